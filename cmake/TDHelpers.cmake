@@ -1,0 +1,34 @@
+# Shared compile settings for every target of the project.
+function(td_target_settings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(TD_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(TD_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(TD_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TD_BUILD_FUZZERS needs clang (configure with CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# A static library of one subsystem: every .cpp below its folder.
+function(td_add_subsystem_library name)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT _sources)
+    # A subsystem whose code has not arrived yet still forms a library.
+    set(_sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${_sources} "namespace { [[maybe_unused]] int ${name}_empty; }\n")
+  endif()
+  add_library(${name} STATIC ${_sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  td_target_settings(${name})
+  set_property(GLOBAL APPEND PROPERTY TD_SUBSYSTEM_LIBRARIES ${name})
+endfunction()

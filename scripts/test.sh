@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with the sanitizers and runs
+# every test: the unit tests, the benchmark smoke runs and the bounded fuzz runs.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+
+bash scripts/install-deps.sh
+
+JOBS="$(nproc)"
+
+# Unit tests and benchmarks: gcc with AddressSanitizer and UBSan.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DTD_SANITIZE=ON -DTD_WERROR=ON -DTD_BUILD_TESTS=ON -DTD_BUILD_BENCHMARKS=ON
+cmake --build build/test -j "$JOBS"
+
+# Fuzz targets: clang with libFuzzer, ASan and UBSan.
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DTD_SANITIZE=ON -DTD_WERROR=ON -DTD_BUILD_FUZZERS=ON -DTD_BUILD_TESTS=ON \
+      -DTD_BUILD_BENCHMARKS=OFF
+cmake --build build/fuzz -j "$JOBS"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir build/test --output-on-failure -j "$JOBS"
+ctest --test-dir build/fuzz --output-on-failure -j "$JOBS"
