@@ -77,7 +77,8 @@ CXMLNodeBase::~CXMLNodeBase()
 
 void CXMLNodeBase::SetName(const char* newName)
 {
-    name = TextOf(newName);
+    if (newName != nullptr)
+        name = newName;
 }
 
 void CXMLNodeBase::StoreAttribute(const char* attributeName, std::string value)
