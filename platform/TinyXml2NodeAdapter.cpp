@@ -186,11 +186,17 @@ int CTinyXML2NodeAdapter::AttributeCount()
     return count;
 }
 
-bool CTinyXML2NodeAdapter::AttributeName(unsigned index, std::string& out)
+const tinyxml2::XMLAttribute* CTinyXML2NodeAdapter::AttributeAt(unsigned index)
 {
     const tinyxml2::XMLAttribute* a = element->FirstAttribute();
     for (; a != nullptr && index > 0; --index)
         a = a->Next();
+    return a;
+}
+
+bool CTinyXML2NodeAdapter::AttributeName(unsigned index, std::string& out)
+{
+    const tinyxml2::XMLAttribute* a = AttributeAt(index);
     if (a == nullptr)
         return false;
     out = a->Name();
@@ -199,9 +205,7 @@ bool CTinyXML2NodeAdapter::AttributeName(unsigned index, std::string& out)
 
 bool CTinyXML2NodeAdapter::AttributeValue(unsigned index, std::string& out)
 {
-    const tinyxml2::XMLAttribute* a = element->FirstAttribute();
-    for (; a != nullptr && index > 0; --index)
-        a = a->Next();
+    const tinyxml2::XMLAttribute* a = AttributeAt(index);
     if (a == nullptr)
         return false;
     out = a->Value();

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace tinyxml2 {
+class XMLAttribute;
 class XMLDocument;
 class XMLElement;
 class XMLText;
@@ -81,6 +82,7 @@ private:
     tinyxml2::XMLText* FirstText();
     tinyxml2::XMLText* FirstTextOrNew();
     const char* FindAttribute(const char* name);
+    const tinyxml2::XMLAttribute* AttributeAt(unsigned index);
     void StoreAttribute(const char* name, const char* value);
 
     tinyxml2::XMLElement* element;
