@@ -32,18 +32,32 @@ uint32_t UnitOf(wchar_t ch) {
     return u > 0xFFFF ? 0xFFFDu : u;
 }
 
-// Appends one unit as 1, 2 or 3 bytes.
-void AppendUnitAsUtf8(uint32_t unit, std::vector<uint8_t>& out) {
-    if (unit < 0x80) {
-        out.push_back(static_cast<uint8_t>(unit));
-    } else if (unit < 0x800) {
-        out.push_back(static_cast<uint8_t>(0xC0 | (unit >> 6)));
-        out.push_back(static_cast<uint8_t>(0x80 | (unit & 0x3F)));
-    } else {
-        out.push_back(static_cast<uint8_t>(0xE0 | (unit >> 12)));
-        out.push_back(static_cast<uint8_t>(0x80 | ((unit >> 6) & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (unit & 0x3F)));
+// Bytes of the UTF-8 form of a code point (U+FFFD's 3 beyond U+10FFFF).
+int Utf8Size(uint32_t ch) {
+    if (ch < 0x80) return 1;
+    if (ch < 0x800) return 2;
+    if (ch < 0x10000) return 3;
+    if (ch <= 0x10FFFF) return 4;
+    return 3;
+}
+
+// Writes `size` bytes of the UTF-8 form of ch: the first byte carries the
+// length mark, each trailing byte 0x80 and six value bits.
+void PutUtf8(uint32_t ch, int size, uint8_t* target) {
+    static const uint8_t kFirstByteMark[5] = {0x00, 0x00, 0xC0, 0xE0, 0xF0};
+    for (int i = size - 1; i > 0; --i) {
+        target[i] = static_cast<uint8_t>(0x80 | (ch & 0x3F));
+        ch >>= 6;
     }
+    target[0] = static_cast<uint8_t>(kFirstByteMark[size] | ch);
+}
+
+// Appends one unit (at most 0xFFFF) as 1, 2 or 3 bytes.
+void AppendUnitAsUtf8(uint32_t unit, std::vector<uint8_t>& out) {
+    uint8_t bytes[3];
+    const int size = Utf8Size(unit);
+    PutUtf8(unit, size, bytes);
+    out.insert(out.end(), bytes, bytes + size);
 }
 
 }  // namespace
@@ -118,7 +132,7 @@ size_t Utf8SizeOfWide(const wchar_t* text, uint32_t count) {
     size_t size = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t unit = UnitOf(text[i]);
-        size += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        size += Utf8Size(unit);
     }
     return size;
 }
@@ -242,4 +256,383 @@ void AppendCStringToVector(const char* text, std::vector<uint8_t>& out) {
     const size_t length = std::strlen(text);
     out.insert(out.end(), reinterpret_cast<const uint8_t*>(text),
                reinterpret_cast<const uint8_t*>(text) + length);
+}
+
+// ---------------------------------------------------------------------------
+// Range converters
+
+namespace {
+
+const uint32_t kMaxUtf16 = 0x10FFFF;
+
+bool IsHighSurrogate(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+uint32_t CombinePair(uint32_t high, uint32_t low) {
+    return ((high - 0xD800) << 10) + (low - 0xDC00) + 0x10000;
+}
+
+void PutPair(uint32_t ch, uint16_t* target) {
+    ch -= 0x10000;
+    target[0] = static_cast<uint16_t>(0xD800 + (ch >> 10));
+    target[1] = static_cast<uint16_t>(0xDC00 + (ch & 0x3FF));
+}
+
+// Reads the sequence at p: ConversionOK with its value and size, or
+// SourceExhausted when it passes `end`, or SourceIllegal.
+EConversionResult ReadUtf8(const uint8_t* p, const uint8_t* end, uint32_t& value, int& size) {
+    const int trailing = Utf8TrailingBytes(*p);
+    if (trailing >= end - p) return SourceExhausted;
+    if (!Utf8IsLegal(p, trailing + 1)) return SourceIllegal;
+    value = DecodeSequence(p, trailing);
+    size = trailing + 1;
+    return ConversionOK;
+}
+
+EConversionResult Finish(EConversionResult result, bool replaced) {
+    return result == ConversionOK && replaced ? CharReplaced : result;
+}
+
+}  // namespace
+
+EConversionResult Utf8ToUtf16(const uint8_t** source, const uint8_t* sourceEnd, uint16_t** target,
+                              uint16_t* targetEnd, int flags) {
+    EConversionResult result = ConversionOK;
+    const uint8_t* s = *source;
+    uint16_t* t = *target;
+    while (s < sourceEnd) {
+        uint32_t ch = 0;
+        int size = 0;
+        result = ReadUtf8(s, sourceEnd, ch, size);
+        if (result != ConversionOK) break;
+        if (t >= targetEnd) {
+            result = TargetExhausted;
+            break;
+        }
+        if (IsSurrogate(ch) || ch > kMaxUtf16) {
+            if (flags == StrictConversion) {
+                result = SourceIllegal;
+                break;
+            }
+            *t++ = 0xFFFD;
+        } else if (ch <= 0xFFFF) {
+            *t++ = static_cast<uint16_t>(ch);
+        } else {
+            if (targetEnd - t < 2) {
+                result = TargetExhausted;
+                break;
+            }
+            PutPair(ch, t);
+            t += 2;
+        }
+        s += size;
+    }
+    *source = s;
+    *target = t;
+    return result;
+}
+
+EConversionResult Utf8ToUcs2(const uint8_t** source, const uint8_t* sourceEnd, wchar_t** target,
+                             wchar_t* targetEnd) {
+    EConversionResult result = ConversionOK;
+    bool replaced = false;
+    const uint8_t* s = *source;
+    wchar_t* t = *target;
+    while (s < sourceEnd) {
+        uint32_t ch = 0;
+        int size = 0;
+        result = ReadUtf8(s, sourceEnd, ch, size);
+        if (result != ConversionOK) break;
+        if (t >= targetEnd) {
+            result = TargetExhausted;
+            break;
+        }
+        if (ch > 0xFFFF || IsSurrogate(ch)) {
+            ch = 0xFFFD;
+            replaced = true;
+        }
+        *t++ = static_cast<wchar_t>(ch);
+        s += size;
+    }
+    *source = s;
+    *target = t;
+    return Finish(result, replaced);
+}
+
+EConversionResult Utf8ToUtf32(const uint8_t** source, const uint8_t* sourceEnd, uint32_t** target,
+                              uint32_t* targetEnd, int flags) {
+    EConversionResult result = ConversionOK;
+    const uint8_t* s = *source;
+    uint32_t* t = *target;
+    while (s < sourceEnd) {
+        uint32_t ch = 0;
+        int size = 0;
+        const EConversionResult read = ReadUtf8(s, sourceEnd, ch, size);
+        if (read != ConversionOK) {
+            result = read;
+            break;
+        }
+        if (t >= targetEnd) {
+            result = TargetExhausted;
+            break;
+        }
+        if (ch > kMaxUtf16) {
+            // Reported, but the conversion goes on.
+            result = SourceIllegal;
+            ch = 0xFFFD;
+        } else if (IsSurrogate(ch)) {
+            if (flags == StrictConversion) {
+                result = SourceIllegal;
+                break;
+            }
+            ch = 0xFFFD;
+        }
+        *t++ = ch;
+        s += size;
+    }
+    *source = s;
+    *target = t;
+    return result;
+}
+
+EConversionResult Utf16ToUtf8(const uint16_t** source, const uint16_t* sourceEnd, uint8_t** target,
+                              uint8_t* targetEnd, int flags) {
+    EConversionResult result = ConversionOK;
+    const uint16_t* s = *source;
+    uint8_t* t = *target;
+    while (s < sourceEnd) {
+        uint32_t ch = s[0];
+        int units = 1;
+        if (IsHighSurrogate(ch)) {
+            if (sourceEnd - s < 2) {
+                result = SourceExhausted;
+                break;
+            }
+            if (IsLowSurrogate(s[1])) {
+                ch = CombinePair(ch, s[1]);
+                units = 2;
+            } else if (flags == StrictConversion) {
+                result = SourceIllegal;
+                break;
+            }
+        } else if (IsLowSurrogate(ch) && flags == StrictConversion) {
+            result = SourceIllegal;
+            break;
+        }
+        const int size = Utf8Size(ch);
+        if (targetEnd - t < size) {
+            result = TargetExhausted;
+            break;
+        }
+        PutUtf8(ch, size, t);
+        t += size;
+        s += units;
+    }
+    *source = s;
+    *target = t;
+    return result;
+}
+
+EConversionResult Utf16ToUcs2(const uint16_t** source, const uint16_t* sourceEnd, wchar_t** target,
+                              wchar_t* targetEnd) {
+    EConversionResult result = ConversionOK;
+    bool replaced = false;
+    const uint16_t* s = *source;
+    wchar_t* t = *target;
+    while (s < sourceEnd) {
+        if (t >= targetEnd) {
+            result = TargetExhausted;
+            break;
+        }
+        const uint32_t unit = *s++;
+        if (IsSurrogate(unit)) {
+            if (s < sourceEnd) ++s;
+            *t++ = kReplacement;
+            replaced = true;
+        } else {
+            *t++ = static_cast<wchar_t>(unit);
+        }
+    }
+    *source = s;
+    *target = t;
+    return Finish(result, replaced);
+}
+
+EConversionResult Utf16ToUtf32(const uint16_t** source, const uint16_t* sourceEnd, uint32_t** target,
+                               uint32_t* targetEnd, int flags) {
+    EConversionResult result = ConversionOK;
+    const uint16_t* s = *source;
+    uint32_t* t = *target;
+    while (s < sourceEnd) {
+        uint32_t ch = s[0];
+        int units = 1;
+        if (IsHighSurrogate(ch)) {
+            if (sourceEnd - s < 2) {
+                result = SourceExhausted;
+                break;
+            }
+            if (IsLowSurrogate(s[1])) {
+                ch = CombinePair(ch, s[1]);
+                units = 2;
+            } else if (flags == StrictConversion) {
+                result = SourceIllegal;
+                break;
+            }
+        } else if (IsLowSurrogate(ch) && flags == StrictConversion) {
+            result = SourceIllegal;
+            break;
+        }
+        if (t >= targetEnd) {
+            result = TargetExhausted;
+            break;
+        }
+        *t++ = ch;
+        s += units;
+    }
+    *source = s;
+    *target = t;
+    return result;
+}
+
+EConversionResult Utf32ToUtf8(const uint32_t** source, const uint32_t* sourceEnd, uint8_t** target,
+                              uint8_t* targetEnd, int flags) {
+    EConversionResult result = ConversionOK;
+    const uint32_t* s = *source;
+    uint8_t* t = *target;
+    while (s < sourceEnd) {
+        uint32_t ch = *s;
+        if (IsSurrogate(ch) && flags == StrictConversion) {
+            result = SourceIllegal;
+            break;
+        }
+        const bool tooLarge = ch > kMaxUtf16;
+        if (tooLarge) ch = 0xFFFD;
+        const int size = Utf8Size(ch);
+        if (targetEnd - t < size) {
+            result = TargetExhausted;
+            break;
+        }
+        PutUtf8(ch, size, t);
+        t += size;
+        ++s;
+        if (tooLarge) result = SourceIllegal;  // reported, the conversion goes on
+    }
+    *source = s;
+    *target = t;
+    return result;
+}
+
+EConversionResult Utf32ToUtf16(const uint32_t** source, const uint32_t* sourceEnd, uint16_t** target,
+                               uint16_t* targetEnd, int flags) {
+    EConversionResult result = ConversionOK;
+    const uint32_t* s = *source;
+    uint16_t* t = *target;
+    while (s < sourceEnd) {
+        if (t >= targetEnd) {
+            result = TargetExhausted;
+            break;
+        }
+        const uint32_t ch = *s;
+        if (IsSurrogate(ch)) {
+            if (flags == StrictConversion) {
+                result = SourceIllegal;
+                break;
+            }
+            *t++ = 0xFFFD;
+        } else if (ch <= 0xFFFF) {
+            *t++ = static_cast<uint16_t>(ch);
+        } else if (ch > kMaxUtf16) {
+            // Strict: reported with nothing written; the conversion goes on.
+            if (flags == StrictConversion)
+                result = SourceIllegal;
+            else
+                *t++ = 0xFFFD;
+        } else {
+            if (targetEnd - t < 2) {
+                result = TargetExhausted;
+                break;
+            }
+            PutPair(ch, t);
+            t += 2;
+        }
+        ++s;
+    }
+    *source = s;
+    *target = t;
+    return result;
+}
+
+EConversionResult Utf32ToUcs2(const uint32_t** source, const uint32_t* sourceEnd, wchar_t** target,
+                              wchar_t* targetEnd) {
+    EConversionResult result = ConversionOK;
+    bool replaced = false;
+    const uint32_t* s = *source;
+    wchar_t* t = *target;
+    for (; s < sourceEnd; ++s) {
+        if (t >= targetEnd) {
+            result = TargetExhausted;
+            break;
+        }
+        uint32_t ch = *s;
+        if (ch > 0xFFFF || IsSurrogate(ch)) {
+            ch = 0xFFFD;
+            replaced = true;
+        }
+        *t++ = static_cast<wchar_t>(ch);
+    }
+    *source = s;
+    *target = t;
+    return Finish(result, replaced);
+}
+
+EConversionResult Ucs2ToUtf16(const wchar_t** source, const wchar_t* sourceEnd, uint16_t** target,
+                              uint16_t* targetEnd) {
+    EConversionResult result = ConversionOK;
+    const wchar_t* s = *source;
+    uint16_t* t = *target;
+    for (; s < sourceEnd; ++s) {
+        if (t >= targetEnd) {
+            result = TargetExhausted;
+            break;
+        }
+        *t++ = static_cast<uint16_t>(UnitOf(*s));
+    }
+    *source = s;
+    *target = t;
+    return result;
+}
+
+EConversionResult Ucs2ToLatin1(const wchar_t** source, const wchar_t* sourceEnd, uint8_t** target,
+                               uint8_t* targetEnd) {
+    EConversionResult result = ConversionOK;
+    bool replaced = false;
+    const wchar_t* s = *source;
+    uint8_t* t = *target;
+    for (; s < sourceEnd; ++s) {
+        if (t >= targetEnd) {
+            result = TargetExhausted;
+            break;
+        }
+        const uint32_t unit = static_cast<uint32_t>(*s);
+        if (unit > 0xFF) {
+            *t++ = '?';
+            replaced = true;
+        } else {
+            *t++ = static_cast<uint8_t>(unit);
+        }
+    }
+    *source = s;
+    *target = t;
+    return Finish(result, replaced);
+}
+
+EConversionResult Latin1ToUcs2(const uint8_t** source, const uint8_t* sourceEnd, wchar_t** target,
+                               wchar_t* targetEnd) {
+    const uint8_t* s = *source;
+    wchar_t* t = *target;
+    if (targetEnd - t <= sourceEnd - s) return TargetExhausted;
+    while (s < sourceEnd) *t++ = static_cast<wchar_t>(*s++);
+    *source = s;
+    *target = t;
+    return ConversionOK;
 }

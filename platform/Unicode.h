@@ -83,3 +83,76 @@ bool Utf32BytesToWide(const uint8_t* bytes, uint32_t length, std::wstring& out);
 
 void AppendBytesToString(const std::vector<uint8_t>& bytes, std::string& out);
 void AppendCStringToVector(const char* text, std::vector<uint8_t>& out);
+
+// ---------------------------------------------------------------------------
+// Range converters
+//
+// Each converter takes a pointer to the source cursor, the source end, a
+// pointer to the target cursor and the target end; it converts while both
+// have room, moves both cursors past what it converted and answers a result
+// code. On SourceExhausted, TargetExhausted and SourceIllegal the source
+// cursor rests at the start of the character that was not converted, unless
+// a converter's notes say otherwise. No converter writes at or past the
+// target end.
+//
+// UTF-16 and UTF-32 are buffers of 16-bit and 32-bit units; UCS-2 is wide
+// text (wchar_t units of at most 0xFFFF, larger ones read as U+FFFD).
+
+enum EConversionResult {
+    ConversionOK = 0,     // everything converted
+    SourceExhausted = 1,  // the source ends inside a character
+    TargetExhausted = 2,  // the target is full
+    SourceIllegal = 3,    // illegal sequence, or a character the target cannot hold (strict)
+    CharReplaced = 4      // a character was replaced (UCS-2 and Latin-1 targets)
+};
+
+// Mode of the converters that take one: 0 strict, any other value lenient.
+enum EConversionFlags { StrictConversion = 0, LenientConversion = 1 };
+
+// Above U+10FFFF and surrogate code points: strict SourceIllegal, lenient
+// U+FFFD. U+10000 and above as a surrogate pair; TargetExhausted when only
+// one unit is left.
+EConversionResult Utf8ToUtf16(const uint8_t** source, const uint8_t* sourceEnd, uint16_t** target,
+                              uint16_t* targetEnd, int flags);
+// Above U+FFFF and surrogate code points become U+FFFD (CharReplaced).
+EConversionResult Utf8ToUcs2(const uint8_t** source, const uint8_t* sourceEnd, wchar_t** target,
+                             wchar_t* targetEnd);
+// Above U+10FFFF: U+FFFD and SourceIllegal, conversion goes on. Surrogate
+// code points: strict SourceIllegal, lenient U+FFFD.
+EConversionResult Utf8ToUtf32(const uint8_t** source, const uint8_t* sourceEnd, uint32_t** target,
+                              uint32_t* targetEnd, int flags);
+// A high surrogate at the source end: SourceExhausted. An unpaired surrogate:
+// strict SourceIllegal, lenient written alone (3 bytes).
+EConversionResult Utf16ToUtf8(const uint16_t** source, const uint16_t* sourceEnd, uint8_t** target,
+                              uint8_t* targetEnd, int flags);
+// A surrogate unit and the unit after it (when there is one) become one
+// U+FFFD (CharReplaced).
+EConversionResult Utf16ToUcs2(const uint16_t** source, const uint16_t* sourceEnd, wchar_t** target,
+                              wchar_t* targetEnd);
+// Pairs combined; a high surrogate at the source end: SourceExhausted;
+// unpaired surrogates: strict SourceIllegal, lenient copied as they are.
+EConversionResult Utf16ToUtf32(const uint16_t** source, const uint16_t* sourceEnd, uint32_t** target,
+                               uint32_t* targetEnd, int flags);
+// Surrogate code points: strict SourceIllegal, lenient written as they are.
+// Above U+10FFFF: U+FFFD and SourceIllegal, conversion goes on.
+EConversionResult Utf32ToUtf8(const uint32_t** source, const uint32_t* sourceEnd, uint8_t** target,
+                              uint8_t* targetEnd, int flags);
+// Above U+FFFF as a pair (TargetExhausted when only one unit is left). Above
+// U+10FFFF: strict SourceIllegal with nothing written and conversion going
+// on, lenient U+FFFD. Surrogate code points: strict SourceIllegal, lenient
+// U+FFFD.
+EConversionResult Utf32ToUtf16(const uint32_t** source, const uint32_t* sourceEnd, uint16_t** target,
+                               uint16_t* targetEnd, int flags);
+// Above U+FFFF and surrogate code points become U+FFFD (CharReplaced).
+EConversionResult Utf32ToUcs2(const uint32_t** source, const uint32_t* sourceEnd, wchar_t** target,
+                              wchar_t* targetEnd);
+// Units copied.
+EConversionResult Ucs2ToUtf16(const wchar_t** source, const wchar_t* sourceEnd, uint16_t** target,
+                              uint16_t* targetEnd);
+// Units above 0xFF become '?' (CharReplaced).
+EConversionResult Ucs2ToLatin1(const wchar_t** source, const wchar_t* sourceEnd, uint8_t** target,
+                               uint8_t* targetEnd);
+// Converts only when the target holds more units than the source has bytes
+// (at least one spare unit); otherwise TargetExhausted and nothing converted.
+EConversionResult Latin1ToUcs2(const uint8_t** source, const uint8_t* sourceEnd, wchar_t** target,
+                               wchar_t* targetEnd);
