@@ -30,6 +30,7 @@ char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 
 
 bool SameText(const char* a, const char* b, uint32_t count, bool ignoreCase)
 {
+    if (count == 0) return true;
     if (!ignoreCase) return std::memcmp(a, b, count) == 0;
     for (uint32_t i = 0; i < count; ++i)
         if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
@@ -429,21 +430,20 @@ uint32_t CStrBuf::HexToBytes(uint8_t* out, uint32_t maxBytes, uint32_t start) co
 
 uint32_t CStrBuf::ParseHex16(uint16_t& value, uint32_t start) const
 {
-    uint8_t bytes[2] = {};
-    const uint32_t count = HexToBytes(bytes, 2, start);
     uint32_t combined = 0;
-    for (uint32_t i = 0; i < count; ++i) combined = (combined << 8) | bytes[i];
+    const uint32_t count = ParseHexBytes(2, combined, start);
     value = static_cast<uint16_t>(combined);
     return count;
 }
 
-uint32_t CStrBuf::ParseHex32(uint32_t& value, uint32_t start) const
+uint32_t CStrBuf::ParseHex32(uint32_t& value, uint32_t start) const { return ParseHexBytes(4, value, start); }
+
+uint32_t CStrBuf::ParseHexBytes(uint32_t maxBytes, uint32_t& value, uint32_t start) const
 {
     uint8_t bytes[4] = {};
-    const uint32_t count = HexToBytes(bytes, 4, start);
-    uint32_t combined = 0;
-    for (uint32_t i = 0; i < count; ++i) combined = (combined << 8) | bytes[i];
-    value = combined;
+    const uint32_t count = HexToBytes(bytes, maxBytes, start);
+    value = 0;
+    for (uint32_t i = 0; i < count; ++i) value = (value << 8) | bytes[i];
     return count;
 }
 

@@ -19,7 +19,8 @@ public:
     static constexpr uint32_t npos = 0xFFFFFFFFu;
 
     // Owned strings; each allocates exactly the stated capacity.
-    explicit CStrBuf(uint32_t capacity = 1);                     // empty; capacity at least 1
+    CStrBuf() : CStrBuf(1u) {}                                   // empty; capacity 1
+    explicit CStrBuf(uint32_t capacity);                         // empty; capacity at least 1
     CStrBuf(char c, uint32_t spare);                             // capacity spare + 2
     CStrBuf(const char* text, uint32_t spare = 0);               // capacity length + spare + 1
     CStrBuf(const CStrBuf& other, uint32_t spare = 0);           // capacity length + spare + 1
@@ -123,6 +124,7 @@ private:
     void InitExternal(char* buf, uint32_t size);
     CStrBuf& AssignN(const char* text, uint32_t count);
     uint32_t InsertCounted(const char* text, uint32_t count, uint32_t at);
+    uint32_t ParseHexBytes(uint32_t maxBytes, uint32_t& value, uint32_t start) const;  // maxBytes <= 4
     bool PointsInside(const char* text) const;
     int32_t FormatV(uint32_t size, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
 

@@ -50,6 +50,21 @@ TEST(StrBuf, OwnedConstructorsAllocateExactly)
     }
 }
 
+// Records holding strings can be value-initialised like any aggregate.
+struct NamedRecord {
+    int id;
+    CStrBuf name;
+};
+
+TEST(StrBuf, DefaultIsEmptyOwnedOfCapacityOne)
+{
+    NamedRecord record{};
+    EXPECT_EQ(record.name.GetLength(), 0u);
+    EXPECT_EQ(record.name.GetCapacity(), 1u);
+    EXPECT_FALSE(record.name.IsExternal());
+    EXPECT_STREQ(record.name.GetBuffer(), "");
+}
+
 TEST(StrBuf, ExternalConstructorsCutToTheBuffer)
 {
     char a[8], b[4], c[3], d[8];
