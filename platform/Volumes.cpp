@@ -9,10 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
-#if __has_include("platform/CodePageConverter.h")
 #include "platform/CodePageConverter.h"
-#define TD_HAVE_CPC 1
-#endif
 #include "platform/Unicode.h"
 
 const char* const kSystemVolumeLabel = "LUMO SYSTEM";
@@ -433,10 +430,8 @@ bool OsGetVolumeLabel1252(char letter, std::string& out)
     std::wstring label;
     if (!OsGetVolumeLabel(letter, label))
         return false;
-#ifdef TD_HAVE_CPC
     CCodePageConverter::GetInstance().WideToCodePage(label.data(), uint32_t(label.size()), 1252,
                                                      out, true);
-#endif
     return true;
 }
 
