@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -68,6 +69,17 @@ SReadResult Read(CRecordBlock& rec, int version, const Bytes& data,
     SReadResult r;
     r.consumed = codec.ReadRecord(rec.ref(), version, data.data(), data.size(), r.header, r.flag);
     return r;
+}
+
+// Equal byte strings, or where they first differ.
+::testing::AssertionResult SameBytes(const Bytes& got, const Bytes& want) {
+    if (got == want) return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    ::testing::AssertionResult failure = ::testing::AssertionFailure() << "sizes " << got.size() << " and " << want.size()
+                                                 << ", first difference at " << at;
+    if (at < got.size() && at < want.size()) failure << ": " << int(got[at]) << " instead of " << int(want[at]);
+    return failure;
 }
 
 // ---- versions ---------------------------------------------------------------
@@ -699,6 +711,483 @@ TEST(ProgramCodecRefused, DrumKitWithMoreKeyEntriesThanItHolds) {
             EXPECT_EQ(out, Bytes{0x77});
         }
     }
+}
+
+// ---- drum kits ---------------------------------------------------------------------
+
+// Stored size of a key slot and of a key entry (without its extension).
+uint32_t SlotSize(int v) { return v >= 9 ? 20 : 18; }
+uint32_t EntrySize(int v) { return v >= 9 ? 24 : v >= 6 ? 22 : 12; }
+
+uint8_t* KeyEntry(uint8_t* record, uint32_t index) { return record + kKeyEntries + index * KeyEntrySize(record); }
+
+// A key entry with every field marked: value 4 is 3 steps above the centre,
+// value 6 two below.
+void MarkKeyEntry(uint8_t* e) {
+    e[0] = 0x10;
+    e[1] = 0x02;
+    Set16(e + 2, 0x1234);
+    Set16(e + 4, 32768 + 3 * 330);
+    Set16(e + 6, 32768 - 2 * 330);
+    const uint8_t bytes[] = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    for (uint8_t b : bytes) e[b] = static_cast<uint8_t>(0x10 + b);
+    e[21] = 0x08;
+    e[24] = 0x28;
+    e[25] = 0x29;
+    for (uint8_t i = 0; i < 8; ++i) e[26 + i] = static_cast<uint8_t>(0xE0 + i);
+}
+
+// The marked entry as each version stores it.
+Bytes StoredMarkedEntry(int v) {
+    if (v >= 9)
+        return {0x10, 0x02, 0x12, 0x34, 0x83, 0xDE, 0x18, 0x19, 0x1A, 0x1B, 0x1D, 0x1E,
+                0x7D, 0x6C, 0x1C, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x08, 0x28, 0x29};
+    if (v >= 6)
+        return {0x10, 0x02, 0x12, 0x34, 0x03, 0x18, 0x19, 0x1A, 0x1B, 0x1D, 0x1E,
+                0xFE, 0x1C, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x08, 0x28, 0x29};
+    // Byte 21 travels as bit 0 of byte 1; a zero byte closes the entry.
+    return {0x10, 0x03, 0x12, 0x34, 0x03, 0x18, 0x19, 0x1A, 0x1B, 0x1D, 0x1E, 0x00};
+}
+
+// A zeroed entry: the values at 4 and 6 go out as (0 - 32768) / 330 = -99.
+Bytes StoredZeroEntry(int v) {
+    Bytes e(EntrySize(v), 0);
+    if (v < 9) e[4] = 0x9D;
+    if (v >= 6 && v < 9) e[11] = 0x9D;
+    return e;
+}
+
+class ProgramCodecDrumKit : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgramCodecDrumKit, StoredLayoutIsByteExact) {
+    const int v = GetParam();
+    for (uint8_t flag : {0, 1}) {
+        SCOPED_TRACE(int(flag));
+        CRecordBlock kit;
+        MakeDrumKit(kit, 2);
+        kit[kKeyByte3098] = 0x98;
+        uint8_t* slot = kit.get() + KeySlotOffset(0);
+        Set16(slot, 0x0102);
+        Set16(slot + 2, 0x0304);
+        slot[4] = 0x44;
+        slot[8] = 0x48;
+        slot[9] = 0x49;
+        slot[10] = 0x4A;
+        slot[19] = 0x53;
+        kit[KeySlotOffset(127) + 19] = 0x77;
+        MarkKeyEntry(KeyEntry(kit.get(), 1));
+
+        Bytes want(kHeads[v].end, 0);
+        if (v >= 4) {
+            want[0] = 0x01;
+            want[1] = 0x02;
+        }
+        if (v <= 6) std::memcpy(&want[kHeads[v].name], "PIANO           ", 16);
+        want[kHeads[v].byte0] = kDrumKitFlag;
+        if (v >= 1) want[kHeads[v].byte0 + 7] = 127;
+        if (v >= 9) want.push_back(0x98);
+        Bytes slots(128 * SlotSize(v), 0);
+        if (v >= 9) {
+            const uint8_t first[] = {0x01, 0x02, 0x03, 0x04, 0x44, 0, 0, 0, 0x48, 0x49, 0x4A};
+            std::memcpy(slots.data(), first, sizeof first);
+            slots[19] = 0x53;
+        } else if (v >= 6) {
+            const uint8_t first[] = {0x01, 0x02, 0x44, 0, 0, 0, 0x48, 0x49, 0x4A};
+            std::memcpy(slots.data(), first, sizeof first);
+            slots[17] = 0x53;
+        } else {
+            // No byte 9; a zero byte closes each slot.
+            const uint8_t first[] = {0x01, 0x02, 0x44, 0, 0, 0, 0x48, 0x4A};
+            std::memcpy(slots.data(), first, sizeof first);
+            slots[16] = 0x53;
+        }
+        slots[127 * SlotSize(v) + SlotSize(v) - (v < 6 ? 2 : 1)] = 0x77;
+        want.insert(want.end(), slots.begin(), slots.end());
+        want.push_back(flag ? 0x80 : 0x00);
+        want.push_back(0x02);
+        const Bytes zero = StoredZeroEntry(v);
+        const Bytes marked = StoredMarkedEntry(v);
+        want.insert(want.end(), zero.begin(), zero.end());
+        if (flag) want.insert(want.end(), 8, 0);
+        want.insert(want.end(), marked.begin(), marked.end());
+        if (flag) {
+            for (uint8_t i = 0; i < 8; ++i) want.push_back(static_cast<uint8_t>(0xE0 + i));
+        }
+
+        EXPECT_EQ(Write(kit.get(), v, flag), want);
+
+        CRecordBlock back;
+        const SReadResult r = Read(back, v, want);
+        ASSERT_EQ(r.consumed, want.size());
+        EXPECT_EQ(r.flag, flag);
+        EXPECT_EQ(Write(back.get(), v, flag), want);
+        // Fields an older version does not store take their defaults.
+        const uint8_t* s = back.get() + KeySlotOffset(0);
+        EXPECT_EQ(Get16(s + 2), v >= 9 ? 0x0304 : 0x7FFF);
+        EXPECT_EQ(s[9], v >= 6 ? 0x49 : 96);
+        const uint8_t* e = KeyEntry(back.get(), 1);
+        EXPECT_EQ(Get16(e + 4), 32768 + 3 * 330);
+        EXPECT_EQ(e[21], 0x08);
+        if (v < 6) {
+            EXPECT_EQ(Get16(e + 6), 8018);
+            const uint8_t defaults[][2] = {{12, 10}, {15, 1}, {16, 99}, {17, 0}, {18, 90}, {19, 0}, {20, 0}, {24, 15}, {25, 0}};
+            for (const auto& d : defaults) EXPECT_EQ(e[d[0]], d[1]) << int(d[0]);
+        } else {
+            EXPECT_EQ(Get16(e + 6), 32768 - 2 * 330);
+            EXPECT_EQ(e[25], 0x29);
+        }
+        // The extension bytes come back only when they were stored.
+        EXPECT_EQ(e[26], flag ? 0xE0 : 0);
+        EXPECT_EQ(e[33], flag ? 0xE7 : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions1To9, ProgramCodecDrumKit, ::testing::Range(1, 10),
+                         [](const auto& info) { return "v" + std::to_string(info.param); });
+
+// Below version 6 a key entry's byte 1 holds byte 21 in bit 0.
+TEST(ProgramCodecDrumKits, SplitEntryFlags) {
+    const struct {
+        uint8_t b1, b21, stored, read1, read21;
+    } cases[] = {
+        {0x00, 0x00, 0x00, 0x00, 0}, {0x02, 0x00, 0x02, 0x02, 0}, {0x00, 0x08, 0x01, 0x00, 8},
+        {0x00, 0x20, 0x00, 0x00, 0}, {0x02, 0x1F, 0x03, 0x02, 8}, {0xFC, 0x00, 0xFC, 0x00, 0},
+    };
+    for (const auto& c : cases) {
+        CRecordBlock kit;
+        MakeDrumKit(kit, 1);
+        KeyEntry(kit.get(), 0)[1] = c.b1;
+        KeyEntry(kit.get(), 0)[21] = c.b21;
+        const Bytes data = Write(kit.get(), 5);
+        EXPECT_EQ(data[data.size() - 12 + 1], c.stored);
+        CRecordBlock back;
+        ASSERT_EQ(Read(back, 5, data).consumed, data.size());
+        EXPECT_EQ(KeyEntry(back.get(), 0)[1], c.read1);
+        EXPECT_EQ(KeyEntry(back.get(), 0)[21], c.read21);
+    }
+}
+
+// A drum kit keeps one voice entry, stored once for every voice.
+TEST(ProgramCodecDrumKits, OneVoiceEntryServesEveryVoice) {
+    CRecordBlock kit;
+    MakeDrumKit(kit, 0);
+    kit[kVoiceInfo] = 3;
+    std::memset(kit.get() + kVoices + 50, 0x55, 22);
+    const Bytes data = Write(kit.get(), 9);
+    EXPECT_EQ(data.size(), kHeads[9].end + 3 * 198 + 1 + 128 * 20 + 2);
+    for (uint32_t v = 0; v < 3; ++v) EXPECT_EQ(data[kHeads[9].end + v * 198 + 47], 0x55);
+
+    Bytes changed = data;
+    changed[kHeads[9].end + 2 * 198 + 47] = 0x66;   // the last one read wins
+    CRecordBlock back;
+    ASSERT_EQ(Read(back, 9, changed).consumed, changed.size());
+    EXPECT_EQ(back[kVoices + 50], 0x66);
+    EXPECT_EQ(back[kKeySlots], 0);   // the key slots follow the single entry
+}
+
+TEST(ProgramCodecDrumKits, BytesSixAndSevenAreResetOnReading) {
+    CRecordBlock kit;
+    MakeDrumKit(kit, 0);
+    kit[6] = 0x16;
+    kit[7] = 0x17;
+    const Bytes data = Write(kit.get(), 9);
+    EXPECT_EQ(data[kHeads[9].byte0 + 6], 0x16);
+    CRecordBlock back;
+    ASSERT_EQ(Read(back, 9, data).consumed, data.size());
+    EXPECT_EQ(back[6], 0);
+    EXPECT_EQ(back[7], 127);
+}
+
+// The entries in memory are long with the extended codec, else as stored;
+// writing long entries from short ones adds zero extension bytes.
+TEST(ProgramCodecDrumKits, EntryFormInMemory) {
+    const struct {
+        uint8_t extended, storedFlag;
+        bool longInMemory;
+    } cases[] = {{1, 0, true}, {1, 1, true}, {0, 0, false}, {0, 1, true}};
+    for (const auto& c : cases) {
+        CProgramCodec codec(c.extended);
+        CRecordBlock kit;
+        MakeDrumKit(kit, 2);
+        MarkKeyEntry(KeyEntry(kit.get(), 1));
+        const Bytes data = Write(kit.get(), 7, c.storedFlag);
+        CRecordBlock back;
+        const SReadResult r = Read(back, 7, data, codec);
+        ASSERT_EQ(r.consumed, data.size());
+        EXPECT_EQ(r.flag, c.storedFlag);
+        EXPECT_EQ(HasLongKeyEntries(back.get()), c.longInMemory);
+        EXPECT_EQ(GetKeyEntryCount(back.get()), 2u);
+        EXPECT_EQ(KeyEntry(back.get(), 1)[0], 0x10);
+        EXPECT_EQ(KeyEntry(back.get(), 1)[25], 0x29);
+        // Written again in the stored form, the bytes are the same.
+        EXPECT_EQ(Write(back.get(), 7, c.storedFlag), data);
+
+        // Written long from whatever is in memory.
+        const Bytes longForm = Write(back.get(), 7, 1);
+        const Bytes extension(longForm.end() - 8, longForm.end());
+        const Bytes marked = {0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7};
+        EXPECT_EQ(extension, c.storedFlag ? marked : Bytes(8, 0));
+    }
+}
+
+// ---- version 0 drum kits -------------------------------------------------------------
+
+// One 32-byte key: layer A, layer B, slot bytes 5, 6, 7, 8, 10, 11, the
+// layer mode and a zero byte.
+Bytes V0Key(const Bytes& layerA, const Bytes& layerB, uint8_t mode, uint8_t slotMark = 0) {
+    Bytes key = layerA;
+    key.insert(key.end(), layerB.begin(), layerB.end());
+    for (uint8_t b : {5, 6, 7, 8, 10, 11}) key.push_back(slotMark ? static_cast<uint8_t>(slotMark + b) : 0);
+    key.push_back(mode);
+    key.push_back(0);
+    return key;
+}
+
+TEST(ProgramCodecDrumKits, Version0KeysAndLayers) {
+    const Bytes markedLayer = StoredMarkedEntry(5);         // same 12 bytes as a layer
+    const Bytes zeroLayer = StoredZeroEntry(5);             // value 4 stored as -99
+    const Bytes layerF = {0x21, 0x00, 0x00, 0x01, 0x00, 1, 2, 3, 4, 5, 6, 0};
+    const Bytes layerG = {0x22, 0x01, 0x00, 0x02, 0x63, 7, 8, 9, 10, 11, 12, 0};
+
+    Bytes data(kHeads[0].end, 0);
+    std::memcpy(&data[0], "PIANO           ", 16);
+    data[kHeads[0].byte0] = kDrumKitFlag;
+    Bytes keys = V0Key(markedLayer, zeroLayer, 1, 0x40);    // key 0: one entry, layer A
+    Bytes key1 = V0Key(layerG, layerF, 0x40);               // key 1: two entries, F then G
+    keys.insert(keys.end(), key1.begin(), key1.end());
+    for (int key = 2; key < 128; ++key) {                   // mode 0: two zero entries
+        const Bytes k = V0Key(Bytes(12, 0), Bytes(12, 0), 0);
+        keys.insert(keys.end(), k.begin(), k.end());
+    }
+    data.insert(data.end(), keys.begin(), keys.end());
+    ASSERT_EQ(data.size(), 74u + 4096);
+
+    CRecordBlock kit;
+    const SReadResult r = Read(kit, 0, data);
+    ASSERT_EQ(r.consumed, data.size());
+    EXPECT_EQ(r.flag, 0);
+    EXPECT_EQ(r.header, 1u);
+    EXPECT_EQ(GetKeyEntryCount(kit.get()), 1u + 2 + 126 * 2);
+    EXPECT_TRUE(HasLongKeyEntries(kit.get()));
+
+    const uint8_t* slot0 = kit.get() + KeySlotOffset(0);
+    const uint8_t wantSlot0[20] = {0, 0, 0xFF, 0x7F, 1, 0x45, 0x46, 0x47, 0x48, 96, 0x4A, 0x4B,
+                                   127, 127, 127, 127, 127, 127, 127, 127};
+    EXPECT_EQ(Bytes(slot0, slot0 + 20), Bytes(wantSlot0, wantSlot0 + 20));
+    const uint8_t* slot1 = kit.get() + KeySlotOffset(1);
+    EXPECT_EQ(Get16(slot1), 1);
+    EXPECT_EQ(slot1[4], 2);
+    EXPECT_EQ(slot1[12], 0x40);
+    EXPECT_EQ(Get16(kit.get() + KeySlotOffset(127)), 253);
+
+    const uint8_t* e0 = KeyEntry(kit.get(), 0);
+    EXPECT_EQ(e0[0], 0x10);
+    EXPECT_EQ(e0[1], 0x02);                 // the other bits of the flag byte
+    EXPECT_EQ(e0[21], 1);                   // bit 0 of the flag byte
+    EXPECT_EQ(Get16(e0 + 2), 0x1234);
+    EXPECT_EQ(Get16(e0 + 4), 32768 + 3 * 330);
+    EXPECT_EQ(Get16(e0 + 6), 8018);
+    EXPECT_EQ(e0[12], 10);
+    EXPECT_EQ(e0[24], 15);
+    EXPECT_EQ(KeyEntry(kit.get(), 1)[0], 0x21);   // layer B first
+    EXPECT_EQ(KeyEntry(kit.get(), 2)[0], 0x22);
+    EXPECT_EQ(Get16(KeyEntry(kit.get(), 2) + 4), static_cast<uint16_t>(99 * 330 - 32768));
+
+    EXPECT_EQ(Write(kit.get(), 0), data);
+}
+
+TEST(ProgramCodecDrumKits, Version0ModeOf127TakesLayerB) {
+    const Bytes layerA = {0x31, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes layerB = {0x32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Bytes data(kHeads[0].end, 0);
+    data[kHeads[0].byte0] = kDrumKitFlag;
+    for (int key = 0; key < 128; ++key) {
+        const Bytes k = V0Key(layerA, layerB, 127);
+        data.insert(data.end(), k.begin(), k.end());
+    }
+    CRecordBlock kit;
+    ASSERT_EQ(Read(kit, 0, data).consumed, data.size());
+    EXPECT_EQ(GetKeyEntryCount(kit.get()), 128u);
+    EXPECT_EQ(KeyEntry(kit.get(), 0)[0], 0x32);
+    EXPECT_EQ(kit[KeySlotOffset(0) + 12], 127);
+    // Written back as a key of one entry: layer A, a zeroed layer B, mode 1.
+    const Bytes out = Write(kit.get(), 0);
+    const Bytes want = V0Key(layerB, StoredZeroEntry(5), 1);
+    EXPECT_EQ(Bytes(out.begin() + 74, out.begin() + 106), want);
+}
+
+// Key slots name their entries by index and count; entries they name beyond
+// the record's entry count are written as zeroed entries.
+TEST(ProgramCodecDrumKits, Version0WritingBoundsSlotIndexes) {
+    const struct {
+        uint16_t first;
+        uint8_t entries;
+        uint8_t layerA, layerB;   // byte 0 of the layers written, 0 for none
+    } cases[] = {
+        {0, 1, 0x10, 0}, {1, 1, 0x11, 0}, {0, 2, 0x11, 0x10}, {1, 2, 0, 0x11}, {2, 1, 0, 0},
+        {0xFFFF, 1, 0, 0}, {0xFFFF, 2, 0, 0}, {0, 0, 0, 0}, {0, 9, 0x11, 0x10},
+    };
+    for (const auto& c : cases) {
+        CRecordBlock kit;
+        MakeDrumKit(kit, 2);
+        KeyEntry(kit.get(), 0)[0] = 0x10;
+        KeyEntry(kit.get(), 1)[0] = 0x11;
+        for (uint32_t key = 0; key < 128; ++key) {
+            Set16(kit.get() + KeySlotOffset(key), c.first);
+            kit[KeySlotOffset(key) + 4] = c.entries;
+            kit[KeySlotOffset(key) + 12] = 0x40;
+        }
+        const Bytes out = Write(kit.get(), 0);
+        ASSERT_EQ(out.size(), 74u + 4096);
+        for (uint32_t key = 0; key < 128; ++key) {
+            const uint8_t* k = out.data() + 74 + key * 32;
+            EXPECT_EQ(k[0], c.layerA);
+            EXPECT_EQ(k[12], c.layerB);
+            EXPECT_EQ(k[30], c.entries >= 2 ? 0x40 : 1);
+        }
+    }
+}
+
+// ---- round trips -----------------------------------------------------------------------
+
+// A record image with random content in every field: a program of up to
+// three voices or a drum kit with up to 256 long key entries. The few
+// values that no version stores as they are in memory are kept to what a
+// read record holds, so that writing it, reading it and writing it again
+// gives the same bytes.
+void RandomImage(CRecordBlock& rec, std::mt19937& rng, bool drumKit) {
+    auto byte = [&] { return static_cast<uint8_t>(rng()); };
+    const uint32_t voices = rng() % 4;
+    if (drumKit) {
+        const uint32_t count = rng() % 257;
+        MakeDrumKit(rec, count);
+        for (uint32_t i = kFlags; i < kKeyCount; ++i) rec[i] = byte();
+        for (uint32_t i = kKeyByte3098; i < kDrumKitCapacity; ++i) rec[i] = byte();
+        rec[kFlags] |= kDrumKitFlag;
+        rec[6] = 0;
+        rec[7] = 127;
+        for (uint32_t key = 0; key < 128; ++key) {
+            uint8_t* slot = rec.get() + KeySlotOffset(key);
+            Set16(slot, static_cast<uint16_t>(count ? rng() % count : 0));
+            // A version-0 key of two entries stores its mode in slot byte 12;
+            // the modes 1 and 127 mean a single entry.
+            if (slot[12] == 1 || slot[12] == 127) slot[12] = 0x40;
+        }
+        // Below version 6 only bit 1 of an entry's byte 1 is stored.
+        for (uint32_t i = 0; i < count; ++i) KeyEntry(rec.get(), i)[1] &= 0x02;
+    } else {
+        MakeProgram(rec, 0);
+        for (uint32_t i = 0; i < kProgramCapacity; ++i) rec[i] = byte();
+        rec[kFlags] &= static_cast<uint8_t>(~kDrumKitFlag);
+    }
+    rec[kVoiceInfo] = static_cast<uint8_t>((rec[kVoiceInfo] & 0x80) | voices);
+    rec[kSelectedVoice] = static_cast<uint8_t>(rng() % (voices + 1));
+    for (uint32_t v = 0; v < voices; ++v) {
+        uint8_t* voice = GetVoice(rec.get(), v);
+        // Bits 12 and 13 of the two voice words are not stored below version 6.
+        for (uint32_t at : {8u, 24u}) Set16(voice + at, Get16(voice + at) & 0xCFFF);
+    }
+}
+
+// The bytes of an image that a reader fills.
+Bytes ImageBytes(const uint8_t* record) {
+    const uint32_t size = IsDrumKit(record) ? kDrumKitCapacity : std::max(GetSize(record), kMinimumSize);
+    return Bytes(record, record + size);
+}
+
+// Reads what was written at a version into a new block.
+void ReadBack(CRecordBlock& rec, int version, const Bytes& data, uint8_t flag) {
+    const SReadResult r = Read(rec, version, data);
+    ASSERT_EQ(r.consumed, data.size());
+    EXPECT_EQ(r.flag, version == 0 ? 0 : flag);
+}
+
+class ProgramCodecRoundTrip : public ::testing::TestWithParam<int> {};
+
+// Written, read and written again, a record gives the same bytes, and read
+// again the same image.
+TEST_P(ProgramCodecRoundTrip, WriteReadWriteIsStable) {
+    const int v = GetParam();
+    std::mt19937 rng(1234 + v);
+    for (int round = 0; round < 40; ++round) {
+        const bool drumKit = round % 2 == 1;
+        const uint8_t flag = drumKit && round % 4 == 1 ? 1 : 0;
+        CRecordBlock original;
+        RandomImage(original, rng, drumKit);
+        const Bytes first = Write(original.get(), v, flag, "Round trip", 0x4321);
+
+        CRecordBlock once;
+        ReadBack(once, v, first, flag);
+        const Bytes second = Write(once.get(), v, flag, "Round trip", 0x4321);
+        ASSERT_TRUE(SameBytes(second, first)) << "round " << round;
+
+        CRecordBlock twice;
+        ReadBack(twice, v, second, flag);
+        ASSERT_TRUE(SameBytes(ImageBytes(twice.get()), ImageBytes(once.get()))) << "round " << round;
+    }
+}
+
+// A record read at one version, written at a later one and read again is
+// unchanged: every field the old version stored survives, and the defaults
+// of the rest are stored by the new version.
+TEST_P(ProgramCodecRoundTrip, ReadUpgradeWriteLosesNothing) {
+    const int from = GetParam();
+    std::mt19937 rng(99 + from);
+    for (int to = from + 1; to <= 9; ++to) {
+        for (int round = 0; round < 8; ++round) {
+            const bool drumKit = round % 2 == 1;
+            // Version 0 keeps byte 21 of a key entry as 1, which the split
+            // flag byte of versions 1 to 5 carries as 8.
+            if (drumKit && from == 0 && to < 6) continue;
+            const uint8_t flag = drumKit && round % 4 == 1 ? 1 : 0;
+            CRecordBlock original;
+            RandomImage(original, rng, drumKit);
+            // Below version 8 voice byte 32 carries bytes 39 and 40 as a letter,
+            // which versions 5 to 7 read back into those bytes: a letter that
+            // an older version stored as a plain byte does not survive them.
+            for (uint32_t v = 0; v < GetVoiceCount(original.get()); ++v) {
+                uint8_t* voice = GetVoice(original.get(), v);
+                voice[39] = 0;
+                if (voice[32] >= 0x61 && voice[32] <= 0x63) voice[32] = 0x20;
+            }
+            CRecordBlock old;
+            ReadBack(old, from, Write(original.get(), from, flag), flag);
+
+            CRecordBlock upgraded;
+            ReadBack(upgraded, to, Write(old.get(), to, flag), flag);
+            ASSERT_TRUE(SameBytes(ImageBytes(upgraded.get()), ImageBytes(old.get())))
+                << from << " -> " << to << " round " << round;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryVersion, ProgramCodecRoundTrip, ::testing::Range(0, 10),
+                         [](const auto& info) { return "v" + std::to_string(info.param); });
+
+// A version-4 program written at version 7 gains the stored defaults of
+// versions 5 to 7 and reads back equal in every field version 4 stores.
+TEST(ProgramCodecRoundTripCases, Version4ProgramWrittenAtVersion7) {
+    std::mt19937 rng(4);
+    CRecordBlock original;
+    RandomImage(original, rng, false);
+    original[kVoiceInfo] = 2;
+    original[kSelectedVoice] = 1;
+    const Bytes v4 = Write(original.get(), 4);
+    CRecordBlock first;
+    ReadBack(first, 4, v4, 0);
+
+    const Bytes v7 = Write(first.get(), 7);
+    EXPECT_EQ(v7.size(), kHeads[7].end + 2 * kVoiceLayouts[7].size);
+    // Bytes 328 and 330, default 15 and 5, are now stored.
+    EXPECT_EQ(v7[kHeads[7].byte314 + 14], 0);
+    EXPECT_EQ(v7[kHeads[7].byte314 + 15], 15);
+    EXPECT_EQ(v7[kHeads[7].byte314 + 16], 5);
+
+    CRecordBlock second;
+    ReadBack(second, 7, v7, 0);
+    EXPECT_TRUE(SameBytes(ImageBytes(second.get()), ImageBytes(first.get())));
+    // And written at version 4 again, the first stored bytes return.
+    EXPECT_TRUE(SameBytes(Write(second.get(), 4), v4));
 }
 
 }  // namespace
