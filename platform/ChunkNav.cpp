@@ -153,7 +153,7 @@ const SChunkHeader& CChunkNav::GetHeader() const {
 // ---------------------------------------------------------------------------
 // Moving
 
-bool CChunkNav::CanHaveChildren(const SChunkHeader& header) const {
+bool CChunkNav::CanDescendInto(const SChunkHeader& header) const {
     return (header.flags & (kFlagNoChildren | kFlagLeaf)) == 0 && depth < kMaxDepth;
 }
 
@@ -189,7 +189,7 @@ SChunkFound CChunkNav::Leave() {
 SChunkFound CChunkNav::Enter(SChunkWanted type, int system, int leaf) {
     if (!current) return {};
     const SChunkHeader& here = current->header;
-    if (!CanHaveChildren(here) || here.size == 0) return {};
+    if (!CanDescendInto(here) || here.size == 0) return {};
     SChunkHeader child;
     if (!ReadContained(current->data, current->data + here.size, child)) return {};
     if (!Matches(child, type, system, leaf)) return {};
@@ -251,7 +251,7 @@ void CChunkNav::AddToAncestors(CChunkCursor* from, int64_t delta) {
     }
 }
 
-bool CChunkNav::MakeRoom(uint8_t* address, uint64_t count, bool currentGrows) {
+bool CChunkNav::MakeRoom(uint8_t* address, uint64_t count, CChunkCursor* enclosing) {
     if (count > free) return false;
     uint8_t* end = buffer + used;
     const size_t tail = static_cast<size_t>(end - address);
@@ -259,25 +259,27 @@ bool CChunkNav::MakeRoom(uint8_t* address, uint64_t count, bool currentGrows) {
     std::memset(address, 0, static_cast<size_t>(count));
     used += static_cast<uint32_t>(count);
     free -= static_cast<uint32_t>(count);
-    AddToAncestors(currentGrows ? current : current->parent, static_cast<int64_t>(count));
+    AddToAncestors(enclosing, static_cast<int64_t>(count));
     return true;
+}
+
+void CChunkNav::RemoveBytes(uint8_t* address, uint64_t count, CChunkCursor* enclosing) {
+    uint8_t* end = buffer + used;
+    const size_t tail = static_cast<size_t>(end - (address + count));
+    if (tail) std::memmove(address, address + count, tail);
+    used -= static_cast<uint32_t>(count);
+    free += static_cast<uint32_t>(count);
+    AddToAncestors(enclosing, -static_cast<int64_t>(count));
 }
 
 bool CChunkNav::ResizeData(uint32_t size) {
     if (!current) return false;
     const uint32_t old = current->header.size;
     if (size == old) return true;
-    if (size > old) return MakeRoom(current->data + old, uint64_t{size} - old, true);
+    if (size > old) return MakeRoom(current->data + old, uint64_t{size} - old, current);
 
     // Shrinking drops the end of the data and pulls the rest of the tree in.
-    const uint32_t removed = old - size;
-    uint8_t* cut = current->data + size;
-    uint8_t* end = buffer + used;
-    const size_t tail = static_cast<size_t>(end - (cut + removed));
-    if (tail) std::memmove(cut, cut + removed, tail);
-    used -= removed;
-    free += removed;
-    AddToAncestors(current, -static_cast<int64_t>(removed));
+    RemoveBytes(current->data + size, old - size, current);
     return true;
 }
 
@@ -297,14 +299,8 @@ bool CChunkNav::WriteData(const void* bytes, uint32_t count, uint32_t offset) {
 bool CChunkNav::Delete() {
     if (!current || !current->parent) return false;
     uint8_t* at = current->header.address;
-    const uint64_t removed = uint64_t{kHeaderSize} + current->header.size;
-    uint8_t* end = buffer + used;
-    const size_t tail = static_cast<size_t>(end - (at + removed));
-    if (tail) std::memmove(at, at + removed, tail);
-    used -= static_cast<uint32_t>(removed);
-    free += static_cast<uint32_t>(removed);
     CChunkCursor* parent = current->parent;
-    AddToAncestors(parent, -static_cast<int64_t>(removed));
+    RemoveBytes(at, kHeaderSize + current->header.size, parent);
 
     SChunkHeader sibling;
     if (ReadContained(at, parent->data + parent->header.size, sibling)) {
@@ -332,7 +328,7 @@ SChunkHeader CChunkNav::NewHeader(int system, int leaf, uint8_t id0, uint8_t id1
 bool CChunkNav::InsertAfterCurrent(const SChunkHeader& header) {
     if (!current || !current->parent) return false;
     uint8_t* at = current->data + current->header.size;
-    if (!MakeRoom(at, uint64_t{kHeaderSize} + header.size, false)) return false;
+    if (!MakeRoom(at, uint64_t{kHeaderSize} + header.size, current->parent)) return false;
     SChunkHeader placed = header;
     placed.address = at;
     placed.Write();
@@ -356,9 +352,9 @@ bool CChunkNav::CreateChild(int system, int leaf, uint8_t id0, uint8_t id1, uint
                             uint32_t size) {
     // New content goes only into an empty chunk that can be entered, so the
     // chunk is never laid over existing data and never left half-built.
-    if (!current || current->header.size != 0 || !CanHaveChildren(current->header)) return false;
+    if (!current || current->header.size != 0 || !CanDescendInto(current->header)) return false;
     SChunkHeader header = NewHeader(system, leaf, id0, id1, id2, size);
-    if (!MakeRoom(current->data, uint64_t{kHeaderSize} + header.size, true)) return false;
+    if (!MakeRoom(current->data, uint64_t{kHeaderSize} + header.size, current)) return false;
     header.address = current->data;
     header.Write();
     current = new CChunkCursor(current, header.address);
@@ -368,7 +364,7 @@ bool CChunkNav::CreateChild(int system, int leaf, uint8_t id0, uint8_t id1, uint
 
 bool CChunkNav::PasteChunk(const CChunkNav& other) {
     if (!current || !other.IsValid()) return false;
-    if (current->header.size != 0 || !CanHaveChildren(current->header)) return false;
+    if (current->header.size != 0 || !CanDescendInto(current->header)) return false;
     const SChunkHeader source = other.GetHeader();  // by value: it may be our own cursor's
     const uint64_t count = uint64_t{kHeaderSize} + source.size;
     if (count > free) return false;
@@ -382,7 +378,7 @@ bool CChunkNav::PasteChunk(const CChunkNav& other) {
         bytes = saved.data();
     }
 
-    if (!MakeRoom(current->data, count, true)) return false;
+    if (!MakeRoom(current->data, count, current)) return false;
     SChunkHeader placed = source;
     placed.address = current->data;
     placed.Write();

@@ -46,17 +46,12 @@ CMemory::CMemory(void* data, uint32_t length, int ownership) {
     case MEMORY_OWN:
         InitCopy(data, length);
         break;
-    case MEMORY_TAKEN_NEW:
-    case MEMORY_TAKEN_MALLOC:
-        m_buffer = static_cast<uint8_t*>(data);
-        m_capacity = data != nullptr ? length : 0;
-        m_ownership = ownership;
-        m_dataEnd = m_capacity;
-        break;
     default:
         m_buffer = static_cast<uint8_t*>(data);
         m_capacity = data != nullptr ? length : 0;
-        m_ownership = MEMORY_CALLERS;
+        m_ownership = ownership == MEMORY_TAKEN_NEW || ownership == MEMORY_TAKEN_MALLOC
+                          ? ownership
+                          : MEMORY_CALLERS;
         m_dataEnd = m_capacity;
         break;
     }

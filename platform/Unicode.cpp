@@ -289,6 +289,26 @@ EConversionResult ReadUtf8(const uint8_t* p, const uint8_t* end, uint32_t& value
     return ConversionOK;
 }
 
+// Reads the character at s: a pair is combined; an unpaired surrogate is
+// SourceIllegal in strict mode and read alone in lenient mode; a high
+// surrogate in the last unit is SourceExhausted.
+EConversionResult ReadUtf16(const uint16_t* s, const uint16_t* end, int flags, uint32_t& value,
+                            int& units) {
+    value = s[0];
+    units = 1;
+    if (IsHighSurrogate(value)) {
+        if (end - s < 2) return SourceExhausted;
+        if (IsLowSurrogate(s[1])) {
+            value = CombinePair(value, s[1]);
+            units = 2;
+            return ConversionOK;
+        }
+        return flags == StrictConversion ? SourceIllegal : ConversionOK;
+    }
+    if (IsLowSurrogate(value) && flags == StrictConversion) return SourceIllegal;
+    return ConversionOK;
+}
+
 EConversionResult Finish(EConversionResult result, bool replaced) {
     return result == ConversionOK && replaced ? CharReplaced : result;
 }
@@ -401,24 +421,10 @@ EConversionResult Utf16ToUtf8(const uint16_t** source, const uint16_t* sourceEnd
     const uint16_t* s = *source;
     uint8_t* t = *target;
     while (s < sourceEnd) {
-        uint32_t ch = s[0];
-        int units = 1;
-        if (IsHighSurrogate(ch)) {
-            if (sourceEnd - s < 2) {
-                result = SourceExhausted;
-                break;
-            }
-            if (IsLowSurrogate(s[1])) {
-                ch = CombinePair(ch, s[1]);
-                units = 2;
-            } else if (flags == StrictConversion) {
-                result = SourceIllegal;
-                break;
-            }
-        } else if (IsLowSurrogate(ch) && flags == StrictConversion) {
-            result = SourceIllegal;
-            break;
-        }
+        uint32_t ch = 0;
+        int units = 0;
+        result = ReadUtf16(s, sourceEnd, flags, ch, units);
+        if (result != ConversionOK) break;
         const int size = Utf8Size(ch);
         if (targetEnd - t < size) {
             result = TargetExhausted;
@@ -464,24 +470,10 @@ EConversionResult Utf16ToUtf32(const uint16_t** source, const uint16_t* sourceEn
     const uint16_t* s = *source;
     uint32_t* t = *target;
     while (s < sourceEnd) {
-        uint32_t ch = s[0];
-        int units = 1;
-        if (IsHighSurrogate(ch)) {
-            if (sourceEnd - s < 2) {
-                result = SourceExhausted;
-                break;
-            }
-            if (IsLowSurrogate(s[1])) {
-                ch = CombinePair(ch, s[1]);
-                units = 2;
-            } else if (flags == StrictConversion) {
-                result = SourceIllegal;
-                break;
-            }
-        } else if (IsLowSurrogate(ch) && flags == StrictConversion) {
-            result = SourceIllegal;
-            break;
-        }
+        uint32_t ch = 0;
+        int units = 0;
+        result = ReadUtf16(s, sourceEnd, flags, ch, units);
+        if (result != ConversionOK) break;
         if (t >= targetEnd) {
             result = TargetExhausted;
             break;

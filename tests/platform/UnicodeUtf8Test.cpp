@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -230,66 +231,60 @@ TEST(IsAscii, LooksOnlyBeforeTheTerminator) {
     EXPECT_TRUE(IsAsciiWide(stop));
 }
 
+// The byte decoders of UTF-16 and UTF-32 text.
+using BytesDecoder = bool (*)(const uint8_t*, uint32_t, std::wstring&);
+
 struct BytesToWideCase {
+    BytesDecoder decode;
     const char* what;
     Bytes bytes;
     bool ok;
     Units units;
 };
 
-class Utf16BytesToWideTest : public ::testing::TestWithParam<BytesToWideCase> {};
+class BytesToWideTest : public ::testing::TestWithParam<BytesToWideCase> {};
 
-TEST_P(Utf16BytesToWideTest, Decodes) {
+TEST_P(BytesToWideTest, Decodes) {
     const BytesToWideCase& c = GetParam();
     std::wstring out;
-    EXPECT_EQ(Utf16BytesToWide(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), out), c.ok)
-        << c.what;
-    EXPECT_EQ(UnitsOf(out), c.units) << c.what;
+    EXPECT_EQ(c.decode(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), out), c.ok);
+    EXPECT_EQ(UnitsOf(out), c.units);
+    EXPECT_FALSE(c.decode(nullptr, 8, out));
+}
+
+BytesToWideCase U16(const char* what, Bytes bytes, bool ok, Units units) {
+    return {Utf16BytesToWide, what, std::move(bytes), ok, std::move(units)};
+}
+
+BytesToWideCase U32(const char* what, Bytes bytes, bool ok, Units units) {
+    return {Utf32BytesToWide, what, std::move(bytes), ok, std::move(units)};
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf16BytesToWideTest,
+    Utf16, BytesToWideTest,
     ::testing::Values(
-        BytesToWideCase{"big-endian mark", {0xFE, 0xFF, 0x00, 0x41, 0x00, 0x42}, true, {0x41, 0x42}},
-        BytesToWideCase{"no mark", {0x41, 0x00, 0x42, 0x00}, true, {0x41, 0x42}},
-        BytesToWideCase{"little-endian mark", {0xFF, 0xFE, 0xAC, 0x20}, true, {0x20AC}},
-        BytesToWideCase{"mark only", {0xFE, 0xFF}, true, {}},
-        BytesToWideCase{"odd byte ignored", {0x41, 0x00, 0x42}, true, {0x41}},
-        BytesToWideCase{"single byte", {0x41}, false, {}},
-        BytesToWideCase{"pair", {0x3D, 0xD8, 0x00, 0xDE, 0x41, 0x00}, false, {0xFFFD, 0x41}},
-        BytesToWideCase{"high eats next unit", {0x3D, 0xD8, 0x41, 0x00, 0x42, 0x00}, false,
-                        {0xFFFD, 0x42}},
-        BytesToWideCase{"high in last unit", {0x41, 0x00, 0x3D, 0xD8}, false, {0x41, 0xFFFD}},
-        BytesToWideCase{"lone low", {0x00, 0xDC, 0x41, 0x00}, false, {0xFFFD, 0x41}},
-        BytesToWideCase{"big-endian high at end", {0xFE, 0xFF, 0xD8, 0x3D, 0x00}, false,
-                        {0xFFFD}}),
+        U16("big-endian mark", {0xFE, 0xFF, 0x00, 0x41, 0x00, 0x42}, true, {0x41, 0x42}),
+        U16("no mark", {0x41, 0x00, 0x42, 0x00}, true, {0x41, 0x42}),
+        U16("little-endian mark", {0xFF, 0xFE, 0xAC, 0x20}, true, {0x20AC}),
+        U16("mark only", {0xFE, 0xFF}, true, {}),
+        U16("odd byte ignored", {0x41, 0x00, 0x42}, true, {0x41}),
+        U16("single byte", {0x41}, false, {}),
+        U16("pair", {0x3D, 0xD8, 0x00, 0xDE, 0x41, 0x00}, false, {0xFFFD, 0x41}),
+        U16("high eats next unit", {0x3D, 0xD8, 0x41, 0x00, 0x42, 0x00}, false, {0xFFFD, 0x42}),
+        U16("high in last unit", {0x41, 0x00, 0x3D, 0xD8}, false, {0x41, 0xFFFD}),
+        U16("lone low", {0x00, 0xDC, 0x41, 0x00}, false, {0xFFFD, 0x41}),
+        U16("big-endian high at end", {0xFE, 0xFF, 0xD8, 0x3D, 0x00}, false, {0xFFFD})),
     CaseName<BytesToWideCase>);
 
-TEST(Utf16BytesToWide, NullFails) {
-    std::wstring out;
-    EXPECT_FALSE(Utf16BytesToWide(nullptr, 4, out));
-}
-
-class Utf32BytesToWideTest : public ::testing::TestWithParam<BytesToWideCase> {};
-
-TEST_P(Utf32BytesToWideTest, Decodes) {
-    const BytesToWideCase& c = GetParam();
-    std::wstring out;
-    EXPECT_EQ(Utf32BytesToWide(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), out), c.ok)
-        << c.what;
-    EXPECT_EQ(UnitsOf(out), c.units) << c.what;
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf32BytesToWideTest,
+    Utf32, BytesToWideTest,
     ::testing::Values(
-        BytesToWideCase{"little-endian mark", {0xFF, 0xFE, 0, 0, 0x41, 0, 0, 0}, true, {0x41}},
-        BytesToWideCase{"big-endian mark", {0, 0, 0xFE, 0xFF, 0, 0, 0x20, 0xAC}, true, {0x20AC}},
-        BytesToWideCase{"no mark", {0x41, 0, 0, 0, 0x42, 0, 0, 0}, true, {0x41, 0x42}},
-        BytesToWideCase{"partial unit ignored", {0x41, 0, 0, 0, 0x42}, true, {0x41}},
-        BytesToWideCase{"above BMP", {0x00, 0xF6, 0x01, 0x00, 0x41, 0, 0, 0}, false,
-                        {0xFFFD, 0x41}},
-        BytesToWideCase{"too short", {0x41, 0, 0}, false, {}}),
+        U32("little-endian mark", {0xFF, 0xFE, 0, 0, 0x41, 0, 0, 0}, true, {0x41}),
+        U32("big-endian mark", {0, 0, 0xFE, 0xFF, 0, 0, 0x20, 0xAC}, true, {0x20AC}),
+        U32("no mark", {0x41, 0, 0, 0, 0x42, 0, 0, 0}, true, {0x41, 0x42}),
+        U32("partial unit ignored", {0x41, 0, 0, 0, 0x42}, true, {0x41}),
+        U32("above BMP", {0x00, 0xF6, 0x01, 0x00, 0x41, 0, 0, 0}, false, {0xFFFD, 0x41}),
+        U32("too short", {0x41, 0, 0}, false, {})),
     CaseName<BytesToWideCase>);
 
 TEST(AppendHelpers, AppendBytes) {
