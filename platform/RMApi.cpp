@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 // ---------------------------------------------------------------------------
 // CRMBankIterator
@@ -206,4 +207,184 @@ CRMBankIterator CRMArea::BeginBanks() const
 CRMBankIterator CRMArea::EndBanks() const
 {
     return CRMBankIterator(&ranges, int(ranges.size()), 0);
+}
+
+// ---------------------------------------------------------------------------
+// CRMApi
+
+namespace {
+
+using A = EServiceAnswer;
+
+// The service's operations in slot order.
+const SServiceSlotRun kRMApiSlots[] = {
+    {1, A::Destructor, "~CRMApi", 0},
+    {4, A::Null, "CGlobalObjectBase", 0},
+    {2, A::Zero, "CApiBase", 0},
+    {12, A::Zero, nullptr, 0},
+    {2, A::NoEffect, nullptr, 0},
+    {32, A::Zero, nullptr, 0},
+    {1, A::Named, "GetLastResult", 0},
+    {2, A::NoEffect, nullptr, 0},
+    {1, A::MinusOne, nullptr, 0},
+    {2, A::Zero, nullptr, 0},
+    {2, A::MinusOne, nullptr, 0},
+    {1, A::Zero, nullptr, 0},
+    {1, A::EmptyText, nullptr, 0},
+    {1, A::Named, "GetUnsetProgram", 0},
+    {1, A::Zero, nullptr, 0},
+    {1, A::Named, "GetInvalidIndex", 0},
+    {1, A::Named, "GetDefaultBank", 0},
+    {1, A::Named, "GetCurrentInstrument", 0},
+    {1, A::Named, "FindAreaIndexByBank", 0},
+    {1, A::Named, "FindAreaIndexByName", 0},
+    {1, A::Named, "GetDefaultAreaName", 0},
+    {1, A::Named, "GetDefaultAreaRoot/wide", 0},
+    {1, A::Named, "GetDefaultAreaRoot/8-bit", 0},
+    {2, A::NoEffect, nullptr, 0},
+    {3, A::Zero, nullptr, 0},
+    {2, A::MinusOne, nullptr, 0},
+    {1, A::Named, "GetAreaBankOffset", 0},
+    {2, A::Zero, nullptr, 0},
+    {1, A::NoEffect, nullptr, 0},
+    {1, A::EmptyText, nullptr, 0},
+    {1, A::MinusOne, nullptr, 0},
+    {1, A::NoEffect, nullptr, 0},
+    {1, A::EmptyText, nullptr, 0},
+    {3, A::Zero, nullptr, 0},
+    {6, A::False, nullptr, 0},
+    {2, A::MinusOne, nullptr, 0},
+    {1, A::Named, "MapCommonBank", 0},
+    {5, A::Zero, nullptr, 0},
+    {1, A::False, nullptr, 0},
+    {1, A::NoEffect, nullptr, 0},
+    {1, A::Zero, nullptr, 0},
+    {1, A::False, nullptr, 0},
+    {2, A::NoEffect, nullptr, 0},
+    {3, A::Zero, nullptr, 0},
+    {1, A::MinusOne, nullptr, 0},
+    {1, A::Two, nullptr, 0},
+    {1, A::Named, "GetAreaName", 0},
+    {1, A::MinusOne, nullptr, 0},
+    {1, A::Named, "FindAreaByName", 0},
+    {1, A::Named, "GetArea", 0},
+};
+
+std::unique_ptr<CRMApiImplWin32>& InstanceSlot()
+{
+    static std::unique_ptr<CRMApiImplWin32> instance;
+    return instance;
+}
+
+const char kDefaultStyleAreaName[] = "Factory";
+const wchar_t kDefaultStyleAreaRoot[] = L"C:\\STARTUP\\ALL\\STYLE";
+const char kDefaultStyleAreaRoot8[] = "C:\\STARTUP\\ALL\\STYLE";
+
+bool IsDefaultStyleArea(uint8_t kind, int flag)
+{
+    return kind == 2 && flag == 0;
+}
+
+}  // namespace
+
+CRMApiImplWin32* CRMApi::GetInstance()
+{
+    CreateInstance();
+    return InstanceSlot().get();
+}
+
+bool CRMApi::HasInstance()
+{
+    return InstanceSlot() != nullptr;
+}
+
+void CRMApi::CreateInstance()
+{
+    if (!InstanceSlot())
+        InstanceSlot().reset(new CRMApiImplWin32);
+}
+
+void CRMApi::DestroyInstance()
+{
+    InstanceSlot().reset();
+}
+
+bool CRMApi::RegisterStartup()
+{
+    return RegisterStartupStep(EStartupStep::ResourceManager, &CreateInstance, &DestroyInstance);
+}
+
+const CServiceSlotTable& CRMApi::GetSlotTable()
+{
+    static const CServiceSlotTable table(kRMApiSlots, sizeof(kRMApiSlots) / sizeof(kRMApiSlots[0]));
+    return table;
+}
+
+// ---------------------------------------------------------------------------
+// CRMApiImplWin32
+
+CRMApiImplWin32::CRMApiImplWin32()
+    : defaultStyleArea(2, kDefaultStyleAreaName, "SYSTEM_ROOT"), result(16)
+{
+    defaultStyleArea.AddRange({2, 0, 0, 12, 0, 48});
+}
+
+SServiceResult CRMApiImplWin32::CallOperation(unsigned slot)
+{
+    return GetSlotTable().Answer(slot);
+}
+
+int CRMApiImplWin32::FindAreaIndexByBank(uint8_t kind, int bank)
+{
+    return configProvider ? configProvider->FindAreaIndexByBank(kind, bank) : 0;
+}
+
+int CRMApiImplWin32::FindAreaIndexByName(uint8_t kind, const char* name)
+{
+    return configProvider ? configProvider->FindAreaIndexByName(kind, name) : 0;
+}
+
+bool CRMApiImplWin32::GetDefaultAreaName(uint8_t kind, int flag, std::string& out)
+{
+    if (!IsDefaultStyleArea(kind, flag))
+        return false;
+    out = kDefaultStyleAreaName;
+    return true;
+}
+
+void CRMApiImplWin32::GetDefaultAreaRoot(uint8_t kind, int flag, std::wstring& out)
+{
+    if (IsDefaultStyleArea(kind, flag))
+        out = kDefaultStyleAreaRoot;
+}
+
+void CRMApiImplWin32::GetDefaultAreaRoot(uint8_t kind, int flag, std::string& out)
+{
+    if (IsDefaultStyleArea(kind, flag))
+        out = kDefaultStyleAreaRoot8;
+}
+
+int CRMApiImplWin32::GetAreaBankOffset(uint8_t kind, unsigned index)
+{
+    return configProvider ? configProvider->GetAreaBankOffset(kind, index) : -1;
+}
+
+int CRMApiImplWin32::MapCommonBank(uint8_t kind, int bank)
+{
+    return configProvider ? configProvider->MapCommonBank(kind, bank) : -1;
+}
+
+bool CRMApiImplWin32::GetAreaName(uint8_t kind, unsigned index, std::string& out)
+{
+    return configProvider ? configProvider->GetAreaName(kind, index, out) : false;
+}
+
+const CRMArea* CRMApiImplWin32::FindAreaByName(uint8_t kind, const char* name)
+{
+    return configProvider ? configProvider->FindAreaByName(kind, name) : nullptr;
+}
+
+const CRMArea* CRMApiImplWin32::GetArea(uint8_t kind, unsigned index)
+{
+    return configProvider ? configProvider->GetArea(kind, index) : nullptr;
 }

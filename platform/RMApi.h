@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/GlobalObject.h"
+#include "platform/PtrArray.h"
 #include "platform/RMBankRange.h"
+#include "platform/ServiceSlots.h"
 
 // Position of one bank inside an area: a range index and the offset of the
 // bank inside that range. The end position is {number of ranges, 0}. The
@@ -102,4 +105,132 @@ private:
     std::string root;
     std::vector<CRMBankRange> ranges;
     int32_t slotsPerBank = 0;
+};
+
+// Result record of the service: a result code and its error records. The
+// service on the personal computer adds no error records.
+class CRMResult {
+public:
+    struct SSingleError {
+        int32_t code = 0;
+        std::string text;
+    };
+
+    explicit CRMResult(int code = 0) : code(code) {}
+
+    int GetCode() const { return code; }
+    void SetCode(int value) { code = value; }
+    const TPtrArray<SSingleError>& GetErrors() const { return errors; }
+    TPtrArray<SSingleError>& GetErrors() { return errors; }
+
+private:
+    int32_t code;
+    TPtrArray<SSingleError> errors{3, 0, true};
+};
+
+class CRMApiImplWin32;
+
+// The resource-manager service interface. Its operations keep the order of
+// the instrument's interface (GetSlotTable); the ones this program calls have
+// methods, the others answer through CallOperation.
+class CRMApi : public CApiBase, public CGlobalObjectBase {
+public:
+    ~CRMApi() override = default;
+
+    // The process-wide service, created on first use when start-up has not
+    // made it yet; never null.
+    static CRMApiImplWin32* GetInstance();
+    static bool HasInstance();
+    // The start-up and exit handlers of the service object.
+    static void CreateInstance();
+    // Destroys the service object; the next GetInstance makes a new one
+    // without a configuration provider (tests use this as their reset).
+    static void DestroyInstance();
+    // Hands the service's handlers to the platform's start-up order.
+    static bool RegisterStartup();
+
+    // The operations in slot order with their fixed answers.
+    static const CServiceSlotTable& GetSlotTable();
+    // An operation by slot: its fixed answer (kind Named for an operation
+    // that has its own method, None beyond the table).
+    virtual SServiceResult CallOperation(unsigned slot) = 0;
+
+    virtual const CRMResult& GetLastResult() = 0;
+    // The program number a resource link keeps while it has none (255).
+    virtual int GetUnsetProgram() = 0;
+    virtual int GetInvalidIndex() = 0;
+    virtual int GetDefaultBank() = 0;
+    virtual int GetCurrentInstrument() = 0;
+    virtual int FindAreaIndexByBank(uint8_t kind, int bank) = 0;
+    virtual int FindAreaIndexByName(uint8_t kind, const char* name) = 0;
+    virtual bool GetDefaultAreaName(uint8_t kind, int flag, std::string& out) = 0;
+    virtual void GetDefaultAreaRoot(uint8_t kind, int flag, std::wstring& out) = 0;
+    virtual void GetDefaultAreaRoot(uint8_t kind, int flag, std::string& out) = 0;
+    virtual int GetAreaBankOffset(uint8_t kind, unsigned index) = 0;
+    virtual int MapCommonBank(uint8_t kind, int bank) = 0;
+    virtual bool GetAreaName(uint8_t kind, unsigned index, std::string& out) = 0;
+    virtual const CRMArea* FindAreaByName(uint8_t kind, const char* name) = 0;
+    virtual const CRMArea* GetArea(uint8_t kind, unsigned index) = 0;
+
+protected:
+    CRMApi() = default;
+    CRMApi(const CRMApi&) = delete;
+    CRMApi& operator=(const CRMApi&) = delete;
+};
+
+// The service on the personal computer: fixed answers, except for the style
+// areas, which come from the configuration provider (the target's product
+// version) once the application has set one.
+class CRMApiImplWin32 final : public CRMApi {
+public:
+    // Where the style areas come from. Each operation takes the resource kind
+    // first; the provider answers for kind 2 (styles).
+    class IConfigProvider {
+    public:
+        // A bank of the common numbering as the model's own bank; -1 when none.
+        virtual int MapCommonBank(uint8_t kind, int bank) = 0;
+        virtual int FindAreaIndexByBank(uint8_t kind, int bank) = 0;
+        virtual int FindAreaIndexByName(uint8_t kind, const char* name) = 0;
+        virtual const CRMArea* FindAreaByName(uint8_t kind, const char* name) = 0;
+        virtual const CRMArea* GetArea(uint8_t kind, unsigned index) = 0;
+        virtual bool GetAreaName(uint8_t kind, unsigned index, std::string& out) = 0;
+        virtual int GetAreaBankOffset(uint8_t kind, unsigned index) = 0;
+        virtual ~IConfigProvider() = default;
+    };
+
+    CRMApiImplWin32();
+    ~CRMApiImplWin32() override = default;
+
+    // Not owned; the application sets it on every target change.
+    void SetConfigProvider(IConfigProvider* provider) { configProvider = provider; }
+    IConfigProvider* GetConfigProvider() const { return configProvider; }
+
+    SServiceResult CallOperation(unsigned slot) override;
+
+    const CRMResult& GetLastResult() override { return result; }
+    int GetUnsetProgram() override { return 255; }
+    int GetInvalidIndex() override { return -1; }
+    int GetDefaultBank() override { return -1; }
+    int GetCurrentInstrument() override { return -1; }
+    // Forwarded to the provider; 0 without one.
+    int FindAreaIndexByBank(uint8_t kind, int bank) override;
+    int FindAreaIndexByName(uint8_t kind, const char* name) override;
+    // "Factory" for kind 2 and flag 0; otherwise false with out untouched.
+    bool GetDefaultAreaName(uint8_t kind, int flag, std::string& out) override;
+    // "C:\STARTUP\ALL\STYLE" for kind 2 and flag 0; otherwise out untouched.
+    void GetDefaultAreaRoot(uint8_t kind, int flag, std::wstring& out) override;
+    void GetDefaultAreaRoot(uint8_t kind, int flag, std::string& out) override;
+    // Forwarded to the provider; -1 without one.
+    int GetAreaBankOffset(uint8_t kind, unsigned index) override;
+    int MapCommonBank(uint8_t kind, int bank) override;
+    // Forwarded to the provider; false or null without one.
+    bool GetAreaName(uint8_t kind, unsigned index, std::string& out) override;
+    const CRMArea* FindAreaByName(uint8_t kind, const char* name) override;
+    const CRMArea* GetArea(uint8_t kind, unsigned index) override;
+
+private:
+    IConfigProvider* configProvider = nullptr;
+    // The instrument's built-in style area; nothing hands it out here.
+    CRMArea defaultStyleArea;
+    CRMResult result;
 };
