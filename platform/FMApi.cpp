@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "platform/CodePageConverter.h"
@@ -246,12 +245,6 @@ const SServiceSlotRun kFMApiSlots[] = {
     {1, A::False, nullptr, 0},  // the implementation's own operation
 };
 
-std::unique_ptr<CFMApi>& InstanceSlot()
-{
-    static std::unique_ptr<CFMApi> instance;
-    return instance;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -438,26 +431,28 @@ void CFMDirEntry::SetLongExtension(const char* text, uint32_t count)
 // ---------------------------------------------------------------------------
 // CFMApi
 
+namespace {
+using Instance = TServiceInstance<CFMApiImplWin32>;
+}  // namespace
+
 CFMApi* CFMApi::GetInstance()
 {
-    CreateInstance();
-    return InstanceSlot().get();
+    return Instance::Get();
 }
 
 bool CFMApi::HasInstance()
 {
-    return InstanceSlot() != nullptr;
+    return Instance::Exists();
 }
 
 void CFMApi::CreateInstance()
 {
-    if (!InstanceSlot())
-        InstanceSlot().reset(new CFMApiImplWin32);
+    Instance::Create();
 }
 
 void CFMApi::DestroyInstance()
 {
-    InstanceSlot().reset();
+    Instance::Destroy();
 }
 
 bool CFMApi::RegisterStartup()

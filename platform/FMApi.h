@@ -22,9 +22,9 @@ public:
     static const char kCurrentFolderName[];
     static const char kParentFolderName[];
 
-    static const uint8_t kAttributeVolumeLabel = 0x08;
-    static const uint8_t kAttributeFolder = 0x10;
-    static const uint8_t kAttributeLongName = 0x0F;
+    static constexpr uint8_t kAttributeVolumeLabel = 0x08;
+    static constexpr uint8_t kAttributeFolder = 0x10;
+    static constexpr uint8_t kAttributeLongName = 0x0F;
 
     // Empty names, attributes 0, the reference and the reference value all
     // ones; flag A 0, empty 1, current folder 0, parent folder 0.
@@ -171,7 +171,7 @@ private:
 class CFMApi : public CApiBase, public CGlobalObjectBase {
 public:
     // Operations of the interface; the implementation adds one more.
-    static const unsigned kInterfaceSlotCount = 282;
+    static constexpr unsigned kInterfaceSlotCount = 282;
 
     ~CFMApi() override = default;
 

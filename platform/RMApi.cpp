@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 
 // ---------------------------------------------------------------------------
 // CRMBankIterator
@@ -270,12 +269,6 @@ const SServiceSlotRun kRMApiSlots[] = {
     {1, A::Named, "GetArea", 0},
 };
 
-std::unique_ptr<CRMApiImplWin32>& InstanceSlot()
-{
-    static std::unique_ptr<CRMApiImplWin32> instance;
-    return instance;
-}
-
 const char kDefaultStyleAreaName[] = "Factory";
 const wchar_t kDefaultStyleAreaRoot[] = L"C:\\STARTUP\\ALL\\STYLE";
 const char kDefaultStyleAreaRoot8[] = "C:\\STARTUP\\ALL\\STYLE";
@@ -287,26 +280,28 @@ bool IsDefaultStyleArea(uint8_t kind, int flag)
 
 }  // namespace
 
+namespace {
+using Instance = TServiceInstance<CRMApiImplWin32>;
+}  // namespace
+
 CRMApiImplWin32* CRMApi::GetInstance()
 {
-    CreateInstance();
-    return InstanceSlot().get();
+    return Instance::Get();
 }
 
 bool CRMApi::HasInstance()
 {
-    return InstanceSlot() != nullptr;
+    return Instance::Exists();
 }
 
 void CRMApi::CreateInstance()
 {
-    if (!InstanceSlot())
-        InstanceSlot().reset(new CRMApiImplWin32);
+    Instance::Create();
 }
 
 void CRMApi::DestroyInstance()
 {
-    InstanceSlot().reset();
+    Instance::Destroy();
 }
 
 bool CRMApi::RegisterStartup()

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // What an operation answers.
 enum class EServiceAnswer : uint8_t {
@@ -70,4 +71,31 @@ private:
     const SServiceSlotRun* runs;
     size_t runCount;
     unsigned slotCount = 0;
+};
+
+// The one process-wide object of a service: made by Create (the start-up
+// handler) or on first use by Get, destroyed by Destroy (the exit handler,
+// and the reset between tests).
+template <class T>
+class TServiceInstance {
+public:
+    static T* Get()
+    {
+        Create();
+        return Slot().get();
+    }
+    static bool Exists() { return Slot() != nullptr; }
+    static void Create()
+    {
+        if (!Slot())
+            Slot().reset(new T);
+    }
+    static void Destroy() { Slot().reset(); }
+
+private:
+    static std::unique_ptr<T>& Slot()
+    {
+        static std::unique_ptr<T> instance;
+        return instance;
+    }
 };

@@ -56,14 +56,26 @@ protected:
         PlatformResetForTest();
     }
 
+    struct PathCase {
+        const wchar_t* path;
+        bool ok;
+        const wchar_t* result;
+    };
+    using WideConversion = bool (CFMApi::*)(const std::wstring&, std::wstring&, int, int);
+
+    // Each path gives its result; a failure leaves the output empty.
+    template <size_t N>
+    void ExpectConversions(WideConversion convert, const PathCase (&cases)[N])
+    {
+        for (const PathCase& c : cases) {
+            std::wstring out = L"old";
+            EXPECT_EQ((api->*convert)(c.path, out, 0, 0), c.ok) << c.path;
+            EXPECT_EQ(out, c.result) << c.path;
+        }
+    }
+
     FakeVolumes volumes;
     CFMApi* api = nullptr;
-};
-
-struct PathCase {
-    const wchar_t* path;
-    bool ok;
-    const wchar_t* result;
 };
 
 TEST_F(FMApiTest, WinPathToDevicePath)
@@ -84,11 +96,7 @@ TEST_F(FMApiTest, WinPathToDevicePath)
         {L"1:\\x", false, L""},
         {L"", false, L""},
     };
-    for (const PathCase& c : cases) {
-        std::wstring out = L"old";
-        EXPECT_EQ(api->WinPathToDevicePath(c.path, out, 0, 0), c.ok) << c.path;
-        EXPECT_EQ(out, c.result) << c.path;
-    }
+    ExpectConversions(&CFMApi::WinPathToDevicePath, cases);
 }
 
 TEST_F(FMApiTest, DevicePathToWinPath)
@@ -108,11 +116,7 @@ TEST_F(FMApiTest, DevicePathToWinPath)
         {L"<>\\x", false, L""},
         {L"", false, L""},
     };
-    for (const PathCase& c : cases) {
-        std::wstring out = L"old";
-        EXPECT_EQ(api->DevicePathToWinPath(c.path, out, 0, 0), c.ok) << c.path;
-        EXPECT_EQ(out, c.result) << c.path;
-    }
+    ExpectConversions(&CFMApi::DevicePathToWinPath, cases);
 }
 
 TEST_F(FMApiTest, DeviceLabelsAreCutWithoutSplittingACharacter)
