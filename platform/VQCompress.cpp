@@ -171,14 +171,27 @@ inline uint32_t Hash1(const uint8_t* p) {
     return (x * 36) & 0x7FE0;
 }
 
-// Whether the candidate at cand may start a match at p.
+// The first three of four bytes loaded as one word.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr uint32_t kFirstThree = 0xFFFFFF00u;
+#else
+constexpr uint32_t kFirstThree = 0x00FFFFFFu;
+#endif
+
+inline uint32_t Load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Whether the candidate at cand may start a match at p: within reach, its
+// first three bytes equal, and beyond 2048 bytes its fourth too. The four
+// bytes at p lie inside the input wherever a search runs.
 inline bool Accept(const uint8_t* in, uint32_t cand, uint32_t p) {
     const uint32_t d = p - cand;
     if (d > kMaxDistance) return false;
-    const uint8_t* a = in + cand;
-    const uint8_t* b = in + p;
-    if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) return false;
-    return d <= kNearMaxDistance || a[3] == b[3];
+    const uint32_t diff = Load32(in + cand) ^ Load32(in + p);
+    return (d <= kNearMaxDistance ? diff & kFirstThree : diff) == 0;
 }
 
 // Length of the match of an accepted candidate (first three bytes equal), up
