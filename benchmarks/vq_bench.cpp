@@ -203,8 +203,8 @@ const std::vector<SCorpus>& Corpus() {
     static const std::vector<SCorpus> corpus = [] {
         std::vector<SCorpus> c;
         c.push_back({"records", ResourceImage(3000)});
-        c.push_back({"midi", MidiEvents(256 * 1024)});
-        c.push_back({"text", Text(256 * 1024)});
+        c.push_back({"midi", MidiEvents(128 * 1024)});
+        c.push_back({"text", Text(128 * 1024)});
         c.push_back({"random", RandomBytes(64 * 1024)});
         Bytes mixed;
         for (const SCorpus& part : c) mixed.insert(mixed.end(), part.bytes.begin(), part.bytes.end());
