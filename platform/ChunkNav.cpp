@@ -1,0 +1,389 @@
+#include "platform/ChunkNav.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t kFlagLeaf = 0x08;
+constexpr uint8_t kFlagSystem = 0x10;
+constexpr uint8_t kFlagNoChildren = 0x20;
+constexpr uint32_t kHeaderSize = 8;
+constexpr uint16_t kMaxDepth = 0xFFFF;
+
+uintptr_t Addr(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+bool SelectorAgrees(int selector, uint8_t flags, uint8_t bit) {
+    if (selector == CChunkNav::BitClear) return (flags & bit) == 0;
+    if (selector == CChunkNav::BitSet) return (flags & bit) != 0;
+    return true;
+}
+
+bool Matches(const SChunkHeader& header, SChunkWanted type, int system, int leaf) {
+    if (type.present && header.id0 != type.type) return false;
+    return SelectorAgrees(system, header.flags, kFlagSystem) &&
+           SelectorAgrees(leaf, header.flags, kFlagLeaf);
+}
+
+SChunkFound FoundAt(const CChunkCursor* cursor) {
+    SChunkFound result;
+    result.id = cursor->header.id0;
+    result.found = 1;
+    return result;
+}
+
+// Sizes of a navigator stay below 4 GiB; a larger capacity is simply not used.
+uint64_t ClampCapacity(size_t capacity) {
+    return capacity > UINT32_MAX ? UINT32_MAX : static_cast<uint64_t>(capacity);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// SChunkHeader, CChunkCursor
+
+void SChunkHeader::Read() {
+    id0 = address[0];
+    id1 = address[1];
+    id2 = address[2];
+    flags = address[3];
+    size = (static_cast<uint32_t>(address[4]) << 24) | (static_cast<uint32_t>(address[5]) << 16) |
+           (static_cast<uint32_t>(address[6]) << 8) | static_cast<uint32_t>(address[7]);
+}
+
+void SChunkHeader::Write() const {
+    address[0] = id0;
+    address[1] = id1;
+    address[2] = id2;
+    address[3] = flags;
+    address[4] = static_cast<uint8_t>(size >> 24);
+    address[5] = static_cast<uint8_t>(size >> 16);
+    address[6] = static_cast<uint8_t>(size >> 8);
+    address[7] = static_cast<uint8_t>(size);
+}
+
+CChunkCursor::CChunkCursor(CChunkCursor* parentCursor, uint8_t* headerAddress)
+    : parent(parentCursor), data(headerAddress + kHeaderSize) {
+    header.address = headerAddress;
+    header.Read();
+}
+
+void CChunkCursor::MoveTo(uint8_t* headerAddress) {
+    header.address = headerAddress;
+    header.Read();
+    data = headerAddress + kHeaderSize;
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+CChunkNav::CChunkNav(void* data, size_t capacity) {
+    Attach(static_cast<uint8_t*>(data), ClampCapacity(capacity));
+}
+
+CChunkNav::CChunkNav(const CChunkNav& other, void* data, size_t capacity) {
+    CopyRootFrom(other, static_cast<uint8_t*>(data), ClampCapacity(capacity));
+}
+
+CChunkNav::CChunkNav(const CChunkNav& other, uint32_t extra) {
+    if (!other.IsValid()) return;
+    const uint64_t total = uint64_t{kHeaderSize} + other.GetSize() + extra;
+    if (total > UINT32_MAX) return;
+    uint8_t* own = new (std::nothrow) uint8_t[static_cast<size_t>(total)]();
+    if (!own) return;
+    ownsBuffer = true;
+    buffer = own;
+    CopyRootFrom(other, own, total);
+}
+
+CChunkNav::~CChunkNav() {
+    DropCursors();
+    if (ownsBuffer) delete[] buffer;
+}
+
+void CChunkNav::CopyRootFrom(const CChunkNav& other, uint8_t* data, uint64_t capacity) {
+    if (!other.IsValid() || !data) return;
+    const SChunkHeader& source = other.GetHeader();
+    if (uint64_t{kHeaderSize} + source.size > capacity) return;
+    // Data first: the header written afterwards may overlap source bytes
+    // only when the caller copies a chunk onto itself.
+    if (source.size) std::memmove(data + kHeaderSize, other.GetData(), source.size);
+    SChunkHeader copy = source;
+    copy.address = data;
+    copy.Write();
+    Attach(data, capacity);
+}
+
+void CChunkNav::Attach(uint8_t* data, uint64_t capacity) {
+    if (!data || capacity < kHeaderSize) return;
+    SChunkHeader root;
+    root.address = data;
+    root.Read();
+    const uint64_t rootUsed = uint64_t{kHeaderSize} + root.size;
+    if (rootUsed > capacity) return;  // the tree claims more than the buffer holds
+    buffer = data;
+    current = new CChunkCursor(nullptr, data);
+    used = static_cast<uint32_t>(rootUsed);
+    free = static_cast<uint32_t>(capacity - rootUsed);
+    depth = 0;
+}
+
+void CChunkNav::DropCursors() {
+    // Iterative: a damaged tree may nest tens of thousands of levels.
+    while (current) {
+        CChunkCursor* parent = current->parent;
+        delete current;
+        current = parent;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Accessors
+
+uint32_t CChunkNav::GetSize() const { return current ? current->header.size : 0; }
+
+uint8_t* CChunkNav::GetData() const { return current ? current->data : nullptr; }
+
+const SChunkHeader& CChunkNav::GetHeader() const {
+    static const SChunkHeader none;
+    return current ? current->header : none;
+}
+
+// ---------------------------------------------------------------------------
+// Moving
+
+bool CChunkNav::CanDescendInto(const SChunkHeader& header) const {
+    return (header.flags & (kFlagNoChildren | kFlagLeaf)) == 0 && depth < kMaxDepth;
+}
+
+bool CChunkNav::ReadContained(uint8_t* address, const uint8_t* end, SChunkHeader& out) const {
+    if (Addr(address) > Addr(end)) return false;
+    const uint64_t room = Addr(end) - Addr(address);
+    if (room < kHeaderSize) return false;
+    out.address = address;
+    out.Read();
+    return uint64_t{kHeaderSize} + out.size <= room;
+}
+
+SChunkFound CChunkNav::GoRoot() {
+    if (!current) return {};
+    while (current->parent) {
+        CChunkCursor* parent = current->parent;
+        delete current;
+        current = parent;
+    }
+    depth = 0;
+    return FoundAt(current);
+}
+
+SChunkFound CChunkNav::Leave() {
+    if (!current || !current->parent) return {};
+    CChunkCursor* parent = current->parent;
+    delete current;
+    current = parent;
+    --depth;
+    return FoundAt(current);
+}
+
+SChunkFound CChunkNav::Enter(SChunkWanted type, int system, int leaf) {
+    if (!current) return {};
+    const SChunkHeader& here = current->header;
+    if (!CanDescendInto(here) || here.size == 0) return {};
+    SChunkHeader child;
+    if (!ReadContained(current->data, current->data + here.size, child)) return {};
+    if (!Matches(child, type, system, leaf)) return {};
+    current = new CChunkCursor(current, child.address);
+    ++depth;
+    return FoundAt(current);
+}
+
+SChunkFound CChunkNav::Next(SChunkWanted type, int system, int leaf) {
+    if (!current || !current->parent) return {};
+    const CChunkCursor* parent = current->parent;
+    SChunkHeader sibling;
+    if (!ReadContained(current->data + current->header.size, parent->data + parent->header.size,
+                       sibling))
+        return {};
+    if (!Matches(sibling, type, system, leaf)) return {};
+    current->MoveTo(sibling.address);
+    return FoundAt(current);
+}
+
+SChunkFound CChunkNav::Find(SChunkWanted type, int system, int leaf, uint16_t floor,
+                            uint16_t maximum) {
+    if (!current) return {};
+    const uint16_t limit = (maximum == 0 || floor < maximum) ? floor : maximum;
+    for (;;) {
+        bool moved = false;
+        if (maximum == 0 || depth < maximum) moved = static_cast<bool>(Enter());
+        while (!moved) {
+            if (Next()) {
+                moved = true;
+            } else if (!Leave() || depth <= limit) {
+                return {};
+            }
+        }
+        if (Matches(current->header, type, system, leaf) && (maximum == 0 || depth == maximum))
+            return FoundAt(current);
+    }
+}
+
+SChunkFound CChunkNav::GoTo(const void* address, uint16_t maximum) {
+    if (!current) return {};
+    while (Addr(address) < Addr(current->header.address)) {
+        if (!Leave()) return {};
+    }
+    while (Addr(current->header.address) != Addr(address)) {
+        if (!Find(SChunkWanted(), Either, Either, 0, maximum)) return {};
+    }
+    return FoundAt(current);
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+void CChunkNav::AddToAncestors(CChunkCursor* from, int64_t delta) {
+    // Every enclosing size stays within the root's, which used bounds.
+    for (CChunkCursor* c = from; c; c = c->parent) {
+        c->header.size = static_cast<uint32_t>(static_cast<int64_t>(c->header.size) + delta);
+        c->header.Write();
+    }
+}
+
+bool CChunkNav::MakeRoom(uint8_t* address, uint64_t count, CChunkCursor* enclosing) {
+    if (count > free) return false;
+    uint8_t* end = buffer + used;
+    const size_t tail = static_cast<size_t>(end - address);
+    if (tail) std::memmove(address + count, address, tail);
+    std::memset(address, 0, static_cast<size_t>(count));
+    used += static_cast<uint32_t>(count);
+    free -= static_cast<uint32_t>(count);
+    AddToAncestors(enclosing, static_cast<int64_t>(count));
+    return true;
+}
+
+void CChunkNav::RemoveBytes(uint8_t* address, uint64_t count, CChunkCursor* enclosing) {
+    uint8_t* end = buffer + used;
+    const size_t tail = static_cast<size_t>(end - (address + count));
+    if (tail) std::memmove(address, address + count, tail);
+    used -= static_cast<uint32_t>(count);
+    free += static_cast<uint32_t>(count);
+    AddToAncestors(enclosing, -static_cast<int64_t>(count));
+}
+
+bool CChunkNav::ResizeData(uint32_t size) {
+    if (!current) return false;
+    const uint32_t old = current->header.size;
+    if (size == old) return true;
+    if (size > old) return MakeRoom(current->data + old, uint64_t{size} - old, current);
+
+    // Shrinking drops the end of the data and pulls the rest of the tree in.
+    RemoveBytes(current->data + size, old - size, current);
+    return true;
+}
+
+bool CChunkNav::ResizeData(uint32_t size, uint8_t*& data) {
+    const bool ok = ResizeData(size);
+    data = ok ? current->data : nullptr;
+    return ok;
+}
+
+bool CChunkNav::WriteData(const void* bytes, uint32_t count, uint32_t offset) {
+    if (!current) return false;
+    if (uint64_t{offset} + count > current->header.size) return false;
+    if (count) std::memmove(current->data + offset, bytes, count);
+    return true;
+}
+
+bool CChunkNav::Delete() {
+    if (!current || !current->parent) return false;
+    uint8_t* at = current->header.address;
+    CChunkCursor* parent = current->parent;
+    RemoveBytes(at, kHeaderSize + current->header.size, parent);
+
+    SChunkHeader sibling;
+    if (ReadContained(at, parent->data + parent->header.size, sibling)) {
+        current->MoveTo(at);
+    } else {
+        delete current;
+        current = parent;
+        --depth;
+    }
+    return true;
+}
+
+SChunkHeader CChunkNav::NewHeader(int system, int leaf, uint8_t id0, uint8_t id1, uint8_t id2,
+                                  uint32_t size) {
+    SChunkHeader header;
+    header.id0 = id0;
+    header.id1 = id1;
+    header.id2 = id2;
+    header.flags = static_cast<uint8_t>((system == BitSet ? kFlagSystem : 0) |
+                                        (leaf == BitSet ? kFlagLeaf : 0));
+    header.size = leaf == BitSet ? size : 0;  // only a leaf starts with data
+    return header;
+}
+
+bool CChunkNav::InsertAfterCurrent(const SChunkHeader& header) {
+    if (!current || !current->parent) return false;
+    uint8_t* at = current->data + current->header.size;
+    if (!MakeRoom(at, uint64_t{kHeaderSize} + header.size, current->parent)) return false;
+    SChunkHeader placed = header;
+    placed.address = at;
+    placed.Write();
+    current->MoveTo(at);
+    return true;
+}
+
+bool CChunkNav::InsertChunk(int system, int leaf, uint8_t id0, uint8_t id1, uint8_t id2,
+                            uint32_t size) {
+    return InsertAfterCurrent(NewHeader(system, leaf, id0, id1, id2, size));
+}
+
+bool CChunkNav::InsertSibling(uint32_t size) {
+    if (!current) return false;
+    SChunkHeader header = current->header;
+    header.size = size;
+    return InsertAfterCurrent(header);
+}
+
+bool CChunkNav::CreateChild(int system, int leaf, uint8_t id0, uint8_t id1, uint8_t id2,
+                            uint32_t size) {
+    // New content goes only into an empty chunk that can be entered, so the
+    // chunk is never laid over existing data and never left half-built.
+    if (!current || current->header.size != 0 || !CanDescendInto(current->header)) return false;
+    SChunkHeader header = NewHeader(system, leaf, id0, id1, id2, size);
+    if (!MakeRoom(current->data, uint64_t{kHeaderSize} + header.size, current)) return false;
+    header.address = current->data;
+    header.Write();
+    current = new CChunkCursor(current, header.address);
+    ++depth;
+    return true;
+}
+
+bool CChunkNav::PasteChunk(const CChunkNav& other) {
+    if (!current || !other.IsValid()) return false;
+    if (current->header.size != 0 || !CanDescendInto(current->header)) return false;
+    const SChunkHeader source = other.GetHeader();  // by value: it may be our own cursor's
+    const uint64_t count = uint64_t{kHeaderSize} + source.size;
+    if (count > free) return false;
+
+    // The source may lie in this very buffer, where making room moves it.
+    const uint8_t* bytes = other.GetData();
+    std::vector<uint8_t> saved;
+    const uintptr_t from = Addr(source.address);
+    if (from < Addr(buffer) + used + free && Addr(buffer) < from + count) {
+        saved.assign(bytes, bytes + source.size);
+        bytes = saved.data();
+    }
+
+    if (!MakeRoom(current->data, count, current)) return false;
+    SChunkHeader placed = source;
+    placed.address = current->data;
+    placed.Write();
+    if (source.size) std::memcpy(placed.address + kHeaderSize, bytes, source.size);
+    current = new CChunkCursor(current, placed.address);
+    ++depth;
+    return true;
+}

@@ -1,0 +1,359 @@
+#include "platform/XmlNodeBase.h"
+
+#include <algorithm>
+#include <locale>
+#include <sstream>
+
+namespace Lumora {
+namespace Pellis {
+
+namespace {
+
+std::string TextOf(const char* text)
+{
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+template <typename T>
+std::string FormatNumber(T value)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << value;
+    return stream.str();
+}
+
+// Reads an int from the start of text (leading blanks allowed); false when
+// no number is there or it does not fit.
+bool ReadInt(const std::string& text, bool hexadecimal, int& out)
+{
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    if (hexadecimal)
+        stream >> std::hex;
+    int value = 0;
+    stream >> value;
+    if (stream.fail())
+        return false;
+    out = value;
+    return true;
+}
+
+void AppendEscaped(std::string& out, const std::string& value)
+{
+    for (char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\'': out += "&apos;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c; break;
+        }
+    }
+}
+
+}  // namespace
+
+CXMLNodeBase::CXMLNodeBase(CXMLNodeBase* parent, const char* name)
+    : parent(parent), name(TextOf(name)), valid(false)
+{
+}
+
+CXMLRootNodeBase::CXMLRootNodeBase(const char* rootName) : CXMLNodeBase(nullptr, rootName)
+{
+}
+
+CXMLNodeBase::~CXMLNodeBase()
+{
+    // Each child takes itself out of this node while it is destroyed.
+    while (!children.empty())
+        delete children.back();
+    if (parent != nullptr)
+        parent->CXMLNodeBase::RemoveChild(this);
+}
+
+// ---- names and attributes -------------------------------------------------
+
+void CXMLNodeBase::SetName(const char* newName)
+{
+    if (newName != nullptr)
+        name = newName;
+}
+
+void CXMLNodeBase::StoreAttribute(const char* attributeName, std::string value)
+{
+    if (attributeName == nullptr)
+        return;
+    for (auto& attribute : attributes) {
+        if (attribute.first == attributeName) {
+            attribute.second = std::move(value);
+            return;
+        }
+    }
+    attributes.emplace_back(attributeName, std::move(value));
+}
+
+void CXMLNodeBase::SetAttribute(const char* attributeName, bool value)
+{
+    StoreAttribute(attributeName, value ? "yes" : "no");
+}
+
+void CXMLNodeBase::SetAttribute(const char* attributeName, unsigned value)
+{
+    StoreAttribute(attributeName, FormatNumber(value));
+}
+
+void CXMLNodeBase::SetAttribute(const char* attributeName, int value)
+{
+    StoreAttribute(attributeName, FormatNumber(value));
+}
+
+void CXMLNodeBase::SetAttribute(const char* attributeName, const char* value)
+{
+    StoreAttribute(attributeName, TextOf(value));
+}
+
+void CXMLNodeBase::SetAttribute(const char* attributeName, long value)
+{
+    StoreAttribute(attributeName, FormatNumber(value));
+}
+
+void CXMLNodeBase::SetAttribute(const char* attributeName, const std::string& value)
+{
+    StoreAttribute(attributeName, value);
+}
+
+void CXMLNodeBase::SetAttribute(const char* attributeName, double value)
+{
+    StoreAttribute(attributeName, FormatNumber(value));
+}
+
+const std::string* CXMLNodeBase::FindAttribute(const char* attributeName) const
+{
+    if (attributeName == nullptr)
+        return nullptr;
+    for (const auto& attribute : attributes) {
+        if (attribute.first == attributeName)
+            return &attribute.second;
+    }
+    return nullptr;
+}
+
+int CXMLNodeBase::AttributeCount()
+{
+    return static_cast<int>(attributes.size());
+}
+
+bool CXMLNodeBase::AttributeName(unsigned index, std::string& out)
+{
+    if (index >= attributes.size())
+        return false;
+    out = attributes[index].first;
+    return true;
+}
+
+bool CXMLNodeBase::AttributeValue(unsigned index, std::string& out)
+{
+    if (index >= attributes.size())
+        return false;
+    out = attributes[index].second;
+    return true;
+}
+
+bool CXMLNodeBase::GetAttribute(const char* attributeName, std::string& out, const char* defaultValue)
+{
+    if (GetAttribute(attributeName, out))
+        return true;
+    out = TextOf(defaultValue);
+    return false;
+}
+
+bool CXMLNodeBase::GetAttribute(const char* attributeName, std::string& out)
+{
+    const std::string* value = FindAttribute(attributeName);
+    if (value == nullptr)
+        return false;
+    out = *value;
+    return true;
+}
+
+int CXMLNodeBase::GetInt(const char* attributeName, int defaultValue)
+{
+    const std::string* value = FindAttribute(attributeName);
+    if (value == nullptr || value->empty())
+        return defaultValue;
+    bool hexadecimal = value->size() > 2 && (*value)[0] == '0' && ((*value)[1] == 'x' || (*value)[1] == 'X');
+    int number = 0;
+    if (!ReadInt(hexadecimal ? value->substr(2) : *value, hexadecimal, number))
+        return defaultValue;
+    return number;
+}
+
+bool CXMLNodeBase::GetBool(const char* attributeName, bool defaultValue)
+{
+    const std::string* value = FindAttribute(attributeName);
+    if (value == nullptr || value->empty())
+        return defaultValue;
+    std::string upper = *value;
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (upper[0] == '1' || upper[0] == 'Y')
+        return true;
+    if (upper[0] == '0' || upper[0] == 'N')
+        return false;
+    if (upper == "TRUE")
+        return true;
+    if (upper == "FALSE")
+        return false;
+    return defaultValue;
+}
+
+// ---- identity and state ---------------------------------------------------
+
+void CXMLNodeBase::GetName(std::string& out)
+{
+    out = name;
+}
+
+bool CXMLNodeBase::HasName(const char* otherName)
+{
+    return otherName != nullptr && name == otherName;
+}
+
+void CXMLNodeBase::SetValid(bool newValid)
+{
+    valid = newValid;
+}
+
+bool CXMLNodeBase::IsValid()
+{
+    return valid;
+}
+
+// ---- texts ----------------------------------------------------------------
+
+void CXMLNodeBase::SetText(const char* newText)
+{
+    text = TextOf(newText);
+}
+
+void CXMLNodeBase::AppendText(const char* moreText)
+{
+    if (moreText != nullptr)
+        text += moreText;
+}
+
+bool CXMLNodeBase::GetText(std::string& out)
+{
+    out = text;
+    return true;
+}
+
+void CXMLNodeBase::SetText2(const char* newText)
+{
+    text2 = TextOf(newText);
+}
+
+void CXMLNodeBase::GetText2(std::string& out)
+{
+    out = text2;
+}
+
+// ---- children -------------------------------------------------------------
+
+Vantel::XML::IXMLNode* CXMLNodeBase::AddChild(const char* childName)
+{
+    if (childName == nullptr)
+        return nullptr;
+    auto* child = new CXMLNodeBase(this, childName);
+    children.push_back(child);
+    return child;
+}
+
+void CXMLNodeBase::RemoveChild(IXMLNode* child)
+{
+    auto it = std::find(children.begin(), children.end(), child);
+    if (it == children.end())
+        return;
+    (*it)->parent = nullptr;
+    children.erase(it);
+}
+
+int CXMLNodeBase::IndexInParent()
+{
+    if (parent == nullptr)
+        return 0;
+    auto& siblings = parent->children;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
+}
+
+int CXMLNodeBase::ChildCount()
+{
+    return static_cast<int>(children.size());
+}
+
+Vantel::XML::IXMLNode* CXMLNodeBase::Child(const char* childName)
+{
+    if (childName == nullptr)
+        return nullptr;
+    for (CXMLNodeBase* child : children) {
+        if (child->name == childName)
+            return child;
+    }
+    return nullptr;
+}
+
+Vantel::XML::IXMLNode* CXMLNodeBase::Child(unsigned index)
+{
+    return index < children.size() ? children[index] : nullptr;
+}
+
+int CXMLNodeBase::Children(const char* childName, std::vector<IXMLNode*>& out)
+{
+    out.clear();
+    if (childName == nullptr)
+        return 0;
+    for (CXMLNodeBase* child : children) {
+        if (child->name == childName)
+            out.push_back(child);
+    }
+    return static_cast<int>(out.size());
+}
+
+Vantel::XML::IXMLNode* CXMLNodeBase::Parent()
+{
+    return parent;
+}
+
+// ---- writer ---------------------------------------------------------------
+
+void CXMLNodeBase::WriteXml(std::string& out, int depth)
+{
+    if (depth == 0)
+        out.clear();
+    const std::string indent(static_cast<size_t>(std::max(depth, 0)) * 2, ' ');
+    out += indent;
+    out += '<';
+    out += name;
+    for (const auto& attribute : attributes) {
+        out += ' ';
+        out += attribute.first;
+        out += "='";
+        AppendEscaped(out, attribute.second);
+        out += '\'';
+    }
+    out += ">\n";
+    for (CXMLNodeBase* child : children)
+        child->WriteXml(out, depth + 1);
+    out += indent;
+    out += "</";
+    out += name;
+    out += ">\n";
+}
+
+}  // namespace Pellis
+}  // namespace Lumora

@@ -1,0 +1,84 @@
+// Self-contained, writable in-memory XML node with an XML text writer.
+//
+// A tree starts at a CXMLRootNodeBase; further nodes come only from
+// AddChild and belong to their parent. Deleting a node deletes its subtree
+// and takes it out of its parent.
+#pragma once
+
+#include "platform/XmlNode.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Lumora {
+namespace Pellis {
+
+class CXMLNodeBase : public Vantel::XML::IXMLNode {
+public:
+    ~CXMLNodeBase() override;
+    CXMLNodeBase(const CXMLNodeBase&) = delete;
+    CXMLNodeBase& operator=(const CXMLNodeBase&) = delete;
+
+    void SetName(const char* name) override;
+    void SetAttribute(const char* name, bool value) override;
+    void SetAttribute(const char* name, unsigned value) override;
+    void SetAttribute(const char* name, int value) override;
+    void SetAttribute(const char* name, const char* value) override;
+    void SetAttribute(const char* name, long value) override;
+    void SetAttribute(const char* name, const std::string& value) override;
+    void SetAttribute(const char* name, double value) override;
+    void SetValid(bool valid) override;
+    void SetText(const char* text) override;
+    void SetText2(const char* text) override;
+    void AppendText(const char* text) override;
+    IXMLNode* AddChild(const char* name) override;
+    // Takes the child out of this node without destroying it; the caller
+    // then owns it.
+    void RemoveChild(IXMLNode* child) override;
+    int IndexInParent() override;
+    void GetName(std::string& out) override;
+    bool HasName(const char* name) override;
+    bool IsValid() override;
+    int AttributeCount() override;
+    bool AttributeName(unsigned index, std::string& out) override;
+    bool GetAttribute(const char* name, std::string& out, const char* defaultValue) override;
+    bool GetAttribute(const char* name, std::string& out) override;
+    bool AttributeValue(unsigned index, std::string& out) override;
+    int GetInt(const char* name, int defaultValue) override;
+    bool GetBool(const char* name, bool defaultValue) override;
+    bool GetText(std::string& out) override;
+    void GetText2(std::string& out) override;
+    int ChildCount() override;
+    IXMLNode* Child(const char* name) override;
+    IXMLNode* Child(unsigned index) override;
+    int Children(const char* name, std::vector<IXMLNode*>& out) override;
+    IXMLNode* Parent() override;
+    // The node and its subtree as indented XML, one element per opening and
+    // closing line; attributes in insertion order, their values escaped.
+    // Depth 0 starts a new text, any other depth appends to out.
+    void WriteXml(std::string& out, int depth) override;
+
+protected:
+    CXMLNodeBase(CXMLNodeBase* parent, const char* name);
+
+private:
+    const std::string* FindAttribute(const char* name) const;
+    void StoreAttribute(const char* name, std::string value);
+
+    CXMLNodeBase* parent;
+    std::string name;
+    bool valid;
+    std::string text;
+    std::string text2;
+    std::vector<CXMLNodeBase*> children;  // owned
+    std::vector<std::pair<std::string, std::string>> attributes;
+};
+
+class CXMLRootNodeBase : public CXMLNodeBase {
+public:
+    explicit CXMLRootNodeBase(const char* rootName);
+};
+
+}  // namespace Pellis
+}  // namespace Lumora

@@ -1,0 +1,79 @@
+// Arbitrary bytes through the text decoders that take outside data: UTF-8,
+// UTF-16 and UTF-32 byte decoding, the range converters (with targets of
+// every size up to the need) and the code-page conversions.
+#include "platform/CodePageConverter.h"
+#include "platform/Unicode.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <typename S, typename T, typename Converter>
+void Range(const std::vector<S>& source, size_t room, Converter convert) {
+    std::vector<T> target(room);
+    const S* s = source.data();
+    T* t = target.data();
+    convert(&s, source.data() + source.size(), &t, target.data() + target.size());
+    if (s < source.data() || s > source.data() + source.size()) __builtin_trap();
+    if (t < target.data() || t > target.data() + target.size()) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t control = data[0];
+    const std::vector<uint8_t> bytes(data + 1, data + size);
+    const uint32_t length = static_cast<uint32_t>(bytes.size());
+    const int flags = control & 1;
+    const size_t room = control >> 1;
+
+    std::wstring wide;
+    Utf8ToWide(bytes.data(), length, wide);
+    Utf8VectorToWide(bytes, control % (length + 1), length / 2, wide);
+    Utf8IsValid(bytes.data(), length);
+    Utf16BytesToWide(bytes.data(), length, wide);
+    Utf32BytesToWide(bytes.data(), length, wide);
+    std::vector<uint8_t> utf8;
+    WideToUtf8(wide, utf8);
+
+    std::vector<uint16_t> units(bytes.size() / 2);
+    for (size_t i = 0; i < units.size(); ++i) units[i] = bytes[2 * i] | (bytes[2 * i + 1] << 8);
+    std::vector<uint32_t> scalars(bytes.size() / 4);
+    for (size_t i = 0; i < scalars.size(); ++i)
+        scalars[i] = units[2 * i] | (static_cast<uint32_t>(units[2 * i + 1]) << 16);
+    const std::vector<wchar_t> ucs2(wide.begin(), wide.end());
+
+    Range<uint8_t, uint16_t>(bytes, room, [&](auto... a) { return Utf8ToUtf16(a..., flags); });
+    Range<uint8_t, wchar_t>(bytes, room, [](auto... a) { return Utf8ToUcs2(a...); });
+    Range<uint8_t, uint32_t>(bytes, room, [&](auto... a) { return Utf8ToUtf32(a..., flags); });
+    Range<uint16_t, uint8_t>(units, room, [&](auto... a) { return Utf16ToUtf8(a..., flags); });
+    Range<uint16_t, wchar_t>(units, room, [](auto... a) { return Utf16ToUcs2(a...); });
+    Range<uint16_t, uint32_t>(units, room, [&](auto... a) { return Utf16ToUtf32(a..., flags); });
+    Range<uint32_t, uint8_t>(scalars, room, [&](auto... a) { return Utf32ToUtf8(a..., flags); });
+    Range<uint32_t, uint16_t>(scalars, room, [&](auto... a) { return Utf32ToUtf16(a..., flags); });
+    Range<uint32_t, wchar_t>(scalars, room, [](auto... a) { return Utf32ToUcs2(a...); });
+    Range<wchar_t, uint16_t>(ucs2, room, [](auto... a) { return Ucs2ToUtf16(a...); });
+    Range<wchar_t, uint8_t>(ucs2, room, [](auto... a) { return Ucs2ToLatin1(a...); });
+    Range<uint8_t, wchar_t>(bytes, room, [](auto... a) { return Latin1ToUcs2(a...); });
+
+    const CCodePageConverter& cv = CCodePageConverter::GetInstance();
+    const int pages[] = {1253, 1252, 1251, 1254, 1257, 1250, 850, 437};
+    const int page = pages[control % 8];
+    std::string narrow;
+    cv.Utf8VectorToCodePage(bytes, narrow, control, true, page);
+    const std::string terminated(bytes.begin(), bytes.end());
+    cv.Utf8ToCodePage(reinterpret_cast<const uint8_t*>(terminated.c_str()), narrow, 1000, true,
+                      page);
+    cv.CodePageToWide(bytes.data(), length, page, wide, true);
+    cv.WideToCodePage(wide.data(), static_cast<uint32_t>(wide.size()), page, narrow, true);
+    cv.ConvertCodePage(page, bytes.data(), length, pages[(control >> 3) % 8], narrow, true);
+    cv.CodePageToUtf8(terminated.c_str(), utf8, true, page);
+    std::vector<wchar_t> fixed(room);
+    cv.CodePageToWideFixed(bytes.data(), length, page, fixed.data(),
+                           static_cast<uint32_t>(fixed.size()), control & 2);
+    return 0;
+}

@@ -1,0 +1,385 @@
+// Behaviour of the XML node interface that both implementations share, and
+// the attribute quirks in which they differ, as tables of cases run against
+// each of them.
+#include "platform/TinyXml2NodeAdapter.h"
+#include "platform/XmlNodeBase.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Lumora::Pellis::CTinyXML2NodeAdapter;
+using Lumora::Pellis::CXMLRootNodeBase;
+using Lumora::Vantel::XML::IXMLNode;
+
+namespace {
+
+enum class Impl { TinyXml2, NodeBase };
+
+std::string ImplName(const ::testing::TestParamInfo<Impl>& info)
+{
+    return info.param == Impl::TinyXml2 ? "TinyXml2Adapter" : "NodeBase";
+}
+
+std::unique_ptr<IXMLNode> MakeRoot(Impl impl, const char* name)
+{
+    if (impl == Impl::TinyXml2)
+        return std::unique_ptr<IXMLNode>(CTinyXML2NodeAdapter::NewDocument(name, true));
+    return std::make_unique<CXMLRootNodeBase>(name);
+}
+
+// ---- behaviour common to both -----------------------------------------------
+
+class XmlNodeCommonTest : public ::testing::TestWithParam<Impl> {
+protected:
+    // R > a(k=1) b a(k=3)
+    void SetUp() override
+    {
+        root = MakeRoot(GetParam(), "R");
+        ASSERT_NE(root, nullptr);
+        a0 = root->AddChild("a");
+        b = root->AddChild("b");
+        a2 = root->AddChild("a");
+        ASSERT_TRUE(a0 && b && a2);
+        a0->SetAttribute("k", 1);
+        a2->SetAttribute("k", 3);
+    }
+
+    std::unique_ptr<IXMLNode> root;
+    IXMLNode* a0 = nullptr;
+    IXMLNode* b = nullptr;
+    IXMLNode* a2 = nullptr;
+};
+
+TEST_P(XmlNodeCommonTest, ChildLookups)
+{
+    EXPECT_EQ(root->ChildCount(), 3);
+    EXPECT_EQ(root->Child(0u), a0);
+    EXPECT_EQ(root->Child(2u), a2);
+    EXPECT_EQ(root->Child(3u), nullptr);
+    EXPECT_EQ(root->Child(5u), nullptr);
+    EXPECT_EQ(root->Child("a"), a0);
+    EXPECT_EQ(root->Child("b"), b);
+    EXPECT_EQ(root->Child("A"), nullptr);  // element names are case-sensitive
+    EXPECT_EQ(root->Child("zz"), nullptr);
+    EXPECT_EQ(root->Child(nullptr), nullptr);
+    EXPECT_EQ(b->ChildCount(), 0);
+    EXPECT_EQ(b->Child(0u), nullptr);
+}
+
+TEST_P(XmlNodeCommonTest, ChildrenByNameEmptiesTheOutputFirst)
+{
+    std::vector<IXMLNode*> out{b, b, b};
+    EXPECT_EQ(root->Children("a", out), 2);
+    EXPECT_EQ(out, (std::vector<IXMLNode*>{a0, a2}));
+
+    EXPECT_EQ(root->Children("none", out), 0);
+    EXPECT_TRUE(out.empty());
+    out.push_back(b);
+    EXPECT_EQ(root->Children(nullptr, out), 0);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_P(XmlNodeCommonTest, ParentAndIndex)
+{
+    EXPECT_EQ(root->Parent(), nullptr);
+    EXPECT_EQ(root->IndexInParent(), 0);
+    EXPECT_EQ(a0->Parent(), root.get());
+    EXPECT_EQ(a0->IndexInParent(), 0);
+    EXPECT_EQ(b->IndexInParent(), 1);
+    EXPECT_EQ(a2->IndexInParent(), 2);
+    IXMLNode* grandchild = b->AddChild("c");
+    EXPECT_EQ(grandchild->Parent(), b);
+    EXPECT_EQ(grandchild->IndexInParent(), 0);
+}
+
+TEST_P(XmlNodeCommonTest, Names)
+{
+    std::string name;
+    root->GetName(name);
+    EXPECT_EQ(name, "R");
+    EXPECT_TRUE(root->HasName("R"));
+    EXPECT_FALSE(root->HasName("r"));
+    EXPECT_FALSE(root->HasName(nullptr));
+    b->SetName("BANK");
+    b->GetName(name);
+    EXPECT_EQ(name, "BANK");
+    EXPECT_EQ(root->Child("BANK"), b);
+}
+
+TEST_P(XmlNodeCommonTest, AttributesByIndexInInsertionOrder)
+{
+    root->SetAttribute("name", "A");
+    root->SetAttribute("id", 5);
+    root->SetAttribute("name", "B");  // replaced in place
+    EXPECT_EQ(root->AttributeCount(), 2);
+
+    std::string out = "untouched";
+    EXPECT_TRUE(root->AttributeName(0, out));
+    EXPECT_EQ(out, "name");
+    EXPECT_TRUE(root->AttributeValue(0, out));
+    EXPECT_EQ(out, "B");
+    EXPECT_TRUE(root->AttributeName(1, out));
+    EXPECT_EQ(out, "id");
+    EXPECT_TRUE(root->AttributeValue(1, out));
+    EXPECT_EQ(out, "5");
+    EXPECT_FALSE(root->AttributeName(2, out));
+    EXPECT_FALSE(root->AttributeValue(2, out));
+    EXPECT_FALSE(b->AttributeName(0, out));
+}
+
+TEST_P(XmlNodeCommonTest, SettingIsByExactName)
+{
+    root->SetAttribute("Id", 1);
+    root->SetAttribute("ID", 2);
+    EXPECT_EQ(root->AttributeCount(), 2);
+}
+
+TEST_P(XmlNodeCommonTest, GetAttributeDefaults)
+{
+    a0->SetAttribute("s", "value");
+    std::string out = "old";
+    EXPECT_TRUE(a0->GetAttribute("s", out, "dflt"));
+    EXPECT_EQ(out, "value");
+    EXPECT_FALSE(a0->GetAttribute("missing", out, "dflt"));
+    EXPECT_EQ(out, "dflt");
+    EXPECT_FALSE(a0->GetAttribute("missing", out, nullptr));
+    EXPECT_EQ(out, "");
+
+    out = "old";
+    EXPECT_TRUE(a0->GetAttribute("s", out));
+    EXPECT_EQ(out, "value");
+    out = "old";
+    EXPECT_FALSE(a0->GetAttribute("missing", out));
+    EXPECT_EQ(out, "old");
+    EXPECT_FALSE(a0->GetAttribute(nullptr, out));
+    EXPECT_EQ(out, "old");
+
+    EXPECT_EQ(a0->GetInt("missing", -9), -9);
+    EXPECT_TRUE(a0->GetBool("missing", true));
+    EXPECT_FALSE(a0->GetBool("missing", false));
+}
+
+TEST_P(XmlNodeCommonTest, Texts)
+{
+    b->SetText("ab");
+    b->AppendText("cd");
+    std::string out;
+    EXPECT_TRUE(b->GetText(out));
+    EXPECT_EQ(out, "abcd");
+
+    b->SetText2("second");
+    b->GetText2(out);
+    EXPECT_EQ(out, "second");
+    EXPECT_TRUE(b->GetText(out));
+    EXPECT_EQ(out, "abcd");  // the second text is apart from the element's text
+    a0->GetText2(out);
+    EXPECT_EQ(out, "");
+}
+
+TEST_P(XmlNodeCommonTest, NullArgumentsAreHarmless)
+{
+    EXPECT_EQ(root->AddChild(nullptr), nullptr);
+    root->SetAttribute(nullptr, 1);
+    root->SetAttribute(nullptr, "x");
+    root->SetAttribute("n", static_cast<const char*>(nullptr));
+    root->SetName(nullptr);
+    root->SetText(nullptr);
+    root->AppendText(nullptr);
+    root->SetText2(nullptr);
+    root->RemoveChild(nullptr);
+    EXPECT_EQ(root->GetInt(nullptr, 4), 4);
+    EXPECT_TRUE(root->GetBool(nullptr, true));
+
+    EXPECT_EQ(root->ChildCount(), 3);
+    EXPECT_EQ(root->AttributeCount(), 1);
+    std::string out;
+    EXPECT_TRUE(root->GetAttribute("n", out));
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(root->HasName("R"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothImplementations, XmlNodeCommonTest,
+                         ::testing::Values(Impl::TinyXml2, Impl::NodeBase), ImplName);
+
+// ---- quirks in which the implementations differ ------------------------------
+
+struct IntCase {
+    const char* value;
+    int adapter;
+    int nodeBase;
+};
+
+constexpr int kDefault = 77;
+
+const IntCase kIntCases[] = {
+    {"26", 26, 26},
+    {"0x1A", 26, 26},
+    {"0x1a", 26, 26},
+    {"0X1A", 0, 26},  // the adapter reads decimal and stops at X
+    {" 26", 26, 26},
+    {"-5", -5, -5},
+    {"+7", 7, 7},
+    {"12abc", 12, 12},
+    {"1e3", 1, 1},
+    {"0 ", 0, 0},
+    {"abc", 0, kDefault},
+    {"", 0, kDefault},
+    {"0x", 0, 0},
+    {"0xZZ", 0, kDefault},
+    {"0x7FFFFFFF", INT_MAX, INT_MAX},
+    {"0xFFFFFFFF", -1, kDefault},  // a 32-bit word for the adapter; too large for an int otherwise
+    {"0x1FFFFFFFF", -1, kDefault},
+    {"2147483647", INT_MAX, INT_MAX},
+    {"99999999999", INT_MAX, kDefault},
+    {"-99999999999", INT_MIN, kDefault},
+};
+
+enum class B { False, True, Default };
+
+struct BoolCase {
+    const char* value;
+    B adapter;
+    B nodeBase;
+};
+
+const BoolCase kBoolCases[] = {
+    {"Yes", B::Default, B::True},  // capital Y is not recognised by the adapter
+    {"yes", B::True, B::True},
+    {"y", B::True, B::True},
+    {"Y", B::Default, B::True},
+    {"no", B::False, B::False},
+    {"No", B::Default, B::False},
+    {"N", B::Default, B::False},
+    {"1", B::True, B::True},
+    {"10", B::True, B::True},
+    {"0", B::False, B::False},
+    {"07", B::False, B::False},
+    {"", B::False, B::Default},
+    {"true", B::True, B::True},
+    {"TRUE", B::True, B::True},
+    {"tRuE", B::True, B::True},
+    {"false", B::False, B::False},
+    {"False", B::False, B::False},
+    {"truly", B::Default, B::Default},
+    {"maybe", B::Default, B::Default},
+    {" yes", B::Default, B::Default},
+};
+
+bool Expected(B expected, bool defaultValue)
+{
+    return expected == B::Default ? defaultValue : expected == B::True;
+}
+
+TEST(XmlNodeQuirksTest, GetInt)
+{
+    for (Impl impl : {Impl::TinyXml2, Impl::NodeBase}) {
+        auto node = MakeRoot(impl, "N");
+        for (const IntCase& c : kIntCases) {
+            node->SetAttribute("v", c.value);
+            int expected = impl == Impl::TinyXml2 ? c.adapter : c.nodeBase;
+            EXPECT_EQ(node->GetInt("v", kDefault), expected)
+                << "value \"" << c.value << "\" on " << (impl == Impl::TinyXml2 ? "adapter" : "node base");
+        }
+    }
+}
+
+TEST(XmlNodeQuirksTest, GetBool)
+{
+    for (Impl impl : {Impl::TinyXml2, Impl::NodeBase}) {
+        auto node = MakeRoot(impl, "N");
+        for (const BoolCase& c : kBoolCases) {
+            node->SetAttribute("v", c.value);
+            B expected = impl == Impl::TinyXml2 ? c.adapter : c.nodeBase;
+            for (bool defaultValue : {false, true}) {
+                EXPECT_EQ(node->GetBool("v", defaultValue), Expected(expected, defaultValue))
+                    << "value \"" << c.value << "\", default " << defaultValue << " on "
+                    << (impl == Impl::TinyXml2 ? "adapter" : "node base");
+            }
+        }
+    }
+}
+
+TEST(XmlNodeQuirksTest, AttributeNameCaseInLookups)
+{
+    struct Case {
+        Impl impl;
+        bool found;
+    };
+    for (Case c : {Case{Impl::TinyXml2, true}, Case{Impl::NodeBase, false}}) {
+        auto node = MakeRoot(c.impl, "N");
+        node->SetAttribute("Id", "12");
+        node->SetAttribute("Flag", "yes");
+        std::string out;
+        EXPECT_EQ(node->GetAttribute("id", out), c.found);
+        EXPECT_EQ(node->GetAttribute("ID", out, "none"), c.found);
+        EXPECT_EQ(out, c.found ? "12" : "none");
+        EXPECT_EQ(node->GetInt("iD", -1), c.found ? 12 : -1);
+        EXPECT_EQ(node->GetBool("flag", false), c.found);
+    }
+}
+
+TEST(XmlNodeQuirksTest, NumberAndFlagTexts)
+{
+    struct Case {
+        const char* label;
+        std::function<void(IXMLNode&)> set;
+        const char* adapter;
+        const char* nodeBase;
+    };
+    const Case cases[] = {
+        {"bool true", [](IXMLNode& n) { n.SetAttribute("v", true); }, "yes", "yes"},
+        {"bool false", [](IXMLNode& n) { n.SetAttribute("v", false); }, "no", "no"},
+        {"unsigned", [](IXMLNode& n) { n.SetAttribute("v", 4000000000u); }, "4000000000", "4000000000"},
+        {"int", [](IXMLNode& n) { n.SetAttribute("v", -7); }, "-7", "-7"},
+        {"long", [](IXMLNode& n) { n.SetAttribute("v", -123456L); }, "-123456", "-123456"},
+        {"double 0.1", [](IXMLNode& n) { n.SetAttribute("v", 0.1); }, "0.10000000000000001", "0.1"},
+        {"double 1234567", [](IXMLNode& n) { n.SetAttribute("v", 1234567.0); }, "1234567", "1.23457e+06"},
+        {"double 2.5", [](IXMLNode& n) { n.SetAttribute("v", 2.5); }, "2.5", "2.5"},
+        {"text", [](IXMLNode& n) { n.SetAttribute("v", "a&b<c"); }, "a&b<c", "a&b<c"},
+        {"string", [](IXMLNode& n) { n.SetAttribute("v", std::string("s t")); }, "s t", "s t"},
+    };
+    for (Impl impl : {Impl::TinyXml2, Impl::NodeBase}) {
+        for (const Case& c : cases) {
+            auto node = MakeRoot(impl, "N");
+            c.set(*node);
+            std::string out;
+            ASSERT_TRUE(node->GetAttribute("v", out)) << c.label;
+            EXPECT_EQ(out, impl == Impl::TinyXml2 ? c.adapter : c.nodeBase)
+                << c.label << " on " << (impl == Impl::TinyXml2 ? "adapter" : "node base");
+        }
+    }
+}
+
+TEST(XmlNodeQuirksTest, ValidFlag)
+{
+    auto adapter = MakeRoot(Impl::TinyXml2, "N");
+    EXPECT_TRUE(adapter->IsValid());  // no parse error in the document
+    adapter->SetValid(false);
+    EXPECT_TRUE(adapter->IsValid());
+
+    auto node = MakeRoot(Impl::NodeBase, "N");
+    EXPECT_FALSE(node->IsValid());
+    node->SetValid(true);
+    EXPECT_TRUE(node->IsValid());
+    node->SetValid(false);
+    EXPECT_FALSE(node->IsValid());
+}
+
+TEST(XmlNodeQuirksTest, TextOfAnElementWithoutText)
+{
+    std::string out = "untouched";
+    auto adapter = MakeRoot(Impl::TinyXml2, "N");
+    EXPECT_FALSE(adapter->GetText(out));
+    EXPECT_EQ(out, "untouched");
+
+    auto node = MakeRoot(Impl::NodeBase, "N");
+    EXPECT_TRUE(node->GetText(out));
+    EXPECT_EQ(out, "");
+}
+
+}  // namespace
