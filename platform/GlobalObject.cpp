@@ -1,0 +1,127 @@
+#include "platform/GlobalObject.h"
+
+#include "platform/Pool.h"
+#include "platform/System.h"
+#include "platform/Volumes.h"
+
+namespace
+{
+
+constexpr int kStepCount = int(EStartupStep::Count);
+
+struct SStep
+{
+    StartupHandler init = nullptr;
+    StartupHandler exit = nullptr;
+    bool builtIn = false;
+    bool started = false;
+};
+
+struct SStartup
+{
+    SStep steps[kStepCount];
+    bool started = false;
+};
+
+// Steps whose objects belong to this layer.
+void SetBuiltInSteps(SStartup& startup)
+{
+    const struct
+    {
+        EStartupStep step;
+        StartupHandler init;
+        StartupHandler exit;
+    } builtIns[] = {
+        {EStartupStep::TimeBase, &OsInitTimeBase, nullptr},
+        {EStartupStep::SmallBlockPool, &CSmallBlockPool::CreateInstance,
+         &CSmallBlockPool::DestroyInstance},
+        // The system-API object is constant static data; it has nothing to undo.
+        {EStartupStep::SystemApi, [] { CSystemApi::GetInstance(); }, nullptr},
+        {EStartupStep::TimedEventsPool, &CPool::CreateTimedEventsPool,
+         &CPool::DestroyTimedEventsPool},
+    };
+    for (const auto& b : builtIns)
+    {
+        SStep& step = startup.steps[int(b.step)];
+        step.init = b.init;
+        step.exit = b.exit;
+        step.builtIn = true;
+    }
+}
+
+SStartup& Startup()
+{
+    static SStartup startup = [] {
+        SStartup s;
+        SetBuiltInSteps(s);
+        return s;
+    }();
+    return startup;
+}
+
+} // namespace
+
+bool RegisterStartupStep(EStartupStep step, StartupHandler init, StartupHandler exit)
+{
+    SStartup& startup = Startup();
+    const int i = int(step);
+    if (i < 0 || i >= kStepCount || startup.started)
+        return false;
+    SStep& s = startup.steps[i];
+    if (s.init || s.exit || s.builtIn)
+        return false;
+    s.init = init;
+    s.exit = exit;
+    return true;
+}
+
+void PlatformStartup()
+{
+    SStartup& startup = Startup();
+    if (startup.started)
+        return;
+    startup.started = true;
+    for (SStep& step : startup.steps)
+    {
+        if (step.init)
+            step.init();
+        step.started = true;
+    }
+}
+
+void PlatformShutdown()
+{
+    SStartup& startup = Startup();
+    if (!startup.started)
+        return;
+    for (int i = kStepCount - 1; i >= 0; --i)
+    {
+        SStep& step = startup.steps[i];
+        if (!step.started)
+            continue;
+        step.started = false;
+        if (step.exit)
+            step.exit();
+    }
+    startup.started = false;
+}
+
+bool IsPlatformStarted()
+{
+    return Startup().started;
+}
+
+void PlatformResetForTest()
+{
+    PlatformShutdown();
+    // Objects made on first use outside a start-up go as well.
+    CPool::DestroyTimedEventsPool();
+    CSmallBlockPool::DestroyInstance();
+    SStartup& startup = Startup();
+    startup = SStartup();
+    SetBuiltInSteps(startup);
+    OsSetClock(nullptr);
+    OsResetCriticalNesting();
+    SetVolumeSource(nullptr);
+    SetSystemVolumeSerialSize(8);
+}

@@ -1,0 +1,232 @@
+// "VQ" blocks: header handling, the stream decoder and the block codec.
+// The compressors are in VQCompress.cpp.
+#include "platform/VQBlockCodec.h"
+
+#include <cstring>
+
+#include <lzo/lzo1x.h>
+
+#include "platform/BoundedReader.h"
+
+namespace {
+
+// The most bytes one byte of a stream can expand to. A version 2/3 match of
+// 65535 bytes takes 5 bytes (13107 each); an LZO1X match grows by 255 bytes
+// for each zero byte of its length, which 256 covers with room to spare.
+constexpr uint64_t kVQMaxExpansion = 13107;
+constexpr uint64_t kLzoMaxExpansion = 256;
+
+constexpr uint8_t kMaxMethod[4] = {0, 0, 2, 2};
+
+bool LzoReady() {
+    static const bool ready = lzo_init() == LZO_E_OK;
+    return ready;
+}
+
+// Copies a match byte by byte semantics: the source may overlap the bytes
+// being produced.
+inline void CopyMatch(uint8_t* dst, size_t distance, size_t length) {
+    const uint8_t* src = dst - distance;
+    if (distance >= length) {
+        std::memcpy(dst, src, length);
+    } else if (distance == 1) {
+        std::memset(dst, *src, length);
+    } else {
+        for (size_t i = 0; i < length; ++i) dst[i] = src[i];
+    }
+}
+
+}  // namespace
+
+int64_t VQDecompress(const uint8_t* input, size_t inputLength, uint8_t* output,
+                     size_t capacity) {
+    if (!input || inputLength == 0) return 0;
+    CBoundedReader in(input, inputLength);
+    size_t produced = 0;
+    while (!in.AtEnd()) {
+        const uint8_t first = in.U8();
+        uint64_t length = 0;
+        if (first < 0x10) {
+            // Literal run.
+            if (first == 0x00) {
+                length = uint64_t(in.U8()) + 18;
+            } else if (first == 0x01) {
+                length = in.U16BE();
+                if (in.Ok() && length == 0) break;  // end token
+            } else {
+                length = uint64_t(first) + 2;
+            }
+            if (!in.Ok() || !in.Has(length)) return kVQMalformed;
+            if (length > capacity - produced) return kVQOverrun;
+            in.Read(output + produced, length);
+            produced += static_cast<size_t>(length);
+            continue;
+        }
+
+        uint64_t distance = 0;
+        unsigned trailing = 0;
+        if (first >= 0x40) {
+            // Near match: length - 1 in 3 bits, distance - 1 in 11 bits.
+            const uint8_t second = in.U8();
+            length = (first >> 5) + 1;
+            distance = ((uint64_t(first & 0x1F) << 6) | (second >> 2)) + 1;
+            trailing = second & 3;
+        } else {
+            const bool far = first < 0x20;
+            const unsigned n = far ? (first & 7) : (first & 0x1F);
+            if (n >= 2) {
+                length = n + 2;
+            } else if (n == 0) {
+                length = uint64_t(in.U8()) + (far ? 10 : 34);
+            } else {
+                length = in.U16BE();
+            }
+            const uint16_t w = in.U16BE();
+            const uint64_t base = far ? ((first & 8) ? 32769 : 16385) : 1;
+            distance = (w >> 2) + base;
+            trailing = w & 3;
+        }
+        if (!in.Ok() || distance > produced) return kVQMalformed;
+        if (length > capacity - produced) return kVQOverrun;
+        CopyMatch(output + produced, static_cast<size_t>(distance), static_cast<size_t>(length));
+        produced += static_cast<size_t>(length);
+        if (trailing != 0) {
+            if (!in.Has(trailing)) return kVQMalformed;
+            if (trailing > capacity - produced) return kVQOverrun;
+            in.Read(output + produced, trailing);
+            produced += trailing;
+        }
+    }
+    if (!in.AtEnd()) return kVQMalformed;
+    return static_cast<int64_t>(produced);
+}
+
+uint8_t VQChecksum(const void* bytes, size_t count) {
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    uint8_t sum = 0;
+    for (size_t i = 0; i < count; ++i) sum ^= p[i];
+    return sum;
+}
+
+uint32_t ReadLE32(const void* bytes) {
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+           (uint32_t(p[3]) << 24);
+}
+
+bool CVQBlockCodec::ParseHeader(const void* data, size_t length) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    valid = false;
+    version = 0;
+    method = 0;
+    if (!p || length < kMinBlockSize || p[0] != 'V' || p[1] != 'Q') return false;
+    if (p[2] < '1' || p[2] > '3') return false;
+    version = static_cast<uint8_t>(p[2] - '0');
+    method = static_cast<uint8_t>(p[3] - '0');
+    valid = method <= kMaxMethod[version];
+    return valid;
+}
+
+bool CVQBlockCodec::WriteHeader(void* output, uint8_t version, uint8_t method) {
+    if (!output || version < 1 || version > 3 || method > kMaxMethod[version]) return false;
+    uint8_t* p = static_cast<uint8_t*>(output);
+    p[0] = 'V';
+    p[1] = 'Q';
+    p[2] = static_cast<uint8_t>('0' + version);
+    p[3] = static_cast<uint8_t>('0' + method);
+    return true;
+}
+
+uint32_t CVQBlockCodec::GetWorkMemSize(uint8_t version, uint8_t method) {
+    if (version != 2 && version != 3) return 0;
+    switch (method) {
+        case 0: return 65536;
+        case 1: return 131072;
+        case 2: return 524280;
+        default: return 0;
+    }
+}
+
+void CVQBlockCodec::Forget() {
+    uncompressedLength = 0;
+    block = nullptr;
+    blockLength = 0;
+}
+
+uint32_t CVQBlockCodec::Inspect(const void* data, size_t length) {
+    Forget();
+    if (!ParseHeader(data, length)) return 0;
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    const uint32_t claimed = ReadLE32(p + 4);
+    // The length comes from the file: refuse one that the stream's bytes
+    // could never expand to, before anyone allocates for it.
+    const uint64_t streamBytes = uint64_t(length) - kHeaderSize - (version == 3 ? 1 : 0);
+    const uint64_t most = streamBytes * (version == 1 ? kLzoMaxExpansion : kVQMaxExpansion);
+    if (claimed > most) return 0;
+    block = p;
+    blockLength = length;
+    uncompressedLength = claimed;
+    return claimed;
+}
+
+uint32_t CVQBlockCodec::Decompress(void* output, bool check) {
+    const uint32_t expected = uncompressedLength;
+    const uint8_t* data = block;
+    const size_t length = blockLength;
+    Forget();
+    if (!data || expected == 0 || !output) return 0;
+    uint8_t* out = static_cast<uint8_t*>(output);
+    const uint8_t* stream = data + kHeaderSize;
+    const size_t streamLength = length - kHeaderSize;
+
+    switch (version) {
+        case 1: {
+            if (!LzoReady()) return 0;
+            lzo_uint produced = expected;
+            const int r = lzo1x_decompress_safe(stream, streamLength, out, &produced, nullptr);
+            return r == LZO_E_OK && produced == expected ? expected : 0;
+        }
+        case 2:
+            return VQDecompress(stream, streamLength, out, expected) == int64_t(expected)
+                       ? expected
+                       : 0;
+        case 3:
+            if (VQDecompress(stream, streamLength - 1, out, expected) != int64_t(expected))
+                return 0;
+            if (check && VQChecksum(out, expected) != data[length - 1]) return 0;
+            return expected;
+        default:
+            return 0;
+    }
+}
+
+size_t CVQBlockCodec::Compress(const void* input, uint32_t count, void* output,
+                               uint8_t blockVersion, uint8_t blockMethod) {
+    void* memory = workMem;
+    workMem = nullptr;
+    if (!WriteHeader(output, blockVersion, blockMethod)) return 0;
+    // No compressor builds LZO1X streams, and a block of no bytes would
+    // expand to 0, which every reader takes for a failure.
+    if (blockVersion == 1 || count == 0 || !input) return 0;
+
+    uint8_t* out = static_cast<uint8_t*>(output);
+    out[4] = static_cast<uint8_t>(count);
+    out[5] = static_cast<uint8_t>(count >> 8);
+    out[6] = static_cast<uint8_t>(count >> 16);
+    out[7] = static_cast<uint8_t>(count >> 24);
+
+    const size_t checkBytes = blockVersion == 3 ? 1 : 0;
+    const size_t capacity = static_cast<size_t>(GetBlockBound(count)) - kHeaderSize - checkBytes;
+    const uint8_t* in = static_cast<const uint8_t*>(input);
+    size_t stream = 0;
+    switch (blockMethod) {
+        case 0: stream = VQCompress0(in, count, out + kHeaderSize, capacity, memory); break;
+        case 1: stream = VQCompress1(in, count, out + kHeaderSize, capacity, memory); break;
+        case 2: stream = VQCompress2(in, count, out + kHeaderSize, capacity, memory); break;
+        default: return 0;
+    }
+    if (stream == 0) return 0;
+    size_t total = kHeaderSize + stream;
+    if (checkBytes) out[total++] = VQChecksum(in, count);
+    return total;
+}

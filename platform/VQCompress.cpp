@@ -1,0 +1,533 @@
+// The three compressors of "VQ" streams (versions 2 and 3).
+//
+// All three share the stream writer and the rules for candidates: inputs of
+// at most 17 bytes become literals only; matches are searched at positions
+// below input end - 13; a candidate is taken only within 49152 bytes, with
+// its first three bytes equal (and its fourth too beyond 2048 bytes).
+#include "platform/VQBlockCodec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr uint32_t kEmpty = 0xFFFFFFFFu;     // no position in a table slot
+constexpr uint32_t kLiteralsOnly = 17;       // inputs this short are not searched
+constexpr uint32_t kSearchMargin = 13;       // no search within this many bytes of the end
+constexpr uint32_t kMaxDistance = 49152;
+constexpr uint32_t kNearMaxDistance = 2048;
+constexpr uint32_t kMiddleMaxDistance = 16384;
+constexpr uint32_t kFarSecondBase = 32769;   // far matches above 32768 bytes
+constexpr uint32_t kMaxLength = 65535;
+constexpr uint32_t kEnterWindow = 49151;     // positions entered after a long match
+constexpr uint32_t kMaxRun = 65535;
+constexpr uint32_t kSplitRun = 65532;
+
+// ---------------------------------------------------------------------------
+// Stream writer.
+
+class CStreamWriter {
+public:
+    CStreamWriter(uint8_t* output, size_t capacity) : out(output), cap(output ? capacity : 0) {}
+
+    bool Failed() const { return failed; }
+
+    // The literals pending before a match: 1 to 3 go into the previous
+    // match's last byte, 4 or more become a run.
+    void Pending(const uint8_t* literals, size_t count) {
+        if (count == 0) return;
+        if (count >= 4) {
+            Run(literals, count);
+        } else if (lastByte != kNone) {
+            if (!Room(count)) return;
+            out[lastByte] |= static_cast<uint8_t>(count);
+            Copy(literals, count);
+        } else {
+            ShortRun(literals, count);
+        }
+    }
+
+    void Match(uint32_t length, uint32_t distance) {
+        if (length <= 8 && distance <= kNearMaxDistance) {
+            if (!Room(2)) return;
+            const uint32_t d = distance - 1;
+            Put(static_cast<uint8_t>(((length - 1) << 5) | (d >> 6)));
+            lastByte = pos;
+            Put(static_cast<uint8_t>((d & 0x3F) << 2));
+            return;
+        }
+        // Middle and far matches: the length in the first byte's low bits,
+        // in one more byte, or as a 16-bit number; then the distance word.
+        const bool middle = distance <= kMiddleMaxDistance;
+        const uint32_t shortMax = middle ? 33 : 9;
+        const uint32_t byteMax = middle ? 289 : 265;
+        if (!Room(length <= shortMax ? 3 : length <= byteMax ? 4 : 5)) return;
+        const uint8_t mark = middle ? 0x20 : distance < kFarSecondBase ? 0x10 : 0x18;
+        const uint32_t base = middle ? 1 : distance < kFarSecondBase ? kMiddleMaxDistance + 1
+                                                                      : kFarSecondBase;
+        if (length <= shortMax) {
+            Put(static_cast<uint8_t>(mark | (length - 2)));
+        } else if (length <= byteMax) {
+            Put(mark);
+            Put(static_cast<uint8_t>(length - shortMax - 1));
+        } else {
+            Put(static_cast<uint8_t>(mark | 1));
+            PutBE16(length);
+        }
+        const uint32_t w = (distance - base) << 2;
+        Put(static_cast<uint8_t>(w >> 8));
+        lastByte = pos;
+        Put(static_cast<uint8_t>(w));
+    }
+
+    // The remaining literals and the end token. Returns the stream length, or
+    // 0 when it did not fit.
+    size_t Finish(const uint8_t* literals, size_t count) {
+        if (count >= 4) {
+            Run(literals, count);
+        } else if (count > 0) {
+            ShortRun(literals, count);
+        }
+        if (Room(3)) {
+            Put(0x01);
+            Put(0x00);
+            Put(0x00);
+        }
+        return failed ? 0 : pos;
+    }
+
+private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    bool Room(size_t n) {
+        if (failed || cap - pos < n) {
+            failed = true;
+            return false;
+        }
+        return true;
+    }
+    void Put(uint8_t b) { out[pos++] = b; }
+    void PutBE16(uint32_t v) {
+        Put(static_cast<uint8_t>(v >> 8));
+        Put(static_cast<uint8_t>(v));
+    }
+    void Copy(const uint8_t* src, size_t n) {
+        std::memcpy(out + pos, src, n);
+        pos += n;
+    }
+
+    // 1 to 3 literals in the 16-bit form.
+    void ShortRun(const uint8_t* literals, size_t count) {
+        if (!Room(3 + count)) return;
+        Put(0x01);
+        PutBE16(static_cast<uint32_t>(count));
+        Copy(literals, count);
+    }
+
+    // 4 or more literals.
+    void Run(const uint8_t* literals, size_t count) {
+        bool split = false;
+        while (count > kMaxRun) {
+            if (!Room(3 + kSplitRun)) return;
+            Put(0x01);
+            PutBE16(kSplitRun);
+            Copy(literals, kSplitRun);
+            literals += kSplitRun;
+            count -= kSplitRun;
+            split = true;
+        }
+        if (!Room(3 + count)) return;
+        if (!split && count <= 17) {
+            Put(static_cast<uint8_t>(count - 2));
+        } else if (!split && count <= 271) {
+            Put(0x00);
+            Put(static_cast<uint8_t>(count - 18));
+        } else {
+            Put(0x01);
+            PutBE16(static_cast<uint32_t>(count));
+        }
+        Copy(literals, count);
+    }
+
+    uint8_t* out;
+    size_t cap;
+    size_t pos = 0;
+    size_t lastByte = kNone;
+    bool failed = false;
+};
+
+// ---------------------------------------------------------------------------
+// Shared search helpers.
+
+inline uint32_t Hash0(const uint8_t* p) {
+    const uint32_t x = ((((uint32_t(p[2]) << 6) ^ p[1]) << 5) ^ p[0]);
+    return ((x * 33) >> 5) & 0x3FFF;
+}
+
+inline uint32_t Hash1(const uint8_t* p) {
+    const uint32_t x = ((((uint32_t(p[2]) << 4) ^ p[1]) << 2) ^ p[0]);
+    return (x * 36) & 0x7FE0;
+}
+
+// Whether the candidate at cand may start a match at p.
+inline bool Accept(const uint8_t* in, uint32_t cand, uint32_t p) {
+    const uint32_t d = p - cand;
+    if (d > kMaxDistance) return false;
+    const uint8_t* a = in + cand;
+    const uint8_t* b = in + p;
+    if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) return false;
+    return d <= kNearMaxDistance || a[3] == b[3];
+}
+
+// Length of the match of an accepted candidate (first three bytes equal), up
+// to most bytes.
+inline uint32_t MatchLength(const uint8_t* in, uint32_t cand, uint32_t p, uint32_t most) {
+    const uint8_t* a = in + cand;
+    const uint8_t* b = in + p;
+    uint32_t len = 3;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    while (len + 8 <= most) {
+        uint64_t x, y;
+        std::memcpy(&x, a + len, 8);
+        std::memcpy(&y, b + len, 8);
+        if (x != y) return len + static_cast<uint32_t>(__builtin_ctzll(x ^ y) >> 3);
+        len += 8;
+    }
+#endif
+    while (len < most && a[len] == b[len]) ++len;
+    return len;
+}
+
+// What a match saves over literals, by the form it is written in.
+inline int64_t MatchValue(uint32_t length, uint32_t distance) {
+    const int64_t len = length;
+    if (length <= 8 && distance <= kNearMaxDistance) return len - 2;
+    if (distance <= kMiddleMaxDistance) return length <= 33 ? len - 3 : length <= 289 ? len - 4 : len - 5;
+    return length <= 9 ? len - 3 : length <= 265 ? len - 4 : len - 5;
+}
+
+// Bytes a literal run of count bytes needs besides the literals.
+inline int64_t RunOverhead(uint64_t count) {
+    if (count < 4) return 0;
+    if (count <= 17) return 1;
+    if (count <= 273) return 2;
+    return 3;
+}
+
+struct SCandidate {
+    uint32_t length = 0;
+    uint32_t distance = 0;
+    int64_t value = 0;
+    bool found = false;
+};
+
+// Work memory of the caller, or memory of our own for the call when none is
+// given or it is not aligned for the tables.
+class CWorkMemory {
+public:
+    CWorkMemory(void* given, size_t bytes) {
+        if (given && reinterpret_cast<uintptr_t>(given) % alignof(uint32_t) == 0) {
+            memory = given;
+        } else {
+            own.reset(new (std::nothrow) uint32_t[bytes / sizeof(uint32_t)]);
+            memory = own.get();
+        }
+    }
+    void* Get() const { return memory; }
+
+private:
+    std::unique_ptr<uint32_t[]> own;
+    void* memory = nullptr;
+};
+
+// State shared by the three compressors' main loops.
+struct SInput {
+    const uint8_t* in;
+    uint32_t n;
+    uint32_t limit;  // searches only below this position
+
+    // A position goes into a match finder only when its three bytes are inside.
+    bool Enterable(uint32_t q) const { return q <= n - 3; }
+    uint32_t Most(uint32_t q) const { return std::min(n - q, kMaxLength); }
+};
+
+// ---------------------------------------------------------------------------
+// Method 0: one position per hash, greedy.
+
+size_t Compress0(const SInput& s, CStreamWriter& w, uint32_t* table) {
+    std::fill(table, table + 16384, kEmpty);
+    auto enter = [&](uint32_t q) {
+        if (s.Enterable(q)) table[Hash0(s.in + q)] = q;
+    };
+    for (uint32_t q = 0; q < 4; ++q) enter(q);
+
+    uint32_t literals = 0;
+    uint32_t p = 4;
+    while (p < s.limit) {
+        const uint32_t h = Hash0(s.in + p);
+        const uint32_t cand = table[h];
+        table[h] = p;
+        if (cand == kEmpty || !Accept(s.in, cand, p)) {
+            ++p;
+            continue;
+        }
+        const uint32_t len = MatchLength(s.in, cand, p, s.Most(p));
+        w.Pending(s.in + literals, p - literals);
+        w.Match(len, p - cand);
+        if (w.Failed()) return 0;
+        const uint32_t last = p + len - 1;
+        const uint32_t first = len - 1 > kEnterWindow ? last - kEnterWindow + 1 : p + 1;
+        for (uint32_t q = first; q <= last; ++q) enter(q);
+        p += len;
+        literals = p;
+    }
+    return w.Finish(s.in + literals, s.n - literals);
+}
+
+// ---------------------------------------------------------------------------
+// Method 1: buckets of the 32 newest positions per hash, a cost model and one
+// step of lazy evaluation.
+
+constexpr uint32_t kBucketSlots = 32;
+
+SCandidate Search1(const SInput& s, uint32_t* slots, uint32_t q) {
+    SCandidate best;
+    uint32_t* bucket = slots + Hash1(s.in + q);
+    const uint32_t most = s.Most(q);
+    for (uint32_t i = 0; i < kBucketSlots; ++i) {
+        const uint32_t cand = bucket[i];
+        if (cand == kEmpty) break;
+        const uint32_t d = q - cand;
+        if (d > kMaxDistance) {
+            bucket[i] = kEmpty;
+            break;
+        }
+        if (!Accept(s.in, cand, q)) continue;
+        // Candidates only get farther: one that cannot outgrow the best
+        // cannot be worth more.
+        if (best.found && (best.length >= most || s.in[cand + best.length] != s.in[q + best.length]))
+            continue;
+        const uint32_t len = MatchLength(s.in, cand, q, most);
+        const int64_t value = MatchValue(len, d);
+        if (!best.found || value > best.value) best = {len, d, value, true};
+    }
+    return best;
+}
+
+size_t Compress1(const SInput& s, CStreamWriter& w, uint32_t* slots) {
+    std::fill(slots, slots + 1024 * kBucketSlots, kEmpty);
+    auto enter = [&](uint32_t q) {
+        if (!s.Enterable(q)) return;
+        uint32_t* bucket = slots + Hash1(s.in + q);
+        std::memmove(bucket + 1, bucket, (kBucketSlots - 1) * sizeof(uint32_t));
+        bucket[0] = q;
+    };
+    for (uint32_t q = 0; q < 4; ++q) enter(q);
+
+    uint32_t literals = 0;
+    uint32_t p = 4;
+    while (p < s.limit) {
+        const SCandidate first = Search1(s, slots, p);
+        if (!first.found) {
+            enter(p);
+            ++p;
+            continue;
+        }
+        SCandidate chosen = first;
+        uint32_t start = p;
+        if (p + 1 < s.limit && first.value <= 2048) {
+            const SCandidate next = Search1(s, slots, p + 1);
+            if (next.found) {
+                const uint64_t k = p - literals;
+                const int64_t cost0 = int64_t(k) + RunOverhead(k);
+                const int64_t cost1 = int64_t(k + 1) - 1 + RunOverhead(k + 1);
+                if (next.value - cost1 > first.value - cost0) {
+                    chosen = next;
+                    start = p + 1;
+                }
+            }
+        }
+        for (uint32_t q = p; q <= start; ++q) enter(q);
+        w.Pending(s.in + literals, start - literals);
+        w.Match(chosen.length, chosen.distance);
+        if (w.Failed()) return 0;
+        const uint32_t end = start + chosen.length;
+        for (uint32_t q = start + 1; q < end; ++q) enter(q);
+        p = end;
+        literals = p;
+    }
+    return w.Finish(s.in + literals, s.n - literals);
+}
+
+// ---------------------------------------------------------------------------
+// Method 2: hash chains over 65535 nodes, up to 2000 candidates, a cost model
+// and one step of lazy evaluation.
+
+struct SChainNode {
+    uint16_t next;
+    uint16_t prev;
+    uint32_t pos;
+};
+static_assert(sizeof(SChainNode) == 8, "chain nodes are 8 bytes");
+
+constexpr uint32_t kHeads = 16384;
+constexpr uint32_t kNodes = 65535;
+constexpr uint16_t kNil = 0xFFFF;
+constexpr uint32_t kMaxCandidates = 2000;
+// Beyond this length every shorter match is worth less, so a match of the
+// longest possible length cannot be beaten.
+constexpr uint32_t kUnbeatenLength = 300;
+
+class CChains {
+public:
+    CChains(const SInput& input, SChainNode* memory) : s(input), nodes(memory) {
+        for (uint32_t h = 0; h < kHeads; ++h) nodes[h] = {kNil, kNil, kEmpty};
+    }
+
+    void Enter(uint32_t q) {
+        if (!s.Enterable(q)) return;
+        const uint32_t h = Hash0(s.in + q);
+        SChainNode& head = nodes[h];
+        if (head.pos == q) return;
+        if (head.pos != kEmpty) {
+            // Nodes are taken in turn; once all have been used, the next one
+            // still sits at the end of some chain and leaves it first.
+            const uint16_t f = static_cast<uint16_t>(nextFree);
+            if (reuse) Unlink(f);
+            if (++nextFree == kNodes) {
+                nextFree = kHeads;
+                reuse = true;
+            }
+            SChainNode& node = nodes[f];
+            node.pos = head.pos;
+            node.prev = static_cast<uint16_t>(h);
+            node.next = head.next;
+            if (head.next != kNil) nodes[head.next].prev = f;
+            head.next = f;
+        }
+        head.pos = q;
+    }
+
+    SCandidate Search(uint32_t q) const {
+        SCandidate best;
+        const uint32_t most = s.Most(q);
+        uint32_t cur = Hash0(s.in + q);
+        uint32_t cand = nodes[cur].pos;
+        for (uint32_t seen = 0; cand != kEmpty && seen < kMaxCandidates; ++seen) {
+            const uint32_t d = q - cand;
+            if (d != 0) {
+                if (d > kMaxDistance) break;
+                if (Accept(s.in, cand, q) && MayBeat(best, cand, q, most)) {
+                    uint32_t len = MatchLength(s.in, cand, q, most);
+                    if (len == 9 && d <= kNearMaxDistance) len = 8;
+                    const int64_t value = MatchValue(len, d);
+                    if (!best.found || value > best.value ||
+                        (value == best.value && len < best.length))
+                        best = {len, d, value, true};
+                    if (len == most && most >= kUnbeatenLength) break;
+                }
+            }
+            cur = nodes[cur].next;
+            if (cur == kNil) break;
+            cand = nodes[cur].pos;
+        }
+        return best;
+    }
+
+private:
+    void Unlink(uint16_t f) {
+        const SChainNode& node = nodes[f];
+        nodes[node.prev].next = node.next;
+        if (node.next != kNil) nodes[node.next].prev = node.prev;
+    }
+
+    // Candidates only get farther, so one no longer than the best is worth no
+    // more; it can still win a tie by being shorter when the best's length is
+    // one where a byte less keeps the value.
+    bool MayBeat(const SCandidate& best, uint32_t cand, uint32_t q, uint32_t most) const {
+        if (!best.found) return true;
+        if (best.length < most && s.in[cand + best.length] == s.in[q + best.length]) return true;
+        return MatchValue(best.length - 1, best.distance) >= best.value;
+    }
+
+    const SInput& s;
+    SChainNode* nodes;
+    uint32_t nextFree = kHeads;
+    bool reuse = false;
+};
+
+size_t Compress2(const SInput& s, CStreamWriter& w, SChainNode* memory) {
+    CChains chains(s, memory);
+    for (uint32_t q = 0; q < 4; ++q) chains.Enter(q);
+
+    uint32_t literals = 0;
+    uint32_t p = 4;
+    while (p < s.limit) {
+        const SCandidate first = chains.Search(p);
+        chains.Enter(p);
+        if (!first.found) {
+            ++p;
+            continue;
+        }
+        SCandidate chosen = first;
+        uint32_t start = p;
+        if (p + 1 < s.limit && first.value <= 2047) {
+            const SCandidate next = chains.Search(p + 1);
+            chains.Enter(p + 1);
+            if (next.found) {
+                const uint64_t k = p - literals;
+                const int64_t cost0 = int64_t(k) + RunOverhead(k);
+                const int64_t cost1 = int64_t(k + 1) + RunOverhead(k + 1);
+                if (next.value - cost1 >= first.value - cost0) {
+                    chosen = next;
+                    start = p + 1;
+                }
+            }
+        }
+        w.Pending(s.in + literals, start - literals);
+        w.Match(chosen.length, chosen.distance);
+        if (w.Failed()) return 0;
+        const uint32_t last = start + chosen.length - 1;
+        const uint32_t firstEntered =
+            chosen.length - 1 > kEnterWindow ? last - kEnterWindow + 1 : start + 1;
+        for (uint32_t q = firstEntered; q <= last; ++q) chains.Enter(q);
+        p = start + chosen.length;
+        literals = p;
+    }
+    return w.Finish(s.in + literals, s.n - literals);
+}
+
+// Runs one compressor with its work memory; short inputs become literals.
+template <typename Memory, typename Body>
+size_t RunCompressor(const uint8_t* input, uint32_t count, uint8_t* output, size_t capacity,
+                     void* workMem, size_t workBytes, Body body) {
+    CStreamWriter w(output, capacity);
+    if (!input && count != 0) return 0;
+    if (count <= kLiteralsOnly) return w.Finish(input, count);
+    CWorkMemory memory(workMem, workBytes);
+    if (!memory.Get()) return 0;
+    const SInput s{input, count, count - kSearchMargin};
+    return body(s, w, static_cast<Memory*>(memory.Get()));
+}
+
+}  // namespace
+
+size_t VQCompress0(const uint8_t* input, uint32_t count, uint8_t* output, size_t capacity,
+                   void* workMem) {
+    return RunCompressor<uint32_t>(input, count, output, capacity, workMem,
+                                   CVQBlockCodec::GetWorkMemSize(2, 0), Compress0);
+}
+
+size_t VQCompress1(const uint8_t* input, uint32_t count, uint8_t* output, size_t capacity,
+                   void* workMem) {
+    return RunCompressor<uint32_t>(input, count, output, capacity, workMem,
+                                   CVQBlockCodec::GetWorkMemSize(2, 1), Compress1);
+}
+
+size_t VQCompress2(const uint8_t* input, uint32_t count, uint8_t* output, size_t capacity,
+                   void* workMem) {
+    return RunCompressor<SChainNode>(input, count, output, capacity, workMem,
+                                     CVQBlockCodec::GetWorkMemSize(2, 2), Compress2);
+}
