@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/BigEndian.h"
@@ -210,6 +211,46 @@ TEST(ResourceHeaderRecord, LongAsciiNameIsCutToTheFixedField) {
     back.Read(record.data(), static_cast<uint32_t>(record.size()));
     EXPECT_EQ(back.GetNameUtf8(), name.substr(0, 28));
 }
+
+// Write, read, write again: the same bytes in every format.
+class ResourceHeaderRoundTrip : public ::testing::TestWithParam<std::pair<uint8_t, uint8_t>> {};
+
+TEST_P(ResourceHeaderRoundTrip, SameBytesAfterReadingBack) {
+    const uint8_t version = GetParam().first, release = GetParam().second;
+    std::vector<CResourceHeader> headers;
+    for (const char* name : {"", "abc", "ABCDEFGHIJKLMNOPQR", "Caf\xC3\xA9", "\xE2\x82\xAC 30"}) {
+        CResourceHeader h(version, release);
+        h.SetNameUtf8(name);
+        h.key = {3, 1, 4};
+        h.itemVersion = 1;
+        h.itemRelease = 5;
+        h.legacyByte = version == 0 ? 9 : 0;
+        h.SetVersion(version, release);
+        headers.push_back(h);
+    }
+    CResourceHeader rich = AbcHeader(release);
+    rich.SetExtra(0, 0, 0, 0);
+    const uint8_t id[8] = {8, 7, 6, 5, 4, 3, 2, 1};
+    rich.SetUniqueId(id);
+    rich.SetDate(CResourceDate(kDate, kTime));
+    rich.SetVersion(version, release);
+    headers.push_back(rich);
+    for (const CResourceHeader& h : headers) {
+        // A version 0 record gives a name beyond ASCII back in a version 1
+        // header, which no longer writes the same record.
+        if (version == 0 && !h.IsAsciiName()) continue;
+        const Bytes first = WriteRecord(h);
+        CResourceHeader back(version, release);
+        ASSERT_EQ(back.Read(first.data(), static_cast<uint32_t>(first.size())), first.size());
+        ASSERT_TRUE(back.IsValid());
+        EXPECT_EQ(WriteRecord(back), first) << h.GetNameUtf8();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ResourceHeaderRoundTrip,
+                         ::testing::Values(std::make_pair(uint8_t(0), uint8_t(0)),
+                                           std::make_pair(uint8_t(1), uint8_t(0)),
+                                           std::make_pair(uint8_t(1), uint8_t(1))));
 
 // Damaged records report their length so a list can step over them.
 struct SDamagedCase {
