@@ -396,32 +396,35 @@ const std::wstring& CBank::BankNameIn(const CResourcesNames& table, int bank)
     return table.GetNameAt(static_cast<unsigned>(bank));
 }
 
-int CBank::GetStylesBankFrom() const
+const CRMBankRange* CBank::FirstStyleRange() const
 {
     if (!stylesArea || stylesArea->GetRanges().empty())
-        return -1;
-    return stylesArea->GetRanges().front().GetFirstBank();
+        return nullptr;
+    return &stylesArea->GetRanges().front();
+}
+
+int CBank::GetStylesBankFrom() const
+{
+    const CRMBankRange* range = FirstStyleRange();
+    return range != nullptr ? range->GetFirstBank() : -1;
 }
 
 int CBank::GetStylesBankTo() const
 {
-    if (!stylesArea || stylesArea->GetRanges().empty())
-        return -1;
-    return stylesArea->GetRanges().front().GetLastBank();
+    const CRMBankRange* range = FirstStyleRange();
+    return range != nullptr ? range->GetLastBank() : -1;
 }
 
 int CBank::GetStylesBankOffset() const
 {
-    if (!stylesArea || stylesArea->GetRanges().empty())
-        return -1;
-    return stylesArea->GetRanges().front().GetBankOffset();
+    const CRMBankRange* range = FirstStyleRange();
+    return range != nullptr ? range->GetBankOffset() : -1;
 }
 
 int CBank::GetStylesLastPosition() const
 {
-    if (!stylesArea || stylesArea->GetRanges().empty())
-        return -1;
-    return stylesArea->GetRanges().front().GetSlotsPerBank() - 1;
+    const CRMBankRange* range = FirstStyleRange();
+    return range != nullptr ? range->GetSlotsPerBank() - 1 : -1;
 }
 
 const std::wstring& CBank::GetStyleName(int bank, int position) const

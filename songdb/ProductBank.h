@@ -196,6 +196,7 @@ private:
     static void ReadSoundBanks(Vantel::XML::IXMLNode* node, CSoundBankGroup& group);
     void PrepareNames(const SBankRange& range, CResourcesNames& table) const;
     static void ReadNames(Vantel::XML::IXMLNode* section, CResourcesNames& table);
+    const CRMBankRange* FirstStyleRange() const;
     static const std::wstring& NameIn(const CResourcesNames& table, int bank, int position);
     static const std::wstring& BankNameIn(const CResourcesNames& table, int bank);
 
