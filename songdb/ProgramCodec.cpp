@@ -3,6 +3,7 @@
 #include "songdb/ProgramRecords.h"
 
 #include "platform/BoundedReader.h"
+#include "platform/Chunk.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -518,6 +519,39 @@ int CProgramCodec::GetCodecVersion(uint8_t type, uint8_t version, uint8_t releas
         if (version <= 5) return 4 + version;
     }
     return kNoVersion;
+}
+
+namespace {
+
+int CodecVersionOf(const CChunk& chunk) {
+    const SChunkHdr& header = chunk.GetHeader();
+    return CProgramCodec::GetCodecVersion(header.id[0], header.id[1], header.id[2]);
+}
+
+}  // namespace
+
+uint32_t CProgramCodec::Read(uint8_t*& record, CChunk* chunk, uint32_t& headerWord, uint8_t& recordFlag)
+{
+    if (!chunk) return 0;
+    const int version = CodecVersionOf(*chunk);
+    if (version == kNoVersion) return 0;
+    // No stored record is larger than kMaxStoredRecord: what lies beyond is
+    // left unread.
+    uint32_t size = chunk->GetRemaining();
+    if (size > kMaxStoredRecord) size = kMaxStoredRecord;
+    std::vector<uint8_t> data(size);
+    if (chunk->ReadBuffer(data.data(), size) != size || chunk->HasFailed()) return 0;
+    return ReadRecord(record, version, data.data(), data.size(), headerWord, recordFlag);
+}
+
+bool CProgramCodec::Write(const uint8_t* record, CChunk* chunk, uint32_t headerWord, uint8_t recordFlag,
+                          const std::string& name)
+{
+    if (!chunk) return false;
+    std::vector<uint8_t> bytes;
+    if (!WriteRecord(record, CodecVersionOf(*chunk), headerWord, recordFlag, name, bytes)) return false;
+    const uint32_t size = static_cast<uint32_t>(bytes.size());
+    return chunk->WriteBuffer(bytes.data(), size) == size && !chunk->HasFailed();
 }
 
 uint32_t CProgramCodec::ReadRecord(uint8_t*& record, int codecVersion, const uint8_t* data, size_t size,

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class CChunk;
+
 class CProgramCodec {
 public:
     // No codec version: the chunk is not a sound record.
@@ -35,6 +37,19 @@ public:
 
     uint8_t GetExtendedEntries() const { return m_extendedEntries; }
     uint32_t GetKeyEntrySize() const { return m_keyEntrySize; }
+
+    // Reads the record that a chunk holds, in the codec version that the
+    // chunk's type, version and release name (see ReadRecord). The chunk's
+    // remaining data is read. Returns 0 for a chunk that names no codec
+    // version, a failed chunk, or a record refused by ReadRecord.
+    uint32_t Read(uint8_t*& record, CChunk* chunk, uint32_t& headerWord, uint8_t& recordFlag);
+
+    // Writes a record into a chunk in the codec version of the chunk's id
+    // (see WriteRecord). False, with nothing written, for a chunk that names
+    // no codec version or a record refused by WriteRecord; false also when
+    // the chunk does not take all the bytes.
+    bool Write(const uint8_t* record, CChunk* chunk, uint32_t headerWord, uint8_t recordFlag,
+               const std::string& name);
 
     // Decodes one record stored in the given codec version from data.
     // record: a block from malloc (null, or at least SoundRecord::kMinimumSize
