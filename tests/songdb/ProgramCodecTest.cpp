@@ -1,8 +1,10 @@
 // Program and drum-kit records: version table, the stored layout of every
 // version byte by byte, the conversions of old versions, refused input and
-// read-upgrade-write round trips.
+// read-upgrade-write round trips, and records in chunks.
 #include "songdb/ProgramCodec.h"
 #include "songdb/ProgramRecords.h"
+
+#include "platform/Chunk.h"
 
 #include <gtest/gtest.h>
 
@@ -84,20 +86,22 @@ SReadResult Read(CRecordBlock& rec, int version, const Bytes& data,
 
 // ---- versions ---------------------------------------------------------------
 
+// Chunk types, versions and releases and the codec versions they name.
 struct SVersionCase {
     uint8_t type, version, release;
     int codec;
 };
 
+const SVersionCase kVersionCases[] = {
+    {7, 0, 0, 0},   {7, 0, 2, 1},  {7, 0, 3, 2},  {7, 0, 4, 3},   {16, 0, 0, 4},
+    {16, 1, 0, 5},  {16, 2, 7, 6}, {16, 3, 0, 7}, {16, 4, 1, 8},  {16, 5, 9, 9},
+    // refused
+    {7, 0, 1, -1},  {7, 0, 5, -1}, {7, 1, 0, -1}, {16, 0, 1, -1}, {16, 6, 0, -1},
+    {16, 255, 0, -1}, {8, 0, 0, -1}, {0, 0, 0, -1},
+};
+
 TEST(ProgramCodecVersion, ChunkIdsNameCodecVersions) {
-    const SVersionCase cases[] = {
-        {7, 0, 0, 0},   {7, 0, 2, 1},  {7, 0, 3, 2},  {7, 0, 4, 3},   {16, 0, 0, 4},
-        {16, 1, 0, 5},  {16, 2, 7, 6}, {16, 3, 0, 7}, {16, 4, 1, 8},  {16, 5, 9, 9},
-        // refused
-        {7, 0, 1, -1},  {7, 0, 5, -1}, {7, 1, 0, -1}, {16, 0, 1, -1}, {16, 6, 0, -1},
-        {16, 255, 0, -1}, {8, 0, 0, -1}, {0, 0, 0, -1},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kVersionCases) {
         EXPECT_EQ(CProgramCodec::GetCodecVersion(c.type, c.version, c.release), c.codec)
             << int(c.type) << "/" << int(c.version) << "/" << int(c.release);
     }
@@ -1188,6 +1192,90 @@ TEST(ProgramCodecRoundTripCases, Version4ProgramWrittenAtVersion7) {
     EXPECT_TRUE(SameBytes(ImageBytes(second.get()), ImageBytes(first.get())));
     // And written at version 4 again, the first stored bytes return.
     EXPECT_TRUE(SameBytes(Write(second.get(), 4), v4));
+}
+
+// ---- chunks -------------------------------------------------------------------------------
+
+uint32_t ChunkId(uint8_t type, uint8_t version, uint8_t release, uint8_t flags = 0x18) {
+    return type | (version << 8) | (release << 16) | (uint32_t(flags) << 24);
+}
+
+// A drum kit of one voice and three long key entries, every byte set.
+void PatternedDrumKit(CRecordBlock& kit) {
+    MakeDrumKit(kit, 3);
+    for (uint32_t i = kFlags + 1; i < kKeyCount; ++i) kit[i] = static_cast<uint8_t>(i * 7 + 1);
+    kit[6] = 0;
+    kit[7] = 127;
+    kit[kVoiceInfo] = 1;
+    kit[kSelectedVoice] = 1;
+}
+
+// A chunk id that names a codec version gets that version's record, which
+// reads back from a chunk of the same id as from the bytes themselves; an id
+// that names none gets nothing written and reads nothing.
+TEST(ProgramCodecChunk, ChunkIdChoosesTheVersion) {
+    CRecordBlock kit;
+    PatternedDrumKit(kit);
+    for (const auto& c : kVersionCases) {
+        SCOPED_TRACE(c.codec);
+        const uint32_t id = ChunkId(c.type, c.version, c.release);
+        CChunkOrphan out{SChunkHdr(id, 0)};
+        EXPECT_EQ(CProgramCodec::GetInstance().Write(kit.get(), &out, 0x0506, 1, "Kit"), c.codec >= 0);
+        ASSERT_TRUE(out.Rewind());
+        const Bytes want = c.codec >= 0 ? Write(kit.get(), c.codec, 1, "Kit", 0x0506) : Bytes();
+        ASSERT_EQ(out.GetDataSize(), want.size());
+        EXPECT_EQ(Bytes(out.GetBuffer(), out.GetBuffer() + want.size()), want);
+
+        // Read back through a chunk of that id.
+        const Bytes stored = Write(kit.get(), 9, 1, "Kit", 0x0506);
+        const Bytes& data = c.codec >= 0 ? want : stored;
+        CChunkOrphan in(SChunkHdr(id, static_cast<uint32_t>(data.size())), data.data(), false);
+        CRecordBlock viaChunk;
+        uint32_t header = 7;
+        uint8_t flag = 7;
+        EXPECT_EQ(CProgramCodec::GetInstance().Read(viaChunk.ref(), &in, header, flag), want.size());
+        if (c.codec < 0) {
+            EXPECT_EQ(header, 7u);
+            EXPECT_EQ(flag, 7);
+            continue;
+        }
+        CRecordBlock direct;
+        const SReadResult r = Read(direct, c.codec, want);
+        ASSERT_EQ(r.consumed, want.size());
+        EXPECT_EQ(header, r.header);
+        EXPECT_EQ(flag, r.flag);
+        EXPECT_TRUE(SameBytes(ImageBytes(viaChunk.get()), ImageBytes(direct.get())));
+    }
+
+    uint8_t* none = nullptr;
+    uint32_t header = 0;
+    uint8_t flag = 0;
+    EXPECT_EQ(CProgramCodec::GetInstance().Read(none, nullptr, header, flag), 0u);
+    EXPECT_FALSE(CProgramCodec::GetInstance().Write(kit.get(), nullptr, 0, 0, "Kit"));
+}
+
+// A chunk whose data ends inside the record, or that is no leaf, gives no
+// record; the caller's block stays as it was.
+TEST(ProgramCodecChunk, ShortOrUnreadableChunksGiveNoRecord) {
+    CRecordBlock kit;
+    PatternedDrumKit(kit);
+    const Bytes data = Write(kit.get(), 7);
+    const struct {
+        uint8_t flags;
+        uint32_t size;
+    } cases[] = {{0x18, uint32_t(data.size() - 1)}, {0x18, 100}, {0x18, 0}, {0x10, uint32_t(data.size())}};
+    for (const auto& c : cases) {
+        CChunkOrphan in(SChunkHdr(ChunkId(16, 3, 0, c.flags), c.size), data.data(), false);
+        CRecordBlock rec;
+        std::memset(rec.get(), 0x5A, kMinimumSize);
+        uint32_t header = 0;
+        uint8_t flag = 0;
+        EXPECT_EQ(CProgramCodec::GetInstance().Read(rec.ref(), &in, header, flag), 0u) << c.size;
+        for (uint32_t i = 0; i < kMinimumSize; ++i) ASSERT_EQ(rec[i], 0x5A);
+    }
+    // A chunk that is no leaf takes no values.
+    CChunkOrphan out{SChunkHdr(ChunkId(16, 3, 0, 0x10), 0)};
+    EXPECT_FALSE(CProgramCodec::GetInstance().Write(kit.get(), &out, 0, 0, "Kit"));
 }
 
 }  // namespace
