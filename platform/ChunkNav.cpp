@@ -1,5 +1,7 @@
 #include "platform/ChunkNav.h"
 
+#include "platform/BigEndian.h"
+
 #include <cstring>
 #include <new>
 #include <vector>
@@ -48,8 +50,7 @@ void SChunkHeader::Read() {
     id1 = address[1];
     id2 = address[2];
     flags = address[3];
-    size = (static_cast<uint32_t>(address[4]) << 24) | (static_cast<uint32_t>(address[5]) << 16) |
-           (static_cast<uint32_t>(address[6]) << 8) | static_cast<uint32_t>(address[7]);
+    size = GetBE32(address + 4);
 }
 
 void SChunkHeader::Write() const {
@@ -57,10 +58,7 @@ void SChunkHeader::Write() const {
     address[1] = id1;
     address[2] = id2;
     address[3] = flags;
-    address[4] = static_cast<uint8_t>(size >> 24);
-    address[5] = static_cast<uint8_t>(size >> 16);
-    address[6] = static_cast<uint8_t>(size >> 8);
-    address[7] = static_cast<uint8_t>(size);
+    PutBE32(address + 4, size);
 }
 
 CChunkCursor::CChunkCursor(CChunkCursor* parentCursor, uint8_t* headerAddress)

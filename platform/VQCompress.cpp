@@ -14,6 +14,7 @@
 namespace {
 
 constexpr uint32_t kEmpty = 0xFFFFFFFFu;     // no position in a table slot
+constexpr uint32_t kHashSize0 = 16384;       // hash values of methods 0 and 2
 constexpr uint32_t kLiteralsOnly = 17;       // inputs this short are not searched
 constexpr uint32_t kSearchMargin = 13;       // no search within this many bytes of the end
 constexpr uint32_t kMaxDistance = 49152;
@@ -171,14 +172,27 @@ inline uint32_t Hash1(const uint8_t* p) {
     return (x * 36) & 0x7FE0;
 }
 
-// Whether the candidate at cand may start a match at p.
+// The first three of four bytes loaded as one word.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr uint32_t kFirstThree = 0xFFFFFF00u;
+#else
+constexpr uint32_t kFirstThree = 0x00FFFFFFu;
+#endif
+
+inline uint32_t Load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Whether the candidate at cand may start a match at p: within reach, its
+// first three bytes equal, and beyond 2048 bytes its fourth too. The four
+// bytes at p lie inside the input wherever a search runs.
 inline bool Accept(const uint8_t* in, uint32_t cand, uint32_t p) {
     const uint32_t d = p - cand;
     if (d > kMaxDistance) return false;
-    const uint8_t* a = in + cand;
-    const uint8_t* b = in + p;
-    if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) return false;
-    return d <= kNearMaxDistance || a[3] == b[3];
+    const uint32_t diff = Load32(in + cand) ^ Load32(in + p);
+    return (d <= kNearMaxDistance ? diff & kFirstThree : diff) == 0;
 }
 
 // Length of the match of an accepted candidate (first three bytes equal), up
@@ -214,6 +228,12 @@ inline int64_t RunOverhead(uint64_t count) {
     if (count <= 17) return 1;
     if (count <= 273) return 2;
     return 3;
+}
+
+// The first position after a match's start to enter into a match finder
+// once the match is written: only the last 49151 of a longer match.
+inline uint32_t FirstEnteredAfter(uint32_t start, uint32_t length) {
+    return length - 1 > kEnterWindow ? start + length - kEnterWindow : start + 1;
 }
 
 struct SCandidate {
@@ -257,7 +277,7 @@ struct SInput {
 // Method 0: one position per hash, greedy.
 
 size_t Compress0(const SInput& s, CStreamWriter& w, uint32_t* table) {
-    std::fill(table, table + 16384, kEmpty);
+    std::fill(table, table + kHashSize0, kEmpty);
     auto enter = [&](uint32_t q) {
         if (s.Enterable(q)) table[Hash0(s.in + q)] = q;
     };
@@ -277,9 +297,7 @@ size_t Compress0(const SInput& s, CStreamWriter& w, uint32_t* table) {
         w.Pending(s.in + literals, p - literals);
         w.Match(len, p - cand);
         if (w.Failed()) return 0;
-        const uint32_t last = p + len - 1;
-        const uint32_t first = len - 1 > kEnterWindow ? last - kEnterWindow + 1 : p + 1;
-        for (uint32_t q = first; q <= last; ++q) enter(q);
+        for (uint32_t q = FirstEnteredAfter(p, len); q < p + len; ++q) enter(q);
         p += len;
         literals = p;
     }
@@ -372,7 +390,7 @@ struct SChainNode {
 };
 static_assert(sizeof(SChainNode) == 8, "chain nodes are 8 bytes");
 
-constexpr uint32_t kHeads = 16384;
+constexpr uint32_t kHeads = kHashSize0;
 constexpr uint32_t kNodes = 65535;
 constexpr uint16_t kNil = 0xFFFF;
 constexpr uint32_t kMaxCandidates = 2000;
@@ -489,11 +507,8 @@ size_t Compress2(const SInput& s, CStreamWriter& w, SChainNode* memory) {
         w.Pending(s.in + literals, start - literals);
         w.Match(chosen.length, chosen.distance);
         if (w.Failed()) return 0;
-        const uint32_t last = start + chosen.length - 1;
-        const uint32_t firstEntered =
-            chosen.length - 1 > kEnterWindow ? last - kEnterWindow + 1 : start + 1;
-        for (uint32_t q = firstEntered; q <= last; ++q) chains.Enter(q);
         p = start + chosen.length;
+        for (uint32_t q = FirstEnteredAfter(start, chosen.length); q < p; ++q) chains.Enter(q);
         literals = p;
     }
     return w.Finish(s.in + literals, s.n - literals);

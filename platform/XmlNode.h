@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Lumora {
@@ -67,6 +68,26 @@ public:
     virtual IXMLNode* Parent() = 0;
 
     virtual void WriteXml(std::string& out, int depth) = 0;
+};
+
+// Receiver of the events of a streaming XML reader: the document starts,
+// elements open with their attributes, text arrives, elements close.
+class ISAXParser {
+public:
+    // Attribute (name, value) pairs of one element, in document order.
+    using AttributeList = std::vector<std::pair<std::string, std::string>>;
+
+    virtual ~ISAXParser() {}
+
+    virtual void BeginDocument() = 0;
+    // Drops whatever a half-read document left behind.
+    virtual void Reset() = 0;
+    virtual void StartElement(const char* name, const AttributeList& attributes) = 0;
+    virtual void EndElement(const char* name) = 0;
+    virtual void Characters(const char* text) = 0;
+    // True when the receiver wants no further events.
+    virtual bool IsStopped() = 0;
+    virtual void Notify(int code, int value) = 0;
 };
 
 }  // namespace XML

@@ -12,7 +12,7 @@
 namespace {
 
 // Larger expansions are legal but only slow the fuzzer down.
-constexpr uint32_t kMaxExpansion = 1 << 20;
+constexpr uint32_t kMaxExpansion = 1 << 16;
 
 void ExpandStream(const uint8_t* data, size_t size) {
     // The first byte picks a capacity, so that both overruns and complete
@@ -53,24 +53,25 @@ void RoundTrip(const uint8_t* data, size_t size) {
     const uint32_t count = static_cast<uint32_t>(size);
     std::vector<uint8_t> block(CVQBlockCodec::GetBlockBound(count));
     std::vector<uint8_t> back(count);
+    // Work memory kept between runs, with whatever the last run left in it.
+    static std::vector<uint32_t> memory(CVQBlockCodec::GetWorkMemSize(3, 2) / 4);
     for (uint8_t method = 0; method < 3; ++method) {
-        for (uint8_t version : {2, 3}) {
-            CVQBlockCodec codec;
-            const size_t n = codec.Compress(data, count, block.data(), version, method);
-            if (n == 0) {
-                // Only no input, or a stream that would pass the bound, gives
-                // no block.
-                if (count == 0) continue;
-                std::vector<uint8_t> roomy(2 * size_t(count) + 64);
-                const size_t full = kCompressors[method](data, count, roomy.data(), roomy.size(), nullptr);
-                if (full == 0 || full + 8 + (version == 3 ? 1 : 0) <= block.size()) std::abort();
-                continue;
-            }
-            if (n < CVQBlockCodec::kMinBlockSize || n > block.size()) std::abort();
-            if (codec.Inspect(block.data(), n) != count) std::abort();
-            if (codec.Decompress(back.data(), true) != count) std::abort();
-            if (std::memcmp(back.data(), data, count) != 0) std::abort();
+        // Both versions carry the same stream; version 3 adds the check byte.
+        CVQBlockCodec codec;
+        codec.SetWorkMem(memory.data());
+        const size_t n = codec.Compress(data, count, block.data(), 3, method);
+        if (n == 0) {
+            // Only no input, or a stream that would pass the bound, gives no block.
+            if (count == 0) continue;
+            std::vector<uint8_t> roomy(2 * size_t(count) + 64);
+            const size_t full = kCompressors[method](data, count, roomy.data(), roomy.size(), nullptr);
+            if (full == 0 || full + 9 <= block.size()) std::abort();
+            continue;
         }
+        if (n < CVQBlockCodec::kMinBlockSize || n > block.size()) std::abort();
+        if (codec.Inspect(block.data(), n) != count) std::abort();
+        if (codec.Decompress(back.data(), true) != count) std::abort();
+        if (std::memcmp(back.data(), data, count) != 0) std::abort();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ChunkNav.h"
 
+#include "platform/BigEndian.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,8 +23,8 @@ constexpr size_t kGuard = 16;     // bytes past the capacity that must never cha
 Bytes Chunk(uint8_t id0, uint8_t id1, uint8_t id2, uint8_t flags, std::initializer_list<Bytes> parts = {}) {
     Bytes data;
     for (const Bytes& p : parts) data.insert(data.end(), p.begin(), p.end());
-    const uint32_t n = static_cast<uint32_t>(data.size());
-    Bytes out = {id0, id1, id2, flags, uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+    Bytes out = {id0, id1, id2, flags, 0, 0, 0, 0};
+    PutBE32(out.data() + 4, static_cast<uint32_t>(data.size()));
     out.insert(out.end(), data.begin(), data.end());
     return out;
 }
@@ -66,8 +68,7 @@ struct Buffer {
 void ExpectConsistent(const CChunkNav& nav, const Buffer& buf) {
     EXPECT_EQ(uint64_t{nav.GetUsed()} + nav.GetFree(), buf.capacity);
     const uint8_t* b = buf.bytes.data();
-    const uint32_t rootSize = uint32_t(b[4]) << 24 | uint32_t(b[5]) << 16 | uint32_t(b[6]) << 8 | b[7];
-    EXPECT_EQ(uint64_t{rootSize} + 8, nav.GetUsed());
+    EXPECT_EQ(uint64_t{GetBE32(b + 4)} + 8, nav.GetUsed());
     EXPECT_TRUE(buf.GuardIntact());
 }
 
@@ -436,13 +437,9 @@ TEST(ChunkNavGoTo, FailsForAddressesThatAreNoHeader) {
 Bytes Nested(uint32_t levels) {
     Bytes tree(size_t{levels} * 8);
     for (uint32_t i = 0; i < levels; ++i) {
-        const uint32_t size = (levels - 1 - i) * 8;
         uint8_t* h = tree.data() + size_t{i} * 8;
         h[0] = 1;
-        h[4] = uint8_t(size >> 24);
-        h[5] = uint8_t(size >> 16);
-        h[6] = uint8_t(size >> 8);
-        h[7] = uint8_t(size);
+        PutBE32(h + 4, (levels - 1 - i) * 8);
     }
     return tree;
 }

@@ -36,28 +36,33 @@ Bytes Random(size_t count, uint32_t seed) {
     return out;
 }
 
-// A prefix of a de Bruijn sequence of order 3 over all byte values: no
-// three bytes occur twice, so no compressor finds a match in it.
+// Appends a de Bruijn sequence of order 3 over all byte values (FKM
+// algorithm) until out holds count bytes.
+void DeBruijn(int t, int p, int (&a)[4], Bytes& out, size_t count) {
+    if (out.size() >= count) return;
+    if (t > 3) {
+        if (3 % p == 0)
+            for (int j = 1; j <= p; ++j) out.push_back(static_cast<uint8_t>(a[j]));
+        return;
+    }
+    a[t] = a[t - p];
+    DeBruijn(t + 1, p, a, out, count);
+    for (int j = a[t - p] + 1; j < 256 && out.size() < count; ++j) {
+        a[t] = j;
+        DeBruijn(t + 1, t, a, out, count);
+    }
+}
+
+// A prefix of that sequence: no three bytes occur twice, so no compressor
+// finds a match in it.
 Bytes UniqueTriples(size_t count) {
-    Bytes seq;
-    int a[4] = {0, 0, 0, 0};
-    std::function<void(int, int)> step = [&](int t, int p) {
-        if (seq.size() >= count) return;
-        if (t > 3) {
-            if (3 % p == 0)
-                for (int j = 1; j <= p; ++j) seq.push_back(static_cast<uint8_t>(a[j]));
-            return;
-        }
-        a[t] = a[t - p];
-        step(t + 1, p);
-        for (int j = a[t - p] + 1; j < 256; ++j) {
-            a[t] = j;
-            step(t + 1, t);
-        }
-    };
-    step(1, 1);
-    seq.resize(count);
-    return seq;
+    static const Bytes sequence = [] {
+        Bytes out;
+        int a[4] = {0, 0, 0, 0};
+        DeBruijn(1, 1, a, out, 150000);
+        return out;
+    }();
+    return Bytes(sequence.begin(), sequence.begin() + count);
 }
 
 // 14 bytes that match nothing in the inputs below.
@@ -110,7 +115,7 @@ SExactCase RunCase(uint32_t count, Bytes expected) {
     return Same("Literals" + std::to_string(count), UniqueTriples(count), std::move(expected));
 }
 
-std::vector<SExactCase> ExactCases() {
+std::vector<SExactCase> BuildExactCases() {
     std::vector<SExactCase> cases;
     const Bytes zeros20(20, 0);
     const Bytes zeroRun = {0x02, 0x00, 0x00, 0x00, 0x00, 0x2E, 0x00, 0x00};
@@ -173,11 +178,15 @@ std::vector<SExactCase> ExactCases() {
     return cases;
 }
 
+const std::vector<SExactCase>& ExactCases() {
+    static const std::vector<SExactCase> cases = BuildExactCases();
+    return cases;
+}
+
 class VQExactStream : public ::testing::TestWithParam<std::tuple<size_t, int>> {};
 
 TEST_P(VQExactStream, CompressorWritesTheExpectedTokens) {
-    static const std::vector<SExactCase> cases = ExactCases();
-    const SExactCase& c = cases[std::get<0>(GetParam())];
+    const SExactCase& c = ExactCases()[std::get<0>(GetParam())];
     const int method = std::get<1>(GetParam());
     const Bytes stream = CompressStream(method, c.input);
     EXPECT_EQ(stream, c.expected[method]);
@@ -192,8 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VQExactStream,
     ::testing::Combine(::testing::Range<size_t>(0, ExactCases().size()), ::testing::Values(0, 1, 2)),
     [](const ::testing::TestParamInfo<std::tuple<size_t, int>>& info) {
-        static const std::vector<SExactCase> cases = ExactCases();
-        return cases[std::get<0>(info.param)].name + "_Method" + std::to_string(std::get<1>(info.param));
+        return ExactCases()[std::get<0>(info.param)].name + "_Method" + std::to_string(std::get<1>(info.param));
     });
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,57 @@
+// The multisample and drum-sample remap tables of the product database.
+//
+// A REMAPTABLE element names a source and a target model ("from", "to")
+// and holds up to two tables: MS (multisamples) and DS (drum samples), each
+// a list of ITEM texts of four integers a, b, c, d. The tables are handed
+// over as XML nodes by whoever reads such elements (the product database's
+// reader events), so this class depends on the node interface alone.
+#pragma once
+
+#include "platform/XmlNode.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CPCMRemapTable {
+public:
+    enum : int { kMultiSample = 0, kDrumSample = 1 };
+
+    // One ITEM: (a << 24) | b and (c << 24) | d.
+    struct SEntry {
+        uint32_t first;
+        uint32_t second;
+    };
+
+    struct STable {
+        int kind;
+        int32_t from;
+        int32_t to;
+        std::vector<SEntry> entries;
+    };
+
+    // The process-wide tables, created empty on first use.
+    static CPCMRemapTable* GetInstance();
+
+    // Reads a REMAPTABLE node: when its "from" and "to" are both non-zero,
+    // appends its MS and DS tables, each only when it has an ITEM child.
+    void AddFromXml(Lumora::Vantel::XML::IXMLNode* node);
+
+    // Index of the first table of that source, target and kind, or -1.
+    int Find(int32_t from, int32_t to, int kind) const;
+    int GetCount() const { return static_cast<int>(m_tables.size()); }
+    // The table at index, or null.
+    const STable* GetTable(int index) const;
+
+    // Drops every table.
+    void Clear() { m_tables.clear(); }
+
+    // Reads the four numbers of an ITEM text, written "1 2 3 4" or
+    // "1, 2, 3, 4"; false when neither form gives four numbers.
+    static bool ParseItem(const char* text, int (&numbers)[4]);
+
+private:
+    void AddTable(Lumora::Vantel::XML::IXMLNode* node, int kind, int32_t from, int32_t to);
+
+    std::vector<std::unique_ptr<STable>> m_tables;
+};

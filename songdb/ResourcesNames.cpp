@@ -1,0 +1,151 @@
+#include "songdb/ResourcesNames.h"
+
+#include <cstdio>
+
+#include "songdb/ProductsDB.h"
+
+namespace Lumora {
+namespace Ordivo {
+
+CResourcesNames::CResourcesNames(int kind) : kind(kind), placeholder(L"---") {}
+
+CResourcesNames::~CResourcesNames() = default;
+
+void CResourcesNames::SetBankCount(unsigned n)
+{
+    Clear();
+    bankNames.resize(n);
+    positions.resize(n);
+}
+
+void CResourcesNames::InitBanks(unsigned first, unsigned last, const std::wstring& baseName,
+                                unsigned positionCount)
+{
+    for (uint64_t b = first; b <= last && b < bankNames.size(); ++b) {
+        std::wstring& bankName = bankNames[b];
+        bankName.clear();
+        if (!baseName.empty()) {
+            wchar_t number[16];
+            std::swprintf(number, sizeof number / sizeof number[0], L"%02llu",
+                          static_cast<unsigned long long>(b - first + 1));
+            bankName = baseName + number;
+        }
+        positions[b].assign(positionCount, placeholder);
+    }
+}
+
+void CResourcesNames::Clear()
+{
+    bankNames.clear();
+    positions.clear();
+}
+
+void CResourcesNames::ResetNames()
+{
+    for (std::vector<std::wstring>& bank : positions) {
+        for (std::wstring& name : bank)
+            name = placeholder;
+    }
+}
+
+unsigned CResourcesNames::GetCount() const
+{
+    return static_cast<unsigned>(bankNames.size());
+}
+
+unsigned CResourcesNames::GetBankSize(unsigned bank) const
+{
+    return bank < positions.size() ? static_cast<unsigned>(positions[bank].size()) : 0;
+}
+
+std::wstring& CResourcesNames::GetNameAt(unsigned bank)
+{
+    if (bank < bankNames.size())
+        return bankNames[bank];
+    // A caller that wrote into the empty text by mistake must not change
+    // what later lookups outside the table answer.
+    emptyText.clear();
+    return emptyText;
+}
+
+std::wstring& CResourcesNames::GetName(unsigned bank, unsigned position)
+{
+    if (bank < positions.size() && position < positions[bank].size())
+        return positions[bank][position];
+    emptyText.clear();
+    return emptyText;
+}
+
+const std::wstring& CResourcesNames::GetNameAt(unsigned bank) const
+{
+    return const_cast<CResourcesNames*>(this)->GetNameAt(bank);
+}
+
+const std::wstring& CResourcesNames::GetName(unsigned bank, unsigned position) const
+{
+    return const_cast<CResourcesNames*>(this)->GetName(bank, position);
+}
+
+namespace {
+
+// Lays a table out over one kind of range of the version's banks: the table
+// gets maxBank + 1 banks, each bank's range is named after the bank and
+// filled with placeholders, and the bank names the product database gives
+// replace the generated ones.
+template <typename RangeOf, typename BankNameOf>
+void FillFromVersion(CResourcesNames& table, const CProductVersion* version, int maxBank,
+                     RangeOf rangeOf, BankNameOf bankNameOf)
+{
+    if (version == nullptr || maxBank < 0) {
+        table.Clear();
+        return;
+    }
+    table.SetBankCount(static_cast<unsigned>(maxBank) + 1);
+    for (unsigned i = 0; i < version->GetBankCount(); ++i) {
+        const CBank* bank = version->GetBank(i);
+        const SBankRange range = rangeOf(*bank);
+        if (range.first < 0 || range.last < 0 || range.lastPosition < 0)
+            continue;
+        table.InitBanks(static_cast<unsigned>(range.first), static_cast<unsigned>(range.last),
+                        bank->GetName(), static_cast<unsigned>(range.lastPosition) + 1);
+        for (int64_t j = range.first; j <= range.last; ++j) {
+            // The bank's own table counts from the range's first bank.
+            const std::wstring& name = bankNameOf(*bank, static_cast<int>(j - range.first));
+            if (!name.empty())
+                table.GetNameAt(static_cast<unsigned>(j)) = name;
+        }
+    }
+}
+
+}  // namespace
+
+CStylesNames::CStylesNames() : CResourcesNames(2) {}
+
+void CStylesNames::Fill(const CProductVersion* version)
+{
+    FillFromVersion(
+        *this, version, version != nullptr ? version->GetMaxStylesBank() : -1,
+        [](const CBank& bank) {
+            SBankRange range;
+            range.first = bank.GetStylesBankFrom();
+            range.last = bank.GetStylesBankTo();
+            range.lastPosition = bank.GetStylesLastPosition();
+            return range;
+        },
+        [](const CBank& bank, int j) -> const std::wstring& { return bank.GetStyleBankName(j); });
+}
+
+CVPPresetsNames::CVPPresetsNames() : CResourcesNames(15) {}
+
+void CVPPresetsNames::Fill(const CProductVersion* version)
+{
+    FillFromVersion(
+        *this, version, version != nullptr ? version->GetMaxVPPresetsBank() : -1,
+        [](const CBank& bank) { return bank.GetVocalProc().range; },
+        [](const CBank& bank, int j) -> const std::wstring& {
+            return bank.GetVPPresetBankName(j);
+        });
+}
+
+}  // namespace Ordivo
+}  // namespace Lumora

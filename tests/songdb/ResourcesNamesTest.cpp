@@ -1,0 +1,175 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ProductTestHelpers.h"
+#include "songdb/ResourcesNames.h"
+
+using namespace Lumora::Ordivo;
+using namespace ProductTest;
+
+namespace {
+
+TEST(ResourcesNamesTest, InitBanksNamesAndSizesBanks)
+{
+    CResourcesNames table(2);
+    EXPECT_EQ(table.GetCount(), 0u);
+    table.SetBankCount(5);
+    ASSERT_EQ(table.GetCount(), 5u);
+    EXPECT_EQ(table.GetBankSize(0), 0u);
+    EXPECT_EQ(table.GetNameAt(4), L"");
+
+    table.InitBanks(1, 3, L"User", 4);
+    EXPECT_EQ(table.GetNameAt(0), L"");
+    EXPECT_EQ(table.GetNameAt(1), L"User01");
+    EXPECT_EQ(table.GetNameAt(3), L"User03");
+    EXPECT_EQ(table.GetBankSize(2), 4u);
+    EXPECT_EQ(table.GetName(2, 3), L"---");
+    EXPECT_EQ(table.GetBankSize(4), 0u);
+
+    table.InitBanks(4, 4, L"", 2);
+    EXPECT_EQ(table.GetNameAt(4), L"");
+    EXPECT_EQ(table.GetBankSize(4), 2u);
+
+    table.InitBanks(2, 1, L"Never", 9);  // last before first: nothing
+    EXPECT_EQ(table.GetNameAt(2), L"User02");
+    table.InitBanks(3, 7, L"Edge", 1);  // banks beyond the table are left out
+    EXPECT_EQ(table.GetCount(), 5u);
+    EXPECT_EQ(table.GetNameAt(4), L"Edge02");
+
+    table.SetBankCount(0);
+    EXPECT_EQ(table.GetCount(), 0u);
+}
+
+TEST(ResourcesNamesTest, HundredBanksGetThreeDigits)
+{
+    CResourcesNames table(2);
+    table.SetBankCount(101);
+    table.InitBanks(0, 100, L"B", 0);
+    EXPECT_EQ(table.GetNameAt(8), L"B09");
+    EXPECT_EQ(table.GetNameAt(99), L"B100");
+    EXPECT_EQ(table.GetNameAt(100), L"B101");
+}
+
+TEST(ResourcesNamesTest, LookupsOutsideTheTableStayEmpty)
+{
+    CResourcesNames table(15);
+    table.SetBankCount(2);
+    table.InitBanks(0, 1, L"Bank", 3);
+    EXPECT_EQ(table.GetName(0, 3), L"");
+    EXPECT_EQ(table.GetName(2, 0), L"");
+    EXPECT_EQ(table.GetNameAt(2), L"");
+    EXPECT_EQ(table.GetBankSize(2), 0u);
+
+    // A careless caller writing through an out-of-range lookup does not
+    // change what later out-of-range lookups answer.
+    table.GetName(9, 9) = L"stray";
+    table.GetNameAt(9) = L"stray";
+    EXPECT_EQ(table.GetName(5, 5), L"");
+    EXPECT_EQ(table.GetNameAt(5), L"");
+    const CResourcesNames& constTable = table;
+    EXPECT_EQ(constTable.GetName(7, 0), L"");
+}
+
+TEST(ResourcesNamesTest, ResetNamesKeepsBankNamesAndSizes)
+{
+    CResourcesNames table(2);
+    table.SetBankCount(3);
+    table.InitBanks(0, 2, L"Favorite", 2);
+    table.GetName(0, 0) = L"Loaded";
+    table.GetName(2, 1) = L"";
+    table.GetNameAt(1) = L"Renamed";
+    table.ResetNames();
+    EXPECT_EQ(table.GetName(0, 0), L"---");
+    EXPECT_EQ(table.GetName(2, 1), L"---");
+    EXPECT_EQ(table.GetNameAt(0), L"Favorite01");
+    EXPECT_EQ(table.GetNameAt(1), L"Renamed");
+    EXPECT_EQ(table.GetBankSize(2), 2u);
+
+    table.Clear();
+    EXPECT_EQ(table.GetCount(), 0u);
+    EXPECT_EQ(table.GetName(0, 0), L"");
+}
+
+// A version laid out like the Rova model: Factory 0-12 with bank names,
+// Favorite 13-22 naming its second bank, User 23-25, and voice-processor
+// banks 0 and 1.
+std::unique_ptr<CProduct> Target()
+{
+    return ProductWithVersion(
+        "<BANK name='Factory'><STYLES1 bankFrom='0' bankTo='12' posCount='48'><NAMES>"
+        "<BANK value='0' name='Pop'><POSITION value='0' name='First'/></BANK>"
+        "<BANK value='12' name='Latin'/></NAMES></STYLES1>"
+        "<VOCALPROC bankFrom='0' bankTo='0' posCount='128'><NAMES><BANK value='0' name='Factory'/>"
+        "</NAMES></VOCALPROC></BANK>"
+        "<BANK name='Favorite'><STYLES1 bankFrom='13' bankTo='22' posCount='48'><NAMES>"
+        "<BANK value='1' name='Fav Two'/></NAMES></STYLES1></BANK>"
+        "<BANK name='User'><STYLES1 bankFrom='23' bankTo='25' posCount='48'/>"
+        "<VOCALPROC bankFrom='1' bankTo='1' posCount='128'><NAMES><BANK value='0' name='User'/>"
+        "</NAMES></VOCALPROC></BANK>"
+        "<BANK name='Broken'><STYLES1 bankFrom='26' bankTo='27'/></BANK>");
+}
+
+TEST(StylesNamesTest, FillLaysOutTheTargetsStyleBanks)
+{
+    auto product = Target();
+    CStylesNames names;
+    EXPECT_EQ(names.GetKind(), 2);
+    names.Fill(product->GetVersion(0));
+    // The broken bank (no positions) is skipped, but its banks count.
+    ASSERT_EQ(names.GetCount(), 28u);
+    EXPECT_EQ(names.GetNameAt(0), L"Pop");
+    EXPECT_EQ(names.GetNameAt(1), L"Factory02");
+    EXPECT_EQ(names.GetNameAt(12), L"Latin");
+    EXPECT_EQ(names.GetNameAt(13), L"Favorite01");
+    // A bank's own names count from its first bank: its second bank is 14.
+    EXPECT_EQ(names.GetNameAt(14), L"Fav Two");
+    EXPECT_EQ(names.GetNameAt(22), L"Favorite10");
+    EXPECT_EQ(names.GetNameAt(23), L"User01");
+    EXPECT_EQ(names.GetNameAt(25), L"User03");
+    EXPECT_EQ(names.GetNameAt(26), L"");
+    EXPECT_EQ(names.GetBankSize(26), 0u);
+    // Position names are not copied: every position shows the placeholder.
+    EXPECT_EQ(names.GetName(0, 0), L"---");
+    EXPECT_EQ(names.GetName(25, 47), L"---");
+    EXPECT_EQ(names.GetName(25, 48), L"");
+
+    names.GetName(13, 5) = L"Loaded";
+    names.ResetNames();
+    EXPECT_EQ(names.GetName(13, 5), L"---");
+    EXPECT_EQ(names.GetNameAt(13), L"Favorite01");
+
+    names.Fill(nullptr);
+    EXPECT_EQ(names.GetCount(), 0u);
+}
+
+TEST(StylesNamesTest, VersionWithoutStyleBanksGivesAnEmptyTable)
+{
+    auto product = ProductWithVersion("<BANK name='Factory'><PADS bankFrom='0' bankTo='1' posCount='8'/></BANK>");
+    CStylesNames names;
+    names.SetBankCount(3);
+    names.Fill(product->GetVersion(0));
+    EXPECT_EQ(names.GetCount(), 0u);
+    EXPECT_EQ(names.GetName(0, 0), L"");
+    EXPECT_EQ(names.GetNameAt(0), L"");
+}
+
+TEST(VPPresetsNamesTest, FillLaysOutTheVoiceProcessorBanks)
+{
+    auto product = Target();
+    CVPPresetsNames names;
+    EXPECT_EQ(names.GetKind(), 15);
+    names.Fill(product->GetVersion(0));
+    ASSERT_EQ(names.GetCount(), 2u);
+    EXPECT_EQ(names.GetNameAt(0), L"Factory");
+    EXPECT_EQ(names.GetNameAt(1), L"User");
+    EXPECT_EQ(names.GetBankSize(1), 128u);
+    EXPECT_EQ(names.GetName(1, 127), L"---");
+
+    auto noVoiceProcessor = ProductWithVersion("<BANK name='Factory'/>");
+    names.Fill(noVoiceProcessor->GetVersion(0));
+    EXPECT_EQ(names.GetCount(), 0u);
+}
+
+}  // namespace
