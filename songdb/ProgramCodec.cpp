@@ -62,7 +62,7 @@ constexpr uint32_t kMaxStoredRecord = 64 * 1024;
 
 // ---- movers ---------------------------------------------------------------
 //
-// One description of each stored layout (MoveRecord and its helpers) serves
+// One description of each stored layout (the Move functions below) serves
 // both directions: the reader fills the image from the stored bytes, the
 // writer appends the image's bytes. Defaults are set only by the reader,
 // fixed filler bytes written only by the writer and skipped by the reader.
@@ -92,10 +92,10 @@ public:
         image[bit13] = (word & 0x4000) ? 1 : 0;
     }
     // Below version 6 a key entry's byte 1 carries byte 21 in its bit 0.
-    void SplitFlags(uint32_t entry, uint8_t byte21) {
+    void SplitFlags(uint32_t entry) {
         const uint8_t b = in.U8();
         image[entry + 1] = b & 0x02;
-        image[entry + 21] = (b & 0x01) ? byte21 : 0;
+        image[entry + 21] = (b & 0x01) ? 8 : 0;
     }
 
     CBoundedReader& in;
@@ -121,7 +121,7 @@ public:
         if (image[bit13] & 0x01) word |= 0x4000;
         Put16(word);
     }
-    void SplitFlags(uint32_t entry, uint8_t) { out.push_back(EntryFlags(image + entry)); }
+    void SplitFlags(uint32_t entry) { out.push_back(EntryFlags(image + entry)); }
 
     static uint8_t ScaledByte(const uint8_t* value) {
         return static_cast<uint8_t>(static_cast<int8_t>((Get16(value) - kValueCentre) / kValueScale));
@@ -349,7 +349,7 @@ void MoveKeyEntry(M& m, uint32_t at, int version) {
     if (version >= kV6FourBlocks)
         m.U8(at + 1);
     else
-        m.SplitFlags(at, 8);
+        m.SplitFlags(at);
     m.U16(at + 2);
     if (version >= kV9Wide)
         m.U16(at + 4);
