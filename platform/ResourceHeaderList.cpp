@@ -3,10 +3,16 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
+
+#include "platform/Chunk.h"
 
 namespace {
 
 constexpr uint32_t kGrowth = 512;
+// Chunk data is read in pieces of this size, so that a declared size is
+// never allocated before its bytes have actually arrived.
+constexpr uint32_t kReadPiece = 64 * 1024;
 
 // The buffer a conversion writes into; it grows by the record's size, the
 // length written so far and 512 bytes whenever a record does not fit.
@@ -96,6 +102,28 @@ bool CResourceHeaderList::Reserve(uint64_t needed) {
     if (!buffer) return false;
     if (used) std::memcpy(buffer.get(), data, used);
     TakeBuffer(std::move(buffer), static_cast<uint32_t>(grown));
+    return true;
+}
+
+bool CResourceHeaderList::ReadFromChunk(CChunk& chunk) {
+    const uint32_t size = chunk.GetDataSize();
+    std::vector<uint8_t> bytes;
+    while (bytes.size() < size) {
+        const uint32_t have = static_cast<uint32_t>(bytes.size());
+        const uint32_t piece = size - have < kReadPiece ? size - have : kReadPiece;
+        bytes.resize(size_t{have} + piece);
+        const uint32_t got = ReadBuffer(chunk, bytes.data() + have, piece);
+        if (got != piece) return false;
+    }
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size ? size : 1]);
+    if (!buffer) return false;
+    if (size) std::memcpy(buffer.get(), bytes.data(), size);
+    TakeBuffer(std::move(buffer), size);
+    used = size;
+    const SChunkHdr& header = chunk.GetHeader();
+    version = header.id[1];
+    release = header.id[2];
+    cursor = 0;
     return true;
 }
 
