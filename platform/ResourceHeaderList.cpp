@@ -40,7 +40,9 @@ public:
         return at;
     }
 
-    bool Put(const CResourceHeader& header) {
+    // The header written in the given format.
+    bool PutAs(CResourceHeader header, uint8_t version, uint8_t release) {
+        header.SetVersion(version, release);
         const uint32_t size = header.GetSize();
         uint8_t* at = size ? Claim(size) : nullptr;
         if (!at) return false;
@@ -92,6 +94,15 @@ void CResourceHeaderList::TakeBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t
     data = storage.get();
     capacity = newCapacity;
     owned = true;
+}
+
+void CResourceHeaderList::Rebuilt(std::unique_ptr<uint8_t[]> buffer, uint32_t newCapacity,
+                                  uint32_t newUsed, uint8_t newVersion, uint8_t newRelease) {
+    TakeBuffer(std::move(buffer), newCapacity);
+    used = newUsed;
+    version = newVersion;
+    release = newRelease;
+    cursor = -1;
 }
 
 bool CResourceHeaderList::Reserve(uint64_t needed) {
@@ -263,9 +274,7 @@ bool CResourceHeaderList::Reencode(uint8_t version_, uint8_t release_, uint32_t*
     Walk([&](const SRecord& r) {
         if (!r.parsed) return false;
         if (r.header.IsValid()) {
-            CResourceHeader converted(r.header);
-            converted.SetVersion(version_, release_);
-            ok = out.Put(converted);
+            ok = out.PutAs(r.header, version_, release_);
             if (!ok) return false;
         }
         if (offset && !mapped && r.offset + r.length == *offset) {
@@ -275,11 +284,7 @@ bool CResourceHeaderList::Reencode(uint8_t version_, uint8_t release_, uint32_t*
         return true;
     });
     if (!ok) return false;
-    TakeBuffer(std::move(out.buffer), out.capacity);
-    used = out.length;
-    version = version_;
-    release = release_;
-    cursor = -1;
+    Rebuilt(std::move(out.buffer), out.capacity, out.length, version_, release_);
     if (mapped) *offset = newOffset;
     return true;
 }
@@ -299,33 +304,24 @@ bool CResourceHeaderList::ReplaceAt(uint32_t offset, const CResourceHeader& head
     });
     if (!found) return false;
 
-    CResourceHeader replacement(header);
-    replacement.SetVersion(newVersion, newRelease);
     const bool sameFormat = newVersion == version && newRelease == release;
     COutput out;
     if (!out.Start(capacity)) return false;
     bool ok = true;
     Walk([&](const SRecord& r) {
         if (!r.parsed) return false;
-        if (r.offset == offset) {
-            ok = out.Put(replacement);
-        } else if (!r.header.IsValid()) {
+        if (r.offset == offset)
+            ok = out.PutAs(header, newVersion, newRelease);
+        else if (!r.header.IsValid())
             return true;  // damaged records are not carried over
-        } else if (sameFormat) {
+        else if (sameFormat)
             ok = out.PutBytes(data + r.offset, r.length);
-        } else {
-            CResourceHeader converted(r.header);
-            converted.SetVersion(newVersion, newRelease);
-            ok = out.Put(converted);
-        }
+        else
+            ok = out.PutAs(r.header, newVersion, newRelease);
         return ok;
     });
     if (!ok) return false;
-    TakeBuffer(std::move(out.buffer), out.capacity);
-    used = out.length;
-    version = newVersion;
-    release = newRelease;
-    cursor = -1;
+    Rebuilt(std::move(out.buffer), out.capacity, out.length, newVersion, newRelease);
     return true;
 }
 

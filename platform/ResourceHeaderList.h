@@ -121,6 +121,9 @@ private:
     uint32_t CountValid(Test test) const;
     bool Reserve(uint64_t needed);
     void TakeBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t newCapacity);
+    // A conversion's new buffer replaces the old; the cursor is lost.
+    void Rebuilt(std::unique_ptr<uint8_t[]> buffer, uint32_t newCapacity, uint32_t newUsed,
+                 uint8_t newVersion, uint8_t newRelease);
 
     uint8_t* data = nullptr;
     uint32_t capacity = 0;
