@@ -196,66 +196,43 @@ void CDynBitArray::Assign(const CDynBitArray& other)
 }
 
 // Whole words move first and the freed words become 0; then the remaining
-// shift carries bits between neighbouring words.
-void CDynBitArray::ShiftWordsUp(int64_t n)
+// shift carries bits between neighbouring words. A positive n moves bits
+// towards higher numbers, a negative one towards lower numbers.
+void CDynBitArray::ShiftBits(int64_t n)
 {
     if (m_wordCount == 0 || n == 0) return;
-    const int64_t wordShift = n / 32;
-    const int bitShift = static_cast<int>(n % 32);
-    if (wordShift >= m_wordCount) {
+    const bool up = n > 0;
+    const int64_t magnitude = up ? n : -n;
+    if (magnitude / 32 >= m_wordCount) {
         ClearAll();
         return;
     }
-    const int ws = static_cast<int>(wordShift);
-    if (ws) {
-        std::memmove(m_words + ws, m_words, static_cast<size_t>(m_wordCount - ws) * sizeof(uint32_t));
-        std::memset(m_words, 0, static_cast<size_t>(ws) * sizeof(uint32_t));
-    }
-    if (bitShift) {
-        for (int i = m_wordCount - 1; i > 0; --i)
-            m_words[i] = (m_words[i] << bitShift) | (m_words[i - 1] >> (32 - bitShift));
-        m_words[0] <<= bitShift;
-    }
-    m_words[m_wordCount - 1] &= m_lastWordMask;
-}
-
-void CDynBitArray::ShiftWordsDown(int64_t n)
-{
-    if (m_wordCount == 0 || n == 0) return;
-    const int64_t wordShift = n / 32;
-    const int bitShift = static_cast<int>(n % 32);
-    if (wordShift >= m_wordCount) {
-        ClearAll();
-        return;
-    }
-    const int ws = static_cast<int>(wordShift);
-    const int kept = m_wordCount - ws;
-    if (ws) {
-        std::memmove(m_words, m_words + ws, static_cast<size_t>(kept) * sizeof(uint32_t));
-        std::memset(m_words + kept, 0, static_cast<size_t>(ws) * sizeof(uint32_t));
-    }
-    if (bitShift) {
-        for (int i = 0; i < m_wordCount - 1; ++i)
-            m_words[i] = (m_words[i] >> bitShift) | (m_words[i + 1] << (32 - bitShift));
-        m_words[m_wordCount - 1] >>= bitShift;
+    const int ws = static_cast<int>(magnitude / 32);
+    const int bs = static_cast<int>(magnitude % 32);
+    const size_t keptBytes = static_cast<size_t>(m_wordCount - ws) * sizeof(uint32_t);
+    const size_t freedBytes = static_cast<size_t>(ws) * sizeof(uint32_t);
+    const int last = m_wordCount - 1;
+    if (up) {
+        std::memmove(m_words + ws, m_words, keptBytes);
+        std::memset(m_words, 0, freedBytes);
+        if (bs) {
+            for (int i = last; i > 0; --i) m_words[i] = (m_words[i] << bs) | (m_words[i - 1] >> (32 - bs));
+            m_words[0] <<= bs;
+        }
+        m_words[last] &= m_lastWordMask;
+    } else {
+        std::memmove(m_words, m_words + ws, keptBytes);
+        std::memset(m_words + (m_wordCount - ws), 0, freedBytes);
+        if (bs) {
+            for (int i = 0; i < last; ++i) m_words[i] = (m_words[i] >> bs) | (m_words[i + 1] << (32 - bs));
+            m_words[last] >>= bs;
+        }
     }
 }
 
-void CDynBitArray::ShiftUp(int n)
-{
-    if (n < 0)
-        ShiftWordsDown(-static_cast<int64_t>(n));
-    else
-        ShiftWordsUp(n);
-}
+void CDynBitArray::ShiftUp(int n) { ShiftBits(n); }
 
-void CDynBitArray::ShiftDown(int n)
-{
-    if (n < 0)
-        ShiftWordsUp(-static_cast<int64_t>(n));
-    else
-        ShiftWordsDown(n);
-}
+void CDynBitArray::ShiftDown(int n) { ShiftBits(-static_cast<int64_t>(n)); }
 
 void CDynBitArray::Read(IDeserializer& in)
 {

@@ -80,8 +80,7 @@ private:
     enum class RangeOp { Set, Clear, Toggle };
     void ApplyRange(int a, int b, RangeOp op);
     bool Holds(int bit) const { return bit >= 0 && bit < m_size; }
-    void ShiftWordsUp(int64_t n);
-    void ShiftWordsDown(int64_t n);
+    void ShiftBits(int64_t n);
 
     uint32_t* m_words = nullptr;
     uint32_t m_partialMask = 0;

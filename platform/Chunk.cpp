@@ -354,15 +354,20 @@ bool CChunkBase::BeginData()
 
 bool CChunkBase::WriteTrailer() { return true; }
 
-bool CChunkBase::Finish()
+bool CChunkBase::Finish() { return FinishData(true); }
+
+bool CChunkBase::FinishData(bool patchHeader)
 {
     if (!m_stream) return false;
     const int64_t position = StreamPosition();
     if (m_state == CHUNK_WRITING) {
         const int64_t written = position - static_cast<int64_t>(m_dataStart);
-        if (written < 0 || m_dataStart < 5 ||
-            !PatchHeader(m_dataStart - 5, static_cast<uint32_t>(written), m_header.size,
-                         m_header.GetFlags())) {
+        bool patched = written >= 0;
+        // The flags byte lies 5 bytes before the data.
+        if (patched && patchHeader)
+            patched = m_dataStart >= 5 && PatchHeader(m_dataStart - 5, static_cast<uint32_t>(written),
+                                                      m_header.size, m_header.GetFlags());
+        if (!patched) {
             m_state = CHUNK_FAILED;
             return false;
         }
@@ -980,20 +985,7 @@ bool CChunkOrphan::Finish()
 {
     // The orphan's own header is not in its stream: nothing to patch, only
     // the size to take.
-    if (!m_stream) return false;
-    if (m_state == CHUNK_WRITING) {
-        const int64_t written = StreamPosition() - static_cast<int64_t>(m_dataStart);
-        if (written < 0) {
-            m_state = CHUNK_FAILED;
-            return false;
-        }
-        m_header.size = static_cast<uint32_t>(written);
-    }
-    if (IsActive(m_state) && !SeekTo(static_cast<uint64_t>(m_dataStart) + m_header.size)) {
-        m_state = CHUNK_FAILED;
-        return false;
-    }
-    return !StreamError();
+    return FinishData(false);
 }
 
 bool CChunkOrphan::Rewind()

@@ -222,6 +222,8 @@ protected:
     bool SeekTo(uint64_t position);
     int64_t StreamPosition() const;
     bool StreamError() const;
+    // Finish without (patchHeader false) or with patching the header.
+    bool FinishData(bool patchHeader);
     // Writes the flags byte and a size at flagsPosition of the own stream.
     bool PatchInStream(uint32_t flagsPosition, uint32_t size, uint8_t flags);
     static int32_t StateFromMode(int32_t mode);

@@ -61,19 +61,18 @@ void CChunkRootBase::SetFileNameA(const char* name)
         m_fileName = wide;
 }
 
-bool CChunkRootBase::OpenWrite()
+bool CChunkRootBase::OpenStream(int mode, int32_t status)
 {
-    bool ok = m_stream != nullptr;
-    if (ok) {
-        m_stream->Open(m_fileName, STREAM_MODE_WRITE, nullptr);
-        ok = m_stream->GetStatus() == STREAM_WRITING && StreamOk();
-    }
-    if (ok) {
-        m_state = StateFromMode(m_stream->GetMode());
-        ok = m_state == CHUNK_WRITING && StreamPosition() == 0 && WriteHeader(m_header) &&
-             StreamPosition() == 8;
-    }
-    ok = ok && BeginData();
+    if (!m_stream) return false;
+    m_stream->Open(m_fileName, mode, nullptr);
+    if (m_stream->GetStatus() != status || !StreamOk()) return false;
+    m_state = StateFromMode(m_stream->GetMode());
+    // The root starts the stream.
+    return StreamPosition() == 0;
+}
+
+bool CChunkRootBase::EndOpen(bool ok)
+{
     if (!ok) {
         m_state = CHUNK_CLOSED;
         m_fileName.clear();
@@ -81,27 +80,19 @@ bool CChunkRootBase::OpenWrite()
     return ok;
 }
 
+bool CChunkRootBase::OpenWrite()
+{
+    return EndOpen(OpenStream(STREAM_MODE_WRITE, STREAM_WRITING) && m_state == CHUNK_WRITING &&
+                   WriteHeader(m_header) && StreamPosition() == 8 && BeginData());
+}
+
 bool CChunkRootBase::OpenRead()
 {
-    bool ok = m_stream != nullptr;
-    if (ok) {
-        m_stream->Open(m_fileName, STREAM_MODE_READ, nullptr);
-        ok = m_stream->GetStatus() == STREAM_READING && StreamOk();
-    }
-    if (ok) {
-        m_state = StateFromMode(m_stream->GetMode());
-        // The root starts the stream, and everything it declares must be
-        // there.
-        ok = m_state == CHUNK_READING && StreamPosition() == 0 && ReadHeader(m_header) &&
-             IsResourceRoot() && StreamPosition() == 8 && m_header.size >= kMinResourceRootSize &&
-             8 + static_cast<uint64_t>(m_header.size) <= m_stream->GetSize();
-    }
-    ok = ok && BeginData();
-    if (!ok) {
-        m_state = CHUNK_CLOSED;
-        m_fileName.clear();
-    }
-    return ok;
+    // Everything the root declares must be in the stream.
+    return EndOpen(OpenStream(STREAM_MODE_READ, STREAM_READING) && m_state == CHUNK_READING &&
+                   ReadHeader(m_header) && IsResourceRoot() && StreamPosition() == 8 &&
+                   m_header.size >= kMinResourceRootSize &&
+                   8 + static_cast<uint64_t>(m_header.size) <= m_stream->GetSize() && BeginData());
 }
 
 bool CChunkRootBase::Finish()

@@ -61,6 +61,11 @@ public:
 
 protected:
     void CloseStream();
+    // Opens the stream in a mode and takes the state from it; true when the
+    // stream reached the status and stands at its start.
+    bool OpenStream(int mode, int32_t status);
+    // Leaves a root whose opening failed closed and without file name.
+    bool EndOpen(bool ok);
 
     std::wstring m_fileName;
     std::unique_ptr<CFinal> m_ownedStream;

@@ -1,6 +1,7 @@
 #include "songdb/ProductsDB.h"
 
 #include "platform/XmlNodeBase.h"
+#include "songdb/PCMRemapTable.h"
 #include "songdb/ProductReaders.h"
 
 namespace Lumora {
@@ -121,6 +122,8 @@ void CProductsDB::EndElement(const char*)
     }
     if (subtreeRoot->HasName("PRODUCT"))
         AddProduct(subtreeRoot);
+    else if (subtreeRoot->HasName("REMAPTABLE"))
+        CPCMRemapTable::GetInstance()->AddFromXml(subtreeRoot);
     Reset();
 }
 

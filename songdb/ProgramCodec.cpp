@@ -68,8 +68,6 @@ constexpr uint32_t kMaxStoredRecord = 64 * 1024;
 
 class CImageReader {
 public:
-    static constexpr bool kReading = true;
-
     CImageReader(CBoundedReader& in, uint8_t* image) : in(in), image(image) {}
 
     void U8(uint32_t at) { image[at] = in.U8(); }
@@ -105,8 +103,6 @@ public:
 
 class CImageWriter {
 public:
-    static constexpr bool kReading = false;
-
     CImageWriter(std::vector<uint8_t>& out, const uint8_t* image) : out(out), image(image) {}
 
     void U8(uint32_t at) { out.push_back(image[at]); }
@@ -589,8 +585,8 @@ bool CProgramCodec::WriteRecord(const uint8_t* record, int codecVersion, uint32_
 {
     if (!record || codecVersion < 0 || codecVersion > kLastVersion) return false;
     const bool drumKit = IsDrumKit(record);
-    const uint32_t count = GetKeyEntryCount(record);
-    if (drumKit && count > kMaxKeyEntries) return false;
+    const uint32_t count = drumKit ? GetKeyEntryCount(record) : 0;
+    if (count > kMaxKeyEntries) return false;
     m_version = codecVersion;
     m_recordFlag = recordFlag;
 

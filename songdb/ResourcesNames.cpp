@@ -86,6 +86,24 @@ const std::wstring& CResourcesNames::GetName(unsigned bank, unsigned position) c
     return const_cast<CResourcesNames*>(this)->GetName(bank, position);
 }
 
+int CResourcesNames::TakeHeaderNames(const std::vector<CResourceHeader>& headers, int bankOffset)
+{
+    int taken = 0;
+    for (const CResourceHeader& header : headers) {
+        if (header.key.kind != kind)
+            continue;
+        // Bank numbers are 8-bit: the offset wraps around.
+        const unsigned bank = static_cast<unsigned>((int64_t(header.key.bank) + bankOffset) & 0xFF);
+        if (bank >= GetCount() || header.key.position >= GetBankSize(bank))
+            continue;
+        std::wstring name;
+        header.GetNameW(name);
+        positions[bank][header.key.position] = name;
+        ++taken;
+    }
+    return taken;
+}
+
 namespace {
 
 // Lays a table out over one kind of range of the version's banks: the table

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ResourceHeader.h"
+
 namespace Lumora {
 namespace Ordivo {
 
@@ -45,6 +47,12 @@ public:
     const std::wstring& GetName(unsigned bank, unsigned position) const;
 
     const std::wstring& GetPlaceholder() const { return placeholder; }
+
+    // Takes the names of the identity headers of the table's kind, in
+    // order: a header of bank b and position p names table bank
+    // (b + bankOffset) modulo 256 at p, when both lie inside the table.
+    // Returns the number of names taken; other headers are passed over.
+    int TakeHeaderNames(const std::vector<CResourceHeader>& headers, int bankOffset);
 
 private:
     int kind;

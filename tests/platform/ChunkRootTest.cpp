@@ -508,3 +508,51 @@ TEST(ChunkRoot, ReadsACallersBufferItTakesOver)
     EXPECT_EQ(items, SampleItems());
     EXPECT_TRUE(root.Finish());
 }
+
+TEST(ChunkRoot, FileRootWithItsFinalSizeOnlyComparesIt)
+{
+    const Bytes empty = WriteToMemory({});
+    for (uint32_t declared : {40u, 41u}) {
+        const std::string path = TempPath("chunkroot_declared.tdd");
+        {
+            TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), Wide(path).c_str(), 0, 0, 0, 0, "LUMF",
+                                       declared);
+            ASSERT_EQ(root.GetState(), CHUNK_WRITING);
+            EXPECT_EQ(root.Finish(), declared == 40u) << declared;
+        }
+        Bytes expected = empty;
+        PutBE32(&expected[4], declared);
+        EXPECT_EQ(FileBytes(path), expected) << declared;
+        std::remove(path.c_str());
+    }
+}
+
+// A writer may render an item into an image of its file region first: the
+// child and the root point at the image while the item's nested chunks are
+// written, so their headers are patched inside the image.
+TEST(ChunkRoot, ItemRenderedThroughAnImageOfItsRegion)
+{
+    const Node item = Container(0x10000208, {Leaf(0x18000001, Hex("01 02")), Leaf(0x18000002, Hex("03"))});
+    const Bytes direct = WriteToMemory({item});
+
+    CMemoryChunk root(64u, 0, 0, 0, 0, "LUMF");
+    std::unique_ptr<CChunk> child;
+    ASSERT_TRUE(root.CreateChunk(child, item.id));
+    CFinal* file = root.GetStream();
+    const uint32_t base = static_cast<uint32_t>(file->GetPosition());
+    CImageStr image(16, base);
+    image.Open(std::wstring(), STREAM_MODE_WRITE, nullptr);
+    child->SetStream(&image);
+    root.SetStream(&image);
+    WriteNodes(*child, item.children, {}, Bytes());
+    const uint32_t n = static_cast<uint32_t>(image.GetPosition()) - base;
+    Bytes rendered(n);
+    ASSERT_TRUE(image.CopyOut(rendered.data(), n, 0));
+    child->SetStream(file);
+    root.SetStream(file);
+    EXPECT_EQ(child->WriteBufferRaw(rendered.data(), n), n);
+    EXPECT_TRUE(root.CloseChunk(child));
+    ASSERT_TRUE(root.Finish());
+    const CMemory* memory = root.GetMemory();
+    EXPECT_EQ(Bytes(memory->GetBuffer(), memory->GetBuffer() + memory->GetSize()), direct);
+}

@@ -6,6 +6,7 @@
 
 #include "ProductTestHelpers.h"
 #include "platform/RMApi.h"
+#include "songdb/PCMRemapTable.h"
 #include "songdb/ProductReaders.h"
 #include "songdb/ProductsDB.h"
 
@@ -640,6 +641,38 @@ TEST(ProductsDBTest, ReaderEventsBuildProducts)
     EXPECT_EQ(version->GetBank(0)->GetStylesBankFrom(), 23);
     EXPECT_EQ(version->GetBank(0)->GetStylesBankTo(), 25);
     EXPECT_EQ(db.GetProductName(1), L"Second");
+}
+
+TEST(ProductsDBTest, ReaderEventsHandRemapTablesToThePCMRemapTable)
+{
+    CPCMRemapTable* remap = CPCMRemapTable::GetInstance();
+    remap->Clear();
+    CProductsDB db;
+    db.StartElement("ORDIVO", {});
+    db.StartElement("REMAPTABLE", Attributes{{"from", "3"}, {"to", "5"}});
+    db.StartElement("MS", {});
+    db.StartElement("ITEM", {});
+    db.Characters("1, 2, ");
+    db.Characters("3, 4");
+    db.EndElement("ITEM");
+    db.EndElement("MS");
+    db.StartElement("DS", {});
+    db.StartElement("ITEM", {});
+    db.Characters("5 6 7 8");
+    db.EndElement("ITEM");
+    db.EndElement("DS");
+    db.EndElement("REMAPTABLE");
+    db.EndElement("ORDIVO");
+
+    EXPECT_EQ(db.GetProductCount(), 0u);
+    ASSERT_EQ(remap->GetCount(), 2);
+    const int ms = remap->Find(3, 5, CPCMRemapTable::kMultiSample);
+    ASSERT_GE(ms, 0);
+    ASSERT_EQ(remap->GetTable(ms)->entries.size(), 1u);
+    EXPECT_EQ(remap->GetTable(ms)->entries[0].first, (1u << 24) | 2u);
+    EXPECT_EQ(remap->GetTable(ms)->entries[0].second, (3u << 24) | 4u);
+    EXPECT_GE(remap->Find(3, 5, CPCMRemapTable::kDrumSample), 0);
+    remap->Clear();
 }
 
 TEST(ProductsDBTest, ResetDropsAHalfReadProduct)

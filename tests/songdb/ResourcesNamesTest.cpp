@@ -92,6 +92,64 @@ TEST(ResourcesNamesTest, ResetNamesKeepsBankNamesAndSizes)
     EXPECT_EQ(table.GetName(0, 0), L"");
 }
 
+CResourceHeader Header(uint8_t kind, uint8_t bank, uint8_t position, const std::wstring& name)
+{
+    CResourceHeader header(1, 0);
+    header.key.kind = kind;
+    header.key.bank = bank;
+    header.key.position = position;
+    header.SetNameW(name);
+    return header;
+}
+
+TEST(ResourcesNamesTest, HeaderNamesLandOnOffsetBanks)
+{
+    CStylesNames table;
+    table.SetBankCount(26);
+    table.InitBanks(0, 25, L"B", 48);
+    struct Case {
+        uint8_t bank;
+        int offset;
+        unsigned tableBank;
+    };
+    const Case cases[] = {{17, 6, 23}, {250, 10, 4}, {20, -7, 13}, {2, -3, 255}, {0, 256, 0}};
+    for (const Case& c : cases) {
+        table.ResetNames();
+        const int taken = table.TakeHeaderNames({Header(2, c.bank, 5, L"Swing \u00c4")}, c.offset);
+        if (c.tableBank < table.GetCount()) {
+            EXPECT_EQ(taken, 1) << int(c.bank) << " + " << c.offset;
+            EXPECT_EQ(table.GetName(c.tableBank, 5), L"Swing \u00c4") << int(c.bank) << " + " << c.offset;
+        } else {
+            EXPECT_EQ(taken, 0) << int(c.bank) << " + " << c.offset;
+        }
+    }
+}
+
+TEST(ResourcesNamesTest, HeadersOfOtherKindsOrOutsideTheTableAddNothing)
+{
+    CStylesNames table;
+    table.SetBankCount(2);
+    table.InitBanks(0, 1, L"User", 4);
+    const std::vector<CResourceHeader> headers = {
+        Header(7, 0, 0, L"Performance"),  // style performances share the style files
+        Header(2, 1, 3, L"Last"),
+        Header(2, 2, 0, L"No bank"),
+        Header(2, 0, 4, L"No position"),
+        Header(15, 0, 1, L"Preset"),
+        Header(2, 0, 1, L""),
+    };
+    EXPECT_EQ(table.TakeHeaderNames(headers, 0), 2);
+    EXPECT_EQ(table.GetName(0, 0), L"---");
+    EXPECT_EQ(table.GetName(0, 1), L"");
+    EXPECT_EQ(table.GetName(1, 3), L"Last");
+
+    CVPPresetsNames presets;
+    presets.SetBankCount(1);
+    presets.InitBanks(0, 0, L"", 2);
+    EXPECT_EQ(presets.TakeHeaderNames(headers, 0), 1);
+    EXPECT_EQ(presets.GetName(0, 1), L"Preset");
+}
+
 // A version laid out like the Rova model: Factory 0-12 with bank names,
 // Favorite 13-22 naming its second bank, User 23-25, and voice-processor
 // banks 0 and 1.

@@ -1,0 +1,106 @@
+// Opens arbitrary bytes as a resource file from memory and walks every
+// chunk: typed values and raw bytes of each leaf, the tag list of each block,
+// the seek table, and a copy of each leaf into a second file written in
+// memory, which is then walked in turn.
+#include "platform/ChunkRoot.h"
+#include "platform/StrBuf.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Nesting beyond any file of the system; keeps the recursion's stack bounded
+// for large inputs.
+constexpr int kMaxDepth = 512;
+
+void ReadValues(CChunk& chunk)
+{
+    uint32_t u32 = 0;
+    int32_t i32 = 0;
+    uint16_t u16 = 0;
+    uint8_t u8 = 0;
+    bool flag = false;
+    wchar_t unit = 0;
+    std::string text;
+    std::wstring wide;
+    chunk.Read(u32).Read(i32).Read(u16).Read(u8).Read(flag).Read(unit).Read(text).Read(wide);
+    CStrBuf buf;
+    chunk.ReadStrBuf(buf);
+    chunk.Skip(3);
+    uint8_t bytes[64];
+    while (chunk.ReadBuffer(bytes, sizeof bytes) > 0) {
+    }
+    chunk.ReadByte(u8);
+}
+
+void TouchTags(const CChunkTag* tag)
+{
+    size_t sum = 0;
+    for (; tag; tag = tag->GetNext()) {
+        for (uint8_t i = 0; i < tag->GetKeyLength(); ++i) sum += tag->GetKey()[i];
+        sum += tag->GetName().size() + tag->GetValue(0) + tag->GetValue(3);
+    }
+    (void)sum;
+}
+
+// Copies a leaf through an orphan into the writer.
+void CopyLeaf(CChunk& leaf, CChunkBase* writer)
+{
+    std::vector<uint8_t> data(leaf.GetRemaining());
+    data.resize(leaf.ReadBufferRaw(data.data(), static_cast<uint32_t>(data.size())));
+    SChunkHdr header = leaf.GetHeader();
+    header.size = static_cast<uint32_t>(data.size());
+    CChunkOrphan orphan(header, data.data(), true);
+    ReadValues(orphan);
+    orphan.Rewind();
+    if (!writer) return;
+    std::unique_ptr<CChunk> copy;
+    if (writer->CreateChunk(copy, header.GetId())) {
+        copy->CopyChunk(orphan);
+        copy->AddNamedTag(1, 2, 3, 4, "copy");
+        writer->CloseChunk(copy);
+    }
+}
+
+void Walk(CChunkBase& parent, int depth, CChunkBase* writer)
+{
+    std::unique_ptr<CChunk> child;
+    while (parent.OpenNextChunk(child)) {
+        if (child->IsLeaf()) {
+            CopyLeaf(*child, writer);
+            ReadValues(*child);
+        } else if (depth < kMaxDepth) {
+            Walk(*child, depth + 1, writer);
+        }
+        if (child->GetHeader().IsBlock()) TouchTags(child->GetTags());
+        child->GetItemCount();
+        parent.CloseChunk(child);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 0xFFFFFFFFu) return 0;
+    CMemoryChunk copies(256u, 0, 0, 0, 0, "LUMF");
+    {
+        CMemoryChunk root(static_cast<const void*>(data), static_cast<uint32_t>(size));
+        TouchTags(&root.GetTag());
+        Walk(root, 0, &copies);
+        root.SeekToChunk(1);
+        Walk(root, 0, nullptr);
+        root.SeekToChunk(0);
+        root.LoadSeekTable();
+        root.Finish();
+    }
+    if (!copies.Finish()) return 0;
+    const CMemory* image = copies.GetMemory();
+    CMemoryChunk again(static_cast<const void*>(image->GetBuffer()), image->GetSize());
+    Walk(again, 0, nullptr);
+    again.SeekToChunk(1);
+    again.Finish();
+    return 0;
+}
