@@ -569,32 +569,22 @@ uint32_t CResourceHeader::WriteTagged(uint8_t* buffer) const {
 
 bool CResourceHeader::ReadFromChunk(IDeserializer& chunk) {
     std::vector<uint8_t> record;
+    bool complete = false;
     if (version == 1) {
-        uint8_t length[2];
-        if (chunk.ReadBuffer(length, 2) != 2) {
-            Reset();
-            valid = false;
-            return false;
-        }
-        const uint32_t rest = GetBE16(length);
-        record.resize(2 + static_cast<size_t>(rest));
-        record[0] = length[0];
-        record[1] = length[1];
-        if (chunk.ReadBuffer(record.data() + 2, rest) != rest) {
-            Reset();
-            valid = false;
-            return false;
+        record.resize(2);
+        if (chunk.ReadBuffer(record.data(), 2) == 2) {
+            const uint32_t rest = GetBE16(record.data());
+            record.resize(2 + size_t{rest});
+            complete = chunk.ReadBuffer(record.data() + 2, rest) == rest;
         }
     } else if (version == 0) {
+        const uint32_t rest = kLegacySize - kLegacyNameSize;
         record.resize(kLegacySize);
-        if (chunk.ReadBuffer(record.data(), kLegacyNameSize) != kLegacyNameSize ||
-            chunk.ReadBuffer(record.data() + kLegacyNameSize, kLegacySize - kLegacyNameSize) !=
-                kLegacySize - kLegacyNameSize) {
-            Reset();
-            valid = false;
-            return false;
-        }
-    } else {
+        complete = chunk.ReadBuffer(record.data(), kLegacyNameSize) == kLegacyNameSize &&
+                   chunk.ReadBuffer(record.data() + kLegacyNameSize, rest) == rest;
+    }
+    if (!complete) {
+        Reset();
         valid = false;
         return false;
     }

@@ -3,10 +3,16 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
+
+#include "platform/Chunk.h"
 
 namespace {
 
 constexpr uint32_t kGrowth = 512;
+// Chunk data is read in pieces of this size, so that a declared size is
+// never allocated before its bytes have actually arrived.
+constexpr uint32_t kReadPiece = 64 * 1024;
 
 // The buffer a conversion writes into; it grows by the record's size, the
 // length written so far and 512 bytes whenever a record does not fit.
@@ -34,7 +40,9 @@ public:
         return at;
     }
 
-    bool Put(const CResourceHeader& header) {
+    // The header written in the given format.
+    bool PutAs(CResourceHeader header, uint8_t version, uint8_t release) {
+        header.SetVersion(version, release);
         const uint32_t size = header.GetSize();
         uint8_t* at = size ? Claim(size) : nullptr;
         if (!at) return false;
@@ -88,6 +96,15 @@ void CResourceHeaderList::TakeBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t
     owned = true;
 }
 
+void CResourceHeaderList::Rebuilt(std::unique_ptr<uint8_t[]> buffer, uint32_t newCapacity,
+                                  uint32_t newUsed, uint8_t newVersion, uint8_t newRelease) {
+    TakeBuffer(std::move(buffer), newCapacity);
+    used = newUsed;
+    version = newVersion;
+    release = newRelease;
+    cursor = -1;
+}
+
 bool CResourceHeaderList::Reserve(uint64_t needed) {
     if (needed <= capacity) return true;
     const uint64_t grown = needed + kGrowth;
@@ -96,6 +113,28 @@ bool CResourceHeaderList::Reserve(uint64_t needed) {
     if (!buffer) return false;
     if (used) std::memcpy(buffer.get(), data, used);
     TakeBuffer(std::move(buffer), static_cast<uint32_t>(grown));
+    return true;
+}
+
+bool CResourceHeaderList::ReadFromChunk(CChunk& chunk) {
+    const uint32_t size = chunk.GetDataSize();
+    std::vector<uint8_t> bytes;
+    while (bytes.size() < size) {
+        const uint32_t have = static_cast<uint32_t>(bytes.size());
+        const uint32_t piece = size - have < kReadPiece ? size - have : kReadPiece;
+        bytes.resize(size_t{have} + piece);
+        const uint32_t got = ReadBuffer(chunk, bytes.data() + have, piece);
+        if (got != piece) return false;
+    }
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size ? size : 1]);
+    if (!buffer) return false;
+    if (size) std::memcpy(buffer.get(), bytes.data(), size);
+    TakeBuffer(std::move(buffer), size);
+    used = size;
+    const SChunkHdr& header = chunk.GetHeader();
+    version = header.id[1];
+    release = header.id[2];
+    cursor = 0;
     return true;
 }
 
@@ -235,9 +274,7 @@ bool CResourceHeaderList::Reencode(uint8_t version_, uint8_t release_, uint32_t*
     Walk([&](const SRecord& r) {
         if (!r.parsed) return false;
         if (r.header.IsValid()) {
-            CResourceHeader converted(r.header);
-            converted.SetVersion(version_, release_);
-            ok = out.Put(converted);
+            ok = out.PutAs(r.header, version_, release_);
             if (!ok) return false;
         }
         if (offset && !mapped && r.offset + r.length == *offset) {
@@ -247,11 +284,7 @@ bool CResourceHeaderList::Reencode(uint8_t version_, uint8_t release_, uint32_t*
         return true;
     });
     if (!ok) return false;
-    TakeBuffer(std::move(out.buffer), out.capacity);
-    used = out.length;
-    version = version_;
-    release = release_;
-    cursor = -1;
+    Rebuilt(std::move(out.buffer), out.capacity, out.length, version_, release_);
     if (mapped) *offset = newOffset;
     return true;
 }
@@ -271,33 +304,24 @@ bool CResourceHeaderList::ReplaceAt(uint32_t offset, const CResourceHeader& head
     });
     if (!found) return false;
 
-    CResourceHeader replacement(header);
-    replacement.SetVersion(newVersion, newRelease);
     const bool sameFormat = newVersion == version && newRelease == release;
     COutput out;
     if (!out.Start(capacity)) return false;
     bool ok = true;
     Walk([&](const SRecord& r) {
         if (!r.parsed) return false;
-        if (r.offset == offset) {
-            ok = out.Put(replacement);
-        } else if (!r.header.IsValid()) {
+        if (r.offset == offset)
+            ok = out.PutAs(header, newVersion, newRelease);
+        else if (!r.header.IsValid())
             return true;  // damaged records are not carried over
-        } else if (sameFormat) {
+        else if (sameFormat)
             ok = out.PutBytes(data + r.offset, r.length);
-        } else {
-            CResourceHeader converted(r.header);
-            converted.SetVersion(newVersion, newRelease);
-            ok = out.Put(converted);
-        }
+        else
+            ok = out.PutAs(r.header, newVersion, newRelease);
         return ok;
     });
     if (!ok) return false;
-    TakeBuffer(std::move(out.buffer), out.capacity);
-    used = out.length;
-    version = newVersion;
-    release = newRelease;
-    cursor = -1;
+    Rebuilt(std::move(out.buffer), out.capacity, out.length, newVersion, newRelease);
     return true;
 }
 

@@ -19,6 +19,8 @@
 
 #include "platform/ResourceHeader.h"
 
+class CChunk;
+
 class CResourceHeaderList {
 public:
     // Empty, owning, version 0, release 0, cursor 0.
@@ -34,6 +36,11 @@ public:
 
     // The same on an existing list; an owned buffer is freed first.
     void Attach(uint8_t version, uint8_t release, uint8_t* data, uint32_t capacity, uint32_t used);
+
+    // Reads the whole data of a chunk into an owned buffer; the format is the
+    // chunk's id bytes 1 and 2; cursor 0. False, keeping the list as it was,
+    // when the chunk gives fewer bytes than its size declares.
+    bool ReadFromChunk(CChunk& chunk);
 
     // The header at the cursor, parsed in the list's format; the cursor moves
     // past it. False when the cursor is -1 or at the end, and false (after
@@ -114,6 +121,9 @@ private:
     uint32_t CountValid(Test test) const;
     bool Reserve(uint64_t needed);
     void TakeBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t newCapacity);
+    // A conversion's new buffer replaces the old; the cursor is lost.
+    void Rebuilt(std::unique_ptr<uint8_t[]> buffer, uint32_t newCapacity, uint32_t newUsed,
+                 uint8_t newVersion, uint8_t newRelease);
 
     uint8_t* data = nullptr;
     uint32_t capacity = 0;

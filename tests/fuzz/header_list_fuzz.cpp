@@ -10,6 +10,7 @@
 #include "platform/ResourceHeaderList.h"
 
 #include "platform/BigEndian.h"
+#include "platform/Chunk.h"
 #include "platform/Crc.h"
 
 #include <cstddef>
@@ -155,10 +156,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     std::vector<uint8_t> bytes(input + kScript, input + size);
     if (input[0] & 0x80) FixCrcs(bytes);
 
-    // Exactly the bytes of the list, on the heap.
-    std::vector<uint8_t> data(bytes);
-    CResourceHeaderList list(version, release, data.data(), static_cast<uint32_t>(data.size()),
-                             static_cast<uint32_t>(data.size()));
+    // The list read from an Index chunk (id 05, version, release, 0x18) into a
+    // buffer of exactly its size.
+    const uint32_t id = 0x18000005u | uint32_t{version} << 8 | uint32_t{release} << 16;
+    CChunkOrphan index(SChunkHdr(id, static_cast<uint32_t>(bytes.size())), bytes.data(), true);
+    CResourceHeaderList list;
+    Check(list.ReadFromChunk(index));
+    Check(list.GetVersion() == version && list.GetRelease() == release);
     uint32_t skipped = 0;
     const uint32_t count = list.Count(&skipped);
     Check(count + skipped <= bytes.size() / 2 + 1);

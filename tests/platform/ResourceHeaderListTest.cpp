@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Chunk.h"
 #include "platform/ResourceHeader.h"
 #include "platform/ResourceHeaderList.h"
 
@@ -128,6 +129,39 @@ TEST(ResourceHeaderListAppend, GrowsByTheRecordAnd512AndLeavesACallersBufferAlon
     EXPECT_EQ(list.GetCapacity(), 24u + 24 + 512);
     EXPECT_EQ(Bytes(buffer, buffer + sizeof buffer), callerBefore);
     EXPECT_EQ(list.Count(), 2u);
+}
+
+TEST(ResourceHeaderListChunk, ReadsTheIndexDataInTheChunksFormat) {
+    CResourceHeaderList written;
+    written.Append(Header(1, 1, "One", 1, 0, 0));
+    written.Append(Header(1, 1, "Two", 1, 0, 1));
+    const Bytes bytes = Contents(written);
+    CChunkOrphan index(SChunkHdr(0x18010105, static_cast<uint32_t>(bytes.size())), bytes.data(), true);
+
+    CResourceHeaderList list;
+    ASSERT_TRUE(list.ReadFromChunk(index));
+    EXPECT_EQ(list.GetVersion(), 1);
+    EXPECT_EQ(list.GetRelease(), 1);
+    EXPECT_TRUE(list.IsOwned());
+    EXPECT_EQ(Contents(list), bytes);
+    EXPECT_EQ(list.Count(), 2u);
+    CResourceHeader h;
+    ASSERT_TRUE(list.Next(h));  // the cursor starts at the first record
+    EXPECT_EQ(h.GetNameUtf8(), "One");
+
+    // A chunk that gives fewer bytes than it declares leaves the list alone.
+    CChunkOrphan partly(SChunkHdr(0x18000005, static_cast<uint32_t>(bytes.size())), bytes.data(), true);
+    uint8_t first[2];
+    ASSERT_EQ(ReadBuffer(partly, first, 2), 2u);
+    EXPECT_FALSE(list.ReadFromChunk(partly));
+    EXPECT_EQ(list.GetVersion(), 1);
+    EXPECT_EQ(Contents(list), bytes);
+
+    CChunkOrphan empty(SChunkHdr(0x18000005, 0), nullptr, true);
+    ASSERT_TRUE(list.ReadFromChunk(empty));
+    EXPECT_EQ(list.GetVersion(), 0);
+    EXPECT_EQ(list.GetUsed(), 0u);
+    EXPECT_EQ(list.Count(), 0u);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/BigEndian.h"
+#include "platform/Chunk.h"
 #include "platform/Crc.h"
 #include "platform/ResourceHeader.h"
-#include "platform/Serializer.h"
 
 namespace {
 
@@ -456,74 +456,8 @@ TEST(ResourceHeaderName, ResetKeepsTheFormat) {
 // ---------------------------------------------------------------------------
 // Chunk data
 
-// Big-endian values in a byte vector, as a chunk holds them.
-class CMemorySerializer : public ISerializer, public IDeserializer {
-public:
-    uint32_t HasFailed() const override { return failed ? 1 : 0; }
-
-    ISerializer& Write(const std::wstring& t) override {
-        for (wchar_t c : t) Write(c);
-        return Write(wchar_t(0));
-    }
-    ISerializer& Write(const std::string& t) override {
-        WriteBuffer(t.c_str(), static_cast<uint32_t>(t.size() + 1));
-        return *this;
-    }
-    ISerializer& Write(wchar_t v) override { return Put(uint32_t(v), 2); }
-    ISerializer& Write(int v) override { return Put(uint32_t(v), 4); }
-    ISerializer& Write(unsigned int v) override { return Put(v, 4); }
-    ISerializer& Write(long v) override { return Put(uint32_t(v), 4); }
-    ISerializer& Write(unsigned long v) override { return Put(uint32_t(v), 4); }
-    ISerializer& Write(short v) override { return Put(uint16_t(v), 2); }
-    ISerializer& Write(unsigned short v) override { return Put(v, 2); }
-    ISerializer& Write(char v) override { return Put(uint8_t(v), 1); }
-    ISerializer& Write(signed char v) override { return Put(uint8_t(v), 1); }
-    ISerializer& Write(unsigned char v) override { return Put(v, 1); }
-    ISerializer& Write(bool v) override { return Put(v ? 1 : 0, 1); }
-    uint32_t WriteBuffer(const void* p, uint32_t n) override {
-        const uint8_t* b = static_cast<const uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
-        return n;
-    }
-
-    IDeserializer& Read(std::wstring&) override { return Fail(); }
-    IDeserializer& Read(std::string&) override { return Fail(); }
-    IDeserializer& Read(wchar_t&) override { return Fail(); }
-    IDeserializer& Read(int&) override { return Fail(); }
-    IDeserializer& Read(unsigned int&) override { return Fail(); }
-    IDeserializer& Read(long&) override { return Fail(); }
-    IDeserializer& Read(unsigned long&) override { return Fail(); }
-    IDeserializer& Read(short&) override { return Fail(); }
-    IDeserializer& Read(unsigned short&) override { return Fail(); }
-    IDeserializer& Read(char&) override { return Fail(); }
-    IDeserializer& Read(signed char&) override { return Fail(); }
-    IDeserializer& Read(unsigned char&) override { return Fail(); }
-    IDeserializer& Read(bool&) override { return Fail(); }
-    uint32_t ReadBuffer(void* p, uint32_t n) override {
-        const size_t left = bytes.size() - position;
-        const uint32_t count = n < left ? n : static_cast<uint32_t>(left);
-        std::memcpy(p, bytes.data() + position, count);
-        position += count;
-        if (count < n) failed = true;
-        return count;
-    }
-    uint32_t Skip(uint32_t n) override { return ReadBuffer(Bytes(n).data(), n); }
-
-    Bytes bytes;
-    size_t position = 0;
-    bool failed = false;
-
-private:
-    ISerializer& Put(uint32_t v, int width) {
-        for (int i = width - 1; i >= 0; --i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    // Only raw bytes move between headers and chunks.
-    IDeserializer& Fail() {
-        failed = true;
-        return *this;
-    }
-};
+// The Index chunk: a leaf with id 05 01 01 18.
+constexpr uint32_t kIndexId = 0x18010105;
 
 TEST(ResourceHeaderChunk, RecordsMoveThroughChunkData) {
     CResourceHeader tagged = AbcHeader(1);
@@ -532,11 +466,12 @@ TEST(ResourceHeaderChunk, RecordsMoveThroughChunkData) {
     legacy.SetNameA("Old");
     legacy.key = {1, 2, 3};
     for (const CResourceHeader* h : {&tagged, &legacy}) {
-        CMemorySerializer chunk;
+        CChunkOrphan chunk(SChunkHdr(kIndexId, 0));
         ASSERT_TRUE(h->WriteToChunk(chunk));
         ASSERT_TRUE(h->WriteToChunk(chunk));
-        EXPECT_EQ(chunk.bytes.size(), 2u * h->GetSize());
-        EXPECT_EQ(Bytes(chunk.bytes.begin(), chunk.bytes.begin() + h->GetSize()), WriteRecord(*h));
+        ASSERT_TRUE(chunk.Rewind());
+        ASSERT_EQ(chunk.GetDataSize(), 2u * h->GetSize());
+        EXPECT_EQ(Bytes(chunk.GetBuffer(), chunk.GetBuffer() + h->GetSize()), WriteRecord(*h));
 
         for (int i = 0; i < 2; ++i) {
             CResourceHeader back(h->GetVersion(), h->GetRelease());
@@ -554,15 +489,15 @@ TEST(ResourceHeaderChunk, TruncatedOrDamagedChunkDataFails) {
     Bytes damaged = record;
     damaged[10] ^= 1;
     for (const Bytes& data : {Bytes(record.begin(), record.end() - 1), damaged}) {
-        CMemorySerializer chunk;
-        chunk.bytes = data;
+        CChunkOrphan chunk(SChunkHdr(kIndexId, static_cast<uint32_t>(data.size())), data.data(), true);
         CResourceHeader h(1, 1);
         EXPECT_FALSE(h.ReadFromChunk(chunk));
         EXPECT_FALSE(h.IsValid());
     }
-    CMemorySerializer out;
+    CChunkOrphan out(SChunkHdr(kIndexId, 0));
     EXPECT_FALSE(CResourceHeader(3, 0).WriteToChunk(out));
-    EXPECT_TRUE(out.bytes.empty());
+    ASSERT_TRUE(out.Rewind());
+    EXPECT_EQ(out.GetDataSize(), 0u);
 }
 
 // ---------------------------------------------------------------------------
