@@ -169,7 +169,11 @@ bool CResourceLink::Read(IDeserializer& in)
     if (leading != 0) return false;
     unsigned int pathLength = 0;
     in.Read(m_type).Read(m_program).Read(m_bankIndex).Read(m_areaName).Read(m_areaRoot).Read(pathLength);
-    if (!ReadPath(in, pathLength, std::numeric_limits<uint64_t>::max()) || in.HasFailed()) {
+    // A chunk knows the bytes it still holds; other deserializers are read
+    // piece by piece, so a length they cannot back fails before it costs.
+    uint64_t available = std::numeric_limits<uint64_t>::max();
+    if (const auto* chunk = dynamic_cast<const CChunkBase*>(&in)) available = chunk->GetRemaining();
+    if (!ReadPath(in, pathLength, available) || in.HasFailed()) {
         Clear();
         return false;
     }
