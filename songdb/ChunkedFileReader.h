@@ -1,0 +1,142 @@
+// Reading a chunked resource file: a root 01 00 01 14 holding the tag chunk,
+// the Index chunk of identity headers, one item chunk per resource and the
+// seek table.
+//
+// The reader takes the whole file image into memory once (or works on a
+// caller's buffer), loads the Index chunk, and hands out the items one at a
+// time, each with its own copy of its chunk, expanded from its "VQ" block
+// where the flags ask for it. It never interprets an item's data.
+//
+// Item chunk k belongs to identity header k. A damaged item (a chunk of size
+// 0, a chunk whose identity header could not be read) is stepped over and
+// counted; the items after it keep their own headers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ResourceHeader.h"
+
+class CChunkOrphan;
+class CMemoryChunk;
+
+namespace Lumora {
+namespace Ordivo {
+
+// One item of a chunked resource file.
+class ChunkedFileReaderItem {
+public:
+    ChunkedFileReaderItem();
+    ~ChunkedFileReaderItem();
+    // A copy takes every field; the chunk is copied (its header and data),
+    // so each item owns its own chunk, readable from its start.
+    ChunkedFileReaderItem(const ChunkedFileReaderItem& other);
+    ChunkedFileReaderItem& operator=(const ChunkedFileReaderItem& other);
+
+    // The chunk, or null.
+    CChunkOrphan* GetChunk() const { return chunk.get(); }
+    // Id byte 1 of the chunk, else the header's item version.
+    uint8_t GetVersion() const;
+    // Id byte 2 of the chunk, else the header's item release.
+    uint8_t GetRelease() const;
+    // A chunk whose flags byte has neither 0x01 nor 0x80 set.
+    bool IsValid() const;
+
+    CResourceHeader header;
+    uint8_t indexVersion = 0xFF;
+    uint8_t indexRelease = 0xFF;
+    std::unique_ptr<CChunkOrphan> chunk;
+    bool ownsChunk = true;
+    bool raw = false;
+    uint8_t blockVersion = 0;
+    uint8_t blockMethod = 0;
+    uint32_t blockValid = 0;
+    uint32_t storedSize = 0;
+};
+
+class ChunkedFileReader {
+public:
+    // Closed; Open over a buffer or a path follows.
+    ChunkedFileReader();
+    // Opens the file at once (IsOpen tells the result).
+    explicit ChunkedFileReader(const std::wstring& path);
+    virtual ~ChunkedFileReader();
+
+    ChunkedFileReader(const ChunkedFileReader&) = delete;
+    ChunkedFileReader& operator=(const ChunkedFileReader&) = delete;
+
+    // Reads the caller's buffer in place: it is neither copied nor freed and
+    // must stay alive while items are read. The path becomes "localbuffer".
+    virtual bool Open(const uint8_t* buffer, uint32_t size);
+    // Reads the whole file into an own buffer.
+    virtual bool Open(const std::wstring& path);
+    virtual void Close();
+
+    // Back to the first item; false without an open file.
+    bool Rewind();
+    // The next item, or empty at the end of the items.
+    std::shared_ptr<ChunkedFileReaderItem> NextItem();
+
+    bool IsOpen() const { return root != nullptr; }
+    const std::wstring& GetPath() const { return path; }
+    uint32_t GetBufferSize() const { return bufferSize; }
+    const uint8_t* GetBuffer() const { return buffer; }
+    bool OwnsBuffer() const { return ownsBuffer; }
+    uint8_t GetIndexVersion() const { return indexVersion; }
+    uint8_t GetIndexRelease() const { return indexRelease; }
+
+    // The identity headers that could be read, in file order.
+    uint16_t GetIndexCount() const { return indexCount; }
+    const CResourceHeader* GetIndexEntry(uint32_t n) const;
+
+    // Damaged item chunks and damaged identity headers stepped over since
+    // the file was opened or rewound (each item position counted once), and
+    // their 0-based item positions.
+    uint32_t GetSkippedCount() const { return static_cast<uint32_t>(skipped.size()); }
+    const std::vector<uint32_t>& GetSkippedItems() const { return skipped; }
+
+private:
+    void Reset();
+    bool Scan();
+    // Reads the next item chunk into the current chunk; false at the end of
+    // the items.
+    bool ReadNextChunk();
+    void NoteSkipped(uint32_t position);
+
+    std::wstring path;
+    uint32_t bufferSize = 0;
+    const uint8_t* buffer = nullptr;
+    std::unique_ptr<uint8_t[]> ownedBuffer;
+    bool ownsBuffer = true;
+    std::unique_ptr<CMemoryChunk> root;
+    std::unique_ptr<CChunkOrphan> currentChunk;
+    int32_t itemCounter = -1;
+    bool raw = false;
+    uint8_t blockVersion = 0;
+    uint8_t blockMethod = 0;
+    uint32_t blockValid = 0;
+    uint32_t storedSize = 0;
+    // One record per header position of the Index chunk; entryValid tells
+    // which of them could be read.
+    std::vector<CResourceHeader> records;
+    std::vector<bool> recordValid;
+    // The readable ones, for GetIndexEntry.
+    std::vector<uint32_t> validRecords;
+    uint8_t indexVersion = 0xFF;
+    uint8_t indexRelease = 0xFF;
+    uint16_t indexCount = 0;
+    std::vector<uint32_t> skipped;
+};
+
+// Each 16-bit unit on its own as one, two or three UTF-8 bytes (surrogate
+// pairs are not combined). A null text gives an empty string.
+void WideToUtf8Text(const wchar_t* text, size_t length, std::string& out);
+// UTF-8 bytes to wide text, stopping at the first sequence that runs past the
+// end or is not legal; a value above 0xFFFF, a surrogate or 0 becomes U+FFFD.
+// A null text gives an empty string.
+void Utf8TextToWide(const uint8_t* bytes, size_t length, std::wstring& out);
+
+}  // namespace Ordivo
+}  // namespace Lumora

@@ -1,0 +1,174 @@
+// The in-memory form of every resource read from or written to a chunked
+// resource file: its identity (kind, name, bank, position), the chunk type,
+// version and release it was read with (source) and will be written with
+// (target), a few flags, the target bank of the product database and the
+// modified mark.
+//
+// A storage may stand for more than one chunk item (an entry or a style
+// carries its style performance as further items), so every per-item
+// operation takes an item index; 0 is the storage's own item.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+class CChunk;
+class CResourceHeader;
+
+namespace Lumora {
+namespace Ordivo {
+
+class CBank;
+class CProduct;
+class CProductVersion;
+class ChunkedFileReaderItem;
+
+// Resource kinds, shared with the identity headers.
+enum EResourceKind : uint8_t {
+    kKindSinglePerformance = 1,
+    kKindStyle = 2,
+    kKindGlobal = 3,
+    kKindSound = 4,
+    kKindPCMInfo = 5,
+    kKindPCMData = 6,
+    kKindStylePerformance = 7,
+    kKindPad = 9,
+    kKindTuneDeckEntry = 11,
+    kKindTuneDeckList = 12,
+    kKindVPPreset = 15,
+    kKindNone = 255,
+};
+
+// Export table formats.
+enum EExportFormat : int { kExportText = 0, kExportSylk = 1 };
+
+class SingleResourceStorage {
+public:
+    // Longest name kept.
+    static constexpr size_t kMaxNameLength = 17;
+
+    // A narrow name in code page 1252.
+    SingleResourceStorage(uint8_t kind, const char* name, bool trimNames);
+    SingleResourceStorage(uint8_t kind, const std::wstring& name, bool trimNames);
+    // Identity, versions and flags of an item read from a file.
+    SingleResourceStorage(const ChunkedFileReaderItem& item, bool trimNames);
+    SingleResourceStorage(const SingleResourceStorage& other);
+    SingleResourceStorage& operator=(const SingleResourceStorage&) = delete;
+
+    virtual SingleResourceStorage* Clone() const = 0;
+    virtual ~SingleResourceStorage();
+
+    // Stores and normalises a name that differs from the stored one and sets
+    // the modified mark; always true.
+    virtual bool SetName(const std::wstring& text);
+    virtual std::wstring GetName(int item) const;
+    virtual uint8_t GetKind(int item) const;
+    virtual uint8_t GetBank(int item) const;
+    virtual uint8_t GetPosition(int item) const;
+    // Renumbering is not an edit: neither setter touches the modified mark.
+    virtual bool SetBank(uint8_t value);
+    virtual bool SetPosition(uint8_t value);
+    // "bank+1-position+1".
+    virtual std::wstring GetLocationText() const;
+    virtual std::wstring GetKindName() const;
+    virtual int GetItemCount() const;
+    // The identity header of an item, in the target's INDEX format.
+    virtual void GetResourceHeader(CResourceHeader& out, int item) const;
+    // Type, version, release and flags of an item's chunk; flags 0x7F for an
+    // item that does not exist.
+    virtual void GetChunkId(uint8_t out[4], int item) const;
+    // Writes an item's content into the chunk created for it; a failure may
+    // leave a message.
+    virtual bool WriteItem(CChunk& chunk, int item, std::wstring& message) = 0;
+    virtual uint8_t GetSourceChunkType() const;
+    virtual uint16_t GetSourceVersionRelease() const;
+    virtual uint8_t GetSourceVersion() const;
+    virtual uint8_t GetSourceRelease() const;
+    virtual bool IsCompressed() const;
+    virtual bool IsRaw() const;
+    // "v=<version>, r=<release>" of the source.
+    virtual std::wstring GetVersionText() const;
+    virtual CBank* GetTargetBank() const;
+    virtual void SetTargetBank(CBank* bank);
+    virtual CProductVersion* GetTargetProductVersion() const;
+    virtual CProduct* GetTargetProduct() const;
+    virtual uint8_t GetTargetChunkType(int item) const;
+    virtual uint8_t GetTargetVersion(int item) const;
+    virtual uint8_t GetTargetRelease(int item) const;
+    virtual bool IsCompressible() const;
+    virtual uint8_t GetReservedFlag() const;
+    virtual void SetCompressible(bool value);
+    virtual void SetReservedFlag(uint8_t value);
+    virtual bool IsPlaceholder() const;
+    virtual void ClearModified();
+    // One group of the export table: header, one row per resource, footer.
+    // Format 0 text, 1 SYLK; other formats write nothing. Lines end in CR LF.
+    virtual void WriteExportHeader(int format, int row, std::wostream& out) const;
+    virtual void WriteExportRow(int format, int row, int number, std::wostream& out) const;
+    virtual void WriteExportFooter(int format, int row, std::wostream& out) const;
+    virtual bool SetSourceChunkType(uint8_t value);
+    virtual bool SetSourceVersion(uint8_t version, uint8_t release);
+    virtual bool SetTargetChunkType(uint8_t value);
+    // Refused (false, nothing stored) for 255, 255: that is how an unset
+    // version reads.
+    virtual bool SetTargetVersion(uint8_t version, uint8_t release);
+
+    bool IsModified() const { return modified; }
+    void SetModified() { modified = true; }
+    bool GetTrimNames() const { return trimNames; }
+
+    // Takes identity, versions, flags and target bank of another storage's
+    // item 0 and sets the modified mark.
+    void CopyInfoFrom(const SingleResourceStorage& other);
+    bool SetNameCP1252(const char* text);
+    std::string GetNameUTF8(int item) const;
+    std::string GetNameCP1252() const;
+
+    // Text values of the chunk codecs. Reads stop after a 0 byte or unit, or
+    // at the end of the chunk's data; they return the number of non-zero
+    // bytes or units read.
+    static uint32_t ReadCP1252String(CChunk& chunk, std::wstring& out);
+    static uint32_t ReadUTF16String(CChunk& chunk, std::wstring& out);
+    // Characters code page 1252 lacks are left out; a 0 byte ends the text.
+    static bool WriteCP1252String(CChunk& chunk, const std::wstring& text);
+    static bool WriteUTF16String(CChunk& chunk, const std::wstring& text);
+    // The text converted to the code page and back.
+    static void FitToCodePage(std::wstring& text, int codePage);
+
+    // The base export columns, shared with the storages that add their own.
+    static const wchar_t* const kExportDashLine;
+
+protected:
+    void SetPlaceholder(bool value) { placeholder = value; }
+    // Normalises a name: empty becomes "NoName", then trimming (when on) and
+    // the cut to 17 characters.
+    std::wstring NormaliseName(const std::wstring& text) const;
+    // Writes one SYLK cell line.
+    static void WriteSylkNumber(std::wostream& out, int column, int row, long value,
+                                const wchar_t* suffix = L"");
+    static void WriteSylkText(std::wostream& out, int column, int row, const std::wstring& text);
+
+private:
+    void ResetFields();
+
+    std::wstring name = L"(empty)";
+    uint8_t kind = kKindNone;
+    uint8_t bank = 255;
+    uint8_t position = 255;
+    uint8_t sourceChunkType = 255;
+    uint16_t sourceVersionRelease = 0x00FF;
+    bool compressed = false;
+    bool raw = false;
+    uint8_t targetChunkType = 255;
+    uint16_t targetVersionRelease = 0x00FF;
+    bool compressible = true;
+    uint8_t reservedFlag = 1;
+    bool placeholder = false;
+    CBank* targetBank = nullptr;
+    bool trimNames = false;
+    bool modified = false;
+};
+
+}  // namespace Ordivo
+}  // namespace Lumora
