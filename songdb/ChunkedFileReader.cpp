@@ -1,8 +1,10 @@
 #include "songdb/ChunkedFileReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "platform/BigEndian.h"
 #include "platform/Chunk.h"
 #include "platform/ChunkRoot.h"
 #include "platform/FileStream.h"
@@ -218,6 +220,7 @@ bool ChunkedFileReader::ReadNextChunk()
     if (!root) return false;
 
     for (;;) {
+        if (ReadInvalidChunk()) return true;
         std::unique_ptr<CChunk> child;
         if (!root->OpenNextChunk(child) || !child) return false;
         ++itemCounter;
@@ -275,6 +278,34 @@ bool ChunkedFileReader::ReadNextChunk()
         if (haveData) currentChunk = std::make_unique<CChunkOrphan>(header, data.data(), true);
         return root->CloseChunk(child);
     }
+}
+
+bool ChunkedFileReader::ReadInvalidChunk()
+{
+    // The chunk tree refuses to open a chunk whose flags byte has 0x01 or
+    // 0x80 set. Its size is still known, so such an item is handed out as it
+    // stands (callers see that it is not valid) and the items after it are
+    // read on.
+    CFinal* stream = root->GetStream();
+    if (!stream || root->GetOpenChild() || stream->GetError() != STREAM_ERR_NONE) return false;
+    const int32_t at = stream->GetPosition();
+    if (at < 0) return false;
+    const uint64_t position = static_cast<uint64_t>(at);
+    const uint32_t remaining = root->GetRemaining();
+    if (remaining < 8 || position + 8 > bufferSize) return false;
+    const uint8_t* bytes = buffer + position;
+    if (IsValidChunkFlags(bytes[3])) return false;
+    SChunkHdr header;
+    std::memcpy(header.id, bytes, 4);
+    header.size = GetBE32(bytes + 4);
+    if (static_cast<uint64_t>(header.size) + 8 > remaining || position + 8 + header.size > bufferSize)
+        return false;
+    stream->Seek(static_cast<int32_t>(position + 8 + header.size), 0, nullptr);
+    if (stream->GetError() != STREAM_ERR_NONE) return false;
+    ++itemCounter;
+    storedSize = header.size;
+    currentChunk = std::make_unique<CChunkOrphan>(header, bytes + 8, true);
+    return true;
 }
 
 std::shared_ptr<ChunkedFileReaderItem> ChunkedFileReader::NextItem()

@@ -103,6 +103,9 @@ private:
     // Reads the next item chunk into the current chunk; false at the end of
     // the items.
     bool ReadNextChunk();
+    // Reads an item chunk whose flags byte marks it invalid; false when the
+    // next chunk is not one.
+    bool ReadInvalidChunk();
     void NoteSkipped(uint32_t position);
 
     std::wstring path;

@@ -1,0 +1,377 @@
+// Reading chunked resource files built chunk by chunk, including damaged ones.
+#include "songdb/ChunkedFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../platform/ChunkTestSupport.h"
+#include "platform/BigEndian.h"
+#include "platform/Chunk.h"
+#include "platform/ChunkRoot.h"
+#include "platform/ResourceHeaderList.h"
+#include "platform/VQBlockCodec.h"
+
+using namespace Lumora::Ordivo;
+using chunktest::Bytes;
+
+namespace {
+
+struct ItemSpec {
+    uint32_t id;  // id byte 0 lowest, flags highest
+    Bytes data;
+};
+
+CResourceHeader MakeHeader(uint8_t kind, uint8_t bank, uint8_t position, const std::string& name)
+{
+    CResourceHeader header(1, 0);
+    header.key.kind = kind;
+    header.key.bank = bank;
+    header.key.position = position;
+    header.SetNameA(name.c_str());
+    header.itemVersion = 1;
+    header.itemRelease = 0;
+    return header;
+}
+
+// The Index chunk's bytes for the headers in format (1, 0).
+Bytes IndexBytes(const std::vector<CResourceHeader>& headers)
+{
+    CResourceHeaderList list;
+    for (const CResourceHeader& h : headers) EXPECT_TRUE(list.Append(h));
+    EXPECT_TRUE(list.ChangeVersion(1, 0));
+    return Bytes(list.GetData(), list.GetData() + list.GetUsed());
+}
+
+// A resource file: tag chunk, Index chunk 05 01 00 18, the items, seek table.
+Bytes BuildFile(const Bytes& index, const std::vector<ItemSpec>& items)
+{
+    auto memory = std::make_unique<CMemory>(512u);
+    CMemory* image = memory.get();
+    CMemoryChunk root(std::move(memory), 0, 0, 0, 0, "LUMF");
+    std::unique_ptr<CChunk> child;
+    EXPECT_TRUE(root.CreateChunk(child, 0x18000105));
+    EXPECT_EQ(child->WriteBufferRaw(index.data(), static_cast<uint32_t>(index.size())), index.size());
+    EXPECT_TRUE(root.CloseChunk(child));
+    for (const ItemSpec& item : items) {
+        EXPECT_TRUE(root.CreateChunk(child, item.id));
+        if (!item.data.empty()) {
+            EXPECT_EQ(child->WriteBufferRaw(item.data.data(), static_cast<uint32_t>(item.data.size())),
+                      item.data.size());
+        }
+        EXPECT_TRUE(root.CloseChunk(child));
+    }
+    EXPECT_TRUE(root.Finish());
+    return Bytes(image->GetBuffer(), image->GetBuffer() + image->GetSize());
+}
+
+// Offset of item chunk k's header (after root header, tag and Index chunks).
+size_t ItemOffset(const Bytes& file, size_t k)
+{
+    size_t offset = 8;
+    for (size_t skip = 0; skip < k + 2; ++skip) offset += 8 + GetBE32(file.data() + offset + 4);
+    return offset;
+}
+
+Bytes Payload(size_t n, uint8_t seed)
+{
+    Bytes out(n);
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(seed + (i % 7));
+    return out;
+}
+
+Bytes VQBlock(const Bytes& data)
+{
+    Bytes block(CVQBlockCodec::GetBlockBound(data.size()));
+    CVQBlockCodec codec;
+    const size_t n = codec.Compress(data.data(), static_cast<uint32_t>(data.size()), block.data(), 3, 1);
+    EXPECT_NE(n, 0u);
+    block.resize(n);
+    return block;
+}
+
+Bytes ChunkData(const ChunkedFileReaderItem& item)
+{
+    CChunkOrphan* chunk = item.GetChunk();
+    if (!chunk) return Bytes();
+    return chunktest::OrphanBytes(*chunk);
+}
+
+std::vector<std::shared_ptr<ChunkedFileReaderItem>> ReadAll(ChunkedFileReader& reader)
+{
+    std::vector<std::shared_ptr<ChunkedFileReaderItem>> items;
+    while (auto item = reader.NextItem()) items.push_back(item);
+    return items;
+}
+
+const std::vector<CResourceHeader> kThreeHeaders = {
+    MakeHeader(11, 0, 0, "First"), MakeHeader(11, 0, 1, "Second"), MakeHeader(7, 2, 3, "Third")};
+
+}  // namespace
+
+TEST(ChunkedFileReader, ReadsEveryItemWithItsHeaderAndAgainAfterRewind)
+{
+    const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(10, 1)},
+                                                             {0x18020308, Payload(20, 2)},
+                                                             {0x10000109, Payload(30, 3)}});
+    ChunkedFileReader reader;
+    ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
+    EXPECT_EQ(reader.GetPath(), L"localbuffer");
+    EXPECT_FALSE(reader.OwnsBuffer());
+    EXPECT_EQ(reader.GetBuffer(), file.data());
+    EXPECT_EQ(reader.GetIndexVersion(), 1);
+    EXPECT_EQ(reader.GetIndexRelease(), 0);
+    ASSERT_EQ(reader.GetIndexCount(), 3);
+    EXPECT_EQ(reader.GetIndexEntry(2)->key.kind, 7);
+    EXPECT_EQ(reader.GetIndexEntry(3), nullptr);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto items = ReadAll(reader);
+        ASSERT_EQ(items.size(), 3u) << pass;
+        const char* names[] = {"First", "Second", "Third"};
+        const uint8_t sizes[] = {10, 20, 30};
+        for (size_t k = 0; k < 3; ++k) {
+            std::string name;
+            items[k]->header.GetNameA(name);
+            EXPECT_EQ(name, names[k]);
+            EXPECT_TRUE(items[k]->IsValid());
+            EXPECT_EQ(items[k]->storedSize, sizes[k]);
+            EXPECT_EQ(ChunkData(*items[k]), Payload(sizes[k], static_cast<uint8_t>(k + 1)));
+            EXPECT_EQ(items[k]->indexVersion, 1);
+        }
+        EXPECT_EQ(items[1]->GetVersion(), 3);
+        EXPECT_EQ(items[1]->GetRelease(), 2);
+        EXPECT_EQ(reader.NextItem(), nullptr);
+        EXPECT_EQ(reader.GetSkippedCount(), 0u);
+        ASSERT_TRUE(reader.Rewind());
+    }
+}
+
+TEST(ChunkedFileReader, ExpandsCompressedItemsAndKeepsRawOnesAsStored)
+{
+    const Bytes data = Payload(500, 9);
+    const Bytes block = VQBlock(data);
+    const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x38000108, block},
+                                                             {0x60000108, block},
+                                                             {0x18000108, Payload(5, 0)}});
+    ChunkedFileReader reader;
+    ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
+    const auto items = ReadAll(reader);
+    ASSERT_EQ(items.size(), 3u);
+
+    // Flags 0x38: expanded, 0x20 cleared, stored size the block's.
+    EXPECT_EQ(items[0]->GetChunk()->GetFlags(), 0x18);
+    EXPECT_EQ(items[0]->GetChunk()->GetDataSize(), 500u);
+    EXPECT_EQ(ChunkData(*items[0]), data);
+    EXPECT_EQ(items[0]->storedSize, block.size());
+    EXPECT_FALSE(items[0]->raw);
+    EXPECT_EQ(items[0]->blockVersion, 3);
+    EXPECT_EQ(items[0]->blockMethod, 1);
+    EXPECT_EQ(items[0]->blockValid, 1u);
+
+    // Flags 0x60: raw, the block's bytes as they are.
+    EXPECT_TRUE(items[1]->raw);
+    EXPECT_EQ(items[1]->GetChunk()->GetFlags(), 0x60);
+    EXPECT_EQ(ChunkData(*items[1]), block);
+    EXPECT_EQ(items[1]->blockVersion, 0xFF);
+    EXPECT_EQ(items[1]->blockMethod, 0xFF);
+    EXPECT_EQ(items[1]->blockValid, 1u);
+
+    // A plain item after them is untouched.
+    EXPECT_EQ(items[2]->blockValid, 0u);
+    EXPECT_EQ(ChunkData(*items[2]), Payload(5, 0));
+}
+
+TEST(ChunkedFileReader, DamagedItemsAreSteppedOverAndTheOthersKeepTheirHeaders)
+{
+    const Bytes good = Payload(12, 4);
+    struct Case {
+        const char* name;
+        ItemSpec middle;
+        bool itemReturned;  // the damaged item comes back, without a usable chunk
+        uint8_t patchFlags; // flags byte written over the middle item, 0: none
+    } cases[] = {
+        {"empty item chunk", {0x18000108, Bytes()}, false, 0},
+        {"not a VQ block although flagged 0x20", {0x38000108, Payload(40, 1)}, true, 0},
+        {"flags byte 0x80", {0x18000108, Payload(8, 1)}, true, 0x98},
+        {"flags byte 0x01", {0x18000108, Payload(8, 1)}, true, 0x19},
+    };
+    for (const Case& c : cases) {
+        Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, good}, c.middle, {0x18000108, good}});
+        if (c.patchFlags) file[ItemOffset(file, 1) + 3] = c.patchFlags;
+        ChunkedFileReader reader;
+        ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size()))) << c.name;
+        const auto items = ReadAll(reader);
+        ASSERT_EQ(items.size(), c.itemReturned ? 3u : 2u) << c.name;
+        const auto& last = items.back();
+        EXPECT_EQ(last->header.key.kind, 7) << c.name;
+        EXPECT_EQ(last->header.key.position, 3) << c.name;
+        EXPECT_EQ(ChunkData(*last), good) << c.name;
+        if (c.itemReturned) {
+            EXPECT_FALSE(items[1]->IsValid()) << c.name;
+            EXPECT_EQ(items[1]->header.key.position, 1) << c.name;
+            EXPECT_EQ(reader.GetSkippedCount(), 0u) << c.name;
+        } else {
+            EXPECT_EQ(reader.GetSkippedItems(), std::vector<uint32_t>{1}) << c.name;
+        }
+    }
+}
+
+TEST(ChunkedFileReader, ADamagedHeaderCostsOnlyItsOwnItem)
+{
+    Bytes index = IndexBytes(kThreeHeaders);
+    // Spoil the second record: version 1 records start with their 16-bit
+    // length; a byte inside the record breaks its check.
+    CResourceHeader first(1, 0);
+    const uint32_t firstSize = first.Read(index.data(), static_cast<uint32_t>(index.size()));
+    ASSERT_GT(firstSize, 0u);
+    index[firstSize + 6] ^= 0x5A;
+    {
+        CResourceHeaderList list(1, 0, index.data(), static_cast<uint32_t>(index.size()),
+                                 static_cast<uint32_t>(index.size()));
+        uint32_t skipped = 0;
+        ASSERT_EQ(list.Count(&skipped), 2u);
+        ASSERT_EQ(skipped, 1u);
+    }
+    const Bytes file = BuildFile(index, {{0x18000108, Payload(3, 1)}, {0x18000108, Payload(3, 2)},
+                                         {0x18000108, Payload(3, 3)}});
+    ChunkedFileReader reader;
+    ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
+    EXPECT_EQ(reader.GetIndexCount(), 2);
+    const auto items = ReadAll(reader);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(ChunkData(*items[0]), Payload(3, 1));
+    EXPECT_EQ(ChunkData(*items[1]), Payload(3, 3));
+    EXPECT_EQ(items[1]->header.key.kind, 7);
+    EXPECT_EQ(reader.GetSkippedItems(), std::vector<uint32_t>{1});
+}
+
+TEST(ChunkedFileReader, ItemsAndHeadersOfDifferentCounts)
+{
+    const std::vector<CResourceHeader> two(kThreeHeaders.begin(), kThreeHeaders.begin() + 2);
+    // More item chunks than headers: the extra ones are dropped.
+    Bytes file = BuildFile(IndexBytes(two), {{0x18000108, Payload(3, 1)}, {0x18000108, Payload(3, 2)},
+                                             {0x18000108, Payload(3, 3)}});
+    ChunkedFileReader reader;
+    ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
+    EXPECT_EQ(ReadAll(reader).size(), 2u);
+    // Fewer: the last headers get no item.
+    file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(3, 1)}});
+    ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
+    EXPECT_EQ(reader.GetIndexCount(), 3);
+    EXPECT_EQ(ReadAll(reader).size(), 1u);
+    // No headers at all.
+    file = BuildFile(Bytes(), {});
+    ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
+    EXPECT_EQ(reader.GetIndexCount(), 0);
+    EXPECT_EQ(reader.NextItem(), nullptr);
+    EXPECT_TRUE(reader.Rewind());
+}
+
+TEST(ChunkedFileReader, OpensFilesFromDiskAndRefusesWhatIsNotAResourceFile)
+{
+    const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(3, 1)}});
+    const std::string path = ::testing::TempDir() + "reader_test.tdd";
+    const std::string empty = ::testing::TempDir() + "reader_empty.tdd";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(file.size()));
+    std::ofstream(empty, std::ios::binary).close();
+    const std::wstring widePath(path.begin(), path.end());
+
+    ChunkedFileReader reader(widePath);
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_TRUE(reader.OwnsBuffer());
+    EXPECT_EQ(reader.GetPath(), widePath);
+    EXPECT_EQ(reader.GetBufferSize(), file.size());
+    EXPECT_EQ(ReadAll(reader).size(), 1u);
+    reader.Close();
+    EXPECT_EQ(reader.GetIndexVersion(), 0xFF);
+    EXPECT_TRUE(reader.GetPath().empty());
+
+    EXPECT_FALSE(reader.Open(std::wstring(empty.begin(), empty.end())));
+    EXPECT_FALSE(reader.Open(L"/nonexistent/folder/BANK01.TDD"));
+    EXPECT_EQ(reader.NextItem(), nullptr);
+    EXPECT_FALSE(reader.Rewind());
+    const Bytes junk = chunktest::Hex("00 11 22 33 44 55 66 77 88 99 AA BB");
+    EXPECT_FALSE(reader.Open(junk.data(), static_cast<uint32_t>(junk.size())));
+    EXPECT_FALSE(reader.Open(nullptr, 100));
+    std::remove(path.c_str());
+    std::remove(empty.c_str());
+}
+
+TEST(ChunkedFileReader, EveryCutOfAFileFailsOrKeepsWhatItRead)
+{
+    const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(30, 1)},
+                                                             {0x38000108, VQBlock(Payload(300, 2))},
+                                                             {0x18000108, Payload(30, 3)}});
+    for (size_t length = 0; length < file.size(); ++length) {
+        const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
+        ChunkedFileReader reader;
+        if (!reader.Open(cut.data(), static_cast<uint32_t>(cut.size()))) continue;
+        EXPECT_LE(ReadAll(reader).size(), 3u) << length;
+    }
+}
+
+TEST(ChunkedFileReaderItem, CopiesOwnTheirChunk)
+{
+    const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(16, 5)}});
+    ChunkedFileReader reader;
+    ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
+    auto item = reader.NextItem();
+    ASSERT_NE(item, nullptr);
+    ChunkedFileReaderItem copy;
+    copy = *item;
+    item.reset();
+    ASSERT_NE(copy.GetChunk(), nullptr);
+    EXPECT_EQ(ChunkData(copy), Payload(16, 5));
+    EXPECT_EQ(copy.header.key.kind, 11);
+    ChunkedFileReaderItem empty;
+    EXPECT_FALSE(empty.IsValid());
+    empty.header.itemVersion = 4;
+    EXPECT_EQ(empty.GetVersion(), 4);
+}
+
+TEST(ChunkedFileReaderText, Utf8Conversions)
+{
+    struct Case {
+        Bytes utf8;
+        std::wstring wide;
+    } cases[] = {
+        {chunktest::Hex("41 C3 A9"), L"A\u00E9"},
+        {chunktest::Hex("41 C3"), L"A"},
+        {chunktest::Hex("F0 9F 98 80"), L"\uFFFD"},
+        {chunktest::Hex("E2 82 AC 42"), L"\u20AC" L"B"},
+        {chunktest::Hex("41 FF 42"), L"A"},
+        {chunktest::Hex("ED A0 80"), L""},
+    };
+    for (const Case& c : cases) {
+        std::wstring out = L"stale";
+        Utf8TextToWide(c.utf8.data(), c.utf8.size(), out);
+        EXPECT_EQ(out, c.wide);
+    }
+    std::wstring none = L"x";
+    Utf8TextToWide(nullptr, 3, none);
+    EXPECT_TRUE(none.empty());
+
+    struct Back {
+        std::wstring wide;
+        Bytes utf8;
+    } back[] = {
+        {L"A\u00E9", chunktest::Hex("41 C3 A9")},
+        {L"\u20AC", chunktest::Hex("E2 82 AC")},
+        {std::wstring(1, static_cast<wchar_t>(0xD83D)), chunktest::Hex("ED A0 BD")},
+        {L"\u07FF\u0800", chunktest::Hex("DF BF E0 A0 80")},
+    };
+    for (const Back& b : back) {
+        std::string out = "stale";
+        WideToUtf8Text(b.wide.data(), b.wide.size(), out);
+        EXPECT_EQ(Bytes(out.begin(), out.end()), b.utf8);
+    }
+    std::string empty = "x";
+    WideToUtf8Text(nullptr, 2, empty);
+    EXPECT_TRUE(empty.empty());
+}
