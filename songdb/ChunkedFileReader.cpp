@@ -196,8 +196,12 @@ bool ChunkedFileReader::Rewind()
 {
     if (!root || root->GetState() != CHUNK_READING) return false;
     currentChunk.reset();
-    // Entry 0 of the seek table is the Index chunk; the items follow it.
-    if (!root->SeekToChunk(1)) return false;
+    // Back to the Index chunk (the first child after the tag chunk) and past
+    // it: the first item is where the first pass found it, even when a
+    // damaged seek table lists another place.
+    if (!root->SeekToChunk(0)) return false;
+    std::unique_ptr<CChunk> index;
+    if (!root->OpenNextChunk(index) || !index || !root->CloseChunk(index)) return false;
     itemCounter = -1;
     skipped.clear();
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "songdb/ChunkedFileReader.h"
 #include "songdb/ProductsDB.h"
 
 namespace Lumora {
@@ -102,6 +103,16 @@ int CResourcesNames::TakeHeaderNames(const std::vector<CResourceHeader>& headers
         ++taken;
     }
     return taken;
+}
+
+int CResourcesNames::LoadFromFile(const std::wstring& path, int bankOffset)
+{
+    ChunkedFileReader reader;
+    if (!reader.Open(path)) return 0;
+    std::vector<CResourceHeader> headers;
+    headers.reserve(reader.GetIndexCount());
+    for (uint32_t n = 0; n < reader.GetIndexCount(); ++n) headers.push_back(*reader.GetIndexEntry(n));
+    return TakeHeaderNames(headers, bankOffset);
 }
 
 namespace {

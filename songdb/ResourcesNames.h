@@ -53,6 +53,10 @@ public:
     // (b + bankOffset) modulo 256 at p, when both lie inside the table.
     // Returns the number of names taken; other headers are passed over.
     int TakeHeaderNames(const std::vector<CResourceHeader>& headers, int bankOffset);
+    // TakeHeaderNames over the identity headers of a chunked resource file's
+    // Index chunk (the items are not read). A file that cannot be opened
+    // gives no names.
+    int LoadFromFile(const std::wstring& path, int bankOffset);
 
 private:
     int kind;

@@ -1,9 +1,12 @@
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "ProductTestHelpers.h"
+#include "platform/ChunkRoot.h"
+#include "platform/ResourceHeaderList.h"
 #include "songdb/ResourcesNames.h"
 
 using namespace Lumora::Ordivo;
@@ -148,6 +151,36 @@ TEST(ResourcesNamesTest, HeadersOfOtherKindsOrOutsideTheTableAddNothing)
     presets.InitBanks(0, 0, L"", 2);
     EXPECT_EQ(presets.TakeHeaderNames(headers, 0), 1);
     EXPECT_EQ(presets.GetName(0, 1), L"Preset");
+}
+
+TEST(ResourcesNamesTest, LoadFromFileTakesTheNamesOfTheIndexChunk)
+{
+    // A style file whose Index names two styles of common bank 3 and one
+    // style performance; its items are never read, so it has none.
+    CResourceHeaderList list;
+    for (const CResourceHeader& h : {Header(2, 3, 0, L"Ballad \u00e9"), Header(7, 3, 0, L"Perf"),
+                                     Header(2, 3, 2, L"Waltz")})
+        ASSERT_TRUE(list.Append(h));
+    const std::string path = ::testing::TempDir() + "names_test.sty";
+    const std::wstring widePath(path.begin(), path.end());
+    {
+        TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), widePath.c_str(), 0, 0, 0, 0, "LUMF", 0);
+        std::unique_ptr<CChunk> index;
+        ASSERT_TRUE(root.CreateChunk(index, 0x18000105));
+        ASSERT_EQ(index->WriteBufferRaw(list.GetData(), list.GetUsed()), list.GetUsed());
+        ASSERT_TRUE(root.CloseChunk(index));
+        ASSERT_TRUE(root.Finish());
+    }
+    CStylesNames table;
+    table.SetBankCount(2);
+    table.InitBanks(0, 1, L"User", 3);
+    EXPECT_EQ(table.LoadFromFile(widePath, -2), 2);  // common bank 3 is the model's bank 1
+    EXPECT_EQ(table.GetName(1, 0), L"Ballad \u00e9");
+    EXPECT_EQ(table.GetName(1, 1), L"---");
+    EXPECT_EQ(table.GetName(1, 2), L"Waltz");
+    EXPECT_EQ(table.LoadFromFile(widePath, 0), 0);  // bank 3 lies outside the table
+    EXPECT_EQ(table.LoadFromFile(L"/nonexistent/STYLE/USER01.STY", -2), 0);
+    std::remove(path.c_str());
 }
 
 // A version laid out like the Rova model: Factory 0-12 with bank names,

@@ -1,0 +1,82 @@
+// Opens arbitrary bytes as a chunked resource file from memory and reads
+// every item twice (the second time after Rewind), checking that both passes
+// agree, that every item's chunk holds exactly its declared data, that copies
+// of items own equal chunks, and that the index entries stay in range.
+#include "songdb/ChunkedFileReader.h"
+
+#include "platform/Chunk.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Lumora::Ordivo::ChunkedFileReader;
+using Lumora::Ordivo::ChunkedFileReaderItem;
+
+void Check(bool condition)
+{
+    if (!condition) std::abort();
+}
+
+struct Seen {
+    uint8_t kind;
+    uint8_t flags;
+    std::vector<uint8_t> data;
+
+    bool operator==(const Seen& other) const
+    {
+        return kind == other.kind && flags == other.flags && data == other.data;
+    }
+};
+
+Seen Look(const ChunkedFileReaderItem& item)
+{
+    Seen seen{item.header.key.kind, 0, {}};
+    if (CChunkOrphan* chunk = item.GetChunk()) {
+        seen.flags = chunk->GetFlags();
+        const uint8_t* bytes = chunk->GetBuffer();
+        if (bytes) seen.data.assign(bytes, bytes + chunk->GetDataSize());
+        if (!item.raw && item.IsValid()) Check((seen.flags & 0x20) == 0);
+    }
+    return seen;
+}
+
+std::vector<Seen> ReadPass(ChunkedFileReader& reader)
+{
+    std::vector<Seen> items;
+    while (auto item = reader.NextItem()) {
+        items.push_back(Look(*item));
+        ChunkedFileReaderItem copy;
+        copy = *item;
+        Check(Look(copy) == items.back());
+        Check(items.size() <= 0x10000);
+    }
+    return items;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
+{
+    // Exactly the input's bytes, so a read past them is caught.
+    std::vector<uint8_t> image(input, input + size);
+    ChunkedFileReader reader;
+    if (!reader.Open(image.data(), static_cast<uint32_t>(image.size()))) return 0;
+    for (uint32_t n = 0; n < reader.GetIndexCount(); ++n) Check(reader.GetIndexEntry(n) != nullptr);
+    Check(reader.GetIndexEntry(reader.GetIndexCount()) == nullptr);
+
+    const std::vector<Seen> first = ReadPass(reader);
+    Check(first.size() <= reader.GetIndexCount());
+    const uint32_t skipped = reader.GetSkippedCount();
+    if (reader.Rewind()) {
+        Check(ReadPass(reader) == first);
+        Check(reader.GetSkippedCount() == skipped);
+    }
+    reader.Close();
+    Check(reader.GetBuffer() == nullptr);
+    return 0;
+}
