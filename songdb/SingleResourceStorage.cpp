@@ -23,6 +23,7 @@ const int kCodePage1252 = 1252;
 const uint8_t kItemChunkFlags = 0x18;
 const uint8_t kNoItemFlags = 0x7F;
 
+const wchar_t* const kEndOfLine = L"\r\n";
 const wchar_t* const kExportTextHeader =
     L"| Num. |      Family      |  Bk | Pos |        Name        |";
 
@@ -52,8 +53,6 @@ bool ReadTyped(CChunk& chunk, T& value)
     chunk.Read(value);
     return chunk.HasFailed() == 0 && chunk.GetRemaining() + sizeof(T) == before;
 }
-
-const wchar_t* const kEndOfLine = L"\r\n";
 
 }  // namespace
 
