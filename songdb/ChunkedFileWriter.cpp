@@ -175,13 +175,7 @@ bool ChunkedFileWriter::Write(CResourceChunk& root)
     // target the newest format among all the headers added.
     uint8_t version = index.GetVersion();
     uint8_t release = index.GetRelease();
-    if (const CProductVersion* target = owner.GetTargetVersion()) {
-        const SChunkFormat& format = target->GetIndexChunk();
-        if (format.version >= 0 && format.release >= 0) {
-            version = static_cast<uint8_t>(format.version);
-            release = static_cast<uint8_t>(format.release);
-        }
-    }
+    if (const CProductVersion* target = owner.GetTargetVersion()) target->GetIndexFormat(version, release);
     bool indexOk = written.GetVersion() == version && written.GetRelease() == release;
     if (!indexOk) indexOk = written.ChangeVersion(version, release);
 

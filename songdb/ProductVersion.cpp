@@ -252,5 +252,14 @@ int CProductVersion::GetAreaBankOffset(uint8_t kind, unsigned index)
     return banks[index]->GetStylesBankOffset();
 }
 
+void CProductVersion::GetIndexFormat(uint8_t& version, uint8_t& release) const
+{
+    auto byteOf = [](int32_t value) {
+        return (value >= 0 && value <= 0xFF) ? static_cast<uint8_t>(value) : uint8_t{0};
+    };
+    version = byteOf(indexChunk.version);
+    release = byteOf(indexChunk.release);
+}
+
 }  // namespace Ordivo
 }  // namespace Lumora

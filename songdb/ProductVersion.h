@@ -58,6 +58,9 @@ public:
     // Chunk formats per resource kind. Id, version and release where the
     // kind has an id; version and release otherwise.
     const SChunkFormat& GetIndexChunk() const { return indexChunk; }
+    // The identity-header format of the INDEX chunk as bytes; a value the
+    // database leaves out, or one that does not fit a byte, counts as 0.
+    void GetIndexFormat(uint8_t& version, uint8_t& release) const;
     const SChunkFormat& GetSoundChunk() const { return soundChunk; }
     int GetMultisampleMap() const { return multisampleMap; }
     const SChunkFormat& GetPCMInfoChunk() const { return pcmInfoChunk; }

@@ -27,13 +27,6 @@ const wchar_t* const kEndOfLine = L"\r\n";
 const wchar_t* const kExportTextHeader =
     L"| Num. |      Family      |  Bk | Pos |        Name        |";
 
-// One column format of an INDEX chunk: version or release as a byte; a value
-// the product database leaves out (-1) or one that does not fit counts as 0.
-uint8_t FormatByte(int32_t value)
-{
-    return (value >= 0 && value <= 0xFF) ? static_cast<uint8_t>(value) : 0;
-}
-
 void TrimSpace(std::wstring& text)
 {
     size_t begin = 0;
@@ -216,9 +209,7 @@ void SingleResourceStorage::GetResourceHeader(CResourceHeader& out, int item) co
     uint8_t formatVersion = 0;
     uint8_t formatRelease = 0;
     if (const CProductVersion* version = GetTargetProductVersion()) {
-        const SChunkFormat& format = version->GetIndexChunk();
-        formatVersion = FormatByte(format.version);
-        formatRelease = FormatByte(format.release);
+        version->GetIndexFormat(formatVersion, formatRelease);
     }
     out = CResourceHeader(formatVersion, formatRelease);
     out.key.kind = GetKind(item);
