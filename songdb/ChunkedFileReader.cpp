@@ -99,6 +99,7 @@ void ChunkedFileReader::Reset()
     indexRelease = 0xFF;
     indexCount = 0;
     skipped.clear();
+    isOpen = false;
 }
 
 void ChunkedFileReader::Close()
@@ -116,7 +117,8 @@ bool ChunkedFileReader::Open(const uint8_t* data, uint32_t size)
     buffer = data;
     bufferSize = data ? size : 0;
     ownsBuffer = false;
-    return Scan();
+    isOpen = Scan();
+    return isOpen;
 }
 
 bool ChunkedFileReader::Open(const std::wstring& filePath)
@@ -147,7 +149,8 @@ bool ChunkedFileReader::Open(const std::wstring& filePath)
     buffer = ownedBuffer.get();
     bufferSize = size;
     ownsBuffer = true;
-    return Scan();
+    isOpen = Scan();
+    return isOpen;
 }
 
 bool ChunkedFileReader::Scan()
@@ -194,7 +197,7 @@ const CResourceHeader* ChunkedFileReader::GetIndexEntry(uint32_t n) const
 
 bool ChunkedFileReader::Rewind()
 {
-    if (!root || root->GetState() != CHUNK_READING) return false;
+    if (!isOpen || !root || root->GetState() != CHUNK_READING) return false;
     currentChunk.reset();
     // Back to the Index chunk (the first child after the tag chunk) and past
     // it: the first item is where the first pass found it, even when a

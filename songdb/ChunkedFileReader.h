@@ -79,7 +79,9 @@ public:
     // The next item, or empty at the end of the items.
     std::shared_ptr<ChunkedFileReaderItem> NextItem();
 
-    bool IsOpen() const { return root != nullptr; }
+    // The last Open succeeded (a failed one keeps what it had read until
+    // Close, but is not open).
+    bool IsOpen() const { return isOpen; }
     const std::wstring& GetPath() const { return path; }
     uint32_t GetBufferSize() const { return bufferSize; }
     const uint8_t* GetBuffer() const { return buffer; }
@@ -131,6 +133,7 @@ private:
     uint8_t indexRelease = 0xFF;
     uint16_t indexCount = 0;
     std::vector<uint32_t> skipped;
+    bool isOpen = false;
 };
 
 // Each 16-bit unit on its own as one, two or three UTF-8 bytes (surrogate

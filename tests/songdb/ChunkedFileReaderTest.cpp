@@ -294,10 +294,19 @@ TEST(ChunkedFileReader, OpensFilesFromDiskAndRefusesWhatIsNotAResourceFile)
 
     EXPECT_FALSE(reader.Open(std::wstring(empty.begin(), empty.end())));
     EXPECT_FALSE(reader.Open(L"/nonexistent/folder/BANK01.TDD"));
+    EXPECT_FALSE(reader.IsOpen());
     EXPECT_EQ(reader.NextItem(), nullptr);
     EXPECT_FALSE(reader.Rewind());
     const Bytes junk = chunktest::Hex("00 11 22 33 44 55 66 77 88 99 AA BB");
     EXPECT_FALSE(reader.Open(junk.data(), static_cast<uint32_t>(junk.size())));
+    EXPECT_FALSE(reader.IsOpen());
+    // A root and tag chunk without an Index chunk.
+    const Bytes bare = BuildFile(Bytes(), {});
+    const Bytes noIndex = chunktest::Concat({chunktest::Hex("01 00 00 14 00 00 00 14"),
+                                             Bytes(bare.begin() + 8, bare.begin() + 28)});
+    EXPECT_FALSE(reader.Open(noIndex.data(), static_cast<uint32_t>(noIndex.size())));
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_FALSE(reader.Rewind());
     EXPECT_FALSE(reader.Open(nullptr, 100));
     std::remove(path.c_str());
     std::remove(empty.c_str());
