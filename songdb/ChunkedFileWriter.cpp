@@ -9,6 +9,7 @@
 #include "songdb/SingleResourceStorage.h"
 
 #include <cstring>
+#include <functional>
 
 namespace Lumora {
 namespace Ordivo {
@@ -43,6 +44,7 @@ void ChunkedFileWriter::Add(const std::shared_ptr<SingleResourceStorage>& storag
         CResourceHeader header;
         storage->GetResourceHeader(header, i);
         headers.push_back(header);
+        excluded.push_back(false);
         index.Append(header);
     }
 }
@@ -50,33 +52,6 @@ void ChunkedFileWriter::Add(const std::shared_ptr<SingleResourceStorage>& storag
 std::shared_ptr<SingleResourceStorage> ChunkedFileWriter::GetStorage(size_t n) const
 {
     return n < storages.size() ? storages[n] : nullptr;
-}
-
-bool ChunkedFileWriter::WriteToFile(const std::wstring& path)
-{
-    TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), path.c_str(), 0, 0, 0, 0, kFileTagName, 0);
-    const bool written = Write(root);
-    // Closing writes the seek table and patches the root size.
-    const bool closed = root.Finish();
-    return written && closed;
-}
-
-bool ChunkedFileWriter::WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t& size)
-{
-    size = 0;
-    data.reset();
-    auto memory = std::make_unique<CMemory>(512u);
-    CMemory* image = memory.get();
-    CMemoryChunk root(std::move(memory), 0, 0, 0, 0, kFileTagName);
-    const bool written = Write(root);
-    const bool closed = root.Finish();
-    if (!written || !closed) return false;
-    const uint32_t length = image->GetSize();
-    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[length ? length : 1]);
-    if (!copy || !image->CopyOut(copy.get(), length, 0)) return false;
-    data = std::move(copy);
-    size = length;
-    return true;
 }
 
 bool ChunkedFileWriter::WantsCompression(const SingleResourceStorage& storage, uint8_t id[4]) const
@@ -142,32 +117,24 @@ void ChunkedFileWriter::ReportItemError(const SingleResourceStorage& storage, si
 
 bool ChunkedFileWriter::Write(CResourceChunk& root)
 {
-    // Build every item first: only the items that could be built go into
-    // the Index and the file, so headers and items stay paired.
-    std::vector<SBuiltItem> built;
+    // The items of this pass: every item but those a storage says it lacks
+    // and those that failed on an earlier pass. Their headers make the Index.
+    struct SPlanned {
+        size_t storage;
+        int item;
+        size_t header;
+    };
+    std::vector<SPlanned> plan;
     CResourceHeaderList written;
-    bool ok = true;
     size_t headerIndex = 0;
     for (size_t e = 0; e < storages.size(); ++e) {
-        SingleResourceStorage& storage = *storages[e];
-        const int count = storage.GetItemCount();
+        const int count = storages[e]->GetItemCount();
         for (int i = 0; i < count; ++i, ++headerIndex) {
             uint8_t id[4] = {0, 0, 0, 0};
-            storage.GetChunkId(id, i);
-            // A storage that has no such item is passed over silently.
-            if (id[3] == kNoSuchItem) continue;
-            const bool compress = WantsCompression(storage, id);
-            SBuiltItem item;
-            item.storage = e;
-            item.item = i;
-            std::wstring error;
-            if (WriteItemBuffered(storage, i, id, compress, item, error) && headerIndex < headers.size()) {
-                written.Append(headers[headerIndex]);
-                built.push_back(std::move(item));
-                continue;
-            }
-            ok = false;
-            ReportItemError(storage, e, i, error);
+            storages[e]->GetChunkId(id, i);
+            if (id[3] == kNoSuchItem || headerIndex >= headers.size() || excluded[headerIndex]) continue;
+            plan.push_back({e, i, headerIndex});
+            written.Append(headers[headerIndex]);
         }
     }
 
@@ -193,20 +160,85 @@ bool ChunkedFileWriter::Write(CResourceChunk& root)
         return false;
     }
 
-    for (size_t k = 0; k < built.size(); ++k) {
-        const SBuiltItem& item = built[k];
-        const uint32_t n = static_cast<uint32_t>(item.data.size());
-        bool itemOk = root.CreateChunk(child, IdWord(item.id)) && child;
-        if (itemOk) {
-            itemOk = child->WriteBufferRaw(item.data.data(), n) == n;
-            itemOk = root.CloseChunk(child) && itemOk;
+    bool ok = true;
+    for (const SPlanned& planned : plan) {
+        SingleResourceStorage& storage = *storages[planned.storage];
+        uint8_t id[4] = {0, 0, 0, 0};
+        storage.GetChunkId(id, planned.item);
+        const bool compress = WantsCompression(storage, id);
+        // Each item is built in memory before its chunk is created, so an
+        // item that fails leaves no chunk behind.
+        SBuiltItem item;
+        std::wstring error;
+        bool built = WriteItemBuffered(storage, planned.item, id, compress, item, error);
+        bool closed = true;
+        if (built) {
+            const uint32_t n = static_cast<uint32_t>(item.data.size());
+            built = root.CreateChunk(child, IdWord(item.id)) && child;
+            if (built) {
+                built = child->WriteBufferRaw(item.data.data(), n) == n;
+                closed = root.CloseChunk(child);
+            }
         }
-        if (!itemOk) {
-            ok = false;
-            ReportItemError(*storages[item.storage], item.storage, item.item, std::wstring());
-        }
+        if (built && closed) continue;
+        ok = false;
+        excluded[planned.header] = true;
+        ++failedItems;
+        if (!built) ReportItemError(storage, planned.storage, planned.item, error);
     }
     return ok;
+}
+
+bool ChunkedFileWriter::WritePasses(const std::function<std::unique_ptr<CResourceChunk>()>& makeRoot,
+                                    std::unique_ptr<CResourceChunk>& root)
+{
+    excluded.assign(headers.size(), false);
+    failedItems = 0;
+    for (;;) {
+        const size_t before = failedItems;
+        root = makeRoot();
+        const bool written = Write(*root);
+        // Closing writes the seek table and patches the root size.
+        const bool closed = root->Finish();
+        if (failedItems == before) return written && closed && failedItems == 0;
+        // Items failed: their headers are in the Index already. The file is
+        // written again without them, so that every item keeps its own
+        // header; each pass leaves out at least one more item, so this ends.
+    }
+}
+
+bool ChunkedFileWriter::WriteToFile(const std::wstring& path)
+{
+    std::unique_ptr<CResourceChunk> root;
+    return WritePasses(
+        [&path]() -> std::unique_ptr<CResourceChunk> {
+            return std::make_unique<TFileChunk<CSynStdio>>(std::make_unique<CSynStdio>(), path.c_str(), 0, 0,
+                                                           0, 0, kFileTagName, 0);
+        },
+        root);
+}
+
+bool ChunkedFileWriter::WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t& size)
+{
+    size = 0;
+    data.reset();
+    // The last root holds the image of the last pass.
+    CMemory* image = nullptr;
+    std::unique_ptr<CResourceChunk> root;
+    const bool ok = WritePasses(
+        [&image]() -> std::unique_ptr<CResourceChunk> {
+            auto memory = std::make_unique<CMemory>(512u);
+            image = memory.get();
+            return std::make_unique<CMemoryChunk>(std::move(memory), 0, 0, 0, 0, kFileTagName);
+        },
+        root);
+    if (!ok || !image) return false;
+    const uint32_t length = image->GetSize();
+    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[length ? length : 1]);
+    if (!copy || !image->CopyOut(copy.get(), length, 0)) return false;
+    data = std::move(copy);
+    size = length;
+    return true;
 }
 
 }  // namespace Ordivo

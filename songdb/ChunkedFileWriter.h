@@ -8,13 +8,15 @@
 // seek table FE 00 00 18. An item is stored as a "VQ" block (flag 0x20) when
 // the block is smaller than three quarters of the item's data.
 //
-// Every item is first built in memory. An item that cannot be built (its
-// storage fails, or it has no data) is reported and left out of both the
-// Index and the items, so the file never holds an empty item chunk and every
-// item keeps its own header.
+// Items are built in memory one at a time and written when they are whole.
+// An item that cannot be written (its storage fails, it has no data, its
+// chunk cannot be written) is reported, and the file is written again
+// without it, leaving it out of both the Index and the items: the file never
+// holds an empty or missing item chunk and every item keeps its own header.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,15 +69,14 @@ public:
     // Writes the image into a new buffer that the caller owns; size 0 and no
     // buffer on failure.
     bool WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t& size);
-    // The common body: Index chunk and item chunks into an open root.
+    // The common body: Index chunk and item chunks into an open root. Items
+    // that fail are reported and left out of the next Write.
     bool Write(CResourceChunk& root);
 
     // One item built in memory: its final chunk id and its stored bytes.
     struct SBuiltItem {
         uint8_t id[4] = {0, 0, 0, 0};
         std::vector<uint8_t> data;
-        size_t storage = 0;  // position of the storage and of the item in it
-        int item = 0;
     };
     // Builds item `item` of a storage under the chunk id, compressing it when
     // asked and when that pays; false (with the storage's message, if any)
@@ -89,12 +90,19 @@ public:
 private:
     // "Error creating chunk n. <i> for resource n. <e> (<kind>'<name>')".
     void ReportItemError(const SingleResourceStorage& storage, size_t e, int i, const std::wstring& error);
+    // Writes into new roots until a pass adds no failed item; root is the
+    // last one. True when no item failed and the last root closed.
+    bool WritePasses(const std::function<std::unique_ptr<CResourceChunk>()>& makeRoot,
+                     std::unique_ptr<CResourceChunk>& root);
 
     IChunkedFileWriterOwner& owner;
     std::vector<std::shared_ptr<SingleResourceStorage>> storages;
     CResourceHeaderList index;
     // Identity header of every item, in item order.
     std::vector<CResourceHeader> headers;
+    // Items left out after they failed, by header position.
+    std::vector<bool> excluded;
+    size_t failedItems = 0;
     uint32_t bufferHint = 512;
 };
 

@@ -59,7 +59,8 @@ public:
     }
     bool WriteItem(CChunk& chunk, int item, std::wstring& message) override
     {
-        if (item == failingItem) {
+        ++calls;
+        if (item == failingItem || calls == failingCall) {
             message = L"disk full";
             return false;
         }
@@ -70,6 +71,8 @@ public:
     std::vector<Bytes> data;
     uint8_t flags = 0x18;
     int failingItem = -1;
+    int failingCall = -1;  // the n-th call of WriteItem fails
+    int calls = 0;
 };
 
 // The exporter's side: compression through the "VQ" codec or a scripted
@@ -309,6 +312,42 @@ TEST(ChunkedFileWriter, AFailingItemIsReportedOnceAndTheOthersKeepTheirHeaders)
         ASSERT_TRUE(root.LoadSeekTable()) << c.name;
         EXPECT_EQ(root.GetSeekTable().size(), 4u);
     }
+}
+
+TEST(ChunkedFileWriter, AnItemFailingOnlyWhenWrittenAgainIsLeftOutToo)
+{
+    Owner owner;
+    owner.compression = false;
+    ChunkedFileWriter writer(owner);
+    auto first = Storage(L"A", {Payload(9, 1)});
+    first->failingItem = 0;
+    auto later = Storage(L"C", {Payload(9, 3)});
+    later->failingCall = 2;  // fine in the first file, fails in the second
+    writer.Add(first);
+    writer.Add(Storage(L"B", {Payload(9, 2)}));
+    writer.Add(later);
+    writer.Add(Storage(L"D", {Payload(9, 4)}));
+    const Bytes file = WriteMemory(writer, false);
+    EXPECT_TRUE(file.empty());
+    ASSERT_EQ(owner.errors.size(), 2u);
+    EXPECT_NE(owner.errors[0].find(L"resource n. 0"), std::wstring::npos);
+    EXPECT_NE(owner.errors[1].find(L"resource n. 2"), std::wstring::npos);
+
+    // The file on disk holds B and D under their own headers.
+    const std::string path = ::testing::TempDir() + "writer_second_pass.tdd";
+    later->calls = 0;
+    owner.errors.clear();
+    EXPECT_FALSE(writer.WriteToFile(std::wstring(path.begin(), path.end())));
+    std::ifstream in(path, std::ios::binary);
+    const Bytes onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    std::vector<std::string> names;
+    for (const auto& item : ReadItems(onDisk)) {
+        std::string name;
+        item->header.GetNameA(name);
+        names.push_back(name + ":" + std::to_string(chunktest::OrphanBytes(*item->GetChunk())[0]));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"B:2", "D:4"}));
 }
 
 TEST(ChunkedFileWriter, TheTargetChoosesTheIndexFormat)
