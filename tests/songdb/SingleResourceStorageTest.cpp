@@ -495,26 +495,35 @@ TEST(SingleResourceStorageTest, CodePageTextsAreWrittenByteExact)
     EXPECT_EQ(chunk.GetRemaining(), 0u);
 }
 
-TEST(SingleResourceStorageTest, CodePageTextsAreReadUpToTheirEnd)
+TEST(SingleResourceStorageTest, TextsAreReadUpToTheirEnd)
 {
+    using Reader = uint32_t (*)(CChunk&, std::wstring&);
+    const Reader cp1252 = &SingleResourceStorage::ReadCP1252String;
+    const Reader utf16 = &SingleResourceStorage::ReadUTF16String;
     struct Case {
         const char* label;
+        Reader read;
         Bytes data;
         const wchar_t* text;
         uint32_t count;
         uint32_t left;
     };
     const Case cases[] = {
-        {"stops after the 0 byte", {'A', 'B', 0, 'C', 'D'}, L"AB", 2, 2},
-        {"unmapped byte dropped but counted", {'A', 0x81, 'B', 0}, L"AB", 3, 0},
-        {"no terminator", {'A', 'B', 'C'}, L"ABC", 3, 0},
-        {"only the terminator", {0}, L"", 0, 0},
-        {"no data", {}, L"", 0, 0},
+        {"1252: stops after the 0 byte", cp1252, {'A', 'B', 0, 'C', 'D'}, L"AB", 2, 2},
+        {"1252: unmapped byte dropped but counted", cp1252, {'A', 0x81, 'B', 0}, L"AB", 3, 0},
+        {"1252: no terminator", cp1252, {'A', 'B', 'C'}, L"ABC", 3, 0},
+        {"1252: only the terminator", cp1252, {0}, L"", 0, 0},
+        {"1252: no data", cp1252, {}, L"", 0, 0},
+        {"UTF-16: stops after the 0 unit", utf16, {0, 'A', 0, 0, 0, 'B'}, L"A", 1, 2},
+        {"UTF-16: no terminator", utf16, {0, 'A', 0, 'B'}, L"AB", 2, 0},
+        {"UTF-16: odd last byte left", utf16, {0, 'A', 0}, L"A", 1, 1},
+        {"UTF-16: single byte", utf16, {0x41}, L"", 0, 1},
+        {"UTF-16: no data", utf16, {}, L"", 0, 0},
     };
     for (const Case& c : cases) {
         CChunkOrphan chunk = ReadingChunk(c.data);
         std::wstring text = L"old";
-        EXPECT_EQ(SingleResourceStorage::ReadCP1252String(chunk, text), c.count) << c.label;
+        EXPECT_EQ(c.read(chunk, text), c.count) << c.label;
         EXPECT_EQ(text, c.text) << c.label;
         EXPECT_EQ(chunk.GetRemaining(), c.left) << c.label;
     }
@@ -529,28 +538,6 @@ TEST(SingleResourceStorageTest, Utf16TextsAreBigEndianUnits)
     std::wstring text;
     EXPECT_EQ(SingleResourceStorage::ReadUTF16String(chunk, text), 3u);
     EXPECT_EQ(text, L"A\u00E9\u4E2D");
-
-    struct Case {
-        const char* label;
-        Bytes data;
-        const wchar_t* text;
-        uint32_t count;
-        uint32_t left;
-    };
-    const Case cases[] = {
-        {"stops after the 0 unit", {0, 'A', 0, 0, 0, 'B'}, L"A", 1, 2},
-        {"no terminator", {0, 'A', 0, 'B'}, L"AB", 2, 0},
-        {"odd last byte left", {0, 'A', 0}, L"A", 1, 1},
-        {"single byte", {0x41}, L"", 0, 1},
-        {"no data", {}, L"", 0, 0},
-    };
-    for (const Case& c : cases) {
-        CChunkOrphan reading = ReadingChunk(c.data);
-        std::wstring out = L"old";
-        EXPECT_EQ(SingleResourceStorage::ReadUTF16String(reading, out), c.count) << c.label;
-        EXPECT_EQ(out, c.text) << c.label;
-        EXPECT_EQ(reading.GetRemaining(), c.left) << c.label;
-    }
 }
 
 TEST(SingleResourceStorageTest, TextWritesIntoAChunkBeingReadFail)
