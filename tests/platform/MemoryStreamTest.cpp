@@ -368,6 +368,55 @@ TEST(ImageStr, ReadingAnOwnBufferEndsAtWhatWasWritten) {
     EXPECT_EQ(image.GetLastCount(), 3u);
 }
 
+// Writes land at the window position (image position minus base offset);
+// past the window's capacity an own buffer grows over the gap and a caller's
+// buffer takes only what fits.
+struct WindowWriteCase {
+    const char* name;
+    bool ownBuffer;
+    int32_t target;            // image position of the write
+    uint32_t expectedCount;    // bytes written of 4
+    uint32_t minCapacity;      // capacity afterwards at least
+    int32_t expectedPosition;  // image position afterwards
+};
+
+class ImageStrWriteTest : public ::testing::TestWithParam<WindowWriteCase> {};
+
+TEST_P(ImageStrWriteTest, WritesInsideTheWindowBuffer) {
+    const WindowWriteCase& c = GetParam();
+    uint8_t block[24];
+    std::memset(block, 0x55, sizeof block);
+    // The caller's window sees the first 16 bytes; the rest guards against overruns.
+    CImageStr own(16, 1000);
+    CImageStr callers(5000, block, 1000, 16);
+    CImageStr& image = c.ownBuffer ? own : callers;
+    image.Open(L"", STREAM_MODE_WRITE, nullptr);
+    image.Seek(c.target, 0);
+    ASSERT_EQ(image.GetWindowPosition(), c.target - 1000);
+    image.Write("wxyz", 4);
+    EXPECT_EQ(image.GetLastCount(), c.expectedCount);
+    EXPECT_GE(image.GetCapacity(), c.minCapacity);
+    EXPECT_EQ(image.GetPosition(), c.expectedPosition);
+    EXPECT_EQ(image.GetError(), STREAM_ERR_NONE);
+    if (c.expectedCount > 0) {
+        uint8_t out[4] = {};
+        ASSERT_TRUE(image.CopyOut(out, c.expectedCount, static_cast<uint32_t>(c.target - 1000)));
+        EXPECT_EQ(std::memcmp(out, "wxyz", c.expectedCount), 0);
+    }
+    for (size_t i = 16; i < sizeof block; ++i) EXPECT_EQ(block[i], 0x55) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImageStr, ImageStrWriteTest,
+    ::testing::Values(WindowWriteCase{"OwnInside", true, 1004, 4, 16, 1008},
+                      WindowWriteCase{"OwnPastCapacity", true, 1100, 4, 104, 1104},
+                      WindowWriteCase{"CallersInside", false, 1004, 4, 16, 1008},
+                      WindowWriteCase{"CallersAcrossTheEnd", false, 1014, 2, 16, 1016},
+                      WindowWriteCase{"CallersPastTheEnd", false, 1100, 0, 16, 1100}),
+    [](const ::testing::TestParamInfo<WindowWriteCase>& info) {
+        return std::string(info.param.name);
+    });
+
 // ------------------------------------------------------------ CMemIn
 
 TEST(MemIn, IsOpenForReadingFromConstruction) {
