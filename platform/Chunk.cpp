@@ -284,6 +284,13 @@ bool CChunkBase::OpenNextChunk(std::unique_ptr<CChunk>& child)
 bool CChunkBase::CreateChunk(std::unique_ptr<CChunk>& child, uint32_t id)
 {
     child.reset();
+    // A header written into data being read would overwrite it (and may land
+    // in the caller's read-only buffer): a reader that is asked to create a
+    // child fails instead, as for every other write into it.
+    if (m_state == CHUNK_READING) {
+        m_state = CHUNK_FAILED;
+        return false;
+    }
     const SChunkHdr header(id, 0);
     std::unique_ptr<CChunk> node = MakeChunk(header);
     if (!Attach(*node)) return false;
