@@ -284,6 +284,13 @@ bool CChunkBase::OpenNextChunk(std::unique_ptr<CChunk>& child)
 bool CChunkBase::CreateChunk(std::unique_ptr<CChunk>& child, uint32_t id)
 {
     child.reset();
+    // A header written into data being read would overwrite it (and may land
+    // in the caller's read-only buffer): a reader that is asked to create a
+    // child fails instead, as for every other write into it.
+    if (m_state == CHUNK_READING) {
+        m_state = CHUNK_FAILED;
+        return false;
+    }
     const SChunkHdr header(id, 0);
     std::unique_ptr<CChunk> node = MakeChunk(header);
     if (!Attach(*node)) return false;
@@ -915,20 +922,24 @@ CChunkTag* CChunkBlock::GetTags()
     // Only a block being read has a tag list on file to load; a writer's
     // list is the one built by AddTag.
     if (m_state != CHUNK_READING || !m_container || m_container->GetOpenChild()) return m_tags.get();
-    if (!CChunkBase::CloseChunk(m_container)) return m_tags.get();
     std::unique_ptr<CChunk> list;
-    if (!CChunkBase::OpenNextChunk(list)) return m_tags.get();
-    if (list->GetId() == CHUNK_ID_TAG_LIST) {
-        while (list->GetRemaining() > 0) {
-            auto tag = std::make_unique<CChunkTag>();
-            if (!tag->Read(*list)) {
-                // A damaged record ends the list: what came before it is
-                // kept, and the list chunk fails (and through it this block).
-                list->Abort();
-                break;
-            }
-            AppendTag(std::move(tag));
+    if (!CChunkBase::CloseChunk(m_container) || !CChunkBase::OpenNextChunk(list) ||
+        list->GetId() != CHUNK_ID_TAG_LIST) {
+        // The container must be followed by the tag list, whether or not the
+        // reader asks for the tags: without it the block fails.
+        if (list) CChunkBase::CloseChunk(list);
+        m_state = CHUNK_FAILED;
+        return m_tags.get();
+    }
+    while (list->GetRemaining() > 0) {
+        auto tag = std::make_unique<CChunkTag>();
+        if (!tag->Read(*list)) {
+            // A damaged record ends the list: what came before it is kept,
+            // and the list chunk fails (and through it this block).
+            list->Abort();
+            break;
         }
+        AppendTag(std::move(tag));
     }
     CChunkBase::CloseChunk(list);
     return m_tags.get();

@@ -460,6 +460,25 @@ TEST(ChunkRoot, DroppedItemFailsTheWholeFile)
     EXPECT_FALSE(root.Finish());
 }
 
+TEST(ChunkRoot, ReaderCreatesNoItemInTheFileItReads)
+{
+    Bytes file = WriteToMemory(ItemsOfSizes({1}));
+    const Bytes before = file;
+    CMemoryChunk root(static_cast<const void*>(file.data()), static_cast<uint32_t>(file.size()));
+    ASSERT_EQ(root.GetState(), CHUNK_READING);
+    std::unique_ptr<CChunk> item;
+    EXPECT_FALSE(root.CreateChunk(item, kLeaf));
+    EXPECT_EQ(item, nullptr);
+    CChunkOrphan scratch(SChunkHdr(kLeaf, 0));
+    scratch.Write(1);
+    ASSERT_TRUE(scratch.Rewind());
+    uint8_t buffer[4];
+    EXPECT_FALSE(root.CopyFrom(scratch, buffer));
+    EXPECT_EQ(file, before);
+    EXPECT_TRUE(root.GetSeekTable().empty());
+    EXPECT_FALSE(root.Finish());
+}
+
 TEST(ChunkRoot, RootCopiesAChunkAsAListedChild)
 {
     CChunkOrphan scratch(SChunkHdr(0x18000208, 0));

@@ -232,13 +232,20 @@ TEST(ChunkBlock, BlockWithoutContainerOrTagListFails)
         {"container followed by another chunk", Concat({Header(CHUNK_ID_CONTAINER, 0), Header(kLeaf, 0)})},
     };
     for (const BlockShapeCase& c : cases) {
-        const Bytes file = Concat({Header(kBlock, static_cast<uint32_t>(c.data.size())), c.data});
-        auto parent = std::make_unique<CChunkOrphan>(SChunkHdr(kPlain, static_cast<uint32_t>(file.size())),
-                                                     file.data(), true);
-        std::unique_ptr<CChunk> block;
-        if (parent->OpenNextChunk(block)) {
-            EXPECT_FALSE(parent->CloseChunk(block)) << c.name;
+        // The block fails whether or not its tags are asked for.
+        for (const bool askTags : {false, true}) {
+            const Bytes file = Concat({Header(kBlock, static_cast<uint32_t>(c.data.size())), c.data});
+            auto parent = std::make_unique<CChunkOrphan>(SChunkHdr(kPlain, static_cast<uint32_t>(file.size())),
+                                                         file.data(), true);
+            std::unique_ptr<CChunk> block;
+            if (parent->OpenNextChunk(block)) {
+                if (askTags) {
+                    EXPECT_EQ(block->GetTags(), nullptr) << c.name;
+                    EXPECT_TRUE(block->HasFailed()) << c.name;
+                }
+                EXPECT_FALSE(parent->CloseChunk(block)) << c.name << " tags " << askTags;
+            }
+            EXPECT_TRUE(parent->HasFailed()) << c.name << " tags " << askTags;
         }
-        EXPECT_TRUE(parent->HasFailed()) << c.name;
     }
 }

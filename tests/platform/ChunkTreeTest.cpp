@@ -249,6 +249,19 @@ TEST(ChunkTree, WritingIntoDataBeingReadFails)
     leaf->Write(0x55667788u);
     EXPECT_TRUE(leaf->HasFailed());
     EXPECT_EQ(OrphanBytes(*leaf), data);
+
+    // Creating a child in a reader would write its header over the data:
+    // here the caller's own buffer, read in place.
+    const Bytes tree = Concat({Header(kLeaf, 4), data, Header(kLeaf, 0)});
+    Bytes image = tree;
+    CChunkOrphan reader(SChunkHdr(kPlain, static_cast<uint32_t>(image.size())), image.data(), false);
+    std::unique_ptr<CChunk> child;
+    ASSERT_TRUE(reader.OpenNextChunk(child));
+    ASSERT_TRUE(reader.CloseChunk(child));
+    EXPECT_FALSE(reader.CreateChunk(child, 0x18000077));
+    EXPECT_EQ(child, nullptr);
+    EXPECT_TRUE(reader.HasFailed());
+    EXPECT_EQ(image, tree);
 }
 
 struct SizeCase {
