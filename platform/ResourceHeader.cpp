@@ -262,14 +262,10 @@ void CResourceHeader::AssignName(const uint8_t* bytes, size_t length, bool short
     if (shortenToValid) length = ValidUtf8Prefix(bytes, length);
     name.assign(reinterpret_cast<const char*>(bytes), length);
     if (IsAsciiName()) return;
-    // A name beyond ASCII needs the tagged record, and one longer than the
-    // fixed field needs release 1. A version 1 header never loses release 1.
-    if (version != 1) {
-        version = 1;
-        release = name.size() > kFixedNameSize ? 1 : 0;
-    } else if (name.size() > kFixedNameSize) {
-        release = 1;
-    }
+    // A name beyond ASCII needs the tagged record: the fixed name field when
+    // it fits there, the field of the name's own length when it is longer.
+    version = 1;
+    release = name.size() > kFixedNameSize ? 1 : 0;
 }
 
 void CResourceHeader::SetNameA(const char* text) {

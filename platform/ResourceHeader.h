@@ -179,9 +179,9 @@ public:
     bool WriteToChunk(ISerializer& chunk) const;
 
     // Name setters. A name ends at its first zero byte. A name with a byte of
-    // 0x80 or above makes the header version 1; its release becomes 1 when
-    // the name is longer than 28 bytes (and 0 when the header was not
-    // version 1 before). Names are cut to kMaxNameSize bytes.
+    // 0x80 or above makes the header version 1, release 1 when the name is
+    // longer than 28 bytes and release 0 otherwise; an ASCII name leaves the
+    // format alone. Names are cut to kMaxNameSize bytes.
     void SetNameA(const char* text);                 // code page 1252
     void SetNameW(const std::wstring& text);         // wide text
     // UTF-8 bytes, shortened (after the first zero byte is cut) one byte at a

@@ -236,14 +236,22 @@ TEST_P(ResourceHeaderRoundTrip, SameBytesAfterReadingBack) {
     rich.SetVersion(version, release);
     headers.push_back(rich);
     for (const CResourceHeader& h : headers) {
-        // A version 0 record gives a name beyond ASCII back in a version 1
-        // header, which no longer writes the same record.
-        if (version == 0 && !h.IsAsciiName()) continue;
         const Bytes first = WriteRecord(h);
         CResourceHeader back(version, release);
         ASSERT_EQ(back.Read(first.data(), static_cast<uint32_t>(first.size())), first.size());
         ASSERT_TRUE(back.IsValid());
-        EXPECT_EQ(WriteRecord(back), first) << h.GetNameUtf8();
+        if (h.IsAsciiName()) {
+            EXPECT_EQ(WriteRecord(back), first) << h.GetNameUtf8();
+            continue;
+        }
+        // A name beyond ASCII takes the header to the format it needs:
+        // version 1, release 1 only when longer than the fixed field. The
+        // header read back is the same in that format.
+        EXPECT_EQ(back.GetVersion(), 1) << h.GetNameUtf8();
+        EXPECT_EQ(back.GetRelease(), 0) << h.GetNameUtf8();
+        CResourceHeader same(h);
+        same.SetVersion(1, 0);
+        EXPECT_EQ(WriteRecord(back), WriteRecord(same)) << h.GetNameUtf8();
     }
 }
 
@@ -371,7 +379,7 @@ TEST(ResourceHeaderName, SettersUpgradeTheFormatOnlyWhenNeeded) {
         {"30-byte utf-8 on v0", 0, 0, [&](CResourceHeader& h) { h.SetNameUtf8(nonAscii30.c_str()); }, 1, 1},
         {"28-byte utf-8 on v0", 0, 0, [&](CResourceHeader& h) { h.SetNameUtf8(nonAscii28.c_str()); }, 1, 0},
         {"30-byte utf-8 on 1/0", 1, 0, [&](CResourceHeader& h) { h.SetNameUtf8(nonAscii30.c_str()); }, 1, 1},
-        {"short utf-8 keeps 1/1", 1, 1, [](CResourceHeader& h) { h.SetNameW(L"\u00E9"); }, 1, 1},
+        {"short utf-8 on 1/1", 1, 1, [](CResourceHeader& h) { h.SetNameW(L"\u00E9"); }, 1, 0},
         {"long ascii on 1/0", 1, 0, [](CResourceHeader& h) { h.SetNameA(std::string(30, 'a').c_str()); }, 1, 0},
         {"no format yet", 0xFF, 0xFF, [](CResourceHeader& h) { h.SetNameW(L"\u00E9"); }, 1, 0},
         {"zero unique id", 0, 0, [](CResourceHeader& h) { const uint8_t z[8] = {}; h.SetUniqueId(z); }, 1, 0},
