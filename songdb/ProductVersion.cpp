@@ -30,7 +30,7 @@ CProductVersion::CProductVersion(CProduct* owner, IXMLNode* node) : owner(owner)
     std::vector<IXMLNode*> bankNodes;
     node->Children("BANK", bankNodes);
     for (IXMLNode* bankNode : bankNodes)
-        banks.emplace_back(new CBank(this, bankNode));
+        AddBank(bankNode);
 }
 
 CProductVersion::~CProductVersion() = default;
@@ -57,6 +57,11 @@ void CProductVersion::Reset()
     globalChunk = SChunkFormat();
     globalEditorBank = -1;
     globalPCMNoteManBank = -1;
+}
+
+void CProductVersion::AddBank(IXMLNode* node)
+{
+    banks.emplace_back(new CBank(this, node));
 }
 
 void CProductVersion::SetName(const std::wstring& text)

@@ -96,6 +96,7 @@ public:
 private:
     void Reset();
     void SetName(const std::wstring& text);
+    void AddBank(Vantel::XML::IXMLNode* node);
     void ReadChunks(Vantel::XML::IXMLNode* chunk);
     static void ReadChunk(Vantel::XML::IXMLNode* node, SChunkFormat& format, bool withId);
 

@@ -1,6 +1,9 @@
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -153,34 +156,98 @@ TEST(ResourcesNamesTest, HeadersOfOtherKindsOrOutsideTheTableAddNothing)
     EXPECT_EQ(presets.GetName(0, 1), L"Preset");
 }
 
-TEST(ResourcesNamesTest, LoadFromFileTakesTheNamesOfTheIndexChunk)
+std::wstring Wide(const std::string& text)
 {
-    // A style file whose Index names two styles of common bank 3 and one
-    // style performance; its items are never read, so it has none.
+    return std::wstring(text.begin(), text.end());
+}
+
+// Writes a resource file holding an Index chunk of the headers (none at all
+// without headers) and no items.
+void WriteIndexFile(const std::string& path, const std::vector<CResourceHeader>& headers, bool withIndex = true)
+{
     CResourceHeaderList list;
-    for (const CResourceHeader& h : {Header(2, 3, 0, L"Ballad \u00e9"), Header(7, 3, 0, L"Perf"),
-                                     Header(2, 3, 2, L"Waltz")})
+    for (const CResourceHeader& h : headers)
         ASSERT_TRUE(list.Append(h));
-    const std::string path = ::testing::TempDir() + "names_test.sty";
-    const std::wstring widePath(path.begin(), path.end());
-    {
-        TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), widePath.c_str(), 0, 0, 0, 0, "LUMF", 0);
+    TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), Wide(path).c_str(), 0, 0, 0, 0, "LUMF", 0);
+    if (withIndex) {
         std::unique_ptr<CChunk> index;
         ASSERT_TRUE(root.CreateChunk(index, 0x18000105));
         ASSERT_EQ(index->WriteBufferRaw(list.GetData(), list.GetUsed()), list.GetUsed());
         ASSERT_TRUE(root.CloseChunk(index));
-        ASSERT_TRUE(root.Finish());
     }
+    ASSERT_TRUE(root.Finish());
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(ResourcesNamesTest, LoadFromFileTakesTheNamesOfTheIndexChunk)
+{
+    // A style file whose Index names two styles of common bank 3 and one
+    // style performance; its items are never read, so it has none.
+    const std::string path = ::testing::TempDir() + "names_test.sty";
+    WriteIndexFile(path, {Header(2, 3, 0, L"Ballad \u00e9"), Header(7, 3, 0, L"Perf"), Header(2, 3, 2, L"Waltz")});
     CStylesNames table;
     table.SetBankCount(2);
     table.InitBanks(0, 1, L"User", 3);
-    EXPECT_EQ(table.LoadFromFile(widePath, -2), 2);  // common bank 3 is the model's bank 1
+    EXPECT_EQ(table.LoadFromFile(Wide(path), -2), 2);  // common bank 3 is the model's bank 1
     EXPECT_EQ(table.GetName(1, 0), L"Ballad \u00e9");
     EXPECT_EQ(table.GetName(1, 1), L"---");
     EXPECT_EQ(table.GetName(1, 2), L"Waltz");
-    EXPECT_EQ(table.LoadFromFile(widePath, 0), 0);  // bank 3 lies outside the table
+    EXPECT_EQ(table.LoadFromFile(Wide(path), 0), 0);  // bank 3 lies outside the table
     EXPECT_EQ(table.LoadFromFile(L"/nonexistent/STYLE/USER01.STY", -2), 0);
     std::remove(path.c_str());
+}
+
+TEST(ResourcesNamesTest, FilesWithoutAReadableIndexAddNoNames)
+{
+    const std::string dir = ::testing::TempDir();
+    const std::string good = dir + "names_good.sty";
+    WriteIndexFile(good, {Header(2, 0, 0, L"Taken"), Header(2, 0, 1, L"Also taken")});
+    const std::string image = ReadAll(good);
+    ASSERT_GT(image.size(), 40u);
+    const std::string noIndex = dir + "names_no_index.sty";
+    WriteIndexFile(noIndex, {}, false);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"not a resource file", "This is a text file, not a set of styles.\n"},
+        {"root header only", image.substr(0, 8)},
+        {"cut inside the Index", image.substr(0, image.size() - 30)},
+        {"last byte missing", image.substr(0, image.size() - 1)},
+        {"tag chunk but no Index", ReadAll(noIndex)},
+    };
+    const std::string path = dir + "names_damaged.sty";
+    for (const Case& c : cases) {
+        WriteAll(path, c.bytes);
+        CStylesNames table;
+        table.SetBankCount(1);
+        table.InitBanks(0, 0, L"User", 2);
+        table.GetName(0, 1) = L"Kept";
+        EXPECT_EQ(table.LoadFromFile(Wide(path), 0), 0) << c.what;
+        EXPECT_EQ(table.GetName(0, 0), L"---") << c.what;
+        EXPECT_EQ(table.GetName(0, 1), L"Kept") << c.what;
+    }
+    // The undamaged file gives both names.
+    CStylesNames table;
+    table.SetBankCount(1);
+    table.InitBanks(0, 0, L"User", 2);
+    EXPECT_EQ(table.LoadFromFile(Wide(good), 0), 2);
+    EXPECT_EQ(table.GetName(0, 1), L"Also taken");
+    for (const std::string& p : {good, noIndex, path})
+        std::remove(p.c_str());
 }
 
 // A version laid out like the Rova model: Factory 0-12 with bank names,
