@@ -77,14 +77,27 @@ std::wstring& CResourcesNames::GetName(unsigned bank, unsigned position)
     return emptyText;
 }
 
+namespace {
+
+// What a read-only lookup outside the table answers; nobody can write to it.
+const std::wstring& EmptyName()
+{
+    static const std::wstring empty;
+    return empty;
+}
+
+}  // namespace
+
 const std::wstring& CResourcesNames::GetNameAt(unsigned bank) const
 {
-    return const_cast<CResourcesNames*>(this)->GetNameAt(bank);
+    return bank < bankNames.size() ? bankNames[bank] : EmptyName();
 }
 
 const std::wstring& CResourcesNames::GetName(unsigned bank, unsigned position) const
 {
-    return const_cast<CResourcesNames*>(this)->GetName(bank, position);
+    if (bank < positions.size() && position < positions[bank].size())
+        return positions[bank][position];
+    return EmptyName();
 }
 
 int CResourcesNames::TakeHeaderNames(const std::vector<CResourceHeader>& headers, int bankOffset)
