@@ -58,7 +58,7 @@ public:
 
 class Owner : public IChunkedFileWriterOwner {
 public:
-    Owner() : work(CVQBlockCodec::GetWorkMemSize(3, 1)) {}
+    Owner() : work((CVQBlockCodec::GetWorkMemSize(3, 1) + 7) / 8) {}
     bool IsCompressionOn() const override { return true; }
     uint32_t Compress(const void* input, uint32_t size, void* output) override
     {

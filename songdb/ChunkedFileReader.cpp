@@ -181,9 +181,12 @@ bool ChunkedFileReader::Scan()
     for (uint32_t n = 0; n < positions; ++n) {
         CResourceHeader header(indexVersion, indexRelease);
         const bool ok = n == 0 ? list.First(header) : list.Next(header);
-        if (ok && validRecords.size() < 0xFFFF) validRecords.push_back(static_cast<uint32_t>(records.size()));
+        // The index counts its headers in 16 bits; items past that many
+        // readable headers are not handed out.
+        const bool kept = ok && validRecords.size() < 0xFFFF;
+        if (kept) validRecords.push_back(static_cast<uint32_t>(records.size()));
         records.push_back(header);
-        recordValid.push_back(ok && validRecords.size() <= 0xFFFF);
+        recordValid.push_back(kept);
     }
     indexCount = static_cast<uint16_t>(validRecords.size());
     return root->CloseChunk(child);

@@ -123,7 +123,7 @@ private:
     uint8_t blockMethod = 0;
     uint32_t blockValid = 0;
     uint32_t storedSize = 0;
-    // One record per header position of the Index chunk; entryValid tells
+    // One record per header position of the Index chunk; recordValid tells
     // which of them could be read.
     std::vector<CResourceHeader> records;
     std::vector<bool> recordValid;

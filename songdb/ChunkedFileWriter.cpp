@@ -75,8 +75,8 @@ bool ChunkedFileWriter::WriteItemBuffered(SingleResourceStorage& storage, int it
     CChunkOrphan chunk(SChunkHdr(IdWord(id), bufferHint));
     bool written = storage.WriteItem(chunk, item, error);
     written = chunk.Rewind() && written;
-    const uint32_t n = written ? chunk.GetDataSize() : 0;
     if (!written) return false;
+    const uint32_t n = chunk.GetDataSize();
     if (n == 0) {
         // An empty item chunk would hold no resource at all.
         if (error.empty()) error = L"no data written";
