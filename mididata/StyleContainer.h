@@ -21,30 +21,6 @@
 class CChunkNav;
 struct SMidiEvent;
 
-// The repair steps the container runs around reading and writing a tree.
-// Loading: Check answers 0 when the tree is readable as it is, else the size
-// of the buffer that Normalise needs; Normalise answers a navigator over the
-// plain-form copy it wrote into buffer (null on failure). Saving: Compact
-// turns a freshly built plain tree into its compact stored form.
-class INstChunkRepair
-{
-public:
-    virtual ~INstChunkRepair() = default;
-    virtual uint32_t Check(CChunkNav& navigator) = 0;
-    virtual std::unique_ptr<CChunkNav> Normalise(CChunkNav& navigator, uint8_t* buffer, uint32_t size) = 0;
-    virtual void Compact(CChunkNav& navigator) = 0;
-};
-
-// Repair for trees already in plain form: checks nothing, compacts nothing.
-class CNstPlainRepair final : public INstChunkRepair
-{
-public:
-    uint32_t Check(CChunkNav&) override { return 0; }
-    std::unique_ptr<CChunkNav> Normalise(CChunkNav&, uint8_t*, uint32_t) override { return nullptr; }
-    void Compact(CChunkNav&) override {}
-    static CNstPlainRepair& Instance();
-};
-
 // An event filter of the pattern reader.
 class CFilterOut
 {
@@ -66,10 +42,10 @@ public:
 class CStyleContainer
 {
 public:
-    // data null gives a new, empty style. The data stays the caller's; a
-    // repair of null uses CNstPlainRepair.
-    CStyleContainer(const SNstDefaults& defaults, const uint8_t* data, size_t size,
-                    INstChunkRepair* repair = nullptr);
+    // data null gives a new, empty style. A stored tree is checked and, when
+    // it is in the compact form or its lengths disagree, normalised before it
+    // is read. The data stays the caller's.
+    CStyleContainer(const SNstDefaults& defaults, const uint8_t* data, size_t size);
     ~CStyleContainer();
     CStyleContainer(const CStyleContainer&) = delete;
     CStyleContainer& operator=(const CStyleContainer&) = delete;
@@ -80,8 +56,10 @@ public:
     // The chunk version; without a style the kept data's root version.
     [[nodiscard]] bool SetVersion(uint32_t version);
     uint32_t GetVersion() const;
-    // The new chunk data in out; 0 on failure (out then stays empty).
-    // Without a style the kept bytes are handed back unchanged.
+    // The new chunk data in out; 0 on failure (out then stays empty). With
+    // repair the tree is compacted first (identical blocks merged, long
+    // blocks cut, merged again). Without a style the kept bytes are handed
+    // back unchanged.
     [[nodiscard]] uint32_t Write(std::vector<uint8_t>& out, bool repair, bool isStyle);
     // The style's estimate + 55,000; -1 without a style.
     int64_t EstimateSize() const;
@@ -161,6 +139,12 @@ public:
 
     int baseTempo = 120;
 
+    // The largest buffer a stored tree may ask for to be normalised, far
+    // above any style the instrument holds: a tree can claim a block played
+    // millions of times. A tree asking for more is not read (the container
+    // keeps its bytes).
+    static constexpr uint32_t kNormaliseLimit = 4u << 20;
+
 private:
     bool ValidElement(int element) const { return style && element >= 0 && element < kNstElementCount; }
     bool ValidTrack(int element, int track) const { return ValidElement(element) && track >= 0 && track < kNstTrackCount; }
@@ -171,7 +155,6 @@ private:
     void ApplyMeter(int element);
 
     const SNstDefaults* defaults;
-    INstChunkRepair* repairSteps;
     std::unique_ptr<CNstArvoIfc> style;
     std::vector<uint8_t> kept; // the data of a container without a style
 };

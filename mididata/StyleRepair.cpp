@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 namespace
@@ -393,6 +394,12 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
     SNstBlockIndex index;
     if (!index.Parse(source.GetData(), source.GetSize())) index = SNstBlockIndex();
     const std::vector<SNstTrackBlock> stored = ParseBlocks(source);
+    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[size]);
+    if (!scratch)
+    {
+        source.GoRoot();
+        return nullptr;
+    }
 
     // Each run of equal neighbouring references becomes one block that plays
     // what the run's references played in turn.
@@ -424,7 +431,10 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
                 block.firstByte = first->firstByte;
                 block.secondByte = first->secondByte;
             }
-            CMemEncoder encoder(false);
+            // Every rendered block must fit the copy: the encoder writes into
+            // a buffer of that size and a write that does not fit ends the
+            // normalising, which also bounds the passes.
+            CMemEncoder encoder(scratch.get(), size, false);
             // Plays reference r's block from t0 to t1, pass after pass.
             auto play = [&](size_t r, uint32_t t0, uint32_t t1) {
                 const SNstTrackBlock* b = NamedBlock(index, referenceBase + r, stored);
@@ -436,12 +446,11 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
                         const uint64_t at = pass + time;
                         if (at >= t1 || (b->length != 0 && time >= b->length)) return false;
                         for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-                            if (GetEventClass(e->event) == kClassChannel)
-                                (void)PutCopy(encoder, uint32_t(at), e->event, movePadNotes);
-                        return true;
+                            if (GetEventClass(e->event) == kClassChannel &&
+                                !PutCopy(encoder, uint32_t(at), e->event, movePadNotes))
+                                overflow = true;
+                        return !overflow;
                     });
-                    // The rendered stream must fit the copy: this also bounds the passes.
-                    if (encoder.GetWrittenSize() > size) overflow = true;
                     if (b->length == 0) break;
                 }
             };
@@ -462,8 +471,7 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
                 });
             const uint32_t end = std::max(final, leaf.length);
             if (active >= 0) play(size_t(active), activeStart, end);
-            (void)encoder.PutEndOfTrack(end);
-            (void)encoder.Close();
+            if (!encoder.PutEndOfTrack(end) || !encoder.Close()) overflow = true;
             block.length = end;
             block.Own(Bytes(encoder));
             made.push_back(std::move(block));

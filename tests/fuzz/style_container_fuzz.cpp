@@ -1,14 +1,31 @@
-// Loads arbitrary bytes as a style resource into a container and writes it.
-// A container without a style must hand the bytes back unchanged; one with
-// a style must write a tree that loads again. Every event node must be back
-// in its pool afterwards.
+// Loads arbitrary bytes as a style resource into a container (check,
+// normalise, read) and writes it with repair (merge, split, merge). A
+// container without a style must hand the bytes back unchanged; one with a
+// style must write a tree that loads again, unless that tree asks for more
+// than the normalising limit. Every event node must be back in its pool
+// afterwards.
 #include "mididata/EventNodePool.h"
 #include "mididata/StyleContainer.h"
+#include "mididata/StyleRepair.h"
+#include "platform/ChunkNav.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+namespace
+{
+
+// What the repair asks for to load the written tree.
+uint32_t NormaliseSize(std::vector<uint8_t> bytes)
+{
+    CChunkNav nav(bytes.data(), bytes.size());
+    CNstChunkFixer fixer;
+    return fixer.Check(nav, false);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             if (written == 0) std::abort();
             CStyleContainer again(NstStyleDefaults(), out.data(), out.size());
-            if (!again.HasStyle()) std::abort();
+            if (!again.HasStyle() && NormaliseSize(out) <= CStyleContainer::kNormaliseLimit) std::abort();
         }
     }
     if (CEventNodePool::HasInstance() &&
