@@ -66,7 +66,7 @@ bool CStyleMsgFilter::Accept(const SMidiEvent& event, uint32_t time)
 }
 
 CStyleContainer::CStyleContainer(const SNstDefaults& styleDefaults, const uint8_t* data, size_t size)
-    : defaults(&styleDefaults)
+    : defaults(&styleDefaults), transfer(std::make_unique<CStyleEventTransfer>(*this))
 {
     if (!data)
     {

@@ -19,7 +19,74 @@
 #include <vector>
 
 class CChunkNav;
+class CDecBase;
+class CDecProp;
+class CEncoderBase;
+class CMemEncoder;
+class CStyleContainer;
+struct SMidiEventNode;
+struct STimedEvents;
 struct SMidiEvent;
+
+// The MIDI channel (0-15) of each track. The conversions use the default
+// map: tracks 1 and 2 on channels 10 and 11, track 3 on channel 9, tracks
+// 4-8 on channels 12-16 (counted from 1).
+inline constexpr uint8_t kNstDefaultChannelMap[kNstTrackCount] = {9, 10, 8, 11, 12, 13, 14, 15};
+inline constexpr uint8_t kNstPlainChannelMap[kNstTrackCount] = {0, 1, 2, 3, 4, 5, 6, 7};
+
+// A track's mixer values, carried as these controllers in this order.
+inline constexpr int kNstMixerValues = 15;
+inline constexpr uint8_t kNstMixerControllers[kNstMixerValues] = {7,  10, 65, 5,  71, 72, 73, 74,
+                                                                 75, 76, 77, 78, 91, 93, 94};
+struct SNstMixerRecord
+{
+    uint8_t values[kNstMixerValues] = {};
+};
+
+// One pattern in a style MIDI file: where it starts, its property stream,
+// and the element (0-14) and pattern (0-5) it holds; 0xFF for a section
+// whose name names none.
+struct SNstSection
+{
+    uint32_t start = 0;
+    std::vector<uint8_t> stream;
+    uint8_t element = kNstUnset;
+    uint8_t pattern = kNstUnset;
+};
+
+// How ReadPattern reads a stream.
+struct SNstReadOptions
+{
+    const uint8_t* channelMap = kNstDefaultChannelMap;
+    // Tempo meta events become the pattern's relative tempo track.
+    bool withTempo = true;
+    // Every channel goes to the track given.
+    bool oneChannel = false;
+    // Not 0: the pattern's bars follow the stream, and short tracks are
+    // repeated to the pattern's length.
+    uint8_t repeat = 0;
+    // In: the meter to read with; out: the meter read (the accessor's byte).
+    uint8_t* meter = nullptr;
+    // Out: 8 mixer records.
+    SNstMixerRecord* mixer = nullptr;
+    // Out: the SysEx events of the settings, as one chain the caller frees.
+    SMidiEventNode** sysEx = nullptr;
+};
+
+// A transfer of one pattern as timed event lists, out of the container
+// (reading) or into it (writing).
+class CStyleEventTransfer
+{
+public:
+    explicit CStyleEventTransfer(CStyleContainer& owner);
+    ~CStyleEventTransfer();
+
+    CStyleContainer& container;
+    uint32_t delta = 0;
+    uint32_t groupTime = 0;
+    std::unique_ptr<CMemEncoder> encoder; // writing
+    std::unique_ptr<CDecProp> decoder;    // reading
+};
 
 // An event filter of the pattern reader.
 class CFilterOut
@@ -133,6 +200,51 @@ public:
     // into out; its size, 0 on failure.
     [[nodiscard]] uint32_t BuildPatternChunk(std::vector<uint8_t>& out, int element, int pattern, int track);
 
+    // ---- conversions (element, pattern; a track above 7 means all tracks)
+
+    // Writes one pattern as MIDI events into an open encoder and closes it:
+    // tempo (with a tempo above 0) and time signature, each track's settings
+    // as controllers and a program change on its channel, then the tracks
+    // (and the tempo track) merged in time order.
+    [[nodiscard]] bool RenderPattern(CEncoderBase& encoder, int element, int pattern, int track,
+                                     const uint8_t* channelMap, int tempo, const SNstMixerRecord* mixer,
+                                     bool withSettings);
+    // Into a type-0 Standard MIDI File with the base tempo; the bytes
+    // written, 0 on failure.
+    [[nodiscard]] uint32_t RenderPatternSmf(std::vector<uint8_t>& out, int element, int pattern, int track);
+    // Into a property stream; the bytes written, 0 on failure.
+    [[nodiscard]] uint32_t RenderPatternStream(std::vector<uint8_t>& out, int element, int pattern, int track,
+                                               bool withTempo, bool withSettings, const SNstMixerRecord* mixer);
+    // Reads a pattern (one track, or all above 7) back from a stream: the
+    // settings from its first 20 ticks, the events split by channel. The
+    // tempo read, or -1 (also on failure).
+    int ReadPattern(CDecBase& decoder, int element, int pattern, int track, const SNstReadOptions& options);
+    int ReadPatternSmf(const uint8_t* data, uint32_t size, int element, int pattern, int track,
+                       const SNstReadOptions& options);
+    int ReadPatternStream(const uint8_t* data, uint32_t size, int element, int pattern, int track,
+                          const SNstReadOptions& options);
+    // A type-0 file of the sections one after another, each marked with its
+    // name (and with parameters its style settings as instrument messages);
+    // the bytes written, 0 on failure.
+    [[nodiscard]] uint32_t StyleToSmf(std::vector<uint8_t>& out, const std::vector<SNstSection>& sections,
+                                      bool withParameters);
+    // The sections of such a file (at most capacity), each with its stream;
+    // the first one's stream starts with the file's tempo.
+    static size_t SplitSections(const uint8_t* file, uint32_t size, std::vector<SNstSection>& sections,
+                                size_t capacity);
+
+    // ---- transfers
+
+    // Renders the pattern for NextEventList.
+    [[nodiscard]] bool OpenReading(int element, int pattern, int track);
+    // The next timed event list (the caller frees it); 1 when the stream
+    // ended (out null), 0 with a list, -1 without a reading transfer.
+    int NextEventList(STimedEvents*& out);
+    [[nodiscard]] bool OpenWriting(int element, int pattern, int track);
+    // Writes the lists at their times and frees them; with finish the
+    // result is read back into the target pattern.
+    [[nodiscard]] bool PutEventLists(STimedEvents* lists, bool finish);
+
     // The bars rule of a pattern track: at or above the pattern's bars the
     // pattern's; otherwise moved towards a divisor of them.
     static uint8_t SnapTrackBars(uint8_t bars, uint8_t previous, uint8_t patternBars);
@@ -157,4 +269,9 @@ private:
     const SNstDefaults* defaults;
     std::unique_ptr<CNstArvoIfc> style;
     std::vector<uint8_t> kept; // the data of a container without a style
+    std::unique_ptr<CStyleEventTransfer> transfer;
+    uint8_t transferElement = 0;
+    uint8_t transferPattern = 0;
+    uint8_t transferTrack = 0;
+    std::vector<uint8_t> transferBuffer;
 };
