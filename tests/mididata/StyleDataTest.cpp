@@ -1,5 +1,6 @@
 // The style model, the style chunk reader and writer and the block scan.
 #include "CodecTestSupport.h"
+#include "StyleTestSupport.h"
 #include "mididata/StyleData.h"
 #include "mididata/StyleReader.h"
 #include "platform/ChunkNav.h"
@@ -61,37 +62,12 @@ protected:
     // Fills a style with every field set.
     void FillStyle(CNstArvoIfc& s)
     {
-        s.SetName("Full Style", 10);
-        s.styleByte1 = 7;
-        s.styleByte2 = 9;
-        for (int t = 0; t < 8; ++t) s.styleTracks[t] = {uint8_t(t % 4), uint8_t(t & 1), uint8_t((t >> 1) & 1), uint8_t(t + 1)};
-        s.styleKinds[2] = 3;
-        for (int e = 0; e < 15; ++e)
-        {
-            CNstElement& el = *s.GetElement(e);
-            el.numerator = e == 3 ? 3 : 4;
-            el.trackMask = 0xF0;
-            el.elementBytes[e % 12] = uint8_t(e + 1);
-            el.flag = e & 1;
-            for (int t = 0; t < 8; ++t)
-                for (int b = 4; b < 13; ++b) el.params[t].b[b] = uint8_t((t + b + e) % 5);
-        }
+        ASSERT_TRUE(FillStyleFields(s));
         const std::vector<uint8_t> notes = Stream({{0, {On(36)}}, {96, {Off(36), Cc(1, 5)}}, {200, {Cc(1, 0)}}}, 384);
         s.GetTrack(0, 0, 0)->SetStream(notes.data(), uint32_t(notes.size()), 384);
         s.GetTrack(0, 2, 2)->SetStream(notes.data(), uint32_t(notes.size()), 384);
         s.GetTrack(0, 2, 2)->secondByte = 5;
         s.GetTrack(5, 1, 7)->SetStream(notes.data(), uint32_t(notes.size()), 384);
-        s.GetElement(0)->cvTable[3] = 2;
-        CNstPattern& p = *s.GetElement(0)->GetPattern(0);
-        const uint8_t tempo[2] = {kNstRelativeTempo, 80};
-        CMemEncoder enc(false);
-        SMidiEventNode* n = AllocEventNode();
-        ASSERT_TRUE(SetMetaEvent(n->event, kMetaInternal, tempo, 2));
-        ASSERT_TRUE(enc.PutEvents(768, n));
-        FreeEventChain(n);
-        ASSERT_TRUE(enc.PutEndOfTrack(kNstOpenEnd));
-        ASSERT_TRUE(enc.Close());
-        p.SetTempoBytes(enc.GetOutputStart(), uint32_t(enc.GetWrittenSize()));
     }
 };
 

@@ -1,5 +1,6 @@
 // Repair and compaction of style chunk trees.
 #include "CodecTestSupport.h"
+#include "StyleTestSupport.h"
 #include "mididata/StyleData.h"
 #include "mididata/StyleReader.h"
 #include "mididata/StyleRepair.h"
@@ -177,9 +178,11 @@ TEST_F(StyleRepairTest, BuildMergeCheckNormaliseReadGivesTheSameStyle)
         {"blocks of 400 events in equal bars", 4, 1},
     };
     for (const Row& row : rows)
+        for (bool fill : {false, true})
     {
-        SCOPED_TRACE(row.name);
+        SCOPED_TRACE(testing::Message() << row.name << (fill ? ", every field set" : ""));
         CNstArvoIfc s(NstStyleDefaults());
+        if (fill) { ASSERT_TRUE(FillStyleFields(s)); }
         const uint32_t length = row.trackLength > 1 ? row.trackLength : 6144;
         const std::vector<uint8_t> notes =
             row.trackLength > 1 ? Stream({{0, {On(36)}}, {96, {Off(36)}}, {400, {On(40)}}, {500, {Off(40)}}}, length)
