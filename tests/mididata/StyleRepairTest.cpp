@@ -587,6 +587,37 @@ TEST_F(StyleRepairTest, SplitWithoutRoomLeavesTheTreeWhole)
     EXPECT_GT(fixer.SplitLongBlocks(*built, 80) & 0xFFFF, 0u);
 }
 
+TEST_F(StyleRepairTest, NormaliseIntoTooSmallABufferFails)
+{
+    CNstArvoIfc s(NstStyleDefaults());
+    const std::vector<uint8_t> notes = Stream({{0, {On(36)}}, {96, {Off(36)}}}, 1536);
+    s.GetTrack(0, 0, 0)->SetStream(notes.data(), uint32_t(notes.size()), 1536);
+    s.GetTrack(0, 1, 0)->SetStream(notes.data(), uint32_t(notes.size()), 1536);
+    s.GetElement(0)->GetPattern(1)->length = s.GetElement(0)->GetPattern(0)->length;
+    auto nav = s.BuildChunk(false, 15);
+    ASSERT_TRUE(nav);
+    CNstChunkFixer fixer;
+    ASSERT_EQ(fixer.MergeIdenticalBlocks(*nav) & 0xFFFF, 1u);
+    nav->GoRoot();
+    const uint32_t tree = nav->GetSize() + 8;
+    const std::vector<uint8_t> before(nav->GetBuffer(), nav->GetBuffer() + tree);
+    struct Row { const char* name; uint32_t size; bool ok; };
+    const Row rows[] = {
+        {"smaller than the tree", tree - 1, false},
+        {"the tree without room for its blocks", tree, false},
+        {"the size the check asks for", fixer.Check(*nav, false), true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<uint8_t> buffer(row.size);
+        auto plain = fixer.Normalise(*nav, buffer.data(), row.size);
+        EXPECT_EQ(plain != nullptr, row.ok);
+        EXPECT_EQ(nav->GetDepth(), 0);
+        EXPECT_EQ(std::vector<uint8_t>(nav->GetBuffer(), nav->GetBuffer() + tree), before) << "the source stays";
+    }
+}
+
 TEST_F(StyleRepairTest, MissingPartsChangeNothing)
 {
     // A root with only a style info leaf.
