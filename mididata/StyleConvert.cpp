@@ -44,22 +44,6 @@ uint32_t Word(uint8_t kind, uint8_t channel, uint8_t d1, uint8_t d2)
            uint32_t(d1 & 0x7F) << 16 | uint32_t(d2 & 0x7F) << 24;
 }
 
-bool PutAt(CEncoderBase& encoder, uint32_t time, const SMidiEventNode* chain)
-{
-    const uint32_t now = encoder.GetCurrentTime();
-    return encoder.PutEvents(time > now ? time - now : 0, chain);
-}
-
-bool PutWordAt(CEncoderBase& encoder, uint32_t time, uint32_t word)
-{
-    SMidiEventNode* node = AllocEventNode();
-    if (!node) return false;
-    node->event.eventWord = word;
-    const bool ok = PutAt(encoder, time, node);
-    FreeEventChain(node);
-    return ok;
-}
-
 // Writes a copy of the event, its channel replaced when channel is 0-15.
 bool PutCopyAt(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event, int channel = -1)
 {
@@ -69,7 +53,7 @@ bool PutCopyAt(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event, in
     if (ok && channel >= 0 && GetEventClass(event) == kClassChannel)
         node->event.eventWord = (node->event.eventWord & ~(0xFFu << kEventTypeShift)) |
                                 uint32_t(channel & 0x0F) << kEventTypeShift;
-    if (ok) ok = PutAt(encoder, time, node);
+    if (ok) ok = NstStream::PutAt(encoder, time, node);
     FreeEventChain(node);
     return ok;
 }
@@ -77,12 +61,6 @@ bool PutCopyAt(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event, in
 bool IsEndOfTrack(const SMidiEvent& e)
 {
     return e.GetKind() == kEventMeta && e.GetMetaType() == kMetaEndOfTrack;
-}
-
-std::vector<uint8_t> Bytes(const CMemEncoder& encoder)
-{
-    return std::vector<uint8_t>(encoder.GetOutputStart(),
-                                encoder.GetOutputStart() + encoder.GetWrittenSize());
 }
 
 uint32_t TempoMicroseconds(int bpm)
@@ -171,32 +149,32 @@ bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int patt
         const uint8_t channel = channelMap[t] & 0x0F;
         const uint8_t* b = el.params[t].b;
         CNstTrack& source = *p->GetTrack(t);
-        ok = PutWordAt(encoder, 0,
+        ok = NstStream::PutWordAt(encoder, 0,
                        Word(kEventControlChange, channel, kCcExpression, b[kParamExpression])) &&
              ok;
-        ok = PutWordAt(encoder, 0,
+        ok = NstStream::PutWordAt(encoder, 0,
                        Word(kEventControlChange, channel, kCcBankMsb, b[kParamBankMsb])) &&
              ok;
-        ok = PutWordAt(encoder, 0,
+        ok = NstStream::PutWordAt(encoder, 0,
                        Word(kEventControlChange, channel, kCcBankLsb, b[kParamBankLsb])) &&
              ok;
-        ok = PutWordAt(encoder, 0, Word(kEventProgramChange, channel, b[kParamProgram], 0)) && ok;
+        ok = NstStream::PutWordAt(encoder, 0, Word(kEventProgramChange, channel, b[kParamProgram], 0)) && ok;
         if (withSettings && source.firstByte != kNstUnset) {
             const uint8_t settings[][2] = {
                 {kCcLowKey, b[kParamLowKey]},       {kCcHighKey, b[kParamHighKey]},
                 {kCcSecondByte, source.secondByte}, {kCcFirstByte, source.firstByte},
                 {kCcValue10, b[kParamValue10]},     {kCcValue9, b[kParamValue9]}};
             for (const auto& s : settings)
-                ok = PutWordAt(encoder, 0, Word(kEventControlChange, channel, s[0], s[1])) && ok;
+                ok = NstStream::PutWordAt(encoder, 0, Word(kEventControlChange, channel, s[0], s[1])) && ok;
         }
         if (mixer) {
             if (withSettings)
-                ok = PutWordAt(
+                ok = NstStream::PutWordAt(
                          encoder, 0,
                          Word(kEventControlChange, channel, kCcStyleKind, style->styleKinds[t])) &&
                      ok;
             for (int m = 0; m < kNstMixerValues; ++m)
-                ok = PutWordAt(encoder, 0,
+                ok = NstStream::PutWordAt(encoder, 0,
                                Word(kEventControlChange, channel, kNstMixerControllers[m],
                                     mixer[t].values[m])) &&
                      ok;
@@ -277,7 +255,7 @@ uint32_t CStyleContainer::RenderPatternStream(std::vector<uint8_t>& out, int ele
     if (!RenderPattern(encoder, element, pattern, track, kNstDefaultChannelMap,
                        withTempo ? baseTempo : 0, mixer, withSettings))
         return 0;
-    out = Bytes(encoder);
+    out = NstStream::Written(encoder);
     return uint32_t(out.size());
 }
 
@@ -664,7 +642,7 @@ size_t CStyleContainer::SplitSections(const uint8_t* file, uint32_t size,
         }
         (void)encoder.PutEndOfTrack(to >= from ? to - from : 0);
         (void)encoder.Close();
-        sections[s].stream = Bytes(encoder);
+        sections[s].stream = NstStream::Written(encoder);
     }
     FreeGroups(groups);
     return sections.size();
@@ -728,12 +706,12 @@ bool CStyleContainer::PutEventLists(STimedEvents* lists, bool finish)
     CMemEncoder& encoder = *transfer->encoder;
     bool ok = true;
     for (const STimedEvents* l = lists; l; l = l->GetNext())
-        ok = PutAt(encoder, l->time, l->GetChain()) && ok;
+        ok = NstStream::PutAt(encoder, l->time, l->GetChain()) && ok;
     FreeTimedEventList(lists);
     if (!finish) return ok;
     ok = encoder.PutEndOfTrack(encoder.GetEndTime()) && ok;
     ok = encoder.Close() && ok;
-    const std::vector<uint8_t> stream = Bytes(encoder);
+    const std::vector<uint8_t> stream = NstStream::Written(encoder);
     transfer->encoder.reset();
     if (!ok) return false;
     SNstReadOptions options;

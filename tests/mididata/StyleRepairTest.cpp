@@ -111,6 +111,16 @@ protected:
         EXPECT_TRUE(plain);
         return plain && style.ReadChunk(*plain);
     }
+    // The plain tree of a style whose first two patterns play the same drum
+    // track: two identical blocks.
+    static std::unique_ptr<CChunkNav> SharedDrumTree(CNstArvoIfc& s)
+    {
+        const std::vector<uint8_t> notes = Stream({{0, {On(36)}}, {96, {Off(36)}}}, 1536);
+        s.GetTrack(0, 0, 0)->SetStream(notes.data(), uint32_t(notes.size()), 1536);
+        s.GetTrack(0, 1, 0)->SetStream(notes.data(), uint32_t(notes.size()), 1536);
+        s.GetElement(0)->GetPattern(1)->length = s.GetElement(0)->GetPattern(0)->length;
+        return s.BuildChunk(false, 15);
+    }
     // Moves to the pool's block number ordinal (0 for the first).
     static bool GoToBlock(CChunkNav& nav, int ordinal)
     {
@@ -188,11 +198,7 @@ TEST_F(StyleRepairTest, PlainTreeNeedsNoNormalising)
 TEST_F(StyleRepairTest, IdenticalDrumTracksShareOneBlock)
 {
     CNstArvoIfc s(NstStyleDefaults());
-    const std::vector<uint8_t> notes = Stream({{0, {On(36)}}, {96, {Off(36)}}}, 1536);
-    s.GetTrack(0, 0, 0)->SetStream(notes.data(), uint32_t(notes.size()), 1536);
-    s.GetTrack(0, 1, 0)->SetStream(notes.data(), uint32_t(notes.size()), 1536);
-    s.GetElement(0)->GetPattern(1)->length = s.GetElement(0)->GetPattern(0)->length;
-    auto nav = s.BuildChunk(false, 15);
+    auto nav = SharedDrumTree(s);
     ASSERT_TRUE(nav);
     ASSERT_EQ(PoolLeaves(*nav), 2);
     CNstArvoIfc plain(NstStyleDefaults());
@@ -590,11 +596,7 @@ TEST_F(StyleRepairTest, SplitWithoutRoomLeavesTheTreeWhole)
 TEST_F(StyleRepairTest, NormaliseIntoTooSmallABufferFails)
 {
     CNstArvoIfc s(NstStyleDefaults());
-    const std::vector<uint8_t> notes = Stream({{0, {On(36)}}, {96, {Off(36)}}}, 1536);
-    s.GetTrack(0, 0, 0)->SetStream(notes.data(), uint32_t(notes.size()), 1536);
-    s.GetTrack(0, 1, 0)->SetStream(notes.data(), uint32_t(notes.size()), 1536);
-    s.GetElement(0)->GetPattern(1)->length = s.GetElement(0)->GetPattern(0)->length;
-    auto nav = s.BuildChunk(false, 15);
+    auto nav = SharedDrumTree(s);
     ASSERT_TRUE(nav);
     CNstChunkFixer fixer;
     ASSERT_EQ(fixer.MergeIdenticalBlocks(*nav) & 0xFFFF, 1u);
