@@ -149,35 +149,30 @@ bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int patt
         const uint8_t channel = channelMap[t] & 0x0F;
         const uint8_t* b = el.params[t].b;
         CNstTrack& source = *p->GetTrack(t);
+        // The track's settings at time 0 on its channel.
+        auto control = [&](uint8_t controller, uint8_t value) {
+            ok = NstStream::PutWordAt(encoder, 0,
+                                      Word(kEventControlChange, channel, controller, value)) &&
+                 ok;
+        };
+        control(kCcExpression, b[kParamExpression]);
+        control(kCcBankMsb, b[kParamBankMsb]);
+        control(kCcBankLsb, b[kParamBankLsb]);
         ok = NstStream::PutWordAt(encoder, 0,
-                       Word(kEventControlChange, channel, kCcExpression, b[kParamExpression])) &&
+                                  Word(kEventProgramChange, channel, b[kParamProgram], 0)) &&
              ok;
-        ok = NstStream::PutWordAt(encoder, 0,
-                       Word(kEventControlChange, channel, kCcBankMsb, b[kParamBankMsb])) &&
-             ok;
-        ok = NstStream::PutWordAt(encoder, 0,
-                       Word(kEventControlChange, channel, kCcBankLsb, b[kParamBankLsb])) &&
-             ok;
-        ok = NstStream::PutWordAt(encoder, 0, Word(kEventProgramChange, channel, b[kParamProgram], 0)) && ok;
         if (withSettings && source.firstByte != kNstUnset) {
-            const uint8_t settings[][2] = {
-                {kCcLowKey, b[kParamLowKey]},       {kCcHighKey, b[kParamHighKey]},
-                {kCcSecondByte, source.secondByte}, {kCcFirstByte, source.firstByte},
-                {kCcValue10, b[kParamValue10]},     {kCcValue9, b[kParamValue9]}};
-            for (const auto& s : settings)
-                ok = NstStream::PutWordAt(encoder, 0, Word(kEventControlChange, channel, s[0], s[1])) && ok;
+            control(kCcLowKey, b[kParamLowKey]);
+            control(kCcHighKey, b[kParamHighKey]);
+            control(kCcSecondByte, source.secondByte);
+            control(kCcFirstByte, source.firstByte);
+            control(kCcValue10, b[kParamValue10]);
+            control(kCcValue9, b[kParamValue9]);
         }
         if (mixer) {
-            if (withSettings)
-                ok = NstStream::PutWordAt(
-                         encoder, 0,
-                         Word(kEventControlChange, channel, kCcStyleKind, style->styleKinds[t])) &&
-                     ok;
+            if (withSettings) control(kCcStyleKind, style->styleKinds[t]);
             for (int m = 0; m < kNstMixerValues; ++m)
-                ok = NstStream::PutWordAt(encoder, 0,
-                               Word(kEventControlChange, channel, kNstMixerControllers[m],
-                                    mixer[t].values[m])) &&
-                     ok;
+                control(kNstMixerControllers[m], mixer[t].values[m]);
         }
 
         // The track covers its bars (the pattern's when all are rendered),
