@@ -62,8 +62,8 @@ struct SNstReadOptions
     bool withTempo = true;
     // Every channel goes to the track given.
     bool oneChannel = false;
-    // Not 0: the pattern's bars follow the stream, and short tracks are
-    // repeated to the pattern's length.
+    // Not 0: the pattern's bars follow the stream, and tracks shorter than
+    // the pattern are lengthened to it (their content played once).
     uint8_t repeat = 0;
     // In: the meter to read with; out: the meter read (the accessor's byte).
     uint8_t* meter = nullptr;

@@ -475,4 +475,33 @@ TEST_F(StyleTest, BuildOutgrowsItsEstimate)
     EXPECT_EQ(NstCountEvents(t.GetData(), t.GetSize()), 2u * 20000 + 1);
 }
 
+TEST_F(StyleTest, PatternBeyondTheElementsCountIsReadPast)
+{
+    // Element 4 has two patterns; a mask naming patterns 0 and 2 makes its
+    // second leaf pattern 2: read past with its block, pattern 0 untouched,
+    // and the next element still finds its own block.
+    CNstArvoIfc s(NstStyleDefaults());
+    const int notes[3] = {36, 38, 40};
+    const int places[3][2] = {{4, 0}, {4, 1}, {5, 0}};
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::vector<uint8_t> stream = Stream({{0, {On(notes[i])}}, {96, {Off(notes[i])}}}, 384);
+        s.GetElement(places[i][0])->GetPattern(places[i][1])->length = 384;
+        s.GetTrack(places[i][0], places[i][1], 0)->SetStream(stream.data(), uint32_t(stream.size()), 384);
+    }
+    std::vector<uint8_t> bytes = Build(s);
+    CChunkNav nav(bytes.data(), bytes.size());
+    nav.GoRoot();
+    ASSERT_TRUE(nav.Enter() && nav.Next());
+    for (int e = 0; e <= 4; ++e) ASSERT_TRUE(nav.Next());
+    ASSERT_TRUE(nav.Enter());
+    const uint8_t mask = 0x05;
+    ASSERT_TRUE(nav.WriteData(&mask, 1, 0));
+    CNstArvoIfc back(NstStyleDefaults());
+    ASSERT_TRUE(back.ReadChunk(nav));
+    EXPECT_TRUE(back.GetTrack(4, 0, 0)->EqualStream(*s.GetTrack(4, 0, 0)));
+    EXPECT_TRUE(back.GetTrack(4, 1, 0)->empty);
+    EXPECT_TRUE(back.GetTrack(5, 0, 0)->EqualStream(*s.GetTrack(5, 0, 0)));
+}
+
 } // namespace
