@@ -65,6 +65,15 @@ void WriteHalfwayPair(FXCoefImage& image, int16_t slot, int32_t word, int32_t x)
 // 2^23 - 1; truncated toward zero.
 int32_t ToneWord(double x) { return FXDoubleToS32(x < 0 ? x * 8388608.0 : x * 8388607.0); }
 
+// A tone control's curve word for the amp type in parameter 3.
+int32_t HandleCurve(int32_t command, FXParamHandlerArgs& args, int32_t word,
+                    int32_t (*curve)(int32_t ampType, int32_t value))
+{
+    if (command == FXCmdApply)
+        FXSetArgsCoef(args, word, curve(FXGetParamValue(args.unit, kParamAmpType), args.value));
+    return FXDefaultParamHandler(command, args);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -164,26 +173,17 @@ int32_t FXHandleAmpType(int32_t command, FXParamHandlerArgs& args, int32_t wordA
 
 int32_t FXHandleAmpMiddle(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply)
-        FXSetArgsCoef(args, kWordMiddle,
-                      FXAmpMiddleCurve(FXGetParamValue(args.unit, kParamAmpType), args.value));
-    return FXDefaultParamHandler(command, args);
+    return HandleCurve(command, args, kWordMiddle, FXAmpMiddleCurve);
 }
 
 int32_t FXHandleAmpTreble(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply)
-        FXSetArgsCoef(args, kWordTreble,
-                      FXAmpTrebleCurve(FXGetParamValue(args.unit, kParamAmpType), args.value));
-    return FXDefaultParamHandler(command, args);
+    return HandleCurve(command, args, kWordTreble, FXAmpTrebleCurve);
 }
 
 int32_t FXHandleAmpPresence(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply)
-        FXSetArgsCoef(args, kWordPresence,
-                      FXAmpPresenceCurve(FXGetParamValue(args.unit, kParamAmpType), args.value));
-    return FXDefaultParamHandler(command, args);
+    return HandleCurve(command, args, kWordPresence, FXAmpPresenceCurve);
 }
 
 // ---------------------------------------------------------------------------

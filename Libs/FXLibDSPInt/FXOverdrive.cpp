@@ -111,6 +111,42 @@ int32_t WideQFromText(const char* text)
     return static_cast<int32_t>(t < 3000 ? (t - 500) / 100 : (t + 2000) / 200);
 }
 
+// A peaking band and the parameters of its three controls (-1: the
+// handler's own value); the wahs use the wide Q scale, the chained effects
+// the short one.
+struct BandParams {
+    int32_t firstWord;
+    int32_t band;
+    int32_t cutoffParam, qParam, gainParam;
+    bool wideQ;
+};
+constexpr BandParams kWahMid1 = {kWordMid1, 0, kParamMid1Cutoff, kParamMid1Q, kParamMid1Gain, true};
+constexpr BandParams kWahMid2 = {kWordMid2, 1, kParamMid2Cutoff, kParamMid2Q, kParamMid2Gain, true};
+
+enum class BandControl { Cutoff, Q, Gain };
+
+// The handler of one control of a band: the cutoff writes the band always,
+// Q and gain not while loading (the cutoff, applied first, has written it).
+int32_t HandleBand(int32_t command, FXParamHandlerArgs& args, const BandParams& p,
+                   BandControl control)
+{
+    const MidBand& b = Band(p.band);
+    if (command == FXCmdApply && (control == BandControl::Cutoff || !args.loading)) {
+        const int32_t cutoff = control == BandControl::Cutoff ? args.value : Param(args, p.cutoffParam);
+        const int32_t q = control == BandControl::Q ? args.value : Param(args, p.qParam);
+        const int32_t gain = control == BandControl::Gain ? args.value : Param(args, p.gainParam);
+        WriteBand(args, p.firstWord, cutoff - b.offset, b.grid,
+                  p.wideQ ? FXODWideQCode(q) : FXODMidQCode(q), gain);
+    }
+    if (command == FXCmdParseText && control == BandControl::Cutoff) return b.parse(args.text);
+    if (command == FXCmdParseText && control == BandControl::Q) {
+        if (p.wideQ) return WideQFromText(args.text);
+        // The typed number is a Q; its tenths pick the step.
+        return FXODMidQStep(FXParseFixed3(args.text) / 100);
+    }
+    return FXDefaultParamHandler(command, args);
+}
+
 }  // namespace
 
 int32_t FXODWideQCode(int32_t step) { return step < 25 ? step + 5 : 2 * step - 20; }
@@ -134,34 +170,22 @@ void FXResetWahLastValues() { WahLastValues().clear(); }
 int32_t FXHandleODMidCutoff(int32_t command, FXParamHandlerArgs& args, int32_t band,
                             int32_t qParam, int32_t gainParam, int32_t firstWord)
 {
-    const MidBand& b = Band(band);
-    if (command == FXCmdApply)
-        WriteBand(args, firstWord, args.value - b.offset, b.grid,
-                  FXODMidQCode(Param(args, qParam)), Param(args, gainParam));
-    if (command == FXCmdParseText) return b.parse(args.text);
-    return FXDefaultParamHandler(command, args);
+    return HandleBand(command, args, {firstWord, band, -1, qParam, gainParam, false},
+                      BandControl::Cutoff);
 }
 
 int32_t FXHandleODMidQ(int32_t command, FXParamHandlerArgs& args, int32_t band,
                        int32_t cutoffParam, int32_t gainParam, int32_t firstWord)
 {
-    const MidBand& b = Band(band);
-    if (command == FXCmdApply && !args.loading)
-        WriteBand(args, firstWord, Param(args, cutoffParam) - b.offset, b.grid,
-                  FXODMidQCode(args.value), Param(args, gainParam));
-    // The typed number is a Q; its tenths pick the step.
-    if (command == FXCmdParseText) return FXODMidQStep(FXParseFixed3(args.text) / 100);
-    return FXDefaultParamHandler(command, args);
+    return HandleBand(command, args, {firstWord, band, cutoffParam, -1, gainParam, false},
+                      BandControl::Q);
 }
 
 int32_t FXHandleODMidGain(int32_t command, FXParamHandlerArgs& args, int32_t band,
                           int32_t cutoffParam, int32_t qParam, int32_t firstWord)
 {
-    const MidBand& b = Band(band);
-    if (command == FXCmdApply && !args.loading)
-        WriteBand(args, firstWord, Param(args, cutoffParam) - b.offset, b.grid,
-                  FXODMidQCode(Param(args, qParam)), args.value);
-    return FXDefaultParamHandler(command, args);
+    return HandleBand(command, args, {firstWord, band, cutoffParam, qParam, -1, false},
+                      BandControl::Gain);
 }
 
 int32_t FXHandleODLowCutoff(int32_t command, FXParamHandlerArgs& args, int32_t firstWord,
@@ -240,54 +264,32 @@ int32_t FXHandleODLowGain(int32_t command, FXParamHandlerArgs& args)
 
 int32_t FXHandleODMid1Cutoff(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply)
-        WriteBand(args, kWordMid1, args.value - 1, 6, FXODWideQCode(Param(args, kParamMid1Q)),
-                  Param(args, kParamMid1Gain));
-    if (command == FXCmdParseText) return FXParseMid1Cutoff(args.text);
-    return FXDefaultParamHandler(command, args);
+    return HandleBand(command, args, kWahMid1, BandControl::Cutoff);
 }
 
 int32_t FXHandleODMid1Q(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply && !args.loading)
-        WriteBand(args, kWordMid1, Param(args, kParamMid1Cutoff) - 1, 6, FXODWideQCode(args.value),
-                  Param(args, kParamMid1Gain));
-    if (command == FXCmdParseText) return WideQFromText(args.text);
-    return FXDefaultParamHandler(command, args);
+    return HandleBand(command, args, kWahMid1, BandControl::Q);
 }
 
 int32_t FXHandleODMid1Gain(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply && !args.loading)
-        WriteBand(args, kWordMid1, Param(args, kParamMid1Cutoff) - 1, 6,
-                  FXODWideQCode(Param(args, kParamMid1Q)), args.value);
-    return FXDefaultParamHandler(command, args);
+    return HandleBand(command, args, kWahMid1, BandControl::Gain);
 }
 
 int32_t FXHandleODMid2Cutoff(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply)
-        WriteBand(args, kWordMid2, args.value, 7, FXODWideQCode(Param(args, kParamMid2Q)),
-                  Param(args, kParamMid2Gain));
-    if (command == FXCmdParseText) return FXParseMid2Cutoff(args.text);
-    return FXDefaultParamHandler(command, args);
+    return HandleBand(command, args, kWahMid2, BandControl::Cutoff);
 }
 
 int32_t FXHandleODMid2Q(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply && !args.loading)
-        WriteBand(args, kWordMid2, Param(args, kParamMid2Cutoff), 7, FXODWideQCode(args.value),
-                  Param(args, kParamMid2Gain));
-    if (command == FXCmdParseText) return WideQFromText(args.text);
-    return FXDefaultParamHandler(command, args);
+    return HandleBand(command, args, kWahMid2, BandControl::Q);
 }
 
 int32_t FXHandleODMid2Gain(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply && !args.loading)
-        WriteBand(args, kWordMid2, Param(args, kParamMid2Cutoff), 7,
-                  FXODWideQCode(Param(args, kParamMid2Q)), args.value);
-    return FXDefaultParamHandler(command, args);
+    return HandleBand(command, args, kWahMid2, BandControl::Gain);
 }
 
 int32_t FXHandleODDirectMix(int32_t command, FXParamHandlerArgs& args)

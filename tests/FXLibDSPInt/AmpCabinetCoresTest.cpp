@@ -81,8 +81,7 @@ TEST_F(AmpWords, AmpTypeWritesItsEightStepsInOrder)
     Apply(AmpType, 6);
     const FXAmpModelRow& row = FXAmpModelTables.row[6];
     const int32_t bass = FXAmpModelTables.bass[row.bassRow][50];
-    std::vector<std::pair<int32_t, size_t>> shape;
-    for (const auto& entry : Log()) shape.emplace_back(entry.first, entry.second.size());
+    const std::vector<std::pair<int32_t, size_t>> shape = Shape();
     const std::vector<std::pair<int32_t, size_t>> expected = {
         {1, 56},                                         // 1 six filter sections, one batch
         {35, 1},  {36, 1}, {108, 1}, {109, 1},           // 2 switch
@@ -231,9 +230,7 @@ TEST_F(CabinetWords, TypeWritesInOrder)
     SetP(6, 100);
     args.param = 5;
     Apply(Type, 6);
-    const WordLog log = Log();
-    std::vector<std::pair<int32_t, size_t>> shape;
-    for (const auto& entry : log) shape.emplace_back(entry.first, entry.second.size());
+    const std::vector<std::pair<int32_t, size_t>> shape = Shape();
     const std::vector<std::pair<int32_t, size_t>> expected = {
         {20, 20},                                                   // response
         {70, 1},                                                    // trim

@@ -99,13 +99,7 @@ TEST_F(TubeWords, StageHandlers)
 
 TEST(TubeTexts, TypedCutoffs)
 {
-    struct Case {
-        const char* name;
-        int32_t (*convert)(const char*);
-        const char* text;
-        int32_t expected;
-    };
-    const Case cases[] = {
+    fxtest::CheckConversions({
         {"low 0 is Thru", FXTubeLowCutFromText, "0", 0},
         {"low 2 kHz", FXTubeLowCutFromText, "2", 80},
         {"low 1 kHz", FXTubeLowCutFromText, "1", 68},
@@ -129,11 +123,7 @@ TEST(TubeTexts, TypedCutoffs)
         {"high 10000 Hz", FXHighCutFromText, "10000", 88},
         {"high 20000 Hz", FXHighCutFromText, "20000", 100},
         {"high 0.5", FXHighCutFromText, "0.5", 0},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.convert(row.text), row.expected);
-    }
+    });
 }
 
 TEST(TubeTexts, Formatters)
@@ -180,8 +170,7 @@ TEST_F(BassAmpWords, ControlsAndAmpTypeOrder)
     SetP(10, 80);
     dsp.Forget();
     Apply(FXHandleBassAmpType, 6);
-    std::vector<std::pair<int32_t, size_t>> shape;
-    for (const auto& entry : Log()) shape.emplace_back(entry.first, entry.second.size());
+    const std::vector<std::pair<int32_t, size_t>> shape = Shape();
     const std::vector<std::pair<int32_t, size_t>> expected = {
         {1, 1}, {2, 3}, {13, 1}, {5, 5}, {14, 1}, {10, 3}, {15, 1}, {16, 11},
     };

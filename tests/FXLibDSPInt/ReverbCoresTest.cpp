@@ -101,13 +101,7 @@ TEST_F(ReverbWords, ReverbTimeAndHighDamp)
 
 TEST_F(ReverbWords, PageWordsAtTheirEdges)
 {
-    struct Case {
-        const char* name;
-        FXParamHandler handler;
-        int32_t value;
-        WordLog log;
-    };
-    const Case cases[] = {
+    CheckHandlerLogs({
         {"room pre delay 0", FXHandleRoomPreDelay, 0, {{36, {1}}}},
         {"room pre delay 200", FXHandleRoomPreDelay, 200, {{36, {9601}}}},
         {"room thru 100", FXHandleRoomPreDelayThru, 100, {{37, {8388607}}}},
@@ -124,13 +118,7 @@ TEST_F(ReverbWords, PageWordsAtTheirEdges)
         {"hall EQ trim 100", FXHandleHallEQTrim, 100, {{28, {0x3fffffff}}}},
         {"hall EQ trim 0", FXHandleHallEQTrim, 0, {{28, {0}}}},
         {"hall wet/dry 100", FXHandleHallWetDry, 100, {{26, {FS}}, {25, {0}}}},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
-        dsp.Forget();
-        EXPECT_EQ(Apply(row.handler, row.value), 0);
-        EXPECT_EQ(Log(), row.log);
-    }
+    });
 }
 
 TEST_F(ReverbWords, PreEQRowsByCornerOneTransferEach)

@@ -218,13 +218,7 @@ TEST_F(OverdriveWords, LevelCallback)
 
 TEST_F(OverdriveWords, PageHandlersAtTheirEdges)
 {
-    struct Case {
-        const char* name;
-        FXParamHandler handler;
-        int32_t value;
-        WordLog log;
-    };
-    const Case cases[] = {
+    CheckHandlerLogs({
         {"wah on", FXHandleWahOnOff, 1, {{11, {0x1fffffff}}}},
         {"wah off", FXHandleWahOnOff, 0, {{11, {0}}}},
         {"pre low-cut 0", FXHandleODPreLowCut, 0, {{5, {static_cast<int32_t>(0xff800100)}}}},
@@ -245,13 +239,7 @@ TEST_F(OverdriveWords, PageHandlersAtTheirEdges)
           {14, {0}},
           {2, {0x1ccc0000}},
           {44, std::vector<int32_t>(FXODDriveTables[0], FXODDriveTables[0] + 10)}}},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
-        dsp.Forget();
-        EXPECT_EQ(Apply(row.handler, row.value), 0);
-        EXPECT_EQ(Log(), row.log);
-    }
+    });
     EXPECT_EQ(FXODDriveTables[1][0], 0x009e5400);
     EXPECT_EQ(FXODDriveTables[0][9], 0x003fc800);
 
@@ -386,12 +374,7 @@ TEST_F(OverdriveWords, TypedTexts)
 
 TEST(OverdriveTexts, CutoffsAndDriveMode)
 {
-    struct Case {
-        FXFormatter formatter;
-        int32_t value;
-        const char* expected;
-    };
-    const Case cases[] = {
+    fxtest::CheckFormats({
         {FXFormatODLowCutoff, 0, "20"},      {FXFormatODLowCutoff, 4, "100"},
         {FXFormatODLowCutoff, 49, "1.00k"},  {FXFormatODMid1Cutoff, 1, "300"},
         {FXFormatODMid1Cutoff, 27, "2.90k"}, {FXFormatODMid1Cutoff, 28, "3.00k"},
@@ -400,11 +383,7 @@ TEST(OverdriveTexts, CutoffsAndDriveMode)
         {FXFormatODMid2Cutoff, 24, "4.80k"}, {FXFormatODMid2Cutoff, 25, "5.00k"},
         {FXFormatODMid2Cutoff, 55, "20.00k"}, {FXFormatDriveModeHiGain, 0, "Overdrive"},
         {FXFormatDriveModeHiGain, 1, "Hi-Gain"},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.expected);
-        EXPECT_EQ(FormatText(row.formatter, row.value), row.expected);
-    }
+    });
 }
 
 TEST(OverdriveState, LastValuesPerSlotAndReset)
