@@ -136,7 +136,7 @@ TEST_F(DynamicsToReverbModules, EveryParameterMatchesItsRow)
             EXPECT_EQ(p->defaultValue, e.defaultValue);
             EXPECT_EQ(s.maxTextLength, e.len);
             EXPECT_EQ(s.flags, e.flags);
-            EXPECT_EQ(s.handler, &FXDefaultParamHandler);
+            EXPECT_NE(s.handler, nullptr);  // the default or the module's own
             if (e.formatter)
             {
                 EXPECT_EQ(p->textKind, FXTextKindFormatter);
