@@ -1,0 +1,128 @@
+// Helpers that every effect module shares.
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kCountShift = 4;
+constexpr uint32_t kCountMask = 0x1f;
+constexpr uint32_t kAddressShift = 19;
+constexpr uint64_t kAddressField = uint64_t{0x3ff} << kAddressShift;
+constexpr uint32_t kSelectorMask = 0xff;
+
+}  // namespace
+
+void FXLowerProgramEntries(FXCoefImage& image, int16_t dspSlot,
+                           std::initializer_list<int32_t> entries)
+{
+    if (!FXIsLoweredSlot(dspSlot)) return;
+    for (int32_t entry : entries) {
+        uint16_t upper;
+        uint32_t lower;
+        if (!image.GetProgramEntry(entry, upper, lower)) continue;
+        (void)image.SetProgramEntry(entry, static_cast<uint16_t>(upper - FXLoweredSlotStep),
+                                    lower);
+    }
+}
+
+void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePatch& patch,
+                         int32_t type)
+{
+    const bool individual = type == 0;
+    uint16_t upper;
+    uint32_t lower;
+    if (image.GetProgramEntry(patch.countEntry, upper, lower)) {
+        const uint32_t count =
+            static_cast<uint32_t>(individual ? patch.individualCount : patch.commonCount);
+        const uint32_t field = (count & kCountMask) << kCountShift;
+        upper = static_cast<uint16_t>((upper & ~(kCountMask << kCountShift)) | field);
+        (void)image.SetProgramEntry(patch.countEntry, upper, lower);
+    }
+    if (image.GetProgramEntry(patch.addressEntry, upper, lower)) {
+        const int32_t word = individual ? patch.individualWord : patch.commonWord;
+        const auto address = static_cast<uint64_t>(
+            static_cast<uint32_t>(std::max(0, dspSlot * FXCoefWordCount + word)));
+        uint64_t entry = (uint64_t{upper} << 32) | lower;
+        entry = (entry & ~kAddressField) | (address << kAddressShift);
+        (void)image.SetProgramEntry(patch.addressEntry, static_cast<uint16_t>(entry >> 32),
+                                    static_cast<uint32_t>(entry));
+    }
+    if (image.GetProgramEntry(patch.selectorEntry, upper, lower)) {
+        const uint32_t selector = type >= 0 && type <= 2 ? patch.selectors[type] : 0;
+        (void)image.SetProgramEntry(patch.selectorEntry, upper,
+                                    (lower & ~kSelectorMask) | selector);
+    }
+    if (patch.extra != nullptr) patch.extra(image, dspSlot, type);
+}
+
+int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,
+                             const FXLfoTypePatch& patch)
+{
+    if (command == FXCmdApply && args.image != nullptr && args.dspSlot != -1)
+        FXApplyLfoTypePatch(*args.image, args.dspSlot, patch, args.value);
+    return FXDefaultParamHandler(command, args);
+}
+
+int32_t FXParseScaled(const FXParamHandlerArgs& args, int32_t scale)
+{
+    return FXParseFixed3(args.text) / scale;
+}
+
+int32_t FXParseQStep(const FXParamHandlerArgs& args)
+{
+    return static_cast<int32_t>((static_cast<int64_t>(FXParseFixed3(args.text)) - 500) / 100);
+}
+
+namespace {
+
+void Write(FXParamHandlerArgs& args, int32_t word, int32_t value)
+{
+    if (args.image != nullptr) args.image->SetCoef(args.dspSlot, word, value);
+}
+
+}  // namespace
+
+int32_t FXHandlePercentQ31(int32_t command, FXParamHandlerArgs& args, int32_t word)
+{
+    if (command == FXCmdApply) Write(args, word, FXPercentQ31(args.value));
+    return FXDefaultParamHandler(command, args);
+}
+
+int32_t FXHandlePercent24(int32_t command, FXParamHandlerArgs& args, int32_t word)
+{
+    if (command == FXCmdApply) Write(args, word, FXPercent24(args.value));
+    return FXDefaultParamHandler(command, args);
+}
+
+int32_t FXHandleWetQ31(int32_t command, FXParamHandlerArgs& args, int32_t word)
+{
+    if (command == FXCmdApply) Write(args, word, args.enabled ? FXPercentQ31(args.value) : 0);
+    return FXDefaultParamHandler(command, args);
+}
+
+void FXWriteWetLevelQ31(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t wetDryParam,
+                        int32_t wetWord, int32_t on)
+{
+    image.SetCoef(dspSlot, wetWord, on ? FXPercentQ31(FXGetParamValue(unit, wetDryParam)) : 0);
+}
+
+void FXModulateWet(const FXModulationArgs& args, const FXWetModulation& pair)
+{
+    if (args.image == nullptr) return;
+    FXModulateWetLevel(*args.image, args.dspSlot, args.unit, args.source, args.value,
+                       pair.wetDryParam, pair.sourceParam, pair.amountParam, pair.wetWord,
+                       pair.dryWord, pair.keepNegative, pair.dryWord >= 0);
+}
+
+int32_t FXModulatedValue(int32_t base, int32_t sourceValue, int32_t amount, int32_t minimum,
+                         int32_t maximum)
+{
+    const int64_t v = base + static_cast<int64_t>(sourceValue) * amount / 127;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, minimum, maximum));
+}
+
+void FXFormatListText(FXTextBuffer& out, int32_t value, const char* const* names, int32_t count)
+{
+    out.SetText(value >= 0 && value < count ? names[value] : "?");
+}

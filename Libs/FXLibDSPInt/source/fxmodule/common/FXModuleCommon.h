@@ -1,0 +1,181 @@
+// Helpers that every effect module shares: the percent scales of its level
+// words, DSP memory addresses, the program-entry patches that depend on the
+// DSP slot, the LFO Type patch, small handlers bound to a module's word
+// indices, and the level and wet-modulation callbacks most modules use.
+//
+// Arithmetic follows the modules' coefficient maps: exact integers,
+// truncation toward zero, 64-bit products wherever a product with the Q31
+// full scale is formed; the 24-bit scale stays in 32 bits (100 x 0x7fffff
+// fits).
+//
+// DSP memory addresses are the DSP slot shifted left by 18 plus an offset.
+// Program entries (FXCoefImage::GetProgramEntry) carry a 16-bit upper part
+// and a 32-bit lower part; the patches here change the image only and go
+// through the image's entry accessors, which refuse an entry outside it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "Libs/FXLibDSPInt/FXDescriptors.h"
+#include "Libs/FXLibDSPInt/FXFormatters.h"
+#include "Libs/FXLibDSPInt/FXLevels.h"
+#include "Libs/FXLibDSPInt/FXLibInterface.h"
+#include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXParamBlock.h"
+#include "Libs/FXLibDSPInt/FXSlot.h"
+
+// ---------------------------------------------------------------------------
+// Percent scales of a 0..100 value.
+
+// v x 0x7fffffff / 100 in 64 bits.
+constexpr int32_t FXPercentQ31(int32_t v)
+{
+    return static_cast<int32_t>(static_cast<int64_t>(v) * FXFullScale / 100);
+}
+// v x 0x7fffff / 100 in 32 bits.
+constexpr int32_t FXPercent24(int32_t v) { return v * FXFullScale24 / 100; }
+// 0x7fffff - v x 0x7fffff / 100: full at 0, silent at 100.
+constexpr int32_t FXPercent24Inverted(int32_t v) { return FXFullScale24 - FXPercent24(v); }
+
+// ---------------------------------------------------------------------------
+// DSP memory and program entries.
+
+constexpr int32_t FXSlotAddressShift = 18;
+// The DSP memory address of an offset in the slot's memory (slot << 18 +
+// offset; written as a product so that slot -1, which writes nothing, stays
+// defined).
+constexpr int32_t FXSlotAddress(int16_t dspSlot, int32_t offset)
+{
+    return dspSlot * (int32_t{1} << FXSlotAddressShift) + offset;
+}
+
+// The DSP slots whose programs sit 1024 words lower in program memory.
+constexpr bool FXIsLoweredSlot(int16_t dspSlot) { return dspSlot == 5 || dspSlot == 6; }
+constexpr uint16_t FXLoweredSlotStep = 1024;
+
+// For DSP slots 5 and 6: the upper part of each entry lowered by 1024,
+// modulo 65536, the lower part unchanged. An entry outside the image is
+// skipped (nothing is written there).
+void FXLowerProgramEntries(FXCoefImage& image, int16_t dspSlot,
+                           std::initializer_list<int32_t> entries);
+
+// The LFO Type parameter of the filter effects ("Individual", "Common 1",
+// "Common 2") patches three program entries of the image:
+//   count entry     the 5-bit field at bits 4-8 of the upper part
+//   address entry   the DSP address field at bits 19-28 of the lower part
+//                   (the entry taken as one 48-bit word: address bits
+//                   beyond the field's 10 continue upward, past bit 31 into
+//                   the upper part)
+//   selector entry  the operation selector, the low 8 bits of the lower part
+struct FXLfoTypePatch {
+    int32_t countEntry;
+    int32_t addressEntry;
+    int32_t selectorEntry;
+    int32_t individualWord;  // address word for "Individual": slot x 160 + word
+    int32_t commonWord;      // address word for the common LFOs
+    int32_t individualCount;
+    int32_t commonCount;
+    uint8_t selectors[3];  // by LFO type
+    // A module's further changes for the type (null: none).
+    void (*extra)(FXCoefImage& image, int16_t dspSlot, int32_t type);
+};
+void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePatch& patch,
+                         int32_t type);
+// The handler form: on FXCmdApply the patch for the value; no coefficient
+// words.
+int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,
+                             const FXLfoTypePatch& patch);
+
+// ---------------------------------------------------------------------------
+// Text scales.
+
+// The typed text through FXParseFixed3, divided by the handler's scale.
+int32_t FXParseScaled(const FXParamHandlerArgs& args, int32_t scale);
+// The half-decibel gain rule: FXParseFixed3 / 500.
+inline int32_t FXParseHalfDB(const FXParamHandlerArgs& args) { return FXParseScaled(args, 500); }
+// The Q-step rule: (FXParseFixed3 - 500) / 100 (a typed 4.5 gives 40).
+int32_t FXParseQStep(const FXParamHandlerArgs& args);
+
+// ---------------------------------------------------------------------------
+// Handlers bound to a module's word indices.
+
+// Word = v x 0x7fffffff / 100.
+int32_t FXHandlePercentQ31(int32_t command, FXParamHandlerArgs& args, int32_t word);
+// Word = v x 0x7fffff / 100.
+int32_t FXHandlePercent24(int32_t command, FXParamHandlerArgs& args, int32_t word);
+// The wet word of a module's own Wet/Dry: v x 0x7fffffff / 100 while the
+// slot is enabled, else 0.
+int32_t FXHandleWetQ31(int32_t command, FXParamHandlerArgs& args, int32_t word);
+
+template <int32_t Word>
+int32_t FXPercentQ31Handler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandlePercentQ31(command, args, Word);
+}
+template <int32_t Word>
+int32_t FXPercent24Handler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandlePercent24(command, args, Word);
+}
+template <int32_t Word>
+int32_t FXWetQ31Handler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandleWetQ31(command, args, Word);
+}
+template <int32_t WordA, int32_t WordB>
+int32_t FXSwitchPairHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandleSwitchPair(command, args, WordA, WordB);
+}
+
+// ---------------------------------------------------------------------------
+// Level and modulation callbacks.
+
+// The wet word from the unit's Wet/Dry in the Q31 percent scale when on,
+// else 0.
+void FXWriteWetLevelQ31(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t wetDryParam,
+                        int32_t wetWord, int32_t on);
+template <int32_t WetDryParam, int32_t WetWord>
+void FXWetLevelCallback(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
+{
+    FXWriteWetLevelQ31(image, dspSlot, unit, WetDryParam, WetWord, on);
+}
+
+// One Src/Amt pair that modulates a module's wet level.
+struct FXWetModulation {
+    int32_t wetDryParam;
+    int32_t sourceParam;
+    int32_t amountParam;
+    int32_t wetWord;
+    int32_t dryWord;     // -1: no dry word
+    bool keepNegative;  // false: negative levels become 0
+};
+// FXModulateWetLevel with the pair's wiring (acts only when the source is
+// the pair's).
+void FXModulateWet(const FXModulationArgs& args, const FXWetModulation& pair);
+// A modulation callback that only modulates the wet level; nothing while
+// the slot is disabled.
+template <int32_t WetDryParam, int32_t SourceParam, int32_t AmountParam, int32_t WetWord>
+void FXWetModulationCallback(const FXModulationArgs& args)
+{
+    if (args.enabled == 0 || args.image == nullptr) return;
+    FXModulateWet(args, {WetDryParam, SourceParam, AmountParam, WetWord, -1, false});
+}
+
+// A Src/Amt modulation of a parameter value: base + value x amount / 127
+// (integer division), clamped to minimum..maximum.
+int32_t FXModulatedValue(int32_t base, int32_t sourceValue, int32_t amount, int32_t minimum,
+                         int32_t maximum);
+
+// ---------------------------------------------------------------------------
+// Formatters.
+
+// The name of a value from a module's list; "?" outside it.
+void FXFormatListText(FXTextBuffer& out, int32_t value, const char* const* names, int32_t count);
+template <size_t N>
+void FXFormatListText(FXTextBuffer& out, int32_t value, const char* const (&names)[N])
+{
+    FXFormatListText(out, value, names, static_cast<int32_t>(N));
+}
