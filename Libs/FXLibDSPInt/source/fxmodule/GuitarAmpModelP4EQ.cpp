@@ -2,6 +2,7 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code arrives; the comment after a row names the text and
 // handler it is meant to get.
+#include "Libs/FXLibDSPInt/FXPEQBands.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 
 namespace {
@@ -19,16 +20,16 @@ FX_PARAM(p8,   "Bass:",               u16,  7,   5,    7,    0,     100,  70,   
 FX_PARAM(p9,   "Middle:",             u16,  8,   4,    7,    0,     100,  80,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler FXHandleAmpMiddle
 FX_PARAM(p10,  "Treble:",             u16,  9,   3,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler FXHandleAmpTreble
 FX_PARAM(p11,  "Cut(ZEB)/Presence:",  u16,  10,  2,    7,    0,     100,  40,   3,  0x8022,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatPlainNumber; handler FXHandleAmpPresence
-FX_PARAM(p12,  "Band1 Cutoff [Hz]:",  u16,  11,  1,    7,    0,     98,   2,    4,  0x8026,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatBand1Cutoff; handler own
+FX_PARAM(p12,  "Band1 Cutoff [Hz]:",  u16,  11,  1,    7,    0,     98,   2,    4,  0x8026,  FXTextFunc(FXFormatBand1Cutoff),  FXDefaultParamHandler);  // handler own
 FX_PARAM(p13,  "Q:",                  u16,  12,  0,    7,    0,     95,   0,    4,  0x8026,  FXTextFunc(FXFormatQ),  FXDefaultParamHandler);  // handler own
 FX_PARAM(p14,  "Gain [dB]:",          s16,  12,  7,    6,    -18,   18,   12,   2,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);  // handler own
-FX_PARAM(p15,  "Band2 Cutoff [Hz]:",  u16,  13,  5,    9,    0,     495,  95,   5,  0x8026,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatBand2Cutoff; handler own
+FX_PARAM(p15,  "Band2 Cutoff [Hz]:",  u16,  13,  5,    9,    0,     495,  95,   5,  0x8026,  FXTextFunc(FXFormatBand2Cutoff),  FXDefaultParamHandler);  // handler own
 FX_PARAM(p16,  "Q:",                  u16,  14,  6,    7,    0,     95,   20,   4,  0x8026,  FXTextFunc(FXFormatQ),  FXDefaultParamHandler);  // handler own
 FX_PARAM(p17,  "Gain [dB]:",          s16,  15,  5,    6,    -18,   18,   0,    2,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);  // handler own
-FX_PARAM(p18,  "Band3 Cutoff [Hz]:",  u16,  16,  3,    7,    0,     97,   31,   5,  0x8026,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatBand3Cutoff; handler own
+FX_PARAM(p18,  "Band3 Cutoff [Hz]:",  u16,  16,  3,    7,    0,     97,   31,   5,  0x8026,  FXTextFunc(FXFormatBand3Cutoff),  FXDefaultParamHandler);  // handler own
 FX_PARAM(p19,  "Q:",                  u16,  17,  2,    7,    0,     95,   5,    4,  0x8026,  FXTextFunc(FXFormatQ),  FXDefaultParamHandler);  // handler own
 FX_PARAM(p20,  "Gain [dB]:",          s16,  18,  1,    6,    -18,   18,   3,    2,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);  // handler own
-FX_PARAM(p21,  "Band4 Cutoff [Hz]:",  u16,  18,  7,    8,    0,     195,  105,  5,  0x8026,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatBand4Cutoff; handler own
+FX_PARAM(p21,  "Band4 Cutoff [Hz]:",  u16,  18,  7,    8,    0,     195,  105,  5,  0x8026,  FXTextFunc(FXFormatBand4Cutoff),  FXDefaultParamHandler);  // handler own
 FX_PARAM(p22,  "Q:",                  u16,  19,  7,    7,    0,     95,   45,   4,  0x8026,  FXTextFunc(FXFormatQ),  FXDefaultParamHandler);  // handler own
 FX_PARAM(p23,  "Gain [dB]:",          s16,  20,  6,    6,    -18,   18,   -13,  2,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);  // handler own
 FX_PARAM(p24,  "Post P4EQ:",          u8,   21,  4,    1,    0,     1,    1,    0,  0x8020,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatPostP4EQ; handler own
