@@ -146,6 +146,23 @@ void ModuleHarness::CheckDefaultBlock(const ModuleDefaults& expected, int16_t sl
     }
 }
 
+std::vector<int32_t> WriterWords(const std::function<void(FXCoefImage&)>& write, int32_t first,
+                                 int32_t count)
+{
+    FXCoefImage image;
+    image.BeginBatch(true);
+    write(image);
+    return std::vector<int32_t>(image.coef + first, image.coef + first + count);
+}
+
+std::vector<WordExpectation> Consecutive(int32_t first, const std::vector<int32_t>& values)
+{
+    std::vector<WordExpectation> out;
+    for (size_t i = 0; i < values.size(); ++i)
+        out.push_back({first + static_cast<int32_t>(i), values[i]});
+    return out;
+}
+
 Transfer At(int16_t slot, int32_t first, std::vector<int32_t> words)
 {
     return {slot * FXCoefWordCount + first, std::move(words)};

@@ -10,6 +10,7 @@
 // text.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,14 @@ protected:
 
     std::vector<Transfer> loadTransfers;
 };
+
+// The words `count` from `first` that a shared writer puts into a fresh
+// image (a held batch: nothing reaches the DSP), for the wiring checks of the
+// modules that call it.
+std::vector<int32_t> WriterWords(const std::function<void(FXCoefImage&)>& write, int32_t first,
+                                 int32_t count);
+// Word expectations for consecutive words from `first`.
+std::vector<WordExpectation> Consecutive(int32_t first, const std::vector<int32_t>& values);
 
 // The transfer of words from `first` as the log shows it.
 Transfer At(int16_t slot, int32_t first, std::vector<int32_t> words);

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "Libs/FXLibDSPInt/FXCoreWords.h"
+#include "Libs/FXLibDSPInt/FXFilterDesign.h"
+
 namespace {
 
 constexpr uint32_t kCountShift = 4;
@@ -125,4 +128,37 @@ int32_t FXModulatedValue(int32_t base, int32_t sourceValue, int32_t amount, int3
 void FXFormatListText(FXTextBuffer& out, int32_t value, const char* const* names, int32_t count)
 {
     out.SetText(value >= 0 && value < count ? names[value] : "?");
+}
+
+void FXFormatOneBased(FXTextBuffer& out, int32_t value, const FXFormatContext&)
+{
+    out.Printf("%d", static_cast<int>(value + 1));
+}
+
+void FXWriteBatches(FXCoefImage& image, int16_t dspSlot,
+                    std::initializer_list<std::initializer_list<FXWordValue>> groups)
+{
+    for (const auto& group : groups) {
+        FXCoefBatch batch(image);
+        for (const FXWordValue& w : group) image.SetCoef(dspSlot, w.word, w.value);
+    }
+}
+
+int32_t FXHandleSideBand(int32_t command, FXParamHandlerArgs& args, const FXSideBand& band)
+{
+    if (command == FXCmdParseText) {
+        if (args.param == band.cutoffParam) return band.cutoffFromText(args.text);
+        if (args.param == band.qParam) return FXParseQStep(args);
+        if (args.param == band.gainParam) return FXParseHalfDB(args);
+    }
+    if (command == FXCmdApply && args.image != nullptr &&
+        (args.param == band.cutoffParam || args.loading == 0)) {
+        const auto value = [&](int32_t param) {
+            return param == args.param ? args.value : FXGetParamValue(args.unit, param);
+        };
+        FXWritePEQBandCoefs(*args.image, args.dspSlot, band.firstWord,
+                            value(band.cutoffParam) - 1, band.grid, value(band.qParam) + 5,
+                            value(band.gainParam), 3, 1);
+    }
+    return FXDefaultParamHandler(command, args);
 }

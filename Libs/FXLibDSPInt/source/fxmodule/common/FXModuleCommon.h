@@ -179,3 +179,36 @@ void FXFormatListText(FXTextBuffer& out, int32_t value, const char* const (&name
 {
     FXFormatListText(out, value, names, static_cast<int32_t>(N));
 }
+
+// "%d" of the value plus 1 (0..99 shown as 1..100).
+void FXFormatOneBased(FXTextBuffer& out, int32_t value, const FXFormatContext& context);
+
+// ---------------------------------------------------------------------------
+// Word groups and side-chain bands.
+
+struct FXWordValue {
+    int32_t word;
+    int32_t value;
+};
+// Writes the words of each group as one batch of the image (one transfer),
+// the groups in order. Inside a batch the caller holds, the words only join
+// it.
+void FXWriteBatches(FXCoefImage& image, int16_t dspSlot,
+                    std::initializer_list<std::initializer_list<FXWordValue>> groups);
+
+// A peaking side-chain band of three parameters (cutoff step 1.., Q step,
+// half-dB gain), written by FXWritePEQBandCoefs from the first word with
+// entry cutoff - 1 of the grid, Q x 10 = Q step + 5, output shift 3 and ten
+// words. The cutoff handler always writes the band; the Q and gain handlers
+// write nothing while the effect loads (the cutoff, applied before them,
+// wrote the band with their values). Typed texts: the cutoff through the
+// module's converter, Q and gain by the Q-step and half-dB rules.
+struct FXSideBand {
+    int32_t cutoffParam;
+    int32_t qParam;
+    int32_t gainParam;
+    int32_t firstWord;
+    int32_t grid;
+    int32_t (*cutoffFromText)(const char* text);
+};
+int32_t FXHandleSideBand(int32_t command, FXParamHandlerArgs& args, const FXSideBand& band);
