@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "Libs/FXLibDSPInt/FXDelayTime.h"
 #include "Libs/FXLibDSPInt/FXDescriptors.h"
 #include "Libs/FXLibDSPInt/FXFormatters.h"
 #include "Libs/FXLibDSPInt/FXLevels.h"
@@ -212,3 +213,18 @@ struct FXSideBand {
     int32_t (*cutoffFromText)(const char* text);
 };
 int32_t FXHandleSideBand(int32_t command, FXParamHandlerArgs& args, const FXSideBand& band);
+
+// Writes a band that keeps a type or precision number in a word of its own,
+// so that the DSP never combines a larger number with the coefficients of a
+// smaller one: the number word before the band's words when the new number
+// is lower than the word holds, after them when it is higher, not at all
+// when it is equal.
+template <class WriteBand>
+void FXWriteNumberedBand(FXCoefImage& image, int16_t dspSlot, int32_t numberWord, int32_t number,
+                         WriteBand writeBand)
+{
+    const int32_t held = image.coef[numberWord];
+    if (number < held) image.SetCoef(dspSlot, numberWord, number);
+    writeBand();
+    if (number > held) image.SetCoef(dspSlot, numberWord, number);
+}
