@@ -131,6 +131,8 @@ void ModuleHarness::CheckDefaultBlock(const ModuleDefaults& expected, int16_t sl
             if (x.entry == e && (lowered || !x.loweredSlotsOnly)) {
                 upper = x.upper;
                 lower = x.lower;
+                if (x.addressWord >= 0)
+                    lower |= static_cast<uint32_t>(slot * FXCoefWordCount + x.addressWord) << 19;
             }
         SCOPED_TRACE("program entry " + std::to_string(e));
         EXPECT_EQ(EntryUpper(slot, e), upper);

@@ -28,12 +28,15 @@ struct WordExpectation {
 };
 
 // A program entry after loading; `loweredSlotsOnly` entries hold the value
-// only in DSP slots 5 and 6 and stay 0 elsewhere.
+// only in DSP slots 5 and 6 and stay 0 elsewhere. An `addressWord` of 0 or
+// more adds the DSP address slot x 160 + addressWord at bit 19 of the lower
+// part.
 struct EntryExpectation {
     int32_t entry;
     uint16_t upper;
     uint32_t lower;
     bool loweredSlotsOnly = true;
+    int32_t addressWord = -1;
 };
 
 // The default block's golden values of one effect type.
