@@ -20,11 +20,11 @@ using fxtest::Consecutive;
 using fxtest::ModuleDefaults;
 using fxtest::Transfer;
 using fxtest::WordExpectation;
+using fxtest::With;
 using fxtest::WriterWords;
 using Log = std::vector<Transfer>;
 
 constexpr int32_t FS = 0x7fffffff;
-constexpr int16_t kSlots[] = {0, 2, 5, 6};
 
 class DynamicsModules : public fxtest::ModuleHarness {};
 
@@ -37,12 +37,6 @@ std::vector<int32_t> SideBand(int32_t first, int32_t entry, int32_t grid, int32_
             FXWritePEQBandCoefs(image, 0, first, entry, grid, qx10, gain, 3, 1);
         },
         first, 10);
-}
-
-ModuleDefaults With(ModuleDefaults d, const std::vector<WordExpectation>& more)
-{
-    d.words.insert(d.words.end(), more.begin(), more.end());
-    return d;
 }
 
 // ---------------------------------------------------------------------------
@@ -65,19 +59,13 @@ TEST_F(DynamicsModules, StereoLimiterDefaultBlock)
          {"L/R Mix", "3.5 : 1", "-25", "20", "50", "+5", "", "+0", "Off", "Off", "80", "5.0",
           "+0.0", "Wet", "", "+0", "Input", "100"}},
         Consecutive(18, SideBand(18, 3, 8, 50, 0)));  // 80 Hz, Q 5.0, 0 dB
-    for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
+    for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(DynamicsModules, StereoLimiterEnvelopeRoutingBatches)
 {
-    struct Row {
-        const char* name;
-        int32_t param;
-        int32_t value;
-        Log transfers;
-    };
     // Each batch is one transfer: words 28-29, 2-3 and 30-31.
-    const Row rows[] = {
+    const std::vector<SetCase> rows = {
         {"R Only from the input", 0, 2,
          {At(1, 30, {0, 0}), At(1, 2, {0, FS}), At(1, 28, {0, FS})}},
         {"trim 50 rewrites the input routing", 17, 50,
@@ -94,23 +82,13 @@ TEST_F(DynamicsModules, StereoLimiterEnvelopeRoutingBatches)
          {At(1, 30, {0, 0}), At(1, 2, {0, FS}), At(1, 28, {0x40000000, 0x40000000})}},
     };
     Load(2, 1);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(Set(1, row.param, row.value));
-        EXPECT_EQ(Transfers(), row.transfers);
-    }
+    ExpectSets(1, rows);
 }
 
 TEST_F(DynamicsModules, StereoLimiterWordsAndTexts)
 {
     Load(2, 0);
-    struct Row {
-        const char* name;
-        int32_t param;
-        int32_t value;
-        Log transfers;
-    };
-    const Row rows[] = {
+    const std::vector<SetCase> rows = {
         {"threshold 0", 2, 0, {At(0, 7, {0x7fffff00})}},
         {"threshold -40", 2, -40, {At(0, 7, {83886 * 256})}},
         {"gain adjust -39 is silence", 5, -39, {At(0, 9, {0})}},
@@ -123,11 +101,7 @@ TEST_F(DynamicsModules, StereoLimiterWordsAndTexts)
         {"cutoff 200 is 12 kHz", 10, 200, {At(0, 18, SideBand(18, 199, 8, 15, -36))}},
         {"wet/dry 50", 13, 50, {At(0, 10, {0x3fffffff})}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(Set(0, row.param, row.value));
-        EXPECT_EQ(Transfers(), row.transfers);
-    }
+    ExpectSets(0, rows);
     EXPECT_EQ(FXGridFrequency(8, 199), 12000);
     EXPECT_EQ(FXGridFrequency(8, 49), 1000);
     EXPECT_EQ(FXGridFrequency(8, 50), 1050);
@@ -151,12 +125,7 @@ TEST_F(DynamicsModules, StereoLimiterWordsAndTexts)
 
 TEST_F(DynamicsModules, StereoLimiterTypedTexts)
 {
-    struct Row {
-        const char* text;
-        int32_t param;
-        std::optional<int32_t> value;
-    };
-    const Row rows[] = {
+    const std::vector<TypedCase> rows = {
         {"1", 10, 50},     {"1.05", 10, 51},   {"5", 10, 130},  {"12", 10, 200},
         {"1000", 10, 50},  {"12000", 10, 200}, {"0.01", 10, std::nullopt},
         {"20", 10, 1},     {"5100", 10, 131},  {"25", 2, -25},  {"-25", 2, -25},
@@ -164,10 +133,7 @@ TEST_F(DynamicsModules, StereoLimiterTypedTexts)
         {"50", 17, 50},
     };
     Load(2, 0);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.text);
-        EXPECT_EQ(Type(0, row.param, row.text), row.value);
-    }
+    ExpectTyped(0, rows);
 }
 
 TEST_F(DynamicsModules, StereoLimiterModulation)
@@ -259,7 +225,7 @@ TEST_F(DynamicsModules, MultibandLimiterDefaultBlock)
     // Entry 105 up by 4096, 107 down by 4096, 104 down by 1024.
     const ModuleDefaults d =
         MultibandDefaults(3, {{104, 0xfc00, 0}, {105, 0x1000, 0}, {107, 0xf000, 0}});
-    for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
+    for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(DynamicsModules, StereoMultibandLimiterDefaultBlock)
@@ -267,7 +233,7 @@ TEST_F(DynamicsModules, StereoMultibandLimiterDefaultBlock)
     // Entry 103 only; its second entry lies past the image, where nothing is
     // written (the sanitizers watch the slots 5 and 6 loads).
     const ModuleDefaults d = MultibandDefaults(154, {{103, 0xfc00, 0}});
-    for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
+    for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(DynamicsModules, StereoMultibandLimiterInSlotsFiveAndSixTouchesOnlyItsImage)
@@ -362,7 +328,7 @@ TEST_F(DynamicsModules, MasteringLimiterDefaultBlock)
         },
         {{108, 0, 9}, {110, 0, 9}, {112, 0, 9}, {113, 0, 9}},
         {"Wet", "", "+0", "0.0", "0.0", "1.0"}};
-    for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
+    for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(DynamicsModules, MasteringLimiterWordsTextsAndTypedTexts)
@@ -398,20 +364,12 @@ TEST_F(DynamicsModules, MasteringLimiterWordsTextsAndTypedTexts)
         EXPECT_EQ(Text(0, row.param, row.value), row.text);
     }
 
-    struct TypedRow {
-        const char* text;
-        int32_t param;
-        std::optional<int32_t> value;
-    };
-    const TypedRow typed[] = {
+    const std::vector<TypedCase> typed = {
         {"100", 5, 200},   {"0.5", 5, 10},   {"0.95", 5, 19},  {"5", 5, 60},
         {"50", 5, 150},    {"1000", 5, 290}, {"0.4", 5, std::nullopt},
         {"3", 3, -30},     {"-3", 3, -30},   {"30", 4, -300},  {"-30.5", 4, std::nullopt},
     };
-    for (const TypedRow& row : typed) {
-        SCOPED_TRACE(row.text);
-        EXPECT_EQ(Type(0, row.param, row.text), row.value);
-    }
+    ExpectTyped(0, typed);
 }
 
 // ---------------------------------------------------------------------------
@@ -434,19 +392,13 @@ TEST_F(DynamicsModules, StereoGateDefaultBlock)
          {"L/R Mix", "", "+", "50", "10", "50", "0", "Wet", "", "+0", "Input", "100", "Off", "Off",
           "80", "5.0", "+0.0"}},
         Consecutive(32, SideBand(32, 3, 9, 50, 0)));
-    for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
+    for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(DynamicsModules, StereoGateWordsAndRouting)
 {
     Load(5, 2);
-    struct Row {
-        const char* name;
-        int32_t param;
-        int32_t value;
-        Log transfers;
-    };
-    const Row rows[] = {
+    const std::vector<SetCase> rows = {
         {"threshold 0", 3, 0, {At(2, 1, {FS})}},
         {"threshold 100", 3, 100, {At(2, 1, {FS - 2103757000})}},
         {"delay 100 ms, one batch over 22-24", 6, 100, {At(2, 22, {4800, 0, 4800})}},
@@ -460,11 +412,7 @@ TEST_F(DynamicsModules, StereoGateWordsAndRouting)
         {"Q rewrites the band", 15, 0, {At(2, 32, SideBand(32, 3, 9, 5, 0))}},
         {"cutoff 600", 14, 600, {At(2, 32, SideBand(32, 599, 9, 5, 0))}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(Set(2, row.param, row.value));
-        EXPECT_EQ(Transfers(), row.transfers);
-    }
+    ExpectSets(2, rows);
     EXPECT_EQ(Text(2, 2, 1), "-");
     EXPECT_EQ(Text(2, 0, 3), "R Only");
     EXPECT_EQ(Text(2, 10, -1), "D-mod");
@@ -475,22 +423,14 @@ TEST_F(DynamicsModules, StereoGateWordsAndRouting)
 
 TEST_F(DynamicsModules, StereoGateTypedTexts)
 {
-    struct Row {
-        const char* text;
-        int32_t param;
-        std::optional<int32_t> value;
-    };
-    const Row rows[] = {
+    const std::vector<TypedCase> rows = {
         {"1", 14, 50},     {"12", 14, 600},   {"15", 14, std::nullopt},
         {"1000", 14, 50},  {"2000", 14, std::nullopt}, {"0.02", 14, 1},
         {"0.01", 14, std::nullopt}, {"100", 14, 5}, {"40.5", 6, 40},
         {"4.5", 15, 40},   {"-18", 16, -36},
     };
     Load(5, 0);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.text);
-        EXPECT_EQ(Type(0, row.param, row.text), row.value);
-    }
+    ExpectTyped(0, rows);
 }
 
 TEST_F(DynamicsModules, StereoGateTriggerAndWet)
@@ -523,30 +463,20 @@ TEST_F(DynamicsModules, RedCompDefaultBlock)
                            {{5, 540336}, {7, 304611860}, {4, 9707272}, {10, 0x20000000}, {11, FS}},
                            {{51, 0xfc00, 0}, {52, 0x1000, 0}, {54, 0xf000, 0}},
                            {"50", "25", "50", "Wet", "", "+0", "", "+0"}};
-    for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
+    for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(DynamicsModules, RedCompWordsTextsAndModulation)
 {
     Load(171, 0);
-    struct Row {
-        const char* name;
-        int32_t param;
-        int32_t value;
-        Log transfers;
-    };
-    const Row rows[] = {
+    const std::vector<SetCase> rows = {
         {"attack 0", 1, 0, {At(0, 4, {0xc00000})}},
         {"attack 99", 1, 99, {At(0, 4, {0xb0000})}},
         {"level 100", 2, 100, {At(0, 10, {0x40000000})}},
         {"sensitivity 0", 0, 0, {At(0, 5, {4194304}), At(0, 7, {0x3000000})}},
         {"sensitivity 99", 0, 99, {At(0, 5, {0}), At(0, 7, {0x7cffffff + 0x3000000})}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(Set(0, row.param, row.value));
-        EXPECT_EQ(Transfers(), row.transfers);
-    }
+    ExpectSets(0, rows);
     EXPECT_EQ(Text(0, 0, 0), "1");
     EXPECT_EQ(Text(0, 1, 99), "100");
     EXPECT_EQ(Type(0, 0, "1"), 0);

@@ -148,6 +148,12 @@ void ModuleHarness::CheckDefaultBlock(const ModuleDefaults& expected, int16_t sl
     }
 }
 
+ModuleDefaults With(ModuleDefaults defaults, const std::vector<WordExpectation>& more)
+{
+    defaults.words.insert(defaults.words.end(), more.begin(), more.end());
+    return defaults;
+}
+
 std::vector<int32_t> WriterWords(const std::function<void(FXCoefImage&)>& write, int32_t first,
                                  int32_t count)
 {
@@ -163,6 +169,23 @@ std::vector<WordExpectation> Consecutive(int32_t first, const std::vector<int32_
     for (size_t i = 0; i < values.size(); ++i)
         out.push_back({first + static_cast<int32_t>(i), values[i]});
     return out;
+}
+
+void ModuleHarness::ExpectSets(int16_t slot, const std::vector<SetCase>& cases)
+{
+    for (const SetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Set(slot, c.param, c.value));
+        EXPECT_EQ(Transfers(), c.transfers);
+    }
+}
+
+void ModuleHarness::ExpectTyped(int16_t slot, const std::vector<TypedCase>& cases)
+{
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Type(slot, c.param, c.text), c.value);
+    }
 }
 
 Transfer At(int16_t slot, int32_t first, std::vector<int32_t> words)

@@ -47,6 +47,13 @@ struct ModuleDefaults {
     std::vector<std::string> texts;         // one per parameter; "" = no text
 };
 
+// The DSP slots of every default-block check: a plain one, one whose memory
+// base is not 0, and the two whose programs sit lower.
+constexpr int16_t kGoldenSlots[] = {0, 2, 5, 6};
+
+// The defaults with more expected words.
+ModuleDefaults With(ModuleDefaults defaults, const std::vector<WordExpectation>& more);
+
 // One write of the DSP: the DSP word address of its first word and the words.
 struct Transfer {
     int32_t address;
@@ -88,6 +95,23 @@ protected:
     void Forget() { dsp.Forget(); }
 
     void CheckDefaultBlock(const ModuleDefaults& expected, int16_t slot);
+
+    // A parameter change and the transfers it makes.
+    struct SetCase {
+        const char* name;
+        int32_t param;
+        int32_t value;
+        std::vector<Transfer> transfers;
+    };
+    // Sets the values in order on the unit of the slot, each with its log.
+    void ExpectSets(int16_t slot, const std::vector<SetCase>& cases);
+    // A typed text and the value it gives (nothing: refused).
+    struct TypedCase {
+        const char* text;
+        int32_t param;
+        std::optional<int32_t> value;
+    };
+    void ExpectTyped(int16_t slot, const std::vector<TypedCase>& cases);
 
     std::vector<Transfer> loadTransfers;
 };

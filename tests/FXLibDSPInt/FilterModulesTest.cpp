@@ -25,19 +25,13 @@ using fxtest::Consecutive;
 using fxtest::ModuleDefaults;
 using fxtest::Transfer;
 using fxtest::WordExpectation;
+using fxtest::With;
 using fxtest::WriterWords;
 using Log = std::vector<Transfer>;
 
 constexpr int32_t FS = 0x7fffffff;
-constexpr int16_t kSlots[] = {0, 2, 5, 6};
 
 class FilterModules : public fxtest::ModuleHarness {};
-
-ModuleDefaults With(ModuleDefaults d, const std::vector<WordExpectation>& more)
-{
-    d.words.insert(d.words.end(), more.begin(), more.end());
-    return d;
-}
 
 // ---------------------------------------------------------------------------
 // St.Parametric4EQ.
@@ -86,19 +80,13 @@ TEST_F(FilterModules, Parametric4EQDefaultBlock)
     d = With(d, Consecutive(12, Band2(95, 5, 0, 0)));
     d = With(d, Consecutive(32, Band3(60, 10, 0, 3)));  // 6300 Hz: type 3
     d = With(d, Consecutive(37, Band4Shelf(95, 0)));
-    for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
+    for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(FilterModules, Parametric4EQTypeWordOrdering)
 {
     Load(6, 1);
-    struct Row {
-        const char* name;
-        int32_t param;
-        int32_t value;
-        Log transfers;
-    };
-    const Row rows[] = {
+    const std::vector<SetCase> rows = {
         {"band 3 at 5300 Hz keeps type 3", 11, 50, {At(1, 32, Band3(50, 10, 0, 3))}},
         {"800 Hz lowers the type: its word first", 11, 5,
          {At(1, 44, {1}), At(1, 32, Band3(5, 10, 0, 1))}},
@@ -124,11 +112,7 @@ TEST_F(FilterModules, Parametric4EQTypeWordOrdering)
         {"band 2 cutoff", 8, 0, {At(1, 12, Band2(0, 5, 20, 36))}},
         {"trim 1", 0, 1, {At(1, 0, {21474836})}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(Set(1, row.param, row.value));
-        EXPECT_EQ(Transfers(), row.transfers);
-    }
+    ExpectSets(1, rows);
 }
 
 TEST_F(FilterModules, Parametric4EQLoadsEveryBandFromItsBlock)
@@ -171,20 +155,12 @@ TEST_F(FilterModules, Parametric4EQModulationAndTexts)
 
     EXPECT_EQ(Text(0, 1, 0), "Peaking");
     EXPECT_EQ(Text(0, 2, 0), "Peaking");
-    struct Row {
-        const char* text;
-        int32_t param;
-        std::optional<int32_t> value;
-    };
-    const Row rows[] = {
+    const std::vector<TypedCase> rows = {
         {"0.5", 5, 48},  {"500", 5, 48},    {"10", 5, std::nullopt}, {"1", 8, 95},
         {"4.5", 9, 40},  {"-18", 10, -36},  {"9", 4, 18},            {"1.5", 11, 12},
         {"20", 14, 195}, {"3", 13, 6},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.text);
-        EXPECT_EQ(Type(0, row.param, row.text), row.value);
-    }
+    ExpectTyped(0, rows);
 }
 
 // ---------------------------------------------------------------------------
@@ -231,7 +207,7 @@ TEST_F(FilterModules, Graphic7EQDefaultBlock)
         d.texts.push_back(GEQText(0, b, 0));
     }
     d.texts.insert(d.texts.end(), {"Wet", "", "+0"});
-    for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
+    for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(FilterModules, Graphic7EQTypeAndBands)
@@ -321,7 +297,7 @@ TEST_F(FilterModules, IsolatorDefaultBlock)
                       "+0"}};
     d = With(d, Consecutive(5, k200Hz));
     d = With(d, Consecutive(15, k3kHz));
-    for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
+    for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(FilterModules, IsolatorCrossoversTextsAndModulation)
@@ -334,19 +310,11 @@ TEST_F(FilterModules, IsolatorCrossoversTextsAndModulation)
     EXPECT_EQ(Text(0, 4, 4), "500");
     EXPECT_EQ(Text(0, 5, 4), "6000");
 
-    struct Row {
-        const char* text;
-        int32_t param;
-        std::optional<int32_t> value;
-    };
-    const Row rows[] = {
+    const std::vector<TypedCase> rows = {
         {"300", 4, 2}, {"700", 4, 4}, {"50", 4, 0}, {"3000", 5, 1}, {"9000", 5, 4},
         {"-12", 6, -12}, {"13", 6, std::nullopt},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.text);
-        EXPECT_EQ(Type(0, row.param, row.text), row.value);
-    }
+    ExpectTyped(0, rows);
 
     ASSERT_TRUE(Set(0, 6, 0));
     ASSERT_TRUE(Set(0, 7, 5));
@@ -388,19 +356,13 @@ TEST_F(FilterModules, MultiModeFilterDefaultBlock)
         {"Wet", "", "+0", "100", "LPF", "5", "", "+0", "75", "", "+0", FXLfoTypeNames[0], "+0",
          "Triangle", "+180", "0.50", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1", "40",
          "20", "40", "Off", "100", ""}};
-    for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
+    for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(FilterModules, MultiModeFilterWords)
 {
     Load(13, 3);
-    struct Row {
-        const char* name;
-        int32_t param;
-        int32_t value;
-        Log transfers;
-    };
-    const Row rows[] = {
+    const std::vector<SetCase> rows = {
         {"drive gain 61 leaves nothing of 60 %", 23, 61,
          {At(3, 14, {5117050}), At(3, 15, {0})}},
         {"drive gain 0", 23, 0, {At(3, 14, {0}), At(3, 15, {1288490188})}},
@@ -413,11 +375,7 @@ TEST_F(FilterModules, MultiModeFilterWords)
         {"depth 100", 22, 100, {At(3, 8, {0x7fffff})}},
         {"LFO Type edits program entries only", 11, 1, {}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(Set(3, row.param, row.value));
-        EXPECT_EQ(Transfers(), row.transfers);
-    }
+    ExpectSets(3, rows);
     EXPECT_EQ(Text(3, 4, 3), "BRF");
     EXPECT_EQ(Text(3, 25, 0), "On");
     EXPECT_EQ(Type(3, 15, "1"), 50);
@@ -516,30 +474,20 @@ TEST_F(FilterModules, RandomFilterDefaultBlock)
         {"Random", "+180", "0.20", "", "+0.00", "5.00", "+0.00", "Off", "MIDI",
          FXNoteLengthNames[8], "x1", FXNoteLengthNames[2], "x1", "", "10", "50", "", "+0", "90",
          "-50: 50", "", "+0", FXLfoTypeNames[0], "+0", "", "+0"}};
-    for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
+    for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(FilterModules, RandomFilterWordsSyncAndModulation)
 {
     Load(12, 0);
-    struct Row {
-        const char* name;
-        int32_t param;
-        int32_t value;
-        Log transfers;
-    };
-    const Row rows[] = {
+    const std::vector<SetCase> rows = {
         {"resonance 0", 18, 0, {At(0, 4, {0x7fffff})}},
         {"resonance 100", 18, 100, {At(0, 4, {0})}},
         {"waveform step-tri, one batch", 0, 0, {At(0, 13, {FS, 0})}},
         {"manual 100", 14, 100, {At(0, 0, {FS})}},
         {"depth 100", 15, 100, {At(0, 3, {FS})}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(Set(0, row.param, row.value));
-        EXPECT_EQ(Transfers(), row.transfers);
-    }
+    ExpectSets(0, rows);
     EXPECT_EQ(Text(0, 0, 0), "Step-Tri");
     EXPECT_EQ(Type(0, 2, "0.5"), 25);
     EXPECT_EQ(Type(0, 5, "5"), 100);

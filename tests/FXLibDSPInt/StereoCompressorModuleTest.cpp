@@ -43,20 +43,14 @@ fxtest::ModuleDefaults Defaults()
 
 TEST_F(StereoCompressorModule, DefaultBlockInEveryKindOfSlot)
 {
-    for (int16_t slot : {0, 2, 5, 6}) CheckDefaultBlock(Defaults(), slot);
+    for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(Defaults(), slot);
 }
 
 TEST_F(StereoCompressorModule, HandlersWriteTheirWords)
 {
-    struct Row {
-        const char* name;
-        int32_t param;
-        int32_t value;
-        std::vector<Transfer> transfers;
-    };
     const int16_t s = 2;
     const FXPreEQRow lowMid = FXPreLowEQRow(0, false);
-    const Row rows[] = {
+    const std::vector<SetCase> rows = {
         {"attack 1", 2, 1, {At(s, 11, {91461328})}},
         {"attack 100", 2, 100, {At(s, 11, {4294967})}},
         {"envelope select 1 is one batch", 0, 1, {At(s, 8, {FS, 0})}},
@@ -72,11 +66,7 @@ TEST_F(StereoCompressorModule, HandlersWriteTheirWords)
         {"an amount is only stored", 11, -40, {}},
     };
     Load(kType, s);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(Set(s, row.param, row.value));
-        EXPECT_EQ(Transfers(), row.transfers);
-    }
+    ExpectSets(s, rows);
 }
 
 TEST_F(StereoCompressorModule, PreEQGainAndCornerAgree)

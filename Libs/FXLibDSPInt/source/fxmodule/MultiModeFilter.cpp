@@ -75,11 +75,6 @@ int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
     return FXHandleLfoPhase(command, args, 10, 10);
 }
 
-int32_t HandleLfoOffset(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoOffset(command, args, 31);
-}
-
 int32_t HandleSyncMode(int32_t command, FXParamHandlerArgs& args)
 {
     return FXHandleLfoSyncMode2(command, args, kRateWord, kFrequency, kBPM, kBaseNote, kTimes,
@@ -181,7 +176,7 @@ FX_PARAM(p8,   "Resonance:",            u16,  7,   3,    7,    0,     100,    75
 FX_PARAM(p9,   "Src:",                  u16,  8,   2,    6,    0,     37,     0,     0,  0xc020,  FXTextFormat("%d"),                  FXDefaultParamHandler);
 FX_PARAM(p10,  "Amt:",                  s16,  9,   0,    8,    -100,  100,    0,     3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
 FX_PARAM(p11,  "LFO Type:",             u16,  10,  0,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatLfoType),  HandleLfoType);
-FX_PARAM(p12,  "CmnLFO Offset [deg]:",  s16,  10,  2,    6,    -18,   18,     0,     3,  0x8022,  FXTextFunc(FXFormatDegrees),  HandleLfoOffset);
+FX_PARAM(p12,  "CmnLFO Offset [deg]:",  s16,  10,  2,    6,    -18,   18,     0,     3,  0x8022,  FXTextFunc(FXFormatDegrees),  (FXWordHandler<FXHandleLfoOffset, 31>));
 FX_PARAM(p13,  "LFO Waveform:",         u8,   11,  0,    1,    0,     1,      0,     3,  0x8022,  FXTextFunc(FXFormatLfoWave),  HandleLfoWaveform);
 FX_PARAM(p14,  "Phase [degree]:",       s16,  12,  1,    6,    -18,   18,     18,    3,  0x8022,  FXTextFunc(FXFormatDegrees),  HandleLfoPhase);
 FX_PARAM(p15,  "LFO Frequency [Hz]:",   u16,  12,  7,    8,    1,     230,    25,    5,  0x8026,  FXTextFunc(FXFormatLfoFreq),  HandleLfoFrequency);

@@ -10,17 +10,6 @@ namespace {
 constexpr int32_t kWetDry = 10;
 constexpr int32_t kWetWord = 7;
 
-void Modulate(const FXModulationArgs& args)
-{
-    if (args.enabled == 0 || args.image == nullptr) return;
-    if (args.source == FXGetParamValue(args.unit, 8)) {
-        const int32_t g = FXModulatedValue(FXGetParamValue(args.unit, 7), args.value,
-                                           FXGetParamValue(args.unit, 9), -39, 24);
-        args.image->SetCoef(args.dspSlot, 6, FXGainAdjustWord(g));
-    }
-    FXModulateWet(args, {kWetDry, 11, 12, kWetWord, -1, false});
-}
-
 void Setup(FXCoefImage& image, int16_t dspSlot)
 {
     FXLowerProgramEntries(image, dspSlot, {104});
@@ -41,4 +30,5 @@ constexpr int32_t kInitialWords[25] = {
 }  // namespace
 
 FX_EFFECT(MultibandLimiter, "Multiband Limiter", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXWetLevelCallback<kWetDry, kWetWord>));
+          Setup, (FXGainAndWetModulationCallback<8, 7, 9, 6, kWetDry, 11, 12, kWetWord>),
+          (FXWetLevelCallback<kWetDry, kWetWord>));

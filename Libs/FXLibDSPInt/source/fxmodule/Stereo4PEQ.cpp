@@ -36,10 +36,7 @@ constexpr int32_t kDynamicAmount = 4;
 // The current values, the changed parameter's new value in its place.
 struct Values {
     const FXParamHandlerArgs& args;
-    int32_t operator()(int32_t param) const
-    {
-        return param == args.param ? args.value : FXGetParamValue(args.unit, param);
-    }
+    int32_t operator()(int32_t param) const { return FXCurrentValue(args, param); }
 };
 
 void WriteBand1(FXCoefImage& image, int16_t slot, const Values& v)

@@ -1,8 +1,6 @@
 // "Stereo Gate" (effect type 5): a stereo gate with a trigger source, a
 // side-chain peaking EQ and envelope routing from the input, the D-mod or an
 // FX control input.
-#include <algorithm>
-
 #include "Libs/FXLibDSPInt/FXDelayTime.h"
 #include "Libs/FXLibDSPInt/FXDynamics.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
@@ -18,14 +16,6 @@ constexpr int32_t kThresholdStep = 21037570;
 
 // Row 0 is the D-mod; the parameter's range 1..3 offers the other three.
 const char* const kEnvelopeSelectNames[] = {"D-mod", "L/R Mix", "L Only", "R Only"};
-// Words 11, 9, 10 and 12 of each row.
-constexpr int32_t kEnvelopeRows[4][4] = {
-    {0, 0, 0, FXFullScale},
-    {FXFullScale, 0, 0, 0},
-    {0, FXFullScale, 0, 0},
-    {0, 0, FXFullScale, 0},
-};
-
 void FormatEnvelopeSelect(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     FXFormatListText(out, value, kEnvelopeSelectNames);
@@ -54,51 +44,24 @@ int32_t CutoffFromText(const char* text)
 
 constexpr FXSideBand kSideBand = {14, 15, 16, 32, 9, CutoffFromText};
 
-int32_t HandleSideBand(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleSideBand(command, args, kSideBand);
-}
-
-int32_t HandleRouting(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr) {
-        const auto value = [&](int32_t param) {
-            return param == args.param ? args.value : FXGetParamValue(args.unit, param);
-        };
-        const int32_t s = value(kEnvelopeSource);
-        FXCoefImage& image = *args.image;
-        if (s == 1 || s == 2) {
-            const int32_t c = FXPercentQ31(value(kCtrlTrim));
-            FXWriteBatches(image, args.dspSlot,
-                           {{{11, 0}, {9, 0}, {10, 0}, {12, 0}},
-                            {{26, s == 1 ? c : 0}, {27, s == 2 ? c : 0}}});
-        } else {
-            // The D-mod (-1) takes row 0 whatever Envelope Select holds.
-            const int32_t e = s == -1 ? 0 : std::clamp(value(kEnvelopeSelect), 0, 3);
-            const int32_t(&row)[4] = kEnvelopeRows[e];
-            FXWriteBatches(image, args.dspSlot,
-                           {{{26, 0}, {27, 0}},
-                            {{11, row[0]}, {9, row[1]}, {10, row[2]}, {12, row[3]}}});
-        }
-    }
-    return FXDefaultParamHandler(command, args);
-}
+// The detector input: select words 11, 9, 10 and 12 in one batch (row 0
+// the D-mod); the FX control inputs on words 26 and 27.
+constexpr FXEnvelopeRouting kRouting = {
+    kEnvelopeSource, kEnvelopeSelect, kCtrlTrim, {26, 27}, 1, {4, 0}, {11, 9, 10, 12},
+    {0, 0, 0, 0},
+    {
+        {0, 0, 0, FXFullScale},  // "D-mod"
+        {FXFullScale, 0, 0, 0},  // "L/R Mix"
+        {0, FXFullScale, 0, 0},  // "L Only"
+        {0, 0, FXFullScale, 0},  // "R Only"
+    },
+};
 
 int32_t HandleThreshold(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
         args.image->SetCoef(args.dspSlot, 1, FXFullScale - kThresholdStep * args.value);
     return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleAttack(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleAttack(command, args, 5);
-}
-
-int32_t HandleRelease(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRelease(command, args, 6);
 }
 
 // Samples at 48 kHz in words 22 and 24, one batch.
@@ -131,23 +94,23 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 
 // clang-format off
 //        name  label                     type  byte shift width min    max   def   len flags    text                                 handler
-FX_PARAM(p0,   "Envelope Select:",       u16,  4,   7,    2,    1,     3,    1,    1,  0x8020,  FXTextFunc(FormatEnvelopeSelect),    HandleRouting);
+FX_PARAM(p0,   "Envelope Select:",       u16,  4,   7,    2,    1,     3,    1,    1,  0x8020,  FXTextFunc(FormatEnvelopeSelect),    FXEnvelopeRoutingHandler<kRouting>);
 FX_PARAM(p1,   "Src:",                   u16,  5,   1,    6,    0,     37,   1,    1,  0xc020,  FXTextFunc(FXFormatModSource),      FXDefaultParamHandler);
 FX_PARAM(p2,   "Polarity:",              u8,   5,   7,    1,    0,     1,    0,    1,  0x8020,  FXTextFunc(FormatPolarity),         (FXSwitchPairHandler<7, 8>));
 FX_PARAM(p3,   "Threshold:",             u16,  6,   0,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  HandleThreshold);
-FX_PARAM(p4,   "Attack:",                u16,  6,   7,    7,    1,     100,  10,   3,  0x8022,  FXTextFormat("%d"),                  HandleAttack);
-FX_PARAM(p5,   "Release:",               u16,  7,   6,    7,    1,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  HandleRelease);
+FX_PARAM(p4,   "Attack:",                u16,  6,   7,    7,    1,     100,  10,   3,  0x8022,  FXTextFormat("%d"),                  (FXWordHandler<FXHandleAttack, 5>));
+FX_PARAM(p5,   "Release:",               u16,  7,   6,    7,    1,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  (FXWordHandler<FXHandleRelease, 6>));
 FX_PARAM(p6,   "Delay Time [msec]:",     u16,  8,   5,    7,    0,     100,  0,    3,  0x8022,  FXTextFormat("%d"),                  HandleDelay);
 FX_PARAM(p7,   "Wet/Dry:",               u16,  0,   1,    7,    0,     100,  100,  3,  0x8022,  FXTextFunc(FXFormatWetDry),         FXWetQ31Handler<kWetWord>);
 FX_PARAM(p8,   "Src:",                   u16,  1,   0,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),      FXDefaultParamHandler);
 FX_PARAM(p9,   "Amt:",                   s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
-FX_PARAM(p10,  "Envelope Source:",       s16,  3,   5,    3,    -1,    2,    0,    0,  0x8020,  FXTextFunc(FXFormatEnvelopeSource), HandleRouting);
-FX_PARAM(p11,  "FX Ctrl Trim:",          u16,  4,   0,    7,    0,     100,  100,  3,  0x8022,  FXTextFormat("%d"),                  HandleRouting);
+FX_PARAM(p10,  "Envelope Source:",       s16,  3,   5,    3,    -1,    2,    0,    0,  0x8020,  FXTextFunc(FXFormatEnvelopeSource), FXEnvelopeRoutingHandler<kRouting>);
+FX_PARAM(p11,  "FX Ctrl Trim:",          u16,  4,   0,    7,    0,     100,  100,  3,  0x8022,  FXTextFormat("%d"),                  FXEnvelopeRoutingHandler<kRouting>);
 FX_PARAM(p12,  "Side PEQ Insert:",       u8,   9,   4,    1,    0,     1,    0,    0,  0x8020,  FXTextFunc(FXFormatOnOff),          (FXSwitchPairHandler<29, 28>));
 FX_PARAM(p13,  "Trigger Monitor:",       u8,   9,   5,    1,    0,     1,    0,    0,  0x8020,  FXTextFunc(FXFormatOnOff),          (FXSwitchPairHandler<31, 30>));
-FX_PARAM(p14,  "Side PEQ Cutoff [Hz]:",  u32,  9,   6,    10,   1,     600,  4,    5,  0x8026,  FXTextFunc(FormatCutoff),           HandleSideBand);
-FX_PARAM(p15,  "Q:",                     u16,  11,  0,    7,    0,     95,   45,   4,  0x8026,  FXTextFunc(FXFormatQ),              HandleSideBand);
-FX_PARAM(p16,  "Gain [dB]:",             s16,  11,  7,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),         HandleSideBand);
+FX_PARAM(p14,  "Side PEQ Cutoff [Hz]:",  u32,  9,   6,    10,   1,     600,  4,    5,  0x8026,  FXTextFunc(FormatCutoff),           FXSideBandHandler<kSideBand>);
+FX_PARAM(p15,  "Q:",                     u16,  11,  0,    7,    0,     95,   45,   4,  0x8026,  FXTextFunc(FXFormatQ),              FXSideBandHandler<kSideBand>);
+FX_PARAM(p16,  "Gain [dB]:",             s16,  11,  7,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),         FXSideBandHandler<kSideBand>);
 // clang-format on
 
 constexpr const FXParamDesc* kParams[] = {

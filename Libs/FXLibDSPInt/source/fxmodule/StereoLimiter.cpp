@@ -1,7 +1,5 @@
 // "Stereo Limiter" (effect type 2): a stereo limiter with a side-chain
 // peaking EQ and envelope routing from the input or an FX control input.
-#include <algorithm>
-
 #include "Libs/FXLibDSPInt/FXDynamics.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
@@ -15,14 +13,6 @@ constexpr int32_t kEnvelopeSource = 16;
 constexpr int32_t kCtrlTrim = 17;
 
 const char* const kEnvelopeSelectNames[] = {"L/R Mix", "L Only", "R Only", "L/R Individually"};
-// Words 3, 28, 29 and 2 of each Envelope Select row.
-constexpr int32_t kEnvelopeRows[4][4] = {
-    {FXFullScale, 0x40000000, 0x40000000, 0},
-    {FXFullScale, FXFullScale, 0, 0},
-    {FXFullScale, 0, FXFullScale, 0},
-    {0, 0, 0, FXFullScale},
-};
-
 void FormatEnvelopeSelect(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     FXFormatListText(out, value, kEnvelopeSelectNames);
@@ -56,43 +46,18 @@ int32_t CutoffFromText(const char* text)
 
 constexpr FXSideBand kSideBand = {10, 11, 12, 18, 8, CutoffFromText};
 
-int32_t HandleSideBand(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleSideBand(command, args, kSideBand);
-}
-
-// The detector input from Envelope Source, Envelope Select and FX Ctrl
-// Trim, the changed parameter's new value in place of its stored one.
-int32_t HandleRouting(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr) {
-        const auto value = [&](int32_t param) {
-            return param == args.param ? args.value : FXGetParamValue(args.unit, param);
-        };
-        const int32_t s = value(kEnvelopeSource);
-        FXCoefImage& image = *args.image;
-        if (s == 1 || s == 2) {
-            const int32_t c = FXPercentQ31(value(kCtrlTrim));
-            FXWriteBatches(image, args.dspSlot,
-                           {{{28, 0}, {29, 0}},
-                            {{2, 0}, {3, FXFullScale}},
-                            {{30, s == 1 ? c : 0}, {31, s == 2 ? c : 0}}});
-        } else {
-            const int32_t e = std::clamp(value(kEnvelopeSelect), 0, 3);
-            const int32_t(&row)[4] = kEnvelopeRows[e];
-            FXWriteBatches(image, args.dspSlot,
-                           {{{30, 0}, {31, 0}},
-                            {{3, row[0]}, {2, row[3]}},
-                            {{28, row[1]}, {29, row[2]}}});
-        }
-    }
-    return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleRatio(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRatio(command, args, 8);
-}
+// The detector input: select words 3 and 2, then 28 and 29; the FX
+// control inputs on words 30 and 31.
+constexpr FXEnvelopeRouting kRouting = {
+    kEnvelopeSource, kEnvelopeSelect, kCtrlTrim, {30, 31}, 2, {2, 2}, {3, 2, 28, 29},
+    {FXFullScale, 0, 0, 0},
+    {
+        {FXFullScale, 0, 0x40000000, 0x40000000},  // "L/R Mix"
+        {FXFullScale, 0, FXFullScale, 0},          // "L Only"
+        {FXFullScale, 0, 0, FXFullScale},          // "R Only"
+        {0, FXFullScale, 0, 0},                    // "L/R Individually"
+    },
+};
 
 int32_t HandleThreshold(int32_t command, FXParamHandlerArgs& args)
 {
@@ -102,16 +67,6 @@ int32_t HandleThreshold(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t HandleAttack(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleAttack(command, args, 5);
-}
-
-int32_t HandleRelease(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRelease(command, args, 6);
-}
-
 int32_t HandleGainAdjust(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
@@ -119,39 +74,28 @@ int32_t HandleGainAdjust(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-void Modulate(const FXModulationArgs& args)
-{
-    if (args.enabled == 0 || args.image == nullptr) return;
-    if (args.source == FXGetParamValue(args.unit, 6)) {
-        const int32_t g = FXModulatedValue(FXGetParamValue(args.unit, 5), args.value,
-                                           FXGetParamValue(args.unit, 7), -39, 24);
-        args.image->SetCoef(args.dspSlot, kGainAdjustWord, FXGainAdjustWord(g));
-    }
-    FXModulateWet(args, {kWetDry, 14, 15, kWetWord, -1, false});
-}
-
 void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, dspSlot, {60, 107}); }
 
 // clang-format off
 //        name  label                     type  byte shift width min    max   def   len flags    text                                 handler
-FX_PARAM(p0,   "Envelope Select:",       u16,  4,   6,    2,    0,     3,    0,    0,  0x8020,  FXTextFunc(FormatEnvelopeSelect),    HandleRouting);
-FX_PARAM(p1,   "Ratio:",                 u16,  5,   0,    8,    0,     131,  25,   4,  0x8026,  FXTextFunc(FXFormatRatio),          HandleRatio);
+FX_PARAM(p0,   "Envelope Select:",       u16,  4,   6,    2,    0,     3,    0,    0,  0x8020,  FXTextFunc(FormatEnvelopeSelect),    FXEnvelopeRoutingHandler<kRouting>);
+FX_PARAM(p1,   "Ratio:",                 u16,  5,   0,    8,    0,     131,  25,   4,  0x8026,  FXTextFunc(FXFormatRatio),          (FXWordHandler<FXHandleRatio, 8>));
 FX_PARAM(p2,   "Threshold [dB]:",        s16,  6,   0,    7,    -40,   0,    -25,  2,  0x8022,  FXTextFormat("%d"),                  HandleThreshold);
-FX_PARAM(p3,   "Attack:",                u16,  6,   7,    7,    1,     100,  20,   3,  0x8022,  FXTextFormat("%d"),                  HandleAttack);
-FX_PARAM(p4,   "Release:",               u16,  7,   6,    7,    1,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  HandleRelease);
+FX_PARAM(p3,   "Attack:",                u16,  6,   7,    7,    1,     100,  20,   3,  0x8022,  FXTextFormat("%d"),                  (FXWordHandler<FXHandleAttack, 5>));
+FX_PARAM(p4,   "Release:",               u16,  7,   6,    7,    1,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  (FXWordHandler<FXHandleRelease, 6>));
 FX_PARAM(p5,   "Gain Adjust [dB]:",      s16,  11,  5,    7,    -39,   24,   5,    2,  0x8022,  FXTextFunc(FXFormatGainAdjust),     HandleGainAdjust);
 FX_PARAM(p6,   "Src:",                   u16,  12,  4,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),      FXDefaultParamHandler);
 FX_PARAM(p7,   "Amt:",                   s16,  13,  2,    7,    -63,   63,   0,    2,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
 FX_PARAM(p8,   "Side PEQ Insert:",       u8,   8,   5,    1,    0,     1,    0,    0,  0x8020,  FXTextFunc(FXFormatOnOff),          (FXSwitchPairHandler<15, 14>));
 FX_PARAM(p9,   "Trigger Monitor:",       u8,   8,   6,    1,    0,     1,    0,    0,  0x8020,  FXTextFunc(FXFormatOnOff),          (FXSwitchPairHandler<17, 16>));
-FX_PARAM(p10,  "Side PEQ Cutoff [Hz]:",  u16,  8,   7,    8,    1,     200,  4,    5,  0x8026,  FXTextFunc(FormatCutoff),           HandleSideBand);
-FX_PARAM(p11,  "Q:",                     u16,  9,   7,    7,    0,     95,   45,   4,  0x8026,  FXTextFunc(FXFormatQ),              HandleSideBand);
-FX_PARAM(p12,  "Gain [dB]:",             s16,  10,  6,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),         HandleSideBand);
+FX_PARAM(p10,  "Side PEQ Cutoff [Hz]:",  u16,  8,   7,    8,    1,     200,  4,    5,  0x8026,  FXTextFunc(FormatCutoff),           FXSideBandHandler<kSideBand>);
+FX_PARAM(p11,  "Q:",                     u16,  9,   7,    7,    0,     95,   45,   4,  0x8026,  FXTextFunc(FXFormatQ),              FXSideBandHandler<kSideBand>);
+FX_PARAM(p12,  "Gain [dB]:",             s16,  10,  6,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),         FXSideBandHandler<kSideBand>);
 FX_PARAM(p13,  "Wet/Dry:",               u16,  0,   1,    7,    0,     100,  100,  3,  0x8022,  FXTextFunc(FXFormatWetDry),         FXWetQ31Handler<kWetWord>);
 FX_PARAM(p14,  "Src:",                   u16,  1,   0,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),      FXDefaultParamHandler);
 FX_PARAM(p15,  "Amt:",                   s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
-FX_PARAM(p16,  "Envelope Source:",       u16,  3,   5,    2,    0,     2,    0,    0,  0x8020,  FXTextFunc(FXFormatEnvelopeSource), HandleRouting);
-FX_PARAM(p17,  "FX Ctrl Trim:",          u16,  3,   7,    7,    0,     100,  100,  3,  0x8022,  FXTextFormat("%d"),                  HandleRouting);
+FX_PARAM(p16,  "Envelope Source:",       u16,  3,   5,    2,    0,     2,    0,    0,  0x8020,  FXTextFunc(FXFormatEnvelopeSource), FXEnvelopeRoutingHandler<kRouting>);
+FX_PARAM(p17,  "FX Ctrl Trim:",          u16,  3,   7,    7,    0,     100,  100,  3,  0x8022,  FXTextFormat("%d"),                  FXEnvelopeRoutingHandler<kRouting>);
 // clang-format on
 
 constexpr const FXParamDesc* kParams[] = {
@@ -163,4 +107,6 @@ constexpr int32_t kInitialWords[32] = {};
 }  // namespace
 
 FX_EFFECT(StereoLimiter, "Stereo Limiter", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXWetLevelCallback<kWetDry, kWetWord>));
+          Setup,
+          (FXGainAndWetModulationCallback<6, 5, 7, kGainAdjustWord, kWetDry, 14, 15, kWetWord>),
+          (FXWetLevelCallback<kWetDry, kWetWord>));

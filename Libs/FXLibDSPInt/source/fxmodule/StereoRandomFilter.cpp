@@ -32,11 +32,6 @@ int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
     return FXHandleLfoPhase(command, args, 1, 10);
 }
 
-int32_t HandleLfoOffset(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoOffset(command, args, 24);
-}
-
 // The free rates; nothing while MIDI Sync is on.
 int32_t HandleLfoFrequency(int32_t command, FXParamHandlerArgs& args)
 {
@@ -72,29 +67,12 @@ int32_t HandleStepAmount(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t HandleSyncMode(int32_t command, FXParamHandlerArgs& args)
+// The random-sync handlers with the module's wiring and tempo cell.
+template <int32_t (*Handler)(int32_t, FXParamHandlerArgs&, const FXRandomSyncWiring&,
+                             const FXTempoCell&)>
+int32_t Sync(int32_t command, FXParamHandlerArgs& args)
 {
-    return FXHandleRandomSyncMode(command, args, kWiring, FXTempoStereoRandomFilter);
-}
-int32_t HandleSyncBPM(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRandomSyncBPM(command, args, kWiring, FXTempoStereoRandomFilter);
-}
-int32_t HandleSyncBaseNote(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRandomSyncBaseNote(command, args, kWiring, FXTempoStereoRandomFilter);
-}
-int32_t HandleSyncTimes(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRandomSyncTimes(command, args, kWiring, FXTempoStereoRandomFilter);
-}
-int32_t HandleStepBaseNote(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRandomStepBaseNote(command, args, kWiring, FXTempoStereoRandomFilter);
-}
-int32_t HandleStepTimes(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRandomStepTimes(command, args, kWiring, FXTempoStereoRandomFilter);
+    return Handler(command, args, kWiring, FXTempoStereoRandomFilter);
 }
 
 int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
@@ -177,12 +155,12 @@ FX_PARAM(p3,   "Src:",                  u16,  5,   5,    6,    0,     37,     0,
 FX_PARAM(p4,   "Amt:",                  s16,  6,   3,    8,    -115,  115,    0,     5,  0x8026,  FXTextFunc(FXFormatLfoAmount),  HandleLfoAmount);
 FX_PARAM(p5,   "LFO Step Freq [Hz]:",   u16,  8,   3,    8,    1,     200,    100,   5,  0x8026,  FXTextFunc(FXFormatStepFreq),  HandleStepFrequency);
 FX_PARAM(p6,   "Amt:",                  s16,  9,   3,    8,    -100,  100,    0,     5,  0x8026,  FXTextFunc(FXFormatStepAmount),  HandleStepAmount);
-FX_PARAM(p7,   "MIDI Sync:",            u16,  10,  3,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FXFormatOnOff),  HandleSyncMode);
-FX_PARAM(p8,   "BPM:",                  u32,  10,  4,    15,   3999,  30000,  3999,  6,  0x8026,  FXTextFunc(FXFormatBPM),  HandleSyncBPM);
-FX_PARAM(p9,   "Base Note:",            u16,  12,  3,    4,    0,     9,      8,     3,  0x8020,  FXTextFunc(FXFormatBaseNote),  HandleSyncBaseNote);
-FX_PARAM(p10,  "Times:",                u16,  12,  7,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),  HandleSyncTimes);
-FX_PARAM(p11,  "Step Base Note:",       u16,  13,  5,    4,    0,     9,      2,     3,  0x8020,  FXTextFunc(FXFormatStepBaseNote),  HandleStepBaseNote);
-FX_PARAM(p12,  "Times:",                u16,  14,  1,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),  HandleStepTimes);
+FX_PARAM(p7,   "MIDI Sync:",            u16,  10,  3,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FXFormatOnOff),  Sync<FXHandleRandomSyncMode>);
+FX_PARAM(p8,   "BPM:",                  u32,  10,  4,    15,   3999,  30000,  3999,  6,  0x8026,  FXTextFunc(FXFormatBPM),  Sync<FXHandleRandomSyncBPM>);
+FX_PARAM(p9,   "Base Note:",            u16,  12,  3,    4,    0,     9,      8,     3,  0x8020,  FXTextFunc(FXFormatBaseNote),  Sync<FXHandleRandomSyncBaseNote>);
+FX_PARAM(p10,  "Times:",                u16,  12,  7,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),  Sync<FXHandleRandomSyncTimes>);
+FX_PARAM(p11,  "Step Base Note:",       u16,  13,  5,    4,    0,     9,      2,     3,  0x8020,  FXTextFunc(FXFormatStepBaseNote),  Sync<FXHandleRandomStepBaseNote>);
+FX_PARAM(p12,  "Times:",                u16,  14,  1,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),  Sync<FXHandleRandomStepTimes>);
 FX_PARAM(p13,  "Src:",                  u8,   19,  2,    1,    0,     1,      0,     0,  0xc020,  FXTextNoFormat(),                    FXDefaultParamHandler);
 FX_PARAM(p14,  "Manual:",               u16,  14,  7,    7,    0,     100,    10,    3,  0x8022,  FXTextFormat("%d"),                  FXPercentQ31Handler<0>);
 FX_PARAM(p15,  "Depth:",                u16,  15,  6,    7,    0,     100,    50,    3,  0x8022,  FXTextFormat("%d"),                  HandleDepth);
@@ -193,7 +171,7 @@ FX_PARAM(p19,  "Wet/Dry:",              s16,  0,   1,    8,    -100,  100,    -5
 FX_PARAM(p20,  "Src:",                  u16,  1,   1,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_PARAM(p21,  "Amt:",                  s16,  1,   7,    8,    -100,  100,    0,     3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
 FX_PARAM(p22,  "LFO Type (Step):",      u16,  7,   3,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatLfoType),  HandleLfoType);
-FX_PARAM(p23,  "CmnLFO Offset [deg]:",  s16,  7,   5,    6,    -18,   18,     0,     3,  0x8022,  FXTextFunc(FXFormatDegrees),  HandleLfoOffset);
+FX_PARAM(p23,  "CmnLFO Offset [deg]:",  s16,  7,   5,    6,    -18,   18,     0,     3,  0x8022,  FXTextFunc(FXFormatDegrees),  (FXWordHandler<FXHandleLfoOffset, 24>));
 FX_PARAM(p24,  "Src:",                  u16,  19,  3,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_PARAM(p25,  "Amt:",                  s16,  20,  1,    8,    -100,  100,    0,     3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
 // clang-format on

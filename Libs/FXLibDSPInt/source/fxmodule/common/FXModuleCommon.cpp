@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Libs/FXLibDSPInt/FXCoreWords.h"
+#include "Libs/FXLibDSPInt/FXDynamics.h"
 #include "Libs/FXLibDSPInt/FXFilterDesign.h"
 
 namespace {
@@ -67,6 +68,11 @@ int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,
     return FXDefaultParamHandler(command, args);
 }
 
+int32_t FXCurrentValue(const FXParamHandlerArgs& args, int32_t param)
+{
+    return param == args.param ? args.value : FXGetParamValue(args.unit, param);
+}
+
 int32_t FXParseScaled(const FXParamHandlerArgs& args, int32_t scale)
 {
     return FXParseFixed3(args.text) / scale;
@@ -118,6 +124,15 @@ void FXModulateWet(const FXModulationArgs& args, const FXWetModulation& pair)
                        pair.dryWord, pair.keepNegative, pair.dryWord >= 0);
 }
 
+void FXModulateGainAdjust(const FXModulationArgs& args, int32_t sourceParam, int32_t gainParam,
+                          int32_t amountParam, int32_t word)
+{
+    if (args.image == nullptr || args.source != FXGetParamValue(args.unit, sourceParam)) return;
+    const int32_t g = FXModulatedValue(FXGetParamValue(args.unit, gainParam), args.value,
+                                       FXGetParamValue(args.unit, amountParam), -39, 24);
+    args.image->SetCoef(args.dspSlot, word, FXGainAdjustWord(g));
+}
+
 int32_t FXModulatedValue(int32_t base, int32_t sourceValue, int32_t amount, int32_t minimum,
                          int32_t maximum)
 {
@@ -144,6 +159,46 @@ void FXWriteBatches(FXCoefImage& image, int16_t dspSlot,
     }
 }
 
+namespace {
+
+// One group of select words as one batch, from word `first` of the list.
+void WriteSelectGroup(FXCoefImage& image, int16_t slot, const FXEnvelopeRouting& r, int32_t group,
+                      const int32_t (&values)[4])
+{
+    const int32_t first = group == 0 ? 0 : r.groupSizes[0];
+    FXCoefBatch batch(image);
+    for (int32_t i = first; i < first + r.groupSizes[group]; ++i)
+        image.SetCoef(slot, r.selectWords[i], values[i]);
+}
+
+}  // namespace
+
+int32_t FXHandleEnvelopeRouting(int32_t command, FXParamHandlerArgs& args,
+                                const FXEnvelopeRouting& routing)
+{
+    if (command == FXCmdApply && args.image != nullptr) {
+        FXCoefImage& image = *args.image;
+        const int32_t s = FXCurrentValue(args, routing.sourceParam);
+        const int32_t groups = std::clamp(routing.groupCount, 1, 2);
+        if (s == 1 || s == 2) {
+            const int32_t c = FXPercentQ31(FXCurrentValue(args, routing.trimParam));
+            for (int32_t g = groups - 1; g >= 0; --g)
+                WriteSelectGroup(image, args.dspSlot, routing, g, routing.controlValues);
+            FXWriteBatches(image, args.dspSlot,
+                           {{{routing.trimWords[0], s == 1 ? c : 0},
+                             {routing.trimWords[1], s == 2 ? c : 0}}});
+        } else {
+            const int32_t e =
+                s == -1 ? 0 : std::clamp(FXCurrentValue(args, routing.selectParam), 0, 3);
+            FXWriteBatches(image, args.dspSlot,
+                           {{{routing.trimWords[0], 0}, {routing.trimWords[1], 0}}});
+            for (int32_t g = 0; g < groups; ++g)
+                WriteSelectGroup(image, args.dspSlot, routing, g, routing.rows[e]);
+        }
+    }
+    return FXDefaultParamHandler(command, args);
+}
+
 int32_t FXHandleSideBand(int32_t command, FXParamHandlerArgs& args, const FXSideBand& band)
 {
     if (command == FXCmdParseText) {
@@ -153,12 +208,10 @@ int32_t FXHandleSideBand(int32_t command, FXParamHandlerArgs& args, const FXSide
     }
     if (command == FXCmdApply && args.image != nullptr &&
         (args.param == band.cutoffParam || args.loading == 0)) {
-        const auto value = [&](int32_t param) {
-            return param == args.param ? args.value : FXGetParamValue(args.unit, param);
-        };
         FXWritePEQBandCoefs(*args.image, args.dspSlot, band.firstWord,
-                            value(band.cutoffParam) - 1, band.grid, value(band.qParam) + 5,
-                            value(band.gainParam), 3, 1);
+                            FXCurrentValue(args, band.cutoffParam) - 1, band.grid,
+                            FXCurrentValue(args, band.qParam) + 5,
+                            FXCurrentValue(args, band.gainParam), 3, 1);
     }
     return FXDefaultParamHandler(command, args);
 }

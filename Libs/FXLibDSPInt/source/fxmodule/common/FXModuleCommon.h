@@ -89,6 +89,10 @@ void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePat
 int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,
                              const FXLfoTypePatch& patch);
 
+// A parameter's value as a handler sees it: the changed parameter's new
+// value in place of its stored one, every other parameter's current value.
+int32_t FXCurrentValue(const FXParamHandlerArgs& args, int32_t param);
+
 // ---------------------------------------------------------------------------
 // Text scales.
 
@@ -124,6 +128,12 @@ template <int32_t Word>
 int32_t FXWetQ31Handler(int32_t command, FXParamHandlerArgs& args)
 {
     return FXHandleWetQ31(command, args, Word);
+}
+// A shared handler of one word, bound to the module's word.
+template <int32_t (*Handler)(int32_t, FXParamHandlerArgs&, int32_t), int32_t Word>
+int32_t FXWordHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return Handler(command, args, Word);
 }
 template <int32_t WordA, int32_t WordB>
 int32_t FXSwitchPairHandler(int32_t command, FXParamHandlerArgs& args)
@@ -165,6 +175,22 @@ void FXWetModulationCallback(const FXModulationArgs& args)
     FXModulateWet(args, {WetDryParam, SourceParam, AmountParam, WetWord, -1, false});
 }
 
+// The make-up gain of the limiters under a Src/Amt pair: when the source is
+// the pair's, gain + value x amount / 127 limited to -39..24 dB, through the
+// decibel table into the word.
+void FXModulateGainAdjust(const FXModulationArgs& args, int32_t sourceParam, int32_t gainParam,
+                          int32_t amountParam, int32_t word);
+// A modulation callback of the make-up gain pair and then the wet pair;
+// nothing while the slot is disabled.
+template <int32_t GainSource, int32_t Gain, int32_t GainAmount, int32_t GainWord,
+          int32_t WetDryParam, int32_t WetSource, int32_t WetAmount, int32_t WetWord>
+void FXGainAndWetModulationCallback(const FXModulationArgs& args)
+{
+    if (args.enabled == 0 || args.image == nullptr) return;
+    FXModulateGainAdjust(args, GainSource, Gain, GainAmount, GainWord);
+    FXModulateWet(args, {WetDryParam, WetSource, WetAmount, WetWord, -1, false});
+}
+
 // A Src/Amt modulation of a parameter value: base + value x amount / 127
 // (integer division), clamped to minimum..maximum.
 int32_t FXModulatedValue(int32_t base, int32_t sourceValue, int32_t amount, int32_t minimum,
@@ -197,6 +223,33 @@ struct FXWordValue {
 void FXWriteBatches(FXCoefImage& image, int16_t dspSlot,
                     std::initializer_list<std::initializer_list<FXWordValue>> groups);
 
+// The detector input of the limiter and the gate, from Envelope Source s
+// (-1 the D-mod, 0 the input, 1 and 2 the FX control inputs), Envelope
+// Select e and FX Ctrl Trim t; the changed parameter's new value counts.
+// From an FX control: the select words' groups in reverse order with the
+// control values, then the two trim words (t x 0x7fffffff / 100 on the
+// chosen control's word, 0 on the other). From the input or the D-mod: the
+// trim words 0, then the groups in order with the row of e (the D-mod: row
+// 0). Each group and the trim pair is one batch.
+struct FXEnvelopeRouting {
+    int32_t sourceParam;
+    int32_t selectParam;
+    int32_t trimParam;
+    int32_t trimWords[2];
+    int32_t groupCount;  // 1 or 2
+    int32_t groupSizes[2];
+    int32_t selectWords[4];  // in group order
+    int32_t controlValues[4];
+    int32_t rows[4][4];
+};
+int32_t FXHandleEnvelopeRouting(int32_t command, FXParamHandlerArgs& args,
+                                const FXEnvelopeRouting& routing);
+template <const FXEnvelopeRouting& Routing>
+int32_t FXEnvelopeRoutingHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandleEnvelopeRouting(command, args, Routing);
+}
+
 // A peaking side-chain band of three parameters (cutoff step 1.., Q step,
 // half-dB gain), written by FXWritePEQBandCoefs from the first word with
 // entry cutoff - 1 of the grid, Q x 10 = Q step + 5, output shift 3 and ten
@@ -213,6 +266,11 @@ struct FXSideBand {
     int32_t (*cutoffFromText)(const char* text);
 };
 int32_t FXHandleSideBand(int32_t command, FXParamHandlerArgs& args, const FXSideBand& band);
+template <const FXSideBand& Band>
+int32_t FXSideBandHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandleSideBand(command, args, Band);
+}
 
 // Writes a band that keeps a type or precision number in a word of its own,
 // so that the DSP never combines a larger number with the coefficients of a
