@@ -95,21 +95,10 @@ int32_t HandleBand(int32_t command, FXParamHandlerArgs& args, const BandParams& 
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t HandleBand1(int32_t command, FXParamHandlerArgs& args)
+template <const BandParams& Band, void (*Write)(FXCoefImage&, int16_t, const Values&)>
+int32_t BandHandler(int32_t command, FXParamHandlerArgs& args)
 {
-    return HandleBand(command, args, kBand1, WriteBand1);
-}
-int32_t HandleBand2(int32_t command, FXParamHandlerArgs& args)
-{
-    return HandleBand(command, args, kBand2, WriteBand2);
-}
-int32_t HandleBand3(int32_t command, FXParamHandlerArgs& args)
-{
-    return HandleBand(command, args, kBand3, WriteBand3);
-}
-int32_t HandleBand4(int32_t command, FXParamHandlerArgs& args)
-{
-    return HandleBand(command, args, kBand4, WriteBand4);
+    return HandleBand(command, args, Band, Write);
 }
 
 void FormatBand1Type(FXTextBuffer& out, int32_t value, const FXFormatContext&)
@@ -138,22 +127,22 @@ void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, d
 // clang-format off
 //        name  label                       type  byte shift width min    max   def   len flags    text                                 handler
 FX_PARAM(p0,   "Trim:",                    u16,  2,   6,    7,    0,     100,  100,  3,  0x8022,  FXTextFormat("%d"),                  FXPercentQ31Handler<kTrimWord>);
-FX_PARAM(p1,   "Band1 Type:",              u8,   3,   5,    1,    0,     1,    1,    0,  0x8020,  FXTextFunc(FormatBand1Type),  HandleBand1);
-FX_PARAM(p2,   "Band4 Type:",              u8,   3,   6,    1,    0,     1,    1,    0,  0x8020,  FXTextFunc(FormatBand4Type),  HandleBand4);
+FX_PARAM(p1,   "Band1 Type:",              u8,   3,   5,    1,    0,     1,    1,    0,  0x8020,  FXTextFunc(FormatBand1Type),  (BandHandler<kBand1, WriteBand1>));
+FX_PARAM(p2,   "Band4 Type:",              u8,   3,   6,    1,    0,     1,    1,    0,  0x8020,  FXTextFunc(FormatBand4Type),  (BandHandler<kBand4, WriteBand4>));
 FX_PARAM(p3,   "Band2 Dynamic Gain Src:",  u16,  9,   4,    6,    0,     37,   6,    0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
-FX_PARAM(p4,   "Amt [dB]:",                s16,  10,  2,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),  HandleBand2);
-FX_PARAM(p5,   "Band1 Cutoff [Hz]:",       u16,  3,   7,    7,    0,     98,   6,    4,  0x8026,  FXTextFunc(FXFormatBand1Cutoff),  HandleBand1);
-FX_PARAM(p6,   "Q:",                       u16,  4,   6,    7,    0,     95,   5,    4,  0x8026,  FXTextFunc(FXFormatQ),  HandleBand1);
-FX_PARAM(p7,   "Gain [dB]:",               s16,  5,   5,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),  HandleBand1);
-FX_PARAM(p8,   "Band2 Cutoff [Hz]:",       u16,  6,   4,    10,   0,     995,  95,   5,  0x8026,  FXTextFunc(FXFormatBand2Cutoff),  HandleBand2);
-FX_PARAM(p9,   "Q:",                       u16,  7,   6,    7,    0,     95,   5,    4,  0x8026,  FXTextFunc(FXFormatQ),  HandleBand2);
-FX_PARAM(p10,  "Gain [dB]:",               s16,  8,   5,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),  HandleBand2);
-FX_PARAM(p11,  "Band3 Cutoff [Hz]:",       u16,  11,  1,    7,    0,     97,   60,   5,  0x8026,  FXTextFunc(FXFormatBand3Cutoff),  HandleBand3);
-FX_PARAM(p12,  "Q:",                       u16,  12,  0,    7,    0,     95,   5,    4,  0x8026,  FXTextFunc(FXFormatQ),  HandleBand3);
-FX_PARAM(p13,  "Gain [dB]:",               s16,  12,  7,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),  HandleBand3);
-FX_PARAM(p14,  "Band4 Cutoff [Hz]:",       u16,  13,  6,    8,    0,     195,  95,   5,  0x8026,  FXTextFunc(FXFormatBand4Cutoff),  HandleBand4);
-FX_PARAM(p15,  "Q:",                       u16,  14,  6,    7,    0,     95,   5,    4,  0x8026,  FXTextFunc(FXFormatQ),  HandleBand4);
-FX_PARAM(p16,  "Gain [dB]:",               s16,  15,  5,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),  HandleBand4);
+FX_PARAM(p4,   "Amt [dB]:",                s16,  10,  2,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),  (BandHandler<kBand2, WriteBand2>));
+FX_PARAM(p5,   "Band1 Cutoff [Hz]:",       u16,  3,   7,    7,    0,     98,   6,    4,  0x8026,  FXTextFunc(FXFormatBand1Cutoff),  (BandHandler<kBand1, WriteBand1>));
+FX_PARAM(p6,   "Q:",                       u16,  4,   6,    7,    0,     95,   5,    4,  0x8026,  FXTextFunc(FXFormatQ),  (BandHandler<kBand1, WriteBand1>));
+FX_PARAM(p7,   "Gain [dB]:",               s16,  5,   5,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),  (BandHandler<kBand1, WriteBand1>));
+FX_PARAM(p8,   "Band2 Cutoff [Hz]:",       u16,  6,   4,    10,   0,     995,  95,   5,  0x8026,  FXTextFunc(FXFormatBand2Cutoff),  (BandHandler<kBand2, WriteBand2>));
+FX_PARAM(p9,   "Q:",                       u16,  7,   6,    7,    0,     95,   5,    4,  0x8026,  FXTextFunc(FXFormatQ),  (BandHandler<kBand2, WriteBand2>));
+FX_PARAM(p10,  "Gain [dB]:",               s16,  8,   5,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),  (BandHandler<kBand2, WriteBand2>));
+FX_PARAM(p11,  "Band3 Cutoff [Hz]:",       u16,  11,  1,    7,    0,     97,   60,   5,  0x8026,  FXTextFunc(FXFormatBand3Cutoff),  (BandHandler<kBand3, WriteBand3>));
+FX_PARAM(p12,  "Q:",                       u16,  12,  0,    7,    0,     95,   5,    4,  0x8026,  FXTextFunc(FXFormatQ),  (BandHandler<kBand3, WriteBand3>));
+FX_PARAM(p13,  "Gain [dB]:",               s16,  12,  7,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),  (BandHandler<kBand3, WriteBand3>));
+FX_PARAM(p14,  "Band4 Cutoff [Hz]:",       u16,  13,  6,    8,    0,     195,  95,   5,  0x8026,  FXTextFunc(FXFormatBand4Cutoff),  (BandHandler<kBand4, WriteBand4>));
+FX_PARAM(p15,  "Q:",                       u16,  14,  6,    7,    0,     95,   5,    4,  0x8026,  FXTextFunc(FXFormatQ),  (BandHandler<kBand4, WriteBand4>));
+FX_PARAM(p16,  "Gain [dB]:",               s16,  15,  5,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),  (BandHandler<kBand4, WriteBand4>));
 FX_PARAM(p17,  "Wet/Dry:",                 u16,  0,   1,    7,    0,     100,  100,  3,  0x8022,  FXTextFunc(FXFormatWetDry),  FXWetQ31Handler<kWetWord>);
 FX_PARAM(p18,  "Src:",                     u16,  1,   0,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_PARAM(p19,  "Amt:",                     s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
