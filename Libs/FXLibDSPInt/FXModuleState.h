@@ -33,4 +33,5 @@ private:
 
 // Returns every piece of the cores' process-wide state to its start value
 // (every tempo cell to 12000). Called by FXResetLibrary.
+// It also clears the overdrive wahs' last switch-source values.
 void FXResetModuleState();

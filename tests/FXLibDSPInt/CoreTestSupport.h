@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,32 @@ protected:
         return log;
     }
 
+    // The DSP writes as (offset, word count) pairs: the write order and the
+    // transfers of a handler.
+    std::vector<std::pair<int32_t, size_t>> Shape() const
+    {
+        std::vector<std::pair<int32_t, size_t>> shape;
+        for (const auto& entry : Log()) shape.emplace_back(entry.first, entry.second.size());
+        return shape;
+    }
+
+    // A handler applied to a value, and the DSP writes it must make.
+    struct HandlerLogCase {
+        const char* name;
+        FXParamHandler handler;
+        int32_t value;
+        WordLog log;
+    };
+    void CheckHandlerLogs(std::initializer_list<HandlerLogCase> cases)
+    {
+        for (const HandlerLogCase& row : cases) {
+            SCOPED_TRACE(row.name);
+            dsp.Forget();
+            EXPECT_EQ(Apply(row.handler, row.value), 0);
+            EXPECT_EQ(Log(), row.log);
+        }
+    }
+
     ScopedEffect plain{kPlainType, &PlainTestEffect()};
     FXCoefImage image;
     FXParamHandlerArgs args;
@@ -81,6 +108,36 @@ inline std::string FormatText(FXFormatter formatter, int32_t value,
     FXTextBuffer out;
     formatter(out, value, context);
     return out.Text();
+}
+
+// Formatter texts: each value's text.
+struct FormatCase {
+    FXFormatter formatter;
+    int32_t value;
+    const char* expected;
+};
+inline void CheckFormats(std::initializer_list<FormatCase> cases,
+                         const FXFormatContext& context = {})
+{
+    for (const FormatCase& row : cases) {
+        SCOPED_TRACE(row.expected);
+        EXPECT_EQ(FormatText(row.formatter, row.value, context), row.expected);
+    }
+}
+
+// Typed-text converters: each text's step.
+struct ConvertCase {
+    const char* name;
+    int32_t (*convert)(const char*);
+    const char* text;
+    int32_t expected;
+};
+inline void CheckConversions(std::initializer_list<ConvertCase> cases)
+{
+    for (const ConvertCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.convert(row.text), row.expected);
+    }
 }
 
 }  // namespace fxtest

@@ -91,22 +91,13 @@ TEST_F(DynamicsWords, TypedRatios)
 
 TEST(DynamicsTexts, RatioAndGainAdjust)
 {
-    struct Case {
-        FXFormatter formatter;
-        int32_t value;
-        const char* expected;
-    };
-    const Case cases[] = {
+    fxtest::CheckFormats({
         {FXFormatRatio, 0, "1.0 : 1"},     {FXFormatRatio, 25, "3.5 : 1"},
         {FXFormatRatio, 90, "10.0 : 1"},   {FXFormatRatio, 91, "11.0 : 1"},
         {FXFormatRatio, 130, "50.0 : 1"},  {FXFormatRatio, 131, "Inf : 1"},
         {FXFormatGainAdjust, -39, "-Inf"}, {FXFormatGainAdjust, -38, "-38"},
         {FXFormatGainAdjust, 0, "+0"},     {FXFormatGainAdjust, 24, "+24"},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.expected);
-        EXPECT_EQ(FormatText(row.formatter, row.value), row.expected);
-    }
+    });
 }
 
 class MultibandPage : public CoreWordsTest {
@@ -174,12 +165,7 @@ TEST_F(MultibandPage, TypedTextsAndPageTexts)
 
 TEST(PEQBandTexts, CutoffFormattersAtTheirEnds)
 {
-    struct Case {
-        FXFormatter formatter;
-        int32_t value;
-        const char* expected;
-    };
-    const Case cases[] = {
+    fxtest::CheckFormats({
         {FXFormatBand1Cutoff, 0, "20"},      {FXFormatBand1Cutoff, 97, "990"},
         {FXFormatBand1Cutoff, 98, "1.00k"},  {FXFormatBand2Cutoff, 0, "50"},
         {FXFormatBand2Cutoff, 995, "10.00k"}, {FXFormatBand2Cutoff, 120, "1.25k"},
@@ -190,22 +176,12 @@ TEST(PEQBandTexts, CutoffFormattersAtTheirEnds)
         {FXFormatODMidQ, 4, "1.5"},          {FXFormatODMidQ, 8, "3.5"},
         {FXFormatODMidQ, 9, "4.0"},          {FXFormatODMidQ, 10, "5.0"},
         {FXFormatODMidQ, 15, "10.0"},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.expected);
-        EXPECT_EQ(FormatText(row.formatter, row.value), row.expected);
-    }
+    });
 }
 
 TEST(PEQBandTexts, TypedCutoffsPerBand)
 {
-    struct Case {
-        const char* name;
-        int32_t (*convert)(const char*);
-        const char* text;
-        int32_t expected;
-    };
-    const Case cases[] = {
+    fxtest::CheckConversions({
         {"band 1 0.5 kHz", FXBand1CutoffFromText, "0.5", 48},
         {"band 1 1 kHz", FXBand1CutoffFromText, "1", 98},
         {"band 1 20 Hz", FXBand1CutoffFromText, "20", 0},
@@ -233,11 +209,7 @@ TEST(PEQBandTexts, TypedCutoffsPerBand)
         {"band 4 20000 Hz", FXBand4CutoffFromText, "20000", 195},
         {"band 4 300", FXBand4CutoffFromText, "300", 0},
         {"band 4 text", FXBand4CutoffFromText, "abc", 0},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.convert(row.text), row.expected);
-    }
+    });
 }
 
 TEST(PEQBandTexts, BandTypesAndShortQSteps)

@@ -8,9 +8,15 @@
 #include <cstring>
 #include <string>
 
+#include "Libs/FXLibDSPInt/FXBassTube.h"
+#include "Libs/FXLibDSPInt/FXDynamics.h"
 #include "Libs/FXLibDSPInt/FXEffectTable.h"
 #include "Libs/FXLibDSPInt/FXFormatters.h"
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
+#include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXOverdrive.h"
+#include "Libs/FXLibDSPInt/FXPEQBands.h"
+#include "Libs/FXLibDSPInt/FXReverbCores.h"
 
 namespace {
 
@@ -29,6 +35,23 @@ void BuildOnce()
     (void)built;
 }
 
+// The shared cores' handlers that modules bind with their own indices.
+int32_t Ratio(int32_t c, FXParamHandlerArgs& a) { return FXHandleRatio(c, a, 5); }
+int32_t PEQQ(int32_t c, FXParamHandlerArgs& a) { return FXHandlePEQQ(c, a, 3, 2, 3, 10, 3); }
+int32_t MidCutoff(int32_t c, FXParamHandlerArgs& a) { return FXHandleODMidCutoff(c, a, 1, 3, 4, 24); }
+int32_t MidQ(int32_t c, FXParamHandlerArgs& a) { return FXHandleODMidQ(c, a, 0, 2, 4, 24); }
+int32_t LowCutoff(int32_t c, FXParamHandlerArgs& a) { return FXHandleODLowCutoff(c, a, 21, 12); }
+int32_t ReverbTime(int32_t c, FXParamHandlerArgs& a)
+{
+    static const FXReverbTimeTables tables = FXMakeReverbTimeTables({{5450, 5278, 4846, 4798}}, 100);
+    return FXHandleReverbTime(c, a, 47, tables);
+}
+int32_t TubeLowCut(int32_t c, FXParamHandlerArgs& a) { return FXHandleTubeLowCut(c, a, 4, 2, 3); }
+int32_t TubeGain(int32_t c, FXParamHandlerArgs& a) { return FXHandleTubeGain(c, a, 9); }
+int32_t TubeOut(int32_t c, FXParamHandlerArgs& a) { return FXHandleTubeOutLevel(c, a, 16); }
+constexpr FXParamHandler kCoreHandlers[] = {Ratio,     PEQQ,       MidCutoff,  MidQ,    LowCutoff,
+                                            ReverbTime, TubeLowCut, TubeGain,  TubeOut};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -43,6 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)FXParseFixed5(text.c_str());
     (void)FXParseMid1Cutoff(text.c_str());
     (void)FXParseMid2Cutoff(text.c_str());
+    for (auto convert : {FXBand1CutoffFromText, FXBand2CutoffFromText, FXBand3CutoffFromText,
+                         FXBand4CutoffFromText, FXTubeLowCutFromText, FXHighCutFromText,
+                         FXRatioFromText, FXThresholdFromText})
+        (void)convert(text.c_str());
+    Check(FXTubeLowCutFromText(text.c_str()) >= 0 && FXTubeLowCutFromText(text.c_str()) <= 104);
+    Check(FXHighCutFromText(text.c_str()) >= 0 && FXHighCutFromText(text.c_str()) <= 101);
+    for (FXParamHandler handler : kCoreHandlers) {
+        FXParamHandlerArgs args;
+        args.valueType = FXValueType_u16;
+        args.text = text.c_str();
+        (void)handler(FXCmdParseText, args);
+    }
     if (!text.empty() && text.size() <= 6 &&
         text.find_first_not_of("0123456789") == std::string::npos)
         Check(FXParseFixed3(text.c_str()) == std::atoi(text.c_str()) * 1000);

@@ -2,6 +2,7 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code arrives; the comment after a row names the text and
 // handler it is meant to get.
+#include "Libs/FXLibDSPInt/FXBassTube.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 FX_PARAM(p0,   "Wet/Dry:",       u16,  0,   1,    7,    0,     100,  100,  3,  0x8022,  FXTextFunc(FXFormatWetDry),  FXDefaultParamHandler);  // handler own
 FX_PARAM(p1,   "Src:",           u16,  1,   0,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_PARAM(p2,   "Amt:",           s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
-FX_PARAM(p3,   "Amp Type:",      u16,  3,   5,    3,    0,     6,    4,    2,  0x8020,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatBassAmpType; handler FXHandleBassAmpType
+FX_PARAM(p3,   "Amp Type:",      u16,  3,   5,    3,    0,     6,    4,    2,  0x8020,  FXTextFunc(FXFormatBassAmpType),  FXHandleBassAmpType);
 FX_PARAM(p4,   "Volume:",        u16,  4,   0,    7,    0,     100,  35,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
 FX_PARAM(p5,   "Src:",           u16,  4,   7,    6,    0,     37,   0,    2,  0xc020,  FXTextFormat("%d"),                  FXDefaultParamHandler);
 FX_PARAM(p6,   "Amt:",           s16,  5,   5,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);

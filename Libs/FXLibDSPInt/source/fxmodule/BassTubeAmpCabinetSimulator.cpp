@@ -2,6 +2,7 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code arrives; the comment after a row names the text and
 // handler it is meant to get.
+#include "Libs/FXLibDSPInt/FXBassTube.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 
 namespace {
@@ -19,8 +20,8 @@ FX_PARAM(p8,   "Bass:",               u16,  7,   3,    7,    0,     100,  75,   
 FX_PARAM(p9,   "Middle:",             u16,  8,   2,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
 FX_PARAM(p10,  "Treble:",             u16,  9,   1,    7,    0,     100,  65,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
 FX_PARAM(p11,  "Presence:",           u16,  10,  0,    7,    0,     100,  60,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p12,  "Cabinet Simulator:",  u8,   10,  7,    1,    0,     1,    1,    1,  0x8020,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatCabinetSimulator; handler own
-FX_PARAM(p13,  "Cabinet Type:",       u16,  11,  0,    4,    0,     11,   7,    0,  0x8020,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatBassCabinet; handler own
+FX_PARAM(p12,  "Cabinet Simulator:",  u8,   10,  7,    1,    0,     1,    1,    1,  0x8020,  FXTextFunc(FXFormatCabinetSimulator),  FXDefaultParamHandler);  // handler own
+FX_PARAM(p13,  "Cabinet Type:",       u16,  11,  0,    4,    0,     11,   7,    0,  0x8020,  FXTextFunc(FXFormatBassCabinet),  FXDefaultParamHandler);  // handler own
 
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13

@@ -2,6 +2,7 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code arrives; the comment after a row names the text and
 // handler it is meant to get.
+#include "Libs/FXLibDSPInt/FXAmpCabinet.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 
 namespace {
@@ -19,7 +20,7 @@ FX_PARAM(p8,   "Amt:",       s16,  1,   6,    8,    -100,  100,  0,    3,  0x802
 FX_PARAM(p9,   "Src:",       u16,  8,   7,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_PARAM(p10,  "Amt:",       s16,  9,   5,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
 FX_PARAM(p11,  "Trim:",      u16,  11,  6,    7,    0,     100,  100,  3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p12,  "Type:",      u16,  12,  5,    4,    0,     9,    0,    0,  0x8020,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatGuitarCabinet; handler own (FXHandleCabinetType)
+FX_PARAM(p12,  "Type:",      u16,  12,  5,    4,    0,     9,    0,    0,  0x8020,  FXTextFunc(FXFormatGuitarCabinet),  FXDefaultParamHandler);  // handler own (FXHandleCabinetType)
 FX_PARAM(p13,  "Air:",       u16,  13,  1,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
 
 constexpr const FXParamDesc* kParams[] = {

@@ -2,6 +2,7 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code arrives; the comment after a row names the text and
 // handler it is meant to get.
+#include "Libs/FXLibDSPInt/FXAmpCabinet.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 
 namespace {
@@ -20,7 +21,7 @@ FX_PARAM(p9,   "Middle:",             u16,  8,   4,    7,    0,     100,  80,   
 FX_PARAM(p10,  "Treble:",             u16,  9,   3,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler FXHandleAmpTreble
 FX_PARAM(p11,  "Cut(ZEB)/Presence:",  u16,  10,  2,    7,    0,     100,  40,   3,  0x8022,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatPlainNumber; handler FXHandleAmpPresence
 FX_PARAM(p12,  "Trim:",               u16,  22,  6,    7,    0,     100,  100,  3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p13,  "Type:",               u16,  23,  5,    4,    0,     9,    0,    0,  0x8020,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatGuitarCabinet; handler FXHandleCabinetType
+FX_PARAM(p13,  "Type:",               u16,  23,  5,    4,    0,     9,    0,    0,  0x8020,  FXTextFunc(FXFormatGuitarCabinet),  FXDefaultParamHandler);  // handler FXHandleCabinetType
 FX_PARAM(p14,  "Air:",                u16,  24,  1,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
 
 constexpr const FXParamDesc* kParams[] = {

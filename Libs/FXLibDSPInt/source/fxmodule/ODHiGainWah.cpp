@@ -3,6 +3,7 @@
 // module's own code arrives; the comment after a row names the text and
 // handler it is meant to get.
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXOverdrive.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/Overdrive_common.h"
 
 namespace {
@@ -27,4 +28,4 @@ constexpr int32_t kInitialWords[64] = {
 }  // namespace
 
 FX_EFFECT(ODHiGainWah, "OD/Hi.Gain Wah", kParams, kInitialWords, 21,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+          FXSetupStandIn, FXModulateODWah, FXWriteODLevel);

@@ -3,6 +3,7 @@
 // module's own code arrives; the comment after a row names the text and
 // handler it is meant to get.
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXOverdrive.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/Overdrive_common.h"
 
 namespace {
@@ -29,4 +30,4 @@ constexpr int32_t kInitialWords[96] = {
 }  // namespace
 
 FX_EFFECT(ODHyperGainWah, "OD/HyperGain Wah", kParams, kInitialWords, 21,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+          FXSetupStandIn, FXModulateODWah, FXWriteODLevel);

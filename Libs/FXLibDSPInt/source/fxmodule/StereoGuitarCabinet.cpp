@@ -2,6 +2,7 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code arrives; the comment after a row names the text and
 // handler it is meant to get.
+#include "Libs/FXLibDSPInt/FXAmpCabinet.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 
 namespace {
@@ -11,7 +12,7 @@ FX_PARAM(p0,  "Wet/Dry:",  u16,  0,   1,    7,    0,     100,  100,  3,  0x8022,
 FX_PARAM(p1,  "Src:",      u16,  1,   0,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_PARAM(p2,  "Amt:",      s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
 FX_PARAM(p3,  "Trim:",     u16,  2,   6,    7,    0,     100,  100,  3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p4,  "Type:",     u16,  3,   5,    4,    0,     9,    0,    0,  0x8020,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatGuitarCabinet; handler own (FXHandleCabinetType)
+FX_PARAM(p4,  "Type:",     u16,  3,   5,    4,    0,     9,    0,    0,  0x8020,  FXTextFunc(FXFormatGuitarCabinet),  FXDefaultParamHandler);  // handler own (FXHandleCabinetType)
 FX_PARAM(p5,  "Air:",      u16,  4,   1,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
 
 constexpr const FXParamDesc* kParams[] = {

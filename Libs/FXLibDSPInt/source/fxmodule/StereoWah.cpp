@@ -3,6 +3,7 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code arrives; the comment after a row names the text and
 // handler it is meant to get.
+#include "Libs/FXLibDSPInt/FXWah.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 //        name  label                    type  byte shift width min    max     def    len flags    text                                 handler
 FX_PARAM(p0,   "Frequency Bottom:",     u16,  3,   5,    7,    0,     100,    5,     3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
 FX_PARAM(p1,   "Frequency Top:",        u16,  4,   4,    7,    0,     100,    35,    3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p2,   "Sweep Mode:",           u16,  5,   3,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatSweepMode; handler own
+FX_PARAM(p2,   "Sweep Mode:",           u16,  5,   3,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatSweepMode),  FXDefaultParamHandler);  // handler own
 FX_PARAM(p3,   "Src:",                  u16,  5,   5,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_PARAM(p4,   "Respns:",               u16,  6,   3,    7,    0,     100,    100,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
 FX_PARAM(p5,   "Envelope Sens:",        u16,  7,   2,    7,    0,     100,    100,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
