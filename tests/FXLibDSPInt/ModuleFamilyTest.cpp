@@ -160,3 +160,47 @@ TEST(ModuleFamily, OneBasedAndListTexts)
 }
 
 }  // namespace
+
+namespace {
+
+// The wet-modulation template with and without a dry word and with
+// negative levels kept or cut (the forms later modules use).
+TEST(ModuleFamily, WetModulationCallbackForms)
+{
+    FXResetLibrary();
+    fxtest::RecordingDSP dsp;
+    dsp.units = 1;
+    FXSetDSPAccess(&dsp);
+    CFXLibInterface* lib = FXGetLibInterface();
+    lib->Init();
+    ASSERT_TRUE(lib->SetEffect(0, 1, nullptr));  // the compressor: Wet/Dry 9, Src 10, Amt 11
+    ASSERT_TRUE(FXSetParam(0, 9, 20));
+    ASSERT_TRUE(FXSetParam(0, 10, 3));
+    ASSERT_TRUE(FXSetParam(0, 11, -100));
+    FXCoefImage image;
+    image.BeginBatch(true);
+    FXModulationArgs args;
+    args.image = &image;
+    args.dspSlot = 0;
+    args.enabled = 1;
+    args.unit = 0;
+    args.source = 3;
+    args.value = 127;  // 20 - 100 = -80
+    FXWetModulationCallback<9, 10, 11, 40>(args);
+    EXPECT_EQ(image.coef[40], 0);
+    FXWetModulationCallback<9, 10, 11, 41, -1, true>(args);
+    EXPECT_EQ(image.coef[41], -1717986917);  // -80 % kept
+    args.value = 10;                          // 20 - 7
+    FXWetModulationCallback<9, 10, 11, 44, 45>(args);
+    EXPECT_EQ(image.coef[44], static_cast<int32_t>(int64_t{13} * 0x7fffffff / 100));
+    EXPECT_EQ(image.coef[45], static_cast<int32_t>(int64_t{87} * 0x7fffffff / 100));
+    args.enabled = 0;
+    FXWetModulationCallback<9, 10, 11, 43>(args);
+    EXPECT_EQ(image.coef[43], 0);
+    image.coef[43] = 5;
+    FXWetModulationCallback<9, 10, 11, 43>(args);
+    EXPECT_EQ(image.coef[43], 5);
+    FXResetLibrary();
+}
+
+}  // namespace

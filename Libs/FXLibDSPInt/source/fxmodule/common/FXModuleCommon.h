@@ -166,13 +166,14 @@ struct FXWetModulation {
 // FXModulateWetLevel with the pair's wiring (acts only when the source is
 // the pair's).
 void FXModulateWet(const FXModulationArgs& args, const FXWetModulation& pair);
-// A modulation callback that only modulates the wet level; nothing while
-// the slot is disabled.
-template <int32_t WetDryParam, int32_t SourceParam, int32_t AmountParam, int32_t WetWord>
+// A modulation callback that only modulates the wet level (and the dry
+// word, when one is given); nothing while the slot is disabled.
+template <int32_t WetDryParam, int32_t SourceParam, int32_t AmountParam, int32_t WetWord,
+          int32_t DryWord = -1, bool KeepNegative = false>
 void FXWetModulationCallback(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
-    FXModulateWet(args, {WetDryParam, SourceParam, AmountParam, WetWord, -1, false});
+    FXModulateWet(args, {WetDryParam, SourceParam, AmountParam, WetWord, DryWord, KeepNegative});
 }
 
 // The make-up gain of the limiters under a Src/Amt pair: when the source is
