@@ -67,6 +67,12 @@ std::array<GridData, FXGridCount> BuildGrids()
     // Overdrive mid 2: steps 0..55.
     for (uint32_t v = 0; v <= 55; ++v)
         AddEntry(g[7], v < 6 ? v * 100 + 500 : (v <= 24 ? v * 200 : v * 500 - 7500));
+    // Side-chain band of the limiter: steps 1..200, entry = step - 1 (20 Hz
+    // steps up to 1 kHz, then 50 Hz up to 5 kHz, then 100 Hz up to 12 kHz).
+    for (uint32_t v = 1; v <= 200; ++v)
+        AddEntry(g[8], v <= 50 ? v * 20 : (v <= 130 ? (v - 30) * 50 : (v - 80) * 100));
+    // Side-chain band of the gate: steps 1..600 of 20 Hz, entry = step - 1.
+    for (uint32_t v = 1; v <= 600; ++v) AddEntry(g[9], v * 20);
     for (int set = 0; set < 12; ++set)
         for (uint16_t hz : kGEQBands[set]) AddEntry(g[11 + set], hz);
     return g;

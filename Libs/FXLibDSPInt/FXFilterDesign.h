@@ -19,6 +19,9 @@
 // grid numbers (0-24) are not defined here yet: a writer given one, or an
 // entry outside its grid, writes nothing.
 //
+// Grids 8 and 9 are the side-chain band scales of the limiter and the gate
+// (entry = step - 1; see BuildGrids).
+//
 // Every writer's words form one batch of the image: a batch is opened when
 // none is open, and unless the image holds its batch it is closed and the
 // dirty range sent in one transfer.

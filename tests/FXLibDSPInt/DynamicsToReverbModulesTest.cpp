@@ -136,7 +136,12 @@ TEST_F(DynamicsToReverbModules, EveryParameterMatchesItsRow)
             EXPECT_EQ(p->defaultValue, e.defaultValue);
             EXPECT_EQ(s.maxTextLength, e.len);
             EXPECT_EQ(s.flags, e.flags);
-            EXPECT_NE(s.handler, nullptr);  // the default or the module's own
+            // Modulation sources are only stored; every other parameter has
+            // the handler its module gives it.
+            if (s.flags & FXFlagModSource)
+                EXPECT_EQ(s.handler, &FXDefaultParamHandler);
+            else
+                EXPECT_NE(s.handler, nullptr);
             if (e.formatter)
             {
                 EXPECT_EQ(p->textKind, FXTextKindFormatter);

@@ -1,11 +1,20 @@
 // "Multiband Limiter" (effect type 3): three-band limiter; its whole page is the multiband limiter core's.
-// Handlers, formatters and callbacks are the library's stand-ins until the
-// module's own code arrives; the comment after a row names the text and
-// handler it is meant to get.
-#include "Libs/FXLibDSPInt/FXModuleDescs.h"
+// The module adds its level, modulation and setup callbacks.
+#include "Libs/FXLibDSPInt/FXDelayTime.h"
+#include "Libs/FXLibDSPInt/FXDynamics.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/MultibandLimiter_common.h"
 
 namespace {
+
+constexpr int32_t kWetDry = 10;
+constexpr int32_t kWetWord = 7;
+
+void Setup(FXCoefImage& image, int16_t dspSlot)
+{
+    FXLowerProgramEntries(image, dspSlot, {104});
+    FXShiftAddressPair(image, dspSlot, 105, 107);
+}
 
 constexpr const FXParamDesc* kParams[] = {
     &FXMultibandLimiterParam0, &FXMultibandLimiterParam1, &FXMultibandLimiterParam2,
@@ -20,5 +29,6 @@ constexpr int32_t kInitialWords[25] = {
 
 }  // namespace
 
-FX_EFFECT(MultibandLimiter, "Multiband Limiter", kParams, kInitialWords, 10,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+FX_EFFECT(MultibandLimiter, "Multiband Limiter", kParams, kInitialWords, kWetDry,
+          Setup, (FXGainAndWetModulationCallback<8, 7, 9, 6, kWetDry, 11, 12, kWetWord>),
+          (FXWetLevelCallback<kWetDry, kWetWord>));

@@ -1,0 +1,5 @@
+// The last-host-tempo cells of the tempo-synced effect modules.
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
+
+FXTempoCell FXTempoMultiModeFilter;
+FXTempoCell FXTempoStereoRandomFilter;

@@ -1,0 +1,206 @@
+// The module family's shared helpers, and the rule that a module with its
+// own code keeps no stand-in: every handler, formatter and callback of the
+// types listed is the module's own or a shared one.
+#include <gtest/gtest.h>
+
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
+#include "tests/FXLibDSPInt/FXTestSupport.h"
+
+namespace {
+
+// The types whose modules have their own code.
+constexpr int32_t kModuleTypes[] = {1, 2, 3, 4, 5, 6, 7, 9, 12, 13, 154, 171};
+
+TEST(ModuleFamily, ModulesWithTheirOwnCodeKeepNoStandIn)
+{
+    FXBuildEffectIndex();
+    for (int32_t type : kModuleTypes) {
+        SCOPED_TRACE(type);
+        const FXEffectDesc* desc = FXEffectTable[type];
+        ASSERT_NE(desc, nullptr);
+        EXPECT_NE(desc->setup, &FXSetupStandIn);
+        EXPECT_NE(desc->modulation, &FXModulationStandIn);
+        EXPECT_NE(desc->level, &FXLevelStandIn);
+        EXPECT_NE(desc->setup, nullptr);
+        for (int32_t p = 0; p < desc->paramCount; ++p) {
+            SCOPED_TRACE(p);
+            const FXParamDesc* param = desc->params[p];
+            EXPECT_NE(param->formatter, &FXFormatDecimalStandIn);
+            ASSERT_NE(param->spec->handler, nullptr);
+            // Only the stored values keep the default handler: modulation
+            // sources and amounts without a text scale of their own.
+            if (param->spec->handler == &FXDefaultParamHandler) {
+                EXPECT_TRUE((param->spec->flags & FXFlagModSource) ||
+                            std::string(param->label) == "Amt:")
+                    << param->label;
+            }
+        }
+    }
+    FXFreeEffectIndex();
+}
+
+TEST(ModuleFamily, PercentScalesAndAddresses)
+{
+    EXPECT_EQ(FXPercentQ31(100), 0x7fffffff);
+    EXPECT_EQ(FXPercentQ31(50), 0x3fffffff);
+    EXPECT_EQ(FXPercentQ31(1), 21474836);
+    EXPECT_EQ(FXPercent24(35), 2936012);
+    EXPECT_EQ(FXPercent24(100), 0x7fffff);
+    EXPECT_EQ(FXPercent24Inverted(0), 0x7fffff);
+    EXPECT_EQ(FXPercent24Inverted(100), 0);
+    EXPECT_EQ(FXSlotAddress(0, 1024), 1024);
+    EXPECT_EQ(FXSlotAddress(2, 28), 524316);
+    EXPECT_EQ(FXModulatedValue(5, 127, 63, -39, 24), 24);
+    EXPECT_EQ(FXModulatedValue(5, 32, -63, -39, 24), -10);  // -15.87 toward zero
+    EXPECT_EQ(FXModulatedValue(5, -127, 63, -39, 24), -39);
+}
+
+TEST(ModuleFamily, LoweredEntriesOnlyInSlotsFiveAndSixAndInsideTheImage)
+{
+    for (int16_t slot : {0, 4, 5, 6, 7}) {
+        SCOPED_TRACE(slot);
+        FXCoefImage image;
+        ASSERT_TRUE(image.SetProgramEntry(10, 0x0100, 0x12345678));
+        ASSERT_TRUE(image.SetProgramEntry(203, 0x8000, 7));
+        FXLowerProgramEntries(image, slot, {10, 203, 204, 206, -1});
+        const bool lowered = slot == 5 || slot == 6;
+        uint16_t upper;
+        uint32_t lower;
+        ASSERT_TRUE(image.GetProgramEntry(10, upper, lower));
+        EXPECT_EQ(upper, lowered ? 0xfd00 : 0x0100);  // 0x100 - 0x400, modulo 65536
+        EXPECT_EQ(lower, 0x12345678u);
+        ASSERT_TRUE(image.GetProgramEntry(203, upper, lower));
+        EXPECT_EQ(upper, lowered ? 0x7c00 : 0x8000);
+        EXPECT_EQ(lower, 7u);
+    }
+}
+
+TEST(ModuleFamily, LfoTypePatchKeepsTheOtherBits)
+{
+    constexpr FXLfoTypePatch patch = {4, 0, 1, 9, 31, 25, 1, {0, 65, 66}, nullptr};
+    FXCoefImage image;
+    ASSERT_TRUE(image.SetProgramEntry(4, 0xfe0f, 0xffffffff));
+    ASSERT_TRUE(image.SetProgramEntry(0, 0x0003, 0xffffffff));
+    ASSERT_TRUE(image.SetProgramEntry(1, 0x1234, 0xabcdef00));
+    FXApplyLfoTypePatch(image, 7, patch, 2);
+    uint16_t upper;
+    uint32_t lower;
+    ASSERT_TRUE(image.GetProgramEntry(4, upper, lower));
+    EXPECT_EQ(upper, 0xfe1f);  // bits 4-8 = 1
+    EXPECT_EQ(lower, 0xffffffffu);
+    // Slot 7: address 1151 needs 11 bits; the bit past the field lands on
+    // bit 29 of the lower part, which was already set.
+    ASSERT_TRUE(image.GetProgramEntry(0, upper, lower));
+    EXPECT_EQ(upper, 0x0003);
+    EXPECT_EQ(lower, 0xe007ffffu | (1151u << 19));
+    ASSERT_TRUE(image.GetProgramEntry(1, upper, lower));
+    EXPECT_EQ(upper, 0x1234);
+    EXPECT_EQ(lower, 0xabcdef42u);
+}
+
+TEST(ModuleFamily, NumberedBandOrdering)
+{
+    fxtest::RecordingDSP dsp;
+    FXSetDSPAccess(&dsp);
+    FXCoefImage image;
+    const auto band = [&] {
+        image.BeginBatch(false);
+        image.SetCoef(0, 20, 1);
+        image.SetCoef(0, 21, 2);
+        image.EndBatch();
+    };
+    struct Row {
+        const char* name;
+        int32_t held;
+        int32_t number;
+        std::vector<int32_t> offsets;
+    };
+    const Row rows[] = {
+        {"lower: the number first", 3, 1, {10, 20}},
+        {"higher: the band first", 1, 3, {20, 10}},
+        {"equal: the band alone", 2, 2, {20}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        image.coef[10] = row.held;
+        dsp.Forget();
+        FXWriteNumberedBand(image, 0, 10, row.number, band);
+        std::vector<int32_t> offsets;
+        for (const auto& w : dsp.writes) offsets.push_back(w.offset);
+        EXPECT_EQ(offsets, row.offsets);
+        EXPECT_EQ(image.coef[10], row.number);
+    }
+    FXSetDSPAccess(nullptr);
+}
+
+TEST(ModuleFamily, TempoCellsResetWithTheModuleState)
+{
+    FXTempoMultiModeFilter.Set(9000);
+    FXTempoStereoRandomFilter.Set(15000);
+    FXResetModuleState();
+    EXPECT_EQ(FXTempoMultiModeFilter.Get(), 12000);
+    EXPECT_EQ(FXTempoStereoRandomFilter.Get(), 12000);
+}
+
+TEST(ModuleFamily, OneBasedAndListTexts)
+{
+    FXTextBuffer out;
+    FXFormatOneBased(out, 0, {});
+    EXPECT_STREQ(out.Text(), "1");
+    FXFormatOneBased(out, 99, {});
+    EXPECT_STREQ(out.Text(), "100");
+    const char* const names[] = {"A", "B"};
+    FXFormatListText(out, 1, names);
+    EXPECT_STREQ(out.Text(), "B");
+    FXFormatListText(out, 2, names);
+    EXPECT_STREQ(out.Text(), "?");
+    FXFormatListText(out, -1, names);
+    EXPECT_STREQ(out.Text(), "?");
+}
+
+}  // namespace
+
+namespace {
+
+// The wet-modulation template with and without a dry word and with
+// negative levels kept or cut (the forms later modules use).
+TEST(ModuleFamily, WetModulationCallbackForms)
+{
+    FXResetLibrary();
+    fxtest::RecordingDSP dsp;
+    dsp.units = 1;
+    FXSetDSPAccess(&dsp);
+    CFXLibInterface* lib = FXGetLibInterface();
+    lib->Init();
+    ASSERT_TRUE(lib->SetEffect(0, 1, nullptr));  // the compressor: Wet/Dry 9, Src 10, Amt 11
+    ASSERT_TRUE(FXSetParam(0, 9, 20));
+    ASSERT_TRUE(FXSetParam(0, 10, 3));
+    ASSERT_TRUE(FXSetParam(0, 11, -100));
+    FXCoefImage image;
+    image.BeginBatch(true);
+    FXModulationArgs args;
+    args.image = &image;
+    args.dspSlot = 0;
+    args.enabled = 1;
+    args.unit = 0;
+    args.source = 3;
+    args.value = 127;  // 20 - 100 = -80
+    FXWetModulationCallback<9, 10, 11, 40>(args);
+    EXPECT_EQ(image.coef[40], 0);
+    FXWetModulationCallback<9, 10, 11, 41, -1, true>(args);
+    EXPECT_EQ(image.coef[41], -1717986917);  // -80 % kept
+    args.value = 10;                          // 20 - 7
+    FXWetModulationCallback<9, 10, 11, 44, 45>(args);
+    EXPECT_EQ(image.coef[44], static_cast<int32_t>(int64_t{13} * 0x7fffffff / 100));
+    EXPECT_EQ(image.coef[45], static_cast<int32_t>(int64_t{87} * 0x7fffffff / 100));
+    args.enabled = 0;
+    FXWetModulationCallback<9, 10, 11, 43>(args);
+    EXPECT_EQ(image.coef[43], 0);
+    image.coef[43] = 5;
+    FXWetModulationCallback<9, 10, 11, 43>(args);
+    EXPECT_EQ(image.coef[43], 5);
+    FXResetLibrary();
+}
+
+}  // namespace

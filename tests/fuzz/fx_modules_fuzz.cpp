@@ -1,0 +1,151 @@
+// Drives the effect modules with arbitrary input: an arbitrary parameter
+// block is loaded into a unit (any DSP slot), then a script of parameter
+// values (in range or not), modulation events (the Tempo source among
+// them), level calls and enabled-flag changes runs, and every parameter of
+// the unit is formatted. The DSP checks that no write leaves its block; the
+// sanitizers watch every image and table access.
+//
+// Input: byte 0 picks the effect type from kTypes, byte 1 the unit, the
+// next 64 bytes are the block (missing bytes 0), then records of 4 bytes
+// (operation, parameter or source, 16-bit value).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "Libs/FXLibDSPInt/FXEffectTable.h"
+#include "Libs/FXLibDSPInt/FXLibInterface.h"
+#include "Libs/FXLibDSPInt/FXModuleState.h"
+#include "Libs/FXLibDSPInt/FXParamBlock.h"
+#include "platform/System.h"
+
+namespace {
+
+// The module types that have their own code; later module issues add
+// theirs.
+constexpr int32_t kTypes[] = {1, 2, 3, 4, 5, 6, 7, 9, 12, 13, 154, 171};
+constexpr int32_t kUnits = 8;
+
+void Check(bool condition)
+{
+    if (!condition) std::abort();
+}
+
+class CheckingDSP : public IFXDSPAccess {
+public:
+    int32_t GetUnitCount() override { return kUnits; }
+    void WriteWords(int32_t block, int32_t offset, const int32_t* words, int32_t count) override
+    {
+        Check(block >= 0 && block < kUnits && offset >= 0 && count > 0 &&
+              offset + count <= FXCoefWordCount);
+        // Every word is read, so the sanitizers see a write from outside the
+        // image.
+        volatile uint32_t sink = 0;
+        for (int32_t i = 0; i < count; ++i) sink = sink + static_cast<uint32_t>(words[i]);
+    }
+    bool IsBlockReady(int32_t) override { return true; }
+    void LoadEffectProgram(int16_t dspSlot, int32_t) override
+    {
+        Check(dspSlot >= 0 && dspSlot < kUnits);
+    }
+    void SetUnitOutput(int32_t unit, int32_t) override { Check(unit >= 0 && unit < kUnits); }
+    int32_t Commit(int32_t) override { return 1; }
+};
+
+class SteppingClock : public IMonotonicClock {
+public:
+    int64_t now = 0;
+    int64_t GetCounter() override { return now; }
+    int64_t GetFrequency() override { return 1000; }
+    void Sleep(unsigned ms) override { now += ms; }
+};
+
+CheckingDSP gDSP;
+SteppingClock gClock;
+
+CFXLibInterface* Library()
+{
+    static CFXLibInterface* lib = [] {
+        OsSetClock(&gClock);
+        FXSetDSPAccess(&gDSP);
+        CFXLibInterface* l = FXGetLibInterface();
+        FXBuildEffectIndex();
+        l->Init();
+        return l;
+    }();
+    return lib;
+}
+
+// Ticks until every unit has reloaded (pending values applied).
+void RunReload(CFXLibInterface* lib)
+{
+    for (int i = 0; i < 40; ++i) {
+        gClock.now += 20;
+        lib->Tick();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CFXLibInterface* lib = Library();
+    if (size < 2) return 0;
+    const int32_t type = kTypes[data[0] % std::size(kTypes)];
+    const int32_t unit = data[1] % kUnits;
+    FXParamBlock block{};
+    const size_t blockBytes = size - 2 < FXParamBlockSize ? size - 2 : FXParamBlockSize;
+    std::memcpy(block.bytes, data + 2, blockBytes);
+    const uint8_t* script = data + 2 + blockBytes;
+    const size_t scriptSize = size - 2 - blockBytes;
+
+    FXResetModuleState();
+    (void)lib->SetEffect(unit, type, &block);
+    RunReload(lib);
+    const FXUnitRecord* record = lib->GetUnitRecord(unit);
+    Check(record != nullptr);
+    CFXSlot& slot = *record->slot;
+    const FXEffectDesc* desc = FXEffectTable[type];
+    Check(desc != nullptr && desc->paramCount > 0);
+
+    for (size_t i = 0; i + 4 <= scriptSize && i < 4 * 256; i += 4) {
+        const uint8_t op = script[i];
+        const int32_t param = script[i + 1] % desc->paramCount;
+        const auto value = static_cast<int16_t>(script[i + 2] | (script[i + 3] << 8));
+        switch (op % 5) {
+        case 0: (void)FXSetParam(unit, param, value); break;
+        case 1: {
+            // A value inside the range, so that it is applied.
+            int32_t minimum = 0, maximum = 0;
+            Check(lib->GetParamMin(type, param, minimum) && lib->GetParamMax(type, param, maximum));
+            const int64_t span = int64_t{maximum} - minimum + 1;
+            const int64_t v = minimum + (static_cast<uint16_t>(value) % span);
+            (void)FXSetParam(unit, param, static_cast<int32_t>(v));
+            break;
+        }
+        case 2: {
+            const int32_t source = script[i + 1] % FXModSourceCount;
+            // The Tempo source carries a tempo in BPM, the others 0..127
+            // (or a signed value).
+            const int32_t v = source == FXSourceTempo ? 20 + (value & 0xff) : value % 256 - 128;
+            lib->SendModulation(unit, source, v);
+            break;
+        }
+        case 3: desc->level(slot.Image(), slot.dspSlot, static_cast<int16_t>(unit), value & 1); break;
+        case 4: slot.enabled = value & 1; break;
+        }
+    }
+
+    for (int32_t p = 0; p < desc->paramCount; ++p) {
+        int32_t v = 0;
+        if (lib->GetParamValue(unit, p, v, true)) Check(FXParamTextOut[FXParamTextSize - 1] == 0);
+        int32_t minimum = 0, maximum = 0;
+        if (lib->GetParamMin(type, p, minimum) && lib->GetParamMax(type, p, maximum)) {
+            (void)lib->MakeParamText(unit, type, p, minimum, nullptr);
+            (void)lib->MakeParamText(unit, type, p, maximum, nullptr);
+        }
+    }
+    slot.enabled = 1;
+    FXGetTextBuffer().ClearQueue();
+    return 0;
+}
