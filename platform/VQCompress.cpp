@@ -283,7 +283,8 @@ size_t Compress0(const SInput& s, CStreamWriter& w, uint32_t* table) {
 
 constexpr uint32_t kBuckets = 1024;
 constexpr uint32_t kBucketSlots = 32;
-constexpr uint32_t kEnterAhead = 256;     // positions whose buckets are computed together
+constexpr uint32_t kEnterAhead = 256;
+constexpr uint32_t kDenseScreen = 12;   // candidates from which a screen compares every slot     // positions whose buckets are computed together
 // Slots keep 16 bits of a position: every slot farther than kMaxDistance is
 // cleared at least once every kSweepInterval positions, so no slot is ever
 // 65536 or more positions old and its distance is its 16-bit difference (a
@@ -385,12 +386,14 @@ public:
         // slot is a candidate (its tag, within reach). The loop has no
         // branches and compilers turn it into vector operations.
         uint16_t dist[2 * kBucketSlots];
+        uint16_t reach[kBucketSlots];  // the distance of a candidate, 0 for other slots
         uint32_t mask = 0;
         for (uint32_t j = 0; j < kBucketSlots; ++j) {
             const uint16_t d = static_cast<uint16_t>(at16 - ring[j]);
             dist[j] = d;
             dist[j + kBucketSlots] = d;
             const uint32_t candidate = uint32_t(ringTags[j] == tag) & uint32_t(d <= kMaxDistance);
+            reach[j] = static_cast<uint16_t>(d & (0u - candidate));
             mask |= (0u - candidate) & kSlotBit[j];
         }
         if (mask == 0) return SCandidate{};
@@ -422,9 +425,23 @@ public:
             const uint8_t* const at = p + need - 4;
             const uint32_t word = Load32(at);
             uint32_t keep = 0;
-            for (uint32_t m = mask; m != 0; m &= m - 1) {
-                const uint32_t i = vqwords::CountTrailingZeros(m);
-                keep |= uint32_t(Load32(at - order[i]) == word) << i;
+            if (vqwords::PopCount(mask) >= kDenseScreen) {
+                // Many candidates: every slot is compared, in slot order and
+                // without a loop-carried bit search; the other slots compare
+                // the bytes with themselves and are masked off.
+                for (uint32_t j = 0; j < kBucketSlots; j += 4) {
+                    keep |= (uint32_t(Load32(at - reach[j]) == word) << j) |
+                            (uint32_t(Load32(at - reach[j + 1]) == word) << (j + 1)) |
+                            (uint32_t(Load32(at - reach[j + 2]) == word) << (j + 2)) |
+                            (uint32_t(Load32(at - reach[j + 3]) == word) << (j + 3));
+                }
+                keep = head ? (keep >> head) | (keep << (kBucketSlots - head)) : keep;
+                keep &= mask;
+            } else {
+                for (uint32_t m = mask; m != 0; m &= m - 1) {
+                    const uint32_t i = vqwords::CountTrailingZeros(m);
+                    keep |= uint32_t(Load32(at - order[i]) == word) << i;
+                }
             }
             mask = keep;
             // The survivors newest first, until one is worth more.

@@ -61,6 +61,15 @@ inline unsigned CountLeadingZeros(uint64_t x) {
 #endif
 }
 
+// The number of set bits, without a library call on machines that lack an
+// instruction for it.
+inline unsigned PopCount(uint32_t x) {
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return (x * 0x01010101u) >> 24;
+}
+
 // Of two 8-byte words loaded from memory that differ (diff is their XOR),
 // how many bytes at the lower addresses are equal.
 inline unsigned EqualLeadingBytes(uint64_t diff) {
