@@ -338,12 +338,6 @@ inline uint32_t ShortestWorthMore(int64_t value, uint32_t d) {
 // in which order, is exactly the plain bucket's: tags only skip candidates
 // whose bytes differ.
 class CBuckets {
-    static constexpr uint32_t kSlotBit[kBucketSlots] = {
-        1u << 0,  1u << 1,  1u << 2,  1u << 3,  1u << 4,  1u << 5,  1u << 6,  1u << 7,
-        1u << 8,  1u << 9,  1u << 10, 1u << 11, 1u << 12, 1u << 13, 1u << 14, 1u << 15,
-        1u << 16, 1u << 17, 1u << 18, 1u << 19, 1u << 20, 1u << 21, 1u << 22, 1u << 23,
-        1u << 24, 1u << 25, 1u << 26, 1u << 27, 1u << 28, 1u << 29, 1u << 30, 1u << 31};
-
 public:
     CBuckets(const SInput& input, uint16_t* memory)
         : s(input), positions(memory), tags(memory + kBuckets * kBucketSlots) {
@@ -360,13 +354,22 @@ public:
             if (from >= nextSweep) Sweep(from);
             if (from < aheadFrom || from >= aheadTo) Prepare(from);
             const uint32_t stop = std::min({to, nextSweep, aheadTo});
-            for (; from < stop; ++from) {
-                const uint32_t first = aheadFirst[from - aheadFrom];
-                uint8_t& head = heads[first / kBucketSlots];
-                head = static_cast<uint8_t>((head - 1u) & (kBucketSlots - 1));
-                positions[first + head] = static_cast<uint16_t>(from);
-                tags[first + head] = aheadTag[from - aheadFrom];
+            // Local copies: the stores of the heads are byte stores, which
+            // would otherwise make the compiler reload every member.
+            uint16_t* const pos = positions;
+            uint16_t* const tag = tags;
+            uint8_t* const head = heads;
+            const uint16_t* const bucket = aheadBucket + (from - aheadFrom);
+            const uint16_t* const value = aheadTag + (from - aheadFrom);
+            const uint32_t count = stop - from;
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint32_t b = bucket[i];
+                const uint32_t h = (head[b] - 1u) & (kBucketSlots - 1);
+                head[b] = static_cast<uint8_t>(h);
+                pos[b * kBucketSlots + h] = static_cast<uint16_t>(from + i);
+                tag[b * kBucketSlots + h] = value[i];
             }
+            from = stop;
         }
     }
 
@@ -387,15 +390,16 @@ public:
         // branches and compilers turn it into vector operations.
         uint16_t dist[2 * kBucketSlots];
         uint16_t reach[kBucketSlots];  // the distance of a candidate, 0 for other slots
-        uint32_t mask = 0;
+        uint8_t isCandidate[kBucketSlots];
         for (uint32_t j = 0; j < kBucketSlots; ++j) {
             const uint16_t d = static_cast<uint16_t>(at16 - ring[j]);
             dist[j] = d;
             dist[j + kBucketSlots] = d;
-            const uint32_t candidate = uint32_t(ringTags[j] == tag) & uint32_t(d <= kMaxDistance);
-            reach[j] = static_cast<uint16_t>(d & (0u - candidate));
-            mask |= (0u - candidate) & kSlotBit[j];
+            const uint16_t candidate = static_cast<uint16_t>(0u - (uint32_t(ringTags[j] == tag) & uint32_t(d <= kMaxDistance)));
+            reach[j] = static_cast<uint16_t>(d & candidate);
+            isCandidate[j] = static_cast<uint8_t>(candidate & 1);
         }
+        uint32_t mask = vqwords::FlagBits32(isCandidate);
         if (mask == 0) return SCandidate{};
         // Newest first: bit i of the turned mask is the slot i after the head.
         mask = head ? (mask >> head) | (mask << (kBucketSlots - head)) : mask;
@@ -429,12 +433,11 @@ public:
                 // Many candidates: every slot is compared, in slot order and
                 // without a loop-carried bit search; the other slots compare
                 // the bytes with themselves and are masked off.
-                for (uint32_t j = 0; j < kBucketSlots; j += 4) {
-                    keep |= (uint32_t(Load32(at - reach[j]) == word) << j) |
-                            (uint32_t(Load32(at - reach[j + 1]) == word) << (j + 1)) |
-                            (uint32_t(Load32(at - reach[j + 2]) == word) << (j + 2)) |
-                            (uint32_t(Load32(at - reach[j + 3]) == word) << (j + 3));
-                }
+                uint8_t equal[kBucketSlots];
+#pragma GCC unroll 8
+                for (uint32_t j = 0; j < kBucketSlots; ++j)
+                    equal[j] = static_cast<uint8_t>(Load32(at - reach[j]) == word);
+                keep = vqwords::FlagBits32(equal);
                 keep = head ? (keep >> head) | (keep << (kBucketSlots - head)) : keep;
                 keep &= mask;
             } else {
@@ -477,8 +480,11 @@ private:
         const uint32_t count = std::min(kEnterAhead, s.n - 2 - from);
         const uint8_t* const p = s.in + from;
         for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t b0 = p[i], b1 = p[i + 1], b2 = p[i + 2];
-            aheadFirst[i] = static_cast<uint16_t>(((b0 ^ (b1 << 2) ^ (b2 << 6)) * 36) & 0x7FE0);
+            // In 16-bit lanes: the hash keeps only bits below 15 of the
+            // product, which the low 16 bits hold.
+            const uint16_t b0 = p[i], b1 = p[i + 1], b2 = p[i + 2];
+            const uint16_t x = static_cast<uint16_t>(b0 ^ (b1 << 2) ^ (b2 << 6));
+            aheadBucket[i] = static_cast<uint16_t>(static_cast<uint16_t>(x * 36) >> 5) & (kBuckets - 1);
             aheadTag[i] = static_cast<uint16_t>(b1 | (b2 << 8));
         }
         aheadFrom = from;
@@ -503,7 +509,7 @@ private:
     uint16_t* tags;       // the tag of each slot's bytes
     uint8_t heads[kBuckets];
     uint32_t nextSweep = kSweepInterval;
-    uint16_t aheadFirst[kEnterAhead];
+    uint16_t aheadBucket[kEnterAhead];
     uint16_t aheadTag[kEnterAhead];
     uint32_t aheadFrom = 0;
     uint32_t aheadTo = 0;
