@@ -10,6 +10,15 @@
 #include <memory>
 #include <new>
 
+// The slot tests of method 1 in SSE2 vector operations where the machine has
+// them; the plain loops give the same bits everywhere else.
+#if defined(__SSE2__) && !defined(TD_VQ_PLAIN)
+#define TD_VQ_SSE2 1
+#include <emmintrin.h>
+#else
+#define TD_VQ_SSE2 0
+#endif
+
 namespace {
 
 constexpr uint32_t kEmpty = 0xFFFFFFFFu;     // no position in a table slot
@@ -386,20 +395,10 @@ public:
         const uint16_t at16 = static_cast<uint16_t>(q);
         // For all slots at once: the distance (twice over, so that the
         // newest-first order is a plain index from the head) and whether the
-        // slot is a candidate (its tag, within reach). The loop has no
-        // branches and compilers turn it into vector operations.
+        // slot is a candidate (its tag, within reach).
         uint16_t dist[2 * kBucketSlots];
         uint16_t reach[kBucketSlots];  // the distance of a candidate, 0 for other slots
-        uint8_t isCandidate[kBucketSlots];
-        for (uint32_t j = 0; j < kBucketSlots; ++j) {
-            const uint16_t d = static_cast<uint16_t>(at16 - ring[j]);
-            dist[j] = d;
-            dist[j + kBucketSlots] = d;
-            const uint16_t candidate = static_cast<uint16_t>(0u - (uint32_t(ringTags[j] == tag) & uint32_t(d <= kMaxDistance)));
-            reach[j] = static_cast<uint16_t>(d & candidate);
-            isCandidate[j] = static_cast<uint8_t>(candidate & 1);
-        }
-        uint32_t mask = vqwords::FlagBits32(isCandidate);
+        uint32_t mask = Candidates(ring, ringTags, at16, tag, dist, reach);
         if (mask == 0) return SCandidate{};
         // Newest first: bit i of the turned mask is the slot i after the head.
         mask = head ? (mask >> head) | (mask << (kBucketSlots - head)) : mask;
@@ -433,11 +432,7 @@ public:
                 // Many candidates: every slot is compared, in slot order and
                 // without a loop-carried bit search; the other slots compare
                 // the bytes with themselves and are masked off.
-                uint8_t equal[kBucketSlots];
-#pragma GCC unroll 8
-                for (uint32_t j = 0; j < kBucketSlots; ++j)
-                    equal[j] = static_cast<uint8_t>(Load32(at - reach[j]) == word);
-                keep = vqwords::FlagBits32(equal);
+                keep = ScreenAll(at, word, reach);
                 keep = head ? (keep >> head) | (keep << (kBucketSlots - head)) : keep;
                 keep &= mask;
             } else {
@@ -465,6 +460,52 @@ public:
     }
 
 private:
+    // The candidates among the slots of a bucket, bit j for slot j: those of
+    // the searched tag within reach. Fills in the distance of every slot
+    // (twice over) and the distances of the candidates (0 for other slots).
+    static uint32_t Candidates(const uint16_t* ring, const uint16_t* ringTags, uint16_t at16, uint16_t tag,
+                               uint16_t* dist, uint16_t* reach) {
+#if TD_VQ_SSE2
+        const __m128i at = _mm_set1_epi16(static_cast<short>(at16));
+        const __m128i wanted = _mm_set1_epi16(static_cast<short>(tag));
+        const __m128i farthest = _mm_set1_epi16(static_cast<short>(kMaxDistance));
+        const __m128i zero = _mm_setzero_si128();
+        __m128i is[4];
+        for (uint32_t g = 0; g < 4; ++g) {
+            const __m128i d = _mm_sub_epi16(at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ring + 8 * g)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dist + 8 * g), d);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dist + kBucketSlots + 8 * g), d);
+            const __m128i within = _mm_cmpeq_epi16(_mm_subs_epu16(d, farthest), zero);
+            const __m128i same =
+                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ringTags + 8 * g)), wanted);
+            is[g] = _mm_and_si128(within, same);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(reach + 8 * g), _mm_and_si128(d, is[g]));
+        }
+        return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(is[0], is[1]))) |
+               uint32_t(_mm_movemask_epi8(_mm_packs_epi16(is[2], is[3]))) << 16;
+#else
+        uint8_t isCandidate[kBucketSlots];
+        for (uint32_t j = 0; j < kBucketSlots; ++j) {
+            const uint16_t d = static_cast<uint16_t>(at16 - ring[j]);
+            dist[j] = d;
+            dist[j + kBucketSlots] = d;
+            const uint16_t candidate = static_cast<uint16_t>(0u - (uint32_t(ringTags[j] == tag) & uint32_t(d <= kMaxDistance)));
+            reach[j] = static_cast<uint16_t>(d & candidate);
+            isCandidate[j] = static_cast<uint8_t>(candidate & 1);
+        }
+        return vqwords::FlagBits32(isCandidate);
+#endif
+    }
+
+    // Bit j set when the four bytes at reach[j] before at equal word.
+    static uint32_t ScreenAll(const uint8_t* at, uint32_t word, const uint16_t* reach) {
+        uint8_t equal[kBucketSlots];
+#pragma GCC unroll 8
+        for (uint32_t j = 0; j < kBucketSlots; ++j)
+            equal[j] = static_cast<uint8_t>(Load32(at - reach[j]) == word);
+        return vqwords::FlagBits32(equal);
+    }
+
     // Whether a candidate of the same first three bytes (equal tags) at
     // distance d starts a match: beyond 2048 bytes its fourth byte must be
     // equal too.
