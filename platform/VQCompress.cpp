@@ -292,8 +292,8 @@ size_t Compress0(const SInput& s, CStreamWriter& w, uint32_t* table) {
 
 constexpr uint32_t kBuckets = 1024;
 constexpr uint32_t kBucketSlots = 32;
-constexpr uint32_t kEnterAhead = 256;
-constexpr uint32_t kDenseScreen = 12;   // candidates from which a screen compares every slot     // positions whose buckets are computed together
+constexpr uint32_t kEnterAhead = 256;     // positions whose buckets are computed together
+constexpr uint32_t kDenseScreen = 12;     // candidates from which a screen compares every slot
 // Slots keep 16 bits of a position: every slot farther than kMaxDistance is
 // cleared at least once every kSweepInterval positions, so no slot is ever
 // 65536 or more positions old and its distance is its 16-bit difference (a
