@@ -180,6 +180,10 @@ constexpr uint32_t kFirstThree = vqwords::kBigEndian ? 0xFFFFFF00u : 0x00FFFFFFu
 
 using vqwords::Load32;
 
+// The four bytes d bytes before p. The negated distance lets compilers
+// address them from p in one step.
+inline uint32_t LoadBack(const uint8_t* p, uint32_t d) { return Load32(p + -static_cast<std::ptrdiff_t>(d)); }
+
 // Whether the candidate at cand may start a match at p: within reach, its
 // first three bytes equal, and beyond 2048 bytes its fourth too. The four
 // bytes at p lie inside the input wherever a search runs.
@@ -438,7 +442,7 @@ public:
             } else {
                 for (uint32_t m = mask; m != 0; m &= m - 1) {
                     const uint32_t i = vqwords::CountTrailingZeros(m);
-                    keep |= uint32_t(Load32(at - order[i]) == word) << i;
+                    keep |= uint32_t(LoadBack(at, order[i]) == word) << i;
                 }
             }
             mask = keep;
@@ -502,7 +506,7 @@ private:
         uint8_t equal[kBucketSlots];
 #pragma GCC unroll 8
         for (uint32_t j = 0; j < kBucketSlots; ++j)
-            equal[j] = static_cast<uint8_t>(Load32(at - reach[j]) == word);
+            equal[j] = static_cast<uint8_t>(LoadBack(at, reach[j]) == word);
         return vqwords::FlagBits32(equal);
     }
 
@@ -585,12 +589,13 @@ size_t Compress1(const SInput& s, CStreamWriter& w, uint16_t* memory) {
                 start = p + 1;
             }
         }
-        buckets.Enter(p, start + 1);
         w.Pending(s.in + literals, start - literals);
         w.Match(chosen.length, chosen.distance);
         if (w.Failed()) return 0;
+        // Every position from p up to the match's end, in one sweep: those
+        // up to the start, then those after it.
         const uint32_t end = start + chosen.length;
-        buckets.Enter(start + 1, end);
+        buckets.Enter(p, end);
         p = end;
         literals = p;
     }
