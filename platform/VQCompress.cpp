@@ -375,6 +375,7 @@ public:
             const uint16_t* const bucket = aheadBucket + (from - aheadFrom);
             const uint16_t* const value = aheadTag + (from - aheadFrom);
             const uint32_t count = stop - from;
+#pragma GCC unroll 4
             for (uint32_t i = 0; i < count; ++i) {
                 const uint32_t b = bucket[i];
                 const uint32_t h = (head[b] - 1u) & (kBucketSlots - 1);
