@@ -387,7 +387,10 @@ public:
         }
     }
 
-    // The best candidate at q worth more than floor (0: any candidate).
+    // The best candidate at q worth more than floor: kAny for the first
+    // position (floor 0, any candidate), not for the lazy step. Two
+    // instances, so that each is built into its one caller.
+    template <bool kAny>
     SCandidate Search(uint32_t q, int64_t floor) const {
         const uint8_t* p = s.in + q;
         const uint32_t here = Load32(p);  // four bytes inside wherever a search runs
@@ -414,7 +417,7 @@ public:
         int64_t bar = floor;  // what a candidate must be worth more than
         // Without a floor, the newest candidate that starts a match is
         // measured first.
-        while (bar == 0 && mask != 0) {
+        while (kAny && bar == 0 && mask != 0) {
             const uint32_t d = order[vqwords::CountTrailingZeros(mask)];
             mask &= mask - 1;
             if (!Accepted(p, here, d)) continue;
@@ -568,7 +571,7 @@ size_t Compress1(const SInput& s, CStreamWriter& w, uint16_t* memory) {
     uint32_t literals = 0;
     uint32_t p = 4;
     while (p < s.limit) {
-        const SCandidate first = buckets.Search(p, 0);
+        const SCandidate first = buckets.Search<true>(p, 0);
         if (!first.found) {
             buckets.Enter(p, p + 1);
             ++p;
@@ -584,7 +587,7 @@ size_t Compress1(const SInput& s, CStreamWriter& w, uint16_t* memory) {
             const uint64_t k = p - literals;
             const int64_t cost0 = int64_t(k) + RunOverhead(k);
             const int64_t cost1 = int64_t(k + 1) - 1 + RunOverhead(k + 1);
-            const SCandidate next = buckets.Search(p + 1, first.value + cost1 - cost0);
+            const SCandidate next = buckets.Search<false>(p + 1, first.value + cost1 - cost0);
             if (next.found) {
                 chosen = next;
                 start = p + 1;
