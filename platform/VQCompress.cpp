@@ -10,6 +10,15 @@
 #include <memory>
 #include <new>
 
+// The slot tests of method 1 in SSE2 vector operations where the machine has
+// them; the plain loops give the same bits everywhere else.
+#if defined(__SSE2__) && !defined(TD_VQ_PLAIN)
+#define TD_VQ_SSE2 1
+#include <emmintrin.h>
+#else
+#define TD_VQ_SSE2 0
+#endif
+
 namespace {
 
 constexpr uint32_t kEmpty = 0xFFFFFFFFu;     // no position in a table slot
@@ -171,6 +180,10 @@ constexpr uint32_t kFirstThree = vqwords::kBigEndian ? 0xFFFFFF00u : 0x00FFFFFFu
 
 using vqwords::Load32;
 
+// The four bytes d bytes before p. The negated distance lets compilers
+// address them from p in one step.
+inline uint32_t LoadBack(const uint8_t* p, uint32_t d) { return Load32(p + -static_cast<std::ptrdiff_t>(d)); }
+
 // Whether the candidate at cand may start a match at p: within reach, its
 // first three bytes equal, and beyond 2048 bytes its fourth too. The four
 // bytes at p lie inside the input wherever a search runs.
@@ -284,6 +297,7 @@ size_t Compress0(const SInput& s, CStreamWriter& w, uint32_t* table) {
 constexpr uint32_t kBuckets = 1024;
 constexpr uint32_t kBucketSlots = 32;
 constexpr uint32_t kEnterAhead = 256;     // positions whose buckets are computed together
+constexpr uint32_t kDenseScreen = 12;     // candidates from which a screen compares every slot
 // Slots keep 16 bits of a position: every slot farther than kMaxDistance is
 // cleared at least once every kSweepInterval positions, so no slot is ever
 // 65536 or more positions old and its distance is its 16-bit difference (a
@@ -337,12 +351,6 @@ inline uint32_t ShortestWorthMore(int64_t value, uint32_t d) {
 // in which order, is exactly the plain bucket's: tags only skip candidates
 // whose bytes differ.
 class CBuckets {
-    static constexpr uint32_t kSlotBit[kBucketSlots] = {
-        1u << 0,  1u << 1,  1u << 2,  1u << 3,  1u << 4,  1u << 5,  1u << 6,  1u << 7,
-        1u << 8,  1u << 9,  1u << 10, 1u << 11, 1u << 12, 1u << 13, 1u << 14, 1u << 15,
-        1u << 16, 1u << 17, 1u << 18, 1u << 19, 1u << 20, 1u << 21, 1u << 22, 1u << 23,
-        1u << 24, 1u << 25, 1u << 26, 1u << 27, 1u << 28, 1u << 29, 1u << 30, 1u << 31};
-
 public:
     CBuckets(const SInput& input, uint16_t* memory)
         : s(input), positions(memory), tags(memory + kBuckets * kBucketSlots) {
@@ -359,17 +367,30 @@ public:
             if (from >= nextSweep) Sweep(from);
             if (from < aheadFrom || from >= aheadTo) Prepare(from);
             const uint32_t stop = std::min({to, nextSweep, aheadTo});
-            for (; from < stop; ++from) {
-                const uint32_t first = aheadFirst[from - aheadFrom];
-                uint8_t& head = heads[first / kBucketSlots];
-                head = static_cast<uint8_t>((head - 1u) & (kBucketSlots - 1));
-                positions[first + head] = static_cast<uint16_t>(from);
-                tags[first + head] = aheadTag[from - aheadFrom];
+            // Local copies: the stores of the heads are byte stores, which
+            // would otherwise make the compiler reload every member.
+            uint16_t* const pos = positions;
+            uint16_t* const tag = tags;
+            uint8_t* const head = heads;
+            const uint16_t* const bucket = aheadBucket + (from - aheadFrom);
+            const uint16_t* const value = aheadTag + (from - aheadFrom);
+            const uint32_t count = stop - from;
+#pragma GCC unroll 4
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint32_t b = bucket[i];
+                const uint32_t h = (head[b] - 1u) & (kBucketSlots - 1);
+                head[b] = static_cast<uint8_t>(h);
+                pos[b * kBucketSlots + h] = static_cast<uint16_t>(from + i);
+                tag[b * kBucketSlots + h] = value[i];
             }
+            from = stop;
         }
     }
 
-    // The best candidate at q worth more than floor (0: any candidate).
+    // The best candidate at q worth more than floor: kAny for the first
+    // position (floor 0, any candidate), not for the lazy step. Two
+    // instances, so that each is built into its one caller.
+    template <bool kAny>
     SCandidate Search(uint32_t q, int64_t floor) const {
         const uint8_t* p = s.in + q;
         const uint32_t here = Load32(p);  // four bytes inside wherever a search runs
@@ -382,17 +403,10 @@ public:
         const uint16_t at16 = static_cast<uint16_t>(q);
         // For all slots at once: the distance (twice over, so that the
         // newest-first order is a plain index from the head) and whether the
-        // slot is a candidate (its tag, within reach). The loop has no
-        // branches and compilers turn it into vector operations.
+        // slot is a candidate (its tag, within reach).
         uint16_t dist[2 * kBucketSlots];
-        uint32_t mask = 0;
-        for (uint32_t j = 0; j < kBucketSlots; ++j) {
-            const uint16_t d = static_cast<uint16_t>(at16 - ring[j]);
-            dist[j] = d;
-            dist[j + kBucketSlots] = d;
-            const uint32_t candidate = uint32_t(ringTags[j] == tag) & uint32_t(d <= kMaxDistance);
-            mask |= (0u - candidate) & kSlotBit[j];
-        }
+        uint16_t reach[kBucketSlots];  // the distance of a candidate, 0 for other slots
+        uint32_t mask = Candidates(ring, ringTags, at16, tag, dist, reach);
         if (mask == 0) return SCandidate{};
         // Newest first: bit i of the turned mask is the slot i after the head.
         mask = head ? (mask >> head) | (mask << (kBucketSlots - head)) : mask;
@@ -403,7 +417,7 @@ public:
         int64_t bar = floor;  // what a candidate must be worth more than
         // Without a floor, the newest candidate that starts a match is
         // measured first.
-        while (bar == 0 && mask != 0) {
+        while (kAny && bar == 0 && mask != 0) {
             const uint32_t d = order[vqwords::CountTrailingZeros(mask)];
             mask &= mask - 1;
             if (!Accepted(p, here, d)) continue;
@@ -422,9 +436,18 @@ public:
             const uint8_t* const at = p + need - 4;
             const uint32_t word = Load32(at);
             uint32_t keep = 0;
-            for (uint32_t m = mask; m != 0; m &= m - 1) {
-                const uint32_t i = vqwords::CountTrailingZeros(m);
-                keep |= uint32_t(Load32(at - order[i]) == word) << i;
+            if (vqwords::PopCount(mask) >= kDenseScreen) {
+                // Many candidates: every slot is compared, in slot order and
+                // without a loop-carried bit search; the other slots compare
+                // the bytes with themselves and are masked off.
+                keep = ScreenAll(at, word, reach);
+                keep = head ? (keep >> head) | (keep << (kBucketSlots - head)) : keep;
+                keep &= mask;
+            } else {
+                for (uint32_t m = mask; m != 0; m &= m - 1) {
+                    const uint32_t i = vqwords::CountTrailingZeros(m);
+                    keep |= uint32_t(LoadBack(at, order[i]) == word) << i;
+                }
             }
             mask = keep;
             // The survivors newest first, until one is worth more.
@@ -445,6 +468,52 @@ public:
     }
 
 private:
+    // The candidates among the slots of a bucket, bit j for slot j: those of
+    // the searched tag within reach. Fills in the distance of every slot
+    // (twice over) and the distances of the candidates (0 for other slots).
+    static uint32_t Candidates(const uint16_t* ring, const uint16_t* ringTags, uint16_t at16, uint16_t tag,
+                               uint16_t* dist, uint16_t* reach) {
+#if TD_VQ_SSE2
+        const __m128i at = _mm_set1_epi16(static_cast<short>(at16));
+        const __m128i wanted = _mm_set1_epi16(static_cast<short>(tag));
+        const __m128i farthest = _mm_set1_epi16(static_cast<short>(kMaxDistance));
+        const __m128i zero = _mm_setzero_si128();
+        __m128i is[4];
+        for (uint32_t g = 0; g < 4; ++g) {
+            const __m128i d = _mm_sub_epi16(at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ring + 8 * g)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dist + 8 * g), d);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dist + kBucketSlots + 8 * g), d);
+            const __m128i within = _mm_cmpeq_epi16(_mm_subs_epu16(d, farthest), zero);
+            const __m128i same =
+                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ringTags + 8 * g)), wanted);
+            is[g] = _mm_and_si128(within, same);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(reach + 8 * g), _mm_and_si128(d, is[g]));
+        }
+        return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(is[0], is[1]))) |
+               uint32_t(_mm_movemask_epi8(_mm_packs_epi16(is[2], is[3]))) << 16;
+#else
+        uint8_t isCandidate[kBucketSlots];
+        for (uint32_t j = 0; j < kBucketSlots; ++j) {
+            const uint16_t d = static_cast<uint16_t>(at16 - ring[j]);
+            dist[j] = d;
+            dist[j + kBucketSlots] = d;
+            const uint16_t candidate = static_cast<uint16_t>(0u - (uint32_t(ringTags[j] == tag) & uint32_t(d <= kMaxDistance)));
+            reach[j] = static_cast<uint16_t>(d & candidate);
+            isCandidate[j] = static_cast<uint8_t>(candidate & 1);
+        }
+        return vqwords::FlagBits32(isCandidate);
+#endif
+    }
+
+    // Bit j set when the four bytes at reach[j] before at equal word.
+    static uint32_t ScreenAll(const uint8_t* at, uint32_t word, const uint16_t* reach) {
+        uint8_t equal[kBucketSlots];
+#pragma GCC unroll 8
+        for (uint32_t j = 0; j < kBucketSlots; ++j)
+            equal[j] = static_cast<uint8_t>(LoadBack(at, reach[j]) == word);
+        return vqwords::FlagBits32(equal);
+    }
+
     // Whether a candidate of the same first three bytes (equal tags) at
     // distance d starts a match: beyond 2048 bytes its fourth byte must be
     // equal too.
@@ -460,8 +529,11 @@ private:
         const uint32_t count = std::min(kEnterAhead, s.n - 2 - from);
         const uint8_t* const p = s.in + from;
         for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t b0 = p[i], b1 = p[i + 1], b2 = p[i + 2];
-            aheadFirst[i] = static_cast<uint16_t>(((b0 ^ (b1 << 2) ^ (b2 << 6)) * 36) & 0x7FE0);
+            // In 16-bit lanes: the hash keeps only bits below 15 of the
+            // product, which the low 16 bits hold.
+            const uint16_t b0 = p[i], b1 = p[i + 1], b2 = p[i + 2];
+            const uint16_t x = static_cast<uint16_t>(b0 ^ (b1 << 2) ^ (b2 << 6));
+            aheadBucket[i] = static_cast<uint16_t>(static_cast<uint16_t>(x * 36) >> 5) & (kBuckets - 1);
             aheadTag[i] = static_cast<uint16_t>(b1 | (b2 << 8));
         }
         aheadFrom = from;
@@ -486,7 +558,7 @@ private:
     uint16_t* tags;       // the tag of each slot's bytes
     uint8_t heads[kBuckets];
     uint32_t nextSweep = kSweepInterval;
-    uint16_t aheadFirst[kEnterAhead];
+    uint16_t aheadBucket[kEnterAhead];
     uint16_t aheadTag[kEnterAhead];
     uint32_t aheadFrom = 0;
     uint32_t aheadTo = 0;
@@ -499,7 +571,7 @@ size_t Compress1(const SInput& s, CStreamWriter& w, uint16_t* memory) {
     uint32_t literals = 0;
     uint32_t p = 4;
     while (p < s.limit) {
-        const SCandidate first = buckets.Search(p, 0);
+        const SCandidate first = buckets.Search<true>(p, 0);
         if (!first.found) {
             buckets.Enter(p, p + 1);
             ++p;
@@ -515,18 +587,19 @@ size_t Compress1(const SInput& s, CStreamWriter& w, uint16_t* memory) {
             const uint64_t k = p - literals;
             const int64_t cost0 = int64_t(k) + RunOverhead(k);
             const int64_t cost1 = int64_t(k + 1) - 1 + RunOverhead(k + 1);
-            const SCandidate next = buckets.Search(p + 1, first.value + cost1 - cost0);
+            const SCandidate next = buckets.Search<false>(p + 1, first.value + cost1 - cost0);
             if (next.found) {
                 chosen = next;
                 start = p + 1;
             }
         }
-        buckets.Enter(p, start + 1);
         w.Pending(s.in + literals, start - literals);
         w.Match(chosen.length, chosen.distance);
         if (w.Failed()) return 0;
+        // Every position from p up to the match's end, in one sweep: those
+        // up to the start, then those after it.
         const uint32_t end = start + chosen.length;
-        buckets.Enter(start + 1, end);
+        buckets.Enter(p, end);
         p = end;
         literals = p;
     }
