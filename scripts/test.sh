@@ -15,10 +15,11 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTD_SANITIZE=ON -DTD_WERROR=ON -DTD_BUILD_TESTS=ON -DTD_BUILD_BENCHMARKS=ON
 cmake --build build/test -j "$JOBS"
 
-# Fuzz targets: clang with libFuzzer, ASan and UBSan.
+# Fuzz targets: clang with libFuzzer, ASan and UBSan. This build also runs the
+# unit tests over the VQ compressor's portable slot tests (TD_VQ_PLAIN).
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTD_SANITIZE=ON -DTD_WERROR=ON -DTD_BUILD_FUZZERS=ON -DTD_BUILD_TESTS=ON \
-      -DTD_BUILD_BENCHMARKS=OFF
+      -DTD_BUILD_BENCHMARKS=OFF -DTD_VQ_PLAIN=ON
 cmake --build build/fuzz -j "$JOBS"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
