@@ -5,6 +5,7 @@
 #include "app/OrdivoApp.h"
 #include "app/ProductsLoader.h"
 #include "app/UiSeams.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
 #include "songdb/ProductsArchive.h"
 #include "songdb/ProductsDB.h"
 #include "songdb/ResourcesNames.h"
@@ -211,11 +212,9 @@ void frmTDEdit::CreateControls()
     targetLabel->SetFont(MakeFont(wxS("Tahoma"), 8, false));
     headerSizer->Add(targetLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
 
-    // The report control over the song views replaces this virtual list.
-    dataList = new wxListCtrl(bookPanel, ID_DATA_LIST, wxDefaultPosition, wxSize(100, 100),
-                              wxBORDER_NONE | wxLC_VRULES | wxLC_SORT_ASCENDING | wxLC_REPORT |
-                                  wxLC_VIRTUAL,
-                              wxDefaultValidator, wxS("listctrl"));
+    dataList = new Lumora::Pellis::wxVirtualReport(
+        bookPanel, ID_DATA_LIST, wxDefaultPosition, wxSize(100, 100),
+        wxBORDER_NONE | wxLC_VRULES | wxLC_SORT_ASCENDING, wxDefaultValidator, wxS("listctrl"));
     dataList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
     bookSizer->Add(dataList, 1, wxEXPAND, 5);
 
@@ -282,9 +281,9 @@ void frmTDEdit::CreateControls()
     auto* currentCaption = new wxStaticText(currentPanel, wxID_STATIC, wxS("Selected List"));
     currentCaption->SetFont(MakeFont(wxS("Verdana"), 10, true));
     currentSizer->Add(currentCaption, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 3);
-    currentList = new wxListCtrl(currentPanel, ID_CURRENT_LIST, wxDefaultPosition, wxSize(100, 100),
-                                 wxBORDER_NONE | wxLC_REPORT | wxLC_VIRTUAL, wxDefaultValidator,
-                                 wxS("listctrl"));
+    currentList = new Lumora::Pellis::wxVirtualReport(currentPanel, ID_CURRENT_LIST, wxDefaultPosition,
+                                                      wxSize(100, 100), wxBORDER_NONE | wxLC_VIRTUAL,
+                                                      wxDefaultValidator, wxS("listctrl"));
     currentList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
     currentSizer->Add(currentList, 1, wxEXPAND, 5);
     auto* currentCounter = new wxBoxSizer(wxHORIZONTAL);
@@ -303,6 +302,8 @@ void frmTDEdit::CreateControls()
     dataList->SetFocus();
     mainSplitter->SetMinimumPaneSize(100);
     listsSplitter->SetMinimumPaneSize(20);
+    // The current list shows its list's own order.
+    currentList->EnableSorting(false);
 }
 
 bool frmTDEdit::LoadProductsDB(std::wstring& error)

@@ -27,6 +27,12 @@ class wxPanel;
 class wxSplitterWindow;
 class wxStaticText;
 
+namespace Lumora {
+namespace Pellis {
+class wxVirtualReport;
+}  // namespace Pellis
+}  // namespace Lumora
+
 class frmTDFilter;
 class frmTDRemap;
 class frmTDSong;
@@ -109,7 +115,7 @@ protected:
     wxSplitterWindow* mainSplitter = nullptr;
     wxPanel* bookPanel = nullptr;
     wxStaticText* targetLabel = nullptr;
-    wxListCtrl* dataList = nullptr;
+    Lumora::Pellis::wxVirtualReport* dataList = nullptr;
     wxBoxSizer* countersSizer = nullptr;
     wxButton* filterButton = nullptr;
     wxCheckBox* filterCheck = nullptr;
@@ -121,7 +127,7 @@ protected:
     wxListView* listsList = nullptr;
     wxStaticText* listsCountLabel = nullptr;
     wxPanel* currentPanel = nullptr;
-    wxListCtrl* currentList = nullptr;
+    Lumora::Pellis::wxVirtualReport* currentList = nullptr;
     wxStaticText* currentCountLabel = nullptr;
 
     // Data.

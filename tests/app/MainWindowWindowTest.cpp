@@ -7,6 +7,7 @@
 #include "app/TDEdit.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
 #include "platform/ProgramResources.h"
 #include "songdb/ProductsDB.h"
 #include "songdb/SingleTDSongStorage.h"
@@ -52,7 +53,8 @@ public:
     wxStaticText* Current() const { return currentCountLabel; }
     wxStaticText* Target() const { return targetLabel; }
     wxCheckBox* FilterCheck() const { return filterCheck; }
-    wxListCtrl* DataList() const { return dataList; }
+    Lumora::Pellis::wxVirtualReport* DataList() const { return dataList; }
+    Lumora::Pellis::wxVirtualReport* CurrentList() const { return currentList; }
     wxPanel* BookPanel() const { return bookPanel; }
 
     void AddEntry(const wchar_t* name)
