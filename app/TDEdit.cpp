@@ -4,6 +4,7 @@
 #include "app/MainMenus.h"
 #include "app/OrdivoApp.h"
 #include "app/ProductsLoader.h"
+#include "app/TDTuneDeckView.h"
 #include "app/UiSeams.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 #include "songdb/ProductsArchive.h"
@@ -85,6 +86,9 @@ frmTDEdit::frmTDEdit(wxWindow* parent, wxWindowID id, const wxString& caption,
 
 frmTDEdit::~frmTDEdit()
 {
+    // The lists outlive this body (children go with the window base): they
+    // must not keep the views that are deleted here.
+    DeleteViews();
     // A window destroyed without its close handler still owns the rows'
     // records.
     if (listsList) {
@@ -114,8 +118,6 @@ void frmTDEdit::Init()
     currentList = nullptr;
     currentCountLabel = nullptr;
     targetBank = nullptr;
-    dataView = nullptr;
-    listView = nullptr;
     songDialog = nullptr;
     filterDialog = nullptr;
     remapDialog = nullptr;
@@ -364,13 +366,15 @@ bool frmTDEdit::ClearAll()
     wxLogDebug(wxS("Clearing data"));
 
     if (dataList)
-        dataList->Freeze();
+        dataList->OnBeginUpdate();
     if (currentList)
-        currentList->Freeze();
+        currentList->OnBeginUpdate();
     if (listsList)
         listsList->Freeze();
 
     selectedList.reset();
+    if (listView)
+        listView->SetList(selectedList);
     if (listsList) {
         for (long row = 0; row < listsList->GetItemCount(); ++row)
             delete reinterpret_cast<SListItemData*>(listsList->GetItemData(row));
@@ -387,13 +391,15 @@ bool frmTDEdit::ClearAll()
     setPath.clear();
     if (filterCheck)
         filterCheck->SetValue(false);
+    if (dataView)
+        dataView->ClearFilter();
     if (songsStore)
         songsStore->Update();
 
     if (dataList)
-        dataList->Thaw();
+        dataList->OnEndUpdate();
     if (currentList)
-        currentList->Thaw();
+        currentList->OnEndUpdate();
     if (listsList)
         listsList->Thaw();
 
@@ -415,6 +421,7 @@ void frmTDEdit::OnCloseWindow(wxCloseEvent& event)
         return;
     }
     SaveConfig();
+    DeleteViews();
     dataListMenu.reset();
     listsListMenu.reset();
     currentListMenu.reset();
@@ -447,11 +454,54 @@ bool frmTDEdit::SetTarget(const wxString& productName)
     if (!bank)
         return false;
     targetBank = bank;
-    songsStore->SetTargetBank(bank);
     if (targetLabel)
         targetLabel->SetLabel(wxS("Target: ") + productName);
+    DeleteViews();
+    if (stylesNames)
+        stylesNames->Fill(bank->GetOwner());
+    if (vpPresetsNames)
+        vpPresetsNames->Fill(bank->GetOwner());
+    songsStore->SetTargetBank(bank);
+    CreateViews();
+    UpdateCounters();
     SetupFilterDialog();
     return true;
+}
+
+void frmTDEdit::DeleteViews()
+{
+    if (dataList)
+        dataList->AttachDataProvider(nullptr);
+    if (currentList)
+        currentList->AttachDataProvider(nullptr);
+    dataView.reset();
+    listView.reset();
+}
+
+void frmTDEdit::CreateViews()
+{
+    const int sortColumn = dataList ? dataList->GetSortColumn() : 0;
+    const bool ascending = dataList ? dataList->IsSortAscending() : true;
+    DeleteViews();
+    dataView = std::make_unique<TDTuneDeckView>(songsStore.get(), stylesNames.get(),
+                                                vpPresetsNames.get());
+    listView = std::make_unique<TDListView>(songsStore.get(), stylesNames.get(), vpPresetsNames.get());
+    if (dataList) {
+        dataList->AttachDataProvider(dataView.get());
+        dataView->SetEditedColour(editedColour);
+        dataView->SetEditedFontStyle(static_cast<int>(editedFontStyle));
+        dataList->SetSortIndicator(sortColumn, ascending);
+    }
+    // One update each, so that both lists take their rows once.
+    dataView->BeginUpdate(true);
+    if (currentList)
+        currentList->AttachDataProvider(listView.get());
+    listView->BeginUpdate(true);
+    listView->SetList(selectedList);
+    dataView->EndUpdate(true);
+    dataView->Update(true);
+    listView->EndUpdate(true);
+    listView->Update(true);
 }
 
 void frmTDEdit::SetupFilterDialog()
@@ -461,7 +511,10 @@ void frmTDEdit::SetupFilterDialog()
 
 void frmTDEdit::ApplyEditedStyle()
 {
-    // Handed to the book's song view once the views exist.
+    if (!dataView)
+        return;
+    dataView->SetEditedColour(editedColour);
+    dataView->SetEditedFontStyle(static_cast<int>(editedFontStyle));
 }
 
 void frmTDEdit::LoadConfig()

@@ -107,6 +107,11 @@ protected:
     void Init();
     void LoadConfig();
     void SaveConfig();
+    // Detaches the song views from the two lists and deletes them.
+    void DeleteViews();
+    // New song views for the target, attached to the two lists; the data
+    // list keeps its sort column and direction.
+    void CreateViews();
     void OnPanelSize(wxSizeEvent& event);
     void OnNewClick(wxCommandEvent& event);
     void OnQuitClick(wxCommandEvent& event);
@@ -138,8 +143,8 @@ protected:
     std::unique_ptr<Lumora::Ordivo::CTDSongsStore> songsStore;
     std::unique_ptr<Lumora::Ordivo::CStylesNames> stylesNames;
     std::unique_ptr<Lumora::Ordivo::CVPPresetsNames> vpPresetsNames;
-    TDTuneDeckView* dataView = nullptr;
-    TDListView* listView = nullptr;
+    std::unique_ptr<TDTuneDeckView> dataView;
+    std::unique_ptr<TDListView> listView;
     std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> selectedList;
     frmTDSong* songDialog = nullptr;
     frmTDFilter* filterDialog = nullptr;
