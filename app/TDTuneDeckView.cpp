@@ -96,17 +96,6 @@ std::wstring SortText(const SingleTDSongStorage& entry, int id)
     }
 }
 
-// A provider shows in one viewer: the one it had goes first.
-void ReplaceViewer(Lumora::Pellis::CViewImpl& view, IViewer*& current, IViewer* next)
-{
-    IViewer* old = current;
-    current = nullptr;
-    if (old)
-        view.RemoveViewer(old);
-    current = next;
-    view.AddViewer(next);
-}
-
 int RowIndex(IVirtualRow* row, size_t count)
 {
     if (!row)
@@ -390,15 +379,60 @@ bool CSongColumnModel::Compare::operator()(const Entry& a, const Entry& b) const
     return ascending ? result < 0 : result > 0;
 }
 
+// --- What both views share
+
+CSongViewBase::CSongViewBase(CTDSongsStore* store, CStylesNames* styleNames, CVPPresetsNames* vpNames)
+    : view(this), model(store)
+{
+    model.SetStyleNames(styleNames);
+    model.SetVPPresetNames(vpNames);
+}
+
+CSongViewBase::~CSongViewBase() = default;
+
+void CSongViewBase::AddOfferedFields(bool withIndex)
+{
+    for (int id : CSongColumnModel::OfferedFields(withIndex, model.GetGeneration(), model.HasVocalProcessor()))
+        model.AddField(id);
+}
+
+void CSongViewBase::BeginUpdate(bool)
+{
+    view.BeginUpdate(true);
+}
+
+void CSongViewBase::EndUpdate(bool)
+{
+    view.EndUpdate(true);
+}
+
+void CSongViewBase::Update(bool)
+{
+    view.Update(true);
+}
+
+void CSongViewBase::SetViewer(IViewer* newViewer)
+{
+    IViewer* old = viewer;
+    viewer = nullptr;
+    if (old)
+        view.RemoveViewer(old);
+    viewer = newViewer;
+    view.AddViewer(newViewer);
+}
+
+const wchar_t* CSongViewBase::GetFieldTitleW(int position)
+{
+    return model.GetFieldTitle(model.GetFieldId(position));
+}
+
 // --- Data view
 
 TDTuneDeckView::TDTuneDeckView(CTDSongsStore* songsStore, CStylesNames* styleNames,
                                CVPPresetsNames* vpNames)
-    : store(songsStore), view(this), model(songsStore)
+    : CSongViewBase(songsStore, styleNames, vpNames), store(songsStore)
 {
     view.Observe(store ? static_cast<IViewable*>(store) : nullptr);
-    model.SetStyleNames(styleNames);
-    model.SetVPPresetNames(vpNames);
     InitFields();
 }
 
@@ -406,23 +440,7 @@ TDTuneDeckView::~TDTuneDeckView() = default;
 
 void TDTuneDeckView::InitFields()
 {
-    for (int id : CSongColumnModel::OfferedFields(false, model.GetGeneration(), model.HasVocalProcessor()))
-        model.AddField(id);
-}
-
-void TDTuneDeckView::BeginUpdate(bool)
-{
-    view.BeginUpdate(true);
-}
-
-void TDTuneDeckView::EndUpdate(bool)
-{
-    view.EndUpdate(true);
-}
-
-void TDTuneDeckView::Update(bool)
-{
-    view.Update(true);
+    AddOfferedFields(false);
 }
 
 void TDTuneDeckView::OnUpdate()
@@ -445,7 +463,7 @@ void TDTuneDeckView::OnViewableDestroyed(IViewable* viewable)
 void TDTuneDeckView::SetViewer(IViewer* newViewer)
 {
     report = nullptr;
-    ReplaceViewer(view, viewer, newViewer);
+    CSongViewBase::SetViewer(newViewer);
     report = dynamic_cast<IVirtualReport*>(viewer);
 }
 
@@ -467,11 +485,6 @@ bool TDTuneDeckView::GetRowColours(IVirtualRow* row, int, int* fontStyle, unsign
     if (fontStyle)
         *fontStyle = editedFontStyle;
     return true;
-}
-
-const wchar_t* TDTuneDeckView::GetFieldTitleW(int position)
-{
-    return model.GetFieldTitle(model.GetFieldId(position));
 }
 
 const wchar_t* TDTuneDeckView::GetCellTextW(IVirtualRow* row, int position)
@@ -612,10 +625,8 @@ void TDTuneDeckView::SetEditedFontStyle(int style)
 // --- List view
 
 TDListView::TDListView(CTDSongsStore* store, CStylesNames* styleNames, CVPPresetsNames* vpNames)
-    : view(this), model(store)
+    : CSongViewBase(store, styleNames, vpNames)
 {
-    model.SetStyleNames(styleNames);
-    model.SetVPPresetNames(vpNames);
     InitFields();
 }
 
@@ -623,34 +634,13 @@ TDListView::~TDListView() = default;
 
 void TDListView::InitFields()
 {
-    for (int id : CSongColumnModel::OfferedFields(true, model.GetGeneration(), model.HasVocalProcessor()))
-        model.AddField(id);
-}
-
-void TDListView::BeginUpdate(bool)
-{
-    view.BeginUpdate(true);
-}
-
-void TDListView::EndUpdate(bool)
-{
-    view.EndUpdate(true);
-}
-
-void TDListView::Update(bool)
-{
-    view.Update(true);
+    AddOfferedFields(true);
 }
 
 void TDListView::OnViewableDestroyed(IViewable* viewable)
 {
     if (list && viewable == static_cast<IViewable*>(list.get()))
         list.reset();
-}
-
-void TDListView::SetViewer(IViewer* newViewer)
-{
-    ReplaceViewer(view, viewer, newViewer);
 }
 
 int TDListView::GetRowCount()
@@ -661,11 +651,6 @@ int TDListView::GetRowCount()
 int TDListView::GetRowIndex(IVirtualRow* row)
 {
     return RowIndex(row, list ? list->GetCount() : 0);
-}
-
-const wchar_t* TDListView::GetFieldTitleW(int position)
-{
-    return model.GetFieldTitle(model.GetFieldId(position));
 }
 
 const wchar_t* TDListView::GetCellTextW(IVirtualRow* row, int position)

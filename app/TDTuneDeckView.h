@@ -132,20 +132,50 @@ private:
     std::wstring text;
 };
 
-class TDTuneDeckView : public Lumora::Pellis::IVirtualReportDataProviderW {
+// What both song views share: the update commands, which always go through
+// the viewables they observe, the one viewer they show in, and the column
+// model with the fields the target offers.
+class CSongViewBase : public Lumora::Pellis::IVirtualReportDataProviderW {
 public:
     using Entry = CSongColumnModel::Entry;
 
-    // The store must have a target; the names may be null.
-    TDTuneDeckView(Lumora::Ordivo::CTDSongsStore* store, Lumora::Ordivo::CStylesNames* styleNames,
-                   Lumora::Ordivo::CVPPresetsNames* vpNames);
-    TDTuneDeckView(const TDTuneDeckView&) = delete;
-    TDTuneDeckView& operator=(const TDTuneDeckView&) = delete;
+    CSongViewBase(const CSongViewBase&) = delete;
+    CSongViewBase& operator=(const CSongViewBase&) = delete;
 
-    // --- IView: the commands always go through the songs store.
+    // The commands ignore their argument and go to every view of the
+    // observed viewables.
     void BeginUpdate(bool propagate) override;
     void EndUpdate(bool propagate) override;
     void Update(bool propagate) override;
+    // Drops the viewer it had; null leaves it without one.
+    void SetViewer(Lumora::Pellis::IViewer* newViewer) override;
+    int GetFieldCount() override { return model.GetFieldCount(); }
+    const char* GetFieldTitle(int) override { return nullptr; }
+    const char* GetCellText(Lumora::Pellis::IVirtualRow*, int) override { return nullptr; }
+    const wchar_t* GetFieldTitleW(int position) override;
+
+    virtual ~CSongViewBase();
+
+    CSongColumnModel& GetModel() { return model; }
+
+protected:
+    CSongViewBase(Lumora::Ordivo::CTDSongsStore* store, Lumora::Ordivo::CStylesNames* styleNames,
+                  Lumora::Ordivo::CVPPresetsNames* vpNames);
+    // Adds the fields the target offers, field 0 first when withIndex.
+    void AddOfferedFields(bool withIndex);
+
+    Lumora::Pellis::IViewer* viewer = nullptr;  // borrowed
+    Lumora::Pellis::CViewImpl view;
+    CSongColumnModel model;
+};
+
+class TDTuneDeckView : public CSongViewBase {
+public:
+    // The store must have a target; the names may be null.
+    TDTuneDeckView(Lumora::Ordivo::CTDSongsStore* store, Lumora::Ordivo::CStylesNames* styleNames,
+                   Lumora::Ordivo::CVPPresetsNames* vpNames);
+
+    // --- IView notifications
     void OnBeginUpdate() override {}
     void OnEndUpdate() override { OnUpdate(); }
     // Rebuilds the rows and keeps the selected entries selected.
@@ -153,17 +183,12 @@ public:
     void OnViewableDestroyed(Lumora::Pellis::IViewable* viewable) override;
 
     // --- The report's questions
-    // Drops the viewer it had; null leaves it without one.
     void SetViewer(Lumora::Pellis::IViewer* newViewer) override;
-    int GetFieldCount() override { return model.GetFieldCount(); }
-    const char* GetFieldTitle(int) override { return nullptr; }
     int GetRowCount() override { return static_cast<int>(rows.size()); }
     int GetRowIndex(Lumora::Pellis::IVirtualRow* row) override;
     bool GetRowColours(Lumora::Pellis::IVirtualRow* row, int reserved, int* fontStyle,
                        unsigned long* textColour) override;
-    const char* GetCellText(Lumora::Pellis::IVirtualRow*, int) override { return nullptr; }
     void SortByField(int position, bool ascending) override;
-    const wchar_t* GetFieldTitleW(int position) override;
     const wchar_t* GetCellTextW(Lumora::Pellis::IVirtualRow* row, int position) override;
 
     virtual ~TDTuneDeckView();
@@ -190,16 +215,12 @@ public:
     int GetPreviousSortField() const { return previousSortField; }
     bool IsFilterOn() const { return filterOn; }
     const CSongFilter& GetFilter() const { return filter; }
-    CSongColumnModel& GetModel() { return model; }
 
 private:
     Lumora::Ordivo::CTDSongsStore* store;  // borrowed; null once destroyed
     std::vector<Entry> rows;
     std::vector<Entry> selection;
-    Lumora::Pellis::IViewer* viewer = nullptr;         // borrowed
     Lumora::Pellis::IVirtualReport* report = nullptr;  // the viewer as report
-    Lumora::Pellis::CViewImpl view;
-    CSongColumnModel model;
     int sortField = -1;
     int previousSortField = -1;
     bool ascending = true;
@@ -209,28 +230,18 @@ private:
     int editedFontStyle = Lumora::Pellis::kFontStyleBold;
 };
 
-class TDListView : public Lumora::Pellis::IVirtualReportDataProviderW {
+class TDListView : public CSongViewBase {
 public:
-    using Entry = CSongColumnModel::Entry;
-
     // The store only serves the model and the offered fields; the view does
     // not observe it.
     TDListView(Lumora::Ordivo::CTDSongsStore* store, Lumora::Ordivo::CStylesNames* styleNames,
                Lumora::Ordivo::CVPPresetsNames* vpNames);
-    TDListView(const TDListView&) = delete;
-    TDListView& operator=(const TDListView&) = delete;
 
-    void BeginUpdate(bool propagate) override;
-    void EndUpdate(bool propagate) override;
-    void Update(bool propagate) override;
     void OnBeginUpdate() override {}
     void OnEndUpdate() override {}
     void OnUpdate() override {}
     void OnViewableDestroyed(Lumora::Pellis::IViewable* viewable) override;
 
-    void SetViewer(Lumora::Pellis::IViewer* newViewer) override;
-    int GetFieldCount() override { return model.GetFieldCount(); }
-    const char* GetFieldTitle(int) override { return nullptr; }
     int GetRowCount() override;
     // The row's index inside the list; -1 outside it.
     int GetRowIndex(Lumora::Pellis::IVirtualRow* row) override;
@@ -238,10 +249,8 @@ public:
     {
         return false;
     }
-    const char* GetCellText(Lumora::Pellis::IVirtualRow*, int) override { return nullptr; }
     // The entries keep the list's order.
     void SortByField(int, bool) override {}
-    const wchar_t* GetFieldTitleW(int position) override;
     const wchar_t* GetCellTextW(Lumora::Pellis::IVirtualRow* row, int position) override;
 
     virtual ~TDListView();
@@ -252,11 +261,7 @@ public:
     const std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>& GetList() const { return list; }
     Entry GetSong(Lumora::Pellis::IVirtualRow* row) const;
     void InitFields();
-    CSongColumnModel& GetModel() { return model; }
 
 private:
     std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;
-    Lumora::Pellis::IViewer* viewer = nullptr;  // borrowed
-    Lumora::Pellis::CViewImpl view;
-    CSongColumnModel model;
 };

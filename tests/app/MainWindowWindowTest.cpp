@@ -205,14 +205,6 @@ wxString ColumnTitle(wxListCtrl* list, int column)
     return item.GetText();
 }
 
-void ClickHeader(wxListCtrl* list, int column)
-{
-    wxListEvent event(wxEVT_LIST_COL_CLICK, list->GetId());
-    event.SetEventObject(list);
-    event.SetColumn(column);
-    list->GetEventHandler()->ProcessEvent(event);
-}
-
 // Both lists over the song views of the target: its columns, header sorts
 // on the book that keep the selection, the list's own order in the current
 // list, and a drop marker.
@@ -253,14 +245,14 @@ TEST_F(MainWindowTest, BothListsShowTheSongViews)
     // Select two entries, then sort by name: they stay selected.
     frame->DataView()->select(blues);
     data->GetRow(2)->Select(true);  // Waltz
-    ClickHeader(data, 2);
+    ClickListHeader(data, 2);
     EXPECT_EQ(ColumnTexts(data, 2), (std::vector<wxString>{"Anthem", "blues walk", "Bossa Nova", "Disco",
                                                           "Waltz"}));
     std::vector<wxString> selected;
     for (Lumora::Pellis::IVirtualRow* row = data->GetFirstSelected(); row; row = row->GetNextSelected())
         selected.push_back(data->GetItemText(row->GetIndex(), 2));
     EXPECT_EQ(selected, (std::vector<wxString>{"blues walk", "Waltz"}));
-    ClickHeader(data, 2);
+    ClickListHeader(data, 2);
     EXPECT_EQ(ColumnTexts(data, 2).front(), "Waltz");
     EXPECT_EQ(data->GetSortColumn(), 2);
     EXPECT_FALSE(data->IsSortAscending());
@@ -273,7 +265,7 @@ TEST_F(MainWindowTest, BothListsShowTheSongViews)
     EXPECT_EQ(frame->Current()->GetLabel(), "4");
     EXPECT_EQ(ColumnTexts(current, 3), (std::vector<wxString>{"Waltz", "Anthem", "Disco", "Bossa Nova"}));
     EXPECT_EQ(ColumnTexts(current, 0), (std::vector<wxString>{"1", "2", "3", "4"}));
-    ClickHeader(current, 3);
+    ClickListHeader(current, 3);
     EXPECT_EQ(ColumnTexts(current, 3), (std::vector<wxString>{"Waltz", "Anthem", "Disco", "Bossa Nova"}));
 
     PumpUntil([&] { return frame->BookPanel()->GetSize().x == 900; });

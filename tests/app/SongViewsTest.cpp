@@ -103,6 +103,13 @@ public:
         entry->ClearModified();
         return entry;
     }
+    Entry AddStyle(const std::wstring& name, int styleBank, int position)
+    {
+        Entry entry = Add(name, kSongStyle);
+        entry->SetStyleBank(static_cast<uint8_t>(styleBank));
+        entry->SetStylePosition(static_cast<uint8_t>(position));
+        return entry;
+    }
 
     CBank* bank;
     CTDSongsStore store{kNumberingAutomatic, nullptr};
@@ -225,21 +232,11 @@ TEST_F(SongColumnModelTest, CellTexts)
     mp3->SetTempo(96);
     mp3->SetMasterTranspose(-5);
     mp3->SetResourceFile(L"C:\\Songs\\one.mp3");
-    Entry style = book.Add(L"Style Entry", kSongStyle);
-    style->SetStyleBank(0);
-    style->SetStylePosition(2);
-    Entry lastPlace = book.Add(L"Last Place", kSongStyle);
-    lastPlace->SetStyleBank(0);
-    lastPlace->SetStylePosition(9);
-    Entry beyond = book.Add(L"Beyond", kSongStyle);
-    beyond->SetStyleBank(0);
-    beyond->SetStylePosition(10);
-    Entry noNames = book.Add(L"No Names", kSongStyle);
-    noNames->SetStyleBank(1);
-    noNames->SetStylePosition(11);
-    Entry outside = book.Add(L"Outside", kSongStyle);
-    outside->SetStyleBank(4);
-    outside->SetStylePosition(11);
+    Entry style = book.AddStyle(L"Style Entry", 0, 2);
+    Entry lastPlace = book.AddStyle(L"Last Place", 0, 9);
+    Entry beyond = book.AddStyle(L"Beyond", 0, 10);
+    Entry noNames = book.AddStyle(L"No Names", 1, 11);
+    Entry outside = book.AddStyle(L"Outside", 4, 11);
     Entry preset = book.Add(L"Preset", kSongMidi);
     preset->SetUseGlobalVPPreset(0);
     preset->SetVPPreset(SResourceRef{kKindVPPreset, 0, 1});
@@ -399,11 +396,8 @@ TEST_F(SongColumnModelTest, CompareEveryField)
 TEST_F(SongColumnModelTest, CompareResources)
 {
     SongBook book("Gen3VP");
-    auto styleAt = [&](const wchar_t* name, int bank, int position) {
-        auto e = std::make_shared<SingleTDSongStorage>(name, kSongStyle, book.bank);
-        e->SetStyleBank(static_cast<uint8_t>(bank));
-        e->SetStylePosition(static_cast<uint8_t>(position));
-        return e;
+    const auto styleAt = [&](const wchar_t* name, int bank, int position) {
+        return book.AddStyle(name, bank, position);
     };
     auto song = [&](const wchar_t* name, uint8_t type, const wchar_t* path) {
         auto e = std::make_shared<SingleTDSongStorage>(name, type, book.bank);

@@ -3,6 +3,7 @@
 // menu, ShowField and HideField, the configuration keys and a round trip
 // through a wxFileConfig file, corrupt column groups, row appearance and the
 // drop marker.
+#include "VirtualReport/FakeViewable.h"
 #include "app/WindowTestSupport.h"
 #include "wxControls/VirtualReport/ViewImpl.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
@@ -29,20 +30,6 @@
 namespace Lumora {
 namespace Pellis {
 namespace {
-
-class FakeViewable : public IViewable {
-public:
-    FakeViewable() : views(this) {}
-    void AddView(IView* view) override { views.AddView(view); }
-    void RemoveView(IView* view) override { views.RemoveView(view); }
-    void BeginUpdate() override { views.BeginUpdate(); }
-    void EndUpdate() override { views.EndUpdate(); }
-    void Update() override { views.Update(); }
-    ~FakeViewable() = default;
-
-private:
-    ViewsManager views;
-};
 
 // A provider of fields "F0", "F1" ... and cells "r<row>c<field>", built on a
 // CViewImpl as the song views are. It records the sorts asked of it.
@@ -164,14 +151,6 @@ std::vector<wxString> Titles(wxListCtrl* list)
     return titles;
 }
 
-void ClickHeader(wxVirtualReport* report, int column)
-{
-    wxListEvent event(wxEVT_LIST_COL_CLICK, report->GetId());
-    event.SetEventObject(report);
-    event.SetColumn(column);
-    report->GetEventHandler()->ProcessEvent(event);
-}
-
 void ChooseField(wxVirtualReport* report, int field)
 {
     wxCommandEvent event(wxEVT_MENU, report->GetFirstMenuId() + field);
@@ -285,27 +264,27 @@ TEST_F(VirtualReportTest, AttachingShowsEveryFieldWithTickedMenuAndNoArrow)
 TEST_F(VirtualReportTest, HeaderClicksSortAndMoveTheArrow)
 {
     Attach();
-    ClickHeader(report, 3);
+    ClickListHeader(report, 3);
     ASSERT_EQ(provider->sorts.size(), 1u);
     EXPECT_EQ(provider->sorts[0], std::make_pair(3, true));
     EXPECT_EQ(ColumnImage(report, 3), 0);
-    ClickHeader(report, 3);
+    ClickListHeader(report, 3);
     EXPECT_EQ(provider->sorts.back(), std::make_pair(3, false));
     EXPECT_EQ(ColumnImage(report, 3), 1);
     EXPECT_FALSE(report->IsSortAscending());
     // Another column starts ascending; the old arrow goes.
-    ClickHeader(report, 7);
+    ClickListHeader(report, 7);
     EXPECT_EQ(provider->sorts.back(), std::make_pair(7, true));
     EXPECT_EQ(ColumnImage(report, 3), -1);
     EXPECT_EQ(ColumnImage(report, 7), 0);
     EXPECT_EQ(report->GetSortColumn(), 7);
     // After a hidden field the column's field is sorted, not the index.
     report->HideField(2);
-    ClickHeader(report, 2);
+    ClickListHeader(report, 2);
     EXPECT_EQ(provider->sorts.back(), std::make_pair(3, true));
     // A column outside is ignored.
     const size_t sorts = provider->sorts.size();
-    ClickHeader(report, 30);
+    ClickListHeader(report, 30);
     report->SetSortIndicator(-1, true);
     EXPECT_EQ(provider->sorts.size(), sorts);
     EXPECT_FALSE(SaveScreenshot(frame, "sorted").empty());
@@ -316,7 +295,7 @@ TEST_F(VirtualReportTest, SortingOffIgnoresClicks)
     report->EnableSorting(false);
     Attach();
     EXPECT_EQ(report->GetSortColumn(), -1);
-    ClickHeader(report, 3);
+    ClickListHeader(report, 3);
     report->SetSortIndicator(2, true);
     EXPECT_TRUE(provider->sorts.empty());
     for (int column = 0; column < report->GetColumnCount(); ++column)
@@ -326,7 +305,7 @@ TEST_F(VirtualReportTest, SortingOffIgnoresClicks)
     // showing it first, and takes the arrows away.
     report->EnableSorting(true);
     report->HideField(0);
-    ClickHeader(report, 4);
+    ClickListHeader(report, 4);
     report->EnableSorting(false);
     EXPECT_EQ(report->FieldToColumn(0), 0);
     EXPECT_EQ(provider->sorts.back(), std::make_pair(0, false));

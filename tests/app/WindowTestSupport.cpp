@@ -13,6 +13,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -141,6 +142,14 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
     if (!image.SaveFile(path, wxBITMAP_TYPE_PNG))
         return {};
     return path;
+}
+
+void ClickListHeader(wxListCtrl* list, int column)
+{
+    wxListEvent event(wxEVT_LIST_COL_CLICK, list->GetId());
+    event.SetEventObject(list);
+    event.SetColumn(column);
+    list->GetEventHandler()->ProcessEvent(event);
 }
 
 std::string TestConfigHome()
