@@ -339,12 +339,16 @@ TEST_F(VirtualReportTest, FieldMenuHidesAndShowsAndKeepsTheLastColumn)
     EXPECT_EQ(Titles(report), std::vector<wxString>{"F21"});
     EXPECT_EQ(report->Text(0, 0), "r0c21");
 
-    // Commands outside the menu's identifiers change nothing.
+    // Commands outside the menu's identifiers change nothing and go on to
+    // the parent.
+    int reachedParent = 0;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++reachedParent; });
     wxCommandEvent stray(wxEVT_MENU, report->GetFirstMenuId() + 22);
     report->GetEventHandler()->ProcessEvent(stray);
     wxCommandEvent below(wxEVT_MENU, report->GetFirstMenuId() - 1);
     report->GetEventHandler()->ProcessEvent(below);
     EXPECT_EQ(ShownFields(report), std::vector<int>{21});
+    EXPECT_EQ(reachedParent, 2);
 }
 
 TEST_F(VirtualReportTest, ShowAndHideMoveTheSortColumn)

@@ -435,12 +435,14 @@ void wxVirtualReport::OnColRightClick(wxListEvent& event)
 
 void wxVirtualReport::OnFieldMenu(wxCommandEvent& event)
 {
-    // Every menu command that reaches the control is consumed here.
-    if (!fieldMenu || firstMenuId == -1 || event.GetId() < firstMenuId)
+    // Commands of other menus (a context menu shown from this control) go
+    // on to the parents.
+    if (!fieldMenu || firstMenuId == -1 || event.GetId() < firstMenuId ||
+        event.GetId() - firstMenuId >= columnMap.GetFieldCount()) {
+        event.Skip();
         return;
+    }
     const int field = event.GetId() - firstMenuId;
-    if (field >= columnMap.GetFieldCount())
-        return;
     const bool hidden = FieldToColumn(field) == -1;
     if (!hidden && GetColumnCount() == 1) {
         fieldMenu->Check(event.GetId(), true);
