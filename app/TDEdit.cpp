@@ -456,13 +456,16 @@ bool frmTDEdit::SetTarget(const wxString& productName)
     targetBank = bank;
     if (targetLabel)
         targetLabel->SetLabel(wxS("Target: ") + productName);
+    // The book keeps its sort column and direction across the new views.
+    const int sortColumn = dataList ? dataList->GetSortColumn() : 0;
+    const bool ascending = dataList ? dataList->IsSortAscending() : true;
     DeleteViews();
     if (stylesNames)
         stylesNames->Fill(bank->GetOwner());
     if (vpPresetsNames)
         vpPresetsNames->Fill(bank->GetOwner());
     songsStore->SetTargetBank(bank);
-    CreateViews();
+    CreateViews(sortColumn, ascending);
     UpdateCounters();
     SetupFilterDialog();
     return true;
@@ -478,10 +481,8 @@ void frmTDEdit::DeleteViews()
     listView.reset();
 }
 
-void frmTDEdit::CreateViews()
+void frmTDEdit::CreateViews(int sortColumn, bool ascending)
 {
-    const int sortColumn = dataList ? dataList->GetSortColumn() : 0;
-    const bool ascending = dataList ? dataList->IsSortAscending() : true;
     DeleteViews();
     dataView = std::make_unique<TDTuneDeckView>(songsStore.get(), stylesNames.get(),
                                                 vpPresetsNames.get());

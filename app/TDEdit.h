@@ -110,8 +110,8 @@ protected:
     // Detaches the song views from the two lists and deletes them.
     void DeleteViews();
     // New song views for the target, attached to the two lists; the data
-    // list keeps its sort column and direction.
-    void CreateViews();
+    // list sorts by the column and direction it had before.
+    void CreateViews(int sortColumn, bool ascending);
     void OnPanelSize(wxSizeEvent& event);
     void OnNewClick(wxCommandEvent& event);
     void OnQuitClick(wxCommandEvent& event);

@@ -273,6 +273,16 @@ TEST_F(MainWindowTest, BothListsShowTheSongViews)
     current->SetDropMarker(2);
     EXPECT_FALSE(SaveScreenshot(frame, "lists").empty());
 
+    // Another target: new views with its columns, the book's sort kept.
+    ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen2")));
+    EXPECT_EQ(data->GetColumnCount(), 19);
+    EXPECT_EQ(ColumnTitle(data, 12), "QSP 1");
+    EXPECT_EQ(data->GetSortColumn(), 2);
+    EXPECT_FALSE(data->IsSortAscending());
+    // The fixture's second generation cannot read the entries' performances:
+    // the store drops them all.
+    EXPECT_EQ(data->GetItemCount(), 0);
+
     // New clears both lists.
     EXPECT_TRUE(frame->ClearAll());
     EXPECT_EQ(data->GetItemCount(), 0);
