@@ -253,7 +253,9 @@ TEST_F(MainWindowTest, BothListsShowTheSongViews)
         selected.push_back(data->GetItemText(row->GetIndex(), 2));
     EXPECT_EQ(selected, (std::vector<wxString>{"blues walk", "Waltz"}));
     ClickListHeader(data, 2);
-    EXPECT_EQ(ColumnTexts(data, 2).front(), "Waltz");
+    const std::vector<wxString> descending = ColumnTexts(data, 2);
+    ASSERT_EQ(descending.size(), 5u);
+    EXPECT_EQ(descending.front(), "Waltz");
     EXPECT_EQ(data->GetSortColumn(), 2);
     EXPECT_FALSE(data->IsSortAscending());
 
