@@ -4,7 +4,9 @@
 #include "app/MainMenus.h"
 #include "app/OrdivoApp.h"
 #include "app/ProductsLoader.h"
+#include "app/TDTuneDeckView.h"
 #include "app/UiSeams.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
 #include "songdb/ProductsArchive.h"
 #include "songdb/ProductsDB.h"
 #include "songdb/ResourcesNames.h"
@@ -84,6 +86,9 @@ frmTDEdit::frmTDEdit(wxWindow* parent, wxWindowID id, const wxString& caption,
 
 frmTDEdit::~frmTDEdit()
 {
+    // The lists outlive this body (children go with the window base): they
+    // must not keep the views that are deleted here.
+    DeleteViews();
     // A window destroyed without its close handler still owns the rows'
     // records.
     if (listsList) {
@@ -113,8 +118,6 @@ void frmTDEdit::Init()
     currentList = nullptr;
     currentCountLabel = nullptr;
     targetBank = nullptr;
-    dataView = nullptr;
-    listView = nullptr;
     songDialog = nullptr;
     filterDialog = nullptr;
     remapDialog = nullptr;
@@ -211,11 +214,9 @@ void frmTDEdit::CreateControls()
     targetLabel->SetFont(MakeFont(wxS("Tahoma"), 8, false));
     headerSizer->Add(targetLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
 
-    // The report control over the song views replaces this virtual list.
-    dataList = new wxListCtrl(bookPanel, ID_DATA_LIST, wxDefaultPosition, wxSize(100, 100),
-                              wxBORDER_NONE | wxLC_VRULES | wxLC_SORT_ASCENDING | wxLC_REPORT |
-                                  wxLC_VIRTUAL,
-                              wxDefaultValidator, wxS("listctrl"));
+    dataList = new Lumora::Pellis::wxVirtualReport(
+        bookPanel, ID_DATA_LIST, wxDefaultPosition, wxSize(100, 100),
+        wxBORDER_NONE | wxLC_VRULES | wxLC_SORT_ASCENDING, wxDefaultValidator, wxS("listctrl"));
     dataList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
     bookSizer->Add(dataList, 1, wxEXPAND, 5);
 
@@ -282,9 +283,9 @@ void frmTDEdit::CreateControls()
     auto* currentCaption = new wxStaticText(currentPanel, wxID_STATIC, wxS("Selected List"));
     currentCaption->SetFont(MakeFont(wxS("Verdana"), 10, true));
     currentSizer->Add(currentCaption, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 3);
-    currentList = new wxListCtrl(currentPanel, ID_CURRENT_LIST, wxDefaultPosition, wxSize(100, 100),
-                                 wxBORDER_NONE | wxLC_REPORT | wxLC_VIRTUAL, wxDefaultValidator,
-                                 wxS("listctrl"));
+    currentList = new Lumora::Pellis::wxVirtualReport(currentPanel, ID_CURRENT_LIST, wxDefaultPosition,
+                                                      wxSize(100, 100), wxBORDER_NONE | wxLC_VIRTUAL,
+                                                      wxDefaultValidator, wxS("listctrl"));
     currentList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
     currentSizer->Add(currentList, 1, wxEXPAND, 5);
     auto* currentCounter = new wxBoxSizer(wxHORIZONTAL);
@@ -303,6 +304,8 @@ void frmTDEdit::CreateControls()
     dataList->SetFocus();
     mainSplitter->SetMinimumPaneSize(100);
     listsSplitter->SetMinimumPaneSize(20);
+    // The current list shows its list's own order.
+    currentList->EnableSorting(false);
 }
 
 bool frmTDEdit::LoadProductsDB(std::wstring& error)
@@ -363,13 +366,15 @@ bool frmTDEdit::ClearAll()
     wxLogDebug(wxS("Clearing data"));
 
     if (dataList)
-        dataList->Freeze();
+        dataList->OnBeginUpdate();
     if (currentList)
-        currentList->Freeze();
+        currentList->OnBeginUpdate();
     if (listsList)
         listsList->Freeze();
 
     selectedList.reset();
+    if (listView)
+        listView->SetList(selectedList);
     if (listsList) {
         for (long row = 0; row < listsList->GetItemCount(); ++row)
             delete reinterpret_cast<SListItemData*>(listsList->GetItemData(row));
@@ -386,13 +391,15 @@ bool frmTDEdit::ClearAll()
     setPath.clear();
     if (filterCheck)
         filterCheck->SetValue(false);
+    if (dataView)
+        dataView->ClearFilter();
     if (songsStore)
         songsStore->Update();
 
     if (dataList)
-        dataList->Thaw();
+        dataList->OnEndUpdate();
     if (currentList)
-        currentList->Thaw();
+        currentList->OnEndUpdate();
     if (listsList)
         listsList->Thaw();
 
@@ -414,6 +421,7 @@ void frmTDEdit::OnCloseWindow(wxCloseEvent& event)
         return;
     }
     SaveConfig();
+    DeleteViews();
     dataListMenu.reset();
     listsListMenu.reset();
     currentListMenu.reset();
@@ -446,11 +454,55 @@ bool frmTDEdit::SetTarget(const wxString& productName)
     if (!bank)
         return false;
     targetBank = bank;
-    songsStore->SetTargetBank(bank);
     if (targetLabel)
         targetLabel->SetLabel(wxS("Target: ") + productName);
+    // The book keeps its sort column and direction across the new views.
+    const int sortColumn = dataList ? dataList->GetSortColumn() : 0;
+    const bool ascending = dataList ? dataList->IsSortAscending() : true;
+    DeleteViews();
+    if (stylesNames)
+        stylesNames->Fill(bank->GetOwner());
+    if (vpPresetsNames)
+        vpPresetsNames->Fill(bank->GetOwner());
+    songsStore->SetTargetBank(bank);
+    CreateViews(sortColumn, ascending);
+    UpdateCounters();
     SetupFilterDialog();
     return true;
+}
+
+void frmTDEdit::DeleteViews()
+{
+    if (dataList)
+        dataList->AttachDataProvider(nullptr);
+    if (currentList)
+        currentList->AttachDataProvider(nullptr);
+    dataView.reset();
+    listView.reset();
+}
+
+void frmTDEdit::CreateViews(int sortColumn, bool ascending)
+{
+    DeleteViews();
+    dataView = std::make_unique<TDTuneDeckView>(songsStore.get(), stylesNames.get(),
+                                                vpPresetsNames.get());
+    listView = std::make_unique<TDListView>(songsStore.get(), stylesNames.get(), vpPresetsNames.get());
+    if (dataList) {
+        dataList->AttachDataProvider(dataView.get());
+        dataView->SetEditedColour(editedColour);
+        dataView->SetEditedFontStyle(static_cast<int>(editedFontStyle));
+        dataList->SetSortIndicator(sortColumn, ascending);
+    }
+    // One update each, so that both lists take their rows once.
+    dataView->BeginUpdate(true);
+    if (currentList)
+        currentList->AttachDataProvider(listView.get());
+    listView->BeginUpdate(true);
+    listView->SetList(selectedList);
+    dataView->EndUpdate(true);
+    dataView->Update(true);
+    listView->EndUpdate(true);
+    listView->Update(true);
 }
 
 void frmTDEdit::SetupFilterDialog()
@@ -460,7 +512,10 @@ void frmTDEdit::SetupFilterDialog()
 
 void frmTDEdit::ApplyEditedStyle()
 {
-    // Handed to the book's song view once the views exist.
+    if (!dataView)
+        return;
+    dataView->SetEditedColour(editedColour);
+    dataView->SetEditedFontStyle(static_cast<int>(editedFontStyle));
 }
 
 void frmTDEdit::LoadConfig()

@@ -27,6 +27,12 @@ class wxPanel;
 class wxSplitterWindow;
 class wxStaticText;
 
+namespace Lumora {
+namespace Pellis {
+class wxVirtualReport;
+}  // namespace Pellis
+}  // namespace Lumora
+
 class frmTDFilter;
 class frmTDRemap;
 class frmTDSong;
@@ -101,6 +107,11 @@ protected:
     void Init();
     void LoadConfig();
     void SaveConfig();
+    // Detaches the song views from the two lists and deletes them.
+    void DeleteViews();
+    // New song views for the target, attached to the two lists; the data
+    // list sorts by the column and direction it had before.
+    void CreateViews(int sortColumn, bool ascending);
     void OnPanelSize(wxSizeEvent& event);
     void OnNewClick(wxCommandEvent& event);
     void OnQuitClick(wxCommandEvent& event);
@@ -109,7 +120,7 @@ protected:
     wxSplitterWindow* mainSplitter = nullptr;
     wxPanel* bookPanel = nullptr;
     wxStaticText* targetLabel = nullptr;
-    wxListCtrl* dataList = nullptr;
+    Lumora::Pellis::wxVirtualReport* dataList = nullptr;
     wxBoxSizer* countersSizer = nullptr;
     wxButton* filterButton = nullptr;
     wxCheckBox* filterCheck = nullptr;
@@ -121,7 +132,7 @@ protected:
     wxListView* listsList = nullptr;
     wxStaticText* listsCountLabel = nullptr;
     wxPanel* currentPanel = nullptr;
-    wxListCtrl* currentList = nullptr;
+    Lumora::Pellis::wxVirtualReport* currentList = nullptr;
     wxStaticText* currentCountLabel = nullptr;
 
     // Data.
@@ -132,8 +143,8 @@ protected:
     std::unique_ptr<Lumora::Ordivo::CTDSongsStore> songsStore;
     std::unique_ptr<Lumora::Ordivo::CStylesNames> stylesNames;
     std::unique_ptr<Lumora::Ordivo::CVPPresetsNames> vpPresetsNames;
-    TDTuneDeckView* dataView = nullptr;
-    TDListView* listView = nullptr;
+    std::unique_ptr<TDTuneDeckView> dataView;
+    std::unique_ptr<TDListView> listView;
     std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> selectedList;
     frmTDSong* songDialog = nullptr;
     frmTDFilter* filterDialog = nullptr;

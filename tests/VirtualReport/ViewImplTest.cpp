@@ -3,6 +3,8 @@
 // viewables that use the real fan-out.
 #include "wxControls/VirtualReport/ViewImpl.h"
 
+#include "VirtualReport/FakeViewable.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,20 +16,6 @@ namespace Pellis {
 namespace {
 
 using Trace = std::vector<std::string>;
-
-class FakeViewable : public IViewable {
-public:
-    FakeViewable() : views(this) {}
-    void AddView(IView* view) override { views.AddView(view); }
-    void RemoveView(IView* view) override { views.RemoveView(view); }
-    void BeginUpdate() override { views.BeginUpdate(); }
-    void EndUpdate() override { views.EndUpdate(); }
-    void Update() override { views.Update(); }
-    ~FakeViewable() = default;
-
-private:
-    ViewsManager views;
-};
 
 class RecordingViewer : public IViewer {
 public:

@@ -5,10 +5,13 @@
 #include "app/MainMenus.h"
 #include "app/OrdivoApp.h"
 #include "app/TDEdit.h"
+#include "app/TDTuneDeckView.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
 #include "platform/ProgramResources.h"
 #include "songdb/ProductsDB.h"
+#include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "songdb/TDSongsStore.h"
 
@@ -52,8 +55,31 @@ public:
     wxStaticText* Current() const { return currentCountLabel; }
     wxStaticText* Target() const { return targetLabel; }
     wxCheckBox* FilterCheck() const { return filterCheck; }
-    wxListCtrl* DataList() const { return dataList; }
+    Lumora::Pellis::wxVirtualReport* DataList() const { return dataList; }
+    Lumora::Pellis::wxVirtualReport* CurrentList() const { return currentList; }
     wxPanel* BookPanel() const { return bookPanel; }
+
+    std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage> AddSong(const wchar_t* name, uint8_t type,
+                                                                 uint32_t selNo, const wchar_t* artist,
+                                                                 int tempo)
+    {
+        auto entry = std::make_shared<Lumora::Ordivo::SingleTDSongStorage>(name, type, targetBank);
+        entry->SetSelectionNumber(selNo);
+        entry->SetArtist(artist);
+        entry->SetGenre(type == 3 ? L"Style" : L"Song");
+        entry->SetTempo(tempo);
+        entry->ClearModified();
+        EXPECT_TRUE(songsStore->Add(entry));
+        return entry;
+    }
+    // Shows a list in the current list as selecting it in the lists list does.
+    void ShowList(const std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>& list)
+    {
+        selectedList = list;
+        listView->SetList(list);
+        UpdateCounters();
+    }
+    TDTuneDeckView* DataView() const { return dataView.get(); }
 
     void AddEntry(const wchar_t* name)
     {
@@ -161,6 +187,109 @@ TEST_F(MainWindowTest, RightAfterCreation)
     frame->Close();
     EXPECT_TRUE(PumpUntil([&] { return !alive; }));
     EXPECT_TRUE(boxes.Asked().empty());
+}
+
+std::vector<wxString> ColumnTexts(wxListCtrl* list, int column)
+{
+    std::vector<wxString> texts;
+    for (long item = 0; item < list->GetItemCount(); ++item)
+        texts.push_back(list->GetItemText(item, column));
+    return texts;
+}
+
+wxString ColumnTitle(wxListCtrl* list, int column)
+{
+    wxListItem item;
+    item.SetMask(wxLIST_MASK_TEXT);
+    list->GetColumn(column, item);
+    return item.GetText();
+}
+
+// Both lists over the song views of the target: its columns, header sorts
+// on the book that keep the selection, the list's own order in the current
+// list, and a drop marker.
+TEST_F(MainWindowTest, BothListsShowTheSongViews)
+{
+    TestFrame* frame = CreateFrame();
+    ASSERT_NE(frame, nullptr);
+    Lumora::Pellis::wxVirtualReport* data = frame->DataList();
+    Lumora::Pellis::wxVirtualReport* current = frame->CurrentList();
+    frame->SetSize(900, 600);
+    frame->Show(true);
+    ASSERT_TRUE(PumpUntil([&] { return data->IsShownOnScreen(); }));
+    // "Fixture Gen3": generation 3 with a vocal processor, "Keyboard Set" titles.
+    ASSERT_EQ(data->GetColumnCount(), 20);
+    ASSERT_EQ(current->GetColumnCount(), 21);
+    EXPECT_EQ(ColumnTitle(data, 0), "Sel. No.");
+    EXPECT_EQ(ColumnTitle(data, 12), "Keyboard Set 1");
+    EXPECT_EQ(ColumnTitle(data, 16), "Voice Preset");
+    EXPECT_EQ(ColumnTitle(data, 19), "Txt File");
+    EXPECT_EQ(ColumnTitle(current, 0), "Index");
+    EXPECT_EQ(data->GetSortColumn(), 0);
+    EXPECT_EQ(current->GetSortColumn(), -1);
+
+    frame->GetSongsStore()->BeginUpdate();
+    auto bossa = frame->AddSong(L"Bossa Nova", 3, 12, L"Jobim", 130);
+    auto blues = frame->AddSong(L"blues walk", 1, 3, L"Lou", 96);
+    auto anthem = frame->AddSong(L"Anthem", 2, 0, L"Band", 0);
+    auto waltz = frame->AddSong(L"Waltz", 3, 7, L"Strauss", 180);
+    auto disco = frame->AddSong(L"Disco", 1, 1, L"abba", 120);
+    frame->GetSongsStore()->EndUpdate();
+    frame->UpdateCounters();
+    EXPECT_EQ(frame->Total()->GetLabel(), "5");
+    EXPECT_EQ(frame->Filtered()->GetLabel(), "5");
+    // Sorted by the first column: selection numbers, none last.
+    EXPECT_EQ(ColumnTexts(data, 2), (std::vector<wxString>{"Disco", "blues walk", "Waltz", "Bossa Nova",
+                                                          "Anthem"}));
+
+    // Select two entries, then sort by name: they stay selected.
+    frame->DataView()->select(blues);
+    data->GetRow(2)->Select(true);  // Waltz
+    ClickListHeader(data, 2);
+    EXPECT_EQ(ColumnTexts(data, 2), (std::vector<wxString>{"Anthem", "blues walk", "Bossa Nova", "Disco",
+                                                          "Waltz"}));
+    std::vector<wxString> selected;
+    for (Lumora::Pellis::IVirtualRow* row = data->GetFirstSelected(); row; row = row->GetNextSelected())
+        selected.push_back(data->GetItemText(row->GetIndex(), 2));
+    EXPECT_EQ(selected, (std::vector<wxString>{"blues walk", "Waltz"}));
+    ClickListHeader(data, 2);
+    const std::vector<wxString> descending = ColumnTexts(data, 2);
+    ASSERT_EQ(descending.size(), 5u);
+    EXPECT_EQ(descending.front(), "Waltz");
+    EXPECT_EQ(data->GetSortColumn(), 2);
+    EXPECT_FALSE(data->IsSortAscending());
+
+    // The current list shows the list's order and ignores header clicks.
+    auto list = std::make_shared<Lumora::Ordivo::SingleTDListStorage>(L"Gig", frame->GetSongsStore());
+    for (const auto& entry : {waltz, anthem, disco, bossa})
+        ASSERT_TRUE(list->Insert(entry, -1));
+    frame->ShowList(list);
+    EXPECT_EQ(frame->Current()->GetLabel(), "4");
+    EXPECT_EQ(ColumnTexts(current, 3), (std::vector<wxString>{"Waltz", "Anthem", "Disco", "Bossa Nova"}));
+    EXPECT_EQ(ColumnTexts(current, 0), (std::vector<wxString>{"1", "2", "3", "4"}));
+    ClickListHeader(current, 3);
+    EXPECT_EQ(ColumnTexts(current, 3), (std::vector<wxString>{"Waltz", "Anthem", "Disco", "Bossa Nova"}));
+
+    PumpUntil([&] { return frame->BookPanel()->GetSize().x == 900; });
+    PumpFor(300);
+    current->SetDropMarker(2);
+    EXPECT_FALSE(SaveScreenshot(frame, "lists").empty());
+
+    // Another target: new views with its columns, the book's sort kept.
+    ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen2")));
+    EXPECT_EQ(data->GetColumnCount(), 19);
+    EXPECT_EQ(ColumnTitle(data, 12), "QSP 1");
+    EXPECT_EQ(data->GetSortColumn(), 2);
+    EXPECT_FALSE(data->IsSortAscending());
+    // The fixture's second generation cannot read the entries' performances:
+    // the store drops them all.
+    EXPECT_EQ(data->GetItemCount(), 0);
+
+    // New clears both lists.
+    EXPECT_TRUE(frame->ClearAll());
+    EXPECT_EQ(data->GetItemCount(), 0);
+    EXPECT_EQ(current->GetItemCount(), 0);
+    frame->Destroy();
 }
 
 TEST_F(MainWindowTest, ClearAllAsksOnlyWhenModifiedAndKeepsTheBookUnlessSaved)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 
 #include <wx/app.h>
@@ -12,6 +13,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -44,6 +46,41 @@ void PumpOnce()
     wxTheApp->Yield(true);
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
+}
+
+// The screen as the X server holds it now, read through GDK (already loaded
+// by wxWidgets). wxScreenDC on GTK 3 can hand back a picture of the screen
+// from an earlier capture; GDK reads the server's pixels each time. An
+// invalid image when the functions are not there.
+wxImage CaptureScreenArea(const wxRect& area)
+{
+    using RootWindow = void* (*)();
+    using FromWindow = void* (*)(void*, int, int, int, int);
+    using Pixels = unsigned char* (*)(const void*);
+    using IntOf = int (*)(const void*);
+    using Unref = void (*)(void*);
+    const auto root = reinterpret_cast<RootWindow>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
+    const auto fromWindow = reinterpret_cast<FromWindow>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
+    const auto pixels = reinterpret_cast<Pixels>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_pixels"));
+    const auto rowstride = reinterpret_cast<IntOf>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_rowstride"));
+    const auto channels = reinterpret_cast<IntOf>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_n_channels"));
+    const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    if (!root || !fromWindow || !pixels || !rowstride || !channels || !unref)
+        return wxImage();
+    void* pixbuf = fromWindow(root(), area.x, area.y, area.width, area.height);
+    if (!pixbuf)
+        return wxImage();
+    wxImage image(area.width, area.height);
+    const unsigned char* data = pixels(pixbuf);
+    const int stride = rowstride(pixbuf);
+    const int step = channels(pixbuf);
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x) {
+            const unsigned char* pixel = data + static_cast<size_t>(y) * stride + x * step;
+            image.SetRGB(x, y, pixel[0], pixel[1], pixel[2]);
+        }
+    unref(pixbuf);
+    return image;
 }
 
 }  // namespace
@@ -88,19 +125,31 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
     const wxRect area = window->GetScreenRect();
     if (area.IsEmpty())
         return {};
-    wxScreenDC screen;
-    wxBitmap bitmap(area.width, area.height);
-    {
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    wxImage image = CaptureScreenArea(area);
+    if (!image.IsOk()) {
+        wxScreenDC screen;
+        wxBitmap bitmap(area.width, area.height);
+        {
+            wxMemoryDC memory(bitmap);
+            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        }
+        image = bitmap.ConvertToImage();
     }
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::create_directories("screenshots");
     const std::string path = std::string("screenshots/") + (test ? test->name() : "test") + "-" +
                              windowName + ".png";
-    if (!bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG))
+    if (!image.SaveFile(path, wxBITMAP_TYPE_PNG))
         return {};
     return path;
+}
+
+void ClickListHeader(wxListCtrl* list, int column)
+{
+    wxListEvent event(wxEVT_LIST_COL_CLICK, list->GetId());
+    event.SetEventObject(list);
+    event.SetColumn(column);
+    list->GetEventHandler()->ProcessEvent(event);
 }
 
 std::string TestConfigHome()

@@ -18,6 +18,7 @@
 
 #include <wx/string.h>
 
+class wxListCtrl;
 class wxWindow;
 
 struct SAskedBox {
@@ -50,6 +51,10 @@ private:
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Runs the event loop for a while (lets a window be drawn).
 void PumpFor(int milliseconds);
+
+// A click on a list's column header as the list control reports it
+// (wxEVT_LIST_COL_CLICK with that column), handled by the list.
+void ClickListHeader(wxListCtrl* list, int column);
 
 // The PNG's path, empty when it could not be written.
 std::string SaveScreenshot(wxWindow* window, const std::string& windowName);

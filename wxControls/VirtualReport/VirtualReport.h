@@ -69,7 +69,10 @@ protected:
 class IVirtualReportDataProvider : public IView {
 public:
     // The report passes its own IVirtualReport part when it attaches the
-    // provider; the provider hands it on to its CViewImpl (AddViewer).
+    // provider; the provider hands it on to its CViewImpl (AddViewer). A
+    // provider shows in one viewer: it first drops the viewer it had
+    // (RemoveViewer), so null, which the report passes when it detaches the
+    // provider or goes away, leaves it without one.
     virtual void SetViewer(IViewer* viewer) = 0;
     // Fields by position, 0 to count - 1, in the provider's own order.
     virtual int GetFieldCount() = 0;

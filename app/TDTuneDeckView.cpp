@@ -1,0 +1,678 @@
+#include "app/TDTuneDeckView.h"
+
+#include "app/AsciiCase.h"
+#include "songdb/ProductsDB.h"
+#include "songdb/ResourcesNames.h"
+#include "songdb/SingleTDListStorage.h"
+#include "songdb/SingleTDSongStorage.h"
+#include "songdb/TDSongsStore.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+
+#include <wx/debug.h>
+#include <wx/log.h>
+
+using Lumora::Ordivo::CBank;
+using Lumora::Ordivo::CProductVersion;
+using Lumora::Ordivo::CResourcesNames;
+using Lumora::Ordivo::CStylesNames;
+using Lumora::Ordivo::CTDSongsStore;
+using Lumora::Ordivo::CVPPresetsNames;
+using Lumora::Ordivo::SingleTDListStorage;
+using Lumora::Ordivo::SingleTDSongStorage;
+using Lumora::Pellis::IViewable;
+using Lumora::Pellis::IViewer;
+using Lumora::Pellis::IVirtualReport;
+using Lumora::Pellis::IVirtualRow;
+
+namespace {
+
+const wchar_t* const kFieldTitles[CSongColumnModel::kFieldCount] = {
+    L"Index", L"Sel. No.", L"Type", L"Name", L"Artist", L"Genre", L"Key", L"Tempo",
+    L"Meter", L"M.Transp.", L"Synchro Start", L"Synchro Stop", L"Memory", L"Harmony Track",
+    L"Voice Preset", L"QSP 1", L"QSP 2", L"QSP 3", L"QSP 4", L"Resource", L"Direct Set",
+    L"Txt File"};
+const wchar_t* const kQSPTitles[4] = {L"QSP 1", L"QSP 2", L"QSP 3", L"QSP 4"};
+const wchar_t* const kKeyboardSetTitles[4] = {L"Keyboard Set 1", L"Keyboard Set 2",
+                                              L"Keyboard Set 3", L"Keyboard Set 4"};
+// "<???>"; written with an escape, since "??>" would read as a trigraph.
+const wchar_t* const kUnknown = L"<?\?\?>";
+const wchar_t* const kNoValue = L"--";
+constexpr int kQSPCount = 4;
+constexpr int kGenerationWithVoicePreset = 2;
+constexpr int kGenerationWithDirectSet = 3;
+
+const CProductVersion* TargetVersion(const CTDSongsStore* store)
+{
+    const CBank* bank = store ? store->GetTargetBank() : nullptr;
+    return bank ? bank->GetOwner() : nullptr;
+}
+
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+// The tonic's pitch class, C = 0 ... B = 11.
+int TonicPitchClass(const Lumora::Ordivo::SKeySignature& key)
+{
+    const int minorShift = key.mode == 1 ? 9 : 0;
+    return ((7 * key.accidentals + minorShift) % 12 + 12) % 12;
+}
+
+int MeterCode(const Lumora::Ordivo::SMeter& meter)
+{
+    return static_cast<uint8_t>(meter.denominatorCode * 16 + meter.numerator - 1);
+}
+
+std::wstring QSPName(const SingleTDSongStorage& entry, int n)
+{
+    std::wstring name;
+    if (!entry.GetQSPName(n, name))
+        name.clear();
+    return name;
+}
+
+// The cell texts that sort as text.
+std::wstring SortText(const SingleTDSongStorage& entry, int id)
+{
+    switch (id) {
+    case CSongColumnModel::kFieldArtist:
+        return entry.GetArtist();
+    case CSongColumnModel::kFieldGenre:
+        return entry.GetGenre();
+    case CSongColumnModel::kFieldSynchroStart:
+        return entry.GetSynchroStartText();
+    case CSongColumnModel::kFieldSynchroStop:
+        return entry.GetSynchroStopText();
+    case CSongColumnModel::kFieldMemory:
+        return entry.GetMemoryText();
+    case CSongColumnModel::kFieldHarmonyTrack:
+        return entry.GetHarmonyTrackText();
+    default:
+        return entry.GetName(0);
+    }
+}
+
+int RowIndex(IVirtualRow* row, size_t count)
+{
+    if (!row)
+        return -1;
+    const int index = row->GetIndex();
+    return index >= 0 && static_cast<size_t>(index) < count ? index : -1;
+}
+
+}  // namespace
+
+// --- Column model
+
+CSongColumnModel::CSongColumnModel(CTDSongsStore* store) : qspTitles(kQSPTitles)
+{
+    const CProductVersion* version = TargetVersion(store);
+    if (!version)
+        return;
+    if (version->GetQSPNaming() == 0)
+        qspTitles = kKeyboardSetTitles;
+    generation = version->GetPerformanceGeneration();
+    vocalProcessor = version->GetOwner() && version->GetOwner()->GetVocalProcessor() != 0;
+}
+
+int CSongColumnModel::GetFieldId(int position) const
+{
+    if (position < 0 || position >= GetFieldCount())
+        return -1;
+    return fieldIds[static_cast<size_t>(position)];
+}
+
+const wchar_t* CSongColumnModel::GetFieldTitle(int id) const
+{
+    if (id < 0 || id >= kFieldCount)
+        return kUnknown;
+    if (id >= kFieldQSP1 && id <= kFieldQSP4)
+        return qspTitles[id - kFieldQSP1];
+    return kFieldTitles[id];
+}
+
+std::vector<int> CSongColumnModel::OfferedFields(bool withIndex, int generation, bool vocalProcessor)
+{
+    std::vector<int> ids;
+    for (int id = withIndex ? kFieldIndex : kFieldSelNo; id <= kFieldMemory; ++id)
+        ids.push_back(id);
+    if (generation > 0)
+        for (int id = kFieldQSP1; id <= kFieldQSP4; ++id)
+            ids.push_back(id);
+    if (vocalProcessor)
+        ids.push_back(generation >= kGenerationWithVoicePreset ? kFieldVoicePreset : kFieldHarmonyTrack);
+    ids.push_back(kFieldResource);
+    if (generation == kGenerationWithDirectSet)
+        ids.push_back(kFieldDirectSet);
+    ids.push_back(kFieldTxtFile);
+    return ids;
+}
+
+const wchar_t* CSongColumnModel::GetCellTextAt(const Entry& entry, int rowNumber, int position)
+{
+    return GetCellText(entry, rowNumber, GetFieldId(position));
+}
+
+const wchar_t* CSongColumnModel::GetCellText(const Entry& entry, int rowNumber, int id)
+{
+    if (!entry)
+        return kUnknown;
+    const SingleTDSongStorage& song = *entry;
+    switch (id) {
+    case kFieldIndex:
+        text = std::to_wstring(rowNumber);
+        break;
+    case kFieldSelNo:
+        text = song.GetSelNrText();
+        break;
+    case kFieldType:
+        text = song.GetTypeText();
+        break;
+    case kFieldName:
+        text = song.GetName(0);
+        break;
+    case kFieldArtist:
+        text = song.GetArtist();
+        break;
+    case kFieldGenre:
+        text = song.GetGenre();
+        break;
+    case kFieldKey:
+        text = song.GetKeyText();
+        break;
+    case kFieldTempo:
+        text = song.GetTempo() == 0 ? std::wstring(kNoValue) : std::to_wstring(song.GetTempo());
+        break;
+    case kFieldMeter:
+        text = song.GetMeterText();
+        break;
+    case kFieldTranspose: {
+        const int transpose = song.GetMasterTranspose();
+        text = (transpose > 0 ? L"+" : L"") + std::to_wstring(transpose);
+        break;
+    }
+    case kFieldSynchroStart:
+        text = song.GetSynchroStartText();
+        break;
+    case kFieldSynchroStop:
+        text = song.GetSynchroStopText();
+        break;
+    case kFieldMemory:
+        text = song.GetMemoryText();
+        break;
+    case kFieldHarmonyTrack:
+        text = song.GetHarmonyTrackText();
+        break;
+    case kFieldVoicePreset:
+        return GetVPPresetText(entry);
+    case kFieldResource:
+        if (song.GetType() == Lumora::Ordivo::kSongStyle)
+            return GetStyleText(entry);
+        text = song.GetResourcePath();
+        break;
+    case kFieldDirectSet:
+        if (song.GetType() != Lumora::Ordivo::kSongStyle || !song.HasStylePerformance() ||
+            !song.GetDirectSET(text))
+            text.clear();
+        break;
+    case kFieldTxtFile:
+        text = song.GetTxtPath().empty() ? std::wstring() : L"File: " + song.GetTxtPath();
+        break;
+    default:
+        if (id >= kFieldQSP1 && id <= kFieldQSP4) {
+            text = QSPName(song, id - kFieldQSP1);
+            break;
+        }
+        return kUnknown;
+    }
+    return text.c_str();
+}
+
+const wchar_t* CSongColumnModel::FormatPlace(int bank, int position, bool inRange,
+                                             const CResourcesNames* names)
+{
+    if (inRange && names) {
+        const std::wstring& bankName = names->GetNameAt(static_cast<unsigned>(bank));
+        const std::wstring& name =
+            names->GetName(static_cast<unsigned>(bank), static_cast<unsigned>(position));
+        if (!bankName.empty() && !name.empty()) {
+            const std::wstring number = std::to_wstring(position + 1);
+            text = bankName + L" - " + (number.size() < 2 ? L"0" : L"") + number + L": " + name;
+            return text.c_str();
+        }
+    }
+    text = inRange ? L"" : L"(OUT OF RANGE: ";
+    text += std::to_wstring(bank + 1) + L" - " + std::to_wstring(position + 1);
+    if (!inRange)
+        text += L")";
+    return text.c_str();
+}
+
+const wchar_t* CSongColumnModel::GetStyleText(const Entry& entry)
+{
+    if (!entry)
+        return kUnknown;
+    const int bank = entry->GetStyleBank();
+    const int position = entry->GetStylePosition();
+    const CBank* target = entry->GetTargetBank();
+    const CProductVersion* version = target ? target->GetOwner() : nullptr;
+    const CBank* styles = version ? version->FindStylesBank(bank) : nullptr;
+    const bool inRange = styles && styles->GetStylesLastPosition() >= position;
+    return FormatPlace(bank, position, inRange, styleNames);
+}
+
+const wchar_t* CSongColumnModel::GetVPPresetText(const Entry& entry)
+{
+    if (!entry)
+        return kUnknown;
+    if (!entry->HasPerformance()) {
+        text = L"n/a";
+        return text.c_str();
+    }
+    if (entry->GetUseGlobalVPPreset() != 0) {
+        text = L"global";
+        return text.c_str();
+    }
+    Lumora::Ordivo::SResourceRef preset;
+    if (!entry->GetVPPreset(preset))
+        preset = Lumora::Ordivo::SResourceRef{};
+    const CBank* target = entry->GetTargetBank();
+    const CProductVersion* version = target ? target->GetOwner() : nullptr;
+    const CBank* presets = version ? version->FindVPPresetsBank(preset.bank) : nullptr;
+    const bool inRange = presets && preset.position <= presets->GetVocalProc().range.lastPosition;
+    return FormatPlace(preset.bank, preset.position, inRange, vpNames);
+}
+
+int CSongColumnModel::Compare::CompareField(const Entry& a, const Entry& b, int id)
+{
+    if (!a || !b)
+        return (a ? 1 : 0) - (b ? 1 : 0);
+    switch (id) {
+    case kFieldSelNo: {
+        const auto number = [](const SingleTDSongStorage& e) -> long long {
+            return e.GetSelectionNumber() == 0 ? INT_MAX : e.GetSelectionNumber();
+        };
+        const long long difference = number(*a) - number(*b);
+        return (difference > 0) - (difference < 0);
+    }
+    case kFieldType:
+        return Sign(a->GetType() - b->GetType());
+    case kFieldArtist:
+    case kFieldGenre:
+    case kFieldSynchroStart:
+    case kFieldSynchroStop:
+    case kFieldMemory:
+    case kFieldHarmonyTrack:
+        return CompareAsciiNoCase(SortText(*a, id), SortText(*b, id));
+    case kFieldKey: {
+        Lumora::Ordivo::SKeySignature keyA;
+        Lumora::Ordivo::SKeySignature keyB;
+        const bool hasA = a->GetKey(keyA);
+        const bool hasB = b->GetKey(keyB);
+        if (!hasA || !hasB)
+            return static_cast<int>(hasA) - static_cast<int>(hasB);
+        const int tonic = TonicPitchClass(keyA) - TonicPitchClass(keyB);
+        return tonic != 0 ? Sign(tonic) : Sign(keyA.mode - keyB.mode);
+    }
+    case kFieldTempo:
+        return Sign(a->GetTempo() - b->GetTempo());
+    case kFieldMeter: {
+        Lumora::Ordivo::SMeter meterA;
+        Lumora::Ordivo::SMeter meterB;
+        const bool hasA = a->GetMeter(meterA);
+        const bool hasB = b->GetMeter(meterB);
+        if (!hasA || !hasB)
+            return static_cast<int>(hasA) - static_cast<int>(hasB);
+        return Sign(MeterCode(meterA) - MeterCode(meterB));
+    }
+    case kFieldTranspose:
+        return Sign(a->GetMasterTranspose() - b->GetMasterTranspose());
+    case kFieldVoicePreset: {
+        const bool globalA = a->GetUseGlobalVPPreset() != 0;
+        const bool globalB = b->GetUseGlobalVPPreset() != 0;
+        if (globalA || globalB)
+            return static_cast<int>(globalB) - static_cast<int>(globalA);
+        // Only the positions count: the banks of the presets are not compared.
+        Lumora::Ordivo::SResourceRef presetA;
+        Lumora::Ordivo::SResourceRef presetB;
+        if (!a->GetVPPreset(presetA))
+            presetA = Lumora::Ordivo::SResourceRef{};
+        if (!b->GetVPPreset(presetB))
+            presetB = Lumora::Ordivo::SResourceRef{};
+        return Sign(presetA.position - presetB.position);
+    }
+    case kFieldResource:
+        if (a->GetType() != b->GetType())
+            return Sign(a->GetType() - b->GetType());
+        if (a->GetType() != Lumora::Ordivo::kSongStyle)
+            return CompareAsciiNoCase(a->GetResourcePath(), b->GetResourcePath());
+        if (a->GetStyleBank() != b->GetStyleBank())
+            return Sign(a->GetStyleBank() - b->GetStyleBank());
+        return Sign(a->GetStylePosition() - b->GetStylePosition());
+    case kFieldDirectSet: {
+        std::wstring setA;
+        std::wstring setB;
+        const bool hasA = a->GetDirectSET(setA);
+        const bool hasB = b->GetDirectSET(setB);
+        if (hasA && hasB)
+            return CompareAsciiNoCase(setA, setB);
+        return static_cast<int>(hasA) - static_cast<int>(hasB);
+    }
+    case kFieldTxtFile:
+        return CompareAsciiNoCase(a->GetTxtPath(), b->GetTxtPath());
+    default:
+        if (id >= kFieldQSP1 && id <= kFieldQSP4)
+            return CompareAsciiNoCase(QSPName(*a, id - kFieldQSP1), QSPName(*b, id - kFieldQSP1));
+        return CompareAsciiNoCase(a->GetName(0), b->GetName(0));
+    }
+}
+
+bool CSongColumnModel::Compare::operator()(const Entry& a, const Entry& b) const
+{
+    int result = CompareField(a, b, primary);
+    if (result == 0)
+        result = CompareField(a, b, secondary);
+    return ascending ? result < 0 : result > 0;
+}
+
+// --- What both views share
+
+CSongViewBase::CSongViewBase(CTDSongsStore* store, CStylesNames* styleNames, CVPPresetsNames* vpNames)
+    : view(this), model(store)
+{
+    model.SetStyleNames(styleNames);
+    model.SetVPPresetNames(vpNames);
+}
+
+CSongViewBase::~CSongViewBase() = default;
+
+void CSongViewBase::AddOfferedFields(bool withIndex)
+{
+    for (int id : CSongColumnModel::OfferedFields(withIndex, model.GetGeneration(), model.HasVocalProcessor()))
+        model.AddField(id);
+}
+
+void CSongViewBase::BeginUpdate(bool)
+{
+    view.BeginUpdate(true);
+}
+
+void CSongViewBase::EndUpdate(bool)
+{
+    view.EndUpdate(true);
+}
+
+void CSongViewBase::Update(bool)
+{
+    view.Update(true);
+}
+
+void CSongViewBase::SetViewer(IViewer* newViewer)
+{
+    IViewer* old = viewer;
+    viewer = nullptr;
+    if (old)
+        view.RemoveViewer(old);
+    viewer = newViewer;
+    view.AddViewer(newViewer);
+}
+
+const wchar_t* CSongViewBase::GetFieldTitleW(int position)
+{
+    return model.GetFieldTitle(model.GetFieldId(position));
+}
+
+// --- Data view
+
+TDTuneDeckView::TDTuneDeckView(CTDSongsStore* songsStore, CStylesNames* styleNames,
+                               CVPPresetsNames* vpNames)
+    : CSongViewBase(songsStore, styleNames, vpNames), store(songsStore)
+{
+    view.Observe(store ? static_cast<IViewable*>(store) : nullptr);
+    InitFields();
+}
+
+TDTuneDeckView::~TDTuneDeckView() = default;
+
+void TDTuneDeckView::InitFields()
+{
+    AddOfferedFields(false);
+}
+
+void TDTuneDeckView::OnUpdate()
+{
+    SaveSelection();
+    Rebuild();
+    if (viewer)
+        viewer->OnUpdate();
+    RestoreSelection();
+}
+
+void TDTuneDeckView::OnViewableDestroyed(IViewable* viewable)
+{
+    if (store && viewable == static_cast<IViewable*>(store)) {
+        store = nullptr;
+        rows.clear();
+    }
+}
+
+void TDTuneDeckView::SetViewer(IViewer* newViewer)
+{
+    report = nullptr;
+    CSongViewBase::SetViewer(newViewer);
+    report = dynamic_cast<IVirtualReport*>(viewer);
+}
+
+int TDTuneDeckView::GetRowIndex(IVirtualRow* row)
+{
+    return RowIndex(row, rows.size());
+}
+
+bool TDTuneDeckView::GetRowColours(IVirtualRow* row, int, int* fontStyle, unsigned long* textColour)
+{
+    const int index = RowIndex(row, rows.size());
+    if (index < 0)
+        return false;
+    const Entry& entry = rows[static_cast<size_t>(index)];
+    if (!entry || !entry->IsModified())
+        return false;
+    if (textColour)
+        *textColour = editedColour;
+    if (fontStyle)
+        *fontStyle = editedFontStyle;
+    return true;
+}
+
+const wchar_t* TDTuneDeckView::GetCellTextW(IVirtualRow* row, int position)
+{
+    const int index = RowIndex(row, rows.size());
+    if (index < 0)
+        return L"";
+    return model.GetCellTextAt(rows[static_cast<size_t>(index)], index + 1, position);
+}
+
+void TDTuneDeckView::SortByField(int position, bool up)
+{
+    SaveSelection();
+    if (position < 0 || position >= model.GetFieldCount())
+        position = 0;
+    const int id = model.GetFieldId(position);
+    if (id != sortField) {
+        previousSortField = sortField;
+        sortField = id;
+    }
+    ascending = up;
+    std::stable_sort(rows.begin(), rows.end(),
+                     CSongColumnModel::Compare{sortField, previousSortField, ascending});
+    RestoreSelection();
+}
+
+void TDTuneDeckView::Rebuild()
+{
+    rows.clear();
+    if (!store)
+        return;
+    const size_t count = store->GetCount();
+    rows.reserve(count);
+    for (size_t index = 0; index < count; ++index) {
+        Entry entry = store->GetAt(static_cast<int>(index));
+        if (!filterOn || !filter.IsFilteredOut(entry))
+            rows.push_back(std::move(entry));
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     CSongColumnModel::Compare{sortField, previousSortField, ascending});
+}
+
+TDTuneDeckView::Entry TDTuneDeckView::GetSong(IVirtualRow* row) const
+{
+    const int index = RowIndex(row, rows.size());
+    return index < 0 ? Entry() : rows[static_cast<size_t>(index)];
+}
+
+void TDTuneDeckView::SaveSelection()
+{
+    selection.clear();
+    if (!report)
+        return;
+    for (IVirtualRow* row = report->GetFirstSelected(); row; row = row->GetNextSelected()) {
+        Entry entry = GetSong(row);
+        if (entry)
+            selection.push_back(std::move(entry));
+    }
+}
+
+void TDTuneDeckView::RestoreSelection()
+{
+    select(&selection);
+    selection.clear();
+}
+
+void TDTuneDeckView::select(const std::vector<Entry>* entries)
+{
+    if (!report)
+        return;
+    report->SelectAll(false);
+    if (!entries || entries->empty())
+        return;
+    // The rows of each wanted entry, found in one pass; the rows are then
+    // selected entry by entry as the caller listed them, so the last one
+    // selected, which keeps the focus, is the same as a search per entry
+    // would leave.
+    std::unordered_map<const SingleTDSongStorage*, std::vector<int>> where;
+    for (const Entry& entry : *entries)
+        where.emplace(entry.get(), std::vector<int>());
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const auto found = where.find(rows[index].get());
+        if (found != where.end())
+            found->second.push_back(static_cast<int>(index));
+    }
+    for (const Entry& entry : *entries) {
+        for (int index : where[entry.get()]) {
+            IVirtualRow* row = report->GetRow(index);
+            wxASSERT_MSG(row != nullptr, wxS("select(): no row"));
+            if (row)
+                row->Select(true);
+        }
+    }
+}
+
+void TDTuneDeckView::select(const Entry& entry)
+{
+    if (!report)
+        return;
+    report->SelectAll(false);
+    if (!entry)
+        return;
+    for (size_t index = 0; index < rows.size(); ++index) {
+        if (rows[index] != entry)
+            continue;
+        if (IVirtualRow* row = report->GetRow(static_cast<int>(index)))
+            row->Select(true);
+        else
+            wxLogDebug(wxS("TDTuneDeckView::select(): no row"));
+    }
+}
+
+void TDTuneDeckView::SetFilter(const CSongFilter& criteria)
+{
+    filter = criteria;
+    filterOn = true;
+    Update(true);
+}
+
+void TDTuneDeckView::ClearFilter()
+{
+    filterOn = false;
+    Update(true);
+}
+
+void TDTuneDeckView::SetEditedColour(unsigned long colour)
+{
+    editedColour = colour;
+    Update(true);
+}
+
+void TDTuneDeckView::SetEditedFontStyle(int style)
+{
+    editedFontStyle = style;
+    Update(true);
+}
+
+// --- List view
+
+TDListView::TDListView(CTDSongsStore* store, CStylesNames* styleNames, CVPPresetsNames* vpNames)
+    : CSongViewBase(store, styleNames, vpNames)
+{
+    InitFields();
+}
+
+TDListView::~TDListView() = default;
+
+void TDListView::InitFields()
+{
+    AddOfferedFields(true);
+}
+
+void TDListView::OnViewableDestroyed(IViewable* viewable)
+{
+    if (list && viewable == static_cast<IViewable*>(list.get()))
+        list.reset();
+}
+
+int TDListView::GetRowCount()
+{
+    return list ? static_cast<int>(list->GetCount()) : 0;
+}
+
+int TDListView::GetRowIndex(IVirtualRow* row)
+{
+    return RowIndex(row, list ? list->GetCount() : 0);
+}
+
+const wchar_t* TDListView::GetCellTextW(IVirtualRow* row, int position)
+{
+    const int index = RowIndex(row, list ? list->GetCount() : 0);
+    if (index < 0)
+        return L"";
+    return model.GetCellTextAt(list->GetAt(index), index + 1, position);
+}
+
+void TDListView::SetList(const std::shared_ptr<SingleTDListStorage>& shown)
+{
+    if (list)
+        view.StopObserving(static_cast<IViewable*>(list.get()));
+    list = shown;
+    if (list)
+        view.Observe(static_cast<IViewable*>(list.get()));
+    Update(true);
+}
+
+TDListView::Entry TDListView::GetSong(IVirtualRow* row) const
+{
+    const int index = RowIndex(row, list ? list->GetCount() : 0);
+    return index < 0 ? Entry() : list->GetAt(index);
+}

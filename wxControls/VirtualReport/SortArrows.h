@@ -1,0 +1,35 @@
+// The pictures of the report control's shared image list: 14 x 14 pixels on
+// a #C0C0C0 background (the list's mask colour), padded with background to
+// the list's 16 x 16 images.
+//   0  ascending sort: a triangle pointing up, apex at columns 6-7 of row 4,
+//      base on row 10 from column 3 to column 10; left edge #808080, right
+//      edge and base white.
+//   1  descending sort: the same triangle pointing down, base on row 4 in
+//      #808080, left edge #808080, right edge white.
+//   2  empty: shown by every row, so that rows show no arrow.
+// An edge climbs one column every two rows; where the base meets an edge,
+// the base colour holds.
+#pragma once
+
+#include <cstdint>
+
+namespace Lumora {
+namespace Pellis {
+
+constexpr int kSortArrowUp = 0;
+constexpr int kSortArrowDown = 1;
+constexpr int kSortArrowNone = 2;
+constexpr int kSortArrowPictures = 3;
+constexpr int kSortArrowImageSize = 16;
+
+// Colours of the pictures as 0xRRGGBB.
+constexpr uint32_t kArrowBackground = 0xC0C0C0u;
+constexpr uint32_t kArrowShadow = 0x808080u;
+constexpr uint32_t kArrowLight = 0xFFFFFFu;
+
+// The colour of pixel (x, y) of a picture; the background outside the
+// triangle, outside the image and for an unknown picture.
+uint32_t SortArrowPixel(int picture, int x, int y);
+
+}  // namespace Pellis
+}  // namespace Lumora
