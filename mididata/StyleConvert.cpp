@@ -290,10 +290,8 @@ int CStyleContainer::ReadPattern(CDecBase& decoder, int element, int pattern, in
         }
     }
 
-    const uint32_t bar = el.BarLength();
     uint32_t streamEnd = 0;
     std::vector<SGroup> groups = ReadGroups(decoder, UINT32_MAX, streamEnd);
-    const uint64_t limit = uint64_t(kMaxReadBars) * bar;
 
     // The settings of the first ticks, into a working copy of the records.
     SNstTrackParams params[kNstTrackCount];
@@ -394,6 +392,10 @@ int CStyleContainer::ReadPattern(CDecBase& decoder, int element, int pattern, in
             }
         }
     }
+
+    // Bars follow the meter the first ticks may have set.
+    const uint32_t bar = el.BarLength();
+    const uint64_t limit = uint64_t(kMaxReadBars) * bar;
 
     // The stream split by channel into one encoder per target track.
     std::unique_ptr<CMemEncoder> encoders[kNstTrackCount];

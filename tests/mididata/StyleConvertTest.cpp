@@ -33,13 +33,16 @@ protected:
         return ChannelWord(kEventControlChange, 0, controller, value);
     }
 
-    // A style whose element 0 pattern 0 is two bars with three filled tracks
-    // and every track setting away from its default; saved and loaded once,
-    // so that its streams are in the cleaned form the chunk keeps.
-    static std::unique_ptr<CStyleContainer> Source()
+    // A style whose element 0 pattern 0 is two bars (of the meter given, as
+    // the accessor's byte) with three filled tracks and every track setting
+    // away from its default; saved and loaded once, so that its streams are
+    // in the cleaned form the chunk keeps.
+    static constexpr uint8_t kFourFour = 0x23;
+    static std::unique_ptr<CStyleContainer> Source(uint8_t meter = kFourFour)
     {
         CStyleContainer c(NstStyleDefaults(), nullptr, 0);
         EXPECT_TRUE(c.SetPatternBars(0, 0, 2));
+        EXPECT_TRUE(c.SetMeter(0, meter));
         const std::vector<uint8_t> drums = Stream({{0, On(36)},
                                                    {96, Off(36)},
                                                    {384, On(38)},
@@ -99,6 +102,8 @@ protected:
     static void ExpectSamePattern(CStyleContainer& a, CStyleContainer& b, bool settings)
     {
         uint8_t x = 0, y = 0;
+        ASSERT_TRUE(a.GetMeter(0, x) && b.GetMeter(0, y));
+        EXPECT_EQ(x, y);
         ASSERT_TRUE(a.GetPatternBars(0, 0, x) && b.GetPatternBars(0, 0, y));
         EXPECT_EQ(x, y);
         EXPECT_EQ(a.GetStyle()->GetElement(0)->GetPattern(0)->length,
@@ -154,16 +159,20 @@ TEST_F(StyleConvertTest, RenderThenReadGivesBackThePattern)
         bool smf;
         bool settings;
         bool mixer;
+        uint8_t meter = kFourFour;
     };
     const Row rows[] = {
         {"property stream", false, false, false},
         {"property stream with settings", false, true, false},
         {"property stream with settings and mixer", false, true, true},
         {"MIDI file", true, false, false},
+        // Read into an empty 4/4 element: the bars follow the file's meter.
+        {"MIDI file in 3/4", true, false, false, 0x22},
+        {"property stream in 6/8", false, false, false, 0x35},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto source = Source();
+        auto source = Source(row.meter);
         SNstMixerRecord mixer[kNstTrackCount];
         for (int t = 0; t < kNstTrackCount; ++t)
             for (int m = 0; m < kNstMixerValues; ++m)
