@@ -381,7 +381,7 @@ int CStyleContainer::ReadPattern(CDecBase& decoder, int element, int pattern, in
                 SNstStyleTrack& st = style->styleTracks[t];
                 st.first = v == 0 ? 0 : v == 1 ? 2 : 1;
                 st.second = v == 2 ? 1 : 0;
-                st.third = (t == 1 && v != 0) ? 0 : 1;
+                st.third = (t == 0 && v != 0) ? 0 : 1;  // only the first track's
                 break;
             }
             default:

@@ -222,6 +222,54 @@ TEST_F(StyleConvertTest, OneTrackRendersOnItsOwnBars)
     EXPECT_LT(last, 1536u);
 }
 
+TEST_F(StyleConvertTest, StyleKindControllerSetsTheStyleTrackValues)
+{
+    struct Row {
+        const char* name;
+        int track;
+        uint8_t kind;
+        SNstStyleTrack expected;
+    };
+    const Row rows[] = {
+        {"first track, kind 0", 0, 0, {0, 0, 1, 8}},
+        {"first track, kind 1", 0, 1, {2, 0, 0, 8}},
+        {"first track, kind 2", 0, 2, {1, 1, 0, 8}},
+        {"second track, kind 1", 1, 1, {2, 0, 1, 8}},
+        {"fifth track, kind 3", 4, 3, {1, 0, 1, 8}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CStyleContainer c(NstStyleDefaults(), nullptr, 0);
+        const uint8_t channel = uint8_t(row.track);
+        CMemEncoder enc(false);
+        SMidiEventNode* chain = Chain({{ChannelWord(kEventControlChange, channel, 113, row.kind), 0, {}},
+                                       {ChannelWord(kEventNoteOn, channel, 60, 100), 0, {}}});
+        ASSERT_TRUE(enc.PutEvents(0, chain));
+        FreeEventChain(chain);
+        chain = Chain({{ChannelWord(kEventNoteOff, channel, 60, 64), 0, {}}});
+        ASSERT_TRUE(enc.PutEvents(96, chain));
+        FreeEventChain(chain);
+        ASSERT_TRUE(enc.PutEndOfTrack(1536));
+        ASSERT_TRUE(enc.Close());
+        SNstReadOptions options;
+        options.channelMap = kNstPlainChannelMap;
+        options.withTempo = false;
+        ASSERT_EQ(c.ReadPatternStream(enc.GetOutputStart(), uint32_t(enc.GetWrittenSize()), 0, 0, 8,
+                                      options),
+                  -1);
+        uint8_t kind = 0xFF;
+        ASSERT_TRUE(c.GetStyleTrackKind(row.track, kind));
+        EXPECT_EQ(kind, row.kind);
+        const uint8_t expected[4] = {row.expected.first, row.expected.second, row.expected.third,
+                                     row.expected.fourth};
+        for (int which = 0; which < 4; ++which) {
+            uint8_t value = 0xFF;
+            ASSERT_TRUE(c.GetStyleTrackValue(row.track, which, value));
+            EXPECT_EQ(value, expected[which]) << "value " << which;
+        }
+    }
+}
+
 TEST_F(StyleConvertTest, ReadRefusesWhatItCannotRead)
 {
     auto c = Source();
