@@ -65,8 +65,9 @@ bool IsEndOfTrack(const SMidiEvent& e)
 
 uint32_t TempoMicroseconds(int bpm)
 {
-    return std::min<uint32_t>(kMicrosecondsPerMinute / uint32_t(std::max(bpm, 1)),
-                              kMaxTempoMicroseconds);
+    // Past 60,000,000 bpm the fastest tempo there is: 0 microseconds is none.
+    return std::clamp<uint32_t>(kMicrosecondsPerMinute / uint32_t(std::max(bpm, 1)), 1,
+                                kMaxTempoMicroseconds);
 }
 
 // One decoded group kept for merging: its time and chain (owned).
