@@ -609,8 +609,11 @@ size_t CStyleContainer::SplitSections(const uint8_t* file, uint32_t size,
                 sections.back() = section;
             else if (sections.size() < capacity)
                 sections.push_back(section);
-            else
+            else {
+                // No room for this section: the last one ends where it starts.
                 ended = true;
+                stop = g.time;
+            }
         }
         if (ended) break;
     }

@@ -350,7 +350,12 @@ TEST_F(StyleConvertTest, StyleFileSplitsBackIntoItsSections)
             const size_t expected = !row.parameters ? 1 : s == 0 ? 1 + 1 + 8 + 8 : 1 + 1 + 8;
             EXPECT_EQ(sysEx, expected);
         }
-        EXPECT_EQ(CStyleContainer::SplitSections(file.data(), uint32_t(file.size()), split, 1), 1u);
+        // With room for one section it ends where the second one starts.
+        ASSERT_EQ(CStyleContainer::SplitSections(file.data(), uint32_t(file.size()), split, 1), 1u);
+        CDecProp dec(split[0].stream.data(), uint32_t(split[0].stream.size()));
+        const std::vector<SPlainGroup> groups = ReadAll(dec);
+        ASSERT_FALSE(groups.empty());
+        EXPECT_EQ(groups.back().time, 3072u);
     }
 }
 
