@@ -396,11 +396,12 @@ TEST_F(StyleTest, ReaderSurvivesBadTrees)
 
 TEST_F(StyleTest, ReaderSkipsWhatItCannotPlace)
 {
-    enum Fault { kTrackAbove7, kForeignPoolLeaf, kZeroNumerator, kMissingBlock, kStreamPastLeaf };
+    enum Fault { kTrackAbove7, kForeignPoolLeaf, kPoolContainer, kZeroNumerator, kMissingBlock, kStreamPastLeaf };
     struct Row { const char* name; Fault fault; std::vector<int> empty; };
     const Row rows[] = {
         {"reference to track 9: its block is consumed", kTrackAbove7, {1}},
         {"pool leaf of id 7 is no block", kForeignPoolLeaf, {}},
+        {"container in the pool is no block", kPoolContainer, {}},
         {"meter numerator 0 reads as 4/4", kZeroNumerator, {}},
         {"fewer blocks than references", kMissingBlock, {2}},
         {"stream size past its leaf", kStreamPastLeaf, {1}},
@@ -449,6 +450,10 @@ TEST_F(StyleTest, ReaderSkipsWhatItCannotPlace)
             ASSERT_TRUE(nav.WriteData(data, 4, 0));
             break;
         }
+        case kPoolContainer:
+            ASSERT_TRUE(enterPool());
+            ASSERT_TRUE(nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitClear, 2, 0, 0, 0));
+            break;
         case kZeroNumerator:
         {
             ASSERT_TRUE(enterElement());
