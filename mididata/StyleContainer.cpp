@@ -575,6 +575,13 @@ bool CStyleContainer::CopyFrom(CStyleContainer& other, int sourceElement, int so
     if (!style || !other.style || &other == this) return false;
     style->CopyFrom(*other.style, sourceElement, sourcePattern, sourceTrack, targetElement, targetPattern,
                     targetTrack);
+    // The pattern lengths of the elements copied into follow their meter;
+    // the other elements are not touched.
+    if (sourceElement >= 0 && sourceElement < kNstElementCount)
+    {
+        ApplyMeter(targetElement >= 0 && targetElement < kNstElementCount ? targetElement : sourceElement);
+        return true;
+    }
     for (int e = 0; e < kNstElementCount; ++e) ApplyMeter(e);
     return true;
 }

@@ -65,8 +65,9 @@ bool IsEndOfTrack(const SMidiEvent& e)
 
 uint32_t TempoMicroseconds(int bpm)
 {
-    return std::min<uint32_t>(kMicrosecondsPerMinute / uint32_t(std::max(bpm, 1)),
-                              kMaxTempoMicroseconds);
+    // Past 60,000,000 bpm the fastest tempo there is: 0 microseconds is none.
+    return std::clamp<uint32_t>(kMicrosecondsPerMinute / uint32_t(std::max(bpm, 1)), 1,
+                                kMaxTempoMicroseconds);
 }
 
 // One decoded group kept for merging: its time and chain (owned).
@@ -290,10 +291,8 @@ int CStyleContainer::ReadPattern(CDecBase& decoder, int element, int pattern, in
         }
     }
 
-    const uint32_t bar = el.BarLength();
     uint32_t streamEnd = 0;
     std::vector<SGroup> groups = ReadGroups(decoder, UINT32_MAX, streamEnd);
-    const uint64_t limit = uint64_t(kMaxReadBars) * bar;
 
     // The settings of the first ticks, into a working copy of the records.
     SNstTrackParams params[kNstTrackCount];
@@ -383,7 +382,7 @@ int CStyleContainer::ReadPattern(CDecBase& decoder, int element, int pattern, in
                 SNstStyleTrack& st = style->styleTracks[t];
                 st.first = v == 0 ? 0 : v == 1 ? 2 : 1;
                 st.second = v == 2 ? 1 : 0;
-                st.third = (t == 1 && v != 0) ? 0 : 1;
+                st.third = (t == 0 && v != 0) ? 0 : 1;  // only the first track's
                 break;
             }
             default:
@@ -394,6 +393,10 @@ int CStyleContainer::ReadPattern(CDecBase& decoder, int element, int pattern, in
             }
         }
     }
+
+    // Bars follow the meter the first ticks may have set.
+    const uint32_t bar = el.BarLength();
+    const uint64_t limit = uint64_t(kMaxReadBars) * bar;
 
     // The stream split by channel into one encoder per target track.
     std::unique_ptr<CMemEncoder> encoders[kNstTrackCount];
@@ -606,8 +609,11 @@ size_t CStyleContainer::SplitSections(const uint8_t* file, uint32_t size,
                 sections.back() = section;
             else if (sections.size() < capacity)
                 sections.push_back(section);
-            else
+            else {
+                // No room for this section: the last one ends where it starts.
                 ended = true;
+                stop = g.time;
+            }
         }
         if (ended) break;
     }

@@ -342,8 +342,8 @@ uint32_t CNstPattern::SetTempoTrack(const uint8_t* data, uint32_t size, int base
                     continue;
                 }
                 if (bpm == previous) continue;
-                uint32_t percent = (bpm * 100 + 50) / uint32_t(baseTempo);
-                percent = std::clamp<uint32_t>(percent, 1, 255);
+                const uint64_t percent =
+                    std::clamp<uint64_t>((uint64_t(bpm) * 100 + 50) / uint64_t(baseTempo), 1, 255);
                 SMidiEvent internal;
                 const uint8_t bytes[2] = {kNstRelativeTempo, uint8_t(percent)};
                 if (SetMetaEvent(internal, kMetaInternal, bytes, 2))
@@ -373,9 +373,10 @@ bool CNstPattern::WriteTempoTrack(CEncoderBase& encoder, int baseTempo) const
                 if (!IsInternal(n->event, kNstRelativeTempo)) continue;
                 const SEventData d = GetEventData(n->event);
                 const uint32_t percent = d.length >= 2 ? d.bytes[1] : 100;
-                const uint32_t bpm = std::max<uint32_t>(1, (uint32_t(baseTempo) * percent + 50) / 100);
-                // Slow tempos do not fit three bytes: keep the slowest one that does.
-                const uint32_t microseconds = std::min<uint32_t>(60000000u / bpm, 0xFFFFFF);
+                const uint64_t bpm = std::max<uint64_t>(1, (uint64_t(baseTempo) * percent + 50) / 100);
+                // Slow tempos do not fit three bytes: keep the slowest one that
+                // does; past 60,000,000 bpm keep the fastest (a tempo of 0 is none).
+                const uint32_t microseconds = uint32_t(std::clamp<uint64_t>(60000000u / bpm, 1, 0xFFFFFF));
                 SMidiEvent meta;
                 MakeTempoEvent(meta, microseconds);
                 ok = NstStream::PutCopyAt(encoder, time, meta) && ok;

@@ -3,6 +3,7 @@
 #include "mididata/Encoder.h"
 #include "mididata/MidiEvent.h"
 #include "platform/BoundedReader.h"
+#include "platform/Chunk.h"
 #include "platform/ChunkNav.h"
 
 #include <algorithm>
@@ -595,18 +596,18 @@ bool CNstArvoIfc::ReadChunk(CChunkNav& nav)
     bool poolHasBlocks = pool.IsValid() &&
                          pool.Enter(SChunkWanted(kIndexListId), CChunkNav::BitClear, CChunkNav::BitSet);
 
-    // The next block of the pool (leaves of other ids are no blocks); false
-    // when the pool holds no more.
+    // The next block of the pool (containers and leaves of other ids are no
+    // blocks, as for the chunk fixer); false when the pool holds no more.
     auto nextBlock = [&](SNstTrackBlock& block) {
         while (poolHasBlocks)
         {
-            if (!pool.Next(SChunkWanted(), CChunkNav::Either, CChunkNav::BitSet))
+            if (!pool.Next())
             {
                 poolHasBlocks = false;
                 break;
             }
             const SChunkHeader& h = pool.GetHeader();
-            if (h.id0 < kFirstBlockId || h.id0 > kLastBlockId) continue;
+            if ((h.flags & CHUNK_FLAG_LEAF) == 0 || h.id0 < kFirstBlockId || h.id0 > kLastBlockId) continue;
             return block.Parse(pool.GetData(), pool.GetSize(), h.id0, h.id1, h.id2);
         }
         return false;

@@ -412,7 +412,7 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
             }
             // Every rendered block must fit the copy: the encoder writes into
             // a buffer of that size and a write that does not fit ends the
-            // normalising, which also bounds the passes.
+            // normalising, which also bounds the passes that write something.
             CMemEncoder encoder(scratch.get(), size, false);
             // Plays reference r's block from t0 to t1, pass after pass.
             auto play = [&](size_t r, uint32_t t0, uint32_t t1) {
@@ -421,16 +421,22 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
                 const bool movePadNotes = b->id == kLastBlockId && b->version == 0;
                 for (uint64_t pass = t0; pass < t1 && !overflow; pass += b->length)
                 {
+                    bool wrote = false;
                     NstStream::ForEachGroup(b->stream, b->streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
                         const uint64_t at = pass + time;
                         if (at >= t1 || (b->length != 0 && time >= b->length)) return false;
                         for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-                            if (GetEventClass(e->event) == kClassChannel &&
-                                !PutCopy(encoder, uint32_t(at), e->event, movePadNotes))
-                                overflow = true;
+                        {
+                            if (GetEventClass(e->event) != kClassChannel) continue;
+                            if (!PutCopy(encoder, uint32_t(at), e->event, movePadNotes)) overflow = true;
+                            wrote = true;
+                        }
                         return !overflow;
                     });
-                    if (b->length == 0) break;
+                    // Every later pass writes the same or less: a pass that
+                    // wrote nothing ends the playing (a silent block over a
+                    // long span would otherwise be walked tick by tick).
+                    if (b->length == 0 || !wrote) break;
                 }
             };
             int64_t active = -1;

@@ -278,6 +278,25 @@ TEST_F(StyleContainerTest, MeterAndBarsSetPatternLengths)
     EXPECT_EQ(c.GetStyle()->GetElement(0)->GetPattern(1)->length, 2u * 1152);
 }
 
+TEST_F(StyleContainerTest, CopiedElementFollowsItsMeterOthersKeepTheirLengths)
+{
+    CStyleContainer source(NstStyleDefaults(), nullptr, 0);
+    ASSERT_TRUE(source.SetMeter(0, 0x22)); // 3/4
+    ASSERT_TRUE(source.SetPatternBars(0, 0, 2));
+    const std::vector<uint8_t> s = Stream({{0, On(40)}, {96, Off(40)}}, 2304);
+    source.GetStyle()->GetTrack(0, 0, 3)->SetStream(s.data(), uint32_t(s.size()), 2304);
+
+    CStyleContainer target(NstStyleDefaults(), nullptr, 0);
+    // A stored pattern of one bar and a bit (a length the reader keeps).
+    CNstPattern& other = *target.GetStyle()->GetElement(6)->GetPattern(0);
+    other.length = 2000;
+    ASSERT_TRUE(target.CopyFrom(source, 0, 0, 8, 1, 0, 8));
+    const CNstElement& copied = *target.GetStyle()->GetElement(1);
+    EXPECT_EQ(copied.numerator, 3);
+    EXPECT_EQ(target.GetStyle()->GetElement(1)->GetPattern(0)->length, 2u * 1152);
+    EXPECT_EQ(other.length, 2000u);
+}
+
 TEST_F(StyleContainerTest, ChordVariationEntryOnAnEmptyPatternTakesTheFirstFilledOne)
 {
     CStyleContainer c(NstStyleDefaults(), nullptr, 0);

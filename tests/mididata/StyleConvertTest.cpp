@@ -33,13 +33,16 @@ protected:
         return ChannelWord(kEventControlChange, 0, controller, value);
     }
 
-    // A style whose element 0 pattern 0 is two bars with three filled tracks
-    // and every track setting away from its default; saved and loaded once,
-    // so that its streams are in the cleaned form the chunk keeps.
-    static std::unique_ptr<CStyleContainer> Source()
+    // A style whose element 0 pattern 0 is two bars (of the meter given, as
+    // the accessor's byte) with three filled tracks and every track setting
+    // away from its default; saved and loaded once, so that its streams are
+    // in the cleaned form the chunk keeps.
+    static constexpr uint8_t kFourFour = 0x23;
+    static std::unique_ptr<CStyleContainer> Source(uint8_t meter = kFourFour)
     {
         CStyleContainer c(NstStyleDefaults(), nullptr, 0);
         EXPECT_TRUE(c.SetPatternBars(0, 0, 2));
+        EXPECT_TRUE(c.SetMeter(0, meter));
         const std::vector<uint8_t> drums = Stream({{0, On(36)},
                                                    {96, Off(36)},
                                                    {384, On(38)},
@@ -99,6 +102,8 @@ protected:
     static void ExpectSamePattern(CStyleContainer& a, CStyleContainer& b, bool settings)
     {
         uint8_t x = 0, y = 0;
+        ASSERT_TRUE(a.GetMeter(0, x) && b.GetMeter(0, y));
+        EXPECT_EQ(x, y);
         ASSERT_TRUE(a.GetPatternBars(0, 0, x) && b.GetPatternBars(0, 0, y));
         EXPECT_EQ(x, y);
         EXPECT_EQ(a.GetStyle()->GetElement(0)->GetPattern(0)->length,
@@ -154,16 +159,20 @@ TEST_F(StyleConvertTest, RenderThenReadGivesBackThePattern)
         bool smf;
         bool settings;
         bool mixer;
+        uint8_t meter = kFourFour;
     };
     const Row rows[] = {
         {"property stream", false, false, false},
         {"property stream with settings", false, true, false},
         {"property stream with settings and mixer", false, true, true},
         {"MIDI file", true, false, false},
+        // Read into an empty 4/4 element: the bars follow the file's meter.
+        {"MIDI file in 3/4", true, false, false, 0x22},
+        {"property stream in 6/8", false, false, false, 0x35},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto source = Source();
+        auto source = Source(row.meter);
         SNstMixerRecord mixer[kNstTrackCount];
         for (int t = 0; t < kNstTrackCount; ++t)
             for (int m = 0; m < kNstMixerValues; ++m)
@@ -211,6 +220,54 @@ TEST_F(StyleConvertTest, OneTrackRendersOnItsOwnBars)
                 last = g.time;
             }
     EXPECT_LT(last, 1536u);
+}
+
+TEST_F(StyleConvertTest, StyleKindControllerSetsTheStyleTrackValues)
+{
+    struct Row {
+        const char* name;
+        int track;
+        uint8_t kind;
+        SNstStyleTrack expected;
+    };
+    const Row rows[] = {
+        {"first track, kind 0", 0, 0, {0, 0, 1, 8}},
+        {"first track, kind 1", 0, 1, {2, 0, 0, 8}},
+        {"first track, kind 2", 0, 2, {1, 1, 0, 8}},
+        {"second track, kind 1", 1, 1, {2, 0, 1, 8}},
+        {"fifth track, kind 3", 4, 3, {1, 0, 1, 8}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CStyleContainer c(NstStyleDefaults(), nullptr, 0);
+        const uint8_t channel = uint8_t(row.track);
+        CMemEncoder enc(false);
+        SMidiEventNode* chain = Chain({{ChannelWord(kEventControlChange, channel, 113, row.kind), 0, {}},
+                                       {ChannelWord(kEventNoteOn, channel, 60, 100), 0, {}}});
+        ASSERT_TRUE(enc.PutEvents(0, chain));
+        FreeEventChain(chain);
+        chain = Chain({{ChannelWord(kEventNoteOff, channel, 60, 64), 0, {}}});
+        ASSERT_TRUE(enc.PutEvents(96, chain));
+        FreeEventChain(chain);
+        ASSERT_TRUE(enc.PutEndOfTrack(1536));
+        ASSERT_TRUE(enc.Close());
+        SNstReadOptions options;
+        options.channelMap = kNstPlainChannelMap;
+        options.withTempo = false;
+        ASSERT_EQ(c.ReadPatternStream(enc.GetOutputStart(), uint32_t(enc.GetWrittenSize()), 0, 0, 8,
+                                      options),
+                  -1);
+        uint8_t kind = 0xFF;
+        ASSERT_TRUE(c.GetStyleTrackKind(row.track, kind));
+        EXPECT_EQ(kind, row.kind);
+        const uint8_t expected[4] = {row.expected.first, row.expected.second, row.expected.third,
+                                     row.expected.fourth};
+        for (int which = 0; which < 4; ++which) {
+            uint8_t value = 0xFF;
+            ASSERT_TRUE(c.GetStyleTrackValue(row.track, which, value));
+            EXPECT_EQ(value, expected[which]) << "value " << which;
+        }
+    }
 }
 
 TEST_F(StyleConvertTest, ReadRefusesWhatItCannotRead)
@@ -293,7 +350,12 @@ TEST_F(StyleConvertTest, StyleFileSplitsBackIntoItsSections)
             const size_t expected = !row.parameters ? 1 : s == 0 ? 1 + 1 + 8 + 8 : 1 + 1 + 8;
             EXPECT_EQ(sysEx, expected);
         }
-        EXPECT_EQ(CStyleContainer::SplitSections(file.data(), uint32_t(file.size()), split, 1), 1u);
+        // With room for one section it ends where the second one starts.
+        ASSERT_EQ(CStyleContainer::SplitSections(file.data(), uint32_t(file.size()), split, 1), 1u);
+        CDecProp dec(split[0].stream.data(), uint32_t(split[0].stream.size()));
+        const std::vector<SPlainGroup> groups = ReadAll(dec);
+        ASSERT_FALSE(groups.empty());
+        EXPECT_EQ(groups.back().time, 3072u);
     }
 }
 

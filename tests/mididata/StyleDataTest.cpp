@@ -187,6 +187,34 @@ TEST_F(StyleTest, TempoTrackRoundTrip)
     ASSERT_TRUE(p.WriteTempoTrack(out2, 30));
     g = Groups(out2.GetOutputStart(), uint32_t(out2.GetWrittenSize()));
     EXPECT_EQ(g[0].events[0], Meta(kMetaTempo, {0xFF, 0xFF, 0xFF}));
+
+    // The other end: a base tempo taken from a 1-microsecond tempo event and
+    // a fast percentage neither wrap nor give a tempo of 0.
+    std::vector<uint8_t> fast;
+    {
+        CMemEncoder enc(false);
+        for (uint32_t microseconds : {2u, 1u})
+        {
+            SMidiEventNode* n = AllocEventNode();
+            MakeTempoEvent(n->event, microseconds);
+            ASSERT_TRUE(enc.PutEvents(microseconds == 1 ? 10 : 0, n));
+            FreeEventChain(n);
+        }
+        ASSERT_TRUE(enc.PutEndOfTrack(20));
+        ASSERT_TRUE(enc.Close());
+        fast.assign(enc.GetOutputStart(), enc.GetOutputStart() + enc.GetWrittenSize());
+    }
+    p.SetTempoTrack(fast.data(), uint32_t(fast.size()), 30000000);
+    g = Groups(p.GetTempoData(), p.GetTempoSize());
+    ASSERT_FALSE(g.empty());
+    EXPECT_EQ(g[0], (SPlainGroup{10, {Meta(kMetaInternal, {2, 200})}}));
+    for (int base : {30000000, 60000000}) // 60,000,000 and 120,000,000 bpm
+    {
+        CMemEncoder out3(false);
+        ASSERT_TRUE(p.WriteTempoTrack(out3, base));
+        g = Groups(out3.GetOutputStart(), uint32_t(out3.GetWrittenSize()));
+        EXPECT_EQ(g[0].events[0], Meta(kMetaTempo, {0x00, 0x00, 0x01})) << base;
+    }
 }
 
 TEST_F(StyleTest, NamesAreCutTo31Bytes)
@@ -368,11 +396,12 @@ TEST_F(StyleTest, ReaderSurvivesBadTrees)
 
 TEST_F(StyleTest, ReaderSkipsWhatItCannotPlace)
 {
-    enum Fault { kTrackAbove7, kForeignPoolLeaf, kZeroNumerator, kMissingBlock, kStreamPastLeaf };
+    enum Fault { kTrackAbove7, kForeignPoolLeaf, kPoolContainer, kZeroNumerator, kMissingBlock, kStreamPastLeaf };
     struct Row { const char* name; Fault fault; std::vector<int> empty; };
     const Row rows[] = {
         {"reference to track 9: its block is consumed", kTrackAbove7, {1}},
         {"pool leaf of id 7 is no block", kForeignPoolLeaf, {}},
+        {"container in the pool is no block", kPoolContainer, {}},
         {"meter numerator 0 reads as 4/4", kZeroNumerator, {}},
         {"fewer blocks than references", kMissingBlock, {2}},
         {"stream size past its leaf", kStreamPastLeaf, {1}},
@@ -421,6 +450,10 @@ TEST_F(StyleTest, ReaderSkipsWhatItCannotPlace)
             ASSERT_TRUE(nav.WriteData(data, 4, 0));
             break;
         }
+        case kPoolContainer:
+            ASSERT_TRUE(enterPool());
+            ASSERT_TRUE(nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitClear, 2, 0, 0, 0));
+            break;
         case kZeroNumerator:
         {
             ASSERT_TRUE(enterElement());

@@ -644,4 +644,51 @@ TEST_F(StyleRepairTest, SplitMeterOfTheFirstElement)
     EXPECT_EQ(CNstChunkFixer::GetSplitMeter(*nav), (3 << 8) | 8);
 }
 
+TEST_F(StyleRepairTest, SilentBlockPlayedOverALongSpanEnds)
+{
+    // A block of one tick without a channel event, its reference restarted
+    // far into the pattern (the check counts only the last start): the
+    // normaliser plays nothing pass after pass and must stop at once.
+    const uint32_t late = 0x0FFFFF00u;
+    CNstArvoIfc s(NstPadDefaults());
+    const std::vector<uint8_t> notes = Notes(4, 1536);
+    s.GetTrack(0, 0, 1)->SetStream(notes.data(), uint32_t(notes.size()), 1536);
+    auto nav = s.BuildChunk(false, 1);
+    ASSERT_TRUE(nav);
+    const std::vector<uint8_t> silent = Stream({}, 1);
+    SetBlockStream(*nav, 0, silent);
+    ASSERT_TRUE(GoToBlock(*nav, 0));
+    const uint8_t oneTick[4] = {0, 0, 0, 1};
+    ASSERT_TRUE(nav->WriteData(oneTick, 4, 0));
+
+    ASSERT_TRUE(GoToPattern(*nav, 0));
+    SNstPatternLeaf leaf;
+    ASSERT_TRUE(leaf.Parse(nav->GetData(), nav->GetSize()));
+    CMemEncoder enc(false);
+    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>> refs = {
+        {0, {3, 0, 0, 0}}, {late, {3, 0, 0, 0}}, {late, {4, 5}}};
+    for (const auto& r : refs)
+    {
+        SMidiEventNode* n = AllocEventNode();
+        ASSERT_TRUE(SetMetaEvent(n->event, kMetaInternal, r.second.data(), int(r.second.size())));
+        ASSERT_TRUE(enc.PutEvents(r.first - enc.GetCurrentTime(), n));
+        FreeEventChain(n);
+    }
+    ASSERT_TRUE(enc.PutEndOfTrack(late + 1));
+    ASSERT_TRUE(enc.Close());
+    const std::vector<uint8_t> stream(enc.GetOutputStart(), enc.GetOutputStart() + enc.GetWrittenSize());
+    leaf.stream = stream.data();
+    leaf.streamSize = uint32_t(stream.size());
+    leaf.length = late + 1;
+    const std::vector<uint8_t> bytes = leaf.Write();
+    ASSERT_TRUE(nav->ResizeData(uint32_t(bytes.size())));
+    ASSERT_TRUE(nav->WriteData(bytes.data(), uint32_t(bytes.size()), 0));
+
+    uint32_t asked = 0;
+    CNstArvoIfc back(NstPadDefaults());
+    ASSERT_TRUE(Load(*nav, back, &asked));
+    EXPECT_NE(asked, 0u);
+    EXPECT_TRUE(back.GetTrack(0, 0, 1)->empty);
+}
+
 } // namespace
