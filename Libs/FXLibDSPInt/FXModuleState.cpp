@@ -1,6 +1,8 @@
 // Process-wide state of the shared effect cores.
 #include "Libs/FXLibDSPInt/FXModuleState.h"
 
+#include "Libs/FXLibDSPInt/FXRotary.h"
+
 namespace {
 
 // Head of the list of tempo cells; constant-initialised, so cells defined in
@@ -27,4 +29,5 @@ FXTempoCell::~FXTempoCell()
 void FXResetModuleState()
 {
     for (FXTempoCell* cell = gFirstTempoCell; cell != nullptr; cell = cell->m_next) cell->Reset();
+    FXRotarySwitchState::Reset();
 }
