@@ -35,31 +35,26 @@ int32_t LongInputLevel(int32_t source, int32_t amount)
 
 int32_t Level(int32_t v) { return FXSaturateS32(v * kFS / 50); }
 
-using WordFunction = int32_t (*)(int32_t);
-using InputFunction = int32_t (*)(int32_t source, int32_t amount);
+}  // namespace
 
-// Writes one word from the new value, then the default handler.
-int32_t Handle(int32_t command, FXParamHandlerArgs& args, int32_t word, WordFunction calc)
+int32_t FXHandleDelayWord(int32_t command, FXParamHandlerArgs& args, int32_t word,
+                          FXDelayWordFunction calc)
 {
     if (command == FXCmdApply && args.image != nullptr)
         args.image->SetCoef(args.dspSlot, word, calc(args.value));
     return FXDefaultParamHandler(command, args);
 }
 
-// The input-level word from a Src (the new value when `isSource`) and the
-// other parameter of its pair.
-int32_t HandleInput(int32_t command, FXParamHandlerArgs& args, bool isSource,
-                    int32_t otherParam, InputFunction calc)
+int32_t FXHandleDelayInput(int32_t command, FXParamHandlerArgs& args, int32_t word, bool isSource,
+                           int32_t otherParam, FXDelayInputFunction calc)
 {
     if (command == FXCmdApply && args.image != nullptr) {
         const int32_t other = FXGetParamValue(args.unit, otherParam);
-        args.image->SetCoef(args.dspSlot, kInputWord,
+        args.image->SetCoef(args.dspSlot, word,
                             isSource ? calc(args.value, other) : calc(other, args.value));
     }
     return FXDefaultParamHandler(command, args);
 }
-
-}  // namespace
 
 int32_t FXCalcDelayFeedback(int32_t value) { return FXSaturateS32(value * kFS / 100); }
 
@@ -79,28 +74,28 @@ int32_t FXCalcDelayInputLevel(int32_t source, int32_t amount)
 }
 
 // clang-format off
-int32_t FXHandleLCRLevelL(int32_t c, FXParamHandlerArgs& a)   { return Handle(c, a, kLevelWordL, Level); }
-int32_t FXHandleLCRLevelC(int32_t c, FXParamHandlerArgs& a)   { return Handle(c, a, kLevelWordC, Level); }
-int32_t FXHandleLCRLevelR(int32_t c, FXParamHandlerArgs& a)   { return Handle(c, a, kLevelWordR, Level); }
-int32_t FXHandleLCRFeedback(int32_t c, FXParamHandlerArgs& a) { return Handle(c, a, kFeedbackWord, FXCalcDelayFeedback); }
-int32_t FXHandleLCRHighDamp(int32_t c, FXParamHandlerArgs& a) { return Handle(c, a, kHighDampWord, FXCalcDelayHighDamp); }
-int32_t FXHandleLCRLowDamp(int32_t c, FXParamHandlerArgs& a)  { return Handle(c, a, kLowDampWord, FXCalcDelayLowDamp); }
-int32_t FXHandleLCRSpread(int32_t c, FXParamHandlerArgs& a)   { return Handle(c, a, kSpreadWord, FXCalcDelaySpread); }
-int32_t FXHandleLCRDmodSrc(int32_t c, FXParamHandlerArgs& a)      { return HandleInput(c, a, true, kPlainDmod, FXCalcDelayInputLevel); }
-int32_t FXHandleLCRInputDmod(int32_t c, FXParamHandlerArgs& a)    { return HandleInput(c, a, false, kPlainSrc, FXCalcDelayInputLevel); }
-int32_t FXHandleLCRBPMDmodSrc(int32_t c, FXParamHandlerArgs& a)   { return HandleInput(c, a, true, kTempoDmod, FXCalcDelayInputLevel); }
-int32_t FXHandleLCRBPMInputDmod(int32_t c, FXParamHandlerArgs& a) { return HandleInput(c, a, false, kTempoSrc, FXCalcDelayInputLevel); }
+int32_t FXHandleLCRLevelL(int32_t c, FXParamHandlerArgs& a)   { return FXHandleDelayWord(c, a, kLevelWordL, Level); }
+int32_t FXHandleLCRLevelC(int32_t c, FXParamHandlerArgs& a)   { return FXHandleDelayWord(c, a, kLevelWordC, Level); }
+int32_t FXHandleLCRLevelR(int32_t c, FXParamHandlerArgs& a)   { return FXHandleDelayWord(c, a, kLevelWordR, Level); }
+int32_t FXHandleLCRFeedback(int32_t c, FXParamHandlerArgs& a) { return FXHandleDelayWord(c, a, kFeedbackWord, FXCalcDelayFeedback); }
+int32_t FXHandleLCRHighDamp(int32_t c, FXParamHandlerArgs& a) { return FXHandleDelayWord(c, a, kHighDampWord, FXCalcDelayHighDamp); }
+int32_t FXHandleLCRLowDamp(int32_t c, FXParamHandlerArgs& a)  { return FXHandleDelayWord(c, a, kLowDampWord, FXCalcDelayLowDamp); }
+int32_t FXHandleLCRSpread(int32_t c, FXParamHandlerArgs& a)   { return FXHandleDelayWord(c, a, kSpreadWord, FXCalcDelaySpread); }
+int32_t FXHandleLCRDmodSrc(int32_t c, FXParamHandlerArgs& a)      { return FXHandleDelayInput(c, a, kInputWord, true, kPlainDmod, FXCalcDelayInputLevel); }
+int32_t FXHandleLCRInputDmod(int32_t c, FXParamHandlerArgs& a)    { return FXHandleDelayInput(c, a, kInputWord, false, kPlainSrc, FXCalcDelayInputLevel); }
+int32_t FXHandleLCRBPMDmodSrc(int32_t c, FXParamHandlerArgs& a)   { return FXHandleDelayInput(c, a, kInputWord, true, kTempoDmod, FXCalcDelayInputLevel); }
+int32_t FXHandleLCRBPMInputDmod(int32_t c, FXParamHandlerArgs& a) { return FXHandleDelayInput(c, a, kInputWord, false, kTempoSrc, FXCalcDelayInputLevel); }
 int32_t FXHandleLCRWetDry(int32_t c, FXParamHandlerArgs& a)   { return FXHandleWetDry(c, a, kWetWord, kDryWord); }
 
-int32_t FXHandleLCRLongLevelL(int32_t c, FXParamHandlerArgs& a)   { return Handle(c, a, kLevelWordL, LongLevel); }
-int32_t FXHandleLCRLongLevelC(int32_t c, FXParamHandlerArgs& a)   { return Handle(c, a, kLevelWordC, LongLevel); }
-int32_t FXHandleLCRLongLevelR(int32_t c, FXParamHandlerArgs& a)   { return Handle(c, a, kLevelWordR, LongLevel); }
-int32_t FXHandleLCRLongFeedback(int32_t c, FXParamHandlerArgs& a) { return Handle(c, a, kFeedbackWord, LongFeedback); }
-int32_t FXHandleLCRLongHighDamp(int32_t c, FXParamHandlerArgs& a) { return Handle(c, a, kHighDampWord, LongHighDamp); }
-int32_t FXHandleLCRLongLowDamp(int32_t c, FXParamHandlerArgs& a)  { return Handle(c, a, kLowDampWord, LongLowDamp); }
-int32_t FXHandleLCRLongSpread(int32_t c, FXParamHandlerArgs& a)   { return Handle(c, a, kSpreadWord, LongSpread); }
-int32_t FXHandleLCRLongDmodSrc(int32_t c, FXParamHandlerArgs& a)      { return HandleInput(c, a, true, kPlainDmod, LongInputLevel); }
-int32_t FXHandleLCRLongInputDmod(int32_t c, FXParamHandlerArgs& a)    { return HandleInput(c, a, false, kPlainSrc, LongInputLevel); }
-int32_t FXHandleLCRLongBPMDmodSrc(int32_t c, FXParamHandlerArgs& a)   { return HandleInput(c, a, true, kTempoDmod, LongInputLevel); }
-int32_t FXHandleLCRLongBPMInputDmod(int32_t c, FXParamHandlerArgs& a) { return HandleInput(c, a, false, kTempoSrc, LongInputLevel); }
+int32_t FXHandleLCRLongLevelL(int32_t c, FXParamHandlerArgs& a)   { return FXHandleDelayWord(c, a, kLevelWordL, LongLevel); }
+int32_t FXHandleLCRLongLevelC(int32_t c, FXParamHandlerArgs& a)   { return FXHandleDelayWord(c, a, kLevelWordC, LongLevel); }
+int32_t FXHandleLCRLongLevelR(int32_t c, FXParamHandlerArgs& a)   { return FXHandleDelayWord(c, a, kLevelWordR, LongLevel); }
+int32_t FXHandleLCRLongFeedback(int32_t c, FXParamHandlerArgs& a) { return FXHandleDelayWord(c, a, kFeedbackWord, LongFeedback); }
+int32_t FXHandleLCRLongHighDamp(int32_t c, FXParamHandlerArgs& a) { return FXHandleDelayWord(c, a, kHighDampWord, LongHighDamp); }
+int32_t FXHandleLCRLongLowDamp(int32_t c, FXParamHandlerArgs& a)  { return FXHandleDelayWord(c, a, kLowDampWord, LongLowDamp); }
+int32_t FXHandleLCRLongSpread(int32_t c, FXParamHandlerArgs& a)   { return FXHandleDelayWord(c, a, kSpreadWord, LongSpread); }
+int32_t FXHandleLCRLongDmodSrc(int32_t c, FXParamHandlerArgs& a)      { return FXHandleDelayInput(c, a, kInputWord, true, kPlainDmod, LongInputLevel); }
+int32_t FXHandleLCRLongInputDmod(int32_t c, FXParamHandlerArgs& a)    { return FXHandleDelayInput(c, a, kInputWord, false, kPlainSrc, LongInputLevel); }
+int32_t FXHandleLCRLongBPMDmodSrc(int32_t c, FXParamHandlerArgs& a)   { return FXHandleDelayInput(c, a, kInputWord, true, kTempoDmod, LongInputLevel); }
+int32_t FXHandleLCRLongBPMInputDmod(int32_t c, FXParamHandlerArgs& a) { return FXHandleDelayInput(c, a, kInputWord, false, kTempoSrc, LongInputLevel); }
 // clang-format on

@@ -38,6 +38,16 @@ int32_t FXCalcDelayLowDamp(int32_t value);
 int32_t FXCalcDelaySpread(int32_t value);
 int32_t FXCalcDelayInputLevel(int32_t source, int32_t amount);
 
+// Handler bodies of the delay cores: one word from the new value; the input
+// level from a Src (the new value when `isSource`) and the other parameter
+// of its pair. Both write on FXCmdApply and end in FXDefaultParamHandler.
+using FXDelayWordFunction = int32_t (*)(int32_t value);
+using FXDelayInputFunction = int32_t (*)(int32_t source, int32_t amount);
+int32_t FXHandleDelayWord(int32_t command, FXParamHandlerArgs& args, int32_t word,
+                          FXDelayWordFunction calc);
+int32_t FXHandleDelayInput(int32_t command, FXParamHandlerArgs& args, int32_t word, bool isSource,
+                           int32_t otherParam, FXDelayInputFunction calc = FXCalcDelayInputLevel);
+
 // LCRDelay_common.
 int32_t FXHandleLCRLevelL(int32_t command, FXParamHandlerArgs& args);
 int32_t FXHandleLCRLevelC(int32_t command, FXParamHandlerArgs& args);
