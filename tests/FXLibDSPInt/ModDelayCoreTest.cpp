@@ -184,7 +184,9 @@ TEST(ModDelaySetup, AddressPairsOnlyInSlotsFiveAndSix)
     FXSetDSPAccess(nullptr);
 }
 
-TEST(ModDelayTexts, FormattersAndDescriptors)
+class ModDelayTextsTable : public fxtest::LibraryTest {};
+
+TEST_F(ModDelayTextsTable, FormattersAndDescriptors)
 {
     EXPECT_EQ(Text(FXFormatModDelayMode, 0), "LFO");
     EXPECT_EQ(Text(FXFormatModDelayMode, 1), "D-mod");

@@ -245,7 +245,9 @@ TEST(RotaryTexts, FormattersAtTheirEdges)
     }
 }
 
-TEST(RotaryTexts, DescriptorsNameTheFormatters)
+class RotaryTextsTable : public fxtest::LibraryTest {};
+
+TEST_F(RotaryTextsTable, DescriptorsNameTheFormatters)
 {
     for (const auto& [type, speed, rotor, horn, balance] :
          {std::tuple{54, 3, 8, 10, 11}, std::tuple{164, 10, 15, 17, 18}}) {

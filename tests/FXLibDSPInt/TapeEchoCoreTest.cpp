@@ -163,7 +163,9 @@ TEST(TapeEchoSetup, BaseWordAndMarksInSlotsFiveAndSix)
     FXSetDSPAccess(nullptr);
 }
 
-TEST(TapeEchoTexts, FormattersAndDescriptors)
+class TapeEchoTextsTable : public fxtest::LibraryTest {};
+
+TEST_F(TapeEchoTextsTable, FormattersAndDescriptors)
 {
     EXPECT_EQ(Text(FXFormatTapePan, 0), "L");
     EXPECT_EQ(Text(FXFormatTapePan, 1), "1");
