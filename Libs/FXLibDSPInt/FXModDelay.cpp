@@ -172,19 +172,22 @@ int32_t FXHandleModDelayLfoOffset(int32_t command, FXParamHandlerArgs& args)
     return FXHandleLfoOffset(command, args, kOffsetWord);
 }
 
-int32_t FXHandleModDelayLfoType(int32_t command, FXParamHandlerArgs& args)
+int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args, FXProgramPatch patch)
 {
     if (command != FXCmdApply) return FXDefaultParamHandler(command, args);
-    if (args.image != nullptr) {
-        FXCoefImage& image = *args.image;
-        const int32_t t = args.value;
-        const int32_t address = args.dspSlot * FXCoefWordCount + (t == 0 ? 0 : kOffsetAddress);
+    if (args.image != nullptr) patch(*args.image, args.dspSlot, args.value);
+    return 0;
+}
+
+int32_t FXHandleModDelayLfoType(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandleLfoTypePatch(command, args, [](FXCoefImage& image, int16_t slot, int32_t t) {
+        const int32_t address = slot * FXCoefWordCount + (t == 0 ? 0 : kOffsetAddress);
         FXSetLfoSelectField(image, kSelectEntry, t);
         FXSetEntryAddress(image, kAddressEntryA, address);
         FXSetEntryAddress(image, kAddressEntryB, address);
         FXSetProgramWordMode(image, t);
-    }
-    return 0;
+    });
 }
 
 int32_t FXHandleModDelayWetDry(int32_t command, FXParamHandlerArgs& args)

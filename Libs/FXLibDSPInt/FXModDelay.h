@@ -44,6 +44,12 @@ void FXSetEntrySelector(FXCoefImage& image, int32_t entry, int32_t selector);
 // 0 sets upper bit 0 and lower bit 30, types 1 and 2 set upper bit 1.
 void FXSetProgramWordMode(FXCoefImage& image, int32_t lfoType);
 
+// The body of an LFO Type handler: on FXCmdApply `patch` changes the
+// image's program entries for the DSP slot and the handler returns 0 without
+// writing a word; other commands go to FXDefaultParamHandler.
+using FXProgramPatch = void (*)(FXCoefImage& image, int16_t dspSlot, int32_t lfoType);
+int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args, FXProgramPatch patch);
+
 int32_t FXHandleModDelayModMode(int32_t command, FXParamHandlerArgs& args);
 int32_t FXHandleModDelayDepthL(int32_t command, FXParamHandlerArgs& args);
 int32_t FXHandleModDelayDepthR(int32_t command, FXParamHandlerArgs& args);

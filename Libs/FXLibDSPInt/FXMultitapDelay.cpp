@@ -124,16 +124,12 @@ int32_t FXHandleAutoPanLfoOffset(int32_t command, FXParamHandlerArgs& args)
 
 int32_t FXHandleAutoPanLfoType(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command != FXCmdApply) return FXDefaultParamHandler(command, args);
-    if (args.image != nullptr) {
-        FXCoefImage& image = *args.image;
-        const int32_t t = args.value;
+    return FXHandleLfoTypePatch(command, args, [](FXCoefImage& image, int16_t slot, int32_t t) {
         FXSetLfoSelectField(image, kPanSelectEntry, t);
         FXSetEntryAddress(image, kPanAddressEntry,
-                          args.dspSlot * FXCoefWordCount + (t == 0 ? kPanRateWord : kPanOffsetWord));
+                          slot * FXCoefWordCount + (t == 0 ? kPanRateWord : kPanOffsetWord));
         FXSetEntrySelector(image, kPanSelectorEntry, t == 1 ? 65 : t == 2 ? 66 : 0);
-    }
-    return 0;
+    });
 }
 
 void FXFormatTenthsMs(FXTextBuffer& out, int32_t value, const FXFormatContext& context)

@@ -171,12 +171,18 @@ void FXFormatRotorRatio(FXTextBuffer& out, int32_t value, const FXFormatContext&
     FXSprintf(out, "%d.%02d", static_cast<int>(value / 100), static_cast<int>(value % 100));
 }
 
-void FXFormatHornRotorBalance(FXTextBuffer& out, int32_t value, const FXFormatContext&)
+void FXFormatNamedEnds(FXTextBuffer& out, int32_t value, const char* atZero,
+                       const char* atHundred)
 {
     if (value == 0)
-        FXSprintf(out, "Rotor");
+        FXSprintf(out, "%s", atZero);
     else if (value == 100)
-        FXSprintf(out, "Horn");
+        FXSprintf(out, "%s", atHundred);
     else
         FXSprintf(out, "%d", static_cast<int>(value));
+}
+
+void FXFormatHornRotorBalance(FXTextBuffer& out, int32_t value, const FXFormatContext&)
+{
+    FXFormatNamedEnds(out, value, "Rotor", "Horn");
 }

@@ -77,6 +77,11 @@ int32_t FXHandleMicSpread(int32_t command, FXParamHandlerArgs& args, int16_t wor
 // 0 for 49; typed text in whole ratios (1.00 gives 100).
 int32_t FXHandleRotorRatio(int32_t command, FXParamHandlerArgs& args, int16_t word, int32_t k);
 
+// Names for the two ends of a 0..100 range, "%d" between (the balance and
+// the tape echo's pan texts).
+void FXFormatNamedEnds(FXTextBuffer& out, int32_t value, const char* atZero,
+                       const char* atHundred);
+
 void FXFormatRotarySpeed(FXTextBuffer& out, int32_t value, const FXFormatContext& context);
 void FXFormatRotorRatio(FXTextBuffer& out, int32_t value, const FXFormatContext& context);
 void FXFormatHornRotorBalance(FXTextBuffer& out, int32_t value, const FXFormatContext& context);

@@ -9,6 +9,7 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXRotary.h"
 
 namespace {
 
@@ -134,12 +135,7 @@ void FXTapeEchoSetup(FXCoefImage& image, int16_t dspSlot)
 
 void FXFormatTapePan(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
-    if (value == 0)
-        FXSprintf(out, "L");
-    else if (value == 100)
-        FXSprintf(out, "R");
-    else
-        FXSprintf(out, "%d", static_cast<int>(value));
+    FXFormatNamedEnds(out, value, "L", "R");
 }
 
 void FXFormatWowFreq(FXTextBuffer& out, int32_t value, const FXFormatContext&)

@@ -17,20 +17,7 @@ using fxtest::kFS;
 using fxtest::Text;
 using fxtest::Transfer;
 
-class ModDelayCore : public CoreWords {
-protected:
-    void SetUp() override
-    {
-        CoreWords::SetUp();
-        LoadUnit(58);  // "St. Mod Delay" in unit 0, DSP slot 0
-    }
-    std::vector<Transfer> SetLog(int32_t param, int32_t value)
-    {
-        dsp.Forget();
-        Set(param, value);
-        return Log(0);
-    }
-};
+class ModDelayCore : public fxtest::LoadedUnit<58> {};  // "St. Mod Delay" in unit 0, DSP slot 0
 
 TEST_F(ModDelayCore, ModulationModeMovesBothDepthsInOneBatch)
 {
@@ -163,25 +150,19 @@ TEST_F(ModDelayLfoType, PatchesOnlyTheirFields)
 
 TEST(ModDelaySetup, AddressPairsOnlyInSlotsFiveAndSix)
 {
-    fxtest::RecordingDSP dsp;
-    FXSetDSPAccess(&dsp);
     for (const int16_t slot : {0, 2, 5, 6}) {
         SCOPED_TRACE(slot);
         FXCoefImage image;
         for (int32_t e = 93; e <= 96; ++e) image.program[2 * e] = 0x12340800;
-        dsp.Forget();
-        FXModDelaySetup(image, slot);
+        const int32_t base = slot * 0x40000;
+        EXPECT_EQ(fxtest::SetupLog(FXModDelaySetup, image, slot),
+                  (std::vector<Transfer>{{23, {base}}, {24, {base + 0x20000}}}));
         const bool shifted = slot == 5 || slot == 6;
         EXPECT_EQ(image.program[2 * 93], shifted ? 0x12341800 : 0x12340800);
         EXPECT_EQ(image.program[2 * 94], shifted ? 0x1234f800 : 0x12340800);
         EXPECT_EQ(image.program[2 * 95], shifted ? 0x12341800 : 0x12340800);
         EXPECT_EQ(image.program[2 * 96], shifted ? 0x1234f800 : 0x12340800);
-        const int32_t base = slot * 0x40000;
-        std::vector<Transfer> log;
-        for (const auto& w : dsp.writes) log.emplace_back(w.offset, w.words);
-        EXPECT_EQ(log, (std::vector<Transfer>{{23, {base}}, {24, {base + 0x20000}}}));
     }
-    FXSetDSPAccess(nullptr);
 }
 
 class ModDelayTextsTable : public fxtest::LibraryTest {};

@@ -12,6 +12,7 @@
 
 namespace {
 
+using fxtest::CheckTexts;
 using fxtest::CoreWords;
 using fxtest::ScopedEffect;
 using fxtest::Text;
@@ -109,12 +110,7 @@ TEST_F(MultitapChorusWords, TypedText)
 
 TEST(MultitapChorusTexts, FormattersAtTheirEdges)
 {
-    const struct {
-        const char* name;
-        FXFormatter formatter;
-        int32_t value;
-        const char* text;
-    } cases[] = {
+    CheckTexts({
         {"time 0", FXFormatTapTime, 0, "0"},
         {"time 99", FXFormatTapTime, 99, "99"},
         {"time 100", FXFormatTapTime, 100, "100"},
@@ -130,11 +126,7 @@ TEST(MultitapChorusTexts, FormattersAtTheirEdges)
         {"freq 52", FXFormatChorusLfoFreq, 52, "2.00"},
         {"freq 53", FXFormatChorusLfoFreq, 53, "3.00"},
         {"freq 63", FXFormatChorusLfoFreq, 63, "13.00"},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(Text(row.formatter, row.value), row.text);
-    }
+    });
 }
 
 // A tap's Level (parameter 0) and Pan (parameter 1) wired to words 15 and 19.

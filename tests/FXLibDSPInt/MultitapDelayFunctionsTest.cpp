@@ -18,20 +18,7 @@ using fxtest::kFS;
 using fxtest::Text;
 using fxtest::Transfer;
 
-class MultitapDelay : public CoreWords {
-protected:
-    void SetUp() override
-    {
-        CoreWords::SetUp();
-        LoadUnit(57);  // "St. Multitap Delay"
-    }
-    std::vector<Transfer> SetLog(int32_t param, int32_t value)
-    {
-        dsp.Forget();
-        Set(param, value);
-        return Log(0);
-    }
-};
+class MultitapDelay : public fxtest::LoadedUnit<57> {};  // "St. Multitap Delay"
 
 TEST_F(MultitapDelay, ModeIsOneBatch)
 {
@@ -117,11 +104,9 @@ TEST_F(MultitapDelay, ModulationBody)
 
 TEST(MultitapSetups, EntriesOnlyInSlotsFiveAndSix)
 {
-    fxtest::RecordingDSP dsp;
-    FXSetDSPAccess(&dsp);
     const struct {
         const char* name;
-        void (*setup)(FXCoefImage&, int16_t);
+        FXSetupCallback setup;
         int32_t first, second, wordA;
     } setups[] = {
         {"multitap", FXMultitapSetup, 108, 110, 15},
@@ -136,25 +121,20 @@ TEST(MultitapSetups, EntriesOnlyInSlotsFiveAndSix)
             image.program[2 * s.second] = 0x00000000;
             image.program[2 * (s.first + 1)] = 0x0400;
             FXCoefImage before = image;
-            dsp.Forget();
-            s.setup(image, slot);
+            const int32_t base = slot * 0x40000;
+            EXPECT_EQ(fxtest::SetupLog(s.setup, image, slot),
+                      (std::vector<Transfer>{{s.wordA, {base}}, {s.wordA + 1, {base + 0x20000}}}));
             if (slot == 5 || slot == 6) {
                 before.program[2 * s.first] = 0x55550000;
                 before.program[2 * s.second] = 0x0000fc00;  // 0 - 1024, modulo 65536
             }
             EXPECT_EQ(std::memcmp(before.program, image.program, sizeof image.program), 0);
-            const int32_t base = slot * 0x40000;
-            std::vector<Transfer> log;
-            for (const auto& w : dsp.writes) log.emplace_back(w.offset, w.words);
-            EXPECT_EQ(log, (std::vector<Transfer>{{s.wordA, {base}}, {s.wordA + 1, {base + 0x20000}}}));
         }
     }
     FXCoefImage image;
-    dsp.Forget();
     FXMultitapSetup(image, 1);
     EXPECT_EQ(image.coef[15], 262144);
     EXPECT_EQ(image.coef[16], 393216);
-    FXSetDSPAccess(nullptr);
 }
 
 class AutoPanDelay : public CoreWords {

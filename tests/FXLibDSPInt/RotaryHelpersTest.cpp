@@ -13,6 +13,7 @@
 
 namespace {
 
+using fxtest::CheckTexts;
 using fxtest::CoreWords;
 using fxtest::kFS;
 using fxtest::Text;
@@ -221,12 +222,7 @@ TEST_F(RotaryWords, RatioTextAndOtherCommands)
 
 TEST(RotaryTexts, FormattersAtTheirEdges)
 {
-    const struct {
-        const char* name;
-        FXFormatter formatter;
-        int32_t value;
-        const char* text;
-    } cases[] = {
+    CheckTexts({
         {"speed 0", FXFormatRotarySpeed, 0, "Slow"},
         {"speed 1", FXFormatRotarySpeed, 1, "Fast"},
         {"ratio 49", FXFormatRotorRatio, 49, "Stop"},
@@ -238,11 +234,7 @@ TEST(RotaryTexts, FormattersAtTheirEdges)
         {"balance 1", FXFormatHornRotorBalance, 1, "1"},
         {"balance 99", FXFormatHornRotorBalance, 99, "99"},
         {"balance 100", FXFormatHornRotorBalance, 100, "Horn"},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(Text(row.formatter, row.value), row.text);
-    }
+    });
 }
 
 class RotaryTextsTable : public fxtest::LibraryTest {};

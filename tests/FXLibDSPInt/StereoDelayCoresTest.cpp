@@ -12,34 +12,13 @@
 
 namespace {
 
-using fxtest::CoreWords;
+using fxtest::SetCase;
 using fxtest::kFS;
 using fxtest::Text;
 using fxtest::Transfer;
 
-struct SetCase {
-    const char* name;
-    int32_t param;
-    int32_t value;
-    std::vector<Transfer> log;
-};
-
-class StereoDelayCores : public CoreWords {
+class CrossDelay : public fxtest::LoadedUnit<56> {  // "Stereo/CrossDelay"
 protected:
-    // Sets a parameter and returns the transfers it caused.
-    std::vector<Transfer> SetLog(int32_t param, int32_t value)
-    {
-        dsp.Forget();
-        Set(param, value);
-        return Log(0);
-    }
-    void CheckSets(const std::vector<SetCase>& cases)
-    {
-        for (const SetCase& row : cases) {
-            SCOPED_TRACE(row.name);
-            EXPECT_EQ(SetLog(row.param, row.value), row.log);
-        }
-    }
     void Modulate(int32_t enabled, int32_t source, int32_t value)
     {
         FXModulationArgs m;
@@ -51,15 +30,6 @@ protected:
         m.value = value;
         dsp.Forget();
         FXCrossDelayModulate(m);
-    }
-};
-
-class CrossDelay : public StereoDelayCores {
-protected:
-    void SetUp() override
-    {
-        StereoDelayCores::SetUp();
-        LoadUnit(56);  // "Stereo/CrossDelay"
     }
 };
 
@@ -152,14 +122,7 @@ TEST_F(CrossDelay, LevelCallbackAndDescriptors)
     }
 }
 
-class TempoDelay : public StereoDelayCores {
-protected:
-    void SetUp() override
-    {
-        StereoDelayCores::SetUp();
-        LoadUnit(65);  // "Stereo BPM Delay"
-    }
-};
+class TempoDelay : public fxtest::LoadedUnit<65> {};  // "Stereo BPM Delay"
 
 TEST_F(TempoDelay, HandlerWordsAndTheFixedRouting)
 {

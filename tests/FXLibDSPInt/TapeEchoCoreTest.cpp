@@ -20,20 +20,7 @@ using fxtest::kFS24;
 using fxtest::Text;
 using fxtest::Transfer;
 
-class TapeEchoCore : public CoreWords {
-protected:
-    void SetUp() override
-    {
-        CoreWords::SetUp();
-        LoadUnit(61);  // "Tape Echo"
-    }
-    std::vector<Transfer> SetLog(int32_t param, int32_t value)
-    {
-        dsp.Forget();
-        Set(param, value);
-        return Log(0);
-    }
-};
+class TapeEchoCore : public fxtest::LoadedUnit<61> {};  // "Tape Echo"
 
 TEST_F(TapeEchoCore, HandlerWords)
 {
@@ -142,25 +129,19 @@ TEST_F(TapeEchoCore, FeedbackModulationClamps)
 
 TEST(TapeEchoSetup, BaseWordAndMarksInSlotsFiveAndSix)
 {
-    fxtest::RecordingDSP dsp;
-    FXSetDSPAccess(&dsp);
     for (const int16_t slot : {0, 3, 5, 6}) {
         SCOPED_TRACE(slot);
         FXCoefImage image;
         image.program[2 * 79 + 1] = 0x123456ff;
         image.program[2 * 81 + 1] = 0x00000000;
         image.program[2 * 80 + 1] = 0x11111111;
-        dsp.Forget();
-        FXTapeEchoSetup(image, slot);
+        EXPECT_EQ(fxtest::SetupLog(FXTapeEchoSetup, image, slot),
+                  (std::vector<Transfer>{{14, {slot * 0x40000}}}));
         const bool marked = slot == 5 || slot == 6;
         EXPECT_EQ(image.program[2 * 79 + 1], marked ? 0x12345609 : 0x123456ff);
         EXPECT_EQ(image.program[2 * 81 + 1], marked ? 9 : 0);
         EXPECT_EQ(image.program[2 * 80 + 1], 0x11111111);
-        ASSERT_EQ(dsp.writes.size(), 1u);
-        EXPECT_EQ(dsp.writes[0].offset, 14);
-        EXPECT_EQ(dsp.writes[0].words, std::vector<int32_t>{slot * 0x40000});
     }
-    FXSetDSPAccess(nullptr);
 }
 
 class TapeEchoTextsTable : public fxtest::LibraryTest {};
