@@ -26,7 +26,10 @@ int32_t Trunc(double value) { return FXDoubleToS32(value); }
 int32_t LongLevel(int32_t v) { return Trunc(v * kFSd / 50); }
 int32_t LongFeedback(int32_t v) { return Trunc(v * kFSd / 100); }
 int32_t LongHighDamp(int32_t v) { return Trunc(kFSd - std::trunc(v * kFSd / 100)); }
-int32_t LongLowDamp(int32_t v) { return Trunc(static_cast<double>(LowDampX(v)) * 8388607.0 / 1000); }
+int32_t LongLowDamp(int32_t v)
+{
+    return Trunc(static_cast<double>(LowDampX(v)) * 8388607.0 / 1000);
+}
 int32_t LongSpread(int32_t v) { return Trunc((v + 50.0) * kFSd / 100); }
 int32_t LongInputLevel(int32_t source, int32_t amount)
 {
@@ -65,7 +68,10 @@ int32_t FXCalcDelayLowDamp(int32_t value)
     return FXSaturateS32(LowDampX(value) * FXFullScale24 / 1000);
 }
 
-int32_t FXCalcDelaySpread(int32_t value) { return FXSaturateS32((value + int64_t{50}) * kFS / 100); }
+int32_t FXCalcDelaySpread(int32_t value)
+{
+    return FXSaturateS32((value + int64_t{50}) * kFS / 100);
+}
 
 int32_t FXCalcDelayInputLevel(int32_t source, int32_t amount)
 {

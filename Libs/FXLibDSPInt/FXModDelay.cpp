@@ -27,7 +27,7 @@ constexpr int32_t kSelectEntry = 19, kAddressEntryA = 13, kAddressEntryB = 14;
 constexpr int32_t kModeEntry = 16;
 constexpr int32_t kOffsetAddress = 33;  // the common-LFO offset word
 
-constexpr uint16_t kSelectMask = 0x1f0;       // bits 4-8 of the upper part
+constexpr uint16_t kSelectMask = 0x1f0;        // bits 4-8 of the upper part
 constexpr uint32_t kAddressMask = 0x1ff80000;  // bits 19-28 of the lower part
 constexpr uint32_t kSelectorMask = 0xff;
 

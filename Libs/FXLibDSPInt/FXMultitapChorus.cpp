@@ -38,8 +38,8 @@ int32_t FXHandleTapLevel(int32_t command, FXParamHandlerArgs& args, int16_t panP
                          int16_t leftWord, int16_t rightWord)
 {
     if (command == FXCmdApply && args.image != nullptr)
-        FXWritePanLevel(*args.image, args.dspSlot, args.value,
-                        FXGetParamValue(args.unit, panParam), leftWord, rightWord);
+        FXWritePanLevel(*args.image, args.dspSlot, args.value, FXGetParamValue(args.unit, panParam),
+                        leftWord, rightWord);
     return FXDefaultParamHandler(command, args);
 }
 

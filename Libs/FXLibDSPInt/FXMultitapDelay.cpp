@@ -94,14 +94,15 @@ void FXModulateMultitap(int16_t dspSlot, FXCoefImage& image, int32_t enabled, in
 {
     if (enabled != 0 && source == FXGetParamValue(unit, kSpreadSrc)) {
         const int64_t x = Moved(unit, kSpread, kSpreadAmt, value) + 100;
-        const double spread = std::clamp(static_cast<double>(x) * 2147483647.0 / 200, 0.0,
-                                         2147483647.0);
+        const double spread =
+            std::clamp(static_cast<double>(x) * 2147483647.0 / 200, 0.0, 2147483647.0);
         image.SetCoef(dspSlot, kSpreadWord, FXDoubleToS32(spread));
     }
     FXModulateLevelCoef(image, dspSlot, unit, source, value, kInputSrc, kInputDmod, kInputWord,
                         FXFullScale);
     if (source == FXGetParamValue(unit, kFeedbackSrc)) {
-        const int64_t f = std::clamp<int64_t>(Moved(unit, kFeedback, kFeedbackAmt, value), -100, 100);
+        const int64_t f =
+            std::clamp<int64_t>(Moved(unit, kFeedback, kFeedbackAmt, value), -100, 100);
         image.SetCoef(dspSlot, kFeedbackWord, FXSaturateS32(f * kFS / 100));
     }
     if (source == FXGetParamValue(unit, kWetDrySrc)) {

@@ -171,8 +171,7 @@ void FXFormatRotorRatio(FXTextBuffer& out, int32_t value, const FXFormatContext&
     FXSprintf(out, "%d.%02d", static_cast<int>(value / 100), static_cast<int>(value % 100));
 }
 
-void FXFormatNamedEnds(FXTextBuffer& out, int32_t value, const char* atZero,
-                       const char* atHundred)
+void FXFormatNamedEnds(FXTextBuffer& out, int32_t value, const char* atZero, const char* atHundred)
 {
     if (value == 0)
         FXSprintf(out, "%s", atZero);

@@ -79,8 +79,7 @@ int32_t FXHandleRotorRatio(int32_t command, FXParamHandlerArgs& args, int16_t wo
 
 // Names for the two ends of a 0..100 range, "%d" between (the balance and
 // the tape echo's pan texts).
-void FXFormatNamedEnds(FXTextBuffer& out, int32_t value, const char* atZero,
-                       const char* atHundred);
+void FXFormatNamedEnds(FXTextBuffer& out, int32_t value, const char* atZero, const char* atHundred);
 
 void FXFormatRotarySpeed(FXTextBuffer& out, int32_t value, const FXFormatContext& context);
 void FXFormatRotorRatio(FXTextBuffer& out, int32_t value, const FXFormatContext& context);

@@ -45,7 +45,8 @@ TEST_F(LCRDelayWords, BothSetsAtTheirEdges)
     };
     for (const auto& row : cases) {
         for (const FXParamHandler handler : {row.exact, row.twin}) {
-            SCOPED_TRACE(std::string(row.name) + (handler == row.exact ? " (64-bit)" : " (double)"));
+            SCOPED_TRACE(std::string(row.name) +
+                         (handler == row.exact ? " (64-bit)" : " (double)"));
             dsp.Forget();
             EXPECT_EQ(Apply(handler, row.value), 0);
             EXPECT_EQ(Log(), (std::vector<Transfer>{{row.word, {row.expected}}}));
@@ -78,7 +79,10 @@ protected:
         ASSERT_TRUE(lib->SetEffect(1, twinType, nullptr));
         RunToIdle();
     }
-    const int32_t* Words(int32_t unit) const { return lib->GetUnitRecord(unit)->slot->Image().coef; }
+    const int32_t* Words(int32_t unit) const
+    {
+        return lib->GetUnitRecord(unit)->slot->Image().coef;
+    }
     void SetBoth(int32_t param, int32_t value)
     {
         ASSERT_TRUE(lib->SetParam(0, param, value, false));
@@ -90,12 +94,12 @@ protected:
                     int32_t dmod)
     {
         for (const auto& [param, word] : params) {
-            const FXValueSpec* spec = FXEffectTable[lib->GetUnitRecord(0)->slot->effectType]
-                                          ->params[param]
-                                          ->spec;
+            const FXValueSpec* spec =
+                FXEffectTable[lib->GetUnitRecord(0)->slot->effectType]->params[param]->spec;
             for (int32_t v = spec->minimum; v <= spec->maximum; ++v) {
                 SetBoth(param, v);
-                ASSERT_EQ(Words(0)[word], Words(1)[word]) << "parameter " << param << " value " << v;
+                ASSERT_EQ(Words(0)[word], Words(1)[word])
+                    << "parameter " << param << " value " << v;
             }
         }
         for (int32_t s = 0; s <= 37; ++s) {
@@ -123,8 +127,8 @@ protected:
 TEST_F(LCRCorePair, PlainFormsAgreeWordForWord)
 {
     Load(55, 165);  // "L/C/R Delay" and "L/C/R Long Delay"
-    CheckAgree({{1, 3}, {3, 4}, {5, 5}, {6, 10}, {9, 6}, {10, 7}, {13, 8}, {14, 11}, {14, 12}},
-               11, 12);
+    CheckAgree({{1, 3}, {3, 4}, {5, 5}, {6, 10}, {9, 6}, {10, 7}, {13, 8}, {14, 11}, {14, 12}}, 11,
+               12);
 }
 
 TEST_F(LCRCorePair, TempoFormsAgreeWordForWord)
@@ -157,13 +161,13 @@ TEST_F(LCRCorePair, LoadedDefaults)
     for (const int32_t unit : {0, 1}) {
         SCOPED_TRACE(unit);
         const int32_t* w = Words(unit);
-        EXPECT_EQ(w[3], kFS);           // levels 50
-        EXPECT_EQ(w[10], 214748364);    // feedback 10
-        EXPECT_EQ(w[6], kFS);           // high damp 0
-        EXPECT_EQ(w[7], -8388607);      // low damp 0
-        EXPECT_EQ(w[8], kFS);           // spread 50
-        EXPECT_EQ(w[9], kFS);           // no source
-        EXPECT_EQ(w[11], 1610612735);   // wet/dry 50
+        EXPECT_EQ(w[3], kFS);          // levels 50
+        EXPECT_EQ(w[10], 214748364);   // feedback 10
+        EXPECT_EQ(w[6], kFS);          // high damp 0
+        EXPECT_EQ(w[7], -8388607);     // low damp 0
+        EXPECT_EQ(w[8], kFS);          // spread 50
+        EXPECT_EQ(w[9], kFS);          // no source
+        EXPECT_EQ(w[11], 1610612735);  // wet/dry 50
         EXPECT_EQ(w[12], 1610612735);
     }
 }

@@ -76,7 +76,8 @@ TEST_F(ModDelayCore, WaveformAndPhasesGiveTheSameWords)
     Set(9, -9);
     // Triangle: 90 degrees moved to 180 and wrapped to -180; -90 to 0.
     EXPECT_EQ(SetLog(3, 0), (std::vector<Transfer>{{4, {-kFS}}, {5, {0}}, {1, {kFS, 0}}}));
-    EXPECT_EQ(SetLog(3, 1), (std::vector<Transfer>{{4, {1073741823}}, {5, {-1073741823}}, {1, {0, kFS}}}));
+    EXPECT_EQ(SetLog(3, 1),
+              (std::vector<Transfer>{{4, {1073741823}}, {5, {-1073741823}}, {1, {0, kFS}}}));
 
     for (const int32_t wave : {0, 1}) {
         for (int32_t phase = -18; phase <= 18; ++phase) {
@@ -133,7 +134,7 @@ TEST_F(ModDelayLfoType, PatchesOnlyTheirFields)
         dsp.Forget();
         ASSERT_TRUE(lib->SetParam(2, 20, row.type, false));
         EXPECT_TRUE(Log(2).empty()) << "no coefficient word";
-        EXPECT_EQ(Word(2 * 19), row.select);      // bits 4-8: 25 or 1
+        EXPECT_EQ(Word(2 * 19), row.select);  // bits 4-8: 25 or 1
         EXPECT_EQ(Word(2 * 19 + 1), 0xffffffffu);
         EXPECT_EQ(Word(2 * 13), 0xffffffffu);
         EXPECT_EQ(Word(2 * 13 + 1), row.address);  // 320 or 353

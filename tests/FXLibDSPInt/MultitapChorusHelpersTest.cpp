@@ -161,7 +161,8 @@ TEST_F(TapPair, LevelAndPanReadEachOther)
     Set(0, 30);  // the level re-reads the pan
     EXPECT_EQ(UnitWords()[15], 0);
     EXPECT_EQ(UnitWords()[19], 6291455);
-    EXPECT_EQ(Log(0), (std::vector<Transfer>{{15, {0}}, {19, {2097151}}, {15, {0}}, {19, {6291455}}}));
+    EXPECT_EQ(Log(0),
+              (std::vector<Transfer>{{15, {0}}, {19, {2097151}}, {15, {0}}, {19, {6291455}}}));
     Set(1, 0);
     EXPECT_EQ(UnitWords()[15], 3145727);
     EXPECT_EQ(UnitWords()[19], 3145727);
@@ -178,9 +179,12 @@ TEST_F(MultitapChorusWords, DescriptorsUseTheHelpers)
         EXPECT_EQ(desc->params[0]->spec->handler, FXHandleChorusLfoFreq);
         EXPECT_EQ(desc->params[0]->formatter, FXFormatChorusLfoFreq);
     }
-    for (const int32_t p : {1, 5, 9, 13}) EXPECT_EQ(FXEffectTable[29]->params[p]->formatter, FXFormatTapTime);
-    for (const int32_t p : {4, 8, 12, 16}) EXPECT_EQ(FXEffectTable[29]->params[p]->formatter, FXFormatTapPan);
-    for (int32_t p = 4; p <= 9; ++p) EXPECT_EQ(FXEffectTable[161]->params[p]->formatter, FXFormatTapTime);
+    for (const int32_t p : {1, 5, 9, 13})
+        EXPECT_EQ(FXEffectTable[29]->params[p]->formatter, FXFormatTapTime);
+    for (const int32_t p : {4, 8, 12, 16})
+        EXPECT_EQ(FXEffectTable[29]->params[p]->formatter, FXFormatTapPan);
+    for (int32_t p = 4; p <= 9; ++p)
+        EXPECT_EQ(FXEffectTable[161]->params[p]->formatter, FXFormatTapTime);
 
     // Through the library: the LFO frequency of a loaded type 29 reaches word 2.
     LoadUnit(29);

@@ -45,10 +45,8 @@ TEST_F(MultitapDelay, InputLevelPair)
         const char* name;
         int32_t param, value, word;
     } cases[] = {
-        {"dmod 30, no source", 11, 30, kFS},
-        {"source 2", 10, 2, 1503238552},
-        {"dmod -30", 11, -30, kFS},
-        {"dmod 100", 11, 100, 0},
+        {"dmod 30, no source", 11, 30, kFS}, {"source 2", 10, 2, 1503238552},
+        {"dmod -30", 11, -30, kFS},          {"dmod 100", 11, 100, 0},
         {"source back to Off", 10, 0, kFS},
     };
     for (const auto& row : cases) {
@@ -60,11 +58,18 @@ TEST_F(MultitapDelay, InputLevelPair)
 TEST_F(MultitapDelay, ModulationBody)
 {
     // Every pair listens to source 5.
-    for (const auto& [param, value] : std::vector<std::pair<int32_t, int32_t>>{
-             {12, 100}, {13, 5}, {14, 100},  // spread
-             {5, 20},   {6, 5},  {7, 100},   // feedback
-             {2, 50},   {3, 5},  {4, -100},  // wet/dry
-             {10, 5},   {11, 50}}) {         // input level
+    for (const auto& [param, value] :
+         std::vector<std::pair<int32_t, int32_t>>{{12, 100},
+                                                  {13, 5},
+                                                  {14, 100},  // spread
+                                                  {5, 20},
+                                                  {6, 5},
+                                                  {7, 100},  // feedback
+                                                  {2, 50},
+                                                  {3, 5},
+                                                  {4, -100},  // wet/dry
+                                                  {10, 5},
+                                                  {11, 50}}) {  // input level
         Set(param, value);
     }
     const struct {
@@ -73,12 +78,19 @@ TEST_F(MultitapDelay, ModulationBody)
         std::vector<Transfer> log;
     } cases[] = {
         {"enabled: spread limited, feedback limited, wet/dry below 0",
-         1, 5, 127,
+         1,
+         5,
+         127,
          {{8, {kFS}}, {4, {2147483646}}, {5, {kFS}}, {9, {0}}, {10, {kFS}}}},
         {"enabled flag clear: all but the spread still move",
-         0, 5, 127,
+         0,
+         5,
+         127,
          {{4, {2147483646}}, {5, {kFS}}, {9, {0}}, {10, {kFS}}}},
-        {"value 0", 1, 5, 0,
+        {"value 0",
+         1,
+         5,
+         0,
          {{8, {kFS}}, {4, {1065220063}}, {5, {429496729}}, {9, {1610612735}}, {10, {1610612735}}}},
         {"a source nobody listens to", 1, 6, 127, {}},
     };

@@ -12,8 +12,8 @@
 
 namespace {
 
-using fxtest::SetCase;
 using fxtest::kFS;
+using fxtest::SetCase;
 using fxtest::Text;
 using fxtest::Transfer;
 

@@ -64,12 +64,13 @@ TEST_F(TapeEchoCore, HandlerWords)
 TEST_F(TapeEchoCore, TapPairsReadTheirPartner)
 {
     // {Level, Pan, left word} of taps 1-3.
-    for (const auto& [level, pan, left] : {std::tuple{7, 8, 19}, std::tuple{10, 11, 21},
-                                          std::tuple{13, 14, 23}}) {
+    for (const auto& [level, pan, left] :
+         {std::tuple{7, 8, 19}, std::tuple{10, 11, 21}, std::tuple{13, 14, 23}}) {
         SCOPED_TRACE("tap level parameter " + std::to_string(level));
         const int32_t right = left + 1;
         Set(pan, 50);
-        EXPECT_EQ(SetLog(level, 100), (std::vector<Transfer>{{left, {4194303}}, {right, {4194303}}}));
+        EXPECT_EQ(SetLog(level, 100),
+                  (std::vector<Transfer>{{left, {4194303}}, {right, {4194303}}}));
         EXPECT_EQ(SetLog(pan, 0), (std::vector<Transfer>{{left, {kFS24}}, {right, {0}}}));
         EXPECT_EQ(SetLog(pan, 100), (std::vector<Transfer>{{left, {0}}, {right, {kFS24}}}));
         EXPECT_EQ(SetLog(level, 0), (std::vector<Transfer>{{left, {0}}, {right, {0}}}));
