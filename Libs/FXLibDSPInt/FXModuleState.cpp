@@ -2,6 +2,7 @@
 #include "Libs/FXLibDSPInt/FXModuleState.h"
 
 #include "Libs/FXLibDSPInt/FXOverdrive.h"
+#include "Libs/FXLibDSPInt/FXRotary.h"
 
 namespace {
 
@@ -30,4 +31,5 @@ void FXResetModuleState()
 {
     for (FXTempoCell* cell = gFirstTempoCell; cell != nullptr; cell = cell->m_next) cell->Reset();
     FXResetWahLastValues();
+    FXRotarySwitchState::Reset();
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "CoreWordsFixture.h"
 #include "FXTestSupport.h"
 #include "Libs/FXLibDSPInt/FXDelayTime.h"
 #include "Libs/FXLibDSPInt/FXFormatters.h"
@@ -136,31 +137,7 @@ TEST(SharedCurves, DoubleToS32)
 // ---------------------------------------------------------------------------
 // Handlers through an image and the recording DSP (DSP slot 1, no unit).
 
-class SharedHandlerWords : public LibraryTest {
-protected:
-    void SetUp() override
-    {
-        LibraryTest::SetUp();
-        FXSetDSPAccess(&dsp);
-        args.dspSlot = kSlot;
-        args.image = &image;
-        args.enabled = 1;
-        args.unit = 0;
-    }
-    int32_t Apply(FXParamHandler handler, int32_t value)
-    {
-        args.value = value;
-        return handler(FXCmdApply, args);
-    }
-    int32_t Parse(FXParamHandler handler, const char* text)
-    {
-        args.text = text;
-        return handler(FXCmdParseText, args);
-    }
-    static constexpr int16_t kSlot = 1;
-    FXCoefImage image;
-    FXParamHandlerArgs args;
-};
+class SharedHandlerWords : public fxtest::CoreWords {};
 
 struct WordCase {
     const char* name;

@@ -14,9 +14,11 @@
 #include "Libs/FXLibDSPInt/FXFormatters.h"
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXMultitapChorus.h"
 #include "Libs/FXLibDSPInt/FXOverdrive.h"
 #include "Libs/FXLibDSPInt/FXPEQBands.h"
 #include "Libs/FXLibDSPInt/FXReverbCores.h"
+#include "Libs/FXLibDSPInt/FXRotary.h"
 
 namespace {
 
@@ -81,6 +83,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!text.empty() && text.size() <= 6 &&
         text.find_first_not_of("0123456789") == std::string::npos)
         Check(FXParseFixed3(text.c_str()) == std::atoi(text.c_str()) * 1000);
+
+    // Shared handlers that modules reach through wrappers with their own
+    // word indices; the typed-text branch uses none of them.
+    FXParamHandlerArgs shared;
+    shared.valueType = FXValueType_u16;
+    shared.text = text.c_str();
+    (void)FXHandleRotorRatio(FXCmdParseText, shared, 0, FXRotorRatioK);
+    (void)FXHandleHornRotorBalance(FXCmdParseText, shared, 0, 1);
+    (void)FXHandleMicSpread(FXCmdParseText, shared, 0, 1);
+    (void)FXHandleTapPan(FXCmdParseText, shared, 0, 0, 1);
+    (void)FXHandleTapLevel(FXCmdParseText, shared, 0, 0, 1);
+    (void)FXHandleTapDepth(FXCmdParseText, shared, 0);
+    const int32_t tapStep = FXHandleTapTime(FXCmdParseText, shared, 0);
+    if (!text.empty() && text.size() <= 6 &&
+        text.find_first_not_of("0123456789") == std::string::npos) {
+        const int32_t ms = std::atoi(text.c_str());
+        Check(tapStep == (ms <= 100 ? ms : ms / 10 + 90));
+    }
 
     for (int32_t type = 0; type < FXEffectCount; ++type) {
         const FXEffectDesc* desc = FXEffectTable[type];

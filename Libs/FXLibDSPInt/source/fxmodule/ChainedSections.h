@@ -32,6 +32,7 @@
 #include "Libs/FXLibDSPInt/FXPEQBands.h"
 #include "Libs/FXLibDSPInt/FXWah.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXMultitapDelay.h"
 
 struct FXChainRow
 {
@@ -186,8 +187,8 @@ constexpr FXChainRow kPhaserOutputMode   = {"[P]Output Mode:",        FXValueTyp
 
 // Multitap delay [D].
 //                                          label                     type             wd  min    max    def   ln flags   text
-constexpr FXChainRow kTap1Time           = {"[D]Tap1 Time [msec]:",   FXValueType_u32, 14,     0, 13600, 3500, 6, 0x8026, kFunc};  // text FXFormatTenthsMs; handler FXHandleDelayTime (word M + 5)
-constexpr FXChainRow kTap2Time           = {"[D]Tap2 Time [msec]:",   FXValueType_u32, 14,     0, 13600, 5000, 6, 0x8026, kFunc};  // text FXFormatTenthsMs; handler FXHandleDelayTime (word M + 6)
+constexpr FXChainRow kTap1Time           = {"[D]Tap1 Time [msec]:",   FXValueType_u32, 14,     0, 13600, 3500, 6, 0x8026, FXTextFunc(FXFormatTenthsMs)};  // handler FXHandleDelayTime (word M + 5)
+constexpr FXChainRow kTap2Time           = {"[D]Tap2 Time [msec]:",   FXValueType_u32, 14,     0, 13600, 5000, 6, 0x8026, FXTextFunc(FXFormatTenthsMs)};  // handler FXHandleDelayTime (word M + 6)
 constexpr FXChainRow kTap1Level          = {"Tap1 Level:",            FXValueType_u16,  7,     0,   100,   32, 3, 0x8022, FXTextFormat("%d")};  // handler own (word M + 7)
 constexpr FXChainRow kTap2Feedback       = {"Feedback (Tap2):",       FXValueType_s16,  8,  -100,   100,   20, 3, 0x8022, FXTextFormat("%+d")};  // handler own (word M + 3)
 constexpr FXChainRow kMtHighDamp         = {"[D]High Damp [%]:",      FXValueType_u16,  7,     0,   100,    0, 3, 0x8022, FXTextFormat("%d")};  // handler own (word M + 4)

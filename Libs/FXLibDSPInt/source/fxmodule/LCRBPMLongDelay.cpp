@@ -2,6 +2,7 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code is written.
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXLCRDelay.h"
 
 namespace {
 
@@ -18,15 +19,15 @@ FX_PARAM(p8,  "R Delay  Base Note:",   u16, 9,  4, 4,  0,    9,     6,    3, 0x8
 FX_PARAM(p9,  "Times:",                u16, 10, 0, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
 FX_PARAM(p10, "Level:",                u16, 10, 6, 6,  0,    50,    20,   2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
 FX_PARAM(p11, "Time Over?",            u8,  18, 5, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p12, "Feedback (C Delay):",   s16, 11, 4, 8,  -100, 100,   10,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+FX_PARAM(p12, "Feedback (C Delay):",   s16, 11, 4, 8,  -100, 100,   10,   3, 0x8022, FXTextFormat("%+d"),                FXHandleLCRLongFeedback);
 FX_PARAM(p13, "Src:",                  u16, 12, 4, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p14, "Amt:",                  s16, 13, 2, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p15, "High Damp [%]:",        u16, 14, 2, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p16, "Low Damp [%]:",         u16, 15, 1, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p17, "Src:",                  u16, 16, 0, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p18, "Input Level Dmod [%]:", s16, 16, 6, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p19, "Spread:",               u16, 17, 6, 6,  0,    50,    50,   2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p20, "Wet/Dry:",              u16, 0,  1, 7,  0,    100,   50,   3, 0x8022, FXTextFunc(FXFormatWetDry), FXDefaultParamHandler);
+FX_PARAM(p15, "High Damp [%]:",        u16, 14, 2, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 FXHandleLCRLongHighDamp);
+FX_PARAM(p16, "Low Damp [%]:",         u16, 15, 1, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 FXHandleLCRLongLowDamp);
+FX_PARAM(p17, "Src:",                  u16, 16, 0, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXHandleLCRLongBPMDmodSrc);
+FX_PARAM(p18, "Input Level Dmod [%]:", s16, 16, 6, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXHandleLCRLongBPMInputDmod);
+FX_PARAM(p19, "Spread:",               u16, 17, 6, 6,  0,    50,    50,   2, 0x8022, FXTextFormat("%d"),                 FXHandleLCRLongSpread);
+FX_PARAM(p20, "Wet/Dry:",              u16, 0,  1, 7,  0,    100,   50,   3, 0x8022, FXTextFunc(FXFormatWetDry), FXHandleLCRWetDry);
 FX_PARAM(p21, "Src:",                  u16, 1,  0, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p22, "Amt:",                  s16, 1,  6, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 

@@ -2,26 +2,27 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code is written.
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXMultitapChorus.h"
 
 namespace {
 
 //       name label                  type byte shift width min   max  def  len flags   text                                handler
-FX_PARAM(p0,  "LFO Frequency [Hz]:", u16, 3,  5, 6, 1,    63,  42,  5, 0x8026, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
+FX_PARAM(p0,  "LFO Frequency [Hz]:", u16, 3,  5, 6, 1,    63,  42,  5, 0x8026, FXTextFunc(FXFormatChorusLfoFreq), FXHandleChorusLfoFreq);
 FX_PARAM(p1,  "Wet/Dry:",            u16, 0,  1, 7, 0,    100, 50,  3, 0x8022, FXTextFunc(FXFormatWetDry), FXDefaultParamHandler);
 FX_PARAM(p2,  "Src:",                u16, 1,  0, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p3,  "Amt:",                s16, 1,  6, 8, -100, 100, 0,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p4,  "Tap6(300) [msec]:",   u16, 14, 3, 9, 0,    290, 20,  4, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p5,  "Tap1(000) [msec]:",   u16, 4,  3, 9, 0,    290, 130, 4, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p6,  "Tap3(060) [msec]:",   u16, 8,  3, 9, 0,    290, 30,  4, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p7,  "Tap5(120) [msec]:",   u16, 12, 3, 9, 0,    290, 20,  4, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p8,  "Tap2(180) [msec]:",   u16, 6,  3, 9, 0,    290, 120, 4, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p9,  "Tap4(240) [msec]:",   u16, 10, 3, 9, 0,    290, 30,  4, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p10, "Depth:",              u16, 15, 4, 5, 0,    30,  10,  2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p11, "Depth:",              u16, 5,  4, 5, 0,    30,  0,   2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p12, "Depth:",              u16, 9,  4, 5, 0,    30,  15,  2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p13, "Depth:",              u32, 13, 4, 5, 0,    30,  10,  2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p14, "Depth:",              u32, 7,  4, 5, 0,    30,  0,   2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p15, "Depth:",              u16, 11, 4, 5, 0,    30,  15,  2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
+FX_PARAM(p4,  "Tap6(300) [msec]:",   u16, 14, 3, 9, 0,    290, 20,  4, 0x8022, FXTextFunc(FXFormatTapTime), FXDefaultParamHandler);  // handler FXHandleTapTime (word 8)
+FX_PARAM(p5,  "Tap1(000) [msec]:",   u16, 4,  3, 9, 0,    290, 130, 4, 0x8022, FXTextFunc(FXFormatTapTime), FXDefaultParamHandler);  // handler FXHandleTapTime (word 9)
+FX_PARAM(p6,  "Tap3(060) [msec]:",   u16, 8,  3, 9, 0,    290, 30,  4, 0x8022, FXTextFunc(FXFormatTapTime), FXDefaultParamHandler);  // handler FXHandleTapTime (word 10)
+FX_PARAM(p7,  "Tap5(120) [msec]:",   u16, 12, 3, 9, 0,    290, 20,  4, 0x8022, FXTextFunc(FXFormatTapTime), FXDefaultParamHandler);  // handler FXHandleTapTime (word 11)
+FX_PARAM(p8,  "Tap2(180) [msec]:",   u16, 6,  3, 9, 0,    290, 120, 4, 0x8022, FXTextFunc(FXFormatTapTime), FXDefaultParamHandler);  // handler FXHandleTapTime (word 12)
+FX_PARAM(p9,  "Tap4(240) [msec]:",   u16, 10, 3, 9, 0,    290, 30,  4, 0x8022, FXTextFunc(FXFormatTapTime), FXDefaultParamHandler);  // handler FXHandleTapTime (word 13)
+FX_PARAM(p10, "Depth:",              u16, 15, 4, 5, 0,    30,  10,  2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);  // handler FXHandleTapDepth (word 14)
+FX_PARAM(p11, "Depth:",              u16, 5,  4, 5, 0,    30,  0,   2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);  // handler FXHandleTapDepth (word 15)
+FX_PARAM(p12, "Depth:",              u16, 9,  4, 5, 0,    30,  15,  2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);  // handler FXHandleTapDepth (word 16)
+FX_PARAM(p13, "Depth:",              u32, 13, 4, 5, 0,    30,  10,  2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);  // handler FXHandleTapDepth (word 17)
+FX_PARAM(p14, "Depth:",              u32, 7,  4, 5, 0,    30,  0,   2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);  // handler FXHandleTapDepth (word 18)
+FX_PARAM(p15, "Depth:",              u16, 11, 4, 5, 0,    30,  15,  2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);  // handler FXHandleTapDepth (word 19)
 FX_PARAM(p16, "Status:",             u16, 16, 1, 2, 0,    3,   0,   0, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
 FX_PARAM(p17, "Status:",             u16, 6,  1, 2, 0,    3,   3,   0, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
 FX_PARAM(p18, "Status:",             u16, 10, 1, 2, 0,    3,   0,   0, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);

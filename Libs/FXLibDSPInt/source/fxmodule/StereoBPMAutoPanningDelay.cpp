@@ -2,6 +2,7 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code is written.
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXMultitapDelay.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ FX_PARAM(p12, "Amt:",                 s16, 20, 4, 8,  -100, 100,   0,    3, 0x80
 FX_PARAM(p13, "Wet/Dry:",             u16, 0,  1, 7,  0,    100,   50,   3, 0x8022, FXTextFunc(FXFormatWetDry), FXDefaultParamHandler);
 FX_PARAM(p14, "Src:",                 u16, 1,  0, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p15, "Amt:",                 s16, 1,  6, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p16, "LFO Type:",            u16, 13, 5, 2,  0,    2,     0,    0, 0x8020, FXTextFunc(FXFormatLfoType), FXDefaultParamHandler);
-FX_PARAM(p17, "CmnLFO Offset [deg]:", s16, 13, 7, 6,  -18,  18,    0,    3, 0x8022, FXTextFunc(FXFormatDegrees), FXDefaultParamHandler);
+FX_PARAM(p16, "LFO Type:",            u16, 13, 5, 2,  0,    2,     0,    0, 0x8020, FXTextFunc(FXFormatLfoType), FXHandleAutoPanLfoType);
+FX_PARAM(p17, "CmnLFO Offset [deg]:", s16, 13, 7, 6,  -18,  18,    0,    3, 0x8022, FXTextFunc(FXFormatDegrees), FXHandleAutoPanLfoOffset);
 FX_PARAM(p18, "MIDI Sync:",           u8,  15, 5, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), FXDefaultParamHandler);
 FX_PARAM(p19, "BPM:",                 u32, 15, 6, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXDefaultParamHandler);
 FX_PARAM(p20, "Base Note:",           u16, 17, 5, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), FXDefaultParamHandler);
@@ -47,4 +48,4 @@ constexpr int32_t kInitialWords[22] = {
 }  // namespace
 
 FX_EFFECT(StereoBPMAutoPanningDelay, "St.BPMAutoPanDly", kParams, kInitialWords, 13,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+          FXAutoPanSetup, FXModulationStandIn, FXLevelStandIn);

@@ -2,6 +2,7 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code is written.
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXStereoDelay.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/StereoCrossDelay_common.h"
 
 namespace {
@@ -9,17 +10,17 @@ namespace {
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
 FX_PARAM(p0,  "L Delay Time [msec]:",  u32, 3,  6, 14, 0,    13600, 3000, 6, 0x8026, FXTextFunc(FXFormatTenths), FXDefaultParamHandler);
 FX_PARAM(p1,  "R Delay Time [msec]:",  u32, 5,  4, 14, 0,    13600, 3000, 6, 0x8026, FXTextFunc(FXFormatTenths), FXDefaultParamHandler);
-FX_PARAM(p5,  "L Feedback:",           s16, 7,  2, 8,  -100, 100,   15,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p6,  "R Feedback:",           s16, 10, 0, 8,  -100, 100,   15,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+FX_PARAM(p5,  "L Feedback:",           s16, 7,  2, 8,  -100, 100,   15,   3, 0x8022, FXTextFormat("%+d"),                FXHandleCrossDelayFeedbackL);
+FX_PARAM(p6,  "R Feedback:",           s16, 10, 0, 8,  -100, 100,   15,   3, 0x8022, FXTextFormat("%+d"),                FXHandleCrossDelayFeedbackR);
 FX_PARAM(p7,  "Src:",                  u16, 8,  2, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p8,  "Amt L:",                s16, 9,  0, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p9,  "Amt R:",                s16, 11, 0, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p10, "High Damp [%]:",        u16, 12, 0, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p11, "Low Damp [%]:",         u16, 12, 7, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p12, "Src:",                  u16, 13, 6, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p13, "Input Level Dmod [%]:", s16, 14, 4, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p14, "Spread:",               s16, 15, 4, 7,  -50,  50,    50,   2, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p15, "Stereo/Cross:",         u32, 3,  5, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
+FX_PARAM(p10, "High Damp [%]:",        u16, 12, 0, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 FXHandleCrossDelayHighDamp);
+FX_PARAM(p11, "Low Damp [%]:",         u16, 12, 7, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 FXHandleCrossDelayLowDamp);
+FX_PARAM(p12, "Src:",                  u16, 13, 6, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXHandleCrossDelayDmodSrc);
+FX_PARAM(p13, "Input Level Dmod [%]:", s16, 14, 4, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXHandleCrossDelayInputDmod);
+FX_PARAM(p14, "Spread:",               s16, 15, 4, 7,  -50,  50,    50,   2, 0x8022, FXTextFormat("%+d"),                FXHandleCrossDelaySpread);
+FX_PARAM(p15, "Stereo/Cross:",         u32, 3,  5, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatStereoCross), FXHandleStereoCross);
 
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &FXStereoCrossDelayCommon_p2, &FXStereoCrossDelayCommon_p3,
@@ -33,4 +34,4 @@ constexpr int32_t kInitialWords[22] = {
 }  // namespace
 
 FX_EFFECT(StereoCrossDelay, "Stereo/CrossDelay", kParams, kInitialWords, 2,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+          FXSetupStandIn, FXCrossDelayModulate, FXCrossDelayLevel);

@@ -2,32 +2,33 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code is written.
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXModDelay.h"
 
 namespace {
 
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
-FX_PARAM(p0,  "Modulation Mode:",     u8,  3,  6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
+FX_PARAM(p0,  "Modulation Mode:",     u8,  3,  6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatModDelayMode), FXHandleModDelayModMode);
 FX_PARAM(p1,  "Src:",                 u16, 4,  0, 6,  0,    37,    9,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p2,  "Response:",            u16, 4,  6, 5,  0,    30,    5,    2, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p3,  "LFO Waveform:",        u8,  5,  3, 1,  0,    1,     1,    0, 0x8020, FXTextFunc(FXFormatLfoWave), FXDefaultParamHandler);
-FX_PARAM(p4,  "LFO Shape:",           s16, 5,  4, 8,  -100, 100,   -100, 3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p5,  "LFO Frequency [Hz]:",  u16, 7,  4, 8,  1,    230,   16,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXDefaultParamHandler);
+FX_PARAM(p2,  "Response:",            u16, 4,  6, 5,  0,    30,    5,    2, 0x8022, FXTextFormat("%d"),                 FXHandleModDelayResponse);
+FX_PARAM(p3,  "LFO Waveform:",        u8,  5,  3, 1,  0,    1,     1,    0, 0x8020, FXTextFunc(FXFormatLfoWave), FXHandleModDelayWaveform);
+FX_PARAM(p4,  "LFO Shape:",           s16, 5,  4, 8,  -100, 100,   -100, 3, 0x8022, FXTextFormat("%+d"),                FXHandleModDelayLfoShape);
+FX_PARAM(p5,  "LFO Frequency [Hz]:",  u16, 7,  4, 8,  1,    230,   16,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXHandleModDelayLfoFreq);
 FX_PARAM(p6,  "LFO Dmod Sync:",       u8,  11, 6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), FXDefaultParamHandler);
 FX_PARAM(p7,  "Src:",                 u16, 11, 7, 6,  0,    37,    3,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p8,  "L LFO Phase [deg]:",   s16, 12, 5, 6,  -18,  18,    9,    3, 0x8022, FXTextFunc(FXFormatDegrees), FXDefaultParamHandler);
-FX_PARAM(p9,  "R LFO Phase [deg]:",   s16, 13, 3, 6,  -18,  18,    -9,   3, 0x8022, FXTextFunc(FXFormatDegrees), FXDefaultParamHandler);
-FX_PARAM(p10, "Depth:",               u16, 14, 1, 8,  0,    200,   70,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p11, "Depth:",               u16, 15, 1, 8,  0,    200,   70,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
+FX_PARAM(p8,  "L LFO Phase [deg]:",   s16, 12, 5, 6,  -18,  18,    9,    3, 0x8022, FXTextFunc(FXFormatDegrees), FXHandleModDelayPhaseL);
+FX_PARAM(p9,  "R LFO Phase [deg]:",   s16, 13, 3, 6,  -18,  18,    -9,   3, 0x8022, FXTextFunc(FXFormatDegrees), FXHandleModDelayPhaseR);
+FX_PARAM(p10, "Depth:",               u16, 14, 1, 8,  0,    200,   70,   3, 0x8022, FXTextFormat("%d"),                 FXHandleModDelayDepthL);
+FX_PARAM(p11, "Depth:",               u16, 15, 1, 8,  0,    200,   70,   3, 0x8022, FXTextFormat("%d"),                 FXHandleModDelayDepthR);
 FX_PARAM(p12, "L Delay [msec]:",      u32, 16, 1, 14, 0,    10000, 3333, 5, 0x8026, FXTextFunc(FXFormatTenths), FXDefaultParamHandler);
 FX_PARAM(p13, "R Delay [msec]:",      u32, 17, 7, 14, 0,    10000, 3333, 5, 0x8026, FXTextFunc(FXFormatTenths), FXDefaultParamHandler);
 FX_PARAM(p14, "Feedback:",            s16, 19, 5, 8,  -100, 100,   30,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p15, "Feedback:",            s16, 20, 5, 8,  -100, 100,   30,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p16, "Wet/Dry:",             s16, 0,  1, 8,  -100, 100,   50,   3, 0x8022, FXTextFunc(FXFormatWetDry), FXDefaultParamHandler);
+FX_PARAM(p16, "Wet/Dry:",             s16, 0,  1, 8,  -100, 100,   50,   3, 0x8022, FXTextFunc(FXFormatWetDry), FXHandleModDelayWetDry);
 FX_PARAM(p17, "Src:",                 u16, 1,  1, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p18, "Amt:",                 s16, 1,  7, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p19, "D-mod Modulation:",    u16, 3,  7, 1,  0,    1,     1,    0, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p20, "LFO Type:",            u16, 6,  4, 2,  0,    2,     0,    1, 0x8022, FXTextFunc(FXFormatLfoType), FXDefaultParamHandler);
-FX_PARAM(p21, "CmnLFO Offset [deg]:", s16, 6,  6, 6,  -18,  18,    0,    3, 0x8022, FXTextFunc(FXFormatDegrees), FXDefaultParamHandler);
+FX_PARAM(p19, "D-mod Modulation:",    u16, 3,  7, 1,  0,    1,     1,    0, 0x8020, FXTextFunc(FXFormatModDelayPolarity), FXHandleModDelayDmodPolarity);
+FX_PARAM(p20, "LFO Type:",            u16, 6,  4, 2,  0,    2,     0,    1, 0x8022, FXTextFunc(FXFormatLfoType), FXHandleModDelayLfoType);
+FX_PARAM(p21, "CmnLFO Offset [deg]:", s16, 6,  6, 6,  -18,  18,    0,    3, 0x8022, FXTextFunc(FXFormatDegrees), FXHandleModDelayLfoOffset);
 FX_PARAM(p22, "MIDI Sync:",           u8,  8,  4, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), FXDefaultParamHandler);
 FX_PARAM(p23, "BPM:",                 u32, 8,  5, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXDefaultParamHandler);
 FX_PARAM(p24, "Base Note:",           u16, 10, 4, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), FXDefaultParamHandler);
@@ -46,4 +47,4 @@ constexpr int32_t kInitialWords[34] = {
 }  // namespace
 
 FX_EFFECT(StereoModulationDelay, "St. Mod Delay", kParams, kInitialWords, 16,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+          FXModDelaySetup, FXModulationStandIn, FXLevelStandIn);

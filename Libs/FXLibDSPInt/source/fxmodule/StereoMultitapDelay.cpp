@@ -2,6 +2,7 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code is written.
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXMultitapDelay.h"
 
 namespace {
 
@@ -16,12 +17,12 @@ FX_PARAM(p6,  "Src:",                  u16, 9,  2, 6,  0,    37,    0,    0, 0xc
 FX_PARAM(p7,  "Amt:",                  s16, 10, 0, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p8,  "High Damp [%]:",        u16, 11, 0, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
 FX_PARAM(p9,  "Low Damp [%]:",         u16, 11, 7, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p10, "Src:",                  u16, 12, 6, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p11, "Input Level Dmod [%]:", s16, 13, 4, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+FX_PARAM(p10, "Src:",                  u16, 12, 6, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXHandleMultitapSrc);
+FX_PARAM(p11, "Input Level Dmod [%]:", s16, 13, 4, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXHandleInputDmod);
 FX_PARAM(p12, "Spread:",               s16, 14, 4, 8,  -100, 100,   100,  3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p13, "Src:",                  u16, 15, 4, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p14, "Amt:",                  s16, 16, 2, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p15, "Mode:",                 u16, 3,  5, 2,  0,    3,     0,    0, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
+FX_PARAM(p15, "Mode:",                 u16, 3,  5, 2,  0,    3,     0,    0, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXHandleMultitapMode);
 FX_PARAM(p16, "Tap1 Level:",           u16, 7,  3, 7,  0,    100,   30,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
 
 constexpr const FXParamDesc* kParams[] = {
@@ -36,4 +37,4 @@ constexpr int32_t kInitialWords[25] = {
 }  // namespace
 
 FX_EFFECT(StereoMultitapDelay, "St. Multitap Delay", kParams, kInitialWords, 2,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+          FXMultitapSetup, FXModulationStandIn, FXLevelStandIn);

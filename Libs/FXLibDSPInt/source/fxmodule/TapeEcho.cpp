@@ -2,35 +2,36 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code is written.
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXTapeEcho.h"
 
 namespace {
 
 //       name label                  type byte shift width min    max   def    len flags   text                                handler
-FX_PARAM(p0,  "Pre Tone:",           u16, 3,  5, 7,  0,     100,  50,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
+FX_PARAM(p0,  "Pre Tone:",           u16, 3,  5, 7,  0,     100,  50,    3, 0x8022, FXTextFormat("%d"),                 FXHandleTapePreTone);
 FX_PARAM(p1,  "Delay(Tap1) [msec]:", u32, 4,  4, 12, 0,     2700, 1200,  4, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
 FX_PARAM(p2,  "Src:",                u16, 6,  0, 6,  0,     37,   9,     0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p3,  "Amt:",                s32, 6,  6, 13, -2700, 2700, -1050, 4, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p4,  "Input Trim:",         u16, 2,  6, 7,  0,     100,  100,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p5,  "Tap2 Position [%]:",  u16, 8,  3, 7,  0,     100,  66,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p6,  "Tap3 Position [%]:",  u16, 9,  2, 7,  0,     100,  50,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p7,  "Tap1 Level:",         u16, 10, 1, 7,  0,     100,  75,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p8,  "Pan:",                u16, 11, 0, 7,  0,     100,  50,    3, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p9,  "FB Amt:",             s16, 11, 7, 8,  -100,  100,  80,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p10, "Tap2 Level:",         u16, 12, 7, 7,  0,     100,  20,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p11, "Pan:",                u16, 13, 6, 7,  0,     100,  25,    3, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p12, "FB Amt:",             s16, 14, 5, 8,  -100,  100,  15,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p13, "Tap3 Level:",         u16, 15, 5, 7,  0,     100,  20,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p14, "Pan:",                u16, 16, 4, 7,  0,     100,  75,    3, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p15, "FB Amt:",             s16, 17, 3, 8,  -100,  100,  20,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p16, "Feedback:",           u16, 18, 3, 7,  0,     100,  35,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
+FX_PARAM(p4,  "Input Trim:",         u16, 2,  6, 7,  0,     100,  100,   3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeInputTrim);
+FX_PARAM(p5,  "Tap2 Position [%]:",  u16, 8,  3, 7,  0,     100,  66,    3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeTap2Position);
+FX_PARAM(p6,  "Tap3 Position [%]:",  u16, 9,  2, 7,  0,     100,  50,    3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeTap3Position);
+FX_PARAM(p7,  "Tap1 Level:",         u16, 10, 1, 7,  0,     100,  75,    3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeTap1Level);
+FX_PARAM(p8,  "Pan:",                u16, 11, 0, 7,  0,     100,  50,    3, 0x8022, FXTextFunc(FXFormatTapePan), FXHandleTapeTap1Pan);
+FX_PARAM(p9,  "FB Amt:",             s16, 11, 7, 8,  -100,  100,  80,    3, 0x8022, FXTextFormat("%+d"),                FXHandleTapeTap1FBAmt);
+FX_PARAM(p10, "Tap2 Level:",         u16, 12, 7, 7,  0,     100,  20,    3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeTap2Level);
+FX_PARAM(p11, "Pan:",                u16, 13, 6, 7,  0,     100,  25,    3, 0x8022, FXTextFunc(FXFormatTapePan), FXHandleTapeTap2Pan);
+FX_PARAM(p12, "FB Amt:",             s16, 14, 5, 8,  -100,  100,  15,    3, 0x8022, FXTextFormat("%+d"),                FXHandleTapeTap2FBAmt);
+FX_PARAM(p13, "Tap3 Level:",         u16, 15, 5, 7,  0,     100,  20,    3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeTap3Level);
+FX_PARAM(p14, "Pan:",                u16, 16, 4, 7,  0,     100,  75,    3, 0x8022, FXTextFunc(FXFormatTapePan), FXHandleTapeTap3Pan);
+FX_PARAM(p15, "FB Amt:",             s16, 17, 3, 8,  -100,  100,  20,    3, 0x8022, FXTextFormat("%+d"),                FXHandleTapeTap3FBAmt);
+FX_PARAM(p16, "Feedback:",           u16, 18, 3, 7,  0,     100,  35,    3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeFeedback);
 FX_PARAM(p17, "Src:",                u16, 19, 2, 6,  0,     37,   10,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p18, "Amt:",                s16, 20, 0, 8,  -100,  100,  35,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p19, "High Damp [%]:",      u16, 21, 0, 7,  0,     100,  45,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p20, "Low Damp [%]:",       u16, 21, 7, 7,  0,     100,  25,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p21, "Saturation:",         u16, 22, 6, 7,  0,     100,  50,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p22, "Wow Flutter [Hz]:",   u16, 23, 5, 7,  2,     100,  20,    3, 0x8026, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p23, "Wow Flutter Depth:",  u16, 24, 4, 7,  0,     100,  25,    3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p24, "Wet/Dry:",            u16, 0,  1, 7,  0,     100,  35,    3, 0x8022, FXTextFunc(FXFormatWetDry), FXDefaultParamHandler);
+FX_PARAM(p19, "High Damp [%]:",      u16, 21, 0, 7,  0,     100,  45,    3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeHighDamp);
+FX_PARAM(p20, "Low Damp [%]:",       u16, 21, 7, 7,  0,     100,  25,    3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeLowDamp);
+FX_PARAM(p21, "Saturation:",         u16, 22, 6, 7,  0,     100,  50,    3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeSaturation);
+FX_PARAM(p22, "Wow Flutter [Hz]:",   u16, 23, 5, 7,  2,     100,  20,    3, 0x8026, FXTextFunc(FXFormatWowFreq), FXHandleTapeWowFreq);
+FX_PARAM(p23, "Wow Flutter Depth:",  u16, 24, 4, 7,  0,     100,  25,    3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeWowDepth);
+FX_PARAM(p24, "Wet/Dry:",            u16, 0,  1, 7,  0,     100,  35,    3, 0x8022, FXTextFunc(FXFormatWetDry), FXHandleTapeWetDry);
 FX_PARAM(p25, "Src:",                u16, 1,  0, 6,  0,     37,   0,     0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p26, "Amt:",                s16, 1,  6, 8,  -100,  100,  0,     3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 
@@ -47,4 +48,4 @@ constexpr int32_t kInitialWords[32] = {
 }  // namespace
 
 FX_EFFECT(TapeEcho, "Tape Echo", kParams, kInitialWords, 24,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+          FXTapeEchoSetup, FXModulationStandIn, FXLevelStandIn);

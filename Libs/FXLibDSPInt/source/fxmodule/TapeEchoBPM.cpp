@@ -2,38 +2,39 @@
 // Handlers, formatters and callbacks are the library's stand-ins until the
 // module's own code is written.
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXTapeEcho.h"
 
 namespace {
 
 //       name label                 type byte shift width min   max    def   len flags   text                                handler
-FX_PARAM(p0,  "Pre Tone:",          u16, 3,  5, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
+FX_PARAM(p0,  "Pre Tone:",          u16, 3,  5, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"),                 FXHandleTapePreTone);
 FX_PARAM(p1,  "BPM (Delay):",       u32, 4,  4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
 FX_PARAM(p2,  "Tap1 Delay Note:",   u16, 6,  3, 4,  0,    9,     8,    3, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
 FX_PARAM(p3,  "Times:",             u16, 6,  7, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
 FX_PARAM(p4,  "Tap1 Dmod Src:",     u16, 7,  5, 6,  0,    37,    9,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p5,  "Tap1 Dmod Note:",    u16, 8,  3, 4,  0,    9,     2,    3, 0x8020, FXTextFunc(FXFormatBaseNote), FXDefaultParamHandler);
 FX_PARAM(p6,  "Times:",             u16, 8,  7, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), FXDefaultParamHandler);
-FX_PARAM(p7,  "Input Trim:",        u16, 2,  6, 7,  0,    100,   100,  3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p8,  "Tap2 Position [%]:", u16, 9,  5, 7,  0,    100,   66,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p9,  "Tap3 Position [%]:", u16, 10, 4, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p10, "Tap1 Level:",        u16, 11, 3, 7,  0,    100,   75,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p11, "Pan:",               u16, 12, 2, 7,  0,    100,   50,   3, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p12, "FB Amt:",            s16, 13, 1, 8,  -100, 100,   80,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p13, "Tap2 Level:",        u16, 14, 1, 7,  0,    100,   20,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p14, "Pan:",               u16, 15, 0, 7,  0,    100,   25,   3, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p15, "FB Amt:",            s16, 15, 7, 8,  -100, 100,   15,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p16, "Tap3 Level:",        u16, 16, 7, 7,  0,    100,   20,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p17, "Pan:",               u16, 17, 6, 7,  0,    100,   75,   3, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p18, "FB Amt:",            s16, 18, 5, 8,  -100, 100,   20,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p19, "Feedback:",          u16, 19, 5, 7,  0,    100,   35,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
+FX_PARAM(p7,  "Input Trim:",        u16, 2,  6, 7,  0,    100,   100,  3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeInputTrim);
+FX_PARAM(p8,  "Tap2 Position [%]:", u16, 9,  5, 7,  0,    100,   66,   3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeTap2Position);
+FX_PARAM(p9,  "Tap3 Position [%]:", u16, 10, 4, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeTap3Position);
+FX_PARAM(p10, "Tap1 Level:",        u16, 11, 3, 7,  0,    100,   75,   3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeTap1Level);
+FX_PARAM(p11, "Pan:",               u16, 12, 2, 7,  0,    100,   50,   3, 0x8022, FXTextFunc(FXFormatTapePan), FXHandleTapeTap1Pan);
+FX_PARAM(p12, "FB Amt:",            s16, 13, 1, 8,  -100, 100,   80,   3, 0x8022, FXTextFormat("%+d"),                FXHandleTapeTap1FBAmt);
+FX_PARAM(p13, "Tap2 Level:",        u16, 14, 1, 7,  0,    100,   20,   3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeTap2Level);
+FX_PARAM(p14, "Pan:",               u16, 15, 0, 7,  0,    100,   25,   3, 0x8022, FXTextFunc(FXFormatTapePan), FXHandleTapeTap2Pan);
+FX_PARAM(p15, "FB Amt:",            s16, 15, 7, 8,  -100, 100,   15,   3, 0x8022, FXTextFormat("%+d"),                FXHandleTapeTap2FBAmt);
+FX_PARAM(p16, "Tap3 Level:",        u16, 16, 7, 7,  0,    100,   20,   3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeTap3Level);
+FX_PARAM(p17, "Pan:",               u16, 17, 6, 7,  0,    100,   75,   3, 0x8022, FXTextFunc(FXFormatTapePan), FXHandleTapeTap3Pan);
+FX_PARAM(p18, "FB Amt:",            s16, 18, 5, 8,  -100, 100,   20,   3, 0x8022, FXTextFormat("%+d"),                FXHandleTapeTap3FBAmt);
+FX_PARAM(p19, "Feedback:",          u16, 19, 5, 7,  0,    100,   35,   3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeFeedback);
 FX_PARAM(p20, "Src:",               u16, 20, 4, 6,  0,    37,    10,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p21, "Amt:",               s16, 21, 2, 8,  -100, 100,   35,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p22, "High Damp [%]:",     u16, 22, 2, 7,  0,    100,   45,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p23, "Low Damp [%]:",      u16, 23, 1, 7,  0,    100,   25,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p24, "Saturation:",        u16, 24, 0, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p25, "Wow Flutter [Hz]:",  u16, 24, 7, 7,  2,    100,   20,   3, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p26, "Wow Flutter Depth:", u16, 25, 6, 7,  0,    100,   25,   3, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
-FX_PARAM(p27, "Wet/Dry:",           u16, 0,  1, 7,  0,    100,   35,   3, 0x8022, FXTextFunc(FXFormatWetDry), FXDefaultParamHandler);
+FX_PARAM(p22, "High Damp [%]:",     u16, 22, 2, 7,  0,    100,   45,   3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeHighDamp);
+FX_PARAM(p23, "Low Damp [%]:",      u16, 23, 1, 7,  0,    100,   25,   3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeLowDamp);
+FX_PARAM(p24, "Saturation:",        u16, 24, 0, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeSaturation);
+FX_PARAM(p25, "Wow Flutter [Hz]:",  u16, 24, 7, 7,  2,    100,   20,   3, 0x8022, FXTextFunc(FXFormatWowFreq), FXHandleTapeWowFreq);
+FX_PARAM(p26, "Wow Flutter Depth:", u16, 25, 6, 7,  0,    100,   25,   3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeWowDepth);
+FX_PARAM(p27, "Wet/Dry:",           u16, 0,  1, 7,  0,    100,   35,   3, 0x8022, FXTextFunc(FXFormatWetDry), FXHandleTapeWetDry);
 FX_PARAM(p28, "Src:",               u16, 1,  0, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p29, "Amt:",               s16, 1,  6, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p30, "Time Over?",         u8,  26, 6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
@@ -52,4 +53,4 @@ constexpr int32_t kInitialWords[32] = {
 }  // namespace
 
 FX_EFFECT(TapeEchoBPM, "Tape Echo BPM", kParams, kInitialWords, 27,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+          FXTapeEchoSetup, FXModulationStandIn, FXLevelStandIn);
