@@ -8,7 +8,7 @@ namespace Ordivo {
 
 // Empties the product database (with a product that its reader left half
 // read) and the PCM remap tables, forgets the registered performance
-// codecs, then resets the platform library (PlatformResetForTest), which
+// codecs and the counter of generated sample names, then resets the platform library (PlatformResetForTest), which
 // also forgets the program resources such as
 // the registered product archive.
 void SongDbResetForTest();
