@@ -325,6 +325,12 @@ TEST_F(PCMStorageTest, CountsAndItemsThatDoNotFitAreRefused)
     pending = CreatePCMInfoStorage(*badBank, std::move(pending));
     EXPECT_EQ(pending.get(), held);
     EXPECT_EQ(CreatePCMInfoStorage(*badBank, nullptr), nullptr);
+
+    // A readable item of versions 1 to 7 takes the pending storage's place.
+    auto good = MakeItem(kInfoIds[2], Header(0, 0, 0, 0, 0), kKindPCMInfo);
+    pending = CreatePCMInfoStorage(*good, std::move(pending));
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(pending->GetSampleCount(), 0);
 }
 
 TEST_F(PCMStorageTest, TargetBankAndClone)
