@@ -31,12 +31,12 @@ constexpr int kLastInfoLayout = 7;
 
 // Versions at which stored fields appear.
 enum : int {
-    kV1Legacy = 1,     // version-1 records
-    kV3DrumP = 3,      // drum sample byte P
-    kV4Word2 = 4,      // sample word 2 as 16 bits
-    kV5Values = 5,     // sample F, drum sample K, L, Q, S1-S3
-    kV6Offset = 6,     // sample data offset
-    kV7GH = 7,         // sample G and H
+    kV1Legacy = 1,  // version-1 records
+    kV3DrumP = 3,   // drum sample byte P
+    kV4Word2 = 4,   // sample word 2 as 16 bits
+    kV5Values = 5,  // sample F, drum sample K, L, Q, S1-S3
+    kV6Offset = 6,  // sample data offset
+    kV7GH = 7,      // sample G and H
 };
 
 // Version-1 sample flag byte.
@@ -63,7 +63,8 @@ constexpr uint32_t kExtendedSampleSize = 16 + 8 + 2 + 4 + 1;
 
 // The items of a version-0 bank, by bank number.
 enum { kItemSamples = 0, kItemDrumSamples = 1, kItemRanges = 2, kItemMultisamples = 3 };
-const wchar_t* const kVersion0Names[SinglePCMInfoStorage::kVersion0Items] = {L"SA", L"DS", L"SR", L"MS"};
+const wchar_t* const kVersion0Names[SinglePCMInfoStorage::kVersion0Items] = {L"SA", L"DS", L"SR",
+                                                                             L"MS"};
 
 // PCM data chunk.
 constexpr uint8_t kDataMarker = 1;
@@ -291,7 +292,8 @@ void CompleteMultisampleV1(SPCMMultisample& s)
 {
     s.v = (s.flags & 1) ? 0 : 1;
     int highest = -1;
-    for (uint8_t key : s.keyMap) highest = std::max(highest, static_cast<int>(static_cast<int8_t>(key)));
+    for (uint8_t key : s.keyMap)
+        highest = std::max(highest, static_cast<int>(static_cast<int8_t>(key)));
     s.usedSlots = static_cast<uint8_t>(highest + 1);
 }
 
@@ -312,7 +314,8 @@ void SetGeneratedName(uint8_t (&name)[16])
 {
     std::memset(name, 0, sizeof name);
     const std::wstring text = NextGeneratedSampleName();
-    for (size_t i = 0; i < text.size() && i < sizeof name; ++i) name[i] = static_cast<uint8_t>(text[i]);
+    for (size_t i = 0; i < text.size() && i < sizeof name; ++i)
+        name[i] = static_cast<uint8_t>(text[i]);
 }
 
 // What one item of PCM information holds before it joins a storage.
@@ -370,19 +373,21 @@ uint8_t DrumSampleN(const SPCMDrumSample& d, const std::vector<std::unique_ptr<S
 {
     const size_t index = d.sampleIndex;
     const SPCMSample* s = nullptr;
-    if (index < known.size()) s = known[index].get();
-    else if (index - known.size() < added.size()) s = added[index - known.size()].get();
+    if (index < known.size())
+        s = known[index].get();
+    else if (index - known.size() < added.size())
+        s = added[index - known.size()].get();
     return s != nullptr && s->start != s->addresses[7] ? 1 : 0;
 }
 
 bool ReadDrumSamples(CBoundedReader& in, uint32_t count, int version, bool extended,
                      const std::vector<std::unique_ptr<SPCMSample>>& known, SInfoLists& lists)
 {
-    uint64_t size = version == 0 ? kV0DrumSampleSize
+    uint64_t size = version == 0           ? kV0DrumSampleSize
                     : version == kV1Legacy ? kV1DrumSampleSize
                     : version >= kV5Values ? 40u
-                    : version >= kV3DrumP ? 32u
-                                          : 31u;
+                    : version >= kV3DrumP  ? 32u
+                                           : 31u;
     if (extended) size += kIdSize;
     if (!CountFits(in, count, size)) return false;
     for (uint32_t i = 0; i < count; ++i) {
@@ -422,7 +427,8 @@ bool ReadRanges(CBoundedReader& in, uint32_t count, int version, SInfoLists& lis
     return true;
 }
 
-bool ReadMultisamples(CBoundedReader& in, uint32_t count, int version, bool extended, SInfoLists& lists)
+bool ReadMultisamples(CBoundedReader& in, uint32_t count, int version, bool extended,
+                      SInfoLists& lists)
 {
     const uint64_t size =
         (version <= kV1Legacy ? kV1MultisampleSize : kMultisampleSize) + (extended ? kIdSize : 0);
@@ -445,8 +451,8 @@ bool ReadMultisamples(CBoundedReader& in, uint32_t count, int version, bool exte
 
 // The records of a list as a run of the version-0 or -1 form, or of the
 // form of versions 2 to 7; false for a record the form cannot hold.
-bool WriteSamples(CInfoWriter& w, const std::vector<std::unique_ptr<SPCMSample>>& samples, int version,
-                  bool extended, bool keepBytes, uint8_t base)
+bool WriteSamples(CInfoWriter& w, const std::vector<std::unique_ptr<SPCMSample>>& samples,
+                  int version, bool extended, bool keepBytes, uint8_t base)
 {
     for (const auto& item : samples) {
         SPCMSample s = version < kV6Offset ? FoldDataOffset(*item) : *item;
@@ -465,28 +471,34 @@ bool WriteSamples(CInfoWriter& w, const std::vector<std::unique_ptr<SPCMSample>>
     return true;
 }
 
-void WriteDrumSamples(CInfoWriter& w, const std::vector<std::unique_ptr<SPCMDrumSample>>& drums, int version,
-                      bool extended)
+void WriteDrumSamples(CInfoWriter& w, const std::vector<std::unique_ptr<SPCMDrumSample>>& drums,
+                      int version, bool extended)
 {
     for (const auto& item : drums) {
         SPCMDrumSample d = *item;
         if (!extended) d.flags &= static_cast<uint8_t>(~SPCMDrumSample::kIdPresent);
-        if (version <= kV1Legacy) MoveDrumSampleV1(w, d, version == kV1Legacy);
-        else MoveDrumSample(w, d, version);
+        if (version <= kV1Legacy)
+            MoveDrumSampleV1(w, d, version == kV1Legacy);
+        else
+            MoveDrumSample(w, d, version);
         if (extended) w.Bytes(d.id, kIdSize);
     }
 }
 
-void WriteRanges(CInfoWriter& w, const std::vector<std::unique_ptr<SPCMSampleRange>>& ranges, int version)
+void WriteRanges(CInfoWriter& w, const std::vector<std::unique_ptr<SPCMSampleRange>>& ranges,
+                 int version)
 {
     for (const auto& item : ranges) {
         SPCMSampleRange r = *item;
-        if (version <= kV1Legacy) WriteRangeV1(w, r);
-        else MoveRange(w, r);
+        if (version <= kV1Legacy)
+            WriteRangeV1(w, r);
+        else
+            MoveRange(w, r);
     }
 }
 
-void WriteMultisamples(CInfoWriter& w, const std::vector<std::unique_ptr<SPCMMultisample>>& multisamples,
+void WriteMultisamples(CInfoWriter& w,
+                       const std::vector<std::unique_ptr<SPCMMultisample>>& multisamples,
                        int version, bool extended)
 {
     for (const auto& item : multisamples) {
@@ -606,8 +618,7 @@ SPCMMultisample::SPCMMultisample() { std::memset(keyMap, 0xFF, sizeof keyMap); }
 
 SinglePCMInfoStorage::SinglePCMInfoStorage(const ChunkedFileReaderItem& item)
     : SingleResourceStorage(item, true), views(this)
-{
-}
+{}
 
 SinglePCMInfoStorage::SinglePCMInfoStorage()
     : SingleResourceStorage(kKindPCMInfo, std::wstring(), true), views(this)
@@ -617,17 +628,11 @@ SinglePCMInfoStorage::SinglePCMInfoStorage()
 }
 
 SinglePCMInfoStorage::SinglePCMInfoStorage(const SinglePCMInfoStorage& other)
-    : SingleResourceStorage(kKindPCMInfo, std::wstring(), true),
-      samples(CopyList(other.samples)),
-      sampleRanges(CopyList(other.sampleRanges)),
-      drumSamples(CopyList(other.drumSamples)),
-      multisamples(CopyList(other.multisamples)),
-      sampleBase(other.sampleBase),
-      extended(other.extended),
-      keepBytes(other.keepBytes),
-      mergedItems(other.mergedItems),
-      targetFormatMissing(other.targetFormatMissing),
-      views(this)
+    : SingleResourceStorage(kKindPCMInfo, std::wstring(), true), samples(CopyList(other.samples)),
+      sampleRanges(CopyList(other.sampleRanges)), drumSamples(CopyList(other.drumSamples)),
+      multisamples(CopyList(other.multisamples)), sampleBase(other.sampleBase),
+      extended(other.extended), keepBytes(other.keepBytes), mergedItems(other.mergedItems),
+      targetFormatMissing(other.targetFormatMissing), views(this)
 {
     CopyInfoFrom(other);
     // At version 0 the per-item name and bank are the items' ("SA", 0, ...):
@@ -668,26 +673,29 @@ bool SinglePCMInfoStorage::ReadItem(CChunk& chunk, uint8_t type, uint8_t version
         // A plain run of one list's records, as many as fit.
         switch (itemBank) {
         case kItemSamples:
-            if (!ReadSamples(in, static_cast<uint32_t>(bytes.size() / kV1SampleSize), kV1Legacy, false, lists))
+            if (!ReadSamples(in, static_cast<uint32_t>(bytes.size() / kV1SampleSize), kV1Legacy,
+                             false, lists))
                 return false;
             break;
         case kItemDrumSamples:
-            if (!ReadDrumSamples(in, static_cast<uint32_t>(bytes.size() / kV0DrumSampleSize), 0, false, samples,
-                                 lists))
+            if (!ReadDrumSamples(in, static_cast<uint32_t>(bytes.size() / kV0DrumSampleSize), 0,
+                                 false, samples, lists))
                 return false;
             break;
         case kItemRanges:
-            if (!ReadRanges(in, static_cast<uint32_t>(bytes.size() / kV1RangeSize), 0, lists)) return false;
-            break;
-        case kItemMultisamples:
-            if (!ReadMultisamples(in, static_cast<uint32_t>(bytes.size() / kV1MultisampleSize), 0, false, lists))
+            if (!ReadRanges(in, static_cast<uint32_t>(bytes.size() / kV1RangeSize), 0, lists))
                 return false;
             break;
-        default:
-            return false;
+        case kItemMultisamples:
+            if (!ReadMultisamples(in, static_cast<uint32_t>(bytes.size() / kV1MultisampleSize), 0,
+                                  false, lists))
+                return false;
+            break;
+        default: return false;
         }
     } else {
-        if (!samples.empty() || !drumSamples.empty() || !sampleRanges.empty() || !multisamples.empty())
+        if (!samples.empty() || !drumSamples.empty() || !sampleRanges.empty() ||
+            !multisamples.empty())
             return false;
         const uint16_t flags = in.U16BE();
         const uint32_t sampleCount = in.U16BE();
@@ -724,7 +732,10 @@ bool SinglePCMInfoStorage::ReadItem(CChunk& chunk, uint8_t type, uint8_t version
     return true;
 }
 
-SinglePCMInfoStorage* SinglePCMInfoStorage::Clone() const { return new SinglePCMInfoStorage(*this); }
+SinglePCMInfoStorage* SinglePCMInfoStorage::Clone() const
+{
+    return new SinglePCMInfoStorage(*this);
+}
 
 int SinglePCMInfoStorage::GetTargetCodecVersion() const
 {
@@ -746,9 +757,15 @@ uint8_t SinglePCMInfoStorage::GetBank(int item) const
     return SingleResourceStorage::GetBank(0);
 }
 
-int SinglePCMInfoStorage::GetItemCount() const { return GetTargetCodecVersion() == 0 ? kVersion0Items : 1; }
+int SinglePCMInfoStorage::GetItemCount() const
+{
+    return GetTargetCodecVersion() == 0 ? kVersion0Items : 1;
+}
 
-void SinglePCMInfoStorage::GetChunkId(uint8_t out[4], int item) const { GetTargetChunkId(*this, out, item, kItemFlags); }
+void SinglePCMInfoStorage::GetChunkId(uint8_t out[4], int item) const
+{
+    GetTargetChunkId(*this, out, item, kItemFlags);
+}
 
 bool SinglePCMInfoStorage::WriteItem(CChunk& chunk, int item, std::wstring& message)
 {
@@ -828,7 +845,10 @@ SPCMDrumSample* SinglePCMInfoStorage::GetDrumSample(int n) { return At(drumSampl
 SPCMSampleRange* SinglePCMInfoStorage::GetSampleRange(int n) { return At(sampleRanges, n); }
 SPCMMultisample* SinglePCMInfoStorage::GetMultisample(int n) { return At(multisamples, n); }
 
-SPCMSample* SinglePCMInfoStorage::FindSample(const uint8_t id[8], int& out) { return FindById(samples, id, out); }
+SPCMSample* SinglePCMInfoStorage::FindSample(const uint8_t id[8], int& out)
+{
+    return FindById(samples, id, out);
+}
 
 SPCMDrumSample* SinglePCMInfoStorage::FindDrumSample(const uint8_t id[8], int& out)
 {
@@ -843,16 +863,14 @@ SPCMMultisample* SinglePCMInfoStorage::FindMultisample(const uint8_t id[8], int&
 // ---------------------------------------------------------------------------
 // PCM data
 
-SinglePCMDataStorage::SinglePCMDataStorage(const ChunkedFileReaderItem& item) : SingleResourceStorage(item, true) {}
+SinglePCMDataStorage::SinglePCMDataStorage(const ChunkedFileReaderItem& item)
+    : SingleResourceStorage(item, true)
+{}
 
 SinglePCMDataStorage::SinglePCMDataStorage(const SinglePCMDataStorage& other)
-    : SingleResourceStorage(other),
-      frameCount(other.frameCount),
-      bitsPerSample(other.bitsPerSample),
-      valueA(other.valueA),
-      valueB(other.valueB),
-      ownsData(other.ownsData),
-      targetFormatMissing(other.targetFormatMissing)
+    : SingleResourceStorage(other), frameCount(other.frameCount),
+      bitsPerSample(other.bitsPerSample), valueA(other.valueA), valueB(other.valueB),
+      ownsData(other.ownsData), targetFormatMissing(other.targetFormatMissing)
 {
     std::memcpy(sampleId, other.sampleId, sizeof sampleId);
     std::memcpy(valuesC, other.valuesC, sizeof valuesC);
@@ -926,7 +944,10 @@ bool SinglePCMDataStorage::ReadItem(CChunk& chunk, int version, uint8_t* buffer,
     return true;
 }
 
-SinglePCMDataStorage* SinglePCMDataStorage::Clone() const { return new SinglePCMDataStorage(*this); }
+SinglePCMDataStorage* SinglePCMDataStorage::Clone() const
+{
+    return new SinglePCMDataStorage(*this);
+}
 
 void SinglePCMDataStorage::GetResourceHeader(CResourceHeader& out, int item) const
 {
@@ -934,7 +955,10 @@ void SinglePCMDataStorage::GetResourceHeader(CResourceHeader& out, int item) con
     (void)out.SetUniqueId(sampleId);
 }
 
-void SinglePCMDataStorage::GetChunkId(uint8_t out[4], int item) const { GetTargetChunkId(*this, out, item, kItemFlags); }
+void SinglePCMDataStorage::GetChunkId(uint8_t out[4], int item) const
+{
+    GetTargetChunkId(*this, out, item, kItemFlags);
+}
 
 bool SinglePCMDataStorage::WriteItem(CChunk& chunk, int item, std::wstring& message)
 {
@@ -978,8 +1002,9 @@ void SinglePCMDataStorage::SetTargetBank(CBank* bank)
 // ---------------------------------------------------------------------------
 // Factories
 
-std::unique_ptr<SinglePCMInfoStorage> CreatePCMInfoStorage(const ChunkedFileReaderItem& item,
-                                                           std::unique_ptr<SinglePCMInfoStorage> pending)
+std::unique_ptr<SinglePCMInfoStorage>
+CreatePCMInfoStorage(const ChunkedFileReaderItem& item,
+                     std::unique_ptr<SinglePCMInfoStorage> pending)
 {
     CChunkOrphan* chunk = item.GetChunk();
     if (chunk == nullptr) return pending;
@@ -999,23 +1024,26 @@ std::unique_ptr<SinglePCMInfoStorage> CreatePCMInfoStorage(const ChunkedFileRead
             (void)first->SetTargetVersion(header.id[1], header.id[2]);
             target = first.get();
         }
-        if (!target->ReadItem(*chunk, header.id[0], header.id[1], header.id[2], item.header.key.bank))
+        if (!target->ReadItem(*chunk, header.id[0], header.id[1], header.id[2],
+                              item.header.key.bank))
             return pending;
         return first ? std::move(first) : std::move(pending);
     }
     auto storage = std::make_unique<SinglePCMInfoStorage>(item);
-    if (!storage->ReadItem(*chunk, header.id[0], header.id[1], header.id[2], item.header.key.bank)) return pending;
+    if (!storage->ReadItem(*chunk, header.id[0], header.id[1], header.id[2], item.header.key.bank))
+        return pending;
     return storage;
 }
 
-std::unique_ptr<SinglePCMDataStorage> CreatePCMDataStorage(const ChunkedFileReaderItem& item, uint8_t* buffer,
-                                                           uint32_t capacity)
+std::unique_ptr<SinglePCMDataStorage> CreatePCMDataStorage(const ChunkedFileReaderItem& item,
+                                                           uint8_t* buffer, uint32_t capacity)
 {
     CChunkOrphan* chunk = item.GetChunk();
     if (chunk == nullptr) return nullptr;
     const SChunkHdr& header = chunk->GetHeader();
     auto storage = std::make_unique<SinglePCMDataStorage>(item);
-    if (!storage->ReadItem(*chunk, GetPCMDataVersion(header.id[0], header.id[1], header.id[2]), buffer, capacity))
+    if (!storage->ReadItem(*chunk, GetPCMDataVersion(header.id[0], header.id[1], header.id[2]),
+                           buffer, capacity))
         return nullptr;
     return storage;
 }

@@ -177,7 +177,9 @@ protected:
     ~IMSBank() = default;
 };
 
-class SinglePCMInfoStorage : public SingleResourceStorage, public IMSBank, public Pellis::IViewable {
+class SinglePCMInfoStorage : public SingleResourceStorage,
+                             public IMSBank,
+                             public Pellis::IViewable {
 public:
     // Flags of the chunk header.
     static constexpr uint16_t kExtendedFlag = 2;
@@ -317,13 +319,15 @@ private:
 // records added; at versions 1 to 7 a new storage read from the item,
 // which takes the pending one's place; for other versions null. An item
 // whose records cannot be read gives back the pending storage unchanged.
-std::unique_ptr<SinglePCMInfoStorage> CreatePCMInfoStorage(const ChunkedFileReaderItem& item,
-                                                           std::unique_ptr<SinglePCMInfoStorage> pending);
+std::unique_ptr<SinglePCMInfoStorage>
+CreatePCMInfoStorage(const ChunkedFileReaderItem& item,
+                     std::unique_ptr<SinglePCMInfoStorage> pending);
 
 // The importer's factory for PCM data items (the importer passes no
 // buffer); null for an item that cannot be read.
 std::unique_ptr<SinglePCMDataStorage> CreatePCMDataStorage(const ChunkedFileReaderItem& item,
-                                                           uint8_t* buffer = nullptr, uint32_t capacity = 0);
+                                                           uint8_t* buffer = nullptr,
+                                                           uint32_t capacity = 0);
 
 }  // namespace Ordivo
 }  // namespace Lumora

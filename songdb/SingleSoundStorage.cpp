@@ -54,19 +54,19 @@ uint32_t RecordBlockSize(const uint8_t* record)
 // ---------------------------------------------------------------------------
 // Sounds
 
-SingleSoundStorage::SingleSoundStorage(const ChunkedFileReaderItem& item, RecordPtr data, uint32_t header,
-                                       uint8_t flag)
-    : SingleResourceStorage(item, true), record(std::move(data)), headerWord(header), recordFlag(flag)
+SingleSoundStorage::SingleSoundStorage(const ChunkedFileReaderItem& item, RecordPtr data,
+                                       uint32_t header, uint8_t flag)
+    : SingleResourceStorage(item, true), record(std::move(data)), headerWord(header),
+      recordFlag(flag)
 {
     // The base keeps 17 characters; a sound's name field holds 16.
     const std::wstring name = GetName(0);
-    if (name.size() > kSoundNameLength) (void)SingleResourceStorage::SetName(name.substr(0, kSoundNameLength));
+    if (name.size() > kSoundNameLength)
+        (void)SingleResourceStorage::SetName(name.substr(0, kSoundNameLength));
 }
 
 SingleSoundStorage::SingleSoundStorage(const SingleSoundStorage& other)
-    : SingleResourceStorage(other),
-      headerWord(other.headerWord),
-      recordFlag(other.recordFlag),
+    : SingleResourceStorage(other), headerWord(other.headerWord), recordFlag(other.recordFlag),
       targetFormatMissing(other.targetFormatMissing)
 {
     if (!other.record) return;
@@ -99,7 +99,10 @@ std::wstring SingleSoundStorage::GetKindName() const
     return L"Program";
 }
 
-void SingleSoundStorage::GetChunkId(uint8_t out[4], int item) const { GetTargetChunkId(*this, out, item, kItemFlags); }
+void SingleSoundStorage::GetChunkId(uint8_t out[4], int item) const
+{
+    GetTargetChunkId(*this, out, item, kItemFlags);
+}
 
 bool SingleSoundStorage::WriteItem(CChunk& chunk, int item, std::wstring& message)
 {
@@ -112,8 +115,10 @@ bool SingleSoundStorage::WriteItem(CChunk& chunk, int item, std::wstring& messag
         message = L"no sound record";
         return false;
     }
-    if (!CProgramCodec::GetInstance().Write(record.get(), &chunk, headerWord, recordFlag, GetNameCP1252())) {
-        message = L"the sound record cannot be written as chunk " + ChunkIdText(chunk.GetHeader().id);
+    if (!CProgramCodec::GetInstance().Write(record.get(), &chunk, headerWord, recordFlag,
+                                            GetNameCP1252())) {
+        message =
+            L"the sound record cannot be written as chunk " + ChunkIdText(chunk.GetHeader().id);
         return false;
     }
     return true;
@@ -122,9 +127,10 @@ bool SingleSoundStorage::WriteItem(CChunk& chunk, int item, std::wstring& messag
 std::wstring SingleSoundStorage::GetVersionText() const
 {
     if (!record) return L"(null)";
-    const int version =
-        CProgramCodec::GetCodecVersion(GetSourceChunkType(), GetSourceVersion(), GetSourceRelease());
-    if (version < 0 || version > CProgramCodec::kLastVersion) return L"<?\?\?>";  // escaped: the three marks would form a trigraph
+    const int version = CProgramCodec::GetCodecVersion(GetSourceChunkType(), GetSourceVersion(),
+                                                       GetSourceRelease());
+    if (version < 0 || version > CProgramCodec::kLastVersion)
+        return L"<?\?\?>";  // escaped: the three marks would form a trigraph
     return kVersionTexts[version];
 }
 
@@ -141,10 +147,12 @@ void SingleSoundStorage::SetTargetBank(CBank* bank)
 SingleProgramStorage::SingleProgramStorage(const ChunkedFileReaderItem& item, RecordPtr record,
                                            uint32_t headerWord, uint8_t recordFlag)
     : SingleSoundStorage(item, std::move(record), headerWord, recordFlag)
-{
-}
+{}
 
-SingleProgramStorage* SingleProgramStorage::Clone() const { return new SingleProgramStorage(*this); }
+SingleProgramStorage* SingleProgramStorage::Clone() const
+{
+    return new SingleProgramStorage(*this);
+}
 
 bool SingleProgramStorage::IsDrawbar() const
 {
@@ -154,7 +162,8 @@ bool SingleProgramStorage::IsDrawbar() const
 int SingleProgramStorage::SetVoiceByte(int selector, uint8_t value)
 {
     uint8_t* record = Record();
-    if (record == nullptr || selector != kSelectorVoiceByte4 || value > kMaxVoiceByteValue) return 0;
+    if (record == nullptr || selector != kSelectorVoiceByte4 || value > kMaxVoiceByteValue)
+        return 0;
     const uint32_t voices = SoundRecord::GetVoiceCount(record);
     for (uint32_t v = 0; v < voices; ++v) SoundRecord::GetVoice(record, v)[kVoiceByte4] = value;
     return static_cast<int>(voices);
@@ -163,10 +172,12 @@ int SingleProgramStorage::SetVoiceByte(int selector, uint8_t value)
 SingleDrumKitStorage::SingleDrumKitStorage(const ChunkedFileReaderItem& item, RecordPtr record,
                                            uint32_t headerWord, uint8_t recordFlag)
     : SingleSoundStorage(item, std::move(record), headerWord, recordFlag)
-{
-}
+{}
 
-SingleDrumKitStorage* SingleDrumKitStorage::Clone() const { return new SingleDrumKitStorage(*this); }
+SingleDrumKitStorage* SingleDrumKitStorage::Clone() const
+{
+    return new SingleDrumKitStorage(*this);
+}
 
 // ---------------------------------------------------------------------------
 // Factory
@@ -195,10 +206,10 @@ std::unique_ptr<SingleSoundStorage> CreateSoundStorage(const ChunkedFileReaderIt
         if (voice[kVoiceByte167] == 0) voice[kVoiceByte167] = 1;
     }
     if (SoundRecord::IsDrumKit(raw))
-        return std::make_unique<SingleDrumKitStorage>(item, SingleSoundStorage::RecordPtr(raw), headerWord,
-                                                      recordFlag);
-    return std::make_unique<SingleProgramStorage>(item, SingleSoundStorage::RecordPtr(raw), headerWord,
-                                                  recordFlag);
+        return std::make_unique<SingleDrumKitStorage>(item, SingleSoundStorage::RecordPtr(raw),
+                                                      headerWord, recordFlag);
+    return std::make_unique<SingleProgramStorage>(item, SingleSoundStorage::RecordPtr(raw),
+                                                  headerWord, recordFlag);
 }
 
 }  // namespace Ordivo

@@ -71,7 +71,6 @@ public:
     using RecordPtr = std::unique_ptr<uint8_t, FreeDeleter>;
 
 protected:
-
     // A sound read from a file: base fields from the item, the decoded
     // record (taken over) and what the codec returned with it.
     SingleSoundStorage(const ChunkedFileReaderItem& item, RecordPtr record, uint32_t headerWord,

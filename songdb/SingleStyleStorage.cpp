@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "mididata/StyleContainer.h"
-#include "platform/ChunkNav.h"
 #include "mididata/StyleData.h"
 #include "platform/Chunk.h"
+#include "platform/ChunkNav.h"
 #include "platform/ResourceHeader.h"
 #include "songdb/ChunkedFileReader.h"
 #include "songdb/ProductBank.h"
@@ -45,8 +45,7 @@ std::unique_ptr<CStyleContainer> ReadContainer(const ChunkedFileReaderItem& item
 StyleDataStorage::StyleDataStorage(const ChunkedFileReaderItem& item,
                                    std::unique_ptr<CStyleContainer> data)
     : SingleResourceStorage(item, true), container(std::move(data))
-{
-}
+{}
 
 StyleDataStorage::StyleDataStorage(const StyleDataStorage& other, bool isStyle)
     : SingleResourceStorage(other.GetKind(0), std::wstring(), true)
@@ -92,8 +91,7 @@ bool StyleDataStorage::WriteStyleData(CChunk& chunk, bool isStyle, std::wstring&
 SingleStyleStorage::SingleStyleStorage(const ChunkedFileReaderItem& item,
                                        std::unique_ptr<CStyleContainer> data)
     : StyleDataStorage(item, std::move(data))
-{
-}
+{}
 
 SingleStyleStorage::SingleStyleStorage(const SingleStyleStorage& other)
     : StyleDataStorage(other, true)
@@ -216,7 +214,8 @@ void SingleStyleStorage::SetTargetBank(CBank* bank)
             const SChunkFormat& format = version->GetArrangerChunk();
             // A version without an ARRANGER element gives 255, 255, which
             // the base refuses: the target stays as it was.
-            SetTargetVersion(static_cast<uint8_t>(format.version), static_cast<uint8_t>(format.release));
+            SetTargetVersion(static_cast<uint8_t>(format.version),
+                             static_cast<uint8_t>(format.release));
         }
     } else {
         SetTargetChunkType(GetSourceChunkType());
@@ -244,12 +243,13 @@ uint8_t SingleStyleStorage::GetTargetRelease(int item) const
 // ---------------------------------------------------------------------------
 // Pads
 
-SinglePadStorage::SinglePadStorage(const ChunkedFileReaderItem& item, std::unique_ptr<CStyleContainer> data)
+SinglePadStorage::SinglePadStorage(const ChunkedFileReaderItem& item,
+                                   std::unique_ptr<CStyleContainer> data)
     : StyleDataStorage(item, std::move(data))
-{
-}
+{}
 
-SinglePadStorage::SinglePadStorage(const SinglePadStorage& other) : StyleDataStorage(other, false) {}
+SinglePadStorage::SinglePadStorage(const SinglePadStorage& other) : StyleDataStorage(other, false)
+{}
 
 SinglePadStorage::~SinglePadStorage() = default;
 

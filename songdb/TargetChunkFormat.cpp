@@ -38,12 +38,13 @@ bool ApplyTargetChunkFormat(SingleResourceStorage& storage, const CBank* bank,
     const SChunkFormat& named = (version->*format)();
     if (!FitsByte(named.id) || !FitsByte(named.version) || !FitsByte(named.release)) return true;
     (void)storage.SetTargetChunkType(static_cast<uint8_t>(named.id));
-    (void)storage.SetTargetVersion(static_cast<uint8_t>(named.version), static_cast<uint8_t>(named.release));
+    (void)storage.SetTargetVersion(static_cast<uint8_t>(named.version),
+                                   static_cast<uint8_t>(named.release));
     return false;
 }
 
-bool CanWriteItem(const SingleResourceStorage& storage, int item, bool formatMissing, const wchar_t* element,
-                  std::wstring& message)
+bool CanWriteItem(const SingleResourceStorage& storage, int item, bool formatMissing,
+                  const wchar_t* element, std::wstring& message)
 {
     if (item < 0 || item >= storage.GetItemCount()) {
         message = L"chunk index out of range";

@@ -20,7 +20,8 @@ namespace Ordivo {
 
 // The chunk id of an item below the storage's item count; flags 0x7F for
 // any other item.
-void GetTargetChunkId(const SingleResourceStorage& storage, uint8_t out[4], int item, uint8_t flags);
+void GetTargetChunkId(const SingleResourceStorage& storage, uint8_t out[4], int item,
+                      uint8_t flags);
 
 // With a bank: the format that `format` answers for the bank's product
 // version becomes the target type, version and release. Without a bank the
@@ -31,8 +32,8 @@ bool ApplyTargetChunkFormat(SingleResourceStorage& storage, const CBank* bank,
 
 // False, with a message, for an item that does not exist, and for a target
 // that names no format (element: the product data's chunk element, "SOUND").
-bool CanWriteItem(const SingleResourceStorage& storage, int item, bool formatMissing, const wchar_t* element,
-                  std::wstring& message);
+bool CanWriteItem(const SingleResourceStorage& storage, int item, bool formatMissing,
+                  const wchar_t* element, std::wstring& message);
 
 // "type.version.release" of a chunk id, for messages.
 std::wstring ChunkIdText(const uint8_t id[4]);

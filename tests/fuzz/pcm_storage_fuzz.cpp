@@ -30,8 +30,8 @@ void Check(bool condition, int line = __builtin_LINE())
     }
 }
 
-std::shared_ptr<ChunkedFileReaderItem> Item(const uint8_t id[4], uint8_t kind, uint8_t bank, const uint8_t* data,
-                                             size_t size)
+std::shared_ptr<ChunkedFileReaderItem> Item(const uint8_t id[4], uint8_t kind, uint8_t bank,
+                                            const uint8_t* data, size_t size)
 {
     auto item = std::make_shared<ChunkedFileReaderItem>();
     item->header.key.kind = kind;
@@ -41,8 +41,8 @@ std::shared_ptr<ChunkedFileReaderItem> Item(const uint8_t id[4], uint8_t kind, u
     item->header.itemRelease = id[2];
     item->header.SetNameW(L"Fuzz");
     static const uint8_t none = 0;
-    item->chunk = std::make_unique<CChunkOrphan>(SChunkHdr(GetLE32(id), static_cast<uint32_t>(size)),
-                                                 size ? data : &none, true);
+    item->chunk = std::make_unique<CChunkOrphan>(
+        SChunkHdr(GetLE32(id), static_cast<uint32_t>(size)), size ? data : &none, true);
     return item;
 }
 
@@ -81,8 +81,9 @@ std::unique_ptr<SinglePCMInfoStorage> ReadVersion0(const Bytes (&parts)[4])
     static const uint8_t id[4] = {7, 0, 0, 0x18};
     std::unique_ptr<SinglePCMInfoStorage> pending;
     for (uint8_t bank = 0; bank < 4; ++bank)
-        pending = CreatePCMInfoStorage(*Item(id, kKindPCMInfo, bank, parts[bank].data(), parts[bank].size()),
-                                       std::move(pending));
+        pending = CreatePCMInfoStorage(
+            *Item(id, kKindPCMInfo, bank, parts[bank].data(), parts[bank].size()),
+            std::move(pending));
     return pending;
 }
 
@@ -122,7 +123,8 @@ void FuzzInfo(const uint8_t id[4], const uint8_t* data, size_t size)
     // Only a type a version-1 layout cannot hold is refused.
     if (!ok) return;
     Check(written.size() == 1);
-    auto second = CreatePCMInfoStorage(*Item(id, kKindPCMInfo, 0, written[0].data(), written[0].size()), nullptr);
+    auto second = CreatePCMInfoStorage(
+        *Item(id, kKindPCMInfo, 0, written[0].data(), written[0].size()), nullptr);
     Check(second != nullptr);
     SameCounts(*first, *second);
     bool okAgain = false;
@@ -140,7 +142,8 @@ void FuzzData(const uint8_t id[4], const uint8_t* data, size_t size)
     bool ok = false;
     const std::vector<Bytes> written = WriteAll(*first, ok);
     Check(ok && written.size() == 1);
-    auto second = CreatePCMDataStorage(*Item(id, kKindPCMData, 0, written[0].data(), written[0].size()));
+    auto second =
+        CreatePCMDataStorage(*Item(id, kKindPCMData, 0, written[0].data(), written[0].size()));
     Check(second != nullptr);
     bool okAgain = false;
     Check(WriteAll(*second, okAgain) == written);

@@ -37,14 +37,16 @@ void Put32(Bytes& b, uint32_t v)
     Put16(b, static_cast<uint16_t>(v));
 }
 
-Bytes Header(uint16_t flags, uint16_t samples, uint16_t drums, uint16_t ranges, uint16_t multisamples)
+Bytes Header(uint16_t flags, uint16_t samples, uint16_t drums, uint16_t ranges,
+             uint16_t multisamples)
 {
     Bytes b;
     for (uint16_t v : {flags, samples, drums, ranges, multisamples}) Put16(b, v);
     return b;
 }
 
-std::unique_ptr<SinglePCMInfoStorage> ReadInfo(const uint8_t id[4], const Bytes& data, uint8_t bank = 0)
+std::unique_ptr<SinglePCMInfoStorage> ReadInfo(const uint8_t id[4], const Bytes& data,
+                                               uint8_t bank = 0)
 {
     auto item = MakeItem(id, data, kKindPCMInfo, bank, 0, L"Info");
     return CreatePCMInfoStorage(*item, nullptr);
@@ -98,12 +100,14 @@ TEST_F(PCMStorageTest, InformationOfVersionsOneToSevenRoundTripsByteExact)
 {
     for (bool extended : {false, true}) {
         for (int version = 1; version <= 7; ++version) {
-            SCOPED_TRACE(std::string(extended ? "extended, " : "") + "version " + std::to_string(version));
+            SCOPED_TRACE(std::string(extended ? "extended, " : "") + "version " +
+                         std::to_string(version));
             auto fixture = Fixture(version, extended);
             ASSERT_EQ(fixture->GetItemCount(), 1);
             const Written stored = WriteOne(*fixture, 0);
             ASSERT_TRUE(stored.ok) << std::string(stored.message.begin(), stored.message.end());
-            EXPECT_EQ((Bytes(stored.id, stored.id + 4)), (Bytes(kInfoIds[version], kInfoIds[version] + 4)));
+            EXPECT_EQ((Bytes(stored.id, stored.id + 4)),
+                      (Bytes(kInfoIds[version], kInfoIds[version] + 4)));
 
             // Read, write, read, write: both writes give the same bytes.
             auto storage = ReadInfo(kInfoIds[version], stored.data);
@@ -147,7 +151,7 @@ TEST_F(PCMStorageTest, VersionTwoLayoutByteForByte)
     ASSERT_TRUE(w.ok);
     // Header, then one 20-byte sample range: value, four bytes, fine, a
     // byte, eight zero bytes, T1 to T3.
-    const Bytes expected = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0,                       //
+    const Bytes expected = {0, 0, 0,    0,    0,  0, 0, 1,  0, 0,  //
                             0, 7, 0xFF, 0x7F, 50, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(w.data, expected);
 }
@@ -336,7 +340,8 @@ TEST_F(PCMStorageTest, CountsAndItemsThatDoNotFitAreRefused)
 TEST_F(PCMStorageTest, TargetBankAndClone)
 {
     auto product = ProductTest::ProductWithVersion(
-        "<CHUNK><PCMINFO id='17' version='3' release='0'/><PCMDATA id='18' version='0' release='0'/></CHUNK>"
+        "<CHUNK><PCMINFO id='17' version='3' release='0'/><PCMDATA id='18' version='0' "
+        "release='0'/></CHUNK>"
         "<BANK name='User PCM' index='5'><PHYSICALBANK base='2'/><PCMINFO type='ext'/>"
         "<PCMDATA use='1'/></BANK>");
     auto storage = Fixture(2, false);
@@ -444,7 +449,8 @@ TEST_F(PCMStorageTest, DataRoundTripsByteExact)
 
 TEST_F(PCMStorageTest, SixteenBitSamplesAreHostWordsInMemory)
 {
-    auto storage = CreatePCMDataStorage(*MakeItem(kDataV0, DataChunk(16, 2, {0x12, 0x34, 0xAB, 0xCD}), kKindPCMData));
+    auto storage = CreatePCMDataStorage(
+        *MakeItem(kDataV0, DataChunk(16, 2, {0x12, 0x34, 0xAB, 0xCD}), kKindPCMData));
     ASSERT_NE(storage, nullptr);
     uint16_t words[2];
     std::memcpy(words, storage->GetData(), sizeof words);
@@ -453,14 +459,16 @@ TEST_F(PCMStorageTest, SixteenBitSamplesAreHostWordsInMemory)
 
     // A caller's buffer takes the samples and stays the caller's.
     uint8_t buffer[4] = {};
-    auto held = CreatePCMDataStorage(*MakeItem(kDataV0, DataChunk(16, 2, {0x12, 0x34, 0xAB, 0xCD}), kKindPCMData),
-                                     buffer, sizeof buffer);
+    auto held = CreatePCMDataStorage(
+        *MakeItem(kDataV0, DataChunk(16, 2, {0x12, 0x34, 0xAB, 0xCD}), kKindPCMData), buffer,
+        sizeof buffer);
     ASSERT_NE(held, nullptr);
     EXPECT_FALSE(held->OwnsData());
     EXPECT_EQ(held->GetData(), buffer);
     std::unique_ptr<SinglePCMDataStorage> copy(held->Clone());
     EXPECT_EQ(copy->GetData(), buffer) << "bytes it does not own are shared";
-    EXPECT_EQ(CreatePCMDataStorage(*MakeItem(kDataV0, DataChunk(16, 2, {1, 2, 3, 4}), kKindPCMData), buffer, 3),
+    EXPECT_EQ(CreatePCMDataStorage(*MakeItem(kDataV0, DataChunk(16, 2, {1, 2, 3, 4}), kKindPCMData),
+                                   buffer, 3),
               nullptr);
 }
 
@@ -496,10 +504,10 @@ TEST_F(PCMStorageTest, TargetsWithoutAFormatReportEachStorageAndWriteTheRest)
         "<CHUNK><PCMDATA id='18' version='1' release='0'/></CHUNK><BANK name='B'/>");
     auto bare = ProductTest::ProductWithVersion("<CHUNK/><BANK name='B'/>");
     std::shared_ptr<SinglePCMInfoStorage> info = Fixture(3, false);
-    std::shared_ptr<SinglePCMDataStorage> data =
-        CreatePCMDataStorage(*MakeItem(kDataV1, DataChunk(8, 1, {1}, 1), kKindPCMData, 0, 0, L"Wave"));
-    std::shared_ptr<SinglePCMDataStorage> other =
-        CreatePCMDataStorage(*MakeItem(kDataV1, DataChunk(8, 1, {2}, 1), kKindPCMData, 0, 1, L"Kept"));
+    std::shared_ptr<SinglePCMDataStorage> data = CreatePCMDataStorage(
+        *MakeItem(kDataV1, DataChunk(8, 1, {1}, 1), kKindPCMData, 0, 0, L"Wave"));
+    std::shared_ptr<SinglePCMDataStorage> other = CreatePCMDataStorage(
+        *MakeItem(kDataV1, DataChunk(8, 1, {2}, 1), kKindPCMData, 0, 1, L"Kept"));
     ASSERT_NE(data, nullptr);
     ASSERT_NE(other, nullptr);
     info->SetTargetBank(FirstBank(bare));
@@ -512,10 +520,12 @@ TEST_F(PCMStorageTest, TargetsWithoutAFormatReportEachStorageAndWriteTheRest)
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.message, L"no PCM data layout for chunk 18.1.0");
 
-    const writertest::SavedFile saved = writertest::SaveToFile({info, data, other}, "pcm_without_format.tdd");
+    const writertest::SavedFile saved =
+        writertest::SaveToFile({info, data, other}, "pcm_without_format.tdd");
     EXPECT_FALSE(saved.complete);
     ASSERT_EQ(saved.errors.size(), 2u);
-    EXPECT_NE(saved.errors[0].find(L"the target names no PCMINFO chunk format"), std::wstring::npos);
+    EXPECT_NE(saved.errors[0].find(L"the target names no PCMINFO chunk format"),
+              std::wstring::npos);
     EXPECT_NE(saved.errors[1].find(L"Wave"), std::wstring::npos);
     EXPECT_EQ(saved.names, std::vector<std::wstring>{L"Kept"});
 

@@ -57,8 +57,10 @@ void FillRecord(uint8_t* r, bool drumKit, bool drawbar = false)
     }
     if (drumKit) {
         SoundRecord::Set16(r + SoundRecord::kKeyCount, 3 | SoundRecord::kLongEntriesFlag);
-        for (uint32_t k = 0; k < SoundRecord::kKeySlotCount; ++k) r[SoundRecord::KeySlotOffset(k) + 5] = 64;
-        for (uint32_t e = 0; e < 3; ++e) r[SoundRecord::kKeyEntries + e * SoundRecord::kLongKeyEntrySize] = 36;
+        for (uint32_t k = 0; k < SoundRecord::kKeySlotCount; ++k)
+            r[SoundRecord::KeySlotOffset(k) + 5] = 64;
+        for (uint32_t e = 0; e < 3; ++e)
+            r[SoundRecord::kKeyEntries + e * SoundRecord::kLongKeyEntrySize] = 36;
     }
 }
 
@@ -72,7 +74,8 @@ Bytes Stored(const uint8_t* record, int version, uint8_t flag)
     uint8_t* image = static_cast<uint8_t*>(std::calloc(SoundRecord::kMinimumSize, 1));
     uint32_t header = 0;
     uint8_t readFlag = 0;
-    EXPECT_EQ(codec.ReadRecord(image, version, first.data(), first.size(), header, readFlag), first.size());
+    EXPECT_EQ(codec.ReadRecord(image, version, first.data(), first.size(), header, readFlag),
+              first.size());
     Bytes out;
     EXPECT_TRUE(codec.WriteRecord(image, version, header, readFlag, kName, out));
     std::free(image);
@@ -97,14 +100,16 @@ TEST_F(SoundStorageTest, EveryCodecVersionRoundTripsByteExact)
         Record image;
         FillRecord(image.bytes, drumKit);
         for (int version = 0; version <= CProgramCodec::kLastVersion; ++version) {
-            SCOPED_TRACE((drumKit ? "drum kit, version " : "program, version ") + std::to_string(version));
+            SCOPED_TRACE((drumKit ? "drum kit, version " : "program, version ") +
+                         std::to_string(version));
             const Bytes stored = Stored(image.bytes, version, 1);
             auto storage = CreateSoundStorage(*SoundItem(kVersionIds[version], stored));
             ASSERT_NE(storage, nullptr);
             EXPECT_EQ(storage->IsDrumKit(), drumKit);
             const Written first = WriteOne(*storage, 0);
             ASSERT_TRUE(first.ok);
-            EXPECT_EQ((Bytes(first.id, first.id + 4)), (Bytes(kVersionIds[version], kVersionIds[version] + 4)));
+            EXPECT_EQ((Bytes(first.id, first.id + 4)),
+                      (Bytes(kVersionIds[version], kVersionIds[version] + 4)));
             EXPECT_EQ(first.data, stored);
 
             auto again = CreateSoundStorage(*SoundItem(kVersionIds[version], first.data));
@@ -144,11 +149,14 @@ TEST_F(SoundStorageTest, ChunksWithoutACodecVersionGiveNoStorage)
     const Bytes stored = Stored(image.bytes, 9, 0);
     const uint8_t ids[][4] = {{16, 6, 0, 0x18}, {16, 0, 1, 0x18}, {7, 0, 1, 0x18}, {3, 0, 0, 0x18}};
     for (const auto& id : ids) {
-        SCOPED_TRACE(std::to_string(id[0]) + "." + std::to_string(id[1]) + "." + std::to_string(id[2]));
+        SCOPED_TRACE(std::to_string(id[0]) + "." + std::to_string(id[1]) + "." +
+                     std::to_string(id[2]));
         EXPECT_EQ(CreateSoundStorage(*SoundItem(id, stored)), nullptr);
     }
     // A record that ends early.
-    EXPECT_EQ(CreateSoundStorage(*SoundItem(kVersionIds[9], Bytes(stored.begin(), stored.begin() + 40))), nullptr);
+    EXPECT_EQ(
+        CreateSoundStorage(*SoundItem(kVersionIds[9], Bytes(stored.begin(), stored.begin() + 40))),
+        nullptr);
     ChunkedFileReaderItem noChunk;
     EXPECT_EQ(CreateSoundStorage(noChunk), nullptr);
 }
@@ -172,7 +180,8 @@ TEST_F(SoundStorageTest, NamesKindsAndVersionTexts)
         SCOPED_TRACE(row.name);
         Record image;
         FillRecord(image.bytes, row.drumKit, row.drawbar);
-        auto storage = CreateSoundStorage(*SoundItem(kVersionIds[row.version], Stored(image.bytes, row.version, 0)));
+        auto storage = CreateSoundStorage(
+            *SoundItem(kVersionIds[row.version], Stored(image.bytes, row.version, 0)));
         ASSERT_NE(storage, nullptr);
         EXPECT_EQ(storage->GetKindName(), row.kind);
         EXPECT_EQ(storage->GetVersionText(), row.versionText);
@@ -182,7 +191,8 @@ TEST_F(SoundStorageTest, NamesKindsAndVersionTexts)
 
     Record image;
     FillRecord(image.bytes, false);
-    auto storage = CreateSoundStorage(*SoundItem(kVersionIds[9], Stored(image.bytes, 9, 0), L"A Name Of Twenty Ch"));
+    auto storage = CreateSoundStorage(
+        *SoundItem(kVersionIds[9], Stored(image.bytes, 9, 0), L"A Name Of Twenty Ch"));
     ASSERT_NE(storage, nullptr);
     EXPECT_EQ(storage->GetName(0), L"A Name Of Twenty") << "read names keep 16 characters";
 
@@ -205,9 +215,9 @@ TEST_F(SoundStorageTest, NamesKindsAndVersionTexts)
 
 TEST_F(SoundStorageTest, RetargetedToAnotherSoundFormat)
 {
-    auto product = ProductTest::ProductWithVersion(
-        "<CHUNK><SOUND id='16' version='3' release='0'/></CHUNK>"
-        "<BANK name='B'><PCMINFO type='ext'/></BANK>");
+    auto product =
+        ProductTest::ProductWithVersion("<CHUNK><SOUND id='16' version='3' release='0'/></CHUNK>"
+                                        "<BANK name='B'><PCMINFO type='ext'/></BANK>");
     Record image;
     FillRecord(image.bytes, true);
     auto storage = CreateSoundStorage(*SoundItem(kVersionIds[4], Stored(image.bytes, 4, 0)));
@@ -229,7 +239,8 @@ TEST_F(SoundStorageTest, RetargetedToAnotherSoundFormat)
     uint8_t* block = back.bytes;
     uint32_t header = 0;
     uint8_t flag = 0;
-    EXPECT_EQ(CProgramCodec::GetInstance().ReadRecord(block, 7, w.data.data(), w.data.size(), header, flag),
+    EXPECT_EQ(CProgramCodec::GetInstance().ReadRecord(block, 7, w.data.data(), w.data.size(),
+                                                      header, flag),
               w.data.size());
     back.bytes = block;
     EXPECT_EQ(flag, 1);
@@ -247,7 +258,8 @@ TEST_F(SoundStorageTest, RetargetedToAnotherSoundFormat)
 TEST_F(SoundStorageTest, WritingReportsWhatTheCodecRefuses)
 {
     // A SOUND format whose version no codec reads.
-    auto unknown = ProductTest::ProductWithVersion("<CHUNK><SOUND id='16' version='6' release='0'/></CHUNK><BANK name='B'/>");
+    auto unknown = ProductTest::ProductWithVersion(
+        "<CHUNK><SOUND id='16' version='6' release='0'/></CHUNK><BANK name='B'/>");
     Record image;
     FillRecord(image.bytes, false);
     auto storage = CreateSoundStorage(*SoundItem(kVersionIds[5], Stored(image.bytes, 5, 0)));
@@ -260,24 +272,30 @@ TEST_F(SoundStorageTest, WritingReportsWhatTheCodecRefuses)
 
 TEST_F(SoundStorageTest, TargetWithoutSoundFormatReportsTheSoundAndWritesTheRest)
 {
-    auto product = ProductTest::ProductWithVersion("<CHUNK><TDLIST version='0' release='0'/></CHUNK><BANK name='B'/>");
+    auto product = ProductTest::ProductWithVersion(
+        "<CHUNK><TDLIST version='0' release='0'/></CHUNK><BANK name='B'/>");
     Record image;
     FillRecord(image.bytes, false);
-    std::shared_ptr<SingleSoundStorage> sound = CreateSoundStorage(*SoundItem(kVersionIds[5], Stored(image.bytes, 5, 0)));
+    std::shared_ptr<SingleSoundStorage> sound =
+        CreateSoundStorage(*SoundItem(kVersionIds[5], Stored(image.bytes, 5, 0)));
     ASSERT_NE(sound, nullptr);
     sound->SetTargetBank(FirstBank(product));
     EXPECT_TRUE(sound->IsTargetFormatMissing());
     EXPECT_EQ(sound->GetItemCount(), 1) << "the item stays";
 
-    auto withFormat = ProductTest::ProductWithVersion("<CHUNK><SOUND id='16' version='3' release='0'/></CHUNK><BANK name='B'/>");
+    auto withFormat = ProductTest::ProductWithVersion(
+        "<CHUNK><SOUND id='16' version='3' release='0'/></CHUNK><BANK name='B'/>");
     std::shared_ptr<SingleSoundStorage> other =
         CreateSoundStorage(*SoundItem(kVersionIds[5], Stored(image.bytes, 5, 0), L"Other"));
     ASSERT_NE(other, nullptr);
     other->SetTargetBank(FirstBank(withFormat));
-    const writertest::SavedFile saved = writertest::SaveToFile({sound, other}, "sound_without_format.tdd");
+    const writertest::SavedFile saved =
+        writertest::SaveToFile({sound, other}, "sound_without_format.tdd");
     EXPECT_FALSE(saved.complete);
-    ASSERT_EQ(saved.errors.size(), 1u) << std::string(saved.errors.back().begin(), saved.errors.back().end());
-    EXPECT_NE(saved.errors[0].find(L"Grand Piano"), std::wstring::npos) << std::string(saved.errors[0].begin(), saved.errors[0].end());
+    ASSERT_EQ(saved.errors.size(), 1u)
+        << std::string(saved.errors.back().begin(), saved.errors.back().end());
+    EXPECT_NE(saved.errors[0].find(L"Grand Piano"), std::wstring::npos)
+        << std::string(saved.errors[0].begin(), saved.errors[0].end());
     EXPECT_NE(saved.errors[0].find(L"the target names no SOUND chunk format"), std::wstring::npos);
     EXPECT_EQ(saved.names, std::vector<std::wstring>{L"Other"});
 

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "mididata/StyleContainer.h"
-#include "platform/ChunkNav.h"
 #include "mididata/StyleData.h"
+#include "platform/ChunkNav.h"
 #include "platform/ResourceHeader.h"
 #include "songdb/SingleStyleStorage.h"
 #include "songdb/SongDbReset.h"
@@ -43,11 +43,11 @@ protected:
         return out;
     }
 
-    static std::unique_ptr<StyleDataStorage> Create(bool isStyle, const Bytes& data, uint8_t bank = 1,
-                                                    uint8_t position = 2)
+    static std::unique_ptr<StyleDataStorage> Create(bool isStyle, const Bytes& data,
+                                                    uint8_t bank = 1, uint8_t position = 2)
     {
-        auto item = MakeItem(isStyle ? kStyleId : kPadId, data, isStyle ? kKindStyle : kKindPad, bank,
-                             position, L"Pop 1");
+        auto item = MakeItem(isStyle ? kStyleId : kPadId, data, isStyle ? kKindStyle : kKindPad,
+                             bank, position, L"Pop 1");
         if (isStyle) return CreateStyleStorage(*item);
         return CreatePadStorage(*item);
     }
@@ -111,10 +111,11 @@ TEST_F(StyleStorageTest, NothingToWriteIsAFailure)
     // A container over zero bytes has neither a style nor kept data.
     const uint8_t none = 0;
     auto item = MakeItem(kStyleId, {}, kKindStyle);
-    SingleStyleStorage style(*item, std::make_unique<CStyleContainer>(NstStyleDefaults(), &none, 0));
+    SingleStyleStorage style(*item,
+                             std::make_unique<CStyleContainer>(NstStyleDefaults(), &none, 0));
     SinglePadStorage pad(*item, std::make_unique<CStyleContainer>(NstPadDefaults(), &none, 0));
-    for (SingleResourceStorage* storage : {static_cast<SingleResourceStorage*>(&style),
-                                           static_cast<SingleResourceStorage*>(&pad)}) {
+    for (SingleResourceStorage* storage :
+         {static_cast<SingleResourceStorage*>(&style), static_cast<SingleResourceStorage*>(&pad)}) {
         const Written w = WriteOne(*storage, 0);
         EXPECT_FALSE(w.ok);
         EXPECT_EQ(w.message, L"no style data written");
