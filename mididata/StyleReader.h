@@ -19,12 +19,12 @@
 #pragma once
 
 #include "mididata/StyleData.h"
+#include "platform/ChunkNav.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class CChunkNav;
 struct SMidiEventNode;
 
 // Chunk ids and fixed values of the tree.
