@@ -224,7 +224,9 @@ void FXModulateWetLevel(FXCoefImage& image, int16_t slot, int16_t unit, int32_t 
     const int64_t v = ModulatedLevel(FXGetParamValue(unit, wetDryParam), sourceValue,
                                      FXGetParamValue(unit, amountParam), allowNegative);
     image.SetCoef(slot, wetWord, Linear(v));
-    if (writeDry) image.SetCoef(slot, dryWord, Linear(100 - v));
+    // A negative level inverts the wet signal; the dry level falls with its
+    // size, as on the curves, and never passes full scale.
+    if (writeDry) image.SetCoef(slot, dryWord, Linear(100 - (v < 0 ? -v : v)));
 }
 
 void FXModulateWetDry(FXCoefImage& image, int16_t slot, int16_t unit, int32_t source,

@@ -142,6 +142,13 @@ void FXCoefImage::LoadEffect(int16_t slot, int32_t blocks, const FXEffectDesc& d
         desc.initialWords ? std::clamp<int32_t>(desc.initialWordCount, 0, words) : 0;
     std::fill(coef, coef + words, 0);
     std::copy(desc.initialWords, desc.initialWords + initial, coef);
+    // The program words start again from the effect's own (none but the
+    // Vocoder's): setup callbacks lower entries of the loaded program, and a
+    // reload must not lower them a second time.
+    const int32_t programWords =
+        desc.programWords ? std::clamp<int32_t>(desc.programSize, 0, FXProgramWordCount) : 0;
+    std::fill(program, program + FXProgramWordCount, 0);
+    std::copy(desc.programWords, desc.programWords + programWords, program);
     if (batch) {
         dirtyFirst = 0;
         dirtyLast = static_cast<int16_t>(words - 1);

@@ -87,7 +87,8 @@ public:
     void Flush();
     // Writes `count` words from `first` (within the block).
     void FlushRange(int16_t dspSlot, int32_t first, int32_t count);
-    // Loads the effect's program and initial words.
+    // Loads the effect's program, its program words (0 where it has none)
+    // and its initial words.
     void LoadEffect(int16_t dspSlot, int32_t blocks, const FXEffectDesc& desc, int32_t effectType);
 
     // A 48-bit DSP program entry: its 16-bit upper part lies in the low 16

@@ -15,6 +15,7 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/FXPEQBands.h"
+#include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
 
@@ -31,7 +32,18 @@ using Log = std::vector<Transfer>;
 
 constexpr int32_t FS = 0x7fffffff;
 
-class FilterModules : public fxtest::ModuleHarness {};
+class FilterModules : public fxtest::ModuleHarness {
+protected:
+    // The host reports a tempo and the library's dispatch sends it: the
+    // tempo source's value is its offset from 120 BPM, the rate follows the
+    // tempo itself.
+    void SendTempo(int32_t bpm)
+    {
+        Forget();
+        lib->SetTempo(bpm);
+        for (int32_t tick = 0; tick < FXModSourceCount; ++tick) lib->DispatchControllers();
+    }
+};
 
 // ---------------------------------------------------------------------------
 // St.Parametric4EQ.
@@ -431,21 +443,26 @@ TEST_F(FilterModules, MultiModeFilterModulationAndTempo)
     Modulate(0, FXSourceTempo, 100);
     EXPECT_TRUE(Transfers().empty());
     // MIDI Sync on at BPM "MIDI" sets the hidden follow flag; the LFO
-    // Frequency then writes nothing, and the tempo source writes the rate.
+    // Frequency then writes nothing, and the tempo source writes the rate of
+    // the host's tempo, whatever offset from 120 BPM the source carries.
     ASSERT_TRUE(Set(0, 18, 1));
     EXPECT_EQ(Value(0, 27), 1);
     ASSERT_TRUE(Set(0, 15, 100));
     EXPECT_TRUE(Transfers().empty());
-    Modulate(0, FXSourceTempo, 100);
-    ASSERT_EQ(Transfers().size(), 1u);
-    EXPECT_EQ(Transfers()[0].address, 9);
+    // Quarter notes, times 1: t x 4 x 2^21 / 562500.
+    SendTempo(100);
+    EXPECT_EQ(Transfers(), (Log{At(0, 9, {149130})}));
     EXPECT_EQ(FXTempoMultiModeFilter.Get(), 10000);
+    SendTempo(120);  // the source's value is 0 here
+    EXPECT_EQ(Transfers(), (Log{At(0, 9, {178956})}));
+    EXPECT_EQ(FXTempoMultiModeFilter.Get(), 12000);
     // A fixed BPM clears the flag: the tempo source is ignored again.
     ASSERT_TRUE(Set(0, 19, 12000));
     EXPECT_EQ(Value(0, 27), 0);
-    Modulate(0, FXSourceTempo, 90);
+    SendTempo(90);
+    Modulate(0, FXSourceTempo, -63);
     EXPECT_TRUE(Transfers().empty());
-    EXPECT_EQ(FXTempoMultiModeFilter.Get(), 10000);
+    EXPECT_EQ(FXTempoMultiModeFilter.Get(), 12000);
 
     Slot(0).enabled = 0;
     Modulate(0, 4, 127);
@@ -500,11 +517,15 @@ TEST_F(FilterModules, RandomFilterWordsSyncAndModulation)
     EXPECT_TRUE(Transfers().empty());
     ASSERT_TRUE(Set(0, 5, 50));
     EXPECT_TRUE(Transfers().empty());
-    Modulate(0, FXSourceTempo, 90);
+    SendTempo(90);
     const Log tempo = Transfers();
     ASSERT_EQ(tempo.size(), 2u);
     EXPECT_EQ(tempo[0].address, 15);
     EXPECT_EQ(tempo[1].address, 2);
+    FXCoefImage expected;
+    expected.BeginBatch(true);  // a scratch image: nothing reaches the DSP
+    FXWriteSyncRateCoef(expected, 0, 9000, Value(0, 9), Value(0, 10), 0, 15);
+    EXPECT_EQ(tempo[0].words, std::vector<int32_t>{expected.coef[15]});
     EXPECT_EQ(FXTempoStereoRandomFilter.Get(), 9000);
     EXPECT_EQ(FXTempoMultiModeFilter.Get(), 12000);  // each module its own cell
 

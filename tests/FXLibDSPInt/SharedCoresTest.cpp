@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CoreWordsFixture.h"
+#include "CoreTestSupport.h"
 #include "FXTestSupport.h"
 #include "Libs/FXLibDSPInt/FXDelayTime.h"
 #include "Libs/FXLibDSPInt/FXFormatters.h"
@@ -244,6 +245,46 @@ TEST_F(SharedHandlerWords, WetDryFollowsTheUnitAndTheReverbOffset)
     Apply(WetDry, 80);  // 80 - 80 = 0
     EXPECT_EQ(image.coef[11], 0);
     EXPECT_EQ(image.coef[12], FS);
+}
+
+// The linear wet level under its Src/Amt pair: wet/dry parameter 0, source
+// parameter 1, amount parameter 2 of the plain unit; wet word 5, dry word 6.
+class WetLevelModulation : public fxtest::CoreWordsTest {};
+
+TEST_F(WetLevelModulation, WetAndDryWordsStayInsideFullScale)
+{
+    struct Row {
+        const char* name;
+        int32_t wetDry;
+        int32_t amount;
+        int32_t sourceValue;
+        bool keepNegative;
+        int32_t wet;
+        int32_t dry;
+    };
+    const Row rows[] = {
+        {"no modulation", 60, 0, 127, false, 1288490188, 858993458},
+        {"amount 100 at 127 adds 100 before the clamp", 60, 100, 127, false, FS, 0},
+        {"a negative level becomes 0", 20, -100, 127, false, 0, FS},
+        {"kept: -80 inverts the wet, the dry falls to 20", 20, -100, 127, true, -1717986917,
+         429496729},
+        {"kept: the clamp at -100 leaves no dry", -100, -100, 127, true, -FS, 0},
+        {"kept: -50 half each", -50, 0, 0, true, -1073741823, 1073741823},
+    };
+    SetP(1, 7);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetP(0, row.wetDry);
+        SetP(2, row.amount);
+        FXModulateWetLevel(image, kSlot, 0, 7, row.sourceValue, 0, 1, 2, 5, 6, row.keepNegative,
+                           true);
+        EXPECT_EQ(image.coef[5], row.wet);
+        EXPECT_EQ(image.coef[6], row.dry);
+    }
+    // Another source writes nothing.
+    dsp.Forget();
+    FXModulateWetLevel(image, kSlot, 0, 8, 127, 0, 1, 2, 5, 6, true, true);
+    EXPECT_TRUE(dsp.writes.empty());
 }
 
 TEST_F(SharedHandlerWords, SwitchPairIsOneTransfer)

@@ -46,6 +46,23 @@ TEST_F(StereoCompressorModule, DefaultBlockInEveryKindOfSlot)
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(Defaults(), slot);
 }
 
+TEST_F(StereoCompressorModule, ReloadingLowersTheProgramEntriesOnce)
+{
+    // Each load starts from the effect's own program words, so the slot-5
+    // and slot-6 lowering never piles up over reloads of the same unit.
+    for (int16_t slot : {int16_t{5}, int16_t{6}}) {
+        SCOPED_TRACE(slot);
+        for (int load = 0; load < 3; ++load) {
+            Load(kType, slot);
+            EXPECT_EQ(EntryUpper(slot, 66), 0xfc00);
+            EXPECT_EQ(EntryUpper(slot, 98), 0xfc00);
+        }
+        Load(0, slot);  // an effect without setup leaves the entries at 0
+        EXPECT_EQ(EntryUpper(slot, 66), 0);
+        EXPECT_EQ(EntryUpper(slot, 98), 0);
+    }
+}
+
 TEST_F(StereoCompressorModule, HandlersWriteTheirWords)
 {
     const int16_t s = 2;

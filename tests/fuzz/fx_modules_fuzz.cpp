@@ -125,10 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         case 2: {
             const int32_t source = script[i + 1] % FXModSourceCount;
-            // The Tempo source carries a tempo in BPM, the others 0..127
-            // (or a signed value).
-            const int32_t v = source == FXSourceTempo ? 20 + (value & 0xff) : value % 256 - 128;
-            lib->SendModulation(unit, source, v);
+            if (source == FXSourceTempo) {
+                // A host tempo in BPM, sent by the library's own dispatch.
+                lib->SetTempo(20 + (value & 0xff));
+                for (int32_t tick = 0; tick < FXModSourceCount; ++tick) lib->DispatchControllers();
+                break;
+            }
+            lib->SendModulation(unit, source, value % 256 - 128);
             break;
         }
         case 3: desc->level(slot.Image(), slot.dspSlot, static_cast<int16_t>(unit), value & 1); break;

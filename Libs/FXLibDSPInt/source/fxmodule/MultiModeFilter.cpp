@@ -2,6 +2,7 @@
 // Parameter 27 is the hidden follow-host-tempo flag: no control, no text;
 // the BPM and MIDI Sync handlers set it.
 #include "Libs/FXLibDSPInt/FXLfo.h"
+#include "Libs/FXLibDSPInt/FXLibInterface.h"
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
@@ -152,7 +153,9 @@ void Modulate(const FXModulationArgs& args)
             FXModulateRateCoef(*args.image, args.dspSlot, args.unit, args.value, kFrequency,
                                kAmount, kRateWord);
     } else if (FXGetParamValue(args.unit, kFollowHost) == 1 && args.source == FXSourceTempo) {
-        FXWriteLfoSyncRate2(*args.image, args.dspSlot, args.unit, args.value * 100, kBaseNote,
+        // The source's value is only the tempo's offset from 120 BPM; the
+        // rate follows the tempo itself.
+        FXWriteLfoSyncRate2(*args.image, args.dspSlot, args.unit, FXGetTempoX100(), kBaseNote,
                             kTimes, kRateWord, FXTempoMultiModeFilter);
     }
     ModulatePercent(args, 6, kCutoff, 7, 2);

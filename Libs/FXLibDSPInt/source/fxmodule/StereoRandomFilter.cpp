@@ -3,6 +3,7 @@
 // text; the BPM and MIDI Sync handlers set it. The filter position is the
 // Manual parameter, modulated by the Src/Amt pair 24/25.
 #include "Libs/FXLibDSPInt/FXLfo.h"
+#include "Libs/FXLibDSPInt/FXLibInterface.h"
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
@@ -114,7 +115,9 @@ void Modulate(const FXModulationArgs& args)
         FXModulateRandomLfoRate(image, args.dspSlot, unit, args.source, args.value, 5, 3, 6,
                                 kStepWord);
     } else if (FXGetParamValue(unit, kFollowHost) == 1 && args.source == FXSourceTempo) {
-        const int32_t tempo = args.value * 100;
+        // The source's value is only the tempo's offset from 120 BPM; the
+        // rates follow the tempo itself.
+        const int32_t tempo = FXGetTempoX100();
         FXWriteLfoSyncRate(image, args.dspSlot, unit, tempo, 9, 10, kLfoWord,
                            FXTempoStereoRandomFilter);
         FXWriteRandomSyncRate(image, args.dspSlot, unit, tempo, 11, 12, kStepWord,
