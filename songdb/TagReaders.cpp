@@ -82,7 +82,7 @@ bool CFileNameTagReader::Open(const std::wstring& text)
     extension = dot == std::wstring::npos ? path : path.substr(dot + 1);
     for (wchar_t& c : extension) c = AsciiUpper(c);
 
-    const size_t separator = path.find_last_of(L"\\/");
+    const size_t separator = path.find_last_of(std::wstring{kBackslash, kSlash});
     const size_t start = separator == std::wstring::npos ? 0 : separator + 1;
     const size_t end = (dot == std::wstring::npos || dot < start) ? path.size() : dot;
     name = path.substr(start, end - start);

@@ -3,25 +3,17 @@
 // the kind asked for; a load that fails names a line within the text; a
 // table read from text written back from its entries gives the same
 // entries.
+#include "PerfFuzzSupport.h"
 #include "songdb/RemapTable.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 using namespace Lumora::Ordivo;
-
-void Check(bool condition, int line = __builtin_LINE())
-{
-    if (!condition) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
+using perffuzz::Check;
 
 // A number of the file for a byte read with the offset (255 from 0).
 std::string FileNumber(uint8_t value, int offset) { return std::to_string((value + offset) & 0xFF); }

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -185,52 +186,68 @@ std::string MakeMp3(const TempFolder& folder, const std::string& name, const cha
     return path;
 }
 
-TEST(ID3TagReaderTest, ReadsFramesOfAnID3v23File)
-{
-    TempFolder folder("id3");
-    const std::string path = MakeMp3(folder, "song.Mp3", "The Band", "Tune", "(17)", "128");
-    CFileNameTagReader names;
-    ASSERT_TRUE(names.Open(folder.Wide("song.Mp3")));
-    CID3TagReader reader;
-    ASSERT_TRUE(reader.Open(&names));
-    std::wstring text;
-    reader.GetArtist(text);
-    EXPECT_EQ(text, L"The Band");
-    reader.GetTitle(text);
-    EXPECT_EQ(text, L"Tune");
-    reader.GetGenre(text);
-    EXPECT_EQ(text, L"Rock");
-    EXPECT_EQ(reader.GetTempo(), 128);
-    SMeter meter;
-    SKeySignature key;
-    EXPECT_FALSE(reader.GetMeter(meter));
-    EXPECT_FALSE(reader.GetKey(key));
-    EXPECT_FALSE(reader.HasTranspose());
+// What a reader answers for artist, title, genre and tempo.
+struct Answers {
+    std::wstring artist, title, genre;
+    int32_t tempo = -1;
+};
 
-    // The entry built from it takes those tags.
-    SingleTDSongStorage entry(names.GetPath(), &reader, nullptr);
-    EXPECT_EQ(entry.GetName(0), L"Tune");
-    EXPECT_EQ(entry.GetArtist(), L"The Band");
-    EXPECT_EQ(entry.GetGenre(), L"Rock");
-    EXPECT_EQ(entry.GetTempo(), 128);
+bool operator==(const Answers& a, const Answers& b)
+{
+    return a.artist == b.artist && a.title == b.title && a.genre == b.genre && a.tempo == b.tempo;
 }
 
-TEST(ID3TagReaderTest, MissingFramesFallBack)
+void PrintTo(const Answers& a, std::ostream* out)
 {
+    *out << std::string(a.title.begin(), a.title.end()) << " / " << std::string(a.artist.begin(), a.artist.end())
+         << " / " << std::string(a.genre.begin(), a.genre.end()) << " / " << a.tempo;
+}
+
+Answers Ask(ITagReader& reader)
+{
+    Answers out;
+    reader.GetArtist(out.artist);
+    reader.GetTitle(out.title);
+    reader.GetGenre(out.genre);
+    out.tempo = reader.GetTempo();
+    return out;
+}
+
+TEST(ID3TagReaderTest, ReadsFramesOfAnID3v23File)
+{
+    struct Row {
+        const char* name;
+        std::string file;
+        const char *artist, *title, *genre, *bpm;
+        Answers answers;
+    };
+    const Row rows[] = {
+        {"every frame; the extension is upper-cased first", "song.Mp3", "The Band", "Tune", "(17)", "128",
+         {L"The Band", L"Tune", L"Rock", 128}},
+        {"missing frames fall back", "My Song.mp3", nullptr, nullptr, "(17)Rock & Roll", nullptr,
+         {L"", L"My Song", L"Rock & Roll", -1}},
+    };
     TempFolder folder("id3");
-    MakeMp3(folder, "My Song.mp3", nullptr, nullptr, "(17)Rock & Roll", nullptr);
-    CFileNameTagReader names;
-    ASSERT_TRUE(names.Open(folder.Wide("My Song.mp3")));
-    CID3TagReader reader;
-    ASSERT_TRUE(reader.Open(&names));
-    std::wstring text;
-    reader.GetTitle(text);
-    EXPECT_EQ(text, L"My Song");
-    reader.GetArtist(text);
-    EXPECT_EQ(text, L"");
-    reader.GetGenre(text);
-    EXPECT_EQ(text, L"Rock & Roll");
-    EXPECT_EQ(reader.GetTempo(), -1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MakeMp3(folder, row.file, row.artist, row.title, row.genre, row.bpm);
+        CFileNameTagReader names;
+        ASSERT_TRUE(names.Open(folder.Wide(row.file)));
+        CID3TagReader reader;
+        ASSERT_TRUE(reader.Open(&names));
+        EXPECT_EQ(Ask(reader), row.answers);
+        SMeter meter;
+        SKeySignature key;
+        EXPECT_FALSE(reader.GetMeter(meter));
+        EXPECT_FALSE(reader.GetKey(key));
+        EXPECT_FALSE(reader.HasTranspose());
+
+        // The entry built from it takes those tags.
+        SingleTDSongStorage entry(names.GetPath(), &reader, nullptr);
+        EXPECT_EQ(entry.GetName(0), row.answers.title);
+        EXPECT_EQ(entry.GetArtist(), row.answers.artist);
+        EXPECT_EQ(entry.GetGenre(), row.answers.genre);
+    }
 }
 
 // An ID3v2.3 tag written byte by byte with one TIT2 frame of the given text
@@ -293,12 +310,7 @@ TEST(ID3TagReaderTest, RefusesWhatItCannotRead)
     CFileNameTagReader plain;
     ASSERT_TRUE(plain.Open(folder.Wide("plain.mp3")));
     ASSERT_TRUE(reader.Open(&plain));
-    std::wstring text;
-    reader.GetTitle(text);
-    EXPECT_EQ(text, L"plain");
-    reader.GetGenre(text);
-    EXPECT_EQ(text, L"");
-    EXPECT_EQ(reader.GetTempo(), -1);
+    EXPECT_EQ(Ask(reader), (Answers{L"", L"plain", L"", -1}));
 }
 
 // ---- MIDI files --------------------------------------------------------------------
