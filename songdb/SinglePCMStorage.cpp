@@ -12,13 +12,13 @@
 #include "songdb/ChunkedFileReader.h"
 #include "songdb/ProductBank.h"
 #include "songdb/ProductVersion.h"
+#include "songdb/TargetChunkFormat.h"
 
 namespace Lumora {
 namespace Ordivo {
 
 namespace {
 
-constexpr uint8_t kNoItemFlags = 0x7F;
 constexpr uint8_t kNone = 255;
 
 // Chunk types of the PCM resources.
@@ -68,8 +68,6 @@ const wchar_t* const kVersion0Names[SinglePCMInfoStorage::kVersion0Items] = {L"S
 // PCM data chunk.
 constexpr uint8_t kDataMarker = 1;
 constexpr uint8_t kBitsWide = 128;  // read as 8
-
-bool FitsByte(int32_t value) { return value >= 0 && value <= 255; }
 
 uint32_t g_sampleNameCounter = 0;
 
@@ -546,11 +544,6 @@ bool WriteAll(CChunk& chunk, const std::vector<uint8_t>& bytes, std::wstring& me
     return true;
 }
 
-std::wstring ChunkText(const uint8_t id[4])
-{
-    return std::to_wstring(id[0]) + L"." + std::to_wstring(id[1]) + L"." + std::to_wstring(id[2]);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -755,32 +748,15 @@ uint8_t SinglePCMInfoStorage::GetBank(int item) const
 
 int SinglePCMInfoStorage::GetItemCount() const { return GetTargetCodecVersion() == 0 ? kVersion0Items : 1; }
 
-void SinglePCMInfoStorage::GetChunkId(uint8_t out[4], int item) const
-{
-    if (item < 0 || item >= GetItemCount()) {
-        out[3] = kNoItemFlags;
-        return;
-    }
-    out[0] = GetTargetChunkType(0);
-    out[1] = GetTargetVersion(0);
-    out[2] = GetTargetRelease(0);
-    out[3] = kItemFlags;
-}
+void SinglePCMInfoStorage::GetChunkId(uint8_t out[4], int item) const { GetTargetChunkId(*this, out, item, kItemFlags); }
 
 bool SinglePCMInfoStorage::WriteItem(CChunk& chunk, int item, std::wstring& message)
 {
-    if (item < 0 || item >= GetItemCount()) {
-        message = L"chunk index out of range";
-        return false;
-    }
-    if (targetFormatMissing) {
-        message = L"the target names no PCMINFO chunk format";
-        return false;
-    }
+    if (!CanWriteItem(*this, item, targetFormatMissing, L"PCMINFO", message)) return false;
     const SChunkHdr& header = chunk.GetHeader();
     const int codec = GetPCMInfoVersion(header.id[0], header.id[1], header.id[2]);
     if (codec < 0 || codec > kLastInfoLayout) {
-        message = L"no PCM information layout for chunk " + ChunkText(header.id);
+        message = L"no PCM information layout for chunk " + ChunkIdText(header.id);
         return false;
     }
     std::vector<uint8_t> bytes;
@@ -817,7 +793,7 @@ bool SinglePCMInfoStorage::WriteItem(CChunk& chunk, int item, std::wstring& mess
         }
     }
     if (!ok) {
-        message = L"a sample of this type cannot be written as chunk " + ChunkText(header.id);
+        message = L"a sample of this type cannot be written as chunk " + ChunkIdText(header.id);
         return false;
     }
     if (bytes.empty()) return true;  // an empty list of a version-0 bank
@@ -827,33 +803,18 @@ bool SinglePCMInfoStorage::WriteItem(CChunk& chunk, int item, std::wstring& mess
 void SinglePCMInfoStorage::SetTargetBank(CBank* bank)
 {
     SingleResourceStorage::SetTargetBank(bank);
-    targetFormatMissing = false;
-    if (bank == nullptr) {
-        SetTargetChunkType(GetSourceChunkType());
-        SetTargetVersion(GetSourceVersion(), GetSourceRelease());
-        return;
-    }
+    targetFormatMissing = ApplyTargetChunkFormat(*this, bank, &CProductVersion::GetPCMInfoChunk);
+    if (bank == nullptr) return;
     (void)SingleResourceStorage::SetName(bank->GetName());
     extended = bank->GetPCM().infoExternal != 0;
     keepBytes = bank->GetPCM().dataInUse != 0;
-    if (FitsByte(bank->GetPhysicalBank().base)) sampleBase = static_cast<uint8_t>(bank->GetPhysicalBank().base);
-    const CProductVersion* version = bank->GetOwner();
-    const SChunkFormat* format = version ? &version->GetPCMInfoChunk() : nullptr;
-    if (format == nullptr || !FitsByte(format->id) || !FitsByte(format->version) || !FitsByte(format->release)) {
-        // The item stays; writing it reports the missing format.
-        targetFormatMissing = true;
-        return;
-    }
-    SetTargetChunkType(static_cast<uint8_t>(format->id));
-    SetTargetVersion(static_cast<uint8_t>(format->version), static_cast<uint8_t>(format->release));
+    const int32_t base = bank->GetPhysicalBank().base;
+    if (base >= 0 && base <= 255) sampleBase = static_cast<uint8_t>(base);
+    // Version 0 numbers its bank by position, the others by bank.
     const uint8_t index = static_cast<uint8_t>(bank->GetIndex());
-    if (GetTargetCodecVersion() == 0) {
-        SingleResourceStorage::SetBank(0);
-        SingleResourceStorage::SetPosition(index);
-    } else {
-        SingleResourceStorage::SetBank(index);
-        SingleResourceStorage::SetPosition(0);
-    }
+    const bool byPosition = GetTargetCodecVersion() == 0;
+    SingleResourceStorage::SetBank(byPosition ? 0 : index);
+    SingleResourceStorage::SetPosition(byPosition ? index : 0);
 }
 
 int SinglePCMInfoStorage::GetBankIndex() const
@@ -973,32 +934,15 @@ void SinglePCMDataStorage::GetResourceHeader(CResourceHeader& out, int item) con
     (void)out.SetUniqueId(sampleId);
 }
 
-void SinglePCMDataStorage::GetChunkId(uint8_t out[4], int item) const
-{
-    if (item < 0 || item >= GetItemCount()) {
-        out[3] = kNoItemFlags;
-        return;
-    }
-    out[0] = GetTargetChunkType(0);
-    out[1] = GetTargetVersion(0);
-    out[2] = GetTargetRelease(0);
-    out[3] = kItemFlags;
-}
+void SinglePCMDataStorage::GetChunkId(uint8_t out[4], int item) const { GetTargetChunkId(*this, out, item, kItemFlags); }
 
 bool SinglePCMDataStorage::WriteItem(CChunk& chunk, int item, std::wstring& message)
 {
-    if (item < 0 || item >= GetItemCount()) {
-        message = L"chunk index out of range";
-        return false;
-    }
-    if (targetFormatMissing) {
-        message = L"the target names no PCMDATA chunk format";
-        return false;
-    }
+    if (!CanWriteItem(*this, item, targetFormatMissing, L"PCMDATA", message)) return false;
     const SChunkHdr& header = chunk.GetHeader();
     const int version = GetPCMDataVersion(header.id[0], header.id[1], header.id[2]);
     if (version < 0) {
-        message = L"no PCM data layout for chunk " + ChunkText(header.id);
+        message = L"no PCM data layout for chunk " + ChunkIdText(header.id);
         return false;
     }
     std::vector<uint8_t> bytes;
@@ -1028,20 +972,7 @@ bool SinglePCMDataStorage::WriteItem(CChunk& chunk, int item, std::wstring& mess
 void SinglePCMDataStorage::SetTargetBank(CBank* bank)
 {
     SingleResourceStorage::SetTargetBank(bank);
-    targetFormatMissing = false;
-    if (bank == nullptr) {
-        SetTargetChunkType(GetSourceChunkType());
-        SetTargetVersion(GetSourceVersion(), GetSourceRelease());
-        return;
-    }
-    const CProductVersion* version = bank->GetOwner();
-    const SChunkFormat* format = version ? &version->GetPCMDataChunk() : nullptr;
-    if (format == nullptr || !FitsByte(format->id) || !FitsByte(format->version) || !FitsByte(format->release)) {
-        targetFormatMissing = true;
-        return;
-    }
-    SetTargetChunkType(static_cast<uint8_t>(format->id));
-    SetTargetVersion(static_cast<uint8_t>(format->version), static_cast<uint8_t>(format->release));
+    targetFormatMissing = ApplyTargetChunkFormat(*this, bank, &CProductVersion::GetPCMDataChunk);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,13 +9,13 @@
 #include "songdb/ProductVersion.h"
 #include "songdb/ProgramCodec.h"
 #include "songdb/ProgramRecords.h"
+#include "songdb/TargetChunkFormat.h"
 
 namespace Lumora {
 namespace Ordivo {
 
 namespace {
 
-constexpr uint8_t kNoItemFlags = 0x7F;
 constexpr int kCodePage1252 = 1252;
 
 // Voice entry bytes that a stored 0 does not leave at 0.
@@ -39,8 +39,6 @@ const wchar_t* const kVersionTexts[] = {
     L"Rova v1.0",
     L"Rova v1.03-",
 };
-
-bool FitsByte(int32_t value) { return value >= 0 && value <= 255; }
 
 // The bytes the codec allocates for a record of this kind, which a copy
 // takes over whole.
@@ -101,17 +99,7 @@ std::wstring SingleSoundStorage::GetKindName() const
     return L"Program";
 }
 
-void SingleSoundStorage::GetChunkId(uint8_t out[4], int item) const
-{
-    if (item < 0 || item >= GetItemCount()) {
-        out[3] = kNoItemFlags;
-        return;
-    }
-    out[0] = GetTargetChunkType(item);
-    out[1] = GetTargetVersion(item);
-    out[2] = GetTargetRelease(item);
-    out[3] = kItemFlags;
-}
+void SingleSoundStorage::GetChunkId(uint8_t out[4], int item) const { GetTargetChunkId(*this, out, item, kItemFlags); }
 
 bool SingleSoundStorage::WriteItem(CChunk& chunk, int item, std::wstring& message)
 {
@@ -119,22 +107,13 @@ bool SingleSoundStorage::WriteItem(CChunk& chunk, int item, std::wstring& messag
         message = L"read-only sound";
         return false;
     }
-    if (item < 0 || item >= GetItemCount()) {
-        message = L"chunk index out of range";
-        return false;
-    }
-    if (targetFormatMissing) {
-        message = L"the target names no SOUND chunk format";
-        return false;
-    }
+    if (!CanWriteItem(*this, item, targetFormatMissing, L"SOUND", message)) return false;
     if (!record) {
         message = L"no sound record";
         return false;
     }
-    const SChunkHdr& header = chunk.GetHeader();
     if (!CProgramCodec::GetInstance().Write(record.get(), &chunk, headerWord, recordFlag, GetNameCP1252())) {
-        message = L"the sound record cannot be written as chunk " + std::to_wstring(header.id[0]) + L"." +
-                  std::to_wstring(header.id[1]) + L"." + std::to_wstring(header.id[2]);
+        message = L"the sound record cannot be written as chunk " + ChunkIdText(chunk.GetHeader().id);
         return false;
     }
     return true;
@@ -152,23 +131,8 @@ std::wstring SingleSoundStorage::GetVersionText() const
 void SingleSoundStorage::SetTargetBank(CBank* bank)
 {
     SingleResourceStorage::SetTargetBank(bank);
-    targetFormatMissing = false;
-    if (bank == nullptr) {
-        SetTargetChunkType(GetSourceChunkType());
-        SetTargetVersion(GetSourceVersion(), GetSourceRelease());
-        return;
-    }
-    recordFlag = bank->GetPCM().infoExternal;
-    const CProductVersion* version = bank->GetOwner();
-    const SChunkFormat* format = version ? &version->GetSoundChunk() : nullptr;
-    if (format == nullptr || !FitsByte(format->id) || !FitsByte(format->version) ||
-        !FitsByte(format->release)) {
-        // The item stays; writing it reports the missing format.
-        targetFormatMissing = true;
-        return;
-    }
-    SetTargetChunkType(static_cast<uint8_t>(format->id));
-    SetTargetVersion(static_cast<uint8_t>(format->version), static_cast<uint8_t>(format->release));
+    if (bank != nullptr) recordFlag = bank->GetPCM().infoExternal;
+    targetFormatMissing = ApplyTargetChunkFormat(*this, bank, &CProductVersion::GetSoundChunk);
 }
 
 // ---------------------------------------------------------------------------
