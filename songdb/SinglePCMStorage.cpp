@@ -892,7 +892,7 @@ bool SinglePCMDataStorage::ReadItem(CChunk& chunk, int version, uint8_t* buffer,
     std::vector<uint8_t> bytes;
     if (!ReadAll(chunk, bytes)) return false;
     CBoundedReader in(bytes.data(), bytes.size());
-    uint8_t id[8];
+    uint8_t id[8] = {};
     (void)in.Read(id, sizeof id);
     const uint8_t marker = in.U8();
     uint8_t bits = in.U8();
