@@ -690,4 +690,28 @@ TEST_F(ListViewTest, ShowsTheListInItsOrder)
     report.AttachDataProvider(nullptr);
 }
 
+TEST_F(ListViewTest, ALastOwnerLetsItsListGoCleanly)
+{
+    // The view may hold the only reference to its list: destroying the view
+    // destroys the list, which tells its views it goes. The view has stopped
+    // observing it by then (the sanitizers watch the order).
+    SongBook book("Gen2VP");
+    Entry song = book.Add(L"a");
+    std::weak_ptr<SingleTDListStorage> watched;
+    {
+        TDListView view(&book.store, &book.styles, &book.presets);
+        FakeReport report;
+        report.AttachDataProvider(&view);
+        auto list = std::make_shared<SingleTDListStorage>(L"Only Here", &book.store);
+        ASSERT_TRUE(list->Insert(song, -1));
+        view.SetList(list);
+        watched = list;
+        list.reset();
+        EXPECT_EQ(report.GetItemCount(), 1);
+        report.AttachDataProvider(nullptr);
+    }
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(song.use_count(), 2) << "the store and this test";
+}
+
 }  // namespace
