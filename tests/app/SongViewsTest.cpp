@@ -370,6 +370,18 @@ TEST_F(SongColumnModelTest, CompareEveryField)
          [](SingleTDSongStorage& e) { e.SetQSPName(1, L"A"); }, 16, 1},
         {"txt paths", [](SingleTDSongStorage& e) { e.SetTxtFile(L"C:\\a.txt"); },
          [](SingleTDSongStorage& e) { e.SetTxtFile(L"C:\\B.txt"); }, 21, -1},
+        {"type codes", nothing, [](SingleTDSongStorage& e) { e.SetType(kSongMp3); }, 2, -1},
+        {"genre case-blind", [](SingleTDSongStorage& e) { e.SetGenre(L"Jazz"); },
+         [](SingleTDSongStorage& e) { e.SetGenre(L"blues"); }, 5, 1},
+        {"synchro texts of songs are equal", nothing, nothing, 10, 0},
+        {"synchro stop texts of songs are equal", nothing, nothing, 11, 0},
+        {"memory texts: on after off", [](SingleTDSongStorage& e) { e.SetMemory(kSwitchOn); },
+         [](SingleTDSongStorage& e) { e.SetMemory(kSwitchOff); }, 12, 1},
+        {"harmony texts: off before unchanged",
+         [](SingleTDSongStorage& e) { e.SetHarmonyTrack(kSwitchOff); },
+         [](SingleTDSongStorage& e) { e.SetHarmonyTrack(kSwitchUnchanged); }, 13, -1},
+        {"no direct SET on either song", nothing, nothing, 20, 0},
+        {"name itself", nothing, nothing, 3, -1},
         {"name for unknown ids", nothing, nothing, 40, -1},
         {"name for the index", nothing, nothing, 0, -1},
     };
@@ -419,6 +431,37 @@ TEST_F(SongColumnModelTest, CompareResources)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const int result = CSongColumnModel::Compare::CompareField(row.a, row.b, 19);
+        EXPECT_EQ((result > 0) - (result < 0), row.sign);
+    }
+}
+
+TEST_F(SongColumnModelTest, CompareDirectSets)
+{
+    SongBook book("Gen3VP");
+    // Style entries of a generation-3 target carry a direct SET.
+    const auto withSet = [&](const wchar_t* name, const wchar_t* set) {
+        Entry entry = book.AddStyle(name, 0, 1);
+        entry->CreateStylePerf(false);
+        entry->SetDirectSETName(set);
+        return entry;
+    };
+    ASSERT_TRUE(book.AddStyle(L"probe", 0, 1)->HasStylePerformance());
+    struct Row {
+        const char* name;
+        Entry a;
+        Entry b;
+        int sign;
+    };
+    const Row rows[] = {
+        {"texts case-blind", withSet(L"a", L"alpha"), withSet(L"b", L"ALPHA"), 0},
+        {"texts in order", withSet(L"a", L"Alpha"), withSet(L"b", L"beta"), -1},
+        {"only a has one", withSet(L"a", L"x"), book.Add(L"song"), 1},
+        {"only b has one", book.Add(L"song"), withSet(L"b", L"x"), -1},
+        {"neither", book.Add(L"song"), book.Add(L"other"), 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int result = CSongColumnModel::Compare::CompareField(row.a, row.b, 20);
         EXPECT_EQ((result > 0) - (result < 0), row.sign);
     }
 }
