@@ -405,7 +405,9 @@ TEST_F(SongColumnModelTest, CompareEveryField)
     }
 }
 
-TEST_F(SongColumnModelTest, CompareResources)
+// Fields whose order needs entries of their own: resources (types, paths,
+// style places) and direct SETs (style entries of a generation-3 target).
+TEST_F(SongColumnModelTest, CompareResourcesAndDirectSets)
 {
     SongBook book("Gen3VP");
     const auto styleAt = [&](const wchar_t* name, int bank, int position) {
@@ -416,29 +418,6 @@ TEST_F(SongColumnModelTest, CompareResources)
         e->SetResourceFile(path);
         return e;
     };
-    struct Row {
-        const char* name;
-        Entry a;
-        Entry b;
-        int sign;
-    };
-    const Row rows[] = {
-        {"types first", song(L"m", kSongMidi, L"C:\\z.mid"), song(L"p", kSongMp3, L"C:\\a.mp3"), -1},
-        {"paths case-blind", song(L"m", kSongMidi, L"C:\\A.mid"), song(L"n", kSongMidi, L"c:\\a.MID"), 0},
-        {"style banks", styleAt(L"s", 0, 9), styleAt(L"t", 1, 0), -1},
-        {"style positions", styleAt(L"s", 1, 3), styleAt(L"t", 1, 2), 1},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const int result = CSongColumnModel::Compare::CompareField(row.a, row.b, 19);
-        EXPECT_EQ((result > 0) - (result < 0), row.sign);
-    }
-}
-
-TEST_F(SongColumnModelTest, CompareDirectSets)
-{
-    SongBook book("Gen3VP");
-    // Style entries of a generation-3 target carry a direct SET.
     const auto withSet = [&](const wchar_t* name, const wchar_t* set) {
         Entry entry = book.AddStyle(name, 0, 1);
         entry->CreateStylePerf(false);
@@ -448,20 +427,26 @@ TEST_F(SongColumnModelTest, CompareDirectSets)
     ASSERT_TRUE(book.AddStyle(L"probe", 0, 1)->HasStylePerformance());
     struct Row {
         const char* name;
+        int id;
         Entry a;
         Entry b;
         int sign;
     };
     const Row rows[] = {
-        {"texts case-blind", withSet(L"a", L"alpha"), withSet(L"b", L"ALPHA"), 0},
-        {"texts in order", withSet(L"a", L"Alpha"), withSet(L"b", L"beta"), -1},
-        {"only a has one", withSet(L"a", L"x"), book.Add(L"song"), 1},
-        {"only b has one", book.Add(L"song"), withSet(L"b", L"x"), -1},
-        {"neither", book.Add(L"song"), book.Add(L"other"), 0},
+        {"types first", 19, song(L"m", kSongMidi, L"C:\\z.mid"), song(L"p", kSongMp3, L"C:\\a.mp3"), -1},
+        {"paths case-blind", 19, song(L"m", kSongMidi, L"C:\\A.mid"), song(L"n", kSongMidi, L"c:\\a.MID"),
+         0},
+        {"style banks", 19, styleAt(L"s", 0, 9), styleAt(L"t", 1, 0), -1},
+        {"style positions", 19, styleAt(L"s", 1, 3), styleAt(L"t", 1, 2), 1},
+        {"direct SETs case-blind", 20, withSet(L"a", L"alpha"), withSet(L"b", L"ALPHA"), 0},
+        {"direct SETs in order", 20, withSet(L"a", L"Alpha"), withSet(L"b", L"beta"), -1},
+        {"only a has a direct SET", 20, withSet(L"a", L"x"), book.Add(L"song"), 1},
+        {"only b has a direct SET", 20, book.Add(L"song"), withSet(L"b", L"x"), -1},
+        {"neither has a direct SET", 20, book.Add(L"song"), book.Add(L"other"), 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const int result = CSongColumnModel::Compare::CompareField(row.a, row.b, 20);
+        const int result = CSongColumnModel::Compare::CompareField(row.a, row.b, row.id);
         EXPECT_EQ((result > 0) - (result < 0), row.sign);
     }
 }
