@@ -630,7 +630,16 @@ TDListView::TDListView(CTDSongsStore* store, CStylesNames* styleNames, CVPPreset
     InitFields();
 }
 
-TDListView::~TDListView() = default;
+TDListView::~TDListView()
+{
+    // This view may hold the last reference to its list. The list tells its
+    // views that it goes while it is destroyed; this view must have stopped
+    // observing it by then, not hear of it while its own list member is
+    // being torn down.
+    if (list)
+        view.StopObserving(static_cast<IViewable*>(list.get()));
+    list.reset();
+}
 
 void TDListView::InitFields()
 {

@@ -370,6 +370,18 @@ TEST_F(SongColumnModelTest, CompareEveryField)
          [](SingleTDSongStorage& e) { e.SetQSPName(1, L"A"); }, 16, 1},
         {"txt paths", [](SingleTDSongStorage& e) { e.SetTxtFile(L"C:\\a.txt"); },
          [](SingleTDSongStorage& e) { e.SetTxtFile(L"C:\\B.txt"); }, 21, -1},
+        {"type codes", nothing, [](SingleTDSongStorage& e) { e.SetType(kSongMp3); }, 2, -1},
+        {"genre case-blind", [](SingleTDSongStorage& e) { e.SetGenre(L"Jazz"); },
+         [](SingleTDSongStorage& e) { e.SetGenre(L"blues"); }, 5, 1},
+        {"synchro texts of songs are equal", nothing, nothing, 10, 0},
+        {"synchro stop texts of songs are equal", nothing, nothing, 11, 0},
+        {"memory texts: on after off", [](SingleTDSongStorage& e) { e.SetMemory(kSwitchOn); },
+         [](SingleTDSongStorage& e) { e.SetMemory(kSwitchOff); }, 12, 1},
+        {"harmony texts: off before unchanged",
+         [](SingleTDSongStorage& e) { e.SetHarmonyTrack(kSwitchOff); },
+         [](SingleTDSongStorage& e) { e.SetHarmonyTrack(kSwitchUnchanged); }, 13, -1},
+        {"no direct SET on either song", nothing, nothing, 20, 0},
+        {"name itself", nothing, nothing, 3, -1},
         {"name for unknown ids", nothing, nothing, 40, -1},
         {"name for the index", nothing, nothing, 0, -1},
     };
@@ -393,7 +405,9 @@ TEST_F(SongColumnModelTest, CompareEveryField)
     }
 }
 
-TEST_F(SongColumnModelTest, CompareResources)
+// Fields whose order needs entries of their own: resources (types, paths,
+// style places) and direct SETs (style entries of a generation-3 target).
+TEST_F(SongColumnModelTest, CompareResourcesAndDirectSets)
 {
     SongBook book("Gen3VP");
     const auto styleAt = [&](const wchar_t* name, int bank, int position) {
@@ -404,21 +418,35 @@ TEST_F(SongColumnModelTest, CompareResources)
         e->SetResourceFile(path);
         return e;
     };
+    const auto withSet = [&](const wchar_t* name, const wchar_t* set) {
+        Entry entry = book.AddStyle(name, 0, 1);
+        entry->CreateStylePerf(false);
+        entry->SetDirectSETName(set);
+        return entry;
+    };
+    ASSERT_TRUE(book.AddStyle(L"probe", 0, 1)->HasStylePerformance());
     struct Row {
         const char* name;
+        int id;
         Entry a;
         Entry b;
         int sign;
     };
     const Row rows[] = {
-        {"types first", song(L"m", kSongMidi, L"C:\\z.mid"), song(L"p", kSongMp3, L"C:\\a.mp3"), -1},
-        {"paths case-blind", song(L"m", kSongMidi, L"C:\\A.mid"), song(L"n", kSongMidi, L"c:\\a.MID"), 0},
-        {"style banks", styleAt(L"s", 0, 9), styleAt(L"t", 1, 0), -1},
-        {"style positions", styleAt(L"s", 1, 3), styleAt(L"t", 1, 2), 1},
+        {"types first", 19, song(L"m", kSongMidi, L"C:\\z.mid"), song(L"p", kSongMp3, L"C:\\a.mp3"), -1},
+        {"paths case-blind", 19, song(L"m", kSongMidi, L"C:\\A.mid"), song(L"n", kSongMidi, L"c:\\a.MID"),
+         0},
+        {"style banks", 19, styleAt(L"s", 0, 9), styleAt(L"t", 1, 0), -1},
+        {"style positions", 19, styleAt(L"s", 1, 3), styleAt(L"t", 1, 2), 1},
+        {"direct SETs case-blind", 20, withSet(L"a", L"alpha"), withSet(L"b", L"ALPHA"), 0},
+        {"direct SETs in order", 20, withSet(L"a", L"Alpha"), withSet(L"b", L"beta"), -1},
+        {"only a has a direct SET", 20, withSet(L"a", L"x"), book.Add(L"song"), 1},
+        {"only b has a direct SET", 20, book.Add(L"song"), withSet(L"b", L"x"), -1},
+        {"neither has a direct SET", 20, book.Add(L"song"), book.Add(L"other"), 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const int result = CSongColumnModel::Compare::CompareField(row.a, row.b, 19);
+        const int result = CSongColumnModel::Compare::CompareField(row.a, row.b, row.id);
         EXPECT_EQ((result > 0) - (result < 0), row.sign);
     }
 }
@@ -688,6 +716,30 @@ TEST_F(ListViewTest, ShowsTheListInItsOrder)
     EXPECT_STREQ(view.GetCellTextW(&first, 0), L"");
     EXPECT_EQ(view.GetRowCount(), 0);
     report.AttachDataProvider(nullptr);
+}
+
+TEST_F(ListViewTest, ALastOwnerLetsItsListGoCleanly)
+{
+    // The view may hold the only reference to its list: destroying the view
+    // destroys the list, which tells its views it goes. The view has stopped
+    // observing it by then (the sanitizers watch the order).
+    SongBook book("Gen2VP");
+    Entry song = book.Add(L"a");
+    std::weak_ptr<SingleTDListStorage> watched;
+    {
+        TDListView view(&book.store, &book.styles, &book.presets);
+        FakeReport report;
+        report.AttachDataProvider(&view);
+        auto list = std::make_shared<SingleTDListStorage>(L"Only Here", &book.store);
+        ASSERT_TRUE(list->Insert(song, -1));
+        view.SetList(list);
+        watched = list;
+        list.reset();
+        EXPECT_EQ(report.GetItemCount(), 1);
+        report.AttachDataProvider(nullptr);
+    }
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(song.use_count(), 2) << "the store and this test";
 }
 
 }  // namespace

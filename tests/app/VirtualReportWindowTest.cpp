@@ -643,6 +643,17 @@ TEST_F(VirtualReportTest, RowParityAndProviderColours)
     }
 }
 
+// How many pixels of row y of an image are dark (the marker is drawn in the
+// control's black text colour over white rows).
+int DarkPixels(const wxImage& image, int x0, int x1, int y)
+{
+    int dark = 0;
+    for (int x = x0; x < x1; ++x)
+        if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 200)
+            ++dark;
+    return dark;
+}
+
 TEST_F(VirtualReportTest, DropMarkerPositions)
 {
     EXPECT_EQ(report->GetDropMarkerY(), -1);
@@ -650,41 +661,56 @@ TEST_F(VirtualReportTest, DropMarkerPositions)
     EXPECT_EQ(report->GetDropMarkerY(), 0) << "empty control";
     Attach();
     PumpFor(50);
+    // The rows window scrolls by whole rows: the top row starts at its y = 0
+    // and row k of the page at k row heights.
     wxRect first;
     wxRect second;
-    wxRect last;
     ASSERT_TRUE(report->GetItemRect(0, first));
     ASSERT_TRUE(report->GetItemRect(1, second));
-    const int offset = report->GetRowsWindow()->GetPosition().y;
+    const int height = second.y - first.y;
+    ASSERT_GT(height, 0);
     struct Row {
         const char* name;
         int marker;
-        int y;
+        bool atEnd;  // scrolled to the last row first
+        int rowsFromTop;  // the row whose top edge is marked; -1: the last row's bottom
     };
     const Row rows[] = {
-        {"top of the first row", 0, first.y - offset},
-        {"top of the second row", 1, second.y - offset},
-        {"past the end: bottom of the last row", 40, -1},
-        {"far past the end", 400, -1},
+        {"top of the first row", 0, false, 0},
+        {"top of the second row", 1, false, 1},
+        {"top of the fourth row", 3, false, 3},
+        {"past the end: bottom of the last row", 40, true, -1},
+        {"far past the end", 400, true, -1},
     };
-    report->EnsureVisible(39);
-    PumpFor(50);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        report->EnsureVisible(row.atEnd ? 39 : 0);
+        PumpFor(20);
+        const int top = static_cast<int>(report->GetTopItem());
         report->SetDropMarker(row.marker);
-        if (row.y >= 0 && row.marker < 2) {
-            report->EnsureVisible(0);
-            PumpFor(20);
-            ASSERT_TRUE(report->GetItemRect(row.marker, first));
-            EXPECT_EQ(report->GetDropMarkerY(), first.y - offset);
-        } else {
-            ASSERT_TRUE(report->GetItemRect(39, last));
-            EXPECT_EQ(report->GetDropMarkerY(), last.y + last.height - 1 - offset);
-        }
+        const int expected = row.rowsFromTop >= 0 ? (row.marker - top) * height
+                                                  : (39 - top) * height + height - 1;
+        EXPECT_EQ(report->GetDropMarkerY(), expected);
     }
+
+    // The line is drawn on the rows: along the top edge of the fourth row,
+    // not beside it.
+    report->SetBackgroundColour(*wxWHITE);
+    report->SetAltBackgroundColour(*wxWHITE);
+    report->SetForegroundColour(*wxBLACK);
     report->EnsureVisible(0);
     report->SetDropMarker(3);
-    EXPECT_FALSE(SaveScreenshot(frame, "drop-marker").empty());
+    const std::string shot = SaveScreenshot(frame, "drop-marker");
+    ASSERT_FALSE(shot.empty());
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString(shot), wxBITMAP_TYPE_PNG));
+    const wxWindow* rowsWindow = report->GetRowsWindow();
+    const wxPoint origin = rowsWindow->GetScreenPosition() - frame->GetScreenPosition();
+    const int width = rowsWindow->GetClientSize().x;
+    const int y = origin.y + 3 * height;
+    ASSERT_LT(y + 1, image.GetHeight());
+    EXPECT_GT(DarkPixels(image, origin.x, origin.x + width, y), width * 9 / 10);
+    EXPECT_LT(DarkPixels(image, origin.x, origin.x + width, y - 1), width / 2);
     report->ClearDropMarker();
     EXPECT_EQ(report->GetDropMarkerY(), -1);
 }

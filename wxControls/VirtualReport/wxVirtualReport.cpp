@@ -528,11 +528,19 @@ int wxVirtualReport::GetDropMarkerY() const
     if (!GetItemRect(item, bounds, wxLIST_RECT_BOUNDS))
         return 0;
     int y = dropMarker >= count ? bounds.y + bounds.height - 1 : bounds.y;
-    // The item rectangle is in the control's coordinates; the line is drawn
-    // on the inner window below the header.
+    // The item rectangles are in the control's coordinates, the line is
+    // drawn on the inner window below the header. That window scrolls by
+    // whole rows, so the top row starts at its y = 0; measuring from the top
+    // row's rectangle keeps the line on the row edges whatever the header
+    // adds to the rectangles.
     const wxWindow* inner = GetRowsWindow();
-    if (inner != this)
-        y -= inner->GetPosition().y;
+    if (inner != this) {
+        wxRect top;
+        if (GetItemRect(GetTopItem(), top, wxLIST_RECT_BOUNDS))
+            y -= top.y;
+        else
+            y -= inner->GetPosition().y;
+    }
     return y;
 }
 
