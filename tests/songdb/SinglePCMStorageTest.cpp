@@ -1,8 +1,10 @@
 // PCM information and data: round trips of every layout, the version-0
 // merge, the version-1 conversions, the sample base, counts and sizes that
 // run past the chunk, re-targeting, and targets without a format.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,10 +237,12 @@ TEST_F(PCMStorageTest, TypeTwoSampleNeedsVersionTwo)
     EXPECT_TRUE(w.ok);
 }
 
-TEST_F(PCMStorageTest, VersionZeroItemsMergeAndComeBackAsFour)
+// A version-0 samples item ("SA"): one 28-byte record of type 0 for each
+// index byte.
+Bytes SamplesItem(std::initializer_list<uint8_t> indexes)
 {
     Bytes sa;
-    for (uint8_t index : {4, 6}) {
+    for (uint8_t index : indexes) {
         Put16(sa, 1);
         sa.push_back(2);
         sa.push_back(0x02);
@@ -247,6 +251,12 @@ TEST_F(PCMStorageTest, VersionZeroItemsMergeAndComeBackAsFour)
         // E3 above E4: the loop bit stays clear.
         for (uint32_t e : {1u, 2u, 4u, 3u}) Put32(sa, e);
     }
+    return sa;
+}
+
+TEST_F(PCMStorageTest, VersionZeroItemsMergeAndComeBackAsFour)
+{
+    const Bytes sa = SamplesItem({4, 6});
     Bytes ds;
     Put16(ds, 1);
     ds.push_back(0);
@@ -292,6 +302,39 @@ TEST_F(PCMStorageTest, VersionZeroItemsMergeAndComeBackAsFour)
     uint8_t id[4];
     pending->GetChunkId(id, 4);
     EXPECT_EQ(id[3], 0x7F);
+}
+
+TEST_F(PCMStorageTest, MergedSamplesItemsKeepTheirIndexBytes)
+{
+    // Every version-0 item of a file joins one storage: a second samples
+    // item with another smallest index must not shift the first one's.
+    struct Row {
+        const char* name;
+        uint8_t first;
+        uint8_t second;
+    };
+    const Row rows[] = {
+        {"smaller index first", 4, 10},
+        {"smaller index second", 10, 4},
+        {"same index", 7, 7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<SinglePCMInfoStorage> pending;
+        Bytes expected;
+        for (uint8_t index : {row.first, row.second}) {
+            const Bytes sa = SamplesItem({index, static_cast<uint8_t>(index + 1)});
+            expected.insert(expected.end(), sa.begin(), sa.end());
+            pending = CreatePCMInfoStorage(*MakeItem(kInfoIds[0], sa, kKindPCMInfo, 0),
+                                           std::move(pending));
+            ASSERT_NE(pending, nullptr);
+        }
+        EXPECT_EQ(pending->GetSampleCount(), 4);
+        EXPECT_EQ(pending->GetSampleBase(), std::min(row.first, row.second));
+        const Written w = WriteOne(*pending, 0);
+        ASSERT_TRUE(w.ok);
+        EXPECT_EQ(w.data, expected);
+    }
 }
 
 TEST_F(PCMStorageTest, CountsAndItemsThatDoNotFitAreRefused)
