@@ -539,10 +539,13 @@ TEST_F(PCMStorageTest, TargetBankAndClone)
     const Written w = WriteOne(*storage, 0);
     ASSERT_TRUE(w.ok);
     EXPECT_EQ(w.data[1], 2) << "extended";
-    // The spare bytes are written as 0 with keep bytes set.
-    const size_t spare = 10 + 75 + 16 + 8;
-    EXPECT_EQ(w.data[spare], 0);
-    EXPECT_EQ(w.data[spare + 1], 0);
+    // The spare bytes are written as 0 with keep bytes set: after the
+    // header, the 68-byte version-5 sample, its name and its identifier;
+    // the rate (48000) follows them.
+    const size_t spare = 10 + 68 + 16 + 8;
+    ASSERT_GT(w.data.size(), spare + 6);
+    EXPECT_EQ((Bytes(w.data.begin() + spare, w.data.begin() + spare + 6)),
+              (Bytes{0, 0, 0, 0, 0xBB, 0x80}));
 
     std::unique_ptr<SinglePCMInfoStorage> copy(storage->Clone());
     EXPECT_EQ(copy->GetDrumSample(0)->flags, 0x85) << "low bits take the bank's index";
