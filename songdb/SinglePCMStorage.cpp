@@ -711,14 +711,18 @@ bool SinglePCMInfoStorage::ReadItem(CChunk& chunk, uint8_t type, uint8_t version
             return false;
     }
 
-    // Everything was read: only now does the storage change.
+    // Everything was read: only now does the storage change. The base is
+    // the smallest index byte of every sample held, so that a further
+    // version-0 samples item merged in leaves the earlier samples' bytes as
+    // they were stored.
+    views.BeginUpdate();
     if (!lists.samples.empty()) {
-        uint8_t base = 255;
+        uint8_t base = samples.empty() ? 255 : sampleBase;
         for (const auto& s : lists.samples) base = std::min(base, s->index);
+        for (auto& s : samples) s->index = static_cast<uint8_t>(s->index + sampleBase - base);
         for (auto& s : lists.samples) s->index = static_cast<uint8_t>(s->index - base);
         sampleBase = base;
     }
-    views.BeginUpdate();
     for (auto& s : lists.samples) samples.push_back(std::move(s));
     for (auto& d : lists.drumSamples) drumSamples.push_back(std::move(d));
     for (auto& r : lists.ranges) sampleRanges.push_back(std::move(r));

@@ -196,10 +196,12 @@ public:
 
     // Reads an item into this storage: at version 0 its records are added to
     // the list that the item's bank (0 to 3) names; at versions 1 to 7 the
-    // item fills the empty storage. The
-    // sample base becomes the smallest index byte of the item's samples,
-    // which is subtracted from each. False, with the storage unchanged, when
-    // the item's version has no layout or its bytes do not hold its records.
+    // item fills the empty storage. The sample base becomes the smallest
+    // index byte of all the samples held, which is subtracted from each (an
+    // earlier item's samples are moved to the new base, so their stored
+    // bytes are written back as they were). False, with the storage
+    // unchanged, when the item's version has no layout or its bytes do not
+    // hold its records.
     [[nodiscard]] bool ReadItem(CChunk& chunk, uint8_t type, uint8_t version, uint8_t release,
                                 uint8_t itemBank);
 

@@ -1,8 +1,10 @@
 // PCM information and data: round trips of every layout, the version-0
 // merge, the version-1 conversions, the sample base, counts and sizes that
 // run past the chunk, re-targeting, and targets without a format.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +158,141 @@ TEST_F(PCMStorageTest, VersionTwoLayoutByteForByte)
     EXPECT_EQ(w.data, expected);
 }
 
+// Record layouts field by field: every field holds its own value, so a field
+// out of place, or of the wrong width, shows in the bytes.
+TEST_F(PCMStorageTest, RecordLayoutsOfEachVersionByteForByte)
+{
+    SPCMSample sample;
+    sample.word0 = 0x0102;
+    sample.word2 = 0x0304;
+    sample.flags = SPCMSample::kType8Bit;
+    sample.index = 5;
+    sample.start = 0x10;
+    for (uint32_t i = 0; i < 8; ++i) sample.addresses[i] = 0x20 + i;
+    for (uint32_t i = 0; i < 4; ++i) sample.e[i] = 0x31 + i;
+    sample.byte7 = 7;
+    sample.word8 = 0x0809;
+    sample.word10 = 0x0A0B;
+    sample.f = 0x0F;
+    sample.dataOffset = 0x40;
+    sample.g = 0x47;
+    sample.h = 0x48;
+    // Below version 6 the data offset is folded in (whole, for 8-bit data).
+    auto sampleBytes = [](int version) {
+        const uint32_t fold = version < 6 ? 0x40 : 0;
+        Bytes b;
+        Put16(b, 0x0102);
+        if (version >= 4)
+            Put16(b, 0x0304);
+        else
+            b.push_back(0x04);
+        Put16(b, 0x0002);
+        b.push_back(5);
+        Put32(b, 0x10 + fold);
+        for (uint32_t i = 0; i < 8; ++i) Put32(b, 0x20 + i + fold);
+        b.push_back(7);
+        for (uint32_t i = 0; i < 4; ++i) Put32(b, 0x31 + i + fold);
+        Put16(b, 0x0809);
+        Put16(b, 0x0A0B);
+        if (version >= 5) Put32(b, 0x0F);
+        if (version >= 6) Put32(b, 0x40);
+        if (version >= 7) {
+            Put32(b, 0x47);
+            Put32(b, 0x48);
+        }
+        return b;
+    };
+
+    SPCMDrumSample drum;
+    drum.sampleIndex = 0x0102;
+    drum.j = 0x0304;
+    drum.k = 0x0506;
+    drum.l = 0x0708;
+    drum.flags = 0x09;
+    drum.m = 0x0A;
+    drum.n = 0x0B;
+    drum.p = 0x0C;
+    std::memset(drum.name, 0, sizeof drum.name);
+    for (int i = 0; i < 24; ++i) drum.name[i] = static_cast<uint8_t>('a' + i);
+    drum.q = 0x0D;
+    drum.s1 = 0x0E;
+    drum.s2 = 0x0F;
+    drum.s3 = 0x10;
+    auto drumBytes = [](int version) {
+        Bytes b;
+        Put16(b, 0x0102);
+        Put16(b, 0x0304);
+        if (version >= 5) {
+            Put16(b, 0x0506);
+            Put16(b, 0x0708);
+        }
+        b.insert(b.end(), {0x09, 0x0A});
+        if (version >= 2) b.push_back(0x0B);
+        if (version >= 3) b.push_back(0x0C);
+        for (int i = 0; i < (version >= 2 ? 24 : 16); ++i) b.push_back(static_cast<uint8_t>('a' + i));
+        if (version >= 5) b.insert(b.end(), {0x0D, 0x0E, 0x0F, 0x10});
+        return b;
+    };
+
+    SPCMMultisample multi;
+    multi.flags = 0x0001;
+    for (int i = 0; i < 24; ++i) multi.name[i] = static_cast<uint8_t>('A' + i);
+    multi.u = 0x0203;
+    for (int i = 0; i < 128; ++i) multi.keyMap[i] = static_cast<uint8_t>(i);
+    multi.usedSlots = 0x04;
+    multi.v = 0x05;
+    auto multiBytes = [](int version) {
+        Bytes b;
+        Put16(b, 0x0001);
+        for (int i = 0; i < (version >= 2 ? 24 : 16); ++i) b.push_back(static_cast<uint8_t>('A' + i));
+        Put16(b, 0x0203);
+        for (int i = 0; i < 128; ++i) b.push_back(static_cast<uint8_t>(i));
+        if (version >= 2) b.insert(b.end(), {0x04, 0x05});
+        return b;
+    };
+
+    enum { kSample, kDrum, kMulti };
+    struct Row {
+        const char* name;
+        int version;
+        int list;
+    };
+    const Row rows[] = {
+        {"sample, version 2", 2, kSample},      {"sample, version 4", 4, kSample},
+        {"sample, version 5", 5, kSample},      {"sample, version 6", 6, kSample},
+        {"sample, version 7", 7, kSample},      {"drum sample, version 1", 1, kDrum},
+        {"drum sample, version 2", 2, kDrum},   {"drum sample, version 3", 3, kDrum},
+        {"drum sample, version 5", 5, kDrum},   {"multisample, version 1", 1, kMulti},
+        {"multisample, version 7", 7, kMulti},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto storage = ReadInfo(kInfoIds[row.version], Header(0, 0, 0, 0, 0));
+        ASSERT_NE(storage, nullptr);
+        Bytes expected;
+        switch (row.list) {
+        case kSample:
+            storage->Samples().push_back(std::make_unique<SPCMSample>(sample));
+            expected = Header(0, 1, 0, 0, 0);
+            for (uint8_t v : sampleBytes(row.version)) expected.push_back(v);
+            break;
+        case kDrum:
+            storage->DrumSamples().push_back(std::make_unique<SPCMDrumSample>(drum));
+            expected = Header(0, 0, 1, 0, 0);
+            for (uint8_t v : drumBytes(row.version)) expected.push_back(v);
+            break;
+        default:
+            storage->Multisamples().push_back(std::make_unique<SPCMMultisample>(multi));
+            expected = Header(0, 0, 0, 0, 1);
+            for (uint8_t v : multiBytes(row.version)) expected.push_back(v);
+            break;
+        }
+        const Written w = WriteOne(*storage, 0);
+        ASSERT_TRUE(w.ok);
+        EXPECT_EQ(w.data, expected);
+    }
+}
+
 TEST_F(PCMStorageTest, VersionOneConversions)
 {
     // One sample: word 0, word 2, flag byte, index << 24 | start, address,
@@ -235,10 +372,12 @@ TEST_F(PCMStorageTest, TypeTwoSampleNeedsVersionTwo)
     EXPECT_TRUE(w.ok);
 }
 
-TEST_F(PCMStorageTest, VersionZeroItemsMergeAndComeBackAsFour)
+// A version-0 samples item ("SA"): one 28-byte record of type 0 for each
+// index byte.
+Bytes SamplesItem(std::initializer_list<uint8_t> indexes)
 {
     Bytes sa;
-    for (uint8_t index : {4, 6}) {
+    for (uint8_t index : indexes) {
         Put16(sa, 1);
         sa.push_back(2);
         sa.push_back(0x02);
@@ -247,6 +386,12 @@ TEST_F(PCMStorageTest, VersionZeroItemsMergeAndComeBackAsFour)
         // E3 above E4: the loop bit stays clear.
         for (uint32_t e : {1u, 2u, 4u, 3u}) Put32(sa, e);
     }
+    return sa;
+}
+
+TEST_F(PCMStorageTest, VersionZeroItemsMergeAndComeBackAsFour)
+{
+    const Bytes sa = SamplesItem({4, 6});
     Bytes ds;
     Put16(ds, 1);
     ds.push_back(0);
@@ -292,6 +437,39 @@ TEST_F(PCMStorageTest, VersionZeroItemsMergeAndComeBackAsFour)
     uint8_t id[4];
     pending->GetChunkId(id, 4);
     EXPECT_EQ(id[3], 0x7F);
+}
+
+TEST_F(PCMStorageTest, MergedSamplesItemsKeepTheirIndexBytes)
+{
+    // Every version-0 item of a file joins one storage: a second samples
+    // item with another smallest index must not shift the first one's.
+    struct Row {
+        const char* name;
+        uint8_t first;
+        uint8_t second;
+    };
+    const Row rows[] = {
+        {"smaller index first", 4, 10},
+        {"smaller index second", 10, 4},
+        {"same index", 7, 7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<SinglePCMInfoStorage> pending;
+        Bytes expected;
+        for (uint8_t index : {row.first, row.second}) {
+            const Bytes sa = SamplesItem({index, static_cast<uint8_t>(index + 1)});
+            expected.insert(expected.end(), sa.begin(), sa.end());
+            pending = CreatePCMInfoStorage(*MakeItem(kInfoIds[0], sa, kKindPCMInfo, 0),
+                                           std::move(pending));
+            ASSERT_NE(pending, nullptr);
+        }
+        EXPECT_EQ(pending->GetSampleCount(), 4);
+        EXPECT_EQ(pending->GetSampleBase(), std::min(row.first, row.second));
+        const Written w = WriteOne(*pending, 0);
+        ASSERT_TRUE(w.ok);
+        EXPECT_EQ(w.data, expected);
+    }
 }
 
 TEST_F(PCMStorageTest, CountsAndItemsThatDoNotFitAreRefused)
@@ -361,10 +539,13 @@ TEST_F(PCMStorageTest, TargetBankAndClone)
     const Written w = WriteOne(*storage, 0);
     ASSERT_TRUE(w.ok);
     EXPECT_EQ(w.data[1], 2) << "extended";
-    // The spare bytes are written as 0 with keep bytes set.
-    const size_t spare = 10 + 75 + 16 + 8;
-    EXPECT_EQ(w.data[spare], 0);
-    EXPECT_EQ(w.data[spare + 1], 0);
+    // The spare bytes are written as 0 with keep bytes set: after the
+    // header, the 68-byte version-5 sample, its name and its identifier;
+    // the rate (48000) follows them.
+    const size_t spare = 10 + 68 + 16 + 8;
+    ASSERT_GT(w.data.size(), spare + 6);
+    EXPECT_EQ((Bytes(w.data.begin() + spare, w.data.begin() + spare + 6)),
+              (Bytes{0, 0, 0, 0, 0xBB, 0x80}));
 
     std::unique_ptr<SinglePCMInfoStorage> copy(storage->Clone());
     EXPECT_EQ(copy->GetDrumSample(0)->flags, 0x85) << "low bits take the bank's index";

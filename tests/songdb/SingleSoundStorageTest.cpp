@@ -124,18 +124,44 @@ TEST_F(SoundStorageTest, EveryCodecVersionRoundTripsByteExact)
 
 TEST_F(SoundStorageTest, ZeroVoiceBytesBecomeOne)
 {
+    // Every voice entry is raised inside the block the codec sized for the
+    // voice count (the sanitizer build sees any byte past it); a drum kit's
+    // single entry serves every voice.
+    struct Row {
+        const char* name;
+        bool drumKit;
+        uint8_t voices;
+    };
+    const Row rows[] = {
+        {"program of one voice", false, 1},
+        {"program of the most voices", false, SoundRecord::kMaxVoices},
+        {"drum kit counting the most voices", true, SoundRecord::kMaxVoices},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<uint8_t> block(SoundRecord::kProgramCapacity > SoundRecord::kDrumKitCapacity
+                                       ? SoundRecord::kProgramCapacity
+                                       : SoundRecord::kDrumKitCapacity);
+        FillRecord(block.data(), row.drumKit);
+        block[SoundRecord::kVoiceInfo] = row.voices;
+        const uint32_t entries = row.drumKit ? 1 : row.voices;
+        for (uint32_t v = 0; v < entries; ++v) {
+            SoundRecord::GetVoice(block.data(), v)[34] = 0;
+            SoundRecord::GetVoice(block.data(), v)[167] = 0;
+        }
+        auto storage =
+            CreateSoundStorage(*SoundItem(kVersionIds[9], Stored(block.data(), 9, 0)));
+        ASSERT_NE(storage, nullptr);
+        for (uint32_t v = 0; v < entries; ++v) {
+            EXPECT_EQ(SoundRecord::GetVoice(storage->GetSoundRecord(), v)[34], 1);
+            EXPECT_EQ(SoundRecord::GetVoice(storage->GetSoundRecord(), v)[167], 1);
+        }
+    }
+
     Record image;
     FillRecord(image.bytes, false);
-    for (uint32_t v = 0; v < 2; ++v) {
-        SoundRecord::GetVoice(image.bytes, v)[34] = 0;
-        SoundRecord::GetVoice(image.bytes, v)[167] = 0;
-    }
     auto storage = CreateSoundStorage(*SoundItem(kVersionIds[9], Stored(image.bytes, 9, 0)));
     ASSERT_NE(storage, nullptr);
-    for (uint32_t v = 0; v < 2; ++v) {
-        EXPECT_EQ(SoundRecord::GetVoice(storage->GetSoundRecord(), v)[34], 1);
-        EXPECT_EQ(SoundRecord::GetVoice(storage->GetSoundRecord(), v)[167], 1);
-    }
     EXPECT_EQ(storage->SetVoiceByte(1, 100), 2);
     EXPECT_EQ(SoundRecord::GetVoice(storage->GetSoundRecord(), 1)[4], 100);
     EXPECT_EQ(storage->SetVoiceByte(1, 128), 0);
