@@ -1,6 +1,6 @@
-// LCRDelay_common: the parameter descriptors that "L/C/R Delay" and "L/C/R Long Delay" share:
-// levels, feedback, damping, input level, spread and wet/dry. Each is named by its index in "L/C/R
-// Delay".
+// LCRDelay_common: the parameter descriptors of "L/C/R Delay" that its delay core handles (levels,
+// feedback, damping, input level, spread) and its Wet/Dry with Src and Amt, which "L/C/R Long
+// Delay" shares. Each is named by its index in "L/C/R Delay".
 #pragma once
 
 #include "Libs/FXLibDSPInt/FXDescriptors.h"
