@@ -2,14 +2,18 @@
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Libs/FXLibDSPInt/FXCoreWords.h"
 #include "Libs/FXLibDSPInt/FXDynamics.h"
 #include "Libs/FXLibDSPInt/FXFilterDesign.h"
+#include "Libs/FXLibDSPInt/FXLfo.h"
+#include "Libs/FXLibDSPInt/FXTempoSync.h"
 
 namespace {
 
 constexpr uint32_t kCountShift = 4;
+constexpr uint32_t kLowerCountShift = 8;
 constexpr uint32_t kCountMask = 0x1f;
 constexpr uint32_t kAddressShift = 19;
 constexpr uint64_t kAddressField = uint64_t{0x3ff} << kAddressShift;
@@ -40,7 +44,11 @@ void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePat
         const uint32_t count =
             static_cast<uint32_t>(individual ? patch.individualCount : patch.commonCount);
         const uint32_t field = (count & kCountMask) << kCountShift;
-        upper = static_cast<uint16_t>((upper & ~(kCountMask << kCountShift)) | field);
+        if (patch.countField == FXLfoCountField::Lower8)
+            lower = (lower & ~(kCountMask << kLowerCountShift)) |
+                    ((count & kCountMask) << kLowerCountShift);
+        else
+            upper = static_cast<uint16_t>((upper & ~(kCountMask << kCountShift)) | field);
         (void)image.SetProgramEntry(patch.countEntry, upper, lower);
     }
     if (image.GetProgramEntry(patch.addressEntry, upper, lower)) {
@@ -65,6 +73,24 @@ int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,
 {
     if (command == FXCmdApply && args.image != nullptr && args.dspSlot != -1)
         FXApplyLfoTypePatch(*args.image, args.dspSlot, patch, args.value);
+    return FXDefaultParamHandler(command, args);
+}
+
+int32_t FXHandlePreLowEQFc(int32_t command, FXParamHandlerArgs& args, int32_t firstWord,
+                           int32_t gainParam)
+{
+    if (command == FXCmdApply && args.image != nullptr)
+        FXWritePreLowEQCoefs(*args.image, args.dspSlot, firstWord,
+                             FXGetParamValue(args.unit, gainParam), args.value == 0 ? 1 : 0);
+    return FXDefaultParamHandler(command, args);
+}
+
+int32_t FXHandlePreHighEQFc(int32_t command, FXParamHandlerArgs& args, int32_t firstWord,
+                            int32_t gainParam)
+{
+    if (command == FXCmdApply && args.image != nullptr)
+        FXWritePreHighEQCoefs(*args.image, args.dspSlot, firstWord,
+                              FXGetParamValue(args.unit, gainParam), args.value == 0 ? 1 : 0);
     return FXDefaultParamHandler(command, args);
 }
 
@@ -138,6 +164,56 @@ int32_t FXModulatedValue(int32_t base, int32_t sourceValue, int32_t amount, int3
 {
     const int64_t v = base + static_cast<int64_t>(sourceValue) * amount / 127;
     return static_cast<int32_t>(std::clamp<int64_t>(v, minimum, maximum));
+}
+
+int32_t FXModulatedDepth(const FXModulationArgs& args, int32_t baseParam, int32_t amountParam)
+{
+    const int64_t d = FXGetParamValue(args.unit, baseParam) +
+                      static_cast<int64_t>(args.value) * FXGetParamValue(args.unit, amountParam) /
+                          127;
+    return static_cast<int32_t>(std::clamp<int64_t>(d, 0, INT32_MAX));
+}
+
+int32_t FXHandleSyncedLfoFreq(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo)
+{
+    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text));
+    if (command != FXCmdApply) return FXDefaultParamHandler(command, args);
+    if (args.image != nullptr && FXGetParamValue(args.unit, lfo.syncParam) == 0) {
+        if (lfo.shortForm)
+            FXWriteLfoFreqCoefQ8(*args.image, args.dspSlot, args.value, lfo.rateWord);
+        else
+            FXWriteLfoFreqCoef(*args.image, args.dspSlot, args.value, lfo.rateWord);
+    }
+    return 0;
+}
+
+void FXModulateSyncedLfo(const FXModulationArgs& args, const FXSyncedLfo& lfo)
+{
+    if (args.image == nullptr) return;
+    FXCoefImage& image = *args.image;
+    if (FXGetParamValue(args.unit, lfo.syncParam) == 0) {
+        if (args.source != FXGetParamValue(args.unit, lfo.sourceParam)) return;
+        if (lfo.shortForm)
+            FXModulateRateCoef(image, args.dspSlot, args.unit, args.value, lfo.freqParam,
+                               lfo.amountParam, lfo.rateWord);
+        else
+            FXModulateLfoRate(image, args.dspSlot, args.unit, args.value, lfo.freqParam,
+                              lfo.amountParam, lfo.rateWord);
+    } else if (FXGetParamValue(args.unit, lfo.followParam) == 1 && args.source == FXSourceTempo) {
+        const int32_t tempo = FXHostTempoValue(args.value);
+        if (lfo.shortForm)
+            FXWriteLfoSyncRate2(image, args.dspSlot, args.unit, tempo, lfo.noteParam,
+                                lfo.timesParam, lfo.rateWord, *lfo.cell);
+        else
+            FXWriteLfoSyncRate(image, args.dspSlot, args.unit, tempo, lfo.noteParam,
+                               lfo.timesParam, lfo.rateWord, *lfo.cell);
+    }
+}
+
+int32_t FXHandleLfoAmountText(int32_t command, FXParamHandlerArgs& args)
+{
+    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text)) / 2;
+    return FXDefaultParamHandler(command, args);
 }
 
 void FXFormatListText(FXTextBuffer& out, int32_t value, const char* const* names, int32_t count)

@@ -24,6 +24,7 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXModuleState.h"
 #include "Libs/FXLibDSPInt/FXParamBlock.h"
 #include "Libs/FXLibDSPInt/FXSlot.h"
 
@@ -62,9 +63,16 @@ constexpr uint16_t FXLoweredSlotStep = 1024;
 void FXLowerProgramEntries(FXCoefImage& image, int16_t dspSlot,
                            std::initializer_list<int32_t> entries);
 
+// Where an LFO Type patch finds the 5-bit LFO count of its count entry.
+enum class FXLfoCountField {
+    Upper4,  // bits 4-8 of the upper part
+    Lower8,  // bits 8-12 of the lower part
+};
+
 // The LFO Type parameter of the filter effects ("Individual", "Common 1",
 // "Common 2") patches three program entries of the image:
-//   count entry     the 5-bit field at bits 4-8 of the upper part
+//   count entry     the 5-bit field at bits 4-8 of the upper part (or the
+//                   one countField names)
 //   address entry   the DSP address field at bits 19-28 of the lower part
 //                   (the entry taken as one 48-bit word: address bits
 //                   beyond the field's 10 continue upward, past bit 31 into
@@ -81,6 +89,7 @@ struct FXLfoTypePatch {
     uint8_t selectors[3];  // by LFO type
     // A module's further changes for the type (null: none).
     void (*extra)(FXCoefImage& image, int16_t dspSlot, int32_t type);
+    FXLfoCountField countField = FXLfoCountField::Upper4;
 };
 void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePatch& patch,
                          int32_t type);
@@ -135,6 +144,21 @@ int32_t FXWordHandler(int32_t command, FXParamHandlerArgs& args)
 {
     return Handler(command, args, Word);
 }
+// A shared handler of two words (or a word and a parameter), bound to the
+// module's indices.
+template <int32_t (*Handler)(int32_t, FXParamHandlerArgs&, int32_t, int32_t), int32_t A,
+          int32_t B>
+int32_t FXWordPairHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return Handler(command, args, A, B);
+}
+// The corner choice of a pre low or high EQ ("Pre LEQ Fc:", "Pre HEQ Fc:";
+// value 0 is the "Low" / "High" corner): the EQ's words rewritten from the
+// first word with the gain parameter's current value and the new corner.
+int32_t FXHandlePreLowEQFc(int32_t command, FXParamHandlerArgs& args, int32_t firstWord,
+                           int32_t gainParam);
+int32_t FXHandlePreHighEQFc(int32_t command, FXParamHandlerArgs& args, int32_t firstWord,
+                            int32_t gainParam);
 template <int32_t WordA, int32_t WordB>
 int32_t FXSwitchPairHandler(int32_t command, FXParamHandlerArgs& args)
 {
@@ -196,6 +220,43 @@ void FXGainAndWetModulationCallback(const FXModulationArgs& args)
 // (integer division), clamped to minimum..maximum.
 int32_t FXModulatedValue(int32_t base, int32_t sourceValue, int32_t amount, int32_t minimum,
                          int32_t maximum);
+
+// A Src/Amt modulation of a depth: base + value x amount / 127 (integer
+// division), raised to 0 when negative and not limited above.
+int32_t FXModulatedDepth(const FXModulationArgs& args, int32_t baseParam, int32_t amountParam);
+
+// The host tempo a modulation callback receives on the Tempo source (whole
+// BPM) in hundredths of a BPM, as an unsigned 16-bit value.
+constexpr int32_t FXHostTempoValue(int32_t bpm) { return static_cast<uint16_t>(bpm * 100); }
+
+// ---------------------------------------------------------------------------
+// A free-running LFO with a tempo-synced mode: its rate word, its frequency
+// step parameter and that parameter's Src/Amt pair, MIDI Sync, Base Note,
+// Times and the hidden follow-host-tempo flag, in the full rate form or the
+// short one, with the module's last-tempo cell.
+struct FXSyncedLfo {
+    int32_t rateWord;
+    int32_t freqParam;
+    int32_t sourceParam;
+    int32_t amountParam;
+    int32_t syncParam;
+    int32_t noteParam;
+    int32_t timesParam;
+    int32_t followParam;
+    bool shortForm;
+    FXTempoCell* cell;
+};
+// The LFO Frequency: the rate word from the step only while MIDI Sync is
+// off; the apply returns 0 itself. Typed text: FXLfoFreqToIndex of the Hz.
+int32_t FXHandleSyncedLfoFreq(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo);
+// The LFO part of a modulation callback: with MIDI Sync off, the rate from
+// the frequency plus modulation when the source is the LFO's; with MIDI Sync
+// on and the follow flag set, the synced rate from the host tempo on the
+// Tempo source.
+void FXModulateSyncedLfo(const FXModulationArgs& args, const FXSyncedLfo& lfo);
+// An LFO rate's Amt: only its typed text is its own, half the step of the
+// typed Hz (FXLfoFreqToIndex / 2).
+int32_t FXHandleLfoAmountText(int32_t command, FXParamHandlerArgs& args);
 
 // ---------------------------------------------------------------------------
 // Formatters.

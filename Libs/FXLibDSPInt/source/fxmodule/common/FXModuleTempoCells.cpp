@@ -3,3 +3,5 @@
 
 FXTempoCell FXTempoMultiModeFilter;
 FXTempoCell FXTempoStereoRandomFilter;
+FXTempoCell FXTempoStereoChorus;
+FXTempoCell FXTempoStereoHarmonicChorus;

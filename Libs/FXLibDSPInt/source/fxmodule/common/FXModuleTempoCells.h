@@ -8,3 +8,5 @@
 
 extern FXTempoCell FXTempoMultiModeFilter;
 extern FXTempoCell FXTempoStereoRandomFilter;
+extern FXTempoCell FXTempoStereoChorus;
+extern FXTempoCell FXTempoStereoHarmonicChorus;
