@@ -31,37 +31,10 @@ int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
     return FXHandleLfoPhase(command, args, 6, 10);
 }
 
-constexpr FXSyncedLfo kLfo = {kRateWord, kFrequency, kRateSource, kRateAmount, kSync,
-                              kBaseNote,  kTimes,     kFollowHost, true,        &FXTempoStereoChorus};
-
-int32_t HandleLfoFrequency(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleSyncedLfoFreq(command, args, kLfo);
-}
-
-int32_t HandleSyncMode(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncMode2(command, args, kRateWord, kFrequency, kBPM, kBaseNote, kTimes,
-                                kFollowHost, FXTempoStereoChorus);
-}
-
-int32_t HandleSyncBPM(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBPM2(command, args, kRateWord, kSync, kBaseNote, kTimes, kFollowHost,
-                               FXTempoStereoChorus);
-}
-
-int32_t HandleSyncBaseNote(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBaseNote2(command, args, kRateWord, kSync, kBPM, kTimes,
-                                    FXTempoStereoChorus);
-}
-
-int32_t HandleSyncTimes(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncTimes2(command, args, kRateWord, kSync, kBPM, kBaseNote,
-                                 FXTempoStereoChorus);
-}
+// The LFO in the short rate form.
+constexpr FXSyncedLfo kLfo = {kRateWord, kFrequency, kRateSource, kRateAmount,
+                              kSync,     kBPM,       kBaseNote,   kTimes,
+                              kFollowHost, true,     &FXTempoStereoChorus};
 
 int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
 {
@@ -109,13 +82,13 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
 FX_PARAM(p0,  "LFO Waveform:",        u8,  3,  6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<4, 5>));
 FX_PARAM(p1,  "LFO Phase [degree]:",  s16, 3,  7, 6,  -18,  18,    18,   3, 0x8022, FXTextFunc(FXFormatDegrees), HandleLfoPhase);
-FX_PARAM(p2,  "LFO Frequency [Hz]:",  u16, 5,  5, 8,  1,    230,   50,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), HandleLfoFrequency);
+FX_PARAM(p2,  "LFO Frequency [Hz]:",  u16, 5,  5, 8,  1,    230,   50,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXSyncedLfoHandler<FXHandleSyncedLfoFreq, kLfo>));
 FX_PARAM(p3,  "Src:",                 u16, 6,  5, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p4,  "Amt:",                 s16, 7,  3, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoAmountText);
-FX_PARAM(p5,  "MIDI Sync:",           u8,  8,  3, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), HandleSyncMode);
-FX_PARAM(p6,  "BPM:",                 u32, 8,  4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), HandleSyncBPM);
-FX_PARAM(p7,  "Base Note:",           u16, 10, 3, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), HandleSyncBaseNote);
-FX_PARAM(p8,  "Times:",               u16, 10, 7, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), HandleSyncTimes);
+FX_PARAM(p5,  "MIDI Sync:",           u8,  8,  3, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), (FXSyncedLfoHandler<FXHandleSyncedLfoMode, kLfo>));
+FX_PARAM(p6,  "BPM:",                 u32, 8,  4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), (FXSyncedLfoHandler<FXHandleSyncedLfoBPM, kLfo>));
+FX_PARAM(p7,  "Base Note:",           u16, 10, 3, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), (FXSyncedLfoHandler<FXHandleSyncedLfoBaseNote, kLfo>));
+FX_PARAM(p8,  "Times:",               u16, 10, 7, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), (FXSyncedLfoHandler<FXHandleSyncedLfoTimes, kLfo>));
 FX_PARAM(p9,  "Src:",                 u16, 18, 0, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
 FX_PARAM(p10, "L Pre Delay [msec]:",  u16, 11, 5, 8,  0,    140,   115,  4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXWordHandler<FXHandlePreDelay, 7>));
 FX_PARAM(p11, "R Pre Delay [msec]:",  u16, 12, 5, 8,  0,    140,   110,  4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXWordHandler<FXHandlePreDelay, 8>));

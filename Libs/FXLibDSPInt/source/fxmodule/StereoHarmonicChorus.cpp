@@ -29,38 +29,9 @@ int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
     return FXHandleLfoPhase(command, args, 6, 20);
 }
 
-constexpr FXSyncedLfo kLfo = {kRateWord, 2,      3,     4,
-                              kSync,     kBaseNote, kTimes, kFollowHost,
-                              false,     &FXTempoStereoHarmonicChorus};
-
-int32_t HandleLfoFrequency(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleSyncedLfoFreq(command, args, kLfo);
-}
-
-int32_t HandleSyncMode(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncMode(command, args, kRateWord, 2, kBPM, kBaseNote, kTimes, kFollowHost,
-                               FXTempoStereoHarmonicChorus);
-}
-
-int32_t HandleSyncBPM(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBPM(command, args, kRateWord, kSync, kBaseNote, kTimes, kFollowHost,
-                              FXTempoStereoHarmonicChorus);
-}
-
-int32_t HandleSyncBaseNote(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBaseNote(command, args, kRateWord, kSync, kBPM, kTimes,
-                                   FXTempoStereoHarmonicChorus);
-}
-
-int32_t HandleSyncTimes(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncTimes(command, args, kRateWord, kSync, kBPM, kBaseNote,
-                                FXTempoStereoHarmonicChorus);
-}
+// The LFO in the full rate form.
+constexpr FXSyncedLfo kLfo = {kRateWord, 2,      3,           4,     kSync, kBPM, kBaseNote,
+                              kTimes,    kFollowHost, false, &FXTempoStereoHarmonicChorus};
 
 int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
 {
@@ -104,13 +75,13 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
 FX_PARAM(p0,  "LFO Waveform:",         u8,  3,  7, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<4, 5>));
 FX_PARAM(p1,  "LFO Phase [degree]:",   s16, 4,  6, 5,  -9,   9,     4,    3, 0x8022, FXTextFunc(FormatPhase), HandleLfoPhase);
-FX_PARAM(p2,  "LFO Frequency [Hz]:",   u16, 5,  4, 8,  1,    230,   50,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), HandleLfoFrequency);
+FX_PARAM(p2,  "LFO Frequency [Hz]:",   u16, 5,  4, 8,  1,    230,   50,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXSyncedLfoHandler<FXHandleSyncedLfoFreq, kLfo>));
 FX_PARAM(p3,  "Src:",                  u16, 6,  4, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p4,  "Amt:",                  s16, 7,  2, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoAmountText);
-FX_PARAM(p5,  "MIDI Sync:",            u8,  8,  2, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), HandleSyncMode);
-FX_PARAM(p6,  "BPM:",                  u32, 8,  3, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), HandleSyncBPM);
-FX_PARAM(p7,  "Base Note:",            u16, 10, 2, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), HandleSyncBaseNote);
-FX_PARAM(p8,  "Times:",                u16, 10, 6, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), HandleSyncTimes);
+FX_PARAM(p5,  "MIDI Sync:",            u8,  8,  2, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), (FXSyncedLfoHandler<FXHandleSyncedLfoMode, kLfo>));
+FX_PARAM(p6,  "BPM:",                  u32, 8,  3, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), (FXSyncedLfoHandler<FXHandleSyncedLfoBPM, kLfo>));
+FX_PARAM(p7,  "Base Note:",            u16, 10, 2, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), (FXSyncedLfoHandler<FXHandleSyncedLfoBaseNote, kLfo>));
+FX_PARAM(p8,  "Times:",                u16, 10, 6, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), (FXSyncedLfoHandler<FXHandleSyncedLfoTimes, kLfo>));
 FX_PARAM(p9,  "Src:",                  u8,  19, 5, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
 FX_PARAM(p10, "Pre Delay [msec]:",     u16, 11, 4, 8,  0,    140,   100,  4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXWordHandler<FXHandlePreDelay, 7>));
 FX_PARAM(p11, "Depth:",                u16, 12, 4, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"), HandleDepth);

@@ -187,6 +187,43 @@ int32_t FXHandleSyncedLfoFreq(int32_t command, FXParamHandlerArgs& args, const F
     return 0;
 }
 
+int32_t FXHandleSyncedLfoMode(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo)
+{
+    return lfo.shortForm
+               ? FXHandleLfoSyncMode2(command, args, lfo.rateWord, lfo.freqParam, lfo.bpmParam,
+                                      lfo.noteParam, lfo.timesParam, lfo.followParam, *lfo.cell)
+               : FXHandleLfoSyncMode(command, args, lfo.rateWord, lfo.freqParam, lfo.bpmParam,
+                                     lfo.noteParam, lfo.timesParam, lfo.followParam, *lfo.cell);
+}
+
+int32_t FXHandleSyncedLfoBPM(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo)
+{
+    return lfo.shortForm
+               ? FXHandleLfoSyncBPM2(command, args, lfo.rateWord, lfo.syncParam, lfo.noteParam,
+                                     lfo.timesParam, lfo.followParam, *lfo.cell)
+               : FXHandleLfoSyncBPM(command, args, lfo.rateWord, lfo.syncParam, lfo.noteParam,
+                                    lfo.timesParam, lfo.followParam, *lfo.cell);
+}
+
+int32_t FXHandleSyncedLfoBaseNote(int32_t command, FXParamHandlerArgs& args,
+                                  const FXSyncedLfo& lfo)
+{
+    return lfo.shortForm
+               ? FXHandleLfoSyncBaseNote2(command, args, lfo.rateWord, lfo.syncParam,
+                                          lfo.bpmParam, lfo.timesParam, *lfo.cell)
+               : FXHandleLfoSyncBaseNote(command, args, lfo.rateWord, lfo.syncParam,
+                                         lfo.bpmParam, lfo.timesParam, *lfo.cell);
+}
+
+int32_t FXHandleSyncedLfoTimes(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo)
+{
+    return lfo.shortForm
+               ? FXHandleLfoSyncTimes2(command, args, lfo.rateWord, lfo.syncParam, lfo.bpmParam,
+                                       lfo.noteParam, *lfo.cell)
+               : FXHandleLfoSyncTimes(command, args, lfo.rateWord, lfo.syncParam, lfo.bpmParam,
+                                      lfo.noteParam, *lfo.cell);
+}
+
 void FXModulateSyncedLfo(const FXModulationArgs& args, const FXSyncedLfo& lfo)
 {
     if (args.image == nullptr) return;

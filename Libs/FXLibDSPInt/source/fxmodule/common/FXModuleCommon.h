@@ -240,12 +240,27 @@ struct FXSyncedLfo {
     int32_t sourceParam;
     int32_t amountParam;
     int32_t syncParam;
+    int32_t bpmParam;
     int32_t noteParam;
     int32_t timesParam;
     int32_t followParam;
     bool shortForm;
     FXTempoCell* cell;
 };
+// MIDI Sync, BPM, Base Note and Times of the LFO: the tempo-sync handlers
+// of its rate form with its wiring.
+int32_t FXHandleSyncedLfoMode(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo);
+int32_t FXHandleSyncedLfoBPM(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo);
+int32_t FXHandleSyncedLfoBaseNote(int32_t command, FXParamHandlerArgs& args,
+                                  const FXSyncedLfo& lfo);
+int32_t FXHandleSyncedLfoTimes(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo);
+// A handler of the LFO bound to the module's wiring.
+template <int32_t (*Handler)(int32_t, FXParamHandlerArgs&, const FXSyncedLfo&),
+          const FXSyncedLfo& Lfo>
+int32_t FXSyncedLfoHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return Handler(command, args, Lfo);
+}
 // The LFO Frequency: the rate word from the step only while MIDI Sync is
 // off; the apply returns 0 itself. Typed text: FXLfoFreqToIndex of the Hz.
 int32_t FXHandleSyncedLfoFreq(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo);

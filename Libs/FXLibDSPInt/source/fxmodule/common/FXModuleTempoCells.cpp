@@ -5,3 +5,7 @@ FXTempoCell FXTempoMultiModeFilter;
 FXTempoCell FXTempoStereoRandomFilter;
 FXTempoCell FXTempoStereoChorus;
 FXTempoCell FXTempoStereoHarmonicChorus;
+FXTempoCell FXTempoStereoFlanger;
+FXTempoCell FXTempoStereoRandomFlanger;
+FXTempoCell FXTempoStereoPhaser;
+FXTempoCell FXTempoStereoRandomPhaser;

@@ -10,3 +10,7 @@ extern FXTempoCell FXTempoMultiModeFilter;
 extern FXTempoCell FXTempoStereoRandomFilter;
 extern FXTempoCell FXTempoStereoChorus;
 extern FXTempoCell FXTempoStereoHarmonicChorus;
+extern FXTempoCell FXTempoStereoFlanger;
+extern FXTempoCell FXTempoStereoRandomFlanger;
+extern FXTempoCell FXTempoStereoPhaser;
+extern FXTempoCell FXTempoStereoRandomPhaser;
