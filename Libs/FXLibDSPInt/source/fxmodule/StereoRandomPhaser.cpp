@@ -35,9 +35,7 @@ void FormatWaveform(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 int32_t HandleWaveform(int32_t command, FXParamHandlerArgs& args)
 {
     if (command != FXCmdApply) return FXDefaultParamHandler(command, args);
-    if (args.image != nullptr)
-        for (int32_t i = 0; i < 3; ++i)
-            args.image->SetCoef(args.dspSlot, i + 1, args.value == i ? FXFullScale : 0);
+    if (args.image != nullptr) FXWriteOneHotWords(*args.image, args.dspSlot, 1, 3, args.value);
     return 0;
 }
 

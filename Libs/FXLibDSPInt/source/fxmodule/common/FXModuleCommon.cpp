@@ -253,6 +253,13 @@ int32_t FXHandleLfoAmountText(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
+void FXWriteOneHotWords(FXCoefImage& image, int16_t dspSlot, int32_t first, int32_t count,
+                        int32_t value)
+{
+    for (int32_t i = 0; i < count; ++i)
+        image.SetCoef(dspSlot, first + i, value == i ? FXFullScale : 0);
+}
+
 void FXFormatListText(FXTextBuffer& out, int32_t value, const char* const* names, int32_t count)
 {
     out.SetText(value >= 0 && value < count ? names[value] : "?");

@@ -273,6 +273,11 @@ void FXModulateSyncedLfo(const FXModulationArgs& args, const FXSyncedLfo& lfo);
 // typed Hz (FXLfoFreqToIndex / 2).
 int32_t FXHandleLfoAmountText(int32_t command, FXParamHandlerArgs& args);
 
+// Words first..first + count - 1: full scale on the one of the value, 0 on
+// the others, each written on its own (a waveform choice).
+void FXWriteOneHotWords(FXCoefImage& image, int16_t dspSlot, int32_t first, int32_t count,
+                        int32_t value);
+
 // ---------------------------------------------------------------------------
 // Formatters.
 

@@ -9,3 +9,7 @@ FXTempoCell FXTempoStereoFlanger;
 FXTempoCell FXTempoStereoRandomFlanger;
 FXTempoCell FXTempoStereoPhaser;
 FXTempoCell FXTempoStereoRandomPhaser;
+FXTempoCell FXTempoStereoVibrato;
+FXTempoCell FXTempoStereoTremolo;
+FXTempoCell FXTempoStereoAutoPan;
+FXTempoCell FXTempoStereoPhaserTremolo;

@@ -14,3 +14,7 @@ extern FXTempoCell FXTempoStereoFlanger;
 extern FXTempoCell FXTempoStereoRandomFlanger;
 extern FXTempoCell FXTempoStereoPhaser;
 extern FXTempoCell FXTempoStereoRandomPhaser;
+extern FXTempoCell FXTempoStereoVibrato;
+extern FXTempoCell FXTempoStereoTremolo;
+extern FXTempoCell FXTempoStereoAutoPan;
+extern FXTempoCell FXTempoStereoPhaserTremolo;
