@@ -60,6 +60,17 @@ void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePat
     if (patch.extra != nullptr) patch.extra(image, dspSlot, type);
 }
 
+void FXSetLfoCountLow(FXCoefImage& image, int32_t entry, int32_t count)
+{
+    constexpr uint32_t kLowCountShift = 8;
+    uint16_t upper;
+    uint32_t lower;
+    if (!image.GetProgramEntry(entry, upper, lower)) return;
+    lower = (lower & ~(kCountMask << kLowCountShift)) |
+            ((static_cast<uint32_t>(count) & kCountMask) << kLowCountShift);
+    (void)image.SetProgramEntry(entry, upper, lower);
+}
+
 int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,
                              const FXLfoTypePatch& patch)
 {

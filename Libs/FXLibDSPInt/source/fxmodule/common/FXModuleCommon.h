@@ -89,6 +89,12 @@ void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePat
 int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,
                              const FXLfoTypePatch& patch);
 
+// The count field that the wah, voice and special-effect programs keep at
+// bits 8-12 of an entry's lower part (in place of the upper part's bits
+// 4-8); an entry outside the image is skipped. With the patch's count entry
+// set to -1 these modules add it after FXApplyLfoTypePatch.
+void FXSetLfoCountLow(FXCoefImage& image, int32_t entry, int32_t count);
+
 // A parameter's value as a handler sees it: the changed parameter's new
 // value in place of its stored one, every other parameter's current value.
 int32_t FXCurrentValue(const FXParamHandlerArgs& args, int32_t param);
@@ -135,6 +141,14 @@ int32_t FXWordHandler(int32_t command, FXParamHandlerArgs& args)
 {
     return Handler(command, args, Word);
 }
+// A shared handler of two words (wet and dry, ...), bound to the module's
+// words.
+template <int32_t (*Handler)(int32_t, FXParamHandlerArgs&, int32_t, int32_t), int32_t WordA,
+          int32_t WordB>
+int32_t FXWordPairHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return Handler(command, args, WordA, WordB);
+}
 template <int32_t WordA, int32_t WordB>
 int32_t FXSwitchPairHandler(int32_t command, FXParamHandlerArgs& args)
 {
@@ -152,6 +166,19 @@ template <int32_t WetDryParam, int32_t WetWord>
 void FXWetLevelCallback(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 {
     FXWriteWetLevelQ31(image, dspSlot, unit, WetDryParam, WetWord, on);
+}
+
+// FXWriteLevelCoefs (or FXWriteWetDryLinear) with the module's Wet/Dry and
+// its wet and dry words.
+template <int32_t WetDryParam, int32_t WetWord, int32_t DryWord>
+void FXLevelCoefsCallback(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
+{
+    FXWriteLevelCoefs(image, dspSlot, unit, WetDryParam, WetWord, DryWord, on);
+}
+template <int32_t WetDryParam, int32_t WetWord, int32_t DryWord>
+void FXWetDryLinearCallback(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
+{
+    FXWriteWetDryLinear(image, dspSlot, unit, WetDryParam, WetWord, DryWord, on);
 }
 
 // One Src/Amt pair that modulates a module's wet level.

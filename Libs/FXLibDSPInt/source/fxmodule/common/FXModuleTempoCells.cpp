@@ -3,3 +3,11 @@
 
 FXTempoCell FXTempoMultiModeFilter;
 FXTempoCell FXTempoStereoRandomFilter;
+FXTempoCell FXTempoStereoWah;
+FXTempoCell FXTempoStereoVintageWah;
+FXTempoCell FXTempoTalkingModulator;
+FXTempoCell FXTempoStereoDecimator;
+FXTempoCell FXTempoTwoVoiceResonator;
+FXTempoCell FXTempoDoppler;
+FXTempoCell FXTempoGrainShifter;
+FXTempoCell FXTempoStereoRingModulator;

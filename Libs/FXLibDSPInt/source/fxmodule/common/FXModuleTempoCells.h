@@ -8,3 +8,11 @@
 
 extern FXTempoCell FXTempoMultiModeFilter;
 extern FXTempoCell FXTempoStereoRandomFilter;
+extern FXTempoCell FXTempoStereoWah;
+extern FXTempoCell FXTempoStereoVintageWah;
+extern FXTempoCell FXTempoTalkingModulator;
+extern FXTempoCell FXTempoStereoDecimator;
+extern FXTempoCell FXTempoTwoVoiceResonator;
+extern FXTempoCell FXTempoDoppler;
+extern FXTempoCell FXTempoGrainShifter;
+extern FXTempoCell FXTempoStereoRingModulator;
