@@ -6,7 +6,9 @@
 // negative steps, rejected texts) and own texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Libs/FXLibDSPInt/FXDelayTime.h"
 #include "Libs/FXLibDSPInt/FXFilterDesign.h"
@@ -399,6 +401,53 @@ TEST_F(SpecialModules, NoEffectEverywhere)
     Modulate(1, 0, 127);
     Level(1, 0);
     EXPECT_TRUE(Transfers().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The wah, enhancer, voice, special-effect, scratch, grain, Doppler and
+// resonator modules keep no stand-in: every callback and kind-1 formatter is
+// their own or a shared one, and a parameter keeps the bare default handler
+// only where it is a stored value (modulation sources, amounts and the
+// values their modulation callbacks read).
+TEST(OwnCodeModules, NoStandInsLeft)
+{
+    struct Row {
+        int32_t type;
+        std::vector<std::string> storedLabels;
+    };
+    const Row rows[] = {
+        {0, {}},  {8, {}},   {10, {}},  {11, {}}, {14, {"Note Fine:"}}, {15, {}}, {16, {}},
+        {17, {}}, {40, {}},  {41, {"LFO Dmod Sync:"}}, {42, {}}, {43, {}},
+        {48, {"Note Offset:", "Note Fine:"}}, {155, {"Damper Depth:"}}, {156, {}}, {172, {}},
+        {184, {}}, {192, {}},
+    };
+    FXBuildEffectIndex();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        const FXEffectDesc* desc = FXEffectTable[row.type];
+        ASSERT_NE(desc, nullptr);
+        EXPECT_NE(desc->setup, &FXSetupStandIn);
+        EXPECT_NE(desc->modulation, &FXModulationStandIn);
+        EXPECT_NE(desc->level, &FXLevelStandIn);
+        EXPECT_NE(desc->modulation, nullptr);
+        EXPECT_NE(desc->level, nullptr);
+        for (int32_t p = 0; p < desc->paramCount; ++p) {
+            const FXParamDesc* param = desc->params[p];
+            SCOPED_TRACE(param->label);
+            EXPECT_NE(param->formatter, &FXFormatDecimalStandIn);
+            ASSERT_NE(param->spec->handler, nullptr);
+            if (param->spec->handler != &FXDefaultParamHandler) continue;
+            const std::string label = param->label;
+            const bool stored = (param->spec->flags & FXFlagModSource) != 0 || label == "Amt:" ||
+                                std::find(row.storedLabels.begin(), row.storedLabels.end(),
+                                          label) != row.storedLabels.end();
+            EXPECT_TRUE(stored);
+        }
+    }
+    FXFreeEffectIndex();
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ namespace {
 
 // The module types that have their own code; later module issues add
 // theirs.
-constexpr int32_t kTypes[] = {1, 2, 3, 4, 5, 6, 7, 9, 12, 13, 154, 171};
+constexpr int32_t kTypes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,   9,   10,  11,  12,  13,
+                              14, 15, 16, 17, 40, 41, 42, 43, 48, 154, 155, 156, 171, 172,
+                              184, 192};
 constexpr int32_t kUnits = 8;
 
 void Check(bool condition)
