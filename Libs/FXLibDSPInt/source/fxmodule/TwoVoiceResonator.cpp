@@ -13,7 +13,6 @@
 namespace {
 
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
-constexpr int32_t kControlMode = 0;
 constexpr int32_t kInvert = 1;
 constexpr int32_t kDmodSource = 2;
 constexpr int32_t kFrequency = 4;
