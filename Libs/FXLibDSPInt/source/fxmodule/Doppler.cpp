@@ -7,6 +7,7 @@
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
@@ -38,37 +39,8 @@ constexpr int32_t kArmWord = 15;
 constexpr int32_t kTriggerWord = 16;
 constexpr int32_t kArmed = 0x40000000;
 
-int32_t HandleSyncMode(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncMode(command, args, kRateWord, kFrequency, kBPM, kBaseNote, kTimes,
-                               kFollowHost, FXTempoDoppler);
-}
-
-int32_t HandleSyncBPM(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBPM(command, args, kRateWord, kSync, kBaseNote, kTimes, kFollowHost,
-                              FXTempoDoppler);
-}
-
-int32_t HandleSyncBaseNote(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBaseNote(command, args, kRateWord, kSync, kBPM, kTimes, FXTempoDoppler);
-}
-
-int32_t HandleSyncTimes(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncTimes(command, args, kRateWord, kSync, kBPM, kBaseNote, FXTempoDoppler);
-}
-
-int32_t HandleLfoAmount(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text)) / 2;
-    return FXDefaultParamHandler(command, args);
-}
-
-// The host tempo as the synced LFO takes it: hundredths of a BPM, modulo
-// 65536.
-int32_t HostTempo(int32_t value) { return static_cast<uint16_t>(value * 100); }
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kLfoAmount, kLfoSource, kSync, kBPM,
+                              kBaseNote, kTimes, kFollowHost, &FXTempoDoppler, false, -1, 0, true};
 
 // Word 15 arms the one-shot LFO: the individual LFO in "1-Shot" mode only.
 int32_t ArmWord(int32_t type, int32_t mode) { return type == 0 && mode == 1 ? kArmed : 0; }
@@ -77,14 +49,6 @@ int32_t HandleLfoMode(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
         args.image->SetCoef(args.dspSlot, kArmWord, ArmWord(FXCurrentValue(args, kLfoType), args.value));
-    return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleLfoFrequency(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text));
-    if (command == FXCmdApply && args.image != nullptr && FXGetParamValue(args.unit, kSync) == 0)
-        FXWriteLfoFreqCoef(*args.image, args.dspSlot, args.value, kRateWord);
     return FXDefaultParamHandler(command, args);
 }
 
@@ -139,14 +103,7 @@ void Modulate(const FXModulationArgs& args)
     if (args.source == param(kTriggerSource) &&
         (type != 0 || param(kLfoMode) == 1 || param(kDmodSync) == 1))
         image.SetCoef(args.dspSlot, kTriggerWord, type != 0 || args.value < 64 ? 0 : kArmed);
-    if (param(kSync) == 0) {
-        if (args.source == param(kLfoSource))
-            FXModulateLfoRate(image, args.dspSlot, args.unit, args.value, kFrequency, kLfoAmount,
-                              kRateWord);
-    } else if (param(kFollowHost) == 1 && args.source == FXSourceTempo) {
-        FXWriteLfoSyncRate(image, args.dspSlot, args.unit, HostTempo(args.value), kBaseNote,
-                           kTimes, kRateWord, FXTempoDoppler);
-    }
+    FXModulateLfoWiredRate(args, kLfo);
     if (args.source == param(kPitchSource))
         image.SetCoef(args.dspSlot, 3,
                       PitchWord(FXModulatedValue(param(kPitchDepth), args.value,
@@ -168,13 +125,13 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 // clang-format off
 FX_PARAM(p0, "LFO Mode:", u8, 4, 5, 1, 0, 1, 0, 0, 0x8020, FXTextFunc(FormatLfoMode), HandleLfoMode);
 FX_PARAM(p1, "Src:", u16, 4, 7, 6, 0, 37, 1, 0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p2, "LFO Frequency [Hz]:", u16, 5, 5, 8, 1, 230, 10, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), HandleLfoFrequency);
+FX_PARAM(p2, "LFO Frequency [Hz]:", u16, 5, 5, 8, 1, 230, 10, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXLfoFreeRateHandler<kLfo>);
 FX_PARAM(p3, "Src:", u16, 6, 5, 6, 0, 37, 0, 0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p4, "Amt:", s16, 7, 3, 8, -115, 115, 0, 5, 0x8026, FXTextFunc(FXFormatLfoAmount), HandleLfoAmount);
-FX_PARAM(p5, "MIDI Sync:", u8, 8, 3, 1, 0, 1, 0, 0, 0x8020, FXTextFunc(FXFormatOnOff), HandleSyncMode);
-FX_PARAM(p6, "BPM:", u32, 8, 4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), HandleSyncBPM);
-FX_PARAM(p7, "Base Note:", u16, 10, 3, 4, 0, 9, 9, 3, 0x8020, FXTextFunc(FXFormatBaseNote), HandleSyncBaseNote);
-FX_PARAM(p8, "Times:", u16, 10, 7, 6, 1, 32, 2, 2, 0x8022, FXTextFunc(FXFormatTimes), HandleSyncTimes);
+FX_PARAM(p4, "Amt:", s16, 7, 3, 8, -115, 115, 0, 5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
+FX_PARAM(p5, "MIDI Sync:", u8, 8, 3, 1, 0, 1, 0, 0, 0x8020, FXTextFunc(FXFormatOnOff), FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p6, "BPM:", u32, 8, 4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p7, "Base Note:", u16, 10, 3, 4, 0, 9, 9, 3, 0x8020, FXTextFunc(FXFormatBaseNote), FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p8, "Times:", u16, 10, 7, 6, 1, 32, 2, 2, 0x8022, FXTextFunc(FXFormatTimes), FXLfoTimesHandler<kLfo>);
 FX_PARAM(p9, "Src:", u8, 17, 0, 1, 0, 1, 0, 0, 0xc020, FXTextNoFormat(), FXDefaultParamHandler);
 FX_PARAM(p10, "Pitch Depth:", u16, 11, 5, 7, 0, 100, 40, 3, 0x8022, FXTextFormat("%d"), HandlePitchDepth);
 FX_PARAM(p11, "Src:", u16, 12, 4, 6, 0, 37, 0, 0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);

@@ -7,6 +7,7 @@
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
@@ -30,37 +31,9 @@ constexpr int32_t kDryWord = 2;
 constexpr int32_t kGrainWord = 3;
 constexpr int32_t kRateWord = 4;
 
-int32_t HandleSyncMode(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncMode(command, args, kRateWord, kFrequency, kBPM, kBaseNote, kTimes,
-                               kFollowHost, FXTempoGrainShifter);
-}
-
-int32_t HandleSyncBPM(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBPM(command, args, kRateWord, kSync, kBaseNote, kTimes, kFollowHost,
-                              FXTempoGrainShifter);
-}
-
-int32_t HandleSyncBaseNote(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBaseNote(command, args, kRateWord, kSync, kBPM, kTimes, FXTempoGrainShifter);
-}
-
-int32_t HandleSyncTimes(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncTimes(command, args, kRateWord, kSync, kBPM, kBaseNote, FXTempoGrainShifter);
-}
-
-int32_t HandleLfoAmount(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text)) / 2;
-    return FXDefaultParamHandler(command, args);
-}
-
-// The host tempo as the synced LFO takes it: hundredths of a BPM, modulo
-// 65536.
-int32_t HostTempo(int32_t value) { return static_cast<uint16_t>(value * 100); }
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kLfoAmount, kLfoSource, kSync, kBPM,
+                              kBaseNote, kTimes, kFollowHost, &FXTempoGrainShifter, false, -1, 0,
+                              true};
 
 // The grain length of a duration d in samples, never longer than one cycle
 // of the LFO whose rate word the image holds. A rate word below 256 (a
@@ -120,19 +93,11 @@ void Modulate(const FXModulationArgs& args)
     const auto param = [&](int32_t p) { return FXGetParamValue(args.unit, p); };
     if (args.source == param(kRestartSource))
         image.SetCoef(args.dspSlot, 5, args.value < 64 ? 0 : FXFullScale);
-    if (param(kSync) != 0) {
-        if (param(kFollowHost) == 1) {
-            if (args.source == FXSourceTempo)
-                FXWriteLfoSyncRate(image, args.dspSlot, args.unit, HostTempo(args.value),
-                                   kBaseNote, kTimes, kRateWord, FXTempoGrainShifter);
-            WriteGrain(image, args.dspSlot, param(kDuration));
-        }
-    } else {
-        if (args.source == param(kLfoSource))
-            FXModulateLfoRate(image, args.dspSlot, args.unit, args.value, kFrequency, kLfoAmount,
-                              kRateWord);
+    // The rate, then the grain that its cycle bounds (not while a synced
+    // LFO waits for the host's tempo).
+    FXModulateLfoWiredRate(args, kLfo);
+    if (param(kSync) == 0 || param(kFollowHost) == 1)
         WriteGrain(image, args.dspSlot, param(kDuration));
-    }
     if (args.source == param(kDurationSource))
         WriteGrain(image, args.dspSlot,
                    FXModulatedValue(param(kDuration), args.value, param(kDurationAmount), 0, 100));
@@ -156,11 +121,11 @@ FX_PARAM(p3, "LFO Type:", u16, 3, 5, 2, 0, 2, 0, 0, 0x8020, FXTextFunc(FXFormatL
 FX_PARAM(p4, "CmnLFO Offset [deg]:", s16, 3, 7, 6, -18, 18, 0, 3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 21>));
 FX_PARAM(p5, "LFO SampleCycle[Hz]:", u16, 4, 5, 8, 1, 230, 190, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), HandleLfoFrequency);
 FX_PARAM(p6, "Src:", u16, 5, 5, 6, 0, 37, 9, 0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p7, "Amt:", s16, 6, 3, 8, -115, 115, 70, 5, 0x8022, FXTextFunc(FXFormatLfoAmount), HandleLfoAmount);
-FX_PARAM(p8, "MIDI Sync:", u8, 7, 3, 1, 0, 1, 0, 0, 0x8020, FXTextFunc(FXFormatOnOff), HandleSyncMode);
-FX_PARAM(p9, "BPM:", u32, 7, 4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), HandleSyncBPM);
-FX_PARAM(p10, "Base Note:", u16, 9, 3, 4, 0, 9, 4, 3, 0x8022, FXTextFunc(FXFormatBaseNote), HandleSyncBaseNote);
-FX_PARAM(p11, "Times:", u16, 9, 7, 6, 1, 32, 1, 2, 0x8022, FXTextFunc(FXFormatTimes), HandleSyncTimes);
+FX_PARAM(p7, "Amt:", s16, 6, 3, 8, -115, 115, 70, 5, 0x8022, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
+FX_PARAM(p8, "MIDI Sync:", u8, 7, 3, 1, 0, 1, 0, 0, 0x8020, FXTextFunc(FXFormatOnOff), FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p9, "BPM:", u32, 7, 4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p10, "Base Note:", u16, 9, 3, 4, 0, 9, 4, 3, 0x8022, FXTextFunc(FXFormatBaseNote), FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p11, "Times:", u16, 9, 7, 6, 1, 32, 1, 2, 0x8022, FXTextFunc(FXFormatTimes), FXLfoTimesHandler<kLfo>);
 FX_PARAM(p12, "LFO Sync Src:", u16, 10, 5, 6, 0, 37, 0, 0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p13, "Duration:", u16, 11, 3, 7, 0, 100, 35, 3, 0x8022, FXTextFormat("%d"), HandleDuration);
 FX_PARAM(p14, "Src:", u16, 12, 2, 6, 0, 37, 9, 0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);

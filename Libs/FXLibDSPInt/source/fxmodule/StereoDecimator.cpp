@@ -9,6 +9,7 @@
 #include "Libs/FXLibDSPInt/FXOverdrive.h"
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
@@ -34,6 +35,10 @@ constexpr int32_t kDryWord = 8;
 constexpr int32_t kRateWord = 14;
 constexpr int32_t kDepthWord = 15;
 constexpr int64_t kTopRate = 480;  // hundreds of hertz: 48 kHz
+
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kLfoAmount, kLfoSource, kSync, kBPM,
+                              kBaseNote, kTimes, kFollowHost, &FXTempoStereoDecimator, false, -1, 0,
+                              false};
 
 // Word 0 the sampling step of s hundred hertz, word 4 the pre low-pass
 // (0 while Pre LPF is off).
@@ -76,12 +81,6 @@ int32_t HandleResolution(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t HandleLfoAmount(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text)) / 2;
-    return FXDefaultParamHandler(command, args);
-}
-
 int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
@@ -99,30 +98,6 @@ int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
         FXSetLfoCountLow(*args.image, 0, args.value == 0 ? kLfoType.individualCount
                                                           : kLfoType.commonCount);
     return FXHandleLfoTypePatch(command, args, kLfoType);
-}
-
-int32_t HandleSyncMode(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncMode(command, args, kRateWord, kFrequency, kBPM, kBaseNote, kTimes,
-                               kFollowHost, FXTempoStereoDecimator);
-}
-
-int32_t HandleSyncBPM(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBPM(command, args, kRateWord, kSync, kBaseNote, kTimes, kFollowHost,
-                              FXTempoStereoDecimator);
-}
-
-int32_t HandleSyncBaseNote(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBaseNote(command, args, kRateWord, kSync, kBPM, kTimes,
-                                   FXTempoStereoDecimator);
-}
-
-int32_t HandleSyncTimes(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncTimes(command, args, kRateWord, kSync, kBPM, kBaseNote,
-                                FXTempoStereoDecimator);
 }
 
 // Hundreds of hertz: "%d" below 1 kHz, else kilohertz with two decimals.
@@ -157,14 +132,7 @@ void Modulate(const FXModulationArgs& args)
     FXModulateWet(args, {6, 7, 8, 6, -1, false});
     FXModulateWetDry(image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 10, 11,
                      kWetWord, kDryWord, false);
-    if (param(kSync) == 0) {
-        if (args.source == param(kLfoSource))
-            FXModulateLfoRate(image, args.dspSlot, args.unit, args.value, kFrequency, kLfoAmount,
-                              kRateWord);
-    } else if (param(kFollowHost) == 1 && args.source == FXSourceTempo) {
-        FXWriteLfoSyncRate(image, args.dspSlot, args.unit, args.value * 100, kBaseNote, kTimes,
-                           kRateWord, FXTempoStereoDecimator);
-    }
+    FXModulateLfoWiredRate(args, kLfo);
     if (args.source == param(kDepthSource))
         image.SetCoef(args.dspSlot, kDepthWord,
                       FXCalcDepthCoef(FXModulatedValue(param(kDepth), args.value,
@@ -193,16 +161,16 @@ FX_PARAM(p10,  "Src:",                  u16,  1,   0,    6,    0,     37,     0,
 FX_PARAM(p11,  "Amt:",                  s16,  1,   6,    8,    -100,  100,    0,     3,  0x8022,  FXTextFormat("%+d"),               FXDefaultParamHandler);
 FX_PARAM(p12,  "LFO Frequency [Hz]:",   u16,  11,  7,    8,    1,     230,    10,    5,  0x8026,  FXTextFunc(FXFormatLfoFreq),       (FXWordHandler<FXHandleLfoFreq, kRateWord>));
 FX_PARAM(p13,  "Src:",                  u16,  12,  7,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),     FXDefaultParamHandler);
-FX_PARAM(p14,  "Amt:",                  s16,  13,  5,    8,    -115,  115,    0,     5,  0x8026,  FXTextFunc(FXFormatLfoAmount),     HandleLfoAmount);
+FX_PARAM(p14,  "Amt:",                  s16,  13,  5,    8,    -115,  115,    0,     5,  0x8026,  FXTextFunc(FXFormatLfoAmount),     FXHandleLfoRateAmount);
 FX_PARAM(p15,  "Depth:",                u16,  17,  7,    7,    0,     100,    0,     3,  0x8022,  FXTextFormat("%d"),                HandleDepth);
 FX_PARAM(p16,  "Src:",                  u16,  18,  6,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),     FXDefaultParamHandler);
 FX_PARAM(p17,  "Amt:",                  s16,  19,  4,    8,    -100,  100,    0,     3,  0x8022,  FXTextFormat("%+d"),               FXDefaultParamHandler);
 FX_PARAM(p18,  "LFO Type:",             u16,  10,  7,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatLfoType),       HandleLfoType);
 FX_PARAM(p19,  "CmnLFO Offset [deg]:",  s16,  11,  1,    6,    -18,   18,     0,     3,  0x8022,  FXTextFunc(FXFormatDegrees),       (FXWordHandler<FXHandleLfoOffset, 21>));
-FX_PARAM(p20,  "MIDI Sync:",            u8,   14,  5,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FXFormatOnOff),         HandleSyncMode);
-FX_PARAM(p21,  "BPM:",                  u32,  14,  6,    15,   3999,  30000,  3999,  6,  0x8026,  FXTextFunc(FXFormatBPM),           HandleSyncBPM);
-FX_PARAM(p22,  "Base Note:",            u16,  16,  5,    4,    0,     9,      9,     3,  0x8020,  FXTextFunc(FXFormatBaseNote),      HandleSyncBaseNote);
-FX_PARAM(p23,  "Times:",                u16,  17,  1,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),         HandleSyncTimes);
+FX_PARAM(p20,  "MIDI Sync:",            u8,   14,  5,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FXFormatOnOff),         FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p21,  "BPM:",                  u32,  14,  6,    15,   3999,  30000,  3999,  6,  0x8026,  FXTextFunc(FXFormatBPM),           FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p22,  "Base Note:",            u16,  16,  5,    4,    0,     9,      9,     3,  0x8020,  FXTextFunc(FXFormatBaseNote),      FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p23,  "Times:",                u16,  17,  1,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),         FXLfoTimesHandler<kLfo>);
 FX_PARAM(p24,  "Src:",                  u8,   20,  4,    1,    0,     1,      0,     0,  0xc020,  FXTextNoFormat(),                  FXDefaultParamHandler);
 // clang-format on
 

@@ -10,6 +10,7 @@
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXKeyFollow.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
@@ -39,6 +40,10 @@ constexpr int32_t kDepthWord = 5;
 constexpr int32_t kWetWord = 7;
 constexpr int32_t kDryWord = 8;
 constexpr int32_t kHighestOsc = 0x7fff;
+
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kLfoAmount, kLfoSource, kSync, kBPM,
+                              kBaseNote, kTimes, kFollowHost, &FXTempoStereoRingModulator, false,
+                              -1, 0, false};
 
 // The hertz of a frequency step: 1 Hz steps to 19, 10 Hz steps to 990 Hz,
 // 100 Hz steps to 12 kHz; a negative step the negated frequency.
@@ -87,44 +92,6 @@ int32_t HandleFrequencyAmount(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdParseText) return StepFromText(args.text) / 2;
     return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleLfoFrequency(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text));
-    if (command == FXCmdApply && args.image != nullptr && FXGetParamValue(args.unit, kSync) == 0)
-        FXWriteLfoFreqCoef(*args.image, args.dspSlot, args.value, kRateWord);
-    return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleLfoAmount(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text)) / 2;
-    return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleSyncMode(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncMode(command, args, kRateWord, kFrequency, kBPM, kBaseNote, kTimes,
-                               kFollowHost, FXTempoStereoRingModulator);
-}
-
-int32_t HandleSyncBPM(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBPM(command, args, kRateWord, kSync, kBaseNote, kTimes, kFollowHost,
-                              FXTempoStereoRingModulator);
-}
-
-int32_t HandleSyncBaseNote(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBaseNote(command, args, kRateWord, kSync, kBPM, kTimes,
-                                   FXTempoStereoRingModulator);
-}
-
-int32_t HandleSyncTimes(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncTimes(command, args, kRateWord, kSync, kBPM, kBaseNote,
-                                FXTempoStereoRingModulator);
 }
 
 int32_t DepthWord(int32_t d) { return d * 655 / 100 * 65536; }
@@ -189,14 +156,7 @@ void Modulate(const FXModulationArgs& args)
         const int32_t note = std::clamp(param(kNoteOffset) + args.value, 0, 127);
         image.SetCoef(args.dspSlot, kOscWord, FXKeyFollowRate(note, param(kFine)));
     }
-    if (param(kSync) == 0) {
-        if (args.source == param(kLfoSource))
-            FXModulateLfoRate(image, args.dspSlot, args.unit, args.value, kFrequency, kLfoAmount,
-                              kRateWord);
-    } else if (param(kFollowHost) == 1 && args.source == FXSourceTempo) {
-        FXWriteLfoSyncRate(image, args.dspSlot, args.unit, args.value * 100, kBaseNote, kTimes,
-                           kRateWord, FXTempoStereoRingModulator);
-    }
+    FXModulateLfoWiredRate(args, kLfo);
     if (args.source == param(kDepthSource)) {
         const int32_t d = std::max(param(kDepth) + param(kDepthAmount) * args.value / 127, 0);
         image.SetCoef(args.dspSlot, kDepthWord, DepthWord(d));
@@ -217,13 +177,13 @@ FX_PARAM(p4,   "Amt:",                   s16,  6,   3,    8,    -114,  114,    5
 FX_PARAM(p5,   "Note Offset:",           s16,  7,   3,    7,    -48,   48,     12,    2,  0x8022,  FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p6,   "Src (fixed):",           u16,  19,  0,    5,    5,     5,      5,     0,  0xc020,  FXTextNoFormat(),                   FXDefaultParamHandler);
 FX_PARAM(p7,   "Note Fine:",             s16,  8,   2,    8,    -100,  100,    0,     3,  0x8022,  FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p8,   "LFO Frequency [Hz]:",    u16,  10,  2,    8,    1,     230,    25,    5,  0x8026,  FXTextFunc(FXFormatLfoFreq),        HandleLfoFrequency);
+FX_PARAM(p8,   "LFO Frequency [Hz]:",    u16,  10,  2,    8,    1,     230,    25,    5,  0x8026,  FXTextFunc(FXFormatLfoFreq),        FXLfoFreeRateHandler<kLfo>);
 FX_PARAM(p9,   "Src:",                   u16,  11,  2,    6,    0,     37,     10,    0,  0xc020,  FXTextFunc(FXFormatModSource),      FXDefaultParamHandler);
-FX_PARAM(p10,  "Amt:",                   s16,  12,  0,    8,    -115,  115,    80,    5,  0x8026,  FXTextFunc(FXFormatLfoAmount),      HandleLfoAmount);
-FX_PARAM(p11,  "MIDI Sync:",             u8,   13,  0,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FXFormatOnOff),          HandleSyncMode);
-FX_PARAM(p12,  "BPM:",                   u32,  13,  1,    15,   3999,  30000,  3999,  6,  0x8026,  FXTextFunc(FXFormatBPM),            HandleSyncBPM);
-FX_PARAM(p13,  "Base Note:",             u16,  15,  0,    4,    0,     9,      6,     3,  0x8020,  FXTextFunc(FXFormatBaseNote),       HandleSyncBaseNote);
-FX_PARAM(p14,  "Times:",                 u16,  15,  4,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),          HandleSyncTimes);
+FX_PARAM(p10,  "Amt:",                   s16,  12,  0,    8,    -115,  115,    80,    5,  0x8026,  FXTextFunc(FXFormatLfoAmount),      FXHandleLfoRateAmount);
+FX_PARAM(p11,  "MIDI Sync:",             u8,   13,  0,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FXFormatOnOff),          FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p12,  "BPM:",                   u32,  13,  1,    15,   3999,  30000,  3999,  6,  0x8026,  FXTextFunc(FXFormatBPM),            FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p13,  "Base Note:",             u16,  15,  0,    4,    0,     9,      6,     3,  0x8020,  FXTextFunc(FXFormatBaseNote),       FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p14,  "Times:",                 u16,  15,  4,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),          FXLfoTimesHandler<kLfo>);
 FX_PARAM(p15,  "Src:",                   u16,  18,  7,    1,    0,     1,      0,     0,  0xc020,  FXTextNoFormat(),                   FXDefaultParamHandler);
 FX_PARAM(p16,  "LFO Depth:",             u16,  16,  2,    7,    0,     100,    0,     3,  0x8022,  FXTextFormat("%d"),                 HandleDepth);
 FX_PARAM(p17,  "Src:",                   u16,  17,  1,    6,    0,     37,     10,    0,  0xc020,  FXTextFunc(FXFormatModSource),      FXDefaultParamHandler);

@@ -9,6 +9,7 @@
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/FXWah.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
@@ -41,6 +42,12 @@ constexpr int32_t kResponseWord = 13;
 constexpr int32_t kPedalWord = 15;
 constexpr int32_t kRateWord = 16;
 constexpr int32_t kHalfScale = 0x40000000;
+
+// The LFO sweep's rate in the short form; it follows the host tempo only
+// while the sweep is the LFO.
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kAmount, kLfoSource, kSync, kBPM,
+                              kBaseNote, kTimes, kFollowHost, &FXTempoStereoVintageWah, true,
+                              kSweepMode, kSweepLfo, false};
 
 // The preset ranges: frequency bottom and top, resonance bottom and top.
 constexpr int32_t kPresetL = 2142114937;
@@ -131,55 +138,6 @@ int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
     return FXHandleLfoTypePatch(command, args, kLfoType);
 }
 
-int32_t HandleLfoFrequency(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text));
-    if (command == FXCmdApply && args.image != nullptr && FXGetParamValue(args.unit, kSync) == 0)
-        FXWriteLfoFreqCoefQ8(*args.image, args.dspSlot, args.value, kRateWord);
-    return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleLfoAmount(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text)) / 2;
-    return FXDefaultParamHandler(command, args);
-}
-
-void ClearFollowUnlessLfo(int32_t command, const FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && FXGetParamValue(args.unit, kSweepMode) != kSweepLfo)
-        (void)FXSetParam(args.unit, kFollowHost, 0);
-}
-
-int32_t HandleSyncMode(int32_t command, FXParamHandlerArgs& args)
-{
-    const int32_t result = FXHandleLfoSyncMode2(command, args, kRateWord, kFrequency, kBPM,
-                                                kBaseNote, kTimes, kFollowHost,
-                                                FXTempoStereoVintageWah);
-    ClearFollowUnlessLfo(command, args);
-    return result;
-}
-
-int32_t HandleSyncBPM(int32_t command, FXParamHandlerArgs& args)
-{
-    const int32_t result = FXHandleLfoSyncBPM2(command, args, kRateWord, kSync, kBaseNote, kTimes,
-                                               kFollowHost, FXTempoStereoVintageWah);
-    ClearFollowUnlessLfo(command, args);
-    return result;
-}
-
-int32_t HandleSyncBaseNote(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBaseNote2(command, args, kRateWord, kSync, kBPM, kTimes,
-                                    FXTempoStereoVintageWah);
-}
-
-int32_t HandleSyncTimes(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncTimes2(command, args, kRateWord, kSync, kBPM, kBaseNote,
-                                 FXTempoStereoVintageWah);
-}
-
 void FormatMode(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     out.SetText(value == 0 ? "Preset" : "Custom");
@@ -206,14 +164,7 @@ void Modulate(const FXModulationArgs& args)
         FXModulateWahPedal(image, args.dspSlot, args.value, FXGetParamValue(args.unit, kFreqBottom),
                            FXGetParamValue(args.unit, kFreqTop), kPedalWord);
     } else if (mode == kSweepLfo) {
-        if (FXGetParamValue(args.unit, kSync) == 0) {
-            if (args.source == FXGetParamValue(args.unit, kLfoSource))
-                FXModulateRateCoef(image, args.dspSlot, args.unit, args.value, kFrequency, kAmount,
-                                   kRateWord);
-        } else if (FXGetParamValue(args.unit, kFollowHost) == 1 && args.source == FXSourceTempo) {
-            FXWriteLfoSyncRate2(image, args.dspSlot, args.unit, args.value * 100, kBaseNote, kTimes,
-                                kRateWord, FXTempoStereoVintageWah);
-        }
+        FXModulateLfoWiredRate(args, kLfo);
     }
     FXModulateWetDry(image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 25, 26,
                      kWetWord, kDryWord, false);
@@ -242,13 +193,13 @@ FX_PARAM(p10,  "Response:",             u16,  10,  2,    7,    0,     100,    75
 FX_PARAM(p11,  "Envelope Sens:",        u16,  11,  1,    7,    0,     100,    100,   3,  0x8022,  FXTextFormat("%d"),             FXPercentQ31Handler<11>);
 FX_PARAM(p12,  "LFO Type:",             u16,  12,  0,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatLfoType),    HandleLfoType);
 FX_PARAM(p13,  "CmnLFO Offset [deg]:",  s16,  12,  2,    6,    -18,   18,     0,     3,  0x8022,  FXTextFunc(FXFormatDegrees),    (FXWordHandler<FXHandleLfoOffset, 27>));
-FX_PARAM(p14,  "LFO Frequency [Hz]:",   u16,  13,  0,    8,    1,     230,    25,    5,  0x8026,  FXTextFunc(FXFormatLfoFreq),    HandleLfoFrequency);
+FX_PARAM(p14,  "LFO Frequency [Hz]:",   u16,  13,  0,    8,    1,     230,    25,    5,  0x8026,  FXTextFunc(FXFormatLfoFreq),    FXLfoFreeRateHandler<kLfo>);
 FX_PARAM(p15,  "Src:",                  u16,  14,  0,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
-FX_PARAM(p16,  "Amt:",                  s16,  14,  6,    8,    -115,  115,    0,     5,  0x8026,  FXTextFunc(FXFormatLfoAmount),  HandleLfoAmount);
-FX_PARAM(p17,  "MIDI Sync:",            u8,   15,  6,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FXFormatOnOff),      HandleSyncMode);
-FX_PARAM(p18,  "BPM:",                  u32,  15,  7,    15,   3999,  30000,  3999,  6,  0x8026,  FXTextFunc(FXFormatBPM),        HandleSyncBPM);
-FX_PARAM(p19,  "Base Note:",            u16,  17,  6,    4,    0,     9,      6,     3,  0x8020,  FXTextFunc(FXFormatBaseNote),   HandleSyncBaseNote);
-FX_PARAM(p20,  "Times:",                u16,  18,  2,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),      HandleSyncTimes);
+FX_PARAM(p16,  "Amt:",                  s16,  14,  6,    8,    -115,  115,    0,     5,  0x8026,  FXTextFunc(FXFormatLfoAmount),  FXHandleLfoRateAmount);
+FX_PARAM(p17,  "MIDI Sync:",            u8,   15,  6,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FXFormatOnOff),      FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p18,  "BPM:",                  u32,  15,  7,    15,   3999,  30000,  3999,  6,  0x8026,  FXTextFunc(FXFormatBPM),        FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p19,  "Base Note:",            u16,  17,  6,    4,    0,     9,      6,     3,  0x8020,  FXTextFunc(FXFormatBaseNote),   FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p20,  "Times:",                u16,  18,  2,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),      FXLfoTimesHandler<kLfo>);
 FX_PARAM(p21,  "Output Level:",         u16,  19,  0,    7,    0,     100,    100,   3,  0x8022,  FXTextFormat("%d"),             FXPercentQ31Handler<kOutputWord>);
 FX_PARAM(p22,  "Src:",                  u16,  19,  7,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_PARAM(p23,  "Amt:",                  s16,  20,  5,    8,    -100,  100,    0,     3,  0x8022,  FXTextFormat("%+d"),            FXDefaultParamHandler);

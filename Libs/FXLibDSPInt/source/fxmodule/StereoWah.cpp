@@ -5,6 +5,7 @@
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/FXWah.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
@@ -25,13 +26,18 @@ constexpr int32_t kFollowHost = 14;
 constexpr int32_t kWetDry = 17;
 constexpr int32_t kOutputLevel = 22;
 constexpr int32_t kSweepLfo = 2;
-constexpr int32_t kBPMHost = 4000;  // below: "MIDI", the host tempo
 
 constexpr int32_t kRateWord = 11;
 constexpr int32_t kWetWord = 12;
 constexpr int32_t kDryWord = 13;
 constexpr int32_t kOutputWord = 14;
 constexpr int32_t kPedalWord = 7;
+
+// The LFO sweep's rate; it follows the host tempo only while the sweep is
+// the LFO.
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kAmount, kLfoSource, kSync, kBPM,
+                              kBaseNote, kTimes, kFollowHost, &FXTempoStereoWah, false,
+                              kSweepMode, kSweepLfo, false};
 
 void WriteRange(FXParamHandlerArgs& args)
 {
@@ -59,10 +65,7 @@ int32_t HandleSweepMode(int32_t command, FXParamHandlerArgs& args)
     if (command == FXCmdApply && args.image != nullptr) {
         WriteRange(args);
         WriteResponse(args);
-        const bool follow = args.value == kSweepLfo && FXGetParamValue(args.unit, kSync) == 1 &&
-                            FXGetParamValue(args.unit, kBPM) < kBPMHost;
-        (void)FXSetParam(args.unit, kFollowHost,
-                         follow ? 1 : FXGetParamValue(args.unit, kFollowHost));
+        FXSetFollowForSweep(args, kLfo, args.value);
     }
     return FXDefaultParamHandler(command, args);
 }
@@ -71,55 +74,6 @@ int32_t HandleResponse(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr) WriteResponse(args);
     return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleLfoFrequency(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text));
-    if (command == FXCmdApply && args.image != nullptr && FXGetParamValue(args.unit, kSync) == 0)
-        FXWriteLfoFreqCoef(*args.image, args.dspSlot, args.value, kRateWord);
-    return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleLfoAmount(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text)) / 2;
-    return FXDefaultParamHandler(command, args);
-}
-
-// Only the LFO sweep follows the host tempo.
-void ClearFollowUnlessLfo(int32_t command, const FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && FXGetParamValue(args.unit, kSweepMode) != kSweepLfo)
-        (void)FXSetParam(args.unit, kFollowHost, 0);
-}
-
-int32_t HandleSyncMode(int32_t command, FXParamHandlerArgs& args)
-{
-    const int32_t result = FXHandleLfoSyncMode(command, args, kRateWord, kFrequency, kBPM, kBaseNote,
-                                               kTimes, kFollowHost, FXTempoStereoWah);
-    ClearFollowUnlessLfo(command, args);
-    return result;
-}
-
-int32_t HandleSyncBPM(int32_t command, FXParamHandlerArgs& args)
-{
-    const int32_t result = FXHandleLfoSyncBPM(command, args, kRateWord, kSync, kBaseNote, kTimes,
-                                              kFollowHost, FXTempoStereoWah);
-    ClearFollowUnlessLfo(command, args);
-    return result;
-}
-
-int32_t HandleSyncBaseNote(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBaseNote(command, args, kRateWord, kSync, kBPM, kTimes,
-                                   FXTempoStereoWah);
-}
-
-int32_t HandleSyncTimes(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncTimes(command, args, kRateWord, kSync, kBPM, kBaseNote,
-                                FXTempoStereoWah);
 }
 
 int32_t HandleResonance(int32_t command, FXParamHandlerArgs& args)
@@ -158,14 +112,7 @@ void Modulate(const FXModulationArgs& args)
         FXModulateWahPedal(image, args.dspSlot, args.value, FXGetParamValue(args.unit, kBottom),
                            FXGetParamValue(args.unit, kTop), kPedalWord);
     } else if (mode == kSweepLfo) {
-        if (FXGetParamValue(args.unit, kSync) == 0) {
-            if (args.source == FXGetParamValue(args.unit, kLfoSource))
-                FXModulateLfoRate(image, args.dspSlot, args.unit, args.value, kFrequency, kAmount,
-                                  kRateWord);
-        } else if (FXGetParamValue(args.unit, kFollowHost) == 1 && args.source == FXSourceTempo) {
-            FXWriteLfoSyncRate(image, args.dspSlot, args.unit, args.value * 100, kBaseNote, kTimes,
-                               kRateWord, FXTempoStereoWah);
-        }
+        FXModulateLfoWiredRate(args, kLfo);
     }
     FXModulateWetDry(image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 18, 19,
                      kWetWord, kDryWord, false);
@@ -183,13 +130,13 @@ FX_PARAM(p3,   "Src:",                  u16,  5,   5,    6,    0,     37,     0,
 FX_PARAM(p4,   "Respns:",               u16,  6,   3,    7,    0,     100,    100,   3,  0x8022,  FXTextFormat("%d"),             HandleResponse);
 FX_PARAM(p5,   "Envelope Sens:",        u16,  7,   2,    7,    0,     100,    100,   3,  0x8022,  FXTextFormat("%d"),             FXPercentQ31Handler<4>);
 FX_PARAM(p6,   "Envelope Shape:",       s16,  8,   1,    8,    -100,  100,    0,     3,  0x8022,  FXTextFormat("%+d"),            FXPercentQ31Handler<6>);
-FX_PARAM(p7,   "LFO Frequency [Hz]:",   u16,  10,  1,    8,    1,     230,    25,    5,  0x8026,  FXTextFunc(FXFormatLfoFreq),    HandleLfoFrequency);
+FX_PARAM(p7,   "LFO Frequency [Hz]:",   u16,  10,  1,    8,    1,     230,    25,    5,  0x8026,  FXTextFunc(FXFormatLfoFreq),    FXLfoFreeRateHandler<kLfo>);
 FX_PARAM(p8,   "Src:",                  u16,  11,  1,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
-FX_PARAM(p9,   "Amt:",                  s16,  11,  7,    8,    -115,  115,    0,     5,  0x8026,  FXTextFunc(FXFormatLfoAmount),  HandleLfoAmount);
-FX_PARAM(p10,  "MIDI Sync:",            u8,   12,  7,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FXFormatOnOff),      HandleSyncMode);
-FX_PARAM(p11,  "BPM:",                  u32,  13,  0,    15,   3999,  30000,  3999,  6,  0x8026,  FXTextFunc(FXFormatBPM),        HandleSyncBPM);
-FX_PARAM(p12,  "Base Note:",            u16,  14,  7,    4,    0,     9,      6,     3,  0x8020,  FXTextFunc(FXFormatBaseNote),   HandleSyncBaseNote);
-FX_PARAM(p13,  "Times:",                u16,  15,  3,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),      HandleSyncTimes);
+FX_PARAM(p9,   "Amt:",                  s16,  11,  7,    8,    -115,  115,    0,     5,  0x8026,  FXTextFunc(FXFormatLfoAmount),  FXHandleLfoRateAmount);
+FX_PARAM(p10,  "MIDI Sync:",            u8,   12,  7,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FXFormatOnOff),      FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p11,  "BPM:",                  u32,  13,  0,    15,   3999,  30000,  3999,  6,  0x8026,  FXTextFunc(FXFormatBPM),        FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p12,  "Base Note:",            u16,  14,  7,    4,    0,     9,      6,     3,  0x8020,  FXTextFunc(FXFormatBaseNote),   FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p13,  "Times:",                u16,  15,  3,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),      FXLfoTimesHandler<kLfo>);
 FX_PARAM(p14,  "Src:",                  u8,   19,  6,    1,    0,     1,      0,     0,  0xc020,  FXTextNoFormat(),               FXDefaultParamHandler);
 FX_PARAM(p15,  "Resonance:",            u16,  16,  1,    7,    0,     100,    70,    3,  0x8022,  FXTextFormat("%d"),             HandleResonance);
 FX_PARAM(p16,  "Low Pass Filter:",      u8,   17,  0,    1,    0,     1,      1,     0,  0x8020,  FXTextFunc(FXFormatOnOff),      HandleLowPass);

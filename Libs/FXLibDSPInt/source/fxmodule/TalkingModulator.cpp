@@ -6,6 +6,7 @@
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXBipolarSource.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
@@ -27,13 +28,18 @@ constexpr int32_t kShift = 14;
 constexpr int32_t kResonance = 15;
 constexpr int32_t kWetDry = 16;
 constexpr int32_t kSweepLfo = 1;
-constexpr int32_t kBPMHost = 4000;
 
 constexpr int32_t kPositionWord = 28;
 constexpr int32_t kWetWord = 29;
 constexpr int32_t kDryWord = 30;
 constexpr int32_t kRateWord = 36;
 constexpr int32_t kHalfScale = 0x40000000;
+
+// The LFO sweep's rate; it follows the host tempo only while the sweep is
+// the LFO.
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kAmount, kLfoSource, kSync, kBPM,
+                              kBaseNote, kTimes, kFollowHost, &FXTempoTalkingModulator, false,
+                              kSweepMode, kSweepLfo, false};
 
 // The vowels "A", "I", "U", "E", "O": four formant frequency words and four
 // bandwidth words each.
@@ -98,10 +104,7 @@ int32_t HandleSweepMode(int32_t command, FXParamHandlerArgs& args)
     if (command == FXCmdApply && args.image != nullptr) {
         args.image->SetCoef(args.dspSlot, 37, args.value == kSweepLfo ? kHalfScale : 0);
         args.image->SetCoef(args.dspSlot, 38, args.value == 0 ? kHalfScale : 0);
-        const bool follow = args.value == kSweepLfo && FXGetParamValue(args.unit, kSync) == 1 &&
-                            FXGetParamValue(args.unit, kBPM) < kBPMHost;
-        (void)FXSetParam(args.unit, kFollowHost,
-                         follow ? 1 : FXGetParamValue(args.unit, kFollowHost));
+        FXSetFollowForSweep(args, kLfo, args.value);
     }
     return FXDefaultParamHandler(command, args);
 }
@@ -112,54 +115,6 @@ int32_t HandleManualVoice(int32_t command, FXParamHandlerArgs& args)
         args.image->SetCoef(args.dspSlot, kPositionWord,
                             static_cast<int32_t>(int64_t{args.value} * (1 << 30) / 100));
     return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleLfoFrequency(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text));
-    if (command == FXCmdApply && args.image != nullptr && FXGetParamValue(args.unit, kSync) == 0)
-        FXWriteLfoFreqCoef(*args.image, args.dspSlot, args.value, kRateWord);
-    return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleLfoAmount(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text)) / 2;
-    return FXDefaultParamHandler(command, args);
-}
-
-void ClearFollowUnlessLfo(int32_t command, const FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && FXGetParamValue(args.unit, kSweepMode) != kSweepLfo)
-        (void)FXSetParam(args.unit, kFollowHost, 0);
-}
-
-int32_t HandleSyncMode(int32_t command, FXParamHandlerArgs& args)
-{
-    const int32_t result = FXHandleLfoSyncMode(command, args, kRateWord, kFrequency, kBPM, kBaseNote,
-                                               kTimes, kFollowHost, FXTempoTalkingModulator);
-    ClearFollowUnlessLfo(command, args);
-    return result;
-}
-
-int32_t HandleSyncBPM(int32_t command, FXParamHandlerArgs& args)
-{
-    const int32_t result = FXHandleLfoSyncBPM(command, args, kRateWord, kSync, kBaseNote, kTimes,
-                                              kFollowHost, FXTempoTalkingModulator);
-    ClearFollowUnlessLfo(command, args);
-    return result;
-}
-
-int32_t HandleSyncBaseNote(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBaseNote(command, args, kRateWord, kSync, kBPM, kTimes,
-                                   FXTempoTalkingModulator);
-}
-
-int32_t HandleSyncTimes(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncTimes(command, args, kRateWord, kSync, kBPM, kBaseNote,
-                                FXTempoTalkingModulator);
 }
 
 // Count at bits 8-12 of entry 0's lower part, address entry 1 (the LFO at
@@ -214,14 +169,7 @@ void Modulate(const FXModulationArgs& args)
     if (mode == 0 && args.source == FXGetParamValue(args.unit, kVoiceSource)) {
         image.SetCoef(args.dspSlot, kPositionWord, PositionWord(args.source, args.value));
     } else if (mode == kSweepLfo) {
-        if (FXGetParamValue(args.unit, kSync) == 0) {
-            if (args.source == FXGetParamValue(args.unit, kLfoSource))
-                FXModulateLfoRate(image, args.dspSlot, args.unit, args.value, kFrequency, kAmount,
-                                  kRateWord);
-        } else if (FXGetParamValue(args.unit, kFollowHost) == 1 && args.source == FXSourceTempo) {
-            FXWriteLfoSyncRate(image, args.dspSlot, args.unit, args.value * 100, kBaseNote, kTimes,
-                               kRateWord, FXTempoTalkingModulator);
-        }
+        FXModulateLfoWiredRate(args, kLfo);
     }
     FXModulateWetDry(image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 17, 18,
                      kWetWord, kDryWord, false);
@@ -234,13 +182,13 @@ void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, d
 FX_PARAM(p0,   "Sweep Mode:",            u8,   3,   5,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FormatSweepMode),      HandleSweepMode);
 FX_PARAM(p1,   "Manual Voice Control:",  u16,  3,   6,    7,    0,     100,    50,    3,  0x8022,  FXTextFunc(FormatVoicePosition),  HandleManualVoice);
 FX_PARAM(p2,   "Src:",                   u16,  4,   5,    6,    0,     37,     9,     0,  0xc020,  FXTextFunc(FXFormatModSource),    FXDefaultParamHandler);
-FX_PARAM(p3,   "LFO Frequency [Hz]:",    u16,  6,   3,    8,    1,     230,    25,    5,  0x8026,  FXTextFunc(FXFormatLfoFreq),      HandleLfoFrequency);
+FX_PARAM(p3,   "LFO Frequency [Hz]:",    u16,  6,   3,    8,    1,     230,    25,    5,  0x8026,  FXTextFunc(FXFormatLfoFreq),      FXLfoFreeRateHandler<kLfo>);
 FX_PARAM(p4,   "Src:",                   u16,  7,   3,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),    FXDefaultParamHandler);
-FX_PARAM(p5,   "Amt:",                   s16,  8,   1,    8,    -115,  115,    0,     5,  0x8026,  FXTextFunc(FXFormatLfoAmount),    HandleLfoAmount);
-FX_PARAM(p6,   "MIDI Sync:",             u8,   9,   1,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FXFormatOnOff),        HandleSyncMode);
-FX_PARAM(p7,   "BPM:",                   u32,  9,   2,    15,   3999,  30000,  3999,  6,  0x8026,  FXTextFunc(FXFormatBPM),          HandleSyncBPM);
-FX_PARAM(p8,   "Base Note:",             u16,  11,  1,    4,    0,     9,      6,     3,  0x8020,  FXTextFunc(FXFormatBaseNote),     HandleSyncBaseNote);
-FX_PARAM(p9,   "Times:",                 u16,  11,  5,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),        HandleSyncTimes);
+FX_PARAM(p5,   "Amt:",                   s16,  8,   1,    8,    -115,  115,    0,     5,  0x8026,  FXTextFunc(FXFormatLfoAmount),    FXHandleLfoRateAmount);
+FX_PARAM(p6,   "MIDI Sync:",             u8,   9,   1,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FXFormatOnOff),        FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p7,   "BPM:",                   u32,  9,   2,    15,   3999,  30000,  3999,  6,  0x8026,  FXTextFunc(FXFormatBPM),          FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p8,   "Base Note:",             u16,  11,  1,    4,    0,     9,      6,     3,  0x8020,  FXTextFunc(FXFormatBaseNote),     FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p9,   "Times:",                 u16,  11,  5,    6,    1,     32,     1,     2,  0x8022,  FXTextFunc(FXFormatTimes),        FXLfoTimesHandler<kLfo>);
 FX_PARAM(p10,  "Src:",                   u16,  15,  3,    1,    0,     1,      0,     0,  0xc020,  FXTextNoFormat(),                 FXDefaultParamHandler);
 FX_PARAM(p11,  "Voice Top:",             u16,  12,  3,    3,    0,     4,      1,     3,  0x8020,  FXTextFunc(FormatVowel),          HandleVoice);
 FX_PARAM(p12,  "Voice Center:",          u16,  12,  6,    3,    0,     4,      0,     3,  0x8020,  FXTextFunc(FormatVowel),          HandleVoice);

@@ -8,6 +8,7 @@
 #include "Libs/FXLibDSPInt/FXPitch.h"
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
@@ -30,6 +31,10 @@ constexpr int32_t kFollowHost = 27;
 constexpr int32_t kRateWord = 7;
 constexpr int32_t kWetWord = 23;
 constexpr int32_t kDryWord = 24;
+
+// The LFO's rate has no Src/Amt pair: only the host tempo moves it.
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, -1, -1, kSync, kBPM, kBaseNote, kTimes,
+                              kFollowHost, &FXTempoTwoVoiceResonator, false, -1, 0, true};
 
 // Words 8-11: the LFO or the D-mod input to the tuning, or neither.
 int32_t HandleControlMode(int32_t command, FXParamHandlerArgs& args)
@@ -111,30 +116,6 @@ int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
     return FXHandleLfoTypePatch(command, args, kLfoType);
 }
 
-int32_t HandleSyncMode(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncMode(command, args, kRateWord, kFrequency, kBPM, kBaseNote, kTimes,
-                               kFollowHost, FXTempoTwoVoiceResonator);
-}
-
-int32_t HandleSyncBPM(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBPM(command, args, kRateWord, kSync, kBaseNote, kTimes, kFollowHost,
-                              FXTempoTwoVoiceResonator);
-}
-
-int32_t HandleSyncBaseNote(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncBaseNote(command, args, kRateWord, kSync, kBPM, kTimes,
-                                   FXTempoTwoVoiceResonator);
-}
-
-int32_t HandleSyncTimes(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoSyncTimes(command, args, kRateWord, kSync, kBPM, kBaseNote,
-                                FXTempoTwoVoiceResonator);
-}
-
 const char* const kControlModes[] = {"Manual", "LFO", "D-mod"};
 
 void FormatControlMode(FXTextBuffer& out, int32_t value, const FXFormatContext&)
@@ -167,11 +148,7 @@ void Modulate(const FXModulationArgs& args)
                                  FXFullScale));
     FXModulateWetDry(image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 17, 18,
                      kWetWord, kDryWord, false);
-    if (FXGetParamValue(args.unit, kSync) == 1 && FXGetParamValue(args.unit, kFollowHost) == 1 &&
-        args.source == FXSourceTempo)
-        FXWriteLfoSyncRate(image, args.dspSlot, args.unit,
-                           static_cast<uint16_t>(args.value * 100), kBaseNote, kTimes, kRateWord,
-                           FXTempoTwoVoiceResonator);
+    FXModulateLfoWiredRate(args, kLfo);
 }
 
 // Words 1 and 2 the two voices' delay lines in the slot's memory.
@@ -206,10 +183,10 @@ FX_PARAM(p19, "Fine [cents]:", s16, 11, 7, 4, -5, 5, 0, 2, 0x8022, FXTextFunc(Fo
 FX_PARAM(p20, "Fine [cents]:", s16, 16, 4, 4, -5, 5, 0, 2, 0x8022, FXTextFunc(FormatCents), (HandlePitch<kPitch2, kFine2, 4, 6>));
 FX_PARAM(p21, "LFO Type:", u16, 4, 6, 2, 0, 2, 0, 0, 0x8020, FXTextFunc(FXFormatLfoType), HandleLfoType);
 FX_PARAM(p22, "CmnLFO Offset [deg]:", s16, 5, 0, 6, -18, 18, 0, 3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 32>));
-FX_PARAM(p23, "MIDI Sync:", u8, 6, 6, 1, 0, 1, 0, 0, 0x8020, FXTextFunc(FXFormatOnOff), HandleSyncMode);
-FX_PARAM(p24, "BPM:", u32, 6, 7, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), HandleSyncBPM);
-FX_PARAM(p25, "Base Note:", u16, 8, 6, 4, 0, 9, 9, 3, 0x8020, FXTextFunc(FXFormatBaseNote), HandleSyncBaseNote);
-FX_PARAM(p26, "Times:", u16, 9, 2, 6, 1, 32, 1, 2, 0x8022, FXTextFunc(FXFormatTimes), HandleSyncTimes);
+FX_PARAM(p23, "MIDI Sync:", u8, 6, 6, 1, 0, 1, 0, 0, 0x8020, FXTextFunc(FXFormatOnOff), FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p24, "BPM:", u32, 6, 7, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p25, "Base Note:", u16, 8, 6, 4, 0, 9, 9, 3, 0x8020, FXTextFunc(FXFormatBaseNote), FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p26, "Times:", u16, 9, 2, 6, 1, 32, 1, 2, 0x8022, FXTextFunc(FXFormatTimes), FXLfoTimesHandler<kLfo>);
 FX_PARAM(p27, "Src:", u8, 20, 2, 1, 0, 1, 0, 0, 0xc020, FXTextNoFormat(), FXDefaultParamHandler);
 // clang-format on
 
