@@ -92,14 +92,6 @@ int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
 // word 14, the common LFOs' offset at 21), selector entry 3.
 constexpr FXLfoTypePatch kLfoType = {-1, 1, 3, kRateWord, 21, 25, 1, {0, 65, 66}, nullptr};
 
-int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr && args.dspSlot != -1)
-        FXSetLfoCountLow(*args.image, 0, args.value == 0 ? kLfoType.individualCount
-                                                          : kLfoType.commonCount);
-    return FXHandleLfoTypePatch(command, args, kLfoType);
-}
-
 // Hundreds of hertz: "%d" below 1 kHz, else kilohertz with two decimals.
 void FormatSampling(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
@@ -165,7 +157,7 @@ FX_PARAM(p14,  "Amt:",                  s16,  13,  5,    8,    -115,  115,    0,
 FX_PARAM(p15,  "Depth:",                u16,  17,  7,    7,    0,     100,    0,     3,  0x8022,  FXTextFormat("%d"),                HandleDepth);
 FX_PARAM(p16,  "Src:",                  u16,  18,  6,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),     FXDefaultParamHandler);
 FX_PARAM(p17,  "Amt:",                  s16,  19,  4,    8,    -100,  100,    0,     3,  0x8022,  FXTextFormat("%+d"),               FXDefaultParamHandler);
-FX_PARAM(p18,  "LFO Type:",             u16,  10,  7,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatLfoType),       HandleLfoType);
+FX_PARAM(p18,  "LFO Type:",             u16,  10,  7,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatLfoType),       (FXLowCountLfoTypeHandler<kLfoType, 0>));
 FX_PARAM(p19,  "CmnLFO Offset [deg]:",  s16,  11,  1,    6,    -18,   18,     0,     3,  0x8022,  FXTextFunc(FXFormatDegrees),       (FXWordHandler<FXHandleLfoOffset, 21>));
 FX_PARAM(p20,  "MIDI Sync:",            u8,   14,  5,    1,    0,     1,      0,     0,  0x8020,  FXTextFunc(FXFormatOnOff),         FXLfoSyncModeHandler<kLfo>);
 FX_PARAM(p21,  "BPM:",                  u32,  14,  6,    15,   3999,  30000,  3999,  6,  0x8026,  FXTextFunc(FXFormatBPM),           FXLfoSyncBPMHandler<kLfo>);

@@ -107,14 +107,6 @@ int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
 // at word 4, the common LFOs' offset at 16), selector entry 14.
 constexpr FXLfoTypePatch kLfoType = {-1, 13, 14, kRateWord, 16, 25, 1, {0, 65, 66}, nullptr};
 
-int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr && args.dspSlot != -1)
-        FXSetLfoCountLow(*args.image, 12, args.value == 0 ? kLfoType.individualCount
-                                                           : kLfoType.commonCount);
-    return FXHandleLfoTypePatch(command, args, kLfoType);
-}
-
 void FormatMode(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     out.SetText(value == 0 ? "Fixed" : "Note (Key Follow)");
@@ -191,7 +183,7 @@ FX_PARAM(p18,  "Amt:",                   s16,  17,  7,    8,    -100,  100,    1
 FX_PARAM(p19,  "Wet/Dry:",               u16,  0,   1,    7,    0,     100,    100,   3,  0x8022,  FXTextFunc(FXFormatWetDry),         (FXWordPairHandler<FXHandleWetDry, kWetWord, kDryWord>));
 FX_PARAM(p20,  "Src:",                   u16,  1,   0,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),      FXDefaultParamHandler);
 FX_PARAM(p21,  "Amt:",                   s16,  1,   6,    8,    -100,  100,    0,     3,  0x8022,  FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p22,  "LFO Type:",              u16,  9,   2,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatLfoType),        HandleLfoType);
+FX_PARAM(p22,  "LFO Type:",              u16,  9,   2,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatLfoType),        (FXLowCountLfoTypeHandler<kLfoType, 12>));
 FX_PARAM(p23,  "CmnLFO Offset [deg]:",   s16,  9,   4,    6,    -18,   18,     0,     3,  0x8022,  FXTextFunc(FXFormatDegrees),        (FXWordHandler<FXHandleLfoOffset, 16>));
 FX_PARAM(p24,  "Direct Mix:",            u16,  19,  5,    7,    0,     100,    0,     3,  0x8022,  FXTextFormat("%d"),                 FXPercentQ31Handler<17>);
 // clang-format on

@@ -95,14 +95,6 @@ int32_t HandleLowPass(int32_t command, FXParamHandlerArgs& args)
 // entry 2.
 constexpr FXLfoTypePatch kLfoType = {-1, 1, 2, kRateWord, 21, 25, 1, {0, 65, 66}, nullptr};
 
-int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr && args.dspSlot != -1)
-        FXSetLfoCountLow(*args.image, 0, args.value == 0 ? kLfoType.individualCount
-                                                          : kLfoType.commonCount);
-    return FXHandleLfoTypePatch(command, args, kLfoType);
-}
-
 void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
@@ -143,7 +135,7 @@ FX_PARAM(p16,  "Low Pass Filter:",      u8,   17,  0,    1,    0,     1,      1,
 FX_PARAM(p17,  "Wet/Dry:",              u16,  0,   1,    7,    0,     100,    100,   3,  0x8022,  FXTextFunc(FXFormatWetDry),     (FXWordPairHandler<FXHandleWetDry, kWetWord, kDryWord>));
 FX_PARAM(p18,  "Src:",                  u16,  1,   0,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_PARAM(p19,  "Amt:",                  s16,  1,   6,    8,    -100,  100,    0,     3,  0x8022,  FXTextFormat("%+d"),            FXDefaultParamHandler);
-FX_PARAM(p20,  "LFO Type:",             u16,  9,   1,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatLfoType),    HandleLfoType);
+FX_PARAM(p20,  "LFO Type:",             u16,  9,   1,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatLfoType),    (FXLowCountLfoTypeHandler<kLfoType, 0>));
 FX_PARAM(p21,  "CmnLFO Offset [deg]:",  s16,  9,   3,    6,    -18,   18,     0,     3,  0x8022,  FXTextFunc(FXFormatDegrees),    (FXWordHandler<FXHandleLfoOffset, 21>));
 FX_PARAM(p22,  "Output Level:",         u16,  17,  1,    7,    0,     100,    100,   3,  0x8022,  FXTextFormat("%d"),             FXPercentQ31Handler<kOutputWord>);
 FX_PARAM(p23,  "Src:",                  u16,  18,  0,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);

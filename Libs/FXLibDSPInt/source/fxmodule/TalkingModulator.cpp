@@ -121,14 +121,6 @@ int32_t HandleManualVoice(int32_t command, FXParamHandlerArgs& args)
 // word 36, the common LFOs' offset at 49), selector entry 2.
 constexpr FXLfoTypePatch kLfoType = {-1, 1, 2, kRateWord, 49, 25, 1, {0, 65, 66}, nullptr};
 
-int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr && args.dspSlot != -1)
-        FXSetLfoCountLow(*args.image, 0, args.value == 0 ? kLfoType.individualCount
-                                                          : kLfoType.commonCount);
-    return FXHandleLfoTypePatch(command, args, kLfoType);
-}
-
 void FormatSweepMode(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     out.SetText(value == 0 ? "D-mod" : "LFO");
@@ -198,7 +190,7 @@ FX_PARAM(p15,  "Resonance:",             u16,  14,  4,    7,    0,     100,    5
 FX_PARAM(p16,  "Wet/Dry:",               u16,  0,   1,    7,    0,     100,    100,   3,  0x8022,  FXTextFunc(FXFormatWetDry),       (FXWordPairHandler<FXHandleWetDry, kWetWord, kDryWord>));
 FX_PARAM(p17,  "Src:",                   u16,  1,   0,    6,    0,     37,     0,     0,  0xc020,  FXTextFunc(FXFormatModSource),    FXDefaultParamHandler);
 FX_PARAM(p18,  "Amt:",                   s16,  1,   6,    8,    -100,  100,    0,     3,  0x8022,  FXTextFormat("%+d"),              FXDefaultParamHandler);
-FX_PARAM(p19,  "LFO Type:",              u16,  5,   3,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatLfoType),      HandleLfoType);
+FX_PARAM(p19,  "LFO Type:",              u16,  5,   3,    2,    0,     2,      0,     0,  0x8020,  FXTextFunc(FXFormatLfoType),      (FXLowCountLfoTypeHandler<kLfoType, 0>));
 FX_PARAM(p20,  "CmnLFO Offset [deg]:",   s16,  5,   5,    6,    -18,   18,     0,     3,  0x8022,  FXTextFunc(FXFormatDegrees),      (FXWordHandler<FXHandleLfoOffset, 49>));
 // clang-format on
 

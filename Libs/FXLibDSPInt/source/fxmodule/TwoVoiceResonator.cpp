@@ -108,14 +108,6 @@ int32_t HandlePan2(int32_t command, FXParamHandlerArgs& args)
 // word 7, the offset at 32), selector entry 10.
 constexpr FXLfoTypePatch kLfoType = {-1, 8, 10, kRateWord, 32, 25, 1, {0, 65, 66}, nullptr};
 
-int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr && args.dspSlot != -1)
-        FXSetLfoCountLow(*args.image, 12, args.value == 0 ? kLfoType.individualCount
-                                                           : kLfoType.commonCount);
-    return FXHandleLfoTypePatch(command, args, kLfoType);
-}
-
 const char* const kControlModes[] = {"Manual", "LFO", "D-mod"};
 
 void FormatControlMode(FXTextBuffer& out, int32_t value, const FXFormatContext&)
@@ -181,7 +173,7 @@ FX_PARAM(p17, "Src:", u16, 1, 0, 6, 0, 37, 0, 0, 0xc020, FXTextFunc(FXFormatModS
 FX_PARAM(p18, "Amt:", s16, 1, 6, 8, -100, 100, 0, 3, 0x8022, FXTextFormat("%+d"), FXDefaultParamHandler);
 FX_PARAM(p19, "Fine [cents]:", s16, 11, 7, 4, -5, 5, 0, 2, 0x8022, FXTextFunc(FormatCents), (HandlePitch<kPitch1, kFine1, 3, 5>));
 FX_PARAM(p20, "Fine [cents]:", s16, 16, 4, 4, -5, 5, 0, 2, 0x8022, FXTextFunc(FormatCents), (HandlePitch<kPitch2, kFine2, 4, 6>));
-FX_PARAM(p21, "LFO Type:", u16, 4, 6, 2, 0, 2, 0, 0, 0x8020, FXTextFunc(FXFormatLfoType), HandleLfoType);
+FX_PARAM(p21, "LFO Type:", u16, 4, 6, 2, 0, 2, 0, 0, 0x8020, FXTextFunc(FXFormatLfoType), (FXLowCountLfoTypeHandler<kLfoType, 12>));
 FX_PARAM(p22, "CmnLFO Offset [deg]:", s16, 5, 0, 6, -18, 18, 0, 3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 32>));
 FX_PARAM(p23, "MIDI Sync:", u8, 6, 6, 1, 0, 1, 0, 0, 0x8020, FXTextFunc(FXFormatOnOff), FXLfoSyncModeHandler<kLfo>);
 FX_PARAM(p24, "BPM:", u32, 6, 7, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXLfoSyncBPMHandler<kLfo>);

@@ -94,6 +94,16 @@ int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,
 // 4-8); an entry outside the image is skipped. With the patch's count entry
 // set to -1 these modules add it after FXApplyLfoTypePatch.
 void FXSetLfoCountLow(FXCoefImage& image, int32_t entry, int32_t count);
+// The LFO Type handler of those modules: the low count field of the entry,
+// then the patch.
+template <const FXLfoTypePatch& Patch, int32_t CountEntry>
+int32_t FXLowCountLfoTypeHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    if (command == FXCmdApply && args.image != nullptr && args.dspSlot != -1)
+        FXSetLfoCountLow(*args.image, CountEntry,
+                         args.value == 0 ? Patch.individualCount : Patch.commonCount);
+    return FXHandleLfoTypePatch(command, args, Patch);
+}
 
 // A parameter's value as a handler sees it: the changed parameter's new
 // value in place of its stored one, every other parameter's current value.
