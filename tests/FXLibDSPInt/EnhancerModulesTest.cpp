@@ -14,6 +14,7 @@
 #include "Libs/FXLibDSPInt/FXFilterDesign.h"
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace {
 
@@ -30,20 +31,6 @@ using Log = std::vector<Transfer>;
 constexpr int32_t FS = 0x7fffffff;
 
 class EnhancerModules : public fxtest::ModuleHarness {};
-
-std::vector<EntryExpectation> ShiftedPair(int32_t first, int32_t second)
-{
-    FXCoefImage image;
-    FXShiftAddressPair(image, 5, first, second);
-    std::vector<EntryExpectation> out;
-    for (int32_t e : {first, second}) {
-        uint16_t upper = 0;
-        uint32_t lower = 0;
-        EXPECT_TRUE(image.GetProgramEntry(e, upper, lower));
-        out.push_back({e, upper, lower});
-    }
-    return out;
-}
 
 // ---------------------------------------------------------------------------
 // St.Exciter/Enhncr.
@@ -122,7 +109,7 @@ TEST_F(EnhancerModules, ExciterModulation)
 TEST_F(EnhancerModules, TrebleBoosterDefaultBlock)
 {
     std::vector<EntryExpectation> entries = {{119, 0xfc00, 0}};
-    for (const auto& e : ShiftedPair(120, 122)) entries.push_back(e);
+    for (const auto& e : fxtest::ShiftedAddressPair(120, 122)) entries.push_back(e);
     const ModuleDefaults d{184,
                            {{17, 1073741823}, {18, 507563212}, {16, 1484680053}, {35, FS}},
                            entries,

@@ -13,6 +13,7 @@
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ using Log = std::vector<Transfer>;
 constexpr int32_t FS = 0x7fffffff;
 
 class MemoryPitchModules : public fxtest::ModuleHarness {};
-
-int32_t RateWord(int32_t step)
-{
-    return WriterWords([&](FXCoefImage& i) { FXWriteLfoFreqCoef(i, 0, step, 0); }, 0, 1)[0];
-}
 
 // ---------------------------------------------------------------------------
 // Scratch.
@@ -175,7 +171,7 @@ TEST_F(MemoryPitchModules, DopplerDefaultBlock)
 {
     const ModuleDefaults d{
         41,
-        {{0, RateWord(10)}, {1, static_cast<int32_t>(0xf0000000)}, {2, 0x23ffff00},
+        {{0, fxtest::LfoRateWord(10)}, {1, static_cast<int32_t>(0xf0000000)}, {2, 0x23ffff00},
          {3, 68 * 65}, {4, FS}, {5, FS}, {6, 0}, {7, FS}, {8, FS}, {10, 0x27ff0000},
          {11, 0, true}, {12, 0x7f800000}, {13, 0x7ff80000}, {14, 0x7f000000}, {15, 0}, {16, 0}},
         {{71, 0xfc00, 0}, {73, 0xfc00, 0}, {27, 0, 25 << 8, false}, {24, 0, 0, false, 0}},

@@ -19,6 +19,7 @@
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXKeyFollow.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace {
 
@@ -34,24 +35,6 @@ using Log = std::vector<Transfer>;
 constexpr int32_t FS = 0x7fffffff;
 
 class SpecialModules : public fxtest::ModuleHarness {};
-
-int32_t RateWord(int32_t step)
-{
-    return WriterWords([&](FXCoefImage& i) { FXWriteLfoFreqCoef(i, 0, step, 0); }, 0, 1)[0];
-}
-std::vector<EntryExpectation> ShiftedPair(int32_t first, int32_t second)
-{
-    FXCoefImage image;
-    FXShiftAddressPair(image, 5, first, second);
-    std::vector<EntryExpectation> out;
-    for (int32_t e : {first, second}) {
-        uint16_t upper = 0;
-        uint32_t lower = 0;
-        EXPECT_TRUE(image.GetProgramEntry(e, upper, lower));
-        out.push_back({e, upper, lower});
-    }
-    return out;
-}
 
 // ---------------------------------------------------------------------------
 // Key follow.
@@ -144,7 +127,7 @@ TEST_F(SpecialModules, SubOscillatorKeyFollowAndFixedRates)
 TEST_F(SpecialModules, DecimatorDefaultBlock)
 {
     std::vector<EntryExpectation> entries = {{0, 0, 25 << 8, false}, {1, 0, 0, false, 14}};
-    for (auto pair : {ShiftedPair(79, 80), ShiftedPair(81, 82)})
+    for (auto pair : {fxtest::ShiftedAddressPair(79, 80), fxtest::ShiftedAddressPair(81, 82)})
         entries.insert(entries.end(), pair.begin(), pair.end());
     const ModuleDefaults d{
         16,
@@ -301,7 +284,7 @@ TEST_F(SpecialModules, RingModulatorDefaultBlock)
 {
     const ModuleDefaults d{
         48,
-        {{0, 1503238552}, {1, 107347968}, {4, RateWord(25)}, {5, 0}, {7, FXCalcWetGain(100)},
+        {{0, 1503238552}, {1, 107347968}, {4, fxtest::LfoRateWord(25)}, {5, 0}, {7, FXCalcWetGain(100)},
          {8, FXCalcDryGain(100)}, {17, 0}},
         {{49, 0xfc00, 0}, {51, 0xfc00, 0}, {12, 0, 25 << 8, false}, {13, 0, 0, false, 4}},
         {"70", "Fixed", "1.20k", "", "+920", "+12", "", "+0", "0.50", "", "+5.00", "Off", "MIDI",

@@ -12,6 +12,7 @@
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace {
 
@@ -26,11 +27,6 @@ using Log = std::vector<Transfer>;
 constexpr int32_t FS = 0x7fffffff;
 
 class VoiceModules : public fxtest::ModuleHarness {};
-
-int32_t RateWord(int32_t step)
-{
-    return WriterWords([&](FXCoefImage& i) { FXWriteLfoFreqCoef(i, 0, step, 0); }, 0, 1)[0];
-}
 
 // ---------------------------------------------------------------------------
 // Vocoder.
@@ -149,7 +145,7 @@ const std::vector<int64_t> kWO = {2097152, 851968, 1048576, 524288};
 TEST_F(VoiceModules, TalkingModulatorDefaultBlock)
 {
     ModuleDefaults d{15,
-                     {{37, 0}, {38, 0x40000000}, {28, 536870912}, {36, RateWord(25)},
+                     {{37, 0}, {38, 0x40000000}, {28, 536870912}, {36, fxtest::LfoRateWord(25)},
                       {29, FXCalcWetGain(100)}, {30, FXCalcDryGain(100)}},
                      {{103, 0xfc00, 0}, {105, 0xfc00, 0}, {0, 0, 25 << 8, false},
                       {1, 0, 0, false, 36}},
@@ -221,11 +217,7 @@ TEST_F(VoiceModules, TalkingModulatorVoiceSources)
 TEST_F(VoiceModules, TalkingModulatorFollowFlagAndLfoType)
 {
     Load(15, 6);
-    struct Step {
-        const char* name;
-        int32_t param, value, flag;
-    };
-    const Step steps[] = {
+    const std::vector<fxtest::FollowStep> steps = {
         {"MIDI Sync on with the D-mod sweep clears it", 6, 1, 0},
         {"the LFO sweep with MIDI Sync and BPM MIDI sets it", 0, 1, 1},
         {"D-mod leaves it", 0, 0, 1},
@@ -233,11 +225,8 @@ TEST_F(VoiceModules, TalkingModulatorFollowFlagAndLfoType)
         {"LFO again", 0, 1, 1},
         {"a BPM of its own clears it", 7, 9000, 0},
     };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.name);
-        ASSERT_TRUE(Set(6, s.param, s.value));
-        EXPECT_EQ(Value(6, 10), s.flag);
-    }
+    fxtest::ExpectFollowSteps(
+        steps, [&](int32_t p, int32_t v) { return Set(6, p, v); }, [&] { return Value(6, 10); });
     ASSERT_TRUE(Set(6, 7, 3999));
     ASSERT_EQ(Value(6, 10), 1);
     Forget();

@@ -14,6 +14,7 @@
 #include "Libs/FXLibDSPInt/FXWah.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace {
 
@@ -30,28 +31,12 @@ constexpr int32_t FS = 0x7fffffff;
 
 class WahModules : public fxtest::ModuleHarness {};
 
-// Words written one by one, one transfer each.
-std::vector<Transfer> Each(int16_t slot, int32_t first, const std::vector<int32_t>& words)
-{
-    std::vector<Transfer> out;
-    for (size_t k = 0; k < words.size(); ++k)
-        out.push_back(At(slot, first + static_cast<int32_t>(k), {words[k]}));
-    return out;
-}
 Log Then(Log a, const Log& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-int32_t RateWord(int32_t step)
-{
-    return WriterWords([&](FXCoefImage& i) { FXWriteLfoFreqCoef(i, 0, step, 0); }, 0, 1)[0];
-}
-int32_t RateWordQ8(int32_t step)
-{
-    return WriterWords([&](FXCoefImage& i) { FXWriteLfoFreqCoefQ8(i, 0, step, 0); }, 0, 1)[0];
-}
 std::vector<int32_t> WahRange(int32_t bottom, int32_t top, int32_t mode)
 {
     return WriterWords(
@@ -64,21 +49,6 @@ std::pair<int32_t, int32_t> WahResponse(int32_t mode, int32_t response)
         [&](FXCoefImage& i) { FXWriteWahResponse(i, 0, mode, response, 8, 5); }, 5, 4);
     return {w[0], w[3]};
 }
-// The program entries FXShiftAddressPair leaves in slot 5 (and 6).
-std::vector<EntryExpectation> ShiftedPair(int32_t first, int32_t second)
-{
-    FXCoefImage image;
-    FXShiftAddressPair(image, 5, first, second);
-    std::vector<EntryExpectation> out;
-    for (int32_t e : {first, second}) {
-        uint16_t upper = 0;
-        uint32_t lower = 0;
-        EXPECT_TRUE(image.GetProgramEntry(e, upper, lower));
-        out.push_back({e, upper, lower});
-    }
-    return out;
-}
-
 // ---------------------------------------------------------------------------
 // St. Wah/Auto Wah.
 
@@ -87,7 +57,7 @@ TEST_F(WahModules, StereoWahDefaultBlock)
     const auto [w5, w8] = WahResponse(0, 100);
     ModuleDefaults d{10,
                      {{4, FS}, {5, w5}, {6, 0}, {8, w8}, {9, -1503238552}, {10, FS},
-                      {11, RateWord(25)}, {12, FXCalcWetGain(100)}, {13, FXCalcDryGain(100)},
+                      {11, fxtest::LfoRateWord(25)}, {12, FXCalcWetGain(100)}, {13, FXCalcDryGain(100)},
                       {14, FS}},
                      {{67, 0xfc00, 0}, {69, 0xfc00, 0},
                       {0, 0, 25 << 8, false},      // 25 LFO words, bits 8-12 of the lower part
@@ -105,17 +75,17 @@ TEST_F(WahModules, StereoWahWords)
     const auto [d5, d8] = WahResponse(1, 100);
     const auto [r5, r8] = WahResponse(1, 40);
     const std::vector<SetCase> rows = {
-        {"bottom", 0, 20, Each(1, 0, WahRange(20, 35, 0))},
-        {"top", 1, 90, Each(1, 0, WahRange(20, 90, 0))},
+        {"bottom", 0, 20, fxtest::EachWord(1, 0, WahRange(20, 35, 0))},
+        {"top", 1, 90, fxtest::EachWord(1, 0, WahRange(20, 90, 0))},
         {"sweep D-mod: range, then response", 2, 1,
-         Then(Each(1, 0, WahRange(20, 90, 1)), {At(1, 8, {d8}), At(1, 5, {d5})})},
+         Then(fxtest::EachWord(1, 0, WahRange(20, 90, 1)), {At(1, 8, {d8}), At(1, 5, {d5})})},
         {"response", 4, 40, {At(1, 8, {r8}), At(1, 5, {r5})}},
         {"envelope sens", 5, 50, {At(1, 4, {0x3fffffff})}},
         {"negative shape", 6, -50, {At(1, 6, {-0x3fffffff})}},
         {"resonance 0", 15, 0, {At(1, 9, {0})}},
         {"low pass off", 16, 0, {At(1, 10, {0})}},
         {"output level", 22, 1, {At(1, 14, {21474836})}},
-        {"LFO 1 Hz", 7, 50, {At(1, 11, {RateWord(50)})}},
+        {"LFO 1 Hz", 7, 50, {At(1, 11, {fxtest::LfoRateWord(50)})}},
     };
     ExpectSets(1, rows);
 }
@@ -123,11 +93,7 @@ TEST_F(WahModules, StereoWahWords)
 TEST_F(WahModules, StereoWahFollowFlagSequence)
 {
     Load(10, 1);
-    struct Step {
-        const char* name;
-        int32_t param, value, flag;
-    };
-    const Step steps[] = {
+    const std::vector<fxtest::FollowStep> steps = {
         {"MIDI Sync on with the Auto sweep clears it", 10, 1, 0},
         {"the LFO sweep with MIDI Sync and BPM MIDI sets it", 2, 2, 1},
         {"the Auto sweep leaves it as it is", 2, 0, 1},
@@ -138,11 +104,8 @@ TEST_F(WahModules, StereoWahFollowFlagSequence)
         {"MIDI Sync off clears it", 10, 0, 0},
         {"LFO sweep without MIDI Sync leaves it", 2, 2, 0},
     };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.name);
-        ASSERT_TRUE(Set(1, s.param, s.value));
-        EXPECT_EQ(Value(1, 14), s.flag);
-    }
+    fxtest::ExpectFollowSteps(
+        steps, [&](int32_t p, int32_t v) { return Set(1, p, v); }, [&] { return Value(1, 14); });
 }
 
 TEST_F(WahModules, StereoWahModulation)
@@ -205,14 +168,14 @@ TEST_F(WahModules, StereoWahLfoTypeEntries)
 TEST_F(WahModules, VintageWahDefaultBlock)
 {
     std::vector<EntryExpectation> entries = {{13, 25 << 4, 0, false}, {9, 0, 0, false, 16}};
-    for (auto pair : {ShiftedPair(83, 84), ShiftedPair(85, 86)})
+    for (auto pair : {fxtest::ShiftedAddressPair(83, 84), fxtest::ShiftedAddressPair(85, 86)})
         entries.insert(entries.end(), pair.begin(), pair.end());
     const ModuleDefaults d{
         11,
         {{1, FXCalcWetGain(100)}, {2, FXCalcDryGain(100)}, {3, FS},
          {4, 2142114937}, {6, 2091649072 - 2142114937}, {5, 2128156294}, {7, 1873679482 - 2128156294},
          {8, 0x40000000}, {9, 0}, {10, 0}, {11, FS}, {12, -FS},
-         {13, 2144960511}, {14, 2147065987}, {15, 429496729}, {16, RateWordQ8(25)}},
+         {13, 2144960511}, {14, 2147065987}, {15, 429496729}, {16, fxtest::LfoRateWordQ8(25)}},
         entries,
         {"Preset", "7", "36", "90", "67", "-100", "Off", "Auto", "20", "", "75", "100",
          FXLfoTypeNames[0], "+0", "0.50", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1",
