@@ -5,12 +5,13 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
 
 // The LFO in the full rate form at word 4.
-constexpr FXSyncedLfo kLfo = {4, 3, 4, 5, 6, 7, 8, 9, 10, false, &FXTempoStereoAutoPan};
+constexpr FXLfoWiring kLfo = {4, 3, 5, 4, 6, 7, 8, 9, 10, &FXTempoStereoAutoPan, false, -1, 0, true};
 
 // The phase (-18..18, 10-degree steps) as a Q31 fraction of 180 degrees,
 // offset by half a turn.
@@ -25,18 +26,16 @@ int32_t HandlePhase(int32_t command, FXParamHandlerArgs& args)
     return 0;
 }
 
-constexpr FXLfoTypePatch kLfoType = {12,      13, 14, 4, 15, 25, 1, {0, 65, 66},
-                                     nullptr, FXLfoCountField::Lower8};
+constexpr FXLfoTypePatch kLfoType = {-1, 13, 14, 4, 15, 25, 1, {0, 65, 66}, nullptr};
+constexpr int32_t kLfoTypeCountEntry = 12;
 
-int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoTypePatch(command, args, kLfoType);
-}
+// The count sits in the lower part of its entry.
+constexpr auto HandleLfoType = FXLowCountLfoTypeHandler<kLfoType, kLfoTypeCountEntry>;
 
 void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
-    FXModulateSyncedLfo(args, kLfo);
+    FXModulateLfoWiredRate(args, kLfo);
     FXModulateWet(args, {11, 12, 13, 5, -1, false});
     FXModulateWet(args, {14, 15, 16, 7, 8, false});
 }
@@ -53,13 +52,13 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 FX_PARAM(p0,  "LFO Waveform:",        u8,  3,  5, 1,  0,    1,     1,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<1, 0>));
 FX_PARAM(p1,  "LFO Shape:",           s16, 3,  6, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"), FXPercentQ31Handler<2>);
 FX_PARAM(p2,  "LFO Phase [degree]:",  s16, 4,  6, 6,  -18,  18,    9,    3, 0x8022, FXTextFunc(FXFormatDegrees), HandlePhase);
-FX_PARAM(p3,  "LFO Frequency [Hz]:",  u16, 6,  4, 8,  1,    230,   50,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXSyncedLfoHandler<FXHandleSyncedLfoFreq, kLfo>));
+FX_PARAM(p3,  "LFO Frequency [Hz]:",  u16, 6,  4, 8,  1,    230,   50,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXLfoFreeRateHandler<kLfo>);
 FX_PARAM(p4,  "Src:",                 u16, 7,  4, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p5,  "Amt:",                 s16, 8,  2, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoAmountText);
-FX_PARAM(p6,  "MIDI Sync:",           u16, 9,  2, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), (FXSyncedLfoHandler<FXHandleSyncedLfoMode, kLfo>));
-FX_PARAM(p7,  "BPM:",                 u32, 9,  3, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), (FXSyncedLfoHandler<FXHandleSyncedLfoBPM, kLfo>));
-FX_PARAM(p8,  "Base Note:",           u16, 11, 2, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), (FXSyncedLfoHandler<FXHandleSyncedLfoBaseNote, kLfo>));
-FX_PARAM(p9,  "Times:",               u16, 11, 6, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), (FXSyncedLfoHandler<FXHandleSyncedLfoTimes, kLfo>));
+FX_PARAM(p5,  "Amt:",                 s16, 8,  2, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
+FX_PARAM(p6,  "MIDI Sync:",           u16, 9,  2, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p7,  "BPM:",                 u32, 9,  3, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p8,  "Base Note:",           u16, 11, 2, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p9,  "Times:",               u16, 11, 6, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), FXLfoTimesHandler<kLfo>);
 FX_PARAM(p10, "Src:",                 u8,  15, 1, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
 FX_PARAM(p11, "Depth:",               u16, 12, 4, 7,  0,    100,   100,  3, 0x8022, FXTextFormat("%d"), FXPercentQ31Handler<5>);
 FX_PARAM(p12, "Src:",                 u16, 13, 3, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);

@@ -4,6 +4,7 @@
 #include "Libs/FXLibDSPInt/FXDelayTime.h"
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 
 namespace {
 
@@ -82,9 +83,9 @@ FX_PARAM(p1,  "LFO2:",                u8,  5,  7, 1, 0,    1,   1,   0, 0x8020, 
 FX_PARAM(p2,  "Phase Sw:",            u8,  6,  0, 1, 0,    1,   1,   3, 0x8020, FXTextFunc(FormatPhaseSwitch), (FXSwitchPairHandler<9, 10>));
 FX_PARAM(p3,  "LFO1 Frequency [Hz]:", u16, 6,  1, 8, 1,    250, 50,  5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXWordHandler<FXHandleLfoFreq, 3>));
 FX_PARAM(p4,  "Src:",                 u16, 7,  1, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p5,  "Amt:",                 s16, 7,  7, 8, -125, 125, 0,   5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoAmountText);
+FX_PARAM(p5,  "Amt:",                 s16, 7,  7, 8, -125, 125, 0,   5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
 FX_PARAM(p6,  "LFO2 Frequency [Hz]:", u16, 8,  7, 8, 1,    250, 190, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXWordHandler<FXHandleLfoFreq, 4>));
-FX_PARAM(p7,  "Amt:",                 s16, 9,  7, 8, -125, 125, 0,   5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoAmountText);
+FX_PARAM(p7,  "Amt:",                 s16, 9,  7, 8, -125, 125, 0,   5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
 FX_PARAM(p8,  "Depth1:",              u16, 10, 7, 7, 0,    100, 30,  3, 0x8022, FXTextFormat("%d"), HandleDepth<13>);
 FX_PARAM(p9,  "Src:",                 u16, 11, 6, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p10, "Amt:",                 s16, 12, 4, 8, -100, 100, 0,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);

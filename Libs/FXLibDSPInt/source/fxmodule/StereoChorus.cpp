@@ -7,6 +7,7 @@
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
@@ -32,9 +33,7 @@ int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
 }
 
 // The LFO in the short rate form.
-constexpr FXSyncedLfo kLfo = {kRateWord, kFrequency, kRateSource, kRateAmount,
-                              kSync,     kBPM,       kBaseNote,   kTimes,
-                              kFollowHost, true,     &FXTempoStereoChorus};
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kRateAmount, kRateSource, kSync, kBPM, kBaseNote, kTimes, kFollowHost, &FXTempoStereoChorus, true, -1, 0, true};
 
 int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
 {
@@ -44,20 +43,18 @@ int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
 }
 
 // 25 LFO words from the rate word for "Individual"; the common LFO's offset
-// word for "Common 1" and "Common 2". The count sits in the lower part.
-constexpr FXLfoTypePatch kLfoType = {0,       1, 2, kRateWord, 26, 25, 1, {0, 65, 66},
-                                     nullptr, FXLfoCountField::Lower8};
+// word for "Common 1" and "Common 2".
+constexpr FXLfoTypePatch kLfoType = {-1, 1, 2, kRateWord, 26, 25, 1, {0, 65, 66}, nullptr};
+constexpr int32_t kLfoTypeCountEntry = 0;
 
-int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoTypePatch(command, args, kLfoType);
-}
+// The count sits in the lower part of its entry.
+constexpr auto HandleLfoType = FXLowCountLfoTypeHandler<kLfoType, kLfoTypeCountEntry>;
 
 void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
     FXCoefImage& image = *args.image;
-    FXModulateSyncedLfo(args, kLfo);
+    FXModulateLfoWiredRate(args, kLfo);
     if (args.source == FXGetParamValue(args.unit, 13))
         image.SetCoef(args.dspSlot, kDepthWord,
                       FXCalcChorusDepth(FXModulatedDepth(args, kDepth, 14)));
@@ -82,13 +79,13 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
 FX_PARAM(p0,  "LFO Waveform:",        u8,  3,  6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<4, 5>));
 FX_PARAM(p1,  "LFO Phase [degree]:",  s16, 3,  7, 6,  -18,  18,    18,   3, 0x8022, FXTextFunc(FXFormatDegrees), HandleLfoPhase);
-FX_PARAM(p2,  "LFO Frequency [Hz]:",  u16, 5,  5, 8,  1,    230,   50,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXSyncedLfoHandler<FXHandleSyncedLfoFreq, kLfo>));
+FX_PARAM(p2,  "LFO Frequency [Hz]:",  u16, 5,  5, 8,  1,    230,   50,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXLfoFreeRateHandler<kLfo>);
 FX_PARAM(p3,  "Src:",                 u16, 6,  5, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p4,  "Amt:",                 s16, 7,  3, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoAmountText);
-FX_PARAM(p5,  "MIDI Sync:",           u8,  8,  3, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), (FXSyncedLfoHandler<FXHandleSyncedLfoMode, kLfo>));
-FX_PARAM(p6,  "BPM:",                 u32, 8,  4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), (FXSyncedLfoHandler<FXHandleSyncedLfoBPM, kLfo>));
-FX_PARAM(p7,  "Base Note:",           u16, 10, 3, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), (FXSyncedLfoHandler<FXHandleSyncedLfoBaseNote, kLfo>));
-FX_PARAM(p8,  "Times:",               u16, 10, 7, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), (FXSyncedLfoHandler<FXHandleSyncedLfoTimes, kLfo>));
+FX_PARAM(p4,  "Amt:",                 s16, 7,  3, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
+FX_PARAM(p5,  "MIDI Sync:",           u8,  8,  3, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p6,  "BPM:",                 u32, 8,  4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p7,  "Base Note:",           u16, 10, 3, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p8,  "Times:",               u16, 10, 7, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), FXLfoTimesHandler<kLfo>);
 FX_PARAM(p9,  "Src:",                 u16, 18, 0, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
 FX_PARAM(p10, "L Pre Delay [msec]:",  u16, 11, 5, 8,  0,    140,   115,  4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXWordHandler<FXHandlePreDelay, 7>));
 FX_PARAM(p11, "R Pre Delay [msec]:",  u16, 12, 5, 8,  0,    140,   110,  4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXWordHandler<FXHandlePreDelay, 8>));

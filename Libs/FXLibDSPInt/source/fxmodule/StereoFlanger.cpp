@@ -5,6 +5,7 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr int32_t kDryWord = 11;
 constexpr int32_t kWetDry = 15;
 
 // The LFO in the full rate form at word 5.
-constexpr FXSyncedLfo kLfo = {5, 4, 5, 6, 7, 8, 9, 10, 11, false, &FXTempoStereoFlanger};
+constexpr FXLfoWiring kLfo = {5, 4, 6, 5, 7, 8, 9, 10, 11, &FXTempoStereoFlanger, false, -1, 0, true};
 
 int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
 {
@@ -28,18 +29,16 @@ int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-constexpr FXLfoTypePatch kLfoType = {15,      12, 13, 5, 20, 25, 1, {0, 65, 66},
-                                     nullptr, FXLfoCountField::Lower8};
+constexpr FXLfoTypePatch kLfoType = {-1, 12, 13, 5, 20, 25, 1, {0, 65, 66}, nullptr};
+constexpr int32_t kLfoTypeCountEntry = 15;
 
-int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoTypePatch(command, args, kLfoType);
-}
+// The count sits in the lower part of its entry.
+constexpr auto HandleLfoType = FXLowCountLfoTypeHandler<kLfoType, kLfoTypeCountEntry>;
 
 void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
-    FXModulateSyncedLfo(args, kLfo);
+    FXModulateLfoWiredRate(args, kLfo);
     FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 16,
                      17, kWetWord, kDryWord, true);
 }
@@ -63,13 +62,13 @@ FX_PARAM(p0,  "Delay Time [msec]:",   u16, 3,  6, 8,  0,    140,   0,    4, 0x80
 FX_PARAM(p1,  "LFO Waveform:",        u8,  5,  6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<1, 2>));
 FX_PARAM(p2,  "LFO Shape:",           s16, 5,  7, 8,  -100, 100,   -50,  3, 0x8022, FXTextFormat("%+d"), FXPercentQ31Handler<3>);
 FX_PARAM(p3,  "LFO Phase [degree]:",  s16, 6,  7, 6,  -18,  18,    18,   3, 0x8022, FXTextFunc(FXFormatDegrees), HandleLfoPhase);
-FX_PARAM(p4,  "LFO Frequency [Hz]:",  u16, 7,  5, 8,  1,    230,   25,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXSyncedLfoHandler<FXHandleSyncedLfoFreq, kLfo>));
+FX_PARAM(p4,  "LFO Frequency [Hz]:",  u16, 7,  5, 8,  1,    230,   25,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXLfoFreeRateHandler<kLfo>);
 FX_PARAM(p5,  "Src:",                 u16, 8,  5, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p6,  "Amt:",                 s16, 9,  3, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoAmountText);
-FX_PARAM(p7,  "MIDI Sync:",           u8,  10, 3, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), (FXSyncedLfoHandler<FXHandleSyncedLfoMode, kLfo>));
-FX_PARAM(p8,  "BPM:",                 u32, 10, 4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), (FXSyncedLfoHandler<FXHandleSyncedLfoBPM, kLfo>));
-FX_PARAM(p9,  "Base Note:",           u16, 12, 3, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), (FXSyncedLfoHandler<FXHandleSyncedLfoBaseNote, kLfo>));
-FX_PARAM(p10, "Times:",               u16, 12, 7, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), (FXSyncedLfoHandler<FXHandleSyncedLfoTimes, kLfo>));
+FX_PARAM(p6,  "Amt:",                 s16, 9,  3, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
+FX_PARAM(p7,  "MIDI Sync:",           u8,  10, 3, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p8,  "BPM:",                 u32, 10, 4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p9,  "Base Note:",           u16, 12, 3, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p10, "Times:",               u16, 12, 7, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), FXLfoTimesHandler<kLfo>);
 FX_PARAM(p11, "Src:",                 u8,  16, 3, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
 FX_PARAM(p12, "Depth:",               u16, 13, 5, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"), HandleDepth);
 FX_PARAM(p13, "Feedback:",            s16, 14, 4, 8,  -100, 100,   -50,  3, 0x8022, FXTextFormat("%+d"), FXPercentQ31Handler<7>);

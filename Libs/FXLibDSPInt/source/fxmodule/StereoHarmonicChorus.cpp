@@ -5,6 +5,7 @@
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
@@ -30,8 +31,7 @@ int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
 }
 
 // The LFO in the full rate form.
-constexpr FXSyncedLfo kLfo = {kRateWord, 2,      3,           4,     kSync, kBPM, kBaseNote,
-                              kTimes,    kFollowHost, false, &FXTempoStereoHarmonicChorus};
+constexpr FXLfoWiring kLfo = {kRateWord, 2, 4, 3, kSync, kBPM, kBaseNote, kTimes, kFollowHost, &FXTempoStereoHarmonicChorus, false, -1, 0, true};
 
 int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
 {
@@ -47,18 +47,16 @@ int32_t HandleHighDamp(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-constexpr FXLfoTypePatch kLfoType = {0,       1, 2, kRateWord, 22, 25, 1, {0, 65, 66},
-                                     nullptr, FXLfoCountField::Lower8};
+constexpr FXLfoTypePatch kLfoType = {-1, 1, 2, kRateWord, 22, 25, 1, {0, 65, 66}, nullptr};
+constexpr int32_t kLfoTypeCountEntry = 0;
 
-int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoTypePatch(command, args, kLfoType);
-}
+// The count sits in the lower part of its entry.
+constexpr auto HandleLfoType = FXLowCountLfoTypeHandler<kLfoType, kLfoTypeCountEntry>;
 
 void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
-    FXModulateSyncedLfo(args, kLfo);
+    FXModulateLfoWiredRate(args, kLfo);
     if (args.source == FXGetParamValue(args.unit, 12))
         FXModulateHarmonicDepth(*args.image, args.dspSlot, args.unit, args.value);
     FXModulateWet(args, {kWetDry, 20, 21, kWetWord, -1, false});
@@ -75,13 +73,13 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
 FX_PARAM(p0,  "LFO Waveform:",         u8,  3,  7, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<4, 5>));
 FX_PARAM(p1,  "LFO Phase [degree]:",   s16, 4,  6, 5,  -9,   9,     4,    3, 0x8022, FXTextFunc(FormatPhase), HandleLfoPhase);
-FX_PARAM(p2,  "LFO Frequency [Hz]:",   u16, 5,  4, 8,  1,    230,   50,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXSyncedLfoHandler<FXHandleSyncedLfoFreq, kLfo>));
+FX_PARAM(p2,  "LFO Frequency [Hz]:",   u16, 5,  4, 8,  1,    230,   50,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXLfoFreeRateHandler<kLfo>);
 FX_PARAM(p3,  "Src:",                  u16, 6,  4, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p4,  "Amt:",                  s16, 7,  2, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoAmountText);
-FX_PARAM(p5,  "MIDI Sync:",            u8,  8,  2, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), (FXSyncedLfoHandler<FXHandleSyncedLfoMode, kLfo>));
-FX_PARAM(p6,  "BPM:",                  u32, 8,  3, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), (FXSyncedLfoHandler<FXHandleSyncedLfoBPM, kLfo>));
-FX_PARAM(p7,  "Base Note:",            u16, 10, 2, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), (FXSyncedLfoHandler<FXHandleSyncedLfoBaseNote, kLfo>));
-FX_PARAM(p8,  "Times:",                u16, 10, 6, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), (FXSyncedLfoHandler<FXHandleSyncedLfoTimes, kLfo>));
+FX_PARAM(p4,  "Amt:",                  s16, 7,  2, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
+FX_PARAM(p5,  "MIDI Sync:",            u8,  8,  2, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p6,  "BPM:",                  u32, 8,  3, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p7,  "Base Note:",            u16, 10, 2, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p8,  "Times:",                u16, 10, 6, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), FXLfoTimesHandler<kLfo>);
 FX_PARAM(p9,  "Src:",                  u8,  19, 5, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
 FX_PARAM(p10, "Pre Delay [msec]:",     u16, 11, 4, 8,  0,    140,   100,  4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXWordHandler<FXHandlePreDelay, 7>));
 FX_PARAM(p11, "Depth:",                u16, 12, 4, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"), HandleDepth);

@@ -5,6 +5,7 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr int32_t kDryWord = 11;
 constexpr int32_t kWetDry = 17;
 
 // The LFO in the full rate form at word 5.
-constexpr FXSyncedLfo kLfo = {5, 3, 4, 5, 6, 7, 8, 9, 10, false, &FXTempoStereoPhaser};
+constexpr FXLfoWiring kLfo = {5, 3, 5, 4, 6, 7, 8, 9, 10, &FXTempoStereoPhaser, false, -1, 0, true};
 
 int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
 {
@@ -28,20 +29,18 @@ int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-constexpr FXLfoTypePatch kLfoType = {0,       1, 2, 5, 20, 25, 1, {0, 65, 66},
-                                     nullptr, FXLfoCountField::Lower8};
+constexpr FXLfoTypePatch kLfoType = {-1, 1, 2, 5, 20, 25, 1, {0, 65, 66}, nullptr};
+constexpr int32_t kLfoTypeCountEntry = 0;
 
-int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoTypePatch(command, args, kLfoType);
-}
+// The count sits in the lower part of its entry.
+constexpr auto HandleLfoType = FXLowCountLfoTypeHandler<kLfoType, kLfoTypeCountEntry>;
 
 // The LFO, the depth (limited to 0..100), the wet/dry pair and the Manual
 // pair (parameters 22 and 23), in this order.
 void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
-    FXModulateSyncedLfo(args, kLfo);
+    FXModulateLfoWiredRate(args, kLfo);
     if (args.source == FXGetParamValue(args.unit, 13))
         args.image->SetCoef(args.dspSlot, 6,
                             FXCalcDepthCoef(FXModulatedValue(FXGetParamValue(args.unit, 12),
@@ -69,13 +68,13 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 FX_PARAM(p0,  "LFO Waveform:",        u8,  4,  6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<1, 2>));
 FX_PARAM(p1,  "LFO Shape:",           s16, 4,  7, 8,  -100, 100,   -50,  3, 0x8022, FXTextFormat("%+d"), FXPercentQ31Handler<3>);
 FX_PARAM(p2,  "LFO Phase [degree]:",  s16, 5,  7, 6,  -18,  18,    9,    3, 0x8022, FXTextFunc(FXFormatDegrees), HandleLfoPhase);
-FX_PARAM(p3,  "LFO Frequency [Hz]:",  u16, 6,  5, 8,  1,    230,   35,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXSyncedLfoHandler<FXHandleSyncedLfoFreq, kLfo>));
+FX_PARAM(p3,  "LFO Frequency [Hz]:",  u16, 6,  5, 8,  1,    230,   35,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXLfoFreeRateHandler<kLfo>);
 FX_PARAM(p4,  "Src:",                 u16, 7,  5, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p5,  "Amt:",                 s16, 8,  3, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoAmountText);
-FX_PARAM(p6,  "MIDI Sync:",           u8,  9,  3, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), (FXSyncedLfoHandler<FXHandleSyncedLfoMode, kLfo>));
-FX_PARAM(p7,  "BPM:",                 u32, 9,  4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), (FXSyncedLfoHandler<FXHandleSyncedLfoBPM, kLfo>));
-FX_PARAM(p8,  "Base Note:",           u16, 11, 3, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), (FXSyncedLfoHandler<FXHandleSyncedLfoBaseNote, kLfo>));
-FX_PARAM(p9,  "Times:",               u16, 11, 7, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), (FXSyncedLfoHandler<FXHandleSyncedLfoTimes, kLfo>));
+FX_PARAM(p5,  "Amt:",                 s16, 8,  3, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
+FX_PARAM(p6,  "MIDI Sync:",           u8,  9,  3, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p7,  "BPM:",                 u32, 9,  4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p8,  "Base Note:",           u16, 11, 3, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p9,  "Times:",               u16, 11, 7, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), FXLfoTimesHandler<kLfo>);
 FX_PARAM(p10, "Src:",                 u8,  18, 0, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
 FX_PARAM(p11, "Manual:",              u16, 12, 5, 7,  0,    100,   90,   3, 0x8022, FXTextFormat("%d"), FXPercentQ31Handler<0>);
 FX_PARAM(p12, "Depth:",               u16, 13, 4, 7,  0,    100,   30,   3, 0x8022, FXTextFormat("%d"), HandleDepth);

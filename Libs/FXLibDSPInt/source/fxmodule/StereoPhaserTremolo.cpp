@@ -8,12 +8,13 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
 
 // The LFO in the full rate form at word 0.
-constexpr FXSyncedLfo kLfo = {0, 2, 3, 4, 5, 6, 7, 8, 9, false, &FXTempoStereoPhaserTremolo};
+constexpr FXLfoWiring kLfo = {0, 2, 4, 3, 5, 6, 7, 8, 9, &FXTempoStereoPhaserTremolo, false, -1, 0, true};
 
 const char* const kTypes[] = {"Phs - Trml",    "Phs - Trml Spin",    "Phs - Trml LR",
                               "Phs LR - Trml", "Phs LR - Trml Spin", "Phs LR - Trml LR"};
@@ -117,18 +118,16 @@ int32_t HandlePhaserWetDry(int32_t command, FXParamHandlerArgs& args)
     return 0;
 }
 
-constexpr FXLfoTypePatch kLfoType = {0,       1, 2, 0, 22, 25, 1, {0, 65, 66},
-                                     nullptr, FXLfoCountField::Lower8};
+constexpr FXLfoTypePatch kLfoType = {-1, 1, 2, 0, 22, 25, 1, {0, 65, 66}, nullptr};
+constexpr int32_t kLfoTypeCountEntry = 0;
 
-int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoTypePatch(command, args, kLfoType);
-}
+// The count sits in the lower part of its entry.
+constexpr auto HandleLfoType = FXLowCountLfoTypeHandler<kLfoType, kLfoTypeCountEntry>;
 
 void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
-    FXModulateSyncedLfo(args, kLfo);
+    FXModulateLfoWiredRate(args, kLfo);
     if (args.source == FXGetParamValue(args.unit, 12)) {
         const int32_t d = FXModulatedValue(FXGetParamValue(args.unit, 11), args.value,
                                            FXGetParamValue(args.unit, 13), 0, 50);
@@ -152,13 +151,13 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
 FX_PARAM(p0,  "Type:",                u16, 4,  5, 3,  0,    5,     1,    3, 0x8020, FXTextFunc(FormatType), HandleTypePhase);
 FX_PARAM(p1,  "LFO Phase [degree]:",  s16, 5,  0, 3,  -2,   2,     2,    3, 0x8022, FXTextFunc(FormatPhase), HandleTypePhase);
-FX_PARAM(p2,  "LFO Frequency [Hz]:",  u16, 5,  3, 8,  1,    230,   25,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXSyncedLfoHandler<FXHandleSyncedLfoFreq, kLfo>));
+FX_PARAM(p2,  "LFO Frequency [Hz]:",  u16, 5,  3, 8,  1,    230,   25,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXLfoFreeRateHandler<kLfo>);
 FX_PARAM(p3,  "Src:",                 u16, 6,  3, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p4,  "Amt:",                 s16, 7,  1, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoAmountText);
-FX_PARAM(p5,  "MIDI Sync:",           u16, 8,  1, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), (FXSyncedLfoHandler<FXHandleSyncedLfoMode, kLfo>));
-FX_PARAM(p6,  "BPM:",                 u32, 8,  2, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), (FXSyncedLfoHandler<FXHandleSyncedLfoBPM, kLfo>));
-FX_PARAM(p7,  "Base Note:",           u16, 10, 1, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), (FXSyncedLfoHandler<FXHandleSyncedLfoBaseNote, kLfo>));
-FX_PARAM(p8,  "Times:",               u16, 10, 5, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), (FXSyncedLfoHandler<FXHandleSyncedLfoTimes, kLfo>));
+FX_PARAM(p4,  "Amt:",                 s16, 7,  1, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
+FX_PARAM(p5,  "MIDI Sync:",           u16, 8,  1, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p6,  "BPM:",                 u32, 8,  2, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p7,  "Base Note:",           u16, 10, 1, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p8,  "Times:",               u16, 10, 5, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), FXLfoTimesHandler<kLfo>);
 FX_PARAM(p9,  "Src:",                 u8,  19, 5, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
 FX_PARAM(p10, "Phaser Manual:",       u16, 11, 3, 7,  0,    100,   90,   3, 0x8022, FXTextFormat("%d"), FXPercentQ31Handler<4>);
 FX_PARAM(p11, "Phaser Depth:",        u16, 12, 2, 6,  0,    50,    15,   3, 0x8022, FXTextFunc(FormatDoubled), HandlePhaserDepth);

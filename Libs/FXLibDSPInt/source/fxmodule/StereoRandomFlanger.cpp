@@ -6,6 +6,7 @@
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXSweepEffects.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
@@ -16,7 +17,7 @@ constexpr int32_t kDryWord = 10;
 constexpr int32_t kWetDry = 18;
 
 // The LFO (word 4) and its step generator (word 5).
-constexpr FXRandomLfo kRandom = {{4, 3, 4, 5, 8, 9, 10, 11, 14, false, &FXTempoStereoRandomFlanger},
+constexpr FXRandomLfo kRandom = {{4, 3, 5, 4, 8, 9, 10, 11, 14, &FXTempoStereoRandomFlanger, false, -1, 0, true},
                                  5, 6, 7, 12, 13};
 // words 4, 5; MIDI Sync 8, BPM 9, Base Note 10, Times 11, Step Base Note 12,
 // Times 13, follow flag 14, frequencies 3 and 6.
@@ -34,7 +35,7 @@ int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
 
 int32_t HandleLfoFrequency(int32_t command, FXParamHandlerArgs& args)
 {
-    return FXHandleSyncedLfoFreq(command, args, kRandom.lfo);
+    return FXHandleLfoFreeRate(command, args, kRandom.lfo);
 }
 
 int32_t HandleStepFreq(int32_t command, FXParamHandlerArgs& args)
@@ -84,7 +85,7 @@ FX_PARAM(p1,  "LFO Waveform:",        u8,  4,  6, 1,  0,    1,     0,    0, 0x80
 FX_PARAM(p2,  "LFO Phase [degree]:",  s16, 4,  7, 6,  -18,  18,    18,   3, 0x8022, FXTextFunc(FXFormatDegrees), HandleLfoPhase);
 FX_PARAM(p3,  "LFO Frequency [Hz]:",  u16, 5,  5, 8,  1,    230,   10,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), HandleLfoFrequency);
 FX_PARAM(p4,  "Src:",                 u16, 6,  5, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p5,  "Amt:",                 s16, 7,  3, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoAmountText);
+FX_PARAM(p5,  "Amt:",                 s16, 7,  3, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
 FX_PARAM(p6,  "LFO Step Freq [Hz]:",  u16, 9,  3, 8,  1,    200,   100,  5, 0x8026, FXTextFunc(FXFormatStepFreq), HandleStepFreq);
 FX_PARAM(p7,  "Amt:",                 s16, 10, 3, 8,  -100, 100,   0,    5, 0x8026, FXTextFunc(FXFormatStepAmount), FXHandleStepAmountText);
 FX_PARAM(p8,  "MIDI Sync:",           u8,  11, 3, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), (FXRandomSyncHandler<FXHandleRandomSyncMode, kSync, FXTempoStereoRandomFlanger>));

@@ -7,6 +7,7 @@
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXSweepEffects.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
@@ -17,7 +18,7 @@ constexpr int32_t kDryWord = 11;
 constexpr int32_t kWetDry = 18;
 
 // The LFO (word 5) and its step generator (word 6).
-constexpr FXRandomLfo kRandom = {{5, 2, 3, 4, 7, 8, 9, 10, 13, false, &FXTempoStereoRandomPhaser},
+constexpr FXRandomLfo kRandom = {{5, 2, 4, 3, 7, 8, 9, 10, 13, &FXTempoStereoRandomPhaser, false, -1, 0, true},
                                  6, 5, 6, 11, 12};
 // words 5, 6; MIDI Sync 7, BPM 8, Base Note 9, Times 10, Step Base Note 11,
 // Times 12, follow flag 13, frequencies 2 and 5.
@@ -46,7 +47,7 @@ int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
 
 int32_t HandleLfoFrequency(int32_t command, FXParamHandlerArgs& args)
 {
-    return FXHandleSyncedLfoFreq(command, args, kRandom.lfo);
+    return FXHandleLfoFreeRate(command, args, kRandom.lfo);
 }
 
 int32_t HandleStepFreq(int32_t command, FXParamHandlerArgs& args)
@@ -94,7 +95,7 @@ FX_PARAM(p0,  "LFO Waveform:",        u16, 3,  6, 2,  0,    2,     1,    0, 0x80
 FX_PARAM(p1,  "LFO Phase [degree]:",  s16, 4,  0, 6,  -18,  18,    18,   3, 0x8022, FXTextFunc(FXFormatDegrees), HandleLfoPhase);
 FX_PARAM(p2,  "LFO Frequency [Hz]:",  u16, 4,  6, 8,  1,    230,   10,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), HandleLfoFrequency);
 FX_PARAM(p3,  "Src:",                 u16, 5,  6, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p4,  "Amt:",                 s16, 6,  4, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoAmountText);
+FX_PARAM(p4,  "Amt:",                 s16, 6,  4, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
 FX_PARAM(p5,  "LFO Step Freq [Hz]:",  u16, 8,  4, 8,  1,    200,   100,  5, 0x8026, FXTextFunc(FXFormatStepFreq), HandleStepFreq);
 FX_PARAM(p6,  "Amt:",                 s16, 9,  4, 8,  -100, 100,   0,    5, 0x8026, FXTextFunc(FXFormatStepAmount), FXHandleStepAmountText);
 FX_PARAM(p7,  "MIDI Sync:",           u16, 10, 4, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), (FXRandomSyncHandler<FXHandleRandomSyncMode, kSync, FXTempoStereoRandomPhaser>));

@@ -5,12 +5,13 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
 
 // The LFO in the full rate form at word 7.
-constexpr FXSyncedLfo kLfo = {7, 3, 4, 5, 6, 7, 8, 9, 10, false, &FXTempoStereoTremolo};
+constexpr FXLfoWiring kLfo = {7, 3, 5, 4, 6, 7, 8, 9, 10, &FXTempoStereoTremolo, false, -1, 0, true};
 
 const char* const kWaveforms[] = {"Triangle", "Sine", "Vintage", "Up", "Down"};
 
@@ -45,18 +46,16 @@ void PatchTypeEntries(FXCoefImage& image, int16_t dspSlot, int32_t type)
     FXSetLfoTypeAddress(image, dspSlot, type != 0);
 }
 
-constexpr FXLfoTypePatch kLfoType = {7,        2, 4, 7, 21, 25, 1, {0, 65, 66},
-                                     PatchTypeEntries, FXLfoCountField::Lower8};
+constexpr FXLfoTypePatch kLfoType = {-1, 2, 4, 7, 21, 25, 1, {0, 65, 66}, PatchTypeEntries};
+constexpr int32_t kLfoTypeCountEntry = 7;
 
-int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoTypePatch(command, args, kLfoType);
-}
+// The count sits in the lower part of its entry.
+constexpr auto HandleLfoType = FXLowCountLfoTypeHandler<kLfoType, kLfoTypeCountEntry>;
 
 void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
-    FXModulateSyncedLfo(args, kLfo);
+    FXModulateLfoWiredRate(args, kLfo);
     FXModulateWet(args, {11, 12, 13, 8, -1, false});
     FXModulateWet(args, {14, 15, 16, 9, -1, false});
 }
@@ -68,13 +67,13 @@ void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, d
 FX_PARAM(p0,  "LFO Waveform:",        u16, 3,  5, 3,  0,    4,     2,    0, 0x8020, FXTextFunc(FormatWaveform), HandleWaveform);
 FX_PARAM(p1,  "LFO Shape:",           s16, 4,  0, 8,  -100, 100,   -50,  3, 0x8022, FXTextFormat("%+d"), FXPercentQ31Handler<5>);
 FX_PARAM(p2,  "LFO Phase [degree]:",  s16, 5,  0, 6,  -18,  18,    9,    3, 0x8022, FXTextFunc(FXFormatDegrees), HandleLfoPhase);
-FX_PARAM(p3,  "LFO Frequency [Hz]:",  u16, 6,  6, 8,  1,    230,   170,  5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXSyncedLfoHandler<FXHandleSyncedLfoFreq, kLfo>));
+FX_PARAM(p3,  "LFO Frequency [Hz]:",  u16, 6,  6, 8,  1,    230,   170,  5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXLfoFreeRateHandler<kLfo>);
 FX_PARAM(p4,  "Src:",                 u16, 7,  6, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p5,  "Amt:",                 s16, 8,  4, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoAmountText);
-FX_PARAM(p6,  "MIDI Sync:",           u16, 9,  4, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), (FXSyncedLfoHandler<FXHandleSyncedLfoMode, kLfo>));
-FX_PARAM(p7,  "BPM:",                 u32, 9,  5, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), (FXSyncedLfoHandler<FXHandleSyncedLfoBPM, kLfo>));
-FX_PARAM(p8,  "Base Note:",           u16, 11, 4, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), (FXSyncedLfoHandler<FXHandleSyncedLfoBaseNote, kLfo>));
-FX_PARAM(p9,  "Times:",               u16, 12, 0, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), (FXSyncedLfoHandler<FXHandleSyncedLfoTimes, kLfo>));
+FX_PARAM(p5,  "Amt:",                 s16, 8,  4, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
+FX_PARAM(p6,  "MIDI Sync:",           u16, 9,  4, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p7,  "BPM:",                 u32, 9,  5, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p8,  "Base Note:",           u16, 11, 4, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p9,  "Times:",               u16, 12, 0, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), FXLfoTimesHandler<kLfo>);
 FX_PARAM(p10, "Src:",                 u8,  15, 3, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
 FX_PARAM(p11, "Depth:",               u16, 12, 6, 7,  0,    100,   40,   3, 0x8022, FXTextFormat("%d"), FXPercentQ31Handler<8>);
 FX_PARAM(p12, "Src:",                 u16, 13, 5, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);

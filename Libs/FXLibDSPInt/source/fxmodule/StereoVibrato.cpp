@@ -5,6 +5,7 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXAutoFade.h"
 
@@ -18,8 +19,7 @@ constexpr int32_t kLfoTypeParam = 20;
 constexpr int32_t kFadeRateWord = 16;
 
 // The LFO in the full rate form at word 3.
-constexpr FXSyncedLfo kLfo = {3, kFrequency, 4, kAmount, kSync, 7, 8, 9, 10, false,
-                              &FXTempoStereoVibrato};
+constexpr FXLfoWiring kLfo = {3, kFrequency, kAmount, 4, kSync, 7, 8, 9, 10, &FXTempoStereoVibrato, false, -1, 0, true};
 
 // The fade of the LFO rate: only for "AUTOFADE" on an individual LFO
 // without MIDI Sync, the amount's rate (negated for a negative amount),
@@ -52,19 +52,19 @@ int32_t HandleFadeRateParam(int32_t command, FXParamHandlerArgs& args)
 int32_t HandleLfoFrequency(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply) WriteFadeRate(args);
-    return FXHandleSyncedLfoFreq(command, args, kLfo);
+    return FXHandleLfoFreeRate(command, args, kLfo);
 }
 
 int32_t HandleLfoAmount(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply) WriteFadeRate(args);
-    return FXHandleLfoAmountText(command, args);
+    return FXHandleLfoRateAmount(command, args);
 }
 
 int32_t HandleSyncMode(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply) WriteFadeRate(args);
-    return FXHandleSyncedLfoMode(command, args, kLfo);
+    return FXHandleLfoWiredSyncMode(command, args, kLfo);
 }
 
 int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
@@ -92,7 +92,7 @@ void Modulate(const FXModulationArgs& args)
     if (args.source == FXGetParamValue(args.unit, 17))
         image.SetCoef(args.dspSlot, 13, FXFadeTriggerWord(args.value));
     if (FXGetParamValue(args.unit, kFreqMode) == 0 || FXGetParamValue(args.unit, kSync) != 0)
-        FXModulateSyncedLfo(args, kLfo);
+        FXModulateLfoWiredRate(args, kLfo);
     if (args.source == FXGetParamValue(args.unit, 12))
         image.SetCoef(args.dspSlot, 10, FXCalcModDepth(FXModulatedDepth(args, 11, 13)) / 2);
     FXModulateWet(args, {14, 15, 16, 11, 12, false});
@@ -120,9 +120,9 @@ FX_PARAM(p3,  "LFO Frequency [Hz]:",   u16, 8,  4, 8,  1,    230,   50,   5, 0x8
 FX_PARAM(p4,  "Src:",                  u16, 9,  4, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p5,  "Amt:",                  s16, 10, 2, 8,  -115, 115,   70,   5, 0x8026, FXTextFunc(FXFormatLfoAmount), HandleLfoAmount);
 FX_PARAM(p6,  "MIDI Sync:",            u8,  11, 2, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), HandleSyncMode);
-FX_PARAM(p7,  "BPM:",                  u32, 11, 3, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), (FXSyncedLfoHandler<FXHandleSyncedLfoBPM, kLfo>));
-FX_PARAM(p8,  "Base Note:",            u16, 13, 2, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), (FXSyncedLfoHandler<FXHandleSyncedLfoBaseNote, kLfo>));
-FX_PARAM(p9,  "Times:",                u16, 13, 6, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), (FXSyncedLfoHandler<FXHandleSyncedLfoTimes, kLfo>));
+FX_PARAM(p7,  "BPM:",                  u32, 11, 3, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p8,  "Base Note:",            u16, 13, 2, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p9,  "Times:",                u16, 13, 6, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), FXLfoTimesHandler<kLfo>);
 FX_PARAM(p10, "Src:",                  u8,  17, 1, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
 FX_PARAM(p11, "Depth:",                u16, 14, 4, 7,  0,    100,   40,   3, 0x8022, FXTextFormat("%d"), HandleDepth);
 FX_PARAM(p12, "Src:",                  u16, 15, 3, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);

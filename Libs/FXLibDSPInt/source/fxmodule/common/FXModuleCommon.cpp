@@ -7,13 +7,10 @@
 #include "Libs/FXLibDSPInt/FXCoreWords.h"
 #include "Libs/FXLibDSPInt/FXDynamics.h"
 #include "Libs/FXLibDSPInt/FXFilterDesign.h"
-#include "Libs/FXLibDSPInt/FXLfo.h"
-#include "Libs/FXLibDSPInt/FXTempoSync.h"
 
 namespace {
 
 constexpr uint32_t kCountShift = 4;
-constexpr uint32_t kLowerCountShift = 8;
 constexpr uint32_t kCountMask = 0x1f;
 constexpr uint32_t kAddressShift = 19;
 constexpr uint64_t kAddressField = uint64_t{0x3ff} << kAddressShift;
@@ -44,11 +41,7 @@ void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePat
         const uint32_t count =
             static_cast<uint32_t>(individual ? patch.individualCount : patch.commonCount);
         const uint32_t field = (count & kCountMask) << kCountShift;
-        if (patch.countField == FXLfoCountField::Lower8)
-            lower = (lower & ~(kCountMask << kLowerCountShift)) |
-                    ((count & kCountMask) << kLowerCountShift);
-        else
-            upper = static_cast<uint16_t>((upper & ~(kCountMask << kCountShift)) | field);
+        upper = static_cast<uint16_t>((upper & ~(kCountMask << kCountShift)) | field);
         (void)image.SetProgramEntry(patch.countEntry, upper, lower);
     }
     if (image.GetProgramEntry(patch.addressEntry, upper, lower)) {
@@ -66,6 +59,17 @@ void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePat
                                     (lower & ~kSelectorMask) | selector);
     }
     if (patch.extra != nullptr) patch.extra(image, dspSlot, type);
+}
+
+void FXSetLfoCountLow(FXCoefImage& image, int32_t entry, int32_t count)
+{
+    constexpr uint32_t kLowCountShift = 8;
+    uint16_t upper;
+    uint32_t lower;
+    if (!image.GetProgramEntry(entry, upper, lower)) return;
+    lower = (lower & ~(kCountMask << kLowCountShift)) |
+            ((static_cast<uint32_t>(count) & kCountMask) << kLowCountShift);
+    (void)image.SetProgramEntry(entry, upper, lower);
 }
 
 int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,
@@ -172,85 +176,6 @@ int32_t FXModulatedDepth(const FXModulationArgs& args, int32_t baseParam, int32_
                       static_cast<int64_t>(args.value) * FXGetParamValue(args.unit, amountParam) /
                           127;
     return static_cast<int32_t>(std::clamp<int64_t>(d, 0, INT32_MAX));
-}
-
-int32_t FXHandleSyncedLfoFreq(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text));
-    if (command != FXCmdApply) return FXDefaultParamHandler(command, args);
-    if (args.image != nullptr && FXGetParamValue(args.unit, lfo.syncParam) == 0) {
-        if (lfo.shortForm)
-            FXWriteLfoFreqCoefQ8(*args.image, args.dspSlot, args.value, lfo.rateWord);
-        else
-            FXWriteLfoFreqCoef(*args.image, args.dspSlot, args.value, lfo.rateWord);
-    }
-    return 0;
-}
-
-int32_t FXHandleSyncedLfoMode(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo)
-{
-    return lfo.shortForm
-               ? FXHandleLfoSyncMode2(command, args, lfo.rateWord, lfo.freqParam, lfo.bpmParam,
-                                      lfo.noteParam, lfo.timesParam, lfo.followParam, *lfo.cell)
-               : FXHandleLfoSyncMode(command, args, lfo.rateWord, lfo.freqParam, lfo.bpmParam,
-                                     lfo.noteParam, lfo.timesParam, lfo.followParam, *lfo.cell);
-}
-
-int32_t FXHandleSyncedLfoBPM(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo)
-{
-    return lfo.shortForm
-               ? FXHandleLfoSyncBPM2(command, args, lfo.rateWord, lfo.syncParam, lfo.noteParam,
-                                     lfo.timesParam, lfo.followParam, *lfo.cell)
-               : FXHandleLfoSyncBPM(command, args, lfo.rateWord, lfo.syncParam, lfo.noteParam,
-                                    lfo.timesParam, lfo.followParam, *lfo.cell);
-}
-
-int32_t FXHandleSyncedLfoBaseNote(int32_t command, FXParamHandlerArgs& args,
-                                  const FXSyncedLfo& lfo)
-{
-    return lfo.shortForm
-               ? FXHandleLfoSyncBaseNote2(command, args, lfo.rateWord, lfo.syncParam,
-                                          lfo.bpmParam, lfo.timesParam, *lfo.cell)
-               : FXHandleLfoSyncBaseNote(command, args, lfo.rateWord, lfo.syncParam,
-                                         lfo.bpmParam, lfo.timesParam, *lfo.cell);
-}
-
-int32_t FXHandleSyncedLfoTimes(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo)
-{
-    return lfo.shortForm
-               ? FXHandleLfoSyncTimes2(command, args, lfo.rateWord, lfo.syncParam, lfo.bpmParam,
-                                       lfo.noteParam, *lfo.cell)
-               : FXHandleLfoSyncTimes(command, args, lfo.rateWord, lfo.syncParam, lfo.bpmParam,
-                                      lfo.noteParam, *lfo.cell);
-}
-
-void FXModulateSyncedLfo(const FXModulationArgs& args, const FXSyncedLfo& lfo)
-{
-    if (args.image == nullptr) return;
-    FXCoefImage& image = *args.image;
-    if (FXGetParamValue(args.unit, lfo.syncParam) == 0) {
-        if (args.source != FXGetParamValue(args.unit, lfo.sourceParam)) return;
-        if (lfo.shortForm)
-            FXModulateRateCoef(image, args.dspSlot, args.unit, args.value, lfo.freqParam,
-                               lfo.amountParam, lfo.rateWord);
-        else
-            FXModulateLfoRate(image, args.dspSlot, args.unit, args.value, lfo.freqParam,
-                              lfo.amountParam, lfo.rateWord);
-    } else if (FXGetParamValue(args.unit, lfo.followParam) == 1 && args.source == FXSourceTempo) {
-        const int32_t tempo = FXHostTempoValue(args.value);
-        if (lfo.shortForm)
-            FXWriteLfoSyncRate2(image, args.dspSlot, args.unit, tempo, lfo.noteParam,
-                                lfo.timesParam, lfo.rateWord, *lfo.cell);
-        else
-            FXWriteLfoSyncRate(image, args.dspSlot, args.unit, tempo, lfo.noteParam,
-                               lfo.timesParam, lfo.rateWord, *lfo.cell);
-    }
-}
-
-int32_t FXHandleLfoAmountText(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXLfoFreqToIndex(FXParseFixed3(args.text)) / 2;
-    return FXDefaultParamHandler(command, args);
 }
 
 void FXWriteOneHotWords(FXCoefImage& image, int16_t dspSlot, int32_t first, int32_t count,

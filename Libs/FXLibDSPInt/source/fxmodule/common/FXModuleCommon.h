@@ -24,7 +24,6 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
-#include "Libs/FXLibDSPInt/FXModuleState.h"
 #include "Libs/FXLibDSPInt/FXParamBlock.h"
 #include "Libs/FXLibDSPInt/FXSlot.h"
 
@@ -63,16 +62,9 @@ constexpr uint16_t FXLoweredSlotStep = 1024;
 void FXLowerProgramEntries(FXCoefImage& image, int16_t dspSlot,
                            std::initializer_list<int32_t> entries);
 
-// Where an LFO Type patch finds the 5-bit LFO count of its count entry.
-enum class FXLfoCountField {
-    Upper4,  // bits 4-8 of the upper part
-    Lower8,  // bits 8-12 of the lower part
-};
-
 // The LFO Type parameter of the filter effects ("Individual", "Common 1",
 // "Common 2") patches three program entries of the image:
-//   count entry     the 5-bit field at bits 4-8 of the upper part (or the
-//                   one countField names)
+//   count entry     the 5-bit field at bits 4-8 of the upper part
 //   address entry   the DSP address field at bits 19-28 of the lower part
 //                   (the entry taken as one 48-bit word: address bits
 //                   beyond the field's 10 continue upward, past bit 31 into
@@ -89,7 +81,6 @@ struct FXLfoTypePatch {
     uint8_t selectors[3];  // by LFO type
     // A module's further changes for the type (null: none).
     void (*extra)(FXCoefImage& image, int16_t dspSlot, int32_t type);
-    FXLfoCountField countField = FXLfoCountField::Upper4;
 };
 void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePatch& patch,
                          int32_t type);
@@ -97,6 +88,22 @@ void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePat
 // words.
 int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,
                              const FXLfoTypePatch& patch);
+
+// The count field that the wah, voice and special-effect programs keep at
+// bits 8-12 of an entry's lower part (in place of the upper part's bits
+// 4-8); an entry outside the image is skipped. With the patch's count entry
+// set to -1 these modules add it after FXApplyLfoTypePatch.
+void FXSetLfoCountLow(FXCoefImage& image, int32_t entry, int32_t count);
+// The LFO Type handler of those modules: the low count field of the entry,
+// then the patch.
+template <const FXLfoTypePatch& Patch, int32_t CountEntry>
+int32_t FXLowCountLfoTypeHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    if (command == FXCmdApply && args.image != nullptr && args.dspSlot != -1)
+        FXSetLfoCountLow(*args.image, CountEntry,
+                         args.value == 0 ? Patch.individualCount : Patch.commonCount);
+    return FXHandleLfoTypePatch(command, args, Patch);
+}
 
 // A parameter's value as a handler sees it: the changed parameter's new
 // value in place of its stored one, every other parameter's current value.
@@ -144,13 +151,13 @@ int32_t FXWordHandler(int32_t command, FXParamHandlerArgs& args)
 {
     return Handler(command, args, Word);
 }
-// A shared handler of two words (or a word and a parameter), bound to the
-// module's indices.
-template <int32_t (*Handler)(int32_t, FXParamHandlerArgs&, int32_t, int32_t), int32_t A,
-          int32_t B>
+// A shared handler of two words (wet and dry, ...), bound to the module's
+// words.
+template <int32_t (*Handler)(int32_t, FXParamHandlerArgs&, int32_t, int32_t), int32_t WordA,
+          int32_t WordB>
 int32_t FXWordPairHandler(int32_t command, FXParamHandlerArgs& args)
 {
-    return Handler(command, args, A, B);
+    return Handler(command, args, WordA, WordB);
 }
 // The corner choice of a pre low or high EQ ("Pre LEQ Fc:", "Pre HEQ Fc:";
 // value 0 is the "Low" / "High" corner): the EQ's words rewritten from the
@@ -176,6 +183,19 @@ template <int32_t WetDryParam, int32_t WetWord>
 void FXWetLevelCallback(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 {
     FXWriteWetLevelQ31(image, dspSlot, unit, WetDryParam, WetWord, on);
+}
+
+// FXWriteLevelCoefs (or FXWriteWetDryLinear) with the module's Wet/Dry and
+// its wet and dry words.
+template <int32_t WetDryParam, int32_t WetWord, int32_t DryWord>
+void FXLevelCoefsCallback(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
+{
+    FXWriteLevelCoefs(image, dspSlot, unit, WetDryParam, WetWord, DryWord, on);
+}
+template <int32_t WetDryParam, int32_t WetWord, int32_t DryWord>
+void FXWetDryLinearCallback(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
+{
+    FXWriteWetDryLinear(image, dspSlot, unit, WetDryParam, WetWord, DryWord, on);
 }
 
 // One Src/Amt pair that modulates a module's wet level.
@@ -224,54 +244,6 @@ int32_t FXModulatedValue(int32_t base, int32_t sourceValue, int32_t amount, int3
 // A Src/Amt modulation of a depth: base + value x amount / 127 (integer
 // division), raised to 0 when negative and not limited above.
 int32_t FXModulatedDepth(const FXModulationArgs& args, int32_t baseParam, int32_t amountParam);
-
-// The host tempo a modulation callback receives on the Tempo source (whole
-// BPM) in hundredths of a BPM, as an unsigned 16-bit value.
-constexpr int32_t FXHostTempoValue(int32_t bpm) { return static_cast<uint16_t>(bpm * 100); }
-
-// ---------------------------------------------------------------------------
-// A free-running LFO with a tempo-synced mode: its rate word, its frequency
-// step parameter and that parameter's Src/Amt pair, MIDI Sync, Base Note,
-// Times and the hidden follow-host-tempo flag, in the full rate form or the
-// short one, with the module's last-tempo cell.
-struct FXSyncedLfo {
-    int32_t rateWord;
-    int32_t freqParam;
-    int32_t sourceParam;
-    int32_t amountParam;
-    int32_t syncParam;
-    int32_t bpmParam;
-    int32_t noteParam;
-    int32_t timesParam;
-    int32_t followParam;
-    bool shortForm;
-    FXTempoCell* cell;
-};
-// MIDI Sync, BPM, Base Note and Times of the LFO: the tempo-sync handlers
-// of its rate form with its wiring.
-int32_t FXHandleSyncedLfoMode(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo);
-int32_t FXHandleSyncedLfoBPM(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo);
-int32_t FXHandleSyncedLfoBaseNote(int32_t command, FXParamHandlerArgs& args,
-                                  const FXSyncedLfo& lfo);
-int32_t FXHandleSyncedLfoTimes(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo);
-// A handler of the LFO bound to the module's wiring.
-template <int32_t (*Handler)(int32_t, FXParamHandlerArgs&, const FXSyncedLfo&),
-          const FXSyncedLfo& Lfo>
-int32_t FXSyncedLfoHandler(int32_t command, FXParamHandlerArgs& args)
-{
-    return Handler(command, args, Lfo);
-}
-// The LFO Frequency: the rate word from the step only while MIDI Sync is
-// off; the apply returns 0 itself. Typed text: FXLfoFreqToIndex of the Hz.
-int32_t FXHandleSyncedLfoFreq(int32_t command, FXParamHandlerArgs& args, const FXSyncedLfo& lfo);
-// The LFO part of a modulation callback: with MIDI Sync off, the rate from
-// the frequency plus modulation when the source is the LFO's; with MIDI Sync
-// on and the follow flag set, the synced rate from the host tempo on the
-// Tempo source.
-void FXModulateSyncedLfo(const FXModulationArgs& args, const FXSyncedLfo& lfo);
-// An LFO rate's Amt: only its typed text is its own, half the step of the
-// typed Hz (FXLfoFreqToIndex / 2).
-int32_t FXHandleLfoAmountText(int32_t command, FXParamHandlerArgs& args);
 
 // Words first..first + count - 1: full scale on the one of the value, 0 on
 // the others, each written on its own (a waveform choice).

@@ -3,6 +3,14 @@
 
 FXTempoCell FXTempoMultiModeFilter;
 FXTempoCell FXTempoStereoRandomFilter;
+FXTempoCell FXTempoStereoWah;
+FXTempoCell FXTempoStereoVintageWah;
+FXTempoCell FXTempoTalkingModulator;
+FXTempoCell FXTempoStereoDecimator;
+FXTempoCell FXTempoTwoVoiceResonator;
+FXTempoCell FXTempoDoppler;
+FXTempoCell FXTempoGrainShifter;
+FXTempoCell FXTempoStereoRingModulator;
 FXTempoCell FXTempoStereoChorus;
 FXTempoCell FXTempoStereoHarmonicChorus;
 FXTempoCell FXTempoStereoFlanger;

@@ -8,6 +8,14 @@
 
 extern FXTempoCell FXTempoMultiModeFilter;
 extern FXTempoCell FXTempoStereoRandomFilter;
+extern FXTempoCell FXTempoStereoWah;
+extern FXTempoCell FXTempoStereoVintageWah;
+extern FXTempoCell FXTempoTalkingModulator;
+extern FXTempoCell FXTempoStereoDecimator;
+extern FXTempoCell FXTempoTwoVoiceResonator;
+extern FXTempoCell FXTempoDoppler;
+extern FXTempoCell FXTempoGrainShifter;
+extern FXTempoCell FXTempoStereoRingModulator;
 extern FXTempoCell FXTempoStereoChorus;
 extern FXTempoCell FXTempoStereoHarmonicChorus;
 extern FXTempoCell FXTempoStereoFlanger;

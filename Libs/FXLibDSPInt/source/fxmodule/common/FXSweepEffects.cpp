@@ -25,7 +25,7 @@ int32_t FXHandleStepAmountText(int32_t command, FXParamHandlerArgs& args)
 void FXModulateRandomLfo(const FXModulationArgs& args, const FXRandomLfo& random)
 {
     if (args.image == nullptr) return;
-    const FXSyncedLfo& lfo = random.lfo;
+    const FXLfoWiring& lfo = random.lfo;
     FXCoefImage& image = *args.image;
     if (FXGetParamValue(args.unit, lfo.syncParam) == 0) {
         if (args.source == FXGetParamValue(args.unit, lfo.sourceParam))
@@ -35,7 +35,7 @@ void FXModulateRandomLfo(const FXModulationArgs& args, const FXRandomLfo& random
                                 random.stepFreqParam, lfo.sourceParam, random.stepAmountParam,
                                 random.stepWord);
     } else if (FXGetParamValue(args.unit, lfo.followParam) == 1 && args.source == FXSourceTempo) {
-        const int32_t tempo = FXHostTempoValue(args.value);
+        const int32_t tempo = static_cast<uint16_t>(args.value * 100);
         FXWriteLfoSyncRate(image, args.dspSlot, args.unit, tempo, lfo.noteParam, lfo.timesParam,
                            lfo.rateWord, *lfo.cell);
         FXWriteRandomSyncRate(image, args.dspSlot, args.unit, tempo, random.stepNoteParam,

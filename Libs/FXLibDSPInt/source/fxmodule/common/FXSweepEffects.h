@@ -8,12 +8,13 @@
 
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 
 // ---------------------------------------------------------------------------
 // A random LFO: the LFO proper (full rate form) and its step generator, which
 // shares the LFO's Src parameter, MIDI Sync, BPM and follow-host-tempo flag.
 struct FXRandomLfo {
-    FXSyncedLfo lfo;
+    FXLfoWiring lfo;
     int32_t stepWord;
     int32_t stepFreqParam;
     int32_t stepAmountParam;
