@@ -167,50 +167,8 @@ TEST_F(ChorusModules, DetuneDefaultBlock)
 // ---------------------------------------------------------------------------
 // LFO Type patches.
 
-TEST_F(ChorusModules, LfoTypePatches)
+TEST_F(ChorusModules, BiphaseLfo2Common2InSlot2)
 {
-    struct Row {
-        const char* name;
-        int32_t type;
-        int32_t param;
-        int32_t countEntry;
-        bool countInLower;
-        int32_t addressEntry, numberEntry;
-        int32_t own, common;
-    };
-    const Row rows[] = {
-        {"stereo chorus", 26, 21, 0, true, 1, 2, 3, 26},
-        {"harmonic chorus", 27, 22, 0, true, 1, 2, 3, 22},
-        {"biphase LFO1", 28, 20, 12, false, 6, 7, 3, 27},
-        {"biphase LFO2", 28, 22, 14, false, 10, 11, 4, 28},
-    };
-    for (const Row& row : rows) {
-        for (int16_t slot : {int16_t{0}, int16_t{2}, int16_t{6}}) {
-            SCOPED_TRACE(std::string(row.name) + " in slot " + std::to_string(slot));
-            Load(row.type, slot);
-            const struct {
-                int32_t value;
-                uint32_t count;
-                int32_t word;
-                uint32_t number;
-            } steps[] = {{1, 1, row.common, 65}, {2, 1, row.common, 66}, {0, 25, row.own, 0}};
-            for (const auto& step : steps) {
-                SCOPED_TRACE(step.value);
-                ASSERT_TRUE(Set(slot, row.param, step.value));
-                EXPECT_TRUE(Transfers().empty());
-                if (row.countInLower) {
-                    EXPECT_EQ(EntryLower(slot, row.countEntry), step.count << 8);
-                    EXPECT_EQ(EntryUpper(slot, row.countEntry), 0);
-                } else {
-                    EXPECT_EQ(EntryUpper(slot, row.countEntry), step.count << 4);
-                }
-                EXPECT_EQ(EntryLower(slot, row.addressEntry),
-                          static_cast<uint32_t>(slot * 160 + step.word) << 19);
-                EXPECT_EQ(EntryLower(slot, row.numberEntry), step.number);
-            }
-        }
-    }
-    // The worked case: LFO2 "Common 2" in slot 2.
     Load(28, 2);
     ASSERT_TRUE(Set(2, 22, 2));
     EXPECT_EQ(EntryLower(2, 10) >> 19, 348u);

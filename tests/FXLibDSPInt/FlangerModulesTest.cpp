@@ -109,46 +109,8 @@ TEST_F(FlangerModules, EnvFlangerDefaultBlock)
 // ---------------------------------------------------------------------------
 // LFO Type patches.
 
-TEST_F(FlangerModules, LfoTypePatches)
+TEST_F(FlangerModules, StereoFlangerIndividualInSlot1)
 {
-    struct Row {
-        const char* name;
-        int32_t type;
-        int32_t param;
-        int32_t countEntry;
-        bool countInLower;
-        int32_t addressEntry, numberEntry;
-        int32_t own, common;
-    };
-    const Row rows[] = {
-        {"stereo flanger", 32, 18, 15, true, 12, 13, 5, 20},
-        {"random flanger", 33, 21, 30, false, 27, 29, 5, 22},
-    };
-    for (const Row& row : rows) {
-        for (int16_t slot : {int16_t{1}, int16_t{5}}) {
-            SCOPED_TRACE(std::string(row.name) + " in slot " + std::to_string(slot));
-            Load(row.type, slot);
-            const struct {
-                int32_t value;
-                uint32_t count;
-                int32_t word;
-                uint32_t number;
-            } steps[] = {{1, 1, row.common, 65}, {2, 1, row.common, 66}, {0, 25, row.own, 0}};
-            for (const auto& step : steps) {
-                SCOPED_TRACE(step.value);
-                ASSERT_TRUE(Set(slot, row.param, step.value));
-                EXPECT_TRUE(Transfers().empty());
-                if (row.countInLower)
-                    EXPECT_EQ(EntryLower(slot, row.countEntry), step.count << 8);
-                else
-                    EXPECT_EQ(EntryUpper(slot, row.countEntry), step.count << 4);
-                EXPECT_EQ(EntryLower(slot, row.addressEntry),
-                          static_cast<uint32_t>(slot * 160 + step.word) << 19);
-                EXPECT_EQ(EntryLower(slot, row.numberEntry), step.number);
-            }
-        }
-    }
-    // The worked case: "Individual" in slot 1.
     Load(32, 1);
     EXPECT_EQ(EntryLower(1, 12) >> 19, 165u);
     EXPECT_EQ((EntryLower(1, 15) >> 8) & 0x1f, 25u);

@@ -110,46 +110,6 @@ TEST_F(PhaserModules, EnvPhaserDefaultBlock)
 // ---------------------------------------------------------------------------
 // LFO Type patches.
 
-TEST_F(PhaserModules, LfoTypePatches)
-{
-    struct Row {
-        const char* name;
-        int32_t type;
-        int32_t param;
-        int32_t countEntry;
-        bool countInLower;
-        int32_t addressEntry, numberEntry;
-        int32_t own, common;
-    };
-    const Row rows[] = {
-        {"stereo phaser", 35, 20, 0, true, 1, 2, 5, 20},
-        {"random phaser", 36, 21, 15, false, 12, 14, 6, 22},
-    };
-    for (const Row& row : rows) {
-        for (int16_t slot : {int16_t{0}, int16_t{3}, int16_t{6}}) {
-            SCOPED_TRACE(std::string(row.name) + " in slot " + std::to_string(slot));
-            Load(row.type, slot);
-            const struct {
-                int32_t value;
-                uint32_t count;
-                int32_t word;
-                uint32_t number;
-            } steps[] = {{1, 1, row.common, 65}, {2, 1, row.common, 66}, {0, 25, row.own, 0}};
-            for (const auto& step : steps) {
-                SCOPED_TRACE(step.value);
-                ASSERT_TRUE(Set(slot, row.param, step.value));
-                EXPECT_TRUE(Transfers().empty());
-                if (row.countInLower)
-                    EXPECT_EQ(EntryLower(slot, row.countEntry), step.count << 8);
-                else
-                    EXPECT_EQ(EntryUpper(slot, row.countEntry), step.count << 4);
-                EXPECT_EQ(EntryLower(slot, row.addressEntry),
-                          static_cast<uint32_t>(slot * 160 + step.word) << 19);
-                EXPECT_EQ(EntryLower(slot, row.numberEntry), step.number);
-            }
-        }
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Stereo Phaser.

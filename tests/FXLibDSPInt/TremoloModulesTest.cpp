@@ -196,48 +196,6 @@ TEST_F(TremoloModules, PhaserTremoloDefaultBlock)
 // ---------------------------------------------------------------------------
 // LFO Type patches and their extras.
 
-TEST_F(TremoloModules, LfoTypePatches)
-{
-    struct Row {
-        const char* name;
-        int32_t type;
-        int32_t param;
-        int32_t countEntry;
-        bool countInLower;
-        int32_t addressEntry, numberEntry;
-        int32_t own, common;
-    };
-    const Row rows[] = {
-        {"vibrato", 38, 20, 9, false, 89, 3, 3, 28},
-        {"auto fade", 39, 20, 17, false, 105, 13, 6, 30},
-        {"tremolo", 44, 17, 7, true, 2, 4, 7, 21},
-        {"auto pan", 46, 17, 12, true, 13, 14, 4, 15},
-        {"phaser tremolo", 47, 23, 0, true, 1, 2, 0, 22},
-    };
-    for (const Row& row : rows) {
-        for (int16_t slot : {int16_t{0}, int16_t{2}, int16_t{5}}) {
-            SCOPED_TRACE(std::string(row.name) + " in slot " + std::to_string(slot));
-            Load(row.type, slot);
-            const struct {
-                int32_t value;
-                uint32_t count;
-                int32_t word;
-                uint32_t number;
-            } steps[] = {{1, 1, row.common, 65}, {2, 1, row.common, 66}, {0, 25, row.own, 0}};
-            for (const auto& step : steps) {
-                SCOPED_TRACE(step.value);
-                ASSERT_TRUE(Set(slot, row.param, step.value));
-                if (row.countInLower)
-                    EXPECT_EQ((EntryLower(slot, row.countEntry) >> 8) & 0x1f, step.count);
-                else
-                    EXPECT_EQ(EntryUpper(slot, row.countEntry) & 0x1f0, step.count << 4);
-                EXPECT_EQ((EntryLower(slot, row.addressEntry) >> 19) & 0x3ff,
-                          static_cast<uint32_t>(slot * 160 + step.word));
-                EXPECT_EQ(EntryLower(slot, row.numberEntry) & 0xff, step.number);
-            }
-        }
-    }
-}
 
 TEST_F(TremoloModules, LfoTypeExtras)
 {

@@ -13,23 +13,6 @@ namespace {
 // Words 27, 25, 26, 24 from Horn Acceleration 9 and Rotor Acceleration 7.
 constexpr FXRotarySpeedWords kSpeed = {-1, 27, 25, 26, 24, 9, 7};
 
-template <int32_t Set>
-int32_t HandleSwitch(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRotarySwitch(command, args, Set, kSpeed);
-}
-
-int32_t HandleAcceleration(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRotaryAcceleration(command, args, kSpeed);
-}
-
-template <int16_t Word, int32_t K>
-int32_t HandleRatio(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRotorRatio(command, args, Word, K);
-}
-
 int32_t HandleBalance(int32_t command, FXParamHandlerArgs& args)
 {
     return FXHandleHornRotorBalance(command, args, 54, 55);
@@ -81,17 +64,17 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 
 
 //       name label                  type byte shift width min   max  def  len flags   text                                handler
-FX_PARAM(p0,  "Mode Switch:",        u8,  3,  5, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatRotaryMode), (HandleSwitch<FXRotarySwitchStop>));
+FX_PARAM(p0,  "Mode Switch:",        u8,  3,  5, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatRotaryMode), (FXRotarySwitchHandler<kSpeed, FXRotarySwitchStop>));
 FX_PARAM(p1,  "Src:",                u16, 3,  6, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p2,  "Sw:",                 u8,  4,  4, 1, 0,    1,   1,   0, 0x8020, FXTextFunc(FXFormatSwitchMode), FXDefaultParamHandler);
-FX_PARAM(p3,  "Speed Switch:",       u8,  4,  5, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatRotarySpeed), (HandleSwitch<FXRotarySwitchFast>));
+FX_PARAM(p3,  "Speed Switch:",       u8,  4,  5, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatRotarySpeed), (FXRotarySwitchHandler<kSpeed, FXRotarySwitchFast>));
 FX_PARAM(p4,  "Src:",                u16, 4,  6, 6, 0,    37,  10,  0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p5,  "Sw:",                 u8,  5,  4, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatSwitchMode), FXDefaultParamHandler);
 FX_PARAM(p6,  "Manual Speed Ctrl:",  u16, 5,  5, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p7,  "Rotor Acceleration:", u16, 8,  2, 7, 0,    100, 50,  3, 0x8022, FXTextFormat("%d"), HandleAcceleration);
-FX_PARAM(p8,  "Rotor Ratio:",        u16, 9,  1, 8, 49,   200, 100, 4, 0x8026, FXTextFunc(FXFormatRotorRatio), (HandleRatio<30, FXRotorRatioK>));
-FX_PARAM(p9,  "Horn Acceleration:",  u16, 6,  3, 7, 0,    100, 52,  3, 0x8022, FXTextFormat("%d"), HandleAcceleration);
-FX_PARAM(p10, "Horn Ratio:",         u16, 7,  2, 8, 49,   200, 100, 4, 0x8026, FXTextFunc(FXFormatRotorRatio), (HandleRatio<28, FXHornRatioK>));
+FX_PARAM(p7,  "Rotor Acceleration:", u16, 8,  2, 7, 0,    100, 50,  3, 0x8022, FXTextFormat("%d"), FXRotaryAccelerationHandler<kSpeed>);
+FX_PARAM(p8,  "Rotor Ratio:",        u16, 9,  1, 8, 49,   200, 100, 4, 0x8026, FXTextFunc(FXFormatRotorRatio), (FXRotorRatioHandler<30, FXRotorRatioK>));
+FX_PARAM(p9,  "Horn Acceleration:",  u16, 6,  3, 7, 0,    100, 52,  3, 0x8022, FXTextFormat("%d"), FXRotaryAccelerationHandler<kSpeed>);
+FX_PARAM(p10, "Horn Ratio:",         u16, 7,  2, 8, 49,   200, 100, 4, 0x8026, FXTextFunc(FXFormatRotorRatio), (FXRotorRatioHandler<28, FXHornRatioK>));
 FX_PARAM(p11, "Horn/Rotor Balance:", u16, 10, 1, 7, 0,    100, 50,  3, 0x8022, FXTextFunc(FXFormatHornRotorBalance), HandleBalance);
 FX_PARAM(p12, "Mic Distance:",       u16, 11, 0, 7, 0,    100, 50,  3, 0x8022, FXTextFormat("%d"), HandleMicDistance);
 FX_PARAM(p13, "Mic Spread:",         u16, 11, 7, 7, 0,    100, 50,  3, 0x8022, FXTextFormat("%d"), HandleMicSpread);

@@ -17,23 +17,6 @@ namespace {
 constexpr FXRotarySpeedWords kSpeed = {39, 38, 36, 37, 35, 16, 14};
 constexpr int32_t kOverdriveWord = 93;
 
-template <int32_t Set>
-int32_t HandleSwitch(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRotarySwitch(command, args, Set, kSpeed);
-}
-
-int32_t HandleAcceleration(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRotaryAcceleration(command, args, kSpeed);
-}
-
-template <int16_t Word, int32_t K>
-int32_t HandleRatio(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleRotorRatio(command, args, Word, K);
-}
-
 int32_t HandleBalance(int32_t command, FXParamHandlerArgs& args)
 {
     return FXHandleHornRotorBalance(command, args, 77, 78);
@@ -188,17 +171,17 @@ FX_PARAM(p3,  "Overdrive Gain:",     u16, 4,  5, 7, 0,    100, 30,  3, 0x8022, F
 FX_PARAM(p4,  "Overdrive Level:",    u16, 5,  4, 7, 0,    100, 30,  3, 0x8022, FXTextFormat("%d"), HandleOverdriveLevel);
 FX_PARAM(p5,  "Overdrive Tone:",     u16, 6,  3, 4, 0,    15,  5,   2, 0x8022, FXTextFormat("%d"), HandleOverdriveTone);
 FX_PARAM(p6,  "Speaker Simulator:",  u8,  6,  7, 1, 0,    1,   1,   0, 0x8020, FXTextFunc(FXFormatOnOff), HandleSpeakerSimulator);
-FX_PARAM(p7,  "Mode Switch:",        u8,  7,  0, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatRotaryMode), (HandleSwitch<FXRotarySwitchStop>));
+FX_PARAM(p7,  "Mode Switch:",        u8,  7,  0, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatRotaryMode), (FXRotarySwitchHandler<kSpeed, FXRotarySwitchStop>));
 FX_PARAM(p8,  "Src:",                u16, 7,  1, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p9,  "Sw:",                 u8,  7,  7, 1, 0,    1,   1,   0, 0x8020, FXTextFunc(FXFormatSwitchMode), FXDefaultParamHandler);
-FX_PARAM(p10, "Speed Switch:",       u8,  8,  0, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatRotarySpeed), (HandleSwitch<FXRotarySwitchFast>));
+FX_PARAM(p10, "Speed Switch:",       u8,  8,  0, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatRotarySpeed), (FXRotarySwitchHandler<kSpeed, FXRotarySwitchFast>));
 FX_PARAM(p11, "Src:",                u16, 8,  1, 6, 0,    37,  10,  0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p12, "Sw:",                 u8,  8,  7, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatSwitchMode), FXDefaultParamHandler);
 FX_PARAM(p13, "ManualSpeedCtrl:",    u16, 9,  0, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
-FX_PARAM(p14, "Rotor Acceleration:", u16, 11, 5, 7, 0,    100, 50,  3, 0x8022, FXTextFormat("%d"), HandleAcceleration);
-FX_PARAM(p15, "Rotor Ratio:",        u16, 12, 4, 8, 49,   200, 100, 4, 0x8026, FXTextFunc(FXFormatRotorRatio), (HandleRatio<44, FXRotorRatioK>));
-FX_PARAM(p16, "Horn Acceleration:",  u16, 9,  6, 7, 0,    100, 52,  3, 0x8022, FXTextFormat("%d"), HandleAcceleration);
-FX_PARAM(p17, "Horn Ratio:",         u16, 10, 5, 8, 49,   200, 100, 4, 0x8026, FXTextFunc(FXFormatRotorRatio), (HandleRatio<42, FXHornRatioK>));
+FX_PARAM(p14, "Rotor Acceleration:", u16, 11, 5, 7, 0,    100, 50,  3, 0x8022, FXTextFormat("%d"), FXRotaryAccelerationHandler<kSpeed>);
+FX_PARAM(p15, "Rotor Ratio:",        u16, 12, 4, 8, 49,   200, 100, 4, 0x8026, FXTextFunc(FXFormatRotorRatio), (FXRotorRatioHandler<44, FXRotorRatioK>));
+FX_PARAM(p16, "Horn Acceleration:",  u16, 9,  6, 7, 0,    100, 52,  3, 0x8022, FXTextFormat("%d"), FXRotaryAccelerationHandler<kSpeed>);
+FX_PARAM(p17, "Horn Ratio:",         u16, 10, 5, 8, 49,   200, 100, 4, 0x8026, FXTextFunc(FXFormatRotorRatio), (FXRotorRatioHandler<42, FXHornRatioK>));
 FX_PARAM(p18, "Horn/Rotor Balance:", u16, 13, 4, 7, 0,    100, 50,  3, 0x8022, FXTextFunc(FXFormatHornRotorBalance), HandleBalance);
 FX_PARAM(p19, "Mic Distance:",       u16, 14, 3, 7, 0,    100, 50,  3, 0x8022, FXTextFormat("%d"), HandleMicDistance);
 FX_PARAM(p20, "Mic Spread:",         u16, 15, 2, 7, 0,    100, 50,  3, 0x8022, FXTextFormat("%d"), HandleMicSpread);

@@ -13,35 +13,8 @@ constexpr int32_t kDryWord = 19;
 constexpr int32_t kWetDry = 10;
 constexpr int32_t kMode = 4;
 
-constexpr FXSweepChannel kLeft = {0, 1, {13, 7, 9}};
-constexpr FXSweepChannel kRight = {2, 3, {14, 8, 10}};
-
-void WritePair(FXParamHandlerArgs& args, const FXSweepChannel& channel)
-{
-    FXWriteDelayPair(*args.image, args.dspSlot, FXCurrentValue(args, channel.bottomParam),
-                     FXCurrentValue(args, channel.topParam), FXCurrentValue(args, kMode),
-                     channel.words);
-}
-
-// A channel's bottom or top delay; typed text as the pre-delay's.
-template <const FXSweepChannel& Channel>
-int32_t HandlePair(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXHandlePreDelay(command, args, 0);
-    if (command == FXCmdApply && args.image != nullptr) WritePair(args, Channel);
-    return FXDefaultParamHandler(command, args);
-}
-constexpr auto HandleLeftPair = HandlePair<kLeft>;
-constexpr auto HandleRightPair = HandlePair<kRight>;
-
-int32_t HandleSweepMode(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr) {
-        WritePair(args, kLeft);
-        WritePair(args, kRight);
-    }
-    return FXDefaultParamHandler(command, args);
-}
+// The channels' delays parse typed text as the pre-delay does.
+constexpr FXSweepPair kPair = {FXWriteDelayPair, kMode, {{0, 1, {13, 7, 9}}, {2, 3, {14, 8, 10}}}, FXHandlePreDelay};
 
 // The sweep keeps both delays inside 0-99 ms.
 void Modulate(const FXModulationArgs& args)
@@ -72,11 +45,11 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 
 
 //       name label                   type byte shift width min   max  def  len flags   text                                handler
-FX_PARAM(p0,  "L Dly Bottom [msec]:", u16, 3,  6, 8, 0,    140, 5,   4, 0x8026, FXTextFunc(FXFormatPreDelay), HandleLeftPair);
-FX_PARAM(p1,  "L Dly Top [msec]:",    u16, 4,  6, 8, 0,    140, 80,  4, 0x8026, FXTextFunc(FXFormatPreDelay), HandleLeftPair);
-FX_PARAM(p2,  "R Dly Bottom [msec]:", u16, 5,  6, 8, 0,    140, 10,  4, 0x8026, FXTextFunc(FXFormatPreDelay), HandleRightPair);
-FX_PARAM(p3,  "R Dly Top [msec]:",    u16, 6,  6, 8, 0,    140, 70,  4, 0x8026, FXTextFunc(FXFormatPreDelay), HandleRightPair);
-FX_PARAM(p4,  "Sweep Mode:",          u8,  7,  6, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatEGSweepMode), HandleSweepMode);
+FX_PARAM(p0,  "L Dly Bottom [msec]:", u16, 3,  6, 8, 0,    140, 5,   4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXSweepChannelHandler<kPair, 0>));
+FX_PARAM(p1,  "L Dly Top [msec]:",    u16, 4,  6, 8, 0,    140, 80,  4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXSweepChannelHandler<kPair, 0>));
+FX_PARAM(p2,  "R Dly Bottom [msec]:", u16, 5,  6, 8, 0,    140, 10,  4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXSweepChannelHandler<kPair, 1>));
+FX_PARAM(p3,  "R Dly Top [msec]:",    u16, 6,  6, 8, 0,    140, 70,  4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXSweepChannelHandler<kPair, 1>));
+FX_PARAM(p4,  "Sweep Mode:",          u8,  7,  6, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatEGSweepMode), FXSweepModeHandler<kPair>);
 FX_PARAM(p5,  "Src:",                 u16, 7,  7, 6, 0,    37,  3,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p6,  "EG Attack:",           u16, 8,  5, 7, 0,    99,  89,  3, 0x8022, FXTextFunc(FXFormatOneBased), (FXWordHandler<FXHandleEGAttack, 24>));
 FX_PARAM(p7,  "EG Decay:",            u16, 9,  4, 7, 0,    99,  19,  3, 0x8022, FXTextFunc(FXFormatOneBased), (FXWordHandler<FXHandleEGDecay, 2>));

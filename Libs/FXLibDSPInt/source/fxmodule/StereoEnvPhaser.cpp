@@ -13,33 +13,7 @@ constexpr int32_t kDryWord = 17;
 constexpr int32_t kWetDry = 10;
 constexpr int32_t kMode = 4;
 
-constexpr FXSweepChannel kLeft = {0, 1, {11, 7, 9}};
-constexpr FXSweepChannel kRight = {2, 3, {12, 8, 10}};
-
-void WritePair(FXParamHandlerArgs& args, const FXSweepChannel& channel)
-{
-    FXWriteManualPair(*args.image, args.dspSlot, FXCurrentValue(args, channel.bottomParam),
-                      FXCurrentValue(args, channel.topParam), FXCurrentValue(args, kMode),
-                      channel.words);
-}
-
-template <const FXSweepChannel& Channel>
-int32_t HandlePair(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr) WritePair(args, Channel);
-    return FXDefaultParamHandler(command, args);
-}
-constexpr auto HandleLeftPair = HandlePair<kLeft>;
-constexpr auto HandleRightPair = HandlePair<kRight>;
-
-int32_t HandleSweepMode(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr) {
-        WritePair(args, kLeft);
-        WritePair(args, kRight);
-    }
-    return FXDefaultParamHandler(command, args);
-}
+constexpr FXSweepPair kPair = {FXWriteManualPair, kMode, {{0, 1, {11, 7, 9}}, {2, 3, {12, 8, 10}}}, nullptr};
 
 // The sweep keeps both manual positions inside 0..99; a channel whose bottom
 // and top are equal has no range and needs no correction.
@@ -67,11 +41,11 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 
 
 //       name label             type byte shift width min   max  def  len flags   text                                handler
-FX_PARAM(p0,  "L Manu Bottom:", u16, 3,  6, 7, 0,    100, 95,  3, 0x8022, FXTextFormat("%d"), HandleLeftPair);
-FX_PARAM(p1,  "L Manu Top:",    u16, 4,  5, 7, 0,    100, 50,  3, 0x8022, FXTextFormat("%d"), HandleLeftPair);
-FX_PARAM(p2,  "R Manu Bottom:", u16, 5,  4, 7, 0,    100, 92,  3, 0x8022, FXTextFormat("%d"), HandleRightPair);
-FX_PARAM(p3,  "R Manu Top:",    u16, 6,  3, 7, 0,    100, 48,  3, 0x8022, FXTextFormat("%d"), HandleRightPair);
-FX_PARAM(p4,  "Sweep Mode:",    u8,  7,  2, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatEGSweepMode), HandleSweepMode);
+FX_PARAM(p0,  "L Manu Bottom:", u16, 3,  6, 7, 0,    100, 95,  3, 0x8022, FXTextFormat("%d"), (FXSweepChannelHandler<kPair, 0>));
+FX_PARAM(p1,  "L Manu Top:",    u16, 4,  5, 7, 0,    100, 50,  3, 0x8022, FXTextFormat("%d"), (FXSweepChannelHandler<kPair, 0>));
+FX_PARAM(p2,  "R Manu Bottom:", u16, 5,  4, 7, 0,    100, 92,  3, 0x8022, FXTextFormat("%d"), (FXSweepChannelHandler<kPair, 1>));
+FX_PARAM(p3,  "R Manu Top:",    u16, 6,  3, 7, 0,    100, 48,  3, 0x8022, FXTextFormat("%d"), (FXSweepChannelHandler<kPair, 1>));
+FX_PARAM(p4,  "Sweep Mode:",    u8,  7,  2, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatEGSweepMode), FXSweepModeHandler<kPair>);
 FX_PARAM(p5,  "Src:",           u16, 7,  3, 6, 0,    37,  3,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p6,  "EG Attack:",     u16, 8,  1, 7, 0,    99,  89,  3, 0x8022, FXTextFunc(FXFormatOneBased), (FXWordHandler<FXHandleEGAttack, 22>));
 FX_PARAM(p7,  "EG Decay:",      u16, 9,  0, 7, 0,    99,  19,  3, 0x8022, FXTextFunc(FXFormatOneBased), (FXWordHandler<FXHandleEGDecay, 2>));

@@ -33,16 +33,6 @@ int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
     return FXHandleLfoPhase(command, args, 3, 10);
 }
 
-int32_t HandleLfoFrequency(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoFreeRate(command, args, kRandom.lfo);
-}
-
-int32_t HandleStepFreq(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleSyncedStepFreq(command, args, kRandom);
-}
-
 int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
@@ -83,10 +73,10 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 FX_PARAM(p0,  "Delay Time [msec]:",   u16, 3,  6, 8,  0,    140,   0,    4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXWordHandler<FXHandlePreDelay, 0>));
 FX_PARAM(p1,  "LFO Waveform:",        u8,  4,  6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FormatWaveform), (FXSwitchPairHandler<1, 2>));
 FX_PARAM(p2,  "LFO Phase [degree]:",  s16, 4,  7, 6,  -18,  18,    18,   3, 0x8022, FXTextFunc(FXFormatDegrees), HandleLfoPhase);
-FX_PARAM(p3,  "LFO Frequency [Hz]:",  u16, 5,  5, 8,  1,    230,   10,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), HandleLfoFrequency);
+FX_PARAM(p3,  "LFO Frequency [Hz]:",  u16, 5,  5, 8,  1,    230,   10,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXRandomLfoFreqHandler<kRandom>);
 FX_PARAM(p4,  "Src:",                 u16, 6,  5, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p5,  "Amt:",                 s16, 7,  3, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
-FX_PARAM(p6,  "LFO Step Freq [Hz]:",  u16, 9,  3, 8,  1,    200,   100,  5, 0x8026, FXTextFunc(FXFormatStepFreq), HandleStepFreq);
+FX_PARAM(p6,  "LFO Step Freq [Hz]:",  u16, 9,  3, 8,  1,    200,   100,  5, 0x8026, FXTextFunc(FXFormatStepFreq), FXRandomStepFreqHandler<kRandom>);
 FX_PARAM(p7,  "Amt:",                 s16, 10, 3, 8,  -100, 100,   0,    5, 0x8026, FXTextFunc(FXFormatStepAmount), FXHandleStepAmountText);
 FX_PARAM(p8,  "MIDI Sync:",           u8,  11, 3, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), (FXRandomSyncHandler<FXHandleRandomSyncMode, kSync, FXTempoStereoRandomFlanger>));
 FX_PARAM(p9,  "BPM:",                 u32, 11, 4, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), (FXRandomSyncHandler<FXHandleRandomSyncBPM, kSync, FXTempoStereoRandomFlanger>));

@@ -45,16 +45,6 @@ int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
     return FXHandleLfoPhase(command, args, 4, 10);
 }
 
-int32_t HandleLfoFrequency(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleLfoFreeRate(command, args, kRandom.lfo);
-}
-
-int32_t HandleStepFreq(int32_t command, FXParamHandlerArgs& args)
-{
-    return FXHandleSyncedStepFreq(command, args, kRandom);
-}
-
 int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
@@ -93,10 +83,10 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
 FX_PARAM(p0,  "LFO Waveform:",        u16, 3,  6, 2,  0,    2,     1,    0, 0x8020, FXTextFunc(FormatWaveform), HandleWaveform);
 FX_PARAM(p1,  "LFO Phase [degree]:",  s16, 4,  0, 6,  -18,  18,    18,   3, 0x8022, FXTextFunc(FXFormatDegrees), HandleLfoPhase);
-FX_PARAM(p2,  "LFO Frequency [Hz]:",  u16, 4,  6, 8,  1,    230,   10,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), HandleLfoFrequency);
+FX_PARAM(p2,  "LFO Frequency [Hz]:",  u16, 4,  6, 8,  1,    230,   10,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXRandomLfoFreqHandler<kRandom>);
 FX_PARAM(p3,  "Src:",                 u16, 5,  6, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p4,  "Amt:",                 s16, 6,  4, 8,  -115, 115,   0,    5, 0x8026, FXTextFunc(FXFormatLfoAmount), FXHandleLfoRateAmount);
-FX_PARAM(p5,  "LFO Step Freq [Hz]:",  u16, 8,  4, 8,  1,    200,   100,  5, 0x8026, FXTextFunc(FXFormatStepFreq), HandleStepFreq);
+FX_PARAM(p5,  "LFO Step Freq [Hz]:",  u16, 8,  4, 8,  1,    200,   100,  5, 0x8026, FXTextFunc(FXFormatStepFreq), FXRandomStepFreqHandler<kRandom>);
 FX_PARAM(p6,  "Amt:",                 s16, 9,  4, 8,  -100, 100,   0,    5, 0x8026, FXTextFunc(FXFormatStepAmount), FXHandleStepAmountText);
 FX_PARAM(p7,  "MIDI Sync:",           u16, 10, 4, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), (FXRandomSyncHandler<FXHandleRandomSyncMode, kSync, FXTempoStereoRandomPhaser>));
 FX_PARAM(p8,  "BPM:",                 u32, 10, 5, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), (FXRandomSyncHandler<FXHandleRandomSyncBPM, kSync, FXTempoStereoRandomPhaser>));

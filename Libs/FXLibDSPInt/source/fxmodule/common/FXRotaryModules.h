@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Libs/FXLibDSPInt/FXRotary.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 // The speed words of one module: the optional mode word (-1: none), the
@@ -46,6 +47,23 @@ int32_t FXHandleRotaryAcceleration(int32_t command, FXParamHandlerArgs& args,
 // through FXCalcRotorSpeed with the switch's Sw mode; true when it acted.
 bool FXModulateRotarySwitch(const FXModulationArgs& args, int32_t sourceParam,
                             int32_t modeParam, int32_t set);
+
+template <const FXRotarySpeedWords& Words, int32_t Set>
+int32_t FXRotarySwitchHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandleRotarySwitch(command, args, Set, Words);
+}
+template <const FXRotarySpeedWords& Words>
+int32_t FXRotaryAccelerationHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandleRotaryAcceleration(command, args, Words);
+}
+// Horn and Rotor Ratio bound to a word and its constant.
+template <int16_t Word, int32_t K>
+int32_t FXRotorRatioHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandleRotorRatio(command, args, Word, K);
+}
 
 // "Rotate" for 0, "Stop" for 1.
 void FXFormatRotaryMode(FXTextBuffer& out, int32_t value, const FXFormatContext& context);

@@ -110,6 +110,34 @@ void FXWriteManualPair(FXCoefImage& image, int16_t dspSlot, int32_t bottom, int3
     WritePair(image, dspSlot, start, range, mode, words);
 }
 
+namespace {
+
+void WriteChannel(const FXParamHandlerArgs& args, const FXSweepPair& pair, int32_t channel)
+{
+    const FXSweepChannel& c = pair.channels[channel];
+    pair.write(*args.image, args.dspSlot, FXCurrentValue(args, c.bottomParam),
+               FXCurrentValue(args, c.topParam), FXCurrentValue(args, pair.modeParam), c.words);
+}
+
+}  // namespace
+
+int32_t FXHandleSweepChannel(int32_t command, FXParamHandlerArgs& args, const FXSweepPair& pair,
+                             int32_t channel)
+{
+    if (command == FXCmdParseText && pair.parse != nullptr) return pair.parse(command, args, 0);
+    if (command == FXCmdApply && args.image != nullptr) WriteChannel(args, pair, channel);
+    return FXDefaultParamHandler(command, args);
+}
+
+int32_t FXHandleSweepMode(int32_t command, FXParamHandlerArgs& args, const FXSweepPair& pair)
+{
+    if (command == FXCmdApply && args.image != nullptr) {
+        WriteChannel(args, pair, 0);
+        WriteChannel(args, pair, 1);
+    }
+    return FXDefaultParamHandler(command, args);
+}
+
 int32_t FXCorrectSweep(int32_t m, int32_t bottom, int32_t top)
 {
     const int32_t range = top - bottom;

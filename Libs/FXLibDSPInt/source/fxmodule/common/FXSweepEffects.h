@@ -27,6 +27,17 @@ int32_t FXHandleSyncedStepFreq(int32_t command, FXParamHandlerArgs& args,
                                const FXRandomLfo& random);
 // The step rate's Amt: only its typed text is its own (FXStepFreqToIndex / 2).
 int32_t FXHandleStepAmountText(int32_t command, FXParamHandlerArgs& args);
+// The LFO Frequency and LFO Step Freq of a random LFO.
+template <const FXRandomLfo& Random>
+int32_t FXRandomLfoFreqHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandleLfoFreeRate(command, args, Random.lfo);
+}
+template <const FXRandomLfo& Random>
+int32_t FXRandomStepFreqHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandleSyncedStepFreq(command, args, Random);
+}
 // A random-sync handler of the tempo-sync helpers bound to the module's
 // wiring and last-tempo cell.
 template <int32_t (*Handler)(int32_t, FXParamHandlerArgs&, const FXRandomSyncWiring&,
@@ -81,6 +92,33 @@ void FXWriteDelayPair(FXCoefImage& image, int16_t dspSlot, int32_t bottom, int32
 // 100 - 1, range (b - t) x 2147483647 / 100.
 void FXWriteManualPair(FXCoefImage& image, int16_t dspSlot, int32_t bottom, int32_t top,
                        int32_t mode, const FXSweepWords& words);
+
+// Both channels of an envelope effect: the pair writer, the Sweep Mode
+// parameter and the channels, and the typed-text rule of the bottoms and
+// tops (null: plain numbers).
+struct FXSweepPair {
+    void (*write)(FXCoefImage& image, int16_t dspSlot, int32_t bottom, int32_t top, int32_t mode,
+                  const FXSweepWords& words);
+    int32_t modeParam;
+    FXSweepChannel channels[2];
+    int32_t (*parse)(int32_t command, FXParamHandlerArgs& args, int32_t word);
+};
+// A channel's bottom or top: the channel's pair with the new value in its
+// place.
+int32_t FXHandleSweepChannel(int32_t command, FXParamHandlerArgs& args, const FXSweepPair& pair,
+                             int32_t channel);
+// Sweep Mode: the left pair, then the right pair, with the new mode.
+int32_t FXHandleSweepMode(int32_t command, FXParamHandlerArgs& args, const FXSweepPair& pair);
+template <const FXSweepPair& Pair, int32_t Channel>
+int32_t FXSweepChannelHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandleSweepChannel(command, args, Pair, Channel);
+}
+template <const FXSweepPair& Pair>
+int32_t FXSweepModeHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandleSweepMode(command, args, Pair);
+}
 
 // The sweep value m (-127..127) scaled back so that bottom + m x (top -
 // bottom) / 127 stays inside 0..99; a channel with no range never leaves its
