@@ -152,6 +152,9 @@ TEST_F(MultitapChorusModules, SixTapStatusPresetsAndModulation)
     EXPECT_EQ(Transfers(), (Log{At(2, 51, {-FS}), At(2, 32, {1610612735})}));
     Modulate(2, 10, 0);
     EXPECT_EQ(Transfers()[0], At(2, 51, {0}));
+    // A bipolar source at -128 saturates the status word.
+    Modulate(2, 10, -128);
+    EXPECT_EQ(Transfers()[0], At(2, 51, {INT32_MIN}));
     Level(2, 0);
     EXPECT_EQ(Transfers(), (Log{At(2, 33, {0}), At(2, 34, {FS})}));
 }

@@ -80,9 +80,13 @@ void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
     if (args.source == FXGetParamValue(args.unit, 25)) {
+        // A bipolar source reaches -128: the word saturates at the bottom as
+        // it does at the top.
         const double w = args.value * 2147483647.0 / 127;
         args.image->SetCoef(args.dspSlot, 51,
-                            w >= 2147483647.0 ? FXFullScale : static_cast<int32_t>(w));
+                            w >= 2147483647.0    ? FXFullScale
+                            : w <= -2147483648.0 ? INT32_MIN
+                                                 : static_cast<int32_t>(w));
     }
     FXModulateWet(args, {22, 25, 23, 32, -1, true});
     FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, 1, 2, 3, 33,
