@@ -7,7 +7,9 @@
 // and bipolar sources.
 #include <gtest/gtest.h>
 
+#include "Libs/FXLibDSPInt/FXEffectTable.h"
 #include "Libs/FXLibDSPInt/FXFilterDesign.h"
+#include "Libs/FXLibDSPInt/FXModuleState.h"
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/FXRotary.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
@@ -218,6 +220,42 @@ TEST_F(RotaryModules, SwitchesFollowTheLaterChangePerSlot)
     EXPECT_EQ(Transfers(), (Log{At(0, 26, {kFast}), At(0, 24, {kFast}), At(0, 56, {0})}));
     Level(0, 0);
     EXPECT_EQ(Transfers(), (Log{At(0, 56, {0})}));
+}
+
+// Units beyond the eight of the harness (DSP slot 8) keep a switch state of
+// their own; a unit without a DSP slot (-1) changes no state and no word.
+TEST(RotarySwitchSlots, SlotEightAndNoSlot)
+{
+    FXResetModuleState();
+    const FXEffectDesc* desc = FXEffectTable[54];
+    ASSERT_NE(desc, nullptr);
+    for (int16_t slot : {int16_t{8}, int16_t{-1}}) {
+        SCOPED_TRACE(slot);
+        FXCoefImage image;
+        image.BeginBatch(true);
+        FXParamHandlerArgs args;
+        args.unit = 0;
+        args.dspSlot = slot;
+        args.image = &image;
+        args.param = 0;
+        args.value = 1;  // "Stop"
+        EXPECT_EQ(desc->params[0]->spec->handler(FXCmdApply, args), 0);
+        EXPECT_EQ(FXRotarySwitchState::IsSet(FXRotarySwitchStop, slot), slot == 8);
+        EXPECT_FALSE(FXRotarySwitchState::IsSet(FXRotarySwitchStop, 0));
+        FXModulationArgs mod;
+        mod.image = &image;
+        mod.dspSlot = slot;
+        mod.enabled = 1;
+        // A unit without a block reads Src 0 and "Toggle": a rise through 64
+        // flips the switch of slot 8 back.
+        mod.source = 0;
+        mod.value = 0;
+        desc->modulation(mod);
+        mod.value = 127;
+        desc->modulation(mod);
+        EXPECT_FALSE(FXRotarySwitchState::IsSet(FXRotarySwitchStop, slot));
+    }
+    FXResetModuleState();
 }
 
 // ---------------------------------------------------------------------------
