@@ -204,3 +204,22 @@ TEST(ModuleFamily, WetModulationCallbackForms)
 }
 
 }  // namespace
+
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXBipolarSource.h"
+
+namespace {
+
+TEST(ModuleFamily, BipolarSources)
+{
+    for (int32_t source = 0; source < 38; ++source) {
+        SCOPED_TRACE(source);
+        const bool bipolar = source == 9 || source == 15 || source == 17 || source == 18 ||
+                             source == 19 || source == 20;
+        EXPECT_EQ(FXIsBipolarSource(source), bipolar);
+    }
+    EXPECT_FALSE(FXIsBipolarSource(-1));
+    EXPECT_FALSE(FXIsBipolarSource(16));
+    EXPECT_FALSE(FXIsBipolarSource(21));
+}
+
+}  // namespace

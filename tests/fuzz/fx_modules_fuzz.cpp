@@ -23,7 +23,10 @@ namespace {
 
 // The module types that have their own code; later module issues add
 // theirs.
-constexpr int32_t kTypes[] = {1, 2, 3, 4, 5, 6, 7, 9, 12, 13, 154, 171};
+constexpr int32_t kTypes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  12,  13,
+                              14, 15, 16, 17, 26, 27, 28, 29, 30, 31, 32,  33,  34,  35,
+                              36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46,  47,  48,  49,
+                              53, 54, 154, 155, 156, 161, 164, 171, 172, 184, 192};
 constexpr int32_t kUnits = 8;
 
 void Check(bool condition)

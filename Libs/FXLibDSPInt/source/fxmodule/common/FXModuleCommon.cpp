@@ -2,6 +2,7 @@
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Libs/FXLibDSPInt/FXCoreWords.h"
 #include "Libs/FXLibDSPInt/FXDynamics.h"
@@ -60,11 +61,40 @@ void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePat
     if (patch.extra != nullptr) patch.extra(image, dspSlot, type);
 }
 
+void FXSetLfoCountLow(FXCoefImage& image, int32_t entry, int32_t count)
+{
+    constexpr uint32_t kLowCountShift = 8;
+    uint16_t upper;
+    uint32_t lower;
+    if (!image.GetProgramEntry(entry, upper, lower)) return;
+    lower = (lower & ~(kCountMask << kLowCountShift)) |
+            ((static_cast<uint32_t>(count) & kCountMask) << kLowCountShift);
+    (void)image.SetProgramEntry(entry, upper, lower);
+}
+
 int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,
                              const FXLfoTypePatch& patch)
 {
     if (command == FXCmdApply && args.image != nullptr && args.dspSlot != -1)
         FXApplyLfoTypePatch(*args.image, args.dspSlot, patch, args.value);
+    return FXDefaultParamHandler(command, args);
+}
+
+int32_t FXHandlePreLowEQFc(int32_t command, FXParamHandlerArgs& args, int32_t firstWord,
+                           int32_t gainParam)
+{
+    if (command == FXCmdApply && args.image != nullptr)
+        FXWritePreLowEQCoefs(*args.image, args.dspSlot, firstWord,
+                             FXGetParamValue(args.unit, gainParam), args.value == 0 ? 1 : 0);
+    return FXDefaultParamHandler(command, args);
+}
+
+int32_t FXHandlePreHighEQFc(int32_t command, FXParamHandlerArgs& args, int32_t firstWord,
+                            int32_t gainParam)
+{
+    if (command == FXCmdApply && args.image != nullptr)
+        FXWritePreHighEQCoefs(*args.image, args.dspSlot, firstWord,
+                              FXGetParamValue(args.unit, gainParam), args.value == 0 ? 1 : 0);
     return FXDefaultParamHandler(command, args);
 }
 
@@ -138,6 +168,21 @@ int32_t FXModulatedValue(int32_t base, int32_t sourceValue, int32_t amount, int3
 {
     const int64_t v = base + static_cast<int64_t>(sourceValue) * amount / 127;
     return static_cast<int32_t>(std::clamp<int64_t>(v, minimum, maximum));
+}
+
+int32_t FXModulatedDepth(const FXModulationArgs& args, int32_t baseParam, int32_t amountParam)
+{
+    const int64_t d = FXGetParamValue(args.unit, baseParam) +
+                      static_cast<int64_t>(args.value) * FXGetParamValue(args.unit, amountParam) /
+                          127;
+    return static_cast<int32_t>(std::clamp<int64_t>(d, 0, INT32_MAX));
+}
+
+void FXWriteOneHotWords(FXCoefImage& image, int16_t dspSlot, int32_t first, int32_t count,
+                        int32_t value)
+{
+    for (int32_t i = 0; i < count; ++i)
+        image.SetCoef(dspSlot, first + i, value == i ? FXFullScale : 0);
 }
 
 void FXFormatListText(FXTextBuffer& out, int32_t value, const char* const* names, int32_t count)

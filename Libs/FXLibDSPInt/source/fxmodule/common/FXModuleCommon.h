@@ -89,6 +89,22 @@ void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePat
 int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,
                              const FXLfoTypePatch& patch);
 
+// The count field that the wah, voice and special-effect programs keep at
+// bits 8-12 of an entry's lower part (in place of the upper part's bits
+// 4-8); an entry outside the image is skipped. With the patch's count entry
+// set to -1 these modules add it after FXApplyLfoTypePatch.
+void FXSetLfoCountLow(FXCoefImage& image, int32_t entry, int32_t count);
+// The LFO Type handler of those modules: the low count field of the entry,
+// then the patch.
+template <const FXLfoTypePatch& Patch, int32_t CountEntry>
+int32_t FXLowCountLfoTypeHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    if (command == FXCmdApply && args.image != nullptr && args.dspSlot != -1)
+        FXSetLfoCountLow(*args.image, CountEntry,
+                         args.value == 0 ? Patch.individualCount : Patch.commonCount);
+    return FXHandleLfoTypePatch(command, args, Patch);
+}
+
 // A parameter's value as a handler sees it: the changed parameter's new
 // value in place of its stored one, every other parameter's current value.
 int32_t FXCurrentValue(const FXParamHandlerArgs& args, int32_t param);
@@ -135,6 +151,21 @@ int32_t FXWordHandler(int32_t command, FXParamHandlerArgs& args)
 {
     return Handler(command, args, Word);
 }
+// A shared handler of two words (wet and dry, ...), bound to the module's
+// words.
+template <int32_t (*Handler)(int32_t, FXParamHandlerArgs&, int32_t, int32_t), int32_t WordA,
+          int32_t WordB>
+int32_t FXWordPairHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return Handler(command, args, WordA, WordB);
+}
+// The corner choice of a pre low or high EQ ("Pre LEQ Fc:", "Pre HEQ Fc:";
+// value 0 is the "Low" / "High" corner): the EQ's words rewritten from the
+// first word with the gain parameter's current value and the new corner.
+int32_t FXHandlePreLowEQFc(int32_t command, FXParamHandlerArgs& args, int32_t firstWord,
+                           int32_t gainParam);
+int32_t FXHandlePreHighEQFc(int32_t command, FXParamHandlerArgs& args, int32_t firstWord,
+                            int32_t gainParam);
 template <int32_t WordA, int32_t WordB>
 int32_t FXSwitchPairHandler(int32_t command, FXParamHandlerArgs& args)
 {
@@ -152,6 +183,19 @@ template <int32_t WetDryParam, int32_t WetWord>
 void FXWetLevelCallback(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 {
     FXWriteWetLevelQ31(image, dspSlot, unit, WetDryParam, WetWord, on);
+}
+
+// FXWriteLevelCoefs (or FXWriteWetDryLinear) with the module's Wet/Dry and
+// its wet and dry words.
+template <int32_t WetDryParam, int32_t WetWord, int32_t DryWord>
+void FXLevelCoefsCallback(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
+{
+    FXWriteLevelCoefs(image, dspSlot, unit, WetDryParam, WetWord, DryWord, on);
+}
+template <int32_t WetDryParam, int32_t WetWord, int32_t DryWord>
+void FXWetDryLinearCallback(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
+{
+    FXWriteWetDryLinear(image, dspSlot, unit, WetDryParam, WetWord, DryWord, on);
 }
 
 // One Src/Amt pair that modulates a module's wet level.
@@ -196,6 +240,15 @@ void FXGainAndWetModulationCallback(const FXModulationArgs& args)
 // (integer division), clamped to minimum..maximum.
 int32_t FXModulatedValue(int32_t base, int32_t sourceValue, int32_t amount, int32_t minimum,
                          int32_t maximum);
+
+// A Src/Amt modulation of a depth: base + value x amount / 127 (integer
+// division), raised to 0 when negative and not limited above.
+int32_t FXModulatedDepth(const FXModulationArgs& args, int32_t baseParam, int32_t amountParam);
+
+// Words first..first + count - 1: full scale on the one of the value, 0 on
+// the others, each written on its own (a waveform choice).
+void FXWriteOneHotWords(FXCoefImage& image, int16_t dspSlot, int32_t first, int32_t count,
+                        int32_t value);
 
 // ---------------------------------------------------------------------------
 // Formatters.

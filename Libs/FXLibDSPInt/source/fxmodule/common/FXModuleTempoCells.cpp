@@ -3,3 +3,21 @@
 
 FXTempoCell FXTempoMultiModeFilter;
 FXTempoCell FXTempoStereoRandomFilter;
+FXTempoCell FXTempoStereoWah;
+FXTempoCell FXTempoStereoVintageWah;
+FXTempoCell FXTempoTalkingModulator;
+FXTempoCell FXTempoStereoDecimator;
+FXTempoCell FXTempoTwoVoiceResonator;
+FXTempoCell FXTempoDoppler;
+FXTempoCell FXTempoGrainShifter;
+FXTempoCell FXTempoStereoRingModulator;
+FXTempoCell FXTempoStereoChorus;
+FXTempoCell FXTempoStereoHarmonicChorus;
+FXTempoCell FXTempoStereoFlanger;
+FXTempoCell FXTempoStereoRandomFlanger;
+FXTempoCell FXTempoStereoPhaser;
+FXTempoCell FXTempoStereoRandomPhaser;
+FXTempoCell FXTempoStereoVibrato;
+FXTempoCell FXTempoStereoTremolo;
+FXTempoCell FXTempoStereoAutoPan;
+FXTempoCell FXTempoStereoPhaserTremolo;

@@ -9,3 +9,21 @@
 
 extern FXTempoCell FXTempoMultiModeFilter;
 extern FXTempoCell FXTempoStereoRandomFilter;
+extern FXTempoCell FXTempoStereoWah;
+extern FXTempoCell FXTempoStereoVintageWah;
+extern FXTempoCell FXTempoTalkingModulator;
+extern FXTempoCell FXTempoStereoDecimator;
+extern FXTempoCell FXTempoTwoVoiceResonator;
+extern FXTempoCell FXTempoDoppler;
+extern FXTempoCell FXTempoGrainShifter;
+extern FXTempoCell FXTempoStereoRingModulator;
+extern FXTempoCell FXTempoStereoChorus;
+extern FXTempoCell FXTempoStereoHarmonicChorus;
+extern FXTempoCell FXTempoStereoFlanger;
+extern FXTempoCell FXTempoStereoRandomFlanger;
+extern FXTempoCell FXTempoStereoPhaser;
+extern FXTempoCell FXTempoStereoRandomPhaser;
+extern FXTempoCell FXTempoStereoVibrato;
+extern FXTempoCell FXTempoStereoTremolo;
+extern FXTempoCell FXTempoStereoAutoPan;
+extern FXTempoCell FXTempoStereoPhaserTremolo;
