@@ -118,6 +118,8 @@ void ResourceFileImporter::Clear()
     storages.clear();
     pendingPCMInfo.reset();
     dropped.clear();
+    // The store may have changed since the last import.
+    songNames.reset();
 }
 
 int ResourceFileImporter::ImportBuffer(const uint8_t* buffer, uint32_t size)
@@ -221,7 +223,10 @@ std::shared_ptr<SingleResourceStorage> ResourceFileImporter::Create(const Chunke
             std::vector<std::wstring> unmatched;
             std::wstring name;
             (void)item.header.GetNameW(name);
-            made = SingleTDListStorage::CreateFromItem(item, songsStore, &unmatched);
+            // The store does not change while a file is imported: its names
+            // are indexed once for every list of the file.
+            if (songsStore && !songNames) songNames = std::make_unique<CSongNameIndex>(*songsStore);
+            made = SingleTDListStorage::CreateFromItem(item, songsStore, &unmatched, songNames.get());
             for (const std::wstring& entry : unmatched)
                 dropped.push_back(L"List '" + name + L"': no entry named '" + entry + L"'");
             break;

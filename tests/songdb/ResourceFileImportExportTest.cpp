@@ -336,25 +336,51 @@ TEST_F(ImportExportTest, ListsLookUpTheirEntries)
     auto b = Entry(L"B", 0, 1);
     ASSERT_TRUE(store.Add(a));
     ASSERT_TRUE(store.Add(b));
-    auto list = std::make_shared<SingleTDListStorage>(L"Gig", &store);
-    list->Insert(a, -1);
-    list->Insert(b, -1);
-    list->SetTargetBank(bank);
-    const Bytes image = Image({list}, version);
+    auto gig = std::make_shared<SingleTDListStorage>(L"Gig", &store);
+    gig->Insert(a, -1);
+    gig->Insert(b, -1);
+    gig->SetTargetBank(bank);
+    // A second list of the same file is matched against the same names.
+    auto encore = std::make_shared<SingleTDListStorage>(L"Encore", &store);
+    encore->Insert(b, -1);
+    encore->Insert(a, -1);
+    encore->Insert(b, -1);
+    encore->SetTargetBank(bank);
+    const Bytes image = Image({gig, encore}, version);
 
+    // Two entries named B: the first in store order wins, after an empty slot.
     CTDSongsStore other(kNumberingAutomatic, nullptr);
-    auto onlyB = Entry(L"B", 0, 0);
-    ASSERT_TRUE(other.Add(onlyB));
+    auto firstB = Entry(L"B", 0, 0);
+    auto secondB = Entry(L"B", 0, 1);
+    ASSERT_TRUE(other.Add(nullptr));
+    ASSERT_TRUE(other.Add(firstB));
+    ASSERT_TRUE(other.Add(secondB));
     ResourceFileImporter importer(false);
     importer.EnableKind(kKindTuneDeckList);
+    importer.SetSorted(false);
     importer.SetSongsStore(&other);
-    EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 1);
-    auto read = std::dynamic_pointer_cast<SingleTDListStorage>(importer.GetStorage(0));
-    ASSERT_NE(read, nullptr);
-    ASSERT_EQ(read->GetCount(), 1u);
-    EXPECT_EQ(read->GetAt(0), onlyB);
-    ASSERT_EQ(importer.GetDropped().size(), 1u);
-    EXPECT_EQ(importer.GetDropped()[0], L"List 'Gig': no entry named 'A'");
+    EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 2);
+    auto readGig = std::dynamic_pointer_cast<SingleTDListStorage>(importer.GetStorage(0));
+    auto readEncore = std::dynamic_pointer_cast<SingleTDListStorage>(importer.GetStorage(1));
+    ASSERT_NE(readGig, nullptr);
+    ASSERT_NE(readEncore, nullptr);
+    ASSERT_EQ(readGig->GetCount(), 1u);
+    EXPECT_EQ(readGig->GetAt(0), firstB);
+    ASSERT_EQ(readEncore->GetCount(), 2u);
+    EXPECT_EQ(readEncore->GetAt(0), firstB);
+    EXPECT_EQ(readEncore->GetAt(1), firstB);
+    EXPECT_EQ(importer.GetDropped(), (std::vector<std::wstring>{L"List 'Gig': no entry named 'A'",
+                                                                 L"List 'Encore': no entry named 'A'"}));
+
+    // A later import sees the store as it is then.
+    auto nowA = Entry(L"A", 0, 2);
+    ASSERT_TRUE(other.Add(nowA));
+    EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 2);
+    readGig = std::dynamic_pointer_cast<SingleTDListStorage>(importer.GetStorage(0));
+    ASSERT_NE(readGig, nullptr);
+    ASSERT_EQ(readGig->GetCount(), 2u);
+    EXPECT_EQ(readGig->GetAt(0), nowA);
+    EXPECT_TRUE(importer.GetDropped().empty());
 }
 
 TEST_F(ImportExportTest, FailedOpenGivesNothing)
