@@ -298,9 +298,14 @@ void ResourceFileImporter::Insert(const std::shared_ptr<SingleResourceStorage>& 
         storages.push_back(storage);
         return;
     }
+    // The list is in key order already: the first storage whose key is not
+    // below the new one's is found by halving, so a file of thousands of
+    // items is not walked once per item. The new storage goes before older
+    // ones of its key.
     const uint64_t key = KeyOf(*storage);
-    auto at = storages.begin();
-    while (at != storages.end() && KeyOf(**at) < key) ++at;
+    const auto at = std::lower_bound(
+        storages.begin(), storages.end(), key,
+        [](const std::shared_ptr<SingleResourceStorage>& held, uint64_t wanted) { return KeyOf(*held) < wanted; });
     storages.insert(at, storage);
 }
 

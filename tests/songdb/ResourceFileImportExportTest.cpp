@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -275,6 +276,34 @@ TEST_F(ImportExportTest, FileOrderAndKeyOrder)
         EXPECT_NE(std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(0))->GetPerformance(), nullptr);
         EXPECT_TRUE(importer.GetDropped().empty());
     }
+}
+
+TEST_F(ImportExportTest, KeyOrderOfManyItems)
+{
+    // Kinds, banks and positions mixed, with repeated keys: key order is
+    // ascending by kind, bank, position, the later of two items of one key
+    // first, which is the file order reversed and then sorted stably.
+    std::vector<Storage> storages;
+    std::vector<std::pair<uint32_t, std::wstring>> expected;
+    for (uint32_t i = 0; i < 60; ++i) {
+        const uint8_t kind = uint8_t(20 + (i * 7) % 3);
+        const uint8_t itemBank = uint8_t((i * 5) % 4);
+        const uint8_t position = uint8_t((i * 11) % 5);
+        const std::wstring name = L"N" + std::to_wstring(i);
+        storages.push_back(Opaque(kind, {30, 0, 0, 0x10}, itemBank, position, name));
+        expected.emplace_back((uint32_t(kind) * 256 + itemBank) * 65536 + position, name);
+    }
+    std::reverse(expected.begin(), expected.end());
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    const Bytes image = Image(storages);
+    ResourceFileImporter importer(true);
+    ASSERT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 60);
+    std::vector<std::wstring> names;
+    for (const Storage& s : importer.GetStorages()) names.push_back(s->GetName(0));
+    std::vector<std::wstring> expectedNames;
+    for (const auto& row : expected) expectedNames.push_back(row.second);
+    EXPECT_EQ(names, expectedNames);
 }
 
 TEST_F(ImportExportTest, PerformanceOfARawOwnerStaysRaw)
