@@ -275,12 +275,13 @@ std::shared_ptr<SingleResourceStorage> ResourceFileImporter::AttachPerformance(c
             kind == kKindTuneDeckEntry && owner->GetPosition(0) == position &&
             static_cast<uint8_t>(owner->GetBank(0) + SingleTDSongStorage::kPerformanceBankOffset) == bank;
         if (!styleMatch && !entryMatch) continue;
+        // A performance its owner cannot read is gone: it is listed.
         if (auto* style = dynamic_cast<SingleStyleStorage*>(owner.get())) {
-            (void)style->AttachPerformance(item, targetVersion);
+            if (!style->AttachPerformance(item, targetVersion)) Drop(item, L"could not be read");
             return nullptr;
         }
         if (auto* entry = dynamic_cast<SingleTDSongStorage*>(owner.get())) {
-            (void)entry->AttachPerformance(item, targetVersion);
+            if (!entry->AttachPerformance(item, targetVersion)) Drop(item, L"could not be read");
             return nullptr;
         }
         // The owner was read raw: the performance stays beside it, raw too.

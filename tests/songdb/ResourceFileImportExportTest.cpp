@@ -246,6 +246,22 @@ TEST_F(ImportExportTest, EntriesGetTheirPerformances)
     EXPECT_TRUE(importer.IsKindEnabled(kKindStylePerformance));
 }
 
+TEST_F(ImportExportTest, UnreadablePerformanceIsListed)
+{
+    // Performance items of version 3 are of no generation the target reads.
+    const std::vector<Storage> storages = {Entry(L"A", 0, 0), Opaque(7, {9, 3, 0, 0x10}, 32, 0, L"Later")};
+    const Bytes image = Image(storages, version);
+    ResourceFileImporter importer(false);
+    importer.EnableKind(kKindTuneDeckEntry);
+    importer.SetTargetVersion(version);
+    EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 1);
+    auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(0));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetPerformance(), nullptr);
+    ASSERT_EQ(importer.GetDropped().size(), 1u);
+    EXPECT_EQ(importer.GetDropped()[0], L"Item 'Later' (kind 7, bank 32, position 0): could not be read");
+}
+
 TEST_F(ImportExportTest, FileOrderAndKeyOrder)
 {
     const std::vector<Storage> storages = {Entry(L"A", 0, 1), Opaque(20, {30, 0, 0, 0x10}, 0, 0, L"X"),
