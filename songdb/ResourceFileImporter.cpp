@@ -118,6 +118,8 @@ void ResourceFileImporter::Clear()
     storages.clear();
     pendingPCMInfo.reset();
     dropped.clear();
+    // The store may have changed since the last import.
+    songNames.reset();
 }
 
 int ResourceFileImporter::ImportBuffer(const uint8_t* buffer, uint32_t size)
@@ -221,7 +223,10 @@ std::shared_ptr<SingleResourceStorage> ResourceFileImporter::Create(const Chunke
             std::vector<std::wstring> unmatched;
             std::wstring name;
             (void)item.header.GetNameW(name);
-            made = SingleTDListStorage::CreateFromItem(item, songsStore, &unmatched);
+            // The store does not change while a file is imported: its names
+            // are indexed once for every list of the file.
+            if (songsStore && !songNames) songNames = std::make_unique<CSongNameIndex>(*songsStore);
+            made = SingleTDListStorage::CreateFromItem(item, songsStore, &unmatched, songNames.get());
             for (const std::wstring& entry : unmatched)
                 dropped.push_back(L"List '" + name + L"': no entry named '" + entry + L"'");
             break;
@@ -270,12 +275,13 @@ std::shared_ptr<SingleResourceStorage> ResourceFileImporter::AttachPerformance(c
             kind == kKindTuneDeckEntry && owner->GetPosition(0) == position &&
             static_cast<uint8_t>(owner->GetBank(0) + SingleTDSongStorage::kPerformanceBankOffset) == bank;
         if (!styleMatch && !entryMatch) continue;
+        // A performance its owner cannot read is gone: it is listed.
         if (auto* style = dynamic_cast<SingleStyleStorage*>(owner.get())) {
-            (void)style->AttachPerformance(item, targetVersion);
+            if (!style->AttachPerformance(item, targetVersion)) Drop(item, L"could not be read");
             return nullptr;
         }
         if (auto* entry = dynamic_cast<SingleTDSongStorage*>(owner.get())) {
-            (void)entry->AttachPerformance(item, targetVersion);
+            if (!entry->AttachPerformance(item, targetVersion)) Drop(item, L"could not be read");
             return nullptr;
         }
         // The owner was read raw: the performance stays beside it, raw too.
@@ -293,9 +299,14 @@ void ResourceFileImporter::Insert(const std::shared_ptr<SingleResourceStorage>& 
         storages.push_back(storage);
         return;
     }
+    // The list is in key order already: the first storage whose key is not
+    // below the new one's is found by halving, so a file of thousands of
+    // items is not walked once per item. The new storage goes before older
+    // ones of its key.
     const uint64_t key = KeyOf(*storage);
-    auto at = storages.begin();
-    while (at != storages.end() && KeyOf(**at) < key) ++at;
+    const auto at = std::lower_bound(
+        storages.begin(), storages.end(), key,
+        [](const std::shared_ptr<SingleResourceStorage>& held, uint64_t wanted) { return KeyOf(*held) < wanted; });
     storages.insert(at, storage);
 }
 

@@ -35,6 +35,7 @@ namespace Lumora {
 namespace Ordivo {
 
 class CProductVersion;
+class CSongNameIndex;
 class CTDSongsStore;
 class SingleResourceStorage;
 class SinglePCMInfoStorage;
@@ -99,6 +100,8 @@ private:
     CProductVersion* targetVersion = nullptr;
     std::unique_ptr<SinglePCMInfoStorage> pendingPCMInfo;
     std::vector<std::wstring> dropped;
+    // The songs store's names, made at the first list item of an import.
+    std::unique_ptr<CSongNameIndex> songNames;
 };
 
 }  // namespace Ordivo

@@ -179,20 +179,38 @@ SingleTDListStorage::Entry SingleTDListStorage::GetAt(int index) const
     return entries[static_cast<size_t>(index)];
 }
 
-bool SingleTDListStorage::AppendByName(const std::wstring& name)
+CSongNameIndex::CSongNameIndex(const CTDSongsStore& store)
+{
+    const int count = static_cast<int>(store.GetCount());
+    for (int i = 0; i < count; ++i) {
+        const auto entry = store.GetAt(i);
+        // emplace keeps the first entry of a name.
+        if (entry)
+            first.emplace(entry->GetName(0), i);
+    }
+}
+
+int CSongNameIndex::Find(const std::wstring& name) const
+{
+    const auto found = first.find(name);
+    return found == first.end() ? -1 : found->second;
+}
+
+bool SingleTDListStorage::AppendByName(const std::wstring& name, const CSongNameIndex* index)
 {
     if (!store)
         return false;
-    const int index = store->FindByName(name);
-    if (index < 0)
+    const int at = index ? index->Find(name) : store->FindByName(name);
+    if (at < 0)
         return false;
-    entries.push_back(store->GetAt(index));
+    entries.push_back(store->GetAt(at));
     return true;
 }
 
 std::unique_ptr<SingleTDListStorage> SingleTDListStorage::CreateFromItem(const ChunkedFileReaderItem& item,
                                                                          CTDSongsStore* store,
-                                                                         std::vector<std::wstring>* unmatched)
+                                                                         std::vector<std::wstring>* unmatched,
+                                                                         const CSongNameIndex* index)
 {
     CChunkOrphan* chunk = item.GetChunk();
     if (!chunk || item.GetVersion() != kListVersion || item.GetRelease() > kMaxListRelease)
@@ -206,7 +224,7 @@ std::unique_ptr<SingleTDListStorage> SingleTDListStorage::CreateFromItem(const C
             ReadCP1252String(*sub, name);
             if (IdByte(id, 2) != 0)
                 ReadUTF16String(*sub, name);
-            if (store && !list->AppendByName(name) && unmatched)
+            if (store && !list->AppendByName(name, index) && unmatched)
                 unmatched->push_back(name);
         }
         if (!chunk->CloseChunk(sub))

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -245,6 +246,22 @@ TEST_F(ImportExportTest, EntriesGetTheirPerformances)
     EXPECT_TRUE(importer.IsKindEnabled(kKindStylePerformance));
 }
 
+TEST_F(ImportExportTest, UnreadablePerformanceIsListed)
+{
+    // Performance items of version 3 are of no generation the target reads.
+    const std::vector<Storage> storages = {Entry(L"A", 0, 0), Opaque(7, {9, 3, 0, 0x10}, 32, 0, L"Later")};
+    const Bytes image = Image(storages, version);
+    ResourceFileImporter importer(false);
+    importer.EnableKind(kKindTuneDeckEntry);
+    importer.SetTargetVersion(version);
+    EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 1);
+    auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(0));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetPerformance(), nullptr);
+    ASSERT_EQ(importer.GetDropped().size(), 1u);
+    EXPECT_EQ(importer.GetDropped()[0], L"Item 'Later' (kind 7, bank 32, position 0): could not be read");
+}
+
 TEST_F(ImportExportTest, FileOrderAndKeyOrder)
 {
     const std::vector<Storage> storages = {Entry(L"A", 0, 1), Opaque(20, {30, 0, 0, 0x10}, 0, 0, L"X"),
@@ -275,6 +292,34 @@ TEST_F(ImportExportTest, FileOrderAndKeyOrder)
         EXPECT_NE(std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(0))->GetPerformance(), nullptr);
         EXPECT_TRUE(importer.GetDropped().empty());
     }
+}
+
+TEST_F(ImportExportTest, KeyOrderOfManyItems)
+{
+    // Kinds, banks and positions mixed, with repeated keys: key order is
+    // ascending by kind, bank, position, the later of two items of one key
+    // first, which is the file order reversed and then sorted stably.
+    std::vector<Storage> storages;
+    std::vector<std::pair<uint32_t, std::wstring>> expected;
+    for (uint32_t i = 0; i < 60; ++i) {
+        const uint8_t kind = uint8_t(20 + (i * 7) % 3);
+        const uint8_t itemBank = uint8_t((i * 5) % 4);
+        const uint8_t position = uint8_t((i * 11) % 5);
+        const std::wstring name = L"N" + std::to_wstring(i);
+        storages.push_back(Opaque(kind, {30, 0, 0, 0x10}, itemBank, position, name));
+        expected.emplace_back((uint32_t(kind) * 256 + itemBank) * 65536 + position, name);
+    }
+    std::reverse(expected.begin(), expected.end());
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    const Bytes image = Image(storages);
+    ResourceFileImporter importer(true);
+    ASSERT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 60);
+    std::vector<std::wstring> names;
+    for (const Storage& s : importer.GetStorages()) names.push_back(s->GetName(0));
+    std::vector<std::wstring> expectedNames;
+    for (const auto& row : expected) expectedNames.push_back(row.second);
+    EXPECT_EQ(names, expectedNames);
 }
 
 TEST_F(ImportExportTest, PerformanceOfARawOwnerStaysRaw)
@@ -336,25 +381,51 @@ TEST_F(ImportExportTest, ListsLookUpTheirEntries)
     auto b = Entry(L"B", 0, 1);
     ASSERT_TRUE(store.Add(a));
     ASSERT_TRUE(store.Add(b));
-    auto list = std::make_shared<SingleTDListStorage>(L"Gig", &store);
-    list->Insert(a, -1);
-    list->Insert(b, -1);
-    list->SetTargetBank(bank);
-    const Bytes image = Image({list}, version);
+    auto gig = std::make_shared<SingleTDListStorage>(L"Gig", &store);
+    gig->Insert(a, -1);
+    gig->Insert(b, -1);
+    gig->SetTargetBank(bank);
+    // A second list of the same file is matched against the same names.
+    auto encore = std::make_shared<SingleTDListStorage>(L"Encore", &store);
+    encore->Insert(b, -1);
+    encore->Insert(a, -1);
+    encore->Insert(b, -1);
+    encore->SetTargetBank(bank);
+    const Bytes image = Image({gig, encore}, version);
 
+    // Two entries named B: the first in store order wins, after an empty slot.
     CTDSongsStore other(kNumberingAutomatic, nullptr);
-    auto onlyB = Entry(L"B", 0, 0);
-    ASSERT_TRUE(other.Add(onlyB));
+    auto firstB = Entry(L"B", 0, 0);
+    auto secondB = Entry(L"B", 0, 1);
+    ASSERT_TRUE(other.Add(nullptr));
+    ASSERT_TRUE(other.Add(firstB));
+    ASSERT_TRUE(other.Add(secondB));
     ResourceFileImporter importer(false);
     importer.EnableKind(kKindTuneDeckList);
+    importer.SetSorted(false);
     importer.SetSongsStore(&other);
-    EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 1);
-    auto read = std::dynamic_pointer_cast<SingleTDListStorage>(importer.GetStorage(0));
-    ASSERT_NE(read, nullptr);
-    ASSERT_EQ(read->GetCount(), 1u);
-    EXPECT_EQ(read->GetAt(0), onlyB);
-    ASSERT_EQ(importer.GetDropped().size(), 1u);
-    EXPECT_EQ(importer.GetDropped()[0], L"List 'Gig': no entry named 'A'");
+    EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 2);
+    auto readGig = std::dynamic_pointer_cast<SingleTDListStorage>(importer.GetStorage(0));
+    auto readEncore = std::dynamic_pointer_cast<SingleTDListStorage>(importer.GetStorage(1));
+    ASSERT_NE(readGig, nullptr);
+    ASSERT_NE(readEncore, nullptr);
+    ASSERT_EQ(readGig->GetCount(), 1u);
+    EXPECT_EQ(readGig->GetAt(0), firstB);
+    ASSERT_EQ(readEncore->GetCount(), 2u);
+    EXPECT_EQ(readEncore->GetAt(0), firstB);
+    EXPECT_EQ(readEncore->GetAt(1), firstB);
+    EXPECT_EQ(importer.GetDropped(), (std::vector<std::wstring>{L"List 'Gig': no entry named 'A'",
+                                                                 L"List 'Encore': no entry named 'A'"}));
+
+    // A later import sees the store as it is then.
+    auto nowA = Entry(L"A", 0, 2);
+    ASSERT_TRUE(other.Add(nowA));
+    EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 2);
+    readGig = std::dynamic_pointer_cast<SingleTDListStorage>(importer.GetStorage(0));
+    ASSERT_NE(readGig, nullptr);
+    ASSERT_EQ(readGig->GetCount(), 2u);
+    EXPECT_EQ(readGig->GetAt(0), nowA);
+    EXPECT_TRUE(importer.GetDropped().empty());
 }
 
 TEST_F(ImportExportTest, FailedOpenGivesNothing)
