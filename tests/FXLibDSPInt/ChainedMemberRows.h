@@ -15,7 +15,39 @@
 #include <cstdint>
 #include <vector>
 
+#include "Libs/FXLibDSPInt/FXAmpCabinet.h"
+#include "tests/FXLibDSPInt/FXModuleHarness.h"
+
 namespace fxtest {
+
+// v x 0x7fffffff / 100.
+inline int32_t ChainPercent(int64_t v) { return static_cast<int32_t>(v * 0x7fffffff / 100); }
+
+// Band type (output shift) of EQ band k (0..3) at cutoff step c: bands 1 and
+// 2 fixed, bands 3 and 4 by their frequency.
+inline int32_t ChainBandType(int32_t band, int32_t c)
+{
+    if (band == 0) return 1;
+    if (band == 1) return 3;
+    const int32_t hz = (c + (band == 2 ? 3 : 5)) * 100;
+    return hz < 1200 ? 1 : hz < 4900 ? 2 : 3;
+}
+
+// The harness with the amplifier's settling wait left out: it would spin on
+// the tests' still clock.
+class ChainHarness : public ModuleHarness {
+protected:
+    void SetUp() override
+    {
+        ModuleHarness::SetUp();
+        FXSetWaitFunction([](unsigned) {});
+    }
+    void TearDown() override
+    {
+        FXSetWaitFunction(nullptr);
+        ModuleHarness::TearDown();
+    }
+};
 
 struct ChainSection {
     char kind;

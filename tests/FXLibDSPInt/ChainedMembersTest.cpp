@@ -31,7 +31,7 @@ using Log = std::vector<Transfer>;
 
 constexpr int32_t FS = 0x7fffffff;
 
-int32_t Pct(int64_t v) { return static_cast<int32_t>(v * FS / 100); }
+int32_t Pct(int64_t v) { return fxtest::ChainPercent(v); }
 
 // The text of each section row at its default.
 struct DefaultText {
@@ -123,19 +123,8 @@ const DefaultText kDefaultTexts[] = {
         {"[T]Depth:", 40, "40"},
 };
 
-class ChainedMembers : public fxtest::ModuleHarness {
+class ChainedMembers : public fxtest::ChainHarness {
 protected:
-    // The amplifier's settling wait would spin on the tests' still clock.
-    void SetUp() override
-    {
-        ModuleHarness::SetUp();
-        FXSetWaitFunction([](unsigned) {});
-    }
-    void TearDown() override
-    {
-        FXSetWaitFunction(nullptr);
-        ModuleHarness::TearDown();
-    }
 
     const FXEffectDesc& Desc(const ChainMember& m) const { return *FXEffectTable[m.type]; }
     int32_t Default(const ChainMember& m, int32_t param) const
@@ -178,12 +167,8 @@ protected:
                 put(b, static_cast<int32_t>(int64_t{d(s, 0)} * FS / s.option));
                 for (int32_t k = 0; k < 4; ++k) {
                     const int32_t c = d(s, 1 + 3 * k);
-                    const int32_t type = k == 0 ? 1 : k == 1 ? 3 : [&] {
-                        const int32_t hz = (c + (k == 2 ? 3 : 5)) * 100;
-                        return hz < 1200 ? 1 : hz < 4900 ? 2 : 3;
-                    }();
                     FXWritePEQBandCoefs(ref, 0, s.bandWord + 5 * k, c, k, d(s, 2 + 3 * k) + 5,
-                                        2 * d(s, 3 + 3 * k), type, 0);
+                                        2 * d(s, 3 + 3 * k), fxtest::ChainBandType(k, c), 0);
                 }
                 break;
             case 'C': {

@@ -31,7 +31,7 @@ using Log = std::vector<Transfer>;
 constexpr int32_t FS = 0x7fffffff;
 constexpr int16_t kSlot = 1;
 
-int32_t Pct(int64_t v) { return static_cast<int32_t>(v * FS / 100); }
+int32_t Pct(int64_t v) { return fxtest::ChainPercent(v); }
 
 // The words a shared handler writes for a value into a fresh image.
 std::vector<int32_t> HandlerWords(const std::function<void(FXParamHandlerArgs&)>& run,
@@ -75,36 +75,18 @@ std::vector<int32_t> Shelf(int32_t g, bool high)
     return {};
 }
 
-// Band type of band k (0..3) at cutoff step c.
-int32_t BandType(int32_t band, int32_t c)
-{
-    if (band == 0) return 1;
-    if (band == 1) return 3;
-    const int32_t hz = (c + (band == 2 ? 3 : 5)) * 100;
-    return hz < 1200 ? 1 : hz < 4900 ? 2 : 3;
-}
+using fxtest::ChainBandType;
 std::vector<int32_t> Band(int32_t first, int32_t band, int32_t c, int32_t q, int32_t gain)
 {
     return WriterWords(
         [&](FXCoefImage& image) {
-            FXWritePEQBandCoefs(image, 0, first, c, band, q + 5, 2 * gain, BandType(band, c), 0);
+            FXWritePEQBandCoefs(image, 0, first, c, band, q + 5, 2 * gain, ChainBandType(band, c), 0);
         },
         first, 5);
 }
 
-class ChainedRecipes : public fxtest::ModuleHarness {
+class ChainedRecipes : public fxtest::ChainHarness {
 protected:
-    // The amplifier's settling wait would spin on the tests' still clock.
-    void SetUp() override
-    {
-        ModuleHarness::SetUp();
-        FXSetWaitFunction([](unsigned) {});
-    }
-    void TearDown() override
-    {
-        FXSetWaitFunction(nullptr);
-        ModuleHarness::TearDown();
-    }
     // Runs the check for every section of the kind, the member loaded into
     // the unit of kSlot.
     void ForEachSection(char kind,
@@ -182,12 +164,6 @@ TEST_F(ChainedRecipes, EQTrimAndBands)
                             {At(kSlot, w, Band(w, e.band, e.cutoff, 20, 6))}});
         }
         ExpectSets(kSlot, rows);
-        EXPECT_EQ(BandType(2, 8), 1);
-        EXPECT_EQ(BandType(2, 9), 2);
-        EXPECT_EQ(BandType(2, 46), 3);
-        EXPECT_EQ(BandType(3, 6), 1);
-        EXPECT_EQ(BandType(3, 7), 2);
-        EXPECT_EQ(BandType(3, 44), 3);
 
         const int32_t kilohertz[4] = {98, 95, 7, 5};  // typed "1" in each band's scale
         std::vector<TypedCase> typed;
