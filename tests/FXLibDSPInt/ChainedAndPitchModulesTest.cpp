@@ -40,7 +40,7 @@ const fxtest::EffectTypeRow& TypeRow(int type)
 }
 
 // The shared handlers that the pitch shifters' tables name directly; every
-// other parameter still has the default handler.
+// other parameter of theirs has the default handler.
 FXParamHandler ExpectedHandler(int type, int param)
 {
     struct Row {
@@ -134,7 +134,19 @@ TEST_F(ChainedAndPitchModules, EveryParameterMatchesItsRow)
             EXPECT_EQ(p->defaultValue, e.defaultValue);
             EXPECT_EQ(s.maxTextLength, e.len);
             EXPECT_EQ(s.flags, e.flags);
-            EXPECT_EQ(s.handler, ExpectedHandler(m.type, i));
+            if (IsChained(m.type))
+            {
+                // The Src/Amt pairs only store; every other parameter has
+                // the member's one handler, the chain Wet/Dry's.
+                const bool pair = std::strcmp(e.label, "Src:") == 0 || std::strcmp(e.label, "Amt:") == 0;
+                EXPECT_EQ(s.handler, pair ? FXDefaultParamHandler
+                                          : desc->params[desc->wetDryParam]->spec->handler);
+                EXPECT_NE(desc->params[desc->wetDryParam]->spec->handler, FXDefaultParamHandler);
+            }
+            else
+            {
+                EXPECT_EQ(s.handler, ExpectedHandler(m.type, i));
+            }
             if (e.formatter)
             {
                 EXPECT_EQ(p->textKind, FXTextKindFormatter);

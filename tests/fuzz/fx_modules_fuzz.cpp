@@ -5,14 +5,17 @@
 // the unit is formatted. The DSP checks that no write leaves its block; the
 // sanitizers watch every image and table access.
 //
-// Input: byte 0 picks the effect type from kTypes, byte 1 the unit, the
-// next 64 bytes are the block (missing bytes 0), then records of 4 bytes
-// (operation, parameter or source, 16-bit value).
+// Input: byte 0 picks the effect type (among those whose descriptor has
+// parameters), byte 1 the unit, the next 64 bytes are the block (missing
+// bytes 0), then records of 4 bytes (operation, parameter or source, 16-bit
+// value).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "Libs/FXLibDSPInt/FXAmpCabinet.h"
 #include "Libs/FXLibDSPInt/FXEffectTable.h"
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
 #include "Libs/FXLibDSPInt/FXModuleState.h"
@@ -21,12 +24,6 @@
 
 namespace {
 
-// The module types that have their own code; later module issues add
-// theirs.
-constexpr int32_t kTypes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  12,  13,
-                              14, 15, 16, 17, 26, 27, 28, 29, 30, 31, 32,  33,  34,  35,
-                              36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46,  47,  48,  49,
-                              53, 54, 154, 155, 156, 161, 164, 171, 172, 184, 192};
 constexpr int32_t kUnits = 8;
 
 void Check(bool condition)
@@ -65,15 +62,23 @@ public:
 
 CheckingDSP gDSP;
 SteppingClock gClock;
+// Every effect type whose descriptor has parameters.
+std::vector<int32_t> gTypes;
 
 CFXLibInterface* Library()
 {
     static CFXLibInterface* lib = [] {
         OsSetClock(&gClock);
+        // The amplifier simulations' settling wait would spin on the
+        // stepping clock.
+        FXSetWaitFunction([](unsigned) {});
         FXSetDSPAccess(&gDSP);
         CFXLibInterface* l = FXGetLibInterface();
         FXBuildEffectIndex();
         l->Init();
+        for (int32_t type = 0; type < FXEffectTableSize; ++type)
+            if (FXEffectTable[type] != nullptr && FXEffectTable[type]->paramCount > 0)
+                gTypes.push_back(type);
         return l;
     }();
     return lib;
@@ -93,8 +98,8 @@ void RunReload(CFXLibInterface* lib)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CFXLibInterface* lib = Library();
-    if (size < 2) return 0;
-    const int32_t type = kTypes[data[0] % std::size(kTypes)];
+    if (size < 2 || gTypes.empty()) return 0;
+    const int32_t type = gTypes[data[0] % gTypes.size()];
     const int32_t unit = data[1] % kUnits;
     FXParamBlock block{};
     const size_t blockBytes = size - 2 < FXParamBlockSize ? size - 2 : FXParamBlockSize;

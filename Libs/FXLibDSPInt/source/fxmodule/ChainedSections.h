@@ -16,15 +16,18 @@
 //
 // The few members that store a parameter differently say so with a modifier:
 // FXChainLabel (an irregular label, stored exactly), FXChainType,
-// FXChainDefault, FXChainLen, FXChainOwnText (the member's own formatter).
+// FXChainDefault, FXChainLen, FXChainText (the member's own formatter: its
+// Routing and Output Mode texts), FXChainOwnText (an own "%d" formatter).
 //
 // Coefficient word 0 of every member keeps its initial value FXChainWord0;
 // word 1 is the chain's wet level, words 2 and 3 the Routing pair.
 //
-// Handlers, formatters and callbacks are the library's stand-ins until the
-// modules' own code arrives; the comment after a shape names the text and
-// handler it is meant to get (section words relative to the section's base
-// word, which each member gives).
+// The handlers, callbacks and member-specific formatters come from the
+// engine (common/FXChainedEffect.h): each member passes its own handler
+// FXChainHandler<member> for every parameter but the Src/Amt pairs, which
+// keep FXDefaultParamHandler. The comment after a shape names the handler the
+// engine runs for it (section words relative to the section's base word,
+// which each member's section table gives).
 #pragma once
 
 #include "Libs/FXLibDSPInt/FXDynamics.h"
@@ -33,6 +36,7 @@
 #include "Libs/FXLibDSPInt/FXWah.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "Libs/FXLibDSPInt/FXMultitapDelay.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXChainedEffect.h"
 
 struct FXChainRow
 {
@@ -69,7 +73,12 @@ constexpr FXChainRow FXChainLen(FXChainRow row, int maxTextLength)
 }
 constexpr FXChainRow FXChainOwnText(FXChainRow row)
 {
-    row.text = FXTextFunc(FXFormatDecimalStandIn);
+    row.text = FXTextFunc(FXChainFormatDecimal);
+    return row;
+}
+constexpr FXChainRow FXChainText(FXChainRow row, FXParamText text)
+{
+    row.text = text;
     return row;
 }
 
@@ -88,7 +97,9 @@ constexpr int32_t FXChainWord0 = 0x7f800000;
 
 namespace FXChain {
 
-constexpr FXParamText kFunc = FXTextFunc(FXFormatDecimalStandIn);
+// The member's own texts (Routing, Output Mode) come with FXChainText; a row
+// without them shows the value.
+constexpr FXParamText kFunc = FXTextFunc(FXChainFormatDecimal);
 
 // The chain's own Wet/Dry with its modulation pair, and the Routing switch.
 //                                          label                     type             wd  min    max    def   ln flags   text
@@ -149,11 +160,11 @@ constexpr FXChainRow kWahWetDry          = {"[W]Wet/Dry:",            FXValueTyp
 
 // Amplifier simulation [A].
 //                                          label                     type             wd  min    max    def   ln flags   text
-constexpr FXChainRow kAmpType            = {"[A]Amplifier Type:",     FXValueType_u16,  2,     0,     2,    0, 1, 0x8020, kFunc};  // text own ("SS", "EL84", "6L6"); handler FXHandleAmplifierType (words L to L + 30)
+constexpr FXChainRow kAmpType            = {"[A]Amplifier Type:",     FXValueType_u16,  2,     0,     2,    0, 1, 0x8020, FXTextFunc(FXChainFormatAmpType)};  // text "SS", "EL84", "6L6"; handler FXHandleAmplifierType (words L to L + 30)
 
 // Overdrive/hi-gain [O].
 //                                          label                     type             wd  min    max    def   ln flags   text
-constexpr FXChainRow kODDriveMode        = {"[O]Drive Mode:",         FXValueType_u8,   1,     0,     1,    0, 0, 0x8020, kFunc};  // text "Overdrive", "Hi-Gain"; handler FXHandleDriveMode (words D + 1 to D + 3)
+constexpr FXChainRow kODDriveMode        = {"[O]Drive Mode:",         FXValueType_u8,   1,     0,     1,    0, 0, 0x8020, FXTextFunc(FXFormatDriveModeHiGain)};  // text "Overdrive", "Hi-Gain"; handler FXHandleDriveMode (words D + 1 to D + 3)
 constexpr FXChainRow kODDrive            = {"Drive:",                 FXValueType_u16,  7,     1,   100,   50, 3, 0x8022, FXTextFormat("%d")};  // handler own (word D)
 constexpr FXChainRow kODOutputLevel      = {"[O]Output Level:",       FXValueType_u16,  6,     0,    50,   10, 2, 0x8022, FXTextFormat("%d")};  // handler own (word D - 6)
 constexpr FXChainRow kODLowCutoff        = {"[O]Low Cutoff [Hz]:",    FXValueType_u16,  6,     0,    49,    4, 4, 0x8026, FXTextFunc(FXFormatODLowCutoff)};  // handler FXHandleODLowCutoff (word D + 4)
@@ -197,14 +208,14 @@ constexpr FXChainRow kMtDelayWetDry      = {"[D]Mt.Delay Wet/Dry:",   FXValueTyp
 // Decimator [D] (words 4 to 8).
 //                                          label                     type             wd  min    max    def   ln flags   text
 constexpr FXChainRow kDecPreLPF          = {"[D]Pre LPF:",            FXValueType_u8,   1,     0,     1,    1, 0, 0x8020, FXTextFunc(FXFormatOnOff)};  // handler FXHandlePreLPF (word 6)
-constexpr FXChainRow kDecSamplingFreq    = {"[D]Sampling Freq[Hz]:",  FXValueType_u16,  9,    10,   480,  120, 5, 0x8026, kFunc};  // text own (sampling frequency); handler own (words 4, 6)
+constexpr FXChainRow kDecSamplingFreq    = {"[D]Sampling Freq[Hz]:",  FXValueType_u16,  9,    10,   480,  120, 5, 0x8026, FXTextFunc(FXChainFormatSamplingFreq)};  // text: the sampling frequency; handler own (words 4, 6)
 constexpr FXChainRow kDecHighDamp        = {"High Damp [%]:",         FXValueType_u16,  7,     0,   100,   58, 3, 0x8022, FXTextFormat("%d")};  // handler own (word 7)
 constexpr FXChainRow kDecResolution      = {"Resolution:",            FXValueType_u16,  5,     4,    24,   24, 2, 0x8022, FXTextFormat("%d")};  // handler own (word 5)
 constexpr FXChainRow kDecOutputLevel     = {"[D]Output Level:",       FXValueType_u16,  7,     0,   100,  100, 3, 0x8022, FXTextFormat("%d")};  // handler own (word 8)
 
 // Tremolo [T] (words 34 to 41).
 //                                          label                     type             wd  min    max    def   ln flags   text
-constexpr FXChainRow kTremWaveform       = {"[T]LFO Waveform:",       FXValueType_u16,  3,     0,     4,    2, 0, 0x8020, kFunc};  // text own ("Triangle", "Sine", "Vintage", "Up", "Down"); handler own (words 34 to 38)
+constexpr FXChainRow kTremWaveform       = {"[T]LFO Waveform:",       FXValueType_u16,  3,     0,     4,    2, 0, 0x8020, FXTextFunc(FXChainFormatTremoloWave)};  // text ("Triangle", "Sine", "Vintage", "Up", "Down"); handler own (words 34 to 38)
 constexpr FXChainRow kTremShape          = {"LFO Shape:",             FXValueType_s16,  8,  -100,   100,  -50, 3, 0x8022, FXTextFormat("%+d")};  // handler own (word 39)
 constexpr FXChainRow kTremLfoFreq        = {"[T]LFO Frequency[Hz]:",  FXValueType_u16,  8,     1,   230,  170, 5, 0x8026, FXTextFunc(FXFormatLfoFreq)};  // handler FXHandleLfoFreq (word 40)
 constexpr FXChainRow kTremDepth          = {"[T]Depth:",              FXValueType_u16,  7,     0,   100,   40, 3, 0x8022, FXTextFormat("%d")};  // handler own (word 41)

@@ -16,25 +16,39 @@ namespace {
 
 using namespace FXChain;
 
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    12, 13, 14, -1, {nullptr, nullptr}, nullptr,
+    3, {
+        {FXChainKind::Flanger, 3, 0, 0, {0, 1, 2, 3, 4, 5, -1, -1, -1}},
+        {FXChainKind::PreEQ, 8, 0, 0, {15, 16, 17}},
+        {FXChainKind::Multitap, 19, 0, 0, {6, 7, 8, 9, 10, 11, 18, 19}},
+    },
+    2, {{FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 2}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
 //             name row                             byte shift handler
-FX_CHAIN_PARAM(p0,  kFlangerDelay,                  3,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p1,  kLfoWaveform,                   5,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p2,  kFlangerLfoFreq,                5,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  kFlangerDepth,                  6,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p4,  kFlangerFeedback,               7,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p5,  kFlangerWetDry,                 10,  1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p6,  kTap1Time,                      11,  1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p7,  kTap2Time,                      12,  7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p8,  FXChainDefault(kTap1Level, 30), 14,  5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p9,  kTap2Feedback,                  15,  4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p10, kMtHighDamp,                    16,  4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p11, kMtDelayWetDry,                 17,  3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p12, kWetDry,                        0,   1,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p0,  kFlangerDelay,                  3,   5,    kHandler);
+FX_CHAIN_PARAM(p1,  kLfoWaveform,                   5,   0,    kHandler);
+FX_CHAIN_PARAM(p2,  kFlangerLfoFreq,                5,   1,    kHandler);
+FX_CHAIN_PARAM(p3,  kFlangerDepth,                  6,   1,    kHandler);
+FX_CHAIN_PARAM(p4,  kFlangerFeedback,               7,   0,    kHandler);
+FX_CHAIN_PARAM(p5,  kFlangerWetDry,                 10,  1,    kHandler);
+FX_CHAIN_PARAM(p6,  kTap1Time,                      11,  1,    kHandler);
+FX_CHAIN_PARAM(p7,  kTap2Time,                      12,  7,    kHandler);
+FX_CHAIN_PARAM(p8,  FXChainDefault(kTap1Level, 30), 14,  5,    kHandler);
+FX_CHAIN_PARAM(p9,  kTap2Feedback,                  15,  4,    kHandler);
+FX_CHAIN_PARAM(p10, kMtHighDamp,                    16,  4,    kHandler);
+FX_CHAIN_PARAM(p11, kMtDelayWetDry,                 17,  3,    kHandler);
+FX_CHAIN_PARAM(p12, kWetDry,                        0,   1,    kHandler);
 FX_CHAIN_PARAM(p13, kSrc,                           1,   0,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p14, kAmt,                           1,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p15, kFlangerEQTrim,                 8,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p16, kFlangerPreLEQGain,             8,   7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p17, kPreHEQGain,                    9,   4,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p15, kFlangerEQTrim,                 8,   0,    kHandler);
+FX_CHAIN_PARAM(p16, kFlangerPreLEQGain,             8,   7,    kHandler);
+FX_CHAIN_PARAM(p17, kPreHEQGain,                    9,   4,    kHandler);
 FX_CHAIN_PARAM(p18, kSrc,                           18,  2,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p19, kAmt,                           19,  0,    FXDefaultParamHandler);
 
@@ -45,4 +59,4 @@ constexpr int32_t kInitialWords[28] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(ChorusFlangerMultitapDelay, "Cho/Flng - Mt.Dly", kParams, kInitialWords, 12,
-          nullptr, FXModulationStandIn, FXLevelStandIn);
+          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -14,18 +14,32 @@ namespace {
 
 using namespace FXChain;
 
-//             name row                                byte shift handler
-FX_CHAIN_PARAM(p0,  kCompSensitivity,                  3,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p1,  kCompAttack,                       4,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p2,  kCompOutputLevel,                  5,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  FXChainLabel(kAmpType, "[A]AmplifierType:"), 8,   3,    FXDefaultParamHandler);  // text own: "SS", "EL84", "6L6"
-FX_CHAIN_PARAM(p4,  kRouting,                          8,   5,    FXDefaultParamHandler);  // text own: 0 "Comp -> Amp", 1 "Amp -> Comp"
-FX_CHAIN_PARAM(p5,  kWetDry,                           0,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p6,  kSrc,                              1,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p7,  kAmt,                              1,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p8,  kCompEQTrim,                       6,   2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p9,  kCompPreLEQGain,                   7,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p10, kPreHEQGain,                       7,   6,    FXDefaultParamHandler);
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    5, 6, 7, 4, {"Comp -> Amp", "Amp -> Comp"}, nullptr,
+    3, {
+        {FXChainKind::Comp, 13, 0, 0, {0, 1, 2}},
+        {FXChainKind::PreEQ, 4, 0, 0, {8, 9, 10}},
+        {FXChainKind::Amp, 17, 0, 0, {3}},
+    },
+    1, {{FXChainStep::ChainWet, 0}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
+//             name row                                                              byte shift handler
+FX_CHAIN_PARAM(p0,  kCompSensitivity,                                                3,   5,    kHandler);
+FX_CHAIN_PARAM(p1,  kCompAttack,                                                     4,   4,    kHandler);
+FX_CHAIN_PARAM(p2,  kCompOutputLevel,                                                5,   3,    kHandler);
+FX_CHAIN_PARAM(p3,  FXChainLabel(kAmpType, "[A]AmplifierType:"),                     8,   3,    kHandler);  // text own: "SS", "EL84", "6L6"
+FX_CHAIN_PARAM(p4,  FXChainText(kRouting, FXTextFunc(FXChainFormatRouting<kChain>)), 8,   5,    kHandler);  // text own: 0 "Comp -> Amp", 1 "Amp -> Comp"
+FX_CHAIN_PARAM(p5,  kWetDry,                                                         0,   1,    kHandler);
+FX_CHAIN_PARAM(p6,  kSrc,                                                            1,   0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p7,  kAmt,                                                            1,   6,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p8,  kCompEQTrim,                                                     6,   2,    kHandler);
+FX_CHAIN_PARAM(p9,  kCompPreLEQGain,                                                 7,   1,    kHandler);
+FX_CHAIN_PARAM(p10, kPreHEQGain,                                                     7,   6,    kHandler);
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10};
 constexpr int32_t kInitialWords[48] = {FXChainWord0};  // the rest 0
@@ -33,4 +47,4 @@ constexpr int32_t kInitialWords[48] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(CompressorAmpSimulation, "Comp - Amp Sim", kParams, kInitialWords, 5,
-          nullptr, FXModulationStandIn, FXLevelStandIn);
+          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -16,25 +16,39 @@ namespace {
 
 using namespace FXChain;
 
-//             name row               byte shift handler
-FX_CHAIN_PARAM(p0,  kCompSensitivity, 3,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p1,  kCompAttack,      4,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p2,  kCompOutputLevel, 5,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  kTap1Time,        8,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p4,  kTap2Time,        10,  1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p5,  kTap1Level,       11,  7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p6,  kTap2Feedback,    12,  6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p7,  kMtHighDamp,      13,  6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p8,  kMtDelayWetDry,   14,  5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p9,  kRouting,         17,  2,    FXDefaultParamHandler);  // text own: 0 "Comp -> Mt.Delay", 1 "Mt.Delay -> Comp"
-FX_CHAIN_PARAM(p10, kWetDry,          0,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p11, kSrc,             1,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p12, kAmt,             1,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p13, kCompEQTrim,      6,   2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p14, kCompPreLEQGain,  7,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p15, kPreHEQGain,      7,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p16, kSrc,             15,  4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p17, kAmt,             16,  2,    FXDefaultParamHandler);
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    10, 11, 12, 9, {"Comp -> Mt.Delay", "Mt.Delay -> Comp"}, nullptr,
+    3, {
+        {FXChainKind::Comp, 13, 0, 0, {0, 1, 2}},
+        {FXChainKind::PreEQ, 4, 0, 0, {13, 14, 15}},
+        {FXChainKind::Multitap, 17, 0, 0, {3, 4, 5, 6, 7, 8, 16, 17}},
+    },
+    2, {{FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 2}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
+//             name row                                                              byte shift handler
+FX_CHAIN_PARAM(p0,  kCompSensitivity,                                                3,   5,    kHandler);
+FX_CHAIN_PARAM(p1,  kCompAttack,                                                     4,   4,    kHandler);
+FX_CHAIN_PARAM(p2,  kCompOutputLevel,                                                5,   3,    kHandler);
+FX_CHAIN_PARAM(p3,  kTap1Time,                                                       8,   3,    kHandler);
+FX_CHAIN_PARAM(p4,  kTap2Time,                                                       10,  1,    kHandler);
+FX_CHAIN_PARAM(p5,  kTap1Level,                                                      11,  7,    kHandler);
+FX_CHAIN_PARAM(p6,  kTap2Feedback,                                                   12,  6,    kHandler);
+FX_CHAIN_PARAM(p7,  kMtHighDamp,                                                     13,  6,    kHandler);
+FX_CHAIN_PARAM(p8,  kMtDelayWetDry,                                                  14,  5,    kHandler);
+FX_CHAIN_PARAM(p9,  FXChainText(kRouting, FXTextFunc(FXChainFormatRouting<kChain>)), 17,  2,    kHandler);  // text own: 0 "Comp -> Mt.Delay", 1 "Mt.Delay -> Comp"
+FX_CHAIN_PARAM(p10, kWetDry,                                                         0,   1,    kHandler);
+FX_CHAIN_PARAM(p11, kSrc,                                                            1,   0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p12, kAmt,                                                            1,   6,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p13, kCompEQTrim,                                                     6,   2,    kHandler);
+FX_CHAIN_PARAM(p14, kCompPreLEQGain,                                                 7,   1,    kHandler);
+FX_CHAIN_PARAM(p15, kPreHEQGain,                                                     7,   6,    kHandler);
+FX_CHAIN_PARAM(p16, kSrc,                                                            15,  4,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p17, kAmt,                                                            16,  2,    FXDefaultParamHandler);
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17};
@@ -43,4 +57,4 @@ constexpr int32_t kInitialWords[26] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(CompressorMultitapDelay, "Comp - Mt. Delay", kParams, kInitialWords, 10,
-          nullptr, FXModulationStandIn, FXLevelStandIn);
+          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);

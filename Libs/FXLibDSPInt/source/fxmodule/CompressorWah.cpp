@@ -16,27 +16,41 @@ namespace {
 
 using namespace FXChain;
 
-//             name row               byte shift handler
-FX_CHAIN_PARAM(p0,  kCompSensitivity, 3,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p1,  kCompAttack,      4,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p2,  kCompOutputLevel, 5,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  kWahFreqBottom,   8,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p4,  kWahFreqTop,      9,   2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p5,  kWahSweepMode,    10,  1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p6,  kWahSrc,          10,  3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p7,  kWahLfoFreq,      11,  1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p8,  kWahResonance,    12,  1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p9,  kWahLPF,          13,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p10, kRouting,         15,  6,    FXDefaultParamHandler);  // text own: 0 "Comp -> Wah", 1 "Wah -> Comp"
-FX_CHAIN_PARAM(p11, kWetDry,          0,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p12, kSrc,             1,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p13, kAmt,             1,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p14, kCompEQTrim,      6,   2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p15, kCompPreLEQGain,  7,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p16, kPreHEQGain,      7,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p17, kWahWetDry,       13,  1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p18, kSrc,             14,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p19, kAmt,             14,  6,    FXDefaultParamHandler);
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    11, 12, 13, 10, {"Comp -> Wah", "Wah -> Comp"}, nullptr,
+    3, {
+        {FXChainKind::Comp, 13, 0, 0, {0, 1, 2}},
+        {FXChainKind::PreEQ, 4, 0, 0, {14, 15, 16}},
+        {FXChainKind::Wah, 20, 0, 0, {3, 4, 5, 6, 7, 8, 9, 17, 18, 19}},
+    },
+    3, {{FXChainStep::Lead, 2}, {FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 2}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
+//             name row                                                              byte shift handler
+FX_CHAIN_PARAM(p0,  kCompSensitivity,                                                3,   5,    kHandler);
+FX_CHAIN_PARAM(p1,  kCompAttack,                                                     4,   4,    kHandler);
+FX_CHAIN_PARAM(p2,  kCompOutputLevel,                                                5,   3,    kHandler);
+FX_CHAIN_PARAM(p3,  kWahFreqBottom,                                                  8,   3,    kHandler);
+FX_CHAIN_PARAM(p4,  kWahFreqTop,                                                     9,   2,    kHandler);
+FX_CHAIN_PARAM(p5,  kWahSweepMode,                                                   10,  1,    kHandler);
+FX_CHAIN_PARAM(p6,  kWahSrc,                                                         10,  3,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p7,  kWahLfoFreq,                                                     11,  1,    kHandler);
+FX_CHAIN_PARAM(p8,  kWahResonance,                                                   12,  1,    kHandler);
+FX_CHAIN_PARAM(p9,  kWahLPF,                                                         13,  0,    kHandler);
+FX_CHAIN_PARAM(p10, FXChainText(kRouting, FXTextFunc(FXChainFormatRouting<kChain>)), 15,  6,    kHandler);  // text own: 0 "Comp -> Wah", 1 "Wah -> Comp"
+FX_CHAIN_PARAM(p11, kWetDry,                                                         0,   1,    kHandler);
+FX_CHAIN_PARAM(p12, kSrc,                                                            1,   0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p13, kAmt,                                                            1,   6,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p14, kCompEQTrim,                                                     6,   2,    kHandler);
+FX_CHAIN_PARAM(p15, kCompPreLEQGain,                                                 7,   1,    kHandler);
+FX_CHAIN_PARAM(p16, kPreHEQGain,                                                     7,   6,    kHandler);
+FX_CHAIN_PARAM(p17, kWahWetDry,                                                      13,  1,    kHandler);
+FX_CHAIN_PARAM(p18, kSrc,                                                            14,  0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p19, kAmt,                                                            14,  6,    FXDefaultParamHandler);
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19};
@@ -45,4 +59,4 @@ constexpr int32_t kInitialWords[30] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(CompressorWah, "Comp - Wah", kParams, kInitialWords, 11,
-          nullptr, FXModulationStandIn, FXLevelStandIn);
+          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);

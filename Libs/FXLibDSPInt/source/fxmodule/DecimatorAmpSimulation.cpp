@@ -12,17 +12,30 @@ namespace {
 
 using namespace FXChain;
 
-//             name row                                byte shift handler
-FX_CHAIN_PARAM(p0,  FXChainType(kDecPreLPF, FXValueType_u16), 3,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p1,  kDecSamplingFreq,                  3,   6,    FXDefaultParamHandler);  // text own: sampling frequency
-FX_CHAIN_PARAM(p2,  kDecHighDamp,                      4,   7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  kDecResolution,                    5,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p4,  kDecOutputLevel,                   6,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p5,  kAmpType,                          7,   2,    FXDefaultParamHandler);  // text own: "SS", "EL84", "6L6"
-FX_CHAIN_PARAM(p6,  FXChainType(kRouting, FXValueType_u16), 7,   4,    FXDefaultParamHandler);  // text own: 0 "Decimator -> Amp", 1 "Amp -> Decimator"
-FX_CHAIN_PARAM(p7,  kWetDry,                           0,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p8,  kSrc,                              1,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p9,  kAmt,                              1,   6,    FXDefaultParamHandler);
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    7, 8, 9, 6, {"Decimator -> Amp", "Amp -> Decimator"}, nullptr,
+    2, {
+        {FXChainKind::Decimator, 4, 0, 0, {0, 1, 2, 3, 4}},
+        {FXChainKind::Amp, 10, 0, 0, {5}},
+    },
+    1, {{FXChainStep::ChainWet, 0}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
+//             name row                                                                                            byte shift handler
+FX_CHAIN_PARAM(p0,  FXChainType(kDecPreLPF, FXValueType_u16),                                                      3,   5,    kHandler);
+FX_CHAIN_PARAM(p1,  kDecSamplingFreq,                                                                              3,   6,    kHandler);  // text own: sampling frequency
+FX_CHAIN_PARAM(p2,  kDecHighDamp,                                                                                  4,   7,    kHandler);
+FX_CHAIN_PARAM(p3,  kDecResolution,                                                                                5,   6,    kHandler);
+FX_CHAIN_PARAM(p4,  kDecOutputLevel,                                                                               6,   3,    kHandler);
+FX_CHAIN_PARAM(p5,  kAmpType,                                                                                      7,   2,    kHandler);  // text own: "SS", "EL84", "6L6"
+FX_CHAIN_PARAM(p6,  FXChainType(FXChainText(kRouting, FXTextFunc(FXChainFormatRouting<kChain>)), FXValueType_u16), 7,   4,    kHandler);  // text own: 0 "Decimator -> Amp", 1 "Amp -> Decimator"
+FX_CHAIN_PARAM(p7,  kWetDry,                                                                                       0,   1,    kHandler);
+FX_CHAIN_PARAM(p8,  kSrc,                                                                                          1,   0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p9,  kAmt,                                                                                          1,   6,    FXDefaultParamHandler);
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9};
 constexpr int32_t kInitialWords[12] = {FXChainWord0};  // the rest 0
@@ -30,4 +43,4 @@ constexpr int32_t kInitialWords[12] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(DecimatorAmpSimulation, "Decimator - Amp", kParams, kInitialWords, 7,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+          FXChainSetup<92>, FXChainModulation<kChain>, FXChainLevel<kChain>);

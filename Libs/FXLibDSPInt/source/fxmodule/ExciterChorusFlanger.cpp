@@ -14,24 +14,38 @@ namespace {
 
 using namespace FXChain;
 
-//             name row                 byte shift handler
-FX_CHAIN_PARAM(p0,  kExciterBlend,      3,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p1,  kExciterEmphasis,   4,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p2,  kFlangerDelay,      7,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  kLfoWaveform,       9,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p4,  kFlangerLfoFreq,    9,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p5,  kFlangerDepth,      10,  1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p6,  kFlangerFeedback,   11,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p7,  kFlangerWetDry,     12,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p8,  kFlangerOutputMode, 14,  6,    FXDefaultParamHandler);  // text own: 0 "Normal", 1 "Wet Invert"
-FX_CHAIN_PARAM(p9,  kWetDry,            0,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p10, kSrc,               1,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p11, kAmt,               1,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p12, kExciterEQTrim,     5,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p13, kExciterPreLEQGain, 6,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p14, kPreHEQGain,        7,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p15, kSrc,               13,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p16, kAmt,               13,  6,    FXDefaultParamHandler);
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    9, 10, 11, -1, {nullptr, nullptr}, "Wet Invert",
+    3, {
+        {FXChainKind::Exciter, 9, 0, 0, {0, 1}},
+        {FXChainKind::PreEQ, 2, 0, 0, {12, 13, 14}},
+        {FXChainKind::Flanger, 11, 0, 0, {2, 3, 4, 5, 6, 7, 8, 15, 16}},
+    },
+    2, {{FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 2}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
+//             name row                                                                           byte shift handler
+FX_CHAIN_PARAM(p0,  kExciterBlend,                                                                3,   5,    kHandler);
+FX_CHAIN_PARAM(p1,  kExciterEmphasis,                                                             4,   5,    kHandler);
+FX_CHAIN_PARAM(p2,  kFlangerDelay,                                                                7,   5,    kHandler);
+FX_CHAIN_PARAM(p3,  kLfoWaveform,                                                                 9,   0,    kHandler);
+FX_CHAIN_PARAM(p4,  kFlangerLfoFreq,                                                              9,   1,    kHandler);
+FX_CHAIN_PARAM(p5,  kFlangerDepth,                                                                10,  1,    kHandler);
+FX_CHAIN_PARAM(p6,  kFlangerFeedback,                                                             11,  0,    kHandler);
+FX_CHAIN_PARAM(p7,  kFlangerWetDry,                                                               12,  0,    kHandler);
+FX_CHAIN_PARAM(p8,  FXChainText(kFlangerOutputMode, FXTextFunc(FXChainFormatOutputMode<kChain>)), 14,  6,    kHandler);  // text own: 0 "Normal", 1 "Wet Invert"
+FX_CHAIN_PARAM(p9,  kWetDry,                                                                      0,   1,    kHandler);
+FX_CHAIN_PARAM(p10, kSrc,                                                                         1,   0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p11, kAmt,                                                                         1,   6,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p12, kExciterEQTrim,                                                               5,   4,    kHandler);
+FX_CHAIN_PARAM(p13, kExciterPreLEQGain,                                                           6,   3,    kHandler);
+FX_CHAIN_PARAM(p14, kPreHEQGain,                                                                  7,   0,    kHandler);
+FX_CHAIN_PARAM(p15, kSrc,                                                                         13,  0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p16, kAmt,                                                                         13,  6,    FXDefaultParamHandler);
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16};
@@ -40,4 +54,4 @@ constexpr int32_t kInitialWords[27] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(ExciterChorusFlanger, "Exciter-Cho/Flng", kParams, kInitialWords, 9,
-          nullptr, FXModulationStandIn, FXLevelStandIn);
+          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -14,21 +14,35 @@ namespace {
 
 using namespace FXChain;
 
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    8, 9, 10, -1, {nullptr, nullptr}, nullptr,
+    3, {
+        {FXChainKind::Exciter, 10, 0, 0, {0, 1}},
+        {FXChainKind::PreEQ, 3, 0, 0, {11, 12, 13}},
+        {FXChainKind::Multitap, 12, 0, 0, {2, 3, 4, 5, 6, 7, 14, 15}},
+    },
+    2, {{FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 2}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
 //             name row                             byte shift handler
-FX_CHAIN_PARAM(p0,  kExciterBlend,                  3,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p1,  kExciterEmphasis,               4,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p2,  kTap1Time,                      7,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  kTap2Time,                      9,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p4,  FXChainDefault(kTap1Level, 30), 11,  1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p5,  kTap2Feedback,                  12,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p6,  kMtHighDamp,                    13,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p7,  kMtDelayWetDry,                 13,  7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p8,  kWetDry,                        0,   1,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p0,  kExciterBlend,                  3,   5,    kHandler);
+FX_CHAIN_PARAM(p1,  kExciterEmphasis,               4,   5,    kHandler);
+FX_CHAIN_PARAM(p2,  kTap1Time,                      7,   5,    kHandler);
+FX_CHAIN_PARAM(p3,  kTap2Time,                      9,   3,    kHandler);
+FX_CHAIN_PARAM(p4,  FXChainDefault(kTap1Level, 30), 11,  1,    kHandler);
+FX_CHAIN_PARAM(p5,  kTap2Feedback,                  12,  0,    kHandler);
+FX_CHAIN_PARAM(p6,  kMtHighDamp,                    13,  0,    kHandler);
+FX_CHAIN_PARAM(p7,  kMtDelayWetDry,                 13,  7,    kHandler);
+FX_CHAIN_PARAM(p8,  kWetDry,                        0,   1,    kHandler);
 FX_CHAIN_PARAM(p9,  kSrc,                           1,   0,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p10, kAmt,                           1,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p11, kExciterEQTrim,                 5,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p12, kExciterPreLEQGain,             6,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p13, kPreHEQGain,                    7,   0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p11, kExciterEQTrim,                 5,   4,    kHandler);
+FX_CHAIN_PARAM(p12, kExciterPreLEQGain,             6,   3,    kHandler);
+FX_CHAIN_PARAM(p13, kPreHEQGain,                    7,   0,    kHandler);
 FX_CHAIN_PARAM(p14, kSrc,                           14,  6,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p15, kAmt,                           15,  4,    FXDefaultParamHandler);
 
@@ -39,4 +53,4 @@ constexpr int32_t kInitialWords[21] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(ExciterMultitapDelay, "Exciter - Mt.Delay", kParams, kInitialWords, 8,
-          nullptr, FXModulationStandIn, FXLevelStandIn);
+          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -16,28 +16,42 @@ namespace {
 
 using namespace FXChain;
 
-//             name row                 byte shift handler
-FX_CHAIN_PARAM(p0,  kLimRatio,          3,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p1,  kLimThreshold,      4,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p2,  kLimAttack,         5,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  kLimRelease,        6,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p4,  kLimGainAdjust,     7,   2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p5,  kFlangerDelay,      8,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p6,  kLfoWaveform,       9,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p7,  kFlangerLfoFreq,    9,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p8,  kFlangerDepth,      10,  5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p9,  kFlangerFeedback,   11,  4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p10, kFlangerWetDry,     14,  5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p11, kFlangerOutputMode, 17,  3,    FXDefaultParamHandler);  // text own: 0 "Normal", 1 "Wet Inv."
-FX_CHAIN_PARAM(p12, kRouting,           17,  4,    FXDefaultParamHandler);  // text own: 0 "Limiter -> Flanger", 1 "Flanger -> Limiter"
-FX_CHAIN_PARAM(p13, kWetDry,            0,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p14, kSrc,               1,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p15, kAmt,               1,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p16, kFlangerEQTrim,     12,  4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p17, kFlangerPreLEQGain, 13,  3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p18, kPreHEQGain,        14,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p19, kSrc,               15,  5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p20, kAmt,               16,  3,    FXDefaultParamHandler);
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    13, 14, 15, 12, {"Limiter -> Flanger", "Flanger -> Limiter"}, "Wet Inv.",
+    3, {
+        {FXChainKind::Limiter, 7, 0, 0, {0, 1, 2, 3, 4}},
+        {FXChainKind::Flanger, 12, 0, 0, {5, 6, 7, 8, 9, 10, 11, 19, 20}},
+        {FXChainKind::PreEQ, 17, 0, 0, {16, 17, 18}},
+    },
+    2, {{FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 1}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
+//             name row                                                                           byte shift handler
+FX_CHAIN_PARAM(p0,  kLimRatio,                                                                    3,   5,    kHandler);
+FX_CHAIN_PARAM(p1,  kLimThreshold,                                                                4,   5,    kHandler);
+FX_CHAIN_PARAM(p2,  kLimAttack,                                                                   5,   4,    kHandler);
+FX_CHAIN_PARAM(p3,  kLimRelease,                                                                  6,   3,    kHandler);
+FX_CHAIN_PARAM(p4,  kLimGainAdjust,                                                               7,   2,    kHandler);
+FX_CHAIN_PARAM(p5,  kFlangerDelay,                                                                8,   1,    kHandler);
+FX_CHAIN_PARAM(p6,  kLfoWaveform,                                                                 9,   4,    kHandler);
+FX_CHAIN_PARAM(p7,  kFlangerLfoFreq,                                                              9,   5,    kHandler);
+FX_CHAIN_PARAM(p8,  kFlangerDepth,                                                                10,  5,    kHandler);
+FX_CHAIN_PARAM(p9,  kFlangerFeedback,                                                             11,  4,    kHandler);
+FX_CHAIN_PARAM(p10, kFlangerWetDry,                                                               14,  5,    kHandler);
+FX_CHAIN_PARAM(p11, FXChainText(kFlangerOutputMode, FXTextFunc(FXChainFormatOutputMode<kChain>)), 17,  3,    kHandler);  // text own: 0 "Normal", 1 "Wet Inv."
+FX_CHAIN_PARAM(p12, FXChainText(kRouting, FXTextFunc(FXChainFormatRouting<kChain>)),              17,  4,    kHandler);  // text own: 0 "Limiter -> Flanger", 1 "Flanger -> Limiter"
+FX_CHAIN_PARAM(p13, kWetDry,                                                                      0,   1,    kHandler);
+FX_CHAIN_PARAM(p14, kSrc,                                                                         1,   0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p15, kAmt,                                                                         1,   6,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p16, kFlangerEQTrim,                                                               12,  4,    kHandler);
+FX_CHAIN_PARAM(p17, kFlangerPreLEQGain,                                                           13,  3,    kHandler);
+FX_CHAIN_PARAM(p18, kPreHEQGain,                                                                  14,  0,    kHandler);
+FX_CHAIN_PARAM(p19, kSrc,                                                                         15,  5,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p20, kAmt,                                                                         16,  3,    FXDefaultParamHandler);
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19, &p20};
@@ -46,4 +60,4 @@ constexpr int32_t kInitialWords[28] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(LimiterChorusFlanger, "Limiter-Cho/Flng", kParams, kInitialWords, 13,
-          nullptr, FXModulationStandIn, FXLevelStandIn);
+          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);

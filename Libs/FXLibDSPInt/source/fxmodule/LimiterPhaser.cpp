@@ -14,25 +14,38 @@ namespace {
 
 using namespace FXChain;
 
-//             name row                byte shift handler
-FX_CHAIN_PARAM(p0,  kLimRatio,         3,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p1,  kLimThreshold,     4,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p2,  kLimAttack,        5,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  kLimRelease,       6,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p4,  kLimGainAdjust,    7,   2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p5,  kLfoWaveform,      8,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p6,  kPhaserLfoFreq,    8,   2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p7,  kPhaserManual,     9,   2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p8,  kPhaserDepth,      10,  1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p9,  kPhaserResonance,  11,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p10, kPhaserWetDry,     12,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p11, kPhaserOutputMode, 14,  6,    FXDefaultParamHandler);  // text own: 0 "Normal", 1 "Wet Invert:"
-FX_CHAIN_PARAM(p12, kRouting,          14,  7,    FXDefaultParamHandler);  // text own: 0 "Limiter -> Phaser", 1 "Phaser -> Limiter"
-FX_CHAIN_PARAM(p13, kWetDry,           0,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p14, kSrc,              1,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p15, kAmt,              1,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p16, kSrc,              13,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p17, kAmt,              13,  6,    FXDefaultParamHandler);
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    13, 14, 15, 12, {"Limiter -> Phaser", "Phaser -> Limiter"}, "Wet Invert:",
+    2, {
+        {FXChainKind::Limiter, 7, 0, 0, {0, 1, 2, 3, 4}},
+        {FXChainKind::Phaser, 12, 0, 0, {5, 6, 7, 8, 9, 10, 11, 16, 17}},
+    },
+    2, {{FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 1}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
+//             name row                                                                          byte shift handler
+FX_CHAIN_PARAM(p0,  kLimRatio,                                                                   3,   5,    kHandler);
+FX_CHAIN_PARAM(p1,  kLimThreshold,                                                               4,   5,    kHandler);
+FX_CHAIN_PARAM(p2,  kLimAttack,                                                                  5,   4,    kHandler);
+FX_CHAIN_PARAM(p3,  kLimRelease,                                                                 6,   3,    kHandler);
+FX_CHAIN_PARAM(p4,  kLimGainAdjust,                                                              7,   2,    kHandler);
+FX_CHAIN_PARAM(p5,  kLfoWaveform,                                                                8,   1,    kHandler);
+FX_CHAIN_PARAM(p6,  kPhaserLfoFreq,                                                              8,   2,    kHandler);
+FX_CHAIN_PARAM(p7,  kPhaserManual,                                                               9,   2,    kHandler);
+FX_CHAIN_PARAM(p8,  kPhaserDepth,                                                                10,  1,    kHandler);
+FX_CHAIN_PARAM(p9,  kPhaserResonance,                                                            11,  0,    kHandler);
+FX_CHAIN_PARAM(p10, kPhaserWetDry,                                                               12,  0,    kHandler);
+FX_CHAIN_PARAM(p11, FXChainText(kPhaserOutputMode, FXTextFunc(FXChainFormatOutputMode<kChain>)), 14,  6,    kHandler);  // text own: 0 "Normal", 1 "Wet Invert:"
+FX_CHAIN_PARAM(p12, FXChainText(kRouting, FXTextFunc(FXChainFormatRouting<kChain>)),             14,  7,    kHandler);  // text own: 0 "Limiter -> Phaser", 1 "Phaser -> Limiter"
+FX_CHAIN_PARAM(p13, kWetDry,                                                                     0,   1,    kHandler);
+FX_CHAIN_PARAM(p14, kSrc,                                                                        1,   0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p15, kAmt,                                                                        1,   6,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p16, kSrc,                                                                        13,  0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p17, kAmt,                                                                        13,  6,    FXDefaultParamHandler);
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17};
@@ -41,4 +54,4 @@ constexpr int32_t kInitialWords[22] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(LimiterPhaser, "Limiter - Phaser", kParams, kInitialWords, 13,
-          nullptr, FXModulationStandIn, FXLevelStandIn);
+          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);

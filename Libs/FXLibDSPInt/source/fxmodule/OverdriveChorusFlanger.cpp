@@ -15,33 +15,46 @@ namespace {
 
 using namespace FXChain;
 
-//             name row                 byte shift handler
-FX_CHAIN_PARAM(p0,  kODDriveMode,       3,   5,    FXDefaultParamHandler);  // text own: 0 "Overdrive", 1 "Hi-Gain"
-FX_CHAIN_PARAM(p1,  kODDrive,           3,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p2,  kODOutputLevel,     4,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  kODLowCutoff,       7,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p4,  kODLowGain,         7,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p5,  kODMid1Cutoff,      8,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p6,  kODMid1Q,           9,   2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p7,  kODMid1Gain,        9,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p8,  kODMid2Cutoff,      10,  4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p9,  kODMid2Q,           11,  2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p10, kODMid2Gain,        11,  6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p11, kFlangerDelay,      12,  4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p12, kLfoWaveform,       13,  7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p13, kFlangerLfoFreq,    14,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p14, kFlangerDepth,      15,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p15, kFlangerFeedback,   15,  7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p16, kFlangerWetDry,     16,  7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p17, kFlangerOutputMode, 19,  5,    FXDefaultParamHandler);  // text own: 0 "Normal", 1 "Wet Inv."
-FX_CHAIN_PARAM(p18, kRouting,           19,  6,    FXDefaultParamHandler);  // text own: 0 "OD/HG -> Flanger", 1 "Flanger -> OD/HG"
-FX_CHAIN_PARAM(p19, kWetDry,            0,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p20, kSrc,               1,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p21, kAmt,               1,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p22, kSrc,               5,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p23, kODAmt,             6,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p24, kSrc,               17,  7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p25, kAmt,               18,  5,    FXDefaultParamHandler);
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    19, 20, 21, 18, {"OD/HG -> Flanger", "Flanger -> OD/HG"}, "Wet Inv.",
+    2, {
+        {FXChainKind::Overdrive, 10, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 22, 23}},
+        {FXChainKind::Flanger, 27, 0, 0, {11, 12, 13, 14, 15, 16, 17, 24, 25}},
+    },
+    3, {{FXChainStep::Lead, 0}, {FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 1}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
+//             name row                                                                           byte shift handler
+FX_CHAIN_PARAM(p0,  kODDriveMode,                                                                 3,   5,    kHandler);  // text own: 0 "Overdrive", 1 "Hi-Gain"
+FX_CHAIN_PARAM(p1,  kODDrive,                                                                     3,   6,    kHandler);
+FX_CHAIN_PARAM(p2,  kODOutputLevel,                                                               4,   5,    kHandler);
+FX_CHAIN_PARAM(p3,  kODLowCutoff,                                                                 7,   0,    kHandler);
+FX_CHAIN_PARAM(p4,  kODLowGain,                                                                   7,   6,    kHandler);
+FX_CHAIN_PARAM(p5,  kODMid1Cutoff,                                                                8,   4,    kHandler);
+FX_CHAIN_PARAM(p6,  kODMid1Q,                                                                     9,   2,    kHandler);
+FX_CHAIN_PARAM(p7,  kODMid1Gain,                                                                  9,   6,    kHandler);
+FX_CHAIN_PARAM(p8,  kODMid2Cutoff,                                                                10,  4,    kHandler);
+FX_CHAIN_PARAM(p9,  kODMid2Q,                                                                     11,  2,    kHandler);
+FX_CHAIN_PARAM(p10, kODMid2Gain,                                                                  11,  6,    kHandler);
+FX_CHAIN_PARAM(p11, kFlangerDelay,                                                                12,  4,    kHandler);
+FX_CHAIN_PARAM(p12, kLfoWaveform,                                                                 13,  7,    kHandler);
+FX_CHAIN_PARAM(p13, kFlangerLfoFreq,                                                              14,  0,    kHandler);
+FX_CHAIN_PARAM(p14, kFlangerDepth,                                                                15,  0,    kHandler);
+FX_CHAIN_PARAM(p15, kFlangerFeedback,                                                             15,  7,    kHandler);
+FX_CHAIN_PARAM(p16, kFlangerWetDry,                                                               16,  7,    kHandler);
+FX_CHAIN_PARAM(p17, FXChainText(kFlangerOutputMode, FXTextFunc(FXChainFormatOutputMode<kChain>)), 19,  5,    kHandler);  // text own: 0 "Normal", 1 "Wet Inv."
+FX_CHAIN_PARAM(p18, FXChainText(kRouting, FXTextFunc(FXChainFormatRouting<kChain>)),              19,  6,    kHandler);  // text own: 0 "OD/HG -> Flanger", 1 "Flanger -> OD/HG"
+FX_CHAIN_PARAM(p19, kWetDry,                                                                      0,   1,    kHandler);
+FX_CHAIN_PARAM(p20, kSrc,                                                                         1,   0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p21, kAmt,                                                                         1,   6,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p22, kSrc,                                                                         5,   3,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p23, kODAmt,                                                                       6,   1,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p24, kSrc,                                                                         17,  7,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p25, kAmt,                                                                         18,  5,    FXDefaultParamHandler);
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19, &p20, &p21, &p22, &p23, &p24, &p25};
@@ -50,4 +63,4 @@ constexpr int32_t kInitialWords[43] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(OverdriveChorusFlanger, "OD/HG - Cho/Flng", kParams, kInitialWords, 19,
-          nullptr, FXModulationStandIn, FXLevelStandIn);
+          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);

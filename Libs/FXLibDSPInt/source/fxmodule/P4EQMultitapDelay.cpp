@@ -13,27 +13,40 @@ namespace {
 
 using namespace FXChain;
 
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    19, 20, 21, -1, {nullptr, nullptr}, nullptr,
+    2, {
+        {FXChainKind::EQ, 3, 4, 100, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {FXChainKind::Multitap, 24, 0, 1000, {13, 14, 15, 16, 17, 18, 22, 23}},
+    },
+    2, {{FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 1}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
 //             name row                         byte shift handler
-FX_CHAIN_PARAM(p0,  kEQTrim,                    2,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p1,  kEQB1Cutoff,                3,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p2,  kEQQ,                       4,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  kEQGain,                    5,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p4,  FXChainLen(kEQB2Cutoff, 5), 6,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p5,  kEQQ,                       7,   2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p6,  kEQGain,                    8,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p7,  kEQB3Cutoff,                8,   7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p8,  kEQQ,                       9,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p9,  kEQGain,                    10,  5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p10, kEQB4Cutoff,                11,  3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p11, kEQQ,                       12,  3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p12, kEQGain,                    13,  2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p13, kTap1Time,                  14,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p14, kTap2Time,                  15,  6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p15, kTap1Level,                 17,  4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p16, kTap2Feedback,              18,  3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p17, kMtHighDamp,                19,  3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p18, kMtDelayWetDry,             20,  2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p19, kWetDry,                    0,   1,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p0,  kEQTrim,                    2,   6,    kHandler);
+FX_CHAIN_PARAM(p1,  kEQB1Cutoff,                3,   5,    kHandler);
+FX_CHAIN_PARAM(p2,  kEQQ,                       4,   4,    kHandler);
+FX_CHAIN_PARAM(p3,  kEQGain,                    5,   3,    kHandler);
+FX_CHAIN_PARAM(p4,  FXChainLen(kEQB2Cutoff, 5), 6,   1,    kHandler);
+FX_CHAIN_PARAM(p5,  kEQQ,                       7,   2,    kHandler);
+FX_CHAIN_PARAM(p6,  kEQGain,                    8,   1,    kHandler);
+FX_CHAIN_PARAM(p7,  kEQB3Cutoff,                8,   7,    kHandler);
+FX_CHAIN_PARAM(p8,  kEQQ,                       9,   6,    kHandler);
+FX_CHAIN_PARAM(p9,  kEQGain,                    10,  5,    kHandler);
+FX_CHAIN_PARAM(p10, kEQB4Cutoff,                11,  3,    kHandler);
+FX_CHAIN_PARAM(p11, kEQQ,                       12,  3,    kHandler);
+FX_CHAIN_PARAM(p12, kEQGain,                    13,  2,    kHandler);
+FX_CHAIN_PARAM(p13, kTap1Time,                  14,  0,    kHandler);
+FX_CHAIN_PARAM(p14, kTap2Time,                  15,  6,    kHandler);
+FX_CHAIN_PARAM(p15, kTap1Level,                 17,  4,    kHandler);
+FX_CHAIN_PARAM(p16, kTap2Feedback,              18,  3,    kHandler);
+FX_CHAIN_PARAM(p17, kMtHighDamp,                19,  3,    kHandler);
+FX_CHAIN_PARAM(p18, kMtDelayWetDry,             20,  2,    kHandler);
+FX_CHAIN_PARAM(p19, kWetDry,                    0,   1,    kHandler);
 FX_CHAIN_PARAM(p20, kSrc,                       1,   0,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p21, kAmt,                       1,   6,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p22, kSrc,                       21,  1,    FXDefaultParamHandler);
@@ -46,4 +59,4 @@ constexpr int32_t kInitialWords[33] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(P4EQMultitapDelay, "P4EQ - Mt. Delay", kParams, kInitialWords, 19,
-          nullptr, FXModulationStandIn, FXLevelStandIn);
+          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);

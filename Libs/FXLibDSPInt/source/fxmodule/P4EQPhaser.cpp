@@ -13,32 +13,45 @@ namespace {
 
 using namespace FXChain;
 
-//             name row                byte shift handler
-FX_CHAIN_PARAM(p0,  kEQTrim,           2,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p1,  kEQB1Cutoff,       3,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p2,  kEQQ,              4,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  kEQGain,           5,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p4,  kEQB2Cutoff,       6,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p5,  kEQQ,              7,   2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p6,  kEQGain,           8,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p7,  kEQB3Cutoff,       8,   7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p8,  kEQQ,              9,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p9,  kEQGain,           10,  5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p10, kEQB4Cutoff,       11,  3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p11, kEQQ,              12,  3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p12, kEQGain,           13,  2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p13, kLfoWaveform,      14,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p14, kPhaserLfoFreq,    14,  1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p15, kPhaserManual,     15,  1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p16, kPhaserDepth,      16,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p17, kPhaserResonance,  16,  7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p18, kPhaserWetDry,     17,  7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p19, kPhaserOutputMode, 20,  5,    FXDefaultParamHandler);  // text own: 0 "Normal", 1 "Wet Invert:"
-FX_CHAIN_PARAM(p20, kWetDry,           0,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p21, kSrc,              1,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p22, kAmt,              1,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p23, kSrc,              18,  7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p24, kAmt,              19,  5,    FXDefaultParamHandler);
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    20, 21, 22, -1, {nullptr, nullptr}, "Wet Invert:",
+    2, {
+        {FXChainKind::EQ, 2, 3, 100, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {FXChainKind::Phaser, 23, 0, 0, {13, 14, 15, 16, 17, 18, 19, 23, 24}},
+    },
+    2, {{FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 1}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
+//             name row                                                                          byte shift handler
+FX_CHAIN_PARAM(p0,  kEQTrim,                                                                     2,   6,    kHandler);
+FX_CHAIN_PARAM(p1,  kEQB1Cutoff,                                                                 3,   5,    kHandler);
+FX_CHAIN_PARAM(p2,  kEQQ,                                                                        4,   4,    kHandler);
+FX_CHAIN_PARAM(p3,  kEQGain,                                                                     5,   3,    kHandler);
+FX_CHAIN_PARAM(p4,  kEQB2Cutoff,                                                                 6,   1,    kHandler);
+FX_CHAIN_PARAM(p5,  kEQQ,                                                                        7,   2,    kHandler);
+FX_CHAIN_PARAM(p6,  kEQGain,                                                                     8,   1,    kHandler);
+FX_CHAIN_PARAM(p7,  kEQB3Cutoff,                                                                 8,   7,    kHandler);
+FX_CHAIN_PARAM(p8,  kEQQ,                                                                        9,   6,    kHandler);
+FX_CHAIN_PARAM(p9,  kEQGain,                                                                     10,  5,    kHandler);
+FX_CHAIN_PARAM(p10, kEQB4Cutoff,                                                                 11,  3,    kHandler);
+FX_CHAIN_PARAM(p11, kEQQ,                                                                        12,  3,    kHandler);
+FX_CHAIN_PARAM(p12, kEQGain,                                                                     13,  2,    kHandler);
+FX_CHAIN_PARAM(p13, kLfoWaveform,                                                                14,  0,    kHandler);
+FX_CHAIN_PARAM(p14, kPhaserLfoFreq,                                                              14,  1,    kHandler);
+FX_CHAIN_PARAM(p15, kPhaserManual,                                                               15,  1,    kHandler);
+FX_CHAIN_PARAM(p16, kPhaserDepth,                                                                16,  0,    kHandler);
+FX_CHAIN_PARAM(p17, kPhaserResonance,                                                            16,  7,    kHandler);
+FX_CHAIN_PARAM(p18, kPhaserWetDry,                                                               17,  7,    kHandler);
+FX_CHAIN_PARAM(p19, FXChainText(kPhaserOutputMode, FXTextFunc(FXChainFormatOutputMode<kChain>)), 20,  5,    kHandler);  // text own: 0 "Normal", 1 "Wet Invert:"
+FX_CHAIN_PARAM(p20, kWetDry,                                                                     0,   1,    kHandler);
+FX_CHAIN_PARAM(p21, kSrc,                                                                        1,   0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p22, kAmt,                                                                        1,   6,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p23, kSrc,                                                                        18,  7,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p24, kAmt,                                                                        19,  5,    FXDefaultParamHandler);
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19, &p20, &p21, &p22, &p23, &p24};
@@ -47,4 +60,4 @@ constexpr int32_t kInitialWords[33] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(P4EQPhaser, "P4EQ - Phaser", kParams, kInitialWords, 20,
-          nullptr, FXModulationStandIn, FXLevelStandIn);
+          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -15,28 +15,42 @@ namespace {
 
 using namespace FXChain;
 
-//             name row                 byte shift handler
-FX_CHAIN_PARAM(p0,  kLfoWaveform,       3,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p1,  kPhaserLfoFreq,     3,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p2,  kPhaserManual,      4,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  kPhaserDepth,       5,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p4,  kPhaserResonance,   6,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p5,  kPhaserWetDry,      7,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p6,  kFlangerDelay,      8,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p7,  kLfoWaveform,       9,   7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p8,  kFlangerLfoFreq,    10,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p9,  kFlangerDepth,      11,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p10, kFlangerFeedback,   11,  7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p11, kFlangerWetDry,     15,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p12, kFlangerOutputMode, 17,  6,    FXDefaultParamHandler);  // text own: 0 "Normal", 1 "Wet Invert"
-FX_CHAIN_PARAM(p13, kWetDry,            0,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p14, kSrc,               1,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p15, kAmt,               1,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p16, kFlangerEQTrim,     12,  7,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p17, kFlangerPreLEQGain, 13,  6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p18, kPreHEQGain,        14,  3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p19, kSrc,               16,  0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p20, kAmt,               16,  6,    FXDefaultParamHandler);
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    13, 14, 15, -1, {nullptr, nullptr}, "Wet Invert",
+    3, {
+        {FXChainKind::Phaser, 2, 0, 0, {0, 1, 2, 3, 4, 5, -1, -1, -1}},
+        {FXChainKind::Flanger, 12, 0, 0, {6, 7, 8, 9, 10, 11, 12, 19, 20}},
+        {FXChainKind::PreEQ, 17, 0, 0, {16, 17, 18}},
+    },
+    2, {{FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 1}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
+//             name row                                                                           byte shift handler
+FX_CHAIN_PARAM(p0,  kLfoWaveform,                                                                 3,   5,    kHandler);
+FX_CHAIN_PARAM(p1,  kPhaserLfoFreq,                                                               3,   6,    kHandler);
+FX_CHAIN_PARAM(p2,  kPhaserManual,                                                                4,   6,    kHandler);
+FX_CHAIN_PARAM(p3,  kPhaserDepth,                                                                 5,   5,    kHandler);
+FX_CHAIN_PARAM(p4,  kPhaserResonance,                                                             6,   4,    kHandler);
+FX_CHAIN_PARAM(p5,  kPhaserWetDry,                                                                7,   4,    kHandler);
+FX_CHAIN_PARAM(p6,  kFlangerDelay,                                                                8,   4,    kHandler);
+FX_CHAIN_PARAM(p7,  kLfoWaveform,                                                                 9,   7,    kHandler);
+FX_CHAIN_PARAM(p8,  kFlangerLfoFreq,                                                              10,  0,    kHandler);
+FX_CHAIN_PARAM(p9,  kFlangerDepth,                                                                11,  0,    kHandler);
+FX_CHAIN_PARAM(p10, kFlangerFeedback,                                                             11,  7,    kHandler);
+FX_CHAIN_PARAM(p11, kFlangerWetDry,                                                               15,  0,    kHandler);
+FX_CHAIN_PARAM(p12, FXChainText(kFlangerOutputMode, FXTextFunc(FXChainFormatOutputMode<kChain>)), 17,  6,    kHandler);  // text own: 0 "Normal", 1 "Wet Invert"
+FX_CHAIN_PARAM(p13, kWetDry,                                                                      0,   1,    kHandler);
+FX_CHAIN_PARAM(p14, kSrc,                                                                         1,   0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p15, kAmt,                                                                         1,   6,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p16, kFlangerEQTrim,                                                               12,  7,    kHandler);
+FX_CHAIN_PARAM(p17, kFlangerPreLEQGain,                                                           13,  6,    kHandler);
+FX_CHAIN_PARAM(p18, kPreHEQGain,                                                                  14,  3,    kHandler);
+FX_CHAIN_PARAM(p19, kSrc,                                                                         16,  0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p20, kAmt,                                                                         16,  6,    FXDefaultParamHandler);
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19, &p20};
@@ -45,4 +59,4 @@ constexpr int32_t kInitialWords[28] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(PhaserChorusFlanger, "Phaser - Cho/Flng", kParams, kInitialWords, 13,
-          nullptr, FXModulationStandIn, FXLevelStandIn);
+          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);

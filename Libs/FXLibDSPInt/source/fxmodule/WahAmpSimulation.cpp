@@ -13,22 +13,35 @@ namespace {
 
 using namespace FXChain;
 
-//             name row                                byte shift handler
-FX_CHAIN_PARAM(p0,  kWahFreqBottom,                    3,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p1,  kWahFreqTop,                       4,   4,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p2,  kWahSweepMode,                     5,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p3,  kWahSrc,                           5,   5,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p4,  kWahLfoFreq,                       6,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p5,  kWahResonance,                     7,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p6,  FXChainType(kWahLPF, FXValueType_u16), 8,   2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p7,  kAmpType,                          11,  0,    FXDefaultParamHandler);  // text own: "SS", "EL84", "6L6"
-FX_CHAIN_PARAM(p8,  kRouting,                          11,  2,    FXDefaultParamHandler);  // text own: 0 "Wah -> Amp", 1 "Amp -> Wah"
-FX_CHAIN_PARAM(p9,  kWetDry,                           0,   1,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p10, kSrc,                              1,   0,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p11, kAmt,                              1,   6,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p12, kWahWetDry,                        8,   3,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p13, kSrc,                              9,   2,    FXDefaultParamHandler);
-FX_CHAIN_PARAM(p14, kAmt,                              10,  0,    FXDefaultParamHandler);
+// The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
+// Output Mode text; the sections (kind, base word, first band word, option,
+// parameters in the kind's order); the modulation steps in order.
+constexpr FXChainMember kChain = {
+    9, 10, 11, 8, {"Wah -> Amp", "Amp -> Wah"}, nullptr,
+    2, {
+        {FXChainKind::Wah, 7, 0, 0, {0, 1, 2, 3, 4, 5, 6, 12, 13, 14}},
+        {FXChainKind::Amp, 17, 0, 0, {7}},
+    },
+    3, {{FXChainStep::Lead, 0}, {FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 0}},
+};
+constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
+
+//             name row                                                              byte shift handler
+FX_CHAIN_PARAM(p0,  kWahFreqBottom,                                                  3,   5,    kHandler);
+FX_CHAIN_PARAM(p1,  kWahFreqTop,                                                     4,   4,    kHandler);
+FX_CHAIN_PARAM(p2,  kWahSweepMode,                                                   5,   3,    kHandler);
+FX_CHAIN_PARAM(p3,  kWahSrc,                                                         5,   5,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p4,  kWahLfoFreq,                                                     6,   3,    kHandler);
+FX_CHAIN_PARAM(p5,  kWahResonance,                                                   7,   3,    kHandler);
+FX_CHAIN_PARAM(p6,  FXChainType(kWahLPF, FXValueType_u16),                           8,   2,    kHandler);
+FX_CHAIN_PARAM(p7,  kAmpType,                                                        11,  0,    kHandler);  // text own: "SS", "EL84", "6L6"
+FX_CHAIN_PARAM(p8,  FXChainText(kRouting, FXTextFunc(FXChainFormatRouting<kChain>)), 11,  2,    kHandler);  // text own: 0 "Wah -> Amp", 1 "Amp -> Wah"
+FX_CHAIN_PARAM(p9,  kWetDry,                                                         0,   1,    kHandler);
+FX_CHAIN_PARAM(p10, kSrc,                                                            1,   0,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p11, kAmt,                                                            1,   6,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p12, kWahWetDry,                                                      8,   3,    kHandler);
+FX_CHAIN_PARAM(p13, kSrc,                                                            9,   2,    FXDefaultParamHandler);
+FX_CHAIN_PARAM(p14, kAmt,                                                            10,  0,    FXDefaultParamHandler);
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14};
@@ -37,4 +50,4 @@ constexpr int32_t kInitialWords[48] = {FXChainWord0};  // the rest 0
 }  // namespace
 
 FX_EFFECT(WahAmpSimulation, "Wah - Amp Sim", kParams, kInitialWords, 9,
-          nullptr, FXModulationStandIn, FXLevelStandIn);
+          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);
