@@ -314,6 +314,7 @@ TEST_F(MainWindowTest, ClearAllAsksOnlyWhenModifiedAndKeepsTheBookUnlessSaved)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         frame->AddEntry(L"Song");
+        frame->UpdateCounters();
         frame->SetModified(row.modified);
         frame->saveOutcome = row.save;
         frame->saves = 0;
@@ -332,7 +333,8 @@ TEST_F(MainWindowTest, ClearAllAsksOnlyWhenModifiedAndKeepsTheBookUnlessSaved)
         EXPECT_EQ(frame->saves, row.answer == wxYES ? 1 : 0);
         EXPECT_EQ(frame->GetSongsStore()->GetCount(), row.cleared ? 0u : 1u);
         EXPECT_EQ(frame->IsModified(), !row.cleared);
-        EXPECT_EQ(frame->Total()->GetLabel(), row.cleared ? "0" : "0");
+        // A kept book keeps its counters.
+        EXPECT_EQ(frame->Total()->GetLabel(), row.cleared ? "0" : "1");
         // Reset for the next row.
         frame->SetModified(false);
         ASSERT_TRUE(frame->ClearAll());

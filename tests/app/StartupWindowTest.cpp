@@ -1,5 +1,6 @@
 // Start-up under Xvfb: the command line, the splash screen before the main
 // window, the configuration folder, and the menu bar built from its table.
+#include "app/AppResources.h"
 #include "app/AppTestSupport.h"
 #include "app/MainMenus.h"
 #include "app/OrdivoApp.h"
@@ -8,6 +9,8 @@
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 #include "Libs/FXLibDSPInt/FXEffectTable.h"
+#include "platform/ProgramResources.h"
+#include "songdb/ProductsArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +138,32 @@ TEST(StartupFlowTest, MainWindowShowsOnlyAfterTheSplash)
     EXPECT_EQ(app.OnExit(), 0);
     EXPECT_EQ(wxConfigBase::Get(false), nullptr);
     SetTimerInterval(ETimerInterval::Splash, 2000);
+}
+
+// A program without its splash picture skips the splash screen and shows
+// the main window at once.
+TEST(StartupFlowTest, WithoutSplashPictureTheMainWindowShowsAtOnce)
+{
+    CProgramResources::Clear();
+    RegisterAppIcon();
+    Lumora::Ordivo::RegisterProductsArchive();
+    ASSERT_EQ(CProgramResources::Find("BMP_SPLASH"), nullptr);
+
+    COrdivoApp& app = wxGetApp();
+    const bool started = app.OnInit();
+    frmTDEdit* frame = app.GetMainFrame();
+    EXPECT_TRUE(started);
+    EXPECT_EQ(app.GetSplash(), nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetTitle(), wxString(kApplicationName) + " - (new SET)");
+
+    MessageBoxScript boxes;
+    wxWeakRef<wxWindow> frameAlive(frame);
+    frame->Close();
+    EXPECT_TRUE(PumpUntil([&] { return !frameAlive; }));
+    EXPECT_EQ(app.OnExit(), 0);
+    RegisterAppResources();
 }
 
 }  // namespace
