@@ -58,6 +58,7 @@ public:
     Lumora::Pellis::wxVirtualReport* DataList() const { return dataList; }
     Lumora::Pellis::wxVirtualReport* CurrentList() const { return currentList; }
     wxPanel* BookPanel() const { return bookPanel; }
+    void SetSetPath(const wxString& path) { setPath = path; }
 
     std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage> AddSong(const wchar_t* name, uint8_t type,
                                                                  uint32_t selNo, const wchar_t* artist,
@@ -157,6 +158,13 @@ TEST_F(MainWindowTest, RightAfterCreation)
     for (wxStaticText* counter : {frame->Total(), frame->Filtered(), frame->Lists(), frame->Current()})
         EXPECT_EQ(counter->GetLabel(), "0");
     EXPECT_FALSE(frame->FilterCheck()->GetValue());
+    // An open book shows its folder; a clear brings back the new book.
+    frame->SetSetPath(wxS("/media/u/STICK/MY.SET"));
+    frame->UpdateTitle();
+    EXPECT_EQ(frame->GetTitle(), wxString(kApplicationName) + " - [/media/u/STICK/MY.SET]");
+    EXPECT_TRUE(frame->ClearAll());
+    EXPECT_EQ(frame->GetSetPath(), "");
+    EXPECT_EQ(frame->GetTitle(), wxString(kApplicationName) + " - (new SET)");
     EXPECT_EQ(frame->Target()->GetLabel(), "Target: Fixture Gen3");
     ASSERT_NE(frame->GetTargetBank(), nullptr);
     EXPECT_EQ(frame->GetTargetBank()->GetName(), L"User");
