@@ -58,6 +58,7 @@ public:
     Lumora::Pellis::wxVirtualReport* DataList() const { return dataList; }
     Lumora::Pellis::wxVirtualReport* CurrentList() const { return currentList; }
     wxPanel* BookPanel() const { return bookPanel; }
+    void SetSetPath(const wxString& path) { setPath = path; }
 
     std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage> AddSong(const wchar_t* name, uint8_t type,
                                                                  uint32_t selNo, const wchar_t* artist,
@@ -157,6 +158,13 @@ TEST_F(MainWindowTest, RightAfterCreation)
     for (wxStaticText* counter : {frame->Total(), frame->Filtered(), frame->Lists(), frame->Current()})
         EXPECT_EQ(counter->GetLabel(), "0");
     EXPECT_FALSE(frame->FilterCheck()->GetValue());
+    // An open book shows its folder; a clear brings back the new book.
+    frame->SetSetPath(wxS("/media/u/STICK/MY.SET"));
+    frame->UpdateTitle();
+    EXPECT_EQ(frame->GetTitle(), wxString(kApplicationName) + " - [/media/u/STICK/MY.SET]");
+    EXPECT_TRUE(frame->ClearAll());
+    EXPECT_EQ(frame->GetSetPath(), "");
+    EXPECT_EQ(frame->GetTitle(), wxString(kApplicationName) + " - (new SET)");
     EXPECT_EQ(frame->Target()->GetLabel(), "Target: Fixture Gen3");
     ASSERT_NE(frame->GetTargetBank(), nullptr);
     EXPECT_EQ(frame->GetTargetBank()->GetName(), L"User");
@@ -314,6 +322,7 @@ TEST_F(MainWindowTest, ClearAllAsksOnlyWhenModifiedAndKeepsTheBookUnlessSaved)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         frame->AddEntry(L"Song");
+        frame->UpdateCounters();
         frame->SetModified(row.modified);
         frame->saveOutcome = row.save;
         frame->saves = 0;
@@ -332,7 +341,8 @@ TEST_F(MainWindowTest, ClearAllAsksOnlyWhenModifiedAndKeepsTheBookUnlessSaved)
         EXPECT_EQ(frame->saves, row.answer == wxYES ? 1 : 0);
         EXPECT_EQ(frame->GetSongsStore()->GetCount(), row.cleared ? 0u : 1u);
         EXPECT_EQ(frame->IsModified(), !row.cleared);
-        EXPECT_EQ(frame->Total()->GetLabel(), row.cleared ? "0" : "0");
+        // A kept book keeps its counters.
+        EXPECT_EQ(frame->Total()->GetLabel(), row.cleared ? "0" : "1");
         // Reset for the next row.
         frame->SetModified(false);
         ASSERT_TRUE(frame->ClearAll());

@@ -1,5 +1,6 @@
 // Start-up under Xvfb: the command line, the splash screen before the main
 // window, the configuration folder, and the menu bar built from its table.
+#include "app/AppResources.h"
 #include "app/AppTestSupport.h"
 #include "app/MainMenus.h"
 #include "app/OrdivoApp.h"
@@ -8,10 +9,13 @@
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 #include "Libs/FXLibDSPInt/FXEffectTable.h"
+#include "platform/ProgramResources.h"
+#include "songdb/ProductsArchive.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include <wx/cmdline.h>
@@ -78,6 +82,50 @@ TEST(MenuTableTest, LabelsIdentifiersAndAccelerators)
         EXPECT_EQ(item->GetHelp(), "");
         EXPECT_EQ(item->IsSubMenu(), row.kind == SMenuRow::MENU_SUBMENU_BEGIN);
     }
+    // The labels as the user sees them, written out here so that a slip in
+    // the table shows.
+    const std::pair<int, const char*> expected[] = {
+        {ID_MENU_NEW, "&New"},
+        {ID_MENU_OPEN, "&Open...\tCtrl+O"},
+        {ID_MENU_SAVE, "&Save\tCtrl+S"},
+        {ID_MENU_SAVE_AS, "Save &As...\tCtrl+Shift+S"},
+        {ID_MENU_IMPORT_FILES, "&Import Files...\tCtrl+I"},
+        {ID_MENU_EXPORT_BOOK, "&Export Book...\tCtrl+E"},
+        {ID_MENU_EXPORT_CURRENT_LIST, "E&xport Current List\tCtrl+Shift+E"},
+        {ID_MENU_PREFERENCES, "&Preferences..."},
+        {ID_MENU_QUIT, "&Quit\tCtrl+Q"},
+        {ID_MENU_UNDO, "Undo\tCtrl+Z"},
+        {ID_MENU_REDO, "Redo\tCtrl+Y"},
+        {ID_MENU_CUT, "Cut\tCtrl+X"},
+        {ID_MENU_COPY, "Copy\tCtrl+C"},
+        {ID_MENU_PASTE, "Paste\tCtrl+V"},
+        {ID_MENU_DELETE, "Delete\tDel"},
+        {ID_MENU_SELECT_ALL, "Select All\tCtrl+A"},
+        {ID_MENU_MOVE_UP, "Move &Up\tCtrl+Up"},
+        {ID_MENU_MOVE_DOWN, "Move &Down\tCtrl+Down"},
+        {ID_MENU_NEW_ENTRY, "New Entry"},
+        {ID_MENU_NEW_STYLE, "Style\tCtrl+N"},
+        {ID_MENU_NEW_MIDI, "MIDI\tCtrl+Shift+N"},
+        {ID_MENU_NEW_MP3, "MP3\tAlt+N"},
+        {ID_MENU_NEW_LIST, "New List\tCtrl+L"},
+        {ID_MENU_FIND_REPLACE, "Find and Replace..."},
+        {ID_MENU_FILTER, "Filter...\tCtrl+F"},
+        {ID_MENU_SONG_REMAP, "Song Remap...\tCtrl+R"},
+        {ID_MENU_USER_GUIDE, "TuneDeck Editor User &Guide\tF1"},
+        {ID_MENU_ABOUT, "&About..."},
+    };
+    for (const auto& [id, label] : expected) {
+        SCOPED_TRACE(label);
+        wxMenuItem* item = bar->FindItem(id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetItemLabel(), label);
+    }
+    // File: 9 items and 4 separators; Edit as built: 14 items (the submenu
+    // counted once) and 4 separators; Help: 2 items.
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 13u);
+    EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 18u);
+    EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 2u);
+
     // Accelerators come from the labels.
     wxMenuItem* quit = bar->FindItem(ID_MENU_QUIT);
     std::unique_ptr<wxAcceleratorEntry> accel(quit->GetAccel());
@@ -135,6 +183,32 @@ TEST(StartupFlowTest, MainWindowShowsOnlyAfterTheSplash)
     EXPECT_EQ(app.OnExit(), 0);
     EXPECT_EQ(wxConfigBase::Get(false), nullptr);
     SetTimerInterval(ETimerInterval::Splash, 2000);
+}
+
+// A program without its splash picture skips the splash screen and shows
+// the main window at once.
+TEST(StartupFlowTest, WithoutSplashPictureTheMainWindowShowsAtOnce)
+{
+    CProgramResources::Clear();
+    RegisterAppIcon();
+    Lumora::Ordivo::RegisterProductsArchive();
+    ASSERT_EQ(CProgramResources::Find("BMP_SPLASH"), nullptr);
+
+    COrdivoApp& app = wxGetApp();
+    const bool started = app.OnInit();
+    frmTDEdit* frame = app.GetMainFrame();
+    EXPECT_TRUE(started);
+    EXPECT_EQ(app.GetSplash(), nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetTitle(), wxString(kApplicationName) + " - (new SET)");
+
+    MessageBoxScript boxes;
+    wxWeakRef<wxWindow> frameAlive(frame);
+    frame->Close();
+    EXPECT_TRUE(PumpUntil([&] { return !frameAlive; }));
+    EXPECT_EQ(app.OnExit(), 0);
+    RegisterAppResources();
 }
 
 }  // namespace
