@@ -3,8 +3,10 @@
 #include <iomanip>
 #include <locale>
 
+#include "songdb/ChunkedFileReader.h"
 #include "songdb/ProductBank.h"
 #include "songdb/ProductVersion.h"
+#include "songdb/RemapTable.h"
 #include "songdb/SingleStylePerfStorage.h"
 #include "songdb/SylkCells.h"
 
@@ -888,6 +890,35 @@ void SingleTDSongStorage::FollowPerformanceMark()
 
 // ---------------------------------------------------------------------------
 // Tags
+
+bool SingleTDSongStorage::RemapStyle(const CRemapTable& table, bool& noStyle)
+{
+    if (type != kSongStyle) return false;
+    const SRemapEntry* found = table.Lookup({kKindStyle, GetStyleBank(), GetStylePosition()});
+    if (found == nullptr) return false;
+    if ((found->target.bank == kNone || found->target.position == kNone) && !noStyle) {
+        noStyle = true;
+        return true;
+    }
+    SetStyleBank(found->target.bank);
+    SetStylePosition(found->target.position);
+    if (IsExternalSETBank(GetTargetProductVersion(), found->target.bank) && !found->name.empty()) {
+        std::wstring name;
+        Utf8TextToWide(reinterpret_cast<const uint8_t*>(found->name.data()), found->name.size(), name);
+        SetDirectSETName(name);
+    }
+    SetModified();
+    return true;
+}
+
+int SingleTDSongStorage::RemapPads(const CRemapTable& table)
+{
+    if (!performance) return 0;
+    const int found = performance->RemapPads(
+        [&table](const SResourceRef& pad) { return table.LookupTarget(pad); });
+    if (performance->IsModified()) SetModified();
+    return found;
+}
 
 void SingleTDSongStorage::ReadTags(const std::wstring&, ITagReader* reader)
 {

@@ -45,6 +45,7 @@
 namespace Lumora {
 namespace Ordivo {
 
+class CRemapTable;
 class SingleStylePerfStorage;
 
 // A key signature: accidentals -7..+7 (negative for flats), mode 0 major,
@@ -247,6 +248,20 @@ public:
     // are applied to the entry's performance in both cases.
     bool AttachPerformance(const ChunkedFileReaderItem& item, CProductVersion* productVersion);
     SingleStylePerfStorage* GetPerformance() const { return performance.get(); }
+
+    // --- Remapping
+    // False for an entry that is not a style and for a style the table does
+    // not hold (key {2, style bank, style position}, the first entry found).
+    // A table entry to no style (bank or position 255) sets noStyle, when it
+    // is still clear, and changes nothing. Otherwise the style reference
+    // takes the target's, the entry's Direct Set name the table entry's name
+    // when the target's style bank is an external SET bank, and the entry is
+    // marked modified.
+    bool RemapStyle(const CRemapTable& table, bool& noStyle);
+    // The performance's pads through the table (first matches); the number
+    // of pads found, 0 without performance. The entry is marked modified when
+    // its performance then is.
+    int RemapPads(const CRemapTable& table);
 
     // Title, artist, genre, meter, key, tempo and transpose of a song file.
     void ReadTags(const std::wstring& path, ITagReader* reader);

@@ -3,6 +3,7 @@
 #include "platform/GlobalObject.h"
 #include "songdb/PCMRemapTable.h"
 #include "songdb/ProductsDB.h"
+#include "songdb/SinglePCMStorage.h"
 #include "songdb/SingleStylePerfStorage.h"
 
 namespace Lumora {
@@ -16,6 +17,7 @@ void SongDbResetForTest()
     products->TakeRemapTables();  // tables collected by a load nobody took
     CPCMRemapTable::GetInstance()->Clear();
     ResetPerformanceCodecs();
+    ResetSampleNameCounter();
     PlatformResetForTest();
 }
 

@@ -7,10 +7,10 @@ namespace Lumora {
 namespace Ordivo {
 
 // Empties the product database (with a product that its reader left half
-// read) and the PCM remap tables, forgets the registered performance
-// codecs, then resets the platform library (PlatformResetForTest), which
-// also forgets the program resources such as
-// the registered product archive.
+// read) and the PCM remap tables, forgets the registered performance codecs
+// and the counter of generated sample names, then resets the platform
+// library (PlatformResetForTest), which also forgets the program resources
+// such as the registered product archive.
 void SongDbResetForTest();
 
 }  // namespace Ordivo

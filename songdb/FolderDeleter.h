@@ -1,0 +1,88 @@
+// Empties a folder of the local file system: every entry that a search
+// pattern finds, and with the recursive flag every subfolder with its whole
+// content. The window layer clears "TuneDeck.bak" with it before a save
+// renames the current "TuneDeck" folder to that name, and a new folder after
+// a failed save.
+//
+// The pattern is a folder and a name pattern, "folder/*.*" in practice ("\"
+// is read as "/"); "*.*" and "*" match every entry, "?" any one character.
+// Only entries listed in that folder are touched: a symbolic link is removed
+// as a link and never followed (a link to a folder is not walked), subfolders
+// whose names begin with "." are kept, and a pattern whose folder is itself
+// a link or names ".." finds nothing. The folder itself is never removed.
+//
+// The thin wrappers over std::filesystem keep the error code of the last
+// operation (an errno value) as the last error. Setting the attributes to
+// "normal" (0x80) or "directory" (0x10) adds the owner's write permission,
+// the part of those attributes that stands between a file and its removal.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumora {
+namespace Ordivo {
+
+class CFolderDeleter {
+public:
+    // Attribute values of the wrappers.
+    static constexpr uint32_t kAttributeNormal = 0x80;
+    static constexpr uint32_t kAttributeDirectory = 0x10;
+
+    // One entry of a search.
+    struct SFindEntry {
+        std::string name;  // UTF-8
+        bool isFolder = false;  // a real folder, not a link to one
+        bool isLink = false;
+    };
+    // A search in progress: the folder's listing taken when it started.
+    struct SSearch {
+        std::vector<SFindEntry> entries;
+        size_t next = 0;
+    };
+
+    explicit CFolderDeleter(const std::wstring& pattern);
+
+    // Deletes what the pattern finds (Algorithms in the header comment).
+    // -1 when the search cannot start (the folder is missing, is not a
+    // folder, is a link or names "..") and when anything it tried to delete
+    // stayed; 0 when everything it tried to delete is gone.
+    [[nodiscard]] int DeleteContents(bool recursive);
+    // Adds the owner's write permission (not through a link), then removes
+    // the file or link; true when it is gone.
+    bool DeleteOneFile(const std::string& path);
+    // Adds the owner's write permission and removes the folder, which must
+    // be empty; true when it is gone.
+    bool RemoveFolder(const std::string& path);
+
+    bool SetAttributes(const std::string& path, uint32_t attributes);
+    // Starts a search over the pattern; null when it cannot start. An empty
+    // folder starts a search that finds nothing.
+    std::unique_ptr<SSearch> FindFirst(const std::wstring& pattern, SFindEntry& out, bool& found);
+    // The same over a folder and a name pattern in UTF-8, taken as they are.
+    std::unique_ptr<SSearch> FindFirstIn(const std::string& folder, const std::string& names, SFindEntry& out,
+                                         bool& found);
+    // The next entry; false (and the search closed) when there is none.
+    bool FindNext(std::unique_ptr<SSearch>& search, SFindEntry& out);
+
+    uint32_t GetLastError() const { return lastError; }
+    const std::wstring& GetPattern() const { return pattern; }
+
+    // Whether a name pattern ("*", "?" and literal characters) matches a
+    // name; "*.*" matches every name.
+    static bool MatchName(const std::string& namePattern, const std::string& name);
+
+private:
+    void Keep(int code) { lastError = static_cast<uint32_t>(code); }
+    // The walk over a folder (UTF-8, as listed: a subfolder's name is never
+    // read as a pattern again).
+    int DeleteIn(const std::string& folder, const std::string& names, bool recursive);
+
+    std::wstring pattern;
+    uint32_t lastError = 0;
+};
+
+}  // namespace Ordivo
+}  // namespace Lumora

@@ -1,0 +1,98 @@
+// Writes storages as chunked resource files: the bank files of
+// "SONGDB.TDD" (one file per group of storages, a group per bank), the
+// lists file "LISTDB.TDL", or the memory image of the clipboard.
+//
+// Storages are added in bank order (the songs store's order); with split by
+// bank a new group opens whenever the bank changes, unless the caller keeps
+// a storage in the current group. Bank files are numbered by their place
+// among the groups: the first group is base name + "01" + extension, the
+// second "02", and so on, whatever banks they hold (the items carry their
+// real banks in their identity headers).
+//
+// Items are compressed as "VQ" blocks of version 3, method 1 while
+// compression is on (the default). Error lines of the writers collect in
+// one text: "Bank n. " + the group's place from 0 + ": " + the line and a
+// line feed while a split export writes, the bare line otherwise.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "songdb/ChunkedFileWriter.h"
+
+class CVQBlockCodec;
+
+namespace Lumora {
+namespace Ordivo {
+
+class ResourceFileExporter : public IChunkedFileWriterOwner {
+public:
+    static constexpr uint8_t kNoBank = 255;
+    static constexpr int kNoErrorGroup = -1;
+    static constexpr uint8_t kBlockVersion = 3;
+    static constexpr uint8_t kBlockMethod = 1;
+
+    // A file exporter into folder: base name, extension ("TDD" or ".TDD"),
+    // split by bank or one file.
+    ResourceFileExporter(const CProductVersion* target, const std::wstring& folder, const std::wstring& baseName,
+                         const std::wstring& extension, bool splitByBank);
+    // A memory exporter ("localbuffer.bin", no split); target may be null.
+    explicit ResourceFileExporter(const CProductVersion* target);
+    virtual ~ResourceFileExporter();
+    ResourceFileExporter(const ResourceFileExporter&) = delete;
+    ResourceFileExporter& operator=(const ResourceFileExporter&) = delete;
+
+    // Stored with a leading "." (added when missing); empty stays empty.
+    void SetExtension(const std::wstring& text);
+    const std::wstring& GetExtension() const { return extension; }
+    void SetCompression(bool on);
+
+    // Appends a storage (null is ignored) to the last group, opening a new
+    // group first as described above.
+    void Add(const std::shared_ptr<SingleResourceStorage>& storage, bool keepInGroup = false);
+    // Writes every group; the number of files written. Nothing is written
+    // (not even an empty file) when no storage was added.
+    int Write();
+    // Group n into a new buffer; false (size 0) when n is not a group or
+    // the image cannot be written.
+    [[nodiscard]] bool WriteGroupToMemory(size_t n, std::unique_ptr<uint8_t[]>& data, uint32_t& size);
+
+    size_t GetGroupCount() const { return groups.size(); }
+    size_t GetGroupSize(size_t n) const;
+    std::shared_ptr<SingleResourceStorage> GetGroupItem(size_t n, size_t i) const;
+    size_t GetItemCount() const;
+    // The file name of group k of a split export ("BANK01.TDD").
+    std::wstring GetGroupFileName(size_t k) const;
+    // Every error line so far.
+    std::wstring GetErrors() const { return errors.str(); }
+
+    // IChunkedFileWriterOwner
+    bool IsCompressionOn() const override { return compression; }
+    [[nodiscard]] uint32_t Compress(const void* input, uint32_t size, void* output) override;
+    const CProductVersion* GetTargetVersion() const override { return targetVersion; }
+    void AddError(const std::wstring& text) override;
+
+private:
+    void Init();
+    void CreateCompressor();
+    std::wstring JoinPath(const std::wstring& name) const;
+
+    std::wstring folder;
+    std::wstring baseName;
+    std::wstring extension;
+    std::vector<std::unique_ptr<ChunkedFileWriter>> groups;
+    const CProductVersion* targetVersion;
+    uint8_t currentBank = kNoBank;
+    bool splitByBank = false;
+    int errorGroup = kNoErrorGroup;  // the number in front of error lines
+    std::wostringstream errors;
+    bool compression = true;
+    std::unique_ptr<CVQBlockCodec> compressor;
+    std::vector<uint8_t> workMemory;
+};
+
+}  // namespace Ordivo
+}  // namespace Lumora

@@ -1,0 +1,303 @@
+#include "songdb/ResourceFileImporter.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "platform/Chunk.h"
+#include "platform/ResourceLink.h"
+#include "songdb/BlackBoxStorage.h"
+#include "songdb/SinglePCMStorage.h"
+#include "songdb/SingleSoundStorage.h"
+#include "songdb/SingleStylePerfStorage.h"
+#include "songdb/SingleStyleStorage.h"
+#include "songdb/SingleTDListStorage.h"
+#include "songdb/SingleTDSongStorage.h"
+#include "songdb/TDSongsStore.h"
+
+namespace Lumora {
+namespace Ordivo {
+
+namespace {
+
+const uint8_t kRawFlag = 0x40;
+// Sound items that are no sounds of their own: chunk type 7, release 0 at
+// bank 7 or 8, position 127.
+const uint8_t kSkippedSoundType = 7;
+const uint8_t kSkippedSoundRelease = 0;
+const uint8_t kSkippedSoundBankA = 7;
+const uint8_t kSkippedSoundBankB = 8;
+const uint8_t kSkippedSoundPosition = 127;
+const int kLastPCMInfoLayout = 7;
+
+// The link resolver, shared by every importer alive: installed when the
+// first is made, the previous one restored when the last goes. It holds no
+// state, so one instance outliving them all is never used after it is gone.
+class LinkResolverInstall {
+public:
+    static void Acquire()
+    {
+        LinkResolverInstall& self = Instance();
+        if (self.users++ == 0) self.previous = CResourceLink::GetResolver();
+        CResourceLink::SetResolver(&self.resolver);
+    }
+    static void Release()
+    {
+        LinkResolverInstall& self = Instance();
+        if (self.users == 0 || --self.users != 0) return;
+        if (CResourceLink::GetResolver() == &self.resolver) CResourceLink::SetResolver(self.previous);
+        self.previous = nullptr;
+    }
+
+private:
+    static LinkResolverInstall& Instance()
+    {
+        static LinkResolverInstall instance;
+        return instance;
+    }
+    CDeserializableTripletByAlias resolver;
+    IDeserializableTripletStrategy* previous = nullptr;
+    int users = 0;
+};
+
+std::wstring ItemText(const ChunkedFileReaderItem& item)
+{
+    std::wstring name;
+    (void)item.header.GetNameW(name);
+    return L"'" + name + L"' (kind " + std::to_wstring(item.header.key.kind) + L", bank " +
+           std::to_wstring(item.header.key.bank) + L", position " + std::to_wstring(item.header.key.position) +
+           L")";
+}
+
+uint64_t KeyOf(const SingleResourceStorage& storage)
+{
+    return (uint64_t(storage.GetKind(0)) * 256 + storage.GetBank(0)) * 65536 + storage.GetPosition(0);
+}
+
+std::shared_ptr<SingleResourceStorage> Opaque(const ChunkedFileReaderItem& item)
+{
+    return std::shared_ptr<SingleResourceStorage>(BlackBoxStorage::CreateBlackBoxStorage(item));
+}
+
+}  // namespace
+
+ResourceFileImporter::ResourceFileImporter(const std::wstring& path, bool enableAll) : reader(path)
+{
+    for (bool& kind : enabled) kind = enableAll;
+    LinkResolverInstall::Acquire();
+}
+
+ResourceFileImporter::ResourceFileImporter(bool enableAll)
+{
+    for (bool& kind : enabled) kind = enableAll;
+    LinkResolverInstall::Acquire();
+}
+
+ResourceFileImporter::~ResourceFileImporter()
+{
+    Clear();
+    reader.Close();
+    LinkResolverInstall::Release();
+}
+
+void ResourceFileImporter::EnableKind(int kind)
+{
+    if (kind < 0 || kind >= kKindCount) return;
+    enabled[kind] = true;
+    if (kind == kKindStyle || kind == kKindTuneDeckEntry) enabled[kKindStylePerformance] = true;
+}
+
+bool ResourceFileImporter::IsKindEnabled(int kind) const { return kind >= 0 && kind < kKindCount && enabled[kind]; }
+
+std::shared_ptr<SingleResourceStorage> ResourceFileImporter::GetStorage(size_t n) const
+{
+    return n < storages.size() ? storages[n] : nullptr;
+}
+
+void ResourceFileImporter::Clear()
+{
+    storages.clear();
+    pendingPCMInfo.reset();
+    dropped.clear();
+}
+
+int ResourceFileImporter::ImportBuffer(const uint8_t* buffer, uint32_t size)
+{
+    Clear();
+    if (!reader.Open(buffer, size)) return 0;
+    return Import();
+}
+
+int ResourceFileImporter::Import()
+{
+    Clear();
+    if (!reader.IsOpen()) return 0;
+    std::copy(std::begin(enabled), std::end(enabled), std::begin(savedKinds));
+    enabled[kKindStylePerformance] = false;
+    int count = ImportPass();
+    // Every pass walks every item, so the first one's lines are all there are.
+    for (const std::wstring& line : reader.GetErrors()) dropped.push_back(line);
+    if (savedKinds[kKindStyle] || savedKinds[kKindTuneDeckEntry]) {
+        // Every style and entry exists before their performances are read.
+        for (bool& kind : enabled) kind = false;
+        enabled[kKindStylePerformance] = true;
+        count += ImportPass();
+    }
+    std::copy(std::begin(savedKinds), std::end(savedKinds), std::begin(enabled));
+    return count;
+}
+
+int ResourceFileImporter::ImportPass()
+{
+    const uint32_t n = reader.GetIndexCount();
+    if (!reader.Rewind()) return 0;
+    int count = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const std::shared_ptr<ChunkedFileReaderItem> item = reader.NextItem();
+        if (!item || !IsKindEnabled(item->header.key.kind)) continue;
+        std::shared_ptr<SingleResourceStorage> storage = Create(*item, count);
+        if (!storage) continue;
+        Insert(storage);
+        storage->ClearModified();
+        ++count;
+    }
+    InsertPendingPCMInfo(count);
+    return count;
+}
+
+void ResourceFileImporter::InsertPendingPCMInfo(int& count)
+{
+    if (!pendingPCMInfo) return;
+    // Its modified mark stays as the PCM information reader left it.
+    Insert(std::shared_ptr<SingleResourceStorage>(std::move(pendingPCMInfo)));
+    ++count;
+}
+
+void ResourceFileImporter::Drop(const ChunkedFileReaderItem& item, const std::wstring& why)
+{
+    dropped.push_back(L"Item " + ItemText(item) + L": " + why);
+}
+
+std::shared_ptr<SingleResourceStorage> ResourceFileImporter::Create(const ChunkedFileReaderItem& item, int& count)
+{
+    if (!item.IsValid()) return nullptr;
+    const uint8_t kind = item.header.key.kind;
+    std::shared_ptr<SingleResourceStorage> made;
+    if ((item.GetChunk()->GetFlags() & kRawFlag) != 0) {
+        made = Opaque(item);
+    } else {
+        switch (kind) {
+        case kKindSinglePerformance:
+            made = CreateStylePerfStorage(item, targetVersion);
+            break;
+        case kKindStyle:
+            made = CreateStyleStorage(item);
+            break;
+        case kKindGlobal:
+            return nullptr;  // global items yield no storage
+        case kKindSound: {
+            const SChunkHdr& header = item.GetChunk()->GetHeader();
+            const uint8_t bank = item.header.key.bank;
+            if (header.id[0] == kSkippedSoundType && item.GetRelease() == kSkippedSoundRelease &&
+                (bank == kSkippedSoundBankA || bank == kSkippedSoundBankB) &&
+                item.header.key.position == kSkippedSoundPosition)
+                return nullptr;
+            made = CreateSoundStorage(item);
+            break;
+        }
+        case kKindPCMInfo:
+            return CreatePCMInfo(item, count);
+        case kKindPCMData:
+            made = CreatePCMDataStorage(item);
+            break;
+        case kKindStylePerformance:
+            return AttachPerformance(item);
+        case kKindPad:
+            made = CreatePadStorage(item);
+            break;
+        case kKindTuneDeckEntry:
+            made = SingleTDSongStorage::CreateFromItem(item);
+            break;
+        case kKindTuneDeckList: {
+            std::vector<std::wstring> unmatched;
+            std::wstring name;
+            (void)item.header.GetNameW(name);
+            made = SingleTDListStorage::CreateFromItem(item, songsStore, &unmatched);
+            for (const std::wstring& entry : unmatched)
+                dropped.push_back(L"List '" + name + L"': no entry named '" + entry + L"'");
+            break;
+        }
+        default:
+            made = Opaque(item);
+            break;
+        }
+    }
+    if (!made) Drop(item, L"could not be read");
+    return made;
+}
+
+std::shared_ptr<SingleResourceStorage> ResourceFileImporter::CreatePCMInfo(const ChunkedFileReaderItem& item,
+                                                                            int& count)
+{
+    const SChunkHdr& header = item.GetChunk()->GetHeader();
+    const int codec = GetPCMInfoVersion(header.id[0], header.id[1], header.id[2]);
+    if (codec < 0 || codec > kLastPCMInfoLayout) {
+        // A version without a reader is carried unchanged.
+        std::shared_ptr<SingleResourceStorage> made = Opaque(item);
+        if (!made) Drop(item, L"could not be read");
+        return made;
+    }
+    if (codec == 0) {
+        pendingPCMInfo = CreatePCMInfoStorage(item, std::move(pendingPCMInfo));
+        if (!pendingPCMInfo) Drop(item, L"could not be read");
+        return nullptr;
+    }
+    // A storage of its own: the one pending so far is kept first.
+    InsertPendingPCMInfo(count);
+    pendingPCMInfo = CreatePCMInfoStorage(item, nullptr);
+    if (!pendingPCMInfo) Drop(item, L"could not be read");
+    return nullptr;
+}
+
+std::shared_ptr<SingleResourceStorage> ResourceFileImporter::AttachPerformance(const ChunkedFileReaderItem& item)
+{
+    const uint8_t bank = item.header.key.bank;
+    const uint8_t position = item.header.key.position;
+    for (const std::shared_ptr<SingleResourceStorage>& owner : storages) {
+        const uint8_t kind = owner->GetKind(0);
+        const bool styleMatch = kind == kKindStyle && owner->GetBank(0) == bank && owner->GetPosition(0) == position;
+        // The entry's performance bank is its bank + 32, modulo 256.
+        const bool entryMatch =
+            kind == kKindTuneDeckEntry && owner->GetPosition(0) == position &&
+            static_cast<uint8_t>(owner->GetBank(0) + SingleTDSongStorage::kPerformanceBankOffset) == bank;
+        if (!styleMatch && !entryMatch) continue;
+        if (auto* style = dynamic_cast<SingleStyleStorage*>(owner.get())) {
+            (void)style->AttachPerformance(item, targetVersion);
+            return nullptr;
+        }
+        if (auto* entry = dynamic_cast<SingleTDSongStorage*>(owner.get())) {
+            (void)entry->AttachPerformance(item, targetVersion);
+            return nullptr;
+        }
+        // The owner was read raw: the performance stays beside it, raw too.
+        std::shared_ptr<SingleResourceStorage> made = Opaque(item);
+        if (!made) Drop(item, L"could not be read");
+        return made;
+    }
+    Drop(item, L"performance without a style or entry to belong to");
+    return nullptr;
+}
+
+void ResourceFileImporter::Insert(const std::shared_ptr<SingleResourceStorage>& storage)
+{
+    if (!sorted) {
+        storages.push_back(storage);
+        return;
+    }
+    const uint64_t key = KeyOf(*storage);
+    auto at = storages.begin();
+    while (at != storages.end() && KeyOf(**at) < key) ++at;
+    storages.insert(at, storage);
+}
+
+}  // namespace Ordivo
+}  // namespace Lumora

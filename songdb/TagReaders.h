@@ -1,0 +1,106 @@
+// The tag readers of imported song files: the fields of a new entry (title,
+// artist, genre, tempo, meter, key, master transpose) taken from the file.
+//
+// CFileNameTagReader takes the title from the file name: the text between
+// the last "\" or "/" and the last "." after it; the extension is everything
+// after the last "." (the whole path when there is none), upper-cased in
+// ASCII only, so the answer never depends on the process locale.
+//
+// CID3TagReader reads the ID3v1 and ID3v2 tags of an ".MP3" file through
+// id3lib: "TPE1" artist, "TIT2" title, "TCON" genre (free text, or "(n)"
+// naming one of the 126 ID3v1 genres), "TBPM" tempo. Artist and title fall
+// back to the file-name reader. Text frames in ISO-8859-1 are read as code
+// page 1252; UTF-16 frames honour their byte-order mark (dropped) and are
+// big-endian without one; every text is bounded by its field.
+//
+// The content readers are opened with an opened file-name reader, which
+// they borrow and which must outlive them. Paths are wide text, opened as
+// UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "songdb/SingleTDSongStorage.h"
+
+class ID3_Tag;
+class ID3_IFStreamReader;
+
+namespace Lumora {
+namespace Ordivo {
+
+class CFileNameTagReader : public ITagReader {
+public:
+    // Always true.
+    bool Open(const std::wstring& path);
+
+    const std::wstring& GetPath() const { return path; }
+    const std::wstring& GetName() const { return name; }
+    const std::wstring& GetExtension() const { return extension; }
+
+    void GetArtist(std::wstring& out) override { out = artist; }
+    void GetTitle(std::wstring& out) override { out = title; }
+    void GetGenre(std::wstring& out) override { out.clear(); }
+    int32_t GetTempo() override { return -1; }
+    bool GetMeter(SMeter&) override { return false; }
+    bool GetKey(SKeySignature&) override { return false; }
+    int32_t GetTranspose() override { return -1; }
+    bool HasTranspose() override { return false; }
+
+private:
+    std::wstring path;
+    std::wstring name;
+    std::wstring extension;
+    std::wstring artist;
+    std::wstring title;
+};
+
+// The ID3v1 genre names, 0 to 125; null outside.
+const wchar_t* GetID3GenreName(int number);
+constexpr int kID3GenreCount = 126;
+// The genre of a TCON text: the characters outside parentheses, else the
+// ID3v1 genre named by the number in the first parenthesised group.
+std::wstring ParseID3Genre(const std::wstring& text);
+// The leading decimal number of a TBPM text (after blanks); -1 when the text
+// does not begin with one. Saturates rather than overflow.
+int32_t ParseID3Tempo(const std::wstring& text);
+// Text of a frame's field: ISO-8859-1 (encoding 0) as code page 1252, UTF-16
+// (encoding 1) with an optional byte-order mark; size bytes, stopping at a 0
+// byte or unit. Other encodings give an empty text.
+std::wstring DecodeID3Text(int encoding, const uint8_t* bytes, size_t size);
+
+class CID3TagReader : public ITagReader {
+public:
+    CID3TagReader();
+    ~CID3TagReader();
+    CID3TagReader(const CID3TagReader&) = delete;
+    CID3TagReader& operator=(const CID3TagReader&) = delete;
+
+    // False without a file-name reader, for another extension than "MP3" or
+    // a file that cannot be opened. Releases what an earlier open left.
+    [[nodiscard]] bool Open(CFileNameTagReader* fileNameReader);
+    void Close();
+
+    void GetArtist(std::wstring& out) override;
+    void GetTitle(std::wstring& out) override;
+    void GetGenre(std::wstring& out) override;
+    int32_t GetTempo() override;
+    bool GetMeter(SMeter&) override { return false; }
+    bool GetKey(SKeySignature&) override { return false; }
+    int32_t GetTranspose() override { return -1; }
+    bool HasTranspose() override { return false; }
+
+private:
+    // The text of the frame (an id3lib frame id); empty when there is none.
+    std::wstring ReadFrameText(int frameId) const;
+
+    struct SStream;
+    std::unique_ptr<SStream> stream;
+    std::unique_ptr<ID3_IFStreamReader> reader;
+    std::unique_ptr<ID3_Tag> tag;
+    CFileNameTagReader* fileName = nullptr;
+};
+
+}  // namespace Ordivo
+}  // namespace Lumora

@@ -1,0 +1,194 @@
+// Emptying folders: files (read-only ones too), subfolders with and without
+// the recursive flag, dot-folders kept, links removed as links and never
+// followed, patterns that name nothing, and the result when something stays.
+#include "songdb/FolderDeleter.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "tests/songdb/support/TempFolder.h"
+
+namespace {
+
+using Lumora::Ordivo::CFolderDeleter;
+namespace fs = std::filesystem;
+
+void Touch(const fs::path& path) { filetest::WriteBytes(path.string(), {1, 2, 3}); }
+
+// Every path below root, relative, with "/" for folders.
+std::set<std::string> Tree(const fs::path& root)
+{
+    std::set<std::string> out;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        std::string name = fs::relative(it->path(), root).string();
+        if (it->is_directory() && !it->is_symlink()) name += "/";
+        out.insert(name);
+    }
+    return out;
+}
+
+std::wstring Wide(const fs::path& path)
+{
+    const std::string text = path.string();
+    return std::wstring(text.begin(), text.end());
+}
+
+// work/ is emptied; outside/ lies beside it and must never change.
+struct Fixture {
+    Fixture() : temp("deleter"), work(temp.Path() / "work"), outside(temp.Path() / "outside")
+    {
+        fs::create_directories(work / "sub" / "deep");
+        fs::create_directories(work / ".hidden");
+        fs::create_directories(work / "sub" / ".keep");
+        fs::create_directories(outside / "inner");
+        Touch(work / "a.tdd");
+        Touch(work / "noext");
+        Touch(work / "readonly.tdd");
+        fs::permissions(work / "readonly.tdd", fs::perms::owner_read);
+        Touch(work / "sub" / "b.txt");
+        Touch(work / "sub" / "deep" / "c.txt");
+        Touch(work / ".hidden" / "d.txt");
+        Touch(outside / "keep.txt");
+        Touch(outside / "inner" / "keep2.txt");
+        fs::create_symlink(outside / "keep.txt", work / "file-link");
+        fs::create_directory_symlink(outside, work / "folder-link");
+        fs::create_symlink(work / "missing", work / "dangling-link");
+        outsideTree = Tree(outside);
+    }
+    filetest::TempFolder temp;
+    fs::path work;
+    fs::path outside;
+    std::set<std::string> outsideTree;
+};
+
+TEST(FolderDeleterTest, EmptiesTheFolder)
+{
+    struct Row {
+        const char* name;
+        bool recursive;
+        std::set<std::string> left;
+        int result;
+    };
+    const Row rows[] = {
+        {"recursive clear: subfolders and their content stay", false,
+         {".hidden/", ".hidden/d.txt", "sub/", "sub/b.txt", "sub/deep/", "sub/deep/c.txt", "sub/.keep/"}, 0},
+        // "sub" holds a dot-folder, so it cannot be removed: something stayed.
+        {"recursive: dot-folders stay, anything else goes", true,
+         {".hidden/", ".hidden/d.txt", "sub/", "sub/.keep/"}, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        CFolderDeleter deleter(Wide(fixture.work / "*.*"));
+        EXPECT_EQ(deleter.DeleteContents(row.recursive), row.result);
+        EXPECT_EQ(Tree(fixture.work), row.left);
+        EXPECT_EQ(Tree(fixture.outside), fixture.outsideTree);
+        EXPECT_TRUE(fs::exists(fixture.work));
+        EXPECT_EQ(deleter.GetLastError(), row.result == 0 ? 0u : uint32_t(ENOTEMPTY));
+    }
+}
+
+TEST(FolderDeleterTest, FullyClearedFolderAnswersZero)
+{
+    Fixture fixture;
+    fs::remove_all(fixture.work / "sub" / ".keep");
+    // A "\" in the pattern is a separator.
+    std::wstring pattern = Wide(fixture.work) + L"\\*.*";
+    CFolderDeleter deleter(pattern);
+    EXPECT_EQ(deleter.DeleteContents(true), 0);
+    EXPECT_EQ(Tree(fixture.work), (std::set<std::string>{".hidden/", ".hidden/d.txt"}));
+    EXPECT_EQ(Tree(fixture.outside), fixture.outsideTree);
+    EXPECT_EQ(deleter.GetLastError(), 0u);
+    // Again over what is left: nothing to delete, and no error.
+    EXPECT_EQ(deleter.DeleteContents(true), 0);
+}
+
+TEST(FolderDeleterTest, PatternsThatFindNothing)
+{
+    Fixture fixture;
+    fs::create_directory_symlink(fixture.outside, fixture.temp.Path() / "linked");
+    struct Row {
+        const char* name;
+        fs::path pattern;
+    };
+    const Row rows[] = {
+        {"missing folder", fixture.temp.Path() / "missing" / "*.*"},
+        {"a file, not a folder", fixture.work / "a.tdd" / "*.*"},
+        {"the folder is a link", fixture.temp.Path() / "linked" / "*.*"},
+        {"a link to a folder inside it", fixture.work / "folder-link" / "*.*"},
+        {"the folder names ..", fixture.work / "sub" / ".." / ".." / "outside" / "*.*"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CFolderDeleter deleter(Wide(row.pattern));
+        EXPECT_EQ(deleter.DeleteContents(true), -1);
+        EXPECT_NE(deleter.GetLastError(), 0u);
+        EXPECT_EQ(Tree(fixture.outside), fixture.outsideTree);
+    }
+    EXPECT_TRUE(fs::exists(fixture.work / "a.tdd"));
+}
+
+// A name holding "\" is a name: the walk never reads it as a path again.
+TEST(FolderDeleterTest, BackslashesInListedNamesAreNoSeparators)
+{
+    Fixture fixture;
+    const fs::path tricky = fixture.work / "x\\..\\..\\outside";
+    fs::create_directory(tricky);
+    Touch(tricky / "x.txt");
+    Touch(fixture.work / "a\\b.txt");
+    CFolderDeleter deleter(Wide(fixture.work / "*.*"));
+    EXPECT_EQ(deleter.DeleteContents(true), -1);  // sub/.keep stays
+    EXPECT_FALSE(fs::exists(tricky));
+    EXPECT_FALSE(fs::exists(fixture.work / "a\\b.txt"));
+    EXPECT_EQ(Tree(fixture.outside), fixture.outsideTree);
+}
+
+TEST(FolderDeleterTest, NamePatterns)
+{
+    Fixture fixture;
+    CFolderDeleter deleter(Wide(fixture.work / "*.tdd"));
+    EXPECT_EQ(deleter.DeleteContents(false), 0);
+    EXPECT_FALSE(fs::exists(fixture.work / "a.tdd"));
+    EXPECT_FALSE(fs::exists(fixture.work / "readonly.tdd"));
+    EXPECT_TRUE(fs::exists(fixture.work / "noext"));
+
+    struct Row {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Row rows[] = {
+        {"*.*", "noext", true},     {"*.*", ".hidden", true}, {"*", "a.b", true},
+        {"*.tdd", "a.tdd", true},   {"*.tdd", "a.tdl", false}, {"BANK??.TDD", "BANK01.TDD", true},
+        {"BANK??.TDD", "BANK1.TDD", false}, {"a*b*c", "aXbYbc", true}, {"", "a", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.pattern) + " " + row.name);
+        EXPECT_EQ(CFolderDeleter::MatchName(row.pattern, row.name), row.match);
+    }
+}
+
+TEST(FolderDeleterTest, SingleOperations)
+{
+    Fixture fixture;
+    CFolderDeleter deleter(L"");
+    EXPECT_TRUE(deleter.DeleteOneFile((fixture.work / "readonly.tdd").string()));
+    EXPECT_EQ(deleter.GetLastError(), 0u);
+    EXPECT_FALSE(deleter.DeleteOneFile((fixture.work / "gone").string()));
+    EXPECT_EQ(deleter.GetLastError(), uint32_t(ENOENT));
+    // A link is removed as a link.
+    EXPECT_TRUE(deleter.DeleteOneFile((fixture.work / "folder-link").string()));
+    EXPECT_EQ(Tree(fixture.outside), fixture.outsideTree);
+    // Only an empty real folder is removed.
+    EXPECT_FALSE(deleter.RemoveFolder((fixture.work / "sub").string()));
+    EXPECT_EQ(deleter.GetLastError(), uint32_t(ENOTEMPTY));
+    EXPECT_FALSE(deleter.RemoveFolder((fixture.work / "file-link").string()));
+    EXPECT_TRUE(fs::exists(fixture.work / "file-link"));
+    EXPECT_TRUE(deleter.RemoveFolder((fixture.work / "sub" / ".keep").string()));
+}
+
+}  // namespace

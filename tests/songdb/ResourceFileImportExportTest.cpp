@@ -1,0 +1,392 @@
+// The importer and the exporter of chunked resource files: groups by bank
+// and file names, error lines, compression, the two passes with performance
+// attachment (bank + 32 modulo 256), file and key order, PCM information
+// merging, lists, what an import drops, and the link resolver.
+#include "songdb/ResourceFileExporter.h"
+#include "songdb/ResourceFileImporter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ResourceLink.h"
+#include "songdb/BlackBoxStorage.h"
+#include "songdb/ProductVersion.h"
+#include "songdb/SinglePCMStorage.h"
+#include "songdb/SingleStylePerfStorage.h"
+#include "songdb/SingleTDListStorage.h"
+#include "songdb/SingleTDSongStorage.h"
+#include "songdb/SongDbReset.h"
+#include "songdb/TDSongsStore.h"
+#include "tests/songdb/support/EntryTestSupport.h"
+#include "tests/songdb/support/TempFolder.h"
+
+namespace {
+
+using namespace Lumora::Ordivo;
+using Bytes = std::vector<uint8_t>;
+using Storage = std::shared_ptr<SingleResourceStorage>;
+
+// An opaque storage as read from a file: identity header and chunk.
+std::shared_ptr<BlackBoxStorage> Opaque(uint8_t kind, std::initializer_list<uint8_t> id, uint8_t bank,
+                                        uint8_t position, const std::wstring& name, Bytes data = {1, 2, 3, 4})
+{
+    const std::vector<uint8_t> idBytes(id);
+    auto item = entrytest::MakeItem(idBytes.data(), data, kind, bank, position, name);
+    item->header.SetVersion(1, 0);
+    return std::shared_ptr<BlackBoxStorage>(BlackBoxStorage::CreateBlackBoxStorage(*item));
+}
+
+// An opaque storage whose item its storage refuses.
+class RefusingStorage : public SingleResourceStorage {
+public:
+    explicit RefusingStorage(const ChunkedFileReaderItem& item) : SingleResourceStorage(item, true) {}
+    RefusingStorage* Clone() const override { return new RefusingStorage(*this); }
+    bool WriteItem(CChunk&, int, std::wstring& message) override
+    {
+        message = L"refused";
+        return false;
+    }
+};
+
+// The memory image of the storages, in one group.
+Bytes Image(const std::vector<Storage>& storages, const CProductVersion* target = nullptr, bool compress = false)
+{
+    ResourceFileExporter exporter(target);
+    exporter.SetCompression(compress);
+    for (const Storage& s : storages) exporter.Add(s, true);
+    std::unique_ptr<uint8_t[]> data;
+    uint32_t size = 0;
+    EXPECT_TRUE(exporter.WriteGroupToMemory(0, data, size)) << std::string(exporter.GetErrors().begin(),
+                                                                           exporter.GetErrors().end());
+    return Bytes(data.get(), data.get() + size);
+}
+
+// kind:bank:position of each storage.
+std::vector<std::string> Keys(const ResourceFileImporter& importer)
+{
+    std::vector<std::string> out;
+    for (const Storage& s : importer.GetStorages())
+        out.push_back(std::to_string(s->GetKind(0)) + ":" + std::to_string(s->GetBank(0)) + ":" +
+                      std::to_string(s->GetPosition(0)));
+    return out;
+}
+
+class ImportExportTest : public ::testing::Test {
+protected:
+    ImportExportTest()
+        : codecs({3}), product(entrytest::EntryProduct(3, "Q7M3C")), bank(entrytest::FirstBank(product)),
+          version(bank->GetOwner())
+    {
+    }
+    void TearDown() override { SongDbResetForTest(); }
+
+    std::shared_ptr<SingleTDSongStorage> Entry(const std::wstring& name, uint8_t entryBank, uint8_t position)
+    {
+        auto entry = std::make_shared<SingleTDSongStorage>(name, kSongStyle, bank);
+        entry->SetBank(entryBank);
+        entry->SetPosition(position);
+        return entry;
+    }
+
+    entrytest::FakeCodecs codecs;
+    std::unique_ptr<CProduct> product;
+    CBank* bank;
+    CProductVersion* version;
+};
+
+// ---- exporter ----------------------------------------------------------------------
+
+TEST_F(ImportExportTest, ExporterGroupsByBankAndNamesFiles)
+{
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> banks;
+        std::vector<bool> keep;
+        std::wstring extension;
+        std::map<std::string, std::vector<uint8_t>> files;  // name: banks of its items
+    };
+    const Row rows[] = {
+        {"banks 0 0 1 1 1", {0, 0, 1, 1, 1}, {}, L"TDD", {{"BANK01.TDD", {0, 0}}, {"BANK02.TDD", {1, 1, 1}}}},
+        {"files numbered by place, not bank", {0, 2}, {}, L".TDD", {{"BANK01.TDD", {0}}, {"BANK02.TDD", {2}}}},
+        {"kept in the current group", {0, 3, 1}, {false, true, false}, L"TDD",
+         {{"BANK01.TDD", {0, 3}}, {"BANK02.TDD", {1}}}},
+        {"a bank coming back opens a group", {4, 5, 4}, {}, L"tdd",
+         {{"BANK01.tdd", {4}}, {"BANK02.tdd", {5}}, {"BANK03.tdd", {4}}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        filetest::TempFolder folder("export");
+        ResourceFileExporter exporter(version, std::wstring(folder.Path().wstring()), L"BANK", row.extension, true);
+        for (size_t i = 0; i < row.banks.size(); ++i)
+            exporter.Add(Opaque(20, {30, 0, 0, 0x10}, row.banks[i], uint8_t(i), L"R" + std::to_wstring(i)),
+                         i < row.keep.size() && row.keep[i]);
+        EXPECT_EQ(exporter.GetItemCount(), row.banks.size());
+        EXPECT_EQ(exporter.Write(), int(row.files.size()));
+        EXPECT_EQ(exporter.GetErrors(), L"");
+        std::map<std::string, std::vector<uint8_t>> found;
+        for (const auto& file : std::filesystem::directory_iterator(folder.Path())) {
+            ChunkedFileReader reader(file.path().wstring());
+            ASSERT_TRUE(reader.IsOpen());
+            std::vector<uint8_t>& banks = found[file.path().filename().string()];
+            while (auto item = reader.NextItem()) banks.push_back(item->header.key.bank);
+        }
+        EXPECT_EQ(found, row.files);
+    }
+}
+
+TEST_F(ImportExportTest, ExporterWithoutStoragesWritesNothing)
+{
+    filetest::TempFolder folder("export");
+    ResourceFileExporter lists(version, folder.Path().wstring(), L"LISTDB", L"TDL", false);
+    lists.Add(nullptr);
+    EXPECT_EQ(lists.Write(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    std::unique_ptr<uint8_t[]> data;
+    uint32_t size = 7;
+    EXPECT_FALSE(lists.WriteGroupToMemory(0, data, size));
+    EXPECT_EQ(size, 0u);
+
+    // One file without split: base name and extension.
+    lists.Add(Opaque(20, {30, 0, 0, 0x10}, 9, 9, L"L"));
+    EXPECT_EQ(lists.Write(), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "LISTDB.TDL"));
+    EXPECT_EQ(lists.GetExtension(), L".TDL");
+}
+
+TEST_F(ImportExportTest, ExporterErrorLinesNameTheGroupByPlace)
+{
+    filetest::TempFolder folder("export");
+    ResourceFileExporter exporter(version, folder.Path().wstring(), L"BANK", L"TDD", true);
+    exporter.Add(Opaque(20, {30, 0, 0, 0x10}, 7, 0, L"Good"));
+    const uint8_t id[4] = {30, 0, 0, 0x10};
+    auto badItem = entrytest::MakeItem(id, {1}, 20, 9, 0, L"Bad");
+    badItem->header.SetVersion(1, 0);
+    auto refusing = std::make_shared<RefusingStorage>(*badItem);
+    exporter.Add(refusing);
+    // The second file still goes out with what its storages gave.
+    EXPECT_EQ(exporter.Write(), 1);
+    const std::wstring errors = exporter.GetErrors();
+    EXPECT_EQ(errors.rfind(L"Bank n. 1: ", 0), 0u) << std::string(errors.begin(), errors.end());
+    EXPECT_NE(errors.find(L"refused"), std::wstring::npos);
+    EXPECT_EQ(errors.back(), L'\n');
+
+    // Without a split write, lines carry the bank that opened the group.
+    ResourceFileExporter memory(nullptr);
+    memory.Add(refusing);
+    std::unique_ptr<uint8_t[]> data;
+    uint32_t size = 0;
+    EXPECT_FALSE(memory.WriteGroupToMemory(0, data, size));
+    EXPECT_EQ(memory.GetErrors().rfind(L"Bank n. 9: Error creating chunk", 0), 0u);
+}
+
+TEST_F(ImportExportTest, MemoryExporterCompression)
+{
+    const Bytes repetitive(4000, 0x55);
+    for (bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compression on" : "compression off");
+        ChunkedFileReader reader;
+        const Bytes image = Image({Opaque(20, {30, 0, 0, 0x10}, 0, 0, L"R", repetitive)}, nullptr, compress);
+        ASSERT_TRUE(reader.Open(image.data(), uint32_t(image.size())));
+        auto item = reader.NextItem();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->blockVersion != 0, compress);
+        if (compress) {
+            EXPECT_EQ(item->blockVersion, 3);
+            EXPECT_EQ(item->blockMethod, 1);
+            EXPECT_LT(image.size(), repetitive.size());
+        }
+    }
+}
+
+// ---- importer ----------------------------------------------------------------------
+
+TEST_F(ImportExportTest, EntriesGetTheirPerformances)
+{
+    auto a = Entry(L"A", 0, 0);
+    auto b = Entry(L"B", 0, 1);
+    // Its performance lies in bank 6 (230 + 32, modulo 256).
+    auto high = Entry(L"High", 230, 5);
+    const std::vector<Storage> storages = {
+        a, b, high,
+        // A performance whose entry is missing, and one of a bank below 32.
+        Opaque(7, {9, 2, 0, 0x10}, 40, 9, L"Orphan"), Opaque(7, {9, 2, 0, 0x10}, 3, 3, L"Low"),
+        Opaque(3, {1, 0, 0, 0x10}, 0, 0, L"Global")};
+    const Bytes image = Image(storages, version);
+
+    ResourceFileImporter importer(false);
+    importer.EnableKind(kKindTuneDeckEntry);
+    EXPECT_TRUE(importer.IsKindEnabled(kKindStylePerformance));
+    EXPECT_FALSE(importer.IsKindEnabled(kKindGlobal));
+    EXPECT_FALSE(importer.IsKindEnabled(40));
+    importer.SetTargetVersion(version);
+    EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 3);
+    EXPECT_EQ(Keys(importer), (std::vector<std::string>{"11:0:0", "11:0:1", "11:230:5"}));
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(i));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->GetPerformance(), nullptr);
+        EXPECT_EQ(entry->GetPerformance()->GetGeneration(), 3);
+        EXPECT_FALSE(entry->IsMarked());
+        EXPECT_FALSE(entry->IsModified());
+    }
+    EXPECT_EQ(importer.GetStorage(3), nullptr);
+    ASSERT_EQ(importer.GetDropped().size(), 2u);
+    EXPECT_NE(importer.GetDropped()[0].find(L"'Orphan'"), std::wstring::npos);
+    EXPECT_NE(importer.GetDropped()[1].find(L"'Low'"), std::wstring::npos);
+    // The kinds are as they were before the import.
+    EXPECT_TRUE(importer.IsKindEnabled(kKindTuneDeckEntry));
+    EXPECT_TRUE(importer.IsKindEnabled(kKindStylePerformance));
+}
+
+TEST_F(ImportExportTest, FileOrderAndKeyOrder)
+{
+    const std::vector<Storage> storages = {Entry(L"A", 0, 1), Opaque(20, {30, 0, 0, 0x10}, 0, 0, L"X"),
+                                           Opaque(3, {1, 0, 0, 0x10}, 0, 0, L"Global"), Entry(L"B", 0, 0),
+                                           Opaque(20, {30, 0, 0, 0x10}, 0, 0, L"Y")};
+    const Bytes image = Image(storages, version);
+    struct Row {
+        const char* name;
+        bool sorted;
+        std::vector<std::string> keys;
+        std::vector<std::wstring> names;
+    };
+    const Row rows[] = {
+        {"file order", false, {"11:0:1", "20:0:0", "11:0:0", "20:0:0"}, {L"A", L"X", L"B", L"Y"}},
+        // A storage goes before older ones of the same key.
+        {"key order", true, {"11:0:0", "11:0:1", "20:0:0", "20:0:0"}, {L"B", L"A", L"Y", L"X"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ResourceFileImporter importer(true);
+        importer.SetSorted(row.sorted);
+        importer.SetTargetVersion(version);
+        EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 4);
+        EXPECT_EQ(Keys(importer), row.keys);
+        std::vector<std::wstring> names;
+        for (const Storage& s : importer.GetStorages()) names.push_back(s->GetName(0));
+        EXPECT_EQ(names, row.names);
+        EXPECT_NE(std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(0))->GetPerformance(), nullptr);
+        EXPECT_TRUE(importer.GetDropped().empty());
+    }
+}
+
+TEST_F(ImportExportTest, PerformanceOfARawOwnerStaysRaw)
+{
+    auto entry = Entry(L"E", 3, 4);
+    const std::vector<Storage> storages = {Opaque(2, {6, 0, 0, 0x40}, 3, 4, L"RawStyle"), entry,
+                                           Opaque(7, {9, 2, 0, 0x10}, 3, 4, L"StylePerf")};
+    const Bytes image = Image(storages, version);
+    ResourceFileImporter importer(true);
+    importer.SetTargetVersion(version);
+    // The raw style, the entry, and the style's performance on its own.
+    EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 3);
+    EXPECT_EQ(Keys(importer), (std::vector<std::string>{"2:3:4", "7:3:4", "11:3:4"}));
+    EXPECT_NE(dynamic_cast<BlackBoxStorage*>(importer.GetStorage(1).get()), nullptr);
+    auto read = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(2));
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->GetPerformance(), nullptr);
+    EXPECT_EQ(read->GetPerformance()->GetBank(0), 35);
+}
+
+TEST_F(ImportExportTest, PCMInformationItems)
+{
+    // Version 0 spreads a bank over four items: one sample (28 bytes), one
+    // drum sample (20), one sample range (8), one multisample (148).
+    const std::vector<Storage> parts = {
+        Opaque(5, {7, 0, 0, 0x10}, 0, 0, L"SA", Bytes(28, 0)), Opaque(5, {7, 0, 0, 0x10}, 1, 0, L"DS", Bytes(20, 0)),
+        Opaque(5, {7, 0, 0, 0x10}, 2, 0, L"SR", Bytes(8, 0)), Opaque(5, {7, 0, 0, 0x10}, 3, 0, L"MS", Bytes(148, 0))};
+    // Version 1: a header of five 16-bit values, no records.
+    const auto empty1 = [](uint8_t bank) { return Opaque(5, {7, 0, 1, 0x10}, bank, 0, L"V1", Bytes(10, 0)); };
+    // 17.8.0 is a version nobody reads.
+    const auto unread = Opaque(5, {17, 8, 0, 0x10}, 4, 0, L"V10", Bytes{9, 9});
+    struct Row {
+        const char* name;
+        std::vector<Storage> storages;
+        int count;
+        std::vector<std::string> keys;
+    };
+    const Row rows[] = {
+        {"four version-0 parts make one storage", parts, 1, {"5:0:0"}},
+        {"a pending storage is kept when a later item replaces it",
+         {parts[0], parts[1], empty1(6)}, 2, {"5:0:0", "5:6:0"}},
+        {"a version without a reader stays opaque", {empty1(1), unread}, 2, {"5:1:0", "5:4:0"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Bytes image = Image(row.storages);
+        ResourceFileImporter importer(false);
+        importer.EnableKind(kKindPCMInfo);
+        EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), row.count);
+        EXPECT_EQ(Keys(importer), row.keys);
+        EXPECT_TRUE(importer.GetDropped().empty());
+    }
+}
+
+TEST_F(ImportExportTest, ListsLookUpTheirEntries)
+{
+    CTDSongsStore store(kNumberingAutomatic, nullptr);
+    auto a = Entry(L"A", 0, 0);
+    auto b = Entry(L"B", 0, 1);
+    ASSERT_TRUE(store.Add(a));
+    ASSERT_TRUE(store.Add(b));
+    auto list = std::make_shared<SingleTDListStorage>(L"Gig", &store);
+    list->Insert(a, -1);
+    list->Insert(b, -1);
+    list->SetTargetBank(bank);
+    const Bytes image = Image({list}, version);
+
+    CTDSongsStore other(kNumberingAutomatic, nullptr);
+    auto onlyB = Entry(L"B", 0, 0);
+    ASSERT_TRUE(other.Add(onlyB));
+    ResourceFileImporter importer(false);
+    importer.EnableKind(kKindTuneDeckList);
+    importer.SetSongsStore(&other);
+    EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 1);
+    auto read = std::dynamic_pointer_cast<SingleTDListStorage>(importer.GetStorage(0));
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetCount(), 1u);
+    EXPECT_EQ(read->GetAt(0), onlyB);
+    ASSERT_EQ(importer.GetDropped().size(), 1u);
+    EXPECT_EQ(importer.GetDropped()[0], L"List 'Gig': no entry named 'A'");
+}
+
+TEST_F(ImportExportTest, FailedOpenGivesNothing)
+{
+    const Bytes image = Image({Opaque(20, {30, 0, 0, 0x10}, 0, 0, L"X")});
+    ResourceFileImporter importer(true);
+    ASSERT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 1);
+    const Bytes garbage = {'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e'};
+    EXPECT_EQ(importer.ImportBuffer(garbage.data(), uint32_t(garbage.size())), 0);
+    EXPECT_EQ(importer.GetCount(), 0u);
+
+    ResourceFileImporter missing(L"/no/such/SONGDB.TDD", true);
+    EXPECT_EQ(missing.Import(), 0);
+    EXPECT_EQ(missing.GetCount(), 0u);
+}
+
+TEST_F(ImportExportTest, LinkResolverLivesWithTheImporters)
+{
+    CDeserializableTripletByAlias own;
+    CResourceLink::SetResolver(&own);
+    {
+        auto first = std::make_unique<ResourceFileImporter>(true);
+        IDeserializableTripletStrategy* installed = CResourceLink::GetResolver();
+        EXPECT_NE(installed, &own);
+        EXPECT_NE(installed, nullptr);
+        ResourceFileImporter second(true);
+        first.reset();
+        // Still installed for the importer that is alive.
+        EXPECT_EQ(CResourceLink::GetResolver(), installed);
+    }
+    EXPECT_EQ(CResourceLink::GetResolver(), &own);
+    CResourceLink::SetResolver(nullptr);
+}
+
+}  // namespace

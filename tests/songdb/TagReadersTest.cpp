@@ -1,0 +1,460 @@
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <id3/globals.h>
+#include <id3/tag.h>
+
+#include "songdb/SMFTagReader.h"
+#include "songdb/TagReaders.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace Lumora::Ordivo;
+using Bytes = std::vector<uint8_t>;
+using filetest::TempFolder;
+
+void PutVarLen(Bytes& out, uint32_t value)
+{
+    uint8_t stack[5];
+    int n = 0;
+    stack[n++] = value & 0x7F;
+    while ((value >>= 7) != 0) stack[n++] = uint8_t(0x80 | (value & 0x7F));
+    while (n > 0) out.push_back(stack[--n]);
+}
+
+void PutBig32(Bytes& out, uint32_t v)
+{
+    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
+}
+
+// ---- file names ------------------------------------------------------------------
+
+TEST(FileNameTagReaderTest, SplitsPathIntoNameAndExtension)
+{
+    struct Row {
+        const char* name;
+        std::wstring path, fileName, extension;
+    };
+    const Row rows[] = {
+        {"windows path", L"C:\\music\\My Song.mid", L"My Song", L"MID"},
+        {"slash path", L"/home/user/song.Mp3", L"song", L"MP3"},
+        {"mixed separators, slash last", L"C:\\music/sub/a.kar", L"a", L"KAR"},
+        {"mixed separators, backslash last", L"/music\\x.mid", L"x", L"MID"},
+        {"no dot: whole path is the extension", L"C:\\music\\song", L"song", L"C:\\MUSIC\\SONG"},
+        {"dot only in a folder", L"C:\\my.dir\\song", L"song", L"DIR\\SONG"},
+        {"several dots", L"a.b.c", L"a.b", L"C"},
+        {"no folder", L"track.kar", L"track", L"KAR"},
+        {"non-ASCII stays as it is", L"/m/\u00e4\u00df.m\u00e4", L"\u00e4\u00df", L"M\u00e4"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CFileNameTagReader reader;
+        EXPECT_TRUE(reader.Open(row.path));
+        EXPECT_EQ(reader.GetPath(), row.path);
+        EXPECT_EQ(reader.GetName(), row.fileName);
+        EXPECT_EQ(reader.GetExtension(), row.extension);
+        std::wstring text = L"x";
+        reader.GetTitle(text);
+        EXPECT_EQ(text, row.fileName);
+        reader.GetArtist(text);
+        EXPECT_EQ(text, L"");
+        EXPECT_EQ(reader.GetTempo(), -1);
+        EXPECT_FALSE(reader.HasTranspose());
+        SMeter meter;
+        SKeySignature key;
+        EXPECT_FALSE(reader.GetMeter(meter));
+        EXPECT_FALSE(reader.GetKey(key));
+    }
+}
+
+// ---- ID3 text helpers -------------------------------------------------------------
+
+TEST(ID3TagReaderTest, GenreFromTconText)
+{
+    struct Row {
+        const char* name;
+        std::wstring text, genre;
+    };
+    const Row rows[] = {
+        {"number only", L"(17)", L"Rock"},
+        {"number and text: text wins", L"(17)Rock & Roll", L"Rock & Roll"},
+        {"number out of range", L"(200)", L""},
+        {"first of the list", L"(0)", L"Blues"},
+        {"last of the list", L"(125)", L"Dance Hall"},
+        {"one past the list", L"(126)", L""},
+        {"plain text", L"Pop", L"Pop"},
+        {"later groups ignored", L"(13)(17)", L"Pop"},
+        {"not a number", L"(RX)", L""},
+        {"unclosed group", L"(67", L"Psychadelic"},
+        {"empty", L"", L""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ParseID3Genre(row.text), row.genre);
+    }
+}
+
+TEST(ID3TagReaderTest, GenreNamesMatchTheID3v1List)
+{
+    // id3lib corrects the list's own spelling of 67; the editor keeps it.
+    EXPECT_STREQ(GetID3GenreName(67), L"Psychadelic");
+    for (int i = 0; i < kID3GenreCount; ++i) {
+        SCOPED_TRACE(i);
+        if (i == 67) continue;
+        const std::string expected = ID3_v1_genre_description[i];
+        EXPECT_EQ(GetID3GenreName(i), std::wstring(expected.begin(), expected.end()));
+    }
+    EXPECT_EQ(GetID3GenreName(-1), nullptr);
+    EXPECT_EQ(GetID3GenreName(kID3GenreCount), nullptr);
+}
+
+TEST(ID3TagReaderTest, TempoFromTbpmText)
+{
+    struct Row {
+        const char* name;
+        std::wstring text;
+        int32_t tempo;
+    };
+    const Row rows[] = {
+        {"number", L"128", 128},
+        {"empty", L"", -1},
+        {"no leading number", L"fast", -1},
+        {"fraction cut", L"98.5", 98},
+        {"leading blank", L" 90", 90},
+        {"huge saturates", L"99999999999999", INT32_MAX},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ParseID3Tempo(row.text), row.tempo);
+    }
+}
+
+TEST(ID3TagReaderTest, DecodesFieldTextWithinItsSize)
+{
+    struct Row {
+        const char* name;
+        int encoding;
+        Bytes bytes;
+        std::wstring text;
+    };
+    const Row rows[] = {
+        {"latin-1 as code page 1252", 0, {'C', 0xE9, 0x80}, L"C\u00e9\u20ac"},
+        {"latin-1 stops at 0", 0, {'a', 0, 'b'}, L"a"},
+        {"utf-16 without mark is big-endian", 1, {0x00, 'A', 0x20, 0xAC}, L"A\u20ac"},
+        {"utf-16 big-endian mark dropped", 1, {0xFE, 0xFF, 0x00, 'A'}, L"A"},
+        {"utf-16 little-endian mark", 1, {0xFF, 0xFE, 'A', 0x00, 0xAC, 0x20}, L"A\u20ac"},
+        {"utf-16 without zero unit ends with the field", 1, {0x00, 'A', 0x00, 'B'}, L"AB"},
+        {"utf-16 odd byte ignored", 1, {0x00, 'A', 0x00}, L"A"},
+        {"utf-16 stops at zero unit", 1, {0x00, 'A', 0x00, 0x00, 0x00, 'B'}, L"A"},
+        {"utf-8 is not read", 3, {'a'}, L""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(DecodeID3Text(row.encoding, row.bytes.data(), row.bytes.size()), row.text);
+    }
+}
+
+// ---- MP3 files made with id3lib ------------------------------------------------------
+
+void AddTextFrame(ID3_Tag& tag, ID3_FrameID id, const char* text)
+{
+    // The tag takes the frame (id3lib's copying AddFrame mismatches its
+    // own allocations).
+    auto* frame = new ID3_Frame(id);
+    frame->GetField(ID3FN_TEXT)->Set(text);
+    tag.AttachFrame(frame);
+}
+
+// An MP3-like file: a few frame bytes, then an ID3v2.3 tag written by id3lib.
+std::string MakeMp3(const TempFolder& folder, const std::string& name, const char* artist,
+                    const char* title, const char* genre, const char* bpm)
+{
+    const std::string path = folder / name;
+    filetest::WriteBytes(path, Bytes(256, 0xFF));
+    ID3_Tag tag;
+    tag.Link(path.c_str(), static_cast<flags_t>(ID3TT_NONE));
+    if (artist) AddTextFrame(tag, ID3FID_LEADARTIST, artist);
+    if (title) AddTextFrame(tag, ID3FID_TITLE, title);
+    if (genre) AddTextFrame(tag, ID3FID_CONTENTTYPE, genre);
+    if (bpm) AddTextFrame(tag, ID3FID_BPM, bpm);
+    tag.SetSpec(ID3V2_3_0);
+    tag.Update(ID3TT_ID3V2);
+    return path;
+}
+
+// What a reader answers for artist, title, genre and tempo.
+struct Answers {
+    std::wstring artist, title, genre;
+    int32_t tempo = -1;
+};
+
+bool operator==(const Answers& a, const Answers& b)
+{
+    return a.artist == b.artist && a.title == b.title && a.genre == b.genre && a.tempo == b.tempo;
+}
+
+void PrintTo(const Answers& a, std::ostream* out)
+{
+    *out << std::string(a.title.begin(), a.title.end()) << " / " << std::string(a.artist.begin(), a.artist.end())
+         << " / " << std::string(a.genre.begin(), a.genre.end()) << " / " << a.tempo;
+}
+
+Answers Ask(ITagReader& reader)
+{
+    Answers out;
+    reader.GetArtist(out.artist);
+    reader.GetTitle(out.title);
+    reader.GetGenre(out.genre);
+    out.tempo = reader.GetTempo();
+    return out;
+}
+
+TEST(ID3TagReaderTest, ReadsFramesOfAnID3v23File)
+{
+    struct Row {
+        const char* name;
+        std::string file;
+        const char *artist, *title, *genre, *bpm;
+        Answers answers;
+    };
+    const Row rows[] = {
+        {"every frame; the extension is upper-cased first", "song.Mp3", "The Band", "Tune", "(17)", "128",
+         {L"The Band", L"Tune", L"Rock", 128}},
+        {"missing frames fall back", "My Song.mp3", nullptr, nullptr, "(17)Rock & Roll", nullptr,
+         {L"", L"My Song", L"Rock & Roll", -1}},
+    };
+    TempFolder folder("id3");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MakeMp3(folder, row.file, row.artist, row.title, row.genre, row.bpm);
+        CFileNameTagReader names;
+        ASSERT_TRUE(names.Open(folder.Wide(row.file)));
+        CID3TagReader reader;
+        ASSERT_TRUE(reader.Open(&names));
+        EXPECT_EQ(Ask(reader), row.answers);
+        SMeter meter;
+        SKeySignature key;
+        EXPECT_FALSE(reader.GetMeter(meter));
+        EXPECT_FALSE(reader.GetKey(key));
+        EXPECT_FALSE(reader.HasTranspose());
+
+        // The entry built from it takes those tags.
+        SingleTDSongStorage entry(names.GetPath(), &reader, nullptr);
+        EXPECT_EQ(entry.GetName(0), row.answers.title);
+        EXPECT_EQ(entry.GetArtist(), row.answers.artist);
+        EXPECT_EQ(entry.GetGenre(), row.answers.genre);
+    }
+}
+
+// An ID3v2.3 tag written byte by byte with one TIT2 frame of the given text
+// bytes (encoding byte first), in front of a few frame bytes.
+Bytes Id3v23WithTitle(const Bytes& frameData)
+{
+    Bytes frame = {'T', 'I', 'T', '2'};
+    PutBig32(frame, uint32_t(frameData.size()));
+    frame.insert(frame.end(), {0, 0});
+    frame.insert(frame.end(), frameData.begin(), frameData.end());
+    const uint32_t size = uint32_t(frame.size());
+    Bytes file = {'I', 'D', '3', 3, 0, 0, uint8_t((size >> 21) & 0x7F), uint8_t((size >> 14) & 0x7F),
+                  uint8_t((size >> 7) & 0x7F), uint8_t(size & 0x7F)};
+    file.insert(file.end(), frame.begin(), frame.end());
+    file.insert(file.end(), 64, 0xFF);
+    return file;
+}
+
+TEST(ID3TagReaderTest, ReadsUtf16FramesInEitherByteOrder)
+{
+    struct Row {
+        const char* name;
+        Bytes frameData;
+    };
+    const Row rows[] = {
+        {"little-endian mark", {1, 0xFF, 0xFE, 0xC4, 0x00, 'b', 0x00, 0xAC, 0x20, 0x00, 0x00}},
+        {"big-endian mark", {1, 0xFE, 0xFF, 0x00, 0xC4, 0x00, 'b', 0x20, 0xAC, 0x00, 0x00}},
+        {"no closing zero unit", {1, 0xFF, 0xFE, 0xC4, 0x00, 'b', 0x00, 0xAC, 0x20}},
+    };
+    TempFolder folder("id3");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        filetest::WriteBytes(folder / "u.mp3", Id3v23WithTitle(row.frameData));
+        CFileNameTagReader names;
+        ASSERT_TRUE(names.Open(folder.Wide("u.mp3")));
+        CID3TagReader reader;
+        ASSERT_TRUE(reader.Open(&names));
+        std::wstring text;
+        reader.GetTitle(text);
+        EXPECT_EQ(text, L"\u00c4b\u20ac");
+    }
+}
+
+TEST(ID3TagReaderTest, RefusesWhatItCannotRead)
+{
+    TempFolder folder("id3");
+    CID3TagReader reader;
+    EXPECT_FALSE(reader.Open(nullptr));
+
+    CFileNameTagReader midi;
+    ASSERT_TRUE(midi.Open(folder.Wide("song.mid")));
+    EXPECT_FALSE(reader.Open(&midi));
+
+    CFileNameTagReader missing;
+    ASSERT_TRUE(missing.Open(folder.Wide("missing.mp3")));
+    EXPECT_FALSE(reader.Open(&missing));
+
+    // A file without any tag opens and answers defaults.
+    filetest::WriteBytes(folder / "plain.mp3", Bytes(64, 0));
+    CFileNameTagReader plain;
+    ASSERT_TRUE(plain.Open(folder.Wide("plain.mp3")));
+    ASSERT_TRUE(reader.Open(&plain));
+    EXPECT_EQ(Ask(reader), (Answers{L"", L"plain", L"", -1}));
+}
+
+// ---- MIDI files --------------------------------------------------------------------
+
+// A format-0 file of one track: each event is a delta and its bytes; an
+// end of track is appended.
+Bytes MakeSmf(const std::vector<std::pair<uint32_t, Bytes>>& events)
+{
+    Bytes track;
+    for (const auto& event : events) {
+        PutVarLen(track, event.first);
+        track.insert(track.end(), event.second.begin(), event.second.end());
+    }
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0x80};
+    file.insert(file.end(), {'M', 'T', 'r', 'k'});
+    PutBig32(file, uint32_t(track.size()));
+    file.insert(file.end(), track.begin(), track.end());
+    return file;
+}
+
+const Bytes kTempo120 = {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+const Bytes kTempo0 = {0xFF, 0x51, 0x03, 0x00, 0x00, 0x00};
+const Bytes kTempo100 = {0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0};
+const Bytes kMeter34 = {0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08};
+const Bytes kMeter68 = {0xFF, 0x58, 0x04, 0x06, 0x03, 0x18, 0x08};
+const Bytes kKeyBbMinor = {0xFF, 0x59, 0x02, 0xFB, 0x01};
+const Bytes kKeyD = {0xFF, 0x59, 0x02, 0x02, 0x00};
+// Master coarse tuning, value 0x3E: transpose -2 (the F0 form carries the
+// length of what follows F0).
+const Bytes kTuningMinus2 = {0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x04, 0x00, 0x3E, 0xF7};
+// Seven bytes only: the value would be the closing F7.
+const Bytes kTuningShort = {0xF0, 0x06, 0x7F, 0x7F, 0x04, 0x04, 0x3E, 0xF7};
+const Bytes kNote = {0x90, 0x3C, 0x64};
+const Bytes kNoteOff = {0x80, 0x3C, 0x00};
+
+struct SmfCase {
+    const char* name;
+    std::vector<std::pair<uint32_t, Bytes>> events;
+    bool opens;
+    int32_t tempo;
+    bool meterFound;
+    SMeter meter;
+    bool keyFound;
+    SKeySignature key;
+    bool transposeFound;
+    int32_t transpose;
+};
+
+TEST(SMFTagReaderTest, TagsOfSmallFiles)
+{
+    const SmfCase rows[] = {
+        {"all four tags",
+         {{0, kTempo120}, {0, kMeter34}, {0, kKeyBbMinor}, {0, kTuningMinus2}, {0, kNote}, {384, kNoteOff}},
+         true, 120, true, {3, 2}, true, {-5, 1}, true, -2},
+        {"first of two meters and keys, later ones ignored",
+         {{0, kMeter34}, {0, kKeyD}, {0, kNote}, {384, kNoteOff}, {0, kMeter68}, {0, kKeyBbMinor}},
+         true, -1, true, {3, 2}, true, {2, 0}, false, -1},
+        {"zero tempo passed over", {{0, kTempo0}, {0, kNote}, {384, kTempo100}, {0, kNoteOff}},
+         true, 100, false, {4, 2}, false, {}, false, -1},
+        {"seven-byte tuning message gives no transpose", {{0, kTuningShort}, {0, kNote}, {384, kNoteOff}},
+         false, -1, false, {4, 2}, false, {}, false, -1},
+        {"no tags", {{0, kNote}, {384, kNoteOff}}, false, -1, false, {4, 2}, false, {}, false, -1},
+    };
+    TempFolder folder("smf");
+    for (const SmfCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        filetest::WriteBytes(folder / "Song One.kar", MakeSmf(row.events));
+        CFileNameTagReader names;
+        ASSERT_TRUE(names.Open(folder.Wide("Song One.kar")));
+        CSMFTagReader reader;
+        EXPECT_EQ(reader.Open(&names), row.opens);
+        EXPECT_EQ(reader.GetTempo(), row.tempo);
+        SMeter meter;
+        EXPECT_EQ(reader.GetMeter(meter), row.meterFound);
+        EXPECT_EQ(meter.numerator, row.meter.numerator);
+        EXPECT_EQ(meter.denominatorCode, row.meter.denominatorCode);
+        SKeySignature key;
+        EXPECT_EQ(reader.GetKey(key), row.keyFound);
+        EXPECT_EQ(key, row.key);
+        EXPECT_EQ(reader.HasTranspose(), row.transposeFound);
+        EXPECT_EQ(reader.GetTranspose(), row.transpose);
+        // Artist and title answer from the file name in every case.
+        std::wstring text = L"x";
+        reader.GetTitle(text);
+        EXPECT_EQ(text, L"Song One");
+        reader.GetArtist(text);
+        EXPECT_EQ(text, L"");
+        reader.GetGenre(text);
+        EXPECT_EQ(text, L"");
+    }
+}
+
+TEST(SMFTagReaderTest, RefusesWhatItCannotRead)
+{
+    TempFolder folder("smf");
+    CSMFTagReader reader;
+    EXPECT_FALSE(reader.Open(nullptr));
+
+    const Bytes good = MakeSmf({{0, kTempo120}, {0, kNote}, {384, kNoteOff}});
+    struct Row {
+        const char* name;
+        std::string file;
+        Bytes bytes;
+        bool write;
+    };
+    const Row rows[] = {
+        {"wrong extension", "a.mp3", good, true},
+        {"missing file", "gone.mid", {}, false},
+        {"empty file", "empty.mid", {}, true},
+        {"not a MIDI file", "text.mid", {'h', 'e', 'l', 'l', 'o'}, true},
+        {"track cut short", "cut.mid", Bytes(good.begin(), good.end() - 6), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.write) filetest::WriteBytes(folder / row.file, row.bytes);
+        CFileNameTagReader names;
+        ASSERT_TRUE(names.Open(folder.Wide(row.file)));
+        EXPECT_FALSE(reader.Open(&names));
+        EXPECT_EQ(reader.GetTempo(), -1);
+    }
+    // The same bytes under a .mid name open.
+    filetest::WriteBytes(folder / "good.mid", good);
+    CFileNameTagReader names;
+    ASSERT_TRUE(names.Open(folder.Wide("good.mid")));
+    EXPECT_TRUE(reader.Open(&names));
+    EXPECT_EQ(reader.GetTempo(), 120);
+}
+
+TEST(SMFTagReaderTest, RefusesFilesAboveTheSizeLimit)
+{
+    TempFolder folder("smf");
+    const std::string path = folder / "huge.mid";
+    filetest::WriteBytes(path, MakeSmf({{0, kTempo120}}));
+    // A sparse file one byte above the limit: nothing of it is read.
+    std::filesystem::resize_file(path, CSMFScanner::kMaxFileSize + 1);
+    CSMFScanner scanner;
+    EXPECT_FALSE(scanner.Load(folder.Wide("huge.mid")));
+    EXPECT_EQ(scanner.GetDecoder(), nullptr);
+    std::filesystem::resize_file(path, CSMFScanner::kMaxFileSize);
+    // At the limit the file is read (and its zero tail is no track).
+    const Bytes head = MakeSmf({{0, kTempo120}});
+    EXPECT_TRUE(scanner.LoadImage(head.data(), head.size()));
+    EXPECT_NE(scanner.GetDecoder(), nullptr);
+}
+
+}  // namespace
