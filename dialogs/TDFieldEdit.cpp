@@ -84,6 +84,7 @@ void CNameEditor::SetTo(const SongVector& entries)
     if (entries.empty()) {
         wxLogDebug("CNameEditor::SetTo(): empty Songs array");
         c.text->Enable(false);
+        c.text->SetMaxLength(0);
         c.text->ChangeValue(wxS("(no Song)"));
         return;
     }
@@ -91,12 +92,15 @@ void CNameEditor::SetTo(const SongVector& entries)
         if (c.spacer)
             c.spacer->Hide();
         c.text->Enable(true);
+        c.text->SetMaxLength(SingleResourceStorage::kMaxNameLength);
         name = entries[0] ? entries[0]->GetName(0) : std::wstring();
         c.text->ChangeValue(name);
     } else {
         if (c.spacer)
             c.spacer->Show();
         c.text->Enable(false);
+        // The placeholder is longer than a name may be.
+        c.text->SetMaxLength(0);
         c.text->ChangeValue(wxS("(multiple selection)"));
     }
     loaded = Wide(c.text->GetValue());
@@ -118,6 +122,7 @@ void CNameEditor::SetNew(int, CBank*)
     if (c.spacer)
         c.spacer->Hide();
     c.text->Enable(true);
+    c.text->SetMaxLength(SingleResourceStorage::kMaxNameLength);
     Clear();
 }
 

@@ -189,6 +189,16 @@ bool frmTDSong::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     wxAcceleratorEntry entries[1];
     entries[0].Set(wxACCEL_NORMAL, WXK_RETURN, wxID_OK);
     SetAcceleratorTable(wxAcceleratorTable(1, entries));
+    // The accelerator sends a menu command; the dialog's OK handling
+    // answers buttons, so the command is passed on as the OK button's.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(FindWindow(wxID_OK));
+            ProcessWindowEvent(ok);
+        },
+        wxID_OK);
     CreateEditors();
     Bind(wxEVT_TIMER, &frmTDSong::OnMediaPollTimer, this, ID_TIMER_MEDIA_POLL);
     FillDriveCombos();
