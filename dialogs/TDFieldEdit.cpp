@@ -1,5 +1,7 @@
 #include "dialogs/TDFieldEdit.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -65,6 +67,14 @@ void ShowSizerItems(wxSizer* sizer, bool show)
 }
 
 }  // namespace
+
+void SetRowLabel(wxStaticText* label, const wxString& text, int width)
+{
+    if (!label)
+        return;
+    label->SetLabel(text);
+    label->SetMinSize(wxSize(std::max(width, label->GetTextExtent(text).x + 4), -1));
+}
 
 std::wstring GetUnitText(wxComboBox* combo)
 {
@@ -608,7 +618,7 @@ void CQSPEditor::SetTarget(const CTDSongsStore* store)
 {
     if (!store || !store->GetTargetBank() || !store->GetTargetBank()->GetOwner() || !c.label)
         return;
-    c.label->SetLabel(store->GetTargetBank()->GetOwner()->GetQSPNaming() ? wxS("QSP:") : wxS("Keyboard Set:"));
+    SetRowLabel(c.label, store->GetTargetBank()->GetOwner()->GetQSPNaming() ? wxS("QSP:") : wxS("Keyboard Set:"));
 }
 
 void CQSPEditor::EnableQSP(int index, bool enable)
@@ -1120,9 +1130,9 @@ void CLinkedFileEditor::ShowForType(int type, bool multiple)
         ShowCheck(c.pathCheck, multiple);
         if (c.label) {
             if (isResource)
-                c.label->SetLabel(multiple ? wxS("Resources Path:") : wxS("Resource File:"));
+                SetRowLabel(c.label, multiple ? wxS("Resources Path:") : wxS("Resource File:"));
             else
-                c.label->SetLabel(multiple ? wxS("Txt Path:") : wxS("Txt File:"));
+                SetRowLabel(c.label, multiple ? wxS("Txt Path:") : wxS("Txt File:"));
         }
         c.unit->Enable(!multiple);
         c.path->Enable(!multiple);

@@ -62,6 +62,10 @@ public:
     virtual ~ITDFieldEditor() = default;
 };
 
+// Sets a row label, widening it (from at least `width` pixels) so the text
+// is never cut.
+void SetRowLabel(wxStaticText* label, const wxString& text, int width = 80);
+
 // The unit a unit combo designates ("[MYSTICK]" of "E: [MYSTICK]").
 std::wstring GetUnitText(wxComboBox* combo);
 

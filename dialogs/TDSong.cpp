@@ -91,7 +91,15 @@ constexpr int kMediaPollMs = 2000;
 wxStaticText* Label(wxWindow* parent, const wxString& text, int width = -1, long style = wxALIGN_RIGHT,
                     wxWindowID id = wxID_STATIC)
 {
-    return new wxStaticText(parent, id, text, wxDefaultPosition, wxSize(width, -1), style);
+    wxStaticText* label = new wxStaticText(parent, id, text, wxDefaultPosition, wxSize(width, -1), style);
+    // A fixed width never cuts the label: longer texts (a "Keyboard Set"
+    // word, a longer translation) widen their column.
+    if (width > 0) {
+        const int needed = label->GetTextExtent(text).x + 4;
+        if (needed > width)
+            label->SetMinSize(wxSize(needed, -1));
+    }
+    return label;
 }
 
 wxStaticText* Spacer(wxWindow* parent, int width, int height)
@@ -633,7 +641,7 @@ void frmTDSong::ReplaceQSPPlaceholder(wxStaticText* label, const wxString& word)
     wxString text = label->GetLabel();
     wxRegEx placeholder(wxS("<QSP>"));
     placeholder.ReplaceAll(&text, word);
-    label->SetLabel(text);
+    SetRowLabel(label, text, label->GetMinSize().x);
 }
 
 void frmTDSong::SetTarget(CTDSongsStore* value)

@@ -620,7 +620,7 @@ TEST_F(EntryDialogTest, Screenshots)
         SCOPED_TRACE(target);
         ASSERT_TRUE(frame->SetTarget(target));
         Reattach();
-        const std::string suffix = std::string("-") + (target[12] == '3' ? "gen3" : "gen2");
+        const std::string suffix = std::string("-") + (target[11] == '3' ? "gen3" : "gen2");
         struct SShot {
             const char* name;
             std::function<void()> load;
