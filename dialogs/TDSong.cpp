@@ -1167,9 +1167,15 @@ bool frmTDSong::ChooseSourceEntry(SongPtr& entry, int* qsp)
 {
     if (!store || store->GetCount() == 0)
         return false;
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (top)
+        top->SetCursor(wxCursor(wxCURSOR_WAIT));
     const std::vector<TDFields::SSourceRow> rows = TDFields::SourceRows(store->GetEntries());
-    if (rows.empty())
+    if (rows.empty()) {
+        if (top)
+            top->SetCursor(wxNullCursor);
         return false;
+    }
     SSourceChooserRequest request;
     request.parent = this;
     request.title = wxS("Choose source ") + wxString(qspWord);
@@ -1190,7 +1196,9 @@ bool frmTDSong::ChooseSourceEntry(SongPtr& entry, int* qsp)
     int row = request.row;
     int column = request.column;
     const SourceChooserHandler& handler = ChooserHandler();
-    const int answer = handler ? handler(request, row, column) : wxID_CANCEL;
+    if (top)
+        top->SetCursor(wxNullCursor);
+    const int answer = handler ? handler(request, row, column) : ChooseSource(request, row, column);
     if (answer != wxID_OK || row < 0 || static_cast<size_t>(row) >= rows.size())
         return false;
     // The chosen row's own entry, if the store still holds it.

@@ -149,7 +149,9 @@ struct SSourceChooserRequest {
     int column = -1;  // -1: row mode
 };
 using SourceChooserHandler = std::function<int(const SSourceChooserRequest& request, int& row, int& column)>;
+// Installing an empty handler restores the default, a table dialog.
 void SetSourceChooserHandler(SourceChooserHandler handler);
+int ChooseSource(const SSourceChooserRequest& request, int& row, int& column);
 
 class frmTDSong : public wxDialog, public ISongDialog {
 public:
