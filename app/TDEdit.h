@@ -132,6 +132,8 @@ protected:
     // A new entry dialog for the target; the previous one is destroyed.
     void CreateSongDialog();
     void DestroySongDialog();
+    // Writes the entry dialog into the edited entries and updates the views.
+    void ApplySongDialog();
     void OnListItemActivated(wxListEvent& event);
     void OnNextSong(wxCommandEvent& event);
     void OnPrevSong(wxCommandEvent& event);

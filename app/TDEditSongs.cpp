@@ -84,6 +84,17 @@ void SelectedRow(Lumora::Pellis::wxVirtualReport* list, int& row, int& rows)
 
 }  // namespace
 
+void frmTDEdit::ApplySongDialog()
+{
+    if (songDialog->ApplyToSongs(&editedEntries))
+        modified = true;
+    if (dataView)
+        dataView->Update(true);
+    if (listView)
+        listView->Update(true);
+    UpdateCounters();
+}
+
 void frmTDEdit::EditSong()
 {
     if (!songDialog || editSource)
@@ -107,15 +118,8 @@ void frmTDEdit::EditSong()
         songDialog->EnablePrevious(row > 0);
         songDialog->EnableNext(row >= 0 && row < rows - 1);
     }
-    if (songDialog->ShowModal() == wxID_OK) {
-        if (songDialog->ApplyToSongs(&editedEntries))
-            modified = true;
-        if (dataView)
-            dataView->Update(true);
-        if (listView)
-            listView->Update(true);
-        UpdateCounters();
-    }
+    if (songDialog->ShowModal() == wxID_OK)
+        ApplySongDialog();
     list->SetFocus();
     editedEntries.clear();
     editSource = nullptr;
@@ -135,13 +139,7 @@ void frmTDEdit::StepSong(int step)
         return;
     wxBusyCursor busy;
     Freeze();
-    if (songDialog->ApplyToSongs(&editedEntries))
-        modified = true;
-    if (dataView)
-        dataView->Update(true);
-    if (listView)
-        listView->Update(true);
-    UpdateCounters();
+    ApplySongDialog();
     list->SelectAll(false);
     if (Lumora::Pellis::IVirtualRow* target = list->GetRow(next))
         target->Select(true);

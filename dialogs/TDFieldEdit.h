@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <wx/colour.h>
+#include <wx/string.h>
 
 class wxCheckBox;
 class wxComboBox;
@@ -62,12 +63,22 @@ public:
     virtual ~ITDFieldEditor() = default;
 };
 
+// A control's text as the program's UCS-2 text: characters above U+FFFF
+// become U+FFFD.
+std::wstring WideText(const wxString& text);
+
 // Sets a row label, widening it (from at least `width` pixels) so the text
 // is never cut.
 void SetRowLabel(wxStaticText* label, const wxString& text, int width = 80);
 
 // The unit a unit combo designates ("[MYSTICK]" of "E: [MYSTICK]").
 std::wstring GetUnitText(wxComboBox* combo);
+
+// A field shown in one combo, with its "change" checkbox.
+struct SCheckCombo {
+    wxCheckBox* check = nullptr;
+    wxComboBox* combo = nullptr;
+};
 
 class CNameEditor : public ITDFieldEditor {
 public:
@@ -94,10 +105,7 @@ private:
 // Artist and genre: an editable, sorted combo.
 class CTextComboEditor : public ITDFieldEditor {
 public:
-    struct SControls {
-        wxCheckBox* check = nullptr;
-        wxComboBox* combo = nullptr;
-    };
+    using SControls = SCheckCombo;
     CTextComboEditor(const SControls& controls, bool artist) : c(controls), isArtist(artist) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
@@ -143,10 +151,7 @@ private:
 
 class CTimeSignatureEditor : public ITDFieldEditor {
 public:
-    struct SControls {
-        wxCheckBox* check = nullptr;
-        wxComboBox* combo = nullptr;
-    };
+    using SControls = SCheckCombo;
     explicit CTimeSignatureEditor(const SControls& controls) : c(controls) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
@@ -185,10 +190,7 @@ private:
 
 class CMemoryEditor : public ITDFieldEditor {
 public:
-    struct SControls {
-        wxCheckBox* check = nullptr;
-        wxComboBox* combo = nullptr;
-    };
+    using SControls = SCheckCombo;
     explicit CMemoryEditor(const SControls& controls) : c(controls) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
@@ -203,10 +205,7 @@ private:
 
 class CHarmonyTrackEditor : public ITDFieldEditor {
 public:
-    struct SControls {
-        wxCheckBox* check = nullptr;
-        wxComboBox* combo = nullptr;
-    };
+    using SControls = SCheckCombo;
     explicit CHarmonyTrackEditor(const SControls& controls) : c(controls) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;

@@ -144,15 +144,6 @@ SourceChooserHandler& ChooserHandler()
     return handler;
 }
 
-std::wstring Wide(const wxString& text)
-{
-    std::wstring out = text.ToStdWstring();
-    for (wchar_t& ch : out)
-        if (static_cast<uint32_t>(ch) > 0xFFFF)
-            ch = 0xFFFD;
-    return out;
-}
-
 }  // namespace
 
 void SetSourceChooserHandler(SourceChooserHandler handler)
@@ -869,8 +860,8 @@ int frmTDSong::ShowModal()
         result = wxDialog::ShowModal();
     }
     if (result == wxID_OK) {
-        AddArtist(Wide(artistCombo->GetValue()).c_str());
-        AddGenre(Wide(genreCombo->GetValue()).c_str());
+        AddArtist(WideText(artistCombo->GetValue()).c_str());
+        AddGenre(WideText(genreCombo->GetValue()).c_str());
     }
     return result;
 }
@@ -1075,7 +1066,7 @@ void frmTDSong::OnTxtPathChangeClick(wxCommandEvent& event)
 
 void frmTDSong::LimitComboText(wxComboBox* combo, const wxString& text, size_t max)
 {
-    const TDFields::SLimitedText limited = TDFields::LimitText(Wide(text), combo->GetInsertionPoint(), max);
+    const TDFields::SLimitedText limited = TDFields::LimitText(WideText(text), combo->GetInsertionPoint(), max);
     if (!limited.changed)
         return;
     combo->ChangeValue(limited.text);
@@ -1254,16 +1245,16 @@ void frmTDSong::OnCopyQSP4Click(wxCommandEvent&)
 
 void frmTDSong::OnPrevSongClick(wxCommandEvent&)
 {
-    AddArtist(Wide(artistCombo->GetValue()).c_str());
-    AddGenre(Wide(genreCombo->GetValue()).c_str());
+    AddArtist(WideText(artistCombo->GetValue()).c_str());
+    AddGenre(WideText(genreCombo->GetValue()).c_str());
     if (GetParent())
         GetParent()->GetEventHandler()->QueueEvent(new wxCommandEvent(EVT_PREV_SONG, 0));
 }
 
 void frmTDSong::OnNextSongClick(wxCommandEvent&)
 {
-    AddArtist(Wide(artistCombo->GetValue()).c_str());
-    AddGenre(Wide(genreCombo->GetValue()).c_str());
+    AddArtist(WideText(artistCombo->GetValue()).c_str());
+    AddGenre(WideText(genreCombo->GetValue()).c_str());
     if (GetParent())
         GetParent()->GetEventHandler()->QueueEvent(new wxCommandEvent(EVT_NEXT_SONG, 0));
 }

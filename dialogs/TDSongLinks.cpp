@@ -20,15 +20,6 @@ using namespace Lumora::Ordivo;
 
 namespace {
 
-std::wstring Wide(const wxString& text)
-{
-    std::wstring out = text.ToStdWstring();
-    for (wchar_t& ch : out)
-        if (static_cast<uint32_t>(ch) > 0xFFFF)
-            ch = 0xFFFD;
-    return out;
-}
-
 bool SameDrives(const std::vector<TDFields::SDrive>& a, const std::vector<TDFields::SDrive>& b)
 {
     if (a.size() != b.size())
@@ -135,7 +126,7 @@ bool frmTDSong::FindLinkedFile(wxComboBox* unitCombo, wxTextCtrl* pathText, std:
     const int selection = unitCombo->GetSelection();
     const wxString unit = selection != wxNOT_FOUND ? unitCombo->GetString(static_cast<unsigned>(selection))
                                                    : unitCombo->GetValue();
-    return TDFields::FindLinkedFile(Wide(unit), Wide(pathText->GetValue()), Drives(), TDFields::NativePathExists,
+    return TDFields::FindLinkedFile(WideText(unit), WideText(pathText->GetValue()), Drives(), TDFields::NativePathExists,
                                     out, folder);
 }
 

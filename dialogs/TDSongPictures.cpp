@@ -60,29 +60,16 @@ const char* const kLeft[] = {
 "                ",
 "                ",
 "                "};
-const char* const kRight[] = {
-"16 16 2 1", "  c None", ". c #208030",
-"                ",
-"                ",
-"         .      ",
-"         ..     ",
-"         ...    ",
-"  ...........   ",
-"  ............  ",
-"  ............. ",
-"  ............  ",
-"  ...........   ",
-"         ...    ",
-"         ..     ",
-"         .      ",
-"                ",
-"                ",
-"                "};
 // clang-format on
 
-wxBitmap Greyed(const char* const* xpm)
+wxBitmap Right()
 {
-    return wxBitmap(wxBitmap(xpm).ConvertToImage().ConvertToGreyscale());
+    return wxBitmap(wxBitmap(kLeft).ConvertToImage().Mirror());
+}
+
+wxBitmap Greyed(const wxBitmap& bitmap)
+{
+    return wxBitmap(bitmap.ConvertToImage().ConvertToGreyscale());
 }
 
 }  // namespace
@@ -96,10 +83,10 @@ wxBitmap frmTDSong::GetToolBitmap(const wxString& name)
     if (name == wxS("res/GoRtlHS.png"))
         return wxBitmap(kLeft);
     if (name == wxS("res/GoRtlHS_disabled.png"))
-        return Greyed(kLeft);
+        return Greyed(wxBitmap(kLeft));
     if (name == wxS("res/GoLtrHS.png"))
-        return wxBitmap(kRight);
+        return Right();
     if (name == wxS("res/GoLtrHS_disabled.png"))
-        return Greyed(kRight);
+        return Greyed(Right());
     return wxNullBitmap;
 }
