@@ -643,3 +643,49 @@ TEST_F(EntryDialogTest, Screenshots)
         EXPECT_EQ(dialog->GetTitle(), "New MIDI Entry");
     }
 }
+
+TEST_F(EntryDialogTest, NameTest)
+{
+    frame->Add(L"Taken", kSongMidi);
+    frame->Add(L"(no name)", kSongMidi);
+    frame->Add(L"ABCDEFGHIJKLMNOPQ", kSongMidi);
+    SongPtr edited = frame->Add(L"Mine", kSongMidi);
+    const ISongDialog::Songs songs{edited};
+    struct SRow {
+        const char* name;
+        bool newEntry;
+        const char* typed;
+        bool free;
+    };
+    const SRow rows[] = {
+        {"own name", false, "Mine", true},
+        {"own name in other case", false, "MINE", true},
+        {"another entry's name", false, "Taken", false},
+        {"another name in other case", false, "taken", true},
+        {"new entry, empty name against (no name)", true, "", false},
+        {"new entry, a free name", true, "Fresh", true},
+        {"cut to 17 characters", false, "ABCDEFGHIJKLMNOPQRS", false},
+    };
+    CNameEditor* editor = nullptr;
+    for (ITDFieldEditor* e : dialog->GetEditors())
+        if ((editor = dynamic_cast<CNameEditor*>(e)))
+            break;
+    ASSERT_NE(editor, nullptr);
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.newEntry)
+            dialog->SetNewSong(kSongMidi);
+        else
+            dialog->SetSongs(&songs);
+        Find<wxTextCtrl>(dialog, ID_NAME_TEXT)->SetMaxLength(0);
+        Find<wxTextCtrl>(dialog, ID_NAME_TEXT)->ChangeValue(row.typed);
+        EXPECT_EQ(editor->IsNameFree(frame->GetSongsStore()), row.free);
+    }
+    // Several entries: the name is neither tested nor written.
+    SongPtr other = frame->Add(L"Other", kSongMidi);
+    const ISongDialog::Songs both{edited, other};
+    dialog->SetSongs(&both);
+    EXPECT_TRUE(editor->IsNameFree(frame->GetSongsStore()));
+    EXPECT_FALSE(dialog->ApplyToSongs(&both));
+    EXPECT_EQ(edited->GetName(0), L"Mine");
+}
