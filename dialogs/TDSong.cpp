@@ -848,17 +848,8 @@ bool frmTDSong::ApplyToSongs(const Songs* entries)
 int frmTDSong::ShowModal()
 {
     int result = wxDialog::ShowModal();
-    while (result == wxID_OK) {
-        wxString message;
-        if (nameEditor && !nameEditor->IsNameFree(store))
-            message = _("A Song with the same name already exists. Please enter a different name.");
-        else if (selNrEditor && !selNrEditor->IsNumberFree())
-            message = _("A Song with the same Selection Number already exists. Please enter a different value.");
-        else
-            break;
-        ShowMessageBox(message, wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, nullptr);
+    while (result == wxID_OK && !CheckNameAndNumber())
         result = wxDialog::ShowModal();
-    }
     if (result == wxID_OK) {
         AddArtist(WideText(artistCombo->GetValue()).c_str());
         AddGenre(WideText(genreCombo->GetValue()).c_str());
@@ -1243,20 +1234,39 @@ void frmTDSong::OnCopyQSP4Click(wxCommandEvent&)
     CopyQSPFromEntry(3);
 }
 
-void frmTDSong::OnPrevSongClick(wxCommandEvent&)
+bool frmTDSong::CheckNameAndNumber()
 {
+    wxString message;
+    if (nameEditor && !nameEditor->IsNameFree(store))
+        message = _("A Song with the same name already exists. Please enter a different name.");
+    else if (selNrEditor && !selNrEditor->IsNumberFree())
+        message = _("A Song with the same Selection Number already exists. Please enter a different value.");
+    else
+        return true;
+    ShowMessageBox(message, wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, nullptr);
+    return false;
+}
+
+void frmTDSong::StepTo(const wxEventType& type)
+{
+    // A step applies the edit: the name and number are tested first, and a
+    // refused one keeps the dialog on this entry.
+    if (!CheckNameAndNumber())
+        return;
     AddArtist(WideText(artistCombo->GetValue()).c_str());
     AddGenre(WideText(genreCombo->GetValue()).c_str());
     if (GetParent())
-        GetParent()->GetEventHandler()->QueueEvent(new wxCommandEvent(EVT_PREV_SONG, 0));
+        GetParent()->GetEventHandler()->QueueEvent(new wxCommandEvent(type, 0));
+}
+
+void frmTDSong::OnPrevSongClick(wxCommandEvent&)
+{
+    StepTo(EVT_PREV_SONG);
 }
 
 void frmTDSong::OnNextSongClick(wxCommandEvent&)
 {
-    AddArtist(WideText(artistCombo->GetValue()).c_str());
-    AddGenre(WideText(genreCombo->GetValue()).c_str());
-    if (GetParent())
-        GetParent()->GetEventHandler()->QueueEvent(new wxCommandEvent(EVT_NEXT_SONG, 0));
+    StepTo(EVT_NEXT_SONG);
 }
 
 void RegisterSongDialog()

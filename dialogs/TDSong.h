@@ -215,6 +215,10 @@ private:
     void ClearEditors();
     void LayoutPanes();
     void CopyQSPFromEntry(int n);
+    // False, after telling the user, when another entry has the name or the
+    // selection number shown.
+    bool CheckNameAndNumber();
+    void StepTo(const wxEventType& type);
     void EnableAsTicked(wxCommandEvent& event, wxWindow* control, bool focus);
     void OnUnitSelected(wxComboBox* combo);
     void BrowseLinkedFile(wxComboBox* unit, wxTextCtrl* path, bool resource);

@@ -3,6 +3,7 @@
 // writing only what was edited or ticked, the modal loop's name and number
 // messages, the held "+" button, copying QSPs, stepping, tag reading, the
 // unit combos' refill after media changes, and screenshots.
+#include "app/AppEvents.h"
 #include "app/AppTestSupport.h"
 #include "app/OrdivoApp.h"
 #include "app/SongDialog.h"
@@ -688,4 +689,25 @@ TEST_F(EntryDialogTest, NameTest)
     EXPECT_TRUE(editor->IsNameFree(frame->GetSongsStore()));
     EXPECT_FALSE(dialog->ApplyToSongs(&both));
     EXPECT_EQ(edited->GetName(0), L"Mine");
+}
+
+TEST_F(EntryDialogTest, StepWithATakenNameStaysOnTheEntry)
+{
+    frame->Add(L"Taken", kSongMidi);
+    SongPtr edited = frame->Add(L"Edited", kSongMidi);
+    const ISongDialog::Songs songs{edited};
+    dialog->SetSongs(&songs);
+    int steps = 0;
+    frame->Bind(EVT_NEXT_SONG, [&](wxCommandEvent&) { ++steps; });
+    Find<wxTextCtrl>(dialog, ID_NAME_TEXT)->ChangeValue("Taken");
+    {
+        MessageBoxScript boxes({wxOK});
+        Tool(dialog, ID_NEXT_SONG);
+        PumpFor(50);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(steps, 0);
+    }
+    Find<wxTextCtrl>(dialog, ID_NAME_TEXT)->ChangeValue("Free");
+    Tool(dialog, ID_NEXT_SONG);
+    EXPECT_TRUE(PumpUntil([&] { return steps == 1; }, 2000));
 }
