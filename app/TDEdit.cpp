@@ -1,5 +1,6 @@
 #include "app/TDEdit.h"
 
+#include "app/AppEvents.h"
 #include "app/AppResources.h"
 #include "app/MainMenus.h"
 #include "app/OrdivoApp.h"
@@ -70,6 +71,10 @@ wxBEGIN_EVENT_TABLE(frmTDEdit, wxFrame)
     EVT_CLOSE(frmTDEdit::OnCloseWindow)
     EVT_MENU(ID_MENU_NEW, frmTDEdit::OnNewClick)
     EVT_MENU(ID_MENU_QUIT, frmTDEdit::OnQuitClick)
+    EVT_LIST_ITEM_ACTIVATED(ID_DATA_LIST, frmTDEdit::OnListItemActivated)
+    EVT_LIST_ITEM_ACTIVATED(ID_CURRENT_LIST, frmTDEdit::OnListItemActivated)
+    EVT_COMMAND(wxID_ANY, EVT_NEXT_SONG, frmTDEdit::OnNextSong)
+    EVT_COMMAND(wxID_ANY, EVT_PREV_SONG, frmTDEdit::OnPrevSong)
 wxEND_EVENT_TABLE()
 
 frmTDEdit::frmTDEdit()
@@ -467,6 +472,7 @@ bool frmTDEdit::SetTarget(const wxString& productName)
     songsStore->SetTargetBank(bank);
     CreateViews(sortColumn, ascending);
     UpdateCounters();
+    CreateSongDialog();
     SetupFilterDialog();
     return true;
 }

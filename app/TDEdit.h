@@ -21,6 +21,7 @@ class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
 class wxListCtrl;
+class wxListEvent;
 class wxListView;
 class wxMenu;
 class wxPanel;
@@ -35,7 +36,7 @@ class wxVirtualReport;
 
 class frmTDFilter;
 class frmTDRemap;
-class frmTDSong;
+class ISongDialog;
 class ResDataObject;
 class TDListView;
 class TDTuneDeckView;
@@ -102,6 +103,19 @@ public:
     const wxString& GetSetPath() const { return setPath; }
     Lumora::Ordivo::CBank* GetTargetBank() const { return targetBank; }
     Lumora::Ordivo::CTDSongsStore* GetSongsStore() const { return songsStore.get(); }
+    ISongDialog* GetSongDialog() const { return songDialog; }
+
+    // Entry commands (TDEditSongs.cpp).
+    void EditSong();
+    // +1 next, -1 previous, while one entry is being edited.
+    void StepSong(int step);
+    // Type 1 MIDI, 2 MP3, 3 style.
+    void NewSong(int type);
+    // The selected entries of the data list or the current list; false for
+    // a null or other window.
+    bool CollectSelectedSongs(wxWindow* list, std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& out);
+    // Gives the entry dialog the artists and genres of every entry.
+    void FeedSongDialogNames();
 
 protected:
     void Init();
@@ -115,6 +129,14 @@ protected:
     void OnPanelSize(wxSizeEvent& event);
     void OnNewClick(wxCommandEvent& event);
     void OnQuitClick(wxCommandEvent& event);
+    // A new entry dialog for the target; the previous one is destroyed.
+    void CreateSongDialog();
+    void DestroySongDialog();
+    // Writes the entry dialog into the edited entries and updates the views.
+    void ApplySongDialog();
+    void OnListItemActivated(wxListEvent& event);
+    void OnNextSong(wxCommandEvent& event);
+    void OnPrevSong(wxCommandEvent& event);
 
     // Controls, children of the window.
     wxSplitterWindow* mainSplitter = nullptr;
@@ -146,7 +168,7 @@ protected:
     std::unique_ptr<TDTuneDeckView> dataView;
     std::unique_ptr<TDListView> listView;
     std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> selectedList;
-    frmTDSong* songDialog = nullptr;
+    ISongDialog* songDialog = nullptr;  // owned; destroyed with DestroySongDialog
     frmTDFilter* filterDialog = nullptr;
     frmTDRemap* remapDialog = nullptr;
     std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>> editedEntries;

@@ -2,6 +2,7 @@
 // process-wide objects started, then the library's main entry, which creates
 // COrdivoApp and runs its event loop.
 #include "app/OrdivoApp.h"
+#include "dialogs/TDSong.h"
 
 #include <wx/debug.h>
 #include <wx/init.h>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     wxDisableAsserts();
     wxLog::SetLogLevel(wxLOG_Info);
     StartProgramLibraries();
+    RegisterSongDialog();
     const int result = wxEntry(argc, argv);
     StopProgramLibraries();
     return result;

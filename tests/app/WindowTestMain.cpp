@@ -4,6 +4,7 @@
 // helpers and turns library assertions into test failures.
 #include "app/OrdivoApp.h"
 #include "app/UiSeams.h"
+#include "dialogs/TDSong.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
 
     wxSetAssertHandler(FailOnAssert);
     StartProgramLibraries();
+    RegisterSongDialog();
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "window tests: no display (run them under xvfb-run)\n");
         return 1;

@@ -1,0 +1,713 @@
+// The entry dialog under Xvfb, as the main window makes it at its target
+// change: every control by identifier, loading one and several entries,
+// writing only what was edited or ticked, the modal loop's name and number
+// messages, the held "+" button, copying QSPs, stepping, tag reading, the
+// unit combos' refill after media changes, and screenshots.
+#include "app/AppEvents.h"
+#include "app/AppTestSupport.h"
+#include "app/OrdivoApp.h"
+#include "app/SongDialog.h"
+#include "app/TDEdit.h"
+#include "app/TDTuneDeckView.h"
+#include "app/UiSeams.h"
+#include "app/WindowTestSupport.h"
+#include "dialogs/DriveUnits.h"
+#include "dialogs/TDSong.h"
+#include "songdb/SingleStylePerfStorage.h"
+#include "songdb/SingleTDSongStorage.h"
+#include "songdb/TDSongsStore.h"
+#include "songdb/support/EntryTestSupport.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
+#include <wx/splitter.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+using namespace Lumora::Ordivo;
+
+namespace {
+
+constexpr long kFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCLOSE_BOX | wxTAB_TRAVERSAL;
+
+class FakeDrives : public TDFields::IDriveList {
+public:
+    std::vector<TDFields::SDrive> drives{{'C', L"LUMO SYSTEM", "/"}, {'E', L"MYSTICK", "/media/user/MYSTICK"}};
+    std::vector<TDFields::SDrive> GetDrives() override { return drives; }
+};
+
+class EntryFrame : public frmTDEdit {
+public:
+    SongPtr Add(const wchar_t* name, uint8_t type, uint32_t number = 0)
+    {
+        auto entry = std::make_shared<SingleTDSongStorage>(name, type, targetBank);
+        entry->SetSelectionNumber(number);
+        entry->ClearModified();
+        EXPECT_TRUE(songsStore->Add(entry));
+        return entry;
+    }
+    void Refresh()
+    {
+        dataView->Update(true);
+        listView->Update(true);
+    }
+    Lumora::Pellis::wxVirtualReport* DataList() const { return dataList; }
+    TDTuneDeckView* DataView() const { return dataView.get(); }
+};
+
+// Every item's bytes as a bank file holds them.
+std::vector<entrytest::Bytes> EntryBytes(SingleTDSongStorage& entry)
+{
+    std::vector<entrytest::Bytes> out;
+    for (int item = 0; item < entry.GetItemCount(); ++item) {
+        entrytest::Written written = entrytest::WriteOne(entry, item);
+        out.push_back(written.data);
+    }
+    return out;
+}
+
+template <class T>
+T* Find(wxWindow* dialog, int id)
+{
+    return wxDynamicCast(dialog->FindWindow(id), T);
+}
+
+// Runs the actions one per showing of the dialog, each after it is shown.
+class ModalScript {
+public:
+    ModalScript(wxDialog* d, std::vector<std::function<void()>> steps) : dialog(d), actions(std::move(steps))
+    {
+        dialog->Bind(wxEVT_SHOW, &ModalScript::OnShow, this);
+    }
+    ~ModalScript() { dialog->Unbind(wxEVT_SHOW, &ModalScript::OnShow, this); }
+    size_t Left() const { return actions.size() - next; }
+
+private:
+    void OnShow(wxShowEvent& event)
+    {
+        event.Skip();
+        if (!event.IsShown() || next >= actions.size())
+            return;
+        std::function<void()> action = actions[next++];
+        dialog->CallAfter([action] { action(); });
+    }
+    wxDialog* dialog;
+    std::vector<std::function<void()>> actions;
+    size_t next = 0;
+};
+
+void Tick(wxWindow* dialog, int id, bool value = true)
+{
+    wxCheckBox* box = Find<wxCheckBox>(dialog, id);
+    ASSERT_NE(box, nullptr) << id;
+    box->SetValue(value);
+    wxCommandEvent event(wxEVT_CHECKBOX, id);
+    event.SetEventObject(box);
+    event.SetInt(value ? 1 : 0);
+    dialog->GetEventHandler()->ProcessEvent(event);
+}
+
+void Tool(wxWindow* dialog, int id)
+{
+    wxCommandEvent event(wxEVT_TOOL, id);
+    dialog->GetEventHandler()->ProcessEvent(event);
+}
+
+class EntryDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseFixtureProducts();
+        TDFields::SetDriveList(&drives);
+        frame = new EntryFrame;
+        ASSERT_TRUE(frame->Create(nullptr, kMainWindowId, kMainWindowCaption, wxDefaultPosition, wxSize(700, 500),
+                                  kFrameStyle));
+        Reattach();
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        PumpFor(20);
+        SetSourceChooserHandler(SourceChooserHandler());
+        TDFields::SetDriveList(nullptr);
+        ResetUiSeamsForTest();
+        UseProgramProducts();
+    }
+    void Reattach()
+    {
+        ASSERT_NE(frame->GetSongDialog(), nullptr);
+        dialog = dynamic_cast<frmTDSong*>(frame->GetSongDialog());
+        ASSERT_NE(dialog, nullptr);
+    }
+    wxString Text(int id) { return Find<wxTextCtrl>(dialog, id)->GetValue(); }
+    wxComboBox* Combo(int id) { return Find<wxComboBox>(dialog, id); }
+
+    FakeDrives drives;
+    EntryFrame* frame = nullptr;
+    frmTDSong* dialog = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EntryDialogTest, EveryControlByIdentifier)
+{
+    struct SRow {
+        int id;
+        wxClassInfo* kind;
+        const char* label;
+    };
+    const SRow rows[] = {
+        {ID_NAME_TEXT, wxCLASSINFO(wxTextCtrl), nullptr},
+        {ID_ARTIST_CHANGE, wxCLASSINFO(wxCheckBox), ""},
+        {ID_ARTIST_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_GENRE_CHANGE, wxCLASSINFO(wxCheckBox), ""},
+        {ID_GENRE_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_KEY_CHANGE, wxCLASSINFO(wxCheckBox), ""},
+        {ID_TONIC_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_MODE_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_METER_CHANGE, wxCLASSINFO(wxCheckBox), ""},
+        {ID_METER_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_SYNCHRO_START_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_SYNCHRO_STOP_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_MEMORY_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_SELNR_DOWN, wxCLASSINFO(wxButton), "-"},
+        {ID_SELNR_TEXT, wxCLASSINFO(wxTextCtrl), nullptr},
+        {ID_SELNR_UP, wxCLASSINFO(wxButton), "+"},
+        {ID_STYLE_LABEL, wxCLASSINFO(wxStaticText), "Resource:"},
+        {ID_STYLE_BANK_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_STYLE_POSITION_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_VP_CHANGE, wxCLASSINFO(wxCheckBox), ""},
+        {ID_VP_USE_GLOBAL, wxCLASSINFO(wxCheckBox), "Use global Voice Preset"},
+        {ID_VP_BANK_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_VP_POSITION_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_SET_SPLITTER, wxCLASSINFO(wxSplitterWindow), nullptr},
+        {ID_SET_UNIT_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_SET_PATH_TEXT, wxCLASSINFO(wxTextCtrl), nullptr},
+        {ID_SET_TOOLBAR, wxCLASSINFO(wxToolBar), nullptr},
+        {ID_RES_SPLITTER, wxCLASSINFO(wxSplitterWindow), nullptr},
+        {ID_RES_UNIT_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_RES_PATH_TEXT, wxCLASSINFO(wxTextCtrl), nullptr},
+        {ID_RES_TOOLBAR, wxCLASSINFO(wxToolBar), nullptr},
+        {ID_TXT_SPLITTER, wxCLASSINFO(wxSplitterWindow), nullptr},
+        {ID_TXT_LABEL, wxCLASSINFO(wxStaticText), "Txt File:"},
+        {ID_TXT_UNIT_COMBO, wxCLASSINFO(wxComboBox), nullptr},
+        {ID_TXT_PATH_TEXT, wxCLASSINFO(wxTextCtrl), nullptr},
+        {ID_TXT_TOOLBAR, wxCLASSINFO(wxToolBar), nullptr},
+        {ID_STEP_TOOLBAR, wxCLASSINFO(wxToolBar), nullptr},
+        {ID_QSP1_TEXT, wxCLASSINFO(wxTextCtrl), nullptr},
+        {ID_QSP4_CHANGE, wxCLASSINFO(wxCheckBox), ""},
+        {ID_QSP_ALL_TOOLBAR, wxCLASSINFO(wxToolBar), nullptr},
+        {ID_QSP_LINE, wxCLASSINFO(wxStaticLine), nullptr},
+        {ID_VP_LINE, wxCLASSINFO(wxStaticLine), nullptr},
+        {wxID_OK, wxCLASSINFO(wxButton), "&OK"},
+        {wxID_CANCEL, wxCLASSINFO(wxButton), "&Cancel"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.id);
+        wxWindow* window = dialog->FindWindow(row.id);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->IsKindOf(row.kind));
+        if (row.label) {
+            EXPECT_EQ(window->GetLabel(), row.label);
+        }
+    }
+    EXPECT_EQ(dialog->GetId(), ID_FRMTDSONG);
+    // Before any entry: the number text shows "8888", disabled.
+    EXPECT_EQ(Text(ID_SELNR_TEXT), "8888");
+    EXPECT_FALSE(dialog->FindWindow(ID_SELNR_TEXT)->IsEnabled());
+    EXPECT_EQ(Combo(ID_METER_COMBO)->GetCount(), 49u);
+    EXPECT_EQ(Combo(ID_TONIC_COMBO)->GetCount(), 13u);
+    // The fixture's entry chunk release is above 0: no harmony track.
+    EXPECT_EQ(dialog->FindWindow(ID_HARMONY_COMBO), nullptr);
+    EXPECT_EQ(dialog->GetEditors().size(), 14u);
+    // The QSP word replaced the placeholders.
+    for (wxWindow* child : dialog->GetChildren())
+        EXPECT_EQ(child->GetLabel().Find("<QSP>"), wxNOT_FOUND) << child->GetLabel();
+    // The unit combos list the labelled media and the refresh item.
+    ASSERT_EQ(Combo(ID_RES_UNIT_COMBO)->GetCount(), 3u);
+    EXPECT_EQ(Combo(ID_RES_UNIT_COMBO)->GetString(1), "[MYSTICK]");
+    EXPECT_EQ(Combo(ID_TXT_UNIT_COMBO)->GetString(2), "(refresh...)");
+    // The height is fixed once the target is set.
+    EXPECT_EQ(dialog->GetMaxClientSize().y, dialog->GetMinClientSize().y);
+}
+
+TEST_F(EntryDialogTest, SingleEntryLoadsEditsAndWrites)
+{
+    SongPtr entry = frame->Add(L"Tune", kSongMidi, 4);
+    entry->SetArtist(L"Someone");
+    entry->SetResourceFile(L"[MYSTICK]\\Songs\\tune.mid");
+    entry->ClearModified();
+    const ISongDialog::Songs songs{entry};
+    dialog->SetSongs(&songs);
+    EXPECT_EQ(dialog->GetTitle(), "MIDI Entry");
+    EXPECT_EQ(Text(ID_NAME_TEXT), "Tune");
+    EXPECT_EQ(Combo(ID_ARTIST_COMBO)->GetValue(), "Someone");
+    EXPECT_EQ(Text(ID_SELNR_TEXT), "4");
+    EXPECT_EQ(Combo(ID_RES_UNIT_COMBO)->GetValue(), "[MYSTICK]");
+    EXPECT_EQ(Text(ID_RES_PATH_TEXT), "\\Songs\\tune.mid");
+    EXPECT_FALSE(dialog->FindWindow(ID_ARTIST_CHANGE)->IsShown());
+    EXPECT_FALSE(Combo(ID_SYNCHRO_START_COMBO)->IsEnabled());  // not a style
+
+    Combo(ID_ARTIST_COMBO)->ChangeValue("Another");
+    Combo(ID_TONIC_COMBO)->SetSelection(2);  // C#
+    Combo(ID_MODE_COMBO)->SetSelection(1);   // maj
+    Combo(ID_METER_COMBO)->SetSelection(48); // 16/16
+    dialog->GetSelNrEditor()->StepUp();
+    EXPECT_TRUE(dialog->ApplyToSongs(&songs));
+    EXPECT_EQ(entry->GetArtist(), L"Another");
+    SKeySignature key;
+    ASSERT_TRUE(entry->GetKey(key));
+    EXPECT_EQ(key.mode, 0);
+    EXPECT_EQ(key.accidentals, -5);
+    SMeter meter;
+    ASSERT_TRUE(entry->GetMeter(meter));
+    EXPECT_EQ(meter.numerator, 16);
+    EXPECT_EQ(meter.denominatorCode, 4);
+    EXPECT_EQ(entry->GetSelectionNumber(), 5u);
+    EXPECT_EQ(entry->GetResourcePath(), L"[MYSTICK]\\Songs\\tune.mid");
+}
+
+TEST_F(EntryDialogTest, MultipleEditWritesOnlyTickedFields)
+{
+    SongPtr a = frame->Add(L"A", kSongMidi, 1);
+    SongPtr b = frame->Add(L"B", kSongMp3, 2);
+    a->SetArtist(L"Ann");
+    a->SetGenre(L"Pop");
+    b->SetGenre(L"Rock");
+    a->SetResourceFile(L"C:\\a\\one.mid");
+    b->SetResourceFile(L"C:\\b\\two.mp3");
+    a->ClearModified();
+    b->ClearModified();
+    const ISongDialog::Songs songs{a, b};
+    dialog->SetSongs(&songs);
+    EXPECT_EQ(dialog->GetTitle(), "Multiple mixed-types Entries");
+    EXPECT_EQ(Text(ID_NAME_TEXT), "(multiple selection)");
+    EXPECT_EQ(Text(ID_SELNR_TEXT), "");
+    EXPECT_TRUE(dialog->FindWindow(ID_ARTIST_CHANGE)->IsShown());
+    EXPECT_FALSE(Combo(ID_ARTIST_COMBO)->IsEnabled());
+    EXPECT_FALSE(dialog->FindWindow(ID_STEP_TOOLBAR)->IsShown());
+    EXPECT_FALSE(Find<wxToolBar>(dialog, ID_RES_TOOLBAR)->GetToolEnabled(ID_READ_TAGS));
+
+    Tick(dialog, ID_ARTIST_CHANGE);
+    EXPECT_TRUE(Combo(ID_ARTIST_COMBO)->IsEnabled());
+    Combo(ID_ARTIST_COMBO)->ChangeValue("Both");
+    Tick(dialog, ID_RES_UNIT_CHANGE);
+    Combo(ID_RES_UNIT_COMBO)->ChangeValue("E: [MYSTICK]");
+    EXPECT_TRUE(dialog->ApplyToSongs(&songs));
+    EXPECT_EQ(a->GetArtist(), L"Both");
+    EXPECT_EQ(b->GetArtist(), L"Both");
+    EXPECT_EQ(a->GetGenre(), L"Pop");
+    EXPECT_EQ(b->GetGenre(), L"Rock");
+    EXPECT_EQ(a->GetName(0), L"A");
+    EXPECT_EQ(a->GetSelectionNumber(), 1u);
+    EXPECT_EQ(b->GetSelectionNumber(), 2u);
+    // Only the unit was ticked: each keeps its folder and file name.
+    EXPECT_EQ(a->GetResourcePath(), L"[MYSTICK]\\a\\one.mid");
+    EXPECT_EQ(b->GetResourcePath(), L"[MYSTICK]\\b\\two.mp3");
+}
+
+TEST_F(EntryDialogTest, NoOpEditLeavesEveryByte)
+{
+    std::vector<SongPtr> entries;
+    SongPtr midi = frame->Add(L"Midi", kSongMidi, 7);
+    midi->SetResourceFile(L"[MYSTICK]\\Songs\\a.mid");
+    midi->SetTxtFile(L"C:\\lyrics\\a.txt");
+    midi->SetMeter(7, 3);
+    midi->SetHarmonyTrack(5);
+    entries.push_back(midi);
+    SongPtr mp3 = frame->Add(L"Mp3", kSongMp3, 8);
+    mp3->SetHarmonyTrack(5);  // level 1 offers no sequencer track
+    mp3->SetArtist(L"Art\u00e9");
+    mp3->SetResourceFile(L"E:\\x.mp3");
+    entries.push_back(mp3);
+    SongPtr style = frame->Add(L"Style", kSongStyle, 9);
+    style->SetSynchroStart(2);
+    style->SetMemory(1);
+    style->SetStyleBank(200);      // a bank the names table lacks
+    style->SetStylePosition(120);  // beyond any listed bank size
+    SResourceRef ref;
+    ref.kind = 15;
+    ref.bank = 77;
+    ref.position = 3;
+    style->SetVPPreset(ref);
+    (void)style->SetQSPName(0, L"Q\u0080\u009F one");
+    (void)style->SetQSPName(2, L"Third");
+    entries.push_back(style);
+    SongPtr plain = frame->Add(L"Plain", kSongStyle);
+    entries.push_back(plain);
+    for (const SongPtr& entry : entries)
+        entry->ClearModified();
+    dialog->SetStylesNames(nullptr);
+
+    std::vector<std::vector<entrytest::Bytes>> before;
+    for (const SongPtr& entry : entries)
+        before.push_back(EntryBytes(*entry));
+    std::vector<ISongDialog::Songs> selections;
+    for (const SongPtr& entry : entries)
+        selections.push_back({entry});
+    selections.push_back({midi, mp3});
+    selections.push_back({style, plain});
+    selections.push_back(entries);
+    for (size_t s = 0; s < selections.size(); ++s) {
+        SCOPED_TRACE(testing::Message() << "selection " << s);
+        dialog->SetSongs(&selections[s]);
+        EXPECT_FALSE(dialog->ApplyToSongs(&selections[s]));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "entry " << i);
+            EXPECT_FALSE(entries[i]->IsModified());
+            EXPECT_EQ(EntryBytes(*entries[i]), before[i]);
+        }
+    }
+}
+
+TEST_F(EntryDialogTest, ModalLoopRefusesTakenNameThenNumberAndCancelWritesNothing)
+{
+    SongPtr other = frame->Add(L"Other", kSongMidi, 5);
+    SongPtr edited = frame->Add(L"Edited", kSongMidi, 4);
+    const ISongDialog::Songs songs{edited};
+    dialog->SetSongs(&songs);
+    MessageBoxScript boxes({wxOK, wxOK});
+    ModalScript script(dialog, {
+                                   [&] {
+                                       Find<wxTextCtrl>(dialog, ID_NAME_TEXT)->ChangeValue("Other");
+                                       dialog->EndModal(wxID_OK);
+                                   },
+                                   [&] {
+                                       // The typed values are kept.
+                                       EXPECT_EQ(Text(ID_NAME_TEXT), "Other");
+                                       Find<wxTextCtrl>(dialog, ID_NAME_TEXT)->ChangeValue("Fresh");
+                                       // 5 is skipped by "+", so take it by stepping an unknown store.
+                                       dialog->GetSelNrEditor()->SetStore(nullptr);
+                                       dialog->GetSelNrEditor()->StepUp();
+                                       dialog->GetSelNrEditor()->SetStore(frame->GetSongsStore());
+                                       dialog->EndModal(wxID_OK);
+                                   },
+                                   [&] { dialog->EndModal(wxID_CANCEL); },
+                               });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    ASSERT_EQ(boxes.Asked().size(), 2u);
+    EXPECT_EQ(boxes.Asked()[0].message,
+              "A Song with the same name already exists. Please enter a different name.");
+    EXPECT_EQ(boxes.Asked()[1].message,
+              "A Song with the same Selection Number already exists. Please enter a different value.");
+    EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(boxes.Asked()[0].parent, nullptr);
+    EXPECT_EQ(edited->GetName(0), L"Edited");
+    EXPECT_EQ(edited->GetSelectionNumber(), 4u);
+    EXPECT_FALSE(edited->IsModified());
+    (void)other;
+}
+
+TEST_F(EntryDialogTest, ReturnActsAsOk)
+{
+    SongPtr entry = frame->Add(L"Tune", kSongMidi);
+    const ISongDialog::Songs songs{entry};
+    dialog->SetSongs(&songs);
+    ModalScript script(dialog, {[&] {
+                           wxCommandEvent ok(wxEVT_MENU, wxID_OK);
+                           // The accelerator table turns Return into this command.
+                           wxAcceleratorTable* table = dialog->GetAcceleratorTable();
+                           EXPECT_TRUE(table && table->IsOk());
+                           dialog->GetEventHandler()->ProcessEvent(ok);
+                       }});
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+}
+
+TEST_F(EntryDialogTest, HeldPlusStepsAgainAndAgain)
+{
+    SetTimerInterval(ETimerInterval::RepeatFirstDelay, 60);
+    SetTimerInterval(ETimerInterval::RepeatNext, 10);
+    frame->Add(L"Five", kSongMidi, 5);
+    frame->Add(L"Six", kSongMidi, 6);
+    SongPtr entry = frame->Add(L"Edited", kSongMidi, 4);
+    const ISongDialog::Songs songs{entry};
+    dialog->SetSongs(&songs);
+    wxButton* up = Find<wxButton>(dialog, ID_SELNR_UP);
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetEventObject(up);
+    up->GetEventHandler()->ProcessEvent(down);
+    EXPECT_EQ(Text(ID_SELNR_TEXT), "7");  // once at once, skipping 5 and 6
+    PumpFor(30);
+    EXPECT_EQ(Text(ID_SELNR_TEXT), "7");  // nothing before the first delay
+    EXPECT_TRUE(PumpUntil([&] { return dialog->GetSelNrEditor()->GetCurrentNumber() >= 12; }, 3000));
+    wxMouseEvent release(wxEVT_LEFT_UP);
+    release.SetEventObject(up);
+    up->GetEventHandler()->ProcessEvent(release);
+    const uint32_t stopped = dialog->GetSelNrEditor()->GetCurrentNumber();
+    PumpFor(80);
+    EXPECT_EQ(dialog->GetSelNrEditor()->GetCurrentNumber(), stopped);
+    // Down from 7 reaches the entry's own number.
+    for (int i = 0; i < 40 && dialog->GetSelNrEditor()->GetCurrentNumber() > 7; ++i)
+        dialog->GetSelNrEditor()->StepDown();
+    dialog->GetSelNrEditor()->StepDown();
+    EXPECT_EQ(Text(ID_SELNR_TEXT), "4");
+    // The number text takes no typing.
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = '9';
+    Find<wxTextCtrl>(dialog, ID_SELNR_TEXT)->GetEventHandler()->ProcessEvent(key);
+    EXPECT_EQ(Text(ID_SELNR_TEXT), "4");
+}
+
+TEST_F(EntryDialogTest, CopyAllQSPsFromAnotherEntry)
+{
+    SongPtr source = frame->Add(L"Source", kSongStyle);
+    for (int n = 0; n < 4; ++n)
+        (void)source->SetQSPName(n, L"Src" + std::to_wstring(n + 1));
+    SongPtr target = frame->Add(L"Target", kSongStyle);
+    const ISongDialog::Songs songs{target};
+    dialog->SetSongs(&songs);
+    std::vector<SSourceChooserRequest> asked;
+    SetSourceChooserHandler([&](const SSourceChooserRequest& request, int& row, int&) {
+        asked.push_back(request);
+        row = 0;  // "Source" sorts before "Target"
+        return static_cast<int>(wxID_OK);
+    });
+    Tool(dialog, ID_QSP_COPY_ALL);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rows.size(), 2u);
+    EXPECT_EQ(asked[0].column, -1);
+    const int texts[4] = {ID_QSP1_TEXT, ID_QSP2_TEXT, ID_QSP3_TEXT, ID_QSP4_TEXT};
+    const int checks[4] = {ID_QSP1_CHANGE, ID_QSP2_CHANGE, ID_QSP3_CHANGE, ID_QSP4_CHANGE};
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(Find<wxCheckBox>(dialog, checks[n])->GetValue());
+        wxTextCtrl* text = Find<wxTextCtrl>(dialog, texts[n]);
+        EXPECT_EQ(text->GetValue(), wxString::Format("Src%d", n + 1));
+        EXPECT_EQ(text->GetBackgroundColour(), wxColour(255, 255, 128));
+        EXPECT_EQ(text->GetToolTipText(), wxString::Format("Copied from Source #%d", n + 1));
+    }
+    // A cleared name keeps the copied one.
+    Find<wxTextCtrl>(dialog, ID_QSP2_TEXT)->ChangeValue("");
+    EXPECT_TRUE(dialog->ApplyToSongs(&songs));
+    for (int n = 0; n < 4; ++n) {
+        std::wstring name;
+        ASSERT_TRUE(target->GetQSPName(n, name));
+        EXPECT_EQ(name, L"Src" + std::to_wstring(n + 1));
+    }
+    // A single QSP's copy preselects its current source cell.
+    Tool(dialog, ID_QSP3_COPY);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].column, 2);  // the copy-all source of QSP 3
+    EXPECT_EQ(asked[1].row, 0);
+}
+
+TEST_F(EntryDialogTest, StepToTheNextEntryKeepsTheDialogOpen)
+{
+    SongPtr first = frame->Add(L"First", kSongMidi);
+    SongPtr second = frame->Add(L"Second", kSongMidi);
+    frame->Refresh();
+    frame->Show(true);
+    PumpFor(50);
+    Lumora::Pellis::wxVirtualReport* list = frame->DataList();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    list->GetRow(0)->Select(true);
+    SetFocusHandler([list] { return static_cast<wxWindow*>(list); });
+    const SongPtr shownFirst = frame->DataView()->GetSong(list->GetRow(0));
+    const SongPtr shownSecond = frame->DataView()->GetSong(list->GetRow(1));
+    ModalScript script(dialog, {[&] {
+                           EXPECT_EQ(Text(ID_NAME_TEXT), wxString(shownFirst->GetName(0)));
+                           Combo(ID_ARTIST_COMBO)->ChangeValue("Stepped");
+                           Tool(dialog, ID_NEXT_SONG);
+                           dialog->CallAfter([&] {
+                               // The main window applied the edit and loaded the next entry.
+                               EXPECT_EQ(Text(ID_NAME_TEXT), wxString(shownSecond->GetName(0)));
+                               EXPECT_FALSE(Find<wxToolBar>(dialog, ID_STEP_TOOLBAR)->GetToolEnabled(ID_NEXT_SONG));
+                               EXPECT_TRUE(Find<wxToolBar>(dialog, ID_STEP_TOOLBAR)->GetToolEnabled(ID_PREV_SONG));
+                               dialog->EndModal(wxID_CANCEL);
+                           });
+                       }});
+    frame->EditSong();
+    EXPECT_EQ(shownFirst->GetArtist(), L"Stepped");
+    EXPECT_EQ(shownSecond->GetArtist(), L"");
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_EQ(script.Left(), 0u);
+}
+
+TEST_F(EntryDialogTest, ReadTagsFillsEnabledControlsOnly)
+{
+    const std::filesystem::path folder = std::filesystem::absolute("entry-dialog-tags");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "Some Artist - Great Tune.txt";
+    std::ofstream(file) << "not a song file";
+    SongPtr a = frame->Add(L"A", kSongMidi);
+    SongPtr b = frame->Add(L"B", kSongMidi);
+    const ISongDialog::Songs both{a, b};
+    dialog->SetSongs(&both);
+    dialog->ReadTags(file.string());
+    EXPECT_EQ(Text(ID_NAME_TEXT), "(multiple selection)");
+    EXPECT_EQ(Combo(ID_ARTIST_COMBO)->GetValue(), "");
+    const ISongDialog::Songs one{a};
+    dialog->SetSongs(&one);
+    dialog->ReadTags(file.string());
+    EXPECT_NE(Text(ID_NAME_TEXT), "A");
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(EntryDialogTest, ArtistLimitAndKnownNames)
+{
+    wxComboBox* artist = Combo(ID_ARTIST_COMBO);
+    artist->ChangeValue("abcdefghijklmnopqrsX");
+    artist->SetInsertionPoint(20);
+    frmTDSong::LimitComboText(artist, artist->GetValue(), 19);
+    EXPECT_EQ(artist->GetValue(), "abcdefghijklmnopqrs");
+    dialog->AddArtist(L"Zed");
+    dialog->AddArtist(L"zed");
+    dialog->AddArtist(L"");
+    dialog->AddArtist(nullptr);
+    EXPECT_EQ(artist->FindString("Zed"), 0);
+    EXPECT_EQ(artist->GetCount(), 1u);
+}
+
+TEST_F(EntryDialogTest, BurstOfMediaChangesGivesOneRefill)
+{
+    SetTimerInterval(ETimerInterval::DriveRefresh, 50);
+    Combo(ID_TXT_UNIT_COMBO)->ChangeValue("F:");
+    const int before = dialog->GetDriveRefillCount();
+    drives.drives.push_back({'F', L"NEWSTICK", "/media/user/NEWSTICK"});
+    for (int i = 0; i < 5; ++i) {
+        dialog->OnMediaChanged();
+        PumpFor(10);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return dialog->GetDriveRefillCount() > before; }, 2000));
+    PumpFor(120);
+    EXPECT_EQ(dialog->GetDriveRefillCount(), before + 1);
+    EXPECT_EQ(Combo(ID_RES_UNIT_COMBO)->GetString(2), "[NEWSTICK]");
+    EXPECT_EQ(Combo(ID_TXT_UNIT_COMBO)->GetValue(), "F:");  // the typed text stays
+}
+
+TEST_F(EntryDialogTest, PlacementRoundTrip)
+{
+    wxStringInputStream empty(wxEmptyString);
+    wxFileConfig memory(empty);
+    wxConfigBase* config = &memory;
+    config->SetPath("/TDFrame/TDSongFrame");
+    config->Write("XY0", 100L * 65536 + 50);
+    config->Write("XY1", 899L * 65536 + 599);
+    dialog->LoadConfig(config);
+    EXPECT_EQ(dialog->GetPosition(), wxPoint(100, 50));
+    EXPECT_EQ(dialog->GetSize().x, 800);
+    dialog->SaveConfig(config);
+    long xy0 = 0;
+    ASSERT_TRUE(config->Read("XY0", &xy0));
+    EXPECT_EQ(xy0, 100L * 65536 + 50);
+    // Only one key: nothing changes.
+    config->DeleteEntry("XY1");
+    dialog->Move(10, 10);
+    dialog->LoadConfig(config);
+    EXPECT_EQ(dialog->GetPosition(), wxPoint(10, 10));
+}
+
+TEST_F(EntryDialogTest, Screenshots)
+{
+    SongPtr a = frame->Add(L"Alpha", kSongMidi, 1);
+    SongPtr b = frame->Add(L"Beta", kSongMp3, 2);
+    SongPtr s = frame->Add(L"Gamma", kSongStyle, 3);
+    for (const char* target : {"Fixture Gen3", "Fixture Gen2"}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(frame->SetTarget(target));
+        Reattach();
+        const std::string suffix = std::string("-") + (target[11] == '3' ? "gen3" : "gen2");
+        struct SShot {
+            const char* name;
+            std::function<void()> load;
+        };
+        const ISongDialog::Songs one{a};
+        const ISongDialog::Songs several{a, b, s};
+        const SShot shots[] = {
+            {"one", [&] { dialog->SetSongs(&one); }},
+            {"several", [&] { dialog->SetSongs(&several); }},
+            {"new-style", [&] { dialog->SetNewSong(kSongStyle); }},
+            {"new-midi", [&] { dialog->SetNewSong(kSongMidi); }},
+        };
+        for (const SShot& shot : shots) {
+            shot.load();
+            dialog->Show(true);
+            PumpFor(150);
+            EXPECT_FALSE(SaveScreenshot(dialog, std::string("frmTDSong-") + shot.name + suffix).empty());
+            dialog->Show(false);
+        }
+        EXPECT_EQ(dialog->GetTitle(), "New MIDI Entry");
+    }
+}
+
+TEST_F(EntryDialogTest, NameTest)
+{
+    frame->Add(L"Taken", kSongMidi);
+    frame->Add(L"(no name)", kSongMidi);
+    frame->Add(L"ABCDEFGHIJKLMNOPQ", kSongMidi);
+    SongPtr edited = frame->Add(L"Mine", kSongMidi);
+    const ISongDialog::Songs songs{edited};
+    struct SRow {
+        const char* name;
+        bool newEntry;
+        const char* typed;
+        bool free;
+    };
+    const SRow rows[] = {
+        {"own name", false, "Mine", true},
+        {"own name in other case", false, "MINE", true},
+        {"another entry's name", false, "Taken", false},
+        {"another name in other case", false, "taken", true},
+        {"new entry, empty name against (no name)", true, "", false},
+        {"new entry, a free name", true, "Fresh", true},
+        {"cut to 17 characters", false, "ABCDEFGHIJKLMNOPQRS", false},
+    };
+    CNameEditor* editor = nullptr;
+    for (ITDFieldEditor* e : dialog->GetEditors())
+        if ((editor = dynamic_cast<CNameEditor*>(e)))
+            break;
+    ASSERT_NE(editor, nullptr);
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.newEntry)
+            dialog->SetNewSong(kSongMidi);
+        else
+            dialog->SetSongs(&songs);
+        Find<wxTextCtrl>(dialog, ID_NAME_TEXT)->SetMaxLength(0);
+        Find<wxTextCtrl>(dialog, ID_NAME_TEXT)->ChangeValue(row.typed);
+        EXPECT_EQ(editor->IsNameFree(frame->GetSongsStore()), row.free);
+    }
+    // Several entries: the name is neither tested nor written.
+    SongPtr other = frame->Add(L"Other", kSongMidi);
+    const ISongDialog::Songs both{edited, other};
+    dialog->SetSongs(&both);
+    EXPECT_TRUE(editor->IsNameFree(frame->GetSongsStore()));
+    EXPECT_FALSE(dialog->ApplyToSongs(&both));
+    EXPECT_EQ(edited->GetName(0), L"Mine");
+}
+
+TEST_F(EntryDialogTest, StepWithATakenNameStaysOnTheEntry)
+{
+    frame->Add(L"Taken", kSongMidi);
+    SongPtr edited = frame->Add(L"Edited", kSongMidi);
+    const ISongDialog::Songs songs{edited};
+    dialog->SetSongs(&songs);
+    int steps = 0;
+    frame->Bind(EVT_NEXT_SONG, [&](wxCommandEvent&) { ++steps; });
+    Find<wxTextCtrl>(dialog, ID_NAME_TEXT)->ChangeValue("Taken");
+    {
+        MessageBoxScript boxes({wxOK});
+        Tool(dialog, ID_NEXT_SONG);
+        PumpFor(50);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(steps, 0);
+    }
+    Find<wxTextCtrl>(dialog, ID_NAME_TEXT)->ChangeValue("Free");
+    Tool(dialog, ID_NEXT_SONG);
+    EXPECT_TRUE(PumpUntil([&] { return steps == 1; }, 2000));
+}
