@@ -864,7 +864,8 @@ bool CMemEncoder::Grow(size_t needed)
 {
     if (!m_ownsBuffer) return false;
     const size_t written = GetWrittenSize();
-    const size_t size = written + kOwnBufferSize + needed;
+    // Doubling keeps a long stream's copies linear in its size.
+    const size_t size = written + std::max(kOwnBufferSize, written) + needed;
     uint8_t* buffer = static_cast<uint8_t*>(std::malloc(size));
     if (!buffer) return false;
     if (written) std::memcpy(buffer, m_start, written);

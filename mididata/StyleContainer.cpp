@@ -3,6 +3,7 @@
 #include "mididata/Encoder.h"
 #include "mididata/EventNodePool.h"
 #include "mididata/MidiEvent.h"
+#include "mididata/StyleRepair.h"
 #include "platform/ChunkNav.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace
 {
 
 constexpr int64_t kWriteReserve = 55000;
+constexpr uint32_t kSplitTarget = 80; // events per piece the compaction aims at
 constexpr int kStyleByteCount = 2;
 constexpr int kStyleTrackValues = 4;
 constexpr int kFirstTrackByte = kParamLowKey;
@@ -58,20 +60,13 @@ template <class Map> bool RewriteKinds(CNstTrack& track, Map map)
 
 } // namespace
 
-CNstPlainRepair& CNstPlainRepair::Instance()
-{
-    static CNstPlainRepair instance;
-    return instance;
-}
-
 bool CStyleMsgFilter::Accept(const SMidiEvent& event, uint32_t time)
 {
     return event.GetKind() == kEventControlChange && event.GetData1() == 11 && time < kSettingsTicks;
 }
 
-CStyleContainer::CStyleContainer(const SNstDefaults& styleDefaults, const uint8_t* data, size_t size,
-                                 INstChunkRepair* repair)
-    : defaults(&styleDefaults), repairSteps(repair ? repair : &CNstPlainRepair::Instance())
+CStyleContainer::CStyleContainer(const SNstDefaults& styleDefaults, const uint8_t* data, size_t size)
+    : defaults(&styleDefaults), transfer(std::make_unique<CStyleEventTransfer>(*this))
 {
     if (!data)
     {
@@ -87,23 +82,28 @@ CStyleContainer::CStyleContainer(const SNstDefaults& styleDefaults, const uint8_
     nav.GoRoot();
     if (nav.GetHeader().id1 > NstChunk::kMaxVersion) return;
     auto loaded = std::make_unique<CNstArvoIfc>(styleDefaults);
-    const uint32_t needed = repairSteps->Check(nav);
+    CNstChunkFixer fixer;
+    const uint32_t needed = fixer.Check(nav, false);
     if (needed == 0)
     {
         if (!loaded->ReadChunk(nav)) return;
     }
     else
     {
+        // A stored tree can claim a block played millions of times: a buffer
+        // past the limit is not allocated, as if it could not be.
+        if (needed > kNormaliseLimit) return;
+        const uint32_t capacity = needed;
         std::vector<uint8_t> buffer;
         try
         {
-            buffer.resize(needed);
+            buffer.resize(capacity);
         }
         catch (const std::bad_alloc&)
         {
             return;
         }
-        std::unique_ptr<CChunkNav> plain = repairSteps->Normalise(nav, buffer.data(), needed);
+        std::unique_ptr<CChunkNav> plain = fixer.Normalise(nav, buffer.data(), capacity);
         if (!plain || !loaded->ReadChunk(*plain)) return;
     }
     style = std::move(loaded);
@@ -139,7 +139,13 @@ uint32_t CStyleContainer::Write(std::vector<uint8_t>& out, bool repair, bool isS
     for (int t = 0; t < tracks; ++t) style->MarkTrack(0, 0, t, false);
     std::unique_ptr<CChunkNav> nav = style->BuildChunk(false, isStyle ? kNstElementCount : 1);
     if (!nav) return 0;
-    if (repair) repairSteps->Compact(*nav);
+    if (repair)
+    {
+        CNstChunkFixer fixer;
+        (void)fixer.MergeIdenticalBlocks(*nav);
+        (void)fixer.SplitLongBlocks(*nav, kSplitTarget);
+        (void)fixer.MergeIdenticalBlocks(*nav);
+    }
     nav->GoRoot();
     const uint64_t size = uint64_t(nav->GetSize()) + 8;
     if (size > UINT32_MAX) return 0;

@@ -19,30 +19,73 @@
 #include <vector>
 
 class CChunkNav;
+class CDecBase;
+class CDecProp;
+class CEncoderBase;
+class CMemEncoder;
+class CStyleContainer;
+struct SMidiEventNode;
+struct STimedEvents;
 struct SMidiEvent;
 
-// The repair steps the container runs around reading and writing a tree.
-// Loading: Check answers 0 when the tree is readable as it is, else the size
-// of the buffer that Normalise needs; Normalise answers a navigator over the
-// plain-form copy it wrote into buffer (null on failure). Saving: Compact
-// turns a freshly built plain tree into its compact stored form.
-class INstChunkRepair
+// The MIDI channel (0-15) of each track. The conversions use the default
+// map: tracks 1 and 2 on channels 10 and 11, track 3 on channel 9, tracks
+// 4-8 on channels 12-16 (counted from 1).
+inline constexpr uint8_t kNstDefaultChannelMap[kNstTrackCount] = {9, 10, 8, 11, 12, 13, 14, 15};
+inline constexpr uint8_t kNstPlainChannelMap[kNstTrackCount] = {0, 1, 2, 3, 4, 5, 6, 7};
+
+// A track's mixer values, carried as these controllers in this order.
+inline constexpr int kNstMixerValues = 15;
+inline constexpr uint8_t kNstMixerControllers[kNstMixerValues] = {7,  10, 65, 5,  71, 72, 73, 74,
+                                                                 75, 76, 77, 78, 91, 93, 94};
+struct SNstMixerRecord
 {
-public:
-    virtual ~INstChunkRepair() = default;
-    virtual uint32_t Check(CChunkNav& navigator) = 0;
-    virtual std::unique_ptr<CChunkNav> Normalise(CChunkNav& navigator, uint8_t* buffer, uint32_t size) = 0;
-    virtual void Compact(CChunkNav& navigator) = 0;
+    uint8_t values[kNstMixerValues] = {};
 };
 
-// Repair for trees already in plain form: checks nothing, compacts nothing.
-class CNstPlainRepair final : public INstChunkRepair
+// One pattern in a style MIDI file: where it starts, its property stream,
+// and the element (0-14) and pattern (0-5) it holds; 0xFF for a section
+// whose name names none.
+struct SNstSection
+{
+    uint32_t start = 0;
+    std::vector<uint8_t> stream;
+    uint8_t element = kNstUnset;
+    uint8_t pattern = kNstUnset;
+};
+
+// How ReadPattern reads a stream.
+struct SNstReadOptions
+{
+    const uint8_t* channelMap = kNstDefaultChannelMap;
+    // Tempo meta events become the pattern's relative tempo track.
+    bool withTempo = true;
+    // Every channel goes to the track given.
+    bool oneChannel = false;
+    // Not 0: the pattern's bars follow the stream, and tracks shorter than
+    // the pattern are lengthened to it (their content played once).
+    uint8_t repeat = 0;
+    // In: the meter to read with; out: the meter read (the accessor's byte).
+    uint8_t* meter = nullptr;
+    // Out: 8 mixer records.
+    SNstMixerRecord* mixer = nullptr;
+    // Out: the SysEx events of the settings, as one chain the caller frees.
+    SMidiEventNode** sysEx = nullptr;
+};
+
+// A transfer of one pattern as timed event lists, out of the container
+// (reading) or into it (writing).
+class CStyleEventTransfer
 {
 public:
-    uint32_t Check(CChunkNav&) override { return 0; }
-    std::unique_ptr<CChunkNav> Normalise(CChunkNav&, uint8_t*, uint32_t) override { return nullptr; }
-    void Compact(CChunkNav&) override {}
-    static CNstPlainRepair& Instance();
+    explicit CStyleEventTransfer(CStyleContainer& owner);
+    ~CStyleEventTransfer();
+
+    CStyleContainer& container;
+    uint32_t delta = 0;
+    uint32_t groupTime = 0;
+    std::unique_ptr<CMemEncoder> encoder; // writing
+    std::unique_ptr<CDecProp> decoder;    // reading
 };
 
 // An event filter of the pattern reader.
@@ -66,10 +109,10 @@ public:
 class CStyleContainer
 {
 public:
-    // data null gives a new, empty style. The data stays the caller's; a
-    // repair of null uses CNstPlainRepair.
-    CStyleContainer(const SNstDefaults& defaults, const uint8_t* data, size_t size,
-                    INstChunkRepair* repair = nullptr);
+    // data null gives a new, empty style. A stored tree is checked and, when
+    // it is in the compact form or its lengths disagree, normalised before it
+    // is read. The data stays the caller's.
+    CStyleContainer(const SNstDefaults& defaults, const uint8_t* data, size_t size);
     ~CStyleContainer();
     CStyleContainer(const CStyleContainer&) = delete;
     CStyleContainer& operator=(const CStyleContainer&) = delete;
@@ -80,8 +123,10 @@ public:
     // The chunk version; without a style the kept data's root version.
     [[nodiscard]] bool SetVersion(uint32_t version);
     uint32_t GetVersion() const;
-    // The new chunk data in out; 0 on failure (out then stays empty).
-    // Without a style the kept bytes are handed back unchanged.
+    // The new chunk data in out; 0 on failure (out then stays empty). With
+    // repair the tree is compacted first (identical blocks merged, long
+    // blocks cut, merged again). Without a style the kept bytes are handed
+    // back unchanged.
     [[nodiscard]] uint32_t Write(std::vector<uint8_t>& out, bool repair, bool isStyle);
     // The style's estimate + 55,000; -1 without a style.
     int64_t EstimateSize() const;
@@ -155,11 +200,62 @@ public:
     // into out; its size, 0 on failure.
     [[nodiscard]] uint32_t BuildPatternChunk(std::vector<uint8_t>& out, int element, int pattern, int track);
 
+    // ---- conversions (element, pattern; a track above 7 means all tracks)
+
+    // Writes one pattern as MIDI events into an open encoder and closes it:
+    // tempo (with a tempo above 0) and time signature, each track's settings
+    // as controllers and a program change on its channel, then the tracks
+    // (and the tempo track) merged in time order.
+    [[nodiscard]] bool RenderPattern(CEncoderBase& encoder, int element, int pattern, int track,
+                                     const uint8_t* channelMap, int tempo, const SNstMixerRecord* mixer,
+                                     bool withSettings);
+    // Into a type-0 Standard MIDI File with the base tempo; the bytes
+    // written, 0 on failure.
+    [[nodiscard]] uint32_t RenderPatternSmf(std::vector<uint8_t>& out, int element, int pattern, int track);
+    // Into a property stream; the bytes written, 0 on failure.
+    [[nodiscard]] uint32_t RenderPatternStream(std::vector<uint8_t>& out, int element, int pattern, int track,
+                                               bool withTempo, bool withSettings, const SNstMixerRecord* mixer);
+    // Reads a pattern (one track, or all above 7) back from a stream: the
+    // settings from its first 20 ticks, the events split by channel. The
+    // tempo read, or -1 (also on failure).
+    int ReadPattern(CDecBase& decoder, int element, int pattern, int track, const SNstReadOptions& options);
+    int ReadPatternSmf(const uint8_t* data, uint32_t size, int element, int pattern, int track,
+                       const SNstReadOptions& options);
+    int ReadPatternStream(const uint8_t* data, uint32_t size, int element, int pattern, int track,
+                          const SNstReadOptions& options);
+    // A type-0 file of the sections one after another, each marked with its
+    // name (and with parameters its style settings as instrument messages);
+    // the bytes written, 0 on failure.
+    [[nodiscard]] uint32_t StyleToSmf(std::vector<uint8_t>& out, const std::vector<SNstSection>& sections,
+                                      bool withParameters);
+    // The sections of such a file (at most capacity), each with its stream;
+    // the first one's stream starts with the file's tempo.
+    static size_t SplitSections(const uint8_t* file, uint32_t size, std::vector<SNstSection>& sections,
+                                size_t capacity);
+
+    // ---- transfers
+
+    // Renders the pattern for NextEventList.
+    [[nodiscard]] bool OpenReading(int element, int pattern, int track);
+    // The next timed event list (the caller frees it); 1 when the stream
+    // ended (out null), 0 with a list, -1 without a reading transfer.
+    int NextEventList(STimedEvents*& out);
+    [[nodiscard]] bool OpenWriting(int element, int pattern, int track);
+    // Writes the lists at their times and frees them; with finish the
+    // result is read back into the target pattern.
+    [[nodiscard]] bool PutEventLists(STimedEvents* lists, bool finish);
+
     // The bars rule of a pattern track: at or above the pattern's bars the
     // pattern's; otherwise moved towards a divisor of them.
     static uint8_t SnapTrackBars(uint8_t bars, uint8_t previous, uint8_t patternBars);
 
     int baseTempo = 120;
+
+    // The largest buffer a stored tree may ask for to be normalised, far
+    // above any style the instrument holds: a tree can claim a block played
+    // millions of times. A tree asking for more is not read (the container
+    // keeps its bytes).
+    static constexpr uint32_t kNormaliseLimit = 4u << 20;
 
 private:
     bool ValidElement(int element) const { return style && element >= 0 && element < kNstElementCount; }
@@ -171,7 +267,11 @@ private:
     void ApplyMeter(int element);
 
     const SNstDefaults* defaults;
-    INstChunkRepair* repairSteps;
     std::unique_ptr<CNstArvoIfc> style;
     std::vector<uint8_t> kept; // the data of a container without a style
+    std::unique_ptr<CStyleEventTransfer> transfer;
+    uint8_t transferElement = 0;
+    uint8_t transferPattern = 0;
+    uint8_t transferTrack = 0;
+    std::vector<uint8_t> transferBuffer;
 };

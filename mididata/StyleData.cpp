@@ -35,22 +35,6 @@ const char* const kSectionNames[kNstElementCount][kNstMaxPatterns] = {
     {"e3cv1", "e3cv2"}, {"f3cv1", "f3cv2"}, {"f4cv1", "f4cv2"},
 };
 
-// Writes one event at an absolute time (never before the encoder's time).
-bool PutOne(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event)
-{
-    SMidiEventNode* node = AllocEventNode();
-    if (!node) return false;
-    if (!node->event.CopyFrom(event))
-    {
-        FreeEventChain(node);
-        return false;
-    }
-    const uint32_t now = encoder.GetCurrentTime();
-    const bool ok = encoder.PutEvents(time > now ? time - now : 0, node);
-    FreeEventChain(node);
-    return ok;
-}
-
 constexpr uint64_t kMaxResizeCopies = 65536;
 constexpr uint64_t kMaxResizeBytes = 16u << 20;
 
@@ -127,8 +111,46 @@ std::vector<uint8_t> MakeEmpty(uint32_t length)
     CMemEncoder encoder(false);
     (void)encoder.PutEndOfTrack(length);
     (void)encoder.Close();
-    return std::vector<uint8_t>(encoder.GetOutputStart(),
-                                encoder.GetOutputStart() + encoder.GetWrittenSize());
+    return Written(encoder);
+}
+
+bool PutAt(CEncoderBase& encoder, uint32_t time, const SMidiEventNode* chain)
+{
+    const uint32_t now = encoder.GetCurrentTime();
+    return encoder.PutEvents(time > now ? time - now : 0, chain);
+}
+
+bool PutWordAt(CEncoderBase& encoder, uint32_t time, uint32_t eventWord)
+{
+    SMidiEventNode* node = AllocEventNode();
+    if (!node) return false;
+    node->event.eventWord = eventWord;
+    const bool ok = PutAt(encoder, time, node);
+    FreeEventChain(node);
+    return ok;
+}
+
+bool PutCopyAt(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event)
+{
+    SMidiEventNode* node = AllocEventNode();
+    if (!node) return false;
+    const bool ok = node->event.CopyFrom(event) && PutAt(encoder, time, node);
+    FreeEventChain(node);
+    return ok;
+}
+
+bool PutInternalAt(CEncoderBase& encoder, uint32_t time, const uint8_t* bytes, int length)
+{
+    SMidiEventNode* node = AllocEventNode();
+    if (!node) return false;
+    const bool ok = SetMetaEvent(node->event, kMetaInternal, bytes, length) && PutAt(encoder, time, node);
+    FreeEventChain(node);
+    return ok;
+}
+
+std::vector<uint8_t> Written(const CMemEncoder& encoder)
+{
+    return std::vector<uint8_t>(encoder.GetOutputStart(), encoder.GetOutputStart() + encoder.GetWrittenSize());
 }
 
 } // namespace NstStream
@@ -183,7 +205,7 @@ void CNstTrack::Resize(uint32_t newLength, bool once)
                         metEnd = true;
                         continue;
                     }
-                    (void)PutOne(encoder, time + offset, n->event);
+                    (void)NstStream::PutCopyAt(encoder, time + offset, n->event);
                 }
                 return true;
             });
@@ -306,7 +328,7 @@ uint32_t CNstPattern::SetTempoTrack(const uint8_t* data, uint32_t size, int base
             const SMidiEvent& e = n->event;
             if (IsInternal(e, kNstRelativeTempo))
             {
-                wrote = PutOne(encoder, time, e) || wrote;
+                wrote = NstStream::PutCopyAt(encoder, time, e) || wrote;
             }
             else if (baseTempo > 0 && e.GetKind() == kEventMeta && e.GetMetaType() == kMetaTempo)
             {
@@ -325,7 +347,7 @@ uint32_t CNstPattern::SetTempoTrack(const uint8_t* data, uint32_t size, int base
                 SMidiEvent internal;
                 const uint8_t bytes[2] = {kNstRelativeTempo, uint8_t(percent)};
                 if (SetMetaEvent(internal, kMetaInternal, bytes, 2))
-                    wrote = PutOne(encoder, time, internal) || wrote;
+                    wrote = NstStream::PutCopyAt(encoder, time, internal) || wrote;
                 previous = bpm;
             }
         }
@@ -356,7 +378,7 @@ bool CNstPattern::WriteTempoTrack(CEncoderBase& encoder, int baseTempo) const
                 const uint32_t microseconds = std::min<uint32_t>(60000000u / bpm, 0xFFFFFF);
                 SMidiEvent meta;
                 MakeTempoEvent(meta, microseconds);
-                ok = PutOne(encoder, time, meta) && ok;
+                ok = NstStream::PutCopyAt(encoder, time, meta) && ok;
             }
             return true;
         });

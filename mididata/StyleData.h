@@ -21,6 +21,8 @@
 
 class CMemEncoder;
 class CEncoderBase;
+struct SMidiEvent;
+struct SMidiEventNode;
 
 inline constexpr int kNstElementCount = 15;
 inline constexpr int kNstTrackCount = 8;
@@ -264,6 +266,14 @@ template <class Visit> uint32_t ForEachGroup(const uint8_t* data, uint32_t size,
 bool IsEmptyStream(const uint8_t* data, uint32_t size);
 // A stream holding only an end of track at length.
 std::vector<uint8_t> MakeEmpty(uint32_t length);
+// Writers at an absolute time (never before the encoder's current time);
+// false when the encoder refuses or no event node can be had.
+bool PutAt(CEncoderBase& encoder, uint32_t time, const SMidiEventNode* chain);
+bool PutWordAt(CEncoderBase& encoder, uint32_t time, uint32_t eventWord);
+bool PutCopyAt(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event);
+bool PutInternalAt(CEncoderBase& encoder, uint32_t time, const uint8_t* bytes, int length);
+// The bytes an encoder has written.
+std::vector<uint8_t> Written(const CMemEncoder& encoder);
 } // namespace NstStream
 
 #include "mididata/StyleStream.inl"

@@ -47,38 +47,6 @@ int8_t ControllerReference(int controller)
     }
 }
 
-bool PutWord(CEncoderBase& encoder, uint32_t time, uint32_t word)
-{
-    SMidiEventNode* node = AllocEventNode();
-    if (!node) return false;
-    node->event.eventWord = word;
-    const uint32_t now = encoder.GetCurrentTime();
-    const bool ok = encoder.PutEvents(time > now ? time - now : 0, node);
-    FreeEventChain(node);
-    return ok;
-}
-
-bool PutChain(CEncoderBase& encoder, uint32_t time, const SMidiEventNode* chain)
-{
-    const uint32_t now = encoder.GetCurrentTime();
-    return encoder.PutEvents(time > now ? time - now : 0, chain);
-}
-
-bool PutInternal(CEncoderBase& encoder, uint32_t time, const uint8_t* bytes, int length)
-{
-    SMidiEventNode* node = AllocEventNode();
-    if (!node) return false;
-    bool ok = SetMetaEvent(node->event, kMetaInternal, bytes, length);
-    if (ok) ok = PutChain(encoder, time, node);
-    FreeEventChain(node);
-    return ok;
-}
-
-std::vector<uint8_t> Bytes(const CMemEncoder& encoder)
-{
-    return std::vector<uint8_t>(encoder.GetOutputStart(), encoder.GetOutputStart() + encoder.GetWrittenSize());
-}
-
 // The index of the next set bit of mask above previous (-1 for the first).
 int NextBit(uint32_t mask, int previous, int limit)
 {
@@ -474,7 +442,7 @@ bool CNstChannelState::NormaliseBlock(const SNstTrackBlock& source, SNstTrackBlo
         {
             SMidiEventNode* node = AllocEventNode();
             if (!node) continue;
-            if (node->event.CopyFrom(*e) && PutChain(encoder, at, node)) ++kept;
+            if (node->event.CopyFrom(*e) && NstStream::PutAt(encoder, at, node)) ++kept;
             FreeEventChain(node);
         }
         return true;
@@ -484,7 +452,7 @@ bool CNstChannelState::NormaliseBlock(const SNstTrackBlock& source, SNstTrackBlo
     {
         MakeResetEvents(resets);
         const uint32_t at = length ? length - 1 : 0;
-        for (uint32_t w : resets) (void)PutWord(encoder, at, w);
+        for (uint32_t w : resets) (void)NstStream::PutWordAt(encoder, at, w);
         changed = true;
     }
     (void)encoder.PutEndOfTrack(length);
@@ -495,7 +463,7 @@ bool CNstChannelState::NormaliseBlock(const SNstTrackBlock& source, SNstTrackBlo
     target.length = length;
     target.firstByte = source.firstByte;
     target.secondByte = source.secondByte;
-    target.Own(Bytes(encoder));
+    target.Own(NstStream::Written(encoder));
     target.eventCount = kept + uint32_t(resets.size()) + 1;
     return !changed && target.streamSize == source.streamSize && sawGroup && lastTime == length;
 }
@@ -893,7 +861,7 @@ bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int element
             for (size_t k = 0; k < refs.size(); ++k)
             {
                 const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
-                (void)PutInternal(encoder, 0, bytes, 4);
+                (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
             }
             NstStream::ForEachGroup(pattern.GetTempoData(), pattern.GetTempoSize(),
                                     [&](uint32_t time, const SMidiEventNode* chain) {
@@ -905,13 +873,13 @@ bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int element
                                                 continue;
                                             const SEventData d = GetEventData(n->event);
                                             if (d.length >= 1 && d.bytes[0] == kNstRelativeTempo)
-                                                (void)PutInternal(encoder, time, d.bytes, d.length);
+                                                (void)NstStream::PutInternalAt(encoder, time, d.bytes, d.length);
                                         }
                                         return true;
                                     });
             (void)encoder.PutEndOfTrack(pattern.length);
             (void)encoder.Close();
-            const std::vector<uint8_t> stream = Bytes(encoder);
+            const std::vector<uint8_t> stream = NstStream::Written(encoder);
             SNstPatternLeaf leaf;
             leaf.length = pattern.length;
             leaf.stream = stream.data();

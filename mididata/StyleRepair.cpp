@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 namespace
@@ -60,22 +61,6 @@ template <class Visit> void ForEachPatternLeaf(CChunkNav& nav, Visit visit)
     nav.GoRoot();
 }
 
-bool PutChain(CEncoderBase& encoder, uint32_t time, const SMidiEventNode* chain)
-{
-    const uint32_t now = encoder.GetCurrentTime();
-    return encoder.PutEvents(time > now ? time - now : 0, chain);
-}
-
-bool PutInternal(CEncoderBase& encoder, uint32_t time, const uint8_t* bytes, int length)
-{
-    SMidiEventNode* node = AllocEventNode();
-    if (!node) return false;
-    bool ok = SetMetaEvent(node->event, kMetaInternal, bytes, length);
-    if (ok) ok = PutChain(encoder, time, node);
-    FreeEventChain(node);
-    return ok;
-}
-
 // Writes one event copy at time (a note of an old pad block moved on).
 bool PutCopy(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event, bool movePadNotes)
 {
@@ -89,14 +74,9 @@ bool PutCopy(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event, bool
         else if (note >= 60 && note <= 91) note += 36;
         node->event.eventWord = (node->event.eventWord & ~0x00FF0000u) | (uint32_t(note & 0x7F) << 16);
     }
-    if (ok) ok = PutChain(encoder, time, node);
+    if (ok) ok = NstStream::PutAt(encoder, time, node);
     FreeEventChain(node);
     return ok;
-}
-
-std::vector<uint8_t> Bytes(const CMemEncoder& encoder)
-{
-    return std::vector<uint8_t>(encoder.GetOutputStart(), encoder.GetOutputStart() + encoder.GetWrittenSize());
 }
 
 // The reference event of an internal meta event: sub-type 3 or 4 and the
@@ -393,6 +373,12 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
     SNstBlockIndex index;
     if (!index.Parse(source.GetData(), source.GetSize())) index = SNstBlockIndex();
     const std::vector<SNstTrackBlock> stored = ParseBlocks(source);
+    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[size]);
+    if (!scratch)
+    {
+        source.GoRoot();
+        return nullptr;
+    }
 
     // Each run of equal neighbouring references becomes one block that plays
     // what the run's references played in turn.
@@ -424,7 +410,10 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
                 block.firstByte = first->firstByte;
                 block.secondByte = first->secondByte;
             }
-            CMemEncoder encoder(false);
+            // Every rendered block must fit the copy: the encoder writes into
+            // a buffer of that size and a write that does not fit ends the
+            // normalising, which also bounds the passes.
+            CMemEncoder encoder(scratch.get(), size, false);
             // Plays reference r's block from t0 to t1, pass after pass.
             auto play = [&](size_t r, uint32_t t0, uint32_t t1) {
                 const SNstTrackBlock* b = NamedBlock(index, referenceBase + r, stored);
@@ -436,12 +425,11 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
                         const uint64_t at = pass + time;
                         if (at >= t1 || (b->length != 0 && time >= b->length)) return false;
                         for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-                            if (GetEventClass(e->event) == kClassChannel)
-                                (void)PutCopy(encoder, uint32_t(at), e->event, movePadNotes);
-                        return true;
+                            if (GetEventClass(e->event) == kClassChannel &&
+                                !PutCopy(encoder, uint32_t(at), e->event, movePadNotes))
+                                overflow = true;
+                        return !overflow;
                     });
-                    // The rendered stream must fit the copy: this also bounds the passes.
-                    if (encoder.GetWrittenSize() > size) overflow = true;
                     if (b->length == 0) break;
                 }
             };
@@ -462,10 +450,9 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
                 });
             const uint32_t end = std::max(final, leaf.length);
             if (active >= 0) play(size_t(active), activeStart, end);
-            (void)encoder.PutEndOfTrack(end);
-            (void)encoder.Close();
+            if (!encoder.PutEndOfTrack(end) || !encoder.Close()) overflow = true;
             block.length = end;
-            block.Own(Bytes(encoder));
+            block.Own(NstStream::Written(encoder));
             made.push_back(std::move(block));
             g = h;
         }
@@ -473,7 +460,7 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
         for (size_t k = 0; k < firsts.size(); ++k)
         {
             const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
-            (void)PutInternal(encoder, 0, bytes, 4);
+            (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
         }
         NstStream::ForEachGroup(leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
             if (time > leaf.length) return false;
@@ -487,7 +474,7 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
         });
         (void)encoder.PutEndOfTrack(leaf.length);
         (void)encoder.Close();
-        const std::vector<uint8_t> stream = Bytes(encoder);
+        const std::vector<uint8_t> stream = NstStream::Written(encoder);
         SNstPatternLeaf out;
         out.length = leaf.length;
         out.stream = stream.data();
@@ -674,7 +661,7 @@ uint32_t CNstChunkFixer::SplitLongBlocks(CChunkNav& nav, uint32_t target)
                 CMemEncoder encoder(false);
                 NstStream::ForEachGroup(stream.data(), uint32_t(stream.size()), [&](uint32_t time, const SMidiEventNode* chain) {
                     for (; next < due.size() && due[next].time <= time; ++next)
-                        (void)PutInternal(encoder, due[next].time, due[next].bytes, due[next].length);
+                        (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
                     for (const SMidiEventNode* e = chain; e; e = e->GetNext())
                     {
                         if (!IsInternal(e->event)) continue;
@@ -688,16 +675,16 @@ uint32_t CNstChunkFixer::SplitLongBlocks(CChunkNav& nav, uint32_t target)
                         const SEventData data = GetEventData(e->event);
                         std::vector<uint8_t> bytes(data.bytes, data.bytes + data.length);
                         if (r > d) bytes[1] = uint8_t(r + a);
-                        (void)PutInternal(encoder, time, bytes.data(), int(bytes.size()));
+                        (void)NstStream::PutInternalAt(encoder, time, bytes.data(), int(bytes.size()));
                     }
                     return true;
                 });
                 for (; next < due.size(); ++next)
                     if (due[next].time <= leaf.length)
-                        (void)PutInternal(encoder, due[next].time, due[next].bytes, due[next].length);
+                        (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
                 (void)encoder.PutEndOfTrack(leaf.length);
                 (void)encoder.Close();
-                stream = Bytes(encoder);
+                stream = NstStream::Written(encoder);
                 changed = true;
                 d += a;
             }

@@ -219,7 +219,7 @@ int32_t FXHandlePreLPF(int32_t command, FXParamHandlerArgs& args, int32_t word)
 
 int32_t FXHandleWahOnOff(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply) FXSetArgsCoef(args, kWordWahSwitch, args.value * kWahOn);
+    if (command == FXCmdApply) FXSetArgsCoef(args, kWordWahSwitch, FXLow32(int64_t{args.value} * kWahOn));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -294,7 +294,7 @@ int32_t FXHandleODMid2Gain(int32_t command, FXParamHandlerArgs& args)
 
 int32_t FXHandleODDirectMix(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply) FXSetArgsCoef(args, kWordDirectMix, args.value * FXFullScale24 / 50);
+    if (command == FXCmdApply) FXSetArgsCoef(args, kWordDirectMix, FXLow32(int64_t{args.value} * FXFullScale24 / 50));
     return FXDefaultParamHandler(command, args);
 }
 

@@ -96,7 +96,7 @@ int32_t HalfDBText(int32_t command, FXParamHandlerArgs& args)
 
 int32_t PreDelay(int32_t command, FXParamHandlerArgs& args, const PageWords& page)
 {
-    if (command == FXCmdApply) FXSetArgsCoef(args, page.preDelay, args.value * 48 + 1);
+    if (command == FXCmdApply) FXSetArgsCoef(args, page.preDelay, FXLow32(int64_t{args.value} * 48 + 1));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -182,7 +182,7 @@ int32_t FXHandleReverbTime(int32_t command, FXParamHandlerArgs& args, int32_t fi
     if (command == FXCmdApply && tables.entries > 0) {
         const int32_t i = std::clamp(args.value - 1, 0, tables.entries - 1);
         for (int32_t j = 0; j < FXReverbLineCount; ++j) {
-            const int32_t word = tables.table[j][i] * 65536;
+            const int32_t word = tables.table[j][i] * 65536;  // |entry| < 2^15
             FXSetArgsCoef(args, firstWord + 2 * j, j % 2 == 0 ? word : -word);
         }
     }
@@ -216,14 +216,14 @@ int32_t FXHandleRoomERLevel(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply)
         for (int32_t j = 0; j < 4; ++j)
-            FXSetArgsCoef(args, kRoomERGains + j, args.value * FXRoomERGains[j] / 100);
+            FXSetArgsCoef(args, kRoomERGains + j, FXLow32(int64_t{args.value} * FXRoomERGains[j] / 100));
     return FXDefaultParamHandler(command, args);
 }
 
 int32_t FXHandleRoomReverbLevel(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply)
-        FXSetArgsCoef(args, kRoomReverbLevel, args.value * FXFullScale24 / 100);
+        FXSetArgsCoef(args, kRoomReverbLevel, FXLow32(int64_t{args.value} * FXFullScale24 / 100));
     return FXDefaultParamHandler(command, args);
 }
 

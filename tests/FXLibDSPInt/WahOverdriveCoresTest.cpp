@@ -3,12 +3,14 @@
 // cases, texts and typed texts.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "CoreTestSupport.h"
 #include "Libs/FXLibDSPInt/FXFilterDesign.h"
 #include "Libs/FXLibDSPInt/FXModuleState.h"
+#include "Libs/FXLibDSPInt/FXParamBlock.h"
 #include "Libs/FXLibDSPInt/FXOverdrive.h"
 #include "Libs/FXLibDSPInt/FXPEQBands.h"
 #include "Libs/FXLibDSPInt/FXWah.h"
@@ -401,3 +403,57 @@ TEST(OverdriveState, LastValuesPerSlotAndReset)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The shared pages wired into loaded effects.
+
+class LoadedPages : public fxtest::LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        InitUnits();
+    }
+    void Load(int32_t type)
+    {
+        ASSERT_TRUE(lib->SetEffect(0, type, nullptr));
+        RunToIdle();
+    }
+    const int32_t* Words() { return lib->GetUnitRecord(0)->slot->Image().coef; }
+    int32_t Param(int32_t p) { return FXGetParamValue(0, p); }
+};
+
+TEST_F(LoadedPages, OverdriveWahLoadsItsDefaultsAndTakesTypedText)
+{
+    Load(18);  // "OD/Hi.Gain Wah"
+    EXPECT_EQ(std::vector<int32_t>(Words() + 44, Words() + 54),
+              std::vector<int32_t>(FXODDriveTables[0], FXODDriveTables[0] + 10));
+    EXPECT_EQ(Words()[2], 0x1ccc0000);
+    EXPECT_EQ(Words()[5], (5 * 767 / 10 - 32767) * 256);
+    EXPECT_EQ(Words()[19], static_cast<int32_t>(int64_t{10} * FS / 100));
+    EXPECT_EQ(Words()[16], 0);   // speaker simulation on (default 1)
+    EXPECT_EQ(Words()[15], FS);
+
+    std::strcpy(FXParamTextIn, "3");
+    ASSERT_TRUE(lib->SetParam(0, 14, 0, true));
+    EXPECT_EQ(Param(14), 25);
+    std::strcpy(FXParamTextIn, "0.1");
+    ASSERT_TRUE(lib->SetParam(0, 11, 0, true));
+    EXPECT_EQ(Param(11), 4);
+    ASSERT_TRUE(lib->SetParam(0, 5, 1, false));
+    EXPECT_EQ(Words()[44], FXODDriveTables[1][0]);
+}
+
+TEST_F(LoadedPages, MultibandLimiterTypedThresholdAndRatio)
+{
+    Load(3);  // "Multiband Limiter"
+    EXPECT_EQ(Words()[4], 471726 * 256);  // default threshold -25
+    EXPECT_EQ(Words()[6], 941217);        // default gain adjust 5
+    std::strcpy(FXParamTextIn, "6");
+    ASSERT_TRUE(lib->SetParam(0, 1, 0, true));
+    EXPECT_EQ(Param(1), -6);
+    EXPECT_EQ(Words()[4], 4204263 * 256);
+    std::strcpy(FXParamTextIn, "0.5");  // a ratio below 1 is refused
+    EXPECT_FALSE(lib->SetParam(0, 0, 0, true));
+    EXPECT_EQ(Param(0), 25);
+}

@@ -1,14 +1,34 @@
-// Loads arbitrary bytes as a style resource into a container and writes it.
-// A container without a style must hand the bytes back unchanged; one with
-// a style must write a tree that loads again. Every event node must be back
-// in its pool afterwards.
+// Loads arbitrary bytes as a style resource into a container (check,
+// normalise, read) and writes it with repair (merge, split, merge); bytes
+// that start as a MIDI file are also split into style sections and read as
+// a pattern, then rendered again. A
+// container without a style must hand the bytes back unchanged; one with a
+// style must write a tree that loads again, unless that tree asks for more
+// than the normalising limit. Every event node must be back in its pool
+// afterwards.
 #include "mididata/EventNodePool.h"
 #include "mididata/StyleContainer.h"
+#include "mididata/StyleRepair.h"
+#include "platform/ChunkNav.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+namespace
+{
+
+// What the repair asks for to load the written tree.
+uint32_t NormaliseSize(std::vector<uint8_t> bytes)
+{
+    CChunkNav nav(bytes.data(), bytes.size());
+    CNstChunkFixer fixer;
+    return fixer.Check(nav, false);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,8 +46,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             if (written == 0) std::abort();
             CStyleContainer again(NstStyleDefaults(), out.data(), out.size());
-            if (!again.HasStyle()) std::abort();
+            if (!again.HasStyle() && NormaliseSize(out) <= CStyleContainer::kNormaliseLimit) std::abort();
         }
+    }
+    if (size >= 4 && std::memcmp(data, "MThd", 4) == 0)
+    {
+        std::vector<SNstSection> sections;
+        (void)CStyleContainer::SplitSections(data, uint32_t(size), sections, 96);
+        CStyleContainer container(NstStyleDefaults(), nullptr, 0);
+        SNstMixerRecord mixer[kNstTrackCount];
+        SMidiEventNode* sysEx = nullptr;
+        SNstReadOptions options;
+        options.mixer = mixer;
+        options.sysEx = &sysEx;
+        options.repeat = data[size - 1] & 1;
+        (void)container.ReadPatternSmf(data, uint32_t(size), 0, 0, 8, options);
+        FreeEventChain(sysEx);
+        std::vector<uint8_t> out;
+        (void)container.RenderPatternSmf(out, 0, 0, 8);
+        (void)container.StyleToSmf(out, sections, true);
     }
     if (CEventNodePool::HasInstance() &&
         CEventNodePool::GetInstance().GetFreeCount() != CEventNodePool::GetInstance().GetNodeCount())

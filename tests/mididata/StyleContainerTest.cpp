@@ -126,6 +126,80 @@ TEST_F(StyleContainerTest, DataWithoutAStyleIsKeptAndHandedBackUnchanged)
     }
 }
 
+TEST_F(StyleContainerTest, RepairedSaveIsCompactAndLoadsBackTheSameStyle)
+{
+    // Identical drum tracks in two patterns share one block; a track of 400
+    // events is cut into pieces; the loaded container expands both again.
+    CStyleContainer c(NstStyleDefaults(), nullptr, 0);
+    ASSERT_TRUE(c.SetVersion(5));
+    const std::vector<uint8_t> drums = Stream({{0, On(36)}, {96, Off(36)}}, 1536);
+    std::vector<std::pair<uint32_t, uint32_t>> many;
+    for (uint32_t i = 0; i < 200; ++i)
+    {
+        many.push_back({i * 30, On(int(60 + i % 12))});
+        many.push_back({i * 30 + 15, Off(int(60 + i % 12))});
+    }
+    const std::vector<uint8_t> busy = Stream(many, 6144);
+    for (int p : {0, 1})
+    {
+        ASSERT_TRUE(c.SetPatternBars(0, p, 4));
+        c.GetStyle()->GetTrack(0, p, 0)->SetStream(drums.data(), uint32_t(drums.size()), 1536);
+    }
+    c.GetStyle()->GetTrack(0, 0, 3)->SetStream(busy.data(), uint32_t(busy.size()), 6144);
+
+    const std::vector<uint8_t> plain = Written(c);
+    std::vector<uint8_t> compact;
+    const uint32_t size = c.Write(compact, true, true);
+    ASSERT_EQ(size, compact.size());
+    ASSERT_GT(size, 0u);
+    EXPECT_NE(compact, plain);
+
+    CStyleContainer back(NstStyleDefaults(), compact.data(), compact.size());
+    ASSERT_TRUE(back.HasStyle());
+    EXPECT_EQ(Written(back), plain);
+    CStyleContainer reference(NstStyleDefaults(), plain.data(), plain.size());
+    for (int t : {0, 3})
+        for (int p : {0, 1})
+            EXPECT_TRUE(back.EqualTracks(reference, 0, p, t));
+}
+
+TEST_F(StyleContainerTest, TreeExpandingPastTheLimitIsKeptUnread)
+{
+    // A pattern that claims to play its one-bar block for a million bars
+    // would normalise into tens of megabytes: the container keeps the bytes.
+    CStyleContainer c(NstStyleDefaults(), nullptr, 0);
+    const std::vector<uint8_t> drums = Stream({{0, On(36)}, {96, Off(36)}, {768, On(38)}, {864, Off(38)}}, 1536);
+    c.GetStyle()->GetTrack(0, 0, 0)->SetStream(drums.data(), uint32_t(drums.size()), 1536);
+    std::vector<uint8_t> bytes = Written(c);
+    CChunkNav nav(bytes.data(), bytes.size());
+    ASSERT_TRUE(nav.IsValid());
+    nav.GoRoot();
+    bool found = false;
+    for (SChunkFound f = nav.Enter(); f && !found; f = nav.Next())
+    {
+        if (nav.GetHeader().id0 != NstChunk::kElementId) continue;
+        for (SChunkFound child = nav.Enter(); child; child = nav.Next())
+            if (nav.GetHeader().id0 == NstChunk::kPatternId)
+            {
+                SNstPatternLeaf leaf;
+                ASSERT_TRUE(leaf.Parse(nav.GetData(), nav.GetSize()));
+                leaf.length = 1000000u * 1536u;
+                const std::vector<uint8_t> rewritten = leaf.Write();
+                ASSERT_TRUE(nav.ResizeData(uint32_t(rewritten.size())));
+                ASSERT_TRUE(nav.WriteData(rewritten.data(), uint32_t(rewritten.size()), 0));
+                found = true;
+                break;
+            }
+    }
+    ASSERT_TRUE(found);
+    nav.GoRoot();
+    bytes.resize(nav.GetSize() + 8);
+
+    CStyleContainer big(NstStyleDefaults(), bytes.data(), bytes.size());
+    EXPECT_FALSE(big.HasStyle());
+    EXPECT_EQ(Written(big), bytes);
+}
+
 TEST_F(StyleContainerTest, EstimateAddsTheWriteReserve)
 {
     CStyleContainer c(NstStyleDefaults(), nullptr, 0);

@@ -1,5 +1,6 @@
 // The style model, the style chunk reader and writer and the block scan.
 #include "CodecTestSupport.h"
+#include "StyleTestSupport.h"
 #include "mididata/StyleData.h"
 #include "mididata/StyleReader.h"
 #include "platform/ChunkNav.h"
@@ -61,37 +62,12 @@ protected:
     // Fills a style with every field set.
     void FillStyle(CNstArvoIfc& s)
     {
-        s.SetName("Full Style", 10);
-        s.styleByte1 = 7;
-        s.styleByte2 = 9;
-        for (int t = 0; t < 8; ++t) s.styleTracks[t] = {uint8_t(t % 4), uint8_t(t & 1), uint8_t((t >> 1) & 1), uint8_t(t + 1)};
-        s.styleKinds[2] = 3;
-        for (int e = 0; e < 15; ++e)
-        {
-            CNstElement& el = *s.GetElement(e);
-            el.numerator = e == 3 ? 3 : 4;
-            el.trackMask = 0xF0;
-            el.elementBytes[e % 12] = uint8_t(e + 1);
-            el.flag = e & 1;
-            for (int t = 0; t < 8; ++t)
-                for (int b = 4; b < 13; ++b) el.params[t].b[b] = uint8_t((t + b + e) % 5);
-        }
+        ASSERT_TRUE(FillStyleFields(s));
         const std::vector<uint8_t> notes = Stream({{0, {On(36)}}, {96, {Off(36), Cc(1, 5)}}, {200, {Cc(1, 0)}}}, 384);
         s.GetTrack(0, 0, 0)->SetStream(notes.data(), uint32_t(notes.size()), 384);
         s.GetTrack(0, 2, 2)->SetStream(notes.data(), uint32_t(notes.size()), 384);
         s.GetTrack(0, 2, 2)->secondByte = 5;
         s.GetTrack(5, 1, 7)->SetStream(notes.data(), uint32_t(notes.size()), 384);
-        s.GetElement(0)->cvTable[3] = 2;
-        CNstPattern& p = *s.GetElement(0)->GetPattern(0);
-        const uint8_t tempo[2] = {kNstRelativeTempo, 80};
-        CMemEncoder enc(false);
-        SMidiEventNode* n = AllocEventNode();
-        ASSERT_TRUE(SetMetaEvent(n->event, kMetaInternal, tempo, 2));
-        ASSERT_TRUE(enc.PutEvents(768, n));
-        FreeEventChain(n);
-        ASSERT_TRUE(enc.PutEndOfTrack(kNstOpenEnd));
-        ASSERT_TRUE(enc.Close());
-        p.SetTempoBytes(enc.GetOutputStart(), uint32_t(enc.GetWrittenSize()));
     }
 };
 
@@ -388,6 +364,144 @@ TEST_F(StyleTest, ReaderSurvivesBadTrees)
         CNstArvoIfc back(NstStyleDefaults());
         EXPECT_EQ(back.ReadChunk(nav), row.ok);
     }
+}
+
+TEST_F(StyleTest, ReaderSkipsWhatItCannotPlace)
+{
+    enum Fault { kTrackAbove7, kForeignPoolLeaf, kZeroNumerator, kMissingBlock, kStreamPastLeaf };
+    struct Row { const char* name; Fault fault; std::vector<int> empty; };
+    const Row rows[] = {
+        {"reference to track 9: its block is consumed", kTrackAbove7, {1}},
+        {"pool leaf of id 7 is no block", kForeignPoolLeaf, {}},
+        {"meter numerator 0 reads as 4/4", kZeroNumerator, {}},
+        {"fewer blocks than references", kMissingBlock, {2}},
+        {"stream size past its leaf", kStreamPastLeaf, {1}},
+    };
+    CNstArvoIfc s(NstStyleDefaults());
+    s.GetElement(0)->GetPattern(0)->length = 384;
+    for (int t = 0; t < 3; ++t)
+    {
+        const std::vector<uint8_t> notes = Stream({{0, {On(36 + t)}}, {96, {Off(36 + t)}}}, 384);
+        s.GetTrack(0, 0, t)->SetStream(notes.data(), uint32_t(notes.size()), 384);
+    }
+    const std::vector<uint8_t> good = Build(s, false, 1);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<uint8_t> bytes = good;
+        bytes.resize(good.size() + 64);
+        CChunkNav nav(bytes.data(), bytes.size());
+        ASSERT_TRUE(nav.IsValid());
+        auto enterPool = [&] {
+            nav.GoRoot();
+            return nav.Enter() && nav.Next() && nav.Enter();
+        };
+        auto enterElement = [&] {
+            nav.GoRoot();
+            return nav.Enter() && nav.Next() && nav.Next() && nav.Enter();
+        };
+        switch (row.fault)
+        {
+        case kTrackAbove7:
+        {
+            ASSERT_TRUE(enterElement() && nav.Next() && nav.Next());
+            SNstPatternLeaf leaf;
+            ASSERT_TRUE(leaf.Parse(nav.GetData(), nav.GetSize()));
+            ASSERT_EQ(leaf.references.size(), 3u);
+            leaf.references[1].track = 9;
+            const std::vector<uint8_t> rewritten = leaf.Write();
+            ASSERT_TRUE(nav.WriteData(rewritten.data(), uint32_t(rewritten.size()), 0));
+            break;
+        }
+        case kForeignPoolLeaf:
+        {
+            ASSERT_TRUE(enterPool());
+            const uint8_t data[4] = {1, 2, 3, 4};
+            ASSERT_TRUE(nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, 7, 0, 0, 4));
+            ASSERT_TRUE(nav.WriteData(data, 4, 0));
+            break;
+        }
+        case kZeroNumerator:
+        {
+            ASSERT_TRUE(enterElement());
+            const uint8_t meter = 3; // numerator 0, denominator 8
+            ASSERT_TRUE(nav.WriteData(&meter, 1, 1));
+            break;
+        }
+        case kMissingBlock:
+            ASSERT_TRUE(enterPool() && nav.Next() && nav.Next() && nav.Next());
+            ASSERT_TRUE(nav.Delete());
+            break;
+        case kStreamPastLeaf:
+        {
+            ASSERT_TRUE(enterPool() && nav.Next() && nav.Next());
+            const uint8_t size[4] = {0, 0, 0xFF, 0xFF};
+            ASSERT_TRUE(nav.WriteData(size, 4, 4));
+            break;
+        }
+        }
+        CNstArvoIfc back(NstStyleDefaults());
+        ASSERT_TRUE(back.ReadChunk(nav));
+        EXPECT_EQ(back.GetElement(0)->numerator, 4);
+        EXPECT_EQ(back.GetElement(0)->exponent, 2);
+        for (int t = 0; t < 3; ++t)
+        {
+            SCOPED_TRACE(testing::Message() << "track " << t);
+            const bool empty = std::find(row.empty.begin(), row.empty.end(), t) != row.empty.end();
+            EXPECT_EQ(back.GetTrack(0, 0, t)->empty != 0, empty);
+            if (!empty) { EXPECT_TRUE(back.GetTrack(0, 0, t)->EqualStream(*s.GetTrack(0, 0, t))); }
+        }
+    }
+}
+
+TEST_F(StyleTest, BuildOutgrowsItsEstimate)
+{
+    // A 24-tick track repeated over a pattern of 20,000 such lengths needs
+    // far more than the estimate's doubling series: the tree is built again
+    // in a larger buffer.
+    CNstArvoIfc s(NstStyleDefaults());
+    const uint32_t length = 24 * 20000;
+    s.GetElement(0)->GetPattern(0)->length = length;
+    const std::vector<uint8_t> notes = Stream({{0, {On(36)}}, {12, {Off(36)}}}, 24);
+    s.GetTrack(0, 0, 0)->SetStream(notes.data(), uint32_t(notes.size()), 24);
+    auto nav = s.BuildChunk(false, 15);
+    ASSERT_TRUE(nav);
+    nav->GoRoot();
+    EXPECT_GT(nav->GetSize(), s.EstimateSize(true) + 60000) << "past the first buffer";
+    CNstArvoIfc back(NstStyleDefaults());
+    ASSERT_TRUE(back.ReadChunk(*nav));
+    const CNstTrack& t = *back.GetTrack(0, 0, 0);
+    EXPECT_EQ(t.length, length);
+    EXPECT_EQ(NstCountEvents(t.GetData(), t.GetSize()), 2u * 20000 + 1);
+}
+
+TEST_F(StyleTest, PatternBeyondTheElementsCountIsReadPast)
+{
+    // Element 4 has two patterns; a mask naming patterns 0 and 2 makes its
+    // second leaf pattern 2: read past with its block, pattern 0 untouched,
+    // and the next element still finds its own block.
+    CNstArvoIfc s(NstStyleDefaults());
+    const int notes[3] = {36, 38, 40};
+    const int places[3][2] = {{4, 0}, {4, 1}, {5, 0}};
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::vector<uint8_t> stream = Stream({{0, {On(notes[i])}}, {96, {Off(notes[i])}}}, 384);
+        s.GetElement(places[i][0])->GetPattern(places[i][1])->length = 384;
+        s.GetTrack(places[i][0], places[i][1], 0)->SetStream(stream.data(), uint32_t(stream.size()), 384);
+    }
+    std::vector<uint8_t> bytes = Build(s);
+    CChunkNav nav(bytes.data(), bytes.size());
+    nav.GoRoot();
+    ASSERT_TRUE(nav.Enter() && nav.Next());
+    for (int e = 0; e <= 4; ++e) ASSERT_TRUE(nav.Next());
+    ASSERT_TRUE(nav.Enter());
+    const uint8_t mask = 0x05;
+    ASSERT_TRUE(nav.WriteData(&mask, 1, 0));
+    CNstArvoIfc back(NstStyleDefaults());
+    ASSERT_TRUE(back.ReadChunk(nav));
+    EXPECT_TRUE(back.GetTrack(4, 0, 0)->EqualStream(*s.GetTrack(4, 0, 0)));
+    EXPECT_TRUE(back.GetTrack(4, 1, 0)->empty);
+    EXPECT_TRUE(back.GetTrack(5, 0, 0)->EqualStream(*s.GetTrack(5, 0, 0)));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Repair and compaction of style chunk trees.
 #include "CodecTestSupport.h"
+#include "StyleTestSupport.h"
 #include "mididata/StyleData.h"
 #include "mididata/StyleReader.h"
 #include "mididata/StyleRepair.h"
@@ -32,6 +33,7 @@ protected:
     }
     static uint32_t On(int note) { return ChannelWord(kEventNoteOn, 0, note, 100); }
     static uint32_t Off(int note) { return ChannelWord(kEventNoteOff, 0, note, 64); }
+    static uint32_t Cc(int controller, int value) { return ChannelWord(kEventControlChange, 0, controller, value); }
 
     // The pool's block count and index entries.
     static SNstBlockIndex Index(CChunkNav& nav)
@@ -109,6 +111,60 @@ protected:
         EXPECT_TRUE(plain);
         return plain && style.ReadChunk(*plain);
     }
+    // The plain tree of a style whose first two patterns play the same drum
+    // track: two identical blocks.
+    static std::unique_ptr<CChunkNav> SharedDrumTree(CNstArvoIfc& s)
+    {
+        const std::vector<uint8_t> notes = Stream({{0, {On(36)}}, {96, {Off(36)}}}, 1536);
+        s.GetTrack(0, 0, 0)->SetStream(notes.data(), uint32_t(notes.size()), 1536);
+        s.GetTrack(0, 1, 0)->SetStream(notes.data(), uint32_t(notes.size()), 1536);
+        s.GetElement(0)->GetPattern(1)->length = s.GetElement(0)->GetPattern(0)->length;
+        return s.BuildChunk(false, 15);
+    }
+    // Moves to the pool's block number ordinal (0 for the first).
+    static bool GoToBlock(CChunkNav& nav, int ordinal)
+    {
+        nav.GoRoot();
+        if (!(nav.Enter() && nav.Next() && nav.Enter())) return false;
+        for (int i = 0; i <= ordinal; ++i)
+            if (!nav.Next()) return false;
+        return true;
+    }
+    // Puts a stream into block number ordinal, keeping its length.
+    static void SetBlockStream(CChunkNav& nav, int ordinal, const std::vector<uint8_t>& stream)
+    {
+        ASSERT_TRUE(GoToBlock(nav, ordinal));
+        const SChunkHeader h = nav.GetHeader();
+        SNstTrackBlock block;
+        ASSERT_TRUE(block.Parse(nav.GetData(), nav.GetSize(), h.id0, h.id1, h.id2));
+        block.stream = stream.data();
+        block.streamSize = uint32_t(stream.size());
+        const std::vector<uint8_t> bytes = block.Write();
+        ASSERT_TRUE(nav.ResizeData(uint32_t(bytes.size())));
+        ASSERT_TRUE(nav.WriteData(bytes.data(), uint32_t(bytes.size()), 0));
+        nav.GoRoot();
+    }
+    static SNstTrackBlock ReadBlock(CChunkNav& nav, int ordinal, std::vector<uint8_t>& stream)
+    {
+        SNstTrackBlock block;
+        if (!GoToBlock(nav, ordinal)) return block;
+        const SChunkHeader h = nav.GetHeader();
+        EXPECT_TRUE(block.Parse(nav.GetData(), nav.GetSize(), h.id0, h.id1, h.id2));
+        stream.assign(block.stream, block.stream + block.streamSize);
+        block.stream = stream.data();
+        nav.GoRoot();
+        return block;
+    }
+    // The note numbers of a stream's note ons, in order.
+    static std::vector<int> NotesOf(const uint8_t* data, uint32_t size)
+    {
+        std::vector<int> notes;
+        for (const SPlainGroup& g : Groups(data, size))
+            for (const SPlainEvent& e : g.events)
+                if ((e.word & 0xFF) == kEventNoteOn) notes.push_back(int((e.word >> 16) & 0x7F));
+        return notes;
+    }
+
     static void ExpectSameTracks(CNstArvoIfc& a, CNstArvoIfc& b)
     {
         for (int e = 0; e < kNstElementCount; ++e)
@@ -142,11 +198,7 @@ TEST_F(StyleRepairTest, PlainTreeNeedsNoNormalising)
 TEST_F(StyleRepairTest, IdenticalDrumTracksShareOneBlock)
 {
     CNstArvoIfc s(NstStyleDefaults());
-    const std::vector<uint8_t> notes = Stream({{0, {On(36)}}, {96, {Off(36)}}}, 1536);
-    s.GetTrack(0, 0, 0)->SetStream(notes.data(), uint32_t(notes.size()), 1536);
-    s.GetTrack(0, 1, 0)->SetStream(notes.data(), uint32_t(notes.size()), 1536);
-    s.GetElement(0)->GetPattern(1)->length = s.GetElement(0)->GetPattern(0)->length;
-    auto nav = s.BuildChunk(false, 15);
+    auto nav = SharedDrumTree(s);
     ASSERT_TRUE(nav);
     ASSERT_EQ(PoolLeaves(*nav), 2);
     CNstArvoIfc plain(NstStyleDefaults());
@@ -177,9 +229,11 @@ TEST_F(StyleRepairTest, BuildMergeCheckNormaliseReadGivesTheSameStyle)
         {"blocks of 400 events in equal bars", 4, 1},
     };
     for (const Row& row : rows)
+        for (bool fill : {false, true})
     {
-        SCOPED_TRACE(row.name);
+        SCOPED_TRACE(testing::Message() << row.name << (fill ? ", every field set" : ""));
         CNstArvoIfc s(NstStyleDefaults());
+        if (fill) { ASSERT_TRUE(FillStyleFields(s)); }
         const uint32_t length = row.trackLength > 1 ? row.trackLength : 6144;
         const std::vector<uint8_t> notes =
             row.trackLength > 1 ? Stream({{0, {On(36)}}, {96, {Off(36)}}, {400, {On(40)}}, {500, {Off(40)}}}, length)
@@ -374,6 +428,195 @@ TEST_F(StyleRepairTest, CheckMendsAndBoundsBadTrees)
             EXPECT_EQ(leaf.length, 3072u); // the pattern takes the block's length
         }
         if (row.fault == kHighReference) { EXPECT_EQ(back.GetTrack(0, 0, 1)->GetSize(), s.GetTrack(0, 0, 1)->GetSize()); }
+    }
+}
+
+TEST_F(StyleRepairTest, BlockStreamsAreCleanedKeepingTheLastTick)
+{
+    struct Row { const char* name; std::vector<std::pair<uint32_t, std::vector<uint32_t>>> groups; bool replaced; };
+    const Row rows[] = {
+        {"clean block", {{0, {On(36)}}, {96, {Off(36)}}}, false},
+        {"controller not allowed in blocks", {{0, {On(36), Cc(7, 90)}}, {96, {Off(36)}}}, true},
+        {"note left sounding", {{0, {On(36)}}, {96, {On(38), Off(36)}}}, true},
+        {"note off without its note", {{0, {Off(40)}}, {96, {On(36)}}, {200, {Off(36)}}}, true},
+        {"group at the block's end moves a tick back", {{0, {On(36)}}, {1536, {Off(36)}}}, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CNstArvoIfc s(NstStyleDefaults());
+        const std::vector<uint8_t> clean = Stream({{0, {On(36)}}, {96, {Off(36)}}}, 1536);
+        s.GetElement(0)->GetPattern(0)->length = 1536;
+        s.GetTrack(0, 0, 0)->SetStream(clean.data(), uint32_t(clean.size()), 1536);
+        s.GetTrack(0, 0, 1)->SetStream(clean.data(), uint32_t(clean.size()), 1536);
+        auto nav = s.BuildChunk(false, 15);
+        ASSERT_TRUE(nav);
+        const std::vector<uint8_t> dirty = Stream(row.groups, 1536);
+        SetBlockStream(*nav, 1, dirty);
+        CNstChunkFixer fixer;
+        EXPECT_EQ(fixer.NormaliseBlockStreams(*nav), (2u << 16) | (row.replaced ? 1u : 0u));
+        EXPECT_EQ(nav->GetDepth(), 0);
+        std::vector<uint8_t> bytes;
+        const SNstTrackBlock block = ReadBlock(*nav, 1, bytes);
+        if (!row.replaced)
+        {
+            EXPECT_EQ(bytes, dirty);
+            continue;
+        }
+        CNstChannelState state;
+        state.SetReferences();
+        SNstTrackBlock again;
+        EXPECT_TRUE(state.NormaliseBlock(block, again, true)) << "a cleaned block stays as it is";
+        // Every note that sounds is released by the end.
+        int sounding = 0;
+        for (const SPlainGroup& g : Groups(block.stream, block.streamSize))
+            for (const SPlainEvent& e : g.events)
+            {
+                if ((e.word & 0xFF) == kEventNoteOn) ++sounding;
+                if ((e.word & 0xFF) == kEventNoteOff) --sounding;
+                EXPECT_FALSE((e.word & 0xFF) == kEventControlChange && ((e.word >> 16) & 0x7F) == 7);
+            }
+        EXPECT_EQ(sounding, 0);
+        EXPECT_EQ(fixer.NormaliseBlockStreams(*nav), 2u << 16) << "nothing left to clean";
+    }
+}
+
+TEST_F(StyleRepairTest, StrictCheckFixesBlocksPlayedSeveralTimes)
+{
+    // A two-bar pattern plays a block whose length says one bar: loosely
+    // the block plays twice (the tree needs normalising); strictly the block
+    // takes the pattern's length and the tree reads as it is.
+    for (bool strict : {false, true})
+    {
+        SCOPED_TRACE(strict ? "strict" : "loose");
+        CNstArvoIfc s(NstStyleDefaults());
+        const std::vector<uint8_t> notes = Stream({{0, {On(36)}}, {96, {Off(36)}}}, 3072);
+        s.GetElement(0)->GetPattern(0)->length = 3072;
+        s.GetTrack(0, 0, 0)->SetStream(notes.data(), uint32_t(notes.size()), 3072);
+        auto nav = s.BuildChunk(false, 15);
+        ASSERT_TRUE(nav);
+        ASSERT_TRUE(GoToBlock(*nav, 0));
+        const uint8_t oneBar[4] = {0, 0, 0x06, 0x00};
+        ASSERT_TRUE(nav->WriteData(oneBar, 4, 0));
+        nav->GoRoot();
+        CNstChunkFixer fixer;
+        const uint32_t asked = fixer.Check(*nav, strict);
+        EXPECT_EQ(asked != 0, !strict);
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(ReadBlock(*nav, 0, bytes).length, strict ? 3072u : 1536u);
+    }
+}
+
+TEST_F(StyleRepairTest, OldPadBlocksMoveTheirNotes)
+{
+    // Notes 36-59 go down an octave, 60-91 up three; the rest stay.
+    const std::vector<int> played = {30, 35, 36, 59, 60, 91, 92, 100};
+    const std::vector<int> moved = {30, 35, 24, 47, 96, 127, 92, 100};
+    for (uint8_t version : {uint8_t(0), uint8_t(1)})
+    {
+        SCOPED_TRACE(testing::Message() << "block version " << int(version));
+        CNstArvoIfc s(NstPadDefaults());
+        s.styleKinds[0] = 3;
+        std::vector<std::pair<uint32_t, std::vector<uint32_t>>> groups;
+        for (size_t i = 0; i < played.size(); ++i)
+        {
+            groups.push_back({uint32_t(i * 40), {On(played[i])}});
+            groups.push_back({uint32_t(i * 40 + 20), {Off(played[i])}});
+        }
+        const std::vector<uint8_t> notes = Stream(groups, 384);
+        s.GetElement(0)->GetPattern(0)->length = 384;
+        s.GetTrack(0, 0, 0)->SetStream(notes.data(), uint32_t(notes.size()), 384);
+        auto nav = s.BuildChunk(false, 1);
+        ASSERT_TRUE(nav);
+        ASSERT_TRUE(GoToBlock(*nav, 0));
+        ASSERT_EQ(nav->GetHeader().id0, NstChunk::kLastBlockId);
+        nav->GetHeader().address[1] = version;
+        nav->GoRoot();
+        uint32_t asked = 0;
+        CNstArvoIfc back(NstPadDefaults());
+        ASSERT_TRUE(Load(*nav, back, &asked));
+        EXPECT_GT(asked, 0u) << "a pad block under a pattern of version 0 is normalised";
+        const CNstTrack& t = *back.GetTrack(0, 0, 0);
+        EXPECT_EQ(NotesOf(t.GetData(), t.GetSize()), version == 0 ? moved : played);
+    }
+}
+
+TEST_F(StyleRepairTest, SplitsPastThirtyOneReferencesStillReadBack)
+{
+    // Eight tracks of 400 events each in one pattern: cut into four pieces
+    // each, the pattern ends with 32 references (traced, not refused).
+    CNstArvoIfc s(NstStyleDefaults());
+    s.GetElement(0)->GetPattern(0)->length = 6144;
+    for (int t = 0; t < kNstTrackCount; ++t)
+    {
+        std::vector<std::pair<uint32_t, std::vector<uint32_t>>> groups;
+        for (int i = 0; i < 200; ++i)
+            groups.push_back({uint32_t(i * 30), {On(40 + (i + t) % 30), Off(40 + (i + t) % 30)}});
+        const std::vector<uint8_t> notes = Stream(groups, 6144);
+        s.GetTrack(0, 0, t)->SetStream(notes.data(), uint32_t(notes.size()), 6144);
+    }
+    auto nav = s.BuildChunk(false, 15);
+    ASSERT_TRUE(nav);
+    CNstArvoIfc plain(NstStyleDefaults());
+    ASSERT_TRUE(plain.ReadChunk(*nav));
+    CNstChunkFixer fixer;
+    const uint32_t split = fixer.SplitLongBlocks(*nav, 80);
+    EXPECT_GE(split & 0xFFFF, 24u);
+    ASSERT_TRUE(GoToPattern(*nav, 0));
+    SNstPatternLeaf leaf;
+    ASSERT_TRUE(leaf.Parse(nav->GetData(), nav->GetSize()));
+    EXPECT_GT(leaf.references.size(), 31u);
+    CNstArvoIfc back(NstStyleDefaults());
+    ASSERT_TRUE(Load(*nav, back));
+    ExpectSameTracks(plain, back);
+}
+
+TEST_F(StyleRepairTest, SplitWithoutRoomLeavesTheTreeWhole)
+{
+    CNstArvoIfc s(NstStyleDefaults());
+    s.GetElement(0)->GetPattern(0)->length = 6144;
+    const std::vector<uint8_t> notes = Notes(200, 6144);
+    s.GetTrack(0, 0, 0)->SetStream(notes.data(), uint32_t(notes.size()), 6144);
+    auto built = s.BuildChunk(false, 15);
+    ASSERT_TRUE(built);
+    built->GoRoot();
+    // The tree in a buffer of exactly its size: no room for the pieces.
+    std::vector<uint8_t> tight(built->GetBuffer(), built->GetBuffer() + built->GetSize() + 8);
+    const std::vector<uint8_t> before = tight;
+    CChunkNav nav(tight.data(), tight.size());
+    ASSERT_TRUE(nav.IsValid());
+    ASSERT_EQ(nav.GetFree(), 0u);
+    CNstChunkFixer fixer;
+    EXPECT_EQ(fixer.SplitLongBlocks(nav, 80), 0u);
+    EXPECT_EQ(tight, before);
+    // With room the same tree is split.
+    EXPECT_GT(fixer.SplitLongBlocks(*built, 80) & 0xFFFF, 0u);
+}
+
+TEST_F(StyleRepairTest, NormaliseIntoTooSmallABufferFails)
+{
+    CNstArvoIfc s(NstStyleDefaults());
+    auto nav = SharedDrumTree(s);
+    ASSERT_TRUE(nav);
+    CNstChunkFixer fixer;
+    ASSERT_EQ(fixer.MergeIdenticalBlocks(*nav) & 0xFFFF, 1u);
+    nav->GoRoot();
+    const uint32_t tree = nav->GetSize() + 8;
+    const std::vector<uint8_t> before(nav->GetBuffer(), nav->GetBuffer() + tree);
+    struct Row { const char* name; uint32_t size; bool ok; };
+    const Row rows[] = {
+        {"smaller than the tree", tree - 1, false},
+        {"the tree without room for its blocks", tree, false},
+        {"the size the check asks for", fixer.Check(*nav, false), true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<uint8_t> buffer(row.size);
+        auto plain = fixer.Normalise(*nav, buffer.data(), row.size);
+        EXPECT_EQ(plain != nullptr, row.ok);
+        EXPECT_EQ(nav->GetDepth(), 0);
+        EXPECT_EQ(std::vector<uint8_t>(nav->GetBuffer(), nav->GetBuffer() + tree), before) << "the source stays";
     }
 }
 

@@ -27,6 +27,10 @@
 // word, which each member gives).
 #pragma once
 
+#include "Libs/FXLibDSPInt/FXDynamics.h"
+#include "Libs/FXLibDSPInt/FXOverdrive.h"
+#include "Libs/FXLibDSPInt/FXPEQBands.h"
+#include "Libs/FXLibDSPInt/FXWah.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 
 struct FXChainRow
@@ -95,10 +99,10 @@ constexpr FXChainRow kRouting            = {"Routing:",               FXValueTyp
 // Four-band parametric EQ [E].
 //                                          label                     type             wd  min    max    def   ln flags   text
 constexpr FXChainRow kEQTrim             = {"[E]Trim:",               FXValueType_u16,  7,     0,   100,  100, 3, 0x8022, FXTextFormat("%d")};  // handler own (trim word)
-constexpr FXChainRow kEQB1Cutoff         = {"[E]B1 Cutoff [Hz]:",     FXValueType_u16,  7,     0,    98,    6, 4, 0x8026, kFunc};  // text FXFormatBand1Cutoff; handler own (band words)
-constexpr FXChainRow kEQB2Cutoff         = {"[E]B2 Cutoff [Hz]:",     FXValueType_u16,  9,     0,   495,   95, 4, 0x8026, kFunc};  // text FXFormatBand2Cutoff; handler own (band words)
-constexpr FXChainRow kEQB3Cutoff         = {"[E]B3 Cutoff [Hz]:",     FXValueType_u16,  7,     0,    97,   60, 5, 0x8026, kFunc};  // text FXFormatBand3Cutoff; handler own (band words)
-constexpr FXChainRow kEQB4Cutoff         = {"[E]B4 Cutoff [Hz]:",     FXValueType_u16,  8,     0,   195,   95, 5, 0x8026, kFunc};  // text FXFormatBand4Cutoff; handler own (band words)
+constexpr FXChainRow kEQB1Cutoff         = {"[E]B1 Cutoff [Hz]:",     FXValueType_u16,  7,     0,    98,    6, 4, 0x8026, FXTextFunc(FXFormatBand1Cutoff)};  // handler own (band words)
+constexpr FXChainRow kEQB2Cutoff         = {"[E]B2 Cutoff [Hz]:",     FXValueType_u16,  9,     0,   495,   95, 4, 0x8026, FXTextFunc(FXFormatBand2Cutoff)};  // handler own (band words)
+constexpr FXChainRow kEQB3Cutoff         = {"[E]B3 Cutoff [Hz]:",     FXValueType_u16,  7,     0,    97,   60, 5, 0x8026, FXTextFunc(FXFormatBand3Cutoff)};  // handler own (band words)
+constexpr FXChainRow kEQB4Cutoff         = {"[E]B4 Cutoff [Hz]:",     FXValueType_u16,  8,     0,   195,   95, 5, 0x8026, FXTextFunc(FXFormatBand4Cutoff)};  // handler own (band words)
 constexpr FXChainRow kEQQ                = {"Q:",                     FXValueType_u16,  7,     0,    95,    5, 4, 0x8026, FXTextFunc(FXFormatQ)};  // handler own (band words, not while loading)
 constexpr FXChainRow kEQGain             = {"Gain [dB]:",             FXValueType_s16,  6,   -18,    18,    0, 2, 0x8022, FXTextFormat("%+d")};  // handler own (band words, not while loading)
 
@@ -120,11 +124,11 @@ constexpr FXChainRow kPreHEQGain         = {"Pre HEQ Gain [dB]:",     FXValueTyp
 
 // Limiter [L].
 //                                          label                     type             wd  min    max    def   ln flags   text
-constexpr FXChainRow kLimRatio           = {"[L]Ratio:",              FXValueType_u16,  8,     0,   131,   25, 4, 0x8026, kFunc};  // text FXFormatRatio; handler FXHandleRatio (word G + 2)
+constexpr FXChainRow kLimRatio           = {"[L]Ratio:",              FXValueType_u16,  8,     0,   131,   25, 4, 0x8026, FXTextFunc(FXFormatRatio)};  // handler FXHandleRatio (word G + 2)
 constexpr FXChainRow kLimThreshold       = {"Threshold [dB]:",        FXValueType_s16,  7,   -40,     0,  -25, 2, 0x8022, FXTextFormat("%d")};  // handler own (word G + 3)
 constexpr FXChainRow kLimAttack          = {"[L]Attack:",             FXValueType_u16,  7,     1,   100,   20, 3, 0x8022, FXTextFormat("%d")};  // handler FXHandleAttack (word G + 1)
 constexpr FXChainRow kLimRelease         = {"Release:",               FXValueType_u16,  7,     1,   100,   50, 3, 0x8022, FXTextFormat("%d")};  // handler FXHandleRelease (word G)
-constexpr FXChainRow kLimGainAdjust      = {"[L]Gain Adjust [dB]:",   FXValueType_s16,  7,   -39,    24,    5, 2, 0x8022, kFunc};  // text FXFormatGainAdjust; handler own (word G + 4)
+constexpr FXChainRow kLimGainAdjust      = {"[L]Gain Adjust [dB]:",   FXValueType_s16,  7,   -39,    24,    5, 2, 0x8022, FXTextFunc(FXFormatGainAdjust)};  // handler own (word G + 4)
 
 // Exciter [X].
 //                                          label                     type             wd  min    max    def   ln flags   text
@@ -135,7 +139,7 @@ constexpr FXChainRow kExciterEmphasis    = {"[X]Emphasis Freq:",      FXValueTyp
 //                                          label                     type             wd  min    max    def   ln flags   text
 constexpr FXChainRow kWahFreqBottom      = {"[W]Frequency Bottom:",   FXValueType_u16,  7,     0,   100,    5, 3, 0x8022, FXTextFormat("%d")};  // handler own (FXWriteWahRange)
 constexpr FXChainRow kWahFreqTop         = {"Frequency Top:",         FXValueType_u16,  7,     0,   100,   35, 3, 0x8022, FXTextFormat("%d")};  // handler own (FXWriteWahRange)
-constexpr FXChainRow kWahSweepMode       = {"[W]Sweep Mode:",         FXValueType_u16,  2,     0,     2,    0, 0, 0x8020, kFunc};  // text FXFormatSweepMode; handler own (range and response words)
+constexpr FXChainRow kWahSweepMode       = {"[W]Sweep Mode:",         FXValueType_u16,  2,     0,     2,    0, 0, 0x8020, FXTextFunc(FXFormatSweepMode)};  // handler own (range and response words)
 constexpr FXChainRow kWahSrc             = {"Src:",                   FXValueType_u16,  6,     0,    37,   10, 0, 0xc020, FXTextFunc(FXFormatModSource)};  // the wah pedal source
 constexpr FXChainRow kWahLfoFreq         = {"[W]LFO Frequency[Hz]:",  FXValueType_u16,  8,     1,   230,   25, 5, 0x8026, FXTextFunc(FXFormatLfoFreq)};  // handler FXHandleLfoFreq (word R + 6)
 constexpr FXChainRow kWahResonance       = {"Resonance:",             FXValueType_u16,  7,     0,   100,   70, 3, 0x8022, FXTextFormat("%d")};  // handler own (word R + 7)
@@ -151,13 +155,13 @@ constexpr FXChainRow kAmpType            = {"[A]Amplifier Type:",     FXValueTyp
 constexpr FXChainRow kODDriveMode        = {"[O]Drive Mode:",         FXValueType_u8,   1,     0,     1,    0, 0, 0x8020, kFunc};  // text "Overdrive", "Hi-Gain"; handler FXHandleDriveMode (words D + 1 to D + 3)
 constexpr FXChainRow kODDrive            = {"Drive:",                 FXValueType_u16,  7,     1,   100,   50, 3, 0x8022, FXTextFormat("%d")};  // handler own (word D)
 constexpr FXChainRow kODOutputLevel      = {"[O]Output Level:",       FXValueType_u16,  6,     0,    50,   10, 2, 0x8022, FXTextFormat("%d")};  // handler own (word D - 6)
-constexpr FXChainRow kODLowCutoff        = {"[O]Low Cutoff [Hz]:",    FXValueType_u16,  6,     0,    49,    4, 4, 0x8026, kFunc};  // text FXFormatODLowCutoff; handler FXHandleODLowCutoff (word D + 4)
+constexpr FXChainRow kODLowCutoff        = {"[O]Low Cutoff [Hz]:",    FXValueType_u16,  6,     0,    49,    4, 4, 0x8026, FXTextFunc(FXFormatODLowCutoff)};  // handler FXHandleODLowCutoff (word D + 4)
 constexpr FXChainRow kODLowGain          = {"Gain [dB]:",             FXValueType_s16,  6,   -18,    18,   12, 2, 0x8022, FXTextFormat("%+d")};  // handler own (FXWriteODLowEQCoefs, not while loading)
-constexpr FXChainRow kODMid1Cutoff       = {"[O]Mid1 Cutoff [Hz]:",   FXValueType_u16,  6,     1,    63,   30, 5, 0x8026, kFunc};  // text FXFormatODMid1Cutoff; handler FXHandleODMidCutoff (word D + 7)
-constexpr FXChainRow kODMid1Q            = {"Q:",                     FXValueType_u16,  4,     0,    15,    3, 4, 0x8026, kFunc};  // text FXFormatODMidQ; handler FXHandleODMidQ (word D + 7)
+constexpr FXChainRow kODMid1Cutoff       = {"[O]Mid1 Cutoff [Hz]:",   FXValueType_u16,  6,     1,    63,   30, 5, 0x8026, FXTextFunc(FXFormatODMid1Cutoff)};  // handler FXHandleODMidCutoff (word D + 7)
+constexpr FXChainRow kODMid1Q            = {"Q:",                     FXValueType_u16,  4,     0,    15,    3, 4, 0x8026, FXTextFunc(FXFormatODMidQ)};  // handler FXHandleODMidQ (word D + 7)
 constexpr FXChainRow kODMid1Gain         = {"Gain [dB]:",             FXValueType_s16,  6,   -18,    18,    3, 2, 0x8022, FXTextFormat("%+d")};  // handler FXHandleODMidGain (word D + 7)
-constexpr FXChainRow kODMid2Cutoff       = {"[O]Mid2 Cutoff [Hz]:",   FXValueType_u16,  6,     0,    55,   37, 5, 0x8026, kFunc};  // text FXFormatODMid2Cutoff; handler FXHandleODMidCutoff (word D + 12)
-constexpr FXChainRow kODMid2Q            = {"Q:",                     FXValueType_u16,  4,     0,    15,   10, 4, 0x8026, kFunc};  // text FXFormatODMidQ; handler FXHandleODMidQ (word D + 12)
+constexpr FXChainRow kODMid2Cutoff       = {"[O]Mid2 Cutoff [Hz]:",   FXValueType_u16,  6,     0,    55,   37, 5, 0x8026, FXTextFunc(FXFormatODMid2Cutoff)};  // handler FXHandleODMidCutoff (word D + 12)
+constexpr FXChainRow kODMid2Q            = {"Q:",                     FXValueType_u16,  4,     0,    15,   10, 4, 0x8026, FXTextFunc(FXFormatODMidQ)};  // handler FXHandleODMidQ (word D + 12)
 constexpr FXChainRow kODMid2Gain         = {"Gain [dB]:",             FXValueType_s16,  6,   -18,    18,  -13, 2, 0x8022, FXTextFormat("%+d")};  // handler FXHandleODMidGain (word D + 12)
 constexpr FXChainRow kODAmt              = {"Amt:",                   FXValueType_s16,  7,   -50,    50,    0, 2, 0x8022, FXTextFormat("%+d")};  // amount of the output-level modulation
 

@@ -1,0 +1,717 @@
+// The style container's conversions: a pattern to and from a MIDI event
+// stream, a whole style to and from a Standard MIDI File of marked
+// sections, and the transfers of a pattern as timed event lists.
+#include "mididata/StyleContainer.h"
+
+#include "mididata/DecProp.h"
+#include "mididata/Encoder.h"
+#include "mididata/EventNodePool.h"
+#include "mididata/InstrumentSysEx.h"
+#include "mididata/MidiEvent.h"
+#include "mididata/SMFDecoder.h"
+#include "mididata/SMFWriter.h"
+#include "mididata/TimedEvents.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kMicrosecondsPerMinute = 60000000;
+constexpr uint32_t kMaxTempoMicroseconds = 0xFFFFFF;
+constexpr uint32_t kSettingsTicks = CStyleMsgFilter::kSettingsTicks;
+constexpr uint32_t kMaxReadBars = 32;
+constexpr uint8_t kMarkerMeta = 6;
+constexpr size_t kSectionNameLength = 5;
+
+// Controllers that carry track settings.
+enum : uint8_t {
+    kCcBankMsb = 0,
+    kCcExpression = 11,
+    kCcBankLsb = 32,
+    kCcStyleKind = 113,
+    kCcLowKey = 114,
+    kCcHighKey = 115,
+    kCcSecondByte = 116,
+    kCcFirstByte = 117,
+    kCcValue10 = 118,
+    kCcValue9 = 119,
+};
+
+uint32_t Word(uint8_t kind, uint8_t channel, uint8_t d1, uint8_t d2)
+{
+    return uint32_t(kind) | uint32_t(channel & 0x0F) << kEventTypeShift |
+           uint32_t(d1 & 0x7F) << 16 | uint32_t(d2 & 0x7F) << 24;
+}
+
+// Writes a copy of the event, its channel replaced when channel is 0-15.
+bool PutCopyAt(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event, int channel = -1)
+{
+    SMidiEventNode* node = AllocEventNode();
+    if (!node) return false;
+    bool ok = node->event.CopyFrom(event);
+    if (ok && channel >= 0 && GetEventClass(event) == kClassChannel)
+        node->event.eventWord = (node->event.eventWord & ~(0xFFu << kEventTypeShift)) |
+                                uint32_t(channel & 0x0F) << kEventTypeShift;
+    if (ok) ok = NstStream::PutAt(encoder, time, node);
+    FreeEventChain(node);
+    return ok;
+}
+
+bool IsEndOfTrack(const SMidiEvent& e)
+{
+    return e.GetKind() == kEventMeta && e.GetMetaType() == kMetaEndOfTrack;
+}
+
+uint32_t TempoMicroseconds(int bpm)
+{
+    return std::min<uint32_t>(kMicrosecondsPerMinute / uint32_t(std::max(bpm, 1)),
+                              kMaxTempoMicroseconds);
+}
+
+// One decoded group kept for merging: its time and chain (owned).
+struct SGroup {
+    uint32_t time = 0;
+    SMidiEventNode* chain = nullptr;
+};
+
+// Every group of a decoder from its start, bounded; the final time in end.
+std::vector<SGroup> ReadGroups(CDecBase& decoder, uint64_t guard, uint32_t& end)
+{
+    std::vector<SGroup> groups;
+    decoder.Begin();
+    for (uint64_t n = 0; n <= guard && !decoder.IsAtEnd(); ++n) {
+        SMidiEventNode* chain = nullptr;
+        decoder.GetNextEvent(chain);
+        if (!chain) break;
+        groups.push_back({decoder.GetAbsoluteTime(), chain});
+    }
+    end = decoder.GetAbsoluteTime();
+    return groups;
+}
+
+void FreeGroups(std::vector<SGroup>& groups)
+{
+    for (SGroup& g : groups) FreeEventChain(g.chain);
+    groups.clear();
+}
+
+// The instrument messages of a style file. Built for each file rather than
+// kept for the program's life, so that no message outlives the pools and
+// the SysEx service that tests reset.
+struct SStyleMessages {
+    CInstrumentSysExMessage selection{EInstrumentMessage::ChordVariationSelection};
+    CInstrumentSysExMessage group2{EInstrumentMessage::StyleParameters2};
+    CInstrumentSysExMessage group3{EInstrumentMessage::StyleParameters3};
+    CInstrumentSysExMessage group4{EInstrumentMessage::StyleParameters4};
+    CInstrumentSysExMessage group5{EInstrumentMessage::StyleParameters5};
+    CInstrumentSysExMessage group6{EInstrumentMessage::StyleParameters6};
+};
+
+}  // namespace
+
+CStyleEventTransfer::CStyleEventTransfer(CStyleContainer& owner) : container(owner) {}
+CStyleEventTransfer::~CStyleEventTransfer() = default;
+
+// ---- a pattern as MIDI events
+
+bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int pattern, int track,
+                                    const uint8_t* channelMap, int tempo,
+                                    const SNstMixerRecord* mixer, bool withSettings)
+{
+    CNstPattern* p = Pattern(element, pattern);
+    if (!p || !channelMap) return false;
+    CNstElement& el = *style->GetElement(element);
+    const bool allTracks = track < 0 || track >= kNstTrackCount;
+    const uint32_t bar = el.BarLength();
+    bool ok = true;
+
+    SMidiEvent meta;
+    if (tempo > 0) {
+        MakeTempoEvent(meta, TempoMicroseconds(tempo));
+        ok = PutCopyAt(encoder, 0, meta) && ok;
+    }
+    const uint8_t numerator = el.numerator ? el.numerator : 4;
+    const uint8_t exponent = el.numerator ? el.exponent : 2;
+    const uint8_t signature[4] = {numerator, exponent,
+                                  uint8_t(96 >> std::min<uint8_t>(exponent, 6)), 8};
+    ok = SetMetaEvent(meta, kMetaTimeSignature, signature, 4) && PutCopyAt(encoder, 0, meta) && ok;
+
+    // Every source of the merge: its channel (-1 for none), groups and end.
+    struct SSource {
+        int channel;
+        std::vector<SGroup> groups;
+        uint32_t end;
+    };
+    std::vector<SSource> sources;
+    uint32_t last = 0;
+    for (int t = allTracks ? 0 : track; t < (allTracks ? kNstTrackCount : track + 1); ++t) {
+        const uint8_t channel = channelMap[t] & 0x0F;
+        const uint8_t* b = el.params[t].b;
+        CNstTrack& source = *p->GetTrack(t);
+        // The track's settings at time 0 on its channel.
+        auto control = [&](uint8_t controller, uint8_t value) {
+            ok = NstStream::PutWordAt(encoder, 0,
+                                      Word(kEventControlChange, channel, controller, value)) &&
+                 ok;
+        };
+        control(kCcExpression, b[kParamExpression]);
+        control(kCcBankMsb, b[kParamBankMsb]);
+        control(kCcBankLsb, b[kParamBankLsb]);
+        ok = NstStream::PutWordAt(encoder, 0,
+                                  Word(kEventProgramChange, channel, b[kParamProgram], 0)) &&
+             ok;
+        if (withSettings && source.firstByte != kNstUnset) {
+            control(kCcLowKey, b[kParamLowKey]);
+            control(kCcHighKey, b[kParamHighKey]);
+            control(kCcSecondByte, source.secondByte);
+            control(kCcFirstByte, source.firstByte);
+            control(kCcValue10, b[kParamValue10]);
+            control(kCcValue9, b[kParamValue9]);
+        }
+        if (mixer) {
+            if (withSettings) control(kCcStyleKind, style->styleKinds[t]);
+            for (int m = 0; m < kNstMixerValues; ++m)
+                control(kNstMixerControllers[m], mixer[t].values[m]);
+        }
+
+        // The track covers its bars (the pattern's when all are rendered),
+        // repeated when shorter, and is cleaned as a block of that length.
+        const uint8_t bars = allTracks ? p->bars : SnapTrackBars(source.bars, source.bars, p->bars);
+        const uint32_t cover = uint32_t(std::min<uint64_t>(uint64_t(bars) * bar, 0xFFFFFFFFu));
+        CNstTrack copy;
+        copy.CopyFrom(source);
+        if (copy.length < cover) copy.Resize(cover, false);
+        SNstTrackBlock block;
+        block.length = cover ? cover : copy.length;
+        block.stream = copy.GetData();
+        block.streamSize = copy.GetSize();
+        SNstTrackBlock clean;
+        CNstChannelState state;
+        state.SetReferences(b[kParamExpression]);
+        (void)state.NormaliseBlock(block, clean, false);
+        CDecProp decoder(clean.stream, clean.streamSize);
+        uint32_t end = 0;
+        sources.push_back({channel, ReadGroups(decoder, clean.streamSize, end), clean.length});
+        last = std::max(last, clean.length);
+    }
+    if (allTracks && p->GetTempoData() && tempo > 0) {
+        CMemEncoder tempoTrack(false);
+        if (p->WriteTempoTrack(tempoTrack, tempo)) {
+            CDecProp decoder(tempoTrack.GetOutputStart(), uint32_t(tempoTrack.GetWrittenSize()));
+            uint32_t end = 0;
+            sources.push_back(
+                {-1, ReadGroups(decoder, tempoTrack.GetWrittenSize(), end), p->length});
+            last = std::max(last, p->length);
+        }
+    }
+
+    // The earliest source next; on equal times the source rendered first.
+    std::vector<size_t> next(sources.size(), 0);
+    for (;;) {
+        int pick = -1;
+        for (size_t s = 0; s < sources.size(); ++s) {
+            if (next[s] >= sources[s].groups.size()) continue;
+            const uint32_t time = sources[s].groups[next[s]].time;
+            if (time > sources[s].end) continue;
+            if (pick < 0 || time < sources[size_t(pick)].groups[next[size_t(pick)]].time)
+                pick = int(s);
+        }
+        if (pick < 0) break;
+        SSource& source = sources[size_t(pick)];
+        const SGroup& g = source.groups[next[size_t(pick)]++];
+        for (const SMidiEventNode* n = g.chain; n; n = n->GetNext())
+            if (!IsEndOfTrack(n->event))
+                ok = PutCopyAt(encoder, g.time, n->event, source.channel) && ok;
+    }
+    for (SSource& s : sources) FreeGroups(s.groups);
+    ok = encoder.PutEndOfTrack(std::max(last, encoder.GetCurrentTime())) && ok;
+    return encoder.Close() && ok;
+}
+
+uint32_t CStyleContainer::RenderPatternSmf(std::vector<uint8_t>& out, int element, int pattern,
+                                           int track)
+{
+    out.clear();
+    CJSMidiOut file;
+    if (!RenderPattern(file, element, pattern, track, kNstDefaultChannelMap, baseTempo, nullptr,
+                       false))
+        return 0;
+    out.assign(file.GetData(), file.GetData() + file.GetSize());
+    return uint32_t(out.size());
+}
+
+uint32_t CStyleContainer::RenderPatternStream(std::vector<uint8_t>& out, int element, int pattern,
+                                              int track, bool withTempo, bool withSettings,
+                                              const SNstMixerRecord* mixer)
+{
+    out.clear();
+    CMemEncoder encoder(false);
+    if (!RenderPattern(encoder, element, pattern, track, kNstDefaultChannelMap,
+                       withTempo ? baseTempo : 0, mixer, withSettings))
+        return 0;
+    out = NstStream::Written(encoder);
+    return uint32_t(out.size());
+}
+
+int CStyleContainer::ReadPattern(CDecBase& decoder, int element, int pattern, int track,
+                                 const SNstReadOptions& options)
+{
+    CNstPattern* p = Pattern(element, pattern);
+    if (!p || !options.channelMap) return -1;
+    CNstElement& el = *style->GetElement(element);
+    const bool allTracks = track < 0 || track >= kNstTrackCount;
+    const int firstTarget = allTracks ? 0 : track;
+    const int endTarget = allTracks ? kNstTrackCount : track + 1;
+
+    // Channel to target track.
+    int channelTrack[16];
+    for (int c = 0; c < 16; ++c) {
+        channelTrack[c] = -1;
+        if (options.oneChannel && !allTracks) {
+            channelTrack[c] = track;
+            continue;
+        }
+        for (int t = firstTarget; t < endTarget && channelTrack[c] < 0; ++t)
+            if ((options.channelMap[t] & 0x0F) == c) channelTrack[c] = t;
+    }
+
+    // The meter to read with.
+    if (options.meter) {
+        el.exponent = uint8_t(*options.meter >> 4);
+        el.numerator = uint8_t((*options.meter & 0x0F) + 1);
+    } else if (style->IsElementEmpty(el, element)) {
+        for (int e = 0; e < kNstElementCount; ++e) {
+            CNstElement& other = *style->GetElement(e);
+            if (e == element || style->IsElementEmpty(other, e)) continue;
+            el.numerator = other.numerator;
+            el.exponent = other.exponent;
+            break;
+        }
+    }
+
+    const uint32_t bar = el.BarLength();
+    uint32_t streamEnd = 0;
+    std::vector<SGroup> groups = ReadGroups(decoder, UINT32_MAX, streamEnd);
+    const uint64_t limit = uint64_t(kMaxReadBars) * bar;
+
+    // The settings of the first ticks, into a working copy of the records.
+    SNstTrackParams params[kNstTrackCount];
+    std::copy(std::begin(el.params), std::end(el.params), params);
+    int tempo = -1;
+    SMidiEventNode* sysExTail = nullptr;
+    if (options.sysEx) *options.sysEx = nullptr;
+    // Whether an event of the first ticks was read as a setting.
+    auto isSetting = [](const SMidiEvent& e) {
+        switch (e.GetKind()) {
+        case kEventProgramChange:
+        case kEventSysEx: return true;
+        case kEventMeta:
+            return e.GetMetaType() == kMetaTempo || e.GetMetaType() == kMetaTimeSignature;
+        case kEventControlChange: {
+            const uint8_t cc = e.GetData1();
+            if (cc == kCcBankMsb || cc == kCcBankLsb || (cc >= kCcStyleKind && cc <= kCcValue9))
+                return true;
+            return std::find(std::begin(kNstMixerControllers), std::end(kNstMixerControllers),
+                             cc) != std::end(kNstMixerControllers);
+        }
+        default: return false;
+        }
+    };
+    for (const SGroup& g : groups) {
+        if (g.time >= kSettingsTicks) break;
+        for (const SMidiEventNode* n = g.chain; n; n = n->GetNext()) {
+            const SMidiEvent& e = n->event;
+            if (e.GetKind() == kEventMeta) {
+                if (e.GetMetaType() == kMetaTempo && tempo < 0 && GetMetaTempo(e) != 0)
+                    tempo = int(kMicrosecondsPerMinute / GetMetaTempo(e));
+                if (e.GetMetaType() == kMetaTimeSignature) {
+                    const SEventData d = GetEventData(e);
+                    if (d.length >= 2 && d.bytes[0] != 0) {
+                        el.numerator = d.bytes[0];
+                        el.exponent = d.bytes[1];
+                    }
+                }
+                continue;
+            }
+            if (e.GetKind() == kEventSysEx) {
+                if (!options.sysEx) continue;
+                SMidiEventNode* copy = AllocEventNode();
+                if (!copy) continue;
+                if (!copy->event.CopyFrom(e)) {
+                    FreeEventChain(copy);
+                    continue;
+                }
+                if (sysExTail)
+                    sysExTail->SetNext(copy);
+                else
+                    *options.sysEx = copy;
+                sysExTail = copy;
+                continue;
+            }
+            if (GetEventClass(e) != kClassChannel) continue;
+            const int t = channelTrack[e.GetChannel() & 0x0F];
+            if (t < 0) continue;
+            uint8_t* b = params[t].b;
+            CNstTrack& target = *p->GetTrack(t);
+            const uint8_t v = e.GetData2();
+            if (e.GetKind() == kEventProgramChange) {
+                b[kParamProgram] = e.GetData1();
+                continue;
+            }
+            if (e.GetKind() != kEventControlChange) continue;
+            switch (e.GetData1()) {
+            case kCcBankMsb: b[kParamBankMsb] = v; break;
+            case kCcExpression: b[kParamExpression] = v; break;
+            case kCcBankLsb: b[kParamBankLsb] = v; break;
+            case kCcLowKey: b[kParamLowKey] = v; break;
+            case kCcHighKey: b[kParamHighKey] = v; break;
+            case kCcSecondByte:
+                if (v <= 11) target.secondByte = v;
+                break;
+            case kCcFirstByte:
+                if (v <= 23) target.firstByte = v;
+                break;
+            case kCcValue10:
+                if (v <= 1) b[kParamValue10] = v;
+                break;
+            case kCcValue9:
+                if (v <= 3) b[kParamValue9] = v;
+                break;
+            case kCcStyleKind: {
+                style->styleKinds[t] = v;
+                SNstStyleTrack& st = style->styleTracks[t];
+                st.first = v == 0 ? 0 : v == 1 ? 2 : 1;
+                st.second = v == 2 ? 1 : 0;
+                st.third = (t == 1 && v != 0) ? 0 : 1;
+                break;
+            }
+            default:
+                if (options.mixer)
+                    for (int m = 0; m < kNstMixerValues; ++m)
+                        if (kNstMixerControllers[m] == e.GetData1()) options.mixer[t].values[m] = v;
+                break;
+            }
+        }
+    }
+
+    // The stream split by channel into one encoder per target track.
+    std::unique_ptr<CMemEncoder> encoders[kNstTrackCount];
+    for (int t = firstTarget; t < endTarget; ++t)
+        encoders[t] = std::make_unique<CMemEncoder>(false);
+    CMemEncoder tempoEncoder(false);
+    CStyleMsgFilter filter;
+    uint32_t end = uint32_t(std::min<uint64_t>(streamEnd, limit));
+    for (const SGroup& g : groups) {
+        if (g.time > limit) break;
+        for (const SMidiEventNode* n = g.chain; n; n = n->GetNext()) {
+            const SMidiEvent& e = n->event;
+            if (IsEndOfTrack(e)) continue;
+            // What the first ticks carried as settings stays out of the streams.
+            if (g.time < kSettingsTicks && isSetting(e)) continue;
+            if (GetEventClass(e) == kClassChannel) {
+                const int t = channelTrack[e.GetChannel() & 0x0F];
+                if (t < 0 || filter.Accept(e, g.time)) continue;
+                (void)PutCopyAt(*encoders[t], g.time, e, 0);
+                continue;
+            }
+            for (int t = firstTarget; t < endTarget; ++t) (void)PutCopyAt(*encoders[t], g.time, e);
+            if (options.withTempo && e.GetKind() == kEventMeta)
+                (void)PutCopyAt(tempoEncoder, g.time, e);
+        }
+    }
+    FreeGroups(groups);
+
+    if (options.withTempo) {
+        (void)tempoEncoder.PutEndOfTrack(end);
+        (void)tempoEncoder.Close();
+        (void)p->SetTempoTrack(tempoEncoder.GetOutputStart(),
+                               uint32_t(tempoEncoder.GetWrittenSize()),
+                               tempo > 0 ? tempo : baseTempo);
+    }
+    if (p->IsEmptyByFlags() || options.repeat) {
+        const uint64_t bars =
+            std::clamp<uint64_t>((uint64_t(end) + bar - 1) / bar, 1, kMaxReadBars);
+        p->bars = uint8_t(bars);
+        p->length = uint32_t(bars * bar);
+    }
+    for (int t = firstTarget; t < endTarget; ++t) {
+        CMemEncoder& encoder = *encoders[t];
+        (void)encoder.PutEndOfTrack(end);
+        (void)encoder.Close();
+        SNstTrackBlock block;
+        block.length = end;
+        block.stream = encoder.GetOutputStart();
+        block.streamSize = uint32_t(encoder.GetWrittenSize());
+        SNstTrackBlock clean;
+        CNstChannelState state;
+        state.SetReferences(params[t].b[kParamExpression]);
+        (void)state.NormaliseBlock(block, clean, true);
+        el.params[t] = params[t];
+        CNstTrack& target = *p->GetTrack(t);
+        target.SetStream(clean.stream, clean.streamSize, clean.length);
+        if (target.empty) {
+            style->ClearTrack(element, pattern, t);
+            continue;
+        }
+        if (options.repeat && target.length < p->length) target.Resize(p->length, true);
+        if (bar)
+            target.bars =
+                uint8_t(std::min<uint64_t>((uint64_t(target.length) + bar - 1) / bar, 0xFE));
+    }
+    if (p->IsEmptyByFlags()) style->ClearPattern(element, pattern);
+    (void)el.FixChordVariationTable();
+    if (options.meter) *options.meter = uint8_t((el.exponent << 4) + ((el.numerator - 1) & 0x0F));
+    return tempo;
+}
+
+int CStyleContainer::ReadPatternSmf(const uint8_t* data, uint32_t size, int element, int pattern,
+                                    int track, const SNstReadOptions& options)
+{
+    CMemSMF0Reader reader(data, size);
+    if (!reader.Open() || !reader.GetDecoder()) return -1;
+    return ReadPattern(*reader.GetDecoder(), element, pattern, track, options);
+}
+
+int CStyleContainer::ReadPatternStream(const uint8_t* data, uint32_t size, int element, int pattern,
+                                       int track, const SNstReadOptions& options)
+{
+    if (!data) return -1;
+    CDecProp decoder(data, size);
+    return ReadPattern(decoder, element, pattern, track, options);
+}
+
+// ---- a style as a MIDI file of sections
+
+uint32_t CStyleContainer::StyleToSmf(std::vector<uint8_t>& out,
+                                     const std::vector<SNstSection>& sections, bool withParameters)
+{
+    out.clear();
+    if (!style) return 0;
+    CJSMidiOut file;
+    SStyleMessages messages;
+    bool ok = true;
+    uint32_t start = 0;
+    auto put = [&](bool built, SMidiEvent& event) {
+        if (built) ok = PutCopyAt(file, start, event) && ok;
+        ReleaseEventData(event);
+    };
+    for (const SNstSection& section : sections) {
+        const int e = section.element;
+        const int v = section.pattern;
+        if (e >= kNstElementCount || v >= kNstMaxPatterns) continue;
+        CNstElement& el = *style->GetElement(e);
+        if (v >= el.patternCount) continue;  // a narrow element has no such pattern
+        SMidiEvent event;
+        put(messages.selection.BuildChordVariationSelection(event, uint8_t(e), uint8_t(v)), event);
+        const char* name = NstSectionName(e, v);
+        put(SetMetaEvent(event, kMarkerMeta, reinterpret_cast<const uint8_t*>(name),
+                         int(std::strlen(name))),
+            event);
+        if (withParameters) {
+            if (std::strcmp(name, "i1cv1") == 0)
+                for (int t = 0; t < kNstTrackCount; ++t) {
+                    const SNstStyleTrack& st = style->styleTracks[t];
+                    put(messages.group2.BuildStyleParameters2(event, uint8_t(t),
+                                                              style->styleKinds[t], st.first,
+                                                              st.second, st.third, st.fourth),
+                        event);
+                }
+            int8_t values[kNstElementBytes];
+            for (int i = 0; i < kNstElementBytes; ++i)
+                values[i] = int8_t(int(el.elementBytes[i]) - 64);
+            put(messages.group3.BuildStyleParameters3(event, uint8_t(e), el.modeByte, el.cvTable,
+                                                      0xFF, values,
+                                                      style->GetElement(0)->flag == 1),
+                event);
+            for (int t = 0; t < kNstTrackCount; ++t) {
+                const uint8_t* b = el.params[t].b;
+                if (v == 0) {
+                    put(messages.group4.BuildStyleParameters4(
+                            event, uint8_t(e), uint8_t(t), b[kParamLowKey], b[kParamHighKey],
+                            uint8_t(b[kParamOffset] + 64), b[kParamValue7], b[kParamValue9],
+                            b[kParamValue10]),
+                        event);
+                    if (style->styleKinds[t] == 3)
+                        put(messages.group5.BuildStyleParameters5(event, uint8_t(e), uint8_t(t),
+                                                                  b[kParamValue8], b[kParamValue11],
+                                                                  b[kParamValue12]),
+                            event);
+                }
+                const CNstTrack& pt = el.RawPattern(v).RawTrack(t);
+                put(messages.group6.BuildStyleParameters6(
+                        event, uint8_t(e), uint8_t(v), uint8_t(t), pt.secondByte,
+                        pt.firstByte == kNstUnset ? 0 : pt.firstByte),
+                    event);
+            }
+        }
+        // The section's stream, without its end of track.
+        uint32_t end = 0;
+        NstStream::ForEachGroup(section.stream.data(), uint32_t(section.stream.size()),
+                                [&](uint32_t time, const SMidiEventNode* chain) {
+                                    for (const SMidiEventNode* n = chain; n; n = n->GetNext())
+                                        if (!IsEndOfTrack(n->event))
+                                            ok = PutCopyAt(file, start + time, n->event) && ok;
+                                    end = time;
+                                    return ok;
+                                });
+        start += end;
+    }
+    ok = file.PutEndOfTrack(std::max(start, file.GetCurrentTime())) && ok;
+    ok = file.Close() && ok;
+    if (!ok) return 0;
+    out.assign(file.GetData(), file.GetData() + file.GetSize());
+    return uint32_t(out.size());
+}
+
+size_t CStyleContainer::SplitSections(const uint8_t* file, uint32_t size,
+                                      std::vector<SNstSection>& sections, size_t capacity)
+{
+    sections.clear();
+    CMemSMF0Reader reader(file, size);
+    if (!reader.Open() || !reader.GetDecoder()) return 0;
+    uint32_t fileEnd = 0;
+    std::vector<SGroup> groups = ReadGroups(*reader.GetDecoder(), size, fileEnd);
+
+    // Sections start at their markers; the reading ends at the end of track.
+    int tempo = -1;
+    uint32_t stop = fileEnd;
+    bool ended = false;
+    for (const SGroup& g : groups) {
+        for (const SMidiEventNode* n = g.chain; n && !ended; n = n->GetNext()) {
+            const SMidiEvent& e = n->event;
+            if (IsEndOfTrack(e)) {
+                ended = true;
+                stop = g.time;
+                if (!sections.empty() && sections.back().start == g.time) sections.pop_back();
+                break;
+            }
+            if (e.GetKind() != kEventMeta) continue;
+            if (e.GetMetaType() == kMetaTempo && g.time == 0 && sections.empty() &&
+                GetMetaTempo(e) != 0)
+                tempo = int(GetMetaTempo(e));
+            if (e.GetMetaType() != kMarkerMeta || e.GetLength() != int(kSectionNameLength))
+                continue;
+            char name[kSectionNameLength + 1];
+            (void)GetMetaText(e, name, int(sizeof name));
+            SNstSection section;
+            section.start = g.time;
+            for (int el = 0; el < kNstElementCount; ++el)
+                for (int p = 0; p < NstPatternCount(el); ++p)
+                    if (std::strcmp(NstSectionName(el, p), name) == 0) {
+                        section.element = uint8_t(el);
+                        section.pattern = uint8_t(p);
+                    }
+            if (!sections.empty() && sections.back().start == g.time)
+                sections.back() = section;
+            else if (sections.size() < capacity)
+                sections.push_back(section);
+            else
+                ended = true;
+        }
+        if (ended) break;
+    }
+
+    // Each section's events into a stream of its own.
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const uint32_t from = sections[s].start;
+        const uint32_t to = s + 1 < sections.size() ? sections[s + 1].start : stop;
+        CMemEncoder encoder(false);
+        if (s == 0 && tempo > 0) {
+            SMidiEvent meta;
+            MakeTempoEvent(meta, uint32_t(tempo));
+            (void)PutCopyAt(encoder, 0, meta);
+        }
+        for (const SGroup& g : groups) {
+            if (g.time < from) continue;
+            if (g.time >= to) break;
+            bool end = false;
+            for (const SMidiEventNode* n = g.chain; n; n = n->GetNext()) {
+                if (IsEndOfTrack(n->event)) {
+                    end = true;
+                    break;
+                }
+                (void)PutCopyAt(encoder, g.time - from, n->event);
+            }
+            if (end) break;
+        }
+        (void)encoder.PutEndOfTrack(to >= from ? to - from : 0);
+        (void)encoder.Close();
+        sections[s].stream = NstStream::Written(encoder);
+    }
+    FreeGroups(groups);
+    return sections.size();
+}
+
+// ---- transfers
+
+bool CStyleContainer::OpenReading(int element, int pattern, int track)
+{
+    if (!Pattern(element, pattern)) return false;
+    transfer->decoder.reset();
+    if (RenderPatternStream(transferBuffer, element, pattern, track, true, false, nullptr) == 0)
+        return false;
+    transfer->decoder =
+        std::make_unique<CDecProp>(transferBuffer.data(), uint32_t(transferBuffer.size()));
+    transfer->decoder->Begin();
+    transfer->groupTime = 0;
+    return true;
+}
+
+int CStyleContainer::NextEventList(STimedEvents*& out)
+{
+    out = nullptr;
+    if (!transfer->decoder) return -1;
+    CDecProp& decoder = *transfer->decoder;
+    SMidiEventNode* chain = nullptr;
+    if (!decoder.IsAtEnd()) decoder.GetNextEvent(chain);
+    if (chain) {
+        out = AllocTimedEvents(decoder.GetAbsoluteTime());
+        if (!out) {
+            FreeEventChain(chain);
+            return -1;
+        }
+        out->SetChain(chain);
+        transfer->groupTime = decoder.GetAbsoluteTime();
+        return 0;
+    }
+    transfer->decoder.reset();
+    transferBuffer.clear();
+    transferBuffer.shrink_to_fit();
+    return 1;
+}
+
+bool CStyleContainer::OpenWriting(int element, int pattern, int track)
+{
+    if (!Pattern(element, pattern)) return false;
+    transferElement = uint8_t(element);
+    transferPattern = uint8_t(pattern);
+    transferTrack = uint8_t(std::clamp(track, 0, 0xFF));
+    transfer->encoder = std::make_unique<CMemEncoder>(false);
+    transfer->groupTime = 0;
+    return true;
+}
+
+bool CStyleContainer::PutEventLists(STimedEvents* lists, bool finish)
+{
+    if (!transfer->encoder) {
+        FreeTimedEventList(lists);
+        return false;
+    }
+    CMemEncoder& encoder = *transfer->encoder;
+    bool ok = true;
+    for (const STimedEvents* l = lists; l; l = l->GetNext())
+        ok = NstStream::PutAt(encoder, l->time, l->GetChain()) && ok;
+    FreeTimedEventList(lists);
+    if (!finish) return ok;
+    ok = encoder.PutEndOfTrack(encoder.GetEndTime()) && ok;
+    ok = encoder.Close() && ok;
+    const std::vector<uint8_t> stream = NstStream::Written(encoder);
+    transfer->encoder.reset();
+    if (!ok) return false;
+    SNstReadOptions options;
+    const int tempo = ReadPatternStream(stream.data(), uint32_t(stream.size()), transferElement,
+                                        transferPattern, transferTrack, options);
+    if (tempo > 0) baseTempo = tempo;
+    return true;
+}

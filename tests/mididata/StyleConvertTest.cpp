@@ -1,0 +1,333 @@
+// The style container's conversions: patterns to and from MIDI event
+// streams and files, a style as a file of marked sections, and the event
+// list transfers.
+#include "CodecTestSupport.h"
+#include "mididata/SMFDecoder.h"
+#include "mididata/StyleContainer.h"
+#include "mididata/TimedEvents.h"
+
+#include <cstring>
+
+namespace {
+
+class StyleConvertTest : public CodecTest {
+protected:
+    static std::vector<uint8_t> Stream(const std::vector<std::pair<uint32_t, uint32_t>>& events,
+                                       uint32_t length)
+    {
+        CMemEncoder enc(false);
+        for (const auto& e : events) {
+            SMidiEventNode* chain = Chain({{e.second, 0, {}}});
+            EXPECT_TRUE(enc.PutEvents(e.first - enc.GetCurrentTime(), chain));
+            FreeEventChain(chain);
+        }
+        EXPECT_TRUE(enc.PutEndOfTrack(length));
+        EXPECT_TRUE(enc.Close());
+        return std::vector<uint8_t>(enc.GetOutputStart(),
+                                    enc.GetOutputStart() + enc.GetWrittenSize());
+    }
+    static uint32_t On(int note) { return ChannelWord(kEventNoteOn, 0, note, 100); }
+    static uint32_t Off(int note) { return ChannelWord(kEventNoteOff, 0, note, 64); }
+    static uint32_t Cc(int controller, int value)
+    {
+        return ChannelWord(kEventControlChange, 0, controller, value);
+    }
+
+    // A style whose element 0 pattern 0 is two bars with three filled tracks
+    // and every track setting away from its default; saved and loaded once,
+    // so that its streams are in the cleaned form the chunk keeps.
+    static std::unique_ptr<CStyleContainer> Source()
+    {
+        CStyleContainer c(NstStyleDefaults(), nullptr, 0);
+        EXPECT_TRUE(c.SetPatternBars(0, 0, 2));
+        const std::vector<uint8_t> drums = Stream({{0, On(36)},
+                                                   {96, Off(36)},
+                                                   {384, On(38)},
+                                                   {480, Off(38)},
+                                                   {1536, On(36)},
+                                                   {1632, Off(36)}},
+                                                  3072);
+        const std::vector<uint8_t> bass = Stream({{0, On(40)},
+                                                  {0, Cc(1, 20)},
+                                                  {700, Off(40)},
+                                                  {700, Cc(1, 0)},
+                                                  {1536, On(43)},
+                                                  {2000, Off(43)}},
+                                                 3072);
+        const std::vector<uint8_t> chords =
+            Stream({{10, On(60)}, {10, On(64)}, {760, Off(60)}, {760, Off(64)}}, 1536);
+        c.GetStyle()->GetTrack(0, 0, 0)->SetStream(drums.data(), uint32_t(drums.size()), 3072);
+        c.GetStyle()->GetTrack(0, 0, 1)->SetStream(bass.data(), uint32_t(bass.size()), 3072);
+        c.GetStyle()->GetTrack(0, 0, 4)->SetStream(chords.data(), uint32_t(chords.size()), 1536);
+        for (int t = 0; t < kNstTrackCount; ++t) {
+            EXPECT_TRUE(c.SetExpression(0, t, uint8_t(90 + t)));
+            EXPECT_TRUE(
+                c.SetSound(0, t, (uint32_t(t) << 24) | (uint32_t(t + 1) << 16) | uint32_t(10 + t)));
+            EXPECT_TRUE(c.SetTrackByte(0, t, kParamLowKey, uint8_t(20 + t)));
+            EXPECT_TRUE(c.SetTrackByte(0, t, kParamHighKey, uint8_t(100 + t)));
+            EXPECT_TRUE(c.SetTrackByte(0, t, kParamValue9, uint8_t(t % 4)));
+            EXPECT_TRUE(c.SetTrackByte(0, t, kParamValue10, uint8_t(t % 2)));
+        }
+        c.GetStyle()->GetTrack(0, 0, 1)->firstByte = 7;
+        c.GetStyle()->GetTrack(0, 0, 1)->secondByte = 3;
+        c.GetStyle()->GetTrack(0, 0, 4)->firstByte = 12;
+        c.GetStyle()->GetTrack(0, 0, 4)->secondByte = 11;
+        std::vector<uint8_t> bytes;
+        EXPECT_GT(c.Write(bytes, false, true), 0u);
+        return std::make_unique<CStyleContainer>(NstStyleDefaults(), bytes.data(), bytes.size());
+    }
+
+    // Events and times of a stream, end of track left out.
+    static std::vector<SPlainGroup> Events(const std::vector<uint8_t>& stream)
+    {
+        CDecProp dec(stream.data(), uint32_t(stream.size()));
+        std::vector<SPlainGroup> out;
+        for (SPlainGroup g : ReadAll(dec)) {
+            std::vector<SPlainEvent> kept;
+            for (const SPlainEvent& e : g.events)
+                if (e.word != Meta(kMetaEndOfTrack, {}).word) kept.push_back(e);
+            g.events = kept;
+            if (!g.events.empty()) out.push_back(g);
+        }
+        return out;
+    }
+
+    static std::vector<uint8_t> Bytes(const CNstTrack& t)
+    {
+        return std::vector<uint8_t>(t.GetData(), t.GetData() + t.GetSize());
+    }
+    static void ExpectSamePattern(CStyleContainer& a, CStyleContainer& b, bool settings)
+    {
+        uint8_t x = 0, y = 0;
+        ASSERT_TRUE(a.GetPatternBars(0, 0, x) && b.GetPatternBars(0, 0, y));
+        EXPECT_EQ(x, y);
+        EXPECT_EQ(a.GetStyle()->GetElement(0)->GetPattern(0)->length,
+                  b.GetStyle()->GetElement(0)->GetPattern(0)->length);
+        for (int t = 0; t < kNstTrackCount; ++t) {
+            SCOPED_TRACE(testing::Message() << "track " << t);
+            const CNstTrack& s = *a.GetStyle()->GetTrack(0, 0, t);
+            const CNstTrack& r = *b.GetStyle()->GetTrack(0, 0, t);
+            EXPECT_EQ(s.empty, r.empty);
+            if (!s.empty) {
+                EXPECT_TRUE(r.EqualStream(s)) << testing::PrintToString(Events(Bytes(s))) << "\n"
+                                              << testing::PrintToString(Events(Bytes(r)));
+                EXPECT_EQ(r.length, s.length);
+            }
+            const uint8_t* ps = a.GetStyle()->GetElement(0)->params[t].b;
+            const uint8_t* pr = b.GetStyle()->GetElement(0)->params[t].b;
+            for (int i : {kParamExpression, kParamBankMsb, kParamBankLsb, kParamProgram})
+                EXPECT_EQ(pr[i], ps[i]) << i;
+            if (settings && s.firstByte != kNstUnset) {
+                for (int i : {kParamLowKey, kParamHighKey, kParamValue9, kParamValue10})
+                    EXPECT_EQ(pr[i], ps[i]) << i;
+                EXPECT_EQ(r.firstByte, s.firstByte);
+                EXPECT_EQ(r.secondByte, s.secondByte);
+            }
+        }
+    }
+};
+
+TEST_F(StyleConvertTest, RenderedPatternStartsWithTempoMeterAndTrackSettings)
+{
+    auto c = Source();
+    std::vector<uint8_t> smf;
+    ASSERT_GT(c->RenderPatternSmf(smf, 0, 0, 8), 0u);
+    CMemSMF0Reader reader(smf.data(), uint32_t(smf.size()));
+    ASSERT_TRUE(reader.Open());
+    std::vector<SPlainEvent> first;
+    for (const SPlainGroup& g : ReadAll(*reader.GetDecoder()))
+        if (g.time == 0) first.insert(first.end(), g.events.begin(), g.events.end());
+    ASSERT_GE(first.size(), 6u);
+    EXPECT_EQ(first[0], Meta(kMetaTempo, {0x07, 0xA1, 0x20}));  // 500,000 microseconds
+    EXPECT_EQ(first[1], Meta(kMetaTimeSignature, {4, 2, 24, 8}));
+    // Track 1 on channel 10 (9 counted from 0).
+    EXPECT_EQ(first[2].word, ChannelWord(kEventControlChange, 9, 11, 90));
+    EXPECT_EQ(first[3].word, ChannelWord(kEventControlChange, 9, 0, 0));
+    EXPECT_EQ(first[4].word, ChannelWord(kEventControlChange, 9, 32, 1));
+    EXPECT_EQ(first[5].word & 0xFFFFFF, ChannelWord(kEventProgramChange, 9, 10, 0) & 0xFFFFFF);
+}
+
+TEST_F(StyleConvertTest, RenderThenReadGivesBackThePattern)
+{
+    struct Row {
+        const char* name;
+        bool smf;
+        bool settings;
+        bool mixer;
+    };
+    const Row rows[] = {
+        {"property stream", false, false, false},
+        {"property stream with settings", false, true, false},
+        {"property stream with settings and mixer", false, true, true},
+        {"MIDI file", true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto source = Source();
+        SNstMixerRecord mixer[kNstTrackCount];
+        for (int t = 0; t < kNstTrackCount; ++t)
+            for (int m = 0; m < kNstMixerValues; ++m)
+                mixer[t].values[m] = uint8_t((t * 16 + m) & 0x7F);
+        ASSERT_TRUE(source->SetStyleTrackKind(4, 2));
+        std::vector<uint8_t> bytes;
+        const uint32_t size = row.smf
+                                  ? source->RenderPatternSmf(bytes, 0, 0, 8)
+                                  : source->RenderPatternStream(bytes, 0, 0, 8, true, row.settings,
+                                                                row.mixer ? mixer : nullptr);
+        ASSERT_EQ(size, bytes.size());
+        ASSERT_GT(size, 0u);
+
+        CStyleContainer back(NstStyleDefaults(), nullptr, 0);
+        SNstMixerRecord read[kNstTrackCount];
+        SNstReadOptions options;
+        options.mixer = read;
+        const int tempo = row.smf ? back.ReadPatternSmf(bytes.data(), size, 0, 0, 8, options)
+                                  : back.ReadPatternStream(bytes.data(), size, 0, 0, 8, options);
+        EXPECT_EQ(tempo, 120);
+        ExpectSamePattern(*source, back, row.settings);
+        if (row.mixer) {
+            for (int t = 0; t < kNstTrackCount; ++t)
+                EXPECT_EQ(std::memcmp(read[t].values, mixer[t].values, kNstMixerValues), 0) << t;
+            uint8_t kind = 0;
+            ASSERT_TRUE(back.GetStyleTrackKind(4, kind));
+            EXPECT_EQ(kind, 2);
+        }
+    }
+}
+
+TEST_F(StyleConvertTest, OneTrackRendersOnItsOwnBars)
+{
+    auto source = Source();
+    ASSERT_TRUE(source->SetTrackBars(0, 0, 4, 1));
+    std::vector<uint8_t> bytes;
+    ASSERT_GT(source->RenderPatternStream(bytes, 0, 0, 4, false, false, nullptr), 0u);
+    // Track 5 on channel 13 (12 from 0): its one bar only, though its
+    // stream holds two.
+    uint32_t last = 0;
+    for (const SPlainGroup& g : Events(bytes))
+        for (const SPlainEvent& e : g.events)
+            if ((e.word & 0xFF) == kEventNoteOn) {
+                EXPECT_EQ((e.word >> 8) & 0xFF, 12u);
+                last = g.time;
+            }
+    EXPECT_LT(last, 1536u);
+}
+
+TEST_F(StyleConvertTest, ReadRefusesWhatItCannotRead)
+{
+    auto c = Source();
+    const std::vector<uint8_t> garbage = {'M', 'T', 'h', 'd', 0, 0};
+    SNstReadOptions options;
+    EXPECT_EQ(c->ReadPatternSmf(garbage.data(), uint32_t(garbage.size()), 0, 0, 8, options), -1);
+    EXPECT_EQ(c->ReadPatternStream(garbage.data(), uint32_t(garbage.size()), 4, 2, 8, options), -1);
+    EXPECT_EQ(c->ReadPatternStream(nullptr, 0, 0, 0, 8, options), -1);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(c->RenderPatternSmf(out, 15, 0, 8), 0u);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(StyleConvertTest, StyleFileSplitsBackIntoItsSections)
+{
+    auto c = Source();
+    auto other = Source();
+    ASSERT_TRUE(c->CopyFrom(*other, 0, 0, 8, 4, 1, 8));
+    std::vector<SNstSection> sections(2);
+    sections[0].element = 0;
+    sections[0].pattern = 0;
+    sections[1].element = 4;
+    sections[1].pattern = 1;
+    for (SNstSection& s : sections)
+        ASSERT_GT(c->RenderPatternStream(s.stream, s.element, s.pattern, 8, false, false, nullptr),
+                  0u);
+    struct Row {
+        const char* name;
+        bool parameters;
+    };
+    for (const Row& row : {Row{"plain", false}, Row{"with parameters", true}}) {
+        SCOPED_TRACE(row.name);
+        std::vector<uint8_t> file;
+        ASSERT_GT(c->StyleToSmf(file, sections, row.parameters), 0u);
+        std::vector<SNstSection> split;
+        ASSERT_EQ(CStyleContainer::SplitSections(file.data(), uint32_t(file.size()), split, 16),
+                  2u);
+        EXPECT_EQ(split[0].element, 0);
+        EXPECT_EQ(split[0].pattern, 0);
+        EXPECT_EQ(split[0].start, 0u);
+        EXPECT_EQ(split[1].element, 4);
+        EXPECT_EQ(split[1].pattern, 1);
+        EXPECT_EQ(split[1].start, 3072u);
+        for (size_t s = 0; s < 2; ++s) {
+            SCOPED_TRACE(testing::Message() << "section " << s);
+            // The section's channel events come back at their times; the
+            // marker and the instrument messages lead it.
+            auto channelEvents = [](const std::vector<SPlainGroup>& groups) {
+                std::vector<std::pair<uint32_t, uint32_t>> out;
+                for (const SPlainGroup& g : groups)
+                    for (const SPlainEvent& e : g.events) {
+                        const uint32_t kind = e.word & 0xFF;
+                        if (kind > kEventPitchBend) continue;
+                        out.push_back({g.time, e.word});
+                    }
+                return out;
+            };
+            EXPECT_EQ(channelEvents(Events(split[s].stream)),
+                      channelEvents(Events(sections[s].stream)));
+            CDecProp dec(split[s].stream.data(), uint32_t(split[s].stream.size()));
+            const std::vector<SPlainGroup> groups = ReadAll(dec);
+            ASSERT_FALSE(groups.empty());
+            EXPECT_EQ(groups.back().time, 3072u);
+            size_t sysEx = 0;
+            bool marker = false;
+            const char* name = NstSectionName(sections[s].element, sections[s].pattern);
+            const std::vector<uint8_t> nameBytes(name, name + 5);
+            for (const SPlainGroup& g : groups) {
+                if (g.time != 0) continue;
+                for (const SPlainEvent& e : g.events) {
+                    sysEx += (e.word & 0xFF) == kEventSysEx;
+                    marker = marker || e.bytes == nameBytes;
+                }
+            }
+            EXPECT_TRUE(marker);
+            // Selection; with parameters group 3 and per track group 6
+            // (and group 4 for a first pattern, group 2 for "i1cv1").
+            const size_t expected = !row.parameters ? 1 : s == 0 ? 1 + 1 + 8 + 8 : 1 + 1 + 8;
+            EXPECT_EQ(sysEx, expected);
+        }
+        EXPECT_EQ(CStyleContainer::SplitSections(file.data(), uint32_t(file.size()), split, 1), 1u);
+    }
+}
+
+TEST_F(StyleConvertTest, TransfersHandOutAndTakeBackAPattern)
+{
+    auto source = Source();
+    ASSERT_TRUE(source->OpenReading(0, 0, 8));
+    STimedEvents* first = nullptr;
+    STimedEvents* tail = nullptr;
+    int lists = 0;
+    for (;;) {
+        STimedEvents* list = nullptr;
+        const int r = source->NextEventList(list);
+        ASSERT_NE(r, -1);
+        if (r == 1) break;
+        ASSERT_TRUE(list);
+        ++lists;
+        if (tail)
+            tail->SetNext(list);
+        else
+            first = list;
+        tail = list;
+    }
+    EXPECT_GT(lists, 5);
+    STimedEvents* none = nullptr;
+    EXPECT_EQ(source->NextEventList(none), -1);
+
+    CStyleContainer back(NstStyleDefaults(), nullptr, 0);
+    back.baseTempo = 100;
+    ASSERT_TRUE(back.OpenWriting(0, 0, 8));
+    ASSERT_TRUE(back.PutEventLists(first, true));
+    EXPECT_EQ(back.baseTempo, 120);
+    ExpectSamePattern(*source, back, false);
+    EXPECT_FALSE(back.PutEventLists(nullptr, true));  // no writing transfer open
+}
+
+}  // namespace
