@@ -24,7 +24,8 @@ namespace {
 // The module types that have their own code; later module issues add
 // theirs.
 constexpr int32_t kTypes[] = {1, 2, 3, 4, 5, 6, 7, 9, 12, 13, 154, 171,
-                               18, 157, 158, 193, 185, 186, 187, 188, 195, 196, 197, 198, 19, 190};
+                               18, 157, 158, 193, 185, 186, 187, 188, 195, 196, 197, 198, 19, 190,
+                               21, 22, 159, 20, 23, 24, 25, 160};
 constexpr int32_t kUnits = 8;
 
 void Check(bool condition)
