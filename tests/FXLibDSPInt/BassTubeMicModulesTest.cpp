@@ -11,6 +11,7 @@
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/BassTubeAmpCabinetSimulator.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
 
 namespace {
 
@@ -51,24 +52,7 @@ std::vector<WordExpectation> EntryWords(int16_t slot, std::initializer_list<std:
 
 TEST_F(BassTubeMicModules, NoStandInLeft)
 {
-    for (int32_t type : {21, 22, 159, 20, 23, 24, 25, 160}) {
-        SCOPED_TRACE(type);
-        const FXEffectDesc* desc = FXEffectTable[type];
-        ASSERT_NE(desc, nullptr);
-        EXPECT_NE(desc->setup, &FXSetupStandIn);
-        EXPECT_NE(desc->modulation, &FXModulationStandIn);
-        EXPECT_NE(desc->level, &FXLevelStandIn);
-        for (int32_t p = 0; p < desc->paramCount; ++p) {
-            SCOPED_TRACE(p);
-            const FXParamDesc* param = desc->params[p];
-            EXPECT_NE(param->formatter, &FXFormatDecimalStandIn);
-            if (param->spec->handler == &FXDefaultParamHandler) {
-                EXPECT_TRUE((param->spec->flags & FXFlagModSource) ||
-                            std::string(param->label) == "Amt:")
-                    << param->label;
-            }
-        }
-    }
+    for (int32_t type : {21, 22, 159, 20, 23, 24, 25, 160}) fxtest::ExpectNoStandIn(type);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "Libs/FXLibDSPInt/FXOverdrive.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
 
 namespace {
 
@@ -32,26 +33,9 @@ class GuitarAmpModules : public fxtest::ModuleHarness {};
 // or a shared one.
 TEST_F(GuitarAmpModules, NoStandInLeft)
 {
-    for (int32_t type : {18, 157, 158, 193, 185, 186, 187, 188, 195, 196, 197, 198, 19, 190}) {
-        SCOPED_TRACE(type);
-        const FXEffectDesc* desc = FXEffectTable[type];
-        ASSERT_NE(desc, nullptr);
-        EXPECT_NE(desc->setup, &FXSetupStandIn);
-        EXPECT_NE(desc->modulation, &FXModulationStandIn);
-        EXPECT_NE(desc->level, &FXLevelStandIn);
-        for (int32_t p = 0; p < desc->paramCount; ++p) {
-            SCOPED_TRACE(p);
-            const FXParamDesc* param = desc->params[p];
-            EXPECT_NE(param->formatter, &FXFormatDecimalStandIn);
-            if (param->spec->handler == &FXDefaultParamHandler) {
-                EXPECT_TRUE((param->spec->flags & FXFlagModSource) ||
-                            std::string(param->label) == "Amt:" ||
-                            std::string(param->label) == "Sw:" ||
-                            std::string(param->label) == "Wah Sweep Range:")
-                    << param->label;
-            }
-        }
-    }
+    for (int32_t type : {18, 157}) fxtest::ExpectNoStandIn(type, {"Amt:", "Sw:", "Wah Sweep Range:"});
+    for (int32_t type : {158, 193, 185, 186, 187, 188, 195, 196, 197, 198, 19, 190})
+        fxtest::ExpectNoStandIn(type);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "Libs/FXLibDSPInt/FXReverbCores.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
 
 namespace {
 
@@ -64,22 +65,7 @@ constexpr int32_t kSizeFactors[][2] = {
 
 TEST_F(OverbGateModules, NoStandInLeft)
 {
-    for (int32_t type : {kOverb, kGate}) {
-        SCOPED_TRACE(type);
-        const FXEffectDesc* desc = FXEffectTable[type];
-        ASSERT_NE(desc, nullptr);
-        EXPECT_NE(desc->setup, &FXSetupStandIn);
-        EXPECT_NE(desc->modulation, &FXModulationStandIn);
-        EXPECT_NE(desc->level, &FXLevelStandIn);
-        for (int32_t p = 0; p < desc->paramCount; ++p) {
-            SCOPED_TRACE(p);
-            EXPECT_NE(desc->params[p]->formatter, &FXFormatDecimalStandIn);
-            if (desc->params[p]->spec->handler == &FXDefaultParamHandler) {
-                EXPECT_TRUE((desc->params[p]->spec->flags & FXFlagModSource) ||
-                            std::string(desc->params[p]->label) == "Amt:");
-            }
-        }
-    }
+    for (int32_t type : {kOverb, kGate}) fxtest::ExpectNoStandIn(type);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
 
 namespace {
 
@@ -56,23 +57,10 @@ TEST_F(PedalModules, NoStandInLeft)
 {
     for (const Pedal& p : kPedals) {
         SCOPED_TRACE(p.name);
-        const FXEffectDesc* desc = FXEffectTable[p.type];
-        ASSERT_NE(desc, nullptr);
-        EXPECT_NE(desc->setup, &FXSetupStandIn);
-        EXPECT_NE(desc->modulation, &FXModulationStandIn);
-        EXPECT_NE(desc->level, &FXLevelStandIn);
-        for (int32_t i = 0; i < desc->paramCount; ++i) {
-            SCOPED_TRACE(i);
-            const FXParamDesc* param = desc->params[i];
-            EXPECT_NE(param->formatter, &FXFormatDecimalStandIn);
-            if (param->spec->handler == &FXDefaultParamHandler) {
-                EXPECT_TRUE((param->spec->flags & FXFlagModSource) ||
-                            std::string(param->label) == "Amt:")
-                    << param->label;
-            }
-        }
+        fxtest::ExpectNoStandIn(p.type);
         // The speed's Amt has a handler for its typed text.
-        EXPECT_NE(desc->params[p.speedAmount]->spec->handler, &FXDefaultParamHandler);
+        EXPECT_NE(FXEffectTable[p.type]->params[p.speedAmount]->spec->handler,
+                  &FXDefaultParamHandler);
     }
 }
 

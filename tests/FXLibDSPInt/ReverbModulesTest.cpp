@@ -12,6 +12,7 @@
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "Libs/FXLibDSPInt/FXParamBlock.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
 
 namespace {
 
@@ -71,14 +72,11 @@ TEST_F(ReverbModules, NoStandInLeft)
 {
     for (const Reverb& r : kReverbs) {
         SCOPED_TRACE(r.name);
-        const FXEffectDesc* desc = FXEffectTable[r.type];
-        ASSERT_NE(desc, nullptr);
-        EXPECT_EQ(desc->setup, nullptr);  // no setup: the initial words are written one by one
-        EXPECT_NE(desc->modulation, &FXModulationStandIn);
-        EXPECT_NE(desc->level, &FXLevelStandIn);
-        EXPECT_NE(desc->params[0]->spec->handler, &FXDefaultParamHandler);
-        EXPECT_NE(desc->params[1]->spec->handler, &FXDefaultParamHandler);
+        // No setup: the initial words are written once more one by one.
+        EXPECT_EQ(FXEffectTable[r.type]->setup, nullptr);
+        fxtest::ExpectNoStandIn(r.type);
     }
+    for (int32_t type : {76, 170, 180, 182}) fxtest::ExpectNoStandIn(type);
 }
 
 TEST_F(ReverbModules, DefaultBlocks)

@@ -2,6 +2,7 @@
 // cabinet that can be switched out.
 #include "Libs/FXLibDSPInt/FXBassTube.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/BassAmp_common.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/BassCabinet_common.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 namespace {
@@ -11,23 +12,6 @@ constexpr FXBassCabinetSections kCabinetSections = {37, 42, 47, 52, 57, 62};
 constexpr int32_t kCabinetOffWord = 67;
 constexpr int32_t kCabinetOnWord = 68;
 
-int32_t HandleCabinetSimulator(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr) {
-        args.image->SetCoef(args.dspSlot, kCabinetOnWord, args.value == 1 ? FXFullScale : 0);
-        args.image->SetCoef(args.dspSlot, kCabinetOffWord, args.value == 1 ? 0 : FXFullScale);
-    }
-    return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleCabinetType(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr)
-        FXWriteBassCabinet(*args.image, args.dspSlot, args.value, kCabinetGainWord,
-                           kCabinetSections);
-    return FXDefaultParamHandler(command, args);
-}
-
 void Setup(FXCoefImage& image, int16_t dspSlot)
 {
     FXLowerProgramEntries(image, dspSlot, {103});
@@ -36,8 +20,8 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 
 // clang-format off
 //        name  label                  type  byte shift width min  max  def  len flags    text                                  handler
-FX_PARAM(p12,  "Cabinet Simulator:",  u8,   10,  4,    1,    0,   1,   1,   1,  0x8020,  FXTextFunc(FXFormatCabinetSimulator),  HandleCabinetSimulator);
-FX_PARAM(p13,  "Cabinet Type:",       u16,  10,  5,    4,    0,   11,  5,   0,  0x8020,  FXTextFunc(FXFormatBassCabinet),       HandleCabinetType);
+FX_PARAM(p12,  "Cabinet Simulator:",  u8,   10,  4,    1,    0,   1,   1,   1,  0x8020,  FXTextFunc(FXFormatCabinetSimulator),  (FXCabinetSimulatorHandler<kCabinetOnWord, kCabinetOffWord>));
+FX_PARAM(p13,  "Cabinet Type:",       u16,  10,  5,    4,    0,   11,  5,   0,  0x8020,  FXTextFunc(FXFormatBassCabinet),       (FXBassCabinetTypeHandler<kCabinetGainWord, kCabinetSections>));
 // clang-format on
 
 constexpr const FXParamDesc* kParams[] = {

@@ -8,7 +8,9 @@
 
 #include "Libs/FXLibDSPInt/FXBassTube.h"
 #include "Libs/FXLibDSPInt/FXCoreWords.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/BassCabinet_common.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCurves.h"
 
 namespace {
 
@@ -175,33 +177,6 @@ int32_t AmpControlHandler(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t HandlePresence(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr) {
-        const int64_t v = args.value;
-        args.image->SetCoef(args.dspSlot, kPresenceWord,
-                            static_cast<int32_t>(v * v * FXFullScale / 10000));
-    }
-    return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleCabinetSimulator(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr) {
-        args.image->SetCoef(args.dspSlot, kCabinetOnWord, args.value == 1 ? FXFullScale : 0);
-        args.image->SetCoef(args.dspSlot, kCabinetOffWord, args.value == 1 ? 0 : FXFullScale);
-    }
-    return FXDefaultParamHandler(command, args);
-}
-
-int32_t HandleCabinetType(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr)
-        FXWriteBassCabinet(*args.image, args.dspSlot, args.value, kCabinetGainWord,
-                           kCabinetSections);
-    return FXDefaultParamHandler(command, args);
-}
-
 void FormatAmpType(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     FXFormatListText(out, value, FXBassTubeAmpNames);
@@ -233,9 +208,9 @@ FX_PARAM(p7,   "Amt:",                s16,  6,   3,    8,    -100,  100,  0,    
 FX_PARAM(p8,   "Bass:",               u16,  7,   3,    7,    0,     100,  75,   3,  0x8022,  FXTextFormat("%d"),                  AmpControlHandler<WriteBass>);
 FX_PARAM(p9,   "Middle:",             u16,  8,   2,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  AmpControlHandler<WriteMiddle>);
 FX_PARAM(p10,  "Treble:",             u16,  9,   1,    7,    0,     100,  65,   3,  0x8022,  FXTextFormat("%d"),                  AmpControlHandler<WriteTreble>);
-FX_PARAM(p11,  "Presence:",           u16,  10,  0,    7,    0,     100,  60,   3,  0x8022,  FXTextFormat("%d"),                  HandlePresence);
-FX_PARAM(p12,  "Cabinet Simulator:",  u8,   10,  7,    1,    0,     1,    1,    1,  0x8020,  FXTextFunc(FXFormatCabinetSimulator), HandleCabinetSimulator);
-FX_PARAM(p13,  "Cabinet Type:",       u16,  11,  0,    4,    0,     11,   7,    0,  0x8020,  FXTextFunc(FXFormatBassCabinet),     HandleCabinetType);
+FX_PARAM(p11,  "Presence:",           u16,  10,  0,    7,    0,     100,  60,   3,  0x8022,  FXTextFormat("%d"),                  (FXSquaredPercentHandler<kPresenceWord, FXFullScale>));
+FX_PARAM(p12,  "Cabinet Simulator:",  u8,   10,  7,    1,    0,     1,    1,    1,  0x8020,  FXTextFunc(FXFormatCabinetSimulator), (FXCabinetSimulatorHandler<kCabinetOnWord, kCabinetOffWord>));
+FX_PARAM(p13,  "Cabinet Type:",       u16,  11,  0,    4,    0,     11,   7,    0,  0x8020,  FXTextFunc(FXFormatBassCabinet),     (FXBassCabinetTypeHandler<kCabinetGainWord, kCabinetSections>));
 // clang-format on
 
 constexpr const FXParamDesc* kParams[] = {

@@ -44,14 +44,6 @@ int32_t HandleMode(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t HandleInputGain(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr)
-        args.image->SetCoef(args.dspSlot, 15, static_cast<int32_t>(int64_t{args.value} * 0x77ffffff / 99 + 0x8000000));
-    if (command == FXCmdParseText) return FXParseOneLess(args);
-    return FXDefaultParamHandler(command, args);
-}
-
 int32_t HandleOutputMode(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply) FXWriteSwitchRow(args, 37, {0x40000000}, {-0x40000000});
@@ -78,7 +70,7 @@ FX_PARAM(p0, "Speed [Hz]:", u16, 3, 5, 8, 5, 210, 40, 5, 0x8026, FXTextFunc(FXFo
 FX_PARAM(p1, "Intensity:", u16, 4, 5, 7, 0, 99, 65, 3, 0x8022, FXTextFunc(FXFormatOneBased), HandleIntensity);
 FX_PARAM(p2, "Mode:", u8, 5, 4, 2, 0, 2, 0, 0, 0x8020, FXTextFunc(FormatMode), HandleMode);
 FX_PARAM(p3, "Width:", u16, 5, 6, 7, 0, 100, 58, 3, 0x8022, FXTextFormat("%d"), FXPercentQ31Handler<25>);
-FX_PARAM(p4, "Input Gain:", u16, 6, 5, 7, 0, 99, 29, 3, 0x8022, FXTextFunc(FXFormatOneBased), HandleInputGain);
+FX_PARAM(p4, "Input Gain:", u16, 6, 5, 7, 0, 99, 29, 3, 0x8022, FXTextFunc(FXFormatOneBased), (FXPedalKnob99Handler<15, 0x77ffffff, 0x8000000>));
 FX_PARAM(p5, "Output Mode:", u8, 7, 4, 1, 0, 1, 1, 0, 0x8020, FXTextFunc(FormatOutputMode), HandleOutputMode);
 FX_PARAM(p6, "Wet/Dry:", u8, 0, 1, 7, 0, 100, 100, 3, 0x8022, FXTextFunc(FXFormatWetDry), (FXPedalHandler<FXHandlePedalWetDry, kLayout>));
 FX_PARAM(p7, "Src:", u8, 1, 0, 6, 0, 37, 0, 0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);

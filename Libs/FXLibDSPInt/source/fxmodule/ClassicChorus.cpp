@@ -6,17 +6,6 @@
 
 namespace {
 
-// Manual: a = 99 - v, word 18 = a x a x F / 9801; typed text one less.
-int32_t HandleManual(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr) {
-        const int64_t a = 99 - args.value;
-        args.image->SetCoef(args.dspSlot, 18, static_cast<int32_t>(a * a * FXFullScale / 9801));
-    }
-    if (command == FXCmdParseText) return FXParseOneLess(args);
-    return FXDefaultParamHandler(command, args);
-}
-
 int32_t HandleOutputMode(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply)
@@ -36,7 +25,7 @@ constexpr FXPedalLayout kLayout = {0, 17, 7, 8, 1, 19, 9, 10, 4, 5, 6, 22, 21, {
 // clang-format off
 FX_PARAM(p0, "Speed [Hz]:", u16, 3, 5, 8, 5, 210, 24, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXWordHandler<FXHandleLfoFreq, 17>));
 FX_PARAM(p1, "Depth:", u16, 4, 5, 7, 0, 100, 58, 3, 0x8022, FXTextFormat("%d"), (FXPedalHandler<FXHandlePedalDepth, kLayout>));
-FX_PARAM(p2, "Manual:", u16, 5, 4, 7, 0, 99, 0, 3, 0x8022, FXTextFormat("%d"), HandleManual);
+FX_PARAM(p2, "Manual:", u16, 5, 4, 7, 0, 99, 0, 3, 0x8022, FXTextFormat("%d"), (FXWordHandler<FXHandlePedalManual, 18>));
 FX_PARAM(p3, "Output Mode:", u8, 6, 3, 1, 0, 1, 0, 0, 0x8020, FXTextFunc(FormatOutputMode), HandleOutputMode);
 FX_PARAM(p4, "Wet/Dry:", u8, 0, 1, 7, 0, 100, 50, 3, 0x8022, FXTextFunc(FXFormatWetDry), (FXPedalHandler<FXHandlePedalWetDry, kLayout>));
 FX_PARAM(p5, "Src:", u16, 1, 0, 6, 0, 37, 0, 0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);

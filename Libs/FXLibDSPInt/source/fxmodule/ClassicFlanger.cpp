@@ -16,17 +16,6 @@ int32_t HandleResonance(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-// Manual: a = 99 - v, word 18 = a x a x F / 9801; typed text one less.
-int32_t HandleManual(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr) {
-        const int64_t a = 99 - args.value;
-        args.image->SetCoef(args.dspSlot, 18, static_cast<int32_t>(a * a * FXFullScale / 9801));
-    }
-    if (command == FXCmdParseText) return FXParseOneLess(args);
-    return FXDefaultParamHandler(command, args);
-}
-
 // The LFO reset (LFO Reset Source, 4): held at full scale below 64.
 void ResetStep(const FXModulationArgs& args)
 {
@@ -42,7 +31,7 @@ constexpr FXPedalLayout kLayout = {0, 17, 9, 10, 1, 19, 11, 12, 6, 7, 8, 22, 21,
 FX_PARAM(p0, "Speed [Hz]:", u16, 3, 5, 8, 5, 210, 7, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXWordHandler<FXHandleLfoFreq, 17>));
 FX_PARAM(p1, "Depth:", u16, 4, 5, 7, 0, 100, 71, 3, 0x8022, FXTextFormat("%d"), (FXPedalHandler<FXHandlePedalDepth, kLayout>));
 FX_PARAM(p2, "Resonance:", u16, 5, 4, 7, 0, 100, 35, 3, 0x8022, FXTextFormat("%d"), HandleResonance);
-FX_PARAM(p3, "Manual:", u16, 6, 3, 7, 0, 99, 74, 3, 0x8022, FXTextFormat("%d"), HandleManual);
+FX_PARAM(p3, "Manual:", u16, 6, 3, 7, 0, 99, 74, 3, 0x8022, FXTextFormat("%d"), (FXWordHandler<FXHandlePedalManual, 18>));
 FX_PARAM(p4, "LFO Reset Source:", u16, 7, 2, 6, 0, 37, 0, 0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p5, "Reset Offset:", u16, 8, 0, 7, 0, 100, 0, 3, 0x8022, FXTextFormat("%d"), FXPercentQ31Handler<9>);
 FX_PARAM(p6, "Wet/Dry:", u8, 0, 1, 7, 0, 100, 57, 3, 0x8022, FXTextFunc(FXFormatWetDry), (FXPedalHandler<FXHandlePedalWetDry, kLayout>));

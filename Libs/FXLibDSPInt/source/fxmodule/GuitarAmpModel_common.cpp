@@ -3,6 +3,7 @@
 
 #include "Libs/FXLibDSPInt/FXAmpCabinet.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCurves.h"
 
 namespace {
 
@@ -12,18 +13,6 @@ constexpr int32_t kVolume = 5;
 constexpr int32_t kDriveWord = 99;
 constexpr int32_t kWetWord = 100;
 constexpr int32_t kVolumeWord = 101;
-
-// Drive Gain squared over the 24-bit scale: 100 x 100 x 0x7fffff fits in
-// 64 bits only.
-int32_t HandleDriveGain(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr) {
-        const int64_t v = args.value;
-        args.image->SetCoef(args.dspSlot, kDriveWord,
-                            static_cast<int32_t>(v * v * FXFullScale24 / 10000));
-    }
-    return FXDefaultParamHandler(command, args);
-}
 
 int32_t HandleBass(int32_t command, FXParamHandlerArgs& args)
 {
@@ -40,7 +29,7 @@ int32_t HandleBass(int32_t command, FXParamHandlerArgs& args)
 FX_SHARED_PARAM(FXGuitarAmpModelParam0,  "Wet/Dry:",            u16,  0,   1,    7,    0,     100,  100,  3,  0x8022,  FXTextFunc(FXFormatWetDry),      FXWetQ31Handler<kWetWord>);
 FX_SHARED_PARAM(FXGuitarAmpModelParam1,  "Src:",                u16,  1,   0,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),   FXDefaultParamHandler);
 FX_SHARED_PARAM(FXGuitarAmpModelParam2,  "Amt:",                s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),             FXDefaultParamHandler);
-FX_SHARED_PARAM(FXGuitarAmpModelParam4,  "Drive Gain:",         u16,  4,   1,    7,    0,     100,  75,   3,  0x8022,  FXTextFormat("%d"),              HandleDriveGain);
+FX_SHARED_PARAM(FXGuitarAmpModelParam4,  "Drive Gain:",         u16,  4,   1,    7,    0,     100,  75,   3,  0x8022,  FXTextFormat("%d"),              (FXSquaredPercentHandler<kDriveWord, FXFullScale24>));
 FX_SHARED_PARAM(FXGuitarAmpModelParam5,  "Volume:",             u16,  5,   0,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),              FXPercentQ31Handler<kVolumeWord>);
 FX_SHARED_PARAM(FXGuitarAmpModelParam6,  "Src:",                u16,  5,   7,    6,    0,     37,   0,    2,  0xc020,  FXTextFormat("%d"),              FXDefaultParamHandler);
 FX_SHARED_PARAM(FXGuitarAmpModelParam7,  "Amt:",                s16,  6,   5,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),             FXDefaultParamHandler);

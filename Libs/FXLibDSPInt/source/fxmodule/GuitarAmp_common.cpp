@@ -4,6 +4,7 @@
 #include "Libs/FXLibDSPInt/FXAmpCabinet.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/GuitarCabinet_common.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCurves.h"
 
 namespace {
 
@@ -15,16 +16,6 @@ constexpr int32_t kGainWord = 51;
 constexpr int32_t kVolumeWord = 52;
 constexpr int32_t kPresenceWord = 53;
 constexpr int32_t kWetWord = 86;
-
-int32_t HandlePresence(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr) {
-        const int64_t v = args.value;
-        args.image->SetCoef(args.dspSlot, kPresenceWord,
-                            static_cast<int32_t>(v * v * FXFullScale / 10000));
-    }
-    return FXDefaultParamHandler(command, args);
-}
 
 void ModulateVolume(const FXModulationArgs& args)
 {
@@ -39,7 +30,7 @@ void ModulateVolume(const FXModulationArgs& args)
 // clang-format off
 //              name                        label         type  byte shift width min    max   def   len flags    text                               handler
 FX_SHARED_PARAM(FXGuitarAmpParam1,          "Volume:",    u16,  4,   4,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                FXPercentQ31Handler<kVolumeWord>);
-FX_SHARED_PARAM(FXGuitarAmpParam5,          "Presence:",  u8,   8,   0,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                HandlePresence);
+FX_SHARED_PARAM(FXGuitarAmpParam5,          "Presence:",  u8,   8,   0,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                (FXSquaredPercentHandler<kPresenceWord, FXFullScale>));
 FX_SHARED_PARAM(FXGuitarAmpParam6,          "Wet/Dry:",   u8,   0,   1,    7,    0,     100,  100,  3,  0x8022,  FXTextFunc(FXFormatWetDry),        FXWetQ31Handler<kWetWord>);
 FX_SHARED_PARAM(FXGuitarAmpParam7,          "Src:",       u8,   1,   0,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),     FXDefaultParamHandler);
 FX_SHARED_PARAM(FXGuitarAmpParam8,          "Amt:",       s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),               FXDefaultParamHandler);

@@ -16,14 +16,6 @@ int32_t HandleResonance(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t HandleManual(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr)
-        args.image->SetCoef(args.dspSlot, 7, static_cast<int32_t>(int64_t{args.value} * FXFullScale / 99));
-    if (command == FXCmdParseText) return FXParseOneLess(args);
-    return FXDefaultParamHandler(command, args);
-}
-
 // Speed, speed Src/Amt, Depth, depth Src/Amt, Wet/Dry, its Src/Amt, the
 // words, setup entries and the module's own modulation steps.
 constexpr FXPedalLayout kLayout = {0, 8, 7, 8, 1, 9, 9, 10, 4, 5, 6, 10, -1, {81, -1}, {82, 84}, nullptr, nullptr};
@@ -32,7 +24,7 @@ constexpr FXPedalLayout kLayout = {0, 8, 7, 8, 1, 9, 9, 10, 4, 5, 6, 10, -1, {81
 FX_PARAM(p0, "Speed [Hz]:", u16, 3, 5, 8, 5, 210, 50, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXWordHandler<FXHandleLfoFreq, 8>));
 FX_PARAM(p1, "Depth:", u16, 4, 5, 7, 0, 100, 100, 3, 0x8022, FXTextFormat("%d"), (FXPedalHandler<FXHandlePedalDepth, kLayout>));
 FX_PARAM(p2, "Resonance:", u16, 5, 4, 7, 0, 100, 26, 3, 0x8022, FXTextFormat("%d"), HandleResonance);
-FX_PARAM(p3, "Manual:", u16, 6, 3, 7, 0, 99, 44, 3, 0x8022, FXTextFormat("%d"), HandleManual);
+FX_PARAM(p3, "Manual:", u16, 6, 3, 7, 0, 99, 44, 3, 0x8022, FXTextFormat("%d"), (FXPedalKnob99Handler<7, FXFullScale, 0>));
 FX_PARAM(p4, "Wet/Dry:", u8, 0, 1, 7, 0, 100, 100, 3, 0x8022, FXTextFunc(FXFormatWetDry), (FXPedalHandler<FXHandlePedalWetDry, kLayout>));
 FX_PARAM(p5, "Src:", u16, 1, 0, 6, 0, 37, 0, 0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p6, "Amt:", s16, 1, 6, 8, -100, 100, 0, 3, 0x8022, FXTextFormat("%+d"), FXDefaultParamHandler);

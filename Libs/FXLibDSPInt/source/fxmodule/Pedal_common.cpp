@@ -47,6 +47,25 @@ int32_t FXHandlePedalSpeedAmount(int32_t command, FXParamHandlerArgs& args)
 
 int32_t FXParseOneLess(const FXParamHandlerArgs& args) { return FXParseFixed3(args.text) / 1000 - 1; }
 
+int32_t FXHandlePedalKnob99(int32_t command, FXParamHandlerArgs& args, int32_t word,
+                            int64_t scale, int32_t offset)
+{
+    if (command == FXCmdApply && args.image != nullptr)
+        args.image->SetCoef(args.dspSlot, word, static_cast<int32_t>(args.value * scale / 99 + offset));
+    if (command == FXCmdParseText) return FXParseOneLess(args);
+    return FXDefaultParamHandler(command, args);
+}
+
+int32_t FXHandlePedalManual(int32_t command, FXParamHandlerArgs& args, int32_t word)
+{
+    if (command == FXCmdApply && args.image != nullptr) {
+        const int64_t a = 99 - args.value;
+        args.image->SetCoef(args.dspSlot, word, static_cast<int32_t>(a * a * FXFullScale / 9801));
+    }
+    if (command == FXCmdParseText) return FXParseOneLess(args);
+    return FXDefaultParamHandler(command, args);
+}
+
 void FXSetupPedal(FXCoefImage& image, int16_t dspSlot, const FXPedalLayout& layout)
 {
     for (int32_t entry : layout.loweredEntries)

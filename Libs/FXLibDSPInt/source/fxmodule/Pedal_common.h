@@ -51,6 +51,19 @@ int32_t FXHandlePedalSpeedAmount(int32_t command, FXParamHandlerArgs& args);
 // (FXParseFixed3 / 1000 - 1), as the instrument does.
 int32_t FXParseOneLess(const FXParamHandlerArgs& args);
 
+// A 0..99 knob shown as its value: word = v x scale / 99 + offset (64-bit);
+// typed text one less.
+int32_t FXHandlePedalKnob99(int32_t command, FXParamHandlerArgs& args, int32_t word,
+                            int64_t scale, int32_t offset);
+template <int32_t Word, int64_t Scale, int32_t Offset>
+int32_t FXPedalKnob99Handler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandlePedalKnob99(command, args, Word, Scale, Offset);
+}
+// The chorus and flanger Manual: a = 99 - v, word = a x a x F / 9801; typed
+// text one less.
+int32_t FXHandlePedalManual(int32_t command, FXParamHandlerArgs& args, int32_t word);
+
 void FXSetupPedal(FXCoefImage& image, int16_t dspSlot, const FXPedalLayout& layout);
 void FXModulatePedal(const FXModulationArgs& args, const FXPedalLayout& layout);
 void FXWritePedalLevel(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on,

@@ -15,16 +15,6 @@ int32_t HandleSpread(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-// Level Adjust: word 3 = v x 0x1a9d0001 / 99 + 0x3fffffff; typed text one
-// less.
-int32_t HandleLevelAdjust(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdApply && args.image != nullptr)
-        args.image->SetCoef(args.dspSlot, 3, static_cast<int32_t>(int64_t{args.value} * 0x1a9d0001 / 99 + 0x3fffffff));
-    if (command == FXCmdParseText) return FXParseOneLess(args);
-    return FXDefaultParamHandler(command, args);
-}
-
 // Speed, speed Src/Amt, Depth, depth Src/Amt, Wet/Dry, its Src/Amt, the
 // words, setup entries and the module's own modulation steps.
 constexpr FXPedalLayout kLayout = {0, 4, 7, 8, 1, 5, 9, 10, 4, 5, 6, 6, -1, {51, -1}, {52, 54}, nullptr, nullptr};
@@ -33,7 +23,7 @@ constexpr FXPedalLayout kLayout = {0, 4, 7, 8, 1, 5, 9, 10, 4, 5, 6, 6, -1, {51,
 FX_PARAM(p0, "Speed [Hz]:", u16, 3, 5, 8, 5, 210, 194, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXWordHandler<FXHandleLfoFreq, 4>));
 FX_PARAM(p1, "Depth:", u16, 4, 5, 7, 0, 100, 42, 3, 0x8022, FXTextFormat("%d"), (FXPedalHandler<FXHandlePedalDepth, kLayout>));
 FX_PARAM(p2, "Spread:", u16, 5, 4, 7, 0, 100, 0, 3, 0x8022, FXTextFormat("%d"), HandleSpread);
-FX_PARAM(p3, "Level Adjust:", u16, 6, 3, 7, 0, 99, 44, 3, 0x8022, FXTextFormat("%d"), HandleLevelAdjust);
+FX_PARAM(p3, "Level Adjust:", u16, 6, 3, 7, 0, 99, 44, 3, 0x8022, FXTextFormat("%d"), (FXPedalKnob99Handler<3, 0x1a9d0001, 0x3fffffff>));
 FX_PARAM(p4, "Wet/Dry:", u8, 0, 1, 7, 0, 100, 100, 3, 0x8022, FXTextFunc(FXFormatWetDry), (FXPedalHandler<FXHandlePedalWetDry, kLayout>));
 FX_PARAM(p5, "Src:", u16, 1, 0, 6, 0, 37, 0, 0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p6, "Amt:", s16, 1, 6, 8, -100, 100, 0, 3, 0x8022, FXTextFormat("%+d"), FXDefaultParamHandler);
