@@ -27,5 +27,5 @@ constexpr int32_t kInitialWords[25] = {
 
 }  // namespace
 
-FX_EFFECT(AmbiarcReverbSpring, "Reverb2 Spring", kParams, kInitialWords, 4, FXSetupReverb2, FXModulateReverb2,
-          FXWriteReverb2Level);
+FX_EFFECT(AmbiarcReverbSpring, "Reverb2 Spring", kParams, kInitialWords, 4, FXSetupReverb2,
+          FXCrossfadeModulationCallback<FXReverb2Levels>, FXCrossfadeLevelCallback<FXReverb2Levels>);

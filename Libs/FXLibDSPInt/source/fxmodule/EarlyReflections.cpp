@@ -1,6 +1,7 @@
 // "Early Reflections" (effect type 76): 16 early reflections of four
 // types.
 #include "Libs/FXLibDSPInt/source/fxmodule/EarlyReflections_common.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXCrossfadeLevels.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 namespace {
@@ -19,6 +20,8 @@ constexpr int32_t kInitialWords[56] = {
 
 
 constexpr FXERLayout kLayout = {16, 27, 47, 51, 52, 53, 26, 43, {63, 65}, kInitialWords};
+
+constexpr FXWetDryPair kLevels = {6, 51, 52};
 
 // clang-format off
 //        name label                 type  byte shift width min    max   def   len flags    text                          handler
@@ -39,4 +42,4 @@ constexpr const FXParamDesc* kParams[] = {
 }  // namespace
 
 FX_EFFECT(EarlyReflections, "Early Reflections", kParams, kInitialWords, 6, FXERSetup<kLayout>,
-          FXERModulation<kLayout>, FXERLevel<kLayout>);
+          FXCrossfadeModulationCallback<kLevels>, FXCrossfadeLevelCallback<kLevels>);

@@ -1,6 +1,7 @@
 // "Early Reflections" (effect type 170): 32 early reflections of four
 // types.
 #include "Libs/FXLibDSPInt/source/fxmodule/EarlyReflections_common.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXCrossfadeLevels.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 namespace {
@@ -24,6 +25,8 @@ constexpr int32_t kInitialWords[92] = {
 
 constexpr FXERLayout kLayout = {32, 43, 79, 83, 84, 85, 42, 75, {74, 76}, kInitialWords};
 
+constexpr FXWetDryPair kLevels = {6, 83, 84};
+
 // clang-format off
 //        name label                 type  byte shift width min    max   def   len flags    text                          handler
 FX_PARAM(p0,  "Type:",              u16,  3,   5,    2,    0,     3,    0,    0,  0x8020,  FXTextFunc(FXFormatERTypeDouble),  (FXERHandler<FXHandleERType, kLayout>));
@@ -43,4 +46,4 @@ constexpr const FXParamDesc* kParams[] = {
 }  // namespace
 
 FX_EFFECT(EarlyReflectionsDouble, "Early Reflections", kParams, kInitialWords, 6, FXERSetup<kLayout>,
-          FXERModulation<kLayout>, FXERLevel<kLayout>);
+          FXCrossfadeModulationCallback<kLevels>, FXCrossfadeLevelCallback<kLevels>);

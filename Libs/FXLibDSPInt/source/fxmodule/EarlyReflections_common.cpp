@@ -165,16 +165,3 @@ void FXSetupER(FXCoefImage& image, int16_t dspSlot, const FXERLayout& layout)
     for (int32_t w = layout.addressRun; w < layout.addressRun + 4; ++w)
         image.SetCoef(dspSlot, w, FXSlotAddress(dspSlot, layout.initialWords[w]));
 }
-
-void FXModulateER(const FXModulationArgs& args, const FXERLayout& layout)
-{
-    if (args.enabled == 0 || args.image == nullptr) return;
-    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, 6, 7, 8,
-                     layout.wetWord, layout.dryWord, false);
-}
-
-void FXWriteERLevel(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on,
-                    const FXERLayout& layout)
-{
-    FXWriteLevelCoefs(image, dspSlot, unit, 6, layout.wetWord, layout.dryWord, on);
-}

@@ -68,9 +68,6 @@ int32_t FXHandleERTaps(int32_t command, FXParamHandlerArgs& args, const FXERLayo
 int32_t FXHandleEREQTrim(int32_t command, FXParamHandlerArgs& args, const FXERLayout& layout);
 int32_t FXHandleERWetDry(int32_t command, FXParamHandlerArgs& args, const FXERLayout& layout);
 void FXSetupER(FXCoefImage& image, int16_t dspSlot, const FXERLayout& layout);
-void FXModulateER(const FXModulationArgs& args, const FXERLayout& layout);
-void FXWriteERLevel(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on,
-                    const FXERLayout& layout);
 
 template <int32_t (*Handler)(int32_t, FXParamHandlerArgs&, const FXERLayout&),
           const FXERLayout& Layout>
@@ -82,14 +79,4 @@ template <const FXERLayout& Layout>
 void FXERSetup(FXCoefImage& image, int16_t dspSlot)
 {
     FXSetupER(image, dspSlot, Layout);
-}
-template <const FXERLayout& Layout>
-void FXERModulation(const FXModulationArgs& args)
-{
-    FXModulateER(args, Layout);
-}
-template <const FXERLayout& Layout>
-void FXERLevel(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
-{
-    FXWriteERLevel(image, dspSlot, unit, on, Layout);
 }

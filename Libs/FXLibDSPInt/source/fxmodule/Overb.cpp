@@ -8,6 +8,7 @@
 #include "Libs/FXLibDSPInt/FXCoreWords.h"
 #include "Libs/FXLibDSPInt/FXFilterDesign.h"
 #include "Libs/FXLibDSPInt/FXLfo.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXCrossfadeLevels.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 namespace {
@@ -260,17 +261,7 @@ void FormatPreDelay(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 // The program needs no slot-dependent words.
 void Setup(FXCoefImage&, int16_t) {}
 
-void Modulate(const FXModulationArgs& args)
-{
-    if (args.enabled == 0 || args.image == nullptr) return;
-    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 22, 23,
-                     kWetWord, kDryWord, false);
-}
-
-void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
-{
-    FXWriteLevelCoefs(image, dspSlot, unit, kWetDry, kWetWord, kDryWord, on);
-}
+constexpr FXWetDryPair kLevels = {kWetDry, kWetWord, kDryWord};
 
 // "Rolloff" has no colon, as the instrument shows it.
 // clang-format off
@@ -319,4 +310,5 @@ constexpr int32_t kInitialWords[55] = {
 
 }  // namespace
 
-FX_EFFECT(Overb, "O-Verb", kParams, kInitialWords, kWetDry, Setup, Modulate, Level);
+FX_EFFECT(Overb, "O-Verb", kParams, kInitialWords, kWetDry, Setup,
+          FXCrossfadeModulationCallback<kLevels>, FXCrossfadeLevelCallback<kLevels>);

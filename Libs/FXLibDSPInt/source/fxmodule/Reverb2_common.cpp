@@ -12,7 +12,6 @@ constexpr int32_t kHighDampWord = 17;
 constexpr int32_t kLowDampWord = 19;
 constexpr int32_t kDryWord = 22;
 constexpr int32_t kWetWord = 23;
-constexpr int32_t kWetDry = 4;
 
 }  // namespace
 
@@ -63,16 +62,4 @@ int32_t FXHandleReverb2WetDry(int32_t command, FXParamHandlerArgs& args)
 void FXSetupReverb2(FXCoefImage& image, int16_t dspSlot)
 {
     FXLowerProgramEntries(image, dspSlot, {91, 93});
-}
-
-void FXModulateReverb2(const FXModulationArgs& args)
-{
-    if (args.enabled == 0 || args.image == nullptr) return;
-    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 5, 6,
-                     kWetWord, kDryWord, false);
-}
-
-void FXWriteReverb2Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
-{
-    FXWriteLevelCoefs(image, dspSlot, unit, kWetDry, kWetWord, kDryWord, on);
 }

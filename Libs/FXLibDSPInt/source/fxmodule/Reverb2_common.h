@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Libs/FXLibDSPInt/FXDescriptors.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXCrossfadeLevels.h"
 
 struct FXReverb2Model {
     int32_t timeBase;      // word 16 at Time 99
@@ -40,7 +41,5 @@ int32_t FXReverb2LowDampHandler(int32_t command, FXParamHandlerArgs& args)
 
 // For DSP slots 5 and 6: entries 91 and 93 lowered.
 void FXSetupReverb2(FXCoefImage& image, int16_t dspSlot);
-// While enabled: the Wet/Dry pair (4, 5, 6) on words 23 and 22, negatives
-// to 0.
-void FXModulateReverb2(const FXModulationArgs& args);
-void FXWriteReverb2Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on);
+// The wet/dry pair: Wet/Dry (4, Src 5, Amt 6) on words 23 and 22.
+inline constexpr FXWetDryPair FXReverb2Levels = {4, 23, 22};

@@ -32,4 +32,5 @@ constexpr int32_t kInitialWords[57] = {
 }  // namespace
 
 FX_EFFECT(ReverbDryPlate, "Reverb Dry Plate", kParams, kInitialWords, 7, nullptr,
-          FXReverbModulationCallback<FXReverbHallPage>, FXReverbLevelCallback<FXReverbHallPage>);
+          FXCrossfadeModulationCallback<FXReverbHallLevels>,
+          FXCrossfadeLevelCallback<FXReverbHallLevels>);

@@ -31,4 +31,5 @@ constexpr int32_t kInitialWords[59] = {
 }  // namespace
 
 FX_EFFECT(ReverbRoom, "Reverb Room", kParams, kInitialWords, 9, nullptr,
-          FXReverbModulationCallback<FXReverbRoomPage>, FXReverbLevelCallback<FXReverbRoomPage>);
+          FXCrossfadeModulationCallback<FXReverbRoomLevels>,
+          FXCrossfadeLevelCallback<FXReverbRoomLevels>);

@@ -34,4 +34,5 @@ constexpr int32_t kInitialWords[57] = {
 }  // namespace
 
 FX_EFFECT(ReverbSmoothHall, "Reverb SmoothHall", kParams, kInitialWords, 7, nullptr,
-          FXReverbModulationCallback<FXReverbHallPage>, FXReverbLevelCallback<FXReverbHallPage>);
+          FXCrossfadeModulationCallback<FXReverbHallLevels>,
+          FXCrossfadeLevelCallback<FXReverbHallLevels>);
