@@ -347,7 +347,7 @@ TEST_F(ReverbModules, Reverb2Controls)
     ExpectSets(2, {
                       {"room time 99", 0, 99, {At(2, 16, {0x40000000})}},
                       {"room time 0", 0, 0, {At(2, 16, {0x10000000})}},
-                      {"high damp 100", 1, 100, {At(2, 17, {136051456})}},  // 0x081c0000
+                      {"high damp 100", 1, 100, {At(2, 17, {136051456})}},  // 0x081bfb00
                       {"high damp 0", 1, 0, {At(2, 17, {FS})}},
                       {"room low damp 100", 2, 100, {At(2, 19, {0x7ffbb5 - 1028136})}},
                       {"pre delay 70", 3, 70, {At(2, 7, {3360})}},

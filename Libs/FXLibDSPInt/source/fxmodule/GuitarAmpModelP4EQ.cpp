@@ -71,7 +71,7 @@ int32_t HandlePostP4EQ(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-void FormatPostP4EQ(FXTextBuffer& out, int32_t value, const FXFormatContext&)
+void FXFormatPostP4EQ(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     out.SetText(value == 0 ? "Thru" : "On");
 }
@@ -91,7 +91,7 @@ FX_PARAM(p20,  "Gain [dB]:",          s16,  18,  1,    6,    -18,   18,   3,    
 FX_PARAM(p21,  "Band4 Cutoff [Hz]:",  u16,  18,  7,    8,    0,     195,  105,  5,  0x8026,  FXTextFunc(FXFormatBand4Cutoff), BandHandler<kBand4>);
 FX_PARAM(p22,  "Q:",                  u16,  19,  7,    7,    0,     95,   45,   4,  0x8026,  FXTextFunc(FXFormatQ),           BandHandler<kBand4>);
 FX_PARAM(p23,  "Gain [dB]:",          s16,  20,  6,    6,    -18,   18,   -13,  2,  0x8022,  FXTextFormat("%+d"),             BandHandler<kBand4>);
-FX_PARAM(p24,  "Post P4EQ:",          u8,   21,  4,    1,    0,     1,    1,    0,  0x8020,  FXTextFunc(FormatPostP4EQ),      HandlePostP4EQ);
+FX_PARAM(p24,  "Post P4EQ:",          u8,   21,  4,    1,    0,     1,    1,    0,  0x8020,  FXTextFunc(FXFormatPostP4EQ),      HandlePostP4EQ);
 // clang-format on
 
 constexpr const FXParamDesc* kParams[] = {

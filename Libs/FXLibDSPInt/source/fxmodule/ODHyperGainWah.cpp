@@ -19,7 +19,7 @@ int32_t HandleDrive(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-void FormatDriveMode(FXTextBuffer& out, int32_t value, const FXFormatContext&)
+void FXFormatDriveModeHyperGain(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     out.SetText(value == 0 ? "Overdrive" : "Hyper-Gain");
 }
@@ -34,7 +34,7 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 // own defaults.
 // clang-format off
 //        name label             type  byte shift width min max   def  len flags    text                        handler
-FX_PARAM(p5,  "Drive Mode:",    u8,   6,   0,    1,    0,  1,    1,   0,  0x8020,  FXTextFunc(FormatDriveMode),  FXHandleODDriveModeWah);
+FX_PARAM(p5,  "Drive Mode:",    u8,   6,   0,    1,    0,  1,    1,   0,  0x8020,  FXTextFunc(FXFormatDriveModeHyperGain),  FXHandleODDriveModeWah);
 FX_PARAM(p6,  "Drive:",         u16,  6,   1,    7,    1,  120,  40,  3,  0x8022,  FXTextFormat("%d"),         HandleDrive);
 FX_PARAM(p8,  "Output Level:",  u16,  7,   4,    6,    0,  50,   8,   2,  0x8022,  FXTextFormat("%d"),         FXHandleODOutputLevel);
 // clang-format on

@@ -243,17 +243,17 @@ int32_t HandleWetDry(int32_t command, FXParamHandlerArgs& args)
     return FXHandleWetDry(command, args, kWetWord, kDryWord);
 }
 
-void FormatCutoff(FXTextBuffer& out, int32_t value, const FXFormatContext&)
+void FXFormatOverbCutoff(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     FormatHz(out, CutoffHz(value));
 }
 
-void FormatCrossover(FXTextBuffer& out, int32_t value, const FXFormatContext&)
+void FXFormatOverbCrossover(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     FormatHz(out, CrossoverHz(value));
 }
 
-void FormatPreDelay(FXTextBuffer& out, int32_t value, const FXFormatContext&)
+void FXFormatOverbPreDelay(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     FXSprintf(out, "%d", PreDelayMs(value));
 }
@@ -268,22 +268,22 @@ constexpr FXWetDryPair kLevels = {kWetDry, kWetWord, kDryWord};
 //        name  label                  type  byte shift width min    max   def   len flags    text                            handler
 FX_PARAM(p0,   "[C]Trim:",            u16,  3,   5,    7,    0,     100,  100,  3,  0x8022,  FXTextFormat("%d"),             FXPercentQ31Handler<0>);
 FX_PARAM(p1,   "Rolloff",             u16,  4,   4,    7,    0,     100,  30,   3,  0x8022,  FXTextFormat("%d"),             FXPercentQ31Handler<1>);
-FX_PARAM(p2,   "PEQ Band1 Cutoff:",   u16,  5,   3,    9,    0,     320,  0,    5,  0x8026,  FXTextFunc(FormatCutoff),       BandHandler<kBand1>);
+FX_PARAM(p2,   "PEQ Band1 Cutoff:",   u16,  5,   3,    9,    0,     320,  0,    5,  0x8026,  FXTextFunc(FXFormatOverbCutoff),       BandHandler<kBand1>);
 FX_PARAM(p3,   "Q:",                  u16,  6,   4,    7,    0,     95,   5,    4,  0x8026,  FXTextFunc(FXFormatQ),          BandHandler<kBand1>);
 FX_PARAM(p4,   "Gain [dB]:",          s16,  7,   3,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),     BandHandler<kBand1>);
 FX_PARAM(p5,   "Enable:",             u8,   8,   2,    1,    0,     1,    0,    0,  0x8020,  FXTextFunc(FXFormatOnOff),      BandHandler<kBand1>);
-FX_PARAM(p6,   "PEQ Band2 Cutoff:",   u16,  8,   3,    9,    0,     320,  240,  5,  0x8026,  FXTextFunc(FormatCutoff),       BandHandler<kBand2>);
+FX_PARAM(p6,   "PEQ Band2 Cutoff:",   u16,  8,   3,    9,    0,     320,  240,  5,  0x8026,  FXTextFunc(FXFormatOverbCutoff),       BandHandler<kBand2>);
 FX_PARAM(p7,   "Q:",                  u16,  9,   4,    7,    0,     95,   5,    4,  0x8026,  FXTextFunc(FXFormatQ),          BandHandler<kBand2>);
 FX_PARAM(p8,   "Gain [dB]:",          s16,  10,  3,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),     BandHandler<kBand2>);
 FX_PARAM(p9,   "Enable:",             u8,   11,  2,    1,    0,     1,    0,    0,  0x8020,  FXTextFunc(FXFormatOnOff),      BandHandler<kBand2>);
-FX_PARAM(p10,  "Pre Delay [msec]:",   u16,  11,  3,    8,    0,     226,  0,    4,  0x8022,  FXTextFunc(FormatPreDelay),     HandlePreDelay);
+FX_PARAM(p10,  "Pre Delay [msec]:",   u16,  11,  3,    8,    0,     226,  0,    4,  0x8022,  FXTextFunc(FXFormatOverbPreDelay),     HandlePreDelay);
 FX_PARAM(p11,  "Input Diffusion 1:",  u16,  12,  3,    7,    0,     100,  90,   3,  0x8022,  FXTextFormat("%d"),             InputDiffusionHandler<2>);
 FX_PARAM(p12,  "Input Diffusion 2:",  u16,  13,  2,    7,    0,     100,  78,   3,  0x8022,  FXTextFormat("%d"),             InputDiffusionHandler<3>);
 FX_PARAM(p13,  "Size:",               u16,  14,  1,    7,    5,     100,  100,  3,  0x8022,  FXTextFormat("%d"),             HandleSize);
 FX_PARAM(p14,  "Reverb Time:",        u16,  15,  0,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),             HandleReverbTime);
 FX_PARAM(p15,  "Damping:",            u16,  15,  7,    7,    0,     100,  30,   3,  0x8022,  FXTextFormat("%d"),             HandleDamping);
 FX_PARAM(p16,  "Diffusion:",          u16,  16,  6,    7,    0,     100,  88,   3,  0x8022,  FXTextFormat("%d"),             HandleDiffusion);
-FX_PARAM(p17,  "Bass Crossover:",     u16,  17,  5,    9,    1,     370,  16,   5,  0x8026,  FXTextFunc(FormatCrossover),    HandleCrossover);
+FX_PARAM(p17,  "Bass Crossover:",     u16,  17,  5,    9,    1,     370,  16,   5,  0x8026,  FXTextFunc(FXFormatOverbCrossover),    HandleCrossover);
 FX_PARAM(p18,  "Bass Gain [dB]:",     s16,  18,  6,    6,    -24,   12,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),     HandleBassGain);
 FX_PARAM(p19,  "Mod Rate [Hz]:",      u16,  19,  4,    8,    5,     160,  50,   5,  0x8026,  FXTextFunc(FXFormatLfoFreq),    (FXWordHandler<FXHandleLfoFreq, 49>));
 FX_PARAM(p20,  "Mod Depth:",          u16,  20,  4,    7,    0,     100,  60,   3,  0x8022,  FXTextFormat("%d"),             HandleModDepth);

@@ -107,12 +107,12 @@ int32_t HandlePreHighFc(int32_t command, FXParamHandlerArgs& args)
 
 // The Part names no texts for the gate's envelope select; they follow the
 // other effects whose envelope comes from the D-mod or the input.
-void FormatGateEnvelope(FXTextBuffer& out, int32_t value, const FXFormatContext&)
+void FXFormatGateEnvelope(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     out.SetText(value == 0 ? "D-mod" : "Input");
 }
 
-void FormatGatePolarity(FXTextBuffer& out, int32_t value, const FXFormatContext&)
+void FXFormatGatePolarity(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     out.SetText(value == 0 ? "+" : "-");
 }
@@ -145,10 +145,10 @@ FX_PARAM(p0,   "[R]Reverb Time [sec]:",  u16,  3,   5,    7,    1,     100,  10,
 FX_PARAM(p1,   "High Damp [%]:",         u16,  4,   4,    7,    0,     100,  30,   3,  0x8022,  FXTextFormat("%d"),               HandleHighDamp);
 FX_PARAM(p2,   "[R]Pre Delay [msec]:",   u16,  5,   3,    8,    0,     200,  40,   3,  0x8022,  FXTextFormat("%d"),               HandlePreDelay);
 FX_PARAM(p3,   "[R]Reverb Balance:",     u16,  8,   4,    7,    0,     100,  30,   3,  0x8022,  FXTextFunc(FXFormatWetDry),       (BalanceHandler<39, 40>));
-FX_PARAM(p4,   "[G]Envelope Select:",    u8,   9,   3,    1,    0,     1,    1,    1,  0x8020,  FXTextFunc(FormatGateEnvelope),   (FXSwitchPairHandler<30, 29>));
+FX_PARAM(p4,   "[G]Envelope Select:",    u8,   9,   3,    1,    0,     1,    1,    1,  0x8020,  FXTextFunc(FXFormatGateEnvelope),   (FXSwitchPairHandler<30, 29>));
 FX_PARAM(p5,   "Src:",                   u16,  9,   4,    6,    0,     37,   1,    1,  0xc020,  FXTextFunc(FXFormatModSource),    FXDefaultParamHandler);
 FX_PARAM(p6,   "[G]Input Reverb Mix:",   u16,  10,  2,    7,    0,     100,  0,    3,  0x8022,  FXTextFunc(FXFormatWetDry),       (BalanceHandler<19, 20>));
-FX_PARAM(p7,   "[G]Polarity:",           u8,   11,  1,    1,    0,     1,    0,    1,  0x8020,  FXTextFunc(FormatGatePolarity),   (FXSwitchPairHandler<27, 28>));
+FX_PARAM(p7,   "[G]Polarity:",           u8,   11,  1,    1,    0,     1,    0,    1,  0x8020,  FXTextFunc(FXFormatGatePolarity),   (FXSwitchPairHandler<27, 28>));
 FX_PARAM(p8,   "Threshold:",             u16,  11,  2,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),               HandleThreshold);
 FX_PARAM(p9,   "[G]Attack:",             u16,  12,  1,    7,    1,     100,  10,   3,  0x8022,  FXTextFormat("%d"),               (FXWordHandler<FXHandleAttack, 25>));
 FX_PARAM(p10,  "Release:",               u16,  13,  0,    7,    1,     100,  30,   3,  0x8022,  FXTextFormat("%d"),               (FXWordHandler<FXHandleRelease, 26>));
