@@ -73,6 +73,10 @@ std::array<GridData, FXGridCount> BuildGrids()
         AddEntry(g[8], v <= 50 ? v * 20 : (v <= 130 ? (v - 30) * 50 : (v - 80) * 100));
     // Side-chain band of the gate: steps 1..600 of 20 Hz, entry = step - 1.
     for (uint32_t v = 1; v <= 600; ++v) AddEntry(g[9], v * 20);
+    // O-Verb bands: steps 0..320 (20 Hz steps from 200 Hz, 50 Hz from 1 kHz,
+    // 100 Hz from 10 kHz).
+    for (uint32_t v = 0; v <= 320; ++v)
+        AddEntry(g[10], v < 40 ? v * 20 + 200 : (v < 220 ? (v - 20) * 50 : (v - 120) * 100));
     for (int set = 0; set < 12; ++set)
         for (uint16_t hz : kGEQBands[set]) AddEntry(g[11 + set], hz);
     return g;

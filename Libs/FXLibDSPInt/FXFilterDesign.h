@@ -15,7 +15,8 @@
 // (v + 2) x 10 Hz, 0..98; band 2: (v + 5) x 10 Hz, 0..995; band 3: (v + 3) x
 // 100 Hz, 0..97; band 4: (v + 5) x 100 Hz, 0..195), grid 6 the overdrive's
 // mid-1 scale (entry = step - 1: 300 Hz .. 10 kHz), grid 7 its mid-2 scale
-// (500 Hz .. 20 kHz), grids 11-22 the graphic EQ's twelve band sets. Other
+// (500 Hz .. 20 kHz), grid 10 the O-Verb's band scale (0..320: 200 Hz ..
+// 20 kHz), grids 11-22 the graphic EQ's twelve band sets. Other
 // grid numbers (0-24) are not defined here yet: a writer given one, or an
 // entry outside its grid, writes nothing.
 //

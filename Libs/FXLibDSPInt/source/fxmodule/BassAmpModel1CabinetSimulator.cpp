@@ -1,31 +1,37 @@
-// "Bass Amp+Cabinet" (effect type 22): bass amp model with a cabinet.
-// Handlers, formatters and callbacks are the library's stand-ins until the
-// module's own code arrives; the comment after a row names the text and
-// handler it is meant to get.
+// "Bass Amp+Cabinet" (effect type 22): the bass amp model followed by a bass
+// cabinet that can be switched out.
 #include "Libs/FXLibDSPInt/FXBassTube.h"
-#include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/BassAmp_common.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/BassCabinet_common.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 namespace {
 
-//        name  label                  type  byte shift width min    max   def   len flags    text                                 handler
-FX_PARAM(p0,   "Wet/Dry:",            u16,  0,   1,    7,    0,     100,  100,  3,  0x8022,  FXTextFunc(FXFormatWetDry),  FXDefaultParamHandler);  // handler own
-FX_PARAM(p1,   "Src:",                u16,  1,   0,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
-FX_PARAM(p2,   "Amt:",                s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
-FX_PARAM(p3,   "Amp Type:",           u16,  3,   5,    3,    0,     6,    4,    2,  0x8020,  FXTextFunc(FXFormatBassAmpType),  FXHandleBassAmpType);
-FX_PARAM(p4,   "Volume:",             u16,  4,   0,    7,    0,     100,  35,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p5,   "Src:",                u16,  4,   7,    6,    0,     37,   0,    2,  0xc020,  FXTextFormat("%d"),                  FXDefaultParamHandler);
-FX_PARAM(p6,   "Amt:",                s16,  5,   5,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
-FX_PARAM(p7,   "Bass:",               u16,  6,   5,    7,    0,     100,  60,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p8,   "Middle:",             u16,  7,   4,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p9,   "Middle Range:",       u16,  8,   3,    3,    0,     4,    2,    1,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p10,  "Treble:",             u16,  8,   6,    7,    0,     100,  70,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p11,  "Presence:",           u16,  9,   5,    7,    0,     100,  80,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p12,  "Cabinet Simulator:",  u8,   10,  4,    1,    0,     1,    1,    1,  0x8020,  FXTextFunc(FXFormatCabinetSimulator),  FXDefaultParamHandler);  // handler own
-FX_PARAM(p13,  "Cabinet Type:",       u16,  10,  5,    4,    0,     11,   5,    0,  0x8020,  FXTextFunc(FXFormatBassCabinet),  FXDefaultParamHandler);  // handler own
+constexpr int32_t kCabinetGainWord = 36;
+constexpr FXBassCabinetSections kCabinetSections = {37, 42, 47, 52, 57, 62};
+constexpr int32_t kCabinetOffWord = 67;
+constexpr int32_t kCabinetOnWord = 68;
+
+void Setup(FXCoefImage& image, int16_t dspSlot)
+{
+    FXLowerProgramEntries(image, dspSlot, {103});
+    FXShiftAddressPair(image, dspSlot, 105, 107);
+}
+
+// clang-format off
+//        name  label                  type  byte shift width min  max  def  len flags    text                                  handler
+FX_PARAM(p12,  "Cabinet Simulator:",  u8,   10,  4,    1,    0,   1,   1,   1,  0x8020,  FXTextFunc(FXFormatCabinetSimulator),  (FXCabinetSimulatorHandler<kCabinetOnWord, kCabinetOffWord>));
+FX_PARAM(p13,  "Cabinet Type:",       u16,  10,  5,    4,    0,   11,  5,   0,  0x8020,  FXTextFunc(FXFormatBassCabinet),       (FXBassCabinetTypeHandler<kCabinetGainWord, kCabinetSections>));
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13
+    &FXBassAmpParam0, &FXBassAmpParam1, &FXBassAmpParam2, &FXBassAmpParam3, &FXBassAmpParam4,
+    &FXBassAmpParam5, &FXBassAmpParam6, &FXBassAmpParam7, &FXBassAmpParam8, &FXBassAmpParam9,
+    &FXBassAmpParam10, &FXBassAmpParam11, &p12, &p13
 };
+// Word 1 (the amp type's value), words 27-29 (presence, wet, volume), 36
+// (cabinet gain) and 67/68 (cabinet switch) start as the DSP program has
+// them.
 constexpr int32_t kInitialWords[69] = {
     0, 0x1fffffff, 0, 0, 0, 0, 0, 0,  // 0-7
     0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
@@ -40,5 +46,5 @@ constexpr int32_t kInitialWords[69] = {
 
 }  // namespace
 
-FX_EFFECT(BassAmpModel1CabinetSimulator, "Bass Amp+Cabinet", kParams, kInitialWords, 0,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+FX_EFFECT(BassAmpModel1CabinetSimulator, "Bass Amp+Cabinet", kParams, kInitialWords, 0, Setup,
+          FXModulateBassAmp, FXWriteBassAmpLevel);

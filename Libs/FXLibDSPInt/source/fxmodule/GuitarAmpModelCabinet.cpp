@@ -1,32 +1,33 @@
-// "GuitarAmp + Cabinet" (effect type 193): guitar amp model with a cabinet.
-// Handlers, formatters and callbacks are the library's stand-ins until the
-// module's own code arrives; the comment after a row names the text and
-// handler it is meant to get.
+// "GuitarAmp + Cabinet" (effect type 193): the table-driven guitar amp model
+// followed by a guitar cabinet with trim and air.
 #include "Libs/FXLibDSPInt/FXAmpCabinet.h"
-#include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/GuitarAmpModel_common.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/GuitarCabinet_common.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 namespace {
 
-//        name  label                  type  byte shift width min    max   def   len flags    text                                 handler
-FX_PARAM(p0,   "Wet/Dry:",            u16,  0,   1,    7,    0,     100,  100,  3,  0x8022,  FXTextFunc(FXFormatWetDry),  FXDefaultParamHandler);  // handler own
-FX_PARAM(p1,   "Src:",                u16,  1,   0,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
-FX_PARAM(p2,   "Amt:",                s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
-FX_PARAM(p3,   "Amp Type:",           u16,  3,   5,    4,    0,     15,   3,    2,  0x8020,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatAmpType; handler FXHandleAmpType (words 108, 109)
-FX_PARAM(p4,   "Drive Gain:",         u16,  4,   1,    7,    0,     100,  75,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p5,   "Volume:",             u16,  5,   0,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p6,   "Src:",                u16,  5,   7,    6,    0,     37,   0,    2,  0xc020,  FXTextFormat("%d"),                  FXDefaultParamHandler);
-FX_PARAM(p7,   "Amt:",                s16,  6,   5,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
-FX_PARAM(p8,   "Bass:",               u16,  7,   5,    7,    0,     100,  70,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p9,   "Middle:",             u16,  8,   4,    7,    0,     100,  80,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler FXHandleAmpMiddle
-FX_PARAM(p10,  "Treble:",             u16,  9,   3,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler FXHandleAmpTreble
-FX_PARAM(p11,  "Cut(ZEB)/Presence:",  u16,  10,  2,    7,    0,     100,  40,   3,  0x8022,  FXTextFunc(FXFormatDecimalStandIn),  FXDefaultParamHandler);  // text FXFormatPlainNumber; handler FXHandleAmpPresence
-FX_PARAM(p12,  "Trim:",               u16,  22,  6,    7,    0,     100,  100,  3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p13,  "Type:",               u16,  23,  5,    4,    0,     9,    0,    0,  0x8020,  FXTextFunc(FXFormatGuitarCabinet),  FXDefaultParamHandler);  // handler FXHandleCabinetType
-FX_PARAM(p14,  "Air:",                u16,  24,  1,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
+int32_t HandleAmpType(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandleAmpType(command, args, 107, 108);
+}
+
+// clang-format off
+//        name  label         type  byte shift width min    max   def   len flags    text                               handler
+FX_PARAM(p3,   "Amp Type:",  u16,  3,   5,    4,    0,     15,   3,    2,  0x8020,  FXTextFunc(FXFormatAmpType),       HandleAmpType);
+FX_PARAM(p12,  "Trim:",      u16,  22,  6,    7,    0,     100,  100,  3,  0x8022,  FXTextFormat("%d"),                FXCabinetTrimHandler<FXAmpCabinetWords>);
+FX_PARAM(p13,  "Type:",      u16,  23,  5,    4,    0,     9,    0,    0,  0x8020,  FXTextFunc(FXFormatGuitarCabinet), FXCabinetTypeHandler<FXAmpCabinetWords>);
+FX_PARAM(p14,  "Air:",       u16,  24,  1,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                FXCabinetAirHandler<FXAmpCabinetWords>);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14
+    &FXGuitarAmpModelParam0, &FXGuitarAmpModelParam1, &FXGuitarAmpModelParam2, &p3,
+    &FXGuitarAmpModelParam4, &FXGuitarAmpModelParam5, &FXGuitarAmpModelParam6,
+    &FXGuitarAmpModelParam7, &FXGuitarAmpModelParam8, &FXGuitarAmpModelParam9,
+    &FXGuitarAmpModelParam10, &FXGuitarAmpModelParam11, &p12, &p13, &p14
 };
+// Words 100 (wet), 110 and 111 (cabinet trim) start as the DSP program has
+// them; the rest is the program's own data.
 constexpr int32_t kInitialWords[160] = {
     0, 0, 0, 0, 0, 0, 0, 0,  // 0-7
     0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
@@ -47,4 +48,4 @@ constexpr int32_t kInitialWords[160] = {
 }  // namespace
 
 FX_EFFECT(GuitarAmpModelCabinet, "GuitarAmp + Cabinet", kParams, kInitialWords, 0,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+          FXSetupGuitarAmpModel, FXModulateGuitarAmpModel, FXWriteGuitarAmpModelLevel);

@@ -1,27 +1,25 @@
 // "G.Amp Tweed" (effect type 187): guitar amp model, tweed tone stack.
-// Handlers, formatters and callbacks are the library's stand-ins until the
-// module's own code arrives; the comment after a row names the text and
-// handler it is meant to get.
-#include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/GuitarAmp_common.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 namespace {
 
-//        name  label         type  byte shift width min    max   def   len flags    text                                 handler
-FX_PARAM(p0,   "Gain:",      u16,  3,   5,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p1,   "Volume:",    u16,  4,   4,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p2,   "Bass:",      u16,  5,   3,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p3,   "Middle:",    u16,  6,   2,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p4,   "Treble:",    u8,   7,   1,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p5,   "Presence:",  u8,   8,   0,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own
-FX_PARAM(p6,   "Wet/Dry:",   u8,   0,   1,    7,    0,     100,  100,  3,  0x8022,  FXTextFunc(FXFormatWetDry),  FXDefaultParamHandler);  // handler own
-FX_PARAM(p7,   "Src:",       u8,   1,   0,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
-FX_PARAM(p8,   "Amt:",       s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
-FX_PARAM(p9,   "Src:",       u16,  8,   7,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
-FX_PARAM(p10,  "Amt:",       s16,  9,   5,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
+constexpr int32_t kToneStack = 2;
+
+// clang-format off
+//        name  label         type  byte shift width min    max   def   len flags    text                               handler
+FX_PARAM(p0,   "Gain:",      u16,  3,   5,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                FXGuitarAmpGainHandler<false>);
+FX_PARAM(p2,   "Bass:",      u16,  5,   3,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                FXGuitarAmpToneHandler<kToneStack>);
+FX_PARAM(p3,   "Middle:",    u16,  6,   2,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                FXGuitarAmpToneHandler<kToneStack>);
+FX_PARAM(p4,   "Treble:",    u8,   7,   1,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                FXGuitarAmpToneHandler<kToneStack>);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10
+    &p0, &FXGuitarAmpParam1, &p2, &p3, &p4, &FXGuitarAmpParam5, &FXGuitarAmpParam6,
+    &FXGuitarAmpParam7, &FXGuitarAmpParam8, &FXGuitarAmpParam9, &FXGuitarAmpParam10
 };
+// Words 51-53 (gain, volume, presence) and 86 (wet) start as the DSP
+// program has them.
 constexpr int32_t kInitialWords[87] = {
     0, 0, 0, 0, 0, 0, 0, 0,  // 0-7
     0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
@@ -39,4 +37,4 @@ constexpr int32_t kInitialWords[87] = {
 }  // namespace
 
 FX_EFFECT(GuitarAmpTweed, "G.Amp Tweed", kParams, kInitialWords, 6,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+          FXSetupGuitarAmp, FXModulateGuitarAmp, FXWriteGuitarAmpLevel);

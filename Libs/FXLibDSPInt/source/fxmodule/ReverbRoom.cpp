@@ -1,21 +1,27 @@
 // "Reverb Room" (effect type 74): room reverb on the room page.
-// Handlers, formatters and callbacks are the library's stand-ins until the
-// module's own code arrives; the comment after a row names the text and
-// handler it is meant to get.
+#include "Libs/FXLibDSPInt/FXFormatters.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/ReverbRoom_common.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/Reverb_common.h"
 
 namespace {
 
-//        name label                  type  byte shift width min max   def  len flags    text                                 handler
-FX_PARAM(p0,  "Reverb Time [sec]:",  u16,  3,   5,    5,    1,  30,   8,   3,  0x8026,  FXTextFunc(FXFormatReverbTime),  FXDefaultParamHandler);  // handler own (FXHandleReverbTime, words from 44)
-FX_PARAM(p1,  "High Damp [%]:",      u16,  4,   2,    7,    0,  100,  50,  3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler own (FXHandleHighDamp, words from 45)
+// Line lengths in samples at 48 kHz.
+constexpr FXReverbLineLengths kLines = {{4318, 3454, 2926, 2014}};
+
+// clang-format off
+//        name label                  type  byte shift width min max   def  len flags    text                             handler
+FX_PARAM(p0,  "Reverb Time [sec]:",  u16,  3,   5,    5,    1,  30,   8,   3,  0x8026,  FXTextFunc(FXFormatReverbTime),  (FXReverbTimeHandler<FXReverbRoomPage, kLines>));
+FX_PARAM(p1,  "High Damp [%]:",      u16,  4,   2,    7,    0,  100,  50,  3,  0x8022,  FXTextFormat("%d"),              (FXReverbHighDampHandler<FXReverbRoomPage, kLines>));
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &FXReverbRoomParam2, &FXReverbRoomParam3, &FXReverbRoomParam4, &FXReverbRoomParam5,
     &FXReverbRoomParam6, &FXReverbRoomParam7, &FXReverbRoomParam8, &FXReverbRoomParam9, &FXReverbRoomParam10,
     &FXReverbRoomParam11, &FXReverbRoomParam12, &FXReverbRoomParam13
 };
+// Word 23 starts as the DSP program has it; the words no handler writes
+// are the program's own data.
 constexpr int32_t kInitialWords[59] = {
     0, 0, 0, 0, 0, 0, 0, 0,  // 0-7
     0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
@@ -24,4 +30,6 @@ constexpr int32_t kInitialWords[59] = {
 
 }  // namespace
 
-FX_EFFECT(ReverbRoom, "Reverb Room", kParams, kInitialWords, 9, nullptr, FXModulationStandIn, FXLevelStandIn);
+FX_EFFECT(ReverbRoom, "Reverb Room", kParams, kInitialWords, 9, nullptr,
+          FXCrossfadeModulationCallback<FXReverbRoomLevels>,
+          FXCrossfadeLevelCallback<FXReverbRoomLevels>);

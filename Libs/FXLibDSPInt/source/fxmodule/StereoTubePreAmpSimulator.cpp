@@ -1,32 +1,15 @@
-// "St. Tube PreAmp" (effect type 24): two-stage tube preamp, stereo.
-// Handlers, formatters and callbacks are the library's stand-ins until the
-// module's own code arrives; the comment after a row names the text and
-// handler it is meant to get.
-#include "Libs/FXLibDSPInt/FXBassTube.h"
-#include "Libs/FXLibDSPInt/FXModuleDescs.h"
+// "St. Tube PreAmp" (effect type 24): stereo preamp of two tube stages.
+#include "Libs/FXLibDSPInt/source/fxmodule/TubePreAmp_common.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 namespace {
 
-//        name  label                     type  byte shift width min    max   def   len flags    text                                 handler
-FX_PARAM(p0,   "Wet/Dry:",               u16,  0,   1,    7,    0,     100,  100,  3,  0x8022,  FXTextFunc(FXFormatWetDry),  FXDefaultParamHandler);  // handler own
-FX_PARAM(p1,   "Src:",                   u16,  1,   0,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
-FX_PARAM(p2,   "Amt:",                   s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
-FX_PARAM(p3,   "Tube1 Low Cut [Hz]:",    u16,  3,   5,    7,    0,     104,  3,    4,  0x8026,  FXTextFunc(FXFormatTubeLowCut),  FXDefaultParamHandler);  // handler FXHandleTubeLowCut (4, 2, 3)
-FX_PARAM(p4,   "High Cut [Hz]:",         u16,  4,   4,    7,    0,     101,  96,   5,  0x8026,  FXTextFunc(FXFormatHighCut),  FXDefaultParamHandler);  // handler own
-FX_PARAM(p5,   "Tube1 Gain [dB]:",       s16,  5,   3,    7,    -48,   48,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),  FXDefaultParamHandler);  // handler FXHandleTubeGain (9)
-FX_PARAM(p6,   "Saturation [%]:",        u16,  6,   2,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler FXHandleTubeSaturation (11, 13)
-FX_PARAM(p7,   "Tube1 Bias:",            u16,  7,   1,    7,    0,     100,  30,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler FXHandleTubeBias (13)
-FX_PARAM(p8,   "Tube1 Phase:",           u8,   8,   0,    1,    0,     1,    1,    3,  0x8020,  FXTextFunc(FXFormatTubePhase),  FXDefaultParamHandler);  // handler own
-FX_PARAM(p9,   "Tube2 Low Cut [Hz]:",    u16,  8,   1,    7,    0,     104,  3,    4,  0x8026,  FXTextFunc(FXFormatTubeLowCut),  FXDefaultParamHandler);  // handler FXHandleTubeLowCut (8, 6, 7)
-FX_PARAM(p10,  "High Cut [Hz]:",         u16,  9,   0,    7,    0,     101,  100,  5,  0x8026,  FXTextFunc(FXFormatHighCut),  FXDefaultParamHandler);  // handler own
-FX_PARAM(p11,  "Tube2 Gain [dB]:",       s16,  9,   7,    7,    -48,   48,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),  FXDefaultParamHandler);  // handler FXHandleTubeGain (10)
-FX_PARAM(p12,  "Saturation [%]:",        u16,  10,  6,    7,    0,     100,  11,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler FXHandleTubeSaturation (12, 14)
-FX_PARAM(p13,  "Tube2 Bias:",            u16,  11,  5,    7,    0,     100,  40,   3,  0x8022,  FXTextFormat("%d"),                  FXDefaultParamHandler);  // handler FXHandleTubeBias (14)
-FX_PARAM(p14,  "Tube2 Out Level [dB]:",  s16,  12,  4,    8,    -96,   0,    -1,   4,  0x8026,  FXTextFunc(FXFormatHalfDB),  FXDefaultParamHandler);  // handler FXHandleTubeOutLevel (16)
+void Setup(FXCoefImage& image, int16_t dspSlot)
+{
+    FXLowerProgramEntries(image, dspSlot, {56, 114});
+}
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14
-};
+// Words 15 (phase) and 17 (wet) start as the DSP program has them.
 constexpr int32_t kInitialWords[23] = {
     0, 0, 0, 0, 0, 0, 0, 0,  // 0-7
     0, 0, 0, 0, 0, 0, 0, 0x7fffffff,  // 8-15
@@ -35,5 +18,5 @@ constexpr int32_t kInitialWords[23] = {
 
 }  // namespace
 
-FX_EFFECT(StereoTubePreAmpSimulator, "St. Tube PreAmp", kParams, kInitialWords, 0,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+FX_EFFECT(StereoTubePreAmpSimulator, "St. Tube PreAmp", FXTubePreAmpParams, kInitialWords, 0, Setup,
+          FXModulateTubePreAmp, FXWriteTubePreAmpLevel);
