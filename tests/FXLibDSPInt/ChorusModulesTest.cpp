@@ -227,7 +227,7 @@ TEST_F(ChorusModules, StereoChorusSyncAndModulation)
     EXPECT_TRUE(Transfers().empty());
     Modulate(0, 5, 127);
     EXPECT_TRUE(Transfers().empty());
-    Modulate(0, FXSourceTempo, 90);
+    SendTempo(90);
     ASSERT_EQ(Transfers().size(), 1u);
     EXPECT_EQ(Transfers()[0].address, 3);
     EXPECT_EQ(FXTempoStereoChorus.Get(), 9000);
@@ -236,7 +236,7 @@ TEST_F(ChorusModules, StereoChorusSyncAndModulation)
     ASSERT_TRUE(Set(0, 6, 12000));
     EXPECT_EQ(Value(0, 9), 0);
     Forget();
-    Modulate(0, FXSourceTempo, 100);
+    SendTempo(100);
     EXPECT_TRUE(Transfers().empty());
 
     // Depth modulation continues above 100: 50 + 100 = 150.
@@ -299,7 +299,7 @@ TEST_F(ChorusModules, HarmonicChorusWordsAndModulation)
     ASSERT_TRUE(Set(1, 5, 1));  // MIDI Sync on, BPM "MIDI"
     EXPECT_EQ(Value(1, 9), 1);
     Forget();
-    Modulate(1, FXSourceTempo, 60);
+    SendTempo(60);
     ASSERT_EQ(Transfers().size(), 1u);
     EXPECT_EQ(Transfers()[0].address, 160 + 3);
     EXPECT_EQ(FXTempoStereoHarmonicChorus.Get(), 6000);

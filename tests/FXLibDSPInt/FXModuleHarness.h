@@ -88,6 +88,15 @@ protected:
     // The text of a value of the unit's parameter ("" when it has none).
     std::string Text(int16_t slot, int32_t param, int32_t value);
     void Modulate(int16_t slot, int32_t source, int32_t value);
+    // The host reports a tempo and the library's dispatch sends it to the
+    // units using the tempo source (whose value is only the offset from
+    // 120 BPM); the log starts empty before.
+    void SendTempo(int32_t bpm)
+    {
+        Forget();
+        lib->SetTempo(bpm);
+        for (int32_t tick = 0; tick < FXModSourceCount; ++tick) lib->DispatchControllers();
+    }
     void Level(int16_t slot, int32_t on);
 
     // Transfers since the last load or step.

@@ -32,18 +32,7 @@ using Log = std::vector<Transfer>;
 
 constexpr int32_t FS = 0x7fffffff;
 
-class FilterModules : public fxtest::ModuleHarness {
-protected:
-    // The host reports a tempo and the library's dispatch sends it: the
-    // tempo source's value is its offset from 120 BPM, the rate follows the
-    // tempo itself.
-    void SendTempo(int32_t bpm)
-    {
-        Forget();
-        lib->SetTempo(bpm);
-        for (int32_t tick = 0; tick < FXModSourceCount; ++tick) lib->DispatchControllers();
-    }
-};
+class FilterModules : public fxtest::ModuleHarness {};
 
 // ---------------------------------------------------------------------------
 // St.Parametric4EQ.

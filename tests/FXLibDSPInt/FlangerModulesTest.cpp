@@ -148,11 +148,11 @@ TEST_F(FlangerModules, StereoFlangerWordsSyncAndModulation)
     Forget();
     ASSERT_TRUE(Set(2, 4, 100));
     EXPECT_TRUE(Transfers().empty());
-    Modulate(2, FXSourceTempo, 120);
+    SendTempo(120);
     ASSERT_EQ(Transfers().size(), 1u);
     EXPECT_EQ(Transfers()[0].address, 2 * 160 + 5);
     EXPECT_EQ(FXTempoStereoFlanger.Get(), 12000);
-    Modulate(2, FXSourceTempo, 150);
+    SendTempo(150);
     EXPECT_EQ(FXTempoStereoFlanger.Get(), 15000);
     EXPECT_EQ(FXTempoStereoRandomFlanger.Get(), 12000);
 
@@ -195,7 +195,7 @@ TEST_F(FlangerModules, RandomFlangerWordsSyncAndModulation)
     ASSERT_TRUE(Set(0, 3, 50));
     ASSERT_TRUE(Set(0, 6, 50));
     EXPECT_TRUE(Transfers().empty());
-    Modulate(0, FXSourceTempo, 100);
+    SendTempo(100);
     const Log tempo = Transfers();
     ASSERT_EQ(tempo.size(), 2u);
     EXPECT_EQ(tempo[0].address, 4);

@@ -153,8 +153,7 @@ TEST_F(MemoryPitchModules, GrainLengthBoundByTheLfoCycle)
     // Synced to the host tempo: the rate, then the grain.
     ASSERT_TRUE(Set(0, 8, 1));
     ASSERT_EQ(Value(0, 16), 1);
-    Forget();
-    Modulate(0, 37, 100);
+    SendTempo(100);
     const auto synced = WriterWords(
         [](FXCoefImage& i) { FXWriteSyncRateCoef(i, 0, 3999, 4, 1, 10000, 4); }, 4, 1);
     const auto log = Transfers();

@@ -153,7 +153,7 @@ TEST_F(PhaserModules, StereoPhaserWordsAndModulation)
     ASSERT_TRUE(Set(1, 6, 1));  // MIDI Sync on, BPM "MIDI"
     EXPECT_EQ(Value(1, 10), 1);
     Forget();
-    Modulate(1, FXSourceTempo, 80);
+    SendTempo(80);
     ASSERT_EQ(Transfers().size(), 1u);
     EXPECT_EQ(Transfers()[0].address, 160 + 5);
     EXPECT_EQ(FXTempoStereoPhaser.Get(), 8000);
@@ -198,7 +198,7 @@ TEST_F(PhaserModules, RandomPhaserWaveformsOneAtATime)
     ASSERT_TRUE(Set(2, 2, 50));
     ASSERT_TRUE(Set(2, 5, 50));
     EXPECT_TRUE(Transfers().empty());
-    Modulate(2, FXSourceTempo, 140);
+    SendTempo(140);
     const Log tempo = Transfers();
     ASSERT_EQ(tempo.size(), 2u);
     EXPECT_EQ(tempo[0].address, 2 * 160 + 5);

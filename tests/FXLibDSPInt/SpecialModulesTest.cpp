@@ -191,12 +191,11 @@ TEST_F(SpecialModules, DecimatorModulation)
     // Synced to the host tempo.
     ASSERT_TRUE(Set(0, 20, 1));
     ASSERT_EQ(Value(0, 24), 1);
-    Forget();
-    Modulate(0, 37, 9000);
+    SendTempo(90);
     const auto synced = WriterWords(
-        [](FXCoefImage& i) { FXWriteSyncRateCoef(i, 0, 3999, 9, 1, 900000, 14); }, 14, 1);
+        [](FXCoefImage& i) { FXWriteSyncRateCoef(i, 0, 3999, 9, 1, 9000, 14); }, 14, 1);
     EXPECT_EQ(Transfers(), (Log{At(0, 14, synced)}));
-    EXPECT_EQ(FXTempoStereoDecimator.Get(), 900000);
+    EXPECT_EQ(FXTempoStereoDecimator.Get(), 9000);
     ASSERT_TRUE(Set(0, 18, 2));
     EXPECT_EQ(EntryLower(0, 0), 1u << 8);
     EXPECT_EQ(EntryLower(0, 1), 21u << 19);

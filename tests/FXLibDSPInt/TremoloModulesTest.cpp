@@ -368,7 +368,7 @@ TEST_F(TremoloModules, TremoloWaveformsAndModulation)
     ASSERT_TRUE(Set(6, 6, 1));  // MIDI Sync on, BPM "MIDI"
     EXPECT_EQ(Value(6, 10), 1);
     Forget();
-    Modulate(6, FXSourceTempo, 110);
+    SendTempo(110);
     ASSERT_EQ(Transfers().size(), 1u);
     EXPECT_EQ(Transfers()[0].address, 6 * 160 + 7);
     EXPECT_EQ(FXTempoStereoTremolo.Get(), 11000);

@@ -229,12 +229,11 @@ TEST_F(VoiceModules, TalkingModulatorFollowFlagAndLfoType)
         steps, [&](int32_t p, int32_t v) { return Set(6, p, v); }, [&] { return Value(6, 10); });
     ASSERT_TRUE(Set(6, 7, 3999));
     ASSERT_EQ(Value(6, 10), 1);
-    Forget();
-    Modulate(6, 37, 14000);
+    SendTempo(140);
     const auto synced = WriterWords(
-        [](FXCoefImage& i) { FXWriteSyncRateCoef(i, 0, 3999, 6, 1, 1400000, 36); }, 36, 1);
+        [](FXCoefImage& i) { FXWriteSyncRateCoef(i, 0, 3999, 6, 1, 14000, 36); }, 36, 1);
     EXPECT_EQ(Transfers(), (Log{At(6, 36, synced)}));
-    EXPECT_EQ(FXTempoTalkingModulator.Get(), 1400000);
+    EXPECT_EQ(FXTempoTalkingModulator.Get(), 14000);
 
     ASSERT_TRUE(Set(6, 19, 1));
     EXPECT_EQ(EntryLower(6, 0), 1u << 8);

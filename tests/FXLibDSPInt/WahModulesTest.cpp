@@ -133,8 +133,7 @@ TEST_F(WahModules, StereoWahModulation)
     // Synced to the host: the tempo source writes the rate and keeps the tempo.
     ASSERT_TRUE(Set(0, 10, 1));
     ASSERT_EQ(Value(0, 14), 1);
-    Forget();
-    Modulate(0, 37, 100);
+    SendTempo(100);
     const auto synced = WriterWords(
         [](FXCoefImage& i) { FXWriteSyncRateCoef(i, 0, 3999, 6, 1, 10000, 11); }, 11, 1);
     EXPECT_EQ(Transfers(), (Log{At(0, 11, synced)}));
@@ -216,12 +215,11 @@ TEST_F(WahModules, VintageWahFollowFlagAndSync)
     ASSERT_TRUE(Set(3, 7, 2));
     ASSERT_TRUE(Set(3, 18, 3999));
     EXPECT_EQ(Value(3, 27), 1);
-    Forget();
-    Modulate(3, 37, 9000);
+    SendTempo(90);
     const auto synced = WriterWords(
-        [](FXCoefImage& i) { FXWriteSyncRateCoefQ8(i, 0, 3999, 6, 1, 900000, 16); }, 16, 1);
+        [](FXCoefImage& i) { FXWriteSyncRateCoefQ8(i, 0, 3999, 6, 1, 9000, 16); }, 16, 1);
     EXPECT_EQ(Transfers(), (Log{At(3, 16, synced)}));
-    EXPECT_EQ(FXTempoStereoVintageWah.Get(), 900000);
+    EXPECT_EQ(FXTempoStereoVintageWah.Get(), 9000);
     ASSERT_TRUE(Set(3, 12, 2));
     EXPECT_EQ(EntryUpper(3, 13), 1u << 4);
     EXPECT_EQ(EntryLower(3, 9), static_cast<uint32_t>(3 * 160 + 27) << 19);

@@ -101,8 +101,10 @@ void FXModulateLfoWiredRate(const FXModulationArgs& args, const FXLfoWiring& lfo
             FXModulateLfoRate(image, args.dspSlot, args.unit, args.value, lfo.freqParam,
                               lfo.amountParam, lfo.rateWord);
     } else if (FXGetParamValue(args.unit, lfo.followParam) == 1 && args.source == FXSourceTempo) {
+        // The source's value is only the tempo's offset from 120 BPM; the
+        // rate follows the host's tempo itself.
         const int32_t tempo =
-            lfo.wrapTempo ? static_cast<uint16_t>(args.value * 100) : args.value * 100;
+            lfo.wrapTempo ? static_cast<uint16_t>(FXGetTempoX100()) : FXGetTempoX100();
         if (lfo.shortForm)
             FXWriteLfoSyncRate2(image, args.dspSlot, args.unit, tempo, lfo.noteParam,
                                 lfo.timesParam, lfo.rateWord, *lfo.cell);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Libs/FXLibDSPInt/FXLfo.h"
+#include "Libs/FXLibDSPInt/FXLibInterface.h"
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 
 int32_t FXHandleSyncedStepFreq(int32_t command, FXParamHandlerArgs& args,
@@ -35,7 +36,9 @@ void FXModulateRandomLfo(const FXModulationArgs& args, const FXRandomLfo& random
                                 random.stepFreqParam, lfo.sourceParam, random.stepAmountParam,
                                 random.stepWord);
     } else if (FXGetParamValue(args.unit, lfo.followParam) == 1 && args.source == FXSourceTempo) {
-        const int32_t tempo = static_cast<uint16_t>(args.value * 100);
+        // The source's value is only the tempo's offset from 120 BPM; the
+        // rates follow the host's tempo itself.
+        const int32_t tempo = static_cast<uint16_t>(FXGetTempoX100());
         FXWriteLfoSyncRate(image, args.dspSlot, args.unit, tempo, lfo.noteParam, lfo.timesParam,
                            lfo.rateWord, *lfo.cell);
         FXWriteRandomSyncRate(image, args.dspSlot, args.unit, tempo, random.stepNoteParam,
