@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr long kFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX |
-                             wxMAXIMIZE_BOX | wxCLOSE_BOX | wxTAB_TRAVERSAL;
-
 class ConfigFrame : public frmTDEdit {
 public:
     wxSplitterWindow* MainSplitter() const { return mainSplitter; }
@@ -40,13 +37,7 @@ public:
 
 ConfigFrame* CreateFrame()
 {
-    auto* frame = new ConfigFrame;
-    if (!frame->Create(nullptr, kMainWindowId, kMainWindowCaption, wxDefaultPosition,
-                       wxSize(500, 400), kFrameStyle)) {
-        frame->Destroy();
-        return nullptr;
-    }
-    return frame;
+    return CreateMainFrame<ConfigFrame>();
 }
 
 void CloseFrame(ConfigFrame* frame)

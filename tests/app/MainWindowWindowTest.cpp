@@ -29,9 +29,6 @@
 
 namespace {
 
-constexpr long kFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX |
-                             wxMAXIMIZE_BOX | wxCLOSE_BOX | wxTAB_TRAVERSAL;
-
 enum class ESaveOutcome { Saved, Failed, Cancelled };
 
 // The main window with its save step scripted and its controls in reach.
@@ -91,13 +88,7 @@ public:
 
 TestFrame* CreateFrame()
 {
-    auto* frame = new TestFrame;
-    if (!frame->Create(nullptr, kMainWindowId, kMainWindowCaption, wxDefaultPosition,
-                       wxSize(500, 400), kFrameStyle)) {
-        frame->Destroy();
-        return nullptr;
-    }
-    return frame;
+    return CreateMainFrame<TestFrame>();
 }
 
 // The window's area on screen, in the coordinates of the screen.
