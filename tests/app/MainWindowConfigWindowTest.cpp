@@ -54,16 +54,7 @@ long ReadNumber(const wxString& key)
     return value;
 }
 
-class MainWindowConfigTest : public ::testing::Test {
-protected:
-    void SetUp() override { UseFixtureProducts(); }
-    void TearDown() override
-    {
-        ResetUiSeamsForTest();
-        UseProgramProducts();
-        PumpFor(20);
-    }
-};
+class MainWindowConfigTest : public FixtureProductsTest {};
 
 TEST_F(MainWindowConfigTest, ANewWindowTakesBackWhatTheLastOneWrote)
 {

@@ -97,16 +97,7 @@ wxRect ScreenArea(const wxWindow* window)
     return wxRect(window->GetScreenPosition(), window->GetSize());
 }
 
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override { UseFixtureProducts(); }
-    void TearDown() override
-    {
-        ResetUiSeamsForTest();
-        UseProgramProducts();
-        PumpFor(20);
-    }
-};
+class MainWindowTest : public FixtureProductsTest {};
 
 // At the start-up size of 500 by 400 the header row and the counters row
 // fit: the target label and the "Total:" group with its last text lie inside

@@ -11,7 +11,11 @@
 //   screenshots/<test>-<window>.png in the build tree.
 #pragma once
 
+#include "app/AppTestSupport.h"
 #include "app/OrdivoApp.h"
+#include "app/UiSeams.h"
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -82,3 +86,16 @@ Frame* CreateMainFrame()
     }
     return frame;
 }
+
+// Tests of the main window: the fixture product database while they run,
+// the program's own and the default seams afterwards.
+class FixtureProductsTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseFixtureProducts(); }
+    void TearDown() override
+    {
+        ResetUiSeamsForTest();
+        UseProgramProducts();
+        PumpFor(20);
+    }
+};
