@@ -73,8 +73,8 @@ bool COrdivoApp::OnInit()
     // Without the folders the program still runs; the configuration is then
     // not written at the end.
     (void)CreateConfigFolders(configPath);
-    wxConfigBase::Set(new wxFileConfig(GetAppName(), GetVendorName(), configPath.GetFullPath(),
-                                       wxEmptyString, wxCONFIG_USE_LOCAL_FILE, wxConvAuto()));
+    delete wxConfigBase::Set(new wxFileConfig(GetAppName(), GetVendorName(), configPath.GetFullPath(),
+                                              wxEmptyString, wxCONFIG_USE_LOCAL_FILE, wxConvAuto()));
 
     mainFrame = new frmTDEdit;
     if (!mainFrame->Create(nullptr, kMainWindowId, kMainWindowCaption, wxDefaultPosition,

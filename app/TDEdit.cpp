@@ -3,6 +3,7 @@
 #include "app/AppEvents.h"
 #include "app/AppResources.h"
 #include "app/MainMenus.h"
+#include "app/MainWindowConfig.h"
 #include "app/OrdivoApp.h"
 #include "app/ProductsLoader.h"
 #include "app/TDTuneDeckView.h"
@@ -20,6 +21,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
+#include <wx/config.h>
 #include <wx/fontenum.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -526,11 +528,114 @@ void frmTDEdit::ApplyEditedStyle()
 
 void frmTDEdit::LoadConfig()
 {
-    // The window's configuration arrives with the configuration commands.
+    wxConfigBase* config = wxConfigBase::Get();
+    if (!config) {
+        wxLogDebug(wxS("LoadConfig: no Config"));
+        return;
+    }
+    config->SetPath(wxS("TDFrame"));
+    wxString text;
+    if (config->Read(wxS("Target"), &text))
+        SetTarget(text);
+    if (config->Read(wxS("LastPath"), &text))
+        lastFolder.AssignDir(text);
+
+    long xy0 = 0;
+    long xy1 = 0;
+    if (config->Read(wxS("XY0"), &xy0) && config->Read(wxS("XY1"), &xy1)) {
+        const SWindowPlacement placement = PlacementFromConfig(
+            static_cast<int32_t>(xy0), static_cast<int32_t>(xy1), CurrentScreenMetrics());
+        SetSize(placement.x, placement.y, placement.width, placement.height, wxSIZE_AUTO);
+    }
+    long splitters = 0;
+    if (config->Read(wxS("Splitters"), &splitters)) {
+        if (mainSplitter)
+            mainSplitter->SetSashPosition(UnpackHighSigned(static_cast<int32_t>(splitters)), true);
+        if (listsSplitter)
+            listsSplitter->SetSashPosition(UnpackLowUnsigned(static_cast<int32_t>(splitters)), true);
+    }
+    bool maximized = false;
+    if (config->Read(wxS("Maximized"), &maximized))
+        Maximize(maximized);
+
+    config->SetPath(wxS("DataList"));
+    if (dataList)
+        dataList->LoadConfig(config);
+    long value = 0;
+    if (config->Read(wxS("Color.Edited"), &value))
+        editedColour = static_cast<uint32_t>(value);
+    if (config->Read(wxS("Font.Edited"), &value))
+        editedFontStyle = static_cast<uint32_t>(value);
+    config->SetPath(wxS(".."));
+
+    config->SetPath(wxS("CurrentList"));
+    if (currentList)
+        currentList->LoadConfig(config);
+    config->SetPath(wxS(".."));
+
+    config->SetPath(wxS("Lists"));
+    if (listsList) {
+        const wxFont font(config->Read(wxS("Font"), wxEmptyString));
+        if (font.IsOk())
+            listsList->SetFont(font);
+        listsList->SetForegroundColour(ColourFromConfig(
+            config->Read(wxS("Color.Foreground"), ColourToConfig(listsList->GetForegroundColour()))));
+        listsList->SetBackgroundColour(ColourFromConfig(
+            config->Read(wxS("Color.Background"), ColourToConfig(listsList->GetBackgroundColour()))));
+    }
+    config->SetPath(wxS(".."));
+    // "TDSongFrame" holds the entry dialog's placement; the dialog reads it
+    // itself once it exists.
+    config->SetPath(wxS(".."));
 }
 
 void frmTDEdit::SaveConfig()
 {
+    wxConfigBase* config = wxConfigBase::Get();
+    if (!config) {
+        wxLogDebug(wxS("SaveConfig: no Config"));
+        return;
+    }
+    config->SetPath(wxS("TDFrame"));
+    if (targetBank && targetBank->GetOwner() && targetBank->GetOwner()->GetOwner())
+        config->Write(wxS("Target"), wxString(targetBank->GetOwner()->GetOwner()->GetName()));
+    if (lastFolder.IsOk())
+        config->Write(wxS("LastPath"), lastFolder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR));
+
+    if (IsIconized())
+        Iconize(false);
+    const bool maximized = IsMaximized();
+    if (maximized)
+        Maximize(false);
+    config->Write(wxS("Maximized"), maximized ? 1L : 0L);
+    const wxRect rect = GetRect();
+    config->Write(wxS("XY0"), static_cast<long>(PackTopLeft(rect.x, rect.y)));
+    config->Write(wxS("XY1"),
+                  static_cast<long>(PackBottomRight(rect.x, rect.y, rect.width, rect.height)));
+    const int mainSash = mainSplitter ? mainSplitter->GetSashPosition() : 0;
+    const int listsSash = listsSplitter ? listsSplitter->GetSashPosition() : 0;
+    config->Write(wxS("Splitters"), static_cast<long>(PackHighLow(mainSash, listsSash)));
+
+    config->SetPath(wxS("DataList"));
+    if (dataList)
+        dataList->SaveConfig(config);
+    config->Write(wxS("Color.Edited"), static_cast<long>(static_cast<int32_t>(editedColour)));
+    config->Write(wxS("Font.Edited"), static_cast<long>(static_cast<int32_t>(editedFontStyle)));
+    config->SetPath(wxS(".."));
+
+    config->SetPath(wxS("CurrentList"));
+    if (currentList)
+        currentList->SaveConfig(config);
+    config->SetPath(wxS(".."));
+
+    config->SetPath(wxS("Lists"));
+    if (listsList) {
+        config->Write(wxS("Font"), listsList->GetFont().GetNativeFontInfoDesc());
+        config->Write(wxS("Color.Foreground"), ColourToConfig(listsList->GetForegroundColour()));
+        config->Write(wxS("Color.Background"), ColourToConfig(listsList->GetBackgroundColour()));
+    }
+    config->SetPath(wxS(".."));
+    config->SetPath(wxS(".."));
 }
 
 void frmTDEdit::OnPanelSize(wxSizeEvent& event)

@@ -29,9 +29,6 @@
 
 namespace {
 
-constexpr long kFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX |
-                             wxMAXIMIZE_BOX | wxCLOSE_BOX | wxTAB_TRAVERSAL;
-
 enum class ESaveOutcome { Saved, Failed, Cancelled };
 
 // The main window with its save step scripted and its controls in reach.
@@ -92,13 +89,7 @@ public:
 
 TestFrame* CreateFrame()
 {
-    auto* frame = new TestFrame;
-    if (!frame->Create(nullptr, kMainWindowId, kMainWindowCaption, wxDefaultPosition,
-                       wxSize(500, 400), kFrameStyle)) {
-        frame->Destroy();
-        return nullptr;
-    }
-    return frame;
+    return CreateMainFrame<TestFrame>();
 }
 
 // The window's area on screen, in the coordinates of the screen.
@@ -107,16 +98,7 @@ wxRect ScreenArea(const wxWindow* window)
     return wxRect(window->GetScreenPosition(), window->GetSize());
 }
 
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override { UseFixtureProducts(); }
-    void TearDown() override
-    {
-        ResetUiSeamsForTest();
-        UseProgramProducts();
-        PumpFor(20);
-    }
-};
+class MainWindowTest : public FixtureProductsTest {};
 
 // At the start-up size of 500 by 400 the header row and the counters row
 // fit: the target label and the "Total:" group with its last text lie inside

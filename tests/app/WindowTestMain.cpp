@@ -13,9 +13,11 @@
 #include <filesystem>
 
 #include <wx/evtloop.h>
+#include <wx/fileconf.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/sstream.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -28,6 +30,16 @@ void FailOnAssert(const wxString& file, int line, const wxString& function, cons
         << "wx assertion in " << function.ToStdString() << ": " << condition.ToStdString() << " "
         << message.ToStdString();
 }
+
+// Every test starts with an empty configuration held in memory, so that a
+// window closed by one test does not place the windows of the next.
+class FreshConfigPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        wxStringInputStream empty(wxEmptyString);
+        delete wxConfigBase::Set(new wxFileConfig(empty));
+    }
+};
 
 }  // namespace
 
@@ -55,6 +67,7 @@ int main(int argc, char** argv)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
 
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshConfigPerTest);
     int result = 0;
     {
         wxEventLoop loop;
@@ -67,6 +80,7 @@ int main(int argc, char** argv)
         wxTheApp->ProcessIdle();
     }
     ResetUiSeamsForTest();
+    delete wxConfigBase::Set(nullptr);
     wxEntryCleanup();
     StopProgramLibraries();
     return result;

@@ -11,11 +11,20 @@
 //   screenshots/<test>-<window>.png in the build tree.
 #pragma once
 
+#include "app/AppTestSupport.h"
+#include "app/OrdivoApp.h"
+#include "app/UiSeams.h"
+
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <wx/defs.h>
+#include <wx/gdicmn.h>
+#include <wx/toplevel.h>
 #include <wx/string.h>
 
 class wxListCtrl;
@@ -61,3 +70,32 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName);
 
 // The configuration folder the test main gives the program (XDG_CONFIG_HOME).
 std::string TestConfigHome();
+
+// A main window of the test's own subclass, created as the program creates
+// it at 500 by 400; null (and destroyed) when the creation refused.
+constexpr long kTestFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX |
+                                 wxMAXIMIZE_BOX | wxCLOSE_BOX | wxTAB_TRAVERSAL;
+template <typename Frame>
+Frame* CreateMainFrame()
+{
+    auto* frame = new Frame;
+    if (!frame->Create(nullptr, kMainWindowId, kMainWindowCaption, wxDefaultPosition,
+                       wxSize(500, 400), kTestFrameStyle)) {
+        frame->Destroy();
+        return nullptr;
+    }
+    return frame;
+}
+
+// Tests of the main window: the fixture product database while they run,
+// the program's own and the default seams afterwards.
+class FixtureProductsTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseFixtureProducts(); }
+    void TearDown() override
+    {
+        ResetUiSeamsForTest();
+        UseProgramProducts();
+        PumpFor(20);
+    }
+};

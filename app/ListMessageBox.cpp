@@ -1,0 +1,401 @@
+#include "app/ListMessageBox.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+namespace {
+
+constexpr wxWindowID ID_MESSAGE_TEXT = 10049;
+constexpr wxWindowID ID_GRID = 10000;
+
+}  // namespace
+
+// ---- CustomGrid ----
+
+wxIMPLEMENT_DYNAMIC_CLASS(CustomGrid, wxGrid);
+
+CustomGrid::CustomGrid() = default;
+
+CustomGrid::CustomGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                       long style)
+{
+    Create(parent, id, pos, size, style, wxS("grid"));
+    BindHandlers();
+}
+
+void CustomGrid::BindHandlers()
+{
+    Bind(wxEVT_GRID_RANGE_SELECT, &CustomGrid::OnRangeSelect, this);
+    Bind(wxEVT_GRID_SELECT_CELL, &CustomGrid::OnSelectCell, this);
+    Bind(wxEVT_GRID_CELL_LEFT_CLICK, &CustomGrid::OnCellLeftClick, this);
+    Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &CustomGrid::OnLabelLeftClick, this);
+    Bind(wxEVT_KEY_DOWN, &CustomGrid::OnKeyDown, this);
+    GetGridRowLabelWindow()->Bind(wxEVT_LEFT_DOWN, &CustomGrid::OnRowLabelLeftDown, this);
+    GetGridRowLabelWindow()->Bind(wxEVT_MOTION, &CustomGrid::Swallow, this);
+    GetGridColLabelWindow()->Bind(wxEVT_LEFT_DOWN, &CustomGrid::Swallow, this);
+    GetGridColLabelWindow()->Bind(wxEVT_MOTION, &CustomGrid::Swallow, this);
+    GetGridCornerLabelWindow()->Bind(wxEVT_LEFT_DOWN, &CustomGrid::Swallow, this);
+    GetGridWindow()->Bind(wxEVT_MOTION, &CustomGrid::Swallow, this);
+}
+
+void CustomGrid::OnRangeSelect(wxGridRangeSelectEvent& event)
+{
+    if (event.Selecting() && event.GetTopRow() != event.GetBottomRow()) {
+        event.Veto();
+        event.StopPropagation();
+    }
+}
+
+void CustomGrid::OnSelectCell(wxGridEvent& event)
+{
+    // The new current cell alone is selected; in row mode the grid widens
+    // the block to its row.
+    if (event.Selecting())
+        SelectBlock(event.GetRow(), event.GetCol(), event.GetRow(), event.GetCol(), false);
+    event.Skip();
+}
+
+void CustomGrid::OnCellLeftClick(wxGridEvent& event)
+{
+    if (event.ControlDown() || event.ShiftDown()) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
+void CustomGrid::OnLabelLeftClick(wxGridEvent& event)
+{
+    if (event.GetRow() >= 0) {
+        SetGridCursor(event.GetRow(), 0);
+        MakeCellVisible(event.GetRow(), 0);
+    }
+    event.Skip();
+}
+
+void CustomGrid::OnRowLabelLeftDown(wxMouseEvent& event)
+{
+    if (GetSelectionMode() == wxGridSelectRows)
+        event.Skip();
+}
+
+bool CustomGrid::GetSinglePosition(int& row, int& col) const
+{
+    row = -1;
+    col = -1;
+    if (GetSelectionMode() == wxGridSelectRows) {
+        const wxArrayInt rows = GetSelectedRows();
+        if (rows.size() != 1)
+            return false;
+        row = rows[0];
+        return true;
+    }
+    const wxGridCellCoordsArray cells = GetSelectedCells();
+    if (cells.size() == 1) {
+        row = cells[0].GetRow();
+        col = cells[0].GetCol();
+        return true;
+    }
+    // A single cell selected through the cursor may be held as a one-cell block.
+    const wxGridCellCoordsArray tops = GetSelectionBlockTopLeft();
+    const wxGridCellCoordsArray bottoms = GetSelectionBlockBottomRight();
+    if (cells.empty() && tops.size() == 1 && bottoms.size() == 1 && tops[0] == bottoms[0]) {
+        row = tops[0].GetRow();
+        col = tops[0].GetCol();
+        return true;
+    }
+    return false;
+}
+
+void CustomGrid::OnKeyDown(wxKeyEvent& event)
+{
+    int row = -1;
+    int col = -1;
+    if (!GetSinglePosition(row, col))
+        return;
+    const int key = event.GetKeyCode();
+    const bool cursorKey = key == WXK_UP || key == WXK_DOWN || key == WXK_LEFT || key == WXK_RIGHT;
+    const bool padKey = key == WXK_NUMPAD_UP || key == WXK_NUMPAD_DOWN || key == WXK_NUMPAD_LEFT ||
+                        key == WXK_NUMPAD_RIGHT;
+    if (cursorKey || padKey) {
+        if (event.ShiftDown())
+            return;
+        if (cursorKey) {
+            if ((key == WXK_UP && row == 0) || (key == WXK_LEFT && col <= 0) ||
+                (key == WXK_DOWN && row == GetNumberRows() - 1) ||
+                (key == WXK_RIGHT && (col < 0 || col == GetNumberCols() - 1)))
+                return;
+        }
+        event.Skip();
+        return;
+    }
+    if (key == WXK_RETURN) {
+        wxGridEvent click(GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, this, row, col < 0 ? 0 : col);
+        ProcessWindowEvent(click);
+        return;
+    }
+    event.Skip();
+}
+
+// ---- ListMessageBox ----
+
+wxIMPLEMENT_DYNAMIC_CLASS(ListMessageBox, wxDialog);
+
+wxBEGIN_EVENT_TABLE(ListMessageBox, wxDialog)
+    EVT_GRID_CELL_LEFT_DCLICK(ListMessageBox::OnGridCellLeftDClick)
+    EVT_BUTTON(wxID_CANCEL, ListMessageBox::OnCancelClick)
+    EVT_BUTTON(wxID_YES, ListMessageBox::OnYesNoClick)
+    EVT_BUTTON(wxID_NO, ListMessageBox::OnYesNoClick)
+wxEND_EVENT_TABLE()
+
+ListMessageBox::ListMessageBox()
+{
+    Init();
+}
+
+ListMessageBox::ListMessageBox(wxWindow* parent, wxWindowID id, const wxString& caption,
+                               const wxPoint& pos, const wxSize& size, long style)
+{
+    Init();
+    Create(parent, id, caption, pos, size, style);
+}
+
+void ListMessageBox::Init()
+{
+    messageText = nullptr;
+    grid = nullptr;
+    yesButton = nullptr;
+    noButton = nullptr;
+    okButton = nullptr;
+    cancelButton = nullptr;
+    batchOpen = false;
+}
+
+bool ListMessageBox::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                            const wxPoint& pos, const wxSize& size, long style)
+{
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
+    CreateControls();
+    if (GetSizer())
+        GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+    return true;
+}
+
+void ListMessageBox::CreateControls()
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+
+    messageText = new wxStaticText(this, ID_MESSAGE_TEXT, wxS("<Set a Text Message here>"));
+    top->Add(messageText, 0, wxALL, 5);
+
+    grid = new CustomGrid(this, ID_GRID, wxDefaultPosition, wxSize(200, 150),
+                          wxSUNKEN_BORDER | wxHSCROLL | wxVSCROLL);
+    grid->SetDefaultColSize(50);
+    grid->SetDefaultRowSize(22);
+    grid->SetColLabelSize(22);
+    grid->SetRowLabelSize(49);
+    grid->CreateGrid(5, 5, wxGrid::wxGridSelectCells);
+    top->Add(grid, 1, wxEXPAND | wxALL, 5);
+
+    top->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+             wxEXPAND | wxALL, 5);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(buttons, 0, wxEXPAND | wxALL, 5);
+    buttons->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    yesButton = new wxButton(this, wxID_YES, wxS("&Yes"));
+    noButton = new wxButton(this, wxID_NO, wxS("&No"));
+    okButton = new wxButton(this, wxID_OK, wxS("&OK"));
+    cancelButton = new wxButton(this, wxID_CANCEL, wxS("&Cancel"));
+    for (wxButton* button : {yesButton, noButton, okButton, cancelButton})
+        buttons->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+    okButton->SetDefault();
+}
+
+wxButton* ListMessageBox::GetButton(wxWindowID id) const
+{
+    switch (id) {
+    case wxID_YES:
+        return yesButton;
+    case wxID_NO:
+        return noButton;
+    case wxID_OK:
+        return okButton;
+    case wxID_CANCEL:
+        return cancelButton;
+    default:
+        return nullptr;
+    }
+}
+
+void ListMessageBox::SetMessage(int kind, const wxString& title, const wxString& message)
+{
+    SetTitle(title);
+    messageText->SetLabel(message);
+    yesButton->Show(kind == 0 || kind == 1);
+    noButton->Show(kind == 0 || kind == 1);
+    okButton->Show(kind == 2 || kind == 3);
+    cancelButton->Show(kind == 0 || kind == 2);
+    // Escape and the close box click Cancel when shown, else OK when shown.
+    SetEscapeId(cancelButton->IsShown() ? wxID_CANCEL : okButton->IsShown() ? wxID_OK : wxID_ANY);
+}
+
+void ListMessageBox::SetContents(int kind, const wxString& title, const wxString& message,
+                                 const std::vector<std::wstring>& items)
+{
+    grid->ClearGrid();
+    grid->BeginBatch();
+    SetMessage(kind, title, message);
+    if (grid->GetNumberCols() > 1)
+        grid->DeleteCols(1, grid->GetNumberCols() - 1);
+    else if (grid->GetNumberCols() == 0)
+        grid->AppendCols(1);
+    grid->SetRowLabelSize(0);
+    grid->SetColLabelSize(0);
+    grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    grid->EnableGridLines(false);
+    grid->EnableEditing(false);
+    const int wanted = static_cast<int>(items.size());
+    if (grid->GetNumberRows() < wanted)
+        grid->AppendRows(wanted - grid->GetNumberRows());
+    else if (grid->GetNumberRows() > wanted)
+        grid->DeleteRows(wanted, grid->GetNumberRows() - wanted);
+    for (int row = 0; row < wanted; ++row)
+        grid->SetCellValue(row, 0, wxString(items[static_cast<size_t>(row)]));
+    grid->AutoSize();
+    grid->EndBatch();
+    grid->ClearSelection();
+    Fit();
+}
+
+void ListMessageBox::FillGrid(int kind, const wxString& title, const wxString& message,
+                              const std::vector<std::wstring>& columnTitles, int rowCount)
+{
+    grid->ClearGrid();
+    if (!batchOpen) {
+        grid->BeginBatch();
+        batchOpen = true;
+    }
+    SetMessage(kind, title, message);
+    const int cols = static_cast<int>(columnTitles.size());
+    if (grid->GetNumberCols() < cols)
+        grid->AppendCols(cols - grid->GetNumberCols());
+    else if (grid->GetNumberCols() > cols)
+        grid->DeleteCols(0, grid->GetNumberCols() - cols);
+    for (int col = 0; col < cols; ++col)
+        grid->SetColLabelValue(col, wxString(columnTitles[static_cast<size_t>(col)]));
+    const int rows = rowCount < 0 ? 0 : rowCount;
+    if (grid->GetNumberRows() < rows)
+        grid->AppendRows(rows - grid->GetNumberRows());
+    else if (grid->GetNumberRows() > rows)
+        grid->DeleteRows(0, grid->GetNumberRows() - rows);
+    grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    grid->SetRowLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    grid->EnableGridLines(true);
+    grid->EnableEditing(false);
+}
+
+bool ListMessageBox::SetRow(int row, const std::vector<std::wstring>& cells)
+{
+    if (row < 0 || row >= grid->GetNumberRows() ||
+        cells.size() != static_cast<size_t>(grid->GetNumberCols()) + 1)
+        return false;
+    grid->SetRowLabelValue(row, wxString(cells[0]));
+    for (int col = 0; col < grid->GetNumberCols(); ++col)
+        grid->SetCellValue(row, col, wxString(cells[static_cast<size_t>(col) + 1]));
+    return true;
+}
+
+void ListMessageBox::FitTable()
+{
+    grid->AutoSize();
+    grid->SetRowLabelSize(wxGRID_AUTOSIZE);
+    if (batchOpen) {
+        grid->EndBatch();
+        batchOpen = false;
+    }
+    grid->ClearSelection();
+    int width = grid->GetRowLabelSize() + 40;
+    for (int col = 0; col < grid->GetNumberCols(); ++col)
+        width += grid->GetColSize(col);
+    SetSize(width, GetSize().y);
+}
+
+void ListMessageBox::UseRowSelection()
+{
+    grid->SetSelectionMode(wxGrid::wxGridSelectRows);
+}
+
+void ListMessageBox::UseCellSelection()
+{
+    grid->SetSelectionMode(wxGrid::wxGridSelectCells);
+}
+
+bool ListMessageBox::RowSelection() const
+{
+    return grid->GetSelectionMode() == wxGrid::wxGridSelectRows;
+}
+
+void ListMessageBox::SelectCell(int row, int col)
+{
+    if (RowSelection()) {
+        SelectRow(row);
+        return;
+    }
+    grid->SetGridCursor(row, col);
+    grid->MakeCellVisible(row, col);
+    grid->SelectBlock(row, col, row, col, false);
+}
+
+void ListMessageBox::SelectRow(int row)
+{
+    if (!RowSelection()) {
+        SelectCell(row, 0);
+        return;
+    }
+    grid->SetGridCursor(row, 0);
+    grid->MakeCellVisible(row, 0);
+    grid->SelectRow(row, false);
+}
+
+void ListMessageBox::SelectItem(int row)
+{
+    if (RowSelection())
+        SelectRow(row);
+    else
+        SelectCell(row, 0);
+}
+
+void ListMessageBox::FocusGrid()
+{
+    grid->SetFocus();
+}
+
+bool ListMessageBox::GetSelectedCell(int& row, int& col) const
+{
+    return grid->GetSinglePosition(row, col);
+}
+
+void ListMessageBox::OnGridCellLeftDClick(wxGridEvent&)
+{
+    if (okButton->IsShown())
+        EndModal(wxID_OK);
+    else if (yesButton->IsShown())
+        EndModal(wxID_YES);
+}
+
+void ListMessageBox::OnCancelClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void ListMessageBox::OnYesNoClick(wxCommandEvent& event)
+{
+    EndModal(event.GetId());
+}

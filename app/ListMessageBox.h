@@ -1,0 +1,101 @@
+// A modal message with a read-only grid under it and a set of buttons chosen
+// by a kind code. List mode shows one column of names (entries an operation
+// concerns); table mode shows row and column titles and lets the user pick
+// one row or one cell.
+//
+// Kinds: 0 Yes, No, Cancel; 1 Yes, No; 2 OK, Cancel; 3 OK. Yes and No end
+// the dialog with wxID_YES and wxID_NO; a double click or Enter in the grid
+// ends it as OK when OK is shown, else as Yes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/grid.h>
+
+class wxButton;
+class wxStaticText;
+
+// A grid that keeps its selection to exactly one cell or row and turns
+// Enter into a double click on the selected position.
+class CustomGrid : public wxGrid {
+public:
+    CustomGrid();
+    CustomGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+    // The one selected position: (row, column) in cell mode, (row, -1) in
+    // row mode. False unless exactly one is selected.
+    bool GetSinglePosition(int& row, int& col) const;
+
+private:
+    void BindHandlers();
+    void OnRangeSelect(wxGridRangeSelectEvent& event);
+    void OnSelectCell(wxGridEvent& event);
+    void OnCellLeftClick(wxGridEvent& event);
+    void OnLabelLeftClick(wxGridEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnRowLabelLeftDown(wxMouseEvent& event);
+    void Swallow(wxMouseEvent&) {}
+
+    wxDECLARE_DYNAMIC_CLASS(CustomGrid);
+};
+
+class ListMessageBox : public wxDialog {
+public:
+    static constexpr wxWindowID kDialogId = 10044;
+
+    ListMessageBox();
+    ListMessageBox(wxWindow* parent, wxWindowID id = kDialogId,
+                   const wxString& caption = wxS("<Set Title>"),
+                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
+                   long style = wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX);
+    bool Create(wxWindow* parent, wxWindowID id = kDialogId,
+                const wxString& caption = wxS("<Set Title>"), const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxSize(400, 300),
+                long style = wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX);
+
+    void SetMessage(int kind, const wxString& title, const wxString& message);
+    // List mode: one column of the items, no labels, no grid lines.
+    void SetContents(int kind, const wxString& title, const wxString& message,
+                     const std::vector<std::wstring>& items);
+    // Table mode: titles and rows first; the grid repaints at FitTable.
+    void FillGrid(int kind, const wxString& title, const wxString& message,
+                  const std::vector<std::wstring>& columnTitles, int rowCount);
+    // The row title, then one text per column; false (nothing changed) for
+    // any other count or a row outside the grid.
+    bool SetRow(int row, const std::vector<std::wstring>& cells);
+    void FitTable();
+    void UseRowSelection();
+    void UseCellSelection();
+    void SelectCell(int row, int col);
+    void SelectRow(int row);
+    void SelectItem(int row);
+    void FocusGrid();
+    // False with -1, -1 when nothing is selected; the column is -1 in row
+    // selection mode.
+    bool GetSelectedCell(int& row, int& col) const;
+
+    CustomGrid* GetGrid() const { return grid; }
+    wxStaticText* GetMessageText() const { return messageText; }
+    wxButton* GetButton(wxWindowID id) const;
+
+private:
+    void Init();
+    void CreateControls();
+    void OnGridCellLeftDClick(wxGridEvent& event);
+    void OnCancelClick(wxCommandEvent& event);
+    void OnYesNoClick(wxCommandEvent& event);
+    bool RowSelection() const;
+
+    wxStaticText* messageText = nullptr;
+    CustomGrid* grid = nullptr;
+    wxButton* yesButton = nullptr;
+    wxButton* noButton = nullptr;
+    wxButton* okButton = nullptr;
+    wxButton* cancelButton = nullptr;
+    bool batchOpen = false;
+
+    wxDECLARE_DYNAMIC_CLASS(ListMessageBox);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,237 @@
+// The list message box under Xvfb: the result of each kind with each way
+// of ending it, the list and table modes, SetRow's guards, FitTable's width
+// and the grid's key guards.
+#include "app/ListMessageBox.h"
+#include "app/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+namespace {
+
+const std::vector<std::wstring> kNames = {L"Alpha", L"Bravo", L"Charlie"};
+
+// Shows the dialog modally and runs the action inside its loop.
+int RunModal(ListMessageBox* box, const std::function<void()>& action)
+{
+    box->CallAfter([action] { action(); });
+    // A way of ending that did not end the dialog shows as -99, not as a hang.
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [box](wxTimerEvent&) {
+        if (box->IsModal())
+            box->EndModal(-99);
+    });
+    guard.StartOnce(3000);
+    return box->ShowModal();
+}
+
+void Click(ListMessageBox* box, wxWindowID id)
+{
+    wxButton* button = box->GetButton(id);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+void PressEscape(ListMessageBox* box)
+{
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(box);
+    box->ProcessWindowEvent(key);
+}
+
+void DoubleClick(ListMessageBox* box, int row)
+{
+    wxGridEvent click(box->GetGrid()->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, box->GetGrid(), row, 0);
+    box->GetGrid()->ProcessWindowEvent(click);
+}
+
+void PressKey(CustomGrid* grid, int keyCode, bool shift = false)
+{
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = keyCode;
+    key.SetShiftDown(shift);
+    key.SetEventObject(grid);
+    grid->ProcessWindowEvent(key);
+}
+
+// True when the key moved the grid cursor (the guard passed it on).
+bool KeyMoves(CustomGrid* grid, int keyCode, bool shift = false)
+{
+    const int row = grid->GetGridCursorRow();
+    const int col = grid->GetGridCursorCol();
+    PressKey(grid, keyCode, shift);
+    const bool moved = grid->GetGridCursorRow() != row || grid->GetGridCursorCol() != col;
+    return moved;
+}
+
+TEST(ListMessageBoxTest, ResultsPerKindAndWayOfEnding)
+{
+    enum class EWay { Yes, No, Ok, Cancel, Escape, CloseBox, DoubleClick, Enter };
+    struct Row {
+        const char* name;
+        int kind;
+        EWay way;
+        int expected;
+    };
+    const Row rows[] = {
+        {"kind 0 Yes", 0, EWay::Yes, wxID_YES},
+        {"kind 0 No", 0, EWay::No, wxID_NO},
+        {"kind 0 Cancel", 0, EWay::Cancel, wxID_CANCEL},
+        {"kind 0 Escape", 0, EWay::Escape, wxID_CANCEL},
+        {"kind 0 double click", 0, EWay::DoubleClick, wxID_YES},
+        {"kind 1 Yes", 1, EWay::Yes, wxID_YES},
+        {"kind 1 No", 1, EWay::No, wxID_NO},
+        {"kind 1 close box", 1, EWay::CloseBox, wxID_CANCEL},
+        {"kind 1 Enter", 1, EWay::Enter, wxID_YES},
+        {"kind 2 OK", 2, EWay::Ok, wxID_OK},
+        {"kind 2 Cancel", 2, EWay::Cancel, wxID_CANCEL},
+        {"kind 2 Escape", 2, EWay::Escape, wxID_CANCEL},
+        {"kind 2 close box", 2, EWay::CloseBox, wxID_CANCEL},
+        {"kind 2 double click", 2, EWay::DoubleClick, wxID_OK},
+        {"kind 3 OK", 3, EWay::Ok, wxID_OK},
+        {"kind 3 Escape", 3, EWay::Escape, wxID_OK},
+        {"kind 3 close box", 3, EWay::CloseBox, wxID_OK},
+        {"kind 3 double click", 3, EWay::DoubleClick, wxID_OK},
+        {"kind 3 Enter", 3, EWay::Enter, wxID_OK},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* box = new ListMessageBox(nullptr);
+        box->SetContents(row.kind, wxS("Title"), wxS("Message"), kNames);
+        const int result = RunModal(box, [&] {
+            switch (row.way) {
+            case EWay::Yes: Click(box, wxID_YES); break;
+            case EWay::No: Click(box, wxID_NO); break;
+            case EWay::Ok: Click(box, wxID_OK); break;
+            case EWay::Cancel: Click(box, wxID_CANCEL); break;
+            case EWay::Escape: PressEscape(box); break;
+            case EWay::CloseBox: box->Close(); break;
+            case EWay::DoubleClick: DoubleClick(box, 1); break;
+            case EWay::Enter:
+                box->SelectItem(1);
+                PressKey(box->GetGrid(), WXK_RETURN);
+                break;
+            }
+        });
+        EXPECT_EQ(result, row.expected);
+        box->Destroy();
+    }
+    PumpFor(20);
+}
+
+TEST(ListMessageBoxTest, ListModeShowsTheNamesAndTheKindsButtons)
+{
+    auto* box = new ListMessageBox(nullptr);
+    box->SetContents(3, wxS("Removed entries"), wxS("These entries were removed:"), kNames);
+    CustomGrid* grid = box->GetGrid();
+    EXPECT_EQ(box->GetTitle(), "Removed entries");
+    EXPECT_EQ(box->GetMessageText()->GetLabel(), "These entries were removed:");
+    ASSERT_EQ(grid->GetNumberCols(), 1);
+    ASSERT_EQ(grid->GetNumberRows(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(grid->GetCellValue(row, 0), wxString(kNames[static_cast<size_t>(row)]));
+    EXPECT_EQ(grid->GetRowLabelSize(), 0);
+    EXPECT_EQ(grid->GetColLabelSize(), 0);
+    EXPECT_FALSE(grid->GridLinesEnabled());
+    EXPECT_FALSE(grid->IsEditable());
+    EXPECT_FALSE(box->GetButton(wxID_YES)->IsShown());
+    EXPECT_FALSE(box->GetButton(wxID_CANCEL)->IsShown());
+    EXPECT_TRUE(box->GetButton(wxID_OK)->IsShown());
+
+    // Nothing selected: arrows and Enter do nothing.
+    int row = 0;
+    int col = 0;
+    EXPECT_FALSE(box->GetSelectedCell(row, col));
+    EXPECT_EQ(row, -1);
+    EXPECT_EQ(col, -1);
+    EXPECT_FALSE(KeyMoves(grid, WXK_DOWN));
+
+    // A second filling with fewer names drops the surplus rows.
+    box->SetContents(2, wxS("T"), wxS("M"), {L"Only"});
+    EXPECT_EQ(grid->GetNumberRows(), 1);
+    EXPECT_TRUE(box->GetButton(wxID_CANCEL)->IsShown());
+    box->Show();
+    EXPECT_FALSE(SaveScreenshot(box, "ListMessageBox-list").empty());
+    box->Destroy();
+    PumpFor(20);
+}
+
+TEST(ListMessageBoxTest, TableModeRowsFitAndKeyGuards)
+{
+    auto* box = new ListMessageBox(nullptr);
+    box->FillGrid(2, wxS("Choose"), wxS("Pick one"), {L"A", L"B", L"C", L"D"}, 3);
+    CustomGrid* grid = box->GetGrid();
+    EXPECT_EQ(grid->GetNumberCols(), 4);
+    EXPECT_EQ(grid->GetNumberRows(), 3);
+    EXPECT_EQ(grid->GetColLabelValue(2), "C");
+
+    struct SetRowCase {
+        const char* name;
+        int row;
+        size_t texts;
+        bool accepted;
+    };
+    const SetRowCase cases[] = {
+        {"five texts", 0, 5, true}, {"four texts", 0, 4, false}, {"six texts", 0, 6, false},
+        {"last row", 2, 5, true},   {"past the end", 3, 5, false}, {"negative row", -1, 5, false},
+    };
+    for (const SetRowCase& item : cases) {
+        SCOPED_TRACE(item.name);
+        std::vector<std::wstring> texts(item.texts, L"x");
+        texts[0] = L"Title" + std::to_wstring(item.row);
+        EXPECT_EQ(box->SetRow(item.row, texts), item.accepted);
+    }
+    EXPECT_EQ(grid->GetRowLabelValue(0), "Title0");
+    EXPECT_TRUE(box->SetRow(1, {L"Middle", L"1", L"2", L"3", L"4"}));
+    EXPECT_EQ(grid->GetCellValue(1, 3), "4");
+
+    box->FitTable();
+    int width = grid->GetRowLabelSize() + 40;
+    for (int col = 0; col < grid->GetNumberCols(); ++col)
+        width += grid->GetColSize(col);
+    // Never narrower than the buttons need.
+    EXPECT_EQ(box->GetSize().x, std::max(width, box->GetMinSize().x));
+
+    // Row selection: Left and Right do nothing, nor Up on the first row,
+    // Down on the last or Shift with an arrow; Down in the middle moves.
+    box->UseRowSelection();
+    box->SelectRow(0);
+    int row = -1;
+    int col = 0;
+    EXPECT_TRUE(box->GetSelectedCell(row, col));
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, -1);
+    EXPECT_FALSE(KeyMoves(grid, WXK_UP));
+    EXPECT_FALSE(KeyMoves(grid, WXK_LEFT));
+    EXPECT_FALSE(KeyMoves(grid, WXK_RIGHT));
+    EXPECT_FALSE(KeyMoves(grid, WXK_DOWN, true));
+    EXPECT_TRUE(KeyMoves(grid, WXK_DOWN));
+    EXPECT_EQ(grid->GetSelectedRows(), wxArrayInt(1, 1));
+    box->SelectRow(2);
+    EXPECT_FALSE(KeyMoves(grid, WXK_DOWN));
+
+    // Cell selection: Right on the last column does nothing, Right before it moves.
+    box->UseCellSelection();
+    box->SelectCell(1, 3);
+    EXPECT_TRUE(box->GetSelectedCell(row, col));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 3);
+    EXPECT_FALSE(KeyMoves(grid, WXK_RIGHT));
+    EXPECT_TRUE(KeyMoves(grid, WXK_LEFT));
+    box->Show();
+    EXPECT_FALSE(SaveScreenshot(box, "ListMessageBox-table").empty());
+    box->Destroy();
+    PumpFor(20);
+}
+
+}  // namespace

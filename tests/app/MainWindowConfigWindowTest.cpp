@@ -1,0 +1,158 @@
+// The main window's configuration under Xvfb: what a closing window writes
+// and what a new window takes back (rectangle, sashes, a column width, the
+// lists list's font and colours, the edited-lines values), and the
+// configuration's damaged or missing values.
+#include "app/AppTestSupport.h"
+#include "app/MainMenus.h"
+#include "app/MainWindowConfig.h"
+#include "app/OrdivoApp.h"
+#include "app/TDEdit.h"
+#include "app/UiSeams.h"
+#include "app/WindowTestSupport.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
+#include "songdb/ProductBank.h"
+#include "songdb/ProductVersion.h"
+#include "songdb/ProductsDB.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/config.h>
+#include <wx/listctrl.h>
+#include <wx/splitter.h>
+#include <wx/weakref.h>
+
+namespace {
+
+class ConfigFrame : public frmTDEdit {
+public:
+    wxSplitterWindow* MainSplitter() const { return mainSplitter; }
+    wxSplitterWindow* ListsSplitter() const { return listsSplitter; }
+    wxListView* ListsList() const { return listsList; }
+    Lumora::Pellis::wxVirtualReport* DataList() const { return dataList; }
+    uint32_t EditedColour() const { return editedColour; }
+    uint32_t EditedFontStyle() const { return editedFontStyle; }
+    const wxFileName& LastFolder() const { return lastFolder; }
+    void SetLastFolder(const wxString& path) { lastFolder.AssignDir(path); }
+};
+
+ConfigFrame* CreateFrame()
+{
+    return CreateMainFrame<ConfigFrame>();
+}
+
+void CloseFrame(ConfigFrame* frame)
+{
+    wxWeakRef<wxWindow> alive(frame);
+    frame->Close();
+    EXPECT_TRUE(PumpUntil([&] { return !alive; }));
+}
+
+long ReadNumber(const wxString& key)
+{
+    long value = -12345;
+    wxConfigBase::Get()->Read(key, &value);
+    return value;
+}
+
+class MainWindowConfigTest : public FixtureProductsTest {};
+
+TEST_F(MainWindowConfigTest, ANewWindowTakesBackWhatTheLastOneWrote)
+{
+    ConfigFrame* first = CreateFrame();
+    ASSERT_NE(first, nullptr);
+    first->Show(true);
+    first->SetSize(100, 50, 800, 600);
+    ASSERT_TRUE(PumpUntil([&] { return first->GetRect() == wxRect(100, 50, 800, 600); }, 5000))
+        << first->GetRect().x << "," << first->GetRect().y;
+    first->MainSplitter()->SetSashPosition(250, true);
+    first->ListsSplitter()->SetSashPosition(140, true);
+    ASSERT_TRUE(PumpUntil([&] { return first->ListsSplitter()->GetSashPosition() == 140; }, 2000))
+        << first->ListsSplitter()->GetSashPosition();
+    first->DataList()->SetColumnWidth(0, 77);
+    wxFont listsFont = first->ListsList()->GetFont();
+    listsFont.SetPointSize(listsFont.GetPointSize() + 3);
+    listsFont.SetWeight(wxFONTWEIGHT_BOLD);
+    first->ListsList()->SetFont(listsFont);
+    first->ListsList()->SetForegroundColour(wxColour(0x12, 0x34, 0x56));
+    first->ListsList()->SetBackgroundColour(wxColour(250, 240, 230));
+    first->SetLastFolder(wxS("/tmp/songs"));
+    CloseFrame(first);
+
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetPath(wxS("/TDFrame"));
+    EXPECT_EQ(config->Read(wxS("Target"), wxEmptyString), "Fixture Gen3");
+    EXPECT_EQ(config->Read(wxS("LastPath"), wxEmptyString), "/tmp/songs/");
+    EXPECT_EQ(ReadNumber(wxS("Maximized")), 0);
+    EXPECT_EQ(ReadNumber(wxS("XY0")), 100 * 65536 + 50);
+    EXPECT_EQ(ReadNumber(wxS("XY1")), 899 * 65536 + 649);
+    EXPECT_EQ(ReadNumber(wxS("Splitters")), 250 * 65536 + 140);
+    EXPECT_EQ(ReadNumber(wxS("DataList/Color.Edited")), 255);
+    EXPECT_EQ(ReadNumber(wxS("DataList/Font.Edited")), 0);
+    EXPECT_EQ(ReadNumber(wxS("Lists/Color.Foreground")), 0x02563412L);
+    EXPECT_FALSE(config->Read(wxS("Lists/Font"), wxEmptyString).empty());
+    config->SetPath(wxS("/"));
+
+    ConfigFrame* second = CreateFrame();
+    ASSERT_NE(second, nullptr);
+    second->Show(true);
+    EXPECT_TRUE(PumpUntil([&] { return second->GetRect() == wxRect(100, 50, 800, 600); }, 5000))
+        << second->GetRect().x << "," << second->GetRect().y << " " << second->GetRect().width
+        << "x" << second->GetRect().height;
+    PumpFor(100);
+    EXPECT_EQ(second->MainSplitter()->GetSashPosition(), 250);
+    EXPECT_EQ(second->ListsSplitter()->GetSashPosition(), 140);
+    EXPECT_EQ(second->DataList()->GetColumnWidth(0), 77);
+    EXPECT_EQ(second->ListsList()->GetFont().GetPointSize(), listsFont.GetPointSize());
+    EXPECT_EQ(second->ListsList()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(second->ListsList()->GetForegroundColour(), wxColour(0x12, 0x34, 0x56));
+    EXPECT_EQ(second->ListsList()->GetBackgroundColour(), wxColour(250, 240, 230));
+    EXPECT_EQ(second->LastFolder().GetPath(), "/tmp/songs");
+    CloseFrame(second);
+}
+
+// Damaged and missing values: a bad font and an unknown target leave the
+// window as creation made it; "XY0" alone does not move it; the edited-lines
+// values are taken as they are.
+TEST_F(MainWindowConfigTest, DamagedAndMissingValues)
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    config->Write(wxS("/TDFrame/Target"), wxS("No Such Model"));
+    config->Write(wxS("/TDFrame/XY0"), 300L * 65536 + 200);
+    config->Write(wxS("/TDFrame/Splitters"), wxS("garbage"));
+    config->Write(wxS("/TDFrame/Lists/Font"), wxS("not a font at all"));
+    config->Write(wxS("/TDFrame/DataList/Color.Edited"), 0x02FF0000L);
+    config->Write(wxS("/TDFrame/DataList/Font.Edited"), 9L);
+    config->SetPath(wxS("/"));
+
+    ConfigFrame* frame = CreateFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetSize(), wxSize(500, 400));
+    EXPECT_NE(frame->GetPosition(), wxPoint(300, 200));
+    ASSERT_NE(frame->GetTargetBank(), nullptr);
+    EXPECT_EQ(frame->GetTargetBank()->GetOwner()->GetOwner()->GetName(), L"Fixture Gen3");
+    EXPECT_EQ(frame->EditedColour(), 0x02FF0000u);
+    EXPECT_EQ(frame->EditedFontStyle(), 9u);
+    EXPECT_FALSE(frame->LastFolder().IsOk());
+    CloseFrame(frame);
+}
+
+// A window above and left of the screen comes back pulled onto it.
+TEST_F(MainWindowConfigTest, OffScreenPlacementIsPulledBack)
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    config->Write(wxS("/TDFrame/XY0"), static_cast<long>(PackTopLeft(-40, -10)));
+    config->Write(wxS("/TDFrame/XY1"), static_cast<long>(PackBottomRight(-40, -10, 600, 400)));
+    config->SetPath(wxS("/"));
+    const SScreenMetrics metrics = CurrentScreenMetrics();
+    const SWindowPlacement expected =
+        PlacementFromConfig(PackTopLeft(-40, -10), PackBottomRight(-40, -10, 600, 400), metrics);
+    EXPECT_EQ(expected.x, metrics.screenWidth - 2 * metrics.smallIconWidth);
+    EXPECT_EQ(expected.y, metrics.screenHeight - metrics.captionHeight - metrics.borderHeight);
+
+    ConfigFrame* frame = CreateFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetPosition(), wxPoint(expected.x, expected.y));
+    CloseFrame(frame);
+}
+
+}  // namespace
