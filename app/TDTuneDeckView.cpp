@@ -40,7 +40,6 @@ const wchar_t* const kKeyboardSetTitles[4] = {L"Keyboard Set 1", L"Keyboard Set 
 // "<???>"; written with an escape, since "??>" would read as a trigraph.
 const wchar_t* const kUnknown = L"<?\?\?>";
 const wchar_t* const kNoValue = L"--";
-constexpr int kQSPCount = 4;
 constexpr int kGenerationWithVoicePreset = 2;
 constexpr int kGenerationWithDirectSet = 3;
 
