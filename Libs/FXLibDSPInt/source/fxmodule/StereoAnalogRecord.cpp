@@ -78,8 +78,9 @@ void WriteBand(FXParamHandlerArgs& args)
 int32_t HandleCutoff(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdParseText) {
-        const int32_t a = FXParseFixed3(args.text);
-        return a >= 300 && a <= 19999 ? (a - 300) / 100 : (a - 300000) / 100000;
+        // In 64 bits: a large negative text saturates to the most negative value.
+        const int64_t a = FXParseFixed3(args.text);
+        return static_cast<int32_t>(a >= 300 && a <= 19999 ? (a - 300) / 100 : (a - 300000) / 100000);
     }
     if (command == FXCmdApply && args.image != nullptr) WriteBand(args);
     return FXDefaultParamHandler(command, args);
