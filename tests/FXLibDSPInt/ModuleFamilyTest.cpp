@@ -3,6 +3,8 @@
 // types listed is the module's own or a shared one.
 #include <gtest/gtest.h>
 
+#include "Libs/FXLibDSPInt/FXEffectTable.h"
+
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "tests/FXLibDSPInt/FXTestSupport.h"
@@ -223,3 +225,26 @@ TEST(ModuleFamily, BipolarSources)
 }
 
 }  // namespace
+
+// Typed texts reach a parse handler also without the text-length check
+// (directly through the descriptor): texts that saturate the fixed-point
+// parse must give a step, never overflow (the sanitizers would stop here).
+TEST(ModuleFamily, EveryParseHandlerTakesSaturatedTexts)
+{
+    for (int32_t type = 0; type < FXEffectTableSize; ++type) {
+        const FXEffectDesc* desc = FXEffectTable[type];
+        if (desc == nullptr) continue;
+        for (int32_t p = 0; p < desc->paramCount; ++p) {
+            const FXParamDesc* param = desc->params[p];
+            if (param == nullptr || param->spec == nullptr || param->spec->handler == nullptr) continue;
+            for (const char* text : {"-99999999999", "99999999999", "-2147483.648", "-0.3"}) {
+                FXParamHandlerArgs args;
+                args.unit = 0;
+                args.param = static_cast<int16_t>(p);
+                args.valueType = param->spec->valueType;
+                args.text = text;
+                (void)param->spec->handler(FXCmdParseText, args);
+            }
+        }
+    }
+}

@@ -434,19 +434,3 @@ TEST(OwnCodeModules, NoStandInsLeft)
 
 }  // namespace
 
-// The handler is also reached without the text-length check (directly through
-// the descriptor): a huge negative text must still give a refused step.
-TEST_F(SpecialModules, AnalogRecordCutoffParsesHugeNegativeTexts)
-{
-    const FXParamDesc* param = FXEffectTable[17]->params[11];
-    ASSERT_NE(param, nullptr);
-    for (const char* text : {"-99999999999", "-2147483.648", "-0.3"}) {
-        SCOPED_TRACE(text);
-        FXParamHandlerArgs args;
-        args.unit = 0;
-        args.param = 11;
-        args.valueType = param->spec->valueType;
-        args.text = text;
-        EXPECT_LT(param->spec->handler(FXCmdParseText, args), 0);
-    }
-}

@@ -1,5 +1,7 @@
 // "St. Auto Fade Mod.", effect type 39: a chorus-like modulation whose LFO
 // rate and wet/dry balance can fade in after a trigger.
+#include <cstdint>
+
 #include "Libs/FXLibDSPInt/FXDelayTime.h"
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/FXLfo.h"
@@ -47,7 +49,9 @@ int32_t HandleFadeLfoParam(int32_t command, FXParamHandlerArgs& args)
     if (command == FXCmdParseText) {
         const int32_t a = FXParseFixed3(args.text);
         if (args.param == kFrequency) return FXLfoFreqToIndex(a);
-        if (args.param == kAmount) return a < 0 ? FXLfoFreqToIndex(-a) / -2 : FXLfoFreqToIndex(a) / 2;
+        // A saturated negative text has no positive twin: take the largest.
+        const int32_t magnitude = a == INT32_MIN ? INT32_MAX : (a < 0 ? -a : a);
+        if (args.param == kAmount) return a < 0 ? FXLfoFreqToIndex(magnitude) / -2 : FXLfoFreqToIndex(a) / 2;
     }
     if (command != FXCmdApply) return FXDefaultParamHandler(command, args);
     WriteFadeLfo(args);

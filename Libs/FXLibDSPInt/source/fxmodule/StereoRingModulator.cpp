@@ -61,7 +61,8 @@ int32_t OscWord(int32_t hz) { return hz * 512 / 375 * 65536; }
 int32_t StepFromText(const char* text)
 {
     const int32_t a = FXParseFixed3(text);
-    const int32_t m = std::abs(a);
+    // A saturated negative text has no positive twin: take the largest.
+    const int32_t m = a == INT32_MIN ? INT32_MAX : std::abs(a);
     int32_t step;
     if (m < 20000)
         step = m / 1000;
