@@ -2,6 +2,7 @@
 
 #include "app/AppEvents.h"
 #include "app/AppResources.h"
+#include "app/ListsItemData.h"
 #include "app/MainMenus.h"
 #include "app/MainWindowConfig.h"
 #include "app/OrdivoApp.h"
@@ -98,11 +99,7 @@ frmTDEdit::~frmTDEdit()
     DeleteViews();
     // A window destroyed without its close handler still owns the rows'
     // records.
-    if (listsList) {
-        for (long row = 0; row < listsList->GetItemCount(); ++row)
-            delete reinterpret_cast<SListItemData*>(listsList->GetItemData(row));
-        listsList->DeleteAllItems();
-    }
+    ListsItemData::ReleaseAll(listsList);
 }
 
 void frmTDEdit::Init()
@@ -382,11 +379,7 @@ bool frmTDEdit::ClearAll()
     selectedList.reset();
     if (listView)
         listView->SetList(selectedList);
-    if (listsList) {
-        for (long row = 0; row < listsList->GetItemCount(); ++row)
-            delete reinterpret_cast<SListItemData*>(listsList->GetItemData(row));
-        listsList->DeleteAllItems();
-    }
+    ListsItemData::ReleaseAll(listsList);
     if (songsStore)
         songsStore->Clear(nullptr);
     // The factory names of the target fill the tables once opening a SET

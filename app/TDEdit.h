@@ -53,12 +53,6 @@ class SingleTDSongStorage;
 }  // namespace Ordivo
 }  // namespace Lumora
 
-// The item data of each row of the lists list: owned by the row, deleted
-// by whoever removes the row.
-struct SListItemData {
-    std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;
-};
-
 class frmTDEdit : public wxFrame {
 public:
     frmTDEdit();
