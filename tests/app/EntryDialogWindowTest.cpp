@@ -12,6 +12,7 @@
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 #include "dialogs/DriveUnits.h"
+#include "app/ListMessageBox.h"
 #include "dialogs/TDSong.h"
 #include "songdb/SingleStylePerfStorage.h"
 #include "songdb/SingleTDSongStorage.h"
@@ -504,6 +505,56 @@ TEST_F(EntryDialogTest, CopyAllQSPsFromAnotherEntry)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].column, 2);  // the copy-all source of QSP 3
     EXPECT_EQ(asked[1].row, 0);
+}
+
+// Without a chooser handler the list message box asks: a table of the
+// entries with their QSP names, the current source preselected, the box kept
+// by the dialog for the next copy.
+TEST_F(EntryDialogTest, SourceChooserIsTheListMessageBox)
+{
+    SongPtr source = frame->Add(L"Source", kSongStyle);
+    for (int n = 0; n < 4; ++n)
+        (void)source->SetQSPName(n, L"Src" + std::to_wstring(n + 1));
+    SongPtr target = frame->Add(L"Target", kSongStyle);
+    const ISongDialog::Songs songs{target};
+    dialog->SetSongs(&songs);
+    SetSourceChooserHandler(nullptr);
+    ListMessageBox* seen = nullptr;
+    auto answer = [&](int row, int col, int result) {
+        dialog->CallAfter([&, row, col, result] {
+            ListMessageBox* box = nullptr;
+            for (wxWindow* child : dialog->GetChildren()) {
+                if (auto* found = dynamic_cast<ListMessageBox*>(child))
+                    box = found;
+            }
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(box->IsModal());
+            EXPECT_TRUE(seen == nullptr || seen == box);
+            seen = box;
+            wxGrid* grid = box->GetGrid();
+            EXPECT_EQ(grid->GetNumberRows(), 2);
+            EXPECT_EQ(grid->GetNumberCols(), 4);
+            EXPECT_EQ(grid->GetRowLabelValue(0), "Source");
+            EXPECT_EQ(grid->GetCellValue(0, 2), "Src3");
+            EXPECT_TRUE(grid->GetColLabelValue(3).EndsWith(" 4"));
+            if (col < 0)
+                box->SelectRow(row);
+            else
+                box->SelectCell(row, col);
+            box->EndModal(result);
+        });
+    };
+    answer(0, -1, wxID_OK);
+    Tool(dialog, ID_QSP_COPY_ALL);
+    EXPECT_EQ(Find<wxTextCtrl>(dialog, ID_QSP1_TEXT)->GetValue(), "Src1");
+    // Cell mode: the chosen column becomes the copy source of QSP 2.
+    answer(0, 3, wxID_OK);
+    Tool(dialog, ID_QSP2_COPY);
+    EXPECT_EQ(Find<wxTextCtrl>(dialog, ID_QSP2_TEXT)->GetValue(), "Src4");
+    // Cancel changes nothing.
+    answer(0, 0, wxID_CANCEL);
+    Tool(dialog, ID_QSP2_COPY);
+    EXPECT_EQ(Find<wxTextCtrl>(dialog, ID_QSP2_TEXT)->GetValue(), "Src4");
 }
 
 TEST_F(EntryDialogTest, StepToTheNextEntryKeepsTheDialogOpen)
