@@ -14,6 +14,8 @@
 #include "dialogs/DriveUnits.h"
 #include "app/ListMessageBox.h"
 #include "dialogs/TDSong.h"
+#include "platform/TinyXml2NodeAdapter.h"
+#include "songdb/ProductsDB.h"
 #include "songdb/SingleStylePerfStorage.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "songdb/TDSongsStore.h"
@@ -462,6 +464,71 @@ TEST_F(EntryDialogTest, HeldPlusStepsAgainAndAgain)
     key.m_keyCode = '9';
     Find<wxTextCtrl>(dialog, ID_SELNR_TEXT)->GetEventHandler()->ProcessEvent(key);
     EXPECT_EQ(Text(ID_SELNR_TEXT), "4");
+}
+
+// Which groups the dialog keeps for a target: the harmony track only with a
+// vocal processor on entry chunk 0.0, the QSPs from loader level 1, the voice
+// preset with a vocal processor from level 2.
+TEST_F(EntryDialogTest, GroupsFollowTheTarget)
+{
+    struct SRow {
+        const char* name;
+        bool vocal;
+        const char* loader;  // empty: no performance loader
+        int chunkVersion;
+        int chunkRelease;
+        bool harmony;
+        bool qsp;
+        bool voicePreset;
+    };
+    const SRow rows[] = {
+        {"plain, no loader", false, "", 0, 0, false, false, false},
+        {"vocal, no loader, 0.0", true, "", 0, 0, true, false, false},
+        {"vocal, Q7M1C, 0.0", true, "Q7M1C", 0, 0, true, true, false},
+        {"vocal, Q7M2C, 0.0", true, "Q7M2C", 0, 0, true, true, true},
+        {"vocal, Q7M3C, 0.1", true, "Q7M3C", 0, 1, false, true, true},
+        {"vocal, Q7M3C, 1.0", true, "Q7M3C", 1, 0, false, true, true},
+        {"plain, Q7M2C, 0.0", false, "Q7M2C", 0, 0, false, true, false},
+        {"plain, Q7M3C, 0.3", false, "Q7M3C", 0, 3, false, true, false},
+    };
+    CProductsDB* products = CProductsDB::GetInstance();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string xml = std::string("<PRODUCT name='") + row.name + "'>";
+        xml += std::string("<VOCALPROCESSOR IsPresent='") + (row.vocal ? "yes" : "no") + "'/>";
+        xml += "<VERSION name='v1.0'><CHUNK><INDEX id='0x05' version='1' release='1'/>";
+        xml += std::string("<PERFMAN version='2' release='0'") +
+               (row.loader[0] ? std::string(" loader='") + row.loader + "'" : std::string()) + "/>";
+        xml += "<TDSONG version='" + std::to_string(row.chunkVersion) + "' release='" +
+               std::to_string(row.chunkRelease) + "'/><TDLIST version='0' release='1'/></CHUNK>";
+        xml += "<BANK name='User'><TUNEDECK use='yes'><FILE splitInBanks='yes'/>"
+               "<SONGS bankFrom='0' bankTo='59' posCount='50'/><LISTS bankFrom='0' bankTo='0' posCount='256'/>"
+               "</TUNEDECK>";
+        if (row.vocal)
+            xml += "<VOCALPROC bankFrom='0' bankTo='0' posCount='128'><FILE baseName='USER' Folder='GLOBAL'/>"
+                   "</VOCALPROC>";
+        xml += "</BANK></VERSION></PRODUCT>";
+        std::unique_ptr<Lumora::Pellis::CTinyXML2NodeAdapter> node(
+            Lumora::Pellis::CTinyXML2NodeAdapter::ParseText(xml.c_str(), true));
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(products->AddProduct(node.get()), nullptr);
+        ASSERT_TRUE(frame->SetTarget(row.name));
+        Reattach();
+        EXPECT_EQ(dialog->FindWindow(ID_HARMONY_COMBO) != nullptr, row.harmony);
+        EXPECT_EQ(dialog->FindWindow(ID_HARMONY_CHANGE) != nullptr, row.harmony);
+        EXPECT_EQ(dialog->FindWindow(ID_QSP1_TEXT) != nullptr, row.qsp);
+        EXPECT_EQ(dialog->FindWindow(ID_QSP_LINE) != nullptr, row.qsp);
+        EXPECT_EQ(dialog->FindWindow(ID_VP_BANK_COMBO) != nullptr, row.voicePreset);
+        EXPECT_EQ(dialog->FindWindow(ID_VP_LINE) != nullptr, row.voicePreset);
+        // The dialog can be widened, not made taller.
+        EXPECT_EQ(dialog->GetMaxClientSize().y, dialog->GetMinClientSize().y);
+        // An entry loads and applies without the removed groups, unchanged.
+        SongPtr entry = frame->Add(L"Probe", kSongStyle);
+        const ISongDialog::Songs songs{entry};
+        dialog->SetSongs(&songs);
+        EXPECT_FALSE(dialog->ApplyToSongs(&songs));
+        EXPECT_TRUE(frame->GetSongsStore()->RemoveAt(frame->GetSongsStore()->IndexOf(entry.get())));
+    }
 }
 
 TEST_F(EntryDialogTest, CopyAllQSPsFromAnotherEntry)
