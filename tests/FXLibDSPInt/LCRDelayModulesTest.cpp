@@ -9,8 +9,9 @@
 #include "Libs/FXLibDSPInt/FXFormatters.h"
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
-#include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/DelayModulesFixture.h"
 #include "tests/FXLibDSPInt/ModuleStandInCheck.h"
+#include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace {
 
@@ -20,29 +21,10 @@ using fxtest::Transfer;
 using Log = std::vector<Transfer>;
 
 constexpr int32_t FS = 0x7fffffff;
-constexpr int16_t kSlots[] = {0, 3, 5, 6};
 constexpr int32_t kLowDamp0 = -8388607;  // (0 - 1000) x 0x7fffff / 1000
 const std::string kWetDry50 = "50: 50";
 
-class LCRDelayModules : public fxtest::ModuleHarness {
-protected:
-    // A unit that follows the host tempo is sent the tempo again whenever
-    // another unit starts to use it: each slot is checked alone and then
-    // given an effect without tempo.
-    void CheckDefaultBlocks(const ModuleDefaults& d)
-    {
-        for (int16_t slot : kSlots) {
-            CheckDefaultBlock(d, slot);
-            Load(0, slot);
-        }
-    }
-    std::vector<int32_t> Queue()
-    {
-        std::vector<int32_t> popped;
-        for (int32_t v = FXQueuePop(); v != -1; v = FXQueuePop()) popped.push_back(v);
-        return popped;
-    }
-};
+class LCRDelayModules : public fxtest::DelayModules {};
 
 // The two millisecond variants and the two tempo variants: one row each.
 struct MsVariant {
@@ -323,7 +305,7 @@ TEST_F(LCRDelayModules, TextsQueueTheTimeOverRefresh)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Text(0, row.param, row.value), row.text);
-        EXPECT_EQ(Queue(), row.queued);
+        EXPECT_EQ(fxtest::QueuedRefreshes(), row.queued);
     }
     ExpectTyped(0, {{"140", 0, 14000},
                     {"39.99", 0, 4000},
