@@ -20,9 +20,9 @@ using fxtest::ModuleDefaults;
 using fxtest::Transfer;
 using Log = std::vector<Transfer>;
 
-constexpr int32_t FS = 0x7fffffff;
-constexpr int32_t kLowDamp0 = -8388607;  // (0 - 1000) x 0x7fffff / 1000
-const std::string kWetDry50 = "50: 50";
+constexpr int32_t FS = fxtest::kDelayFS;
+constexpr int32_t kLowDamp0 = fxtest::kDelayLowDamp0;
+const std::string& kWetDry50 = fxtest::kDelayWetDry50;
 
 class LCRDelayModules : public fxtest::DelayModules {};
 
@@ -284,14 +284,7 @@ TEST_F(LCRDelayModules, HostTempoZeroNeverDividesByZero)
 TEST_F(LCRDelayModules, TextsQueueTheTimeOverRefresh)
 {
     Load(64, 0);
-    struct Row {
-        const char* name;
-        int32_t param;
-        int32_t value;
-        std::string text;
-        std::vector<int32_t> queued;
-    };
-    const Row rows[] = {
+    ExpectTexts(0, {
         {"BPM MIDI", 0, 3999, "MIDI", {11}},
         {"BPM 40.00", 0, 4000, " 40.00", {11}},
         {"BPM 300.00", 0, 30000, "300.00", {11}},
@@ -301,12 +294,7 @@ TEST_F(LCRDelayModules, TextsQueueTheTimeOverRefresh)
         {"L times", 3, 1, "x1", {11}},
         {"level", 4, 20, "20", {}},
         {"time over", 11, 0, "----", {}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(Text(0, row.param, row.value), row.text);
-        EXPECT_EQ(fxtest::QueuedRefreshes(), row.queued);
-    }
+                   });
     ExpectTyped(0, {{"140", 0, 14000},
                     {"39.99", 0, 4000},
                     {"0", 0, std::nullopt},

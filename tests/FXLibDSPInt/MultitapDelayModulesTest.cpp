@@ -21,10 +21,10 @@ using fxtest::ModuleDefaults;
 using fxtest::Transfer;
 using Log = std::vector<Transfer>;
 
-constexpr int32_t FS = 0x7fffffff;
+constexpr int32_t FS = fxtest::kDelayFS;
 constexpr int32_t FS24 = 0x7fffff;
-constexpr int32_t kLowDamp0 = -8388607;  // (0 - 1000) x 0x7fffff / 1000
-const std::string kWetDry50 = "50: 50";
+constexpr int32_t kLowDamp0 = fxtest::kDelayLowDamp0;
+const std::string& kWetDry50 = fxtest::kDelayWetDry50;
 
 class MultitapDelayModules : public fxtest::DelayModules {};
 
@@ -220,14 +220,7 @@ TEST_F(MultitapDelayModules, BPMMultitapFollowsTheTempoEvenWhileDisabled)
 TEST_F(MultitapDelayModules, BPMMultitapTextsQueueTheirTaps)
 {
     Load(66, 0);
-    struct Row {
-        const char* name;
-        int32_t param;
-        int32_t value;
-        std::string text;
-        std::vector<int32_t> queued;
-    };
-    const Row rows[] = {
+    ExpectTexts(0, {
         {"BPM", 17, 14000, "140.00", {0, 1}},
         {"BPM MIDI", 17, 3999, "MIDI", {0, 1}},
         {"tap 1 note", 18, 3, FXNoteLengthNames[3], {0}},
@@ -236,13 +229,9 @@ TEST_F(MultitapDelayModules, BPMMultitapTextsQueueTheirTaps)
         {"tap 2 times", 21, 2, "x2", {1}},
         {"time over 1", 0, 0, "----", {}},
         {"mode", 15, 3, "Cross Pan2", {}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(Text(0, row.param, row.value), row.text);
-        EXPECT_EQ(fxtest::QueuedRefreshes(), row.queued);
-    }
-    ExpectTyped(0, {{"120", 17, 12000}, {"39.99", 17, 4000}, {"2.9", 20, 2}, {"33", 21, std::nullopt}});
+                   });
+    ExpectTyped(0,
+                {{"120", 17, 12000}, {"39.99", 17, 4000}, {"2.9", 20, 2}, {"33", 21, std::nullopt}});
 }
 
 // ---------------------------------------------------------------------------
@@ -346,8 +335,10 @@ TEST_F(MultitapDelayModules, SequenceWordsAndModulation)
                       {"tap 1 pan 50", 13, 50, {At(6, 22, {6291455}), At(6, 26, {6291455})}},
                       {"tap 2 pan 100", 14, 100, {At(6, 19, {0}), At(6, 23, {FS24})}},
                       {"tap 3 pan 0", 15, 0, {At(6, 20, {FS24}), At(6, 24, {0})}},
-                      {"tap 4 pan 49: c = 51", 16, 49, {At(6, 21, {6333398}), At(6, 25, {6165626})}},
-                      {"wet/dry 50", 10, 50, {At(6, 13, {FXCalcWetGain(50)}), At(6, 14, {FXCalcDryGain(50)})}},
+                      {"tap 4 pan 49: c = 51", 16, 49,
+                       {At(6, 21, {6333398}), At(6, 25, {6165626})}},
+                      {"wet/dry 50", 10, 50,
+                       {At(6, 13, {FXCalcWetGain(50)}), At(6, 14, {FXCalcDryGain(50)})}},
                   });
     EXPECT_EQ(Text(6, 13, 0), "L");
     EXPECT_EQ(Text(6, 13, 1), "1");

@@ -21,9 +21,9 @@ using fxtest::ModuleDefaults;
 using fxtest::Transfer;
 using Log = std::vector<Transfer>;
 
-constexpr int32_t FS = 0x7fffffff;
-constexpr int32_t kLowDamp0 = -8388607;  // (0 - 1000) x 0x7fffff / 1000
-const std::string kWetDry50 = "50: 50";
+constexpr int32_t FS = fxtest::kDelayFS;
+constexpr int32_t kLowDamp0 = fxtest::kDelayLowDamp0;
+const std::string& kWetDry50 = fxtest::kDelayWetDry50;
 
 class StereoDelayModules : public fxtest::DelayModules {};
 
@@ -251,14 +251,7 @@ TEST_F(StereoDelayModules, TempoEventsAndAHostTempoOfZero)
 TEST_F(StereoDelayModules, TempoTextsQueueTheirLines)
 {
     Load(65, 0);
-    struct Row {
-        const char* name;
-        int32_t param;
-        int32_t value;
-        std::string text;
-        std::vector<int32_t> queued;
-    };
-    const Row rows[] = {
+    ExpectTexts(0, {
         {"BPM refreshes both lines", 0, 12050, "120.50", {5, 9}},
         {"BPM MIDI", 0, 3999, "MIDI", {5, 9}},
         {"L note", 2, 6, FXNoteLengthNames[6], {5}},
@@ -272,12 +265,7 @@ TEST_F(StereoDelayModules, TempoTextsQueueTheirLines)
         {"time over L", 5, 0, "----", {}},
         {"time over R", 9, 0, "----", {}},
         {"feedback", 13, -5, "-5", {}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(Text(0, row.param, row.value), row.text);
-        EXPECT_EQ(fxtest::QueuedRefreshes(), row.queued);
-    }
+                   });
     ExpectTyped(0, {{"-1.5", 4, -150},
                     {"2.5", 8, 250},
                     {"2.51", 8, std::nullopt},

@@ -39,9 +39,9 @@ TEST_F(TempoDelayHelpers, TempoLengthAndCap)
         int64_t length;
         int32_t cap, word;
     };
-    for (const CapRow& row : {CapRow{0x1fffe, 0x1ffff, 0x1fffe}, CapRow{0x1ffff, 0x1ffff, 0x1ffff},
-                              CapRow{0x20000, 0x1ffff, 0x1ffff},
-                              CapRow{int64_t{1} << 40, 0x7ffff, 0x7ffff}}) {
+    for (const CapRow& row :
+         {CapRow{0x1fffe, 0x1ffff, 0x1fffe}, CapRow{0x1ffff, 0x1ffff, 0x1ffff},
+          CapRow{0x20000, 0x1ffff, 0x1ffff}, CapRow{int64_t{1} << 40, 0x7ffff, 0x7ffff}}) {
         SCOPED_TRACE(row.length);
         EXPECT_EQ(FXCapDelayLength(row.length, row.cap), row.word);
     }

@@ -3,31 +3,25 @@
 // the host flag, parameter 11 the "Time Over?" display that the BPM, note
 // and times texts ask the host to refresh.
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
-#include "Libs/FXLibDSPInt/FXFormatters.h"
 #include "Libs/FXLibDSPInt/FXLCRDelay.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXDelayModules.h"
 
 namespace {
 
 constexpr const FXTempoDelayWiring& kTempo = FXLCRBPMLongDelayTempo;
-constexpr int32_t kTimeOver = FXLCRTimeOverParam;
-
-constexpr auto FormatBPM = FXRefreshingFormatter<FXFormatBPM, kTimeOver>;
-constexpr auto FormatNote = FXRefreshingFormatter<FXFormatBaseNote, kTimeOver>;
-constexpr auto FormatTimes = FXRefreshingFormatter<FXFormatTimes, kTimeOver>;
 constexpr auto FormatTimeOver = FXTimeOverFormatter<kTempo, 0, 1, 2>;
 
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
-FX_PARAM(p0,  "BPM:",                  u32, 3,  5, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FormatBPM), FXLCRBPMHandler<kTempo>);
+FX_PARAM(p0,  "BPM:",                  u32, 3,  5, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatLCRBPM), FXLCRBPMHandler<kTempo>);
 FX_PARAM(p1,  "Src:",                  u8,  18, 4, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
-FX_PARAM(p2,  "L Delay  Base Note:",   u16, 5,  4, 4,  0,    9,     4,    3, 0x8020, FXTextFunc(FormatNote), (FXLCRBaseNoteHandler<kTempo, 0>));
-FX_PARAM(p3,  "Times:",                u16, 6,  0, 6,  1,    32,    3,    2, 0x8022, FXTextFunc(FormatTimes), (FXLCRTimesHandler<kTempo, 0>));
+FX_PARAM(p2,  "L Delay  Base Note:",   u16, 5,  4, 4,  0,    9,     4,    3, 0x8020, FXTextFunc(FXFormatLCRNote), (FXLCRBaseNoteHandler<kTempo, 0>));
+FX_PARAM(p3,  "Times:",                u16, 6,  0, 6,  1,    32,    3,    2, 0x8022, FXTextFunc(FXFormatLCRTimes), (FXLCRTimesHandler<kTempo, 0>));
 FX_PARAM(p4,  "Level:",                u16, 6,  6, 6,  0,    50,    20,   2, 0x8022, FXTextFormat("%d"),                 FXLCRTapLevelHandler<3>);
-FX_PARAM(p5,  "C Delay  Base Note:",   u16, 7,  4, 4,  0,    9,     9,    3, 0x8020, FXTextFunc(FormatNote), (FXLCRBaseNoteHandler<kTempo, 1>));
-FX_PARAM(p6,  "Times:",                u16, 8,  0, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FormatTimes), (FXLCRTimesHandler<kTempo, 1>));
+FX_PARAM(p5,  "C Delay  Base Note:",   u16, 7,  4, 4,  0,    9,     9,    3, 0x8020, FXTextFunc(FXFormatLCRNote), (FXLCRBaseNoteHandler<kTempo, 1>));
+FX_PARAM(p6,  "Times:",                u16, 8,  0, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatLCRTimes), (FXLCRTimesHandler<kTempo, 1>));
 FX_PARAM(p7,  "Level:",                u16, 8,  6, 6,  0,    50,    20,   2, 0x8022, FXTextFormat("%d"),                 FXLCRTapLevelHandler<4>);
-FX_PARAM(p8,  "R Delay  Base Note:",   u16, 9,  4, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FormatNote), (FXLCRBaseNoteHandler<kTempo, 2>));
-FX_PARAM(p9,  "Times:",                u16, 10, 0, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FormatTimes), (FXLCRTimesHandler<kTempo, 2>));
+FX_PARAM(p8,  "R Delay  Base Note:",   u16, 9,  4, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatLCRNote), (FXLCRBaseNoteHandler<kTempo, 2>));
+FX_PARAM(p9,  "Times:",                u16, 10, 0, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatLCRTimes), (FXLCRTimesHandler<kTempo, 2>));
 FX_PARAM(p10, "Level:",                u16, 10, 6, 6,  0,    50,    20,   2, 0x8022, FXTextFormat("%d"),                 FXLCRTapLevelHandler<5>);
 FX_PARAM(p11, "Time Over?",            u8,  18, 5, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FormatTimeOver), FXDefaultParamHandler);
 FX_PARAM(p12, "Feedback (C Delay):",   s16, 11, 4, 8,  -100, 100,   10,   3, 0x8022, FXTextFormat("%+d"),                FXHandleLCRLongFeedback);

@@ -73,8 +73,8 @@ void FXLCRBPMDelayModulate(const FXModulationArgs& args, const FXTempoDelayWirin
     FXFollowHostTempo(args, wiring);
     FXModulateLevelCoef(image, args.dspSlot, args.unit, args.source, args.value, 17, 18, 9,
                         FXFullScale);
-    FXModulateWetLevel(image, args.dspSlot, args.unit, args.source, args.value, 12, 13, 14, 10,
-                       -1, true, false);
+    FXModulateWetLevel(image, args.dspSlot, args.unit, args.source, args.value, 12, 13, 14, 10, -1,
+                       true, false);
     FXModulateWetDry(image, args.dspSlot, args.unit, args.source, args.value, 20, 21, 22, 11, 12,
                      false);
 }
@@ -101,10 +101,10 @@ void FXBPMDelayModulate(const FXModulationArgs& args, const FXTempoDelayWiring& 
     FXFollowHostTempo(args, wiring);
     FXModulateLevelCoef(image, args.dspSlot, args.unit, args.source, args.value, 20, 21, 2,
                         FXFullScale);
-    FXModulateWetLevel(image, args.dspSlot, args.unit, args.source, args.value, 13, 15, 16, 3,
-                       -1, true, false);
-    FXModulateWetLevel(image, args.dspSlot, args.unit, args.source, args.value, 14, 15, 17, 4,
-                       -1, true, false);
+    FXModulateWetLevel(image, args.dspSlot, args.unit, args.source, args.value, 13, 15, 16, 3, -1,
+                       true, false);
+    FXModulateWetLevel(image, args.dspSlot, args.unit, args.source, args.value, 14, 15, 17, 4, -1,
+                       true, false);
     FXModulateWetDry(image, args.dspSlot, args.unit, args.source, args.value, 10, 11, 12, 8, 9,
                      false);
 }

@@ -14,10 +14,11 @@
 
 #include <cstdint>
 
+#include "Libs/FXLibDSPInt/FXDelayTime.h"
 #include "Libs/FXLibDSPInt/FXDescriptors.h"
+#include "Libs/FXLibDSPInt/FXFormatters.h"
 #include "Libs/FXLibDSPInt/FXModuleState.h"
 #include "Libs/FXLibDSPInt/FXSlot.h"
-#include "Libs/FXLibDSPInt/FXDelayTime.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXTempoDelays.h"
 
@@ -71,6 +72,13 @@ inline constexpr FXTempoDelayWiring FXLCRBPMLongDelayTempo =
     FXLCRTempoWiring(FXLCRBPMLongDelayVariant);
 // The "Time Over?" parameter the tempo variants' texts refresh.
 constexpr int32_t FXLCRTimeOverParam = 11;
+// BPM, note and times texts, each followed by that refresh.
+inline constexpr FXFormatter FXFormatLCRBPM =
+    FXRefreshingFormatter<FXFormatBPM, FXLCRTimeOverParam>;
+inline constexpr FXFormatter FXFormatLCRNote =
+    FXRefreshingFormatter<FXFormatBaseNote, FXLCRTimeOverParam>;
+inline constexpr FXFormatter FXFormatLCRTimes =
+    FXRefreshingFormatter<FXFormatTimes, FXLCRTimeOverParam>;
 
 // The tempo handlers of the delay cores with the variant's cell and cap.
 template <const FXTempoDelayWiring& Wiring>
@@ -177,6 +185,22 @@ int32_t FXDelayAdjustHandler(int32_t command, FXParamHandlerArgs& args)
 }
 // Adjust: "%c%d.%02d" of the sign, abs(v) / 100 and abs(v) % 100.
 void FXFormatDelayAdjust(FXTextBuffer& out, int32_t value, const FXFormatContext& context);
+// The tempo variants' texts, each followed by the refresh of the "Time Over?"
+// display of its line (both lines for the BPM, left first).
+inline constexpr FXFormatter FXFormatTwinLineBPM =
+    FXRefreshingFormatter<FXFormatBPM, FXTwoLineTimeOverL, FXTwoLineTimeOverR>;
+inline constexpr FXFormatter FXFormatLineNoteL =
+    FXRefreshingFormatter<FXFormatBaseNote, FXTwoLineTimeOverL>;
+inline constexpr FXFormatter FXFormatLineTimesL =
+    FXRefreshingFormatter<FXFormatTimes, FXTwoLineTimeOverL>;
+inline constexpr FXFormatter FXFormatLineAdjustL =
+    FXRefreshingFormatter<FXFormatDelayAdjust, FXTwoLineTimeOverL>;
+inline constexpr FXFormatter FXFormatLineNoteR =
+    FXRefreshingFormatter<FXFormatBaseNote, FXTwoLineTimeOverR>;
+inline constexpr FXFormatter FXFormatLineTimesR =
+    FXRefreshingFormatter<FXFormatTimes, FXTwoLineTimeOverR>;
+inline constexpr FXFormatter FXFormatLineAdjustR =
+    FXRefreshingFormatter<FXFormatDelayAdjust, FXTwoLineTimeOverR>;
 
 // ---------------------------------------------------------------------------
 // Multitap delays.
