@@ -302,6 +302,30 @@ TEST_F(LCRDelayModules, TextsQueueTheTimeOverRefresh)
                     {"32", 6, 32}});
 }
 
+TEST_F(LCRDelayModules, TimeOverOfABlockWithoutAUnit)
+{
+    // The host asks for the text of a block that no unit runs: the unit one
+    // past the last, with the block beside it.
+    const auto text = [&](const FXParamBlock& block) {
+        const auto unit = static_cast<int32_t>(lib->GetUnitCount());
+        EXPECT_TRUE(lib->MakeParamText(unit, 64, 11, 0, &block));
+        return std::string(FXParamTextOut);
+    };
+    FXParamBlock block{};
+    ASSERT_TRUE(lib->GetDefaultBlock(64, block));
+    EXPECT_EQ(text(block), "----");
+    FXTempoLCRBPMDelay.Set(0);  // a host tempo of 0 reached the cell
+    EXPECT_EQ(text(block), "OVER!!");
+    FXTempoLCRBPMDelay.Reset();
+    ASSERT_TRUE(lib->SetBlockParam(64, 0, block, 4000));
+    ASSERT_TRUE(lib->SetBlockParam(64, 8, block, 9));
+    ASSERT_TRUE(lib->SetBlockParam(64, 9, block, 32));
+    EXPECT_EQ(text(block), "OVER!!");
+    ASSERT_TRUE(lib->SetBlockParam(64, 8, block, 4));  // eighth x1 at 40.00: 750 ms
+    ASSERT_TRUE(lib->SetBlockParam(64, 9, block, 1));
+    EXPECT_EQ(text(block), "----");
+}
+
 TEST_F(LCRDelayModules, TempoModulationOfLevelsAndSetup)
 {
     Load(168, 6);
