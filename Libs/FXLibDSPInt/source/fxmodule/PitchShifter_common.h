@@ -2,9 +2,20 @@
 // BPM": the pitch, its modulation pairs and the Wet/Dry that the two keep in
 // the same place. The feedback, damping and input-level rows lie elsewhere in
 // the BPM block and belong to the modules.
+//
+// Also the delay pieces that all four pitch shifters share:
+//   millisecond delay step v: 0-99 = v ms, 100 and above = (v - 90) x 10 ms;
+//   tempo delay: times x 24000000 / (N[note] x t) x 48 samples with t the
+//   BPM parameter from 4000, else the module's host-tempo cell (every
+//   divisor at least 1). The delay memory holds 253952 samples: a handler
+//   raises a length of 253937 or more to 253952, a tempo event caps a length
+//   above 253952, and "Time Over?" shows "OVER!!" from 253953.
 #pragma once
 
+#include <cstdint>
+
 #include "Libs/FXLibDSPInt/FXDescriptors.h"
+#include "Libs/FXLibDSPInt/FXModuleState.h"
 
 extern const FXParamDesc FXPitchShifterParam0;  // Mode:
 extern const FXParamDesc FXPitchShifterParam1;  // Pitch Shift [1/2tone]:
@@ -15,3 +26,36 @@ extern const FXParamDesc FXPitchShifterParam5;  // Amt:
 extern const FXParamDesc FXPitchShifterParam12;  // Wet/Dry:
 extern const FXParamDesc FXPitchShifterParam13;  // Src:
 extern const FXParamDesc FXPitchShifterParam14;  // Amt:
+
+// Milliseconds of a delay step.
+int32_t FXPitchDelayStepMs(int32_t step);
+// A millisecond delay step: word = ms x 48; typed milliseconds by the step
+// rule.
+int32_t FXHandlePitchDelayStep(int32_t command, FXParamHandlerArgs& args, int32_t word);
+template <int32_t Word>
+int32_t FXPitchDelayStepHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandlePitchDelayStep(command, args, Word);
+}
+// "%d" of the step's milliseconds.
+void FXFormatPitchDelayStep(FXTextBuffer& out, int32_t value, const FXFormatContext& context);
+
+// Word = v x 2147483647.0 / 100 in double precision (High Damp).
+int32_t FXHandlePitchDamp(int32_t command, FXParamHandlerArgs& args, int32_t word);
+template <int32_t Word>
+int32_t FXPitchDampHandler(int32_t command, FXParamHandlerArgs& args)
+{
+    return FXHandlePitchDamp(command, args, Word);
+}
+
+constexpr int32_t FXPitchDelayMax = 253952;
+// The tempo of a BPM value: the value from 4000, else the cell.
+int32_t FXPitchDelayTempo(int32_t bpm, const FXTempoCell& cell);
+// The uncapped length in samples.
+int64_t FXPitchTempoDelay(int32_t tempo, int32_t times, int32_t note);
+// The length a handler writes (253937 and more become 253952) and the one a
+// tempo event writes (above 253952 capped).
+int32_t FXPitchHandlerDelay(int64_t samples);
+int32_t FXPitchEventDelay(int64_t samples);
+// "OVER!!" when the length passes the memory, else "----".
+void FXFormatPitchTimeOver(FXTextBuffer& out, int64_t samples);
