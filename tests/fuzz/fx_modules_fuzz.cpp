@@ -134,8 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 2: {
             const int32_t source = script[i + 1] % FXModSourceCount;
             if (source == FXSourceTempo) {
-                // A host tempo in BPM, sent by the library's own dispatch.
-                lib->SetTempo(20 + (value & 0xff));
+                // A host tempo in BPM, sent by the library's own dispatch;
+                // 0 among them (the tempo cells then hold 0).
+                lib->SetTempo((value & 0x100) != 0 ? 0 : 20 + (value & 0xff));
                 for (int32_t tick = 0; tick < FXModSourceCount; ++tick) lib->DispatchControllers();
                 break;
             }

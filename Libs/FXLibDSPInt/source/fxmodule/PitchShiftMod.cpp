@@ -10,6 +10,7 @@
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXDetunePitch.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ constexpr int32_t kWetWord = 14;
 constexpr int32_t kDryWord = 15;
 constexpr int32_t kHalf24 = 0x3fffff;
 
-FXTempoCell tempoCell;
-
-constexpr FXLfoWiring kLfo = {3, 2, 4, 3, 5, 6, 7, 8, 9, &tempoCell, false, -1, 0, true};
+constexpr FXLfoWiring kLfo = {3, 2, 4, 3, 5, 6, 7, 8, 9, &FXTempoPitchShiftMod, false, -1, 0, true};
 
 // Count at bits 8-12 of entry 0's lower part, address entry 1 (the LFO at
 // word 3, the common offset at 31), selector entry 2.

@@ -8,100 +8,50 @@
 #include "Libs/FXLibDSPInt/FXPitch.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/PitchShifter_common.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXTempoDelays.h"
 
 namespace {
 
 constexpr int32_t kHostFlag = 6;
 constexpr int32_t kBPM = 15;
-constexpr int32_t kNote = 16;
-constexpr int32_t kTimes = 17;
 constexpr int32_t kTimeOver = 18;
-constexpr int32_t kDelayWord = 11;
 
-FXTempoCell tempoCell;
+// Base Note 16 and Times 17 give the delay of word 11.
+constexpr FXTempoDelayWiring kDelay = {kBPM, kHostFlag, &FXTempoPitchShifterBPM, FXPitchDelayMax,
+                                       1, {{16, 17, -1, 11}}};
 
-int64_t Length(int32_t bpm, int32_t note, int32_t times)
+// The delay; then, for the BPM and its note, the host flag from the BPM.
+int32_t HandleDelay(int32_t command, FXParamHandlerArgs& args, bool setsFlag)
 {
-    return FXPitchTempoDelay(FXPitchDelayTempo(bpm, tempoCell), times, note);
-}
-
-void WriteDelay(const FXParamHandlerArgs& args)
-{
-    if (args.image == nullptr) return;
-    const int64_t samples = Length(FXCurrentValue(args, kBPM), FXCurrentValue(args, kNote),
-                                   FXCurrentValue(args, kTimes));
-    args.image->SetCoef(args.dspSlot, kDelayWord, FXPitchHandlerDelay(samples));
-}
-
-void SetHostFlag(const FXParamHandlerArgs& args)
-{
-    (void)FXSetParam(args.unit, kHostFlag, FXCurrentValue(args, kBPM) < FXMinBPM ? 1 : 0);
-}
-
-int32_t HandleBPM(int32_t command, FXParamHandlerArgs& args)
-{
-    if (command == FXCmdParseText) return FXParseBPMText(args.text);
+    if (command == FXCmdParseText) {
+        if (args.param == kBPM) return FXParseBPMText(args.text);
+        if (args.param == kDelay.lines[0].timesParam) return FXParseFixed3(args.text) / 1000;
+    }
     if (command == FXCmdApply) {
-        WriteDelay(args);
-        SetHostFlag(args);
+        FXWritePitchTempoLines(args, kDelay, {0});
+        if (setsFlag)
+            (void)FXSetParam(args.unit, kHostFlag, FXCurrentValue(args, kBPM) < FXMinBPM ? 1 : 0);
         return 0;
     }
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t HandleNote(int32_t command, FXParamHandlerArgs& args)
+int32_t HandleBPMOrNote(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply) {
-        WriteDelay(args);
-        SetHostFlag(args);
-        return 0;
-    }
-    return FXDefaultParamHandler(command, args);
+    return HandleDelay(command, args, true);
 }
 
 int32_t HandleTimes(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdParseText) return FXParseFixed3(args.text) / 1000;
-    if (command == FXCmdApply) WriteDelay(args);
-    return FXDefaultParamHandler(command, args);
-}
-
-void FormatBPM(FXTextBuffer& out, int32_t value, const FXFormatContext& context)
-{
-    FXFormatBPM(out, value, context);
-    out.PushValue(kTimeOver);
-}
-
-void FormatNote(FXTextBuffer& out, int32_t value, const FXFormatContext& context)
-{
-    FXFormatBaseNote(out, value, context);
-    out.PushValue(kTimeOver);
-}
-
-void FormatTimes(FXTextBuffer& out, int32_t value, const FXFormatContext& context)
-{
-    FXFormatTimes(out, value, context);
-    out.PushValue(kTimeOver);
-}
-
-void FormatTimeOver(FXTextBuffer& out, int32_t, const FXFormatContext& context)
-{
-    FXFormatPitchTimeOver(out, Length(FXGetParamValue(context.unit, kBPM),
-                                      FXGetParamValue(context.unit, kNote),
-                                      FXGetParamValue(context.unit, kTimes)));
+    return HandleDelay(command, args, false);
 }
 
 void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
     FXModulatePitchShift(args.dspSlot, *args.image, args.unit, args.source, args.value);
-    if (args.source != FXSourceTempo || FXGetParamValue(args.unit, kHostFlag) != 1) return;
-    // The host tempo is an unsigned 16-bit number of hundredths.
-    tempoCell.Set(static_cast<uint16_t>(FXGetTempoX100()));
-    const int64_t samples = Length(FXGetParamValue(args.unit, kBPM),
-                                   FXGetParamValue(args.unit, kNote),
-                                   FXGetParamValue(args.unit, kTimes));
-    args.image->SetCoef(args.dspSlot, kDelayWord, FXPitchEventDelay(samples));
+    FXFollowHostTempo(args, kDelay);
 }
 
 //       name  label                      type byte sh wd    min    max    def  ln flags text                                  handler
@@ -111,10 +61,10 @@ FX_PARAM(p8,   "Feedback:",               s16, 11, 3, 8,   -100,   100,     0, 3
 FX_PARAM(p9,   "High Damp [%]:",          u16, 12, 3, 7,      0,   100,     0, 3, 0x8022, FXTextFormat("%d"),                  FXPitchDampHandler<13>);
 FX_PARAM(p10,  "Src:",                    u16, 13, 2, 6,      0,    37,     0, 0, 0xc020, FXTextFunc(FXFormatModSource),  FXHandleMonoPitchSrc);
 FX_PARAM(p11,  "Input Level Dmod [%]:",   s16, 14, 0, 8,   -100,   100,     0, 3, 0x8022, FXTextFormat("%+d"),                 FXHandleMonoPitchInputDmod);
-FX_PARAM(p15,  "BPM (Delay):",            u32, 8,  1, 15,   3999, 30000,  3999, 6, 0x8026, FXTextFunc(FormatBPM),             HandleBPM);
-FX_PARAM(p16,  "Delay Base Note:",        u16, 10, 0, 4,      0,     9,     6, 3, 0x8020, FXTextFunc(FormatNote),            HandleNote);
-FX_PARAM(p17,  "Times:",                  u16, 10, 4, 6,      1,    32,     1, 2, 0x8022, FXTextFunc(FormatTimes),           HandleTimes);
-FX_PARAM(p18,  "Time Over?",              u8,  15, 1, 1,      0,     1,     0, 0, 0x8020, FXTextFunc(FormatTimeOver),        FXDefaultParamHandler);
+FX_PARAM(p15,  "BPM (Delay):",            u32, 8,  1, 15,   3999, 30000,  3999, 6, 0x8026, FXTextFunc((FXRefreshingFormatter<FXFormatBPM, kTimeOver>)), HandleBPMOrNote);
+FX_PARAM(p16,  "Delay Base Note:",        u16, 10, 0, 4,      0,     9,     6, 3, 0x8020, FXTextFunc((FXRefreshingFormatter<FXFormatBaseNote, kTimeOver>)), HandleBPMOrNote);
+FX_PARAM(p17,  "Times:",                  u16, 10, 4, 6,      1,    32,     1, 2, 0x8022, FXTextFunc((FXRefreshingFormatter<FXFormatTimes, kTimeOver>)), HandleTimes);
+FX_PARAM(p18,  "Time Over?",              u8,  15, 1, 1,      0,     1,     0, 0, 0x8020, FXTextFunc((FXTimeOverFormatter<kDelay, 0>)), FXDefaultParamHandler);
 
 constexpr const FXParamDesc* kParams[] = {&FXPitchShifterParam0, &FXPitchShifterParam1,
     &FXPitchShifterParam2, &FXPitchShifterParam3, &FXPitchShifterParam4, &FXPitchShifterParam5, &p6,

@@ -51,27 +51,21 @@ int32_t FXHandlePitchDamp(int32_t command, FXParamHandlerArgs& args, int32_t wor
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t FXPitchDelayTempo(int32_t bpm, const FXTempoCell& cell)
-{
-    return bpm >= FXMinBPM ? bpm : cell.Get();
-}
-
-int64_t FXPitchTempoDelay(int32_t tempo, int32_t times, int32_t note)
-{
-    return FXCalcBPMDelaySamples(tempo, times, note, 0);
-}
-
 int32_t FXPitchHandlerDelay(int64_t samples)
 {
     return samples >= kHandlerRaise ? FXPitchDelayMax : static_cast<int32_t>(samples);
 }
 
-int32_t FXPitchEventDelay(int64_t samples)
+void FXWritePitchTempoLines(const FXParamHandlerArgs& args, const FXTempoDelayWiring& wiring,
+                            std::initializer_list<int32_t> lines)
 {
-    return static_cast<int32_t>(std::min<int64_t>(samples, FXPitchDelayMax));
-}
-
-void FXFormatPitchTimeOver(FXTextBuffer& out, int64_t samples)
-{
-    out.SetText(samples > FXPitchDelayMax ? "OVER!!" : "----");
+    if (args.image == nullptr) return;
+    const int32_t tempo =
+        FXDelayTempo(FXCurrentValue(args, wiring.bpmParam), *wiring.cell);
+    for (const int32_t i : lines) {
+        const FXTempoDelayLine& line = wiring.lines[i];
+        args.image->SetCoef(args.dspSlot, line.word,
+                            FXPitchHandlerDelay(FXUnitLineLength(args.unit, line, tempo,
+                                                                 args.param, args.value)));
+    }
 }

@@ -5,17 +5,18 @@
 //
 // Also the delay pieces that all four pitch shifters share:
 //   millisecond delay step v: 0-99 = v ms, 100 and above = (v - 90) x 10 ms;
-//   tempo delay: times x 24000000 / (N[note] x t) x 48 samples with t the
-//   BPM parameter from 4000, else the module's host-tempo cell (every
-//   divisor at least 1). The delay memory holds 253952 samples: a handler
-//   raises a length of 253937 or more to 253952, a tempo event caps a length
-//   above 253952, and "Time Over?" shows "OVER!!" from 253953.
+//   tempo delay: the tempo delay length of FXTempoDelays.h. The delay memory
+//   holds 253952 samples: a handler raises a length of 253937 or more to
+//   253952, a tempo event caps a length above 253952, and "Time Over?" shows
+//   "OVER!!" from 253953.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "Libs/FXLibDSPInt/FXDescriptors.h"
 #include "Libs/FXLibDSPInt/FXModuleState.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXTempoDelays.h"
 
 extern const FXParamDesc FXPitchShifterParam0;  // Mode:
 extern const FXParamDesc FXPitchShifterParam1;  // Pitch Shift [1/2tone]:
@@ -49,13 +50,10 @@ int32_t FXPitchDampHandler(int32_t command, FXParamHandlerArgs& args)
 }
 
 constexpr int32_t FXPitchDelayMax = 253952;
-// The tempo of a BPM value: the value from 4000, else the cell.
-int32_t FXPitchDelayTempo(int32_t bpm, const FXTempoCell& cell);
-// The uncapped length in samples.
-int64_t FXPitchTempoDelay(int32_t tempo, int32_t times, int32_t note);
-// The length a handler writes (253937 and more become 253952) and the one a
-// tempo event writes (above 253952 capped).
+// The word a handler writes for a tempo delay: 253937 and more become 253952.
 int32_t FXPitchHandlerDelay(int64_t samples);
-int32_t FXPitchEventDelay(int64_t samples);
-// "OVER!!" when the length passes the memory, else "----".
-void FXFormatPitchTimeOver(FXTextBuffer& out, int64_t samples);
+// A handler's tempo delays: the lines given at the unit's tempo, the value
+// being applied counted for its parameter (the BPM included), each word by
+// the handler rule.
+void FXWritePitchTempoLines(const FXParamHandlerArgs& args, const FXTempoDelayWiring& wiring,
+                            std::initializer_list<int32_t> lines);
