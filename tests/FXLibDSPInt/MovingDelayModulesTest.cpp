@@ -1,9 +1,16 @@
-// The delays whose sound moves: St. Dynamic Delay's default block in DSP
-// slots 0, 3, 5 and 6, its envelope curves at their ends and steps, the
-// control target batches, the damping curves and its texts.
+// The delays whose sound moves. St. Mod Delay and St.BPM Mod. Delay: their
+// own words in DSP slots 0, 3, 5 and 6, the LFO restart, the D-mod depth,
+// the Wet/Dry pair, the synced LFO and the tempo delays under tempo events
+// (host flag 0 and 1, host tempo 0), the memory limit one below, at and one
+// above, and the queued refreshes of their texts. St. Dynamic Delay's
+// default block, its envelope curves at their ends and steps, the control
+// target batches, the damping curves and its texts.
 #include <gtest/gtest.h>
 
+#include "Libs/FXLibDSPInt/FXFormatters.h"
 #include "Libs/FXLibDSPInt/FXLevels.h"
+#include "Libs/FXLibDSPInt/FXTempoSync.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
 #include "tests/FXLibDSPInt/ModuleStandInCheck.h"
 #include "tests/FXLibDSPInt/ModuleWordsSupport.h"
@@ -18,11 +25,201 @@ using Log = std::vector<Transfer>;
 constexpr int32_t FS = 0x7fffffff;
 constexpr int16_t kSlots[] = {0, 3, 5, 6};
 
-class MovingDelayModules : public fxtest::ModuleHarness {};
+const std::string kEighth = FXNoteLengthNames[4];
+
+class MovingDelayModules : public fxtest::ModuleHarness {
+protected:
+    // The indices a text queued, in the order they were pushed.
+    std::vector<int32_t> Queued(int16_t slot, int32_t param, int32_t value)
+    {
+        (void)Text(slot, param, value);
+        std::vector<int32_t> queued;
+        for (int32_t v = FXQueuePop(); v != -1; v = FXQueuePop()) queued.insert(queued.begin(), v);
+        return queued;
+    }
+    // The words a module sets itself, and every parameter's text.
+    void CheckOwnWords(int32_t type, int16_t slot, const std::vector<fxtest::WordExpectation>& words,
+                       const std::vector<std::string>& texts)
+    {
+        SCOPED_TRACE("type " + std::to_string(type) + " in DSP slot " + std::to_string(slot));
+        LoadDefaultBlock(type, slot);
+        for (const fxtest::WordExpectation& w : words)
+            EXPECT_EQ(Word(slot, w.word), w.address ? slot * (1 << 18) + w.value : w.value)
+                << "word " << w.word;
+        for (size_t p = 0; p < texts.size(); ++p)
+            EXPECT_EQ(Text(slot, static_cast<int32_t>(p), Value(slot, static_cast<int32_t>(p))),
+                      texts[p])
+                << "parameter " << p;
+    }
+};
 
 TEST_F(MovingDelayModules, NoHandlerOrFormatterIsAStandIn)
 {
-    fxtest::ExpectNoStandIn(59);
+    for (int32_t type : {58, 59, 67})
+        fxtest::ExpectNoStandIn(type, {"Amt:", "LFO Dmod Sync:", "Time Over? L", "R"});
+}
+
+// ---------------------------------------------------------------------------
+// The modulation delays.
+
+const std::vector<fxtest::WordExpectation> kModDelayWords = {
+    {6, 644245094}, {7, 644245094}, {16, 0}, {17, FXCalcWetGain(50)}, {18, FXCalcDryGain(50)},
+    {20, 0}, {23, 0, true}, {24, 0x20000, true}, {25, 0x40000000}, {26, 0x7f800000}};
+
+TEST_F(MovingDelayModules, ModDelayOwnWords)
+{
+    std::vector<fxtest::WordExpectation> plain = kModDelayWords;
+    plain.push_back({12, 15998});  // 333.3 ms
+    plain.push_back({13, 15998});
+    std::vector<fxtest::WordExpectation> bpm = kModDelayWords;
+    bpm.push_back({12, 12000});  // an eighth note at 120.00 BPM
+    bpm.push_back({13, 12000});
+    for (int16_t slot : kSlots) {
+        CheckOwnWords(58, slot, plain, {});
+        EXPECT_EQ(Text(slot, 12, 3333), "333.3");
+        EXPECT_EQ(Value(slot, 26), 0);
+        CheckOwnWords(67, slot, bpm,
+                      {"LFO", "", "5"});
+        EXPECT_EQ(Text(slot, 12, 0), "----");
+        EXPECT_EQ(Text(slot, 13, 0), "----");
+        EXPECT_EQ(Text(slot, 26, 3999), "MIDI");
+        EXPECT_EQ(Text(slot, 27, 4), kEighth);
+        EXPECT_EQ(Text(slot, 30, 1), "x1");
+        EXPECT_EQ(Value(slot, 31), 1);
+    }
+}
+
+TEST_F(MovingDelayModules, ModDelayModulation)
+{
+    Load(58, 0);
+    ExpectSets(0, {
+        {"feedback -100", 14, -100, {At(0, 6, {-FS})}},
+        {"feedback 100", 15, 100, {At(0, 7, {FS})}},
+        {"L delay 1000.0 ms", 12, 10000, {At(0, 12, {48000})}},
+        {"R delay 0.1 ms", 13, 1, {At(0, 13, {4})}},
+    });
+    EXPECT_FALSE(Set(0, 12, 10001));
+    ExpectTyped(0, {{"333.3", 12, 3333}, {"1000", 13, 10000}});
+    // The LFO restart acts only with LFO Dmod Sync on (source 3 by default).
+    Forget();
+    Modulate(0, 3, 64);
+    EXPECT_EQ(Transfers(), Log{});
+    ASSERT_TRUE(Set(0, 6, 1));
+    Forget();
+    Modulate(0, 3, 64);
+    EXPECT_EQ(Transfers(), (Log{At(0, 20, {FS})}));
+    Modulate(0, 3, 63);
+    EXPECT_EQ(Transfers(), (Log{At(0, 20, {0})}));
+    // The D-mod depth (source 9 by default).
+    struct Row {
+        const char* name;
+        int32_t value, word;
+    };
+    const Row rows[] = {
+        {"127", 127, FS},
+        {"64", 64, static_cast<int32_t>(64 * 2147483647.0 / 127)},
+        {"negative", -10, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Forget();
+        Modulate(0, 9, r.value);
+        EXPECT_EQ(Transfers(), (Log{At(0, 16, {r.word})}));
+    }
+    // The Wet/Dry pair reaches -100..100: 50 - 100 = -50.
+    ASSERT_TRUE(Set(0, 17, 20));
+    ASSERT_TRUE(Set(0, 18, -100));
+    Forget();
+    Modulate(0, 20, 127);
+    EXPECT_EQ(Transfers(), (Log{At(0, 17, {FXCalcWetGain(-50)}), At(0, 18, {FXCalcDryGain(-50)})}));
+    // The synced LFO follows the host tempo only with MIDI Sync on.
+    SendTempo(60);
+    EXPECT_EQ(Transfers(), Log{});
+    ASSERT_TRUE(Set(0, 22, 1));
+    ASSERT_EQ(Value(0, 26), 1);
+    SendTempo(60);
+    const auto rate = fxtest::WriterWords(
+        [](FXCoefImage& i) { FXWriteSyncRateCoef(i, 0, 3999, 6, 1, 6000, 0); }, 0, 1);
+    EXPECT_EQ(Transfers(), (Log{At(0, 0, rate)}));
+    EXPECT_EQ(FXTempoStereoModulationDelay.Get(), 6000);
+    SendTempo(0);
+    EXPECT_EQ(FXTempoStereoModulationDelay.Get(), 0);
+    Slot(0).enabled = 0;
+    Forget();
+    Modulate(0, 9, 127);
+    EXPECT_EQ(Transfers(), Log{});
+}
+
+TEST_F(MovingDelayModules, BPMModDelayLengths)
+{
+    LoadDefaultBlock(67, 0);
+    // 122431 samples of memory: whole notes (index 9) at 94.12 BPM are
+    // 2549 ms = 122352 samples, at 94.11 BPM 2550 ms = 122400, at 94.08
+    // 2551 ms = 122448 (lengths are multiples of 48).
+    ExpectSets(0, {
+        {"L whole note", 27, 9, {At(0, 12, {96000})}},
+        {"R quarter note", 28, 6, {At(0, 13, {24000})}},
+        {"BPM 94.12", 26, 9412, {At(0, 12, {122352}), At(0, 13, {30576})}},
+        {"BPM 94.11", 26, 9411, {At(0, 12, {122400}), At(0, 13, {30576})}},
+        {"BPM 94.08", 26, 9408, {At(0, 12, {122431}), At(0, 13, {30576})}},
+        {"L times 32 at 40.00", 29, 32, {At(0, 12, {122431})}},
+        {"R times 2", 30, 2, {At(0, 13, {61200})}},
+    });
+    EXPECT_EQ(Value(0, 31), 0);
+    EXPECT_EQ(Text(0, 12, 0), "OVER!!");
+    ASSERT_TRUE(Set(0, 29, 1));
+    EXPECT_EQ(Text(0, 12, 0), "OVER!!");  // 122448 is above the memory
+    ASSERT_TRUE(Set(0, 26, 9411));
+    EXPECT_EQ(Text(0, 12, 0), "----");
+    ExpectTyped(0, {{"39.99", 26, 4000}, {"120", 26, 12000}, {"7", 30, 7}});
+    using Q = std::vector<int32_t>;
+    EXPECT_EQ(Queued(0, 26, 12000), (Q{12, 13}));
+    EXPECT_EQ(Queued(0, 27, 9), Q{12});
+    EXPECT_EQ(Queued(0, 28, 9), Q{13});
+    EXPECT_EQ(Queued(0, 29, 9), Q{12});
+    EXPECT_EQ(Queued(0, 30, 9), Q{13});
+    EXPECT_EQ(Queued(0, 12, 0), Q{});
+}
+
+TEST_F(MovingDelayModules, BPMModDelayTempoEvents)
+{
+    LoadDefaultBlock(67, 3);
+    ASSERT_EQ(Value(3, 31), 1);
+    struct Row {
+        const char* name;
+        int32_t bpm, word;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"30 BPM: 1000 ms", 30, 48000, "----"},
+        {"120 BPM: 250 ms", 120, 12000, "----"},
+        {"0 BPM: divided by 1, capped", 0, 122431, "OVER!!"},
+        {"12 BPM: 2500 ms", 12, 120000, "----"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SendTempo(r.bpm);
+        EXPECT_EQ(Transfers(), (Log{At(3, 12, {r.word}), At(3, 13, {r.word})}));
+        EXPECT_EQ(FXTempoStereoBPMModulationDelay.Get(), r.bpm * 100);
+        EXPECT_EQ(Text(3, 13, 0), r.text);
+    }
+    SendTempo(0);
+    ASSERT_TRUE(Set(3, 30, 3));
+    EXPECT_EQ(Word(3, 13), 122431);
+    EXPECT_EQ(Text(3, 13, 0), "OVER!!");
+    // MIDI Sync on: the LFO follows as well, with a cell of its own.
+    ASSERT_TRUE(Set(3, 22, 1));
+    SendTempo(60);
+    const auto rate = fxtest::WriterWords(
+        [](FXCoefImage& i) { FXWriteSyncRateCoef(i, 3, 3999, 6, 1, 6000, 0); }, 0, 1);
+    EXPECT_EQ(Transfers(), (Log{At(3, 0, rate), At(3, 12, {24000}), At(3, 13, {72000})}));
+    EXPECT_EQ(FXTempoStereoBPMModulationDelayLfo.Get(), 6000);
+    // A BPM of the delays' own clears the host flag: the tempo moves nothing.
+    ASSERT_TRUE(Set(3, 22, 0));
+    ASSERT_TRUE(Set(3, 26, 12000));
+    ASSERT_EQ(Value(3, 31), 0);
+    SendTempo(90);
+    EXPECT_EQ(Transfers(), Log{});
 }
 
 TEST_F(MovingDelayModules, DynamicDelayDefaultBlock)
