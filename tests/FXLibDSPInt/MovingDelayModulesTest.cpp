@@ -2,7 +2,8 @@
 // own words in DSP slots 0, 3, 5 and 6, the LFO restart, the D-mod depth,
 // the Wet/Dry pair, the synced LFO and the tempo delays under tempo events
 // (host flag 0 and 1, host tempo 0), the memory limit one below, at and one
-// above, and the queued refreshes of their texts. St. Dynamic Delay's
+// above, and the queued refreshes of their texts. The auto-panning delays
+// alike, with their phase, damping and panning depth words. St. Dynamic Delay's
 // default block, its envelope curves at their ends and steps, the control
 // target batches, the damping curves and its texts.
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ protected:
 
 TEST_F(MovingDelayModules, NoHandlerOrFormatterIsAStandIn)
 {
-    for (int32_t type : {58, 59, 67})
+    for (int32_t type : {58, 59, 60, 67, 68})
         fxtest::ExpectNoStandIn(type, {"Amt:", "LFO Dmod Sync:", "Time Over? L", "R"});
 }
 
@@ -281,6 +282,125 @@ TEST_F(MovingDelayModules, DynamicDelayCurvesAndTargets)
     Slot(0).enabled = 0;
     Forget();
     Modulate(0, 20, 0);
+    EXPECT_EQ(Transfers(), Log{});
+}
+
+// ---------------------------------------------------------------------------
+// The auto-panning delays.
+
+const std::vector<fxtest::WordExpectation> kAutoPanWords = {
+    {2, 1073741824}, {3, -8388607}, {4, 644245094}, {5, 858993458}, {6, FXCalcWetGain(50)},
+    {7, FXCalcDryGain(50)}, {8, 0, true}, {9, 0x20000, true}, {10, 0}, {11, FS}, {12, 0},
+    {13, 1073741823}, {14, fxtest::LfoRateWord(25)}, {15, FS}, {16, FS}, {17, 0x7f800000}};
+
+TEST_F(MovingDelayModules, AutoPanOwnWords)
+{
+    std::vector<fxtest::WordExpectation> plain = kAutoPanWords;
+    plain.push_back({0, 24000});
+    plain.push_back({1, 19200});
+    std::vector<fxtest::WordExpectation> bpm = kAutoPanWords;
+    bpm.push_back({0, 18000});  // three 16th notes at 120.00 BPM
+    bpm.push_back({1, 12000});  // an eighth note
+    for (int16_t slot : kSlots) {
+        CheckOwnWords(60, slot, plain, {"500.0", "400.0", "+30", "+40", "50", "0"});
+        EXPECT_EQ(Text(slot, 8, 9), "+90");
+        EXPECT_EQ(Value(slot, 22), 0);
+        CheckOwnWords(68, slot, bpm, {"----", "----", "+30", "+40", "50", "0"});
+        EXPECT_EQ(Text(slot, 23, 3999), "MIDI");
+        EXPECT_EQ(Text(slot, 25, 4), kEighth);
+        EXPECT_EQ(Text(slot, 26, 3), "x3");
+        EXPECT_EQ(Value(slot, 22), 1);
+    }
+}
+
+TEST_F(MovingDelayModules, AutoPanWordsAndModulation)
+{
+    Load(60, 0);
+    ExpectSets(0, {
+        {"phase 180 degrees", 8, 18, {At(0, 13, {FS})}},
+        {"phase -180 degrees", 8, -18, {At(0, 13, {-FS})}},
+        {"shape -100", 7, -100, {At(0, 12, {-FS})}},
+        {"low damp 100", 5, 100, {At(0, 3, {-4194303})}},
+        {"high damp 0", 4, 0, {At(0, 2, {FS})}},
+        {"waveform 0: one batch", 6, 0, {At(0, 10, {FS, 0})}},
+        {"depth 50", 10, 50, {At(0, 15, {1073741823})}},
+        {"L delay 1360.0 ms", 0, 13600, {At(0, 0, {65280})}},
+    });
+    ExpectTyped(0, {{"180", 8, 18}, {"-90", 8, -9}, {"500", 1, 5000}});
+    // The Panning Depth pair: 50 + 127 x 100 / 127, then 50 - 100 (raised to 0).
+    ASSERT_TRUE(Set(0, 11, 20));
+    ASSERT_TRUE(Set(0, 12, 100));
+    Forget();
+    Modulate(0, 20, 127);
+    EXPECT_EQ(Transfers(), (Log{At(0, 15, {FS})}));
+    ASSERT_TRUE(Set(0, 12, -100));
+    Forget();
+    Modulate(0, 20, 127);
+    EXPECT_EQ(Transfers(), (Log{At(0, 15, {0})}));
+    // The synced LFO: only with MIDI Sync on "MIDI".
+    SendTempo(60);
+    EXPECT_EQ(Transfers(), Log{});
+    ASSERT_TRUE(Set(0, 18, 1));
+    SendTempo(60);
+    const auto rate = fxtest::WriterWords(
+        [](FXCoefImage& i) { FXWriteSyncRateCoef(i, 0, 3999, 6, 1, 6000, 14); }, 14, 1);
+    EXPECT_EQ(Transfers(), (Log{At(0, 14, rate)}));
+    EXPECT_EQ(FXTempoStereoAutoPanningDelay.Get(), 6000);
+}
+
+TEST_F(MovingDelayModules, BPMAutoPanLengthsAndTempo)
+{
+    LoadDefaultBlock(68, 5);
+    // 0x1ffff samples of memory: whole notes at 87.91 BPM are 2730 ms =
+    // 131040 samples, at 87.87 BPM 2731 ms = 131088; the R line holds an
+    // eighth note.
+    ExpectSets(5, {
+        {"L whole note x3", 24, 9, {At(5, 0, {0x1ffff})}},
+        {"L times 1", 26, 1, {At(5, 0, {96000})}},
+        {"BPM 87.91", 23, 8791, {At(5, 0, {131040}), At(5, 1, {16368})}},
+        {"BPM 87.87", 23, 8787, {At(5, 0, {0x1ffff}), At(5, 1, {16368})}},
+        {"R times 4", 27, 4, {At(5, 1, {65520})}},
+    });
+    EXPECT_EQ(Value(5, 22), 0);
+    EXPECT_EQ(Text(5, 0, 0), "OVER!!");
+    EXPECT_EQ(Text(5, 1, 0), "----");
+    ASSERT_TRUE(Set(5, 23, 8791));
+    EXPECT_EQ(Text(5, 0, 0), "----");
+    using Q = std::vector<int32_t>;
+    EXPECT_EQ(Queued(5, 23, 8791), (Q{0, 1}));
+    EXPECT_EQ(Queued(5, 24, 9), Q{0});
+    EXPECT_EQ(Queued(5, 25, 9), Q{1});
+    EXPECT_EQ(Queued(5, 26, 1), Q{0});
+    EXPECT_EQ(Queued(5, 27, 1), Q{1});
+    ExpectTyped(5, {{"20", 23, 4000}, {"3", 27, 3}});
+
+    // Back to the host tempo: host flag 1, tempo events move both lines.
+    ASSERT_TRUE(Set(5, 23, 3999));
+    ASSERT_TRUE(Set(5, 27, 1));
+    ASSERT_EQ(Value(5, 22), 1);
+    struct Row {
+        const char* name;
+        int32_t bpm, left, right;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"30 BPM", 30, 0x1ffff, 48000, "OVER!!"},
+        {"120 BPM", 120, 96000, 12000, "----"},
+        {"0 BPM: divided by 1", 0, 0x1ffff, 0x1ffff, "OVER!!"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SendTempo(r.bpm);
+        EXPECT_EQ(Transfers(), (Log{At(5, 0, {r.left}), At(5, 1, {r.right})}));
+        EXPECT_EQ(FXTempoStereoBPMAutoPanningDelay.Get(), r.bpm * 100);
+        EXPECT_EQ(Text(5, 0, 0), r.text);
+    }
+    ASSERT_TRUE(Set(5, 27, 2));
+    EXPECT_EQ(Word(5, 1), 0x1ffff);
+    EXPECT_EQ(Text(5, 1, 0), "OVER!!");
+    // A BPM of its own: the tempo moves nothing.
+    ASSERT_TRUE(Set(5, 23, 12000));
+    SendTempo(60);
     EXPECT_EQ(Transfers(), Log{});
 }
 
