@@ -11,7 +11,7 @@
 #include "Libs/FXLibDSPInt/FXFormatters.h"
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
-#include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/DelayModuleHarness.h"
 #include "tests/FXLibDSPInt/ModuleStandInCheck.h"
 #include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
@@ -29,17 +29,7 @@ constexpr int32_t kTape = 261663;
 constexpr int32_t kLoop = 261401;
 const std::string kWhole = FXNoteLengthNames[9];
 
-class EchoModules : public fxtest::ModuleHarness {
-protected:
-    // The indices a text queued, in the order they were pushed.
-    Q Queued(int16_t slot, int32_t param, int32_t value)
-    {
-        (void)Text(slot, param, value);
-        Q queued;
-        for (int32_t v = FXQueuePop(); v != -1; v = FXQueuePop()) queued.insert(queued.begin(), v);
-        return queued;
-    }
-};
+class EchoModules : public fxtest::DelayModuleHarness {};
 
 TEST_F(EchoModules, NoHandlerOrFormatterIsAStandIn)
 {

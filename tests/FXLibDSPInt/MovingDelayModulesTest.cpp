@@ -12,7 +12,7 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
-#include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/DelayModuleHarness.h"
 #include "tests/FXLibDSPInt/ModuleStandInCheck.h"
 #include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
@@ -28,31 +28,7 @@ constexpr int16_t kSlots[] = {0, 3, 5, 6};
 
 const std::string kEighth = FXNoteLengthNames[4];
 
-class MovingDelayModules : public fxtest::ModuleHarness {
-protected:
-    // The indices a text queued, in the order they were pushed.
-    std::vector<int32_t> Queued(int16_t slot, int32_t param, int32_t value)
-    {
-        (void)Text(slot, param, value);
-        std::vector<int32_t> queued;
-        for (int32_t v = FXQueuePop(); v != -1; v = FXQueuePop()) queued.insert(queued.begin(), v);
-        return queued;
-    }
-    // The words a module sets itself, and every parameter's text.
-    void CheckOwnWords(int32_t type, int16_t slot, const std::vector<fxtest::WordExpectation>& words,
-                       const std::vector<std::string>& texts)
-    {
-        SCOPED_TRACE("type " + std::to_string(type) + " in DSP slot " + std::to_string(slot));
-        LoadDefaultBlock(type, slot);
-        for (const fxtest::WordExpectation& w : words)
-            EXPECT_EQ(Word(slot, w.word), w.address ? slot * (1 << 18) + w.value : w.value)
-                << "word " << w.word;
-        for (size_t p = 0; p < texts.size(); ++p)
-            EXPECT_EQ(Text(slot, static_cast<int32_t>(p), Value(slot, static_cast<int32_t>(p))),
-                      texts[p])
-                << "parameter " << p;
-    }
-};
+class MovingDelayModules : public fxtest::DelayModuleHarness {};
 
 TEST_F(MovingDelayModules, NoHandlerOrFormatterIsAStandIn)
 {

@@ -14,7 +14,7 @@
 #include "Libs/FXLibDSPInt/FXPitch.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXDetunePitch.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
-#include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/DelayModuleHarness.h"
 #include "tests/FXLibDSPInt/ModuleStandInCheck.h"
 #include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
@@ -30,16 +30,13 @@ constexpr int16_t kSlots[] = {0, 3, 5, 6};
 constexpr int32_t kMemory = 253952;
 const std::string kQuarter = FXNoteLengthNames[6];
 
-class PitchShifterModules : public fxtest::ModuleHarness {
+class PitchShifterModules : public fxtest::DelayModuleHarness {
 protected:
-    // The text of a parameter's value and the indices it queued, in the
-    // order they were pushed.
     std::pair<std::string, std::vector<int32_t>> TextAndQueue(int16_t slot, int32_t param,
                                                              int32_t value)
     {
-        const std::string text = Text(slot, param, value);
-        std::vector<int32_t> queued;
-        for (int32_t v = FXQueuePop(); v != -1; v = FXQueuePop()) queued.insert(queued.begin(), v);
+        std::string text;
+        std::vector<int32_t> queued = Queued(slot, param, value, &text);
         return {text, queued};
     }
 };
@@ -201,13 +198,7 @@ TEST_F(PitchShifterModules, StereoDefaultBlocks)
         CheckDefaultBlock(plain, slot);
         // The BPM's "MIDI" sets the host flag while the block loads, so the
         // load is more than one transfer and the flag ends at 1.
-        SCOPED_TRACE("type 163 in DSP slot " + std::to_string(slot));
-        LoadDefaultBlock(163, slot);
-        for (const fxtest::WordExpectation& w : bpm.words)
-            EXPECT_EQ(Word(slot, w.word), w.address ? slot * (1 << 18) + w.value : w.value)
-                << "word " << w.word;
-        for (int32_t p = 0; p < 24; ++p)
-            EXPECT_EQ(Text(slot, p, Value(slot, p)), bpm.texts[static_cast<size_t>(p)]) << p;
+        CheckOwnWords(163, slot, bpm.words, bpm.texts);
         EXPECT_EQ(Value(slot, 23), 1);
         if (slot == 5) {
             EXPECT_EQ(EntryUpper(slot, 177), plain.entries[0].upper);
