@@ -121,6 +121,9 @@ TEST_F(MovingDelayModules, ModDelayModulation)
     EXPECT_EQ(FXTempoStereoModulationDelay.Get(), 6000);
     SendTempo(0);
     EXPECT_EQ(FXTempoStereoModulationDelay.Get(), 0);
+    EXPECT_EQ(Word(0, 0), 0);
+    ASSERT_TRUE(Set(0, 25, 3));
+    EXPECT_EQ(Text(0, 23, 3999), "MIDI");
     Slot(0).enabled = 0;
     Forget();
     Modulate(0, 9, 127);
@@ -322,6 +325,12 @@ TEST_F(MovingDelayModules, AutoPanWordsAndModulation)
         [](FXCoefImage& i) { FXWriteSyncRateCoef(i, 0, 3999, 6, 1, 6000, 14); }, 14, 1);
     EXPECT_EQ(Transfers(), (Log{At(0, 14, rate)}));
     EXPECT_EQ(FXTempoStereoAutoPanningDelay.Get(), 6000);
+    // A host tempo of 0: the rate stops (0), nothing divides by the tempo.
+    SendTempo(0);
+    EXPECT_EQ(FXTempoStereoAutoPanningDelay.Get(), 0);
+    EXPECT_EQ(Word(0, 14), 0);
+    ASSERT_TRUE(Set(0, 21, 4));
+    EXPECT_EQ(Text(0, 19, 3999), "MIDI");
 }
 
 TEST_F(MovingDelayModules, BPMAutoPanLengthsAndTempo)

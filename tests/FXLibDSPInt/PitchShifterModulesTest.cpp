@@ -383,6 +383,12 @@ TEST_F(PitchShifterModules, PitchModPanAndTexts)
     ASSERT_EQ(Value(5, 9), 1);
     SendTempo(60);
     EXPECT_EQ(FXTempoPitchShiftMod.Get(), 6000);
+    // A host tempo of 0: the rate stops (0), nothing divides by the tempo.
+    SendTempo(0);
+    EXPECT_EQ(FXTempoPitchShiftMod.Get(), 0);
+    EXPECT_EQ(Word(5, 3), 0);
+    ASSERT_TRUE(Set(5, 8, 2));
+    EXPECT_EQ(Text(5, 6, 3999), "MIDI");
     ExpectTyped(5, {{"2.5", 2, FXLfoFreqToIndex(2500)}, {"2", 4, FXLfoFreqToIndex(2000) / 2}});
 }
 
