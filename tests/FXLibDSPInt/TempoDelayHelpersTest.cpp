@@ -6,17 +6,11 @@
 #include "Libs/FXLibDSPInt/FXFormatters.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXTempoDelays.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace {
 
 class TempoDelayHelpers : public fxtest::ModuleHarness {};
-
-std::vector<int32_t> DrainQueue()
-{
-    std::vector<int32_t> popped;
-    for (int32_t v = FXQueuePop(); v != -1; v = FXQueuePop()) popped.push_back(v);
-    return popped;
-}
 
 TEST_F(TempoDelayHelpers, TempoLengthAndCap)
 {
@@ -45,9 +39,9 @@ TEST_F(TempoDelayHelpers, TempoLengthAndCap)
         int64_t length;
         int32_t cap, word;
     };
-    for (const CapRow& row : {CapRow{0x1fffe, 0x1ffff, 0x1fffe}, CapRow{0x1ffff, 0x1ffff, 0x1ffff},
-                              CapRow{0x20000, 0x1ffff, 0x1ffff},
-                              CapRow{int64_t{1} << 40, 0x7ffff, 0x7ffff}}) {
+    for (const CapRow& row :
+         {CapRow{0x1fffe, 0x1ffff, 0x1fffe}, CapRow{0x1ffff, 0x1ffff, 0x1ffff},
+          CapRow{0x20000, 0x1ffff, 0x1ffff}, CapRow{int64_t{1} << 40, 0x7ffff, 0x7ffff}}) {
         SCOPED_TRACE(row.length);
         EXPECT_EQ(FXCapDelayLength(row.length, row.cap), row.word);
     }
@@ -88,13 +82,12 @@ TEST_F(TempoDelayHelpers, TimeOverTextsAndRefreshQueue)
     FXFormatTimeOverText(out, false);
     EXPECT_STREQ(out.Text(), "----");
 
-    // The formatter tail pushes in the order given; the queue gives the last
-    // one back first.
+    // The formatter tail pushes in the order given.
     FXRefreshingFormatter<FXFormatBPM, 5, 9>(out, 4000, FXFormatContext{});
     EXPECT_STREQ(out.Text(), " 40.00");
     FXRefreshingFormatter<FXFormatTimes, 11>(out, 3, FXFormatContext{});
     EXPECT_STREQ(out.Text(), "x3");
-    EXPECT_EQ(DrainQueue(), (std::vector<int32_t>{11, 9, 5}));
+    EXPECT_EQ(fxtest::QueuedRefreshes(), (std::vector<int32_t>{5, 9, 11}));
 }
 
 }  // namespace
