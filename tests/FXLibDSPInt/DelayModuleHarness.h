@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
+#include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace fxtest {
 
@@ -20,9 +21,7 @@ protected:
     {
         const std::string made = Text(slot, param, value);
         if (text != nullptr) *text = made;
-        std::vector<int32_t> queued;
-        for (int32_t v = FXQueuePop(); v != -1; v = FXQueuePop()) queued.insert(queued.begin(), v);
-        return queued;
+        return QueuedRefreshes();
     }
 
     // Loads the default block and compares the words given and the texts of

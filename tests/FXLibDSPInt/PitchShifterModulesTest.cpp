@@ -81,6 +81,22 @@ TEST_F(PitchShifterModules, PitchShifterDelayStepsAndDamping)
     EXPECT_EQ(Word(0, 1), 0);
 }
 
+TEST_F(PitchShifterModules, PitchShifterBPMDefaultBlock)
+{
+    ModuleDefaults d{
+        51,
+        {{1, FXCalcWetGain(50)}, {2, FXCalcDryGain(50)}, {4, 0}, {6, 0}, {7, 131071},
+         {9, 16384}, {10, 0x40000000}, {11, 24000}, {12, 0}, {13, 0}},
+        {},
+        {"Slow", "-12", "", "+0", "+0", "+0", "", "Pre", "+0", "0", "", "+0", "50: 50", "", "+0",
+         "MIDI", kQuarter, "x1", "----"}};
+    d.loadedValues = {{6, 1}};
+    for (int16_t slot : kSlots) {
+        CheckDefaultBlock(d, slot);
+        Load(0, slot);
+    }
+}
+
 TEST_F(PitchShifterModules, PitchShifterBPMDelays)
 {
     LoadDefaultBlock(51, 0);
@@ -189,20 +205,19 @@ TEST_F(PitchShifterModules, StereoDefaultBlocks)
         StereoDefaults(162, {"", "+0", "Slow", "Normal", "+7", "", "+0", "+0", "+0", "0", "0",
                              "Pre", "+0", "0", "+60", "50: 50", "", "+0"}),
         {{3, 0}, {21, 0}});
-    const ModuleDefaults bpm = fxtest::With(
+    ModuleDefaults bpm = fxtest::With(
         StereoDefaults(163, {"", "+0", "Slow", "Normal", "+7", "", "+0", "+0", "+0", "----",
                              "----", "Pre", "+0", "0", "+60", "50: 50", "", "+0",
                              "MIDI", kQuarter, kQuarter, "x1", "x1", ""}),
         {{3, 24000}, {21, 24000}});
+    // The BPM's "MIDI" raises the host flag while the block loads.
+    bpm.loadedValues = {{23, 1}};
     for (int16_t slot : kSlots) {
         CheckDefaultBlock(plain, slot);
-        // The BPM's "MIDI" sets the host flag while the block loads, so the
-        // load is more than one transfer and the flag ends at 1.
-        CheckOwnWords(163, slot, bpm.words, bpm.texts);
-        EXPECT_EQ(Value(slot, 23), 1);
-        if (slot == 5) {
-            EXPECT_EQ(EntryUpper(slot, 177), plain.entries[0].upper);
-        }
+        CheckDefaultBlock(bpm, slot);
+        // A unit that follows the host tempo is sent it again when another
+        // starts to use it: each slot is checked alone.
+        Load(0, slot);
     }
 }
 

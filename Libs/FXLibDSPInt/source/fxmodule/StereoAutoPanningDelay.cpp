@@ -6,7 +6,6 @@
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "Libs/FXLibDSPInt/FXMultitapDelay.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/StereoAutoPanningDelay_common.h"
-#include "Libs/FXLibDSPInt/source/fxmodule/StereoDelayDamping_common.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
@@ -31,8 +30,8 @@ FX_PARAM(p0,  "L Delay Time [msec]:", u32, 3,  5, 14, 0,    13600, 5000, 6, 0x80
 FX_PARAM(p1,  "R Delay Time [msec]:", u32, 5,  3, 14, 0,    13600, 4000, 6, 0x8026, FXTextFunc(FXFormatTenths), (FXWordHandler<FXHandleDelayTime, 1>));
 FX_PARAM(p2,  "L Feedback:",          s16, 7,  1, 8,  -100, 100,   30,   3, 0x8022, FXTextFormat("%+d"),                FXPercentQ31Handler<4>);
 FX_PARAM(p3,  "R Feedback:",          s16, 8,  1, 8,  -100, 100,   40,   3, 0x8022, FXTextFormat("%+d"),                FXPercentQ31Handler<5>);
-FX_PARAM(p4,  "High Damp [%]:",       u16, 9,  1, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"),                 (FXWordHandler<FXHandleDelayHighDamp, 2>));
-FX_PARAM(p5,  "Low Damp [%]:",        u16, 10, 0, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 (FXWordHandler<FXHandleDelayLowDamp, 3>));
+FX_PARAM(p4,  "High Damp [%]:",       u16, 9,  1, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"),                 (FXDelayWordHandler<2, FXCalcDelayHighDamp>));
+FX_PARAM(p5,  "Low Damp [%]:",        u16, 10, 0, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 (FXDelayWordHandler<3, FXCalcDelayLowDamp>));
 FX_PARAM(p6,  "LFO Waveform:",        u8,  10, 7, 1,  0,    1,     1,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<10, 11>));
 FX_PARAM(p7,  "LFO Shape:",           s16, 11, 0, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXPercentQ31Handler<12>);
 FX_PARAM(p8,  "LFO Phase [degree]:",  s16, 12, 0, 6,  -18,  18,    9,    3, 0x8022, FXTextFunc(FXFormatDegrees), FXHandleAutoPanPhase);

@@ -7,7 +7,6 @@
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "Libs/FXLibDSPInt/FXMultitapDelay.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/StereoAutoPanningDelay_common.h"
-#include "Libs/FXLibDSPInt/source/fxmodule/StereoDelayDamping_common.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
@@ -41,8 +40,8 @@ FX_PARAM(p0,  "Time Over? L",         u8,  21, 5, 1,  0,    1,     0,    0, 0x80
 FX_PARAM(p1,  "R",                    u8,  21, 6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc((FXTimeOverFormatter<kDelays, 1>)), FXDefaultParamHandler);
 FX_PARAM(p2,  "Feedback:",            s16, 8,  0, 8,  -100, 100,   30,   3, 0x8022, FXTextFormat("%+d"),                FXPercentQ31Handler<4>);
 FX_PARAM(p3,  "Feedback:",            s16, 9,  0, 8,  -100, 100,   40,   3, 0x8022, FXTextFormat("%+d"),                FXPercentQ31Handler<5>);
-FX_PARAM(p4,  "High Damp [%]:",       u16, 10, 0, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"),                 (FXWordHandler<FXHandleDelayHighDamp, 2>));
-FX_PARAM(p5,  "Low Damp [%]:",        u16, 10, 7, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 (FXWordHandler<FXHandleDelayLowDamp, 3>));
+FX_PARAM(p4,  "High Damp [%]:",       u16, 10, 0, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"),                 (FXDelayWordHandler<2, FXCalcDelayHighDamp>));
+FX_PARAM(p5,  "Low Damp [%]:",        u16, 10, 7, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 (FXDelayWordHandler<3, FXCalcDelayLowDamp>));
 FX_PARAM(p6,  "LFO Waveform:",        u8,  11, 6, 1,  0,    1,     1,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<10, 11>));
 FX_PARAM(p7,  "Shape:",               s16, 11, 7, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXPercentQ31Handler<12>);
 FX_PARAM(p8,  "LFO Phase [degree]:",  s16, 12, 7, 6,  -18,  18,    9,    3, 0x8022, FXTextFunc(FXFormatDegrees), FXHandleAutoPanPhase);

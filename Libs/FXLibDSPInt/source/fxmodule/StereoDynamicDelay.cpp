@@ -3,7 +3,7 @@
 // or the feedback.
 #include "Libs/FXLibDSPInt/FXDelayTime.h"
 #include "Libs/FXLibDSPInt/FXLevels.h"
-#include "Libs/FXLibDSPInt/source/fxmodule/StereoDelayDamping_common.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/StereoAutoPanningDelay_common.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 namespace {
@@ -115,8 +115,8 @@ FX_PARAM(p7,  "Wet/Dry:",             u16, 0,  1, 7,  0,    100,   50,   3, 0x80
 FX_PARAM(p8,  "Src:",                 u16, 1,  0, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p9,  "Amt:",                 s16, 1,  6, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p10, "Feedback:",            s16, 11, 0, 8,  -100, 100,   40,   3, 0x8022, FXTextFormat("%+d"),                FXPercentQ31Handler<15>);
-FX_PARAM(p11, "High Damp [%]:",       u16, 12, 0, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"),                 (FXWordHandler<FXHandleDelayHighDamp, 21>));
-FX_PARAM(p12, "Low Damp [%]:",        u16, 12, 7, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 (FXWordHandler<FXHandleDelayLowDamp, 22>));
+FX_PARAM(p11, "High Damp [%]:",       u16, 12, 0, 7,  0,    100,   50,   3, 0x8022, FXTextFormat("%d"),                 (FXDelayWordHandler<21, FXCalcDelayHighDamp>));
+FX_PARAM(p12, "Low Damp [%]:",        u16, 12, 7, 7,  0,    100,   0,    3, 0x8022, FXTextFormat("%d"),                 (FXDelayWordHandler<22, FXCalcDelayLowDamp>));
 FX_PARAM(p13, "Spread:",              s16, 13, 6, 8,  -100, 100,   100,  3, 0x8022, FXTextFormat("%+d"),                (HandleCurve<25, SpreadWord>));
 FX_PARAM(p14, "Offset:",              u16, 4,  7, 7,  0,    100,   20,   3, 0x8022, FXTextFormat("%d"),                 FXPercentQ31Handler<26>);
 // clang-format on
