@@ -104,6 +104,11 @@ uint32_t CSender::SylkAnnouncedSize() const
     return size > UINT32_MAX ? UINT32_MAX : uint32_t(size);
 }
 
+std::wstring CSender::GetErrors() const
+{
+    return exporter->GetErrors();
+}
+
 CReceiver::CReceiver() = default;
 
 CReceiver::~CReceiver() = default;

@@ -67,6 +67,8 @@ public:
     // The size announced for the SYLK form: 640 bytes per resource, more
     // when the text needs more.
     uint32_t SylkAnnouncedSize() const;
+    // The lines of the items the last rendering left out; empty when none.
+    std::wstring GetErrors() const;
 
 private:
     std::unique_ptr<Lumora::Ordivo::ResourceFileExporter> exporter;
