@@ -186,7 +186,9 @@ void frmTDEdit::CollectSupportedSongs(ResDataObject& data, std::vector<SongPtr>&
 
 size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
 {
-    wxWindowDisabler disabler(this);
+    // The window takes no input while the batch runs (the name conflict
+    // dialog, a child of it, still does).
+    Enable(false);
     wxBusyCursor busy;
     std::vector<SongPtr> incoming;
     CollectSupportedSongs(data, incoming);
@@ -207,6 +209,7 @@ size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
         dataView->EndUpdate(true);
         dataView->Update(true);
     }
+    Enable(true);
     if (dataList)
         dataList->SetFocus();
     if (dataView)
@@ -297,7 +300,7 @@ wxWindow* frmTDEdit::GetFocusedList() const
 
 void frmTDEdit::SelectRow(wxWindow* list, int row, bool deselectOthers)
 {
-    auto* report = wxDynamicCast(list, wxListCtrl);
+    auto* report = dynamic_cast<wxListCtrl*>(list);
     if (!report || row < 0 || row >= report->GetItemCount())
         return;
     if (deselectOthers) {

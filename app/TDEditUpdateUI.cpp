@@ -27,14 +27,14 @@ const wchar_t kUserGuideName[] = L"TuneDeck Editor User Guide.pdf";
 // draws them on an inner window, the largest of its children.
 wxWindow* RowsWindowOf(wxWindow* list)
 {
-    if (auto* report = wxDynamicCast(list, Lumora::Pellis::wxVirtualReport))
+    if (auto* report = dynamic_cast<Lumora::Pellis::wxVirtualReport*>(list))
         return report->GetRowsWindow();
     wxWindow* rows = list;
     int area = -1;
     if (list)
         for (wxWindow* child : list->GetChildren()) {
             const wxSize size = child->GetSize();
-            if (!wxDynamicCast(child, wxTextCtrl) && size.x * size.y > area) {
+            if (!dynamic_cast<wxTextCtrl*>(child) && size.x * size.y > area) {
                 area = size.x * size.y;
                 rows = child;
             }
@@ -113,7 +113,7 @@ void frmTDEdit::PopupContextMenu(wxMenu* menu, const wxPoint& framePoint)
 
 void frmTDEdit::ShowPopupMenu(wxWindow* list, const wxPoint& screenPoint, wxMenu* menu)
 {
-    auto* control = wxDynamicCast(list, wxListCtrl);
+    auto* control = dynamic_cast<wxListCtrl*>(list);
     if (!control || !menu)
         return;
     control->SetFocus();

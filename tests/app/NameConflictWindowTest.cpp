@@ -32,7 +32,7 @@ void Choose(frmNameConflict* dialog, wxRadioButton* choice)
 
 void Click(wxDialog* dialog, wxWindowID id)
 {
-    auto* button = wxDynamicCast(dialog->FindWindow(id), wxButton);
+    auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));
     ASSERT_NE(button, nullptr);
     wxCommandEvent click(wxEVT_BUTTON, id);
     click.SetEventObject(button);
@@ -48,8 +48,8 @@ TEST(NameConflictTest, ControlsAndTheirFirstState)
     EXPECT_EQ(dialog->keepChoice->GetLabel(), "Keep the original Resource");
     EXPECT_EQ(dialog->overwriteChoice->GetLabel(), "Overwrite existing Resource");
     EXPECT_EQ(dialog->renameChoice->GetLabel(), "Specify a different name for the new Resource:");
-    EXPECT_EQ(wxDynamicCast(dialog->FindWindow(wxID_OK), wxButton)->GetLabel(), "&OK");
-    EXPECT_EQ(wxDynamicCast(dialog->FindWindow(wxID_CANCEL), wxButton)->GetLabel(), "&Cancel");
+    EXPECT_EQ(dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK))->GetLabel(), "&OK");
+    EXPECT_EQ(dynamic_cast<wxButton*>(dialog->FindWindow(wxID_CANCEL))->GetLabel(), "&Cancel");
     EXPECT_TRUE(dialog->keepChoice->GetValue());
     EXPECT_FALSE(dialog->overwriteChoice->GetValue());
     EXPECT_FALSE(dialog->renameChoice->GetValue());
