@@ -176,18 +176,24 @@ ResDataDropTarget::ResDataDropTarget(wxEvtHandler* owner, int id, TargetVersionQ
     SetDataObject(resData);
 }
 
+template <typename Event>
+wxDragResult ResDataDropTarget::Send(Event& event, wxCoord x, wxCoord y, wxDragResult result)
+{
+    event.SetEventObject(owner);
+    event.x = x;
+    event.y = y;
+    event.result = result;
+    if (owner)
+        owner->ProcessEvent(event);
+    return event.result;
+}
+
 wxDragResult ResDataDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested)
 {
     if (suggested == wxDragNone)
         return wxDragNone;
     ResDataDragEvent event(id);
-    event.SetEventObject(owner);
-    event.x = x;
-    event.y = y;
-    event.result = suggested;
-    if (owner)
-        owner->ProcessEvent(event);
-    lastResult = event.result;
+    lastResult = Send(event, x, y, suggested);
     return lastResult;
 }
 
@@ -200,11 +206,5 @@ wxDragResult ResDataDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult)
     if (!GetData())
         return wxDragError;
     ResDataDropEvent event(resData, id);
-    event.SetEventObject(owner);
-    event.x = x;
-    event.y = y;
-    event.result = lastResult;
-    if (owner)
-        owner->ProcessEvent(event);
-    return event.result;
+    return Send(event, x, y, lastResult);
 }

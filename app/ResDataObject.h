@@ -123,6 +123,10 @@ public:
     ResDataObject* GetResData() const { return resData; }
 
 private:
+    // Has the owner process the event at once; the result it left.
+    template <typename Event>
+    wxDragResult Send(Event& event, wxCoord x, wxCoord y, wxDragResult result);
+
     wxEvtHandler* owner;
     int id;
     TargetVersionQuery query;
