@@ -580,6 +580,19 @@ TEST_F(CommandsTest, AddSongPerConflictAnswerAndNumberClash)
         EXPECT_EQ(frame->GetSongsStore()->IndexOf(result.get()) != -1, true);
         EXPECT_EQ(result->IsModified(), !row.keepsExisting);
     }
+
+    // The user's attention is asked for only while the focus is elsewhere
+    // than this window (the data came from another program).
+    for (wxWindow* focus : {static_cast<wxWindow*>(frame->GetDataList()), static_cast<wxWindow*>(nullptr)}) {
+        SCOPED_TRACE(focus ? "focus in the window" : "focus elsewhere");
+        Focus(focus);
+        frame->attentionRequests = 0;
+        frame->answers = {{SConflictAnswer::Keep, nullptr, wxID_OK}};
+        bool abort = false;
+        (void)frame->AddSong(std::make_shared<SingleTDSongStorage>(L"Taken", kSongMidi, frame->GetTargetBank()),
+                             abort);
+        EXPECT_EQ(frame->attentionRequests, focus ? 0 : 1);
+    }
     frame->SetModified(false);
 }
 
