@@ -12,9 +12,11 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -156,4 +158,16 @@ std::string TestConfigHome()
 {
     const char* home = std::getenv("XDG_CONFIG_HOME");
     return home ? home : "";
+}
+
+int ShowModalWhile(wxDialog* dialog, const std::function<void()>& action, int guardMs)
+{
+    dialog->CallAfter([action] { action(); });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
+        if (dialog->IsModal())
+            dialog->EndModal(-99);
+    });
+    guard.StartOnce(guardMs);
+    return dialog->ShowModal();
 }

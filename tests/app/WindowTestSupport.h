@@ -27,6 +27,7 @@
 #include <wx/toplevel.h>
 #include <wx/string.h>
 
+class wxDialog;
 class wxListCtrl;
 class wxWindow;
 
@@ -67,6 +68,10 @@ void ClickListHeader(wxListCtrl* list, int column);
 
 // The PNG's path, empty when it could not be written.
 std::string SaveScreenshot(wxWindow* window, const std::string& windowName);
+
+// Shows the dialog modally and runs the action inside its loop; a dialog
+// the action did not end is ended with -99 after guardMs (no hang).
+int ShowModalWhile(wxDialog* dialog, const std::function<void()>& action, int guardMs = 3000);
 
 // The configuration folder the test main gives the program (XDG_CONFIG_HOME).
 std::string TestConfigHome();
