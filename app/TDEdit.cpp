@@ -73,7 +73,13 @@ wxIMPLEMENT_DYNAMIC_CLASS(frmTDEdit, wxFrame);
 wxBEGIN_EVENT_TABLE(frmTDEdit, wxFrame)
     EVT_CLOSE(frmTDEdit::OnCloseWindow)
     EVT_MENU(ID_MENU_NEW, frmTDEdit::OnNewClick)
+    EVT_MENU(ID_MENU_IMPORT_FILES, frmTDEdit::OnImportFilesClick)
+    EVT_MENU(ID_MENU_EXPORT_BOOK, frmTDEdit::OnExportBookClick)
+    EVT_MENU(ID_MENU_EXPORT_CURRENT_LIST, frmTDEdit::OnExportCurrentListClick)
     EVT_MENU(ID_MENU_QUIT, frmTDEdit::OnQuitClick)
+    EVT_MENU(ID_MENU_FILTER, frmTDEdit::OnFilterClick)
+    EVT_BUTTON(ID_MENU_FILTER, frmTDEdit::OnFilterClick)
+    EVT_CHECKBOX(ID_FILTER_CHECK, frmTDEdit::OnFilterCheck)
     EVT_LIST_ITEM_ACTIVATED(ID_DATA_LIST, frmTDEdit::OnListItemActivated)
     EVT_LIST_ITEM_ACTIVATED(ID_CURRENT_LIST, frmTDEdit::OnListItemActivated)
     EVT_COMMAND(wxID_ANY, EVT_NEXT_SONG, frmTDEdit::OnNextSong)
@@ -504,11 +510,6 @@ void frmTDEdit::CreateViews(int sortColumn, bool ascending)
     dataView->Update(true);
     listView->EndUpdate(true);
     listView->Update(true);
-}
-
-void frmTDEdit::SetupFilterDialog()
-{
-    // The filter dialog and its tempo range arrive with the filter commands.
 }
 
 void frmTDEdit::ApplyEditedStyle()

@@ -12,9 +12,11 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -156,4 +158,36 @@ std::string TestConfigHome()
 {
     const char* home = std::getenv("XDG_CONFIG_HOME");
     return home ? home : "";
+}
+
+ModalAction::ModalAction(wxDialog* shown, std::function<void()> run, int timeout)
+    : dialog(shown), action(std::move(run)), guard(std::make_unique<wxTimer>()), timeoutMs(timeout)
+{
+    dialog->Bind(wxEVT_SHOW, &ModalAction::OnShow, this);
+    guard->Bind(wxEVT_TIMER, &ModalAction::OnTimer, this);
+}
+
+ModalAction::~ModalAction()
+{
+    guard->Stop();
+    dialog->Unbind(wxEVT_SHOW, &ModalAction::OnShow, this);
+}
+
+void ModalAction::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown())
+        return;
+    ++runs;
+    guard->StartOnce(timeoutMs);
+    std::function<void()> run = action;
+    dialog->CallAfter([run] { run(); });
+}
+
+void ModalAction::OnTimer(wxTimerEvent&)
+{
+    if (dialog->IsModal()) {
+        ADD_FAILURE() << "a modal dialog was left open";
+        dialog->EndModal(kTimedOut);
+    }
 }

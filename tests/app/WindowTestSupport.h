@@ -19,6 +19,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,11 @@
 #include <wx/toplevel.h>
 #include <wx/string.h>
 
+class wxDialog;
 class wxListCtrl;
+class wxShowEvent;
+class wxTimer;
+class wxTimerEvent;
 class wxWindow;
 
 struct SAskedBox {
@@ -70,6 +75,30 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName);
 
 // The configuration folder the test main gives the program (XDG_CONFIG_HOME).
 std::string TestConfigHome();
+
+// Runs an action inside a dialog's modal loop, each time the dialog is
+// shown while the object lives (the dialog is ended by the action). A
+// dialog still modal when the time is up is ended with kTimedOut, so a test
+// whose action did not end it fails instead of hanging.
+class ModalAction {
+public:
+    static constexpr int kTimedOut = -99;
+    ModalAction(wxDialog* dialog, std::function<void()> action, int timeoutMs = 5000);
+    ~ModalAction();
+    ModalAction(const ModalAction&) = delete;
+    ModalAction& operator=(const ModalAction&) = delete;
+    int Runs() const { return runs; }
+
+private:
+    void OnShow(wxShowEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    wxDialog* dialog;
+    std::function<void()> action;
+    std::unique_ptr<wxTimer> guard;
+    int timeoutMs;
+    int runs = 0;
+};
 
 // A main window of the test's own subclass, created as the program creates
 // it at 500 by 400; null (and destroyed) when the creation refused.
