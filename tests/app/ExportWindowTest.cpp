@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <wx/filedlg.h>
+#include <wx/weakref.h>
 #include <wx/listctrl.h>
 
 using Lumora::Ordivo::SingleTDListStorage;
@@ -131,8 +132,11 @@ protected:
     }
     void TearDown() override
     {
+        // Gone before the product database it shows is replaced.
+        wxWeakRef<wxWindow> alive(frame);
         if (frame)
             frame->Destroy();
+        PumpUntil([&] { return !alive; });
         std::filesystem::remove_all(folder);
         FixtureProductsTest::TearDown();
     }
