@@ -11,6 +11,7 @@
 #include "app/TDFilter.h"
 #include "app/TDTuneDeckView.h"
 #include "app/WindowTestSupport.h"
+#include "songdb/ProductsDB.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "songdb/TDSongsStore.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <dlfcn.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -464,6 +467,52 @@ TEST_F(FilterCommandTest, EntryDialogFeedsTheNameLists)
     EXPECT_NE(genres->FindString("Pop"), wxNOT_FOUND);
     EXPECT_NE(artists->FindString("Queen"), wxNOT_FOUND);
     frame->Destroy();
+}
+
+// The entries another target cannot keep: those whose performance its
+// version cannot load, in store order.
+TEST_F(FilterCommandTest, CollectsTheEntriesAnotherTargetCannotKeep)
+{
+    auto* frame = CreateMainFrame<FilterFrame>();
+    ASSERT_NE(frame, nullptr);
+    auto first = frame->Add(L"First", 100);
+    auto second = frame->Add(L"Second", 100);
+    ASSERT_NE(first->GetPerformance(), nullptr);
+    auto* products = Lumora::Ordivo::CProductsDB::GetInstance();
+    Lumora::Ordivo::CBank* gen2 = frmTDEdit::FindTargetBank(products->FindProduct(L"Fixture Gen2"));
+    Lumora::Ordivo::CBank* gen3 = frmTDEdit::FindTargetBank(products->FindProduct(L"Fixture Gen3"));
+    ASSERT_NE(gen2, nullptr);
+    ASSERT_NE(gen3, nullptr);
+
+    std::vector<std::shared_ptr<SingleTDSongStorage>> out{first};
+    frame->CollectUnsupportedSongs(gen2, out);
+    EXPECT_EQ(out, (std::vector<std::shared_ptr<SingleTDSongStorage>>{first, second}));
+    frame->CollectUnsupportedSongs(gen3, out);
+    EXPECT_TRUE(out.empty());
+    out.push_back(first);
+    frame->CollectUnsupportedSongs(nullptr, out);
+    EXPECT_TRUE(out.empty());
+    frame->Destroy();
+}
+
+// The window system's own arrows: GTK steps its spin button, the dialog
+// refuses the step (the button stays where it was) and sets the text.
+TEST_F(FilterDialogTest, GtkArrowsAreRefusedAndSetByTheDialog)
+{
+    // gtk_spin_button_spin(button, GTK_SPIN_STEP_FORWARD (0) or
+    // GTK_SPIN_STEP_BACKWARD (1), increment), reached as the screenshot
+    // helper reaches GDK: the library is loaded by wxWidgets.
+    using Spin = void (*)(void*, int, double);
+    const auto spin = reinterpret_cast<Spin>(dlsym(RTLD_DEFAULT, "gtk_spin_button_spin"));
+    ASSERT_NE(spin, nullptr);
+    dialog->SetTempoRange(30, 250);
+    dialog->SetTempoValues(100, 200);
+    spin(dialog->GetTempoFrom().GetArrows()->GetHandle(), 0, 1);
+    EXPECT_EQ(dialog->GetTempoFrom().GetText()->GetValue(), "101");
+    EXPECT_EQ(dialog->GetTempoFrom().GetArrows()->GetValue(), 0);
+    spin(dialog->GetTempoTo().GetArrows()->GetHandle(), 1, 1);
+    EXPECT_EQ(dialog->GetTempoTo().GetText()->GetValue(), "199");
+    EXPECT_EQ(dialog->GetTempoTo().GetArrows()->GetValue(), 0);
 }
 
 }  // namespace
