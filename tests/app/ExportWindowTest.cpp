@@ -21,7 +21,6 @@
 #include <vector>
 
 #include <wx/filedlg.h>
-#include <wx/weakref.h>
 #include <wx/listctrl.h>
 
 using Lumora::Ordivo::SingleTDListStorage;
@@ -123,20 +122,14 @@ protected:
     void SetUp() override
     {
         FixtureProductsTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("td-export-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = MakeTestFolder("td-export-window-");
         frame = CreateMainFrame<ExportFrame>();
         ASSERT_NE(frame, nullptr);
     }
     void TearDown() override
     {
         // Gone before the product database it shows is replaced.
-        wxWeakRef<wxWindow> alive(frame);
-        if (frame)
-            frame->Destroy();
-        PumpUntil([&] { return !alive; });
+        DestroyAndWait(frame);
         std::filesystem::remove_all(folder);
         FixtureProductsTest::TearDown();
     }

@@ -48,16 +48,6 @@ T* Find(wxWindow* dialog, int id)
     return wxDynamicCast(dialog->FindWindow(id), T);
 }
 
-void Tick(wxWindow* dialog, int id, bool value = true)
-{
-    auto* box = Find<wxCheckBox>(dialog, id);
-    ASSERT_NE(box, nullptr) << id;
-    box->SetValue(value);
-    wxCommandEvent event(wxEVT_CHECKBOX, id);
-    event.SetEventObject(box);
-    event.SetInt(value ? 1 : 0);
-    dialog->GetEventHandler()->ProcessEvent(event);
-}
 
 void Click(wxWindow* dialog, int id)
 {
@@ -171,7 +161,7 @@ TEST_F(FilterDialogTest, MeterItemsGiveTheirCodes)
         int code;
     } cases[] = {{0, "---", 0xFF}, {1, "1/4", 0x20}, {4, "4/4", 0x23}, {16, "16/4", 0x2F},
                  {17, "1/8", 0x30}, {35, "3/16", 0x42}, {48, "16/16", 0x4F}};
-    Tick(dialog, frmTDFilter::ID_METER_CHECK);
+    TickCheckBox(dialog, frmTDFilter::ID_METER_CHECK);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(meter->GetString(c.item), c.text);
@@ -181,7 +171,7 @@ TEST_F(FilterDialogTest, MeterItemsGiveTheirCodes)
         EXPECT_TRUE(criteria.meterOn);
         EXPECT_EQ(criteria.meterCode, c.code);
     }
-    Tick(dialog, frmTDFilter::ID_METER_CHECK, false);
+    TickCheckBox(dialog, frmTDFilter::ID_METER_CHECK, false);
     CSongFilter criteria;
     dialog->GetCriteria(criteria);
     EXPECT_FALSE(criteria.meterOn);
@@ -206,17 +196,17 @@ TEST_F(FilterDialogTest, CriteriaFollowTheTickedRows)
     EXPECT_EQ(criteria.tempoTo, 300);
 
     // A ticked row enables its control and gives it the focus.
-    Tick(dialog, frmTDFilter::ID_TYPE_CHECK);
+    TickCheckBox(dialog, frmTDFilter::ID_TYPE_CHECK);
     auto* type = Find<wxComboBox>(dialog, frmTDFilter::ID_TYPE_COMBO);
     EXPECT_TRUE(type->IsEnabled());
     type->SetSelection(2);
-    Tick(dialog, frmTDFilter::ID_NAME_CHECK);
+    TickCheckBox(dialog, frmTDFilter::ID_NAME_CHECK);
     Find<wxTextCtrl>(dialog, frmTDFilter::ID_NAME_TEXT)->ChangeValue("love");
-    Tick(dialog, frmTDFilter::ID_GENRE_CHECK);
+    TickCheckBox(dialog, frmTDFilter::ID_GENRE_CHECK);
     Find<wxComboBox>(dialog, frmTDFilter::ID_GENRE_COMBO)->SetSelection(0);
-    Tick(dialog, frmTDFilter::ID_ARTIST_CHECK);
+    TickCheckBox(dialog, frmTDFilter::ID_ARTIST_CHECK);
     Find<wxComboBox>(dialog, frmTDFilter::ID_ARTIST_COMBO)->ChangeValue("typed artist");
-    Tick(dialog, frmTDFilter::ID_TEMPO_CHECK);
+    TickCheckBox(dialog, frmTDFilter::ID_TEMPO_CHECK);
     EXPECT_TRUE(dialog->GetTempoFrom().GetText()->IsEnabled());
     EXPECT_TRUE(dialog->GetTempoTo().GetArrows()->IsEnabled());
     dialog->GetCriteria(criteria);
@@ -232,7 +222,7 @@ TEST_F(FilterDialogTest, CriteriaFollowTheTickedRows)
     EXPECT_EQ(criteria.tempoTo, 200);
 
     // Unticking disables again.
-    Tick(dialog, frmTDFilter::ID_TEMPO_CHECK, false);
+    TickCheckBox(dialog, frmTDFilter::ID_TEMPO_CHECK, false);
     EXPECT_FALSE(dialog->GetTempoFrom().GetText()->IsEnabled());
     EXPECT_FALSE(dialog->GetTempoTo().GetText()->IsEnabled());
 }
@@ -245,7 +235,7 @@ TEST_F(FilterDialogTest, ClearAllResetsEveryRow)
                             frmTDFilter::ID_GENRE_CHECK,  frmTDFilter::ID_ARTIST_CHECK,
                             frmTDFilter::ID_METER_CHECK,  frmTDFilter::ID_TEMPO_CHECK};
     for (int id : rowBoxes)
-        Tick(dialog, id);
+        TickCheckBox(dialog, id);
     Find<wxComboBox>(dialog, frmTDFilter::ID_TYPE_COMBO)->SetSelection(3);
     Find<wxTextCtrl>(dialog, frmTDFilter::ID_NAME_TEXT)->ChangeValue("x");
     Find<wxComboBox>(dialog, frmTDFilter::ID_GENRE_COMBO)->ChangeValue("Pop");
@@ -302,9 +292,9 @@ TEST_F(FilterDialogTest, ShowsWithEveryRow)
     dialog->SetTempoRange(30, 300);
     dialog->SetTempoValues(30, 300);
     dialog->AddGenre(L"Rock");
-    Tick(dialog, frmTDFilter::ID_GENRE_CHECK);
+    TickCheckBox(dialog, frmTDFilter::ID_GENRE_CHECK);
     Find<wxComboBox>(dialog, frmTDFilter::ID_GENRE_COMBO)->SetSelection(0);
-    Tick(dialog, frmTDFilter::ID_TEMPO_CHECK);
+    TickCheckBox(dialog, frmTDFilter::ID_TEMPO_CHECK);
     dialog->GetTempoFrom().ShowDashes();
     EXPECT_EQ(dialog->GetTitle(), "Filter");
     const wxSize start = dialog->GetSize();
@@ -377,7 +367,7 @@ TEST_F(FilterCommandTest, OkFiltersTheBookAndCancelKeepsIt)
     {
         // Cancel after a change: the filter stays as it was.
         ModalAction cancel(dialog, [&] {
-            Tick(dialog, frmTDFilter::ID_ARTIST_CHECK);
+            TickCheckBox(dialog, frmTDFilter::ID_ARTIST_CHECK);
             Find<wxComboBox>(dialog, frmTDFilter::ID_ARTIST_COMBO)->ChangeValue("queen");
             Click(dialog, wxID_CANCEL);
         });

@@ -27,7 +27,6 @@
 
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
-#include <wx/weakref.h>
 
 using Lumora::Ordivo::SingleTDSongStorage;
 
@@ -141,10 +140,7 @@ protected:
     void SetUp() override
     {
         FixtureProductsTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("td-import-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = MakeTestFolder("td-import-");
         // "/" is the system drive; two media mounted inside the test's folder.
         drives.drives = {{'C', L"LUMO SYSTEM", "/"},
                          {'E', L"MUSIC", (folder / "media" / "MUSIC").string()},
@@ -156,10 +152,7 @@ protected:
     void TearDown() override
     {
         // Gone before the product database it shows is replaced.
-        wxWeakRef<wxWindow> alive(frame);
-        if (frame)
-            frame->Destroy();
-        PumpUntil([&] { return !alive; });
+        DestroyAndWait(frame);
         TDFields::SetDriveList(nullptr);
         std::filesystem::remove_all(folder);
         FixtureProductsTest::TearDown();

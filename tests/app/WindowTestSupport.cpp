@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
@@ -190,4 +191,34 @@ void ModalAction::OnTimer(wxTimerEvent&)
         ADD_FAILURE() << "a modal dialog was left open";
         dialog->EndModal(kTimedOut);
     }
+}
+
+std::filesystem::path MakeTestFolder(const std::string& prefix)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / (prefix + (test ? test->name() : "test"));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void DestroyAndWait(wxWindow* window)
+{
+    if (!window)
+        return;
+    wxWeakRef<wxWindow> alive(window);
+    window->Destroy();
+    PumpUntil([&] { return !alive; });
+}
+
+void TickCheckBox(wxWindow* window, int id, bool value)
+{
+    auto* box = wxDynamicCast(window->FindWindow(id), wxCheckBox);
+    ASSERT_NE(box, nullptr) << id;
+    box->SetValue(value);
+    wxCommandEvent event(wxEVT_CHECKBOX, id);
+    event.SetEventObject(box);
+    event.SetInt(value ? 1 : 0);
+    window->GetEventHandler()->ProcessEvent(event);
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,6 +76,15 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName);
 
 // The configuration folder the test main gives the program (XDG_CONFIG_HOME).
 std::string TestConfigHome();
+
+// A new empty folder for the running test: the system's temporary folder +
+// prefix + the test's name.
+std::filesystem::path MakeTestFolder(const std::string& prefix);
+// Destroys a window (null: nothing) and runs the event loop until it is gone.
+void DestroyAndWait(wxWindow* window);
+// Sets a checkbox of the window and sends the window its wxEVT_CHECKBOX, as
+// a click does.
+void TickCheckBox(wxWindow* window, int id, bool value = true);
 
 // Runs an action inside a dialog's modal loop, each time the dialog is
 // shown while the object lives (the dialog is ended by the action). A
