@@ -431,8 +431,11 @@ void frmTDFilter::OnTempoCheck(wxCommandEvent&)
 void frmTDFilter::OnFromUp(wxSpinEvent& event)
 {
     event.Veto();
+    // The arrows stop at 250; a typed value above it stays as it is.
     const int from = tempoFrom.GetValue();
-    const int next = from >= kArrowMaximum ? kArrowMaximum : StepUp(from);
+    if (from >= kArrowMaximum)
+        return;
+    const int next = StepUp(from);
     if (next > tempoTo.GetValue())
         return;
     tempoFrom.SetValue(next);

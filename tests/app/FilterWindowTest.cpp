@@ -103,6 +103,7 @@ TEST_F(FilterDialogTest, TempoArrowsStepAsTheyShould)
         {"typed to above 250 does not go up", 30, 300, "30", "280", ToUp, "30", "280"},
         {"typed to above 250 goes down", 30, 300, "30", "280", ToDown, "30", "279"},
         {"from at 250 stays 250", 30, 300, "250", "300", FromUp, "250", "300"},
+        {"typed from above 250 does not go up", 30, 300, "280", "300", FromUp, "280", "300"},
         {"to at -- up gives 31, from not compared", 30, 250, "--", "--", ToUp, "--", "31"},
         {"from 0 up jumps to 30", 0, 250, "0", "250", FromUp, "30", "250"},
         {"to down to -- when from is 0", 0, 250, "0", "30", ToDown, "0", "--"},
