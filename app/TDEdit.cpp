@@ -122,6 +122,9 @@ wxBEGIN_EVENT_TABLE(frmTDEdit, wxFrame)
     EVT_MENU(ID_CURRENT_MOVE_DOWN, frmTDEdit::OnCurrentListMoveDownClick)
     EVT_UPDATE_UI(ID_CURRENT_MOVE_DOWN, frmTDEdit::OnCurrentListMoveDownUpdate)
     EVT_MENU(ID_MENU_NEW, frmTDEdit::OnNewClick)
+    EVT_MENU(ID_MENU_IMPORT_FILES, frmTDEdit::OnImportFilesClick)
+    EVT_MENU(ID_MENU_EXPORT_BOOK, frmTDEdit::OnExportBookClick)
+    EVT_MENU(ID_MENU_EXPORT_CURRENT_LIST, frmTDEdit::OnExportCurrentListClick)
     EVT_UPDATE_UI(ID_MENU_EXPORT_CURRENT_LIST, frmTDEdit::OnExportCurrentListUpdate)
     EVT_MENU(ID_MENU_QUIT, frmTDEdit::OnQuitClick)
     EVT_MENU(ID_MENU_CUT, frmTDEdit::OnCutClick)
@@ -141,6 +144,9 @@ wxBEGIN_EVENT_TABLE(frmTDEdit, wxFrame)
     EVT_MENU(ID_MENU_NEW_MIDI, frmTDEdit::OnNewMidiClick)
     EVT_MENU(ID_MENU_NEW_MP3, frmTDEdit::OnNewMp3Click)
     EVT_MENU(ID_MENU_NEW_LIST, frmTDEdit::OnNewListClick)
+    EVT_MENU(ID_MENU_FILTER, frmTDEdit::OnFilterClick)
+    EVT_BUTTON(ID_MENU_FILTER, frmTDEdit::OnFilterClick)
+    EVT_CHECKBOX(ID_FILTER_CHECK, frmTDEdit::OnFilterCheck)
     EVT_MENU(ID_MENU_USER_GUIDE, frmTDEdit::OnUserGuideClick)
     EVT_LIST_BEGIN_DRAG(ID_DATA_LIST, frmTDEdit::OnLstDataBeginDrag)
     EVT_LIST_ITEM_ACTIVATED(ID_DATA_LIST, frmTDEdit::OnListItemActivated)
@@ -577,11 +583,6 @@ void frmTDEdit::CreateViews(int sortColumn, bool ascending)
     dataView->Update(true);
     listView->EndUpdate(true);
     listView->Update(true);
-}
-
-void frmTDEdit::SetupFilterDialog()
-{
-    // The filter dialog and its tempo range arrive with the filter commands.
 }
 
 void frmTDEdit::ApplyEditedStyle()

@@ -18,6 +18,8 @@
 #include <wx/dnd.h>
 #include <wx/frame.h>
 
+#include "app/SongFilter.h"
+
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
@@ -34,6 +36,8 @@ class wxMenu;
 class wxPanel;
 class wxSplitterWindow;
 class wxStaticText;
+class wxArrayString;
+class CTextExportWriter;
 
 namespace Lumora {
 namespace Pellis {
@@ -337,6 +341,36 @@ protected:
     std::shared_ptr<ResDataObject> dragData;
     uint32_t editedColour = 255;
     uint32_t editedFontStyle = 0;
+
+    // Filter, song file import and text export (TDEditTransfer.cpp).
+public:
+    // One entry per file through AddSong, inside one update of the book; the
+    // number of files that gave an entry. Stops at a cancelled name conflict.
+    int ImportFiles(const wxArrayString& paths);
+    // Shows the filter dialog; on OK its criteria filter the book. True when
+    // the user confirmed.
+    bool RunFilterDialog();
+    // The entries of the store, in store order, whose performance the bank's
+    // product version cannot load; none for a null bank.
+    void CollectUnsupportedSongs(const Lumora::Ordivo::CBank* bank,
+                                 std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& out);
+    // Writes the book (null) or a custom list as a text table into a file
+    // the user chooses.
+    void ExportText(const std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>& list);
+    // A single rule, then the entry's row.
+    void WriteTextExportRows(const std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>& entry,
+                             CTextExportWriter& out);
+    frmTDFilter* GetFilterDialog() const { return filterDialog; }
+    const CSongFilter& GetFilter() const { return filter; }
+
+protected:
+    void OnImportFilesClick(wxCommandEvent& event);
+    void OnExportBookClick(wxCommandEvent& event);
+    void OnExportCurrentListClick(wxCommandEvent& event);
+    void OnFilterClick(wxCommandEvent& event);
+    void OnFilterCheck(wxCommandEvent& event);
+    // The criteria of the book's filter, made in the filter dialog.
+    CSongFilter filter;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(frmTDEdit);

@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
@@ -170,4 +171,66 @@ int ShowModalWhile(wxDialog* dialog, const std::function<void()>& action, int gu
     });
     guard.StartOnce(guardMs);
     return dialog->ShowModal();
+}
+
+ModalAction::ModalAction(wxDialog* shown, std::function<void()> run, int timeout)
+    : dialog(shown), action(std::move(run)), guard(std::make_unique<wxTimer>()), timeoutMs(timeout)
+{
+    dialog->Bind(wxEVT_SHOW, &ModalAction::OnShow, this);
+    guard->Bind(wxEVT_TIMER, &ModalAction::OnTimer, this);
+}
+
+ModalAction::~ModalAction()
+{
+    guard->Stop();
+    dialog->Unbind(wxEVT_SHOW, &ModalAction::OnShow, this);
+}
+
+void ModalAction::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown())
+        return;
+    ++runs;
+    guard->StartOnce(timeoutMs);
+    std::function<void()> run = action;
+    dialog->CallAfter([run] { run(); });
+}
+
+void ModalAction::OnTimer(wxTimerEvent&)
+{
+    if (dialog->IsModal()) {
+        ADD_FAILURE() << "a modal dialog was left open";
+        dialog->EndModal(kTimedOut);
+    }
+}
+
+std::filesystem::path MakeTestFolder(const std::string& prefix)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / (prefix + (test ? test->name() : "test"));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void DestroyAndWait(wxWindow* window)
+{
+    if (!window)
+        return;
+    wxWeakRef<wxWindow> alive(window);
+    window->Destroy();
+    PumpUntil([&] { return !alive; });
+}
+
+void TickCheckBox(wxWindow* window, int id, bool value)
+{
+    auto* box = wxDynamicCast(window->FindWindow(id), wxCheckBox);
+    ASSERT_NE(box, nullptr) << id;
+    box->SetValue(value);
+    wxCommandEvent event(wxEVT_CHECKBOX, id);
+    event.SetEventObject(box);
+    event.SetInt(value ? 1 : 0);
+    window->GetEventHandler()->ProcessEvent(event);
 }
