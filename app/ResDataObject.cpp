@@ -124,6 +124,9 @@ bool ResDataObject::GetDataHere(const wxDataFormat& format, void* buffer) const
         if (bytes.size() > announcedSylkSize)
             return false;
         std::memcpy(buffer, bytes.data(), bytes.size());
+        // The library hands on the whole announced size: the bytes after the
+        // text are zeros, never what the buffer held before.
+        std::memset(static_cast<uint8_t*>(buffer) + bytes.size(), 0, announcedSylkSize - bytes.size());
         return true;
     }
     if (format == wxDataFormat(wxDF_UNICODETEXT)) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -86,6 +87,13 @@ TEST(ResDataObjectTest, OneDeliveryPerSizeQueryAndARoundTrip)
     EXPECT_EQ(text.rfind("ID;PLUMFF\r\n", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - 3), "E\r\n");
     EXPECT_NE(text.find("C;X2;Y4;K\"Third\""), std::string::npos);
+    // The announced size goes out whole: after the text and its 0 only
+    // zeros, whatever the buffer held.
+    std::vector<uint8_t> filled(sent.GetDataSize(ResDataObject::GetSylkFormat()), 0xAA);
+    ASSERT_TRUE(sent.GetDataHere(ResDataObject::GetSylkFormat(), filled.data()));
+    EXPECT_EQ(std::memcmp(filled.data(), sylk.data(), text.size()), 0);
+    EXPECT_EQ(std::count(filled.begin() + long(text.size()), filled.end(), uint8_t(0)),
+              long(filled.size() - text.size()));
 
     // The Unicode text form holds the table.
     const wxDataFormat unicode(wxDF_UNICODETEXT);
