@@ -201,7 +201,9 @@ size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
         if (abort)
             break;
         if (result) {
-            modified = true;
+            // A kept entry of the book changed nothing.
+            if (result == entry)
+                modified = true;
             added.push_back(result);
         }
     }
@@ -231,6 +233,7 @@ void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
     const bool ownData = data.GetSourceProcessId() == ResDataObject::GetCurrentProcessId();
     int position = row < 0 ? static_cast<int>(selectedList->GetCount()) : row;
     const int first = position;
+    bool changed = false;
     for (const SongPtr& entry : incoming) {
         SongPtr inserted;
         const int own = ownData && songsStore ? songsStore->FindByName(entry->GetName(0)) : -1;
@@ -241,13 +244,20 @@ void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
             inserted = AddSong(entry, abort);
             if (abort)
                 break;
+            if (inserted == entry)
+                changed = true;
         }
         if (!inserted)
             continue;
-        if (selectedList->Insert(inserted, position))
+        if (selectedList->Insert(inserted, position)) {
             ++position;
+            changed = true;
+        }
     }
-    modified = true;
+    // Nothing inserted and nothing added (all refused, or the batch
+    // cancelled at its first entry) leaves the flag as it was.
+    if (changed)
+        modified = true;
     if (dataView) {
         dataView->EndUpdate(true);
         dataView->Update(true);

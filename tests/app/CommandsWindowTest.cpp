@@ -632,6 +632,42 @@ TEST_F(CommandsTest, BatchCancelledMidway)
     frame->SetModified(false);
 }
 
+TEST_F(CommandsTest, ModifiedOnlyWhenSomethingChanged)
+{
+    struct Row {
+        const char* name;
+        bool intoList;
+        int result;  // of the name conflict dialog, "Keep" checked
+        bool modified;
+    };
+    const Row rows[] = {
+        {"kept, into the book", false, wxID_OK, false},
+        {"kept, into the current list", true, wxID_OK, true},
+        {"cancelled at once, into the book", false, wxID_ABORT, false},
+        {"cancelled at once, into the current list", true, wxID_ABORT, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        frame->Entry(L"Taken");
+        ListPtr list = frame->AddList(L"Set");
+        frame->Refresh();
+        ShowList(list);
+        frame->SetModified(false);
+        auto data = Received({std::make_shared<SingleTDSongStorage>(L"Taken", kSongMidi, frame->GetTargetBank())},
+                             OtherProcess(), Version());
+        frame->answers = {{SConflictAnswer::Keep, nullptr, row.result}};
+        if (row.intoList)
+            frame->InsertIntoCurrentList(*data, -1);
+        else
+            (void)frame->AddSongsFromData(*data);
+        EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+        EXPECT_EQ(list->GetCount(), row.modified ? 1u : 0u);
+        EXPECT_EQ(frame->IsModified(), row.modified);
+    }
+    frame->SetModified(false);
+}
+
 TEST_F(CommandsTest, PastedEntriesIntoTheCurrentList)
 {
     SongPtr existing = frame->Entry(L"Known", 3);
