@@ -25,6 +25,7 @@
 #include "app/TDEdit.h"
 #include "app/TDTuneDeckView.h"
 #include "app/UiSeams.h"
+#include "app/WxText.h"
 #include "songdb/ProductBank.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
