@@ -467,20 +467,28 @@ bool frmTDEdit::ClipboardHasResData() const
     return wxTheClipboard->IsSupported(ResDataObject::GetResDataFormat());
 }
 
-void frmTDEdit::Copy()
+bool frmTDEdit::PutOnClipboard(std::unique_ptr<ResDataObject> data)
 {
     if (!wxTheClipboard->Open())
-        return;
+        return false;
+    // The clipboard owns the data once handed over.
+    const bool taken = wxTheClipboard->SetData(data.release());
+    wxTheClipboard->Close();
+    return taken;
+}
+
+bool frmTDEdit::Copy()
+{
     wxWindow* source = GetFocusedList() == currentList ? static_cast<wxWindow*>(currentList)
                                                        : static_cast<wxWindow*>(dataList);
-    wxTheClipboard->SetData(CreateDataObject(source).release());
-    wxTheClipboard->Close();
+    return PutOnClipboard(CreateDataObject(source));
 }
 
 void frmTDEdit::Cut()
 {
-    Copy();
-    Delete();
+    // Entries the clipboard did not take are not removed.
+    if (Copy())
+        Delete();
 }
 
 void frmTDEdit::Paste()

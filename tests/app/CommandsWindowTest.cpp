@@ -65,6 +65,7 @@ public:
     wxPoint poppedAt;
     std::function<void(ResDataObject&)> duringDrag;
     std::optional<bool> clipboardOffers;
+    bool clipboardRefuses = false;
 
     TDTuneDeckView* GetDataView() const { return dataView.get(); }
 
@@ -151,6 +152,10 @@ protected:
     bool ClipboardHasResData() const override
     {
         return clipboardOffers ? *clipboardOffers : frmTDEdit::ClipboardHasResData();
+    }
+    bool PutOnClipboard(std::unique_ptr<ResDataObject> data) override
+    {
+        return clipboardRefuses ? false : frmTDEdit::PutOnClipboard(std::move(data));
     }
 };
 
@@ -1159,6 +1164,29 @@ TEST_F(CommandsTest, CopyAndPasteThroughTheXClipboard)
         wxTheClipboard->Clear();
         wxTheClipboard->Close();
     }
+}
+
+TEST_F(CommandsTest, CutKeepsWhatTheClipboardDidNotTake)
+{
+    MessageBoxScript boxes;
+    SongPtr a = frame->Entry(L"A");
+    SongPtr b = frame->Entry(L"B");
+    ListPtr list = frame->AddList(L"Set", {a, b});
+    frame->Refresh();
+    ShowList(list);
+    frame->clipboardRefuses = true;
+    for (wxListCtrl* focus : {static_cast<wxListCtrl*>(frame->GetDataList()),
+                              static_cast<wxListCtrl*>(frame->GetCurrentListControl())}) {
+        SCOPED_TRACE(focus == frame->GetDataList() ? "book" : "current list");
+        Focus(focus);
+        SelectOnly(focus, {0, 1});
+        Command(frame, ID_MENU_CUT);
+        EXPECT_EQ(frame->BookNames(), (std::vector<std::wstring>{L"A", L"B"}));
+        EXPECT_EQ(Names(Songs(list)), (std::vector<std::wstring>{L"A", L"B"}));
+        EXPECT_TRUE(boxes.Asked().empty());
+        EXPECT_FALSE(frame->IsModified());
+    }
+    frame->clipboardRefuses = false;
 }
 
 TEST_F(CommandsTest, UserGuide)
