@@ -74,13 +74,14 @@ bool EqualIgnoringAsciiCase(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
-// Scrolls the list one line when y lies within the margin of its top
-// (plus topExtra) or bottom edge.
-void AutoScroll(wxListCtrl* list, int y, int topExtra)
+// Scrolls the list one line when y (in the window drawing its rows, where
+// drops are reported) lies within the margin of that window's top (plus
+// topExtra) or bottom edge.
+void AutoScroll(wxListCtrl* list, wxWindow* rows, int y, int topExtra)
 {
-    if (!list)
+    if (!list || !rows)
         return;
-    const int height = list->GetClientSize().y;
+    const int height = rows->GetClientSize().y;
     if (y >= height - kAutoScrollMargin)
         list->ScrollLines(1);
     else if (y <= kAutoScrollMargin + topExtra)
@@ -724,7 +725,7 @@ void frmTDEdit::OnCurrentListDrag(ResDataDragEvent& event)
     if (row != currentList->GetDropMarker())
         currentList->SetDropMarker(row);
     const bool horizontalBar = currentList->HasScrollbar(wxHORIZONTAL);
-    AutoScroll(currentList, event.y,
+    AutoScroll(currentList, currentList->GetRowsWindow(), event.y,
                horizontalBar ? wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, currentList) : 0);
 }
 
@@ -773,5 +774,6 @@ void frmTDEdit::OnListsDrag(ResDataDragEvent& event)
         SetCurrentList(list);
         UpdateCounters();
     }
-    AutoScroll(listsList, event.y, 0);
+    // The lists list shows no header: its rows fill it.
+    AutoScroll(listsList, listsList, event.y, 0);
 }

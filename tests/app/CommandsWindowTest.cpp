@@ -801,6 +801,42 @@ TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
     frame->SetModified(false);
 }
 
+TEST_F(CommandsTest, DragNearAnEdgeScrollsTheCurrentList)
+{
+    std::vector<SongPtr> entries;
+    for (int n = 0; n < 80; ++n)
+        entries.push_back(frame->Entry(wxString::Format(wxS("Song %02d"), n).wc_str()));
+    ListPtr list = frame->AddList(L"Long", entries);
+    frame->Refresh();
+    ShowList(list);
+    Lumora::Pellis::wxVirtualReport* current = frame->GetCurrentListControl();
+    const int height = current->GetRowsWindow()->GetClientSize().y;
+    ASSERT_LT(current->GetCountPerPage(), 80);
+    struct Row {
+        const char* name;
+        int y;      // in the rows' window
+        int moved;  // rows the top row moves by
+    };
+    const Row rows[] = {
+        {"near the bottom edge", height - 3, 1},
+        {"in the middle", height / 2, 0},
+        {"near the top edge", 3, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        current->EnsureVisible(0);
+        current->ScrollLines(5);
+        const long top = current->GetTopItem();
+        ResDataDragEvent drag(ID_CURRENT_LIST);
+        drag.x = 8;
+        drag.y = row.y;
+        drag.result = wxDragCopy;
+        frame->ProcessWindowEvent(drag);
+        EXPECT_EQ(current->GetTopItem(), top + row.moved);
+    }
+    current->ClearDropMarker();
+}
+
 TEST_F(CommandsTest, DropsRefusedOrTakenByTheBook)
 {
     SongPtr a = frame->Entry(L"A");
