@@ -143,8 +143,10 @@ public:
     std::unique_ptr<ResDataObject> CreateDataObject(wxWindow* list);
     void NewList();
     void StartListRename();
+    // Cut removes only what Copy put on the clipboard.
     void Cut();
-    void Copy();
+    // False when the clipboard did not take the entries.
+    bool Copy();
     void Paste();
     void SelectAll();
     void Delete();
@@ -267,6 +269,8 @@ protected:
     virtual void PopupContextMenu(wxMenu* menu, const wxPoint& framePoint);
     virtual wxDragResult RunDragLoop(ResDataObject& data);
     virtual bool ClipboardHasResData() const;
+    // Hands the data to the clipboard; false when it could not take it.
+    virtual bool PutOnClipboard(std::unique_ptr<ResDataObject> data);
     void BeginDrag(wxWindow* list);
     // The current list's row under a point of its client area; the row count
     // below the rows, -1 without a list.
