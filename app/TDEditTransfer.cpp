@@ -16,6 +16,7 @@
 #include "app/TDTuneDeckView.h"
 #include "app/TextExport.h"
 #include "app/UiSeams.h"
+#include "app/WxText.h"
 #include "dialogs/DriveUnits.h"
 #include "songdb/ProductBank.h"
 #include "songdb/SingleStylePerfStorage.h"
