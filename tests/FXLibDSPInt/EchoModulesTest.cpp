@@ -40,10 +40,15 @@ TEST_F(EchoModules, NoHandlerOrFormatterIsAStandIn)
 // ---------------------------------------------------------------------------
 // The tape echoes.
 
+// The program entries after loading: in DSP slots 5 and 6 the low 8 bits of
+// entries 79 and 81 marked 9; every other entry 0.
+const std::vector<fxtest::EntryExpectation> kTapeEntries = {{79, 0, 9}, {81, 0, 9}};
+
 TEST_F(EchoModules, TapeEchoDelayAndItsDmod)
 {
     for (int16_t slot : kSlots) {
         LoadDefaultBlock(61, slot);
+        ExpectProgramEntries(slot, kTapeEntries);
         EXPECT_EQ(Word(slot, 15), 1200 * 48);
         EXPECT_EQ(Word(slot, 14), slot * 0x40000);
         EXPECT_EQ(Text(slot, 1, 1200), "1200");
@@ -79,6 +84,7 @@ TEST_F(EchoModules, TapeEchoBPMLengths)
 {
     for (int16_t slot : kSlots) {
         LoadDefaultBlock(69, slot);
+        ExpectProgramEntries(slot, kTapeEntries);
         EXPECT_EQ(Word(slot, 15), 48000);  // a half note at 120.00 BPM
         EXPECT_EQ(Value(slot, 31), 1);
         EXPECT_EQ(Text(slot, 30, 0), "----");

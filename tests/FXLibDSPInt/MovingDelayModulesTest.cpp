@@ -43,8 +43,25 @@ const std::vector<fxtest::WordExpectation> kModDelayWords = {
     {6, 644245094}, {7, 644245094}, {16, 0}, {17, FXCalcWetGain(50)}, {18, FXCalcDryGain(50)},
     {20, 0}, {23, 0, true}, {24, 0x20000, true}, {25, 0x40000000}, {26, 0x7f800000}};
 
+// The program entries after loading: the address pairs shifted in DSP slots
+// 5 and 6 and, from LFO Type "Individual", the select field 25 at bits 4-8
+// of entry 19's upper part, the address fields of entries 13 and 14 at the
+// unit's first word and entry 16's flags of an individual LFO (upper bit 0,
+// lower bit 30).
+std::vector<fxtest::EntryExpectation> ModDelayEntries()
+{
+    std::vector<fxtest::EntryExpectation> entries = fxtest::ShiftedAddressPair(93, 94);
+    for (const auto& e : fxtest::ShiftedAddressPair(95, 96)) entries.push_back(e);
+    entries.push_back({19, 25 << 4, 0, false});
+    entries.push_back({13, 0, 0, false, 0});
+    entries.push_back({14, 0, 0, false, 0});
+    entries.push_back({16, 1, 1u << 30, false});
+    return entries;
+}
+
 TEST_F(MovingDelayModules, ModDelayOwnWords)
 {
+    const std::vector<fxtest::EntryExpectation> entries = ModDelayEntries();
     std::vector<fxtest::WordExpectation> plain = kModDelayWords;
     plain.push_back({12, 15998});  // 333.3 ms
     plain.push_back({13, 15998});
@@ -53,10 +70,12 @@ TEST_F(MovingDelayModules, ModDelayOwnWords)
     bpm.push_back({13, 12000});
     for (int16_t slot : kSlots) {
         CheckOwnWords(58, slot, plain, {});
+        ExpectProgramEntries(slot, entries);
         EXPECT_EQ(Text(slot, 12, 3333), "333.3");
         EXPECT_EQ(Value(slot, 26), 0);
         CheckOwnWords(67, slot, bpm,
                       {"LFO", "", "5"});
+        ExpectProgramEntries(slot, entries);
         EXPECT_EQ(Text(slot, 12, 0), "----");
         EXPECT_EQ(Text(slot, 13, 0), "----");
         EXPECT_EQ(Text(slot, 26, 3999), "MIDI");
@@ -272,6 +291,13 @@ const std::vector<fxtest::WordExpectation> kAutoPanWords = {
     {7, FXCalcDryGain(50)}, {8, 0, true}, {9, 0x20000, true}, {10, 0}, {11, FS}, {12, 0},
     {13, 1073741823}, {14, fxtest::LfoRateWord(25)}, {15, FS}, {16, FS}, {17, 0x7f800000}};
 
+// The program entries after loading: entries 96 and 106 lowered by 1024 in
+// DSP slots 5 and 6 and, from LFO Type "Individual", the select field 25 at
+// bits 4-8 of entry 42's upper part, entry 37's address field at the panning
+// LFO's rate word 14 and entry 39's selector 0.
+const std::vector<fxtest::EntryExpectation> kAutoPanEntries = {
+    {96, 0xfc00, 0}, {106, 0xfc00, 0}, {42, 25 << 4, 0, false}, {37, 0, 0, false, 14}};
+
 TEST_F(MovingDelayModules, AutoPanOwnWords)
 {
     std::vector<fxtest::WordExpectation> plain = kAutoPanWords;
@@ -282,9 +308,11 @@ TEST_F(MovingDelayModules, AutoPanOwnWords)
     bpm.push_back({1, 12000});  // an eighth note
     for (int16_t slot : kSlots) {
         CheckOwnWords(60, slot, plain, {"500.0", "400.0", "+30", "+40", "50", "0"});
+        ExpectProgramEntries(slot, kAutoPanEntries);
         EXPECT_EQ(Text(slot, 8, 9), "+90");
         EXPECT_EQ(Value(slot, 22), 0);
         CheckOwnWords(68, slot, bpm, {"----", "----", "+30", "+40", "50", "0"});
+        ExpectProgramEntries(slot, kAutoPanEntries);
         EXPECT_EQ(Text(slot, 23, 3999), "MIDI");
         EXPECT_EQ(Text(slot, 25, 4), kEighth);
         EXPECT_EQ(Text(slot, 26, 3), "x3");
