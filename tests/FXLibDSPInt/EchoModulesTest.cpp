@@ -207,6 +207,23 @@ TEST_F(EchoModules, EchoPlusCurvesAndModulation)
     Forget();
     Modulate(0, 20, 127);  // 2700 + 2700 ms: limited to 0x1ffff
     EXPECT_EQ(Transfers(), (Log{At(0, 10, {0x1ffff})}));
+    // The limit one below, at and one above: 129600 + Amt x value x 48 / 127.
+    struct DelayRow {
+        const char* name;
+        int32_t amount, value, word;
+    };
+    const DelayRow delayRows[] = {
+        {"389 x 10: 129600 + 1470", 389, 10, 131070},
+        {"229 x 17: 129600 + 1471", 229, 17, 131071},
+        {"205 x 19: 129600 + 1472, limited", 205, 19, 131071},
+    };
+    for (const DelayRow& r : delayRows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(Set(0, 10, r.amount));
+        Forget();
+        Modulate(0, 20, r.value);
+        EXPECT_EQ(Transfers(), (Log{At(0, 10, {r.word})}));
+    }
     ASSERT_TRUE(Set(0, 10, -2700));
     Forget();
     Modulate(0, 20, 127);
