@@ -91,6 +91,15 @@ int LoadNumberedNameFiles(Lumora::Ordivo::CResourcesNames& table, const wxString
     return taken;
 }
 
+// How the importer's line about an entry's unreadable performance ends: the
+// performance item sits at the entry's bank + 32 and its position.
+std::wstring PerformanceLineEnd(const SingleTDSongStorage& entry)
+{
+    const auto bank = static_cast<uint8_t>(entry.GetBank(0) + SingleTDSongStorage::kPerformanceBankOffset);
+    return L"(kind 7, bank " + std::to_wstring(bank) + L", position " + std::to_wstring(entry.GetPosition(0)) +
+           L"): could not be read";
+}
+
 }  // namespace
 
 // ---- Opening ----
@@ -280,8 +289,21 @@ void frmTDEdit::OpenTDD(const wxString& path)
     wxLogDebug(wxS("%d resources read from Data file"), read);
     if (!importer.GetReader().IsOpen())
         readProblems.push_back(fileName + wxS(": the file cannot be opened"));
-    for (const std::wstring& line : importer.GetDropped())
-        readProblems.push_back(fileName + wxS(": ") + wxString(line));
+    // A performance the target cannot read marks its entry, which the
+    // unsupported-entries list reports: its importer line is not repeated.
+    std::vector<std::wstring> unsupported;
+    for (size_t n = 0; n < importer.GetCount(); ++n) {
+        auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(n));
+        if (entry && entry->IsMarked())
+            unsupported.push_back(PerformanceLineEnd(*entry));
+    }
+    for (const std::wstring& line : importer.GetDropped()) {
+        const bool reported = std::any_of(unsupported.begin(), unsupported.end(), [&](const std::wstring& end) {
+            return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+        });
+        if (!reported)
+            readProblems.push_back(fileName + wxS(": ") + wxString(line));
+    }
 
     int added = 0;
     for (size_t n = 0; n < importer.GetCount(); ++n) {

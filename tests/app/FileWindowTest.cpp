@@ -11,6 +11,9 @@
 #include "app/TDEdit.h"
 #include "app/WindowTestSupport.h"
 #include "app/tools/DemoSet.h"
+#include "platform/ChunkRoot.h"
+#include "platform/FileStream.h"
+#include "platform/ResourceHeaderList.h"
 #include "songdb/ResourceFileExporter.h"
 #include "songdb/ResourcesNames.h"
 #include "songdb/SingleTDListStorage.h"
@@ -63,6 +66,13 @@ public:
     {
         auto entry = std::make_shared<SingleTDSongStorage>(name, 1, targetBank);
         entry->SetModified();
+        ASSERT_TRUE(songsStore->Add(entry));
+        modified = true;
+    }
+    void AddPerformanceEntry(const wchar_t* name)
+    {
+        auto entry = std::make_shared<SingleTDSongStorage>(name, 3, targetBank);
+        entry->CreateStylePerf(false);
         ASSERT_TRUE(songsStore->Add(entry));
         modified = true;
     }
@@ -379,6 +389,104 @@ TEST_F(FileWindowTest, FactoryNamesFillTheTablesWithoutNameFiles)
     ASSERT_TRUE(frame->ClearAll());
     EXPECT_EQ(frame->Styles()->GetName(0, 0), L"Style 01-01");
     EXPECT_EQ(frame->Presets()->GetName(0, 0), L"Voice Preset 001");
+}
+
+// A name file as the instrument keeps them: a chunked file whose Index
+// names its resources (the items themselves are never read for names).
+void WriteNameFile(const fs::path& path, uint8_t kind, uint8_t position, const wchar_t* name)
+{
+    fs::create_directories(path.parent_path());
+    CResourceHeader header(1, 0);
+    header.key.kind = kind;
+    header.key.bank = 0;
+    header.key.position = position;
+    header.SetNameW(name);
+    CResourceHeaderList list;
+    ASSERT_TRUE(list.Append(header));
+    TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), path.wstring().c_str(), 0, 0, 0, 0, "LUMF", 0);
+    std::unique_ptr<CChunk> index;
+    ASSERT_TRUE(root.CreateChunk(index, 0x18000105));
+    ASSERT_EQ(index->WriteBufferRaw(list.GetData(), list.GetUsed()), list.GetUsed());
+    ASSERT_TRUE(root.CloseChunk(index));
+    ASSERT_TRUE(root.Finish());
+}
+
+TEST_F(FileWindowTest, NamesFromStyleVoicePresetAndGlobalFolders)
+{
+    struct Row {
+        const char* name;
+        bool style;
+        bool presetsFolder;
+        bool presetsFile;
+        bool global;
+        const wchar_t* style00;
+        const wchar_t* preset03;
+        const wchar_t* preset05;
+    };
+    const Row rows[] = {
+        {"factory names without name files", false, false, false, false, L"Style 01-01", L"---", L"---"},
+        {"style file of the factory bank, lower case folder", true, false, false, false, L"Set Style", L"---",
+         L"---"},
+        {"VOICEPRESET file, GLOBAL not read", false, true, true, true, L"Style 01-01", L"Set Preset", L"---"},
+        {"empty VOICEPRESET folder, GLOBAL still not read", false, true, false, true, L"Style 01-01", L"---", L"---"},
+        {"GLOBAL without VOICEPRESET", false, false, false, true, L"Style 01-01", L"---", L"Global Preset"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        if (row.style)
+            WriteNameFile(demo / "style" / "BANK01.STY", 2, 0, L"Set Style");
+        if (row.presetsFolder)
+            fs::create_directories(demo / "VOICEPRESET");
+        if (row.presetsFile)
+            WriteNameFile(demo / "VOICEPRESET" / "BANK01.VOC", 15, 3, L"Set Preset");
+        if (row.global)
+            WriteNameFile(demo / "GLOBAL" / "VPPRESET.VOC", 15, 5, L"Global Preset");
+        frame->OpenSET(Path(demo));
+        EXPECT_EQ(frame->Styles()->GetName(0, 0), row.style00);
+        // A factory bank with a file of its own keeps no factory names.
+        EXPECT_EQ(frame->Styles()->GetName(0, 1), row.style ? L"---" : L"Style 01-02");
+        EXPECT_EQ(frame->Presets()->GetName(0, 0), L"Voice Preset 001");
+        EXPECT_EQ(frame->Presets()->GetName(0, 3), row.preset03);
+        EXPECT_EQ(frame->Presets()->GetName(0, 5), row.preset05);
+    }
+}
+
+TEST_F(FileWindowTest, EntriesTheTargetCannotTakeAreListedAndDropped)
+{
+    // Entries with performances of the first model, saved for it.
+    MessageBoxScript boxes({wxOK});
+    frame->AddEntry(L"Plain Song");
+    frame->AddPerformanceEntry(L"Style One");
+    frame->AddPerformanceEntry(L"Style Two");
+    frame->SetSetPath(Path(root / "GEN3.SET") + wxS("/"));
+    ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    const fs::path demo = root / "GEN3.SET";
+    ASSERT_TRUE(frame->ClearAll());
+    ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen2")));
+    frame->OpenSET(Path(demo));
+    // Listed once, as unsupported (not again as unreadable); the SET is not
+    // taken for one read only in part.
+    ASSERT_EQ(listBoxes->shown.size(), 1u);
+    EXPECT_EQ(frame->GetPartlyReadSet(), wxString());
+    EXPECT_EQ(listBoxes->shown[0].message,
+              "The following entries are not supported in the current Target\nand will be discarded.");
+    const auto left = frame->EntryNames();
+    std::vector<std::wstring> dropped;
+    for (const wxString& row : listBoxes->shown[0].rows)
+        dropped.push_back(row.ToStdWstring());
+    // The entries of every type carry a performance of the first model.
+    EXPECT_EQ(dropped, (std::vector<std::wstring>{L"Plain Song", L"Style One", L"Style Two"}));
+    EXPECT_TRUE(left.empty());
+    for (const auto& name : dropped)
+        EXPECT_EQ(std::find(left.begin(), left.end(), name), left.end());
+    // With nothing to drop, no list is shown.
+    ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen3")));
+    boxes.Queue(wxOK);
+    frame->OpenSET(Path(demo));
+    EXPECT_EQ(listBoxes->shown.size(), 1u);
+    EXPECT_EQ(frame->EntryNames(), (std::vector<std::wstring>{L"Plain Song", L"Style One", L"Style Two"}));
 }
 
 TEST_F(FileWindowTest, DamagedBankFileIsReportedAndItsSaveAsksFirst)
