@@ -100,6 +100,35 @@ std::wstring PerformanceLineEnd(const SingleTDSongStorage& entry)
            L"): could not be read";
 }
 
+// Every way out of opening: the stop's message, then title, counters, the
+// arrow cursor and an enabled window.
+void EndOpening(frmTDEdit& frame, EOpenStop stop)
+{
+    if (stop != EOpenStop::None && stop != EOpenStop::Silent)
+        ShowMessageBox(OpenStopMessage(stop), wxGetApp().GetAppName(), wxOK | wxICON_ERROR, &frame);
+    frame.UpdateTitle();
+    frame.UpdateCounters();
+    frame.SetCursor(*wxSTANDARD_CURSOR);
+    frame.Enable(true);
+}
+
+// What an import could not read, one line each with the file's name; lines
+// that end as one of reported are said elsewhere.
+void CollectReadProblems(const ResourceFileImporter& importer, const wxString& path,
+                         const std::vector<std::wstring>& reported, std::vector<wxString>& problems)
+{
+    const wxString fileName = wxFileName(path).GetFullName();
+    if (!importer.GetReader().IsOpen())
+        problems.push_back(fileName + wxS(": the file cannot be opened"));
+    for (const std::wstring& line : importer.GetDropped()) {
+        const bool said = std::any_of(reported.begin(), reported.end(), [&](const std::wstring& end) {
+            return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+        });
+        if (!said)
+            problems.push_back(fileName + wxS(": ") + wxString(line));
+    }
+}
+
 }  // namespace
 
 // ---- Opening ----
@@ -147,12 +176,7 @@ void frmTDEdit::OpenFile(const wxString& path)
             OpenSET(set);
         }
     }
-    if (stop != EOpenStop::None && stop != EOpenStop::Silent)
-        ShowMessageBox(OpenStopMessage(stop), wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
-    UpdateTitle();
-    UpdateCounters();
-    SetCursor(*wxSTANDARD_CURSOR);
-    Enable(true);
+    EndOpening(*this, stop);
 }
 
 void frmTDEdit::OpenSET(const wxString& path)
@@ -267,12 +291,7 @@ void frmTDEdit::OpenSET(const wxString& path)
         }
     }
 
-    if (stop != EOpenStop::None && stop != EOpenStop::Silent)
-        ShowMessageBox(OpenStopMessage(stop), wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
-    UpdateTitle();
-    UpdateCounters();
-    SetCursor(*wxSTANDARD_CURSOR);
-    Enable(true);
+    EndOpening(*this, stop);
 }
 
 void frmTDEdit::OpenTDD(const wxString& path)
@@ -287,8 +306,6 @@ void frmTDEdit::OpenTDD(const wxString& path)
     importer.SetTargetVersion(targetBank ? targetBank->GetOwner() : nullptr);
     const int read = importer.Import();
     wxLogDebug(wxS("%d resources read from Data file"), read);
-    if (!importer.GetReader().IsOpen())
-        readProblems.push_back(fileName + wxS(": the file cannot be opened"));
     // A performance the target cannot read marks its entry, which the
     // unsupported-entries list reports: its importer line is not repeated.
     std::vector<std::wstring> unsupported;
@@ -297,13 +314,7 @@ void frmTDEdit::OpenTDD(const wxString& path)
         if (entry && entry->IsMarked())
             unsupported.push_back(PerformanceLineEnd(*entry));
     }
-    for (const std::wstring& line : importer.GetDropped()) {
-        const bool reported = std::any_of(unsupported.begin(), unsupported.end(), [&](const std::wstring& end) {
-            return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
-        });
-        if (!reported)
-            readProblems.push_back(fileName + wxS(": ") + wxString(line));
-    }
+    CollectReadProblems(importer, path, unsupported, readProblems);
 
     int added = 0;
     for (size_t n = 0; n < importer.GetCount(); ++n) {
@@ -332,17 +343,13 @@ void frmTDEdit::OpenTDL(const wxString& path)
     if (!listsList)
         return;
     wxLogDebug(wxS("Opening list file '%s'"), path);
-    const wxString fileName = wxFileName(path).GetFullName();
     listsList->Freeze();
     ResourceFileImporter importer(path.ToStdWstring(), false);
     importer.EnableKind(kKindTuneDeckList);
     importer.SetSongsStore(songsStore.get());
     const int read = importer.Import();
     wxLogDebug(wxS("%d resources read from Lists file"), read);
-    if (!importer.GetReader().IsOpen())
-        readProblems.push_back(fileName + wxS(": the file cannot be opened"));
-    for (const std::wstring& line : importer.GetDropped())
-        readProblems.push_back(fileName + wxS(": ") + wxString(line));
+    CollectReadProblems(importer, path, {}, readProblems);
 
     int inserted = 0;
     for (size_t n = 0; n < importer.GetCount(); ++n) {

@@ -21,6 +21,9 @@
 #include <functional>
 
 #include <wx/combobox.h>
+#include <wx/config.h>
+#include <wx/dialog.h>
+#include <wx/weakref.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -185,6 +188,45 @@ TEST_F(TargetTest, ChangeKeepsSortAndShownListAndDropsWhatTheTargetCannotTake)
     EXPECT_FALSE(frame->DataList()->IsSortAscending());
     EXPECT_EQ(frame->CurrentList()->GetItemCount(), 0);
     frame->Destroy();
+}
+
+// Only an entry dialog that exists while the configuration is read (made by
+// the configured target) takes its placement from "TDSongFrame".
+TEST_F(TargetTest, EntryDialogPlacementComesBackWithTheConfiguredTarget)
+{
+    const auto close = [](frmTDEdit* frame) {
+        wxWeakRef<wxWindow> alive(frame);
+        frame->Close();
+        EXPECT_TRUE(PumpUntil([&] { return !alive; }));
+    };
+    auto* first = CreateMainFrame<TargetFrame>();
+    ASSERT_NE(first, nullptr);
+    ISongDialog* dialog = first->GetSongDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->GetDialog()->SetSize(120, 80, 520, 410);
+    const wxRect placed = dialog->GetDialog()->GetRect();
+    close(first);
+    wxConfigBase* config = wxConfigBase::Get();
+    long xy0 = 0;
+    EXPECT_TRUE(config->Read(wxS("/TDFrame/TDSongFrame/XY0"), &xy0));
+    EXPECT_EQ(xy0, placed.x * 65536L + placed.y);
+
+    auto* second = CreateMainFrame<TargetFrame>();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->GetSongDialog(), nullptr);
+    EXPECT_EQ(second->GetSongDialog()->GetDialog()->GetRect().GetTopLeft(), placed.GetTopLeft());
+    second->SetModified(false);
+    second->Destroy();
+
+    // Without "Target" the dialog comes from the first product, after the
+    // configuration was read.
+    ASSERT_TRUE(config->DeleteEntry(wxS("/TDFrame/Target")));
+    auto* third = CreateMainFrame<TargetFrame>();
+    ASSERT_NE(third, nullptr);
+    ASSERT_NE(third->GetSongDialog(), nullptr);
+    EXPECT_NE(third->GetSongDialog()->GetDialog()->GetRect().GetTopLeft(), placed.GetTopLeft());
+    third->Destroy();
+    PumpFor(20);
 }
 
 }  // namespace
