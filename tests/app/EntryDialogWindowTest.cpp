@@ -124,6 +124,30 @@ void Tool(wxWindow* dialog, int id)
     dialog->GetEventHandler()->ProcessEvent(event);
 }
 
+// Adds a product with one version and a user bank holding the song database
+// to the program's product database: vocal processor, performance loader
+// ("" for none) and the entry chunk's version and release as given.
+bool AddTestProduct(const char* name, bool vocal, const char* loader, int chunkVersion, int chunkRelease)
+{
+    std::string xml = std::string("<PRODUCT name='") + name + "'>";
+    xml += std::string("<VOCALPROCESSOR IsPresent='") + (vocal ? "yes" : "no") + "'/>";
+    xml += "<VERSION name='v1.0'><CHUNK><INDEX id='0x05' version='1' release='1'/>";
+    xml += std::string("<PERFMAN version='2' release='0'") +
+           (loader[0] ? std::string(" loader='") + loader + "'" : std::string()) + "/>";
+    xml += "<TDSONG version='" + std::to_string(chunkVersion) + "' release='" + std::to_string(chunkRelease) +
+           "'/><TDLIST version='0' release='1'/></CHUNK>";
+    xml += "<BANK name='User'><TUNEDECK use='yes'><FILE splitInBanks='yes'/>"
+           "<SONGS bankFrom='0' bankTo='59' posCount='50'/><LISTS bankFrom='0' bankTo='0' posCount='256'/>"
+           "</TUNEDECK>";
+    if (vocal)
+        xml += "<VOCALPROC bankFrom='0' bankTo='0' posCount='128'><FILE baseName='USER' Folder='GLOBAL'/>"
+               "</VOCALPROC>";
+    xml += "</BANK></VERSION></PRODUCT>";
+    std::unique_ptr<Lumora::Pellis::CTinyXML2NodeAdapter> node(
+        Lumora::Pellis::CTinyXML2NodeAdapter::ParseText(xml.c_str(), true));
+    return node && CProductsDB::GetInstance()->AddProduct(node.get()) != nullptr;
+}
+
 class EntryDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -485,27 +509,9 @@ TEST_F(EntryDialogTest, GroupsFollowTheTarget)
         {"plain, Q7M2C, 0.0", false, "Q7M2C", 0, 0, false, true, false},
         {"plain, Q7M3C, 0.3", false, "Q7M3C", 0, 3, false, true, false},
     };
-    CProductsDB* products = CProductsDB::GetInstance();
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        std::string xml = std::string("<PRODUCT name='") + row.name + "'>";
-        xml += std::string("<VOCALPROCESSOR IsPresent='") + (row.vocal ? "yes" : "no") + "'/>";
-        xml += "<VERSION name='v1.0'><CHUNK><INDEX id='0x05' version='1' release='1'/>";
-        xml += std::string("<PERFMAN version='2' release='0'") +
-               (row.loader[0] ? std::string(" loader='") + row.loader + "'" : std::string()) + "/>";
-        xml += "<TDSONG version='" + std::to_string(row.chunkVersion) + "' release='" +
-               std::to_string(row.chunkRelease) + "'/><TDLIST version='0' release='1'/></CHUNK>";
-        xml += "<BANK name='User'><TUNEDECK use='yes'><FILE splitInBanks='yes'/>"
-               "<SONGS bankFrom='0' bankTo='59' posCount='50'/><LISTS bankFrom='0' bankTo='0' posCount='256'/>"
-               "</TUNEDECK>";
-        if (row.vocal)
-            xml += "<VOCALPROC bankFrom='0' bankTo='0' posCount='128'><FILE baseName='USER' Folder='GLOBAL'/>"
-                   "</VOCALPROC>";
-        xml += "</BANK></VERSION></PRODUCT>";
-        std::unique_ptr<Lumora::Pellis::CTinyXML2NodeAdapter> node(
-            Lumora::Pellis::CTinyXML2NodeAdapter::ParseText(xml.c_str(), true));
-        ASSERT_NE(node, nullptr);
-        ASSERT_NE(products->AddProduct(node.get()), nullptr);
+        ASSERT_TRUE(AddTestProduct(row.name, row.vocal, row.loader, row.chunkVersion, row.chunkRelease));
         ASSERT_TRUE(frame->SetTarget(row.name));
         Reattach();
         EXPECT_EQ(dialog->FindWindow(ID_HARMONY_COMBO) != nullptr, row.harmony);
@@ -729,11 +735,12 @@ TEST_F(EntryDialogTest, Screenshots)
     SongPtr a = frame->Add(L"Alpha", kSongMidi, 1);
     SongPtr b = frame->Add(L"Beta", kSongMp3, 2);
     SongPtr s = frame->Add(L"Gamma", kSongStyle, 3);
-    for (const char* target : {"Fixture Gen3", "Fixture Gen2"}) {
+    ASSERT_TRUE(AddTestProduct("Fixture Gen1", true, "Q7M1C", 0, 0));
+    for (const char* target : {"Fixture Gen3", "Fixture Gen2", "Fixture Gen1"}) {
         SCOPED_TRACE(target);
         ASSERT_TRUE(frame->SetTarget(target));
         Reattach();
-        const std::string suffix = std::string("-") + (target[11] == '3' ? "gen3" : "gen2");
+        const std::string suffix = std::string("-gen") + target[11];
         struct SShot {
             const char* name;
             std::function<void()> load;
