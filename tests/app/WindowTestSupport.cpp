@@ -179,7 +179,7 @@ public:
                        answered.end());
         wxDialog* top = nullptr;
         for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = wxDynamicCast(window, wxDialog);
+            auto* dialog = dynamic_cast<wxDialog*>(window);
             if (dialog && dialog->IsModal() && dialog->IsShown() && !IsAnswered(dialog))
                 top = dialog;
         }
@@ -198,7 +198,7 @@ public:
         if (top || (watch.Time() > guardMs && AnyModal())) {
             ADD_FAILURE() << "a modal dialog was left without an action; ended as Cancel";
             for (wxWindow* window : wxTopLevelWindows) {
-                auto* dialog = wxDynamicCast(window, wxDialog);
+                auto* dialog = dynamic_cast<wxDialog*>(window);
                 if (dialog && dialog->IsModal())
                     dialog->EndModal(wxID_CANCEL);
             }
@@ -216,7 +216,7 @@ private:
     static bool AnyModal()
     {
         for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = wxDynamicCast(window, wxDialog);
+            auto* dialog = dynamic_cast<wxDialog*>(window);
             if (dialog && dialog->IsModal())
                 return true;
         }
