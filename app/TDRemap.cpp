@@ -207,6 +207,8 @@ void frmTDRemap::CreateControls()
 
     logText = new wxTextCtrl(this, ID_REMAP_LOG, wxS("Log goes here"), wxDefaultPosition, wxDefaultSize,
                              wxTE_MULTILINE | wxTE_READONLY | wxTE_NOHIDESEL);
+    // Room for a few lines of log once the dialog is fitted.
+    logText->SetMinSize(wxSize(360, 120));
     dialogSizer->Add(logText, 1, wxEXPAND | wxALL, 5);
     gauge = new wxGauge(this, ID_REMAP_GAUGE, kGaugeRange, wxDefaultPosition, wxSize(-1, 12), wxGA_HORIZONTAL);
     gauge->SetValue(0);
