@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/icon.h>
 #include <wx/radiobut.h>
@@ -88,6 +89,16 @@ SRemapEnables ComputeRemapEnables(const SRemapChoices& choices)
     out.padSection = pad;
     out.start = choices.style || pad;
     return out;
+}
+
+bool IsUsableSETDestination(const wxString& path)
+{
+    if (path.empty())
+        return false;
+    const wxFileName folder = wxFileName::DirName(path);
+    if (!folder.IsAbsolute() || folder.GetDirCount() == 0)
+        return false;
+    return folder.GetDirs().Last().Upper().EndsWith(wxS(".SET"));
 }
 
 wxIMPLEMENT_DYNAMIC_CLASS(frmTDRemap, wxDialog);

@@ -67,6 +67,11 @@ struct SRemapEnables {
 };
 SRemapEnables ComputeRemapEnables(const SRemapChoices& choices);
 
+// Whether a typed folder may receive the deleted entries: an absolute path
+// whose last folder ends in ".SET" (any case). Anything else would write
+// into the working folder or into a folder that is no backup.
+bool IsUsableSETDestination(const wxString& path);
+
 class frmTDRemap : public wxDialog, public Lumora::Pellis::IProgressUIListener {
 public:
     frmTDRemap();

@@ -71,3 +71,32 @@ TEST(RemapEnablesTest, EachChoiceEnablesItsControls)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RemapEnablesTest, DeletedEntriesGoOnlyIntoAnAbsoluteSETFolder)
+{
+    struct Row {
+        const char* name;
+        const char* path;
+        bool usable;
+    };
+    const Row rows[] = {
+        {"empty", "", false},
+        {"relative", "OUT.SET", false},
+        {"relative with folders", "backups/OUT.SET", false},
+        {"absolute", "/media/user/STICK/OUT.SET", true},
+        {"absolute, trailing separator", "/media/user/STICK/OUT.SET/", true},
+        {"lower case", "/tmp/out.set", true},
+        {"no extension", "/tmp/OUT", false},
+        {"SET alone is a name", "/tmp/SET", false},
+        {"extension further on", "/tmp/OUT.SET.old", false},
+        {"root", "/", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(IsUsableSETDestination(wxString::FromUTF8(row.path)), row.usable);
+    }
+}
+
+}  // namespace
