@@ -2,6 +2,7 @@
 
 #include "app/AppEvents.h"
 #include "app/AppResources.h"
+#include "app/DialogFonts.h"
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
 #include "app/MainWindowConfig.h"
@@ -23,7 +24,6 @@
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/config.h>
-#include <wx/fontenum.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -51,13 +51,7 @@ constexpr int kListsSashPosition = 94;
 // A font of the swiss family; the face only where the system has it.
 wxFont MakeFont(const wxString& face, int points, bool bold)
 {
-    wxFontInfo info(points);
-    info.Family(wxFONTFAMILY_SWISS).Style(wxFONTSTYLE_NORMAL).Underlined(false);
-    if (bold)
-        info.Bold();
-    if (wxFontEnumerator::IsValidFacename(face))
-        info.FaceName(face);
-    return wxFont(info);
+    return MakeDialogFont(face, points, bold);
 }
 
 void SetLabelNumber(wxStaticText* label, size_t number)
