@@ -12,7 +12,10 @@
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 #include "dialogs/DriveUnits.h"
+#include "app/ListMessageBox.h"
 #include "dialogs/TDSong.h"
+#include "platform/TinyXml2NodeAdapter.h"
+#include "songdb/ProductsDB.h"
 #include "songdb/SingleStylePerfStorage.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "songdb/TDSongsStore.h"
@@ -463,6 +466,71 @@ TEST_F(EntryDialogTest, HeldPlusStepsAgainAndAgain)
     EXPECT_EQ(Text(ID_SELNR_TEXT), "4");
 }
 
+// Which groups the dialog keeps for a target: the harmony track only with a
+// vocal processor on entry chunk 0.0, the QSPs from loader level 1, the voice
+// preset with a vocal processor from level 2.
+TEST_F(EntryDialogTest, GroupsFollowTheTarget)
+{
+    struct SRow {
+        const char* name;
+        bool vocal;
+        const char* loader;  // empty: no performance loader
+        int chunkVersion;
+        int chunkRelease;
+        bool harmony;
+        bool qsp;
+        bool voicePreset;
+    };
+    const SRow rows[] = {
+        {"plain, no loader", false, "", 0, 0, false, false, false},
+        {"vocal, no loader, 0.0", true, "", 0, 0, true, false, false},
+        {"vocal, Q7M1C, 0.0", true, "Q7M1C", 0, 0, true, true, false},
+        {"vocal, Q7M2C, 0.0", true, "Q7M2C", 0, 0, true, true, true},
+        {"vocal, Q7M3C, 0.1", true, "Q7M3C", 0, 1, false, true, true},
+        {"vocal, Q7M3C, 1.0", true, "Q7M3C", 1, 0, false, true, true},
+        {"plain, Q7M2C, 0.0", false, "Q7M2C", 0, 0, false, true, false},
+        {"plain, Q7M3C, 0.3", false, "Q7M3C", 0, 3, false, true, false},
+    };
+    CProductsDB* products = CProductsDB::GetInstance();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string xml = std::string("<PRODUCT name='") + row.name + "'>";
+        xml += std::string("<VOCALPROCESSOR IsPresent='") + (row.vocal ? "yes" : "no") + "'/>";
+        xml += "<VERSION name='v1.0'><CHUNK><INDEX id='0x05' version='1' release='1'/>";
+        xml += std::string("<PERFMAN version='2' release='0'") +
+               (row.loader[0] ? std::string(" loader='") + row.loader + "'" : std::string()) + "/>";
+        xml += "<TDSONG version='" + std::to_string(row.chunkVersion) + "' release='" +
+               std::to_string(row.chunkRelease) + "'/><TDLIST version='0' release='1'/></CHUNK>";
+        xml += "<BANK name='User'><TUNEDECK use='yes'><FILE splitInBanks='yes'/>"
+               "<SONGS bankFrom='0' bankTo='59' posCount='50'/><LISTS bankFrom='0' bankTo='0' posCount='256'/>"
+               "</TUNEDECK>";
+        if (row.vocal)
+            xml += "<VOCALPROC bankFrom='0' bankTo='0' posCount='128'><FILE baseName='USER' Folder='GLOBAL'/>"
+                   "</VOCALPROC>";
+        xml += "</BANK></VERSION></PRODUCT>";
+        std::unique_ptr<Lumora::Pellis::CTinyXML2NodeAdapter> node(
+            Lumora::Pellis::CTinyXML2NodeAdapter::ParseText(xml.c_str(), true));
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(products->AddProduct(node.get()), nullptr);
+        ASSERT_TRUE(frame->SetTarget(row.name));
+        Reattach();
+        EXPECT_EQ(dialog->FindWindow(ID_HARMONY_COMBO) != nullptr, row.harmony);
+        EXPECT_EQ(dialog->FindWindow(ID_HARMONY_CHANGE) != nullptr, row.harmony);
+        EXPECT_EQ(dialog->FindWindow(ID_QSP1_TEXT) != nullptr, row.qsp);
+        EXPECT_EQ(dialog->FindWindow(ID_QSP_LINE) != nullptr, row.qsp);
+        EXPECT_EQ(dialog->FindWindow(ID_VP_BANK_COMBO) != nullptr, row.voicePreset);
+        EXPECT_EQ(dialog->FindWindow(ID_VP_LINE) != nullptr, row.voicePreset);
+        // The dialog can be widened, not made taller.
+        EXPECT_EQ(dialog->GetMaxClientSize().y, dialog->GetMinClientSize().y);
+        // An entry loads and applies without the removed groups, unchanged.
+        SongPtr entry = frame->Add(L"Probe", kSongStyle);
+        const ISongDialog::Songs songs{entry};
+        dialog->SetSongs(&songs);
+        EXPECT_FALSE(dialog->ApplyToSongs(&songs));
+        EXPECT_TRUE(frame->GetSongsStore()->RemoveAt(frame->GetSongsStore()->IndexOf(entry.get())));
+    }
+}
+
 TEST_F(EntryDialogTest, CopyAllQSPsFromAnotherEntry)
 {
     SongPtr source = frame->Add(L"Source", kSongStyle);
@@ -504,6 +572,56 @@ TEST_F(EntryDialogTest, CopyAllQSPsFromAnotherEntry)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].column, 2);  // the copy-all source of QSP 3
     EXPECT_EQ(asked[1].row, 0);
+}
+
+// Without a chooser handler the list message box asks: a table of the
+// entries with their QSP names, the current source preselected, the box kept
+// by the dialog for the next copy.
+TEST_F(EntryDialogTest, SourceChooserIsTheListMessageBox)
+{
+    SongPtr source = frame->Add(L"Source", kSongStyle);
+    for (int n = 0; n < 4; ++n)
+        (void)source->SetQSPName(n, L"Src" + std::to_wstring(n + 1));
+    SongPtr target = frame->Add(L"Target", kSongStyle);
+    const ISongDialog::Songs songs{target};
+    dialog->SetSongs(&songs);
+    SetSourceChooserHandler(nullptr);
+    ListMessageBox* seen = nullptr;
+    auto answer = [&](int row, int col, int result) {
+        dialog->CallAfter([&, row, col, result] {
+            ListMessageBox* box = nullptr;
+            for (wxWindow* child : dialog->GetChildren()) {
+                if (auto* found = dynamic_cast<ListMessageBox*>(child))
+                    box = found;
+            }
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(box->IsModal());
+            EXPECT_TRUE(seen == nullptr || seen == box);
+            seen = box;
+            wxGrid* grid = box->GetGrid();
+            EXPECT_EQ(grid->GetNumberRows(), 2);
+            EXPECT_EQ(grid->GetNumberCols(), 4);
+            EXPECT_EQ(grid->GetRowLabelValue(0), "Source");
+            EXPECT_EQ(grid->GetCellValue(0, 2), "Src3");
+            EXPECT_TRUE(grid->GetColLabelValue(3).EndsWith(" 4"));
+            if (col < 0)
+                box->SelectRow(row);
+            else
+                box->SelectCell(row, col);
+            box->EndModal(result);
+        });
+    };
+    answer(0, -1, wxID_OK);
+    Tool(dialog, ID_QSP_COPY_ALL);
+    EXPECT_EQ(Find<wxTextCtrl>(dialog, ID_QSP1_TEXT)->GetValue(), "Src1");
+    // Cell mode: the chosen column becomes the copy source of QSP 2.
+    answer(0, 3, wxID_OK);
+    Tool(dialog, ID_QSP2_COPY);
+    EXPECT_EQ(Find<wxTextCtrl>(dialog, ID_QSP2_TEXT)->GetValue(), "Src4");
+    // Cancel changes nothing.
+    answer(0, 0, wxID_CANCEL);
+    Tool(dialog, ID_QSP2_COPY);
+    EXPECT_EQ(Find<wxTextCtrl>(dialog, ID_QSP2_TEXT)->GetValue(), "Src4");
 }
 
 TEST_F(EntryDialogTest, StepToTheNextEntryKeepsTheDialogOpen)
