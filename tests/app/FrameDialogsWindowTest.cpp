@@ -1,0 +1,357 @@
+// The main window's preferences, song remap and about commands under Xvfb,
+// driven through their menu commands: fonts and colours applied with the
+// same target; remap runs with valid tables, an unreadable table, a refused
+// folder for removed entries, a second run that starts afresh; the about
+// box.
+#include "app/MainMenus.h"
+#include "app/TDAbout.h"
+#include "app/TDEdit.h"
+#include "app/TDPreferences.h"
+#include "app/TDRemap.h"
+#include "app/TDTuneDeckView.h"
+#include "app/UiSeams.h"
+#include "app/WindowTestSupport.h"
+#include "songdb/SingleTDSongStorage.h"
+#include "songdb/TDSongsStore.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/gauge.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lumora::Ordivo::SingleTDSongStorage;
+using SongPtr = std::shared_ptr<SingleTDSongStorage>;
+
+class DialogsFrame : public frmTDEdit {
+public:
+    SongPtr AddStyle(const wchar_t* name, uint8_t bank, uint8_t position)
+    {
+        auto entry = std::make_shared<SingleTDSongStorage>(name, Lumora::Ordivo::kSongStyle, targetBank);
+        entry->SetStyleBank(bank);
+        entry->SetStylePosition(position);
+        entry->ClearModified();
+        EXPECT_TRUE(songsStore->Add(entry));
+        return entry;
+    }
+    Lumora::Pellis::wxVirtualReport* DataList() const { return dataList; }
+    Lumora::Pellis::wxVirtualReport* CurrentList() const { return currentList; }
+    wxListView* ListsList() const { return listsList; }
+    wxStaticText* TargetLabel() const { return targetLabel; }
+    frmTDRemap* RemapDialog() const { return remapDialog; }
+    uint32_t EditedColour() const { return editedColour; }
+    uint32_t EditedStyle() const { return editedFontStyle; }
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        GetEventHandler()->ProcessEvent(event);
+    }
+};
+
+void Press(wxDialog* dialog, int id)
+{
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog->FindWindow(id));
+    dialog->GetEventHandler()->ProcessEvent(click);
+}
+
+class FrameDialogsTest : public FixtureProductsTest {
+protected:
+    void SetUp() override
+    {
+        FixtureProductsTest::SetUp();
+        frame = CreateMainFrame<DialogsFrame>();
+        ASSERT_NE(frame, nullptr);
+        frame->Show(true);
+        folder = fs::temp_directory_path() /
+                 ("tdedit-dialogs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        if (frame) {
+            frame->SetModified(false);
+            frame->Destroy();
+        }
+        fs::remove_all(folder);
+        FixtureProductsTest::TearDown();
+    }
+    std::string WriteTable(const char* name, const char* text)
+    {
+        const fs::path path = folder / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    DialogsFrame* frame = nullptr;
+    fs::path folder;
+};
+
+// ----- preferences -----
+
+TEST_F(FrameDialogsTest, SameTargetAppliesOnlyFontsAndColours)
+{
+    ISongDialog* entryDialog = frame->GetSongDialog();
+    Lumora::Ordivo::CBank* bank = frame->GetTargetBank();
+    const wxFont bookFont(wxFontInfo(13).Family(wxFONTFAMILY_SWISS));
+    const wxFont listsFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).Bold());
+    ModalActions actions({[&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<frmTDPreferences*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetId(), ID_PREFERENCES_DIALOG);
+        EXPECT_EQ(dialog->GetTitle(), "Preferences");
+        // Filled from the lists.
+        EXPECT_EQ(dialog->GetTargetLabel()->GetLabel(), "Fixture Gen3");
+        EXPECT_EQ(dialog->GetOddSample()->GetFont().GetPointSize(), frame->DataList()->GetFont().GetPointSize());
+        EXPECT_EQ(dialog->GetEditedSample()->GetForegroundColour(), *wxRED);
+        EXPECT_FALSE(SaveScreenshot(dialog, "frmTDPreferences").empty());
+        dialog->ShowFontSample(dialog->GetOddSample(), bookFont, wxColour(0, 0, 128));
+        dialog->GetOddSample()->SetBackgroundColour(wxColour(250, 250, 240));
+        dialog->GetEvenSample()->SetBackgroundColour(wxColour(230, 240, 255));
+        dialog->GetEditedSample()->SetForegroundColour(wxColour(0, 128, 0));
+        dialog->SetFontStyle(kFontStyleBold | kFontStyleItalic);
+        dialog->ShowFontSample(dialog->GetListsSample(), listsFont, wxColour(64, 0, 0));
+        dialog->GetListsSample()->SetBackgroundColour(wxColour(255, 255, 200));
+        dialog->ShowFontSample(dialog->GetSelectedSample(), listsFont, wxColour(0, 64, 0));
+        dialog->GetSelectedSample()->SetBackgroundColour(wxColour(200, 255, 255));
+        Press(dialog, wxID_OK);
+    }});
+    MessageBoxScript boxes;
+    frame->Command(ID_MENU_PREFERENCES);
+    EXPECT_EQ(actions.Left(), 0u);
+
+    EXPECT_EQ(frame->DataList()->GetFont().GetPointSize(), 13);
+    EXPECT_EQ(frame->DataList()->GetForegroundColour(), wxColour(0, 0, 128));
+    EXPECT_EQ(frame->DataList()->GetBackgroundColour(), wxColour(250, 250, 240));
+    EXPECT_EQ(frame->DataList()->GetAltBackgroundColour(), wxColour(230, 240, 255));
+    EXPECT_EQ(frame->EditedColour(), 0x02008000u);
+    EXPECT_EQ(frame->EditedStyle(), 3u);
+    EXPECT_EQ(frame->ListsList()->GetFont().GetPointSize(), 11);
+    EXPECT_EQ(frame->ListsList()->GetBackgroundColour(), wxColour(255, 255, 200));
+    EXPECT_EQ(frame->CurrentList()->GetForegroundColour(), wxColour(0, 64, 0));
+    // The current list shows no alternating rows afterwards.
+    EXPECT_EQ(frame->CurrentList()->GetAltBackgroundColour(), frame->CurrentList()->GetBackgroundColour());
+    EXPECT_EQ(frame->CurrentList()->GetBackgroundColour(), wxColour(200, 255, 255));
+    // The target, and so the entry dialog, stay.
+    EXPECT_EQ(frame->GetTargetBank(), bank);
+    EXPECT_EQ(frame->GetSongDialog(), entryDialog);
+    EXPECT_TRUE(frame->DataList()->IsShown());
+    EXPECT_TRUE(boxes.Asked().empty());
+}
+
+TEST_F(FrameDialogsTest, CancelChangesNothing)
+{
+    const wxFont before = frame->DataList()->GetFont();
+    ModalActions actions({[&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<frmTDPreferences*>(shown);
+        dialog->ShowFontSample(dialog->GetOddSample(), wxFont(wxFontInfo(20)), *wxGREEN);
+        dialog->SetTarget(wxS("Fixture Gen2"));
+        Press(dialog, wxID_CANCEL);
+    }});
+    frame->Command(ID_MENU_PREFERENCES);
+    EXPECT_EQ(frame->DataList()->GetFont(), before);
+    EXPECT_EQ(frame->TargetLabel()->GetLabel(), "Target: Fixture Gen3");
+}
+
+// ----- song remap -----
+
+// What the remap dialog is set to in one run.
+struct SRemapSetting {
+    std::string stylesTable;
+    bool deleteNonIncluded = false;
+    bool saveDeleted = false;
+    std::string deletedSet;
+};
+
+SRemapSetting StylesOnly(const std::string& table)
+{
+    SRemapSetting setting;
+    setting.stylesTable = table;
+    return setting;
+}
+
+ModalActions::Action SetUpRemap(const SRemapSetting& setting, const std::string& screenshot = "")
+{
+    return [setting, screenshot](wxDialog* shown) {
+        auto* dialog = dynamic_cast<frmTDRemap*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        auto check = [&](int id, bool value) {
+            auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
+            box->SetValue(value);
+            wxCommandEvent event(wxEVT_CHECKBOX, id);
+            event.SetEventObject(box);
+            dialog->GetEventHandler()->ProcessEvent(event);
+        };
+        check(ID_REMAP_STYLE, true);
+        dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_REMAP_STYLES_PATH))->SetValue(setting.stylesTable);
+        if (setting.deleteNonIncluded || setting.saveDeleted) {
+            auto* radio = dynamic_cast<wxRadioButton*>(dialog->FindWindow(ID_REMAP_DELETE));
+            radio->SetValue(true);
+            wxCommandEvent event(wxEVT_RADIOBUTTON, ID_REMAP_DELETE);
+            dialog->GetEventHandler()->ProcessEvent(event);
+            check(ID_REMAP_DELETE_NON_INCLUDED, setting.deleteNonIncluded);
+            check(ID_REMAP_SAVE_DELETED, setting.saveDeleted);
+            dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_REMAP_DELETED_PATH))
+                ->SetValue(wxString::FromUTF8(setting.deletedSet));
+        }
+        EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "Start");
+        if (!screenshot.empty()) {
+            EXPECT_FALSE(SaveScreenshot(dialog, screenshot).empty());
+        }
+        Press(dialog, wxID_OK);
+    };
+}
+
+wxString RemapLog(DialogsFrame* frame)
+{
+    return dynamic_cast<wxTextCtrl*>(frame->RemapDialog()->FindWindow(ID_REMAP_LOG))->GetValue();
+}
+
+TEST_F(FrameDialogsTest, RemapWithValidTablesMovesStyles)
+{
+    SongPtr moved = frame->AddStyle(L"Moved", 0, 1);
+    SongPtr kept = frame->AddStyle(L"Kept", 3, 3);
+    const std::string table = WriteTable("styles.txt", "# demo\n1 2 5 6\n");
+    ModalActions actions({SetUpRemap(StylesOnly(table), "frmTDRemap-before")});
+    frame->Command(ID_MENU_SONG_REMAP);
+    ASSERT_NE(frame->RemapDialog(), nullptr);
+    EXPECT_EQ(actions.Left(), 0u);
+
+    EXPECT_EQ(moved->GetStyleBank(), 4);
+    EXPECT_EQ(moved->GetStylePosition(), 5);
+    EXPECT_EQ(kept->GetStyleBank(), 3);
+    EXPECT_TRUE(frame->IsModified());
+    frmTDRemap* dialog = frame->RemapDialog();
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_FALSE(dialog->IsModal());
+    EXPECT_TRUE(dialog->IsEnabled());
+    EXPECT_EQ(dialog->GetNesting(), 0);
+    EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "Close");
+    const wxString log = RemapLog(frame);
+    EXPECT_TRUE(log.StartsWith("Starting...\n")) << log;
+    EXPECT_TRUE(log.Contains("'Moved': style remapped.")) << log;
+    EXPECT_TRUE(log.EndsWith("Operation completed.\n\n")) << log;
+    auto* gauge = dynamic_cast<wxGauge*>(dialog->FindWindow(ID_REMAP_GAUGE));
+    EXPECT_EQ(gauge->GetValue(), gauge->GetRange());
+    EXPECT_FALSE(SaveScreenshot(dialog, "frmTDRemap-after").empty());
+    // "Close" hides the dialog.
+    Press(dialog, wxID_OK);
+    EXPECT_FALSE(dialog->IsShown());
+}
+
+TEST_F(FrameDialogsTest, UnreadableTableChangesNothingAndSavesNothing)
+{
+    SongPtr entry = frame->AddStyle(L"Untouched", 0, 1);
+    const fs::path deleted = folder / "OUT.SET";
+    ModalActions actions({SetUpRemap({(folder / "missing.txt").string(), true, true, deleted.string()})});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(entry->GetStyleBank(), 0);
+    EXPECT_FALSE(entry->IsModified());
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_FALSE(fs::exists(deleted));
+    const wxString log = RemapLog(frame);
+    EXPECT_TRUE(log.Contains("Error: cannot open table file '")) << log;
+    EXPECT_TRUE(log.EndsWith("Errors occured.\n\n")) << log;
+    EXPECT_EQ(frame->RemapDialog()->FindWindow(wxID_OK)->GetLabel(), "Close");
+}
+
+TEST_F(FrameDialogsTest, FolderForRemovedEntriesIsCheckedBeforeTheRun)
+{
+    SongPtr entry = frame->AddStyle(L"Not Listed", 7, 7);
+    const std::string table = WriteTable("styles.txt", "1 2 1 3\n");
+    fs::create_directories(folder / "HELD.SET" / "TuneDeck");
+    struct Row {
+        const char* name;
+        std::string path;
+        std::deque<int> answers;
+        size_t entriesLeft;
+    };
+    const Row rows[] = {
+        {"empty", "", {wxOK}, 1},
+        {"relative", "OUT.SET", {wxOK}, 1},
+        {"no .SET", (folder / "OUT").string(), {wxOK}, 1},
+        {"holds TuneDeck data, No", (folder / "HELD.SET").string(), {wxNO}, 1},
+        {"holds TuneDeck data, Cancel", (folder / "HELD.SET").string(), {wxCANCEL}, 1},
+        {"holds TuneDeck data, Yes", (folder / "HELD.SET").string(), {wxYES}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ModalActions actions({SetUpRemap({table, true, true, row.path})});
+        MessageBoxScript boxes(row.answers);
+        frame->Command(ID_MENU_SONG_REMAP);
+        EXPECT_EQ(boxes.Left(), 0u);
+        EXPECT_EQ(frame->GetSongsStore()->GetCount(), row.entriesLeft);
+        if (row.entriesLeft == 1) {
+            // Nothing ran: the log stays empty.
+            EXPECT_EQ(RemapLog(frame), "");
+        }
+    }
+    EXPECT_FALSE(fs::exists(fs::current_path() / "OUT.SET"));
+    (void)entry;
+}
+
+TEST_F(FrameDialogsTest, SecondRunStartsAfreshWithTheSameChoices)
+{
+    frame->AddStyle(L"Moved", 0, 1);
+    const std::string table = WriteTable("styles.txt", "1 2 5 6\n");
+    {
+        ModalActions actions({SetUpRemap(StylesOnly(table))});
+        frame->Command(ID_MENU_SONG_REMAP);
+    }
+    ASSERT_EQ(frame->RemapDialog()->FindWindow(wxID_OK)->GetLabel(), "Close");
+    ModalActions actions({[&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<frmTDRemap*>(shown);
+        ASSERT_EQ(dialog, frame->RemapDialog());
+        EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_REMAP_LOG))->GetValue(), "");
+        EXPECT_EQ(dynamic_cast<wxGauge*>(dialog->FindWindow(ID_REMAP_GAUGE))->GetValue(), 0);
+        EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "Start");
+        EXPECT_TRUE(dialog->IsStyleRemapChecked());
+        EXPECT_EQ(dialog->GetStylesTablePath(), table);
+        Press(dialog, wxID_CANCEL);
+    }});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(actions.Left(), 0u);
+    EXPECT_FALSE(frame->RemapDialog()->IsShown());
+}
+
+TEST_F(FrameDialogsTest, PadRemapFollowsTheTarget)
+{
+    // Fixture Gen3 reads performances and has pad banks.
+    ModalActions actions({[](wxDialog* shown) {
+        EXPECT_TRUE(shown->FindWindow(ID_REMAP_PAD)->IsEnabled());
+        Press(shown, wxID_CANCEL);
+    }});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(actions.Left(), 0u);
+}
+
+// ----- about box -----
+
+TEST_F(FrameDialogsTest, AboutBoxOpensAndCloses)
+{
+    ModalActions actions({[](wxDialog* shown) {
+        EXPECT_NE(dynamic_cast<frmTDAbout*>(shown), nullptr);
+        EXPECT_EQ(shown->GetId(), kAboutDialogId);
+        EXPECT_EQ(shown->GetTitle(), "About TuneDeck Editor");
+        Press(shown, wxID_CANCEL);
+    }});
+    frame->Command(ID_MENU_ABOUT);
+    EXPECT_EQ(actions.Left(), 0u);
+}
+
+}  // namespace
