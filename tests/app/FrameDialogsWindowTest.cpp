@@ -28,6 +28,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -84,8 +85,11 @@ protected:
     void TearDown() override
     {
         if (frame) {
+            // Gone before the product database changes under it.
             frame->SetModified(false);
+            wxWeakRef<wxWindow> alive(frame);
             frame->Destroy();
+            EXPECT_TRUE(PumpUntil([&] { return !alive; }));
         }
         fs::remove_all(folder);
         FixtureProductsTest::TearDown();
