@@ -124,7 +124,6 @@ protected:
     void OnDontDeleteSelected(wxCommandEvent& event);
     void OnDeleteSelected(wxCommandEvent& event);
     void OnSaveDeletedCheck(wxCommandEvent& event);
-    void OnBrowseDeletedSETClick(wxCommandEvent& event);
     void OnPadCheck(wxCommandEvent& event);
     void OnBrowsePadsTableClick(wxCommandEvent& event);
 
