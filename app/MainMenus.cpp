@@ -51,18 +51,54 @@ const SMenuRow kRows[] = {
     {SMenuRow::MENU_ITEM, ID_MENU_ABOUT, "&About..."},
 };
 
-}  // namespace
+const SMenuRow kDataListRows[] = {
+    {SMenuRow::MENU_ITEM, ID_DATA_EDIT, "&Edit"},
+    {SMenuRow::MENU_SUBMENU_BEGIN, ID_CONTEXT_NEW_ENTRY, "New Entry"},
+    {SMenuRow::MENU_ITEM, ID_DATA_NEW_STYLE, "Style\tCtrl+N"},
+    {SMenuRow::MENU_ITEM, ID_DATA_NEW_MIDI, "MIDI\tCtrl+Shift+N"},
+    {SMenuRow::MENU_ITEM, ID_DATA_NEW_MP3, "MP3\tAlt+N"},
+    {SMenuRow::MENU_SUBMENU_END, 0, nullptr},
+    {SMenuRow::MENU_SEPARATOR, 0, nullptr},
+    {SMenuRow::MENU_ITEM, ID_DATA_CUT, "Cut\tCtrl+X"},
+    {SMenuRow::MENU_ITEM, ID_DATA_COPY, "Copy\tCtrl+C"},
+    {SMenuRow::MENU_ITEM, ID_DATA_PASTE, "Paste\tCtrl+V"},
+    {SMenuRow::MENU_ITEM, ID_DATA_DELETE, "Delete\tDel"},
+    {SMenuRow::MENU_ITEM, ID_DATA_SELECT_ALL, "Select All\tCtrl+A"},
+};
 
-const SMenuRow* GetMainMenuRows(unsigned& count)
-{
-    count = sizeof(kRows) / sizeof(kRows[0]);
-    return kRows;
-}
+const SMenuRow kListsListRows[] = {
+    {SMenuRow::MENU_ITEM, ID_LISTS_EDIT, "&Edit"},
+    {SMenuRow::MENU_ITEM, ID_LISTS_NEW_LIST, "New List\tCtrl+L"},
+    {SMenuRow::MENU_ITEM, ID_LISTS_DELETE, "Delete\tDel"},
+    {SMenuRow::MENU_SEPARATOR, 0, nullptr},
+    {SMenuRow::MENU_ITEM, ID_LISTS_MOVE_UP, "Move &Up\tCtrl+Up"},
+    {SMenuRow::MENU_ITEM, ID_LISTS_MOVE_DOWN, "Move &Down\tCtrl+Down"},
+};
 
-wxMenuBar* BuildMainMenuBar()
+const SMenuRow kCurrentListRows[] = {
+    {SMenuRow::MENU_ITEM, ID_CURRENT_EDIT, "&Edit"},
+    {SMenuRow::MENU_SUBMENU_BEGIN, ID_CONTEXT_NEW_ENTRY, "New Entry"},
+    {SMenuRow::MENU_ITEM, ID_CURRENT_NEW_STYLE, "Style\tCtrl+N"},
+    {SMenuRow::MENU_ITEM, ID_CURRENT_NEW_MIDI, "MIDI\tCtrl+Shift+N"},
+    {SMenuRow::MENU_ITEM, ID_CURRENT_NEW_MP3, "MP3\tAlt+N"},
+    {SMenuRow::MENU_SUBMENU_END, 0, nullptr},
+    {SMenuRow::MENU_SEPARATOR, 0, nullptr},
+    {SMenuRow::MENU_ITEM, ID_CURRENT_CUT, "Cut\tCtrl+X"},
+    {SMenuRow::MENU_ITEM, ID_CURRENT_COPY, "Copy\tCtrl+C"},
+    {SMenuRow::MENU_ITEM, ID_CURRENT_PASTE, "Paste\tCtrl+V"},
+    {SMenuRow::MENU_ITEM, ID_CURRENT_DELETE, "Delete\tDel"},
+    {SMenuRow::MENU_ITEM, ID_CURRENT_SELECT_ALL, "Select All\tCtrl+A"},
+    {SMenuRow::MENU_SEPARATOR, 0, nullptr},
+    {SMenuRow::MENU_ITEM, ID_CURRENT_MOVE_UP, "Move &Up\tCtrl+Up"},
+    {SMenuRow::MENU_ITEM, ID_CURRENT_MOVE_DOWN, "Move &Down\tCtrl+Down"},
+};
+
+// Builds the rows into menus: a title row starts a new menu, handed to
+// take together with its title; rows before any title go into first.
+template <typename TakeMenu>
+void BuildRows(const SMenuRow* rows, unsigned count, wxMenu* first, TakeMenu take)
 {
-    auto* bar = new wxMenuBar;
-    wxMenu* menu = nullptr;
+    wxMenu* menu = first;
     wxString title;
     // The open submenus, innermost last, with their identifiers and labels.
     struct SOpenSubmenu {
@@ -73,11 +109,12 @@ wxMenuBar* BuildMainMenuBar()
     };
     std::vector<SOpenSubmenu> open;
     auto current = [&]() { return open.empty() ? menu : open.back().submenu; };
-    for (const SMenuRow& row : kRows) {
+    for (unsigned index = 0; index < count; ++index) {
+        const SMenuRow& row = rows[index];
         switch (row.kind) {
         case SMenuRow::MENU_TITLE:
-            if (menu)
-                bar->Append(menu, title);
+            if (menu && menu != first)
+                take(menu, title);
             menu = new wxMenu;
             title = wxString::FromUTF8(row.label);
             break;
@@ -98,8 +135,48 @@ wxMenuBar* BuildMainMenuBar()
         }
         }
     }
-    if (menu)
-        bar->Append(menu, title);
+    if (menu && menu != first)
+        take(menu, title);
+}
+
+}  // namespace
+
+const SMenuRow* GetContextMenuRows(EContextMenu menu, unsigned& count)
+{
+    switch (menu) {
+    case EContextMenu::DataList:
+        count = sizeof(kDataListRows) / sizeof(kDataListRows[0]);
+        return kDataListRows;
+    case EContextMenu::ListsList:
+        count = sizeof(kListsListRows) / sizeof(kListsListRows[0]);
+        return kListsListRows;
+    case EContextMenu::CurrentList:
+        break;
+    }
+    count = sizeof(kCurrentListRows) / sizeof(kCurrentListRows[0]);
+    return kCurrentListRows;
+}
+
+wxMenu* BuildContextMenu(EContextMenu which)
+{
+    unsigned count = 0;
+    const SMenuRow* rows = GetContextMenuRows(which, count);
+    auto* menu = new wxMenu;
+    BuildRows(rows, count, menu, [](wxMenu*, const wxString&) {});
+    return menu;
+}
+
+const SMenuRow* GetMainMenuRows(unsigned& count)
+{
+    count = sizeof(kRows) / sizeof(kRows[0]);
+    return kRows;
+}
+
+wxMenuBar* BuildMainMenuBar()
+{
+    auto* bar = new wxMenuBar;
+    BuildRows(kRows, sizeof(kRows) / sizeof(kRows[0]), nullptr,
+              [bar](wxMenu* menu, const wxString& title) { bar->Append(menu, title); });
     return bar;
 }
 

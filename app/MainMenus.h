@@ -3,6 +3,7 @@
 // builds the window's accelerator table from these labels.
 #pragma once
 
+class wxMenu;
 class wxMenuBar;
 
 // Windows of the main window.
@@ -51,6 +52,40 @@ enum EMainCommandId {
     ID_MENU_SONG_REMAP = 10042,
 };
 
+// Commands of the three context menus.
+enum EContextCommandId {
+    ID_DATA_EDIT = 10101,
+    ID_DATA_NEW_STYLE = 10102,
+    ID_DATA_NEW_MIDI = 10103,
+    ID_DATA_NEW_MP3 = 10104,
+    ID_DATA_CUT = 10105,
+    ID_DATA_COPY = 10106,
+    ID_DATA_PASTE = 10107,
+    ID_DATA_DELETE = 10108,
+    ID_DATA_SELECT_ALL = 10109,
+    ID_LISTS_EDIT = 10201,
+    ID_LISTS_NEW_LIST = 10202,
+    ID_LISTS_DELETE = 10203,
+    ID_LISTS_MOVE_UP = 10204,
+    ID_LISTS_MOVE_DOWN = 10205,
+    ID_CURRENT_EDIT = 10301,
+    ID_CURRENT_NEW_STYLE = 10302,
+    ID_CURRENT_NEW_MIDI = 10303,
+    ID_CURRENT_NEW_MP3 = 10304,
+    ID_CURRENT_CUT = 10305,
+    ID_CURRENT_COPY = 10306,
+    ID_CURRENT_PASTE = 10307,
+    ID_CURRENT_DELETE = 10308,
+    ID_CURRENT_SELECT_ALL = 10309,
+    ID_CURRENT_MOVE_UP = 10310,
+    ID_CURRENT_MOVE_DOWN = 10311,
+    // The "New Entry" submenu item of the data and current list menus.
+    ID_CONTEXT_NEW_ENTRY = 5117,
+};
+
+// The three context menus.
+enum class EContextMenu { DataList, ListsList, CurrentList };
+
 // One row of the menu table.
 struct SMenuRow {
     enum EKind { MENU_ITEM, MENU_SEPARATOR, MENU_SUBMENU_BEGIN, MENU_SUBMENU_END, MENU_TITLE };
@@ -61,6 +96,12 @@ struct SMenuRow {
 
 // The rows of the menu bar in order: each MENU_TITLE starts a menu.
 const SMenuRow* GetMainMenuRows(unsigned& count);
+
+// The rows of a context menu in order (no titles).
+const SMenuRow* GetContextMenuRows(EContextMenu menu, unsigned& count);
+
+// A new context menu as its table gives it; the caller owns it.
+wxMenu* BuildContextMenu(EContextMenu menu);
 
 // The menu bar as the table gives it (Edit still holding Undo, Redo, the
 // separator after them and "Find and Replace...").

@@ -22,6 +22,18 @@ class SingleTDSongStorage;
 }  // namespace Ordivo
 }  // namespace Lumora
 
+// The filter dialog's lists of known artists and genres, which the entry
+// dialog keeps in step with its own (frmTDFilter implements it).
+class IFilterNameLists {
+public:
+    // A null or empty name, or one listed already, is not added.
+    virtual void AddArtist(const wchar_t* name) = 0;
+    virtual void AddGenre(const wchar_t* name) = 0;
+
+protected:
+    ~IFilterNameLists() = default;
+};
+
 class ISongDialog {
 public:
     using Songs = std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>;
@@ -33,6 +45,9 @@ public:
     // The known artists and genres (null or empty: nothing).
     virtual void AddArtist(const wchar_t* name) = 0;
     virtual void AddGenre(const wchar_t* name) = 0;
+    // Links the filter dialog (null: none) and gives it every genre and
+    // artist known so far; the names added later reach it too.
+    virtual void SetFilterDialog(IFilterNameLists* filter) = 0;
     // Loads the selected entries (null: nothing), or prepares a new entry of
     // a type (1 MIDI, 2 MP3, 3 style).
     virtual void SetSongs(const Songs* entries) = 0;

@@ -8,6 +8,7 @@
 #include "app/MainWindowConfig.h"
 #include "app/OrdivoApp.h"
 #include "app/ProductsLoader.h"
+#include "app/ResDataObject.h"
 #include "app/TDTuneDeckView.h"
 #include "app/UiSeams.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
@@ -65,13 +66,92 @@ void SetLabelNumber(wxStaticText* label, size_t number)
 wxIMPLEMENT_DYNAMIC_CLASS(frmTDEdit, wxFrame);
 
 wxBEGIN_EVENT_TABLE(frmTDEdit, wxFrame)
+    EVT_RESDATA_DRAG_HANDLER(ID_DATA_LIST, frmTDEdit::OnDataListDrag)
+    EVT_RESDATA_DROP_HANDLER(ID_DATA_LIST, frmTDEdit::OnDataListDrop)
+    EVT_RESDATA_DRAG_HANDLER(ID_CURRENT_LIST, frmTDEdit::OnCurrentListDrag)
+    EVT_RESDATA_DROP_HANDLER(ID_CURRENT_LIST, frmTDEdit::OnCurrentListDrop)
+    EVT_RESDATA_DRAG_HANDLER(ID_LISTS_LIST, frmTDEdit::OnListsDrag)
+    EVT_COMMAND(wxID_ANY, EVT_LIST_LABEL_EDITED, frmTDEdit::OnListLabelEdited)
+    EVT_COMMAND(wxID_ANY, EVT_FIT_LISTS_COLUMN, frmTDEdit::OnFitListsColumn)
     EVT_CLOSE(frmTDEdit::OnCloseWindow)
+    EVT_MENU(ID_DATA_EDIT, frmTDEdit::OnDataListEditClick)
+    EVT_UPDATE_UI(ID_DATA_EDIT, frmTDEdit::OnDataListEditUpdate)
+    EVT_MENU(ID_DATA_NEW_STYLE, frmTDEdit::OnDataListNewStyleClick)
+    EVT_MENU(ID_DATA_NEW_MIDI, frmTDEdit::OnDataListNewMidiClick)
+    EVT_MENU(ID_DATA_NEW_MP3, frmTDEdit::OnDataListNewMp3Click)
+    EVT_MENU(ID_DATA_CUT, frmTDEdit::OnDataListCutClick)
+    EVT_UPDATE_UI(ID_DATA_CUT, frmTDEdit::OnDataListCutUpdate)
+    EVT_MENU(ID_DATA_COPY, frmTDEdit::OnDataListCopyClick)
+    EVT_UPDATE_UI(ID_DATA_COPY, frmTDEdit::OnDataListCopyUpdate)
+    EVT_MENU(ID_DATA_PASTE, frmTDEdit::OnDataListPasteClick)
+    EVT_UPDATE_UI(ID_DATA_PASTE, frmTDEdit::OnDataListPasteUpdate)
+    EVT_MENU(ID_DATA_DELETE, frmTDEdit::OnDataListDeleteClick)
+    EVT_UPDATE_UI(ID_DATA_DELETE, frmTDEdit::OnDataListDeleteUpdate)
+    EVT_MENU(ID_DATA_SELECT_ALL, frmTDEdit::OnDataListSelectAllClick)
+    EVT_MENU(ID_LISTS_EDIT, frmTDEdit::OnListsEditClick)
+    EVT_UPDATE_UI(ID_LISTS_EDIT, frmTDEdit::OnListsEditUpdate)
+    EVT_MENU(ID_LISTS_NEW_LIST, frmTDEdit::OnListsNewListClick)
+    EVT_MENU(ID_LISTS_DELETE, frmTDEdit::OnListsDeleteClick)
+    EVT_UPDATE_UI(ID_LISTS_DELETE, frmTDEdit::OnListsDeleteUpdate)
+    EVT_MENU(ID_LISTS_MOVE_UP, frmTDEdit::OnListsMoveUpClick)
+    EVT_UPDATE_UI(ID_LISTS_MOVE_UP, frmTDEdit::OnListsMoveUpUpdate)
+    EVT_MENU(ID_LISTS_MOVE_DOWN, frmTDEdit::OnListsMoveDownClick)
+    EVT_UPDATE_UI(ID_LISTS_MOVE_DOWN, frmTDEdit::OnListsMoveDownUpdate)
+    EVT_MENU(ID_CURRENT_EDIT, frmTDEdit::OnCurrentListEditClick)
+    EVT_UPDATE_UI(ID_CURRENT_EDIT, frmTDEdit::OnCurrentListEditUpdate)
+    EVT_MENU(ID_CURRENT_NEW_STYLE, frmTDEdit::OnCurrentListNewStyleClick)
+    EVT_MENU(ID_CURRENT_NEW_MIDI, frmTDEdit::OnCurrentListNewMidiClick)
+    EVT_MENU(ID_CURRENT_NEW_MP3, frmTDEdit::OnCurrentListNewMp3Click)
+    EVT_MENU(ID_CURRENT_CUT, frmTDEdit::OnCurrentListCutClick)
+    EVT_UPDATE_UI(ID_CURRENT_CUT, frmTDEdit::OnCurrentListCutUpdate)
+    EVT_MENU(ID_CURRENT_COPY, frmTDEdit::OnCurrentListCopyClick)
+    EVT_UPDATE_UI(ID_CURRENT_COPY, frmTDEdit::OnCurrentListCopyUpdate)
+    EVT_MENU(ID_CURRENT_PASTE, frmTDEdit::OnCurrentListPasteClick)
+    EVT_UPDATE_UI(ID_CURRENT_PASTE, frmTDEdit::OnCurrentListPasteUpdate)
+    EVT_MENU(ID_CURRENT_DELETE, frmTDEdit::OnCurrentListDeleteClick)
+    EVT_UPDATE_UI(ID_CURRENT_DELETE, frmTDEdit::OnCurrentListDeleteUpdate)
+    EVT_MENU(ID_CURRENT_SELECT_ALL, frmTDEdit::OnCurrentListSelectAllClick)
+    EVT_MENU(ID_CURRENT_MOVE_UP, frmTDEdit::OnCurrentListMoveUpClick)
+    EVT_UPDATE_UI(ID_CURRENT_MOVE_UP, frmTDEdit::OnCurrentListMoveUpUpdate)
+    EVT_MENU(ID_CURRENT_MOVE_DOWN, frmTDEdit::OnCurrentListMoveDownClick)
+    EVT_UPDATE_UI(ID_CURRENT_MOVE_DOWN, frmTDEdit::OnCurrentListMoveDownUpdate)
     EVT_MENU(ID_MENU_NEW, frmTDEdit::OnNewClick)
+    EVT_MENU(ID_MENU_IMPORT_FILES, frmTDEdit::OnImportFilesClick)
+    EVT_MENU(ID_MENU_EXPORT_BOOK, frmTDEdit::OnExportBookClick)
+    EVT_MENU(ID_MENU_EXPORT_CURRENT_LIST, frmTDEdit::OnExportCurrentListClick)
+    EVT_UPDATE_UI(ID_MENU_EXPORT_CURRENT_LIST, frmTDEdit::OnExportCurrentListUpdate)
     EVT_MENU(ID_MENU_PREFERENCES, frmTDEdit::OnPreferencesClick)
     EVT_MENU(ID_MENU_QUIT, frmTDEdit::OnQuitClick)
+    EVT_MENU(ID_MENU_CUT, frmTDEdit::OnCutClick)
+    EVT_UPDATE_UI(ID_MENU_CUT, frmTDEdit::OnCutUpdate)
+    EVT_MENU(ID_MENU_COPY, frmTDEdit::OnCopyClick)
+    EVT_UPDATE_UI(ID_MENU_COPY, frmTDEdit::OnCopyUpdate)
+    EVT_MENU(ID_MENU_PASTE, frmTDEdit::OnPasteClick)
+    EVT_UPDATE_UI(ID_MENU_PASTE, frmTDEdit::OnPasteUpdate)
+    EVT_MENU(ID_MENU_DELETE, frmTDEdit::OnDeleteClick)
+    EVT_UPDATE_UI(ID_MENU_DELETE, frmTDEdit::OnDeleteUpdate)
+    EVT_MENU(ID_MENU_SELECT_ALL, frmTDEdit::OnSelectAllClick)
+    EVT_MENU(ID_MENU_MOVE_UP, frmTDEdit::OnMoveUpClick)
+    EVT_UPDATE_UI(ID_MENU_MOVE_UP, frmTDEdit::OnMoveUpUpdate)
+    EVT_MENU(ID_MENU_MOVE_DOWN, frmTDEdit::OnMoveDownClick)
+    EVT_UPDATE_UI(ID_MENU_MOVE_DOWN, frmTDEdit::OnMoveDownUpdate)
+    EVT_MENU(ID_MENU_NEW_STYLE, frmTDEdit::OnNewStyleClick)
+    EVT_MENU(ID_MENU_NEW_MIDI, frmTDEdit::OnNewMidiClick)
+    EVT_MENU(ID_MENU_NEW_MP3, frmTDEdit::OnNewMp3Click)
+    EVT_MENU(ID_MENU_NEW_LIST, frmTDEdit::OnNewListClick)
+    EVT_MENU(ID_MENU_FILTER, frmTDEdit::OnFilterClick)
+    EVT_BUTTON(ID_MENU_FILTER, frmTDEdit::OnFilterClick)
+    EVT_CHECKBOX(ID_FILTER_CHECK, frmTDEdit::OnFilterCheck)
     EVT_MENU(ID_MENU_SONG_REMAP, frmTDEdit::OnSongRemapClick)
+    EVT_MENU(ID_MENU_USER_GUIDE, frmTDEdit::OnUserGuideClick)
     EVT_MENU(ID_MENU_ABOUT, frmTDEdit::OnAboutClick)
+    EVT_LIST_BEGIN_DRAG(ID_DATA_LIST, frmTDEdit::OnLstDataBeginDrag)
     EVT_LIST_ITEM_ACTIVATED(ID_DATA_LIST, frmTDEdit::OnListItemActivated)
+    EVT_SPLITTER_SASH_POS_CHANGED(ID_LISTS_SPLITTER, frmTDEdit::OnSplitterSashPosChanged)
+    EVT_LIST_ITEM_SELECTED(ID_LISTS_LIST, frmTDEdit::OnLstListsItemSelected)
+    EVT_LIST_END_LABEL_EDIT(ID_LISTS_LIST, frmTDEdit::OnLstListsEndLabelEdit)
+    EVT_LIST_KEY_DOWN(ID_LISTS_LIST, frmTDEdit::OnLstListsKeyDown)
+    EVT_LIST_BEGIN_DRAG(ID_CURRENT_LIST, frmTDEdit::OnLstCurrentBeginDrag)
     EVT_LIST_ITEM_ACTIVATED(ID_CURRENT_LIST, frmTDEdit::OnListItemActivated)
     EVT_COMMAND(wxID_ANY, EVT_NEXT_SONG, frmTDEdit::OnNextSong)
     EVT_COMMAND(wxID_ANY, EVT_PREV_SONG, frmTDEdit::OnPrevSong)
@@ -153,7 +233,6 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
         SetIcon(frameIcon);
     }
     RemoveUnofferedEditItems(GetMenuBar());
-    // The context menus arrive with the list commands.
 
     std::wstring error;
     if (!LoadProductsDB(error) || CProductsDB::GetInstance()->GetProductCount() == 0) {
@@ -173,7 +252,8 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
 
     listsList->InsertColumn(0, wxEmptyString, wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE);
     DragAcceptFiles(true);
-    // Drop targets of the three lists come with the clipboard data object.
+    // The context menus and the drop targets of the three lists.
+    CreateCommandParts();
 
     LoadConfig();
     if (!targetBank && !SetTarget(CProductsDB::GetInstance()->GetProductName(0))) {
@@ -301,7 +381,6 @@ void frmTDEdit::CreateControls()
 
     listsPanel->Bind(wxEVT_SIZE, &frmTDEdit::OnPanelSize, this);
     currentPanel->Bind(wxEVT_SIZE, &frmTDEdit::OnPanelSize, this);
-    // The right-click handlers arrive with the context menus.
     dataList->SetFocus();
     mainSplitter->SetMinimumPaneSize(100);
     listsSplitter->SetMinimumPaneSize(20);
@@ -503,11 +582,6 @@ void frmTDEdit::CreateViews(int sortColumn, bool ascending)
     listView->Update(true);
 }
 
-void frmTDEdit::SetupFilterDialog()
-{
-    // The filter dialog and its tempo range arrive with the filter commands.
-}
-
 void frmTDEdit::ApplyEditedStyle()
 {
     if (!dataView)
@@ -630,6 +704,7 @@ void frmTDEdit::SaveConfig()
 
 void frmTDEdit::OnPanelSize(wxSizeEvent& event)
 {
+    GetEventHandler()->AddPendingEvent(wxCommandEvent(EVT_FIT_LISTS_COLUMN));
     event.Skip();
 }
 

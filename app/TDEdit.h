@@ -15,7 +15,10 @@
 #include <vector>
 
 #include <wx/filename.h>
+#include <wx/dnd.h>
 #include <wx/frame.h>
+
+#include "app/SongFilter.h"
 
 class wxBoxSizer;
 class wxButton;
@@ -23,10 +26,18 @@ class wxCheckBox;
 class wxListCtrl;
 class wxListEvent;
 class wxListView;
+class wxContextMenuEvent;
+class wxDialog;
+class wxSplitterEvent;
+class wxUpdateUIEvent;
+class ResDataDragEvent;
+class ResDataDropEvent;
 class wxMenu;
 class wxPanel;
 class wxSplitterWindow;
 class wxStaticText;
+class wxArrayString;
+class CTextExportWriter;
 
 namespace Lumora {
 namespace Pellis {
@@ -116,6 +127,160 @@ public:
     void SongRemap();
     // The target's version reads performances and has pad banks.
     bool CanRemapPads() const;
+    // Entry and list commands, menus and their states, clipboard and drag
+    // and drop (TDEditCommands.cpp, TDEditUpdateUI.cpp).
+    using SongPtr = std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>;
+    using ListPtr = std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>;
+    // The one way entries from outside enter the book, asking about a taken
+    // name. The entry now in the book for it (the incoming one or the kept
+    // one); empty with abort set when the user cancelled the batch.
+    SongPtr AddSong(SongPtr entry, bool& abort);
+    // Adds the data object's supported entries to the book; the number
+    // added or kept.
+    size_t AddSongsFromData(ResDataObject& data);
+    // Inserts the data object's supported entries into the shown list at
+    // row (-1: at the end).
+    void InsertIntoCurrentList(ResDataObject& data, int row);
+    // The data object's entries the target can load, in order; the others
+    // are listed to the user and dropped.
+    void CollectSupportedSongs(ResDataObject& data, std::vector<SongPtr>& out);
+    // A new data object holding copies of the list's selected entries.
+    std::unique_ptr<ResDataObject> CreateDataObject(wxWindow* list);
+    void NewList();
+    void StartListRename();
+    void Cut();
+    void Copy();
+    void Paste();
+    void SelectAll();
+    void Delete();
+    void DeleteFromBook();
+    void RemoveFromCurrentList();
+    void DeleteList();
+    // direction -1 up, +1 down; list null: the focused one.
+    void Move(int direction, wxWindow* list);
+    void SetCurrentList(const ListPtr& list);
+    // Index of the first list whose name equals the name ignoring case; -1.
+    int FindListByName(const std::wstring& name) const;
+    void SelectRow(wxWindow* list, int row, bool deselectOthers);
+    // Which of the three lists has the keyboard focus (its rows window
+    // counts as the list); null for any other window.
+    wxWindow* GetFocusedList() const;
+    bool HasFocusedSelection(int maximum, bool listsAllowed, bool dataAllowed, bool currentAllowed) const;
+    // Adjusts the list's selection to the row under the point (screen
+    // coordinates; wxDefaultPosition keeps the selection), focuses the list
+    // and pops the menu up there.
+    void ShowPopupMenu(wxWindow* list, const wxPoint& screenPoint, wxMenu* menu);
+    wxPoint ListToFramePoint(wxWindow* list, const wxPoint& point) const;
+    wxMenu* BuildDataListMenu();
+    wxMenu* BuildListsMenu();
+    wxMenu* BuildCurrentListMenu();
+    // Builds the context menus and installs the drop targets (from Create).
+    void CreateCommandParts();
+    ListPtr GetCurrentList() const { return selectedList; }
+    wxListView* GetListsList() const { return listsList; }
+    Lumora::Pellis::wxVirtualReport* GetDataList() const { return dataList; }
+    Lumora::Pellis::wxVirtualReport* GetCurrentListControl() const { return currentList; }
+    wxMenu* GetContextMenu(int which) const;
+
+    void OnDataListEditClick(wxCommandEvent& event);
+    void OnDataListNewStyleClick(wxCommandEvent& event);
+    void OnDataListNewMidiClick(wxCommandEvent& event);
+    void OnDataListNewMp3Click(wxCommandEvent& event);
+    void OnDataListCutClick(wxCommandEvent& event);
+    void OnDataListCopyClick(wxCommandEvent& event);
+    void OnDataListPasteClick(wxCommandEvent& event);
+    void OnDataListDeleteClick(wxCommandEvent& event);
+    void OnDataListSelectAllClick(wxCommandEvent& event);
+    void OnListsEditClick(wxCommandEvent& event);
+    void OnListsNewListClick(wxCommandEvent& event);
+    void OnListsDeleteClick(wxCommandEvent& event);
+    void OnListsMoveUpClick(wxCommandEvent& event);
+    void OnListsMoveDownClick(wxCommandEvent& event);
+    void OnCurrentListEditClick(wxCommandEvent& event);
+    void OnCurrentListNewStyleClick(wxCommandEvent& event);
+    void OnCurrentListNewMidiClick(wxCommandEvent& event);
+    void OnCurrentListNewMp3Click(wxCommandEvent& event);
+    void OnCurrentListCutClick(wxCommandEvent& event);
+    void OnCurrentListCopyClick(wxCommandEvent& event);
+    void OnCurrentListPasteClick(wxCommandEvent& event);
+    void OnCurrentListDeleteClick(wxCommandEvent& event);
+    void OnCurrentListSelectAllClick(wxCommandEvent& event);
+    void OnCurrentListMoveUpClick(wxCommandEvent& event);
+    void OnCurrentListMoveDownClick(wxCommandEvent& event);
+    void OnCutClick(wxCommandEvent& event);
+    void OnCopyClick(wxCommandEvent& event);
+    void OnPasteClick(wxCommandEvent& event);
+    void OnDeleteClick(wxCommandEvent& event);
+    void OnSelectAllClick(wxCommandEvent& event);
+    void OnMoveUpClick(wxCommandEvent& event);
+    void OnMoveDownClick(wxCommandEvent& event);
+    void OnNewStyleClick(wxCommandEvent& event);
+    void OnNewMidiClick(wxCommandEvent& event);
+    void OnNewMp3Click(wxCommandEvent& event);
+    void OnNewListClick(wxCommandEvent& event);
+    void OnUserGuideClick(wxCommandEvent& event);
+
+    void OnDataListEditUpdate(wxUpdateUIEvent& event);
+    void OnDataListCutUpdate(wxUpdateUIEvent& event);
+    void OnDataListCopyUpdate(wxUpdateUIEvent& event);
+    void OnDataListPasteUpdate(wxUpdateUIEvent& event);
+    void OnDataListDeleteUpdate(wxUpdateUIEvent& event);
+    void OnListsEditUpdate(wxUpdateUIEvent& event);
+    void OnListsDeleteUpdate(wxUpdateUIEvent& event);
+    void OnListsMoveUpUpdate(wxUpdateUIEvent& event);
+    void OnListsMoveDownUpdate(wxUpdateUIEvent& event);
+    void OnCurrentListEditUpdate(wxUpdateUIEvent& event);
+    void OnCurrentListCutUpdate(wxUpdateUIEvent& event);
+    void OnCurrentListCopyUpdate(wxUpdateUIEvent& event);
+    void OnCurrentListPasteUpdate(wxUpdateUIEvent& event);
+    void OnCurrentListDeleteUpdate(wxUpdateUIEvent& event);
+    void OnCurrentListMoveUpUpdate(wxUpdateUIEvent& event);
+    void OnCurrentListMoveDownUpdate(wxUpdateUIEvent& event);
+    void OnExportCurrentListUpdate(wxUpdateUIEvent& event);
+    void OnCutUpdate(wxUpdateUIEvent& event);
+    void OnCopyUpdate(wxUpdateUIEvent& event);
+    void OnPasteUpdate(wxUpdateUIEvent& event);
+    void OnDeleteUpdate(wxUpdateUIEvent& event);
+    void OnMoveUpUpdate(wxUpdateUIEvent& event);
+    void OnMoveDownUpdate(wxUpdateUIEvent& event);
+
+    // GTK delivers a right click on the generic list control (and the Menu
+    // key) as a context-menu event, not as a right button press.
+    void OnDataListContextMenu(wxContextMenuEvent& event);
+    void OnListsContextMenu(wxContextMenuEvent& event);
+    void OnCurrentListContextMenu(wxContextMenuEvent& event);
+    void OnLstDataBeginDrag(wxListEvent& event);
+    void OnLstCurrentBeginDrag(wxListEvent& event);
+    void OnSplitterSashPosChanged(wxSplitterEvent& event);
+    void OnFitListsColumn(wxCommandEvent& event);
+    void OnLstListsItemSelected(wxListEvent& event);
+    void OnLstListsEndLabelEdit(wxListEvent& event);
+    void OnListLabelEdited(wxCommandEvent& event);
+    void OnLstListsKeyDown(wxListEvent& event);
+    void OnDataListDrag(ResDataDragEvent& event);
+    void OnDataListDrop(ResDataDropEvent& event);
+    void OnCurrentListDrag(ResDataDragEvent& event);
+    void OnCurrentListDrop(ResDataDropEvent& event);
+    void OnListsDrag(ResDataDragEvent& event);
+
+protected:
+    // Hooks of the commands to the window system, replaced by tests: a
+    // modal dialog (name conflict, list message), the attention request,
+    // the pop-up menu, the drag loop and the clipboard's format query.
+    virtual int RunModalDialog(wxDialog& dialog);
+    virtual void RequestAttention();
+    virtual void PopupContextMenu(wxMenu* menu, const wxPoint& framePoint);
+    virtual wxDragResult RunDragLoop(ResDataObject& data);
+    virtual bool ClipboardHasResData() const;
+    void BeginDrag(wxWindow* list);
+    // The current list's row under a point of its client area; the row count
+    // below the rows, -1 without a list.
+    int CurrentListDropRow(int x, int y) const;
+    ListPtr dragSourceList;
+    // The entries a drag from the current list began with, by row: a move
+    // inside the list removes these, whatever is selected at the drop.
+    std::vector<int> dragRows;
+public:
 
 protected:
     void Init();
@@ -188,6 +353,36 @@ protected:
     std::shared_ptr<ResDataObject> dragData;
     uint32_t editedColour = 255;
     uint32_t editedFontStyle = 0;
+
+    // Filter, song file import and text export (TDEditTransfer.cpp).
+public:
+    // One entry per file through AddSong, inside one update of the book; the
+    // number of files that gave an entry. Stops at a cancelled name conflict.
+    int ImportFiles(const wxArrayString& paths);
+    // Shows the filter dialog; on OK its criteria filter the book. True when
+    // the user confirmed.
+    bool RunFilterDialog();
+    // The entries of the store, in store order, whose performance the bank's
+    // product version cannot load; none for a null bank.
+    void CollectUnsupportedSongs(const Lumora::Ordivo::CBank* bank,
+                                 std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& out);
+    // Writes the book (null) or a custom list as a text table into a file
+    // the user chooses.
+    void ExportText(const std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>& list);
+    // A single rule, then the entry's row.
+    void WriteTextExportRows(const std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>& entry,
+                             CTextExportWriter& out);
+    frmTDFilter* GetFilterDialog() const { return filterDialog; }
+    const CSongFilter& GetFilter() const { return filter; }
+
+protected:
+    void OnImportFilesClick(wxCommandEvent& event);
+    void OnExportBookClick(wxCommandEvent& event);
+    void OnExportCurrentListClick(wxCommandEvent& event);
+    void OnFilterClick(wxCommandEvent& event);
+    void OnFilterCheck(wxCommandEvent& event);
+    // The criteria of the book's filter, made in the filter dialog.
+    CSongFilter filter;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(frmTDEdit);

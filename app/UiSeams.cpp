@@ -5,6 +5,7 @@
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 namespace {
@@ -17,6 +18,7 @@ struct SSeams {
     ColourChooserHandler colourChooser;
     FontColourChooserHandler fontColourChooser;
     FocusHandler focus;
+    DocumentLauncher launcher;
     int intervals[4] = {2000, 1000, 500, 100};
 };
 
@@ -109,6 +111,18 @@ wxWindow* GetFocusedWindow()
     if (Seams().focus)
         return Seams().focus();
     return wxWindow::FindFocus();
+}
+
+bool LaunchDocument(const wxString& path)
+{
+    if (Seams().launcher)
+        return Seams().launcher(path);
+    return wxLaunchDefaultApplication(path);
+}
+
+void SetDocumentLauncher(DocumentLauncher launcher)
+{
+    Seams().launcher = std::move(launcher);
 }
 
 int GetTimerInterval(ETimerInterval timer)

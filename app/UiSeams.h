@@ -63,6 +63,12 @@ bool ChooseFontAndColour(wxWindow* parent, const wxFont& initialFont, const wxCo
 using FocusHandler = std::function<wxWindow*()>;
 wxWindow* GetFocusedWindow();
 
+// Opens a document with the desktop's default application
+// (wxLaunchDefaultApplication by default); true when it was handed over.
+using DocumentLauncher = std::function<bool(const wxString& path)>;
+bool LaunchDocument(const wxString& path);
+void SetDocumentLauncher(DocumentLauncher launcher);
+
 // The program's timers, in milliseconds.
 enum class ETimerInterval {
     Splash,           // the splash screen closes after it

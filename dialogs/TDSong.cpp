@@ -736,11 +736,26 @@ void AddName(wxComboBox* combo, const wchar_t* name)
 void frmTDSong::AddArtist(const wchar_t* name)
 {
     AddName(artistCombo, name);
+    if (filterDialog)
+        filterDialog->AddArtist(name);
 }
 
 void frmTDSong::AddGenre(const wchar_t* name)
 {
     AddName(genreCombo, name);
+    if (filterDialog)
+        filterDialog->AddGenre(name);
+}
+
+void frmTDSong::SetFilterDialog(IFilterNameLists* filter)
+{
+    filterDialog = filter;
+    if (!filterDialog)
+        return;
+    for (unsigned i = 0; i < genreCombo->GetCount(); ++i)
+        filterDialog->AddGenre(WideText(genreCombo->GetString(i)).c_str());
+    for (unsigned i = 0; i < artistCombo->GetCount(); ++i)
+        filterDialog->AddArtist(WideText(artistCombo->GetString(i)).c_str());
 }
 
 // ---------------------------------------------------------------------------

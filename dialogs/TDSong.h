@@ -171,6 +171,7 @@ public:
     void SetVPPresetsNames(const Lumora::Ordivo::CVPPresetsNames* names) override;
     void AddArtist(const wchar_t* name) override;
     void AddGenre(const wchar_t* name) override;
+    void SetFilterDialog(IFilterNameLists* filter) override;
     void SetSongs(const Songs* entries) override;
     void SetNewSong(int type) override;
     void EnablePrevious(bool enable) override;
@@ -383,6 +384,7 @@ private:
     Lumora::Ordivo::CTDSongsStore* store = nullptr;
     const Lumora::Ordivo::CStylesNames* stylesNames = nullptr;
     const Lumora::Ordivo::CVPPresetsNames* vpPresetsNames = nullptr;
+    IFilterNameLists* filterDialog = nullptr;  // borrowed; the main window's
     std::wstring qspWord;
     int commonType = 0;
     bool multiple = false;

@@ -143,7 +143,10 @@ void ModuleHarness::CheckDefaultBlock(const ModuleDefaults& expected, int16_t sl
     ASSERT_EQ(expected.texts.size(), static_cast<size_t>(desc->paramCount));
     for (int32_t p = 0; p < desc->paramCount; ++p) {
         SCOPED_TRACE("parameter " + std::to_string(p));
-        EXPECT_EQ(Value(slot, p), desc->params[p]->defaultValue);
+        int32_t value = desc->params[p]->defaultValue;
+        for (const auto& [param, loaded] : expected.loadedValues)
+            if (param == p) value = loaded;
+        EXPECT_EQ(Value(slot, p), value);
         EXPECT_EQ(Text(slot, p, Value(slot, p)), expected.texts[static_cast<size_t>(p)]);
     }
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/FXLibDSPInt/FXTestSupport.h"
@@ -45,6 +46,9 @@ struct ModuleDefaults {
     std::vector<WordExpectation> words;
     std::vector<EntryExpectation> entries;  // every other entry stays 0
     std::vector<std::string> texts;         // one per parameter; "" = no text
+    // Parameters a handler sets while the effect loads (a host flag that a
+    // BPM at "MIDI" raises): parameter and value in place of the default.
+    std::vector<std::pair<int32_t, int32_t>> loadedValues = {};
 };
 
 // The DSP slots of every default-block check: a plain one, one whose memory

@@ -50,4 +50,11 @@ void ExpectFollowSteps(const std::vector<FollowStep>& steps,
     }
 }
 
+std::vector<int32_t> QueuedRefreshes()
+{
+    std::vector<int32_t> pushed;
+    for (int32_t v = FXQueuePop(); v != -1; v = FXQueuePop()) pushed.insert(pushed.begin(), v);
+    return pushed;
+}
+
 }  // namespace fxtest

@@ -34,4 +34,8 @@ void ExpectFollowSteps(const std::vector<FollowStep>& steps,
                        const std::function<bool(int32_t, int32_t)>& set,
                        const std::function<int32_t()>& flag);
 
+// Empties the value queue and returns the indices formatters pushed onto it,
+// in the order they were pushed.
+std::vector<int32_t> QueuedRefreshes();
+
 }  // namespace fxtest

@@ -115,13 +115,7 @@ private:
 
 void Tick(wxWindow* dialog, int id, bool value = true)
 {
-    wxCheckBox* box = Find<wxCheckBox>(dialog, id);
-    ASSERT_NE(box, nullptr) << id;
-    box->SetValue(value);
-    wxCommandEvent event(wxEVT_CHECKBOX, id);
-    event.SetEventObject(box);
-    event.SetInt(value ? 1 : 0);
-    dialog->GetEventHandler()->ProcessEvent(event);
+    TickCheckBox(dialog, id, value);
 }
 
 void Tool(wxWindow* dialog, int id)

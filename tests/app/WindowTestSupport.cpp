@@ -11,14 +11,16 @@
 #include <algorithm>
 
 #include <wx/app.h>
-#include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/bitmap.h>
+#include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -244,4 +246,78 @@ ModalActions::~ModalActions()
 size_t ModalActions::Left() const
 {
     return poller->Left();
+}
+
+int ShowModalWhile(wxDialog* dialog, const std::function<void()>& action, int guardMs)
+{
+    dialog->CallAfter([action] { action(); });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
+        if (dialog->IsModal())
+            dialog->EndModal(-99);
+    });
+    guard.StartOnce(guardMs);
+    return dialog->ShowModal();
+}
+
+ModalAction::ModalAction(wxDialog* shown, std::function<void()> run, int timeout)
+    : dialog(shown), action(std::move(run)), guard(std::make_unique<wxTimer>()), timeoutMs(timeout)
+{
+    dialog->Bind(wxEVT_SHOW, &ModalAction::OnShow, this);
+    guard->Bind(wxEVT_TIMER, &ModalAction::OnTimer, this);
+}
+
+ModalAction::~ModalAction()
+{
+    guard->Stop();
+    dialog->Unbind(wxEVT_SHOW, &ModalAction::OnShow, this);
+}
+
+void ModalAction::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown())
+        return;
+    ++runs;
+    guard->StartOnce(timeoutMs);
+    std::function<void()> run = action;
+    dialog->CallAfter([run] { run(); });
+}
+
+void ModalAction::OnTimer(wxTimerEvent&)
+{
+    if (dialog->IsModal()) {
+        ADD_FAILURE() << "a modal dialog was left open";
+        dialog->EndModal(kTimedOut);
+    }
+}
+
+std::filesystem::path MakeTestFolder(const std::string& prefix)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / (prefix + (test ? test->name() : "test"));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void DestroyAndWait(wxWindow* window)
+{
+    if (!window)
+        return;
+    wxWeakRef<wxWindow> alive(window);
+    window->Destroy();
+    PumpUntil([&] { return !alive; });
+}
+
+void TickCheckBox(wxWindow* window, int id, bool value)
+{
+    auto* box = wxDynamicCast(window->FindWindow(id), wxCheckBox);
+    ASSERT_NE(box, nullptr) << id;
+    box->SetValue(value);
+    wxCommandEvent event(wxEVT_CHECKBOX, id);
+    event.SetEventObject(box);
+    event.SetInt(value ? 1 : 0);
+    window->GetEventHandler()->ProcessEvent(event);
 }

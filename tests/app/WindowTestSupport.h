@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,11 @@
 #include <wx/toplevel.h>
 #include <wx/string.h>
 
+class wxDialog;
 class wxListCtrl;
+class wxShowEvent;
+class wxTimer;
+class wxTimerEvent;
 class wxWindow;
 
 struct SAskedBox {
@@ -68,8 +74,45 @@ void ClickListHeader(wxListCtrl* list, int column);
 // The PNG's path, empty when it could not be written.
 std::string SaveScreenshot(wxWindow* window, const std::string& windowName);
 
+// Shows the dialog modally and runs the action inside its loop; a dialog
+// the action did not end is ended with -99 after guardMs (no hang).
+int ShowModalWhile(wxDialog* dialog, const std::function<void()>& action, int guardMs = 3000);
+
 // The configuration folder the test main gives the program (XDG_CONFIG_HOME).
 std::string TestConfigHome();
+
+// A new empty folder for the running test: the system's temporary folder +
+// prefix + the test's name.
+std::filesystem::path MakeTestFolder(const std::string& prefix);
+// Destroys a window (null: nothing) and runs the event loop until it is gone.
+void DestroyAndWait(wxWindow* window);
+// Sets a checkbox of the window and sends the window its wxEVT_CHECKBOX, as
+// a click does.
+void TickCheckBox(wxWindow* window, int id, bool value = true);
+
+// Runs an action inside a dialog's modal loop, each time the dialog is
+// shown while the object lives (the dialog is ended by the action). A
+// dialog still modal when the time is up is ended with kTimedOut, so a test
+// whose action did not end it fails instead of hanging.
+class ModalAction {
+public:
+    static constexpr int kTimedOut = -99;
+    ModalAction(wxDialog* dialog, std::function<void()> action, int timeoutMs = 5000);
+    ~ModalAction();
+    ModalAction(const ModalAction&) = delete;
+    ModalAction& operator=(const ModalAction&) = delete;
+    int Runs() const { return runs; }
+
+private:
+    void OnShow(wxShowEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    wxDialog* dialog;
+    std::function<void()> action;
+    std::unique_ptr<wxTimer> guard;
+    int timeoutMs;
+    int runs = 0;
+};
 
 // A main window of the test's own subclass, created as the program creates
 // it at 500 by 400; null (and destroyed) when the creation refused.

@@ -134,8 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 2: {
             const int32_t source = script[i + 1] % FXModSourceCount;
             if (source == FXSourceTempo) {
-                // A host tempo in BPM, sent by the library's own dispatch.
-                lib->SetTempo(20 + (value & 0xff));
+                // A host tempo in BPM, sent by the library's own dispatch;
+                // now and then 0 or 16384, whose cell value wraps to 0.
+                const int32_t special = (value >> 8) & 0x3;
+                lib->SetTempo(special == 1 ? 0 : special == 2 ? 16384 : 20 + (value & 0xff));
                 for (int32_t tick = 0; tick < FXModSourceCount; ++tick) lib->DispatchControllers();
                 break;
             }

@@ -1,15 +1,16 @@
-// "L/C/R Delay", effect type 55: the module's descriptor and parameters as data.
-// Handlers, formatters and callbacks are the library's stand-ins until the
-// module's own code is written.
+// "L/C/R Delay", effect type 55: a three-tap delay with the tap
+// times in whole milliseconds (up to 2730 ms). The delay cores write
+// everything but the tap times and the callbacks.
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXDelayModules.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/LCRDelay_common.h"
 
 namespace {
 
 //       name label                   type byte shift width min max   def   len flags   text                handler
-FX_PARAM(p0, "L Delay Time [msec]:", u32, 3, 5, 12, 0, 2730, 600,  4, 0x8022, FXTextFormat("%d"), FXDefaultParamHandler);
-FX_PARAM(p2, "C Delay Time [msec]:", u32, 5, 7, 12, 0, 2730, 1000, 4, 0x8022, FXTextFormat("%d"), FXDefaultParamHandler);
-FX_PARAM(p4, "R Delay Time [msec]:", u32, 8, 1, 12, 0, 2730, 400,  4, 0x8022, FXTextFormat("%d"), FXDefaultParamHandler);
+FX_PARAM(p0, "L Delay Time [msec]:", u32, 3, 5, 12, 0, 2730, 600,  4, 0x8022, FXTextFormat("%d"), FXLCRDelayTimeHandler<0>);
+FX_PARAM(p2, "C Delay Time [msec]:", u32, 5, 7, 12, 0, 2730, 1000, 4, 0x8022, FXTextFormat("%d"), FXLCRDelayTimeHandler<1>);
+FX_PARAM(p4, "R Delay Time [msec]:", u32, 8, 1, 12, 0, 2730, 400,  4, 0x8022, FXTextFormat("%d"), FXLCRDelayTimeHandler<2>);
 
 constexpr const FXParamDesc* kParams[] = {
     &p0, &FXLCRDelayCommon_p1, &p2, &FXLCRDelayCommon_p3, &p4, &FXLCRDelayCommon_p5,
@@ -26,4 +27,4 @@ constexpr int32_t kInitialWords[17] = {
 }  // namespace
 
 FX_EFFECT(LCRDelay, "L/C/R Delay", kParams, kInitialWords, 14,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+          FXLCRDelaySetup, FXLCRDelayModulate, FXLCRDelayLevel);

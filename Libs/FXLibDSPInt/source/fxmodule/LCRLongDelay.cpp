@@ -1,16 +1,17 @@
-// "L/C/R Long Delay", effect type 165: the module's descriptor and parameters as data.
-// Handlers, formatters and callbacks are the library's stand-ins until the
-// module's own code is written.
+// "L/C/R Long Delay", effect type 165: a three-tap delay with the tap
+// times in whole milliseconds (up to 5460 ms). The delay cores write
+// everything but the tap times and the callbacks.
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXDelayModules.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/LCRDelay_common.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/xgp_lcdly_2.h"
 
 namespace {
 
 //       name label                   type byte shift width min max   def   len flags   text                handler
-FX_PARAM(p0, "L Delay Time [msec]:", u32, 3, 5, 13, 0, 5460, 1600, 4, 0x8022, FXTextFormat("%d"), FXDefaultParamHandler);
-FX_PARAM(p2, "C Delay Time [msec]:", u32, 6, 0, 13, 0, 5460, 2000, 4, 0x8022, FXTextFormat("%d"), FXDefaultParamHandler);
-FX_PARAM(p4, "R Delay Time [msec]:", u32, 8, 3, 13, 0, 5460, 1400, 4, 0x8022, FXTextFormat("%d"), FXDefaultParamHandler);
+FX_PARAM(p0, "L Delay Time [msec]:", u32, 3, 5, 13, 0, 5460, 1600, 4, 0x8022, FXTextFormat("%d"), FXLCRDelayTimeHandler<0>);
+FX_PARAM(p2, "C Delay Time [msec]:", u32, 6, 0, 13, 0, 5460, 2000, 4, 0x8022, FXTextFormat("%d"), FXLCRDelayTimeHandler<1>);
+FX_PARAM(p4, "R Delay Time [msec]:", u32, 8, 3, 13, 0, 5460, 1400, 4, 0x8022, FXTextFormat("%d"), FXLCRDelayTimeHandler<2>);
 
 constexpr const FXParamDesc* kParams[] = {
     &p0, &FXLCRLongDelayCommon_p1, &p2, &FXLCRLongDelayCommon_p3, &p4, &FXLCRLongDelayCommon_p5,
@@ -28,4 +29,4 @@ constexpr int32_t kInitialWords[17] = {
 }  // namespace
 
 FX_EFFECT(LCRLongDelay, "L/C/R Long Delay", kParams, kInitialWords, 14,
-          FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+          FXLCRDelaySetup, FXLCRDelayModulate, FXLCRDelayLevel);

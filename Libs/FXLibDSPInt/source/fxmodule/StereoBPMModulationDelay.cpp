@@ -1,11 +1,41 @@
-// "St.BPM Mod. Delay", effect type 67: the module's descriptor and parameters as data.
-// Handlers, formatters and callbacks are the library's stand-ins until the
-// module's own code is written.
-#include "Libs/FXLibDSPInt/FXModuleDescs.h"
+// "St.BPM Mod. Delay", effect type 67: "St. Mod Delay" with its two delay
+// lengths from a tempo (parameters 26-30) and two "Time Over?" displays (12,
+// 13). Parameter 31 is the host-tempo flag of both the synced LFO and the
+// delays; each keeps a host-tempo cell of its own.
+#include "Libs/FXLibDSPInt/FXDelayTime.h"
 #include "Libs/FXLibDSPInt/FXModDelay.h"
+#include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/StereoModulationDelay_common.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleLfoSync.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXTempoDelays.h"
 
 namespace {
 
+constexpr int32_t kTimeOverL = 12;
+constexpr int32_t kTimeOverR = 13;
+constexpr int32_t kHostFlag = 31;
+// The lines' memory.
+constexpr int32_t kDelayMax = 122431;
+
+constexpr FXLfoWiring kLfo = {0,  5,  -1, -1, 22, 23, 24, 25, kHostFlag,
+                              &FXTempoStereoBPMModulationDelayLfo, false, -1, 0, true};
+// Line 0: L Delay Base Note 27 and Times 29 give word 12; line 1: R Delay
+// Base Note 28 and Times 30 give word 13.
+constexpr FXTempoDelayWiring kDelays = {26, kHostFlag, &FXTempoStereoBPMModulationDelay,
+                                        kDelayMax, 2, {{27, 29, -1, 12}, {28, 30, -1, 13}}};
+
+void Modulate(const FXModulationArgs& args)
+{
+    if (args.enabled == 0 || args.image == nullptr) return;
+    FXModulateModDelaySources(args);
+    FXModulateLfoWiredRate(args, kLfo);
+    FXFollowHostTempo(args, kDelays);
+    FXModulateModDelayWetDry(args);
+}
+
+// clang-format off
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
 FX_PARAM(p0,  "Modulation Mode:",     u8,  3,  6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatModDelayMode), FXHandleModDelayModMode);
 FX_PARAM(p1,  "Src:",                 u16, 4,  0, 6,  0,    37,    9,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
@@ -19,26 +49,27 @@ FX_PARAM(p8,  "L LFO Phase [deg]:",   s16, 12, 5, 6,  -18,  18,    9,    3, 0x80
 FX_PARAM(p9,  "R LFO Phase [deg]:",   s16, 13, 3, 6,  -18,  18,    -9,   3, 0x8022, FXTextFunc(FXFormatDegrees), FXHandleModDelayPhaseR);
 FX_PARAM(p10, "Depth:",               u16, 14, 1, 8,  0,    200,   70,   3, 0x8022, FXTextFormat("%d"),                 FXHandleModDelayDepthL);
 FX_PARAM(p11, "Depth:",               u16, 15, 1, 8,  0,    200,   70,   3, 0x8022, FXTextFormat("%d"),                 FXHandleModDelayDepthR);
-FX_PARAM(p12, "Time Over? L",         u8,  22, 5, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p13, "R",                    u8,  22, 6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p14, "Feedback:",            s16, 20, 4, 8,  -100, 100,   30,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
-FX_PARAM(p15, "Feedback:",            s16, 21, 4, 8,  -100, 100,   30,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+FX_PARAM(p12, "Time Over? L",         u8,  22, 5, 1,  0,    1,     0,    0, 0x8020, FXTextFunc((FXTimeOverFormatter<kDelays, 0>)), FXDefaultParamHandler);
+FX_PARAM(p13, "R",                    u8,  22, 6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc((FXTimeOverFormatter<kDelays, 1>)), FXDefaultParamHandler);
+FX_PARAM(p14, "Feedback:",            s16, 20, 4, 8,  -100, 100,   30,   3, 0x8022, FXTextFormat("%+d"),                FXHandleModDelayFeedbackL);
+FX_PARAM(p15, "Feedback:",            s16, 21, 4, 8,  -100, 100,   30,   3, 0x8022, FXTextFormat("%+d"),                FXHandleModDelayFeedbackR);
 FX_PARAM(p16, "Wet/Dry:",             s16, 0,  1, 8,  -100, 100,   50,   3, 0x8022, FXTextFunc(FXFormatWetDry), FXHandleModDelayWetDry);
 FX_PARAM(p17, "Src:",                 u16, 1,  1, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p18, "Amt:",                 s16, 1,  7, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p19, "D-mod Modulation:",    u16, 3,  7, 1,  0,    1,     1,    0, 0x8020, FXTextFunc(FXFormatModDelayPolarity), FXHandleModDelayDmodPolarity);
 FX_PARAM(p20, "LFO Type:",            u16, 6,  4, 2,  0,    2,     0,    1, 0x8022, FXTextFunc(FXFormatLfoType), FXHandleModDelayLfoType);
 FX_PARAM(p21, "CmnLFO Offset [deg]:", s16, 6,  6, 6,  -18,  18,    0,    3, 0x8022, FXTextFunc(FXFormatDegrees), FXHandleModDelayLfoOffset);
-FX_PARAM(p22, "MIDI Sync:",           u8,  8,  4, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), FXDefaultParamHandler);
-FX_PARAM(p23, "BPM:",                 u32, 8,  5, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXDefaultParamHandler);
-FX_PARAM(p24, "Base Note:",           u16, 10, 4, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), FXDefaultParamHandler);
-FX_PARAM(p25, "Times:",               u16, 11, 0, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), FXDefaultParamHandler);
-FX_PARAM(p26, "BPM(Delay):",          u32, 16, 1, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p27, "L Delay Base Note:",   u16, 18, 0, 4,  0,    9,     4,    3, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p28, "R Delay Base Note:",   u16, 18, 4, 4,  0,    9,     4,    3, 0x8020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p29, "Times:",               u16, 19, 0, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
-FX_PARAM(p30, "Times:",               u16, 19, 6, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
+FX_PARAM(p22, "MIDI Sync:",           u8,  8,  4, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatOnOff), FXLfoSyncModeHandler<kLfo>);
+FX_PARAM(p23, "BPM:",                 u32, 8,  5, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM), FXLfoSyncBPMHandler<kLfo>);
+FX_PARAM(p24, "Base Note:",           u16, 10, 4, 4,  0,    9,     6,    3, 0x8020, FXTextFunc(FXFormatBaseNote), FXLfoBaseNoteHandler<kLfo>);
+FX_PARAM(p25, "Times:",               u16, 11, 0, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FXFormatTimes), FXLfoTimesHandler<kLfo>);
+FX_PARAM(p26, "BPM(Delay):",          u32, 16, 1, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc((FXRefreshingFormatter<FXFormatBPM, kTimeOverL, kTimeOverR>)), FXTempoDelayBPMHandler<kDelays>);
+FX_PARAM(p27, "L Delay Base Note:",   u16, 18, 0, 4,  0,    9,     4,    3, 0x8020, FXTextFunc((FXRefreshingFormatter<FXFormatBaseNote, kTimeOverL>)), (FXTempoDelayLineHandler<kDelays, 0>));
+FX_PARAM(p28, "R Delay Base Note:",   u16, 18, 4, 4,  0,    9,     4,    3, 0x8020, FXTextFunc((FXRefreshingFormatter<FXFormatBaseNote, kTimeOverR>)), (FXTempoDelayLineHandler<kDelays, 1>));
+FX_PARAM(p29, "Times:",               u16, 19, 0, 6,  1,    32,    1,    2, 0x8022, FXTextFunc((FXRefreshingFormatter<FXFormatTimes, kTimeOverL>)), (FXTempoDelayLineHandler<kDelays, 0>));
+FX_PARAM(p30, "Times:",               u16, 19, 6, 6,  1,    32,    1,    2, 0x8022, FXTextFunc((FXRefreshingFormatter<FXFormatTimes, kTimeOverR>)), (FXTempoDelayLineHandler<kDelays, 1>));
 FX_PARAM(p31, "Src:",                 u8,  22, 4, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
@@ -52,4 +83,4 @@ constexpr int32_t kInitialWords[34] = {
 }  // namespace
 
 FX_EFFECT(StereoBPMModulationDelay, "St.BPM Mod. Delay", kParams, kInitialWords, 16,
-          FXModDelaySetup, FXModulationStandIn, FXLevelStandIn);
+          FXModDelaySetup, Modulate, FXModDelayLevel);

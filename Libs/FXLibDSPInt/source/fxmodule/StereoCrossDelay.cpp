@@ -1,15 +1,18 @@
-// "Stereo/CrossDelay", effect type 56: the module's descriptor and parameters as data.
-// Handlers, formatters and callbacks are the library's stand-ins until the
-// module's own code is written.
+// "Stereo/CrossDelay", effect type 56: a two-line delay, straight or crossed,
+// with the delays in tenths of a millisecond (up to 1360.0 ms per line, the right line
+// 0x20000 words above the left).
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXDelayTime.h"
 #include "Libs/FXLibDSPInt/FXStereoDelay.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXDelayModules.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/StereoCrossDelay_common.h"
 
 namespace {
 
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
-FX_PARAM(p0,  "L Delay Time [msec]:",  u32, 3,  6, 14, 0,    13600, 3000, 6, 0x8026, FXTextFunc(FXFormatTenths), FXDefaultParamHandler);
-FX_PARAM(p1,  "R Delay Time [msec]:",  u32, 5,  4, 14, 0,    13600, 3000, 6, 0x8026, FXTextFunc(FXFormatTenths), FXDefaultParamHandler);
+FX_PARAM(p0,  "L Delay Time [msec]:",  u32, 3,  6, 14, 0,    13600, 3000, 6, 0x8026, FXTextFunc(FXFormatTenths), (FXWordHandler<FXHandleDelayTime, 0>));
+FX_PARAM(p1,  "R Delay Time [msec]:",  u32, 5,  4, 14, 0,    13600, 3000, 6, 0x8026, FXTextFunc(FXFormatTenths), (FXWordHandler<FXHandleDelayTime, 1>));
 FX_PARAM(p5,  "L Feedback:",           s16, 7,  2, 8,  -100, 100,   15,   3, 0x8022, FXTextFormat("%+d"),                FXHandleCrossDelayFeedbackL);
 FX_PARAM(p6,  "R Feedback:",           s16, 10, 0, 8,  -100, 100,   15,   3, 0x8022, FXTextFormat("%+d"),                FXHandleCrossDelayFeedbackR);
 FX_PARAM(p7,  "Src:",                  u16, 8,  2, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
@@ -34,4 +37,4 @@ constexpr int32_t kInitialWords[22] = {
 }  // namespace
 
 FX_EFFECT(StereoCrossDelay, "Stereo/CrossDelay", kParams, kInitialWords, 2,
-          FXSetupStandIn, FXCrossDelayModulate, FXCrossDelayLevel);
+          FXTwoLineDelaySetupOf<FXStereoCrossDelayVariant>, FXCrossDelayModulate, FXCrossDelayLevel);

@@ -1,15 +1,18 @@
-// "St/Cross Long Dly", effect type 166: the module's descriptor and parameters as data.
-// Handlers, formatters and callbacks are the library's stand-ins until the
-// module's own code is written.
+// "St/Cross Long Dly", effect type 166: a two-line delay, straight or crossed,
+// with the delays in tenths of a millisecond (up to 2730.0 ms per line, the right line
+// in the next unit's memory (0x40000 words above the left)).
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
+#include "Libs/FXLibDSPInt/FXDelayTime.h"
 #include "Libs/FXLibDSPInt/FXStereoDelay.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXDelayModules.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/StereoCrossDelay_common.h"
 
 namespace {
 
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
-FX_PARAM(p0,  "L Delay Time [msec]:",  u32, 3,  6, 15, 0,    27300, 8000, 6, 0x8026, FXTextFunc(FXFormatTenths), FXDefaultParamHandler);
-FX_PARAM(p1,  "R Delay Time [msec]:",  u32, 5,  5, 15, 0,    27300, 8000, 6, 0x8026, FXTextFunc(FXFormatTenths), FXDefaultParamHandler);
+FX_PARAM(p0,  "L Delay Time [msec]:",  u32, 3,  6, 15, 0,    27300, 8000, 6, 0x8026, FXTextFunc(FXFormatTenths), (FXWordHandler<FXHandleDelayTime, 0>));
+FX_PARAM(p1,  "R Delay Time [msec]:",  u32, 5,  5, 15, 0,    27300, 8000, 6, 0x8026, FXTextFunc(FXFormatTenths), (FXWordHandler<FXHandleDelayTime, 1>));
 FX_PARAM(p5,  "L Feedback:",           s16, 7,  4, 8,  -100, 100,   15,   3, 0x8022, FXTextFormat("%+d"),                FXHandleCrossDelayFeedbackL);
 FX_PARAM(p6,  "R Feedback:",           s16, 10, 2, 8,  -100, 100,   15,   3, 0x8022, FXTextFormat("%+d"),                FXHandleCrossDelayFeedbackR);
 FX_PARAM(p7,  "Src:",                  u16, 8,  4, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
@@ -34,4 +37,5 @@ constexpr int32_t kInitialWords[22] = {
 }  // namespace
 
 FX_EFFECT(StereoCrossLongDelay, "St/Cross Long Dly", kParams, kInitialWords, 2,
-          FXSetupStandIn, FXCrossDelayModulate, FXCrossDelayLevel);
+          FXTwoLineDelaySetupOf<FXStereoCrossLongDelayVariant>, FXCrossDelayModulate,
+          FXCrossDelayLevel);

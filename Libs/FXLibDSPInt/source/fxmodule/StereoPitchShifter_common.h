@@ -17,3 +17,12 @@ extern const FXParamDesc FXStereoPitchShifterParam8;  // Amt:
 extern const FXParamDesc FXStereoPitchShifterParam15;  // Wet/Dry:
 extern const FXParamDesc FXStereoPitchShifterParam16;  // Src:
 extern const FXParamDesc FXStereoPitchShifterParam17;  // Amt:
+
+// Word 22 = (v + 100) x 2147483647.0 / 200 in double precision.
+int32_t FXHandleStereoPitchSpread(int32_t command, FXParamHandlerArgs& args);
+void FXStereoPitchLevel(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on);
+// The input level and the pitch steps of the modulation (the caller checks
+// the enabled flag).
+void FXModulateStereoPitch(const FXModulationArgs& args);
+// The Wet/Dry step that ends the modulation.
+void FXModulateStereoPitchWetDry(const FXModulationArgs& args);

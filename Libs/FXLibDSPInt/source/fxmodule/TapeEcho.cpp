@@ -1,14 +1,50 @@
-// "Tape Echo", effect type 61: the module's descriptor and parameters as data.
-// Handlers, formatters and callbacks are the library's stand-ins until the
-// module's own code is written.
+// "Tape Echo", effect type 61: a three-head tape echo on the tape echo core,
+// its tap 1 delay in milliseconds, moved by a D-mod source.
+#include <algorithm>
+
+#include "Libs/FXLibDSPInt/FXLevels.h"
+#include "Libs/FXLibDSPInt/FXLibInterface.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "Libs/FXLibDSPInt/FXTapeEcho.h"
+#include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 namespace {
 
+constexpr int32_t kDelay = 1;
+constexpr int32_t kDelaySource = 2;
+constexpr int32_t kDelayAmount = 3;
+constexpr int32_t kDelayWord = 15;
+// The tape memory: tap 1 moved by its source stays within it.
+constexpr int64_t kDelayMax = 261663;
+
+int32_t HandleDelay(int32_t command, FXParamHandlerArgs& args)
+{
+    if (command == FXCmdApply && args.image != nullptr)
+        args.image->SetCoef(args.dspSlot, kDelayWord, args.value * 48);
+    return FXDefaultParamHandler(command, args);
+}
+
+void Modulate(const FXModulationArgs& args)
+{
+    if (args.enabled == 0 || args.image == nullptr) return;
+    FXCoefImage& image = *args.image;
+    const auto param = [&](int32_t p) { return FXGetParamValue(args.unit, p); };
+    if (args.source == param(kDelaySource)) {
+        const int64_t samples =
+            int64_t{param(kDelayAmount)} * args.value * 48 / 127 + int64_t{param(kDelay)} * 48;
+        image.SetCoef(args.dspSlot, kDelayWord,
+                      static_cast<int32_t>(std::clamp<int64_t>(samples, 0, kDelayMax)));
+    }
+    if (args.source == param(17))
+        FXModulateTapeEchoB(image, args.dspSlot, args.unit, 16, 18, args.value);
+    if (args.source == param(25))
+        FXModulateTapeEchoA(image, args.dspSlot, args.unit, 24, 26, args.value);
+}
+
+// clang-format off
 //       name label                  type byte shift width min    max   def    len flags   text                                handler
 FX_PARAM(p0,  "Pre Tone:",           u16, 3,  5, 7,  0,     100,  50,    3, 0x8022, FXTextFormat("%d"),                 FXHandleTapePreTone);
-FX_PARAM(p1,  "Delay(Tap1) [msec]:", u32, 4,  4, 12, 0,     2700, 1200,  4, 0x8022, FXTextFormat("%d"),                 FXDefaultParamHandler);
+FX_PARAM(p1,  "Delay(Tap1) [msec]:", u32, 4,  4, 12, 0,     2700, 1200,  4, 0x8022, FXTextFormat("%d"), HandleDelay);
 FX_PARAM(p2,  "Src:",                u16, 6,  0, 6,  0,     37,   9,     0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p3,  "Amt:",                s32, 6,  6, 13, -2700, 2700, -1050, 4, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p4,  "Input Trim:",         u16, 2,  6, 7,  0,     100,  100,   3, 0x8022, FXTextFormat("%d"),                 FXHandleTapeInputTrim);
@@ -34,6 +70,7 @@ FX_PARAM(p23, "Wow Flutter Depth:",  u16, 24, 4, 7,  0,     100,  25,    3, 0x80
 FX_PARAM(p24, "Wet/Dry:",            u16, 0,  1, 7,  0,     100,  35,    3, 0x8022, FXTextFunc(FXFormatWetDry), FXHandleTapeWetDry);
 FX_PARAM(p25, "Src:",                u16, 1,  0, 6,  0,     37,   0,     0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p26, "Amt:",                s16, 1,  6, 8,  -100,  100,  0,     3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
@@ -48,4 +85,4 @@ constexpr int32_t kInitialWords[32] = {
 }  // namespace
 
 FX_EFFECT(TapeEcho, "Tape Echo", kParams, kInitialWords, 24,
-          FXTapeEchoSetup, FXModulationStandIn, FXLevelStandIn);
+          FXTapeEchoSetup, Modulate, (FXLevelCoefsCallback<24, 1, 2>));

@@ -27,3 +27,22 @@ extern FXTempoCell FXTempoStereoVibrato;
 extern FXTempoCell FXTempoStereoTremolo;
 extern FXTempoCell FXTempoStereoAutoPan;
 extern FXTempoCell FXTempoStereoPhaserTremolo;
+// The delays and pitch shifters; the two delays with a synced LFO as well keep
+// one cell for the LFO ("Lfo") and one for the delay lengths.
+extern FXTempoCell FXTempoLCRBPMDelay;
+extern FXTempoCell FXTempoLCRBPMLongDelay;
+extern FXTempoCell FXTempoStereoBPMDelay;
+extern FXTempoCell FXTempoStereoBPMLongDelay;
+extern FXTempoCell FXTempoStereoBPMMultitapDelay;
+extern FXTempoCell FXTempoSequenceDelay;
+extern FXTempoCell FXTempoStereoModulationDelay;
+extern FXTempoCell FXTempoStereoBPMModulationDelayLfo;
+extern FXTempoCell FXTempoStereoBPMModulationDelay;
+extern FXTempoCell FXTempoStereoAutoPanningDelay;
+extern FXTempoCell FXTempoStereoBPMAutoPanningDelayLfo;
+extern FXTempoCell FXTempoStereoBPMAutoPanningDelay;
+extern FXTempoCell FXTempoTapeEchoBPM;
+extern FXTempoCell FXTempoHoldDelay;
+extern FXTempoCell FXTempoPitchShifterBPM;
+extern FXTempoCell FXTempoPitchShiftMod;
+extern FXTempoCell FXTempoStereoPitchShifterBPM;

@@ -1,0 +1,119 @@
+#include "app/NameConflict.h"
+
+#include <wx/button.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "songdb/SingleResourceStorage.h"
+
+std::wstring NormaliseResourceName(const std::wstring& name)
+{
+    if (name.empty())
+        return L"(no name)";
+    if (name.size() > Lumora::Ordivo::SingleResourceStorage::kMaxNameLength)
+        return name.substr(0, Lumora::Ordivo::SingleResourceStorage::kMaxNameLength);
+    return name;
+}
+
+std::wstring Ucs2FromWx(const wxString& text)
+{
+    std::wstring out = text.ToStdWstring();
+    for (wchar_t& ch : out)
+        if (static_cast<uint32_t>(ch) > 0xFFFF)
+            ch = 0xFFFD;
+    return out;
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(frmNameConflict, wxDialog);
+
+wxBEGIN_EVENT_TABLE(frmNameConflict, wxDialog)
+    EVT_RADIOBUTTON(ID_NAME_CONFLICT_KEEP, frmNameConflict::OnKeepSelected)
+    EVT_RADIOBUTTON(ID_NAME_CONFLICT_OVERWRITE, frmNameConflict::OnOverwriteSelected)
+    EVT_RADIOBUTTON(ID_NAME_CONFLICT_RENAME, frmNameConflict::OnRenameSelected)
+    EVT_BUTTON(wxID_CANCEL, frmNameConflict::OnCancelClick)
+wxEND_EVENT_TABLE()
+
+frmNameConflict::frmNameConflict() = default;
+
+frmNameConflict::frmNameConflict(wxWindow* parent, wxWindowID id, const wxString& caption,
+                                 const wxPoint& pos, const wxSize& size, long style)
+{
+    Create(parent, id, caption, pos, size, style);
+}
+
+bool frmNameConflict::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                             const wxPoint& pos, const wxSize& size, long style)
+{
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
+    CreateControls();
+    if (GetSizer())
+        GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+    keepChoice->SetValue(true);
+    wxCommandEvent selected(wxEVT_RADIOBUTTON, ID_NAME_CONFLICT_KEEP);
+    OnKeepSelected(selected);
+    return true;
+}
+
+void frmNameConflict::CreateControls()
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+
+    sizer->Add(new wxStaticText(this, wxID_STATIC, wxS("A Resource with the same name already exists:")),
+               0, wxALL, 5);
+    // One group: only the first button starts it.
+    keepChoice = new wxRadioButton(this, ID_NAME_CONFLICT_KEEP, wxS("Keep the original Resource"));
+    keepChoice->SetValue(false);
+    sizer->Add(keepChoice, 0, wxEXPAND | wxALL, 5);
+    overwriteChoice = new wxRadioButton(this, ID_NAME_CONFLICT_OVERWRITE, wxS("Overwrite existing Resource"));
+    overwriteChoice->SetValue(false);
+    sizer->Add(overwriteChoice, 0, wxEXPAND | wxALL, 5);
+    renameChoice = new wxRadioButton(this, ID_NAME_CONFLICT_RENAME,
+                                     wxS("Specify a different name for the new Resource:"));
+    renameChoice->SetValue(false);
+    sizer->Add(renameChoice, 1, wxEXPAND | wxALL, 5);
+
+    auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(nameRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+    nameRow->Add(5, 5, 0, wxLEFT | wxRIGHT, 7);
+    newName = new wxTextCtrl(this, ID_NAME_CONFLICT_NEW_NAME, wxEmptyString);
+    newName->SetMaxLength(Lumora::Ordivo::SingleResourceStorage::kMaxNameLength);
+    nameRow->Add(newName, 1, wxEXPAND, 0);
+    nameRow->Add(5, 5, 0, wxLEFT | wxRIGHT, 10);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    auto* ok = new wxButton(this, wxID_OK, wxS("&OK"));
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+}
+
+int frmNameConflict::ShowModal()
+{
+    return wxDialog::ShowModal();
+}
+
+void frmNameConflict::OnKeepSelected(wxCommandEvent&)
+{
+    newName->Enable(false);
+}
+
+void frmNameConflict::OnOverwriteSelected(wxCommandEvent&)
+{
+    newName->Enable(false);
+}
+
+void frmNameConflict::OnRenameSelected(wxCommandEvent&)
+{
+    newName->Enable(true);
+}
+
+void frmNameConflict::OnCancelClick(wxCommandEvent&)
+{
+    EndModal(wxID_ABORT);
+}

@@ -1,0 +1,58 @@
+// The name conflict dialog: an entry being added (pasted, dropped, imported)
+// has the name of an entry already in the book. The user keeps the entry
+// that is there, overwrites it, or gives the new entry another name; Cancel
+// (also Escape and the close box) ends with wxID_ABORT, which stops the
+// whole batch. The caller reads the answer from the controls after
+// ShowModal and may show the dialog again, keeping the user's choice and
+// text, while a typed name is still taken.
+#pragma once
+
+#include <string>
+
+#include <wx/dialog.h>
+
+class wxRadioButton;
+class wxTextCtrl;
+
+enum ENameConflictId {
+    ID_NAME_CONFLICT = 14000,
+    ID_NAME_CONFLICT_KEEP = 14001,
+    ID_NAME_CONFLICT_OVERWRITE = 14002,
+    ID_NAME_CONFLICT_RENAME = 14003,
+    ID_NAME_CONFLICT_NEW_NAME = 14004,
+};
+
+// A name typed for a resource, as it will be stored: an empty one becomes
+// "(no name)", a longer one is cut to 17 characters; no upper-casing.
+std::wstring NormaliseResourceName(const std::wstring& name);
+// A control's text as wide text of the program: characters above U+FFFF
+// become U+FFFD.
+std::wstring Ucs2FromWx(const wxString& text);
+
+class frmNameConflict : public wxDialog {
+public:
+    frmNameConflict();
+    frmNameConflict(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                    const wxSize& size, long style);
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                const wxSize& size, long style);
+    void CreateControls();
+    int ShowModal() override;
+
+    static bool ShowToolTips() { return true; }
+
+    void OnKeepSelected(wxCommandEvent& event);
+    void OnOverwriteSelected(wxCommandEvent& event);
+    void OnRenameSelected(wxCommandEvent& event);
+    void OnCancelClick(wxCommandEvent& event);
+
+    wxRadioButton* keepChoice = nullptr;
+    wxRadioButton* overwriteChoice = nullptr;
+    wxRadioButton* renameChoice = nullptr;
+    wxTextCtrl* newName = nullptr;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(frmNameConflict);
+    wxDECLARE_EVENT_TABLE();
+};

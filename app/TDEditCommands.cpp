@@ -1,0 +1,758 @@
+// The main window's entry and list commands: adding entries from outside
+// (with the name conflict dialog), the custom lists (new, rename, delete,
+// move, selection), cut, copy, paste, delete, select all, move, and drag and
+// drop between the lists and between running copies of the program.
+#include <algorithm>
+
+#include <wx/clipbrd.h>
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/radiobut.h>
+#include <wx/settings.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "app/AppEvents.h"
+#include "app/ListMessageBox.h"
+#include "app/ListsItemData.h"
+#include "app/MainMenus.h"
+#include "app/NameConflict.h"
+#include "app/OrdivoApp.h"
+#include "app/ResDataObject.h"
+#include "app/SongDialog.h"
+#include "app/TDEdit.h"
+#include "app/TDTuneDeckView.h"
+#include "app/UiSeams.h"
+#include "songdb/ProductBank.h"
+#include "songdb/SingleTDListStorage.h"
+#include "songdb/SingleTDSongStorage.h"
+#include "songdb/TDSongsStore.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
+
+using namespace Lumora::Ordivo;
+
+namespace {
+
+// Pixels from a list's edge within which a drag scrolls it.
+constexpr int kAutoScrollMargin = 10;
+
+// The rows of the lists list: the first selected one, -1 when none.
+long FirstSelectedItem(const wxListCtrl* list)
+{
+    return list ? list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
+}
+
+// The selected rows of a report, in increasing order.
+std::vector<int> SelectedRows(Lumora::Pellis::wxVirtualReport* list)
+{
+    std::vector<int> rows;
+    if (!list)
+        return rows;
+    for (Lumora::Pellis::IVirtualRow* row = list->GetFirstSelected(); row; row = row->GetNextSelected())
+        rows.push_back(row->GetIndex());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool EqualIgnoringAsciiCase(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        wchar_t x = a[i];
+        wchar_t y = b[i];
+        if (x >= L'A' && x <= L'Z')
+            x = wchar_t(x - L'A' + L'a');
+        if (y >= L'A' && y <= L'Z')
+            y = wchar_t(y - L'A' + L'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Scrolls the list one line when y lies within the margin of its top
+// (plus topExtra) or bottom edge.
+void AutoScroll(wxListCtrl* list, int y, int topExtra)
+{
+    if (!list)
+        return;
+    const int height = list->GetClientSize().y;
+    if (y >= height - kAutoScrollMargin)
+        list->ScrollLines(1);
+    else if (y <= kAutoScrollMargin + topExtra)
+        list->ScrollLines(-1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Adding entries from outside
+
+int frmTDEdit::RunModalDialog(wxDialog& dialog)
+{
+    return dialog.ShowModal();
+}
+
+void frmTDEdit::RequestAttention()
+{
+    RequestUserAttention(wxUSER_ATTENTION_INFO);
+}
+
+frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort)
+{
+    abort = false;
+    if (!entry || !songsStore)
+        return SongPtr();
+    int existing = songsStore->FindByName(entry->GetName(0));
+    const int numbered = songsStore->FindBySelectionNumber(entry->GetSelectionNumber());
+    bool replace = false;
+    if (existing != -1) {
+        frmNameConflict dialog(this, ID_NAME_CONFLICT, wxS("Name conflict"), wxDefaultPosition,
+                               wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+        wxWindow* focus = GetFocusedWindow();
+        if (!focus || wxGetTopLevelParent(focus) != this)
+            RequestAttention();
+        dialog.newName->ChangeValue(wxString(entry->GetName(0)));
+        if (dialog.newName->IsEnabled()) {
+            dialog.newName->SelectAll();
+            dialog.newName->SetFocus();
+        }
+        int result = wxID_ABORT;
+        std::wstring typed;
+        for (;;) {
+            result = RunModalDialog(dialog);
+            if (result != wxID_OK || !dialog.renameChoice->GetValue())
+                break;
+            typed = NormaliseResourceName(Ucs2FromWx(dialog.newName->GetValue()));
+            if (songsStore->FindByName(typed) == -1)
+                break;
+        }
+        // Only OK applies a choice: closing the dialog any other way must
+        // not bypass the loop that keeps names unique.
+        if (result != wxID_OK) {
+            abort = true;
+            return SongPtr();
+        }
+        if (dialog.keepChoice->GetValue())
+            return songsStore->GetAt(existing);
+        if (dialog.renameChoice->GetValue()) {
+            entry->SetName(typed);
+            existing = -1;
+        } else {
+            replace = true;
+        }
+    }
+    if (numbered != -1 && !(replace && numbered == existing))
+        entry->SetSelectionNumber(0);
+    const bool placed = replace ? songsStore->ReplaceAt(entry, existing) : songsStore->Add(entry);
+    if (!placed)
+        return SongPtr();
+    if (songDialog) {
+        songDialog->AddArtist(entry->GetArtist().c_str());
+        songDialog->AddGenre(entry->GetGenre().c_str());
+    }
+    entry->SetModified();
+    return entry;
+}
+
+void frmTDEdit::CollectSupportedSongs(ResDataObject& data, std::vector<SongPtr>& out)
+{
+    out.clear();
+    CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
+    if (!version)
+        return;
+    std::vector<std::wstring> refused;
+    for (size_t index = 0; index < data.GetResourceCount(); ++index) {
+        auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(data.GetResource(index));
+        if (!entry)
+            continue;
+        if (entry->IsPerformanceCompatible(version))
+            out.push_back(entry);
+        else
+            refused.push_back(entry->GetName(0));
+    }
+    if (refused.empty())
+        return;
+    ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
+                       wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
+    box.SetContents(3, wxGetApp().GetAppName(),
+                    wxS("The following entries are not supported in the current Target\nand will be discarded."),
+                    refused);
+    (void)RunModalDialog(box);
+}
+
+size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
+{
+    // The window takes no input while the batch runs (the name conflict
+    // dialog, a child of it, still does).
+    Enable(false);
+    wxBusyCursor busy;
+    std::vector<SongPtr> incoming;
+    CollectSupportedSongs(data, incoming);
+    std::vector<SongPtr> added;
+    if (dataView)
+        dataView->BeginUpdate(true);
+    for (const SongPtr& entry : incoming) {
+        bool abort = false;
+        SongPtr result = AddSong(entry, abort);
+        if (abort)
+            break;
+        if (result) {
+            modified = true;
+            added.push_back(result);
+        }
+    }
+    if (dataView) {
+        dataView->EndUpdate(true);
+        dataView->Update(true);
+    }
+    Enable(true);
+    if (dataList)
+        dataList->SetFocus();
+    if (dataView)
+        dataView->select(&added);
+    UpdateCounters();
+    return added.size();
+}
+
+void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
+{
+    if (!selectedList)
+        return;
+    std::vector<SongPtr> incoming;
+    CollectSupportedSongs(data, incoming);
+    if (dataView)
+        dataView->BeginUpdate(true);
+    if (listView)
+        listView->BeginUpdate(true);
+    const bool ownData = data.GetSourceProcessId() == ResDataObject::GetCurrentProcessId();
+    int position = row < 0 ? static_cast<int>(selectedList->GetCount()) : row;
+    const int first = position;
+    for (const SongPtr& entry : incoming) {
+        SongPtr inserted;
+        const int own = ownData && songsStore ? songsStore->FindByName(entry->GetName(0)) : -1;
+        if (own != -1) {
+            inserted = songsStore->GetAt(own);
+        } else {
+            bool abort = false;
+            inserted = AddSong(entry, abort);
+            if (abort)
+                break;
+        }
+        if (!inserted)
+            continue;
+        if (selectedList->Insert(inserted, position))
+            ++position;
+    }
+    modified = true;
+    if (dataView) {
+        dataView->EndUpdate(true);
+        dataView->Update(true);
+    }
+    if (listView)
+        listView->EndUpdate(true);
+    if (currentList) {
+        currentList->OnUpdate();
+        currentList->SelectAll(false);
+        for (int index = first; index < position; ++index)
+            if (Lumora::Pellis::IVirtualRow* selected = currentList->GetRow(index))
+                selected->Select(true);
+        if (position > first)
+            SelectRow(currentList, first, false);
+        currentList->SetFocus();
+    }
+    UpdateCounters();
+}
+
+std::unique_ptr<ResDataObject> frmTDEdit::CreateDataObject(wxWindow* list)
+{
+    auto data = std::make_unique<ResDataObject>();
+    std::vector<SongPtr> entries;
+    if (list == dataList) {
+        (void)CollectSelectedSongs(dataList, entries);
+    } else if (list == currentList && selectedList) {
+        for (int row : SelectedRows(currentList))
+            if (SongPtr entry = selectedList->GetAt(row))
+                entries.push_back(entry);
+    }
+    for (const SongPtr& entry : entries)
+        data->AddResource(entry);
+    return data;
+}
+
+// ---------------------------------------------------------------------------
+// Focus and selection
+
+wxWindow* frmTDEdit::GetFocusedList() const
+{
+    wxWindow* focus = GetFocusedWindow();
+    if (!focus)
+        return nullptr;
+    for (wxWindow* list : {static_cast<wxWindow*>(dataList), static_cast<wxWindow*>(currentList),
+                           static_cast<wxWindow*>(listsList)})
+        if (list && (focus == list || focus->GetParent() == list))
+            return list;
+    return nullptr;
+}
+
+void frmTDEdit::SelectRow(wxWindow* list, int row, bool deselectOthers)
+{
+    auto* report = dynamic_cast<wxListCtrl*>(list);
+    if (!report || row < 0 || row >= report->GetItemCount())
+        return;
+    if (deselectOthers) {
+        long item = -1;
+        while ((item = report->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+            report->SetItemState(item, 0, wxLIST_STATE_SELECTED);
+    }
+    report->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    report->EnsureVisible(row);
+}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+int frmTDEdit::FindListByName(const std::wstring& name) const
+{
+    if (!listsList)
+        return -1;
+    for (long row = 0; row < listsList->GetItemCount(); ++row) {
+        const ListPtr list = ListsItemData::Get(listsList, row);
+        if (list && EqualIgnoringAsciiCase(list->GetName(0), name))
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+void frmTDEdit::SetCurrentList(const ListPtr& list)
+{
+    if (list != selectedList && currentList)
+        currentList->SelectAll(false);
+    selectedList = list;
+    if (listView) {
+        listView->SetList(list);
+        if (currentList)
+            currentList->OnUpdate();
+    }
+}
+
+void frmTDEdit::NewList()
+{
+    if (!listsList || !songsStore)
+        return;
+    if (targetBank && listsList->GetItemCount() >= targetBank->GetMaxLists()) {
+        ShowMessageBox(wxS("Maximum number of Lists reached."), wxGetApp().GetAppName(),
+                       wxOK | wxICON_WARNING, this);
+        return;
+    }
+    const long selected = FirstSelectedItem(listsList);
+    const long position = selected == -1 ? listsList->GetItemCount() : selected + 1;
+    std::wstring name = L"NewList";
+    for (int number = 2; FindListByName(name) != -1; ++number)
+        name = L"NewList" + std::to_wstring(number);
+    auto list = std::make_shared<SingleTDListStorage>(name, songsStore.get());
+    list->SetTargetBank(targetBank);
+    const long item = listsList->InsertItem(position, wxString(list->GetName(0)));
+    ListsItemData::Set(listsList, item, list);
+    listsList->SetFocus();
+    listsList->Select(item, true);
+    listsList->Focus(item);
+    listsList->EnsureVisible(item);
+    StartListRename();
+    modified = true;
+    UpdateCounters();
+}
+
+void frmTDEdit::StartListRename()
+{
+    const long item = FirstSelectedItem(listsList);
+    if (item == -1)
+        return;
+    if (wxTextCtrl* edit = listsList->EditLabel(item))
+        edit->SetMaxLength(SingleResourceStorage::kMaxNameLength);
+}
+
+void frmTDEdit::OnLstListsEndLabelEdit(wxListEvent& event)
+{
+    if (event.IsEditCancelled())
+        return;
+    const long item = event.GetIndex();
+    const ListPtr list = ListsItemData::Get(listsList, item);
+    if (!list) {
+        wxLogDebug(wxS("Edit List: no data"));
+        return;
+    }
+    const std::wstring name = NormaliseResourceName(Ucs2FromWx(event.GetLabel()));
+    const int found = FindListByName(name);
+    if (found != -1 && found != item) {
+        ShowMessageBox(wxS("A List with the same Name already exists. Please enter a different Name"),
+                       wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
+        event.Veto();
+        return;
+    }
+    list->SetName(name);
+    modified = true;
+    wxCommandEvent edited(EVT_LIST_LABEL_EDITED);
+    edited.SetInt(static_cast<int>(item));
+    edited.SetString(wxString(list->GetName(0)));
+    edited.SetClientData(list.get());
+    GetEventHandler()->AddPendingEvent(edited);
+}
+
+void frmTDEdit::OnListLabelEdited(wxCommandEvent& event)
+{
+    // The event was queued while the edit ended: the rows may have changed
+    // since, so the row must still hold the list that was renamed.
+    const long item = event.GetInt();
+    const ListPtr list = ListsItemData::Get(listsList, item);
+    if (!list || list.get() != event.GetClientData())
+        return;
+    listsList->SetItemText(item, event.GetString());
+}
+
+void frmTDEdit::OnLstListsItemSelected(wxListEvent& event)
+{
+    SetCurrentList(ListsItemData::Get(listsList, event.GetIndex()));
+    UpdateCounters();
+}
+
+void frmTDEdit::OnLstListsKeyDown(wxListEvent& event)
+{
+    if (event.GetKeyCode() == WXK_F2)
+        StartListRename();
+}
+
+void frmTDEdit::DeleteList()
+{
+    const long item = FirstSelectedItem(listsList);
+    const ListPtr list = ListsItemData::Get(listsList, item);
+    if (!list)
+        return;
+    const wxString question = wxS("Do you really want to delete the List '") + wxString(list->GetName(0)) + wxS("'?");
+    if (ShowMessageBox(question, wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return;
+    SetCurrentList(ListPtr());
+    ListsItemData::Release(listsList, item);
+    listsList->DeleteItem(item);
+    modified = true;
+    const long count = listsList->GetItemCount();
+    if (count > 0) {
+        const long next = item < count ? item : count - 1;
+        listsList->Select(next, true);
+        SetCurrentList(ListsItemData::Get(listsList, next));
+    }
+    UpdateCounters();
+}
+
+// ---------------------------------------------------------------------------
+// Cut, copy, paste, select all, delete
+
+bool frmTDEdit::ClipboardHasResData() const
+{
+    return wxTheClipboard->IsSupported(ResDataObject::GetResDataFormat());
+}
+
+void frmTDEdit::Copy()
+{
+    if (!wxTheClipboard->Open())
+        return;
+    wxWindow* source = GetFocusedList() == currentList ? static_cast<wxWindow*>(currentList)
+                                                       : static_cast<wxWindow*>(dataList);
+    wxTheClipboard->SetData(CreateDataObject(source).release());
+    wxTheClipboard->Close();
+}
+
+void frmTDEdit::Cut()
+{
+    Copy();
+    Delete();
+}
+
+void frmTDEdit::Paste()
+{
+    wxWindow* focus = GetFocusedWindow();
+    wxWindow* list = GetFocusedList();
+    const bool intoList = (list == currentList || list == listsList) && selectedList;
+    const bool intoBook = list == dataList || (focus && focus == this);
+    if (!intoList && !intoBook)
+        return;
+    if (!ClipboardHasResData() || !wxTheClipboard->Open())
+        return;
+    ResDataObject data;
+    data.SetTargetVersion(targetBank ? targetBank->GetOwner() : nullptr);
+    const bool filled = wxTheClipboard->GetData(data) && data.GetResourceCount() > 0;
+    wxTheClipboard->Close();
+    if (!filled)
+        return;
+    if (intoList) {
+        const std::vector<int> rows = SelectedRows(currentList);
+        InsertIntoCurrentList(data, rows.empty() ? -1 : rows.front());
+    } else {
+        (void)AddSongsFromData(data);
+    }
+}
+
+void frmTDEdit::SelectAll()
+{
+    wxWindow* list = GetFocusedList();
+    if (list == dataList && dataList)
+        dataList->SelectAll(true);
+    else if ((list == currentList || list == listsList) && currentList)
+        currentList->SelectAll(true);
+}
+
+void frmTDEdit::Delete()
+{
+    wxWindow* list = GetFocusedList();
+    if (list == dataList)
+        DeleteFromBook();
+    else if (list == currentList)
+        RemoveFromCurrentList();
+    else if (list == listsList)
+        DeleteList();
+}
+
+void frmTDEdit::DeleteFromBook()
+{
+    if (!dataList || !songsStore || !dataView)
+        return;
+    const std::vector<int> rows = SelectedRows(dataList);
+    if (rows.empty())
+        return;
+    const wxString question = wxString::Format(wxS("Do you really want to delete %zu Song%s?"), rows.size(),
+                                               rows.size() > 1 ? wxS("s") : wxS(""));
+    if (ShowMessageBox(question, wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return;
+    dataView->BeginUpdate(true);
+    if (listView)
+        listView->BeginUpdate(true);
+    std::vector<SongPtr> doomed;
+    (void)CollectSelectedSongs(dataList, doomed);
+    for (const SongPtr& entry : doomed) {
+        const int index = songsStore->IndexOf(entry.get());
+        if (index != -1)
+            (void)songsStore->RemoveAt(index);
+    }
+    modified = true;
+    songsStore->Update();
+    dataList->OnUpdate();
+    dataList->SelectAll(false);
+    dataView->EndUpdate(true);
+    if (listView)
+        listView->EndUpdate(true);
+    if (currentList)
+        currentList->OnUpdate();
+    SelectRow(dataList, rows.front(), false);
+    UpdateCounters();
+}
+
+void frmTDEdit::RemoveFromCurrentList()
+{
+    if (!selectedList || !currentList)
+        return;
+    const std::vector<int> rows = SelectedRows(currentList);
+    if (rows.empty())
+        return;
+    int removed = 0;
+    for (int row : rows)
+        if (selectedList->RemoveAt(row - removed))
+            ++removed;
+    modified = true;
+    const ListPtr shown = selectedList;
+    SetCurrentList(shown);
+    currentList->SelectAll(false);
+    const int count = currentList->GetItemCount();
+    if (count > 0)
+        SelectRow(currentList, std::min(rows.front(), count - 1), false);
+    UpdateCounters();
+}
+
+// ---------------------------------------------------------------------------
+// Move
+
+void frmTDEdit::Move(int direction, wxWindow* list)
+{
+    if (direction == 0)
+        return;
+    if (!list)
+        list = GetFocusedList();
+    if (list == currentList && currentList && selectedList && listView) {
+        const std::vector<int> rows = SelectedRows(currentList);
+        if (rows.size() != 1)
+            return;
+        const int row = rows.front();
+        const int target = row + (direction < 0 ? -1 : 1);
+        if (target < 0 || target >= static_cast<int>(selectedList->GetCount()))
+            return;
+        listView->BeginUpdate(true);
+        const SongPtr entry = selectedList->GetAt(row);
+        (void)selectedList->RemoveAt(row);
+        (void)selectedList->Insert(entry, target);
+        listView->EndUpdate(true);
+        currentList->OnUpdate();
+        SelectRow(currentList, target, true);
+        modified = true;
+    } else if (list == listsList && listsList) {
+        if (listsList->GetSelectedItemCount() != 1)
+            return;
+        const long row = FirstSelectedItem(listsList);
+        const long target = row + (direction < 0 ? -1 : 1);
+        if (target < 0 || target >= listsList->GetItemCount())
+            return;
+        if (!ListsItemData::Get(listsList, row)) {
+            wxLogDebug(wxS("Move List: no data"));
+            return;
+        }
+        const wxString text = listsList->GetItemText(row);
+        ListPtr moved = ListsItemData::Take(listsList, row);
+        listsList->DeleteItem(row);
+        const long item = listsList->InsertItem(target, text);
+        ListsItemData::Set(listsList, item, std::move(moved));
+        SelectRow(listsList, static_cast<int>(item), true);
+        modified = true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Panels and splitter
+
+void frmTDEdit::OnSplitterSashPosChanged(wxSplitterEvent& event)
+{
+    GetEventHandler()->AddPendingEvent(wxCommandEvent(EVT_FIT_LISTS_COLUMN));
+    event.Skip();
+}
+
+void frmTDEdit::OnFitListsColumn(wxCommandEvent&)
+{
+    // The column exists once the window has a book (a refused start has none).
+    if (!listsList || listsList->GetColumnCount() < 1)
+        return;
+    const int width = listsList->GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, listsList);
+    listsList->SetColumnWidth(0, std::max(width, 0));
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop
+
+wxDragResult frmTDEdit::RunDragLoop(ResDataObject& data)
+{
+    wxDropSource source(data, this);
+    return source.DoDragDrop(wxDrag_AllowMove);
+}
+
+void frmTDEdit::BeginDrag(wxWindow* list)
+{
+    if (dragSource)
+        return;
+    std::unique_ptr<ResDataObject> data = CreateDataObject(list);
+    dragSource = list;
+    dragSourceList = list == currentList ? selectedList : ListPtr();
+    dragRows = list == currentList ? SelectedRows(currentList) : std::vector<int>();
+    (void)RunDragLoop(*data);
+    dragSource = nullptr;
+    dragSourceList.reset();
+    dragRows.clear();
+}
+
+void frmTDEdit::OnLstDataBeginDrag(wxListEvent&)
+{
+    BeginDrag(dataList);
+}
+
+void frmTDEdit::OnLstCurrentBeginDrag(wxListEvent&)
+{
+    BeginDrag(currentList);
+}
+
+void frmTDEdit::OnDataListDrag(ResDataDragEvent& event)
+{
+    event.result = dragSource ? wxDragNone : wxDragCopy;
+}
+
+void frmTDEdit::OnDataListDrop(ResDataDropEvent& event)
+{
+    if (event.result == wxDragCancel || event.result == wxDragNone || !event.data)
+        return;
+    if (event.data->GetSourceProcessId() == ResDataObject::GetCurrentProcessId())
+        return;
+    (void)AddSongsFromData(*event.data);
+}
+
+int frmTDEdit::CurrentListDropRow(int x, int y) const
+{
+    if (!currentList)
+        return -1;
+    int flags = 0;
+    const long row = currentList->wxListView::HitTest(wxPoint(x, y), flags);
+    if (row != wxNOT_FOUND)
+        return static_cast<int>(row);
+    return currentList->GetItemCount();
+}
+
+void frmTDEdit::OnCurrentListDrag(ResDataDragEvent& event)
+{
+    if (!selectedList || !currentList) {
+        event.result = wxDragNone;
+        return;
+    }
+    if (dragSource == dataList || (dragSource == currentList && dragSourceList != selectedList))
+        event.result = wxDragCopy;
+    const int row = CurrentListDropRow(event.x, event.y);
+    if (row != currentList->GetDropMarker())
+        currentList->SetDropMarker(row);
+    const bool horizontalBar = currentList->HasScrollbar(wxHORIZONTAL);
+    AutoScroll(currentList, event.y,
+               horizontalBar ? wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, currentList) : 0);
+}
+
+void frmTDEdit::OnCurrentListDrop(ResDataDropEvent& event)
+{
+    if (currentList)
+        currentList->ClearDropMarker();
+    if (event.result == wxDragCancel || event.result == wxDragNone || !event.data || !selectedList)
+        return;
+    int row = CurrentListDropRow(event.x, event.y);
+    if (event.result == wxDragMove) {
+        if (dragSource == currentList && dragSourceList == selectedList) {
+            // The rows the drag began with: hovering over the lists list may
+            // have changed the selection since.
+            int removed = 0;
+            int above = 0;
+            for (int dragged : dragRows) {
+                if (!selectedList->RemoveAt(dragged - removed))
+                    continue;
+                if (dragged < row)
+                    ++above;
+                ++removed;
+            }
+            row -= above;
+            dragRows.clear();
+        } else {
+            wxLogDebug(wxS("Drag&Drop error: cannot move data (performing copy)"));
+        }
+    }
+    InsertIntoCurrentList(*event.data, row);
+}
+
+void frmTDEdit::OnListsDrag(ResDataDragEvent& event)
+{
+    event.result = wxDragNone;
+    if (!listsList)
+        return;
+    int flags = 0;
+    const long item = listsList->HitTest(wxPoint(event.x, event.y), flags);
+    const ListPtr list = item == wxNOT_FOUND ? ListPtr() : ListsItemData::Get(listsList, item);
+    if (list && list != selectedList) {
+        long selected = -1;
+        while ((selected = listsList->GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+            listsList->Select(selected, false);
+        listsList->Select(item, true);
+        SetCurrentList(list);
+        UpdateCounters();
+    }
+    AutoScroll(listsList, event.y, 0);
+}

@@ -1,0 +1,352 @@
+// The main window's menus at work: the context menus and their pop-up over
+// a list, the click handlers that forward to the commands, the update
+// handlers that enable (and for 10009 relabel) the items, and the user
+// guide.
+#include <wx/clipbrd.h>
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/stdpaths.h>
+
+#include "app/AppEvents.h"
+#include "app/ListsItemData.h"
+#include "app/MainMenus.h"
+#include "app/OrdivoApp.h"
+#include "app/ResDataObject.h"
+#include "app/TDEdit.h"
+#include "app/UiSeams.h"
+#include "songdb/ProductBank.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
+
+namespace {
+
+constexpr int kNoMaximum = -1;
+const wchar_t kUserGuideName[] = L"TuneDeck Editor User Guide.pdf";
+
+// The window of a list control that holds its rows: the generic control
+// draws them on an inner window, the largest of its children.
+wxWindow* RowsWindowOf(wxWindow* list)
+{
+    if (auto* report = dynamic_cast<Lumora::Pellis::wxVirtualReport*>(list))
+        return report->GetRowsWindow();
+    wxWindow* rows = list;
+    int area = -1;
+    if (list)
+        for (wxWindow* child : list->GetChildren()) {
+            const wxSize size = child->GetSize();
+            if (!dynamic_cast<wxTextCtrl*>(child) && size.x * size.y > area) {
+                area = size.x * size.y;
+                rows = child;
+            }
+        }
+    return rows;
+}
+
+int SelectedCount(const wxListCtrl* list)
+{
+    return list ? list->GetSelectedItemCount() : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Context menus
+
+wxMenu* frmTDEdit::BuildDataListMenu()
+{
+    return BuildContextMenu(EContextMenu::DataList);
+}
+
+wxMenu* frmTDEdit::BuildListsMenu()
+{
+    return BuildContextMenu(EContextMenu::ListsList);
+}
+
+wxMenu* frmTDEdit::BuildCurrentListMenu()
+{
+    return BuildContextMenu(EContextMenu::CurrentList);
+}
+
+wxMenu* frmTDEdit::GetContextMenu(int which) const
+{
+    switch (which) {
+    case ID_DATA_LIST:
+        return dataListMenu.get();
+    case ID_LISTS_LIST:
+        return listsListMenu.get();
+    case ID_CURRENT_LIST:
+        return currentListMenu.get();
+    default:
+        return nullptr;
+    }
+}
+
+void frmTDEdit::CreateCommandParts()
+{
+    dataListMenu.reset(BuildDataListMenu());
+    listsListMenu.reset(BuildListsMenu());
+    currentListMenu.reset(BuildCurrentListMenu());
+    auto version = [this]() { return targetBank ? targetBank->GetOwner() : nullptr; };
+    for (wxWindow* list : {static_cast<wxWindow*>(dataList), static_cast<wxWindow*>(listsList),
+                           static_cast<wxWindow*>(currentList)})
+        if (list)
+            list->SetDropTarget(new ResDataDropTarget(this, list->GetId(), version));
+    if (dataList)
+        dataList->Bind(wxEVT_CONTEXT_MENU, &frmTDEdit::OnDataListContextMenu, this);
+    if (listsList)
+        listsList->Bind(wxEVT_CONTEXT_MENU, &frmTDEdit::OnListsContextMenu, this);
+    if (currentList)
+        currentList->Bind(wxEVT_CONTEXT_MENU, &frmTDEdit::OnCurrentListContextMenu, this);
+}
+
+wxPoint frmTDEdit::ListToFramePoint(wxWindow* list, const wxPoint& point) const
+{
+    if (!list)
+        return point;
+    return ScreenToClient(list->ClientToScreen(point));
+}
+
+void frmTDEdit::PopupContextMenu(wxMenu* menu, const wxPoint& framePoint)
+{
+    PopupMenu(menu, framePoint);
+}
+
+void frmTDEdit::ShowPopupMenu(wxWindow* list, const wxPoint& screenPoint, wxMenu* menu)
+{
+    auto* control = dynamic_cast<wxListCtrl*>(list);
+    if (!control || !menu)
+        return;
+    control->SetFocus();
+    wxWindow* rows = RowsWindowOf(control);
+    wxPoint listPoint(0, 0);
+    if (screenPoint != wxDefaultPosition) {
+        // The generic control tests hits in the coordinates of its rows.
+        int flags = 0;
+        const long row = control->HitTest(rows->ScreenToClient(screenPoint), flags);
+        const bool onRow = row != wxNOT_FOUND &&
+                           (flags & (wxLIST_HITTEST_ONITEMLABEL | wxLIST_HITTEST_ONITEMICON |
+                                     wxLIST_HITTEST_ONITEMSTATEICON | wxLIST_HITTEST_ONITEM)) != 0;
+        if (!onRow || control->GetItemState(row, wxLIST_STATE_SELECTED) == 0) {
+            long selected = -1;
+            while ((selected = control->GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+                control->SetItemState(selected, 0, wxLIST_STATE_SELECTED);
+            if (onRow)
+                control->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        }
+        listPoint = control->ScreenToClient(screenPoint);
+    }
+    PopupContextMenu(menu, ListToFramePoint(control, listPoint));
+}
+
+void frmTDEdit::OnDataListContextMenu(wxContextMenuEvent& event)
+{
+    ShowPopupMenu(dataList, event.GetPosition(), dataListMenu.get());
+}
+
+void frmTDEdit::OnListsContextMenu(wxContextMenuEvent& event)
+{
+    ShowPopupMenu(listsList, event.GetPosition(), listsListMenu.get());
+}
+
+void frmTDEdit::OnCurrentListContextMenu(wxContextMenuEvent& event)
+{
+    ShowPopupMenu(currentList, event.GetPosition(), currentListMenu.get());
+}
+
+// ---------------------------------------------------------------------------
+// Command states
+
+bool frmTDEdit::HasFocusedSelection(int maximum, bool listsAllowed, bool dataAllowed, bool currentAllowed) const
+{
+    wxWindow* focused = GetFocusedList();
+    auto within = [maximum](int count) { return count >= 1 && (maximum == kNoMaximum || count <= maximum); };
+    bool answer = false;
+    if (dataAllowed && focused == dataList)
+        answer = within(SelectedCount(dataList));
+    if (currentAllowed && focused == currentList)
+        answer = answer || within(SelectedCount(currentList));
+    if (listsAllowed && focused == listsList)
+        answer = answer || within(SelectedCount(listsList));
+    return answer;
+}
+
+void frmTDEdit::OnExportCurrentListUpdate(wxUpdateUIEvent& event)
+{
+    if (SelectedCount(listsList) == 1) {
+        const long item = listsList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        event.SetText(wxS("Export List '") + listsList->GetItemText(item) + wxS("'\tCtrl+Shift+E"));
+        event.Enable(true);
+    } else {
+        event.SetText(wxS("Export Current List\tCtrl+Shift+E"));
+        event.Enable(false);
+    }
+}
+
+void frmTDEdit::OnCutUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(HasFocusedSelection(kNoMaximum, false, true, true));
+}
+
+void frmTDEdit::OnCopyUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(HasFocusedSelection(kNoMaximum, false, true, true));
+}
+
+void frmTDEdit::OnPasteUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(ClipboardHasResData());
+}
+
+void frmTDEdit::OnDeleteUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(HasFocusedSelection(kNoMaximum, true, true, true));
+}
+
+void frmTDEdit::OnMoveUpUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(HasFocusedSelection(1, true, false, true));
+}
+
+void frmTDEdit::OnMoveDownUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(HasFocusedSelection(1, true, false, true));
+}
+
+void frmTDEdit::OnDataListEditUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(dataList) >= 1);
+}
+
+void frmTDEdit::OnDataListCutUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(dataList) >= 1);
+}
+
+void frmTDEdit::OnDataListCopyUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(dataList) >= 1);
+}
+
+void frmTDEdit::OnDataListPasteUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(ClipboardHasResData());
+}
+
+void frmTDEdit::OnDataListDeleteUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(dataList) >= 1);
+}
+
+void frmTDEdit::OnListsEditUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(listsList) >= 1);
+}
+
+void frmTDEdit::OnListsDeleteUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(listsList) >= 1);
+}
+
+void frmTDEdit::OnListsMoveUpUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(listsList) == 1);
+}
+
+void frmTDEdit::OnListsMoveDownUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(listsList) == 1);
+}
+
+void frmTDEdit::OnCurrentListEditUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(currentList) >= 1);
+}
+
+void frmTDEdit::OnCurrentListCutUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(currentList) >= 1);
+}
+
+void frmTDEdit::OnCurrentListCopyUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(currentList) >= 1);
+}
+
+void frmTDEdit::OnCurrentListPasteUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(ClipboardHasResData());
+}
+
+void frmTDEdit::OnCurrentListDeleteUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(currentList) >= 1);
+}
+
+void frmTDEdit::OnCurrentListMoveUpUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(currentList) == 1);
+}
+
+void frmTDEdit::OnCurrentListMoveDownUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(SelectedCount(currentList) == 1);
+}
+
+// ---------------------------------------------------------------------------
+// Click handlers: each forwards to its command.
+
+void frmTDEdit::OnDataListEditClick(wxCommandEvent&) { EditSong(); }
+void frmTDEdit::OnDataListNewStyleClick(wxCommandEvent&) { NewSong(3); }
+void frmTDEdit::OnDataListNewMidiClick(wxCommandEvent&) { NewSong(1); }
+void frmTDEdit::OnDataListNewMp3Click(wxCommandEvent&) { NewSong(2); }
+void frmTDEdit::OnDataListCutClick(wxCommandEvent&) { Cut(); }
+void frmTDEdit::OnDataListCopyClick(wxCommandEvent&) { Copy(); }
+void frmTDEdit::OnDataListPasteClick(wxCommandEvent&) { Paste(); }
+void frmTDEdit::OnDataListDeleteClick(wxCommandEvent&) { Delete(); }
+void frmTDEdit::OnDataListSelectAllClick(wxCommandEvent&)
+{
+    if (dataList)
+        dataList->SelectAll(true);
+}
+void frmTDEdit::OnListsEditClick(wxCommandEvent&) { StartListRename(); }
+void frmTDEdit::OnListsNewListClick(wxCommandEvent&) { NewList(); }
+void frmTDEdit::OnListsDeleteClick(wxCommandEvent&) { DeleteList(); }
+void frmTDEdit::OnListsMoveUpClick(wxCommandEvent&) { Move(-1, listsList); }
+void frmTDEdit::OnListsMoveDownClick(wxCommandEvent&) { Move(1, listsList); }
+void frmTDEdit::OnCurrentListEditClick(wxCommandEvent&) { EditSong(); }
+void frmTDEdit::OnCurrentListNewStyleClick(wxCommandEvent&) { NewSong(3); }
+void frmTDEdit::OnCurrentListNewMidiClick(wxCommandEvent&) { NewSong(1); }
+void frmTDEdit::OnCurrentListNewMp3Click(wxCommandEvent&) { NewSong(2); }
+void frmTDEdit::OnCurrentListCutClick(wxCommandEvent&) { Cut(); }
+void frmTDEdit::OnCurrentListCopyClick(wxCommandEvent&) { Copy(); }
+void frmTDEdit::OnCurrentListPasteClick(wxCommandEvent&) { Paste(); }
+void frmTDEdit::OnCurrentListDeleteClick(wxCommandEvent&) { Delete(); }
+void frmTDEdit::OnCurrentListSelectAllClick(wxCommandEvent&)
+{
+    if (currentList)
+        currentList->SelectAll(true);
+}
+void frmTDEdit::OnCurrentListMoveUpClick(wxCommandEvent&) { Move(-1, currentList); }
+void frmTDEdit::OnCurrentListMoveDownClick(wxCommandEvent&) { Move(1, currentList); }
+void frmTDEdit::OnCutClick(wxCommandEvent&) { Cut(); }
+void frmTDEdit::OnCopyClick(wxCommandEvent&) { Copy(); }
+void frmTDEdit::OnPasteClick(wxCommandEvent&) { Paste(); }
+void frmTDEdit::OnDeleteClick(wxCommandEvent&) { Delete(); }
+void frmTDEdit::OnSelectAllClick(wxCommandEvent&) { SelectAll(); }
+void frmTDEdit::OnMoveUpClick(wxCommandEvent&) { Move(-1, nullptr); }
+void frmTDEdit::OnMoveDownClick(wxCommandEvent&) { Move(1, nullptr); }
+void frmTDEdit::OnNewStyleClick(wxCommandEvent&) { NewSong(3); }
+void frmTDEdit::OnNewMidiClick(wxCommandEvent&) { NewSong(1); }
+void frmTDEdit::OnNewMp3Click(wxCommandEvent&) { NewSong(2); }
+void frmTDEdit::OnNewListClick(wxCommandEvent&) { NewList(); }
+
+void frmTDEdit::OnUserGuideClick(wxCommandEvent&)
+{
+    const wxFileName guide(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(), kUserGuideName);
+    // The desktop's opener reports success for a missing file, so the file
+    // is looked for first.
+    if (guide.FileExists() && LaunchDocument(guide.GetFullPath()))
+        return;
+    ShowMessageBox(wxString(L"The guide file '") + kUserGuideName + wxS("' was not found."),
+                   wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
+}

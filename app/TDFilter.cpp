@@ -1,0 +1,484 @@
+#include "app/TDFilter.h"
+
+#include <limits>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/SongFilter.h"
+
+namespace {
+
+constexpr int kTempoControlWidth = 60;
+constexpr int kMeterComboWidth = 80;
+// Meters of the meter list after "---": numerators 1 to 16 over 4, 8, 16.
+constexpr int kMeterNumerators = 16;
+constexpr int kMeterDenominators[] = {4, 8, 16};
+
+// The shown text's leading number; false for anything else.
+bool ParseLeadingNumber(const wxString& text, long long& out)
+{
+    const wxString trimmed = wxString(text).Trim(false).Trim(true);
+    long long value = 0;
+    size_t digits = 0;
+    for (wxUniChar c : trimmed) {
+        if (c < '0' || c > '9')
+            break;
+        // Saturates: a typed number this long is above every range anyway.
+        if (value < std::numeric_limits<int>::max())
+            value = value * 10 + (c - '0');
+        ++digits;
+    }
+    if (digits == 0)
+        return false;
+    out = value;
+    return true;
+}
+
+// The value one step up (from and to alike): 1 becomes the lowest tempo.
+int StepUp(int value)
+{
+    const int next = value + 1;
+    return next == 1 ? frmTDFilter::kLowestTempo : next;
+}
+
+// The value one step down: just below the lowest tempo becomes 0.
+int StepDown(int value)
+{
+    const int next = value - 1;
+    return next == frmTDFilter::kLowestTempo - 1 ? 0 : next;
+}
+
+// The row's controls enabled as its box is ticked.
+void EnableControls(wxWindow* control, CTempoControl* from, CTempoControl* to, bool enable)
+{
+    if (control)
+        control->Enable(enable);
+    if (from)
+        from->Enable(enable);
+    if (to)
+        to->Enable(enable);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CTempoControl
+
+void CTempoControl::Create(wxWindow* parent, wxWindowID id)
+{
+    text = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxSize(kTempoControlWidth, -1));
+    arrows = new wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    // Every step is refused, so the position stays in the middle and both
+    // arrows always report.
+    arrows->SetRange(-1000, 1000);
+    arrows->SetValue(0);
+    SetValue(0);
+}
+
+int CTempoControl::GetValue() const
+{
+    long long value = 0;
+    if (!text || !ParseLeadingNumber(text->GetValue(), value))
+        return minimum;
+    if (value < minimum)
+        return minimum;
+    if (value > maximum)
+        return maximum;
+    return static_cast<int>(value);
+}
+
+void CTempoControl::SetValue(int value)
+{
+    if (value < minimum)
+        value = minimum;
+    if (value > maximum)
+        value = maximum;
+    if (text)
+        text->ChangeValue(wxString::Format(wxS("%d"), value));
+}
+
+void CTempoControl::ShowDashes()
+{
+    if (text)
+        text->ChangeValue(kDashes);
+}
+
+void CTempoControl::SetRange(int newMinimum, int newMaximum)
+{
+    minimum = newMinimum;
+    maximum = newMaximum < newMinimum ? newMinimum : newMaximum;
+    long long shown = 0;
+    if (text && ParseLeadingNumber(text->GetValue(), shown) && (shown < minimum || shown > maximum))
+        SetValue(GetValue());
+}
+
+void CTempoControl::Enable(bool enable)
+{
+    if (text)
+        text->Enable(enable);
+    if (arrows)
+        arrows->Enable(enable);
+}
+
+void CTempoControl::SetFocus()
+{
+    if (text)
+        text->SetFocus();
+}
+
+// ---------------------------------------------------------------------------
+// frmTDFilter
+
+wxIMPLEMENT_DYNAMIC_CLASS(frmTDFilter, wxDialog);
+
+wxBEGIN_EVENT_TABLE(frmTDFilter, wxDialog)
+    EVT_CHECKBOX(ID_TYPE_CHECK, frmTDFilter::OnTypeCheck)
+    EVT_CHECKBOX(ID_NAME_CHECK, frmTDFilter::OnNameCheck)
+    EVT_CHECKBOX(ID_GENRE_CHECK, frmTDFilter::OnGenreCheck)
+    EVT_CHECKBOX(ID_ARTIST_CHECK, frmTDFilter::OnArtistCheck)
+    EVT_CHECKBOX(ID_METER_CHECK, frmTDFilter::OnMeterCheck)
+    EVT_CHECKBOX(ID_TEMPO_CHECK, frmTDFilter::OnTempoCheck)
+    EVT_SPIN_UP(ID_TEMPO_FROM, frmTDFilter::OnFromUp)
+    EVT_SPIN_DOWN(ID_TEMPO_FROM, frmTDFilter::OnFromDown)
+    EVT_SPIN_UP(ID_TEMPO_TO, frmTDFilter::OnToUp)
+    EVT_SPIN_DOWN(ID_TEMPO_TO, frmTDFilter::OnToDown)
+    EVT_BUTTON(wxID_REVERT, frmTDFilter::OnClearAllClick)
+wxEND_EVENT_TABLE()
+
+frmTDFilter::frmTDFilter()
+{
+    Init();
+}
+
+frmTDFilter::frmTDFilter(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                         const wxSize& size, long style)
+{
+    Init();
+    Create(parent, id, caption, pos, size, style);
+}
+
+void frmTDFilter::Init()
+{
+    typeCheck = nullptr;
+    typeCombo = nullptr;
+    nameCheck = nullptr;
+    nameText = nullptr;
+    genreCheck = nullptr;
+    genreCombo = nullptr;
+    artistCheck = nullptr;
+    artistCombo = nullptr;
+    meterCheck = nullptr;
+    meterCombo = nullptr;
+    tempoCheck = nullptr;
+}
+
+bool frmTDFilter::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                         const wxSize& size, long style)
+{
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
+    CreateControls();
+    if (GetSizer())
+        GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+    // Wider, never taller nor smaller.
+    const wxSize current = GetSize();
+    SetSizeHints(current, wxSize(-1, current.y));
+    ClearAll();
+    return true;
+}
+
+void frmTDFilter::CreateControls()
+{
+    auto* mainSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(mainSizer);
+
+    mainSizer->Add(new wxStaticLine(this, ID_TOP_LINE, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+                   wxEXPAND | wxALL, 5);
+
+    auto* grid = new wxFlexGridSizer(3, 1, 2);
+    for (int row = 0; row <= 5; ++row)
+        grid->AddGrowableRow(row);
+    grid->AddGrowableCol(2);
+    mainSizer->Add(grid, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
+
+    // One row: its box, its label and a box sizer for its value controls.
+    auto addRow = [&](wxWindowID checkId, const wxString& label, long labelStyle) {
+        auto* box = new wxCheckBox(this, checkId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCHK_2STATE);
+        box->SetValue(false);
+        grid->Add(box, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+        grid->Add(new wxStaticText(this, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, labelStyle), 0,
+                  wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+        auto* values = new wxBoxSizer(wxHORIZONTAL);
+        grid->Add(values, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL, 0);
+        return std::make_pair(box, values);
+    };
+    constexpr int kValueFlags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
+
+    auto [typeBox, typeValues] = addRow(ID_TYPE_CHECK, wxS("Type:"), 0);
+    typeCheck = typeBox;
+    const wxString types[] = {wxS("none"), wxS("midi"), wxS("mp3"), wxS("sty")};
+    typeCombo = new wxComboBox(this, ID_TYPE_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                               WXSIZEOF(types), types, wxCB_READONLY);
+    typeValues->Add(typeCombo, 1, kValueFlags, 2);
+
+    auto [nameBox, nameValues] = addRow(ID_NAME_CHECK, wxS("Name:"), 0);
+    nameCheck = nameBox;
+    nameText = new wxTextCtrl(this, ID_NAME_TEXT, wxEmptyString);
+    nameValues->Add(nameText, 1, kValueFlags, 2);
+
+    auto [genreBox, genreValues] = addRow(ID_GENRE_CHECK, wxS("Genre:"), 0);
+    genreCheck = genreBox;
+    genreCombo = new wxComboBox(this, ID_GENRE_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                nullptr, wxCB_DROPDOWN | wxCB_SORT);
+    genreValues->Add(genreCombo, 1, kValueFlags, 2);
+
+    auto [artistBox, artistValues] = addRow(ID_ARTIST_CHECK, wxS("Artist:"), 0);
+    artistCheck = artistBox;
+    artistCombo = new wxComboBox(this, ID_ARTIST_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                 nullptr, wxCB_DROPDOWN | wxCB_SORT);
+    artistValues->Add(artistCombo, 1, kValueFlags, 2);
+
+    auto [meterBox, meterValues] = addRow(ID_METER_CHECK, wxS("Meter:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    meterCheck = meterBox;
+    wxArrayString meters;
+    meters.Add(wxS("---"));
+    for (int denominator : kMeterDenominators)
+        for (int numerator = 1; numerator <= kMeterNumerators; ++numerator)
+            meters.Add(wxString::Format(wxS("%d/%d"), numerator, denominator));
+    meterCombo = new wxComboBox(this, ID_METER_COMBO, wxEmptyString, wxDefaultPosition,
+                                wxSize(kMeterComboWidth, -1), meters, wxCB_READONLY);
+    meterValues->Add(meterCombo, 0, kValueFlags, 2);
+
+    auto [tempoBox, tempoValues] = addRow(ID_TEMPO_CHECK, wxS("Tempo:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    tempoCheck = tempoBox;
+    tempoValues->Add(new wxStaticText(this, wxID_STATIC, wxS("from")), 0, kValueFlags, 2);
+    tempoFrom.Create(this, ID_TEMPO_FROM);
+    tempoValues->Add(tempoFrom.GetText(), 0, kValueFlags, 2);
+    tempoValues->Add(tempoFrom.GetArrows(), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+    tempoValues->Add(new wxStaticText(this, wxID_STATIC, wxS("to")), 0, kValueFlags, 2);
+    tempoTo.Create(this, ID_TEMPO_TO);
+    tempoValues->Add(tempoTo.GetText(), 0, kValueFlags, 2);
+    tempoValues->Add(tempoTo.GetArrows(), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+
+    mainSizer->Add(new wxStaticLine(this, ID_BOTTOM_LINE, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+                   wxEXPAND | wxALL, 5);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    mainSizer->Add(buttons, 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
+    buttons->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL, 0);
+    auto* ok = new wxButton(this, wxID_OK, wxS("&OK"));
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_REVERT, wxS("Clear All")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+}
+
+void frmTDFilter::GetCriteria(CSongFilter& criteria) const
+{
+    criteria.typeOn = typeCheck->GetValue();
+    if (criteria.typeOn)
+        criteria.type = static_cast<uint8_t>(typeCombo->GetSelection() < 0 ? 0 : typeCombo->GetSelection());
+
+    if (nameCheck->GetValue())
+        criteria.SetName(nameText->GetValue());
+    else
+        criteria.nameOn = false;
+    if (genreCheck->GetValue())
+        criteria.SetGenre(genreCombo->GetValue());
+    else
+        criteria.genreOn = false;
+    if (artistCheck->GetValue())
+        criteria.SetArtist(artistCombo->GetValue());
+    else
+        criteria.artistOn = false;
+
+    criteria.meterOn = meterCheck->GetValue();
+    if (criteria.meterOn) {
+        const int selection = meterCombo->GetSelection();
+        criteria.meterCode = selection <= 0 ? CSongFilter::kNoMeter
+                                            : static_cast<uint8_t>(kMeterCodeBase + selection);
+    }
+
+    if (tempoCheck->GetValue()) {
+        criteria.tempoFrom = tempoFrom.GetValue();
+        criteria.tempoTo = tempoTo.GetValue();
+    } else {
+        criteria.tempoFrom = tempoFrom.GetMin();
+        criteria.tempoTo = tempoTo.GetMax();
+    }
+    criteria.tempoOn = true;
+}
+
+void frmTDFilter::ClearAll()
+{
+    for (wxCheckBox* box : {typeCheck, nameCheck, genreCheck, artistCheck, meterCheck, tempoCheck})
+        box->SetValue(false);
+    for (wxWindow* control : {static_cast<wxWindow*>(typeCombo), static_cast<wxWindow*>(nameText),
+                              static_cast<wxWindow*>(genreCombo), static_cast<wxWindow*>(artistCombo),
+                              static_cast<wxWindow*>(meterCombo)})
+        control->Disable();
+    tempoFrom.Enable(false);
+    tempoTo.Enable(false);
+
+    typeCombo->SetSelection(0);
+    nameText->ChangeValue(wxEmptyString);
+    genreCombo->ChangeValue(wxEmptyString);
+    artistCombo->ChangeValue(wxEmptyString);
+    meterCombo->SetSelection(0);
+    tempoFrom.SetValue(tempoFrom.GetMin());
+    tempoTo.SetValue(tempoTo.GetMax());
+}
+
+namespace {
+
+void AddName(wxComboBox* combo, const wchar_t* name)
+{
+    if (!combo || !name || !*name)
+        return;
+    const wxString text(name);
+    if (combo->FindString(text, false) != wxNOT_FOUND)
+        return;
+    // The text being typed stays as it is; the sorted list places the item.
+    const wxString shown = combo->GetValue();
+    combo->Append(text);
+    combo->ChangeValue(shown);
+}
+
+}  // namespace
+
+void frmTDFilter::AddArtist(const wchar_t* name)
+{
+    AddName(artistCombo, name);
+}
+
+void frmTDFilter::AddGenre(const wchar_t* name)
+{
+    AddName(genreCombo, name);
+}
+
+void frmTDFilter::SetTempoRange(int minimum, int maximum)
+{
+    tempoFrom.SetRange(minimum, maximum);
+    tempoTo.SetRange(minimum, maximum);
+}
+
+void frmTDFilter::SetTempoValues(int from, int to)
+{
+    tempoFrom.SetValue(from);
+    tempoTo.SetValue(to);
+}
+
+wxBitmap frmTDFilter::GetBitmapResource(const wxString&)
+{
+    return wxNullBitmap;
+}
+
+wxIcon frmTDFilter::GetIconResource(const wxString&)
+{
+    return wxNullIcon;
+}
+
+void frmTDFilter::EnableRow(wxCheckBox* box, wxWindow* control, CTempoControl* tempoControl)
+{
+    const bool ticked = box->GetValue();
+    EnableControls(control, tempoControl, tempoControl == &tempoFrom ? &tempoTo : nullptr, ticked);
+    if (!ticked)
+        return;
+    if (control)
+        control->SetFocus();
+    else if (tempoControl)
+        tempoControl->SetFocus();
+}
+
+void frmTDFilter::OnTypeCheck(wxCommandEvent&)
+{
+    EnableRow(typeCheck, typeCombo);
+}
+
+void frmTDFilter::OnNameCheck(wxCommandEvent&)
+{
+    EnableRow(nameCheck, nameText);
+}
+
+void frmTDFilter::OnGenreCheck(wxCommandEvent&)
+{
+    EnableRow(genreCheck, genreCombo);
+}
+
+void frmTDFilter::OnArtistCheck(wxCommandEvent&)
+{
+    EnableRow(artistCheck, artistCombo);
+}
+
+void frmTDFilter::OnMeterCheck(wxCommandEvent&)
+{
+    EnableRow(meterCheck, meterCombo);
+}
+
+void frmTDFilter::OnTempoCheck(wxCommandEvent&)
+{
+    EnableRow(tempoCheck, nullptr, &tempoFrom);
+}
+
+void frmTDFilter::OnFromUp(wxSpinEvent& event)
+{
+    event.Veto();
+    // The arrows stop at 250; a typed value above it stays as it is.
+    const int from = tempoFrom.GetValue();
+    if (from >= kArrowMaximum)
+        return;
+    const int next = StepUp(from);
+    if (next > tempoTo.GetValue())
+        return;
+    tempoFrom.SetValue(next);
+}
+
+void frmTDFilter::OnFromDown(wxSpinEvent& event)
+{
+    event.Veto();
+    const int from = tempoFrom.GetValue();
+    if (from <= 0)
+        return;
+    const int next = StepDown(from);
+    if (next > 0)
+        tempoFrom.SetValue(next);
+    else
+        tempoFrom.ShowDashes();
+}
+
+void frmTDFilter::OnToUp(wxSpinEvent& event)
+{
+    event.Veto();
+    const int to = tempoTo.GetValue();
+    if (to >= kArrowMaximum)
+        return;
+    tempoTo.SetValue(StepUp(to));
+}
+
+void frmTDFilter::OnToDown(wxSpinEvent& event)
+{
+    event.Veto();
+    const int to = tempoTo.GetValue();
+    if (to <= 0)
+        return;
+    const int next = StepDown(to);
+    if (next < tempoFrom.GetValue())
+        return;
+    if (next > 0)
+        tempoTo.SetValue(next);
+    else
+        tempoTo.ShowDashes();
+}
+
+void frmTDFilter::OnClearAllClick(wxCommandEvent&)
+{
+    ClearAll();
+}

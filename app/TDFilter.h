@@ -1,0 +1,154 @@
+// frmTDFilter: the modal dialog in which the criteria of the book's filter
+// are made. One row per criterion (type, name, genre, artist, meter, tempo),
+// each with a checkbox that switches the row on and the control(s) for its
+// value. The main window creates it once and keeps it, so the last criteria
+// are shown again; "Clear All" resets every row without closing.
+//
+// The tempo row's two values are each a text with a spin button beside it
+// (CTempoControl). A spin control of the window system steps by itself
+// before the program could refuse the step; here every arrow click only
+// reports, the dialog refuses the step and sets the value itself, so the
+// arrows keep "from" at or below "to" and both at or below 250. Below 30
+// the text shows "--", which reads back as the range minimum (the target's
+// lowest tempo). A typed value is limited only by the range.
+//
+// The tempo criterion is always on: with its row unticked the criteria get
+// the whole range, which still leaves out entries without a tempo.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include "app/SongDialog.h"
+
+class CSongFilter;
+class wxCheckBox;
+class wxComboBox;
+class wxSpinButton;
+class wxSpinEvent;
+class wxTextCtrl;
+class wxWindow;
+
+// A number shown in a text, stepped by a spin button whose own position
+// never changes (every step is refused and set by the owner).
+class CTempoControl {
+public:
+    // The value a control reads while it shows "--".
+    static constexpr const wchar_t* kDashes = L"--";
+
+    // Both windows get the identifier, so the spin events carry it.
+    void Create(wxWindow* parent, wxWindowID id);
+
+    // The shown number clamped into the range; the minimum for "--", an
+    // empty or any other text that does not begin with digits.
+    int GetValue() const;
+    // Shows the value clamped into the range.
+    void SetValue(int value);
+    void ShowDashes();
+    // A shown number outside the new range is clamped; "--" stays.
+    void SetRange(int minimum, int maximum);
+    int GetMin() const { return minimum; }
+    int GetMax() const { return maximum; }
+    void Enable(bool enable);
+    void SetFocus();
+
+    wxTextCtrl* GetText() const { return text; }
+    wxSpinButton* GetArrows() const { return arrows; }
+
+private:
+    wxTextCtrl* text = nullptr;
+    wxSpinButton* arrows = nullptr;
+    int minimum = 0;
+    int maximum = 250;
+};
+
+class frmTDFilter : public wxDialog, public IFilterNameLists {
+public:
+    // Identifiers of the dialog and its controls.
+    enum {
+        ID_FRMTDFILTER = 15000,
+        ID_TYPE_CHECK = 15001,
+        ID_TYPE_COMBO = 15002,
+        ID_NAME_CHECK = 15003,
+        ID_NAME_TEXT = 15004,
+        ID_GENRE_CHECK = 15005,
+        ID_GENRE_COMBO = 15006,
+        ID_ARTIST_CHECK = 15007,
+        ID_ARTIST_COMBO = 15008,
+        ID_METER_CHECK = 15009,
+        ID_METER_COMBO = 15010,
+        ID_TEMPO_CHECK = 15011,
+        ID_TEMPO_FROM = 15012,
+        ID_TEMPO_TO = 15013,
+        ID_BOTTOM_LINE = 15014,
+        ID_TOP_LINE = 11079,
+    };
+    // The arrows never step above this tempo, whatever the range.
+    static constexpr int kArrowMaximum = 250;
+    // The lowest tempo a value can have; an arrow step below it shows "--".
+    static constexpr int kLowestTempo = 30;
+    // Meter item k (1 ... 48) stands for the meter code kMeterCodeBase + k.
+    static constexpr int kMeterCodeBase = 0x1F;
+
+    frmTDFilter();
+    frmTDFilter(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                const wxSize& size, long style);
+    ~frmTDFilter() override = default;
+
+    // Always true.
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                const wxSize& size, long style);
+    void CreateControls();
+
+    // The dialog's state as criteria; the tempo criterion is always on.
+    void GetCriteria(CSongFilter& criteria) const;
+    // Every row unticked, its controls disabled and reset.
+    void ClearAll();
+    // A null or empty name, or one listed already (ignoring case), is not
+    // added; the lists keep their items sorted.
+    void AddArtist(const wchar_t* name) override;
+    void AddGenre(const wchar_t* name) override;
+    void SetTempoRange(int minimum, int maximum);
+    void SetTempoValues(int from, int to);
+
+    wxBitmap GetBitmapResource(const wxString& name);
+    wxIcon GetIconResource(const wxString& name);
+    static bool ShowToolTips() { return true; }
+
+    // The controls, for the main window's tests.
+    CTempoControl& GetTempoFrom() { return tempoFrom; }
+    CTempoControl& GetTempoTo() { return tempoTo; }
+
+private:
+    void Init();
+    // Enables the row's controls as the box says; a ticked row gets the focus.
+    void EnableRow(wxCheckBox* box, wxWindow* control, CTempoControl* tempoControl = nullptr);
+
+    void OnTypeCheck(wxCommandEvent& event);
+    void OnNameCheck(wxCommandEvent& event);
+    void OnGenreCheck(wxCommandEvent& event);
+    void OnArtistCheck(wxCommandEvent& event);
+    void OnMeterCheck(wxCommandEvent& event);
+    void OnTempoCheck(wxCommandEvent& event);
+    void OnFromUp(wxSpinEvent& event);
+    void OnFromDown(wxSpinEvent& event);
+    void OnToUp(wxSpinEvent& event);
+    void OnToDown(wxSpinEvent& event);
+    void OnClearAllClick(wxCommandEvent& event);
+
+    wxCheckBox* typeCheck = nullptr;
+    wxComboBox* typeCombo = nullptr;
+    wxCheckBox* nameCheck = nullptr;
+    wxTextCtrl* nameText = nullptr;
+    wxCheckBox* genreCheck = nullptr;
+    wxComboBox* genreCombo = nullptr;
+    wxCheckBox* artistCheck = nullptr;
+    wxComboBox* artistCombo = nullptr;
+    wxCheckBox* meterCheck = nullptr;
+    wxComboBox* meterCombo = nullptr;
+    wxCheckBox* tempoCheck = nullptr;
+    CTempoControl tempoFrom;
+    CTempoControl tempoTo;
+
+    wxDECLARE_DYNAMIC_CLASS(frmTDFilter);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,1156 @@
+// The main window's entry and list commands under Xvfb, driven through
+// their handlers: the context menus against their tables, the command
+// states per focus, selection and clipboard, the pop-up's selection rule,
+// adding entries with name conflicts, batches cancelled midway, moves,
+// drops and copies in the current list, the lists' names, renames and
+// deletes, and a copy and paste through the X clipboard.
+#include "app/AppEvents.h"
+#include "app/ListMessageBox.h"
+#include "app/ListsItemData.h"
+#include "app/MainMenus.h"
+#include "app/NameConflict.h"
+#include "app/OrdivoApp.h"
+#include "app/ResDataObject.h"
+#include "app/TDEdit.h"
+#include "app/TDTuneDeckView.h"
+#include "app/UiSeams.h"
+#include "app/WindowTestSupport.h"
+#include "songdb/ProductBank.h"
+#include "songdb/SingleTDListStorage.h"
+#include "songdb/SingleTDSongStorage.h"
+#include "songdb/TDSongsStore.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/stdpaths.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+using namespace Lumora::Ordivo;
+using SongPtr = std::shared_ptr<SingleTDSongStorage>;
+using ListPtr = std::shared_ptr<SingleTDListStorage>;
+
+namespace {
+
+// How the test answers one showing of the name conflict dialog.
+struct SConflictAnswer {
+    enum EChoice { Keep, Overwrite, Rename } choice;
+    const wchar_t* name;  // typed for Rename
+    int result;           // what ShowModal returns
+};
+
+class TestFrame : public frmTDEdit {
+public:
+    std::deque<SConflictAnswer> answers;
+    int conflictShowings = 0;
+    int attentionRequests = 0;
+    std::vector<std::vector<wxString>> listMessages;
+    wxMenu* poppedMenu = nullptr;
+    wxPoint poppedAt;
+    std::function<void(ResDataObject&)> duringDrag;
+    std::optional<bool> clipboardOffers;
+
+    TDTuneDeckView* GetDataView() const { return dataView.get(); }
+
+    SongPtr Entry(const wchar_t* name, uint32_t number = 0)
+    {
+        auto entry = std::make_shared<SingleTDSongStorage>(name, kSongMidi, targetBank);
+        entry->SetSelectionNumber(number);
+        entry->ClearModified();
+        EXPECT_TRUE(songsStore->Add(entry));
+        return entry;
+    }
+    ListPtr AddList(const wchar_t* name, const std::vector<SongPtr>& entries = {})
+    {
+        auto list = std::make_shared<SingleTDListStorage>(name, songsStore.get());
+        for (const SongPtr& entry : entries)
+            EXPECT_TRUE(list->Insert(entry, -1));
+        const long row = listsList->InsertItem(listsList->GetItemCount(), wxString(name));
+        ListsItemData::Set(listsList, row, list);
+        return list;
+    }
+    void Refresh()
+    {
+        songsStore->Update();
+        UpdateCounters();
+    }
+    std::vector<std::wstring> BookNames() const
+    {
+        std::vector<std::wstring> names;
+        for (const auto& entry : songsStore->GetEntries())
+            if (entry)
+                names.push_back(entry->GetName(0));
+        return names;
+    }
+    std::vector<wxString> ListsTexts() const
+    {
+        std::vector<wxString> texts;
+        for (long row = 0; row < listsList->GetItemCount(); ++row)
+            texts.push_back(listsList->GetItemText(row));
+        return texts;
+    }
+    SongPtr BookEntry(const wchar_t* name) const { return songsStore->GetAt(songsStore->FindByName(name)); }
+
+protected:
+    int RunModalDialog(wxDialog& dialog) override
+    {
+        if (auto* conflict = dynamic_cast<frmNameConflict*>(&dialog)) {
+            ++conflictShowings;
+            if (answers.empty()) {
+                ADD_FAILURE() << "unexpected name conflict";
+                return wxID_ABORT;
+            }
+            const SConflictAnswer answer = answers.front();
+            answers.pop_front();
+            wxRadioButton* choice = answer.choice == SConflictAnswer::Keep        ? conflict->keepChoice
+                                    : answer.choice == SConflictAnswer::Overwrite ? conflict->overwriteChoice
+                                                                                  : conflict->renameChoice;
+            choice->SetValue(true);
+            if (answer.name)
+                conflict->newName->ChangeValue(answer.name);
+            return answer.result;
+        }
+        if (auto* box = dynamic_cast<ListMessageBox*>(&dialog)) {
+            std::vector<wxString> items;
+            for (int row = 0; row < box->GetGrid()->GetNumberRows(); ++row)
+                items.push_back(box->GetGrid()->GetCellValue(row, 0));
+            listMessages.push_back(items);
+            return wxID_OK;
+        }
+        ADD_FAILURE() << "unexpected dialog";
+        return wxID_CANCEL;
+    }
+    void RequestAttention() override { ++attentionRequests; }
+    void PopupContextMenu(wxMenu* menu, const wxPoint& framePoint) override
+    {
+        poppedMenu = menu;
+        poppedAt = framePoint;
+    }
+    wxDragResult RunDragLoop(ResDataObject& data) override
+    {
+        if (duringDrag)
+            duringDrag(data);
+        return wxDragNone;
+    }
+    bool ClipboardHasResData() const override
+    {
+        return clipboardOffers ? *clipboardOffers : frmTDEdit::ClipboardHasResData();
+    }
+};
+
+// The state an update handler of the window gives an item.
+struct SItemState {
+    bool enabled;
+    wxString text;
+};
+SItemState UpdateState(wxWindow* frame, int id)
+{
+    wxUpdateUIEvent event(id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+    EXPECT_TRUE(event.GetSetEnabled()) << "no update handler for " << id;
+    return {event.GetEnabled(), event.GetSetText() ? event.GetText() : wxString()};
+}
+bool Enabled(wxWindow* frame, int id)
+{
+    return UpdateState(frame, id).enabled;
+}
+
+void Command(wxWindow* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+void Focus(wxWindow* window)
+{
+    SetFocusHandler([window] { return window; });
+}
+
+// A data object as it arrives from the clipboard or a drop: the entries
+// sent, rendered, and read back with the sender's process identifier.
+std::unique_ptr<ResDataObject> Received(const std::vector<SongPtr>& entries, uint32_t processId,
+                                        CProductVersion* version)
+{
+    ResDataObject sent;
+    for (const SongPtr& entry : entries)
+        sent.AddResource(entry);
+    const wxDataFormat format = ResDataObject::GetResDataFormat();
+    std::vector<uint8_t> block(sent.GetDataSize(format));
+    EXPECT_FALSE(block.empty());
+    EXPECT_TRUE(sent.GetDataHere(format, block.data()));
+    block[0] = uint8_t(processId);
+    block[1] = uint8_t(processId >> 8);
+    block[2] = uint8_t(processId >> 16);
+    block[3] = uint8_t(processId >> 24);
+    auto received = std::make_unique<ResDataObject>();
+    received->SetTargetVersion(version);
+    EXPECT_TRUE(received->SetData(format, block.size(), block.data()));
+    return received;
+}
+
+uint32_t OtherProcess()
+{
+    return ResDataObject::GetCurrentProcessId() + 1;
+}
+
+std::vector<SongPtr> Songs(const ListPtr& list)
+{
+    return list->GetEntries();
+}
+
+std::vector<std::wstring> Names(const std::vector<SongPtr>& entries)
+{
+    std::vector<std::wstring> names;
+    for (const SongPtr& entry : entries)
+        names.push_back(entry ? entry->GetName(0) : L"<null>");
+    return names;
+}
+
+std::vector<int> Selected(wxListCtrl* list)
+{
+    std::vector<int> rows;
+    long item = -1;
+    while ((item = list->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+        rows.push_back(int(item));
+    return rows;
+}
+
+void SelectOnly(wxListCtrl* list, std::vector<int> rows)
+{
+    for (long item = 0; item < list->GetItemCount(); ++item)
+        list->SetItemState(item, 0, wxLIST_STATE_SELECTED);
+    for (int row : rows)
+        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+// A point inside the row, in the coordinates of the window drawing the rows
+// (those of the generic control's hit test and of its drop target).
+wxPoint RowPoint(wxListCtrl* list, int row)
+{
+    int flags = 0;
+    const int height = list->GetClientSize().y;
+    for (int y = 0; y < height; ++y)
+        if (list->HitTest(wxPoint(8, y), flags) == row)
+            return wxPoint(8, y + 2);
+    ADD_FAILURE() << "row " << row << " not shown";
+    return wxPoint(8, 0);
+}
+
+class CommandsTest : public FixtureProductsTest {
+protected:
+    void SetUp() override
+    {
+        FixtureProductsTest::SetUp();
+        frame = CreateMainFrame<TestFrame>();
+        ASSERT_NE(frame, nullptr);
+        frame->SetSize(900, 700);
+        frame->Show(true);
+        ASSERT_TRUE(PumpUntil([&] { return frame->GetDataList()->IsShownOnScreen(); }));
+    }
+    void TearDown() override
+    {
+        if (frame) {
+            frame->SetModified(false);
+            wxWeakRef<wxWindow> alive(frame);
+            frame->Close(true);
+            PumpUntil([&] { return !alive; });
+        }
+        FixtureProductsTest::TearDown();
+    }
+    // Empties the book without the save question.
+    void Clear()
+    {
+        frame->SetModified(false);
+        ASSERT_TRUE(frame->ClearAll());
+    }
+    CProductVersion* Version() const { return frame->GetTargetBank()->GetOwner(); }
+    void ShowList(const ListPtr& list)
+    {
+        for (long row = 0; row < frame->GetListsList()->GetItemCount(); ++row)
+            if (ListsItemData::Get(frame->GetListsList(), row) == list) {
+                frame->GetListsList()->Select(row, true);
+                PumpFor(10);
+            }
+        frame->SetCurrentList(list);
+        frame->UpdateCounters();
+    }
+
+    TestFrame* frame = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Menus and states
+
+struct SExpectedItem {
+    int id;            // 0 separator
+    const char* label;
+    int submenuOf;     // the submenu item holding it, 0 for the menu itself
+};
+
+void ExpectMenu(wxMenu* menu, const std::vector<SExpectedItem>& expected)
+{
+    std::vector<SExpectedItem> found;
+    std::function<void(wxMenu*, int)> walk = [&](wxMenu* walked, int owner) {
+        for (wxMenuItem* item : walked->GetMenuItems()) {
+            found.push_back({item->IsSeparator() ? 0 : item->GetId(), nullptr, owner});
+            found.back().label = nullptr;
+            EXPECT_EQ(item->GetHelp(), "");
+            EXPECT_FALSE(item->IsCheckable());
+            if (!item->IsSeparator()) {
+                const SExpectedItem* want = nullptr;
+                for (const SExpectedItem& row : expected)
+                    if (row.id == item->GetId() && row.submenuOf == owner)
+                        want = &row;
+                ASSERT_NE(want, nullptr) << item->GetId();
+                EXPECT_EQ(item->GetItemLabel(), wxString::FromUTF8(want->label)) << item->GetId();
+            }
+            if (item->GetSubMenu())
+                walk(item->GetSubMenu(), item->GetId());
+        }
+    };
+    walk(menu, 0);
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].id, expected[i].id) << i;
+        EXPECT_EQ(found[i].submenuOf, expected[i].submenuOf) << i;
+    }
+}
+
+TEST_F(CommandsTest, ContextMenusFollowTheirTables)
+{
+    ExpectMenu(frame->GetContextMenu(ID_DATA_LIST), {
+                                                        {10101, "&Edit", 0},
+                                                        {5117, "New Entry", 0},
+                                                        {10102, "Style\tCtrl+N", 5117},
+                                                        {10103, "MIDI\tCtrl+Shift+N", 5117},
+                                                        {10104, "MP3\tAlt+N", 5117},
+                                                        {0, nullptr, 0},
+                                                        {10105, "Cut\tCtrl+X", 0},
+                                                        {10106, "Copy\tCtrl+C", 0},
+                                                        {10107, "Paste\tCtrl+V", 0},
+                                                        {10108, "Delete\tDel", 0},
+                                                        {10109, "Select All\tCtrl+A", 0},
+                                                    });
+    ExpectMenu(frame->GetContextMenu(ID_LISTS_LIST), {
+                                                         {10201, "&Edit", 0},
+                                                         {10202, "New List\tCtrl+L", 0},
+                                                         {10203, "Delete\tDel", 0},
+                                                         {0, nullptr, 0},
+                                                         {10204, "Move &Up\tCtrl+Up", 0},
+                                                         {10205, "Move &Down\tCtrl+Down", 0},
+                                                     });
+    ExpectMenu(frame->GetContextMenu(ID_CURRENT_LIST), {
+                                                           {10301, "&Edit", 0},
+                                                           {5117, "New Entry", 0},
+                                                           {10302, "Style\tCtrl+N", 5117},
+                                                           {10303, "MIDI\tCtrl+Shift+N", 5117},
+                                                           {10304, "MP3\tAlt+N", 5117},
+                                                           {0, nullptr, 0},
+                                                           {10305, "Cut\tCtrl+X", 0},
+                                                           {10306, "Copy\tCtrl+C", 0},
+                                                           {10307, "Paste\tCtrl+V", 0},
+                                                           {10308, "Delete\tDel", 0},
+                                                           {10309, "Select All\tCtrl+A", 0},
+                                                           {0, nullptr, 0},
+                                                           {10310, "Move &Up\tCtrl+Up", 0},
+                                                           {10311, "Move &Down\tCtrl+Down", 0},
+                                                       });
+    // Each build is a new menu the caller owns.
+    std::unique_ptr<wxMenu> again(frame->BuildListsMenu());
+    EXPECT_NE(again.get(), frame->GetContextMenu(ID_LISTS_LIST));
+    EXPECT_EQ(again->GetMenuItemCount(), 6u);
+}
+
+TEST_F(CommandsTest, EditMenuStatesPerFocusSelectionAndClipboard)
+{
+    for (const wchar_t* name : {L"A", L"B", L"C"})
+        frame->Entry(name);
+    auto list = frame->AddList(L"Set", {frame->BookEntry(L"A"), frame->BookEntry(L"B")});
+    frame->AddList(L"Other");
+    frame->Refresh();
+    ShowList(list);
+    wxListCtrl* data = frame->GetDataList();
+    wxListCtrl* current = frame->GetCurrentListControl();
+    wxListCtrl* lists = frame->GetListsList();
+    wxWindow* button = frame->FindWindow(ID_MENU_FILTER);
+
+    enum EFocus { Data, DataRows, Current, Lists, Other, None };
+    struct Row {
+        const char* name;
+        EFocus focus;
+        std::vector<int> data, current, lists;
+        bool clipboard;
+        // Cut, Copy, Paste, Delete, Move Up, Move Down
+        bool cut, copy, paste, del, up, down;
+    };
+    const Row rows[] = {
+        {"data, one selected", Data, {0}, {}, {}, false, true, true, false, true, false, false},
+        {"data rows window, two", DataRows, {0, 2}, {}, {}, true, true, true, true, true, false, false},
+        {"data, none selected", Data, {}, {0}, {0}, true, false, false, true, false, false, false},
+        {"current, one", Current, {0}, {1}, {}, false, true, true, false, true, true, true},
+        {"current, two", Current, {}, {0, 1}, {}, false, true, true, false, true, false, false},
+        {"current, none", Current, {0}, {}, {0}, false, false, false, false, false, false, false},
+        {"lists, one", Lists, {0}, {0}, {0}, false, false, false, false, true, true, true},
+        {"lists, none", Lists, {0}, {0}, {}, true, false, false, true, false, false, false},
+        {"a button", Other, {0}, {0}, {0}, true, false, false, true, false, false, false},
+        {"no focus", None, {0}, {0}, {0}, false, false, false, false, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SelectOnly(data, row.data);
+        SelectOnly(current, row.current);
+        SelectOnly(lists, row.lists);
+        wxWindow* focus = row.focus == Data       ? static_cast<wxWindow*>(data)
+                          : row.focus == DataRows ? frame->GetDataList()->GetRowsWindow()
+                          : row.focus == Current  ? static_cast<wxWindow*>(current)
+                          : row.focus == Lists    ? static_cast<wxWindow*>(lists)
+                          : row.focus == Other    ? button
+                                                  : nullptr;
+        Focus(focus);
+        frame->clipboardOffers = row.clipboard;
+        EXPECT_EQ(Enabled(frame, ID_MENU_CUT), row.cut);
+        EXPECT_EQ(Enabled(frame, ID_MENU_COPY), row.copy);
+        EXPECT_EQ(Enabled(frame, ID_MENU_PASTE), row.paste);
+        EXPECT_EQ(Enabled(frame, ID_MENU_DELETE), row.del);
+        EXPECT_EQ(Enabled(frame, ID_MENU_MOVE_UP), row.up);
+        EXPECT_EQ(Enabled(frame, ID_MENU_MOVE_DOWN), row.down);
+        // The context menus look at their own list's selection and the
+        // clipboard only, whatever has the focus.
+        const bool anyData = !row.data.empty();
+        const bool anyCurrent = !row.current.empty();
+        for (int id : {ID_DATA_EDIT, ID_DATA_CUT, ID_DATA_COPY, ID_DATA_DELETE})
+            EXPECT_EQ(Enabled(frame, id), anyData) << id;
+        for (int id : {ID_CURRENT_EDIT, ID_CURRENT_CUT, ID_CURRENT_COPY, ID_CURRENT_DELETE})
+            EXPECT_EQ(Enabled(frame, id), anyCurrent) << id;
+        for (int id : {ID_CURRENT_MOVE_UP, ID_CURRENT_MOVE_DOWN})
+            EXPECT_EQ(Enabled(frame, id), row.current.size() == 1) << id;
+        for (int id : {ID_LISTS_EDIT, ID_LISTS_DELETE, ID_LISTS_MOVE_UP, ID_LISTS_MOVE_DOWN})
+            EXPECT_EQ(Enabled(frame, id), row.lists.size() == 1) << id;
+        for (int id : {ID_DATA_PASTE, ID_CURRENT_PASTE})
+            EXPECT_EQ(Enabled(frame, id), row.clipboard) << id;
+    }
+}
+
+TEST_F(CommandsTest, ExportCurrentListItemNamesTheSelectedList)
+{
+    frame->AddList(L"Evening");
+    SelectOnly(frame->GetListsList(), {0});
+    SItemState state = UpdateState(frame, ID_MENU_EXPORT_CURRENT_LIST);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(state.text, "Export List 'Evening'\tCtrl+Shift+E");
+    // The menu item itself takes the label when the library refreshes it.
+    frame->UpdateWindowUI();
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(ID_MENU_EXPORT_CURRENT_LIST)->GetItemLabel(),
+              "Export List 'Evening'\tCtrl+Shift+E");
+    SelectOnly(frame->GetListsList(), {});
+    state = UpdateState(frame, ID_MENU_EXPORT_CURRENT_LIST);
+    EXPECT_FALSE(state.enabled);
+    EXPECT_EQ(state.text, "Export Current List\tCtrl+Shift+E");
+}
+
+TEST_F(CommandsTest, RightClickSelectionRule)
+{
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
+        frame->Entry(name);
+    frame->Refresh();
+    frame->clipboardOffers = false;
+    Lumora::Pellis::wxVirtualReport* data = frame->GetDataList();
+    wxWindow* rows = data->GetRowsWindow();
+    auto screen = [&](int row) { return rows->ClientToScreen(RowPoint(data, row)); };
+    SetFocusHandler([] { return wxWindow::FindFocus(); });
+
+    struct Row {
+        const char* name;
+        std::vector<int> before;
+        int clicked;  // -1: below the rows
+        std::vector<int> after;
+    };
+    const Row cases[] = {
+        {"unselected row among selected ones", {0, 2}, 1, {1}},
+        {"selected row among several", {0, 2, 3}, 2, {0, 2, 3}},
+        {"below the rows", {1, 3}, -1, {}},
+    };
+    for (const Row& row : cases) {
+        SCOPED_TRACE(row.name);
+        SelectOnly(data, row.before);
+        frame->poppedMenu = nullptr;
+        const wxPoint at = row.clicked >= 0 ? screen(row.clicked) : rows->ClientToScreen(wxPoint(8, rows->GetClientSize().y - 4));
+        wxContextMenuEvent click(wxEVT_CONTEXT_MENU, data->GetId(), at);
+        click.SetEventObject(rows);
+        rows->ProcessWindowEvent(click);
+        EXPECT_EQ(Selected(data), row.after);
+        EXPECT_EQ(frame->poppedMenu, frame->GetContextMenu(ID_DATA_LIST));
+        EXPECT_EQ(frame->poppedAt, frame->ScreenToClient(at));
+        EXPECT_TRUE(PumpUntil([&] { return frame->GetFocusedList() == data; }, 2000));
+        for (int id : {ID_DATA_EDIT, ID_DATA_CUT, ID_DATA_COPY, ID_DATA_DELETE})
+            EXPECT_EQ(Enabled(frame, id), !row.after.empty()) << id;
+        EXPECT_FALSE(Enabled(frame, ID_DATA_PASTE));
+    }
+    // The lists list pops up its own menu.
+    frame->AddList(L"L1");
+    wxListCtrl* lists = frame->GetListsList();
+    frame->ShowPopupMenu(lists, lists->ClientToScreen(wxPoint(5, 5)), frame->GetContextMenu(ID_LISTS_LIST));
+    EXPECT_EQ(frame->poppedMenu, frame->GetContextMenu(ID_LISTS_LIST));
+    EXPECT_EQ(frame->ListToFramePoint(lists, wxPoint(3, 4)),
+              frame->ScreenToClient(lists->ClientToScreen(wxPoint(3, 4))));
+}
+
+// ---------------------------------------------------------------------------
+// Adding entries
+
+TEST_F(CommandsTest, AddSongPerConflictAnswerAndNumberClash)
+{
+    enum EClash { NoClash, ClashWithOther, ClashWithReplaced };
+    struct Row {
+        const char* name;
+        std::vector<SConflictAnswer> answers;
+        EClash clash;
+        bool aborts;
+        bool keepsExisting;
+        const wchar_t* resultName;
+        uint32_t resultNumber;
+        size_t bookCount;
+    };
+    const Row rows[] = {
+        {"no conflict", {}, NoClash, false, false, L"New", 50, 3},
+        {"no conflict, number taken", {}, ClashWithOther, false, false, L"New", 0, 3},
+        {"keep", {{SConflictAnswer::Keep, nullptr, wxID_OK}}, NoClash, false, true, L"Taken", 5, 2},
+        {"overwrite", {{SConflictAnswer::Overwrite, nullptr, wxID_OK}}, NoClash, false, false, L"Taken", 5, 2},
+        {"overwrite, number of another", {{SConflictAnswer::Overwrite, nullptr, wxID_OK}}, ClashWithOther,
+         false, false, L"Taken", 5, 2},
+        {"overwrite, number of the replaced", {{SConflictAnswer::Overwrite, nullptr, wxID_OK}},
+         ClashWithReplaced, false, false, L"Taken", 5, 2},
+        {"rename", {{SConflictAnswer::Rename, L"Fresh", wxID_OK}}, NoClash, false, false, L"Fresh", 50, 3},
+        {"rename, number taken", {{SConflictAnswer::Rename, L"Fresh", wxID_OK}}, ClashWithReplaced, false,
+         false, L"Fresh", 0, 3},
+        {"rename to a taken name, then a free one",
+         {{SConflictAnswer::Rename, L"Other", wxID_OK}, {SConflictAnswer::Rename, L"", wxID_OK}},
+         NoClash, false, false, L"(no name)", 50, 3},
+        {"cancel", {{SConflictAnswer::Keep, nullptr, wxID_ABORT}}, NoClash, true, false, nullptr, 0, 2},
+        {"closed otherwise, rename checked", {{SConflictAnswer::Rename, L"Other", wxID_CANCEL}}, NoClash,
+         true, false, nullptr, 0, 2},
+        {"taken name, then cancel", {{SConflictAnswer::Rename, L"Other", wxID_OK}, {SConflictAnswer::Rename, L"Other", wxID_ABORT}},
+         NoClash, true, false, nullptr, 0, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        SongPtr taken = frame->Entry(L"Taken", 5);
+        SongPtr other = frame->Entry(L"Other", 9);
+        const bool conflicts = !row.answers.empty();
+        auto incoming = std::make_shared<SingleTDSongStorage>(conflicts ? L"Taken" : L"New", kSongMidi,
+                                                              frame->GetTargetBank());
+        incoming->SetSelectionNumber(row.clash == ClashWithOther ? 9 : row.clash == ClashWithReplaced ? 5 : 50);
+        frame->answers.assign(row.answers.begin(), row.answers.end());
+        frame->conflictShowings = 0;
+        bool abort = false;
+        SongPtr result = frame->AddSong(incoming, abort);
+        EXPECT_EQ(frame->conflictShowings, int(row.answers.size()));
+        EXPECT_TRUE(frame->answers.empty());
+        EXPECT_EQ(abort, row.aborts);
+        EXPECT_EQ(frame->GetSongsStore()->GetCount(), row.bookCount);
+        EXPECT_EQ(other->GetSelectionNumber(), 9u);
+        if (row.aborts) {
+            EXPECT_EQ(result, nullptr);
+            EXPECT_EQ(frame->BookEntry(L"Taken"), taken);
+            continue;
+        }
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result, row.keepsExisting ? taken : incoming);
+        EXPECT_EQ(result->GetName(0), row.resultName);
+        EXPECT_EQ(result->GetSelectionNumber(), row.resultNumber);
+        EXPECT_EQ(frame->GetSongsStore()->IndexOf(result.get()) != -1, true);
+        EXPECT_EQ(result->IsModified(), !row.keepsExisting);
+    }
+
+    // The user's attention is asked for only while the focus is elsewhere
+    // than this window (the data came from another program).
+    for (wxWindow* focus : {static_cast<wxWindow*>(frame->GetDataList()), static_cast<wxWindow*>(nullptr)}) {
+        SCOPED_TRACE(focus ? "focus in the window" : "focus elsewhere");
+        Focus(focus);
+        frame->attentionRequests = 0;
+        frame->answers = {{SConflictAnswer::Keep, nullptr, wxID_OK}};
+        bool abort = false;
+        (void)frame->AddSong(std::make_shared<SingleTDSongStorage>(L"Taken", kSongMidi, frame->GetTargetBank()),
+                             abort);
+        EXPECT_EQ(frame->attentionRequests, focus ? 0 : 1);
+    }
+    frame->SetModified(false);
+}
+
+TEST_F(CommandsTest, BatchCancelledMidway)
+{
+    struct Row {
+        const char* name;
+        bool intoList;
+    };
+    for (const Row& row : {Row{"into the book", false}, Row{"into the current list", true}}) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        frame->Entry(L"Two");
+        frame->Entry(L"Four");
+        ListPtr list = frame->AddList(L"Set");
+        frame->Refresh();
+        ShowList(list);
+        std::vector<SongPtr> sent;
+        for (const wchar_t* name : {L"One", L"Two", L"Three", L"Four", L"Five"})
+            sent.push_back(std::make_shared<SingleTDSongStorage>(name, kSongMidi, frame->GetTargetBank()));
+        auto data = Received(sent, OtherProcess(), Version());
+        ASSERT_EQ(data->GetResourceCount(), 5u);
+        frame->answers = {{SConflictAnswer::Keep, nullptr, wxID_ABORT}};
+        if (row.intoList) {
+            frame->InsertIntoCurrentList(*data, -1);
+            EXPECT_EQ(Names(Songs(list)), (std::vector<std::wstring>{L"One"}));
+        } else {
+            EXPECT_EQ(frame->AddSongsFromData(*data), 1u);
+            // The added entry is what the book shows selected.
+            EXPECT_EQ(Selected(frame->GetDataList()).size(), 1u);
+        }
+        EXPECT_EQ(frame->GetSongsStore()->GetCount(), 3u);
+        EXPECT_NE(frame->GetSongsStore()->FindByName(L"One"), -1);
+        EXPECT_EQ(frame->GetSongsStore()->FindByName(L"Three"), -1);
+        EXPECT_TRUE(frame->IsModified());
+    }
+    frame->SetModified(false);
+}
+
+TEST_F(CommandsTest, PastedEntriesIntoTheCurrentList)
+{
+    SongPtr existing = frame->Entry(L"Known", 3);
+    ListPtr list = frame->AddList(L"Set", {existing});
+    frame->Refresh();
+    ShowList(list);
+
+    // Three entries from another program appended at the end, in order, and
+    // selected; the taken name kept as the book's entry.
+    std::vector<SongPtr> sent;
+    for (const wchar_t* name : {L"Alpha", L"Known", L"Gamma"})
+        sent.push_back(std::make_shared<SingleTDSongStorage>(name, kSongMidi, frame->GetTargetBank()));
+    auto data = Received(sent, OtherProcess(), Version());
+    frame->answers = {{SConflictAnswer::Keep, nullptr, wxID_OK}};
+    SelectOnly(frame->GetCurrentListControl(), {});
+    frame->InsertIntoCurrentList(*data, -1);
+    EXPECT_EQ(Names(Songs(list)), (std::vector<std::wstring>{L"Known", L"Alpha", L"Known", L"Gamma"}));
+    EXPECT_EQ(list->GetAt(2), existing);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 3u);
+    EXPECT_EQ(Selected(frame->GetCurrentListControl()), (std::vector<int>{1, 2, 3}));
+
+    // Entries of this very program go in as the book's own, no question.
+    auto own = Received({existing}, ResDataObject::GetCurrentProcessId(), Version());
+    frame->InsertIntoCurrentList(*own, 0);
+    EXPECT_EQ(list->GetAt(0), existing);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 3u);
+    frame->SetModified(false);
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop in the current list
+
+TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
+{
+    std::vector<SongPtr> entries;
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E"})
+        entries.push_back(frame->Entry(name));
+    ListPtr list = frame->AddList(L"Set");
+    ListPtr other = frame->AddList(L"Other");
+    frame->Refresh();
+    Lumora::Pellis::wxVirtualReport* current = frame->GetCurrentListControl();
+
+    enum ESource { FromCurrent, FromOtherList, FromData };
+    struct Row {
+        const char* name;
+        ESource source;
+        std::vector<int> dragged;
+        int dropRow;  // -1: below the rows
+        wxDragResult suggested;
+        wxDragResult allowed;  // what the drag handler answers
+        std::vector<std::wstring> after;
+    };
+    const Row rows[] = {
+        {"move two rows before a later row", FromCurrent, {1, 2}, 4, wxDragMove, wxDragMove,
+         {L"A", L"D", L"B", L"C", L"E"}},
+        {"move a row before an earlier row", FromCurrent, {3}, 0, wxDragMove, wxDragMove,
+         {L"D", L"A", L"B", L"C", L"E"}},
+        {"move a row onto its own place", FromCurrent, {2}, 2, wxDragMove, wxDragMove,
+         {L"A", L"B", L"C", L"D", L"E"}},
+        {"move below the rows", FromCurrent, {0}, -1, wxDragMove, wxDragMove, {L"B", L"C", L"D", L"E", L"A"}},
+        {"copy inside the list", FromCurrent, {0, 1}, 3, wxDragCopy, wxDragCopy,
+         {L"A", L"B", L"C", L"A", L"B", L"D", L"E"}},
+        {"move from another list copies", FromOtherList, {0}, 1, wxDragMove, wxDragCopy,
+         {L"A", L"E", L"B", L"C", L"D", L"E"}},
+        {"move from the book copies", FromData, {0}, 0, wxDragMove, wxDragCopy,
+         {L"A", L"A", L"B", L"C", L"D", L"E"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        while (list->GetCount() > 0)
+            list->RemoveAt(0);
+        for (const SongPtr& entry : entries)
+            list->Insert(entry, -1);
+        while (other->GetCount() > 0)
+            other->RemoveAt(0);
+        other->Insert(entries[4], -1);
+        wxWindow* source = nullptr;
+        if (row.source == FromData) {
+            frame->GetDataView()->select(entries[0]);
+            source = frame->GetDataList();
+        } else {
+            ShowList(row.source == FromCurrent ? list : other);
+            SelectOnly(current, row.dragged);
+            source = current;
+        }
+        bool dropped = false;
+        frame->duringDrag = [&](ResDataObject& sent) {
+            // Hovering over the lists list opens the list and drops the
+            // selection: the move must still take the rows it began with.
+            ShowList(list);
+            SelectOnly(current, {});
+            const wxPoint at = row.dropRow >= 0 ? RowPoint(current, row.dropRow)
+                                                : wxPoint(8, current->GetRowsWindow()->GetClientSize().y - 3);
+            ResDataDragEvent drag(ID_CURRENT_LIST);
+            drag.x = at.x;
+            drag.y = at.y;
+            drag.result = row.suggested;
+            frame->ProcessWindowEvent(drag);
+            EXPECT_EQ(drag.result, row.allowed);
+            const wxDataFormat format = ResDataObject::GetResDataFormat();
+            std::vector<uint8_t> block(sent.GetDataSize(format));
+            ASSERT_TRUE(sent.GetDataHere(format, block.data()));
+            ResDataObject received;
+            received.SetTargetVersion(Version());
+            ASSERT_TRUE(received.SetData(format, block.size(), block.data()));
+            ResDataDropEvent drop(&received, ID_CURRENT_LIST);
+            drop.x = at.x;
+            drop.y = at.y;
+            drop.result = drag.result;
+            frame->ProcessWindowEvent(drop);
+            EXPECT_EQ(current->GetDropMarker(), -1);
+            dropped = true;
+        };
+        wxListEvent begin(wxEVT_LIST_BEGIN_DRAG, source->GetId());
+        begin.SetEventObject(source);
+        source->ProcessWindowEvent(begin);
+        EXPECT_TRUE(dropped);
+        EXPECT_EQ(Names(Songs(list)), row.after);
+        // The book's own entries, not copies.
+        for (const SongPtr& entry : Songs(list))
+            EXPECT_NE(frame->GetSongsStore()->IndexOf(entry.get()), -1);
+        EXPECT_EQ(frame->GetSongsStore()->GetCount(), 5u);
+    }
+    frame->duringDrag = nullptr;
+    EXPECT_FALSE(SaveScreenshot(frame, "frmTDEdit-after-drop").empty());
+    frame->SetModified(false);
+}
+
+TEST_F(CommandsTest, DropsRefusedOrTakenByTheBook)
+{
+    SongPtr a = frame->Entry(L"A");
+    frame->Refresh();
+    // The current list takes nothing while no list is shown.
+    ResDataDragEvent drag(ID_CURRENT_LIST);
+    drag.result = wxDragCopy;
+    frame->ProcessWindowEvent(drag);
+    EXPECT_EQ(drag.result, wxDragNone);
+    // The lists list never takes a drop.
+    ResDataDragEvent overLists(ID_LISTS_LIST);
+    overLists.result = wxDragCopy;
+    frame->ProcessWindowEvent(overLists);
+    EXPECT_EQ(overLists.result, wxDragNone);
+
+    // A drag of the book over the book is refused; one from elsewhere copies.
+    frame->GetDataView()->select(a);
+    frame->duringDrag = [&](ResDataObject&) {
+        ResDataDragEvent over(ID_DATA_LIST);
+        over.result = wxDragMove;
+        frame->ProcessWindowEvent(over);
+        EXPECT_EQ(over.result, wxDragNone);
+    };
+    wxListEvent begin(wxEVT_LIST_BEGIN_DRAG, ID_DATA_LIST);
+    frame->ProcessWindowEvent(begin);
+    frame->duringDrag = nullptr;
+    ResDataDragEvent foreign(ID_DATA_LIST);
+    foreign.result = wxDragMove;
+    frame->ProcessWindowEvent(foreign);
+    EXPECT_EQ(foreign.result, wxDragCopy);
+
+    // Own data dropped on the book adds nothing; another copy's is added,
+    // asking about the taken name; a cancelled drop adds nothing.
+    auto own = Received({a}, ResDataObject::GetCurrentProcessId(), Version());
+    ResDataDropEvent ownDrop(own.get(), ID_DATA_LIST);
+    ownDrop.result = wxDragCopy;
+    frame->ProcessWindowEvent(ownDrop);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+    auto other = Received({a, std::make_shared<SingleTDSongStorage>(L"B", kSongMidi, frame->GetTargetBank())},
+                          OtherProcess(), Version());
+    ResDataDropEvent cancelled(other.get(), ID_DATA_LIST);
+    cancelled.result = wxDragCancel;
+    frame->ProcessWindowEvent(cancelled);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+    frame->answers = {{SConflictAnswer::Rename, L"A2", wxID_OK}};
+    ResDataDropEvent drop(other.get(), ID_DATA_LIST);
+    drop.result = wxDragCopy;
+    frame->ProcessWindowEvent(drop);
+    EXPECT_EQ(frame->BookNames().size(), 3u);
+    EXPECT_NE(frame->GetSongsStore()->FindByName(L"A2"), -1);
+    EXPECT_NE(frame->GetSongsStore()->FindByName(L"B"), -1);
+
+    // A drop target without a target version refuses the drop.
+    ResDataDropTarget target(frame, ID_DATA_LIST, [] { return nullptr; });
+    EXPECT_EQ(target.OnData(1, 1, wxDragCopy), wxDragError);
+    EXPECT_EQ(target.OnDragOver(1, 1, wxDragNone), wxDragNone);
+    frame->SetModified(false);
+}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+TEST_F(CommandsTest, NewListNames)
+{
+    MessageBoxScript boxes;
+    struct Row {
+        const char* name;
+        std::vector<const wchar_t*> existing;
+        const wchar_t* made;
+    };
+    const Row rows[] = {
+        {"first", {}, L"NewList"},
+        {"after NewList", {L"NewList"}, L"NewList2"},
+        {"after newlist in other case and NewList2", {L"newlist", L"NewList2"}, L"NewList3"},
+        {"gap", {L"NewList", L"NewList3"}, L"NewList2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        for (const wchar_t* name : row.existing)
+            frame->AddList(name);
+        if (!row.existing.empty())
+            SelectOnly(frame->GetListsList(), {0});
+        frame->NewList();
+        // After the selected item, being renamed.
+        const long item = row.existing.empty() ? 0 : 1;
+        EXPECT_EQ(frame->GetListsList()->GetItemText(item), row.made);
+        ListPtr made = ListsItemData::Get(frame->GetListsList(), item);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetName(0), row.made);
+        EXPECT_EQ(made->GetTargetBank(), frame->GetTargetBank());
+        EXPECT_NE(frame->GetListsList()->GetEditControl(), nullptr);
+        frame->GetListsList()->EndEditLabel(true);
+        EXPECT_TRUE(frame->IsModified());
+        frame->SetModified(false);
+    }
+    // At the target's maximum nothing more is made.
+    Clear();
+    const int maximum = frame->GetTargetBank()->GetMaxLists();
+    ASSERT_GT(maximum, 0);
+    ASSERT_LE(maximum, 1024);
+    for (int n = 0; n < maximum; ++n)
+        frame->AddList((L"L" + std::to_wstring(n)).c_str());
+    boxes.Queue(wxOK);
+    frame->NewList();
+    EXPECT_EQ(frame->GetListsList()->GetItemCount(), maximum);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message, "Maximum number of Lists reached.");
+    EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_WARNING);
+    EXPECT_FALSE(frame->IsModified());
+}
+
+TEST_F(CommandsTest, ListRenames)
+{
+    MessageBoxScript boxes;
+    struct Row {
+        const char* name;
+        const wchar_t* typed;
+        bool cancelled;
+        bool vetoed;
+        const wchar_t* stored;
+    };
+    const Row rows[] = {
+        {"new name", L"Evening", false, false, L"Evening"},
+        {"own name in other letter case", L"MORNING", false, false, L"MORNING"},
+        {"another list's name in other letter case", L"night", false, true, L"Morning"},
+        {"empty", L"", false, false, L"(no name)"},
+        {"too long", L"abcdefghijklmnopqrstuvwxyz", false, false, L"abcdefghijklmnopq"},
+        {"cancelled", L"Whatever", true, false, L"Morning"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        ListPtr morning = frame->AddList(L"Morning");
+        frame->AddList(L"Night");
+        SelectOnly(frame->GetListsList(), {0});
+        if (row.vetoed)
+            boxes.Queue(wxOK);
+        wxListEvent end(wxEVT_LIST_END_LABEL_EDIT, ID_LISTS_LIST);
+        end.SetEventObject(frame->GetListsList());
+        end.SetIndex(0);
+        end.m_item.SetText(row.typed);
+        end.SetEditCanceled(row.cancelled);
+        frame->GetListsList()->ProcessWindowEvent(end);
+        EXPECT_EQ(morning->GetName(0), row.stored);
+        EXPECT_EQ(end.IsAllowed(), !row.vetoed);
+        EXPECT_EQ(frame->IsModified(), !row.vetoed && !row.cancelled);
+        if (row.vetoed) {
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_EQ(boxes.Asked().back().message,
+                      "A List with the same Name already exists. Please enter a different Name");
+            EXPECT_EQ(boxes.Asked().back().style, wxOK | wxICON_ERROR);
+        }
+        // The row shows the stored name once the queued event is handled.
+        EXPECT_TRUE(PumpUntil([&] { return frame->GetListsList()->GetItemText(0) == row.stored ||
+                                           (row.vetoed || row.cancelled); }));
+        PumpFor(20);
+        if (!row.vetoed && !row.cancelled) {
+            EXPECT_EQ(frame->GetListsList()->GetItemText(0), row.stored);
+        }
+        frame->SetModified(false);
+    }
+    EXPECT_EQ(boxes.Left(), 0u);
+
+    // A queued name for a row that meanwhile holds another list is dropped.
+    Clear();
+    ListPtr first = frame->AddList(L"First");
+    frame->AddList(L"Second");
+    wxCommandEvent stale(EVT_LIST_LABEL_EDITED);
+    stale.SetInt(0);
+    stale.SetString(wxS("Renamed"));
+    stale.SetClientData(nullptr);
+    frame->ProcessWindowEvent(stale);
+    wxCommandEvent pastEnd(EVT_LIST_LABEL_EDITED);
+    pastEnd.SetInt(7);
+    pastEnd.SetString(wxS("Renamed"));
+    pastEnd.SetClientData(first.get());
+    frame->ProcessWindowEvent(pastEnd);
+    EXPECT_EQ(frame->ListsTexts(), (std::vector<wxString>{"First", "Second"}));
+}
+
+TEST_F(CommandsTest, ListDeletesAndMoves)
+{
+    MessageBoxScript boxes;
+    SongPtr a = frame->Entry(L"A");
+    ListPtr one = frame->AddList(L"One", {a});
+    ListPtr two = frame->AddList(L"Two");
+    ListPtr three = frame->AddList(L"Three");
+    wxListCtrl* lists = frame->GetListsList();
+    Focus(lists);
+
+    // Move keeps each row's list with its name.
+    SelectOnly(lists, {0});
+    Command(frame, ID_MENU_MOVE_DOWN);
+    EXPECT_EQ(frame->ListsTexts(), (std::vector<wxString>{"Two", "One", "Three"}));
+    EXPECT_EQ(ListsItemData::Get(lists, 1), one);
+    EXPECT_EQ(Selected(lists), (std::vector<int>{1}));
+    EXPECT_TRUE(frame->IsModified());
+    frame->SetModified(false);
+    SelectOnly(lists, {0});
+    Command(frame, ID_LISTS_MOVE_UP);
+    EXPECT_EQ(frame->ListsTexts(), (std::vector<wxString>{"Two", "One", "Three"}));
+    EXPECT_FALSE(frame->IsModified());
+
+    // No deletes nothing; Yes deletes and selects the list in its place,
+    // or the new last one.
+    SelectOnly(lists, {1});
+    boxes.Queue(wxNO);
+    Command(frame, ID_MENU_DELETE);
+    EXPECT_EQ(lists->GetItemCount(), 3);
+    EXPECT_EQ(boxes.Asked().back().message, "Do you really want to delete the List 'One'?");
+    EXPECT_EQ(boxes.Asked().back().style, wxYES_NO | wxICON_QUESTION);
+    boxes.Queue(wxYES);
+    Command(frame, ID_LISTS_DELETE);
+    EXPECT_EQ(frame->ListsTexts(), (std::vector<wxString>{"Two", "Three"}));
+    EXPECT_EQ(Selected(lists), (std::vector<int>{1}));
+    EXPECT_EQ(frame->GetCurrentList(), three);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+    boxes.Queue(wxYES);
+    frame->DeleteList();
+    EXPECT_EQ(frame->ListsTexts(), (std::vector<wxString>{"Two"}));
+    EXPECT_EQ(frame->GetCurrentList(), two);
+    EXPECT_TRUE(frame->IsModified());
+    frame->SetModified(false);
+}
+
+// ---------------------------------------------------------------------------
+// Book and current list commands
+
+TEST_F(CommandsTest, DeleteMoveAndSelectAllByFocus)
+{
+    MessageBoxScript boxes;
+    std::vector<SongPtr> entries;
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
+        entries.push_back(frame->Entry(name, 0));
+    ListPtr list = frame->AddList(L"Set", entries);
+    frame->Refresh();
+    ShowList(list);
+    wxListCtrl* data = frame->GetDataList();
+    wxListCtrl* current = frame->GetCurrentListControl();
+
+    // Moves in the current list: edges and several rows move nothing.
+    Focus(current);
+    struct Move {
+        std::vector<int> selected;
+        int command;
+        std::vector<std::wstring> after;
+        bool moves;
+    };
+    const Move moves[] = {
+        {{0}, ID_MENU_MOVE_UP, {L"A", L"B", L"C", L"D"}, false},
+        {{3}, ID_MENU_MOVE_DOWN, {L"A", L"B", L"C", L"D"}, false},
+        {{1, 2}, ID_MENU_MOVE_DOWN, {L"A", L"B", L"C", L"D"}, false},
+        {{1}, ID_MENU_MOVE_DOWN, {L"A", L"C", L"B", L"D"}, true},
+        {{3}, ID_CURRENT_MOVE_UP, {L"A", L"C", L"D", L"B"}, true},
+    };
+    for (const Move& move : moves) {
+        SelectOnly(current, move.selected);
+        frame->SetModified(false);
+        Command(frame, move.command);
+        EXPECT_EQ(Names(Songs(list)), move.after);
+        EXPECT_EQ(frame->IsModified(), move.moves);
+    }
+
+    // Select All follows the focus; the lists list selects the current list.
+    Focus(frame->GetListsList());
+    SelectOnly(current, {});
+    Command(frame, ID_MENU_SELECT_ALL);
+    EXPECT_EQ(Selected(current).size(), 4u);
+    Focus(frame->FindWindow(ID_MENU_FILTER));
+    SelectOnly(data, {});
+    Command(frame, ID_MENU_SELECT_ALL);
+    Command(frame, ID_MENU_DELETE);
+    EXPECT_TRUE(Selected(data).empty());
+    EXPECT_TRUE(boxes.Asked().empty());
+
+    // Removing from the list keeps the entries in the book.
+    Focus(current);
+    SelectOnly(current, {1, 3});
+    Command(frame, ID_MENU_DELETE);
+    EXPECT_EQ(Names(Songs(list)), (std::vector<std::wstring>{L"A", L"D"}));
+    EXPECT_EQ(Selected(current), (std::vector<int>{1}));
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 4u);
+    EXPECT_TRUE(boxes.Asked().empty());
+
+    // Deleting from the book asks; No keeps everything.
+    Focus(data);
+    SelectOnly(data, {1, 2});
+    boxes.Queue(wxNO);
+    Command(frame, ID_DATA_DELETE);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 4u);
+    EXPECT_EQ(boxes.Asked().back().message, "Do you really want to delete 2 Songs?");
+    EXPECT_EQ(boxes.Asked().back().style, wxYES_NO | wxICON_QUESTION);
+    boxes.Queue(wxYES);
+    Command(frame, ID_MENU_DELETE);
+    EXPECT_EQ(frame->BookNames(), (std::vector<std::wstring>{L"A", L"D"}));
+    EXPECT_EQ(Selected(data), (std::vector<int>{1}));
+    // The list dropped the deleted entries itself.
+    EXPECT_EQ(Names(Songs(list)), (std::vector<std::wstring>{L"A", L"D"}));
+    // The last row deleted: nothing is left selected.
+    SelectOnly(data, {1});
+    boxes.Queue(wxYES);
+    frame->Delete();
+    EXPECT_EQ(boxes.Asked().back().message, "Do you really want to delete 1 Song?");
+    EXPECT_TRUE(Selected(data).empty());
+    EXPECT_EQ(frame->BookNames(), (std::vector<std::wstring>{L"A"}));
+    frame->SetModified(false);
+}
+
+TEST_F(CommandsTest, CopyAndPasteThroughTheXClipboard)
+{
+    MessageBoxScript boxes;
+    frame->Entry(L"Bossa", 12);
+    frame->Entry(L"Waltz", 7);
+    frame->Entry(L"Disco", 1);
+    frame->Refresh();
+    wxListCtrl* data = frame->GetDataList();
+    Focus(data);
+    SelectOnly(data, {1, 2});  // sorted by number: Disco, Waltz, Bossa
+    // Cut answered No: the entries stay, and they are on the clipboard.
+    boxes.Queue(wxNO);
+    Command(frame, ID_MENU_CUT);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 3u);
+    ASSERT_TRUE(PumpUntil([&] { return wxTheClipboard->IsSupported(ResDataObject::GetResDataFormat()); }));
+    EXPECT_TRUE(Enabled(frame, ID_MENU_PASTE));
+    EXPECT_TRUE(Enabled(frame, ID_CURRENT_PASTE));
+
+    // Another main window pastes them into its book.
+    TestFrame* second = CreateMainFrame<TestFrame>();
+    ASSERT_NE(second, nullptr);
+    second->SetSize(700, 500);
+    second->Show(true);
+    Focus(second->GetDataList());
+    Command(second, ID_MENU_PASTE);
+    EXPECT_EQ(second->BookNames(), (std::vector<std::wstring>{L"Waltz", L"Bossa"}));
+    EXPECT_EQ(Selected(second->GetDataList()).size(), 2u);
+    EXPECT_TRUE(second->IsModified());
+    PumpFor(200);
+    EXPECT_FALSE(SaveScreenshot(second, "frmTDEdit-after-paste").empty());
+
+    // The text forms are on offer for other programs.
+    EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat(wxDF_UNICODETEXT)));
+    EXPECT_TRUE(wxTheClipboard->IsSupported(ResDataObject::GetSylkFormat()));
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject text;
+        EXPECT_TRUE(wxTheClipboard->GetData(text));
+        EXPECT_NE(text.GetText().Find(wxS("Waltz")), wxNOT_FOUND);
+        wxTheClipboard->Close();
+    }
+
+    // Pasting with the focus on a button does nothing.
+    Focus(second->FindWindow(ID_MENU_FILTER));
+    Command(second, ID_MENU_PASTE);
+    EXPECT_EQ(second->GetSongsStore()->GetCount(), 2u);
+
+    second->SetModified(false);
+    wxWeakRef<wxWindow> alive(second);
+    second->Close(true);
+    PumpUntil([&] { return !alive; });
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+}
+
+TEST_F(CommandsTest, UserGuide)
+{
+    MessageBoxScript boxes;
+    std::vector<wxString> launched;
+    SetDocumentLauncher([&](const wxString& path) {
+        launched.push_back(path);
+        return true;
+    });
+    const wxFileName guide(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(),
+                           wxS("TuneDeck Editor User Guide.pdf"));
+    ASSERT_FALSE(guide.FileExists());
+    boxes.Queue(wxOK);
+    Command(frame, ID_MENU_USER_GUIDE);
+    EXPECT_TRUE(launched.empty());
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message, "The guide file 'TuneDeck Editor User Guide.pdf' was not found.");
+    EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(boxes.Asked()[0].parent, frame);
+
+    { std::ofstream(guide.GetFullPath().ToStdString()) << "%PDF-1.4\n"; }
+    Command(frame, ID_MENU_USER_GUIDE);
+    std::filesystem::remove(guide.GetFullPath().ToStdString());
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0], guide.GetFullPath());
+    EXPECT_EQ(boxes.Asked().size(), 1u);
+    SetDocumentLauncher(nullptr);
+}
+
+}  // namespace

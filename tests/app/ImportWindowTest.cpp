@@ -1,0 +1,315 @@
+// The import of song files from the main window under Xvfb: MP3 files with
+// ID3 tags written by id3lib, MIDI and karaoke files, a file of another
+// extension, each on a drive of a faked drive list (a labelled medium, a
+// medium without label, the system drive), the file dialog's request, the
+// selection afterwards, and a taken name kept or a batch cancelled in the
+// name conflict dialog.
+#include "app/MainMenus.h"
+#include "app/TDEdit.h"
+#include "app/TDTuneDeckView.h"
+#include "app/UiSeams.h"
+#include "app/WindowTestSupport.h"
+#include "dialogs/DriveUnits.h"
+#include "songdb/SingleTDSongStorage.h"
+#include "songdb/TDSongsStore.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
+
+#include <gtest/gtest.h>
+#include <id3/globals.h>
+#include <id3/tag.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+
+using Lumora::Ordivo::SingleTDSongStorage;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using SongPtr = std::shared_ptr<SingleTDSongStorage>;
+
+// A format-0 MIDI file: tempo 100, meter 3/4, key D major, one note.
+const Bytes kMidiFile = {
+    'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0x80,  //
+    'M', 'T', 'r', 'k', 0, 0, 0, 34,                         //
+    0x00, 0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0,                // tempo 600000 us
+    0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08,          // 3/4
+    0x00, 0xFF, 0x59, 0x02, 0x02, 0x00,                      // D major
+    0x00, 0x90, 0x3C, 0x64,                                  //
+    0x83, 0x00, 0x80, 0x3C, 0x00,                            //
+    0x00, 0xFF, 0x2F, 0x00,                                  //
+};
+
+void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An MP3-like file: frame bytes, then an ID3v2.3 tag written by id3lib.
+void WriteMp3(const std::filesystem::path& path, const char* artist, const char* title)
+{
+    WriteBytes(path, Bytes(256, 0xFF));
+    ID3_Tag tag;
+    tag.Link(path.c_str(), static_cast<flags_t>(ID3TT_NONE));
+    for (const auto& [id, text] : {std::make_pair(ID3FID_LEADARTIST, artist), std::make_pair(ID3FID_TITLE, title)}) {
+        if (!text)
+            continue;
+        // The tag takes the frame.
+        auto* frame = new ID3_Frame(id);
+        frame->GetField(ID3FN_TEXT)->Set(text);
+        tag.AttachFrame(frame);
+    }
+    tag.SetSpec(ID3V2_3_0);
+    tag.Update(ID3TT_ID3V2);
+}
+
+class FakeDrives : public TDFields::IDriveList {
+public:
+    std::vector<TDFields::SDrive> drives;
+    std::vector<TDFields::SDrive> GetDrives() override { return drives; }
+};
+
+// Answers the name conflict dialog, whenever one shows, with a button
+// (wxID_OK: the choice it opens with, keeping the original; wxID_CANCEL:
+// stop the batch).
+class NameConflictAnswers : public wxEventFilter {
+public:
+    explicit NameConflictAnswers(std::deque<int> buttons) : answers(std::move(buttons))
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~NameConflictAnswers() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_SHOW || !static_cast<wxShowEvent&>(event).IsShown())
+            return Event_Skip;
+        auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
+        if (!dialog || wxString(dialog->GetClassInfo()->GetClassName()) != "frmNameConflict")
+            return Event_Skip;
+        ++shown;
+        int button = wxID_CANCEL;
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected name conflict";
+        } else {
+            button = answers.front();
+            answers.pop_front();
+        }
+        dialog->CallAfter([dialog, button] {
+            wxCommandEvent click(wxEVT_BUTTON, button);
+            click.SetEventObject(dialog->FindWindow(button));
+            dialog->GetEventHandler()->ProcessEvent(click);
+        });
+        return Event_Skip;
+    }
+    int shown = 0;
+
+private:
+    std::deque<int> answers;
+};
+
+class ImportFrame : public frmTDEdit {
+public:
+    SongPtr Find(const wchar_t* name) const
+    {
+        const int index = songsStore->FindByName(name);
+        return index >= 0 ? songsStore->GetAt(index) : nullptr;
+    }
+    std::vector<std::wstring> SelectedNames() const
+    {
+        std::vector<std::wstring> names;
+        for (Lumora::Pellis::IVirtualRow* row = dataList->GetFirstSelected(); row; row = row->GetNextSelected())
+            if (const auto entry = dataView->GetSong(row))
+                names.push_back(entry->GetName(0));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    Lumora::Pellis::wxVirtualReport* DataList() const { return dataList; }
+};
+
+class ImportTest : public FixtureProductsTest {
+protected:
+    void SetUp() override
+    {
+        FixtureProductsTest::SetUp();
+        folder = MakeTestFolder("td-import-");
+        // "/" is the system drive; two media mounted inside the test's folder.
+        drives.drives = {{'C', L"LUMO SYSTEM", "/"},
+                         {'E', L"MUSIC", (folder / "media" / "MUSIC").string()},
+                         {'F', L"", (folder / "media" / "disk").string()}};
+        TDFields::SetDriveList(&drives);
+        frame = CreateMainFrame<ImportFrame>();
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        // Gone before the product database it shows is replaced.
+        DestroyAndWait(frame);
+        TDFields::SetDriveList(nullptr);
+        std::filesystem::remove_all(folder);
+        FixtureProductsTest::TearDown();
+    }
+    wxArrayString Paths(const std::vector<std::filesystem::path>& paths) const
+    {
+        wxArrayString out;
+        for (const auto& path : paths)
+            out.push_back(wxString::FromUTF8(path.string()));
+        return out;
+    }
+    std::filesystem::path folder;
+    FakeDrives drives;
+    ImportFrame* frame = nullptr;
+};
+
+TEST_F(ImportTest, EachFileGivesAnEntryWithItsTagsAndUnit)
+{
+    const auto music = folder / "media" / "MUSIC";
+    const auto disk = folder / "media" / "disk";
+    WriteMp3(music / "Songs" / "tagged.mp3", "Stan Getz", "The Girl From Ipanema Remastered");
+    WriteMp3(music / "untitled.MP3", "Nobody", nullptr);
+    WriteBytes(disk / "Midi" / "Waltz.MID", kMidiFile);
+    WriteBytes(music / "Kara Song.kar", kMidiFile);
+    WriteBytes(music / "notes.txt", Bytes{'x'});
+    WriteBytes(folder / "Root Song.mid", kMidiFile);
+
+    struct Row {
+        const char* name;
+        const wchar_t* entry;
+        uint8_t type;
+        const wchar_t* artist;
+        const wchar_t* linked;  // the unit and path the instrument finds it by
+        int tempo;              // -1: not checked
+        const wchar_t* meter;
+        const wchar_t* key;
+    };
+    const std::wstring systemFolder = L"[LUMO SYSTEM]" + [&] {
+        std::wstring path = folder.wstring();
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        return path;
+    }();
+    const std::wstring rootSong = systemFolder + L"\\Root Song.mid";
+    const Row rows[] = {
+        {"MP3 named by its title tag, cut to 17, on the labelled medium", L"The Girl From Ipa",
+         Lumora::Ordivo::kSongMp3, L"Stan Getz", L"[MUSIC]\\Songs\\tagged.mp3", -1, nullptr, nullptr},
+        {"MP3 without title tag named after its file", L"untitled", Lumora::Ordivo::kSongMp3, L"Nobody",
+         L"[MUSIC]\\untitled.MP3", -1, nullptr, nullptr},
+        {"MIDI file on a medium without label keeps the drive", L"Waltz", Lumora::Ordivo::kSongMidi, L"",
+         L"F:\\Midi\\Waltz.MID", 100, L"3/4", L"Dmaj"},
+        {"karaoke file is a MIDI entry", L"Kara Song", Lumora::Ordivo::kSongMidi, L"", L"[MUSIC]\\Kara Song.kar",
+         100, L"3/4", L"Dmaj"},
+        {"another extension gives a style without linked file", L"notes", Lumora::Ordivo::kSongStyle, L"", L"", -1,
+         nullptr, nullptr},
+        {"a file on the system drive", L"Root Song", Lumora::Ordivo::kSongMidi, L"", rootSong.c_str(), 100, nullptr,
+         nullptr},
+    };
+
+    SFileChooserRequest asked;
+    SetFileChooserHandler([&](const SFileChooserRequest& request, wxArrayString& out) {
+        asked = request;
+        out = Paths({music / "Songs" / "tagged.mp3", music / "untitled.MP3", disk / "Midi" / "Waltz.MID",
+                     music / "Kara Song.kar", music / "notes.txt", folder / "Root Song.mid"});
+        return static_cast<int>(wxID_OK);
+    });
+    frame->Show(true);
+    wxCommandEvent command(wxEVT_MENU, ID_MENU_IMPORT_FILES);
+    frame->GetEventHandler()->ProcessEvent(command);
+
+    EXPECT_EQ(asked.parent, frame);
+    EXPECT_EQ(asked.message, "Import songs");
+    EXPECT_EQ(asked.defaultDir, "");
+    EXPECT_EQ(asked.defaultFile, "");
+    EXPECT_EQ(asked.wildcard, "All Songs files (*.mp3, *.mid, *.kar)|*.mp3;*.mid;*.kar");
+    EXPECT_EQ(asked.style, wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE | wxFD_CHANGE_DIR);
+
+    ASSERT_EQ(frame->GetSongsStore()->GetCount(), 6u);
+    std::vector<std::wstring> names;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        names.push_back(row.entry);
+        const SongPtr entry = frame->Find(row.entry);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetType(), row.type);
+        EXPECT_EQ(entry->GetArtist(), row.artist);
+        EXPECT_EQ(entry->GetResourcePath(), row.linked);
+        if (row.tempo >= 0) {
+            EXPECT_EQ(entry->GetTempo(), row.tempo);
+        }
+        if (row.meter) {
+            EXPECT_EQ(entry->GetMeterText(), row.meter);
+        }
+        if (row.key) {
+            EXPECT_EQ(entry->GetKeyText(), row.key);
+        }
+    }
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_TRUE(frame->IsEnabled());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(frame->SelectedNames(), names);
+    EXPECT_TRUE(PumpUntil([&] {
+        wxWindow* focus = GetFocusedWindow();
+        return focus == frame->DataList() || focus == frame->DataList()->GetRowsWindow();
+    }));
+}
+
+TEST_F(ImportTest, CancelInTheFileDialogImportsNothing)
+{
+    SetFileChooserHandler([](const SFileChooserRequest&, wxArrayString&) { return static_cast<int>(wxID_CANCEL); });
+    wxCommandEvent command(wxEVT_MENU, ID_MENU_IMPORT_FILES);
+    frame->GetEventHandler()->ProcessEvent(command);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 0u);
+    EXPECT_FALSE(frame->IsModified());
+}
+
+// Keeping the original changes nothing: the book stays unmodified, the
+// existing entry keeps its linked file and is the one selected.
+TEST_F(ImportTest, KeepingTheOriginalChangesNothing)
+{
+    const auto music = folder / "media" / "MUSIC";
+    WriteBytes(music / "Waltz.mid", kMidiFile);
+    auto existing = std::make_shared<SingleTDSongStorage>(L"Waltz", Lumora::Ordivo::kSongMidi, frame->GetTargetBank());
+    existing->SetResourceFile(L"E:\\Old\\Waltz.mid");
+    ASSERT_TRUE(frame->GetSongsStore()->Add(existing));
+    frame->SetModified(false);
+
+    NameConflictAnswers answers({wxID_OK});
+    EXPECT_EQ(frame->ImportFiles(Paths({music / "Waltz.mid"})), 1);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+    EXPECT_EQ(frame->Find(L"Waltz"), existing);
+    EXPECT_EQ(existing->GetResourcePath(), L"E:\\Old\\Waltz.mid");
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_EQ(frame->SelectedNames(), std::vector<std::wstring>{L"Waltz"});
+}
+
+// Cancel in the name conflict dialog on the third of five files keeps the
+// first two and stops.
+TEST_F(ImportTest, CancelInTheNameConflictStopsTheBatch)
+{
+    const auto music = folder / "media" / "MUSIC";
+    std::vector<std::filesystem::path> files;
+    for (const char* name : {"One", "Two", "Three", "Four", "Five"}) {
+        files.push_back(music / (std::string(name) + ".mid"));
+        WriteBytes(files.back(), kMidiFile);
+    }
+    ASSERT_TRUE(frame->GetSongsStore()->Add(
+        std::make_shared<SingleTDSongStorage>(L"Three", Lumora::Ordivo::kSongMidi, frame->GetTargetBank())));
+
+    NameConflictAnswers answers({wxID_CANCEL});
+    EXPECT_EQ(frame->ImportFiles(Paths(files)), 2);
+    EXPECT_EQ(answers.shown, 1);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 3u);
+    EXPECT_NE(frame->Find(L"One"), nullptr);
+    EXPECT_NE(frame->Find(L"Two"), nullptr);
+    EXPECT_EQ(frame->Find(L"Four"), nullptr);
+    EXPECT_EQ(frame->Find(L"Five"), nullptr);
+    EXPECT_TRUE(frame->IsEnabled());
+}
+
+}  // namespace

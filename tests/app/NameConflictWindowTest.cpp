@@ -1,0 +1,174 @@
+// The name conflict dialog under Xvfb: its first state, the new-name field
+// following the choice, and its results for every way of ending it.
+#include "app/NameConflict.h"
+#include "app/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+constexpr long kStyle = wxCAPTION | wxCLOSE_BOX | wxTAB_TRAVERSAL;
+
+frmNameConflict* MakeDialog()
+{
+    return new frmNameConflict(nullptr, ID_NAME_CONFLICT, wxS("Name conflict"), wxDefaultPosition,
+                               wxSize(400, 300), kStyle);
+}
+
+void Choose(frmNameConflict* dialog, wxRadioButton* choice)
+{
+    choice->SetValue(true);
+    wxCommandEvent selected(wxEVT_RADIOBUTTON, choice->GetId());
+    selected.SetEventObject(choice);
+    choice->ProcessWindowEvent(selected);
+    (void)dialog;
+}
+
+void Click(wxDialog* dialog, wxWindowID id)
+{
+    auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+TEST(NameConflictTest, ControlsAndTheirFirstState)
+{
+    frmNameConflict* dialog = MakeDialog();
+    EXPECT_EQ(dialog->GetName(), "dialog");
+    EXPECT_EQ(dialog->GetTitle(), "Name conflict");
+    EXPECT_TRUE(dialog->HasExtraStyle(wxWS_EX_BLOCK_EVENTS));
+    EXPECT_EQ(dialog->keepChoice->GetLabel(), "Keep the original Resource");
+    EXPECT_EQ(dialog->overwriteChoice->GetLabel(), "Overwrite existing Resource");
+    EXPECT_EQ(dialog->renameChoice->GetLabel(), "Specify a different name for the new Resource:");
+    EXPECT_EQ(dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK))->GetLabel(), "&OK");
+    EXPECT_EQ(dynamic_cast<wxButton*>(dialog->FindWindow(wxID_CANCEL))->GetLabel(), "&Cancel");
+    EXPECT_TRUE(dialog->keepChoice->GetValue());
+    EXPECT_FALSE(dialog->overwriteChoice->GetValue());
+    EXPECT_FALSE(dialog->renameChoice->GetValue());
+    EXPECT_FALSE(dialog->newName->IsEnabled());
+
+    struct Step {
+        wxRadioButton* choice;
+        bool fieldEnabled;
+    };
+    const Step steps[] = {{dialog->renameChoice, true},
+                          {dialog->overwriteChoice, false},
+                          {dialog->renameChoice, true},
+                          {dialog->keepChoice, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.choice->GetLabel().ToStdString());
+        Choose(dialog, step.choice);
+        EXPECT_EQ(dialog->newName->IsEnabled(), step.fieldEnabled);
+        // One group: the others went off.
+        EXPECT_EQ(int(dialog->keepChoice->GetValue()) + int(dialog->overwriteChoice->GetValue()) +
+                      int(dialog->renameChoice->GetValue()),
+                  1);
+    }
+    Choose(dialog, dialog->renameChoice);
+    dialog->newName->ChangeValue(wxS("Bossa Nova 2"));
+
+    dialog->Show();
+    PumpFor(200);
+    EXPECT_FALSE(SaveScreenshot(dialog, "frmNameConflict").empty());
+    dialog->Destroy();
+    PumpFor(20);
+}
+
+TEST(NameConflictTest, ResultsPerWayOfEnding)
+{
+    enum class EWay { Ok, Cancel, Escape, CloseBox };
+    struct Row {
+        const char* name;
+        EWay way;
+        int result;
+    };
+    const Row rows[] = {
+        {"OK", EWay::Ok, wxID_OK},
+        {"Cancel", EWay::Cancel, wxID_ABORT},
+        {"Escape", EWay::Escape, wxID_ABORT},
+        {"close box", EWay::CloseBox, wxID_ABORT},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frmNameConflict* dialog = MakeDialog();
+        const int result = ShowModalWhile(dialog, [&] {
+            switch (row.way) {
+            case EWay::Ok:
+                Click(dialog, wxID_OK);
+                break;
+            case EWay::Cancel:
+                Click(dialog, wxID_CANCEL);
+                break;
+            case EWay::Escape: {
+                wxKeyEvent key(wxEVT_CHAR_HOOK);
+                key.m_keyCode = WXK_ESCAPE;
+                key.SetEventObject(dialog);
+                dialog->ProcessWindowEvent(key);
+                break;
+            }
+            case EWay::CloseBox:
+                dialog->Close();
+                break;
+            }
+        });
+        EXPECT_EQ(result, row.result);
+        dialog->Destroy();
+        PumpFor(20);
+    }
+}
+
+// Real key presses: the new-name field takes 17 characters of a longer
+// name typed, and Enter in it accepts the dialog, OK being its default
+// button.
+TEST(NameConflictTest, EnterInTheNameFieldAccepts)
+{
+    frmNameConflict* dialog = MakeDialog();
+    Choose(dialog, dialog->renameChoice);
+    dialog->newName->ChangeValue(wxEmptyString);
+    const int result = ShowModalWhile(
+        dialog,
+        [dialog] {
+            dialog->Raise();
+            dialog->newName->SetFocus();
+            dialog->CallAfter([] {
+                wxUIActionSimulator keys;
+                keys.Text("abcdefghijklmnopqrstu");
+                keys.Char(WXK_RETURN);
+            });
+        },
+        5000);
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dialog->newName->GetValue(), "abcdefghijklmnopq");
+    dialog->Destroy();
+    PumpFor(20);
+}
+
+TEST(NameConflictTest, NormalisedNames)
+{
+    struct Row {
+        const wchar_t* typed;
+        const wchar_t* stored;
+    };
+    const Row rows[] = {
+        {L"", L"(no name)"},
+        {L"Bossa", L"Bossa"},
+        {L"12345678901234567", L"12345678901234567"},
+        {L"123456789012345678", L"12345678901234567"},
+        {L" padded ", L" padded "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(wxString(row.typed).ToStdString());
+        EXPECT_EQ(NormaliseResourceName(row.typed), row.stored);
+    }
+    EXPECT_EQ(Ucs2FromWx(wxString::FromUTF8("a\xF0\x9F\x8E\xB5z")), std::wstring(L"a\xFFFDz"));
+}
+
+}  // namespace
