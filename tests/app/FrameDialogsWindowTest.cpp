@@ -193,13 +193,7 @@ ModalActions::Action SetUpRemap(const SRemapSetting& setting, const std::string&
     return [setting, screenshot](wxDialog* shown) {
         auto* dialog = dynamic_cast<frmTDRemap*>(shown);
         ASSERT_NE(dialog, nullptr);
-        auto check = [&](int id, bool value) {
-            auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
-            box->SetValue(value);
-            wxCommandEvent event(wxEVT_CHECKBOX, id);
-            event.SetEventObject(box);
-            dialog->GetEventHandler()->ProcessEvent(event);
-        };
+        auto check = [&](int id, bool value) { TickCheckBox(dialog, id, value); };
         check(ID_REMAP_STYLE, true);
         dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_REMAP_STYLES_PATH))->SetValue(setting.stylesTable);
         if (setting.deleteNonIncluded || setting.saveDeleted) {

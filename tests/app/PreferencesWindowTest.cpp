@@ -32,14 +32,7 @@ protected:
         wxCommandEvent event(wxEVT_BUTTON, id);
         dialog->GetEventHandler()->ProcessEvent(event);
     }
-    void Tick(wxCheckBox* box, bool value)
-    {
-        box->SetValue(value);
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(value ? 1 : 0);
-        dialog->GetEventHandler()->ProcessEvent(event);
-    }
+    void Tick(wxCheckBox* box, bool value) { TickCheckBox(dialog, box->GetId(), value); }
     static wxString SampleText(const wxFont& font)
     {
         return font.GetFaceName() + wxString::Format(wxS(" %dpt."), font.GetPointSize());

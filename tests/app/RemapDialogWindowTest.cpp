@@ -37,16 +37,7 @@ protected:
     {
         return dynamic_cast<T*>(dialog->FindWindow(id));
     }
-    void Check(int id, bool value)
-    {
-        auto* box = Find<wxCheckBox>(id);
-        ASSERT_NE(box, nullptr) << id;
-        box->SetValue(value);
-        wxCommandEvent event(wxEVT_CHECKBOX, id);
-        event.SetEventObject(box);
-        event.SetInt(value ? 1 : 0);
-        dialog->GetEventHandler()->ProcessEvent(event);
-    }
+    void Check(int id, bool value) { TickCheckBox(dialog, id, value); }
     void Select(int id)
     {
         auto* radio = Find<wxRadioButton>(id);
