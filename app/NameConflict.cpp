@@ -17,15 +17,6 @@ std::wstring NormaliseResourceName(const std::wstring& name)
     return name;
 }
 
-std::wstring Ucs2FromWx(const wxString& text)
-{
-    std::wstring out = text.ToStdWstring();
-    for (wchar_t& ch : out)
-        if (static_cast<uint32_t>(ch) > 0xFFFF)
-            ch = 0xFFFD;
-    return out;
-}
-
 wxIMPLEMENT_DYNAMIC_CLASS(frmNameConflict, wxDialog);
 
 wxBEGIN_EVENT_TABLE(frmNameConflict, wxDialog)

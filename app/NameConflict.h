@@ -25,9 +25,6 @@ enum ENameConflictId {
 // A name typed for a resource, as it will be stored: an empty one becomes
 // "(no name)", a longer one is cut to 17 characters; no upper-casing.
 std::wstring NormaliseResourceName(const std::wstring& name);
-// A control's text as wide text of the program: characters above U+FFFF
-// become U+FFFD.
-std::wstring Ucs2FromWx(const wxString& text);
 
 class frmNameConflict : public wxDialog {
 public:

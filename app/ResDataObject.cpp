@@ -124,6 +124,9 @@ bool ResDataObject::GetDataHere(const wxDataFormat& format, void* buffer) const
         if (bytes.size() > announcedSylkSize)
             return false;
         std::memcpy(buffer, bytes.data(), bytes.size());
+        // The library hands on the whole announced size: the bytes after the
+        // text are zeros, never what the buffer held before.
+        std::memset(static_cast<uint8_t*>(buffer) + bytes.size(), 0, announcedSylkSize - bytes.size());
         return true;
     }
     if (format == wxDataFormat(wxDF_UNICODETEXT)) {
@@ -141,15 +144,20 @@ bool ResDataObject::SetData(const wxDataFormat& format, size_t length, const voi
         wxLogDebug(wxS("ResDataObject::SetData(): unsupported format"));
         return false;
     }
-    if (length < ResDataPayload::kProcessIdSize || !buffer)
-        return false;
     textReady = false;
     sender.reset();
     renderedBlock.clear();
     blockReady = false;
     if (!receiver)
         receiver = std::make_unique<ResDataPayload::CReceiver>();
-    return receiver->Read(static_cast<const uint8_t*>(buffer), length, targetVersion);
+    if (length >= ResDataPayload::kProcessIdSize && buffer &&
+        receiver->Read(static_cast<const uint8_t*>(buffer), length, targetVersion))
+        return true;
+    // New data replaces what came before even when it cannot be read: a
+    // drop target's object must never hand on the storages of an earlier
+    // drop.
+    receiver.reset();
+    return false;
 }
 
 std::wstring ResDataObject::ExportTable(int format) const
@@ -203,7 +211,7 @@ wxDragResult ResDataDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult)
     if (!version)
         return wxDragError;
     resData->SetTargetVersion(version);
-    if (!GetData())
+    if (!GetData() || resData->GetResourceCount() == 0)
         return wxDragError;
     ResDataDropEvent event(resData, id);
     return Send(event, x, y, lastResult);

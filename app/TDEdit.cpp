@@ -6,6 +6,7 @@
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
 #include "app/MainWindowConfig.h"
+#include "app/SongDialog.h"
 #include "app/OrdivoApp.h"
 #include "app/ProductsLoader.h"
 #include "app/ResDataObject.h"
@@ -73,6 +74,8 @@ wxBEGIN_EVENT_TABLE(frmTDEdit, wxFrame)
     EVT_RESDATA_DRAG_HANDLER(ID_LISTS_LIST, frmTDEdit::OnListsDrag)
     EVT_COMMAND(wxID_ANY, EVT_LIST_LABEL_EDITED, frmTDEdit::OnListLabelEdited)
     EVT_COMMAND(wxID_ANY, EVT_FIT_LISTS_COLUMN, frmTDEdit::OnFitListsColumn)
+    EVT_DROP_FILES(frmTDEdit::OnDropFiles)
+    EVT_SHOW(frmTDEdit::OnShow)
     EVT_CLOSE(frmTDEdit::OnCloseWindow)
     EVT_MENU(ID_DATA_EDIT, frmTDEdit::OnDataListEditClick)
     EVT_UPDATE_UI(ID_DATA_EDIT, frmTDEdit::OnDataListEditUpdate)
@@ -120,6 +123,9 @@ wxBEGIN_EVENT_TABLE(frmTDEdit, wxFrame)
     EVT_MENU(ID_MENU_EXPORT_BOOK, frmTDEdit::OnExportBookClick)
     EVT_MENU(ID_MENU_EXPORT_CURRENT_LIST, frmTDEdit::OnExportCurrentListClick)
     EVT_UPDATE_UI(ID_MENU_EXPORT_CURRENT_LIST, frmTDEdit::OnExportCurrentListUpdate)
+    EVT_MENU(ID_MENU_OPEN, frmTDEdit::OnOpenClick)
+    EVT_MENU(ID_MENU_SAVE, frmTDEdit::OnSaveClick)
+    EVT_MENU(ID_MENU_SAVE_AS, frmTDEdit::OnSaveAsClick)
     EVT_MENU(ID_MENU_PREFERENCES, frmTDEdit::OnPreferencesClick)
     EVT_MENU(ID_MENU_QUIT, frmTDEdit::OnQuitClick)
     EVT_MENU(ID_MENU_CUT, frmTDEdit::OnCutClick)
@@ -425,13 +431,6 @@ void frmTDEdit::UpdateCounters()
     SetLabelNumber(currentCountLabel, selectedList ? selectedList->GetCount() : 0);
 }
 
-bool frmTDEdit::Save()
-{
-    // Writing a SET folder arrives with the save commands; until then
-    // nothing is written, and a clear that waits for the save keeps the book.
-    return false;
-}
-
 bool frmTDEdit::ClearAll()
 {
     if (modified) {
@@ -439,8 +438,9 @@ bool frmTDEdit::ClearAll()
                                           wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
         if (answer == wxCANCEL)
             return false;
-        // A failed or abandoned save keeps everything.
-        if (answer == wxYES && !Save())
+        // Only a book that was really written may go: a failed, declined
+        // or cancelled save keeps everything.
+        if (answer == wxYES && Save() != ESaveResult::Saved)
             return false;
     }
     wxLogDebug(wxS("Clearing data"));
@@ -458,13 +458,14 @@ bool frmTDEdit::ClearAll()
     ListsItemData::ReleaseAll(listsList);
     if (songsStore)
         songsStore->Clear(nullptr);
-    // The factory names of the target fill the tables once opening a SET
-    // arrives; until then they hold the placeholder only.
     if (stylesNames)
         stylesNames->ResetNames();
+    FillFactoryStyleNames();
     if (vpPresetsNames)
         vpPresetsNames->ResetNames();
+    FillFactoryVPPresetNames();
     setPath.clear();
+    partlyReadSet.clear();
     if (filterCheck)
         filterCheck->SetValue(false);
     if (dataView)
@@ -521,31 +522,6 @@ CBank* frmTDEdit::FindTargetBank(const CProduct* product)
             return bank;
     }
     return nullptr;
-}
-
-bool frmTDEdit::SetTarget(const wxString& productName)
-{
-    const CProduct* product = CProductsDB::GetInstance()->FindProduct(productName.ToStdWstring());
-    CBank* bank = FindTargetBank(product);
-    if (!bank)
-        return false;
-    targetBank = bank;
-    if (targetLabel)
-        targetLabel->SetLabel(wxS("Target: ") + productName);
-    // The book keeps its sort column and direction across the new views.
-    const int sortColumn = dataList ? dataList->GetSortColumn() : 0;
-    const bool ascending = dataList ? dataList->IsSortAscending() : true;
-    DeleteViews();
-    if (stylesNames)
-        stylesNames->Fill(bank->GetOwner());
-    if (vpPresetsNames)
-        vpPresetsNames->Fill(bank->GetOwner());
-    songsStore->SetTargetBank(bank);
-    CreateViews(sortColumn, ascending);
-    UpdateCounters();
-    CreateSongDialog();
-    SetupFilterDialog();
-    return true;
 }
 
 void frmTDEdit::DeleteViews()
@@ -648,8 +624,12 @@ void frmTDEdit::LoadConfig()
             config->Read(wxS("Color.Background"), ColourToConfig(listsList->GetBackgroundColour()))));
     }
     config->SetPath(wxS(".."));
-    // "TDSongFrame" holds the entry dialog's placement; the dialog reads it
-    // itself once it exists.
+    // Only the entry dialog that exists now (made by a target named above)
+    // takes its placement.
+    config->SetPath(wxS("TDSongFrame"));
+    if (songDialog)
+        songDialog->LoadConfig(config);
+    config->SetPath(wxS(".."));
     config->SetPath(wxS(".."));
 }
 
@@ -698,6 +678,10 @@ void frmTDEdit::SaveConfig()
         config->Write(wxS("Color.Foreground"), ColourToConfig(listsList->GetForegroundColour()));
         config->Write(wxS("Color.Background"), ColourToConfig(listsList->GetBackgroundColour()));
     }
+    config->SetPath(wxS(".."));
+    config->SetPath(wxS("TDSongFrame"));
+    if (songDialog)
+        songDialog->SaveConfig(config);
     config->SetPath(wxS(".."));
     config->SetPath(wxS(".."));
 }

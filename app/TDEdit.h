@@ -10,6 +10,7 @@
 // can be shown.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,11 +96,6 @@ public:
     void SetupFilterDialog();
     void ApplyEditedStyle();
     void SetStartupFile(const wxString& name) { startupFile = name; }
-    // Applies the product of that name as target; false when the product
-    // database has no such product or it has no song database.
-    bool SetTarget(const wxString& productName);
-    // The Save command's save step: true when the book was written.
-    virtual bool Save();
 
     // Reading for the commands and the tests.
     bool IsModified() const { return modified; }
@@ -148,8 +144,10 @@ public:
     std::unique_ptr<ResDataObject> CreateDataObject(wxWindow* list);
     void NewList();
     void StartListRename();
+    // Cut removes only what Copy put on the clipboard.
     void Cut();
-    void Copy();
+    // False when the clipboard did not take the entries.
+    bool Copy();
     void Paste();
     void SelectAll();
     void Delete();
@@ -272,6 +270,8 @@ protected:
     virtual void PopupContextMenu(wxMenu* menu, const wxPoint& framePoint);
     virtual wxDragResult RunDragLoop(ResDataObject& data);
     virtual bool ClipboardHasResData() const;
+    // Hands the data to the clipboard; false when it could not take it.
+    virtual bool PutOnClipboard(std::unique_ptr<ResDataObject> data);
     void BeginDrag(wxWindow* list);
     // The current list's row under a point of its client area; the row count
     // below the rows, -1 without a list.
@@ -281,6 +281,80 @@ protected:
     // inside the list removes these, whatever is selected at the drop.
     std::vector<int> dragRows;
 public:
+    // --- Target change, opening and saving a SET folder (TDEditTarget.cpp,
+    // TDEditFile.cpp)
+    // How a save ended: written, not written because the user declined or
+    // cancelled, or not written because writing failed.
+    enum class ESaveResult { Saved, Declined, Failed };
+    // A lists-list row as a save plans it: the list and the place it had.
+    struct SListPlace {
+        std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;
+        uint8_t bank = 0;
+        uint8_t position = 0;
+    };
+    // What writing the lists file changes in the lists list, applied only
+    // once the whole save succeeded (numbers given back otherwise).
+    struct SListsPlan {
+        wxListCtrl* lists = nullptr;
+        std::vector<SListPlace> numbered;  // with the place each had before
+        long stopRow = 0;                  // rows from here on were not examined
+        size_t leftUnsaved = 0;            // lists beyond the target's limit
+        bool active = false;
+    };
+
+    // Applies the product of that name as target; false when the product
+    // database has no such product or it has no song database.
+    bool SetTarget(const wxString& productName);
+    // Applies a target bank (nothing for null): name tables, songs store,
+    // lists, new song views and a new entry dialog.
+    void ApplyTarget(Lumora::Ordivo::CBank* bank);
+
+    // Opens the SET folder that encloses a ".TDD" file (which need not exist).
+    void OpenFile(const wxString& path);
+    void OpenSET(const wxString& path);
+    void OpenTDD(const wxString& path);
+    void OpenTDL(const wxString& path);
+    int LoadStyleNames(const wxString& folder, Lumora::Ordivo::CBank* bank);
+    int LoadVPPresetNames(const wxString& folder, Lumora::Ordivo::CBank* bank);
+    void FillFactoryStyleNames();
+    void FillFactoryVPPresetNames();
+    // The list message box of entries (kind as ListMessageBox's); wxID_OK
+    // without a dialog when there are no entries.
+    int ShowEntriesMessage(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& entries,
+                           int kind, const wxString& message);
+
+    // The save step of Save, New, Open and Quit.
+    virtual ESaveResult Save();
+    ESaveResult SaveAs();
+    // Writes the TuneDeck of store (and of the lists list, when given) into
+    // the SET folder; the previous TuneDeck is replaced only when every file
+    // of the new one was written. True when everything was written.
+    bool SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists);
+    // Write into a TuneDeck folder being built (its SONGDB.TDD exists).
+    bool SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSongsStore* store);
+    bool SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists);
+    size_t CountEmptyLists() const;
+    // The SET whose TuneDeck was read only in part ("" when none): saving
+    // over it asks first.
+    const wxString& GetPartlyReadSet() const { return partlyReadSet; }
+
+protected:
+    void OnShow(wxShowEvent& event);
+    void OnDropFiles(wxDropFilesEvent& event);
+    void OnOpenClick(wxCommandEvent& event);
+    void OnSaveClick(wxCommandEvent& event);
+    void OnSaveAsClick(wxCommandEvent& event);
+    // The lists list's lists, in row order (null for a row without one).
+    std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>> ListsOfRows(const wxListCtrl* lists) const;
+    // After the whole save: drops the rows of empty lists; after a failure:
+    // gives the lists their places back.
+    void FinishListsPlan(bool saved);
+    wxString partlyReadSet;
+    // What opening could not read: a file that did not open, the importer's
+    // lines, entries the book refused; one line each, with the file's name.
+    std::vector<wxString> readProblems;
+    SListsPlan listsPlan;
+    // --- end of target change, opening and saving
 
 protected:
     void Init();

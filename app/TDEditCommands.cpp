@@ -25,6 +25,7 @@
 #include "app/TDEdit.h"
 #include "app/TDTuneDeckView.h"
 #include "app/UiSeams.h"
+#include "app/WxText.h"
 #include "songdb/ProductBank.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
@@ -73,13 +74,14 @@ bool EqualIgnoringAsciiCase(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
-// Scrolls the list one line when y lies within the margin of its top
-// (plus topExtra) or bottom edge.
-void AutoScroll(wxListCtrl* list, int y, int topExtra)
+// Scrolls the list one line when y (in the window drawing its rows, where
+// drops are reported) lies within the margin of that window's top (plus
+// topExtra) or bottom edge.
+void AutoScroll(wxListCtrl* list, wxWindow* rows, int y, int topExtra)
 {
-    if (!list)
+    if (!list || !rows)
         return;
-    const int height = list->GetClientSize().y;
+    const int height = rows->GetClientSize().y;
     if (y >= height - kAutoScrollMargin)
         list->ScrollLines(1);
     else if (y <= kAutoScrollMargin + topExtra)
@@ -201,7 +203,9 @@ size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
         if (abort)
             break;
         if (result) {
-            modified = true;
+            // A kept entry of the book changed nothing.
+            if (result == entry)
+                modified = true;
             added.push_back(result);
         }
     }
@@ -231,6 +235,7 @@ void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
     const bool ownData = data.GetSourceProcessId() == ResDataObject::GetCurrentProcessId();
     int position = row < 0 ? static_cast<int>(selectedList->GetCount()) : row;
     const int first = position;
+    bool changed = false;
     for (const SongPtr& entry : incoming) {
         SongPtr inserted;
         const int own = ownData && songsStore ? songsStore->FindByName(entry->GetName(0)) : -1;
@@ -241,13 +246,20 @@ void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
             inserted = AddSong(entry, abort);
             if (abort)
                 break;
+            if (inserted == entry)
+                changed = true;
         }
         if (!inserted)
             continue;
-        if (selectedList->Insert(inserted, position))
+        if (selectedList->Insert(inserted, position)) {
             ++position;
+            changed = true;
+        }
     }
-    modified = true;
+    // Nothing inserted and nothing added (all refused, or the batch
+    // cancelled at its first entry) leaves the flag as it was.
+    if (changed)
+        modified = true;
     if (dataView) {
         dataView->EndUpdate(true);
         dataView->Update(true);
@@ -456,20 +468,28 @@ bool frmTDEdit::ClipboardHasResData() const
     return wxTheClipboard->IsSupported(ResDataObject::GetResDataFormat());
 }
 
-void frmTDEdit::Copy()
+bool frmTDEdit::PutOnClipboard(std::unique_ptr<ResDataObject> data)
 {
     if (!wxTheClipboard->Open())
-        return;
+        return false;
+    // The clipboard owns the data once handed over.
+    const bool taken = wxTheClipboard->SetData(data.release());
+    wxTheClipboard->Close();
+    return taken;
+}
+
+bool frmTDEdit::Copy()
+{
     wxWindow* source = GetFocusedList() == currentList ? static_cast<wxWindow*>(currentList)
                                                        : static_cast<wxWindow*>(dataList);
-    wxTheClipboard->SetData(CreateDataObject(source).release());
-    wxTheClipboard->Close();
+    return PutOnClipboard(CreateDataObject(source));
 }
 
 void frmTDEdit::Cut()
 {
-    Copy();
-    Delete();
+    // Entries the clipboard did not take are not removed.
+    if (Copy())
+        Delete();
 }
 
 void frmTDEdit::Paste()
@@ -705,7 +725,7 @@ void frmTDEdit::OnCurrentListDrag(ResDataDragEvent& event)
     if (row != currentList->GetDropMarker())
         currentList->SetDropMarker(row);
     const bool horizontalBar = currentList->HasScrollbar(wxHORIZONTAL);
-    AutoScroll(currentList, event.y,
+    AutoScroll(currentList, currentList->GetRowsWindow(), event.y,
                horizontalBar ? wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, currentList) : 0);
 }
 
@@ -754,5 +774,6 @@ void frmTDEdit::OnListsDrag(ResDataDragEvent& event)
         SetCurrentList(list);
         UpdateCounters();
     }
-    AutoScroll(listsList, event.y, 0);
+    // The lists list shows no header: its rows fill it.
+    AutoScroll(listsList, listsList, event.y, 0);
 }

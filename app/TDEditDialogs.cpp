@@ -31,6 +31,12 @@ namespace {
 constexpr long kPreferencesStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 constexpr long kRemapStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER;
 constexpr long kAboutStyle = wxCAPTION | wxCLOSE_BOX;
+// The list message box's kind with "&OK" and "&Cancel".
+constexpr int kEntriesOkCancel = 2;
+
+const wxString kUnsupportedEntries = wxS(
+    "The following entries are not supported in the selected Target.\n"
+    "If you choose to continue, they will be deleted from memory.");
 
 wxString TargetNameOf(const CBank* bank)
 {
@@ -97,7 +103,21 @@ void frmTDEdit::OnPreferencesClick(wxCommandEvent&)
         ShowAgain(dataList);
         return;
     }
-    // Another target is applied once the target dialog is wired in.
+    CBank* bank = FindTargetBank(CProductsDB::GetInstance()->FindProduct(newName.ToStdWstring()));
+    if (!bank) {
+        // A model without a song database in use cannot be a target; the
+        // fonts and colours stay applied.
+        ShowMessageBox(wxS("The instrument model '") + newName +
+                           wxS("' has no song database to edit.\nThe Target stays '") + oldName + wxS("'."),
+                       wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>> unsupported;
+    CollectUnsupportedSongs(bank, unsupported);
+    if (ShowEntriesMessage(unsupported, kEntriesOkCancel, kUnsupportedEntries) != wxID_OK)
+        return;
+    ApplyTarget(bank);
+    ShowAgain(dataList);
 }
 
 void frmTDEdit::OnSongRemapClick(wxCommandEvent&)
@@ -161,7 +181,9 @@ void frmTDEdit::SongRemap()
     if (remapper.Remap(remapDialog)) {
         if (remapper.GetStylesRemapped() + remapper.GetPadsRemapped() + remapper.GetDeletedCount() > 0)
             modified = true;
-        // Saving the removed entries is wired in with the SET save.
+        // Written even when nothing was removed: the user asked for the SET.
+        if (saveDeleted)
+            (void)SaveSET(deletedPath, remapper.GetDeletedStore(), nullptr);
     }
 
     dataList->OnEndUpdate();

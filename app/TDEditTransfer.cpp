@@ -8,6 +8,7 @@
 
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
+#include "app/NameConflict.h"
 #include "app/OrdivoApp.h"
 #include "app/SongDialog.h"
 #include "app/TDEdit.h"
@@ -15,6 +16,7 @@
 #include "app/TDTuneDeckView.h"
 #include "app/TextExport.h"
 #include "app/UiSeams.h"
+#include "app/WxText.h"
 #include "dialogs/DriveUnits.h"
 #include "songdb/ProductBank.h"
 #include "songdb/SingleStylePerfStorage.h"
@@ -152,12 +154,16 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
         else if (smfReader.Open(&fileNameReader))
             reader = &smfReader;
         auto entry = std::make_shared<SingleTDSongStorage>(path, reader, targetBank);
+        // The readers open the file by its real name; the book keeps 16-bit
+        // text, so the name is held as it will be stored and a taken name
+        // is found now, not only after saving.
+        entry->SetName(Ucs2FromWx(entry->GetName(0)));
 
         std::wstring unitText;
         std::wstring pathText;
         const bool onDrive = TDFields::SplitNativePath(paths[i].utf8_string(), drives, unitText, pathText);
         if (onDrive)
-            entry->SetResourceFile(unitText.substr(0, 2) + pathText);
+            entry->SetResourceFile(Ucs2FromWx(unitText.substr(0, 2) + pathText));
 
         const auto added = AddSong(entry, abort);
         if (!added)

@@ -1,6 +1,7 @@
 #include "app/TDPreferences.h"
 
 #include "app/DialogFonts.h"
+#include "app/TargetDialog.h"
 #include "app/UiSeams.h"
 
 #include <wx/bitmap.h>
@@ -13,6 +14,10 @@
 #include <wx/stattext.h>
 
 namespace {
+
+// The target dialog as the preferences open it.
+constexpr int kTargetDialogId = 10001;
+constexpr long kTargetDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 
 const wxString kSansSerif = wxS("Microsoft Sans Serif");
 const wxString kTahoma = wxS("Tahoma");
@@ -61,6 +66,7 @@ void AddSpacerRow(wxFlexGridSizer* grid)
 wxIMPLEMENT_DYNAMIC_CLASS(frmTDPreferences, wxDialog);
 
 wxBEGIN_EVENT_TABLE(frmTDPreferences, wxDialog)
+    EVT_BUTTON(ID_PREF_CHANGE_TARGET, frmTDPreferences::OnChangeTargetClick)
     EVT_BUTTON(ID_PREF_ODD_FONT, frmTDPreferences::OnOddFontClick)
     EVT_BUTTON(ID_PREF_ODD_BACKGROUND, frmTDPreferences::OnOddBackgroundClick)
     EVT_BUTTON(ID_PREF_EVEN_BACKGROUND, frmTDPreferences::OnEvenBackgroundClick)
@@ -275,6 +281,18 @@ void frmTDPreferences::ChooseSampleBackground(wxStaticText* sample, wxStaticText
             continue;
         shown->SetBackgroundColour(colour);
         shown->Refresh();
+    }
+}
+
+void frmTDPreferences::OnChangeTargetClick(wxCommandEvent&)
+{
+    dlgTarget dialog(this, kTargetDialogId, wxS("Target"), wxDefaultPosition, wxSize(400, 300),
+                     kTargetDialogStyle);
+    dialog.SetTarget(targetName);
+    if (dialog.ShowModal() == wxID_OK) {
+        std::wstring chosen;
+        dialog.GetTarget(chosen);
+        SetTarget(wxString(chosen));
     }
 }
 

@@ -81,6 +81,7 @@ public:
 
 protected:
     void Init();
+    void OnChangeTargetClick(wxCommandEvent& event);
     void OnOddFontClick(wxCommandEvent& event);
     void OnOddBackgroundClick(wxCommandEvent& event);
     void OnEvenBackgroundClick(wxCommandEvent& event);

@@ -1,5 +1,6 @@
 #include "app/TDRemap.h"
 
+#include "app/BrowseForSET.h"
 #include "app/UiSeams.h"
 
 #include <algorithm>
@@ -109,6 +110,7 @@ wxBEGIN_EVENT_TABLE(frmTDRemap, wxDialog)
     EVT_RADIOBUTTON(ID_REMAP_DONT_DELETE, frmTDRemap::OnDontDeleteSelected)
     EVT_RADIOBUTTON(ID_REMAP_DELETE, frmTDRemap::OnDeleteSelected)
     EVT_CHECKBOX(ID_REMAP_SAVE_DELETED, frmTDRemap::OnSaveDeletedCheck)
+    EVT_TOOL(ID_REMAP_BROWSE_DELETED, frmTDRemap::OnBrowseDeletedSETClick)
     EVT_CHECKBOX(ID_REMAP_PAD, frmTDRemap::OnPadCheck)
     EVT_TOOL(ID_REMAP_BROWSE_PADS, frmTDRemap::OnBrowsePadsTableClick)
 wxEND_EVENT_TABLE()
@@ -423,6 +425,13 @@ void frmTDRemap::OnDeleteSelected(wxCommandEvent&)
 void frmTDRemap::OnSaveDeletedCheck(wxCommandEvent&)
 {
     UpdateDeleteControls();
+}
+
+void frmTDRemap::OnBrowseDeletedSETClick(wxCommandEvent&)
+{
+    frmBrowseForSET chooser(this, frmBrowseForSET::kModeDestination, deletedPath->GetValue());
+    if (chooser.ShowModal() == wxID_OK)
+        deletedPath->SetValue(chooser.GetPath());
 }
 
 void frmTDRemap::OnPadCheck(wxCommandEvent&)

@@ -124,6 +124,7 @@ protected:
     void OnDontDeleteSelected(wxCommandEvent& event);
     void OnDeleteSelected(wxCommandEvent& event);
     void OnSaveDeletedCheck(wxCommandEvent& event);
+    void OnBrowseDeletedSETClick(wxCommandEvent& event);
     void OnPadCheck(wxCommandEvent& event);
     void OnBrowsePadsTableClick(wxCommandEvent& event);
 

@@ -64,6 +64,11 @@ int ChooseFolder(const SFolderChooserRequest& request, wxString& path)
     return wxID_OK;
 }
 
+bool HasFolderChooserHandler()
+{
+    return static_cast<bool>(Seams().folderChooser);
+}
+
 bool ChooseFont(wxWindow* parent, const wxFont& initial, wxFont& out)
 {
     if (Seams().fontChooser)

@@ -43,6 +43,9 @@ struct SFolderChooserRequest {
 };
 using FolderChooserHandler = std::function<int(const SFolderChooserRequest& request, wxString& path)>;
 int ChooseFolder(const SFolderChooserRequest& request, wxString& path);
+// Whether a handler answers the folder chooser (a dialog that is itself the
+// library's folder dialog then asks the handler instead of showing itself).
+bool HasFolderChooserHandler();
 
 // Font and colour choosers: true with the chosen value, false when cancelled
 // (the value is then untouched).

@@ -58,15 +58,6 @@ void ShowSizerItems(wxSizer* sizer, bool show)
 
 }  // namespace
 
-std::wstring WideText(const wxString& text)
-{
-    std::wstring out = text.ToStdWstring();
-    for (wchar_t& ch : out)
-        if (static_cast<uint32_t>(ch) > 0xFFFF)
-            ch = 0xFFFD;
-    return out;
-}
-
 void SetRowLabel(wxStaticText* label, const wxString& text, int width)
 {
     if (!label)
@@ -82,7 +73,7 @@ std::wstring GetUnitText(wxComboBox* combo)
     const int selection = combo->GetSelection();
     const wxString text = selection != wxNOT_FOUND ? combo->GetString(static_cast<unsigned>(selection))
                                                    : combo->GetValue();
-    return TDFields::UnitOfText(WideText(text));
+    return TDFields::UnitOfText(Ucs2FromWx(text));
 }
 
 // ---------------------------------------------------------------------------
@@ -112,7 +103,7 @@ void CNameEditor::SetTo(const SongVector& entries)
         c.text->SetMaxLength(0);
         c.text->ChangeValue(wxS("(multiple selection)"));
     }
-    loaded = WideText(c.text->GetValue());
+    loaded = Ucs2FromWx(c.text->GetValue());
     exact = loaded == name;
 }
 
@@ -120,7 +111,7 @@ void CNameEditor::Get(const SongPtr& entry)
 {
     if (!entry || !c.text->IsEnabled())
         return;
-    const std::wstring text = WideText(c.text->GetValue());
+    const std::wstring text = Ucs2FromWx(c.text->GetValue());
     if (text == loaded && !exact)
         return;
     entry->SetName(text);
@@ -153,7 +144,7 @@ bool CNameEditor::IsNameFree(const CTDSongsStore* store) const
 {
     if (!store || !c.text->IsEnabled())
         return true;
-    std::wstring text = WideText(c.text->GetValue());
+    std::wstring text = Ucs2FromWx(c.text->GetValue());
     if (text.empty())
         text = L"(no name)";
     if (text.size() > SingleResourceStorage::kMaxNameLength)
@@ -179,7 +170,7 @@ void CTextComboEditor::SetTo(const SongVector& entries)
     if (!entries.empty() && entries[0])
         value = isArtist ? entries[0]->GetArtist() : entries[0]->GetGenre();
     c.combo->ChangeValue(value);
-    loaded = WideText(c.combo->GetValue());
+    loaded = Ucs2FromWx(c.combo->GetValue());
     exact = loaded == value;
 }
 
@@ -187,7 +178,7 @@ void CTextComboEditor::Get(const SongPtr& entry)
 {
     if (!entry || !c.combo->IsEnabled())
         return;
-    const std::wstring text = WideText(c.combo->GetValue());
+    const std::wstring text = Ucs2FromWx(c.combo->GetValue());
     if (text == loaded && !exact)
         return;
     if (isArtist)
@@ -565,7 +556,7 @@ void CQSPEditor::SetTo(const SongVector& entries)
             name.clear();
         c.texts[n]->SetMaxLength(maxLength);
         c.texts[n]->ChangeValue(name);
-        loaded[n] = WideText(c.texts[n]->GetValue());
+        loaded[n] = Ucs2FromWx(c.texts[n]->GetValue());
         exact[n] = loaded[n] == name;
     }
 }
@@ -579,7 +570,7 @@ void CQSPEditor::Get(const SongPtr& entry)
             continue;
         if (sources[n] && sourceIndexes[n] != -1)
             entry->CopyQSP(n, sources[n].get(), sourceIndexes[n]);
-        const std::wstring text = WideText(c.texts[n]->GetValue());
+        const std::wstring text = Ucs2FromWx(c.texts[n]->GetValue());
         // A name left as loaded is written only when it stands exactly for
         // the stored one; after a copy the shown name is the source's.
         const bool unchanged = text == loaded[n] && !sources[n];
@@ -937,8 +928,8 @@ void CExternalSETEditor::SetTo(const SongVector& entries)
         c.unit->ChangeValue(unit);
         c.path->ChangeValue(path);
     }
-    loadedUnit = WideText(c.unit->GetValue());
-    loadedPath = WideText(c.path->GetValue());
+    loadedUnit = Ucs2FromWx(c.unit->GetValue());
+    loadedPath = Ucs2FromWx(c.path->GetValue());
 }
 
 void CExternalSETEditor::UpdateForStyleBank(int bank)
@@ -959,20 +950,20 @@ void CExternalSETEditor::Get(const SongPtr& entry)
 {
     if (!entry)
         return;
-    const bool unitChanged = WideText(c.unit->GetValue()) != loadedUnit || c.unit->GetSelection() != wxNOT_FOUND;
-    const bool pathChanged = WideText(c.path->GetValue()) != loadedPath;
+    const bool unitChanged = Ucs2FromWx(c.unit->GetValue()) != loadedUnit || c.unit->GetSelection() != wxNOT_FOUND;
+    const bool pathChanged = Ucs2FromWx(c.path->GetValue()) != loadedPath;
     if (multiple) {
         const bool unitTicked = c.unitCheck->GetValue();
         const bool pathTicked = c.pathCheck->GetValue();
         const std::wstring unit = unitTicked ? GetUnitText(c.unit) : std::wstring();
-        const std::wstring path = pathTicked ? WideText(c.path->GetValue()) : std::wstring();
+        const std::wstring path = pathTicked ? Ucs2FromWx(c.path->GetValue()) : std::wstring();
         if (unitTicked || pathTicked)
             entry->SetDirectSET(unit, path);
         return;
     }
     if (!unitChanged && !pathChanged)
         return;
-    entry->SetDirectSET(GetUnitText(c.unit), WideText(c.path->GetValue()));
+    entry->SetDirectSET(GetUnitText(c.unit), Ucs2FromWx(c.path->GetValue()));
 }
 
 void CExternalSETEditor::SetNew(int type, CBank* bank)
@@ -1157,8 +1148,8 @@ void CLinkedFileEditor::SetTo(const SongVector& entries)
         c.path->ChangeValue(multiple ? folder : folder + file);
         storedPath = isResource ? first->GetResourcePath() : first->GetTxtPath();
     }
-    loadedUnit = WideText(c.unit->GetValue());
-    loadedPath = WideText(c.path->GetValue());
+    loadedUnit = Ucs2FromWx(c.unit->GetValue());
+    loadedPath = Ucs2FromWx(c.path->GetValue());
 }
 
 void CLinkedFileEditor::Get(const SongPtr& entry)
@@ -1171,7 +1162,7 @@ void CLinkedFileEditor::Get(const SongPtr& entry)
         const bool unitTicked = c.unitCheck->GetValue();
         const bool pathTicked = c.pathCheck->GetValue();
         const std::wstring unit = unitTicked ? GetUnitText(c.unit) : std::wstring();
-        const std::wstring folder = pathTicked ? WideText(c.path->GetValue()) : std::wstring();
+        const std::wstring folder = pathTicked ? Ucs2FromWx(c.path->GetValue()) : std::wstring();
         if (!unitTicked && !pathTicked)
             return;
         if (isResource)
@@ -1182,8 +1173,8 @@ void CLinkedFileEditor::Get(const SongPtr& entry)
     }
     if (!c.unit->IsEnabled() && !c.path->IsEnabled())
         return;
-    const std::wstring unitText = WideText(c.unit->GetValue());
-    const std::wstring path = WideText(c.path->GetValue());
+    const std::wstring unitText = Ucs2FromWx(c.unit->GetValue());
+    const std::wstring path = Ucs2FromWx(c.path->GetValue());
     // Left as loaded: the stored link stays as it is.
     if (unitText == loadedUnit && path == loadedPath && c.unit->GetSelection() == wxNOT_FOUND)
         return;

@@ -23,6 +23,8 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include "app/WxText.h"
+
 class wxCheckBox;
 class wxComboBox;
 class wxSizer;
@@ -63,9 +65,6 @@ public:
     virtual ~ITDFieldEditor() = default;
 };
 
-// A control's text as the program's UCS-2 text: characters above U+FFFF
-// become U+FFFD.
-std::wstring WideText(const wxString& text);
 
 // Sets a row label, widening it (from at least `width` pixels) so the text
 // is never cut.

@@ -753,9 +753,9 @@ void frmTDSong::SetFilterDialog(IFilterNameLists* filter)
     if (!filterDialog)
         return;
     for (unsigned i = 0; i < genreCombo->GetCount(); ++i)
-        filterDialog->AddGenre(WideText(genreCombo->GetString(i)).c_str());
+        filterDialog->AddGenre(Ucs2FromWx(genreCombo->GetString(i)).c_str());
     for (unsigned i = 0; i < artistCombo->GetCount(); ++i)
-        filterDialog->AddArtist(WideText(artistCombo->GetString(i)).c_str());
+        filterDialog->AddArtist(Ucs2FromWx(artistCombo->GetString(i)).c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -866,8 +866,8 @@ int frmTDSong::ShowModal()
     while (result == wxID_OK && !CheckNameAndNumber())
         result = wxDialog::ShowModal();
     if (result == wxID_OK) {
-        AddArtist(WideText(artistCombo->GetValue()).c_str());
-        AddGenre(WideText(genreCombo->GetValue()).c_str());
+        AddArtist(Ucs2FromWx(artistCombo->GetValue()).c_str());
+        AddGenre(Ucs2FromWx(genreCombo->GetValue()).c_str());
     }
     return result;
 }
@@ -1072,7 +1072,7 @@ void frmTDSong::OnTxtPathChangeClick(wxCommandEvent& event)
 
 void frmTDSong::LimitComboText(wxComboBox* combo, const wxString& text, size_t max)
 {
-    const TDFields::SLimitedText limited = TDFields::LimitText(WideText(text), combo->GetInsertionPoint(), max);
+    const TDFields::SLimitedText limited = TDFields::LimitText(Ucs2FromWx(text), combo->GetInsertionPoint(), max);
     if (!limited.changed)
         return;
     combo->ChangeValue(limited.text);
@@ -1268,8 +1268,8 @@ void frmTDSong::StepTo(const wxEventType& type)
     // refused one keeps the dialog on this entry.
     if (!CheckNameAndNumber())
         return;
-    AddArtist(WideText(artistCombo->GetValue()).c_str());
-    AddGenre(WideText(genreCombo->GetValue()).c_str());
+    AddArtist(Ucs2FromWx(artistCombo->GetValue()).c_str());
+    AddGenre(Ucs2FromWx(genreCombo->GetValue()).c_str());
     if (GetParent())
         GetParent()->GetEventHandler()->QueueEvent(new wxCommandEvent(type, 0));
 }

@@ -126,7 +126,7 @@ bool frmTDSong::FindLinkedFile(wxComboBox* unitCombo, wxTextCtrl* pathText, std:
     const int selection = unitCombo->GetSelection();
     const wxString unit = selection != wxNOT_FOUND ? unitCombo->GetString(static_cast<unsigned>(selection))
                                                    : unitCombo->GetValue();
-    return TDFields::FindLinkedFile(WideText(unit), WideText(pathText->GetValue()), Drives(), TDFields::NativePathExists,
+    return TDFields::FindLinkedFile(Ucs2FromWx(unit), Ucs2FromWx(pathText->GetValue()), Drives(), TDFields::NativePathExists,
                                     out, folder);
 }
 

@@ -40,6 +40,57 @@ TEST_F(EchoModules, NoHandlerOrFormatterIsAStandIn)
 // ---------------------------------------------------------------------------
 // The tape echoes.
 
+// The program entries after loading: in DSP slots 5 and 6 the low 8 bits of
+// entries 79 and 81 marked 9; every other entry 0.
+const std::vector<fxtest::EntryExpectation> kTapeEntries = {{79, 0, 9}, {81, 0, 9}};
+
+// The words of the tape echoes' shared defaults, worked from the tape echo
+// core's formulas: Input Trim 100, Pre Tone 50, High Damp 45, Low Damp 25,
+// FB Amt 80, 15 and 20, Feedback 35, Saturation 50, Wow Flutter 0.20 Hz and
+// depth 25, tap positions 66 and 50, taps at level 75 pan 50, level 20 pan
+// 25 and level 20 pan 75, Wet/Dry 35.
+ModuleDefaults TapeDefaults(int32_t type, int32_t delayWord, const std::vector<std::string>& texts)
+{
+    // Low Damp 25: c = 25 x 8388607 / 1000 - 8388607.
+    constexpr int32_t c = 209715 - 8388607;
+    return {type,
+            {{0, FS}, {1, FXCalcWetGain(35)}, {2, FXCalcDryGain(35)},
+             {3, 1073741823},                 // 2147483647.0 - 1073741823.5
+             {4, 966367641},                  // 45 x 2147483647.0 / 100
+             {5, (0x7fffff - c) / 2}, {6, c},
+             {7, 6710885}, {8, 1258291}, {9, 1677721},  // x 0x7fffff / 100
+             {10, 751619276}, {11, 1073741823},
+             {12, 20 * 894}, {13, 120},
+             {14, 0, true}, {15, delayWord}, {16, 0x7ffbb9},
+             {17, 5536480}, {18, 4194303},
+             {19, 3145727}, {20, 3145727},   // 50 x 75 x 0x7fffff / 10000
+             {21, 1258291}, {22, 419430},    // 75 x 20 and 25 x 20
+             {23, 419430}, {24, 1258291},
+             {25, 0x7f800000}, {26, 0}, {27, 0}, {28, 0}, {29, 0}, {30, 0}, {31, 0}},
+            kTapeEntries,
+            texts};
+}
+
+TEST_F(EchoModules, TapeEchoDefaultBlocks)
+{
+    const ModuleDefaults plain = TapeDefaults(
+        61, 1200 * 48,
+        {"50", "1200", "", "-1050", "100", "66", "50", "75", "50", "+80", "20", "25", "+15", "20",
+         "75", "+20", "35", "", "+35", "45", "25", "50", "0.20", "25", "35: 65", "", "+0"});
+    // A half note at 120.00 BPM; the BPM's "MIDI" raises the host flag.
+    ModuleDefaults bpm = TapeDefaults(
+        69, 48000,
+        {"50", "MIDI", FXNoteLengthNames[8], "x1", "", FXNoteLengthNames[2], "x1", "100", "66",
+         "50", "75", "50", "+80", "20", "25", "+15", "20", "75", "+20", "35", "", "+35", "45",
+         "25", "50", "0.20", "25", "35: 65", "", "+0", "----", ""});
+    bpm.loadedValues = {{31, 1}};
+    for (int16_t slot : kSlots) {
+        CheckDefaultBlock(plain, slot);
+        CheckDefaultBlock(bpm, slot);
+        Load(0, slot);
+    }
+}
+
 TEST_F(EchoModules, TapeEchoDelayAndItsDmod)
 {
     for (int16_t slot : kSlots) {
@@ -201,6 +252,23 @@ TEST_F(EchoModules, EchoPlusCurvesAndModulation)
     Forget();
     Modulate(0, 20, 127);  // 2700 + 2700 ms: limited to 0x1ffff
     EXPECT_EQ(Transfers(), (Log{At(0, 10, {0x1ffff})}));
+    // The limit one below, at and one above: 129600 + Amt x value x 48 / 127.
+    struct DelayRow {
+        const char* name;
+        int32_t amount, value, word;
+    };
+    const DelayRow delayRows[] = {
+        {"389 x 10: 129600 + 1470", 389, 10, 131070},
+        {"229 x 17: 129600 + 1471", 229, 17, 131071},
+        {"205 x 19: 129600 + 1472, limited", 205, 19, 131071},
+    };
+    for (const DelayRow& r : delayRows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(Set(0, 10, r.amount));
+        Forget();
+        Modulate(0, 20, r.value);
+        EXPECT_EQ(Transfers(), (Log{At(0, 10, {r.word})}));
+    }
     ASSERT_TRUE(Set(0, 10, -2700));
     Forget();
     Modulate(0, 20, 127);

@@ -123,21 +123,7 @@ void ModuleHarness::CheckDefaultBlock(const ModuleDefaults& expected, int16_t sl
         EXPECT_EQ(image.coef[w.word], value);
         EXPECT_EQ(loadTransfers[0].words[static_cast<size_t>(w.word)], value);
     }
-    const bool lowered = slot == 5 || slot == 6;
-    for (int32_t e = 0; e < FXProgramWordCount / 2; ++e) {
-        uint16_t upper = 0;
-        uint32_t lower = 0;
-        for (const EntryExpectation& x : expected.entries)
-            if (x.entry == e && (lowered || !x.loweredSlotsOnly)) {
-                upper = x.upper;
-                lower = x.lower;
-                if (x.addressWord >= 0)
-                    lower |= static_cast<uint32_t>(slot * FXCoefWordCount + x.addressWord) << 19;
-            }
-        SCOPED_TRACE("program entry " + std::to_string(e));
-        EXPECT_EQ(EntryUpper(slot, e), upper);
-        EXPECT_EQ(EntryLower(slot, e), lower);
-    }
+    ExpectProgramEntries(slot, expected.entries);
     const FXEffectDesc* desc = FXEffectTable[expected.type];
     ASSERT_NE(desc, nullptr);
     ASSERT_EQ(expected.texts.size(), static_cast<size_t>(desc->paramCount));
@@ -148,6 +134,26 @@ void ModuleHarness::CheckDefaultBlock(const ModuleDefaults& expected, int16_t sl
             if (param == p) value = loaded;
         EXPECT_EQ(Value(slot, p), value);
         EXPECT_EQ(Text(slot, p, Value(slot, p)), expected.texts[static_cast<size_t>(p)]);
+    }
+}
+
+void ModuleHarness::ExpectProgramEntries(int16_t slot,
+                                         const std::vector<EntryExpectation>& entries)
+{
+    const bool lowered = slot == 5 || slot == 6;
+    for (int32_t e = 0; e < FXProgramWordCount / 2; ++e) {
+        uint16_t upper = 0;
+        uint32_t lower = 0;
+        for (const EntryExpectation& x : entries)
+            if (x.entry == e && (lowered || !x.loweredSlotsOnly)) {
+                upper = x.upper;
+                lower = x.lower;
+                if (x.addressWord >= 0)
+                    lower |= static_cast<uint32_t>(slot * FXCoefWordCount + x.addressWord) << 19;
+            }
+        SCOPED_TRACE("program entry " + std::to_string(e));
+        EXPECT_EQ(EntryUpper(slot, e), upper);
+        EXPECT_EQ(EntryLower(slot, e), lower);
     }
 }
 

@@ -108,6 +108,9 @@ protected:
     void Forget() { dsp.Forget(); }
 
     void CheckDefaultBlock(const ModuleDefaults& expected, int16_t slot);
+    // Compares every program entry of the slot's image with the expected
+    // ones (every other entry 0).
+    void ExpectProgramEntries(int16_t slot, const std::vector<EntryExpectation>& entries);
 
     // A parameter change and the transfers it makes.
     struct SetCase {

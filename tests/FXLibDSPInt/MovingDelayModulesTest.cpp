@@ -1,5 +1,5 @@
 // The delays whose sound moves. St. Mod Delay and St.BPM Mod. Delay: their
-// own words in DSP slots 0, 3, 5 and 6, the LFO restart, the D-mod depth,
+// default blocks in DSP slots 0, 3, 5 and 6, the LFO restart, the D-mod depth,
 // the Wet/Dry pair, the synced LFO and the tempo delays under tempo events
 // (host flag 0 and 1, host tempo 0), the memory limit one below, at and one
 // above, and the queued refreshes of their texts. The auto-panning delays
@@ -27,6 +27,7 @@ constexpr int32_t FS = 0x7fffffff;
 constexpr int16_t kSlots[] = {0, 3, 5, 6};
 
 const std::string kEighth = FXNoteLengthNames[4];
+const std::string kQuarter = FXNoteLengthNames[6];
 
 class MovingDelayModules : public fxtest::DelayModuleHarness {};
 
@@ -39,30 +40,66 @@ TEST_F(MovingDelayModules, NoHandlerOrFormatterIsAStandIn)
 // ---------------------------------------------------------------------------
 // The modulation delays.
 
+// The words both modulation delays load with, worked from the modulation
+// delay core: the free LFO at step 16, Sine (word 2), Shape -100, phases
+// +90 and -90 degrees unshifted, LFO mode with both Depths 70 ((36 x 70 -
+// 721) / 7 = 257 in words 9 and 11), feedbacks 30, polarity "L/R:+/-" (word
+// 15), Response 5, Wet/Dry 50, the memory bases and the fixed words.
 const std::vector<fxtest::WordExpectation> kModDelayWords = {
-    {6, 644245094}, {7, 644245094}, {16, 0}, {17, FXCalcWetGain(50)}, {18, FXCalcDryGain(50)},
-    {20, 0}, {23, 0, true}, {24, 0x20000, true}, {25, 0x40000000}, {26, 0x7f800000}};
+    {0, fxtest::LfoRateWord(16)}, {1, 0}, {2, FS}, {3, -FS}, {4, 1073741823},
+    {5, -1073741823}, {6, 644245094}, {7, 644245094}, {8, 0}, {9, 257}, {10, 0}, {11, 257},
+    {14, 0}, {15, FS}, {16, 0}, {17, FXCalcWetGain(50)}, {18, FXCalcDryGain(50)},
+    {19, (0x7fff - 5) * 65536}, {20, 0}, {21, FS}, {22, 0x7ff00000}, {23, 0, true},
+    {24, 0x20000, true}, {25, 0x40000000}, {26, 0x7f800000}, {27, 0}, {28, 0}, {29, 0},
+    {30, 0}, {31, 0}, {32, 0}, {33, 0}};
 
-TEST_F(MovingDelayModules, ModDelayOwnWords)
+// The program entries after loading: the address pairs shifted in DSP slots
+// 5 and 6 and, from LFO Type "Individual", the select field 25 at bits 4-8
+// of entry 19's upper part, the address fields of entries 13 and 14 at the
+// unit's first word and entry 16's flags of an individual LFO (upper bit 0,
+// lower bit 30).
+std::vector<fxtest::EntryExpectation> ModDelayEntries()
 {
-    std::vector<fxtest::WordExpectation> plain = kModDelayWords;
-    plain.push_back({12, 15998});  // 333.3 ms
-    plain.push_back({13, 15998});
-    std::vector<fxtest::WordExpectation> bpm = kModDelayWords;
-    bpm.push_back({12, 12000});  // an eighth note at 120.00 BPM
-    bpm.push_back({13, 12000});
+    std::vector<fxtest::EntryExpectation> entries = fxtest::ShiftedAddressPair(93, 94);
+    for (const auto& e : fxtest::ShiftedAddressPair(95, 96)) entries.push_back(e);
+    entries.push_back({19, 25 << 4, 0, false});
+    entries.push_back({13, 0, 0, false, 0});
+    entries.push_back({14, 0, 0, false, 0});
+    entries.push_back({16, 1, 1u << 30, false});
+    return entries;
+}
+
+// The texts of parameters 0-11, shared by both.
+const std::vector<std::string> kModDelayTexts = {
+    "LFO", "", "5", "Sine", "-100", "0.32", "Off", "", "+90", "-90", "70", "70"};
+
+std::vector<std::string> ModDelayTexts(const std::vector<std::string>& more)
+{
+    std::vector<std::string> texts = kModDelayTexts;
+    texts.insert(texts.end(), more.begin(), more.end());
+    return texts;
+}
+
+TEST_F(MovingDelayModules, ModDelayDefaultBlocks)
+{
+    const ModuleDefaults plain = fxtest::With(
+        {58, kModDelayWords, ModDelayEntries(),
+         ModDelayTexts({"333.3", "333.3", "+30", "+30", "50: 50", "", "+0", "L/R:+/-",
+                        "Individual", "+0", "Off", "MIDI", kQuarter, "x1", ""})},
+        {{12, 15998}, {13, 15998}});  // 333.3 ms
+    // The delay BPM's "MIDI" raises the shared host flag after the LFO's
+    // handlers cleared it.
+    const ModuleDefaults bpm = fxtest::With(
+        {67, kModDelayWords, ModDelayEntries(),
+         ModDelayTexts({"----", "----", "+30", "+30", "50: 50", "", "+0", "L/R:+/-",
+                        "Individual", "+0", "Off", "MIDI", kQuarter, "x1", "MIDI", kEighth,
+                        kEighth, "x1", "x1", ""}),
+         {{31, 1}}},
+        {{12, 12000}, {13, 12000}});  // an eighth note at 120.00 BPM
     for (int16_t slot : kSlots) {
-        CheckOwnWords(58, slot, plain, {});
-        EXPECT_EQ(Text(slot, 12, 3333), "333.3");
-        EXPECT_EQ(Value(slot, 26), 0);
-        CheckOwnWords(67, slot, bpm,
-                      {"LFO", "", "5"});
-        EXPECT_EQ(Text(slot, 12, 0), "----");
-        EXPECT_EQ(Text(slot, 13, 0), "----");
-        EXPECT_EQ(Text(slot, 26, 3999), "MIDI");
-        EXPECT_EQ(Text(slot, 27, 4), kEighth);
-        EXPECT_EQ(Text(slot, 30, 1), "x1");
-        EXPECT_EQ(Value(slot, 31), 1);
+        CheckDefaultBlock(plain, slot);
+        CheckDefaultBlock(bpm, slot);
+        Load(0, slot);
     }
 }
 
@@ -267,28 +304,53 @@ TEST_F(MovingDelayModules, DynamicDelayCurvesAndTargets)
 // ---------------------------------------------------------------------------
 // The auto-panning delays.
 
+// The words both auto-panning delays load with: High Damp 50, Low Damp 0,
+// feedbacks 30 and 40, Wet/Dry 50, the memory bases, Sine (word 11), Shape
+// 0, phase +90 degrees (9 x 2147483647.0 / 18), the panning LFO at step 25,
+// Panning Depth 100, the fixed words and no common-LFO offset.
 const std::vector<fxtest::WordExpectation> kAutoPanWords = {
     {2, 1073741824}, {3, -8388607}, {4, 644245094}, {5, 858993458}, {6, FXCalcWetGain(50)},
     {7, FXCalcDryGain(50)}, {8, 0, true}, {9, 0x20000, true}, {10, 0}, {11, FS}, {12, 0},
-    {13, 1073741823}, {14, fxtest::LfoRateWord(25)}, {15, FS}, {16, FS}, {17, 0x7f800000}};
+    {13, 1073741823}, {14, fxtest::LfoRateWord(25)}, {15, FS}, {16, FS}, {17, 0x7f800000},
+    {18, 0}, {19, 0}, {20, 0}, {21, 0}};
 
-TEST_F(MovingDelayModules, AutoPanOwnWords)
+// The program entries after loading: entries 96 and 106 lowered by 1024 in
+// DSP slots 5 and 6 and, from LFO Type "Individual", the select field 25 at
+// bits 4-8 of entry 42's upper part, entry 37's address field at the panning
+// LFO's rate word 14 and entry 39's selector 0.
+const std::vector<fxtest::EntryExpectation> kAutoPanEntries = {
+    {96, 0xfc00, 0}, {106, 0xfc00, 0}, {42, 25 << 4, 0, false}, {37, 0, 0, false, 14}};
+
+// The texts of parameters 2-22, shared by both.
+const std::vector<std::string> kAutoPanTexts = {
+    "+30", "+40", "50", "0", "Sine", "+0", "+90", "0.50", "100", "", "+0", "50: 50", "", "+0",
+    "Individual", "+0", "Off", "MIDI", kQuarter, "x1", ""};
+
+std::vector<std::string> AutoPanTexts(const std::vector<std::string>& first,
+                                      const std::vector<std::string>& last)
 {
-    std::vector<fxtest::WordExpectation> plain = kAutoPanWords;
-    plain.push_back({0, 24000});
-    plain.push_back({1, 19200});
-    std::vector<fxtest::WordExpectation> bpm = kAutoPanWords;
-    bpm.push_back({0, 18000});  // three 16th notes at 120.00 BPM
-    bpm.push_back({1, 12000});  // an eighth note
+    std::vector<std::string> texts = first;
+    texts.insert(texts.end(), kAutoPanTexts.begin(), kAutoPanTexts.end());
+    texts.insert(texts.end(), last.begin(), last.end());
+    return texts;
+}
+
+TEST_F(MovingDelayModules, AutoPanDefaultBlocks)
+{
+    const ModuleDefaults plain = fxtest::With(
+        {60, kAutoPanWords, kAutoPanEntries, AutoPanTexts({"500.0", "400.0"}, {})},
+        {{0, 24000}, {1, 19200}});
+    // The delay BPM's "MIDI" raises the shared host flag after the LFO's
+    // handlers cleared it.
+    const ModuleDefaults bpm = fxtest::With(
+        {68, kAutoPanWords, kAutoPanEntries,
+         AutoPanTexts({"----", "----"}, {"MIDI", FXNoteLengthNames[2], kEighth, "x3", "x1"}),
+         {{22, 1}}},
+        {{0, 18000}, {1, 12000}});  // three 16th notes and an eighth at 120.00 BPM
     for (int16_t slot : kSlots) {
-        CheckOwnWords(60, slot, plain, {"500.0", "400.0", "+30", "+40", "50", "0"});
-        EXPECT_EQ(Text(slot, 8, 9), "+90");
-        EXPECT_EQ(Value(slot, 22), 0);
-        CheckOwnWords(68, slot, bpm, {"----", "----", "+30", "+40", "50", "0"});
-        EXPECT_EQ(Text(slot, 23, 3999), "MIDI");
-        EXPECT_EQ(Text(slot, 25, 4), kEighth);
-        EXPECT_EQ(Text(slot, 26, 3), "x3");
-        EXPECT_EQ(Value(slot, 22), 1);
+        CheckDefaultBlock(plain, slot);
+        CheckDefaultBlock(bpm, slot);
+        Load(0, slot);
     }
 }
 

@@ -65,6 +65,7 @@ public:
     wxPoint poppedAt;
     std::function<void(ResDataObject&)> duringDrag;
     std::optional<bool> clipboardOffers;
+    bool clipboardRefuses = false;
 
     TDTuneDeckView* GetDataView() const { return dataView.get(); }
 
@@ -151,6 +152,10 @@ protected:
     bool ClipboardHasResData() const override
     {
         return clipboardOffers ? *clipboardOffers : frmTDEdit::ClipboardHasResData();
+    }
+    bool PutOnClipboard(std::unique_ptr<ResDataObject> data) override
+    {
+        return clipboardRefuses ? false : frmTDEdit::PutOnClipboard(std::move(data));
     }
 };
 
@@ -632,6 +637,42 @@ TEST_F(CommandsTest, BatchCancelledMidway)
     frame->SetModified(false);
 }
 
+TEST_F(CommandsTest, ModifiedOnlyWhenSomethingChanged)
+{
+    struct Row {
+        const char* name;
+        bool intoList;
+        int result;  // of the name conflict dialog, "Keep" checked
+        bool modified;
+    };
+    const Row rows[] = {
+        {"kept, into the book", false, wxID_OK, false},
+        {"kept, into the current list", true, wxID_OK, true},
+        {"cancelled at once, into the book", false, wxID_ABORT, false},
+        {"cancelled at once, into the current list", true, wxID_ABORT, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        frame->Entry(L"Taken");
+        ListPtr list = frame->AddList(L"Set");
+        frame->Refresh();
+        ShowList(list);
+        frame->SetModified(false);
+        auto data = Received({std::make_shared<SingleTDSongStorage>(L"Taken", kSongMidi, frame->GetTargetBank())},
+                             OtherProcess(), Version());
+        frame->answers = {{SConflictAnswer::Keep, nullptr, row.result}};
+        if (row.intoList)
+            frame->InsertIntoCurrentList(*data, -1);
+        else
+            (void)frame->AddSongsFromData(*data);
+        EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+        EXPECT_EQ(list->GetCount(), row.modified ? 1u : 0u);
+        EXPECT_EQ(frame->IsModified(), row.modified);
+    }
+    frame->SetModified(false);
+}
+
 TEST_F(CommandsTest, PastedEntriesIntoTheCurrentList)
 {
     SongPtr existing = frame->Entry(L"Known", 3);
@@ -758,6 +799,42 @@ TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
     frame->duringDrag = nullptr;
     EXPECT_FALSE(SaveScreenshot(frame, "frmTDEdit-after-drop").empty());
     frame->SetModified(false);
+}
+
+TEST_F(CommandsTest, DragNearAnEdgeScrollsTheCurrentList)
+{
+    std::vector<SongPtr> entries;
+    for (int n = 0; n < 80; ++n)
+        entries.push_back(frame->Entry(wxString::Format(wxS("Song %02d"), n).wc_str()));
+    ListPtr list = frame->AddList(L"Long", entries);
+    frame->Refresh();
+    ShowList(list);
+    Lumora::Pellis::wxVirtualReport* current = frame->GetCurrentListControl();
+    const int height = current->GetRowsWindow()->GetClientSize().y;
+    ASSERT_LT(current->GetCountPerPage(), 80);
+    struct Row {
+        const char* name;
+        int y;      // in the rows' window
+        int moved;  // rows the top row moves by
+    };
+    const Row rows[] = {
+        {"near the bottom edge", height - 3, 1},
+        {"in the middle", height / 2, 0},
+        {"near the top edge", 3, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        current->EnsureVisible(0);
+        current->ScrollLines(5);
+        const long top = current->GetTopItem();
+        ResDataDragEvent drag(ID_CURRENT_LIST);
+        drag.x = 8;
+        drag.y = row.y;
+        drag.result = wxDragCopy;
+        frame->ProcessWindowEvent(drag);
+        EXPECT_EQ(current->GetTopItem(), top + row.moved);
+    }
+    current->ClearDropMarker();
 }
 
 TEST_F(CommandsTest, DropsRefusedOrTakenByTheBook)
@@ -1123,6 +1200,29 @@ TEST_F(CommandsTest, CopyAndPasteThroughTheXClipboard)
         wxTheClipboard->Clear();
         wxTheClipboard->Close();
     }
+}
+
+TEST_F(CommandsTest, CutKeepsWhatTheClipboardDidNotTake)
+{
+    MessageBoxScript boxes;
+    SongPtr a = frame->Entry(L"A");
+    SongPtr b = frame->Entry(L"B");
+    ListPtr list = frame->AddList(L"Set", {a, b});
+    frame->Refresh();
+    ShowList(list);
+    frame->clipboardRefuses = true;
+    for (wxListCtrl* focus : {static_cast<wxListCtrl*>(frame->GetDataList()),
+                              static_cast<wxListCtrl*>(frame->GetCurrentListControl())}) {
+        SCOPED_TRACE(focus == frame->GetDataList() ? "book" : "current list");
+        Focus(focus);
+        SelectOnly(focus, {0, 1});
+        Command(frame, ID_MENU_CUT);
+        EXPECT_EQ(frame->BookNames(), (std::vector<std::wstring>{L"A", L"B"}));
+        EXPECT_EQ(Names(Songs(list)), (std::vector<std::wstring>{L"A", L"B"}));
+        EXPECT_TRUE(boxes.Asked().empty());
+        EXPECT_FALSE(frame->IsModified());
+    }
+    frame->clipboardRefuses = false;
 }
 
 TEST_F(CommandsTest, UserGuide)

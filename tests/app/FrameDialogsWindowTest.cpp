@@ -1,14 +1,17 @@
 // The main window's preferences, song remap and about commands under Xvfb,
 // driven through their menu commands: fonts and colours applied with the
-// same target; remap runs with valid tables, an unreadable table, a refused
-// folder for removed entries, a second run that starts afresh; the about
-// box.
+// same target, a new target through the target dialog with its list of
+// entries it cannot keep (Cancel keeps the target, OK drops the entries), a
+// model without a song database refused; remap runs with valid tables, an
+// unreadable table, removed entries saved into a new SET that then opens, a
+// refused folder, a second run that starts afresh; the about box.
 #include "app/MainMenus.h"
 #include "app/TDAbout.h"
 #include "app/TDEdit.h"
 #include "app/TDPreferences.h"
 #include "app/TDRemap.h"
 #include "app/TDTuneDeckView.h"
+#include "app/TargetDialog.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 #include "songdb/SingleTDSongStorage.h"
@@ -171,6 +174,81 @@ TEST_F(FrameDialogsTest, CancelChangesNothing)
     EXPECT_EQ(frame->TargetLabel()->GetLabel(), "Target: Fixture Gen3");
 }
 
+// The target dialog from "Change...": Cancel keeps the name, a chosen
+// product shows at once; then the entries Fixture Gen2 cannot keep are
+// listed: Cancel keeps target and entries (the colours stay applied), OK
+// drops them and applies the target.
+TEST_F(FrameDialogsTest, NewTargetListsTheEntriesItCannotKeep)
+{
+    frame->AddStyle(L"Gen3 Style", 0, 1);
+    ASSERT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+    struct Row {
+        const char* name;
+        int listAnswer;
+        const char* target;
+        size_t entries;
+    };
+    const Row rows[] = {
+        {"Cancel keeps the target", wxID_CANCEL, "Target: Fixture Gen3", 1},
+        {"OK drops the entries", wxID_OK, "Target: Fixture Gen2", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ISongDialog* entryDialog = frame->GetSongDialog();
+        ModalActions actions({
+            [&](wxDialog* shown) {
+                auto* dialog = dynamic_cast<frmTDPreferences*>(shown);
+                ASSERT_NE(dialog, nullptr);
+                dialog->GetEvenSample()->SetBackgroundColour(wxColour(1, 2, 3));
+                Press(dialog, ID_PREF_CHANGE_TARGET);  // cancelled: the name stays
+                EXPECT_EQ(dialog->GetTargetLabel()->GetLabel(), "Fixture Gen3");
+                Press(dialog, ID_PREF_CHANGE_TARGET);  // Fixture Gen2 chosen
+                EXPECT_EQ(dialog->GetTargetLabel()->GetLabel(), "Fixture Gen2");
+                Press(dialog, wxID_OK);
+            },
+            [](wxDialog* target) {
+                EXPECT_NE(dynamic_cast<dlgTarget*>(target), nullptr);
+                Press(target, wxID_CANCEL);
+            },
+            [](wxDialog* target) {
+                auto* dialog = dynamic_cast<dlgTarget*>(target);
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(dialog->GetCombo()->GetValue(), "Fixture Gen3");
+                dialog->GetCombo()->SetValue(wxS("Fixture Gen2"));
+                Press(dialog, wxID_OK);
+            },
+            [&](wxDialog* list) {
+                EXPECT_EQ(list->GetId(), 10044);
+                Press(list, row.listAnswer);
+            },
+        });
+        frame->Command(ID_MENU_PREFERENCES);
+        EXPECT_EQ(actions.Left(), 0u);
+        EXPECT_EQ(frame->TargetLabel()->GetLabel(), row.target);
+        EXPECT_EQ(frame->GetSongsStore()->GetCount(), row.entries);
+        EXPECT_EQ(frame->DataList()->GetAltBackgroundColour(), wxColour(1, 2, 3));
+        EXPECT_EQ(frame->GetSongDialog() != entryDialog, row.listAnswer == wxID_OK);
+    }
+}
+
+TEST_F(FrameDialogsTest, ModelWithoutSongDatabaseKeepsTheTarget)
+{
+    Lumora::Ordivo::CBank* bank = frame->GetTargetBank();
+    ModalActions actions({[&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<frmTDPreferences*>(shown);
+        dialog->GetEvenSample()->SetBackgroundColour(wxColour(9, 8, 7));
+        dialog->SetTarget(wxS("No Such Model"));
+        Press(dialog, wxID_OK);
+    }});
+    MessageBoxScript boxes({wxOK});
+    frame->Command(ID_MENU_PREFERENCES);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_TRUE(boxes.Asked()[0].message.Contains("No Such Model"));
+    EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(frame->GetTargetBank(), bank);
+    EXPECT_EQ(frame->DataList()->GetAltBackgroundColour(), wxColour(9, 8, 7));
+}
+
 // ----- song remap -----
 
 // What the remap dialog is set to in one run.
@@ -266,6 +344,45 @@ TEST_F(FrameDialogsTest, UnreadableTableChangesNothingAndSavesNothing)
     EXPECT_TRUE(log.Contains("Error: cannot open table file '")) << log;
     EXPECT_TRUE(log.EndsWith("Errors occured.\n\n")) << log;
     EXPECT_EQ(frame->RemapDialog()->FindWindow(wxID_OK)->GetLabel(), "Close");
+}
+
+TEST_F(FrameDialogsTest, RemovedEntriesGoIntoANewSetThatOpens)
+{
+    frame->AddStyle(L"Listed", 0, 1);
+    frame->AddStyle(L"Not Listed A", 7, 7);
+    frame->AddStyle(L"Not Listed B", 7, 8);
+    const std::string table = WriteTable("styles.txt", "1 2 1 3\n");
+    const fs::path deleted = folder / "REMOVED.SET";
+    ModalActions actions({SetUpRemap({table, true, true, deleted.string()})});
+    MessageBoxScript boxes;
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(actions.Left(), 0u);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+    EXPECT_TRUE(frame->IsModified());
+    ASSERT_TRUE(fs::is_directory(deleted / "TuneDeck" / "SONGDB.TDD"));
+    EXPECT_FALSE(fs::exists(deleted / "TuneDeck" / "LISTDB.TDL"));
+
+    EXPECT_TRUE(boxes.Asked().empty());
+
+    // The new SET opens with the two removed entries; it has no lists file,
+    // which opening notes.
+    frame->SetModified(false);
+    boxes.Queue(wxOK);
+    frame->OpenSET(wxString(deleted.string()));
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 2u);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_TRUE(boxes.Asked()[0].message.Contains("LISTDB.TDL")) << boxes.Asked()[0].message;
+}
+
+TEST_F(FrameDialogsTest, SaveChosenWithNothingRemovedStillWritesTheSet)
+{
+    frame->AddStyle(L"Listed", 0, 1);
+    const std::string table = WriteTable("styles.txt", "1 2 1 3\n");
+    const fs::path deleted = folder / "EMPTY.SET";
+    ModalActions actions({SetUpRemap({table, true, true, deleted.string()})});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+    EXPECT_TRUE(fs::is_directory(deleted / "TuneDeck" / "SONGDB.TDD"));
 }
 
 TEST_F(FrameDialogsTest, FolderForRemovedEntriesIsCheckedBeforeTheRun)

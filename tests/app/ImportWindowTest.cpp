@@ -179,6 +179,9 @@ TEST_F(ImportTest, EachFileGivesAnEntryWithItsTagsAndUnit)
     WriteBytes(music / "Kara Song.kar", kMidiFile);
     WriteBytes(music / "notes.txt", Bytes{'x'});
     WriteBytes(folder / "Root Song.mid", kMidiFile);
+    // A file name with a character above U+FFFF (U+1F600).
+    const std::filesystem::path smile = music / std::filesystem::u8path("Smile \xF0\x9F\x98\x80.mid");
+    WriteBytes(smile, kMidiFile);
 
     struct Row {
         const char* name;
@@ -209,13 +212,18 @@ TEST_F(ImportTest, EachFileGivesAnEntryWithItsTagsAndUnit)
          nullptr, nullptr},
         {"a file on the system drive", L"Root Song", Lumora::Ordivo::kSongMidi, L"", rootSong.c_str(), 100, nullptr,
          nullptr},
+        // The book holds 16-bit text: a wider character in a file name
+        // becomes U+FFFD in the entry's name and linked file, as it would be
+        // stored, so a name that saving would make taken is taken now.
+        {"a character above U+FFFF in the file name", L"Smile \uFFFD", Lumora::Ordivo::kSongMidi, L"",
+         L"[MUSIC]\\Smile \uFFFD.mid", -1, nullptr, nullptr},
     };
 
     SFileChooserRequest asked;
     SetFileChooserHandler([&](const SFileChooserRequest& request, wxArrayString& out) {
         asked = request;
         out = Paths({music / "Songs" / "tagged.mp3", music / "untitled.MP3", disk / "Midi" / "Waltz.MID",
-                     music / "Kara Song.kar", music / "notes.txt", folder / "Root Song.mid"});
+                     music / "Kara Song.kar", music / "notes.txt", folder / "Root Song.mid", smile});
         return static_cast<int>(wxID_OK);
     });
     frame->Show(true);
@@ -229,7 +237,7 @@ TEST_F(ImportTest, EachFileGivesAnEntryWithItsTagsAndUnit)
     EXPECT_EQ(asked.wildcard, "All Songs files (*.mp3, *.mid, *.kar)|*.mp3;*.mid;*.kar");
     EXPECT_EQ(asked.style, wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE | wxFD_CHANGE_DIR);
 
-    ASSERT_EQ(frame->GetSongsStore()->GetCount(), 6u);
+    ASSERT_EQ(frame->GetSongsStore()->GetCount(), 7u);
     std::vector<std::wstring> names;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

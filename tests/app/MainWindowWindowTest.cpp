@@ -37,13 +37,15 @@ public:
     ESaveOutcome saveOutcome = ESaveOutcome::Saved;
     int saves = 0;
 
-    bool Save() override
+    ESaveResult Save() override
     {
         ++saves;
-        if (saveOutcome != ESaveOutcome::Saved)
-            return false;
+        if (saveOutcome == ESaveOutcome::Failed)
+            return ESaveResult::Failed;
+        if (saveOutcome == ESaveOutcome::Cancelled)
+            return ESaveResult::Declined;
         modified = false;
-        return true;
+        return ESaveResult::Saved;
     }
 
     wxStaticText* Total() const { return totalCountLabel; }

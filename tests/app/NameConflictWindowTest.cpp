@@ -2,6 +2,7 @@
 // following the choice, and its results for every way of ending it.
 #include "app/NameConflict.h"
 #include "app/WindowTestSupport.h"
+#include "app/WxText.h"
 
 #include <gtest/gtest.h>
 

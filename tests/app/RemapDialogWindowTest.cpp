@@ -224,4 +224,27 @@ TEST_F(RemapDialogTest, GaugeFollowsTheRangeAndResetClearsIt)
     EXPECT_EQ(Ok()->GetLabel(), "Start");
 }
 
+TEST_F(RemapDialogTest, DeletedSETFolderComesFromTheSETChooser)
+{
+    Find<wxTextCtrl>(ID_REMAP_DELETED_PATH)->SetValue(wxS("/media/user/STICK/OLD.SET"));
+    std::vector<SFolderChooserRequest> asked;
+    wxString answer = wxS("/media/user/STICK/REMOVED.SET");
+    int result = wxID_OK;
+    SetFolderChooserHandler([&](const SFolderChooserRequest& request, wxString& path) {
+        asked.push_back(request);
+        path = answer;
+        return result;
+    });
+    Tool(ID_REMAP_BROWSE_DELETED);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "Select a .SET folder as destination");
+    EXPECT_EQ(asked[0].defaultPath, "/media/user/STICK/OLD.SET");
+    EXPECT_EQ(dialog->GetDeletedSETPath(), "/media/user/STICK/REMOVED.SET");
+
+    result = wxID_CANCEL;
+    answer = wxS("/elsewhere/OTHER.SET");
+    Tool(ID_REMAP_BROWSE_DELETED);
+    EXPECT_EQ(dialog->GetDeletedSETPath(), "/media/user/STICK/REMOVED.SET");
+}
+
 }  // namespace

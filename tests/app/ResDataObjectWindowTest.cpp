@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -86,6 +87,13 @@ TEST(ResDataObjectTest, OneDeliveryPerSizeQueryAndARoundTrip)
     EXPECT_EQ(text.rfind("ID;PLUMFF\r\n", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - 3), "E\r\n");
     EXPECT_NE(text.find("C;X2;Y4;K\"Third\""), std::string::npos);
+    // The announced size goes out whole: after the text and its 0 only
+    // zeros, whatever the buffer held.
+    std::vector<uint8_t> filled(sent.GetDataSize(ResDataObject::GetSylkFormat()), 0xAA);
+    ASSERT_TRUE(sent.GetDataHere(ResDataObject::GetSylkFormat(), filled.data()));
+    EXPECT_EQ(std::memcmp(filled.data(), sylk.data(), text.size()), 0);
+    EXPECT_EQ(std::count(filled.begin() + long(text.size()), filled.end(), uint8_t(0)),
+              long(filled.size() - text.size()));
 
     // The Unicode text form holds the table.
     const wxDataFormat unicode(wxDF_UNICODETEXT);
@@ -97,15 +105,13 @@ TEST(ResDataObjectTest, OneDeliveryPerSizeQueryAndARoundTrip)
     EXPECT_NE(reader.GetText().Find(wxS("| Num. |")), wxNOT_FOUND);
 }
 
-TEST(ResDataObjectTest, RefusedDataChangesNothing)
+TEST(ResDataObjectTest, RefusedFormatsAndUnreadableBlocks)
 {
     ResDataObject sent;
     sent.AddResource(Entry(L"Kept"));
     bool delivered = false;
     const std::vector<uint8_t> block = Deliver(sent, ResDataObject::GetResDataFormat(), delivered);
     ASSERT_TRUE(delivered);
-    ResDataObject received;
-    ASSERT_TRUE(received.SetData(ResDataObject::GetResDataFormat(), block.size(), block.data()));
 
     struct Row {
         const char* name;
@@ -116,13 +122,18 @@ TEST(ResDataObjectTest, RefusedDataChangesNothing)
     const Row rows[] = {
         {"text format", wxDataFormat(wxDF_UNICODETEXT), block, 1},
         {"SYLK format", ResDataObject::GetSylkFormat(), block, 1},
-        {"shorter than the identifier", ResDataObject::GetResDataFormat(), {1, 2}, 1},
+        // Unreadable data in the private format still replaces what the
+        // last one brought: a drop target never hands on an earlier drop.
+        {"shorter than the identifier", ResDataObject::GetResDataFormat(), {1, 2}, 0},
         {"no resource file", ResDataObject::GetResDataFormat(), std::vector<uint8_t>(40, 0), 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_FALSE(received.SetData(row.format, row.bytes.size(), row.bytes.data()));
-        EXPECT_EQ(received.GetResourceCount(), row.countAfter);
+        ResDataObject target;
+        ASSERT_TRUE(target.SetData(ResDataObject::GetResDataFormat(), block.size(), block.data()));
+        EXPECT_FALSE(target.SetData(row.format, row.bytes.size(), row.bytes.data()));
+        EXPECT_EQ(target.GetResourceCount(), row.countAfter);
+        EXPECT_EQ(target.GetSourceProcessId(), row.countAfter ? ResDataObject::GetCurrentProcessId() : 0u);
     }
     // The sender was not turned into a receiver by a refused format.
     EXPECT_FALSE(sent.SetData(wxDataFormat(wxDF_UNICODETEXT), block.size(), block.data()));

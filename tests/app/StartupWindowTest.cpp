@@ -59,6 +59,15 @@ TEST(CommandLineTest, NoneOneOrTwoArguments)
         }
         EXPECT_EQ(app.GetStartupFile(), row.startupFile);
     }
+    // The window tests after this one show main windows of this application,
+    // which open its start-up file: leave it empty.
+    wxCmdLineParser parser;
+    app.OnInitCmdLine(parser);
+    char* reset[] = {const_cast<char*>("tdedit"), const_cast<char*>("")};
+    parser.SetCmdLine(2, reset);
+    ASSERT_EQ(parser.Parse(false), 0);
+    EXPECT_TRUE(app.OnCmdLineParsed(parser));
+    EXPECT_EQ(app.GetStartupFile(), "");
 }
 
 TEST(MenuTableTest, LabelsIdentifiersAndAccelerators)

@@ -1,0 +1,35 @@
+// The ".SET" folder chooser: the library's folder dialog with a prompt
+// chosen by a mode, which returns OK only for a folder whose name has the
+// extension "SET" (in any case). Any other folder brings a warning and the
+// dialog again, until the user picks a ".SET" folder or cancels.
+#pragma once
+
+#include <wx/dirdlg.h>
+
+class frmBrowseForSET : public wxDirDialog {
+public:
+    // Mode 1: a folder to read from; any other mode: a destination.
+    static constexpr int kModeRead = 1;
+    static constexpr int kModeDestination = 2;
+
+    frmBrowseForSET(wxWindow* parent, int mode, const wxString& startPath);
+
+    // wxID_OK once a ".SET" folder was chosen (GetPath gives it), else the
+    // result the user closed the folder dialog with.
+    int ShowModal() override;
+    // The chosen folder as the user gave it (the folder dialog of some
+    // platforms gives back only folders that exist).
+    wxString GetPath() const override;
+
+    // The prompt of a mode.
+    static wxString PromptFor(int mode);
+    // Whether a chosen path names a folder with the extension SET: the
+    // text after the last dot of its last component, in any case.
+    static bool HasSetExtension(const wxString& path);
+
+private:
+    // One showing of the folder dialog (or of the test's handler).
+    int ShowFolderDialog();
+
+    wxString chosenPath;
+};

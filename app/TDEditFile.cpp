@@ -1,0 +1,698 @@
+// The main window's file commands: opening the TuneDeck of a ".SET" folder
+// (chosen, dropped or named on the command line), the factory and SET name
+// tables, and saving the book and its lists back into a ".SET" folder.
+//
+// A save builds the new "TuneDeck" in a folder of its own beside the old
+// one and swaps the two only when every file was written; the old folder is
+// kept as "TuneDeck.bak" during the swap and put back when the swap fails.
+#include "app/BrowseForSET.h"
+#include "app/ListMessageBox.h"
+#include "app/ListsItemData.h"
+#include "app/OrdivoApp.h"
+#include "app/SetFolderIO.h"
+#include "app/SongDialog.h"
+#include "app/TDEdit.h"
+#include "app/TDTuneDeckView.h"
+#include "app/UiSeams.h"
+#include "songdb/ProductsDB.h"
+#include "songdb/ResourceFileExporter.h"
+#include "songdb/ResourceFileImporter.h"
+#include "songdb/ResourcesNames.h"
+#include "songdb/SingleTDListStorage.h"
+#include "songdb/TDSongsStore.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
+
+#include <algorithm>
+
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+
+using Lumora::Ordivo::CBank;
+using Lumora::Ordivo::CProductVersion;
+using Lumora::Ordivo::ResourceFileExporter;
+using Lumora::Ordivo::ResourceFileImporter;
+using Lumora::Ordivo::SingleTDListStorage;
+using Lumora::Ordivo::SingleTDSongStorage;
+
+namespace {
+
+constexpr int kKindTuneDeckEntry = 11;
+constexpr int kKindTuneDeckList = 12;
+// ListMessageBox's kind with the OK button alone.
+constexpr int kListKindOk = 3;
+
+const wxChar* const kTuneDeckFolder = wxS("TuneDeck");
+const wxChar* const kBackupFolder = wxS("TuneDeck.bak");
+const wxChar* const kNewTuneDeckFolder = wxS("TuneDeck.new");
+const wxChar* const kEntriesName = wxS("SONGDB.TDD");
+const wxChar* const kListsName = wxS("LISTDB.TDL");
+const wxChar* const kFactoryBank = wxS("Factory");
+
+// The checks of opening that end it, with their messages.
+enum class EOpenStop { None, Silent, NotTdd, NotInSet, NotSet, NotFound, NoTuneDeck };
+
+wxString OpenStopMessage(EOpenStop stop)
+{
+    switch (stop) {
+    case EOpenStop::NotTdd: return wxS("This program can only read .TDD files");
+    case EOpenStop::NotInSet: return wxS("The file you tried to open is not in a Arvo SET");
+    case EOpenStop::NotSet: return wxS("The specified folder is not a Arvo SET");
+    case EOpenStop::NotFound: return wxS("SET not found");
+    case EOpenStop::NoTuneDeck: return wxS("The specified SET does not contain any TuneDeck data");
+    default: return wxString();
+    }
+}
+
+// The table's slot for (bank, position), null outside the table (where the
+// table answers a shared empty text that must not be written).
+std::wstring* NameSlot(Lumora::Ordivo::CResourcesNames& table, int bank, int position)
+{
+    if (bank < 0 || position < 0 || static_cast<unsigned>(bank) >= table.GetCount() ||
+        static_cast<unsigned>(position) >= table.GetBankSize(static_cast<unsigned>(bank)))
+        return nullptr;
+    return &table.GetName(static_cast<unsigned>(bank), static_cast<unsigned>(position));
+}
+
+// Base name + k in two digits + extension, for k = 1 ... banks.
+int LoadNumberedNameFiles(Lumora::Ordivo::CResourcesNames& table, const wxString& folder,
+                          const std::wstring& baseName, const wxString& extension, int banks, int bankOffset)
+{
+    if (banks <= 0 || folder.empty())
+        return 0;
+    int taken = 0;
+    for (int k = 1; k <= banks; ++k) {
+        const wxString file = wxString(baseName) + wxString::Format(wxS("%02d"), k) + extension;
+        const wxString path = FindMember(folder, file);
+        if (!IsRegularFile(path))
+            continue;
+        taken += table.LoadFromFile(path.ToStdWstring(), bankOffset);
+    }
+    return taken;
+}
+
+// How the importer's line about an entry's unreadable performance ends: the
+// performance item sits at the entry's bank + 32 and its position.
+std::wstring PerformanceLineEnd(const SingleTDSongStorage& entry)
+{
+    const auto bank = static_cast<uint8_t>(entry.GetBank(0) + SingleTDSongStorage::kPerformanceBankOffset);
+    return L"(kind 7, bank " + std::to_wstring(bank) + L", position " + std::to_wstring(entry.GetPosition(0)) +
+           L"): could not be read";
+}
+
+// Every way out of opening: the stop's message, then title, counters, the
+// arrow cursor and an enabled window.
+void EndOpening(frmTDEdit& frame, EOpenStop stop)
+{
+    if (stop != EOpenStop::None && stop != EOpenStop::Silent)
+        ShowMessageBox(OpenStopMessage(stop), wxGetApp().GetAppName(), wxOK | wxICON_ERROR, &frame);
+    frame.UpdateTitle();
+    frame.UpdateCounters();
+    frame.SetCursor(*wxSTANDARD_CURSOR);
+    frame.Enable(true);
+}
+
+// What an import could not read, one line each with the file's name; lines
+// that end as one of reported are said elsewhere.
+void CollectReadProblems(const ResourceFileImporter& importer, const wxString& path,
+                         const std::vector<std::wstring>& reported, std::vector<wxString>& problems)
+{
+    const wxString fileName = wxFileName(path).GetFullName();
+    if (!importer.GetReader().IsOpen())
+        problems.push_back(fileName + wxS(": the file cannot be opened"));
+    for (const std::wstring& line : importer.GetDropped()) {
+        const bool said = std::any_of(reported.begin(), reported.end(), [&](const std::wstring& end) {
+            return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+        });
+        if (!said)
+            problems.push_back(fileName + wxS(": ") + wxString(line));
+    }
+}
+
+}  // namespace
+
+// ---- Opening ----
+
+void frmTDEdit::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    // The start-up file is opened once: a later show (after a hide, or the
+    // window manager's) must not open it again over the user's work.
+    const wxString file = startupFile;
+    startupFile.clear();
+    OpenFile(file);
+}
+
+void frmTDEdit::OnDropFiles(wxDropFilesEvent& event)
+{
+    if (event.GetNumberOfFiles() > 0 && event.GetFiles())
+        OpenFile(event.GetFiles()[0]);
+}
+
+void frmTDEdit::OnOpenClick(wxCommandEvent&)
+{
+    frmBrowseForSET chooser(this, frmBrowseForSET::kModeRead, lastFolder.GetPath(wxPATH_GET_VOLUME));
+    if (chooser.ShowModal() == wxID_OK)
+        OpenSET(chooser.GetPath());
+}
+
+void frmTDEdit::OpenFile(const wxString& path)
+{
+    EOpenStop stop = EOpenStop::None;
+    const wxFileName name(path);
+    if (path.empty()) {
+        stop = EOpenStop::Silent;
+    } else if (!HasTddExtension(path)) {
+        wxLogDebug(wxS("File open: wrong file! Path='%s', Name='%s', Ext='%s'"), name.GetPath(), name.GetName(),
+                   name.GetExt());
+        stop = EOpenStop::NotTdd;
+    } else {
+        const wxString set = FindEnclosingSetFolder(path);
+        if (set.empty()) {
+            wxLogDebug(wxS("File open: SET not found! Path='%s', Name='%s', Ext='%s'"), name.GetPath(),
+                       name.GetName(), name.GetExt());
+            stop = EOpenStop::NotInSet;
+        } else {
+            OpenSET(set);
+        }
+    }
+    EndOpening(*this, stop);
+}
+
+void frmTDEdit::OpenSET(const wxString& path)
+{
+    EOpenStop stop = EOpenStop::None;
+    const wxString folder = path.empty() ? wxString() : WithTrailingSeparator(path);
+    wxString tuneDeck;
+    wxString entries;
+    if (path.empty()) {
+        stop = EOpenStop::Silent;
+    } else if (!IsDirectory(folder)) {
+        wxLogDebug(wxS("SET open: dir not found! Path='%s'"), path);
+        stop = EOpenStop::NotFound;
+    } else if (!IsSetFolderName(wxFileName(WithoutTrailingSeparator(folder)).GetFullName())) {
+        wxLogDebug(wxS("SET open: not a .SET dir! Path='%s'"), path);
+        stop = EOpenStop::NotSet;
+    } else {
+        tuneDeck = FindMember(folder, kTuneDeckFolder);
+        entries = IsDirectory(tuneDeck) ? FindMember(tuneDeck, kEntriesName) : wxString();
+        if (!IsDirectory(entries) && !IsRegularFile(entries)) {
+            wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
+            stop = EOpenStop::NoTuneDeck;
+        } else if (!ClearAll()) {
+            stop = EOpenStop::Silent;
+        }
+    }
+
+    if (stop == EOpenStop::None) {
+        // From here on the previous book is gone.
+        Enable(false);
+        SetCursor(wxCursor(wxCURSOR_WAIT));
+        setPath.clear();
+        readProblems.clear();
+
+        std::vector<wxString> bankFiles;
+        if (IsDirectory(entries)) {
+            if (!ListBankFiles(entries, bankFiles) || bankFiles.empty()) {
+                wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
+                stop = EOpenStop::NoTuneDeck;
+            }
+        } else {
+            bankFiles.push_back(entries);
+        }
+        if (stop == EOpenStop::None) {
+            for (const wxString& file : bankFiles)
+                OpenTDD(file);
+            wxFileName full;
+            full.AssignDir(folder);
+            full.MakeAbsolute();
+            setPath = full.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+            lastFolder.AssignDir(setPath);
+
+            const wxString lists = FindMember(tuneDeck, kListsName);
+            if (IsRegularFile(lists))
+                OpenTDL(lists);
+            else
+                ShowMessageBox(wxS("The Lists file LISTDB.TDL was not found."), wxGetApp().GetAppName(),
+                               wxOK | wxICON_INFORMATION, this);
+
+            // Data that could not be read would be missing from the next save:
+            // say so now, and have that save ask first.
+            if (!readProblems.empty()) {
+                partlyReadSet = setPath;
+                std::vector<std::wstring> lines;
+                for (const wxString& line : readProblems)
+                    lines.push_back(line.ToStdWstring());
+                ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
+                                   wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
+                box.SetContents(kListKindOk, wxGetApp().GetAppName(),
+                                wxS("Some of the TuneDeck data could not be read and is missing:"), lines);
+                box.ShowModal();
+            }
+
+            CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
+            if (stylesNames) {
+                stylesNames->ResetNames();
+                const CBank* factory = version ? version->FindBank(kFactoryBank) : nullptr;
+                const wxString styleFolder = FindMember(setPath, wxS("STYLE"));
+                for (unsigned index = 0; version && index < version->GetBankCount(); ++index) {
+                    CBank* bank = version->GetBank(index);
+                    if (!bank || bank->GetStyles().setPath.empty())
+                        continue;
+                    if (LoadStyleNames(styleFolder, bank) == 0 && bank == factory)
+                        FillFactoryStyleNames();
+                }
+            }
+            if (vpPresetsNames) {
+                vpPresetsNames->ResetNames();
+                FillFactoryVPPresetNames();
+                const wxString presetsFolder = FindMember(setPath, wxS("VOICEPRESET"));
+                if (IsDirectory(presetsFolder)) {
+                    for (unsigned index = 0; version && index < version->GetBankCount(); ++index)
+                        LoadVPPresetNames(presetsFolder, version->GetBank(index));
+                } else {
+                    const wxString global = FindMember(FindMember(setPath, wxS("GLOBAL")), wxS("VPPRESET.VOC"));
+                    if (IsRegularFile(global))
+                        (void)vpPresetsNames->LoadFromFile(global.ToStdWstring(), 0);
+                }
+            }
+            if (songDialog)
+                songDialog->SetVPPresetsNames(vpPresetsNames.get());
+
+            if (songsStore) {
+                std::vector<std::shared_ptr<SingleTDSongStorage>> marked;
+                songsStore->GetMarkedSongs(marked);
+                ShowEntriesMessage(marked, kListKindOk,
+                                   wxS("The following entries are not supported in the current Target\nand will "
+                                       "be discarded."));
+                songsStore->RemoveMarkedSongs();
+                songsStore->SetTargetBank(targetBank);
+            }
+        }
+    }
+
+    EndOpening(*this, stop);
+}
+
+void frmTDEdit::OpenTDD(const wxString& path)
+{
+    if (!songsStore)
+        return;
+    wxLogDebug(wxS("Opening data file '%s'"), path);
+    const wxString fileName = wxFileName(path).GetFullName();
+    songsStore->BeginUpdate();
+    ResourceFileImporter importer(path.ToStdWstring(), false);
+    importer.EnableKind(kKindTuneDeckEntry);
+    importer.SetTargetVersion(targetBank ? targetBank->GetOwner() : nullptr);
+    const int read = importer.Import();
+    wxLogDebug(wxS("%d resources read from Data file"), read);
+    // A performance the target cannot read marks its entry, which the
+    // unsupported-entries list reports: its importer line is not repeated.
+    std::vector<std::wstring> unsupported;
+    for (size_t n = 0; n < importer.GetCount(); ++n) {
+        auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(n));
+        if (entry && entry->IsMarked())
+            unsupported.push_back(PerformanceLineEnd(*entry));
+    }
+    CollectReadProblems(importer, path, unsupported, readProblems);
+
+    int added = 0;
+    for (size_t n = 0; n < importer.GetCount(); ++n) {
+        auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(n));
+        if (!entry)
+            continue;
+        if (!songsStore->Add(entry)) {
+            readProblems.push_back(fileName + wxS(": '") + wxString(entry->GetName(0)) +
+                                   wxS("' does not fit into the book"));
+            continue;
+        }
+        ++added;
+        if (songDialog) {
+            songDialog->AddArtist(entry->GetArtist().c_str());
+            songDialog->AddGenre(entry->GetGenre().c_str());
+        }
+    }
+    songsStore->ClearAllModified();
+    songsStore->EndUpdate();
+    songsStore->Update();
+    wxLogDebug(wxS("%d TDSongs moved in DB (current DB size=%d)"), added, static_cast<int>(songsStore->GetCount()));
+}
+
+void frmTDEdit::OpenTDL(const wxString& path)
+{
+    if (!listsList)
+        return;
+    wxLogDebug(wxS("Opening list file '%s'"), path);
+    listsList->Freeze();
+    ResourceFileImporter importer(path.ToStdWstring(), false);
+    importer.EnableKind(kKindTuneDeckList);
+    importer.SetSongsStore(songsStore.get());
+    const int read = importer.Import();
+    wxLogDebug(wxS("%d resources read from Lists file"), read);
+    CollectReadProblems(importer, path, {}, readProblems);
+
+    int inserted = 0;
+    for (size_t n = 0; n < importer.GetCount(); ++n) {
+        auto list = std::dynamic_pointer_cast<SingleTDListStorage>(importer.GetStorage(n));
+        if (!list)
+            continue;
+        list->SetTargetBank(targetBank);
+        const long row = listsList->InsertItem(listsList->GetItemCount(), wxString(list->GetName(0)));
+        ListsItemData::Set(listsList, row, list);
+        ++inserted;
+    }
+    listsList->Thaw();
+    listsList->Refresh(true);
+    wxLogDebug(wxS("%d TDLists moved in view (current view size=%d)"), inserted, listsList->GetItemCount());
+}
+
+int frmTDEdit::LoadStyleNames(const wxString& folder, CBank* bank)
+{
+    if (!bank || !stylesNames)
+        return 0;
+    return LoadNumberedNameFiles(*stylesNames, folder, bank->GetStyles().baseName, wxS(".STY"),
+                                 bank->GetStylesBankTo() - bank->GetStylesBankFrom() + 1,
+                                 bank->GetStylesBankOffset());
+}
+
+int frmTDEdit::LoadVPPresetNames(const wxString& folder, CBank* bank)
+{
+    if (!bank || !vpPresetsNames)
+        return 0;
+    const auto& vocal = bank->GetVocalProc();
+    if (!vocal.range.IsPresent())
+        return 0;
+    return LoadNumberedNameFiles(*vpPresetsNames, folder, vocal.baseName, wxS(".VOC"),
+                                 vocal.range.last - vocal.range.first + 1, 0);
+}
+
+void frmTDEdit::FillFactoryStyleNames()
+{
+    const CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
+    const CBank* factory = version ? version->FindBank(kFactoryBank) : nullptr;
+    if (!factory || !stylesNames)
+        return;
+    const int from = factory->GetStylesBankFrom();
+    const int to = factory->GetStylesBankTo();
+    const int last = factory->GetStylesLastPosition();
+    if (from < 0)
+        return;
+    for (int bank = from; bank <= to; ++bank)
+        for (int position = 0; position <= last; ++position)
+            if (std::wstring* slot = NameSlot(*stylesNames, bank, position))
+                *slot = factory->GetStyleName(bank - from, position);
+            else
+                break;
+}
+
+void frmTDEdit::FillFactoryVPPresetNames()
+{
+    const CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
+    const CBank* factory = version ? version->FindBank(kFactoryBank) : nullptr;
+    if (!factory || !vpPresetsNames)
+        return;
+    const auto& range = factory->GetVocalProc().range;
+    if (range.first < 0 || range.last < 0 || range.lastPosition < 0 || range.first > range.last)
+        return;
+    for (int bank = range.first; bank <= range.last; ++bank)
+        for (int position = 0; position <= range.lastPosition; ++position)
+            if (std::wstring* slot = NameSlot(*vpPresetsNames, bank, position))
+                *slot = factory->GetVPPresetName(bank - range.first, position);
+            else
+                break;
+}
+
+int frmTDEdit::ShowEntriesMessage(const std::vector<std::shared_ptr<SingleTDSongStorage>>& entries, int kind,
+                                  const wxString& message)
+{
+    if (entries.empty())
+        return wxID_OK;
+    std::vector<std::wstring> names;
+    for (const auto& entry : entries)
+        if (entry)
+            names.push_back(entry->GetName(0));
+    ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition, wxSize(400, 300),
+                       wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
+    box.SetContents(kind, wxGetApp().GetAppName(), message, names);
+    return box.ShowModal();
+}
+
+// ---- Saving ----
+
+void frmTDEdit::OnSaveClick(wxCommandEvent&)
+{
+    if (setPath.empty()) {
+        SaveAs();
+        return;
+    }
+    // Only a failed save turns to another folder; a declined one stops.
+    if (Save() == ESaveResult::Failed)
+        SaveAs();
+}
+
+void frmTDEdit::OnSaveAsClick(wxCommandEvent&)
+{
+    SaveAs();
+}
+
+frmTDEdit::ESaveResult frmTDEdit::Save()
+{
+    if (setPath.empty())
+        return SaveAs();
+    const size_t empty = CountEmptyLists();
+    if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION,
+                                    this) != wxYES)
+        return ESaveResult::Declined;
+    if (!partlyReadSet.empty() && partlyReadSet == setPath &&
+        ShowMessageBox(wxS("The TuneDeck of this SET was read only in part.\r\nSaving replaces it without what "
+                           "could not be read.\r\nDo you want to continue?"),
+                       wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return ESaveResult::Declined;
+    if (!SaveSET(setPath, songsStore.get(), listsList))
+        return ESaveResult::Failed;
+    if (partlyReadSet == setPath)
+        partlyReadSet.clear();
+    // Lists beyond the target's limit were not written: the book still
+    // holds unsaved changes.
+    modified = listsPlan.leftUnsaved > 0;
+    UpdateTitle();
+    return ESaveResult::Saved;
+}
+
+frmTDEdit::ESaveResult frmTDEdit::SaveAs()
+{
+    ESaveResult result = ESaveResult::Declined;
+    frmBrowseForSET chooser(this, frmBrowseForSET::kModeDestination, lastFolder.GetPath(wxPATH_GET_VOLUME));
+    while (chooser.ShowModal() == wxID_OK) {
+        const wxString chosen = chooser.GetPath();
+        if (IsDirectory(FindMember(chosen, kTuneDeckFolder))) {
+            const int answer = ShowMessageBox(
+                wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
+                wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+            if (answer == wxCANCEL)
+                return result;
+            if (answer != wxYES)
+                continue;
+        }
+        setPath = WithTrailingSeparator(chosen);
+        lastFolder.AssignDir(chosen);
+        result = Save();
+        if (result != ESaveResult::Failed)
+            return result;
+    }
+    return result;
+}
+
+size_t frmTDEdit::CountEmptyLists() const
+{
+    return ::CountEmptyLists(ListsOfRows(listsList));
+}
+
+std::vector<std::shared_ptr<SingleTDListStorage>> frmTDEdit::ListsOfRows(const wxListCtrl* lists) const
+{
+    std::vector<std::shared_ptr<SingleTDListStorage>> result;
+    if (!lists)
+        return result;
+    for (long row = 0; row < lists->GetItemCount(); ++row)
+        result.push_back(ListsItemData::Get(lists, row));
+    return result;
+}
+
+bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists)
+{
+    wxLogDebug(wxS("Saving SET '%s'"), setFolder);
+    ISetFolderIO& io = GetSetFolderIO();
+    const wxString appName = wxGetApp().GetAppName();
+    const wxString set = WithoutTrailingSeparator(setFolder);
+    listsPlan = SListsPlan();
+
+    if (set.empty() || (!IsDirectory(set) && !io.MakeFolder(set))) {
+        ShowMessageBox(wxS("Error creating SET directory '") + setFolder + wxS("'"), appName,
+                       wxOK | wxICON_EXCLAMATION, this);
+        return false;
+    }
+
+    // The new TuneDeck is built beside the old one, under a name nothing
+    // uses, and takes the old one's place only once it is complete.
+    const wxString building = JoinPath(set, FreeMemberName(set, kNewTuneDeckFolder));
+    if (!io.MakeFolder(building)) {
+        ShowMessageBox(wxS("Error creating TuneDeck folder '") + WithTrailingSeparator(building) + wxS("'"), appName,
+                       wxOK | wxICON_EXCLAMATION, this);
+        return false;
+    }
+    const auto fail = [&] {
+        (void)io.DeleteFolder(building);
+        FinishListsPlan(false);
+        return false;
+    };
+    const wxString entries = JoinPath(building, kEntriesName);
+    if (!io.MakeFolder(entries)) {
+        ShowMessageBox(wxS("Error creating TuneDeck folder '") + WithTrailingSeparator(entries) + wxS("'"), appName,
+                       wxOK | wxICON_EXCLAMATION, this);
+        return fail();
+    }
+    if (!SaveData(building, store)) {
+        ShowMessageBox(wxS("Error saving Data file"), appName, wxOK | wxICON_EXCLAMATION, this);
+        return fail();
+    }
+    if (lists && !SaveLists(building, lists)) {
+        ShowMessageBox(wxS("Error saving List file"), appName, wxOK | wxICON_EXCLAMATION, this);
+        return fail();
+    }
+
+    const wxString tuneDeck = JoinPath(set, kTuneDeckFolder);
+    const wxString backup = JoinPath(set, kBackupFolder);
+    wxString previous = FindMember(set, kTuneDeckFolder);
+    if (!IsDirectory(previous))
+        previous.clear();
+    if (!previous.empty()) {
+        if (IsDirectory(backup))
+            (void)io.DeleteFolder(backup);
+        if (!io.Rename(previous, backup)) {
+            ShowMessageBox(wxS("Cannot rename existing TuneDeck folder '") + previous + wxS("' to '") + backup +
+                               wxS("'. Please check that it is not open in another application."),
+                           appName, wxOK | wxICON_EXCLAMATION, this);
+            return fail();
+        }
+    }
+    if (!io.Rename(building, tuneDeck)) {
+        if (previous.empty() || io.Rename(backup, previous)) {
+            ShowMessageBox(wxS("Cannot rename the new TuneDeck folder '") + building + wxS("' to '") + tuneDeck +
+                               wxS("'. Please check that it is not open in another application."),
+                           appName, wxOK | wxICON_EXCLAMATION, this);
+            return fail();
+        }
+        // Neither folder could take the name: keep both and say where.
+        ShowMessageBox(wxS("The TuneDeck folder could not be replaced, nor put back.\r\nThe previous TuneDeck is "
+                           "in '") +
+                           backup + wxS("',\r\nthe new one in '") + building + wxS("'."),
+                       appName, wxOK | wxICON_EXCLAMATION, this);
+        FinishListsPlan(false);
+        return false;
+    }
+    if (!previous.empty())
+        (void)io.DeleteFolder(backup);
+    if (store)
+        store->ClearAllModified();
+    FinishListsPlan(true);
+    return true;
+}
+
+bool frmTDEdit::SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSongsStore* store)
+{
+    const wxString folder = JoinPath(tuneDeckFolder, kEntriesName);
+    ResourceFileExporter exporter(targetBank ? targetBank->GetOwner() : nullptr, folder.ToStdWstring(), L"BANK",
+                                  L"TDD", true);
+    exporter.SetCompression(true);
+    if (store)
+        for (size_t index = 0; index < store->GetCount(); ++index)
+            exporter.Add(store->GetAt(static_cast<int>(index)), false);
+    const size_t groups = exporter.GetGroupCount();
+    const int written = groups > 0 ? GetSetFolderIO().WriteExport(exporter) : 0;
+    const std::wstring errors = exporter.GetErrors();
+    if (!errors.empty()) {
+        wxLogDebug(wxS("While saving data file: %s"), wxString(errors));
+        ShowMessageBox(wxString(errors), wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+    }
+    return written >= 0 && static_cast<size_t>(written) == groups;
+}
+
+bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists)
+{
+    ResourceFileExporter exporter(targetBank ? targetBank->GetOwner() : nullptr,
+                                  WithoutTrailingSeparator(tuneDeckFolder).ToStdWstring(), L"LISTDB", L"TDL", false);
+    listsPlan = SListsPlan();
+    listsPlan.lists = lists;
+    listsPlan.active = true;
+    const int limit = targetBank ? targetBank->GetMaxLists() : 0;
+    int numbered = 0;
+    long row = 0;
+    const long rows = lists ? lists->GetItemCount() : 0;
+    for (; row < rows; ++row) {
+        const auto list = ListsItemData::Get(lists, row);
+        // Rows without entries are dropped once the save has succeeded.
+        if (!list || list->GetCount() == 0)
+            continue;
+        if (numbered >= limit) {
+            ShowMessageBox(wxString::Format(wxS("Too many Lists defined: only the first %d will be saved."), limit),
+                           wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+            for (long rest = row; rest < rows; ++rest) {
+                const auto unsaved = ListsItemData::Get(lists, rest);
+                if (unsaved && unsaved->GetCount() > 0)
+                    ++listsPlan.leftUnsaved;
+            }
+            break;
+        }
+        listsPlan.numbered.push_back({list, list->GetBank(0), list->GetPosition(0)});
+        (void)list->SetBank(0);
+        (void)list->SetPosition(static_cast<uint8_t>(numbered));
+        ++numbered;
+        exporter.Add(list, false);
+    }
+    listsPlan.stopRow = row;
+
+    const size_t groups = exporter.GetGroupCount();
+    const int written = groups > 0 ? GetSetFolderIO().WriteExport(exporter) : 0;
+    const std::wstring errors = exporter.GetErrors();
+    if (!errors.empty()) {
+        wxLogDebug(wxS("While saving Lists file: %s"), wxString(errors));
+        ShowMessageBox(wxString(errors), wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+    }
+    return written >= 0 && static_cast<size_t>(written) == groups;
+}
+
+void frmTDEdit::FinishListsPlan(bool saved)
+{
+    if (!listsPlan.active)
+        return;
+    listsPlan.active = false;
+    if (!saved) {
+        for (const SListPlace& place : listsPlan.numbered) {
+            (void)place.list->SetBank(place.bank);
+            (void)place.list->SetPosition(place.position);
+        }
+        listsPlan.numbered.clear();
+        return;
+    }
+    wxListCtrl* lists = listsPlan.lists;
+    if (!lists)
+        return;
+    const long stop = std::min<long>(listsPlan.stopRow, lists->GetItemCount());
+    for (long row = stop - 1; row >= 0; --row) {
+        const auto list = ListsItemData::Get(lists, row);
+        if (list && list->GetCount() > 0)
+            continue;
+        if (lists == listsList && (lists->GetItemState(row, wxLIST_STATE_SELECTED) != 0 ||
+                                   (list && list == selectedList))) {
+            selectedList.reset();
+            if (listView)
+                listView->SetList(selectedList);
+            if (currentList)
+                currentList->OnUpdate();
+        }
+        ListsItemData::Release(lists, row);
+        lists->DeleteItem(row);
+    }
+    listsPlan.numbered.clear();
+    UpdateCounters();
+}

@@ -1,0 +1,80 @@
+// The ".SET" folder chooser under Xvfb: its prompts by mode, and its loop
+// that refuses every folder without the extension SET with a warning until
+// the user picks one or cancels.
+#include "app/BrowseForSET.h"
+#include "app/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+namespace {
+
+TEST(BrowseForSETTest, PromptByMode)
+{
+    struct Row {
+        const char* name;
+        int mode;
+        const char* prompt;
+    };
+    const Row rows[] = {
+        {"read", 1, "Select a .SET folder to read from"},
+        {"destination", 2, "Select a .SET folder as destination"},
+        {"other value", 0, "Select a .SET folder as destination"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frmBrowseForSET chooser(nullptr, row.mode, wxS("/tmp"));
+        EXPECT_EQ(chooser.GetMessage(), row.prompt);
+        EXPECT_EQ(chooser.GetPath(), "/tmp");
+    }
+}
+
+TEST(BrowseForSETTest, LoopRefusesFoldersWithoutTheExtension)
+{
+    struct Row {
+        const char* name;
+        std::vector<const char*> answers;  // nullptr cancels
+        int result;
+        const char* path;
+        size_t warnings;
+    };
+    const Row rows[] = {
+        {"lower case accepted", {"/m/MyBackup.set"}, wxID_OK, "/m/MyBackup.set", 0},
+        {"upper case accepted", {"/m/B.SET"}, wxID_OK, "/m/B.SET", 0},
+        {"no extension, then cancelled", {"/m/MyBackup", nullptr}, wxID_CANCEL, "", 1},
+        {"SET inside the name, then a SET", {"/m/MyBackup.SET.old", "/m/Good.Set"}, wxID_OK, "/m/Good.Set", 1},
+        {"a folder named SET alone", {"/m/SET", nullptr}, wxID_CANCEL, "", 1},
+        {"cancelled at once", {nullptr}, wxID_CANCEL, "", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        size_t next = 0;
+        SetFolderChooserHandler([&](const SFolderChooserRequest& request, wxString& path) {
+            EXPECT_EQ(request.message, "Select a .SET folder to read from");
+            const char* answer = next < row.answers.size() ? row.answers[next] : nullptr;
+            ++next;
+            if (!answer)
+                return static_cast<int>(wxID_CANCEL);
+            path = answer;
+            return static_cast<int>(wxID_OK);
+        });
+        std::deque<int> oks(row.warnings, wxOK);
+        MessageBoxScript boxes(oks);
+        frmBrowseForSET chooser(nullptr, frmBrowseForSET::kModeRead, wxS("/m"));
+        EXPECT_EQ(chooser.ShowModal(), row.result);
+        if (row.result == wxID_OK) {
+            EXPECT_EQ(chooser.GetPath(), row.path);
+        }
+        ASSERT_EQ(boxes.Asked().size(), row.warnings);
+        for (const SAskedBox& box : boxes.Asked()) {
+            EXPECT_EQ(box.message, "You must select a folder having the .SET extension");
+            EXPECT_EQ(box.style, wxOK | wxICON_EXCLAMATION);
+            EXPECT_EQ(box.parent, nullptr);
+        }
+        SetFolderChooserHandler(nullptr);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,845 @@
+// Opening and saving a SET folder under Xvfb: the checks of opening and
+// their messages, mixed case and single-file entries, damaged bank files,
+// the start-up file and dropped files; the tree a save leaves, the empty
+// lists question, the limit of lists, Save As's overwrite question, the
+// three outcomes of a save through New and Quit, a failure injected at every
+// file step of a save, and the round trip through the demo SET.
+#include "app/ListMessageBox.h"
+#include "app/ListsItemData.h"
+#include "app/MainMenus.h"
+#include "app/SetFolderIO.h"
+#include "app/TDEdit.h"
+#include "app/WindowTestSupport.h"
+#include "app/tools/DemoSet.h"
+#include "platform/ChunkRoot.h"
+#include "platform/FileStream.h"
+#include "platform/ResourceHeaderList.h"
+#include "songdb/ResourceFileExporter.h"
+#include "songdb/ResourcesNames.h"
+#include "songdb/SingleTDListStorage.h"
+#include "songdb/SingleTDSongStorage.h"
+#include "songdb/TDSongsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lumora::Ordivo::SingleTDListStorage;
+using Lumora::Ordivo::SingleTDSongStorage;
+
+class FileFrame : public frmTDEdit {
+public:
+    wxListCtrl* Lists() const { return listsList; }
+    const std::shared_ptr<SingleTDListStorage>& Selected() const { return selectedList; }
+    void Select(long row)
+    {
+        listsList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        selectedList = ListsItemData::Get(listsList, row);
+    }
+    Lumora::Ordivo::CStylesNames* Styles() const { return stylesNames.get(); }
+    Lumora::Ordivo::CVPPresetsNames* Presets() const { return vpPresetsNames.get(); }
+    const wxFileName& LastFolder() const { return lastFolder; }
+    void SetSetPath(const wxString& path) { setPath = path; }
+
+    std::shared_ptr<SingleTDListStorage> AddList(const wchar_t* name, size_t entries)
+    {
+        auto list = std::make_shared<SingleTDListStorage>(name, songsStore.get());
+        list->SetTargetBank(targetBank);
+        for (size_t n = 0; n < entries && n < songsStore->GetCount(); ++n)
+            EXPECT_TRUE(list->Insert(songsStore->GetAt(static_cast<int>(n)), -1));
+        const long row = listsList->InsertItem(listsList->GetItemCount(), wxString(name));
+        ListsItemData::Set(listsList, row, list);
+        return list;
+    }
+    void AddEntry(const wchar_t* name)
+    {
+        auto entry = std::make_shared<SingleTDSongStorage>(name, 1, targetBank);
+        entry->SetModified();
+        ASSERT_TRUE(songsStore->Add(entry));
+        modified = true;
+    }
+    void AddPerformanceEntry(const wchar_t* name)
+    {
+        auto entry = std::make_shared<SingleTDSongStorage>(name, 3, targetBank);
+        entry->CreateStylePerf(false);
+        ASSERT_TRUE(songsStore->Add(entry));
+        modified = true;
+    }
+    std::vector<std::wstring> EntryNames() const
+    {
+        std::vector<std::wstring> names;
+        for (const auto& entry : songsStore->GetEntries())
+            if (entry)
+                names.push_back(entry->GetName(0));
+        return names;
+    }
+    // Each list as its name followed by its entries' names.
+    std::vector<std::vector<std::wstring>> ListContents() const
+    {
+        std::vector<std::vector<std::wstring>> result;
+        for (long row = 0; row < listsList->GetItemCount(); ++row) {
+            const auto list = ListsItemData::Get(listsList, row);
+            std::vector<std::wstring> names{list ? list->GetName(0) : L"<none>"};
+            if (list)
+                for (const auto& entry : list->GetEntries())
+                    names.push_back(entry->GetName(0));
+            result.push_back(names);
+        }
+        return result;
+    }
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(this);
+        ProcessWindowEvent(event);
+    }
+};
+
+// Answers every list message box shown while it lives with OK, recording the
+// message and the rows.
+class ListBoxAnswerer {
+public:
+    struct SShown {
+        wxString message;
+        std::vector<wxString> rows;
+    };
+    ListBoxAnswerer()
+    {
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* box = dynamic_cast<ListMessageBox*>(window);
+                if (!box || !box->IsModal())
+                    continue;
+                SShown seen{box->GetMessageText()->GetLabel(), {}};
+                for (int row = 0; row < box->GetGrid()->GetNumberRows(); ++row)
+                    seen.rows.push_back(box->GetGrid()->GetCellValue(row, 0));
+                shown.push_back(seen);
+                box->EndModal(wxID_OK);
+            }
+        });
+        timer.Start(30);
+    }
+    ~ListBoxAnswerer() { timer.Stop(); }
+    std::vector<SShown> shown;
+
+private:
+    wxTimer timer;
+};
+
+// Answers the folder chooser from a queue of paths ("" cancels).
+class FolderScript {
+public:
+    explicit FolderScript(std::vector<wxString> queued) : answers(std::move(queued))
+    {
+        SetFolderChooserHandler([this](const SFolderChooserRequest& request, wxString& path) {
+            asked.push_back(request.message);
+            if (next >= answers.size() || answers[next].empty()) {
+                ++next;
+                return static_cast<int>(wxID_CANCEL);
+            }
+            path = answers[next++];
+            return static_cast<int>(wxID_OK);
+        });
+    }
+    ~FolderScript() { SetFolderChooserHandler(nullptr); }
+    std::vector<wxString> asked;
+
+private:
+    std::vector<wxString> answers;
+    size_t next = 0;
+};
+
+// The local file system with one chosen step made to fail; records every
+// step it was asked for.
+class FailingIO : public CLocalSetFolderIO {
+public:
+    int failAt = -1;  // the step number (from 0) that fails
+    int failAlso = -1;
+    std::vector<std::string> steps;
+
+    bool MakeFolder(const wxString& path) override { return Step("make", path) && CLocalSetFolderIO::MakeFolder(path); }
+    bool Rename(const wxString& from, const wxString& to) override
+    {
+        return Step("rename", from) && CLocalSetFolderIO::Rename(from, to);
+    }
+    bool DeleteFolder(const wxString& path) override
+    {
+        return Step("delete", path) && CLocalSetFolderIO::DeleteFolder(path);
+    }
+    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override
+    {
+        if (!Step("write", exporter.GetExtension()))
+            return 0;
+        return CLocalSetFolderIO::WriteExport(exporter);
+    }
+
+private:
+    bool Step(const char* kind, const wxString& path)
+    {
+        const int number = static_cast<int>(steps.size());
+        steps.push_back(std::string(kind) + " " + wxFileName(WithoutTrailingSeparator(path)).GetFullName().ToStdString());
+        return number != failAt && number != failAlso;
+    }
+};
+
+// Every file under a folder with its bytes, by relative path.
+std::map<std::string, std::string> Tree(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    if (!fs::exists(folder))
+        return files;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        const std::string relative = fs::relative(item.path(), folder).string();
+        if (item.is_directory()) {
+            files[relative + "/"] = "";
+            continue;
+        }
+        std::ifstream in(item.path(), std::ios::binary);
+        files[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FileWindowTest : public FixtureProductsTest {
+protected:
+    fs::path root = fs::temp_directory_path() /
+                    ("tdedit-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    FileFrame* frame = nullptr;
+    // Every list message box (unsupported entries, unreadable data) is
+    // answered and recorded.
+    std::unique_ptr<ListBoxAnswerer> listBoxes;
+
+    void SetUp() override
+    {
+        FixtureProductsTest::SetUp();
+        fs::remove_all(root);
+        fs::create_directories(root);
+        listBoxes = std::make_unique<ListBoxAnswerer>();
+        frame = CreateMainFrame<FileFrame>();
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        SetSetFolderIOForTest(nullptr);
+        if (frame) {
+            frame->SetModified(false);
+            frame->Destroy();
+        }
+        listBoxes.reset();
+        fs::remove_all(root);
+        FixtureProductsTest::TearDown();
+    }
+
+    wxString Path(const fs::path& path) const { return wxString::FromUTF8(path.string()); }
+    fs::path Demo(const char* name = "DEMO.SET") const
+    {
+        const fs::path set = root / name;
+        std::wstring error;
+        EXPECT_TRUE(demoset::WriteDemoSet(set.wstring(), error));
+        return set;
+    }
+    size_t Entries() const { return frame->GetSongsStore()->GetCount(); }
+};
+
+std::vector<std::wstring> DemoNames()
+{
+    std::vector<std::wstring> names;
+    for (const auto& entry : demoset::DemoEntries())
+        names.push_back(entry.name);
+    return names;
+}
+
+TEST_F(FileWindowTest, OpeningChecksInOrderWithTheirMessages)
+{
+    const fs::path demo = Demo();
+    fs::create_directories(root / "plain");
+    fs::create_directories(root / "NOTD.SET" / "STYLE");
+    fs::create_directories(root / "NODB.SET" / "TuneDeck");
+    fs::create_directories(root / "NOSET" / "TuneDeck");
+    struct Row {
+        const char* name;
+        bool file;  // OpenFile, else OpenSET
+        wxString path;
+        const char* message;  // "" for none
+        bool opens;
+    };
+    const Row rows[] = {
+        {"empty file path", true, wxString(), "", false},
+        {"lists file", true, Path(demo / "TuneDeck" / "LISTDB.TDL"), "This program can only read .TDD files", false},
+        {"file outside any SET", true, Path(root / "NOSET" / "TuneDeck" / "SONGDB.TDD"),
+         "The file you tried to open is not in a Arvo SET", false},
+        {"missing folder that ends in .set is not found first", false, Path(root / "MISSING.SET"), "SET not found",
+         false},
+        {"missing folder", false, Path(root / "missing"), "SET not found", false},
+        {"folder that is no SET", false, Path(root / "plain"), "The specified folder is not a Arvo SET", false},
+        {"SET without TuneDeck", false, Path(root / "NOTD.SET"), "The specified SET does not contain any TuneDeck data",
+         false},
+        {"TuneDeck without SONGDB.TDD", false, Path(root / "NODB.SET"),
+         "The specified SET does not contain any TuneDeck data", false},
+        {"empty SET path", false, wxString(), "", false},
+        {"bank file that does not exist, lower case", true,
+         Path(demo / "TuneDeck" / "SONGDB.TDD" / "bank07.tdd"), "", true},
+        {"SET with a trailing separator", false, Path(demo) + wxS("/"), "", true},
+        {"SET without one", false, Path(demo), "", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(frame->ClearAll());
+        frame->AddEntry(L"Kept");
+        frame->SetModified(false);
+        MessageBoxScript boxes;
+        if (*row.message)
+            boxes.Queue(wxOK);
+        if (row.file)
+            frame->OpenFile(row.path);
+        else
+            frame->OpenSET(row.path);
+        ASSERT_EQ(boxes.Asked().size(), *row.message ? 1u : 0u);
+        if (*row.message) {
+            EXPECT_EQ(boxes.Asked()[0].message, row.message);
+            EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
+            EXPECT_EQ(boxes.Asked()[0].parent, frame);
+        }
+        EXPECT_TRUE(frame->IsEnabled());
+        if (row.opens) {
+            EXPECT_EQ(frame->EntryNames(), DemoNames());
+            EXPECT_EQ(frame->GetSetPath(), Path(demo) + wxS("/"));
+            EXPECT_EQ(frame->GetTitle(), wxString(kApplicationName) + wxS(" - [") + Path(demo) + wxS("/]"));
+            EXPECT_EQ(frame->LastFolder().GetPath(wxPATH_GET_VOLUME), Path(demo));
+            EXPECT_EQ(frame->Lists()->GetItemCount(), 2);
+            EXPECT_FALSE(frame->IsModified());
+        } else {
+            EXPECT_EQ(frame->EntryNames(), std::vector<std::wstring>{L"Kept"});
+            EXPECT_EQ(frame->GetSetPath(), wxString());
+        }
+    }
+}
+
+TEST_F(FileWindowTest, EmptyEntriesFolderClearsFirstThenReportsNoData)
+{
+    fs::create_directories(root / "EMPTY.SET" / "TuneDeck" / "SONGDB.TDD");
+    std::ofstream(root / "EMPTY.SET" / "TuneDeck" / "SONGDB.TDD" / "notes.txt") << "x";
+    frame->AddEntry(L"Edited");
+    MessageBoxScript boxes({wxNO, wxOK});
+    frame->OpenSET(Path(root / "EMPTY.SET"));
+    ASSERT_EQ(boxes.Asked().size(), 2u);
+    EXPECT_EQ(boxes.Asked()[0].message, "Do you want to save?");
+    EXPECT_EQ(boxes.Asked()[1].message, "The specified SET does not contain any TuneDeck data");
+    EXPECT_EQ(Entries(), 0u);
+    EXPECT_EQ(frame->GetTitle(), wxString(kApplicationName) + wxS(" - (new SET)"));
+
+    // Cancelling the save question keeps the book and asks nothing more.
+    frame->AddEntry(L"Edited");
+    MessageBoxScript cancel({wxCANCEL});
+    frame->OpenSET(Path(root / "EMPTY.SET"));
+    EXPECT_EQ(cancel.Asked().size(), 1u);
+    EXPECT_EQ(frame->EntryNames(), std::vector<std::wstring>{L"Edited"});
+}
+
+TEST_F(FileWindowTest, MixedCaseSetWithSingleEntriesFileAndNoListsFile)
+{
+    const fs::path demo = Demo();
+    const fs::path set = root / "Mixed.Set";
+    fs::create_directories(set / "tunedeck");
+    fs::copy_file(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD", set / "tunedeck" / "songdb.tdd");
+    MessageBoxScript boxes({wxOK});
+    frame->OpenSET(Path(set));
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message, "The Lists file LISTDB.TDL was not found.");
+    EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_INFORMATION);
+    EXPECT_EQ(frame->EntryNames(), DemoNames());
+    EXPECT_EQ(frame->Lists()->GetItemCount(), 0);
+
+    // Saving writes "TuneDeck" with a folder of bank files; the folder that
+    // differed in case is the one replaced.
+    frame->SetModified(true);
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    EXPECT_TRUE(fs::is_regular_file(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
+    EXPECT_FALSE(fs::exists(set / "tunedeck"));
+    EXPECT_FALSE(fs::exists(set / "TuneDeck" / "LISTDB.TDL"));
+    EXPECT_FALSE(frame->IsModified());
+}
+
+TEST_F(FileWindowTest, FactoryNamesFillTheTablesWithoutNameFiles)
+{
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    EXPECT_EQ(frame->Styles()->GetName(0, 0), L"Style 01-01");
+    EXPECT_EQ(frame->Styles()->GetName(1, 1), L"Style 02-02");
+    EXPECT_EQ(frame->Presets()->GetName(0, 1), L"Voice Preset 002");
+    // A clear keeps the factory names.
+    ASSERT_TRUE(frame->ClearAll());
+    EXPECT_EQ(frame->Styles()->GetName(0, 0), L"Style 01-01");
+    EXPECT_EQ(frame->Presets()->GetName(0, 0), L"Voice Preset 001");
+}
+
+// A name file as the instrument keeps them: a chunked file whose Index
+// names its resources (the items themselves are never read for names).
+void WriteNameFile(const fs::path& path, uint8_t kind, uint8_t position, const wchar_t* name)
+{
+    fs::create_directories(path.parent_path());
+    CResourceHeader header(1, 0);
+    header.key.kind = kind;
+    header.key.bank = 0;
+    header.key.position = position;
+    header.SetNameW(name);
+    CResourceHeaderList list;
+    ASSERT_TRUE(list.Append(header));
+    TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), path.wstring().c_str(), 0, 0, 0, 0, "LUMF", 0);
+    std::unique_ptr<CChunk> index;
+    ASSERT_TRUE(root.CreateChunk(index, 0x18000105));
+    ASSERT_EQ(index->WriteBufferRaw(list.GetData(), list.GetUsed()), list.GetUsed());
+    ASSERT_TRUE(root.CloseChunk(index));
+    ASSERT_TRUE(root.Finish());
+}
+
+TEST_F(FileWindowTest, NamesFromStyleVoicePresetAndGlobalFolders)
+{
+    struct Row {
+        const char* name;
+        bool style;
+        bool presetsFolder;
+        bool presetsFile;
+        bool global;
+        const wchar_t* style00;
+        const wchar_t* preset03;
+        const wchar_t* preset05;
+    };
+    const Row rows[] = {
+        {"factory names without name files", false, false, false, false, L"Style 01-01", L"---", L"---"},
+        {"style file of the factory bank, lower case folder", true, false, false, false, L"Set Style", L"---",
+         L"---"},
+        {"VOICEPRESET file, GLOBAL not read", false, true, true, true, L"Style 01-01", L"Set Preset", L"---"},
+        {"empty VOICEPRESET folder, GLOBAL still not read", false, true, false, true, L"Style 01-01", L"---", L"---"},
+        {"GLOBAL without VOICEPRESET", false, false, false, true, L"Style 01-01", L"---", L"Global Preset"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        if (row.style)
+            WriteNameFile(demo / "style" / "BANK01.STY", 2, 0, L"Set Style");
+        if (row.presetsFolder)
+            fs::create_directories(demo / "VOICEPRESET");
+        if (row.presetsFile)
+            WriteNameFile(demo / "VOICEPRESET" / "BANK01.VOC", 15, 3, L"Set Preset");
+        if (row.global)
+            WriteNameFile(demo / "GLOBAL" / "VPPRESET.VOC", 15, 5, L"Global Preset");
+        frame->OpenSET(Path(demo));
+        EXPECT_EQ(frame->Styles()->GetName(0, 0), row.style00);
+        // A factory bank with a file of its own keeps no factory names.
+        EXPECT_EQ(frame->Styles()->GetName(0, 1), row.style ? L"---" : L"Style 01-02");
+        EXPECT_EQ(frame->Presets()->GetName(0, 0), L"Voice Preset 001");
+        EXPECT_EQ(frame->Presets()->GetName(0, 3), row.preset03);
+        EXPECT_EQ(frame->Presets()->GetName(0, 5), row.preset05);
+    }
+}
+
+TEST_F(FileWindowTest, EntriesTheTargetCannotTakeAreListedAndDropped)
+{
+    // Entries with performances of the first model, saved for it.
+    MessageBoxScript boxes({wxOK});
+    frame->AddEntry(L"Plain Song");
+    frame->AddPerformanceEntry(L"Style One");
+    frame->AddPerformanceEntry(L"Style Two");
+    frame->SetSetPath(Path(root / "GEN3.SET") + wxS("/"));
+    ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    const fs::path demo = root / "GEN3.SET";
+    ASSERT_TRUE(frame->ClearAll());
+    ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen2")));
+    frame->OpenSET(Path(demo));
+    // Listed once, as unsupported (not again as unreadable); the SET is not
+    // taken for one read only in part.
+    ASSERT_EQ(listBoxes->shown.size(), 1u);
+    EXPECT_EQ(frame->GetPartlyReadSet(), wxString());
+    EXPECT_EQ(listBoxes->shown[0].message,
+              "The following entries are not supported in the current Target\nand will be discarded.");
+    const auto left = frame->EntryNames();
+    std::vector<std::wstring> dropped;
+    for (const wxString& row : listBoxes->shown[0].rows)
+        dropped.push_back(row.ToStdWstring());
+    // The entries of every type carry a performance of the first model.
+    EXPECT_EQ(dropped, (std::vector<std::wstring>{L"Plain Song", L"Style One", L"Style Two"}));
+    EXPECT_TRUE(left.empty());
+    for (const auto& name : dropped)
+        EXPECT_EQ(std::find(left.begin(), left.end(), name), left.end());
+    // With nothing to drop, no list is shown.
+    ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen3")));
+    boxes.Queue(wxOK);
+    frame->OpenSET(Path(demo));
+    EXPECT_EQ(listBoxes->shown.size(), 1u);
+    EXPECT_EQ(frame->EntryNames(), (std::vector<std::wstring>{L"Plain Song", L"Style One", L"Style Two"}));
+}
+
+TEST_F(FileWindowTest, DamagedBankFileIsReportedAndItsSaveAsksFirst)
+{
+    const fs::path demo = Demo();
+    std::ofstream(demo / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", std::ios::binary) << "not a resource file";
+    const auto before = Tree(demo / "TuneDeck");
+    frame->OpenSET(Path(demo));
+    ASSERT_EQ(listBoxes->shown.size(), 1u);
+    EXPECT_EQ(listBoxes->shown[0].message, "Some of the TuneDeck data could not be read and is missing:");
+    bool named = false;
+    for (const wxString& line : listBoxes->shown[0].rows)
+        named = named || line.StartsWith(wxS("BANK01.TDD: "));
+    EXPECT_TRUE(named);
+    EXPECT_EQ(frame->EntryNames(), DemoNames());
+    EXPECT_EQ(frame->GetPartlyReadSet(), frame->GetSetPath());
+
+    frame->SetModified(true);
+    MessageBoxScript boxes({wxNO});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("The TuneDeck of this SET was read only in part.")));
+    EXPECT_EQ(Tree(demo / "TuneDeck"), before);
+    EXPECT_TRUE(frame->IsModified());
+
+    boxes.Queue(wxYES);
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    EXPECT_EQ(frame->GetPartlyReadSet(), wxString());
+    EXPECT_FALSE(fs::exists(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"));
+}
+
+TEST_F(FileWindowTest, StartupFileOpensOnceAndDroppedFilesOpenTheFirst)
+{
+    const fs::path demo = Demo();
+    MessageBoxScript none;
+    frame->SetStartupFile(Path(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"));
+    frame->Show(true);
+    PumpUntil([&] { return Entries() > 0; });
+    EXPECT_EQ(frame->EntryNames(), DemoNames());
+    EXPECT_EQ(frame->GetStartupFile(), wxString());
+    frame->AddEntry(L"Added");
+    // Hiding and showing again must not open it over the edit (that would
+    // ask to save).
+    frame->Show(false);
+    frame->Show(true);
+    PumpFor(50);
+    EXPECT_EQ(Entries(), DemoNames().size() + 1);
+
+    const fs::path other = Demo("OTHER.SET");
+    // The event owns the array and frees it with delete[].
+    auto* files = new wxString[2]{Path(other / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"), Path(root / "x.tdd")};
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, files);
+    MessageBoxScript boxes({wxNO});
+    frame->ProcessWindowEvent(drop);
+    EXPECT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(frame->GetSetPath(), Path(other) + wxS("/"));
+    EXPECT_EQ(frame->EntryNames(), DemoNames());
+    PumpFor(200);
+    EXPECT_FALSE(SaveScreenshot(frame, "frmTDEdit-demo").empty());
+}
+
+TEST_F(FileWindowTest, RoundTripThroughTheDemoSet)
+{
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    const auto names = frame->EntryNames();
+    const auto lists = frame->ListContents();
+    ASSERT_EQ(names, DemoNames());
+    ASSERT_EQ(lists.size(), demoset::DemoLists().size());
+
+    MessageBoxScript none;
+    FolderScript chooser({Path(root / "COPY.SET"), Path(root / "AGAIN.SET")});
+    frame->Command(ID_MENU_SAVE_AS);
+    ASSERT_EQ(chooser.asked.size(), 1u);
+    EXPECT_EQ(chooser.asked[0], "Select a .SET folder as destination");
+    const auto copy = Tree(root / "COPY.SET");
+    EXPECT_EQ(copy.count("TuneDeck/SONGDB.TDD/BANK01.TDD"), 1u);
+    EXPECT_EQ(copy.count("TuneDeck/LISTDB.TDL"), 1u);
+    for (const auto& file : copy)
+        EXPECT_TRUE(file.first.rfind("TuneDeck/", 0) == 0 || file.first == "TuneDeck/") << file.first;
+    EXPECT_EQ(frame->GetSetPath(), Path(root / "COPY.SET") + wxS("/"));
+    EXPECT_FALSE(frame->IsModified());
+
+    ASSERT_TRUE(frame->ClearAll());
+    frame->OpenSET(Path(root / "COPY.SET"));
+    EXPECT_EQ(frame->EntryNames(), names);
+    EXPECT_EQ(frame->ListContents(), lists);
+
+    frame->Command(ID_MENU_SAVE_AS);
+    for (const char* file : {"TuneDeck/SONGDB.TDD/BANK01.TDD", "TuneDeck/LISTDB.TDL"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(Bytes(root / "AGAIN.SET" / file), Bytes(root / "COPY.SET" / file));
+        EXPECT_FALSE(Bytes(root / "AGAIN.SET" / file).empty());
+    }
+}
+
+// Every step of a save over an existing TuneDeck made to fail in turn: a
+// failure before the swap, or a swap that could be undone, leaves the
+// previous TuneDeck byte for byte, the book modified and nothing else in the
+// SET; a failure of a step the save may skip (clearing old backups) still
+// saves.
+TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
+{
+    const fs::path demo = Demo();
+    fs::create_directories(demo / "TuneDeck.bak" / "old");
+    MessageBoxScript none;
+    FailingIO recording;
+    SetSetFolderIOForTest(&recording);
+    frame->OpenSET(Path(demo));
+    frame->SetModified(true);
+    ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    const std::vector<std::string> steps = recording.steps;
+    const std::vector<std::string> expected = {"make TuneDeck.new", "make SONGDB.TDD",     "write .TDD",
+                                               "write .TDL",        "delete TuneDeck.bak", "rename TuneDeck",
+                                               "rename TuneDeck.new", "delete TuneDeck.bak"};
+    ASSERT_EQ(steps, expected);
+
+    for (size_t step = 0; step < steps.size(); ++step) {
+        SCOPED_TRACE(steps[step]);
+        MessageBoxScript boxes;
+        fs::remove_all(demo);
+        Demo();
+        fs::create_directories(demo / "TuneDeck.bak" / "old");
+        SetSetFolderIOForTest(nullptr);
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        const auto before = Tree(demo / "TuneDeck");
+        frame->AddEntry(L"Edited");
+        const auto edited = frame->GetSongsStore()->GetAt(static_cast<int>(Entries() - 1));
+
+        FailingIO failing;
+        failing.failAt = static_cast<int>(step);
+        SetSetFolderIOForTest(&failing);
+        boxes.Queue(wxOK);
+        boxes.Queue(wxOK);
+        // Only the last step, clearing the backup after the swap, may fail
+        // without failing the save.
+        const bool skippable = step + 1 == steps.size();
+        const auto result = frame->Save();
+        if (skippable) {
+            EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
+            EXPECT_FALSE(frame->IsModified());
+            continue;
+        }
+        EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
+        EXPECT_GE(boxes.Asked().size(), 1u);
+        EXPECT_EQ(Tree(demo / "TuneDeck"), before);
+        EXPECT_TRUE(frame->IsModified());
+        EXPECT_TRUE(edited->IsModified());
+        for (const auto& item : fs::directory_iterator(demo))
+            EXPECT_TRUE(item.path().filename() == "TuneDeck" || item.path().filename() == "TuneDeck.bak")
+                << item.path().filename();
+    }
+}
+
+TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
+{
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    const auto before = Tree(demo / "TuneDeck");
+    frame->AddEntry(L"Edited");
+    FailingIO failing;
+    failing.failAt = 5;    // the new folder into "TuneDeck"
+    failing.failAlso = 6;  // the backup back
+    SetSetFolderIOForTest(&failing);
+    MessageBoxScript boxes({wxOK});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_NE(boxes.Asked()[0].message.Find(Path(demo / "TuneDeck.bak")), wxNOT_FOUND);
+    EXPECT_NE(boxes.Asked()[0].message.Find(Path(demo / "TuneDeck.new")), wxNOT_FOUND);
+    EXPECT_EQ(Tree(demo / "TuneDeck.bak"), before);
+    EXPECT_TRUE(fs::exists(demo / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD"));
+    EXPECT_TRUE(frame->IsModified());
+}
+
+TEST_F(FileWindowTest, MissingSetFolderIsCreatedButNotItsParent)
+{
+    MessageBoxScript none;
+    frame->AddEntry(L"Song");
+    frame->SetSetPath(Path(root / "NEW.SET") + wxS("/"));
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    EXPECT_TRUE(fs::is_regular_file(root / "NEW.SET" / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
+
+    frame->SetModified(true);
+    frame->SetSetPath(Path(root / "none" / "NEW.SET") + wxS("/"));
+    MessageBoxScript boxes({wxOK});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message,
+              wxS("Error creating SET directory '") + Path(root / "none" / "NEW.SET") + wxS("/'"));
+    EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_EXCLAMATION);
+    EXPECT_FALSE(fs::exists(root / "none"));
+    EXPECT_TRUE(frame->IsModified());
+}
+
+TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
+{
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    frame->AddList(L"Empty A", 0);
+    frame->AddList(L"Empty B", 0);
+    frame->Select(frame->Lists()->GetItemCount() - 1);
+    frame->SetModified(true);
+    const auto before = Tree(demo);
+
+    FolderScript chooser({});
+    MessageBoxScript boxes({wxNO});
+    frame->Command(ID_MENU_SAVE);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message, EmptyListsQuestion(2));
+    EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxICON_QUESTION);
+    EXPECT_TRUE(chooser.asked.empty());  // a declined save does not turn to Save As
+    EXPECT_EQ(Tree(demo), before);
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_EQ(frame->Lists()->GetItemCount(), 4);
+
+    // A failed save after Yes keeps the empty lists and the numbers.
+    FailingIO failing;
+    failing.failAt = 3;  // the lists file
+    SetSetFolderIOForTest(&failing);
+    const auto numbers = [&] {
+        std::vector<int> places;
+        for (long row = 0; row < frame->Lists()->GetItemCount(); ++row) {
+            const auto list = ListsItemData::Get(frame->Lists(), row);
+            places.push_back(list->GetBank(0) * 256 + list->GetPosition(0));
+        }
+        return places;
+    };
+    for (long row = 0; row < 2; ++row)
+        (void)ListsItemData::Get(frame->Lists(), row)->SetPosition(static_cast<uint8_t>(7 - row));
+    const auto placesBefore = numbers();
+    boxes.Queue(wxYES);
+    boxes.Queue(wxOK);
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+    EXPECT_EQ(boxes.Asked().back().message, "Error saving List file");
+    EXPECT_EQ(frame->Lists()->GetItemCount(), 4);
+    EXPECT_EQ(numbers(), placesBefore);
+    EXPECT_NE(frame->Selected(), nullptr);
+
+    SetSetFolderIOForTest(nullptr);
+    boxes.Queue(wxYES);
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    EXPECT_EQ(frame->Lists()->GetItemCount(), 2);
+    EXPECT_EQ(frame->Selected(), nullptr);
+    EXPECT_EQ(numbers(), (std::vector<int>{0, 1}));
+    EXPECT_FALSE(frame->IsModified());
+}
+
+TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
+{
+    frame->AddEntry(L"Song");
+    for (int n = 0; n < 257; ++n)
+        frame->AddList(wxString::Format("List %d", n).wc_str(), 1);
+    const auto last = ListsItemData::Get(frame->Lists(), 256);
+    (void)last->SetPosition(9);
+    frame->SetSetPath(Path(root / "MANY.SET") + wxS("/"));
+    MessageBoxScript boxes({wxOK});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message, "Too many Lists defined: only the first 256 will be saved.");
+    EXPECT_EQ(ListsItemData::Get(frame->Lists(), 255)->GetPosition(0), 255);
+    EXPECT_EQ(last->GetPosition(0), 9);
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_TRUE(fs::is_regular_file(root / "MANY.SET" / "TuneDeck" / "LISTDB.TDL"));
+}
+
+TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
+{
+    const fs::path demo = Demo();
+    frame->AddEntry(L"Mine");
+    const auto before = Tree(demo);
+    {
+        FolderScript chooser({Path(demo), wxString()});
+        MessageBoxScript boxes({wxNO});
+        EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Declined);
+        EXPECT_EQ(chooser.asked.size(), 2u);  // No: the chooser again, then cancelled
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].message,
+                  "The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?");
+        EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    }
+    EXPECT_EQ(Tree(demo), before);
+    {
+        FolderScript chooser({Path(demo)});
+        MessageBoxScript boxes({wxCANCEL});
+        EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Declined);
+        EXPECT_EQ(chooser.asked.size(), 1u);
+    }
+    EXPECT_EQ(Tree(demo), before);
+    EXPECT_TRUE(frame->IsModified());
+    {
+        // A name without the extension is refused by the chooser itself.
+        FolderScript chooser({Path(root / "plain"), Path(demo)});
+        MessageBoxScript boxes({wxOK, wxYES});
+        EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Saved);
+        EXPECT_EQ(boxes.Asked()[0].message, "You must select a folder having the .SET extension");
+    }
+    EXPECT_EQ(frame->EntryNames(), std::vector<std::wstring>{L"Mine"});
+    EXPECT_FALSE(fs::exists(demo / "TuneDeck.bak"));
+    EXPECT_FALSE(frame->IsModified());
+}
+
+// New, Open and Quit go on only after a save that wrote the book.
+TEST_F(FileWindowTest, ClearingGoesOnOnlyAfterARealSave)
+{
+    const fs::path demo = Demo();
+    struct Row {
+        const char* name;
+        int command;
+        std::vector<wxString> folders;  // the Save As chooser's answers
+        bool goesOn;
+    };
+    const Row rows[] = {
+        {"New, Save As cancelled", ID_MENU_NEW, {wxString()}, false},
+        {"Quit, Save As cancelled", ID_MENU_QUIT, {wxString()}, false},
+        {"New, saved", ID_MENU_NEW, {Path(root / "NEWBOOK.SET")}, true},
+        {"Quit, saved", ID_MENU_QUIT, {Path(root / "QUIT.SET")}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!frame)
+            frame = CreateMainFrame<FileFrame>();
+        ASSERT_NE(frame, nullptr);
+        frame->AddEntry(L"Unsaved");
+        wxWeakRef<wxWindow> alive(frame);
+        FolderScript chooser(row.folders);
+        MessageBoxScript boxes({wxYES});
+        frame->Command(row.command);
+        PumpFor(20);
+        EXPECT_EQ(boxes.Asked().size(), 1u);
+        if (row.command == ID_MENU_QUIT) {
+            EXPECT_EQ(!alive, row.goesOn);
+            if (!alive) {
+                frame = nullptr;
+                continue;
+            }
+        }
+        EXPECT_EQ(Entries(), row.goesOn ? 0u : 1u);
+        EXPECT_EQ(frame->IsModified(), !row.goesOn);
+        frame->SetModified(false);
+        ASSERT_TRUE(frame->ClearAll());
+    }
+    // The Open command: a cancelled save keeps the book, the chooser's folder
+    // is not read.
+    if (!frame)
+        frame = CreateMainFrame<FileFrame>();
+    ASSERT_NE(frame, nullptr);
+    frame->AddEntry(L"Unsaved");
+    FolderScript chooser({Path(demo), wxString()});
+    MessageBoxScript boxes({wxYES});
+    frame->Command(ID_MENU_OPEN);
+    EXPECT_EQ(chooser.asked[0], "Select a .SET folder to read from");
+    EXPECT_EQ(frame->EntryNames(), std::vector<std::wstring>{L"Unsaved"});
+}
+
+}  // namespace
