@@ -2,9 +2,10 @@
 // driven through their menu commands: fonts and colours applied with the
 // same target, a new target through the target dialog with its list of
 // entries it cannot keep (Cancel keeps the target, OK drops the entries), a
-// model without a song database refused; remap runs with valid tables, an
-// unreadable table, removed entries saved into a new SET that then opens, a
-// refused folder, a second run that starts afresh; the about box.
+// model without a song database refused, all of it kept after a restart;
+// remap runs with valid tables, an unreadable table, removed entries saved
+// into a new SET that then opens, a refused folder, a second run that starts
+// afresh, the demo SET with its tables; the about box.
 #include "app/MainMenus.h"
 #include "app/TDAbout.h"
 #include "app/TDEdit.h"
@@ -14,6 +15,7 @@
 #include "app/TargetDialog.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
+#include "app/tools/DemoSet.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "songdb/TDSongsStore.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
@@ -249,6 +251,50 @@ TEST_F(FrameDialogsTest, ModelWithoutSongDatabaseKeepsTheTarget)
     EXPECT_EQ(frame->DataList()->GetAltBackgroundColour(), wxColour(9, 8, 7));
 }
 
+// What the preferences applied is written when the window closes and read
+// by the next one: fonts, colours, the edited lines' look and the target.
+TEST_F(FrameDialogsTest, PreferencesAreKeptAfterARestart)
+{
+    ModalActions actions({
+        [&](wxDialog* shown) {
+            auto* dialog = dynamic_cast<frmTDPreferences*>(shown);
+            ASSERT_NE(dialog, nullptr);
+            dialog->ShowFontSample(dialog->GetOddSample(), wxFont(wxFontInfo(15).Family(wxFONTFAMILY_SWISS)),
+                                   wxColour(0, 0, 128));
+            dialog->GetEvenSample()->SetBackgroundColour(wxColour(230, 240, 255));
+            dialog->GetEditedSample()->SetForegroundColour(wxColour(0, 128, 0));
+            dialog->SetFontStyle(kFontStyleItalic);
+            dialog->GetListsSample()->SetBackgroundColour(wxColour(255, 255, 200));
+            dialog->GetSelectedSample()->SetBackgroundColour(wxColour(200, 255, 255));
+            Press(dialog, ID_PREF_CHANGE_TARGET);
+            Press(dialog, wxID_OK);
+        },
+        [](wxDialog* target) {
+            dynamic_cast<dlgTarget*>(target)->GetCombo()->SetValue(wxS("Fixture Gen2"));
+            Press(target, wxID_OK);
+        },
+    });
+    frame->Command(ID_MENU_PREFERENCES);
+    ASSERT_EQ(actions.Left(), 0u);
+    ASSERT_EQ(frame->TargetLabel()->GetLabel(), "Target: Fixture Gen2");
+    wxWeakRef<wxWindow> alive(frame);
+    frame->Close();
+    frame = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return !alive; }));
+
+    frame = CreateMainFrame<DialogsFrame>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->TargetLabel()->GetLabel(), "Target: Fixture Gen2");
+    EXPECT_EQ(frame->DataList()->GetFont().GetPointSize(), 15);
+    EXPECT_EQ(frame->DataList()->GetForegroundColour(), wxColour(0, 0, 128));
+    EXPECT_EQ(frame->DataList()->GetAltBackgroundColour(), wxColour(230, 240, 255));
+    EXPECT_EQ(frame->EditedColour() & 0xFFFFFFu, 0x008000u);
+    EXPECT_EQ(frame->EditedStyle(), 1u);
+    EXPECT_EQ(frame->ListsList()->GetBackgroundColour(), wxColour(255, 255, 200));
+    EXPECT_EQ(frame->CurrentList()->GetBackgroundColour(), wxColour(200, 255, 255));
+    EXPECT_EQ(frame->CurrentList()->GetAltBackgroundColour(), wxColour(200, 255, 255));
+}
+
 // ----- song remap -----
 
 // What the remap dialog is set to in one run.
@@ -453,6 +499,26 @@ TEST_F(FrameDialogsTest, PadRemapFollowsTheTarget)
     }});
     frame->Command(ID_MENU_SONG_REMAP);
     EXPECT_EQ(actions.Left(), 0u);
+}
+
+// The demo SET with the tables the build writes beside it: its two style
+// entries move.
+TEST_F(FrameDialogsTest, DemoSetRemapsWithItsTables)
+{
+    const fs::path set = folder / "DEMO.SET";
+    std::wstring error;
+    ASSERT_TRUE(demoset::WriteDemoSet(set.wstring(), error));
+    ASSERT_TRUE(demoset::WriteDemoRemapTables(set.wstring(), error));
+    frame->OpenSET(wxString(set.string()));
+    ASSERT_EQ(frame->GetSongsStore()->GetCount(), demoset::DemoEntries().size());
+    ModalActions actions({SetUpRemap(StylesOnly(fs::path(demoset::DemoStylesTableFile(set.wstring())).string()))});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(actions.Left(), 0u);
+    const wxString log = RemapLog(frame);
+    EXPECT_TRUE(log.Contains("'Waltz Practice': style remapped.")) << log;
+    EXPECT_TRUE(log.Contains("'Bossa Lesson': style remapped.")) << log;
+    EXPECT_TRUE(log.EndsWith("Operation completed.\n\n")) << log;
+    EXPECT_TRUE(frame->IsModified());
 }
 
 // ----- about box -----
