@@ -2,6 +2,7 @@
 
 #include "app/AppEvents.h"
 #include "app/AppResources.h"
+#include "app/DialogFonts.h"
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
 #include "app/MainWindowConfig.h"
@@ -25,7 +26,6 @@
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/config.h>
-#include <wx/fontenum.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -53,13 +53,7 @@ constexpr int kListsSashPosition = 94;
 // A font of the swiss family; the face only where the system has it.
 wxFont MakeFont(const wxString& face, int points, bool bold)
 {
-    wxFontInfo info(points);
-    info.Family(wxFONTFAMILY_SWISS).Style(wxFONTSTYLE_NORMAL).Underlined(false);
-    if (bold)
-        info.Bold();
-    if (wxFontEnumerator::IsValidFacename(face))
-        info.FaceName(face);
-    return wxFont(info);
+    return MakeDialogFont(face, points, bold);
 }
 
 void SetLabelNumber(wxStaticText* label, size_t number)
@@ -132,6 +126,7 @@ wxBEGIN_EVENT_TABLE(frmTDEdit, wxFrame)
     EVT_MENU(ID_MENU_OPEN, frmTDEdit::OnOpenClick)
     EVT_MENU(ID_MENU_SAVE, frmTDEdit::OnSaveClick)
     EVT_MENU(ID_MENU_SAVE_AS, frmTDEdit::OnSaveAsClick)
+    EVT_MENU(ID_MENU_PREFERENCES, frmTDEdit::OnPreferencesClick)
     EVT_MENU(ID_MENU_QUIT, frmTDEdit::OnQuitClick)
     EVT_MENU(ID_MENU_CUT, frmTDEdit::OnCutClick)
     EVT_UPDATE_UI(ID_MENU_CUT, frmTDEdit::OnCutUpdate)
@@ -153,7 +148,9 @@ wxBEGIN_EVENT_TABLE(frmTDEdit, wxFrame)
     EVT_MENU(ID_MENU_FILTER, frmTDEdit::OnFilterClick)
     EVT_BUTTON(ID_MENU_FILTER, frmTDEdit::OnFilterClick)
     EVT_CHECKBOX(ID_FILTER_CHECK, frmTDEdit::OnFilterCheck)
+    EVT_MENU(ID_MENU_SONG_REMAP, frmTDEdit::OnSongRemapClick)
     EVT_MENU(ID_MENU_USER_GUIDE, frmTDEdit::OnUserGuideClick)
+    EVT_MENU(ID_MENU_ABOUT, frmTDEdit::OnAboutClick)
     EVT_LIST_BEGIN_DRAG(ID_DATA_LIST, frmTDEdit::OnLstDataBeginDrag)
     EVT_LIST_ITEM_ACTIVATED(ID_DATA_LIST, frmTDEdit::OnListItemActivated)
     EVT_SPLITTER_SASH_POS_CHANGED(ID_LISTS_SPLITTER, frmTDEdit::OnSplitterSashPosChanged)

@@ -118,6 +118,11 @@ public:
     // Gives the entry dialog the artists and genres of every entry.
     void FeedSongDialogNames();
 
+    // Preferences, song remap and about box (TDEditDialogs.cpp).
+    // Runs one song remap through the remap dialog, which the window keeps.
+    void SongRemap();
+    // The target's version reads performances and has pad banks.
+    bool CanRemapPads() const;
     // Entry and list commands, menus and their states, clipboard and drag
     // and drop (TDEditCommands.cpp, TDEditUpdateUI.cpp).
     using SongPtr = std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>;
@@ -353,6 +358,13 @@ protected:
 
 protected:
     void Init();
+    void OnPreferencesClick(wxCommandEvent& event);
+    void OnSongRemapClick(wxCommandEvent& event);
+    void OnAboutClick(wxCommandEvent& event);
+    // False (after telling the user or asking) when the removed entries may
+    // not go into that folder.
+    bool CheckDeletedSETPath(const wxString& path);
+
     void LoadConfig();
     void SaveConfig();
     // Detaches the song views from the two lists and deletes them.

@@ -16,6 +16,7 @@ struct SSeams {
     FolderChooserHandler folderChooser;
     FontChooserHandler fontChooser;
     ColourChooserHandler colourChooser;
+    FontColourChooserHandler fontColourChooser;
     FocusHandler focus;
     DocumentLauncher launcher;
     int intervals[4] = {2000, 1000, 500, 100};
@@ -94,6 +95,22 @@ bool ChooseColour(wxWindow* parent, const wxColour& initial, wxColour& out)
     return true;
 }
 
+bool ChooseFontAndColour(wxWindow* parent, const wxFont& initialFont, const wxColour& initialColour,
+                         wxFont& font, wxColour& colour)
+{
+    if (Seams().fontColourChooser)
+        return Seams().fontColourChooser(parent, initialFont, initialColour, font, colour);
+    wxFontData data;
+    data.SetInitialFont(initialFont);
+    data.SetColour(initialColour);
+    wxFontDialog dialog(parent, data);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    font = dialog.GetFontData().GetChosenFont();
+    colour = dialog.GetFontData().GetColour();
+    return true;
+}
+
 wxWindow* GetFocusedWindow()
 {
     if (Seams().focus)
@@ -141,6 +158,11 @@ void SetFontChooserHandler(FontChooserHandler handler)
 void SetColourChooserHandler(ColourChooserHandler handler)
 {
     Seams().colourChooser = std::move(handler);
+}
+
+void SetFontColourChooserHandler(FontColourChooserHandler handler)
+{
+    Seams().fontColourChooser = std::move(handler);
 }
 
 void SetFocusHandler(FocusHandler handler)

@@ -54,6 +54,13 @@ bool ChooseFont(wxWindow* parent, const wxFont& initial, wxFont& out);
 using ColourChooserHandler =
     std::function<bool(wxWindow* parent, const wxColour& initial, wxColour& out)>;
 bool ChooseColour(wxWindow* parent, const wxColour& initial, wxColour& out);
+// A font with its text colour (the font dialog's font data): true with the
+// chosen font and colour, false when cancelled (both untouched).
+using FontColourChooserHandler = std::function<bool(wxWindow* parent, const wxFont& initialFont,
+                                                    const wxColour& initialColour, wxFont& font,
+                                                    wxColour& colour)>;
+bool ChooseFontAndColour(wxWindow* parent, const wxFont& initialFont, const wxColour& initialColour,
+                         wxFont& font, wxColour& colour);
 
 // The window with the keyboard focus (wxWindow::FindFocus by default).
 using FocusHandler = std::function<wxWindow*()>;
@@ -80,6 +87,7 @@ void SetFileChooserHandler(FileChooserHandler handler);
 void SetFolderChooserHandler(FolderChooserHandler handler);
 void SetFontChooserHandler(FontChooserHandler handler);
 void SetColourChooserHandler(ColourChooserHandler handler);
+void SetFontColourChooserHandler(FontColourChooserHandler handler);
 void SetFocusHandler(FocusHandler handler);
 void SetTimerInterval(ETimerInterval timer, int milliseconds);
 

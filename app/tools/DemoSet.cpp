@@ -1,6 +1,7 @@
 #include "app/tools/DemoSet.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -117,6 +118,55 @@ bool WriteDemoSet(const std::wstring& setFolder, std::wstring& error)
         lists.push_back(list);
     }
     return WriteFile(lists, DemoListsFile(setFolder), error);
+}
+
+const char* const kDemoStylesTable =
+    "# Styles remap table of the demo SET: source bank, position -> target bank, position.\n"
+    "# The demo's style entries use bank 1, position 5; they move to bank 2, position 3.\n"
+    "1 5 2 3\n"
+    "# A style that the target lacks: listed without a new place.\n"
+    "1 6\n";
+
+const char* const kDemoPadsTable =
+    "# Pads remap table of the demo SET: factory pads 1 to 4 of bank 1 go to user bank 21.\n"
+    "1 1 21 1\n"
+    "1 2 21 2\n"
+    "1 3 21 3\n"
+    "1 4 21 4\n";
+
+std::wstring DemoStylesTableFile(const std::wstring& setFolder)
+{
+    return (std::filesystem::path(setFolder).parent_path() / L"DemoStylesRemap.txt").wstring();
+}
+
+std::wstring DemoPadsTableFile(const std::wstring& setFolder)
+{
+    return (std::filesystem::path(setFolder).parent_path() / L"DemoPadsRemap.txt").wstring();
+}
+
+bool WriteDemoRemapTables(const std::wstring& setFolder, std::wstring& error)
+{
+    std::error_code failure;
+    const std::filesystem::path parent = std::filesystem::path(setFolder).parent_path();
+    std::filesystem::create_directories(parent, failure);
+    if (failure) {
+        error = L"cannot create " + parent.wstring();
+        return false;
+    }
+    const std::pair<std::wstring, const char*> tables[] = {
+        {DemoStylesTableFile(setFolder), kDemoStylesTable},
+        {DemoPadsTableFile(setFolder), kDemoPadsTable},
+    };
+    for (const auto& table : tables) {
+        std::ofstream out(std::filesystem::path(table.first), std::ios::binary | std::ios::trunc);
+        out << table.second;
+        out.flush();
+        if (!out) {
+            error = L"cannot write " + table.first;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace demoset

@@ -37,4 +37,17 @@ std::wstring DemoListsFile(const std::wstring& setFolder);
 // folder or a file could not be written.
 [[nodiscard]] bool WriteDemoSet(const std::wstring& setFolder, std::wstring& error);
 
+// The remap tables written beside the demo ".SET" folder (in its parent
+// folder): a styles table that moves the demo's styles to other places and
+// a pads table that moves factory pads to user pads. Remap table files
+// count banks and positions from 1.
+std::wstring DemoStylesTableFile(const std::wstring& setFolder);
+std::wstring DemoPadsTableFile(const std::wstring& setFolder);
+extern const char* const kDemoStylesTable;
+extern const char* const kDemoPadsTable;
+
+// Writes both tables beside setFolder. False with the reason in error when
+// a file could not be written.
+[[nodiscard]] bool WriteDemoRemapTables(const std::wstring& setFolder, std::wstring& error);
+
 }  // namespace demoset

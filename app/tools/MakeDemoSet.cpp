@@ -1,4 +1,5 @@
-// Writes the demo ".SET" folder: MakeDemoSet <folder>.
+// Writes the demo ".SET" folder and its remap tables beside it:
+// MakeDemoSet <folder>.
 #include <cstdio>
 #include <string>
 
@@ -12,7 +13,8 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     std::wstring error;
-    if (!demoset::WriteDemoSet(std::wstring(folder.begin(), folder.end()), error)) {
+    const std::wstring setFolder(folder.begin(), folder.end());
+    if (!demoset::WriteDemoSet(setFolder, error) || !demoset::WriteDemoRemapTables(setFolder, error)) {
         std::fprintf(stderr, "MakeDemoSet: %ls\n", error.c_str());
         return 1;
     }

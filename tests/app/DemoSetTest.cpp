@@ -3,6 +3,7 @@
 // element, in order, and writing it twice gives the same bytes.
 #include "app/tools/DemoSet.h"
 #include "songdb/ChunkedFileReader.h"
+#include "songdb/RemapTable.h"
 #include "songdb/SingleResourceStorage.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
@@ -122,6 +123,35 @@ TEST_F(DemoSetTest, WritingTwiceGivesTheSameBytes)
     ASSERT_TRUE(demoset::WriteDemoSet(folder.wstring(), error));
     EXPECT_EQ(Bytes(demoset::DemoBankFile(folder.wstring())), bank);
     EXPECT_EQ(Bytes(demoset::DemoListsFile(folder.wstring())), lists);
+}
+
+// The remap tables beside the demo SET load as the remapper loads them: the
+// demo's style (bank 0, position 4 counted from 0) moves, the next style
+// has no new place, and the pads table holds its four pads.
+TEST_F(DemoSetTest, RemapTablesBesideTheSetLoad)
+{
+    std::wstring error;
+    ASSERT_TRUE(demoset::WriteDemoRemapTables(folder.wstring(), error)) << fs::path(error).string();
+    EXPECT_EQ(fs::path(demoset::DemoStylesTableFile(folder.wstring())).parent_path(), folder.parent_path());
+
+    CRemapTable styles;
+    ASSERT_TRUE(styles.LoadFromFile(fs::path(demoset::DemoStylesTableFile(folder.wstring())).string(), kKindStyle, 1));
+    ASSERT_EQ(styles.GetCount(), 2u);
+    const SRemapEntry* moved = styles.Lookup({kKindStyle, 0, 4});
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->target.bank, 1);
+    EXPECT_EQ(moved->target.position, 2);
+    const SRemapEntry* dropped = styles.Lookup({kKindStyle, 0, 5});
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->target.bank, 255);
+
+    CRemapTable pads;
+    ASSERT_TRUE(pads.LoadFromFile(fs::path(demoset::DemoPadsTableFile(folder.wstring())).string(), kKindPad, 1));
+    EXPECT_EQ(pads.GetCount(), 4u);
+    const SResourceRef* pad = pads.LookupTarget({kKindPad, 0, 3});
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->bank, 20);
+    EXPECT_EQ(pad->position, 3);
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <dlfcn.h>
 #include <filesystem>
 
+#include <algorithm>
+
 #include <wx/app.h>
+#include <wx/timer.h>
 #include <wx/bitmap.h>
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
@@ -159,6 +162,90 @@ std::string TestConfigHome()
 {
     const char* home = std::getenv("XDG_CONFIG_HOME");
     return home ? home : "";
+}
+
+class ModalActions::Poller : public wxTimer {
+public:
+    Poller(std::vector<Action> steps, int guard) : actions(std::move(steps)), guardMs(guard)
+    {
+        watch.Start();
+        Start(20);
+    }
+    size_t Left() const { return actions.size() - next; }
+
+    void Notify() override
+    {
+        // Dialogs already answered that have left their modal loop are done.
+        answered.erase(std::remove_if(answered.begin(), answered.end(),
+                                      [](const wxWeakRef<wxDialog>& d) { return !d || !d->IsModal(); }),
+                       answered.end());
+        wxDialog* top = nullptr;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (dialog && dialog->IsModal() && dialog->IsShown() && !IsAnswered(dialog))
+                top = dialog;
+        }
+        if (top && next < actions.size()) {
+            answered.emplace_back(top);
+            // Run from the event loop, not from this timer: an action that
+            // opens a nested modal dialog must not block the timer.
+            const Action action = actions[next++];
+            wxWeakRef<wxDialog> target(top);
+            wxTheApp->CallAfter([action, target] {
+                if (target)
+                    action(target.get());
+            });
+            return;
+        }
+        if (top || (watch.Time() > guardMs && AnyModal())) {
+            ADD_FAILURE() << "a modal dialog was left without an action; ended as Cancel";
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* dialog = dynamic_cast<wxDialog*>(window);
+                if (dialog && dialog->IsModal())
+                    dialog->EndModal(wxID_CANCEL);
+            }
+        }
+    }
+
+private:
+    bool IsAnswered(const wxDialog* dialog) const
+    {
+        for (const wxWeakRef<wxDialog>& d : answered)
+            if (d.get() == dialog)
+                return true;
+        return false;
+    }
+    static bool AnyModal()
+    {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (dialog && dialog->IsModal())
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<Action> actions;
+    size_t next = 0;
+    int guardMs;
+    wxStopWatch watch;
+    std::vector<wxWeakRef<wxDialog>> answered;
+};
+
+ModalActions::ModalActions(std::vector<Action> actions, int guardMs)
+    : poller(new Poller(std::move(actions), guardMs))
+{
+}
+
+ModalActions::~ModalActions()
+{
+    poller->Stop();
+    delete poller;
+}
+
+size_t ModalActions::Left() const
+{
+    return poller->Left();
 }
 
 int ShowModalWhile(wxDialog* dialog, const std::function<void()>& action, int guardMs)

@@ -142,3 +142,27 @@ protected:
         PumpFor(20);
     }
 };
+
+class wxDialog;
+
+// Answers modal dialogs that the code under test creates itself: each time
+// a modal dialog that has not been answered yet is on the screen, the next
+// action runs with it (a nested dialog opened by an action gets the action
+// after). A guard ends, as Cancel, every modal dialog still shown once the
+// actions are used up or the time is over, and fails the test, so a test
+// never hangs in a modal loop. Install it before the call that shows the
+// dialog; it stops at its destruction.
+class ModalActions {
+public:
+    using Action = std::function<void(wxDialog* dialog)>;
+    explicit ModalActions(std::vector<Action> actions, int guardMs = 10000);
+    ~ModalActions();
+    ModalActions(const ModalActions&) = delete;
+    ModalActions& operator=(const ModalActions&) = delete;
+    // The actions not run.
+    size_t Left() const;
+
+private:
+    class Poller;
+    Poller* poller;
+};

@@ -1,0 +1,200 @@
+// The main window's preferences, song remap and about commands.
+#include "app/TDEdit.h"
+
+#include "app/MainWindowConfig.h"
+#include "app/OrdivoApp.h"
+#include "app/TDAbout.h"
+#include "app/TDPreferences.h"
+#include "app/TDRemap.h"
+#include "app/TDTuneDeckView.h"
+#include "app/UiSeams.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
+#include "songdb/ProductBank.h"
+#include "songdb/ProductVersion.h"
+#include "songdb/ProductsDB.h"
+#include "songdb/SingleStylePerfStorage.h"
+#include "songdb/TDSongsStore.h"
+#include "songdb/TuneDeckRemapper.h"
+
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+using Lumora::Ordivo::CBank;
+using Lumora::Ordivo::CProduct;
+using Lumora::Ordivo::CProductVersion;
+using Lumora::Ordivo::CProductsDB;
+
+namespace {
+
+constexpr long kPreferencesStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+constexpr long kRemapStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER;
+constexpr long kAboutStyle = wxCAPTION | wxCLOSE_BOX;
+// The list message box's kind with "&OK" and "&Cancel".
+constexpr int kEntriesOkCancel = 2;
+
+const wxString kUnsupportedEntries = wxS(
+    "The following entries are not supported in the selected Target.\n"
+    "If you choose to continue, they will be deleted from memory.");
+
+wxString TargetNameOf(const CBank* bank)
+{
+    return bank ? wxString(bank->GetProductName()) : wxString();
+}
+
+// Font, text colour and background of a window onto a sample.
+void CopyLook(frmTDPreferences& dialog, wxStaticText* sample, const wxWindow* from)
+{
+    dialog.ShowFontSample(sample, from->GetFont(), from->GetForegroundColour());
+    sample->SetBackgroundColour(from->GetBackgroundColour());
+}
+
+// And back from a sample onto a window.
+void TakeLook(wxWindow* to, const wxStaticText* sample)
+{
+    to->SetFont(sample->GetFont());
+    to->SetForegroundColour(sample->GetForegroundColour());
+    to->SetBackgroundColour(sample->GetBackgroundColour());
+}
+
+void ShowAgain(wxWindow* window)
+{
+    if (!window)
+        return;
+    window->Show(false);
+    window->Show(true);
+}
+
+}  // namespace
+
+void frmTDEdit::OnPreferencesClick(wxCommandEvent&)
+{
+    frmTDPreferences dialog(this, ID_PREFERENCES_DIALOG, wxS("Preferences"), wxDefaultPosition, wxSize(400, 300),
+                            kPreferencesStyle);
+    CopyLook(dialog, dialog.GetOddSample(), dataList);
+    dialog.GetEditedSample()->SetBackgroundColour(dataList->GetBackgroundColour());
+    dialog.GetEvenSample()->SetBackgroundColour(dataList->GetAltBackgroundColour());
+    dialog.GetEditedSample()->SetForegroundColour(ColourFromConfig(static_cast<long>(editedColour)));
+    dialog.SetFontStyle(static_cast<int>(editedFontStyle));
+    CopyLook(dialog, dialog.GetListsSample(), listsList);
+    CopyLook(dialog, dialog.GetSelectedSample(), currentList);
+    const wxString oldName = TargetNameOf(targetBank);
+    dialog.SetTarget(oldName);
+
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+
+    Freeze();
+    TakeLook(dataList, dialog.GetOddSample());
+    dataList->SetAltBackgroundColour(dialog.GetEvenSample()->GetBackgroundColour());
+    editedColour = static_cast<uint32_t>(ColourToConfig(dialog.GetEditedSample()->GetForegroundColour()));
+    editedFontStyle = static_cast<uint32_t>(dialog.GetFontStyle());
+    ApplyEditedStyle();
+    TakeLook(listsList, dialog.GetListsSample());
+    TakeLook(currentList, dialog.GetSelectedSample());
+    // The current list shows no alternating rows.
+    currentList->SetAltBackgroundColour(dialog.GetSelectedSample()->GetBackgroundColour());
+    Thaw();
+
+    wxString newName;
+    dialog.GetTarget(newName);
+    if (newName == oldName) {
+        ShowAgain(dataList);
+        return;
+    }
+    CBank* bank = FindTargetBank(CProductsDB::GetInstance()->FindProduct(newName.ToStdWstring()));
+    if (!bank) {
+        // A model without a song database in use cannot be a target; the
+        // fonts and colours stay applied.
+        ShowMessageBox(wxS("The instrument model '") + newName +
+                           wxS("' has no song database to edit.\nThe Target stays '") + oldName + wxS("'."),
+                       wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>> unsupported;
+    CollectUnsupportedSongs(bank, unsupported);
+    if (ShowEntriesMessage(unsupported, kEntriesOkCancel, kUnsupportedEntries) != wxID_OK)
+        return;
+    ApplyTarget(bank);
+    ShowAgain(dataList);
+}
+
+void frmTDEdit::OnSongRemapClick(wxCommandEvent&)
+{
+    SongRemap();
+}
+
+bool frmTDEdit::CanRemapPads() const
+{
+    const CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
+    return Lumora::Ordivo::HasPerformanceLoader(version) && version->GetPadBanksCount() > 0;
+}
+
+bool frmTDEdit::CheckDeletedSETPath(const wxString& path)
+{
+    if (!IsUsableSETDestination(path)) {
+        ShowMessageBox(wxS("The folder for the deleted Songs must be a full path to a folder whose name ends in "
+                           "\".SET\":\n'") +
+                           path + wxS("'"),
+                       wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+        return false;
+    }
+    if (!wxDirExists(wxFileName::DirName(path).GetPathWithSep() + wxS("TuneDeck")))
+        return true;
+    return ShowMessageBox(wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
+                          wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxICON_QUESTION, this) == wxYES;
+}
+
+void frmTDEdit::SongRemap()
+{
+    if (!remapDialog)
+        remapDialog = new frmTDRemap(this, ID_REMAP_DIALOG, wxS("Song Remap"), wxDefaultPosition, wxDefaultSize,
+                                     kRemapStyle);
+    remapDialog->EnablePadRemap(CanRemapPads());
+    remapDialog->Reset();
+    // The dialog may still show the last run's log.
+    if (remapDialog->IsShown())
+        remapDialog->Hide();
+    if (remapDialog->ShowModal() != wxID_OK)
+        return;
+    const bool saveDeleted = remapDialog->IsSaveDeletedChecked();
+    const wxString deletedPath = remapDialog->GetDeletedSETPath();
+    // A folder that is no ".SET" would be written wherever it points, and an
+    // existing one would lose its TuneDeck without a question.
+    if (saveDeleted && !CheckDeletedSETPath(deletedPath))
+        return;
+
+    wxBusyCursor busy;
+    dataList->OnBeginUpdate();
+    currentList->OnBeginUpdate();
+    listsList->Freeze();
+
+    Lumora::Ordivo::CTuneDeckRemapper remapper(songsStore.get());
+    if (remapDialog->IsStyleRemapChecked())
+        remapper.SetStyleTablePath(remapDialog->GetStylesTablePath().utf8_string());
+    if (remapDialog->IsPadRemapChecked())
+        remapper.SetPadTablePath(remapDialog->GetPadsTablePath().utf8_string());
+    remapper.SetDeleteWithoutRemap(remapDialog->IsDeleteNonIncludedChecked());
+    remapper.SetDeleteWhenNoStyle(remapDialog->IsDeleteNonRemappedChecked());
+
+    if (remapper.Remap(remapDialog)) {
+        if (remapper.GetStylesRemapped() + remapper.GetPadsRemapped() + remapper.GetDeletedCount() > 0)
+            modified = true;
+        // Written even when nothing was removed: the user asked for the SET.
+        if (saveDeleted)
+            (void)SaveSET(deletedPath, remapper.GetDeletedStore(), nullptr);
+    }
+
+    dataList->OnEndUpdate();
+    currentList->OnEndUpdate();
+    listsList->Thaw();
+    UpdateCounters();
+}
+
+void frmTDEdit::OnAboutClick(wxCommandEvent&)
+{
+    frmTDAbout about(this, kAboutDialogId, wxString(L"About ") + kAboutProductTitle, wxDefaultPosition,
+                     wxSize(400, 300), kAboutStyle);
+    about.ShowModal();
+}

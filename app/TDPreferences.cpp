@@ -1,0 +1,365 @@
+#include "app/TDPreferences.h"
+
+#include "app/DialogFonts.h"
+#include "app/TargetDialog.h"
+#include "app/UiSeams.h"
+
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/icon.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+namespace {
+
+// The target dialog as the preferences open it.
+constexpr int kTargetDialogId = 10001;
+constexpr long kTargetDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+
+const wxString kSansSerif = wxS("Microsoft Sans Serif");
+const wxString kTahoma = wxS("Tahoma");
+
+wxStaticText* AddRowLabel(wxWindow* parent, wxSizer* sizer, const wxString& text, bool bold,
+                          const wxString& face)
+{
+    auto* label = new wxStaticText(parent, wxID_STATIC, text, wxDefaultPosition, wxDefaultSize,
+                                   wxALIGN_RIGHT);
+    label->SetFont(MakeDialogFont(face, 8, bold));
+    sizer->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    return label;
+}
+
+// A sample alone in a sizer that fills its cell of the grid.
+wxStaticText* AddSample(wxWindow* parent, wxFlexGridSizer* grid, int id, bool white)
+{
+    auto* cell = new wxBoxSizer(wxHORIZONTAL);
+    grid->Add(cell, 0, wxEXPAND, 0);
+    auto* sample = new wxStaticText(parent, id, wxS("Static text "), wxDefaultPosition, wxDefaultSize,
+                                    wxBORDER_NONE);
+    if (white)
+        sample->SetBackgroundColour(*wxWHITE);
+    cell->Add(sample, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    return sample;
+}
+
+wxButton* AddGridButton(wxWindow* parent, wxFlexGridSizer* grid, int id, const wxString& label,
+                        bool exactFit)
+{
+    auto* button = new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize,
+                                exactFit ? wxBU_EXACTFIT : 0);
+    button->SetFont(MakeDialogFont(kTahoma, 8, false));
+    grid->Add(button, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    return button;
+}
+
+void AddSpacerRow(wxFlexGridSizer* grid)
+{
+    for (int column = 0; column < 4; ++column)
+        grid->Add(5, 5, 0, 0, 0);
+}
+
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(frmTDPreferences, wxDialog);
+
+wxBEGIN_EVENT_TABLE(frmTDPreferences, wxDialog)
+    EVT_BUTTON(ID_PREF_CHANGE_TARGET, frmTDPreferences::OnChangeTargetClick)
+    EVT_BUTTON(ID_PREF_ODD_FONT, frmTDPreferences::OnOddFontClick)
+    EVT_BUTTON(ID_PREF_ODD_BACKGROUND, frmTDPreferences::OnOddBackgroundClick)
+    EVT_BUTTON(ID_PREF_EVEN_BACKGROUND, frmTDPreferences::OnEvenBackgroundClick)
+    EVT_BUTTON(ID_PREF_EDITED_COLOR, frmTDPreferences::OnEditedColorClick)
+    EVT_CHECKBOX(ID_PREF_BOLD, frmTDPreferences::OnBoldClick)
+    EVT_CHECKBOX(ID_PREF_ITALIC, frmTDPreferences::OnItalicClick)
+    EVT_BUTTON(ID_PREF_LISTS_FONT, frmTDPreferences::OnListsFontClick)
+    EVT_BUTTON(ID_PREF_LISTS_BACKGROUND, frmTDPreferences::OnListsBackgroundClick)
+    EVT_BUTTON(ID_PREF_SELECTED_FONT, frmTDPreferences::OnSelectedListFontClick)
+    EVT_BUTTON(ID_PREF_SELECTED_BACKGROUND, frmTDPreferences::OnSelectedListBackgroundClick)
+wxEND_EVENT_TABLE()
+
+frmTDPreferences::frmTDPreferences()
+{
+    Init();
+}
+
+frmTDPreferences::frmTDPreferences(wxWindow* parent, wxWindowID id, const wxString& caption,
+                                   const wxPoint& position, const wxSize& size, long style)
+{
+    Init();
+    Create(parent, id, caption, position, size, style);
+}
+
+void frmTDPreferences::Init()
+{
+    topRow = nullptr;
+    targetLabel = nullptr;
+    oddSample = nullptr;
+    evenSample = nullptr;
+    editedSample = nullptr;
+    boldCheck = nullptr;
+    italicCheck = nullptr;
+    listsSample = nullptr;
+    selectedSample = nullptr;
+    targetName.clear();
+}
+
+bool frmTDPreferences::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                              const wxPoint& position, const wxSize& size, long style)
+{
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
+    CreateControls();
+    if (GetSizer())
+        GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+    return true;
+}
+
+void frmTDPreferences::CreateControls()
+{
+    auto* dialogSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(dialogSizer);
+
+    topRow = new wxBoxSizer(wxHORIZONTAL);
+    dialogSizer->Add(topRow, 0, wxEXPAND | wxBOTTOM, 4);
+    AddRowLabel(this, topRow, wxS("Target:"), true, kSansSerif);
+    targetLabel = new wxStaticText(this, ID_PREF_TARGET_NAME, wxS("<none>"));
+    targetLabel->SetFont(MakeDialogFont(kSansSerif, 8, false));
+    topRow->Add(targetLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    topRow->Add(new wxButton(this, ID_PREF_CHANGE_TARGET, wxS("Change...")), 0,
+                wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    auto* box = new wxStaticBox(this, wxID_ANY, wxS("Fonts && Colors"));
+    box->SetFont(MakeDialogFont(kTahoma, 8, true));
+    auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
+    dialogSizer->Add(boxSizer, 1, wxEXPAND | wxALL, 5);
+    auto* grid = new wxFlexGridSizer(4, 4, 2);
+    for (int row : {0, 1, 2})
+        grid->AddGrowableRow(row);
+    grid->AddGrowableCol(1);
+    boxSizer->Add(grid, 1, wxEXPAND | wxTOP | wxBOTTOM, 4);
+
+    // Row 0: the book's odd lines.
+    auto* bookLabels = new wxBoxSizer(wxHORIZONTAL);
+    grid->Add(bookLabels, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    AddRowLabel(this, bookLabels, wxS("Book:"), true, kSansSerif);
+    AddRowLabel(this, bookLabels, wxS("Odd Lines:"), false, kTahoma);
+    oddSample = AddSample(this, grid, ID_PREF_ODD_SAMPLE, true);
+    AddGridButton(this, grid, ID_PREF_ODD_FONT, wxS("Font..."), true);
+    AddGridButton(this, grid, ID_PREF_ODD_BACKGROUND, wxS("Background..."), false);
+
+    // Row 1: even lines.
+    auto* evenLabel = new wxBoxSizer(wxHORIZONTAL);
+    grid->Add(evenLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    AddRowLabel(this, evenLabel, wxS("Even Lines:"), false, kTahoma);
+    evenSample = AddSample(this, grid, ID_PREF_EVEN_SAMPLE, true);
+    grid->Add(5, 5, 0, 0, 0);
+    AddGridButton(this, grid, ID_PREF_EVEN_BACKGROUND, wxS("Background..."), false);
+
+    // Row 2: edited lines.
+    auto* editedLabel = new wxBoxSizer(wxHORIZONTAL);
+    grid->Add(editedLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    AddRowLabel(this, editedLabel, wxS("Edited Lines:"), false, kTahoma);
+    editedSample = AddSample(this, grid, ID_PREF_EDITED_SAMPLE, true);
+    AddGridButton(this, grid, ID_PREF_EDITED_COLOR, wxS("Color..."), true);
+    auto* styleBoxes = new wxBoxSizer(wxHORIZONTAL);
+    grid->Add(styleBoxes, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL, 0);
+    boldCheck = new wxCheckBox(this, ID_PREF_BOLD, wxS("Bold"));
+    boldCheck->SetFont(MakeDialogFont(kTahoma, 8, false));
+    boldCheck->SetValue(false);
+    styleBoxes->Add(boldCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    italicCheck = new wxCheckBox(this, ID_PREF_ITALIC, wxS("Italic"));
+    italicCheck->SetFont(MakeDialogFont(kTahoma, 8, false));
+    italicCheck->SetValue(false);
+    styleBoxes->Add(italicCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+
+    AddSpacerRow(grid);
+
+    // Row 4: the lists list.
+    auto* listsLabel = new wxBoxSizer(wxHORIZONTAL);
+    grid->Add(listsLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    AddRowLabel(this, listsLabel, wxS("Lists:"), true, kSansSerif);
+    listsSample = AddSample(this, grid, ID_PREF_LISTS_SAMPLE, true);
+    AddGridButton(this, grid, ID_PREF_LISTS_FONT, wxS("Font..."), true);
+    AddGridButton(this, grid, ID_PREF_LISTS_BACKGROUND, wxS("Background..."), false);
+
+    AddSpacerRow(grid);
+
+    // Row 6: the current list.
+    auto* selectedLabel = new wxBoxSizer(wxHORIZONTAL);
+    grid->Add(selectedLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    AddRowLabel(this, selectedLabel, wxS("Selected List:"), true, kSansSerif);
+    selectedSample = AddSample(this, grid, ID_PREF_SELECTED_SAMPLE, false);
+    AddGridButton(this, grid, ID_PREF_SELECTED_FONT, wxS("Font..."), true);
+    AddGridButton(this, grid, ID_PREF_SELECTED_BACKGROUND, wxS("Background..."), false);
+
+    auto* bottomRow = new wxBoxSizer(wxHORIZONTAL);
+    dialogSizer->Add(bottomRow, 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
+    bottomRow->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    bottomRow->Add(new wxButton(this, wxID_OK, wxS("&OK")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    bottomRow->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+}
+
+void frmTDPreferences::ShowFontSample(wxStaticText* sample, const wxFont& font, const wxColour& colour)
+{
+    if (!sample)
+        return;
+    wxFont shown = font;
+    if (!shown.IsOk())
+        shown = wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT);
+    shown.SetEncoding(wxFONTENCODING_SYSTEM);
+    const wxString text = shown.GetFaceName() + wxS(" ") + wxString::Format(wxS("%d"), shown.GetPointSize()) +
+                          wxS("pt.");
+    sample->SetFont(shown);
+    sample->SetForegroundColour(colour);
+    sample->SetLabel(text);
+
+    if (sample == oddSample) {
+        ShowFontSample(evenSample, shown, colour);
+        const int style = GetFontStyle();
+        const wxColour editedColour = editedSample ? editedSample->GetForegroundColour() : wxColour();
+        ShowFontSample(editedSample, shown, colour);
+        if (editedSample)
+            editedSample->SetForegroundColour(editedColour);
+        SetFontStyle(style);
+    }
+    Fit();
+}
+
+void frmTDPreferences::SetFontStyle(int code)
+{
+    const bool bold = code == (kFontStyleBold) || code == (kFontStyleBold | kFontStyleItalic);
+    const bool italic = code == (kFontStyleItalic) || code == (kFontStyleBold | kFontStyleItalic);
+    if (!editedSample)
+        return;
+    wxFont font = editedSample->GetFont();
+    font.SetWeight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+    if (boldCheck)
+        boldCheck->SetValue(bold);
+    font.SetStyle(italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+    if (italicCheck)
+        italicCheck->SetValue(italic);
+    editedSample->SetFont(font);
+}
+
+int frmTDPreferences::GetFontStyle() const
+{
+    int code = 0;
+    if (boldCheck && boldCheck->GetValue())
+        code += kFontStyleBold;
+    if (italicCheck && italicCheck->GetValue())
+        code += kFontStyleItalic;
+    return code;
+}
+
+void frmTDPreferences::SetTarget(const wxString& name)
+{
+    targetName = name;
+    if (targetLabel)
+        targetLabel->SetLabel(name);
+    if (topRow)
+        topRow->Layout();
+}
+
+void frmTDPreferences::ChooseSampleFont(wxStaticText* sample)
+{
+    wxFont font;
+    wxColour colour;
+    if (ChooseFontAndColour(this, sample->GetFont(), sample->GetForegroundColour(), font, colour))
+        ShowFontSample(sample, font, colour);
+}
+
+void frmTDPreferences::ChooseSampleBackground(wxStaticText* sample, wxStaticText* alsoSample)
+{
+    wxColour colour;
+    if (!ChooseColour(this, sample->GetBackgroundColour(), colour))
+        return;
+    for (wxStaticText* shown : {sample, alsoSample}) {
+        if (!shown)
+            continue;
+        shown->SetBackgroundColour(colour);
+        shown->Refresh();
+    }
+}
+
+void frmTDPreferences::OnChangeTargetClick(wxCommandEvent&)
+{
+    dlgTarget dialog(this, kTargetDialogId, wxS("Target"), wxDefaultPosition, wxSize(400, 300),
+                     kTargetDialogStyle);
+    dialog.SetTarget(targetName);
+    if (dialog.ShowModal() == wxID_OK) {
+        std::wstring chosen;
+        dialog.GetTarget(chosen);
+        SetTarget(wxString(chosen));
+    }
+}
+
+void frmTDPreferences::OnOddFontClick(wxCommandEvent&)
+{
+    ChooseSampleFont(oddSample);
+}
+
+void frmTDPreferences::OnOddBackgroundClick(wxCommandEvent&)
+{
+    // The edited lines are drawn over the odd lines' background.
+    ChooseSampleBackground(oddSample, editedSample);
+}
+
+void frmTDPreferences::OnEvenBackgroundClick(wxCommandEvent&)
+{
+    ChooseSampleBackground(evenSample, nullptr);
+}
+
+void frmTDPreferences::OnEditedColorClick(wxCommandEvent&)
+{
+    wxColour colour;
+    if (!ChooseColour(this, editedSample->GetForegroundColour(), colour))
+        return;
+    editedSample->SetForegroundColour(colour);
+    editedSample->Refresh();
+}
+
+void frmTDPreferences::OnBoldClick(wxCommandEvent&)
+{
+    // Only the edited lines change; the boxes say both weight and slant.
+    SetFontStyle(GetFontStyle());
+    Fit();
+}
+
+void frmTDPreferences::OnItalicClick(wxCommandEvent&)
+{
+    SetFontStyle(GetFontStyle());
+    Fit();
+}
+
+void frmTDPreferences::OnListsFontClick(wxCommandEvent&)
+{
+    ChooseSampleFont(listsSample);
+}
+
+void frmTDPreferences::OnListsBackgroundClick(wxCommandEvent&)
+{
+    ChooseSampleBackground(listsSample, nullptr);
+}
+
+void frmTDPreferences::OnSelectedListFontClick(wxCommandEvent&)
+{
+    ChooseSampleFont(selectedSample);
+}
+
+void frmTDPreferences::OnSelectedListBackgroundClick(wxCommandEvent&)
+{
+    ChooseSampleBackground(selectedSample, nullptr);
+}
+
+wxBitmap frmTDPreferences::GetBitmapResource(const wxString&)
+{
+    return wxNullBitmap;
+}
+
+wxIcon frmTDPreferences::GetIconResource(const wxString&)
+{
+    return wxNullIcon;
+}

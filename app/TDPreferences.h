@@ -1,0 +1,116 @@
+// The preferences dialog: the target model (chosen through the target
+// dialog) and the fonts and colours of the main window's three lists. Every
+// choice lives in a sample label whose font, text colour and background are
+// the choice and whose text names the font ("Tahoma 8pt."). The dialog
+// changes nothing outside itself: the preferences command fills the samples
+// before showing it and reads them back after OK.
+//
+// The book's even lines take the odd lines' font and text colour; its
+// edited lines take the odd lines' font and background but keep their own
+// text colour and bold/italic style (a style code: bit 1 bold, bit 0
+// italic).
+#pragma once
+
+#include <wx/dialog.h>
+
+class wxBoxSizer;
+class wxCheckBox;
+class wxStaticText;
+
+// Identifiers of the preferences dialog and its controls.
+enum EPreferencesId {
+    ID_PREFERENCES_DIALOG = 12000,
+    ID_PREF_ODD_SAMPLE = 12001,
+    ID_PREF_ODD_FONT = 12002,
+    ID_PREF_ODD_BACKGROUND = 12003,
+    ID_PREF_EVEN_SAMPLE = 12004,
+    ID_PREF_EVEN_BACKGROUND = 12005,
+    // The edited-lines sample and its "Color..." button share one number.
+    ID_PREF_EDITED_SAMPLE = 12007,
+    ID_PREF_EDITED_COLOR = 12007,
+    ID_PREF_BOLD = 12008,
+    ID_PREF_ITALIC = 12009,
+    ID_PREF_LISTS_SAMPLE = 12010,
+    ID_PREF_LISTS_FONT = 12011,
+    ID_PREF_LISTS_BACKGROUND = 12012,
+    ID_PREF_SELECTED_SAMPLE = 12013,
+    ID_PREF_SELECTED_FONT = 12014,
+    ID_PREF_SELECTED_BACKGROUND = 12015,
+    ID_PREF_TARGET_NAME = 12017,
+    ID_PREF_CHANGE_TARGET = 12019,
+};
+
+// Font style codes of the edited lines.
+enum EFontStyleCode { kFontStyleItalic = 1, kFontStyleBold = 2 };
+
+class frmTDPreferences : public wxDialog {
+public:
+    frmTDPreferences();
+    frmTDPreferences(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
+                     const wxSize& size, long style);
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
+                const wxSize& size, long style);
+    void CreateControls();
+
+    // Shows the font (the system's variable-width font when it is not
+    // valid) and the text colour on a sample and names the font in its
+    // text. The odd-lines sample passes both on to the even lines and its
+    // font to the edited lines.
+    void ShowFontSample(wxStaticText* sample, const wxFont& font, const wxColour& colour);
+    // Bold for 2 and 3, italic for 1 and 3, neither for any other code: on
+    // the edited-lines sample and the two checkboxes.
+    void SetFontStyle(int code);
+    int GetFontStyle() const;
+    void SetTarget(const wxString& name);
+    void GetTarget(wxString& out) const { out = targetName; }
+
+    // The samples and checkboxes the preferences command reads.
+    wxStaticText* GetOddSample() const { return oddSample; }
+    wxStaticText* GetEvenSample() const { return evenSample; }
+    wxStaticText* GetEditedSample() const { return editedSample; }
+    wxStaticText* GetListsSample() const { return listsSample; }
+    wxStaticText* GetSelectedSample() const { return selectedSample; }
+    wxCheckBox* GetBoldCheck() const { return boldCheck; }
+    wxCheckBox* GetItalicCheck() const { return italicCheck; }
+    wxStaticText* GetTargetLabel() const { return targetLabel; }
+
+    wxBitmap GetBitmapResource(const wxString& name);
+    wxIcon GetIconResource(const wxString& name);
+    static bool ShowToolTips() { return true; }
+
+protected:
+    void Init();
+    void OnChangeTargetClick(wxCommandEvent& event);
+    void OnOddFontClick(wxCommandEvent& event);
+    void OnOddBackgroundClick(wxCommandEvent& event);
+    void OnEvenBackgroundClick(wxCommandEvent& event);
+    void OnEditedColorClick(wxCommandEvent& event);
+    void OnBoldClick(wxCommandEvent& event);
+    void OnItalicClick(wxCommandEvent& event);
+    void OnListsFontClick(wxCommandEvent& event);
+    void OnListsBackgroundClick(wxCommandEvent& event);
+    void OnSelectedListFontClick(wxCommandEvent& event);
+    void OnSelectedListBackgroundClick(wxCommandEvent& event);
+
+    // The font dialog for a sample; on OK the sample shows the choice.
+    void ChooseSampleFont(wxStaticText* sample);
+    // The colour dialog for a sample's background; on OK the sample (and
+    // the other one, when given) takes it.
+    void ChooseSampleBackground(wxStaticText* sample, wxStaticText* alsoSample);
+
+    wxBoxSizer* topRow = nullptr;
+    wxStaticText* targetLabel = nullptr;
+    wxStaticText* oddSample = nullptr;
+    wxStaticText* evenSample = nullptr;
+    wxStaticText* editedSample = nullptr;
+    wxCheckBox* boldCheck = nullptr;
+    wxCheckBox* italicCheck = nullptr;
+    wxStaticText* listsSample = nullptr;
+    wxStaticText* selectedSample = nullptr;
+    wxString targetName;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(frmTDPreferences);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,457 @@
+#include "app/TDRemap.h"
+
+#include "app/BrowseForSET.h"
+#include "app/UiSeams.h"
+
+#include <algorithm>
+
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/icon.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "app/res/folder.xpm"
+
+namespace {
+
+const wchar_t* const kFolderPictureName = L"res/folder.xpm";
+constexpr int kIndent = 20;
+constexpr int kGaugeRange = 100;
+const wxString kTableWildcard =
+    wxS("Text files (*.txt)|*.TXT|Comma-separated values (*.csv)|*.CSV|All files|*.*");
+const wxString kChooseTable = wxS("Choose a file containing the remapping table");
+
+// A row that starts with the given indentation.
+wxBoxSizer* AddIndentedRow(wxSizer* parent, int indent)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    parent->Add(row, 0, wxEXPAND, 0);
+    row->Add(indent, 5, 0, 0, 0);
+    return row;
+}
+
+void AddLine(wxWindow* parent, wxSizer* sizer)
+{
+    sizer->Add(new wxStaticLine(parent, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+               wxEXPAND | wxALL, 5);
+}
+
+// A path field with its browse tool beside it.
+wxTextCtrl* AddPathRow(wxWindow* parent, wxBoxSizer* row, int fieldId, int barId, int toolId,
+                       const wxString& toolTip, wxToolBar*& bar)
+{
+    auto* field = new wxTextCtrl(parent, fieldId, wxEmptyString);
+    field->SetMinSize(wxSize(40, -1));
+    row->Add(field, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    bar = new wxToolBar(parent, barId, wxDefaultPosition, wxDefaultSize,
+                        wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER);
+    bar->SetToolBitmapSize(wxSize(15, 15));
+    bar->AddTool(toolId, wxEmptyString, frmTDRemap::GetBitmapResource(kFolderPictureName), toolTip);
+    bar->Realize();
+    row->Add(bar, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    return field;
+}
+
+wxString PathOf(const wxTextCtrl* field)
+{
+    return field ? field->GetValue() : wxString();
+}
+
+bool EnabledAndChecked(const wxCheckBox* box)
+{
+    return box && box->IsEnabled() && box->GetValue();
+}
+
+void EnableAll(bool enable, std::initializer_list<wxWindow*> windows)
+{
+    for (wxWindow* window : windows)
+        if (window)
+            window->Enable(enable);
+}
+
+}  // namespace
+
+SRemapEnables ComputeRemapEnables(const SRemapChoices& choices)
+{
+    SRemapEnables out;
+    out.styleSection = choices.style;
+    out.deleteOptions = choices.style && !choices.dontDelete;
+    out.deletedFolder = out.deleteOptions && choices.saveDeleted;
+    const bool pad = choices.padAllowed && choices.pad;
+    out.padSection = pad;
+    out.start = choices.style || pad;
+    return out;
+}
+
+bool IsUsableSETDestination(const wxString& path)
+{
+    if (path.empty())
+        return false;
+    const wxFileName folder = wxFileName::DirName(path);
+    if (!folder.IsAbsolute() || folder.GetDirCount() == 0)
+        return false;
+    return folder.GetDirs().Last().Upper().EndsWith(wxS(".SET"));
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(frmTDRemap, wxDialog);
+
+wxBEGIN_EVENT_TABLE(frmTDRemap, wxDialog)
+    EVT_CHECKBOX(ID_REMAP_STYLE, frmTDRemap::OnStyleCheck)
+    EVT_TOOL(ID_REMAP_BROWSE_STYLES, frmTDRemap::OnBrowseStylesTableClick)
+    EVT_RADIOBUTTON(ID_REMAP_DONT_DELETE, frmTDRemap::OnDontDeleteSelected)
+    EVT_RADIOBUTTON(ID_REMAP_DELETE, frmTDRemap::OnDeleteSelected)
+    EVT_CHECKBOX(ID_REMAP_SAVE_DELETED, frmTDRemap::OnSaveDeletedCheck)
+    EVT_TOOL(ID_REMAP_BROWSE_DELETED, frmTDRemap::OnBrowseDeletedSETClick)
+    EVT_CHECKBOX(ID_REMAP_PAD, frmTDRemap::OnPadCheck)
+    EVT_TOOL(ID_REMAP_BROWSE_PADS, frmTDRemap::OnBrowsePadsTableClick)
+wxEND_EVENT_TABLE()
+
+frmTDRemap::frmTDRemap()
+{
+    Init();
+}
+
+frmTDRemap::frmTDRemap(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
+                       const wxSize& size, long style)
+{
+    Init();
+    Create(parent, id, caption, position, size, style);
+}
+
+void frmTDRemap::Init()
+{
+    styleCheck = nullptr;
+    stylesText = nullptr;
+    stylesPath = nullptr;
+    stylesTools = nullptr;
+    dontDeleteRadio = nullptr;
+    deleteRadio = nullptr;
+    deleteNonRemapped = nullptr;
+    deleteNonIncluded = nullptr;
+    saveDeletedCheck = nullptr;
+    deletedPath = nullptr;
+    deletedTools = nullptr;
+    padCheck = nullptr;
+    padsText = nullptr;
+    padsPath = nullptr;
+    padsTools = nullptr;
+    logText = nullptr;
+    gauge = nullptr;
+    okButton = nullptr;
+    nesting = 0;
+    rangeStart = 0;
+}
+
+bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
+                        const wxSize& size, long style)
+{
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
+    CreateControls();
+    if (GetSizer())
+        GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+    logText->Clear();
+    gauge->SetValue(0);
+    UpdateControls();
+    UpdatePadControls();
+    dontDeleteRadio->SetValue(true);
+    return true;
+}
+
+void frmTDRemap::CreateControls()
+{
+    auto* dialogSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(dialogSizer);
+    AddLine(this, dialogSizer);
+
+    styleCheck = new wxCheckBox(this, ID_REMAP_STYLE, wxS("Style"));
+    styleCheck->SetValue(false);
+    dialogSizer->Add(styleCheck, 0, wxALIGN_LEFT | wxALL, 5);
+    wxBoxSizer* row = AddIndentedRow(dialogSizer, kIndent);
+    stylesText = new wxStaticText(this, wxID_STATIC, kChooseTable);
+    row->Add(stylesText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row = AddIndentedRow(dialogSizer, kIndent);
+    stylesPath = AddPathRow(this, row, ID_REMAP_STYLES_PATH, ID_REMAP_STYLES_TOOLBAR, ID_REMAP_BROWSE_STYLES,
+                            wxS("Browse Styles remap table"), stylesTools);
+    row = AddIndentedRow(dialogSizer, kIndent);
+    dontDeleteRadio = new wxRadioButton(this, ID_REMAP_DONT_DELETE, wxS("Don't delete any Song"),
+                                        wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    row->Add(dontDeleteRadio, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row = AddIndentedRow(dialogSizer, kIndent);
+    deleteRadio = new wxRadioButton(this, ID_REMAP_DELETE, wxS("Delete:"));
+    row->Add(deleteRadio, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row = AddIndentedRow(dialogSizer, 2 * kIndent);
+    deleteNonRemapped =
+        new wxCheckBox(this, ID_REMAP_DELETE_NON_REMAPPED, wxS("Song(s) based on non-remapped Styles"));
+    row->Add(deleteNonRemapped, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row = AddIndentedRow(dialogSizer, 2 * kIndent);
+    deleteNonIncluded =
+        new wxCheckBox(this, ID_REMAP_DELETE_NON_INCLUDED, wxS("Song(s) based on non-included Styles"));
+    deleteNonIncluded->SetValue(false);
+    row->Add(deleteNonIncluded, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row = AddIndentedRow(dialogSizer, kIndent);
+    saveDeletedCheck = new wxCheckBox(this, ID_REMAP_SAVE_DELETED, wxS("Save deleted Song(s) into a SET folder"));
+    row->Add(saveDeletedCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row = AddIndentedRow(dialogSizer, kIndent);
+    row->Add(15, 5, 0, 0, 0);
+    deletedPath = AddPathRow(this, row, ID_REMAP_DELETED_PATH, ID_REMAP_DELETED_TOOLBAR, ID_REMAP_BROWSE_DELETED,
+                             wxS("Browse deleted Songs SET"), deletedTools);
+    AddLine(this, dialogSizer);
+
+    padCheck = new wxCheckBox(this, ID_REMAP_PAD, wxS("Pad"));
+    dialogSizer->Add(padCheck, 0, wxALIGN_LEFT | wxALL, 5);
+    row = AddIndentedRow(dialogSizer, kIndent);
+    padsText = new wxStaticText(this, wxID_STATIC, kChooseTable);
+    row->Add(padsText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row = AddIndentedRow(dialogSizer, kIndent);
+    padsPath = AddPathRow(this, row, ID_REMAP_PADS_PATH, ID_REMAP_PADS_TOOLBAR, ID_REMAP_BROWSE_PADS,
+                          wxS("Browse Pad Remap table"), padsTools);
+    AddLine(this, dialogSizer);
+
+    logText = new wxTextCtrl(this, ID_REMAP_LOG, wxS("Log goes here"), wxDefaultPosition, wxDefaultSize,
+                             wxTE_MULTILINE | wxTE_READONLY | wxTE_NOHIDESEL);
+    // Room for a few lines of log once the dialog is fitted.
+    logText->SetMinSize(wxSize(360, 120));
+    dialogSizer->Add(logText, 1, wxEXPAND | wxALL, 5);
+    gauge = new wxGauge(this, ID_REMAP_GAUGE, kGaugeRange, wxDefaultPosition, wxSize(-1, 12), wxGA_HORIZONTAL);
+    gauge->SetValue(0);
+    dialogSizer->Add(gauge, 0, wxEXPAND | wxALL, 5);
+    AddLine(this, dialogSizer);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    dialogSizer->Add(buttons, 0, wxEXPAND | wxALL, 0);
+    buttons->Add(5, 5, 1, 0, 0);
+    okButton = new wxButton(this, wxID_OK, wxS("&OK"));
+    okButton->SetDefault();
+    buttons->Add(okButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+}
+
+SRemapChoices frmTDRemap::Choices() const
+{
+    SRemapChoices choices;
+    choices.style = styleCheck && styleCheck->GetValue();
+    choices.padAllowed = padCheck && padCheck->IsEnabled();
+    choices.pad = padCheck && padCheck->GetValue();
+    choices.dontDelete = !deleteRadio || !deleteRadio->GetValue();
+    choices.saveDeleted = saveDeletedCheck && saveDeletedCheck->GetValue();
+    return choices;
+}
+
+void frmTDRemap::UpdateControls()
+{
+    const SRemapEnables enables = ComputeRemapEnables(Choices());
+    EnableAll(enables.styleSection, {stylesText, stylesPath, stylesTools, dontDeleteRadio, deleteRadio});
+    UpdateDeleteControls();
+    UpdateStartButton();
+}
+
+void frmTDRemap::UpdateDeleteControls()
+{
+    const SRemapEnables enables = ComputeRemapEnables(Choices());
+    EnableAll(enables.deleteOptions, {deleteNonRemapped, deleteNonIncluded, saveDeletedCheck});
+    EnableAll(enables.deletedFolder, {deletedPath, deletedTools});
+}
+
+void frmTDRemap::UpdatePadControls()
+{
+    const SRemapEnables enables = ComputeRemapEnables(Choices());
+    EnableAll(enables.padSection, {padsText, padsPath, padsTools});
+    UpdateStartButton();
+}
+
+void frmTDRemap::UpdateStartButton()
+{
+    if (okButton)
+        okButton->Enable(ComputeRemapEnables(Choices()).start);
+}
+
+void frmTDRemap::Reset()
+{
+    okButton->SetLabel(wxS("Start"));
+    gauge->SetValue(0);
+    logText->Clear();
+}
+
+void frmTDRemap::EnablePadRemap(bool enable)
+{
+    padCheck->Enable(enable);
+    if (!enable)
+        padCheck->SetValue(false);
+    UpdatePadControls();
+}
+
+bool frmTDRemap::IsStyleRemapChecked() const
+{
+    return EnabledAndChecked(styleCheck);
+}
+
+bool frmTDRemap::IsPadRemapChecked() const
+{
+    return EnabledAndChecked(padCheck);
+}
+
+bool frmTDRemap::IsDeleteNonRemappedChecked() const
+{
+    return EnabledAndChecked(deleteNonRemapped);
+}
+
+bool frmTDRemap::IsDeleteNonIncludedChecked() const
+{
+    return EnabledAndChecked(deleteNonIncluded);
+}
+
+bool frmTDRemap::IsSaveDeletedChecked() const
+{
+    return EnabledAndChecked(saveDeletedCheck);
+}
+
+wxString frmTDRemap::GetStylesTablePath() const
+{
+    return PathOf(stylesPath);
+}
+
+wxString frmTDRemap::GetPadsTablePath() const
+{
+    return PathOf(padsPath);
+}
+
+wxString frmTDRemap::GetDeletedSETPath() const
+{
+    return PathOf(deletedPath);
+}
+
+void frmTDRemap::OnBegin()
+{
+    if (!IsShown())
+        Show(true);
+    Enable(false);
+    ++nesting;
+    okButton->SetLabel(wxS("Working..."));
+}
+
+void frmTDRemap::EndOne()
+{
+    if (nesting > 0)
+        --nesting;
+    if (nesting == 0) {
+        Enable(true);
+        okButton->SetLabel(wxS("Close"));
+    }
+}
+
+void frmTDRemap::OnEndW(const std::wstring& text)
+{
+    EndOne();
+    LogW(text);
+}
+
+void frmTDRemap::OnEnd(const std::string& text)
+{
+    EndOne();
+    Log(text);
+}
+
+void frmTDRemap::SetRange(int from, int to)
+{
+    rangeStart = from;
+    gauge->SetRange(to - from);
+}
+
+void frmTDRemap::SetPosition(int position)
+{
+    // The gauge refuses a value outside its range: show the nearest end.
+    gauge->SetValue(std::clamp(position - rangeStart, 0, gauge->GetRange()));
+}
+
+void frmTDRemap::Step(int)
+{
+    gauge->SetValue(std::min(gauge->GetValue() + 1, gauge->GetRange()));
+}
+
+void frmTDRemap::LogW(const std::wstring& text)
+{
+    logText->AppendText(wxString(text));
+}
+
+void frmTDRemap::Log(const std::string& text)
+{
+    logText->AppendText(wxString::FromUTF8(text) + wxS("\n"));
+}
+
+void frmTDRemap::BrowseTable(const wxString& message, wxTextCtrl* field)
+{
+    SFileChooserRequest request;
+    request.parent = this;
+    request.message = message;
+    request.defaultFile = field->GetValue();
+    request.wildcard = kTableWildcard;
+    request.style = wxFD_OPEN | wxFD_CHANGE_DIR;
+    wxArrayString paths;
+    if (ChooseFiles(request, paths) == wxID_OK && !paths.empty())
+        field->SetValue(paths[0]);
+}
+
+void frmTDRemap::OnStyleCheck(wxCommandEvent&)
+{
+    UpdateControls();
+}
+
+void frmTDRemap::OnBrowseStylesTableClick(wxCommandEvent&)
+{
+    BrowseTable(wxS("Select the Styles remap table"), stylesPath);
+}
+
+void frmTDRemap::OnDontDeleteSelected(wxCommandEvent&)
+{
+    UpdateDeleteControls();
+}
+
+void frmTDRemap::OnDeleteSelected(wxCommandEvent&)
+{
+    UpdateDeleteControls();
+}
+
+void frmTDRemap::OnSaveDeletedCheck(wxCommandEvent&)
+{
+    UpdateDeleteControls();
+}
+
+void frmTDRemap::OnBrowseDeletedSETClick(wxCommandEvent&)
+{
+    frmBrowseForSET chooser(this, frmBrowseForSET::kModeDestination, deletedPath->GetValue());
+    if (chooser.ShowModal() == wxID_OK)
+        deletedPath->SetValue(chooser.GetPath());
+}
+
+void frmTDRemap::OnPadCheck(wxCommandEvent&)
+{
+    UpdatePadControls();
+}
+
+void frmTDRemap::OnBrowsePadsTableClick(wxCommandEvent&)
+{
+    BrowseTable(wxS("Select the Pads remap table"), padsPath);
+}
+
+wxBitmap frmTDRemap::GetBitmapResource(const wxString& name)
+{
+    if (name == kFolderPictureName)
+        return wxBitmap(folder_xpm);
+    return wxNullBitmap;
+}
+
+wxIcon frmTDRemap::GetIconResource(const wxString&)
+{
+    return wxNullIcon;
+}

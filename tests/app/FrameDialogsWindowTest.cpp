@@ -1,0 +1,538 @@
+// The main window's preferences, song remap and about commands under Xvfb,
+// driven through their menu commands: fonts and colours applied with the
+// same target, a new target through the target dialog with its list of
+// entries it cannot keep (Cancel keeps the target, OK drops the entries), a
+// model without a song database refused, all of it kept after a restart;
+// remap runs with valid tables, an unreadable table, removed entries saved
+// into a new SET that then opens, a refused folder, a second run that starts
+// afresh, the demo SET with its tables; the about box.
+#include "app/MainMenus.h"
+#include "app/TDAbout.h"
+#include "app/TDEdit.h"
+#include "app/TDPreferences.h"
+#include "app/TDRemap.h"
+#include "app/TDTuneDeckView.h"
+#include "app/TargetDialog.h"
+#include "app/UiSeams.h"
+#include "app/WindowTestSupport.h"
+#include "app/tools/DemoSet.h"
+#include "songdb/SingleTDSongStorage.h"
+#include "songdb/TDSongsStore.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/gauge.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lumora::Ordivo::SingleTDSongStorage;
+using SongPtr = std::shared_ptr<SingleTDSongStorage>;
+
+class DialogsFrame : public frmTDEdit {
+public:
+    SongPtr AddStyle(const wchar_t* name, uint8_t bank, uint8_t position)
+    {
+        auto entry = std::make_shared<SingleTDSongStorage>(name, Lumora::Ordivo::kSongStyle, targetBank);
+        entry->SetStyleBank(bank);
+        entry->SetStylePosition(position);
+        entry->ClearModified();
+        EXPECT_TRUE(songsStore->Add(entry));
+        return entry;
+    }
+    Lumora::Pellis::wxVirtualReport* DataList() const { return dataList; }
+    Lumora::Pellis::wxVirtualReport* CurrentList() const { return currentList; }
+    wxListView* ListsList() const { return listsList; }
+    wxStaticText* TargetLabel() const { return targetLabel; }
+    frmTDRemap* RemapDialog() const { return remapDialog; }
+    uint32_t EditedColour() const { return editedColour; }
+    uint32_t EditedStyle() const { return editedFontStyle; }
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        GetEventHandler()->ProcessEvent(event);
+    }
+};
+
+void Press(wxDialog* dialog, int id)
+{
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog->FindWindow(id));
+    dialog->GetEventHandler()->ProcessEvent(click);
+}
+
+class FrameDialogsTest : public FixtureProductsTest {
+protected:
+    void SetUp() override
+    {
+        FixtureProductsTest::SetUp();
+        frame = CreateMainFrame<DialogsFrame>();
+        ASSERT_NE(frame, nullptr);
+        frame->Show(true);
+        folder = fs::temp_directory_path() /
+                 ("tdedit-dialogs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        if (frame) {
+            // Gone before the product database changes under it.
+            frame->SetModified(false);
+            wxWeakRef<wxWindow> alive(frame);
+            frame->Destroy();
+            EXPECT_TRUE(PumpUntil([&] { return !alive; }));
+        }
+        fs::remove_all(folder);
+        FixtureProductsTest::TearDown();
+    }
+    std::string WriteTable(const char* name, const char* text)
+    {
+        const fs::path path = folder / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    DialogsFrame* frame = nullptr;
+    fs::path folder;
+};
+
+// ----- preferences -----
+
+TEST_F(FrameDialogsTest, SameTargetAppliesOnlyFontsAndColours)
+{
+    ISongDialog* entryDialog = frame->GetSongDialog();
+    Lumora::Ordivo::CBank* bank = frame->GetTargetBank();
+    const wxFont bookFont(wxFontInfo(13).Family(wxFONTFAMILY_SWISS));
+    const wxFont listsFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).Bold());
+    ModalActions actions({[&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<frmTDPreferences*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetId(), ID_PREFERENCES_DIALOG);
+        EXPECT_EQ(dialog->GetTitle(), "Preferences");
+        // Filled from the lists.
+        EXPECT_EQ(dialog->GetTargetLabel()->GetLabel(), "Fixture Gen3");
+        EXPECT_EQ(dialog->GetOddSample()->GetFont().GetPointSize(), frame->DataList()->GetFont().GetPointSize());
+        EXPECT_EQ(dialog->GetEditedSample()->GetForegroundColour(), *wxRED);
+        EXPECT_FALSE(SaveScreenshot(dialog, "frmTDPreferences").empty());
+        dialog->ShowFontSample(dialog->GetOddSample(), bookFont, wxColour(0, 0, 128));
+        dialog->GetOddSample()->SetBackgroundColour(wxColour(250, 250, 240));
+        dialog->GetEvenSample()->SetBackgroundColour(wxColour(230, 240, 255));
+        dialog->GetEditedSample()->SetForegroundColour(wxColour(0, 128, 0));
+        dialog->SetFontStyle(kFontStyleBold | kFontStyleItalic);
+        dialog->ShowFontSample(dialog->GetListsSample(), listsFont, wxColour(64, 0, 0));
+        dialog->GetListsSample()->SetBackgroundColour(wxColour(255, 255, 200));
+        dialog->ShowFontSample(dialog->GetSelectedSample(), listsFont, wxColour(0, 64, 0));
+        dialog->GetSelectedSample()->SetBackgroundColour(wxColour(200, 255, 255));
+        Press(dialog, wxID_OK);
+    }});
+    MessageBoxScript boxes;
+    frame->Command(ID_MENU_PREFERENCES);
+    EXPECT_EQ(actions.Left(), 0u);
+
+    EXPECT_EQ(frame->DataList()->GetFont().GetPointSize(), 13);
+    EXPECT_EQ(frame->DataList()->GetForegroundColour(), wxColour(0, 0, 128));
+    EXPECT_EQ(frame->DataList()->GetBackgroundColour(), wxColour(250, 250, 240));
+    EXPECT_EQ(frame->DataList()->GetAltBackgroundColour(), wxColour(230, 240, 255));
+    EXPECT_EQ(frame->EditedColour(), 0x02008000u);
+    EXPECT_EQ(frame->EditedStyle(), 3u);
+    EXPECT_EQ(frame->ListsList()->GetFont().GetPointSize(), 11);
+    EXPECT_EQ(frame->ListsList()->GetBackgroundColour(), wxColour(255, 255, 200));
+    EXPECT_EQ(frame->CurrentList()->GetForegroundColour(), wxColour(0, 64, 0));
+    // The current list shows no alternating rows afterwards.
+    EXPECT_EQ(frame->CurrentList()->GetAltBackgroundColour(), frame->CurrentList()->GetBackgroundColour());
+    EXPECT_EQ(frame->CurrentList()->GetBackgroundColour(), wxColour(200, 255, 255));
+    // The target, and so the entry dialog, stay.
+    EXPECT_EQ(frame->GetTargetBank(), bank);
+    EXPECT_EQ(frame->GetSongDialog(), entryDialog);
+    EXPECT_TRUE(frame->DataList()->IsShown());
+    EXPECT_TRUE(boxes.Asked().empty());
+}
+
+TEST_F(FrameDialogsTest, CancelChangesNothing)
+{
+    const wxFont before = frame->DataList()->GetFont();
+    ModalActions actions({[&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<frmTDPreferences*>(shown);
+        dialog->ShowFontSample(dialog->GetOddSample(), wxFont(wxFontInfo(20)), *wxGREEN);
+        dialog->SetTarget(wxS("Fixture Gen2"));
+        Press(dialog, wxID_CANCEL);
+    }});
+    frame->Command(ID_MENU_PREFERENCES);
+    EXPECT_EQ(frame->DataList()->GetFont(), before);
+    EXPECT_EQ(frame->TargetLabel()->GetLabel(), "Target: Fixture Gen3");
+}
+
+// The target dialog from "Change...": Cancel keeps the name, a chosen
+// product shows at once; then the entries Fixture Gen2 cannot keep are
+// listed: Cancel keeps target and entries (the colours stay applied), OK
+// drops them and applies the target.
+TEST_F(FrameDialogsTest, NewTargetListsTheEntriesItCannotKeep)
+{
+    frame->AddStyle(L"Gen3 Style", 0, 1);
+    ASSERT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+    struct Row {
+        const char* name;
+        int listAnswer;
+        const char* target;
+        size_t entries;
+    };
+    const Row rows[] = {
+        {"Cancel keeps the target", wxID_CANCEL, "Target: Fixture Gen3", 1},
+        {"OK drops the entries", wxID_OK, "Target: Fixture Gen2", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ISongDialog* entryDialog = frame->GetSongDialog();
+        ModalActions actions({
+            [&](wxDialog* shown) {
+                auto* dialog = dynamic_cast<frmTDPreferences*>(shown);
+                ASSERT_NE(dialog, nullptr);
+                dialog->GetEvenSample()->SetBackgroundColour(wxColour(1, 2, 3));
+                Press(dialog, ID_PREF_CHANGE_TARGET);  // cancelled: the name stays
+                EXPECT_EQ(dialog->GetTargetLabel()->GetLabel(), "Fixture Gen3");
+                Press(dialog, ID_PREF_CHANGE_TARGET);  // Fixture Gen2 chosen
+                EXPECT_EQ(dialog->GetTargetLabel()->GetLabel(), "Fixture Gen2");
+                Press(dialog, wxID_OK);
+            },
+            [](wxDialog* target) {
+                EXPECT_NE(dynamic_cast<dlgTarget*>(target), nullptr);
+                Press(target, wxID_CANCEL);
+            },
+            [](wxDialog* target) {
+                auto* dialog = dynamic_cast<dlgTarget*>(target);
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(dialog->GetCombo()->GetValue(), "Fixture Gen3");
+                dialog->GetCombo()->SetValue(wxS("Fixture Gen2"));
+                Press(dialog, wxID_OK);
+            },
+            [&](wxDialog* list) {
+                EXPECT_EQ(list->GetId(), 10044);
+                Press(list, row.listAnswer);
+            },
+        });
+        frame->Command(ID_MENU_PREFERENCES);
+        EXPECT_EQ(actions.Left(), 0u);
+        EXPECT_EQ(frame->TargetLabel()->GetLabel(), row.target);
+        EXPECT_EQ(frame->GetSongsStore()->GetCount(), row.entries);
+        EXPECT_EQ(frame->DataList()->GetAltBackgroundColour(), wxColour(1, 2, 3));
+        EXPECT_EQ(frame->GetSongDialog() != entryDialog, row.listAnswer == wxID_OK);
+    }
+}
+
+TEST_F(FrameDialogsTest, ModelWithoutSongDatabaseKeepsTheTarget)
+{
+    Lumora::Ordivo::CBank* bank = frame->GetTargetBank();
+    ModalActions actions({[&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<frmTDPreferences*>(shown);
+        dialog->GetEvenSample()->SetBackgroundColour(wxColour(9, 8, 7));
+        dialog->SetTarget(wxS("No Such Model"));
+        Press(dialog, wxID_OK);
+    }});
+    MessageBoxScript boxes({wxOK});
+    frame->Command(ID_MENU_PREFERENCES);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_TRUE(boxes.Asked()[0].message.Contains("No Such Model"));
+    EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(frame->GetTargetBank(), bank);
+    EXPECT_EQ(frame->DataList()->GetAltBackgroundColour(), wxColour(9, 8, 7));
+}
+
+// What the preferences applied is written when the window closes and read
+// by the next one: fonts, colours, the edited lines' look and the target.
+TEST_F(FrameDialogsTest, PreferencesAreKeptAfterARestart)
+{
+    ModalActions actions({
+        [&](wxDialog* shown) {
+            auto* dialog = dynamic_cast<frmTDPreferences*>(shown);
+            ASSERT_NE(dialog, nullptr);
+            dialog->ShowFontSample(dialog->GetOddSample(), wxFont(wxFontInfo(15).Family(wxFONTFAMILY_SWISS)),
+                                   wxColour(0, 0, 128));
+            dialog->GetEvenSample()->SetBackgroundColour(wxColour(230, 240, 255));
+            dialog->GetEditedSample()->SetForegroundColour(wxColour(0, 128, 0));
+            dialog->SetFontStyle(kFontStyleItalic);
+            dialog->GetListsSample()->SetBackgroundColour(wxColour(255, 255, 200));
+            dialog->GetSelectedSample()->SetBackgroundColour(wxColour(200, 255, 255));
+            Press(dialog, ID_PREF_CHANGE_TARGET);
+            Press(dialog, wxID_OK);
+        },
+        [](wxDialog* target) {
+            dynamic_cast<dlgTarget*>(target)->GetCombo()->SetValue(wxS("Fixture Gen2"));
+            Press(target, wxID_OK);
+        },
+    });
+    frame->Command(ID_MENU_PREFERENCES);
+    ASSERT_EQ(actions.Left(), 0u);
+    ASSERT_EQ(frame->TargetLabel()->GetLabel(), "Target: Fixture Gen2");
+    wxWeakRef<wxWindow> alive(frame);
+    frame->Close();
+    frame = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return !alive; }));
+
+    frame = CreateMainFrame<DialogsFrame>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->TargetLabel()->GetLabel(), "Target: Fixture Gen2");
+    EXPECT_EQ(frame->DataList()->GetFont().GetPointSize(), 15);
+    EXPECT_EQ(frame->DataList()->GetForegroundColour(), wxColour(0, 0, 128));
+    EXPECT_EQ(frame->DataList()->GetAltBackgroundColour(), wxColour(230, 240, 255));
+    EXPECT_EQ(frame->EditedColour() & 0xFFFFFFu, 0x008000u);
+    EXPECT_EQ(frame->EditedStyle(), 1u);
+    EXPECT_EQ(frame->ListsList()->GetBackgroundColour(), wxColour(255, 255, 200));
+    EXPECT_EQ(frame->CurrentList()->GetBackgroundColour(), wxColour(200, 255, 255));
+    EXPECT_EQ(frame->CurrentList()->GetAltBackgroundColour(), wxColour(200, 255, 255));
+}
+
+// ----- song remap -----
+
+// What the remap dialog is set to in one run.
+struct SRemapSetting {
+    std::string stylesTable;
+    bool deleteNonIncluded = false;
+    bool saveDeleted = false;
+    std::string deletedSet;
+};
+
+SRemapSetting StylesOnly(const std::string& table)
+{
+    SRemapSetting setting;
+    setting.stylesTable = table;
+    return setting;
+}
+
+ModalActions::Action SetUpRemap(const SRemapSetting& setting, const std::string& screenshot = "")
+{
+    return [setting, screenshot](wxDialog* shown) {
+        auto* dialog = dynamic_cast<frmTDRemap*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        auto check = [&](int id, bool value) { TickCheckBox(dialog, id, value); };
+        check(ID_REMAP_STYLE, true);
+        dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_REMAP_STYLES_PATH))->SetValue(setting.stylesTable);
+        if (setting.deleteNonIncluded || setting.saveDeleted) {
+            auto* radio = dynamic_cast<wxRadioButton*>(dialog->FindWindow(ID_REMAP_DELETE));
+            radio->SetValue(true);
+            wxCommandEvent event(wxEVT_RADIOBUTTON, ID_REMAP_DELETE);
+            dialog->GetEventHandler()->ProcessEvent(event);
+            check(ID_REMAP_DELETE_NON_INCLUDED, setting.deleteNonIncluded);
+            check(ID_REMAP_SAVE_DELETED, setting.saveDeleted);
+            dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_REMAP_DELETED_PATH))
+                ->SetValue(wxString::FromUTF8(setting.deletedSet));
+        }
+        EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "Start");
+        if (!screenshot.empty()) {
+            EXPECT_FALSE(SaveScreenshot(dialog, screenshot).empty());
+        }
+        Press(dialog, wxID_OK);
+    };
+}
+
+wxString RemapLog(DialogsFrame* frame)
+{
+    return dynamic_cast<wxTextCtrl*>(frame->RemapDialog()->FindWindow(ID_REMAP_LOG))->GetValue();
+}
+
+TEST_F(FrameDialogsTest, RemapWithValidTablesMovesStyles)
+{
+    SongPtr moved = frame->AddStyle(L"Moved", 0, 1);
+    SongPtr kept = frame->AddStyle(L"Kept", 3, 3);
+    const std::string table = WriteTable("styles.txt", "# demo\n1 2 5 6\n");
+    ModalActions actions({SetUpRemap(StylesOnly(table), "frmTDRemap-before")});
+    frame->Command(ID_MENU_SONG_REMAP);
+    ASSERT_NE(frame->RemapDialog(), nullptr);
+    EXPECT_EQ(actions.Left(), 0u);
+
+    EXPECT_EQ(moved->GetStyleBank(), 4);
+    EXPECT_EQ(moved->GetStylePosition(), 5);
+    EXPECT_EQ(kept->GetStyleBank(), 3);
+    EXPECT_TRUE(frame->IsModified());
+    frmTDRemap* dialog = frame->RemapDialog();
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_FALSE(dialog->IsModal());
+    EXPECT_TRUE(dialog->IsEnabled());
+    EXPECT_EQ(dialog->GetNesting(), 0);
+    EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "Close");
+    const wxString log = RemapLog(frame);
+    EXPECT_TRUE(log.StartsWith("Starting...\n")) << log;
+    EXPECT_TRUE(log.Contains("'Moved': style remapped.")) << log;
+    EXPECT_TRUE(log.EndsWith("Operation completed.\n\n")) << log;
+    auto* gauge = dynamic_cast<wxGauge*>(dialog->FindWindow(ID_REMAP_GAUGE));
+    EXPECT_EQ(gauge->GetValue(), gauge->GetRange());
+    EXPECT_FALSE(SaveScreenshot(dialog, "frmTDRemap-after").empty());
+    // "Close" hides the dialog.
+    Press(dialog, wxID_OK);
+    EXPECT_FALSE(dialog->IsShown());
+}
+
+TEST_F(FrameDialogsTest, UnreadableTableChangesNothingAndSavesNothing)
+{
+    SongPtr entry = frame->AddStyle(L"Untouched", 0, 1);
+    const fs::path deleted = folder / "OUT.SET";
+    ModalActions actions({SetUpRemap({(folder / "missing.txt").string(), true, true, deleted.string()})});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(entry->GetStyleBank(), 0);
+    EXPECT_FALSE(entry->IsModified());
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_FALSE(fs::exists(deleted));
+    const wxString log = RemapLog(frame);
+    EXPECT_TRUE(log.Contains("Error: cannot open table file '")) << log;
+    EXPECT_TRUE(log.EndsWith("Errors occured.\n\n")) << log;
+    EXPECT_EQ(frame->RemapDialog()->FindWindow(wxID_OK)->GetLabel(), "Close");
+}
+
+TEST_F(FrameDialogsTest, RemovedEntriesGoIntoANewSetThatOpens)
+{
+    frame->AddStyle(L"Listed", 0, 1);
+    frame->AddStyle(L"Not Listed A", 7, 7);
+    frame->AddStyle(L"Not Listed B", 7, 8);
+    const std::string table = WriteTable("styles.txt", "1 2 1 3\n");
+    const fs::path deleted = folder / "REMOVED.SET";
+    ModalActions actions({SetUpRemap({table, true, true, deleted.string()})});
+    MessageBoxScript boxes;
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(actions.Left(), 0u);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+    EXPECT_TRUE(frame->IsModified());
+    ASSERT_TRUE(fs::is_directory(deleted / "TuneDeck" / "SONGDB.TDD"));
+    EXPECT_FALSE(fs::exists(deleted / "TuneDeck" / "LISTDB.TDL"));
+
+    EXPECT_TRUE(boxes.Asked().empty());
+
+    // The new SET opens with the two removed entries; it has no lists file,
+    // which opening notes.
+    frame->SetModified(false);
+    boxes.Queue(wxOK);
+    frame->OpenSET(wxString(deleted.string()));
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 2u);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_TRUE(boxes.Asked()[0].message.Contains("LISTDB.TDL")) << boxes.Asked()[0].message;
+}
+
+TEST_F(FrameDialogsTest, SaveChosenWithNothingRemovedStillWritesTheSet)
+{
+    frame->AddStyle(L"Listed", 0, 1);
+    const std::string table = WriteTable("styles.txt", "1 2 1 3\n");
+    const fs::path deleted = folder / "EMPTY.SET";
+    ModalActions actions({SetUpRemap({table, true, true, deleted.string()})});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
+    EXPECT_TRUE(fs::is_directory(deleted / "TuneDeck" / "SONGDB.TDD"));
+}
+
+TEST_F(FrameDialogsTest, FolderForRemovedEntriesIsCheckedBeforeTheRun)
+{
+    SongPtr entry = frame->AddStyle(L"Not Listed", 7, 7);
+    const std::string table = WriteTable("styles.txt", "1 2 1 3\n");
+    fs::create_directories(folder / "HELD.SET" / "TuneDeck");
+    struct Row {
+        const char* name;
+        std::string path;
+        std::deque<int> answers;
+        size_t entriesLeft;
+    };
+    const Row rows[] = {
+        {"empty", "", {wxOK}, 1},
+        {"relative", "OUT.SET", {wxOK}, 1},
+        {"no .SET", (folder / "OUT").string(), {wxOK}, 1},
+        {"holds TuneDeck data, No", (folder / "HELD.SET").string(), {wxNO}, 1},
+        {"holds TuneDeck data, Cancel", (folder / "HELD.SET").string(), {wxCANCEL}, 1},
+        {"holds TuneDeck data, Yes", (folder / "HELD.SET").string(), {wxYES}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ModalActions actions({SetUpRemap({table, true, true, row.path})});
+        MessageBoxScript boxes(row.answers);
+        frame->Command(ID_MENU_SONG_REMAP);
+        EXPECT_EQ(boxes.Left(), 0u);
+        EXPECT_EQ(frame->GetSongsStore()->GetCount(), row.entriesLeft);
+        if (row.entriesLeft == 1) {
+            // Nothing ran: the log stays empty.
+            EXPECT_EQ(RemapLog(frame), "");
+        }
+    }
+    EXPECT_FALSE(fs::exists(fs::current_path() / "OUT.SET"));
+    (void)entry;
+}
+
+TEST_F(FrameDialogsTest, SecondRunStartsAfreshWithTheSameChoices)
+{
+    frame->AddStyle(L"Moved", 0, 1);
+    const std::string table = WriteTable("styles.txt", "1 2 5 6\n");
+    {
+        ModalActions actions({SetUpRemap(StylesOnly(table))});
+        frame->Command(ID_MENU_SONG_REMAP);
+    }
+    ASSERT_EQ(frame->RemapDialog()->FindWindow(wxID_OK)->GetLabel(), "Close");
+    ModalActions actions({[&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<frmTDRemap*>(shown);
+        ASSERT_EQ(dialog, frame->RemapDialog());
+        EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_REMAP_LOG))->GetValue(), "");
+        EXPECT_EQ(dynamic_cast<wxGauge*>(dialog->FindWindow(ID_REMAP_GAUGE))->GetValue(), 0);
+        EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "Start");
+        EXPECT_TRUE(dialog->IsStyleRemapChecked());
+        EXPECT_EQ(dialog->GetStylesTablePath(), table);
+        Press(dialog, wxID_CANCEL);
+    }});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(actions.Left(), 0u);
+    EXPECT_FALSE(frame->RemapDialog()->IsShown());
+}
+
+TEST_F(FrameDialogsTest, PadRemapFollowsTheTarget)
+{
+    // Fixture Gen3 reads performances and has pad banks.
+    ModalActions actions({[](wxDialog* shown) {
+        EXPECT_TRUE(shown->FindWindow(ID_REMAP_PAD)->IsEnabled());
+        Press(shown, wxID_CANCEL);
+    }});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(actions.Left(), 0u);
+}
+
+// The demo SET with the tables the build writes beside it: its two style
+// entries move.
+TEST_F(FrameDialogsTest, DemoSetRemapsWithItsTables)
+{
+    const fs::path set = folder / "DEMO.SET";
+    std::wstring error;
+    ASSERT_TRUE(demoset::WriteDemoSet(set.wstring(), error));
+    ASSERT_TRUE(demoset::WriteDemoRemapTables(set.wstring(), error));
+    frame->OpenSET(wxString(set.string()));
+    ASSERT_EQ(frame->GetSongsStore()->GetCount(), demoset::DemoEntries().size());
+    ModalActions actions({SetUpRemap(StylesOnly(fs::path(demoset::DemoStylesTableFile(set.wstring())).string()))});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(actions.Left(), 0u);
+    const wxString log = RemapLog(frame);
+    EXPECT_TRUE(log.Contains("'Waltz Practice': style remapped.")) << log;
+    EXPECT_TRUE(log.Contains("'Bossa Lesson': style remapped.")) << log;
+    EXPECT_TRUE(log.EndsWith("Operation completed.\n\n")) << log;
+    EXPECT_TRUE(frame->IsModified());
+}
+
+// ----- about box -----
+
+TEST_F(FrameDialogsTest, AboutBoxOpensAndCloses)
+{
+    ModalActions actions({[](wxDialog* shown) {
+        EXPECT_NE(dynamic_cast<frmTDAbout*>(shown), nullptr);
+        EXPECT_EQ(shown->GetId(), kAboutDialogId);
+        EXPECT_EQ(shown->GetTitle(), "About TuneDeck Editor");
+        Press(shown, wxID_CANCEL);
+    }});
+    frame->Command(ID_MENU_ABOUT);
+    EXPECT_EQ(actions.Left(), 0u);
+}
+
+}  // namespace

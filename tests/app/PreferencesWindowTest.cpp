@@ -1,0 +1,249 @@
+// The preferences dialog under Xvfb: its style codes, the odd lines' font
+// passed on to the even and edited lines, which samples each background
+// button colours, the bold and italic boxes, cancelled choosers, the ways it
+// ends, and a screenshot.
+#include "app/TDPreferences.h"
+#include "app/UiSeams.h"
+#include "app/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialog = new frmTDPreferences(nullptr, ID_PREFERENCES_DIALOG, wxS("Preferences"), wxDefaultPosition,
+                                      wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    }
+    void TearDown() override
+    {
+        dialog->Destroy();
+        ResetUiSeamsForTest();
+        PumpFor(20);
+    }
+    void Click(int id)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        dialog->GetEventHandler()->ProcessEvent(event);
+    }
+    void Tick(wxCheckBox* box, bool value) { TickCheckBox(dialog, box->GetId(), value); }
+    static wxString SampleText(const wxFont& font)
+    {
+        return font.GetFaceName() + wxString::Format(wxS(" %dpt."), font.GetPointSize());
+    }
+
+    frmTDPreferences* dialog = nullptr;
+};
+
+TEST_F(PreferencesTest, StyleCodesTickTheBoxesAndStyleTheEditedSample)
+{
+    struct Row {
+        const char* name;
+        int code;
+        bool bold;
+        bool italic;
+        int readBack;
+    };
+    const Row rows[] = {
+        {"regular", 0, false, false, 0},     {"italic", 1, false, true, 1},
+        {"bold", 2, true, false, 2},         {"bold italic", 3, true, true, 3},
+        {"four is neither", 4, false, false, 0}, {"minus one is neither", -1, false, false, 0},
+    };
+    const wxString textBefore = dialog->GetEditedSample()->GetLabel();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // From the opposite state, so that every row changes something.
+        dialog->SetFontStyle(row.bold ? 0 : 3);
+        dialog->SetFontStyle(row.code);
+        EXPECT_EQ(dialog->GetBoldCheck()->GetValue(), row.bold);
+        EXPECT_EQ(dialog->GetItalicCheck()->GetValue(), row.italic);
+        const wxFont font = dialog->GetEditedSample()->GetFont();
+        EXPECT_EQ(font.GetWeight() == wxFONTWEIGHT_BOLD, row.bold);
+        EXPECT_EQ(font.GetStyle() == wxFONTSTYLE_ITALIC, row.italic);
+        EXPECT_EQ(dialog->GetFontStyle(), row.readBack);
+        EXPECT_EQ(dialog->GetEditedSample()->GetLabel(), textBefore);
+    }
+}
+
+TEST_F(PreferencesTest, OddFontPassesToTheEvenAndEditedLines)
+{
+    dialog->GetEditedSample()->SetForegroundColour(*wxRED);
+    dialog->SetFontStyle(kFontStyleBold);
+    const wxFont chosen(wxFontInfo(8).Family(wxFONTFAMILY_SWISS));
+    wxFont asked;
+    SetFontColourChooserHandler([&](wxWindow* parent, const wxFont& font, const wxColour&, wxFont& out,
+                                    wxColour& colour) {
+        EXPECT_EQ(parent, dialog);
+        asked = font;
+        out = chosen;
+        colour = *wxBLUE;
+        return true;
+    });
+    Click(ID_PREF_ODD_FONT);
+    const wxString text = SampleText(dialog->GetOddSample()->GetFont());
+    EXPECT_EQ(dialog->GetOddSample()->GetFont().GetPointSize(), 8);
+    for (wxStaticText* sample : {dialog->GetOddSample(), dialog->GetEvenSample(), dialog->GetEditedSample()}) {
+        SCOPED_TRACE(sample->GetId());
+        EXPECT_EQ(sample->GetLabel(), text);
+        EXPECT_EQ(sample->GetFont().GetFaceName(), dialog->GetOddSample()->GetFont().GetFaceName());
+    }
+    EXPECT_EQ(dialog->GetOddSample()->GetForegroundColour(), *wxBLUE);
+    EXPECT_EQ(dialog->GetEvenSample()->GetForegroundColour(), *wxBLUE);
+    // The edited lines keep their own colour and bold.
+    EXPECT_EQ(dialog->GetEditedSample()->GetForegroundColour(), *wxRED);
+    EXPECT_EQ(dialog->GetEditedSample()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(dialog->GetFontStyle(), kFontStyleBold);
+
+    // The lists' font changes only the lists sample.
+    const wxString evenBefore = dialog->GetEvenSample()->GetLabel();
+    SetFontColourChooserHandler([&](wxWindow*, const wxFont&, const wxColour&, wxFont& out, wxColour& colour) {
+        out = wxFont(wxFontInfo(14).Family(wxFONTFAMILY_SWISS));
+        colour = *wxGREEN;
+        return true;
+    });
+    Click(ID_PREF_LISTS_FONT);
+    EXPECT_EQ(dialog->GetListsSample()->GetFont().GetPointSize(), 14);
+    EXPECT_EQ(dialog->GetListsSample()->GetForegroundColour(), *wxGREEN);
+    EXPECT_EQ(dialog->GetEvenSample()->GetLabel(), evenBefore);
+    EXPECT_NE(dialog->GetSelectedSample()->GetForegroundColour(), *wxGREEN);
+}
+
+TEST_F(PreferencesTest, InvalidFontShowsTheSystemFont)
+{
+    dialog->ShowFontSample(dialog->GetListsSample(), wxNullFont, *wxBLACK);
+    EXPECT_TRUE(dialog->GetListsSample()->GetFont().IsOk());
+    EXPECT_EQ(dialog->GetListsSample()->GetLabel(), SampleText(dialog->GetListsSample()->GetFont()));
+}
+
+TEST_F(PreferencesTest, EachBackgroundButtonColoursItsSamples)
+{
+    struct Row {
+        const char* name;
+        int button;
+        std::vector<int> coloured;  // samples by identifier
+    };
+    const Row rows[] = {
+        {"odd lines also colour the edited lines", ID_PREF_ODD_BACKGROUND, {ID_PREF_ODD_SAMPLE, ID_PREF_EDITED_SAMPLE}},
+        {"even lines", ID_PREF_EVEN_BACKGROUND, {ID_PREF_EVEN_SAMPLE}},
+        {"lists", ID_PREF_LISTS_BACKGROUND, {ID_PREF_LISTS_SAMPLE}},
+        {"selected list", ID_PREF_SELECTED_BACKGROUND, {ID_PREF_SELECTED_SAMPLE}},
+    };
+    const std::vector<std::pair<int, wxStaticText*>> samples = {
+        {ID_PREF_ODD_SAMPLE, dialog->GetOddSample()},       {ID_PREF_EVEN_SAMPLE, dialog->GetEvenSample()},
+        {ID_PREF_EDITED_SAMPLE, dialog->GetEditedSample()}, {ID_PREF_LISTS_SAMPLE, dialog->GetListsSample()},
+        {ID_PREF_SELECTED_SAMPLE, dialog->GetSelectedSample()},
+    };
+    const wxColour picked(12, 34, 56);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& sample : samples)
+            sample.second->SetBackgroundColour(*wxWHITE);
+        SetColourChooserHandler([&](wxWindow*, const wxColour& initial, wxColour& out) {
+            EXPECT_EQ(initial, *wxWHITE);
+            out = picked;
+            return true;
+        });
+        Click(row.button);
+        for (const auto& sample : samples) {
+            const bool expected =
+                std::find(row.coloured.begin(), row.coloured.end(), sample.first) != row.coloured.end();
+            EXPECT_EQ(sample.second->GetBackgroundColour() == picked, expected) << sample.first;
+        }
+    }
+}
+
+TEST_F(PreferencesTest, EditedColourAndBoldTouchOnlyTheEditedSample)
+{
+    SetColourChooserHandler([](wxWindow*, const wxColour&, wxColour& out) {
+        out = wxColour(200, 0, 100);
+        return true;
+    });
+    Click(ID_PREF_EDITED_COLOR);
+    EXPECT_EQ(dialog->GetEditedSample()->GetForegroundColour(), wxColour(200, 0, 100));
+    EXPECT_NE(dialog->GetOddSample()->GetForegroundColour(), wxColour(200, 0, 100));
+    EXPECT_EQ(dialog->GetEditedSample()->GetBackgroundColour(), *wxWHITE);
+
+    const wxString text = dialog->GetEditedSample()->GetLabel();
+    Tick(dialog->GetBoldCheck(), true);
+    EXPECT_EQ(dialog->GetEditedSample()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_NE(dialog->GetOddSample()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(dialog->GetEditedSample()->GetLabel(), text);
+    Tick(dialog->GetItalicCheck(), true);
+    EXPECT_EQ(dialog->GetEditedSample()->GetFont().GetStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_EQ(dialog->GetFontStyle(), kFontStyleBold | kFontStyleItalic);
+    Tick(dialog->GetBoldCheck(), false);
+    EXPECT_NE(dialog->GetEditedSample()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(dialog->GetFontStyle(), kFontStyleItalic);
+}
+
+TEST_F(PreferencesTest, CancelledChoosersChangeNothing)
+{
+    SetFontColourChooserHandler([](wxWindow*, const wxFont&, const wxColour&, wxFont&, wxColour&) { return false; });
+    SetColourChooserHandler([](wxWindow*, const wxColour&, wxColour&) { return false; });
+    const wxString text = dialog->GetOddSample()->GetLabel();
+    for (int button : {ID_PREF_ODD_FONT, ID_PREF_LISTS_FONT, ID_PREF_SELECTED_FONT, ID_PREF_ODD_BACKGROUND,
+                       ID_PREF_EVEN_BACKGROUND, ID_PREF_LISTS_BACKGROUND, ID_PREF_SELECTED_BACKGROUND,
+                       ID_PREF_EDITED_COLOR})
+        Click(button);
+    EXPECT_EQ(dialog->GetOddSample()->GetLabel(), text);
+    for (wxStaticText* sample : {dialog->GetOddSample(), dialog->GetEvenSample(), dialog->GetEditedSample(),
+                                 dialog->GetListsSample()})
+        EXPECT_EQ(sample->GetBackgroundColour(), *wxWHITE);
+}
+
+TEST_F(PreferencesTest, TargetNameShowsInTheTopRow)
+{
+    EXPECT_EQ(dialog->GetTargetLabel()->GetLabel(), "<none>");
+    dialog->SetTarget(wxS("Fixture Gen3"));
+    wxString target;
+    dialog->GetTarget(target);
+    EXPECT_EQ(target, "Fixture Gen3");
+    EXPECT_EQ(dialog->GetTargetLabel()->GetLabel(), "Fixture Gen3");
+}
+
+TEST_F(PreferencesTest, OkCancelAndCloseBoxEndIt)
+{
+    dialog->SetTarget(wxS("Fixture Gen3"));
+    dialog->ShowFontSample(dialog->GetOddSample(), wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)), *wxBLACK);
+    dialog->ShowFontSample(dialog->GetListsSample(), wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)), *wxBLACK);
+    dialog->ShowFontSample(dialog->GetSelectedSample(), wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)),
+                           *wxBLACK);
+    dialog->GetEvenSample()->SetBackgroundColour(wxColour(230, 240, 255));
+    dialog->GetEditedSample()->SetForegroundColour(*wxRED);
+    dialog->SetFontStyle(kFontStyleBold);
+    struct Row {
+        const char* name;
+        ModalActions::Action action;
+        int result;
+    };
+    const Row rows[] = {
+        {"OK",
+         [](wxDialog* shown) {
+             EXPECT_FALSE(SaveScreenshot(shown, "frmTDPreferences").empty());
+             wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+             shown->GetEventHandler()->ProcessEvent(ok);
+         },
+         wxID_OK},
+        {"Cancel",
+         [](wxDialog* shown) {
+             wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+             shown->GetEventHandler()->ProcessEvent(cancel);
+         },
+         wxID_CANCEL},
+        {"close box", [](wxDialog* shown) { shown->Close(); }, wxID_CANCEL},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ModalActions actions({row.action});
+        EXPECT_EQ(dialog->ShowModal(), row.result);
+        EXPECT_EQ(actions.Left(), 0u);
+    }
+}
+
+}  // namespace
