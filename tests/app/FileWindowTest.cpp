@@ -451,6 +451,17 @@ TEST_F(FileWindowTest, NamesFromStyleVoicePresetAndGlobalFolders)
         EXPECT_EQ(frame->Presets()->GetName(0, 3), row.preset03);
         EXPECT_EQ(frame->Presets()->GetName(0, 5), row.preset05);
     }
+
+    // Without "GLOBAL", a "VPPRESET.VOC" of the working folder is no part of
+    // the SET.
+    fs::remove_all(root / "DEMO.SET");
+    const fs::path demo = Demo();
+    WriteNameFile(root / "VPPRESET.VOC", 15, 5, L"Outside Preset");
+    const fs::path working = fs::current_path();
+    fs::current_path(root);
+    frame->OpenSET(Path(demo));
+    fs::current_path(working);
+    EXPECT_EQ(frame->Presets()->GetName(0, 5), L"---");
 }
 
 TEST_F(FileWindowTest, EntriesTheTargetCannotTakeAreListedAndDropped)
