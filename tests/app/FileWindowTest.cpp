@@ -762,6 +762,18 @@ TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
     EXPECT_EQ(last->GetPosition(0), 9);
     EXPECT_TRUE(frame->IsModified());
     EXPECT_TRUE(fs::is_regular_file(root / "MANY.SET" / "TuneDeck" / "LISTDB.TDL"));
+
+    // "New" with Yes saves the same part again and keeps the book: the
+    // unsaved lists would be gone otherwise.
+    boxes.Queue(wxYES);
+    boxes.Queue(wxOK);
+    frame->Command(ID_MENU_NEW);
+    ASSERT_EQ(boxes.Asked().size(), 3u);
+    EXPECT_EQ(boxes.Asked()[1].message, "Do you want to save?");
+    EXPECT_EQ(boxes.Asked()[2].message, "Too many Lists defined: only the first 256 will be saved.");
+    EXPECT_EQ(frame->Lists()->GetItemCount(), 257);
+    EXPECT_EQ(Entries(), 1u);
+    EXPECT_TRUE(frame->IsModified());
 }
 
 TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
