@@ -156,6 +156,10 @@ bool ListFolder(const wxString& folder, std::vector<wxString>& names)
 
 wxString FindMember(const wxString& folder, const wxString& name)
 {
+    // No folder names no member: the bare name would be looked up in the
+    // working folder, outside any SET.
+    if (folder.empty())
+        return wxString();
     const wxString exact = JoinPath(folder, name);
     std::error_code error;
     if (fs::exists(ToPath(exact), error))

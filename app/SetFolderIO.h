@@ -72,7 +72,7 @@ bool IsRegularFile(const wxString& path);
 bool ListFolder(const wxString& folder, std::vector<wxString>& names);
 // The member of folder named name: the exact name when it exists, else the
 // first entry (in name order) whose name differs only in ASCII case. The
-// full path, empty when there is none.
+// full path, empty when there is none (always for an empty folder).
 wxString FindMember(const wxString& folder, const wxString& name);
 // The bank files of a "SONGDB.TDD" folder as full paths, in name order;
 // false when the folder cannot be read. Only regular files count.

@@ -439,8 +439,9 @@ bool frmTDEdit::ClearAll()
         if (answer == wxCANCEL)
             return false;
         // Only a book that was really written may go: a failed, declined
-        // or cancelled save keeps everything.
-        if (answer == wxYES && Save() != ESaveResult::Saved)
+        // or cancelled save keeps everything, and so does a save that left
+        // part of the book unwritten (it stays modified).
+        if (answer == wxYES && (Save() != ESaveResult::Saved || modified))
             return false;
     }
     wxLogDebug(wxS("Clearing data"));

@@ -451,6 +451,17 @@ TEST_F(FileWindowTest, NamesFromStyleVoicePresetAndGlobalFolders)
         EXPECT_EQ(frame->Presets()->GetName(0, 3), row.preset03);
         EXPECT_EQ(frame->Presets()->GetName(0, 5), row.preset05);
     }
+
+    // Without "GLOBAL", a "VPPRESET.VOC" of the working folder is no part of
+    // the SET.
+    fs::remove_all(root / "DEMO.SET");
+    const fs::path demo = Demo();
+    WriteNameFile(root / "VPPRESET.VOC", 15, 5, L"Outside Preset");
+    const fs::path working = fs::current_path();
+    fs::current_path(root);
+    frame->OpenSET(Path(demo));
+    fs::current_path(working);
+    EXPECT_EQ(frame->Presets()->GetName(0, 5), L"---");
 }
 
 TEST_F(FileWindowTest, EntriesTheTargetCannotTakeAreListedAndDropped)
@@ -751,6 +762,18 @@ TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
     EXPECT_EQ(last->GetPosition(0), 9);
     EXPECT_TRUE(frame->IsModified());
     EXPECT_TRUE(fs::is_regular_file(root / "MANY.SET" / "TuneDeck" / "LISTDB.TDL"));
+
+    // "New" with Yes saves the same part again and keeps the book: the
+    // unsaved lists would be gone otherwise.
+    boxes.Queue(wxYES);
+    boxes.Queue(wxOK);
+    frame->Command(ID_MENU_NEW);
+    ASSERT_EQ(boxes.Asked().size(), 3u);
+    EXPECT_EQ(boxes.Asked()[1].message, "Do you want to save?");
+    EXPECT_EQ(boxes.Asked()[2].message, "Too many Lists defined: only the first 256 will be saved.");
+    EXPECT_EQ(frame->Lists()->GetItemCount(), 257);
+    EXPECT_EQ(Entries(), 1u);
+    EXPECT_TRUE(frame->IsModified());
 }
 
 TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)

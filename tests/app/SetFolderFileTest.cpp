@@ -143,6 +143,15 @@ TEST_F(SetFolderFilesTest, MembersByExactNameThenByCase)
     fs::create_directories(root / "TuneDeck");
     EXPECT_EQ(FindMember(Root(), wxS("TuneDeck")), JoinPath(Root(), wxS("TuneDeck")));
     EXPECT_EQ(FindMember(JoinPath(Root(), wxS("missing")), wxS("x")), wxString());
+
+    // A member of no folder (a SET without "GLOBAL", say) is never looked up
+    // in the working folder.
+    Touch(root / "VPPRESET.VOC");
+    const fs::path working = fs::current_path();
+    fs::current_path(root);
+    const wxString found = FindMember(wxString(), wxS("VPPRESET.VOC"));
+    fs::current_path(working);
+    EXPECT_EQ(found, wxString());
 }
 
 TEST_F(SetFolderFilesTest, BankFilesAreRegularFilesInNameOrder)
