@@ -17,7 +17,7 @@
 #include "app/TextExport.h"
 #include "app/UiSeams.h"
 #include "app/WxText.h"
-#include "dialogs/DriveUnits.h"
+#include "app/DriveUnits.h"
 #include "songdb/ProductBank.h"
 #include "songdb/SingleStylePerfStorage.h"
 #include "songdb/SingleTDListStorage.h"

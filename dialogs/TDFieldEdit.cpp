@@ -12,7 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include "dialogs/DriveUnits.h"
+#include "app/DriveUnits.h"
 #include "dialogs/FieldTables.h"
 #include "songdb/ProductBank.h"
 #include "songdb/ProductVersion.h"

@@ -19,7 +19,7 @@
 
 #include "app/AppEvents.h"
 #include "app/UiSeams.h"
-#include "dialogs/DriveUnits.h"
+#include "app/DriveUnits.h"
 #include "songdb/ProductBank.h"
 #include "songdb/ProductVersion.h"
 #include "songdb/ProductsDB.h"

@@ -20,7 +20,7 @@
 #include <wx/timer.h>
 
 #include "app/SongDialog.h"
-#include "dialogs/DriveUnits.h"
+#include "app/DriveUnits.h"
 #include "dialogs/FieldTables.h"
 #include "dialogs/TDFieldEdit.h"
 

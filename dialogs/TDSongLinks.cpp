@@ -10,7 +10,7 @@
 #include <wx/toolbar.h>
 
 #include "app/UiSeams.h"
-#include "dialogs/DriveUnits.h"
+#include "app/DriveUnits.h"
 #include "dialogs/TDSong.h"
 #include "platform/Unicode.h"
 #include "songdb/SMFTagReader.h"

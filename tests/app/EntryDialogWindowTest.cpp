@@ -11,7 +11,7 @@
 #include "app/TDTuneDeckView.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
-#include "dialogs/DriveUnits.h"
+#include "app/DriveUnits.h"
 #include "app/ListMessageBox.h"
 #include "dialogs/TDSong.h"
 #include "platform/TinyXml2NodeAdapter.h"

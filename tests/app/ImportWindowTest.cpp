@@ -9,7 +9,7 @@
 #include "app/TDTuneDeckView.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
-#include "dialogs/DriveUnits.h"
+#include "app/DriveUnits.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "songdb/TDSongsStore.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"

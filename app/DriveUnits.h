@@ -1,10 +1,10 @@
-// Units of the entry dialog's linked files. A linked file is stored as a
-// unit and a path: the unit is a drive ("C:") or the bracketed label of a
-// medium ("[MYSTICK]"), the path begins with "\" ("\Songs\My Song.mid").
-// On Linux the drives are the mounted volumes: "/" is C: labelled "LUMO
-// SYSTEM", the other volumes D:, E:, ... in mount order, each with its mount
-// folder. The mapper turns a drive and a "\" path into a native path and a
-// chosen native path back into unit and path.
+// Units of linked files, the entry dialog's and the import's. A linked file
+// is stored as a unit and a path: the unit is a drive ("C:") or the
+// bracketed label of a medium ("[MYSTICK]"), the path begins with "\"
+// ("\Songs\My Song.mid"). On Linux the drives are the mounted volumes: "/"
+// is C: labelled "LUMO SYSTEM", the other volumes D:, E:, ... in mount
+// order, each with its mount folder. The mapper turns a drive and a "\" path
+// into a native path and a chosen native path back into unit and path.
 //
 // Paths come from the entries, that is from files: a path with a ".."
 // component is refused, so a stored path never reaches outside its volume.

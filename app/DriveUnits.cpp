@@ -1,4 +1,4 @@
-#include "dialogs/DriveUnits.h"
+#include "app/DriveUnits.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 // Units of linked files: the unit combo's items, unit texts, drives of a
 // label, the mapping between drive + "\" path and native paths, and the
 // search for a linked file over media of one label.
-#include "dialogs/DriveUnits.h"
+#include "app/DriveUnits.h"
 
 #include <gtest/gtest.h>
 
