@@ -3,6 +3,7 @@
 
 #include "app/MainWindowConfig.h"
 #include "app/OrdivoApp.h"
+#include "app/SetFolderIO.h"
 #include "app/TDAbout.h"
 #include "app/TDPreferences.h"
 #include "app/TDRemap.h"
@@ -16,7 +17,6 @@
 #include "songdb/TDSongsStore.h"
 #include "songdb/TuneDeckRemapper.h"
 
-#include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -140,7 +140,9 @@ bool frmTDEdit::CheckDeletedSETPath(const wxString& path)
                        wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
         return false;
     }
-    if (!wxDirExists(wxFileName::DirName(path).GetPathWithSep() + wxS("TuneDeck")))
+    // The save replaces a TuneDeck folder whatever the case of its name
+    // (media written by the instrument use capitals), so ask for any.
+    if (!IsDirectory(FindMember(WithoutTrailingSeparator(path), wxS("TuneDeck"))))
         return true;
     return ShowMessageBox(wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
                           wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxICON_QUESTION, this) == wxYES;

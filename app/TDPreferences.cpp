@@ -45,11 +45,29 @@ wxStaticText* AddSample(wxWindow* parent, wxFlexGridSizer* grid, int id, bool wh
     return sample;
 }
 
+// An exact-fit button with a little room around its label: GTK sizes such a
+// button to the bare label and draws it flush against the border, where its
+// closing dots look cut off.
+class CExactFitButton : public wxButton {
+public:
+    CExactFitButton(wxWindow* parent, int id, const wxString& label)
+        : wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT)
+    {
+    }
+
+protected:
+    wxSize DoGetBestSize() const override
+    {
+        wxSize size = wxButton::DoGetBestSize();
+        size.x += GetCharWidth();
+        return size;
+    }
+};
+
 wxButton* AddGridButton(wxWindow* parent, wxFlexGridSizer* grid, int id, const wxString& label,
                         bool exactFit)
 {
-    auto* button = new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize,
-                                exactFit ? wxBU_EXACTFIT : 0);
+    wxButton* button = exactFit ? new CExactFitButton(parent, id, label) : new wxButton(parent, id, label);
     button->SetFont(MakeDialogFont(kTahoma, 8, false));
     grid->Add(button, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     return button;

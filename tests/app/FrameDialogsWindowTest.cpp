@@ -436,6 +436,7 @@ TEST_F(FrameDialogsTest, FolderForRemovedEntriesIsCheckedBeforeTheRun)
     SongPtr entry = frame->AddStyle(L"Not Listed", 7, 7);
     const std::string table = WriteTable("styles.txt", "1 2 1 3\n");
     fs::create_directories(folder / "HELD.SET" / "TuneDeck");
+    fs::create_directories(folder / "CAPS.SET" / "TUNEDECK");
     struct Row {
         const char* name;
         std::string path;
@@ -448,6 +449,7 @@ TEST_F(FrameDialogsTest, FolderForRemovedEntriesIsCheckedBeforeTheRun)
         {"no .SET", (folder / "OUT").string(), {wxOK}, 1},
         {"holds TuneDeck data, No", (folder / "HELD.SET").string(), {wxNO}, 1},
         {"holds TuneDeck data, Cancel", (folder / "HELD.SET").string(), {wxCANCEL}, 1},
+        {"holds TuneDeck data in capitals, No", (folder / "CAPS.SET").string(), {wxNO}, 1},
         {"holds TuneDeck data, Yes", (folder / "HELD.SET").string(), {wxYES}, 0},
     };
     for (const Row& row : rows) {

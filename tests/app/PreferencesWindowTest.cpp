@@ -207,6 +207,24 @@ TEST_F(PreferencesTest, TargetNameShowsInTheTopRow)
     EXPECT_EQ(dialog->GetTargetLabel()->GetLabel(), "Fixture Gen3");
 }
 
+// The exact-fit buttons leave room beside their label, so that GTK does not
+// draw it against the border with its closing dots cut off.
+TEST_F(PreferencesTest, ExactFitButtonsShowTheirWholeLabel)
+{
+    dialog->Show(true);
+    PumpFor(50);
+    std::vector<wxButton*> exactFit;
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* button = dynamic_cast<wxButton*>(child); button && button->HasFlag(wxBU_EXACTFIT))
+            exactFit.push_back(button);
+    ASSERT_EQ(exactFit.size(), 4u);  // three "Font..." and "Color..."
+    for (wxButton* button : exactFit) {
+        SCOPED_TRACE(button->GetId());
+        EXPECT_GE(button->GetSize().x, button->GetTextExtent(button->GetLabel()).x + button->GetCharWidth());
+    }
+    dialog->Show(false);
+}
+
 TEST_F(PreferencesTest, OkCancelAndCloseBoxEndIt)
 {
     dialog->SetTarget(wxS("Fixture Gen3"));
