@@ -1,13 +1,22 @@
 #include "app/SetFolderIO.h"
 
 #include "app/AsciiCase.h"
-#include "songdb/FolderDeleter.h"
 #include "songdb/ResourceFileExporter.h"
+#include "songdb/ResourceFileImporter.h"
 #include "songdb/SingleTDListStorage.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <wx/filename.h>
 
@@ -15,15 +24,77 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Paths are UTF-8 on Linux: convert explicitly, never through the locale.
+// A stray byte b of a name is carried as the character kStrayBase + b; only
+// bytes from 0x80 can be stray.
+constexpr wchar_t kStrayBase = 0xDC00;
+
+bool IsStray(wchar_t c)
+{
+    return c >= kStrayBase + 0x80 && c <= kStrayBase + 0xFF;
+}
+
+// The character of the UTF-8 sequence at bytes[at] and its length; 0 when
+// the sequence is cut, overlong, a surrogate or beyond U+10FFFF.
+int DecodeSequence(const std::string& bytes, size_t at, wchar_t& out)
+{
+    const auto first = static_cast<unsigned char>(bytes[at]);
+    const int length = first >= 0xC2 && first <= 0xDF ? 2 : first >= 0xE0 && first <= 0xEF ? 3
+                       : first >= 0xF0 && first <= 0xF4 ? 4 : 0;
+    if (length == 0 || bytes.size() - at < static_cast<size_t>(length))
+        return 0;
+    uint32_t code = first & (0xFFu >> (length + 1));
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[at + static_cast<size_t>(k)]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    if ((length == 3 && code < 0x800) || (code >= 0xD800 && code <= 0xDFFF) ||
+        (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+        return 0;
+    out = static_cast<wchar_t>(code);
+    return length;
+}
+
+void EncodeCharacter(uint32_t code, std::string& out)
+{
+    if (code > 0x10FFFF)
+        code = 0xFFFD;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Paths keep the file system's bytes: converted here, never through the
+// locale.
 fs::path ToPath(const wxString& text)
 {
-    return fs::path(std::string(text.utf8_str()));
+    return fs::path(ToNativeName(text));
 }
 
 wxString FromPath(const fs::path& path)
 {
-    return wxString::FromUTF8(path.native().c_str());
+    return FromNativeName(path.native());
+}
+
+// errno for a failed std::filesystem call.
+bool Failed(const std::error_code& error)
+{
+    if (error)
+        errno = error.value();
+    return static_cast<bool>(error);
 }
 
 const wxString kSeparator = wxString(wxFileName::GetPathSeparator());
@@ -42,6 +113,74 @@ bool ByNameIgnoringCase(const wxString& a, const wxString& b)
 }
 
 }  // namespace
+
+wxString FromNativeName(const std::string& bytes)
+{
+    std::wstring text;
+    text.reserve(bytes.size());
+    for (size_t at = 0; at < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        wchar_t character = 0;
+        if (byte < 0x80) {
+            text += static_cast<wchar_t>(byte);
+            ++at;
+        } else if (const int length = DecodeSequence(bytes, at, character)) {
+            text += character;
+            at += static_cast<size_t>(length);
+        } else {
+            text += static_cast<wchar_t>(kStrayBase + byte);
+            ++at;
+        }
+    }
+    return wxString(text);
+}
+
+std::string ToNativeName(const wxString& text)
+{
+    std::string bytes;
+    bytes.reserve(text.length());
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const wchar_t c = static_cast<wchar_t>((*it).GetValue());
+        if (IsStray(c))
+            bytes += static_cast<char>(c - kStrayBase);
+        else
+            EncodeCharacter(static_cast<uint32_t>(c), bytes);
+    }
+    return bytes;
+}
+
+bool IsWidePath(const wxString& path)
+{
+    for (wxString::const_iterator it = path.begin(); it != path.end(); ++it) {
+        const auto c = static_cast<uint32_t>((*it).GetValue());
+        if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
+wxString DisplayPath(const wxString& path)
+{
+    wxString shown;
+    for (wxString::const_iterator it = path.begin(); it != path.end(); ++it) {
+        const auto c = static_cast<uint32_t>((*it).GetValue());
+        shown += (c >= 0xD800 && c <= 0xDFFF) ? wxUniChar(0xFFFD) : *it;
+    }
+    return shown;
+}
+
+wxString SystemReason(int error)
+{
+    return error == 0 ? wxString() : wxString::FromUTF8(std::strerror(error));
+}
+
+int NoSpaceError(const wxString& path)
+{
+    struct statvfs volume {};
+    if (path.empty() || statvfs(ToNativeName(path).c_str(), &volume) != 0)
+        return 0;
+    return volume.f_bavail == 0 ? ENOSPC : 0;
+}
 
 bool IsSetFolderName(const wxString& name)
 {
@@ -196,10 +335,77 @@ wxString FreeMemberName(const wxString& folder, const wxString& base)
     return name;
 }
 
+bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    if (!IsRegularFile(path))
+        return false;
+    std::ifstream in(ToPath(path), std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > INT32_MAX)
+        return false;
+    in.seekg(0, std::ios::beg);
+    bytes.resize(static_cast<size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+void ListFilesBelow(const wxString& folder, std::set<wxString>& files)
+{
+    files.clear();
+    const fs::path base = ToPath(folder);
+    std::error_code error;
+    fs::recursive_directory_iterator it(base, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code kind;
+        if (it->is_directory(kind))
+            continue;
+        const fs::path relative = it->path().lexically_relative(base);
+        wxString text;
+        for (const fs::path& part : relative)
+            text += (text.empty() ? wxString() : wxString(wxS("/"))) + FromPath(part);
+        files.insert(text);
+    }
+}
+
+bool HoldsTuneDeck(const wxString& folder)
+{
+    const wxString entries = FindMember(folder, wxS("SONGDB.TDD"));
+    if (IsRegularFile(entries))
+        return true;
+    std::vector<wxString> banks;
+    return IsDirectory(entries) && ListBankFiles(entries, banks) && !banks.empty();
+}
+
+CMemberImporter::CMemberImporter(const wxString& member) : path(member)
+{
+    if (IsWidePath(path))
+        importer = std::make_unique<Lumora::Ordivo::ResourceFileImporter>(path.ToStdWstring(), false);
+    else
+        importer = std::make_unique<Lumora::Ordivo::ResourceFileImporter>(false);
+}
+
+CMemberImporter::~CMemberImporter() = default;
+
+int CMemberImporter::Import()
+{
+    if (IsWidePath(path))
+        return importer->Import();
+    if (!ReadWholeFile(path, bytes))
+        return 0;
+    return importer->ImportBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
 bool CLocalSetFolderIO::MakeFolder(const wxString& path)
 {
     std::error_code error;
-    return !path.empty() && fs::create_directory(ToPath(WithoutTrailingSeparator(path)), error) && !error;
+    return !path.empty() && fs::create_directory(ToPath(WithoutTrailingSeparator(path)), error) && !Failed(error);
 }
 
 bool CLocalSetFolderIO::Rename(const wxString& from, const wxString& to)
@@ -208,7 +414,7 @@ bool CLocalSetFolderIO::Rename(const wxString& from, const wxString& to)
         return false;
     std::error_code error;
     fs::rename(ToPath(WithoutTrailingSeparator(from)), ToPath(WithoutTrailingSeparator(to)), error);
-    return !error;
+    return !Failed(error);
 }
 
 bool CLocalSetFolderIO::DeleteFolder(const wxString& path)
@@ -223,15 +429,273 @@ bool CLocalSetFolderIO::DeleteFolder(const wxString& path)
     std::error_code error;
     if (!fs::is_directory(fs::symlink_status(native, error)))
         return false;
-    Lumora::Ordivo::CFolderDeleter deleter(JoinPath(folder, wxS("*.*")).ToStdWstring());
-    (void)deleter.DeleteContents(true);
-    (void)deleter.RemoveFolder(std::string(folder.utf8_str()));
+    // The program's own folders go whole: a hidden member must not keep
+    // them (and every later save) alive.
+    fs::remove_all(native, error);
+    if (Failed(error))
+        return false;
     return !fs::exists(fs::symlink_status(native, error));
+}
+
+bool CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b)
+{
+#if defined(__linux__) && defined(SYS_renameat2)
+    constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE
+    const std::string first = ToNativeName(WithoutTrailingSeparator(a));
+    const std::string second = ToNativeName(WithoutTrailingSeparator(b));
+    if (a.empty() || b.empty())
+        return false;
+    return syscall(SYS_renameat2, AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), kRenameExchange) == 0;
+#else
+    (void)a;
+    (void)b;
+    errno = ENOSYS;
+    return false;
+#endif
+}
+
+bool CLocalSetFolderIO::Copy(const wxString& from, const wxString& to)
+{
+    if (from.empty() || to.empty())
+        return false;
+    std::error_code error;
+    fs::copy(ToPath(WithoutTrailingSeparator(from)), ToPath(WithoutTrailingSeparator(to)),
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    return !Failed(error);
 }
 
 int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter)
 {
     return exporter.Write();
+}
+
+// ---- The folder steps of a save
+
+namespace {
+
+const wxChar* const kTuneDeckName = wxS("TuneDeck");
+const wxChar* const kBackupName = wxS("TuneDeck.bak");
+const wxChar* const kBuildingName = wxS("TuneDeck.new");
+
+// text with ":\r\n" and the system's reason when errno holds one.
+wxString WithReason(const wxString& text, int error)
+{
+    const wxString reason = SystemReason(error);
+    return reason.empty() ? text : text + wxS(":\r\n") + reason;
+}
+
+bool StartsWithIgnoringCase(const wxString& name, const wxString& start)
+{
+    return name.length() >= start.length() && SameNameIgnoringCase(name.Left(start.length()), start);
+}
+
+// The folders a save of this program leaves only when it was interrupted or
+// could not clear them: "TuneDeck.bak" and "TuneDeck.new", each also with a
+// number after it.
+bool IsLeftoverName(const wxString& name)
+{
+    for (const wxChar* start : {kBackupName, kBuildingName}) {
+        if (!StartsWithIgnoringCase(name, start))
+            continue;
+        const wxString rest = name.Mid(wxString(start).length());
+        if (std::all_of(rest.begin(), rest.end(), [](wxUniChar c) { return c >= '0' && c <= '9'; }))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder)
+    : io(setIO), set(WithoutTrailingSeparator(setFolder))
+{
+}
+
+wxString CTuneDeckSave::GetTuneDeck() const
+{
+    return previous.empty() ? JoinPath(set, kTuneDeckName) : previous;
+}
+
+bool CTuneDeckSave::Fail(const wxString& text)
+{
+    error = WithReason(text, errno);
+    return false;
+}
+
+bool CTuneDeckSave::Begin()
+{
+    errno = 0;
+    if (set.empty() || (!IsDirectory(set) && !io.MakeFolder(set)))
+        return Fail(wxS("Error creating SET directory '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
+    previous = FindMember(set, kTuneDeckName);
+    if (!IsDirectory(previous))
+        previous.clear();
+    // The new TuneDeck is built beside the old one, under a name nothing
+    // uses, and takes the old one's place only once it is complete.
+    const wxString folder = JoinPath(set, FreeMemberName(set, kBuildingName));
+    const wxString failed = wxS("Error creating TuneDeck folder '") + DisplayPath(WithTrailingSeparator(GetTuneDeck())) +
+                            wxS("' in the SET '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
+    errno = 0;
+    if (!io.MakeFolder(folder))
+        return Fail(failed);
+    building = folder;
+    errno = 0;
+    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) {
+        Fail(failed);
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
+bool CTuneDeckSave::KeepUnread(const std::set<wxString>& read)
+{
+    kept.clear();
+    if (previous.empty() || building.empty())
+        return true;
+    return KeepFolder(previous, building, wxString(), read);
+}
+
+bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const wxString& relative,
+                               const std::set<wxString>& read)
+{
+    std::vector<wxString> names;
+    errno = 0;
+    // What cannot be listed cannot be kept: the old folder stays.
+    if (!ListFolder(from, names))
+        return Fail(wxS("Cannot read the TuneDeck folder '") + DisplayPath(from) + wxS("'"));
+    std::sort(names.begin(), names.end());
+    for (const wxString& name : names) {
+        const wxString member = relative.empty() ? name : relative + wxS("/") + name;
+        if (read.count(member) != 0)
+            continue;
+        const wxString source = JoinPath(from, name);
+        std::error_code status;
+        const bool folder = fs::is_directory(fs::symlink_status(ToPath(source), status));
+        const wxString match = FindMember(to, name);
+        if (folder && IsDirectory(match)) {
+            if (!KeepFolder(source, match, member, read))
+                return false;
+            continue;
+        }
+        const wxString target = FreeMemberName(to, name);
+        errno = 0;
+        if (!io.Copy(source, JoinPath(to, target)))
+            return Fail(wxS("Error keeping '") + DisplayPath(member) + wxS("' of the TuneDeck folder '") +
+                        DisplayPath(GetTuneDeck()) + wxS("'"));
+        const wxString within = to.Mid(building.length());
+        wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
+        keptPath.Replace(kSeparator, wxS("/"));
+        kept.push_back(keptPath);
+    }
+    return true;
+}
+
+bool CTuneDeckSave::Commit()
+{
+    if (building.empty())
+        return Fail(wxS("Error creating TuneDeck folder '") + DisplayPath(WithTrailingSeparator(GetTuneDeck())) + wxS("'"));
+    wxString old;
+    if (previous.empty()) {
+        const wxString tuneDeck = JoinPath(set, kTuneDeckName);
+        if (!RenameOrAbandon(building, tuneDeck, wxS("Cannot rename the new TuneDeck folder '")))
+            return false;
+        previous = tuneDeck;
+    } else if (wxFileName(previous).GetFullName() == kTuneDeckName && io.Exchange(building, previous)) {
+        // One step: the SET never lacks its TuneDeck folder.
+        old = building;
+    } else {
+        // The system cannot swap: the old one steps aside first. A backup
+        // that cannot be cleared only makes the next one take a free name.
+        const wxString stale = FindMember(set, kBackupName);
+        if (IsDirectory(stale))
+            (void)io.DeleteFolder(stale);
+        const wxString backup = JoinPath(set, FreeMemberName(set, kBackupName));
+        if (!RenameOrAbandon(previous, backup, wxS("Cannot rename existing TuneDeck folder '")))
+            return false;
+        // The new folder takes the name as this program writes it.
+        const wxString tuneDeck = JoinPath(set, kTuneDeckName);
+        errno = 0;
+        if (!io.Rename(building, tuneDeck)) {
+            const int reason = errno;
+            if (io.Rename(backup, previous)) {
+                errno = reason;
+                RenameFailed(building, tuneDeck, wxS("Cannot rename the new TuneDeck folder '"));
+                return false;
+            }
+            // Neither folder could take the name: keep both and say where.
+            errno = reason;
+            return Fail(wxS("The TuneDeck folder '") + DisplayPath(previous) +
+                        wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
+                        DisplayPath(backup) + wxS("',\r\nthe new one in '") + DisplayPath(building) + wxS("'"));
+        }
+        old = backup;
+        previous = tuneDeck;
+    }
+    building.clear();
+    if (!old.empty())
+        Clear(old);
+    // What an interrupted save left goes with the next one that succeeds.
+    std::vector<wxString> names;
+    if (ListFolder(set, names)) {
+        std::sort(names.begin(), names.end());
+        for (const wxString& name : names) {
+            const wxString path = JoinPath(set, name);
+            if (path != old && IsLeftoverName(name) && IsDirectory(path))
+                Clear(path);
+        }
+    }
+    return true;
+}
+
+void CTuneDeckSave::RenameFailed(const wxString& from, const wxString& to, const wxString& lead)
+{
+    Fail(lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) +
+         wxS("'. Please check that it is not open in another application."));
+    Abandon();
+}
+
+bool CTuneDeckSave::RenameOrAbandon(const wxString& from, const wxString& to, const wxString& lead)
+{
+    errno = 0;
+    if (io.Rename(from, to))
+        return true;
+    RenameFailed(from, to, lead);
+    return false;
+}
+
+void CTuneDeckSave::Clear(const wxString& folder)
+{
+    errno = 0;
+    if (!io.DeleteFolder(folder))
+        leftBehind.push_back(WithReason(wxS("The folder '") + DisplayPath(folder) + wxS("' could not be removed"), errno));
+}
+
+void CTuneDeckSave::Abandon()
+{
+    if (building.empty())
+        return;
+    const int reason = errno;
+    Clear(building);
+    building.clear();
+    errno = reason;
+}
+
+wxString FindTuneDeckCopy(const wxString& setFolder)
+{
+    std::vector<wxString> names;
+    if (!ListFolder(setFolder, names))
+        return wxString();
+    std::sort(names.begin(), names.end());
+    for (const bool backup : {true, false})
+        for (const wxString& name : names) {
+            const bool match = backup ? SameNameIgnoringCase(name, kBackupName)
+                                      : (IsLeftoverName(name) && StartsWithIgnoringCase(name, kBuildingName));
+            const wxString path = JoinPath(setFolder, name);
+            if (match && IsDirectory(path) && HoldsTuneDeck(path))
+                return path;
+        }
+    return wxString();
 }
 
 namespace {

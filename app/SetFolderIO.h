@@ -15,13 +15,20 @@
 // the case of ASCII letters, and the bank files of a "SONGDB.TDD" folder are
 // enumerated here (not through a case-sensitive pattern) in name order.
 //
-// Folder creation, renames, deletion and the writing of the exporter's
-// files go through one replaceable interface (ISetFolderIO), so that tests
-// make any single step fail; the program uses the local file system.
+// Names are taken byte for byte from the file system: a name that is not
+// UTF-8 (copied from another system) is still found, read and kept, its
+// stray bytes carried in the text as U+DC80 ... U+DCFF.
+//
+// Folder creation, renames, deletion, copies and the writing of the
+// exporter's files go through one replaceable interface (ISetFolderIO), so
+// that tests make any single step fail; the program uses the local file
+// system. A failing step leaves errno at the system's reason.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,9 +37,28 @@
 namespace Lumora {
 namespace Ordivo {
 class ResourceFileExporter;
+class ResourceFileImporter;
 class SingleTDListStorage;
 }  // namespace Ordivo
 }  // namespace Lumora
+
+// --- Names as the file system holds them
+
+// The text of a name's bytes: each UTF-8 sequence as its character, any
+// other byte b as the character U+DC00 + b.
+wxString FromNativeName(const std::string& bytes);
+// The bytes of such a text (FromNativeName's inverse).
+std::string ToNativeName(const wxString& text);
+// Whether the libraries' wide paths (one unit of at most 0xFFFF per
+// character) reach the same bytes.
+bool IsWidePath(const wxString& path);
+// A path as messages show it: stray bytes as U+FFFD.
+wxString DisplayPath(const wxString& path);
+// The system's reason for errno ("" for 0).
+wxString SystemReason(int error);
+// ENOSPC when the file system of path has no block left for the user, else
+// 0: the reason of a failed write whose own error was not kept.
+int NoSpaceError(const wxString& path);
 
 // --- Pure helpers on names and paths
 
@@ -80,6 +106,33 @@ bool ListBankFiles(const wxString& folder, std::vector<wxString>& paths);
 // A name for a new folder inside folder that nothing there uses yet: base,
 // else base followed by 2, 3, ...
 wxString FreeMemberName(const wxString& folder, const wxString& base);
+// The whole content of a regular file; false when it cannot be read or
+// holds more than a chunked file can (2 GiB).
+bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes);
+// The relative paths ("/" between parts) of every file below folder.
+void ListFilesBelow(const wxString& folder, std::set<wxString>& files);
+// Whether a folder holds a TuneDeck that opening can read: a "SONGDB.TDD"
+// file, or a "SONGDB.TDD" folder with at least one bank file.
+bool HoldsTuneDeck(const wxString& folder);
+
+// An importer over one member of a SET, whatever the bytes of its name: the
+// library reads the path itself when its wide text reaches the same bytes,
+// else the bytes read here.
+class CMemberImporter {
+public:
+    explicit CMemberImporter(const wxString& path);
+    ~CMemberImporter();
+    CMemberImporter(const CMemberImporter&) = delete;
+    CMemberImporter& operator=(const CMemberImporter&) = delete;
+    Lumora::Ordivo::ResourceFileImporter& Get() { return *importer; }
+    // The importer's Import: the number of storages created.
+    int Import();
+
+private:
+    wxString path;
+    std::vector<uint8_t> bytes;
+    std::unique_ptr<Lumora::Ordivo::ResourceFileImporter> importer;
+};
 
 // --- Changing the file system
 
@@ -92,20 +145,87 @@ public:
     virtual bool Rename(const wxString& from, const wxString& to) = 0;
     // Deletes a folder with everything in it; true when it is gone.
     virtual bool DeleteFolder(const wxString& path) = 0;
+    // Swaps two folders in one step; false (nothing changed) where the
+    // system cannot.
+    virtual bool Exchange(const wxString& a, const wxString& b) = 0;
+    // Copies a file or a folder with everything in it to a new name.
+    virtual bool Copy(const wxString& from, const wxString& to) = 0;
     // Lets the exporter write its files; the number of files written.
     virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) = 0;
 };
 
-// The local file system. DeleteFolder refuses an empty path, the root and
-// any path with a ".." part; the folder's content goes through the song
-// database's folder deleter, then the folder itself is removed.
+// The local file system. DeleteFolder refuses an empty path, the root, a
+// link and any path with a ".." part; it is used only on the program's own
+// folders and removes them whole, hidden members included. Exchange is
+// Linux's renameat2 with RENAME_EXCHANGE.
 class CLocalSetFolderIO : public ISetFolderIO {
 public:
     bool MakeFolder(const wxString& path) override;
     bool Rename(const wxString& from, const wxString& to) override;
     bool DeleteFolder(const wxString& path) override;
+    bool Exchange(const wxString& a, const wxString& b) override;
+    bool Copy(const wxString& from, const wxString& to) override;
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
 };
+
+// --- The folder steps of a save
+//
+// A save builds the new TuneDeck in a folder "TuneDeck.new" (or the next
+// free name) beside the old one, copies into it every member of the old one
+// that opening did not read, and swaps the two in one step where the system
+// can (else: the old one to "TuneDeck.bak", the new one to its place, the
+// old one put back when that fails). Only then is the old TuneDeck deleted,
+// with any "TuneDeck.bak" and "TuneDeck.new*" folder an interrupted save
+// left. Every failure before the swap leaves the SET as it was.
+//
+// Messages name the user's SET and TuneDeck folders (never the temporary
+// one alone) and the system's reason.
+class CTuneDeckSave {
+public:
+    CTuneDeckSave(ISetFolderIO& io, const wxString& setFolder);
+    // Makes the SET folder when missing, the new TuneDeck folder and its
+    // entries folder "SONGDB.TDD".
+    bool Begin();
+    // The new TuneDeck folder, where the caller writes.
+    const wxString& GetBuilding() const { return building; }
+    // The TuneDeck folder as the user knows it.
+    wxString GetTuneDeck() const;
+    // Copies the members of the previous TuneDeck folder that are not in
+    // read (paths relative to it, "/" between parts) into the new one, a
+    // member whose name the new one uses under a free name.
+    bool KeepUnread(const std::set<wxString>& read);
+    // The members kept, relative to the new folder.
+    const std::vector<wxString>& GetKept() const { return kept; }
+    // Puts the new folder in place and clears the old one.
+    bool Commit();
+    // After a failure before Commit: deletes the new folder.
+    void Abandon();
+    // The last failure's message; lines about what was left behind (folders
+    // that could not be removed) also after a success.
+    const wxString& GetError() const { return error; }
+    const std::vector<wxString>& GetLeftBehind() const { return leftBehind; }
+
+private:
+    bool Fail(const wxString& text);
+    void Clear(const wxString& folder);
+    // A rename that failed: its message (lead, from, to), then Abandon.
+    void RenameFailed(const wxString& from, const wxString& to, const wxString& lead);
+    bool RenameOrAbandon(const wxString& from, const wxString& to, const wxString& lead);
+    bool KeepFolder(const wxString& from, const wxString& to, const wxString& relative,
+                    const std::set<wxString>& read);
+    ISetFolderIO& io;
+    wxString set;
+    wxString building;
+    wxString previous;
+    wxString error;
+    std::vector<wxString> kept;
+    std::vector<wxString> leftBehind;
+};
+
+// The folder a SET without "TuneDeck" can be restored from: "TuneDeck.bak",
+// else the first "TuneDeck.new*" in name order, that holds a TuneDeck;
+// empty when none does.
+wxString FindTuneDeckCopy(const wxString& setFolder);
 
 // The interface in use: the local file system unless a test installed
 // another.

@@ -467,6 +467,8 @@ bool frmTDEdit::ClearAll()
     FillFactoryVPPresetNames();
     setPath.clear();
     partlyReadSet.clear();
+    readSet.clear();
+    readMembers.clear();
     if (filterCheck)
         filterCheck->SetValue(false);
     if (dataView)

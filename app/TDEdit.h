@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ class TDTuneDeckView;
 namespace Lumora {
 namespace Ordivo {
 class CBank;
+class ResourceFileExporter;
 class CProduct;
 class CStylesNames;
 class CTDSongsStore;
@@ -137,6 +139,11 @@ public:
     // Inserts the data object's supported entries into the shown list at
     // row (-1: at the end).
     void InsertIntoCurrentList(ResDataObject& data, int row);
+    // Puts entries taken out of the shown list back into it at row (a move
+    // inside the list) and selects them.
+    void MoveIntoCurrentList(const std::vector<SongPtr>& entries, int row);
+    // Selects the shown list's rows first ... end - 1 after an insertion.
+    void SelectInsertedRows(int first, int end);
     // The data object's entries the target can load, in order; the others
     // are listed to the user and dropped.
     void CollectSupportedSongs(ResDataObject& data, std::vector<SongPtr>& out);
@@ -326,6 +333,9 @@ public:
     // The save step of Save, New, Open and Quit.
     virtual ESaveResult Save();
     ESaveResult SaveAs();
+    // Save into folder; the current SET path becomes folder only when the
+    // save succeeded.
+    ESaveResult SaveInto(const wxString& folder);
     // Writes the TuneDeck of store (and of the lists list, when given) into
     // the SET folder; the previous TuneDeck is replaced only when every file
     // of the new one was written. True when everything was written.
@@ -333,6 +343,14 @@ public:
     // Write into a TuneDeck folder being built (its SONGDB.TDD exists).
     bool SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSongsStore* store);
     bool SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists);
+    // Lets the exporter write its files; true when all were written. The
+    // exporter's lines are shown naming the user's TuneDeck folder.
+    bool WriteExported(Lumora::Ordivo::ResourceFileExporter& exporter, const wxString& tuneDeckFolder,
+                       const wxString& logLine);
+    // The members of the open SET's TuneDeck folder that were read (paths
+    // relative to it, "/" between parts); a save into that SET keeps every
+    // other member.
+    const std::set<wxString>& GetReadMembers() const { return readMembers; }
     size_t CountEmptyLists() const;
     // The SET whose TuneDeck was read only in part ("" when none): saving
     // over it asks first.
@@ -353,6 +371,14 @@ protected:
     // What opening could not read: a file that did not open, the importer's
     // lines, entries the book refused; one line each, with the file's name.
     std::vector<wxString> readProblems;
+    // The files that opened while a SET was read, then the members read
+    // (or written) of readSet's TuneDeck folder.
+    std::vector<wxString> openedFiles;
+    wxString readSet;
+    std::set<wxString> readMembers;
+    // What SaveData and SaveLists could not write: the system's errno and
+    // the exporter's lines.
+    int writeError = 0;
     SListsPlan listsPlan;
     // --- end of target change, opening and saving
 
@@ -364,6 +390,9 @@ protected:
     // False (after telling the user or asking) when the removed entries may
     // not go into that folder.
     bool CheckDeletedSETPath(const wxString& path);
+    // After the remap's removed entries could not be saved: they go back
+    // into the book, and the remap log says so.
+    void PutBackRemovedEntries(const Lumora::Ordivo::CTDSongsStore& removed);
 
     void LoadConfig();
     void SaveConfig();

@@ -266,17 +266,41 @@ void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
     }
     if (listView)
         listView->EndUpdate(true);
+    SelectInsertedRows(first, position);
+}
+
+void frmTDEdit::SelectInsertedRows(int first, int end)
+{
     if (currentList) {
         currentList->OnUpdate();
         currentList->SelectAll(false);
-        for (int index = first; index < position; ++index)
+        for (int index = first; index < end; ++index)
             if (Lumora::Pellis::IVirtualRow* selected = currentList->GetRow(index))
                 selected->Select(true);
-        if (position > first)
+        if (end > first)
             SelectRow(currentList, first, false);
         currentList->SetFocus();
     }
     UpdateCounters();
+}
+
+void frmTDEdit::MoveIntoCurrentList(const std::vector<SongPtr>& entries, int row)
+{
+    if (!selectedList)
+        return;
+    if (listView)
+        listView->BeginUpdate(true);
+    int position = row < 0 || row > static_cast<int>(selectedList->GetCount()) ? static_cast<int>(selectedList->GetCount())
+                                                                               : row;
+    const int first = position;
+    for (const SongPtr& entry : entries)
+        if (selectedList->Insert(entry, position))
+            ++position;
+    if (!entries.empty())
+        modified = true;
+    if (listView)
+        listView->EndUpdate(true);
+    SelectInsertedRows(first, position);
 }
 
 std::unique_ptr<ResDataObject> frmTDEdit::CreateDataObject(wxWindow* list)
@@ -739,18 +763,24 @@ void frmTDEdit::OnCurrentListDrop(ResDataDropEvent& event)
     if (event.result == wxDragMove) {
         if (dragSource == currentList && dragSourceList == selectedList) {
             // The rows the drag began with: hovering over the lists list may
-            // have changed the selection since.
+            // have changed the selection since. The very entries move, so
+            // none can be refused on the way back in.
             int removed = 0;
             int above = 0;
+            std::vector<SongPtr> moving;
             for (int dragged : dragRows) {
-                if (!selectedList->RemoveAt(dragged - removed))
+                const SongPtr entry = selectedList->GetAt(dragged - removed);
+                if (!entry || !selectedList->RemoveAt(dragged - removed))
                     continue;
+                moving.push_back(entry);
                 if (dragged < row)
                     ++above;
                 ++removed;
             }
             row -= above;
             dragRows.clear();
+            MoveIntoCurrentList(moving, row);
+            return;
         } else {
             wxLogDebug(wxS("Drag&Drop error: cannot move data (performing copy)"));
         }

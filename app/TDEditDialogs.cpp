@@ -184,14 +184,28 @@ void frmTDEdit::SongRemap()
         if (remapper.GetStylesRemapped() + remapper.GetPadsRemapped() + remapper.GetDeletedCount() > 0)
             modified = true;
         // Written even when nothing was removed: the user asked for the SET.
-        if (saveDeleted)
-            (void)SaveSET(deletedPath, remapper.GetDeletedStore(), nullptr);
+        // Nothing leaves the book unless it was saved there.
+        if (saveDeleted && !SaveSET(deletedPath, remapper.GetDeletedStore(), nullptr))
+            PutBackRemovedEntries(*remapper.GetDeletedStore());
     }
 
     dataList->OnEndUpdate();
     currentList->OnEndUpdate();
     listsList->Thaw();
     UpdateCounters();
+}
+
+void frmTDEdit::PutBackRemovedEntries(const Lumora::Ordivo::CTDSongsStore& removed)
+{
+    size_t back = 0;
+    for (size_t index = 0; index < removed.GetCount(); ++index)
+        if (songsStore && songsStore->Add(removed.GetAt(static_cast<int>(index))))
+            ++back;
+    std::string line = "The deleted Songs could not be saved: " + std::to_string(back) + " of " +
+                       std::to_string(removed.GetCount()) + " put back into the book.";
+    if (remapDialog)
+        remapDialog->Log(line);
+    wxLogDebug(wxS("%s"), wxString::FromUTF8(line));
 }
 
 void frmTDEdit::OnAboutClick(wxCommandEvent&)

@@ -3,8 +3,8 @@
 // tables, and saving the book and its lists back into a ".SET" folder.
 //
 // A save builds the new "TuneDeck" in a folder of its own beside the old
-// one and swaps the two only when every file was written; the old folder is
-// kept as "TuneDeck.bak" during the swap and put back when the swap fails.
+// one and swaps the two only when every file was written (CTuneDeckSave);
+// members of the old one that opening did not read are kept.
 #include "app/BrowseForSET.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
@@ -43,8 +43,6 @@ constexpr int kKindTuneDeckList = 12;
 constexpr int kListKindOk = 3;
 
 const wxChar* const kTuneDeckFolder = wxS("TuneDeck");
-const wxChar* const kBackupFolder = wxS("TuneDeck.bak");
-const wxChar* const kNewTuneDeckFolder = wxS("TuneDeck.new");
 const wxChar* const kEntriesName = wxS("SONGDB.TDD");
 const wxChar* const kListsName = wxS("LISTDB.TDL");
 const wxChar* const kFactoryBank = wxS("Factory");
@@ -117,7 +115,7 @@ void EndOpening(frmTDEdit& frame, EOpenStop stop)
 void CollectReadProblems(const ResourceFileImporter& importer, const wxString& path,
                          const std::vector<std::wstring>& reported, std::vector<wxString>& problems)
 {
-    const wxString fileName = wxFileName(path).GetFullName();
+    const wxString fileName = DisplayPath(wxFileName(path).GetFullName());
     if (!importer.GetReader().IsOpen())
         problems.push_back(fileName + wxS(": the file cannot be opened"));
     for (const std::wstring& line : importer.GetDropped()) {
@@ -127,6 +125,40 @@ void CollectReadProblems(const ResourceFileImporter& importer, const wxString& p
         if (!said)
             problems.push_back(fileName + wxS(": ") + wxString(line));
     }
+}
+
+// A SET without "TuneDeck" whose save was interrupted still holds a
+// complete copy: offer to put it back. The restored folder, or "".
+wxString RestoreTuneDeck(frmTDEdit& frame, const wxString& setFolder)
+{
+    const wxString copy = FindTuneDeckCopy(setFolder);
+    if (copy.empty())
+        return wxString();
+    const wxString appName = wxGetApp().GetAppName();
+    if (ShowMessageBox(wxS("The SET has no TuneDeck folder, but a save that was interrupted left a complete "
+                           "copy in '") +
+                           DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?"),
+                       appName, wxYES_NO | wxICON_QUESTION, &frame) != wxYES)
+        return wxString();
+    const wxString tuneDeck = JoinPath(setFolder, kTuneDeckFolder);
+    errno = 0;
+    if (GetSetFolderIO().Rename(copy, tuneDeck))
+        return tuneDeck;
+    wxString text = wxS("Cannot rename '") + DisplayPath(copy) + wxS("' to '") + DisplayPath(tuneDeck) + wxS("'");
+    if (errno != 0)
+        text += wxS(":\r\n") + SystemReason(errno);
+    ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, &frame);
+    return wxString();
+}
+
+// The exporter's lines name the folder being built: messages name the
+// user's TuneDeck folder instead.
+wxString ExporterLines(const std::wstring& errors, const wxString& building, const wxString& tuneDeck)
+{
+    wxString text(errors);
+    if (!building.empty())
+        text.Replace(building, tuneDeck);
+    return text;
 }
 
 }  // namespace
@@ -195,6 +227,8 @@ void frmTDEdit::OpenSET(const wxString& path)
         stop = EOpenStop::NotSet;
     } else {
         tuneDeck = FindMember(folder, kTuneDeckFolder);
+        if (!IsDirectory(tuneDeck))
+            tuneDeck = RestoreTuneDeck(*this, folder);
         entries = IsDirectory(tuneDeck) ? FindMember(tuneDeck, kEntriesName) : wxString();
         if (!IsDirectory(entries) && !IsRegularFile(entries)) {
             wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
@@ -210,6 +244,7 @@ void frmTDEdit::OpenSET(const wxString& path)
         SetCursor(wxCursor(wxCURSOR_WAIT));
         setPath.clear();
         readProblems.clear();
+        openedFiles.clear();
 
         std::vector<wxString> bankFiles;
         if (IsDirectory(entries)) {
@@ -235,6 +270,17 @@ void frmTDEdit::OpenSET(const wxString& path)
             else
                 ShowMessageBox(wxS("The Lists file LISTDB.TDL was not found."), wxGetApp().GetAppName(),
                                wxOK | wxICON_INFORMATION, this);
+            // What was read may be replaced by a save; every other member
+            // of the TuneDeck folder is kept.
+            readSet = setPath;
+            readMembers.clear();
+            const wxString within = WithTrailingSeparator(tuneDeck);
+            for (const wxString& file : openedFiles) {
+                wxString relative = file.StartsWith(within) ? file.Mid(within.length()) : wxString();
+                relative.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
+                if (!relative.empty())
+                    readMembers.insert(relative);
+            }
 
             // Data that could not be read would be missing from the next save:
             // say so now, and have that save ask first.
@@ -299,12 +345,15 @@ void frmTDEdit::OpenTDD(const wxString& path)
     if (!songsStore)
         return;
     wxLogDebug(wxS("Opening data file '%s'"), path);
-    const wxString fileName = wxFileName(path).GetFullName();
+    const wxString fileName = DisplayPath(wxFileName(path).GetFullName());
     songsStore->BeginUpdate();
-    ResourceFileImporter importer(path.ToStdWstring(), false);
+    CMemberImporter member(path);
+    ResourceFileImporter& importer = member.Get();
     importer.EnableKind(kKindTuneDeckEntry);
     importer.SetTargetVersion(targetBank ? targetBank->GetOwner() : nullptr);
-    const int read = importer.Import();
+    const int read = member.Import();
+    if (importer.GetReader().IsOpen())
+        openedFiles.push_back(path);
     wxLogDebug(wxS("%d resources read from Data file"), read);
     // A performance the target cannot read marks its entry, which the
     // unsupported-entries list reports: its importer line is not repeated.
@@ -344,10 +393,13 @@ void frmTDEdit::OpenTDL(const wxString& path)
         return;
     wxLogDebug(wxS("Opening list file '%s'"), path);
     listsList->Freeze();
-    ResourceFileImporter importer(path.ToStdWstring(), false);
+    CMemberImporter member(path);
+    ResourceFileImporter& importer = member.Get();
     importer.EnableKind(kKindTuneDeckList);
     importer.SetSongsStore(songsStore.get());
-    const int read = importer.Import();
+    const int read = member.Import();
+    if (importer.GetReader().IsOpen())
+        openedFiles.push_back(path);
     wxLogDebug(wxS("%d resources read from Lists file"), read);
     CollectReadProblems(importer, path, {}, readProblems);
 
@@ -459,19 +511,26 @@ frmTDEdit::ESaveResult frmTDEdit::Save()
 {
     if (setPath.empty())
         return SaveAs();
+    return SaveInto(setPath);
+}
+
+frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder)
+{
     const size_t empty = CountEmptyLists();
     if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION,
                                     this) != wxYES)
         return ESaveResult::Declined;
-    if (!partlyReadSet.empty() && partlyReadSet == setPath &&
+    if (!partlyReadSet.empty() && partlyReadSet == folder &&
         ShowMessageBox(wxS("The TuneDeck of this SET was read only in part.\r\nSaving replaces it without what "
                            "could not be read.\r\nDo you want to continue?"),
                        wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
-    if (!SaveSET(setPath, songsStore.get(), listsList))
+    if (!SaveSET(folder, songsStore.get(), listsList))
         return ESaveResult::Failed;
-    if (partlyReadSet == setPath)
+    if (partlyReadSet == folder)
         partlyReadSet.clear();
+    setPath = folder;
+    lastFolder.AssignDir(folder);
     // Lists beyond the target's limit were not written: the book still
     // holds unsaved changes.
     modified = listsPlan.leftUnsaved > 0;
@@ -494,9 +553,9 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
             if (answer != wxYES)
                 continue;
         }
-        setPath = WithTrailingSeparator(chosen);
-        lastFolder.AssignDir(chosen);
-        result = Save();
+        // The SET path follows only a save that succeeded: a declined or
+        // failed one leaves the next Save where the user saved before.
+        result = SaveInto(WithTrailingSeparator(chosen));
         if (result != ESaveResult::Failed)
             return result;
     }
@@ -521,77 +580,58 @@ std::vector<std::shared_ptr<SingleTDListStorage>> frmTDEdit::ListsOfRows(const w
 bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists)
 {
     wxLogDebug(wxS("Saving SET '%s'"), setFolder);
-    ISetFolderIO& io = GetSetFolderIO();
     const wxString appName = wxGetApp().GetAppName();
-    const wxString set = WithoutTrailingSeparator(setFolder);
+    const auto report = [&](const wxString& text) {
+        ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, this);
+    };
     listsPlan = SListsPlan();
-
-    if (set.empty() || (!IsDirectory(set) && !io.MakeFolder(set))) {
-        ShowMessageBox(wxS("Error creating SET directory '") + setFolder + wxS("'"), appName,
-                       wxOK | wxICON_EXCLAMATION, this);
+    CTuneDeckSave save(GetSetFolderIO(), setFolder);
+    if (!save.Begin()) {
+        report(save.GetError());
         return false;
     }
-
-    // The new TuneDeck is built beside the old one, under a name nothing
-    // uses, and takes the old one's place only once it is complete.
-    const wxString building = JoinPath(set, FreeMemberName(set, kNewTuneDeckFolder));
-    if (!io.MakeFolder(building)) {
-        ShowMessageBox(wxS("Error creating TuneDeck folder '") + WithTrailingSeparator(building) + wxS("'"), appName,
-                       wxOK | wxICON_EXCLAMATION, this);
-        return false;
-    }
-    const auto fail = [&] {
-        (void)io.DeleteFolder(building);
+    const wxString building = save.GetBuilding();
+    const wxString where = wxS(" in the SET '") + DisplayPath(WithTrailingSeparator(WithoutTrailingSeparator(setFolder))) +
+                           wxS("'");
+    const auto fail = [&](const wxString& text) {
+        save.Abandon();
+        report(text);
         FinishListsPlan(false);
         return false;
     };
-    const wxString entries = JoinPath(building, kEntriesName);
-    if (!io.MakeFolder(entries)) {
-        ShowMessageBox(wxS("Error creating TuneDeck folder '") + WithTrailingSeparator(entries) + wxS("'"), appName,
-                       wxOK | wxICON_EXCLAMATION, this);
-        return fail();
-    }
-    if (!SaveData(building, store)) {
-        ShowMessageBox(wxS("Error saving Data file"), appName, wxOK | wxICON_EXCLAMATION, this);
-        return fail();
-    }
-    if (lists && !SaveLists(building, lists)) {
-        ShowMessageBox(wxS("Error saving List file"), appName, wxOK | wxICON_EXCLAMATION, this);
-        return fail();
-    }
-
-    const wxString tuneDeck = JoinPath(set, kTuneDeckFolder);
-    const wxString backup = JoinPath(set, kBackupFolder);
-    wxString previous = FindMember(set, kTuneDeckFolder);
-    if (!IsDirectory(previous))
-        previous.clear();
-    if (!previous.empty()) {
-        if (IsDirectory(backup))
-            (void)io.DeleteFolder(backup);
-        if (!io.Rename(previous, backup)) {
-            ShowMessageBox(wxS("Cannot rename existing TuneDeck folder '") + previous + wxS("' to '") + backup +
-                               wxS("'. Please check that it is not open in another application."),
-                           appName, wxOK | wxICON_EXCLAMATION, this);
-            return fail();
-        }
-    }
-    if (!io.Rename(building, tuneDeck)) {
-        if (previous.empty() || io.Rename(backup, previous)) {
-            ShowMessageBox(wxS("Cannot rename the new TuneDeck folder '") + building + wxS("' to '") + tuneDeck +
-                               wxS("'. Please check that it is not open in another application."),
-                           appName, wxOK | wxICON_EXCLAMATION, this);
-            return fail();
-        }
-        // Neither folder could take the name: keep both and say where.
-        ShowMessageBox(wxS("The TuneDeck folder could not be replaced, nor put back.\r\nThe previous TuneDeck is "
-                           "in '") +
-                           backup + wxS("',\r\nthe new one in '") + building + wxS("'."),
-                       appName, wxOK | wxICON_EXCLAMATION, this);
+    const auto failedWrite = [&](const wxString& what) {
+        wxString text = what + where;
+        if (writeError != 0)
+            text += wxS(":\r\n") + SystemReason(writeError);
+        return fail(text);
+    };
+    if (!SaveData(building, store))
+        return failedWrite(wxS("Error saving Data file"));
+    if (lists && !SaveLists(building, lists))
+        return failedWrite(wxS("Error saving List file"));
+    // Only the open SET's own TuneDeck was read: what it holds besides
+    // goes into the new one.
+    const bool readHere = !readSet.empty() && WithTrailingSeparator(readSet) == WithTrailingSeparator(setFolder);
+    if (!save.KeepUnread(readHere ? readMembers : std::set<wxString>()) || !save.Commit()) {
+        report(save.GetError());
         FinishListsPlan(false);
         return false;
     }
-    if (!previous.empty())
-        (void)io.DeleteFolder(backup);
+    if (!save.GetLeftBehind().empty()) {
+        wxString text = wxS("The TuneDeck was saved") + where + wxS(", but:");
+        for (const wxString& line : save.GetLeftBehind())
+            text += wxS("\r\n") + line;
+        report(text);
+    }
+    if (lists == listsList && store == songsStore.get()) {
+        // The next save into this SET replaces what this one wrote and
+        // keeps again what it kept.
+        readSet = WithTrailingSeparator(setFolder);
+        ListFilesBelow(save.GetTuneDeck(), readMembers);
+        for (const wxString& member : save.GetKept())
+            for (auto it = readMembers.begin(); it != readMembers.end();)
+                it = (*it == member || it->StartsWith(member + wxS("/"))) ? readMembers.erase(it) : std::next(it);
+    }
     if (store)
         store->ClearAllModified();
     FinishListsPlan(true);
@@ -607,14 +647,7 @@ bool frmTDEdit::SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSong
     if (store)
         for (size_t index = 0; index < store->GetCount(); ++index)
             exporter.Add(store->GetAt(static_cast<int>(index)), false);
-    const size_t groups = exporter.GetGroupCount();
-    const int written = groups > 0 ? GetSetFolderIO().WriteExport(exporter) : 0;
-    const std::wstring errors = exporter.GetErrors();
-    if (!errors.empty()) {
-        wxLogDebug(wxS("While saving data file: %s"), wxString(errors));
-        ShowMessageBox(wxString(errors), wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
-    }
-    return written >= 0 && static_cast<size_t>(written) == groups;
+    return WriteExported(exporter, tuneDeckFolder, wxS("While saving data file: %s"));
 }
 
 bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists)
@@ -651,14 +684,27 @@ bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists)
     }
     listsPlan.stopRow = row;
 
+    return WriteExported(exporter, tuneDeckFolder, wxS("While saving Lists file: %s"));
+}
+
+bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tuneDeckFolder, const wxString& logLine)
+{
     const size_t groups = exporter.GetGroupCount();
+    errno = 0;
     const int written = groups > 0 ? GetSetFolderIO().WriteExport(exporter) : 0;
+    const bool complete = written >= 0 && static_cast<size_t>(written) == groups;
+    writeError = complete ? 0 : errno;
+    if (!complete && writeError == 0)
+        writeError = NoSpaceError(tuneDeckFolder);
     const std::wstring errors = exporter.GetErrors();
     if (!errors.empty()) {
-        wxLogDebug(wxS("While saving Lists file: %s"), wxString(errors));
-        ShowMessageBox(wxString(errors), wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+        const wxString set = FindEnclosingSetFolder(WithTrailingSeparator(tuneDeckFolder) + wxS("x"));
+        const wxString tuneDeck = set.empty() ? tuneDeckFolder : JoinPath(set, kTuneDeckFolder);
+        const wxString text = ExporterLines(errors, WithoutTrailingSeparator(tuneDeckFolder), DisplayPath(tuneDeck));
+        wxLogDebug(logLine, text);
+        ShowMessageBox(text, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
     }
-    return written >= 0 && static_cast<size_t>(written) == groups;
+    return complete;
 }
 
 void frmTDEdit::FinishListsPlan(bool saved)

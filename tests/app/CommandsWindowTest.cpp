@@ -724,6 +724,7 @@ TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
         wxDragResult suggested;
         wxDragResult allowed;  // what the drag handler answers
         std::vector<std::wstring> after;
+        bool refused = false;  // the dropped data holds nothing the target takes
     };
     const Row rows[] = {
         {"move two rows before a later row", FromCurrent, {1, 2}, 4, wxDragMove, wxDragMove,
@@ -733,6 +734,8 @@ TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
         {"move a row onto its own place", FromCurrent, {2}, 2, wxDragMove, wxDragMove,
          {L"A", L"B", L"C", L"D", L"E"}},
         {"move below the rows", FromCurrent, {0}, -1, wxDragMove, wxDragMove, {L"B", L"C", L"D", L"E", L"A"}},
+        {"a move never loses a row", FromCurrent, {1, 2}, 4, wxDragMove, wxDragMove,
+         {L"A", L"D", L"B", L"C", L"E"}, true},
         {"copy inside the list", FromCurrent, {0, 1}, 3, wxDragCopy, wxDragCopy,
          {L"A", L"B", L"C", L"A", L"B", L"D", L"E"}},
         {"move from another list copies", FromOtherList, {0}, 1, wxDragMove, wxDragCopy,
@@ -777,7 +780,9 @@ TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
             ASSERT_TRUE(sent.GetDataHere(format, block.data()));
             ResDataObject received;
             received.SetTargetVersion(Version());
-            ASSERT_TRUE(received.SetData(format, block.size(), block.data()));
+            if (!row.refused) {
+                ASSERT_TRUE(received.SetData(format, block.size(), block.data()));
+            }
             ResDataDropEvent drop(&received, ID_CURRENT_LIST);
             drop.x = at.x;
             drop.y = at.y;

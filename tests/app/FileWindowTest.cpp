@@ -24,8 +24,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <set>
+
+#include <sys/resource.h>
 
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
@@ -160,12 +168,12 @@ private:
     size_t next = 0;
 };
 
-// The local file system with one chosen step made to fail; records every
-// step it was asked for.
+// The local file system with chosen steps made to fail; records every step
+// it was asked for.
 class FailingIO : public CLocalSetFolderIO {
 public:
-    int failAt = -1;  // the step number (from 0) that fails
-    int failAlso = -1;
+    std::set<int> failing;  // the step numbers (from 0) that fail
+    bool failExchange = false;
     std::vector<std::string> steps;
 
     bool MakeFolder(const wxString& path) override { return Step("make", path) && CLocalSetFolderIO::MakeFolder(path); }
@@ -176,6 +184,14 @@ public:
     bool DeleteFolder(const wxString& path) override
     {
         return Step("delete", path) && CLocalSetFolderIO::DeleteFolder(path);
+    }
+    bool Exchange(const wxString& a, const wxString& b) override
+    {
+        return Step("exchange", a) && !failExchange && CLocalSetFolderIO::Exchange(a, b);
+    }
+    bool Copy(const wxString& from, const wxString& to) override
+    {
+        return Step("copy", from) && CLocalSetFolderIO::Copy(from, to);
     }
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override
     {
@@ -189,7 +205,7 @@ private:
     {
         const int number = static_cast<int>(steps.size());
         steps.push_back(std::string(kind) + " " + wxFileName(WithoutTrailingSeparator(path)).GetFullName().ToStdString());
-        return number != failAt && number != failAlso;
+        return failing.count(number) == 0;
     }
 };
 
@@ -594,62 +610,94 @@ TEST_F(FileWindowTest, RoundTripThroughTheDemoSet)
     }
 }
 
-// Every step of a save over an existing TuneDeck made to fail in turn: a
-// failure before the swap, or a swap that could be undone, leaves the
-// previous TuneDeck byte for byte, the book modified and nothing else in the
-// SET; a failure of a step the save may skip (clearing old backups) still
-// saves.
+// Every step of a save over an existing TuneDeck made to fail in turn, with
+// the one-step swap and with its fallback of two renames: a failure before
+// the swap, or a swap that could be undone, leaves the previous TuneDeck
+// byte for byte, the book modified and nothing else in the SET; a swap
+// refused by the system falls back to the renames; a folder that could not
+// be cleared after the swap is reported and the save stands.
 TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
 {
     const fs::path demo = Demo();
     fs::create_directories(demo / "TuneDeck.bak" / "old");
-    MessageBoxScript none;
-    FailingIO recording;
-    SetSetFolderIOForTest(&recording);
-    frame->OpenSET(Path(demo));
-    frame->SetModified(true);
-    ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-    const std::vector<std::string> steps = recording.steps;
-    const std::vector<std::string> expected = {"make TuneDeck.new", "make SONGDB.TDD",     "write .TDD",
-                                               "write .TDL",        "delete TuneDeck.bak", "rename TuneDeck",
-                                               "rename TuneDeck.new", "delete TuneDeck.bak"};
-    ASSERT_EQ(steps, expected);
+    struct SMode {
+        bool failExchange;
+        std::vector<std::string> steps;
+        std::set<size_t> failedSaves;  // the steps whose failure fails the save
+        std::set<size_t> leftBehind;   // the steps whose failure leaves a folder, reported
+    };
+    const std::vector<SMode> modes = {
+        {false,
+         {"make TuneDeck.new", "make SONGDB.TDD", "write .TDD", "write .TDL", "exchange TuneDeck.new",
+          "delete TuneDeck.new", "delete TuneDeck.bak"},
+         {0, 1, 2, 3},
+         {5, 6}},
+        {true,
+         {"make TuneDeck.new", "make SONGDB.TDD", "write .TDD", "write .TDL", "exchange TuneDeck.new",
+          "delete TuneDeck.bak", "rename TuneDeck", "rename TuneDeck.new", "delete TuneDeck.bak"},
+         {0, 1, 2, 3, 6, 7},
+         {8}},
+    };
+    for (const SMode& mode : modes) {
+        SCOPED_TRACE(mode.failExchange ? "two renames" : "one-step swap");
+        {
+            MessageBoxScript none;
+            FailingIO recording;
+            recording.failExchange = mode.failExchange;
+            SetSetFolderIOForTest(&recording);
+            frame->SetModified(false);
+            frame->OpenSET(Path(demo));
+            frame->SetModified(true);
+            ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+            ASSERT_EQ(recording.steps, mode.steps);
+            EXPECT_EQ(none.Asked().size(), 0u);
+        }
+        for (size_t step = 0; step < mode.steps.size(); ++step) {
+            SCOPED_TRACE(mode.steps[step]);
+            MessageBoxScript boxes;
+            fs::remove_all(demo);
+            Demo();
+            fs::create_directories(demo / "TuneDeck.bak" / "old");
+            SetSetFolderIOForTest(nullptr);
+            frame->SetModified(false);
+            frame->OpenSET(Path(demo));
+            const auto before = Tree(demo / "TuneDeck");
+            frame->AddEntry(L"Edited");
+            const auto edited = frame->GetSongsStore()->GetAt(static_cast<int>(Entries() - 1));
 
-    for (size_t step = 0; step < steps.size(); ++step) {
-        SCOPED_TRACE(steps[step]);
-        MessageBoxScript boxes;
+            FailingIO failing;
+            failing.failExchange = mode.failExchange;
+            failing.failing = {static_cast<int>(step)};
+            SetSetFolderIOForTest(&failing);
+            boxes.Queue(wxOK);
+            boxes.Queue(wxOK);
+            const auto result = frame->Save();
+            if (mode.failedSaves.count(step) == 0) {
+                EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
+                EXPECT_FALSE(frame->IsModified());
+                EXPECT_NE(Tree(demo / "TuneDeck"), before);
+                const bool reported = mode.leftBehind.count(step) != 0;
+                ASSERT_EQ(boxes.Asked().size(), reported ? 1u : 0u);
+                if (reported) {
+                    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("The TuneDeck was saved in the SET '") +
+                                                                    Path(demo) + wxS("/', but:\r\nThe folder '")));
+                    EXPECT_NE(boxes.Asked()[0].message.Find(wxS("' could not be removed")), wxNOT_FOUND);
+                }
+                continue;
+            }
+            EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
+            EXPECT_GE(boxes.Asked().size(), 1u);
+            EXPECT_EQ(Tree(demo / "TuneDeck"), before);
+            EXPECT_TRUE(frame->IsModified());
+            EXPECT_TRUE(edited->IsModified());
+            for (const auto& item : fs::directory_iterator(demo))
+                EXPECT_TRUE(item.path().filename() == "TuneDeck" || item.path().filename() == "TuneDeck.bak")
+                    << item.path().filename();
+        }
         fs::remove_all(demo);
         Demo();
         fs::create_directories(demo / "TuneDeck.bak" / "old");
         SetSetFolderIOForTest(nullptr);
-        frame->SetModified(false);
-        frame->OpenSET(Path(demo));
-        const auto before = Tree(demo / "TuneDeck");
-        frame->AddEntry(L"Edited");
-        const auto edited = frame->GetSongsStore()->GetAt(static_cast<int>(Entries() - 1));
-
-        FailingIO failing;
-        failing.failAt = static_cast<int>(step);
-        SetSetFolderIOForTest(&failing);
-        boxes.Queue(wxOK);
-        boxes.Queue(wxOK);
-        // Only the last step, clearing the backup after the swap, may fail
-        // without failing the save.
-        const bool skippable = step + 1 == steps.size();
-        const auto result = frame->Save();
-        if (skippable) {
-            EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
-            EXPECT_FALSE(frame->IsModified());
-            continue;
-        }
-        EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
-        EXPECT_GE(boxes.Asked().size(), 1u);
-        EXPECT_EQ(Tree(demo / "TuneDeck"), before);
-        EXPECT_TRUE(frame->IsModified());
-        EXPECT_TRUE(edited->IsModified());
-        for (const auto& item : fs::directory_iterator(demo))
-            EXPECT_TRUE(item.path().filename() == "TuneDeck" || item.path().filename() == "TuneDeck.bak")
-                << item.path().filename();
     }
 }
 
@@ -660,8 +708,8 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     const auto before = Tree(demo / "TuneDeck");
     frame->AddEntry(L"Edited");
     FailingIO failing;
-    failing.failAt = 5;    // the new folder into "TuneDeck"
-    failing.failAlso = 6;  // the backup back
+    failing.failExchange = true;
+    failing.failing = {6, 7};  // the new folder into "TuneDeck", the backup back
     SetSetFolderIOForTest(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
@@ -671,6 +719,104 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     EXPECT_EQ(Tree(demo / "TuneDeck.bak"), before);
     EXPECT_TRUE(fs::exists(demo / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD"));
     EXPECT_TRUE(frame->IsModified());
+
+    // Opening the SET now offers the complete copy back; the next save
+    // clears what the interrupted one left.
+    SetSetFolderIOForTest(nullptr);
+    frame->SetModified(false);
+    boxes.Queue(wxYES);
+    frame->OpenSET(Path(demo));
+    ASSERT_EQ(boxes.Asked().size(), 2u);
+    EXPECT_EQ(boxes.Asked()[1].message, wxS("The SET has no TuneDeck folder, but a save that was interrupted left a "
+                                            "complete copy in '") +
+                                            Path(demo / "TuneDeck.bak") + wxS("'.\r\nDo you want to restore it?"));
+    EXPECT_EQ(boxes.Asked()[1].style, wxYES_NO | wxICON_QUESTION);
+    EXPECT_EQ(Tree(demo / "TuneDeck"), before);
+    EXPECT_EQ(frame->EntryNames(), DemoNames());
+    frame->SetModified(true);
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    EXPECT_EQ(boxes.Asked().size(), 2u);
+    EXPECT_FALSE(fs::exists(demo / "TuneDeck.new"));
+    EXPECT_FALSE(fs::exists(demo / "TuneDeck.bak"));
+}
+
+// A SET left without "TuneDeck" by a save killed between its two renames:
+// the complete copy is offered (No leaves the SET as it is and opens
+// nothing), "TuneDeck.bak" before "TuneDeck.new", an incomplete copy never.
+TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
+{
+    struct SCase {
+        const char* name;
+        std::vector<std::string> copies;  // renamed from the demo's TuneDeck, in order
+        bool incompleteNew;               // a "TuneDeck.new" without bank files besides
+        int answer;
+        const char* restored;             // "" when nothing is offered
+    };
+    const std::vector<SCase> cases = {
+        {"backup", {"TuneDeck.bak"}, true, wxYES, "TuneDeck.bak"},
+        {"new only", {"TuneDeck.new"}, false, wxYES, "TuneDeck.new"},
+        {"new numbered", {"TuneDeck.new3"}, true, wxYES, "TuneDeck.new3"},
+        {"declined", {"TuneDeck.bak"}, false, wxNO, "TuneDeck.bak"},
+        {"incomplete only", {}, true, wxYES, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        const auto before = Tree(demo / "TuneDeck");
+        for (const std::string& copy : c.copies)
+            fs::rename(demo / "TuneDeck", demo / copy);
+        if (c.incompleteNew)
+            fs::create_directories(demo / "TuneDeck.new" / "SONGDB.TDD");
+        fs::remove_all(demo / "TuneDeck");
+        MessageBoxScript boxes({c.answer, wxOK});
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        if (*c.restored == '\0') {
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_EQ(boxes.Asked()[0].message, "The specified SET does not contain any TuneDeck data");
+            continue;
+        }
+        ASSERT_GE(boxes.Asked().size(), 1u);
+        EXPECT_NE(boxes.Asked()[0].message.Find(Path(demo / c.restored)), wxNOT_FOUND);
+        if (c.answer == wxNO) {
+            EXPECT_FALSE(fs::exists(demo / "TuneDeck"));
+            EXPECT_EQ(Tree(demo / c.restored), before);
+            continue;
+        }
+        EXPECT_EQ(Tree(demo / "TuneDeck"), before);
+        EXPECT_EQ(frame->EntryNames(), DemoNames());
+    }
+}
+
+// A backup holding a hidden folder, and stale folders of interrupted
+// saves, go with the next save, by either way of swapping.
+TEST_F(FileWindowTest, LeftoverFoldersGoWholeWithTheNextSave)
+{
+    for (const bool twoRenames : {false, true}) {
+        SCOPED_TRACE(twoRenames ? "two renames" : "one-step swap");
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        fs::create_directories(demo / "TuneDeck.bak" / ".hidden" / ".deeper");
+        std::ofstream(demo / "TuneDeck.bak" / ".hidden" / ".file") << "x";
+        fs::create_directories(demo / "TuneDeck.new" / ".cache");
+        fs::create_directories(demo / "TuneDeck.new7" / "SONGDB.TDD");
+        fs::create_directories(demo / "TuneDeck.newer");
+        FailingIO io;
+        io.failExchange = twoRenames;
+        SetSetFolderIOForTest(&io);
+        MessageBoxScript boxes;
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        frame->AddEntry(L"Edited");
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        EXPECT_EQ(boxes.Asked().size(), 0u);
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator(demo))
+            names.insert(item.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.newer"}));
+        SetSetFolderIOForTest(nullptr);
+    }
 }
 
 TEST_F(FileWindowTest, MissingSetFolderIsCreatedButNotItsParent)
@@ -686,8 +832,8 @@ TEST_F(FileWindowTest, MissingSetFolderIsCreatedButNotItsParent)
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
     ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_EQ(boxes.Asked()[0].message,
-              wxS("Error creating SET directory '") + Path(root / "none" / "NEW.SET") + wxS("/'"));
+    EXPECT_EQ(boxes.Asked()[0].message, wxS("Error creating SET directory '") + Path(root / "none" / "NEW.SET") +
+                                            wxS("/':\r\n") + wxString::FromUTF8(std::strerror(ENOENT)));
     EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_EXCLAMATION);
     EXPECT_FALSE(fs::exists(root / "none"));
     EXPECT_TRUE(frame->IsModified());
@@ -716,7 +862,7 @@ TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
 
     // A failed save after Yes keeps the empty lists and the numbers.
     FailingIO failing;
-    failing.failAt = 3;  // the lists file
+    failing.failing = {3};  // the lists file
     SetSetFolderIOForTest(&failing);
     const auto numbers = [&] {
         std::vector<int> places;
@@ -732,7 +878,8 @@ TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
     boxes.Queue(wxYES);
     boxes.Queue(wxOK);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
-    EXPECT_EQ(boxes.Asked().back().message, "Error saving List file");
+    EXPECT_EQ(boxes.Asked().back().message,
+              wxS("Error saving List file in the SET '") + Path(demo) + wxS("/'"));
     EXPECT_EQ(frame->Lists()->GetItemCount(), 4);
     EXPECT_EQ(numbers(), placesBefore);
     EXPECT_NE(frame->Selected(), nullptr);
@@ -813,6 +960,156 @@ TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
 }
 
 // New, Open and Quit go on only after a save that wrote the book.
+// A bank file whose name is no UTF-8 is read and its entries saved back; a
+// member that cannot be read is reported and kept by every save byte for
+// byte, and so is every other member of the TuneDeck folder that opening
+// did not read.
+TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
+{
+    const fs::path demo = Demo();
+    const fs::path banks = demo / "TuneDeck" / "SONGDB.TDD";
+    std::vector<fs::path> files;
+    for (const auto& item : fs::directory_iterator(banks))
+        files.push_back(item.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    const std::string odd = "BANK\xff" "1.TDD";
+    const std::string unreadable = "BANK\xfe" "9.TDD";
+    fs::rename(files[0], banks / odd);
+    std::ofstream(banks / unreadable, std::ios::binary) << "not a resource file";
+    std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "mine";
+    fs::create_directories(demo / "TuneDeck" / "EXTRA");
+    std::ofstream(demo / "TuneDeck" / "EXTRA" / "\xc0.bin") << "more";
+    auto sorted = [](std::vector<std::wstring> names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    frame->OpenSET(Path(demo));
+    EXPECT_EQ(sorted(frame->EntryNames()), sorted(DemoNames()));
+    ASSERT_EQ(listBoxes->shown.size(), 1u);
+    const wxString shownName = DisplayPath(FromNativeName(unreadable));
+    EXPECT_EQ(listBoxes->shown[0].rows, std::vector<wxString>{shownName + wxS(": the file cannot be opened")});
+
+    frame->SetModified(true);
+    MessageBoxScript boxes({wxYES});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    const auto saved = Tree(demo / "TuneDeck");
+    EXPECT_EQ(saved.at("SONGDB.TDD/" + unreadable), "not a resource file");
+    EXPECT_EQ(saved.at("NOTES.TXT"), "mine");
+    EXPECT_EQ(saved.at("EXTRA/\xc0.bin"), "more");
+    EXPECT_EQ(saved.count("SONGDB.TDD/" + odd), 0u);  // its entries are in the files written
+
+    frame->SetModified(false);
+    frame->OpenSET(Path(demo));
+    EXPECT_EQ(sorted(frame->EntryNames()), sorted(DemoNames()));
+    frame->SetModified(true);
+    boxes.Queue(wxYES);
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    EXPECT_EQ(Tree(demo / "TuneDeck"), saved);
+}
+
+// Names round-trip byte for byte through their text.
+TEST(SetFolderNames, EveryByteStringRoundTrips)
+{
+    const std::vector<std::string> names = {
+        "BANK01.TDD", "BANK\xff" "2.TDD", "\xc3\xa9t\xc3\xa9", "\xed\xb2\x80", "\xf0\x9f\x8e\xb5",
+        "\xc0\xaf", "\xf4\x90\x80\x80", "\xe2\x82", "\x80\xbf", std::string("\xf4\x80\x81\x81")};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ToNativeName(FromNativeName(name)), name);
+    }
+    EXPECT_EQ(FromNativeName("\xc3\xa9"), wxString(L"\u00e9"));
+    EXPECT_TRUE(IsWidePath(FromNativeName("\xc3\xa9")));
+    EXPECT_FALSE(IsWidePath(FromNativeName("\xff")));
+    EXPECT_FALSE(IsWidePath(FromNativeName("\xf0\x9f\x8e\xb5")));
+    EXPECT_EQ(DisplayPath(FromNativeName("A\xff")), wxString(L"A\ufffd"));
+}
+
+// Save As changes the SET path only when its save succeeded: after a
+// declined or failed one, Save writes where the user saved before.
+TEST_F(FileWindowTest, SaveAsThatDidNotSaveKeepsTheSetPath)
+{
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    frame->AddEntry(L"Mine");
+    frame->AddList(L"Empty", 0);
+    const wxString opened = frame->GetSetPath();
+    const wxString title = frame->GetTitle();
+    const fs::path other = root / "OTHER.SET";
+    {
+        FolderScript chooser({Path(other)});
+        MessageBoxScript boxes({wxNO});
+        EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Declined);
+        EXPECT_EQ(frame->GetSetPath(), opened);
+        EXPECT_EQ(frame->GetTitle(), title);
+    }
+    {
+        FailingIO failing;
+        failing.failing = {0};
+        SetSetFolderIOForTest(&failing);
+        FolderScript chooser({Path(other), wxString()});
+        MessageBoxScript boxes({wxYES, wxOK});
+        EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Failed);
+        EXPECT_EQ(frame->GetSetPath(), opened);
+        EXPECT_EQ(frame->GetTitle(), title);
+        SetSetFolderIOForTest(nullptr);
+    }
+    MessageBoxScript boxes({wxYES});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    EXPECT_FALSE(fs::exists(other));
+    frame->SetModified(false);
+    frame->OpenSET(Path(demo));
+    const auto names = frame->EntryNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), L"Mine"), names.end());
+}
+
+// A write the file system refuses (beyond the process's file size limit)
+// fails the save naming the user's SET, never the folder being built, and
+// leaves the SET as it was; a reason the system gave is named with it.
+TEST_F(FileWindowTest, RefusedWriteNamesTheSetAndTheReason)
+{
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    frame->SetModified(true);
+    const auto before = Tree(demo);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tiny = old;
+    tiny.rlim_cur = 16;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    MessageBoxScript boxes({wxOK, wxOK, wxOK});
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const auto result = frame->Save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
+    ASSERT_FALSE(boxes.Asked().empty());
+    for (const auto& box : boxes.Asked())
+        EXPECT_EQ(box.message.Find(wxS("TuneDeck.new")), wxNOT_FOUND) << box.message.utf8_string();
+    EXPECT_TRUE(boxes.Asked().back().message.StartsWith(wxS("Error saving Data file in the SET '") + Path(demo) +
+                                                        wxS("/'")))
+        << boxes.Asked().back().message.utf8_string();
+    EXPECT_EQ(Tree(demo), before);
+    EXPECT_TRUE(frame->IsModified());
+
+    // A full disk as the system reports it.
+    class FullDisk : public CLocalSetFolderIO {
+    public:
+        int WriteExport(Lumora::Ordivo::ResourceFileExporter&) override
+        {
+            errno = ENOSPC;
+            return 0;
+        }
+    } full;
+    SetSetFolderIOForTest(&full);
+    boxes.Queue(wxOK);
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+    EXPECT_EQ(boxes.Asked().back().message, wxS("Error saving Data file in the SET '") + Path(demo) + wxS("/':\r\n") +
+                                                wxString::FromUTF8(std::strerror(ENOSPC)));
+    EXPECT_EQ(Tree(demo), before);
+}
+
 TEST_F(FileWindowTest, ClearingGoesOnOnlyAfterARealSave)
 {
     const fs::path demo = Demo();

@@ -420,6 +420,29 @@ TEST_F(FrameDialogsTest, RemovedEntriesGoIntoANewSetThatOpens)
     EXPECT_TRUE(boxes.Asked()[0].message.Contains("LISTDB.TDL")) << boxes.Asked()[0].message;
 }
 
+// Removed entries whose SET cannot be written go back into the book, and
+// the log says so.
+TEST_F(FrameDialogsTest, RemovedEntriesThatCannotBeSavedStayInTheBook)
+{
+    frame->AddStyle(L"Listed", 0, 1);
+    frame->AddStyle(L"Not Listed A", 7, 7);
+    frame->AddStyle(L"Not Listed B", 7, 8);
+    const std::string table = WriteTable("styles.txt", "1 2 1 3\n");
+    std::ofstream(folder / "plain") << "a file, no folder";
+    const fs::path deleted = folder / "plain" / "REMOVED.SET";
+    ModalActions actions({SetUpRemap({table, true, true, deleted.string()})});
+    MessageBoxScript boxes({wxOK});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(actions.Left(), 0u);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("Error creating SET directory '"))) << boxes.Asked()[0].message;
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 3u);
+    EXPECT_NE(frame->GetSongsStore()->FindByName(L"Not Listed A"), -1);
+    EXPECT_NE(frame->GetSongsStore()->FindByName(L"Not Listed B"), -1);
+    EXPECT_TRUE(RemapLog(frame).Contains(wxS("The deleted Songs could not be saved: 2 of 2 put back into the book.")))
+        << RemapLog(frame);
+}
+
 TEST_F(FrameDialogsTest, SaveChosenWithNothingRemovedStillWritesTheSet)
 {
     frame->AddStyle(L"Listed", 0, 1);

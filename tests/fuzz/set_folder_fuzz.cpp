@@ -1,0 +1,189 @@
+// Opens and saves a whole SET folder built from arbitrary bytes: members of
+// the TuneDeck folder with any names (bytes that are no UTF-8 included) and
+// any content, damaged or cut copies of a valid bank file among them. The
+// open path must find every bank file by its exact name, and the save path
+// (build, keep what was not read, swap, clear) must leave a TuneDeck that
+// still holds, byte for byte, every member the open did not read.
+//
+// Input: records of [kind][name length][name][content length, 2 bytes]
+// [content]. Kind 0: a bank file "<name>.TDD" in SONGDB.TDD; 1: a file in
+// TuneDeck; 2: a file in TuneDeck/EXTRA; 3: the valid bank cut after content
+// length bytes, each content byte XORed into it.
+#include "PerfFuzzSupport.h"
+
+#include "app/SetFolderIO.h"
+#include "songdb/ResourceFileExporter.h"
+#include "songdb/ResourceFileImporter.h"
+#include "songdb/SingleTDSongStorage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <wx/init.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Lumora::Ordivo;
+using perffuzz::Check;
+
+constexpr int kKindTuneDeckEntry = 11;
+
+// A bank file of three entries, as a save writes it.
+const std::string& ValidBank()
+{
+    static const std::string bank = [] {
+        ResourceFileExporter exporter(nullptr);
+        for (const wchar_t* name : {L"Song", L"Ballad", L"Waltz"})
+            exporter.Add(std::make_shared<SingleTDSongStorage>(name, kSongStyle, nullptr), true);
+        std::unique_ptr<uint8_t[]> image;
+        uint32_t size = 0;
+        if (!exporter.WriteGroupToMemory(0, image, size))
+            return std::string();
+        return std::string(reinterpret_cast<const char*>(image.get()), size);
+    }();
+    return bank;
+}
+
+std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct SMember {
+    std::string relative;  // below TuneDeck, "/" between parts
+    std::string content;
+};
+
+std::vector<SMember> ParseMembers(const uint8_t* data, size_t size)
+{
+    std::vector<SMember> members;
+    std::set<std::string> taken;
+    size_t at = 0;
+    while (at + 2 <= size && members.size() < 12) {
+        const int kind = data[at] & 3;
+        const size_t nameLength = std::min<size_t>(data[at + 1], 40);
+        at += 2;
+        if (at + nameLength + 2 > size)
+            break;
+        std::string name(reinterpret_cast<const char*>(data + at), nameLength);
+        at += nameLength;
+        const size_t contentLength = size_t(data[at]) | (size_t(data[at + 1]) << 8);
+        at += 2;
+        const size_t available = std::min(contentLength, size - at);
+        std::string content(reinterpret_cast<const char*>(data + at), available);
+        at += available;
+        // A name the file system can hold: no separator, no 0, not "." or "..".
+        name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\0'; }),
+                   name.end());
+        if (kind == 0 || kind == 3)
+            name += ".TDD";
+        if (name.empty() || name == "." || name == "..")
+            continue;
+        if (kind == 3) {
+            std::string bank = ValidBank().substr(0, contentLength);
+            for (size_t n = 0; n < content.size() && n < bank.size(); ++n)
+                bank[n] = static_cast<char>(bank[n] ^ content[n]);
+            content = bank;
+        }
+        const std::string folder = kind == 1 ? "" : kind == 2 ? "EXTRA/" : "SONGDB.TDD/";
+        // The file system compares names by bytes; the editor finds members
+        // ignoring ASCII case, so names equal but for case are left out.
+        std::string folded = folder + name;
+        std::transform(folded.begin(), folded.end(), folded.begin(),
+                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+        if (folded == "SONGDB.TDD" || folded == "EXTRA" || !taken.insert(folded).second)
+            continue;
+        members.push_back({folder + name, content});
+    }
+    return members;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static wxInitializer wx;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    perffuzz::StartLibraries();
+    const std::vector<SMember> members = ParseMembers(data, size);
+    const fs::path root = fs::temp_directory_path() / ("set-folder-fuzz-" + std::to_string(getpid()));
+    const fs::path set = root / "F.SET";
+    fs::remove_all(root);
+    fs::create_directories(set / "TuneDeck" / "SONGDB.TDD");
+    fs::create_directories(set / "TuneDeck" / "EXTRA");
+    for (const SMember& member : members)
+        std::ofstream(set / "TuneDeck" / member.relative, std::ios::binary) << member.content;
+
+    // Opening: every bank file is found by its own bytes and imported.
+    const wxString setFolder = FromNativeName(set.native());
+    const wxString tuneDeck = FindMember(setFolder, wxS("TuneDeck"));
+    const wxString entriesFolder = FindMember(tuneDeck, wxS("SONGDB.TDD"));
+    std::vector<wxString> banks;
+    Check(ListBankFiles(entriesFolder, banks));
+    std::set<std::string> found;
+    for (const wxString& bank : banks)
+        found.insert(ToNativeName(bank));
+    std::set<wxString> read;
+    std::vector<std::shared_ptr<SingleResourceStorage>> entries;
+    for (const SMember& member : members) {
+        const std::string prefix = "SONGDB.TDD/";
+        const bool isBank = member.relative.rfind(prefix, 0) == 0 && member.relative.size() > prefix.size() + 4 &&
+                            member.relative.compare(member.relative.size() - 4, 4, ".TDD") == 0;
+        const std::string path = (set / "TuneDeck" / member.relative).native();
+        Check(!isBank || found.count(path) == 1);
+    }
+    for (const wxString& bank : banks) {
+        CMemberImporter importer(bank);
+        importer.Get().EnableKind(kKindTuneDeckEntry);
+        const int count = importer.Import();
+        Check(count >= 0 && size_t(count) == importer.Get().GetCount());
+        if (!importer.Get().GetReader().IsOpen())
+            continue;
+        read.insert(wxS("SONGDB.TDD/") + bank.AfterLast('/'));
+        for (const auto& storage : importer.Get().GetStorages())
+            if (std::dynamic_pointer_cast<SingleTDSongStorage>(storage))
+                entries.push_back(storage);
+    }
+
+    // Saving: what was read is written anew, everything else kept.
+    CLocalSetFolderIO io;
+    CTuneDeckSave save(io, setFolder);
+    Check(save.Begin());
+    ResourceFileExporter exporter(nullptr, JoinPath(save.GetBuilding(), wxS("SONGDB.TDD")).ToStdWstring(), L"BANK",
+                                  L"TDD", true);
+    for (const auto& entry : entries)
+        exporter.Add(entry, false);
+    if (exporter.GetGroupCount() > 0)
+        (void)exporter.Write();
+    Check(save.KeepUnread(read));
+    Check(save.Commit());
+    Check(save.GetLeftBehind().empty());
+
+    std::multiset<std::string> saved;
+    for (const auto& item : fs::recursive_directory_iterator(set / "TuneDeck"))
+        if (item.is_regular_file())
+            saved.insert(Bytes(item.path()));
+    for (const SMember& member : members) {
+        const wxString relative = FromNativeName(member.relative);
+        if (read.count(relative) != 0)
+            continue;
+        Check(saved.count(member.content) != 0);
+    }
+    for (const auto& item : fs::directory_iterator(set))
+        Check(item.path().filename() == "TuneDeck");
+    fs::remove_all(root);
+    return 0;
+}
