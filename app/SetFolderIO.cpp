@@ -231,7 +231,12 @@ bool CLocalSetFolderIO::DeleteFolder(const wxString& path)
 
 int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter)
 {
-    return exporter.Write();
+    // The files go into the folder being built, which becomes the TuneDeck
+    // only after the whole save: they are forced to the disk together once
+    // all are written, still before that swap.
+    exporter.SetSyncDeferred(true);
+    const int written = exporter.Write();
+    return exporter.SyncWritten() ? written : -1;
 }
 
 namespace {
