@@ -466,7 +466,12 @@ bool CLocalSetFolderIO::Copy(const wxString& from, const wxString& to)
 
 int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter)
 {
-    return exporter.Write();
+    // The files go into the folder being built, which becomes the TuneDeck
+    // only after the whole save: they are forced to the disk together once
+    // all are written, still before that swap.
+    exporter.SetSyncDeferred(true);
+    const int written = exporter.Write();
+    return exporter.SyncWritten() ? written : -1;
 }
 
 // ---- The folder steps of a save

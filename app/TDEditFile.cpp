@@ -366,6 +366,9 @@ void frmTDEdit::OpenTDD(const wxString& path)
     CollectReadProblems(importer, path, unsupported, readProblems);
 
     int added = 0;
+    // The whole file is numbered once, after its last entry: before the
+    // modified marks are cleared, since numbering may set them.
+    songsStore->BeginBatch();
     for (size_t n = 0; n < importer.GetCount(); ++n) {
         auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(n));
         if (!entry)
@@ -381,6 +384,7 @@ void frmTDEdit::OpenTDD(const wxString& path)
             songDialog->AddGenre(entry->GetGenre().c_str());
         }
     }
+    songsStore->EndBatch();
     songsStore->ClearAllModified();
     songsStore->EndUpdate();
     songsStore->Update();

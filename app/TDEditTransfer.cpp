@@ -144,6 +144,8 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
 
     if (dataView)
         dataView->BeginUpdate(true);
+    // The book is numbered once, after the last file.
+    songsStore->BeginBatch();
     bool abort = false;
     for (size_t i = 0; i < paths.size() && !abort; ++i) {
         const std::wstring path = paths[i].ToStdWstring();
@@ -179,6 +181,7 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
         ++count;
         imported.push_back(added);
     }
+    songsStore->EndBatch();
     if (dataView) {
         dataView->EndUpdate(true);
         dataView->Update(true);

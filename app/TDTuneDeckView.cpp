@@ -95,6 +95,63 @@ std::wstring SortText(const SingleTDSongStorage& entry, int id)
     }
 }
 
+// Whether a field compares as the text of each entry alone (SortText, the
+// quick-set names, the text file, the name): those sort by a text taken
+// once per sort.
+bool SortsAsText(int id)
+{
+    switch (id) {
+    case CSongColumnModel::kFieldSelNo:
+    case CSongColumnModel::kFieldType:
+    case CSongColumnModel::kFieldKey:
+    case CSongColumnModel::kFieldTempo:
+    case CSongColumnModel::kFieldMeter:
+    case CSongColumnModel::kFieldTranspose:
+    case CSongColumnModel::kFieldVoicePreset:
+    case CSongColumnModel::kFieldResource:
+    case CSongColumnModel::kFieldDirectSet:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The field whose text a field that sorts as text compares: the name for
+// every field that has no text of its own.
+int TextFieldOf(int id)
+{
+    switch (id) {
+    case CSongColumnModel::kFieldArtist:
+    case CSongColumnModel::kFieldGenre:
+    case CSongColumnModel::kFieldSynchroStart:
+    case CSongColumnModel::kFieldSynchroStop:
+    case CSongColumnModel::kFieldMemory:
+    case CSongColumnModel::kFieldHarmonyTrack:
+    case CSongColumnModel::kFieldTxtFile:
+        return id;
+    default:
+        return id >= CSongColumnModel::kFieldQSP1 && id <= CSongColumnModel::kFieldQSP4 ? id
+                                                                                        : CSongColumnModel::kFieldName;
+    }
+}
+
+// The text a field that sorts as text compares, with the ASCII letters
+// folded: plain comparison of two such texts is CompareAsciiNoCase of the
+// originals.
+std::wstring FoldedSortText(const SingleTDSongStorage& entry, int id)
+{
+    std::wstring text;
+    if (id == CSongColumnModel::kFieldTxtFile)
+        text = entry.GetTxtPath();
+    else if (id >= CSongColumnModel::kFieldQSP1 && id <= CSongColumnModel::kFieldQSP4)
+        text = QSPName(entry, id - CSongColumnModel::kFieldQSP1);
+    else
+        text = SortText(entry, id);
+    for (wchar_t& c : text)
+        c = FoldAsciiCase(c);
+    return text;
+}
+
 int RowIndex(IVirtualRow* row, size_t count)
 {
     if (!row)
@@ -378,6 +435,46 @@ bool CSongColumnModel::Compare::operator()(const Entry& a, const Entry& b) const
     return ascending ? result < 0 : result > 0;
 }
 
+void CSongColumnModel::Compare::Sort(std::vector<Entry>& rows) const
+{
+    struct SKeyed {
+        Entry entry;
+        std::wstring text[2];  // the folded texts of the two fields, when they sort as text
+    };
+    const int ids[2] = {primary, secondary};
+    const bool asText[2] = {SortsAsText(primary), SortsAsText(secondary)};
+    // A secondary key of the same text never breaks a tie of the primary.
+    const int keys = asText[0] && asText[1] && TextFieldOf(primary) == TextFieldOf(secondary) ? 1 : 2;
+    std::vector<SKeyed> keyed;
+    keyed.reserve(rows.size());
+    for (Entry& entry : rows) {
+        SKeyed row{std::move(entry), {}};
+        for (int k = 0; k < keys; ++k)
+            if (asText[k] && row.entry)
+                row.text[k] = FoldedSortText(*row.entry, ids[k]);
+        keyed.push_back(std::move(row));
+    }
+    const auto field = [&](const SKeyed& a, const SKeyed& b, int k) {
+        if (!asText[k] || !a.entry || !b.entry)
+            return CompareField(a.entry, b.entry, ids[k]);
+        const int result = a.text[k].compare(b.text[k]);
+        return (result > 0) - (result < 0);
+    };
+    // The keyed rows stay in place; only pointers to them move.
+    std::vector<SKeyed*> order;
+    order.reserve(keyed.size());
+    for (SKeyed& row : keyed)
+        order.push_back(&row);
+    std::stable_sort(order.begin(), order.end(), [&](const SKeyed* a, const SKeyed* b) {
+        int result = field(*a, *b, 0);
+        if (result == 0 && keys == 2)
+            result = field(*a, *b, 1);
+        return ascending ? result < 0 : result > 0;
+    });
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = std::move(order[i]->entry);
+}
+
 // --- What both views share
 
 CSongViewBase::CSongViewBase(CTDSongsStore* store, CStylesNames* styleNames, CVPPresetsNames* vpNames)
@@ -505,8 +602,7 @@ void TDTuneDeckView::SortByField(int position, bool up)
         sortField = id;
     }
     ascending = up;
-    std::stable_sort(rows.begin(), rows.end(),
-                     CSongColumnModel::Compare{sortField, previousSortField, ascending});
+    CSongColumnModel::Compare{sortField, previousSortField, ascending}.Sort(rows);
     RestoreSelection();
 }
 
@@ -522,8 +618,7 @@ void TDTuneDeckView::Rebuild()
         if (!filterOn || !filter.IsFilteredOut(entry))
             rows.push_back(std::move(entry));
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     CSongColumnModel::Compare{sortField, previousSortField, ascending});
+    CSongColumnModel::Compare{sortField, previousSortField, ascending}.Sort(rows);
 }
 
 TDTuneDeckView::Entry TDTuneDeckView::GetSong(IVirtualRow* row) const

@@ -113,6 +113,10 @@ public:
         bool operator()(const Entry& a, const Entry& b) const;
         // Below 0, 0 or above 0 as a goes before, with or after b ascending.
         static int CompareField(const Entry& a, const Entry& b, int id);
+        // Sorts rows stably in this order. The texts of the fields that sort
+        // as text are taken from each entry once, folded, before sorting:
+        // the order is the one operator() gives.
+        void Sort(std::vector<Entry>& rows) const;
     };
 
     // The target the offered fields follow (0 and false without a target).

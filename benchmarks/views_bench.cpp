@@ -176,6 +176,27 @@ void BM_RebuildWithNameAndTempoFilter(benchmark::State& state)
 }
 BENCHMARK(BM_RebuildWithNameAndTempoFilter);
 
+// A tempo criterion every entry meets: all 3,000 rows, sorted by name.
+void BM_RebuildAllRowsWithTempoFilter(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    SView fixture;
+    CSongFilter filter;
+    filter.tempoOn = true;
+    filter.tempoFrom = 30;
+    filter.tempoTo = 250;
+    fixture.view.SetFilter(filter);
+    for (auto _ : state) {
+        fixture.view.Rebuild();
+        benchmark::DoNotOptimize(fixture.view.GetRowCount());
+    }
+    if (fixture.view.GetRowCount() != kEntries)
+        state.SkipWithError("the filter left rows out");
+    Count(state);
+}
+BENCHMARK(BM_RebuildAllRowsWithTempoFilter);
+
 // Argument: the field id sorted by, after Artist.
 void BM_SortByField(benchmark::State& state)
 {
@@ -239,6 +260,31 @@ void BM_PlainSortByName(benchmark::State& state)
     Count(state);
 }
 BENCHMARK(BM_PlainSortByName);
+
+// The anchor of a rebuild: std::sort of the 3,000 name keys, folded once
+// beforehand, from the store's order each time.
+void BM_SortPrecomputedNameKeys(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    std::vector<std::wstring> keys;
+    for (const Entry& entry : Book().entries) {
+        std::wstring key = entry->GetName(0);
+        for (wchar_t& c : key)
+            c = FoldAsciiCase(c);
+        keys.push_back(std::move(key));
+    }
+    std::vector<const std::wstring*> order;
+    for (auto _ : state) {
+        order.clear();
+        for (const std::wstring& key : keys)
+            order.push_back(&key);
+        std::sort(order.begin(), order.end(), [](const std::wstring* a, const std::wstring* b) { return *a < *b; });
+        benchmark::DoNotOptimize(order.front());
+    }
+    Count(state);
+}
+BENCHMARK(BM_SortPrecomputedNameKeys);
 
 }  // namespace
 

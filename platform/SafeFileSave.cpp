@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,13 @@ void SyncFolder(const std::string& folder)
     if (fd < 0) return;
     (void)::fsync(fd);
     ::close(fd);
+}
+
+// The folder part of a file's 8-bit path, "." for a bare name.
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -99,17 +107,52 @@ bool CSafeFileSave::Commit()
     struct stat current;
     if (::stat(m_targetName.c_str(), &current) == 0 && S_ISREG(current.st_mode))
         (void)::fchmod(m_fd, current.st_mode & 07777);
-    // The data must be on the disk before the name points at it.
-    if (::fsync(m_fd) != 0) return Fail(errno);
+    // The data must be on the disk before the name points at it (or, when
+    // deferred, before the folder holding it takes its place).
+    if (!m_syncDeferred && ::fsync(m_fd) != 0) return Fail(errno);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) return Fail(errno);
     if (std::rename(m_tempName.c_str(), m_targetName.c_str()) != 0) return Fail(errno);
     m_tempPath.clear();
     m_tempName.clear();
-    const size_t slash = m_targetName.rfind('/');
-    SyncFolder(slash == std::string::npos ? std::string(".") : m_targetName.substr(0, slash + 1));
+    if (!m_syncDeferred) SyncFolder(FolderOf(m_targetName));
     return true;
+}
+
+bool SyncSavedFiles(const std::vector<std::wstring>& paths, int& platformError)
+{
+    platformError = 0;
+    const auto failed = [&](int error) {
+        if (platformError == 0) platformError = error != 0 ? error : EIO;
+    };
+    std::vector<int> files;
+    std::vector<std::string> folders;
+    for (const std::wstring& path : paths) {
+        std::string name;
+        if (!NarrowPath(path, name)) {
+            failed(EINVAL);
+            continue;
+        }
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            failed(errno);
+            continue;
+        }
+#ifdef __linux__
+        // Starts the writing out without waiting for it.
+        (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+        files.push_back(fd);
+        const std::string folder = FolderOf(name);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const int fd : files) {
+        if (::fsync(fd) != 0) failed(errno);
+        ::close(fd);
+    }
+    for (const std::string& folder : folders) SyncFolder(folder);
+    return platformError == 0;
 }
 
 void CSafeFileSave::Abandon()

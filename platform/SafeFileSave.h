@@ -22,6 +22,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CSafeFileSave {
 public:
@@ -48,6 +49,12 @@ public:
     // The platform error number (errno) of the last failure, 0 when none.
     int GetPlatformError() const { return m_platformError; }
 
+    // With deferred sync, Commit renames without forcing the data to the
+    // disk first: for a file saved into a folder that only takes its final
+    // place after the whole save, whose caller passes every file it wrote
+    // to SyncSavedFiles before that. Off by default.
+    void SetSyncDeferred(bool deferred) { m_syncDeferred = deferred; }
+
 private:
     bool Fail(int platformError);
 
@@ -57,4 +64,12 @@ private:
     std::string m_tempName;
     int m_fd = -1;  // the temporary, open from Begin to Commit
     int m_platformError = 0;
+    bool m_syncDeferred = false;
 };
+
+// Forces saved files and the folders holding them to the disk: the writing
+// out of all of them is started first, then each is waited for, so the disk
+// flushes them together instead of one file per round trip. False when any
+// file cannot be opened or flushed (every file is still tried); the errno
+// of the first failure goes to platformError.
+[[nodiscard]] bool SyncSavedFiles(const std::vector<std::wstring>& paths, int& platformError);

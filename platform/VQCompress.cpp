@@ -350,13 +350,18 @@ inline uint32_t ShortestWorthMore(int64_t value, uint32_t d) {
 // at once, without touching their bytes. Which candidates a search sees, and
 // in which order, is exactly the plain bucket's: tags only skip candidates
 // whose bytes differ.
+//
+// A bucket is cleared when the input first reaches it (Prepare computes the
+// buckets of the positions ahead, a search looks at an unreached one as
+// empty), not all 1024 at the start: a short input pays for the few buckets
+// its bytes hash to. A bucket cleared late holds what clearing them all at
+// the start would have left there by then, the cleared value of the latest
+// sweep, so the searches see exactly the same slots.
 class CBuckets {
 public:
     CBuckets(const SInput& input, uint16_t* memory)
         : s(input), positions(memory), tags(memory + kBuckets * kBucketSlots) {
-        std::fill(positions, positions + kBuckets * kBucketSlots, uint16_t{kClearedAhead});
-        std::fill(tags, tags + kBuckets * kBucketSlots, uint16_t{0});
-        std::fill(heads, heads + kBuckets, uint8_t{0});
+        std::fill(reached, reached + kBuckets, uint8_t{0});
     }
 
     // Enters the positions from to to - 1 in turn (those whose three bytes
@@ -396,6 +401,7 @@ public:
         const uint32_t here = Load32(p);  // four bytes inside wherever a search runs
         const uint32_t key = Key3(here);
         const uint32_t first = BucketOf(key);
+        if (!IsReached(first / kBucketSlots)) return SCandidate{};  // an empty bucket
         const uint16_t* const ring = positions + first;
         const uint16_t* const ringTags = tags + first;
         const uint32_t head = heads[first / kBucketSlots];
@@ -538,17 +544,36 @@ private:
         }
         aheadFrom = from;
         aheadTo = from + count;
+        if (reachedCount < kBuckets)
+            for (uint32_t i = 0; i < count; ++i)
+                if (!reached[aheadBucket[i]]) Reach(aheadBucket[i]);
+    }
+
+    bool IsReached(uint32_t b) const { return reached[b] != 0; }
+
+    // Clears a bucket the input reaches for the first time: its slots hold
+    // the value the latest sweep gives a cleared slot, their tags 0.
+    void Reach(uint32_t b) {
+        reached[b] = 1;
+        ++reachedCount;
+        const uint16_t cleared = static_cast<uint16_t>(nextSweep - kSweepInterval + kClearedAhead);
+        std::fill(positions + b * kBucketSlots, positions + (b + 1) * kBucketSlots, cleared);
+        std::fill(tags + b * kBucketSlots, tags + (b + 1) * kBucketSlots, uint16_t{0});
+        heads[b] = 0;
     }
 
     // Clears the slots farther than kMaxDistance from q, which a search
-    // would skip anyway.
+    // would skip anyway (buckets not reached yet are cleared when they are).
     void Sweep(uint32_t q) {
-        uint16_t* const table = positions;
         const uint16_t at16 = static_cast<uint16_t>(q);
         const uint16_t cleared = static_cast<uint16_t>(q + kClearedAhead);
-        for (uint32_t j = 0; j < kBuckets * kBucketSlots; ++j) {
-            const uint16_t v = table[j];
-            table[j] = static_cast<uint16_t>(at16 - v) > kMaxDistance ? cleared : v;
+        for (uint32_t b = 0; b < kBuckets; ++b) {
+            if (!IsReached(b)) continue;
+            uint16_t* const table = positions + b * kBucketSlots;
+            for (uint32_t j = 0; j < kBucketSlots; ++j) {
+                const uint16_t v = table[j];
+                table[j] = static_cast<uint16_t>(at16 - v) > kMaxDistance ? cleared : v;
+            }
         }
         nextSweep = q + kSweepInterval;
     }
@@ -556,7 +581,9 @@ private:
     const SInput& s;
     uint16_t* positions;  // the low 16 bits of each slot's position
     uint16_t* tags;       // the tag of each slot's bytes
-    uint8_t heads[kBuckets];
+    uint8_t heads[kBuckets];    // valid for reached buckets
+    uint8_t reached[kBuckets];  // 1 for a bucket cleared for this input
+    uint32_t reachedCount = 0;
     uint32_t nextSweep = kSweepInterval;
     uint16_t aheadBucket[kEnterAhead];
     uint16_t aheadTag[kEnterAhead];

@@ -139,13 +139,12 @@ bool ChunkedFileWriter::WriteItemBuffered(SingleResourceStorage& storage, int it
 
     if (compress && (out.id[3] & CHUNK_FLAG_RAW) == 0) {
         const uint64_t room = CVQBlockCodec::GetBlockBound(n);
-        std::vector<uint8_t> block(room);
-        const uint32_t c = owner.Compress(bytes, n, block.data());
+        if (blockBuffer.size() < room) blockBuffer.resize(room);
+        const uint32_t c = owner.Compress(bytes, n, blockBuffer.data());
         // Stored compressed only when the block is below three quarters of
         // the data (a block of exactly three quarters does not pay).
         if (c != 0 && c <= room && c < (3 * static_cast<uint64_t>(n)) >> 2) {
-            block.resize(c);
-            out.data.swap(block);
+            out.data.assign(blockBuffer.data(), blockBuffer.data() + c);
             out.id[3] |= CHUNK_FLAG_COMPRESSED;
             return true;
         }
@@ -247,6 +246,7 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path)
 {
     // The previous file stays as it is until its successor is complete.
     CSafeFileSave save(path);
+    save.SetSyncDeferred(syncDeferred);
     if (!save.Begin()) {
         owner.AddError(L"Error creating the Index chunk");
         return false;

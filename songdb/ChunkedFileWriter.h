@@ -76,6 +76,9 @@ public:
     // place (those items reported); after any other failure path keeps its
     // previous contents and no temporary is left.
     [[nodiscard]] bool WriteToFile(const std::wstring& path);
+    // WriteToFile leaves forcing the file to the disk to its caller
+    // (CSafeFileSave::SetSyncDeferred).
+    void SetSyncDeferred(bool deferred) { syncDeferred = deferred; }
     // Writes the image into a new buffer that the caller owns; size 0 and no
     // buffer on failure.
     [[nodiscard]] bool WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t& size);
@@ -124,6 +127,10 @@ private:
     // Identity header of every item, in item order.
     std::vector<CResourceHeader> headers;
     uint32_t bufferHint = 512;
+    // The compressor's output, reused by every item of a save: it only
+    // grows, and no item pays for clearing it.
+    std::vector<uint8_t> blockBuffer;
+    bool syncDeferred = false;
 };
 
 }  // namespace Ordivo

@@ -1,5 +1,6 @@
 #include "songdb/ResourceFileExporter.h"
 
+#include "platform/SafeFileSave.h"
 #include "platform/VQBlockCodec.h"
 #include "songdb/SingleResourceStorage.h"
 
@@ -121,21 +122,39 @@ std::wstring ResourceFileExporter::JoinPath(const std::wstring& name) const
     return folder + kSeparator + name;
 }
 
+bool ResourceFileExporter::WriteGroup(size_t k, const std::wstring& path)
+{
+    groups[k]->SetSyncDeferred(syncDeferred);
+    const bool ok = groups[k]->WriteToFile(path);
+    if (ok) written.push_back(path);
+    return ok;
+}
+
 int ResourceFileExporter::Write()
 {
+    written.clear();
     if (GetItemCount() == 0) return 0;
     if (!splitByBank) {
         errorGroup = kNoErrorGroup;
-        return groups[0]->WriteToFile(JoinPath(baseName + extension)) ? 1 : 0;
+        return WriteGroup(0, JoinPath(baseName + extension)) ? 1 : 0;
     }
-    int written = 0;
+    int count = 0;
     for (size_t k = 0; k < groups.size(); ++k) {
         // Error lines name the group by its place, counted from 0.
         errorGroup = static_cast<int>(k);
         // A failing group does not stop the next.
-        if (groups[k]->WriteToFile(JoinPath(GetGroupFileName(k)))) ++written;
+        if (WriteGroup(k, JoinPath(GetGroupFileName(k)))) ++count;
     }
-    return written;
+    return count;
+}
+
+bool ResourceFileExporter::SyncWritten()
+{
+    int error = 0;
+    if (SyncSavedFiles(written, error)) return true;
+    errorGroup = kNoErrorGroup;
+    AddError(L"Error writing the files to the disk");
+    return false;
 }
 
 bool ResourceFileExporter::WriteGroupToMemory(size_t n, std::unique_ptr<uint8_t[]>& data, uint32_t& size)

@@ -56,6 +56,13 @@ public:
     // Writes every group; the number of files written. Nothing is written
     // (not even an empty file) when no storage was added.
     int Write();
+    // With deferred sync, Write leaves the files it writes unflushed and
+    // SyncWritten forces them all to the disk together afterwards: for a
+    // save into a folder that takes its place only after the whole save.
+    void SetSyncDeferred(bool deferred) { syncDeferred = deferred; }
+    // Forces every file Write put in place to the disk; false (with an
+    // error line) when one of them could not be.
+    [[nodiscard]] bool SyncWritten();
     // Group n into a new buffer; false (size 0) when n is not a group or
     // the image cannot be written.
     [[nodiscard]] bool WriteGroupToMemory(size_t n, std::unique_ptr<uint8_t[]>& data, uint32_t& size);
@@ -78,6 +85,8 @@ public:
 private:
     void Init();
     void CreateCompressor();
+    // Writes group k to path and remembers the path when it was put in place.
+    bool WriteGroup(size_t k, const std::wstring& path);
     std::wstring JoinPath(const std::wstring& name) const;
 
     std::wstring folder;
@@ -92,6 +101,8 @@ private:
     bool compression = true;
     std::unique_ptr<CVQBlockCodec> compressor;
     std::vector<uint8_t> workMemory;
+    bool syncDeferred = false;
+    std::vector<std::wstring> written;  // the files Write put in place
 };
 
 }  // namespace Ordivo

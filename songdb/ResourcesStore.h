@@ -345,10 +345,44 @@ public:
     int FindByName(const std::wstring& name) const
     {
         for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i] && entries[i]->GetName(0) == name)
+            if (entries[i] && entries[i]->HasName(name))
                 return static_cast<int>(i);
         return -1;
     }
+    // A batch of changes numbered once: inside it each addition, insertion,
+    // removal or move is still asked of the observers and bracketed by its
+    // own view update as it is made, but the renumbering that would follow
+    // each is left for the end of the batch, where UpdateSlots numbers the
+    // sequence once and tells the observers OnRenumbered once. The whole
+    // batch is one view update. Batches nest; only the outermost one
+    // renumbers, and only when a change inside it asked for that.
+    void BeginBatch()
+    {
+        BeginUpdate();
+        ++batchDepth;
+    }
+    void EndBatch()
+    {
+        if (batchDepth == 0)
+            return;
+        if (--batchDepth == 0 && renumberDue) {
+            renumberDue = false;
+            UpdateSlots();
+        }
+        EndUpdate();
+    }
+    // BeginBatch now, EndBatch when the scope ends.
+    class BatchScope {
+    public:
+        explicit BatchScope(_TResourcesStore& store) : store(store) { store.BeginBatch(); }
+        ~BatchScope() { store.EndBatch(); }
+        BatchScope(const BatchScope&) = delete;
+        BatchScope& operator=(const BatchScope&) = delete;
+
+    private:
+        _TResourcesStore& store;
+    };
+
     // ClearModified on every entry, inside one view update.
     void ClearAllModified()
     {
@@ -415,6 +449,15 @@ protected:
             entries.pop_back();
         }
     }
+    // The renumbering after a change of the automatic strategy: now, or at
+    // the end of the batch the change is part of.
+    void RenumberNowOrAfterBatch()
+    {
+        if (batchDepth > 0)
+            renumberDue = true;
+        else
+            UpdateSlots();
+    }
     // Gives an entry the target bank and the place of a slot.
     void PlaceInSlot(const Entry& entry, int index)
     {
@@ -446,6 +489,8 @@ protected:
     Pellis::ViewsManager views;
     std::vector<IStoreObserver<T>*> observers;  // borrowed, registration order
     std::unique_ptr<INumberingStrategy> strategy;
+    int batchDepth = 0;        // open BeginBatch calls
+    bool renumberDue = false;  // a change inside the batch left the numbering stale
 };
 
 // Shared by the automatic and the unnumbered strategy: the sequence holds
@@ -468,10 +513,12 @@ public:
     }
 
     int GetMode() const override { return kNumberingAutomatic; }
+    // A changed grid is numbered at once, batch or not: OnModeChanged and
+    // the callers of SetBankRanges see the sequence numbered.
     void Adapt() override
     {
         store->CutToCapacity();
-        Renumber();
+        store->UpdateSlots();
     }
     bool Add(const Entry& entry) override
     {
@@ -563,7 +610,7 @@ protected:
     virtual bool IsFull() const { return store->entries.size() >= store->capacity; }
     // To may be the count itself (the end) in automatic mode.
     virtual bool MoveTargetFits(int to, size_t count) const { return static_cast<size_t>(to) <= count; }
-    virtual void Renumber() { store->UpdateSlots(); }
+    virtual void Renumber() { store->RenumberNowOrAfterBatch(); }
     // An entry added or inserted gets the target bank (renumbering places it).
     virtual void Took(const Entry& entry) { entry->SetTargetBank(store->targetBank); }
     // A replacing entry gets the target bank and the place of its index; the

@@ -1,5 +1,7 @@
 #include "songdb/SMFTagReader.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "mididata/DecProp.h"
@@ -33,10 +35,12 @@ bool ReadFile(const std::wstring& path, std::vector<uint8_t>& out)
 {
     FILE* file = std::fopen(WideToUtf8String(path).c_str(), "rb");
     if (file == nullptr) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size > 0 && static_cast<uint64_t>(size) <= CSMFScanner::kMaxFileSize &&
-         std::fseek(file, 0, SEEK_SET) == 0;
+    // The size from the open file itself: seeking to the end and back would
+    // read the file's first block twice.
+    struct stat status;
+    bool ok = ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+    const off_t size = ok ? status.st_size : -1;
+    ok = ok && size > 0 && static_cast<uint64_t>(size) <= CSMFScanner::kMaxFileSize;
     if (ok) {
         out.resize(static_cast<size_t>(size));
         ok = std::fread(out.data(), 1, out.size(), file) == out.size();

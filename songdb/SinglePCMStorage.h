@@ -209,6 +209,7 @@ public:
     // drum sample's low 7 flag bits take the bank's index.
     SinglePCMInfoStorage* Clone() const override;
     std::wstring GetName(int item) const override;
+    bool HasName(const std::wstring& text) const override { return GetName(0) == text; }
     uint8_t GetBank(int item) const override;
     // 4 at target version 0, else 1 (writing refuses a target without a
     // layout).

@@ -185,6 +185,8 @@ bool SingleResourceStorage::SetName(const std::wstring& text)
 
 std::wstring SingleResourceStorage::GetName(int) const { return name; }
 
+bool SingleResourceStorage::HasName(const std::wstring& text) const { return name == text; }
+
 uint8_t SingleResourceStorage::GetKind(int) const { return kind; }
 
 uint8_t SingleResourceStorage::GetBank(int) const { return bank; }

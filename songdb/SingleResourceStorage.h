@@ -63,6 +63,9 @@ public:
     // the modified mark; always true.
     virtual bool SetName(const std::wstring& text);
     virtual std::wstring GetName(int item) const;
+    // Whether GetName(0) equals text, without copying the name where it is
+    // the stored one.
+    virtual bool HasName(const std::wstring& text) const;
     virtual uint8_t GetKind(int item) const;
     virtual uint8_t GetBank(int item) const;
     virtual uint8_t GetPosition(int item) const;

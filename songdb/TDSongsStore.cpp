@@ -46,7 +46,8 @@ void CTDSongsStore::SetTargetBank(CBank* bank)
 {
     if (!bank)
         return;
-    UpdateScope scope(*this);
+    // The removals below are numbered once, at the end.
+    BatchScope scope(*this);
     _TResourcesStore::SetTargetBank(bank);
 
     const STuneDeckSection& tuneDeck = bank->GetTuneDeck();
@@ -92,7 +93,7 @@ void CTDSongsStore::GetMarkedSongs(std::vector<Entry>& out) const
 void CTDSongsStore::RemoveMarkedSongs()
 {
     {
-        UpdateScope scope(*this);
+        BatchScope scope(*this);
         for (size_t i = 0; i < entries.size();) {
             const Entry& entry = entries[i];
             if (entry && entry->IsMarked() && RemoveAt(static_cast<int>(i)))

@@ -402,6 +402,16 @@ TEST_F(SongColumnModelTest, CompareEveryField)
         const bool aFirstUp = c.sign != 0 ? c.sign < 0 : true;  // Alpha before beta by name
         EXPECT_EQ(up(a, b), aFirstUp);
         EXPECT_EQ(down(a, b), !aFirstUp);
+        // Sorting, with the texts taken once beforehand, keeps to the
+        // comparison, and keeps equal entries in their order.
+        for (const CSongColumnModel::Compare& order : {up, down}) {
+            std::vector<Entry> rows{b, a};
+            order.Sort(rows);
+            EXPECT_EQ(rows.front(), order(a, b) ? a : b);
+            rows = {a, b};
+            order.Sort(rows);
+            EXPECT_EQ(rows.front(), order(b, a) ? b : a);
+        }
     }
 }
 

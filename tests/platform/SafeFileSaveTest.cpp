@@ -174,3 +174,30 @@ TEST_F(SafeFileSaveTest, ALongNameStillGetsATemporary)
 }
 
 }  // namespace
+
+// A save whose flush is left to its caller still replaces the target on
+// Commit; the caller then forces all its files to the disk at once, and a
+// file that is not there fails that (the others are still flushed).
+TEST_F(SafeFileSaveTest, DeferredSyncCommitsAndSyncsLater)
+{
+    std::vector<std::wstring> saved;
+    for (const char* name : {"bank01.tdd", "bank02.tdd"}) {
+        WriteFile(name, "old");
+        CSafeFileSave save(Wide(name));
+        save.SetSyncDeferred(true);
+        ASSERT_TRUE(save.Begin());
+        ASSERT_TRUE(WriteTemp(save, name));
+        ASSERT_TRUE(save.Commit());
+        EXPECT_EQ(ReadFile(name), name);
+        saved.push_back(Wide(name));
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"bank01.tdd", "bank02.tdd"}));
+    int error = -1;
+    EXPECT_TRUE(SyncSavedFiles(saved, error));
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(SyncSavedFiles({}, error));
+
+    saved.insert(saved.begin(), Wide("missing.tdd"));
+    EXPECT_FALSE(SyncSavedFiles(saved, error));
+    EXPECT_EQ(error, ENOENT);
+}

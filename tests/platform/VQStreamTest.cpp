@@ -368,6 +368,28 @@ TEST(VQCompress, GivenWorkMemoryGivesTheSameStream) {
     }
 }
 
+// One work memory for a run of inputs, as a resource file's writer gives it:
+// large ones (past the 16380-position sweeps) and short ones that reach only
+// a few hash buckets. Each gets the stream of a memory of its own: nothing
+// left by an earlier input is ever taken for a candidate.
+TEST(VQCompress, ReusedWorkMemoryGivesTheSameStream) {
+    const std::vector<Bytes> inputs = {Cat({Records(500), Prose(5000)}), Records(1), Prose(40),
+                                       Random(70000, 7),  Prose(70000), Records(2),
+                                       Cat({Prose(30), Prose(30)}),     Random(300, 8)};
+    for (uint8_t method = 0; method < 3; ++method) {
+        SCOPED_TRACE(method);
+        std::vector<uint32_t> memory(CVQBlockCodec::GetWorkMemSize(2, method) / 4, 0xA5A5A5A5u);
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Bytes& input = inputs[i];
+            Bytes out(input.size() * 2 + 64);
+            out.resize(kCompressors[method](input.data(), static_cast<uint32_t>(input.size()), out.data(),
+                                            out.size(), memory.data()));
+            EXPECT_EQ(out, CompressStream(method, input));
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Decoder.
 

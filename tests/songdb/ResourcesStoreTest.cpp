@@ -131,6 +131,12 @@ long Veto(Fixture& f, bool Observer::*cue, const std::function<long(Fixture&)>& 
     return operation(f);
 }
 
+long BatchOf(Fixture& f, const std::function<long(Fixture&)>& operations)
+{
+    Store::BatchScope batch(f.store);
+    return operations(f);
+}
+
 const OperationCase kOperationCases[] = {
     // Automatic: places follow the sequence.
     {"auto add", 0, [](Fixture& f) -> long { return f.store.Add(f.d); }, 1,
@@ -248,6 +254,27 @@ const OperationCase kOperationCases[] = {
      "A@- B@- C@-", ""},
     {"unnumbered clear", 2, [](Fixture& f) -> long { f.store.Clear(&f.progress); return f.progress.stepTotal; }, 3,
      "", "OnClear [ ]"},
+
+    // Batches: every change asked of the observers as it comes, the
+    // numbering and OnRenumbered once at the end, all in one view update.
+    {"auto batch of additions", 0, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.Add(g.d) + g.store.Insert(Make(L"E"), 0); }); },
+     2, "E@0/0 A@0/1 B@0/2 C@1/0 D@1/1", "[ OnAdd D@3 OnAdd E@0 OnRenumbered ]"},
+    {"auto batch of removals and a move", 0, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.RemoveAt(0) + g.store.Move(1, 0); }); },
+     2, "C@0/0 B@0/1", "[ OnRemove A OnAdd C@0 OnRenumbered ]"},
+    {"auto batch refused when full", 0, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { long added = 0; for (const wchar_t* name : {L"D", L"E", L"F", L"G"}) added += g.store.Add(Make(name)); return added; }); },
+     3, "A@0/0 B@0/1 C@0/2 D@1/0 E@1/1 F@1/2", "[ OnAdd D@3 OnAdd E@4 OnAdd F@5 OnRenumbered ]"},
+    {"auto batch with a vetoed addition", 0, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return BatchOf(g, [](Fixture& h) -> long { return h.store.Add(h.d); }); }); },
+     0, "A@0/0 B@0/1 C@0/2", "[ OnAdd D@3 ]"},
+    {"auto nested batches number once", 0, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.Add(g.d) + BatchOf(g, [](Fixture& h) -> long { return h.store.Add(Make(L"E")); }); }); },
+     2, "A@0/0 B@0/1 C@0/2 D@1/0 E@1/1", "[ OnAdd D@3 OnAdd E@4 OnRenumbered ]"},
+    {"auto empty batch", 0, [](Fixture& f) -> long { return BatchOf(f, [](Fixture&) -> long { return 0; }); },
+     0, "A@0/0 B@0/1 C@0/2", "[ ]"},
+    {"auto end of batch without a batch", 0, [](Fixture& f) -> long { f.store.EndBatch(); return 0; },
+     0, "A@0/0 B@0/1 C@0/2", ""},
+    {"manual batch", 1, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.Add(g.d); }); },
+     1, "A@0/0 B@0/1 C@0/2 D@1/0 _ _", "[ OnAdd D@3 ]"},
+    {"unnumbered batch", 2, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.Add(g.d); }); },
+     1, "A@- B@- C@- D@-", "[ OnAdd D@3 ]"},
 };
 
 TEST(ResourcesStoreTest, EveryOperationInEveryMode)

@@ -1,0 +1,438 @@
+// Opening and saving a whole TuneDeck the way the editor does, at 1,000,
+// 3,000, 10,000 and 30,000 entries (bank files of 120 entries, each entry
+// with a third-generation performance) and 256 lists of 12 entries, beside
+// its anchor in the same run: reading and writing the same files plainly,
+// with the same fsync policy (every file forced to the disk once all are
+// written). Importing 1,000 small MIDI files into a book of 3,000 entries
+// the way the editor does, beside reading the same files.
+//
+// Opening: each bank file read into the songs store in one numbering batch,
+// the modified marks cleared, then the lists file. Saving: the entries split
+// by bank and the lists written into a fresh folder, the files then forced
+// to the disk together.
+//
+// Each reports CPU time per iteration and the time "per_entry" ("per_file"
+// for the MIDI import). With TD_BENCH_SMOKE set (the CI smoke run) only the smallest
+// book is registered, so that the smoke run stays short.
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "Libs/FXLibDSPInt/FXEffectTable.h"
+#include "Libs/FXLibDSPInt/FXLibInterface.h"
+#include "performance/PerfImageQ7M3C.h"
+#include "platform/SafeFileSave.h"
+#include "platform/TinyXml2NodeAdapter.h"
+#include "songdb/ProductVersion.h"
+#include "songdb/ProductsDB.h"
+#include "songdb/ResourceFileExporter.h"
+#include "songdb/ResourceFileImporter.h"
+#include "songdb/SMFTagReader.h"
+#include "songdb/SingleTDListStorage.h"
+#include "songdb/TDSongsStore.h"
+#include "songdb/TagReaders.h"
+
+namespace {
+
+using namespace Lumora::Ordivo;
+namespace fs = std::filesystem;
+using Bytes = std::vector<char>;
+
+constexpr int kPositions = 120;
+constexpr int kLists = 256;
+constexpr int kListLength = 12;
+constexpr int kMidiFiles = 1000;
+constexpr int kBookForImport = 3000;
+
+// Banks 0 to 249 of 120 positions: room for 30,000 entries.
+const char* const kProduct =
+    "<PRODUCT name='Bench'><VERSION name='1'><CHUNK><TDSONG version='0' release='3'/>"
+    "<PERFMAN loader='Q7M3C'/></CHUNK><BANK name='B'><TUNEDECK use='yes'>"
+    "<SONGS bankFrom='0' bankTo='249' posCount='120'/></TUNEDECK></BANK></VERSION></PRODUCT>";
+
+bool IsSmokeRun() { return std::getenv("TD_BENCH_SMOKE") != nullptr; }
+
+struct SProduct {
+    SProduct()
+    {
+        FXBuildEffectIndex();
+        FXGetLibInterface()->BuildLegacyTypeMap();
+        Lumora::Performance::RegisterPerformanceStartup();
+        std::unique_ptr<Lumora::Pellis::CTinyXML2NodeAdapter> root(
+            Lumora::Pellis::CTinyXML2NodeAdapter::ParseText(kProduct, true));
+        product = std::make_unique<CProduct>(root.get());
+        version = product->GetVersion(0);
+        bank = version->GetBank(0);
+        folder = fs::temp_directory_path() / ("td_open_save_bench_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~SProduct()
+    {
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+
+    std::unique_ptr<CProduct> product;
+    CProductVersion* version = nullptr;
+    CBank* bank = nullptr;
+    fs::path folder;
+};
+
+SProduct& Product()
+{
+    static SProduct product;
+    return product;
+}
+
+std::shared_ptr<SingleTDSongStorage> MakeEntry(int i, CBank* bank)
+{
+    auto entry = std::make_shared<SingleTDSongStorage>(L"Song " + std::to_wstring(i), kSongStyle, bank);
+    entry->SetArtist(L"Artist " + std::to_wstring(i % 97));
+    entry->SetGenre(L"Pop");
+    entry->SetTempo(80 + i % 100);
+    entry->SetStyleBank(static_cast<uint8_t>(i % 8));
+    entry->SetStylePosition(static_cast<uint8_t>(i % 16));
+    return entry;
+}
+
+// What opening reads into: the store and the lists.
+struct SOpened {
+    std::unique_ptr<CTDSongsStore> store;
+    std::vector<std::shared_ptr<SingleResourceStorage>> lists;
+};
+
+// The bank files of a TuneDeck folder, in name order.
+std::vector<fs::path> BankFiles(const fs::path& tuneDeck)
+{
+    std::vector<fs::path> files;
+    for (const auto& file : fs::directory_iterator(tuneDeck / "SONGDB.TDD")) files.push_back(file.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Opens a TuneDeck folder the way the editor does.
+SOpened Open(const fs::path& tuneDeck, const std::vector<fs::path>& bankFiles)
+{
+    SProduct& product = Product();
+    SOpened opened;
+    opened.store = std::make_unique<CTDSongsStore>(kNumberingAutomatic, nullptr);
+    CTDSongsStore& store = *opened.store;
+    store.SetTargetBank(product.bank);
+    for (const fs::path& file : bankFiles) {
+        store.BeginUpdate();
+        ResourceFileImporter importer(file.wstring(), false);
+        importer.EnableKind(kKindTuneDeckEntry);
+        importer.SetTargetVersion(product.version);
+        (void)importer.Import();
+        store.BeginBatch();
+        for (const auto& storage : importer.GetStorages())
+            (void)store.Add(std::static_pointer_cast<SingleTDSongStorage>(storage));
+        store.EndBatch();
+        store.ClearAllModified();
+        store.EndUpdate();
+        store.Update();
+    }
+    ResourceFileImporter lists((tuneDeck / "LISTDB.TDL").wstring(), false);
+    lists.EnableKind(kKindTuneDeckList);
+    lists.SetSongsStore(&store);
+    (void)lists.Import();
+    opened.lists = lists.GetStorages();
+    return opened;
+}
+
+// Saves into a fresh folder the way the editor does: the entries split by
+// bank, the lists, then every file forced to the disk.
+bool Save(const SOpened& opened, const fs::path& tuneDeck)
+{
+    SProduct& product = Product();
+    std::error_code error;
+    fs::remove_all(tuneDeck, error);
+    fs::create_directories(tuneDeck / "SONGDB.TDD");
+    ResourceFileExporter entries(product.version, (tuneDeck / "SONGDB.TDD").wstring(), L"BANK", L"TDD", true);
+    entries.SetCompression(true);
+    entries.SetSyncDeferred(true);
+    for (const auto& entry : opened.store->GetEntries()) entries.Add(entry);
+    const bool entriesOk = entries.Write() == static_cast<int>(entries.GetGroupCount()) && entries.SyncWritten();
+    ResourceFileExporter lists(product.version, tuneDeck.wstring(), L"LISTDB", L"TDL", false);
+    lists.SetSyncDeferred(true);
+    for (const auto& list : opened.lists) {
+        list->SetTargetBank(product.bank);
+        lists.Add(list);
+    }
+    return entriesOk && lists.Write() == 1 && lists.SyncWritten();
+}
+
+// A TuneDeck folder of n entries, made once per size.
+struct SBook {
+    explicit SBook(int n) : entries(n), source(Product().folder / ("source_" + std::to_string(n)))
+    {
+        SProduct& product = Product();
+        SOpened made;
+        made.store = std::make_unique<CTDSongsStore>(kNumberingAutomatic, nullptr);
+        made.store->SetTargetBank(product.bank);
+        made.store->BeginBatch();
+        for (int i = 0; i < n; ++i) (void)made.store->Add(MakeEntry(i, product.bank));
+        made.store->EndBatch();
+        for (int l = 0; l < kLists; ++l) {
+            auto list = std::make_shared<SingleTDListStorage>(L"List " + std::to_wstring(l), made.store.get());
+            for (int k = 0; k < kListLength; ++k)
+                list->Insert(made.store->GetAt((l * 7 + k * 13) % n), -1);
+            list->SetPosition(static_cast<uint8_t>(l));
+            made.lists.push_back(list);
+        }
+        ok = Save(made, source);
+        files = BankFiles(source);
+        files.push_back(source / "LISTDB.TDL");
+    }
+
+    int entries;
+    fs::path source;
+    std::vector<fs::path> files;  // bank files, then the lists file
+    bool ok = false;
+};
+
+SBook& Book(int n)
+{
+    static std::vector<std::unique_ptr<SBook>> books;
+    for (const auto& book : books)
+        if (book->entries == n) return *book;
+    books.push_back(std::make_unique<SBook>(n));
+    return *books.back();
+}
+
+void PerEntry(benchmark::State& state, int entries)
+{
+    state.counters["per_entry"] = benchmark::Counter(
+        static_cast<double>(entries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_OpenAndSave(benchmark::State& state)
+{
+    SBook& book = Book(static_cast<int>(state.range(0)));
+    if (!book.ok) {
+        state.SkipWithError("the TuneDeck could not be made");
+        return;
+    }
+    const fs::path out = Product().folder / "saved";
+    const std::vector<fs::path> bankFiles = BankFiles(book.source);
+    for (auto _ : state) {
+        const SOpened opened = Open(book.source, bankFiles);
+        if (opened.store->GetCount() != static_cast<size_t>(book.entries) || !Save(opened, out)) {
+            state.SkipWithError("open or save failed");
+            return;
+        }
+    }
+    PerEntry(state, book.entries);
+}
+
+void BM_Open(benchmark::State& state)
+{
+    SBook& book = Book(static_cast<int>(state.range(0)));
+    const std::vector<fs::path> bankFiles = BankFiles(book.source);
+    for (auto _ : state) {
+        const SOpened opened = Open(book.source, bankFiles);
+        benchmark::DoNotOptimize(opened.store->GetCount());
+    }
+    PerEntry(state, book.entries);
+}
+
+Bytes ReadWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteWhole(const fs::path& path, const Bytes& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+// The anchor: the same files read whole and written whole into a fresh
+// folder, then forced to the disk together.
+void BM_PlainReadWrite(benchmark::State& state)
+{
+    SBook& book = Book(static_cast<int>(state.range(0)));
+    const fs::path out = Product().folder / "plain";
+    for (auto _ : state) {
+        std::error_code error;
+        fs::remove_all(out, error);
+        fs::create_directories(out / "SONGDB.TDD");
+        std::vector<std::wstring> written;
+        bool ok = true;
+        for (const fs::path& file : book.files) {
+            const fs::path target = out / fs::relative(file, book.source);
+            ok = WriteWhole(target, ReadWhole(file)) && ok;
+            written.push_back(target.wstring());
+        }
+        int platformError = 0;
+        if (!SyncSavedFiles(written, platformError) || !ok) {
+            state.SkipWithError("plain copy failed");
+            return;
+        }
+    }
+    PerEntry(state, book.entries);
+}
+
+void Sizes(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("entries")->Unit(benchmark::kMillisecond);
+    if (IsSmokeRun()) {
+        bench->Arg(1000);
+        return;
+    }
+    for (int n : {1000, 3000, 10000, 30000}) bench->Arg(n);
+}
+BENCHMARK(BM_PlainReadWrite)->Apply(Sizes);
+BENCHMARK(BM_OpenAndSave)->Apply(Sizes);
+BENCHMARK(BM_Open)->Apply(Sizes);
+
+// ---------------------------------------------------------------------------
+// Importing MIDI files.
+
+void Put32(Bytes& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(v >> shift));
+}
+
+// A small format-1 file: a tempo track with a title, tempo, meter and key,
+// and one track of a few notes.
+Bytes SmallMidiFile(int n)
+{
+    Bytes track0;
+    const std::string title = "Tune " + std::to_string(n);
+    const char head[] = {0, static_cast<char>(0xFF), 0x03, static_cast<char>(title.size())};
+    track0.insert(track0.end(), head, head + sizeof head);
+    track0.insert(track0.end(), title.begin(), title.end());
+    const unsigned char meta[] = {0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20,   // tempo 120
+                                  0, 0xFF, 0x58, 4, 4, 2, 24, 8,        // 4/4
+                                  0, 0xFF, 0x59, 2, static_cast<unsigned char>(n % 7), 0,  // key
+                                  0, 0xFF, 0x2F, 0};
+    track0.insert(track0.end(), meta, meta + sizeof meta);
+    Bytes track1;
+    for (int k = 0; k < 64; ++k) {
+        const unsigned char note[] = {0, 0x90, static_cast<unsigned char>(60 + k % 12), 100,
+                                      0x60, 0x80, static_cast<unsigned char>(60 + k % 12), 0};
+        track1.insert(track1.end(), note, note + sizeof note);
+    }
+    const unsigned char end[] = {0, 0xFF, 0x2F, 0};
+    track1.insert(track1.end(), end, end + sizeof end);
+
+    Bytes out = {'M', 'T', 'h', 'd'};
+    Put32(out, 6);
+    const char header[] = {0, 1, 0, 2, 0, static_cast<char>(0x60)};
+    out.insert(out.end(), header, header + sizeof header);
+    for (const Bytes* track : {&track0, &track1}) {
+        out.insert(out.end(), {'M', 'T', 'r', 'k'});
+        Put32(out, static_cast<uint32_t>(track->size()));
+        out.insert(out.end(), track->begin(), track->end());
+    }
+    return out;
+}
+
+struct SMidiFiles {
+    SMidiFiles()
+    {
+        const fs::path folder = Product().folder / "midi";
+        fs::create_directories(folder);
+        for (int n = 0; n < kMidiFiles; ++n) {
+            paths.push_back(folder / ("tune" + std::to_string(n) + ".mid"));
+            ok = WriteWhole(paths.back(), SmallMidiFile(n)) && ok;
+        }
+    }
+    std::vector<fs::path> paths;
+    bool ok = true;
+};
+
+SMidiFiles& MidiFiles()
+{
+    static SMidiFiles files;
+    return files;
+}
+
+void PerFile(benchmark::State& state)
+{
+    state.counters["per_file"] = benchmark::Counter(
+        kMidiFiles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Per file what the editor's import does: the three tag readers, the entry
+// built from the path, the name and selection number looked up in the book,
+// the entry added; the book numbered once for the import. The book already
+// holds 3,000 entries, copied for each iteration outside the timing.
+void BM_ImportMidiFiles(benchmark::State& state)
+{
+    SMidiFiles& files = MidiFiles();
+    SProduct& product = Product();
+    if (!files.ok) {
+        state.SkipWithError("the MIDI files could not be written");
+        return;
+    }
+    std::vector<std::shared_ptr<SingleTDSongStorage>> existing;
+    for (int i = 0; i < kBookForImport; ++i) existing.push_back(MakeEntry(i, product.bank));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CTDSongsStore store(kNumberingAutomatic, nullptr);
+        store.SetTargetBank(product.bank);
+        store.BeginBatch();
+        for (const auto& entry : existing) (void)store.Add(entry);
+        store.EndBatch();
+        state.ResumeTiming();
+
+        CFileNameTagReader fileNameReader;
+        CID3TagReader id3Reader;
+        CSMFTagReader smfReader;
+        store.BeginUpdate();
+        store.BeginBatch();
+        for (const fs::path& path : files.paths) {
+            (void)fileNameReader.Open(path.wstring());
+            ITagReader* reader = &fileNameReader;
+            if (id3Reader.Open(&fileNameReader))
+                reader = &id3Reader;
+            else if (smfReader.Open(&fileNameReader))
+                reader = &smfReader;
+            auto entry = std::make_shared<SingleTDSongStorage>(path.wstring(), reader, product.bank);
+            if (store.FindByName(entry->GetName(0)) != -1 ||
+                store.FindBySelectionNumber(entry->GetSelectionNumber()) != -1 || !store.Add(entry)) {
+                state.SkipWithError("an imported file was not added");
+                return;
+            }
+            entry->SetModified();
+        }
+        store.EndBatch();
+        store.EndUpdate();
+        benchmark::DoNotOptimize(store.GetCount());
+    }
+    PerFile(state);
+}
+BENCHMARK(BM_ImportMidiFiles)->Unit(benchmark::kMillisecond);
+
+// The anchor: the same files read whole.
+void BM_ReadMidiFiles(benchmark::State& state)
+{
+    SMidiFiles& files = MidiFiles();
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (const fs::path& path : files.paths) bytes += ReadWhole(path).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    PerFile(state);
+}
+BENCHMARK(BM_ReadMidiFiles)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
