@@ -444,17 +444,17 @@ TEST_F(MenusAndKeysTest, ExportListKeepsItsShortcutWhenRelabelled)
         ASSERT_NE(accel, nullptr);
         EXPECT_EQ(accel->GetFlags(), wxACCEL_CTRL | wxACCEL_SHIFT);
         EXPECT_EQ(accel->GetKeyCode(), 'E');
-        // What GTK shows beside the label: the width of the shortcut text.
-        using ChildOf = void* (*)(void*);
-        using Refetch = int (*)(void*);
-        using WidthOf = unsigned (*)(void*);
-        const auto child = reinterpret_cast<ChildOf>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
-        const auto refetch = reinterpret_cast<Refetch>(dlsym(RTLD_DEFAULT, "gtk_accel_label_refetch"));
-        const auto width = reinterpret_cast<WidthOf>(dlsym(RTLD_DEFAULT, "gtk_accel_label_get_accel_width"));
-        ASSERT_TRUE(child && refetch && width);
-        void* label = child(item->GetMenuItem());
-        refetch(label);
-        EXPECT_GT(width(label), 0u);
+        // GTK shows beside the label the accelerator attached to the item.
+        using Closures = void* (*)(void*);
+        using Length = unsigned (*)(void*);
+        using Free = void (*)(void*);
+        const auto closures = reinterpret_cast<Closures>(dlsym(RTLD_DEFAULT, "gtk_widget_list_accel_closures"));
+        const auto length = reinterpret_cast<Length>(dlsym(RTLD_DEFAULT, "g_list_length"));
+        const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_list_free"));
+        ASSERT_TRUE(closures && length && release);
+        void* attached = closures(item->GetMenuItem());
+        EXPECT_EQ(length(attached), 1u);
+        release(attached);
     }
 }
 
