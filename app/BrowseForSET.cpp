@@ -6,11 +6,13 @@
 
 #include <wx/filename.h>
 
+// The prompt goes to the constructor: the folder dialog of some platforms
+// (GTK) shows the prompt it was built with as its title and ignores one set
+// later.
 frmBrowseForSET::frmBrowseForSET(wxWindow* parent, int mode, const wxString& startPath)
-    : wxDirDialog(parent, wxDirSelectorPromptStr, wxEmptyString, wxDD_DEFAULT_STYLE, wxDefaultPosition,
-                  wxDefaultSize, wxDirDialogNameStr)
+    : wxDirDialog(parent, PromptFor(mode), wxEmptyString, wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize,
+                  wxDirDialogNameStr)
 {
-    SetMessage(PromptFor(mode));
     SetPath(startPath);
     chosenPath = startPath;
 }

@@ -1,6 +1,10 @@
 #include "app/ListMessageBox.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
+#include <wx/display.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -270,7 +274,46 @@ void ListMessageBox::SetContents(int kind, const wxString& title, const wxString
     grid->AutoSize();
     grid->EndBatch();
     grid->ClearSelection();
-    Fit();
+    FitToContent();
+    // Return closes the box: the default button has the focus until the
+    // user clicks a name (Enter on a name then ends it as a double click).
+    if (okButton->IsShown())
+        okButton->SetFocus();
+    else if (yesButton->IsShown())
+        yesButton->SetFocus();
+}
+
+void ListMessageBox::FitToContent()
+{
+    // The grid shows all of its content where the screen has room for it,
+    // and scrolls beyond that.
+    wxSize content(grid->GetRowLabelSize(), grid->GetColLabelSize());
+    for (int col = 0; col < grid->GetNumberCols(); ++col)
+        content.x += grid->GetColSize(col);
+    for (int row = 0; row < grid->GetNumberRows(); ++row)
+        content.y += grid->GetRowSize(row);
+    content += grid->GetWindowBorderSize();
+    grid->SetMinSize(content);
+    SetMinSize(wxDefaultSize);
+    const wxSize whole = GetSizer()->ComputeFittingWindowSize(this);
+    const int display = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const int roomX = screen.width - (whole.x - content.x);
+    const int roomY = screen.height - (whole.y - content.y);
+    const int barX = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid);
+    const int barY = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, grid);
+    bool across = content.x > roomX;
+    const bool down = content.y + (across ? barY : 0) > roomY;
+    across = content.x + (down ? barX : 0) > roomX;
+    const wxSize shown(std::min(content.x + (down ? barX : 0), std::max(roomX, 0)),
+                       std::min(content.y + (across ? barY : 0), std::max(roomY, 0)));
+    grid->SetMinSize(shown);
+    GetSizer()->SetSizeHints(this);
+    Layout();
+    // Sizing to the content took the grid's scroll bars away; it works them
+    // out again for the size it now has.
+    grid->ForceRefresh();
+    CentreOnParent(wxBOTH);
 }
 
 void ListMessageBox::FillGrid(int kind, const wxString& title, const wxString& message,

@@ -83,6 +83,9 @@ public:
 private:
     void Init();
     void CreateControls();
+    // Sizes the grid to its content, at most to the screen's room (it
+    // scrolls beyond), fits the box around it and centres it on its parent.
+    void FitToContent();
     void OnGridCellLeftDClick(wxGridEvent& event);
     void OnCancelClick(wxCommandEvent& event);
     void OnYesNoClick(wxCommandEvent& event);

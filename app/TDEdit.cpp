@@ -49,6 +49,7 @@ constexpr int kStoreSlotsPerBank = 50;
 
 constexpr int kMainSashPosition = 200;
 constexpr int kListsSashPosition = 94;
+constexpr double kMainSashGravity = 0.5;
 
 // A font of the swiss family; the face only where the system has it.
 wxFont MakeFont(const wxString& face, int points, bool bold)
@@ -213,6 +214,8 @@ void frmTDEdit::Init()
     modified = false;
     editedColour = 255;
     editedFontStyle = 0;
+    fitDataColumns = true;
+    fitCurrentColumns = true;
 }
 
 bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -228,6 +231,12 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
         splitter->SetSashPosition(kMainSashPosition, true);
     if (auto* splitter = wxDynamicCast(FindWindow(ID_LISTS_SPLITTER), wxSplitterWindow))
         splitter->SetSashPosition(kListsSashPosition, true);
+    // A taller window gives the book half of the height it gains, instead
+    // of all of it going to the lists below; from when the window is on the
+    // screen, so that the sizes it goes through while it is built and shown
+    // leave the sash where it starts.
+    if (mainSplitter)
+        mainSplitter->Bind(wxEVT_SIZE, &frmTDEdit::OnMainSplitterSize, this);
     SetSizeHints(wxSize(280, 240), wxDefaultSize);
     // The frame got its size before it had controls: lay them out now.
     Layout();
@@ -429,6 +438,25 @@ void frmTDEdit::UpdateCounters()
         countersSizer->Layout();
     SetLabelNumber(listsCountLabel, listsList ? static_cast<size_t>(listsList->GetItemCount()) : 0);
     SetLabelNumber(currentCountLabel, selectedList ? selectedList->GetCount() : 0);
+    FitColumnsOnce(dataList, fitDataColumns);
+    FitColumnsOnce(currentList, fitCurrentColumns);
+}
+
+void frmTDEdit::FitColumnsOnce(Lumora::Pellis::wxVirtualReport* list, bool& pending)
+{
+    // Without widths from the configuration the columns take the width of
+    // what they show, header included, the first time the list has rows;
+    // from then on the user's widths stand.
+    if (!pending || !list || list->GetItemCount() == 0)
+        return;
+    pending = false;
+    for (int col = 0; col < list->GetColumnCount(); ++col) {
+        list->SetColumnWidth(col, wxLIST_AUTOSIZE_USEHEADER);
+        const int header = list->GetColumnWidth(col);
+        list->SetColumnWidth(col, wxLIST_AUTOSIZE);
+        if (list->GetColumnWidth(col) < header)
+            list->SetColumnWidth(col, header);
+    }
 }
 
 bool frmTDEdit::ClearAll()
@@ -602,6 +630,7 @@ void frmTDEdit::LoadConfig()
         Maximize(maximized);
 
     config->SetPath(wxS("DataList"));
+    fitDataColumns = !config->HasEntry(wxS("Column.0.Width"));
     if (dataList)
         dataList->LoadConfig(config);
     long value = 0;
@@ -612,6 +641,7 @@ void frmTDEdit::LoadConfig()
     config->SetPath(wxS(".."));
 
     config->SetPath(wxS("CurrentList"));
+    fitCurrentColumns = !config->HasEntry(wxS("Column.0.Width"));
     if (currentList)
         currentList->LoadConfig(config);
     config->SetPath(wxS(".."));
@@ -687,6 +717,19 @@ void frmTDEdit::SaveConfig()
         songDialog->SaveConfig(config);
     config->SetPath(wxS(".."));
     config->SetPath(wxS(".."));
+}
+
+void frmTDEdit::OnMainSplitterSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (sashGravitySet || !mainSplitter || !IsShownOnScreen())
+        return;
+    sashGravitySet = true;
+    // After the splitter has taken this size as its own.
+    CallAfter([this] {
+        if (mainSplitter)
+            mainSplitter->SetSashGravity(kMainSashGravity);
+    });
 }
 
 void frmTDEdit::OnPanelSize(wxSizeEvent& event)

@@ -26,6 +26,7 @@ class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
 class wxListCtrl;
+class wxKeyEvent;
 class wxListEvent;
 class wxListView;
 class wxContextMenuEvent;
@@ -109,7 +110,10 @@ public:
     ISongDialog* GetSongDialog() const { return songDialog; }
 
     // Entry commands (TDEditSongs.cpp).
+    // Edits the selection of the focused list, or of the given list (the
+    // data list or the current list; any other window: nothing).
     void EditSong();
+    void EditSong(wxWindow* list);
     // +1 next, -1 previous, while one entry is being edited.
     void StepSong(int step);
     // Type 1 MIDI, 2 MP3, 3 style.
@@ -151,13 +155,19 @@ public:
     std::unique_ptr<ResDataObject> CreateDataObject(wxWindow* list);
     void NewList();
     void StartListRename();
+    // The commands without a list act on the focused one (the Edit menu and
+    // its shortcuts); with a list, on that one (a context menu).
     // Cut removes only what Copy put on the clipboard.
     void Cut();
+    void Cut(wxWindow* list);
     // False when the clipboard did not take the entries.
     bool Copy();
+    bool Copy(wxWindow* list);
     void Paste();
+    void Paste(wxWindow* list);
     void SelectAll();
     void Delete();
+    void Delete(wxWindow* list);
     void DeleteFromBook();
     void RemoveFromCurrentList();
     void DeleteList();
@@ -254,6 +264,10 @@ public:
     void OnDataListContextMenu(wxContextMenuEvent& event);
     void OnListsContextMenu(wxContextMenuEvent& event);
     void OnCurrentListContextMenu(wxContextMenuEvent& event);
+    // A key in one of the three lists that is a shortcut of the main menu
+    // runs the menu's command (when enabled) before the list takes the key.
+    void OnListKeyDown(wxKeyEvent& event);
+    bool RunMenuShortcut(const wxKeyEvent& key);
     void OnLstDataBeginDrag(wxListEvent& event);
     void OnLstCurrentBeginDrag(wxListEvent& event);
     void OnSplitterSashPosChanged(wxSplitterEvent& event);
@@ -280,6 +294,12 @@ protected:
     // Hands the data to the clipboard; false when it could not take it.
     virtual bool PutOnClipboard(std::unique_ptr<ResDataObject> data);
     void BeginDrag(wxWindow* list);
+    // The list a context menu's command acts on: the menu's own list, with
+    // the selection it had when the menu opened (GTK moves the keyboard
+    // focus while its menu is open, so the focus cannot tell).
+    wxWindow* PopupCommandList(wxWindow* menuList);
+    wxWindow* popupList = nullptr;
+    std::vector<long> popupRows;
     // The current list's row under a point of its client area; the row count
     // below the rows, -1 without a list.
     int CurrentListDropRow(int x, int y) const;
@@ -402,6 +422,8 @@ protected:
     // list sorts by the column and direction it had before.
     void CreateViews(int sortColumn, bool ascending);
     void OnPanelSize(wxSizeEvent& event);
+    void OnMainSplitterSize(wxSizeEvent& event);
+    bool sashGravitySet = false;
     void OnNewClick(wxCommandEvent& event);
     void OnQuitClick(wxCommandEvent& event);
     // A new entry dialog for the target; the previous one is destroyed.
@@ -412,6 +434,9 @@ protected:
     void OnListItemActivated(wxListEvent& event);
     void OnNextSong(wxCommandEvent& event);
     void OnPrevSong(wxCommandEvent& event);
+    // Sizes the list's columns to their content once, when pending is set
+    // and the list has rows; clears pending then.
+    static void FitColumnsOnce(Lumora::Pellis::wxVirtualReport* list, bool& pending);
 
     // Controls, children of the window.
     wxSplitterWindow* mainSplitter = nullptr;
@@ -456,6 +481,10 @@ protected:
     std::shared_ptr<ResDataObject> dragData;
     uint32_t editedColour = 255;
     uint32_t editedFontStyle = 0;
+    // The configuration held no column widths for the list: its columns
+    // are sized to their content when it first shows rows.
+    bool fitDataColumns = true;
+    bool fitCurrentColumns = true;
 
     // Filter, song file import and text export (TDEditTransfer.cpp).
 public:

@@ -458,8 +458,11 @@ void frmTDEdit::OnLstListsItemSelected(wxListEvent& event)
 
 void frmTDEdit::OnLstListsKeyDown(wxListEvent& event)
 {
+    // Every other key goes on to the list and to the menu shortcuts.
     if (event.GetKeyCode() == WXK_F2)
         StartListRename();
+    else
+        event.Skip();
 }
 
 void frmTDEdit::DeleteList()
@@ -504,24 +507,38 @@ bool frmTDEdit::PutOnClipboard(std::unique_ptr<ResDataObject> data)
 
 bool frmTDEdit::Copy()
 {
-    wxWindow* source = GetFocusedList() == currentList ? static_cast<wxWindow*>(currentList)
-                                                       : static_cast<wxWindow*>(dataList);
+    return Copy(GetFocusedList());
+}
+
+bool frmTDEdit::Copy(wxWindow* list)
+{
+    wxWindow* source = list == currentList ? static_cast<wxWindow*>(currentList) : static_cast<wxWindow*>(dataList);
     return PutOnClipboard(CreateDataObject(source));
 }
 
 void frmTDEdit::Cut()
 {
+    Cut(GetFocusedList());
+}
+
+void frmTDEdit::Cut(wxWindow* list)
+{
     // Entries the clipboard did not take are not removed.
-    if (Copy())
-        Delete();
+    if (Copy(list))
+        Delete(list);
 }
 
 void frmTDEdit::Paste()
 {
+    // The window itself having the focus counts as the book.
     wxWindow* focus = GetFocusedWindow();
-    wxWindow* list = GetFocusedList();
+    Paste(focus && focus == this ? static_cast<wxWindow*>(dataList) : GetFocusedList());
+}
+
+void frmTDEdit::Paste(wxWindow* list)
+{
     const bool intoList = (list == currentList || list == listsList) && selectedList;
-    const bool intoBook = list == dataList || (focus && focus == this);
+    const bool intoBook = list && list == dataList;
     if (!intoList && !intoBook)
         return;
     if (!ClipboardHasResData() || !wxTheClipboard->Open())
@@ -551,7 +568,13 @@ void frmTDEdit::SelectAll()
 
 void frmTDEdit::Delete()
 {
-    wxWindow* list = GetFocusedList();
+    Delete(GetFocusedList());
+}
+
+void frmTDEdit::Delete(wxWindow* list)
+{
+    if (!list)
+        return;
     if (list == dataList)
         DeleteFromBook();
     else if (list == currentList)

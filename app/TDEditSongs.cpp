@@ -97,13 +97,17 @@ void frmTDEdit::ApplySongDialog()
 
 void frmTDEdit::EditSong()
 {
+    EditSong(GetFocusedList());
+}
+
+void frmTDEdit::EditSong(wxWindow* source)
+{
     if (!songDialog || editSource)
         return;
-    wxWindow* focus = GetFocusedWindow();
     Lumora::Pellis::wxVirtualReport* list = nullptr;
-    if (focus == dataList || (dataList && focus == dataList->GetRowsWindow()))
+    if (source && source == dataList)
         list = dataList;
-    else if (focus == currentList || (currentList && focus == currentList->GetRowsWindow()))
+    else if (source && source == currentList)
         list = currentList;
     if (!list || !CollectSelectedSongs(list, editedEntries) || editedEntries.empty()) {
         editedEntries.clear();

@@ -8,6 +8,8 @@
 #include <wx/menu.h>
 #include <wx/stdpaths.h>
 
+#include <memory>
+
 #include "app/AppEvents.h"
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
@@ -91,6 +93,10 @@ void frmTDEdit::CreateCommandParts()
                            static_cast<wxWindow*>(currentList)})
         if (list)
             list->SetDropTarget(new ResDataDropTarget(this, list->GetId(), version));
+    for (wxWindow* list : {static_cast<wxWindow*>(dataList), static_cast<wxWindow*>(listsList),
+                           static_cast<wxWindow*>(currentList)})
+        if (list)
+            list->Bind(wxEVT_KEY_DOWN, &frmTDEdit::OnListKeyDown, this);
     if (dataList)
         dataList->Bind(wxEVT_CONTEXT_MENU, &frmTDEdit::OnDataListContextMenu, this);
     if (listsList)
@@ -135,7 +141,35 @@ void frmTDEdit::ShowPopupMenu(wxWindow* list, const wxPoint& screenPoint, wxMenu
         }
         listPoint = control->ScreenToClient(screenPoint);
     }
+    popupList = control;
+    popupRows.clear();
+    long selected = -1;
+    while ((selected = control->GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+        popupRows.push_back(selected);
     PopupContextMenu(menu, ListToFramePoint(control, listPoint));
+}
+
+wxWindow* frmTDEdit::PopupCommandList(wxWindow* menuList)
+{
+    auto* control = dynamic_cast<wxListCtrl*>(menuList);
+    if (control && popupList == menuList) {
+        // The rows the menu was opened on, should anything have changed
+        // the selection while it was open.
+        std::vector<long> now;
+        long selected = -1;
+        while ((selected = control->GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+            now.push_back(selected);
+        if (now != popupRows) {
+            for (long row : now)
+                control->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+            for (long row : popupRows)
+                if (row < control->GetItemCount())
+                    control->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        }
+    }
+    popupList = nullptr;
+    popupRows.clear();
+    return menuList;
 }
 
 void frmTDEdit::OnDataListContextMenu(wxContextMenuEvent& event)
@@ -151,6 +185,65 @@ void frmTDEdit::OnListsContextMenu(wxContextMenuEvent& event)
 void frmTDEdit::OnCurrentListContextMenu(wxContextMenuEvent& event)
 {
     ShowPopupMenu(currentList, event.GetPosition(), currentListMenu.get());
+}
+
+// ---------------------------------------------------------------------------
+// Shortcuts in the lists
+
+namespace {
+
+// The main menu's item whose shortcut is the key; null when none.
+wxMenuItem* FindShortcutItem(wxMenu* menu, int flags, int code)
+{
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (wxMenu* sub = item->GetSubMenu()) {
+            if (wxMenuItem* found = FindShortcutItem(sub, flags, code))
+                return found;
+            continue;
+        }
+        const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (accel && accel->GetFlags() == flags && accel->GetKeyCode() == code)
+            return item;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void frmTDEdit::OnListKeyDown(wxKeyEvent& event)
+{
+    // GTK offers a key to the focused list before the menu's shortcuts, and
+    // the list control takes Ctrl with the arrow keys to move its cursor:
+    // a shortcut of the main menu runs the menu's command, when the menu
+    // offers it, before the list sees the key.
+    if (!RunMenuShortcut(event))
+        event.Skip();
+}
+
+bool frmTDEdit::RunMenuShortcut(const wxKeyEvent& key)
+{
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar)
+        return false;
+    const int flags = (key.ControlDown() ? wxACCEL_CTRL : 0) | (key.AltDown() ? wxACCEL_ALT : 0) |
+                      (key.ShiftDown() ? wxACCEL_SHIFT : 0);
+    int code = key.GetKeyCode();
+    if (code >= 'a' && code <= 'z')
+        code = code - 'a' + 'A';
+    wxMenuItem* item = nullptr;
+    for (size_t index = 0; index < bar->GetMenuCount() && !item; ++index)
+        item = FindShortcutItem(bar->GetMenu(index), flags, code);
+    if (!item)
+        return false;
+    wxUpdateUIEvent state(item->GetId());
+    state.SetEventObject(this);
+    ProcessWindowEvent(state);
+    if (state.GetSetEnabled() && !state.GetEnabled())
+        return false;
+    wxCommandEvent command(wxEVT_MENU, item->GetId());
+    command.SetEventObject(this);
+    ProcessWindowEvent(command);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -295,39 +388,47 @@ void frmTDEdit::OnCurrentListMoveDownUpdate(wxUpdateUIEvent& event)
 // ---------------------------------------------------------------------------
 // Click handlers: each forwards to its command.
 
-void frmTDEdit::OnDataListEditClick(wxCommandEvent&) { EditSong(); }
+void frmTDEdit::OnDataListEditClick(wxCommandEvent&) { EditSong(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListNewStyleClick(wxCommandEvent&) { NewSong(3); }
 void frmTDEdit::OnDataListNewMidiClick(wxCommandEvent&) { NewSong(1); }
 void frmTDEdit::OnDataListNewMp3Click(wxCommandEvent&) { NewSong(2); }
-void frmTDEdit::OnDataListCutClick(wxCommandEvent&) { Cut(); }
-void frmTDEdit::OnDataListCopyClick(wxCommandEvent&) { Copy(); }
-void frmTDEdit::OnDataListPasteClick(wxCommandEvent&) { Paste(); }
-void frmTDEdit::OnDataListDeleteClick(wxCommandEvent&) { Delete(); }
+void frmTDEdit::OnDataListCutClick(wxCommandEvent&) { Cut(PopupCommandList(dataList)); }
+void frmTDEdit::OnDataListCopyClick(wxCommandEvent&) { Copy(PopupCommandList(dataList)); }
+void frmTDEdit::OnDataListPasteClick(wxCommandEvent&) { Paste(PopupCommandList(dataList)); }
+void frmTDEdit::OnDataListDeleteClick(wxCommandEvent&) { Delete(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListSelectAllClick(wxCommandEvent&)
 {
     if (dataList)
         dataList->SelectAll(true);
 }
-void frmTDEdit::OnListsEditClick(wxCommandEvent&) { StartListRename(); }
+void frmTDEdit::OnListsEditClick(wxCommandEvent&)
+{
+    (void)PopupCommandList(listsList);
+    StartListRename();
+}
 void frmTDEdit::OnListsNewListClick(wxCommandEvent&) { NewList(); }
-void frmTDEdit::OnListsDeleteClick(wxCommandEvent&) { DeleteList(); }
-void frmTDEdit::OnListsMoveUpClick(wxCommandEvent&) { Move(-1, listsList); }
-void frmTDEdit::OnListsMoveDownClick(wxCommandEvent&) { Move(1, listsList); }
-void frmTDEdit::OnCurrentListEditClick(wxCommandEvent&) { EditSong(); }
+void frmTDEdit::OnListsDeleteClick(wxCommandEvent&)
+{
+    (void)PopupCommandList(listsList);
+    DeleteList();
+}
+void frmTDEdit::OnListsMoveUpClick(wxCommandEvent&) { Move(-1, PopupCommandList(listsList)); }
+void frmTDEdit::OnListsMoveDownClick(wxCommandEvent&) { Move(1, PopupCommandList(listsList)); }
+void frmTDEdit::OnCurrentListEditClick(wxCommandEvent&) { EditSong(PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListNewStyleClick(wxCommandEvent&) { NewSong(3); }
 void frmTDEdit::OnCurrentListNewMidiClick(wxCommandEvent&) { NewSong(1); }
 void frmTDEdit::OnCurrentListNewMp3Click(wxCommandEvent&) { NewSong(2); }
-void frmTDEdit::OnCurrentListCutClick(wxCommandEvent&) { Cut(); }
-void frmTDEdit::OnCurrentListCopyClick(wxCommandEvent&) { Copy(); }
-void frmTDEdit::OnCurrentListPasteClick(wxCommandEvent&) { Paste(); }
-void frmTDEdit::OnCurrentListDeleteClick(wxCommandEvent&) { Delete(); }
+void frmTDEdit::OnCurrentListCutClick(wxCommandEvent&) { Cut(PopupCommandList(currentList)); }
+void frmTDEdit::OnCurrentListCopyClick(wxCommandEvent&) { Copy(PopupCommandList(currentList)); }
+void frmTDEdit::OnCurrentListPasteClick(wxCommandEvent&) { Paste(PopupCommandList(currentList)); }
+void frmTDEdit::OnCurrentListDeleteClick(wxCommandEvent&) { Delete(PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListSelectAllClick(wxCommandEvent&)
 {
     if (currentList)
         currentList->SelectAll(true);
 }
-void frmTDEdit::OnCurrentListMoveUpClick(wxCommandEvent&) { Move(-1, currentList); }
-void frmTDEdit::OnCurrentListMoveDownClick(wxCommandEvent&) { Move(1, currentList); }
+void frmTDEdit::OnCurrentListMoveUpClick(wxCommandEvent&) { Move(-1, PopupCommandList(currentList)); }
+void frmTDEdit::OnCurrentListMoveDownClick(wxCommandEvent&) { Move(1, PopupCommandList(currentList)); }
 void frmTDEdit::OnCutClick(wxCommandEvent&) { Cut(); }
 void frmTDEdit::OnCopyClick(wxCommandEvent&) { Copy(); }
 void frmTDEdit::OnPasteClick(wxCommandEvent&) { Paste(); }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <dlfcn.h>
 #include <vector>
+
 
 namespace {
 
@@ -74,6 +76,32 @@ TEST(BrowseForSETTest, LoopRefusesFoldersWithoutTheExtension)
             EXPECT_EQ(box.parent, nullptr);
         }
         SetFolderChooserHandler(nullptr);
+    }
+}
+
+// The title GTK shows on the folder dialog is the mode's prompt (the
+// library's "Select a directory" only when the prompt came too late).
+TEST(BrowseForSETTest, ShownTitleIsThePrompt)
+{
+    using TitleOf = const char* (*)(void*);
+    const auto title = reinterpret_cast<TitleOf>(dlsym(RTLD_DEFAULT, "gtk_window_get_title"));
+    ASSERT_NE(title, nullptr);
+    for (int mode : {frmBrowseForSET::kModeRead, frmBrowseForSET::kModeDestination}) {
+        SCOPED_TRACE(mode);
+        frmBrowseForSET chooser(nullptr, mode, wxS("/tmp"));
+        ASSERT_NE(chooser.GetHandle(), nullptr);
+        const char* shown = title(chooser.GetHandle());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(wxString::FromUTF8(shown), frmBrowseForSET::PromptFor(mode));
+        if (mode != frmBrowseForSET::kModeRead)
+            continue;
+        // Shown once (not modally), for the picture.
+        chooser.Show();
+        PumpUntil([&] { return chooser.IsShownOnScreen(); }, 3000);
+        PumpFor(300);
+        EXPECT_FALSE(SaveScreenshot(&chooser, "frmBrowseForSET-read").empty());
+        chooser.Hide();
+        PumpFor(50);
     }
 }
 

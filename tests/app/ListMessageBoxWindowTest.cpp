@@ -12,8 +12,11 @@
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -231,6 +234,81 @@ TEST(ListMessageBoxTest, TableModeRowsFitAndKeyGuards)
     box->Show();
     EXPECT_FALSE(SaveScreenshot(box, "ListMessageBox-table").empty());
     box->Destroy();
+    PumpFor(20);
+}
+
+// List mode with long lines under a shown parent: the grid shows whole
+// lines where the screen has room and scrolls beyond it, the box sits in
+// the middle of its parent and Return closes it through its default button.
+TEST(ListMessageBoxTest, LongLinesFitTheScreenAndReturnCloses)
+{
+    auto* parent = new wxFrame(nullptr, wxID_ANY, wxS("parent"), wxPoint(100, 80), wxSize(700, 500));
+    parent->Show();
+    ASSERT_TRUE(PumpUntil([&] { return parent->IsShownOnScreen(); }));
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+
+    struct Row {
+        const char* name;
+        std::vector<std::wstring> items;
+        bool scrollsAcross;
+        bool scrollsDown;
+    };
+    const std::wstring longLine =
+        L"LISTDB.TDL: list 'Evening' (bank 0, position 3) refers to no entry named 'Harbour Lights'";
+    std::vector<std::wstring> many(200, L"An entry among many");
+    const Row rows[] = {
+        {"a long line", {L"Alpha", longLine, L"Bravo"}, false, false},
+        {"wider than the screen", {L"Alpha", std::wstring(600, L'W')}, true, false},
+        {"taller than the screen", many, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* box = new ListMessageBox(parent);
+        box->SetContents(3, wxS("Problems"), wxS("Some of the TuneDeck data could not be read and is missing:"),
+                         row.items);
+        CustomGrid* grid = box->GetGrid();
+        // The column holds the longest line whole.
+        for (const std::wstring& item : row.items)
+            EXPECT_GE(grid->GetColSize(0), grid->GetTextExtent(wxString(item)).x);
+        const int result = RunModal(box, [&] {
+            PumpFor(100);
+            const wxRect area = box->GetScreenRect();
+            EXPECT_TRUE(screen.Contains(area)) << area.x << "," << area.y << " " << area.width << "x" << area.height;
+            // Centred on the parent where the screen allows it.
+            const wxPoint middle = parent->GetScreenRect().GetPosition() + parent->GetSize() / 2;
+            const wxPoint centre = area.GetPosition() + area.GetSize() / 2;
+            if (!row.scrollsAcross) {
+                EXPECT_NEAR(centre.x, middle.x, 2);
+            }
+            if (!row.scrollsDown) {
+                EXPECT_NEAR(centre.y, middle.y, 2);
+            }
+            // Whole where it fits, scroll bars beyond.
+            const int cellsWidth = grid->GetColSize(0);
+            const int shownWidth = grid->GetGridWindow()->GetClientSize().x;
+            EXPECT_EQ(shownWidth < cellsWidth, row.scrollsAcross) << shownWidth << " " << cellsWidth;
+            for (int orientation : {wxHORIZONTAL, wxVERTICAL}) {
+                const bool scrolls = grid->GetScrollRange(orientation) > grid->GetScrollThumb(orientation);
+                EXPECT_EQ(scrolls, orientation == wxHORIZONTAL ? row.scrollsAcross : row.scrollsDown)
+                    << orientation << " " << grid->GetScrollRange(orientation) << " "
+                    << grid->GetScrollThumb(orientation);
+            }
+            if (row.items.front() == L"Alpha") {
+                EXPECT_FALSE(SaveScreenshot(box, row.scrollsAcross ? "ListMessageBox-wider-than-screen"
+                                                                   : "ListMessageBox-long-lines")
+                                 .empty());
+            }
+            // Return, pressed as a key, closes the box.
+            box->Raise();
+            wxUIActionSimulator keys;
+            keys.MouseMove(area.GetPosition() + wxPoint(area.width / 2, 10));
+            keys.Char(WXK_RETURN);
+        });
+        EXPECT_EQ(result, wxID_OK);
+        box->Destroy();
+        PumpFor(20);
+    }
+    parent->Destroy();
     PumpFor(20);
 }
 
