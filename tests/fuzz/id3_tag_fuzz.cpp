@@ -5,13 +5,13 @@
 // number read from it. (id3lib's answers for a damaged tag need not repeat
 // from one opening to the next, so they are not compared.)
 #include "songdb/TagReaders.h"
+#include "tests/fuzz/FuzzInputFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 using namespace Lumora::Ordivo;
 
@@ -26,34 +26,12 @@ void Check(bool condition, int line = __builtin_LINE())
     }
 }
 
-// A folder of this run's own, removed when the run ends.
-const std::string& FilePath()
-{
-    static const std::string path = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string folder = std::string(base && *base ? base : "/tmp") + "/id3fuzz.XXXXXX";
-        Check(mkdtemp(folder.data()) != nullptr);
-        static std::string removeFolder = folder;
-        static std::string removeFile = folder + "/Input Song.mp3";
-        std::atexit([] {
-            std::remove(removeFile.c_str());
-            rmdir(removeFolder.c_str());
-        });
-        return removeFile;
-    }();
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1u << 16) return 0;
-    const std::string& path = FilePath();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    Check(file != nullptr);
-    Check(size == 0 || std::fwrite(data, 1, size, file) == size);
-    Check(std::fclose(file) == 0);
+    const std::string& path = fuzzfile::WriteInput("Input Song.mp3", data, size);
 
     CFileNameTagReader names;
     Check(names.Open(std::wstring(path.begin(), path.end())));

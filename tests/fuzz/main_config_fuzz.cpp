@@ -10,6 +10,7 @@
 // and read again, a placement gives itself.
 #include "app/MainWindowPlacement.h"
 #include "dialogs/FieldTables.h"
+#include "tests/fuzz/FuzzInputFile.h"
 #include "wxControls/VirtualReport/ColourValue.h"
 
 #include <wx/filename.h>
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -32,26 +32,6 @@ void Check(bool condition, int line = __builtin_LINE())
         std::fprintf(stderr, "check failed at line %d\n", line);
         std::abort();
     }
-}
-
-// A file in a folder of this run's own, removed when the run ends.
-const std::string& FilePath()
-{
-    static const std::string path = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string folder = std::string(base && *base ? base : "/tmp") + "/configfuzz.XXXXXX";
-        Check(mkdtemp(folder.data()) != nullptr);
-        static std::string removeFolder = folder;
-        static std::string removeFile = folder + "/tdedit.ini";
-        std::atexit([] {
-            std::remove(removeFile.c_str());
-            rmdir(removeFolder.c_str());
-        });
-        // wxFileConfig reports a file it cannot parse through the log.
-        wxLog::EnableLogging(false);
-        return removeFile;
-    }();
-    return path;
 }
 
 void CheckMainWindow(wxConfigBase& config, const SScreenMetrics& metrics)
@@ -137,11 +117,13 @@ void CheckEntryDialog(wxConfigBase& config)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1u << 16) return 0;
-    const std::string& path = FilePath();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    Check(file != nullptr);
-    Check(size == 0 || std::fwrite(data, 1, size, file) == size);
-    Check(std::fclose(file) == 0);
+    // wxFileConfig reports a file it cannot parse through the log.
+    static const bool quiet = [] {
+        wxLog::EnableLogging(false);
+        return true;
+    }();
+    (void)quiet;
+    const std::string& path = fuzzfile::WriteInput("tdedit.ini", data, size);
 
     wxFileConfig config(wxS("tdedit"), wxEmptyString, wxString::FromUTF8(path.c_str()), wxEmptyString,
                         wxCONFIG_USE_LOCAL_FILE);

@@ -7,13 +7,13 @@
 #include "mididata/DecProp.h"
 #include "mididata/EventNodePool.h"
 #include "songdb/SMFTagReader.h"
+#include "tests/fuzz/FuzzInputFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 using namespace Lumora::Ordivo;
 
@@ -26,24 +26,6 @@ void Check(bool condition, int line = __builtin_LINE())
         std::fprintf(stderr, "check failed at line %d\n", line);
         std::abort();
     }
-}
-
-// A file in a folder of this run's own, removed when the run ends.
-const std::string& FilePath()
-{
-    static const std::string path = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string folder = std::string(base && *base ? base : "/tmp") + "/smffuzz.XXXXXX";
-        Check(mkdtemp(folder.data()) != nullptr);
-        static std::string removeFolder = folder;
-        static std::string removeFile = folder + "/Song.kar";
-        std::atexit([] {
-            std::remove(removeFile.c_str());
-            rmdir(removeFolder.c_str());
-        });
-        return removeFile;
-    }();
-    return path;
 }
 
 struct Tags {
@@ -99,11 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    const std::string& path = FilePath();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    Check(file != nullptr);
-    Check(size == 0 || std::fwrite(data, 1, size, file) == size);
-    Check(std::fclose(file) == 0);
+    const std::string& path = fuzzfile::WriteInput("Song.kar", data, size);
     CFileNameTagReader names;
     Check(names.Open(std::wstring(path.begin(), path.end())));
     CSMFTagReader reader;
