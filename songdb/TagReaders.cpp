@@ -178,6 +178,8 @@ const uint8_t kID3Unsynchronised = 0x80;
 const uint8_t kID3ExtendedHeader = 0x40;
 const uint8_t kID3v23Compressed = 0x80;
 const uint8_t kID3v24Compressed = 0x08;
+const uint8_t kID3v23UndefinedFlags = 0x1F;
+const uint8_t kID3v24UndefinedFlags = 0x0F;
 
 uint32_t Syncsafe(const uint8_t* p)
 {
@@ -199,6 +201,9 @@ bool IsID3v2TagReadable(const uint8_t* bytes, size_t size)
     // Version 2.2 frames carry no flags; versions id3lib does not know it skips.
     if (major != 3 && major != 4) return true;
     const uint8_t flags = bytes[5];
+    // Header flags the version does not define, or an extended header
+    // larger than the tag, send id3lib past the tag's end.
+    if (flags & (major == 3 ? kID3v23UndefinedFlags : kID3v24UndefinedFlags)) return false;
     const size_t tagSize = std::min<size_t>(Syncsafe(bytes + 6), size - kID3HeaderSize);
     std::vector<uint8_t> tag(bytes + kID3HeaderSize, bytes + kID3HeaderSize + tagSize);
     if (flags & kID3Unsynchronised) {
@@ -212,8 +217,9 @@ bool IsID3v2TagReadable(const uint8_t* bytes, size_t size)
     }
     size_t at = 0;
     if (flags & kID3ExtendedHeader) {
-        if (tag.size() < 4) return true;
+        if (tag.size() < 4) return false;
         at = major == 3 ? size_t(Big32(tag.data())) + 4 : size_t(Syncsafe(tag.data()));
+        if (at > tag.size()) return false;
     }
     while (at < tag.size() && tag.size() - at >= kID3FrameHeaderSize && tag[at] != 0) {
         const uint8_t* frame = tag.data() + at;

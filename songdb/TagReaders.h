@@ -75,7 +75,9 @@ std::wstring DecodeID3Text(int encoding, const uint8_t* bytes, size_t size);
 // Whether id3lib may parse the ID3v2 tag at the start of the bytes (the
 // tag's header and as much of it as the file holds): false when a frame is
 // compressed, as id3lib trusts a compressed frame's stored sizes and breaks
-// on damaged ones. Bytes without such a tag answer true.
+// on damaged ones, and when the header sets flags its version does not
+// define or its extended header runs past the tag, which send id3lib past
+// the tag's end. Bytes without such a tag answer true.
 bool IsID3v2TagReadable(const uint8_t* bytes, size_t size);
 
 class CID3TagReader : public ITagReader {

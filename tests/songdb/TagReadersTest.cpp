@@ -347,6 +347,8 @@ TEST(ID3TagReaderTest, LeavesOutAnID3v2TagWithCompressedFrames)
              return b;
          }(),
          false},
+        {"undefined header flags", Id3v2WithFlaggedFrame(3, 0, 0x5B), false},
+        {"extended header past the tag", Id3v2WithFlaggedFrame(4, 0, 0x40), false},
         // A fuzzed file on which id3lib wrote through a bad pointer.
         {"damaged compressed frame",
          {0x49, 0x44, 0x33, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x4e, 0x54, 0x50, 0x45, 0x30, 0x00, 0x00, 0x00,
