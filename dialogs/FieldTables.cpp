@@ -240,11 +240,19 @@ SPlacement DecodePlacement(long xy0, long xy1)
 
 SPlacement KeepOnDisplays(const SPlacement& rect, const std::vector<SPlacement>& displays)
 {
-    if (displays.empty())
-        return rect;
+    // A size read from the file below one pixel (a right or bottom edge
+    // before the left or top one) is never given to the window system.
+    if (displays.empty()) {
+        SPlacement sized = rect;
+        sized.width = std::max(rect.width, 1);
+        sized.height = std::max(rect.height, 1);
+        return sized;
+    }
     // Visible enough: a 40-pixel strip of the top edge lies on a display.
     const int strip = 40;
     for (const SPlacement& d : displays) {
+        if (rect.width < 1 || rect.height < 1)
+            break;
         const int left = std::max(rect.x, d.x);
         const int right = std::min(rect.x + std::max(rect.width, 1), d.x + d.width);
         if (rect.y >= d.y && rect.y + strip <= d.y + d.height && right - left >= strip)

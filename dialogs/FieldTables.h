@@ -93,7 +93,9 @@ struct SPlacement {
 void EncodePlacement(const SPlacement& rect, long& xy0, long& xy1);
 SPlacement DecodePlacement(long xy0, long xy1);
 // Moves the rectangle onto the nearest of the displays' work areas (sizes
-// kept where they fit) when less than its title bar would be visible.
+// kept where they fit) when less than its title bar would be visible, or
+// when its width or height is below one pixel; sizes come back at least one
+// pixel each, also without displays.
 SPlacement KeepOnDisplays(const SPlacement& rect, const std::vector<SPlacement>& displays);
 
 // The type word of a common entry type, "Entry" or "Entries" after it.

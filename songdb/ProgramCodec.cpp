@@ -59,6 +59,9 @@ constexpr uint8_t kSlotDefaults[kKeySlotSize] = {0, 0, 0xFF, 0x7F, 1, 64, 0, 40,
 // The largest stored record: a version-9 drum kit with every voice and key
 // entry, well below this.
 constexpr uint32_t kMaxStoredRecord = 64 * 1024;
+// Bytes beyond the record block a stored record may add (header word,
+// counts, the long entries' extensions are inside the block already).
+constexpr uint32_t kRecordSlack = 64;
 
 // ---- movers ---------------------------------------------------------------
 //
@@ -561,8 +564,11 @@ uint32_t CProgramCodec::ReadRecord(uint8_t*& record, int codecVersion, const uin
     m_version = codecVersion;
 
     // The whole record is decoded into a scratch image first, so that a
-    // refused record leaves the caller's block untouched.
-    std::vector<uint8_t> image(kProgramCapacity > kDrumKitCapacity ? kProgramCapacity : kDrumKitCapacity);
+    // refused record leaves the caller's block untouched. The image is the
+    // thread's own and cleared for every record: allocating a fresh one per
+    // record cost more than decoding it.
+    thread_local std::vector<uint8_t> image;
+    image.assign(kProgramCapacity > kDrumKitCapacity ? kProgramCapacity : kDrumKitCapacity, 0);
     CBoundedReader in(data, size < kMaxStoredRecord ? size : kMaxStoredRecord);
     CImageReader m(in, image.data());
 
@@ -624,7 +630,10 @@ bool CProgramCodec::WriteRecord(const uint8_t* record, int codecVersion, uint32_
     m_version = codecVersion;
     m_recordFlag = recordFlag;
 
+    // Room for the whole record at once: the stored form is about as large
+    // as the record block, and growing by the field made most of the cost.
     std::vector<uint8_t> bytes;
+    bytes.reserve(GetSize(record) + kNameSize + kRecordSlack);
     CImageWriter m(bytes, record);
     if (m_version >= kV4HeaderWord) m.Put16(static_cast<uint16_t>(headerWord));
     if (m_version < kV7NoName) {
@@ -657,6 +666,9 @@ bool CProgramCodec::WriteRecord(const uint8_t* record, int codecVersion, uint32_
             }
         }
     }
-    out.insert(out.end(), bytes.begin(), bytes.end());
+    if (out.empty())
+        out.swap(bytes);
+    else
+        out.insert(out.end(), bytes.begin(), bytes.end());
     return true;
 }

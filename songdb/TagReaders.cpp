@@ -1,7 +1,10 @@
 #include "songdb/TagReaders.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <fstream>
+#include <vector>
 
 #include <id3/readers.h>
 #include <id3/tag.h>
@@ -167,6 +170,68 @@ std::wstring DecodeID3Text(int encoding, const uint8_t* bytes, size_t size)
 
 // ---- CID3TagReader -------------------------------------------------------------
 
+namespace {
+
+const size_t kID3HeaderSize = 10;
+const size_t kID3FrameHeaderSize = 10;
+const uint8_t kID3Unsynchronised = 0x80;
+const uint8_t kID3ExtendedHeader = 0x40;
+const uint8_t kID3v23Compressed = 0x80;
+const uint8_t kID3v24Compressed = 0x08;
+const uint8_t kID3v23UndefinedFlags = 0x1F;
+const uint8_t kID3v24UndefinedFlags = 0x0F;
+
+uint32_t Syncsafe(const uint8_t* p)
+{
+    return uint32_t(p[0] & 0x7F) << 21 | uint32_t(p[1] & 0x7F) << 14 | uint32_t(p[2] & 0x7F) << 7 |
+           uint32_t(p[3] & 0x7F);
+}
+
+uint32_t Big32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+}  // namespace
+
+bool IsID3v2TagReadable(const uint8_t* bytes, size_t size)
+{
+    if (bytes == nullptr || size < kID3HeaderSize || std::memcmp(bytes, "ID3", 3) != 0) return true;
+    const uint8_t major = bytes[3];
+    // Version 2.2 frames carry no flags; versions id3lib does not know it skips.
+    if (major != 3 && major != 4) return true;
+    const uint8_t flags = bytes[5];
+    // Header flags the version does not define, or an extended header
+    // larger than the tag, send id3lib past the tag's end.
+    if (flags & (major == 3 ? kID3v23UndefinedFlags : kID3v24UndefinedFlags)) return false;
+    const size_t tagSize = std::min<size_t>(Syncsafe(bytes + 6), size - kID3HeaderSize);
+    std::vector<uint8_t> tag(bytes + kID3HeaderSize, bytes + kID3HeaderSize + tagSize);
+    if (flags & kID3Unsynchronised) {
+        // 0xFF 0x00 stands for 0xFF.
+        size_t out = 0;
+        for (size_t i = 0; i < tag.size(); ++i) {
+            tag[out++] = tag[i];
+            if (tag[i] == 0xFF && i + 1 < tag.size() && tag[i + 1] == 0x00) ++i;
+        }
+        tag.resize(out);
+    }
+    size_t at = 0;
+    if (flags & kID3ExtendedHeader) {
+        if (tag.size() < 4) return false;
+        at = major == 3 ? size_t(Big32(tag.data())) + 4 : size_t(Syncsafe(tag.data()));
+        if (at > tag.size()) return false;
+    }
+    while (at < tag.size() && tag.size() - at >= kID3FrameHeaderSize && tag[at] != 0) {
+        const uint8_t* frame = tag.data() + at;
+        const uint8_t format = frame[9];
+        if (format & (major == 3 ? kID3v23Compressed : kID3v24Compressed)) return false;
+        const size_t frameSize = major == 3 ? Big32(frame + 4) : Syncsafe(frame + 4);
+        if (frameSize > tag.size() - at - kID3FrameHeaderSize) break;
+        at += kID3FrameHeaderSize + frameSize;
+    }
+    return true;
+}
+
 struct CID3TagReader::SStream {
     std::ifstream file;
 };
@@ -191,10 +256,29 @@ bool CID3TagReader::Open(CFileNameTagReader* fileNameReader)
     auto opened = std::make_unique<SStream>();
     opened->file.open(WideToUtf8String(fileNameReader->GetPath()), std::ios::in | std::ios::binary);
     if (!opened->file.is_open()) return false;
+    // The ID3v2 tag at the start is looked at first: one id3lib cannot parse
+    // safely is left out, and the other tags are still read.
+    opened->file.seekg(0, std::ios::end);
+    const std::streamoff length = opened->file.tellg();
+    opened->file.seekg(0);
+    std::vector<uint8_t> head(kID3HeaderSize);
+    opened->file.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(size_t(opened->file.gcount()));
+    if (head.size() == kID3HeaderSize && std::memcmp(head.data(), "ID3", 3) == 0 && length > 0) {
+        // Never more than the file holds, whatever the header claims.
+        head.resize(kID3HeaderSize + std::min<size_t>(Syncsafe(head.data() + 6), size_t(length)));
+        opened->file.read(reinterpret_cast<char*>(head.data() + kID3HeaderSize),
+                          std::streamsize(head.size() - kID3HeaderSize));
+        head.resize(kID3HeaderSize + size_t(opened->file.gcount()));
+    }
+    const bool readV2 = IsID3v2TagReadable(head.data(), head.size());
+    opened->file.clear();
+    opened->file.seekg(0);
     stream = std::move(opened);
     reader = std::make_unique<ID3_IFStreamReader>(stream->file);
     tag = std::make_unique<ID3_Tag>();
-    tag->Link(*reader, static_cast<flags_t>(ID3TT_ALL));
+    const int types = readV2 ? ID3TT_ALL : (ID3TT_ALL & ~ID3TT_ID3V2);
+    tag->Link(*reader, static_cast<flags_t>(types));
     fileName = fileNameReader;
     return true;
 }

@@ -11,7 +11,9 @@
 // naming one of the 126 ID3v1 genres), "TBPM" tempo. Artist and title fall
 // back to the file-name reader. Text frames in ISO-8859-1 are read as code
 // page 1252; UTF-16 frames honour their byte-order mark (dropped) and are
-// big-endian without one; every text is bounded by its field.
+// big-endian without one; every text is bounded by its field. An ID3v2
+// tag with a compressed frame is left unread (id3lib cannot parse those
+// safely): the ID3v1 tag and the file name answer then.
 //
 // The content readers are opened with an opened file-name reader, which
 // they borrow and which must outlive them. Paths are wide text, opened as
@@ -69,6 +71,14 @@ int32_t ParseID3Tempo(const std::wstring& text);
 // (encoding 1) with an optional byte-order mark; size bytes, stopping at a 0
 // byte or unit. Other encodings give an empty text.
 std::wstring DecodeID3Text(int encoding, const uint8_t* bytes, size_t size);
+
+// Whether id3lib may parse the ID3v2 tag at the start of the bytes (the
+// tag's header and as much of it as the file holds): false when a frame is
+// compressed, as id3lib trusts a compressed frame's stored sizes and breaks
+// on damaged ones, and when the header sets flags its version does not
+// define or its extended header runs past the tag, which send id3lib past
+// the tag's end. Bytes without such a tag answer true.
+bool IsID3v2TagReadable(const uint8_t* bytes, size_t size);
 
 class CID3TagReader : public ITagReader {
 public:

@@ -214,6 +214,30 @@ TEST(FieldTablesTest, PlacementIsKeptOnADisplay)
     EXPECT_GE(far.x, 1280);
     EXPECT_LE(far.x + far.width, 2304);
     EXPECT_LE(far.y + far.height, 768);
+
+    // Edges read from the file in the wrong order give no size below one
+    // pixel, on a display or without one.
+    struct Row {
+        const char* name;
+        SPlacement rect;
+        std::vector<SPlacement> displays;
+        SPlacement placed;
+    };
+    const Row rows[] = {
+        {"bottom above top, title bar on screen", {100, 50, 600, -30}, displays, {100, 50, 600, 1}},
+        {"zero height", {100, 50, 600, 0}, displays, {100, 50, 600, 1}},
+        {"right before left", {100, 50, -599, 400}, displays, {100, 50, 1, 400}},
+        {"no displays", {100, 50, -5, -7}, {}, {100, 50, 1, 1}},
+        {"no displays, sizes kept", {-300, 20, 640, 480}, {}, {-300, 20, 640, 480}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SPlacement placed = KeepOnDisplays(row.rect, row.displays);
+        EXPECT_EQ(placed.x, row.placed.x);
+        EXPECT_EQ(placed.y, row.placed.y);
+        EXPECT_EQ(placed.width, row.placed.width);
+        EXPECT_EQ(placed.height, row.placed.height);
+    }
 }
 
 TEST(FieldTablesTest, TypeTexts)

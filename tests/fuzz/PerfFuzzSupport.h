@@ -13,6 +13,7 @@
 #include "songdb/ProductsDB.h"
 #include "songdb/SingleStylePerfStorage.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -61,16 +62,22 @@ inline std::unique_ptr<Lumora::Ordivo::ChunkedFileReaderItem> MakeItem(const uin
     return item;
 }
 
-// The storage's item 0 as bytes; ok tells whether the write succeeded.
+// The storage's item 0 as bytes; ok tells whether the write succeeded. The
+// chunk starts as large as the largest item written so far, as the file
+// writer sizes its item chunks: a chunk that starts empty grows by the
+// missing bytes only, reallocating on nearly every write.
 inline std::vector<uint8_t> Write(Lumora::Ordivo::SingleResourceStorage& storage, bool& ok,
                                   uint8_t id[4])
 {
+    static uint32_t firstCapacity = 512;
     storage.GetChunkId(id, 0);
-    CChunkOrphan chunk(SChunkHdr(IdWord(id), 0));
+    CChunkOrphan chunk(SChunkHdr(IdWord(id), firstCapacity));
     std::wstring message;
     ok = storage.WriteItem(chunk, 0, message);
     ok = chunk.Rewind() && ok;
     const uint8_t* bytes = chunk.GetBuffer();
+    if (bytes && chunk.GetDataSize() > firstCapacity)
+        firstCapacity = std::min<uint32_t>(chunk.GetDataSize(), 1u << 20);
     return bytes ? std::vector<uint8_t>(bytes, bytes + chunk.GetDataSize())
                  : std::vector<uint8_t>();
 }

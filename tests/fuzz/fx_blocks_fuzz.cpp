@@ -1,9 +1,11 @@
 // Converts arbitrary legacy effect records and reads every parameter of
-// arbitrary 64-byte blocks of every effect type, with texts. The first byte
-// picks the legacy type, the next 16 are the legacy record, the rest (padded
-// with zeros) the parameter block. Nothing may read or write outside its
-// buffer, every text ends inside its buffer, and a converted block reads back
-// inside every parameter's range.
+// arbitrary 64-byte blocks of any effect type, with texts. The first byte
+// picks the legacy type, the next 16 are the legacy record, the byte after
+// them the effect type whose parameters read the block, the rest (padded
+// with zeros) the parameter block. One type per input keeps the run fast
+// enough to reach every type's readers with many blocks. Nothing may read or
+// write outside its buffer, every text ends inside its buffer, and a
+// converted block reads back inside every parameter's range.
 #include "Libs/FXLibDSPInt/FXEffectTable.h"
 #include "Libs/FXLibDSPInt/FXLegacy.h"
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
@@ -71,10 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadEveryParameter(lib, type, block);
     }
 
+    constexpr size_t kTypeAt = 1 + sizeof legacy;
+    if (size <= kTypeAt) return 0;
+    const int32_t rawType = data[kTypeAt] % FXEffectCount;
     FXParamBlock raw{};
-    const size_t rest = size > 1 + sizeof legacy ? size - 1 - sizeof legacy : 0;
-    std::memcpy(raw.bytes, data + 1 + std::min(size - 1, sizeof legacy),
-                std::min(rest, sizeof raw.bytes));
-    for (int32_t t = 0; t < FXEffectCount; ++t) ReadEveryParameter(lib, t, raw);
+    const size_t rest = size - kTypeAt - 1;
+    std::memcpy(raw.bytes, data + kTypeAt + 1, std::min(rest, sizeof raw.bytes));
+    ReadEveryParameter(lib, rawType, raw);
     return 0;
 }

@@ -18,17 +18,21 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
+// One record block for the whole run, as a caller decoding record after
+// record keeps it; the codec grows it as a record needs.
+uint8_t*& Block() {
+    static uint8_t* block = static_cast<uint8_t*>(std::calloc(SoundRecord::kMinimumSize, 1));
+    Check(block != nullptr);
+    return block;
+}
+
 void RoundTrip(CProgramCodec& codec, int version, const uint8_t* data, size_t size) {
-    uint8_t* record = static_cast<uint8_t*>(std::calloc(SoundRecord::kMinimumSize, 1));
-    Check(record != nullptr);
+    uint8_t*& record = Block();
     uint32_t header = 0;
     uint8_t flag = 0;
     const uint32_t consumed = codec.ReadRecord(record, version, data, size, header, flag);
     Check(consumed <= size);
-    if (consumed == 0) {
-        std::free(record);
-        return;
-    }
+    if (consumed == 0) return;
     Check(SoundRecord::GetSize(record) <= (SoundRecord::IsDrumKit(record) ? SoundRecord::kDrumKitCapacity
                                                                           : SoundRecord::kProgramCapacity));
 
@@ -41,7 +45,6 @@ void RoundTrip(CProgramCodec& codec, int version, const uint8_t* data, size_t si
     std::vector<uint8_t> second;
     Check(codec.WriteRecord(record, version, header2, flag2, "FUZZ", second));
     Check(second == first);
-    std::free(record);
 }
 
 }  // namespace
@@ -51,7 +54,8 @@ constexpr size_t kZeroTail = 24 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CProgramCodec shortEntries(0);
-    std::vector<uint8_t> padded(data, data + size);
+    static std::vector<uint8_t> padded;
+    padded.assign(data, data + size);
     padded.resize(size + kZeroTail, 0);
     for (int version = 0; version <= CProgramCodec::kLastVersion; ++version) {
         RoundTrip(CProgramCodec::GetInstance(), version, data, size);

@@ -313,6 +313,76 @@ TEST(ID3TagReaderTest, RefusesWhatItCannotRead)
     EXPECT_EQ(Ask(reader), (Answers{L"", L"plain", L"", -1}));
 }
 
+// An ID3v2 tag of one frame with the given format flags byte, in version
+// 3 or 4, its data a stored uncompressed size far beyond the file and a few
+// bytes that do not inflate.
+Bytes Id3v2WithFlaggedFrame(uint8_t major, uint8_t format, uint8_t tagFlags = 0)
+{
+    Bytes frame = {'T', 'P', 'E', '1', 0, 0, 0, 9, 0, format, 0x7F, 0xFF, 0xFF, 0xF0, 0x78, 0x9C, 0xFF, 0x00, 0x01};
+    const uint32_t size = uint32_t(frame.size());
+    Bytes file = {'I', 'D', '3', major, 0, tagFlags, 0, 0, uint8_t(size >> 7), uint8_t(size & 0x7F)};
+    file.insert(file.end(), frame.begin(), frame.end());
+    return file;
+}
+
+TEST(ID3TagReaderTest, LeavesOutAnID3v2TagWithCompressedFrames)
+{
+    struct Row {
+        const char* name;
+        Bytes bytes;
+        bool readable;
+    };
+    const Row rows[] = {
+        {"no tag", Bytes(16, 0xFF), true},
+        {"plain frame", Id3v23WithTitle({0, 'T', 'u', 'n', 'e'}), true},
+        {"version 3 compressed frame", Id3v2WithFlaggedFrame(3, 0x80), false},
+        {"version 4 compressed frame", Id3v2WithFlaggedFrame(4, 0x08), false},
+        {"version 4 grouping flag only", Id3v2WithFlaggedFrame(4, 0x40), true},
+        {"version 3 compression bit hidden by unsynchronisation",
+         [] {
+             Bytes b = Id3v2WithFlaggedFrame(3, 0x80, 0x80);
+             b[18] = 0xFF;
+             b.insert(b.begin() + 19, 0x00);
+             b[9] += 1;
+             return b;
+         }(),
+         false},
+        {"undefined header flags", Id3v2WithFlaggedFrame(3, 0, 0x5B), false},
+        {"extended header past the tag", Id3v2WithFlaggedFrame(4, 0, 0x40), false},
+        // A fuzzed file on which id3lib wrote through a bad pointer.
+        {"damaged compressed frame",
+         {0x49, 0x44, 0x33, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x4e, 0x54, 0x50, 0x45, 0x30, 0x00, 0x00, 0x00,
+          0x09, 0x00, 0xf9, 0x00, 0x54, 0x68, 0x65, 0x20, 0x42, 0x54, 0x75, 0x6e, 0x65, 0x20, 0xe9, 0x80, 0x54,
+          0x43, 0x4f, 0x4e, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x28, 0x31, 0x37, 0x29, 0x52, 0x6f, 0x63,
+          0x6b, 0x20, 0x26, 0x20, 0x52, 0x6f, 0x6c, 0x6c, 0x54, 0x42, 0x7e, 0x50, 0x4d, 0x00, 0x00, 0x10, 0xff,
+          0xff, 0x5f, 0x40, 0x00, 0x00, 0xd3, 0xee, 0xff, 0xfb, 0x90, 0x64, 0x00},
+         false},
+    };
+    TempFolder folder("id3");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(IsID3v2TagReadable(row.bytes.data(), row.bytes.size()), row.readable);
+        // The file opens; without its ID3v2 tag the ID3v1 tag and the file
+        // name answer.
+        Bytes file = row.bytes;
+        if (!row.readable) {
+            Bytes v1 = {'T', 'A', 'G'};
+            const std::string title = "Old Title";
+            v1.insert(v1.end(), title.begin(), title.end());
+            v1.resize(127, 0);
+            v1.push_back(17);
+            file.insert(file.end(), v1.begin(), v1.end());
+        }
+        filetest::WriteBytes(folder / "f.mp3", file);
+        CFileNameTagReader names;
+        ASSERT_TRUE(names.Open(folder.Wide("f.mp3")));
+        CID3TagReader reader;
+        ASSERT_TRUE(reader.Open(&names));
+        const Answers answers = Ask(reader);
+        if (!row.readable) EXPECT_EQ(answers, (Answers{L"", L"Old Title", L"Rock", -1}));
+    }
+}
+
 // ---- MIDI files --------------------------------------------------------------------
 
 // A format-0 file of one track: each event is a delta and its bytes; an
