@@ -102,6 +102,17 @@ wxStaticText* Label(wxWindow* parent, const wxString& text, int width = -1, long
     return label;
 }
 
+// A control created at a small fixed size keeps that size where the
+// toolkit can draw it so, and grows to the size it needs where not.
+template <class Control>
+Control* AtLeastBest(Control* control)
+{
+    wxSize size = control->GetMinSize();
+    size.IncTo(control->GetBestSize());
+    control->SetMinSize(size);
+    return control;
+}
+
 wxStaticText* Spacer(wxWindow* parent, int width, int height)
 {
     return new wxStaticText(parent, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxSize(width, height),
@@ -237,12 +248,14 @@ void frmTDSong::CreateControls()
     nameText->SetMaxLength(17);
     nameRow->Add(nameText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     nameRow->Add(Label(dialog, _("Selection No.:"), 80), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    selNrDown = new wxButton(dialog, ID_SELNR_DOWN, wxS("-"), wxDefaultPosition, wxSize(15, 15), wxBU_EXACTFIT);
+    selNrDown = AtLeastBest(
+        new wxButton(dialog, ID_SELNR_DOWN, wxS("-"), wxDefaultPosition, wxSize(15, 15), wxBU_EXACTFIT));
     nameRow->Add(selNrDown, 0, wxALIGN_CENTER_VERTICAL);
     selNrText = new wxTextCtrl(dialog, ID_SELNR_TEXT, wxS("8888"), wxDefaultPosition, wxSize(40, -1));
     selNrText->Enable(false);
     nameRow->Add(selNrText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
-    selNrUp = new wxButton(dialog, ID_SELNR_UP, wxS("+"), wxDefaultPosition, wxSize(15, 15), wxBU_EXACTFIT);
+    selNrUp = AtLeastBest(
+        new wxButton(dialog, ID_SELNR_UP, wxS("+"), wxDefaultPosition, wxSize(15, 15), wxBU_EXACTFIT));
     nameRow->Add(selNrUp, 0, wxALIGN_CENTER_VERTICAL);
     mainSizer->Add(new wxStaticLine(dialog, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
 
@@ -353,7 +366,7 @@ void frmTDSong::CreateControls()
     wxBoxSizer* vpChangeColumn = new wxBoxSizer(wxVERTICAL);
     vpChangeSizer = vpChangeColumn;
     vpChangeColumn->Add(15, 17);
-    vpChange = new wxCheckBox(dialog, ID_VP_CHANGE, wxEmptyString, wxDefaultPosition, wxSize(15, 15));
+    vpChange = AtLeastBest(new wxCheckBox(dialog, ID_VP_CHANGE, wxEmptyString, wxDefaultPosition, wxSize(15, 15)));
     vpChangeColumn->Add(vpChange, 0);
     vpRow->Add(vpChangeColumn, 0);
     wxBoxSizer* vpLabelColumn = new wxBoxSizer(wxVERTICAL);
@@ -694,11 +707,22 @@ void frmTDSong::SetTarget(CTDSongsStore* value)
         vpBankLabel = vpPositionLabel = nullptr;
         vpBankCombo = vpPositionCombo = nullptr;
     }
+    FitHeightToRows();
+}
+
+void frmTDSong::FitHeightToRows()
+{
+    // The rows shown depend on the target and on the loaded entry type:
+    // the client height is always that of the rows shown, and only the
+    // width stays the user's.
     mainSizer->Layout();
     const wxSize minimum = mainSizer->GetMinSize();
+    SetMinClientSize(wxDefaultSize);
+    SetMaxClientSize(wxDefaultSize);
     SetMinClientSize(minimum);
     SetMaxClientSize(wxSize(-1, minimum.GetHeight()));
     SetClientSize(wxSize(std::max(GetClientSize().GetWidth(), minimum.GetWidth()), minimum.GetHeight()));
+    Layout();
 }
 
 void frmTDSong::SetStylesNames(const CStylesNames* names)
@@ -805,6 +829,7 @@ void frmTDSong::SetSongs(const Songs* entries)
     Thaw();
     LayoutPanes();
     Layout();
+    FitHeightToRows();
     Refresh(true);
     Update();
 }
@@ -828,6 +853,7 @@ void frmTDSong::SetNewSong(int type)
     Thaw();
     LayoutPanes();
     Layout();
+    FitHeightToRows();
 }
 
 void frmTDSong::UpdateStyleBank()
@@ -1027,6 +1053,7 @@ void frmTDSong::OnStyleBankChangeClick(wxCommandEvent& event)
 void frmTDSong::OnStyleBankSelected(wxCommandEvent&)
 {
     UpdateStyleBank();
+    FitHeightToRows();
 }
 
 void frmTDSong::OnStylePositionChangeClick(wxCommandEvent& event)

@@ -215,6 +215,7 @@ private:
     void UpdateStyleBank();
     void ClearEditors();
     void LayoutPanes();
+    void FitHeightToRows();
     void CopyQSPFromEntry(int n);
     // False, after telling the user, when another entry has the name or the
     // selection number shown.

@@ -23,8 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        about->Destroy();
-        PumpFor(20);
+        DestroyAndWait(about);
     }
     frmTDAbout* about = nullptr;
 };
@@ -71,7 +70,8 @@ TEST_F(AboutTest, CloseEscapeAndCloseBoxEndItAlike)
     const Row rows[] = {
         {"Close",
          [](wxDialog* shown) {
-             EXPECT_FALSE(SaveScreenshot(shown, "frmTDAbout").empty());
+             EXPECT_TRUE(LayoutIsSound(shown));
+             EXPECT_TRUE(ScreenshotShowsWindow(shown, "frmTDAbout"));
              wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
              shown->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(click);
          }},

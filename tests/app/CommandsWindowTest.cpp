@@ -292,7 +292,7 @@ protected:
         for (long row = 0; row < frame->GetListsList()->GetItemCount(); ++row)
             if (ListsItemData::Get(frame->GetListsList(), row) == list) {
                 frame->GetListsList()->Select(row, true);
-                PumpFor(10);
+                PumpUntilSettled();
             }
         frame->SetCurrentList(list);
         frame->UpdateCounters();
@@ -802,7 +802,7 @@ TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
         EXPECT_EQ(frame->GetSongsStore()->GetCount(), 5u);
     }
     frame->duringDrag = nullptr;
-    EXPECT_FALSE(SaveScreenshot(frame, "frmTDEdit-after-drop").empty());
+    EXPECT_TRUE(ScreenshotShowsWindow(frame, "frmTDEdit-after-drop"));
     frame->SetModified(false);
 }
 
@@ -998,7 +998,7 @@ TEST_F(CommandsTest, ListRenames)
         // The row shows the stored name once the queued event is handled.
         EXPECT_TRUE(PumpUntil([&] { return frame->GetListsList()->GetItemText(0) == row.stored ||
                                            (row.vetoed || row.cancelled); }));
-        PumpFor(20);
+        PumpUntilSettled();
         if (!row.vetoed && !row.cancelled) {
             EXPECT_EQ(frame->GetListsList()->GetItemText(0), row.stored);
         }
@@ -1179,8 +1179,7 @@ TEST_F(CommandsTest, CopyAndPasteThroughTheXClipboard)
     EXPECT_EQ(second->BookNames(), (std::vector<std::wstring>{L"Waltz", L"Bossa"}));
     EXPECT_EQ(Selected(second->GetDataList()).size(), 2u);
     EXPECT_TRUE(second->IsModified());
-    PumpFor(200);
-    EXPECT_FALSE(SaveScreenshot(second, "frmTDEdit-after-paste").empty());
+    EXPECT_TRUE(ScreenshotShowsWindow(second, "frmTDEdit-after-paste"));
 
     // The text forms are on offer for other programs.
     EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat(wxDF_UNICODETEXT)));

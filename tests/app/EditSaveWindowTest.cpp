@@ -67,9 +67,10 @@ protected:
     void TearDown() override
     {
         ResetUiSeamsForTest();
+        // Gone before the product database it shows is replaced.
         if (frame) {
             frame->SetModified(false);
-            frame->Destroy();
+            DestroyAndWait(frame);
         }
         fs::remove_all(root);
         FixtureProductsTest::TearDown();
@@ -86,7 +87,7 @@ TEST_F(EditSaveWindowTest, EditStepOkSaveAndReopen)
     const wxString setPath = wxString::FromUTF8(set.string());
     frame->OpenSET(setPath);
     frame->Show(true);
-    PumpFor(50);
+    WaitUntilShown(frame);
     const auto before = frame->StoredBytes();
     ASSERT_GE(before.size(), 3u);
 

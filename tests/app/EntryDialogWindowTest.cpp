@@ -161,9 +161,7 @@ protected:
     }
     void TearDown() override
     {
-        if (frame)
-            frame->Destroy();
-        PumpFor(20);
+        DestroyAndWait(frame);
         SetSourceChooserHandler(SourceChooserHandler());
         TDFields::SetDriveList(nullptr);
         ResetUiSeamsForTest();
@@ -461,16 +459,19 @@ TEST_F(EntryDialogTest, HeldPlusStepsAgainAndAgain)
     wxButton* up = Find<wxButton>(dialog, ID_SELNR_UP);
     wxMouseEvent down(wxEVT_LEFT_DOWN);
     down.SetEventObject(up);
+    wxStopWatch held;
     up->GetEventHandler()->ProcessEvent(down);
     EXPECT_EQ(Text(ID_SELNR_TEXT), "7");  // once at once, skipping 5 and 6
-    PumpFor(30);
-    EXPECT_EQ(Text(ID_SELNR_TEXT), "7");  // nothing before the first delay
+    // The second step comes no sooner than the first delay.
+    EXPECT_TRUE(PumpUntil([&] { return Text(ID_SELNR_TEXT) != "7"; }, 3000));
+    EXPECT_GE(held.Time(), 60);
     EXPECT_TRUE(PumpUntil([&] { return dialog->GetSelNrEditor()->GetCurrentNumber() >= 12; }, 3000));
     wxMouseEvent release(wxEVT_LEFT_UP);
     release.SetEventObject(up);
     up->GetEventHandler()->ProcessEvent(release);
     const uint32_t stopped = dialog->GetSelNrEditor()->GetCurrentNumber();
-    PumpFor(80);
+    // Released: no repeat comes, however long a while of repeats is waited.
+    EXPECT_TRUE(PumpPastTimer(50));
     EXPECT_EQ(dialog->GetSelNrEditor()->GetCurrentNumber(), stopped);
     // Down from 7 reaches the entry's own number.
     for (int i = 0; i < 40 && dialog->GetSelNrEditor()->GetCurrentNumber() > 7; ++i)
@@ -630,7 +631,7 @@ TEST_F(EntryDialogTest, StepToTheNextEntryKeepsTheDialogOpen)
     SongPtr second = frame->Add(L"Second", kSongMidi);
     frame->Refresh();
     frame->Show(true);
-    PumpFor(50);
+    WaitUntilShown(frame);
     Lumora::Pellis::wxVirtualReport* list = frame->DataList();
     ASSERT_EQ(list->GetItemCount(), 2);
     list->GetRow(0)->Select(true);
@@ -697,12 +698,11 @@ TEST_F(EntryDialogTest, BurstOfMediaChangesGivesOneRefill)
     Combo(ID_TXT_UNIT_COMBO)->ChangeValue("F:");
     const int before = dialog->GetDriveRefillCount();
     drives.drives.push_back({'F', L"NEWSTICK", "/media/user/NEWSTICK"});
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
         dialog->OnMediaChanged();
-        PumpFor(10);
-    }
     EXPECT_TRUE(PumpUntil([&] { return dialog->GetDriveRefillCount() > before; }, 2000));
-    PumpFor(120);
+    // A second refill would come within the refresh delay.
+    EXPECT_TRUE(PumpPastTimer(150));
     EXPECT_EQ(dialog->GetDriveRefillCount(), before + 1);
     EXPECT_EQ(Combo(ID_RES_UNIT_COMBO)->GetString(2), "[NEWSTICK]");
     EXPECT_EQ(Combo(ID_TXT_UNIT_COMBO)->GetValue(), "F:");  // the typed text stays
@@ -730,7 +730,10 @@ TEST_F(EntryDialogTest, PlacementRoundTrip)
     EXPECT_EQ(dialog->GetPosition(), wxPoint(10, 10));
 }
 
-TEST_F(EntryDialogTest, Screenshots)
+// The dialog as each entry type shows it, on a target of each generation:
+// its height fits the rows shown (no empty band under OK and Cancel, the
+// height still fixed), every control at its size, and a screenshot of it.
+TEST_F(EntryDialogTest, EveryEntryTypeFitsItsRows)
 {
     SongPtr a = frame->Add(L"Alpha", kSongMidi, 1);
     SongPtr b = frame->Add(L"Beta", kSongMp3, 2);
@@ -745,22 +748,31 @@ TEST_F(EntryDialogTest, Screenshots)
             const char* name;
             std::function<void()> load;
         };
-        const ISongDialog::Songs one{a};
+        const ISongDialog::Songs midi{a};
+        const ISongDialog::Songs mp3{b};
+        const ISongDialog::Songs style{s};
         const ISongDialog::Songs several{a, b, s};
         const SShot shots[] = {
-            {"one", [&] { dialog->SetSongs(&one); }},
+            {"midi", [&] { dialog->SetSongs(&midi); }},
+            {"mp3", [&] { dialog->SetSongs(&mp3); }},
+            {"style", [&] { dialog->SetSongs(&style); }},
             {"several", [&] { dialog->SetSongs(&several); }},
-            {"new-style", [&] { dialog->SetNewSong(kSongStyle); }},
             {"new-midi", [&] { dialog->SetNewSong(kSongMidi); }},
+            {"new-mp3", [&] { dialog->SetNewSong(kSongMp3); }},
+            {"new-style", [&] { dialog->SetNewSong(kSongStyle); }},
         };
         for (const SShot& shot : shots) {
+            SCOPED_TRACE(shot.name);
             shot.load();
             dialog->Show(true);
-            PumpFor(150);
-            EXPECT_FALSE(SaveScreenshot(dialog, std::string("frmTDSong-") + shot.name + suffix).empty());
+            EXPECT_TRUE(LayoutIsSound(dialog));
+            const wxSize client = dialog->GetClientSize();
+            EXPECT_EQ(dialog->GetMinClientSize().y, client.y);
+            EXPECT_EQ(dialog->GetMaxClientSize().y, client.y);
+            EXPECT_TRUE(ScreenshotShowsWindow(dialog, std::string("frmTDSong-") + shot.name + suffix));
             dialog->Show(false);
         }
-        EXPECT_EQ(dialog->GetTitle(), "New MIDI Entry");
+        EXPECT_EQ(dialog->GetTitle(), "New Style Entry");
     }
 }
 
@@ -822,7 +834,8 @@ TEST_F(EntryDialogTest, StepWithATakenNameStaysOnTheEntry)
     {
         MessageBoxScript boxes({wxOK});
         Tool(dialog, ID_NEXT_SONG);
-        PumpFor(50);
+        PumpUntil([&] { return !boxes.Asked().empty(); });
+        PumpUntilSettled();
         ASSERT_EQ(boxes.Asked().size(), 1u);
         EXPECT_EQ(steps, 0);
     }

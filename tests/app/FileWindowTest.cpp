@@ -255,9 +255,10 @@ protected:
     void TearDown() override
     {
         SetSetFolderIOForTest(nullptr);
+        // Gone before the product database it shows is replaced.
         if (frame) {
             frame->SetModified(false);
-            frame->Destroy();
+            DestroyAndWait(frame);
         }
         listBoxes.reset();
         fs::remove_all(root);
@@ -559,7 +560,7 @@ TEST_F(FileWindowTest, StartupFileOpensOnceAndDroppedFilesOpenTheFirst)
     // ask to save).
     frame->Show(false);
     frame->Show(true);
-    PumpFor(50);
+    WaitUntilShown(frame);
     EXPECT_EQ(Entries(), DemoNames().size() + 1);
 
     const fs::path other = Demo("OTHER.SET");
@@ -571,8 +572,7 @@ TEST_F(FileWindowTest, StartupFileOpensOnceAndDroppedFilesOpenTheFirst)
     EXPECT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(frame->GetSetPath(), Path(other) + wxS("/"));
     EXPECT_EQ(frame->EntryNames(), DemoNames());
-    PumpFor(200);
-    EXPECT_FALSE(SaveScreenshot(frame, "frmTDEdit-demo").empty());
+    EXPECT_TRUE(ScreenshotShowsWindow(frame, "frmTDEdit-demo"));
 }
 
 TEST_F(FileWindowTest, RoundTripThroughTheDemoSet)
@@ -1135,7 +1135,7 @@ TEST_F(FileWindowTest, ClearingGoesOnOnlyAfterARealSave)
         FolderScript chooser(row.folders);
         MessageBoxScript boxes({wxYES});
         frame->Command(row.command);
-        PumpFor(20);
+        PumpUntilSettled();
         EXPECT_EQ(boxes.Asked().size(), 1u);
         if (row.command == ID_MENU_QUIT) {
             EXPECT_EQ(!alive, row.goesOn);

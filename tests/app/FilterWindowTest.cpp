@@ -72,8 +72,7 @@ protected:
     void SetUp() override { dialog = MakeDialog(); }
     void TearDown() override
     {
-        dialog->Destroy();
-        PumpFor(20);
+        DestroyAndWait(dialog);
     }
     frmTDFilter* dialog = nullptr;
 };
@@ -303,7 +302,8 @@ TEST_F(FilterDialogTest, ShowsWithEveryRow)
     EXPECT_EQ(dialog->GetMaxSize().y, start.y);
     dialog->Show(true);
     ASSERT_TRUE(PumpUntil([&] { return dialog->IsShownOnScreen(); }));
-    EXPECT_FALSE(SaveScreenshot(dialog, "frmTDFilter").empty());
+    EXPECT_TRUE(LayoutIsSound(dialog));
+    EXPECT_TRUE(ScreenshotShowsWindow(dialog, "frmTDFilter"));
     dialog->Hide();
 }
 

@@ -127,7 +127,8 @@ TEST_F(FrameDialogsTest, SameTargetAppliesOnlyFontsAndColours)
         EXPECT_EQ(dialog->GetTargetLabel()->GetLabel(), "Fixture Gen3");
         EXPECT_EQ(dialog->GetOddSample()->GetFont().GetPointSize(), frame->DataList()->GetFont().GetPointSize());
         EXPECT_EQ(dialog->GetEditedSample()->GetForegroundColour(), *wxRED);
-        EXPECT_FALSE(SaveScreenshot(dialog, "frmTDPreferences").empty());
+        EXPECT_TRUE(LayoutIsSound(dialog));
+        EXPECT_TRUE(ScreenshotShowsWindow(dialog, "frmTDPreferences"));
         dialog->ShowFontSample(dialog->GetOddSample(), bookFont, wxColour(0, 0, 128));
         dialog->GetOddSample()->SetBackgroundColour(wxColour(250, 250, 240));
         dialog->GetEvenSample()->SetBackgroundColour(wxColour(230, 240, 255));
@@ -332,7 +333,8 @@ ModalActions::Action SetUpRemap(const SRemapSetting& setting, const std::string&
         }
         EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "Start");
         if (!screenshot.empty()) {
-            EXPECT_FALSE(SaveScreenshot(dialog, screenshot).empty());
+            EXPECT_TRUE(LayoutIsSound(dialog));
+            EXPECT_TRUE(ScreenshotShowsWindow(dialog, screenshot));
         }
         Press(dialog, wxID_OK);
     };
@@ -369,7 +371,8 @@ TEST_F(FrameDialogsTest, RemapWithValidTablesMovesStyles)
     EXPECT_TRUE(log.EndsWith("Operation completed.\n\n")) << log;
     auto* gauge = dynamic_cast<wxGauge*>(dialog->FindWindow(ID_REMAP_GAUGE));
     EXPECT_EQ(gauge->GetValue(), gauge->GetRange());
-    EXPECT_FALSE(SaveScreenshot(dialog, "frmTDRemap-after").empty());
+    EXPECT_TRUE(LayoutIsSound(dialog));
+    EXPECT_TRUE(ScreenshotShowsWindow(dialog, "frmTDRemap-after"));
     // "Close" hides the dialog.
     Press(dialog, wxID_OK);
     EXPECT_FALSE(dialog->IsShown());

@@ -129,7 +129,7 @@ TEST(ListMessageBoxTest, ResultsPerKindAndWayOfEnding)
         EXPECT_EQ(result, row.expected);
         box->Destroy();
     }
-    PumpFor(20);
+    PumpUntilSettled();
 }
 
 TEST(ListMessageBoxTest, ListModeShowsTheNamesAndTheKindsButtons)
@@ -164,9 +164,9 @@ TEST(ListMessageBoxTest, ListModeShowsTheNamesAndTheKindsButtons)
     EXPECT_EQ(grid->GetNumberRows(), 1);
     EXPECT_TRUE(box->GetButton(wxID_CANCEL)->IsShown());
     box->Show();
-    EXPECT_FALSE(SaveScreenshot(box, "ListMessageBox-list").empty());
-    box->Destroy();
-    PumpFor(20);
+    EXPECT_TRUE(LayoutIsSound(box));
+    EXPECT_TRUE(ScreenshotShowsWindow(box, "ListMessageBox-list"));
+    DestroyAndWait(box);
 }
 
 TEST(ListMessageBoxTest, TableModeRowsFitAndKeyGuards)
@@ -232,9 +232,9 @@ TEST(ListMessageBoxTest, TableModeRowsFitAndKeyGuards)
     EXPECT_FALSE(KeyMoves(grid, WXK_RIGHT));
     EXPECT_TRUE(KeyMoves(grid, WXK_LEFT));
     box->Show();
-    EXPECT_FALSE(SaveScreenshot(box, "ListMessageBox-table").empty());
-    box->Destroy();
-    PumpFor(20);
+    EXPECT_TRUE(LayoutIsSound(box));
+    EXPECT_TRUE(ScreenshotShowsWindow(box, "ListMessageBox-table"));
+    DestroyAndWait(box);
 }
 
 // List mode with long lines under a shown parent: the grid shows whole

@@ -98,7 +98,9 @@ TEST_F(MainWindowConfigTest, ANewWindowTakesBackWhatTheLastOneWrote)
     EXPECT_TRUE(PumpUntil([&] { return second->GetRect() == wxRect(100, 50, 800, 600); }, 5000))
         << second->GetRect().x << "," << second->GetRect().y << " " << second->GetRect().width
         << "x" << second->GetRect().height;
-    PumpFor(100);
+    PumpUntil([&] {
+        return second->MainSplitter()->GetSashPosition() == 250 && second->ListsSplitter()->GetSashPosition() == 140;
+    });
     EXPECT_EQ(second->MainSplitter()->GetSashPosition(), 250);
     EXPECT_EQ(second->ListsSplitter()->GetSashPosition(), 140);
     EXPECT_EQ(second->DataList()->GetColumnWidth(0), 77);

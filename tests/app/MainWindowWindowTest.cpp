@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, EveryControlShowsAtTheStartSize)
     // have placed the book panel, then for its own layout.
     ASSERT_TRUE(PumpUntil([&] { return frame->BookPanel()->GetSize() == wxSize(500, 200); }, 5000))
         << frame->BookPanel()->GetSize().x << "x" << frame->BookPanel()->GetSize().y;
-    PumpFor(200);
+    PumpUntilSettled();
     ASSERT_EQ(frame->GetSize(), wxSize(500, 400));
     const wxRect outer = frame->GetScreenRect();
     const wxRect book = ScreenArea(frame->BookPanel());
@@ -130,7 +130,8 @@ TEST_F(MainWindowTest, EveryControlShowsAtTheStartSize)
         EXPECT_TRUE(book.Contains(area));
         EXPECT_GE(area.width, control->GetBestSize().x);
     }
-    EXPECT_FALSE(SaveScreenshot(frame, "frmTDEdit-500x400").empty());
+    EXPECT_TRUE(LayoutIsSound(frame));
+    EXPECT_TRUE(ScreenshotShowsWindow(frame, "frmTDEdit-500x400"));
     frame->Destroy();
 }
 
@@ -168,11 +169,11 @@ TEST_F(MainWindowTest, RightAfterCreation)
     frame->Raise();
     EXPECT_TRUE(PumpUntil([&] { return GetFocusedWindow() == frame->DataList(); }, 2000));
     frame->SetSize(100, 100);
-    PumpFor(100);
+    PumpUntilSettled();
     EXPECT_GE(frame->GetSize().x, 280);
     EXPECT_GE(frame->GetSize().y, 240);
     frame->SetSize(700, 500);
-    EXPECT_FALSE(SaveScreenshot(frame, "frmTDEdit").empty());
+    EXPECT_TRUE(ScreenshotShowsWindow(frame, "frmTDEdit"));
 
     wxWeakRef<wxWindow> alive(frame);
     MessageBoxScript boxes;  // not modified: nothing is asked
@@ -263,9 +264,9 @@ TEST_F(MainWindowTest, BothListsShowTheSongViews)
     EXPECT_EQ(ColumnTexts(current, 3), (std::vector<wxString>{"Waltz", "Anthem", "Disco", "Bossa Nova"}));
 
     PumpUntil([&] { return frame->BookPanel()->GetSize().x == 900; });
-    PumpFor(300);
+    PumpUntilSettled();
     current->SetDropMarker(2);
-    EXPECT_FALSE(SaveScreenshot(frame, "lists").empty());
+    EXPECT_TRUE(ScreenshotShowsWindow(frame, "lists"));
 
     // Another target: new views with its columns, the book's sort kept.
     ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen2")));
@@ -396,7 +397,7 @@ TEST_F(MainWindowTest, RefusesToStartWithoutProducts)
         EXPECT_NE(boxes.Asked()[0].message.Find(row.message), wxNOT_FOUND)
             << boxes.Asked()[0].message.ToStdString();
         EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
-        PumpFor(20);
+        PumpUntilSettled();
     }
 }
 

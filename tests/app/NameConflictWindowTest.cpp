@@ -77,10 +77,10 @@ TEST(NameConflictTest, ControlsAndTheirFirstState)
     dialog->newName->ChangeValue(wxS("Bossa Nova 2"));
 
     dialog->Show();
-    PumpFor(200);
-    EXPECT_FALSE(SaveScreenshot(dialog, "frmNameConflict").empty());
-    dialog->Destroy();
-    PumpFor(20);
+    ASSERT_TRUE(WaitUntilShown(dialog));
+    EXPECT_TRUE(LayoutIsSound(dialog));
+    EXPECT_TRUE(ScreenshotShowsWindow(dialog, "frmNameConflict"));
+    DestroyAndWait(dialog);
 }
 
 TEST(NameConflictTest, ResultsPerWayOfEnding)
@@ -121,8 +121,7 @@ TEST(NameConflictTest, ResultsPerWayOfEnding)
             }
         });
         EXPECT_EQ(result, row.result);
-        dialog->Destroy();
-        PumpFor(20);
+        DestroyAndWait(dialog);
     }
 }
 
@@ -148,8 +147,7 @@ TEST(NameConflictTest, EnterInTheNameFieldAccepts)
         5000);
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(dialog->newName->GetValue(), "abcdefghijklmnopq");
-    dialog->Destroy();
-    PumpFor(20);
+    DestroyAndWait(dialog);
 }
 
 TEST(NameConflictTest, NormalisedNames)

@@ -25,7 +25,7 @@ protected:
     {
         dialog->Destroy();
         ResetUiSeamsForTest();
-        PumpFor(20);
+        PumpUntilSettled();
     }
     void Click(int id)
     {
@@ -212,7 +212,7 @@ TEST_F(PreferencesTest, TargetNameShowsInTheTopRow)
 TEST_F(PreferencesTest, ExactFitButtonsShowTheirWholeLabel)
 {
     dialog->Show(true);
-    PumpFor(50);
+    WaitUntilShown(dialog);
     std::vector<wxButton*> exactFit;
     for (wxWindow* child : dialog->GetChildren())
         if (auto* button = dynamic_cast<wxButton*>(child); button && button->HasFlag(wxBU_EXACTFIT))
@@ -243,7 +243,8 @@ TEST_F(PreferencesTest, OkCancelAndCloseBoxEndIt)
     const Row rows[] = {
         {"OK",
          [](wxDialog* shown) {
-             EXPECT_FALSE(SaveScreenshot(shown, "frmTDPreferences").empty());
+             EXPECT_TRUE(LayoutIsSound(shown));
+             EXPECT_TRUE(ScreenshotShowsWindow(shown, "frmTDPreferences"));
              wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
              shown->GetEventHandler()->ProcessEvent(ok);
          },

@@ -30,7 +30,7 @@ protected:
     {
         dialog->Destroy();
         ResetUiSeamsForTest();
-        PumpFor(20);
+        PumpUntilSettled();
     }
     template <class T>
     T* Find(int id)

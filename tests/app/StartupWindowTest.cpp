@@ -177,12 +177,14 @@ TEST(StartupFlowTest, MainWindowShowsOnlyAfterTheSplash)
     });
     EXPECT_TRUE(splash->IsShown());
     EXPECT_FALSE(frame->IsShown());
-    EXPECT_FALSE(SaveScreenshot(splash, "frmSplash").empty());
+    EXPECT_TRUE(LayoutIsSound(splash));
+    EXPECT_TRUE(ScreenshotShowsWindow(splash, "frmSplash"));
 
     EXPECT_TRUE(PumpUntil([&] { return frame->IsShown(); }, 20000));
     EXPECT_TRUE(splashGoneWhenShown);
     EXPECT_EQ(frame->GetTitle(), wxString(kApplicationName) + " - (new SET)");
-    EXPECT_FALSE(SaveScreenshot(frame, "frmTDEdit").empty());
+    EXPECT_TRUE(LayoutIsSound(frame));
+    EXPECT_TRUE(ScreenshotShowsWindow(frame, "frmTDEdit"));
 
     // Closing the unmodified book asks nothing and writes the configuration.
     MessageBoxScript boxes;

@@ -78,8 +78,9 @@ TEST_F(TargetTest, DialogListsProductsAndGivesBackTheChosenName)
 
     dialog->SetTarget(wxS("Fixture Gen2"));
     dialog->Show();
-    PumpFor(100);
-    EXPECT_FALSE(SaveScreenshot(dialog, "dlgTarget").empty());
+    ASSERT_TRUE(WaitUntilShown(dialog));
+    EXPECT_TRUE(LayoutIsSound(dialog));
+    EXPECT_TRUE(ScreenshotShowsWindow(dialog, "dlgTarget"));
     dialog->Hide();
 
     struct Row {
@@ -225,8 +226,7 @@ TEST_F(TargetTest, EntryDialogPlacementComesBackWithTheConfiguredTarget)
     ASSERT_NE(third, nullptr);
     ASSERT_NE(third->GetSongDialog(), nullptr);
     EXPECT_NE(third->GetSongDialog()->GetDialog()->GetRect().GetTopLeft(), placed.GetTopLeft());
-    third->Destroy();
-    PumpFor(20);
+    DestroyAndWait(third);
 }
 
 }  // namespace

@@ -174,16 +174,14 @@ protected:
         frame->SetSizer(sizer);
         frame->Show(true);
         frame->Layout();
-        PumpUntil([&] { return report->IsShownOnScreen(); }, 2000);
-        PumpFor(50);
+        WaitUntilShown(report);
         provider = std::make_unique<FakeProvider>(data, 22, 40);
     }
     void TearDown() override
     {
         if (report)
             report->AttachDataProvider(nullptr);
-        frame->Destroy();
-        PumpFor(20);
+        DestroyAndWait(frame);
     }
 
     void Attach()
@@ -287,7 +285,7 @@ TEST_F(VirtualReportTest, HeaderClicksSortAndMoveTheArrow)
     ClickListHeader(report, 30);
     report->SetSortIndicator(-1, true);
     EXPECT_EQ(provider->sorts.size(), sorts);
-    EXPECT_FALSE(SaveScreenshot(frame, "sorted").empty());
+    EXPECT_TRUE(ScreenshotShowsWindow(frame, "sorted"));
 }
 
 TEST_F(VirtualReportTest, SortingOffIgnoresClicks)
@@ -428,9 +426,8 @@ TEST_F(VirtualReportTest, ViewerRegistrationAcrossAttachReattachAndDestruction)
 
     // A destroyed control leaves its provider's viewers.
     report->AttachDataProvider(&other);
-    report->Destroy();
+    DestroyAndWait(report);
     report = nullptr;
-    PumpFor(20);
     EXPECT_EQ(other.viewer, nullptr);
     otherData.Update();  // reaches no destroyed control (the sanitizer watches)
 }
@@ -573,7 +570,7 @@ TEST_F(VirtualReportTest, CorruptColumnGroupsShowEveryField)
             EXPECT_TRUE(IsTicked(report, field));
         }
         EXPECT_EQ(report->Text(1, 21), "r1c21");
-        PumpFor(10);
+        PumpUntilSettled();
     }
 }
 
@@ -660,7 +657,7 @@ TEST_F(VirtualReportTest, DropMarkerPositions)
     report->SetDropMarker(0);
     EXPECT_EQ(report->GetDropMarkerY(), 0) << "empty control";
     Attach();
-    PumpFor(50);
+    PumpUntilSettled();
     // The rows window scrolls by whole rows: the top row starts at its y = 0
     // and row k of the page at k row heights.
     wxRect first;
@@ -685,7 +682,7 @@ TEST_F(VirtualReportTest, DropMarkerPositions)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         report->EnsureVisible(row.atEnd ? 39 : 0);
-        PumpFor(20);
+        PumpUntilSettled();
         const int top = static_cast<int>(report->GetTopItem());
         report->SetDropMarker(row.marker);
         const int expected = row.rowsFromTop >= 0 ? (row.marker - top) * height
@@ -731,8 +728,7 @@ TEST_F(VirtualReportTest, SharedImageListHoldsTheArrows)
     // A second control shares the list; it stays while one is alive.
     auto* second = new wxVirtualReport(frame, wxID_ANY);
     EXPECT_EQ(second->GetImageList(wxIMAGE_LIST_SMALL), images);
-    second->Destroy();
-    PumpFor(10);
+    DestroyAndWait(second);
     EXPECT_EQ(wxVirtualReport::GetSharedImageList(), images);
 }
 

@@ -1,7 +1,8 @@
 // The one main of the window tests: starts the libraries and wxWidgets once
 // with the program's application object (not its OnInit: the tests run the
 // start-up steps themselves), keeps an event loop active for the pumping
-// helpers and turns library assertions into test failures.
+// helpers and turns library assertions, and the warnings and critical
+// messages of GTK and GLib, into test failures.
 #include "app/OrdivoApp.h"
 #include "app/UiSeams.h"
 #include "dialogs/TDSong.h"
@@ -10,7 +11,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
+#include <string>
 
 #include <wx/evtloop.h>
 #include <wx/fileconf.h>
@@ -29,6 +33,62 @@ void FailOnAssert(const wxString& file, int line, const wxString& function, cons
     ADD_FAILURE_AT(file.ToStdString().c_str(), line)
         << "wx assertion in " << function.ToStdString() << ": " << condition.ToStdString() << " "
         << message.ToStdString();
+}
+
+// GLib's structured log writer, declared here as GLib defines it (the
+// library is loaded with GTK; its headers are not needed for four calls).
+struct SGLogField {
+    const char* key;
+    const void* value;
+    long length;
+};
+using GLogWriter = int (*)(int level, const SGLogField* fields, size_t count, void* data);
+constexpr int kGLogCritical = 1 << 3;
+constexpr int kGLogWarning = 1 << 4;
+constexpr int kGLogHandled = 1;
+
+GLogWriter defaultWriter = nullptr;
+
+std::string FieldText(const SGLogField& field)
+{
+    if (!field.value)
+        return {};
+    const char* text = static_cast<const char*>(field.value);
+    return field.length < 0 ? std::string(text) : std::string(text, static_cast<size_t>(field.length));
+}
+
+// A warning or critical message of GTK, GDK or GLib means a window asked
+// the toolkit for something it cannot do (a control below its size, a
+// call on a destroyed widget): it fails the running test. Every message is
+// printed as GLib prints it.
+int RecordToolkitMessage(int level, const SGLogField* fields, size_t count, void* data)
+{
+    std::string domain;
+    std::string message;
+    for (size_t i = 0; i < count; ++i) {
+        if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0)
+            domain = FieldText(fields[i]);
+        else if (std::strcmp(fields[i].key, "MESSAGE") == 0)
+            message = FieldText(fields[i]);
+    }
+    const bool toolkit = domain == "Gtk" || domain == "Gdk" || domain == "GLib" || domain == "GLib-GObject";
+    if (toolkit && (level & (kGLogCritical | kGLogWarning)) &&
+        ::testing::UnitTest::GetInstance()->current_test_info())
+        ADD_FAILURE() << domain << ((level & kGLogCritical) ? " critical: " : " warning: ") << message;
+    return defaultWriter ? defaultWriter(level, fields, count, data) : kGLogHandled;
+}
+
+// Installed before GTK starts. The program uses no wxNotebook, the only
+// window of wxWidgets that installs a writer of its own.
+void FailOnToolkitMessages()
+{
+    using SetWriter = void (*)(GLogWriter, void*, void (*)(void*));
+    const auto setWriter = reinterpret_cast<SetWriter>(dlsym(RTLD_DEFAULT, "g_log_set_writer_func"));
+    defaultWriter = reinterpret_cast<GLogWriter>(dlsym(RTLD_DEFAULT, "g_log_writer_default"));
+    if (setWriter && defaultWriter)
+        setWriter(RecordToolkitMessage, nullptr, nullptr);
+    else
+        std::fprintf(stderr, "window tests: GLib's log writer not found; toolkit warnings are not checked\n");
 }
 
 // Every test starts with an empty configuration held in memory, so that a
@@ -55,6 +115,7 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
 
     wxSetAssertHandler(FailOnAssert);
+    FailOnToolkitMessages();
     StartProgramLibraries();
     RegisterSongDialog();
     if (!wxEntryStart(argc, argv)) {

@@ -9,16 +9,30 @@
 #include <filesystem>
 
 #include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/timer.h>
 #include <wx/bitmap.h>
+#include <wx/anybutton.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
 #include <wx/listctrl.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -104,14 +118,93 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs)
     }
 }
 
-void PumpFor(int milliseconds)
+namespace {
+
+bool DestructionPending()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (wxTheApp->IsScheduledForDestruction(window))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool PumpUntilSettled(int timeoutMs)
 {
     wxStopWatch watch;
-    while (watch.Time() < milliseconds) {
-        PumpOnce();
-        wxMilliSleep(5);
+    for (;;) {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessPendingEvents();
+        const bool moreIdle = wxTheApp->ProcessIdle();
+        if (!moreIdle && !wxTheApp->HasPendingEvents() && !wxTheApp->Pending() && !DestructionPending())
+            return true;
+        if (watch.Time() > timeoutMs)
+            return false;
+        wxMilliSleep(1);
     }
 }
+
+bool WaitUntilShown(wxWindow* window, int timeoutMs)
+{
+    using Mapped = int (*)(void*);
+    static const auto mapped = reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    wxStopWatch watch;
+    const bool onScreen = PumpUntil(
+        [window] {
+            return window->IsShownOnScreen() && (!mapped || !window->GetHandle() || mapped(window->GetHandle()));
+        },
+        timeoutMs);
+    return onScreen && PumpUntilSettled(static_cast<int>(std::max(0L, timeoutMs - watch.Time())));
+}
+
+bool PumpPastTimer(int milliseconds, int timeoutMs)
+{
+    bool fired = false;
+    wxTimer probe;
+    probe.Bind(wxEVT_TIMER, [&fired](wxTimerEvent&) { fired = true; });
+    probe.StartOnce(milliseconds);
+    return PumpUntil([&fired] { return fired; }, milliseconds + timeoutMs);
+}
+
+namespace {
+
+// What the screen shows of an area: through GDK, else through wxScreenDC.
+wxImage CaptureArea(const wxRect& area)
+{
+    wxImage image = CaptureScreenArea(area);
+    if (image.IsOk())
+        return image;
+    wxScreenDC screen;
+    wxBitmap bitmap(area.width, area.height);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    }
+    return bitmap.ConvertToImage();
+}
+
+bool SamePicture(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
+
+// The number of different colours of the picture, counted up to limit.
+size_t ColourCount(const wxImage& image, size_t limit)
+{
+    std::set<unsigned long> colours;
+    const unsigned char* data = image.GetData();
+    const size_t pixels = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
+    for (size_t i = 0; i < pixels && colours.size() < limit; ++i)
+        colours.insert((static_cast<unsigned long>(data[3 * i]) << 16) | (data[3 * i + 1] << 8) | data[3 * i + 2]);
+    return colours.size();
+}
+
+// A drawn window shows text and frames: more than a couple of colours.
+constexpr size_t kDrawnColours = 3;
+
+}  // namespace
 
 std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
 {
@@ -125,22 +218,27 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
     // A window that closes itself (the splash on its time-out) may go while
     // the events are pumped; then there is nothing to save.
     wxWeakRef<wxWindow> alive(window);
-    PumpFor(200);
+    PumpUntilSettled();
     if (!alive || !window->IsShown())
         return {};
     const wxRect area = window->GetScreenRect();
     if (area.IsEmpty())
         return {};
-    wxImage image = CaptureScreenArea(area);
-    if (!image.IsOk()) {
-        wxScreenDC screen;
-        wxBitmap bitmap(area.width, area.height);
-        {
-            wxMemoryDC memory(bitmap);
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
-        image = bitmap.ConvertToImage();
-    }
+    // The picture is taken once the window is drawn: two captures in a row
+    // alike and not one flat colour (or the time-out, for a test to judge).
+    wxImage image;
+    PumpUntil(
+        [&] {
+            if (!alive || !window->IsShown())
+                return true;
+            wxImage next = CaptureArea(area);
+            const bool stable = SamePicture(image, next) && ColourCount(next, kDrawnColours) >= kDrawnColours;
+            image = std::move(next);
+            return stable;
+        },
+        3000);
+    if (!alive || !window->IsShown() || !image.IsOk())
+        return {};
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::create_directories("screenshots");
     const std::string path = std::string("screenshots/") + (test ? test->name() : "test") + "-" +
@@ -148,6 +246,125 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
     if (!image.SaveFile(path, wxBITMAP_TYPE_PNG))
         return {};
     return path;
+}
+
+::testing::AssertionResult ScreenshotShowsWindow(wxWindow* window, const std::string& windowName)
+{
+    const std::string path = SaveScreenshot(window, windowName);
+    if (path.empty())
+        return ::testing::AssertionFailure() << "no screenshot of " << windowName;
+    const wxImage image(path, wxBITMAP_TYPE_PNG);
+    if (!image.IsOk())
+        return ::testing::AssertionFailure() << path << " cannot be read back";
+    const wxSize size = window->GetSize();
+    if (image.GetSize() != size)
+        return ::testing::AssertionFailure() << path << " is " << image.GetWidth() << "x" << image.GetHeight()
+                                             << ", the window " << size.x << "x" << size.y;
+    if (ColourCount(image, kDrawnColours) < kDrawnColours)
+        return ::testing::AssertionFailure() << path << " is blank";
+    return ::testing::AssertionSuccess() << path;
+}
+
+namespace {
+
+std::string Describe(const wxWindow* window)
+{
+    wxString text = window->GetClassInfo()->GetClassName();
+    text << " " << window->GetId();
+    if (!window->GetLabel().empty())
+        text << " \"" << window->GetLabel() << "\"";
+    return text.ToStdString();
+}
+
+std::string Text(const wxRect& r)
+{
+    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height) + ")";
+}
+
+// The menu, tool and status bars of a frame lie outside its client area.
+bool IsFrameBar(const wxWindow* parent, const wxWindow* child)
+{
+    const auto* frame = dynamic_cast<const wxFrame*>(parent);
+    return frame && (child == frame->GetMenuBar() || child == frame->GetStatusBar() || child == frame->GetToolBar());
+}
+
+// Windows whose children move with the scrolling (scrolled panels, grids,
+// generic lists): their children are theirs to place.
+bool Scrolls(wxWindow* window)
+{
+    return dynamic_cast<wxScrollHelperBase*>(window) != nullptr;
+}
+
+std::vector<wxWindow*> ShownChildren(wxWindow* parent)
+{
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : parent->GetChildren())
+        if (!child->IsTopLevel() && child->IsShown() && !IsFrameBar(parent, child))
+            shown.push_back(child);
+    return shown;
+}
+
+void FindLayoutFaults(wxWindow* parent, std::vector<std::string>& faults)
+{
+    const wxSize client = parent->GetClientSize();
+    for (wxWindow* child : ShownChildren(parent)) {
+        const wxRect rect = child->GetRect();
+        if (rect.x < 0 || rect.y < 0 || rect.GetRight() >= client.x || rect.GetBottom() >= client.y)
+            faults.push_back(Describe(child) + " at " + Text(rect) + " reaches outside " + Describe(parent) +
+                             "'s client area " + Text(wxRect(client)));
+        const auto* label = dynamic_cast<wxStaticText*>(child);
+        const bool isLabel = label && !label->GetLabel().empty() && !child->HasFlag(wxST_ELLIPSIZE_MASK);
+        const bool isButton = dynamic_cast<wxAnyButton*>(child) || dynamic_cast<wxCheckBox*>(child) ||
+                              dynamic_cast<wxRadioButton*>(child);
+        const wxSize best = child->GetBestSize();
+        if ((isLabel || isButton) && rect.width < best.x)
+            faults.push_back(Describe(child) + " is " + std::to_string(rect.width) + " wide, its best width " +
+                             std::to_string(best.x));
+        if (isButton && rect.height < best.y)
+            faults.push_back(Describe(child) + " is " + std::to_string(rect.height) + " high, its best height " +
+                             std::to_string(best.y));
+        if (!Scrolls(child))
+            FindLayoutFaults(child, faults);
+    }
+}
+
+// The empty height under the lowest control of a window; a single panel
+// that fills the window is looked into.
+int EmptyBandUnder(wxWindow* window)
+{
+    const std::vector<wxWindow*> shown = ShownChildren(window);
+    const int height = window->GetClientSize().y;
+    if (shown.empty())
+        return 0;
+    if (shown.size() == 1 && dynamic_cast<wxPanel*>(shown[0]) && !Scrolls(shown[0]) &&
+        shown[0]->GetRect().GetBottom() + 1 >= height)
+        return EmptyBandUnder(shown[0]);
+    int lowest = 0;
+    for (wxWindow* child : shown)
+        lowest = std::max(lowest, child->GetRect().GetBottom() + 1);
+    return height - lowest;
+}
+
+}  // namespace
+
+::testing::AssertionResult LayoutIsSound(wxWindow* window)
+{
+    if (!window || !window->IsShown() || !WaitUntilShown(window))
+        return ::testing::AssertionFailure() << "the window is not shown";
+    std::vector<std::string> faults;
+    FindLayoutFaults(window, faults);
+    const int band = EmptyBandUnder(window);
+    const int row = wxButton::GetDefaultSize(window).y;
+    if (band > row)
+        faults.push_back("an empty band of " + std::to_string(band) + " pixels under the last control of " +
+                         Describe(window) + " (a row is " + std::to_string(row) + ")");
+    if (faults.empty())
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult result = ::testing::AssertionFailure();
+    for (const std::string& fault : faults)
+        result << "\n  " << fault;
+    return result;
 }
 
 void ClickListHeader(wxListCtrl* list, int column)

@@ -7,8 +7,13 @@
 //   what was asked; a box without a queued answer fails the test.
 // - PumpUntil runs the event loop (timers, queued events, idle time and
 //   delayed destruction) until a condition holds or the time is up.
+// - PumpUntilSettled and PumpPastTimer wait for the event loop itself,
+//   never for a fixed time, so a slow machine does not change an outcome.
 // - SaveScreenshot writes what the screen shows of a window to
-//   screenshots/<test>-<window>.png in the build tree.
+//   screenshots/<test>-<window>.png in the build tree;
+//   ScreenshotShowsWindow checks that the picture shows the window.
+// - LayoutIsSound looks through a shown window for controls cut off,
+//   squeezed below their size or followed by empty space.
 #pragma once
 
 #include "app/AppTestSupport.h"
@@ -64,8 +69,18 @@ private:
 
 // True when the condition held before timeoutMs had passed.
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
-// Runs the event loop for a while (lets a window be drawn).
-void PumpFor(int milliseconds);
+// Runs the event loop until it has nothing left to do: no queued or
+// toolkit events, no idle handler asking for more, no window waiting for
+// its delayed destruction. False when that did not come within timeoutMs.
+bool PumpUntilSettled(int timeoutMs = 5000);
+// Runs the event loop until the toolkit has put the shown window on the
+// screen and has nothing left to do. False when that did not come within
+// timeoutMs.
+bool WaitUntilShown(wxWindow* window, int timeoutMs = 5000);
+// Runs the event loop until a timer started now for milliseconds has
+// fired. Every timer due before it has fired by then too, however slowly
+// the machine runs: the way to show that something timed did NOT happen.
+bool PumpPastTimer(int milliseconds, int timeoutMs = 10000);
 
 // A click on a list's column header as the list control reports it
 // (wxEVT_LIST_COL_CLICK with that column), handled by the list.
@@ -73,6 +88,16 @@ void ClickListHeader(wxListCtrl* list, int column);
 
 // The PNG's path, empty when it could not be written.
 std::string SaveScreenshot(wxWindow* window, const std::string& windowName);
+// Saves the screenshot and checks that it shows the window: a picture of
+// the window's size, drawn (not one flat colour).
+::testing::AssertionResult ScreenshotShowsWindow(wxWindow* window, const std::string& windowName);
+
+// The layout faults a user sees in a shown window or dialog, looked for
+// through all its shown controls: a control reaching outside its parent's
+// client area, a label or button narrower (a button also lower) than its
+// best size, an empty band taller than one row under the last control.
+// Controls inside scrolled windows are left to the scrolling.
+::testing::AssertionResult LayoutIsSound(wxWindow* window);
 
 // Shows the dialog modally and runs the action inside its loop; a dialog
 // the action did not end is ended with -99 after guardMs (no hang).
@@ -139,7 +164,7 @@ protected:
     {
         ResetUiSeamsForTest();
         UseProgramProducts();
-        PumpFor(20);
+        PumpUntilSettled();
     }
 };
 
