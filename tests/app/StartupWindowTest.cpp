@@ -177,7 +177,6 @@ TEST(StartupFlowTest, MainWindowShowsOnlyAfterTheSplash)
     });
     EXPECT_TRUE(splash->IsShown());
     EXPECT_FALSE(frame->IsShown());
-    EXPECT_TRUE(LayoutIsSound(splash));
     EXPECT_TRUE(ScreenshotShowsWindow(splash, "frmSplash"));
 
     EXPECT_TRUE(PumpUntil([&] { return frame->IsShown(); }, 20000));

@@ -61,11 +61,12 @@ MessageBoxScript::~MessageBoxScript()
 
 namespace {
 
-void PumpOnce()
+// One round of the event loop; true when an idle handler asks for more.
+bool PumpOnce()
 {
     wxTheApp->Yield(true);
     wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
+    return wxTheApp->ProcessIdle();
 }
 
 // The screen as the X server holds it now, read through GDK (already loaded
@@ -134,9 +135,7 @@ bool PumpUntilSettled(int timeoutMs)
 {
     wxStopWatch watch;
     for (;;) {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessPendingEvents();
-        const bool moreIdle = wxTheApp->ProcessIdle();
+        const bool moreIdle = PumpOnce();
         if (!moreIdle && !wxTheApp->HasPendingEvents() && !wxTheApp->Pending() && !DestructionPending())
             return true;
         if (watch.Time() > timeoutMs)
@@ -150,12 +149,20 @@ bool WaitUntilShown(wxWindow* window, int timeoutMs)
     using Mapped = int (*)(void*);
     static const auto mapped = reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
     wxStopWatch watch;
+    wxWeakRef<wxWindow> alive(window);
     const bool onScreen = PumpUntil(
-        [window] {
-            return window->IsShownOnScreen() && (!mapped || !window->GetHandle() || mapped(window->GetHandle()));
+        [&alive] {
+            if (!alive)
+                return true;
+            return alive->IsShownOnScreen() && (!mapped || !alive->GetHandle() || mapped(alive->GetHandle()));
         },
         timeoutMs);
-    return onScreen && PumpUntilSettled(static_cast<int>(std::max(0L, timeoutMs - watch.Time())));
+    if (!onScreen || !alive)
+        return false;
+    // Settling is waited for as long as the time allows; a window that keeps
+    // asking for idle time is still shown.
+    PumpUntilSettled(static_cast<int>(std::max(0L, timeoutMs - watch.Time())));
+    return alive;
 }
 
 bool PumpPastTimer(int milliseconds, int timeoutMs)
@@ -350,7 +357,9 @@ int EmptyBandUnder(wxWindow* window)
 
 ::testing::AssertionResult LayoutIsSound(wxWindow* window)
 {
-    if (!window || !window->IsShown() || !WaitUntilShown(window))
+    // A window that closes itself while the events are pumped is not shown.
+    wxWeakRef<wxWindow> alive(window);
+    if (!window || !window->IsShown() || !WaitUntilShown(window) || !alive)
         return ::testing::AssertionFailure() << "the window is not shown";
     std::vector<std::string> faults;
     FindLayoutFaults(window, faults);

@@ -74,8 +74,9 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // its delayed destruction. False when that did not come within timeoutMs.
 bool PumpUntilSettled(int timeoutMs = 5000);
 // Runs the event loop until the toolkit has put the shown window on the
-// screen and has nothing left to do. False when that did not come within
-// timeoutMs.
+// screen, then until it has nothing left to do (as far as timeoutMs
+// allows). False when the window was not on the screen within timeoutMs or
+// went meanwhile.
 bool WaitUntilShown(wxWindow* window, int timeoutMs = 5000);
 // Runs the event loop until a timer started now for milliseconds has
 // fired. Every timer due before it has fired by then too, however slowly
