@@ -95,7 +95,10 @@ TEST(BrowseForSETTest, ShownTitleIsThePrompt)
         EXPECT_EQ(wxString::FromUTF8(shown), frmBrowseForSET::PromptFor(mode));
         if (mode != frmBrowseForSET::kModeRead)
             continue;
-        // Shown once (not modally), for the picture.
+        // Shown once (not modally), for the picture, at a size the library
+        // knows (it does not follow the native dialog's own).
+        chooser.SetSize(wxSize(640, 480));
+        chooser.Move(100, 100);
         chooser.Show();
         PumpUntil([&] { return chooser.IsShownOnScreen(); }, 3000);
         PumpFor(300);

@@ -69,7 +69,8 @@ protected:
         ResetUiSeamsForTest();
         if (frame) {
             frame->SetModified(false);
-            frame->Destroy();
+            // Gone before the fixture's products are: a late repaint reads them.
+            DestroyAndWait(frame);
         }
         fs::remove_all(root);
         FixtureProductsTest::TearDown();

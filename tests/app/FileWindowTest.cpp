@@ -241,7 +241,8 @@ protected:
         SetSetFolderIOForTest(nullptr);
         if (frame) {
             frame->SetModified(false);
-            frame->Destroy();
+            // Gone before the fixture's products are: a late repaint reads them.
+            DestroyAndWait(frame);
         }
         listBoxes.reset();
         fs::remove_all(root);
