@@ -7,11 +7,49 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <string>
 #include <dlfcn.h>
 #include <vector>
 
 
 namespace {
+
+// Writes the screen area of a native GTK window to screenshots/<test>-<name>.png;
+// the path, empty when it could not be written.
+std::string SaveNativeScreenshot(void* widget, const std::string& name)
+{
+    struct SRect {
+        int x, y, width, height;
+    };
+    using WindowOf = void* (*)(void*);
+    using Extents = void (*)(void*, SRect*);
+    using Root = void* (*)();
+    using FromWindow = void* (*)(void*, int, int, int, int);
+    using Save = int (*)(void*, const char*, const char*, void**, ...);
+    using Unref = void (*)(void*);
+    const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    const auto extents = reinterpret_cast<Extents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    const auto root = reinterpret_cast<Root>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
+    const auto fromWindow = reinterpret_cast<FromWindow>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
+    const auto save = reinterpret_cast<Save>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_save"));
+    const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    if (!widget || !windowOf || !extents || !root || !fromWindow || !save || !unref || !windowOf(widget))
+        return {};
+    SRect area{0, 0, 0, 0};
+    extents(windowOf(widget), &area);
+    if (area.width <= 0 || area.height <= 0)
+        return {};
+    void* pixbuf = fromWindow(root(), area.x, area.y, area.width, area.height);
+    if (!pixbuf)
+        return {};
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::create_directories("screenshots");
+    const std::string path = std::string("screenshots/") + (test ? test->name() : "test") + "-" + name + ".png";
+    const bool saved = save(pixbuf, path.c_str(), "png", nullptr, nullptr) != 0;
+    unref(pixbuf);
+    return saved ? path : std::string();
+}
 
 TEST(BrowseForSETTest, PromptByMode)
 {
@@ -95,13 +133,14 @@ TEST(BrowseForSETTest, ShownTitleIsThePrompt)
         EXPECT_EQ(wxString::FromUTF8(shown), frmBrowseForSET::PromptFor(mode));
         if (mode != frmBrowseForSET::kModeRead)
             continue;
-        // Shown once (not modally), for the picture.
+        // Shown once (not modally), for the picture of the screen where GTK
+        // put it (the library does not know the native dialog's size).
         chooser.Show();
         PumpUntil([&] { return chooser.IsShownOnScreen(); }, 3000);
-        PumpFor(300);
-        EXPECT_FALSE(SaveScreenshot(&chooser, "frmBrowseForSET-read").empty());
+        PumpUntilSettled();
+        EXPECT_FALSE(SaveNativeScreenshot(chooser.GetHandle(), "frmBrowseForSET-read").empty());
         chooser.Hide();
-        PumpFor(50);
+        PumpUntilSettled();
     }
 }
 

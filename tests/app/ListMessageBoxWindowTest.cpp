@@ -271,7 +271,8 @@ TEST(ListMessageBoxTest, LongLinesFitTheScreenAndReturnCloses)
         for (const std::wstring& item : row.items)
             EXPECT_GE(grid->GetColSize(0), grid->GetTextExtent(wxString(item)).x);
         const int result = RunModal(box, [&] {
-            PumpFor(100);
+            WaitUntilShown(box);
+            EXPECT_TRUE(LayoutIsSound(box));
             const wxRect area = box->GetScreenRect();
             EXPECT_TRUE(screen.Contains(area)) << area.x << "," << area.y << " " << area.width << "x" << area.height;
             // Centred on the parent where the screen allows it.
@@ -294,9 +295,8 @@ TEST(ListMessageBoxTest, LongLinesFitTheScreenAndReturnCloses)
                     << grid->GetScrollThumb(orientation);
             }
             if (row.items.front() == L"Alpha") {
-                EXPECT_FALSE(SaveScreenshot(box, row.scrollsAcross ? "ListMessageBox-wider-than-screen"
-                                                                   : "ListMessageBox-long-lines")
-                                 .empty());
+                EXPECT_TRUE(ScreenshotShowsWindow(box, row.scrollsAcross ? "ListMessageBox-wider-than-screen"
+                                                                         : "ListMessageBox-long-lines"));
             }
             // Return, pressed as a key, closes the box.
             box->Raise();
@@ -305,11 +305,9 @@ TEST(ListMessageBoxTest, LongLinesFitTheScreenAndReturnCloses)
             keys.Char(WXK_RETURN);
         });
         EXPECT_EQ(result, wxID_OK);
-        box->Destroy();
-        PumpFor(20);
+        DestroyAndWait(box);
     }
-    parent->Destroy();
-    PumpFor(20);
+    DestroyAndWait(parent);
 }
 
 }  // namespace

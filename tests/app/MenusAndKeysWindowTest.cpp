@@ -250,7 +250,7 @@ protected:
         frame->whileOpen = nullptr;
         EXPECT_TRUE(chosen) << id;
         EXPECT_TRUE(frame->popupShown) << "the context menu was not shown";
-        PumpFor(30);
+        PumpUntilSettled();
     }
 
     MenuFrame* frame = nullptr;
@@ -356,7 +356,7 @@ TEST_F(MenusAndKeysTest, ContextMenuCommandsActOnTheListTheMenuWasOpenedOn)
     ASSERT_TRUE(PumpUntil([&] { return lists->GetEditControl() != nullptr; }, 2000));
     EXPECT_EQ(lists->GetEditControl()->GetValue(), "Other");
     lists->EndEditLabel(true);
-    PumpFor(30);
+    PumpUntilSettled();
     boxes.Queue(wxYES);
     Choose(lists, 1, ID_LISTS_DELETE, data);
     ASSERT_EQ(boxes.Asked().size(), 3u);
@@ -403,7 +403,7 @@ TEST_F(MenusAndKeysTest, MenuShortcutsReachTheCommandsFromEachList)
     EXPECT_TRUE(PumpUntil([&] { return lists->GetItemCount() == 3; }, 2000));
     if (lists->GetEditControl())
         lists->EndEditLabel(true);
-    PumpFor(30);
+    PumpUntilSettled();
     SelectOnly(lists, {0});
     frame->SetCurrentList(set);
 
@@ -437,7 +437,7 @@ TEST_F(MenusAndKeysTest, ExportListKeepsItsShortcutWhenRelabelled)
         SCOPED_TRACE(selection.empty() ? "no list selected" : "one list selected");
         SelectOnly(frame->GetListsList(), selection);
         frame->UpdateWindowUI();
-        PumpFor(30);
+        PumpUntilSettled();
         EXPECT_EQ(item->GetItemLabel(), selection.empty() ? wxString("Export Current List\tCtrl+Shift+E")
                                                          : wxString("Export List 'Set'\tCtrl+Shift+E"));
         std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
@@ -493,8 +493,8 @@ TEST_F(MenusAndKeysTest, ColumnsFitTheirContentOnceWithoutConfiguredWidths)
     data->SetColumnWidth(0, 33);
     frame->UpdateCounters();
     EXPECT_EQ(data->GetColumnWidth(0), 33);
-    PumpFor(100);
-    EXPECT_FALSE(SaveScreenshot(frame, "frmTDEdit-demo-first-start").empty());
+    EXPECT_TRUE(LayoutIsSound(frame));
+    EXPECT_TRUE(ScreenshotShowsWindow(frame, "frmTDEdit-demo-first-start"));
     frame->SetModified(false);
     fs::remove_all(folder);
 }
