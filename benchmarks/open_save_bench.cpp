@@ -12,8 +12,9 @@
 // to the disk together.
 //
 // Each reports CPU time per iteration and the time "per_entry" ("per_file"
-// for the MIDI import). With TD_BENCH_SMOKE set (the CI smoke run) only the smallest
-// book is registered, so that the smoke run stays short.
+// for the MIDI import). With TD_BENCH_SMOKE set (the CI smoke run) only a
+// book of 300 entries is registered and a tenth of the MIDI files is
+// imported into a tenth of the book, so that the smoke run stays short.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -61,6 +62,10 @@ const char* const kProduct =
     "<SONGS bankFrom='0' bankTo='249' posCount='120'/></TUNEDECK></BANK></VERSION></PRODUCT>";
 
 bool IsSmokeRun() { return std::getenv("TD_BENCH_SMOKE") != nullptr; }
+
+// The smoke run imports a tenth of the files into a tenth of the book.
+int MidiFileCount() { return IsSmokeRun() ? kMidiFiles / 10 : kMidiFiles; }
+int BookForImportCount() { return IsSmokeRun() ? kBookForImport / 10 : kBookForImport; }
 
 struct SProduct {
     SProduct()
@@ -291,7 +296,7 @@ void Sizes(benchmark::internal::Benchmark* bench)
 {
     bench->ArgName("entries")->Unit(benchmark::kMillisecond);
     if (IsSmokeRun()) {
-        bench->Arg(1000);
+        bench->Arg(300);
         return;
     }
     for (int n : {1000, 3000, 10000, 30000}) bench->Arg(n);
@@ -348,7 +353,7 @@ struct SMidiFiles {
     {
         const fs::path folder = Product().folder / "midi";
         fs::create_directories(folder);
-        for (int n = 0; n < kMidiFiles; ++n) {
+        for (int n = 0; n < MidiFileCount(); ++n) {
             paths.push_back(folder / ("tune" + std::to_string(n) + ".mid"));
             ok = WriteWhole(paths.back(), SmallMidiFile(n)) && ok;
         }
@@ -366,7 +371,7 @@ SMidiFiles& MidiFiles()
 void PerFile(benchmark::State& state)
 {
     state.counters["per_file"] = benchmark::Counter(
-        kMidiFiles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        MidiFileCount(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Per file what the editor's import does: the three tag readers, the entry
@@ -382,7 +387,7 @@ void BM_ImportMidiFiles(benchmark::State& state)
         return;
     }
     std::vector<std::shared_ptr<SingleTDSongStorage>> existing;
-    for (int i = 0; i < kBookForImport; ++i) existing.push_back(MakeEntry(i, product.bank));
+    for (int i = 0; i < BookForImportCount(); ++i) existing.push_back(MakeEntry(i, product.bank));
     for (auto _ : state) {
         state.PauseTiming();
         CTDSongsStore store(kNumberingAutomatic, nullptr);
