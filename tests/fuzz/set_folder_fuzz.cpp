@@ -34,7 +34,6 @@ namespace fs = std::filesystem;
 using namespace Lumora::Ordivo;
 using perffuzz::Check;
 
-constexpr int kKindTuneDeckEntry = 11;
 
 // A bank file of three entries, as a save writes it.
 const std::string& ValidBank()
