@@ -379,7 +379,9 @@ TEST(ID3TagReaderTest, LeavesOutAnID3v2TagWithCompressedFrames)
         CID3TagReader reader;
         ASSERT_TRUE(reader.Open(&names));
         const Answers answers = Ask(reader);
-        if (!row.readable) EXPECT_EQ(answers, (Answers{L"", L"Old Title", L"Rock", -1}));
+        if (!row.readable) {
+            EXPECT_EQ(answers, (Answers{L"", L"Old Title", L"Rock", -1}));
+        }
     }
 }
 
