@@ -69,6 +69,9 @@ protected:
         ResetUiSeamsForTest();
         if (frame) {
             frame->SetModified(false);
+            // The shown frame must not paint its rows once the product
+            // database they point into is gone (its deletion waits for idle).
+            frame->Hide();
             frame->Destroy();
         }
         fs::remove_all(root);
