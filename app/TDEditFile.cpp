@@ -301,7 +301,8 @@ void frmTDEdit::OpenTDD(const wxString& path)
     wxLogDebug(wxS("Opening data file '%s'"), path);
     const wxString fileName = wxFileName(path).GetFullName();
     songsStore->BeginUpdate();
-    ResourceFileImporter importer(path.ToStdWstring(), false);
+    // A bank cut short gives every entry that lies wholly inside it.
+    ResourceFileImporter importer(path.ToStdWstring(), false, true);
     importer.EnableKind(kKindTuneDeckEntry);
     importer.SetTargetVersion(targetBank ? targetBank->GetOwner() : nullptr);
     const int read = importer.Import();
@@ -344,7 +345,7 @@ void frmTDEdit::OpenTDL(const wxString& path)
         return;
     wxLogDebug(wxS("Opening list file '%s'"), path);
     listsList->Freeze();
-    ResourceFileImporter importer(path.ToStdWstring(), false);
+    ResourceFileImporter importer(path.ToStdWstring(), false, true);
     importer.EnableKind(kKindTuneDeckList);
     importer.SetSongsStore(songsStore.get());
     const int read = importer.Import();

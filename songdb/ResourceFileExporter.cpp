@@ -121,19 +121,24 @@ std::wstring ResourceFileExporter::JoinPath(const std::wstring& name) const
     return folder + kSeparator + name;
 }
 
+ChunkedFileWriter::ERefused ResourceFileExporter::RefusedItems() const
+{
+    return leaveOutRefused ? ChunkedFileWriter::ERefused::LeaveOut : ChunkedFileWriter::ERefused::Fail;
+}
+
 int ResourceFileExporter::Write()
 {
     if (GetItemCount() == 0) return 0;
     if (!splitByBank) {
         errorGroup = kNoErrorGroup;
-        return groups[0]->WriteToFile(JoinPath(baseName + extension)) ? 1 : 0;
+        return groups[0]->WriteToFile(JoinPath(baseName + extension), RefusedItems()) ? 1 : 0;
     }
     int written = 0;
     for (size_t k = 0; k < groups.size(); ++k) {
         // Error lines name the group by its place, counted from 0.
         errorGroup = static_cast<int>(k);
         // A failing group does not stop the next.
-        if (groups[k]->WriteToFile(JoinPath(GetGroupFileName(k)))) ++written;
+        if (groups[k]->WriteToFile(JoinPath(GetGroupFileName(k)), RefusedItems())) ++written;
     }
     return written;
 }
@@ -143,7 +148,7 @@ bool ResourceFileExporter::WriteGroupToMemory(size_t n, std::unique_ptr<uint8_t[
     size = 0;
     data.reset();
     if (n >= groups.size()) return false;
-    return groups[n]->WriteToMemory(data, size);
+    return groups[n]->WriteToMemory(data, size, RefusedItems());
 }
 
 }  // namespace Ordivo
