@@ -385,10 +385,13 @@ bool HoldsTuneDeck(const wxString& folder)
 
 CMemberImporter::CMemberImporter(const wxString& member) : path(member)
 {
-    if (IsWidePath(path))
-        importer = std::make_unique<Lumora::Ordivo::ResourceFileImporter>(path.ToStdWstring(), false);
-    else
+    // A member cut short gives every item that lies wholly inside it.
+    if (IsWidePath(path)) {
+        importer = std::make_unique<Lumora::Ordivo::ResourceFileImporter>(path.ToStdWstring(), false, true);
+    } else {
         importer = std::make_unique<Lumora::Ordivo::ResourceFileImporter>(false);
+        importer->SetRecovery(true);
+    }
 }
 
 CMemberImporter::~CMemberImporter() = default;

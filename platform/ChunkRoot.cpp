@@ -2,6 +2,7 @@
 
 #include "platform/BigEndian.h"
 #include "platform/BoundedReader.h"
+#include "platform/LittleEndian.h"
 #include "platform/Unicode.h"
 
 #include <cstring>
@@ -319,6 +320,16 @@ bool CResourceChunk::IsResourceRoot() { return IsResourceRootId(GetId()); }
 bool CResourceChunk::IsResourceRootHeader(const SChunkHdr& header, uint64_t streamSize)
 {
     return header.IsValid() && IsResourceRootId(header.GetId()) && RootFits(header, streamSize);
+}
+
+const wchar_t* CResourceChunk::StructuralChildName(const uint8_t id[4])
+{
+    const uint8_t expanded[4] = {id[0], id[1], id[2], static_cast<uint8_t>(id[3] & ~CHUNK_FLAG_COMPRESSED)};
+    const uint32_t word = GetLE32(expanded);
+    // The seek table ends the children; the tag chunk is left out of it.
+    if (word == CHUNK_ID_SEEK_TABLE) return L"the seek table";
+    if (word == CHUNK_ID_RESOURCE_TAG) return L"the tag chunk";
+    return nullptr;
 }
 
 bool CResourceChunk::ExcludeFromSeek(uint32_t id) { return id == CHUNK_ID_RESOURCE_TAG; }

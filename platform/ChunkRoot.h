@@ -133,6 +133,10 @@ public:
     // stream. A caller can refuse a file by its first bytes before loading
     // the rest.
     static bool IsResourceRootHeader(const SChunkHdr& header, uint64_t streamSize);
+    // The chunk of the file's own structure that a child of this id would be
+    // taken for ("the seek table", "the tag chunk"), or null. A child flagged
+    // 0x20 counts by the id it has once its block is expanded.
+    static const wchar_t* StructuralChildName(const uint8_t id[4]);
     bool ExcludeFromSeek(uint32_t id) override;
     bool HasSeekTable() override;
     // Writes or reads the tag chunk.

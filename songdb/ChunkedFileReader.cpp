@@ -71,7 +71,7 @@ bool ChunkedFileReaderItem::IsValid() const
 
 ChunkedFileReader::ChunkedFileReader() { Reset(); }
 
-ChunkedFileReader::ChunkedFileReader(const std::wstring& filePath)
+ChunkedFileReader::ChunkedFileReader(const std::wstring& filePath, bool recovering) : recover(recovering)
 {
     Reset();
     (void)Open(filePath);  // a failed open leaves the reader closed, with its error lines
@@ -104,6 +104,8 @@ void ChunkedFileReader::Reset()
     errors.clear();
     walkBroken = false;
     isOpen = false;
+    rootRecovered = false;
+    declaredFileSize = 0;
 }
 
 void ChunkedFileReader::Close()
@@ -121,7 +123,7 @@ bool ChunkedFileReader::Open(const uint8_t* data, uint32_t size)
     buffer = data;
     bufferSize = data ? size : 0;
     ownsBuffer = false;
-    isOpen = Scan();
+    isOpen = AcceptRoot() && Scan();
     return isOpen;
 }
 
@@ -147,8 +149,12 @@ bool ChunkedFileReader::Open(const std::wstring& filePath)
     SChunkHdr rootHeader;
     std::memcpy(rootHeader.id, first, 4);
     rootHeader.size = GetBE32(first + 4);
+    // A reader that recovers takes the root as reaching the end of the file
+    // (AcceptRoot below); only its id must be one of a resource file.
+    SChunkHdr probe = rootHeader;
+    if (recover) probe.size = size - CHUNK_HEADER_SIZE;
     if (file.GetError() != STREAM_ERR_NONE || file.GetLastCount() != CHUNK_HEADER_SIZE ||
-        !CResourceChunk::IsResourceRootHeader(rootHeader, size)) {
+        size < CHUNK_HEADER_SIZE || !CResourceChunk::IsResourceRootHeader(probe, size)) {
         file.Close(nullptr);
         return false;
     }
@@ -167,8 +173,33 @@ bool ChunkedFileReader::Open(const std::wstring& filePath)
     buffer = ownedBuffer.get();
     bufferSize = size;
     ownsBuffer = true;
-    isOpen = Scan();
+    isOpen = AcceptRoot() && Scan();
     return isOpen;
+}
+
+bool ChunkedFileReader::AcceptRoot()
+{
+    if (!buffer || bufferSize < CHUNK_HEADER_SIZE) return false;
+    SChunkHdr rootHeader;
+    std::memcpy(rootHeader.id, buffer, 4);
+    rootHeader.size = GetBE32(buffer + 4);
+    declaredFileSize = CHUNK_HEADER_SIZE + uint64_t(rootHeader.size);
+    if (!recover || declaredFileSize == bufferSize) return true;  // the root decides
+    // The root is read up to the end of the file: its size becomes the
+    // file's, in an image of the reader's own.
+    rootHeader.size = bufferSize - CHUNK_HEADER_SIZE;
+    if (!CResourceChunk::IsResourceRootHeader(rootHeader, bufferSize)) return false;
+    if (!ownedBuffer) {
+        std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[bufferSize]);
+        if (!copy) return false;
+        std::memcpy(copy.get(), buffer, bufferSize);
+        ownedBuffer = std::move(copy);
+        buffer = ownedBuffer.get();
+        ownsBuffer = true;
+    }
+    PutBE32(ownedBuffer.get() + 4, rootHeader.size);
+    rootRecovered = true;
+    return true;
 }
 
 bool ChunkedFileReader::Scan()
@@ -218,8 +249,15 @@ const CResourceHeader* ChunkedFileReader::GetIndexEntry(uint32_t n) const
 
 bool ChunkedFileReader::Rewind()
 {
-    if (!isOpen || !root || root->GetState() != CHUNK_READING) return false;
+    if (!isOpen || !root) return false;
     currentChunk.reset();
+    // A walk that met a chunk it could not open failed the root; a new root
+    // over the same image reads the items before that chunk again (a second
+    // pass of an import needs them).
+    if (root->GetState() != CHUNK_READING) {
+        root = std::make_unique<CMemoryChunk>(static_cast<const void*>(buffer), bufferSize);
+        if (root->GetState() != CHUNK_READING) return false;
+    }
     // Back to the Index chunk (the first child after the tag chunk) and past
     // it: the first item is where the first pass found it, even when a
     // damaged seek table lists another place.
@@ -354,6 +392,10 @@ bool ChunkedFileReader::ReadNextChunk()
         }
 
         SChunkHdr header = child->GetHeader();
+        // Read, but said: written again under this id, the item would be
+        // taken for the file's own chunk, so a writer refuses it.
+        const std::wstring structural = StructuralIdProblem(header.id);
+        if (!structural.empty()) AddError(position, structural + L"; it cannot be written back as it stands");
         std::vector<uint8_t> data(storedSize);
         const bool complete = child->ReadBufferRaw(data.data(), storedSize) == storedSize;
         if (!complete) {
@@ -468,6 +510,16 @@ std::shared_ptr<ChunkedFileReaderItem> ChunkedFileReader::NextItem()
         item->storedSize = storedSize;
         return item;
     }
+}
+
+std::wstring StructuralIdProblem(const uint8_t id[4])
+{
+    const wchar_t* name = CResourceChunk::StructuralChildName(id);
+    if (!name) return std::wstring();
+    wchar_t text[16];
+    std::swprintf(text, 16, L"%02X %02X %02X %02X", unsigned(id[0]), unsigned(id[1]), unsigned(id[2]),
+                  unsigned(id[3]));
+    return L"its chunk id " + std::wstring(text) + L" is that of " + name + L" of the file";
 }
 
 // ---------------------------------------------------------------------------

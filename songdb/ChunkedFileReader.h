@@ -18,6 +18,12 @@
 // when the file's item chunks end before them. An item whose "VQ" block
 // cannot be expanded comes without its chunk, with an error line too.
 //
+// A file cut short, or whose root size is damaged, has a root that
+// disagrees with the file's length. Open refuses it; a reader set to
+// recover (SetRecovery) reads it as if its root ended where the file ends:
+// every item that lies wholly inside the file is handed out, and the item
+// chunk cut by the end ends the walk with its error line.
+//
 // Memory: a file opened by path is loaded whole once its root header shows
 // a resource file that fits in it. A "VQ" block is expanded into an output
 // that grows with what its stream yields, up to the length its header
@@ -78,19 +84,35 @@ public:
 
     // Closed; Open over a buffer or a path follows.
     ChunkedFileReader();
-    // Opens the file at once (IsOpen tells the result).
-    explicit ChunkedFileReader(const std::wstring& path);
+    // Opens the file at once (IsOpen tells the result), recovering a root
+    // that disagrees with the file when asked (see SetRecovery).
+    explicit ChunkedFileReader(const std::wstring& path, bool recover = false);
     virtual ~ChunkedFileReader();
 
     ChunkedFileReader(const ChunkedFileReader&) = delete;
     ChunkedFileReader& operator=(const ChunkedFileReader&) = delete;
 
-    // Reads the caller's buffer in place: it is neither copied nor freed and
-    // must stay alive while items are read. The path becomes "localbuffer".
+    // Reads the caller's buffer in place: it is neither copied (but by a
+    // recovering reader whose root must reach the end of the image) nor
+    // freed, and must stay alive while items are read. The path becomes
+    // "localbuffer".
     [[nodiscard]] virtual bool Open(const uint8_t* buffer, uint32_t size);
     // Reads the whole file into an own buffer.
     [[nodiscard]] virtual bool Open(const std::wstring& path);
     virtual void Close();
+
+    // For the Opens that follow: whether a resource root whose size
+    // disagrees with the file's length is read up to the end of the file
+    // (on a copy of the image when the buffer is the caller's) instead of
+    // refused. Off by default.
+    void SetRecovery(bool on) { recover = on; }
+    bool IsRecovering() const { return recover; }
+    // The open file's root size disagreed with its length and was read up
+    // to the end of the file.
+    bool IsRootRecovered() const { return rootRecovered; }
+    // Bytes the file's root header claims for the whole file (8 + its data
+    // size), whether or not they are there.
+    uint64_t GetDeclaredFileSize() const { return declaredFileSize; }
 
     // Back to the first item; false without an open file.
     [[nodiscard]] bool Rewind();
@@ -125,6 +147,10 @@ public:
 private:
     void Reset();
     [[nodiscard]] bool Scan();
+    // Whether the image may be read: a root that fits it, or (recovering)
+    // one whose size is made to reach the end of the image, on a copy when
+    // the image is the caller's.
+    [[nodiscard]] bool AcceptRoot();
     // Reads the next item chunk into the current chunk; false at the end of
     // the items.
     [[nodiscard]] bool ReadNextChunk();
@@ -177,7 +203,15 @@ private:
     // An item chunk ended the walk; later reads find nothing.
     bool walkBroken = false;
     bool isOpen = false;
+    bool recover = false;
+    bool rootRecovered = false;
+    uint64_t declaredFileSize = 0;
 };
+
+// Empty, or for an item chunk whose id is one the file's own structure uses
+// (which a reader would take for the seek table or the tag chunk): "its
+// chunk id XX XX XX XX is that of <the chunk> of the file".
+std::wstring StructuralIdProblem(const uint8_t id[4]);
 
 // Each 16-bit unit on its own as one, two or three UTF-8 bytes (surrogate
 // pairs are not combined). A null text gives an empty string.

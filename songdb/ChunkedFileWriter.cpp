@@ -8,6 +8,7 @@
 #include "platform/ResourceHeader.h"
 #include "platform/SafeFileSave.h"
 #include "platform/VQBlockCodec.h"
+#include "songdb/ChunkedFileReader.h"
 #include "songdb/ProductVersion.h"
 #include "songdb/SingleResourceStorage.h"
 
@@ -76,6 +77,20 @@ private:
 
     int32_t firstError = STREAM_ERR_NONE;
 };
+
+// An item chunk under the id of one of the file's own chunks would be read
+// back as that chunk (the seek table ends the items) or be left out of the
+// seek table (the tag chunk): such an item cannot be written as it stands.
+bool RefuseStructuralId(const uint8_t id[4], std::wstring& error)
+{
+    std::wstring problem = StructuralIdProblem(id);
+    if (problem.empty()) return false;
+    error = std::move(problem);
+    return true;
+}
+
+// "1 item" or "n items".
+std::wstring ItemCount(size_t n) { return std::to_wstring(n) + (n == 1 ? L" item" : L" items"); }
 
 }  // namespace
 
@@ -181,10 +196,12 @@ void ChunkedFileWriter::BuildItems(SBuiltFile& built)
                 ok = false;
             }
             if (ok) ok = WriteItemBuffered(storage, i, id, WantsCompression(storage, id), item, error);
+            if (ok) ok = !RefuseStructuralId(item.id, error);
             if (ok) ok = built.index.Append(headers[headerIndex]);
             if (!ok) {
                 // Left out of the Index and the items, and said so.
                 built.complete = false;
+                ++built.refused;
                 ReportItemError(storage, e, i, error);
                 continue;
             }
@@ -242,8 +259,18 @@ bool ChunkedFileWriter::Write(CResourceChunk& root)
     return output && built.complete;
 }
 
-bool ChunkedFileWriter::WriteToFile(const std::wstring& path)
+bool ChunkedFileWriter::AcceptRefused(const SBuiltFile& built, ERefused refused, const wchar_t* unchanged)
 {
+    if (built.complete || refused == ERefused::LeaveOut) return true;
+    owner.AddError(L"Nothing written: " + ItemCount(built.refused) + L" refused" + unchanged);
+    return false;
+}
+
+bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
+{
+    SBuiltFile built;
+    BuildItems(built);
+    if (!AcceptRefused(built, refused, L"; the file on disk is unchanged")) return false;
     // The previous file stays as it is until its successor is complete.
     CSafeFileSave save(path);
     save.SetSyncDeferred(syncDeferred);
@@ -251,8 +278,6 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path)
         owner.AddError(L"Error creating the Index chunk");
         return false;
     }
-    SBuiltFile built;
-    BuildItems(built);
 
     bool reported = false;
     bool output = false;
@@ -281,18 +306,19 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path)
                        L"); the file on disk is unchanged");
         return false;
     }
-    return built.complete;
+    return true;
 }
 
-bool ChunkedFileWriter::WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t& size)
+bool ChunkedFileWriter::WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t& size, ERefused refused)
 {
     size = 0;
     data.reset();
+    SBuiltFile built;
+    BuildItems(built);
+    if (!AcceptRefused(built, refused, L"")) return false;
     auto memory = std::make_unique<CMemory>(512u);
     CMemory* image = memory.get();
     CMemoryChunk root(std::move(memory), 0, 0, 0, 0, kFileTagName);
-    SBuiltFile built;
-    BuildItems(built);
     bool reported = false;
     bool output = WriteBuilt(root, built, reported);
     output = root.Finish() && output;
@@ -301,7 +327,6 @@ bool ChunkedFileWriter::WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t
         if (!reported) owner.AddError(L"Error writing the memory image (out of memory)");
         return false;
     }
-    if (!built.complete) return false;
     const uint32_t length = image->GetSize();
     std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[length ? length : 1]);
     if (!copy || !image->CopyOut(copy.get(), length, 0)) {

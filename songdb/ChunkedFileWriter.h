@@ -10,15 +10,19 @@
 // (flag 0x40, which only a storage sets) is carried byte for byte and never
 // compressed, since a reader does not expand it.
 //
-// Each item is built once, in memory, before anything is written: an item
-// whose storage refuses it (fails, or writes nothing) is reported and left
-// out of both the Index and the items, so the file never holds an empty or
-// missing item chunk and every item keeps its own header. A failure of the
-// output itself (disk full, I/O error, a chunk that cannot be closed) is no
-// item's fault: it fails the whole save with one message and drops nothing.
-// A file is written to a temporary beside the target and renamed over it
-// only when it is complete (CSafeFileSave); until then the previous file
-// stays as it was.
+// Each item is built once, in memory, before anything is written. An item
+// its storage refuses (fails, writes nothing, or gives the id of one of the
+// file's own chunks, which a reader would take for that chunk) is named in
+// one error line. By default a refused item fails the write and nothing is
+// written; leaving refused items out is the caller's explicit choice
+// (ERefused::LeaveOut), and then they are left out of both the Index and
+// the items, so the file never holds an empty or missing item chunk and
+// every item keeps its own header. A failure of the output itself (disk
+// full, I/O error, a chunk that cannot be closed) is no item's fault: it
+// fails the whole save with one message and drops nothing. A file is
+// written to a temporary beside the target and renamed over it only when it
+// is complete (CSafeFileSave); a write that answers failure leaves the
+// previous file as it was.
 #pragma once
 
 #include <cstdint>
@@ -70,18 +74,23 @@ public:
     // The headers of every item added, in the newest format among them.
     const CResourceHeaderList& GetIndex() const { return index; }
 
+    // What a write does with items their storages refuse: fail and write
+    // nothing, or write every other item.
+    enum class ERefused { Fail, LeaveOut };
+
     // Writes the file: a temporary beside path, renamed over path once it is
-    // complete. True when every item was written and the file replaced. A
-    // file whose only fault is items their storages refused is still put in
-    // place (those items reported); after any other failure path keeps its
-    // previous contents and no temporary is left.
-    [[nodiscard]] bool WriteToFile(const std::wstring& path);
+    // complete. True when the file was replaced: with every item, or with
+    // LeaveOut every item but the refused ones (each named in an error
+    // line). On failure path keeps its previous contents byte for byte and
+    // no temporary is left.
+    [[nodiscard]] bool WriteToFile(const std::wstring& path, ERefused refused = ERefused::Fail);
     // WriteToFile leaves forcing the file to the disk to its caller
     // (CSafeFileSave::SetSyncDeferred).
     void SetSyncDeferred(bool deferred) { syncDeferred = deferred; }
     // Writes the image into a new buffer that the caller owns; size 0 and no
-    // buffer on failure.
-    [[nodiscard]] bool WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t& size);
+    // buffer on failure. Refused items as for WriteToFile.
+    [[nodiscard]] bool WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t& size,
+                                     ERefused refused = ERefused::Fail);
     // The common body: builds every item, then writes the Index chunk and the
     // item chunks into an open root (which the caller closes). True when no
     // item was left out and the output took every byte.
@@ -110,6 +119,7 @@ private:
         std::vector<SBuiltItem> items;
         CResourceHeaderList index;
         bool complete = true;  // no item left out
+        size_t refused = 0;    // items left out
     };
 
     // "Error creating chunk n. <i> for resource n. <e> (<kind>'<name>')".
@@ -120,6 +130,9 @@ private:
     // Writes the Index chunk and the built items into the root. False when
     // the output failed; reported is set when a message was already sent.
     [[nodiscard]] bool WriteBuilt(CResourceChunk& root, SBuiltFile& built, bool& reported);
+    // False, with a line saying that nothing was written, when items were
+    // refused and the caller did not choose to leave them out.
+    [[nodiscard]] bool AcceptRefused(const SBuiltFile& built, ERefused refused, const wchar_t* unchanged);
 
     IChunkedFileWriterOwner& owner;
     std::vector<std::shared_ptr<SingleResourceStorage>> storages;

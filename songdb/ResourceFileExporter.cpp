@@ -125,9 +125,14 @@ std::wstring ResourceFileExporter::JoinPath(const std::wstring& name) const
 bool ResourceFileExporter::WriteGroup(size_t k, const std::wstring& path)
 {
     groups[k]->SetSyncDeferred(syncDeferred);
-    const bool ok = groups[k]->WriteToFile(path);
+    const bool ok = groups[k]->WriteToFile(path, RefusedItems());
     if (ok) written.push_back(path);
     return ok;
+}
+
+ChunkedFileWriter::ERefused ResourceFileExporter::RefusedItems() const
+{
+    return leaveOutRefused ? ChunkedFileWriter::ERefused::LeaveOut : ChunkedFileWriter::ERefused::Fail;
 }
 
 int ResourceFileExporter::Write()
@@ -162,7 +167,7 @@ bool ResourceFileExporter::WriteGroupToMemory(size_t n, std::unique_ptr<uint8_t[
     size = 0;
     data.reset();
     if (n >= groups.size()) return false;
-    return groups[n]->WriteToMemory(data, size);
+    return groups[n]->WriteToMemory(data, size, RefusedItems());
 }
 
 }  // namespace Ordivo

@@ -49,6 +49,10 @@ public:
     void SetExtension(const std::wstring& text);
     const std::wstring& GetExtension() const { return extension; }
     void SetCompression(bool on);
+    // Whether a file or image is written without the items its storages
+    // refuse (each named in an error line) instead of not at all; off by
+    // default.
+    void SetLeaveOutRefused(bool on) { leaveOutRefused = on; }
 
     // Appends a storage (null is ignored) to the last group, opening a new
     // group first as described above.
@@ -88,6 +92,7 @@ private:
     // Writes group k to path and remembers the path when it was put in place.
     bool WriteGroup(size_t k, const std::wstring& path);
     std::wstring JoinPath(const std::wstring& name) const;
+    ChunkedFileWriter::ERefused RefusedItems() const;
 
     std::wstring folder;
     std::wstring baseName;
@@ -99,6 +104,7 @@ private:
     int errorGroup = kNoErrorGroup;  // the number in front of error lines
     std::wostringstream errors;
     bool compression = true;
+    bool leaveOutRefused = false;
     std::unique_ptr<CVQBlockCodec> compressor;
     std::vector<uint8_t> workMemory;
     bool syncDeferred = false;

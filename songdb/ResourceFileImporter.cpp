@@ -80,7 +80,8 @@ std::shared_ptr<SingleResourceStorage> Opaque(const ChunkedFileReaderItem& item)
 
 }  // namespace
 
-ResourceFileImporter::ResourceFileImporter(const std::wstring& path, bool enableAll) : reader(path)
+ResourceFileImporter::ResourceFileImporter(const std::wstring& path, bool enableAll, bool recover)
+    : reader(path, recover)
 {
     for (bool& kind : enabled) kind = enableAll;
     LinkResolverInstall::Acquire();
@@ -145,6 +146,15 @@ int ResourceFileImporter::Import()
         count += ImportPass();
     }
     std::copy(std::begin(savedKinds), std::end(savedKinds), std::begin(enabled));
+    if (reader.IsRootRecovered()) {
+        // Where the file ends, and what could be taken from it.
+        const uint64_t end = reader.GetBufferSize();
+        const uint64_t declared = reader.GetDeclaredFileSize();
+        std::wstring line = declared > end ? L"truncated at byte " + std::to_wstring(end)
+                                           : L"its root size is damaged (" + std::to_wstring(declared) +
+                                                 L" bytes declared, " + std::to_wstring(end) + L" in the file)";
+        dropped.push_back(line + L"; " + std::to_wstring(count) + L" entries read");
+    }
     return count;
 }
 

@@ -19,6 +19,11 @@
 // refused, performances without an owner and list entries without a match
 // in the songs store are listed (GetDropped) for the caller to show.
 //
+// An importer made to recover reads a file cut short (or whose root size is
+// damaged) up to its end: every item wholly inside the file becomes a
+// storage, and one more line says where the file ends ("truncated at byte
+// N; K entries read").
+//
 // While importers exist, the link resolver of resource links is installed
 // as the process-wide one; when the last importer goes, the resolver that
 // was installed before the first comes back.
@@ -44,10 +49,13 @@ class ResourceFileImporter {
 public:
     static constexpr int kKindCount = 32;
 
-    // Opens the reader on the path; every kind enabled, or none.
-    ResourceFileImporter(const std::wstring& path, bool enableAll);
+    // Opens the reader on the path; every kind enabled, or none; a root
+    // that disagrees with the file's length recovered or refused.
+    ResourceFileImporter(const std::wstring& path, bool enableAll, bool recover = false);
     // An unopened reader, for ImportBuffer.
     explicit ResourceFileImporter(bool enableAll);
+    // Whether ImportBuffer recovers a root that disagrees with the buffer.
+    void SetRecovery(bool on) { reader.SetRecovery(on); }
     virtual ~ResourceFileImporter();
     ResourceFileImporter(const ResourceFileImporter&) = delete;
     ResourceFileImporter& operator=(const ResourceFileImporter&) = delete;

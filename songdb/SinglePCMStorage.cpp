@@ -747,23 +747,47 @@ int SinglePCMInfoStorage::GetTargetCodecVersion() const
     return GetPCMInfoVersion(GetTargetChunkType(0), GetTargetVersion(0), GetTargetRelease(0));
 }
 
+size_t SinglePCMInfoStorage::GetListSize(int list) const
+{
+    switch (list) {
+    case kItemSamples: return samples.size();
+    case kItemDrumSamples: return drumSamples.size();
+    case kItemRanges: return sampleRanges.size();
+    default: return multisamples.size();
+    }
+}
+
+int SinglePCMInfoStorage::GetVersion0List(int item) const
+{
+    // An empty list has no item: it would be an empty chunk, and the reader
+    // merges the lists, so leaving it out loses nothing.
+    int seen = 0;
+    for (int list = 0; list < kVersion0Items; ++list)
+        if (GetListSize(list) != 0 && seen++ == item) return list;
+    return -1;
+}
+
 std::wstring SinglePCMInfoStorage::GetName(int item) const
 {
     if (item < 0 || item >= GetItemCount()) return std::wstring();
-    if (GetTargetCodecVersion() == 0) return kVersion0Names[item];
+    if (GetTargetCodecVersion() == 0) return kVersion0Names[GetVersion0List(item)];
     return SingleResourceStorage::GetName(0);
 }
 
 uint8_t SinglePCMInfoStorage::GetBank(int item) const
 {
     if (item < 0 || item >= GetItemCount()) return kNone;
-    if (GetTargetCodecVersion() == 0) return static_cast<uint8_t>(item);
+    if (GetTargetCodecVersion() == 0) return static_cast<uint8_t>(GetVersion0List(item));
     return SingleResourceStorage::GetBank(0);
 }
 
 int SinglePCMInfoStorage::GetItemCount() const
 {
-    return GetTargetCodecVersion() == 0 ? kVersion0Items : 1;
+    if (GetTargetCodecVersion() != 0) return 1;
+    int count = 0;
+    for (int list = 0; list < kVersion0Items; ++list)
+        if (GetListSize(list) != 0) ++count;
+    return count;
 }
 
 void SinglePCMInfoStorage::GetChunkId(uint8_t out[4], int item) const
@@ -784,7 +808,7 @@ bool SinglePCMInfoStorage::WriteItem(CChunk& chunk, int item, std::wstring& mess
     CInfoWriter w(bytes);
     bool ok = true;
     if (codec == 0) {
-        switch (item) {
+        switch (GetVersion0List(item)) {
         case kItemSamples: ok = WriteSamples(w, samples, 0, false, keepBytes, sampleBase); break;
         case kItemDrumSamples: WriteDrumSamples(w, drumSamples, 0, false); break;
         case kItemRanges: WriteRanges(w, sampleRanges, 0); break;
@@ -817,7 +841,6 @@ bool SinglePCMInfoStorage::WriteItem(CChunk& chunk, int item, std::wstring& mess
         message = L"a sample of this type cannot be written as chunk " + ChunkIdText(header.id);
         return false;
     }
-    if (bytes.empty()) return true;  // an empty list of a version-0 bank
     return WriteAll(chunk, bytes, message);
 }
 

@@ -44,7 +44,8 @@
 // by its identifier (8).
 // Version 0 spreads one bank over four items, banks 0 to 3 named "SA",
 // "DS", "SR" and "MS": plain runs of version-1 samples, drum samples without
-// J (20 bytes), version-1 sample ranges and multisamples.
+// J (20 bytes), version-1 sample ranges and multisamples. A list without
+// records has no item (the lists are merged when read, so nothing is lost).
 //
 // Every count and size taken from a chunk is checked against the chunk's
 // bytes before anything is read or allocated; an item that does not hold
@@ -211,7 +212,8 @@ public:
     std::wstring GetName(int item) const override;
     bool HasName(const std::wstring& text) const override { return GetName(0) == text; }
     uint8_t GetBank(int item) const override;
-    // 4 at target version 0, else 1 (writing refuses a target without a
+    // At target version 0 one per list that holds records (at most 4, in
+    // the order SA, DS, SR, MS), else 1 (writing refuses a target without a
     // layout).
     int GetItemCount() const override;
     void GetChunkId(uint8_t out[4], int item) const override;
@@ -255,6 +257,10 @@ private:
     // The target's codec version, -1 when none.
     int GetTargetCodecVersion() const;
     void ClearLists();
+    // Records in list 0 to 3 (samples, drum samples, ranges, multisamples).
+    size_t GetListSize(int list) const;
+    // The list that version-0 item `item` holds, -1 when none.
+    int GetVersion0List(int item) const;
 
     std::vector<std::unique_ptr<SPCMSample>> samples;
     std::vector<std::unique_ptr<SPCMSampleRange>> sampleRanges;

@@ -546,6 +546,33 @@ TEST_F(FileWindowTest, DamagedBankFileIsReportedAndItsSaveAsksFirst)
     EXPECT_FALSE(fs::exists(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"));
 }
 
+TEST_F(FileWindowTest, BankFileCutShortGivesItsWholeEntriesAndSaysWhereItEnds)
+{
+    const fs::path bank = fs::path("TuneDeck") / "SONGDB.TDD" / "BANK00.TDD";
+    const uintmax_t size = fs::file_size(Demo() / bank);
+    for (const uintmax_t length : {size - 1, size / 2}) {
+        SCOPED_TRACE(length);
+        const fs::path demo = Demo(length == size - 1 ? "SHORT.SET" : "HALF.SET");
+        fs::resize_file(demo / bank, length);
+        listBoxes->shown.clear();
+        frame->OpenSET(Path(demo));
+        ASSERT_EQ(listBoxes->shown.size(), 1u);
+        EXPECT_EQ(listBoxes->shown[0].message, "Some of the TuneDeck data could not be read and is missing:");
+        const auto names = frame->EntryNames();
+        EXPECT_FALSE(names.empty());
+        const wxString line = wxString::Format(wxS("BANK00.TDD: truncated at byte %llu; %zu entries read"),
+                                               static_cast<unsigned long long>(length), names.size());
+        const auto& rows = listBoxes->shown[0].rows;
+        EXPECT_NE(std::find(rows.begin(), rows.end(), line), rows.end()) << line;
+        // Entries come back in the order they were written.
+        const auto all = DemoNames();
+        EXPECT_TRUE(std::equal(names.begin(), names.end(), all.begin()));
+        EXPECT_EQ(names.size() == all.size(), length == size - 1);
+        EXPECT_EQ(frame->GetPartlyReadSet(), frame->GetSetPath());
+        ASSERT_TRUE(frame->ClearAll());
+    }
+}
+
 TEST_F(FileWindowTest, StartupFileOpensOnceAndDroppedFilesOpenTheFirst)
 {
     const fs::path demo = Demo();

@@ -1,12 +1,15 @@
-// Opens arbitrary bytes as a chunked resource file from memory and reads
+// Opens arbitrary bytes as a chunked resource file from memory, once as
+// given and once recovering a root that disagrees with the bytes, and reads
 // every item twice (the second time after Rewind), checking that both passes
 // agree (items, skipped count and error lines), that every item's chunk
 // holds exactly its declared data, that copies of items own equal chunks,
-// and that the index entries stay in range.
+// that the index entries stay in range, and that recovering reads at least
+// the items a reader that does not recover reads.
 #include "songdb/ChunkedFileReader.h"
 
 #include "platform/Chunk.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -60,14 +63,16 @@ std::vector<Seen> ReadPass(ChunkedFileReader& reader)
     return items;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
+// Reads the image in one mode; the items of the first pass, or nothing when
+// it does not open.
+std::vector<Seen> CheckReader(const std::vector<uint8_t>& image, bool recover)
 {
-    // Exactly the input's bytes, so a read past them is caught.
-    std::vector<uint8_t> image(input, input + size);
     ChunkedFileReader reader;
-    if (!reader.Open(image.data(), static_cast<uint32_t>(image.size()))) return 0;
+    reader.SetRecovery(recover);
+    if (!reader.Open(image.data(), static_cast<uint32_t>(image.size()))) return {};
+    // A mended root is the reader's own copy; the caller's bytes stay.
+    Check(reader.IsRootRecovered() == (reader.GetBuffer() != image.data()));
+    Check(!reader.IsRootRecovered() || recover);
     for (uint32_t n = 0; n < reader.GetIndexCount(); ++n) Check(reader.GetIndexEntry(n) != nullptr);
     Check(reader.GetIndexEntry(reader.GetIndexCount()) == nullptr);
 
@@ -81,12 +86,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     // Every readable header's item is handed out or counted as skipped:
     // nothing that could not be read passes for the end of the items.
     Check(first.size() + skipped >= reader.GetIndexCount());
-    if (reader.Rewind()) {
-        Check(ReadPass(reader) == first);
-        Check(reader.GetSkippedCount() == skipped);
-        Check(reader.GetErrors() == errors);
-    }
+    // A walk that broke off reads the same again.
+    Check(reader.Rewind());
+    Check(ReadPass(reader) == first);
+    Check(reader.GetSkippedCount() == skipped);
+    Check(reader.GetErrors() == errors);
     reader.Close();
     Check(reader.GetBuffer() == nullptr);
+    return first;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
+{
+    // Exactly the input's bytes, so a read past them is caught.
+    const std::vector<uint8_t> image(input, input + size);
+    const std::vector<Seen> strict = CheckReader(image, false);
+    const std::vector<Seen> recovered = CheckReader(image, true);
+    // Recovering never reads fewer items than a reader that did not.
+    Check(recovered.size() >= strict.size());
+    Check(std::equal(strict.begin(), strict.end(), recovered.begin()));
     return 0;
 }

@@ -1,6 +1,7 @@
 // Imports arbitrary bytes as a chunked resource file with every kind
 // enabled, a small songs store for the lists, and a target of one of the
-// four performance generations (or none), chosen by the first byte. The
+// four performance generations (or none), chosen by the first byte, which
+// also says whether a root that disagrees with the bytes is recovered. The
 // count must match the storages, key order must hold when sorted, and what
 // an import made must export; an export without errors imports again into
 // as many storages.
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     importer.SetSongsStore(&store);
     importer.SetTargetVersion(target);
     importer.SetSorted(sorted);
+    importer.SetRecovery((data[0] & 0x20) != 0);
     const int count = importer.ImportBuffer(data + 1, uint32_t(size - 1));
     Check(count >= 0 && size_t(count) == importer.GetCount());
     for (size_t i = 0; i < importer.GetCount(); ++i) Check(importer.GetStorage(i) != nullptr);

@@ -149,8 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
 
     const std::vector<uint8_t> first = Write(storages);
     if (first.empty()) return 0;
+    // What the writer answers as written, the reader reads back: every item.
     const auto again = ReadStorages(first.data(), static_cast<uint32_t>(first.size()), trim, false);
-    Check(!again.empty() && again.size() <= storages.size());
+    Check(again.size() == storages.size());
     // A name of blanks only reads back as "NoName": from the second writing
     // on, the file is stable.
     const std::vector<uint8_t> second = Write(again);

@@ -524,6 +524,151 @@ TEST(ChunkedFileReader, EveryCutOfAFileFailsOrKeepsWhatItRead)
     }
 }
 
+TEST(ChunkedFileReader, ARecoveringReaderReadsEveryItemWhollyInsideACutFile)
+{
+    const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(30, 1)},
+                                                             {0x38000108, VQBlock(Payload(300, 2))},
+                                                             {0x18000108, Payload(30, 3)}});
+    const size_t third = ItemOffset(file, 2);
+    const size_t seekTable = ItemOffset(file, 3);
+    const struct {
+        const char* name;
+        size_t length;
+        size_t items;  // read whole
+        std::vector<uint32_t> lost;
+    } rows[] = {
+        {"a byte short", file.size() - 1, 3, {}},
+        {"inside the seek table", seekTable + 10, 3, {}},
+        {"at the end of the last item", seekTable, 3, {}},
+        {"a byte short of the last item", seekTable - 1, 2, {2}},
+        {"inside the last item's header", third + 4, 2, {2}},
+        {"before the last item", third, 2, {2}},
+        {"inside the compressed item", ItemOffset(file, 1) + 20, 1, {1, 2}},
+        {"just after the Index chunk", ItemOffset(file, 0), 0, {0, 1, 2}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(row.length));
+        ChunkedFileReader strict;
+        EXPECT_FALSE(strict.Open(cut.data(), static_cast<uint32_t>(cut.size())));
+
+        ChunkedFileReader reader;
+        reader.SetRecovery(true);
+        ASSERT_TRUE(reader.Open(cut.data(), static_cast<uint32_t>(cut.size())));
+        EXPECT_TRUE(reader.IsRootRecovered());
+        EXPECT_EQ(reader.GetDeclaredFileSize(), file.size());
+        EXPECT_EQ(reader.GetBufferSize(), row.length);
+        // The caller's buffer stays as it was: the reader mends a copy.
+        EXPECT_NE(reader.GetBuffer(), cut.data());
+        EXPECT_TRUE(reader.OwnsBuffer());
+        EXPECT_EQ(GetBE32(cut.data() + 4), file.size() - 8);
+        for (int pass = 0; pass < 2; ++pass) {
+            const auto items = ReadAll(reader);
+            ASSERT_EQ(items.size(), row.items);
+            const Bytes expected[] = {Payload(30, 1), Payload(300, 2), Payload(30, 3)};
+            for (size_t k = 0; k < items.size(); ++k) EXPECT_EQ(ChunkData(*items[k]), expected[k]) << k;
+            EXPECT_EQ(reader.GetSkippedItems(), row.lost);
+            // Items lost to the cut are said in one line; a file read whole
+            // up to its seek table may say that the rest could not be read.
+            EXPECT_EQ(reader.GetErrors().size(), row.lost.empty() ? reader.GetErrors().size() : 1u);
+            ASSERT_TRUE(reader.Rewind());
+        }
+    }
+    // The first line of a cut through the last item, in full.
+    const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(seekTable - 1));
+    ChunkedFileReader reader;
+    reader.SetRecovery(true);
+    ASSERT_TRUE(reader.Open(cut.data(), static_cast<uint32_t>(cut.size())));
+    ReadAll(reader);
+    EXPECT_EQ(reader.GetErrors(),
+              std::vector<std::wstring>{L"item 3 \"Third\", the chunk at byte " + std::to_wstring(third) +
+                                        L": it claims 30 bytes, but only 29 bytes of the file follow its "
+                                        L"header; 1 item from here on could not be read"});
+    // Cut inside the Index chunk: no header, no item, nothing to recover.
+    const Bytes early(file.begin(), file.begin() + 40);
+    EXPECT_FALSE(reader.Open(early.data(), static_cast<uint32_t>(early.size())));
+}
+
+TEST(ChunkedFileReader, ARecoveringReaderReadsAFileWhoseRootSizeIsDamaged)
+{
+    const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(30, 1)},
+                                                             {0x18000108, Payload(30, 2)},
+                                                             {0x18000108, Payload(30, 3)}});
+    const struct {
+        const char* name;
+        uint32_t rootSize;
+        bool strictOpens;
+        size_t strictItems;
+    } rows[] = {
+        {"4 GB", 0xFFFFFFFF, false, 0},
+        {"a byte more than the file", uint32_t(file.size() - 7), false, 0},
+        {"zero", 0, false, 0},
+        {"too short for the tag chunk", 14, false, 0},
+        {"ending inside the second item", uint32_t(ItemOffset(file, 1) + 10 - 8), true, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bytes damaged = file;
+        PutBE32(damaged.data() + 4, row.rootSize);
+        ChunkedFileReader strict;
+        EXPECT_EQ(strict.Open(damaged.data(), static_cast<uint32_t>(damaged.size())), row.strictOpens);
+        if (row.strictOpens) {
+            EXPECT_EQ(ReadAll(strict).size(), row.strictItems);
+        }
+
+        ChunkedFileReader reader;
+        reader.SetRecovery(true);
+        ASSERT_TRUE(reader.Open(damaged.data(), static_cast<uint32_t>(damaged.size())));
+        EXPECT_TRUE(reader.IsRootRecovered());
+        EXPECT_EQ(reader.GetDeclaredFileSize(), uint64_t(row.rootSize) + 8);
+        EXPECT_EQ(ReadAll(reader).size(), 3u);
+        EXPECT_TRUE(reader.GetErrors().empty());
+        EXPECT_EQ(reader.GetSkippedCount(), 0u);
+    }
+    // A root that fits is read as it stands, recovering or not.
+    ChunkedFileReader reader;
+    reader.SetRecovery(true);
+    ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
+    EXPECT_FALSE(reader.IsRootRecovered());
+    EXPECT_EQ(reader.GetBuffer(), file.data());
+    EXPECT_EQ(ReadAll(reader).size(), 3u);
+
+    // From disk too: the path's image is mended in place.
+    Bytes cut(file.begin(), file.end() - 1);
+    const std::string path = ::testing::TempDir() + "reader_cut.tdd";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()),
+                                                static_cast<std::streamsize>(cut.size()));
+    const std::wstring widePath(path.begin(), path.end());
+    EXPECT_FALSE(ChunkedFileReader(widePath).IsOpen());
+    ChunkedFileReader fromDisk(widePath, true);
+    ASSERT_TRUE(fromDisk.IsOpen());
+    EXPECT_TRUE(fromDisk.IsRootRecovered());
+    EXPECT_EQ(ReadAll(fromDisk).size(), 3u);
+    std::remove(path.c_str());
+}
+
+TEST(ChunkedFileReader, AnItemUnderTheIdOfTheFilesOwnChunksIsReadAndReported)
+{
+    const Bytes data = Payload(300, 6);
+    // FE 00 00 38 expands to FE 00 00 18, the seek table's id; 02 00 00 18
+    // is the tag chunk's.
+    const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x380000FE, VQBlock(data)},
+                                                             {0x18000002, Payload(8, 1)},
+                                                             {0x18000108, Payload(8, 2)}});
+    ChunkedFileReader reader;
+    ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
+    const auto items = ReadAll(reader);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(ChunkData(*items[0]), data);
+    EXPECT_EQ(items[0]->GetChunk()->GetId(), CHUNK_ID_SEEK_TABLE);
+    EXPECT_EQ(reader.GetErrors(),
+              (std::vector<std::wstring>{L"item 1 \"First\": its chunk id FE 00 00 38 is that of the seek table "
+                                         L"of the file; it cannot be written back as it stands",
+                                         L"item 2 \"Second\": its chunk id 02 00 00 18 is that of the tag chunk "
+                                         L"of the file; it cannot be written back as it stands"}));
+    EXPECT_EQ(reader.GetSkippedCount(), 0u);
+}
+
 TEST(ChunkedFileReaderItem, CopiesOwnTheirChunk)
 {
     const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(16, 5)}});

@@ -143,6 +143,14 @@ Bytes WriteMemory(ChunkedFileWriter& writer, bool expectOk = true)
     return data ? Bytes(data.get(), data.get() + size) : Bytes();
 }
 
+Bytes ReadPath(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::wstring WidePath(const std::string& path) { return std::wstring(path.begin(), path.end()); }
+
 struct ChunkView {
     uint8_t id[4];
     Bytes data;
@@ -281,8 +289,9 @@ TEST(ChunkedFileWriter, AStorageOfTwoItemsGivesTwoChunksAndTwoHeaders)
     }
 }
 
-TEST(ChunkedFileWriter, AFailingItemIsReportedOnceAndTheOthersKeepTheirHeaders)
+TEST(ChunkedFileWriter, ARefusedItemFailsTheWriteUnlessTheCallerLeavesItOut)
 {
+    using ERefused = ChunkedFileWriter::ERefused;
     struct Case {
         const char* name;
         bool emptyItem;  // the storage writes nothing instead of failing
@@ -291,7 +300,9 @@ TEST(ChunkedFileWriter, AFailingItemIsReportedOnceAndTheOthersKeepTheirHeaders)
         {"failing", false, L"Error creating chunk n. 1 for resource n. 1 (TuneDeck Song'Entry'): disk full"},
         {"empty", true, L"Error creating chunk n. 1 for resource n. 1 (TuneDeck Song'Entry'): no data written"},
     };
+    const std::string path = ::testing::TempDir() + "writer_failing.tdd";
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Owner owner;
         ChunkedFileWriter writer(owner);
         writer.Add(Storage(L"First", {Payload(40, 1)}));
@@ -299,29 +310,40 @@ TEST(ChunkedFileWriter, AFailingItemIsReportedOnceAndTheOthersKeepTheirHeaders)
         if (!c.emptyItem) entry->failingItem = 1;
         writer.Add(entry);
         writer.Add(Storage(L"Last", {Payload(40, 4)}));
-        const Bytes file = WriteMemory(writer, false);
-        EXPECT_TRUE(file.empty()) << c.name;
 
-        // The same through a file: it stays on disk, whole and readable.
-        const std::string path = ::testing::TempDir() + "writer_failing.tdd";
-        owner.errors.clear();
-        EXPECT_FALSE(writer.WriteToFile(std::wstring(path.begin(), path.end()))) << c.name;
-        ASSERT_EQ(owner.errors.size(), 1u) << c.name;
-        EXPECT_EQ(owner.errors[0], c.line);
-        std::ifstream in(path, std::ios::binary);
-        const Bytes onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // By default nothing is written, and the item is named.
         std::remove(path.c_str());
+        EXPECT_TRUE(WriteMemory(writer, false).empty());
+        EXPECT_EQ(owner.errors, (std::vector<std::wstring>{c.line, L"Nothing written: 1 item refused"}));
+        owner.errors.clear();
+        EXPECT_FALSE(writer.WriteToFile(WidePath(path)));
+        EXPECT_EQ(owner.errors, (std::vector<std::wstring>{
+                                    c.line, L"Nothing written: 1 item refused; the file on disk is unchanged"}));
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        // Left out on the caller's word: the file holds every other item
+        // under its own header, with a valid seek table, and the line names
+        // the one left out.
+        owner.errors.clear();
+        std::unique_ptr<uint8_t[]> data;
+        uint32_t size = 0;
+        ASSERT_TRUE(writer.WriteToMemory(data, size, ERefused::LeaveOut));
+        const Bytes image(data.get(), data.get() + size);
+        ASSERT_TRUE(writer.WriteToFile(WidePath(path), ERefused::LeaveOut));
+        EXPECT_EQ(owner.errors, (std::vector<std::wstring>{c.line, c.line}));
+        const Bytes onDisk = ReadPath(path);
+        std::remove(path.c_str());
+        EXPECT_EQ(onDisk, image);
 
         ChunkedFileReader reader;
-        ASSERT_TRUE(reader.Open(onDisk.data(), static_cast<uint32_t>(onDisk.size()))) << c.name;
+        ASSERT_TRUE(reader.Open(onDisk.data(), static_cast<uint32_t>(onDisk.size())));
         EXPECT_EQ(reader.GetIndexCount(), 3);
         std::vector<Bytes> seen;
         while (auto item = reader.NextItem()) seen.push_back(chunktest::OrphanBytes(*item->GetChunk()));
-        EXPECT_EQ(seen, (std::vector<Bytes>{Payload(40, 1), Payload(40, 2), Payload(40, 4)})) << c.name;
+        EXPECT_EQ(seen, (std::vector<Bytes>{Payload(40, 1), Payload(40, 2), Payload(40, 4)}));
         EXPECT_EQ(reader.GetSkippedCount(), 0u);
-        // A valid seek table: the root reads it back and lists four children.
         CMemoryChunk root(static_cast<const void*>(onDisk.data()), static_cast<uint32_t>(onDisk.size()));
-        ASSERT_TRUE(root.LoadSeekTable()) << c.name;
+        ASSERT_TRUE(root.LoadSeekTable());
         EXPECT_EQ(root.GetSeekTable().size(), 4u);
     }
 }
@@ -344,19 +366,20 @@ TEST(ChunkedFileWriter, EachItemIsBuiltOnceAndEveryItemLeftOutIsReported)
         const std::string path = ::testing::TempDir() + "writer_built_once.tdd";
         Bytes file;
         if (toFile) {
-            EXPECT_FALSE(writer.WriteToFile(std::wstring(path.begin(), path.end())));
-            std::ifstream in(path, std::ios::binary);
-            file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(writer.WriteToFile(WidePath(path), ChunkedFileWriter::ERefused::LeaveOut));
+            file = ReadPath(path);
             std::remove(path.c_str());
         } else {
-            EXPECT_TRUE(WriteMemory(writer, false).empty());
+            std::unique_ptr<uint8_t[]> data;
+            uint32_t size = 0;
+            EXPECT_TRUE(writer.WriteToMemory(data, size, ChunkedFileWriter::ERefused::LeaveOut));
+            file.assign(data.get(), data.get() + size);
         }
         // One line for each item left out, none for anything else.
         ASSERT_EQ(owner.errors.size(), 2u);
         EXPECT_EQ(owner.errors[0], L"Error creating chunk n. 0 for resource n. 0 (TuneDeck Song'A'): disk full");
         EXPECT_EQ(owner.errors[1], L"Error creating chunk n. 0 for resource n. 2 (TuneDeck Song'C'): disk full");
         for (const auto& storage : {first, second, third, fourth}) EXPECT_EQ(storage->calls, 1);
-        if (!toFile) continue;
 
         // The file holds B and D under their own headers.
         std::vector<std::string> names;
@@ -366,6 +389,53 @@ TEST(ChunkedFileWriter, EachItemIsBuiltOnceAndEveryItemLeftOutIsReported)
             names.push_back(name + ":" + std::to_string(chunktest::OrphanBytes(*item->GetChunk())[0]));
         }
         EXPECT_EQ(names, (std::vector<std::string>{"B:2", "D:4"}));
+    }
+}
+
+TEST(ChunkedFileWriter, AnItemUnderTheIdOfTheFilesOwnChunksIsRefused)
+{
+    const struct {
+        const char* name;
+        uint8_t type, version, release;
+        bool compression;
+        const wchar_t* reason;  // null: written
+    } rows[] = {
+        {"the seek table's", 0xFE, 0, 0, false, L"its chunk id FE 00 00 18 is that of the seek table of the file"},
+        {"the seek table's, compressed", 0xFE, 0, 0, true,
+         L"its chunk id FE 00 00 38 is that of the seek table of the file"},
+        {"the tag chunk's", 2, 0, 0, false, L"its chunk id 02 00 00 18 is that of the tag chunk of the file"},
+        {"type FE of another version", 0xFE, 1, 0, false, nullptr},
+        {"type 2 of another release", 2, 0, 1, true, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Owner owner;
+        owner.compression = row.compression;
+        ChunkedFileWriter writer(owner);
+        writer.Add(Storage(L"Before", {Payload(300, 1)}));
+        auto odd = Storage(L"Odd", {Payload(300, 2)});
+        odd->SetTargetChunkType(row.type);
+        (void)odd->SetTargetVersion(row.version, row.release);
+        writer.Add(odd);
+        writer.Add(Storage(L"After", {Payload(300, 3)}));
+        std::unique_ptr<uint8_t[]> data;
+        uint32_t size = 0;
+        const bool written = writer.WriteToMemory(data, size);
+        EXPECT_EQ(written, row.reason == nullptr);
+        if (!row.reason) {
+            // What the writer answers as written reads back whole.
+            EXPECT_EQ(ReadItems(Bytes(data.get(), data.get() + size)).size(), 3u);
+            EXPECT_TRUE(owner.errors.empty());
+            continue;
+        }
+        const std::wstring line =
+            L"Error creating chunk n. 0 for resource n. 1 (TuneDeck Song'Odd'): " + std::wstring(row.reason);
+        EXPECT_EQ(owner.errors, (std::vector<std::wstring>{line, L"Nothing written: 1 item refused"}));
+        // Left out, the others read back.
+        ASSERT_TRUE(writer.WriteToMemory(data, size, ChunkedFileWriter::ERefused::LeaveOut));
+        const auto items = ReadItems(Bytes(data.get(), data.get() + size));
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(chunktest::OrphanBytes(*items[1]->GetChunk()), Payload(300, 3));
     }
 }
 
@@ -474,18 +544,6 @@ TEST(ChunkedFileWriter, AFileThatCannotBeCreatedFailsAtTheIndexChunk)
     EXPECT_FALSE(writer.WriteToFile(L"/nonexistent/folder/BANK01.TDD"));
     EXPECT_EQ(owner.errors, std::vector<std::wstring>{L"Error creating the Index chunk"});
 }
-
-namespace {
-
-Bytes ReadPath(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::wstring WidePath(const std::string& path) { return std::wstring(path.begin(), path.end()); }
-
-}  // namespace
 
 TEST(ChunkedFileWriter, RawPlainAndCompressedItemsRoundTripThroughOneFile)
 {
@@ -670,7 +728,7 @@ TEST_F(SaveFailureTest, AFullDiskLeavesThePreviousFileIntact)
     EXPECT_EQ(answer.substr(4), "");
 }
 
-TEST_F(SaveFailureTest, AStorageThatRefusesLosesOnlyItsItemAndSaysSo)
+TEST_F(SaveFailureTest, ARefusedItemLeavesThePreviousFileByteForByte)
 {
     const std::string path = folder + "/BANK01.TDD";
     Owner owner;
@@ -678,15 +736,24 @@ TEST_F(SaveFailureTest, AStorageThatRefusesLosesOnlyItsItemAndSaysSo)
     std::vector<std::shared_ptr<ByteStorage>> storages;
     for (uint8_t k = 0; k < 3; ++k) storages.push_back(Storage(L"Song " + std::to_wstring(k), {Payload(50, k)}));
     ChunkedFileWriter before(owner);
-    for (const auto& storage : storages) before.Add(storage);
+    before.Add(storages[0]);
     ASSERT_TRUE(before.WriteToFile(WidePath(path)));
+    const Bytes previous = ReadPath(path);
 
     storages[1]->failingItem = 0;
     ChunkedFileWriter after(owner);
     for (const auto& storage : storages) after.Add(storage);
+    const std::wstring refused = L"Error creating chunk n. 0 for resource n. 1 (TuneDeck Song'Song 1'): disk full";
     EXPECT_FALSE(after.WriteToFile(WidePath(path)));
     EXPECT_EQ(owner.errors,
-              std::vector<std::wstring>{L"Error creating chunk n. 0 for resource n. 1 (TuneDeck Song'Song 1'): disk full"});
+              (std::vector<std::wstring>{refused, L"Nothing written: 1 item refused; the file on disk is unchanged"}));
+    EXPECT_EQ(ReadPath(path), previous);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+
+    // Writing without it is the caller's choice.
+    owner.errors.clear();
+    EXPECT_TRUE(after.WriteToFile(WidePath(path), ChunkedFileWriter::ERefused::LeaveOut));
+    EXPECT_EQ(owner.errors, std::vector<std::wstring>{refused});
     std::vector<Bytes> seen;
     for (const auto& item : ReadItems(ReadPath(path))) seen.push_back(chunktest::OrphanBytes(*item->GetChunk()));
     EXPECT_EQ(seen, (std::vector<Bytes>{Payload(50, 0), Payload(50, 2)}));

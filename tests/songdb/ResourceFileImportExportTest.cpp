@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -170,12 +171,20 @@ TEST_F(ImportExportTest, ExporterErrorLinesNameTheGroupByPlace)
     badItem->header.SetVersion(1, 0);
     auto refusing = std::make_shared<RefusingStorage>(*badItem);
     exporter.Add(refusing);
-    // The second file still goes out with what its storages gave.
+    exporter.Add(Opaque(20, {30, 0, 0, 0x10}, 9, 1, L"Fine"));
+    // The second file is not written: its refused item is named.
     EXPECT_EQ(exporter.Write(), 1);
-    const std::wstring errors = exporter.GetErrors();
-    EXPECT_EQ(errors.rfind(L"Bank n. 1: ", 0), 0u) << std::string(errors.begin(), errors.end());
-    EXPECT_NE(errors.find(L"refused"), std::wstring::npos);
-    EXPECT_EQ(errors.back(), L'\n');
+    EXPECT_EQ(exporter.GetErrors(), L"Bank n. 1: Error creating chunk n. 0 for resource n. 0 (<unknown>'Bad'): "
+                                    L"refused\nBank n. 1: Nothing written: 1 item refused; the file on disk "
+                                    L"is unchanged\n");
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "BANK01.TDD"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "BANK02.TDD"));
+    // Left out on the caller's word, the rest of the group is written.
+    exporter.SetLeaveOutRefused(true);
+    EXPECT_EQ(exporter.Write(), 2);
+    ResourceFileImporter written((folder.Path() / "BANK02.TDD").wstring(), true);
+    EXPECT_EQ(written.Import(), 1);
+    EXPECT_EQ(Keys(written), std::vector<std::string>{"20:9:1"});
 
     // Without a split write, lines carry the bank that opened the group.
     ResourceFileExporter memory(nullptr);
@@ -371,6 +380,110 @@ TEST_F(ImportExportTest, PCMInformationItems)
         EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), row.count);
         EXPECT_EQ(Keys(importer), row.keys);
         EXPECT_TRUE(importer.GetDropped().empty());
+    }
+}
+
+TEST_F(ImportExportTest, EmptyVersion0PCMListsAreLeftOutOfTheFile)
+{
+    // Samples and ranges, no drum samples and no multisamples.
+    const std::vector<Storage> parts = {Opaque(5, {7, 0, 0, 0x10}, 0, 0, L"SA", Bytes(28, 0)),
+                                        Opaque(5, {7, 0, 0, 0x10}, 2, 0, L"SR", Bytes(8, 0))};
+    const Bytes source = Image(parts);
+    ResourceFileImporter importer(false);
+    importer.EnableKind(kKindPCMInfo);
+    ASSERT_EQ(importer.ImportBuffer(source.data(), uint32_t(source.size())), 1);
+    auto info = std::dynamic_pointer_cast<SinglePCMInfoStorage>(importer.GetStorage(0));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetItemCount(), 2);
+
+    // Written without an error, one item per list that holds records.
+    const Bytes image = Image({info});
+    ChunkedFileReader reader;
+    ASSERT_TRUE(reader.Open(image.data(), uint32_t(image.size())));
+    std::vector<std::string> items;
+    for (uint32_t n = 0; n < reader.GetIndexCount(); ++n) {
+        std::string name;
+        reader.GetIndexEntry(n)->GetNameA(name);
+        items.push_back(name + ":" + std::to_string(reader.GetIndexEntry(n)->key.bank));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"SA:0", "SR:2"}));
+
+    // Nothing is lost: the lists merge again into the same records.
+    ResourceFileImporter again(false);
+    again.EnableKind(kKindPCMInfo);
+    ASSERT_EQ(again.ImportBuffer(image.data(), uint32_t(image.size())), 1);
+    auto back = std::dynamic_pointer_cast<SinglePCMInfoStorage>(again.GetStorage(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSampleCount(), 1);
+    EXPECT_EQ(back->GetSampleRangeCount(), 1);
+    EXPECT_EQ(back->GetDrumSampleCount(), 0);
+    EXPECT_EQ(back->GetMultisampleCount(), 0);
+    EXPECT_EQ(Image({back}), image);
+}
+
+TEST_F(ImportExportTest, ABankCutShortGivesEveryEntryWhollyInsideIt)
+{
+    // Four entries, each followed by its performance item.
+    std::vector<Storage> entries;
+    for (uint8_t k = 0; k < 4; ++k) entries.push_back(Entry(L"Song " + std::to_wstring(k), 0, k));
+    const Bytes image = Image(entries, version);
+    // Offset of each child of the root after the tag and Index chunks.
+    std::vector<size_t> items;
+    for (size_t at = 8, child = 0; at + 8 <= image.size(); ++child) {
+        if (child >= 2) items.push_back(at);
+        at += 8 + ((size_t(image[at + 4]) << 24) | (size_t(image[at + 5]) << 16) | (size_t(image[at + 6]) << 8) |
+                   image[at + 7]);
+    }
+    ASSERT_EQ(items.size(), 9u);  // eight items and the seek table
+    const struct {
+        const char* name;
+        size_t length;
+        uint32_t rootSize;  // 0: the cut file's root as written
+        int entries;
+        int performances;  // of the first entries
+        std::wstring line;
+    } rows[] = {
+        {"a byte short", image.size() - 1, 0, 4, 4,
+         L"truncated at byte " + std::to_wstring(image.size() - 1) + L"; 4 entries read"},
+        {"through the third entry", items[4] + 20, 0, 2, 2,
+         L"truncated at byte " + std::to_wstring(items[4] + 20) + L"; 2 entries read"},
+        {"through the last performance", items[7] + 9, 0, 4, 3,
+         L"truncated at byte " + std::to_wstring(items[7] + 9) + L"; 4 entries read"},
+        {"a root size of 4 GB", image.size(), 0xFFFFFFFF, 4, 4,
+         L"truncated at byte " + std::to_wstring(image.size()) + L"; 4 entries read"},
+        {"a root size too short for the tag chunk", image.size(), 14, 4, 4,
+         L"its root size is damaged (22 bytes declared, " + std::to_wstring(image.size()) +
+             L" in the file); 4 entries read"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bytes cut(image.begin(), image.begin() + std::ptrdiff_t(row.length));
+        if (row.rootSize != 0) {
+            for (int i = 0; i < 4; ++i) cut[4 + i] = uint8_t(row.rootSize >> (24 - 8 * i));
+        }
+        filetest::TempFolder folder("cut");
+        const std::filesystem::path path = folder.Path() / "BANK01.TDD";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()),
+                                                    std::streamsize(cut.size()));
+        // Without recovery the file gives nothing.
+        ResourceFileImporter strict(path.wstring(), false);
+        strict.EnableKind(kKindTuneDeckEntry);
+        strict.SetTargetVersion(version);
+        EXPECT_EQ(strict.Import(), 0);
+
+        ResourceFileImporter importer(path.wstring(), false, true);
+        importer.EnableKind(kKindTuneDeckEntry);
+        importer.SetTargetVersion(version);
+        ASSERT_EQ(importer.Import(), row.entries);
+        for (int k = 0; k < row.entries; ++k) {
+            auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(size_t(k)));
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->GetName(0), L"Song " + std::to_wstring(k));
+            // The second pass reads the performances of the entries read.
+            EXPECT_EQ(entry->GetPerformance() != nullptr, k < row.performances) << k;
+        }
+        ASSERT_FALSE(importer.GetDropped().empty());
+        EXPECT_EQ(importer.GetDropped().back(), row.line);
     }
 }
 

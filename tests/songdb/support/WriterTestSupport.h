@@ -34,8 +34,8 @@ struct SavedFile {
     std::vector<std::wstring> names;
 };
 
-// Saves into a file under the test's temporary folder, as a bank file is
-// saved (a file whose only fault is refused items is still written), and
+// Saves into a file under the test's temporary folder, leaving out the
+// items their storages refuse (complete only when there was none), and
 // reads the names of the items back.
 inline SavedFile SaveToFile(const std::vector<std::shared_ptr<SingleResourceStorage>>& storages,
                             const std::string& fileName)
@@ -47,7 +47,8 @@ inline SavedFile SaveToFile(const std::vector<std::shared_ptr<SingleResourceStor
     std::remove(path.c_str());
     const std::wstring widePath(path.begin(), path.end());
     SavedFile saved;
-    saved.complete = writer.WriteToFile(widePath);
+    const bool written = writer.WriteToFile(widePath, ChunkedFileWriter::ERefused::LeaveOut);
+    saved.complete = written && owner.errors.empty();
     saved.errors = owner.errors;
     ChunkedFileReader reader(widePath);
     if (reader.IsOpen()) {
