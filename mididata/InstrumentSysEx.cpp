@@ -277,8 +277,8 @@ bool CInstrumentSysExMessage::ParseBulkMessage(const uint8_t* bytes, uint32_t le
 {
     const uint32_t capacity = size;
     size = 0;
-    // An empty payload (n = 0) is the message of no data bytes.
-    if (!bytes || length < kBulkOverhead)
+    // A message without stored bytes (n <= 0) carries nothing to read.
+    if (!bytes || length <= kBulkOverhead)
         return false;
     const uint32_t stored = length - kBulkOverhead;
     const uint32_t remainder = stored % kPackedGroup;

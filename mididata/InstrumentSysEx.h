@@ -98,8 +98,8 @@ public:
     [[nodiscard]] static bool BuildBulkMessage(SMidiEvent& event, uint8_t type,
                                                const uint8_t* data, uint32_t length);
     // Reads a bulk-data message: n = event length - 7 stored bytes after the
-    // six header bytes; a negative n or a stored remainder (n mod 8) of 1 is
-    // refused (size 0, false). The unpacked size is (n / 8) * 7 plus the
+    // six header bytes; no stored bytes (n <= 0) or a stored remainder
+    // (n mod 8) of 1 is refused (size 0, false). The unpacked size is (n / 8) * 7 plus the
     // remainder - 1. The type (the fifth byte) is handed out when asked for.
     // Without a buffer: the size, true. With a buffer of fewer than size
     // bytes (size in: its capacity): the size, false. Otherwise the data

@@ -1,13 +1,12 @@
 #include "platform/TinyXml2NodeAdapter.h"
 
+#include "platform/XmlAttributeValue.h"
+
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace Lumora {
@@ -231,40 +230,12 @@ bool CTinyXML2NodeAdapter::GetAttribute(const char* name, std::string& out)
 
 int CTinyXML2NodeAdapter::GetInt(const char* name, int defaultValue)
 {
-    const char* value = FindAttribute(name);
-    if (value == nullptr)
-        return defaultValue;
-    if (value[0] == '0' && value[1] == 'x') {
-        // A 32-bit word: larger numbers read as all ones.
-        long long number = std::strtoll(value + 2, nullptr, 16);
-        number = std::clamp(number, -0xFFFFFFFFLL, 0xFFFFFFFFLL);
-        return static_cast<int>(static_cast<std::uint32_t>(number));
-    }
-    long number = std::strtol(value, nullptr, 10);
-    return static_cast<int>(std::clamp<long>(number, INT_MIN, INT_MAX));
+    return ReadXmlInt(FindAttribute(name), defaultValue);
 }
 
 bool CTinyXML2NodeAdapter::GetBool(const char* name, bool defaultValue)
 {
-    const char* value = FindAttribute(name);
-    if (value == nullptr)
-        return defaultValue;
-    switch (value[0]) {
-    case '\0':
-    case '0':
-    case 'n':
-        return false;
-    case '1':
-    case 'y':
-        return true;
-    default:
-        break;
-    }
-    if (EqualsIgnoringAsciiCase(value, "true"))
-        return true;
-    if (EqualsIgnoringAsciiCase(value, "false"))
-        return false;
-    return defaultValue;
+    return ReadXmlBool(FindAttribute(name), defaultValue);
 }
 
 // ---- identity and state ---------------------------------------------------

@@ -60,6 +60,7 @@ public:
     bool GetAttribute(const char* name, std::string& out, const char* defaultValue) override;
     [[nodiscard]] bool GetAttribute(const char* name, std::string& out) override;
     [[nodiscard]] bool AttributeValue(unsigned index, std::string& out) override;
+    // Both read the value as every node does (platform/XmlAttributeValue.h).
     int GetInt(const char* name, int defaultValue) override;
     bool GetBool(const char* name, bool defaultValue) override;
     [[nodiscard]] bool GetText(std::string& out) override;

@@ -1,5 +1,7 @@
 #include "platform/XmlNodeBase.h"
 
+#include "platform/XmlAttributeValue.h"
+
 #include <algorithm>
 #include <locale>
 #include <sstream>
@@ -21,22 +23,6 @@ std::string FormatNumber(T value)
     stream.imbue(std::locale::classic());
     stream << value;
     return stream.str();
-}
-
-// Reads an int from the start of text (leading blanks allowed); false when
-// no number is there or it does not fit.
-bool ReadInt(const std::string& text, bool hexadecimal, int& out)
-{
-    std::istringstream stream(text);
-    stream.imbue(std::locale::classic());
-    if (hexadecimal)
-        stream >> std::hex;
-    int value = 0;
-    stream >> value;
-    if (stream.fail())
-        return false;
-    out = value;
-    return true;
 }
 
 void AppendEscaped(std::string& out, const std::string& value)
@@ -181,34 +167,13 @@ bool CXMLNodeBase::GetAttribute(const char* attributeName, std::string& out)
 int CXMLNodeBase::GetInt(const char* attributeName, int defaultValue)
 {
     const std::string* value = FindAttribute(attributeName);
-    if (value == nullptr || value->empty())
-        return defaultValue;
-    bool hexadecimal = value->size() > 2 && (*value)[0] == '0' && ((*value)[1] == 'x' || (*value)[1] == 'X');
-    int number = 0;
-    if (!ReadInt(hexadecimal ? value->substr(2) : *value, hexadecimal, number))
-        return defaultValue;
-    return number;
+    return ReadXmlInt(value != nullptr ? value->c_str() : nullptr, defaultValue);
 }
 
 bool CXMLNodeBase::GetBool(const char* attributeName, bool defaultValue)
 {
     const std::string* value = FindAttribute(attributeName);
-    if (value == nullptr || value->empty())
-        return defaultValue;
-    std::string upper = *value;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (upper[0] == '1' || upper[0] == 'Y')
-        return true;
-    if (upper[0] == '0' || upper[0] == 'N')
-        return false;
-    if (upper == "TRUE")
-        return true;
-    if (upper == "FALSE")
-        return false;
-    return defaultValue;
+    return ReadXmlBool(value != nullptr ? value->c_str() : nullptr, defaultValue);
 }
 
 // ---- identity and state ---------------------------------------------------

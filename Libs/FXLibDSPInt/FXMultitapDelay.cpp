@@ -92,7 +92,9 @@ int32_t FXHandleInputDmod(int32_t command, FXParamHandlerArgs& args)
 void FXModulateMultitap(int16_t dspSlot, FXCoefImage& image, int32_t enabled, int16_t unit,
                         int32_t source, int32_t value)
 {
-    if (enabled != 0 && source == FXGetParamValue(unit, kSpreadSrc)) {
+    // A disabled effect ignores modulation, as every other modulator does.
+    if (enabled == 0) return;
+    if (source == FXGetParamValue(unit, kSpreadSrc)) {
         const int64_t x = Moved(unit, kSpread, kSpreadAmt, value) + 100;
         const double spread =
             std::clamp(static_cast<double>(x) * 2147483647.0 / 200, 0.0, 2147483647.0);

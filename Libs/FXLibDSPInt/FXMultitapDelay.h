@@ -34,9 +34,9 @@ int32_t FXHandleMultitapMode(int32_t command, FXParamHandlerArgs& args);
 // Src (10) and Input Level Dmod (11) of the input level: word 4.
 int32_t FXHandleMultitapSrc(int32_t command, FXParamHandlerArgs& args);
 int32_t FXHandleInputDmod(int32_t command, FXParamHandlerArgs& args);
-// The body of both multitap modulation callbacks. Only the spread waits for
-// the enabled flag; the input level, feedback and wet/dry move whenever
-// their sources match.
+// The body of both multitap modulation callbacks: nothing while the enabled
+// flag is clear; otherwise the spread, input level, feedback and wet/dry
+// words move when their sources match.
 void FXModulateMultitap(int16_t dspSlot, FXCoefImage& image, int32_t enabled, int16_t unit,
                         int32_t source, int32_t value);
 

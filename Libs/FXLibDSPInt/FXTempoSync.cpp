@@ -250,7 +250,7 @@ int32_t FXHandleRandomStepBaseNote(int32_t command, FXParamHandlerArgs& args,
 int32_t FXHandleRandomStepTimes(int32_t command, FXParamHandlerArgs& args,
                                 const FXRandomSyncWiring& w, const FXTempoCell& hostTempo)
 {
-    if (command == FXCmdParseText) return FXParseFixed3(args.text) / 1000 - 1;
+    if (command == FXCmdParseText) return FXParseFixed3(args.text) / 1000;
     const int16_t u = args.unit;
     if (command == FXCmdApply && Param(u, w.syncParam) != 0)
         WriteRandomRates(args, w, Param(u, w.bpmParam), Param(u, w.noteParam),

@@ -84,7 +84,7 @@ int32_t FXHandleRandomSyncBaseNote(int32_t command, FXParamHandlerArgs& args,
 int32_t FXHandleRandomStepBaseNote(int32_t command, FXParamHandlerArgs& args,
                                    const FXRandomSyncWiring& wiring,
                                    const FXTempoCell& hostTempo);
-// Typed times read one less than typed, as the instrument shows them.
+// Typed times are stored as typed: the formatter shows the stored value.
 int32_t FXHandleRandomStepTimes(int32_t command, FXParamHandlerArgs& args,
                                 const FXRandomSyncWiring& wiring, const FXTempoCell& hostTempo);
 int32_t FXHandleRandomSyncBPM(int32_t command, FXParamHandlerArgs& args,

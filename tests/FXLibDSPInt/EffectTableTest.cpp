@@ -31,9 +31,6 @@ std::string SourceName(const char* path)
     return name;
 }
 
-// A descriptor whose module has not arrived yet carries no parameters.
-bool IsPending(const FXEffectDesc& desc) { return desc.paramCount == 0; }
-
 // Pairs of parameters of one effect that the modules let share bits:
 // {type, first parameter, second parameter}.
 struct SharedBits {
@@ -73,7 +70,6 @@ TEST_F(EffectTableTest, CountAndEnd)
 TEST_F(EffectTableTest, EveryTypeMatchesItsRow)
 {
     ASSERT_EQ(std::size(kEffectTypeRows), 199u);
-    int pending = 0;
     for (const auto& row : kEffectTypeRows) {
         SCOPED_TRACE(std::to_string(row.type) + " " + row.name);
         const FXEffectDesc* desc = FXEffectTable[row.type];
@@ -82,10 +78,8 @@ TEST_F(EffectTableTest, EveryTypeMatchesItsRow)
         EXPECT_EQ(SourceName(desc->sourcePath), row.sourceName);
         EXPECT_NE(desc->modulation, nullptr);
         EXPECT_NE(desc->level, nullptr);
-        if (IsPending(*desc)) {
-            ++pending;
-            continue;
-        }
+        // Every type has its module: a descriptor without parameters lost it.
+        ASSERT_GT(desc->paramCount, 0);
         EXPECT_EQ(desc->paramCount, row.paramCount);
         EXPECT_EQ(desc->initialWordCount, row.initialWords);
         EXPECT_EQ(desc->wetDryParam, row.wetDry);
@@ -95,16 +89,14 @@ TEST_F(EffectTableTest, EveryTypeMatchesItsRow)
         EXPECT_NE(desc->initialWords, nullptr);
         EXPECT_EQ(FXIsRealEffect(row.type), std::string(row.sourceName) != "Bypass");
     }
-    if (pending > 0)
-        std::printf("[          ] %d effect types still have pending descriptors\n", pending);
 }
 
 TEST_F(EffectTableTest, ParameterLayoutRules)
 {
     for (const auto& row : kEffectTypeRows) {
         const FXEffectDesc* desc = FXEffectTable[row.type];
-        if (IsPending(*desc)) continue;
         SCOPED_TRACE(std::to_string(row.type) + " " + row.name);
+        ASSERT_GT(desc->paramCount, 0);
         ASSERT_NE(desc->params, nullptr);
         // Bit owners of the block: 64 bytes x 8 bits.
         std::vector<int> owner(64 * 8, -1);
@@ -169,7 +161,7 @@ TEST_F(EffectTableTest, FlagTotalsOverAllTypes)
     std::map<uint16_t, int> totals;
     for (const auto& row : kEffectTypeRows) {
         const FXEffectDesc* desc = FXEffectTable[row.type];
-        if (IsPending(*desc)) GTEST_SKIP() << "effect type " << row.type << " is pending";
+        ASSERT_GT(desc->paramCount, 0) << "effect type " << row.type;
         for (int i = 0; i < desc->paramCount; ++i) ++totals[desc->params[i]->spec->flags];
     }
     const std::map<uint16_t, int> expected = {

@@ -3,10 +3,13 @@
 // types listed is the module's own or a shared one.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Libs/FXLibDSPInt/FXEffectTable.h"
 
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
+#include "tests/FXLibDSPInt/FXModuleHarness.h"
 #include "tests/FXLibDSPInt/FXTestSupport.h"
 
 namespace {
@@ -222,6 +225,36 @@ TEST(ModuleFamily, BipolarSources)
     EXPECT_FALSE(FXIsBipolarSource(-1));
     EXPECT_FALSE(FXIsBipolarSource(16));
     EXPECT_FALSE(FXIsBipolarSource(21));
+}
+
+}  // namespace
+
+namespace {
+
+class ModuleTexts : public fxtest::ModuleHarness {};
+
+// What a "Times:" parameter shows ("x12") is what typing stores: the typed
+// number itself, over the whole range 1..32, in every module.
+TEST_F(ModuleTexts, TypedTimesStoreTheNumberShown)
+{
+    int checked = 0;
+    for (int32_t type = 0; type < FXEffectCount; ++type) {
+        const FXEffectDesc* desc = FXEffectTable[type];
+        ASSERT_NE(desc, nullptr);
+        for (int32_t p = 0; p < desc->paramCount; ++p) {
+            const FXParamDesc& param = *desc->params[p];
+            if (std::string(param.label) != "Times:") continue;
+            SCOPED_TRACE(std::to_string(type) + " " + desc->name + ", parameter " + std::to_string(p));
+            Load(type, 0);
+            ++checked;
+            for (int32_t times : {1, 4, 12, 32}) {
+                const std::string typed = std::to_string(times);
+                EXPECT_EQ(Type(0, p, typed.c_str()), times) << typed;
+                EXPECT_NE(Text(0, p, times).find(typed), std::string::npos) << Text(0, p, times);
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

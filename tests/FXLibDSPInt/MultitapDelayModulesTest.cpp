@@ -131,18 +131,18 @@ TEST_F(MultitapDelayModules, MultitapWordsCapsAndTexts)
 
     Level(3, 0);
     EXPECT_EQ(Transfers(), (Log{At(3, 9, {FXCalcWetGain(0)}), At(3, 10, {FXCalcDryGain(0)})}));
-    // The multitap modulation: the feedback moves while disabled, the spread
-    // only while enabled.
+    // The multitap modulation: nothing moves while disabled; enabled, the
+    // spread and the feedback.
     ASSERT_TRUE(Set(3, 6, 4));
     ASSERT_TRUE(Set(3, 7, 50));
     ASSERT_TRUE(Set(3, 13, 4));
     ASSERT_TRUE(Set(3, 14, -100));
     Slot(3).enabled = 0;
     Forget();
-    Modulate(3, 4, 127);  // -100 + 50
-    EXPECT_EQ(Transfers(), (Log{At(3, 5, {-1073741823})}));
+    Modulate(3, 4, 127);
+    EXPECT_EQ(Transfers(), Log{});
     Slot(3).enabled = 1;
-    Modulate(3, 4, 127);  // spread 100 - 100 = 0: 100 x 2147483647.0 / 200
+    Modulate(3, 4, 127);  // spread 100 - 100 = 0: 100 x 2147483647.0 / 200; feedback -100 + 50
     EXPECT_EQ(Transfers(), (Log{At(3, 8, {1073741823}), At(3, 5, {-1073741823})}));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -535,10 +536,13 @@ TEST(TempoSyncTexts, TypedTimesAndStepTimes)
     FXRandomSyncWiring wiring{};
     FXTempoCell cell;
     FXParamHandlerArgs args;
-    args.text = "4";
-    EXPECT_EQ(FXHandleRandomSyncTimes(FXCmdParseText, args, wiring, cell), 4);
-    // The step times read one less than typed, as the instrument shows them.
-    EXPECT_EQ(FXHandleRandomStepTimes(FXCmdParseText, args, wiring, cell), 3);
+    // Both times store the number typed, the number their text shows.
+    for (const char* text : {"1", "4", "12", "32"}) {
+        SCOPED_TRACE(text);
+        args.text = text;
+        EXPECT_EQ(FXHandleRandomSyncTimes(FXCmdParseText, args, wiring, cell), std::atoi(text));
+        EXPECT_EQ(FXHandleRandomStepTimes(FXCmdParseText, args, wiring, cell), std::atoi(text));
+    }
     args.text = "30";
     EXPECT_EQ(FXHandleRandomSyncBPM(FXCmdParseText, args, wiring, cell), 4000);
     EXPECT_EQ(FXHandleLfoSyncBPM2(FXCmdParseText, args, 0, 1, 2, 3, 4, cell), 4000);

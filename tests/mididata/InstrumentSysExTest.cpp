@@ -345,7 +345,7 @@ TEST_F(InstrumentSysExTest, ExtremeInputsKeepEveryByteBelow0x80)
 
 TEST_F(InstrumentSysExTest, BulkMessageRoundTrips)
 {
-    for (uint32_t length = 0; length <= 30; ++length) {
+    for (uint32_t length = 1; length <= 30; ++length) {
         SCOPED_TRACE("length " + std::to_string(length));
         std::vector<uint8_t> data(length);
         for (uint32_t i = 0; i < length; ++i)
@@ -398,7 +398,8 @@ TEST_F(InstrumentSysExTest, BulkMessagesThatCannotBeRead)
         {"a stored remainder of 1, size only", "F0 7D 00 60 05 01 00 F7", 0, false, false, 0},
         {"shorter than the header", "F0 7D 00 60 05 01", 16, true, false, 0},
         {"a buffer too small", "F0 7D 00 60 05 01 40 01 02 03 04 05 06 07 20 08 09 0A F7", 9, true, false, 10},
-        {"no data", "F0 7D 00 60 05 01 F7", 0, true, true, 0},
+        {"no data", "F0 7D 00 60 05 01 F7", 0, true, false, 0},
+        {"no data, size only", "F0 7D 00 60 05 01 F7", 0, false, false, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

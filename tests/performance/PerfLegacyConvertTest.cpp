@@ -207,11 +207,14 @@ TEST_F(PerfLegacyConvert, TrackAndPartMapping)
     }
 }
 
+// Every legacy value: the nine table entries for 0-8, and every index past
+// the table's end takes its last entry.
 TEST_F(PerfLegacyConvert, StepTable)
 {
-    const std::pair<uint8_t, uint8_t> rows[] = {{0, 0}, {3, 37}, {8, 127}, {9, 127}, {255, 127}};
-    for (const auto& [legacy, value] : rows)
-        EXPECT_EQ(LegacyStepValue(legacy), value) << int(legacy);
+    const uint8_t table[9] = {0, 3, 19, 37, 55, 73, 91, 109, 127};
+    for (int legacy = 0; legacy <= 255; ++legacy)
+        EXPECT_EQ(LegacyStepValue(static_cast<uint8_t>(legacy)), legacy <= 8 ? table[legacy] : 127)
+            << legacy;
 }
 
 TEST_F(PerfLegacyConvert, DamagedItemsFail)

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
 #include "PerfTestSupport.h"
@@ -107,6 +108,55 @@ TEST_F(Q7M3CRecords, SendRescale)
     EXPECT_EQ(t.sends[3][STrackParams::kAmount3], (255 * 200) >> 6 & 0xFF);
     t.ClearSends();
     EXPECT_EQ(t.sends[3][STrackParams::kAmount1], 0);
+}
+
+// Every amount of every group, with levels that carry the products past 8
+// bits: each result keeps its low 8 bits (the weights 12, 64, 32, 64, 64, 50,
+// 50, 50 of the first group; 64 for sub-record 1's second amount, the other
+// second amounts cleared; 96 for every third amount).
+TEST_F(Q7M3CRecords, RescaleSendsKeepsTheLowEightBits)
+{
+    struct Row {
+        const char* name;
+        uint8_t amount, level1, level2, level3;
+        uint8_t first[8];
+        uint8_t second[8];
+        uint8_t third;
+    };
+    const Row rows[] = {
+        {"full amounts and levels wrap", 255, 255, 200, 255,
+         {95, 252, 254, 252, 252, 140, 140, 140},  // 508 and 396 wrap to 252 and 140
+         {0, 142, 0, 0, 0, 0, 0, 0},               // 398 wraps to 142
+         250},                                     // 762 wraps to 250
+        {"amounts 100, levels 40 stay below 8 bits", 100, 40, 40, 40,
+         {5, 31, 15, 31, 31, 24, 24, 24},
+         {0, 31, 0, 0, 0, 0, 0, 0},
+         46},
+        {"level 0 clears every amount", 255, 0, 0, 0, {}, {}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        STrackParams t;
+        t.group[STrackParams::kRescaleSwitch] = 0;
+        t.Level1() = row.level1;
+        t.Level2() = row.level2;
+        t.Level3() = row.level3;
+        for (auto& send : t.sends) {
+            send[STrackParams::kAmount1] = row.amount;
+            send[STrackParams::kAmount2] = row.amount;
+            send[STrackParams::kAmount3] = row.amount;
+        }
+        t.RescaleSends();
+        for (int i = 0; i < STrackParams::kSends; ++i) {
+            SCOPED_TRACE("sub-record " + std::to_string(i));
+            EXPECT_EQ(t.sends[i][STrackParams::kAmount1], row.first[i]);
+            EXPECT_EQ(t.sends[i][STrackParams::kAmount2], row.second[i]);
+            EXPECT_EQ(t.sends[i][STrackParams::kAmount3], row.third);
+        }
+        EXPECT_EQ(t.Level1(), 0);
+        EXPECT_EQ(t.Level2(), 0);
+        EXPECT_EQ(t.Level3(), 0);
+    }
 }
 
 TEST_F(Q7M3CRecords, DefaultEffectTable)

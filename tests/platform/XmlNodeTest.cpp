@@ -300,68 +300,69 @@ TEST_P(XmlNodeRemoveChildTest, ANodeIsNotItsOwnChild)
 INSTANTIATE_TEST_SUITE_P(BothImplementations, XmlNodeRemoveChildTest,
                          ::testing::Values(Impl::TinyXml2, Impl::NodeBase), ImplName);
 
-// ---- quirks in which the implementations differ ------------------------------
-
-struct IntCase {
-    const char* value;
-    int adapter;
-    int nodeBase;
-};
+// ---- numbers and flags: both implementations read every text alike ----------
 
 constexpr int kDefault = 77;
 
+struct IntCase {
+    const char* value;
+    int expected;
+};
+
 const IntCase kIntCases[] = {
-    {"26", 26, 26},
-    {"0x1A", 26, 26},
-    {"0x1a", 26, 26},
-    {"0X1A", 0, 26},  // the adapter reads decimal and stops at X
-    {" 26", 26, 26},
-    {"-5", -5, -5},
-    {"+7", 7, 7},
-    {"12abc", 12, 12},
-    {"1e3", 1, 1},
-    {"0 ", 0, 0},
-    {"abc", 0, kDefault},
-    {"", 0, kDefault},
-    {"0x", 0, 0},
-    {"0xZZ", 0, kDefault},
-    {"0x7FFFFFFF", INT_MAX, INT_MAX},
-    {"0xFFFFFFFF", -1, kDefault},  // a 32-bit word for the adapter; too large for an int otherwise
-    {"0x1FFFFFFFF", -1, kDefault},
-    {"2147483647", INT_MAX, INT_MAX},
-    {"99999999999", INT_MAX, kDefault},
-    {"-99999999999", INT_MIN, kDefault},
+    {"26", 26},
+    {"0x1A", 26},
+    {"0x1a", 26},
+    {"0X1A", 26},
+    {"0X1a", 26},
+    {" 26", 26},
+    {"-5", -5},
+    {"+7", 7},
+    {"12abc", 12},
+    {"1e3", 1},
+    {"0 ", 0},
+    {"abc", kDefault},
+    {"", kDefault},
+    {"0x", 0},  // too short for the prefix: the decimal 0
+    {"0xZZ", kDefault},
+    {"0XZZ", kDefault},
+    {"0x7FFFFFFF", INT_MAX},
+    {"0xFFFFFFFF", kDefault},  // does not fit an int
+    {"0x1FFFFFFFF", kDefault},
+    {"2147483647", INT_MAX},
+    {"-2147483648", INT_MIN},
+    {"99999999999", kDefault},
+    {"-99999999999", kDefault},
 };
 
 enum class B { False, True, Default };
 
 struct BoolCase {
     const char* value;
-    B adapter;
-    B nodeBase;
+    B expected;
 };
 
 const BoolCase kBoolCases[] = {
-    {"Yes", B::Default, B::True},  // capital Y is not recognised by the adapter
-    {"yes", B::True, B::True},
-    {"y", B::True, B::True},
-    {"Y", B::Default, B::True},
-    {"no", B::False, B::False},
-    {"No", B::Default, B::False},
-    {"N", B::Default, B::False},
-    {"1", B::True, B::True},
-    {"10", B::True, B::True},
-    {"0", B::False, B::False},
-    {"07", B::False, B::False},
-    {"", B::False, B::Default},
-    {"true", B::True, B::True},
-    {"TRUE", B::True, B::True},
-    {"tRuE", B::True, B::True},
-    {"false", B::False, B::False},
-    {"False", B::False, B::False},
-    {"truly", B::Default, B::Default},
-    {"maybe", B::Default, B::Default},
-    {" yes", B::Default, B::Default},
+    {"Yes", B::True},
+    {"yes", B::True},
+    {"y", B::True},
+    {"Y", B::True},
+    {"no", B::False},
+    {"No", B::False},
+    {"N", B::False},
+    {"1", B::True},
+    {"10", B::True},
+    {"0", B::False},
+    {"07", B::False},
+    {"", B::Default},
+    {"true", B::True},
+    {"TRUE", B::True},
+    {"tRuE", B::True},
+    {"false", B::False},
+    {"False", B::False},
+    {"truly", B::Default},
+    {"maybe", B::Default},
+    {" yes", B::Default},
 };
 
 bool Expected(B expected, bool defaultValue)
@@ -369,34 +370,33 @@ bool Expected(B expected, bool defaultValue)
     return expected == B::Default ? defaultValue : expected == B::True;
 }
 
-TEST(XmlNodeQuirksTest, GetInt)
+class XmlNodeValueTest : public ::testing::TestWithParam<Impl> {};
+
+TEST_P(XmlNodeValueTest, GetIntOfEveryText)
 {
-    for (Impl impl : {Impl::TinyXml2, Impl::NodeBase}) {
-        auto node = MakeRoot(impl, "N");
-        for (const IntCase& c : kIntCases) {
-            node->SetAttribute("v", c.value);
-            int expected = impl == Impl::TinyXml2 ? c.adapter : c.nodeBase;
-            EXPECT_EQ(node->GetInt("v", kDefault), expected)
-                << "value \"" << c.value << "\" on " << (impl == Impl::TinyXml2 ? "adapter" : "node base");
-        }
+    auto node = MakeRoot(GetParam(), "N");
+    for (const IntCase& c : kIntCases) {
+        SCOPED_TRACE(std::string("value \"") + c.value + "\"");
+        node->SetAttribute("v", c.value);
+        EXPECT_EQ(node->GetInt("v", kDefault), c.expected);
     }
 }
 
-TEST(XmlNodeQuirksTest, GetBool)
+TEST_P(XmlNodeValueTest, GetBoolOfEveryText)
 {
-    for (Impl impl : {Impl::TinyXml2, Impl::NodeBase}) {
-        auto node = MakeRoot(impl, "N");
-        for (const BoolCase& c : kBoolCases) {
-            node->SetAttribute("v", c.value);
-            B expected = impl == Impl::TinyXml2 ? c.adapter : c.nodeBase;
-            for (bool defaultValue : {false, true}) {
-                EXPECT_EQ(node->GetBool("v", defaultValue), Expected(expected, defaultValue))
-                    << "value \"" << c.value << "\", default " << defaultValue << " on "
-                    << (impl == Impl::TinyXml2 ? "adapter" : "node base");
-            }
-        }
+    auto node = MakeRoot(GetParam(), "N");
+    for (const BoolCase& c : kBoolCases) {
+        SCOPED_TRACE(std::string("value \"") + c.value + "\"");
+        node->SetAttribute("v", c.value);
+        for (bool defaultValue : {false, true})
+            EXPECT_EQ(node->GetBool("v", defaultValue), Expected(c.expected, defaultValue)) << defaultValue;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothImplementations, XmlNodeValueTest,
+                         ::testing::Values(Impl::TinyXml2, Impl::NodeBase), ImplName);
+
+// ---- quirks in which the implementations differ ------------------------------
 
 TEST(XmlNodeQuirksTest, AttributeNameCaseInLookups)
 {

@@ -2,6 +2,9 @@
 // with an LFO on the sample rate. Parameter 24 is the hidden
 // follow-host-tempo flag: no control, no text; the MIDI Sync and BPM
 // handlers set it.
+// Resolution is a 5-bit field (bits 5-9 of the u16 at byte 7): a 6-bit field
+// would take bit 2 of byte 8, the lowest bit of Output Level, and every value
+// 4..24 fits in 5 bits.
 #include <algorithm>
 #include <cstdlib>
 
