@@ -100,12 +100,18 @@ void FuzzVersion0(const uint8_t* data, size_t size)
     parts[3].assign(data + at, data + size);
     auto first = ReadVersion0(parts);
     if (!first) return;
-    Check(first->GetItemCount() == 4);
+    // One item per list that holds records, each under its list's bank;
+    // an empty list has no item.
+    Check(first->GetItemCount() <= 4);
     bool ok = false;
     const std::vector<Bytes> written = WriteAll(*first, ok);
     if (!ok) return;
     Bytes again[4];
-    for (int n = 0; n < 4; ++n) again[n] = written[n];
+    for (int n = 0; n < first->GetItemCount(); ++n) {
+        const uint8_t bank = first->GetBank(n);
+        Check(bank < 4 && again[bank].empty() && !written[size_t(n)].empty());
+        again[bank] = written[size_t(n)];
+    }
     auto second = ReadVersion0(again);
     Check(second != nullptr);
     SameCounts(*first, *second);
