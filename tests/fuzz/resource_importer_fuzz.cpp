@@ -4,7 +4,7 @@
 // also says whether a root that disagrees with the bytes is recovered. The
 // count must match the storages, key order must hold when sorted, and what
 // an import made must export; an export without errors imports again into
-// as many storages.
+// as many storages as have items to write.
 #include "PerfFuzzSupport.h"
 
 #include "songdb/ProductVersion.h"
@@ -66,6 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     again.SetSongsStore(&store);
     again.SetTargetVersion(target);
     again.SetSorted(sorted);
-    Check(again.ImportBuffer(image.get(), imageSize) == count);
+    // A storage with nothing to write (a version-0 PCM information whose
+    // lists are all empty) has no item in the file.
+    int expected = 0;
+    for (const auto& storage : importer.GetStorages())
+        if (storage->GetItemCount() > 0) ++expected;
+    Check(again.ImportBuffer(image.get(), imageSize) == expected);
     return 0;
 }
