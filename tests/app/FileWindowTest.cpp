@@ -728,6 +728,31 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
     }
 }
 
+// A member of the previous TuneDeck that cannot be kept fails the save
+// before the swap: the SET is left as it was, without the new folder.
+TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
+{
+    const fs::path demo = Demo();
+    std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "mine";
+    frame->OpenSET(Path(demo));
+    const auto before = Tree(demo / "TuneDeck");
+    frame->AddEntry(L"Edited");
+    FailingIO failing;
+    failing.failing = {4};
+    SetSetFolderIOForTest(&failing);
+    MessageBoxScript boxes({wxOK});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+    SetSetFolderIOForTest(nullptr);
+    ASSERT_GE(failing.steps.size(), 5u);
+    EXPECT_EQ(failing.steps[4], "copy NOTES.TXT");
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("Error keeping 'NOTES.TXT'")));
+    EXPECT_EQ(Tree(demo / "TuneDeck"), before);
+    for (const auto& item : fs::directory_iterator(demo))
+        EXPECT_EQ(item.path().filename(), "TuneDeck");
+    EXPECT_TRUE(frame->IsModified());
+}
+
 TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
 {
     const fs::path demo = Demo();
