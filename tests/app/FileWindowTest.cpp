@@ -978,6 +978,7 @@ TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
 TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
 {
     const fs::path demo = Demo();
+    std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "old";
     frame->AddEntry(L"Mine");
     const auto before = Tree(demo);
     {
@@ -1009,6 +1010,9 @@ TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
     EXPECT_EQ(frame->EntryNames(), std::vector<std::wstring>{L"Mine"});
     EXPECT_FALSE(fs::exists(demo / "TuneDeck.bak"));
     EXPECT_FALSE(frame->IsModified());
+    // The overwrite the user confirmed replaces that SET's TuneDeck whole:
+    // nothing of the old one is kept beside the book.
+    EXPECT_EQ(Tree(demo / "TuneDeck").count("NOTES.TXT"), 0u);
 }
 
 // New, Open and Quit go on only after a save that wrote the book.
