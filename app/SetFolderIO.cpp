@@ -561,7 +561,11 @@ bool CTuneDeckSave::KeepUnread(const std::set<wxString>& read)
     kept.clear();
     if (previous.empty() || building.empty())
         return true;
-    return KeepFolder(previous, building, wxString(), read);
+    if (KeepFolder(previous, building, wxString(), read))
+        return true;
+    // A save that fails leaves nothing of its own in the SET.
+    Abandon();
+    return false;
 }
 
 bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const wxString& relative,

@@ -614,9 +614,11 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
     if (lists && !SaveLists(building, lists))
         return failedWrite(wxS("Error saving List file"));
     // Only the open SET's own TuneDeck was read: what it holds besides
-    // goes into the new one.
+    // goes into the new one. Another SET's TuneDeck is replaced whole, as
+    // the user confirmed: keeping its members would bring the entries the
+    // user overwrote back at the next open.
     const bool readHere = !readSet.empty() && WithTrailingSeparator(readSet) == WithTrailingSeparator(setFolder);
-    if (!save.KeepUnread(readHere ? readMembers : std::set<wxString>()) || !save.Commit()) {
+    if ((readHere && !save.KeepUnread(readMembers)) || !save.Commit()) {
         report(save.GetError());
         FinishListsPlan(false);
         return false;

@@ -728,6 +728,31 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
     }
 }
 
+// A member of the previous TuneDeck that cannot be kept fails the save
+// before the swap: the SET is left as it was, without the new folder.
+TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
+{
+    const fs::path demo = Demo();
+    std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "mine";
+    frame->OpenSET(Path(demo));
+    const auto before = Tree(demo / "TuneDeck");
+    frame->AddEntry(L"Edited");
+    FailingIO failing;
+    failing.failing = {4};
+    SetSetFolderIOForTest(&failing);
+    MessageBoxScript boxes({wxOK});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+    SetSetFolderIOForTest(nullptr);
+    ASSERT_GE(failing.steps.size(), 5u);
+    EXPECT_EQ(failing.steps[4], "copy NOTES.TXT");
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("Error keeping 'NOTES.TXT'")));
+    EXPECT_EQ(Tree(demo / "TuneDeck"), before);
+    for (const auto& item : fs::directory_iterator(demo))
+        EXPECT_EQ(item.path().filename(), "TuneDeck");
+    EXPECT_TRUE(frame->IsModified());
+}
+
 TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
 {
     const fs::path demo = Demo();
@@ -953,6 +978,7 @@ TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
 TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
 {
     const fs::path demo = Demo();
+    std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "old";
     frame->AddEntry(L"Mine");
     const auto before = Tree(demo);
     {
@@ -984,6 +1010,9 @@ TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
     EXPECT_EQ(frame->EntryNames(), std::vector<std::wstring>{L"Mine"});
     EXPECT_FALSE(fs::exists(demo / "TuneDeck.bak"));
     EXPECT_FALSE(frame->IsModified());
+    // The overwrite the user confirmed replaces that SET's TuneDeck whole:
+    // nothing of the old one is kept beside the book.
+    EXPECT_EQ(Tree(demo / "TuneDeck").count("NOTES.TXT"), 0u);
 }
 
 // New, Open and Quit go on only after a save that wrote the book.
