@@ -5,6 +5,7 @@
 // drops and copies in the current list, the lists' names, renames and
 // deletes, and a copy and paste through the X clipboard.
 #include "app/AppEvents.h"
+#include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
@@ -55,7 +56,7 @@ struct SConflictAnswer {
     int result;           // what ShowModal returns
 };
 
-class TestFrame : public frmTDEdit {
+class TestFrame : public BookTestFrame {
 public:
     std::deque<SConflictAnswer> answers;
     int conflictShowings = 0;
@@ -69,44 +70,6 @@ public:
 
     TDTuneDeckView* GetDataView() const { return dataView.get(); }
 
-    SongPtr Entry(const wchar_t* name, uint32_t number = 0)
-    {
-        auto entry = std::make_shared<SingleTDSongStorage>(name, kSongMidi, targetBank);
-        entry->SetSelectionNumber(number);
-        entry->ClearModified();
-        EXPECT_TRUE(songsStore->Add(entry));
-        return entry;
-    }
-    ListPtr AddList(const wchar_t* name, const std::vector<SongPtr>& entries = {})
-    {
-        auto list = std::make_shared<SingleTDListStorage>(name, songsStore.get());
-        for (const SongPtr& entry : entries)
-            EXPECT_TRUE(list->Insert(entry, -1));
-        const long row = listsList->InsertItem(listsList->GetItemCount(), wxString(name));
-        ListsItemData::Set(listsList, row, list);
-        return list;
-    }
-    void Refresh()
-    {
-        songsStore->Update();
-        UpdateCounters();
-    }
-    std::vector<std::wstring> BookNames() const
-    {
-        std::vector<std::wstring> names;
-        for (const auto& entry : songsStore->GetEntries())
-            if (entry)
-                names.push_back(entry->GetName(0));
-        return names;
-    }
-    std::vector<wxString> ListsTexts() const
-    {
-        std::vector<wxString> texts;
-        for (long row = 0; row < listsList->GetItemCount(); ++row)
-            texts.push_back(listsList->GetItemText(row));
-        return texts;
-    }
-    SongPtr BookEntry(const wchar_t* name) const { return songsStore->GetAt(songsStore->FindByName(name)); }
 
 protected:
     int RunModalDialog(wxDialog& dialog) override

@@ -5,6 +5,7 @@
 // item's shortcut hint, and the first layout: columns sized to their
 // content once the book has rows, and a book pane that grows with the
 // window.
+#include "app/BookTestFrame.h"
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
 #include "app/NameConflict.h"
@@ -65,7 +66,7 @@ bool ActivateMenuItem(wxMenu* menu, int id)
     return true;
 }
 
-class MenuFrame : public frmTDEdit {
+class MenuFrame : public BookTestFrame {
 public:
     // Runs while the context menu is open (GTK's loop): moves the focus,
     // may change the selection, then chooses the item.
@@ -73,43 +74,6 @@ public:
     std::deque<wxString> renames;  // answers of the name conflict dialog
     bool popupShown = false;
 
-    SongPtr Entry(const wchar_t* name)
-    {
-        auto entry = std::make_shared<SingleTDSongStorage>(name, kSongMidi, targetBank);
-        entry->ClearModified();
-        EXPECT_TRUE(songsStore->Add(entry));
-        return entry;
-    }
-    ListPtr AddList(const wchar_t* name, const std::vector<SongPtr>& entries = {})
-    {
-        auto list = std::make_shared<SingleTDListStorage>(name, songsStore.get());
-        for (const SongPtr& entry : entries)
-            EXPECT_TRUE(list->Insert(entry, -1));
-        const long row = listsList->InsertItem(listsList->GetItemCount(), wxString(name));
-        ListsItemData::Set(listsList, row, list);
-        return list;
-    }
-    void Refresh()
-    {
-        songsStore->Update();
-        UpdateCounters();
-    }
-    std::vector<std::wstring> BookNames() const
-    {
-        std::vector<std::wstring> names;
-        for (const auto& entry : songsStore->GetEntries())
-            if (entry)
-                names.push_back(entry->GetName(0));
-        return names;
-    }
-    std::vector<wxString> ListsTexts() const
-    {
-        std::vector<wxString> texts;
-        for (long row = 0; row < listsList->GetItemCount(); ++row)
-            texts.push_back(listsList->GetItemText(row));
-        return texts;
-    }
-    SongPtr BookEntry(const wchar_t* name) const { return songsStore->GetAt(songsStore->FindByName(name)); }
     wxSplitterWindow* MainSplitter() const { return mainSplitter; }
     wxPanel* BookPanel() const { return bookPanel; }
     bool FitPending() const { return fitDataColumns; }
