@@ -93,17 +93,27 @@ CStyleContainer::CStyleContainer(const SNstDefaults& styleDefaults, const uint8_
         // A stored tree can claim a block played millions of times: a buffer
         // past the limit is not allocated, as if it could not be.
         if (needed > kNormaliseLimit) return;
-        const uint32_t capacity = needed;
+        // The size the check asks for counts whole passes of each block in
+        // its stored encoding; a block whose last pass is cut, or whose events
+        // take more room once played out, can need more. The normalising is
+        // tried again in a larger buffer, up to the limit, rather than leaving
+        // a tree unread that fits.
         std::vector<uint8_t> buffer;
-        try
+        std::unique_ptr<CChunkNav> plain;
+        for (uint32_t capacity = needed;;)
         {
-            buffer.resize(capacity);
+            try
+            {
+                buffer.assign(capacity, 0);
+            }
+            catch (const std::bad_alloc&)
+            {
+                return;
+            }
+            plain = fixer.Normalise(nav, buffer.data(), capacity);
+            if (plain || capacity == kNormaliseLimit) break;
+            capacity = capacity > kNormaliseLimit / 2 ? kNormaliseLimit : capacity * 2;
         }
-        catch (const std::bad_alloc&)
-        {
-            return;
-        }
-        std::unique_ptr<CChunkNav> plain = fixer.Normalise(nav, buffer.data(), capacity);
         if (!plain || !loaded->ReadChunk(*plain)) return;
     }
     style = std::move(loaded);

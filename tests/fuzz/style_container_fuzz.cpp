@@ -3,7 +3,7 @@
 // that start as a MIDI file are also split into style sections and read as
 // a pattern, then rendered again. A
 // container without a style must hand the bytes back unchanged; one with a
-// style must write a tree that loads again, unless that tree asks for more
+// style must write a tree that loads again, unless its plain form needs more
 // than the normalising limit. Every event node must be back in its pool
 // afterwards.
 #include "mididata/EventNodePool.h"
@@ -20,12 +20,17 @@
 namespace
 {
 
-// What the repair asks for to load the written tree.
-uint32_t NormaliseSize(std::vector<uint8_t> bytes)
+// Whether the written tree can be read within the normalising limit: read
+// as it stands, or normalised into a buffer of the limit's size.
+bool FitsTheLimit(std::vector<uint8_t> bytes)
 {
     CChunkNav nav(bytes.data(), bytes.size());
     CNstChunkFixer fixer;
-    return fixer.Check(nav, false);
+    const uint32_t needed = fixer.Check(nav, false);
+    if (needed == 0) return true;
+    if (needed > CStyleContainer::kNormaliseLimit) return false;
+    std::vector<uint8_t> buffer(CStyleContainer::kNormaliseLimit);
+    return fixer.Normalise(nav, buffer.data(), uint32_t(buffer.size())) != nullptr;
 }
 
 } // namespace
@@ -46,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             if (written == 0) std::abort();
             CStyleContainer again(NstStyleDefaults(), out.data(), out.size());
-            if (!again.HasStyle() && NormaliseSize(out) <= CStyleContainer::kNormaliseLimit) std::abort();
+            if (!again.HasStyle() && FitsTheLimit(out)) std::abort();
         }
     }
     if (size >= 4 && std::memcmp(data, "MThd", 4) == 0)

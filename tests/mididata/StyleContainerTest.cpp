@@ -2,6 +2,7 @@
 // and the note split.
 #include "CodecTestSupport.h"
 #include "mididata/StyleContainer.h"
+#include "mididata/StyleRepair.h"
 #include "platform/ChunkNav.h"
 
 #include <cstring>
@@ -41,6 +42,34 @@ protected:
         const uint32_t size = c.Write(out, false, isStyle);
         EXPECT_EQ(size, out.size());
         return out;
+    }
+    // Rewrites the first pattern leaf of a stored tree; the bytes are cut to
+    // the new tree's size.
+    template <typename Change>
+    static void RewriteFirstPattern(std::vector<uint8_t>& bytes, Change change)
+    {
+        CChunkNav nav(bytes.data(), bytes.size());
+        ASSERT_TRUE(nav.IsValid());
+        nav.GoRoot();
+        bool found = false;
+        for (SChunkFound f = nav.Enter(); f && !found; f = nav.Next())
+        {
+            if (nav.GetHeader().id0 != NstChunk::kElementId) continue;
+            for (SChunkFound child = nav.Enter(); child; child = nav.Next())
+                if (nav.GetHeader().id0 == NstChunk::kPatternId)
+                {
+                    SNstPatternLeaf leaf;
+                    ASSERT_TRUE(leaf.Parse(nav.GetData(), nav.GetSize()));
+                    const std::vector<uint8_t> rewritten = change(leaf);
+                    ASSERT_TRUE(nav.ResizeData(uint32_t(rewritten.size())));
+                    ASSERT_TRUE(nav.WriteData(rewritten.data(), uint32_t(rewritten.size()), 0));
+                    found = true;
+                    break;
+                }
+        }
+        ASSERT_TRUE(found);
+        nav.GoRoot();
+        bytes.resize(nav.GetSize() + 8);
     }
     // Element containers of a tree and the references of element 0's first pattern.
     static void Shape(std::vector<uint8_t> bytes, int& elements, size_t& firstPatternRefs)
@@ -171,33 +200,71 @@ TEST_F(StyleContainerTest, TreeExpandingPastTheLimitIsKeptUnread)
     const std::vector<uint8_t> drums = Stream({{0, On(36)}, {96, Off(36)}, {768, On(38)}, {864, Off(38)}}, 1536);
     c.GetStyle()->GetTrack(0, 0, 0)->SetStream(drums.data(), uint32_t(drums.size()), 1536);
     std::vector<uint8_t> bytes = Written(c);
-    CChunkNav nav(bytes.data(), bytes.size());
-    ASSERT_TRUE(nav.IsValid());
-    nav.GoRoot();
-    bool found = false;
-    for (SChunkFound f = nav.Enter(); f && !found; f = nav.Next())
-    {
-        if (nav.GetHeader().id0 != NstChunk::kElementId) continue;
-        for (SChunkFound child = nav.Enter(); child; child = nav.Next())
-            if (nav.GetHeader().id0 == NstChunk::kPatternId)
-            {
-                SNstPatternLeaf leaf;
-                ASSERT_TRUE(leaf.Parse(nav.GetData(), nav.GetSize()));
-                leaf.length = 1000000u * 1536u;
-                const std::vector<uint8_t> rewritten = leaf.Write();
-                ASSERT_TRUE(nav.ResizeData(uint32_t(rewritten.size())));
-                ASSERT_TRUE(nav.WriteData(rewritten.data(), uint32_t(rewritten.size()), 0));
-                found = true;
-                break;
-            }
-    }
-    ASSERT_TRUE(found);
-    nav.GoRoot();
-    bytes.resize(nav.GetSize() + 8);
+    // Room for a longer pattern leaf.
+    bytes.resize(bytes.size() + 64);
+    RewriteFirstPattern(bytes, [](SNstPatternLeaf& leaf) {
+        leaf.length = 1000000u * 1536u;
+        return leaf.Write();
+    });
 
     CStyleContainer big(NstStyleDefaults(), bytes.data(), bytes.size());
     EXPECT_FALSE(big.HasStyle());
     EXPECT_EQ(Written(big), bytes);
+}
+
+TEST_F(StyleContainerTest, TreeOutgrowingTheCheckedSizeStillLoads)
+{
+    // A block of 16,000 events played from 0 to one and a half of its
+    // lengths, then stopped: the check counts one whole pass, the plain form
+    // holds one and a half, more than the check's margin. The container
+    // normalises into a larger buffer instead of leaving the style unread.
+    constexpr uint32_t kBlock = 240000;
+    CStyleContainer c(NstStyleDefaults(), nullptr, 0);
+    // Notes that never repeat a bar, so that the block stays one block.
+    std::vector<std::pair<uint32_t, uint32_t>> many;
+    uint32_t seed = 1;
+    for (uint32_t i = 0; i < 8000; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        const int note = int(36 + (seed >> 16) % 60);
+        many.push_back({i * 30, On(note)});
+        many.push_back({i * 30 + 15, Off(note)});
+    }
+    const std::vector<uint8_t> busy = Stream(many, kBlock);
+    c.GetStyle()->GetElement(0)->GetPattern(0)->length = kBlock;
+    c.GetStyle()->GetTrack(0, 0, 0)->SetStream(busy.data(), uint32_t(busy.size()), kBlock);
+    std::vector<uint8_t> bytes = Written(c);
+    bytes.resize(bytes.size() + 64);
+    RewriteFirstPattern(bytes, [&](SNstPatternLeaf& leaf) {
+        CMemEncoder enc(false);
+        for (const auto& [time, ref] : {std::pair<uint32_t, std::vector<uint8_t>>{0, {kNstRefStart, 0, 0, 0}},
+                                        {kBlock * 3 / 2, {kNstRefStop, 0}}})
+        {
+            SMidiEventNode* n = Chain({Meta(kMetaInternal, ref)});
+            EXPECT_TRUE(enc.PutEvents(time - enc.GetCurrentTime(), n));
+            FreeEventChain(n);
+        }
+        EXPECT_TRUE(enc.PutEndOfTrack(kBlock * 3 / 2));
+        EXPECT_TRUE(enc.Close());
+        const std::vector<uint8_t> stream(enc.GetOutputStart(), enc.GetOutputStart() + enc.GetWrittenSize());
+        leaf.stream = stream.data();
+        leaf.streamSize = uint32_t(stream.size());
+        leaf.length = kBlock * 3 / 2;
+        return leaf.Write();
+    });
+
+    std::vector<uint8_t> work = bytes;
+    CChunkNav nav(work.data(), work.size());
+    CNstChunkFixer fixer;
+    const uint32_t asked = fixer.Check(nav, false);
+    ASSERT_GT(asked, 0u);
+    std::vector<uint8_t> buffer(asked);
+    EXPECT_EQ(fixer.Normalise(nav, buffer.data(), asked), nullptr) << "the checked size is too small";
+
+    CStyleContainer loaded(NstStyleDefaults(), bytes.data(), bytes.size());
+    ASSERT_TRUE(loaded.HasStyle());
+    // One and a half passes: every note of the first, half of them again.
+    EXPECT_EQ(Kinds(*loaded.GetStyle()->GetTrack(0, 0, 0)).size(), 16000u + 8000u + 1u);
 }
 
 TEST_F(StyleContainerTest, EstimateAddsTheWriteReserve)
