@@ -268,11 +268,14 @@ public:
     // runs the menu's command (when enabled) before the list takes the key.
     void OnListKeyDown(wxKeyEvent& event);
     bool RunMenuShortcut(const wxKeyEvent& key);
+    // The main menu's item whose shortcut is the key; null when none.
+    wxMenuItem* FindMenuShortcut(const wxKeyEvent& key) const;
     void OnLstDataBeginDrag(wxListEvent& event);
     void OnLstCurrentBeginDrag(wxListEvent& event);
     void OnSplitterSashPosChanged(wxSplitterEvent& event);
     void OnFitListsColumn(wxCommandEvent& event);
     void OnLstListsItemSelected(wxListEvent& event);
+    void OnLstListsBeginLabelEdit(wxListEvent& event);
     void OnLstListsEndLabelEdit(wxListEvent& event);
     void OnListLabelEdited(wxCommandEvent& event);
     void OnLstListsKeyDown(wxListEvent& event);
@@ -410,9 +413,16 @@ protected:
     // False (after telling the user or asking) when the removed entries may
     // not go into that folder.
     bool CheckDeletedSETPath(const wxString& path);
+    // What a custom list held before a remap.
+    struct ListContents {
+        std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;
+        std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>> entries;
+    };
     // After the remap's removed entries could not be saved: they go back
-    // into the book, and the remap log says so.
-    void PutBackRemovedEntries(const Lumora::Ordivo::CTDSongsStore& removed);
+    // into the book and into the lists that held them, and the remap log
+    // says so.
+    void PutBackRemovedEntries(const Lumora::Ordivo::CTDSongsStore& removed,
+                               const std::vector<ListContents>& listsBefore);
 
     void LoadConfig();
     void SaveConfig();

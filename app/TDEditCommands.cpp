@@ -3,6 +3,7 @@
 // move, selection), cut, copy, paste, delete, select all, move, and drag and
 // drop between the lists and between running copies of the program.
 #include <algorithm>
+#include <memory>
 
 #include <wx/clipbrd.h>
 #include <wx/dialog.h>
@@ -35,6 +36,21 @@
 using namespace Lumora::Ordivo;
 
 namespace {
+
+// Keys the name box of a list rename uses itself: text, moving and deleting,
+// the clipboard. Such a key stays the box's even where a menu item has it.
+bool NameBoxUsesKey(const wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers() & ~wxMOD_SHIFT;
+    if (modifiers == wxMOD_NONE) return key < WXK_F1 || key > WXK_F24;
+    if (modifiers != wxMOD_CONTROL) return false;
+    static constexpr int kControlKeys[] = {'A',      'C',        'V',       'X',      'Z',
+                                           'Y',      WXK_LEFT,   WXK_RIGHT, WXK_HOME, WXK_END,
+                                           WXK_BACK, WXK_DELETE, WXK_INSERT};
+    return std::find(std::begin(kControlKeys), std::end(kControlKeys), key) !=
+           std::end(kControlKeys);
+}
 
 // Pixels from a list's edge within which a drag scrolls it.
 constexpr int kAutoScrollMargin = 10;
@@ -410,6 +426,22 @@ void frmTDEdit::StartListRename()
         return;
     if (wxTextCtrl* edit = listsList->EditLabel(item))
         edit->SetMaxLength(SingleResourceStorage::kMaxNameLength);
+}
+
+void frmTDEdit::OnLstListsBeginLabelEdit(wxListEvent& event)
+{
+    event.Skip();
+    // The list makes its name box after this event. GTK tries the menu's
+    // shortcuts for every key the box leaves, so Ctrl+L or Ctrl+Down would
+    // add or move lists under the box being typed in: the box swallows the
+    // menu's shortcuts it does not use itself while it is open.
+    CallAfter([this] {
+        wxTextCtrl* edit = listsList->GetEditControl();
+        if (!edit) return;
+        edit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& key) {
+            if (NameBoxUsesKey(key) || !FindMenuShortcut(key)) key.Skip();
+        });
+    });
 }
 
 void frmTDEdit::OnLstListsEndLabelEdit(wxListEvent& event)

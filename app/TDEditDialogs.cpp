@@ -14,8 +14,12 @@
 #include "songdb/ProductVersion.h"
 #include "songdb/ProductsDB.h"
 #include "songdb/SingleStylePerfStorage.h"
+#include "songdb/SingleTDListStorage.h"
+#include "songdb/SingleTDSongStorage.h"
 #include "songdb/TDSongsStore.h"
 #include "songdb/TuneDeckRemapper.h"
+
+#include <set>
 
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
@@ -25,6 +29,9 @@ using Lumora::Ordivo::CBank;
 using Lumora::Ordivo::CProduct;
 using Lumora::Ordivo::CProductVersion;
 using Lumora::Ordivo::CProductsDB;
+using Lumora::Ordivo::CTDSongsStore;
+using Lumora::Ordivo::SingleTDListStorage;
+using Lumora::Ordivo::SingleTDSongStorage;
 
 namespace {
 
@@ -172,6 +179,15 @@ void frmTDEdit::SongRemap()
     currentList->OnBeginUpdate();
     listsList->Freeze();
 
+    // Taking an entry out of the book takes it out of every custom list too:
+    // what the lists held is kept, so that entries whose save fails return
+    // to their lists as well as to the book.
+    std::vector<ListContents> listsBefore;
+    if (saveDeleted)
+        for (const std::shared_ptr<SingleTDListStorage>& list : ListsOfRows(listsList))
+            if (list)
+                listsBefore.push_back({list, list->GetEntries()});
+
     Lumora::Ordivo::CTuneDeckRemapper remapper(songsStore.get());
     if (remapDialog->IsStyleRemapChecked())
         remapper.SetStyleTablePath(remapDialog->GetStylesTablePath().utf8_string());
@@ -186,7 +202,7 @@ void frmTDEdit::SongRemap()
         // Written even when nothing was removed: the user asked for the SET.
         // Nothing leaves the book unless it was saved there.
         if (saveDeleted && !SaveSET(deletedPath, remapper.GetDeletedStore(), nullptr))
-            PutBackRemovedEntries(*remapper.GetDeletedStore());
+            PutBackRemovedEntries(*remapper.GetDeletedStore(), listsBefore);
     }
 
     dataList->OnEndUpdate();
@@ -195,12 +211,28 @@ void frmTDEdit::SongRemap()
     UpdateCounters();
 }
 
-void frmTDEdit::PutBackRemovedEntries(const Lumora::Ordivo::CTDSongsStore& removed)
+void frmTDEdit::PutBackRemovedEntries(const Lumora::Ordivo::CTDSongsStore& removed,
+                                      const std::vector<ListContents>& listsBefore)
 {
-    size_t back = 0;
-    for (size_t index = 0; index < removed.GetCount(); ++index)
-        if (songsStore && songsStore->Add(removed.GetAt(static_cast<int>(index))))
-            ++back;
+    std::set<const SingleTDSongStorage*> putBack;
+    for (size_t index = 0; index < removed.GetCount(); ++index) {
+        const CTDSongsStore::Entry entry = removed.GetAt(static_cast<int>(index));
+        if (songsStore && songsStore->Add(entry))
+            putBack.insert(entry.get());
+    }
+    // The remap only took entries out of the lists, so each list now holds
+    // its old rows in their old order, less the removed ones: walking the old
+    // rows beside the present ones puts each returned entry back in its place.
+    for (const ListContents& before : listsBefore) {
+        size_t row = 0;
+        for (const CTDSongsStore::Entry& entry : before.entries) {
+            if (row < before.list->GetCount() && before.list->GetAt(static_cast<int>(row)) == entry)
+                ++row;
+            else if (putBack.count(entry.get()) != 0)
+                (void)before.list->Insert(entry, static_cast<int>(row++));  // never refuses an entry
+        }
+    }
+    const size_t back = putBack.size();
     std::string line = "The deleted Songs could not be saved: " + std::to_string(back) + " of " +
                        std::to_string(removed.GetCount()) + " put back into the book.";
     if (remapDialog)

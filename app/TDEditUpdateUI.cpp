@@ -220,11 +220,11 @@ void frmTDEdit::OnListKeyDown(wxKeyEvent& event)
         event.Skip();
 }
 
-bool frmTDEdit::RunMenuShortcut(const wxKeyEvent& key)
+wxMenuItem* frmTDEdit::FindMenuShortcut(const wxKeyEvent& key) const
 {
     wxMenuBar* bar = GetMenuBar();
     if (!bar)
-        return false;
+        return nullptr;
     const int flags = (key.ControlDown() ? wxACCEL_CTRL : 0) | (key.AltDown() ? wxACCEL_ALT : 0) |
                       (key.ShiftDown() ? wxACCEL_SHIFT : 0);
     int code = key.GetKeyCode();
@@ -233,6 +233,12 @@ bool frmTDEdit::RunMenuShortcut(const wxKeyEvent& key)
     wxMenuItem* item = nullptr;
     for (size_t index = 0; index < bar->GetMenuCount() && !item; ++index)
         item = FindShortcutItem(bar->GetMenu(index), flags, code);
+    return item;
+}
+
+bool frmTDEdit::RunMenuShortcut(const wxKeyEvent& key)
+{
+    wxMenuItem* item = FindMenuShortcut(key);
     if (!item)
         return false;
     wxUpdateUIEvent state(item->GetId());

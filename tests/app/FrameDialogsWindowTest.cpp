@@ -6,6 +6,7 @@
 // remap runs with valid tables, an unreadable table, removed entries saved
 // into a new SET that then opens, a refused folder, a second run that starts
 // afresh, the demo SET with its tables; the about box.
+#include "app/BookTestFrame.h"
 #include "app/MainMenus.h"
 #include "app/TDAbout.h"
 #include "app/TDEdit.h"
@@ -41,7 +42,7 @@ namespace fs = std::filesystem;
 using Lumora::Ordivo::SingleTDSongStorage;
 using SongPtr = std::shared_ptr<SingleTDSongStorage>;
 
-class DialogsFrame : public frmTDEdit {
+class DialogsFrame : public BookTestFrame {
 public:
     SongPtr AddStyle(const wchar_t* name, uint8_t bank, uint8_t position)
     {
@@ -427,9 +428,11 @@ TEST_F(FrameDialogsTest, RemovedEntriesGoIntoANewSetThatOpens)
 // the log says so.
 TEST_F(FrameDialogsTest, RemovedEntriesThatCannotBeSavedStayInTheBook)
 {
-    frame->AddStyle(L"Listed", 0, 1);
-    frame->AddStyle(L"Not Listed A", 7, 7);
-    frame->AddStyle(L"Not Listed B", 7, 8);
+    SongPtr listed = frame->AddStyle(L"Listed", 0, 1);
+    SongPtr removedA = frame->AddStyle(L"Not Listed A", 7, 7);
+    SongPtr removedB = frame->AddStyle(L"Not Listed B", 7, 8);
+    auto both = frame->AddList(L"Both", {removedB, listed, removedA});
+    auto kept = frame->AddList(L"Kept", {listed});
     const std::string table = WriteTable("styles.txt", "1 2 1 3\n");
     std::ofstream(folder / "plain") << "a file, no folder";
     const fs::path deleted = folder / "plain" / "REMOVED.SET";
@@ -444,6 +447,9 @@ TEST_F(FrameDialogsTest, RemovedEntriesThatCannotBeSavedStayInTheBook)
     EXPECT_NE(frame->GetSongsStore()->FindByName(L"Not Listed B"), -1);
     EXPECT_TRUE(RemapLog(frame).Contains(wxS("The deleted Songs could not be saved: 2 of 2 put back into the book.")))
         << RemapLog(frame);
+    // Back in the lists too, each in its old place.
+    EXPECT_EQ(both->GetEntries(), (std::vector<SongPtr>{removedB, listed, removedA}));
+    EXPECT_EQ(kept->GetEntries(), (std::vector<SongPtr>{listed}));
 }
 
 TEST_F(FrameDialogsTest, SaveChosenWithNothingRemovedStillWritesTheSet)

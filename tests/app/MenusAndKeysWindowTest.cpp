@@ -217,8 +217,23 @@ protected:
         PumpUntilSettled();
     }
 
+    // Puts the focus on the list and presses the key there as a user does.
+    void Press(wxListCtrl* list, int key, int modifiers)
+    {
+        list->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return frame->GetFocusedList() == list; }, 2000));
+        input.Char(key, modifiers);
+    }
+    // Keys go where the pointer is when no window manager runs.
+    void PointAtFrame()
+    {
+        frame->Raise();
+        input.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(20, 60));
+    }
+
     MenuFrame* frame = nullptr;
     ListPtr set;
+    wxUIActionSimulator input;
 };
 
 // ---------------------------------------------------------------------------
@@ -340,15 +355,8 @@ TEST_F(MenusAndKeysTest, MenuShortcutsReachTheCommandsFromEachList)
     wxListCtrl* data = frame->GetDataList();
     wxListCtrl* current = frame->GetCurrentListControl();
     wxListCtrl* lists = frame->GetListsList();
-    frame->Raise();
-    wxUIActionSimulator input;
-    // Keys go where the pointer is when no window manager runs.
-    input.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(20, 60));
-    auto press = [&](wxListCtrl* list, int key, int modifiers) {
-        list->SetFocus();
-        ASSERT_TRUE(PumpUntil([&] { return frame->GetFocusedList() == list; }, 2000));
-        input.Char(key, modifiers);
-    };
+    PointAtFrame();
+    auto press = [&](wxListCtrl* list, int key, int modifiers) { Press(list, key, modifiers); };
 
     // The lists list: Ctrl+Down and Ctrl+Up move the selected list, Del
     // asks to delete it, Ctrl+L adds a list.
@@ -387,6 +395,41 @@ TEST_F(MenusAndKeysTest, MenuShortcutsReachTheCommandsFromEachList)
     press(data, WXK_DELETE, wxMOD_NONE);
     EXPECT_TRUE(PumpUntil([&] { return frame->BookNames() == std::vector<std::wstring>{L"A", L"B"}; }, 2000));
     EXPECT_EQ(boxes.Left(), 0u);
+}
+
+TEST_F(MenusAndKeysTest, MenuShortcutsWaitWhileAListIsRenamed)
+{
+    // While a list's name is typed, Ctrl+L and Ctrl+Down belong to no list:
+    // they add or move nothing. The box keeps its own editing keys.
+    MessageBoxScript boxes;
+    Fill();
+    SetFocusHandler([] { return wxWindow::FindFocus(); });
+    wxListCtrl* lists = frame->GetListsList();
+    PointAtFrame();
+    SelectOnly(lists, {0});
+    Press(lists, WXK_F2, wxMOD_NONE);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return lists->GetEditControl() && lists->GetEditControl()->HasFocus(); }, 2000));
+    input.Char('L', wxMOD_CONTROL);
+    input.Char(WXK_DOWN, wxMOD_CONTROL);
+    PumpUntilSettled();
+    EXPECT_EQ(lists->GetItemCount(), 2);
+    ASSERT_NE(lists->GetEditControl(), nullptr) << "the rename ended";
+    input.Char(WXK_END, wxMOD_NONE);
+    input.Char(WXK_BACK, wxMOD_NONE);
+    input.Char('a', wxMOD_NONE);
+    input.Char('l', wxMOD_NONE);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return lists->GetEditControl() && lists->GetEditControl()->GetValue() == "Seal"; },
+        2000));
+    input.Char(WXK_RETURN, wxMOD_NONE);
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return frame->ListsTexts() == std::vector<wxString>{"Seal", "Other"};
+        },
+        2000));
+    EXPECT_EQ(boxes.Left(), 0u);
+    EXPECT_TRUE(boxes.Asked().empty());
 }
 
 // ---------------------------------------------------------------------------
