@@ -92,8 +92,9 @@ bool COrdivoApp::OnInit()
     SetExitOnFrameDelete(true);
     mainFrame->SetStartupFile(startupFile);
 
+    // The effect index was built with the program libraries (the
+    // performance codecs need it); the legacy type map comes after it.
     CFXLibInterface* effects = FXGetLibInterface();
-    (void)FXBuildEffectIndex();
     effects->BuildLegacyTypeMap();
 
     // Without a splash picture nothing will announce its end: show now.

@@ -23,9 +23,7 @@ function(td_add_subsystem_library name)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(NOT _sources)
-    # A subsystem whose code has not arrived yet still forms a library.
-    set(_sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${_sources} "namespace { [[maybe_unused]] int ${name}_empty; }\n")
+    message(FATAL_ERROR "${name}: no sources below ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
