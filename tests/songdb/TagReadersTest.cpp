@@ -10,6 +10,7 @@
 
 #include "songdb/SMFTagReader.h"
 #include "songdb/TagReaders.h"
+#include "support/SmfTagAnswers.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 using namespace Lumora::Ordivo;
 using Bytes = std::vector<uint8_t>;
 using filetest::TempFolder;
+using smftest::AnswersOf;
+using smftest::SmfTagAnswers;
 
 void PutVarLen(Bytes& out, uint32_t value)
 {
@@ -532,53 +535,13 @@ TEST(SMFTagReaderTest, RefusesFilesAboveTheSizeLimit)
 
 // ---- MIDI files read straight or through the decoders ----------------------------
 
-// Everything a MIDI file reader answers from the file's contents.
-struct SmfTags {
-    bool opens = false;
-    int32_t tempo = -1;
-    bool meterFound = false;
-    SMeter meter;
-    bool keyFound = false;
-    SKeySignature key;
-    bool transposeFound = false;
-    int32_t transpose = -1;
-};
-
-bool operator==(const SmfTags& a, const SmfTags& b)
-{
-    return a.opens == b.opens && a.tempo == b.tempo && a.meterFound == b.meterFound &&
-           a.meter.numerator == b.meter.numerator && a.meter.denominatorCode == b.meter.denominatorCode &&
-           a.keyFound == b.keyFound && a.key == b.key && a.transposeFound == b.transposeFound &&
-           a.transpose == b.transpose;
-}
-
-void PrintTo(const SmfTags& t, std::ostream* out)
-{
-    *out << "opens " << t.opens << ", tempo " << t.tempo << ", meter " << t.meterFound << " "
-         << int(t.meter.numerator) << "/" << int(t.meter.denominatorCode) << ", key " << t.keyFound << " "
-         << int(t.key.accidentals) << "/" << t.key.mode << ", transpose " << t.transposeFound << " "
-         << t.transpose;
-}
-
-SmfTags Answers(CSMFTagReader& reader, bool opens)
-{
-    SmfTags out;
-    out.opens = opens;
-    out.tempo = reader.GetTempo();
-    out.meterFound = reader.GetMeter(out.meter);
-    out.keyFound = reader.GetKey(out.key);
-    out.transposeFound = reader.HasTranspose();
-    out.transpose = reader.GetTranspose();
-    return out;
-}
-
 // The tags as the decoders find them: the whole file through the scanner.
-SmfTags Decoded(const Bytes& file)
+SmfTagAnswers Decoded(const Bytes& file)
 {
     CSMFTagReader reader;
     CSMFScanner scanner;
     const bool opens = scanner.LoadImage(file.data(), file.size()) && reader.ExtractTags(*scanner.GetDecoder());
-    return Answers(reader, opens);
+    return AnswersOf(reader, opens);
 }
 
 // A file of the given format whose chunks are the tracks' bytes (each an
@@ -672,13 +635,13 @@ TEST(SMFTagReaderTest, PlainFilesReadStraightAsDecoded)
         if (trackCount == 1) {
             EXPECT_TRUE(plain);
         }
-        const SmfTags decoded = Decoded(file);
+        const SmfTagAnswers decoded = Decoded(file);
         if (plain) {
-            EXPECT_EQ(Answers(reader, found), decoded);
+            EXPECT_EQ(AnswersOf(reader, found), decoded);
         }
         CSMFTagReader either;
         const bool opens = either.ReadImage(file.data(), file.size());
-        EXPECT_EQ(Answers(either, opens), decoded);
+        EXPECT_EQ(AnswersOf(either, opens), decoded);
     }
 }
 
@@ -726,15 +689,15 @@ TEST(SMFTagReaderTest, OnlyPlainFilesAreReadStraight)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const SmfTags decoded = Decoded(row.file);
+        const SmfTagAnswers decoded = Decoded(row.file);
         CSMFTagReader reader;
         bool found = false;
         EXPECT_EQ(reader.ReadPlainImage(row.file.data(), row.file.size(), found), row.plain);
         if (row.plain) {
-            EXPECT_EQ(Answers(reader, found), decoded);
+            EXPECT_EQ(AnswersOf(reader, found), decoded);
         }
         const bool opens = reader.ReadImage(row.file.data(), row.file.size());
-        EXPECT_EQ(Answers(reader, opens), decoded);
+        EXPECT_EQ(AnswersOf(reader, opens), decoded);
     }
 }
 
