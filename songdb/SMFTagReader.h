@@ -7,6 +7,15 @@
 // karaoke decorator (karaoke text and chord symbols already rewritten) into
 // a property event stream, and the tags are read from that stream. A file
 // larger than kMaxFileSize is refused unread: no song comes near it.
+//
+// Most files need no decoding for that: in a plain file (only channel
+// messages, a few kinds of meta events, SysEx messages that neither the
+// karaoke decorator nor the old-style sound converter rewrites, and exactly
+// one end of track closing each track) the decoders carry every tag event
+// unchanged, so the tags are read straight from the tracks. The first tag
+// of a kind is then the earliest across the tracks; the file is taken as
+// not plain when two tracks hold different values at that same time, as
+// only the merge would tell which comes first.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +65,14 @@ public:
     // "KAR", for a file the scanner cannot load, and for a file holding
     // none of the four tags.
     [[nodiscard]] bool Open(CFileNameTagReader* fileNameReader);
+    // The tags of a file image in memory, as Open reads them from a file:
+    // straight from the tracks of a plain file, through a CSMFScanner
+    // otherwise. True when any of the four tags was found.
+    [[nodiscard]] bool ReadImage(const uint8_t* data, size_t size);
+    // The straight read alone: false, with the tags reset, for a file that
+    // is not plain; otherwise true, with found telling what the read through
+    // a CSMFScanner would answer, and the tags it would find.
+    [[nodiscard]] bool ReadPlainImage(const uint8_t* data, size_t size, bool& found);
     // Tag extraction over a decoder (a scanned file); true when any of the
     // four tags was found.
     [[nodiscard]] bool ExtractTags(CDecProp& decoder);
@@ -69,8 +86,13 @@ public:
     int32_t GetTranspose() override { return transpose; }
     bool HasTranspose() override { return transposeFound; }
 
+    // The first tags of each kind that a stream (or one track) holds, with
+    // their times.
+    struct SFoundTags;
+
 private:
     void Reset();
+    bool Adopt(const SFoundTags& found);
 
     CFileNameTagReader* fileName = nullptr;
     int32_t tempo = -1;
@@ -80,6 +102,8 @@ private:
     SKeySignature key;
     int32_t transpose = -1;
     bool transposeFound = false;
+    // The bytes of the file being read, kept for the next one.
+    std::vector<uint8_t> image;
 };
 
 }  // namespace Ordivo

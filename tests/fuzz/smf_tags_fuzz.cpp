@@ -1,13 +1,15 @@
 // Scans arbitrary bytes as an imported ".MID" or ".KAR" file: the whole
 // scan (decoder chain with its karaoke decorator into a property stream) and
 // the tag extraction over it, from memory and, for the same bytes, from a
-// file through the reader's own opening. Both ways must give the same tags;
+// file through the reader's own opening (which reads a plain file straight
+// from its tracks). Both ways must give the same tags;
 // a tempo found lies in 1..60000000 and a transpose in -64..63. Every event
 // node must be back in its pool afterwards.
 #include "mididata/DecProp.h"
 #include "mididata/EventNodePool.h"
 #include "songdb/SMFTagReader.h"
 #include "tests/fuzz/FuzzInputFile.h"
+#include "tests/songdb/support/SmfTagAnswers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,8 @@
 #include <string>
 
 using namespace Lumora::Ordivo;
+using smftest::AnswersOf;
+using smftest::SmfTagAnswers;
 
 namespace {
 
@@ -28,54 +32,23 @@ void Check(bool condition, int line = __builtin_LINE())
     }
 }
 
-struct Tags {
-    bool found = false;
-    int32_t tempo = -1;
-    bool meterFound = false;
-    SMeter meter;
-    bool keyFound = false;
-    Lumora::Ordivo::SKeySignature key;
-    bool transposeFound = false;
-    int32_t transpose = -1;
-};
-
-Tags Read(CSMFTagReader& reader, bool found)
-{
-    Tags t;
-    t.found = found;
-    t.tempo = reader.GetTempo();
-    t.meterFound = reader.GetMeter(t.meter);
-    t.keyFound = reader.GetKey(t.key);
-    t.transposeFound = reader.HasTranspose();
-    t.transpose = reader.GetTranspose();
-    return t;
-}
-
-bool Same(const Tags& a, const Tags& b)
-{
-    return a.found == b.found && a.tempo == b.tempo && a.meterFound == b.meterFound &&
-           a.meter.numerator == b.meter.numerator && a.meter.denominatorCode == b.meter.denominatorCode &&
-           a.keyFound == b.keyFound && a.key == b.key && a.transposeFound == b.transposeFound &&
-           a.transpose == b.transpose;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1u << 18) return 0;
-    Tags fromMemory;
+    SmfTagAnswers fromMemory;
     {
         CSMFScanner scanner;
         if (scanner.LoadImage(data, size)) {
             Check(scanner.GetDecoder() != nullptr);
             CSMFTagReader reader;
-            fromMemory = Read(reader, reader.ExtractTags(*scanner.GetDecoder()));
+            fromMemory = AnswersOf(reader, reader.ExtractTags(*scanner.GetDecoder()));
             if (fromMemory.tempo != -1) Check(fromMemory.tempo >= 1 && fromMemory.tempo <= 60000000);
             if (fromMemory.transposeFound) Check(fromMemory.transpose >= -64 && fromMemory.transpose <= 63);
             // A second extraction over the same scan reads the same.
             CSMFTagReader again;
-            Check(Same(Read(again, again.ExtractTags(*scanner.GetDecoder())), fromMemory));
+            Check(AnswersOf(again, again.ExtractTags(*scanner.GetDecoder())) == fromMemory);
         } else {
             Check(scanner.GetDecoder() == nullptr && scanner.GetSize() == 0);
         }
@@ -85,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CFileNameTagReader names;
     Check(names.Open(std::wstring(path.begin(), path.end())));
     CSMFTagReader reader;
-    Check(Same(Read(reader, reader.Open(&names)), fromMemory));
+    Check(AnswersOf(reader, reader.Open(&names)) == fromMemory);
     std::wstring title;
     reader.GetTitle(title);
     Check(title == L"Song");

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "songdb/SMFTagReader.h"
 #include "songdb/TagReaders.h"
+#include "support/SmfTagAnswers.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -16,6 +18,8 @@ namespace {
 using namespace Lumora::Ordivo;
 using Bytes = std::vector<uint8_t>;
 using filetest::TempFolder;
+using smftest::AnswersOf;
+using smftest::SmfTagAnswers;
 
 void PutVarLen(Bytes& out, uint32_t value)
 {
@@ -527,6 +531,174 @@ TEST(SMFTagReaderTest, RefusesFilesAboveTheSizeLimit)
     const Bytes head = MakeSmf({{0, kTempo120}});
     EXPECT_TRUE(scanner.LoadImage(head.data(), head.size()));
     EXPECT_NE(scanner.GetDecoder(), nullptr);
+}
+
+// ---- MIDI files read straight or through the decoders ----------------------------
+
+// The tags as the decoders find them: the whole file through the scanner.
+SmfTagAnswers Decoded(const Bytes& file)
+{
+    CSMFTagReader reader;
+    CSMFScanner scanner;
+    const bool opens = scanner.LoadImage(file.data(), file.size()) && reader.ExtractTags(*scanner.GetDecoder());
+    return AnswersOf(reader, opens);
+}
+
+// A file of the given format whose chunks are the tracks' bytes (each an
+// "MTrk" unless its tag is given).
+Bytes MakeSmfFile(uint16_t format, const std::vector<Bytes>& tracks, const char* tag = "MTrk")
+{
+    Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, uint8_t(format), 0, uint8_t(tracks.size()), 0x01, 0x80};
+    for (const Bytes& track : tracks) {
+        file.insert(file.end(), tag, tag + 4);
+        PutBig32(file, uint32_t(track.size()));
+        file.insert(file.end(), track.begin(), track.end());
+    }
+    return file;
+}
+
+// Events of a track: each a delta and its bytes, then an end of track.
+Bytes MakeTrack(const std::vector<std::pair<uint32_t, Bytes>>& events, bool endOfTrack = true)
+{
+    Bytes track;
+    for (const auto& event : events) {
+        PutVarLen(track, event.first);
+        track.insert(track.end(), event.second.begin(), event.second.end());
+    }
+    if (endOfTrack) track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    return track;
+}
+
+// A random plain track: channel messages (with and without running
+// status), names and markers, tag events with values in and out of their
+// ranges, and SysEx messages among them master coarse tuning.
+Bytes RandomPlainTrack(std::mt19937& random)
+{
+    auto pick = [&random](uint32_t bound) { return uint32_t(random() % bound); };
+    Bytes track;
+    uint8_t running = 0;
+    const uint32_t count = 1 + pick(40);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t delta = pick(4) == 0 ? pick(100000) : pick(3) == 0 ? 0 : pick(200);
+        PutVarLen(track, delta);
+        const uint32_t what = pick(12);
+        if (what < 5) {
+            static const uint8_t kStatuses[] = {0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0};
+            const uint8_t status = uint8_t(kStatuses[pick(7)] | pick(3));
+            if (status != running || pick(2) == 0) track.push_back(status);
+            running = status;
+            track.push_back(uint8_t(pick(128)));
+            if ((status & 0xF0) != 0xC0 && (status & 0xF0) != 0xD0) track.push_back(uint8_t(pick(128)));
+        } else if (what == 5) {
+            static const uint8_t kTypes[] = {0x02, 0x03, 0x04, 0x06, 0x07, 0x21};
+            const uint8_t type = kTypes[pick(6)];
+            const uint32_t length = type == 0x21 ? 1 : pick(6);
+            track.insert(track.end(), {0xFF, type});
+            PutVarLen(track, length);
+            for (uint32_t k = 0; k < length; ++k) track.push_back(uint8_t(type == 0x21 ? pick(16) : 'A' + pick(26)));
+        } else if (what == 6) {
+            const uint32_t value = pick(8) == 0 ? 0 : pick(0x1000000);
+            track.insert(track.end(), {0xFF, 0x51, 0x03, uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)});
+        } else if (what == 7) {
+            track.insert(track.end(), {0xFF, 0x58, 0x04, uint8_t(pick(20)), uint8_t(pick(8)), 24, 8});
+        } else if (what == 8) {
+            track.insert(track.end(), {0xFF, 0x59, 0x02, uint8_t(pick(256)), uint8_t(pick(3))});
+        } else if (what == 9) {
+            track.insert(track.end(), {0xF0, 0x07, 0x7F, uint8_t(pick(128)), 0x04, uint8_t(3 + pick(3)), 0x00,
+                                       uint8_t(pick(128)), 0xF7});
+        } else if (what == 10) {
+            track.insert(track.end(), {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7});
+        } else {
+            track.insert(track.end(), {0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7});
+        }
+    }
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    return track;
+}
+
+// A plain file's tags read straight from its tracks are the tags the
+// decoders find, file by file.
+TEST(SMFTagReaderTest, PlainFilesReadStraightAsDecoded)
+{
+    std::mt19937 random(46);
+    for (int n = 0; n < 600; ++n) {
+        const size_t trackCount = n % 3 == 0 ? 1 : 1 + random() % 4;
+        std::vector<Bytes> tracks;
+        for (size_t t = 0; t < trackCount; ++t) tracks.push_back(RandomPlainTrack(random));
+        const Bytes file = MakeSmfFile(trackCount == 1 ? 0 : 1, tracks);
+        SCOPED_TRACE("file " + std::to_string(n));
+        CSMFTagReader reader;
+        bool found = false;
+        const bool plain = reader.ReadPlainImage(file.data(), file.size(), found);
+        // Only two tracks with different tags at one time leave the file
+        // to the decoders.
+        if (trackCount == 1) {
+            EXPECT_TRUE(plain);
+        }
+        const SmfTagAnswers decoded = Decoded(file);
+        if (plain) {
+            EXPECT_EQ(AnswersOf(reader, found), decoded);
+        }
+        CSMFTagReader either;
+        const bool opens = either.ReadImage(file.data(), file.size());
+        EXPECT_EQ(AnswersOf(either, opens), decoded);
+    }
+}
+
+// Files that are not plain go to the decoders; files the decoders refuse
+// before decoding are refused straight.
+TEST(SMFTagReaderTest, OnlyPlainFilesAreReadStraight)
+{
+    const Bytes tempo = {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+    const Bytes slower = {0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0};
+    const Bytes note = {0x90, 0x3C, 0x64};
+    const Bytes plainTrack = MakeTrack({{0, tempo}, {0, note}});
+    const Bytes plainFile = MakeSmfFile(0, {plainTrack});
+    struct Row {
+        const char* name;
+        Bytes file;
+        bool plain;
+    };
+    const Row rows[] = {
+        {"plain", plainFile, true},
+        {"same tempo at one time in two tracks", MakeSmfFile(1, {plainTrack, plainTrack}), true},
+        {"tempi of two tracks at different times",
+         MakeSmfFile(1, {plainTrack, MakeTrack({{10, slower}})}), true},
+        {"different tempi at one time", MakeSmfFile(1, {plainTrack, MakeTrack({{0, slower}})}), false},
+        {"text event", MakeSmfFile(0, {MakeTrack({{0, {0xFF, 0x01, 0x01, 'a'}}, {0, tempo}})}), false},
+        {"lyric", MakeSmfFile(0, {MakeTrack({{0, {0xFF, 0x05, 0x01, 'a'}}, {0, tempo}})}), false},
+        {"karaoke track", MakeSmfFile(1, {plainTrack}, "XFKM"), false},
+        {"F7 SysEx", MakeSmfFile(0, {MakeTrack({{0, {0xF7, 0x01, 0x7E}}, {0, tempo}})}), false},
+        {"maker's SysEx", MakeSmfFile(0, {MakeTrack({{0, {0xF0, 0x02, 0x7D, 0xF7}}, {0, tempo}})}), false},
+        {"karaoke SysEx",
+         MakeSmfFile(0, {MakeTrack({{0, {0xF0, 0x07, 0x00, 0x20, 0x24, 0x00, 0x01, 'C', 0xF7}}, {0, tempo}})}),
+         false},
+        {"unterminated SysEx", MakeSmfFile(0, {MakeTrack({{0, {0xF0, 0x02, 0x7E, 0x7F}}, {0, tempo}})}), false},
+        {"no end of track", MakeSmfFile(0, {MakeTrack({{0, tempo}, {0, note}}, false)}), false},
+        {"events after the end of track",
+         MakeSmfFile(0, {MakeTrack({{0, {0xFF, 0x2F, 0x00}}, {0, tempo}})}), false},
+        {"data byte without status", MakeSmfFile(0, {MakeTrack({{0, {0x3C, 0x64}}, {0, tempo}})}), false},
+        {"status byte for a data byte", MakeSmfFile(0, {MakeTrack({{0, {0x90, 0x3C, 0x90}}, {0, tempo}})}), false},
+        {"tempo of four bytes", MakeSmfFile(0, {MakeTrack({{0, {0xFF, 0x51, 0x04, 0x07, 0xA1, 0x20, 0x00}}})}),
+         false},
+        {"time past a record's delta", MakeSmfFile(0, {MakeTrack({{0x10000000, tempo}})}), false},
+        {"format 2", MakeSmfFile(2, {plainTrack}), true},
+        {"no track", MakeSmfFile(0, {}), true},
+        {"track past the file", Bytes(plainFile.begin(), plainFile.end() - 2), true},
+        {"header cut short", Bytes({'M', 'T', 'h', 'd', 0, 0, 0, 6, 0}), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SmfTagAnswers decoded = Decoded(row.file);
+        CSMFTagReader reader;
+        bool found = false;
+        EXPECT_EQ(reader.ReadPlainImage(row.file.data(), row.file.size(), found), row.plain);
+        if (row.plain) {
+            EXPECT_EQ(AnswersOf(reader, found), decoded);
+        }
+        const bool opens = reader.ReadImage(row.file.data(), row.file.size());
+        EXPECT_EQ(AnswersOf(reader, opens), decoded);
+    }
 }
 
 }  // namespace
