@@ -390,15 +390,21 @@ public:
             const uint16_t* const value = aheadTag + (from - aheadFrom);
             const uint32_t count = stop - from;
 #pragma GCC unroll 4
-            for (uint32_t i = 0; i < count; ++i) {
-                const uint32_t b = bucket[i];
-                const uint32_t h = (head[b] - 1u) & (kBucketSlots - 1);
-                head[b] = static_cast<uint8_t>(h);
-                pos[b * kBucketSlots + h] = static_cast<uint16_t>(from + i);
-                tag[b * kBucketSlots + h] = value[i];
-            }
+            for (uint32_t i = 0; i < count; ++i) Put(pos, tag, head, bucket[i], from + i, value[i]);
             from = stop;
         }
+    }
+
+    // Enters one position below the end of the searches: the literal step
+    // of the main loop, without the batch bookkeeping while the buckets of
+    // the positions ahead are known and no sweep is due.
+    void EnterOne(uint32_t q) {
+        if (q >= aheadTo || q >= nextSweep) {
+            Enter(q, q + 1);
+            return;
+        }
+        const uint32_t i = q - aheadFrom;
+        Put(positions, tags, heads, aheadBucket[i], q, aheadTag[i]);
     }
 
     // The best candidate at q worth more than floor: kAny for the first
@@ -482,6 +488,14 @@ public:
     }
 
 private:
+    // Makes position q the newest slot of bucket b.
+    static void Put(uint16_t* pos, uint16_t* tag, uint8_t* head, uint32_t b, uint32_t q, uint16_t value) {
+        const uint32_t h = (head[b] - 1u) & (kBucketSlots - 1);
+        head[b] = static_cast<uint8_t>(h);
+        pos[b * kBucketSlots + h] = static_cast<uint16_t>(q);
+        tag[b * kBucketSlots + h] = value;
+    }
+
     // The candidates among the slots of a bucket, bit j for slot j: those of
     // the searched tag within reach. Fills in the distance of every slot
     // (twice over) and the distances of the candidates (0 for other slots).
@@ -521,11 +535,29 @@ private:
 
     // Bit j set when the four bytes at reach[j] before at equal word.
     static uint32_t ScreenAll(const uint8_t* at, uint32_t word, const uint16_t* reach) {
+#if TD_VQ_SSE2
+        // Four words at a time into one vector, compared at once: the bits
+        // come out of the vector unit, not out of flags stored one byte at a
+        // time and read back as a word, which would wait for the stores.
+        const __m128i wanted = _mm_set1_epi32(static_cast<int>(word));
+        uint32_t bits = 0;
+        for (uint32_t g = 0; g < kBucketSlots; g += 4) {
+            const __m128i w0 = _mm_cvtsi32_si128(static_cast<int>(LoadBack(at, reach[g])));
+            const __m128i w1 = _mm_cvtsi32_si128(static_cast<int>(LoadBack(at, reach[g + 1])));
+            const __m128i w2 = _mm_cvtsi32_si128(static_cast<int>(LoadBack(at, reach[g + 2])));
+            const __m128i w3 = _mm_cvtsi32_si128(static_cast<int>(LoadBack(at, reach[g + 3])));
+            const __m128i words = _mm_unpacklo_epi64(_mm_unpacklo_epi32(w0, w1), _mm_unpacklo_epi32(w2, w3));
+            const __m128i equal = _mm_cmpeq_epi32(words, wanted);
+            bits |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(equal))) << g;
+        }
+        return bits;
+#else
         uint8_t equal[kBucketSlots];
 #pragma GCC unroll 8
         for (uint32_t j = 0; j < kBucketSlots; ++j)
             equal[j] = static_cast<uint8_t>(LoadBack(at, reach[j]) == word);
         return vqwords::FlagBits32(equal);
+#endif
     }
 
     // Whether a candidate of the same first three bytes (equal tags) at
@@ -622,7 +654,7 @@ size_t Compress1(const SInput& s, CStreamWriter& w, uint16_t* memory) {
     while (p < s.limit) {
         const SCandidate first = buckets.Search<true>(p, 0);
         if (!first.found) {
-            buckets.Enter(p, p + 1);
+            buckets.EnterOne(p);
             ++p;
             continue;
         }
