@@ -200,12 +200,16 @@ inline uint32_t MatchLength(const uint8_t* in, uint32_t cand, uint32_t p, uint32
     return vqwords::EqualBytes(in + cand, in + p, 3, most);
 }
 
-// What a match saves over literals, by the form it is written in.
+// What a match saves over literals, by the form it is written in: 2 bytes
+// for a near match; otherwise 3, one more for a length beyond the first
+// byte's bits, another for one beyond the extra byte. Worked out without
+// branches, which the lengths and distances of a search keep mispredicting.
 inline int64_t MatchValue(uint32_t length, uint32_t distance) {
-    const int64_t len = length;
-    if (length <= 8 && distance <= kNearMaxDistance) return len - 2;
-    if (distance <= kMiddleMaxDistance) return length <= 33 ? len - 3 : length <= 289 ? len - 4 : len - 5;
-    return length <= 9 ? len - 3 : length <= 265 ? len - 4 : len - 5;
+    const bool middle = distance <= kMiddleMaxDistance;
+    const uint32_t firstByteMost = middle ? 33 : 9;
+    const uint32_t extraByteMost = middle ? 289 : 265;
+    const uint32_t near = uint32_t(length <= 8) & uint32_t(distance <= kNearMaxDistance);
+    return int64_t(length) - 3 - int64_t(length > firstByteMost) - int64_t(length > extraByteMost) + near;
 }
 
 // Bytes a literal run of count bytes needs besides the literals.
@@ -298,6 +302,7 @@ constexpr uint32_t kBuckets = 1024;
 constexpr uint32_t kBucketSlots = 32;
 constexpr uint32_t kEnterAhead = 256;     // positions whose buckets are computed together
 constexpr uint32_t kDenseScreen = 12;     // candidates from which a screen compares every slot
+constexpr uint32_t kReachAllFrom = 4096;  // inputs this long clear all buckets at the start
 // Slots keep 16 bits of a position: every slot farther than kMaxDistance is
 // cleared at least once every kSweepInterval positions, so no slot is ever
 // 65536 or more positions old and its distance is its 16-bit difference (a
@@ -332,13 +337,13 @@ inline uint32_t BucketOf(uint32_t key) {
 // bucket, equal tags are equal bytes.
 inline uint16_t TagOf(uint32_t key) { return static_cast<uint16_t>(key >> 8); }
 
-// The shortest match at distance d worth more than value (value >= 1): the
-// match value is a step function of the length for each form.
-inline uint32_t ShortestWorthMore(int64_t value, uint32_t d) {
+// The shortest match worth more than value (value >= 1) at any distance: it
+// is in the near form (the length grows with the distance for every value),
+// t + 2 up to t = 6, then that of the middle form, a step function of the
+// length. Without branches, like MatchValue.
+inline uint32_t ShortestWorthMore(int64_t value) {
     const uint32_t t = static_cast<uint32_t>(value) + 1;
-    if (d <= kNearMaxDistance && t <= 6) return t + 2;
-    if (d <= kMiddleMaxDistance) return t <= 30 ? t + 3 : t <= 285 ? t + 4 : t + 5;
-    return t <= 6 ? t + 3 : t <= 261 ? t + 4 : t + 5;
+    return t + 3 - uint32_t(t <= 6) + uint32_t(t > 30) + uint32_t(t > 285);
 }
 
 // The 32 newest positions of each of 1024 hash buckets. A bucket is a ring:
@@ -362,6 +367,10 @@ public:
     CBuckets(const SInput& input, uint16_t* memory)
         : s(input), positions(memory), tags(memory + kBuckets * kBucketSlots) {
         std::fill(reached, reached + kBuckets, uint8_t{0});
+        // A longer input clears every bucket at once: that costs less than
+        // looking up, for every position, whether its bucket is reached.
+        if (s.n >= kReachAllFrom)
+            for (uint32_t b = 0; b < kBuckets; ++b) Reach(b);
     }
 
     // Enters the positions from to to - 1 in turn (those whose three bytes
@@ -381,15 +390,21 @@ public:
             const uint16_t* const value = aheadTag + (from - aheadFrom);
             const uint32_t count = stop - from;
 #pragma GCC unroll 4
-            for (uint32_t i = 0; i < count; ++i) {
-                const uint32_t b = bucket[i];
-                const uint32_t h = (head[b] - 1u) & (kBucketSlots - 1);
-                head[b] = static_cast<uint8_t>(h);
-                pos[b * kBucketSlots + h] = static_cast<uint16_t>(from + i);
-                tag[b * kBucketSlots + h] = value[i];
-            }
+            for (uint32_t i = 0; i < count; ++i) Put(pos, tag, head, bucket[i], from + i, value[i]);
             from = stop;
         }
+    }
+
+    // Enters one position below the end of the searches: the literal step
+    // of the main loop, without the batch bookkeeping while the buckets of
+    // the positions ahead are known and no sweep is due.
+    void EnterOne(uint32_t q) {
+        if (q >= aheadTo || q >= nextSweep) {
+            Enter(q, q + 1);
+            return;
+        }
+        const uint32_t i = q - aheadFrom;
+        Put(positions, tags, heads, aheadBucket[i], q, aheadTag[i]);
     }
 
     // The best candidate at q worth more than floor: kAny for the first
@@ -433,11 +448,10 @@ public:
         }
         while (mask != 0) {
             // A candidate worth more than the bar is at least as long as the
-            // shortest such match, which is shortest in the near form (the
-            // length grows with the distance for every value). The four bytes
-            // ending there are compared for all candidates first: those that
-            // differ are shorter and can never win, however the bar rises.
-            const uint32_t need = ShortestWorthMore(bar, kNearMaxDistance);
+            // shortest such match. The four bytes ending there are compared
+            // for all candidates first: those that differ are shorter and can
+            // never win, however the bar rises.
+            const uint32_t need = ShortestWorthMore(bar);
             if (need > most) break;
             const uint8_t* const at = p + need - 4;
             const uint32_t word = Load32(at);
@@ -474,6 +488,14 @@ public:
     }
 
 private:
+    // Makes position q the newest slot of bucket b.
+    static void Put(uint16_t* pos, uint16_t* tag, uint8_t* head, uint32_t b, uint32_t q, uint16_t value) {
+        const uint32_t h = (head[b] - 1u) & (kBucketSlots - 1);
+        head[b] = static_cast<uint8_t>(h);
+        pos[b * kBucketSlots + h] = static_cast<uint16_t>(q);
+        tag[b * kBucketSlots + h] = value;
+    }
+
     // The candidates among the slots of a bucket, bit j for slot j: those of
     // the searched tag within reach. Fills in the distance of every slot
     // (twice over) and the distances of the candidates (0 for other slots).
@@ -513,11 +535,29 @@ private:
 
     // Bit j set when the four bytes at reach[j] before at equal word.
     static uint32_t ScreenAll(const uint8_t* at, uint32_t word, const uint16_t* reach) {
+#if TD_VQ_SSE2
+        // Four words at a time into one vector, compared at once: the bits
+        // come out of the vector unit, not out of flags stored one byte at a
+        // time and read back as a word, which would wait for the stores.
+        const __m128i wanted = _mm_set1_epi32(static_cast<int>(word));
+        uint32_t bits = 0;
+        for (uint32_t g = 0; g < kBucketSlots; g += 4) {
+            const __m128i w0 = _mm_cvtsi32_si128(static_cast<int>(LoadBack(at, reach[g])));
+            const __m128i w1 = _mm_cvtsi32_si128(static_cast<int>(LoadBack(at, reach[g + 1])));
+            const __m128i w2 = _mm_cvtsi32_si128(static_cast<int>(LoadBack(at, reach[g + 2])));
+            const __m128i w3 = _mm_cvtsi32_si128(static_cast<int>(LoadBack(at, reach[g + 3])));
+            const __m128i words = _mm_unpacklo_epi64(_mm_unpacklo_epi32(w0, w1), _mm_unpacklo_epi32(w2, w3));
+            const __m128i equal = _mm_cmpeq_epi32(words, wanted);
+            bits |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(equal))) << g;
+        }
+        return bits;
+#else
         uint8_t equal[kBucketSlots];
 #pragma GCC unroll 8
         for (uint32_t j = 0; j < kBucketSlots; ++j)
             equal[j] = static_cast<uint8_t>(LoadBack(at, reach[j]) == word);
         return vqwords::FlagBits32(equal);
+#endif
     }
 
     // Whether a candidate of the same first three bytes (equal tags) at
@@ -567,15 +607,29 @@ private:
     void Sweep(uint32_t q) {
         const uint16_t at16 = static_cast<uint16_t>(q);
         const uint16_t cleared = static_cast<uint16_t>(q + kClearedAhead);
-        for (uint32_t b = 0; b < kBuckets; ++b) {
-            if (!IsReached(b)) continue;
-            uint16_t* const table = positions + b * kBucketSlots;
-            for (uint32_t j = 0; j < kBucketSlots; ++j) {
-                const uint16_t v = table[j];
-                table[j] = static_cast<uint16_t>(at16 - v) > kMaxDistance ? cleared : v;
-            }
-        }
+        for (uint32_t b = 0; b < kBuckets; ++b)
+            if (IsReached(b)) SweepBucket(positions + b * kBucketSlots, at16, cleared);
         nextSweep = q + kSweepInterval;
+    }
+
+    static void SweepBucket(uint16_t* ring, uint16_t at16, uint16_t cleared) {
+#if TD_VQ_SSE2
+        const __m128i at = _mm_set1_epi16(static_cast<short>(at16));
+        const __m128i value = _mm_set1_epi16(static_cast<short>(cleared));
+        const __m128i farthest = _mm_set1_epi16(static_cast<short>(kMaxDistance));
+        const __m128i zero = _mm_setzero_si128();
+        for (uint32_t g = 0; g < kBucketSlots; g += 8) {
+            __m128i* const slots = reinterpret_cast<__m128i*>(ring + g);
+            const __m128i v = _mm_loadu_si128(slots);
+            const __m128i within = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(at, v), farthest), zero);
+            _mm_storeu_si128(slots, _mm_or_si128(_mm_and_si128(within, v), _mm_andnot_si128(within, value)));
+        }
+#else
+        for (uint32_t j = 0; j < kBucketSlots; ++j) {
+            const uint16_t v = ring[j];
+            ring[j] = static_cast<uint16_t>(at16 - v) > kMaxDistance ? cleared : v;
+        }
+#endif
     }
 
     const SInput& s;
@@ -600,7 +654,7 @@ size_t Compress1(const SInput& s, CStreamWriter& w, uint16_t* memory) {
     while (p < s.limit) {
         const SCandidate first = buckets.Search<true>(p, 0);
         if (!first.found) {
-            buckets.Enter(p, p + 1);
+            buckets.EnterOne(p);
             ++p;
             continue;
         }
