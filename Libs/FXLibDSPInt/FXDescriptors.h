@@ -27,28 +27,27 @@
 //   namespace {
 //   // clang-format off
 //   //       name   label            type byte shift width  min max  def len flags   text                     handler
-//   FX_PARAM(pEnv, "Envelope Select:", u8,  3,   5,   1,      0,  1,   0,  0, 0x8020, FXTextFunc(FormatEnvelope), FXDefaultParamHandler);
-//   FX_PARAM(pSrc, "Src:",             u16, 7,   7,   6,      0, 37,   0,  0, 0xc020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
+//   FX_PARAM(pEnv, "Envelope Select:", u8,  3,   5,   1,      0,  1,   0,  0, 0x8020, FXTextFunc(FormatEnvelope), HandleEnvelope);
+//   FX_PARAM(pSrc, "Src:",             u16, 7,   7,   6,      0, 37,   0,  0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 //   FX_PARAM(pAmt, "Amt:",             s16, 8,   5,   8,   -100,100,   0,  3, 0x8022, FXTextFormat("%+d"), FXDefaultParamHandler);
-//   FX_PARAM(pWD,  "Wet/Dry:",         u16, 0,   1,   7,      0,100, 100,  3, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
+//   FX_PARAM(pWD,  "Wet/Dry:",         u16, 0,   1,   7,      0,100, 100,  3, 0x8022, FXTextFunc(FXFormatWetDry), FXWetQ31Handler<kWetWord>);
 //   // clang-format on
 //   constexpr const FXParamDesc* kParams[] = {&pEnv, &pSrc, &pAmt, &pWD};
 //   constexpr int32_t kInitialWords[26] = {0x7fffffff, 0x400000};  // the rest 0
 //   }
 //   FX_EFFECT(StereoCompressor, "Stereo Compressor", kParams, kInitialWords, /*wet/dry*/ 3,
-//             FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+//             Setup, Modulate, (FXWetLevelCallback<3, kWetWord>));
 //
 // The rows stay one per line between "clang-format off" and "on" markers, as
 // the module tables read. Bits "-" (the whole storage unit) is written as
 // shift 0, width 0. Text: FXTextFormat("%d") for a printf format,
 // FXTextFunc(formatter) for a formatter function, FXTextNoFormat() for a
-// modulation source without a format. Until the module logic exists,
-// handlers are FXDefaultParamHandler, formatters FXFormatDecimalStandIn and
-// callbacks FXSetupStandIn, FXModulationStandIn and FXLevelStandIn (all in
-// FXModuleDescs.h). A module without a setup callback passes nullptr. A
-// module's file replaces its FX_EFFECT_PENDING line. Parameters that a shared page
-// provides (Overdrive_common ...) are defined there with FX_SHARED_PARAM,
-// declared in a header beside it, and listed in kParams like the module's own.
+// modulation source without a format. Stored values (modulation sources and
+// amounts) take FXDefaultParamHandler; every other parameter the module's own
+// handler or a shared one. A module without a setup callback passes nullptr.
+// Parameters that a shared page provides (Overdrive_common ...) are defined
+// there with FX_SHARED_PARAM, declared in a header beside it, and listed in
+// kParams like the module's own.
 // The Vocoder, the only module with program words, uses FX_EFFECT_WITH_PROGRAM.
 // PitchShifter and PitchShifterBPM define their descriptors writable
 // (FX_EFFECT_WRITABLE) with no initial words of their own: the index build

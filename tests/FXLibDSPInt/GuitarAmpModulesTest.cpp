@@ -12,7 +12,7 @@
 #include "Libs/FXLibDSPInt/FXOverdrive.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
-#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
+#include "tests/FXLibDSPInt/ModuleHandlerCheck.h"
 
 namespace {
 
@@ -31,11 +31,11 @@ class GuitarAmpModules : public fxtest::ModuleHarness {};
 
 // Every handler, formatter and callback of these types is the module's own
 // or a shared one.
-TEST_F(GuitarAmpModules, NoStandInLeft)
+TEST_F(GuitarAmpModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
-    for (int32_t type : {18, 157}) fxtest::ExpectNoStandIn(type, {"Amt:", "Sw:", "Wah Sweep Range:"});
+    for (int32_t type : {18, 157}) fxtest::ExpectOwnHandlers(type, {"Amt:", "Sw:", "Wah Sweep Range:"});
     for (int32_t type : {158, 193, 185, 186, 187, 188, 195, 196, 197, 198, 19, 190})
-        fxtest::ExpectNoStandIn(type);
+        fxtest::ExpectOwnHandlers(type);
 }
 
 // ---------------------------------------------------------------------------
