@@ -54,6 +54,7 @@
 // gives them the pitch-shift core's word count.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -275,6 +276,15 @@ constexpr FXEffectDesc FXMakeEffectDesc(const char* name, const char* sourcePath
         FXMakeValueSpec(FXValueType_##type, len, shift, width, flags, min, max, handler);          \
     constexpr FXParamDesc name = FXMakeParamDesc(__FILE__, &name##_spec, label, byte, def, text)
 
+// The same as static members of a page template that several modules
+// instantiate with handlers of their own.
+#define FX_PAGE_PARAM(name, label, type, byte, shift, width, min, max, def, len, flags, text,      \
+                      handler)                                                                     \
+    static constexpr FXValueSpec name##_spec =                                                     \
+        FXMakeValueSpec(FXValueType_##type, len, shift, width, flags, min, max, handler);          \
+    static constexpr FXParamDesc name =                                                            \
+        FXMakeParamDesc(__FILE__, &name##_spec, label, byte, def, text)
+
 // A parameter of a shared page, visible to the modules that reuse it
 // (declare `extern const FXParamDesc name;` in the page's header).
 #define FX_SHARED_PARAM(name, label, type, byte, shift, width, min, max, def, len, flags, text,    \
@@ -283,6 +293,29 @@ constexpr FXEffectDesc FXMakeEffectDesc(const char* name, const char* sourcePath
         FXMakeValueSpec(FXValueType_##type, len, shift, width, flags, min, max, handler);          \
     extern const FXParamDesc name = FXMakeParamDesc(__FILE__, &name##_spec, label, byte, def, text)
 
+// One initial word that is not zero: its index and value.
+struct FXInitialWord {
+    int16_t index;
+    int32_t value;
+};
+
+// A module's initial word array of `Count` words, zero but for the words
+// listed (in rising index order, each below Count: anything else does not
+// compile).
+template <size_t Count, size_t Listed>
+constexpr std::array<int32_t, Count> FXSparseWords(const FXInitialWord (&listed)[Listed])
+{
+    std::array<int32_t, Count> words{};
+    int previous = -1;
+    for (const FXInitialWord& word : listed) {
+        if (word.index <= previous || static_cast<size_t>(word.index) >= Count)
+            throw "initial words out of order or out of range";
+        words[static_cast<size_t>(word.index)] = word.value;
+        previous = word.index;
+    }
+    return words;
+}
+
 #define FX_CHECK_EFFECT_ARRAYS(params, initialWords)                                               \
     static_assert(std::size(params) >= 1 && std::size(params) <= 32, "1 to 32 parameters");        \
     static_assert(std::size(initialWords) <= 160, "at most 160 initial words")
@@ -290,16 +323,17 @@ constexpr FXEffectDesc FXMakeEffectDesc(const char* name, const char* sourcePath
 // The module's descriptor FXDesc_<source>, declared in FXModuleDescs.h.
 #define FX_EFFECT(source, displayName, params, initialWords, wetDry, setup, modulation, level)     \
     FX_CHECK_EFFECT_ARRAYS(params, initialWords);                                                  \
-    extern const FXEffectDesc FXDesc_##source =                                                    \
-        FXMakeEffectDesc(displayName, __FILE__, params, std::size(params), initialWords,           \
-                         std::size(initialWords), wetDry, setup, modulation, level)
+    extern const FXEffectDesc FXDesc_##source = FXMakeEffectDesc(                                  \
+        displayName, __FILE__, params, std::size(params), std::data(initialWords),                 \
+        std::size(initialWords), wetDry, setup, modulation, level)
 
 #define FX_EFFECT_WITH_PROGRAM(source, displayName, params, initialWords, wetDry, setup,           \
                                modulation, level, programWords)                                    \
     FX_CHECK_EFFECT_ARRAYS(params, initialWords);                                                  \
     extern const FXEffectDesc FXDesc_##source = FXMakeEffectDesc(                                  \
-        displayName, __FILE__, params, std::size(params), initialWords, std::size(initialWords),   \
-        wetDry, setup, modulation, level, programWords, std::size(programWords))
+        displayName, __FILE__, params, std::size(params), std::data(initialWords),                 \
+        std::size(initialWords), wetDry, setup, modulation, level, programWords,                   \
+        std::size(programWords))
 
 // A writable descriptor without initial words of its own (the pitch shifters,
 // whose word array and count come from the pitch-shift core at start-up).
