@@ -277,13 +277,22 @@ constexpr FXEffectDesc FXMakeEffectDesc(const char* name, const char* sourcePath
     constexpr FXParamDesc name = FXMakeParamDesc(__FILE__, &name##_spec, label, byte, def, text)
 
 // The same as static members of a page template that several modules
-// instantiate with handlers of their own.
+// instantiate with handlers of their own. The page has a member kSourcePath,
+// the path of the module's file (FX_SOURCE_PATH), so that its parameters
+// name their module as a module's own parameters do.
 #define FX_PAGE_PARAM(name, label, type, byte, shift, width, min, max, def, len, flags, text,      \
                       handler)                                                                     \
     static constexpr FXValueSpec name##_spec =                                                     \
         FXMakeValueSpec(FXValueType_##type, len, shift, width, flags, min, max, handler);          \
     static constexpr FXParamDesc name =                                                            \
-        FXMakeParamDesc(__FILE__, &name##_spec, label, byte, def, text)
+        FXMakeParamDesc(kSourcePath, &name##_spec, label, byte, def, text)
+
+// The path of the module file that expands it, as a constant that a page
+// template takes as its source path.
+#define FX_SOURCE_PATH(source)                                                                     \
+    namespace {                                                                                    \
+    constexpr char FXSourcePath_##source[] = __FILE__;                                             \
+    }
 
 // A parameter of a shared page, visible to the modules that reuse it
 // (declare `extern const FXParamDesc name;` in the page's header).

@@ -9,9 +9,11 @@
 #include "Libs/FXLibDSPInt/source/fxmodule/GuitarCabinet_common.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
+FX_SOURCE_PATH(GuitarAmpModdedODCabinet)
+
 namespace {
 
-using Page = FXGuitarAmpPage<FXGuitarAmpModdedOD>;
+using Page = FXGuitarAmpPage<FXGuitarAmpModdedOD, FXSourcePath_GuitarAmpModdedODCabinet>;
 
 // clang-format off
 //        name  label         type  byte shift width min    max   def   len flags    text                               handler

@@ -89,8 +89,9 @@ inline constexpr auto FXGuitarAmpCabinetWords = FXSparseWords<160>({
     {111, 0x20000000}, {152, 0x007fffff}, {153, 0x00800001}});
 
 // The parameters of one model.
-template <int Model>
+template <int Model, const char* SourcePath>
 struct FXGuitarAmpPage {
+    static constexpr const char* kSourcePath = SourcePath;
     static constexpr const FXGuitarAmpModel& kModel = FXGuitarAmpModels[Model];
     static constexpr FXParamHandler kTone = FXGuitarAmpToneHandler<kModel.toneStack>;
 
@@ -116,10 +117,14 @@ constexpr int16_t FXGuitarAmpWetDry = 6;
 
 // The descriptor FXDesc_<source> of a model without and with a cabinet.
 #define FX_GUITAR_AMP(source, model)                                                               \
-    FX_EFFECT(source, FXGuitarAmpModels[model].name, FXGuitarAmpPage<model>::kParams,             \
-              FXGuitarAmpWords, FXGuitarAmpWetDry, FXSetupGuitarAmp,                               \
-              FXGuitarAmpModels[model].modulation, FXWriteGuitarAmpLevel)
+    FX_SOURCE_PATH(source)                                                                         \
+    using FXPage_##source = FXGuitarAmpPage<model, FXSourcePath_##source>;                         \
+    FX_EFFECT(source, FXPage_##source::kModel.name, FXPage_##source::kParams, FXGuitarAmpWords,    \
+              FXGuitarAmpWetDry, FXSetupGuitarAmp, FXPage_##source::kModel.modulation,             \
+              FXWriteGuitarAmpLevel)
 #define FX_GUITAR_AMP_CABINET(source, model)                                                       \
-    FX_EFFECT(source, FXGuitarAmpModels[model].name, FXGuitarAmpPage<model>::kCabinetParams,      \
+    FX_SOURCE_PATH(source)                                                                         \
+    using FXPage_##source = FXGuitarAmpPage<model, FXSourcePath_##source>;                         \
+    FX_EFFECT(source, FXPage_##source::kModel.name, FXPage_##source::kCabinetParams,               \
               FXGuitarAmpCabinetWords, FXGuitarAmpWetDry, FXSetupGuitarAmp,                        \
-              FXGuitarAmpModels[model].modulation, FXWriteGuitarAmpLevel)
+              FXPage_##source::kModel.modulation, FXWriteGuitarAmpLevel)
