@@ -42,12 +42,18 @@
 // the module tables read. Bits "-" (the whole storage unit) is written as
 // shift 0, width 0. Text: FXTextFormat("%d") for a printf format,
 // FXTextFunc(formatter) for a formatter function, FXTextNoFormat() for a
-// modulation source without a format. Stored values (modulation sources and
-// amounts) take FXDefaultParamHandler; every other parameter the module's own
-// handler or a shared one. A module without a setup callback passes nullptr.
-// Parameters that a shared page provides (Overdrive_common ...) are defined
-// there with FX_SHARED_PARAM, declared in a header beside it, and listed in
-// kParams like the module's own.
+// modulation source without a format. An initial word array that is mostly
+// zeros is written as the list of its other words:
+//   constexpr auto kInitialWords = FXSparseWords<87>({{51, 0x04000000}, {86, 0x7fffffff}});
+// Stored values (modulation sources and amounts) take FXDefaultParamHandler;
+// every other parameter the module's own handler or a shared one. A module
+// without a setup callback passes nullptr. Parameters that a shared page
+// provides (Overdrive_common ...) are defined there with FX_SHARED_PARAM,
+// declared in a header beside it, and listed in kParams like the module's
+// own. Modules that differ only in a few values (the guitar amp models, the
+// tempo delays and their Long variants) share a page template over a table
+// of rows; its parameters are FX_PAGE_PARAM members, and each module's file
+// defines its descriptor with the family's macro.
 // The Vocoder, the only module with program words, uses FX_EFFECT_WITH_PROGRAM.
 // PitchShifter and PitchShifterBPM define their descriptors writable
 // (FX_EFFECT_WRITABLE) with no initial words of their own: the index build
