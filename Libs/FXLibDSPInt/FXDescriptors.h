@@ -27,34 +27,40 @@
 //   namespace {
 //   // clang-format off
 //   //       name   label            type byte shift width  min max  def len flags   text                     handler
-//   FX_PARAM(pEnv, "Envelope Select:", u8,  3,   5,   1,      0,  1,   0,  0, 0x8020, FXTextFunc(FormatEnvelope), FXDefaultParamHandler);
-//   FX_PARAM(pSrc, "Src:",             u16, 7,   7,   6,      0, 37,   0,  0, 0xc020, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
+//   FX_PARAM(pEnv, "Envelope Select:", u8,  3,   5,   1,      0,  1,   0,  0, 0x8020, FXTextFunc(FormatEnvelope), HandleEnvelope);
+//   FX_PARAM(pSrc, "Src:",             u16, 7,   7,   6,      0, 37,   0,  0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 //   FX_PARAM(pAmt, "Amt:",             s16, 8,   5,   8,   -100,100,   0,  3, 0x8022, FXTextFormat("%+d"), FXDefaultParamHandler);
-//   FX_PARAM(pWD,  "Wet/Dry:",         u16, 0,   1,   7,      0,100, 100,  3, 0x8022, FXTextFunc(FXFormatDecimalStandIn), FXDefaultParamHandler);
+//   FX_PARAM(pWD,  "Wet/Dry:",         u16, 0,   1,   7,      0,100, 100,  3, 0x8022, FXTextFunc(FXFormatWetDry), FXWetQ31Handler<kWetWord>);
 //   // clang-format on
 //   constexpr const FXParamDesc* kParams[] = {&pEnv, &pSrc, &pAmt, &pWD};
 //   constexpr int32_t kInitialWords[26] = {0x7fffffff, 0x400000};  // the rest 0
 //   }
 //   FX_EFFECT(StereoCompressor, "Stereo Compressor", kParams, kInitialWords, /*wet/dry*/ 3,
-//             FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+//             Setup, Modulate, (FXWetLevelCallback<3, kWetWord>));
 //
 // The rows stay one per line between "clang-format off" and "on" markers, as
 // the module tables read. Bits "-" (the whole storage unit) is written as
 // shift 0, width 0. Text: FXTextFormat("%d") for a printf format,
 // FXTextFunc(formatter) for a formatter function, FXTextNoFormat() for a
-// modulation source without a format. Until the module logic exists,
-// handlers are FXDefaultParamHandler, formatters FXFormatDecimalStandIn and
-// callbacks FXSetupStandIn, FXModulationStandIn and FXLevelStandIn (all in
-// FXModuleDescs.h). A module without a setup callback passes nullptr. A
-// module's file replaces its FX_EFFECT_PENDING line. Parameters that a shared page
+// modulation source without a format. An initial word array that is mostly
+// zeros is written as the list of its other words:
+//   constexpr auto kInitialWords = FXSparseWords<87>({{51, 0x04000000}, {86, 0x7fffffff}});
+// Stored values (modulation sources and amounts) take FXDefaultParamHandler;
+// every other parameter the module's own handler or a shared one. A module
+// without a setup callback passes nullptr. Parameters that a shared page
 // provides (Overdrive_common ...) are defined there with FX_SHARED_PARAM,
-// declared in a header beside it, and listed in kParams like the module's own.
+// declared in a header beside it, and listed in kParams like the module's
+// own. Modules that differ only in a few values (the guitar amp models, the
+// tempo delays and their Long variants) share a page template over a table
+// of rows; its parameters are FX_PAGE_PARAM members, and each module's file
+// defines its descriptor with the family's macro.
 // The Vocoder, the only module with program words, uses FX_EFFECT_WITH_PROGRAM.
 // PitchShifter and PitchShifterBPM define their descriptors writable
 // (FX_EFFECT_WRITABLE) with no initial words of their own: the index build
 // gives them the pitch-shift core's word count.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -276,6 +282,24 @@ constexpr FXEffectDesc FXMakeEffectDesc(const char* name, const char* sourcePath
         FXMakeValueSpec(FXValueType_##type, len, shift, width, flags, min, max, handler);          \
     constexpr FXParamDesc name = FXMakeParamDesc(__FILE__, &name##_spec, label, byte, def, text)
 
+// The same as static members of a page template that several modules
+// instantiate with handlers of their own. The page has a member kSourcePath,
+// the path of the module's file (FX_SOURCE_PATH), so that its parameters
+// name their module as a module's own parameters do.
+#define FX_PAGE_PARAM(name, label, type, byte, shift, width, min, max, def, len, flags, text,      \
+                      handler)                                                                     \
+    static constexpr FXValueSpec name##_spec =                                                     \
+        FXMakeValueSpec(FXValueType_##type, len, shift, width, flags, min, max, handler);          \
+    static constexpr FXParamDesc name =                                                            \
+        FXMakeParamDesc(kSourcePath, &name##_spec, label, byte, def, text)
+
+// The path of the module file that expands it, as a constant that a page
+// template takes as its source path.
+#define FX_SOURCE_PATH(source)                                                                     \
+    namespace {                                                                                    \
+    constexpr char FXSourcePath_##source[] = __FILE__;                                             \
+    }
+
 // A parameter of a shared page, visible to the modules that reuse it
 // (declare `extern const FXParamDesc name;` in the page's header).
 #define FX_SHARED_PARAM(name, label, type, byte, shift, width, min, max, def, len, flags, text,    \
@@ -284,6 +308,29 @@ constexpr FXEffectDesc FXMakeEffectDesc(const char* name, const char* sourcePath
         FXMakeValueSpec(FXValueType_##type, len, shift, width, flags, min, max, handler);          \
     extern const FXParamDesc name = FXMakeParamDesc(__FILE__, &name##_spec, label, byte, def, text)
 
+// One initial word that is not zero: its index and value.
+struct FXInitialWord {
+    int16_t index;
+    int32_t value;
+};
+
+// A module's initial word array of `Count` words, zero but for the words
+// listed (in rising index order, each below Count: anything else does not
+// compile).
+template <size_t Count, size_t Listed>
+constexpr std::array<int32_t, Count> FXSparseWords(const FXInitialWord (&listed)[Listed])
+{
+    std::array<int32_t, Count> words{};
+    int previous = -1;
+    for (const FXInitialWord& word : listed) {
+        if (word.index <= previous || static_cast<size_t>(word.index) >= Count)
+            throw "initial words out of order or out of range";
+        words[static_cast<size_t>(word.index)] = word.value;
+        previous = word.index;
+    }
+    return words;
+}
+
 #define FX_CHECK_EFFECT_ARRAYS(params, initialWords)                                               \
     static_assert(std::size(params) >= 1 && std::size(params) <= 32, "1 to 32 parameters");        \
     static_assert(std::size(initialWords) <= 160, "at most 160 initial words")
@@ -291,16 +338,17 @@ constexpr FXEffectDesc FXMakeEffectDesc(const char* name, const char* sourcePath
 // The module's descriptor FXDesc_<source>, declared in FXModuleDescs.h.
 #define FX_EFFECT(source, displayName, params, initialWords, wetDry, setup, modulation, level)     \
     FX_CHECK_EFFECT_ARRAYS(params, initialWords);                                                  \
-    extern const FXEffectDesc FXDesc_##source =                                                    \
-        FXMakeEffectDesc(displayName, __FILE__, params, std::size(params), initialWords,           \
-                         std::size(initialWords), wetDry, setup, modulation, level)
+    extern const FXEffectDesc FXDesc_##source = FXMakeEffectDesc(                                  \
+        displayName, __FILE__, params, std::size(params), std::data(initialWords),                 \
+        std::size(initialWords), wetDry, setup, modulation, level)
 
 #define FX_EFFECT_WITH_PROGRAM(source, displayName, params, initialWords, wetDry, setup,           \
                                modulation, level, programWords)                                    \
     FX_CHECK_EFFECT_ARRAYS(params, initialWords);                                                  \
     extern const FXEffectDesc FXDesc_##source = FXMakeEffectDesc(                                  \
-        displayName, __FILE__, params, std::size(params), initialWords, std::size(initialWords),   \
-        wetDry, setup, modulation, level, programWords, std::size(programWords))
+        displayName, __FILE__, params, std::size(params), std::data(initialWords),                 \
+        std::size(initialWords), wetDry, setup, modulation, level, programWords,                   \
+        std::size(programWords))
 
 // A writable descriptor without initial words of its own (the pitch shifters,
 // whose word array and count come from the pitch-shift core at start-up).

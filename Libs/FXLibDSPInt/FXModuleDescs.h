@@ -1,36 +1,18 @@
 // The descriptors of the effect modules, one per module, each defined in the
-// module's own source in source/fxmodule/ (FX_EFFECT, FXDescriptors.h), and
-// the stand-ins that descriptors point to until a module's own code exists.
+// module's own source in source/fxmodule/ (FX_EFFECT, FXDescriptors.h).
 #pragma once
 
 #include "Libs/FXLibDSPInt/FXDescriptors.h"
 #include "Libs/FXLibDSPInt/FXFormatters.h"
 
-// Stand-ins: callbacks that do nothing, and a formatter that prints the value
-// in decimal.
-void FXSetupStandIn(FXCoefImage& image, int16_t dspSlot);
-void FXModulationStandIn(const FXModulationArgs& args);
-void FXLevelStandIn(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on);
-void FXFormatDecimalStandIn(FXTextBuffer& out, int32_t value, const FXFormatContext& context);
-
 // The default handler every module handler falls back on.
 int32_t FXDefaultParamHandler(int32_t command, FXParamHandlerArgs& args);
 
 // Initial coefficient words of the pitch-shift core, shared by the descriptors
-// of PitchShifter and PitchShifterBPM (set when the effect index is built).
+// of PitchShifter and PitchShifterBPM (set when the effect index is built;
+// defined in source/fxmodule/PitchShifter_common.cpp).
 constexpr int16_t FXPitchShiftCoreWordCount = 14;
 extern const int32_t FXPitchShiftCoreWords[FXPitchShiftCoreWordCount];
-
-// A descriptor whose module has not arrived yet: the display name and no
-// parameters. Every lookup of one of its parameters fails.
-#define FX_EFFECT_PENDING(source, displayName)                                                     \
-    extern const FXEffectDesc FXDesc_##source =                                                    \
-        FXMakeEffectDesc(displayName, __FILE__, nullptr, 0, nullptr, 0, 0, nullptr,                \
-                         FXModulationStandIn, FXLevelStandIn)
-#define FX_EFFECT_PENDING_WRITABLE(source, displayName)                                            \
-    FXEffectDesc FXDesc_##source =                                                                 \
-        FXMakeEffectDesc(displayName, __FILE__, nullptr, 0, nullptr, 0, 0, nullptr,                \
-                         FXModulationStandIn, FXLevelStandIn)
 
 // Module descriptors, in effect type order of their first use.
 

@@ -11,7 +11,7 @@
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/BassTubeAmpCabinetSimulator.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
-#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
+#include "tests/FXLibDSPInt/ModuleHandlerCheck.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ std::vector<WordExpectation> EntryWords(int16_t slot, std::initializer_list<std:
     return out;
 }
 
-TEST_F(BassTubeMicModules, NoStandInLeft)
+TEST_F(BassTubeMicModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
-    for (int32_t type : {21, 22, 159, 20, 23, 24, 25, 160}) fxtest::ExpectNoStandIn(type);
+    for (int32_t type : {21, 22, 159, 20, 23, 24, 25, 160}) fxtest::ExpectOwnHandlers(type);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // 4, 5 and 6 (each word the recipes define, the untouched words at 0, the
 // program entries the setups move, every parameter's text), the chain's wet
 // level, level callback and Routing, the order of the modulation steps, and
-// the sweep that finds no stand-in left in the family.
+// the sweep that finds every callback, formatter and handler present.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -400,18 +400,19 @@ TEST_F(ChainedMembers, ModulationStepsInOrder)
     }
 }
 
-// No stand-in is left: every chained member has its own callbacks, and no
-// parameter keeps the stand-in formatter.
-TEST_F(ChainedMembers, NoStandInsLeft)
+// Every chained member has its modulation and level callbacks, every
+// kind-1 parameter its formatter and every parameter a handler.
+TEST_F(ChainedMembers, EveryCallbackFormatterAndHandlerIsPresent)
 {
     for (int32_t type = 77; type <= 107; ++type) {
         SCOPED_TRACE(type);
         const FXEffectDesc& desc = *FXEffectTable[type];
-        EXPECT_NE(desc.modulation, FXModulationStandIn);
-        EXPECT_NE(desc.level, FXLevelStandIn);
-        EXPECT_NE(desc.setup, FXSetupStandIn);
+        EXPECT_NE(desc.modulation, nullptr);
+        EXPECT_NE(desc.level, nullptr);
         for (int32_t p = 0; p < desc.paramCount; ++p) {
-            EXPECT_NE(desc.params[p]->formatter, FXFormatDecimalStandIn) << "parameter " << p;
+            EXPECT_TRUE(desc.params[p]->textKind != FXTextKindFormatter ||
+                        desc.params[p]->formatter != nullptr)
+                << "parameter " << p;
             EXPECT_NE(desc.params[p]->spec->handler, nullptr);
         }
     }

@@ -35,7 +35,7 @@ const FXEffectDesc& PlainTestEffect()
 {
     static const FXEffectDesc desc = FXMakeEffectDesc(
         "Test Plain", __FILE__, kPlainPointers.data(), kPlainPointers.size(), kPlainWords,
-        std::size(kPlainWords), 0, nullptr, FXModulationStandIn, FXLevelStandIn);
+        std::size(kPlainWords), 0, nullptr, NoModulation, NoLevel);
     return desc;
 }
 

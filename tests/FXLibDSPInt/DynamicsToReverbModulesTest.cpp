@@ -145,7 +145,7 @@ TEST_F(DynamicsToReverbModules, EveryParameterMatchesItsRow)
             if (e.formatter)
             {
                 EXPECT_EQ(p->textKind, FXTextKindFormatter);
-                // The stand-in, or the shared formatter the module names
+                // The module's own formatter or the shared one it names
                 // (checked by the formatter sweep).
                 EXPECT_NE(p->formatter, nullptr);
             }

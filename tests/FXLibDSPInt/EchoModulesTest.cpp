@@ -12,7 +12,7 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "tests/FXLibDSPInt/DelayModuleHarness.h"
-#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
+#include "tests/FXLibDSPInt/ModuleHandlerCheck.h"
 #include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace {
@@ -31,10 +31,10 @@ const std::string kWhole = FXNoteLengthNames[9];
 
 class EchoModules : public fxtest::DelayModuleHarness {};
 
-TEST_F(EchoModules, NoHandlerOrFormatterIsAStandIn)
+TEST_F(EchoModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
     for (int32_t type : {61, 62, 69, 167, 179})
-        fxtest::ExpectNoStandIn(type, {"Amt:", "Tap1 Dmod Note:", "Time Over?"});
+        fxtest::ExpectOwnHandlers(type, {"Amt:", "Tap1 Dmod Note:", "Time Over?"});
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,17 @@
 
 namespace fxtest {
 
+void NoSetup(FXCoefImage&, int16_t) {}
+
+void NoModulation(const FXModulationArgs&) {}
+
+void NoLevel(FXCoefImage&, int16_t, int16_t, int32_t) {}
+
+void FormatDecimal(FXTextBuffer& out, int32_t value, const FXFormatContext&)
+{
+    out.Printf("%d", static_cast<int>(value));
+}
+
 std::vector<HandlerCall>& HandlerCalls()
 {
     static std::vector<HandlerCall> calls;
@@ -55,7 +66,7 @@ constexpr const FXParamDesc* kShortParams[] = {&pShort, &pWet, &pSrc1, &pLevel, 
 constexpr int32_t kWords[26] = {0x7fffffff, 1, 2, 3, 4, 5};
 
 // The Stereo Compressor as its module states it.
-constexpr FXParamText kDec = FXTextFunc(FXFormatDecimalStandIn);
+constexpr FXParamText kDec = FXTextFunc(FormatDecimal);
 constexpr FXParamHandler kDef = FXDefaultParamHandler;
 // clang-format off
 //       name   label                 type byte shift width  min  max  def len flags   text               handler
@@ -81,13 +92,13 @@ constexpr const FXParamDesc* kCompressorParams[] = {&cEnv, &cSens, &cAtt, &cTrim
 
 const FXEffectDesc kTestCompressor = FXMakeEffectDesc(
     "Stereo Compressor", __FILE__, kCompressorParams, std::size(kCompressorParams), kWords,
-    std::size(kWords), 9, FXSetupStandIn, FXModulationStandIn, FXLevelStandIn);
+    std::size(kWords), 9, NoSetup, NoModulation, NoLevel);
 
 const FXEffectDesc kTestReverb =
     FXMakeEffectDesc("Test Reverb", __FILE__, kParams, std::size(kParams), kWords,
-                     std::size(kWords), 1, TestSetup, RecordModulation, FXLevelStandIn);
+                     std::size(kWords), 1, TestSetup, RecordModulation, NoLevel);
 const FXEffectDesc kTestShortReverb =
     FXMakeEffectDesc("Test Short Reverb", __FILE__, kShortParams, std::size(kShortParams), kWords,
-                     std::size(kWords), 1, nullptr, RecordModulation, FXLevelStandIn);
+                     std::size(kWords), 1, nullptr, RecordModulation, NoLevel);
 
 }  // namespace fxtest

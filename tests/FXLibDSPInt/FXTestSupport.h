@@ -16,6 +16,13 @@
 
 namespace fxtest {
 
+// Callbacks for the tests' own descriptors: nothing to set up, modulate or
+// level, and a formatter that prints the value in decimal.
+void NoSetup(FXCoefImage& image, int16_t dspSlot);
+void NoModulation(const FXModulationArgs& args);
+void NoLevel(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on);
+void FormatDecimal(FXTextBuffer& out, int32_t value, const FXFormatContext& context);
+
 // A DSP that records every call.
 class RecordingDSP : public IFXDSPAccess {
 public:
@@ -104,7 +111,7 @@ std::vector<ModulationCall>& ModulationCalls();
 extern const FXEffectDesc kTestReverb;
 // The same with a reverb time range of 1..20.
 extern const FXEffectDesc kTestShortReverb;
-// The Stereo Compressor's parameters (stand-in texts and handlers).
+// The Stereo Compressor's parameters (decimal texts and default handlers).
 extern const FXEffectDesc kTestCompressor;
 
 // Puts a descriptor into the table for the life of the object.

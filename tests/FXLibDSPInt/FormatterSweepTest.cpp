@@ -11,7 +11,7 @@
 // tables row by row (no two types share a descriptor, so nothing is counted
 // twice); the stated totals are a few off. Rows whose table gives a text of
 // their own ("Wet/Dry Mod:", "Phaser Wet/Dry:", the Times of "St. PitchShift
-// BPM") keep the stand-in until their module issue.
+// BPM") are not counted here.
 #include <gtest/gtest.h>
 
 #include <cstring>

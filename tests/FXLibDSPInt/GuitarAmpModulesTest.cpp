@@ -7,12 +7,15 @@
 // EQ bands) are checked for their wiring.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "Libs/FXLibDSPInt/FXAmpCabinet.h"
 #include "Libs/FXLibDSPInt/FXFilterDesign.h"
 #include "Libs/FXLibDSPInt/FXOverdrive.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
-#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
+#include "tests/FXLibDSPInt/ModuleHandlerCheck.h"
 
 namespace {
 
@@ -31,11 +34,35 @@ class GuitarAmpModules : public fxtest::ModuleHarness {};
 
 // Every handler, formatter and callback of these types is the module's own
 // or a shared one.
-TEST_F(GuitarAmpModules, NoStandInLeft)
+TEST_F(GuitarAmpModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
-    for (int32_t type : {18, 157}) fxtest::ExpectNoStandIn(type, {"Amt:", "Sw:", "Wah Sweep Range:"});
+    for (int32_t type : {18, 157}) fxtest::ExpectOwnHandlers(type, {"Amt:", "Sw:", "Wah Sweep Range:"});
     for (int32_t type : {158, 193, 185, 186, 187, 188, 195, 196, 197, 198, 19, 190})
-        fxtest::ExpectNoStandIn(type);
+        fxtest::ExpectOwnHandlers(type);
+}
+
+// The amplifier models share one page, yet each model's own parameters
+// (Gain and the tone controls) name the model's file, as its descriptor does.
+TEST_F(GuitarAmpModules, OwnParametersNameTheModulesFile)
+{
+    const auto stem = [](const char* path) {
+        std::string name = path;
+        name.erase(0, name.find_last_of('/') + 1);
+        return name.substr(0, name.find('.'));
+    };
+    const std::pair<int32_t, const char*> kModels[] = {
+        {185, "GuitarAmpCleanCombo"},        {186, "GuitarAmpCalifornia"},
+        {187, "GuitarAmpTweed"},             {188, "GuitarAmpModdedOD"},
+        {195, "GuitarAmpCleanComboCabinet"}, {196, "GuitarAmpCaliforniaCabinet"},
+        {197, "GuitarAmpTweedCabinet"},      {198, "GuitarAmpModdedODCabinet"},
+    };
+    for (const auto& [type, source] : kModels) {
+        SCOPED_TRACE(type);
+        const FXEffectDesc& desc = *FXEffectTable[type];
+        EXPECT_EQ(stem(desc.sourcePath), source);
+        for (int32_t p : {0, 2, 3, 4}) EXPECT_EQ(stem(desc.params[p]->sourcePath), source) << p;
+        EXPECT_EQ(stem(desc.params[1]->sourcePath), "GuitarAmp_common");
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "tests/FXLibDSPInt/DelayModulesFixture.h"
-#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
+#include "tests/FXLibDSPInt/ModuleHandlerCheck.h"
 #include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace {
@@ -113,9 +113,9 @@ TEST_F(LCRDelayModules, TempoDefaultBlocks)
     }
 }
 
-TEST_F(LCRDelayModules, NoStandIns)
+TEST_F(LCRDelayModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
-    for (int32_t type : {55, 165, 64, 168}) fxtest::ExpectNoStandIn(type, {"Amt:", "Time Over?"});
+    for (int32_t type : {55, 165, 64, 168}) fxtest::ExpectOwnHandlers(type, {"Amt:", "Time Over?"});
 }
 
 // ---------------------------------------------------------------------------

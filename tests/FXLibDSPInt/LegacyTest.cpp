@@ -140,10 +140,10 @@ TEST_F(LegacyTest, FailuresAndDefaults)
 
 TEST_F(LegacyTest, RuleWithoutItsTargetParameterFails)
 {
-    // The compressor's descriptor as pending: no parameters to convert into.
+    // The compressor's descriptor without parameters: none to convert into.
     const FXEffectDesc pending =
         FXMakeEffectDesc("Stereo Compressor", "StereoCompressor.cpp", nullptr, 0, nullptr, 0, 0,
-                         nullptr, FXModulationStandIn, FXLevelStandIn);
+                         nullptr, NoModulation, NoLevel);
     ScopedEffect compressor(1, &pending);
     const uint8_t legacy[16] = {};
     int32_t type = -1;

@@ -13,7 +13,7 @@
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "tests/FXLibDSPInt/DelayModuleHarness.h"
-#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
+#include "tests/FXLibDSPInt/ModuleHandlerCheck.h"
 #include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace {
@@ -31,10 +31,10 @@ const std::string kQuarter = FXNoteLengthNames[6];
 
 class MovingDelayModules : public fxtest::DelayModuleHarness {};
 
-TEST_F(MovingDelayModules, NoHandlerOrFormatterIsAStandIn)
+TEST_F(MovingDelayModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
     for (int32_t type : {58, 59, 60, 67, 68})
-        fxtest::ExpectNoStandIn(type, {"Amt:", "LFO Dmod Sync:", "Time Over? L", "R"});
+        fxtest::ExpectOwnHandlers(type, {"Amt:", "LFO Dmod Sync:", "Time Over? L", "R"});
 }
 
 // ---------------------------------------------------------------------------

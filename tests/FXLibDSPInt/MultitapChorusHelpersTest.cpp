@@ -140,7 +140,7 @@ constexpr const FXParamDesc* kTapParams[] = {&tLevel, &tPan};
 constexpr int32_t kTapWords[24] = {};
 const FXEffectDesc kTapEffect =
     FXMakeEffectDesc("Test Tap", __FILE__, kTapParams, std::size(kTapParams), kTapWords,
-                     std::size(kTapWords), 0, nullptr, FXModulationStandIn, FXLevelStandIn);
+                     std::size(kTapWords), 0, nullptr, fxtest::NoModulation, fxtest::NoLevel);
 
 class TapPair : public CoreWords {
 protected:

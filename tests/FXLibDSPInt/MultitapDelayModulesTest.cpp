@@ -11,7 +11,7 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "tests/FXLibDSPInt/DelayModulesFixture.h"
-#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
+#include "tests/FXLibDSPInt/ModuleHandlerCheck.h"
 #include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace {
@@ -92,9 +92,9 @@ TEST_F(MultitapDelayModules, SequenceDefaultBlock)
     CheckDefaultBlocks(d);
 }
 
-TEST_F(MultitapDelayModules, NoStandIns)
+TEST_F(MultitapDelayModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
-    for (int32_t type : {57, 66, 63}) fxtest::ExpectNoStandIn(type, {"Amt:", "Time Over? 1", "2"});
+    for (int32_t type : {57, 66, 63}) fxtest::ExpectOwnHandlers(type, {"Amt:", "Time Over? 1", "2"});
 }
 
 // ---------------------------------------------------------------------------

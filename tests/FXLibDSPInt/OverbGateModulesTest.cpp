@@ -13,7 +13,7 @@
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "Libs/FXLibDSPInt/FXReverbCores.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
-#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
+#include "tests/FXLibDSPInt/ModuleHandlerCheck.h"
 
 namespace {
 
@@ -63,9 +63,9 @@ constexpr int32_t kSizeFactors[][2] = {
     {14, 429},  {15, 4797}, {16, 3219}, {17, 3210}, {18, 1719}, {19, 3085}, {20, 302},  {21, 569},
     {22, 5850}, {23, 4311}, {24, 3405}, {25, 195},  {26, 1981}, {27, 540}};
 
-TEST_F(OverbGateModules, NoStandInLeft)
+TEST_F(OverbGateModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
-    for (int32_t type : {kOverb, kGate}) fxtest::ExpectNoStandIn(type);
+    for (int32_t type : {kOverb, kGate}) fxtest::ExpectOwnHandlers(type);
 }
 
 // ---------------------------------------------------------------------------

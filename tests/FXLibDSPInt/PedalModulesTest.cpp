@@ -11,7 +11,7 @@
 #include "Libs/FXLibDSPInt/FXLfo.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
-#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
+#include "tests/FXLibDSPInt/ModuleHandlerCheck.h"
 
 namespace {
 
@@ -53,11 +53,11 @@ constexpr Pedal kPedals[] = {
 
 class PedalModules : public fxtest::ModuleHarness {};
 
-TEST_F(PedalModules, NoStandInLeft)
+TEST_F(PedalModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
     for (const Pedal& p : kPedals) {
         SCOPED_TRACE(p.name);
-        fxtest::ExpectNoStandIn(p.type);
+        fxtest::ExpectOwnHandlers(p.type);
         // The speed's Amt has a handler for its typed text.
         EXPECT_NE(FXEffectTable[p.type]->params[p.speedAmount]->spec->handler,
                   &FXDefaultParamHandler);

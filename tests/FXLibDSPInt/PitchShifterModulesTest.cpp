@@ -15,7 +15,7 @@
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXDetunePitch.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "tests/FXLibDSPInt/DelayModuleHarness.h"
-#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
+#include "tests/FXLibDSPInt/ModuleHandlerCheck.h"
 #include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace {
@@ -41,10 +41,10 @@ protected:
     }
 };
 
-TEST_F(PitchShifterModules, NoHandlerOrFormatterIsAStandIn)
+TEST_F(PitchShifterModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
     for (int32_t type : {50, 51, 52, 162, 163})
-        fxtest::ExpectNoStandIn(type, {"Amt:", "Time Over?", "Time Over? L", "R"});
+        fxtest::ExpectOwnHandlers(type, {"Amt:", "Time Over?", "Time Over? L", "R"});
 }
 
 // ---------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 #include "Libs/FXLibDSPInt/FXParamBlock.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
-#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
+#include "tests/FXLibDSPInt/ModuleHandlerCheck.h"
 
 namespace {
 
@@ -68,15 +68,15 @@ std::vector<WordExpectation> DampWords(const Reverb& r, int32_t v)
 
 class ReverbModules : public fxtest::ModuleHarness {};
 
-TEST_F(ReverbModules, NoStandInLeft)
+TEST_F(ReverbModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
     for (const Reverb& r : kReverbs) {
         SCOPED_TRACE(r.name);
         // No setup: the initial words are written once more one by one.
         EXPECT_EQ(FXEffectTable[r.type]->setup, nullptr);
-        fxtest::ExpectNoStandIn(r.type);
+        fxtest::ExpectOwnHandlers(r.type);
     }
-    for (int32_t type : {76, 170, 180, 182}) fxtest::ExpectNoStandIn(type);
+    for (int32_t type : {76, 170, 180, 182}) fxtest::ExpectOwnHandlers(type);
 }
 
 TEST_F(ReverbModules, DefaultBlocks)

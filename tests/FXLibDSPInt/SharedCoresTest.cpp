@@ -442,7 +442,7 @@ constexpr const FXParamDesc* kTempoParams[] = {&tBpm,   &tHost, &tNoteL, &tTimeL
 constexpr int32_t kTempoWords[24] = {};
 const FXEffectDesc kTempoEffect =
     FXMakeEffectDesc("Test Tempo", __FILE__, kTempoParams, std::size(kTempoParams), kTempoWords,
-                     std::size(kTempoWords), 0, nullptr, FXModulationStandIn, FXLevelStandIn);
+                     std::size(kTempoWords), 0, nullptr, fxtest::NoModulation, fxtest::NoLevel);
 
 class TempoHandlers : public LibraryTest {
 protected:

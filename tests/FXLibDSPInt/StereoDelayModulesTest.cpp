@@ -11,7 +11,7 @@
 #include "Libs/FXLibDSPInt/FXLevels.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleTempoCells.h"
 #include "tests/FXLibDSPInt/DelayModulesFixture.h"
-#include "tests/FXLibDSPInt/ModuleStandInCheck.h"
+#include "tests/FXLibDSPInt/ModuleHandlerCheck.h"
 #include "tests/FXLibDSPInt/ModuleWordsSupport.h"
 
 namespace {
@@ -111,10 +111,10 @@ TEST_F(StereoDelayModules, TempoDefaultBlocks)
     }
 }
 
-TEST_F(StereoDelayModules, NoStandIns)
+TEST_F(StereoDelayModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
     for (int32_t type : {56, 166, 65, 169})
-        fxtest::ExpectNoStandIn(type, {"Amt:", "Amt L:", "Amt R:", "Time Over? L", "R"});
+        fxtest::ExpectOwnHandlers(type, {"Amt:", "Amt L:", "Amt R:", "Time Over? L", "R"});
 }
 
 // ---------------------------------------------------------------------------

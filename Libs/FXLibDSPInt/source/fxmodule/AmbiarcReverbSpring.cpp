@@ -19,11 +19,8 @@ FX_PARAM(p6,  "Amt:",               s16,  1,   6,    8,    -100,  100,  0,    3,
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6};
 // Words 7 (pre delay) and 22/23 (dry, wet) start as the DSP program has them.
-constexpr int32_t kInitialWords[25] = {
-    0, 0, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0, 0, 0, 0x5fffffff, 0x5fffffff,  // 16-23
-};
+constexpr auto kInitialWords = FXSparseWords<25>({
+    {22, 0x5fffffff}, {23, 0x5fffffff}});
 
 }  // namespace
 

@@ -17,12 +17,8 @@ constexpr const FXParamDesc* kParams[] = {
 };
 // Word 1 (the amp type's value) and words 27-29 (presence, wet, volume)
 // start as the DSP program has them.
-constexpr int32_t kInitialWords[36] = {
-    0, 0x1fffffff, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0, 0, 0, 0, 0,  // 16-23
-    0, 0, 0, 0x7fffffff, 0x7fffffff, 0x7fffffff,  // 24-29
-};
+constexpr auto kInitialWords = FXSparseWords<36>({
+    {1, 0x1fffffff}, {27, 0x7fffffff}, {28, 0x7fffffff}, {29, 0x7fffffff}});
 
 }  // namespace
 

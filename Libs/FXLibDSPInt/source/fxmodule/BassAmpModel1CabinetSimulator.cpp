@@ -32,17 +32,9 @@ constexpr const FXParamDesc* kParams[] = {
 // Word 1 (the amp type's value), words 27-29 (presence, wet, volume), 36
 // (cabinet gain) and 67/68 (cabinet switch) start as the DSP program has
 // them.
-constexpr int32_t kInitialWords[69] = {
-    0, 0x1fffffff, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0, 0, 0, 0, 0,  // 16-23
-    0, 0, 0, 0x7fffffff, 0x7fffffff, 0x7fffffff, 0, 0,  // 24-31
-    0, 0, 0, 0, 0x3fffffff, 0, 0, 0,  // 32-39
-    0, 0, 0, 0, 0, 0, 0, 0,  // 40-47
-    0, 0, 0, 0, 0, 0, 0, 0,  // 48-55
-    0, 0, 0, 0, 0, 0, 0, 0,  // 56-63
-    0, 0, 0, 0, 0x7fffffff,  // 64-68
-};
+constexpr auto kInitialWords = FXSparseWords<69>({
+    {1, 0x1fffffff}, {27, 0x7fffffff}, {28, 0x7fffffff}, {29, 0x7fffffff}, {36, 0x3fffffff},
+    {68, 0x7fffffff}});
 
 }  // namespace
 

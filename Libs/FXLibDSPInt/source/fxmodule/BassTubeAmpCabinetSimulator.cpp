@@ -218,22 +218,8 @@ constexpr const FXParamDesc* kParams[] = {
 };
 // Words 48/49 (wet, volume), 56 (cabinet gain), 87/88 (cabinet switch) and
 // 106 (drive) start as the DSP program has them.
-constexpr int32_t kInitialWords[113] = {
-    0, 0, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0, 0, 0, 0, 0,  // 16-23
-    0, 0, 0, 0, 0, 0, 0, 0,  // 24-31
-    0, 0, 0, 0, 0, 0, 0, 0,  // 32-39
-    0, 0, 0, 0, 0, 0, 0, 0,  // 40-47
-    0x007fffff, 0x007fffff, 0, 0, 0, 0, 0, 0,  // 48-55
-    0x3fffffff, 0, 0, 0, 0, 0, 0, 0,  // 56-63
-    0, 0, 0, 0, 0, 0, 0, 0,  // 64-71
-    0, 0, 0, 0, 0, 0, 0, 0,  // 72-79
-    0, 0, 0, 0, 0, 0, 0, 0,  // 80-87
-    0x7fffffff, 0, 0, 0, 0, 0, 0, 0,  // 88-95
-    0, 0, 0, 0, 0, 0, 0, 0,  // 96-103
-    0, 0, 0x00400000,  // 104-106
-};
+constexpr auto kInitialWords = FXSparseWords<113>({
+    {48, 0x007fffff}, {49, 0x007fffff}, {56, 0x3fffffff}, {88, 0x7fffffff}, {106, 0x00400000}});
 
 }  // namespace
 

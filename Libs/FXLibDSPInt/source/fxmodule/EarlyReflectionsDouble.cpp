@@ -8,22 +8,12 @@ namespace {
 
 // Words 26 [42] and 43-46 [75-78] are memory offsets from the slot's base;
 // 51-53 [83-85] wet, dry and trim.
-constexpr int32_t kInitialWords[92] = {
-    0, 0, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0, 0, 0, 0, 0,  // 16-23
-    0, 0, 0, 0, 0, 0, 0, 0,  // 24-31
-    0, 0, 0, 0, 0, 0, 0, 0,  // 32-39
-    0, 0, 0x00004000, 0, 0, 0, 0, 0,  // 40-47
-    0, 0, 0, 0, 0, 0, 0, 0,  // 48-55
-    0, 0, 0, 0, 0, 0, 0, 0,  // 56-63
-    0, 0, 0, 0, 0, 0, 0, 0,  // 64-71
-    0, 0, 0, 0, 0x00001000, 0x00002000, 0x00003000, 0,  // 72-79
-    0, 0, 0, 0x127f0000, 0x65ff0000, 0x40000000,  // 80-85
-};
+constexpr auto kInitialWords = FXSparseWords<92>({
+    {42, 0x00004000}, {76, 0x00001000}, {77, 0x00002000}, {78, 0x00003000}, {83, 0x127f0000},
+    {84, 0x65ff0000}, {85, 0x40000000}});
 
 
-constexpr FXERLayout kLayout = {32, 43, 79, 83, 84, 85, 42, 75, {74, 76}, kInitialWords};
+constexpr FXERLayout kLayout = {32, 43, 79, 83, 84, 85, 42, 75, {74, 76}, kInitialWords.data()};
 
 constexpr FXWetDryPair kLevels = {6, 83, 84};
 

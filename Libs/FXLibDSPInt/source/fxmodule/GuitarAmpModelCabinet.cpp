@@ -28,22 +28,8 @@ constexpr const FXParamDesc* kParams[] = {
 };
 // Words 100 (wet), 110 and 111 (cabinet trim) start as the DSP program has
 // them; the rest is the program's own data.
-constexpr int32_t kInitialWords[160] = {
-    0, 0, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0, 0, 0, 0, 0,  // 16-23
-    0, 0, 0, 0, 0, 0, 0, 0,  // 24-31
-    0, 0, 0, 0, 0, 0, 0, 0,  // 32-39
-    0, 0, 0, 0, 0, 0, 0, 0,  // 40-47
-    0, 0, 0, 0, 0, 0, 0, 0,  // 48-55
-    0, 0, 0, 0, 0, 0, 0, 0,  // 56-63
-    0, 0, 0, 0, 0, 0, 0, 0,  // 64-71
-    0, 0, 0, 0, 0, 0, 0, 0,  // 72-79
-    0, 0, 0, 0, 0, 0, 0, 0,  // 80-87
-    0, 0, 0, 0, 0, 0, 0, 0,  // 88-95
-    0, 0, 0, 0, 0x7fffffff, 0, 0, 0,  // 96-103
-    0, 0, 0, 0, 0, 0, 0x7fffffff, 0x20000000,  // 104-111
-};
+constexpr auto kInitialWords = FXSparseWords<160>({
+    {100, 0x7fffffff}, {110, 0x7fffffff}, {111, 0x20000000}});
 
 }  // namespace
 

@@ -103,22 +103,8 @@ constexpr const FXParamDesc* kParams[] = {
 };
 // Words 100 (wet), 101 (volume) and 111 (EQ on) start as the DSP program
 // has them; the rest is the program's own data.
-constexpr int32_t kInitialWords[112] = {
-    0, 0, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0, 0, 0, 0, 0,  // 16-23
-    0, 0, 0, 0, 0, 0, 0, 0,  // 24-31
-    0, 0, 0, 0, 0, 0, 0, 0,  // 32-39
-    0, 0, 0, 0, 0, 0, 0, 0,  // 40-47
-    0, 0, 0, 0, 0, 0, 0, 0,  // 48-55
-    0, 0, 0, 0, 0, 0, 0, 0,  // 56-63
-    0, 0, 0, 0, 0, 0, 0, 0,  // 64-71
-    0, 0, 0, 0, 0, 0, 0, 0,  // 72-79
-    0, 0, 0, 0, 0, 0, 0, 0,  // 80-87
-    0, 0, 0, 0, 0, 0, 0, 0,  // 88-95
-    0, 0, 0, 0, 0x7fffffff, 0, 0, 0,  // 96-103
-    0, 0, 0, 0, 0, 0, 0, 0x7fffffff,  // 104-111
-};
+constexpr auto kInitialWords = FXSparseWords<112>({
+    {100, 0x7fffffff}, {111, 0x7fffffff}});
 
 }  // namespace
 

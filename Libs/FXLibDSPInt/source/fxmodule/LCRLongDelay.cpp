@@ -20,13 +20,8 @@ constexpr const FXParamDesc* kParams[] = {
     &FXLCRLongDelayCommon_p12, &FXLCRLongDelayCommon_p13, &FXLCRDelayCommon_p14,
     &FXLCRDelayCommon_p15, &FXLCRDelayCommon_p16
 };
-constexpr int32_t kInitialWords[17] = {
-    0xc000, 0xe000, 0xf000, 0x40000000, 0x60000000, 0x40000000, 0x7fffffff, int32_t(0xff800001),
-    0x7fffffff, 0x7fffffff, 0x40000000, 0x60000000, 0x40000000, 0, 0x7fffffff, 0x7f800000,
-    0x7ff80000
-};
 
 }  // namespace
 
-FX_EFFECT(LCRLongDelay, "L/C/R Long Delay", kParams, kInitialWords, 14,
+FX_EFFECT(LCRLongDelay, "L/C/R Long Delay", kParams, FXLCRDelayWords, 14,
           FXLCRDelaySetup, FXLCRDelayModulate, FXLCRDelayLevel);

@@ -11,11 +11,8 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 }
 
 // Words 15 (phase) and 17 (wet) start as the DSP program has them.
-constexpr int32_t kInitialWords[21] = {
-    0, 0, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0x7fffffff,  // 8-15
-    0, 0x7fffffff,  // 16-17
-};
+constexpr auto kInitialWords = FXSparseWords<21>({
+    {15, 0x7fffffff}, {17, 0x7fffffff}});
 
 }  // namespace
 

@@ -37,11 +37,8 @@ constexpr const FXParamDesc* kParams[] = {
     &FXOverdriveWahParam21, &FXOverdriveWahParam22, &FXOverdriveWahParam23
 };
 // Word 2 is the drive-mode gain of "Overdrive", word 20 the wet level.
-constexpr int32_t kInitialWords[64] = {
-    0, 0, 0x2e140000, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0, 0x7fffffff,  // 16-20
-};
+constexpr auto kInitialWords = FXSparseWords<64>({
+    {2, 0x2e140000}, {20, 0x7fffffff}});
 
 }  // namespace
 

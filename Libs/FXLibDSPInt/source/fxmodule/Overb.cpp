@@ -298,15 +298,9 @@ constexpr const FXParamDesc* kParams[] = {
 };
 // Word 0 (trim), 36 and 41 (flat bands), 46-48 (flat shelf) and 51/52 (wet,
 // dry) start as the DSP program has them.
-constexpr int32_t kInitialWords[55] = {
-    0x7fffffff, 0, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0, 0, 0, 0, 0,  // 16-23
-    0, 0, 0, 0, 0, 0, 0, 0,  // 24-31
-    0, 0, 0, 0, 0x007fffff, 0, 0, 0,  // 32-39
-    0, 0x007fffff, 0, 0, 0, 0, 0x007fffff, 0,  // 40-47
-    0, 0, 0, 0x5fffffff, 0x5fffffff,  // 48-52
-};
+constexpr auto kInitialWords = FXSparseWords<55>({
+    {0, 0x7fffffff}, {36, 0x007fffff}, {41, 0x007fffff}, {46, 0x007fffff}, {51, 0x5fffffff},
+    {52, 0x5fffffff}});
 
 }  // namespace
 

@@ -22,6 +22,9 @@ FX_SHARED_PARAM(FXPitchShifterParam12,       "Wet/Dry:",                u16, 0, 
 FX_SHARED_PARAM(FXPitchShifterParam13,       "Src:",                    u16, 1,  0, 6,      0,    37,     0, 0, 0xc020, FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_SHARED_PARAM(FXPitchShifterParam14,       "Amt:",                    s16, 1,  6, 8,   -100,   100,     0, 3, 0x8022, FXTextFormat("%+d"),                 FXDefaultParamHandler);
 
+// No initial values are known for these words; they start at zero.
+const int32_t FXPitchShiftCoreWords[FXPitchShiftCoreWordCount] = {};
+
 namespace {
 
 // Lengths from here up are shown to the memory's end by the handlers.

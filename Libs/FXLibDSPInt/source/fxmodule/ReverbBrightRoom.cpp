@@ -22,11 +22,8 @@ constexpr const FXParamDesc* kParams[] = {
 };
 // Word 23 starts as the DSP program has it; the words no handler writes
 // are the program's own data.
-constexpr int32_t kInitialWords[59] = {
-    0, 0, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0, 0, 0, 0, 0x7f800000,  // 16-23
-};
+constexpr auto kInitialWords = FXSparseWords<59>({
+    {23, 0x7f800000}});
 
 }  // namespace
 

@@ -167,13 +167,8 @@ constexpr const FXParamDesc* kParams[] = {
 };
 // Word 0 (trim), 27-31 (polarity, envelope and trigger switches) and 36
 // (wet) start as the DSP program has them.
-constexpr int32_t kInitialWords[48] = {
-    0x7fffffff, 0, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0, 0, 0, 0, 0,  // 16-23
-    0, 0, 0, 0x7fffffff, 0, 0x7fffffff, 0, 0x7fffffff,  // 24-31
-    0, 0, 0, 0, 0x7fffffff,  // 32-36
-};
+constexpr auto kInitialWords = FXSparseWords<48>({
+    {0, 0x7fffffff}, {27, 0x7fffffff}, {29, 0x7fffffff}, {31, 0x7fffffff}, {36, 0x7fffffff}});
 
 }  // namespace
 

@@ -22,12 +22,8 @@ constexpr const FXParamDesc* kParams[] = {
 };
 // Word 27 starts as the DSP program has it; the words no handler writes
 // are the program's own data.
-constexpr int32_t kInitialWords[57] = {
-    0, 0, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0, 0, 0, 0, 0,  // 16-23
-    0, 0, 0, 0x7f800000,  // 24-27
-};
+constexpr auto kInitialWords = FXSparseWords<57>({
+    {27, 0x7f800000}});
 
 }  // namespace
 

@@ -25,13 +25,8 @@ FX_PARAM(p4,  "Type:",     u16,  3,   5,    4,    0,     11,   0,    0,  0x8020,
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4};
 // Words 0 (trim), 1 (cabinet gain) and 32 (wet) start as the DSP program has
 // them.
-constexpr int32_t kInitialWords[37] = {
-    0x7fffffff, 0x3fffffff, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0, 0, 0, 0, 0,  // 16-23
-    0, 0, 0, 0, 0, 0, 0, 0,  // 24-31
-    0x7fffffff,  // 32
-};
+constexpr auto kInitialWords = FXSparseWords<37>({
+    {0, 0x7fffffff}, {1, 0x3fffffff}, {32, 0x7fffffff}});
 
 }  // namespace
 

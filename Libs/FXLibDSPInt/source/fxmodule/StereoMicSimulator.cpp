@@ -11,11 +11,8 @@ namespace {
 void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, dspSlot, {117}); }
 
 // Word 19 (wet) starts as the DSP program has it.
-constexpr int32_t kInitialWords[25] = {
-    0, 0, 0, 0, 0, 0, 0, 0,  // 0-7
-    0, 0, 0, 0, 0, 0, 0, 0,  // 8-15
-    0, 0, 0, 0x7fffffff,  // 16-19
-};
+constexpr auto kInitialWords = FXSparseWords<25>({
+    {19, 0x7fffffff}});
 
 }  // namespace
 

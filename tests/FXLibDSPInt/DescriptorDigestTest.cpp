@@ -1,0 +1,338 @@
+// Every effect type's initial coefficient words and descriptor data, each
+// pinned by a digest: the words as the DSP receives them, and the display
+// name, sizes, wet/dry index and every parameter's label, place, default,
+// text and value spec. A module's data may be rewritten in another form;
+// these stay as they are.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "Libs/FXLibDSPInt/FXEffectTable.h"
+#include "Libs/FXLibDSPInt/FXModuleDescs.h"
+
+namespace {
+
+// FNV-1a over bytes, 64 bits.
+class Digest {
+public:
+    void Bytes(const void* data, size_t size)
+    {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            m_value ^= p[i];
+            m_value *= 0x100000001b3ull;
+        }
+    }
+    template <typename T>
+    void Value(T value)
+    {
+        Bytes(&value, sizeof value);
+    }
+    void Text(const char* text)
+    {
+        if (text == nullptr) {
+            Value<uint8_t>(0xff);
+            return;
+        }
+        Bytes(text, std::strlen(text) + 1);
+    }
+    uint64_t Get() const { return m_value; }
+
+private:
+    uint64_t m_value = 0xcbf29ce484222325ull;
+};
+
+uint64_t WordsDigest(const FXEffectDesc& desc)
+{
+    Digest d;
+    d.Value(desc.initialWordCount);
+    for (int32_t w = 0; w < desc.initialWordCount; ++w) d.Value(desc.initialWords[w]);
+    return d.Get();
+}
+
+uint64_t DataDigest(const FXEffectDesc& desc)
+{
+    Digest d;
+    d.Text(desc.name);
+    d.Value(desc.paramCount);
+    d.Value(desc.programSize);
+    d.Value(desc.wetDryParam);
+    d.Value(desc.setup != nullptr);
+    for (int32_t p = 0; p < desc.paramCount; ++p) {
+        const FXParamDesc& param = *desc.params[p];
+        d.Text(param.label);
+        d.Value(param.byteOffset);
+        d.Value(param.textKind);
+        d.Value(param.defaultValue);
+        d.Text(param.format);
+        d.Value(param.formatter != nullptr);
+        const FXValueSpec& spec = *param.spec;
+        d.Value(spec.valueType);
+        d.Value(spec.maxTextLength);
+        d.Value(spec.bitField);
+        d.Value(spec.flags);
+        d.Value(spec.minimum);
+        d.Value(spec.maximum);
+        d.Value(spec.handler == &FXDefaultParamHandler);
+    }
+    return d.Get();
+}
+
+class DescriptorDigest : public ::testing::Test {
+protected:
+    void SetUp() override { FXBuildEffectIndex(); }
+    void TearDown() override { FXFreeEffectIndex(); }
+};
+
+// clang-format off
+struct DigestRow {
+    int32_t type;
+    uint64_t words;
+    uint64_t data;
+};
+constexpr DigestRow kDigests[] = {
+//   type  initial words          descriptor data
+    {  0, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {  1, 0x36d48d92a2e99b14ull, 0xf6213f649cc03131ull},
+    {  2, 0x9474022dd79d24cdull, 0x95d1846385b12198ull},
+    {  3, 0x4429de55b0a2d99cull, 0xc81eb55ff0d45079ull},
+    {  4, 0x6b442cd5e33c8b00ull, 0x58823a2b300803c1ull},
+    {  5, 0x3602a388ad68bcdeull, 0xa68e5ba9cd583ab2ull},
+    {  6, 0x0aada1edbfae7c8full, 0x5508c593c30cb6b2ull},
+    {  7, 0xcb16845b1c889825ull, 0xae7e662bb456c278ull},
+    {  8, 0x5b9ebc9c0dbf454bull, 0xc364396f4d91bc5aull},
+    {  9, 0x9474022dd79d24cdull, 0xf65f42653f4b5940ull},
+    { 10, 0x5b9ebc9c0dbf454bull, 0x6d8eabfc541882d2ull},
+    { 11, 0xedbd56cd2ebba0e1ull, 0x75c40f287f25992cull},
+    { 12, 0x688dcb50a5f8ca5cull, 0xf537e3ba55062fd6ull},
+    { 13, 0x9474022dd79d24cdull, 0xa8ab3eb03e4b0292ull},
+    { 14, 0xb63594ee42af6151ull, 0x83c65fa74f2ee071ull},
+    { 15, 0x0aada1edbfae7c8full, 0x5e6ff05df3e1cac7ull},
+    { 16, 0x6f51ee555c1c91b0ull, 0xed8dc5eb9f45181cull},
+    { 17, 0x2955378b2a8947afull, 0x27e8b7bcebb84552ull},
+    { 18, 0x6987e463baf24dd3ull, 0x8585cdcfa578ffbfull},
+    { 19, 0xeb79b08dd7206a2bull, 0xebee4baa0d0723abull},
+    { 20, 0xa2fa3959742be894ull, 0x936863a4ba0a80cfull},
+    { 21, 0x2eae13cc2904cbb9ull, 0x65da27a8754560baull},
+    { 22, 0x31a923f7958349a8ull, 0x6e5ba05035cef734ull},
+    { 23, 0xeb76e33872edd168ull, 0xb2be9003e9902a75ull},
+    { 24, 0x436f7f491e19399aull, 0x4fa4a53283434703ull},
+    { 25, 0xf4eb5a8c7c9a77f8ull, 0x05b2352b20aec4c9ull},
+    { 26, 0xb7c1cb83add5c78eull, 0x2a80cc8ebd5ec951ull},
+    { 27, 0x28b48a3288dec4e2ull, 0x3f3aee9f2de8c1c4ull},
+    { 28, 0xd80c08d492707978ull, 0x59d287d9a60446d9ull},
+    { 29, 0x97ab077c7e11945dull, 0x77731d58c9475e30ull},
+    { 30, 0x2955378b2a8947afull, 0xdb1a440261feb2a4ull},
+    { 31, 0x2955378b2a8947afull, 0xd8c236d4619f4d43ull},
+    { 32, 0x6f51ee555c1c91b0ull, 0x2585b89acbb0f08eull},
+    { 33, 0x28b48a3288dec4e2ull, 0xe4467e5c62916235ull},
+    { 34, 0x688dcb50a5f8ca5cull, 0xf6cf9e3455b98e90ull},
+    { 35, 0x6f51ee555c1c91b0ull, 0x61faeddbe1c7f005ull},
+    { 36, 0x28b48a3288dec4e2ull, 0x7e7a3098473672ebull},
+    { 37, 0x28b48a3288dec4e2ull, 0xf03fc6c38bc85235ull},
+    { 38, 0xd80c08d492707978ull, 0x68921582354a866dull},
+    { 39, 0xb9fc0fce594e8eaaull, 0x749c4ce2e6ea478cull},
+    { 40, 0x28967e29bcba8587ull, 0x7d41afc3cb148df4ull},
+    { 41, 0x2cb301709dbce9c6ull, 0x2cd8ef5531f95472ull},
+    { 42, 0xcef38d3192dc4ec7ull, 0x97282cc1399b15bbull},
+    { 43, 0xd4823e9bc94e4f2aull, 0x83572b81bab35c16ull},
+    { 44, 0x5b9ebc9c0dbf454bull, 0x632fc6874fd0ae27ull},
+    { 45, 0x43d3754ece1cfdc6ull, 0xd260897596c6fbd1ull},
+    { 46, 0x0677f2c81215df7dull, 0xb5324f1f0a437cf7ull},
+    { 47, 0x28b48a3288dec4e2ull, 0xaf698b39b2aca409ull},
+    { 48, 0x2955378b2a8947afull, 0x1048d16b910084ecull},
+    { 49, 0x0eacb416c8921783ull, 0x172de72b0b331724ull},
+    { 50, 0x0eacb416c8921783ull, 0x22f20103cb0e3fa2ull},
+    { 51, 0x0eacb416c8921783ull, 0x0f288fe8519dbdc4ull},
+    { 52, 0x9474022dd79d24cdull, 0x0b88da0fd59aca18ull},
+    { 53, 0xedbd56cd2ebba0e1ull, 0xec4af1595e546462ull},
+    { 54, 0x10b992750d04ea58ull, 0x8bb6ef1a20415248ull},
+    { 55, 0x27c29b3c11dfeb48ull, 0xe0764bbd80683474ull},
+    { 56, 0x855a15ae20987946ull, 0x76c521420391db87ull},
+    { 57, 0xb820cb67da5905d4ull, 0x1f125de6e7451207ull},
+    { 58, 0x610c3c9e7d9a740aull, 0xb49a15092c0892a6ull},
+    { 59, 0x81ca9d4bdd58f2caull, 0x8a760c12fe4ade46ull},
+    { 60, 0x576d30ad2ac07e77ull, 0xccff2b3029f553d7ull},
+    { 61, 0x37b953a314b4fe56ull, 0x22b30318d09e96cdull},
+    { 62, 0xa705401be23bdca0ull, 0xf3571e90db6f7fbaull},
+    { 63, 0x3d3d638c70242528ull, 0x9b6c65c94e865370ull},
+    { 64, 0x27c29b3c11dfeb48ull, 0xc93488cb52a3329full},
+    { 65, 0x855a15ae20987946ull, 0x9a6774b5bf0239e8ull},
+    { 66, 0xb820cb67da5905d4ull, 0x35429f7308a452f6ull},
+    { 67, 0x610c3c9e7d9a740aull, 0x4de5a7718dc6375eull},
+    { 68, 0x576d30ad2ac07e77ull, 0x323a31b3a49715d5ull},
+    { 69, 0x37b953a314b4fe56ull, 0xc767665d886482aaull},
+    { 70, 0x6593e20d98a92821ull, 0xd1277a20ac75f276ull},
+    { 71, 0x6593e20d98a92821ull, 0x490ccd24793e065aull},
+    { 72, 0x6593e20d98a92821ull, 0x6d392bdd59e4a782ull},
+    { 73, 0x6593e20d98a92821ull, 0xe3be6edf594728f5ull},
+    { 74, 0xb67a98315b9439cfull, 0x6ef98c82cf5aa321ull},
+    { 75, 0xb67a98315b9439cfull, 0xa999f0a64956648bull},
+    { 76, 0x0303c4b0e889d02eull, 0x0fd264b26c77d2b9ull},
+    { 77, 0x5a3e3b8a55527969ull, 0x0e29414526e9c23eull},
+    { 78, 0x617ba1154c66dd42ull, 0x730c93f1aa78fe85ull},
+    { 79, 0xb6f90ffbb6c5abfbull, 0xb940be4ef479685cull},
+    { 80, 0x5a3e3b8a55527969ull, 0x6712bee29cb408ffull},
+    { 81, 0x5a3e3b8a55527969ull, 0xf7b9ffc954c0abb1ull},
+    { 82, 0xd38a1c701136044aull, 0x113b152ab6ccf6a2ull},
+    { 83, 0x2e8661b2c9d49da0ull, 0xf8440372a90c8815ull},
+    { 84, 0x0632e920a538c1e8ull, 0x8951435bbdf7337full},
+    { 85, 0x617ba1154c66dd42ull, 0x742b522f11393486ull},
+    { 86, 0x5a3e3b8a55527969ull, 0x9970731e5abb938full},
+    { 87, 0xa29fdd3ea134aedfull, 0x7a1d43e363b4d288ull},
+    { 88, 0xd95ae7085bdd42a6ull, 0x0aeaed660097da3aull},
+    { 89, 0x5a3e3b8a55527969ull, 0x2b9f39fa915df6d4ull},
+    { 90, 0xb05d7fdedcf349dcull, 0xdd3045a574e96602ull},
+    { 91, 0x54bc7948e3446092ull, 0xa2386a78ec4eb2ffull},
+    { 92, 0x4a62ace1902267ddull, 0x475b694aa03b3c51ull},
+    { 93, 0xd95ae7085bdd42a6ull, 0x0f4bf43a8bc66b15ull},
+    { 94, 0x4a62ace1902267ddull, 0x9a62dac32e5db3f7ull},
+    { 95, 0xa29fdd3ea134aedfull, 0x7b17272ec46b4ac6ull},
+    { 96, 0x4a62ace1902267ddull, 0xc4fd25a21cd58f13ull},
+    { 97, 0x4a62ace1902267ddull, 0x4b75d228ed2b3b4eull},
+    { 98, 0x76cbef58bf3c1cc6ull, 0x627b7983d508dfcfull},
+    { 99, 0xbb908e27afeb9e8full, 0x4f7e99eb2fee39a3ull},
+    {100, 0xbbab1804d709dc8dull, 0xacba817ed9d0f27eull},
+    {101, 0x708f2a04d7ea18d7ull, 0xbcfd5e9eaa65f279ull},
+    {102, 0x2e8661b2c9d49da0ull, 0x8f3952535c102ae6ull},
+    {103, 0x1fb1a2a9312ee56cull, 0x1b31b061b6d5ed30ull},
+    {104, 0x4054391284f4734bull, 0x2d731525fb33ff7aull},
+    {105, 0x39855568a7c63445ull, 0xc593da5cd3643f49ull},
+    {106, 0xb05d7fdedcf349dcull, 0x03db07c459a44956ull},
+    {107, 0xb05d7fdedcf349dcull, 0x30bff36b4ba252beull},
+    {108, 0x0f9dc440c919e1a9ull, 0xce3b166ce7e29536ull},
+    {109, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {110, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {111, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {112, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {113, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {114, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {115, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {116, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {117, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {118, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {119, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {120, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {121, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {122, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {123, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {124, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {125, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {126, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {127, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {128, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {129, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {130, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {131, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {132, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {133, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {134, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {135, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {136, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {137, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {138, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {139, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {140, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {141, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {142, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {143, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {144, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {145, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {146, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {147, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {148, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {149, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {150, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {151, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {152, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {153, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {154, 0x944a39bf8700e09cull, 0x429107c00034ceacull},
+    {155, 0x9e2f838f0860425full, 0x6eeb2859b9415badull},
+    {156, 0xb72cebeba48fd6d5ull, 0x594d597c578d3382ull},
+    {157, 0x479c9b304feaab73ull, 0xaa953f6e7c7d4243ull},
+    {158, 0x68a4613b7119b095ull, 0x80d60ff9691ac35dull},
+    {159, 0x0a058dbce90e69dcull, 0x6f55790d5527703cull},
+    {160, 0xf4eb5a8c7c9a77f8ull, 0x5a5ef97c2a663985ull},
+    {161, 0x022174eb270061f9ull, 0x6423d1695914a47eull},
+    {162, 0x6fc2921fcb5b5d77ull, 0x0956c29a95d18ac7ull},
+    {163, 0x6fc2921fcb5b5d77ull, 0xe81ec974024a8578ull},
+    {164, 0xb4ec27865caba30dull, 0xbb4e6adbe2ee2fd8ull},
+    {165, 0x27c29b3c11dfeb48ull, 0x00d7138f36b667e0ull},
+    {166, 0x95fbc40900d8bf44ull, 0xec63cbf3edd53e3bull},
+    {167, 0xb27b0e1b6c188640ull, 0x4f9f8b27f3ddfbdeull},
+    {168, 0x27c29b3c11dfeb48ull, 0xdc11d21e2e63c840ull},
+    {169, 0x95fbc40900d8bf44ull, 0x7ee0d791c9312775ull},
+    {170, 0xf3086cd5bf7b1818ull, 0x39e6fb45e7931e08ull},
+    {171, 0x2955378b2a8947afull, 0x878ab193659e4f72ull},
+    {172, 0x77f168ea3b0a5eddull, 0x5637624809dfef62ull},
+    {173, 0x75c5a6234db271e8ull, 0x8a75394a57322a88ull},
+    {174, 0x75c5a6234db271e8ull, 0xc1d92667363f31d1ull},
+    {175, 0x43d3754ece1cfdc6ull, 0x4bc5f802d60fcaeaull},
+    {176, 0x688dcb50a5f8ca5cull, 0x206f5001ce12760eull},
+    {177, 0x688dcb50a5f8ca5cull, 0x47808316bdc12fa2ull},
+    {178, 0xec0554043b8263b5ull, 0xd01a8d831d12ef5dull},
+    {179, 0xff7681454e51c055ull, 0x29bce5befd7610e7ull},
+    {180, 0x2fc3e0f5df528a94ull, 0x92e728d8a52d92b9ull},
+    {181, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {182, 0x2fc3e0f5df528a94ull, 0x674ac05fefb4dc64ull},
+    {183, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {184, 0x54151318721b169bull, 0x62e875eee0f02a5cull},
+    {185, 0xd14af122b4e81b4eull, 0x12a21dd2db5865a6ull},
+    {186, 0xd14af122b4e81b4eull, 0x1a22c5b1c67b7713ull},
+    {187, 0xd14af122b4e81b4eull, 0x012e1e5e1e67fb8cull},
+    {188, 0xd14af122b4e81b4eull, 0xa093ccf66d8ea019ull},
+    {189, 0x19553a320959ba32ull, 0x287a1bccb4c16723ull},
+    {190, 0x384ca67311039257ull, 0xcc3bd6768c299866ull},
+    {191, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
+    {192, 0xb72cebeba48fd6d5ull, 0x9e3f822b1739950full},
+    {193, 0xff0107a5f8b9cca5ull, 0xffcc579457c6e459ull},
+    {194, 0xf1c0f282e5782e1bull, 0xb772340b6b05312aull},
+    {195, 0x51ea46cd0bee2cf9ull, 0x0d1cc2b979d4df3full},
+    {196, 0x51ea46cd0bee2cf9ull, 0x65c10c18cf1ade46ull},
+    {197, 0x51ea46cd0bee2cf9ull, 0xcdbe5dfc7c605ba1ull},
+    {198, 0x51ea46cd0bee2cf9ull, 0x4e18ca36e80585b7ull},
+};
+// clang-format on
+
+TEST_F(DescriptorDigest, EveryTypeKeepsItsWordsAndData)
+{
+    ASSERT_EQ(static_cast<int32_t>(std::size(kDigests)), FXEffectCount);
+    for (const DigestRow& row : kDigests) {
+        SCOPED_TRACE(row.type);
+        const FXEffectDesc& desc = *FXEffectTable[row.type];
+        EXPECT_EQ(WordsDigest(desc), row.words) << desc.name;
+        EXPECT_EQ(DataDigest(desc), row.data) << desc.name;
+    }
+}
+
+// The digests tell one changed word, one changed default and one changed
+// bit field apart from the original.
+TEST_F(DescriptorDigest, OneChangeAltersTheDigest)
+{
+    const FXEffectDesc& desc = *FXEffectTable[1];
+    std::vector<int32_t> words(desc.initialWords, desc.initialWords + desc.initialWordCount);
+    words.back() ^= 1;
+    FXEffectDesc changed = desc;
+    changed.initialWords = words.data();
+    EXPECT_NE(WordsDigest(changed), WordsDigest(desc));
+
+    std::vector<FXParamDesc> params;
+    for (int32_t p = 0; p < desc.paramCount; ++p) params.push_back(*desc.params[p]);
+    FXValueSpec spec = *params[0].spec;
+    std::vector<const FXParamDesc*> pointers;
+    for (const FXParamDesc& param : params) pointers.push_back(&param);
+    changed = desc;
+    changed.params = pointers.data();
+    EXPECT_EQ(DataDigest(changed), DataDigest(desc));
+    params[0].defaultValue ^= 1;
+    EXPECT_NE(DataDigest(changed), DataDigest(desc));
+    params[0].defaultValue ^= 1;
+    spec.bitField ^= 0x100;
+    params[0].spec = &spec;
+    EXPECT_NE(DataDigest(changed), DataDigest(desc));
+}
+
+}  // namespace
