@@ -382,7 +382,7 @@ enum class Unpaired {
 struct Policy {
     Treatment surrogate;  // a surrogate code point
     Treatment tooLarge;   // a code point above what the target holds
-    Unpaired unpaired;    // read from UTF-16 only
+    Unpaired unpaired;    // an unpaired surrogate unit, when the source is UTF-16
 };
 
 // Source encodings: Read takes the character at s (before end).
