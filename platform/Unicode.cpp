@@ -197,10 +197,11 @@ size_t Utf8SizeOfWide(const wchar_t* text, uint32_t count) {
     return size;
 }
 
-bool Utf8ToWide(const uint8_t* text, uint32_t length, std::wstring& out) {
-    if (!text) return false;
-    const uint8_t* p = text;
-    const uint8_t* const end = text + length;
+namespace {
+
+// Appends the characters between p and end to `out`; false at the first
+// sequence that is cut or illegal, what came before it staying.
+bool AppendUtf8AsWide(const uint8_t* p, const uint8_t* end, std::wstring& out) {
     while (p < end) {
         uint32_t value = 0;
         int size = 0;
@@ -209,6 +210,12 @@ bool Utf8ToWide(const uint8_t* text, uint32_t length, std::wstring& out) {
         p += size;
     }
     return true;
+}
+
+}  // namespace
+
+bool Utf8ToWide(const uint8_t* text, uint32_t length, std::wstring& out) {
+    return text && AppendUtf8AsWide(text, text + length, out);
 }
 
 bool Utf8VectorToWide(const std::vector<uint8_t>& text, uint32_t offset, uint32_t length,
@@ -234,18 +241,9 @@ std::string WideToUtf8String(const std::wstring& text) {
 bool Utf8ToWideString(const char* text, size_t length, std::wstring& out) {
     out.clear();
     if (!text) return true;
-    // Character by character, as Utf8ToWide reads, but without its 32-bit
-    // length.
+    // As Utf8ToWide reads, but without its 32-bit length.
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    const uint8_t* const end = p + length;
-    while (p < end) {
-        uint32_t value = 0;
-        int size = 0;
-        if (Utf8ReadChar(p, end, value, size) != ConversionOK) return false;
-        AppendWideUnits(value, size, out);
-        p += size;
-    }
-    return true;
+    return AppendUtf8AsWide(p, p + length, out);
 }
 
 bool AsciiToWide(const char* text, std::wstring& out) {
@@ -345,353 +343,307 @@ void AppendCStringToVector(const char* text, std::vector<uint8_t>& out) {
 
 // ---------------------------------------------------------------------------
 // Range converters
+//
+// Every converter is one loop over a source encoding and a target encoding:
+// read a character, look up how the converter treats it when the target
+// cannot hold it as it is, check the room, write. What differs between the
+// converters is a row of treatments (the policies below), not code.
 
 namespace {
 
-const uint32_t kMaxUtf16 = 0x10FFFF;
+const uint32_t kMaxUnicode = 0x10FFFF;
 
-// Reads the character at s: a pair is combined; an unpaired surrogate is
-// SourceIllegal in strict mode and read alone in lenient mode; a high
-// surrogate in the last unit is SourceExhausted.
-EConversionResult ReadUtf16(const uint16_t* s, const uint16_t* end, int flags, uint32_t& value,
-                            int& units) {
-    value = s[0];
-    units = 1;
-    if (IsHighSurrogate(value)) {
-        if (end - s < 2) return SourceExhausted;
-        if (IsLowSurrogate(s[1])) {
-            value = CombinePair(value, s[1]);
-            units = 2;
+// A character read from a source range: its code point, the source units it
+// took and, from UTF-8, whether it was an encoded surrogate pair (which a
+// UCS-2 target gives back as the two units it was written from).
+struct Character {
+    uint32_t value = 0;
+    int units = 0;
+    bool encodedPair = false;
+};
+
+// What a converter does with a character its target cannot hold as it is.
+enum class Treatment {
+    Keep,             // written as it is
+    Stop,             // SourceIllegal; the character is not converted
+    Replace,          // the target's replacement character, nothing reported
+    ReplaceMarked,    // the replacement, and CharReplaced when nothing else went wrong
+    ReplaceReported,  // the replacement, and SourceIllegal; the conversion goes on
+    SkipReported      // nothing written, and SourceIllegal; the conversion goes on
+};
+
+// An unpaired surrogate unit in UTF-16 source.
+enum class Unpaired {
+    Illegal,        // SourceIllegal; a high surrogate in the last unit SourceExhausted
+    Alone,          // read on its own; a high surrogate in the last unit SourceExhausted
+    AloneEvenAtEnd  // read on its own, in the last unit too
+};
+
+struct Policy {
+    Treatment surrogate;  // a surrogate code point
+    Treatment tooLarge;   // a code point above what the target holds
+    Unpaired unpaired;    // an unpaired surrogate unit, when the source is UTF-16
+};
+
+// Source encodings: Read takes the character at s (before end).
+
+struct Utf8Source {
+    using Unit = uint8_t;
+    static EConversionResult Read(const Unit* s, const Unit* end, Unpaired, Character& ch) {
+        const EConversionResult result = Utf8ReadChar(s, end, ch.value, ch.units);
+        ch.encodedPair = ch.units == 6;
+        return result;
+    }
+};
+
+struct Utf16Source {
+    using Unit = uint16_t;
+    static EConversionResult Read(const Unit* s, const Unit* end, Unpaired unpaired,
+                                  Character& ch) {
+        ch.value = s[0];
+        ch.units = 1;
+        if (IsHighSurrogate(ch.value)) {
+            if (end - s < 2)
+                return unpaired == Unpaired::AloneEvenAtEnd ? ConversionOK : SourceExhausted;
+            if (IsLowSurrogate(s[1])) {
+                ch.value = CombinePair(ch.value, s[1]);
+                ch.units = 2;
+                return ConversionOK;
+            }
+        } else if (!IsLowSurrogate(ch.value)) {
             return ConversionOK;
         }
-        return flags == StrictConversion ? SourceIllegal : ConversionOK;
+        return unpaired == Unpaired::Illegal ? SourceIllegal : ConversionOK;
     }
-    if (IsLowSurrogate(value) && flags == StrictConversion) return SourceIllegal;
-    return ConversionOK;
+};
+
+struct Utf32Source {
+    using Unit = uint32_t;
+    static EConversionResult Read(const Unit* s, const Unit*, Unpaired, Character& ch) {
+        ch.value = *s;
+        ch.units = 1;
+        return ConversionOK;
+    }
+};
+
+struct Ucs2Source {
+    using Unit = wchar_t;
+    static EConversionResult Read(const Unit* s, const Unit*, Unpaired, Character& ch) {
+        ch.value = UnitOf(*s);
+        ch.units = 1;
+        return ConversionOK;
+    }
+};
+
+// Target encodings: the largest code point they hold, their replacement
+// character, whether one unit of room is checked before a character is
+// looked at (all but UTF-8, whose room depends on the character), the units
+// a character takes and how it is written.
+
+struct Utf8Target {
+    using Unit = uint8_t;
+    static constexpr uint32_t kMax = kMaxUnicode;
+    static constexpr uint32_t kReplacement = 0xFFFD;
+    static constexpr bool kRoomFirst = false;
+    static int Size(uint32_t value, bool) { return Utf8Size(value); }
+    static void Put(uint32_t value, int size, Unit* t) { PutUtf8(value, size, t); }
+};
+
+struct Utf16Target {
+    using Unit = uint16_t;
+    static constexpr uint32_t kMax = kMaxUnicode;
+    static constexpr uint32_t kReplacement = 0xFFFD;
+    static constexpr bool kRoomFirst = true;
+    static int Size(uint32_t value, bool) { return value > 0xFFFF ? 2 : 1; }
+    static void Put(uint32_t value, int size, Unit* t) {
+        if (size == 2)
+            PutPair(value, t);
+        else
+            *t = static_cast<Unit>(value);
+    }
+};
+
+struct Utf32Target {
+    using Unit = uint32_t;
+    static constexpr uint32_t kMax = kMaxUnicode;
+    static constexpr uint32_t kReplacement = 0xFFFD;
+    static constexpr bool kRoomFirst = true;
+    static int Size(uint32_t, bool) { return 1; }
+    static void Put(uint32_t value, int, Unit* t) { *t = value; }
+};
+
+struct Ucs2Target {
+    using Unit = wchar_t;
+    static constexpr uint32_t kMax = 0xFFFF;
+    static constexpr uint32_t kReplacement = 0xFFFD;
+    static constexpr bool kRoomFirst = true;
+    // An encoded pair goes back as the two units WideToUtf8 wrote.
+    static int Size(uint32_t, bool encodedPair) { return encodedPair ? 2 : 1; }
+    static void Put(uint32_t value, int size, Unit* t) {
+        if (size == 2) {
+            uint16_t pair[2];
+            PutPair(value, pair);
+            t[0] = static_cast<Unit>(pair[0]);
+            t[1] = static_cast<Unit>(pair[1]);
+        } else {
+            *t = static_cast<Unit>(value);
+        }
+    }
+};
+
+struct Latin1Target {
+    using Unit = uint8_t;
+    static constexpr uint32_t kMax = 0xFF;
+    static constexpr uint32_t kReplacement = '?';
+    static constexpr bool kRoomFirst = true;
+    static int Size(uint32_t, bool) { return 1; }
+    static void Put(uint32_t value, int, Unit* t) { *t = static_cast<Unit>(value); }
+};
+
+template <class From, class To>
+EConversionResult Convert(const typename From::Unit** source, const typename From::Unit* sourceEnd,
+                          typename To::Unit** target, typename To::Unit* targetEnd,
+                          const Policy& policy) {
+    EConversionResult result = ConversionOK;
+    bool replaced = false;
+    const typename From::Unit* s = *source;
+    typename To::Unit* t = *target;
+    while (s < sourceEnd) {
+        Character ch;
+        const EConversionResult read = From::Read(s, sourceEnd, policy.unpaired, ch);
+        if (read != ConversionOK) {
+            result = read;
+            break;
+        }
+        if (To::kRoomFirst && t >= targetEnd) {
+            result = TargetExhausted;
+            break;
+        }
+        // An encoded pair that the target writes as two units stays as it is.
+        Treatment treatment = Treatment::Keep;
+        if (ch.encodedPair && To::Size(ch.value, true) == 2)
+            treatment = Treatment::Keep;
+        else if (ch.value > To::kMax)
+            treatment = policy.tooLarge;
+        else if (IsSurrogate(ch.value))
+            treatment = policy.surrogate;
+        if (treatment == Treatment::Stop) {
+            result = SourceIllegal;
+            break;
+        }
+        uint32_t value = ch.value;
+        int size = 0;
+        if (treatment == Treatment::Keep) {
+            size = To::Size(value, ch.encodedPair);
+        } else if (treatment != Treatment::SkipReported) {
+            value = To::kReplacement;
+            size = To::Size(value, false);
+        }
+        if (targetEnd - t < size) {
+            result = TargetExhausted;
+            break;
+        }
+        if (size > 0) To::Put(value, size, t);
+        t += size;
+        s += ch.units;
+        if (treatment == Treatment::ReplaceMarked) replaced = true;
+        if (treatment == Treatment::ReplaceReported || treatment == Treatment::SkipReported)
+            result = SourceIllegal;
+    }
+    *source = s;
+    *target = t;
+    return result == ConversionOK && replaced ? CharReplaced : result;
 }
 
-EConversionResult Finish(EConversionResult result, bool replaced) {
-    return result == ConversionOK && replaced ? CharReplaced : result;
+// The policy of each converter; those that take a mode have a strict and a
+// lenient row. Some treatments no source reaches (UTF-16 and UCS-2 hold
+// nothing above U+10FFFF, Utf8ReadChar gives no surrogate code point); they
+// are filled in so that every row is whole.
+using T = Treatment;
+using U = Unpaired;
+const Policy kUtf8ToUtf16[2] = {{T::Stop, T::Stop, U::Illegal},
+                                {T::Replace, T::Replace, U::Illegal}};
+const Policy kUtf8ToUcs2 = {T::ReplaceMarked, T::ReplaceMarked, U::Illegal};
+const Policy kUtf8ToUtf32[2] = {{T::Stop, T::ReplaceReported, U::Illegal},
+                                {T::Replace, T::ReplaceReported, U::Illegal}};
+const Policy kUtf16ToUtf8[2] = {{T::Keep, T::ReplaceReported, U::Illegal},
+                                {T::Keep, T::ReplaceReported, U::Alone}};
+const Policy kUtf16ToUcs2 = {T::ReplaceMarked, T::ReplaceMarked, U::AloneEvenAtEnd};
+const Policy kUtf16ToUtf32[2] = {{T::Keep, T::ReplaceReported, U::Illegal},
+                                 {T::Keep, T::ReplaceReported, U::Alone}};
+const Policy kUtf32ToUtf8[2] = {{T::Stop, T::ReplaceReported, U::Illegal},
+                                {T::Keep, T::ReplaceReported, U::Illegal}};
+const Policy kUtf32ToUtf16[2] = {{T::Stop, T::SkipReported, U::Illegal},
+                                 {T::Replace, T::Replace, U::Illegal}};
+const Policy kUtf32ToUcs2 = {T::ReplaceMarked, T::ReplaceMarked, U::Illegal};
+const Policy kUcs2ToUtf16 = {T::Keep, T::Replace, U::Illegal};
+const Policy kUcs2ToLatin1 = {T::ReplaceMarked, T::ReplaceMarked, U::Illegal};
+
+const Policy& ForMode(const Policy (&rows)[2], int flags) {
+    return rows[flags == StrictConversion ? 0 : 1];
 }
 
 }  // namespace
 
 EConversionResult Utf8ToUtf16(const uint8_t** source, const uint8_t* sourceEnd, uint16_t** target,
                               uint16_t* targetEnd, int flags) {
-    EConversionResult result = ConversionOK;
-    const uint8_t* s = *source;
-    uint16_t* t = *target;
-    while (s < sourceEnd) {
-        uint32_t ch = 0;
-        int size = 0;
-        result = Utf8ReadChar(s, sourceEnd, ch, size);
-        if (result != ConversionOK) break;
-        if (t >= targetEnd) {
-            result = TargetExhausted;
-            break;
-        }
-        if (IsSurrogate(ch) || ch > kMaxUtf16) {
-            if (flags == StrictConversion) {
-                result = SourceIllegal;
-                break;
-            }
-            *t++ = 0xFFFD;
-        } else if (ch <= 0xFFFF) {
-            *t++ = static_cast<uint16_t>(ch);
-        } else {
-            if (targetEnd - t < 2) {
-                result = TargetExhausted;
-                break;
-            }
-            PutPair(ch, t);
-            t += 2;
-        }
-        s += size;
-    }
-    *source = s;
-    *target = t;
-    return result;
+    return Convert<Utf8Source, Utf16Target>(source, sourceEnd, target, targetEnd,
+                                            ForMode(kUtf8ToUtf16, flags));
 }
 
 EConversionResult Utf8ToUcs2(const uint8_t** source, const uint8_t* sourceEnd, wchar_t** target,
                              wchar_t* targetEnd) {
-    EConversionResult result = ConversionOK;
-    bool replaced = false;
-    const uint8_t* s = *source;
-    wchar_t* t = *target;
-    while (s < sourceEnd) {
-        uint32_t ch = 0;
-        int size = 0;
-        result = Utf8ReadChar(s, sourceEnd, ch, size);
-        if (result != ConversionOK) break;
-        if (t >= targetEnd) {
-            result = TargetExhausted;
-            break;
-        }
-        if (size == 6) {
-            // The two units WideToUtf8 wrote, given back as they were.
-            if (targetEnd - t < 2) {
-                result = TargetExhausted;
-                break;
-            }
-            uint16_t pair[2];
-            PutPair(ch, pair);
-            *t++ = static_cast<wchar_t>(pair[0]);
-            *t++ = static_cast<wchar_t>(pair[1]);
-            s += size;
-            continue;
-        }
-        if (ch > 0xFFFF || IsSurrogate(ch)) {
-            ch = 0xFFFD;
-            replaced = true;
-        }
-        *t++ = static_cast<wchar_t>(ch);
-        s += size;
-    }
-    *source = s;
-    *target = t;
-    return Finish(result, replaced);
+    return Convert<Utf8Source, Ucs2Target>(source, sourceEnd, target, targetEnd, kUtf8ToUcs2);
 }
 
 EConversionResult Utf8ToUtf32(const uint8_t** source, const uint8_t* sourceEnd, uint32_t** target,
                               uint32_t* targetEnd, int flags) {
-    EConversionResult result = ConversionOK;
-    const uint8_t* s = *source;
-    uint32_t* t = *target;
-    while (s < sourceEnd) {
-        uint32_t ch = 0;
-        int size = 0;
-        const EConversionResult read = Utf8ReadChar(s, sourceEnd, ch, size);
-        if (read != ConversionOK) {
-            result = read;
-            break;
-        }
-        if (t >= targetEnd) {
-            result = TargetExhausted;
-            break;
-        }
-        if (ch > kMaxUtf16) {
-            // Reported, but the conversion goes on.
-            result = SourceIllegal;
-            ch = 0xFFFD;
-        } else if (IsSurrogate(ch)) {
-            if (flags == StrictConversion) {
-                result = SourceIllegal;
-                break;
-            }
-            ch = 0xFFFD;
-        }
-        *t++ = ch;
-        s += size;
-    }
-    *source = s;
-    *target = t;
-    return result;
+    return Convert<Utf8Source, Utf32Target>(source, sourceEnd, target, targetEnd,
+                                            ForMode(kUtf8ToUtf32, flags));
 }
 
 EConversionResult Utf16ToUtf8(const uint16_t** source, const uint16_t* sourceEnd, uint8_t** target,
                               uint8_t* targetEnd, int flags) {
-    EConversionResult result = ConversionOK;
-    const uint16_t* s = *source;
-    uint8_t* t = *target;
-    while (s < sourceEnd) {
-        uint32_t ch = 0;
-        int units = 0;
-        result = ReadUtf16(s, sourceEnd, flags, ch, units);
-        if (result != ConversionOK) break;
-        const int size = Utf8Size(ch);
-        if (targetEnd - t < size) {
-            result = TargetExhausted;
-            break;
-        }
-        PutUtf8(ch, size, t);
-        t += size;
-        s += units;
-    }
-    *source = s;
-    *target = t;
-    return result;
+    return Convert<Utf16Source, Utf8Target>(source, sourceEnd, target, targetEnd,
+                                            ForMode(kUtf16ToUtf8, flags));
 }
 
 EConversionResult Utf16ToUcs2(const uint16_t** source, const uint16_t* sourceEnd, wchar_t** target,
                               wchar_t* targetEnd) {
-    EConversionResult result = ConversionOK;
-    bool replaced = false;
-    const uint16_t* s = *source;
-    wchar_t* t = *target;
-    while (s < sourceEnd) {
-        if (t >= targetEnd) {
-            result = TargetExhausted;
-            break;
-        }
-        const uint32_t unit = *s++;
-        if (IsSurrogate(unit)) {
-            // A pair is one character; the unit after an unpaired surrogate
-            // is a character of its own.
-            if (IsHighSurrogate(unit) && s < sourceEnd && IsLowSurrogate(*s)) ++s;
-            *t++ = kReplacement;
-            replaced = true;
-        } else {
-            *t++ = static_cast<wchar_t>(unit);
-        }
-    }
-    *source = s;
-    *target = t;
-    return Finish(result, replaced);
+    return Convert<Utf16Source, Ucs2Target>(source, sourceEnd, target, targetEnd, kUtf16ToUcs2);
 }
 
 EConversionResult Utf16ToUtf32(const uint16_t** source, const uint16_t* sourceEnd, uint32_t** target,
                                uint32_t* targetEnd, int flags) {
-    EConversionResult result = ConversionOK;
-    const uint16_t* s = *source;
-    uint32_t* t = *target;
-    while (s < sourceEnd) {
-        uint32_t ch = 0;
-        int units = 0;
-        result = ReadUtf16(s, sourceEnd, flags, ch, units);
-        if (result != ConversionOK) break;
-        if (t >= targetEnd) {
-            result = TargetExhausted;
-            break;
-        }
-        *t++ = ch;
-        s += units;
-    }
-    *source = s;
-    *target = t;
-    return result;
+    return Convert<Utf16Source, Utf32Target>(source, sourceEnd, target, targetEnd,
+                                             ForMode(kUtf16ToUtf32, flags));
 }
 
 EConversionResult Utf32ToUtf8(const uint32_t** source, const uint32_t* sourceEnd, uint8_t** target,
                               uint8_t* targetEnd, int flags) {
-    EConversionResult result = ConversionOK;
-    const uint32_t* s = *source;
-    uint8_t* t = *target;
-    while (s < sourceEnd) {
-        uint32_t ch = *s;
-        if (IsSurrogate(ch) && flags == StrictConversion) {
-            result = SourceIllegal;
-            break;
-        }
-        const bool tooLarge = ch > kMaxUtf16;
-        if (tooLarge) ch = 0xFFFD;
-        const int size = Utf8Size(ch);
-        if (targetEnd - t < size) {
-            result = TargetExhausted;
-            break;
-        }
-        PutUtf8(ch, size, t);
-        t += size;
-        ++s;
-        if (tooLarge) result = SourceIllegal;  // reported, the conversion goes on
-    }
-    *source = s;
-    *target = t;
-    return result;
+    return Convert<Utf32Source, Utf8Target>(source, sourceEnd, target, targetEnd,
+                                            ForMode(kUtf32ToUtf8, flags));
 }
 
 EConversionResult Utf32ToUtf16(const uint32_t** source, const uint32_t* sourceEnd, uint16_t** target,
                                uint16_t* targetEnd, int flags) {
-    EConversionResult result = ConversionOK;
-    const uint32_t* s = *source;
-    uint16_t* t = *target;
-    while (s < sourceEnd) {
-        if (t >= targetEnd) {
-            result = TargetExhausted;
-            break;
-        }
-        const uint32_t ch = *s;
-        if (IsSurrogate(ch)) {
-            if (flags == StrictConversion) {
-                result = SourceIllegal;
-                break;
-            }
-            *t++ = 0xFFFD;
-        } else if (ch <= 0xFFFF) {
-            *t++ = static_cast<uint16_t>(ch);
-        } else if (ch > kMaxUtf16) {
-            // Strict: reported with nothing written; the conversion goes on.
-            if (flags == StrictConversion)
-                result = SourceIllegal;
-            else
-                *t++ = 0xFFFD;
-        } else {
-            if (targetEnd - t < 2) {
-                result = TargetExhausted;
-                break;
-            }
-            PutPair(ch, t);
-            t += 2;
-        }
-        ++s;
-    }
-    *source = s;
-    *target = t;
-    return result;
+    return Convert<Utf32Source, Utf16Target>(source, sourceEnd, target, targetEnd,
+                                             ForMode(kUtf32ToUtf16, flags));
 }
 
 EConversionResult Utf32ToUcs2(const uint32_t** source, const uint32_t* sourceEnd, wchar_t** target,
                               wchar_t* targetEnd) {
-    EConversionResult result = ConversionOK;
-    bool replaced = false;
-    const uint32_t* s = *source;
-    wchar_t* t = *target;
-    for (; s < sourceEnd; ++s) {
-        if (t >= targetEnd) {
-            result = TargetExhausted;
-            break;
-        }
-        uint32_t ch = *s;
-        if (ch > 0xFFFF || IsSurrogate(ch)) {
-            ch = 0xFFFD;
-            replaced = true;
-        }
-        *t++ = static_cast<wchar_t>(ch);
-    }
-    *source = s;
-    *target = t;
-    return Finish(result, replaced);
+    return Convert<Utf32Source, Ucs2Target>(source, sourceEnd, target, targetEnd, kUtf32ToUcs2);
 }
 
 EConversionResult Ucs2ToUtf16(const wchar_t** source, const wchar_t* sourceEnd, uint16_t** target,
                               uint16_t* targetEnd) {
-    EConversionResult result = ConversionOK;
-    const wchar_t* s = *source;
-    uint16_t* t = *target;
-    for (; s < sourceEnd; ++s) {
-        if (t >= targetEnd) {
-            result = TargetExhausted;
-            break;
-        }
-        *t++ = static_cast<uint16_t>(UnitOf(*s));
-    }
-    *source = s;
-    *target = t;
-    return result;
+    return Convert<Ucs2Source, Utf16Target>(source, sourceEnd, target, targetEnd, kUcs2ToUtf16);
 }
 
 EConversionResult Ucs2ToLatin1(const wchar_t** source, const wchar_t* sourceEnd, uint8_t** target,
                                uint8_t* targetEnd) {
-    EConversionResult result = ConversionOK;
-    bool replaced = false;
-    const wchar_t* s = *source;
-    uint8_t* t = *target;
-    for (; s < sourceEnd; ++s) {
-        if (t >= targetEnd) {
-            result = TargetExhausted;
-            break;
-        }
-        const uint32_t unit = static_cast<uint32_t>(*s);
-        if (unit > 0xFF) {
-            *t++ = '?';
-            replaced = true;
-        } else {
-            *t++ = static_cast<uint8_t>(unit);
-        }
-    }
-    *source = s;
-    *target = t;
-    return Finish(result, replaced);
+    return Convert<Ucs2Source, Latin1Target>(source, sourceEnd, target, targetEnd, kUcs2ToLatin1);
 }
 
 EConversionResult Latin1ToUcs2(const uint8_t** source, const uint8_t* sourceEnd, wchar_t** target,

@@ -19,6 +19,9 @@ namespace {
 
 const int kCodePage1252 = 1252;
 
+// What an item accessor answers for an item that does not exist.
+const uint8_t kNoItemValue = 255;
+
 // The flags byte of an item's chunk id, and the one that tells the writer
 // that an item does not exist.
 const uint8_t kItemChunkFlags = 0x18;
@@ -312,6 +315,35 @@ uint8_t SingleResourceStorage::GetTargetVersion(int) const
 uint8_t SingleResourceStorage::GetTargetRelease(int) const
 {
     return static_cast<uint8_t>(targetVersionRelease & 0xFF);
+}
+
+uint8_t SingleResourceStorage::OwnOrAttachedItem(int item, uint8_t own,
+                                                 const SingleResourceStorage* attached,
+                                                 uint8_t (SingleResourceStorage::*get)(int) const)
+{
+    if (item == 0) return own;
+    if (attached && item >= 1 && item - 1 < attached->GetItemCount())
+        return (attached->*get)(item - 1);
+    return kNoItemValue;
+}
+
+void SingleResourceStorage::SetTargetBankWithAttached(
+    CBank* bank, uint8_t chunkType, const SChunkFormat& (CProductVersion::*format)() const,
+    SingleResourceStorage* attached)
+{
+    SingleResourceStorage::SetTargetBank(bank);
+    if (bank != nullptr) {
+        SetTargetChunkType(chunkType);
+        if (const CProductVersion* version = bank->GetOwner()) {
+            const SChunkFormat& target = (version->*format)();
+            SetTargetVersion(static_cast<uint8_t>(target.version),
+                             static_cast<uint8_t>(target.release));
+        }
+    } else {
+        SetTargetChunkType(GetSourceChunkType());
+        SetTargetVersion(GetSourceVersion(), GetSourceRelease());
+    }
+    if (attached) attached->SetTargetBank(bank);
 }
 
 bool SingleResourceStorage::IsCompressible() const { return compressible; }

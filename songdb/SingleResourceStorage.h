@@ -23,6 +23,7 @@ class CBank;
 class CProduct;
 class CProductVersion;
 class ChunkedFileReaderItem;
+struct SChunkFormat;
 
 // Resource kinds, shared with the identity headers.
 enum EResourceKind : uint8_t {
@@ -158,6 +159,22 @@ protected:
     static void WriteSylkNumber(std::wostream& out, int column, int row, long value,
                                 const wchar_t* suffix = L"");
     static void WriteSylkText(std::wostream& out, int column, int row, const std::wstring& text);
+
+    // For a storage whose items after the first are those of an attached
+    // storage (the performance of a style or of a TuneDeck entry).
+    //
+    // Item 0 answers `own`, item n the attached storage's `get` of item
+    // n - 1, any other item 255.
+    static uint8_t OwnOrAttachedItem(int item, uint8_t own, const SingleResourceStorage* attached,
+                                     uint8_t (SingleResourceStorage::*get)(int) const);
+    // Sets the target bank; with a bank, the target chunk type `chunkType`
+    // and the version and release of the bank's product version's `format`
+    // (a version without that element gives 255, 255, which SetTargetVersion
+    // refuses: the target version stays as it was); without one, the
+    // source's chunk type and version. The attached storage gets the bank.
+    void SetTargetBankWithAttached(CBank* bank, uint8_t chunkType,
+                                   const SChunkFormat& (CProductVersion::*format)() const,
+                                   SingleResourceStorage* attached);
 
 private:
     void ResetFields();

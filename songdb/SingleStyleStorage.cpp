@@ -21,7 +21,6 @@ namespace {
 // The flags byte of a style or pad chunk id, and of an id naming no item.
 constexpr uint8_t kItemFlags = 0x10;
 constexpr uint8_t kNoItemFlags = 0x7F;
-constexpr uint8_t kNone = 255;
 
 // Every data byte of the item's chunk in a new container; null without a
 // chunk or data, or when the bytes cannot all be read.
@@ -123,26 +122,20 @@ bool SingleStyleStorage::SetName(const std::wstring& text)
 
 uint8_t SingleStyleStorage::GetKind(int item) const
 {
-    if (item == 0) return SingleResourceStorage::GetKind(0);
-    if (performance && item >= 1 && item - 1 < performance->GetItemCount())
-        return performance->GetKind(item - 1);
-    return kNone;
+    return OwnOrAttachedItem(item, SingleResourceStorage::GetKind(0), performance.get(),
+                             &SingleResourceStorage::GetKind);
 }
 
 uint8_t SingleStyleStorage::GetBank(int item) const
 {
-    if (item == 0) return SingleResourceStorage::GetBank(0);
-    if (performance && item >= 1 && item - 1 < performance->GetItemCount())
-        return performance->GetBank(item - 1);
-    return kNone;
+    return OwnOrAttachedItem(item, SingleResourceStorage::GetBank(0), performance.get(),
+                             &SingleResourceStorage::GetBank);
 }
 
 uint8_t SingleStyleStorage::GetPosition(int item) const
 {
-    if (item == 0) return SingleResourceStorage::GetPosition(0);
-    if (performance && item >= 1 && item - 1 < performance->GetItemCount())
-        return performance->GetPosition(item - 1);
-    return kNone;
+    return OwnOrAttachedItem(item, SingleResourceStorage::GetPosition(0), performance.get(),
+                             &SingleResourceStorage::GetPosition);
 }
 
 bool SingleStyleStorage::SetBank(uint8_t value)
@@ -207,37 +200,19 @@ bool SingleStyleStorage::WriteItem(CChunk& chunk, int item, std::wstring& messag
 
 void SingleStyleStorage::SetTargetBank(CBank* bank)
 {
-    SingleResourceStorage::SetTargetBank(bank);
-    if (bank != nullptr) {
-        SetTargetChunkType(kChunkType);
-        if (const CProductVersion* version = bank->GetOwner()) {
-            const SChunkFormat& format = version->GetArrangerChunk();
-            // A version without an ARRANGER element gives 255, 255, which
-            // the base refuses: the target stays as it was.
-            SetTargetVersion(static_cast<uint8_t>(format.version),
-                             static_cast<uint8_t>(format.release));
-        }
-    } else {
-        SetTargetChunkType(GetSourceChunkType());
-        SetTargetVersion(GetSourceVersion(), GetSourceRelease());
-    }
-    if (performance) performance->SetTargetBank(bank);
+    SetTargetBankWithAttached(bank, kChunkType, &CProductVersion::GetArrangerChunk, performance.get());
 }
 
 uint8_t SingleStyleStorage::GetTargetVersion(int item) const
 {
-    if (item == 0) return SingleResourceStorage::GetTargetVersion(0);
-    if (performance && item >= 1 && item - 1 < performance->GetItemCount())
-        return performance->GetTargetVersion(item - 1);
-    return kNone;
+    return OwnOrAttachedItem(item, SingleResourceStorage::GetTargetVersion(0), performance.get(),
+                             &SingleResourceStorage::GetTargetVersion);
 }
 
 uint8_t SingleStyleStorage::GetTargetRelease(int item) const
 {
-    if (item == 0) return SingleResourceStorage::GetTargetRelease(0);
-    if (performance && item >= 1 && item - 1 < performance->GetItemCount())
-        return performance->GetTargetRelease(item - 1);
-    return kNone;
+    return OwnOrAttachedItem(item, SingleResourceStorage::GetTargetRelease(0), performance.get(),
+                             &SingleResourceStorage::GetTargetRelease);
 }
 
 // ---------------------------------------------------------------------------

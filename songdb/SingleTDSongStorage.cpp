@@ -308,26 +308,20 @@ bool SingleTDSongStorage::SetName(const std::wstring& text)
 
 uint8_t SingleTDSongStorage::GetKind(int item) const
 {
-    if (item == 0) return SingleResourceStorage::GetKind(0);
-    if (performance && item >= 1 && item - 1 < performance->GetItemCount())
-        return performance->GetKind(item - 1);
-    return kNone;
+    return OwnOrAttachedItem(item, SingleResourceStorage::GetKind(0), performance.get(),
+                             &SingleResourceStorage::GetKind);
 }
 
 uint8_t SingleTDSongStorage::GetBank(int item) const
 {
-    if (item == 0) return SingleResourceStorage::GetBank(0);
-    if (performance && item >= 1 && item - 1 < performance->GetItemCount())
-        return performance->GetBank(item - 1);
-    return kNone;
+    return OwnOrAttachedItem(item, SingleResourceStorage::GetBank(0), performance.get(),
+                             &SingleResourceStorage::GetBank);
 }
 
 uint8_t SingleTDSongStorage::GetPosition(int item) const
 {
-    if (item == 0) return SingleResourceStorage::GetPosition(0);
-    if (performance && item >= 1 && item - 1 < performance->GetItemCount())
-        return performance->GetPosition(item - 1);
-    return kNone;
+    return OwnOrAttachedItem(item, SingleResourceStorage::GetPosition(0), performance.get(),
+                             &SingleResourceStorage::GetPosition);
 }
 
 bool SingleTDSongStorage::SetBank(uint8_t value)
@@ -366,37 +360,19 @@ void SingleTDSongStorage::GetChunkId(uint8_t out[4], int item) const
 
 void SingleTDSongStorage::SetTargetBank(CBank* bank)
 {
-    SingleResourceStorage::SetTargetBank(bank);
-    if (bank != nullptr) {
-        SetTargetChunkType(kChunkType);
-        if (const CProductVersion* version = bank->GetOwner()) {
-            const SChunkFormat& format = version->GetTDSongChunk();
-            // A version without a TDSONG element gives 255, 255, which the
-            // base refuses: the target stays as it was.
-            SetTargetVersion(static_cast<uint8_t>(format.version),
-                             static_cast<uint8_t>(format.release));
-        }
-    } else {
-        SetTargetChunkType(GetSourceChunkType());
-        SetTargetVersion(GetSourceVersion(), GetSourceRelease());
-    }
-    if (performance) performance->SetTargetBank(bank);
+    SetTargetBankWithAttached(bank, kChunkType, &CProductVersion::GetTDSongChunk, performance.get());
 }
 
 uint8_t SingleTDSongStorage::GetTargetVersion(int item) const
 {
-    if (item == 0) return SingleResourceStorage::GetTargetVersion(0);
-    if (performance && item >= 1 && item - 1 < performance->GetItemCount())
-        return performance->GetTargetVersion(item - 1);
-    return kNone;
+    return OwnOrAttachedItem(item, SingleResourceStorage::GetTargetVersion(0), performance.get(),
+                             &SingleResourceStorage::GetTargetVersion);
 }
 
 uint8_t SingleTDSongStorage::GetTargetRelease(int item) const
 {
-    if (item == 0) return SingleResourceStorage::GetTargetRelease(0);
-    if (performance && item >= 1 && item - 1 < performance->GetItemCount())
-        return performance->GetTargetRelease(item - 1);
-    return kNone;
+    return OwnOrAttachedItem(item, SingleResourceStorage::GetTargetRelease(0), performance.get(),
+                             &SingleResourceStorage::GetTargetRelease);
 }
 
 void SingleTDSongStorage::ClearModified()

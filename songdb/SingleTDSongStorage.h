@@ -98,7 +98,7 @@ enum ESongType : uint8_t { kSongNone = 0, kSongMidi = 1, kSongMp3 = 2, kSongStyl
 // Codes of memory, synchro start and stop: 0 unchanged, 1 off, 2 on.
 enum ESwitchCode : uint8_t { kSwitchUnchanged = 0, kSwitchOff = 1, kSwitchOn = 2 };
 
-class SingleTDSongStorage : public SingleResourceStorage {
+class SingleTDSongStorage final : public SingleResourceStorage {
 public:
     // Limits of the fields.
     static constexpr size_t kMaxTextLength = 19;

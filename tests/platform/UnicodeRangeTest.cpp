@@ -168,6 +168,10 @@ TEST(RangeConverters, Utf32ToUtf8) {
             {"above U+10FFFF goes on", {0x110000, 0x41}, 16, Both, SourceIllegal, 2,
              {0xEF, 0xBF, 0xBD, 0x41}},
             {"no room", {0x1F600}, 3, Both, TargetExhausted, 0, {}},
+            // A strict surrogate is refused before the room is looked at.
+            {"surrogate, target full", {0xD800}, 0, Strict, SourceIllegal, 0, {}},
+            {"above U+10FFFF, no room for U+FFFD", {0x41, 0x110000}, 3, Both, TargetExhausted, 1,
+             {0x41}},
         });
 }
 
@@ -181,6 +185,9 @@ TEST(RangeConverters, Utf32ToUtf16) {
             {"above U+10FFFF", {0x110000, 0x41}, 4, Lenient, ConversionOK, 2, {0xFFFD, 0x41}},
             {"surrogate", {0x41, 0xDFFF}, 4, Strict, SourceIllegal, 1, {0x41}},
             {"surrogate", {0x41, 0xDFFF}, 4, Lenient, ConversionOK, 2, {0x41, 0xFFFD}},
+            // The room for one unit is looked at before the character.
+            {"surrogate, target full", {0xDFFF}, 0, Both, TargetExhausted, 0, {}},
+            {"above U+10FFFF, target full", {0x110000}, 0, Both, TargetExhausted, 0, {}},
         });
 }
 
@@ -199,6 +206,8 @@ TEST(RangeConverters, Ucs2ToUtf16) {
         [](auto s, auto se, auto t, auto te, int) { return Ucs2ToUtf16(s, se, t, te); },
         {
             {"copied", {L'A', 0x20AC, 0xD800}, 4, Strict, ConversionOK, 3, {0x41, 0x20AC, 0xD800}},
+            {"unit above 0xFFFF", {static_cast<wchar_t>(0x1F600)}, 4, Strict, ConversionOK, 1,
+             {0xFFFD}},
             {"target full", {L'A', L'B'}, 1, Strict, TargetExhausted, 1, {0x41}},
         });
 }
@@ -209,6 +218,8 @@ TEST(RangeConverters, Ucs2ToLatin1) {
         {
             {"latin-1", {L'A', 0xE9, 0xFF}, 4, Strict, ConversionOK, 3, {0x41, 0xE9, 0xFF}},
             {"replaced", {L'A', 0x20AC, L'B'}, 4, Strict, CharReplaced, 3, {0x41, '?', 0x42}},
+            {"surrogate and unit above 0xFFFF", {0xD800, static_cast<wchar_t>(0x1F600)}, 4,
+             Strict, CharReplaced, 2, {'?', '?'}},
             {"target full", {L'A', L'B'}, 1, Strict, TargetExhausted, 1, {0x41}},
         });
 }
