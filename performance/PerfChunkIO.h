@@ -48,12 +48,15 @@ inline bool ForEachChild(CChunk& parent, const std::function<bool(CChunk&)>& f)
     return ok && parent.GetState() != CHUNK_FAILED;
 }
 
-// A leaf's data behind a bounded cursor.
+// A leaf's data behind a bounded cursor. The bytes lie in one buffer per
+// thread, reused from leaf to leaf so that reading a performance does not
+// allocate for each of its records: a leaf is parsed before the next one is
+// loaded (leaves have no children, and no reader keeps two at once).
 struct SLeaf {
-    ByteVector bytes;
     CBoundedReader in;
     bool Load(CChunk& chunk)
     {
+        static thread_local ByteVector bytes;
         if (!ReadLeafData(chunk, bytes)) return false;
         in = CBoundedReader(bytes.data(), bytes.size());
         return true;
@@ -137,6 +140,16 @@ bool ReadTrack(CChunk& chunk, std::array<STrackParams, N>& tracks, uint8_t keybo
 
 // Writing
 
+// The bytes of one leaf being built, reused from leaf to leaf so that
+// writing a performance does not allocate for each of its records. Each use
+// fills it and writes it out before the next one starts.
+inline ByteVector& LeafScratch()
+{
+    static thread_local ByteVector bytes;
+    bytes.clear();
+    return bytes;
+}
+
 inline bool Leaf(CChunkBase& parent, uint8_t id0, uint8_t version, uint8_t release, const ByteVector& bytes)
 {
     return WriteChunkData(parent, ChunkId(id0, version, release, kLeaf), bytes);
@@ -146,14 +159,16 @@ template <class Record>
 bool LeafRecord(CChunkBase& parent, uint8_t id0, const Record& record, uint8_t version = 0,
                 uint8_t release = 0)
 {
-    return Leaf(parent, id0, version, release, RecordBytes(record));
+    ByteVector& bytes = LeafScratch();
+    AppendRecord(bytes, record);
+    return Leaf(parent, id0, version, release, bytes);
 }
 
 template <class Record>
 bool IndexedRecord(CChunkBase& parent, uint8_t id0, uint32_t index, const Record& record,
                    uint8_t version = 0, uint8_t release = 0)
 {
-    ByteVector bytes;
+    ByteVector& bytes = LeafScratch();
     CFieldWriter(bytes).U32(index);
     AppendRecord(bytes, record);
     return Leaf(parent, id0, version, release, bytes);
@@ -182,7 +197,7 @@ bool WriteTracks(CChunkBase& parent, const std::array<STrackParams, N>& tracks,
                  const SChunkVersion& version)
 {
     for (size_t i = 0; i < N; ++i) {
-        ByteVector bytes;
+        ByteVector& bytes = LeafScratch();
         CFieldWriter(bytes).U32(static_cast<uint32_t>(i));
         AppendRecord(bytes, tracks[i]);
         for (const CInsertFX& fx : tracks[i].inserts) AppendRecord(bytes, fx);

@@ -196,16 +196,13 @@ bool CChunkBase::WriteHeader(const SChunkHdr& header)
         m_state = CHUNK_FAILED;
         return false;
     }
-    uint32_t counted = 0;
-    for (uint8_t b : header.id) {
-        m_stream->WriteByte(b);
-        counted += m_stream->GetLastCount();
-    }
-    uint8_t size[4];
-    PutBE32(size, header.size);
-    m_stream->Write(size, sizeof size);
-    counted += m_stream->GetLastCount();
-    if (counted != CHUNK_HEADER_SIZE || StreamError()) {
+    // The id bytes in file order, then the size big-endian, in one write:
+    // a stream that takes fewer bytes counts only those it took.
+    uint8_t bytes[CHUNK_HEADER_SIZE];
+    std::memcpy(bytes, header.id, sizeof header.id);
+    PutBE32(bytes + sizeof header.id, header.size);
+    m_stream->Write(bytes, sizeof bytes);
+    if (m_stream->GetLastCount() != CHUNK_HEADER_SIZE || StreamError()) {
         m_state = CHUNK_FAILED;
         return false;
     }

@@ -12,6 +12,7 @@
 #include "songdb/ProductVersion.h"
 #include "songdb/SingleResourceStorage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -26,6 +27,9 @@ constexpr const char* kFileTagName = "LUMF";
 constexpr uint8_t kIndexChunkType = 5;
 // Flags byte a storage answers for an item it does not have.
 constexpr uint8_t kNoSuchItem = 0x7F;
+// Largest room an item's buffer starts with: a huge item does not make
+// every later one allocate as much.
+constexpr uint32_t kBufferHintLimit = 256 * 1024;
 
 // The id word of four id bytes: id byte 0 is the least significant byte.
 uint32_t IdWord(const uint8_t id[4]) { return GetLE32(id); }
@@ -147,7 +151,10 @@ bool ChunkedFileWriter::WriteItemBuffered(SingleResourceStorage& storage, int it
         if (error.empty()) error = L"no data written";
         return false;
     }
-    bufferHint = n;
+    // The next item starts with room for the largest item so far (up to a
+    // bound), so that an item larger than the one before it, such as a
+    // performance after its entry, does not grow the buffer step by step.
+    if (n > bufferHint) bufferHint = std::min(n, kBufferHintLimit);
     const uint8_t* bytes = chunk.GetBuffer();
     // The storage may have changed the flags while writing.
     out.id[3] = chunk.GetFlags() | (out.id[3] & CHUNK_FLAG_COMPRESSED);
