@@ -167,6 +167,12 @@ public:
     [[nodiscard]] virtual bool OpenNextChunk(std::unique_ptr<CChunk>& child);
     // Creates a child for writing with the given id (size patched at close).
     [[nodiscard]] virtual bool CreateChunk(std::unique_ptr<CChunk>& child, uint32_t id);
+    // Creates a child with the id, writes size bytes raw into it and closes
+    // it: the same bytes and outcome as CreateChunk, WriteBufferRaw and
+    // CloseChunk. Under a plain chunk whose tree shares one stream, the
+    // child's header is written with its final size at once, without a
+    // child node or a patch.
+    [[nodiscard]] bool WriteLeaf(uint32_t id, const void* data, uint32_t size);
     // Closes the open child (which must be the one given) and deletes it.
     [[nodiscard]] virtual bool CloseChunk(std::unique_ptr<CChunk>& child);
     // Copies the source's whole data into this node (buffer: the source's
