@@ -314,13 +314,20 @@ bool CChunkBase::WriteLeaf(uint32_t id, const void* data, uint32_t size)
                   !m_header.IsLeaf() && m_stream && GetOwner() && (size == 0 || data);
     for (CChunkBase* node = GetOwner(); direct && node; node = node->GetOwner())
         direct = node->m_stream == m_stream;
-    if (!direct) {
-        std::unique_ptr<CChunk> child;
-        if (!CreateChunk(child, id)) return false;
-        const bool written = size == 0 || child->WriteBufferRaw(data, size) == size;
-        const bool closed = CloseChunk(child);
-        return written && closed;
-    }
+    return direct ? WriteChildAtOnce(id, data, size) : WriteChildInSteps(id, data, size);
+}
+
+bool CChunkBase::WriteChildInSteps(uint32_t id, const void* data, uint32_t size)
+{
+    std::unique_ptr<CChunk> child;
+    if (!CreateChunk(child, id)) return false;
+    const bool written = size == 0 || child->WriteBufferRaw(data, size) == size;
+    const bool closed = CloseChunk(child);
+    return written && closed;
+}
+
+bool CChunkBase::WriteChildAtOnce(uint32_t id, const void* data, uint32_t size)
+{
     ++m_childCount;
     const SChunkHdr header(id, size);
     // An id with invalid flags is refused before a byte is written.

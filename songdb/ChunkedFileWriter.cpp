@@ -249,9 +249,7 @@ bool ChunkedFileWriter::WriteBuilt(CResourceChunk& root, SBuiltFile& built, bool
     // the caller says why.
     for (const SBuiltItem& item : built.items) {
         const uint32_t n = static_cast<uint32_t>(item.data.size());
-        if (!root.CreateChunk(child, IdWord(item.id)) || !child) return false;
-        const bool bytes = child->WriteBufferRaw(item.data.data(), n) == n;
-        if (!root.CloseChunk(child) || !bytes) return false;
+        if (!root.WriteLeaf(IdWord(item.id), item.data.data(), n)) return false;
     }
     return true;
 }
