@@ -280,7 +280,7 @@ void PartFromLegacy(SPerfPart& block, const CPerformance& p, int i)
     for (int j = 0; j < kPads; ++j) ConvertPad(block.pads[j], part.params[j]);
     for (int j = 0; j < 4; ++j) block.record21[j] = name.params[j].Value();
     for (int j = 0; j < kKeyboardTracks; ++j) {
-        InsertFXList inserts = block.tracks[j].inserts;
+        std::vector<CInsertFX> inserts = block.tracks[j].inserts;
         ConvertLegacyTrack(block.tracks[j], part.tracks[j], name.mixes[j], 1);
         block.tracks[j].inserts = inserts;
     }
@@ -349,7 +349,7 @@ ConvertLegacyPerfToQ7M3CImage(const Ordivo::ChunkedFileReaderItem& item,
     SetSlot(s.slots[0], 0, p.global.byte, 0, p.global.fxA);
     SetSlot(s.slots[1], 2, p.global.byte, static_cast<uint8_t>(p.global.word), p.global.fxB);
     for (int i = 0; i < kStyleTracks; ++i) {
-        InsertFXList inserts = s.tracks[i].inserts;
+        std::vector<CInsertFX> inserts = s.tracks[i].inserts;
         ConvertLegacyTrack(s.tracks[i], p.global.tracks[i], p.padMixes[i], 0);
         s.tracks[i].inserts = inserts;
     }

@@ -1,8 +1,6 @@
 #include "performance/Q7M3CRecords.h"
 
 #include <cstring>
-#include <new>
-#include <vector>
 
 #include "Libs/FXLibDSPInt/FXEffectTable.h"
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
@@ -63,59 +61,6 @@ const FXParamBlock* DefaultBlock(size_t place)
 }
 
 }  // namespace
-
-namespace {
-
-// The kept blocks of the default list length, per thread. A list freed
-// after its thread's store is gone (at exit) goes straight to the heap.
-constexpr size_t kKeptBlockBytes = kDefaultInsertsPerTrack * sizeof(CInsertFX);
-constexpr size_t kMaxKeptBlocks = 8192;
-
-thread_local bool t_keptBlocksGone = false;
-
-struct SKeptBlocks {
-    // Room for every kept block is taken at once: keeping a block never
-    // allocates (a list may be freed where nothing may throw).
-    SKeptBlocks()
-    {
-        try {
-            blocks.reserve(kMaxKeptBlocks);
-        } catch (const std::bad_alloc&) {
-            blocks.clear();
-        }
-    }
-    ~SKeptBlocks()
-    {
-        for (void* block : blocks) ::operator delete(block);
-        t_keptBlocksGone = true;
-    }
-    std::vector<void*> blocks;
-};
-
-thread_local SKeptBlocks t_keptBlocks;
-
-}  // namespace
-
-void* TakeInsertListBlock(size_t bytes)
-{
-    if (bytes == kKeptBlockBytes && !t_keptBlocksGone && !t_keptBlocks.blocks.empty()) {
-        void* block = t_keptBlocks.blocks.back();
-        t_keptBlocks.blocks.pop_back();
-        return block;
-    }
-    return ::operator new(bytes);
-}
-
-void GiveInsertListBlock(void* block, size_t bytes)
-{
-    if (block == nullptr) return;
-    if (bytes == kKeptBlockBytes && !t_keptBlocksGone &&
-        t_keptBlocks.blocks.size() < t_keptBlocks.blocks.capacity()) {
-        t_keptBlocks.blocks.push_back(block);
-        return;
-    }
-    ::operator delete(block);
-}
 
 void SetDefaultEffect(CFX& fx, uint16_t type)
 {

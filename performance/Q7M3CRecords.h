@@ -97,39 +97,8 @@ public:
     }
 };
 
-// Storage of the tracks' insert lists. An image holds over a hundred of
-// them, nearly all of the default length, and a TuneDeck's images are made
-// and dropped by the thousand: blocks of the default length are kept per
-// thread, up to a bound, and handed out again instead of going back to the
-// heap one at a time.
-void* TakeInsertListBlock(size_t bytes);
-void GiveInsertListBlock(void* block, size_t bytes);
-
-template <class T>
-struct SInsertListAllocator {
-    using value_type = T;
-
-    SInsertListAllocator() = default;
-    template <class U>
-    SInsertListAllocator(const SInsertListAllocator<U>&)
-    {
-    }
-    T* allocate(size_t n) { return static_cast<T*>(TakeInsertListBlock(n * sizeof(T))); }
-    void deallocate(T* p, size_t n) { GiveInsertListBlock(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const SInsertListAllocator<U>&) const
-    {
-        return true;
-    }
-    template <class U>
-    bool operator!=(const SInsertListAllocator<U>&) const
-    {
-        return false;
-    }
-};
-
 using MasterFXList = std::vector<CMasterFX>;
-using InsertFXList = std::vector<CInsertFX, SInsertListAllocator<CInsertFX>>;
+using InsertFXList = std::vector<CInsertFX>;
 
 // A default effect of a type from the product's default effect table (types
 // 189, 70, 26, 65, blocks from the effects library); a type the table lacks
