@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "performance/PerfFields.h"
 #include "performance/Q7M3CRecords.h"
@@ -70,7 +71,7 @@ bool ReadWhole(CChunk& chunk, Record& record)
     if (!leaf.Load(chunk)) return false;
     Record read = record;
     if (!ParseRecord(leaf.in, read)) return false;
-    record = read;
+    record = std::move(read);
     return true;
 }
 
@@ -84,7 +85,7 @@ bool ReadIndexed(CChunk& chunk, std::array<Record, N>& records)
     const uint32_t index = leaf.in.U32BE();
     Record read = index < N ? records[index] : Record();
     if (!ParseRecord(leaf.in, read)) return false;
-    if (index < N) records[index] = read;
+    if (index < N) records[index] = std::move(read);
     return true;
 }
 
@@ -134,7 +135,7 @@ bool ReadTrack(CChunk& chunk, std::array<STrackParams, N>& tracks, uint8_t keybo
     }
     uint8_t& flag = read.group[STrackParams::kKeyboardFlag];
     if (flag == (keyboardFlag ^ 1)) flag = keyboardFlag;
-    if (index < N) tracks[index] = read;
+    if (index < N) tracks[index] = std::move(read);
     return true;
 }
 

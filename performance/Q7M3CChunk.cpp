@@ -257,7 +257,7 @@ struct SReader {
         if (!ok) return false;
         const uint32_t index = scratch.header.index;
         if (index < static_cast<uint32_t>(kQSPBlocks)) {
-            data.qspBlocks[index] = scratch;
+            data.qspBlocks[index] = std::move(scratch);
             if (key.kind != kNoKind) data.originKeys[index + 1] = key;
         }
         return true;
