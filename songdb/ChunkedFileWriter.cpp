@@ -30,6 +30,8 @@ constexpr uint8_t kNoSuchItem = 0x7F;
 // Largest room an item's buffer starts with: a huge item does not make
 // every later one allocate as much.
 constexpr uint32_t kBufferHintLimit = 256 * 1024;
+// Room an item's buffer starts with before an item of its number was built.
+constexpr uint32_t kFirstBufferHint = 512;
 
 // The id word of four id bytes: id byte 0 is the least significant byte.
 uint32_t IdWord(const uint8_t id[4]) { return GetLE32(id); }
@@ -141,6 +143,11 @@ bool ChunkedFileWriter::WriteItemBuffered(SingleResourceStorage& storage, int it
     // A standalone chunk collects what the storage writes, nested chunks and
     // their header patches included; the item's bytes do not depend on where
     // they later land in the file.
+    // The items of one number within their storages (an entry, then its
+    // performance) are alike in size: each number has its own hint.
+    const size_t slot = static_cast<size_t>(item);
+    if (bufferHints.size() <= slot) bufferHints.resize(slot + 1, kFirstBufferHint);
+    uint32_t& bufferHint = bufferHints[slot];
     CChunkOrphan chunk(SChunkHdr(IdWord(id), bufferHint));
     bool written = storage.WriteItem(chunk, item, error);
     written = chunk.Rewind() && written;
@@ -151,9 +158,8 @@ bool ChunkedFileWriter::WriteItemBuffered(SingleResourceStorage& storage, int it
         if (error.empty()) error = L"no data written";
         return false;
     }
-    // The next item starts with room for the largest item so far (up to a
-    // bound), so that an item larger than the one before it, such as a
-    // performance after its entry, does not grow the buffer step by step.
+    // The next item of this number starts with room for the largest so far
+    // (up to a bound), so that its buffer does not grow step by step.
     if (n > bufferHint) bufferHint = std::min(n, kBufferHintLimit);
     const uint8_t* bytes = chunk.GetBuffer();
     // The storage may have changed the flags while writing.
