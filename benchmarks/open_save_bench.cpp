@@ -12,14 +12,18 @@
 // to the disk together.
 //
 // Each reports CPU time per iteration and the time "per_entry" ("per_file"
-// for the MIDI import). With TD_BENCH_SMOKE set (the CI smoke run) only a
+// for the MIDI import). The open and save also reports its anchor beside it:
+// "anchor_cpu" and the ratio "x_anchor" (the target: at most 4 at 3,000
+// entries). With TD_BENCH_SMOKE set (the CI smoke run) only a
 // book of 300 entries is registered and a tenth of the MIDI files is
 // imported into a tenth of the book, so that the smoke run stays short.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +226,14 @@ void PerEntry(benchmark::State& state, int entries)
         static_cast<double>(entries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+bool PlainCopy(const SBook& book, const fs::path& out);
+
+// CPU seconds of the process so far.
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Besides its own time, reports its anchor measured in the same run right
+// after it: "anchor_cpu" (CPU seconds of one plain read and write of the same
+// files, fsync policy alike) and "x_anchor", its own CPU time over that.
 void BM_OpenAndSave(benchmark::State& state)
 {
     SBook& book = Book(static_cast<int>(state.range(0)));
@@ -231,6 +243,7 @@ void BM_OpenAndSave(benchmark::State& state)
     }
     const fs::path out = Product().folder / "saved";
     const std::vector<fs::path> bankFiles = BankFiles(book.source);
+    const double start = CpuSeconds();
     for (auto _ : state) {
         const SOpened opened = Open(book.source, bankFiles);
         if (opened.store->GetCount() != static_cast<size_t>(book.entries) || !Save(opened, out)) {
@@ -238,6 +251,19 @@ void BM_OpenAndSave(benchmark::State& state)
             return;
         }
     }
+    const double own = (CpuSeconds() - start) / static_cast<double>(state.iterations());
+    // The anchor runs as often as the open and save, and at least 5 times.
+    const int64_t anchorRuns = std::max<int64_t>(state.iterations(), 5);
+    const double anchorStart = CpuSeconds();
+    for (int64_t i = 0; i < anchorRuns; ++i) {
+        if (!PlainCopy(book, Product().folder / "plain")) {
+            state.SkipWithError("plain copy failed");
+            return;
+        }
+    }
+    const double anchor = (CpuSeconds() - anchorStart) / static_cast<double>(anchorRuns);
+    state.counters["anchor_cpu"] = anchor;
+    state.counters["x_anchor"] = anchor > 0 ? own / anchor : 0;
     PerEntry(state, book.entries);
 }
 
@@ -268,23 +294,28 @@ bool WriteWhole(const fs::path& path, const Bytes& bytes)
 
 // The anchor: the same files read whole and written whole into a fresh
 // folder, then forced to the disk together.
+bool PlainCopy(const SBook& book, const fs::path& out)
+{
+    std::error_code error;
+    fs::remove_all(out, error);
+    fs::create_directories(out / "SONGDB.TDD");
+    std::vector<std::wstring> written;
+    bool ok = true;
+    for (const fs::path& file : book.files) {
+        const fs::path target = out / fs::relative(file, book.source);
+        ok = WriteWhole(target, ReadWhole(file)) && ok;
+        written.push_back(target.wstring());
+    }
+    int platformError = 0;
+    return SyncSavedFiles(written, platformError) && ok;
+}
+
 void BM_PlainReadWrite(benchmark::State& state)
 {
     SBook& book = Book(static_cast<int>(state.range(0)));
     const fs::path out = Product().folder / "plain";
     for (auto _ : state) {
-        std::error_code error;
-        fs::remove_all(out, error);
-        fs::create_directories(out / "SONGDB.TDD");
-        std::vector<std::wstring> written;
-        bool ok = true;
-        for (const fs::path& file : book.files) {
-            const fs::path target = out / fs::relative(file, book.source);
-            ok = WriteWhole(target, ReadWhole(file)) && ok;
-            written.push_back(target.wstring());
-        }
-        int platformError = 0;
-        if (!SyncSavedFiles(written, platformError) || !ok) {
+        if (!PlainCopy(book, out)) {
             state.SkipWithError("plain copy failed");
             return;
         }

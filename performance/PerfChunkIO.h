@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "performance/PerfFields.h"
 #include "performance/Q7M3CRecords.h"
@@ -48,12 +49,15 @@ inline bool ForEachChild(CChunk& parent, const std::function<bool(CChunk&)>& f)
     return ok && parent.GetState() != CHUNK_FAILED;
 }
 
-// A leaf's data behind a bounded cursor.
+// A leaf's data behind a bounded cursor. The bytes lie in one buffer per
+// thread, reused from leaf to leaf so that reading a performance does not
+// allocate for each of its records: a leaf is parsed before the next one is
+// loaded (leaves have no children, and no reader keeps two at once).
 struct SLeaf {
-    ByteVector bytes;
     CBoundedReader in;
     bool Load(CChunk& chunk)
     {
+        static thread_local ByteVector bytes;
         if (!ReadLeafData(chunk, bytes)) return false;
         in = CBoundedReader(bytes.data(), bytes.size());
         return true;
@@ -67,7 +71,7 @@ bool ReadWhole(CChunk& chunk, Record& record)
     if (!leaf.Load(chunk)) return false;
     Record read = record;
     if (!ParseRecord(leaf.in, read)) return false;
-    record = read;
+    record = std::move(read);
     return true;
 }
 
@@ -81,7 +85,7 @@ bool ReadIndexed(CChunk& chunk, std::array<Record, N>& records)
     const uint32_t index = leaf.in.U32BE();
     Record read = index < N ? records[index] : Record();
     if (!ParseRecord(leaf.in, read)) return false;
-    if (index < N) records[index] = read;
+    if (index < N) records[index] = std::move(read);
     return true;
 }
 
@@ -131,11 +135,21 @@ bool ReadTrack(CChunk& chunk, std::array<STrackParams, N>& tracks, uint8_t keybo
     }
     uint8_t& flag = read.group[STrackParams::kKeyboardFlag];
     if (flag == (keyboardFlag ^ 1)) flag = keyboardFlag;
-    if (index < N) tracks[index] = read;
+    if (index < N) tracks[index] = std::move(read);
     return true;
 }
 
 // Writing
+
+// The bytes of one leaf being built, reused from leaf to leaf so that
+// writing a performance does not allocate for each of its records. Each use
+// fills it and writes it out before the next one starts.
+inline ByteVector& LeafScratch()
+{
+    static thread_local ByteVector bytes;
+    bytes.clear();
+    return bytes;
+}
 
 inline bool Leaf(CChunkBase& parent, uint8_t id0, uint8_t version, uint8_t release, const ByteVector& bytes)
 {
@@ -146,14 +160,16 @@ template <class Record>
 bool LeafRecord(CChunkBase& parent, uint8_t id0, const Record& record, uint8_t version = 0,
                 uint8_t release = 0)
 {
-    return Leaf(parent, id0, version, release, RecordBytes(record));
+    ByteVector& bytes = LeafScratch();
+    AppendRecord(bytes, record);
+    return Leaf(parent, id0, version, release, bytes);
 }
 
 template <class Record>
 bool IndexedRecord(CChunkBase& parent, uint8_t id0, uint32_t index, const Record& record,
                    uint8_t version = 0, uint8_t release = 0)
 {
-    ByteVector bytes;
+    ByteVector& bytes = LeafScratch();
     CFieldWriter(bytes).U32(index);
     AppendRecord(bytes, record);
     return Leaf(parent, id0, version, release, bytes);
@@ -182,7 +198,7 @@ bool WriteTracks(CChunkBase& parent, const std::array<STrackParams, N>& tracks,
                  const SChunkVersion& version)
 {
     for (size_t i = 0; i < N; ++i) {
-        ByteVector bytes;
+        ByteVector& bytes = LeafScratch();
         CFieldWriter(bytes).U32(static_cast<uint32_t>(i));
         AppendRecord(bytes, tracks[i]);
         for (const CInsertFX& fx : tracks[i].inserts) AppendRecord(bytes, fx);

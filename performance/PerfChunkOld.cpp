@@ -176,7 +176,7 @@ struct SOldReader {
         if (!ok) return false;
         const uint32_t index = scratch.header.index;
         if (index < static_cast<uint32_t>(kQSPBlocks)) {
-            data.qspBlocks[index] = scratch;
+            data.qspBlocks[index] = std::move(scratch);
             if (key.kind != kNoKind) data.originKeys[index + 1] = key;
         }
         return true;

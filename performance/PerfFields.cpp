@@ -21,12 +21,7 @@ bool ReadLeafData(CChunk& chunk, ByteVector& out)
 
 bool WriteChunkData(CChunkBase& parent, uint32_t id, const ByteVector& bytes)
 {
-    std::unique_ptr<CChunk> child;
-    if (!parent.CreateChunk(child, id)) return false;
-    const uint32_t size = static_cast<uint32_t>(bytes.size());
-    const bool written = size == 0 || child->WriteBufferRaw(bytes.data(), size) == size;
-    const bool closed = parent.CloseChunk(child);
-    return written && closed;
+    return parent.WriteLeaf(id, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 }  // namespace Perf

@@ -135,7 +135,7 @@ bool CPerfImageQ7M3C::Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, uint8
 std::unique_ptr<CPerfImageQ7M3C> CreateDefaultPerfQ7M3C()
 {
     SetQ7M3CDecoderStatics(kGeneration);
-    auto image = std::make_unique<CPerfImageQ7M3C>();
+    std::unique_ptr<CPerfImageQ7M3C> image(new CPerfImageQ7M3C);
     ResetPerfQ7M3C(image->data, 255);
     SetDefaultStyleDataQ7M3C(image->data);
     return image;
@@ -163,7 +163,9 @@ std::unique_ptr<CPerfImageQ7M3C> LoadPerfQ7M3C(const Ordivo::ChunkedFileReaderIt
     }
     if (!child) return nullptr;
     const SPerfKey key{item.header.key.kind, item.header.key.bank, item.header.key.position};
-    auto image = std::make_unique<CPerfImageQ7M3C>();
+    // Every member has its default from its constructor or initialiser: the
+    // image is not zeroed first.
+    std::unique_ptr<CPerfImageQ7M3C> image(new CPerfImageQ7M3C);
     const bool ok = ReadPerfQ7M3C(*child, key, image->data, newer);
     const bool closed = view.CloseChunk(child);
     if (!ok || !closed) return nullptr;

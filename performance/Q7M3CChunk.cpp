@@ -257,7 +257,7 @@ struct SReader {
         if (!ok) return false;
         const uint32_t index = scratch.header.index;
         if (index < static_cast<uint32_t>(kQSPBlocks)) {
-            data.qspBlocks[index] = scratch;
+            data.qspBlocks[index] = std::move(scratch);
             if (key.kind != kNoKind) data.originKeys[index + 1] = key;
         }
         return true;
@@ -502,7 +502,7 @@ bool WriteQSPBlock(CChunkBase& parent, const SPerfPart& part, uint32_t index, co
             if (!LeafRecord(body, kIdRecord20, part.record20)) return false;
             if (!WritePads(body, part.pads)) return false;
             for (size_t i = 0; i < part.record21.size(); ++i) {
-                ByteVector bytes;
+                ByteVector& bytes = LeafScratch();
                 CFieldWriter w(bytes);
                 w.U32(static_cast<uint32_t>(i));
                 w.U32(part.record21[i]);

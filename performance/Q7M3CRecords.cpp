@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Libs/FXLibDSPInt/FXEffectTable.h"
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
 
 namespace Lumora {
@@ -26,11 +27,37 @@ const int kLevelShift = 6;
 // Amount that marks an unused send.
 const uint8_t kNeutralAmount = 64;
 
-bool InDefaultTable(uint16_t type)
+constexpr size_t kDefaultTableSize = sizeof kDefaultTableTypes / sizeof kDefaultTableTypes[0];
+
+// The place of a type in the product's default effect table, or the table's
+// size when the type is not in it.
+size_t DefaultTablePlace(uint16_t type)
 {
-    for (uint16_t t : kDefaultTableTypes)
-        if (t == type) return true;
-    return false;
+    for (size_t i = 0; i < kDefaultTableSize; ++i)
+        if (kDefaultTableTypes[i] == type) return i;
+    return kDefaultTableSize;
+}
+
+// The default block of a type of the table, or null when the effects
+// library does not know the type (its effect index is not built). A block
+// depends only on the library's fixed descriptions, so each is built once
+// (per thread) instead of for every image that needs it.
+const FXParamBlock* DefaultBlock(size_t place)
+{
+    struct SCached {
+        bool built = false;
+        FXParamBlock block{};
+    };
+    static thread_local SCached cache[kDefaultTableSize];
+    const uint16_t type = kDefaultTableTypes[place];
+    if (!FXIsValidEffectType(type)) return nullptr;
+    SCached& cached = cache[place];
+    if (!cached.built) {
+        cached.block = FXParamBlock{};
+        if (!FXGetLibInterface()->GetDefaultBlock(type, cached.block)) return nullptr;
+        cached.built = true;
+    }
+    return &cached.block;
 }
 
 }  // namespace
@@ -39,10 +66,12 @@ void SetDefaultEffect(CFX& fx, uint16_t type)
 {
     fx.params = FXParamBlock{};
     fx.type = type;
-    if (!InDefaultTable(type) || !FXGetLibInterface()->GetDefaultBlock(type, fx.params)) {
-        fx.params = FXParamBlock{};
+    const size_t place = DefaultTablePlace(type);
+    const FXParamBlock* block = place < kDefaultTableSize ? DefaultBlock(place) : nullptr;
+    if (block == nullptr)
         fx.type = static_cast<uint16_t>(type | kFXTypeNoBlock);
-    }
+    else
+        fx.params = *block;
 }
 
 CMasterFX SEffectSlot::ToMaster() const

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 
@@ -196,16 +197,13 @@ bool CChunkBase::WriteHeader(const SChunkHdr& header)
         m_state = CHUNK_FAILED;
         return false;
     }
-    uint32_t counted = 0;
-    for (uint8_t b : header.id) {
-        m_stream->WriteByte(b);
-        counted += m_stream->GetLastCount();
-    }
-    uint8_t size[4];
-    PutBE32(size, header.size);
-    m_stream->Write(size, sizeof size);
-    counted += m_stream->GetLastCount();
-    if (counted != CHUNK_HEADER_SIZE || StreamError()) {
+    // The id bytes in file order, then the size big-endian, in one write:
+    // a stream that takes fewer bytes counts only those it took.
+    uint8_t bytes[CHUNK_HEADER_SIZE];
+    std::memcpy(bytes, header.id, sizeof header.id);
+    PutBE32(bytes + sizeof header.id, header.size);
+    m_stream->Write(bytes, sizeof bytes);
+    if (m_stream->GetLastCount() != CHUNK_HEADER_SIZE || StreamError()) {
         m_state = CHUNK_FAILED;
         return false;
     }
@@ -305,6 +303,46 @@ bool CChunkBase::CreateChunk(std::unique_ptr<CChunk>& child, uint32_t id)
     // other failure may have left part of a header behind.
     if (header.IsValid()) m_state = CHUNK_FAILED;
     return false;
+}
+
+bool CChunkBase::WriteLeaf(uint32_t id, const void* data, uint32_t size)
+{
+    // The direct way needs a plain chunk (whose children are made, closed
+    // and patched by this base) with an owner, and one stream from here to
+    // the root, where the patch of the child's header would land.
+    bool direct = typeid(*this) == typeid(CChunk) && m_state == CHUNK_WRITING && !m_openChild &&
+                  !m_header.IsLeaf() && m_stream && GetOwner() && (size == 0 || data);
+    for (CChunkBase* node = GetOwner(); direct && node; node = node->GetOwner())
+        direct = node->m_stream == m_stream;
+    return direct ? WriteChildAtOnce(id, data, size) : WriteChildInSteps(id, data, size);
+}
+
+bool CChunkBase::WriteChildInSteps(uint32_t id, const void* data, uint32_t size)
+{
+    std::unique_ptr<CChunk> child;
+    if (!CreateChunk(child, id)) return false;
+    const bool written = size == 0 || child->WriteBufferRaw(data, size) == size;
+    const bool closed = CloseChunk(child);
+    return written && closed;
+}
+
+bool CChunkBase::WriteChildAtOnce(uint32_t id, const void* data, uint32_t size)
+{
+    ++m_childCount;
+    const SChunkHdr header(id, size);
+    // An id with invalid flags is refused before a byte is written.
+    if (!header.IsValid()) return false;
+    uint8_t bytes[CHUNK_HEADER_SIZE];
+    std::memcpy(bytes, header.id, sizeof header.id);
+    PutBE32(bytes + sizeof header.id, size);
+    m_stream->Write(bytes, sizeof bytes);
+    bool ok = m_stream->GetLastCount() == sizeof bytes && !StreamError();
+    if (ok && size > 0) {
+        m_stream->Write(data, size);
+        ok = m_stream->GetLastCount() == size && !StreamError();
+    }
+    if (!ok) m_state = CHUNK_FAILED;
+    return ok;
 }
 
 bool CChunkBase::CloseChunk(std::unique_ptr<CChunk>& child)

@@ -167,6 +167,12 @@ public:
     [[nodiscard]] virtual bool OpenNextChunk(std::unique_ptr<CChunk>& child);
     // Creates a child for writing with the given id (size patched at close).
     [[nodiscard]] virtual bool CreateChunk(std::unique_ptr<CChunk>& child, uint32_t id);
+    // Creates a child with the id, writes size bytes raw into it and closes
+    // it: the same bytes and outcome as CreateChunk, WriteBufferRaw and
+    // CloseChunk. Under a plain chunk whose tree shares one stream, and
+    // under a root, the child's header is written with its final size at
+    // once, without a child node or a patch.
+    [[nodiscard]] virtual bool WriteLeaf(uint32_t id, const void* data, uint32_t size);
     // Closes the open child (which must be the one given) and deletes it.
     [[nodiscard]] virtual bool CloseChunk(std::unique_ptr<CChunk>& child);
     // Copies the source's whole data into this node (buffer: the source's
@@ -227,6 +233,12 @@ protected:
     [[nodiscard]] bool SeekTo(uint64_t position);
     int64_t StreamPosition() const;
     bool StreamError() const;
+    // WriteLeaf through a child node: CreateChunk, WriteBufferRaw, CloseChunk.
+    [[nodiscard]] bool WriteChildInSteps(uint32_t id, const void* data, uint32_t size);
+    // WriteLeaf at once, for a node in the writing state without an open
+    // child: the child is counted, its header written with its final size
+    // and its data after it; a short or failed write fails this node.
+    [[nodiscard]] bool WriteChildAtOnce(uint32_t id, const void* data, uint32_t size);
     // Finish without (patchHeader false) or with patching the header.
     [[nodiscard]] bool FinishData(bool patchHeader);
     // Writes the flags byte and a size at flagsPosition of the own stream.

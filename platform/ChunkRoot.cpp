@@ -166,6 +166,16 @@ bool CChunkRootWithSeek::CreateChunk(std::unique_ptr<CChunk>& child, uint32_t id
     return true;
 }
 
+bool CChunkRootWithSeek::WriteLeaf(uint32_t id, const void* data, uint32_t size)
+{
+    const int64_t position = StreamPosition();
+    if (m_state != CHUNK_WRITING || m_openChild || position < 0 || (size != 0 && !data))
+        return WriteChildInSteps(id, data, size);
+    if (!WriteChildAtOnce(id, data, size)) return false;
+    if (!ExcludeFromSeek(id)) m_seekTable.push_back(static_cast<uint32_t>(position));
+    return true;
+}
+
 bool CChunkRootWithSeek::OpenNextChunk(std::unique_ptr<CChunk>& child)
 {
     if (!CChunkBase::OpenNextChunk(child)) return false;

@@ -83,6 +83,9 @@ public:
     [[nodiscard]] bool OpenNextChunk(std::unique_ptr<CChunk>& child) override;
     // Lists the child's position unless ExcludeFromSeek says otherwise.
     [[nodiscard]] bool CreateChunk(std::unique_ptr<CChunk>& child, uint32_t id) override;
+    // The same for a child written at once; its header gets its final size
+    // at once, so the stream is not sought back to patch it.
+    [[nodiscard]] bool WriteLeaf(uint32_t id, const void* data, uint32_t size) override;
     // Writing: appends the seek table. Reading: checks it.
     [[nodiscard]] bool WriteTrailer() override;
 

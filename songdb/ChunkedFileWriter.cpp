@@ -12,6 +12,7 @@
 #include "songdb/ProductVersion.h"
 #include "songdb/SingleResourceStorage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -26,6 +27,11 @@ constexpr const char* kFileTagName = "LUMF";
 constexpr uint8_t kIndexChunkType = 5;
 // Flags byte a storage answers for an item it does not have.
 constexpr uint8_t kNoSuchItem = 0x7F;
+// Largest room an item's buffer starts with: a huge item does not make
+// every later one allocate as much.
+constexpr uint32_t kBufferHintLimit = 256 * 1024;
+// Room an item's buffer starts with before an item of its number was built.
+constexpr uint32_t kFirstBufferHint = 512;
 
 // The id word of four id bytes: id byte 0 is the least significant byte.
 uint32_t IdWord(const uint8_t id[4]) { return GetLE32(id); }
@@ -137,6 +143,11 @@ bool ChunkedFileWriter::WriteItemBuffered(SingleResourceStorage& storage, int it
     // A standalone chunk collects what the storage writes, nested chunks and
     // their header patches included; the item's bytes do not depend on where
     // they later land in the file.
+    // The items of one number within their storages (an entry, then its
+    // performance) are alike in size: each number has its own hint.
+    const size_t slot = static_cast<size_t>(item);
+    if (bufferHints.size() <= slot) bufferHints.resize(slot + 1, kFirstBufferHint);
+    uint32_t& bufferHint = bufferHints[slot];
     CChunkOrphan chunk(SChunkHdr(IdWord(id), bufferHint));
     bool written = storage.WriteItem(chunk, item, error);
     written = chunk.Rewind() && written;
@@ -147,7 +158,9 @@ bool ChunkedFileWriter::WriteItemBuffered(SingleResourceStorage& storage, int it
         if (error.empty()) error = L"no data written";
         return false;
     }
-    bufferHint = n;
+    // The next item of this number starts with room for the largest so far
+    // (up to a bound), so that its buffer does not grow step by step.
+    if (n > bufferHint) bufferHint = std::min(n, kBufferHintLimit);
     const uint8_t* bytes = chunk.GetBuffer();
     // The storage may have changed the flags while writing.
     out.id[3] = chunk.GetFlags() | (out.id[3] & CHUNK_FLAG_COMPRESSED);
@@ -242,9 +255,7 @@ bool ChunkedFileWriter::WriteBuilt(CResourceChunk& root, SBuiltFile& built, bool
     // the caller says why.
     for (const SBuiltItem& item : built.items) {
         const uint32_t n = static_cast<uint32_t>(item.data.size());
-        if (!root.CreateChunk(child, IdWord(item.id)) || !child) return false;
-        const bool bytes = child->WriteBufferRaw(item.data.data(), n) == n;
-        if (!root.CloseChunk(child) || !bytes) return false;
+        if (!root.WriteLeaf(IdWord(item.id), item.data.data(), n)) return false;
     }
     return true;
 }

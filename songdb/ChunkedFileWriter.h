@@ -139,7 +139,9 @@ private:
     CResourceHeaderList index;
     // Identity header of every item, in item order.
     std::vector<CResourceHeader> headers;
-    uint32_t bufferHint = 512;
+    // Initial room of an item's buffer, by the item's number within its
+    // storage.
+    std::vector<uint32_t> bufferHints;
     // The compressor's output, reused by every item of a save: it only
     // grows, and no item pays for clearing it.
     std::vector<uint8_t> blockBuffer;

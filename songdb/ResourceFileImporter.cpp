@@ -136,14 +136,17 @@ int ResourceFileImporter::Import()
     if (!reader.IsOpen()) return 0;
     std::copy(std::begin(enabled), std::end(enabled), std::begin(savedKinds));
     enabled[kKindStylePerformance] = false;
-    int count = ImportPass();
-    // Every pass walks every item, so the first one's lines are all there are.
+    const bool performancesLater = savedKinds[kKindStyle] || savedKinds[kKindTuneDeckEntry];
+    // The walk reads every item once; the performances it meets wait until
+    // every style and entry exists.
+    std::vector<std::shared_ptr<ChunkedFileReaderItem>> performances;
+    int count = ImportPass(performancesLater ? &performances : nullptr);
     for (const std::wstring& line : reader.GetErrors()) dropped.push_back(line);
-    if (savedKinds[kKindStyle] || savedKinds[kKindTuneDeckEntry]) {
-        // Every style and entry exists before their performances are read.
+    if (performancesLater) {
         for (bool& kind : enabled) kind = false;
         enabled[kKindStylePerformance] = true;
-        count += ImportPass();
+        for (const std::shared_ptr<ChunkedFileReaderItem>& item : performances) Take(*item, count);
+        InsertPendingPCMInfo(count);
     }
     std::copy(std::begin(savedKinds), std::end(savedKinds), std::begin(enabled));
     if (reader.IsRootRecovered()) {
@@ -158,22 +161,30 @@ int ResourceFileImporter::Import()
     return count;
 }
 
-int ResourceFileImporter::ImportPass()
+int ResourceFileImporter::ImportPass(std::vector<std::shared_ptr<ChunkedFileReaderItem>>* performances)
 {
     const uint32_t n = reader.GetIndexCount();
     if (!reader.Rewind()) return 0;
     int count = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        const std::shared_ptr<ChunkedFileReaderItem> item = reader.NextItem();
-        if (!item || !IsKindEnabled(item->header.key.kind)) continue;
-        std::shared_ptr<SingleResourceStorage> storage = Create(*item, count);
-        if (!storage) continue;
-        Insert(storage);
-        storage->ClearModified();
-        ++count;
+        std::shared_ptr<ChunkedFileReaderItem> item = reader.NextItem();
+        if (!item) continue;
+        if (IsKindEnabled(item->header.key.kind))
+            Take(*item, count);
+        else if (performances && item->header.key.kind == kKindStylePerformance)
+            performances->push_back(std::move(item));
     }
     InsertPendingPCMInfo(count);
     return count;
+}
+
+void ResourceFileImporter::Take(const ChunkedFileReaderItem& item, int& count)
+{
+    std::shared_ptr<SingleResourceStorage> storage = Create(item, count);
+    if (!storage) return;
+    Insert(storage);
+    storage->ClearModified();
+    ++count;
 }
 
 void ResourceFileImporter::InsertPendingPCMInfo(int& count)

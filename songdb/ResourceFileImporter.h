@@ -89,7 +89,11 @@ public:
 
 private:
     void Clear();
-    int ImportPass();
+    // Walks the items once and creates the storages of the enabled kinds;
+    // performance items are handed to performances (when given) instead.
+    int ImportPass(std::vector<std::shared_ptr<ChunkedFileReaderItem>>* performances);
+    // Creates and inserts the storage of an item whose kind is enabled.
+    void Take(const ChunkedFileReaderItem& item, int& count);
     // The storage for an item, or null; count grows for storages inserted
     // on the way (a PCM information storage that an item replaces).
     std::shared_ptr<SingleResourceStorage> Create(const ChunkedFileReaderItem& item, int& count);

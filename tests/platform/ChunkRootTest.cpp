@@ -246,6 +246,47 @@ TEST(ChunkRoot, WriteReadWriteGivesIdenticalBytesOverAFile)
     std::remove(path.c_str());
 }
 
+// A root's children written at once give the bytes, seek table included, of
+// children written through a node and closed, in memory and over a file.
+TEST(ChunkRoot, WriteLeafGivesTheBytesOfAChildWrittenAndClosed)
+{
+    const std::vector<std::pair<uint32_t, Bytes>> leaves = {
+        {0x18010105, Bytes(32, 0x5A)}, {0x18000208, Hex("00 00 01 00 61 62")}, {0x58000208, Bytes()}};
+    const auto write = [&](CChunkBase& root, bool atOnce) {
+        for (const auto& [id, bytes] : leaves) {
+            const uint32_t size = static_cast<uint32_t>(bytes.size());
+            if (atOnce) {
+                EXPECT_TRUE(root.WriteLeaf(id, bytes.data(), size));
+                continue;
+            }
+            std::unique_ptr<CChunk> child;
+            ASSERT_TRUE(root.CreateChunk(child, id));
+            if (size > 0) {
+                EXPECT_EQ(child->WriteBufferRaw(bytes.data(), size), size);
+            }
+            EXPECT_TRUE(root.CloseChunk(child));
+        }
+        EXPECT_EQ(root.GetChildCount(), 1u + leaves.size());  // the tag chunk and the leaves
+        EXPECT_TRUE(root.Finish());
+    };
+    const auto inMemory = [&](bool atOnce) {
+        auto memory = std::make_unique<CMemory>(64u);
+        CMemory* image = memory.get();
+        CMemoryChunk root(std::move(memory), 0, 0, 0, 0, "LUMF");
+        write(root, atOnce);
+        return Bytes(image->GetBuffer(), image->GetBuffer() + image->GetSize());
+    };
+    const Bytes expected = inMemory(false);
+    EXPECT_EQ(inMemory(true), expected);
+    const std::string path = TempPath("chunkroot_writeleaf.tdd");
+    {
+        TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), Wide(path).c_str(), 0, 0, 0, 0, "LUMF", 0);
+        write(root, true);
+    }
+    EXPECT_EQ(FileBytes(path), expected);
+    std::remove(path.c_str());
+}
+
 TEST(ChunkRoot, SeekToChunkPastTheTableStaysPut)
 {
     const Bytes file = WriteToMemory(SampleItems());

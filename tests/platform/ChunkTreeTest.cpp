@@ -368,6 +368,61 @@ TEST(ChunkTree, ChildrenGetPositionsAndSizesArePatched)
                                         Header(kLeaf, 3), Hex("03 03 03")}));
 }
 
+// WriteLeaf gives the bytes of CreateChunk, WriteBufferRaw and CloseChunk,
+// under the writer itself and under a plain child of it (where the header is
+// written with its size at once), counts its children alike and leaves the
+// stream where the next child goes.
+TEST(ChunkTree, WriteLeafGivesTheBytesOfAChildWrittenAndClosed)
+{
+    const Bytes data = Hex("0A 0B 0C");
+    const uint32_t invalid = 0x01000000 | kLeaf;  // flags bit 0x01
+    const auto write = [&](bool leafCall) {
+        CChunkOrphan out = MakeWriter();
+        const auto leaf = [&](CChunkBase& parent, uint32_t id, const Bytes& bytes) {
+            if (leafCall) return parent.WriteLeaf(id, bytes.data(), static_cast<uint32_t>(bytes.size()));
+            std::unique_ptr<CChunk> child;
+            if (!parent.CreateChunk(child, id)) return false;
+            const bool written = bytes.empty() || child->WriteBufferRaw(bytes.data(), static_cast<uint32_t>(
+                                                                                   bytes.size())) == bytes.size();
+            return parent.CloseChunk(child) && written;
+        };
+        EXPECT_TRUE(leaf(out, kLeaf, data));
+        std::unique_ptr<CChunk> plain;
+        EXPECT_TRUE(out.CreateChunk(plain, kPlain));
+        EXPECT_TRUE(leaf(*plain, kLeaf, data));
+        EXPECT_TRUE(leaf(*plain, kLeaf, Bytes()));
+        EXPECT_FALSE(leaf(*plain, invalid, data));
+        EXPECT_TRUE(leaf(*plain, kPlain, data));
+        EXPECT_EQ(plain->GetChildCount(), 4u);
+        EXPECT_NE(plain->GetState(), CHUNK_FAILED);
+        EXPECT_TRUE(out.CloseChunk(plain));
+        EXPECT_TRUE(leaf(out, kLeaf, data));
+        EXPECT_EQ(out.GetChildCount(), 3u);
+        EXPECT_TRUE(out.Rewind());
+        return OrphanBytes(out);
+    };
+    const Bytes expected = Concat({Header(kLeaf, 3), data, Header(kPlain, 30), Header(kLeaf, 3), data,
+                                   Header(kLeaf, 0), Header(kPlain, 3), data, Header(kLeaf, 3), data});
+    EXPECT_EQ(write(false), expected);
+    EXPECT_EQ(write(true), expected);
+}
+
+TEST(ChunkTree, WriteLeafIntoAFullBufferFailsTheParent)
+{
+    Bytes buffer(12);
+    auto memory = CMemory::OverBuffer(buffer.data(), static_cast<uint32_t>(buffer.size()));
+    CMemory* stream = memory.get();
+    CChunkOrphan out(SChunkHdr(kPlain, 0));
+    out.SetStream(stream);
+    stream->Open(L"", STREAM_MODE_WRITE, nullptr);
+    std::unique_ptr<CChunk> plain;
+    ASSERT_TRUE(out.CreateChunk(plain, kPlain));
+    const Bytes data = Hex("01 02 03 04 05 06");
+    EXPECT_FALSE(plain->WriteLeaf(kLeaf, data.data(), static_cast<uint32_t>(data.size())));
+    EXPECT_EQ(plain->GetState(), CHUNK_FAILED);
+    (void)out.CloseChunk(plain);
+}
+
 TEST(ChunkTree, ChangedFlagsReachTheHeaderAtClose)
 {
     CChunkOrphan out = MakeWriter();
