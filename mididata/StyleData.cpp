@@ -177,7 +177,11 @@ void CNstTrack::SetStreamFrom(const CMemEncoder& encoder)
 
 void CNstTrack::Reset()
 {
-    stream = NstStream::MakeEmpty(kNstDefaultLength);
+    // Every track of a new style starts with these bytes: encoded once, as
+    // encoding them for each of a style's hundreds of tracks made most of
+    // the cost of an empty style.
+    static const std::vector<uint8_t> kEmptyStream = NstStream::MakeEmpty(kNstDefaultLength);
+    stream = kEmptyStream;
     length = kNstDefaultLength;
     empty = 1;
 }

@@ -5,6 +5,7 @@
 #include "platform/BoundedReader.h"
 #include "platform/Chunk.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -111,7 +112,11 @@ public:
 
     void U8(uint32_t at) { out.push_back(image[at]); }
     void U16(uint32_t at) { Put16(Get16(image + at)); }
-    void Bytes(uint32_t at, uint32_t count) { out.insert(out.end(), image + at, image + at + count); }
+    void Bytes(uint32_t at, uint32_t count) {
+        const size_t end = out.size();
+        out.resize(end + count);
+        std::memcpy(out.data() + end, image + at, count);
+    }
     void Filler(uint8_t value) { out.push_back(value); }
     void Default(uint32_t, uint8_t) {}
     void Default16(uint32_t, uint16_t) {}
@@ -630,16 +635,18 @@ bool CProgramCodec::WriteRecord(const uint8_t* record, int codecVersion, uint32_
     m_version = codecVersion;
     m_recordFlag = recordFlag;
 
-    // Room for the whole record at once: the stored form is about as large
-    // as the record block, and growing by the field made most of the cost.
-    std::vector<uint8_t> bytes;
-    bytes.reserve(GetSize(record) + kNameSize + kRecordSlack);
-    CImageWriter m(bytes, record);
+    // Room for the whole record at once, written straight behind what out
+    // holds: the stored form is about as large as the record block, and
+    // growing by the field made most of the cost. An out whose room is kept
+    // from an earlier record takes the next one without allocating.
+    const size_t room = out.size() + GetSize(record) + kNameSize + kRecordSlack;
+    if (out.capacity() < room) out.reserve(std::max(room, 2 * out.capacity()));
+    CImageWriter m(out, record);
     if (m_version >= kV4HeaderWord) m.Put16(static_cast<uint16_t>(headerWord));
     if (m_version < kV7NoName) {
         std::string padded = name.substr(0, kNameSize);
         padded.resize(kNameSize, ' ');
-        bytes.insert(bytes.end(), padded.begin(), padded.end());
+        out.insert(out.end(), padded.begin(), padded.end());
     }
     MoveRecordHead(m, m_version);
     if (m_version >= kV2Selected) m.U8(kSelectedVoice);
@@ -649,7 +656,7 @@ bool CProgramCodec::WriteRecord(const uint8_t* record, int codecVersion, uint32_
 
     if (drumKit) {
         if (m_version == 0) {
-            WriteDrumKitV0(bytes, record);
+            WriteDrumKitV0(out, record);
         } else {
             MoveKeySlots(m, m_version);
             m.Put16(static_cast<uint16_t>(count | (m_recordFlag ? kLongEntriesFlag : 0)));
@@ -662,13 +669,9 @@ bool CProgramCodec::WriteRecord(const uint8_t* record, int codecVersion, uint32_
                 if (HasLongKeyEntries(record))
                     m.Bytes(at + kKeyEntryExtension, 8);
                 else
-                    bytes.insert(bytes.end(), kNoExtension, kNoExtension + 8);
+                    out.insert(out.end(), kNoExtension, kNoExtension + 8);
             }
         }
     }
-    if (out.empty())
-        out.swap(bytes);
-    else
-        out.insert(out.end(), bytes.begin(), bytes.end());
     return true;
 }

@@ -39,7 +39,7 @@ void ResourceFileExporter::Init()
     currentBank = kNoBank;
     errorGroup = kNoErrorGroup;
     compression = true;
-    CreateCompressor();
+    DropCompressor();
 }
 
 void ResourceFileExporter::SetExtension(const std::wstring& text)
@@ -50,23 +50,25 @@ void ResourceFileExporter::SetExtension(const std::wstring& text)
 void ResourceFileExporter::SetCompression(bool on)
 {
     compression = on;
-    CreateCompressor();
+    DropCompressor();
 }
 
-void ResourceFileExporter::CreateCompressor()
+void ResourceFileExporter::DropCompressor()
 {
     compressor.reset();
     workMemory.clear();
     workMemory.shrink_to_fit();
-    if (!compression) return;
-    compressor = std::make_unique<CVQBlockCodec>();
-    workMemory.resize(CVQBlockCodec::GetWorkMemSize(kBlockVersion, kBlockMethod));
-    compressor->SetWorkMem(workMemory.data());
 }
 
 uint32_t ResourceFileExporter::Compress(const void* input, uint32_t size, void* output)
 {
-    if (!compressor) return 0;
+    if (!compression) return 0;
+    // The compressor and its work memory come with the first block to
+    // compress: an export that compresses nothing never clears them.
+    if (!compressor) {
+        compressor = std::make_unique<CVQBlockCodec>();
+        workMemory.assign(CVQBlockCodec::GetWorkMemSize(kBlockVersion, kBlockMethod), 0);
+    }
     // The work memory serves one call at a time.
     compressor->SetWorkMem(workMemory.data());
     const size_t length = compressor->Compress(input, size, output, kBlockVersion, kBlockMethod);

@@ -88,7 +88,7 @@ public:
 
 private:
     void Init();
-    void CreateCompressor();
+    void DropCompressor();
     // Writes group k to path and remembers the path when it was put in place.
     bool WriteGroup(size_t k, const std::wstring& path);
     std::wstring JoinPath(const std::wstring& name) const;

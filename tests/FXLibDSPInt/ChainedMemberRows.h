@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "Libs/FXLibDSPInt/FXAmpCabinet.h"
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
 
 namespace fxtest {
@@ -32,22 +31,6 @@ inline int32_t ChainBandType(int32_t band, int32_t c)
     const int32_t hz = (c + (band == 2 ? 3 : 5)) * 100;
     return hz < 1200 ? 1 : hz < 4900 ? 2 : 3;
 }
-
-// The harness with the amplifier's settling wait left out: it would spin on
-// the tests' still clock.
-class ChainHarness : public ModuleHarness {
-protected:
-    void SetUp() override
-    {
-        ModuleHarness::SetUp();
-        FXSetWaitFunction([](unsigned) {});
-    }
-    void TearDown() override
-    {
-        FXSetWaitFunction(nullptr);
-        ModuleHarness::TearDown();
-    }
-};
 
 struct ChainSection {
     char kind;

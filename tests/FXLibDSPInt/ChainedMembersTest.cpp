@@ -123,7 +123,7 @@ const DefaultText kDefaultTexts[] = {
         {"[T]Depth:", 40, "40"},
 };
 
-class ChainedMembers : public fxtest::ChainHarness {
+class ChainedMembers : public fxtest::NoWaitHarness {
 protected:
 
     const FXEffectDesc& Desc(const ChainMember& m) const { return *FXEffectTable[m.type]; }

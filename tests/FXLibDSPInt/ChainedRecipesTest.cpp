@@ -85,7 +85,7 @@ std::vector<int32_t> Band(int32_t first, int32_t band, int32_t c, int32_t q, int
         first, 5);
 }
 
-class ChainedRecipes : public fxtest::ChainHarness {
+class ChainedRecipes : public fxtest::NoWaitHarness {
 protected:
     // Runs the check for every section of the kind, the member loaded into
     // the unit of kSlot.

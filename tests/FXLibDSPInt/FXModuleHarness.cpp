@@ -1,5 +1,7 @@
 #include "tests/FXLibDSPInt/FXModuleHarness.h"
 
+#include "Libs/FXLibDSPInt/FXAmpCabinet.h"
+
 #include <cstring>
 #include <ostream>
 
@@ -10,6 +12,18 @@ void ModuleHarness::SetUp()
     LibraryTest::SetUp();
     dsp.units = kUnits;
     InitUnits();
+}
+
+void NoWaitHarness::SetUp()
+{
+    ModuleHarness::SetUp();
+    FXSetWaitFunction([](unsigned) {});
+}
+
+void NoWaitHarness::TearDown()
+{
+    FXSetWaitFunction(nullptr);
+    ModuleHarness::TearDown();
 }
 
 void ModuleHarness::Load(int32_t type, int16_t slot, const FXParamBlock* block)

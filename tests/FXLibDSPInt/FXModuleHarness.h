@@ -132,6 +132,14 @@ protected:
     std::vector<Transfer> loadTransfers;
 };
 
+// The harness with the amplifier's settling wait left out: it would spin on
+// the tests' still clock.
+class NoWaitHarness : public ModuleHarness {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // The words `count` from `first` that a shared writer puts into a fresh
 // image (a held batch: nothing reaches the DSP), for the wiring checks of the
 // modules that call it.

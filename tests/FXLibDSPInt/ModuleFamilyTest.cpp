@@ -256,27 +256,41 @@ TEST_F(ModuleTexts, TypedTimesStoreTheNumberShown)
     EXPECT_GT(checked, 0);
 }
 
-}  // namespace
-
 // Typed texts reach a parse handler also without the text-length check
 // (directly through the descriptor): texts that saturate the fixed-point
 // parse must give a step, never overflow (the sanitizers would stop here).
-TEST(ModuleFamily, EveryParseHandlerTakesSaturatedTexts)
+// The step lies in the parameter's range, or outside it, where the library
+// refuses it and the unit keeps its value: the handlers whose scale reaches
+// past the range leave that refusal to the range check.
+class SaturatedTexts : public fxtest::NoWaitHarness {};
+
+TEST_F(SaturatedTexts, EveryParseHandlerGivesAStepInItsRangeOrOneTheRangeRefuses)
 {
-    for (int32_t type = 0; type < FXEffectTableSize; ++type) {
+    for (int32_t type = 0; type < FXEffectCount; ++type) {
         const FXEffectDesc* desc = FXEffectTable[type];
-        if (desc == nullptr) continue;
+        ASSERT_NE(desc, nullptr);
+        Load(type, 0);
         for (int32_t p = 0; p < desc->paramCount; ++p) {
-            const FXParamDesc* param = desc->params[p];
-            if (param == nullptr || param->spec == nullptr || param->spec->handler == nullptr) continue;
+            const FXParamDesc& param = *desc->params[p];
+            if (param.spec == nullptr || param.spec->handler == nullptr) continue;
+            int32_t minimum = 0, maximum = 0;
+            ASSERT_TRUE(lib->GetParamMin(type, p, minimum) && lib->GetParamMax(type, p, maximum));
             for (const char* text : {"-99999999999", "99999999999", "-2147483.648", "-0.3"}) {
+                SCOPED_TRACE(std::to_string(type) + " " + desc->name + ", parameter " + std::to_string(p) +
+                             " " + param.label + " typed " + text);
                 FXParamHandlerArgs args;
                 args.unit = 0;
                 args.param = static_cast<int16_t>(p);
-                args.valueType = param->spec->valueType;
+                args.valueType = param.spec->valueType;
                 args.text = text;
-                (void)param->spec->handler(FXCmdParseText, args);
+                const int32_t step = param.spec->handler(FXCmdParseText, args);
+                const bool inRange = step >= minimum && step <= maximum;
+                const int32_t before = Value(0, p);
+                EXPECT_EQ(Set(0, p, step), inRange) << step;
+                EXPECT_EQ(Value(0, p), inRange ? step : before) << step;
             }
         }
     }
 }
+
+}  // namespace

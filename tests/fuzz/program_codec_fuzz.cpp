@@ -36,13 +36,17 @@ void RoundTrip(CProgramCodec& codec, int version, const uint8_t* data, size_t si
     Check(SoundRecord::GetSize(record) <= (SoundRecord::IsDrumKit(record) ? SoundRecord::kDrumKitCapacity
                                                                           : SoundRecord::kProgramCapacity));
 
-    std::vector<uint8_t> first;
+    // Both writings keep their room from record to record: an allocation
+    // per writing cost more than the writing under the sanitizers.
+    static std::vector<uint8_t> first;
+    static std::vector<uint8_t> second;
+    first.clear();
+    second.clear();
     Check(codec.WriteRecord(record, version, header, flag, "FUZZ", first));
     uint32_t header2 = 0;
     uint8_t flag2 = 0;
     Check(codec.ReadRecord(record, version, first.data(), first.size(), header2, flag2) == first.size());
     Check(header2 == header && flag2 == flag);
-    std::vector<uint8_t> second;
     Check(codec.WriteRecord(record, version, header2, flag2, "FUZZ", second));
     Check(second == first);
 }
