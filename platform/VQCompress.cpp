@@ -10,8 +10,9 @@
 #include <memory>
 #include <new>
 
-// The slot tests of method 1 in SSE2 vector operations where the machine has
-// them; the plain loops give the same bits everywhere else.
+// Match lengths and the slot tests of method 1 in SSE2 vector operations
+// where the machine has them; the plain loops give the same bits everywhere
+// else.
 #if defined(__SSE2__) && !defined(TD_VQ_PLAIN)
 #define TD_VQ_SSE2 1
 #include <emmintrin.h>
@@ -195,9 +196,21 @@ inline bool Accept(const uint8_t* in, uint32_t cand, uint32_t p) {
 }
 
 // Length of the match of an accepted candidate (first three bytes equal), up
-// to most bytes.
+// to most bytes (the bytes below p + most are inside the input).
 inline uint32_t MatchLength(const uint8_t* in, uint32_t cand, uint32_t p, uint32_t most) {
-    return vqwords::EqualBytes(in + cand, in + p, 3, most);
+    uint32_t len = 3;
+#if TD_VQ_SSE2
+    // 16 bytes a step while 16 are left: fewer steps, and fewer mispredicted
+    // loop exits, for the lengths matches have.
+    while (most - len >= 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + cand + len));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + p + len));
+        const uint32_t same = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+        if (same != 0xFFFF) return len + vqwords::CountTrailingZeros(~same);
+        len += 16;
+    }
+#endif
+    return vqwords::EqualBytes(in + cand, in + p, len, most);
 }
 
 // What a match saves over literals, by the form it is written in: 2 bytes
