@@ -1,16 +1,20 @@
 // Every effect type's initial coefficient words and descriptor data, each
 // pinned by a digest: the words as the DSP receives them, and the display
 // name, sizes, wet/dry index and every parameter's label, place, default,
-// text and value spec. A module's data may be rewritten in another form;
-// these stay as they are.
+// text and value spec, and the wiring: source paths, edit-page places,
+// program words and which function serves each callback, formatter and
+// handler. A module's data may be rewritten in another form; these stay as
+// they are.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <vector>
 
 #include "Libs/FXLibDSPInt/FXEffectTable.h"
+#include "Libs/FXLibDSPInt/FXFormatters.h"
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 
 namespace {
@@ -81,6 +85,57 @@ uint64_t DataDigest(const FXEffectDesc& desc)
     return d.Get();
 }
 
+// Numbers each callback, formatter and handler in the order the table first
+// names it, so that a digest can say which function a descriptor points at
+// without depending on where the linker put it.
+class FunctionNumbers {
+public:
+    FunctionNumbers()
+    {
+        for (int32_t type = 0; type < FXEffectCount; ++type) Wiring(*FXEffectTable[type], nullptr);
+    }
+    // The source paths, edit-page places, program words and the function
+    // behind every callback, formatter and handler of one type.
+    uint64_t WiringDigest(const FXEffectDesc& desc) const
+    {
+        Digest d;
+        Wiring(desc, &d);
+        return d.Get();
+    }
+
+private:
+    template <typename F>
+    void Function(F function, Digest* d) const
+    {
+        const void* key = function == nullptr ? nullptr : reinterpret_cast<const void*>(function);
+        auto found = m_numbers.find(key);
+        if (found == m_numbers.end()) found = m_numbers.emplace(key, m_numbers.size()).first;
+        if (d != nullptr) d->Value(static_cast<uint32_t>(found->second));
+    }
+    void Wiring(const FXEffectDesc& desc, Digest* d) const
+    {
+        Digest scratch;
+        Digest& out = d != nullptr ? *d : scratch;
+        out.Text(desc.sourcePath);
+        out.Value(desc.programWords != nullptr);
+        for (int32_t w = 0; desc.programWords != nullptr && w < desc.programSize; ++w)
+            out.Value(desc.programWords[w]);
+        Function(desc.setup, d);
+        Function(desc.modulation, d);
+        Function(desc.level, d);
+        for (int32_t p = 0; p < desc.paramCount; ++p) {
+            const FXParamDesc& param = *desc.params[p];
+            out.Text(param.sourcePath);
+            out.Value(param.position);
+            out.Value(param.size);
+            Function(param.formatter, d);
+            Function(param.spec->handler, d);
+        }
+    }
+
+    mutable std::map<const void*, size_t> m_numbers;
+};
+
 class DescriptorDigest : public ::testing::Test {
 protected:
     void SetUp() override { FXBuildEffectIndex(); }
@@ -92,219 +147,222 @@ struct DigestRow {
     int32_t type;
     uint64_t words;
     uint64_t data;
+    uint64_t wiring;
 };
 constexpr DigestRow kDigests[] = {
-//   type  initial words          descriptor data
-    {  0, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {  1, 0x36d48d92a2e99b14ull, 0xf6213f649cc03131ull},
-    {  2, 0x9474022dd79d24cdull, 0x95d1846385b12198ull},
-    {  3, 0x4429de55b0a2d99cull, 0xc81eb55ff0d45079ull},
-    {  4, 0x6b442cd5e33c8b00ull, 0x58823a2b300803c1ull},
-    {  5, 0x3602a388ad68bcdeull, 0xa68e5ba9cd583ab2ull},
-    {  6, 0x0aada1edbfae7c8full, 0x5508c593c30cb6b2ull},
-    {  7, 0xcb16845b1c889825ull, 0xae7e662bb456c278ull},
-    {  8, 0x5b9ebc9c0dbf454bull, 0xc364396f4d91bc5aull},
-    {  9, 0x9474022dd79d24cdull, 0xf65f42653f4b5940ull},
-    { 10, 0x5b9ebc9c0dbf454bull, 0x6d8eabfc541882d2ull},
-    { 11, 0xedbd56cd2ebba0e1ull, 0x75c40f287f25992cull},
-    { 12, 0x688dcb50a5f8ca5cull, 0xf537e3ba55062fd6ull},
-    { 13, 0x9474022dd79d24cdull, 0xa8ab3eb03e4b0292ull},
-    { 14, 0xb63594ee42af6151ull, 0x83c65fa74f2ee071ull},
-    { 15, 0x0aada1edbfae7c8full, 0x5e6ff05df3e1cac7ull},
-    { 16, 0x6f51ee555c1c91b0ull, 0xed8dc5eb9f45181cull},
-    { 17, 0x2955378b2a8947afull, 0x27e8b7bcebb84552ull},
-    { 18, 0x6987e463baf24dd3ull, 0x8585cdcfa578ffbfull},
-    { 19, 0xeb79b08dd7206a2bull, 0xebee4baa0d0723abull},
-    { 20, 0xa2fa3959742be894ull, 0x936863a4ba0a80cfull},
-    { 21, 0x2eae13cc2904cbb9ull, 0x65da27a8754560baull},
-    { 22, 0x31a923f7958349a8ull, 0x6e5ba05035cef734ull},
-    { 23, 0xeb76e33872edd168ull, 0xb2be9003e9902a75ull},
-    { 24, 0x436f7f491e19399aull, 0x4fa4a53283434703ull},
-    { 25, 0xf4eb5a8c7c9a77f8ull, 0x05b2352b20aec4c9ull},
-    { 26, 0xb7c1cb83add5c78eull, 0x2a80cc8ebd5ec951ull},
-    { 27, 0x28b48a3288dec4e2ull, 0x3f3aee9f2de8c1c4ull},
-    { 28, 0xd80c08d492707978ull, 0x59d287d9a60446d9ull},
-    { 29, 0x97ab077c7e11945dull, 0x77731d58c9475e30ull},
-    { 30, 0x2955378b2a8947afull, 0xdb1a440261feb2a4ull},
-    { 31, 0x2955378b2a8947afull, 0xd8c236d4619f4d43ull},
-    { 32, 0x6f51ee555c1c91b0ull, 0x2585b89acbb0f08eull},
-    { 33, 0x28b48a3288dec4e2ull, 0xe4467e5c62916235ull},
-    { 34, 0x688dcb50a5f8ca5cull, 0xf6cf9e3455b98e90ull},
-    { 35, 0x6f51ee555c1c91b0ull, 0x61faeddbe1c7f005ull},
-    { 36, 0x28b48a3288dec4e2ull, 0x7e7a3098473672ebull},
-    { 37, 0x28b48a3288dec4e2ull, 0xf03fc6c38bc85235ull},
-    { 38, 0xd80c08d492707978ull, 0x68921582354a866dull},
-    { 39, 0xb9fc0fce594e8eaaull, 0x749c4ce2e6ea478cull},
-    { 40, 0x28967e29bcba8587ull, 0x7d41afc3cb148df4ull},
-    { 41, 0x2cb301709dbce9c6ull, 0x2cd8ef5531f95472ull},
-    { 42, 0xcef38d3192dc4ec7ull, 0x97282cc1399b15bbull},
-    { 43, 0xd4823e9bc94e4f2aull, 0x83572b81bab35c16ull},
-    { 44, 0x5b9ebc9c0dbf454bull, 0x632fc6874fd0ae27ull},
-    { 45, 0x43d3754ece1cfdc6ull, 0xd260897596c6fbd1ull},
-    { 46, 0x0677f2c81215df7dull, 0xb5324f1f0a437cf7ull},
-    { 47, 0x28b48a3288dec4e2ull, 0xaf698b39b2aca409ull},
-    { 48, 0x2955378b2a8947afull, 0x1048d16b910084ecull},
-    { 49, 0x0eacb416c8921783ull, 0x172de72b0b331724ull},
-    { 50, 0x0eacb416c8921783ull, 0x22f20103cb0e3fa2ull},
-    { 51, 0x0eacb416c8921783ull, 0x0f288fe8519dbdc4ull},
-    { 52, 0x9474022dd79d24cdull, 0x0b88da0fd59aca18ull},
-    { 53, 0xedbd56cd2ebba0e1ull, 0xec4af1595e546462ull},
-    { 54, 0x10b992750d04ea58ull, 0x8bb6ef1a20415248ull},
-    { 55, 0x27c29b3c11dfeb48ull, 0xe0764bbd80683474ull},
-    { 56, 0x855a15ae20987946ull, 0x76c521420391db87ull},
-    { 57, 0xb820cb67da5905d4ull, 0x1f125de6e7451207ull},
-    { 58, 0x610c3c9e7d9a740aull, 0xb49a15092c0892a6ull},
-    { 59, 0x81ca9d4bdd58f2caull, 0x8a760c12fe4ade46ull},
-    { 60, 0x576d30ad2ac07e77ull, 0xccff2b3029f553d7ull},
-    { 61, 0x37b953a314b4fe56ull, 0x22b30318d09e96cdull},
-    { 62, 0xa705401be23bdca0ull, 0xf3571e90db6f7fbaull},
-    { 63, 0x3d3d638c70242528ull, 0x9b6c65c94e865370ull},
-    { 64, 0x27c29b3c11dfeb48ull, 0xc93488cb52a3329full},
-    { 65, 0x855a15ae20987946ull, 0x9a6774b5bf0239e8ull},
-    { 66, 0xb820cb67da5905d4ull, 0x35429f7308a452f6ull},
-    { 67, 0x610c3c9e7d9a740aull, 0x4de5a7718dc6375eull},
-    { 68, 0x576d30ad2ac07e77ull, 0x323a31b3a49715d5ull},
-    { 69, 0x37b953a314b4fe56ull, 0xc767665d886482aaull},
-    { 70, 0x6593e20d98a92821ull, 0xd1277a20ac75f276ull},
-    { 71, 0x6593e20d98a92821ull, 0x490ccd24793e065aull},
-    { 72, 0x6593e20d98a92821ull, 0x6d392bdd59e4a782ull},
-    { 73, 0x6593e20d98a92821ull, 0xe3be6edf594728f5ull},
-    { 74, 0xb67a98315b9439cfull, 0x6ef98c82cf5aa321ull},
-    { 75, 0xb67a98315b9439cfull, 0xa999f0a64956648bull},
-    { 76, 0x0303c4b0e889d02eull, 0x0fd264b26c77d2b9ull},
-    { 77, 0x5a3e3b8a55527969ull, 0x0e29414526e9c23eull},
-    { 78, 0x617ba1154c66dd42ull, 0x730c93f1aa78fe85ull},
-    { 79, 0xb6f90ffbb6c5abfbull, 0xb940be4ef479685cull},
-    { 80, 0x5a3e3b8a55527969ull, 0x6712bee29cb408ffull},
-    { 81, 0x5a3e3b8a55527969ull, 0xf7b9ffc954c0abb1ull},
-    { 82, 0xd38a1c701136044aull, 0x113b152ab6ccf6a2ull},
-    { 83, 0x2e8661b2c9d49da0ull, 0xf8440372a90c8815ull},
-    { 84, 0x0632e920a538c1e8ull, 0x8951435bbdf7337full},
-    { 85, 0x617ba1154c66dd42ull, 0x742b522f11393486ull},
-    { 86, 0x5a3e3b8a55527969ull, 0x9970731e5abb938full},
-    { 87, 0xa29fdd3ea134aedfull, 0x7a1d43e363b4d288ull},
-    { 88, 0xd95ae7085bdd42a6ull, 0x0aeaed660097da3aull},
-    { 89, 0x5a3e3b8a55527969ull, 0x2b9f39fa915df6d4ull},
-    { 90, 0xb05d7fdedcf349dcull, 0xdd3045a574e96602ull},
-    { 91, 0x54bc7948e3446092ull, 0xa2386a78ec4eb2ffull},
-    { 92, 0x4a62ace1902267ddull, 0x475b694aa03b3c51ull},
-    { 93, 0xd95ae7085bdd42a6ull, 0x0f4bf43a8bc66b15ull},
-    { 94, 0x4a62ace1902267ddull, 0x9a62dac32e5db3f7ull},
-    { 95, 0xa29fdd3ea134aedfull, 0x7b17272ec46b4ac6ull},
-    { 96, 0x4a62ace1902267ddull, 0xc4fd25a21cd58f13ull},
-    { 97, 0x4a62ace1902267ddull, 0x4b75d228ed2b3b4eull},
-    { 98, 0x76cbef58bf3c1cc6ull, 0x627b7983d508dfcfull},
-    { 99, 0xbb908e27afeb9e8full, 0x4f7e99eb2fee39a3ull},
-    {100, 0xbbab1804d709dc8dull, 0xacba817ed9d0f27eull},
-    {101, 0x708f2a04d7ea18d7ull, 0xbcfd5e9eaa65f279ull},
-    {102, 0x2e8661b2c9d49da0ull, 0x8f3952535c102ae6ull},
-    {103, 0x1fb1a2a9312ee56cull, 0x1b31b061b6d5ed30ull},
-    {104, 0x4054391284f4734bull, 0x2d731525fb33ff7aull},
-    {105, 0x39855568a7c63445ull, 0xc593da5cd3643f49ull},
-    {106, 0xb05d7fdedcf349dcull, 0x03db07c459a44956ull},
-    {107, 0xb05d7fdedcf349dcull, 0x30bff36b4ba252beull},
-    {108, 0x0f9dc440c919e1a9ull, 0xce3b166ce7e29536ull},
-    {109, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {110, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {111, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {112, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {113, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {114, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {115, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {116, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {117, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {118, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {119, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {120, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {121, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {122, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {123, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {124, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {125, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {126, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {127, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {128, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {129, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {130, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {131, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {132, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {133, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {134, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {135, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {136, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {137, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {138, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {139, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {140, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {141, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {142, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {143, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {144, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {145, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {146, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {147, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {148, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {149, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {150, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {151, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {152, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {153, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {154, 0x944a39bf8700e09cull, 0x429107c00034ceacull},
-    {155, 0x9e2f838f0860425full, 0x6eeb2859b9415badull},
-    {156, 0xb72cebeba48fd6d5ull, 0x594d597c578d3382ull},
-    {157, 0x479c9b304feaab73ull, 0xaa953f6e7c7d4243ull},
-    {158, 0x68a4613b7119b095ull, 0x80d60ff9691ac35dull},
-    {159, 0x0a058dbce90e69dcull, 0x6f55790d5527703cull},
-    {160, 0xf4eb5a8c7c9a77f8ull, 0x5a5ef97c2a663985ull},
-    {161, 0x022174eb270061f9ull, 0x6423d1695914a47eull},
-    {162, 0x6fc2921fcb5b5d77ull, 0x0956c29a95d18ac7ull},
-    {163, 0x6fc2921fcb5b5d77ull, 0xe81ec974024a8578ull},
-    {164, 0xb4ec27865caba30dull, 0xbb4e6adbe2ee2fd8ull},
-    {165, 0x27c29b3c11dfeb48ull, 0x00d7138f36b667e0ull},
-    {166, 0x95fbc40900d8bf44ull, 0xec63cbf3edd53e3bull},
-    {167, 0xb27b0e1b6c188640ull, 0x4f9f8b27f3ddfbdeull},
-    {168, 0x27c29b3c11dfeb48ull, 0xdc11d21e2e63c840ull},
-    {169, 0x95fbc40900d8bf44ull, 0x7ee0d791c9312775ull},
-    {170, 0xf3086cd5bf7b1818ull, 0x39e6fb45e7931e08ull},
-    {171, 0x2955378b2a8947afull, 0x878ab193659e4f72ull},
-    {172, 0x77f168ea3b0a5eddull, 0x5637624809dfef62ull},
-    {173, 0x75c5a6234db271e8ull, 0x8a75394a57322a88ull},
-    {174, 0x75c5a6234db271e8ull, 0xc1d92667363f31d1ull},
-    {175, 0x43d3754ece1cfdc6ull, 0x4bc5f802d60fcaeaull},
-    {176, 0x688dcb50a5f8ca5cull, 0x206f5001ce12760eull},
-    {177, 0x688dcb50a5f8ca5cull, 0x47808316bdc12fa2ull},
-    {178, 0xec0554043b8263b5ull, 0xd01a8d831d12ef5dull},
-    {179, 0xff7681454e51c055ull, 0x29bce5befd7610e7ull},
-    {180, 0x2fc3e0f5df528a94ull, 0x92e728d8a52d92b9ull},
-    {181, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {182, 0x2fc3e0f5df528a94ull, 0x674ac05fefb4dc64ull},
-    {183, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {184, 0x54151318721b169bull, 0x62e875eee0f02a5cull},
-    {185, 0xd14af122b4e81b4eull, 0x12a21dd2db5865a6ull},
-    {186, 0xd14af122b4e81b4eull, 0x1a22c5b1c67b7713ull},
-    {187, 0xd14af122b4e81b4eull, 0x012e1e5e1e67fb8cull},
-    {188, 0xd14af122b4e81b4eull, 0xa093ccf66d8ea019ull},
-    {189, 0x19553a320959ba32ull, 0x287a1bccb4c16723ull},
-    {190, 0x384ca67311039257ull, 0xcc3bd6768c299866ull},
-    {191, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull},
-    {192, 0xb72cebeba48fd6d5ull, 0x9e3f822b1739950full},
-    {193, 0xff0107a5f8b9cca5ull, 0xffcc579457c6e459ull},
-    {194, 0xf1c0f282e5782e1bull, 0xb772340b6b05312aull},
-    {195, 0x51ea46cd0bee2cf9ull, 0x0d1cc2b979d4df3full},
-    {196, 0x51ea46cd0bee2cf9ull, 0x65c10c18cf1ade46ull},
-    {197, 0x51ea46cd0bee2cf9ull, 0xcdbe5dfc7c605ba1ull},
-    {198, 0x51ea46cd0bee2cf9ull, 0x4e18ca36e80585b7ull},
+//   type  initial words          descriptor data        wiring
+    {  0, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {  1, 0x36d48d92a2e99b14ull, 0xf6213f649cc03131ull, 0x27f549f544e44eacull},
+    {  2, 0x9474022dd79d24cdull, 0x95d1846385b12198ull, 0x445a903c63c3239cull},
+    {  3, 0x4429de55b0a2d99cull, 0xc81eb55ff0d45079ull, 0x6000f5aa5bc90e51ull},
+    {  4, 0x6b442cd5e33c8b00ull, 0x58823a2b300803c1ull, 0xdfb8791d52ce2fbcull},
+    {  5, 0x3602a388ad68bcdeull, 0xa68e5ba9cd583ab2ull, 0x66f8b3a4ee424202ull},
+    {  6, 0x0aada1edbfae7c8full, 0x5508c593c30cb6b2ull, 0x9d90fcd6d39a096cull},
+    {  7, 0xcb16845b1c889825ull, 0xae7e662bb456c278ull, 0x6b8a2f722fa1e5eeull},
+    {  8, 0x5b9ebc9c0dbf454bull, 0xc364396f4d91bc5aull, 0x5408a0bed3a701c4ull},
+    {  9, 0x9474022dd79d24cdull, 0xf65f42653f4b5940ull, 0xbcb1ba355c013e5dull},
+    { 10, 0x5b9ebc9c0dbf454bull, 0x6d8eabfc541882d2ull, 0x172f75f30f1be7f0ull},
+    { 11, 0xedbd56cd2ebba0e1ull, 0x75c40f287f25992cull, 0x78df6ab3f1c39a13ull},
+    { 12, 0x688dcb50a5f8ca5cull, 0xf537e3ba55062fd6ull, 0xd517d825b3da3ce0ull},
+    { 13, 0x9474022dd79d24cdull, 0xa8ab3eb03e4b0292ull, 0x140175a7ca28268cull},
+    { 14, 0xb63594ee42af6151ull, 0x83c65fa74f2ee071ull, 0xd5fc071f697983ceull},
+    { 15, 0x0aada1edbfae7c8full, 0x5e6ff05df3e1cac7ull, 0xec9a56ee2a6e1ae0ull},
+    { 16, 0x6f51ee555c1c91b0ull, 0xed8dc5eb9f45181cull, 0xee7fd2d327e7c384ull},
+    { 17, 0x2955378b2a8947afull, 0x27e8b7bcebb84552ull, 0xeee75eb29ce76706ull},
+    { 18, 0x6987e463baf24dd3ull, 0x8585cdcfa578ffbfull, 0xe819280a3c3e5d74ull},
+    { 19, 0xeb79b08dd7206a2bull, 0xebee4baa0d0723abull, 0x8b29ce968778e58eull},
+    { 20, 0xa2fa3959742be894ull, 0x936863a4ba0a80cfull, 0x46c71dfbc82f2152ull},
+    { 21, 0x2eae13cc2904cbb9ull, 0x65da27a8754560baull, 0xf1cc31377a0e6867ull},
+    { 22, 0x31a923f7958349a8ull, 0x6e5ba05035cef734ull, 0xc45f19d99dffaf71ull},
+    { 23, 0xeb76e33872edd168ull, 0xb2be9003e9902a75ull, 0x30e3227df52e4774ull},
+    { 24, 0x436f7f491e19399aull, 0x4fa4a53283434703ull, 0xb55a7a36d015860cull},
+    { 25, 0xf4eb5a8c7c9a77f8ull, 0x05b2352b20aec4c9ull, 0x0ab1b8c861fff322ull},
+    { 26, 0xb7c1cb83add5c78eull, 0x2a80cc8ebd5ec951ull, 0x7e03045a65d8f0ceull},
+    { 27, 0x28b48a3288dec4e2ull, 0x3f3aee9f2de8c1c4ull, 0x3c6afe99ca162468ull},
+    { 28, 0xd80c08d492707978ull, 0x59d287d9a60446d9ull, 0xc917c276ea40e2f0ull},
+    { 29, 0x97ab077c7e11945dull, 0x77731d58c9475e30ull, 0xc98d1dea15c49131ull},
+    { 30, 0x2955378b2a8947afull, 0xdb1a440261feb2a4ull, 0x7f8f15f6d2891cd1ull},
+    { 31, 0x2955378b2a8947afull, 0xd8c236d4619f4d43ull, 0x121206accf81924full},
+    { 32, 0x6f51ee555c1c91b0ull, 0x2585b89acbb0f08eull, 0x1fb2bced77f04e41ull},
+    { 33, 0x28b48a3288dec4e2ull, 0xe4467e5c62916235ull, 0x310f86858666af8cull},
+    { 34, 0x688dcb50a5f8ca5cull, 0xf6cf9e3455b98e90ull, 0xe8e386c523984a8bull},
+    { 35, 0x6f51ee555c1c91b0ull, 0x61faeddbe1c7f005ull, 0x219177f5e7725949ull},
+    { 36, 0x28b48a3288dec4e2ull, 0x7e7a3098473672ebull, 0xd22b7df86e466df1ull},
+    { 37, 0x28b48a3288dec4e2ull, 0xf03fc6c38bc85235ull, 0x78a610ff2f4ffd32ull},
+    { 38, 0xd80c08d492707978ull, 0x68921582354a866dull, 0xeddb18a08b02eaafull},
+    { 39, 0xb9fc0fce594e8eaaull, 0x749c4ce2e6ea478cull, 0xc91c906b5569850full},
+    { 40, 0x28967e29bcba8587ull, 0x7d41afc3cb148df4ull, 0x1a25b1bb4afd58a4ull},
+    { 41, 0x2cb301709dbce9c6ull, 0x2cd8ef5531f95472ull, 0xfb48f7621f55fb1full},
+    { 42, 0xcef38d3192dc4ec7ull, 0x97282cc1399b15bbull, 0xd4aca5030c94673aull},
+    { 43, 0xd4823e9bc94e4f2aull, 0x83572b81bab35c16ull, 0x6cdae1ecb2a0f0fbull},
+    { 44, 0x5b9ebc9c0dbf454bull, 0x632fc6874fd0ae27ull, 0xc3a9e36b251f23ddull},
+    { 45, 0x43d3754ece1cfdc6ull, 0xd260897596c6fbd1ull, 0x37044738b9efc0c7ull},
+    { 46, 0x0677f2c81215df7dull, 0xb5324f1f0a437cf7ull, 0x037be4fc58a8b23bull},
+    { 47, 0x28b48a3288dec4e2ull, 0xaf698b39b2aca409ull, 0x898d04d9efae55baull},
+    { 48, 0x2955378b2a8947afull, 0x1048d16b910084ecull, 0xa9556fa664a412b3ull},
+    { 49, 0x0eacb416c8921783ull, 0x172de72b0b331724ull, 0x2b0b7f89b7de1d2eull},
+    { 50, 0x0eacb416c8921783ull, 0x22f20103cb0e3fa2ull, 0x5fb2dc88bbc79ebbull},
+    { 51, 0x0eacb416c8921783ull, 0x0f288fe8519dbdc4ull, 0x31d27ee8d2d7d549ull},
+    { 52, 0x9474022dd79d24cdull, 0x0b88da0fd59aca18ull, 0x60a76d29d7d342eeull},
+    { 53, 0xedbd56cd2ebba0e1ull, 0xec4af1595e546462ull, 0x87b3caed97053455ull},
+    { 54, 0x10b992750d04ea58ull, 0x8bb6ef1a20415248ull, 0xf1b3626cfa7bb13cull},
+    { 55, 0x27c29b3c11dfeb48ull, 0xe0764bbd80683474ull, 0x05c0c9b434b357efull},
+    { 56, 0x855a15ae20987946ull, 0x76c521420391db87ull, 0x086521f2a22451e3ull},
+    { 57, 0xb820cb67da5905d4ull, 0x1f125de6e7451207ull, 0x3c4306a867365e30ull},
+    { 58, 0x610c3c9e7d9a740aull, 0xb49a15092c0892a6ull, 0xa23b3256ef96c322ull},
+    { 59, 0x81ca9d4bdd58f2caull, 0x8a760c12fe4ade46ull, 0xe3b5705db1b682bdull},
+    { 60, 0x576d30ad2ac07e77ull, 0xccff2b3029f553d7ull, 0x950795fd8393da98ull},
+    { 61, 0x37b953a314b4fe56ull, 0x22b30318d09e96cdull, 0x40f78cab53a3f42full},
+    { 62, 0xa705401be23bdca0ull, 0xf3571e90db6f7fbaull, 0xd852f72bdbe21a53ull},
+    { 63, 0x3d3d638c70242528ull, 0x9b6c65c94e865370ull, 0x79c9a6fc8e7b9258ull},
+    { 64, 0x27c29b3c11dfeb48ull, 0xc93488cb52a3329full, 0x130a893c8391995bull},
+    { 65, 0x855a15ae20987946ull, 0x9a6774b5bf0239e8ull, 0x56a5c7b2c806fdadull},
+    { 66, 0xb820cb67da5905d4ull, 0x35429f7308a452f6ull, 0xfeefc991e21f054full},
+    { 67, 0x610c3c9e7d9a740aull, 0x4de5a7718dc6375eull, 0x784c8f13421b567cull},
+    { 68, 0x576d30ad2ac07e77ull, 0x323a31b3a49715d5ull, 0xb823282c5141be8bull},
+    { 69, 0x37b953a314b4fe56ull, 0xc767665d886482aaull, 0x49c3a8582e287995ull},
+    { 70, 0x6593e20d98a92821ull, 0xd1277a20ac75f276ull, 0x2f31d68300745c31ull},
+    { 71, 0x6593e20d98a92821ull, 0x490ccd24793e065aull, 0x0cab34d10386f97bull},
+    { 72, 0x6593e20d98a92821ull, 0x6d392bdd59e4a782ull, 0x2719c1fe64cd33caull},
+    { 73, 0x6593e20d98a92821ull, 0xe3be6edf594728f5ull, 0x3153e6867108ecb9ull},
+    { 74, 0xb67a98315b9439cfull, 0x6ef98c82cf5aa321ull, 0x98f25c7bf818a5daull},
+    { 75, 0xb67a98315b9439cfull, 0xa999f0a64956648bull, 0x6063c3cf6a0fb336ull},
+    { 76, 0x0303c4b0e889d02eull, 0x0fd264b26c77d2b9ull, 0xccf38c9f84c20d35ull},
+    { 77, 0x5a3e3b8a55527969ull, 0x0e29414526e9c23eull, 0x02b4741c804f3008ull},
+    { 78, 0x617ba1154c66dd42ull, 0x730c93f1aa78fe85ull, 0x9e33da8ff0b560afull},
+    { 79, 0xb6f90ffbb6c5abfbull, 0xb940be4ef479685cull, 0xfc268fc0319ad084ull},
+    { 80, 0x5a3e3b8a55527969ull, 0x6712bee29cb408ffull, 0x9e70e29cc4eabfc3ull},
+    { 81, 0x5a3e3b8a55527969ull, 0xf7b9ffc954c0abb1ull, 0x8346149cc529b005ull},
+    { 82, 0xd38a1c701136044aull, 0x113b152ab6ccf6a2ull, 0xe06c5c001f2416c1ull},
+    { 83, 0x2e8661b2c9d49da0ull, 0xf8440372a90c8815ull, 0xadf6d53c57b21549ull},
+    { 84, 0x0632e920a538c1e8ull, 0x8951435bbdf7337full, 0xbc1fe505ec96792bull},
+    { 85, 0x617ba1154c66dd42ull, 0x742b522f11393486ull, 0xab8c7f8f0984f802ull},
+    { 86, 0x5a3e3b8a55527969ull, 0x9970731e5abb938full, 0xcc481102a0971f76ull},
+    { 87, 0xa29fdd3ea134aedfull, 0x7a1d43e363b4d288ull, 0x64df5426619f9a99ull},
+    { 88, 0xd95ae7085bdd42a6ull, 0x0aeaed660097da3aull, 0xf6f8b0963ec05224ull},
+    { 89, 0x5a3e3b8a55527969ull, 0x2b9f39fa915df6d4ull, 0x10492591e5b5a7ecull},
+    { 90, 0xb05d7fdedcf349dcull, 0xdd3045a574e96602ull, 0x97c1154d0e22c4a1ull},
+    { 91, 0x54bc7948e3446092ull, 0xa2386a78ec4eb2ffull, 0x66f0ac534a279ed3ull},
+    { 92, 0x4a62ace1902267ddull, 0x475b694aa03b3c51ull, 0xb563338625527da4ull},
+    { 93, 0xd95ae7085bdd42a6ull, 0x0f4bf43a8bc66b15ull, 0xeed14d25f10baac3ull},
+    { 94, 0x4a62ace1902267ddull, 0x9a62dac32e5db3f7ull, 0x86458ac9de5333fdull},
+    { 95, 0xa29fdd3ea134aedfull, 0x7b17272ec46b4ac6ull, 0x97a16f772ccc9d92ull},
+    { 96, 0x4a62ace1902267ddull, 0xc4fd25a21cd58f13ull, 0x13dd3962187a7c3cull},
+    { 97, 0x4a62ace1902267ddull, 0x4b75d228ed2b3b4eull, 0x59f689393413dc84ull},
+    { 98, 0x76cbef58bf3c1cc6ull, 0x627b7983d508dfcfull, 0x1fee5eadbeeb85e8ull},
+    { 99, 0xbb908e27afeb9e8full, 0x4f7e99eb2fee39a3ull, 0xbe0f74366bab18d7ull},
+    {100, 0xbbab1804d709dc8dull, 0xacba817ed9d0f27eull, 0x970af6f8866051f5ull},
+    {101, 0x708f2a04d7ea18d7ull, 0xbcfd5e9eaa65f279ull, 0x63722ca6d2682d35ull},
+    {102, 0x2e8661b2c9d49da0ull, 0x8f3952535c102ae6ull, 0xd4d7210c5fb2ccf4ull},
+    {103, 0x1fb1a2a9312ee56cull, 0x1b31b061b6d5ed30ull, 0xff6fbc2dc158a56eull},
+    {104, 0x4054391284f4734bull, 0x2d731525fb33ff7aull, 0x79d714d63752f7faull},
+    {105, 0x39855568a7c63445ull, 0xc593da5cd3643f49ull, 0xdb301a9a1521e0efull},
+    {106, 0xb05d7fdedcf349dcull, 0x03db07c459a44956ull, 0xb5591b44fbe9dae3ull},
+    {107, 0xb05d7fdedcf349dcull, 0x30bff36b4ba252beull, 0xc5dfb8535b76034aull},
+    {108, 0x0f9dc440c919e1a9ull, 0xce3b166ce7e29536ull, 0xc7b60fd06218904cull},
+    {109, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {110, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {111, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {112, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {113, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {114, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {115, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {116, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {117, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {118, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {119, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {120, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {121, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {122, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {123, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {124, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {125, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {126, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {127, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {128, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {129, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {130, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {131, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {132, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {133, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {134, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {135, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {136, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {137, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {138, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {139, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {140, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {141, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {142, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {143, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {144, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {145, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {146, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {147, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {148, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {149, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {150, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {151, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {152, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {153, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {154, 0x944a39bf8700e09cull, 0x429107c00034ceacull, 0x1f1cdea3c18092e6ull},
+    {155, 0x9e2f838f0860425full, 0x6eeb2859b9415badull, 0x7e445ee706398d12ull},
+    {156, 0xb72cebeba48fd6d5ull, 0x594d597c578d3382ull, 0x10ea738deebfbfd4ull},
+    {157, 0x479c9b304feaab73ull, 0xaa953f6e7c7d4243ull, 0x0de9d814e98aa421ull},
+    {158, 0x68a4613b7119b095ull, 0x80d60ff9691ac35dull, 0x81bcd74b7ee579a7ull},
+    {159, 0x0a058dbce90e69dcull, 0x6f55790d5527703cull, 0x473c593e46fd7609ull},
+    {160, 0xf4eb5a8c7c9a77f8ull, 0x5a5ef97c2a663985ull, 0x4a1d9afb766309eaull},
+    {161, 0x022174eb270061f9ull, 0x6423d1695914a47eull, 0xc6dac3b29577f045ull},
+    {162, 0x6fc2921fcb5b5d77ull, 0x0956c29a95d18ac7ull, 0xba562697f5909576ull},
+    {163, 0x6fc2921fcb5b5d77ull, 0xe81ec974024a8578ull, 0x29eccf0b1b5a967dull},
+    {164, 0xb4ec27865caba30dull, 0xbb4e6adbe2ee2fd8ull, 0xa1a42fb2f0b3ee68ull},
+    {165, 0x27c29b3c11dfeb48ull, 0x00d7138f36b667e0ull, 0xb40ab579ed781438ull},
+    {166, 0x95fbc40900d8bf44ull, 0xec63cbf3edd53e3bull, 0x3882603d7766f737ull},
+    {167, 0xb27b0e1b6c188640ull, 0x4f9f8b27f3ddfbdeull, 0x7cedb2b4452cdbc6ull},
+    {168, 0x27c29b3c11dfeb48ull, 0xdc11d21e2e63c840ull, 0x51c945af49599e35ull},
+    {169, 0x95fbc40900d8bf44ull, 0x7ee0d791c9312775ull, 0xbbb3bf0024f1ba0cull},
+    {170, 0xf3086cd5bf7b1818ull, 0x39e6fb45e7931e08ull, 0x80f3dc732b9df7b1ull},
+    {171, 0x2955378b2a8947afull, 0x878ab193659e4f72ull, 0x6a14e4328ff1baf4ull},
+    {172, 0x77f168ea3b0a5eddull, 0x5637624809dfef62ull, 0xd606a5d905500783ull},
+    {173, 0x75c5a6234db271e8ull, 0x8a75394a57322a88ull, 0x0c68e1592acc2c33ull},
+    {174, 0x75c5a6234db271e8ull, 0xc1d92667363f31d1ull, 0xd4f9f6006b952579ull},
+    {175, 0x43d3754ece1cfdc6ull, 0x4bc5f802d60fcaeaull, 0xb28f9ea3ba47e82cull},
+    {176, 0x688dcb50a5f8ca5cull, 0x206f5001ce12760eull, 0xb6cdf5abc74e13a7ull},
+    {177, 0x688dcb50a5f8ca5cull, 0x47808316bdc12fa2ull, 0xfbf19a580aaa4a65ull},
+    {178, 0xec0554043b8263b5ull, 0xd01a8d831d12ef5dull, 0x710214798e017d7dull},
+    {179, 0xff7681454e51c055ull, 0x29bce5befd7610e7ull, 0xa5a391c1ecb2f781ull},
+    {180, 0x2fc3e0f5df528a94ull, 0x92e728d8a52d92b9ull, 0x3ba1bef52effcda5ull},
+    {181, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {182, 0x2fc3e0f5df528a94ull, 0x674ac05fefb4dc64ull, 0x0e4ba7c0413b125aull},
+    {183, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {184, 0x54151318721b169bull, 0x62e875eee0f02a5cull, 0x999ee57de263145cull},
+    {185, 0xd14af122b4e81b4eull, 0x12a21dd2db5865a6ull, 0xab797a9f2836a781ull},
+    {186, 0xd14af122b4e81b4eull, 0x1a22c5b1c67b7713ull, 0x540d743d79ae523eull},
+    {187, 0xd14af122b4e81b4eull, 0x012e1e5e1e67fb8cull, 0x0d051bfb962889c6ull},
+    {188, 0xd14af122b4e81b4eull, 0xa093ccf66d8ea019ull, 0xb8c75df49bc705e8ull},
+    {189, 0x19553a320959ba32ull, 0x287a1bccb4c16723ull, 0x491caea0b4122609ull},
+    {190, 0x384ca67311039257ull, 0xcc3bd6768c299866ull, 0x6749b663bb4e773cull},
+    {191, 0x96823a537c2613e0ull, 0x171ae7e226d5253dull, 0xa45747d23f0344d5ull},
+    {192, 0xb72cebeba48fd6d5ull, 0x9e3f822b1739950full, 0x7ad83d4750848353ull},
+    {193, 0xff0107a5f8b9cca5ull, 0xffcc579457c6e459ull, 0x4dedb8552758b66full},
+    {194, 0xf1c0f282e5782e1bull, 0xb772340b6b05312aull, 0x20ee4160141ebea4ull},
+    {195, 0x51ea46cd0bee2cf9ull, 0x0d1cc2b979d4df3full, 0xed844ea80e1d1493ull},
+    {196, 0x51ea46cd0bee2cf9ull, 0x65c10c18cf1ade46ull, 0x1d4efb04858c8296ull},
+    {197, 0x51ea46cd0bee2cf9ull, 0xcdbe5dfc7c605ba1ull, 0x810c6b33f9c27c0eull},
+    {198, 0x51ea46cd0bee2cf9ull, 0x4e18ca36e80585b7ull, 0x5acf275ba0cc2f20ull},
 };
 // clang-format on
 
 TEST_F(DescriptorDigest, EveryTypeKeepsItsWordsAndData)
 {
     ASSERT_EQ(static_cast<int32_t>(std::size(kDigests)), FXEffectCount);
+    const FunctionNumbers numbers;
     for (const DigestRow& row : kDigests) {
         SCOPED_TRACE(row.type);
         const FXEffectDesc& desc = *FXEffectTable[row.type];
         EXPECT_EQ(WordsDigest(desc), row.words) << desc.name;
         EXPECT_EQ(DataDigest(desc), row.data) << desc.name;
+        EXPECT_EQ(numbers.WiringDigest(desc), row.wiring) << desc.name;
     }
 }
 
@@ -333,6 +391,18 @@ TEST_F(DescriptorDigest, OneChangeAltersTheDigest)
     spec.bitField ^= 0x100;
     params[0].spec = &spec;
     EXPECT_NE(DataDigest(changed), DataDigest(desc));
+
+    // Another type's handler behind a parameter, or another formatter.
+    const FunctionNumbers numbers;
+    spec = *desc.params[0]->spec;
+    EXPECT_EQ(numbers.WiringDigest(changed), numbers.WiringDigest(desc));
+    const FXEffectDesc& other = *FXEffectTable[2];
+    spec.handler = other.params[0]->spec->handler;
+    ASSERT_NE(spec.handler, desc.params[0]->spec->handler);
+    EXPECT_NE(numbers.WiringDigest(changed), numbers.WiringDigest(desc));
+    spec = *desc.params[0]->spec;
+    params[0].formatter = params[0].formatter == nullptr ? &FXFormatWetDry : nullptr;
+    EXPECT_NE(numbers.WiringDigest(changed), numbers.WiringDigest(desc));
 }
 
 }  // namespace
