@@ -1,16 +1,21 @@
 // Loading and saving a full style through the style container: loading
 // checks, normalises and reads the stored compact tree; saving builds the
 // tree and compacts it (identical blocks merged, long blocks cut, merged
-// again). Beside them a plain copy of the same chunk bytes. Each benchmark
-// reports the chunk bytes handled.
+// again). Beside them a plain copy of the same chunk bytes, and the
+// normalising of stored trees of growing size on its own, its time per block
+// level when it grows linearly with the tree. Each benchmark reports the
+// chunk bytes handled.
 #include "mididata/Encoder.h"
 #include "mididata/EventNodePool.h"
 #include "mididata/MidiEvent.h"
 #include "mididata/StyleContainer.h"
+#include "mididata/StyleRepair.h"
+#include "platform/ChunkNav.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -124,6 +129,97 @@ void BM_PlainCopy(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 
+// The first patterns (in element order) filled, every track of 32 bars
+// whose notes never repeat: cut into pieces, each pattern stores about 48
+// blocks.
+Bytes ManyBlockStyle(int64_t patterns)
+{
+    CStyleContainer style(NstStyleDefaults(), nullptr, 0);
+    (void)style.SetVersion(5);
+    constexpr uint8_t bars = 32;
+    int64_t filled = 0;
+    uint32_t seed = 0;
+    for (int e = 0; e < kNstElementCount && filled < patterns; ++e) {
+        for (int p = 0; p < style.GetPatternCount(e) && filled < patterns; ++p, ++filled) {
+            (void)style.SetPatternBars(e, p, bars);
+            CNstArvoIfc& s = *style.GetStyle();
+            for (int t = 0; t < kNstTrackCount; ++t, ++seed) {
+                CMemEncoder encoder(false);
+                const uint32_t length = bars * kBar;
+                for (uint32_t at = 0, i = 0; at < length; at += 48, ++i) {
+                    const uint32_t note = 24 + (i * 7 + seed * 3) % 80;
+                    const uint32_t velocity = 1 + (i + seed * 11) % 127;
+                    SMidiEventNode* on = AllocEventNode();
+                    on->event.eventWord = uint32_t(kEventNoteOn) | note << 16 | velocity << 24;
+                    (void)encoder.PutEvents(at - encoder.GetCurrentTime(), on);
+                    FreeEventChain(on);
+                    SMidiEventNode* off = AllocEventNode();
+                    off->event.eventWord = uint32_t(kEventNoteOff) | note << 16 | 64u << 24;
+                    (void)encoder.PutEvents(24, off);
+                    FreeEventChain(off);
+                }
+                (void)encoder.PutEndOfTrack(length);
+                (void)encoder.Close();
+                s.GetTrack(e, p, t)->SetStreamFrom(encoder);
+            }
+        }
+    }
+    Bytes out;
+    (void)style.Write(out, true, true);
+    return out;
+}
+
+// The blocks of a stored tree's pool.
+int64_t PoolBlocks(CChunkNav& nav)
+{
+    int64_t blocks = 0;
+    nav.GoRoot();
+    if (nav.Enter() && nav.Next() && nav.Enter())
+        while (nav.Next()) ++blocks;
+    nav.GoRoot();
+    return blocks;
+}
+
+// Normalises a stored tree of the given patterns into the buffer its check
+// asks for; "blocks" counts the stored blocks, "per_block" the time for
+// each, which stays level when the time grows linearly.
+void BM_StyleNormalise(benchmark::State& state)
+{
+    Bytes stored = ManyBlockStyle(state.range(0));
+    CChunkNav nav(stored.data(), stored.size());
+    CNstChunkFixer fixer;
+    const uint32_t size = fixer.Check(nav, false);
+    if (size == 0) state.SkipWithError("the stored style needs no normalising");
+    Bytes buffer(size);
+    for (auto _ : state) {
+        if (!fixer.Normalise(nav, buffer.data(), size)) state.SkipWithError("the style did not normalise");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    const int64_t blocks = PoolBlocks(nav);
+    state.counters["blocks"] = double(blocks);
+    state.counters["per_block"] =
+        benchmark::Counter(double(blocks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored.size()));
+}
+
+void RegisterNormalise()
+{
+    // About 100, 1,000 and 2,200 blocks (every pattern); the smoke run keeps
+    // to the smallest tree.
+    const bool smoke = std::getenv("TD_BENCH_SMOKE") != nullptr;
+    auto* bench = benchmark::RegisterBenchmark("BM_StyleNormalise", BM_StyleNormalise)->Unit(benchmark::kMillisecond);
+    bench->Arg(2);
+    if (!smoke) bench->Arg(21)->Arg(46);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    RegisterNormalise();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include "mididata/Encoder.h"
 #include "mididata/MidiEvent.h"
 #include "mididata/StyleStream.inl"
+#include "platform/Chunk.h"
 #include "platform/ChunkNav.h"
 #include "platform/System.h"
 
@@ -494,17 +495,42 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
     if (overflow || made.size() > 0xFFFF) return nullptr;
 
     // Into the copy: the new blocks, the plain index list, the new patterns.
+    // The pool's leaves after the index list (up to the first bytes that form
+    // no chunk) give way to the new blocks in one resize of the pool, so the
+    // rest of the tree moves once however many blocks there are.
     uint8_t* const indexAddress = copy->GetHeader().address;
-    while (copy->Next())
-        if (!copy->Delete() || !copy->GoTo(indexAddress, 0)) return nullptr;
+    uint8_t* oldEnd = copy->GetData() + copy->GetSize();
+    while (copy->Next()) oldEnd = copy->GetData() + copy->GetSize();
+    if (!copy->GoTo(indexAddress, 0)) return nullptr;
+    uint8_t* const blocksAt = copy->GetData() + copy->GetSize();
+    std::vector<std::vector<uint8_t>> blockBytes;
+    blockBytes.reserve(made.size());
+    uint64_t blocksSize = 0;
     for (const SNstTrackBlock& block : made)
     {
-        const std::vector<uint8_t> bytes = block.Write();
-        if (!copy->InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, block.id, block.version, 0,
-                               uint32_t(bytes.size())) ||
-            !copy->WriteData(bytes.data(), uint32_t(bytes.size()), 0))
-            return nullptr;
+        blockBytes.push_back(block.Write());
+        blocksSize += CHUNK_HEADER_SIZE + blockBytes.back().size();
     }
+    if (!copy->Leave()) return nullptr;
+    const uint32_t head = uint32_t(blocksAt - copy->GetData());
+    const std::vector<uint8_t> rest(oldEnd, copy->GetData() + copy->GetSize());
+    const uint64_t poolSize = head + blocksSize + rest.size();
+    uint8_t* pool = nullptr;
+    if (poolSize > UINT32_MAX || !copy->ResizeData(uint32_t(poolSize), pool)) return nullptr;
+    uint8_t* at = pool + head;
+    for (size_t b = 0; b < made.size(); ++b)
+    {
+        SChunkHeader header;
+        header.id0 = made[b].id;
+        header.id1 = made[b].version;
+        header.flags = CHUNK_FLAG_LEAF;
+        header.size = uint32_t(blockBytes[b].size());
+        header.address = at;
+        header.Write();
+        if (!blockBytes[b].empty()) std::memcpy(at + CHUNK_HEADER_SIZE, blockBytes[b].data(), blockBytes[b].size());
+        at += CHUNK_HEADER_SIZE + blockBytes[b].size();
+    }
+    if (!rest.empty()) std::memcpy(at, rest.data(), rest.size());
     SNstBlockIndex plain;
     plain.blockCount = uint16_t(made.size());
     for (size_t i = 0; i < made.size(); ++i) plain.entries.push_back(uint16_t(i + 1));

@@ -1,6 +1,7 @@
 // Repair and compaction of style chunk trees.
 #include "CodecTestSupport.h"
 #include "StyleTestSupport.h"
+#include "mididata/StyleContainer.h"
 #include "mididata/StyleData.h"
 #include "mididata/StyleReader.h"
 #include "mididata/StyleRepair.h"
@@ -617,6 +618,96 @@ TEST_F(StyleRepairTest, NormaliseIntoTooSmallABufferFails)
         EXPECT_EQ(plain != nullptr, row.ok);
         EXPECT_EQ(nav->GetDepth(), 0);
         EXPECT_EQ(std::vector<uint8_t>(nav->GetBuffer(), nav->GetBuffer() + tree), before) << "the source stays";
+    }
+}
+
+// Every pattern of a style filled with tracks of two bars whose notes never
+// repeat, stored as the container saves it: the long blocks are cut, so the
+// pool holds several hundred blocks.
+std::vector<uint8_t> ManyBlockStyle()
+{
+    CStyleContainer style(NstStyleDefaults(), nullptr, 0);
+    uint32_t seed = 0;
+    for (int e = 0; e < kNstElementCount; ++e)
+        for (int p = 0; p < style.GetPatternCount(e); ++p)
+        {
+            EXPECT_TRUE(style.SetPatternBars(e, p, 2));
+            for (int t = 0; t < kNstTrackCount; ++t, ++seed)
+            {
+                CMemEncoder enc(false);
+                for (uint32_t at = 0, i = 0; at < 2 * 1536; at += 48, ++i)
+                {
+                    const uint32_t note = 24 + (i * 7 + seed * 3) % 80;
+                    const uint32_t velocity = 1 + (i + seed * 11) % 127;
+                    SMidiEventNode* on = AllocEventNode();
+                    on->event.eventWord = uint32_t(kEventNoteOn) | note << 16 | velocity << 24;
+                    EXPECT_TRUE(enc.PutEvents(at - enc.GetCurrentTime(), on));
+                    FreeEventChain(on);
+                    SMidiEventNode* off = AllocEventNode();
+                    off->event.eventWord = uint32_t(kEventNoteOff) | note << 16 | 64u << 24;
+                    EXPECT_TRUE(enc.PutEvents(24, off));
+                    FreeEventChain(off);
+                }
+                EXPECT_TRUE(enc.PutEndOfTrack(2 * 1536));
+                EXPECT_TRUE(enc.Close());
+                style.GetStyle()->GetTrack(e, p, t)->SetStreamFrom(enc);
+            }
+        }
+    std::vector<uint8_t> out;
+    EXPECT_NE(style.Write(out, true, true), 0u);
+    return out;
+}
+
+uint64_t Digest(const uint8_t* data, size_t size)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+    return hash;
+}
+
+TEST_F(StyleRepairTest, NormalisingManyBlocksGivesThePinnedTree)
+{
+    // The trees were pinned when the old blocks were deleted and the new
+    // ones inserted one at a time; pool bytes after the blocks that form no
+    // chunk stay where they are, behind the new blocks.
+    const std::vector<uint8_t> junk = {0xEE, 0xEE, 0xEE};
+    struct Row { const char* name; bool junk; uint32_t size; uint64_t digest; };
+    const Row rows[] = {
+        {"the stored tree", false, 204206u, 5294220231651862317ull},
+        {"bytes after the pool's blocks", true, 204209u, 11211001344595399271ull},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<uint8_t> stored = ManyBlockStyle();
+        stored.resize(stored.size() + junk.size());
+        CChunkNav nav(stored.data(), stored.size());
+        ASSERT_TRUE(nav.IsValid());
+        if (row.junk)
+        {
+            ASSERT_TRUE(nav.Enter() && nav.Next());
+            const uint32_t pool = nav.GetSize();
+            ASSERT_TRUE(nav.ResizeData(pool + uint32_t(junk.size())));
+            ASSERT_TRUE(nav.WriteData(junk.data(), uint32_t(junk.size()), pool));
+        }
+        EXPECT_GT(PoolLeaves(nav), 300);
+        CNstChunkFixer fixer;
+        const uint32_t size = fixer.Check(nav, false);
+        ASSERT_NE(size, 0u);
+        std::vector<uint8_t> buffer(size);
+        auto plain = fixer.Normalise(nav, buffer.data(), size);
+        ASSERT_TRUE(plain);
+        const SNstBlockIndex index = Index(*plain);
+        EXPECT_GT(index.blockCount, 300);
+        EXPECT_EQ(PoolLeaves(*plain), int(index.blockCount));
+        plain->GoRoot();
+        ASSERT_TRUE(plain->Enter() && plain->Next());
+        const uint8_t* poolEnd = plain->GetData() + plain->GetSize();
+        EXPECT_EQ(std::vector<uint8_t>(poolEnd - junk.size(), poolEnd) == junk, row.junk);
+        plain->GoRoot();
+        const uint32_t tree = plain->GetSize() + 8;
+        EXPECT_EQ(tree, row.size);
+        EXPECT_EQ(Digest(plain->GetBuffer(), tree), row.digest);
     }
 }
 
