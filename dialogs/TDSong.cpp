@@ -834,7 +834,7 @@ void frmTDSong::SetSongs(const Songs* entries)
     Update();
 }
 
-void frmTDSong::SetNewSong(int type)
+void frmTDSong::SetNewSong(ESongType type)
 {
     Freeze();
     multiple = false;
@@ -847,7 +847,7 @@ void frmTDSong::SetNewSong(int type)
     for (ITDFieldEditor* editor : editors)
         editor->SetNew(type, bank);
     UpdateStyleBank();
-    tempo = SingleTDSongStorage::GetDefaultTempo(static_cast<uint8_t>(type));
+    tempo = SingleTDSongStorage::GetDefaultTempo(type);
     transpose = 0;
     newSong = true;
     Thaw();

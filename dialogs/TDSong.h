@@ -173,7 +173,7 @@ public:
     void AddGenre(const wchar_t* name) override;
     void SetFilterDialog(IFilterNameLists* filter) override;
     void SetSongs(const Songs* entries) override;
-    void SetNewSong(int type) override;
+    void SetNewSong(Lumora::Ordivo::ESongType type) override;
     void EnablePrevious(bool enable) override;
     void EnableNext(bool enable) override;
     int ShowModal() override;

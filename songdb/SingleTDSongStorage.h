@@ -41,6 +41,7 @@
 
 #include "songdb/ResourceRef.h"
 #include "songdb/SingleResourceStorage.h"
+#include "songdb/SongType.h"
 
 namespace Lumora {
 namespace Ordivo {
@@ -91,9 +92,6 @@ public:
 protected:
     ~ITagReader() = default;
 };
-
-// Entry types.
-enum ESongType : uint8_t { kSongNone = 0, kSongMidi = 1, kSongMp3 = 2, kSongStyle = 3 };
 
 // Codes of memory, synchro start and stop: 0 unchanged, 1 off, 2 on.
 enum ESwitchCode : uint8_t { kSwitchUnchanged = 0, kSwitchOff = 1, kSwitchOn = 2 };

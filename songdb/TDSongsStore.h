@@ -24,7 +24,7 @@ public:
     static constexpr const char* kTargetAreaName = "TDD";
 
     // Mode 0 automatic, 1 manual, other unnumbered; ranges may be null.
-    CTDSongsStore(int mode, const CRMArea* ranges);
+    CTDSongsStore(ENumberingMode mode, const CRMArea* ranges);
     ~CTDSongsStore() override;
 
     // On success the placed (replacing) entry takes the selection number of
