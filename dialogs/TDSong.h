@@ -208,6 +208,18 @@ public:
 
 private:
     void Init();
+    // The steps of CreateControls, one band of rows each, top to bottom.
+    void CreateNameRow();
+    void CreateFieldsGrid();
+    void CreateQSPGroup();
+    void CreateVoicePresetRow();
+    void CreateStyleRow();
+    void CreateDirectSETRow();
+    void CreateResourceFileRow();
+    void CreateTxtFileRow();
+    void CreateBottomRow();
+    // The selection number's buttons step and repeat while held.
+    void BindSelectionNumber();
     void CreateEditors();
     void RemoveEditor(ITDFieldEditor* editor);
     void RemoveGroup(wxSizer* sizer, wxSizer* parent);
