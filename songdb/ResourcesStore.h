@@ -83,7 +83,7 @@ public:
 
     // An area of id kind and the given name; ranges (may be null) as for
     // SetBankRanges; then the strategy of the mode.
-    _TResourcesStore(int kind, const char* name, ENumberingMode mode, const CRMArea* ranges)
+    _TResourcesStore(EResourceKind kind, const char* name, ENumberingMode mode, const CRMArea* ranges)
         : area(kind, name, nullptr), views(this)
     {
         SetBankRanges(ranges);

@@ -19,7 +19,7 @@ class CTDSongsStore : public _TResourcesStore<SingleTDSongStorage> {
 public:
     // Area id of TuneDeck entries, and the names of the store's own area and
     // of the area made from a target bank's song range.
-    static constexpr int kAreaId = kKindTuneDeckEntry;
+    static constexpr EResourceKind kAreaId = kKindTuneDeckEntry;
     static constexpr const char* kStoreName = "TDSongs";
     static constexpr const char* kTargetAreaName = "TDD";
 
