@@ -139,9 +139,9 @@ public:
     uint8_t GetTargetVersion(int item) const override;
     uint8_t GetTargetRelease(int item) const override;
     void ClearModified() override;
-    void WriteExportHeader(int format, int row, std::wostream& out) const override;
-    void WriteExportRow(int format, int row, int number, std::wostream& out) const override;
-    void WriteExportFooter(int format, int row, std::wostream& out) const override;
+    void WriteExportHeader(EExportFormat format, int row, std::wostream& out) const override;
+    void WriteExportRow(EExportFormat format, int row, int number, std::wostream& out) const override;
+    void WriteExportFooter(EExportFormat format, int row, std::wostream& out) const override;
 
     // --- Fields
     uint8_t GetType() const { return type; }
