@@ -160,7 +160,7 @@ bool ResDataObject::SetData(const wxDataFormat& format, size_t length, const voi
     return false;
 }
 
-std::wstring ResDataObject::ExportTable(int format) const
+std::wstring ResDataObject::ExportTable(Lumora::Ordivo::EExportFormat format) const
 {
     return sender ? sender->ExportTable(format) : std::wstring();
 }

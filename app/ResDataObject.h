@@ -64,8 +64,8 @@ public:
     bool GetDataHere(const wxDataFormat& format, void* buffer) const override;
     bool SetData(const wxDataFormat& format, size_t length, const void* buffer) override;
 
-    // The resources' table: format 0 text, 1 SYLK cells.
-    std::wstring ExportTable(int format) const;
+    // The resources' table as text or as SYLK cells.
+    std::wstring ExportTable(Lumora::Ordivo::EExportFormat format) const;
 
 private:
     void BuildText() const;

@@ -58,7 +58,7 @@ bool CSender::RenderBlock(uint32_t processId, std::vector<uint8_t>& block) const
     return true;
 }
 
-std::wstring CSender::ExportTable(int format) const
+std::wstring CSender::ExportTable(Lumora::Ordivo::EExportFormat format) const
 {
     std::wostringstream out;
     const size_t count = exporter->GetGroupSize(0);

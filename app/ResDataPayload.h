@@ -25,12 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "songdb/SingleResourceStorage.h"
+
 namespace Lumora {
 namespace Ordivo {
 class CProductVersion;
 class ResourceFileExporter;
 class ResourceFileImporter;
-class SingleResourceStorage;
 }  // namespace Ordivo
 }  // namespace Lumora
 
@@ -60,8 +61,8 @@ public:
     // file. False (block empty) when nothing was added or the file could
     // not be written.
     [[nodiscard]] bool RenderBlock(uint32_t processId, std::vector<uint8_t>& block) const;
-    // The table of the resources: format 0 text, 1 SYLK cells.
-    std::wstring ExportTable(int format) const;
+    // The table of the resources as text or as SYLK cells.
+    std::wstring ExportTable(Lumora::Ordivo::EExportFormat format) const;
     // The SYLK form as bytes, its closing 0 byte included.
     std::string SylkBytes() const;
     // The size announced for the SYLK form: 640 bytes per resource, more

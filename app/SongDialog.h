@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "songdb/SongType.h"
+
 class wxConfigBase;
 class wxDialog;
 class wxWindow;
@@ -49,9 +51,9 @@ public:
     // artist known so far; the names added later reach it too.
     virtual void SetFilterDialog(IFilterNameLists* filter) = 0;
     // Loads the selected entries (null: nothing), or prepares a new entry of
-    // a type (1 MIDI, 2 MP3, 3 style).
+    // a type (MIDI, MP3 or style).
     virtual void SetSongs(const Songs* entries) = 0;
-    virtual void SetNewSong(int type) = 0;
+    virtual void SetNewSong(Lumora::Ordivo::ESongType type) = 0;
     virtual void EnablePrevious(bool enable) = 0;
     virtual void EnableNext(bool enable) = 0;
     // The modal loop: wxID_OK once the name and number are free, or

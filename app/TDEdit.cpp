@@ -262,7 +262,7 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     CRMArea area(kStoreAreaId, "GRP", "");
     (void)area.AddRange(CRMBankRange(kStoreAreaId, -1, kStoreBankFirst, kStoreBankLast, 0,
                                      kStoreSlotsPerBank));
-    songsStore = std::make_unique<Lumora::Ordivo::CTDSongsStore>(0, &area);
+    songsStore = std::make_unique<Lumora::Ordivo::CTDSongsStore>(Lumora::Ordivo::kNumberingAutomatic, &area);
     stylesNames = std::make_unique<Lumora::Ordivo::CStylesNames>();
     vpPresetsNames = std::make_unique<Lumora::Ordivo::CVPPresetsNames>();
 

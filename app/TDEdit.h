@@ -20,7 +20,9 @@
 #include <wx/dnd.h>
 #include <wx/frame.h>
 
+#include "app/MainMenus.h"
 #include "app/SongFilter.h"
+#include "songdb/SongType.h"
 
 class wxBoxSizer;
 class wxButton;
@@ -117,7 +119,7 @@ public:
     // +1 next, -1 previous, while one entry is being edited.
     void StepSong(int step);
     // Type 1 MIDI, 2 MP3, 3 style.
-    void NewSong(int type);
+    void NewSong(Lumora::Ordivo::ESongType type);
     // The selected entries of the data list or the current list; false for
     // a null or other window.
     bool CollectSelectedSongs(wxWindow* list, std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& out);
@@ -195,7 +197,7 @@ public:
     wxListView* GetListsList() const { return listsList; }
     Lumora::Pellis::wxVirtualReport* GetDataList() const { return dataList; }
     Lumora::Pellis::wxVirtualReport* GetCurrentListControl() const { return currentList; }
-    wxMenu* GetContextMenu(int which) const;
+    wxMenu* GetContextMenu(EContextMenu which) const;
 
     void OnDataListEditClick(wxCommandEvent& event);
     void OnDataListNewStyleClick(wxCommandEvent& event);

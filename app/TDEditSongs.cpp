@@ -156,7 +156,7 @@ void frmTDEdit::StepSong(int step)
     Thaw();
 }
 
-void frmTDEdit::NewSong(int type)
+void frmTDEdit::NewSong(Lumora::Ordivo::ESongType type)
 {
     if (!songDialog || !songsStore)
         return;

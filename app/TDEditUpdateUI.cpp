@@ -69,18 +69,17 @@ wxMenu* frmTDEdit::BuildCurrentListMenu()
     return BuildContextMenu(EContextMenu::CurrentList);
 }
 
-wxMenu* frmTDEdit::GetContextMenu(int which) const
+wxMenu* frmTDEdit::GetContextMenu(EContextMenu which) const
 {
     switch (which) {
-    case ID_DATA_LIST:
+    case EContextMenu::DataList:
         return dataListMenu.get();
-    case ID_LISTS_LIST:
+    case EContextMenu::ListsList:
         return listsListMenu.get();
-    case ID_CURRENT_LIST:
+    case EContextMenu::CurrentList:
         return currentListMenu.get();
-    default:
-        return nullptr;
     }
+    return nullptr;
 }
 
 void frmTDEdit::CreateCommandParts()
@@ -395,9 +394,9 @@ void frmTDEdit::OnCurrentListMoveDownUpdate(wxUpdateUIEvent& event)
 // Click handlers: each forwards to its command.
 
 void frmTDEdit::OnDataListEditClick(wxCommandEvent&) { EditSong(PopupCommandList(dataList)); }
-void frmTDEdit::OnDataListNewStyleClick(wxCommandEvent&) { NewSong(3); }
-void frmTDEdit::OnDataListNewMidiClick(wxCommandEvent&) { NewSong(1); }
-void frmTDEdit::OnDataListNewMp3Click(wxCommandEvent&) { NewSong(2); }
+void frmTDEdit::OnDataListNewStyleClick(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongStyle); }
+void frmTDEdit::OnDataListNewMidiClick(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongMidi); }
+void frmTDEdit::OnDataListNewMp3Click(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongMp3); }
 void frmTDEdit::OnDataListCutClick(wxCommandEvent&) { Cut(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListCopyClick(wxCommandEvent&) { Copy(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListPasteClick(wxCommandEvent&) { Paste(PopupCommandList(dataList)); }
@@ -421,9 +420,9 @@ void frmTDEdit::OnListsDeleteClick(wxCommandEvent&)
 void frmTDEdit::OnListsMoveUpClick(wxCommandEvent&) { Move(-1, PopupCommandList(listsList)); }
 void frmTDEdit::OnListsMoveDownClick(wxCommandEvent&) { Move(1, PopupCommandList(listsList)); }
 void frmTDEdit::OnCurrentListEditClick(wxCommandEvent&) { EditSong(PopupCommandList(currentList)); }
-void frmTDEdit::OnCurrentListNewStyleClick(wxCommandEvent&) { NewSong(3); }
-void frmTDEdit::OnCurrentListNewMidiClick(wxCommandEvent&) { NewSong(1); }
-void frmTDEdit::OnCurrentListNewMp3Click(wxCommandEvent&) { NewSong(2); }
+void frmTDEdit::OnCurrentListNewStyleClick(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongStyle); }
+void frmTDEdit::OnCurrentListNewMidiClick(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongMidi); }
+void frmTDEdit::OnCurrentListNewMp3Click(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongMp3); }
 void frmTDEdit::OnCurrentListCutClick(wxCommandEvent&) { Cut(PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListCopyClick(wxCommandEvent&) { Copy(PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListPasteClick(wxCommandEvent&) { Paste(PopupCommandList(currentList)); }
@@ -442,9 +441,9 @@ void frmTDEdit::OnDeleteClick(wxCommandEvent&) { Delete(); }
 void frmTDEdit::OnSelectAllClick(wxCommandEvent&) { SelectAll(); }
 void frmTDEdit::OnMoveUpClick(wxCommandEvent&) { Move(-1, nullptr); }
 void frmTDEdit::OnMoveDownClick(wxCommandEvent&) { Move(1, nullptr); }
-void frmTDEdit::OnNewStyleClick(wxCommandEvent&) { NewSong(3); }
-void frmTDEdit::OnNewMidiClick(wxCommandEvent&) { NewSong(1); }
-void frmTDEdit::OnNewMp3Click(wxCommandEvent&) { NewSong(2); }
+void frmTDEdit::OnNewStyleClick(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongStyle); }
+void frmTDEdit::OnNewMidiClick(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongMidi); }
+void frmTDEdit::OnNewMp3Click(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongMp3); }
 void frmTDEdit::OnNewListClick(wxCommandEvent&) { NewList(); }
 
 void frmTDEdit::OnUserGuideClick(wxCommandEvent&)

@@ -138,7 +138,7 @@ int HarmonyLevelOf(const std::vector<int>& types)
     return level;
 }
 
-int HarmonyLevelOfNewType(int type)
+int HarmonyLevelOfNewType(Lumora::Ordivo::ESongType type)
 {
     if (type == Lumora::Ordivo::kSongMidi)
         return 2;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "songdb/SongType.h"
+
 namespace Lumora {
 namespace Ordivo {
 class SingleTDSongStorage;
@@ -54,7 +56,7 @@ int HarmonyCodeToItem(int level, int code);
 // no type, 1 when any is an MP3 entry, else 2.
 int HarmonyLevelOf(const std::vector<int>& types);
 // The level of a new entry of that type.
-int HarmonyLevelOfNewType(int type);
+int HarmonyLevelOfNewType(Lumora::Ordivo::ESongType type);
 
 // Selection numbers: 1..9999, 0 for none (shown "--").
 constexpr uint32_t kMaxSelectionNumber = 9999;

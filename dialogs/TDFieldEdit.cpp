@@ -117,7 +117,7 @@ void CNameEditor::Get(const SongPtr& entry)
     entry->SetName(text);
 }
 
-void CNameEditor::SetNew(int, CBank*)
+void CNameEditor::SetNew(ESongType, CBank*)
 {
     if (c.spacer)
         c.spacer->Hide();
@@ -187,7 +187,7 @@ void CTextComboEditor::Get(const SongPtr& entry)
         entry->SetGenre(text);
 }
 
-void CTextComboEditor::SetNew(int, CBank*)
+void CTextComboEditor::SetNew(ESongType, CBank*)
 {
     ShowCheck(c.check, false);
     c.combo->Enable(true);
@@ -268,7 +268,7 @@ void CKeySignatureEditor::Get(const SongPtr& entry)
     entry->SetKey(key);
 }
 
-void CKeySignatureEditor::SetNew(int, CBank*)
+void CKeySignatureEditor::SetNew(ESongType, CBank*)
 {
     ShowCheck(c.check, false);
     c.tonic->Enable(true);
@@ -332,7 +332,7 @@ void CTimeSignatureEditor::Get(const SongPtr& entry)
         entry->SetMeter(static_cast<uint8_t>(numerator), static_cast<uint8_t>(denominatorCode));
 }
 
-void CTimeSignatureEditor::SetNew(int, CBank*)
+void CTimeSignatureEditor::SetNew(ESongType, CBank*)
 {
     ShowCheck(c.check, false);
     c.combo->Enable(true);
@@ -397,7 +397,7 @@ void CSynchroStEditor::Get(const SongPtr& entry)
         entry->SetSynchroStop(static_cast<uint8_t>(Selection(c.stop)));
 }
 
-void CSynchroStEditor::SetNew(int, CBank*)
+void CSynchroStEditor::SetNew(ESongType, CBank*)
 {
     ShowCheck(c.startCheck, false);
     ShowCheck(c.stopCheck, false);
@@ -432,7 +432,7 @@ void CMemoryEditor::Get(const SongPtr& entry)
     entry->SetMemory(static_cast<uint8_t>(Selection(c.combo)));
 }
 
-void CMemoryEditor::SetNew(int, CBank*)
+void CMemoryEditor::SetNew(ESongType, CBank*)
 {
     ShowCheck(c.check, false);
     c.combo->Enable(true);
@@ -506,7 +506,7 @@ void CHarmonyTrackEditor::Get(const SongPtr& entry)
         entry->SetHarmonyTrack(static_cast<uint8_t>(code));
 }
 
-void CHarmonyTrackEditor::SetNew(int type, CBank*)
+void CHarmonyTrackEditor::SetNew(ESongType type, CBank*)
 {
     SetEditLevel(TDFields::HarmonyLevelOfNewType(type));
     c.check->Hide();
@@ -579,7 +579,7 @@ void CQSPEditor::Get(const SongPtr& entry)
     }
 }
 
-void CQSPEditor::SetNew(int, CBank*)
+void CQSPEditor::SetNew(ESongType, CBank*)
 {
     for (int n = 0; n < 4; ++n) {
         c.checks[n]->Hide();
@@ -698,7 +698,7 @@ void CSongSelNrEditor::Get(const SongPtr& entry)
         entry->SetSelectionNumber(current);
 }
 
-void CSongSelNrEditor::SetNew(int, CBank*)
+void CSongSelNrEditor::SetNew(ESongType, CBank*)
 {
     if (c.spacer)
         c.spacer->Hide();
@@ -851,7 +851,7 @@ void CStyleEditor::Get(const SongPtr& entry)
     }
 }
 
-void CStyleEditor::SetNew(int type, CBank*)
+void CStyleEditor::SetNew(ESongType type, CBank*)
 {
     ShowForType(type == kSongStyle, false);
     exactBank = exactPosition = true;
@@ -966,7 +966,7 @@ void CExternalSETEditor::Get(const SongPtr& entry)
     entry->SetDirectSET(GetUnitText(c.unit), Ucs2FromWx(c.path->GetValue()));
 }
 
-void CExternalSETEditor::SetNew(int type, CBank* bank)
+void CExternalSETEditor::SetNew(ESongType type, CBank* bank)
 {
     multiple = false;
     version = bank ? bank->GetOwner() : nullptr;
@@ -1068,7 +1068,7 @@ void CVPPresetEditor::Get(const SongPtr& entry)
     }
 }
 
-void CVPPresetEditor::SetNew(int, CBank*)
+void CVPPresetEditor::SetNew(ESongType, CBank*)
 {
     ShowMultiple(false);
     Clear();
@@ -1185,7 +1185,7 @@ void CLinkedFileEditor::Get(const SongPtr& entry)
         entry->SetTxtFile(full);
 }
 
-void CLinkedFileEditor::SetNew(int type, CBank*)
+void CLinkedFileEditor::SetNew(ESongType type, CBank*)
 {
     ShowForType(isResource ? type : kSongMidi, false);
     loadedUnit.clear();

@@ -24,6 +24,7 @@
 #include <wx/string.h>
 
 #include "app/WxText.h"
+#include "songdb/SongType.h"
 
 class wxCheckBox;
 class wxComboBox;
@@ -58,9 +59,9 @@ public:
     virtual void SetTo(const SongVector& entries) = 0;
     // Writes the edited field into the entry (null: nothing).
     virtual void Get(const SongPtr& entry) = 0;
-    // Prepares the controls for a new entry of a type (1 MIDI, 2 MP3, 3
-    // style) for the target bank (may be null).
-    virtual void SetNew(int type, Lumora::Ordivo::CBank* bank) = 0;
+    // Prepares the controls for a new entry of a type (MIDI, MP3 or style)
+    // for the target bank (may be null).
+    virtual void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) = 0;
     virtual void Clear() = 0;
     virtual ~ITDFieldEditor() = default;
 };
@@ -88,7 +89,7 @@ public:
     explicit CNameEditor(const SControls& controls) : c(controls) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
-    void SetNew(int type, Lumora::Ordivo::CBank* bank) override;
+    void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override;
     void SetFromTag(const std::wstring& text);
     // False when another entry of the store has the name shown.
@@ -108,7 +109,7 @@ public:
     CTextComboEditor(const SControls& controls, bool artist) : c(controls), isArtist(artist) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
-    void SetNew(int type, Lumora::Ordivo::CBank* bank) override;
+    void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override;
     void SetFromTag(const std::wstring& text);
 
@@ -137,7 +138,7 @@ public:
     explicit CKeySignatureEditor(const SControls& controls) : c(controls) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
-    void SetNew(int type, Lumora::Ordivo::CBank* bank) override;
+    void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override;
     void SetFromTag(const Lumora::Ordivo::SKeySignature& key, bool set);
     void ShowKey(const Lumora::Ordivo::SKeySignature& key, bool set);
@@ -154,7 +155,7 @@ public:
     explicit CTimeSignatureEditor(const SControls& controls) : c(controls) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
-    void SetNew(int type, Lumora::Ordivo::CBank* bank) override;
+    void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override;
     void SetFromTag(const Lumora::Ordivo::SMeter& meter, bool set);
     void ShowMeter(const Lumora::Ordivo::SMeter& meter, bool set);
@@ -176,7 +177,7 @@ public:
     explicit CSynchroStEditor(const SControls& controls) : c(controls) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
-    void SetNew(int type, Lumora::Ordivo::CBank* bank) override;
+    void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override;
 
 private:
@@ -193,7 +194,7 @@ public:
     explicit CMemoryEditor(const SControls& controls) : c(controls) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
-    void SetNew(int type, Lumora::Ordivo::CBank* bank) override;
+    void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override;
 
 private:
@@ -208,7 +209,7 @@ public:
     explicit CHarmonyTrackEditor(const SControls& controls) : c(controls) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
-    void SetNew(int type, Lumora::Ordivo::CBank* bank) override;
+    void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override;
     void SetEditLevel(int level);
     int GetEditLevel() const { return editLevel; }
@@ -231,7 +232,7 @@ public:
     explicit CQSPEditor(const SControls& controls);
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
-    void SetNew(int type, Lumora::Ordivo::CBank* bank) override;
+    void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override;
     void SetTarget(const Lumora::Ordivo::CTDSongsStore* store);
     void EnableQSP(int index, bool enable);
@@ -263,7 +264,7 @@ public:
     explicit CSongSelNrEditor(const SControls& controls) : c(controls) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
-    void SetNew(int type, Lumora::Ordivo::CBank* bank) override;
+    void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override;
     void SetStore(const Lumora::Ordivo::CTDSongsStore* value) { store = value; }
     void StepUp();
@@ -300,7 +301,7 @@ public:
     explicit CStyleEditor(const SControls& controls) : c(controls) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
-    void SetNew(int type, Lumora::Ordivo::CBank* bank) override;
+    void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override;
     void SetNames(const Lumora::Ordivo::CStylesNames* value);
     void FillPositions(int bank);
@@ -332,7 +333,7 @@ public:
     explicit CExternalSETEditor(const SControls& controls) : c(controls) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
-    void SetNew(int type, Lumora::Ordivo::CBank* bank) override;
+    void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override {}
     void UpdateForStyleBank(int bank);
     bool IsRowShown() const;
@@ -363,7 +364,7 @@ public:
     explicit CVPPresetEditor(const SControls& controls) : c(controls) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
-    void SetNew(int type, Lumora::Ordivo::CBank* bank) override;
+    void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override;
     void SetNames(const Lumora::Ordivo::CVPPresetsNames* value);
     void OnChangeToggled();
@@ -401,7 +402,7 @@ public:
     CLinkedFileEditor(const SControls& controls, bool resource) : c(controls), isResource(resource) {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
-    void SetNew(int type, Lumora::Ordivo::CBank* bank) override;
+    void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override;
 
 private:

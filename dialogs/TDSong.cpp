@@ -149,6 +149,99 @@ wxArrayString Items(const wchar_t* const* items, size_t count)
     return out;
 }
 
+// A column of a change check beside its label, above a read-only combo:
+// the bank or the position of the voice preset and style rows.
+wxBoxSizer* BankColumn(wxWindow* parent, wxCheckBox*& check, wxWindowID checkId, wxStaticText*& label,
+                       const wxString& text, wxComboBox*& combo, wxWindowID comboId)
+{
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    wxBoxSizer* head = new wxBoxSizer(wxHORIZONTAL);
+    check = new wxCheckBox(parent, checkId, wxEmptyString);
+    head->Add(check, 0, wxALIGN_CENTER_VERTICAL);
+    label = Label(parent, text, -1, wxALIGN_LEFT);
+    head->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    column->Add(head, 0);
+    combo = new wxComboBox(parent, comboId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                           wxCB_READONLY);
+    column->Add(combo, 0, wxEXPAND | wxRIGHT, 5);
+    return column;
+}
+
+// The head of the style and link rows: the row's placeholder in the check
+// column, then its label below a spacer of the given height.
+void RowHead(wxWindow* parent, wxBoxSizer* row, wxStaticText*& spacer, const wxString& label, wxWindowID labelId,
+             int spacerHeight, wxStaticText** labelOut)
+{
+    spacer = Spacer(parent, 17, 5);
+    row->Add(spacer, 0, wxALIGN_CENTER_VERTICAL);
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(5, spacerHeight);
+    wxStaticText* text = Label(parent, label, 80, wxALIGN_RIGHT, labelId);
+    if (labelOut)
+        *labelOut = text;
+    column->Add(text, 0, wxALL, 3);
+    row->Add(column, 0);
+}
+
+// The controls of a link row (direct SET, resource file, txt file).
+struct SLinkRow {
+    wxSplitterWindow* splitter;
+    wxSizer* unitPaneSizer;
+    wxCheckBox* unitCheck;
+    wxComboBox* unit;
+    wxCheckBox* pathCheck;
+    wxTextCtrl* path;
+    wxToolBar* tools;
+};
+
+// One pane of a link row's splitter: a panel whose vertical sizer starts,
+// below a spacer where asked, with a change check beside the pane's label.
+wxBoxSizer* LinkPane(wxSplitterWindow* splitter, wxWindowID paneId, wxWindowID checkId, const wxString& label,
+                     bool topSpacer, wxPanel*& pane, wxCheckBox*& check)
+{
+    pane = new wxPanel(splitter, paneId, wxDefaultPosition, wxSize(60, -1), wxTAB_TRAVERSAL | wxNO_BORDER);
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    pane->SetSizer(sizer);
+    if (topSpacer)
+        sizer->Add(5, 10);
+    wxBoxSizer* head = new wxBoxSizer(wxHORIZONTAL);
+    check = new wxCheckBox(pane, checkId, wxEmptyString);
+    head->Add(check, 0, wxALIGN_CENTER_VERTICAL);
+    head->Add(Label(pane, label, -1, wxALIGN_LEFT), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    sizer->Add(head, 0);
+    return sizer;
+}
+
+// Adds to the row a splitter of a unit pane and a path pane.
+SLinkRow LinkRow(wxWindow* parent, wxBoxSizer* row, wxWindowID splitterId, wxWindowID unitPaneId,
+                 wxWindowID pathPaneId, wxWindowID unitCheckId, wxWindowID unitId, wxWindowID pathCheckId,
+                 wxWindowID pathId, wxWindowID barId, bool barBorder, bool topSpacers)
+{
+    SLinkRow out{};
+    out.splitter = new wxSplitterWindow(parent, splitterId, wxDefaultPosition, wxSize(100, -1),
+                                        wxSP_LIVE_UPDATE | wxNO_BORDER);
+    out.splitter->SetMinimumPaneSize(60);
+    wxPanel* unitPane = nullptr;
+    wxBoxSizer* unitSizer = LinkPane(out.splitter, unitPaneId, unitCheckId, _("Unit"), topSpacers, unitPane,
+                                     out.unitCheck);
+    out.unitPaneSizer = unitSizer;
+    out.unit = new wxComboBox(unitPane, unitId, wxEmptyString, wxDefaultPosition, wxSize(40, -1), 0, nullptr,
+                              wxCB_DROPDOWN);
+    unitSizer->Add(out.unit, 0, wxEXPAND | wxRIGHT, 3);
+    wxPanel* pathPane = nullptr;
+    wxBoxSizer* pathSizer = LinkPane(out.splitter, pathPaneId, pathCheckId, _("Path"), topSpacers, pathPane,
+                                     out.pathCheck);
+    wxBoxSizer* pathLine = new wxBoxSizer(wxHORIZONTAL);
+    out.path = new wxTextCtrl(pathPane, pathId, wxEmptyString, wxDefaultPosition, wxSize(40, -1));
+    pathLine->Add(out.path, 1, wxALIGN_CENTER_VERTICAL);
+    out.tools = ToolBar(pathPane, barId, barBorder);
+    pathLine->Add(out.tools, 0, wxALIGN_CENTER_VERTICAL);
+    pathSizer->Add(pathLine, 0, wxEXPAND);
+    out.splitter->SplitVertically(unitPane, pathPane, 100);
+    row->Add(out.splitter, 1, wxEXPAND);
+    return out;
+}
+
 SourceChooserHandler& ChooserHandler()
 {
     static SourceChooserHandler handler;
@@ -231,34 +324,49 @@ frmTDSong::~frmTDSong()
 
 void frmTDSong::CreateControls()
 {
-    frmTDSong* dialog = this;
     mainSizer = new wxBoxSizer(wxVERTICAL);
-    dialog->SetSizer(mainSizer);
+    SetSizer(mainSizer);
+    CreateNameRow();
+    CreateFieldsGrid();
+    CreateQSPGroup();
+    CreateVoicePresetRow();
+    CreateStyleRow();
+    CreateDirectSETRow();
+    CreateResourceFileRow();
+    CreateTxtFileRow();
+    CreateBottomRow();
+    BindSelectionNumber();
+}
 
-    // Rows 1-3: spacer, line, name and selection number.
+void frmTDSong::CreateNameRow()
+{
+    // Rows 1-4: spacer, line, name and selection number, line.
     mainSizer->Add(4, 4, 0, wxALIGN_CENTER_HORIZONTAL);
-    mainSizer->Add(new wxStaticLine(dialog, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+    mainSizer->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
                    wxEXPAND | wxALL, 5);
     wxBoxSizer* nameRow = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(nameRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    nameSpacer = Spacer(dialog, 22, 5);
+    nameSpacer = Spacer(this, 22, 5);
     nameRow->Add(nameSpacer, 0, wxALIGN_CENTER_VERTICAL);
-    nameRow->Add(Label(dialog, _("Name:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    nameText = new wxTextCtrl(dialog, ID_NAME_TEXT, wxEmptyString);
+    nameRow->Add(Label(this, _("Name:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    nameText = new wxTextCtrl(this, ID_NAME_TEXT, wxEmptyString);
     nameText->SetMaxLength(17);
     nameRow->Add(nameText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    nameRow->Add(Label(dialog, _("Selection No.:"), 80), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    nameRow->Add(Label(this, _("Selection No.:"), 80), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     selNrDown = AtLeastBest(
-        new wxButton(dialog, ID_SELNR_DOWN, wxS("-"), wxDefaultPosition, wxSize(15, 15), wxBU_EXACTFIT));
+        new wxButton(this, ID_SELNR_DOWN, wxS("-"), wxDefaultPosition, wxSize(15, 15), wxBU_EXACTFIT));
     nameRow->Add(selNrDown, 0, wxALIGN_CENTER_VERTICAL);
-    selNrText = new wxTextCtrl(dialog, ID_SELNR_TEXT, wxS("8888"), wxDefaultPosition, wxSize(40, -1));
+    selNrText = new wxTextCtrl(this, ID_SELNR_TEXT, wxS("8888"), wxDefaultPosition, wxSize(40, -1));
     selNrText->Enable(false);
     nameRow->Add(selNrText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     selNrUp = AtLeastBest(
-        new wxButton(dialog, ID_SELNR_UP, wxS("+"), wxDefaultPosition, wxSize(15, 15), wxBU_EXACTFIT));
+        new wxButton(this, ID_SELNR_UP, wxS("+"), wxDefaultPosition, wxSize(15, 15), wxBU_EXACTFIT));
     nameRow->Add(selNrUp, 0, wxALIGN_CENTER_VERTICAL);
-    mainSizer->Add(new wxStaticLine(dialog, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
+    mainSizer->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
+}
 
+void frmTDSong::CreateFieldsGrid()
+{
     // Row 5: the fields grid, two fields per row as check, label, value.
     wxFlexGridSizer* grid = new wxFlexGridSizer(4, 6, 5, 1);
     grid->AddGrowableCol(2);
@@ -267,7 +375,7 @@ void frmTDSong::CreateControls()
     auto addField = [&](wxCheckBox* check, const wxString& label, wxWindow* value, bool second,
                         wxSizer* valueSizer = nullptr, wxStaticText** labelOut = nullptr) {
         grid->Add(check, 0, wxALIGN_CENTER_VERTICAL | (second ? wxLEFT : 0), second ? 20 : 0);
-        wxStaticText* text = Label(dialog, label);
+        wxStaticText* text = Label(this, label);
         if (labelOut)
             *labelOut = text;
         grid->Add(text, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
@@ -276,62 +384,65 @@ void frmTDSong::CreateControls()
         else
             grid->Add(value, 1, wxEXPAND);
     };
-    artistChange = new wxCheckBox(dialog, ID_ARTIST_CHANGE, wxEmptyString);
-    artistCombo = new wxComboBox(dialog, ID_ARTIST_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+    artistChange = new wxCheckBox(this, ID_ARTIST_CHANGE, wxEmptyString);
+    artistCombo = new wxComboBox(this, ID_ARTIST_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                  nullptr, wxCB_DROPDOWN | wxCB_SORT);
     addField(artistChange, _("Artist:"), artistCombo, false);
-    genreChange = new wxCheckBox(dialog, ID_GENRE_CHANGE, wxEmptyString);
-    genreCombo = new wxComboBox(dialog, ID_GENRE_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+    genreChange = new wxCheckBox(this, ID_GENRE_CHANGE, wxEmptyString);
+    genreCombo = new wxComboBox(this, ID_GENRE_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                 nullptr, wxCB_DROPDOWN | wxCB_SORT);
     addField(genreChange, _("Genre:"), genreCombo, true);
-    keyChange = new wxCheckBox(dialog, ID_KEY_CHANGE, wxEmptyString);
-    tonicCombo = ReadOnlyCombo(dialog, ID_TONIC_COMBO, Items(TDFields::kTonicItems, 13));
-    modeCombo = ReadOnlyCombo(dialog, ID_MODE_COMBO, Items(TDFields::kModeItems, 3));
+    keyChange = new wxCheckBox(this, ID_KEY_CHANGE, wxEmptyString);
+    tonicCombo = ReadOnlyCombo(this, ID_TONIC_COMBO, Items(TDFields::kTonicItems, 13));
+    modeCombo = ReadOnlyCombo(this, ID_MODE_COMBO, Items(TDFields::kModeItems, 3));
     wxBoxSizer* keySizer = new wxBoxSizer(wxHORIZONTAL);
     keySizer->Add(tonicCombo, 1, wxRIGHT, 2);
     keySizer->Add(modeCombo, 1);
     addField(keyChange, _("Key:"), nullptr, false, keySizer);
-    meterChange = new wxCheckBox(dialog, ID_METER_CHANGE, wxEmptyString);
+    meterChange = new wxCheckBox(this, ID_METER_CHANGE, wxEmptyString);
     wxArrayString meters;
     for (int i = 0; i < TDFields::kMeterItemCount; ++i)
         meters.Add(TDFields::MeterItemText(i));
-    meterCombo = ReadOnlyCombo(dialog, ID_METER_COMBO, meters, 70);
+    meterCombo = ReadOnlyCombo(this, ID_METER_COMBO, meters, 70);
     grid->Add(meterChange, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 20);
-    grid->Add(Label(dialog, _("Meter:"), -1, wxALIGN_RIGHT | wxST_NO_AUTORESIZE), 0,
+    grid->Add(Label(this, _("Meter:"), -1, wxALIGN_RIGHT | wxST_NO_AUTORESIZE), 0,
               wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
     grid->Add(meterCombo, 1, wxEXPAND);
     const wxArrayString switches = Items(kSwitchItems, 3);
-    synchroStartChange = new wxCheckBox(dialog, ID_SYNCHRO_START_CHANGE, wxEmptyString);
-    synchroStartCombo = ReadOnlyCombo(dialog, ID_SYNCHRO_START_COMBO, switches);
+    synchroStartChange = new wxCheckBox(this, ID_SYNCHRO_START_CHANGE, wxEmptyString);
+    synchroStartCombo = ReadOnlyCombo(this, ID_SYNCHRO_START_COMBO, switches);
     addField(synchroStartChange, _("Synchro Start:"), synchroStartCombo, false);
-    synchroStopChange = new wxCheckBox(dialog, ID_SYNCHRO_STOP_CHANGE, wxEmptyString);
-    synchroStopCombo = ReadOnlyCombo(dialog, ID_SYNCHRO_STOP_COMBO, switches);
+    synchroStopChange = new wxCheckBox(this, ID_SYNCHRO_STOP_CHANGE, wxEmptyString);
+    synchroStopCombo = ReadOnlyCombo(this, ID_SYNCHRO_STOP_COMBO, switches);
     addField(synchroStopChange, _("Synchro Stop:"), synchroStopCombo, true);
-    memoryChange = new wxCheckBox(dialog, ID_MEMORY_CHANGE, wxEmptyString);
-    memoryCombo = ReadOnlyCombo(dialog, ID_MEMORY_COMBO, switches);
+    memoryChange = new wxCheckBox(this, ID_MEMORY_CHANGE, wxEmptyString);
+    memoryCombo = ReadOnlyCombo(this, ID_MEMORY_COMBO, switches);
     addField(memoryChange, _("Memory:"), memoryCombo, false);
-    harmonyChange = new wxCheckBox(dialog, ID_HARMONY_CHANGE, wxEmptyString);
+    harmonyChange = new wxCheckBox(this, ID_HARMONY_CHANGE, wxEmptyString);
     wxArrayString harmony;
     for (const std::wstring& item : TDFields::HarmonyItems(2))
         harmony.Add(item);
-    harmonyCombo = ReadOnlyCombo(dialog, ID_HARMONY_COMBO, harmony);
+    harmonyCombo = ReadOnlyCombo(this, ID_HARMONY_COMBO, harmony);
     addField(harmonyChange, _("Harmony Track:"), harmonyCombo, true, nullptr, &harmonyLabel);
-    mainSizer->Add(new wxStaticLine(dialog, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
+    mainSizer->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
+}
 
+void frmTDSong::CreateQSPGroup()
+{
     // Row 7: the QSP group.
     wxBoxSizer* qspRow = new wxBoxSizer(wxHORIZONTAL);
     qspSizer = qspRow;
     mainSizer->Add(qspRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    qspLabel = Label(dialog, _("<QSP>:"), 80);
+    qspLabel = Label(this, _("<QSP>:"), 80);
     qspRow->Add(qspLabel, 0, wxALIGN_TOP | wxALL, 3);
     wxFlexGridSizer* qspGrid = new wxFlexGridSizer(3, 2, 0, 0);
     qspGrid->AddGrowableCol(0);
     qspGrid->AddGrowableCol(1);
     qspRow->Add(qspGrid, 1, wxEXPAND);
     wxBoxSizer* copyAll = new wxBoxSizer(wxHORIZONTAL);
-    qspCopyAllLabel = Label(dialog, _("Copy all <QSP>s:"));
+    qspCopyAllLabel = Label(this, _("Copy all <QSP>s:"));
     copyAll->Add(qspCopyAllLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    wxToolBar* copyAllBar = ToolBar(dialog, ID_QSP_ALL_TOOLBAR, false);
+    wxToolBar* copyAllBar = ToolBar(this, ID_QSP_ALL_TOOLBAR, false);
     AddTool(copyAllBar, ID_QSP_COPY_ALL, wxS("res/folder.xpm"), _("Copy from another Song"));
     copyAllBar->Realize();
     copyAll->Add(copyAllBar, 0, wxALIGN_CENTER_VERTICAL);
@@ -343,22 +454,25 @@ void frmTDSong::CreateControls()
     const int qspToolIds[4] = {ID_QSP1_COPY, ID_QSP2_COPY, ID_QSP3_COPY, ID_QSP4_COPY};
     for (int n = 0; n < 4; ++n) {
         wxBoxSizer* cell = new wxBoxSizer(wxHORIZONTAL);
-        qspChecks[n] = new wxCheckBox(dialog, qspCheckIds[n], wxEmptyString);
+        qspChecks[n] = new wxCheckBox(this, qspCheckIds[n], wxEmptyString);
         cell->Add(qspChecks[n], 0, wxALIGN_CENTER_VERTICAL);
-        cell->Add(Label(dialog, wxString::Format("%d:", n + 1)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-        qspTexts[n] = new wxTextCtrl(dialog, qspTextIds[n], wxEmptyString);
+        cell->Add(Label(this, wxString::Format("%d:", n + 1)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+        qspTexts[n] = new wxTextCtrl(this, qspTextIds[n], wxEmptyString);
         if (n == 0)
             qspTexts[n]->SetBackgroundColour(wxColour(255, 255, 128));
         cell->Add(qspTexts[n], 1, wxALIGN_CENTER_VERTICAL);
-        qspTools[n] = ToolBar(dialog, qspBarIds[n], false);
+        qspTools[n] = ToolBar(this, qspBarIds[n], false);
         AddTool(qspTools[n], qspToolIds[n], wxS("res/folder.xpm"), _("Copy from another Song"));
         qspTools[n]->Realize();
         cell->Add(qspTools[n], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
         qspGrid->Add(cell, 1, wxEXPAND);
     }
-    qspLine = new wxStaticLine(dialog, ID_QSP_LINE);
+    qspLine = new wxStaticLine(this, ID_QSP_LINE);
     mainSizer->Add(qspLine, 0, wxEXPAND | wxALL, 5);
+}
 
+void frmTDSong::CreateVoicePresetRow()
+{
     // Row 9: the voice preset.
     wxBoxSizer* vpRow = new wxBoxSizer(wxHORIZONTAL);
     vpSizer = vpRow;
@@ -366,132 +480,57 @@ void frmTDSong::CreateControls()
     wxBoxSizer* vpChangeColumn = new wxBoxSizer(wxVERTICAL);
     vpChangeSizer = vpChangeColumn;
     vpChangeColumn->Add(15, 17);
-    vpChange = AtLeastBest(new wxCheckBox(dialog, ID_VP_CHANGE, wxEmptyString, wxDefaultPosition, wxSize(15, 15)));
+    vpChange = AtLeastBest(new wxCheckBox(this, ID_VP_CHANGE, wxEmptyString, wxDefaultPosition, wxSize(15, 15)));
     vpChangeColumn->Add(vpChange, 0);
     vpRow->Add(vpChangeColumn, 0);
     wxBoxSizer* vpLabelColumn = new wxBoxSizer(wxVERTICAL);
     vpLabelColumn->Add(5, 7);
-    vpLabelColumn->Add(Label(dialog, _("Voice Preset:"), 80), 0, wxALL, 3);
+    vpLabelColumn->Add(Label(this, _("Voice Preset:"), 80), 0, wxALL, 3);
     vpRow->Add(vpLabelColumn, 0);
     wxBoxSizer* vpBox = new wxBoxSizer(wxVERTICAL);
     wxBoxSizer* vpColumns = new wxBoxSizer(wxHORIZONTAL);
-    auto bankColumn = [&](wxCheckBox*& check, wxWindowID checkId, wxStaticText*& label, const wxString& text,
-                          wxComboBox*& combo, wxWindowID comboId) {
-        wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
-        wxBoxSizer* head = new wxBoxSizer(wxHORIZONTAL);
-        check = new wxCheckBox(dialog, checkId, wxEmptyString);
-        head->Add(check, 0, wxALIGN_CENTER_VERTICAL);
-        label = Label(dialog, text, -1, wxALIGN_LEFT);
-        head->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
-        column->Add(head, 0);
-        combo = new wxComboBox(dialog, comboId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                               wxCB_READONLY);
-        column->Add(combo, 0, wxEXPAND | wxRIGHT, 5);
-        return column;
-    };
-    vpColumns->Add(bankColumn(vpBankChange, ID_VP_BANK_CHANGE, vpBankLabel, _("Bank"), vpBankCombo,
+    vpColumns->Add(BankColumn(this, vpBankChange, ID_VP_BANK_CHANGE, vpBankLabel, _("Bank"), vpBankCombo,
                               ID_VP_BANK_COMBO),
                    1, wxEXPAND);
-    vpColumns->Add(bankColumn(vpPositionChange, ID_VP_POSITION_CHANGE, vpPositionLabel, _("Position"),
+    vpColumns->Add(BankColumn(this, vpPositionChange, ID_VP_POSITION_CHANGE, vpPositionLabel, _("Position"),
                               vpPositionCombo, ID_VP_POSITION_COMBO),
                    2, wxEXPAND);
     vpBox->Add(vpColumns, 0, wxEXPAND);
-    vpUseGlobal = new wxCheckBox(dialog, ID_VP_USE_GLOBAL, _("Use global Voice Preset"));
+    vpUseGlobal = new wxCheckBox(this, ID_VP_USE_GLOBAL, _("Use global Voice Preset"));
     vpBox->Add(vpUseGlobal, 0, wxTOP, 3);
     vpRow->Add(vpBox, 1, wxEXPAND);
-    vpLine = new wxStaticLine(dialog, ID_VP_LINE);
+    vpLine = new wxStaticLine(this, ID_VP_LINE);
     mainSizer->Add(vpLine, 0, wxEXPAND | wxALL, 5);
+}
 
+void frmTDSong::CreateStyleRow()
+{
     // Row 11: the selection number's spacer, alone in its row.
-    selNrSpacer = Spacer(dialog, 17, 5);
+    selNrSpacer = Spacer(this, 17, 5);
     mainSizer->Add(selNrSpacer, 0, wxLEFT, 5);
-
-    auto rowHead = [&](wxBoxSizer* row, wxStaticText*& spacer, const wxString& label, wxWindowID labelId,
-                       int spacerHeight, wxStaticText** labelOut) {
-        spacer = Spacer(dialog, 17, 5);
-        row->Add(spacer, 0, wxALIGN_CENTER_VERTICAL);
-        wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(5, spacerHeight);
-        wxStaticText* text = Label(dialog, label, 80, wxALIGN_RIGHT, labelId);
-        if (labelOut)
-            *labelOut = text;
-        column->Add(text, 0, wxALL, 3);
-        row->Add(column, 0);
-    };
 
     // Row 12: the style bank and position.
     wxBoxSizer* styleRow = new wxBoxSizer(wxHORIZONTAL);
     styleSizer = styleRow;
     mainSizer->Add(styleRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    rowHead(styleRow, styleSpacer, _("Resource:"), ID_STYLE_LABEL, 7, nullptr);
+    RowHead(this, styleRow, styleSpacer, _("Resource:"), ID_STYLE_LABEL, 7, nullptr);
     wxStaticText* unusedLabel = nullptr;
-    styleRow->Add(bankColumn(styleBankChange, ID_STYLE_BANK_CHANGE, unusedLabel, _("Bank"), styleBankCombo,
+    styleRow->Add(BankColumn(this, styleBankChange, ID_STYLE_BANK_CHANGE, unusedLabel, _("Bank"), styleBankCombo,
                              ID_STYLE_BANK_COMBO),
                   1, wxEXPAND);
-    styleRow->Add(bankColumn(stylePositionChange, ID_STYLE_POSITION_CHANGE, unusedLabel, _("Position"),
+    styleRow->Add(BankColumn(this, stylePositionChange, ID_STYLE_POSITION_CHANGE, unusedLabel, _("Position"),
                              stylePositionCombo, ID_STYLE_POSITION_COMBO),
                   2, wxEXPAND);
+}
 
-    // Rows 13-15: direct SET, resource file and txt file, each ending in a
-    // splitter of a unit pane and a path pane.
-    struct SLinkRow {
-        wxSplitterWindow* splitter;
-        wxSizer* unitPaneSizer;
-        wxCheckBox* unitCheck;
-        wxComboBox* unit;
-        wxCheckBox* pathCheck;
-        wxTextCtrl* path;
-        wxToolBar* tools;
-    };
-    auto linkRow = [&](wxBoxSizer* row, wxWindowID splitterId, wxWindowID unitPaneId, wxWindowID pathPaneId,
-                       wxWindowID unitCheckId, wxWindowID unitId, wxWindowID pathCheckId, wxWindowID pathId,
-                       wxWindowID barId, bool barBorder, bool topSpacers) {
-        SLinkRow out{};
-        out.splitter = new wxSplitterWindow(dialog, splitterId, wxDefaultPosition, wxSize(100, -1),
-                                            wxSP_LIVE_UPDATE | wxNO_BORDER);
-        out.splitter->SetMinimumPaneSize(60);
-        wxPanel* unitPane = new wxPanel(out.splitter, unitPaneId, wxDefaultPosition, wxSize(60, -1),
-                                        wxTAB_TRAVERSAL | wxNO_BORDER);
-        wxBoxSizer* unitSizer = new wxBoxSizer(wxVERTICAL);
-        unitPane->SetSizer(unitSizer);
-        out.unitPaneSizer = unitSizer;
-        if (topSpacers)
-            unitSizer->Add(5, 10);
-        wxBoxSizer* unitHead = new wxBoxSizer(wxHORIZONTAL);
-        out.unitCheck = new wxCheckBox(unitPane, unitCheckId, wxEmptyString);
-        unitHead->Add(out.unitCheck, 0, wxALIGN_CENTER_VERTICAL);
-        unitHead->Add(Label(unitPane, _("Unit"), -1, wxALIGN_LEFT), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
-        unitSizer->Add(unitHead, 0);
-        out.unit = new wxComboBox(unitPane, unitId, wxEmptyString, wxDefaultPosition, wxSize(40, -1), 0, nullptr,
-                                  wxCB_DROPDOWN);
-        unitSizer->Add(out.unit, 0, wxEXPAND | wxRIGHT, 3);
-        wxPanel* pathPane = new wxPanel(out.splitter, pathPaneId, wxDefaultPosition, wxSize(60, -1),
-                                        wxTAB_TRAVERSAL | wxNO_BORDER);
-        wxBoxSizer* pathSizer = new wxBoxSizer(wxVERTICAL);
-        pathPane->SetSizer(pathSizer);
-        if (topSpacers)
-            pathSizer->Add(5, 10);
-        wxBoxSizer* pathHead = new wxBoxSizer(wxHORIZONTAL);
-        out.pathCheck = new wxCheckBox(pathPane, pathCheckId, wxEmptyString);
-        pathHead->Add(out.pathCheck, 0, wxALIGN_CENTER_VERTICAL);
-        pathHead->Add(Label(pathPane, _("Path"), -1, wxALIGN_LEFT), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
-        pathSizer->Add(pathHead, 0);
-        wxBoxSizer* pathLine = new wxBoxSizer(wxHORIZONTAL);
-        out.path = new wxTextCtrl(pathPane, pathId, wxEmptyString, wxDefaultPosition, wxSize(40, -1));
-        pathLine->Add(out.path, 1, wxALIGN_CENTER_VERTICAL);
-        out.tools = ToolBar(pathPane, barId, barBorder);
-        pathLine->Add(out.tools, 0, wxALIGN_CENTER_VERTICAL);
-        pathSizer->Add(pathLine, 0, wxEXPAND);
-        out.splitter->SplitVertically(unitPane, pathPane, 100);
-        row->Add(out.splitter, 1, wxEXPAND);
-        return out;
-    };
-
+void frmTDSong::CreateDirectSETRow()
+{
+    // Row 13: the direct SET.
     wxBoxSizer* setRow = new wxBoxSizer(wxHORIZONTAL);
     setSizer = setRow;
     mainSizer->Add(setRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    rowHead(setRow, setSpacer, _("Direct Set:"), wxID_STATIC, 14, nullptr);
-    SLinkRow set = linkRow(setRow, ID_SET_SPLITTER, ID_SET_UNIT_PANE, ID_SET_PATH_PANE, ID_SET_UNIT_CHANGE,
+    RowHead(this, setRow, setSpacer, _("Direct Set:"), wxID_STATIC, 14, nullptr);
+    SLinkRow set = LinkRow(this, setRow, ID_SET_SPLITTER, ID_SET_UNIT_PANE, ID_SET_PATH_PANE, ID_SET_UNIT_CHANGE,
                            ID_SET_UNIT_COMBO, ID_SET_PATH_CHANGE, ID_SET_PATH_TEXT, ID_SET_TOOLBAR, true, true);
     setUnitChange = set.unitCheck;
     setUnitCombo = set.unit;
@@ -500,12 +539,16 @@ void frmTDSong::CreateControls()
     setTools = set.tools;
     AddTool(setTools, ID_SET_BROWSE, wxS("res/folder.xpm"), _("Browse source SET"));
     setTools->Realize();
+}
 
+void frmTDSong::CreateResourceFileRow()
+{
+    // Row 14: the resource file.
     wxBoxSizer* resRow = new wxBoxSizer(wxHORIZONTAL);
     resSizer = resRow;
     mainSizer->Add(resRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    rowHead(resRow, resSpacer, _("Resource:"), ID_RES_LABEL, 7, &resLabel);
-    SLinkRow res = linkRow(resRow, ID_RES_SPLITTER, ID_RES_UNIT_PANE, ID_RES_PATH_PANE, ID_RES_UNIT_CHANGE,
+    RowHead(this, resRow, resSpacer, _("Resource:"), ID_RES_LABEL, 7, &resLabel);
+    SLinkRow res = LinkRow(this, resRow, ID_RES_SPLITTER, ID_RES_UNIT_PANE, ID_RES_PATH_PANE, ID_RES_UNIT_CHANGE,
                            ID_RES_UNIT_COMBO, ID_RES_PATH_CHANGE, ID_RES_PATH_TEXT, ID_RES_TOOLBAR, false, false);
     resSplitter = res.splitter;
     resUnitPaneSizer = res.unitPaneSizer;
@@ -517,11 +560,15 @@ void frmTDSong::CreateControls()
     AddTool(resTools, ID_READ_TAGS, wxS("res/RepeatHS.png"), _("Read Tags from Resource File"));
     AddTool(resTools, ID_RES_BROWSE, wxS("res/folder.xpm"), _("Browse Resource File"));
     resTools->Realize();
+}
 
+void frmTDSong::CreateTxtFileRow()
+{
+    // Row 15: the txt file, and the line below it.
     wxBoxSizer* txtRow = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(txtRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    rowHead(txtRow, txtSpacer, _("Txt File:"), ID_TXT_LABEL, 25, &txtLabel);
-    SLinkRow txt = linkRow(txtRow, ID_TXT_SPLITTER, ID_TXT_UNIT_PANE, ID_TXT_PATH_PANE, ID_TXT_UNIT_CHANGE,
+    RowHead(this, txtRow, txtSpacer, _("Txt File:"), ID_TXT_LABEL, 25, &txtLabel);
+    SLinkRow txt = LinkRow(this, txtRow, ID_TXT_SPLITTER, ID_TXT_UNIT_PANE, ID_TXT_PATH_PANE, ID_TXT_UNIT_CHANGE,
                            ID_TXT_UNIT_COMBO, ID_TXT_PATH_CHANGE, ID_TXT_PATH_TEXT, ID_TXT_TOOLBAR, true, true);
     txtSplitter = txt.splitter;
     txtUnitPaneSizer = txt.unitPaneSizer;
@@ -533,12 +580,15 @@ void frmTDSong::CreateControls()
     AddTool(txtTools, ID_TXT_BROWSE, wxS("res/folder.xpm"), _("Browse Txt File"));
     txtTools->Realize();
 
-    mainSizer->Add(new wxStaticLine(dialog, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
+    mainSizer->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
+}
 
+void frmTDSong::CreateBottomRow()
+{
     // Row 17: previous and next, OK and Cancel.
     wxBoxSizer* bottom = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(bottom, 0, wxEXPAND | wxALL, 5);
-    stepTools = new wxToolBar(dialog, ID_STEP_TOOLBAR, wxDefaultPosition, wxDefaultSize,
+    stepTools = new wxToolBar(this, ID_STEP_TOOLBAR, wxDefaultPosition, wxDefaultSize,
                               wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER);
     stepTools->SetToolSeparation(20);
     stepTools->SetMargins(2, 2);
@@ -550,11 +600,14 @@ void frmTDSong::CreateControls()
     stepTools->Realize();
     bottom->Add(stepTools, 0, wxALIGN_CENTER_VERTICAL);
     bottom->Add(5, 1, 1);
-    wxButton* ok = new wxButton(dialog, wxID_OK, _("&OK"));
+    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
     ok->SetDefault();
     bottom->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    bottom->Add(new wxButton(dialog, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    bottom->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+}
 
+void frmTDSong::BindSelectionNumber()
+{
     // The selection number's buttons step and repeat while held; its text
     // takes no typing.
     selNrDown->Bind(wxEVT_LEFT_DOWN, &frmTDSong::OnSelNrDownMouseDown, this);
@@ -834,7 +887,7 @@ void frmTDSong::SetSongs(const Songs* entries)
     Update();
 }
 
-void frmTDSong::SetNewSong(int type)
+void frmTDSong::SetNewSong(ESongType type)
 {
     Freeze();
     multiple = false;
@@ -847,7 +900,7 @@ void frmTDSong::SetNewSong(int type)
     for (ITDFieldEditor* editor : editors)
         editor->SetNew(type, bank);
     UpdateStyleBank();
-    tempo = SingleTDSongStorage::GetDefaultTempo(static_cast<uint8_t>(type));
+    tempo = SingleTDSongStorage::GetDefaultTempo(type);
     transpose = 0;
     newSong = true;
     Thaw();

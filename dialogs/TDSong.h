@@ -173,7 +173,7 @@ public:
     void AddGenre(const wchar_t* name) override;
     void SetFilterDialog(IFilterNameLists* filter) override;
     void SetSongs(const Songs* entries) override;
-    void SetNewSong(int type) override;
+    void SetNewSong(Lumora::Ordivo::ESongType type) override;
     void EnablePrevious(bool enable) override;
     void EnableNext(bool enable) override;
     int ShowModal() override;
@@ -208,6 +208,18 @@ public:
 
 private:
     void Init();
+    // The steps of CreateControls, one band of rows each, top to bottom.
+    void CreateNameRow();
+    void CreateFieldsGrid();
+    void CreateQSPGroup();
+    void CreateVoicePresetRow();
+    void CreateStyleRow();
+    void CreateDirectSETRow();
+    void CreateResourceFileRow();
+    void CreateTxtFileRow();
+    void CreateBottomRow();
+    // The selection number's buttons step and repeat while held.
+    void BindSelectionNumber();
     void CreateEditors();
     void RemoveEditor(ITDFieldEditor* editor);
     void RemoveGroup(wxSizer* sizer, wxSizer* parent);

@@ -51,7 +51,7 @@ const std::wstring& EmptyText()
 CSoundBankGroup::CSoundBankGroup(const char* areaName) : area(4, areaName, "") {}
 
 CBank::CBank(CProductVersion* owner, IXMLNode* node)
-    : owner(owner), styleNames(2), vpPresetNames(15)
+    : owner(owner), styleNames(kKindStyle), vpPresetNames(kKindVPPreset)
 {
     Reset();
     Parse(node);

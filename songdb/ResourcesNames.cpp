@@ -9,7 +9,7 @@
 namespace Lumora {
 namespace Ordivo {
 
-CResourcesNames::CResourcesNames(int kind) : kind(kind), placeholder(L"---") {}
+CResourcesNames::CResourcesNames(EResourceKind kind) : kind(kind), placeholder(L"---") {}
 
 CResourcesNames::~CResourcesNames() = default;
 
@@ -168,7 +168,7 @@ void FillFromVersion(CResourcesNames& table, const CProductVersion* version, int
 
 }  // namespace
 
-CStylesNames::CStylesNames() : CResourcesNames(2) {}
+CStylesNames::CStylesNames() : CResourcesNames(kKindStyle) {}
 
 void CStylesNames::Fill(const CProductVersion* version)
 {
@@ -184,7 +184,7 @@ void CStylesNames::Fill(const CProductVersion* version)
         [](const CBank& bank, int j) -> const std::wstring& { return bank.GetStyleBankName(j); });
 }
 
-CVPPresetsNames::CVPPresetsNames() : CResourcesNames(15) {}
+CVPPresetsNames::CVPPresetsNames() : CResourcesNames(kKindVPPreset) {}
 
 void CVPPresetsNames::Fill(const CProductVersion* version)
 {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ResourceHeader.h"
+#include "songdb/SingleResourceStorage.h"
 
 namespace Lumora {
 namespace Ordivo {
@@ -21,14 +22,14 @@ class CProductVersion;
 class CResourcesNames {
 public:
     // kind: the resource kind whose names the table takes from files
-    // (2 styles, 15 voice-processor presets).
+    // (styles or voice-processor presets).
     static constexpr unsigned kMaxBanks = 256;
     static constexpr unsigned kMaxPositions = 256;
 
-    explicit CResourcesNames(int kind);
+    explicit CResourcesNames(EResourceKind kind);
     virtual ~CResourcesNames();
 
-    int GetKind() const { return kind; }
+    EResourceKind GetKind() const { return kind; }
 
     // Empties the table, then gives it n banks (at most kMaxBanks) with empty
     // names and no positions.
@@ -65,7 +66,7 @@ public:
     [[nodiscard]] int LoadFromFile(const std::wstring& path, int bankOffset);
 
 private:
-    int kind;
+    EResourceKind kind;
     std::vector<std::wstring> bankNames;
     std::vector<std::vector<std::wstring>> positions;  // one vector per bank
     std::wstring placeholder;

@@ -40,12 +40,6 @@ namespace Ordivo {
 
 class CBank;
 
-enum ENumberingMode : int32_t {
-    kNumberingAutomatic = 0,
-    kNumberingManual = 1,
-    kNumberingUnnumbered = 2,
-};
-
 template <class T>
 class _TResourcesStore : public IStore<T>, public Pellis::IViewable {
 public:
@@ -67,7 +61,7 @@ public:
         INumberingStrategy(const INumberingStrategy&) = delete;
         INumberingStrategy& operator=(const INumberingStrategy&) = delete;
 
-        virtual int GetMode() const = 0;
+        virtual ENumberingMode GetMode() const = 0;
         // Fits the sequence to a changed grid.
         virtual void Adapt() = 0;
         virtual bool Add(const Entry& entry) = 0;
@@ -89,7 +83,7 @@ public:
 
     // An area of id kind and the given name; ranges (may be null) as for
     // SetBankRanges; then the strategy of the mode.
-    _TResourcesStore(int kind, const char* name, int mode, const CRMArea* ranges)
+    _TResourcesStore(EResourceKind kind, const char* name, ENumberingMode mode, const CRMArea* ranges)
         : area(kind, name, nullptr), views(this)
     {
         SetBankRanges(ranges);
@@ -140,7 +134,7 @@ public:
     // A new strategy for a mode that differs from the current one; the
     // strategy adapts the sequence, then the observers hear OnModeChanged,
     // all inside one view update.
-    virtual void SetNumberingMode(int mode)
+    virtual void SetNumberingMode(ENumberingMode mode)
     {
         if (numberingMode == mode && strategy && strategy->GetMode() == mode)
             return;
@@ -151,7 +145,7 @@ public:
         for (IStoreObserver<T>* observer : ObserversNow())
             observer->OnModeChanged(this, mode);
     }
-    int GetNumberingMode() const { return numberingMode; }
+    ENumberingMode GetNumberingMode() const { return numberingMode; }
     // The mode the strategy numbers by (0, 1 or 2); -1 without one.
     int GetStrategyMode() const { return strategy ? strategy->GetMode() : -1; }
 
@@ -479,11 +473,11 @@ protected:
         return index >= 0 && static_cast<size_t>(index) < count;
     }
 
-    std::unique_ptr<INumberingStrategy> MakeStrategy(int mode);
+    std::unique_ptr<INumberingStrategy> MakeStrategy(ENumberingMode mode);
 
     Entries entries;
     CRMArea area;
-    int32_t numberingMode = -1;
+    ENumberingMode numberingMode = kNumberingAutomatic;  // the constructor sets it
     uint32_t capacity = 0;
     CBank* targetBank = nullptr;  // borrowed from the product database
     Pellis::ViewsManager views;
@@ -512,7 +506,7 @@ public:
         Adapt();
     }
 
-    int GetMode() const override { return kNumberingAutomatic; }
+    ENumberingMode GetMode() const override { return kNumberingAutomatic; }
     // A changed grid is numbered at once, batch or not: OnModeChanged and
     // the callers of SetBankRanges see the sequence numbered.
     void Adapt() override
@@ -650,7 +644,7 @@ public:
         }
     }
 
-    int GetMode() const override { return kNumberingUnnumbered; }
+    ENumberingMode GetMode() const override { return kNumberingUnnumbered; }
     void Adapt() override {}
 
 protected:
@@ -669,7 +663,7 @@ public:
 
     explicit CManualNumberingStrategy(_TResourcesStore* owner) : Base(owner) { Adapt(); }
 
-    int GetMode() const override { return kNumberingManual; }
+    ENumberingMode GetMode() const override { return kNumberingManual; }
     // The sequence becomes the grid: cut to the capacity, empty slots
     // appended up to it, every slot numbered by its index.
     void Adapt() override
@@ -805,7 +799,7 @@ private:
 };
 
 template <class T>
-std::unique_ptr<typename _TResourcesStore<T>::INumberingStrategy> _TResourcesStore<T>::MakeStrategy(int mode)
+std::unique_ptr<typename _TResourcesStore<T>::INumberingStrategy> _TResourcesStore<T>::MakeStrategy(ENumberingMode mode)
 {
     if (mode == kNumberingAutomatic)
         return std::unique_ptr<INumberingStrategy>(new CAutoNumberingStrategy(this));

@@ -398,7 +398,7 @@ void SingleResourceStorage::WriteSylkText(std::wostream& out, int column, int ro
     WriteSylkTextCell(out, column, row, text);
 }
 
-void SingleResourceStorage::WriteExportHeader(int format, int row, std::wostream& out) const
+void SingleResourceStorage::WriteExportHeader(EExportFormat format, int row, std::wostream& out) const
 {
     if (format == kExportText) {
         out << kExportDashLine << kEndOfLine << kExportTextHeader << kEndOfLine
@@ -411,7 +411,7 @@ void SingleResourceStorage::WriteExportHeader(int format, int row, std::wostream
     }
 }
 
-void SingleResourceStorage::WriteExportRow(int format, int row, int number,
+void SingleResourceStorage::WriteExportRow(EExportFormat format, int row, int number,
                                            std::wostream& out) const
 {
     if (format == kExportText) {
@@ -433,7 +433,7 @@ void SingleResourceStorage::WriteExportRow(int format, int row, int number,
     }
 }
 
-void SingleResourceStorage::WriteExportFooter(int format, int, std::wostream& out) const
+void SingleResourceStorage::WriteExportFooter(EExportFormat format, int, std::wostream& out) const
 {
     if (format == kExportText) out << kExportDashLine << kEndOfLine;
 }

@@ -112,9 +112,9 @@ public:
     virtual void ClearModified();
     // One group of the export table: header, one row per resource, footer.
     // Format 0 text, 1 SYLK; other formats write nothing. Lines end in CR LF.
-    virtual void WriteExportHeader(int format, int row, std::wostream& out) const;
-    virtual void WriteExportRow(int format, int row, int number, std::wostream& out) const;
-    virtual void WriteExportFooter(int format, int row, std::wostream& out) const;
+    virtual void WriteExportHeader(EExportFormat format, int row, std::wostream& out) const;
+    virtual void WriteExportRow(EExportFormat format, int row, int number, std::wostream& out) const;
+    virtual void WriteExportFooter(EExportFormat format, int row, std::wostream& out) const;
     virtual bool SetSourceChunkType(uint8_t value);
     virtual bool SetSourceVersion(uint8_t version, uint8_t release);
     virtual bool SetTargetChunkType(uint8_t value);

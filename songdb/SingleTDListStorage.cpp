@@ -144,7 +144,7 @@ void SingleTDListStorage::OnRenumbered(IStore<SingleTDSongStorage>*) {}
 
 void SingleTDListStorage::OnClear(IStore<SingleTDSongStorage>*) { entries.clear(); }
 
-void SingleTDListStorage::OnModeChanged(IStore<SingleTDSongStorage>*, int) {}
+void SingleTDListStorage::OnModeChanged(IStore<SingleTDSongStorage>*, ENumberingMode) {}
 
 bool SingleTDListStorage::Insert(const Entry& entry, int index)
 {

@@ -108,7 +108,7 @@ public:
     bool OnReplace(IStore<SingleTDSongStorage>* store, const Entry& oldEntry, const Entry& newEntry) override;
     void OnRenumbered(IStore<SingleTDSongStorage>* store) override;
     void OnClear(IStore<SingleTDSongStorage>* store) override;
-    void OnModeChanged(IStore<SingleTDSongStorage>* store, int mode) override;
+    void OnModeChanged(IStore<SingleTDSongStorage>* store, ENumberingMode mode) override;
 
     // --- The list. None of these touches the modified mark.
     // A negative index or one past the count appends. False for an empty

@@ -947,7 +947,7 @@ int SingleTDSongStorage::GetCommonSongType(
 // ---------------------------------------------------------------------------
 // Export table
 
-void SingleTDSongStorage::WriteExportHeader(int format, int row, std::wostream& out) const
+void SingleTDSongStorage::WriteExportHeader(EExportFormat format, int row, std::wostream& out) const
 {
     if (format == kExportText) {
         out << kEntryDashLine << kEndOfLine << kExportTextHeader << kEndOfLine << kEntryDashLine
@@ -962,7 +962,7 @@ void SingleTDSongStorage::WriteExportHeader(int format, int row, std::wostream& 
     }
 }
 
-void SingleTDSongStorage::WriteExportRow(int format, int row, int, std::wostream& out) const
+void SingleTDSongStorage::WriteExportRow(EExportFormat format, int row, int, std::wostream& out) const
 {
     if (format == kExportText) {
         // Every column sets its own alignment; numbers are formatted here so
@@ -991,7 +991,7 @@ void SingleTDSongStorage::WriteExportRow(int format, int row, int, std::wostream
     }
 }
 
-void SingleTDSongStorage::WriteExportFooter(int format, int, std::wostream& out) const
+void SingleTDSongStorage::WriteExportFooter(EExportFormat format, int, std::wostream& out) const
 {
     if (format == kExportText) out << kEntryDashLine << kEndOfLine;
 }

@@ -41,6 +41,7 @@
 
 #include "songdb/ResourceRef.h"
 #include "songdb/SingleResourceStorage.h"
+#include "songdb/SongType.h"
 
 namespace Lumora {
 namespace Ordivo {
@@ -92,9 +93,6 @@ protected:
     ~ITagReader() = default;
 };
 
-// Entry types.
-enum ESongType : uint8_t { kSongNone = 0, kSongMidi = 1, kSongMp3 = 2, kSongStyle = 3 };
-
 // Codes of memory, synchro start and stop: 0 unchanged, 1 off, 2 on.
 enum ESwitchCode : uint8_t { kSwitchUnchanged = 0, kSwitchOff = 1, kSwitchOn = 2 };
 
@@ -141,9 +139,9 @@ public:
     uint8_t GetTargetVersion(int item) const override;
     uint8_t GetTargetRelease(int item) const override;
     void ClearModified() override;
-    void WriteExportHeader(int format, int row, std::wostream& out) const override;
-    void WriteExportRow(int format, int row, int number, std::wostream& out) const override;
-    void WriteExportFooter(int format, int row, std::wostream& out) const override;
+    void WriteExportHeader(EExportFormat format, int row, std::wostream& out) const override;
+    void WriteExportRow(EExportFormat format, int row, int number, std::wostream& out) const override;
+    void WriteExportFooter(EExportFormat format, int row, std::wostream& out) const override;
 
     // --- Fields
     uint8_t GetType() const { return type; }

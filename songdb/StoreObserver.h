@@ -9,10 +9,19 @@
 // and its observers share the storages.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace Lumora {
 namespace Ordivo {
+
+// How a store numbers its elements: in order over its grid, at the places
+// the user gave them, or not at all.
+enum ENumberingMode : int32_t {
+    kNumberingAutomatic = 0,
+    kNumberingManual = 1,
+    kNumberingUnnumbered = 2,
+};
 
 template <class T>
 class IStoreObserver;
@@ -44,7 +53,7 @@ public:
     // Before the store drops every element.
     virtual void OnClear(IStore<T>* store) = 0;
     // After the store took another numbering mode and adapted its elements.
-    virtual void OnModeChanged(IStore<T>* store, int mode) = 0;
+    virtual void OnModeChanged(IStore<T>* store, ENumberingMode mode) = 0;
 
 protected:
     // Stores never own their observers.

@@ -6,7 +6,7 @@
 namespace Lumora {
 namespace Ordivo {
 
-CTDSongsStore::CTDSongsStore(int mode, const CRMArea* ranges)
+CTDSongsStore::CTDSongsStore(ENumberingMode mode, const CRMArea* ranges)
     : _TResourcesStore<SingleTDSongStorage>(kAreaId, kStoreName, mode, ranges)
 {
 }

@@ -19,12 +19,12 @@ class CTDSongsStore : public _TResourcesStore<SingleTDSongStorage> {
 public:
     // Area id of TuneDeck entries, and the names of the store's own area and
     // of the area made from a target bank's song range.
-    static constexpr int kAreaId = kKindTuneDeckEntry;
+    static constexpr EResourceKind kAreaId = kKindTuneDeckEntry;
     static constexpr const char* kStoreName = "TDSongs";
     static constexpr const char* kTargetAreaName = "TDD";
 
     // Mode 0 automatic, 1 manual, other unnumbered; ranges may be null.
-    CTDSongsStore(int mode, const CRMArea* ranges);
+    CTDSongsStore(ENumberingMode mode, const CRMArea* ranges);
     ~CTDSongsStore() override;
 
     // On success the placed (replacing) entry takes the selection number of

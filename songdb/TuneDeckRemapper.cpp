@@ -25,7 +25,7 @@ const char* const kRemapsToNoStyle = "' remaps to no style and has been deleted.
 
 CTuneDeckRemapper::CTuneDeckRemapper(CTDSongsStore* sourceStore) : source(sourceStore)
 {
-    const int mode = source ? source->GetNumberingMode() : kNumberingAutomatic;
+    const ENumberingMode mode = source ? source->GetNumberingMode() : kNumberingAutomatic;
     deleted = std::make_unique<CTDSongsStore>(mode, source ? &source->GetArea() : nullptr);
     if (source) deleted->SetTargetBank(source->GetTargetBank());
 }

@@ -304,7 +304,7 @@ void ExpectMenu(wxMenu* menu, const std::vector<SExpectedItem>& expected)
 
 TEST_F(CommandsTest, ContextMenusFollowTheirTables)
 {
-    ExpectMenu(frame->GetContextMenu(ID_DATA_LIST), {
+    ExpectMenu(frame->GetContextMenu(EContextMenu::DataList), {
                                                         {10101, "&Edit", 0},
                                                         {5117, "New Entry", 0},
                                                         {10102, "Style\tCtrl+N", 5117},
@@ -317,7 +317,7 @@ TEST_F(CommandsTest, ContextMenusFollowTheirTables)
                                                         {10108, "Delete\tDel", 0},
                                                         {10109, "Select All\tCtrl+A", 0},
                                                     });
-    ExpectMenu(frame->GetContextMenu(ID_LISTS_LIST), {
+    ExpectMenu(frame->GetContextMenu(EContextMenu::ListsList), {
                                                          {10201, "&Edit", 0},
                                                          {10202, "New List\tCtrl+L", 0},
                                                          {10203, "Delete\tDel", 0},
@@ -325,7 +325,7 @@ TEST_F(CommandsTest, ContextMenusFollowTheirTables)
                                                          {10204, "Move &Up\tCtrl+Up", 0},
                                                          {10205, "Move &Down\tCtrl+Down", 0},
                                                      });
-    ExpectMenu(frame->GetContextMenu(ID_CURRENT_LIST), {
+    ExpectMenu(frame->GetContextMenu(EContextMenu::CurrentList), {
                                                            {10301, "&Edit", 0},
                                                            {5117, "New Entry", 0},
                                                            {10302, "Style\tCtrl+N", 5117},
@@ -343,7 +343,7 @@ TEST_F(CommandsTest, ContextMenusFollowTheirTables)
                                                        });
     // Each build is a new menu the caller owns.
     std::unique_ptr<wxMenu> again(frame->BuildListsMenu());
-    EXPECT_NE(again.get(), frame->GetContextMenu(ID_LISTS_LIST));
+    EXPECT_NE(again.get(), frame->GetContextMenu(EContextMenu::ListsList));
     EXPECT_EQ(again->GetMenuItemCount(), 6u);
 }
 
@@ -465,7 +465,7 @@ TEST_F(CommandsTest, RightClickSelectionRule)
         click.SetEventObject(rows);
         rows->ProcessWindowEvent(click);
         EXPECT_EQ(Selected(data), row.after);
-        EXPECT_EQ(frame->poppedMenu, frame->GetContextMenu(ID_DATA_LIST));
+        EXPECT_EQ(frame->poppedMenu, frame->GetContextMenu(EContextMenu::DataList));
         EXPECT_EQ(frame->poppedAt, frame->ScreenToClient(at));
         EXPECT_TRUE(PumpUntil([&] { return frame->GetFocusedList() == data; }, 2000));
         for (int id : {ID_DATA_EDIT, ID_DATA_CUT, ID_DATA_COPY, ID_DATA_DELETE})
@@ -475,8 +475,8 @@ TEST_F(CommandsTest, RightClickSelectionRule)
     // The lists list pops up its own menu.
     frame->AddList(L"L1");
     wxListCtrl* lists = frame->GetListsList();
-    frame->ShowPopupMenu(lists, lists->ClientToScreen(wxPoint(5, 5)), frame->GetContextMenu(ID_LISTS_LIST));
-    EXPECT_EQ(frame->poppedMenu, frame->GetContextMenu(ID_LISTS_LIST));
+    frame->ShowPopupMenu(lists, lists->ClientToScreen(wxPoint(5, 5)), frame->GetContextMenu(EContextMenu::ListsList));
+    EXPECT_EQ(frame->poppedMenu, frame->GetContextMenu(EContextMenu::ListsList));
     EXPECT_EQ(frame->ListToFramePoint(lists, wxPoint(3, 4)),
               frame->ScreenToClient(lists->ClientToScreen(wxPoint(3, 4))));
 }

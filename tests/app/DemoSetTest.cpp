@@ -82,7 +82,7 @@ TEST_F(DemoSetTest, ListsFileReadsBackWithEveryElement)
     // bank file first, as the editor does.
     CRMArea area(11, "GRP", "");
     ASSERT_TRUE(area.AddRange(CRMBankRange(11, -1, 0, 59, 0, 50)));
-    CTDSongsStore store(0, &area);
+    CTDSongsStore store(kNumberingAutomatic, &area);
     {
         ChunkedFileReader bank;
         ASSERT_TRUE(bank.Open(demoset::DemoBankFile(folder.wstring())));

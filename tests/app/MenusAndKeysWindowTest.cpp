@@ -207,9 +207,9 @@ protected:
                 alsoWhileOpen();
             chosen = ActivateMenuItem(menu, id);
         };
-        const int which = list == frame->GetDataList()   ? ID_DATA_LIST
-                          : list == frame->GetListsList() ? ID_LISTS_LIST
-                                                          : ID_CURRENT_LIST;
+        const EContextMenu which = list == frame->GetDataList()    ? EContextMenu::DataList
+                                   : list == frame->GetListsList() ? EContextMenu::ListsList
+                                                                   : EContextMenu::CurrentList;
         frame->ShowPopupMenu(list, at, frame->GetContextMenu(which));
         frame->whileOpen = nullptr;
         EXPECT_TRUE(chosen) << id;

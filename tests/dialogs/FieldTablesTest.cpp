@@ -109,9 +109,9 @@ TEST(FieldTablesTest, HarmonyLevels)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(HarmonyLevelOf(row.types), row.level);
     }
-    EXPECT_EQ(HarmonyLevelOfNewType(1), 2);
-    EXPECT_EQ(HarmonyLevelOfNewType(2), 1);
-    EXPECT_EQ(HarmonyLevelOfNewType(3), 0);
+    EXPECT_EQ(HarmonyLevelOfNewType(Lumora::Ordivo::kSongMidi), 2);
+    EXPECT_EQ(HarmonyLevelOfNewType(Lumora::Ordivo::kSongMp3), 1);
+    EXPECT_EQ(HarmonyLevelOfNewType(Lumora::Ordivo::kSongStyle), 0);
 }
 
 TEST(FieldTablesTest, SelectionNumberSteps)

@@ -17,6 +17,9 @@
 namespace {
 
 using Lumora::Ordivo::CResourcesNames;
+using Lumora::Ordivo::EResourceKind;
+using Lumora::Ordivo::kKindStyle;
+using Lumora::Ordivo::kKindVPPreset;
 
 void Check(bool condition)
 {
@@ -37,7 +40,7 @@ bool WriteInput(const uint8_t* data, size_t size)
     return size == 0 || pwrite(fd, data, size, 0) == static_cast<ssize_t>(size);
 }
 
-void Load(int kind, int bankOffset, const std::wstring& path)
+void Load(EResourceKind kind, int bankOffset, const std::wstring& path)
 {
     CResourcesNames table(kind);
     table.SetBankCount(4);
@@ -65,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!WriteInput(data, size)) return 0;
     const std::string narrow = "/proc/self/fd/" + std::to_string(InputFd());
     const std::wstring path(narrow.begin(), narrow.end());
-    Load(2, 254, path);
-    Load(15, -1, path);
+    Load(kKindStyle, 254, path);
+    Load(kKindVPPreset, -1, path);
     return 0;
 }

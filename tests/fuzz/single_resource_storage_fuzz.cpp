@@ -67,7 +67,7 @@ void Describe(const SingleResourceStorage& storage)
 {
     Check(storage.GetName(0).size() <= SingleResourceStorage::kMaxNameLength);
     std::wostringstream out;
-    for (int format : {kExportText, kExportSylk}) {
+    for (EExportFormat format : {kExportText, kExportSylk}) {
         storage.WriteExportHeader(format, 1, out);
         storage.WriteExportRow(format, 2, 1, out);
         storage.WriteExportFooter(format, 3, out);

@@ -69,7 +69,7 @@ void FuzzEntry(uint8_t release, const uint8_t* data, size_t size)
     Check(entry != nullptr);
 
     std::wostringstream table;
-    for (int format = 0; format <= 1; ++format) {
+    for (EExportFormat format : {kExportText, kExportSylk}) {
         entry->WriteExportHeader(format, 1, table);
         entry->WriteExportRow(format, 2, 1, table);
         entry->WriteExportFooter(format, 3, table);

@@ -19,7 +19,7 @@ namespace {
 
 TEST(ResourcesNamesTest, InitBanksNamesAndSizesBanks)
 {
-    CResourcesNames table(2);
+    CResourcesNames table(kKindStyle);
     EXPECT_EQ(table.GetCount(), 0u);
     table.SetBankCount(5);
     ASSERT_EQ(table.GetCount(), 5u);
@@ -50,7 +50,7 @@ TEST(ResourcesNamesTest, InitBanksNamesAndSizesBanks)
 
 TEST(ResourcesNamesTest, HundredBanksGetThreeDigits)
 {
-    CResourcesNames table(2);
+    CResourcesNames table(kKindStyle);
     table.SetBankCount(101);
     table.InitBanks(0, 100, L"B", 0);
     EXPECT_EQ(table.GetNameAt(8), L"B09");
@@ -62,7 +62,7 @@ TEST(ResourcesNamesTest, HundredBanksGetThreeDigits)
 // only 256 of each, and a range of two billion banks must not be allocated.
 TEST(ResourcesNamesTest, TablesHoldAtMostWhatKeysAddress)
 {
-    CResourcesNames table(2);
+    CResourcesNames table(kKindStyle);
     table.SetBankCount(300);
     EXPECT_EQ(table.GetCount(), 256u);
     table.InitBanks(250, 299, L"B", 1000);
@@ -94,7 +94,7 @@ TEST(ResourcesNamesTest, TablesHoldAtMostWhatKeysAddress)
 
 TEST(ResourcesNamesTest, LookupsOutsideTheTableStayEmpty)
 {
-    CResourcesNames table(15);
+    CResourcesNames table(kKindVPPreset);
     table.SetBankCount(2);
     table.InitBanks(0, 1, L"Bank", 3);
     EXPECT_EQ(table.GetName(0, 3), L"");
@@ -114,7 +114,7 @@ TEST(ResourcesNamesTest, LookupsOutsideTheTableStayEmpty)
 
 TEST(ResourcesNamesTest, ResetNamesKeepsBankNamesAndSizes)
 {
-    CResourcesNames table(2);
+    CResourcesNames table(kKindStyle);
     table.SetBankCount(3);
     table.InitBanks(0, 2, L"Favorite", 2);
     table.GetName(0, 0) = L"Loaded";

@@ -94,7 +94,7 @@ std::string Calls(const std::vector<std::string>& log)
 // the observer and the view arrive), one recording observer and one view
 // writing into the same log, and an entry D to bring in.
 struct Fixture {
-    explicit Fixture(int mode) : area(Grid({{0, 1, 3}})), store(kKindTuneDeckEntry, "Test", mode, &area)
+    explicit Fixture(ENumberingMode mode) : area(Grid({{0, 1, 3}})), store(kKindTuneDeckEntry, "Test", mode, &area)
     {
         for (const wchar_t* name : {L"A", L"B", L"C"})
             EXPECT_TRUE(store.Add(Make(name)));
@@ -118,7 +118,7 @@ struct Fixture {
 
 struct OperationCase {
     const char* name;
-    int mode;
+    ENumberingMode mode;
     std::function<long(Fixture&)> operation;
     long result;
     const char* layout;
@@ -139,141 +139,141 @@ long BatchOf(Fixture& f, const std::function<long(Fixture&)>& operations)
 
 const OperationCase kOperationCases[] = {
     // Automatic: places follow the sequence.
-    {"auto add", 0, [](Fixture& f) -> long { return f.store.Add(f.d); }, 1,
+    {"auto add", kNumberingAutomatic, [](Fixture& f) -> long { return f.store.Add(f.d); }, 1,
      "A@0/0 B@0/1 C@0/2 D@1/0", "OnAdd D@3 [ OnRenumbered ]"},
-    {"auto add vetoed", 0, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return g.store.Add(g.d); }); },
+    {"auto add vetoed", kNumberingAutomatic, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return g.store.Add(g.d); }); },
      0, "A@0/0 B@0/1 C@0/2", "OnAdd D@3"},
-    {"auto insert at 0", 0, [](Fixture& f) -> long { return f.store.Insert(f.d, 0); }, 1,
+    {"auto insert at 0", kNumberingAutomatic, [](Fixture& f) -> long { return f.store.Insert(f.d, 0); }, 1,
      "D@0/0 A@0/1 B@0/2 C@1/0", "OnAdd D@0 [ OnRenumbered ]"},
-    {"auto insert past the end appends", 0, [](Fixture& f) -> long { return f.store.Insert(f.d, 10); }, 1,
+    {"auto insert past the end appends", kNumberingAutomatic, [](Fixture& f) -> long { return f.store.Insert(f.d, 10); }, 1,
      "A@0/0 B@0/1 C@0/2 D@1/0", "OnAdd D@3 [ OnRenumbered ]"},
-    {"auto insert vetoed", 0, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return g.store.Insert(g.d, 0); }); },
+    {"auto insert vetoed", kNumberingAutomatic, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return g.store.Insert(g.d, 0); }); },
      0, "A@0/0 B@0/1 C@0/2", "OnAdd D@0"},
-    {"auto removeAt 1", 0, [](Fixture& f) -> long { return f.store.RemoveAt(1); }, 1,
+    {"auto removeAt 1", kNumberingAutomatic, [](Fixture& f) -> long { return f.store.RemoveAt(1); }, 1,
      "A@0/0 C@0/1", "OnRemove B [ OnRenumbered ]"},
-    {"auto removeAt vetoed", 0, [](Fixture& f) -> long { return Veto(f, &Observer::vetoRemove, [](Fixture& g) -> long { return g.store.RemoveAt(1); }); },
+    {"auto removeAt vetoed", kNumberingAutomatic, [](Fixture& f) -> long { return Veto(f, &Observer::vetoRemove, [](Fixture& g) -> long { return g.store.RemoveAt(1); }); },
      0, "A@0/0 B@0/1 C@0/2", "OnRemove B"},
-    {"auto removeAt outside", 0, [](Fixture& f) -> long { return f.store.RemoveAt(3) || f.store.RemoveAt(-1); }, 0,
+    {"auto removeAt outside", kNumberingAutomatic, [](Fixture& f) -> long { return f.store.RemoveAt(3) || f.store.RemoveAt(-1); }, 0,
      "A@0/0 B@0/1 C@0/2", ""},
-    {"auto remove gives the next position", 0, [](Fixture& f) -> long { return long(f.store.Remove(1)); }, 1,
+    {"auto remove gives the next position", kNumberingAutomatic, [](Fixture& f) -> long { return long(f.store.Remove(1)); }, 1,
      "A@0/0 C@0/1", "OnRemove B [ OnRenumbered ]"},
-    {"auto remove vetoed gives the end", 0, [](Fixture& f) -> long { return Veto(f, &Observer::vetoRemove, [](Fixture& g) -> long { return long(g.store.Remove(1)); }); },
+    {"auto remove vetoed gives the end", kNumberingAutomatic, [](Fixture& f) -> long { return Veto(f, &Observer::vetoRemove, [](Fixture& g) -> long { return long(g.store.Remove(1)); }); },
      3, "A@0/0 B@0/1 C@0/2", "OnRemove B"},
-    {"auto move 0 to the end", 0, [](Fixture& f) -> long { return f.store.Move(0, 3); }, 1,
+    {"auto move 0 to the end", kNumberingAutomatic, [](Fixture& f) -> long { return f.store.Move(0, 3); }, 1,
      "B@0/0 C@0/1 A@0/2", "[ OnAdd A@2 OnRenumbered ]"},
-    {"auto move 0 to 2", 0, [](Fixture& f) -> long { return f.store.Move(0, 2); }, 1,
+    {"auto move 0 to 2", kNumberingAutomatic, [](Fixture& f) -> long { return f.store.Move(0, 2); }, 1,
      "B@0/0 A@0/1 C@0/2", "[ OnAdd A@1 OnRenumbered ]"},
-    {"auto move past the end", 0, [](Fixture& f) -> long { return f.store.Move(0, 4); }, 0,
+    {"auto move past the end", kNumberingAutomatic, [](Fixture& f) -> long { return f.store.Move(0, 4); }, 0,
      "A@0/0 B@0/1 C@0/2", ""},
-    {"auto move ignores a veto", 0, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return g.store.Move(2, 0); }); },
+    {"auto move ignores a veto", kNumberingAutomatic, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return g.store.Move(2, 0); }); },
      1, "C@0/0 A@0/1 B@0/2", "[ OnAdd C@0 OnRenumbered ]"},
-    {"auto replaceAt 1", 0, [](Fixture& f) -> long { return f.store.ReplaceAt(f.d, 1); }, 1,
+    {"auto replaceAt 1", kNumberingAutomatic, [](Fixture& f) -> long { return f.store.ReplaceAt(f.d, 1); }, 1,
      "A@0/0 D@0/1 C@0/2", "OnReplace B>D [ ]"},
-    {"auto replaceAt vetoed", 0, [](Fixture& f) -> long { return Veto(f, &Observer::vetoReplace, [](Fixture& g) -> long { return g.store.ReplaceAt(g.d, 1); }); },
+    {"auto replaceAt vetoed", kNumberingAutomatic, [](Fixture& f) -> long { return Veto(f, &Observer::vetoReplace, [](Fixture& g) -> long { return g.store.ReplaceAt(g.d, 1); }); },
      0, "A@0/0 B@0/1 C@0/2", "OnReplace B>D"},
-    {"auto replaceAt outside", 0, [](Fixture& f) -> long { return f.store.ReplaceAt(f.d, 3); }, 0,
+    {"auto replaceAt outside", kNumberingAutomatic, [](Fixture& f) -> long { return f.store.ReplaceAt(f.d, 3); }, 0,
      "A@0/0 B@0/1 C@0/2", ""},
-    {"auto placeAt", 0, [](Fixture& f) -> long { return f.store.PlaceAt(f.d, 1, 0); }, 0,
+    {"auto placeAt", kNumberingAutomatic, [](Fixture& f) -> long { return f.store.PlaceAt(f.d, 1, 0); }, 0,
      "A@0/0 B@0/1 C@0/2", ""},
-    {"auto clear", 0, [](Fixture& f) -> long { f.store.Clear(&f.progress); return f.progress.stepTotal; }, 3,
+    {"auto clear", kNumberingAutomatic, [](Fixture& f) -> long { f.store.Clear(&f.progress); return f.progress.stepTotal; }, 3,
      "", "OnClear [ ]"},
 
     // Manual: the sequence is the grid of six slots.
-    {"manual add", 1, [](Fixture& f) -> long { return f.store.Add(f.d); }, 1,
+    {"manual add", kNumberingManual, [](Fixture& f) -> long { return f.store.Add(f.d); }, 1,
      "A@0/0 B@0/1 C@0/2 D@1/0 _ _", "OnAdd D@3 [ ]"},
-    {"manual add vetoed", 1, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return g.store.Add(g.d); }); },
+    {"manual add vetoed", kNumberingManual, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return g.store.Add(g.d); }); },
      0, "A@0/0 B@0/1 C@0/2 _ _ _", "OnAdd D@3"},
-    {"manual add of nothing", 1, [](Fixture& f) -> long { return f.store.Add(nullptr); }, 0,
+    {"manual add of nothing", kNumberingManual, [](Fixture& f) -> long { return f.store.Add(nullptr); }, 0,
      "A@0/0 B@0/1 C@0/2 _ _ _", ""},
-    {"manual insert into an occupied slot replaces", 1, [](Fixture& f) -> long { return f.store.Insert(f.d, 0); }, 1,
+    {"manual insert into an occupied slot replaces", kNumberingManual, [](Fixture& f) -> long { return f.store.Insert(f.d, 0); }, 1,
      "D@0/0 B@0/1 C@0/2 _ _ _", "OnReplace A>D [ ]"},
-    {"manual insert into an empty slot", 1, [](Fixture& f) -> long { return f.store.Insert(f.d, 4); }, 1,
+    {"manual insert into an empty slot", kNumberingManual, [](Fixture& f) -> long { return f.store.Insert(f.d, 4); }, 1,
      "A@0/0 B@0/1 C@0/2 _ D@1/1 _", "OnAdd D@4 [ ]"},
-    {"manual insert by the entry's place", 1,
+    {"manual insert by the entry's place", kNumberingManual,
      [](Fixture& f) -> long { f.d->SetBank(1); f.d->SetPosition(2); return f.store.Insert(f.d, -1); }, 1,
      "A@0/0 B@0/1 C@0/2 _ _ D@1/2", "OnAdd D@5 [ ]"},
-    {"manual insert by a place outside the grid", 1, [](Fixture& f) -> long { return f.store.Insert(f.d, 6); }, 0,
+    {"manual insert by a place outside the grid", kNumberingManual, [](Fixture& f) -> long { return f.store.Insert(f.d, 6); }, 0,
      "A@0/0 B@0/1 C@0/2 _ _ _", ""},
-    {"manual insert of nothing", 1, [](Fixture& f) -> long { return f.store.Insert(nullptr, 4); }, 0,
+    {"manual insert of nothing", kNumberingManual, [](Fixture& f) -> long { return f.store.Insert(nullptr, 4); }, 0,
      "A@0/0 B@0/1 C@0/2 _ _ _", ""},
-    {"manual insert vetoed", 1, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return g.store.Insert(g.d, 4); }); },
+    {"manual insert vetoed", kNumberingManual, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return g.store.Insert(g.d, 4); }); },
      0, "A@0/0 B@0/1 C@0/2 _ _ _", "OnAdd D@4"},
-    {"manual removeAt 1 leaves the slot empty", 1, [](Fixture& f) -> long { return f.store.RemoveAt(1); }, 1,
+    {"manual removeAt 1 leaves the slot empty", kNumberingManual, [](Fixture& f) -> long { return f.store.RemoveAt(1); }, 1,
      "A@0/0 _ C@0/2 _ _ _", "OnRemove B [ ]"},
-    {"manual removeAt vetoed", 1, [](Fixture& f) -> long { return Veto(f, &Observer::vetoRemove, [](Fixture& g) -> long { return g.store.RemoveAt(1); }); },
+    {"manual removeAt vetoed", kNumberingManual, [](Fixture& f) -> long { return Veto(f, &Observer::vetoRemove, [](Fixture& g) -> long { return g.store.RemoveAt(1); }); },
      0, "A@0/0 B@0/1 C@0/2 _ _ _", "OnRemove B"},
-    {"manual remove gives the next position", 1, [](Fixture& f) -> long { return long(f.store.Remove(1)); }, 2,
+    {"manual remove gives the next position", kNumberingManual, [](Fixture& f) -> long { return long(f.store.Remove(1)); }, 2,
      "A@0/0 _ C@0/2 _ _ _", "OnRemove B [ ]"},
-    {"manual move onto an empty slot", 1, [](Fixture& f) -> long { return f.store.Move(0, 3); }, 1,
+    {"manual move onto an empty slot", kNumberingManual, [](Fixture& f) -> long { return f.store.Move(0, 3); }, 1,
      "_ B@0/1 C@0/2 A@1/0 _ _", "[ OnAdd A@3 ]"},
-    {"manual move onto an occupied slot is refused", 1, [](Fixture& f) -> long { return f.store.Move(0, 2); }, 0,
+    {"manual move onto an occupied slot is refused", kNumberingManual, [](Fixture& f) -> long { return f.store.Move(0, 2); }, 0,
      "A@0/0 B@0/1 C@0/2 _ _ _", ""},
-    {"manual move from an empty slot", 1, [](Fixture& f) -> long { return f.store.Move(3, 4); }, 0,
+    {"manual move from an empty slot", kNumberingManual, [](Fixture& f) -> long { return f.store.Move(3, 4); }, 0,
      "A@0/0 B@0/1 C@0/2 _ _ _", ""},
-    {"manual move outside", 1, [](Fixture& f) -> long { return f.store.Move(0, 6); }, 0,
+    {"manual move outside", kNumberingManual, [](Fixture& f) -> long { return f.store.Move(0, 6); }, 0,
      "A@0/0 B@0/1 C@0/2 _ _ _", ""},
-    {"manual replaceAt an occupied slot", 1, [](Fixture& f) -> long { return f.store.ReplaceAt(f.d, 1); }, 1,
+    {"manual replaceAt an occupied slot", kNumberingManual, [](Fixture& f) -> long { return f.store.ReplaceAt(f.d, 1); }, 1,
      "A@0/0 D@0/1 C@0/2 _ _ _", "OnReplace B>D [ ]"},
-    {"manual replaceAt an empty slot", 1, [](Fixture& f) -> long { return f.store.ReplaceAt(f.d, 4); }, 1,
+    {"manual replaceAt an empty slot", kNumberingManual, [](Fixture& f) -> long { return f.store.ReplaceAt(f.d, 4); }, 1,
      "A@0/0 B@0/1 C@0/2 _ D@1/1 _", "OnReplace _>D [ ]"},
-    {"manual replaceAt vetoed", 1, [](Fixture& f) -> long { return Veto(f, &Observer::vetoReplace, [](Fixture& g) -> long { return g.store.ReplaceAt(g.d, 1); }); },
+    {"manual replaceAt vetoed", kNumberingManual, [](Fixture& f) -> long { return Veto(f, &Observer::vetoReplace, [](Fixture& g) -> long { return g.store.ReplaceAt(g.d, 1); }); },
      0, "A@0/0 B@0/1 C@0/2 _ _ _", "OnReplace B>D"},
-    {"manual placeAt an empty slot", 1, [](Fixture& f) -> long { return f.store.PlaceAt(f.d, 1, 0); }, 1,
+    {"manual placeAt an empty slot", kNumberingManual, [](Fixture& f) -> long { return f.store.PlaceAt(f.d, 1, 0); }, 1,
      "A@0/0 B@0/1 C@0/2 D@1/0 _ _", "OnReplace _>D [ ]"},
-    {"manual placeAt an occupied slot", 1, [](Fixture& f) -> long { return f.store.PlaceAt(f.d, 0, 1); }, 1,
+    {"manual placeAt an occupied slot", kNumberingManual, [](Fixture& f) -> long { return f.store.PlaceAt(f.d, 0, 1); }, 1,
      "A@0/0 D@0/1 C@0/2 _ _ _", "OnReplace B>D [ ]"},
-    {"manual placeAt outside the grid", 1, [](Fixture& f) -> long { return f.store.PlaceAt(f.d, 2, 0) || f.store.PlaceAt(f.d, 0, 3); }, 0,
+    {"manual placeAt outside the grid", kNumberingManual, [](Fixture& f) -> long { return f.store.PlaceAt(f.d, 2, 0) || f.store.PlaceAt(f.d, 0, 3); }, 0,
      "A@0/0 B@0/1 C@0/2 _ _ _", ""},
-    {"manual placeAt vetoed", 1, [](Fixture& f) -> long { return Veto(f, &Observer::vetoReplace, [](Fixture& g) -> long { return g.store.PlaceAt(g.d, 1, 0); }); },
+    {"manual placeAt vetoed", kNumberingManual, [](Fixture& f) -> long { return Veto(f, &Observer::vetoReplace, [](Fixture& g) -> long { return g.store.PlaceAt(g.d, 1, 0); }); },
      0, "A@0/0 B@0/1 C@0/2 _ _ _", "OnReplace _>D"},
-    {"manual clear steps once per slot", 1, [](Fixture& f) -> long { f.store.Clear(&f.progress); return f.progress.Count("Step:1"); }, 6,
+    {"manual clear steps once per slot", kNumberingManual, [](Fixture& f) -> long { f.store.Clear(&f.progress); return f.progress.Count("Step:1"); }, 6,
      "_ _ _ _ _ _", "OnClear [ ]"},
 
     // Unnumbered: no places.
-    {"unnumbered add", 2, [](Fixture& f) -> long { return f.store.Add(f.d); }, 1,
+    {"unnumbered add", kNumberingUnnumbered, [](Fixture& f) -> long { return f.store.Add(f.d); }, 1,
      "A@- B@- C@- D@-", "OnAdd D@3 [ ]"},
-    {"unnumbered add vetoed", 2, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return g.store.Add(g.d); }); },
+    {"unnumbered add vetoed", kNumberingUnnumbered, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return g.store.Add(g.d); }); },
      0, "A@- B@- C@-", "OnAdd D@3"},
-    {"unnumbered insert at 0", 2, [](Fixture& f) -> long { return f.store.Insert(f.d, 0); }, 1,
+    {"unnumbered insert at 0", kNumberingUnnumbered, [](Fixture& f) -> long { return f.store.Insert(f.d, 0); }, 1,
      "D@- A@- B@- C@-", "OnAdd D@0 [ ]"},
-    {"unnumbered insert at -1 appends", 2, [](Fixture& f) -> long { return f.store.Insert(f.d, -1); }, 1,
+    {"unnumbered insert at -1 appends", kNumberingUnnumbered, [](Fixture& f) -> long { return f.store.Insert(f.d, -1); }, 1,
      "A@- B@- C@- D@-", "OnAdd D@3 [ ]"},
-    {"unnumbered removeAt 1", 2, [](Fixture& f) -> long { return f.store.RemoveAt(1); }, 1,
+    {"unnumbered removeAt 1", kNumberingUnnumbered, [](Fixture& f) -> long { return f.store.RemoveAt(1); }, 1,
      "A@- C@-", "OnRemove B [ ]"},
-    {"unnumbered removeAt vetoed", 2, [](Fixture& f) -> long { return Veto(f, &Observer::vetoRemove, [](Fixture& g) -> long { return g.store.RemoveAt(1); }); },
+    {"unnumbered removeAt vetoed", kNumberingUnnumbered, [](Fixture& f) -> long { return Veto(f, &Observer::vetoRemove, [](Fixture& g) -> long { return g.store.RemoveAt(1); }); },
      0, "A@- B@- C@-", "OnRemove B"},
-    {"unnumbered move to the end is refused", 2, [](Fixture& f) -> long { return f.store.Move(0, 3); }, 0,
+    {"unnumbered move to the end is refused", kNumberingUnnumbered, [](Fixture& f) -> long { return f.store.Move(0, 3); }, 0,
      "A@- B@- C@-", ""},
-    {"unnumbered move 0 to 2", 2, [](Fixture& f) -> long { return f.store.Move(0, 2); }, 1,
+    {"unnumbered move 0 to 2", kNumberingUnnumbered, [](Fixture& f) -> long { return f.store.Move(0, 2); }, 1,
      "B@- A@- C@-", "[ OnAdd A@1 ]"},
-    {"unnumbered replaceAt 1", 2, [](Fixture& f) -> long { f.d->SetBank(1); return f.store.ReplaceAt(f.d, 1); }, 1,
+    {"unnumbered replaceAt 1", kNumberingUnnumbered, [](Fixture& f) -> long { f.d->SetBank(1); return f.store.ReplaceAt(f.d, 1); }, 1,
      "A@- D@- C@-", "OnReplace B>D [ ]"},
-    {"unnumbered replaceAt vetoed", 2, [](Fixture& f) -> long { return Veto(f, &Observer::vetoReplace, [](Fixture& g) -> long { return g.store.ReplaceAt(g.d, 1); }); },
+    {"unnumbered replaceAt vetoed", kNumberingUnnumbered, [](Fixture& f) -> long { return Veto(f, &Observer::vetoReplace, [](Fixture& g) -> long { return g.store.ReplaceAt(g.d, 1); }); },
      0, "A@- B@- C@-", "OnReplace B>D"},
-    {"unnumbered placeAt", 2, [](Fixture& f) -> long { return f.store.PlaceAt(f.d, 0, 0); }, 0,
+    {"unnumbered placeAt", kNumberingUnnumbered, [](Fixture& f) -> long { return f.store.PlaceAt(f.d, 0, 0); }, 0,
      "A@- B@- C@-", ""},
-    {"unnumbered clear", 2, [](Fixture& f) -> long { f.store.Clear(&f.progress); return f.progress.stepTotal; }, 3,
+    {"unnumbered clear", kNumberingUnnumbered, [](Fixture& f) -> long { f.store.Clear(&f.progress); return f.progress.stepTotal; }, 3,
      "", "OnClear [ ]"},
 
     // Batches: every change asked of the observers as it comes, the
     // numbering and OnRenumbered once at the end, all in one view update.
-    {"auto batch of additions", 0, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.Add(g.d) + g.store.Insert(Make(L"E"), 0); }); },
+    {"auto batch of additions", kNumberingAutomatic, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.Add(g.d) + g.store.Insert(Make(L"E"), 0); }); },
      2, "E@0/0 A@0/1 B@0/2 C@1/0 D@1/1", "[ OnAdd D@3 OnAdd E@0 OnRenumbered ]"},
-    {"auto batch of removals and a move", 0, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.RemoveAt(0) + g.store.Move(1, 0); }); },
+    {"auto batch of removals and a move", kNumberingAutomatic, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.RemoveAt(0) + g.store.Move(1, 0); }); },
      2, "C@0/0 B@0/1", "[ OnRemove A OnAdd C@0 OnRenumbered ]"},
-    {"auto batch refused when full", 0, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { long added = 0; for (const wchar_t* name : {L"D", L"E", L"F", L"G"}) added += g.store.Add(Make(name)); return added; }); },
+    {"auto batch refused when full", kNumberingAutomatic, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { long added = 0; for (const wchar_t* name : {L"D", L"E", L"F", L"G"}) added += g.store.Add(Make(name)); return added; }); },
      3, "A@0/0 B@0/1 C@0/2 D@1/0 E@1/1 F@1/2", "[ OnAdd D@3 OnAdd E@4 OnAdd F@5 OnRenumbered ]"},
-    {"auto batch with a vetoed addition", 0, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return BatchOf(g, [](Fixture& h) -> long { return h.store.Add(h.d); }); }); },
+    {"auto batch with a vetoed addition", kNumberingAutomatic, [](Fixture& f) -> long { return Veto(f, &Observer::vetoAdd, [](Fixture& g) -> long { return BatchOf(g, [](Fixture& h) -> long { return h.store.Add(h.d); }); }); },
      0, "A@0/0 B@0/1 C@0/2", "[ OnAdd D@3 ]"},
-    {"auto nested batches number once", 0, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.Add(g.d) + BatchOf(g, [](Fixture& h) -> long { return h.store.Add(Make(L"E")); }); }); },
+    {"auto nested batches number once", kNumberingAutomatic, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.Add(g.d) + BatchOf(g, [](Fixture& h) -> long { return h.store.Add(Make(L"E")); }); }); },
      2, "A@0/0 B@0/1 C@0/2 D@1/0 E@1/1", "[ OnAdd D@3 OnAdd E@4 OnRenumbered ]"},
-    {"auto empty batch", 0, [](Fixture& f) -> long { return BatchOf(f, [](Fixture&) -> long { return 0; }); },
+    {"auto empty batch", kNumberingAutomatic, [](Fixture& f) -> long { return BatchOf(f, [](Fixture&) -> long { return 0; }); },
      0, "A@0/0 B@0/1 C@0/2", "[ ]"},
-    {"auto end of batch without a batch", 0, [](Fixture& f) -> long { f.store.EndBatch(); return 0; },
+    {"auto end of batch without a batch", kNumberingAutomatic, [](Fixture& f) -> long { f.store.EndBatch(); return 0; },
      0, "A@0/0 B@0/1 C@0/2", ""},
-    {"manual batch", 1, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.Add(g.d); }); },
+    {"manual batch", kNumberingManual, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.Add(g.d); }); },
      1, "A@0/0 B@0/1 C@0/2 D@1/0 _ _", "[ OnAdd D@3 ]"},
-    {"unnumbered batch", 2, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.Add(g.d); }); },
+    {"unnumbered batch", kNumberingUnnumbered, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.Add(g.d); }); },
      1, "A@- B@- C@- D@-", "[ OnAdd D@3 ]"},
 };
 
@@ -298,7 +298,7 @@ TEST(ResourcesStoreTest, EveryOperationInEveryMode)
 // display nothing is stepped.
 TEST(ResourcesStoreTest, ClearStepsTheDisplayOnly)
 {
-    for (int mode : {0, 1, 2}) {
+    for (ENumberingMode mode : {kNumberingAutomatic, kNumberingManual, kNumberingUnnumbered}) {
         SCOPED_TRACE(mode);
         Fixture f(mode);
         f.store.Clear(&f.progress);
@@ -320,7 +320,7 @@ TEST(ResourcesStoreTest, ObserversAreAskedInOrderUntilOneVetoes)
     Observer second(&log, "2:");
     Observer third(&log, "3:");
     CRMArea area = Grid({{0, 1, 3}});
-    Store store(kKindTuneDeckEntry, "Test", 0, &area);
+    Store store(kKindTuneDeckEntry, "Test", kNumberingAutomatic, &area);
     EXPECT_FALSE(store.AddObserver(nullptr));
     EXPECT_TRUE(store.AddObserver(&first));
     EXPECT_TRUE(store.AddObserver(&second));
@@ -351,19 +351,23 @@ TEST(ResourcesStoreTest, ModeChanges)
 {
     struct Case {
         const char* name;
-        int from;
+        ENumberingMode from;
         std::function<void(Fixture&)> prepare;
-        int to;
+        ENumberingMode to;
         const char* layout;
         const char* calls;
     } cases[] = {
-        {"auto to manual", 0, nullptr, 1, "A@0/0 B@0/1 C@0/2 _ _ _", "[ OnRenumbered OnModeChanged 1 ]"},
-        {"manual to auto drops the empty slots", 1, [](Fixture& f) { f.store.Move(1, 4); }, 0, "A@0/0 C@0/1 B@0/2",
+        {"auto to manual", kNumberingAutomatic, nullptr, kNumberingManual, "A@0/0 B@0/1 C@0/2 _ _ _",
+         "[ OnRenumbered OnModeChanged 1 ]"},
+        {"manual to auto drops the empty slots", kNumberingManual, [](Fixture& f) { f.store.Move(1, 4); },
+         kNumberingAutomatic, "A@0/0 C@0/1 B@0/2", "[ OnRenumbered OnModeChanged 0 ]"},
+        {"auto to unnumbered", kNumberingAutomatic, nullptr, kNumberingUnnumbered, "A@- B@- C@-",
+         "[ OnModeChanged 2 ]"},
+        {"manual to unnumbered keeps the empty slots", kNumberingManual, nullptr, kNumberingUnnumbered,
+         "A@- B@- C@- _ _ _", "[ OnModeChanged 2 ]"},
+        {"unnumbered to auto numbers", kNumberingUnnumbered, nullptr, kNumberingAutomatic, "A@0/0 B@0/1 C@0/2",
          "[ OnRenumbered OnModeChanged 0 ]"},
-        {"auto to unnumbered", 0, nullptr, 2, "A@- B@- C@-", "[ OnModeChanged 2 ]"},
-        {"manual to unnumbered keeps the empty slots", 1, nullptr, 2, "A@- B@- C@- _ _ _", "[ OnModeChanged 2 ]"},
-        {"unnumbered to auto numbers", 2, nullptr, 0, "A@0/0 B@0/1 C@0/2", "[ OnRenumbered OnModeChanged 0 ]"},
-        {"the same mode", 1, nullptr, 1, "A@0/0 B@0/1 C@0/2 _ _ _", ""},
+        {"the same mode", kNumberingManual, nullptr, kNumberingManual, "A@0/0 B@0/1 C@0/2 _ _ _", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,7 +383,7 @@ TEST(ResourcesStoreTest, ModeChanges)
     }
 
     // Any other mode number numbers as unnumbered.
-    Fixture f(7);
+    Fixture f(static_cast<ENumberingMode>(7));
     EXPECT_EQ(f.store.GetNumberingMode(), 7);
     EXPECT_EQ(f.store.GetStrategyMode(), 2);
     EXPECT_EQ(Layout(f.store), "A@- B@- C@-");
@@ -390,7 +394,7 @@ TEST(ResourcesStoreTest, ModeChanges)
 TEST(ResourcesStoreTest, AutomaticFillsTheGridInOrder)
 {
     CRMArea area = Grid({{0, 1, 3}});
-    Store store(kKindTuneDeckEntry, "Test", 0, &area);
+    Store store(kKindTuneDeckEntry, "Test", kNumberingAutomatic, &area);
     EXPECT_EQ(store.GetCapacity(), 6u);
     for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E"})
         ASSERT_TRUE(store.Add(Make(name)));
@@ -418,7 +422,7 @@ TEST(ResourcesStoreTest, AutomaticMoveTargets)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
         CRMArea area = Grid({{0, 1, 3}});
-        Store store(kKindTuneDeckEntry, "Test", 0, &area);
+        Store store(kKindTuneDeckEntry, "Test", kNumberingAutomatic, &area);
         for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
             store.Add(Make(name));
         EXPECT_EQ(store.Move(c.from, c.to), c.result);
@@ -439,7 +443,7 @@ TEST(ResourcesStoreTest, NoRangesNumbersTheFirst255)
 {
     // Filled unnumbered (one by one the automatic store would renumber
     // 16129 times), then numbered: the one entry past the capacity goes.
-    Store store(kKindTuneDeckEntry, "Test", 2, nullptr);
+    Store store(kKindTuneDeckEntry, "Test", kNumberingUnnumbered, nullptr);
     EXPECT_EQ(store.GetCapacity(), 16129u);
     ASSERT_EQ(store.GetArea().GetRanges().size(), 1u);
     EXPECT_EQ(store.GetArea().GetRanges()[0].GetFirstBank(), 255);
@@ -450,7 +454,7 @@ TEST(ResourcesStoreTest, NoRangesNumbersTheFirst255)
         item->SetBank(3);
         item->SetPosition(7);
     }
-    store.SetNumberingMode(0);
+    store.SetNumberingMode(kNumberingAutomatic);
     EXPECT_EQ(store.GetCount(), 16129u);
     EXPECT_FALSE(store.Add(Make(L"one more")));
     EXPECT_EQ(store.GetAt(0)->GetBank(0), 255);
@@ -471,7 +475,7 @@ TEST(ResourcesStoreTest, NoRangesNumbersTheFirst255)
 TEST(ResourcesStoreTest, GridIndexesAndCapacity)
 {
     CRMArea big = Grid({{0, 59, 50}});
-    Store store(kKindTuneDeckEntry, "Test", 0, &big);
+    Store store(kKindTuneDeckEntry, "Test", kNumberingAutomatic, &big);
     EXPECT_EQ(store.GetCapacity(), 3000u);
     uint8_t bank = 0, position = 0;
     store.IndexToBankPos(50, bank, position);
@@ -488,7 +492,7 @@ TEST(ResourcesStoreTest, GridIndexesAndCapacity)
     EXPECT_EQ(store.BankPosToIndex(1, 0), 50);
 
     CRMArea two = Grid({{0, 1, 3}, {10, 10, 5}});
-    Store split(kKindTuneDeckEntry, "Test", 0, &two);
+    Store split(kKindTuneDeckEntry, "Test", kNumberingAutomatic, &two);
     EXPECT_EQ(split.GetCapacity(), 2u * 3u + 1u * 5u);
     const struct {
         int index;
@@ -513,7 +517,7 @@ TEST(ResourcesStoreTest, GridIndexesAndCapacity)
 
     // An area given without ranges has no slots.
     CRMArea none(kKindTuneDeckEntry, "none", nullptr);
-    Store empty(kKindTuneDeckEntry, "Test", 0, &none);
+    Store empty(kKindTuneDeckEntry, "Test", kNumberingAutomatic, &none);
     EXPECT_EQ(empty.GetCapacity(), 0u);
     EXPECT_FALSE(empty.Add(Make(L"A")));
 }
@@ -523,7 +527,7 @@ TEST(ResourcesStoreTest, GridIndexesAndCapacity)
 // capacity.
 TEST(ResourcesStoreTest, SmallerGridDropsTheEntriesPastIt)
 {
-    for (int mode : {0, 1}) {
+    for (ENumberingMode mode : {kNumberingAutomatic, kNumberingManual}) {
         SCOPED_TRACE(mode);
         std::vector<std::string> log;
         Observer observer(&log);
@@ -549,7 +553,7 @@ TEST(ResourcesStoreTest, SmallerGridDropsTheEntriesPastIt)
 TEST(ResourcesStoreTest, PlaceholderSoundsTakeNoSlot)
 {
     CRMArea area = Grid({{0, 1, 3}});
-    Store store(kKindTuneDeckEntry, "Test", 0, &area);
+    Store store(kKindTuneDeckEntry, "Test", kNumberingAutomatic, &area);
     auto sound = std::make_shared<StoreItem>(L"P", kKindSound);
     sound->MakePlaceholder();
     sound->SetBank(9);
@@ -565,7 +569,7 @@ TEST(ResourcesStoreTest, PlaceholderSoundsTakeNoSlot)
 // Lookups skip empty slots; the target bank reaches every entry.
 TEST(ResourcesStoreTest, LookupsAndTargetBank)
 {
-    Fixture f(1);
+    Fixture f(kNumberingManual);
     f.store.RemoveAt(0);
     f.store.Add(Make(L"B"));  // the first empty slot: 0
     EXPECT_EQ(f.store.FindByName(L"B"), 0);
@@ -608,7 +612,7 @@ TEST(ResourcesStoreTest, DestructionClearsAndTellsTheViews)
     Item kept = Make(L"A");
     {
         CRMArea area = Grid({{0, 1, 3}});
-        Store store(kKindTuneDeckEntry, "Test", 0, &area);
+        Store store(kKindTuneDeckEntry, "Test", kNumberingAutomatic, &area);
         store.Add(kept);
         store.AddObserver(&observer);
         view.Attach(&store);

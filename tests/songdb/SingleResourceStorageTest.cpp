@@ -833,7 +833,8 @@ TEST(SingleResourceStorageTest, SylkCellsIgnoreTheStreamFormat)
 TEST(SingleResourceStorageTest, OtherExportFormatsWriteNothing)
 {
     const TestStorage storage(kKindStyle, std::wstring(L"Pop 1"), false);
-    for (int format : {-1, 2, 7}) {
+    for (int code : {-1, 2, 7}) {
+        const auto format = static_cast<EExportFormat>(code);
         std::wostringstream out;
         storage.WriteExportHeader(format, 1, out);
         storage.WriteExportRow(format, 2, 1, out);

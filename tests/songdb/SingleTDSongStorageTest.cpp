@@ -50,7 +50,7 @@ public:
     int calls = 0;
 };
 
-std::wstring Export(const SingleTDSongStorage& entry, int format)
+std::wstring Export(const SingleTDSongStorage& entry, EExportFormat format)
 {
     std::wostringstream out;
     entry.WriteExportRow(format, 3, 99, out);
@@ -598,7 +598,7 @@ TEST(TDSongExport, TextAndSylk)
     EXPECT_EQ(sylk.substr(0, sylk.find(L"\r\n")), L"C;X1;Y3;K7");
     EXPECT_NE(sylk.find(L"C;X8;Y3;K-3\r\n"), std::wstring::npos);
     EXPECT_NE(Export(entry, kExportText).find(L"|  -3 |"), std::wstring::npos);
-    EXPECT_EQ(Export(entry, 2), L"");
+    EXPECT_EQ(Export(entry, static_cast<EExportFormat>(2)), L"");
 
     std::wostringstream sylkHeader;
     entry.WriteExportHeader(kExportSylk, 1, sylkHeader);

@@ -122,7 +122,7 @@ TEST(TDSongsStoreTest, TargetOfAnEarlierGenerationRemovesEntries)
     entrytest::FakeCodecs codecs({2, 3});
     auto third = SongsProduct(0, 9, 10, "Q7M3C");
     auto second = SongsProduct(0, 9, 10, "Q7M2C");
-    for (int mode : {kNumberingAutomatic, kNumberingManual}) {
+    for (ENumberingMode mode : {kNumberingAutomatic, kNumberingManual}) {
         SCOPED_TRACE(mode);
         CTDSongsStore store(mode, nullptr);
         Entry a = Make(L"A", entrytest::FirstBank(third));

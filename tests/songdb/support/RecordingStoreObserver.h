@@ -47,7 +47,7 @@ public:
     }
     void OnRenumbered(Store* store) override { Record(store, "OnRenumbered"); }
     void OnClear(Store* store) override { Record(store, "OnClear"); }
-    void OnModeChanged(Store* store, int mode) override
+    void OnModeChanged(Store* store, Lumora::Ordivo::ENumberingMode mode) override
     {
         Record(store, "OnModeChanged " + std::to_string(mode));
     }
