@@ -143,41 +143,25 @@ ISerializer& CMStream::Write(wchar_t value)
     return *this;
 }
 
-ISerializer& CMStream::Write(int value)
-{
-    const int32_t v = value;
-    Put(&v, sizeof v);
-    return *this;
-}
-
-ISerializer& CMStream::Write(unsigned int value)
-{
-    const uint32_t v = value;
-    Put(&v, sizeof v);
-    return *this;
-}
-
-ISerializer& CMStream::Write(long value)
-{
-    const uint32_t v = static_cast<uint32_t>(value);
-    Put(&v, sizeof v);
-    return *this;
-}
-
-ISerializer& CMStream::Write(unsigned long value)
-{
-    const uint32_t v = static_cast<uint32_t>(value);
-    Put(&v, sizeof v);
-    return *this;
-}
-
-ISerializer& CMStream::Write(short value)
+ISerializer& CMStream::Write(int32_t value)
 {
     Put(&value, sizeof value);
     return *this;
 }
 
-ISerializer& CMStream::Write(unsigned short value)
+ISerializer& CMStream::Write(uint32_t value)
+{
+    Put(&value, sizeof value);
+    return *this;
+}
+
+ISerializer& CMStream::Write(int16_t value)
+{
+    Put(&value, sizeof value);
+    return *this;
+}
+
+ISerializer& CMStream::Write(uint16_t value)
 {
     Put(&value, sizeof value);
     return *this;
@@ -189,13 +173,13 @@ ISerializer& CMStream::Write(char value)
     return *this;
 }
 
-ISerializer& CMStream::Write(signed char value)
+ISerializer& CMStream::Write(int8_t value)
 {
     Put(&value, 1);
     return *this;
 }
 
-ISerializer& CMStream::Write(unsigned char value)
+ISerializer& CMStream::Write(uint8_t value)
 {
     Put(&value, 1);
     return *this;
@@ -295,37 +279,25 @@ IDeserializer& CMStream::Read(wchar_t& value)
     return *this;
 }
 
-IDeserializer& CMStream::Read(int& value)
+IDeserializer& CMStream::Read(int32_t& value)
 {
     value = static_cast<int32_t>(ReadWord(4));
     return *this;
 }
 
-IDeserializer& CMStream::Read(unsigned int& value)
+IDeserializer& CMStream::Read(uint32_t& value)
 {
     value = ReadWord(4);
     return *this;
 }
 
-IDeserializer& CMStream::Read(long& value)
-{
-    value = static_cast<int32_t>(ReadWord(4));
-    return *this;
-}
-
-IDeserializer& CMStream::Read(unsigned long& value)
-{
-    value = ReadWord(4);
-    return *this;
-}
-
-IDeserializer& CMStream::Read(short& value)
+IDeserializer& CMStream::Read(int16_t& value)
 {
     value = static_cast<int16_t>(ReadWord(2));
     return *this;
 }
 
-IDeserializer& CMStream::Read(unsigned short& value)
+IDeserializer& CMStream::Read(uint16_t& value)
 {
     value = static_cast<uint16_t>(ReadWord(2));
     return *this;
@@ -337,15 +309,15 @@ IDeserializer& CMStream::Read(char& value)
     return *this;
 }
 
-IDeserializer& CMStream::Read(signed char& value)
+IDeserializer& CMStream::Read(int8_t& value)
 {
-    value = static_cast<signed char>(ReadWord(1));
+    value = static_cast<int8_t>(ReadWord(1));
     return *this;
 }
 
-IDeserializer& CMStream::Read(unsigned char& value)
+IDeserializer& CMStream::Read(uint8_t& value)
 {
-    value = static_cast<unsigned char>(ReadWord(1));
+    value = static_cast<uint8_t>(ReadWord(1));
     return *this;
 }
 

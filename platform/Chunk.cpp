@@ -606,15 +606,13 @@ ISerializer& CChunk::Write(wchar_t value)
     return Write16(u > 0xFFFF ? 0xFFFD : static_cast<uint16_t>(u));
 }
 
-ISerializer& CChunk::Write(int value) { return Write32(static_cast<uint32_t>(value)); }
-ISerializer& CChunk::Write(unsigned int value) { return Write32(value); }
-ISerializer& CChunk::Write(long value) { return Write32(static_cast<uint32_t>(value)); }
-ISerializer& CChunk::Write(unsigned long value) { return Write32(static_cast<uint32_t>(value)); }
-ISerializer& CChunk::Write(short value) { return Write16(static_cast<uint16_t>(value)); }
-ISerializer& CChunk::Write(unsigned short value) { return Write16(value); }
+ISerializer& CChunk::Write(int32_t value) { return Write32(static_cast<uint32_t>(value)); }
+ISerializer& CChunk::Write(uint32_t value) { return Write32(value); }
+ISerializer& CChunk::Write(int16_t value) { return Write16(static_cast<uint16_t>(value)); }
+ISerializer& CChunk::Write(uint16_t value) { return Write16(value); }
 ISerializer& CChunk::Write(char value) { return Write8(static_cast<uint8_t>(value)); }
-ISerializer& CChunk::Write(signed char value) { return Write8(static_cast<uint8_t>(value)); }
-ISerializer& CChunk::Write(unsigned char value) { return Write8(value); }
+ISerializer& CChunk::Write(int8_t value) { return Write8(static_cast<uint8_t>(value)); }
+ISerializer& CChunk::Write(uint8_t value) { return Write8(value); }
 ISerializer& CChunk::Write(bool value) { return Write8(value ? 1 : 0); }
 
 uint32_t CChunk::WriteBuffer(const void* data, uint32_t count)
@@ -652,42 +650,28 @@ IDeserializer& CChunk::Read(wchar_t& value)
     return *this;
 }
 
-IDeserializer& CChunk::Read(int& value)
+IDeserializer& CChunk::Read(int32_t& value)
 {
     uint32_t v;
     if (Read32(v)) value = static_cast<int32_t>(v);
     return *this;
 }
 
-IDeserializer& CChunk::Read(unsigned int& value)
+IDeserializer& CChunk::Read(uint32_t& value)
 {
     uint32_t v;
     if (Read32(v)) value = v;
     return *this;
 }
 
-IDeserializer& CChunk::Read(long& value)
-{
-    uint32_t v;
-    if (Read32(v)) value = static_cast<int32_t>(v);
-    return *this;
-}
-
-IDeserializer& CChunk::Read(unsigned long& value)
-{
-    uint32_t v;
-    if (Read32(v)) value = v;
-    return *this;
-}
-
-IDeserializer& CChunk::Read(short& value)
+IDeserializer& CChunk::Read(int16_t& value)
 {
     uint16_t v;
     if (Read16(v)) value = static_cast<int16_t>(v);
     return *this;
 }
 
-IDeserializer& CChunk::Read(unsigned short& value)
+IDeserializer& CChunk::Read(uint16_t& value)
 {
     uint16_t v;
     if (Read16(v)) value = v;
@@ -701,14 +685,14 @@ IDeserializer& CChunk::Read(char& value)
     return *this;
 }
 
-IDeserializer& CChunk::Read(signed char& value)
+IDeserializer& CChunk::Read(int8_t& value)
 {
     uint8_t v;
-    if (Read8(v)) value = static_cast<signed char>(v);
+    if (Read8(v)) value = static_cast<int8_t>(v);
     return *this;
 }
 
-IDeserializer& CChunk::Read(unsigned char& value)
+IDeserializer& CChunk::Read(uint8_t& value)
 {
     (void)Read8(value);  // like the other reads: the value is kept when the byte is missing
     return *this;

@@ -276,19 +276,21 @@ public:
 
     uint32_t HasFailed() const override { return m_state == CHUNK_FAILED ? 1 : 0; }
 
+    // The refused host-width overloads stay visible through a chunk.
+    using ISerializer::Write;
+    using IDeserializer::Read;
+
     // Typed writes: need a leaf being written.
     ISerializer& Write(const std::wstring& text) override;
     ISerializer& Write(const std::string& text) override;
     ISerializer& Write(wchar_t value) override;
-    ISerializer& Write(int value) override;
-    ISerializer& Write(unsigned int value) override;
-    ISerializer& Write(long value) override;
-    ISerializer& Write(unsigned long value) override;
-    ISerializer& Write(short value) override;
-    ISerializer& Write(unsigned short value) override;
+    ISerializer& Write(int32_t value) override;
+    ISerializer& Write(uint32_t value) override;
+    ISerializer& Write(int16_t value) override;
+    ISerializer& Write(uint16_t value) override;
     ISerializer& Write(char value) override;
-    ISerializer& Write(signed char value) override;
-    ISerializer& Write(unsigned char value) override;
+    ISerializer& Write(int8_t value) override;
+    ISerializer& Write(uint8_t value) override;
     ISerializer& Write(bool value) override;
     [[nodiscard]] uint32_t WriteBuffer(const void* data, uint32_t count) override;
 
@@ -297,15 +299,13 @@ public:
     IDeserializer& Read(std::wstring& text) override;
     IDeserializer& Read(std::string& text) override;
     IDeserializer& Read(wchar_t& value) override;
-    IDeserializer& Read(int& value) override;
-    IDeserializer& Read(unsigned int& value) override;
-    IDeserializer& Read(long& value) override;
-    IDeserializer& Read(unsigned long& value) override;
-    IDeserializer& Read(short& value) override;
-    IDeserializer& Read(unsigned short& value) override;
+    IDeserializer& Read(int32_t& value) override;
+    IDeserializer& Read(uint32_t& value) override;
+    IDeserializer& Read(int16_t& value) override;
+    IDeserializer& Read(uint16_t& value) override;
     IDeserializer& Read(char& value) override;
-    IDeserializer& Read(signed char& value) override;
-    IDeserializer& Read(unsigned char& value) override;
+    IDeserializer& Read(int8_t& value) override;
+    IDeserializer& Read(uint8_t& value) override;
     IDeserializer& Read(bool& value) override;
     [[nodiscard]] uint32_t ReadBuffer(void* data, uint32_t count) override;
     [[nodiscard]] uint32_t Skip(uint32_t count) override;

@@ -1,4 +1,5 @@
 #include "mididata/MStream.h"
+#include "platform/support/SerializerWidths.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,14 @@ Bytes HostBytes(T value)
 
 } // namespace
 
+// A value whose width follows the host (long and the like) has no overload,
+// so no caller stores one without naming its width.
+static_assert(serializertest::TakesFixedWidthsOnly<CMStream>(), "a stream takes fixed-width values only");
+
 TEST(MStream, ValuesRoundTripInHostOrder)
 {
     CTestDMStream out;
-    out.Write(int(-2)).Write(0xDEADBEEFu).Write(long(-3)).Write(0x89ABCDEFul);
+    out.Write(int32_t(-2)).Write(uint32_t(0xDEADBEEF)).Write(int32_t(-3)).Write(uint32_t(0x89ABCDEF));
     out.Write(short(-4)).Write(static_cast<unsigned short>(0xBEEF));
     out.Write('c').Write(static_cast<signed char>(-5)).Write(static_cast<unsigned char>(0xFE));
     out.Write(true).Write(false).Write(L'\u00E9');
@@ -74,8 +79,8 @@ TEST(MStream, ValuesRoundTripInHostOrder)
     in.Attach(false, bytes.data(), uint32_t(bytes.size()));
     int i = 0;
     unsigned int u = 0;
-    long l = 0;
-    unsigned long ul = 0;
+    int32_t l = 0;
+    uint32_t ul = 0;
     short s = 0;
     unsigned short us = 0;
     char c = 0;
@@ -91,7 +96,7 @@ TEST(MStream, ValuesRoundTripInHostOrder)
     EXPECT_EQ(i, -2);
     EXPECT_EQ(u, 0xDEADBEEFu);
     EXPECT_EQ(l, -3);
-    EXPECT_EQ(ul, 0x89ABCDEFul);
+    EXPECT_EQ(ul, 0x89ABCDEFu);
     EXPECT_EQ(s, -4);
     EXPECT_EQ(us, 0xBEEF);
     EXPECT_EQ(c, 'c');

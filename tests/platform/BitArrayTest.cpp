@@ -330,46 +330,42 @@ public:
     ISerializer& Write(const std::wstring&) override { return *this; }
     ISerializer& Write(const std::string&) override { return *this; }
     ISerializer& Write(wchar_t) override { return *this; }
-    ISerializer& Write(int v) override { return Write(static_cast<unsigned int>(v)); }
-    ISerializer& Write(unsigned int v) override
+    ISerializer& Write(int32_t v) override { return Write(static_cast<uint32_t>(v)); }
+    ISerializer& Write(uint32_t v) override
     {
         for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
         return *this;
     }
-    ISerializer& Write(long v) override { return Write(static_cast<unsigned int>(v)); }
-    ISerializer& Write(unsigned long v) override { return Write(static_cast<unsigned int>(v)); }
-    ISerializer& Write(short) override { return *this; }
-    ISerializer& Write(unsigned short) override { return *this; }
+    ISerializer& Write(int16_t) override { return *this; }
+    ISerializer& Write(uint16_t) override { return *this; }
     ISerializer& Write(char) override { return *this; }
-    ISerializer& Write(signed char) override { return *this; }
-    ISerializer& Write(unsigned char) override { return *this; }
+    ISerializer& Write(int8_t) override { return *this; }
+    ISerializer& Write(uint8_t) override { return *this; }
     ISerializer& Write(bool) override { return *this; }
     uint32_t WriteBuffer(const void*, uint32_t) override { return 0; }
 
     IDeserializer& Read(std::wstring&) override { return *this; }
     IDeserializer& Read(std::string&) override { return *this; }
     IDeserializer& Read(wchar_t&) override { return *this; }
-    IDeserializer& Read(int& v) override
+    IDeserializer& Read(int32_t& v) override
     {
-        unsigned int u = static_cast<unsigned int>(v);
+        uint32_t u = static_cast<uint32_t>(v);
         Read(u);
-        v = static_cast<int>(u);
+        v = static_cast<int32_t>(u);
         return *this;
     }
-    IDeserializer& Read(unsigned int& v) override
+    IDeserializer& Read(uint32_t& v) override
     {
         if (bytes.size() - pos < 4) return *this;
         v = 0;
         for (int i = 0; i < 4; ++i) v = v << 8 | bytes[pos++];
         return *this;
     }
-    IDeserializer& Read(long&) override { return *this; }
-    IDeserializer& Read(unsigned long&) override { return *this; }
-    IDeserializer& Read(short&) override { return *this; }
-    IDeserializer& Read(unsigned short&) override { return *this; }
+    IDeserializer& Read(int16_t&) override { return *this; }
+    IDeserializer& Read(uint16_t&) override { return *this; }
     IDeserializer& Read(char&) override { return *this; }
-    IDeserializer& Read(signed char&) override { return *this; }
-    IDeserializer& Read(unsigned char&) override { return *this; }
+    IDeserializer& Read(int8_t&) override { return *this; }
+    IDeserializer& Read(uint8_t&) override { return *this; }
     IDeserializer& Read(bool&) override { return *this; }
     uint32_t ReadBuffer(void*, uint32_t) override { return 0; }
     uint32_t Skip(uint32_t) override { return 0; }

@@ -4,6 +4,7 @@
 #include "platform/StrBuf.h"
 
 #include "ChunkTestSupport.h"
+#include "platform/support/SerializerWidths.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,8 @@ TEST(ChunkTree, TypedWritesAreBigEndianOfFixedWidth)
     const WriteCase cases[] = {
         {"int", [](ISerializer& s) { s.Write(int(-2)); }, "FF FF FF FE"},
         {"unsigned", [](ISerializer& s) { s.Write(0x80000001u); }, "80 00 00 01"},
-        {"long keeps 32 bits", [](ISerializer& s) { s.Write(long(0x123456789L)); }, "23 45 67 89"},
-        {"unsigned long", [](ISerializer& s) { s.Write(0xCAFEBABEul); }, "CA FE BA BE"},
+        {"int32_t", [](ISerializer& s) { s.Write(int32_t(0x23456789)); }, "23 45 67 89"},
+        {"uint32_t", [](ISerializer& s) { s.Write(uint32_t(0xCAFEBABE)); }, "CA FE BA BE"},
         {"short", [](ISerializer& s) { s.Write(short(-2)); }, "FF FE"},
         {"unsigned short", [](ISerializer& s) { s.Write(static_cast<unsigned short>(0xABCD)); }, "AB CD"},
         {"char", [](ISerializer& s) { s.Write('x'); }, "78"},
@@ -125,6 +126,10 @@ TEST(ChunkTree, TypedWritesAreBigEndianOfFixedWidth)
     }
 }
 
+// A value whose width follows the host (long and the like) has no overload,
+// so no caller stores one without naming its width.
+static_assert(serializertest::TakesFixedWidthsOnly<CChunk>(), "a chunk takes fixed-width values only");
+
 TEST(ChunkTree, TypedReadsExtendBySignedness)
 {
     const Bytes data = Hex("FF FF FF FE");
@@ -134,14 +139,14 @@ TEST(ChunkTree, TypedReadsExtendBySignedness)
         EXPECT_EQ(v, -2);
     }
     {
-        long v = 0;
+        int32_t v = 0;
         LeafOver(data)->Read(v);
-        EXPECT_EQ(v, -2L);
+        EXPECT_EQ(v, -2);
     }
     {
-        unsigned long v = 0;
+        uint32_t v = 0;
         LeafOver(data)->Read(v);
-        EXPECT_EQ(v, 0xFFFFFFFEul);
+        EXPECT_EQ(v, 0xFFFFFFFEu);
     }
     {
         short v = 0;
