@@ -1,5 +1,6 @@
 // Chunk reading and writing shared by the performance codecs of every
-// generation: walking a chunk's children, leaf records through their field
+// generation: the frame around a performance (the item's child, the
+// performance chunk in it), walking a chunk's children, leaf records through their field
 // lists (performance/PerfFields.h), indexed records, effect list entries and
 // track chunks with their inline insert effects. A generation's codec adds
 // only its tree and its rules (which versions it accepts and writes).
@@ -10,12 +11,17 @@
 #include <memory>
 #include <utility>
 
+#include "performance/PerfDataQ7M3C.h"
 #include "performance/PerfFields.h"
 #include "performance/Q7M3CRecords.h"
 #include "performance/Q7M3CSettings.h"
 #include "platform/Chunk.h"
 
 namespace Lumora {
+namespace Ordivo {
+class ChunkedFileReaderItem;
+}  // namespace Ordivo
+
 namespace Perf {
 
 using Q7M3C::V1_00::CInsertFX;
@@ -26,6 +32,7 @@ using Q7M3C::V1_00::SChunkVersion;
 using Q7M3C::V1_00::SInsertEntry;
 using Q7M3C::V1_00::SMasterEntry;
 using Q7M3C::V1_00::SPadRecord;
+using Q7M3C::V1_00::SPerfKey;
 using Q7M3C::V1_00::RErUzi::STrackParams;
 using Q7M3C::V1_00::kExtraParamsSound;
 using Q7M3C::V1_00::kMasterFXEntryId;
@@ -35,6 +42,28 @@ constexpr uint8_t kIdPad = 8;
 constexpr uint8_t kIdTrack = 9;
 
 // Reading
+
+// The key {kind, bank, position} of a stored item.
+SPerfKey ItemKey(const Ordivo::ChunkedFileReaderItem& item);
+
+// The item's chunk when its bytes can be read: null when it has none, or
+// when its header gives data that its buffer does not hold.
+const CChunkOrphan* ReadableItemChunk(const Ordivo::ChunkedFileReaderItem& item);
+
+// Opens the item's first child whose id byte 0 is 0, through a view of the
+// item's bytes (so the item stays readable from its start for whoever keeps
+// it unchanged), and reads it with the item's key. False when the item has
+// no such child, or the read or the closing fails.
+[[nodiscard]] bool ReadItemChild(const Ordivo::ChunkedFileReaderItem& item,
+                                 const std::function<bool(CChunk&, const SPerfKey&)>& read);
+
+// The item's child {0, 0, 0, ...} (chunk): opens the performance chunk in it,
+// the first child or, with a performanceId, the first child whose id byte 0
+// is that, and reads it. False when the child's version or release is not
+// 0, there is no performance chunk, or the read or the closing fails.
+constexpr int kFirstChild = -1;
+[[nodiscard]] bool ReadPerformanceChunk(CChunk& chunk, int performanceId,
+                                        const std::function<bool(CChunk&)>& read);
 
 // Runs f on every child; stops at the first failure. Every child opened is
 // closed again.

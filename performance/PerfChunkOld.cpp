@@ -387,12 +387,9 @@ namespace V1_00 {
 
 bool ReadPerfQ7M2C(CChunk& chunk, const Perf::SPerfKey& key, SPerfDataQ7M2C& data)
 {
-    if (Perf::Version(chunk) != 0 || Perf::Release(chunk) != 0) return false;
-    std::unique_ptr<CChunk> perf;
-    if (!chunk.OpenNextChunk(perf)) return false;
-    const bool ok = Perf::ReadPerfOld(*perf, key, data, &data.globals, Perf::kTraitsQ7M2C);
-    const bool closed = chunk.CloseChunk(perf);
-    return ok && closed && chunk.GetState() != CHUNK_FAILED;
+    return Perf::ReadPerformanceChunk(chunk, Perf::kFirstChild, [&](CChunk& perf) {
+        return Perf::ReadPerfOld(perf, key, data, &data.globals, Perf::kTraitsQ7M2C);
+    });
 }
 
 bool WritePerfQ7M2C(CChunkBase& chunk, const Perf::SPerfKey& key, int qspIndex,
@@ -409,17 +406,10 @@ namespace V1_11 {
 
 bool ReadPerfQ7M1C(CChunk& chunk, const Perf::SPerfKey& key, SPerfDataQ7M1C& data)
 {
-    if (Perf::Version(chunk) != 0 || Perf::Release(chunk) != 0) return false;
     const uint8_t kIdPerformance = 1;
-    std::unique_ptr<CChunk> perf;
-    while (chunk.OpenNextChunk(perf)) {
-        if (Perf::Id0(*perf) == kIdPerformance) break;
-        if (!chunk.CloseChunk(perf)) return false;
-    }
-    if (!perf) return false;
-    const bool ok = Perf::ReadPerfOld(*perf, key, data, nullptr, Perf::kTraitsQ7M1C);
-    const bool closed = chunk.CloseChunk(perf);
-    return ok && closed && chunk.GetState() != CHUNK_FAILED;
+    return Perf::ReadPerformanceChunk(chunk, kIdPerformance, [&](CChunk& perf) {
+        return Perf::ReadPerfOld(perf, key, data, nullptr, Perf::kTraitsQ7M1C);
+    });
 }
 
 bool WritePerfQ7M1C(CChunkBase& chunk, const Perf::SPerfKey& key, int qspIndex,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "performance/EventTextChunk.h"
+#include "performance/PerfChunkIO.h"
 #include "performance/PerfImageOld.h"
 #include "performance/PerfLegacyConvert.h"
 #include "performance/Q7M3CChunk.h"
@@ -147,28 +148,13 @@ std::unique_ptr<CPerfImageQ7M3C> LoadPerfQ7M3C(const Ordivo::ChunkedFileReaderIt
 {
     if (newer != nullptr) *newer = false;
     if (productVersion != nullptr) SetQ7M3CDecoderStatics(productVersion->GetPerformanceGeneration());
-    const CChunkOrphan* chunk = item.GetChunk();
-    if (chunk == nullptr) return nullptr;
-    // Read through a view of the item's bytes, so the item stays readable
-    // from its start for whoever keeps it unchanged.
-    const uint32_t size = chunk->GetDataSize();
-    const uint8_t* bytes = chunk->GetBuffer();
-    if (size > 0 && bytes == nullptr) return nullptr;
-    CChunkOrphan view(chunk->GetHeader(), bytes, false);
-
-    std::unique_ptr<CChunk> child;
-    while (view.OpenNextChunk(child)) {
-        if (Perf::Id0(*child) == 0) break;
-        if (!view.CloseChunk(child)) return nullptr;
-    }
-    if (!child) return nullptr;
-    const SPerfKey key{item.header.key.kind, item.header.key.bank, item.header.key.position};
     // Every member has its default from its constructor or initialiser: the
     // image is not zeroed first.
     std::unique_ptr<CPerfImageQ7M3C> image(new CPerfImageQ7M3C);
-    const bool ok = ReadPerfQ7M3C(*child, key, image->data, newer);
-    const bool closed = view.CloseChunk(child);
-    if (!ok || !closed) return nullptr;
+    const bool ok = Perf::ReadItemChild(item, [&](CChunk& child, const SPerfKey& key) {
+        return ReadPerfQ7M3C(child, key, image->data, newer);
+    });
+    if (!ok) return nullptr;
     return image;
 }
 

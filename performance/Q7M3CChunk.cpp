@@ -545,15 +545,13 @@ void SetStyleBankMapperForTest(int (*mapper)(int))
 bool ReadPerfQ7M3C(CChunk& chunk, const SPerfKey& key, SPerfDataQ7M3C& data, bool* newer)
 {
     if (newer != nullptr) *newer = false;
-    if (Version(chunk) != 0 || Release(chunk) != 0) return false;
-    std::unique_ptr<CChunk> perf;
-    if (!chunk.OpenNextChunk(perf)) return false;
     SReader reader{key, data, GetQ7M3CSettings()};
-    bool ok = Version(*perf) == data.perfChunkId[1] && Release(*perf) == data.perfChunkId[2];
     bool sawFullStylePart = false;
     bool sawGlobals = false;
-    if (ok) {
-        ok = ForEachChild(*perf, [&](CChunk& c) {
+    const bool ok = ReadPerformanceChunk(chunk, kFirstChild, [&](CChunk& perf) {
+        if (Version(perf) != data.perfChunkId[1] || Release(perf) != data.perfChunkId[2])
+            return false;
+        return ForEachChild(perf, [&](CChunk& c) {
             switch (Id0(c)) {
             case kIdCommon: return reader.Common(c);
             case kIdQSPBlock: return reader.QSPBlock(c);
@@ -568,9 +566,7 @@ bool ReadPerfQ7M3C(CChunk& chunk, const SPerfKey& key, SPerfDataQ7M3C& data, boo
             default: return true;
             }
         });
-    }
-    const bool closed = chunk.CloseChunk(perf);
-    ok = ok && closed && chunk.GetState() != CHUNK_FAILED;
+    });
     if (newer != nullptr) *newer = reader.newer;
     if (ok && !sawGlobals) data.globals = SPerfGlobals();
     return ok;

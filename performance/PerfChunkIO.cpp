@@ -1,0 +1,58 @@
+#include "performance/PerfChunkIO.h"
+
+#include "songdb/ChunkedFileReader.h"
+
+namespace Lumora {
+namespace Perf {
+
+namespace {
+const uint8_t kIdItemChild = 0;
+}  // namespace
+
+SPerfKey ItemKey(const Ordivo::ChunkedFileReaderItem& item)
+{
+    return {item.header.key.kind, item.header.key.bank, item.header.key.position};
+}
+
+const CChunkOrphan* ReadableItemChunk(const Ordivo::ChunkedFileReaderItem& item)
+{
+    const CChunkOrphan* chunk = item.GetChunk();
+    if (chunk == nullptr || (chunk->GetDataSize() > 0 && chunk->GetBuffer() == nullptr))
+        return nullptr;
+    return chunk;
+}
+
+bool ReadItemChild(const Ordivo::ChunkedFileReaderItem& item,
+                   const std::function<bool(CChunk&, const SPerfKey&)>& read)
+{
+    const CChunkOrphan* chunk = ReadableItemChunk(item);
+    if (chunk == nullptr) return false;
+    CChunkOrphan view(chunk->GetHeader(), chunk->GetBuffer(), false);
+    std::unique_ptr<CChunk> child;
+    while (view.OpenNextChunk(child)) {
+        if (Id0(*child) == kIdItemChild) break;
+        if (!view.CloseChunk(child)) return false;
+    }
+    if (!child) return false;
+    const bool ok = read(*child, ItemKey(item));
+    const bool closed = view.CloseChunk(child);
+    return ok && closed;
+}
+
+bool ReadPerformanceChunk(CChunk& chunk, int performanceId,
+                          const std::function<bool(CChunk&)>& read)
+{
+    if (Version(chunk) != 0 || Release(chunk) != 0) return false;
+    std::unique_ptr<CChunk> perf;
+    while (chunk.OpenNextChunk(perf)) {
+        if (performanceId == kFirstChild || Id0(*perf) == performanceId) break;
+        if (!chunk.CloseChunk(perf)) return false;
+    }
+    if (!perf) return false;
+    const bool ok = read(*perf);
+    const bool closed = chunk.CloseChunk(perf);
+    return ok && closed && chunk.GetState() != CHUNK_FAILED;
+}
+
+}  // namespace Perf
+}  // namespace Lumora
