@@ -1,13 +1,10 @@
 #include "performance/PerfChunkIO.h"
 
+#include "performance/Q7M3CChunk.h"
 #include "songdb/ChunkedFileReader.h"
 
 namespace Lumora {
 namespace Perf {
-
-namespace {
-const uint8_t kIdItemChild = 0;
-}  // namespace
 
 SPerfKey ItemKey(const Ordivo::ChunkedFileReaderItem& item)
 {
@@ -52,6 +49,17 @@ bool ReadPerformanceChunk(CChunk& chunk, int performanceId,
     const bool ok = read(*perf);
     const bool closed = chunk.CloseChunk(perf);
     return ok && closed && chunk.GetState() != CHUNK_FAILED;
+}
+
+bool ReadStyleTail(CBoundedReader& in, SPerfStylePart& part, bool fullTempo)
+{
+    part.byte2 = in.U8();
+    part.tempo = fullTempo ? in.U16BE() : static_cast<uint16_t>(in.U8());
+    CFieldReader fields(in);
+    part.TailFields(fields);
+    if (!in.Ok()) return false;
+    Q7M3C::V1_00::ApplyTripleRule(part);
+    return true;
 }
 
 }  // namespace Perf

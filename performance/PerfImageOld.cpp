@@ -15,7 +15,6 @@ namespace Perf {
 namespace {
 
 const uint8_t kSinglePerformanceKind = 1;
-const int kSingleBlock = 4;
 const int kNameBytes = 16;
 const uint8_t kStyleKind = 2;
 const uint8_t kLegacyChunkVersion = 0;
@@ -136,7 +135,7 @@ bool CPerfImageOld<Data>::Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, u
     std::unique_ptr<CChunk> child;
     if (itemChunk.CreateChunk(child, ChunkId(0, 0, 0, kContainer))) {
         const SPerfKey key{kind, bank, position};
-        const int block = kind == kSinglePerformanceKind ? kSingleBlock : qspIndex;
+        const int block = kind == kSinglePerformanceKind ? static_cast<int>(kSingleBlock) : qspIndex;
         ok = WritePerf(*child, key, block, data);
         ok = itemChunk.CloseChunk(child) && ok;
     }

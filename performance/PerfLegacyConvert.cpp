@@ -33,8 +33,6 @@ const uint8_t kStyleLinkType = 2;
 const int kControllerBytes = 8;
 const int kControllerValue = 28;
 const int kControllerByte = 32;
-const uint8_t kKindStylePerf = 7;
-const uint8_t kKindSinglePerf = 1;
 
 template <size_t N>
 bool AnySound(const std::array<SLegacyTrack, N>& tracks)
