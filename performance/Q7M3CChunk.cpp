@@ -127,16 +127,24 @@ struct SReader {
         return true;
     }
 
-    bool CommonBody(CChunk& body)
+    // A common body or QSP part body of version 0 up to current, release
+    // 0: its version is stored. A newer one is refused and reported.
+    bool AcceptBody(const CChunk& body, uint8_t current, uint8_t& version)
     {
-        SPStyleData& d = data.commonSection;
-        const uint8_t current = settings.commonBody.version;
         if (Version(body) > current) {
             newer = true;
             return false;
         }
         if (Release(body) != 0) return false;
-        d.version = Version(body);
+        version = Version(body);
+        return true;
+    }
+
+    bool CommonBody(CChunk& body)
+    {
+        SPStyleData& d = data.commonSection;
+        const uint8_t current = settings.commonBody.version;
+        if (!AcceptBody(body, current, d.version)) return false;
         const bool ok = ForEachChild(body, [&](CChunk& c) {
             bool known = false;
             const bool read = ReadSectionRecord(c, d, known);
@@ -160,12 +168,7 @@ struct SReader {
     bool QSPPart(CChunk& body, SPerfPart& part)
     {
         const uint8_t current = settings.qspPart.version;
-        if (Version(body) > current) {
-            newer = true;
-            return false;
-        }
-        if (Release(body) != 0) return false;
-        part.version = Version(body);
+        if (!AcceptBody(body, current, part.version)) return false;
         const bool ok = ForEachChild(body, [&](CChunk& c) {
             bool known = false;
             const bool read = ReadPartRecord(c, part, known);
