@@ -1,9 +1,11 @@
 // Chunk reading and writing shared by the performance codecs of every
 // generation: the frame around a performance (the item's child, the
-// performance chunk in it), walking a chunk's children, leaf records through their field
+// performance chunk in it, its sections, QSP blocks, track sets and
+// globals), walking a chunk's children, leaf records through their field
 // lists (performance/PerfFields.h), indexed records, effect list entries and
 // track chunks with their inline insert effects. A generation's codec adds
-// only its tree and its rules (which versions it accepts and writes).
+// only its own children and its rules (which versions it accepts and
+// writes), and keeps every bound check of the shared steps.
 #pragma once
 
 #include <array>
@@ -34,8 +36,8 @@ using Q7M3C::V1_00::SMasterEntry;
 using Q7M3C::V1_00::SPadRecord;
 using Q7M3C::V1_00::SPartHeader;
 using Q7M3C::V1_00::SPerfGlobals;
-using Q7M3C::V1_00::SPerfStylePart;
 using Q7M3C::V1_00::SPerfKey;
+using Q7M3C::V1_00::SPerfStylePart;
 using Q7M3C::V1_00::RErUzi::STrackParams;
 using Q7M3C::V1_00::kExtraParamsSound;
 using Q7M3C::V1_00::kMasterFXEntryId;
@@ -225,7 +227,9 @@ bool ReadSectionRecord(CChunk& c, Section& section, bool& known)
     case kIdEffectSlot: return IdIs(c, kIdEffectSlot, 0, 0) && ReadIndexed(c, section.slots);
     case kIdPad: return ReadIndexed(c, section.pads);
     case kIdExtra: return IdIs(c, kIdExtra, 0, 0) && ReadWhole(c, section.extra);
-    default: known = false; return false;
+    default:
+        known = false;
+        return false;
     }
 }
 
@@ -244,7 +248,9 @@ bool ReadPartRecord(CChunk& c, Part& part, bool& known)
     case kIdRecord18: return IdIs(c, kIdRecord18, 0, 0) && ReadWhole(c, part.record18);
     case kIdRecord19: return ReadWhole(c, part.record19);
     case kIdRecord20: return IdIs(c, kIdRecord20, 0, 0) && ReadWhole(c, part.record20);
-    default: known = false; return false;
+    default:
+        known = false;
+        return false;
     }
 }
 

@@ -32,7 +32,6 @@ bool ReadOldTrack(CChunk& c, std::array<STrackParams, N>& tracks, uint8_t keyboa
 struct SOldReader {
     const SPerfKey& key;
     SPerfDataOld& data;
-    SPerfGlobals* globals;
     const SOldTraits& traits;
 
     bool StylePart(CChunk& chunk)
@@ -209,7 +208,7 @@ bool ReadPerfOld(CChunk& perf, const SPerfKey& key, SPerfDataOld& data, SPerfGlo
                  const SOldTraits& traits)
 {
     if (Version(perf) != data.perfChunkId[1] || Release(perf) != data.perfChunkId[2]) return false;
-    SOldReader reader{key, data, globals, traits};
+    SOldReader reader{key, data, traits};
     bool sawGlobals = false;
     const bool ok = ForEachChild(perf, [&](CChunk& c) {
         switch (Id0(c)) {
