@@ -51,6 +51,17 @@ bool ReadPerformanceChunk(CChunk& chunk, int performanceId,
     return ok && closed && chunk.GetState() != CHUNK_FAILED;
 }
 
+bool WriteItemChild(CChunk& itemChunk, const SPerfKey& key, int qspIndex,
+                    const std::function<bool(CChunkBase&, int qspIndex)>& write)
+{
+    std::unique_ptr<CChunk> child;
+    if (!itemChunk.CreateChunk(child, ChunkId(kIdItemChild, 0, 0, kContainer))) return false;
+    const int block = key.kind == kKindSinglePerf ? static_cast<int>(kSingleBlock) : qspIndex;
+    const bool ok = write(*child, block);
+    const bool closed = itemChunk.CloseChunk(child);
+    return ok && closed;
+}
+
 bool ReadStyleTail(CBoundedReader& in, SPerfStylePart& part, bool fullTempo)
 {
     part.byte2 = in.U8();

@@ -485,6 +485,12 @@ bool WritePartBlock(CChunkBase& parent, const Part& part, uint32_t index, uint8_
     });
 }
 
+// Creates the item's child {0, 0, 0, 0} in itemChunk, writes the
+// performance into it (a single performance, kind 1, from QSP block 4,
+// other kinds with the caller's qspIndex) and closes it.
+[[nodiscard]] bool WriteItemChild(CChunk& itemChunk, const SPerfKey& key, int qspIndex,
+                                  const std::function<bool(CChunkBase&, int qspIndex)>& write);
+
 // Creates the performance chunk with the image's id {id0, version, release}
 // in chunk, writes its children and closes it; false when a write failed or
 // the chunk ended in its failed state.

@@ -14,7 +14,6 @@ namespace Perf {
 
 namespace {
 
-const uint8_t kSinglePerformanceKind = 1;
 const int kNameBytes = 16;
 const uint8_t kStyleKind = 2;
 const uint8_t kLegacyChunkVersion = 0;
@@ -131,14 +130,10 @@ bool CPerfImageOld<Data>::Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, u
 {
     const uint8_t saved = data.stylePart.styleBank;
     data.stylePart.styleBank = static_cast<uint8_t>(ConvertStyleBankToFile(targetVersion, saved));
-    bool ok = false;
-    std::unique_ptr<CChunk> child;
-    if (itemChunk.CreateChunk(child, ChunkId(0, 0, 0, kContainer))) {
-        const SPerfKey key{kind, bank, position};
-        const int block = kind == kSinglePerformanceKind ? static_cast<int>(kSingleBlock) : qspIndex;
-        ok = WritePerf(*child, key, block, data);
-        ok = itemChunk.CloseChunk(child) && ok;
-    }
+    const SPerfKey key{kind, bank, position};
+    const bool ok = WriteItemChild(itemChunk, key, qspIndex, [&](CChunkBase& child, int block) {
+        return WritePerf(child, key, block, data);
+    });
     data.stylePart.styleBank = saved;
     return ok;
 }

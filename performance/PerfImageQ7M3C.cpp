@@ -21,8 +21,6 @@ namespace {
 
 const int kGeneration = 3;
 const uint8_t kStyleLinkType = 2;
-const uint8_t kSinglePerformanceKind = 1;
-const int kSingleBlock = 4;
 const int kNameBytes = 16;
 
 bool ValidBlock(int block) { return block >= 0 && block < kQSPBlocks; }
@@ -124,13 +122,10 @@ bool CPerfImageQ7M3C::Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, uint8
                             int qspIndex, Ordivo::CProductVersion*)
 {
     SetQ7M3CDecoderStatics(kGeneration);
-    std::unique_ptr<CChunk> child;
-    if (!itemChunk.CreateChunk(child, Perf::ChunkId(0, 0, 0, Perf::kContainer))) return false;
     const SPerfKey key{kind, bank, position};
-    const int block = kind == kSinglePerformanceKind ? kSingleBlock : qspIndex;
-    const bool ok = WritePerfQ7M3C(*child, key, block, data);
-    const bool closed = itemChunk.CloseChunk(child);
-    return ok && closed;
+    return Perf::WriteItemChild(itemChunk, key, qspIndex, [&](CChunkBase& child, int block) {
+        return WritePerfQ7M3C(child, key, block, data);
+    });
 }
 
 std::unique_ptr<CPerfImageQ7M3C> CreateDefaultPerfQ7M3C()
