@@ -14,35 +14,7 @@ const SOldTraits kTraitsQ7M1C = {false, 0, true, true, true};
 
 namespace {
 
-enum : uint8_t {
-    kIdCommon = 2,
-    kIdQSPBlock = 3,
-    kIdStylePart = 4,
-    kIdCommonBody = 5,
-    kIdTranspose = 6,
-    kIdEffectSlot = 7,
-    kIdQSPPart = 10,
-    kIdPartHeader = 15,
-    kIdRecord16 = 16,
-    kIdRecord17 = 17,
-    kIdRecord18 = 18,
-    kIdRecord19 = 19,
-    kIdRecord20 = 20,
-    kIdRecord21 = 21,
-    kIdTrackSet = 22,
-    kIdTrackSetBody = 23,
-    kIdExtra = 24,
-    kIdSwitch = 26,
-    kIdVPPreset = 27,
-    kIdGlobals = 28,
-};
-
-const uint8_t kKindStylePerf = 7;
-const uint8_t kKindSinglePerf = 1;
 const uint8_t kKindTrackSet = 3;
-const uint8_t kNoKind = 255;
-const uint32_t kSingleBlock = 4;
-const uint32_t kStylePartLead = 15;
 const uint8_t kStylePartRelease = 1;
 const SChunkVersion kTrackVersion{0, 0};
 
@@ -60,7 +32,6 @@ bool ReadOldTrack(CChunk& c, std::array<STrackParams, N>& tracks, uint8_t keyboa
 struct SOldReader {
     const SPerfKey& key;
     SPerfDataOld& data;
-    SPerfGlobals* globals;
     const SOldTraits& traits;
 
     bool StylePart(CChunk& chunk)
@@ -75,12 +46,7 @@ struct SOldReader {
         (void)in.U32BE();
         part.styleBank = in.U8();
         part.stylePosition = in.U8();
-        part.byte2 = in.U8();
-        part.tempo = in.U8();
-        CFieldReader fields(in);
-        part.TailFields(fields);
-        if (!in.Ok()) return false;
-        Q7M3C::V1_00::ApplyTripleRule(part);
+        if (!ReadStyleTail(in, part, false)) return false;
         data.stylePart = part;
         return true;
     }
@@ -103,12 +69,12 @@ struct SOldReader {
     {
         if (!IdIs(body, kIdCommonBody, 0, 0)) return false;
         return ForEachChild(body, [&](CChunk& c) {
+            bool known = false;
+            const bool ok = ReadSectionRecord(c, d, known);
+            if (known) return ok;
             switch (Id0(c)) {
             case kIdTranspose: return Transpose(c, d.transpose);
-            case kIdEffectSlot: return IdIs(c, kIdEffectSlot, 0, 0) && ReadIndexed(c, d.slots);
-            case kIdPad: return ReadIndexed(c, d.pads);
             case kIdTrack: return ReadOldTrack(c, d.tracks, 0);
-            case kIdExtra: return IdIs(c, kIdExtra, 0, 0) && ReadWhole(c, d.extra);
             default: return true;
             }
         });
@@ -116,30 +82,11 @@ struct SOldReader {
 
     bool Common(CChunk& chunk)
     {
-        if (!IdIs(chunk, kIdCommon, 0, 0)) return false;
+        // The section is read into a copy, taken over only when it read.
         SOldCommon d = data.commonSection;
-        const bool ok = ForEachChild(
-            chunk, [&](CChunk& c) { return Id0(c) != kIdCommonBody || CommonBody(c, d); });
-        if (!ok) return false;
-        data.commonSection = d;
-        if (key.kind != kNoKind) data.originKeys[0] = key;
-        return true;
-    }
-
-    bool Record21(CChunk& c, SOldPart& part)
-    {
-        if (traits.strict) {
-            // Only the exact identity is stored; another is passed over.
-            if (!IdIs(c, kIdRecord21, 0, traits.record21Release)) return true;
-        } else if (Version(c) != 0 || Release(c) > traits.record21Release) {
+        if (!ReadCommonSection(chunk, data, key, [&](CChunk& c) { return CommonBody(c, d); }))
             return false;
-        }
-        SLeaf leaf;
-        if (!leaf.Load(c)) return false;
-        const uint32_t index = leaf.in.U32BE();
-        const uint32_t value = leaf.in.U32BE();
-        if (!leaf.in.Ok()) return false;
-        if (index < part.record21.size()) part.record21[index] = value;
+        data.commonSection = d;
         return true;
     }
 
@@ -147,18 +94,13 @@ struct SOldReader {
     {
         if (!traits.strict && !IdIs(body, kIdQSPPart, 0, 0)) return false;
         return ForEachChild(body, [&](CChunk& c) {
+            bool known = false;
+            const bool ok = ReadPartRecord(c, part, known);
+            if (known) return ok;
             switch (Id0(c)) {
-            case kIdEffectSlot: return IdIs(c, kIdEffectSlot, 0, 0) && ReadIndexed(c, part.slots);
-            case kIdPad: return ReadIndexed(c, part.pads);
             case kIdTrack: return ReadOldTrack(c, part.tracks, 1);
-            case kIdPartHeader: return ReadWhole(c, part.header);
-            case kIdRecord16: return ReadWhole(c, part.record16);
-            case kIdRecord17: return IdIs(c, kIdRecord17, 0, 0) && ReadWhole(c, part.record17);
-            case kIdRecord18: return IdIs(c, kIdRecord18, 0, 0) && ReadWhole(c, part.record18);
-            case kIdRecord19: return ReadWhole(c, part.record19);
-            case kIdRecord20: return IdIs(c, kIdRecord20, 0, 0) && ReadWhole(c, part.record20);
-            case kIdRecord21: return Record21(c, part);
-            case kIdExtra: return IdIs(c, kIdExtra, 0, 0) && ReadWhole(c, part.extra);
+            case kIdRecord21:
+                return ReadRecord21(c, part.record21, traits.record21Release, traits.strict);
             default: return !traits.strict;
             }
         });
@@ -167,19 +109,10 @@ struct SOldReader {
     bool QSPBlock(CChunk& chunk)
     {
         if (traits.strict ? !IsV0R0(chunk) : !IdIs(chunk, kIdQSPBlock, 0, 0)) return false;
-        SOldPart scratch;
-        scratch.header.index = kNone;
-        const bool ok = ForEachChild(chunk, [&](CChunk& c) {
-            const bool body = traits.strict ? IsV0R0(c) : Id0(c) == kIdQSPPart;
-            return !body || PartBody(c, scratch);
-        });
-        if (!ok) return false;
-        const uint32_t index = scratch.header.index;
-        if (index < static_cast<uint32_t>(kQSPBlocks)) {
-            data.qspBlocks[index] = std::move(scratch);
-            if (key.kind != kNoKind) data.originKeys[index + 1] = key;
-        }
-        return true;
+        return ReadQSPBlock<SOldPart>(
+            chunk, SOldPart(), data, key,
+            [&](CChunk& c) { return traits.strict ? IsV0R0(c) : Id0(c) == kIdQSPPart; },
+            [&](CChunk& c, SOldPart& part) { return PartBody(c, part); });
     }
 
     bool TrackSetBody(CChunk& chunk, SOldTrackSet& set)
@@ -201,39 +134,15 @@ struct SOldReader {
     bool TrackSet(CChunk& chunk)
     {
         if (traits.strict ? !IsV0R0(chunk) : Version(chunk) != 0) return false;
-        const bool second = key.position != 0;
-        SOldTrackSet set = second ? data.trackSetB : data.trackSetA;
-        const bool ok = ForEachChild(
-            chunk, [&](CChunk& c) { return Id0(c) != kIdTrackSetBody || TrackSetBody(c, set); });
-        if (!ok) return false;
-        SOldTrackSet& copy = second ? data.trackSetCopyB : data.trackSetCopyA;
-        copy.header16 = set.header16;
-        copy.tracks = set.tracks;
-        if (second) {
-            data.trackSetB = set;
-            if (key.position == 1) data.trackSetCopyFlagB = kTrackSetFilled;
-        } else {
-            data.trackSetA = set;
-            data.trackSetCopyFlagA = kTrackSetFilled;
-        }
-        return true;
+        return ReadTrackSet<SOldTrackSet>(
+            chunk, data, key, [&](CChunk& c, SOldTrackSet& set) { return TrackSetBody(c, set); },
+            [](SOldTrackSet& copy, const SOldTrackSet& set) {
+                // The older copies keep their own slots and extra records.
+                copy.header16 = set.header16;
+                copy.tracks = set.tracks;
+            });
     }
 
-    bool Globals(CChunk& chunk)
-    {
-        SPerfGlobals read = *globals;
-        const bool ok = ForEachChild(chunk, [&](CChunk& c) {
-            switch (Id0(c)) {
-            case kIdVPPreset: return IdIs(c, kIdVPPreset, 0, 0) && ReadWhole(c, read.vpPreset);
-            case kIdSwitch: return IdIs(c, kIdSwitch, 0, 0) && ReadWhole(c, read.switchRecord);
-            default: return true;
-            }
-        });
-        if (ok) *globals = read;
-        return ok;
-    }
-
-    static constexpr uint8_t kNone = 255;
 };
 
 // Writing
@@ -275,37 +184,10 @@ bool WriteCommon(CChunkBase& parent, const SOldCommon& d, const SOldTraits& trai
 bool WriteQSPBlock(CChunkBase& parent, const SOldPart& part, uint32_t index,
                    const SOldTraits& traits)
 {
-    return Container(parent, kIdQSPBlock, 0, [&](CChunk& block) {
-        return Container(block, kIdQSPPart, 0, [&](CChunk& body) {
-            SPartHeader header = part.header;
-            header.index = index;
-            if (!LeafRecord(body, kIdPartHeader, header) ||
-                !LeafRecord(body, kIdRecord16, part.record16) ||
-                !LeafRecord(body, kIdRecord17, part.record17) ||
-                !LeafRecord(body, kIdRecord18, part.record18) ||
-                !LeafRecord(body, kIdRecord19, part.record19) ||
-                !WriteSlots(body, part.slots.data(), part.slots.size()) ||
-                !LeafRecord(body, kIdRecord20, part.record20) || !WritePads(body, part.pads))
-                return false;
-            for (size_t i = 0; i < part.record21.size(); ++i) {
-                ByteVector bytes;
-                CFieldWriter w(bytes);
-                w.U32(static_cast<uint32_t>(i));
-                w.U32(part.record21[i]);
-                if (!Leaf(body, kIdRecord21, 0, traits.record21Release, bytes)) return false;
-            }
-            return WriteTracks(body, part.tracks, kTrackVersion) &&
-                   (!NeedsExtra(part.tracks) || LeafRecord(body, kIdExtra, part.extra));
-        });
-    });
-}
-
-bool WriteGlobals(CChunkBase& parent, const SPerfGlobals& globals)
-{
-    return Container(parent, kIdGlobals, 0, [&](CChunk& chunk) {
-        return LeafRecord(chunk, kIdVPPreset, globals.vpPreset) &&
-               LeafRecord(chunk, kIdSwitch, globals.switchRecord);
-    });
+    return WritePartBlock(parent, part, index, 0, traits.record21Release, kTrackVersion,
+                          [&](CChunk& body) {
+                              return WriteSlots(body, part.slots.data(), part.slots.size());
+                          });
 }
 
 bool WriteTrackSet(CChunkBase& parent, const SOldTrackSet& set)
@@ -326,7 +208,7 @@ bool ReadPerfOld(CChunk& perf, const SPerfKey& key, SPerfDataOld& data, SPerfGlo
                  const SOldTraits& traits)
 {
     if (Version(perf) != data.perfChunkId[1] || Release(perf) != data.perfChunkId[2]) return false;
-    SOldReader reader{key, data, globals, traits};
+    SOldReader reader{key, data, traits};
     bool sawGlobals = false;
     const bool ok = ForEachChild(perf, [&](CChunk& c) {
         switch (Id0(c)) {
@@ -337,7 +219,7 @@ bool ReadPerfOld(CChunk& perf, const SPerfKey& key, SPerfDataOld& data, SPerfGlo
         case kIdGlobals:
             if (!traits.globals || globals == nullptr) return true;
             sawGlobals = true;
-            return reader.Globals(c);
+            return ReadGlobals(c, *globals);
         default: return true;
         }
     });
@@ -348,36 +230,24 @@ bool ReadPerfOld(CChunk& perf, const SPerfKey& key, SPerfDataOld& data, SPerfGlo
 bool WritePerfOld(CChunkBase& chunk, const SPerfKey& key, int qspIndex, const SPerfDataOld& data,
                   const SPerfGlobals* globals, const SOldTraits& traits)
 {
-    std::unique_ptr<CChunk> perf;
-    const uint32_t perfId =
-        ChunkId(data.perfChunkId[0], data.perfChunkId[1], data.perfChunkId[2], kContainer);
-    if (!chunk.CreateChunk(perf, perfId)) return false;
-    bool ok = false;
-    if (key.kind == kKindStylePerf || key.kind == kKindSinglePerf) {
-        ok =
-            WriteStylePart(*perf, data.stylePart) && WriteCommon(*perf, data.commonSection, traits);
-        if (ok && key.kind == kKindStylePerf) {
-            for (uint32_t i = 0; ok && i < 4; ++i)
-                ok = WriteQSPBlock(*perf, data.qspBlocks[i], i, traits);
-        } else if (ok) {
-            ok = qspIndex >= 0 && qspIndex < kQSPBlocks &&
-                 WriteQSPBlock(*perf, data.qspBlocks[qspIndex], kSingleBlock, traits);
+    return WritePerformanceChunk(chunk, data.perfChunkId, [&](CChunk& perf) {
+        if (key.kind == kKindStylePerf || key.kind == kKindSinglePerf) {
+            return WriteStylePart(perf, data.stylePart) &&
+                   WriteCommon(perf, data.commonSection, traits) &&
+                   WriteQSPBlocks<SOldPart>(key.kind, qspIndex, data.qspBlocks,
+                                            [&](const SOldPart& part, uint32_t index) {
+                                                return WriteQSPBlock(perf, part, index, traits);
+                                            }) &&
+                   (!traits.globals || globals == nullptr || WriteGlobals(perf, *globals));
         }
-        if (ok && traits.globals && globals != nullptr) ok = WriteGlobals(*perf, *globals);
-    } else if (key.kind == kKindTrackSet && traits.writesTrackSet) {
-        if (key.position == 0) {
-            ok = WriteTrackSet(*perf, data.trackSetA);
-        } else {
-            // The second set is written with the first set's effect slots,
-            // from a copy: saving leaves the image as it is.
-            SOldTrackSet set = data.trackSetB;
-            set.slots = data.trackSetA.slots;
-            ok = WriteTrackSet(*perf, set);
-        }
-    }
-    ok = ok && perf->GetState() != CHUNK_FAILED;
-    const bool closed = chunk.CloseChunk(perf);
-    return ok && closed;
+        if (key.kind != kKindTrackSet || !traits.writesTrackSet) return false;
+        if (key.position == 0) return WriteTrackSet(perf, data.trackSetA);
+        // The second set is written with the first set's effect slots, from
+        // a copy: saving leaves the image as it is.
+        SOldTrackSet set = data.trackSetB;
+        set.slots = data.trackSetA.slots;
+        return WriteTrackSet(perf, set);
+    });
 }
 
 }  // namespace Perf
@@ -387,12 +257,9 @@ namespace V1_00 {
 
 bool ReadPerfQ7M2C(CChunk& chunk, const Perf::SPerfKey& key, SPerfDataQ7M2C& data)
 {
-    if (Perf::Version(chunk) != 0 || Perf::Release(chunk) != 0) return false;
-    std::unique_ptr<CChunk> perf;
-    if (!chunk.OpenNextChunk(perf)) return false;
-    const bool ok = Perf::ReadPerfOld(*perf, key, data, &data.globals, Perf::kTraitsQ7M2C);
-    const bool closed = chunk.CloseChunk(perf);
-    return ok && closed && chunk.GetState() != CHUNK_FAILED;
+    return Perf::ReadPerformanceChunk(chunk, Perf::kFirstChild, [&](CChunk& perf) {
+        return Perf::ReadPerfOld(perf, key, data, &data.globals, Perf::kTraitsQ7M2C);
+    });
 }
 
 bool WritePerfQ7M2C(CChunkBase& chunk, const Perf::SPerfKey& key, int qspIndex,
@@ -409,17 +276,10 @@ namespace V1_11 {
 
 bool ReadPerfQ7M1C(CChunk& chunk, const Perf::SPerfKey& key, SPerfDataQ7M1C& data)
 {
-    if (Perf::Version(chunk) != 0 || Perf::Release(chunk) != 0) return false;
     const uint8_t kIdPerformance = 1;
-    std::unique_ptr<CChunk> perf;
-    while (chunk.OpenNextChunk(perf)) {
-        if (Perf::Id0(*perf) == kIdPerformance) break;
-        if (!chunk.CloseChunk(perf)) return false;
-    }
-    if (!perf) return false;
-    const bool ok = Perf::ReadPerfOld(*perf, key, data, nullptr, Perf::kTraitsQ7M1C);
-    const bool closed = chunk.CloseChunk(perf);
-    return ok && closed && chunk.GetState() != CHUNK_FAILED;
+    return Perf::ReadPerformanceChunk(chunk, kIdPerformance, [&](CChunk& perf) {
+        return Perf::ReadPerfOld(perf, key, data, nullptr, Perf::kTraitsQ7M1C);
+    });
 }
 
 bool WritePerfQ7M1C(CChunkBase& chunk, const Perf::SPerfKey& key, int qspIndex,

@@ -37,8 +37,6 @@ using Q7M3C::V1_00::RErUzi::STrackParams;
 
 constexpr int kTrackSetTracks = 16;
 constexpr int kTrackSetSlots = 10;
-// Fill flag of a track set copy.
-constexpr uint16_t kTrackSetFilled = 257;
 
 // The common section: transpose, six effect slots, pads, the style tracks
 // (no insert effects) and the extra parameter record.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "performance/PerfChunkIO.h"
 #include "performance/PerfLegacyConvert.h"
 #include "platform/Chunk.h"
 #include "songdb/ChunkedFileReader.h"
@@ -13,8 +14,6 @@ namespace Perf {
 
 namespace {
 
-const uint8_t kSinglePerformanceKind = 1;
-const int kSingleBlock = 4;
 const int kNameBytes = 16;
 const uint8_t kStyleKind = 2;
 const uint8_t kLegacyChunkVersion = 0;
@@ -131,14 +130,10 @@ bool CPerfImageOld<Data>::Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, u
 {
     const uint8_t saved = data.stylePart.styleBank;
     data.stylePart.styleBank = static_cast<uint8_t>(ConvertStyleBankToFile(targetVersion, saved));
-    bool ok = false;
-    std::unique_ptr<CChunk> child;
-    if (itemChunk.CreateChunk(child, ChunkId(0, 0, 0, kContainer))) {
-        const SPerfKey key{kind, bank, position};
-        const int block = kind == kSinglePerformanceKind ? kSingleBlock : qspIndex;
-        ok = WritePerf(*child, key, block, data);
-        ok = itemChunk.CloseChunk(child) && ok;
-    }
+    const SPerfKey key{kind, bank, position};
+    const bool ok = WriteItemChild(itemChunk, key, qspIndex, [&](CChunkBase& child, int block) {
+        return WritePerf(child, key, block, data);
+    });
     data.stylePart.styleBank = saved;
     return ok;
 }
@@ -156,28 +151,20 @@ template <class Data>
 std::unique_ptr<CPerfImageOld<Data>> LoadPerfOld(const Ordivo::ChunkedFileReaderItem& item,
                                                  Ordivo::CProductVersion* productVersion)
 {
-    const CChunkOrphan* chunk = item.GetChunk();
-    if (chunk == nullptr) return nullptr;
-    const uint32_t size = chunk->GetDataSize();
-    const uint8_t* bytes = chunk->GetBuffer();
-    if (size > 0 && bytes == nullptr) return nullptr;
-    CChunkOrphan view(chunk->GetHeader(), bytes, false);
-    std::unique_ptr<CChunk> child;
-    while (view.OpenNextChunk(child)) {
-        if (Id0(*child) == 0) break;
-        if (!view.CloseChunk(child)) return nullptr;
-    }
-    if (!child) return nullptr;
-    const SPerfKey key{item.header.key.kind, item.header.key.bank, item.header.key.position};
     auto image = std::make_unique<CPerfImageOld<Data>>();
-    const bool ok = ReadPerf(*child, key, image->data);
-    const bool closed = view.CloseChunk(child);
-    if (!ok || !closed) return nullptr;
-    if (productVersion != nullptr) {
-        const int bank = productVersion->MapCommonBank(kStyleKind, image->data.stylePart.styleBank);
-        if (bank != -1) image->data.stylePart.styleBank = static_cast<uint8_t>(bank);
-    }
+    const bool ok = ReadItemChild(item, [&](CChunk& child, const SPerfKey& key) {
+        return ReadPerf(child, key, image->data);
+    });
+    if (!ok) return nullptr;
+    ConvertStyleBankFromFile(productVersion, image->data.stylePart);
     return image;
+}
+
+void ConvertStyleBankFromFile(Ordivo::CProductVersion* productVersion, SPerfStylePart& part)
+{
+    if (productVersion == nullptr) return;
+    const int bank = productVersion->MapCommonBank(kStyleKind, part.styleBank);
+    if (bank != -1) part.styleBank = static_cast<uint8_t>(bank);
 }
 
 int ConvertStyleBankToFile(const Ordivo::CProductVersion* productVersion, int bank)
@@ -206,22 +193,6 @@ LoadPerfOld<Q7M1C::V1_11::SPerfDataQ7M1C>(const Ordivo::ChunkedFileReaderItem&,
 namespace {
 
 template <class Data>
-std::unique_ptr<CPerfImageOld<Data>> ConvertLegacy(const Ordivo::ChunkedFileReaderItem& item,
-                                                   Ordivo::CProductVersion* productVersion);
-template <>
-std::unique_ptr<CPerfImageQ7M2C> ConvertLegacy(const Ordivo::ChunkedFileReaderItem& item,
-                                               Ordivo::CProductVersion* productVersion)
-{
-    return Q7M2C::V1_00::ConvertLegacyPerfToQ7M2CImage(item, productVersion);
-}
-template <>
-std::unique_ptr<CPerfImageQ7M1C> ConvertLegacy(const Ordivo::ChunkedFileReaderItem& item,
-                                               Ordivo::CProductVersion* productVersion)
-{
-    return Q7M1C::V1_11::ConvertLegacyPerfToQ7M1CImage(item, productVersion);
-}
-
-template <class Data>
 void RegisterOld()
 {
     Ordivo::SPerformanceCodec codec;
@@ -230,7 +201,7 @@ void RegisterOld()
         // Legacy (version 0) items are converted.
         if (item.GetVersion() == kLegacyChunkVersion)
             return std::unique_ptr<Ordivo::IPerformanceImage>(
-                ConvertLegacy<Data>(item, &productVersion));
+                ConvertLegacyPerfToOldImage<Data>(item, &productVersion));
         return std::unique_ptr<Ordivo::IPerformanceImage>(LoadPerfOld<Data>(item, &productVersion));
     };
     codec.createDefault = []() {

@@ -96,6 +96,10 @@ std::unique_ptr<CPerfImageOld<Data>> LoadPerfOld(const Ordivo::ChunkedFileReader
 // range holds the bank, subtracted; the bank unchanged when none does.
 int ConvertStyleBankToFile(const Ordivo::CProductVersion* productVersion, int bank);
 
+// The stored style bank in the absolute numbering: the product version's
+// conversion for the style kind, when one is given and it knows the bank.
+void ConvertStyleBankFromFile(Ordivo::CProductVersion* productVersion, SPerfStylePart& part);
+
 // Registers generations 1 and 2 with the style-performance storage.
 void RegisterOlderPerformanceCodecs();
 

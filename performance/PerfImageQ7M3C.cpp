@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "performance/EventTextChunk.h"
+#include "performance/PerfChunkIO.h"
 #include "performance/PerfImageOld.h"
 #include "performance/PerfLegacyConvert.h"
 #include "performance/Q7M3CChunk.h"
@@ -20,8 +21,6 @@ namespace {
 
 const int kGeneration = 3;
 const uint8_t kStyleLinkType = 2;
-const uint8_t kSinglePerformanceKind = 1;
-const int kSingleBlock = 4;
 const int kNameBytes = 16;
 
 bool ValidBlock(int block) { return block >= 0 && block < kQSPBlocks; }
@@ -123,13 +122,10 @@ bool CPerfImageQ7M3C::Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, uint8
                             int qspIndex, Ordivo::CProductVersion*)
 {
     SetQ7M3CDecoderStatics(kGeneration);
-    std::unique_ptr<CChunk> child;
-    if (!itemChunk.CreateChunk(child, Perf::ChunkId(0, 0, 0, Perf::kContainer))) return false;
     const SPerfKey key{kind, bank, position};
-    const int block = kind == kSinglePerformanceKind ? kSingleBlock : qspIndex;
-    const bool ok = WritePerfQ7M3C(*child, key, block, data);
-    const bool closed = itemChunk.CloseChunk(child);
-    return ok && closed;
+    return Perf::WriteItemChild(itemChunk, key, qspIndex, [&](CChunkBase& child, int block) {
+        return WritePerfQ7M3C(child, key, block, data);
+    });
 }
 
 std::unique_ptr<CPerfImageQ7M3C> CreateDefaultPerfQ7M3C()
@@ -147,28 +143,13 @@ std::unique_ptr<CPerfImageQ7M3C> LoadPerfQ7M3C(const Ordivo::ChunkedFileReaderIt
 {
     if (newer != nullptr) *newer = false;
     if (productVersion != nullptr) SetQ7M3CDecoderStatics(productVersion->GetPerformanceGeneration());
-    const CChunkOrphan* chunk = item.GetChunk();
-    if (chunk == nullptr) return nullptr;
-    // Read through a view of the item's bytes, so the item stays readable
-    // from its start for whoever keeps it unchanged.
-    const uint32_t size = chunk->GetDataSize();
-    const uint8_t* bytes = chunk->GetBuffer();
-    if (size > 0 && bytes == nullptr) return nullptr;
-    CChunkOrphan view(chunk->GetHeader(), bytes, false);
-
-    std::unique_ptr<CChunk> child;
-    while (view.OpenNextChunk(child)) {
-        if (Perf::Id0(*child) == 0) break;
-        if (!view.CloseChunk(child)) return nullptr;
-    }
-    if (!child) return nullptr;
-    const SPerfKey key{item.header.key.kind, item.header.key.bank, item.header.key.position};
     // Every member has its default from its constructor or initialiser: the
     // image is not zeroed first.
     std::unique_ptr<CPerfImageQ7M3C> image(new CPerfImageQ7M3C);
-    const bool ok = ReadPerfQ7M3C(*child, key, image->data, newer);
-    const bool closed = view.CloseChunk(child);
-    if (!ok || !closed) return nullptr;
+    const bool ok = Perf::ReadItemChild(item, [&](CChunk& child, const SPerfKey& key) {
+        return ReadPerfQ7M3C(child, key, image->data, newer);
+    });
+    if (!ok) return nullptr;
     return image;
 }
 

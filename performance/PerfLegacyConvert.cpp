@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "performance/PerfChunkIO.h"
 #include "performance/PerfFields.h"
 #include "performance/Q7M3CChunk.h"
 #include "performance/Q7M3CSettings.h"
@@ -32,8 +33,6 @@ const uint8_t kStyleLinkType = 2;
 const int kControllerBytes = 8;
 const int kControllerValue = 28;
 const int kControllerByte = 32;
-const uint8_t kKindStylePerf = 7;
-const uint8_t kKindSinglePerf = 1;
 
 template <size_t N>
 bool AnySound(const std::array<SLegacyTrack, N>& tracks)
@@ -125,47 +124,75 @@ struct SItemView {
     CChunkOrphan view;
 };
 
+// A working object of the generation read from the item by its legacy
+// reader; null when the item has no readable chunk or the reader fails. A
+// working object is large: it lives on the heap rather than the stack.
 template <class Performance, class Reader>
-bool ReadItem(const Ordivo::ChunkedFileReaderItem& item, Performance& performance, Reader read)
+std::unique_ptr<Performance> ReadWorkingObject(const Ordivo::ChunkedFileReaderItem& item,
+                                               Reader read)
 {
-    const CChunkOrphan* chunk = item.GetChunk();
-    if (chunk == nullptr || (chunk->GetDataSize() > 0 && chunk->GetBuffer() == nullptr))
-        return false;
+    const CChunkOrphan* chunk = ReadableItemChunk(item);
+    if (chunk == nullptr) return nullptr;
     SItemView view(*chunk);
-    const SPerfKey key{item.header.key.kind, item.header.key.bank, item.header.key.position};
-    return read(&view.view, key, performance);
+    auto performance = std::make_unique<Performance>();
+    if (!read(&view.view, ItemKey(item), *performance)) return nullptr;
+    return performance;
 }
 
-template <class Data>
-std::unique_ptr<CPerfImageOld<Data>> ConvertOld(const Ordivo::ChunkedFileReaderItem& item,
-                                                Ordivo::CProductVersion* productVersion, bool q7m1c)
+// The style part from the legacy common record and the working object's
+// triples: a file fills the first ten, the others stay 0 (triple 10 of the
+// Q7M3C image among them).
+template <int Triples>
+void ConvertStylePart(SPerfStylePart& part, const TPerformance<Triples>& p)
 {
-    // A working object is large: on the heap rather than the stack.
-    auto performance = std::make_unique<Q7M2C::V1_00::CPerformance>();
-    auto read = [&](CChunk* c, const SPerfKey& key, Q7M2C::V1_00::CPerformance& p) {
-        return q7m1c ? Q7M1C::V1_11::ReadLegacyPerfQ7M1C(c, key, p)
-                     : Q7M2C::V1_00::ReadLegacyPerfQ7M2C(c, key, p);
-    };
-    if (!ReadItem(item, *performance, read)) return nullptr;
-    auto image = std::make_unique<CPerfImageOld<Data>>();
-    Data& d = image->data;
-    const SLegacyCommon& c = performance->common;
-    d.stylePart.styleBank = c.styleBank;
-    d.stylePart.stylePosition = c.stylePosition;
-    d.stylePart.byte2 = c.byte2;
-    d.stylePart.tempo = c.tempo;
-    std::memcpy(d.stylePart.bytes8, c.bytes8, 8);
-    std::memcpy(d.stylePart.groupA, c.groupA, 8);
-    std::memcpy(d.stylePart.groupB, c.groupB, 8);
-    std::memcpy(d.stylePart.triples, performance->triples, sizeof performance->triples);
-    ConvertLegacyGlobalBlock(d.commonSection, *performance);
-    for (int i = 0; i < kLegacyParts; ++i)
-        if (performance->partRead[i]) ConvertLegacyPart(d.qspBlocks[i], *performance, i, q7m1c);
-    if (productVersion != nullptr) {
-        const int bank = productVersion->MapCommonBank(kStyleKind, d.stylePart.styleBank);
-        if (bank != -1) d.stylePart.styleBank = static_cast<uint8_t>(bank);
-    }
-    return image;
+    static_assert(sizeof p.triples <= sizeof part.triples, "the image holds every triple");
+    const SLegacyCommon& c = p.common;
+    part.styleBank = c.styleBank;
+    part.stylePosition = c.stylePosition;
+    part.byte2 = c.byte2;
+    part.tempo = c.tempo;
+    std::memcpy(part.bytes8, c.bytes8, 8);
+    std::memcpy(part.groupA, c.groupA, 8);
+    std::memcpy(part.groupB, c.groupB, 8);
+    std::memcpy(part.triples, p.triples, sizeof p.triples);
+}
+
+// What every image's common section takes from the legacy global block:
+// the transposes, effect slots 0 and 1, the style tracks with their mix
+// records and the extra record.
+template <class Section, int Triples>
+void ConvertGlobal(Section& s, const TPerformance<Triples>& p)
+{
+    const SLegacyGlobal& g = p.global;
+    s.transpose = {g.transpose, g.transpose};
+    SetSlot(s.slots[0], 0, g.byte, 0, g.fxA);
+    SetSlot(s.slots[1], 2, g.byte, static_cast<uint8_t>(g.word), g.fxB);
+    for (int i = 0; i < kStyleTracks; ++i)
+        ConvertLegacyTrack(s.tracks[i], g.tracks[i], p.padMixes[i], 0);
+    if (AnySound(g.tracks)) ConvertExtra(s.extra);
+}
+
+// A QSP part of any image from a legacy part block and its part-name
+// record. q7m1c: record 16 keeps a value of 6, and record 20 starts with
+// the name record's fifth value as a flag.
+template <class Block>
+void ConvertPart(Block& block, const SLegacyPart& part, const SLegacyPartName& name, bool q7m1c)
+{
+    std::memcpy(block.header.name, name.name, sizeof block.header.name);
+    ConvertRecord16(block.record16, part, name, q7m1c);
+    block.record17.bytes[1] = part.lead[3];
+    block.record18.bytes[0] = part.header[0];
+    std::memcpy(block.record18.bytes + 2, part.header + 2, 10);
+    std::memcpy(block.record19.bytes, part.twoBytes, 2);
+    std::memcpy(block.record19.bytes + 2, part.bytes12, 12);
+    SetSlot(block.slots[0], 1, part.byte, 0, part.fxA);
+    SetSlot(block.slots[1], 6, part.byte, static_cast<uint8_t>(part.word), part.fxB);
+    ConvertRecord20(block.record20, name, q7m1c ? (name.value5 != 0 ? 1 : 0) : 0);
+    for (int j = 0; j < kPads; ++j) ConvertPad(block.pads[j], part.params[j]);
+    for (int j = 0; j < 4; ++j) block.record21[j] = name.params[j].Value();
+    for (int j = 0; j < kKeyboardTracks; ++j)
+        ConvertLegacyTrack(block.tracks[j], part.tracks[j], name.mixes[j], 1);
+    if (AnySound(part.tracks)) ConvertExtra(block.extra);
 }
 
 }  // namespace
@@ -216,37 +243,57 @@ void ConvertLegacyTrack(STrackParams& t, const SLegacyTrack& legacy, const SLega
 
 void ConvertLegacyGlobalBlock(SOldCommon& section, const Q7M2C::V1_00::CPerformance& p)
 {
-    const SLegacyGlobal& g = p.global;
-    section.transpose = {g.transpose, g.transpose};
-    SetSlot(section.slots[0], 0, g.byte, 0, g.fxA);
-    SetSlot(section.slots[1], 2, g.byte, static_cast<uint8_t>(g.word), g.fxB);
+    ConvertGlobal(section, p);
     for (int i = 0; i < kPads; ++i) ConvertPad(section.pads[i], p.padParams[i]);
-    for (int i = 0; i < kStyleTracks; ++i)
-        ConvertLegacyTrack(section.tracks[i], g.tracks[i], p.padMixes[i], 0);
-    if (AnySound(g.tracks)) ConvertExtra(section.extra);
 }
 
 void ConvertLegacyPart(SOldPart& block, const Q7M2C::V1_00::CPerformance& p, int i, bool q7m1c)
 {
     if (i < 0 || i >= kLegacyParts) return;
-    const SLegacyPart& part = p.parts[i];
-    const SLegacyPartName& name = p.partNames[i];
-    std::memcpy(block.header.name, name.name, sizeof block.header.name);
-    ConvertRecord16(block.record16, part, name, q7m1c);
-    block.record17.bytes[1] = part.lead[3];
-    block.record18.bytes[0] = part.header[0];
-    std::memcpy(block.record18.bytes + 2, part.header + 2, 10);
-    std::memcpy(block.record19.bytes, part.twoBytes, 2);
-    std::memcpy(block.record19.bytes + 2, part.bytes12, 12);
-    SetSlot(block.slots[0], 1, part.byte, 0, part.fxA);
-    SetSlot(block.slots[1], 6, part.byte, static_cast<uint8_t>(part.word), part.fxB);
-    ConvertRecord20(block.record20, name, q7m1c ? (name.value5 != 0 ? 1 : 0) : 0);
-    for (int j = 0; j < kPads; ++j) ConvertPad(block.pads[j], part.params[j]);
-    for (int j = 0; j < 4; ++j) block.record21[j] = name.params[j].Value();
-    for (int j = 0; j < kKeyboardTracks; ++j)
-        ConvertLegacyTrack(block.tracks[j], part.tracks[j], name.mixes[j], 1);
-    if (AnySound(part.tracks)) ConvertExtra(block.extra);
+    ConvertPart(block, p.parts[i], p.partNames[i], q7m1c);
 }
+
+template <class Data>
+std::unique_ptr<CPerfImageOld<Data>> ConvertLegacyPerfToOldImage(
+    const Ordivo::ChunkedFileReaderItem& item, Ordivo::CProductVersion* productVersion)
+{
+    const bool q7m1c = SOldGeneration<Data>::kGeneration == 1;
+    auto read = [&](CChunk* c, const SPerfKey& key, Q7M2C::V1_00::CPerformance& p) {
+        return q7m1c ? Q7M1C::V1_11::ReadLegacyPerfQ7M1C(c, key, p)
+                     : Q7M2C::V1_00::ReadLegacyPerfQ7M2C(c, key, p);
+    };
+    auto performance = ReadWorkingObject<Q7M2C::V1_00::CPerformance>(item, read);
+    if (!performance) return nullptr;
+    auto image = std::make_unique<CPerfImageOld<Data>>();
+    Data& d = image->data;
+    ConvertStylePart(d.stylePart, *performance);
+    ConvertLegacyGlobalBlock(d.commonSection, *performance);
+    for (int i = 0; i < kLegacyParts; ++i)
+        if (performance->partRead[i]) ConvertLegacyPart(d.qspBlocks[i], *performance, i, q7m1c);
+    ConvertStyleBankFromFile(productVersion, d.stylePart);
+    return image;
+}
+
+template std::unique_ptr<CPerfImageQ7M2C>
+ConvertLegacyPerfToOldImage<Q7M2C::V1_00::SPerfDataQ7M2C>(const Ordivo::ChunkedFileReaderItem&,
+                                                          Ordivo::CProductVersion*);
+template std::unique_ptr<CPerfImageQ7M1C>
+ConvertLegacyPerfToOldImage<Q7M1C::V1_11::SPerfDataQ7M1C>(const Ordivo::ChunkedFileReaderItem&,
+                                                          Ordivo::CProductVersion*);
+
+namespace {
+
+// The storage every entry point returns: over the converted image, or null
+// when the conversion failed.
+std::unique_ptr<Ordivo::SingleStylePerfStorage>
+LegacyStorage(const Ordivo::ChunkedFileReaderItem& item,
+              std::unique_ptr<Ordivo::IPerformanceImage> image)
+{
+    if (!image) return nullptr;
+    return std::make_unique<Ordivo::SingleStylePerfStorage>(item, std::move(image));
+}
+
+}  // namespace
 
 void SetLegacyGroupOffsetForTest(int (*offset)(const char*)) { g_groupOffset = offset; }
 
@@ -262,29 +309,11 @@ const uint8_t kMovedTo = 64;
 
 void PartFromLegacy(SPerfPart& block, const CPerformance& p, int i)
 {
-    using namespace Perf;
-    const SLegacyPart& part = p.parts[i];
-    const SLegacyPartName& name = p.partNames[i + 1];
+    // The part starts at version 0 and is upgraded like a version-0 part
+    // read from a file.
     block.version = 0;
-    std::memcpy(block.header.name, name.name, sizeof block.header.name);
-    ConvertRecord16(block.record16, part, name, false);
-    block.record17.bytes[1] = part.lead[3];
-    block.record18.bytes[0] = part.header[0];
-    std::memcpy(block.record18.bytes + 2, part.header + 2, 10);
-    std::memcpy(block.record19.bytes, part.twoBytes, 2);
-    std::memcpy(block.record19.bytes + 2, part.bytes12, 12);
-    SetSlot(block.slots[0], 1, part.byte, 0, part.fxA);
-    SetSlot(block.slots[1], 6, part.byte, static_cast<uint8_t>(part.word), part.fxB);
+    Perf::ConvertPart(block, p.parts[i], p.partNames[i + 1], false);
     UpgradePartQ7M3C(block, GetQ7M3CSettings().qspPart.version);
-    ConvertRecord20(block.record20, name, 0);
-    for (int j = 0; j < kPads; ++j) ConvertPad(block.pads[j], part.params[j]);
-    for (int j = 0; j < 4; ++j) block.record21[j] = name.params[j].Value();
-    for (int j = 0; j < kKeyboardTracks; ++j) {
-        std::vector<CInsertFX> inserts = block.tracks[j].inserts;
-        ConvertLegacyTrack(block.tracks[j], part.tracks[j], name.mixes[j], 1);
-        block.tracks[j].inserts = inserts;
-    }
-    if (AnySound(part.tracks)) ConvertExtra(block.extra);
 }
 
 void NameBlocks(SPerfDataQ7M3C& d)
@@ -312,12 +341,12 @@ ConvertLegacyPerfToQ7M3CImage(const Ordivo::ChunkedFileReaderItem& item,
     using namespace Perf;
     SetQ7M3CDecoderStatics(productVersion != nullptr ? productVersion->GetPerformanceGeneration()
                                                      : 3);
-    auto performance = std::make_unique<CPerformance>();
     ReadList list;
     auto read = [&](CChunk* c, const SPerfKey& key, CPerformance& p) {
         return ReadLegacyPerfQ7M3C(c, key, p, list);
     };
-    if (!ReadItem(item, *performance, read)) return nullptr;
+    auto performance = ReadWorkingObject<CPerformance>(item, read);
+    if (!performance) return nullptr;
     CPerformance& p = *performance;
     const int layout = LegacyLayoutClass(list, item.GetChunk()->GetHeader().id[2]);
     auto image = std::make_unique<CPerfImageQ7M3C>();
@@ -332,28 +361,10 @@ ConvertLegacyPerfToQ7M3CImage(const Ordivo::ChunkedFileReaderItem& item,
             std::memset(t.bytes + 16, kMovedTo, 8);
         }
     }
-    const SLegacyCommon& c = p.common;
-    d.stylePart.styleBank = c.styleBank;
-    d.stylePart.stylePosition = c.stylePosition;
-    d.stylePart.byte2 = c.byte2;
-    d.stylePart.tempo = c.tempo;
-    std::memcpy(d.stylePart.bytes8, c.bytes8, 8);
-    std::memcpy(d.stylePart.groupA, c.groupA, 8);
-    std::memcpy(d.stylePart.groupB, c.groupB, 8);
-    std::memcpy(d.stylePart.triples, p.triples, 10 * 3);
-    std::memset(d.stylePart.triples[10], 0, 3);
-
+    ConvertStylePart(d.stylePart, p);
     SPStyleData& s = d.commonSection;
     s.version = 0;
-    s.transpose = {p.global.transpose, p.global.transpose};
-    SetSlot(s.slots[0], 0, p.global.byte, 0, p.global.fxA);
-    SetSlot(s.slots[1], 2, p.global.byte, static_cast<uint8_t>(p.global.word), p.global.fxB);
-    for (int i = 0; i < kStyleTracks; ++i) {
-        std::vector<CInsertFX> inserts = s.tracks[i].inserts;
-        ConvertLegacyTrack(s.tracks[i], p.global.tracks[i], p.padMixes[i], 0);
-        s.tracks[i].inserts = inserts;
-    }
-    if (AnySound(p.global.tracks)) ConvertExtra(s.extra);
+    ConvertGlobal(s, p);
 
     const uint8_t kind = item.header.key.kind;
     if (kind == kKindStylePerf) {
@@ -401,9 +412,7 @@ std::unique_ptr<Ordivo::SingleStylePerfStorage>
 ConvertLegacyPerfToQ7M3C(const Ordivo::ChunkedFileReaderItem& item,
                          Ordivo::CProductVersion* productVersion)
 {
-    auto image = ConvertLegacyPerfToQ7M3CImage(item, productVersion);
-    if (!image) return nullptr;
-    return std::make_unique<Ordivo::SingleStylePerfStorage>(item, std::move(image));
+    return Perf::LegacyStorage(item, ConvertLegacyPerfToQ7M3CImage(item, productVersion));
 }
 
 }  // namespace V1_00
@@ -415,15 +424,13 @@ std::unique_ptr<Perf::CPerfImageQ7M2C>
 ConvertLegacyPerfToQ7M2CImage(const Ordivo::ChunkedFileReaderItem& item,
                               Ordivo::CProductVersion* productVersion)
 {
-    return Perf::ConvertOld<SPerfDataQ7M2C>(item, productVersion, false);
+    return Perf::ConvertLegacyPerfToOldImage<SPerfDataQ7M2C>(item, productVersion);
 }
 std::unique_ptr<Ordivo::SingleStylePerfStorage>
 ConvertLegacyPerfToQ7M2C(const Ordivo::ChunkedFileReaderItem& item,
                          Ordivo::CProductVersion* productVersion)
 {
-    auto image = ConvertLegacyPerfToQ7M2CImage(item, productVersion);
-    if (!image) return nullptr;
-    return std::make_unique<Ordivo::SingleStylePerfStorage>(item, std::move(image));
+    return Perf::LegacyStorage(item, ConvertLegacyPerfToQ7M2CImage(item, productVersion));
 }
 }  // namespace V1_00
 }  // namespace Q7M2C
@@ -434,15 +441,13 @@ std::unique_ptr<Perf::CPerfImageQ7M1C>
 ConvertLegacyPerfToQ7M1CImage(const Ordivo::ChunkedFileReaderItem& item,
                               Ordivo::CProductVersion* productVersion)
 {
-    return Perf::ConvertOld<SPerfDataQ7M1C>(item, productVersion, true);
+    return Perf::ConvertLegacyPerfToOldImage<SPerfDataQ7M1C>(item, productVersion);
 }
 std::unique_ptr<Ordivo::SingleStylePerfStorage>
 ConvertLegacyPerfToQ7M1C(const Ordivo::ChunkedFileReaderItem& item,
                          Ordivo::CProductVersion* productVersion)
 {
-    auto image = ConvertLegacyPerfToQ7M1CImage(item, productVersion);
-    if (!image) return nullptr;
-    return std::make_unique<Ordivo::SingleStylePerfStorage>(item, std::move(image));
+    return Perf::LegacyStorage(item, ConvertLegacyPerfToQ7M1CImage(item, productVersion));
 }
 }  // namespace V1_11
 }  // namespace Q7M1C

@@ -38,6 +38,15 @@ void ConvertLegacyGlobalBlock(SOldCommon& section, const Q7M2C::V1_00::CPerforma
 void ConvertLegacyPart(SOldPart& block, const Q7M2C::V1_00::CPerformance& performance, int index,
                        bool q7m1c);
 
+// The conversion into an older generation's image (Data: SPerfDataQ7M2C or
+// SPerfDataQ7M1C; the Q7M2C and Q7M1C entry points below): style part,
+// common section and QSP blocks 0-3 from the parts the item holds, the
+// style bank mapped to the absolute numbering. Null when the legacy reader
+// fails.
+template <class Data>
+std::unique_ptr<CPerfImageOld<Data>> ConvertLegacyPerfToOldImage(
+    const Ordivo::ChunkedFileReaderItem& item, Ordivo::CProductVersion* productVersion);
+
 // Group offsets of the "User" and "Custom" style banks (-1: none); by
 // default asked of the resource-manager service.
 void SetLegacyGroupOffsetForTest(int (*offset)(const char* group));

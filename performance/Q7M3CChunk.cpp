@@ -19,46 +19,11 @@ using RErUzi::STrackParams;
 
 namespace {
 
-// Chunk id bytes of the tree.
-enum : uint8_t {
-    kIdItemChild = 0,
-    kIdCommon = 2,
-    kIdQSPBlock = 3,
-    kIdStylePart = 4,
-    kIdCommonBody = 5,
-    kIdTranspose = 6,
-    kIdEffectSlot = 7,
-    kIdPad = 8,
-    kIdTrack = 9,
-    kIdQSPPart = 10,
-    kIdPartHeader = 15,
-    kIdRecord16 = 16,
-    kIdRecord17 = 17,
-    kIdRecord18 = 18,
-    kIdRecord19 = 19,
-    kIdRecord20 = 20,
-    kIdRecord21 = 21,
-    kIdTrackSet = 22,
-    kIdTrackSetBody = 23,
-    kIdExtra = 24,
-    kIdSwitch = 26,
-    kIdVPPreset = 27,
-    kIdGlobals = 28,
-    kIdOpaque = 31,
-    kIdStylePartFull = 32,
-};
-
-const uint8_t kKindStylePerf = 7;
-const uint8_t kKindSinglePerf = 1;
-const uint8_t kNoKind = 255;
-const int kSingleBlock = 4;
-const uint32_t kStylePartLead = 15;
 const uint8_t kTempoByteMax = 250;
 const uint8_t kStyleLinkType = 2;
 const uint8_t kStyleKind = 2;
 const uint8_t kNone = 255;
 const uint8_t kTrackSetVersion = 0;
-const uint16_t kTrackSetFilled = 257;
 const uint8_t kInsertSlotByte = 4;
 const int kFirstStyleTrackNumber = 4;
 const int kLastStyleTrackNumber = 11;
@@ -127,12 +92,7 @@ struct SReader {
             if (!ReadLink(in, data.styleLink)) return false;
             StyleFromLink(data, part);
         }
-        part.byte2 = in.U8();
-        part.tempo = in.U8();
-        CFieldReader fields(in);
-        part.TailFields(fields);
-        if (!in.Ok()) return false;
-        ApplyTripleRule(part);
+        if (!ReadStyleTail(in, part, false)) return false;
         data.stylePart = part;
         return true;
     }
@@ -147,12 +107,7 @@ struct SReader {
         (void)in.U32BE();
         if (!ReadLink(in, data.styleLink)) return false;
         StyleFromLink(data, part);
-        part.byte2 = in.U8();
-        part.tempo = in.U16BE();
-        CFieldReader fields(in);
-        part.TailFields(fields);
-        if (!in.Ok()) return false;
-        ApplyTripleRule(part);
+        if (!ReadStyleTail(in, part, true)) return false;
         data.stylePart = part;
         return true;
     }
@@ -172,25 +127,32 @@ struct SReader {
         return true;
     }
 
-    bool CommonBody(CChunk& body)
+    // A common body or QSP part body of version 0 up to current, release
+    // 0: its version is stored. A newer one is refused and reported.
+    bool AcceptBody(const CChunk& body, uint8_t current, uint8_t& version)
     {
-        SPStyleData& d = data.commonSection;
-        const uint8_t current = settings.commonBody.version;
         if (Version(body) > current) {
             newer = true;
             return false;
         }
         if (Release(body) != 0) return false;
-        d.version = Version(body);
+        version = Version(body);
+        return true;
+    }
+
+    bool CommonBody(CChunk& body)
+    {
+        SPStyleData& d = data.commonSection;
+        const uint8_t current = settings.commonBody.version;
+        if (!AcceptBody(body, current, d.version)) return false;
         const bool ok = ForEachChild(body, [&](CChunk& c) {
+            bool known = false;
+            const bool read = ReadSectionRecord(c, d, known);
+            if (known) return read;
             switch (Id0(c)) {
             case kIdTranspose:
                 return IdIs(c, kIdTranspose, 0, 0) && ReadWhole(c, d.transpose);
-            case kIdEffectSlot:
-                return IdIs(c, kIdEffectSlot, 0, 0) && ReadIndexed(c, d.slots);
-            case kIdPad: return ReadIndexed(c, d.pads);
             case kIdTrack: return ReadTrack(c, d.tracks, 0);
-            case kIdExtra: return IdIs(c, kIdExtra, 0, 0) && ReadWhole(c, d.extra);
             case kMasterFXEntryId:
                 d.version = current;
                 return ReadMasterEntry(c, d.masters);
@@ -206,35 +168,14 @@ struct SReader {
     bool QSPPart(CChunk& body, SPerfPart& part)
     {
         const uint8_t current = settings.qspPart.version;
-        if (Version(body) > current) {
-            newer = true;
-            return false;
-        }
-        if (Release(body) != 0) return false;
-        part.version = Version(body);
+        if (!AcceptBody(body, current, part.version)) return false;
         const bool ok = ForEachChild(body, [&](CChunk& c) {
+            bool known = false;
+            const bool read = ReadPartRecord(c, part, known);
+            if (known) return read;
             switch (Id0(c)) {
-            case kIdEffectSlot:
-                return IdIs(c, kIdEffectSlot, 0, 0) && ReadIndexed(c, part.slots);
-            case kIdPad: return ReadIndexed(c, part.pads);
             case kIdTrack: return ReadTrack(c, part.tracks, 1);
-            case kIdPartHeader: return ReadWhole(c, part.header);
-            case kIdRecord16: return ReadWhole(c, part.record16);
-            case kIdRecord17: return IdIs(c, kIdRecord17, 0, 0) && ReadWhole(c, part.record17);
-            case kIdRecord18: return IdIs(c, kIdRecord18, 0, 0) && ReadWhole(c, part.record18);
-            case kIdRecord19: return ReadWhole(c, part.record19);
-            case kIdRecord20: return IdIs(c, kIdRecord20, 0, 0) && ReadWhole(c, part.record20);
-            case kIdRecord21: {
-                if (Version(c) != 0 || Release(c) > kRecord21Release) return false;
-                SLeaf leaf;
-                if (!leaf.Load(c)) return false;
-                const uint32_t index = leaf.in.U32BE();
-                const uint32_t value = leaf.in.U32BE();
-                if (!leaf.in.Ok()) return false;
-                if (index < part.record21.size()) part.record21[index] = value;
-                return true;
-            }
-            case kIdExtra: return IdIs(c, kIdExtra, 0, 0) && ReadWhole(c, part.extra);
+            case kIdRecord21: return ReadRecord21(c, part.record21, kRecord21Release, false);
             case kMasterFXEntryId:
                 part.version = current;
                 return ReadMasterEntry(c, part.masters);
@@ -249,18 +190,9 @@ struct SReader {
     {
         if (!IdIs(chunk, kIdQSPBlock, 0, 0)) return false;
         // The image's scratch part gives the values a body leaves out.
-        SPerfPart scratch = data.qspScratch;
-        scratch.header.index = kNone;
-        const bool ok = ForEachChild(chunk, [&](CChunk& c) {
-            return Id0(c) != kIdQSPPart || QSPPart(c, scratch);
-        });
-        if (!ok) return false;
-        const uint32_t index = scratch.header.index;
-        if (index < static_cast<uint32_t>(kQSPBlocks)) {
-            data.qspBlocks[index] = std::move(scratch);
-            if (key.kind != kNoKind) data.originKeys[index + 1] = key;
-        }
-        return true;
+        return ReadQSPBlock<SPerfPart>(
+            chunk, data.qspScratch, data, key, [](CChunk& c) { return Id0(c) == kIdQSPPart; },
+            [&](CChunk& c, SPerfPart& part) { return QSPPart(c, part); });
     }
 
     bool TrackSetBody(CChunk& chunk, SPerfTrackSet& set)
@@ -295,47 +227,14 @@ struct SReader {
     bool TrackSet(CChunk& chunk)
     {
         if (Version(chunk) != kTrackSetVersion) return false;
-        const bool second = key.position != 0;
-        SPerfTrackSet set = second ? data.trackSetB : data.trackSetA;
-        const bool ok = ForEachChild(chunk, [&](CChunk& c) {
-            return Id0(c) != kIdTrackSetBody || TrackSetBody(c, set);
-        });
-        if (!ok) return false;
-        if (second) {
-            data.trackSetB = set;
-            data.trackSetCopyB = set;
-            if (key.position == 1) data.trackSetCopyFlagB = kTrackSetFilled;
-        } else {
-            data.trackSetA = set;
-            data.trackSetCopyA = set;
-            data.trackSetCopyFlagA = kTrackSetFilled;
-        }
-        return true;
-    }
-
-    bool Globals(CChunk& chunk)
-    {
-        SPerfGlobals globals = data.globals;
-        const bool ok = ForEachChild(chunk, [&](CChunk& c) {
-            switch (Id0(c)) {
-            case kIdVPPreset:
-                return IdIs(c, kIdVPPreset, 0, 0) && ReadWhole(c, globals.vpPreset);
-            case kIdSwitch: return IdIs(c, kIdSwitch, 0, 0) && ReadWhole(c, globals.switchRecord);
-            default: return true;
-            }
-        });
-        if (ok) data.globals = globals;
-        return ok;
+        return ReadTrackSet<SPerfTrackSet>(
+            chunk, data, key, [&](CChunk& c, SPerfTrackSet& set) { return TrackSetBody(c, set); },
+            [](SPerfTrackSet& copy, const SPerfTrackSet& set) { copy = set; });
     }
 
     bool Common(CChunk& chunk)
     {
-        if (!IdIs(chunk, kIdCommon, 0, 0)) return false;
-        const bool ok = ForEachChild(chunk, [&](CChunk& c) {
-            return Id0(c) != kIdCommonBody || CommonBody(c);
-        });
-        if (ok && key.kind != kNoKind) data.originKeys[0] = key;
-        return ok;
+        return ReadCommonSection(chunk, data, key, [&](CChunk& c) { return CommonBody(c); });
     }
 
     // -----------------------------------------------------------------------
@@ -489,37 +388,8 @@ bool WriteCommon(CChunkBase& parent, const SPStyleData& d, const SQ7M3CSettings&
 
 bool WriteQSPBlock(CChunkBase& parent, const SPerfPart& part, uint32_t index, const SQ7M3CSettings& s)
 {
-    return Container(parent, kIdQSPBlock, 0, [&](CChunk& block) {
-        return Container(block, kIdQSPPart, s.qspPart.version, [&](CChunk& body) {
-            SPartHeader header = part.header;
-            header.index = index;
-            if (!LeafRecord(body, kIdPartHeader, header)) return false;
-            if (!LeafRecord(body, kIdRecord16, part.record16)) return false;
-            if (!LeafRecord(body, kIdRecord17, part.record17)) return false;
-            if (!LeafRecord(body, kIdRecord18, part.record18)) return false;
-            if (!LeafRecord(body, kIdRecord19, part.record19)) return false;
-            if (!WriteMasters(body, part.masters)) return false;
-            if (!LeafRecord(body, kIdRecord20, part.record20)) return false;
-            if (!WritePads(body, part.pads)) return false;
-            for (size_t i = 0; i < part.record21.size(); ++i) {
-                ByteVector& bytes = LeafScratch();
-                CFieldWriter w(bytes);
-                w.U32(static_cast<uint32_t>(i));
-                w.U32(part.record21[i]);
-                if (!Leaf(body, kIdRecord21, 0, kRecord21Release, bytes)) return false;
-            }
-            if (!WriteTracks(body, part.tracks, s.trackParams)) return false;
-            return !NeedsExtra(part.tracks) || LeafRecord(body, kIdExtra, part.extra);
-        });
-    });
-}
-
-bool WriteGlobals(CChunkBase& parent, const SPerfGlobals& globals)
-{
-    return Container(parent, kIdGlobals, 0, [&](CChunk& chunk) {
-        return LeafRecord(chunk, kIdVPPreset, globals.vpPreset) &&
-               LeafRecord(chunk, kIdSwitch, globals.switchRecord);
-    });
+    return WritePartBlock(parent, part, index, s.qspPart.version, kRecord21Release, s.trackParams,
+                          [&](CChunk& body) { return WriteMasters(body, part.masters); });
 }
 
 }  // namespace
@@ -545,15 +415,13 @@ void SetStyleBankMapperForTest(int (*mapper)(int))
 bool ReadPerfQ7M3C(CChunk& chunk, const SPerfKey& key, SPerfDataQ7M3C& data, bool* newer)
 {
     if (newer != nullptr) *newer = false;
-    if (Version(chunk) != 0 || Release(chunk) != 0) return false;
-    std::unique_ptr<CChunk> perf;
-    if (!chunk.OpenNextChunk(perf)) return false;
     SReader reader{key, data, GetQ7M3CSettings()};
-    bool ok = Version(*perf) == data.perfChunkId[1] && Release(*perf) == data.perfChunkId[2];
     bool sawFullStylePart = false;
     bool sawGlobals = false;
-    if (ok) {
-        ok = ForEachChild(*perf, [&](CChunk& c) {
+    const bool ok = ReadPerformanceChunk(chunk, kFirstChild, [&](CChunk& perf) {
+        if (Version(perf) != data.perfChunkId[1] || Release(perf) != data.perfChunkId[2])
+            return false;
+        return ForEachChild(perf, [&](CChunk& c) {
             switch (Id0(c)) {
             case kIdCommon: return reader.Common(c);
             case kIdQSPBlock: return reader.QSPBlock(c);
@@ -561,16 +429,14 @@ bool ReadPerfQ7M3C(CChunk& chunk, const SPerfKey& key, SPerfDataQ7M3C& data, boo
             case kIdTrackSet: return reader.TrackSet(c);
             case kIdGlobals:
                 sawGlobals = true;
-                return reader.Globals(c);
+                return ReadGlobals(c, data.globals);
             case kIdStylePartFull:
                 sawFullStylePart = true;
                 return reader.StylePartFull(c);
             default: return true;
             }
         });
-    }
-    const bool closed = chunk.CloseChunk(perf);
-    ok = ok && closed && chunk.GetState() != CHUNK_FAILED;
+    });
     if (newer != nullptr) *newer = reader.newer;
     if (ok && !sawGlobals) data.globals = SPerfGlobals();
     return ok;
@@ -579,25 +445,17 @@ bool ReadPerfQ7M3C(CChunk& chunk, const SPerfKey& key, SPerfDataQ7M3C& data, boo
 bool WritePerfQ7M3C(CChunkBase& chunk, const SPerfKey& key, int qspIndex, const SPerfDataQ7M3C& data)
 {
     const SQ7M3CSettings& s = GetQ7M3CSettings();
-    std::unique_ptr<CChunk> perf;
-    const uint32_t perfId =
-        ChunkId(data.perfChunkId[0], data.perfChunkId[1], data.perfChunkId[2], kContainer);
-    if (!chunk.CreateChunk(perf, perfId)) return false;
-    bool ok = true;
-    if (key.kind == kKindStylePerf || key.kind == kKindSinglePerf) {
-        ok = WriteStyleParts(*perf, data, s.stylePart) && WriteCommon(*perf, data.commonSection, s);
-        if (ok && key.kind == kKindStylePerf) {
-            for (int i = 0; ok && i < 4; ++i)
-                ok = WriteQSPBlock(*perf, data.qspBlocks[i], static_cast<uint32_t>(i), s);
-        } else if (ok) {
-            const bool valid = qspIndex >= 0 && qspIndex < kQSPBlocks;
-            ok = valid && WriteQSPBlock(*perf, data.qspBlocks[qspIndex], kSingleBlock, s);
-        }
-        ok = ok && WriteGlobals(*perf, data.globals);
-    }
-    ok = ok && perf->GetState() != CHUNK_FAILED;
-    const bool closed = chunk.CloseChunk(perf);
-    return ok && closed;
+    return WritePerformanceChunk(chunk, data.perfChunkId, [&](CChunk& perf) {
+        // Any other kind leaves the performance chunk empty.
+        if (key.kind != kKindStylePerf && key.kind != kKindSinglePerf) return true;
+        return WriteStyleParts(perf, data, s.stylePart) &&
+               WriteCommon(perf, data.commonSection, s) &&
+               WriteQSPBlocks<SPerfPart>(key.kind, qspIndex, data.qspBlocks,
+                                         [&](const SPerfPart& part, uint32_t index) {
+                                             return WriteQSPBlock(perf, part, index, s);
+                                         }) &&
+               WriteGlobals(perf, data.globals);
+    });
 }
 
 }  // namespace V1_00
