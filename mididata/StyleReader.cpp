@@ -722,6 +722,53 @@ std::unique_ptr<CChunkNav> CNstArvoIfc::BuildChunk(bool keep, int elementCount)
     return nullptr;
 }
 
+namespace
+{
+
+// Writes a leaf's bytes into the chunk the navigator is on.
+bool WriteLeaf(CChunkNav& nav, const std::vector<uint8_t>& bytes)
+{
+    return bytes.empty() || nav.WriteData(bytes.data(), uint32_t(bytes.size()), 0);
+}
+
+// A pattern leaf after the navigator's chunk: a start event at time 0 for
+// each reference, then the relative-tempo events before the pattern's end.
+bool InsertPatternLeaf(CChunkNav& nav, CNstPattern& pattern, const std::vector<SNstReference>& refs)
+{
+    CMemEncoder encoder(false);
+    for (size_t k = 0; k < refs.size(); ++k)
+    {
+        const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
+        (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
+    }
+    NstStream::ForEachGroup(pattern.GetTempoData(), pattern.GetTempoSize(),
+                            [&](uint32_t time, const SMidiEventNode* chain) {
+                                if (time >= pattern.length) return false;
+                                for (const SMidiEventNode* n = chain; n; n = n->GetNext())
+                                {
+                                    if (n->event.GetKind() != kEventMeta || n->event.GetMetaType() != kMetaInternal)
+                                        continue;
+                                    const SEventData d = GetEventData(n->event);
+                                    if (d.length >= 1 && d.bytes[0] == kNstRelativeTempo)
+                                        (void)NstStream::PutInternalAt(encoder, time, d.bytes, d.length);
+                                }
+                                return true;
+                            });
+    (void)encoder.PutEndOfTrack(pattern.length);
+    (void)encoder.Close();
+    const std::vector<uint8_t> stream = NstStream::Written(encoder);
+    SNstPatternLeaf leaf;
+    leaf.length = pattern.length;
+    leaf.stream = stream.data();
+    leaf.streamSize = uint32_t(stream.size());
+    leaf.references = refs;
+    const std::vector<uint8_t> bytes = leaf.Write();
+    return nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, kPatternId, 0, 0, uint32_t(bytes.size())) &&
+           WriteLeaf(nav, bytes);
+}
+
+} // namespace
+
 bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int elementCount, uint32_t& used)
 {
     const uint8_t header[8] = {kRootId, uint8_t(version), 0, 0, 0, 0, 0, 0};
@@ -729,11 +776,21 @@ bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int element
     CChunkNav nav(buffer.data(), buffer.size());
     if (!nav.IsValid()) return false;
 
-    auto writeLeaf = [&](const std::vector<uint8_t>& bytes) {
-        return bytes.empty() || nav.WriteData(bytes.data(), uint32_t(bytes.size()), 0);
-    };
+    std::vector<std::vector<SNstReference>> references;
+    if (!CreateStyleInfo(nav, keep, elementCount) || !InsertPool(nav, elementCount, references) ||
+        !InsertTrackBlocks(nav, elementCount))
+        return false;
+    if (!nav.Leave()) return false; // back at the pool
+    size_t patternNumber = 0;
+    for (int e = 0; e < elementCount; ++e)
+        if (!InsertElement(nav, *elements[e], references, patternNumber)) return false;
+    nav.GoRoot();
+    used = nav.GetSize() + 8;
+    return true;
+}
 
-    // Style info.
+bool CNstArvoIfc::CreateStyleInfo(CChunkNav& nav, bool keep, int elementCount)
+{
     SNstStyleInfo info;
     std::memcpy(info.name, name, sizeof name);
     info.name[kNstNameSize - 1] = 0;
@@ -755,13 +812,13 @@ bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int element
     info.storedMask = uint16_t((1u << elementCount) - 1);
     const uint8_t release = version > 0 ? kStyleInfoRelease : 0;
     const std::vector<uint8_t> infoBytes = info.Write(release);
-    if (!nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kStyleInfoId, 0, release,
-                         uint32_t(infoBytes.size())) ||
-        !writeLeaf(infoBytes))
-        return false;
+    return nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kStyleInfoId, 0, release,
+                           uint32_t(infoBytes.size())) &&
+           WriteLeaf(nav, infoBytes);
+}
 
-    // Pool: index list, then one block per non-empty track.
-    std::vector<std::vector<SNstReference>> references;
+bool CNstArvoIfc::InsertPool(CChunkNav& nav, int elementCount, std::vector<std::vector<SNstReference>>& references)
+{
     SNstBlockIndex index;
     for (int e = 0; e < elementCount; ++e)
     {
@@ -781,10 +838,13 @@ bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int element
     index.blockCount = uint16_t(index.entries.size());
     if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitClear, kPoolId, 0, 0, 0)) return false;
     const std::vector<uint8_t> indexBytes = index.Write();
-    if (!nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kIndexListId, 0, 0,
-                         uint32_t(indexBytes.size())) ||
-        !writeLeaf(indexBytes))
-        return false;
+    return nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kIndexListId, 0, 0,
+                           uint32_t(indexBytes.size())) &&
+           WriteLeaf(nav, indexBytes);
+}
+
+bool CNstArvoIfc::InsertTrackBlocks(CChunkNav& nav, int elementCount)
+{
     CNstChannelState state;
     for (int e = 0; e < elementCount; ++e)
     {
@@ -793,107 +853,74 @@ bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int element
         {
             CNstPattern& pattern = *element.GetPattern(p);
             for (int t = 0; t < kNstTrackCount; ++t)
-            {
-                CNstTrack& source = *pattern.GetTrack(t);
-                if (IsTrackEmpty(source, t)) continue;
-                CNstTrack copy;
-                copy.CopyFrom(source);
-                if (copy.length < pattern.length && copy.length > 0)
-                {
-                    const uint64_t rounded =
-                        (uint64_t(pattern.length) + copy.length - 1) / copy.length * copy.length;
-                    copy.Resize(uint32_t(std::min<uint64_t>(rounded, 0xFFFFFFFFu)), false);
-                }
-                SNstTrackBlock block;
-                block.id = uint8_t(std::min<uint8_t>(GetTrackKind(source, t), 3) + kFirstBlockId);
-                block.version = block.id == kLastBlockId ? 1 : 0;
-                block.release = 0;
-                block.length = pattern.length;
-                block.firstByte = copy.firstByte;
-                block.secondByte = copy.secondByte;
-                block.stream = copy.GetData();
-                block.streamSize = copy.GetSize();
-                SNstTrackBlock clean;
-                state.SetReferences(element.params[t].b[kParamExpression]);
-                state.NormaliseBlock(block, clean, false);
-                const std::vector<uint8_t> bytes = clean.Write();
-                if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, clean.id, clean.version, 0,
-                                     uint32_t(bytes.size())) ||
-                    !writeLeaf(bytes))
+                if (!IsTrackEmpty(*pattern.GetTrack(t), t) && !InsertTrackBlock(nav, state, element, pattern, t))
                     return false;
-            }
         }
     }
-    if (!nav.Leave()) return false; // back at the pool
-
-    size_t patternNumber = 0;
-    for (int e = 0; e < elementCount; ++e)
-    {
-        CNstElement& element = *elements[e];
-        if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitClear, kElementId, 0, 0, 0)) return false;
-        SNstElementInfo ei;
-        ei.patternMask = uint8_t((1u << element.patternCount) - 1);
-        ei.meter = uint8_t((element.numerator << 3) | (element.exponent & 7));
-        std::memcpy(ei.cvTable, element.cvTable, sizeof ei.cvTable);
-        ei.modeByte = element.modeByte;
-        ei.trackMask = element.trackMask;
-        for (int t = 0; t < kNstTrackCount; ++t)
-            if ((kindsAtStyleLevel && styleKinds[t] == 0) || element.params[t].b[kParamBankMsb] == 120)
-                ei.trackMask &= uint8_t(~(1u << t));
-        std::memcpy(ei.elementBytes, element.elementBytes, sizeof ei.elementBytes);
-        ei.flag = element.flag;
-        const std::vector<uint8_t> eiBytes = ei.Write();
-        if (!nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kElementInfoId, kElementInfoVersion,
-                             kElementInfoRelease, uint32_t(eiBytes.size())) ||
-            !writeLeaf(eiBytes))
-            return false;
-        SNstTrackParamsLeaf tp;
-        std::copy(std::begin(element.params), std::end(element.params), tp.params);
-        const std::vector<uint8_t> tpBytes = tp.Write();
-        if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, kTrackParamsId, 0, kTrackParamsRelease,
-                             uint32_t(tpBytes.size())) ||
-            !writeLeaf(tpBytes))
-            return false;
-        for (int p = 0; p < element.patternCount; ++p, ++patternNumber)
-        {
-            CNstPattern& pattern = *element.GetPattern(p);
-            const std::vector<SNstReference>& refs = references[patternNumber];
-            CMemEncoder encoder(false);
-            for (size_t k = 0; k < refs.size(); ++k)
-            {
-                const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
-                (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
-            }
-            NstStream::ForEachGroup(pattern.GetTempoData(), pattern.GetTempoSize(),
-                                    [&](uint32_t time, const SMidiEventNode* chain) {
-                                        if (time >= pattern.length) return false;
-                                        for (const SMidiEventNode* n = chain; n; n = n->GetNext())
-                                        {
-                                            if (n->event.GetKind() != kEventMeta ||
-                                                n->event.GetMetaType() != kMetaInternal)
-                                                continue;
-                                            const SEventData d = GetEventData(n->event);
-                                            if (d.length >= 1 && d.bytes[0] == kNstRelativeTempo)
-                                                (void)NstStream::PutInternalAt(encoder, time, d.bytes, d.length);
-                                        }
-                                        return true;
-                                    });
-            (void)encoder.PutEndOfTrack(pattern.length);
-            (void)encoder.Close();
-            const std::vector<uint8_t> stream = NstStream::Written(encoder);
-            SNstPatternLeaf leaf;
-            leaf.length = pattern.length;
-            leaf.stream = stream.data();
-            leaf.streamSize = uint32_t(stream.size());
-            leaf.references = refs;
-            const std::vector<uint8_t> bytes = leaf.Write();
-            if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, kPatternId, 0, 0, uint32_t(bytes.size())) ||
-                !writeLeaf(bytes))
-                return false;
-        }
-        if (!nav.Leave()) return false;
-    }
-    nav.GoRoot();
-    used = nav.GetSize() + 8;
     return true;
+}
+
+bool CNstArvoIfc::InsertTrackBlock(CChunkNav& nav, CNstChannelState& state, CNstElement& element,
+                                   CNstPattern& pattern, int t)
+{
+    CNstTrack& source = *pattern.GetTrack(t);
+    CNstTrack copy;
+    copy.CopyFrom(source);
+    if (copy.length < pattern.length && copy.length > 0)
+    {
+        const uint64_t rounded = (uint64_t(pattern.length) + copy.length - 1) / copy.length * copy.length;
+        copy.Resize(uint32_t(std::min<uint64_t>(rounded, 0xFFFFFFFFu)), false);
+    }
+    SNstTrackBlock block;
+    block.id = uint8_t(std::min<uint8_t>(GetTrackKind(source, t), 3) + kFirstBlockId);
+    block.version = block.id == kLastBlockId ? 1 : 0;
+    block.release = 0;
+    block.length = pattern.length;
+    block.firstByte = copy.firstByte;
+    block.secondByte = copy.secondByte;
+    block.stream = copy.GetData();
+    block.streamSize = copy.GetSize();
+    SNstTrackBlock clean;
+    state.SetReferences(element.params[t].b[kParamExpression]);
+    state.NormaliseBlock(block, clean, false);
+    const std::vector<uint8_t> bytes = clean.Write();
+    return nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, clean.id, clean.version, 0,
+                           uint32_t(bytes.size())) &&
+           WriteLeaf(nav, bytes);
+}
+
+bool CNstArvoIfc::InsertElement(CChunkNav& nav, CNstElement& element,
+                                const std::vector<std::vector<SNstReference>>& references, size_t& patternNumber)
+{
+    if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitClear, kElementId, 0, 0, 0)) return false;
+    if (!CreateElementInfo(nav, element)) return false;
+    SNstTrackParamsLeaf tp;
+    std::copy(std::begin(element.params), std::end(element.params), tp.params);
+    const std::vector<uint8_t> tpBytes = tp.Write();
+    if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, kTrackParamsId, 0, kTrackParamsRelease,
+                         uint32_t(tpBytes.size())) ||
+        !WriteLeaf(nav, tpBytes))
+        return false;
+    for (int p = 0; p < element.patternCount; ++p, ++patternNumber)
+        if (!InsertPatternLeaf(nav, *element.GetPattern(p), references[patternNumber])) return false;
+    return bool(nav.Leave());
+}
+
+bool CNstArvoIfc::CreateElementInfo(CChunkNav& nav, CNstElement& element)
+{
+    SNstElementInfo ei;
+    ei.patternMask = uint8_t((1u << element.patternCount) - 1);
+    ei.meter = uint8_t((element.numerator << 3) | (element.exponent & 7));
+    std::memcpy(ei.cvTable, element.cvTable, sizeof ei.cvTable);
+    ei.modeByte = element.modeByte;
+    ei.trackMask = element.trackMask;
+    for (int t = 0; t < kNstTrackCount; ++t)
+        if ((kindsAtStyleLevel && styleKinds[t] == 0) || element.params[t].b[kParamBankMsb] == 120)
+            ei.trackMask &= uint8_t(~(1u << t));
+    std::memcpy(ei.elementBytes, element.elementBytes, sizeof ei.elementBytes);
+    ei.flag = element.flag;
+    const std::vector<uint8_t> eiBytes = ei.Write();
+    return nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kElementInfoId, kElementInfoVersion,
+                           kElementInfoRelease, uint32_t(eiBytes.size())) &&
+           WriteLeaf(nav, eiBytes);
 }
