@@ -357,6 +357,218 @@ uint32_t CNstChunkFixer::Check(CChunkNav& nav, bool strict)
     return 0;
 }
 
+namespace
+{
+
+// What the normalising walk over the source patterns carries: the source's
+// index list and blocks, the scratch buffer every rendered block must fit,
+// the entry of the current pattern's first reference, the blocks made so
+// far, and whether one did not fit.
+struct SNormalising
+{
+    const SNstBlockIndex& index;
+    const std::vector<SNstTrackBlock>& stored;
+    uint8_t* scratch;
+    uint32_t size;
+    size_t referenceBase = 0;
+    std::vector<SNstTrackBlock> made;
+    bool overflow = false;
+};
+
+// Plays reference r's block from t0 to t1, pass after pass.
+void PlayReference(SNormalising& run, CMemEncoder& encoder, size_t r, uint32_t t0, uint32_t t1)
+{
+    const SNstTrackBlock* b = NamedBlock(run.index, run.referenceBase + r, run.stored);
+    if (!b || t1 <= t0) return;
+    const bool movePadNotes = b->id == kLastBlockId && b->version == 0;
+    for (uint64_t pass = t0; pass < t1 && !run.overflow; pass += b->length)
+    {
+        bool wrote = false;
+        NstStream::ForEachGroup(b->stream, b->streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
+            const uint64_t at = pass + time;
+            if (at >= t1 || (b->length != 0 && time >= b->length)) return false;
+            for (const SMidiEventNode* e = chain; e; e = e->GetNext())
+            {
+                if (GetEventClass(e->event) != kClassChannel) continue;
+                if (!PutCopy(encoder, uint32_t(at), e->event, movePadNotes)) run.overflow = true;
+                wrote = true;
+            }
+            return !run.overflow;
+        });
+        // Every later pass writes the same or less: a pass that wrote
+        // nothing ends the playing (a silent block over a long span would
+        // otherwise be walked tick by tick).
+        if (b->length == 0 || !wrote) break;
+    }
+}
+
+// The new block of the group of equal neighbouring references g to h - 1:
+// it plays what the group's references played in turn.
+void RenderGroupBlock(SNormalising& run, const SNstPatternLeaf& leaf, size_t g, size_t h)
+{
+    const SNstTrackBlock* first = NamedBlock(run.index, run.referenceBase + g, run.stored);
+    SNstTrackBlock block;
+    block.id = first ? first->id : uint8_t(std::min<uint8_t>(leaf.references[g].kind, 3) + kFirstBlockId);
+    block.version = block.id == kLastBlockId ? 1 : 0;
+    block.release = 0;
+    if (first)
+    {
+        block.firstByte = first->firstByte;
+        block.secondByte = first->secondByte;
+    }
+    // Every rendered block must fit the copy: the encoder writes into a
+    // buffer of that size and a write that does not fit ends the
+    // normalising, which also bounds the passes that write something.
+    CMemEncoder encoder(run.scratch, run.size, false);
+    int64_t active = -1;
+    uint32_t activeStart = 0;
+    const uint32_t final =
+        NstStream::ForEachGroup(leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
+            for (const SMidiEventNode* e = chain; e; e = e->GetNext())
+            {
+                uint8_t type = 0, r = 0;
+                if (!ReferenceEvent(e->event, type, r) || r < g || r >= h) continue;
+                if (type == kNstRefStop && active != r) continue;
+                if (active >= 0) PlayReference(run, encoder, size_t(active), activeStart, time);
+                active = type == kNstRefStart ? int64_t(r) : -1;
+                activeStart = time;
+            }
+            return !run.overflow;
+        });
+    const uint32_t end = std::max(final, leaf.length);
+    if (active >= 0) PlayReference(run, encoder, size_t(active), activeStart, end);
+    if (!encoder.PutEndOfTrack(end) || !encoder.Close()) run.overflow = true;
+    block.length = end;
+    block.Own(NstStream::Written(encoder));
+    run.made.push_back(std::move(block));
+}
+
+// The bytes of a pattern leaf in the plain form: a start event at time 0
+// for each reference, then the old stream's internal events other than
+// references, ended at the pattern length.
+std::vector<uint8_t> PlainPatternLeaf(const SNstPatternLeaf& leaf, const std::vector<SNstReference>& references)
+{
+    CMemEncoder encoder(false);
+    for (size_t k = 0; k < references.size(); ++k)
+    {
+        const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
+        (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
+    }
+    NstStream::ForEachGroup(leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
+        if (time > leaf.length) return false;
+        for (const SMidiEventNode* e = chain; e; e = e->GetNext())
+        {
+            uint8_t type = 0, r = 0;
+            if (IsInternal(e->event) && !ReferenceEvent(e->event, type, r))
+                (void)PutCopy(encoder, time, e->event, false);
+        }
+        return true;
+    });
+    (void)encoder.PutEndOfTrack(leaf.length);
+    (void)encoder.Close();
+    const std::vector<uint8_t> stream = NstStream::Written(encoder);
+    SNstPatternLeaf out;
+    out.length = leaf.length;
+    out.stream = stream.data();
+    out.streamSize = uint32_t(stream.size());
+    out.references = references;
+    return out.Write();
+}
+
+// One source pattern leaf: a new block for each group of equal neighbouring
+// references, and the leaf's plain-form bytes (none for a leaf that does
+// not parse, which stays as it is).
+std::vector<uint8_t> NormalisePattern(SNormalising& run, CChunkNav& n)
+{
+    SNstPatternLeaf leaf;
+    if (!leaf.Parse(n.GetData(), n.GetSize())) return {};
+    const std::vector<SNstReference>& refs = leaf.references;
+    std::vector<SNstReference> firsts;
+    for (size_t g = 0; g < refs.size();)
+    {
+        size_t h = g + 1;
+        while (h < refs.size() && refs[h] == refs[g]) ++h;
+        firsts.push_back(refs[g]);
+        RenderGroupBlock(run, leaf, g, h);
+        g = h;
+    }
+    std::vector<uint8_t> bytes = PlainPatternLeaf(leaf, firsts);
+    run.referenceBase += refs.size();
+    return bytes;
+}
+
+// With nav on the index list: the pool's leaves after it (up to the first
+// bytes that form no chunk) give way to the new blocks in one resize of the
+// pool, so the rest of the tree moves once however many blocks there are.
+bool ReplacePoolBlocks(CChunkNav& nav, const std::vector<SNstTrackBlock>& made)
+{
+    uint8_t* const indexAddress = nav.GetHeader().address;
+    uint8_t* oldEnd = nav.GetData() + nav.GetSize();
+    while (nav.Next()) oldEnd = nav.GetData() + nav.GetSize();
+    if (!nav.GoTo(indexAddress, 0)) return false;
+    uint8_t* const blocksAt = nav.GetData() + nav.GetSize();
+    std::vector<std::vector<uint8_t>> blockBytes;
+    blockBytes.reserve(made.size());
+    uint64_t blocksSize = 0;
+    for (const SNstTrackBlock& block : made)
+    {
+        blockBytes.push_back(block.Write());
+        blocksSize += CHUNK_HEADER_SIZE + blockBytes.back().size();
+    }
+    if (!nav.Leave()) return false;
+    const uint32_t head = uint32_t(blocksAt - nav.GetData());
+    const std::vector<uint8_t> rest(oldEnd, nav.GetData() + nav.GetSize());
+    const uint64_t poolSize = head + blocksSize + rest.size();
+    uint8_t* pool = nullptr;
+    if (poolSize > UINT32_MAX || !nav.ResizeData(uint32_t(poolSize), pool)) return false;
+    uint8_t* at = pool + head;
+    for (size_t b = 0; b < made.size(); ++b)
+    {
+        SChunkHeader header;
+        header.id0 = made[b].id;
+        header.id1 = made[b].version;
+        header.flags = CHUNK_FLAG_LEAF;
+        header.size = uint32_t(blockBytes[b].size());
+        header.address = at;
+        header.Write();
+        if (!blockBytes[b].empty()) std::memcpy(at + CHUNK_HEADER_SIZE, blockBytes[b].data(), blockBytes[b].size());
+        at += CHUNK_HEADER_SIZE + blockBytes[b].size();
+    }
+    if (!rest.empty()) std::memcpy(at, rest.data(), rest.size());
+    return true;
+}
+
+// The index list at indexAddress becomes the plain one: count blocks,
+// entries 1 to count.
+bool WritePlainIndexList(CChunkNav& nav, uint8_t* indexAddress, size_t count)
+{
+    SNstBlockIndex plain;
+    plain.blockCount = uint16_t(count);
+    for (size_t i = 0; i < count; ++i) plain.entries.push_back(uint16_t(i + 1));
+    const std::vector<uint8_t> indexBytes = plain.Write();
+    return nav.GoTo(indexAddress, 0) && nav.ResizeData(uint32_t(indexBytes.size())) &&
+           nav.WriteData(indexBytes.data(), uint32_t(indexBytes.size()), 0);
+}
+
+// Each pattern leaf in order takes its new bytes (a leaf without any keeps
+// its own).
+bool WritePatternLeaves(CChunkNav& nav, const std::vector<std::vector<uint8_t>>& patterns)
+{
+    size_t p = 0;
+    bool failed = false;
+    ForEachPatternLeaf(nav, [&](CChunkNav& n) {
+        if (p >= patterns.size()) return false;
+        const std::vector<uint8_t>& bytes = patterns[p++];
+        if (bytes.empty()) return true;
+        if (!n.ResizeData(uint32_t(bytes.size())) || !n.WriteData(bytes.data(), uint32_t(bytes.size()), 0))
+            failed = true;
+        return !failed;
+    });
+    return !failed;
+}
+
+} // namespace
+
 std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t* buffer, uint32_t size)
 {
     blocks.clear();
@@ -381,174 +593,21 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
         return nullptr;
     }
 
-    // Each run of equal neighbouring references becomes one block that plays
-    // what the run's references played in turn.
-    std::vector<SNstTrackBlock> made;
+    // One walk over the source patterns makes the new blocks and the new
+    // pattern leaves; the copy then takes them.
+    SNormalising run{index, stored, scratch.get(), size, 0, {}, false};
     std::vector<std::vector<uint8_t>> patterns;
-    size_t referenceBase = 0;
-    bool overflow = false;
     ForEachPatternLeaf(source, [&](CChunkNav& n) {
-        SNstPatternLeaf leaf;
-        if (!leaf.Parse(n.GetData(), n.GetSize()))
-        {
-            patterns.emplace_back();
-            return true;
-        }
-        const std::vector<SNstReference>& refs = leaf.references;
-        std::vector<SNstReference> firsts;
-        for (size_t g = 0; g < refs.size();)
-        {
-            size_t h = g + 1;
-            while (h < refs.size() && refs[h] == refs[g]) ++h;
-            firsts.push_back(refs[g]);
-            const SNstTrackBlock* first = NamedBlock(index, referenceBase + g, stored);
-            SNstTrackBlock block;
-            block.id = first ? first->id : uint8_t(std::min<uint8_t>(refs[g].kind, 3) + kFirstBlockId);
-            block.version = block.id == kLastBlockId ? 1 : 0;
-            block.release = 0;
-            if (first)
-            {
-                block.firstByte = first->firstByte;
-                block.secondByte = first->secondByte;
-            }
-            // Every rendered block must fit the copy: the encoder writes into
-            // a buffer of that size and a write that does not fit ends the
-            // normalising, which also bounds the passes that write something.
-            CMemEncoder encoder(scratch.get(), size, false);
-            // Plays reference r's block from t0 to t1, pass after pass.
-            auto play = [&](size_t r, uint32_t t0, uint32_t t1) {
-                const SNstTrackBlock* b = NamedBlock(index, referenceBase + r, stored);
-                if (!b || t1 <= t0) return;
-                const bool movePadNotes = b->id == kLastBlockId && b->version == 0;
-                for (uint64_t pass = t0; pass < t1 && !overflow; pass += b->length)
-                {
-                    bool wrote = false;
-                    NstStream::ForEachGroup(b->stream, b->streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-                        const uint64_t at = pass + time;
-                        if (at >= t1 || (b->length != 0 && time >= b->length)) return false;
-                        for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-                        {
-                            if (GetEventClass(e->event) != kClassChannel) continue;
-                            if (!PutCopy(encoder, uint32_t(at), e->event, movePadNotes)) overflow = true;
-                            wrote = true;
-                        }
-                        return !overflow;
-                    });
-                    // Every later pass writes the same or less: a pass that
-                    // wrote nothing ends the playing (a silent block over a
-                    // long span would otherwise be walked tick by tick).
-                    if (b->length == 0 || !wrote) break;
-                }
-            };
-            int64_t active = -1;
-            uint32_t activeStart = 0;
-            const uint32_t final = NstStream::ForEachGroup(
-                leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-                    for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-                    {
-                        uint8_t type = 0, r = 0;
-                        if (!ReferenceEvent(e->event, type, r) || r < g || r >= h) continue;
-                        if (type == kNstRefStop && active != r) continue;
-                        if (active >= 0) play(size_t(active), activeStart, time);
-                        active = type == kNstRefStart ? int64_t(r) : -1;
-                        activeStart = time;
-                    }
-                    return !overflow;
-                });
-            const uint32_t end = std::max(final, leaf.length);
-            if (active >= 0) play(size_t(active), activeStart, end);
-            if (!encoder.PutEndOfTrack(end) || !encoder.Close()) overflow = true;
-            block.length = end;
-            block.Own(NstStream::Written(encoder));
-            made.push_back(std::move(block));
-            g = h;
-        }
-        CMemEncoder encoder(false);
-        for (size_t k = 0; k < firsts.size(); ++k)
-        {
-            const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
-            (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
-        }
-        NstStream::ForEachGroup(leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-            if (time > leaf.length) return false;
-            for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-            {
-                uint8_t type = 0, r = 0;
-                if (IsInternal(e->event) && !ReferenceEvent(e->event, type, r))
-                    (void)PutCopy(encoder, time, e->event, false);
-            }
-            return true;
-        });
-        (void)encoder.PutEndOfTrack(leaf.length);
-        (void)encoder.Close();
-        const std::vector<uint8_t> stream = NstStream::Written(encoder);
-        SNstPatternLeaf out;
-        out.length = leaf.length;
-        out.stream = stream.data();
-        out.streamSize = uint32_t(stream.size());
-        out.references = firsts;
-        patterns.push_back(out.Write());
-        referenceBase += refs.size();
-        return !overflow;
+        patterns.push_back(NormalisePattern(run, n));
+        return !run.overflow;
     });
     source.GoRoot();
-    if (overflow || made.size() > 0xFFFF) return nullptr;
+    if (run.overflow || run.made.size() > 0xFFFF) return nullptr;
 
-    // Into the copy: the new blocks, the plain index list, the new patterns.
-    // The pool's leaves after the index list (up to the first bytes that form
-    // no chunk) give way to the new blocks in one resize of the pool, so the
-    // rest of the tree moves once however many blocks there are.
     uint8_t* const indexAddress = copy->GetHeader().address;
-    uint8_t* oldEnd = copy->GetData() + copy->GetSize();
-    while (copy->Next()) oldEnd = copy->GetData() + copy->GetSize();
-    if (!copy->GoTo(indexAddress, 0)) return nullptr;
-    uint8_t* const blocksAt = copy->GetData() + copy->GetSize();
-    std::vector<std::vector<uint8_t>> blockBytes;
-    blockBytes.reserve(made.size());
-    uint64_t blocksSize = 0;
-    for (const SNstTrackBlock& block : made)
-    {
-        blockBytes.push_back(block.Write());
-        blocksSize += CHUNK_HEADER_SIZE + blockBytes.back().size();
-    }
-    if (!copy->Leave()) return nullptr;
-    const uint32_t head = uint32_t(blocksAt - copy->GetData());
-    const std::vector<uint8_t> rest(oldEnd, copy->GetData() + copy->GetSize());
-    const uint64_t poolSize = head + blocksSize + rest.size();
-    uint8_t* pool = nullptr;
-    if (poolSize > UINT32_MAX || !copy->ResizeData(uint32_t(poolSize), pool)) return nullptr;
-    uint8_t* at = pool + head;
-    for (size_t b = 0; b < made.size(); ++b)
-    {
-        SChunkHeader header;
-        header.id0 = made[b].id;
-        header.id1 = made[b].version;
-        header.flags = CHUNK_FLAG_LEAF;
-        header.size = uint32_t(blockBytes[b].size());
-        header.address = at;
-        header.Write();
-        if (!blockBytes[b].empty()) std::memcpy(at + CHUNK_HEADER_SIZE, blockBytes[b].data(), blockBytes[b].size());
-        at += CHUNK_HEADER_SIZE + blockBytes[b].size();
-    }
-    if (!rest.empty()) std::memcpy(at, rest.data(), rest.size());
-    SNstBlockIndex plain;
-    plain.blockCount = uint16_t(made.size());
-    for (size_t i = 0; i < made.size(); ++i) plain.entries.push_back(uint16_t(i + 1));
-    const std::vector<uint8_t> indexBytes = plain.Write();
-    if (!copy->GoTo(indexAddress, 0) || !copy->ResizeData(uint32_t(indexBytes.size())) ||
-        !copy->WriteData(indexBytes.data(), uint32_t(indexBytes.size()), 0))
+    if (!ReplacePoolBlocks(*copy, run.made) || !WritePlainIndexList(*copy, indexAddress, run.made.size()) ||
+        !WritePatternLeaves(*copy, patterns))
         return nullptr;
-    size_t p = 0;
-    bool failed = false;
-    ForEachPatternLeaf(*copy, [&](CChunkNav& n) {
-        if (p >= patterns.size()) return false;
-        const std::vector<uint8_t>& bytes = patterns[p++];
-        if (bytes.empty()) return true;
-        if (!n.ResizeData(uint32_t(bytes.size())) || !n.WriteData(bytes.data(), uint32_t(bytes.size()), 0))
-            failed = true;
-        return !failed;
-    });
-    if (failed) return nullptr;
     copy->GoRoot();
     return copy;
 }
