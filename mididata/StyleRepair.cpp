@@ -660,6 +660,181 @@ struct SPieceEvent
     int length;
 };
 
+// Extracts each piece of a split block: the distinct pieces' bytes in
+// order; a piece equal to an earlier one takes its number (counted in
+// sameHere), and a run of one piece plays on as one reference.
+std::vector<std::vector<uint8_t>> NumberPieces(CNstChannelState& state, SNstTrackBlock& block, uint32_t& sameHere)
+{
+    std::vector<std::vector<uint8_t>> distinct;
+    for (size_t i = 0; i < block.pieces.size(); ++i)
+    {
+        SNstTrackBlock piece;
+        if (!state.ExtractPiece(block, i, piece)) continue;
+        std::vector<uint8_t> bytes = piece.Write();
+        size_t number = 0;
+        while (number < distinct.size() && distinct[number] != bytes) ++number;
+        if (number == distinct.size())
+            distinct.push_back(std::move(bytes));
+        else
+            ++sameHere;
+        block.pieces[i].number = uint32_t(number);
+        if (i > 0 && block.pieces[i - 1].number == number)
+        {
+            block.pieces[i].startRef = false;
+            block.pieces[i - 1].stopRef = false;
+        }
+    }
+    return distinct;
+}
+
+// The index entries once a blocks follow block number split: every entry
+// naming a later block grows by a.
+std::vector<uint16_t> RenumberEntries(const std::vector<uint16_t>& entries, uint32_t split, uint32_t a)
+{
+    std::vector<uint16_t> out = entries;
+    for (uint16_t& e : out)
+        if (e > split) e = uint16_t(std::min<uint32_t>(e + a, 0xFFFF));
+    return out;
+}
+
+// The pattern stream encoded again with reference d played as references d
+// to d + a, one per piece: each piece's start and stop events are written
+// when due, references above d move up by a, and d's own events are left
+// out. The stream ends at the pattern length.
+std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream, const std::vector<SNstSplitPiece>& pieces,
+                                           size_t d, uint32_t a, uint32_t length)
+{
+    std::vector<SPieceEvent> due;
+    for (const SNstSplitPiece& piece : pieces)
+    {
+        const uint8_t r = uint8_t(d + piece.number);
+        const uint64_t end = uint64_t(piece.start) + piece.length;
+        if (piece.stopRef && end < length) due.push_back({uint32_t(end), 0, {kNstRefStop, r, 0, 0}, 2});
+        if (piece.startRef) due.push_back({piece.start, 1, {kNstRefStart, r, 0, 0}, 4});
+    }
+    std::stable_sort(due.begin(), due.end(), [](const SPieceEvent& x, const SPieceEvent& y) {
+        return x.time != y.time ? x.time < y.time : x.order < y.order;
+    });
+    size_t next = 0;
+    CMemEncoder encoder(false);
+    NstStream::ForEachGroup(stream.data(), uint32_t(stream.size()), [&](uint32_t time, const SMidiEventNode* chain) {
+        for (; next < due.size() && due[next].time <= time; ++next)
+            (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
+        for (const SMidiEventNode* e = chain; e; e = e->GetNext())
+        {
+            if (!IsInternal(e->event)) continue;
+            uint8_t type = 0, r = 0;
+            if (!ReferenceEvent(e->event, type, r))
+            {
+                (void)PutCopy(encoder, time, e->event, false);
+                continue;
+            }
+            if (r == d) continue;
+            const SEventData data = GetEventData(e->event);
+            std::vector<uint8_t> bytes(data.bytes, data.bytes + data.length);
+            if (r > d) bytes[1] = uint8_t(r + a);
+            (void)NstStream::PutInternalAt(encoder, time, bytes.data(), int(bytes.size()));
+        }
+        return true;
+    });
+    for (; next < due.size(); ++next)
+        if (due[next].time <= length)
+            (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
+    (void)encoder.PutEndOfTrack(length);
+    (void)encoder.Close();
+    return NstStream::Written(encoder);
+}
+
+// Every pattern leaf's new bytes (none for a leaf left as it is) once the
+// block numbered split plays as a + 1 pieces: each reference to it gains a
+// references and index entries after its own, and the stream is encoded
+// again. fits turns false when the references would overflow.
+std::vector<std::vector<uint8_t>> ReferencePieces(CChunkNav& nav, const SNstTrackBlock& block, std::vector<uint16_t>& entries,
+                                                  uint32_t split, uint32_t a, bool& fits)
+{
+    std::vector<std::vector<uint8_t>> patterns;
+    size_t base = 0;
+    ForEachPatternLeaf(nav, [&](CChunkNav& n) {
+        SNstPatternLeaf leaf;
+        patterns.emplace_back();
+        if (!leaf.Parse(n.GetData(), n.GetSize())) return true;
+        std::vector<SNstReference> refs = leaf.references;
+        std::vector<uint8_t> stream(leaf.stream, leaf.stream + leaf.streamSize);
+        bool changed = false;
+        for (size_t d = 0; d < refs.size() && fits; ++d)
+        {
+            if (base + d >= entries.size() || entries[base + d] != split) continue;
+            if (refs.size() + a > 255 || d + a > 255 || entries.size() + a > 0xFFFF)
+            {
+                OsTrace("Block left whole: too many references");
+                fits = false;
+                break;
+            }
+            for (uint32_t k = 1; k <= a; ++k)
+                entries.insert(entries.begin() + std::ptrdiff_t(base + d + k), uint16_t(split + k));
+            refs.insert(refs.begin() + std::ptrdiff_t(d + 1), a, refs[d]);
+            stream = EncodePieceReferences(stream, block.pieces, d, a, leaf.length);
+            changed = true;
+            d += a;
+        }
+        if (changed)
+        {
+            if (refs.size() > 31) OsTrace("Warning! Many Cv Patterns %d");
+            SNstPatternLeaf out;
+            out.length = leaf.length;
+            out.stream = stream.data();
+            out.streamSize = uint32_t(stream.size());
+            out.references = refs;
+            patterns.back() = out.Write();
+        }
+        base += refs.size(); // the entries of this pattern, new ones included
+        return fits;
+    });
+    return patterns;
+}
+
+// How much the tree grows when the split block (header h) gives way to the
+// distinct pieces, the index list takes the new entries and the patterns
+// their new bytes.
+int64_t SplitGrowth(CChunkNav& nav, const SChunkHeader& h, size_t oldEntries, size_t newEntries,
+                    const std::vector<std::vector<uint8_t>>& distinct, const std::vector<std::vector<uint8_t>>& patterns)
+{
+    int64_t growth = 2 * (int64_t(newEntries) - int64_t(oldEntries)) - (int64_t(h.size) + 8);
+    for (const std::vector<uint8_t>& piece : distinct) growth += int64_t(piece.size()) + 8;
+    size_t p = 0;
+    ForEachPatternLeaf(nav, [&](CChunkNav& n) {
+        if (p < patterns.size() && !patterns[p].empty()) growth += int64_t(patterns[p].size()) - n.GetSize();
+        ++p;
+        return true;
+    });
+    return growth;
+}
+
+// The edits of one split: the pieces go in after the split block (header
+// h, at ordinal), which is deleted; the patterns take their new bytes and
+// the index list is written again.
+bool ReplaceSplitBlock(CChunkNav& nav, size_t ordinal, const SChunkHeader& h,
+                       const std::vector<std::vector<uint8_t>>& distinct,
+                       const std::vector<std::vector<uint8_t>>& patterns, const SNstBlockIndex& index)
+{
+    bool ok = GoToBlock(nav, ordinal);
+    for (const std::vector<uint8_t>& piece : distinct)
+        ok = ok && nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, h.id0, h.id1, h.id2, uint32_t(piece.size())) &&
+             nav.WriteData(piece.data(), uint32_t(piece.size()), 0);
+    ok = ok && GoToBlock(nav, ordinal) && nav.Delete();
+    size_t p = 0;
+    ForEachPatternLeaf(nav, [&](CChunkNav& n) {
+        if (p < patterns.size() && !patterns[p].empty())
+            ok = ok && n.ResizeData(uint32_t(patterns[p].size())) &&
+                 n.WriteData(patterns[p].data(), uint32_t(patterns[p].size()), 0);
+        ++p;
+        return ok;
+    });
+    const std::vector<uint8_t> indexBytes = index.Write();
+    return ok && EnterIndexList(nav) && nav.ResizeData(uint32_t(indexBytes.size())) &&
+           nav.WriteData(indexBytes.data(), uint32_t(indexBytes.size()), 0);
+}
+
 } // namespace
 
 uint32_t CNstChunkFixer::SplitLongBlocks(CChunkNav& nav, uint32_t target)
@@ -686,149 +861,26 @@ uint32_t CNstChunkFixer::SplitLongBlocks(CChunkNav& nav, uint32_t target)
             ++ordinal;
             continue;
         }
-        // The distinct pieces; a piece equal to an earlier one takes its
-        // number, and a run of one piece plays on as one reference.
-        std::vector<std::vector<uint8_t>> distinct;
         uint32_t sameHere = 0;
-        for (size_t i = 0; i < block.pieces.size(); ++i)
-        {
-            SNstTrackBlock piece;
-            if (!state.ExtractPiece(block, i, piece)) continue;
-            std::vector<uint8_t> bytes = piece.Write();
-            size_t number = 0;
-            while (number < distinct.size() && distinct[number] != bytes) ++number;
-            if (number == distinct.size())
-                distinct.push_back(std::move(bytes));
-            else
-                ++sameHere;
-            block.pieces[i].number = uint32_t(number);
-            if (i > 0 && block.pieces[i - 1].number == number)
-            {
-                block.pieces[i].startRef = false;
-                block.pieces[i - 1].stopRef = false;
-            }
-        }
+        const std::vector<std::vector<uint8_t>> distinct = NumberPieces(state, block, sameHere);
         const uint32_t a = uint32_t(distinct.size() - 1);
         const uint32_t split = uint32_t(ordinal + 1); // its number in the index list
 
-        // The new index list and the patterns that play the split block.
-        std::vector<uint16_t> entries = index.entries;
-        for (uint16_t& e : entries)
-            if (e > split) e = uint16_t(std::min<uint32_t>(e + a, 0xFFFF));
-        std::vector<std::vector<uint8_t>> patterns;
-        size_t base = 0;
+        std::vector<uint16_t> entries = RenumberEntries(index.entries, split, a);
         bool fits = uint64_t(index.blockCount) + a <= 0xFFFF;
-        ForEachPatternLeaf(nav, [&](CChunkNav& n) {
-            SNstPatternLeaf leaf;
-            patterns.emplace_back();
-            if (!leaf.Parse(n.GetData(), n.GetSize())) return true;
-            std::vector<SNstReference> refs = leaf.references;
-            std::vector<uint8_t> stream(leaf.stream, leaf.stream + leaf.streamSize);
-            bool changed = false;
-            for (size_t d = 0; d < refs.size() && fits; ++d)
-            {
-                if (base + d >= entries.size() || entries[base + d] != split) continue;
-                if (refs.size() + a > 255 || d + a > 255 || entries.size() + a > 0xFFFF)
-                {
-                    OsTrace("Block left whole: too many references");
-                    fits = false;
-                    break;
-                }
-                for (uint32_t k = 1; k <= a; ++k)
-                    entries.insert(entries.begin() + std::ptrdiff_t(base + d + k), uint16_t(split + k));
-                refs.insert(refs.begin() + std::ptrdiff_t(d + 1), a, refs[d]);
-                std::vector<SPieceEvent> due;
-                for (const SNstSplitPiece& piece : block.pieces)
-                {
-                    const uint8_t r = uint8_t(d + piece.number);
-                    const uint64_t end = uint64_t(piece.start) + piece.length;
-                    if (piece.stopRef && end < leaf.length) due.push_back({uint32_t(end), 0, {kNstRefStop, r, 0, 0}, 2});
-                    if (piece.startRef) due.push_back({piece.start, 1, {kNstRefStart, r, 0, 0}, 4});
-                }
-                std::stable_sort(due.begin(), due.end(), [](const SPieceEvent& x, const SPieceEvent& y) {
-                    return x.time != y.time ? x.time < y.time : x.order < y.order;
-                });
-                size_t next = 0;
-                CMemEncoder encoder(false);
-                NstStream::ForEachGroup(stream.data(), uint32_t(stream.size()), [&](uint32_t time, const SMidiEventNode* chain) {
-                    for (; next < due.size() && due[next].time <= time; ++next)
-                        (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
-                    for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-                    {
-                        if (!IsInternal(e->event)) continue;
-                        uint8_t type = 0, r = 0;
-                        if (!ReferenceEvent(e->event, type, r))
-                        {
-                            (void)PutCopy(encoder, time, e->event, false);
-                            continue;
-                        }
-                        if (r == d) continue;
-                        const SEventData data = GetEventData(e->event);
-                        std::vector<uint8_t> bytes(data.bytes, data.bytes + data.length);
-                        if (r > d) bytes[1] = uint8_t(r + a);
-                        (void)NstStream::PutInternalAt(encoder, time, bytes.data(), int(bytes.size()));
-                    }
-                    return true;
-                });
-                for (; next < due.size(); ++next)
-                    if (due[next].time <= leaf.length)
-                        (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
-                (void)encoder.PutEndOfTrack(leaf.length);
-                (void)encoder.Close();
-                stream = NstStream::Written(encoder);
-                changed = true;
-                d += a;
-            }
-            if (changed)
-            {
-                if (refs.size() > 31) OsTrace("Warning! Many Cv Patterns %d");
-                SNstPatternLeaf out;
-                out.length = leaf.length;
-                out.stream = stream.data();
-                out.streamSize = uint32_t(stream.size());
-                out.references = refs;
-                patterns.back() = out.Write();
-            }
-            base += refs.size(); // the entries of this pattern, new ones included
-            return fits;
-        });
+        const std::vector<std::vector<uint8_t>> patterns = ReferencePieces(nav, block, entries, split, a, fits);
         // All edits are made only when they fit the buffer, so the tree is
         // never left half changed.
-        int64_t growth = 2 * (int64_t(entries.size()) - int64_t(index.entries.size())) - (int64_t(h.size) + 8);
-        for (const std::vector<uint8_t>& piece : distinct) growth += int64_t(piece.size()) + 8;
-        {
-            size_t p = 0;
-            ForEachPatternLeaf(nav, [&](CChunkNav& n) {
-                if (p < patterns.size() && !patterns[p].empty()) growth += int64_t(patterns[p].size()) - n.GetSize();
-                ++p;
-                return true;
-            });
-        }
+        const int64_t growth = SplitGrowth(nav, h, index.entries.size(), entries.size(), distinct, patterns);
         if (!fits || growth > int64_t(nav.GetFree()))
         {
             if (fits) OsTrace("Block left whole: no room to split it");
             ++ordinal;
             continue;
         }
-        bool ok = GoToBlock(nav, ordinal);
-        for (const std::vector<uint8_t>& piece : distinct)
-            ok = ok && nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, h.id0, h.id1, h.id2, uint32_t(piece.size())) &&
-                 nav.WriteData(piece.data(), uint32_t(piece.size()), 0);
-        ok = ok && GoToBlock(nav, ordinal) && nav.Delete();
-        size_t p = 0;
-        ForEachPatternLeaf(nav, [&](CChunkNav& n) {
-            if (p < patterns.size() && !patterns[p].empty())
-                ok = ok && n.ResizeData(uint32_t(patterns[p].size())) &&
-                     n.WriteData(patterns[p].data(), uint32_t(patterns[p].size()), 0);
-            ++p;
-            return ok;
-        });
         index.entries = std::move(entries);
         index.blockCount = uint16_t(index.blockCount + a);
-        const std::vector<uint8_t> indexBytes = index.Write();
-        ok = ok && EnterIndexList(nav) && nav.ResizeData(uint32_t(indexBytes.size())) &&
-             nav.WriteData(indexBytes.data(), uint32_t(indexBytes.size()), 0);
-        if (!ok) break; // cannot happen once the room was checked
+        if (!ReplaceSplitBlock(nav, ordinal, h, distinct, patterns, index)) break; // cannot happen once the room was checked
         added += a;
         identical += sameHere;
         ordinal += distinct.size();
