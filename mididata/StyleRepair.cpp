@@ -233,6 +233,152 @@ uint32_t CNstChunkFixer::MergeIdenticalBlocks(CChunkNav& nav)
     return std::min<uint32_t>(count, 0xFFFF) << 16 | duplicates;
 }
 
+namespace
+{
+
+// What the check of a stored tree carries from pattern to pattern: the
+// index list and blocks (whose lengths it mends), the total size the
+// normalised tree needs, and whether it needs normalising.
+struct SChecking
+{
+    const SNstBlockIndex& index;
+    std::vector<SNstTrackBlock>& blocks;
+    const std::vector<uint32_t>& blockSizes;
+    bool strict;
+    size_t referenceBase;
+    int64_t total;
+    bool needsNormalising;
+    bool lengthFixed;
+};
+
+// Adds the data size + 8 of every pool leaf after the index list (nav on
+// it, and back there after) to size; false when nav cannot go back.
+bool AddPoolLeavesSize(CChunkNav& nav, int64_t& size)
+{
+    uint8_t* const indexAddress = nav.GetHeader().address;
+    while (nav.Next())
+        if (IsLeaf(nav.GetHeader())) size += int64_t(nav.GetSize()) + 8;
+    return bool(nav.GoTo(indexAddress, 0));
+}
+
+// How long each reference 0-63 plays in the pattern stream: from its start
+// event to its stop event (a stop asks for normalising) or to the pattern's
+// end, the larger of the stream's end and the pattern length.
+void MeasurePlayTimes(const SNstPatternLeaf& leaf, uint64_t (&play)[kMaxReferences], bool& needsNormalising)
+{
+    uint32_t start[kMaxReferences] = {};
+    bool started[kMaxReferences] = {};
+    const uint32_t final =
+        NstStream::ForEachGroup(leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
+            for (const SMidiEventNode* e = chain; e; e = e->GetNext())
+            {
+                uint8_t type = 0, r = 0;
+                if (!ReferenceEvent(e->event, type, r)) continue;
+                if (r >= kMaxReferences)
+                {
+                    OsTrace("Reference number above 63 ignored");
+                    continue;
+                }
+                if (type == kNstRefStart)
+                {
+                    start[r] = time;
+                    started[r] = true;
+                    continue;
+                }
+                if (started[r] && time >= start[r]) play[r] += time - start[r];
+                started[r] = false;
+                needsNormalising = true;
+            }
+            return true;
+        });
+    const uint32_t end = std::max(final, leaf.length);
+    for (int r = 0; r < kMaxReferences; ++r)
+        if (started[r] && end >= start[r]) play[r] += end - start[r];
+}
+
+// The pattern's share of the total: for each reference that plays, its
+// block's data size times the times it plays, + 8. A block longer than its
+// play time gives the pattern its length (again: check the pattern once
+// more); one whose length its play time is not a whole multiple of (any
+// shorter one when strict) takes the play time as its length.
+uint64_t ShareOfReferences(SChecking& run, CChunkNav& n, const std::vector<SNstReference>& refs,
+                           const uint64_t (&play)[kMaxReferences], int pass, bool& again)
+{
+    uint64_t share = 0;
+    for (size_t r = 0; r < size_t(kMaxReferences) && !again; ++r)
+    {
+        if (play[r] == 0) continue;
+        if (r >= refs.size()) continue;
+        const SNstTrackBlock* named = NamedBlock(run.index, run.referenceBase + r, run.blocks);
+        if (!named) continue;
+        const size_t b = size_t(named - run.blocks.data());
+        SNstTrackBlock& block = run.blocks[b];
+        const uint64_t c = play[r];
+        const uint64_t length = block.length;
+        if (block.id != refs[r].kind + kFirstBlockId) OsTrace("Warning! Pattern type && use in CV are inconsistent!");
+        if (block.id == kLastBlockId && n.GetHeader().id1 == 0) run.needsNormalising = true;
+        uint64_t count = 1;
+        if (length == 0)
+            count = 1; // a block of no length plays once
+        else if (c < length)
+        {
+            if (pass == 0)
+            {
+                OsTrace("Warning! Uncorrect CV length found!\nForced to Pattern length.");
+                uint8_t bytes[4];
+                PutU32(bytes, block.length);
+                (void)n.WriteData(bytes, 4, 0);
+                again = true;
+            }
+        }
+        else if ((c % length != 0 || run.strict) && !run.needsNormalising && length < c)
+        {
+            block.length = uint32_t(std::min<uint64_t>(c, 0xFFFFFFFFu));
+            run.lengthFixed = true;
+        }
+        else
+            count = c / length;
+        share += uint64_t(run.blockSizes[b]) * count + 8;
+    }
+    return share;
+}
+
+// Checks one pattern leaf: many or equal neighbouring references ask for
+// normalising; its references' share joins the total. A pattern whose
+// length is mended is checked once more, no further.
+bool CheckPattern(SChecking& run, CChunkNav& n)
+{
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SNstPatternLeaf leaf;
+        if (!leaf.Parse(n.GetData(), n.GetSize())) return true;
+        const std::vector<SNstReference>& refs = leaf.references;
+        if (refs.size() > 8) run.needsNormalising = true;
+        for (size_t i = 1; i < refs.size(); ++i)
+            if (refs[i] == refs[i - 1]) run.needsNormalising = true;
+        uint64_t play[kMaxReferences] = {};
+        MeasurePlayTimes(leaf, play, run.needsNormalising);
+        bool again = false;
+        const uint64_t share = ShareOfReferences(run, n, refs, play, pass, again);
+        if (again) continue;
+        run.total += int64_t(std::min<uint64_t>(share, uint64_t(1) << 40));
+        run.referenceBase += refs.size();
+        return true;
+    }
+    return true;
+}
+
+// Every block leaf of the pool takes its current length.
+void WriteBlockLengths(const std::vector<SNstTrackBlock>& blocks, const std::vector<uint8_t*>& data,
+                       const std::vector<uint32_t>& sizes)
+{
+    OsTrace("Warning! Uncorrect Pattern length(s) found!\nForced to CV length.");
+    for (size_t b = 0; b < blocks.size(); ++b)
+        if (sizes[b] >= 4) PutU32(data[b], blocks[b].length);
+}
+
+} // namespace
+
 uint32_t CNstChunkFixer::Check(CChunkNav& nav, bool strict)
 {
     blocks.clear();
@@ -242,117 +388,19 @@ uint32_t CNstChunkFixer::Check(CChunkNav& nav, bool strict)
     if (!EnterIndexList(nav)) return 0;
     SNstBlockIndex index;
     if (!index.Parse(nav.GetData(), nav.GetSize())) index = SNstBlockIndex();
+    // Every pool leaf after the index list leaves the total.
+    int64_t poolLeaves = 0;
+    if (!AddPoolLeavesSize(nav, poolLeaves)) return 0;
     std::vector<uint8_t*> blockData;
     std::vector<uint32_t> blockSizes;
-    int64_t total = rootSize;
-    {
-        // Every pool leaf after the index list leaves the total.
-        uint8_t* const indexAddress = nav.GetHeader().address;
-        while (nav.Next())
-            if (IsLeaf(nav.GetHeader())) total -= int64_t(nav.GetSize()) + 8;
-        if (!nav.GoTo(indexAddress, 0)) return 0;
-    }
     blocks = ParseBlocks(nav, &blockData, &blockSizes);
 
-    bool needsNormalising = false;
-    bool lengthFixed = false;
-    size_t referenceBase = 0;
-    ForEachPatternLeaf(nav, [&](CChunkNav& n) {
-        // A pattern whose length is mended is checked once more, no further.
-        for (int pass = 0; pass < 2; ++pass)
-        {
-            SNstPatternLeaf leaf;
-            if (!leaf.Parse(n.GetData(), n.GetSize())) return true;
-            const std::vector<SNstReference>& refs = leaf.references;
-            if (refs.size() > 8) needsNormalising = true;
-            for (size_t i = 1; i < refs.size(); ++i)
-                if (refs[i] == refs[i - 1]) needsNormalising = true;
-
-            uint64_t play[kMaxReferences] = {};
-            uint32_t start[kMaxReferences] = {};
-            bool started[kMaxReferences] = {};
-            const uint32_t final = NstStream::ForEachGroup(
-                leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-                    for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-                    {
-                        uint8_t type = 0, r = 0;
-                        if (!ReferenceEvent(e->event, type, r)) continue;
-                        if (r >= kMaxReferences)
-                        {
-                            OsTrace("Reference number above 63 ignored");
-                            continue;
-                        }
-                        if (type == kNstRefStart)
-                        {
-                            start[r] = time;
-                            started[r] = true;
-                            continue;
-                        }
-                        if (started[r] && time >= start[r]) play[r] += time - start[r];
-                        started[r] = false;
-                        needsNormalising = true;
-                    }
-                    return true;
-                });
-            const uint32_t end = std::max(final, leaf.length);
-            for (int r = 0; r < kMaxReferences; ++r)
-                if (started[r] && end >= start[r]) play[r] += end - start[r];
-
-            bool again = false;
-            uint64_t share = 0;
-            for (size_t r = 0; r < size_t(kMaxReferences) && !again; ++r)
-            {
-                if (play[r] == 0) continue;
-                if (r >= refs.size()) continue;
-                const SNstTrackBlock* named = NamedBlock(index, referenceBase + r, blocks);
-                if (!named) continue;
-                const size_t b = size_t(named - blocks.data());
-                SNstTrackBlock& block = blocks[b];
-                const uint64_t c = play[r];
-                const uint64_t length = block.length;
-                if (block.id != refs[r].kind + kFirstBlockId)
-                    OsTrace("Warning! Pattern type && use in CV are inconsistent!");
-                if (block.id == kLastBlockId && n.GetHeader().id1 == 0) needsNormalising = true;
-                uint64_t count = 1;
-                if (length == 0)
-                    count = 1; // a block of no length plays once
-                else if (c < length)
-                {
-                    if (pass == 0)
-                    {
-                        OsTrace("Warning! Uncorrect CV length found!\nForced to Pattern length.");
-                        uint8_t bytes[4];
-                        PutU32(bytes, block.length);
-                        (void)n.WriteData(bytes, 4, 0);
-                        again = true;
-                    }
-                }
-                else if ((c % length != 0 || strict) && !needsNormalising && length < c)
-                {
-                    block.length = uint32_t(std::min<uint64_t>(c, 0xFFFFFFFFu));
-                    lengthFixed = true;
-                }
-                else
-                    count = c / length;
-                share += uint64_t(blockSizes[b]) * count + 8;
-            }
-            if (again) continue;
-            total += int64_t(std::min<uint64_t>(share, uint64_t(1) << 40));
-            referenceBase += refs.size();
-            return true;
-        }
-        return true;
-    });
-
-    if (lengthFixed)
-    {
-        OsTrace("Warning! Uncorrect Pattern length(s) found!\nForced to CV length.");
-        for (size_t b = 0; b < blocks.size(); ++b)
-            if (blockSizes[b] >= 4) PutU32(blockData[b], blocks[b].length);
-    }
+    SChecking run{index, blocks, blockSizes, strict, 0, int64_t(rootSize) - poolLeaves, false, false};
+    ForEachPatternLeaf(nav, [&](CChunkNav& n) { return CheckPattern(run, n); });
+    if (run.lengthFixed) WriteBlockLengths(blocks, blockData, blockSizes);
     nav.GoRoot();
-    if (needsNormalising || total != int64_t(rootSize))
-        return uint32_t(std::clamp<int64_t>(total, 0, int64_t(0xFFFFFFFFu - kNormaliseMargin)) + kNormaliseMargin);
+    if (run.needsNormalising || run.total != int64_t(rootSize))
+        return uint32_t(std::clamp<int64_t>(run.total, 0, int64_t(0xFFFFFFFFu - kNormaliseMargin)) + kNormaliseMargin);
     blocks.clear();
     return 0;
 }
