@@ -561,6 +561,151 @@ void CNstArvoIfc::SetTrackKind(CNstTrack& track, int t, uint8_t kind)
         track.kind = kind;
 }
 
+namespace
+{
+
+// The blocks of the pool one after another, through a navigator over the
+// pool chunk alone (containers and leaves of other ids are no blocks, as
+// for the chunk fixer).
+class CPoolBlocks
+{
+public:
+    explicit CPoolBlocks(const SChunkHeader& poolHeader) : pool(poolHeader.address, uint64_t(poolHeader.size) + 8)
+    {
+        hasBlocks = pool.IsValid() && pool.Enter(SChunkWanted(kIndexListId), CChunkNav::BitClear, CChunkNav::BitSet);
+    }
+
+    // The next block; false when the pool holds no more or it does not parse.
+    bool Next(SNstTrackBlock& block)
+    {
+        while (hasBlocks)
+        {
+            if (!pool.Next())
+            {
+                hasBlocks = false;
+                break;
+            }
+            const SChunkHeader& h = pool.GetHeader();
+            if ((h.flags & CHUNK_FLAG_LEAF) == 0 || h.id0 < kFirstBlockId || h.id0 > kLastBlockId) continue;
+            return block.Parse(pool.GetData(), pool.GetSize(), h.id0, h.id1, h.id2);
+        }
+        return false;
+    }
+
+private:
+    CChunkNav pool;
+    bool hasBlocks = false;
+};
+
+// Enters the style info leaf (nav on the root) and takes the name, the
+// style bytes and the style track values from it.
+bool ReadStyleInfo(CNstArvoIfc& style, CChunkNav& nav, SNstStyleInfo& info)
+{
+    if (!nav.Enter(SChunkWanted(kStyleInfoId), CChunkNav::BitClear, CChunkNav::BitSet)) return false;
+    if (!info.Parse(nav.GetData(), nav.GetSize(), nav.GetHeader().id2))
+    {
+        nav.GoRoot();
+        return false;
+    }
+    std::memcpy(style.name, info.name, sizeof style.name);
+    style.styleByte1 = info.styleByte1;
+    style.styleByte2 = info.styleByte2;
+    for (int t = 0; t < kNstTrackCount; ++t)
+    {
+        style.styleTracks[t].first = (info.firstValues >> (2 * t)) & 3;
+        style.styleTracks[t].second = (info.secondValues >> t) & 1;
+        style.styleTracks[t].third = (info.thirdValues >> t) & 1;
+        style.styleTracks[t].fourth = info.fourthValues[t];
+    }
+    return true;
+}
+
+// The element info leaf (nav on it): the meter, the mode byte when the
+// element accepts it, the chord variations, track mask, element bytes and
+// flag. ei keeps what was parsed for the leaves that follow.
+void ReadElementInfo(CNstElement& element, int elementIndex, CChunkNav& nav, SNstElementInfo& ei)
+{
+    const uint16_t eiVersion = uint16_t(nav.GetHeader().id1 << 8 | nav.GetHeader().id2);
+    if (!ei.Parse(nav.GetData(), nav.GetSize(), eiVersion)) return;
+    element.numerator = uint8_t(ei.meter >> 3);
+    element.exponent = uint8_t(ei.meter & 7);
+    if (element.numerator == 0)
+    {
+        element.numerator = 4;
+        element.exponent = 2;
+    }
+    element.SetModeByteIfSettable(ei.hasMode && ModeAccepted(elementIndex, eiVersion, ei.modeByte) ? ei.modeByte
+                                                                                                  : element.modeByte);
+    std::memcpy(element.cvTable, ei.cvTable, sizeof ei.cvTable);
+    element.trackMask = ei.trackMask;
+    std::memcpy(element.elementBytes, ei.elementBytes, sizeof ei.elementBytes);
+    element.flag = ei.flag;
+}
+
+// The track parameters leaf after the element info, with the element
+// info's legacy track default.
+void ReadTrackParams(CNstElement& element, CChunkNav& nav, const SNstElementInfo& ei)
+{
+    if (!nav.Next(SChunkWanted(kTrackParamsId), CChunkNav::BitClear, CChunkNav::BitSet)) return;
+    SNstTrackParamsLeaf tp;
+    const uint16_t tpVersion = uint16_t(nav.GetHeader().id1 << 8 | nav.GetHeader().id2);
+    if (tp.Parse(nav.GetData(), nav.GetSize(), tpVersion, ei.hasLegacyDefault, ei.legacyDefault))
+        std::copy(std::begin(tp.params), std::end(tp.params), element.params);
+}
+
+// One pattern leaf (nav on it): the pattern's tempo track, length and bars,
+// then for each reference the pool's next block becomes the track named.
+void ReadPatternLeaf(CNstArvoIfc& style, CNstElement& element, int patternIndex, CChunkNav& nav, CPoolBlocks& pool)
+{
+    SNstPatternLeaf leaf;
+    if (!leaf.Parse(nav.GetData(), nav.GetSize())) return;
+    // A pattern beyond the element's count is read past, its blocks consumed.
+    const bool stored = patternIndex < element.patternCount;
+    CNstPattern* pattern = stored ? element.GetPattern(patternIndex) : nullptr;
+    if (pattern)
+    {
+        pattern->SetTempoTrack(leaf.stream, leaf.streamSize, -1);
+        pattern->length = leaf.length;
+        const uint32_t bar = element.BarLength();
+        pattern->bars = uint8_t(std::min<uint32_t>(leaf.length / bar, 0xFE));
+    }
+    for (const SNstReference& ref : leaf.references)
+    {
+        SNstTrackBlock block;
+        if (!pool.Next(block)) continue; // fewer blocks than references: the rest stay empty
+        if (!pattern || ref.track >= kNstTrackCount) continue;
+        CNstTrack& track = *pattern->GetTrack(ref.track);
+        style.SetTrackKind(track, ref.track, uint8_t(block.id - kFirstBlockId));
+        track.firstByte = block.firstByte;
+        track.secondByte = block.secondByte;
+        track.bars = pattern->bars;
+        track.SetStream(block.stream, block.streamSize, block.length);
+    }
+}
+
+// One element container (nav on it): its info, track parameters and
+// pattern leaves, then its chord variations fixed. An element without its
+// info leaf is passed over.
+void ReadElement(CNstArvoIfc& style, CChunkNav& nav, int elementIndex, CPoolBlocks& pool)
+{
+    CNstElement& element = *style.GetElement(elementIndex);
+    if (!nav.Enter(SChunkWanted(kElementInfoId), CChunkNav::BitClear, CChunkNav::BitSet)) return;
+    SNstElementInfo ei;
+    ReadElementInfo(element, elementIndex, nav, ei);
+    ReadTrackParams(element, nav, ei);
+    int patternIndex = -1;
+    while (nav.Next(SChunkWanted(kPatternId), CChunkNav::BitClear, CChunkNav::BitSet))
+    {
+        patternIndex = NextBit(ei.patternMask, patternIndex, kNstMaxPatterns);
+        if (patternIndex >= kNstMaxPatterns) break;
+        ReadPatternLeaf(style, element, patternIndex, nav, pool);
+    }
+    element.FixChordVariationTable();
+    (void)nav.Leave();
+}
+
+} // namespace
+
 bool CNstArvoIfc::ReadChunk(CChunkNav& nav)
 {
     nav.GoRoot();
@@ -569,115 +714,21 @@ bool CNstArvoIfc::ReadChunk(CChunkNav& nav)
     if (root.id0 != kRootId || root.id1 > kMaxVersion) return false;
     version = root.id1;
 
-    if (!nav.Enter(SChunkWanted(kStyleInfoId), CChunkNav::BitClear, CChunkNav::BitSet)) return false;
     SNstStyleInfo info;
-    if (!info.Parse(nav.GetData(), nav.GetSize(), nav.GetHeader().id2))
-    {
-        nav.GoRoot();
-        return false;
-    }
-    std::memcpy(name, info.name, sizeof name);
-    styleByte1 = info.styleByte1;
-    styleByte2 = info.styleByte2;
-    for (int t = 0; t < kNstTrackCount; ++t)
-    {
-        styleTracks[t].first = (info.firstValues >> (2 * t)) & 3;
-        styleTracks[t].second = (info.secondValues >> t) & 1;
-        styleTracks[t].third = (info.thirdValues >> t) & 1;
-        styleTracks[t].fourth = info.fourthValues[t];
-    }
+    if (!ReadStyleInfo(*this, nav, info)) return false;
     if (!nav.Next(SChunkWanted(kPoolId), CChunkNav::BitClear, CChunkNav::BitClear))
     {
         nav.GoRoot();
         return false;
     }
-    const SChunkHeader& poolHeader = nav.GetHeader();
-    CChunkNav pool(poolHeader.address, uint64_t(poolHeader.size) + 8);
-    bool poolHasBlocks = pool.IsValid() &&
-                         pool.Enter(SChunkWanted(kIndexListId), CChunkNav::BitClear, CChunkNav::BitSet);
-
-    // The next block of the pool (containers and leaves of other ids are no
-    // blocks, as for the chunk fixer); false when the pool holds no more.
-    auto nextBlock = [&](SNstTrackBlock& block) {
-        while (poolHasBlocks)
-        {
-            if (!pool.Next())
-            {
-                poolHasBlocks = false;
-                break;
-            }
-            const SChunkHeader& h = pool.GetHeader();
-            if ((h.flags & CHUNK_FLAG_LEAF) == 0 || h.id0 < kFirstBlockId || h.id0 > kLastBlockId) continue;
-            return block.Parse(pool.GetData(), pool.GetSize(), h.id0, h.id1, h.id2);
-        }
-        return false;
-    };
-
+    CPoolBlocks pool(nav.GetHeader());
+    // The containers take the elements of the stored-elements mask in order.
     int elementIndex = -1;
     while (nav.Next(SChunkWanted(kElementId), CChunkNav::BitClear, CChunkNav::BitClear))
     {
         elementIndex = NextBit(info.storedMask, elementIndex, kNstElementCount);
         if (elementIndex >= kNstElementCount) break;
-        CNstElement& element = *elements[elementIndex];
-        if (!nav.Enter(SChunkWanted(kElementInfoId), CChunkNav::BitClear, CChunkNav::BitSet)) continue;
-        SNstElementInfo ei;
-        const uint16_t eiVersion = uint16_t(nav.GetHeader().id1 << 8 | nav.GetHeader().id2);
-        if (ei.Parse(nav.GetData(), nav.GetSize(), eiVersion))
-        {
-            element.numerator = uint8_t(ei.meter >> 3);
-            element.exponent = uint8_t(ei.meter & 7);
-            if (element.numerator == 0)
-            {
-                element.numerator = 4;
-                element.exponent = 2;
-            }
-            element.SetModeByteIfSettable(ei.hasMode && ModeAccepted(elementIndex, eiVersion, ei.modeByte)
-                                              ? ei.modeByte
-                                              : element.modeByte);
-            std::memcpy(element.cvTable, ei.cvTable, sizeof ei.cvTable);
-            element.trackMask = ei.trackMask;
-            std::memcpy(element.elementBytes, ei.elementBytes, sizeof ei.elementBytes);
-            element.flag = ei.flag;
-        }
-        if (nav.Next(SChunkWanted(kTrackParamsId), CChunkNav::BitClear, CChunkNav::BitSet))
-        {
-            SNstTrackParamsLeaf tp;
-            const uint16_t tpVersion = uint16_t(nav.GetHeader().id1 << 8 | nav.GetHeader().id2);
-            if (tp.Parse(nav.GetData(), nav.GetSize(), tpVersion, ei.hasLegacyDefault, ei.legacyDefault))
-                std::copy(std::begin(tp.params), std::end(tp.params), element.params);
-        }
-        int patternIndex = -1;
-        while (nav.Next(SChunkWanted(kPatternId), CChunkNav::BitClear, CChunkNav::BitSet))
-        {
-            patternIndex = NextBit(ei.patternMask, patternIndex, kNstMaxPatterns);
-            if (patternIndex >= kNstMaxPatterns) break;
-            SNstPatternLeaf leaf;
-            if (!leaf.Parse(nav.GetData(), nav.GetSize())) continue;
-            // A pattern beyond the element's count is read past, its blocks consumed.
-            const bool stored = patternIndex < element.patternCount;
-            CNstPattern* pattern = stored ? element.GetPattern(patternIndex) : nullptr;
-            if (pattern)
-            {
-                pattern->SetTempoTrack(leaf.stream, leaf.streamSize, -1);
-                pattern->length = leaf.length;
-                const uint32_t bar = element.BarLength();
-                pattern->bars = uint8_t(std::min<uint32_t>(leaf.length / bar, 0xFE));
-            }
-            for (const SNstReference& ref : leaf.references)
-            {
-                SNstTrackBlock block;
-                if (!nextBlock(block)) continue; // fewer blocks than references: the rest stay empty
-                if (!pattern || ref.track >= kNstTrackCount) continue;
-                CNstTrack& track = *pattern->GetTrack(ref.track);
-                SetTrackKind(track, ref.track, uint8_t(block.id - kFirstBlockId));
-                track.firstByte = block.firstByte;
-                track.secondByte = block.secondByte;
-                track.bars = pattern->bars;
-                track.SetStream(block.stream, block.streamSize, block.length);
-            }
-        }
-        element.FixChordVariationTable();
-        (void)nav.Leave();
+        ReadElement(*this, nav, elementIndex, pool);
     }
     nav.GoRoot();
     return true;
