@@ -116,17 +116,20 @@ CStyleEventTransfer::~CStyleEventTransfer() = default;
 
 // ---- a pattern as MIDI events
 
-bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int pattern, int track,
-                                    const uint8_t* channelMap, int tempo,
-                                    const SNstMixerRecord* mixer, bool withSettings)
-{
-    CNstPattern* p = Pattern(element, pattern);
-    if (!p || !channelMap) return false;
-    CNstElement& el = *style->GetElement(element);
-    const bool allTracks = track < 0 || track >= kNstTrackCount;
-    const uint32_t bar = el.BarLength();
-    bool ok = true;
+namespace {
 
+// One source of the merge: its channel (-1 for none), groups (owned) and
+// end time.
+struct SSource {
+    int channel;
+    std::vector<SGroup> groups;
+    uint32_t end;
+};
+
+// The tempo (with a tempo above 0) and the time signature at time 0.
+bool WriteTempoAndMeter(CEncoderBase& encoder, const CNstElement& el, int tempo)
+{
+    bool ok = true;
     SMidiEvent meta;
     if (tempo > 0) {
         MakeTempoEvent(meta, TempoMicroseconds(tempo));
@@ -136,78 +139,72 @@ bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int patt
     const uint8_t exponent = el.numerator ? el.exponent : 2;
     const uint8_t signature[4] = {numerator, exponent,
                                   uint8_t(96 >> std::min<uint8_t>(exponent, 6)), 8};
-    ok = SetMetaEvent(meta, kMetaTimeSignature, signature, 4) && PutCopyAt(encoder, 0, meta) && ok;
+    return SetMetaEvent(meta, kMetaTimeSignature, signature, 4) && PutCopyAt(encoder, 0, meta) &&
+           ok;
+}
 
-    // Every source of the merge: its channel (-1 for none), groups and end.
-    struct SSource {
-        int channel;
-        std::vector<SGroup> groups;
-        uint32_t end;
-    };
-    std::vector<SSource> sources;
-    uint32_t last = 0;
-    for (int t = allTracks ? 0 : track; t < (allTracks ? kNstTrackCount : track + 1); ++t) {
-        const uint8_t channel = channelMap[t] & 0x0F;
-        const uint8_t* b = el.params[t].b;
-        CNstTrack& source = *p->GetTrack(t);
-        // The track's settings at time 0 on its channel.
-        auto control = [&](uint8_t controller, uint8_t value) {
-            ok = NstStream::PutWordAt(encoder, 0,
-                                      Word(kEventControlChange, channel, controller, value)) &&
-                 ok;
-        };
-        control(kCcExpression, b[kParamExpression]);
-        control(kCcBankMsb, b[kParamBankMsb]);
-        control(kCcBankLsb, b[kParamBankLsb]);
+// A track's settings at time 0 on its channel: expression, bank and
+// program; with settings the pattern track's values; with mixer records
+// (and settings) the style track kind and the mixer controllers.
+bool WriteTrackSettings(CEncoderBase& encoder, uint8_t channel, const uint8_t* b,
+                        const CNstTrack& source, uint8_t styleKind, const SNstMixerRecord* mixer,
+                        bool withSettings)
+{
+    bool ok = true;
+    auto control = [&](uint8_t controller, uint8_t value) {
         ok = NstStream::PutWordAt(encoder, 0,
-                                  Word(kEventProgramChange, channel, b[kParamProgram], 0)) &&
+                                  Word(kEventControlChange, channel, controller, value)) &&
              ok;
-        if (withSettings && source.firstByte != kNstUnset) {
-            control(kCcLowKey, b[kParamLowKey]);
-            control(kCcHighKey, b[kParamHighKey]);
-            control(kCcSecondByte, source.secondByte);
-            control(kCcFirstByte, source.firstByte);
-            control(kCcValue10, b[kParamValue10]);
-            control(kCcValue9, b[kParamValue9]);
-        }
-        if (mixer) {
-            if (withSettings) control(kCcStyleKind, style->styleKinds[t]);
-            for (int m = 0; m < kNstMixerValues; ++m)
-                control(kNstMixerControllers[m], mixer[t].values[m]);
-        }
-
-        // The track covers its bars (the pattern's when all are rendered),
-        // repeated when shorter, and is cleaned as a block of that length.
-        const uint8_t bars = allTracks ? p->bars : SnapTrackBars(source.bars, source.bars, p->bars);
-        const uint32_t cover = uint32_t(std::min<uint64_t>(uint64_t(bars) * bar, 0xFFFFFFFFu));
-        CNstTrack copy;
-        copy.CopyFrom(source);
-        if (copy.length < cover) copy.Resize(cover, false);
-        SNstTrackBlock block;
-        block.length = cover ? cover : copy.length;
-        block.stream = copy.GetData();
-        block.streamSize = copy.GetSize();
-        SNstTrackBlock clean;
-        CNstChannelState state;
-        state.SetReferences(b[kParamExpression]);
-        (void)state.NormaliseBlock(block, clean, false);
-        CDecProp decoder(clean.stream, clean.streamSize);
-        uint32_t end = 0;
-        sources.push_back({channel, ReadGroups(decoder, clean.streamSize, end), clean.length});
-        last = std::max(last, clean.length);
+    };
+    control(kCcExpression, b[kParamExpression]);
+    control(kCcBankMsb, b[kParamBankMsb]);
+    control(kCcBankLsb, b[kParamBankLsb]);
+    ok = NstStream::PutWordAt(encoder, 0, Word(kEventProgramChange, channel, b[kParamProgram], 0)) &&
+         ok;
+    if (withSettings && source.firstByte != kNstUnset) {
+        control(kCcLowKey, b[kParamLowKey]);
+        control(kCcHighKey, b[kParamHighKey]);
+        control(kCcSecondByte, source.secondByte);
+        control(kCcFirstByte, source.firstByte);
+        control(kCcValue10, b[kParamValue10]);
+        control(kCcValue9, b[kParamValue9]);
     }
-    if (allTracks && p->GetTempoData() && tempo > 0) {
-        CMemEncoder tempoTrack(false);
-        if (p->WriteTempoTrack(tempoTrack, tempo)) {
-            CDecProp decoder(tempoTrack.GetOutputStart(), uint32_t(tempoTrack.GetWrittenSize()));
-            uint32_t end = 0;
-            sources.push_back(
-                {-1, ReadGroups(decoder, tempoTrack.GetWrittenSize(), end), p->length});
-            last = std::max(last, p->length);
-        }
+    if (mixer) {
+        if (withSettings) control(kCcStyleKind, styleKind);
+        for (int m = 0; m < kNstMixerValues; ++m) control(kNstMixerControllers[m], mixer->values[m]);
     }
+    return ok;
+}
 
-    // The earliest source next; on equal times the source rendered first.
+// The track covering its bars, repeated when shorter, cleaned as a block
+// of that length, as a source on its channel.
+SSource RenderTrackSource(const CNstTrack& source, uint8_t bars, uint32_t bar, uint8_t channel,
+                          uint8_t expression)
+{
+    const uint32_t cover = uint32_t(std::min<uint64_t>(uint64_t(bars) * bar, 0xFFFFFFFFu));
+    CNstTrack copy;
+    copy.CopyFrom(source);
+    if (copy.length < cover) copy.Resize(cover, false);
+    SNstTrackBlock block;
+    block.length = cover ? cover : copy.length;
+    block.stream = copy.GetData();
+    block.streamSize = copy.GetSize();
+    SNstTrackBlock clean;
+    CNstChannelState state;
+    state.SetReferences(expression);
+    (void)state.NormaliseBlock(block, clean, false);
+    CDecProp decoder(clean.stream, clean.streamSize);
+    uint32_t end = 0;
+    return {channel, ReadGroups(decoder, clean.streamSize, end), clean.length};
+}
+
+// Writes every source in time order: the earliest source next, on equal
+// times the source rendered first; channel events take the source's
+// channel and the sources' end-of-track events are dropped. The groups
+// are freed.
+bool MergeSources(CEncoderBase& encoder, std::vector<SSource>& sources)
+{
+    bool ok = true;
     std::vector<size_t> next(sources.size(), 0);
     for (;;) {
         int pick = -1;
@@ -226,6 +223,47 @@ bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int patt
                 ok = PutCopyAt(encoder, g.time, n->event, source.channel) && ok;
     }
     for (SSource& s : sources) FreeGroups(s.groups);
+    return ok;
+}
+
+}  // namespace
+
+bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int pattern, int track,
+                                    const uint8_t* channelMap, int tempo,
+                                    const SNstMixerRecord* mixer, bool withSettings)
+{
+    CNstPattern* p = Pattern(element, pattern);
+    if (!p || !channelMap) return false;
+    CNstElement& el = *style->GetElement(element);
+    const bool allTracks = track < 0 || track >= kNstTrackCount;
+    bool ok = WriteTempoAndMeter(encoder, el, tempo);
+
+    std::vector<SSource> sources;
+    uint32_t last = 0;
+    for (int t = allTracks ? 0 : track; t < (allTracks ? kNstTrackCount : track + 1); ++t) {
+        const uint8_t channel = channelMap[t] & 0x0F;
+        const uint8_t* b = el.params[t].b;
+        CNstTrack& source = *p->GetTrack(t);
+        ok = WriteTrackSettings(encoder, channel, b, source, style->styleKinds[t],
+                                mixer ? &mixer[t] : nullptr, withSettings) &&
+             ok;
+        // The track covers its bars (the pattern's when all are rendered).
+        const uint8_t bars = allTracks ? p->bars : SnapTrackBars(source.bars, source.bars, p->bars);
+        sources.push_back(
+            RenderTrackSource(source, bars, el.BarLength(), channel, b[kParamExpression]));
+        last = std::max(last, sources.back().end);
+    }
+    if (allTracks && p->GetTempoData() && tempo > 0) {
+        CMemEncoder tempoTrack(false);
+        if (p->WriteTempoTrack(tempoTrack, tempo)) {
+            CDecProp decoder(tempoTrack.GetOutputStart(), uint32_t(tempoTrack.GetWrittenSize()));
+            uint32_t end = 0;
+            sources.push_back(
+                {-1, ReadGroups(decoder, tempoTrack.GetWrittenSize(), end), p->length});
+            last = std::max(last, p->length);
+        }
+    }
+    ok = MergeSources(encoder, sources) && ok;
     ok = encoder.PutEndOfTrack(std::max(last, encoder.GetCurrentTime())) && ok;
     return encoder.Close() && ok;
 }
