@@ -159,7 +159,8 @@ bool WriteTrackSettings(CEncoderBase& encoder, uint8_t channel, const uint8_t* b
     control(kCcExpression, b[kParamExpression]);
     control(kCcBankMsb, b[kParamBankMsb]);
     control(kCcBankLsb, b[kParamBankLsb]);
-    ok = NstStream::PutWordAt(encoder, 0, Word(kEventProgramChange, channel, b[kParamProgram], 0)) &&
+    ok = NstStream::PutWordAt(encoder, 0,
+                              Word(kEventProgramChange, channel, b[kParamProgram], 0)) &&
          ok;
     if (withSettings && source.firstByte != kNstUnset) {
         control(kCcLowKey, b[kParamLowKey]);
@@ -171,7 +172,8 @@ bool WriteTrackSettings(CEncoderBase& encoder, uint8_t channel, const uint8_t* b
     }
     if (mixer) {
         if (withSettings) control(kCcStyleKind, styleKind);
-        for (int m = 0; m < kNstMixerValues; ++m) control(kNstMixerControllers[m], mixer->values[m]);
+        for (int m = 0; m < kNstMixerValues; ++m)
+            control(kNstMixerControllers[m], mixer->values[m]);
     }
     return ok;
 }
@@ -618,6 +620,99 @@ int CStyleContainer::ReadPatternStream(const uint8_t* data, uint32_t size, int e
 
 // ---- a style as a MIDI file of sections
 
+namespace {
+
+// Writes the events of a style file's sections: built messages go in at
+// the current section's start.
+struct SSectionWriter {
+    CJSMidiOut& file;
+    uint32_t start;
+    bool ok;
+
+    // Writes the event when it was built; its data is released either way.
+    void Put(bool built, SMidiEvent& event)
+    {
+        if (built) ok = PutCopyAt(file, start, event) && ok;
+        ReleaseEventData(event);
+    }
+};
+
+// The chord variation selection and the marker that name the section.
+void WriteSectionMark(SSectionWriter& writer, SMidiEvent& event, SStyleMessages& messages, int e,
+                      int v)
+{
+    writer.Put(messages.selection.BuildChordVariationSelection(event, uint8_t(e), uint8_t(v)),
+               event);
+    const char* name = NstSectionName(e, v);
+    writer.Put(SetMetaEvent(event, kMarkerMeta, reinterpret_cast<const uint8_t*>(name),
+                            int(std::strlen(name))),
+               event);
+}
+
+// The style settings of a section as instrument messages: the style track
+// values (in "i1cv1" only), the element's, each track's (in pattern 0) and
+// each pattern track's.
+void WriteSectionParameters(SSectionWriter& writer, SMidiEvent& event, SStyleMessages& messages,
+                            CNstArvoIfc& style, int e, int v)
+{
+    CNstElement& el = *style.GetElement(e);
+    if (std::strcmp(NstSectionName(e, v), "i1cv1") == 0)
+        for (int t = 0; t < kNstTrackCount; ++t) {
+            const SNstStyleTrack& st = style.styleTracks[t];
+            writer.Put(messages.group2.BuildStyleParameters2(event, uint8_t(t), style.styleKinds[t],
+                                                             st.first, st.second, st.third,
+                                                             st.fourth),
+                       event);
+        }
+    int8_t values[kNstElementBytes];
+    for (int i = 0; i < kNstElementBytes; ++i) values[i] = int8_t(int(el.elementBytes[i]) - 64);
+    writer.Put(messages.group3.BuildStyleParameters3(event, uint8_t(e), el.modeByte, el.cvTable,
+                                                     0xFF, values,
+                                                     style.GetElement(0)->flag == 1),
+               event);
+    for (int t = 0; t < kNstTrackCount; ++t) {
+        const uint8_t* b = el.params[t].b;
+        if (v == 0) {
+            writer.Put(messages.group4.BuildStyleParameters4(event, uint8_t(e), uint8_t(t),
+                                                             b[kParamLowKey], b[kParamHighKey],
+                                                             uint8_t(b[kParamOffset] + 64),
+                                                             b[kParamValue7], b[kParamValue9],
+                                                             b[kParamValue10]),
+                       event);
+            if (style.styleKinds[t] == 3)
+                writer.Put(messages.group5.BuildStyleParameters5(event, uint8_t(e), uint8_t(t),
+                                                                 b[kParamValue8], b[kParamValue11],
+                                                                 b[kParamValue12]),
+                           event);
+        }
+        const CNstTrack& pt = el.RawPattern(v).RawTrack(t);
+        const uint8_t firstByte = pt.firstByte == kNstUnset ? 0 : pt.firstByte;
+        writer.Put(messages.group6.BuildStyleParameters6(event, uint8_t(e), uint8_t(v), uint8_t(t),
+                                                         pt.secondByte, firstByte),
+                   event);
+    }
+}
+
+// The section's stream without its end of track; the next section starts
+// where it ended.
+void WriteSectionStream(SSectionWriter& writer, const SNstSection& section)
+{
+    uint32_t end = 0;
+    NstStream::ForEachGroup(section.stream.data(), uint32_t(section.stream.size()),
+                            [&](uint32_t time, const SMidiEventNode* chain) {
+                                for (const SMidiEventNode* n = chain; n; n = n->GetNext())
+                                    if (!IsEndOfTrack(n->event))
+                                        writer.ok =
+                                            PutCopyAt(writer.file, writer.start + time, n->event) &&
+                                            writer.ok;
+                                end = time;
+                                return writer.ok;
+                            });
+    writer.start += end;
+}
+
+}  // namespace
+
 uint32_t CStyleContainer::StyleToSmf(std::vector<uint8_t>& out,
                                      const std::vector<SNstSection>& sections, bool withParameters)
 {
@@ -625,74 +720,20 @@ uint32_t CStyleContainer::StyleToSmf(std::vector<uint8_t>& out,
     if (!style) return 0;
     CJSMidiOut file;
     SStyleMessages messages;
-    bool ok = true;
-    uint32_t start = 0;
-    auto put = [&](bool built, SMidiEvent& event) {
-        if (built) ok = PutCopyAt(file, start, event) && ok;
-        ReleaseEventData(event);
-    };
+    SSectionWriter writer{file, 0, true};
     for (const SNstSection& section : sections) {
         const int e = section.element;
         const int v = section.pattern;
         if (e >= kNstElementCount || v >= kNstMaxPatterns) continue;
-        CNstElement& el = *style->GetElement(e);
-        if (v >= el.patternCount) continue;  // a narrow element has no such pattern
+        // A narrow element has no such pattern.
+        if (v >= style->GetElement(e)->patternCount) continue;
         SMidiEvent event;
-        put(messages.selection.BuildChordVariationSelection(event, uint8_t(e), uint8_t(v)), event);
-        const char* name = NstSectionName(e, v);
-        put(SetMetaEvent(event, kMarkerMeta, reinterpret_cast<const uint8_t*>(name),
-                         int(std::strlen(name))),
-            event);
-        if (withParameters) {
-            if (std::strcmp(name, "i1cv1") == 0)
-                for (int t = 0; t < kNstTrackCount; ++t) {
-                    const SNstStyleTrack& st = style->styleTracks[t];
-                    put(messages.group2.BuildStyleParameters2(event, uint8_t(t),
-                                                              style->styleKinds[t], st.first,
-                                                              st.second, st.third, st.fourth),
-                        event);
-                }
-            int8_t values[kNstElementBytes];
-            for (int i = 0; i < kNstElementBytes; ++i)
-                values[i] = int8_t(int(el.elementBytes[i]) - 64);
-            put(messages.group3.BuildStyleParameters3(event, uint8_t(e), el.modeByte, el.cvTable,
-                                                      0xFF, values,
-                                                      style->GetElement(0)->flag == 1),
-                event);
-            for (int t = 0; t < kNstTrackCount; ++t) {
-                const uint8_t* b = el.params[t].b;
-                if (v == 0) {
-                    put(messages.group4.BuildStyleParameters4(
-                            event, uint8_t(e), uint8_t(t), b[kParamLowKey], b[kParamHighKey],
-                            uint8_t(b[kParamOffset] + 64), b[kParamValue7], b[kParamValue9],
-                            b[kParamValue10]),
-                        event);
-                    if (style->styleKinds[t] == 3)
-                        put(messages.group5.BuildStyleParameters5(event, uint8_t(e), uint8_t(t),
-                                                                  b[kParamValue8], b[kParamValue11],
-                                                                  b[kParamValue12]),
-                            event);
-                }
-                const CNstTrack& pt = el.RawPattern(v).RawTrack(t);
-                put(messages.group6.BuildStyleParameters6(
-                        event, uint8_t(e), uint8_t(v), uint8_t(t), pt.secondByte,
-                        pt.firstByte == kNstUnset ? 0 : pt.firstByte),
-                    event);
-            }
-        }
-        // The section's stream, without its end of track.
-        uint32_t end = 0;
-        NstStream::ForEachGroup(section.stream.data(), uint32_t(section.stream.size()),
-                                [&](uint32_t time, const SMidiEventNode* chain) {
-                                    for (const SMidiEventNode* n = chain; n; n = n->GetNext())
-                                        if (!IsEndOfTrack(n->event))
-                                            ok = PutCopyAt(file, start + time, n->event) && ok;
-                                    end = time;
-                                    return ok;
-                                });
-        start += end;
+        WriteSectionMark(writer, event, messages, e, v);
+        if (withParameters) WriteSectionParameters(writer, event, messages, *style, e, v);
+        WriteSectionStream(writer, section);
     }
-    ok = file.PutEndOfTrack(std::max(start, file.GetCurrentTime())) && ok;
+    bool ok = writer.ok;
+    ok = file.PutEndOfTrack(std::max(writer.start, file.GetCurrentTime())) && ok;
     ok = file.Close() && ok;
     if (!ok) return 0;
     out.assign(file.GetData(), file.GetData() + file.GetSize());
