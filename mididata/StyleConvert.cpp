@@ -127,7 +127,7 @@ struct SSource {
 };
 
 // The tempo (with a tempo above 0) and the time signature at time 0.
-bool WriteTempoAndMeter(CEncoderBase& encoder, const CNstElement& el, int tempo)
+[[nodiscard]] bool WriteTempoAndMeter(CEncoderBase& encoder, const CNstElement& el, int tempo)
 {
     bool ok = true;
     SMidiEvent meta;
@@ -146,9 +146,9 @@ bool WriteTempoAndMeter(CEncoderBase& encoder, const CNstElement& el, int tempo)
 // A track's settings at time 0 on its channel: expression, bank and
 // program; with settings the pattern track's values; with mixer records
 // (and settings) the style track kind and the mixer controllers.
-bool WriteTrackSettings(CEncoderBase& encoder, uint8_t channel, const uint8_t* b,
-                        const CNstTrack& source, uint8_t styleKind, const SNstMixerRecord* mixer,
-                        bool withSettings)
+[[nodiscard]] bool WriteTrackSettings(CEncoderBase& encoder, uint8_t channel, const uint8_t* b,
+                                      const CNstTrack& source, uint8_t styleKind,
+                                      const SNstMixerRecord* mixer, bool withSettings)
 {
     bool ok = true;
     auto control = [&](uint8_t controller, uint8_t value) {
@@ -204,7 +204,7 @@ SSource RenderTrackSource(const CNstTrack& source, uint8_t bars, uint32_t bar, u
 // times the source rendered first; channel events take the source's
 // channel and the sources' end-of-track events are dropped. The groups
 // are freed.
-bool MergeSources(CEncoderBase& encoder, std::vector<SSource>& sources)
+[[nodiscard]] bool MergeSources(CEncoderBase& encoder, std::vector<SSource>& sources)
 {
     bool ok = true;
     std::vector<size_t> next(sources.size(), 0);

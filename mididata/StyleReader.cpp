@@ -777,14 +777,14 @@ namespace
 {
 
 // Writes a leaf's bytes into the chunk the navigator is on.
-bool WriteLeaf(CChunkNav& nav, const std::vector<uint8_t>& bytes)
+[[nodiscard]] bool WriteLeaf(CChunkNav& nav, const std::vector<uint8_t>& bytes)
 {
     return bytes.empty() || nav.WriteData(bytes.data(), uint32_t(bytes.size()), 0);
 }
 
 // A pattern leaf after the navigator's chunk: a start event at time 0 for
 // each reference, then the relative-tempo events before the pattern's end.
-bool InsertPatternLeaf(CChunkNav& nav, CNstPattern& pattern, const std::vector<SNstReference>& refs)
+[[nodiscard]] bool InsertPatternLeaf(CChunkNav& nav, CNstPattern& pattern, const std::vector<SNstReference>& refs)
 {
     CMemEncoder encoder(false);
     for (size_t k = 0; k < refs.size(); ++k)

@@ -253,7 +253,7 @@ struct SChecking
 
 // Adds the data size + 8 of every pool leaf after the index list (nav on
 // it, and back there after) to size; false when nav cannot go back.
-bool AddPoolLeavesSize(CChunkNav& nav, int64_t& size)
+[[nodiscard]] bool AddPoolLeavesSize(CChunkNav& nav, int64_t& size)
 {
     uint8_t* const indexAddress = nav.GetHeader().address;
     while (nav.Next())
@@ -548,7 +548,7 @@ std::vector<uint8_t> NormalisePattern(SNormalising& run, CChunkNav& n)
 // With nav on the index list: the pool's leaves after it (up to the first
 // bytes that form no chunk) give way to the new blocks in one resize of the
 // pool, so the rest of the tree moves once however many blocks there are.
-bool ReplacePoolBlocks(CChunkNav& nav, const std::vector<SNstTrackBlock>& made)
+[[nodiscard]] bool ReplacePoolBlocks(CChunkNav& nav, const std::vector<SNstTrackBlock>& made)
 {
     uint8_t* const indexAddress = nav.GetHeader().address;
     uint8_t* oldEnd = nav.GetData() + nav.GetSize();
@@ -588,7 +588,7 @@ bool ReplacePoolBlocks(CChunkNav& nav, const std::vector<SNstTrackBlock>& made)
 
 // The index list at indexAddress becomes the plain one: count blocks,
 // entries 1 to count.
-bool WritePlainIndexList(CChunkNav& nav, uint8_t* indexAddress, size_t count)
+[[nodiscard]] bool WritePlainIndexList(CChunkNav& nav, uint8_t* indexAddress, size_t count)
 {
     SNstBlockIndex plain;
     plain.blockCount = uint16_t(count);
@@ -600,7 +600,7 @@ bool WritePlainIndexList(CChunkNav& nav, uint8_t* indexAddress, size_t count)
 
 // Each pattern leaf in order takes its new bytes (a leaf without any keeps
 // its own).
-bool WritePatternLeaves(CChunkNav& nav, const std::vector<std::vector<uint8_t>>& patterns)
+[[nodiscard]] bool WritePatternLeaves(CChunkNav& nav, const std::vector<std::vector<uint8_t>>& patterns)
 {
     size_t p = 0;
     bool failed = false;
@@ -749,8 +749,9 @@ std::vector<uint16_t> RenumberEntries(const std::vector<uint16_t>& entries, uint
 // to d + a, one per piece: each piece's start and stop events are written
 // when due, references above d move up by a, and d's own events are left
 // out. The stream ends at the pattern length.
-std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream, const std::vector<SNstSplitPiece>& pieces,
-                                           size_t d, uint32_t a, uint32_t length)
+std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream,
+                                           const std::vector<SNstSplitPiece>& pieces, size_t d, uint32_t a,
+                                           uint32_t length)
 {
     std::vector<SPieceEvent> due;
     for (const SNstSplitPiece& piece : pieces)
@@ -797,8 +798,9 @@ std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream, c
 // block numbered split plays as a + 1 pieces: each reference to it gains a
 // references and index entries after its own, and the stream is encoded
 // again. fits turns false when the references would overflow.
-std::vector<std::vector<uint8_t>> ReferencePieces(CChunkNav& nav, const SNstTrackBlock& block, std::vector<uint16_t>& entries,
-                                                  uint32_t split, uint32_t a, bool& fits)
+std::vector<std::vector<uint8_t>> ReferencePieces(CChunkNav& nav, const SNstTrackBlock& block,
+                                                  std::vector<uint16_t>& entries, uint32_t split, uint32_t a,
+                                                  bool& fits)
 {
     std::vector<std::vector<uint8_t>> patterns;
     size_t base = 0;
@@ -845,7 +847,8 @@ std::vector<std::vector<uint8_t>> ReferencePieces(CChunkNav& nav, const SNstTrac
 // distinct pieces, the index list takes the new entries and the patterns
 // their new bytes.
 int64_t SplitGrowth(CChunkNav& nav, const SChunkHeader& h, size_t oldEntries, size_t newEntries,
-                    const std::vector<std::vector<uint8_t>>& distinct, const std::vector<std::vector<uint8_t>>& patterns)
+                    const std::vector<std::vector<uint8_t>>& distinct,
+                    const std::vector<std::vector<uint8_t>>& patterns)
 {
     int64_t growth = 2 * (int64_t(newEntries) - int64_t(oldEntries)) - (int64_t(h.size) + 8);
     for (const std::vector<uint8_t>& piece : distinct) growth += int64_t(piece.size()) + 8;
@@ -861,13 +864,14 @@ int64_t SplitGrowth(CChunkNav& nav, const SChunkHeader& h, size_t oldEntries, si
 // The edits of one split: the pieces go in after the split block (header
 // h, at ordinal), which is deleted; the patterns take their new bytes and
 // the index list is written again.
-bool ReplaceSplitBlock(CChunkNav& nav, size_t ordinal, const SChunkHeader& h,
-                       const std::vector<std::vector<uint8_t>>& distinct,
-                       const std::vector<std::vector<uint8_t>>& patterns, const SNstBlockIndex& index)
+[[nodiscard]] bool ReplaceSplitBlock(CChunkNav& nav, size_t ordinal, const SChunkHeader& h,
+                                     const std::vector<std::vector<uint8_t>>& distinct,
+                                     const std::vector<std::vector<uint8_t>>& patterns, const SNstBlockIndex& index)
 {
     bool ok = GoToBlock(nav, ordinal);
     for (const std::vector<uint8_t>& piece : distinct)
-        ok = ok && nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, h.id0, h.id1, h.id2, uint32_t(piece.size())) &&
+        ok = ok &&
+             nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, h.id0, h.id1, h.id2, uint32_t(piece.size())) &&
              nav.WriteData(piece.data(), uint32_t(piece.size()), 0);
     ok = ok && GoToBlock(nav, ordinal) && nav.Delete();
     size_t p = 0;
@@ -928,7 +932,8 @@ uint32_t CNstChunkFixer::SplitLongBlocks(CChunkNav& nav, uint32_t target)
         }
         index.entries = std::move(entries);
         index.blockCount = uint16_t(index.blockCount + a);
-        if (!ReplaceSplitBlock(nav, ordinal, h, distinct, patterns, index)) break; // cannot happen once the room was checked
+        // A failure cannot happen once the room was checked.
+        if (!ReplaceSplitBlock(nav, ordinal, h, distinct, patterns, index)) break;
         added += a;
         identical += sameHere;
         ordinal += distinct.size();
