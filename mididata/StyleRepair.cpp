@@ -165,34 +165,35 @@ uint16_t CNstChunkFixer::GetSplitMeter(CChunkNav& nav)
     return meter;
 }
 
-uint32_t CNstChunkFixer::MergeIdenticalBlocks(CChunkNav& nav)
+namespace
 {
-    if (!EnterIndexList(nav)) return 0;
-    uint8_t* const indexAddress = nav.GetHeader().address;
-    SNstBlockIndex index;
-    const bool indexRead = index.Parse(nav.GetData(), nav.GetSize());
-    struct SLeaf
-    {
-        uint8_t* header;
-        const uint8_t* data;
-        uint32_t size;
-        uint8_t id;
-    };
-    std::vector<SLeaf> leaves;
-    std::vector<int64_t> duplicateOf;
+
+// A block leaf of the pool as the merge sees it.
+struct SPoolLeaf
+{
+    uint8_t* header;
+    const uint8_t* data;
+    uint32_t size;
+    uint8_t id;
+};
+
+// Walks the pool's blocks after the index list (nav on it): each block's
+// leaf, and the earlier block it duplicates (same size, id and bytes) or -1.
+void FindDuplicateBlocks(CChunkNav& nav, std::vector<SPoolLeaf>& leaves, std::vector<int64_t>& duplicateOf)
+{
     std::unordered_multimap<uint64_t, size_t> seen;
     while (nav.Next())
     {
         const SChunkHeader& h = nav.GetHeader();
         if (!IsBlock(h)) continue;
-        const SLeaf leaf{h.address, nav.GetData(), h.size, h.id0};
+        const SPoolLeaf leaf{h.address, nav.GetData(), h.size, h.id0};
         uint64_t hash = 1469598103934665603ull ^ (uint64_t(leaf.size) << 8 | leaf.id);
         for (uint32_t i = 0; i < leaf.size; ++i) hash = (hash ^ leaf.data[i]) * 1099511628211ull;
         int64_t dup = -1;
         auto range = seen.equal_range(hash);
         for (auto it = range.first; it != range.second && dup < 0; ++it)
         {
-            const SLeaf& other = leaves[it->second];
+            const SPoolLeaf& other = leaves[it->second];
             if (other.size == leaf.size && other.id == leaf.id && std::memcmp(other.data, leaf.data, leaf.size) == 0)
                 dup = int64_t(it->second);
         }
@@ -200,21 +201,22 @@ uint32_t CNstChunkFixer::MergeIdenticalBlocks(CChunkNav& nav)
         leaves.push_back(leaf);
         duplicateOf.push_back(dup);
     }
-    const uint32_t count = uint32_t(leaves.size());
-    std::vector<uint32_t> number(count);
-    uint32_t duplicates = 0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        if (duplicateOf[i] >= 0) ++duplicates;
-        number[i] = i - duplicates;
-    }
-    nav.GoRoot();
-    if (duplicates == 0 || !indexRead) return std::min<uint32_t>(count, 0xFFFF) << 16;
+}
 
-    // Later leaves first, so the addresses of earlier ones stay good.
-    for (uint32_t i = count; i-- > 0;)
+// Deletes every duplicate leaf, later leaves first so that the addresses of
+// earlier ones stay good.
+void DeleteDuplicates(CChunkNav& nav, const std::vector<SPoolLeaf>& leaves, const std::vector<int64_t>& duplicateOf)
+{
+    for (size_t i = leaves.size(); i-- > 0;)
         if (duplicateOf[i] >= 0 && (!nav.GoTo(leaves[i].header, 0) || !nav.Delete())) break;
-    index.blockCount = uint16_t(count - duplicates);
+}
+
+// Every index entry names the new number of its block, or of the block that
+// one duplicates.
+void RenumberIndexEntries(SNstBlockIndex& index, const std::vector<int64_t>& duplicateOf,
+                          const std::vector<uint32_t>& number)
+{
+    const size_t count = duplicateOf.size();
     for (uint16_t& entry : index.entries)
     {
         if (entry == 0 || entry > count)
@@ -226,6 +228,34 @@ uint32_t CNstChunkFixer::MergeIdenticalBlocks(CChunkNav& nav)
         const size_t kept = duplicateOf[named] >= 0 ? size_t(duplicateOf[named]) : named;
         entry = uint16_t(number[kept] + 1);
     }
+}
+
+} // namespace
+
+uint32_t CNstChunkFixer::MergeIdenticalBlocks(CChunkNav& nav)
+{
+    if (!EnterIndexList(nav)) return 0;
+    uint8_t* const indexAddress = nav.GetHeader().address;
+    SNstBlockIndex index;
+    const bool indexRead = index.Parse(nav.GetData(), nav.GetSize());
+    std::vector<SPoolLeaf> leaves;
+    std::vector<int64_t> duplicateOf;
+    FindDuplicateBlocks(nav, leaves, duplicateOf);
+    // Each block's new number: its position less the duplicates up to it.
+    const uint32_t count = uint32_t(leaves.size());
+    std::vector<uint32_t> number(count);
+    uint32_t duplicates = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (duplicateOf[i] >= 0) ++duplicates;
+        number[i] = i - duplicates;
+    }
+    nav.GoRoot();
+    if (duplicates == 0 || !indexRead) return std::min<uint32_t>(count, 0xFFFF) << 16;
+
+    DeleteDuplicates(nav, leaves, duplicateOf);
+    index.blockCount = uint16_t(count - duplicates);
+    RenumberIndexEntries(index, duplicateOf, number);
     const std::vector<uint8_t> bytes = index.Write();
     if (nav.GoTo(indexAddress, 0) && nav.ResizeData(uint32_t(bytes.size())))
         (void)nav.WriteData(bytes.data(), uint32_t(bytes.size()), 0);
