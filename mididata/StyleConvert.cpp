@@ -116,17 +116,20 @@ CStyleEventTransfer::~CStyleEventTransfer() = default;
 
 // ---- a pattern as MIDI events
 
-bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int pattern, int track,
-                                    const uint8_t* channelMap, int tempo,
-                                    const SNstMixerRecord* mixer, bool withSettings)
-{
-    CNstPattern* p = Pattern(element, pattern);
-    if (!p || !channelMap) return false;
-    CNstElement& el = *style->GetElement(element);
-    const bool allTracks = track < 0 || track >= kNstTrackCount;
-    const uint32_t bar = el.BarLength();
-    bool ok = true;
+namespace {
 
+// One source of the merge: its channel (-1 for none), groups (owned) and
+// end time.
+struct SSource {
+    int channel;
+    std::vector<SGroup> groups;
+    uint32_t end;
+};
+
+// The tempo (with a tempo above 0) and the time signature at time 0.
+[[nodiscard]] bool WriteTempoAndMeter(CEncoderBase& encoder, const CNstElement& el, int tempo)
+{
+    bool ok = true;
     SMidiEvent meta;
     if (tempo > 0) {
         MakeTempoEvent(meta, TempoMicroseconds(tempo));
@@ -136,78 +139,74 @@ bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int patt
     const uint8_t exponent = el.numerator ? el.exponent : 2;
     const uint8_t signature[4] = {numerator, exponent,
                                   uint8_t(96 >> std::min<uint8_t>(exponent, 6)), 8};
-    ok = SetMetaEvent(meta, kMetaTimeSignature, signature, 4) && PutCopyAt(encoder, 0, meta) && ok;
+    return SetMetaEvent(meta, kMetaTimeSignature, signature, 4) && PutCopyAt(encoder, 0, meta) &&
+           ok;
+}
 
-    // Every source of the merge: its channel (-1 for none), groups and end.
-    struct SSource {
-        int channel;
-        std::vector<SGroup> groups;
-        uint32_t end;
-    };
-    std::vector<SSource> sources;
-    uint32_t last = 0;
-    for (int t = allTracks ? 0 : track; t < (allTracks ? kNstTrackCount : track + 1); ++t) {
-        const uint8_t channel = channelMap[t] & 0x0F;
-        const uint8_t* b = el.params[t].b;
-        CNstTrack& source = *p->GetTrack(t);
-        // The track's settings at time 0 on its channel.
-        auto control = [&](uint8_t controller, uint8_t value) {
-            ok = NstStream::PutWordAt(encoder, 0,
-                                      Word(kEventControlChange, channel, controller, value)) &&
-                 ok;
-        };
-        control(kCcExpression, b[kParamExpression]);
-        control(kCcBankMsb, b[kParamBankMsb]);
-        control(kCcBankLsb, b[kParamBankLsb]);
+// A track's settings at time 0 on its channel: expression, bank and
+// program; with settings the pattern track's values; with mixer records
+// (and settings) the style track kind and the mixer controllers.
+[[nodiscard]] bool WriteTrackSettings(CEncoderBase& encoder, uint8_t channel, const uint8_t* b,
+                                      const CNstTrack& source, uint8_t styleKind,
+                                      const SNstMixerRecord* mixer, bool withSettings)
+{
+    bool ok = true;
+    auto control = [&](uint8_t controller, uint8_t value) {
         ok = NstStream::PutWordAt(encoder, 0,
-                                  Word(kEventProgramChange, channel, b[kParamProgram], 0)) &&
+                                  Word(kEventControlChange, channel, controller, value)) &&
              ok;
-        if (withSettings && source.firstByte != kNstUnset) {
-            control(kCcLowKey, b[kParamLowKey]);
-            control(kCcHighKey, b[kParamHighKey]);
-            control(kCcSecondByte, source.secondByte);
-            control(kCcFirstByte, source.firstByte);
-            control(kCcValue10, b[kParamValue10]);
-            control(kCcValue9, b[kParamValue9]);
-        }
-        if (mixer) {
-            if (withSettings) control(kCcStyleKind, style->styleKinds[t]);
-            for (int m = 0; m < kNstMixerValues; ++m)
-                control(kNstMixerControllers[m], mixer[t].values[m]);
-        }
-
-        // The track covers its bars (the pattern's when all are rendered),
-        // repeated when shorter, and is cleaned as a block of that length.
-        const uint8_t bars = allTracks ? p->bars : SnapTrackBars(source.bars, source.bars, p->bars);
-        const uint32_t cover = uint32_t(std::min<uint64_t>(uint64_t(bars) * bar, 0xFFFFFFFFu));
-        CNstTrack copy;
-        copy.CopyFrom(source);
-        if (copy.length < cover) copy.Resize(cover, false);
-        SNstTrackBlock block;
-        block.length = cover ? cover : copy.length;
-        block.stream = copy.GetData();
-        block.streamSize = copy.GetSize();
-        SNstTrackBlock clean;
-        CNstChannelState state;
-        state.SetReferences(b[kParamExpression]);
-        (void)state.NormaliseBlock(block, clean, false);
-        CDecProp decoder(clean.stream, clean.streamSize);
-        uint32_t end = 0;
-        sources.push_back({channel, ReadGroups(decoder, clean.streamSize, end), clean.length});
-        last = std::max(last, clean.length);
+    };
+    control(kCcExpression, b[kParamExpression]);
+    control(kCcBankMsb, b[kParamBankMsb]);
+    control(kCcBankLsb, b[kParamBankLsb]);
+    ok = NstStream::PutWordAt(encoder, 0,
+                              Word(kEventProgramChange, channel, b[kParamProgram], 0)) &&
+         ok;
+    if (withSettings && source.firstByte != kNstUnset) {
+        control(kCcLowKey, b[kParamLowKey]);
+        control(kCcHighKey, b[kParamHighKey]);
+        control(kCcSecondByte, source.secondByte);
+        control(kCcFirstByte, source.firstByte);
+        control(kCcValue10, b[kParamValue10]);
+        control(kCcValue9, b[kParamValue9]);
     }
-    if (allTracks && p->GetTempoData() && tempo > 0) {
-        CMemEncoder tempoTrack(false);
-        if (p->WriteTempoTrack(tempoTrack, tempo)) {
-            CDecProp decoder(tempoTrack.GetOutputStart(), uint32_t(tempoTrack.GetWrittenSize()));
-            uint32_t end = 0;
-            sources.push_back(
-                {-1, ReadGroups(decoder, tempoTrack.GetWrittenSize(), end), p->length});
-            last = std::max(last, p->length);
-        }
+    if (mixer) {
+        if (withSettings) control(kCcStyleKind, styleKind);
+        for (int m = 0; m < kNstMixerValues; ++m)
+            control(kNstMixerControllers[m], mixer->values[m]);
     }
+    return ok;
+}
 
-    // The earliest source next; on equal times the source rendered first.
+// The track covering its bars, repeated when shorter, cleaned as a block
+// of that length, as a source on its channel.
+SSource RenderTrackSource(const CNstTrack& source, uint8_t bars, uint32_t bar, uint8_t channel,
+                          uint8_t expression)
+{
+    const uint32_t cover = uint32_t(std::min<uint64_t>(uint64_t(bars) * bar, 0xFFFFFFFFu));
+    CNstTrack copy;
+    copy.CopyFrom(source);
+    if (copy.length < cover) copy.Resize(cover, false);
+    SNstTrackBlock block;
+    block.length = cover ? cover : copy.length;
+    block.stream = copy.GetData();
+    block.streamSize = copy.GetSize();
+    SNstTrackBlock clean;
+    CNstChannelState state;
+    state.SetReferences(expression);
+    (void)state.NormaliseBlock(block, clean, false);
+    CDecProp decoder(clean.stream, clean.streamSize);
+    uint32_t end = 0;
+    return {channel, ReadGroups(decoder, clean.streamSize, end), clean.length};
+}
+
+// Writes every source in time order: the earliest source next, on equal
+// times the source rendered first; channel events take the source's
+// channel and the sources' end-of-track events are dropped. The groups
+// are freed.
+[[nodiscard]] bool MergeSources(CEncoderBase& encoder, std::vector<SSource>& sources)
+{
+    bool ok = true;
     std::vector<size_t> next(sources.size(), 0);
     for (;;) {
         int pick = -1;
@@ -226,6 +225,47 @@ bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int patt
                 ok = PutCopyAt(encoder, g.time, n->event, source.channel) && ok;
     }
     for (SSource& s : sources) FreeGroups(s.groups);
+    return ok;
+}
+
+}  // namespace
+
+bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int pattern, int track,
+                                    const uint8_t* channelMap, int tempo,
+                                    const SNstMixerRecord* mixer, bool withSettings)
+{
+    CNstPattern* p = Pattern(element, pattern);
+    if (!p || !channelMap) return false;
+    CNstElement& el = *style->GetElement(element);
+    const bool allTracks = track < 0 || track >= kNstTrackCount;
+    bool ok = WriteTempoAndMeter(encoder, el, tempo);
+
+    std::vector<SSource> sources;
+    uint32_t last = 0;
+    for (int t = allTracks ? 0 : track; t < (allTracks ? kNstTrackCount : track + 1); ++t) {
+        const uint8_t channel = channelMap[t] & 0x0F;
+        const uint8_t* b = el.params[t].b;
+        CNstTrack& source = *p->GetTrack(t);
+        ok = WriteTrackSettings(encoder, channel, b, source, style->styleKinds[t],
+                                mixer ? &mixer[t] : nullptr, withSettings) &&
+             ok;
+        // The track covers its bars (the pattern's when all are rendered).
+        const uint8_t bars = allTracks ? p->bars : SnapTrackBars(source.bars, source.bars, p->bars);
+        sources.push_back(
+            RenderTrackSource(source, bars, el.BarLength(), channel, b[kParamExpression]));
+        last = std::max(last, sources.back().end);
+    }
+    if (allTracks && p->GetTempoData() && tempo > 0) {
+        CMemEncoder tempoTrack(false);
+        if (p->WriteTempoTrack(tempoTrack, tempo)) {
+            CDecProp decoder(tempoTrack.GetOutputStart(), uint32_t(tempoTrack.GetWrittenSize()));
+            uint32_t end = 0;
+            sources.push_back(
+                {-1, ReadGroups(decoder, tempoTrack.GetWrittenSize(), end), p->length});
+            last = std::max(last, p->length);
+        }
+    }
+    ok = MergeSources(encoder, sources) && ok;
     ok = encoder.PutEndOfTrack(std::max(last, encoder.GetCurrentTime())) && ok;
     return encoder.Close() && ok;
 }
@@ -255,6 +295,289 @@ uint32_t CStyleContainer::RenderPatternStream(std::vector<uint8_t>& out, int ele
     return uint32_t(out.size());
 }
 
+namespace {
+
+// What ReadPattern carries from one step to the next.
+struct SPatternRead {
+    SPatternRead() = default;
+    SPatternRead(const SPatternRead&) = delete;
+    SPatternRead& operator=(const SPatternRead&) = delete;
+    ~SPatternRead() { FreeGroups(groups); }
+
+    int firstTarget = 0;
+    int endTarget = 0;
+    // The target track of each channel, -1 for none.
+    int channelTrack[16] = {};
+    // The stream's groups (owned) and its final time.
+    std::vector<SGroup> groups;
+    uint32_t streamEnd = 0;
+    // The working copy of the element's track records.
+    SNstTrackParams params[kNstTrackCount];
+    int tempo = -1;
+    // The bar length of the meter read with.
+    uint32_t bar = 0;
+    // One encoder per target track, and one for the tempo.
+    std::unique_ptr<CMemEncoder> encoders[kNstTrackCount];
+    std::unique_ptr<CMemEncoder> tempoEncoder;
+    // Where the streams end: the stream's end, at most 32 bars.
+    uint32_t end = 0;
+};
+
+// Channel c goes to the first target track whose channel is c; with one
+// channel every channel goes to the track given.
+void MapChannelsToTracks(SPatternRead& read, int track, bool allTracks,
+                         const SNstReadOptions& options)
+{
+    for (int c = 0; c < 16; ++c) {
+        read.channelTrack[c] = -1;
+        if (options.oneChannel && !allTracks) {
+            read.channelTrack[c] = track;
+            continue;
+        }
+        for (int t = read.firstTarget; t < read.endTarget && read.channelTrack[c] < 0; ++t)
+            if ((options.channelMap[t] & 0x0F) == c) read.channelTrack[c] = t;
+    }
+}
+
+// The meter to read with: the one given, else for an empty element that of
+// the first element that holds data.
+void ChooseMeter(CNstArvoIfc& style, CNstElement& el, int element, const SNstReadOptions& options)
+{
+    if (options.meter) {
+        el.exponent = uint8_t(*options.meter >> 4);
+        el.numerator = uint8_t((*options.meter & 0x0F) + 1);
+    } else if (style.IsElementEmpty(el, element)) {
+        for (int e = 0; e < kNstElementCount; ++e) {
+            CNstElement& other = *style.GetElement(e);
+            if (e == element || style.IsElementEmpty(other, e)) continue;
+            el.numerator = other.numerator;
+            el.exponent = other.exponent;
+            break;
+        }
+    }
+}
+
+// Whether an event of the first ticks was read as a setting.
+bool IsSettingEvent(const SMidiEvent& e)
+{
+    switch (e.GetKind()) {
+    case kEventProgramChange:
+    case kEventSysEx: return true;
+    case kEventMeta:
+        return e.GetMetaType() == kMetaTempo || e.GetMetaType() == kMetaTimeSignature;
+    case kEventControlChange: {
+        const uint8_t cc = e.GetData1();
+        if (cc == kCcBankMsb || cc == kCcBankLsb || (cc >= kCcStyleKind && cc <= kCcValue9))
+            return true;
+        return std::find(std::begin(kNstMixerControllers), std::end(kNstMixerControllers), cc) !=
+               std::end(kNstMixerControllers);
+    }
+    default: return false;
+    }
+}
+
+// The first tempo gives the tempo; a time signature sets the meter.
+void ReadMetaSetting(const SMidiEvent& e, CNstElement& el, int& tempo)
+{
+    if (e.GetMetaType() == kMetaTempo && tempo < 0 && GetMetaTempo(e) != 0)
+        tempo = int(kMicrosecondsPerMinute / GetMetaTempo(e));
+    if (e.GetMetaType() == kMetaTimeSignature) {
+        const SEventData d = GetEventData(e);
+        if (d.length >= 2 && d.bytes[0] != 0) {
+            el.numerator = d.bytes[0];
+            el.exponent = d.bytes[1];
+        }
+    }
+}
+
+// Appends a copy of a SysEx event to the chain that tail ends.
+void CollectSysEx(const SMidiEvent& e, SMidiEventNode** chain, SMidiEventNode*& tail)
+{
+    if (!chain) return;
+    SMidiEventNode* copy = AllocEventNode();
+    if (!copy) return;
+    if (!copy->event.CopyFrom(e)) {
+        FreeEventChain(copy);
+        return;
+    }
+    if (tail)
+        tail->SetNext(copy);
+    else
+        *chain = copy;
+    tail = copy;
+}
+
+// Controller 113 sets the style track kind and the style track values
+// that go with it.
+void SetStyleKind(CNstArvoIfc& style, int t, uint8_t kind)
+{
+    style.styleKinds[t] = kind;
+    SNstStyleTrack& st = style.styleTracks[t];
+    st.first = kind == 0 ? 0 : kind == 1 ? 2 : 1;
+    st.second = kind == 2 ? 1 : 0;
+    st.third = (t == 0 && kind != 0) ? 0 : 1;  // only the first track's
+}
+
+// A program change or controller on a mapped channel sets a track value;
+// out-of-range values of the track settings are left alone.
+void ReadChannelSetting(const SMidiEvent& e, CNstArvoIfc& style, CNstPattern& p,
+                        SPatternRead& read, SNstMixerRecord* mixer)
+{
+    const int t = read.channelTrack[e.GetChannel() & 0x0F];
+    if (t < 0) return;
+    uint8_t* b = read.params[t].b;
+    CNstTrack& target = *p.GetTrack(t);
+    const uint8_t v = e.GetData2();
+    if (e.GetKind() == kEventProgramChange) {
+        b[kParamProgram] = e.GetData1();
+        return;
+    }
+    if (e.GetKind() != kEventControlChange) return;
+    switch (e.GetData1()) {
+    case kCcBankMsb: b[kParamBankMsb] = v; break;
+    case kCcExpression: b[kParamExpression] = v; break;
+    case kCcBankLsb: b[kParamBankLsb] = v; break;
+    case kCcLowKey: b[kParamLowKey] = v; break;
+    case kCcHighKey: b[kParamHighKey] = v; break;
+    case kCcSecondByte:
+        if (v <= 11) target.secondByte = v;
+        break;
+    case kCcFirstByte:
+        if (v <= 23) target.firstByte = v;
+        break;
+    case kCcValue10:
+        if (v <= 1) b[kParamValue10] = v;
+        break;
+    case kCcValue9:
+        if (v <= 3) b[kParamValue9] = v;
+        break;
+    case kCcStyleKind: SetStyleKind(style, t, v); break;
+    default:
+        if (mixer)
+            for (int m = 0; m < kNstMixerValues; ++m)
+                if (kNstMixerControllers[m] == e.GetData1()) mixer[t].values[m] = v;
+        break;
+    }
+}
+
+// The settings of the first ticks, into the working copy of the records.
+void ReadSettings(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, SPatternRead& read,
+                  const SNstReadOptions& options)
+{
+    std::copy(std::begin(el.params), std::end(el.params), read.params);
+    SMidiEventNode* sysExTail = nullptr;
+    if (options.sysEx) *options.sysEx = nullptr;
+    for (const SGroup& g : read.groups) {
+        if (g.time >= kSettingsTicks) break;
+        for (const SMidiEventNode* n = g.chain; n; n = n->GetNext()) {
+            const SMidiEvent& e = n->event;
+            if (e.GetKind() == kEventMeta)
+                ReadMetaSetting(e, el, read.tempo);
+            else if (e.GetKind() == kEventSysEx)
+                CollectSysEx(e, options.sysEx, sysExTail);
+            else if (GetEventClass(e) == kClassChannel)
+                ReadChannelSetting(e, style, p, read, options.mixer);
+        }
+    }
+}
+
+// The stream (up to 32 bars) split by channel into one encoder per target
+// track; meta and SysEx events go to every track, meta events also to the
+// tempo encoder.
+void SplitByChannel(SPatternRead& read, const SNstReadOptions& options)
+{
+    const uint64_t limit = uint64_t(kMaxReadBars) * read.bar;
+    for (int t = read.firstTarget; t < read.endTarget; ++t)
+        read.encoders[t] = std::make_unique<CMemEncoder>(false);
+    read.tempoEncoder = std::make_unique<CMemEncoder>(false);
+    CStyleMsgFilter filter;
+    read.end = uint32_t(std::min<uint64_t>(read.streamEnd, limit));
+    for (const SGroup& g : read.groups) {
+        if (g.time > limit) break;
+        for (const SMidiEventNode* n = g.chain; n; n = n->GetNext()) {
+            const SMidiEvent& e = n->event;
+            if (IsEndOfTrack(e)) continue;
+            // What the first ticks carried as settings stays out of the streams.
+            if (g.time < kSettingsTicks && IsSettingEvent(e)) continue;
+            if (GetEventClass(e) == kClassChannel) {
+                const int t = read.channelTrack[e.GetChannel() & 0x0F];
+                if (t < 0 || filter.Accept(e, g.time)) continue;
+                (void)PutCopyAt(*read.encoders[t], g.time, e, 0);
+                continue;
+            }
+            for (int t = read.firstTarget; t < read.endTarget; ++t)
+                (void)PutCopyAt(*read.encoders[t], g.time, e);
+            if (options.withTempo && e.GetKind() == kEventMeta)
+                (void)PutCopyAt(*read.tempoEncoder, g.time, e);
+        }
+    }
+    FreeGroups(read.groups);
+}
+
+// The tempo stream becomes the relative tempo track; an empty pattern (or
+// one read with repeat) takes the stream's length in whole bars.
+void StorePatternTempoAndBars(CNstPattern& p, SPatternRead& read, const SNstReadOptions& options,
+                              int baseTempo)
+{
+    if (options.withTempo) {
+        CMemEncoder& tempoEncoder = *read.tempoEncoder;
+        (void)tempoEncoder.PutEndOfTrack(read.end);
+        (void)tempoEncoder.Close();
+        (void)p.SetTempoTrack(tempoEncoder.GetOutputStart(),
+                              uint32_t(tempoEncoder.GetWrittenSize()),
+                              read.tempo > 0 ? read.tempo : baseTempo);
+    }
+    if (p.IsEmptyByFlags() || options.repeat) {
+        const uint64_t bars =
+            std::clamp<uint64_t>((uint64_t(read.end) + read.bar - 1) / read.bar, 1, kMaxReadBars);
+        p.bars = uint8_t(bars);
+        p.length = uint32_t(bars * read.bar);
+    }
+}
+
+// Each target track gets its cleaned stream and its records; an empty one
+// is cleared, a short one lengthened with repeat, and its bars follow.
+void StoreTracks(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, int element, int pattern,
+                 SPatternRead& read, const SNstReadOptions& options)
+{
+    for (int t = read.firstTarget; t < read.endTarget; ++t) {
+        CMemEncoder& encoder = *read.encoders[t];
+        (void)encoder.PutEndOfTrack(read.end);
+        (void)encoder.Close();
+        SNstTrackBlock block;
+        block.length = read.end;
+        block.stream = encoder.GetOutputStart();
+        block.streamSize = uint32_t(encoder.GetWrittenSize());
+        SNstTrackBlock clean;
+        CNstChannelState state;
+        state.SetReferences(read.params[t].b[kParamExpression]);
+        (void)state.NormaliseBlock(block, clean, true);
+        el.params[t] = read.params[t];
+        CNstTrack& target = *p.GetTrack(t);
+        target.SetStream(clean.stream, clean.streamSize, clean.length);
+        if (target.empty) {
+            style.ClearTrack(element, pattern, t);
+            continue;
+        }
+        if (options.repeat && target.length < p.length) target.Resize(p.length, true);
+        if (read.bar)
+            target.bars = uint8_t(
+                std::min<uint64_t>((uint64_t(target.length) + read.bar - 1) / read.bar, 0xFE));
+    }
+}
+
+// An empty pattern is cleared, the chord variations fixed, the meter read
+// handed back.
+void FinishPattern(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, int element, int pattern,
+                   const SNstReadOptions& options)
+{
+    if (p.IsEmptyByFlags()) style.ClearPattern(element, pattern);
+    (void)el.FixChordVariationTable();
+    if (options.meter) *options.meter = uint8_t((el.exponent << 4) + ((el.numerator - 1) & 0x0F));
+}
+
+}  // namespace
+
 int CStyleContainer::ReadPattern(CDecBase& decoder, int element, int pattern, int track,
                                  const SNstReadOptions& options)
 {
@@ -262,210 +585,21 @@ int CStyleContainer::ReadPattern(CDecBase& decoder, int element, int pattern, in
     if (!p || !options.channelMap) return -1;
     CNstElement& el = *style->GetElement(element);
     const bool allTracks = track < 0 || track >= kNstTrackCount;
-    const int firstTarget = allTracks ? 0 : track;
-    const int endTarget = allTracks ? kNstTrackCount : track + 1;
+    SPatternRead read;
+    read.firstTarget = allTracks ? 0 : track;
+    read.endTarget = allTracks ? kNstTrackCount : track + 1;
 
-    // Channel to target track.
-    int channelTrack[16];
-    for (int c = 0; c < 16; ++c) {
-        channelTrack[c] = -1;
-        if (options.oneChannel && !allTracks) {
-            channelTrack[c] = track;
-            continue;
-        }
-        for (int t = firstTarget; t < endTarget && channelTrack[c] < 0; ++t)
-            if ((options.channelMap[t] & 0x0F) == c) channelTrack[c] = t;
-    }
-
-    // The meter to read with.
-    if (options.meter) {
-        el.exponent = uint8_t(*options.meter >> 4);
-        el.numerator = uint8_t((*options.meter & 0x0F) + 1);
-    } else if (style->IsElementEmpty(el, element)) {
-        for (int e = 0; e < kNstElementCount; ++e) {
-            CNstElement& other = *style->GetElement(e);
-            if (e == element || style->IsElementEmpty(other, e)) continue;
-            el.numerator = other.numerator;
-            el.exponent = other.exponent;
-            break;
-        }
-    }
-
-    uint32_t streamEnd = 0;
-    std::vector<SGroup> groups = ReadGroups(decoder, UINT32_MAX, streamEnd);
-
-    // The settings of the first ticks, into a working copy of the records.
-    SNstTrackParams params[kNstTrackCount];
-    std::copy(std::begin(el.params), std::end(el.params), params);
-    int tempo = -1;
-    SMidiEventNode* sysExTail = nullptr;
-    if (options.sysEx) *options.sysEx = nullptr;
-    // Whether an event of the first ticks was read as a setting.
-    auto isSetting = [](const SMidiEvent& e) {
-        switch (e.GetKind()) {
-        case kEventProgramChange:
-        case kEventSysEx: return true;
-        case kEventMeta:
-            return e.GetMetaType() == kMetaTempo || e.GetMetaType() == kMetaTimeSignature;
-        case kEventControlChange: {
-            const uint8_t cc = e.GetData1();
-            if (cc == kCcBankMsb || cc == kCcBankLsb || (cc >= kCcStyleKind && cc <= kCcValue9))
-                return true;
-            return std::find(std::begin(kNstMixerControllers), std::end(kNstMixerControllers),
-                             cc) != std::end(kNstMixerControllers);
-        }
-        default: return false;
-        }
-    };
-    for (const SGroup& g : groups) {
-        if (g.time >= kSettingsTicks) break;
-        for (const SMidiEventNode* n = g.chain; n; n = n->GetNext()) {
-            const SMidiEvent& e = n->event;
-            if (e.GetKind() == kEventMeta) {
-                if (e.GetMetaType() == kMetaTempo && tempo < 0 && GetMetaTempo(e) != 0)
-                    tempo = int(kMicrosecondsPerMinute / GetMetaTempo(e));
-                if (e.GetMetaType() == kMetaTimeSignature) {
-                    const SEventData d = GetEventData(e);
-                    if (d.length >= 2 && d.bytes[0] != 0) {
-                        el.numerator = d.bytes[0];
-                        el.exponent = d.bytes[1];
-                    }
-                }
-                continue;
-            }
-            if (e.GetKind() == kEventSysEx) {
-                if (!options.sysEx) continue;
-                SMidiEventNode* copy = AllocEventNode();
-                if (!copy) continue;
-                if (!copy->event.CopyFrom(e)) {
-                    FreeEventChain(copy);
-                    continue;
-                }
-                if (sysExTail)
-                    sysExTail->SetNext(copy);
-                else
-                    *options.sysEx = copy;
-                sysExTail = copy;
-                continue;
-            }
-            if (GetEventClass(e) != kClassChannel) continue;
-            const int t = channelTrack[e.GetChannel() & 0x0F];
-            if (t < 0) continue;
-            uint8_t* b = params[t].b;
-            CNstTrack& target = *p->GetTrack(t);
-            const uint8_t v = e.GetData2();
-            if (e.GetKind() == kEventProgramChange) {
-                b[kParamProgram] = e.GetData1();
-                continue;
-            }
-            if (e.GetKind() != kEventControlChange) continue;
-            switch (e.GetData1()) {
-            case kCcBankMsb: b[kParamBankMsb] = v; break;
-            case kCcExpression: b[kParamExpression] = v; break;
-            case kCcBankLsb: b[kParamBankLsb] = v; break;
-            case kCcLowKey: b[kParamLowKey] = v; break;
-            case kCcHighKey: b[kParamHighKey] = v; break;
-            case kCcSecondByte:
-                if (v <= 11) target.secondByte = v;
-                break;
-            case kCcFirstByte:
-                if (v <= 23) target.firstByte = v;
-                break;
-            case kCcValue10:
-                if (v <= 1) b[kParamValue10] = v;
-                break;
-            case kCcValue9:
-                if (v <= 3) b[kParamValue9] = v;
-                break;
-            case kCcStyleKind: {
-                style->styleKinds[t] = v;
-                SNstStyleTrack& st = style->styleTracks[t];
-                st.first = v == 0 ? 0 : v == 1 ? 2 : 1;
-                st.second = v == 2 ? 1 : 0;
-                st.third = (t == 0 && v != 0) ? 0 : 1;  // only the first track's
-                break;
-            }
-            default:
-                if (options.mixer)
-                    for (int m = 0; m < kNstMixerValues; ++m)
-                        if (kNstMixerControllers[m] == e.GetData1()) options.mixer[t].values[m] = v;
-                break;
-            }
-        }
-    }
-
+    MapChannelsToTracks(read, track, allTracks, options);
+    ChooseMeter(*style, el, element, options);
+    read.groups = ReadGroups(decoder, UINT32_MAX, read.streamEnd);
+    ReadSettings(*style, el, *p, read, options);
     // Bars follow the meter the first ticks may have set.
-    const uint32_t bar = el.BarLength();
-    const uint64_t limit = uint64_t(kMaxReadBars) * bar;
-
-    // The stream split by channel into one encoder per target track.
-    std::unique_ptr<CMemEncoder> encoders[kNstTrackCount];
-    for (int t = firstTarget; t < endTarget; ++t)
-        encoders[t] = std::make_unique<CMemEncoder>(false);
-    CMemEncoder tempoEncoder(false);
-    CStyleMsgFilter filter;
-    uint32_t end = uint32_t(std::min<uint64_t>(streamEnd, limit));
-    for (const SGroup& g : groups) {
-        if (g.time > limit) break;
-        for (const SMidiEventNode* n = g.chain; n; n = n->GetNext()) {
-            const SMidiEvent& e = n->event;
-            if (IsEndOfTrack(e)) continue;
-            // What the first ticks carried as settings stays out of the streams.
-            if (g.time < kSettingsTicks && isSetting(e)) continue;
-            if (GetEventClass(e) == kClassChannel) {
-                const int t = channelTrack[e.GetChannel() & 0x0F];
-                if (t < 0 || filter.Accept(e, g.time)) continue;
-                (void)PutCopyAt(*encoders[t], g.time, e, 0);
-                continue;
-            }
-            for (int t = firstTarget; t < endTarget; ++t) (void)PutCopyAt(*encoders[t], g.time, e);
-            if (options.withTempo && e.GetKind() == kEventMeta)
-                (void)PutCopyAt(tempoEncoder, g.time, e);
-        }
-    }
-    FreeGroups(groups);
-
-    if (options.withTempo) {
-        (void)tempoEncoder.PutEndOfTrack(end);
-        (void)tempoEncoder.Close();
-        (void)p->SetTempoTrack(tempoEncoder.GetOutputStart(),
-                               uint32_t(tempoEncoder.GetWrittenSize()),
-                               tempo > 0 ? tempo : baseTempo);
-    }
-    if (p->IsEmptyByFlags() || options.repeat) {
-        const uint64_t bars =
-            std::clamp<uint64_t>((uint64_t(end) + bar - 1) / bar, 1, kMaxReadBars);
-        p->bars = uint8_t(bars);
-        p->length = uint32_t(bars * bar);
-    }
-    for (int t = firstTarget; t < endTarget; ++t) {
-        CMemEncoder& encoder = *encoders[t];
-        (void)encoder.PutEndOfTrack(end);
-        (void)encoder.Close();
-        SNstTrackBlock block;
-        block.length = end;
-        block.stream = encoder.GetOutputStart();
-        block.streamSize = uint32_t(encoder.GetWrittenSize());
-        SNstTrackBlock clean;
-        CNstChannelState state;
-        state.SetReferences(params[t].b[kParamExpression]);
-        (void)state.NormaliseBlock(block, clean, true);
-        el.params[t] = params[t];
-        CNstTrack& target = *p->GetTrack(t);
-        target.SetStream(clean.stream, clean.streamSize, clean.length);
-        if (target.empty) {
-            style->ClearTrack(element, pattern, t);
-            continue;
-        }
-        if (options.repeat && target.length < p->length) target.Resize(p->length, true);
-        if (bar)
-            target.bars =
-                uint8_t(std::min<uint64_t>((uint64_t(target.length) + bar - 1) / bar, 0xFE));
-    }
-    if (p->IsEmptyByFlags()) style->ClearPattern(element, pattern);
-    (void)el.FixChordVariationTable();
-    if (options.meter) *options.meter = uint8_t((el.exponent << 4) + ((el.numerator - 1) & 0x0F));
-    return tempo;
+    read.bar = el.BarLength();
+    SplitByChannel(read, options);
+    StorePatternTempoAndBars(*p, read, options, baseTempo);
+    StoreTracks(*style, el, *p, element, pattern, read, options);
+    FinishPattern(*style, el, *p, element, pattern, options);
+    return read.tempo;
 }
 
 int CStyleContainer::ReadPatternSmf(const uint8_t* data, uint32_t size, int element, int pattern,
@@ -486,6 +620,99 @@ int CStyleContainer::ReadPatternStream(const uint8_t* data, uint32_t size, int e
 
 // ---- a style as a MIDI file of sections
 
+namespace {
+
+// Writes the events of a style file's sections: built messages go in at
+// the current section's start.
+struct SSectionWriter {
+    CJSMidiOut& file;
+    uint32_t start;
+    bool ok;
+
+    // Writes the event when it was built; its data is released either way.
+    void Put(bool built, SMidiEvent& event)
+    {
+        if (built) ok = PutCopyAt(file, start, event) && ok;
+        ReleaseEventData(event);
+    }
+};
+
+// The chord variation selection and the marker that name the section.
+void WriteSectionMark(SSectionWriter& writer, SMidiEvent& event, SStyleMessages& messages, int e,
+                      int v)
+{
+    writer.Put(messages.selection.BuildChordVariationSelection(event, uint8_t(e), uint8_t(v)),
+               event);
+    const char* name = NstSectionName(e, v);
+    writer.Put(SetMetaEvent(event, kMarkerMeta, reinterpret_cast<const uint8_t*>(name),
+                            int(std::strlen(name))),
+               event);
+}
+
+// The style settings of a section as instrument messages: the style track
+// values (in "i1cv1" only), the element's, each track's (in pattern 0) and
+// each pattern track's.
+void WriteSectionParameters(SSectionWriter& writer, SMidiEvent& event, SStyleMessages& messages,
+                            CNstArvoIfc& style, int e, int v)
+{
+    CNstElement& el = *style.GetElement(e);
+    if (std::strcmp(NstSectionName(e, v), "i1cv1") == 0)
+        for (int t = 0; t < kNstTrackCount; ++t) {
+            const SNstStyleTrack& st = style.styleTracks[t];
+            writer.Put(messages.group2.BuildStyleParameters2(event, uint8_t(t), style.styleKinds[t],
+                                                             st.first, st.second, st.third,
+                                                             st.fourth),
+                       event);
+        }
+    int8_t values[kNstElementBytes];
+    for (int i = 0; i < kNstElementBytes; ++i) values[i] = int8_t(int(el.elementBytes[i]) - 64);
+    writer.Put(messages.group3.BuildStyleParameters3(event, uint8_t(e), el.modeByte, el.cvTable,
+                                                     0xFF, values,
+                                                     style.GetElement(0)->flag == 1),
+               event);
+    for (int t = 0; t < kNstTrackCount; ++t) {
+        const uint8_t* b = el.params[t].b;
+        if (v == 0) {
+            writer.Put(messages.group4.BuildStyleParameters4(event, uint8_t(e), uint8_t(t),
+                                                             b[kParamLowKey], b[kParamHighKey],
+                                                             uint8_t(b[kParamOffset] + 64),
+                                                             b[kParamValue7], b[kParamValue9],
+                                                             b[kParamValue10]),
+                       event);
+            if (style.styleKinds[t] == 3)
+                writer.Put(messages.group5.BuildStyleParameters5(event, uint8_t(e), uint8_t(t),
+                                                                 b[kParamValue8], b[kParamValue11],
+                                                                 b[kParamValue12]),
+                           event);
+        }
+        const CNstTrack& pt = el.RawPattern(v).RawTrack(t);
+        const uint8_t firstByte = pt.firstByte == kNstUnset ? 0 : pt.firstByte;
+        writer.Put(messages.group6.BuildStyleParameters6(event, uint8_t(e), uint8_t(v), uint8_t(t),
+                                                         pt.secondByte, firstByte),
+                   event);
+    }
+}
+
+// The section's stream without its end of track; the next section starts
+// where it ended.
+void WriteSectionStream(SSectionWriter& writer, const SNstSection& section)
+{
+    uint32_t end = 0;
+    NstStream::ForEachGroup(section.stream.data(), uint32_t(section.stream.size()),
+                            [&](uint32_t time, const SMidiEventNode* chain) {
+                                for (const SMidiEventNode* n = chain; n; n = n->GetNext())
+                                    if (!IsEndOfTrack(n->event))
+                                        writer.ok =
+                                            PutCopyAt(writer.file, writer.start + time, n->event) &&
+                                            writer.ok;
+                                end = time;
+                                return writer.ok;
+                            });
+    writer.start += end;
+}
+
+}  // namespace
+
 uint32_t CStyleContainer::StyleToSmf(std::vector<uint8_t>& out,
                                      const std::vector<SNstSection>& sections, bool withParameters)
 {
@@ -493,74 +720,20 @@ uint32_t CStyleContainer::StyleToSmf(std::vector<uint8_t>& out,
     if (!style) return 0;
     CJSMidiOut file;
     SStyleMessages messages;
-    bool ok = true;
-    uint32_t start = 0;
-    auto put = [&](bool built, SMidiEvent& event) {
-        if (built) ok = PutCopyAt(file, start, event) && ok;
-        ReleaseEventData(event);
-    };
+    SSectionWriter writer{file, 0, true};
     for (const SNstSection& section : sections) {
         const int e = section.element;
         const int v = section.pattern;
         if (e >= kNstElementCount || v >= kNstMaxPatterns) continue;
-        CNstElement& el = *style->GetElement(e);
-        if (v >= el.patternCount) continue;  // a narrow element has no such pattern
+        // A narrow element has no such pattern.
+        if (v >= style->GetElement(e)->patternCount) continue;
         SMidiEvent event;
-        put(messages.selection.BuildChordVariationSelection(event, uint8_t(e), uint8_t(v)), event);
-        const char* name = NstSectionName(e, v);
-        put(SetMetaEvent(event, kMarkerMeta, reinterpret_cast<const uint8_t*>(name),
-                         int(std::strlen(name))),
-            event);
-        if (withParameters) {
-            if (std::strcmp(name, "i1cv1") == 0)
-                for (int t = 0; t < kNstTrackCount; ++t) {
-                    const SNstStyleTrack& st = style->styleTracks[t];
-                    put(messages.group2.BuildStyleParameters2(event, uint8_t(t),
-                                                              style->styleKinds[t], st.first,
-                                                              st.second, st.third, st.fourth),
-                        event);
-                }
-            int8_t values[kNstElementBytes];
-            for (int i = 0; i < kNstElementBytes; ++i)
-                values[i] = int8_t(int(el.elementBytes[i]) - 64);
-            put(messages.group3.BuildStyleParameters3(event, uint8_t(e), el.modeByte, el.cvTable,
-                                                      0xFF, values,
-                                                      style->GetElement(0)->flag == 1),
-                event);
-            for (int t = 0; t < kNstTrackCount; ++t) {
-                const uint8_t* b = el.params[t].b;
-                if (v == 0) {
-                    put(messages.group4.BuildStyleParameters4(
-                            event, uint8_t(e), uint8_t(t), b[kParamLowKey], b[kParamHighKey],
-                            uint8_t(b[kParamOffset] + 64), b[kParamValue7], b[kParamValue9],
-                            b[kParamValue10]),
-                        event);
-                    if (style->styleKinds[t] == 3)
-                        put(messages.group5.BuildStyleParameters5(event, uint8_t(e), uint8_t(t),
-                                                                  b[kParamValue8], b[kParamValue11],
-                                                                  b[kParamValue12]),
-                            event);
-                }
-                const CNstTrack& pt = el.RawPattern(v).RawTrack(t);
-                put(messages.group6.BuildStyleParameters6(
-                        event, uint8_t(e), uint8_t(v), uint8_t(t), pt.secondByte,
-                        pt.firstByte == kNstUnset ? 0 : pt.firstByte),
-                    event);
-            }
-        }
-        // The section's stream, without its end of track.
-        uint32_t end = 0;
-        NstStream::ForEachGroup(section.stream.data(), uint32_t(section.stream.size()),
-                                [&](uint32_t time, const SMidiEventNode* chain) {
-                                    for (const SMidiEventNode* n = chain; n; n = n->GetNext())
-                                        if (!IsEndOfTrack(n->event))
-                                            ok = PutCopyAt(file, start + time, n->event) && ok;
-                                    end = time;
-                                    return ok;
-                                });
-        start += end;
+        WriteSectionMark(writer, event, messages, e, v);
+        if (withParameters) WriteSectionParameters(writer, event, messages, *style, e, v);
+        WriteSectionStream(writer, section);
     }
-    ok = file.PutEndOfTrack(std::max(start, file.GetCurrentTime())) && ok;
+    bool ok = writer.ok;
+    ok = file.PutEndOfTrack(std::max(writer.start, file.GetCurrentTime())) && ok;
     ok = file.Close() && ok;
     if (!ok) return 0;
     out.assign(file.GetData(), file.GetData() + file.GetSize());

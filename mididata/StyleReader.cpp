@@ -561,6 +561,151 @@ void CNstArvoIfc::SetTrackKind(CNstTrack& track, int t, uint8_t kind)
         track.kind = kind;
 }
 
+namespace
+{
+
+// The blocks of the pool one after another, through a navigator over the
+// pool chunk alone (containers and leaves of other ids are no blocks, as
+// for the chunk fixer).
+class CPoolBlocks
+{
+public:
+    explicit CPoolBlocks(const SChunkHeader& poolHeader) : pool(poolHeader.address, uint64_t(poolHeader.size) + 8)
+    {
+        hasBlocks = pool.IsValid() && pool.Enter(SChunkWanted(kIndexListId), CChunkNav::BitClear, CChunkNav::BitSet);
+    }
+
+    // The next block; false when the pool holds no more or it does not parse.
+    bool Next(SNstTrackBlock& block)
+    {
+        while (hasBlocks)
+        {
+            if (!pool.Next())
+            {
+                hasBlocks = false;
+                break;
+            }
+            const SChunkHeader& h = pool.GetHeader();
+            if ((h.flags & CHUNK_FLAG_LEAF) == 0 || h.id0 < kFirstBlockId || h.id0 > kLastBlockId) continue;
+            return block.Parse(pool.GetData(), pool.GetSize(), h.id0, h.id1, h.id2);
+        }
+        return false;
+    }
+
+private:
+    CChunkNav pool;
+    bool hasBlocks = false;
+};
+
+// Enters the style info leaf (nav on the root) and takes the name, the
+// style bytes and the style track values from it.
+bool ReadStyleInfo(CNstArvoIfc& style, CChunkNav& nav, SNstStyleInfo& info)
+{
+    if (!nav.Enter(SChunkWanted(kStyleInfoId), CChunkNav::BitClear, CChunkNav::BitSet)) return false;
+    if (!info.Parse(nav.GetData(), nav.GetSize(), nav.GetHeader().id2))
+    {
+        nav.GoRoot();
+        return false;
+    }
+    std::memcpy(style.name, info.name, sizeof style.name);
+    style.styleByte1 = info.styleByte1;
+    style.styleByte2 = info.styleByte2;
+    for (int t = 0; t < kNstTrackCount; ++t)
+    {
+        style.styleTracks[t].first = (info.firstValues >> (2 * t)) & 3;
+        style.styleTracks[t].second = (info.secondValues >> t) & 1;
+        style.styleTracks[t].third = (info.thirdValues >> t) & 1;
+        style.styleTracks[t].fourth = info.fourthValues[t];
+    }
+    return true;
+}
+
+// The element info leaf (nav on it): the meter, the mode byte when the
+// element accepts it, the chord variations, track mask, element bytes and
+// flag. ei keeps what was parsed for the leaves that follow.
+void ReadElementInfo(CNstElement& element, int elementIndex, CChunkNav& nav, SNstElementInfo& ei)
+{
+    const uint16_t eiVersion = uint16_t(nav.GetHeader().id1 << 8 | nav.GetHeader().id2);
+    if (!ei.Parse(nav.GetData(), nav.GetSize(), eiVersion)) return;
+    element.numerator = uint8_t(ei.meter >> 3);
+    element.exponent = uint8_t(ei.meter & 7);
+    if (element.numerator == 0)
+    {
+        element.numerator = 4;
+        element.exponent = 2;
+    }
+    element.SetModeByteIfSettable(ei.hasMode && ModeAccepted(elementIndex, eiVersion, ei.modeByte) ? ei.modeByte
+                                                                                                  : element.modeByte);
+    std::memcpy(element.cvTable, ei.cvTable, sizeof ei.cvTable);
+    element.trackMask = ei.trackMask;
+    std::memcpy(element.elementBytes, ei.elementBytes, sizeof ei.elementBytes);
+    element.flag = ei.flag;
+}
+
+// The track parameters leaf after the element info, with the element
+// info's legacy track default.
+void ReadTrackParams(CNstElement& element, CChunkNav& nav, const SNstElementInfo& ei)
+{
+    if (!nav.Next(SChunkWanted(kTrackParamsId), CChunkNav::BitClear, CChunkNav::BitSet)) return;
+    SNstTrackParamsLeaf tp;
+    const uint16_t tpVersion = uint16_t(nav.GetHeader().id1 << 8 | nav.GetHeader().id2);
+    if (tp.Parse(nav.GetData(), nav.GetSize(), tpVersion, ei.hasLegacyDefault, ei.legacyDefault))
+        std::copy(std::begin(tp.params), std::end(tp.params), element.params);
+}
+
+// One pattern leaf (nav on it): the pattern's tempo track, length and bars,
+// then for each reference the pool's next block becomes the track named.
+void ReadPatternLeaf(CNstArvoIfc& style, CNstElement& element, int patternIndex, CChunkNav& nav, CPoolBlocks& pool)
+{
+    SNstPatternLeaf leaf;
+    if (!leaf.Parse(nav.GetData(), nav.GetSize())) return;
+    // A pattern beyond the element's count is read past, its blocks consumed.
+    const bool stored = patternIndex < element.patternCount;
+    CNstPattern* pattern = stored ? element.GetPattern(patternIndex) : nullptr;
+    if (pattern)
+    {
+        pattern->SetTempoTrack(leaf.stream, leaf.streamSize, -1);
+        pattern->length = leaf.length;
+        const uint32_t bar = element.BarLength();
+        pattern->bars = uint8_t(std::min<uint32_t>(leaf.length / bar, 0xFE));
+    }
+    for (const SNstReference& ref : leaf.references)
+    {
+        SNstTrackBlock block;
+        if (!pool.Next(block)) continue; // fewer blocks than references: the rest stay empty
+        if (!pattern || ref.track >= kNstTrackCount) continue;
+        CNstTrack& track = *pattern->GetTrack(ref.track);
+        style.SetTrackKind(track, ref.track, uint8_t(block.id - kFirstBlockId));
+        track.firstByte = block.firstByte;
+        track.secondByte = block.secondByte;
+        track.bars = pattern->bars;
+        track.SetStream(block.stream, block.streamSize, block.length);
+    }
+}
+
+// One element container (nav on it): its info, track parameters and
+// pattern leaves, then its chord variations fixed. An element without its
+// info leaf is passed over.
+void ReadElement(CNstArvoIfc& style, CChunkNav& nav, int elementIndex, CPoolBlocks& pool)
+{
+    CNstElement& element = *style.GetElement(elementIndex);
+    if (!nav.Enter(SChunkWanted(kElementInfoId), CChunkNav::BitClear, CChunkNav::BitSet)) return;
+    SNstElementInfo ei;
+    ReadElementInfo(element, elementIndex, nav, ei);
+    ReadTrackParams(element, nav, ei);
+    int patternIndex = -1;
+    while (nav.Next(SChunkWanted(kPatternId), CChunkNav::BitClear, CChunkNav::BitSet))
+    {
+        patternIndex = NextBit(ei.patternMask, patternIndex, kNstMaxPatterns);
+        if (patternIndex >= kNstMaxPatterns) break;
+        ReadPatternLeaf(style, element, patternIndex, nav, pool);
+    }
+    element.FixChordVariationTable();
+    (void)nav.Leave();
+}
+
+} // namespace
+
 bool CNstArvoIfc::ReadChunk(CChunkNav& nav)
 {
     nav.GoRoot();
@@ -569,115 +714,21 @@ bool CNstArvoIfc::ReadChunk(CChunkNav& nav)
     if (root.id0 != kRootId || root.id1 > kMaxVersion) return false;
     version = root.id1;
 
-    if (!nav.Enter(SChunkWanted(kStyleInfoId), CChunkNav::BitClear, CChunkNav::BitSet)) return false;
     SNstStyleInfo info;
-    if (!info.Parse(nav.GetData(), nav.GetSize(), nav.GetHeader().id2))
-    {
-        nav.GoRoot();
-        return false;
-    }
-    std::memcpy(name, info.name, sizeof name);
-    styleByte1 = info.styleByte1;
-    styleByte2 = info.styleByte2;
-    for (int t = 0; t < kNstTrackCount; ++t)
-    {
-        styleTracks[t].first = (info.firstValues >> (2 * t)) & 3;
-        styleTracks[t].second = (info.secondValues >> t) & 1;
-        styleTracks[t].third = (info.thirdValues >> t) & 1;
-        styleTracks[t].fourth = info.fourthValues[t];
-    }
+    if (!ReadStyleInfo(*this, nav, info)) return false;
     if (!nav.Next(SChunkWanted(kPoolId), CChunkNav::BitClear, CChunkNav::BitClear))
     {
         nav.GoRoot();
         return false;
     }
-    const SChunkHeader& poolHeader = nav.GetHeader();
-    CChunkNav pool(poolHeader.address, uint64_t(poolHeader.size) + 8);
-    bool poolHasBlocks = pool.IsValid() &&
-                         pool.Enter(SChunkWanted(kIndexListId), CChunkNav::BitClear, CChunkNav::BitSet);
-
-    // The next block of the pool (containers and leaves of other ids are no
-    // blocks, as for the chunk fixer); false when the pool holds no more.
-    auto nextBlock = [&](SNstTrackBlock& block) {
-        while (poolHasBlocks)
-        {
-            if (!pool.Next())
-            {
-                poolHasBlocks = false;
-                break;
-            }
-            const SChunkHeader& h = pool.GetHeader();
-            if ((h.flags & CHUNK_FLAG_LEAF) == 0 || h.id0 < kFirstBlockId || h.id0 > kLastBlockId) continue;
-            return block.Parse(pool.GetData(), pool.GetSize(), h.id0, h.id1, h.id2);
-        }
-        return false;
-    };
-
+    CPoolBlocks pool(nav.GetHeader());
+    // The containers take the elements of the stored-elements mask in order.
     int elementIndex = -1;
     while (nav.Next(SChunkWanted(kElementId), CChunkNav::BitClear, CChunkNav::BitClear))
     {
         elementIndex = NextBit(info.storedMask, elementIndex, kNstElementCount);
         if (elementIndex >= kNstElementCount) break;
-        CNstElement& element = *elements[elementIndex];
-        if (!nav.Enter(SChunkWanted(kElementInfoId), CChunkNav::BitClear, CChunkNav::BitSet)) continue;
-        SNstElementInfo ei;
-        const uint16_t eiVersion = uint16_t(nav.GetHeader().id1 << 8 | nav.GetHeader().id2);
-        if (ei.Parse(nav.GetData(), nav.GetSize(), eiVersion))
-        {
-            element.numerator = uint8_t(ei.meter >> 3);
-            element.exponent = uint8_t(ei.meter & 7);
-            if (element.numerator == 0)
-            {
-                element.numerator = 4;
-                element.exponent = 2;
-            }
-            element.SetModeByteIfSettable(ei.hasMode && ModeAccepted(elementIndex, eiVersion, ei.modeByte)
-                                              ? ei.modeByte
-                                              : element.modeByte);
-            std::memcpy(element.cvTable, ei.cvTable, sizeof ei.cvTable);
-            element.trackMask = ei.trackMask;
-            std::memcpy(element.elementBytes, ei.elementBytes, sizeof ei.elementBytes);
-            element.flag = ei.flag;
-        }
-        if (nav.Next(SChunkWanted(kTrackParamsId), CChunkNav::BitClear, CChunkNav::BitSet))
-        {
-            SNstTrackParamsLeaf tp;
-            const uint16_t tpVersion = uint16_t(nav.GetHeader().id1 << 8 | nav.GetHeader().id2);
-            if (tp.Parse(nav.GetData(), nav.GetSize(), tpVersion, ei.hasLegacyDefault, ei.legacyDefault))
-                std::copy(std::begin(tp.params), std::end(tp.params), element.params);
-        }
-        int patternIndex = -1;
-        while (nav.Next(SChunkWanted(kPatternId), CChunkNav::BitClear, CChunkNav::BitSet))
-        {
-            patternIndex = NextBit(ei.patternMask, patternIndex, kNstMaxPatterns);
-            if (patternIndex >= kNstMaxPatterns) break;
-            SNstPatternLeaf leaf;
-            if (!leaf.Parse(nav.GetData(), nav.GetSize())) continue;
-            // A pattern beyond the element's count is read past, its blocks consumed.
-            const bool stored = patternIndex < element.patternCount;
-            CNstPattern* pattern = stored ? element.GetPattern(patternIndex) : nullptr;
-            if (pattern)
-            {
-                pattern->SetTempoTrack(leaf.stream, leaf.streamSize, -1);
-                pattern->length = leaf.length;
-                const uint32_t bar = element.BarLength();
-                pattern->bars = uint8_t(std::min<uint32_t>(leaf.length / bar, 0xFE));
-            }
-            for (const SNstReference& ref : leaf.references)
-            {
-                SNstTrackBlock block;
-                if (!nextBlock(block)) continue; // fewer blocks than references: the rest stay empty
-                if (!pattern || ref.track >= kNstTrackCount) continue;
-                CNstTrack& track = *pattern->GetTrack(ref.track);
-                SetTrackKind(track, ref.track, uint8_t(block.id - kFirstBlockId));
-                track.firstByte = block.firstByte;
-                track.secondByte = block.secondByte;
-                track.bars = pattern->bars;
-                track.SetStream(block.stream, block.streamSize, block.length);
-            }
-        }
-        element.FixChordVariationTable();
-        (void)nav.Leave();
+        ReadElement(*this, nav, elementIndex, pool);
     }
     nav.GoRoot();
     return true;
@@ -722,6 +773,53 @@ std::unique_ptr<CChunkNav> CNstArvoIfc::BuildChunk(bool keep, int elementCount)
     return nullptr;
 }
 
+namespace
+{
+
+// Writes a leaf's bytes into the chunk the navigator is on.
+[[nodiscard]] bool WriteLeaf(CChunkNav& nav, const std::vector<uint8_t>& bytes)
+{
+    return bytes.empty() || nav.WriteData(bytes.data(), uint32_t(bytes.size()), 0);
+}
+
+// A pattern leaf after the navigator's chunk: a start event at time 0 for
+// each reference, then the relative-tempo events before the pattern's end.
+[[nodiscard]] bool InsertPatternLeaf(CChunkNav& nav, CNstPattern& pattern, const std::vector<SNstReference>& refs)
+{
+    CMemEncoder encoder(false);
+    for (size_t k = 0; k < refs.size(); ++k)
+    {
+        const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
+        (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
+    }
+    NstStream::ForEachGroup(pattern.GetTempoData(), pattern.GetTempoSize(),
+                            [&](uint32_t time, const SMidiEventNode* chain) {
+                                if (time >= pattern.length) return false;
+                                for (const SMidiEventNode* n = chain; n; n = n->GetNext())
+                                {
+                                    if (n->event.GetKind() != kEventMeta || n->event.GetMetaType() != kMetaInternal)
+                                        continue;
+                                    const SEventData d = GetEventData(n->event);
+                                    if (d.length >= 1 && d.bytes[0] == kNstRelativeTempo)
+                                        (void)NstStream::PutInternalAt(encoder, time, d.bytes, d.length);
+                                }
+                                return true;
+                            });
+    (void)encoder.PutEndOfTrack(pattern.length);
+    (void)encoder.Close();
+    const std::vector<uint8_t> stream = NstStream::Written(encoder);
+    SNstPatternLeaf leaf;
+    leaf.length = pattern.length;
+    leaf.stream = stream.data();
+    leaf.streamSize = uint32_t(stream.size());
+    leaf.references = refs;
+    const std::vector<uint8_t> bytes = leaf.Write();
+    return nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, kPatternId, 0, 0, uint32_t(bytes.size())) &&
+           WriteLeaf(nav, bytes);
+}
+
+} // namespace
+
 bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int elementCount, uint32_t& used)
 {
     const uint8_t header[8] = {kRootId, uint8_t(version), 0, 0, 0, 0, 0, 0};
@@ -729,11 +827,21 @@ bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int element
     CChunkNav nav(buffer.data(), buffer.size());
     if (!nav.IsValid()) return false;
 
-    auto writeLeaf = [&](const std::vector<uint8_t>& bytes) {
-        return bytes.empty() || nav.WriteData(bytes.data(), uint32_t(bytes.size()), 0);
-    };
+    std::vector<std::vector<SNstReference>> references;
+    if (!CreateStyleInfo(nav, keep, elementCount) || !InsertPool(nav, elementCount, references) ||
+        !InsertTrackBlocks(nav, elementCount))
+        return false;
+    if (!nav.Leave()) return false; // back at the pool
+    size_t patternNumber = 0;
+    for (int e = 0; e < elementCount; ++e)
+        if (!InsertElement(nav, *elements[e], references, patternNumber)) return false;
+    nav.GoRoot();
+    used = nav.GetSize() + 8;
+    return true;
+}
 
-    // Style info.
+bool CNstArvoIfc::CreateStyleInfo(CChunkNav& nav, bool keep, int elementCount)
+{
     SNstStyleInfo info;
     std::memcpy(info.name, name, sizeof name);
     info.name[kNstNameSize - 1] = 0;
@@ -755,13 +863,13 @@ bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int element
     info.storedMask = uint16_t((1u << elementCount) - 1);
     const uint8_t release = version > 0 ? kStyleInfoRelease : 0;
     const std::vector<uint8_t> infoBytes = info.Write(release);
-    if (!nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kStyleInfoId, 0, release,
-                         uint32_t(infoBytes.size())) ||
-        !writeLeaf(infoBytes))
-        return false;
+    return nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kStyleInfoId, 0, release,
+                           uint32_t(infoBytes.size())) &&
+           WriteLeaf(nav, infoBytes);
+}
 
-    // Pool: index list, then one block per non-empty track.
-    std::vector<std::vector<SNstReference>> references;
+bool CNstArvoIfc::InsertPool(CChunkNav& nav, int elementCount, std::vector<std::vector<SNstReference>>& references)
+{
     SNstBlockIndex index;
     for (int e = 0; e < elementCount; ++e)
     {
@@ -781,10 +889,13 @@ bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int element
     index.blockCount = uint16_t(index.entries.size());
     if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitClear, kPoolId, 0, 0, 0)) return false;
     const std::vector<uint8_t> indexBytes = index.Write();
-    if (!nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kIndexListId, 0, 0,
-                         uint32_t(indexBytes.size())) ||
-        !writeLeaf(indexBytes))
-        return false;
+    return nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kIndexListId, 0, 0,
+                           uint32_t(indexBytes.size())) &&
+           WriteLeaf(nav, indexBytes);
+}
+
+bool CNstArvoIfc::InsertTrackBlocks(CChunkNav& nav, int elementCount)
+{
     CNstChannelState state;
     for (int e = 0; e < elementCount; ++e)
     {
@@ -793,107 +904,74 @@ bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int element
         {
             CNstPattern& pattern = *element.GetPattern(p);
             for (int t = 0; t < kNstTrackCount; ++t)
-            {
-                CNstTrack& source = *pattern.GetTrack(t);
-                if (IsTrackEmpty(source, t)) continue;
-                CNstTrack copy;
-                copy.CopyFrom(source);
-                if (copy.length < pattern.length && copy.length > 0)
-                {
-                    const uint64_t rounded =
-                        (uint64_t(pattern.length) + copy.length - 1) / copy.length * copy.length;
-                    copy.Resize(uint32_t(std::min<uint64_t>(rounded, 0xFFFFFFFFu)), false);
-                }
-                SNstTrackBlock block;
-                block.id = uint8_t(std::min<uint8_t>(GetTrackKind(source, t), 3) + kFirstBlockId);
-                block.version = block.id == kLastBlockId ? 1 : 0;
-                block.release = 0;
-                block.length = pattern.length;
-                block.firstByte = copy.firstByte;
-                block.secondByte = copy.secondByte;
-                block.stream = copy.GetData();
-                block.streamSize = copy.GetSize();
-                SNstTrackBlock clean;
-                state.SetReferences(element.params[t].b[kParamExpression]);
-                state.NormaliseBlock(block, clean, false);
-                const std::vector<uint8_t> bytes = clean.Write();
-                if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, clean.id, clean.version, 0,
-                                     uint32_t(bytes.size())) ||
-                    !writeLeaf(bytes))
+                if (!IsTrackEmpty(*pattern.GetTrack(t), t) && !InsertTrackBlock(nav, state, element, pattern, t))
                     return false;
-            }
         }
     }
-    if (!nav.Leave()) return false; // back at the pool
-
-    size_t patternNumber = 0;
-    for (int e = 0; e < elementCount; ++e)
-    {
-        CNstElement& element = *elements[e];
-        if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitClear, kElementId, 0, 0, 0)) return false;
-        SNstElementInfo ei;
-        ei.patternMask = uint8_t((1u << element.patternCount) - 1);
-        ei.meter = uint8_t((element.numerator << 3) | (element.exponent & 7));
-        std::memcpy(ei.cvTable, element.cvTable, sizeof ei.cvTable);
-        ei.modeByte = element.modeByte;
-        ei.trackMask = element.trackMask;
-        for (int t = 0; t < kNstTrackCount; ++t)
-            if ((kindsAtStyleLevel && styleKinds[t] == 0) || element.params[t].b[kParamBankMsb] == 120)
-                ei.trackMask &= uint8_t(~(1u << t));
-        std::memcpy(ei.elementBytes, element.elementBytes, sizeof ei.elementBytes);
-        ei.flag = element.flag;
-        const std::vector<uint8_t> eiBytes = ei.Write();
-        if (!nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kElementInfoId, kElementInfoVersion,
-                             kElementInfoRelease, uint32_t(eiBytes.size())) ||
-            !writeLeaf(eiBytes))
-            return false;
-        SNstTrackParamsLeaf tp;
-        std::copy(std::begin(element.params), std::end(element.params), tp.params);
-        const std::vector<uint8_t> tpBytes = tp.Write();
-        if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, kTrackParamsId, 0, kTrackParamsRelease,
-                             uint32_t(tpBytes.size())) ||
-            !writeLeaf(tpBytes))
-            return false;
-        for (int p = 0; p < element.patternCount; ++p, ++patternNumber)
-        {
-            CNstPattern& pattern = *element.GetPattern(p);
-            const std::vector<SNstReference>& refs = references[patternNumber];
-            CMemEncoder encoder(false);
-            for (size_t k = 0; k < refs.size(); ++k)
-            {
-                const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
-                (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
-            }
-            NstStream::ForEachGroup(pattern.GetTempoData(), pattern.GetTempoSize(),
-                                    [&](uint32_t time, const SMidiEventNode* chain) {
-                                        if (time >= pattern.length) return false;
-                                        for (const SMidiEventNode* n = chain; n; n = n->GetNext())
-                                        {
-                                            if (n->event.GetKind() != kEventMeta ||
-                                                n->event.GetMetaType() != kMetaInternal)
-                                                continue;
-                                            const SEventData d = GetEventData(n->event);
-                                            if (d.length >= 1 && d.bytes[0] == kNstRelativeTempo)
-                                                (void)NstStream::PutInternalAt(encoder, time, d.bytes, d.length);
-                                        }
-                                        return true;
-                                    });
-            (void)encoder.PutEndOfTrack(pattern.length);
-            (void)encoder.Close();
-            const std::vector<uint8_t> stream = NstStream::Written(encoder);
-            SNstPatternLeaf leaf;
-            leaf.length = pattern.length;
-            leaf.stream = stream.data();
-            leaf.streamSize = uint32_t(stream.size());
-            leaf.references = refs;
-            const std::vector<uint8_t> bytes = leaf.Write();
-            if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, kPatternId, 0, 0, uint32_t(bytes.size())) ||
-                !writeLeaf(bytes))
-                return false;
-        }
-        if (!nav.Leave()) return false;
-    }
-    nav.GoRoot();
-    used = nav.GetSize() + 8;
     return true;
+}
+
+bool CNstArvoIfc::InsertTrackBlock(CChunkNav& nav, CNstChannelState& state, CNstElement& element,
+                                   CNstPattern& pattern, int t)
+{
+    CNstTrack& source = *pattern.GetTrack(t);
+    CNstTrack copy;
+    copy.CopyFrom(source);
+    if (copy.length < pattern.length && copy.length > 0)
+    {
+        const uint64_t rounded = (uint64_t(pattern.length) + copy.length - 1) / copy.length * copy.length;
+        copy.Resize(uint32_t(std::min<uint64_t>(rounded, 0xFFFFFFFFu)), false);
+    }
+    SNstTrackBlock block;
+    block.id = uint8_t(std::min<uint8_t>(GetTrackKind(source, t), 3) + kFirstBlockId);
+    block.version = block.id == kLastBlockId ? 1 : 0;
+    block.release = 0;
+    block.length = pattern.length;
+    block.firstByte = copy.firstByte;
+    block.secondByte = copy.secondByte;
+    block.stream = copy.GetData();
+    block.streamSize = copy.GetSize();
+    SNstTrackBlock clean;
+    state.SetReferences(element.params[t].b[kParamExpression]);
+    state.NormaliseBlock(block, clean, false);
+    const std::vector<uint8_t> bytes = clean.Write();
+    return nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, clean.id, clean.version, 0,
+                           uint32_t(bytes.size())) &&
+           WriteLeaf(nav, bytes);
+}
+
+bool CNstArvoIfc::InsertElement(CChunkNav& nav, CNstElement& element,
+                                const std::vector<std::vector<SNstReference>>& references, size_t& patternNumber)
+{
+    if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitClear, kElementId, 0, 0, 0)) return false;
+    if (!CreateElementInfo(nav, element)) return false;
+    SNstTrackParamsLeaf tp;
+    std::copy(std::begin(element.params), std::end(element.params), tp.params);
+    const std::vector<uint8_t> tpBytes = tp.Write();
+    if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, kTrackParamsId, 0, kTrackParamsRelease,
+                         uint32_t(tpBytes.size())) ||
+        !WriteLeaf(nav, tpBytes))
+        return false;
+    for (int p = 0; p < element.patternCount; ++p, ++patternNumber)
+        if (!InsertPatternLeaf(nav, *element.GetPattern(p), references[patternNumber])) return false;
+    return bool(nav.Leave());
+}
+
+bool CNstArvoIfc::CreateElementInfo(CChunkNav& nav, CNstElement& element)
+{
+    SNstElementInfo ei;
+    ei.patternMask = uint8_t((1u << element.patternCount) - 1);
+    ei.meter = uint8_t((element.numerator << 3) | (element.exponent & 7));
+    std::memcpy(ei.cvTable, element.cvTable, sizeof ei.cvTable);
+    ei.modeByte = element.modeByte;
+    ei.trackMask = element.trackMask;
+    for (int t = 0; t < kNstTrackCount; ++t)
+        if ((kindsAtStyleLevel && styleKinds[t] == 0) || element.params[t].b[kParamBankMsb] == 120)
+            ei.trackMask &= uint8_t(~(1u << t));
+    std::memcpy(ei.elementBytes, element.elementBytes, sizeof ei.elementBytes);
+    ei.flag = element.flag;
+    const std::vector<uint8_t> eiBytes = ei.Write();
+    return nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kElementInfoId, kElementInfoVersion,
+                           kElementInfoRelease, uint32_t(eiBytes.size())) &&
+           WriteLeaf(nav, eiBytes);
 }

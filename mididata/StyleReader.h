@@ -235,5 +235,18 @@ public:
 
 private:
     bool BuildInto(std::vector<uint8_t>& buffer, bool keep, int elementCount, uint32_t& used);
+    // The steps of BuildInto, each writing at the navigator: the style info,
+    // the pool with its index list (the references of each pattern out), the
+    // pool's blocks, and each element with its leaves.
+    [[nodiscard]] bool CreateStyleInfo(CChunkNav& nav, bool keep, int elementCount);
+    [[nodiscard]] bool InsertPool(CChunkNav& nav, int elementCount,
+                                  std::vector<std::vector<SNstReference>>& references);
+    [[nodiscard]] bool InsertTrackBlocks(CChunkNav& nav, int elementCount);
+    [[nodiscard]] bool InsertTrackBlock(CChunkNav& nav, CNstChannelState& state, CNstElement& element,
+                                        CNstPattern& pattern, int t);
+    [[nodiscard]] bool InsertElement(CChunkNav& nav, CNstElement& element,
+                                     const std::vector<std::vector<SNstReference>>& references,
+                                     size_t& patternNumber);
+    [[nodiscard]] bool CreateElementInfo(CChunkNav& nav, CNstElement& element);
     const SNstDefaults* defaults;
 };

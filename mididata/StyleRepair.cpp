@@ -165,34 +165,35 @@ uint16_t CNstChunkFixer::GetSplitMeter(CChunkNav& nav)
     return meter;
 }
 
-uint32_t CNstChunkFixer::MergeIdenticalBlocks(CChunkNav& nav)
+namespace
 {
-    if (!EnterIndexList(nav)) return 0;
-    uint8_t* const indexAddress = nav.GetHeader().address;
-    SNstBlockIndex index;
-    const bool indexRead = index.Parse(nav.GetData(), nav.GetSize());
-    struct SLeaf
-    {
-        uint8_t* header;
-        const uint8_t* data;
-        uint32_t size;
-        uint8_t id;
-    };
-    std::vector<SLeaf> leaves;
-    std::vector<int64_t> duplicateOf;
+
+// A block leaf of the pool as the merge sees it.
+struct SPoolLeaf
+{
+    uint8_t* header;
+    const uint8_t* data;
+    uint32_t size;
+    uint8_t id;
+};
+
+// Walks the pool's blocks after the index list (nav on it): each block's
+// leaf, and the earlier block it duplicates (same size, id and bytes) or -1.
+void FindDuplicateBlocks(CChunkNav& nav, std::vector<SPoolLeaf>& leaves, std::vector<int64_t>& duplicateOf)
+{
     std::unordered_multimap<uint64_t, size_t> seen;
     while (nav.Next())
     {
         const SChunkHeader& h = nav.GetHeader();
         if (!IsBlock(h)) continue;
-        const SLeaf leaf{h.address, nav.GetData(), h.size, h.id0};
+        const SPoolLeaf leaf{h.address, nav.GetData(), h.size, h.id0};
         uint64_t hash = 1469598103934665603ull ^ (uint64_t(leaf.size) << 8 | leaf.id);
         for (uint32_t i = 0; i < leaf.size; ++i) hash = (hash ^ leaf.data[i]) * 1099511628211ull;
         int64_t dup = -1;
         auto range = seen.equal_range(hash);
         for (auto it = range.first; it != range.second && dup < 0; ++it)
         {
-            const SLeaf& other = leaves[it->second];
+            const SPoolLeaf& other = leaves[it->second];
             if (other.size == leaf.size && other.id == leaf.id && std::memcmp(other.data, leaf.data, leaf.size) == 0)
                 dup = int64_t(it->second);
         }
@@ -200,21 +201,22 @@ uint32_t CNstChunkFixer::MergeIdenticalBlocks(CChunkNav& nav)
         leaves.push_back(leaf);
         duplicateOf.push_back(dup);
     }
-    const uint32_t count = uint32_t(leaves.size());
-    std::vector<uint32_t> number(count);
-    uint32_t duplicates = 0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        if (duplicateOf[i] >= 0) ++duplicates;
-        number[i] = i - duplicates;
-    }
-    nav.GoRoot();
-    if (duplicates == 0 || !indexRead) return std::min<uint32_t>(count, 0xFFFF) << 16;
+}
 
-    // Later leaves first, so the addresses of earlier ones stay good.
-    for (uint32_t i = count; i-- > 0;)
+// Deletes every duplicate leaf, later leaves first so that the addresses of
+// earlier ones stay good.
+void DeleteDuplicates(CChunkNav& nav, const std::vector<SPoolLeaf>& leaves, const std::vector<int64_t>& duplicateOf)
+{
+    for (size_t i = leaves.size(); i-- > 0;)
         if (duplicateOf[i] >= 0 && (!nav.GoTo(leaves[i].header, 0) || !nav.Delete())) break;
-    index.blockCount = uint16_t(count - duplicates);
+}
+
+// Every index entry names the new number of its block, or of the block that
+// one duplicates.
+void RenumberIndexEntries(SNstBlockIndex& index, const std::vector<int64_t>& duplicateOf,
+                          const std::vector<uint32_t>& number)
+{
+    const size_t count = duplicateOf.size();
     for (uint16_t& entry : index.entries)
     {
         if (entry == 0 || entry > count)
@@ -226,12 +228,186 @@ uint32_t CNstChunkFixer::MergeIdenticalBlocks(CChunkNav& nav)
         const size_t kept = duplicateOf[named] >= 0 ? size_t(duplicateOf[named]) : named;
         entry = uint16_t(number[kept] + 1);
     }
+}
+
+} // namespace
+
+uint32_t CNstChunkFixer::MergeIdenticalBlocks(CChunkNav& nav)
+{
+    if (!EnterIndexList(nav)) return 0;
+    uint8_t* const indexAddress = nav.GetHeader().address;
+    SNstBlockIndex index;
+    const bool indexRead = index.Parse(nav.GetData(), nav.GetSize());
+    std::vector<SPoolLeaf> leaves;
+    std::vector<int64_t> duplicateOf;
+    FindDuplicateBlocks(nav, leaves, duplicateOf);
+    // Each block's new number: its position less the duplicates up to it.
+    const uint32_t count = uint32_t(leaves.size());
+    std::vector<uint32_t> number(count);
+    uint32_t duplicates = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (duplicateOf[i] >= 0) ++duplicates;
+        number[i] = i - duplicates;
+    }
+    nav.GoRoot();
+    if (duplicates == 0 || !indexRead) return std::min<uint32_t>(count, 0xFFFF) << 16;
+
+    DeleteDuplicates(nav, leaves, duplicateOf);
+    index.blockCount = uint16_t(count - duplicates);
+    RenumberIndexEntries(index, duplicateOf, number);
     const std::vector<uint8_t> bytes = index.Write();
     if (nav.GoTo(indexAddress, 0) && nav.ResizeData(uint32_t(bytes.size())))
         (void)nav.WriteData(bytes.data(), uint32_t(bytes.size()), 0);
     nav.GoRoot();
     return std::min<uint32_t>(count, 0xFFFF) << 16 | duplicates;
 }
+
+namespace
+{
+
+// What the check of a stored tree carries from pattern to pattern: the
+// index list and blocks (whose lengths it mends), the total size the
+// normalised tree needs, and whether it needs normalising.
+struct SChecking
+{
+    const SNstBlockIndex& index;
+    std::vector<SNstTrackBlock>& blocks;
+    const std::vector<uint32_t>& blockSizes;
+    bool strict;
+    size_t referenceBase;
+    int64_t total;
+    bool needsNormalising;
+    bool lengthFixed;
+};
+
+// Adds the data size + 8 of every pool leaf after the index list (nav on
+// it, and back there after) to size; false when nav cannot go back.
+[[nodiscard]] bool AddPoolLeavesSize(CChunkNav& nav, int64_t& size)
+{
+    uint8_t* const indexAddress = nav.GetHeader().address;
+    while (nav.Next())
+        if (IsLeaf(nav.GetHeader())) size += int64_t(nav.GetSize()) + 8;
+    return bool(nav.GoTo(indexAddress, 0));
+}
+
+// How long each reference 0-63 plays in the pattern stream: from its start
+// event to its stop event (a stop asks for normalising) or to the pattern's
+// end, the larger of the stream's end and the pattern length.
+void MeasurePlayTimes(const SNstPatternLeaf& leaf, uint64_t (&play)[kMaxReferences], bool& needsNormalising)
+{
+    uint32_t start[kMaxReferences] = {};
+    bool started[kMaxReferences] = {};
+    const uint32_t final =
+        NstStream::ForEachGroup(leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
+            for (const SMidiEventNode* e = chain; e; e = e->GetNext())
+            {
+                uint8_t type = 0, r = 0;
+                if (!ReferenceEvent(e->event, type, r)) continue;
+                if (r >= kMaxReferences)
+                {
+                    OsTrace("Reference number above 63 ignored");
+                    continue;
+                }
+                if (type == kNstRefStart)
+                {
+                    start[r] = time;
+                    started[r] = true;
+                    continue;
+                }
+                if (started[r] && time >= start[r]) play[r] += time - start[r];
+                started[r] = false;
+                needsNormalising = true;
+            }
+            return true;
+        });
+    const uint32_t end = std::max(final, leaf.length);
+    for (int r = 0; r < kMaxReferences; ++r)
+        if (started[r] && end >= start[r]) play[r] += end - start[r];
+}
+
+// The pattern's share of the total: for each reference that plays, its
+// block's data size times the times it plays, + 8. A block longer than its
+// play time gives the pattern its length (again: check the pattern once
+// more); one whose length its play time is not a whole multiple of (any
+// shorter one when strict) takes the play time as its length.
+uint64_t ShareOfReferences(SChecking& run, CChunkNav& n, const std::vector<SNstReference>& refs,
+                           const uint64_t (&play)[kMaxReferences], int pass, bool& again)
+{
+    uint64_t share = 0;
+    for (size_t r = 0; r < size_t(kMaxReferences) && !again; ++r)
+    {
+        if (play[r] == 0) continue;
+        if (r >= refs.size()) continue;
+        const SNstTrackBlock* named = NamedBlock(run.index, run.referenceBase + r, run.blocks);
+        if (!named) continue;
+        const size_t b = size_t(named - run.blocks.data());
+        SNstTrackBlock& block = run.blocks[b];
+        const uint64_t c = play[r];
+        const uint64_t length = block.length;
+        if (block.id != refs[r].kind + kFirstBlockId) OsTrace("Warning! Pattern type && use in CV are inconsistent!");
+        if (block.id == kLastBlockId && n.GetHeader().id1 == 0) run.needsNormalising = true;
+        uint64_t count = 1;
+        if (length == 0)
+            count = 1; // a block of no length plays once
+        else if (c < length)
+        {
+            if (pass == 0)
+            {
+                OsTrace("Warning! Uncorrect CV length found!\nForced to Pattern length.");
+                uint8_t bytes[4];
+                PutU32(bytes, block.length);
+                (void)n.WriteData(bytes, 4, 0);
+                again = true;
+            }
+        }
+        else if ((c % length != 0 || run.strict) && !run.needsNormalising && length < c)
+        {
+            block.length = uint32_t(std::min<uint64_t>(c, 0xFFFFFFFFu));
+            run.lengthFixed = true;
+        }
+        else
+            count = c / length;
+        share += uint64_t(run.blockSizes[b]) * count + 8;
+    }
+    return share;
+}
+
+// Checks one pattern leaf: many or equal neighbouring references ask for
+// normalising; its references' share joins the total. A pattern whose
+// length is mended is checked once more, no further.
+bool CheckPattern(SChecking& run, CChunkNav& n)
+{
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SNstPatternLeaf leaf;
+        if (!leaf.Parse(n.GetData(), n.GetSize())) return true;
+        const std::vector<SNstReference>& refs = leaf.references;
+        if (refs.size() > 8) run.needsNormalising = true;
+        for (size_t i = 1; i < refs.size(); ++i)
+            if (refs[i] == refs[i - 1]) run.needsNormalising = true;
+        uint64_t play[kMaxReferences] = {};
+        MeasurePlayTimes(leaf, play, run.needsNormalising);
+        bool again = false;
+        const uint64_t share = ShareOfReferences(run, n, refs, play, pass, again);
+        if (again) continue;
+        run.total += int64_t(std::min<uint64_t>(share, uint64_t(1) << 40));
+        run.referenceBase += refs.size();
+        return true;
+    }
+    return true;
+}
+
+// Every block leaf of the pool takes its current length.
+void WriteBlockLengths(const std::vector<SNstTrackBlock>& blocks, const std::vector<uint8_t*>& data,
+                       const std::vector<uint32_t>& sizes)
+{
+    OsTrace("Warning! Uncorrect Pattern length(s) found!\nForced to CV length.");
+    for (size_t b = 0; b < blocks.size(); ++b)
+        if (sizes[b] >= 4) PutU32(data[b], blocks[b].length);
+}
+
+} // namespace
 
 uint32_t CNstChunkFixer::Check(CChunkNav& nav, bool strict)
 {
@@ -242,120 +418,234 @@ uint32_t CNstChunkFixer::Check(CChunkNav& nav, bool strict)
     if (!EnterIndexList(nav)) return 0;
     SNstBlockIndex index;
     if (!index.Parse(nav.GetData(), nav.GetSize())) index = SNstBlockIndex();
+    // Every pool leaf after the index list leaves the total.
+    int64_t poolLeaves = 0;
+    if (!AddPoolLeavesSize(nav, poolLeaves)) return 0;
     std::vector<uint8_t*> blockData;
     std::vector<uint32_t> blockSizes;
-    int64_t total = rootSize;
-    {
-        // Every pool leaf after the index list leaves the total.
-        uint8_t* const indexAddress = nav.GetHeader().address;
-        while (nav.Next())
-            if (IsLeaf(nav.GetHeader())) total -= int64_t(nav.GetSize()) + 8;
-        if (!nav.GoTo(indexAddress, 0)) return 0;
-    }
     blocks = ParseBlocks(nav, &blockData, &blockSizes);
 
-    bool needsNormalising = false;
-    bool lengthFixed = false;
-    size_t referenceBase = 0;
-    ForEachPatternLeaf(nav, [&](CChunkNav& n) {
-        // A pattern whose length is mended is checked once more, no further.
-        for (int pass = 0; pass < 2; ++pass)
-        {
-            SNstPatternLeaf leaf;
-            if (!leaf.Parse(n.GetData(), n.GetSize())) return true;
-            const std::vector<SNstReference>& refs = leaf.references;
-            if (refs.size() > 8) needsNormalising = true;
-            for (size_t i = 1; i < refs.size(); ++i)
-                if (refs[i] == refs[i - 1]) needsNormalising = true;
-
-            uint64_t play[kMaxReferences] = {};
-            uint32_t start[kMaxReferences] = {};
-            bool started[kMaxReferences] = {};
-            const uint32_t final = NstStream::ForEachGroup(
-                leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-                    for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-                    {
-                        uint8_t type = 0, r = 0;
-                        if (!ReferenceEvent(e->event, type, r)) continue;
-                        if (r >= kMaxReferences)
-                        {
-                            OsTrace("Reference number above 63 ignored");
-                            continue;
-                        }
-                        if (type == kNstRefStart)
-                        {
-                            start[r] = time;
-                            started[r] = true;
-                            continue;
-                        }
-                        if (started[r] && time >= start[r]) play[r] += time - start[r];
-                        started[r] = false;
-                        needsNormalising = true;
-                    }
-                    return true;
-                });
-            const uint32_t end = std::max(final, leaf.length);
-            for (int r = 0; r < kMaxReferences; ++r)
-                if (started[r] && end >= start[r]) play[r] += end - start[r];
-
-            bool again = false;
-            uint64_t share = 0;
-            for (size_t r = 0; r < size_t(kMaxReferences) && !again; ++r)
-            {
-                if (play[r] == 0) continue;
-                if (r >= refs.size()) continue;
-                const SNstTrackBlock* named = NamedBlock(index, referenceBase + r, blocks);
-                if (!named) continue;
-                const size_t b = size_t(named - blocks.data());
-                SNstTrackBlock& block = blocks[b];
-                const uint64_t c = play[r];
-                const uint64_t length = block.length;
-                if (block.id != refs[r].kind + kFirstBlockId)
-                    OsTrace("Warning! Pattern type && use in CV are inconsistent!");
-                if (block.id == kLastBlockId && n.GetHeader().id1 == 0) needsNormalising = true;
-                uint64_t count = 1;
-                if (length == 0)
-                    count = 1; // a block of no length plays once
-                else if (c < length)
-                {
-                    if (pass == 0)
-                    {
-                        OsTrace("Warning! Uncorrect CV length found!\nForced to Pattern length.");
-                        uint8_t bytes[4];
-                        PutU32(bytes, block.length);
-                        (void)n.WriteData(bytes, 4, 0);
-                        again = true;
-                    }
-                }
-                else if ((c % length != 0 || strict) && !needsNormalising && length < c)
-                {
-                    block.length = uint32_t(std::min<uint64_t>(c, 0xFFFFFFFFu));
-                    lengthFixed = true;
-                }
-                else
-                    count = c / length;
-                share += uint64_t(blockSizes[b]) * count + 8;
-            }
-            if (again) continue;
-            total += int64_t(std::min<uint64_t>(share, uint64_t(1) << 40));
-            referenceBase += refs.size();
-            return true;
-        }
-        return true;
-    });
-
-    if (lengthFixed)
-    {
-        OsTrace("Warning! Uncorrect Pattern length(s) found!\nForced to CV length.");
-        for (size_t b = 0; b < blocks.size(); ++b)
-            if (blockSizes[b] >= 4) PutU32(blockData[b], blocks[b].length);
-    }
+    SChecking run{index, blocks, blockSizes, strict, 0, int64_t(rootSize) - poolLeaves, false, false};
+    ForEachPatternLeaf(nav, [&](CChunkNav& n) { return CheckPattern(run, n); });
+    if (run.lengthFixed) WriteBlockLengths(blocks, blockData, blockSizes);
     nav.GoRoot();
-    if (needsNormalising || total != int64_t(rootSize))
-        return uint32_t(std::clamp<int64_t>(total, 0, int64_t(0xFFFFFFFFu - kNormaliseMargin)) + kNormaliseMargin);
+    if (run.needsNormalising || run.total != int64_t(rootSize))
+        return uint32_t(std::clamp<int64_t>(run.total, 0, int64_t(0xFFFFFFFFu - kNormaliseMargin)) + kNormaliseMargin);
     blocks.clear();
     return 0;
 }
+
+namespace
+{
+
+// What the normalising walk over the source patterns carries: the source's
+// index list and blocks, the scratch buffer every rendered block must fit,
+// the entry of the current pattern's first reference, the blocks made so
+// far, and whether one did not fit.
+struct SNormalising
+{
+    const SNstBlockIndex& index;
+    const std::vector<SNstTrackBlock>& stored;
+    uint8_t* scratch;
+    uint32_t size;
+    size_t referenceBase = 0;
+    std::vector<SNstTrackBlock> made;
+    bool overflow = false;
+};
+
+// Plays reference r's block from t0 to t1, pass after pass.
+void PlayReference(SNormalising& run, CMemEncoder& encoder, size_t r, uint32_t t0, uint32_t t1)
+{
+    const SNstTrackBlock* b = NamedBlock(run.index, run.referenceBase + r, run.stored);
+    if (!b || t1 <= t0) return;
+    const bool movePadNotes = b->id == kLastBlockId && b->version == 0;
+    for (uint64_t pass = t0; pass < t1 && !run.overflow; pass += b->length)
+    {
+        bool wrote = false;
+        NstStream::ForEachGroup(b->stream, b->streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
+            const uint64_t at = pass + time;
+            if (at >= t1 || (b->length != 0 && time >= b->length)) return false;
+            for (const SMidiEventNode* e = chain; e; e = e->GetNext())
+            {
+                if (GetEventClass(e->event) != kClassChannel) continue;
+                if (!PutCopy(encoder, uint32_t(at), e->event, movePadNotes)) run.overflow = true;
+                wrote = true;
+            }
+            return !run.overflow;
+        });
+        // Every later pass writes the same or less: a pass that wrote
+        // nothing ends the playing (a silent block over a long span would
+        // otherwise be walked tick by tick).
+        if (b->length == 0 || !wrote) break;
+    }
+}
+
+// The new block of the group of equal neighbouring references g to h - 1:
+// it plays what the group's references played in turn.
+void RenderGroupBlock(SNormalising& run, const SNstPatternLeaf& leaf, size_t g, size_t h)
+{
+    const SNstTrackBlock* first = NamedBlock(run.index, run.referenceBase + g, run.stored);
+    SNstTrackBlock block;
+    block.id = first ? first->id : uint8_t(std::min<uint8_t>(leaf.references[g].kind, 3) + kFirstBlockId);
+    block.version = block.id == kLastBlockId ? 1 : 0;
+    block.release = 0;
+    if (first)
+    {
+        block.firstByte = first->firstByte;
+        block.secondByte = first->secondByte;
+    }
+    // Every rendered block must fit the copy: the encoder writes into a
+    // buffer of that size and a write that does not fit ends the
+    // normalising, which also bounds the passes that write something.
+    CMemEncoder encoder(run.scratch, run.size, false);
+    int64_t active = -1;
+    uint32_t activeStart = 0;
+    const uint32_t final =
+        NstStream::ForEachGroup(leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
+            for (const SMidiEventNode* e = chain; e; e = e->GetNext())
+            {
+                uint8_t type = 0, r = 0;
+                if (!ReferenceEvent(e->event, type, r) || r < g || r >= h) continue;
+                if (type == kNstRefStop && active != r) continue;
+                if (active >= 0) PlayReference(run, encoder, size_t(active), activeStart, time);
+                active = type == kNstRefStart ? int64_t(r) : -1;
+                activeStart = time;
+            }
+            return !run.overflow;
+        });
+    const uint32_t end = std::max(final, leaf.length);
+    if (active >= 0) PlayReference(run, encoder, size_t(active), activeStart, end);
+    if (!encoder.PutEndOfTrack(end) || !encoder.Close()) run.overflow = true;
+    block.length = end;
+    block.Own(NstStream::Written(encoder));
+    run.made.push_back(std::move(block));
+}
+
+// The bytes of a pattern leaf in the plain form: a start event at time 0
+// for each reference, then the old stream's internal events other than
+// references, ended at the pattern length.
+std::vector<uint8_t> PlainPatternLeaf(const SNstPatternLeaf& leaf, const std::vector<SNstReference>& references)
+{
+    CMemEncoder encoder(false);
+    for (size_t k = 0; k < references.size(); ++k)
+    {
+        const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
+        (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
+    }
+    NstStream::ForEachGroup(leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
+        if (time > leaf.length) return false;
+        for (const SMidiEventNode* e = chain; e; e = e->GetNext())
+        {
+            uint8_t type = 0, r = 0;
+            if (IsInternal(e->event) && !ReferenceEvent(e->event, type, r))
+                (void)PutCopy(encoder, time, e->event, false);
+        }
+        return true;
+    });
+    (void)encoder.PutEndOfTrack(leaf.length);
+    (void)encoder.Close();
+    const std::vector<uint8_t> stream = NstStream::Written(encoder);
+    SNstPatternLeaf out;
+    out.length = leaf.length;
+    out.stream = stream.data();
+    out.streamSize = uint32_t(stream.size());
+    out.references = references;
+    return out.Write();
+}
+
+// One source pattern leaf: a new block for each group of equal neighbouring
+// references, and the leaf's plain-form bytes (none for a leaf that does
+// not parse, which stays as it is).
+std::vector<uint8_t> NormalisePattern(SNormalising& run, CChunkNav& n)
+{
+    SNstPatternLeaf leaf;
+    if (!leaf.Parse(n.GetData(), n.GetSize())) return {};
+    const std::vector<SNstReference>& refs = leaf.references;
+    std::vector<SNstReference> firsts;
+    for (size_t g = 0; g < refs.size();)
+    {
+        size_t h = g + 1;
+        while (h < refs.size() && refs[h] == refs[g]) ++h;
+        firsts.push_back(refs[g]);
+        RenderGroupBlock(run, leaf, g, h);
+        g = h;
+    }
+    std::vector<uint8_t> bytes = PlainPatternLeaf(leaf, firsts);
+    run.referenceBase += refs.size();
+    return bytes;
+}
+
+// With nav on the index list: the pool's leaves after it (up to the first
+// bytes that form no chunk) give way to the new blocks in one resize of the
+// pool, so the rest of the tree moves once however many blocks there are.
+[[nodiscard]] bool ReplacePoolBlocks(CChunkNav& nav, const std::vector<SNstTrackBlock>& made)
+{
+    uint8_t* const indexAddress = nav.GetHeader().address;
+    uint8_t* oldEnd = nav.GetData() + nav.GetSize();
+    while (nav.Next()) oldEnd = nav.GetData() + nav.GetSize();
+    if (!nav.GoTo(indexAddress, 0)) return false;
+    uint8_t* const blocksAt = nav.GetData() + nav.GetSize();
+    std::vector<std::vector<uint8_t>> blockBytes;
+    blockBytes.reserve(made.size());
+    uint64_t blocksSize = 0;
+    for (const SNstTrackBlock& block : made)
+    {
+        blockBytes.push_back(block.Write());
+        blocksSize += CHUNK_HEADER_SIZE + blockBytes.back().size();
+    }
+    if (!nav.Leave()) return false;
+    const uint32_t head = uint32_t(blocksAt - nav.GetData());
+    const std::vector<uint8_t> rest(oldEnd, nav.GetData() + nav.GetSize());
+    const uint64_t poolSize = head + blocksSize + rest.size();
+    uint8_t* pool = nullptr;
+    if (poolSize > UINT32_MAX || !nav.ResizeData(uint32_t(poolSize), pool)) return false;
+    uint8_t* at = pool + head;
+    for (size_t b = 0; b < made.size(); ++b)
+    {
+        SChunkHeader header;
+        header.id0 = made[b].id;
+        header.id1 = made[b].version;
+        header.flags = CHUNK_FLAG_LEAF;
+        header.size = uint32_t(blockBytes[b].size());
+        header.address = at;
+        header.Write();
+        if (!blockBytes[b].empty()) std::memcpy(at + CHUNK_HEADER_SIZE, blockBytes[b].data(), blockBytes[b].size());
+        at += CHUNK_HEADER_SIZE + blockBytes[b].size();
+    }
+    if (!rest.empty()) std::memcpy(at, rest.data(), rest.size());
+    return true;
+}
+
+// The index list at indexAddress becomes the plain one: count blocks,
+// entries 1 to count.
+[[nodiscard]] bool WritePlainIndexList(CChunkNav& nav, uint8_t* indexAddress, size_t count)
+{
+    SNstBlockIndex plain;
+    plain.blockCount = uint16_t(count);
+    for (size_t i = 0; i < count; ++i) plain.entries.push_back(uint16_t(i + 1));
+    const std::vector<uint8_t> indexBytes = plain.Write();
+    return nav.GoTo(indexAddress, 0) && nav.ResizeData(uint32_t(indexBytes.size())) &&
+           nav.WriteData(indexBytes.data(), uint32_t(indexBytes.size()), 0);
+}
+
+// Each pattern leaf in order takes its new bytes (a leaf without any keeps
+// its own).
+[[nodiscard]] bool WritePatternLeaves(CChunkNav& nav, const std::vector<std::vector<uint8_t>>& patterns)
+{
+    size_t p = 0;
+    bool failed = false;
+    ForEachPatternLeaf(nav, [&](CChunkNav& n) {
+        if (p >= patterns.size()) return false;
+        const std::vector<uint8_t>& bytes = patterns[p++];
+        if (bytes.empty()) return true;
+        if (!n.ResizeData(uint32_t(bytes.size())) || !n.WriteData(bytes.data(), uint32_t(bytes.size()), 0))
+            failed = true;
+        return !failed;
+    });
+    return !failed;
+}
+
+} // namespace
 
 std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t* buffer, uint32_t size)
 {
@@ -381,174 +671,21 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
         return nullptr;
     }
 
-    // Each run of equal neighbouring references becomes one block that plays
-    // what the run's references played in turn.
-    std::vector<SNstTrackBlock> made;
+    // One walk over the source patterns makes the new blocks and the new
+    // pattern leaves; the copy then takes them.
+    SNormalising run{index, stored, scratch.get(), size, 0, {}, false};
     std::vector<std::vector<uint8_t>> patterns;
-    size_t referenceBase = 0;
-    bool overflow = false;
     ForEachPatternLeaf(source, [&](CChunkNav& n) {
-        SNstPatternLeaf leaf;
-        if (!leaf.Parse(n.GetData(), n.GetSize()))
-        {
-            patterns.emplace_back();
-            return true;
-        }
-        const std::vector<SNstReference>& refs = leaf.references;
-        std::vector<SNstReference> firsts;
-        for (size_t g = 0; g < refs.size();)
-        {
-            size_t h = g + 1;
-            while (h < refs.size() && refs[h] == refs[g]) ++h;
-            firsts.push_back(refs[g]);
-            const SNstTrackBlock* first = NamedBlock(index, referenceBase + g, stored);
-            SNstTrackBlock block;
-            block.id = first ? first->id : uint8_t(std::min<uint8_t>(refs[g].kind, 3) + kFirstBlockId);
-            block.version = block.id == kLastBlockId ? 1 : 0;
-            block.release = 0;
-            if (first)
-            {
-                block.firstByte = first->firstByte;
-                block.secondByte = first->secondByte;
-            }
-            // Every rendered block must fit the copy: the encoder writes into
-            // a buffer of that size and a write that does not fit ends the
-            // normalising, which also bounds the passes that write something.
-            CMemEncoder encoder(scratch.get(), size, false);
-            // Plays reference r's block from t0 to t1, pass after pass.
-            auto play = [&](size_t r, uint32_t t0, uint32_t t1) {
-                const SNstTrackBlock* b = NamedBlock(index, referenceBase + r, stored);
-                if (!b || t1 <= t0) return;
-                const bool movePadNotes = b->id == kLastBlockId && b->version == 0;
-                for (uint64_t pass = t0; pass < t1 && !overflow; pass += b->length)
-                {
-                    bool wrote = false;
-                    NstStream::ForEachGroup(b->stream, b->streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-                        const uint64_t at = pass + time;
-                        if (at >= t1 || (b->length != 0 && time >= b->length)) return false;
-                        for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-                        {
-                            if (GetEventClass(e->event) != kClassChannel) continue;
-                            if (!PutCopy(encoder, uint32_t(at), e->event, movePadNotes)) overflow = true;
-                            wrote = true;
-                        }
-                        return !overflow;
-                    });
-                    // Every later pass writes the same or less: a pass that
-                    // wrote nothing ends the playing (a silent block over a
-                    // long span would otherwise be walked tick by tick).
-                    if (b->length == 0 || !wrote) break;
-                }
-            };
-            int64_t active = -1;
-            uint32_t activeStart = 0;
-            const uint32_t final = NstStream::ForEachGroup(
-                leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-                    for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-                    {
-                        uint8_t type = 0, r = 0;
-                        if (!ReferenceEvent(e->event, type, r) || r < g || r >= h) continue;
-                        if (type == kNstRefStop && active != r) continue;
-                        if (active >= 0) play(size_t(active), activeStart, time);
-                        active = type == kNstRefStart ? int64_t(r) : -1;
-                        activeStart = time;
-                    }
-                    return !overflow;
-                });
-            const uint32_t end = std::max(final, leaf.length);
-            if (active >= 0) play(size_t(active), activeStart, end);
-            if (!encoder.PutEndOfTrack(end) || !encoder.Close()) overflow = true;
-            block.length = end;
-            block.Own(NstStream::Written(encoder));
-            made.push_back(std::move(block));
-            g = h;
-        }
-        CMemEncoder encoder(false);
-        for (size_t k = 0; k < firsts.size(); ++k)
-        {
-            const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
-            (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
-        }
-        NstStream::ForEachGroup(leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-            if (time > leaf.length) return false;
-            for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-            {
-                uint8_t type = 0, r = 0;
-                if (IsInternal(e->event) && !ReferenceEvent(e->event, type, r))
-                    (void)PutCopy(encoder, time, e->event, false);
-            }
-            return true;
-        });
-        (void)encoder.PutEndOfTrack(leaf.length);
-        (void)encoder.Close();
-        const std::vector<uint8_t> stream = NstStream::Written(encoder);
-        SNstPatternLeaf out;
-        out.length = leaf.length;
-        out.stream = stream.data();
-        out.streamSize = uint32_t(stream.size());
-        out.references = firsts;
-        patterns.push_back(out.Write());
-        referenceBase += refs.size();
-        return !overflow;
+        patterns.push_back(NormalisePattern(run, n));
+        return !run.overflow;
     });
     source.GoRoot();
-    if (overflow || made.size() > 0xFFFF) return nullptr;
+    if (run.overflow || run.made.size() > 0xFFFF) return nullptr;
 
-    // Into the copy: the new blocks, the plain index list, the new patterns.
-    // The pool's leaves after the index list (up to the first bytes that form
-    // no chunk) give way to the new blocks in one resize of the pool, so the
-    // rest of the tree moves once however many blocks there are.
     uint8_t* const indexAddress = copy->GetHeader().address;
-    uint8_t* oldEnd = copy->GetData() + copy->GetSize();
-    while (copy->Next()) oldEnd = copy->GetData() + copy->GetSize();
-    if (!copy->GoTo(indexAddress, 0)) return nullptr;
-    uint8_t* const blocksAt = copy->GetData() + copy->GetSize();
-    std::vector<std::vector<uint8_t>> blockBytes;
-    blockBytes.reserve(made.size());
-    uint64_t blocksSize = 0;
-    for (const SNstTrackBlock& block : made)
-    {
-        blockBytes.push_back(block.Write());
-        blocksSize += CHUNK_HEADER_SIZE + blockBytes.back().size();
-    }
-    if (!copy->Leave()) return nullptr;
-    const uint32_t head = uint32_t(blocksAt - copy->GetData());
-    const std::vector<uint8_t> rest(oldEnd, copy->GetData() + copy->GetSize());
-    const uint64_t poolSize = head + blocksSize + rest.size();
-    uint8_t* pool = nullptr;
-    if (poolSize > UINT32_MAX || !copy->ResizeData(uint32_t(poolSize), pool)) return nullptr;
-    uint8_t* at = pool + head;
-    for (size_t b = 0; b < made.size(); ++b)
-    {
-        SChunkHeader header;
-        header.id0 = made[b].id;
-        header.id1 = made[b].version;
-        header.flags = CHUNK_FLAG_LEAF;
-        header.size = uint32_t(blockBytes[b].size());
-        header.address = at;
-        header.Write();
-        if (!blockBytes[b].empty()) std::memcpy(at + CHUNK_HEADER_SIZE, blockBytes[b].data(), blockBytes[b].size());
-        at += CHUNK_HEADER_SIZE + blockBytes[b].size();
-    }
-    if (!rest.empty()) std::memcpy(at, rest.data(), rest.size());
-    SNstBlockIndex plain;
-    plain.blockCount = uint16_t(made.size());
-    for (size_t i = 0; i < made.size(); ++i) plain.entries.push_back(uint16_t(i + 1));
-    const std::vector<uint8_t> indexBytes = plain.Write();
-    if (!copy->GoTo(indexAddress, 0) || !copy->ResizeData(uint32_t(indexBytes.size())) ||
-        !copy->WriteData(indexBytes.data(), uint32_t(indexBytes.size()), 0))
+    if (!ReplacePoolBlocks(*copy, run.made) || !WritePlainIndexList(*copy, indexAddress, run.made.size()) ||
+        !WritePatternLeaves(*copy, patterns))
         return nullptr;
-    size_t p = 0;
-    bool failed = false;
-    ForEachPatternLeaf(*copy, [&](CChunkNav& n) {
-        if (p >= patterns.size()) return false;
-        const std::vector<uint8_t>& bytes = patterns[p++];
-        if (bytes.empty()) return true;
-        if (!n.ResizeData(uint32_t(bytes.size())) || !n.WriteData(bytes.data(), uint32_t(bytes.size()), 0))
-            failed = true;
-        return !failed;
-    });
-    if (failed) return nullptr;
     copy->GoRoot();
     return copy;
 }
@@ -601,6 +738,185 @@ struct SPieceEvent
     int length;
 };
 
+// Extracts each piece of a split block: the distinct pieces' bytes in
+// order; a piece equal to an earlier one takes its number (counted in
+// sameHere), and a run of one piece plays on as one reference.
+std::vector<std::vector<uint8_t>> NumberPieces(CNstChannelState& state, SNstTrackBlock& block, uint32_t& sameHere)
+{
+    std::vector<std::vector<uint8_t>> distinct;
+    for (size_t i = 0; i < block.pieces.size(); ++i)
+    {
+        SNstTrackBlock piece;
+        if (!state.ExtractPiece(block, i, piece)) continue;
+        std::vector<uint8_t> bytes = piece.Write();
+        size_t number = 0;
+        while (number < distinct.size() && distinct[number] != bytes) ++number;
+        if (number == distinct.size())
+            distinct.push_back(std::move(bytes));
+        else
+            ++sameHere;
+        block.pieces[i].number = uint32_t(number);
+        if (i > 0 && block.pieces[i - 1].number == number)
+        {
+            block.pieces[i].startRef = false;
+            block.pieces[i - 1].stopRef = false;
+        }
+    }
+    return distinct;
+}
+
+// The index entries once a blocks follow block number split: every entry
+// naming a later block grows by a.
+std::vector<uint16_t> RenumberEntries(const std::vector<uint16_t>& entries, uint32_t split, uint32_t a)
+{
+    std::vector<uint16_t> out = entries;
+    for (uint16_t& e : out)
+        if (e > split) e = uint16_t(std::min<uint32_t>(e + a, 0xFFFF));
+    return out;
+}
+
+// The pattern stream encoded again with reference d played as references d
+// to d + a, one per piece: each piece's start and stop events are written
+// when due, references above d move up by a, and d's own events are left
+// out. The stream ends at the pattern length.
+std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream,
+                                           const std::vector<SNstSplitPiece>& pieces, size_t d, uint32_t a,
+                                           uint32_t length)
+{
+    std::vector<SPieceEvent> due;
+    for (const SNstSplitPiece& piece : pieces)
+    {
+        const uint8_t r = uint8_t(d + piece.number);
+        const uint64_t end = uint64_t(piece.start) + piece.length;
+        if (piece.stopRef && end < length) due.push_back({uint32_t(end), 0, {kNstRefStop, r, 0, 0}, 2});
+        if (piece.startRef) due.push_back({piece.start, 1, {kNstRefStart, r, 0, 0}, 4});
+    }
+    std::stable_sort(due.begin(), due.end(), [](const SPieceEvent& x, const SPieceEvent& y) {
+        return x.time != y.time ? x.time < y.time : x.order < y.order;
+    });
+    size_t next = 0;
+    CMemEncoder encoder(false);
+    NstStream::ForEachGroup(stream.data(), uint32_t(stream.size()), [&](uint32_t time, const SMidiEventNode* chain) {
+        for (; next < due.size() && due[next].time <= time; ++next)
+            (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
+        for (const SMidiEventNode* e = chain; e; e = e->GetNext())
+        {
+            if (!IsInternal(e->event)) continue;
+            uint8_t type = 0, r = 0;
+            if (!ReferenceEvent(e->event, type, r))
+            {
+                (void)PutCopy(encoder, time, e->event, false);
+                continue;
+            }
+            if (r == d) continue;
+            const SEventData data = GetEventData(e->event);
+            std::vector<uint8_t> bytes(data.bytes, data.bytes + data.length);
+            if (r > d) bytes[1] = uint8_t(r + a);
+            (void)NstStream::PutInternalAt(encoder, time, bytes.data(), int(bytes.size()));
+        }
+        return true;
+    });
+    for (; next < due.size(); ++next)
+        if (due[next].time <= length)
+            (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
+    (void)encoder.PutEndOfTrack(length);
+    (void)encoder.Close();
+    return NstStream::Written(encoder);
+}
+
+// Every pattern leaf's new bytes (none for a leaf left as it is) once the
+// block numbered split plays as a + 1 pieces: each reference to it gains a
+// references and index entries after its own, and the stream is encoded
+// again. fits turns false when the references would overflow.
+std::vector<std::vector<uint8_t>> ReferencePieces(CChunkNav& nav, const SNstTrackBlock& block,
+                                                  std::vector<uint16_t>& entries, uint32_t split, uint32_t a,
+                                                  bool& fits)
+{
+    std::vector<std::vector<uint8_t>> patterns;
+    size_t base = 0;
+    ForEachPatternLeaf(nav, [&](CChunkNav& n) {
+        SNstPatternLeaf leaf;
+        patterns.emplace_back();
+        if (!leaf.Parse(n.GetData(), n.GetSize())) return true;
+        std::vector<SNstReference> refs = leaf.references;
+        std::vector<uint8_t> stream(leaf.stream, leaf.stream + leaf.streamSize);
+        bool changed = false;
+        for (size_t d = 0; d < refs.size() && fits; ++d)
+        {
+            if (base + d >= entries.size() || entries[base + d] != split) continue;
+            if (refs.size() + a > 255 || d + a > 255 || entries.size() + a > 0xFFFF)
+            {
+                OsTrace("Block left whole: too many references");
+                fits = false;
+                break;
+            }
+            for (uint32_t k = 1; k <= a; ++k)
+                entries.insert(entries.begin() + std::ptrdiff_t(base + d + k), uint16_t(split + k));
+            refs.insert(refs.begin() + std::ptrdiff_t(d + 1), a, refs[d]);
+            stream = EncodePieceReferences(stream, block.pieces, d, a, leaf.length);
+            changed = true;
+            d += a;
+        }
+        if (changed)
+        {
+            if (refs.size() > 31) OsTrace("Warning! Many Cv Patterns %d");
+            SNstPatternLeaf out;
+            out.length = leaf.length;
+            out.stream = stream.data();
+            out.streamSize = uint32_t(stream.size());
+            out.references = refs;
+            patterns.back() = out.Write();
+        }
+        base += refs.size(); // the entries of this pattern, new ones included
+        return fits;
+    });
+    return patterns;
+}
+
+// How much the tree grows when the split block (header h) gives way to the
+// distinct pieces, the index list takes the new entries and the patterns
+// their new bytes.
+int64_t SplitGrowth(CChunkNav& nav, const SChunkHeader& h, size_t oldEntries, size_t newEntries,
+                    const std::vector<std::vector<uint8_t>>& distinct,
+                    const std::vector<std::vector<uint8_t>>& patterns)
+{
+    int64_t growth = 2 * (int64_t(newEntries) - int64_t(oldEntries)) - (int64_t(h.size) + 8);
+    for (const std::vector<uint8_t>& piece : distinct) growth += int64_t(piece.size()) + 8;
+    size_t p = 0;
+    ForEachPatternLeaf(nav, [&](CChunkNav& n) {
+        if (p < patterns.size() && !patterns[p].empty()) growth += int64_t(patterns[p].size()) - n.GetSize();
+        ++p;
+        return true;
+    });
+    return growth;
+}
+
+// The edits of one split: the pieces go in after the split block (header
+// h, at ordinal), which is deleted; the patterns take their new bytes and
+// the index list is written again.
+[[nodiscard]] bool ReplaceSplitBlock(CChunkNav& nav, size_t ordinal, const SChunkHeader& h,
+                                     const std::vector<std::vector<uint8_t>>& distinct,
+                                     const std::vector<std::vector<uint8_t>>& patterns, const SNstBlockIndex& index)
+{
+    bool ok = GoToBlock(nav, ordinal);
+    for (const std::vector<uint8_t>& piece : distinct)
+        ok = ok &&
+             nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, h.id0, h.id1, h.id2, uint32_t(piece.size())) &&
+             nav.WriteData(piece.data(), uint32_t(piece.size()), 0);
+    ok = ok && GoToBlock(nav, ordinal) && nav.Delete();
+    size_t p = 0;
+    ForEachPatternLeaf(nav, [&](CChunkNav& n) {
+        if (p < patterns.size() && !patterns[p].empty())
+            ok = ok && n.ResizeData(uint32_t(patterns[p].size())) &&
+                 n.WriteData(patterns[p].data(), uint32_t(patterns[p].size()), 0);
+        ++p;
+        return ok;
+    });
+    const std::vector<uint8_t> indexBytes = index.Write();
+    return ok && EnterIndexList(nav) && nav.ResizeData(uint32_t(indexBytes.size())) &&
+           nav.WriteData(indexBytes.data(), uint32_t(indexBytes.size()), 0);
+}
+
 } // namespace
 
 uint32_t CNstChunkFixer::SplitLongBlocks(CChunkNav& nav, uint32_t target)
@@ -627,149 +943,27 @@ uint32_t CNstChunkFixer::SplitLongBlocks(CChunkNav& nav, uint32_t target)
             ++ordinal;
             continue;
         }
-        // The distinct pieces; a piece equal to an earlier one takes its
-        // number, and a run of one piece plays on as one reference.
-        std::vector<std::vector<uint8_t>> distinct;
         uint32_t sameHere = 0;
-        for (size_t i = 0; i < block.pieces.size(); ++i)
-        {
-            SNstTrackBlock piece;
-            if (!state.ExtractPiece(block, i, piece)) continue;
-            std::vector<uint8_t> bytes = piece.Write();
-            size_t number = 0;
-            while (number < distinct.size() && distinct[number] != bytes) ++number;
-            if (number == distinct.size())
-                distinct.push_back(std::move(bytes));
-            else
-                ++sameHere;
-            block.pieces[i].number = uint32_t(number);
-            if (i > 0 && block.pieces[i - 1].number == number)
-            {
-                block.pieces[i].startRef = false;
-                block.pieces[i - 1].stopRef = false;
-            }
-        }
+        const std::vector<std::vector<uint8_t>> distinct = NumberPieces(state, block, sameHere);
         const uint32_t a = uint32_t(distinct.size() - 1);
         const uint32_t split = uint32_t(ordinal + 1); // its number in the index list
 
-        // The new index list and the patterns that play the split block.
-        std::vector<uint16_t> entries = index.entries;
-        for (uint16_t& e : entries)
-            if (e > split) e = uint16_t(std::min<uint32_t>(e + a, 0xFFFF));
-        std::vector<std::vector<uint8_t>> patterns;
-        size_t base = 0;
+        std::vector<uint16_t> entries = RenumberEntries(index.entries, split, a);
         bool fits = uint64_t(index.blockCount) + a <= 0xFFFF;
-        ForEachPatternLeaf(nav, [&](CChunkNav& n) {
-            SNstPatternLeaf leaf;
-            patterns.emplace_back();
-            if (!leaf.Parse(n.GetData(), n.GetSize())) return true;
-            std::vector<SNstReference> refs = leaf.references;
-            std::vector<uint8_t> stream(leaf.stream, leaf.stream + leaf.streamSize);
-            bool changed = false;
-            for (size_t d = 0; d < refs.size() && fits; ++d)
-            {
-                if (base + d >= entries.size() || entries[base + d] != split) continue;
-                if (refs.size() + a > 255 || d + a > 255 || entries.size() + a > 0xFFFF)
-                {
-                    OsTrace("Block left whole: too many references");
-                    fits = false;
-                    break;
-                }
-                for (uint32_t k = 1; k <= a; ++k)
-                    entries.insert(entries.begin() + std::ptrdiff_t(base + d + k), uint16_t(split + k));
-                refs.insert(refs.begin() + std::ptrdiff_t(d + 1), a, refs[d]);
-                std::vector<SPieceEvent> due;
-                for (const SNstSplitPiece& piece : block.pieces)
-                {
-                    const uint8_t r = uint8_t(d + piece.number);
-                    const uint64_t end = uint64_t(piece.start) + piece.length;
-                    if (piece.stopRef && end < leaf.length) due.push_back({uint32_t(end), 0, {kNstRefStop, r, 0, 0}, 2});
-                    if (piece.startRef) due.push_back({piece.start, 1, {kNstRefStart, r, 0, 0}, 4});
-                }
-                std::stable_sort(due.begin(), due.end(), [](const SPieceEvent& x, const SPieceEvent& y) {
-                    return x.time != y.time ? x.time < y.time : x.order < y.order;
-                });
-                size_t next = 0;
-                CMemEncoder encoder(false);
-                NstStream::ForEachGroup(stream.data(), uint32_t(stream.size()), [&](uint32_t time, const SMidiEventNode* chain) {
-                    for (; next < due.size() && due[next].time <= time; ++next)
-                        (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
-                    for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-                    {
-                        if (!IsInternal(e->event)) continue;
-                        uint8_t type = 0, r = 0;
-                        if (!ReferenceEvent(e->event, type, r))
-                        {
-                            (void)PutCopy(encoder, time, e->event, false);
-                            continue;
-                        }
-                        if (r == d) continue;
-                        const SEventData data = GetEventData(e->event);
-                        std::vector<uint8_t> bytes(data.bytes, data.bytes + data.length);
-                        if (r > d) bytes[1] = uint8_t(r + a);
-                        (void)NstStream::PutInternalAt(encoder, time, bytes.data(), int(bytes.size()));
-                    }
-                    return true;
-                });
-                for (; next < due.size(); ++next)
-                    if (due[next].time <= leaf.length)
-                        (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
-                (void)encoder.PutEndOfTrack(leaf.length);
-                (void)encoder.Close();
-                stream = NstStream::Written(encoder);
-                changed = true;
-                d += a;
-            }
-            if (changed)
-            {
-                if (refs.size() > 31) OsTrace("Warning! Many Cv Patterns %d");
-                SNstPatternLeaf out;
-                out.length = leaf.length;
-                out.stream = stream.data();
-                out.streamSize = uint32_t(stream.size());
-                out.references = refs;
-                patterns.back() = out.Write();
-            }
-            base += refs.size(); // the entries of this pattern, new ones included
-            return fits;
-        });
+        const std::vector<std::vector<uint8_t>> patterns = ReferencePieces(nav, block, entries, split, a, fits);
         // All edits are made only when they fit the buffer, so the tree is
         // never left half changed.
-        int64_t growth = 2 * (int64_t(entries.size()) - int64_t(index.entries.size())) - (int64_t(h.size) + 8);
-        for (const std::vector<uint8_t>& piece : distinct) growth += int64_t(piece.size()) + 8;
-        {
-            size_t p = 0;
-            ForEachPatternLeaf(nav, [&](CChunkNav& n) {
-                if (p < patterns.size() && !patterns[p].empty()) growth += int64_t(patterns[p].size()) - n.GetSize();
-                ++p;
-                return true;
-            });
-        }
+        const int64_t growth = SplitGrowth(nav, h, index.entries.size(), entries.size(), distinct, patterns);
         if (!fits || growth > int64_t(nav.GetFree()))
         {
             if (fits) OsTrace("Block left whole: no room to split it");
             ++ordinal;
             continue;
         }
-        bool ok = GoToBlock(nav, ordinal);
-        for (const std::vector<uint8_t>& piece : distinct)
-            ok = ok && nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, h.id0, h.id1, h.id2, uint32_t(piece.size())) &&
-                 nav.WriteData(piece.data(), uint32_t(piece.size()), 0);
-        ok = ok && GoToBlock(nav, ordinal) && nav.Delete();
-        size_t p = 0;
-        ForEachPatternLeaf(nav, [&](CChunkNav& n) {
-            if (p < patterns.size() && !patterns[p].empty())
-                ok = ok && n.ResizeData(uint32_t(patterns[p].size())) &&
-                     n.WriteData(patterns[p].data(), uint32_t(patterns[p].size()), 0);
-            ++p;
-            return ok;
-        });
         index.entries = std::move(entries);
         index.blockCount = uint16_t(index.blockCount + a);
-        const std::vector<uint8_t> indexBytes = index.Write();
-        ok = ok && EnterIndexList(nav) && nav.ResizeData(uint32_t(indexBytes.size())) &&
-             nav.WriteData(indexBytes.data(), uint32_t(indexBytes.size()), 0);
-        if (!ok) break; // cannot happen once the room was checked
+        // A failure cannot happen once the room was checked.
+        if (!ReplaceSplitBlock(nav, ordinal, h, distinct, patterns, index)) break;
         added += a;
         identical += sameHere;
         ordinal += distinct.size();
