@@ -549,7 +549,7 @@ bool CTuneDeckSave::Begin()
     building = folder;
     errno = 0;
     if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) {
-        Fail(failed);
+        (void)Fail(failed);  // records the error
         Abandon();
         return false;
     }
@@ -662,8 +662,8 @@ bool CTuneDeckSave::Commit()
 
 void CTuneDeckSave::RenameFailed(const wxString& from, const wxString& to, const wxString& lead)
 {
-    Fail(lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) +
-         wxS("'. Please check that it is not open in another application."));
+    (void)Fail(lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) +
+         wxS("'. Please check that it is not open in another application."));  // records the error
     Abandon();
 }
 

@@ -157,7 +157,7 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort)
         if (dialog.keepChoice->GetValue())
             return songsStore->GetAt(existing);
         if (dialog.renameChoice->GetValue()) {
-            entry->SetName(typed);
+            (void)entry->SetName(typed);  // a song takes any name
             existing = -1;
         } else {
             replace = true;

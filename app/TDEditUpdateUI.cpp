@@ -399,7 +399,10 @@ void frmTDEdit::OnDataListNewStyleClick(wxCommandEvent&) { NewSong(3); }
 void frmTDEdit::OnDataListNewMidiClick(wxCommandEvent&) { NewSong(1); }
 void frmTDEdit::OnDataListNewMp3Click(wxCommandEvent&) { NewSong(2); }
 void frmTDEdit::OnDataListCutClick(wxCommandEvent&) { Cut(PopupCommandList(dataList)); }
-void frmTDEdit::OnDataListCopyClick(wxCommandEvent&) { Copy(PopupCommandList(dataList)); }
+void frmTDEdit::OnDataListCopyClick(wxCommandEvent&)
+{
+    (void)Copy(PopupCommandList(dataList));  // a clipboard that is busy keeps what it held
+}
 void frmTDEdit::OnDataListPasteClick(wxCommandEvent&) { Paste(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListDeleteClick(wxCommandEvent&) { Delete(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListSelectAllClick(wxCommandEvent&)
@@ -425,7 +428,10 @@ void frmTDEdit::OnCurrentListNewStyleClick(wxCommandEvent&) { NewSong(3); }
 void frmTDEdit::OnCurrentListNewMidiClick(wxCommandEvent&) { NewSong(1); }
 void frmTDEdit::OnCurrentListNewMp3Click(wxCommandEvent&) { NewSong(2); }
 void frmTDEdit::OnCurrentListCutClick(wxCommandEvent&) { Cut(PopupCommandList(currentList)); }
-void frmTDEdit::OnCurrentListCopyClick(wxCommandEvent&) { Copy(PopupCommandList(currentList)); }
+void frmTDEdit::OnCurrentListCopyClick(wxCommandEvent&)
+{
+    (void)Copy(PopupCommandList(currentList));  // a clipboard that is busy keeps what it held
+}
 void frmTDEdit::OnCurrentListPasteClick(wxCommandEvent&) { Paste(PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListDeleteClick(wxCommandEvent&) { Delete(PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListSelectAllClick(wxCommandEvent&)
@@ -436,7 +442,10 @@ void frmTDEdit::OnCurrentListSelectAllClick(wxCommandEvent&)
 void frmTDEdit::OnCurrentListMoveUpClick(wxCommandEvent&) { Move(-1, PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListMoveDownClick(wxCommandEvent&) { Move(1, PopupCommandList(currentList)); }
 void frmTDEdit::OnCutClick(wxCommandEvent&) { Cut(); }
-void frmTDEdit::OnCopyClick(wxCommandEvent&) { Copy(); }
+void frmTDEdit::OnCopyClick(wxCommandEvent&)
+{
+    (void)Copy();  // a clipboard that is busy keeps what it held
+}
 void frmTDEdit::OnPasteClick(wxCommandEvent&) { Paste(); }
 void frmTDEdit::OnDeleteClick(wxCommandEvent&) { Delete(); }
 void frmTDEdit::OnSelectAllClick(wxCommandEvent&) { SelectAll(); }

@@ -177,7 +177,7 @@ public:
     void EnablePrevious(bool enable) override;
     void EnableNext(bool enable) override;
     int ShowModal() override;
-    bool ApplyToSongs(const Songs* entries) override;
+    [[nodiscard]] bool ApplyToSongs(const Songs* entries) override;
     void SaveConfig(wxConfigBase* config) override;
     void LoadConfig(wxConfigBase* config) override;
     wxDialog* GetDialog() override { return this; }
@@ -219,7 +219,7 @@ private:
     void CopyQSPFromEntry(int n);
     // False, after telling the user, when another entry has the name or the
     // selection number shown.
-    bool CheckNameAndNumber();
+    [[nodiscard]] bool CheckNameAndNumber();
     void StepTo(const wxEventType& type);
     void EnableAsTicked(wxCommandEvent& event, wxWindow* control, bool focus);
     void OnUnitSelected(wxComboBox* combo);

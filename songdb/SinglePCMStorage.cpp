@@ -623,8 +623,8 @@ SinglePCMInfoStorage::SinglePCMInfoStorage(const ChunkedFileReaderItem& item)
 SinglePCMInfoStorage::SinglePCMInfoStorage()
     : SingleResourceStorage(kKindPCMInfo, std::wstring(), true), views(this)
 {
-    SingleResourceStorage::SetBank(0);
-    SingleResourceStorage::SetPosition(0);
+    (void)SingleResourceStorage::SetBank(0);  // the base part never refuses
+    (void)SingleResourceStorage::SetPosition(0);  // the base part never refuses
 }
 
 SinglePCMInfoStorage::SinglePCMInfoStorage(const SinglePCMInfoStorage& other)
@@ -857,8 +857,9 @@ void SinglePCMInfoStorage::SetTargetBank(CBank* bank)
     // Version 0 numbers its bank by position, the others by bank.
     const uint8_t index = static_cast<uint8_t>(bank->GetIndex());
     const bool byPosition = GetTargetCodecVersion() == 0;
-    SingleResourceStorage::SetBank(byPosition ? 0 : index);
-    SingleResourceStorage::SetPosition(byPosition ? index : 0);
+    (void)SingleResourceStorage::SetBank(byPosition ? 0 : index);  // the base part never refuses
+    // The base part never refuses.
+    (void)SingleResourceStorage::SetPosition(byPosition ? index : 0);
 }
 
 int SinglePCMInfoStorage::GetBankIndex() const

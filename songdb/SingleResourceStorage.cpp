@@ -86,7 +86,7 @@ SingleResourceStorage::SingleResourceStorage(uint8_t kindValue, const std::wstri
     ResetFields();
     trimNames = trim;
     kind = kindValue;
-    SetName(text);
+    (void)SetName(text);  // the base part never refuses
 }
 
 SingleResourceStorage::SingleResourceStorage(const ChunkedFileReaderItem& item, bool trim)
@@ -98,7 +98,7 @@ SingleResourceStorage::SingleResourceStorage(const ChunkedFileReaderItem& item, 
     position = item.header.key.position;
     std::wstring text;
     if (!item.header.GetNameW(text)) text.clear();
-    SetName(text);
+    (void)SetName(text);  // the base part never refuses
     const uint16_t versionRelease =
         static_cast<uint16_t>((item.GetVersion() << 8) | item.GetRelease());
     sourceVersionRelease = versionRelease;

@@ -274,9 +274,10 @@ SingleStylePerfStorage::SingleStylePerfStorage(int g, int target, const std::wst
 {
     CreateDefault(EffectiveGeneration(target));
     const uint16_t source = PerfVersionForGeneration(generation);
-    SetSourceVersion(static_cast<uint8_t>(source >> 8), static_cast<uint8_t>(source));
-    SingleResourceStorage::SetBank(bank);
-    SingleResourceStorage::SetPosition(position);
+    // The base part never refuses.
+    (void)SetSourceVersion(static_cast<uint8_t>(source >> 8), static_cast<uint8_t>(source));
+    (void)SingleResourceStorage::SetBank(bank);  // the base part never refuses
+    (void)SingleResourceStorage::SetPosition(position);  // the base part never refuses
 }
 
 SingleStylePerfStorage::SingleStylePerfStorage(const SingleStylePerfStorage& other)
@@ -299,7 +300,8 @@ SingleStylePerfStorage::SingleStylePerfStorage(const ChunkedFileReaderItem& item
 {
     generation = image ? image->GetGeneration() : 0;
     const uint16_t target = PerfVersionForGeneration(generation);
-    SetTargetVersion(static_cast<uint8_t>(target >> 8), static_cast<uint8_t>(target));
+    // A known generation's version is never 255, 255.
+    (void)SetTargetVersion(static_cast<uint8_t>(target >> 8), static_cast<uint8_t>(target));
 }
 
 SingleStylePerfStorage::~SingleStylePerfStorage() = default;
@@ -622,7 +624,7 @@ int SingleStylePerfStorage::RemapPads(
         if (!GetPad(i, pad)) continue;
         const SResourceRef* target = lookup ? lookup(pad) : nullptr;
         if (target == nullptr) continue;
-        SetPad(i, *target);
+        (void)SetPad(i, *target);  // i is a pad of this performance
         ++found;
     }
     return found;

@@ -22,10 +22,10 @@ uint8_t FormatByte(int32_t value) { return static_cast<uint8_t>(value); }
 SingleTDListStorage::SingleTDListStorage(const std::wstring& name, CTDSongsStore* store)
     : SingleResourceStorage(kKindTuneDeckList, name, false), store(store), views(this)
 {
-    SetSourceChunkType(kChunkType);
-    SetTargetChunkType(kChunkType);
-    SetSourceVersion(kListVersion, 0);
-    SetTargetVersion(kListVersion, 0);
+    (void)SetSourceChunkType(kChunkType);  // the base part never refuses
+    (void)SetTargetChunkType(kChunkType);  // the base part never refuses
+    (void)SetSourceVersion(kListVersion, 0);  // the base part never refuses
+    (void)SetTargetVersion(kListVersion, 0);  // the base part never refuses
     Register();
 }
 

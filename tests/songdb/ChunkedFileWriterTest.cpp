@@ -46,10 +46,10 @@ public:
     ByteStorage(uint8_t kind, const std::wstring& name, std::vector<Bytes> items)
         : SingleResourceStorage(kind, name, true), data(std::move(items))
     {
-        SetBank(0);
-        SetPosition(3);
-        SetTargetChunkType(8);
-        SetTargetVersion(1, 0);
+        EXPECT_TRUE(SetBank(0));
+        EXPECT_TRUE(SetPosition(3));
+        EXPECT_TRUE(SetTargetChunkType(8));
+        EXPECT_TRUE(SetTargetVersion(1, 0));
     }
     // An item read from a file: its data and its chunk's flags come back as
     // they were read.
