@@ -450,6 +450,7 @@ bool CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b)
         return false;
     return syscall(SYS_renameat2, AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), kRenameExchange) == 0;
 #else
+    // Without the system call both paths go unused.
     (void)a;
     (void)b;
     errno = ENOSYS;

@@ -58,7 +58,7 @@ public:
     // wxID_CANCEL.
     virtual int ShowModal() = 0;
     // Writes the edit into the entries; true when one of them is modified.
-    [[nodiscard]] virtual bool ApplyToSongs(const Songs* entries) = 0;
+    virtual bool ApplyToSongs(const Songs* entries) = 0;
     // Placement, in the group "TDSongFrame" the caller has set.
     virtual void SaveConfig(wxConfigBase* config) = 0;
     virtual void LoadConfig(wxConfigBase* config) = 0;

@@ -260,6 +260,7 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     }
 
     CRMArea area(kStoreAreaId, "GRP", "");
+    // The only range of an empty area: never overlaps.
     (void)area.AddRange(CRMBankRange(kStoreAreaId, -1, kStoreBankFirst, kStoreBankLast, 0,
                                      kStoreSlotsPerBank));
     songsStore = std::make_unique<Lumora::Ordivo::CTDSongsStore>(0, &area);

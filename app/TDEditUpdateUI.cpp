@@ -412,13 +412,13 @@ void frmTDEdit::OnDataListSelectAllClick(wxCommandEvent&)
 }
 void frmTDEdit::OnListsEditClick(wxCommandEvent&)
 {
-    (void)PopupCommandList(listsList);
+    PopupCommandList(listsList);
     StartListRename();
 }
 void frmTDEdit::OnListsNewListClick(wxCommandEvent&) { NewList(); }
 void frmTDEdit::OnListsDeleteClick(wxCommandEvent&)
 {
-    (void)PopupCommandList(listsList);
+    PopupCommandList(listsList);
     DeleteList();
 }
 void frmTDEdit::OnListsMoveUpClick(wxCommandEvent&) { Move(-1, PopupCommandList(listsList)); }

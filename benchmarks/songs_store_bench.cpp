@@ -65,9 +65,9 @@ void BM_SongsStore(benchmark::State& state)
         for (const Entry& entry : entries)
             if (!store.Add(entry))
                 state.SkipWithError("store full");
+        // A list never refuses an entry.
         for (int n = 0; n < kLists; ++n)
             for (int k = 0; k < kPerList; ++k)
-                // A list never refuses an entry.
                 (void)lists[static_cast<size_t>(n)]->Insert(entries[static_cast<size_t>(ListElement(n, k))], -1);
         // Original entry 10 k sits at index 9 k once k entries before it went.
         for (size_t i = 0; i < store.GetCount(); i += kRemoveEvery - 1)

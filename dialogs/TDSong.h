@@ -177,7 +177,7 @@ public:
     void EnablePrevious(bool enable) override;
     void EnableNext(bool enable) override;
     int ShowModal() override;
-    [[nodiscard]] bool ApplyToSongs(const Songs* entries) override;
+    bool ApplyToSongs(const Songs* entries) override;
     void SaveConfig(wxConfigBase* config) override;
     void LoadConfig(wxConfigBase* config) override;
     wxDialog* GetDialog() override { return this; }

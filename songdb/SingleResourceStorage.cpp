@@ -564,6 +564,7 @@ void SingleResourceStorage::FitToCodePage(std::wstring& text, int codePage)
     // Dropping what the page lacks is the point ('?' on the way there).
     (void)converter.WideToCodePage(text.data(), static_cast<uint32_t>(text.size()), codePage,
                                    narrow, true);
+    // The text came back from this page: nothing to lose.
     (void)converter.CodePageToWide(reinterpret_cast<const uint8_t*>(narrow.data()),
                                    static_cast<uint32_t>(narrow.size()), codePage, text, true);
 }

@@ -112,7 +112,7 @@ bool WriteDemoSet(const std::wstring& setFolder, std::wstring& error)
         for (const wchar_t* name : demo.entries)
             for (const auto& entry : entries)
                 if (entry->GetName(0) == name) {
-                    (void)list->Insert(entry, -1);
+                    (void)list->Insert(entry, -1);  // a list never refuses an entry
                     break;
                 }
         lists.push_back(list);
