@@ -403,7 +403,7 @@ TEST_F(ImportExportTest, EmptyVersion0PCMListsAreLeftOutOfTheFile)
     std::vector<std::string> items;
     for (uint32_t n = 0; n < reader.GetIndexCount(); ++n) {
         std::string name;
-        reader.GetIndexEntry(n)->GetNameA(name);
+        EXPECT_TRUE(reader.GetIndexEntry(n)->GetNameA(name));
         items.push_back(name + ":" + std::to_string(reader.GetIndexEntry(n)->key.bank));
     }
     EXPECT_EQ(items, (std::vector<std::string>{"SA:0", "SR:2"}));
