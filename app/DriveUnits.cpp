@@ -65,6 +65,7 @@ std::string ToUtf8(const std::wstring& text)
 std::wstring FromUtf8(const std::string& text)
 {
     std::wstring out;
+    // A text that is not UTF-8 keeps what came before the fault.
     (void)Utf8ToWideString(text.data(), text.size(), out);
     return out;
 }

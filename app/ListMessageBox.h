@@ -26,7 +26,7 @@ public:
 
     // The one selected position: (row, column) in cell mode, (row, -1) in
     // row mode. False unless exactly one is selected.
-    bool GetSinglePosition(int& row, int& col) const;
+    [[nodiscard]] bool GetSinglePosition(int& row, int& col) const;
 
 private:
     void BindHandlers();
@@ -64,7 +64,7 @@ public:
                   const std::vector<std::wstring>& columnTitles, int rowCount);
     // The row title, then one text per column; false (nothing changed) for
     // any other count or a row outside the grid.
-    bool SetRow(int row, const std::vector<std::wstring>& cells);
+    [[nodiscard]] bool SetRow(int row, const std::vector<std::wstring>& cells);
     void FitTable();
     void UseRowSelection();
     void UseCellSelection();

@@ -120,7 +120,7 @@ void COrdivoApp::OnInitCmdLine(wxCmdLineParser& parser)
 
 bool COrdivoApp::OnCmdLineParsed(wxCmdLineParser& parser)
 {
-    (void)wxApp::OnCmdLineParsed(parser);
+    (void)wxApp::OnCmdLineParsed(parser);  // the base only reads the standard options
     if (parser.GetParamCount() > 0)
         startupFile = parser.GetParam(0);
     return true;

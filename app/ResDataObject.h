@@ -61,8 +61,8 @@ public:
     size_t GetFormatCount(Direction direction = Get) const override;
     void GetAllFormats(wxDataFormat* formats, Direction direction = Get) const override;
     size_t GetDataSize(const wxDataFormat& format) const override;
-    bool GetDataHere(const wxDataFormat& format, void* buffer) const override;
-    bool SetData(const wxDataFormat& format, size_t length, const void* buffer) override;
+    [[nodiscard]] bool GetDataHere(const wxDataFormat& format, void* buffer) const override;
+    [[nodiscard]] bool SetData(const wxDataFormat& format, size_t length, const void* buffer) override;
 
     // The resources' table as text or as SYLK cells.
     std::wstring ExportTable(Lumora::Ordivo::EExportFormat format) const;

@@ -450,6 +450,7 @@ bool CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b)
         return false;
     return syscall(SYS_renameat2, AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), kRenameExchange) == 0;
 #else
+    // Without the system call both paths go unused.
     (void)a;
     (void)b;
     errno = ENOSYS;
@@ -549,7 +550,7 @@ bool CTuneDeckSave::Begin()
     building = folder;
     errno = 0;
     if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) {
-        Fail(failed);
+        (void)Fail(failed);  // records the error
         Abandon();
         return false;
     }
@@ -662,8 +663,8 @@ bool CTuneDeckSave::Commit()
 
 void CTuneDeckSave::RenameFailed(const wxString& from, const wxString& to, const wxString& lead)
 {
-    Fail(lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) +
-         wxS("'. Please check that it is not open in another application."));
+    (void)Fail(lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) +
+         wxS("'. Please check that it is not open in another application."));  // records the error
     Abandon();
 }
 

@@ -95,20 +95,20 @@ bool IsDirectory(const wxString& path);
 bool IsRegularFile(const wxString& path);
 // The names of the entries of a folder (files and folders, no "." or
 // ".."); false when the folder cannot be read.
-bool ListFolder(const wxString& folder, std::vector<wxString>& names);
+[[nodiscard]] bool ListFolder(const wxString& folder, std::vector<wxString>& names);
 // The member of folder named name: the exact name when it exists, else the
 // first entry (in name order) whose name differs only in ASCII case. The
 // full path, empty when there is none (always for an empty folder).
 wxString FindMember(const wxString& folder, const wxString& name);
 // The bank files of a "SONGDB.TDD" folder as full paths, in name order;
 // false when the folder cannot be read. Only regular files count.
-bool ListBankFiles(const wxString& folder, std::vector<wxString>& paths);
+[[nodiscard]] bool ListBankFiles(const wxString& folder, std::vector<wxString>& paths);
 // A name for a new folder inside folder that nothing there uses yet: base,
 // else base followed by 2, 3, ...
 wxString FreeMemberName(const wxString& folder, const wxString& base);
 // The whole content of a regular file; false when it cannot be read or
 // holds more than a chunked file can (2 GiB).
-bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes);
+[[nodiscard]] bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes);
 // The relative paths ("/" between parts) of every file below folder.
 void ListFilesBelow(const wxString& folder, std::set<wxString>& files);
 // Whether a folder holds a TuneDeck that opening can read: a "SONGDB.TDD"
@@ -140,16 +140,16 @@ class ISetFolderIO {
 public:
     virtual ~ISetFolderIO() = default;
     // One folder level (the parent must exist); true when it was created.
-    virtual bool MakeFolder(const wxString& path) = 0;
+    [[nodiscard]] virtual bool MakeFolder(const wxString& path) = 0;
     // Moves a file or folder; true when it moved.
-    virtual bool Rename(const wxString& from, const wxString& to) = 0;
+    [[nodiscard]] virtual bool Rename(const wxString& from, const wxString& to) = 0;
     // Deletes a folder with everything in it; true when it is gone.
-    virtual bool DeleteFolder(const wxString& path) = 0;
+    [[nodiscard]] virtual bool DeleteFolder(const wxString& path) = 0;
     // Swaps two folders in one step; false (nothing changed) where the
     // system cannot.
-    virtual bool Exchange(const wxString& a, const wxString& b) = 0;
+    [[nodiscard]] virtual bool Exchange(const wxString& a, const wxString& b) = 0;
     // Copies a file or a folder with everything in it to a new name.
-    virtual bool Copy(const wxString& from, const wxString& to) = 0;
+    [[nodiscard]] virtual bool Copy(const wxString& from, const wxString& to) = 0;
     // Lets the exporter write its files; the number of files written.
     virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) = 0;
 };
@@ -160,11 +160,11 @@ public:
 // Linux's renameat2 with RENAME_EXCHANGE.
 class CLocalSetFolderIO : public ISetFolderIO {
 public:
-    bool MakeFolder(const wxString& path) override;
-    bool Rename(const wxString& from, const wxString& to) override;
-    bool DeleteFolder(const wxString& path) override;
-    bool Exchange(const wxString& a, const wxString& b) override;
-    bool Copy(const wxString& from, const wxString& to) override;
+    [[nodiscard]] bool MakeFolder(const wxString& path) override;
+    [[nodiscard]] bool Rename(const wxString& from, const wxString& to) override;
+    [[nodiscard]] bool DeleteFolder(const wxString& path) override;
+    [[nodiscard]] bool Exchange(const wxString& a, const wxString& b) override;
+    [[nodiscard]] bool Copy(const wxString& from, const wxString& to) override;
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
 };
 
@@ -185,7 +185,7 @@ public:
     CTuneDeckSave(ISetFolderIO& io, const wxString& setFolder);
     // Makes the SET folder when missing, the new TuneDeck folder and its
     // entries folder "SONGDB.TDD".
-    bool Begin();
+    [[nodiscard]] bool Begin();
     // The new TuneDeck folder, where the caller writes.
     const wxString& GetBuilding() const { return building; }
     // The TuneDeck folder as the user knows it.
@@ -193,11 +193,11 @@ public:
     // Copies the members of the previous TuneDeck folder that are not in
     // read (paths relative to it, "/" between parts) into the new one, a
     // member whose name the new one uses under a free name.
-    bool KeepUnread(const std::set<wxString>& read);
+    [[nodiscard]] bool KeepUnread(const std::set<wxString>& read);
     // The members kept, relative to the new folder.
     const std::vector<wxString>& GetKept() const { return kept; }
     // Puts the new folder in place and clears the old one.
-    bool Commit();
+    [[nodiscard]] bool Commit();
     // After a failure before Commit: deletes the new folder.
     void Abandon();
     // The last failure's message; lines about what was left behind (folders
@@ -206,12 +206,12 @@ public:
     const std::vector<wxString>& GetLeftBehind() const { return leftBehind; }
 
 private:
-    bool Fail(const wxString& text);
+    [[nodiscard]] bool Fail(const wxString& text);
     void Clear(const wxString& folder);
     // A rename that failed: its message (lead, from, to), then Abandon.
     void RenameFailed(const wxString& from, const wxString& to, const wxString& lead);
-    bool RenameOrAbandon(const wxString& from, const wxString& to, const wxString& lead);
-    bool KeepFolder(const wxString& from, const wxString& to, const wxString& relative,
+    [[nodiscard]] bool RenameOrAbandon(const wxString& from, const wxString& to, const wxString& lead);
+    [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to, const wxString& relative,
                     const std::set<wxString>& read);
     ISetFolderIO& io;
     wxString set;

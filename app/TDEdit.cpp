@@ -260,6 +260,7 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     }
 
     CRMArea area(kStoreAreaId, "GRP", "");
+    // The only range of an empty area: never overlaps.
     (void)area.AddRange(CRMBankRange(kStoreAreaId, -1, kStoreBankFirst, kStoreBankLast, 0,
                                      kStoreSlotsPerBank));
     songsStore = std::make_unique<Lumora::Ordivo::CTDSongsStore>(Lumora::Ordivo::kNumberingAutomatic, &area);
@@ -279,7 +280,7 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
         return false;
     }
     ApplyEditedStyle();
-    ClearAll();
+    (void)ClearAll();  // a fresh book is not modified: nothing to ask
     return true;
 }
 
@@ -608,7 +609,7 @@ void frmTDEdit::LoadConfig()
     config->SetPath(wxS("TDFrame"));
     wxString text;
     if (config->Read(wxS("Target"), &text))
-        SetTarget(text);
+        (void)SetTarget(text);  // an unknown product keeps the current target
     if (config->Read(wxS("LastPath"), &text))
         lastFolder.AssignDir(text);
 
@@ -741,7 +742,7 @@ void frmTDEdit::OnPanelSize(wxSizeEvent& event)
 
 void frmTDEdit::OnNewClick(wxCommandEvent&)
 {
-    ClearAll();
+    (void)ClearAll();  // cancelled, or the save failed and said so: the book stays
 }
 
 void frmTDEdit::OnQuitClick(wxCommandEvent&)

@@ -92,7 +92,7 @@ public:
     void UpdateCounters();
     // Empties the book, first asking to save a modified one. False when the
     // user cancelled or the save did not succeed: nothing changed then.
-    bool ClearAll();
+    [[nodiscard]] bool ClearAll();
     void OnCloseWindow(wxCloseEvent& event);
 
     // The first bank of the product's first version whose song database is
@@ -122,7 +122,7 @@ public:
     void NewSong(Lumora::Ordivo::ESongType type);
     // The selected entries of the data list or the current list; false for
     // a null or other window.
-    bool CollectSelectedSongs(wxWindow* list, std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& out);
+    [[nodiscard]] bool CollectSelectedSongs(wxWindow* list, std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& out);
     // Gives the entry dialog the artists and genres of every entry.
     void FeedSongDialogNames();
 
@@ -163,8 +163,8 @@ public:
     void Cut();
     void Cut(wxWindow* list);
     // False when the clipboard did not take the entries.
-    bool Copy();
-    bool Copy(wxWindow* list);
+    [[nodiscard]] bool Copy();
+    [[nodiscard]] bool Copy(wxWindow* list);
     void Paste();
     void Paste(wxWindow* list);
     void SelectAll();
@@ -297,7 +297,7 @@ protected:
     virtual wxDragResult RunDragLoop(ResDataObject& data);
     virtual bool ClipboardHasResData() const;
     // Hands the data to the clipboard; false when it could not take it.
-    virtual bool PutOnClipboard(std::unique_ptr<ResDataObject> data);
+    [[nodiscard]] virtual bool PutOnClipboard(std::unique_ptr<ResDataObject> data);
     void BeginDrag(wxWindow* list);
     // The list a context menu's command acts on: the menu's own list, with
     // the selection it had when the menu opened (GTK moves the keyboard
@@ -336,7 +336,7 @@ public:
 
     // Applies the product of that name as target; false when the product
     // database has no such product or it has no song database.
-    bool SetTarget(const wxString& productName);
+    [[nodiscard]] bool SetTarget(const wxString& productName);
     // Applies a target bank (nothing for null): name tables, songs store,
     // lists, new song views and a new entry dialog.
     void ApplyTarget(Lumora::Ordivo::CBank* bank);
@@ -364,13 +364,13 @@ public:
     // Writes the TuneDeck of store (and of the lists list, when given) into
     // the SET folder; the previous TuneDeck is replaced only when every file
     // of the new one was written. True when everything was written.
-    bool SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists);
+    [[nodiscard]] bool SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists);
     // Write into a TuneDeck folder being built (its SONGDB.TDD exists).
-    bool SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSongsStore* store);
-    bool SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists);
+    [[nodiscard]] bool SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSongsStore* store);
+    [[nodiscard]] bool SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists);
     // Lets the exporter write its files; true when all were written. The
     // exporter's lines are shown naming the user's TuneDeck folder.
-    bool WriteExported(Lumora::Ordivo::ResourceFileExporter& exporter, const wxString& tuneDeckFolder,
+    [[nodiscard]] bool WriteExported(Lumora::Ordivo::ResourceFileExporter& exporter, const wxString& tuneDeckFolder,
                        const wxString& logLine);
     // The members of the open SET's TuneDeck folder that were read (paths
     // relative to it, "/" between parts); a save into that SET keeps every
@@ -414,7 +414,7 @@ protected:
     void OnAboutClick(wxCommandEvent& event);
     // False (after telling the user or asking) when the removed entries may
     // not go into that folder.
-    bool CheckDeletedSETPath(const wxString& path);
+    [[nodiscard]] bool CheckDeletedSETPath(const wxString& path);
     // What a custom list held before a remap.
     struct ListContents {
         std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;

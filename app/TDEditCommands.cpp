@@ -157,7 +157,7 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort)
         if (dialog.keepChoice->GetValue())
             return songsStore->GetAt(existing);
         if (dialog.renameChoice->GetValue()) {
-            entry->SetName(typed);
+            (void)entry->SetName(typed);  // a song takes any name
             existing = -1;
         } else {
             replace = true;
@@ -199,7 +199,7 @@ void frmTDEdit::CollectSupportedSongs(ResDataObject& data, std::vector<SongPtr>&
     box.SetContents(3, wxGetApp().GetAppName(),
                     wxS("The following entries are not supported in the current Target\nand will be discarded."),
                     refused);
-    (void)RunModalDialog(box);
+    RunModalDialog(box);
 }
 
 size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
@@ -324,7 +324,7 @@ std::unique_ptr<ResDataObject> frmTDEdit::CreateDataObject(wxWindow* list)
     auto data = std::make_unique<ResDataObject>();
     std::vector<SongPtr> entries;
     if (list == dataList) {
-        (void)CollectSelectedSongs(dataList, entries);
+        (void)CollectSelectedSongs(dataList, entries);  // the list is the data list: never refused
     } else if (list == currentList && selectedList) {
         for (int row : SelectedRows(currentList))
             if (SongPtr entry = selectedList->GetAt(row))
@@ -585,7 +585,7 @@ void frmTDEdit::Paste(wxWindow* list)
         const std::vector<int> rows = SelectedRows(currentList);
         InsertIntoCurrentList(data, rows.empty() ? -1 : rows.front());
     } else {
-        (void)AddSongsFromData(data);
+        AddSongsFromData(data);
     }
 }
 
@@ -630,11 +630,11 @@ void frmTDEdit::DeleteFromBook()
     if (listView)
         listView->BeginUpdate(true);
     std::vector<SongPtr> doomed;
-    (void)CollectSelectedSongs(dataList, doomed);
+    (void)CollectSelectedSongs(dataList, doomed);  // the list is the data list: never refused
     for (const SongPtr& entry : doomed) {
         const int index = songsStore->IndexOf(entry.get());
         if (index != -1)
-            (void)songsStore->RemoveAt(index);
+            (void)songsStore->RemoveAt(index);  // the index was just found in the store
     }
     modified = true;
     songsStore->Update();
@@ -689,8 +689,8 @@ void frmTDEdit::Move(int direction, wxWindow* list)
             return;
         listView->BeginUpdate(true);
         const SongPtr entry = selectedList->GetAt(row);
-        (void)selectedList->RemoveAt(row);
-        (void)selectedList->Insert(entry, target);
+        (void)selectedList->RemoveAt(row);  // the row was checked above
+        (void)selectedList->Insert(entry, target);  // a list never refuses an entry
         listView->EndUpdate(true);
         currentList->OnUpdate();
         SelectRow(currentList, target, true);
@@ -751,7 +751,7 @@ void frmTDEdit::BeginDrag(wxWindow* list)
     dragSource = list;
     dragSourceList = list == currentList ? selectedList : ListPtr();
     dragRows = list == currentList ? SelectedRows(currentList) : std::vector<int>();
-    (void)RunDragLoop(*data);
+    RunDragLoop(*data);
     dragSource = nullptr;
     dragSourceList.reset();
     dragRows.clear();
@@ -778,7 +778,7 @@ void frmTDEdit::OnDataListDrop(ResDataDropEvent& event)
         return;
     if (event.data->GetSourceProcessId() == ResDataObject::GetCurrentProcessId())
         return;
-    (void)AddSongsFromData(*event.data);
+    AddSongsFromData(*event.data);
 }
 
 int frmTDEdit::CurrentListDropRow(int x, int y) const

@@ -318,6 +318,7 @@ void frmTDEdit::OpenSET(const wxString& path)
                         LoadVPPresetNames(presetsFolder, version->GetBank(index));
                 } else {
                     const wxString global = FindMember(FindMember(setPath, wxS("GLOBAL")), wxS("VPPRESET.VOC"));
+                    // Best effort: a file that cannot be read gives no names.
                     if (IsRegularFile(global))
                         (void)vpPresetsNames->LoadFromFile(global.ToStdWstring(), 0);
                 }
@@ -683,6 +684,7 @@ bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists)
             break;
         }
         listsPlan.numbered.push_back({list, list->GetBank(0), list->GetPosition(0)});
+        // A list takes any place; the plan puts the old one back.
         (void)list->SetBank(0);
         (void)list->SetPosition(static_cast<uint8_t>(numbered));
         ++numbered;
@@ -720,8 +722,8 @@ void frmTDEdit::FinishListsPlan(bool saved)
     listsPlan.active = false;
     if (!saved) {
         for (const SListPlace& place : listsPlan.numbered) {
-            (void)place.list->SetBank(place.bank);
-            (void)place.list->SetPosition(place.position);
+            (void)place.list->SetBank(place.bank);  // a list takes any place
+            (void)place.list->SetPosition(place.position);  // a list takes any place
         }
         listsPlan.numbered.clear();
         return;

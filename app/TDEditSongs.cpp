@@ -147,7 +147,7 @@ void frmTDEdit::StepSong(int step)
     list->SelectAll(false);
     if (Lumora::Pellis::IVirtualRow* target = list->GetRow(next))
         target->Select(true);
-    (void)CollectSelectedSongs(list, editedEntries);
+    (void)CollectSelectedSongs(list, editedEntries);  // an empty result is checked below
     if (!editedEntries.empty()) {
         songDialog->SetSongs(&editedEntries);
         songDialog->EnablePrevious(next > 0);
@@ -181,7 +181,7 @@ void frmTDEdit::NewSong(Lumora::Ordivo::ESongType type)
         return;
     auto entry = std::make_shared<SingleTDSongStorage>(name, static_cast<uint8_t>(type), targetBank);
     const std::vector<std::shared_ptr<SingleTDSongStorage>> entries{entry};
-    (void)songDialog->ApplyToSongs(&entries);
+    songDialog->ApplyToSongs(&entries);
     entry->CreateStylePerf(false);
     if (dataList)
         dataList->OnBeginUpdate();

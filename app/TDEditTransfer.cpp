@@ -149,7 +149,7 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
     bool abort = false;
     for (size_t i = 0; i < paths.size() && !abort; ++i) {
         const std::wstring path = paths[i].ToStdWstring();
-        (void)fileNameReader.Open(path);
+        fileNameReader.Open(path);
         ITagReader* reader = &fileNameReader;
         if (id3Reader.Open(&fileNameReader))
             reader = &id3Reader;
@@ -159,7 +159,7 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
         // The readers open the file by its real name; the book keeps 16-bit
         // text, so the name is held as it will be stored and a taken name
         // is found now, not only after saving.
-        entry->SetName(Ucs2FromWx(entry->GetName(0)));
+        (void)entry->SetName(Ucs2FromWx(entry->GetName(0)));  // a song takes any name
 
         std::wstring unitText;
         std::wstring pathText;

@@ -398,7 +398,10 @@ void frmTDEdit::OnDataListNewStyleClick(wxCommandEvent&) { NewSong(Lumora::Ordiv
 void frmTDEdit::OnDataListNewMidiClick(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongMidi); }
 void frmTDEdit::OnDataListNewMp3Click(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongMp3); }
 void frmTDEdit::OnDataListCutClick(wxCommandEvent&) { Cut(PopupCommandList(dataList)); }
-void frmTDEdit::OnDataListCopyClick(wxCommandEvent&) { Copy(PopupCommandList(dataList)); }
+void frmTDEdit::OnDataListCopyClick(wxCommandEvent&)
+{
+    (void)Copy(PopupCommandList(dataList));  // a clipboard that is busy keeps what it held
+}
 void frmTDEdit::OnDataListPasteClick(wxCommandEvent&) { Paste(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListDeleteClick(wxCommandEvent&) { Delete(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListSelectAllClick(wxCommandEvent&)
@@ -408,13 +411,13 @@ void frmTDEdit::OnDataListSelectAllClick(wxCommandEvent&)
 }
 void frmTDEdit::OnListsEditClick(wxCommandEvent&)
 {
-    (void)PopupCommandList(listsList);
+    PopupCommandList(listsList);
     StartListRename();
 }
 void frmTDEdit::OnListsNewListClick(wxCommandEvent&) { NewList(); }
 void frmTDEdit::OnListsDeleteClick(wxCommandEvent&)
 {
-    (void)PopupCommandList(listsList);
+    PopupCommandList(listsList);
     DeleteList();
 }
 void frmTDEdit::OnListsMoveUpClick(wxCommandEvent&) { Move(-1, PopupCommandList(listsList)); }
@@ -424,7 +427,10 @@ void frmTDEdit::OnCurrentListNewStyleClick(wxCommandEvent&) { NewSong(Lumora::Or
 void frmTDEdit::OnCurrentListNewMidiClick(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongMidi); }
 void frmTDEdit::OnCurrentListNewMp3Click(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongMp3); }
 void frmTDEdit::OnCurrentListCutClick(wxCommandEvent&) { Cut(PopupCommandList(currentList)); }
-void frmTDEdit::OnCurrentListCopyClick(wxCommandEvent&) { Copy(PopupCommandList(currentList)); }
+void frmTDEdit::OnCurrentListCopyClick(wxCommandEvent&)
+{
+    (void)Copy(PopupCommandList(currentList));  // a clipboard that is busy keeps what it held
+}
 void frmTDEdit::OnCurrentListPasteClick(wxCommandEvent&) { Paste(PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListDeleteClick(wxCommandEvent&) { Delete(PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListSelectAllClick(wxCommandEvent&)
@@ -435,7 +441,10 @@ void frmTDEdit::OnCurrentListSelectAllClick(wxCommandEvent&)
 void frmTDEdit::OnCurrentListMoveUpClick(wxCommandEvent&) { Move(-1, PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListMoveDownClick(wxCommandEvent&) { Move(1, PopupCommandList(currentList)); }
 void frmTDEdit::OnCutClick(wxCommandEvent&) { Cut(); }
-void frmTDEdit::OnCopyClick(wxCommandEvent&) { Copy(); }
+void frmTDEdit::OnCopyClick(wxCommandEvent&)
+{
+    (void)Copy();  // a clipboard that is busy keeps what it held
+}
 void frmTDEdit::OnPasteClick(wxCommandEvent&) { Paste(); }
 void frmTDEdit::OnDeleteClick(wxCommandEvent&) { Delete(); }
 void frmTDEdit::OnSelectAllClick(wxCommandEvent&) { SelectAll(); }

@@ -50,16 +50,16 @@ bool HasFolderChooserHandler();
 // Font and colour choosers: true with the chosen value, false when cancelled
 // (the value is then untouched).
 using FontChooserHandler = std::function<bool(wxWindow* parent, const wxFont& initial, wxFont& out)>;
-bool ChooseFont(wxWindow* parent, const wxFont& initial, wxFont& out);
+[[nodiscard]] bool ChooseFont(wxWindow* parent, const wxFont& initial, wxFont& out);
 using ColourChooserHandler =
     std::function<bool(wxWindow* parent, const wxColour& initial, wxColour& out)>;
-bool ChooseColour(wxWindow* parent, const wxColour& initial, wxColour& out);
+[[nodiscard]] bool ChooseColour(wxWindow* parent, const wxColour& initial, wxColour& out);
 // A font with its text colour (the font dialog's font data): true with the
 // chosen font and colour, false when cancelled (both untouched).
 using FontColourChooserHandler = std::function<bool(wxWindow* parent, const wxFont& initialFont,
                                                     const wxColour& initialColour, wxFont& font,
                                                     wxColour& colour)>;
-bool ChooseFontAndColour(wxWindow* parent, const wxFont& initialFont, const wxColour& initialColour,
+[[nodiscard]] bool ChooseFontAndColour(wxWindow* parent, const wxFont& initialFont, const wxColour& initialColour,
                          wxFont& font, wxColour& colour);
 
 // The window with the keyboard focus (wxWindow::FindFocus by default).
@@ -69,7 +69,7 @@ wxWindow* GetFocusedWindow();
 // Opens a document with the desktop's default application
 // (wxLaunchDefaultApplication by default); true when it was handed over.
 using DocumentLauncher = std::function<bool(const wxString& path)>;
-bool LaunchDocument(const wxString& path);
+[[nodiscard]] bool LaunchDocument(const wxString& path);
 void SetDocumentLauncher(DocumentLauncher launcher);
 
 // The program's timers, in milliseconds.

@@ -195,8 +195,9 @@ struct SBook {
         made.store->EndBatch();
         for (int l = 0; l < kLists; ++l) {
             auto list = std::make_shared<SingleTDListStorage>(L"List " + std::to_wstring(l), made.store.get());
+            // A list never refuses an entry.
             for (int k = 0; k < kListLength; ++k)
-                list->Insert(made.store->GetAt((l * 7 + k * 13) % n), -1);
+                (void)list->Insert(made.store->GetAt((l * 7 + k * 13) % n), -1);
             list->SetPosition(static_cast<uint8_t>(l));
             made.lists.push_back(list);
         }

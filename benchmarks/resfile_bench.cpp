@@ -42,10 +42,10 @@ public:
     BenchStorage(int n, Bytes bytes)
         : SingleResourceStorage(kKindTuneDeckEntry, L"Song " + std::to_wstring(n), true), data(std::move(bytes))
     {
-        SetBank(static_cast<uint8_t>(n / 256));
-        SetPosition(static_cast<uint8_t>(n % 256));
-        SetTargetChunkType(8);
-        SetTargetVersion(1, 0);
+        (void)SetBank(static_cast<uint8_t>(n / 256));  // the base part never refuses
+        (void)SetPosition(static_cast<uint8_t>(n % 256));  // the base part never refuses
+        (void)SetTargetChunkType(8);  // the base part never refuses
+        (void)SetTargetVersion(1, 0);  // the base part never refuses
     }
     SingleResourceStorage* Clone() const override { return new BenchStorage(*this); }
     bool WriteItem(CChunk& chunk, int, std::wstring&) override

@@ -65,9 +65,10 @@ void BM_SongsStore(benchmark::State& state)
         for (const Entry& entry : entries)
             if (!store.Add(entry))
                 state.SkipWithError("store full");
+        // A list never refuses an entry.
         for (int n = 0; n < kLists; ++n)
             for (int k = 0; k < kPerList; ++k)
-                lists[static_cast<size_t>(n)]->Insert(entries[static_cast<size_t>(ListElement(n, k))], -1);
+                (void)lists[static_cast<size_t>(n)]->Insert(entries[static_cast<size_t>(ListElement(n, k))], -1);
         // Original entry 10 k sits at index 9 k once k entries before it went.
         for (size_t i = 0; i < store.GetCount(); i += kRemoveEvery - 1)
             if (!store.RemoveAt(static_cast<int>(i)))
@@ -82,8 +83,9 @@ void BM_SongsStore(benchmark::State& state)
 void Renumber(std::vector<Entry>& sequence)
 {
     for (size_t i = 0; i < sequence.size(); ++i) {
-        sequence[i]->SetBank(static_cast<uint8_t>(i / kPositions));
-        sequence[i]->SetPosition(static_cast<uint8_t>(i % kPositions));
+        (void)sequence[i]->SetBank(static_cast<uint8_t>(i / kPositions));  // a song takes any place
+        // A song takes any place.
+        (void)sequence[i]->SetPosition(static_cast<uint8_t>(i % kPositions));
     }
 }
 

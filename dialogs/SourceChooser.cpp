@@ -38,7 +38,7 @@ int RunChooser(const SSourceChooserRequest& request, int& row, int& column)
         std::vector<std::wstring> cells;
         for (const wxString& cell : request.rows[static_cast<size_t>(r)])
             cells.push_back(cell.ToStdWstring());
-        (void)box->SetRow(r, cells);
+        (void)box->SetRow(r, cells);  // r is a row of the box
     }
     box->FitTable();
     const int preselected = request.row >= 0 && request.row < rowCount ? request.row : 0;

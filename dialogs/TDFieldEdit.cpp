@@ -114,7 +114,7 @@ void CNameEditor::Get(const SongPtr& entry)
     const std::wstring text = Ucs2FromWx(c.text->GetValue());
     if (text == loaded && !exact)
         return;
-    entry->SetName(text);
+    (void)entry->SetName(text);  // a song takes any name
 }
 
 void CNameEditor::SetNew(ESongType, CBank*)
@@ -575,7 +575,7 @@ void CQSPEditor::Get(const SongPtr& entry)
         // the stored one; after a copy the shown name is the source's.
         const bool unchanged = text == loaded[n] && !sources[n];
         if (!text.empty() && !(unchanged && !exact[n]))
-            entry->SetQSPName(n, text);
+            (void)entry->SetQSPName(n, text);  // the fields show only for a song with a performance
     }
 }
 

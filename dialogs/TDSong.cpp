@@ -1293,6 +1293,7 @@ void frmTDSong::OnCopyAllQSPClick(wxCommandEvent&)
         return;
     SongPtr entry;
     int index = -1;
+    // No source yet leaves entry empty and index -1.
     (void)qspEditor->GetCopySource(0, entry, index);
     if (ChooseSourceEntry(entry))
         qspEditor->CopyAllFrom(entry);
@@ -1304,6 +1305,7 @@ void frmTDSong::CopyQSPFromEntry(int n)
         return;
     SongPtr entry;
     int index = -1;
+    // No source yet leaves entry empty and index -1.
     (void)qspEditor->GetCopySource(n, entry, index);
     if (ChooseSourceEntry(entry, &index))
         qspEditor->SetCopySource(n, entry, index);

@@ -231,7 +231,7 @@ private:
     void CopyQSPFromEntry(int n);
     // False, after telling the user, when another entry has the name or the
     // selection number shown.
-    bool CheckNameAndNumber();
+    [[nodiscard]] bool CheckNameAndNumber();
     void StepTo(const wxEventType& type);
     void EnableAsTicked(wxCommandEvent& event, wxWindow* control, bool focus);
     void OnUnitSelected(wxComboBox* combo);

@@ -159,7 +159,7 @@ void frmTDSong::OnBrowseSourceSETClick(wxCommandEvent&)
 void frmTDSong::BrowseLinkedFile(wxComboBox* unit, wxTextCtrl* path, bool resource)
 {
     std::string start;
-    (void)FindLinkedFile(unit, path, start);
+    (void)FindLinkedFile(unit, path, start);  // none found: the chooser opens without a start
     if (multiple) {
         SFolderChooserRequest request;
         request.parent = this;

@@ -189,9 +189,9 @@ public:
     void SetNameUtf8(const uint8_t* bytes, uint32_t length);
     void SetNameUtf8(const char* text);
     // Code page 1252 text; false when the stored name is not valid UTF-8.
-    bool GetNameA(std::string& out) const;
+    [[nodiscard]] bool GetNameA(std::string& out) const;
     // Wide text; false when the stored name is not valid UTF-8.
-    bool GetNameW(std::wstring& out) const;
+    [[nodiscard]] bool GetNameW(std::wstring& out) const;
     const std::string& GetNameUtf8() const { return name; }
     uint32_t GetNameSize() const { return static_cast<uint32_t>(name.size()); }
     void ClearName() { name.clear(); }

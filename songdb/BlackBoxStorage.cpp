@@ -60,21 +60,21 @@ BlackBoxStorage* BlackBoxStorage::Clone() const { return new BlackBoxStorage(*th
 
 bool BlackBoxStorage::SetName(const std::wstring& text)
 {
-    SingleResourceStorage::SetName(text);
+    (void)SingleResourceStorage::SetName(text);  // the base part never refuses
     header.SetNameW(GetName(0));
     return true;
 }
 
 bool BlackBoxStorage::SetBank(uint8_t value)
 {
-    SingleResourceStorage::SetBank(value);
+    (void)SingleResourceStorage::SetBank(value);  // the base part never refuses
     header.key.bank = value;
     return true;
 }
 
 bool BlackBoxStorage::SetPosition(uint8_t value)
 {
-    SingleResourceStorage::SetPosition(value);
+    (void)SingleResourceStorage::SetPosition(value);  // the base part never refuses
     header.key.position = value;
     return true;
 }
@@ -144,10 +144,11 @@ bool BlackBoxStorage::SetTargetVersion(uint8_t version, uint8_t release)
 void BlackBoxStorage::SetChunkId(const uint8_t id[4])
 {
     std::memcpy(chunkId, id, sizeof chunkId);
-    SingleResourceStorage::SetSourceChunkType(id[0]);
-    SingleResourceStorage::SetTargetChunkType(id[0]);
-    SingleResourceStorage::SetSourceVersion(id[1], id[2]);
-    SingleResourceStorage::SetTargetVersion(id[1], id[2]);
+    (void)SingleResourceStorage::SetSourceChunkType(id[0]);  // the base part never refuses
+    (void)SingleResourceStorage::SetTargetChunkType(id[0]);  // the base part never refuses
+    (void)SingleResourceStorage::SetSourceVersion(id[1], id[2]);  // the base part never refuses
+    // Refused only for 255, 255, which reads as unset.
+    (void)SingleResourceStorage::SetTargetVersion(id[1], id[2]);
 }
 
 }  // namespace Ordivo

@@ -33,16 +33,16 @@ public:
     static std::unique_ptr<BlackBoxStorage> CreateBlackBoxStorage(const ChunkedFileReaderItem& item);
 
     BlackBoxStorage* Clone() const override;
-    bool SetName(const std::wstring& text) override;
-    bool SetBank(uint8_t value) override;
-    bool SetPosition(uint8_t value) override;
+    [[nodiscard]] bool SetName(const std::wstring& text) override;
+    [[nodiscard]] bool SetBank(uint8_t value) override;
+    [[nodiscard]] bool SetPosition(uint8_t value) override;
     void GetResourceHeader(CResourceHeader& out, int item) const override;
     // Item 0 with target equal to source: the stored id with the target
     // version and release; otherwise flags 0x7F.
     void GetChunkId(uint8_t out[4], int item) const override;
-    bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
-    bool SetTargetChunkType(uint8_t value) override;
-    bool SetTargetVersion(uint8_t version, uint8_t release) override;
+    [[nodiscard]] bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
+    [[nodiscard]] bool SetTargetChunkType(uint8_t value) override;
+    [[nodiscard]] bool SetTargetVersion(uint8_t version, uint8_t release) override;
 
     const std::vector<uint8_t>& GetData() const { return data; }
     uint32_t GetSize() const { return static_cast<uint32_t>(data.size()); }

@@ -285,7 +285,7 @@ std::wstring ChunkedFileReader::ItemLabel(uint32_t position) const
     std::wstring label = L"item " + std::to_wstring(uint64_t(position) + 1);
     if (position < records.size() && recordValid[position]) {
         std::wstring name;
-        records[position].GetNameW(name);
+        (void)records[position].GetNameW(name);  // not UTF-8: what came before the fault
         label += L" \"" + name + L"\"";
     }
     return label;

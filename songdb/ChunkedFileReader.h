@@ -159,7 +159,7 @@ private:
     [[nodiscard]] bool ReadInvalidChunk();
     // Counts a position as skipped; false when it already was, or when it
     // lies beyond the headers (such chunks are no items).
-    bool NoteSkipped(uint32_t position);
+    [[nodiscard]] bool NoteSkipped(uint32_t position);
     // "item N "name"" for error lines (the name when its header was read).
     std::wstring ItemLabel(uint32_t position) const;
     // An error line about the item at position, when it has a header.

@@ -92,7 +92,7 @@ bool CFolderDeleter::SetAttributes(const std::string& path, uint32_t)
 
 bool CFolderDeleter::DeleteOneFile(const std::string& path)
 {
-    SetAttributes(path, kAttributeNormal);
+    (void)SetAttributes(path, kAttributeNormal);  // best effort: the removal reports the failure
     std::error_code error;
     const bool removed = fs::remove(path, error);
     Keep(error ? error.value() : (removed ? 0 : ENOENT));
@@ -101,7 +101,7 @@ bool CFolderDeleter::DeleteOneFile(const std::string& path)
 
 bool CFolderDeleter::RemoveFolder(const std::string& path)
 {
-    SetAttributes(path, kAttributeDirectory);
+    (void)SetAttributes(path, kAttributeDirectory);  // best effort: the removal reports the failure
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     if (error || !fs::is_directory(status)) {

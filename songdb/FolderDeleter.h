@@ -52,12 +52,12 @@ public:
     [[nodiscard]] int DeleteContents(bool recursive);
     // Adds the owner's write permission (not through a link), then removes
     // the file or link; true when it is gone.
-    bool DeleteOneFile(const std::string& path);
+    [[nodiscard]] bool DeleteOneFile(const std::string& path);
     // Adds the owner's write permission and removes the folder, which must
     // be empty; true when it is gone.
-    bool RemoveFolder(const std::string& path);
+    [[nodiscard]] bool RemoveFolder(const std::string& path);
 
-    bool SetAttributes(const std::string& path, uint32_t attributes);
+    [[nodiscard]] bool SetAttributes(const std::string& path, uint32_t attributes);
     // Starts a search over the pattern; null when it cannot start. An empty
     // folder starts a search that finds nothing.
     std::unique_ptr<SSearch> FindFirst(const std::wstring& pattern, SFindEntry& out, bool& found);
@@ -65,7 +65,7 @@ public:
     std::unique_ptr<SSearch> FindFirstIn(const std::string& folder, const std::string& names, SFindEntry& out,
                                          bool& found);
     // The next entry; false (and the search closed) when there is none.
-    bool FindNext(std::unique_ptr<SSearch>& search, SFindEntry& out);
+    [[nodiscard]] bool FindNext(std::unique_ptr<SSearch>& search, SFindEntry& out);
 
     uint32_t GetLastError() const { return lastError; }
     const std::wstring& GetPattern() const { return pattern; }

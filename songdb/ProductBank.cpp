@@ -192,7 +192,7 @@ void CBank::ReadSoundBanks(IXMLNode* node, CSoundBankGroup& group)
     for (unsigned i = 0; i < list.GetCount(); ++i) {
         int first = 0;
         int last = 0;
-        list.GetPair(i, first, last);
+        (void)list.GetPair(i, first, last);  // i lies within the list
         // A range overlapping an earlier one is left out; the earlier one stands.
         (void)group.area.AddRange(CRMBankRange(group.area.GetId(), 0, first, last, 0, positions));
     }

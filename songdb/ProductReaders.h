@@ -36,7 +36,7 @@ public:
 
     unsigned GetCount() const { return static_cast<unsigned>(pairs.size()); }
     // False when i is out of range (first and second untouched).
-    bool GetPair(unsigned i, int& first, int& second) const;
+    [[nodiscard]] bool GetPair(unsigned i, int& first, int& second) const;
 
 private:
     std::string pairSeparators;

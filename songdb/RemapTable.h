@@ -79,7 +79,7 @@ private:
     // Reads lines from next (a byte, or -1 at the end) until the end or the
     // first failing line.
     template <class NextByte>
-    bool Load(NextByte next, uint8_t kind, int offset);
+    [[nodiscard]] bool Load(NextByte next, uint8_t kind, int offset);
 
     std::vector<SRemapEntry> entries;
     int32_t failedLine = kNoFailedLine;

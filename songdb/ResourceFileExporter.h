@@ -90,7 +90,7 @@ private:
     void Init();
     void DropCompressor();
     // Writes group k to path and remembers the path when it was put in place.
-    bool WriteGroup(size_t k, const std::wstring& path);
+    [[nodiscard]] bool WriteGroup(size_t k, const std::wstring& path);
     std::wstring JoinPath(const std::wstring& name) const;
     ChunkedFileWriter::ERefused RefusedItems() const;
 

@@ -62,7 +62,7 @@ private:
 std::wstring ItemText(const ChunkedFileReaderItem& item)
 {
     std::wstring name;
-    (void)item.header.GetNameW(name);
+    (void)item.header.GetNameW(name);  // a name that is not UTF-8 shows what came before the fault
     return L"'" + name + L"' (kind " + std::to_wstring(item.header.key.kind) + L", bank " +
            std::to_wstring(item.header.key.bank) + L", position " + std::to_wstring(item.header.key.position) +
            L")";
@@ -243,6 +243,7 @@ std::shared_ptr<SingleResourceStorage> ResourceFileImporter::Create(const Chunke
         case kKindTuneDeckList: {
             std::vector<std::wstring> unmatched;
             std::wstring name;
+            // A name that is not UTF-8 keeps what came before the fault.
             (void)item.header.GetNameW(name);
             // The store does not change while a file is imported: its names
             // are indexed once for every list of the file.

@@ -116,7 +116,7 @@ int CResourcesNames::TakeHeaderNames(const std::vector<CResourceHeader>& headers
         if (bank >= GetCount() || header.key.position >= GetBankSize(bank))
             continue;
         std::wstring name;
-        header.GetNameW(name);
+        (void)header.GetNameW(name);  // not UTF-8: what came before the fault
         positions[bank][header.key.position] = name;
         ++taken;
     }

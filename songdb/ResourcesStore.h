@@ -64,13 +64,13 @@ public:
         virtual ENumberingMode GetMode() const = 0;
         // Fits the sequence to a changed grid.
         virtual void Adapt() = 0;
-        virtual bool Add(const Entry& entry) = 0;
-        virtual bool Insert(const Entry& entry, int index) = 0;
+        [[nodiscard]] virtual bool Add(const Entry& entry) = 0;
+        [[nodiscard]] virtual bool Insert(const Entry& entry, int index) = 0;
         virtual size_t Remove(size_t position) = 0;
-        virtual bool RemoveAt(int index) = 0;
-        virtual bool Move(int from, int to) = 0;
-        virtual bool PlaceAt(const Entry& entry, int bank, int position) = 0;
-        virtual bool ReplaceAt(const Entry& entry, int index) = 0;
+        [[nodiscard]] virtual bool RemoveAt(int index) = 0;
+        [[nodiscard]] virtual bool Move(int from, int to) = 0;
+        [[nodiscard]] virtual bool PlaceAt(const Entry& entry, int bank, int position) = 0;
+        [[nodiscard]] virtual bool ReplaceAt(const Entry& entry, int index) = 0;
         virtual void Clear(Pellis::IProgressUIListener* listener) = 0;
 
     protected:
@@ -102,7 +102,7 @@ public:
         entries.clear();
     }
 
-    bool AddObserver(IStoreObserver<T>* observer) override
+    [[nodiscard]] bool AddObserver(IStoreObserver<T>* observer) override
     {
         if (!observer)
             return false;
@@ -111,7 +111,7 @@ public:
         observers.push_back(observer);
         return true;
     }
-    bool RemoveObserver(IStoreObserver<T>* observer) override
+    [[nodiscard]] bool RemoveObserver(IStoreObserver<T>* observer) override
     {
         if (!observer)
             return false;
@@ -149,8 +149,8 @@ public:
     // The mode the strategy numbers by (0, 1 or 2); -1 without one.
     int GetStrategyMode() const { return strategy ? strategy->GetMode() : -1; }
 
-    virtual bool Add(const Entry& entry) { return strategy ? strategy->Add(entry) : false; }
-    virtual bool Insert(const Entry& entry, int index)
+    [[nodiscard]] virtual bool Add(const Entry& entry) { return strategy ? strategy->Add(entry) : false; }
+    [[nodiscard]] virtual bool Insert(const Entry& entry, int index)
     {
         return strategy ? strategy->Insert(entry, index) : false;
     }
@@ -160,13 +160,13 @@ public:
     {
         return strategy ? strategy->Remove(position) : entries.size();
     }
-    virtual bool RemoveAt(int index) { return strategy ? strategy->RemoveAt(index) : false; }
-    virtual bool Move(int from, int to) { return strategy ? strategy->Move(from, to) : false; }
-    virtual bool PlaceAt(const Entry& entry, int bank, int position)
+    [[nodiscard]] virtual bool RemoveAt(int index) { return strategy ? strategy->RemoveAt(index) : false; }
+    [[nodiscard]] virtual bool Move(int from, int to) { return strategy ? strategy->Move(from, to) : false; }
+    [[nodiscard]] virtual bool PlaceAt(const Entry& entry, int bank, int position)
     {
         return strategy ? strategy->PlaceAt(entry, bank, position) : false;
     }
-    virtual bool ReplaceAt(const Entry& entry, int index)
+    [[nodiscard]] virtual bool ReplaceAt(const Entry& entry, int index)
     {
         return strategy ? strategy->ReplaceAt(entry, index) : false;
     }
@@ -253,15 +253,17 @@ public:
             if (rangeIndex >= ranges.size()) {
                 // Past the last bank: no place of the grid is left.
                 if (entry) {
-                    entry->SetBank(kNoPlace);
-                    entry->SetPosition(kNoPlace);
+                    (void)entry->SetBank(kNoPlace);  // the entry's own place is set either way
+                    (void)entry->SetPosition(kNoPlace);  // the entry's own place is set either way
                 }
                 continue;
             }
             const CRMBankRange& range = ranges[rangeIndex];
             if (entry) {
-                entry->SetBank(static_cast<uint8_t>(range.GetFirstBank() + bankInRange));
-                entry->SetPosition(static_cast<uint8_t>(counter));
+                // The entry's own place is set either way.
+                (void)entry->SetBank(static_cast<uint8_t>(range.GetFirstBank() + bankInRange));
+                // The entry's own place is set either way.
+                (void)entry->SetPosition(static_cast<uint8_t>(counter));
             }
             counter = (counter + 1) % range.GetSlotsPerBank();
             if (counter == 0 && ++bankInRange >= range.GetHeldBankCount()) {
@@ -404,7 +406,7 @@ protected:
     std::vector<IStoreObserver<T>*> ObserversNow() const { return observers; }
 
     // Asking the observers; the first false answer vetoes.
-    bool NotifyAdd(const Entry& entry, int position)
+    [[nodiscard]] bool NotifyAdd(const Entry& entry, int position)
     {
         for (IStoreObserver<T>* observer : ObserversNow()) {
             int asked = position;
@@ -413,14 +415,14 @@ protected:
         }
         return true;
     }
-    bool NotifyRemove(const Entry& entry)
+    [[nodiscard]] bool NotifyRemove(const Entry& entry)
     {
         for (IStoreObserver<T>* observer : ObserversNow())
             if (!observer->OnRemove(this, entry))
                 return false;
         return true;
     }
-    bool NotifyReplace(const Entry& oldEntry, const Entry& newEntry)
+    [[nodiscard]] bool NotifyReplace(const Entry& oldEntry, const Entry& newEntry)
     {
         for (IStoreObserver<T>* observer : ObserversNow())
             if (!observer->OnReplace(this, oldEntry, newEntry))
@@ -439,7 +441,7 @@ protected:
         while (entries.size() > capacity) {
             const Entry last = entries.back();
             if (last)
-                NotifyRemove(last);
+                (void)NotifyRemove(last);  // the answer cannot keep the entry
             entries.pop_back();
         }
     }
@@ -459,14 +461,14 @@ protected:
         uint8_t bank = kNoPlace;
         uint8_t position = kNoPlace;
         IndexToBankPos(index, bank, position);
-        entry->SetBank(bank);
-        entry->SetPosition(position);
+        (void)entry->SetBank(bank);  // the entry's own place is set either way
+        (void)entry->SetPosition(position);  // the entry's own place is set either way
     }
     void Unplace(const Entry& entry)
     {
         entry->SetTargetBank(targetBank);
-        entry->SetBank(kNoPlace);
-        entry->SetPosition(kNoPlace);
+        (void)entry->SetBank(kNoPlace);  // the entry's own place is set either way
+        (void)entry->SetPosition(kNoPlace);  // the entry's own place is set either way
     }
     static bool IsIndexIn(int index, size_t count)
     {
@@ -514,7 +516,7 @@ public:
         store->CutToCapacity();
         store->UpdateSlots();
     }
-    bool Add(const Entry& entry) override
+    [[nodiscard]] bool Add(const Entry& entry) override
     {
         if (IsFull())
             return false;
@@ -527,7 +529,7 @@ public:
         Renumber();
         return true;
     }
-    bool Insert(const Entry& entry, int index) override
+    [[nodiscard]] bool Insert(const Entry& entry, int index) override
     {
         if (IsFull())
             return false;
@@ -547,11 +549,11 @@ public:
             return store->entries.size();
         return Erase(position) ? position : store->entries.size();
     }
-    bool RemoveAt(int index) override
+    [[nodiscard]] bool RemoveAt(int index) override
     {
         return IsIndexIn(index, store->entries.size()) && Erase(static_cast<size_t>(index));
     }
-    bool Move(int from, int to) override
+    [[nodiscard]] bool Move(int from, int to) override
     {
         const size_t count = store->entries.size();
         if (!IsIndexIn(from, count) || to < 0 || !MoveTargetFits(to, count))
@@ -567,13 +569,13 @@ public:
             --to;
         // The entry stays in the store: observers keep it; the answer
         // cannot stop the move.
-        store->NotifyAdd(entry, to);
+        (void)store->NotifyAdd(entry, to);
         store->entries.insert(store->entries.begin() + to, entry);
         Renumber();
         return true;
     }
-    bool PlaceAt(const Entry&, int, int) override { return false; }
-    bool ReplaceAt(const Entry& entry, int index) override
+    [[nodiscard]] bool PlaceAt(const Entry&, int, int) override { return false; }
+    [[nodiscard]] bool ReplaceAt(const Entry& entry, int index) override
     {
         if (!IsIndexIn(index, store->entries.size()))
             return false;
@@ -616,7 +618,7 @@ protected:
         const size_t count = store->entries.size();
         return (index < 0 || static_cast<size_t>(index) > count) ? count : static_cast<size_t>(index);
     }
-    bool Erase(size_t at)
+    [[nodiscard]] bool Erase(size_t at)
     {
         if (!store->NotifyRemove(store->entries[at]))
             return false;
@@ -638,8 +640,8 @@ public:
     {
         for (const Entry& entry : store->entries) {
             if (entry) {
-                entry->SetBank(kNoPlace);
-                entry->SetPosition(kNoPlace);
+                (void)entry->SetBank(kNoPlace);  // the entry's own place is set either way
+                (void)entry->SetPosition(kNoPlace);  // the entry's own place is set either way
             }
         }
     }
@@ -673,7 +675,7 @@ public:
         store->UpdateSlots();
     }
     // Into the first empty slot, asking the observers first.
-    bool Add(const Entry& entry) override
+    [[nodiscard]] bool Add(const Entry& entry) override
     {
         if (!entry)
             return false;
@@ -687,7 +689,7 @@ public:
     // Into the slot of the index, or, for an index outside the sequence,
     // the slot of the entry's own bank and position. An occupied slot is
     // replaced (OnReplace); the entry keeps its own selection number.
-    bool Insert(const Entry& entry, int index) override
+    [[nodiscard]] bool Insert(const Entry& entry, int index) override
     {
         if (!entry)
             return false;
@@ -708,13 +710,13 @@ public:
             return store->entries.size();
         return Empty(position) ? position + 1 : store->entries.size();
     }
-    bool RemoveAt(int index) override
+    [[nodiscard]] bool RemoveAt(int index) override
     {
         return IsIndexIn(index, store->entries.size()) && Empty(static_cast<size_t>(index));
     }
     // Only onto an empty slot: an occupant would leave the store while the
     // observers keep it.
-    bool Move(int from, int to) override
+    [[nodiscard]] bool Move(int from, int to) override
     {
         const size_t count = store->entries.size();
         if (!IsIndexIn(from, count) || !IsIndexIn(to, count))
@@ -726,16 +728,16 @@ public:
             return false;
         UpdateScope scope(*store);
         store->entries[static_cast<size_t>(from)].reset();
-        store->NotifyAdd(entry, to);
+        (void)store->NotifyAdd(entry, to);  // the answer cannot stop the move
         store->entries[static_cast<size_t>(to)] = entry;
         uint8_t bank = kNoPlace;
         uint8_t position = kNoPlace;
         store->IndexToBankPos(to, bank, position);
-        entry->SetBank(bank);
-        entry->SetPosition(position);
+        (void)entry->SetBank(bank);  // the entry's own place is set either way
+        (void)entry->SetPosition(position);  // the entry's own place is set either way
         return true;
     }
-    bool PlaceAt(const Entry& entry, int bank, int position) override
+    [[nodiscard]] bool PlaceAt(const Entry& entry, int bank, int position) override
     {
         const int slot = store->BankPosToIndex(bank, position);
         if (!IsIndexIn(slot, store->entries.size()))
@@ -747,12 +749,14 @@ public:
         element = entry;
         if (entry) {
             entry->SetTargetBank(store->targetBank);
-            entry->SetBank(static_cast<uint8_t>(bank));
-            entry->SetPosition(static_cast<uint8_t>(position));
+            // The entry's own place is set either way.
+            (void)entry->SetBank(static_cast<uint8_t>(bank));
+            // The entry's own place is set either way.
+            (void)entry->SetPosition(static_cast<uint8_t>(position));
         }
         return true;
     }
-    bool ReplaceAt(const Entry& entry, int index) override
+    [[nodiscard]] bool ReplaceAt(const Entry& entry, int index) override
     {
         if (!IsIndexIn(index, store->entries.size()))
             return false;
@@ -779,7 +783,7 @@ public:
     }
 
 private:
-    bool Fill(const Entry& entry, int slot)
+    [[nodiscard]] bool Fill(const Entry& entry, int slot)
     {
         if (!store->NotifyAdd(entry, slot))
             return false;
@@ -788,7 +792,7 @@ private:
         store->PlaceInSlot(entry, slot);
         return true;
     }
-    bool Empty(size_t at)
+    [[nodiscard]] bool Empty(size_t at)
     {
         if (!store->NotifyRemove(store->entries[at]))
             return false;

@@ -81,8 +81,8 @@ public:
     void GetTitle(std::wstring& out) override;
     void GetGenre(std::wstring& out) override { out.clear(); }
     int32_t GetTempo() override { return tempo; }
-    bool GetMeter(SMeter& out) override;
-    bool GetKey(SKeySignature& out) override;
+    [[nodiscard]] bool GetMeter(SMeter& out) override;
+    [[nodiscard]] bool GetKey(SKeySignature& out) override;
     int32_t GetTranspose() override { return transpose; }
     bool HasTranspose() override { return transposeFound; }
 
@@ -92,7 +92,7 @@ public:
 
 private:
     void Reset();
-    bool Adopt(const SFoundTags& found);
+    [[nodiscard]] bool Adopt(const SFoundTags& found);
 
     CFileNameTagReader* fileName = nullptr;
     int32_t tempo = -1;

@@ -84,6 +84,7 @@ public:
     void U16(uint16_t& v) { v = in.U16BE(); }
     void S16(int16_t& v) { v = static_cast<int16_t>(in.U16BE()); }
     void U32(uint32_t& v) { v = in.U32BE(); }
+    // A short record reads as zeros; the reader's state tells.
     void Bytes(uint8_t* p, uint32_t count) { (void)in.Read(p, count); }
     // Bytes the layout fixes: skipped on reading.
     void Zeros(uint32_t count) { (void)in.Skip(count); }
@@ -271,7 +272,7 @@ void ReadRangeV1(CBoundedReader& in, SPCMSampleRange& r)
     r.fine = static_cast<int8_t>(in.U8());
     r.byteC = 0;
     r.byteD = in.U8();
-    (void)in.Skip(1);
+    (void)in.Skip(1);  // the pad byte; a short record reads as zeros
 }
 
 void WriteRangeV1(CInfoWriter& w, const SPCMSampleRange& r)
@@ -623,8 +624,8 @@ SinglePCMInfoStorage::SinglePCMInfoStorage(const ChunkedFileReaderItem& item)
 SinglePCMInfoStorage::SinglePCMInfoStorage()
     : SingleResourceStorage(kKindPCMInfo, std::wstring(), true), views(this)
 {
-    SingleResourceStorage::SetBank(0);
-    SingleResourceStorage::SetPosition(0);
+    (void)SingleResourceStorage::SetBank(0);  // the base part never refuses
+    (void)SingleResourceStorage::SetPosition(0);  // the base part never refuses
 }
 
 SinglePCMInfoStorage::SinglePCMInfoStorage(const SinglePCMInfoStorage& other)
@@ -849,7 +850,7 @@ void SinglePCMInfoStorage::SetTargetBank(CBank* bank)
     SingleResourceStorage::SetTargetBank(bank);
     targetFormatMissing = ApplyTargetChunkFormat(*this, bank, &CProductVersion::GetPCMInfoChunk);
     if (bank == nullptr) return;
-    (void)SingleResourceStorage::SetName(bank->GetName());
+    (void)SingleResourceStorage::SetName(bank->GetName());  // the base part never refuses
     extended = bank->GetPCM().infoExternal != 0;
     keepBytes = bank->GetPCM().dataInUse != 0;
     const int32_t base = bank->GetPhysicalBank().base;
@@ -857,8 +858,9 @@ void SinglePCMInfoStorage::SetTargetBank(CBank* bank)
     // Version 0 numbers its bank by position, the others by bank.
     const uint8_t index = static_cast<uint8_t>(bank->GetIndex());
     const bool byPosition = GetTargetCodecVersion() == 0;
-    SingleResourceStorage::SetBank(byPosition ? 0 : index);
-    SingleResourceStorage::SetPosition(byPosition ? index : 0);
+    (void)SingleResourceStorage::SetBank(byPosition ? 0 : index);  // the base part never refuses
+    // The base part never refuses.
+    (void)SingleResourceStorage::SetPosition(byPosition ? index : 0);
 }
 
 int SinglePCMInfoStorage::GetBankIndex() const
@@ -920,7 +922,7 @@ bool SinglePCMDataStorage::ReadItem(CChunk& chunk, int version, uint8_t* buffer,
     if (!ReadAll(chunk, bytes)) return false;
     CBoundedReader in(bytes.data(), bytes.size());
     uint8_t id[8] = {};
-    (void)in.Read(id, sizeof id);
+    (void)in.Read(id, sizeof id);  // a short chunk reads as zeros; the marker check below tells
     const uint8_t marker = in.U8();
     uint8_t bits = in.U8();
     const uint32_t a = in.U32BE();
@@ -979,7 +981,7 @@ SinglePCMDataStorage* SinglePCMDataStorage::Clone() const
 void SinglePCMDataStorage::GetResourceHeader(CResourceHeader& out, int item) const
 {
     SingleResourceStorage::GetResourceHeader(out, item);
-    (void)out.SetUniqueId(sampleId);
+    out.SetUniqueId(sampleId);
 }
 
 void SinglePCMDataStorage::GetChunkId(uint8_t out[4], int item) const
@@ -1045,6 +1047,7 @@ CreatePCMInfoStorage(const ChunkedFileReaderItem& item,
             // The bank's first item: read and written in its own format
             // until a target bank says otherwise.
             first = std::make_unique<SinglePCMInfoStorage>();
+            // The base part takes any id; 255, 255 reads as unset either way.
             (void)first->SetSourceChunkType(header.id[0]);
             (void)first->SetSourceVersion(header.id[1], header.id[2]);
             (void)first->SetTargetChunkType(header.id[0]);

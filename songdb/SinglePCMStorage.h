@@ -217,7 +217,7 @@ public:
     // layout).
     int GetItemCount() const override;
     void GetChunkId(uint8_t out[4], int item) const override;
-    bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
+    [[nodiscard]] bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
     void SetTargetBank(CBank* bank) override;
 
     // IMSBank
@@ -293,7 +293,7 @@ public:
     SinglePCMDataStorage* Clone() const override;
     void GetResourceHeader(CResourceHeader& out, int item) const override;
     void GetChunkId(uint8_t out[4], int item) const override;
-    bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
+    [[nodiscard]] bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
     void SetTargetBank(CBank* bank) override;
 
     const uint8_t* GetSampleId() const { return sampleId; }

@@ -86,7 +86,7 @@ SingleResourceStorage::SingleResourceStorage(uint8_t kindValue, const std::wstri
     ResetFields();
     trimNames = trim;
     kind = kindValue;
-    SetName(text);
+    (void)SetName(text);  // the base part never refuses
 }
 
 SingleResourceStorage::SingleResourceStorage(const ChunkedFileReaderItem& item, bool trim)
@@ -98,7 +98,7 @@ SingleResourceStorage::SingleResourceStorage(const ChunkedFileReaderItem& item, 
     position = item.header.key.position;
     std::wstring text;
     if (!item.header.GetNameW(text)) text.clear();
-    SetName(text);
+    (void)SetName(text);  // the base part never refuses
     const uint16_t versionRelease =
         static_cast<uint16_t>((item.GetVersion() << 8) | item.GetRelease());
     sourceVersionRelease = versionRelease;
@@ -332,16 +332,18 @@ void SingleResourceStorage::SetTargetBankWithAttached(
     SingleResourceStorage* attached)
 {
     SingleResourceStorage::SetTargetBank(bank);
+    // A refused chunk type or version leaves the one held: the bank is set
+    // either way, and writing checks the target it finds.
     if (bank != nullptr) {
-        SetTargetChunkType(chunkType);
+        (void)SetTargetChunkType(chunkType);
         if (const CProductVersion* version = bank->GetOwner()) {
             const SChunkFormat& target = (version->*format)();
-            SetTargetVersion(static_cast<uint8_t>(target.version),
-                             static_cast<uint8_t>(target.release));
+            (void)SetTargetVersion(static_cast<uint8_t>(target.version),
+                                   static_cast<uint8_t>(target.release));
         }
     } else {
-        SetTargetChunkType(GetSourceChunkType());
-        SetTargetVersion(GetSourceVersion(), GetSourceRelease());
+        (void)SetTargetChunkType(GetSourceChunkType());
+        (void)SetTargetVersion(GetSourceVersion(), GetSourceRelease());
     }
     if (attached) attached->SetTargetBank(bank);
 }
@@ -459,7 +461,7 @@ void SingleResourceStorage::CopyInfoFrom(const SingleResourceStorage& other)
     const bool otherPlaceholder = other.IsPlaceholder();
     CBank* const otherTargetBank = other.GetTargetBank();
 
-    SetName(otherName);
+    (void)SetName(otherName);  // the other storage's name passed the same rules
     bank = otherBank;
     position = otherPosition;
     sourceChunkType = otherSourceType;
@@ -564,6 +566,7 @@ void SingleResourceStorage::FitToCodePage(std::wstring& text, int codePage)
     // Dropping what the page lacks is the point ('?' on the way there).
     (void)converter.WideToCodePage(text.data(), static_cast<uint32_t>(text.size()), codePage,
                                    narrow, true);
+    // The text came back from this page: nothing to lose.
     (void)converter.CodePageToWide(reinterpret_cast<const uint8_t*>(narrow.data()),
                                    static_cast<uint32_t>(narrow.size()), codePage, text, true);
 }

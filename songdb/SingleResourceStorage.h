@@ -62,7 +62,7 @@ public:
 
     // Stores and normalises a name that differs from the stored one and sets
     // the modified mark; always true.
-    virtual bool SetName(const std::wstring& text);
+    [[nodiscard]] virtual bool SetName(const std::wstring& text);
     virtual std::wstring GetName(int item) const;
     // Whether GetName(0) equals text, without copying the name where it is
     // the stored one.
@@ -71,8 +71,8 @@ public:
     virtual uint8_t GetBank(int item) const;
     virtual uint8_t GetPosition(int item) const;
     // Renumbering is not an edit: neither setter touches the modified mark.
-    virtual bool SetBank(uint8_t value);
-    virtual bool SetPosition(uint8_t value);
+    [[nodiscard]] virtual bool SetBank(uint8_t value);
+    [[nodiscard]] virtual bool SetPosition(uint8_t value);
     // "bank+1-position+1".
     virtual std::wstring GetLocationText() const;
     virtual std::wstring GetKindName() const;
@@ -115,12 +115,12 @@ public:
     virtual void WriteExportHeader(EExportFormat format, int row, std::wostream& out) const;
     virtual void WriteExportRow(EExportFormat format, int row, int number, std::wostream& out) const;
     virtual void WriteExportFooter(EExportFormat format, int row, std::wostream& out) const;
-    virtual bool SetSourceChunkType(uint8_t value);
-    virtual bool SetSourceVersion(uint8_t version, uint8_t release);
-    virtual bool SetTargetChunkType(uint8_t value);
+    [[nodiscard]] virtual bool SetSourceChunkType(uint8_t value);
+    [[nodiscard]] virtual bool SetSourceVersion(uint8_t version, uint8_t release);
+    [[nodiscard]] virtual bool SetTargetChunkType(uint8_t value);
     // Refused (false, nothing stored) for 255, 255: that is how an unset
     // version reads.
-    virtual bool SetTargetVersion(uint8_t version, uint8_t release);
+    [[nodiscard]] virtual bool SetTargetVersion(uint8_t version, uint8_t release);
 
     bool IsModified() const { return modified; }
     void SetModified() { modified = true; }

@@ -61,6 +61,7 @@ SingleSoundStorage::SingleSoundStorage(const ChunkedFileReaderItem& item, Record
 {
     // The base keeps 17 characters; a sound's name field holds 16.
     const std::wstring name = GetName(0);
+    // The base part never refuses.
     if (name.size() > kSoundNameLength)
         (void)SingleResourceStorage::SetName(name.substr(0, kSoundNameLength));
 }
@@ -87,7 +88,7 @@ bool SingleSoundStorage::SetName(const std::wstring& text)
     } else if (!text.empty()) {
         fitted = L"New Sound";
     }
-    (void)SingleResourceStorage::SetName(fitted);
+    (void)SingleResourceStorage::SetName(fitted);  // the base part never refuses
     return true;
 }
 

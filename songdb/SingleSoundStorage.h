@@ -34,14 +34,14 @@ public:
     // Refused while read-only; otherwise the text is fitted to code page
     // 1252, cut to 16 characters ("New Sound" when fitting emptied a
     // non-empty text) and stored through the base. True when stored.
-    bool SetName(const std::wstring& text) override;
+    [[nodiscard]] bool SetName(const std::wstring& text) override;
     // "DrumKit", "DrawBar", "Program"; "(null)" without a record.
     std::wstring GetKindName() const override;
     void GetChunkId(uint8_t out[4], int item) const override;
     // The codec's result; false with a message when the storage is
     // read-only, the item does not exist, the target names no SOUND format
     // or the codec cannot write the record in the target's version.
-    bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
+    [[nodiscard]] bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
     // The source's codec version as the instrument models that wrote it.
     std::wstring GetVersionText() const override;
     // The SOUND chunk format of the bank's product version as target, and

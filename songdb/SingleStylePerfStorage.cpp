@@ -274,9 +274,10 @@ SingleStylePerfStorage::SingleStylePerfStorage(int g, int target, const std::wst
 {
     CreateDefault(EffectiveGeneration(target));
     const uint16_t source = PerfVersionForGeneration(generation);
-    SetSourceVersion(static_cast<uint8_t>(source >> 8), static_cast<uint8_t>(source));
-    SingleResourceStorage::SetBank(bank);
-    SingleResourceStorage::SetPosition(position);
+    // The base part never refuses.
+    (void)SetSourceVersion(static_cast<uint8_t>(source >> 8), static_cast<uint8_t>(source));
+    (void)SingleResourceStorage::SetBank(bank);  // the base part never refuses
+    (void)SingleResourceStorage::SetPosition(position);  // the base part never refuses
 }
 
 SingleStylePerfStorage::SingleStylePerfStorage(const SingleStylePerfStorage& other)
@@ -299,15 +300,17 @@ SingleStylePerfStorage::SingleStylePerfStorage(const ChunkedFileReaderItem& item
 {
     generation = image ? image->GetGeneration() : 0;
     const uint16_t target = PerfVersionForGeneration(generation);
-    SetTargetVersion(static_cast<uint8_t>(target >> 8), static_cast<uint8_t>(target));
+    // A known generation's version is never 255, 255.
+    (void)SetTargetVersion(static_cast<uint8_t>(target >> 8), static_cast<uint8_t>(target));
 }
 
 SingleStylePerfStorage::~SingleStylePerfStorage() = default;
 
 void SingleStylePerfStorage::CreateDefault(int target)
 {
-    SetSourceChunkType(kChunkType);
-    SetTargetChunkType(kChunkType);
+    // The storage's own chunk type and a known version are never refused.
+    (void)SetSourceChunkType(kChunkType);
+    (void)SetTargetChunkType(kChunkType);
     image.reset();
     rawStorage.reset();
     if (IsDecodedGeneration(target)) image = Codecs()[static_cast<size_t>(target)].createDefault();
@@ -321,7 +324,7 @@ void SingleStylePerfStorage::CreateDefault(int target)
             kKindStylePerformance, kDefaultLegacyId, DefaultLegacyPerformanceImage(), GetName(0));
     }
     const uint16_t version = PerfVersionForGeneration(target);
-    SetTargetVersion(static_cast<uint8_t>(version >> 8), static_cast<uint8_t>(version));
+    (void)SetTargetVersion(static_cast<uint8_t>(version >> 8), static_cast<uint8_t>(version));
 }
 
 SingleStylePerfStorage* SingleStylePerfStorage::Clone() const
@@ -622,7 +625,7 @@ int SingleStylePerfStorage::RemapPads(
         if (!GetPad(i, pad)) continue;
         const SResourceRef* target = lookup ? lookup(pad) : nullptr;
         if (target == nullptr) continue;
-        SetPad(i, *target);
+        (void)SetPad(i, *target);  // i is a pad of this performance
         ++found;
     }
     return found;

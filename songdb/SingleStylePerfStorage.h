@@ -63,8 +63,8 @@ public:
     virtual void SetStyleBank(uint8_t bank) = 0;
     virtual void SetStylePosition(uint8_t position) = 0;
     // The style link record's path (third generation only: false otherwise).
-    virtual bool GetStyleLinkPath(std::wstring& out) const = 0;
-    virtual bool SetStyleLinkPath(const std::wstring& path) = 0;
+    [[nodiscard]] virtual bool GetStyleLinkPath(std::wstring& out) const = 0;
+    [[nodiscard]] virtual bool SetStyleLinkPath(const std::wstring& path) = 0;
 
     // 16 bits in the third generation, one byte in the older two.
     virtual int GetTempo() const = 0;
@@ -89,7 +89,7 @@ public:
     // sub-chunks) for the storage's kind, bank and position; QSP index 4
     // for a single performance, else 0. The target product version may be
     // null. False when the chunk cannot be written.
-    virtual bool Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, uint8_t position,
+    [[nodiscard]] virtual bool Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, uint8_t position,
                        int qspIndex, CProductVersion* targetVersion) = 0;
 };
 
@@ -150,7 +150,7 @@ public:
 
     SingleStylePerfStorage* Clone() const override;
     void GetChunkId(uint8_t out[4], int item) const override;
-    bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
+    [[nodiscard]] bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
 
     // 0 (opaque data), 1, 2 or 3.
     int GetGeneration() const { return generation; }
@@ -168,17 +168,17 @@ public:
     // Stored (code page 1252, cut or 0-padded to 16 bytes) and the storage
     // marked modified only when it differs; false for an invalid n or
     // without decoded data.
-    bool SetQSPName(int n, const std::wstring& text);
-    bool CopyQSPFrom(int n, const SingleStylePerfStorage& other, int m);
+    [[nodiscard]] bool SetQSPName(int n, const std::wstring& text);
+    [[nodiscard]] bool CopyQSPFrom(int n, const SingleStylePerfStorage& other, int m);
 
     // 255 when there is none.
     uint8_t GetStyleBank() const;
     uint8_t GetStylePosition() const;
     // Do not mark the storage modified.
-    bool SetStyleBank(uint8_t bank);
-    bool SetStylePosition(uint8_t position);
+    [[nodiscard]] bool SetStyleBank(uint8_t bank);
+    [[nodiscard]] bool SetStylePosition(uint8_t position);
     [[nodiscard]] bool GetStyleLinkName(std::wstring& out) const;
-    bool SetStyleLinkName(const std::wstring& text);
+    [[nodiscard]] bool SetStyleLinkName(const std::wstring& text);
 
     // 30..300 with third-generation data, else 30..250.
     void GetTempoRange(int& minimum, int& maximum) const;
@@ -188,16 +188,16 @@ public:
     // gives 0.
     int SetTempo(int tempo);
     // Both transpose bytes; false without decoded data; no modified mark.
-    bool SetMasterTranspose(int value);
+    [[nodiscard]] bool SetMasterTranspose(int value);
 
-    bool GetVPGlobalFlag(uint8_t& out) const;
-    bool SetVPGlobalFlag(uint8_t flag);
-    bool GetVPPreset(SResourceRef& out) const;
-    bool SetVPPreset(const SResourceRef& ref);
+    [[nodiscard]] bool GetVPGlobalFlag(uint8_t& out) const;
+    [[nodiscard]] bool SetVPGlobalFlag(uint8_t flag);
+    [[nodiscard]] bool GetVPPreset(SResourceRef& out) const;
+    [[nodiscard]] bool SetVPPreset(const SResourceRef& ref);
 
     int GetPadCount() const;
-    bool GetPad(int index, SResourceRef& out) const;
-    bool SetPad(int index, const SResourceRef& ref);
+    [[nodiscard]] bool GetPad(int index, SResourceRef& out) const;
+    [[nodiscard]] bool SetPad(int index, const SResourceRef& ref);
     // For each pad in order: `lookup` gives the target of the first remap
     // entry whose source equals the pad (null when none); found pads are set
     // (marking the storage modified when they change) and counted.

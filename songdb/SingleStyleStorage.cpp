@@ -107,6 +107,7 @@ bool SingleStyleStorage::AttachPerformance(const ChunkedFileReaderItem& item,
 {
     performance = CreateStylePerfStorage(item, productVersion);
     if (!performance) return false;
+    // Hands the style's name and place to the new performance, which takes any.
     (void)performance->SetName(GetName(0));
     (void)SetBank(SingleResourceStorage::GetBank(0));
     (void)SetPosition(SingleResourceStorage::GetPosition(0));

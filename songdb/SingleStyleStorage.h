@@ -40,7 +40,7 @@ protected:
 
     // Renders the style data in version 5 into the chunk; false, with a
     // message, when nothing could be rendered or the chunk took fewer bytes.
-    bool WriteStyleData(CChunk& chunk, bool isStyle, std::wstring& message);
+    [[nodiscard]] bool WriteStyleData(CChunk& chunk, bool isStyle, std::wstring& message);
 
     std::unique_ptr<CStyleContainer> container;
 };
@@ -57,23 +57,23 @@ public:
     // Replaces any performance by the one built from a performance item,
     // then gives it the style's name, bank and position (so its style
     // reference points at this style). True when a performance was built.
-    bool AttachPerformance(const ChunkedFileReaderItem& item, CProductVersion* productVersion);
+    [[nodiscard]] bool AttachPerformance(const ChunkedFileReaderItem& item, CProductVersion* productVersion);
     SingleStylePerfStorage* GetPerformance() const { return performance.get(); }
 
     SingleStyleStorage* Clone() const override;
-    bool SetName(const std::wstring& text) override;
+    [[nodiscard]] bool SetName(const std::wstring& text) override;
     // Item 0 is the style's, items 1.. the performance's.
     uint8_t GetKind(int item) const override;
     uint8_t GetBank(int item) const override;
     uint8_t GetPosition(int item) const override;
     // The performance follows, its style reference too.
-    bool SetBank(uint8_t value) override;
-    bool SetPosition(uint8_t value) override;
+    [[nodiscard]] bool SetBank(uint8_t value) override;
+    [[nodiscard]] bool SetPosition(uint8_t value) override;
     // 0 without a container, else 1 + the performance's items.
     int GetItemCount() const override;
     void GetResourceHeader(CResourceHeader& out, int item) const override;
     void GetChunkId(uint8_t out[4], int item) const override;
-    bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
+    [[nodiscard]] bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
     // Type 6 and the ARRANGER version of the bank's product version (kept as
     // it was when the product version names none); the source's without a
     // bank. The performance gets the bank too.
@@ -96,7 +96,7 @@ public:
 
     SinglePadStorage* Clone() const override;
     void GetChunkId(uint8_t out[4], int item) const override;
-    bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
+    [[nodiscard]] bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
 };
 
 // The importer's factories for style (kind 2) and pad (kind 9) items: every

@@ -22,10 +22,10 @@ uint8_t FormatByte(int32_t value) { return static_cast<uint8_t>(value); }
 SingleTDListStorage::SingleTDListStorage(const std::wstring& name, CTDSongsStore* store)
     : SingleResourceStorage(kKindTuneDeckList, name, false), store(store), views(this)
 {
-    SetSourceChunkType(kChunkType);
-    SetTargetChunkType(kChunkType);
-    SetSourceVersion(kListVersion, 0);
-    SetTargetVersion(kListVersion, 0);
+    (void)SetSourceChunkType(kChunkType);  // the base part never refuses
+    (void)SetTargetChunkType(kChunkType);  // the base part never refuses
+    (void)SetSourceVersion(kListVersion, 0);  // the base part never refuses
+    (void)SetTargetVersion(kListVersion, 0);  // the base part never refuses
     Register();
 }
 
@@ -44,7 +44,7 @@ SingleTDListStorage::SingleTDListStorage(const SingleTDListStorage& other)
 SingleTDListStorage::~SingleTDListStorage()
 {
     if (registered && store)
-        store->RemoveObserver(this);
+        (void)store->RemoveObserver(this);  // registered: the store holds it
     entries.clear();
     // The views manager tells the views that the list goes away.
 }
@@ -97,17 +97,19 @@ bool SingleTDListStorage::WriteItem(CChunk& chunk, int item, std::wstring& messa
 void SingleTDListStorage::SetTargetBank(CBank* bank)
 {
     SingleResourceStorage::SetTargetBank(bank);
+    // A refused chunk type or version leaves the one held: writing checks
+    // the target it finds.
     if (bank) {
-        SetTargetChunkType(kChunkType);
+        (void)SetTargetChunkType(kChunkType);
         const CProductVersion* version = bank->GetOwner();
         if (version) {
             const SChunkFormat& format = version->GetTDSongChunk();
-            SetTargetVersion(FormatByte(format.version), FormatByte(format.release));
+            (void)SetTargetVersion(FormatByte(format.version), FormatByte(format.release));
         }
         return;
     }
-    SetTargetChunkType(GetSourceChunkType());
-    SetTargetVersion(GetSourceVersion(), GetSourceRelease());
+    (void)SetTargetChunkType(GetSourceChunkType());
+    (void)SetTargetVersion(GetSourceVersion(), GetSourceRelease());
 }
 
 bool SingleTDListStorage::OnAdd(IStore<SingleTDSongStorage>*, const Entry&, int&) { return true; }

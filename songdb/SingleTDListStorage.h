@@ -90,7 +90,7 @@ public:
     // Item 0 only, and only for a target of version 0, release 0..3 (a
     // message says why otherwise). A sub-chunk that cannot be written makes
     // the result false; the other elements are still written.
-    bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
+    [[nodiscard]] bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
     // With a bank: chunk type 8 and the TDSONG version and release of its
     // product version; without one: type, version and release of the source.
     void SetTargetBank(CBank* bank) override;
@@ -103,9 +103,9 @@ public:
     void Update() override { views.Update(); }
 
     // --- Following the store; a list never vetoes.
-    bool OnAdd(IStore<SingleTDSongStorage>* store, const Entry& entry, int& position) override;
-    bool OnRemove(IStore<SingleTDSongStorage>* store, const Entry& entry) override;
-    bool OnReplace(IStore<SingleTDSongStorage>* store, const Entry& oldEntry, const Entry& newEntry) override;
+    [[nodiscard]] bool OnAdd(IStore<SingleTDSongStorage>* store, const Entry& entry, int& position) override;
+    [[nodiscard]] bool OnRemove(IStore<SingleTDSongStorage>* store, const Entry& entry) override;
+    [[nodiscard]] bool OnReplace(IStore<SingleTDSongStorage>* store, const Entry& oldEntry, const Entry& newEntry) override;
     void OnRenumbered(IStore<SingleTDSongStorage>* store) override;
     void OnClear(IStore<SingleTDSongStorage>* store) override;
     void OnModeChanged(IStore<SingleTDSongStorage>* store, ENumberingMode mode) override;
@@ -113,9 +113,9 @@ public:
     // --- The list. None of these touches the modified mark.
     // A negative index or one past the count appends. False for an empty
     // entry (a list holds entries only).
-    bool Insert(const Entry& entry, int index);
+    [[nodiscard]] bool Insert(const Entry& entry, int index);
     // False for an index outside the list.
-    bool RemoveAt(int index);
+    [[nodiscard]] bool RemoveAt(int index);
     // Index of the first element holding that very entry; -1 when none.
     int IndexOf(const SingleTDSongStorage* entry) const;
     size_t GetCount() const { return entries.size(); }
@@ -127,7 +127,7 @@ public:
 private:
     void Register();
     // Appends the first entry of the store named so; false when none is.
-    bool AppendByName(const std::wstring& name, const CSongNameIndex* index);
+    [[nodiscard]] bool AppendByName(const std::wstring& name, const CSongNameIndex* index);
 
     std::vector<Entry> entries;
     CTDSongsStore* store = nullptr;  // borrowed

@@ -263,7 +263,7 @@ void SingleTDSongStorage::InitFields()
 
 void SingleTDSongStorage::InitNew(uint8_t songType, CBank* bank)
 {
-    SetSourceChunkType(kChunkType);
+    (void)SetSourceChunkType(kChunkType);  // the base part never refuses
     uint8_t version = 0;
     uint8_t release = 1;
     if (bank != nullptr && bank->GetOwner() != nullptr) {
@@ -273,7 +273,7 @@ void SingleTDSongStorage::InitNew(uint8_t songType, CBank* bank)
             release = static_cast<uint8_t>(format.release);
         }
     }
-    SetSourceVersion(version, release);
+    (void)SetSourceVersion(version, release);  // the base part never refuses
     SetTargetBank(bank);
     SetType(songType);
     SetTempo(GetDefaultTempo(type));
@@ -300,7 +300,7 @@ SingleTDSongStorage* SingleTDSongStorage::Clone() const { return new SingleTDSon
 
 bool SingleTDSongStorage::SetName(const std::wstring& text)
 {
-    SingleResourceStorage::SetName(text);
+    (void)SingleResourceStorage::SetName(text);  // the base part never refuses
     bool ok = true;
     if (IsModified() && performance) ok = performance->SetName(GetName(0));
     return ok;
@@ -662,10 +662,13 @@ bool SingleTDSongStorage::SetPath(std::wstring& path, uint8_t& unit, const std::
 void SingleTDSongStorage::SetResourceFile(const std::wstring& path)
 {
     if (type != kSongMidi && type != kSongMp3) return;
-    SetPath(resourcePath, resourceUnit, path);
+    (void)SetPath(resourcePath, resourceUnit, path);  // same path, or no known unit: nothing stored
 }
 
-void SingleTDSongStorage::SetTxtFile(const std::wstring& path) { SetPath(txtPath, txtUnit, path); }
+void SingleTDSongStorage::SetTxtFile(const std::wstring& path)
+{
+    (void)SetPath(txtPath, txtUnit, path);  // same path, or no known unit: nothing stored
+}
 
 void SingleTDSongStorage::SetPathParts(std::wstring& path, uint8_t& unit, const std::wstring& unitPart,
                                        const std::wstring& folder, const std::wstring& file,
@@ -742,7 +745,7 @@ void SingleTDSongStorage::CopyQSP(int n, const SingleTDSongStorage* other, int m
 {
     if (other == nullptr || !performance || !other->performance) return;
     if (other == this && n == m) return;
-    performance->CopyQSPFrom(n, *other->performance, m);
+    (void)performance->CopyQSPFrom(n, *other->performance, m);  // numbers out of range copy nothing
     FollowPerformanceMark();
 }
 
@@ -852,9 +855,10 @@ bool SingleTDSongStorage::AttachPerformance(const ChunkedFileReaderItem& item,
     performance.reset();
     performance = CreateStylePerfStorage(item, productVersion);
     mark = !performance;
-    SetName(GetName(0));
-    SetBank(GetBank(0));
-    SetPosition(GetPosition(0));
+    // Hands the song's name and place to the new performance, which takes any.
+    (void)SetName(GetName(0));
+    (void)SetBank(GetBank(0));
+    (void)SetPosition(GetPosition(0));
     if (!wasModified) ClearModified();
     return performance != nullptr;
 }
@@ -901,7 +905,7 @@ void SingleTDSongStorage::ReadTags(const std::wstring&, ITagReader* reader)
     if (reader == nullptr) return;
     std::wstring text;
     reader->GetTitle(text);
-    if (!text.empty()) SetName(text);
+    if (!text.empty()) (void)SetName(text);  // a song takes any name
     text.clear();
     reader->GetArtist(text);
     if (!text.empty()) SetArtist(text);
@@ -916,7 +920,8 @@ void SingleTDSongStorage::ReadTags(const std::wstring&, ITagReader* reader)
     if (readTempo != -1) SetTempo(readTempo);
     // -1 semitones is a transpose like any other; the reader says whether it
     // has one.
-    if (reader->HasTranspose()) SetMasterTranspose(reader->GetTranspose());
+    if (reader->HasTranspose())
+        (void)SetMasterTranspose(reader->GetTranspose());  // out of range: not taken
 }
 
 int SingleTDSongStorage::GetCommonSongType(

@@ -82,8 +82,8 @@ public:
     virtual void GetGenre(std::wstring& out) = 0;
     // Beats per minute, -1 when none.
     virtual int32_t GetTempo() = 0;
-    virtual bool GetMeter(SMeter& out) = 0;
-    virtual bool GetKey(SKeySignature& out) = 0;
+    [[nodiscard]] virtual bool GetMeter(SMeter& out) = 0;
+    [[nodiscard]] virtual bool GetKey(SKeySignature& out) = 0;
     // Semitones; meaningful only when HasTranspose tells there is one (-1 is
     // a transpose like any other).
     virtual int32_t GetTranspose() = 0;
@@ -126,15 +126,15 @@ public:
 
     // --- Overrides; items past 0 are the performance's, as item - 1.
     SingleTDSongStorage* Clone() const override;
-    bool SetName(const std::wstring& text) override;
+    [[nodiscard]] bool SetName(const std::wstring& text) override;
     uint8_t GetKind(int item) const override;
     uint8_t GetBank(int item) const override;
     uint8_t GetPosition(int item) const override;
-    bool SetBank(uint8_t value) override;
-    bool SetPosition(uint8_t value) override;
+    [[nodiscard]] bool SetBank(uint8_t value) override;
+    [[nodiscard]] bool SetPosition(uint8_t value) override;
     int GetItemCount() const override;
     void GetChunkId(uint8_t out[4], int item) const override;
-    bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
+    [[nodiscard]] bool WriteItem(CChunk& chunk, int item, std::wstring& message) override;
     void SetTargetBank(CBank* bank) override;
     uint8_t GetTargetVersion(int item) const override;
     uint8_t GetTargetRelease(int item) const override;
@@ -169,7 +169,7 @@ public:
 
     int GetMasterTranspose() const { return masterTranspose; }
     // False outside -11..+11 or without performance.
-    bool SetMasterTranspose(int value);
+    [[nodiscard]] bool SetMasterTranspose(int value);
 
     uint32_t GetSelectionNumber() const { return selectionNumber; }
     void SetSelectionNumber(uint32_t value);
@@ -226,7 +226,7 @@ public:
     void SetStyleBank(uint8_t value);
     void SetStylePosition(uint8_t value);
     [[nodiscard]] bool GetQSPName(int n, std::wstring& out) const;
-    bool SetQSPName(int n, const std::wstring& text);
+    [[nodiscard]] bool SetQSPName(int n, const std::wstring& text);
     void CopyQSP(int n, const SingleTDSongStorage* other, int m);
     [[nodiscard]] bool GetVPPreset(SResourceRef& out) const;
     void SetVPPreset(const SResourceRef& ref);
@@ -244,7 +244,7 @@ public:
     // Replaces the performance by one read from a performance item; false
     // (and the mark set) when none could be built. Name, bank and position
     // are applied to the entry's performance in both cases.
-    bool AttachPerformance(const ChunkedFileReaderItem& item, CProductVersion* productVersion);
+    [[nodiscard]] bool AttachPerformance(const ChunkedFileReaderItem& item, CProductVersion* productVersion);
     SingleStylePerfStorage* GetPerformance() const { return performance.get(); }
 
     // --- Remapping
@@ -255,7 +255,7 @@ public:
     // takes the target's, the entry's Direct Set name the table entry's name
     // when the target's style bank is an external SET bank, and the entry is
     // marked modified.
-    bool RemapStyle(const CRemapTable& table, bool& noStyle);
+    [[nodiscard]] bool RemapStyle(const CRemapTable& table, bool& noStyle);
     // The performance's pads through the table (first matches); the number
     // of pads found, 0 without performance. The entry is marked modified when
     // its performance then is.
@@ -278,7 +278,7 @@ private:
     void InitNew(uint8_t songType, CBank* bank);
     void RefreshKeyText();
     void RefreshMeterText();
-    bool SetPath(std::wstring& path, uint8_t& unit, const std::wstring& value);
+    [[nodiscard]] bool SetPath(std::wstring& path, uint8_t& unit, const std::wstring& value);
     void SetPathParts(std::wstring& path, uint8_t& unit, const std::wstring& unitPart,
                       const std::wstring& folder, const std::wstring& file, bool folderOnly);
     // Marks the entry when the performance is marked after an operation.
@@ -319,9 +319,9 @@ private:
 // Key and meter codes of the entry chunk.
 uint8_t EncodeKeyCode(bool keySet, const SKeySignature& key);
 // False (key cleared) for a code whose nibbles are out of range.
-bool DecodeKeyCode(uint8_t code, SKeySignature& out);
+[[nodiscard]] bool DecodeKeyCode(uint8_t code, SKeySignature& out);
 uint8_t EncodeMeterCode(bool meterSet, uint8_t numerator, uint8_t denominatorCode);
-bool DecodeMeterCode(uint8_t code, uint8_t& numerator, uint8_t& denominatorCode);
+[[nodiscard]] bool DecodeMeterCode(uint8_t code, uint8_t& numerator, uint8_t& denominatorCode);
 
 }  // namespace Ordivo
 }  // namespace Lumora

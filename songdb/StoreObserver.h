@@ -32,21 +32,21 @@ class IStore {
 public:
     virtual ~IStore() = default;
     // False for null; true when already registered; else appended, true.
-    virtual bool AddObserver(IStoreObserver<T>* observer) = 0;
+    [[nodiscard]] virtual bool AddObserver(IStoreObserver<T>* observer) = 0;
     // False for null or an observer that is not registered; else removed, true.
-    virtual bool RemoveObserver(IStoreObserver<T>* observer) = 0;
+    [[nodiscard]] virtual bool RemoveObserver(IStoreObserver<T>* observer) = 0;
 };
 
 template <class T>
 class IStoreObserver {
 public:
     // Before an entry goes to index position; false vetoes it.
-    virtual bool OnAdd(IStore<T>* store, const std::shared_ptr<T>& entry, int& position) = 0;
+    [[nodiscard]] virtual bool OnAdd(IStore<T>* store, const std::shared_ptr<T>& entry, int& position) = 0;
     // Before an entry leaves the store; false vetoes it.
-    virtual bool OnRemove(IStore<T>* store, const std::shared_ptr<T>& entry) = 0;
+    [[nodiscard]] virtual bool OnRemove(IStore<T>* store, const std::shared_ptr<T>& entry) = 0;
     // Before an element (oldEntry, possibly empty) is replaced by newEntry
     // (possibly empty); false vetoes it.
-    virtual bool OnReplace(IStore<T>* store, const std::shared_ptr<T>& oldEntry,
+    [[nodiscard]] virtual bool OnReplace(IStore<T>* store, const std::shared_ptr<T>& oldEntry,
                            const std::shared_ptr<T>& newEntry) = 0;
     // After the store gave its elements new banks and positions.
     virtual void OnRenumbered(IStore<T>* store) = 0;

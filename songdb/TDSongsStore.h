@@ -29,8 +29,8 @@ public:
 
     // On success the placed (replacing) entry takes the selection number of
     // the entry that was in the slot before, 0 for an empty slot.
-    bool PlaceAt(const Entry& entry, int bank, int position) override;
-    bool ReplaceAt(const Entry& entry, int index) override;
+    [[nodiscard]] bool PlaceAt(const Entry& entry, int bank, int position) override;
+    [[nodiscard]] bool ReplaceAt(const Entry& entry, int index) override;
     // Nothing for null. Otherwise, in one view update: the bank goes to every
     // entry, the slot grid follows its TuneDeck song range (no ranges when
     // its TuneDeck is not in use), and entries whose performance its product

@@ -45,8 +45,8 @@ public:
     void GetTitle(std::wstring& out) override { out = title; }
     void GetGenre(std::wstring& out) override { out.clear(); }
     int32_t GetTempo() override { return -1; }
-    bool GetMeter(SMeter&) override { return false; }
-    bool GetKey(SKeySignature&) override { return false; }
+    [[nodiscard]] bool GetMeter(SMeter&) override { return false; }
+    [[nodiscard]] bool GetKey(SKeySignature&) override { return false; }
     int32_t GetTranspose() override { return -1; }
     bool HasTranspose() override { return false; }
 
@@ -96,8 +96,8 @@ public:
     void GetTitle(std::wstring& out) override;
     void GetGenre(std::wstring& out) override;
     int32_t GetTempo() override;
-    bool GetMeter(SMeter&) override { return false; }
-    bool GetKey(SKeySignature&) override { return false; }
+    [[nodiscard]] bool GetMeter(SMeter&) override { return false; }
+    [[nodiscard]] bool GetKey(SKeySignature&) override { return false; }
     int32_t GetTranspose() override { return -1; }
     bool HasTranspose() override { return false; }
 

@@ -29,6 +29,7 @@ bool ApplyTargetChunkFormat(SingleResourceStorage& storage, const CBank* bank,
                             const SChunkFormat& (CProductVersion::*format)() const)
 {
     if (bank == nullptr) {
+        // The base part takes any source id; a 255, 255 version leaves the target unset.
         (void)storage.SetTargetChunkType(storage.GetSourceChunkType());
         (void)storage.SetTargetVersion(storage.GetSourceVersion(), storage.GetSourceRelease());
         return false;
@@ -37,6 +38,7 @@ bool ApplyTargetChunkFormat(SingleResourceStorage& storage, const CBank* bank,
     if (version == nullptr) return true;
     const SChunkFormat& named = (version->*format)();
     if (!FitsByte(named.id) || !FitsByte(named.version) || !FitsByte(named.release)) return true;
+    // Refused only for 255, 255, which stays unset; the caller reports the format.
     (void)storage.SetTargetChunkType(static_cast<uint8_t>(named.id));
     (void)storage.SetTargetVersion(static_cast<uint8_t>(named.version),
                                    static_cast<uint8_t>(named.release));

@@ -27,12 +27,12 @@ void GetTargetChunkId(const SingleResourceStorage& storage, uint8_t out[4], int 
 // version becomes the target type, version and release. Without a bank the
 // target returns to the source's. True when a bank is given whose product
 // version names no usable format (the target then stays as it was).
-bool ApplyTargetChunkFormat(SingleResourceStorage& storage, const CBank* bank,
+[[nodiscard]] bool ApplyTargetChunkFormat(SingleResourceStorage& storage, const CBank* bank,
                             const SChunkFormat& (CProductVersion::*format)() const);
 
 // False, with a message, for an item that does not exist, and for a target
 // that names no format (element: the product data's chunk element, "SOUND").
-bool CanWriteItem(const SingleResourceStorage& storage, int item, bool formatMissing,
+[[nodiscard]] bool CanWriteItem(const SingleResourceStorage& storage, int item, bool formatMissing,
                   const wchar_t* element, std::wstring& message);
 
 // "type.version.release" of a chunk id, for messages.

@@ -54,7 +54,9 @@ bool CTuneDeckRemapper::LoadTable(CRemapTable& table, const std::string& path, u
 size_t CTuneDeckRemapper::TakeOut(size_t position, const CTDSongsStore::Entry& entry, const char* why)
 {
     const std::string name = entry->GetNameUTF8(0);
-    deleted->Add(entry);
+    // The removed entries' store starts empty over the same area, so every
+    // entry taken out of the book fits in it.
+    (void)deleted->Add(entry);
     const size_t next = source->Remove(position);
     ++deletedCount;
     Log("'" + name + why);

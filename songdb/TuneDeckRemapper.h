@@ -48,7 +48,7 @@ public:
 
     // Runs the remap (the display may be null); true when it completed,
     // false when it stopped on an error (changes made before stay).
-    bool Remap(Pellis::IProgressUIListener* progress);
+    [[nodiscard]] bool Remap(Pellis::IProgressUIListener* progress);
 
     CTDSongsStore* GetDeletedStore() const { return deleted.get(); }
     uint32_t GetStylesRemapped() const { return stylesRemapped; }
@@ -57,7 +57,7 @@ public:
 
 private:
     // Loads a table of the kind; false (with its log line) on failure.
-    bool LoadTable(CRemapTable& table, const std::string& path, uint8_t kind);
+    [[nodiscard]] bool LoadTable(CRemapTable& table, const std::string& path, uint8_t kind);
     void Log(const std::string& text);
     // Moves the entry at position into the deleted store; the position of
     // the element that follows it.

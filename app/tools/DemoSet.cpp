@@ -96,8 +96,8 @@ bool WriteDemoSet(const std::wstring& setFolder, std::wstring& error)
         entry->SetArtist(demo.artist);
         entry->SetTempo(demo.tempo);
         if (*demo.file) entry->SetResourceFile(demo.file);
-        entry->SetBank(0);
-        entry->SetPosition(position++);
+        (void)entry->SetBank(0);  // a song takes any place
+        (void)entry->SetPosition(position++);  // a song takes any place
         entries.push_back(entry);
         bank.push_back(entry);
     }
@@ -112,7 +112,7 @@ bool WriteDemoSet(const std::wstring& setFolder, std::wstring& error)
         for (const wchar_t* name : demo.entries)
             for (const auto& entry : entries)
                 if (entry->GetName(0) == name) {
-                    (void)list->Insert(entry, -1);
+                    (void)list->Insert(entry, -1);  // a list never refuses an entry
                     break;
                 }
         lists.push_back(list);

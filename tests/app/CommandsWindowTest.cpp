@@ -709,12 +709,12 @@ TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         while (list->GetCount() > 0)
-            list->RemoveAt(0);
+            EXPECT_TRUE(list->RemoveAt(0));
         for (const SongPtr& entry : entries)
-            list->Insert(entry, -1);
+            EXPECT_TRUE(list->Insert(entry, -1));
         while (other->GetCount() > 0)
-            other->RemoveAt(0);
-        other->Insert(entries[4], -1);
+            EXPECT_TRUE(other->RemoveAt(0));
+        EXPECT_TRUE(other->Insert(entries[4], -1));
         wxWindow* source = nullptr;
         if (row.source == FromData) {
             frame->GetDataView()->select(entries[0]);

@@ -224,13 +224,13 @@ TEST_F(SongColumnModelTest, CellTexts)
 
     Entry midi = book.Add(L"Midi Song", kSongMidi);
     midi->SetTempo(0);
-    midi->SetMasterTranspose(1);
+    EXPECT_TRUE(midi->SetMasterTranspose(1));
     midi->SetTxtFile(L"C:\\Lyrics\\song.txt");
-    midi->SetQSPName(0, L"Intro Set");
-    midi->SetQSPName(1, L"");
+    EXPECT_TRUE(midi->SetQSPName(0, L"Intro Set"));
+    EXPECT_TRUE(midi->SetQSPName(1, L""));
     Entry mp3 = book.Add(L"Mp3 Song", kSongMp3);
     mp3->SetTempo(96);
-    mp3->SetMasterTranspose(-5);
+    EXPECT_TRUE(mp3->SetMasterTranspose(-5));
     mp3->SetResourceFile(L"C:\\Songs\\one.mp3");
     Entry style = book.AddStyle(L"Style Entry", 0, 2);
     Entry lastPlace = book.AddStyle(L"Last Place", 0, 9);
@@ -360,14 +360,14 @@ TEST_F(SongColumnModelTest, CompareEveryField)
         {"16/4 before 1/8", meter(16, 2), meter(1, 3), 8, -1},
         {"3/8 before 6/8", meter(3, 3), meter(6, 3), 8, -1},
         {"16/8 before 1/16", meter(16, 3), meter(1, 4), 8, -1},
-        {"transpose signed", [](SingleTDSongStorage& e) { e.SetMasterTranspose(-3); },
-         [](SingleTDSongStorage& e) { e.SetMasterTranspose(2); }, 9, -1},
+        {"transpose signed", [](SingleTDSongStorage& e) { EXPECT_TRUE(e.SetMasterTranspose(-3)); },
+         [](SingleTDSongStorage& e) { EXPECT_TRUE(e.SetMasterTranspose(2)); }, 9, -1},
         {"global preset first", global, preset(0, 0), 14, -1},
         {"two globals equal", global, global, 14, 0},
         {"preset positions", preset(0, 1), preset(0, 3), 14, -1},
         {"preset banks not compared", preset(1, 3), preset(2, 3), 14, 0},
-        {"QSP names case-blind", [](SingleTDSongStorage& e) { e.SetQSPName(1, L"b"); },
-         [](SingleTDSongStorage& e) { e.SetQSPName(1, L"A"); }, 16, 1},
+        {"QSP names case-blind", [](SingleTDSongStorage& e) { EXPECT_TRUE(e.SetQSPName(1, L"b")); },
+         [](SingleTDSongStorage& e) { EXPECT_TRUE(e.SetQSPName(1, L"A")); }, 16, 1},
         {"txt paths", [](SingleTDSongStorage& e) { e.SetTxtFile(L"C:\\a.txt"); },
          [](SingleTDSongStorage& e) { e.SetTxtFile(L"C:\\B.txt"); }, 21, -1},
         {"type codes", nothing, [](SingleTDSongStorage& e) { e.SetType(kSongMp3); }, 2, -1},

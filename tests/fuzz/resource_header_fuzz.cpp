@@ -61,7 +61,7 @@ void ReadRecords(uint8_t selector, const uint8_t* data, size_t size) {
         std::wstring wide;
         std::string narrow;
         const bool validUtf8 = h.GetNameW(wide);
-        h.GetNameA(narrow);
+        (void)h.GetNameA(narrow);  // any bytes: only the bounds are checked
         Check(wide.size() <= h.GetNameSize());
         if (!ok) {
             if (in.GetRemaining() == before) return;

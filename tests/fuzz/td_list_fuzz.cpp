@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(Write(*read, secondId) == first);
 
     // The lists follow the store.
-    store.ReplaceAt(nullptr, 1);
-    store.RemoveAt(0);
+    (void)store.ReplaceAt(nullptr, 1);  // refused or not, the lists must follow
+    (void)store.RemoveAt(0);
     for (const SingleTDListStorage* l : {list.get(), read.get()}) {
         Check(l->IndexOf(entries[0].get()) < 0);
         Check(l->IndexOf(entries[1].get()) < 0);

@@ -336,7 +336,7 @@ TEST_F(PerfOld, StorageReadsAndWritesTheFileBankNumbering)
         auto perf = std::make_unique<SingleStylePerfStorage>(g, g, L"Perf", 7, 1, 2);
         ASSERT_EQ(perf->GetGeneration(), g);
         EXPECT_EQ(perf->GetTargetVersion(0), 1);
-        perf->SetStyleBank(11);
+        EXPECT_TRUE(perf->SetStyleBank(11));
         perf->SetTargetBank(version->GetBank(0));
         const entrytest::Written first = entrytest::WriteOne(*perf, 0);
         ASSERT_TRUE(first.ok);

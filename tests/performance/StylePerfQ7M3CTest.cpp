@@ -189,7 +189,7 @@ TEST_F(StylePerfQ7M3C, StyleLinkName)
     std::wstring text = L"x";
     EXPECT_FALSE(perf->GetStyleLinkName(text)) << "no target bank";
     perf->SetTargetBank(product->GetVersion(0)->GetBank(0));
-    perf->SetStyleBank(12);
+    EXPECT_TRUE(perf->SetStyleBank(12));
     EXPECT_TRUE(perf->SetStyleLinkName(L"[USB]STYLES/My"));
     EXPECT_TRUE(perf->GetStyleLinkName(text));
     EXPECT_EQ(text, L"[USB]STYLES/My");

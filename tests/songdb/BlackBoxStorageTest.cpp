@@ -91,7 +91,7 @@ TEST(BlackBoxStorage, Failures)
     // A target the base took over the refusals (through the base setter)
     // is reported with both versions.
     BlackBoxStorage moved(kKindGlobal, id, {1}, L"M");
-    moved.SingleResourceStorage::SetTargetVersion(2, 1);
+    EXPECT_TRUE(moved.SingleResourceStorage::SetTargetVersion(2, 1));
     w = WriteOne(moved, 0);
     EXPECT_FALSE(w.ok);
     EXPECT_EQ(w.message, L"unsupported target version (target=2.1.3, source=1.0.3)");

@@ -139,7 +139,7 @@ TEST(ChunkedFileReader, ReadsEveryItemWithItsHeaderAndAgainAfterRewind)
         const uint8_t sizes[] = {10, 20, 30};
         for (size_t k = 0; k < 3; ++k) {
             std::string name;
-            items[k]->header.GetNameA(name);
+            EXPECT_TRUE(items[k]->header.GetNameA(name));
             EXPECT_EQ(name, names[k]);
             EXPECT_TRUE(items[k]->IsValid());
             EXPECT_EQ(items[k]->storedSize, sizes[k]);

@@ -46,10 +46,10 @@ public:
     ByteStorage(uint8_t kind, const std::wstring& name, std::vector<Bytes> items)
         : SingleResourceStorage(kind, name, true), data(std::move(items))
     {
-        SetBank(0);
-        SetPosition(3);
-        SetTargetChunkType(8);
-        SetTargetVersion(1, 0);
+        EXPECT_TRUE(SetBank(0));
+        EXPECT_TRUE(SetPosition(3));
+        EXPECT_TRUE(SetTargetChunkType(8));
+        EXPECT_TRUE(SetTargetVersion(1, 0));
     }
     // An item read from a file: its data and its chunk's flags come back as
     // they were read.
@@ -283,7 +283,7 @@ TEST(ChunkedFileWriter, AStorageOfTwoItemsGivesTwoChunksAndTwoHeaders)
     const char* names[] = {"First", "Entry", "Entry", "Last"};
     for (size_t k = 0; k < 4; ++k) {
         std::string name;
-        items[k]->header.GetNameA(name);
+        EXPECT_TRUE(items[k]->header.GetNameA(name));
         EXPECT_EQ(name, names[k]);
         EXPECT_EQ(chunktest::OrphanBytes(*items[k]->GetChunk()), Payload(4 + k, static_cast<uint8_t>(k + 1)));
     }
@@ -385,7 +385,7 @@ TEST(ChunkedFileWriter, EachItemIsBuiltOnceAndEveryItemLeftOutIsReported)
         std::vector<std::string> names;
         for (const auto& item : ReadItems(file)) {
             std::string name;
-            item->header.GetNameA(name);
+            EXPECT_TRUE(item->header.GetNameA(name));
             names.push_back(name + ":" + std::to_string(chunktest::OrphanBytes(*item->GetChunk())[0]));
         }
         EXPECT_EQ(names, (std::vector<std::string>{"B:2", "D:4"}));
@@ -494,7 +494,7 @@ TEST(ChunkedFileWriter, TheTargetChoosesTheIndexFormat)
         ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
         ASSERT_EQ(reader.GetIndexCount(), 2);
         std::wstring name;
-        reader.GetIndexEntry(1)->GetNameW(name);
+        EXPECT_TRUE(reader.GetIndexEntry(1)->GetNameW(name));
         EXPECT_EQ(name, L"Two \u00e9");
     }
 }

@@ -91,8 +91,8 @@ protected:
     std::shared_ptr<SingleTDSongStorage> Entry(const std::wstring& name, uint8_t entryBank, uint8_t position)
     {
         auto entry = std::make_shared<SingleTDSongStorage>(name, kSongStyle, bank);
-        entry->SetBank(entryBank);
-        entry->SetPosition(position);
+        EXPECT_TRUE(entry->SetBank(entryBank));
+        EXPECT_TRUE(entry->SetPosition(position));
         return entry;
     }
 
@@ -403,7 +403,7 @@ TEST_F(ImportExportTest, EmptyVersion0PCMListsAreLeftOutOfTheFile)
     std::vector<std::string> items;
     for (uint32_t n = 0; n < reader.GetIndexCount(); ++n) {
         std::string name;
-        reader.GetIndexEntry(n)->GetNameA(name);
+        EXPECT_TRUE(reader.GetIndexEntry(n)->GetNameA(name));
         items.push_back(name + ":" + std::to_string(reader.GetIndexEntry(n)->key.bank));
     }
     EXPECT_EQ(items, (std::vector<std::string>{"SA:0", "SR:2"}));
@@ -495,14 +495,14 @@ TEST_F(ImportExportTest, ListsLookUpTheirEntries)
     ASSERT_TRUE(store.Add(a));
     ASSERT_TRUE(store.Add(b));
     auto gig = std::make_shared<SingleTDListStorage>(L"Gig", &store);
-    gig->Insert(a, -1);
-    gig->Insert(b, -1);
+    EXPECT_TRUE(gig->Insert(a, -1));
+    EXPECT_TRUE(gig->Insert(b, -1));
     gig->SetTargetBank(bank);
     // A second list of the same file is matched against the same names.
     auto encore = std::make_shared<SingleTDListStorage>(L"Encore", &store);
-    encore->Insert(b, -1);
-    encore->Insert(a, -1);
-    encore->Insert(b, -1);
+    EXPECT_TRUE(encore->Insert(b, -1));
+    EXPECT_TRUE(encore->Insert(a, -1));
+    EXPECT_TRUE(encore->Insert(b, -1));
     encore->SetTargetBank(bank);
     const Bytes image = Image({gig, encore}, version);
 

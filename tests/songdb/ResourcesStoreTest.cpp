@@ -98,12 +98,12 @@ struct Fixture {
     {
         for (const wchar_t* name : {L"A", L"B", L"C"})
             EXPECT_TRUE(store.Add(Make(name)));
-        store.AddObserver(&observer);
+        EXPECT_TRUE(store.AddObserver(&observer));
         view.Attach(&store);
     }
     ~Fixture()
     {
-        store.RemoveObserver(&observer);
+        EXPECT_TRUE(store.RemoveObserver(&observer));
         view.Detach(&store);
     }
 
@@ -359,7 +359,7 @@ TEST(ResourcesStoreTest, ModeChanges)
     } cases[] = {
         {"auto to manual", kNumberingAutomatic, nullptr, kNumberingManual, "A@0/0 B@0/1 C@0/2 _ _ _",
          "[ OnRenumbered OnModeChanged 1 ]"},
-        {"manual to auto drops the empty slots", kNumberingManual, [](Fixture& f) { f.store.Move(1, 4); },
+        {"manual to auto drops the empty slots", kNumberingManual, [](Fixture& f) { EXPECT_TRUE(f.store.Move(1, 4)); },
          kNumberingAutomatic, "A@0/0 C@0/1 B@0/2", "[ OnRenumbered OnModeChanged 0 ]"},
         {"auto to unnumbered", kNumberingAutomatic, nullptr, kNumberingUnnumbered, "A@- B@- C@-",
          "[ OnModeChanged 2 ]"},
@@ -424,7 +424,7 @@ TEST(ResourcesStoreTest, AutomaticMoveTargets)
         CRMArea area = Grid({{0, 1, 3}});
         Store store(kKindTuneDeckEntry, "Test", kNumberingAutomatic, &area);
         for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
-            store.Add(Make(name));
+            EXPECT_TRUE(store.Add(Make(name)));
         EXPECT_EQ(store.Move(c.from, c.to), c.result);
         std::string order;
         for (const Item& item : store.GetEntries())
@@ -534,9 +534,9 @@ TEST(ResourcesStoreTest, SmallerGridDropsTheEntriesPastIt)
         CRMArea area = Grid({{0, 1, 3}});
         Store store(kKindTuneDeckEntry, "Test", mode, &area);
         for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E"})
-            store.Add(Make(name));
+            EXPECT_TRUE(store.Add(Make(name)));
         observer.vetoRemove = true;
-        store.AddObserver(&observer);
+        EXPECT_TRUE(store.AddObserver(&observer));
         CRMArea small = Grid({{0, 0, 3}});
         store.SetBankRanges(&small);
         EXPECT_EQ(store.GetCapacity(), 3u);
@@ -559,10 +559,10 @@ TEST(ResourcesStoreTest, PlaceholderSoundsTakeNoSlot)
     sound->SetBank(9);
     sound->SetPosition(9);
     auto plainSound = std::make_shared<StoreItem>(L"S", kKindSound);
-    store.Add(Make(L"A"));
-    store.Add(sound);
-    store.Add(plainSound);
-    store.Add(Make(L"B"));
+    EXPECT_TRUE(store.Add(Make(L"A")));
+    EXPECT_TRUE(store.Add(sound));
+    EXPECT_TRUE(store.Add(plainSound));
+    EXPECT_TRUE(store.Add(Make(L"B")));
     EXPECT_EQ(Layout(store), "A@0/0 P@9/9 S@0/1 B@0/2");
 }
 
@@ -570,8 +570,8 @@ TEST(ResourcesStoreTest, PlaceholderSoundsTakeNoSlot)
 TEST(ResourcesStoreTest, LookupsAndTargetBank)
 {
     Fixture f(kNumberingManual);
-    f.store.RemoveAt(0);
-    f.store.Add(Make(L"B"));  // the first empty slot: 0
+    EXPECT_TRUE(f.store.RemoveAt(0));
+    EXPECT_TRUE(f.store.Add(Make(L"B")));  // the first empty slot: 0
     EXPECT_EQ(f.store.FindByName(L"B"), 0);
     EXPECT_EQ(f.store.FindByName(L"b"), -1);
     EXPECT_EQ(f.store.FindByName(L"C"), 2);
@@ -613,8 +613,8 @@ TEST(ResourcesStoreTest, DestructionClearsAndTellsTheViews)
     {
         CRMArea area = Grid({{0, 1, 3}});
         Store store(kKindTuneDeckEntry, "Test", kNumberingAutomatic, &area);
-        store.Add(kept);
-        store.AddObserver(&observer);
+        EXPECT_TRUE(store.Add(kept));
+        EXPECT_TRUE(store.AddObserver(&observer));
         view.Attach(&store);
         log.clear();
     }

@@ -267,13 +267,13 @@ TEST(SingleResourceStorageTest, LocationAndVersionTexts)
     const Case cases[] = {{255, 255, L"256-256"}, {0, 0, L"1-1"}, {2, 5, L"3-6"}, {254, 0, L"255-1"}};
     for (const Case& c : cases) {
         TestStorage storage(kKindStyle, std::wstring(L"A"), false);
-        storage.SetBank(c.bank);
-        storage.SetPosition(c.position);
+        EXPECT_TRUE(storage.SetBank(c.bank));
+        EXPECT_TRUE(storage.SetPosition(c.position));
         EXPECT_EQ(storage.GetLocationText(), c.expected);
     }
 
     TestStorage storage(kKindStyle, std::wstring(L"A"), false);
-    storage.SetSourceVersion(1, 3);
+    EXPECT_TRUE(storage.SetSourceVersion(1, 3));
     EXPECT_EQ(storage.GetVersionText(), L"v=1, r=3");
 }
 
@@ -314,8 +314,8 @@ TEST(SingleResourceStorageTest, UnsetTargetVersionIsRefused)
 TEST(SingleResourceStorageTest, ChunkIdOfAnItemAndPastTheLastItem)
 {
     TestStorage storage(kKindStyle, std::wstring(L"A"), false);
-    storage.SetTargetChunkType(0x21);
-    storage.SetTargetVersion(2, 3);
+    EXPECT_TRUE(storage.SetTargetChunkType(0x21));
+    EXPECT_TRUE(storage.SetTargetVersion(2, 3));
 
     uint8_t id[4] = {0xAA, 0xAA, 0xAA, 0xAA};
     storage.GetChunkId(id, 0);
@@ -331,9 +331,9 @@ TEST(SingleResourceStorageTest, ChunkIdOfAnItemAndPastTheLastItem)
 TEST(SingleResourceStorageTest, ResourceHeaderWithoutTargetUsesFormatZero)
 {
     TestStorage storage(kKindStyle, std::wstring(L"Pop 1"), false);
-    storage.SetBank(2);
-    storage.SetPosition(5);
-    storage.SetTargetVersion(1, 4);
+    EXPECT_TRUE(storage.SetBank(2));
+    EXPECT_TRUE(storage.SetPosition(5));
+    EXPECT_TRUE(storage.SetTargetVersion(1, 4));
 
     CResourceHeader header(1, 1);
     header.SetUniqueId(std::vector<uint8_t>(8, 0).data());
@@ -349,7 +349,7 @@ TEST(SingleResourceStorageTest, ResourceHeaderWithoutTargetUsesFormatZero)
     EXPECT_FALSE(header.HasUniqueId());  // a new header, nothing kept
 
     // A wide name of characters beyond code page 1252 chooses the format.
-    storage.SetName(L"\u4E2D");
+    EXPECT_TRUE(storage.SetName(L"\u4E2D"));
     storage.GetResourceHeader(header, 0);
     EXPECT_EQ(header.GetVersion(), 1);
 }
@@ -480,8 +480,8 @@ TEST(SingleResourceStorageTest, SurrogatePairNamesSurviveTheIndexHeader)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         TestStorage storage(kKindStyle, c.text, true);
-        storage.SetBank(1);
-        storage.SetPosition(2);
+        EXPECT_TRUE(storage.SetBank(1));
+        EXPECT_TRUE(storage.SetPosition(2));
         ASSERT_EQ(storage.GetName(0), c.name);
 
         // The storage's UTF-8 name.
@@ -521,12 +521,12 @@ TEST(SingleResourceStorageTest, CopyAndCloneTakeEveryField)
     CBank* bank = product->GetVersion(0)->GetBank(0);
 
     TestStorage original(kKindSound, std::wstring(L"  Piano  "), true);
-    original.SetBank(1);
-    original.SetPosition(2);
-    original.SetSourceChunkType(3);
-    original.SetSourceVersion(4, 5);
-    original.SetTargetChunkType(6);
-    original.SetTargetVersion(7, 8);
+    EXPECT_TRUE(original.SetBank(1));
+    EXPECT_TRUE(original.SetPosition(2));
+    EXPECT_TRUE(original.SetSourceChunkType(3));
+    EXPECT_TRUE(original.SetSourceVersion(4, 5));
+    EXPECT_TRUE(original.SetTargetChunkType(6));
+    EXPECT_TRUE(original.SetTargetVersion(7, 8));
     original.SetCompressible(false);
     original.SetReservedFlag(9);
     original.SetTargetBank(bank);
@@ -569,7 +569,7 @@ TEST(SingleResourceStorageTest, CopyInfoFromTakesIdentityButNotKind)
     item.raw = true;
     item.blockValid = 1;
     TestStorage source(item, false);
-    source.SetTargetVersion(3, 0);
+    EXPECT_TRUE(source.SetTargetVersion(3, 0));
     source.SetCompressible(false);
     source.SetReservedFlag(0);
     source.SetTargetBank(bank);
@@ -716,8 +716,8 @@ TEST(SingleResourceStorageTest, FitToCodePage)
 TEST(SingleResourceStorageTest, TextRowOfTheWorkedExample)
 {
     TestStorage storage(kKindStyle, std::wstring(L"Pop 1"), true);
-    storage.SetBank(2);
-    storage.SetPosition(5);
+    EXPECT_TRUE(storage.SetBank(2));
+    EXPECT_TRUE(storage.SetPosition(5));
     const std::wstring row = TextRow(storage, 7);
     EXPECT_EQ(row, L"|    7 |            Style |   2 |   5 | Pop 1              |\r\n");
     ASSERT_EQ(row.size(), 62u);
@@ -737,8 +737,8 @@ TEST(SingleResourceStorageTest, TextRowOfTheWorkedExample)
 TEST(SingleResourceStorageTest, TextTableGroup)
 {
     TestStorage storage(kKindSound, std::wstring(L"Piano"), false);
-    storage.SetBank(0);
-    storage.SetPosition(1);
+    EXPECT_TRUE(storage.SetBank(0));
+    EXPECT_TRUE(storage.SetPosition(1));
     std::wostringstream out;
     storage.WriteExportHeader(kExportText, 1, out);
     storage.WriteExportRow(kExportText, 2, 1, out);
@@ -755,8 +755,8 @@ TEST(SingleResourceStorageTest, TextTableGroup)
 TEST(SingleResourceStorageTest, SylkTableGroup)
 {
     TestStorage storage(kKindStyle, std::wstring(L"Pop 1"), false);
-    storage.SetBank(2);
-    storage.SetPosition(5);
+    EXPECT_TRUE(storage.SetBank(2));
+    EXPECT_TRUE(storage.SetPosition(5));
     std::wostringstream out;
     storage.WriteExportHeader(kExportSylk, 1, out);
     storage.WriteExportRow(kExportSylk, 2, 7, out);
@@ -797,8 +797,8 @@ TEST(SingleResourceStorageTest, SylkTextsAreQuotedAndEscaped)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TestStorage storage(kKindStyle, std::wstring(c.name), false);
-        storage.SetBank(0);
-        storage.SetPosition(12);
+        EXPECT_TRUE(storage.SetBank(0));
+        EXPECT_TRUE(storage.SetPosition(12));
         std::wostringstream out;
         storage.WriteExportRow(kExportSylk, 4, 3, out);
         EXPECT_EQ(out.str(), std::wstring(L"C;X1;Y4;K3\r\n"
@@ -813,8 +813,8 @@ TEST(SingleResourceStorageTest, SylkTextsAreQuotedAndEscaped)
 TEST(SingleResourceStorageTest, SylkCellsIgnoreTheStreamFormat)
 {
     TestStorage storage(kKindSound, std::wstring(L"Piano"), false);
-    storage.SetBank(10);
-    storage.SetPosition(11);
+    EXPECT_TRUE(storage.SetBank(10));
+    EXPECT_TRUE(storage.SetPosition(11));
     std::wostringstream out;
     // What a caller may leave in the stream: base, width, fill.
     out << std::hex << std::setw(30) << std::setfill(L'*');

@@ -59,7 +59,7 @@ struct StoreWithList {
     {
         for (const wchar_t* name : {L"A", L"B", L"C", L"D"}) {
             entries.push_back(Make(name));
-            store.Add(entries.back());
+            EXPECT_TRUE(store.Add(entries.back()));
         }
     }
     CTDSongsStore store{kNumberingAutomatic, nullptr};
@@ -106,20 +106,20 @@ TEST(SingleTDListStorageTest, FollowsTheStore)
         void (*change)(StoreWithList&);
         const char* result;
     } cases[] = {
-        {"removal of an entry held twice", [](StoreWithList& s) { s.store.RemoveAt(0); }, "BC"},
-        {"replacement of an entry held twice", [](StoreWithList& s) { s.store.ReplaceAt(Make(L"Z"), 0); }, "ZBZC"},
-        {"replacement by itself", [](StoreWithList& s) { s.store.ReplaceAt(s.entries[0], 0); }, "ABAC"},
-        {"replacement by nothing", [](StoreWithList& s) { s.store.ReplaceAt(nullptr, 0); }, "BC"},
+        {"removal of an entry held twice", [](StoreWithList& s) { EXPECT_TRUE(s.store.RemoveAt(0)); }, "BC"},
+        {"replacement of an entry held twice", [](StoreWithList& s) { EXPECT_TRUE(s.store.ReplaceAt(Make(L"Z"), 0)); }, "ZBZC"},
+        {"replacement by itself", [](StoreWithList& s) { EXPECT_TRUE(s.store.ReplaceAt(s.entries[0], 0)); }, "ABAC"},
+        {"replacement by nothing", [](StoreWithList& s) { EXPECT_TRUE(s.store.ReplaceAt(nullptr, 0)); }, "BC"},
         {"clear", [](StoreWithList& s) { s.store.Clear(nullptr); }, ""},
-        {"move", [](StoreWithList& s) { s.store.Move(0, 4); }, "ABAC"},
-        {"addition", [](StoreWithList& s) { s.store.Add(Make(L"E")); }, "ABAC"},
+        {"move", [](StoreWithList& s) { EXPECT_TRUE(s.store.Move(0, 4)); }, "ABAC"},
+        {"addition", [](StoreWithList& s) { EXPECT_TRUE(s.store.Add(Make(L"E"))); }, "ABAC"},
         {"mode change", [](StoreWithList& s) { s.store.SetNumberingMode(kNumberingManual); }, "ABAC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StoreWithList s;
         for (int i : {0, 1, 0, 2})
-            s.list.Insert(s.entries[static_cast<size_t>(i)], -1);
+            EXPECT_TRUE(s.list.Insert(s.entries[static_cast<size_t>(i)], -1));
         s.list.ClearModified();
         c.change(s);
         EXPECT_EQ(s.Names(), c.result);
@@ -128,7 +128,7 @@ TEST(SingleTDListStorageTest, FollowsTheStore)
 
     // A clipboard copy does not follow the store.
     StoreWithList s;
-    s.list.Insert(s.entries[1], -1);
+    EXPECT_TRUE(s.list.Insert(s.entries[1], -1));
     SingleTDListStorage copy(s.list);
     std::unique_ptr<SingleResourceStorage> clone(s.list.Clone());
     EXPECT_FALSE(copy.IsRegistered());
@@ -191,9 +191,9 @@ TEST(SingleTDListStorageTest, CopyOutlivesTheStore)
     {
         CTDSongsStore store(kNumberingAutomatic, nullptr);
         Entry a = Make(L"A");
-        store.Add(a);
+        EXPECT_TRUE(store.Add(a));
         SingleTDListStorage list(L"Gig", &store);
-        list.Insert(a, -1);
+        EXPECT_TRUE(list.Insert(a, -1));
         copy.reset(list.Clone());
     }
     EXPECT_EQ(copy->GetCount(), 1u);
@@ -205,11 +205,11 @@ TEST(SingleTDListStorageTest, CopyOutlivesTheStore)
 TEST(SingleTDListStorageTest, ChunkBytes)
 {
     StoreWithList s;
-    s.entries[0]->SetName(L"Caf\u00e9");
-    s.entries[1]->SetName(L"Pop");
-    s.list.Insert(s.entries[0], -1);
-    s.list.Insert(s.entries[1], -1);
-    s.list.Insert(s.entries[0], -1);
+    EXPECT_TRUE(s.entries[0]->SetName(L"Caf\u00e9"));
+    EXPECT_TRUE(s.entries[1]->SetName(L"Pop"));
+    EXPECT_TRUE(s.list.Insert(s.entries[0], -1));
+    EXPECT_TRUE(s.list.Insert(s.entries[1], -1));
+    EXPECT_TRUE(s.list.Insert(s.entries[0], -1));
     const entrytest::Written written = entrytest::WriteOne(s.list, 0);
     ASSERT_TRUE(written.ok);
     EXPECT_EQ(Bytes(written.id, written.id + 4), (Bytes{8, 0, 0, 0x10}));
@@ -252,7 +252,7 @@ TEST(SingleTDListStorageTest, TargetVersions)
         SCOPED_TRACE(c.name);
         auto product = ProductTest::ProductWithVersion(std::string("<CHUNK>") + c.chunk + "</CHUNK><BANK name='B'/>");
         StoreWithList s;
-        s.list.Insert(s.entries[0], -1);
+        EXPECT_TRUE(s.list.Insert(s.entries[0], -1));
         s.list.SetTargetBank(entrytest::FirstBank(product));
         const entrytest::Written written = entrytest::WriteOne(s.list, 0);
         EXPECT_EQ(Bytes(written.id, written.id + 4), Bytes(c.id, c.id + 4));
@@ -288,8 +288,8 @@ TEST(SingleTDListStorageTest, ReadingMatchesNamesInTheStore)
 {
     StoreWithList s;
     Entry twin = Make(L"B");
-    s.store.Insert(twin, 0);  // an earlier B than the original one
-    s.entries[2]->SetName(L"Caf\u00e9");
+    EXPECT_TRUE(s.store.Insert(twin, 0));  // an earlier B than the original one
+    EXPECT_TRUE(s.entries[2]->SetName(L"Caf\u00e9"));
     const Bytes data = Join({
         Sub(0, 1, {'C', 'a', 'f', 'e'}, {'C', 'a', 'f', 0xE9}),  // the 16-bit form wins
         Sub(0, 0, {'A'}, {'X'}),                                  // release 0: 1252 only
@@ -314,7 +314,7 @@ TEST(SingleTDListStorageTest, ReadingMatchesNamesInTheStore)
     EXPECT_EQ(unmatched, (std::vector<std::wstring>{L"Q", L"a"}));
 
     // It follows the store like any list.
-    s.store.RemoveAt(0);
+    EXPECT_TRUE(s.store.RemoveAt(0));
     EXPECT_EQ(list->GetCount(), 3u);
 
     // Without a store the list is empty and nothing is reported.
@@ -350,7 +350,7 @@ TEST(SingleTDListStorageTest, ItemsThatGiveNoList)
     // A damaged sub-chunk ends the names; those before it stay.
     Bytes damaged = Join({Sub(0, 1, {'A'}, {'A'}), Bytes{0, 0, 1, 0x08, 0, 0, 0, 0x40, 'B'}});
     Entry a = Make(L"A");
-    store.Add(a);
+    EXPECT_TRUE(store.Add(a));
     auto item = ListItem(damaged);
     auto list = SingleTDListStorage::CreateFromItem(*item, &store, nullptr);
     ASSERT_NE(list, nullptr);
@@ -362,9 +362,9 @@ TEST(SingleTDListStorageTest, ItemsThatGiveNoList)
 TEST(SingleTDListStorageTest, RoundTrip)
 {
     StoreWithList s;
-    s.entries[1]->SetName(L"\u0141\u00f3d\u017a \u20ac");  // outside 1252 in part
+    EXPECT_TRUE(s.entries[1]->SetName(L"\u0141\u00f3d\u017a \u20ac"));  // outside 1252 in part
     for (int i : {3, 1, 0, 1})
-        s.list.Insert(s.entries[static_cast<size_t>(i)], -1);
+        EXPECT_TRUE(s.list.Insert(s.entries[static_cast<size_t>(i)], -1));
     for (uint8_t release : {0, 1, 3}) {
         SCOPED_TRACE(int(release));
         auto product = ProductTest::ProductWithVersion("<CHUNK><TDSONG version='0' release='" +

@@ -163,7 +163,7 @@ TEST(TDSongSetters, ModifiedOnlyOnChange)
         {"same genre", [](SingleTDSongStorage& e) { e.SetGenre(L"Rock"); }, false},
         {"same selection", [](SingleTDSongStorage& e) { e.SetSelectionNumber(0); }, false},
         {"selection past 9999 when 0", [](SingleTDSongStorage& e) { e.SetSelectionNumber(12345); }, false},
-        {"bank", [](SingleTDSongStorage& e) { e.SetBank(4); }, false},
+        {"bank", [](SingleTDSongStorage& e) { EXPECT_TRUE(e.SetBank(4)); }, false},
         {"same meter code", [](SingleTDSongStorage& e) { e.SetMeter(4, 2); }, true},
         {"meter again", [](SingleTDSongStorage& e) { e.SetMeter(4, 2); }, false},
         {"resource path without unit", [](SingleTDSongStorage& e) { e.SetResourceFile(L"\\A.MID"); }, false},
@@ -214,11 +214,11 @@ TEST(TDSongItems, PerformanceItem)
         uint8_t perfBank;
     } rows[] = {{3, 35}, {255, 31}, {223, 255}, {0, 32}};
     for (const auto& row : rows) {
-        entry.SetBank(row.bank);
+        EXPECT_TRUE(entry.SetBank(row.bank));
         EXPECT_EQ(entry.GetBank(0), row.bank);
         EXPECT_EQ(entry.GetBank(1), row.perfBank);
     }
-    entry.SetPosition(9);
+    EXPECT_TRUE(entry.SetPosition(9));
     EXPECT_EQ(entry.GetPosition(1), 9);
     EXPECT_EQ(entry.GetKind(1), kKindStylePerformance);
     EXPECT_EQ(entry.GetKind(2), 255);
@@ -238,7 +238,7 @@ TEST(TDSongItems, PerformanceItem)
     EXPECT_EQ(perf.data, DefaultLegacyPerformanceImage());
     EXPECT_FALSE(WriteOne(entry, 2).ok);
 
-    entry.SetName(L"Renamed");
+    EXPECT_TRUE(entry.SetName(L"Renamed"));
     EXPECT_EQ(entry.GetName(1), L"Renamed");
     entry.ClearModified();
     EXPECT_FALSE(entry.GetPerformance()->IsModified());
@@ -264,8 +264,8 @@ TEST(TDSongCopy, CopiesFieldsAndPerformance)
     auto product = EntryProduct(3, "Q7M3C");
     SingleTDSongStorage entry(L"S", kSongStyle, FirstBank(product));
     entry.SetGenre(L"G");
-    entry.SetMasterTranspose(4);
-    entry.SetQSPName(1, L"Q");
+    EXPECT_TRUE(entry.SetMasterTranspose(4));
+    EXPECT_TRUE(entry.SetQSPName(1, L"Q"));
     entry.ClearModified();
     std::unique_ptr<SingleTDSongStorage> copy(entry.Clone());
     EXPECT_TRUE(copy->IsModified());
@@ -459,7 +459,7 @@ TEST(TDSongPerformance, AttachPerformance)
     EXPECT_FALSE(entry->IsModified());
     EXPECT_FALSE(entry->SetMasterTranspose(1));
 
-    entry->SetName(L"Renamed");
+    EXPECT_TRUE(entry->SetName(L"Renamed"));
     auto again = MakeItem(perfId, Bytes(40, 1), kKindStylePerformance, 35, 4, L"Other");
     EXPECT_TRUE(entry->AttachPerformance(*again, nullptr));
     EXPECT_FALSE(entry->IsMarked());
@@ -469,8 +469,8 @@ TEST(TDSongPerformance, AttachPerformance)
 TEST(TDSongPerformance, CreateStylePerfKeepsTheBankOffset)
 {
     SingleTDSongStorage entry(L"S", kSongStyle, nullptr);
-    entry.SetBank(5);
-    entry.SetPosition(7);
+    EXPECT_TRUE(entry.SetBank(5));
+    EXPECT_TRUE(entry.SetPosition(7));
     entry.CreateStylePerf(true);
     EXPECT_EQ(entry.GetBank(1), 37);
     EXPECT_EQ(entry.GetPosition(1), 7);

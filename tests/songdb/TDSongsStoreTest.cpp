@@ -53,7 +53,7 @@ TEST(TDSongsStoreTest, TargetBankGivesTheSongGrid)
     std::vector<std::string> log;
     Observer observer(&log);
     viewtest::CountingView view("v", &log);
-    store.AddObserver(&observer);
+    EXPECT_TRUE(store.AddObserver(&observer));
     view.Attach(&store);
     store.SetTargetBank(bank);
     EXPECT_EQ(log, (std::vector<std::string>{"v:viewers-begin", "OnRenumbered", "v:rebuild", "v:viewers-end"}));
@@ -88,7 +88,7 @@ TEST(TDSongsStoreTest, TargetBankGivesTheSongGrid)
     EXPECT_EQ(store.GetCapacity(), 16129u);
     EXPECT_EQ(store.GetAt(50)->GetBank(0), 255);
     EXPECT_EQ(store.GetAt(50)->GetPosition(0), 50);
-    store.RemoveObserver(&observer);
+    EXPECT_TRUE(store.RemoveObserver(&observer));
     view.Detach(&store);
 }
 
@@ -100,11 +100,11 @@ TEST(TDSongsStoreTest, SmallerSongRangeDropsEntriesFromTheLists)
     std::vector<Entry> entries;
     for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E"}) {
         entries.push_back(Make(name));
-        store.Add(entries.back());
+        EXPECT_TRUE(store.Add(entries.back()));
     }
     SingleTDListStorage list(L"Gig", &store);
     for (const Entry& entry : entries)
-        list.Insert(entry, -1);
+        EXPECT_TRUE(list.Insert(entry, -1));
 
     auto product = SongsProduct(0, 0, 3);
     store.SetTargetBank(entrytest::FirstBank(product));
@@ -132,14 +132,14 @@ TEST(TDSongsStoreTest, TargetOfAnEarlierGenerationRemovesEntries)
         for (const Entry& e : {a, b, c, d})
             ASSERT_TRUE(store.Add(e));
         SingleTDListStorage list(L"Gig", &store);
-        list.Insert(b, -1);
-        list.Insert(c, -1);
+        EXPECT_TRUE(list.Insert(b, -1));
+        EXPECT_TRUE(list.Insert(c, -1));
 
         std::vector<std::string> log;
         Observer observer(&log);
-        store.AddObserver(&observer);
+        EXPECT_TRUE(store.AddObserver(&observer));
         store.SetTargetBank(entrytest::FirstBank(second));
-        store.RemoveObserver(&observer);
+        EXPECT_TRUE(store.RemoveObserver(&observer));
         EXPECT_EQ(store.IndexOf(a.get()), -1);
         EXPECT_EQ(store.IndexOf(b.get()), -1);
         EXPECT_EQ(store.IndexOf(d.get()), -1);
@@ -161,7 +161,7 @@ TEST(TDSongsStoreTest, SelectionNumbersFollowTheSlot)
     CTDSongsStore automatic(kNumberingAutomatic, nullptr);
     Entry a = Make(L"A");
     a->SetSelectionNumber(12);
-    automatic.Add(a);
+    EXPECT_TRUE(automatic.Add(a));
     Entry b = Make(L"B");
     b->SetSelectionNumber(40);
     EXPECT_TRUE(automatic.ReplaceAt(b, 0));
@@ -213,7 +213,7 @@ TEST(TDSongsStoreTest, ManualAddGivesTheTargetBank)
     std::vector<std::string> log;
     Observer observer(&log);
     viewtest::CountingView view("v", &log);
-    store.AddObserver(&observer);
+    EXPECT_TRUE(store.AddObserver(&observer));
     view.Attach(&store);
     Entry a = Make(L"A");
     EXPECT_EQ(a->GetTargetRelease(0), 1);  // no bank: version 0, release 1
@@ -226,8 +226,8 @@ TEST(TDSongsStoreTest, ManualAddGivesTheTargetBank)
 
     // Inserted into an empty slot by its own place, likewise.
     Entry b = Make(L"B");
-    b->SetBank(1);
-    b->SetPosition(2);
+    EXPECT_TRUE(b->SetBank(1));
+    EXPECT_TRUE(b->SetPosition(2));
     log.clear();
     ASSERT_TRUE(store.Insert(b, -1));
     EXPECT_EQ(store.GetAt(5), b);
@@ -237,7 +237,7 @@ TEST(TDSongsStoreTest, ManualAddGivesTheTargetBank)
     observer.vetoAdd = true;
     EXPECT_FALSE(store.Add(Make(L"C")));
     EXPECT_EQ(store.FindByName(L"C"), -1);
-    store.RemoveObserver(&observer);
+    EXPECT_TRUE(store.RemoveObserver(&observer));
     view.Detach(&store);
 }
 
@@ -249,7 +249,7 @@ TEST(TDSongsStoreTest, MarkedSongs)
     std::vector<Entry> entries;
     for (const wchar_t* name : {L"A", L"B", L"C", L"D"}) {
         entries.push_back(Make(name));
-        store.Add(entries.back());
+        EXPECT_TRUE(store.Add(entries.back()));
     }
     const ChunkedFileReaderItem noChunk;
     EXPECT_FALSE(entries[1]->AttachPerformance(noChunk, nullptr));

@@ -54,7 +54,7 @@ inline SavedFile SaveToFile(const std::vector<std::shared_ptr<SingleResourceStor
     if (reader.IsOpen()) {
         while (auto item = reader.NextItem()) {
             std::wstring name;
-            (void)item->header.GetNameW(name);
+            (void)item->header.GetNameW(name);  // the names are compared, not their coding
             saved.names.push_back(name);
         }
     }
