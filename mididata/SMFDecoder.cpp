@@ -118,13 +118,13 @@ bool CDecSMF0::Rewind()
     return true;
 }
 
-bool CDecSMF0::ReadVarLen(uint32_t& value)
+bool ReadSMFVarLen(CBoundedReader& in, uint32_t& value)
 {
     value = 0;
     for (int i = 0; i < kMaxVarLenBytes; ++i)
     {
-        const uint8_t b = m_in.U8();
-        if (!m_in.Ok()) return false;
+        const uint8_t b = in.U8();
+        if (!in.Ok()) return false;
         value = value << 7 | (b & 0x7F);
         if (!(b & kHighBit)) return true;
     }
@@ -135,7 +135,7 @@ int CDecSMF0::ReadEvent(uint32_t& delta, SMidiEvent& event)
 {
     if (!m_attached || !m_in.Ok() || m_in.AtEnd()) return kReadEnd;
     uint32_t d = 0;
-    if (!ReadVarLen(d)) return kReadEnd;
+    if (!ReadSMFVarLen(m_in, d)) return kReadEnd;
     // The track's time, rescaled as the events will be, must stay within 31
     // bits: beyond that, times (and the merger's keys) would wrap.
     m_sourceTime += d;
@@ -207,7 +207,7 @@ int CDecSMF0::ReadMeta(SMidiEvent& event)
 {
     uint8_t type = m_in.U8();
     uint32_t length = 0;
-    if (!m_in.Ok() || !ReadVarLen(length)) return kReadEnd;
+    if (!m_in.Ok() || !ReadSMFVarLen(m_in, length)) return kReadEnd;
     // A length beyond the track's bytes: the track is malformed.
     if (!m_in.Has(length)) return kReadEnd;
     if (!IsEventDataLengthAllowed(length) || type == kMetaInternal || (type == kMetaSequencer && length == 0))
@@ -286,7 +286,7 @@ void CDecSMF0::ReadSequencerSpecific(const uint8_t* data, uint32_t length, SMidi
 int CDecSMF0::ReadSysEx(uint8_t status, SMidiEvent& event)
 {
     uint32_t length = 0;
-    if (!ReadVarLen(length)) return kReadEnd;
+    if (!ReadSMFVarLen(m_in, length)) return kReadEnd;
     if (!m_in.Has(length)) return kReadEnd;
     const uint64_t total = uint64_t(length) + (status == kSysExStart ? 1 : 0);
     if (!IsEventDataLengthAllowed(int64_t(total)))

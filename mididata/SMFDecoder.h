@@ -33,6 +33,11 @@
 #include <memory>
 #include <vector>
 
+// Reads a MIDI file's variable-length number (at most 4 bytes, 7 bits each,
+// the high bit marking that another follows). False when the reader ends
+// inside it or a fourth byte still asks for more.
+[[nodiscard]] bool ReadSMFVarLen(CBoundedReader& in, uint32_t& value);
+
 inline constexpr int kSMFTrackKindMTrk = 1;
 inline constexpr int kSMFTrackKindXFKM = 2;
 // Chunks examined after the header chunk.
@@ -94,7 +99,6 @@ public:
     bool HasChordsSeen() const { return m_chordsSeen; }
 
 private:
-    bool ReadVarLen(uint32_t& value);
     int ReadMeta(SMidiEvent& event);
     int ReadSysEx(uint8_t status, SMidiEvent& event);
     void ReadSequencerSpecific(const uint8_t* data, uint32_t length, SMidiEvent& event);

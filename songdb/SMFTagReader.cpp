@@ -129,18 +129,6 @@ int PlainMetaLength(uint8_t type)
     }
 }
 
-bool ReadVarLen(CBoundedReader& in, uint32_t& value)
-{
-    value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const uint8_t b = in.U8();
-        if (!in.Ok()) return false;
-        value = value << 7 | (b & 0x7F);
-        if ((b & kStatusBit) == 0) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 struct CSMFTagReader::SFoundTags {
@@ -237,7 +225,7 @@ bool ReadPlainTrack(const uint8_t* data, uint32_t length, CSMFTagReader::SFoundT
     bool ended = false;
     while (!in.AtEnd()) {
         uint32_t delta = 0;
-        if (ended || !ReadVarLen(in, delta)) return false;
+        if (ended || !ReadSMFVarLen(in, delta)) return false;
         time += delta;
         if (time > kMaxPlainTime) return false;
         uint8_t b = in.U8();
@@ -256,7 +244,7 @@ bool ReadPlainTrack(const uint8_t* data, uint32_t length, CSMFTagReader::SFoundT
         } else if (b == kMetaStatus) {
             const uint8_t type = in.U8();
             uint32_t size = 0;
-            if (!in.Ok() || !IsPlainMeta(type) || !ReadVarLen(in, size) || !in.Has(size)) return false;
+            if (!in.Ok() || !IsPlainMeta(type) || !ReadSMFVarLen(in, size) || !in.Has(size)) return false;
             const int tagLength = PlainMetaLength(type);
             if (tagLength >= 0 && size != static_cast<uint32_t>(tagLength)) return false;
             if (type == kMetaEndOfTrack) {
@@ -269,7 +257,7 @@ bool ReadPlainTrack(const uint8_t* data, uint32_t length, CSMFTagReader::SFoundT
             if (!in.Skip(size)) return false;
         } else if (b == kSysExStart) {
             uint32_t size = 0;
-            if (!ReadVarLen(in, size) || size == 0 || !in.Has(size) ||
+            if (!ReadSMFVarLen(in, size) || size == 0 || !in.Has(size) ||
                 !IsEventDataLengthAllowed(int64_t(size) + 1))
                 return false;
             const uint8_t* body = in.Current();
