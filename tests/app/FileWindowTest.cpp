@@ -4,6 +4,7 @@
 // lists question, the limit of lists, Save As's overwrite question, the
 // three outcomes of a save through New and Quit, a failure injected at every
 // file step of a save, and the round trip through the demo SET.
+#include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
@@ -46,7 +47,7 @@ namespace fs = std::filesystem;
 using Lumora::Ordivo::SingleTDListStorage;
 using Lumora::Ordivo::SingleTDSongStorage;
 
-class FileFrame : public frmTDEdit {
+class FileFrame : public BookTestFrame {
 public:
     wxListCtrl* Lists() const { return listsList; }
     const std::shared_ptr<SingleTDListStorage>& Selected() const { return selectedList; }
@@ -83,14 +84,6 @@ public:
         entry->CreateStylePerf(false);
         ASSERT_TRUE(songsStore->Add(entry));
         modified = true;
-    }
-    std::vector<std::wstring> EntryNames() const
-    {
-        std::vector<std::wstring> names;
-        for (const auto& entry : songsStore->GetEntries())
-            if (entry)
-                names.push_back(entry->GetName(0));
-        return names;
     }
     // Each list as its name followed by its entries' names.
     std::vector<std::vector<std::wstring>> ListContents() const
@@ -337,14 +330,14 @@ TEST_F(FileWindowTest, OpeningChecksInOrderWithTheirMessages)
         }
         EXPECT_TRUE(frame->IsEnabled());
         if (row.opens) {
-            EXPECT_EQ(frame->EntryNames(), DemoNames());
+            EXPECT_EQ(frame->BookNames(), DemoNames());
             EXPECT_EQ(frame->GetSetPath(), Path(demo) + wxS("/"));
             EXPECT_EQ(frame->GetTitle(), wxString(kApplicationName) + wxS(" - [") + Path(demo) + wxS("/]"));
             EXPECT_EQ(frame->LastFolder().GetPath(wxPATH_GET_VOLUME), Path(demo));
             EXPECT_EQ(frame->Lists()->GetItemCount(), 2);
             EXPECT_FALSE(frame->IsModified());
         } else {
-            EXPECT_EQ(frame->EntryNames(), std::vector<std::wstring>{L"Kept"});
+            EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Kept"});
             EXPECT_EQ(frame->GetSetPath(), wxString());
         }
     }
@@ -368,7 +361,7 @@ TEST_F(FileWindowTest, EmptyEntriesFolderClearsFirstThenReportsNoData)
     MessageBoxScript cancel({wxCANCEL});
     frame->OpenSET(Path(root / "EMPTY.SET"));
     EXPECT_EQ(cancel.Asked().size(), 1u);
-    EXPECT_EQ(frame->EntryNames(), std::vector<std::wstring>{L"Edited"});
+    EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Edited"});
 }
 
 TEST_F(FileWindowTest, MixedCaseSetWithSingleEntriesFileAndNoListsFile)
@@ -382,7 +375,7 @@ TEST_F(FileWindowTest, MixedCaseSetWithSingleEntriesFileAndNoListsFile)
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].message, "The Lists file LISTDB.TDL was not found.");
     EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_INFORMATION);
-    EXPECT_EQ(frame->EntryNames(), DemoNames());
+    EXPECT_EQ(frame->BookNames(), DemoNames());
     EXPECT_EQ(frame->Lists()->GetItemCount(), 0);
 
     // Saving writes "TuneDeck" with a folder of bank files; the folder that
@@ -500,7 +493,7 @@ TEST_F(FileWindowTest, EntriesTheTargetCannotTakeAreListedAndDropped)
     EXPECT_EQ(frame->GetPartlyReadSet(), wxString());
     EXPECT_EQ(listBoxes->shown[0].message,
               "The following entries are not supported in the current Target\nand will be discarded.");
-    const auto left = frame->EntryNames();
+    const auto left = frame->BookNames();
     std::vector<std::wstring> dropped;
     for (const wxString& row : listBoxes->shown[0].rows)
         dropped.push_back(row.ToStdWstring());
@@ -514,7 +507,7 @@ TEST_F(FileWindowTest, EntriesTheTargetCannotTakeAreListedAndDropped)
     boxes.Queue(wxOK);
     frame->OpenSET(Path(demo));
     EXPECT_EQ(listBoxes->shown.size(), 1u);
-    EXPECT_EQ(frame->EntryNames(), (std::vector<std::wstring>{L"Plain Song", L"Style One", L"Style Two"}));
+    EXPECT_EQ(frame->BookNames(), (std::vector<std::wstring>{L"Plain Song", L"Style One", L"Style Two"}));
 }
 
 TEST_F(FileWindowTest, DamagedBankFileIsReportedAndItsSaveAsksFirst)
@@ -529,7 +522,7 @@ TEST_F(FileWindowTest, DamagedBankFileIsReportedAndItsSaveAsksFirst)
     for (const wxString& line : listBoxes->shown[0].rows)
         named = named || line.StartsWith(wxS("BANK01.TDD: "));
     EXPECT_TRUE(named);
-    EXPECT_EQ(frame->EntryNames(), DemoNames());
+    EXPECT_EQ(frame->BookNames(), DemoNames());
     EXPECT_EQ(frame->GetPartlyReadSet(), frame->GetSetPath());
 
     frame->SetModified(true);
@@ -558,7 +551,7 @@ TEST_F(FileWindowTest, BankFileCutShortGivesItsWholeEntriesAndSaysWhereItEnds)
         frame->OpenSET(Path(demo));
         ASSERT_EQ(listBoxes->shown.size(), 1u);
         EXPECT_EQ(listBoxes->shown[0].message, "Some of the TuneDeck data could not be read and is missing:");
-        const auto names = frame->EntryNames();
+        const auto names = frame->BookNames();
         EXPECT_FALSE(names.empty());
         const wxString line = wxString::Format(wxS("BANK00.TDD: truncated at byte %llu; %zu entries read"),
                                                static_cast<unsigned long long>(length), names.size());
@@ -580,7 +573,7 @@ TEST_F(FileWindowTest, StartupFileOpensOnceAndDroppedFilesOpenTheFirst)
     frame->SetStartupFile(Path(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"));
     frame->Show(true);
     PumpUntil([&] { return Entries() > 0; });
-    EXPECT_EQ(frame->EntryNames(), DemoNames());
+    EXPECT_EQ(frame->BookNames(), DemoNames());
     EXPECT_EQ(frame->GetStartupFile(), wxString());
     frame->AddEntry(L"Added");
     // Hiding and showing again must not open it over the edit (that would
@@ -598,7 +591,7 @@ TEST_F(FileWindowTest, StartupFileOpensOnceAndDroppedFilesOpenTheFirst)
     frame->ProcessWindowEvent(drop);
     EXPECT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(frame->GetSetPath(), Path(other) + wxS("/"));
-    EXPECT_EQ(frame->EntryNames(), DemoNames());
+    EXPECT_EQ(frame->BookNames(), DemoNames());
     EXPECT_TRUE(ScreenshotShowsWindow(frame, "frmTDEdit-demo"));
 }
 
@@ -606,7 +599,7 @@ TEST_F(FileWindowTest, RoundTripThroughTheDemoSet)
 {
     const fs::path demo = Demo();
     frame->OpenSET(Path(demo));
-    const auto names = frame->EntryNames();
+    const auto names = frame->BookNames();
     const auto lists = frame->ListContents();
     ASSERT_EQ(names, DemoNames());
     ASSERT_EQ(lists.size(), demoset::DemoLists().size());
@@ -626,7 +619,7 @@ TEST_F(FileWindowTest, RoundTripThroughTheDemoSet)
 
     ASSERT_TRUE(frame->ClearAll());
     frame->OpenSET(Path(root / "COPY.SET"));
-    EXPECT_EQ(frame->EntryNames(), names);
+    EXPECT_EQ(frame->BookNames(), names);
     EXPECT_EQ(frame->ListContents(), lists);
 
     frame->Command(ID_MENU_SAVE_AS);
@@ -784,7 +777,7 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
                                             Path(demo / "TuneDeck.bak") + wxS("'.\r\nDo you want to restore it?"));
     EXPECT_EQ(boxes.Asked()[1].style, wxYES_NO | wxICON_QUESTION);
     EXPECT_EQ(Tree(demo / "TuneDeck"), before);
-    EXPECT_EQ(frame->EntryNames(), DemoNames());
+    EXPECT_EQ(frame->BookNames(), DemoNames());
     frame->SetModified(true);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
     EXPECT_EQ(boxes.Asked().size(), 2u);
@@ -837,7 +830,7 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
             continue;
         }
         EXPECT_EQ(Tree(demo / "TuneDeck"), before);
-        EXPECT_EQ(frame->EntryNames(), DemoNames());
+        EXPECT_EQ(frame->BookNames(), DemoNames());
     }
 }
 
@@ -1007,7 +1000,7 @@ TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
         EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Saved);
         EXPECT_EQ(boxes.Asked()[0].message, "You must select a folder having the .SET extension");
     }
-    EXPECT_EQ(frame->EntryNames(), std::vector<std::wstring>{L"Mine"});
+    EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Mine"});
     EXPECT_FALSE(fs::exists(demo / "TuneDeck.bak"));
     EXPECT_FALSE(frame->IsModified());
     // The overwrite the user confirmed replaces that SET's TuneDeck whole:
@@ -1042,7 +1035,7 @@ TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
     };
 
     frame->OpenSET(Path(demo));
-    EXPECT_EQ(sorted(frame->EntryNames()), sorted(DemoNames()));
+    EXPECT_EQ(sorted(frame->BookNames()), sorted(DemoNames()));
     ASSERT_EQ(listBoxes->shown.size(), 1u);
     const wxString shownName = DisplayPath(FromNativeName(unreadable));
     EXPECT_EQ(listBoxes->shown[0].rows, std::vector<wxString>{shownName + wxS(": the file cannot be opened")});
@@ -1058,7 +1051,7 @@ TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
 
     frame->SetModified(false);
     frame->OpenSET(Path(demo));
-    EXPECT_EQ(sorted(frame->EntryNames()), sorted(DemoNames()));
+    EXPECT_EQ(sorted(frame->BookNames()), sorted(DemoNames()));
     frame->SetModified(true);
     boxes.Queue(wxYES);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
@@ -1116,7 +1109,7 @@ TEST_F(FileWindowTest, SaveAsThatDidNotSaveKeepsTheSetPath)
     EXPECT_FALSE(fs::exists(other));
     frame->SetModified(false);
     frame->OpenSET(Path(demo));
-    const auto names = frame->EntryNames();
+    const auto names = frame->BookNames();
     EXPECT_NE(std::find(names.begin(), names.end(), L"Mine"), names.end());
 }
 
@@ -1215,7 +1208,7 @@ TEST_F(FileWindowTest, ClearingGoesOnOnlyAfterARealSave)
     MessageBoxScript boxes({wxYES});
     frame->Command(ID_MENU_OPEN);
     EXPECT_EQ(chooser.asked[0], "Select a .SET folder to read from");
-    EXPECT_EQ(frame->EntryNames(), std::vector<std::wstring>{L"Unsaved"});
+    EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Unsaved"});
 }
 
 }  // namespace
