@@ -144,8 +144,12 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
 
     if (dataView)
         dataView->BeginUpdate(true);
-    // The book is numbered once, after the last file.
+    // The book is numbered once, after the last file. Names and selection
+    // numbers are looked up from indexes: the entries in the book keep
+    // theirs while the files are added (a name conflict renames only the
+    // incoming entry, before it is added).
     songsStore->BeginBatch();
+    songsStore->BeginLookups();
     bool abort = false;
     for (size_t i = 0; i < paths.size() && !abort; ++i) {
         const std::wstring path = paths[i].ToStdWstring();
@@ -181,6 +185,7 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
         ++count;
         imported.push_back(added);
     }
+    songsStore->EndLookups();
     songsStore->EndBatch();
     if (dataView) {
         dataView->EndUpdate(true);

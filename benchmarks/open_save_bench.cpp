@@ -407,9 +407,10 @@ void PerFile(benchmark::State& state)
 }
 
 // Per file what the editor's import does: the three tag readers, the entry
-// built from the path, the name and selection number looked up in the book,
-// the entry added; the book numbered once for the import. The book already
-// holds 3,000 entries, copied for each iteration outside the timing.
+// built from the path, the name and selection number looked up in the book
+// (from the indexes of one run of lookups), the entry added; the book
+// numbered once for the import. The book already holds 3,000 entries,
+// copied for each iteration outside the timing.
 void BM_ImportMidiFiles(benchmark::State& state)
 {
     SMidiFiles& files = MidiFiles();
@@ -434,6 +435,7 @@ void BM_ImportMidiFiles(benchmark::State& state)
         CSMFTagReader smfReader;
         store.BeginUpdate();
         store.BeginBatch();
+        store.BeginLookups();
         for (const fs::path& path : files.paths) {
             (void)fileNameReader.Open(path.wstring());
             ITagReader* reader = &fileNameReader;
@@ -449,6 +451,7 @@ void BM_ImportMidiFiles(benchmark::State& state)
             }
             entry->SetModified();
         }
+        store.EndLookups();
         store.EndBatch();
         store.EndUpdate();
         benchmark::DoNotOptimize(store.GetCount());

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,42 @@ namespace Lumora {
 namespace Ordivo {
 
 class CBank;
+
+// The first index in a sequence of each key, as a walk from the front would
+// find it, kept for a run of lookups. keyOf(element) gives an element's key;
+// empty elements have none. The index follows the sequence by a count of
+// changes its owner bumps whenever the sequence changes other than by an
+// element appended at its end: a new count rebuilds the index at the next
+// lookup, and appended elements join it then.
+template <class K>
+class CFirstIndex {
+public:
+    template <class Sequence, class Key>
+    int Find(const K& key, const Sequence& elements, uint64_t changes, Key keyOf)
+    {
+        if (changes != seenChanges) {
+            first.clear();
+            indexed = 0;
+            seenChanges = changes;
+        }
+        for (; indexed < elements.size(); ++indexed)
+            if (elements[indexed])
+                first.emplace(keyOf(*elements[indexed]), static_cast<int>(indexed));  // the first one stays
+        const auto found = first.find(key);
+        return found == first.end() ? -1 : found->second;
+    }
+    // Frees the index; the next lookup rebuilds it.
+    void Release()
+    {
+        std::unordered_map<K, int>().swap(first);
+        indexed = 0;
+    }
+
+private:
+    std::unordered_map<K, int> first;
+    size_t indexed = 0;          // elements [0, indexed) are in the map
+    uint64_t seenChanges = ~0ull;  // the count the map was built for
+};
 
 template <class T>
 class _TResourcesStore : public IStore<T>, public Pellis::IViewable {
@@ -142,6 +179,7 @@ public:
         strategy.reset();
         numberingMode = mode;
         strategy = MakeStrategy(mode);
+        ++changes;
         for (IStoreObserver<T>* observer : ObserversNow())
             observer->OnModeChanged(this, mode);
     }
@@ -149,30 +187,54 @@ public:
     // The mode the strategy numbers by (0, 1 or 2); -1 without one.
     int GetStrategyMode() const { return strategy ? strategy->GetMode() : -1; }
 
-    [[nodiscard]] virtual bool Add(const Entry& entry) { return strategy ? strategy->Add(entry) : false; }
+    [[nodiscard]] virtual bool Add(const Entry& entry)
+    {
+        if (!strategy)
+            return false;
+        const size_t before = entries.size();
+        const bool added = strategy->Add(entry);
+        // An entry appended at the end joins the lookup indexes as it is;
+        // one put into an empty slot changes what they hold.
+        if (!added || entries.size() != before + 1 || entries.back() != entry)
+            ++changes;
+        return added;
+    }
     [[nodiscard]] virtual bool Insert(const Entry& entry, int index)
     {
+        ChangeCounter counted(*this);
         return strategy ? strategy->Insert(entry, index) : false;
     }
     // Removes the element at a position; returns the position of the next
     // element, or the end position (GetCount) when refused.
     virtual size_t Remove(size_t position)
     {
+        ChangeCounter counted(*this);
         return strategy ? strategy->Remove(position) : entries.size();
     }
-    [[nodiscard]] virtual bool RemoveAt(int index) { return strategy ? strategy->RemoveAt(index) : false; }
-    [[nodiscard]] virtual bool Move(int from, int to) { return strategy ? strategy->Move(from, to) : false; }
+    [[nodiscard]] virtual bool RemoveAt(int index)
+    {
+        ChangeCounter counted(*this);
+        return strategy ? strategy->RemoveAt(index) : false;
+    }
+    [[nodiscard]] virtual bool Move(int from, int to)
+    {
+        ChangeCounter counted(*this);
+        return strategy ? strategy->Move(from, to) : false;
+    }
     [[nodiscard]] virtual bool PlaceAt(const Entry& entry, int bank, int position)
     {
+        ChangeCounter counted(*this);
         return strategy ? strategy->PlaceAt(entry, bank, position) : false;
     }
     [[nodiscard]] virtual bool ReplaceAt(const Entry& entry, int index)
     {
+        ChangeCounter counted(*this);
         return strategy ? strategy->ReplaceAt(entry, index) : false;
     }
     // The listener (may be null) only hears Step.
     virtual void Clear(Pellis::IProgressUIListener* listener)
     {
+        ChangeCounter counted(*this);
         if (strategy)
             strategy->Clear(listener);
     }
@@ -305,6 +367,7 @@ public:
         }
         if (strategy)
             strategy->Adapt();
+        ++changes;
     }
     const CRMArea& GetArea() const { return area; }
     uint32_t GetCapacity() const { return capacity; }
@@ -340,11 +403,47 @@ public:
     // Index of the first entry whose name equals the text exactly; -1 when none.
     int FindByName(const std::wstring& name) const
     {
+        if (lookupDepth > 0)
+            return names.Find(name, entries, changes, [](const T& entry) { return entry.GetName(0); });
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i] && entries[i]->HasName(name))
                 return static_cast<int>(i);
         return -1;
     }
+    // A run of lookups answered from indexes instead of walks of the
+    // sequence, for a caller that looks up many names while it adds entries
+    // (an import). While a run is open the entries in the store must keep
+    // their names (an incoming entry may be renamed before it is added):
+    // the store cannot see a rename. Its own changes it follows: an entry
+    // appended at the end joins the indexes, any other change has them
+    // rebuilt at the next lookup. Answers are those of the walk, the first
+    // entry in store order. Runs nest; the outermost one frees the indexes.
+    void BeginLookups()
+    {
+        // Names may have changed since an earlier run.
+        if (lookupDepth++ == 0)
+            ++changes;
+    }
+    void EndLookups()
+    {
+        if (lookupDepth > 0 && --lookupDepth == 0) {
+            names.Release();
+            numbers.Release();
+        }
+    }
+    // Begin now and End when the scope ends, on one store.
+    template <void (_TResourcesStore::*Begin)(), void (_TResourcesStore::*End)()>
+    class Scope {
+    public:
+        explicit Scope(_TResourcesStore& store) : store(store) { (store.*Begin)(); }
+        ~Scope() { (store.*End)(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        _TResourcesStore& store;
+    };
+    using LookupScope = Scope<&_TResourcesStore::BeginLookups, &_TResourcesStore::EndLookups>;
     // A batch of changes numbered once: inside it each addition, insertion,
     // removal or move is still asked of the observers and bracketed by its
     // own view update as it is made, but the renumbering that would follow
@@ -367,17 +466,7 @@ public:
         }
         EndUpdate();
     }
-    // BeginBatch now, EndBatch when the scope ends.
-    class BatchScope {
-    public:
-        explicit BatchScope(_TResourcesStore& store) : store(store) { store.BeginBatch(); }
-        ~BatchScope() { store.EndBatch(); }
-        BatchScope(const BatchScope&) = delete;
-        BatchScope& operator=(const BatchScope&) = delete;
-
-    private:
-        _TResourcesStore& store;
-    };
+    using BatchScope = Scope<&_TResourcesStore::BeginBatch, &_TResourcesStore::EndBatch>;
 
     // ClearModified on every entry, inside one view update.
     void ClearAllModified()
@@ -389,13 +478,17 @@ public:
     }
 
 protected:
-    // A view update: BeginUpdate now, EndUpdate when the scope ends.
-    class UpdateScope {
+    // A view update.
+    using UpdateScope = Scope<&_TResourcesStore::BeginUpdate, &_TResourcesStore::EndUpdate>;
+
+    // Counts a change of the sequence when the scope ends, after whatever
+    // the change made.
+    class ChangeCounter {
     public:
-        explicit UpdateScope(_TResourcesStore& store) : store(store) { store.BeginUpdate(); }
-        ~UpdateScope() { store.EndUpdate(); }
-        UpdateScope(const UpdateScope&) = delete;
-        UpdateScope& operator=(const UpdateScope&) = delete;
+        explicit ChangeCounter(_TResourcesStore& store) : store(store) {}
+        ~ChangeCounter() { ++store.changes; }
+        ChangeCounter(const ChangeCounter&) = delete;
+        ChangeCounter& operator=(const ChangeCounter&) = delete;
 
     private:
         _TResourcesStore& store;
@@ -487,6 +580,12 @@ protected:
     std::unique_ptr<INumberingStrategy> strategy;
     int batchDepth = 0;        // open BeginBatch calls
     bool renumberDue = false;  // a change inside the batch left the numbering stale
+    int lookupDepth = 0;       // open BeginLookups calls
+    uint64_t changes = 0;      // changes other than appending one entry at the end
+    mutable CFirstIndex<std::wstring> names;  // FindByName's index during a run of lookups
+    // During a run of lookups, the index of a number a derived store gives
+    // its entries (the songs store's selection numbers).
+    mutable CFirstIndex<uint32_t> numbers;
 };
 
 // Shared by the automatic and the unnumbered strategy: the sequence holds

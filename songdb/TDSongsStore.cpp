@@ -29,6 +29,7 @@ bool CTDSongsStore::PlaceAt(const Entry& entry, int bank, int position)
         return false;
     if (entry)
         entry->SetSelectionNumber(number);
+    ++changes;  // the number came after the lookup indexes last saw the store
     return true;
 }
 
@@ -39,6 +40,7 @@ bool CTDSongsStore::ReplaceAt(const Entry& entry, int index)
         return false;
     if (entry)
         entry->SetSelectionNumber(number);
+    ++changes;  // the number came after the lookup indexes last saw the store
     return true;
 }
 
@@ -76,6 +78,9 @@ int CTDSongsStore::FindBySelectionNumber(uint32_t number) const
 {
     if (number == 0)
         return -1;
+    if (lookupDepth > 0)
+        return numbers.Find(number, entries, changes,
+                            [](const SingleTDSongStorage& entry) { return entry.GetSelectionNumber(); });
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i] && entries[i]->GetSelectionNumber() == number)
             return static_cast<int>(i);

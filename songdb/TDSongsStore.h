@@ -37,7 +37,8 @@ public:
     // version cannot read are removed.
     void SetTargetBank(CBank* bank) override;
 
-    // -1 for 0; else the index of the first entry with that number, -1 when none.
+    // -1 for 0; else the index of the first entry with that number, -1 when
+    // none. Answered from an index during a run of lookups (BeginLookups).
     int FindBySelectionNumber(uint32_t number) const;
     // The entries whose mark is set (a performance read from a file could
     // not be attached), in store order.

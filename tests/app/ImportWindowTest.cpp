@@ -5,6 +5,7 @@
 // selection afterwards, and a taken name kept or a batch cancelled in the
 // name conflict dialog.
 #include "app/MainMenus.h"
+#include "app/NameConflict.h"
 #include "app/TDEdit.h"
 #include "app/TDTuneDeckView.h"
 #include "app/UiSeams.h"
@@ -27,6 +28,8 @@
 
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 
 using Lumora::Ordivo::SingleTDSongStorage;
 
@@ -118,6 +121,17 @@ private:
 
 class ImportFrame : public frmTDEdit {
 public:
+    // An answer to the name conflict dialog given in place of showing it:
+    // the choice checked and the name typed (none: the name it offers).
+    struct SConflictAnswer {
+        wxRadioButton* frmNameConflict::*choice;
+        const wchar_t* name;
+    };
+    // While answers are queued, the name conflict dialog takes them, each
+    // ending it with OK; otherwise it is shown.
+    std::deque<SConflictAnswer> conflictAnswers;
+    int conflictShowings = 0;
+
     SongPtr Find(const wchar_t* name) const
     {
         const int index = songsStore->FindByName(name);
@@ -133,6 +147,21 @@ public:
         return names;
     }
     Lumora::Pellis::wxVirtualReport* DataList() const { return dataList; }
+
+protected:
+    int RunModalDialog(wxDialog& dialog) override
+    {
+        auto* conflict = dynamic_cast<frmNameConflict*>(&dialog);
+        if (!conflict || conflictAnswers.empty())
+            return frmTDEdit::RunModalDialog(dialog);
+        ++conflictShowings;
+        const SConflictAnswer answer = conflictAnswers.front();
+        conflictAnswers.pop_front();
+        (conflict->*answer.choice)->SetValue(true);
+        if (answer.name)
+            conflict->newName->ChangeValue(answer.name);
+        return wxID_OK;
+    }
 };
 
 class ImportTest : public FixtureProductsTest {
@@ -294,6 +323,45 @@ TEST_F(ImportTest, KeepingTheOriginalChangesNothing)
     EXPECT_EQ(existing->GetResourcePath(), L"E:\\Old\\Waltz.mid");
     EXPECT_FALSE(frame->IsModified());
     EXPECT_EQ(frame->SelectedNames(), std::vector<std::wstring>{L"Waltz"});
+}
+
+// Names taken inside one import are found as they are taken: an entry that
+// overwrote one of the book (and took its selection number), an entry
+// renamed in the dialog and added, and the name of a file added before.
+TEST_F(ImportTest, NamesTakenDuringTheImportAreFound)
+{
+    const auto music = folder / "media" / "MUSIC";
+    const std::vector<std::filesystem::path> files = {music / "a" / "Song.mid", music / "b" / "Song.mid",
+                                                      music / "c" / "Song 2.mid", music / "d" / "Fresh.mid",
+                                                      music / "e" / "Fresh.mid"};
+    for (const auto& file : files)
+        WriteBytes(file, kMidiFile);
+    auto old = std::make_shared<SingleTDSongStorage>(L"Song", Lumora::Ordivo::kSongMidi, frame->GetTargetBank());
+    old->SetSelectionNumber(5);
+    ASSERT_TRUE(frame->GetSongsStore()->Add(old));
+    ASSERT_TRUE(frame->GetSongsStore()->Add(
+        std::make_shared<SingleTDSongStorage>(L"Other", Lumora::Ordivo::kSongMidi, frame->GetTargetBank())));
+
+    frame->conflictAnswers = {
+        {&frmNameConflict::overwriteChoice, nullptr},  // a/Song over the book's Song
+        {&frmNameConflict::renameChoice, L"Other"},    // b/Song: a name of the book,
+        {&frmNameConflict::renameChoice, L"Song 2"},   // then a free one
+        {&frmNameConflict::keepChoice, nullptr},       // c/Song 2, the renamed b/Song
+        {&frmNameConflict::keepChoice, nullptr},       // e/Fresh, added from d
+    };
+    EXPECT_EQ(frame->ImportFiles(Paths(files)), 5);
+    EXPECT_EQ(frame->conflictShowings, 5);
+    EXPECT_TRUE(frame->conflictAnswers.empty());
+    const auto* store = frame->GetSongsStore();
+    ASSERT_EQ(store->GetCount(), 4u);
+    std::vector<std::wstring> names;
+    for (const auto& entry : store->GetEntries())
+        names.push_back(entry->GetName(0));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Song", L"Other", L"Song 2", L"Fresh"}));
+    EXPECT_NE(store->GetAt(0), old);
+    EXPECT_EQ(store->GetAt(0)->GetSelectionNumber(), 5u);
+    EXPECT_EQ(store->FindBySelectionNumber(5), 0);
+    EXPECT_EQ(frame->SelectedNames(), (std::vector<std::wstring>{L"Fresh", L"Song", L"Song 2"}));
 }
 
 // Cancel in the name conflict dialog on the third of five files keeps the

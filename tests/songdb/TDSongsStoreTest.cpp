@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,175 @@ TEST(TDSongsStoreTest, MarkedSongs)
     store.GetMarkedSongs(marked);
     EXPECT_TRUE(marked.empty());
     view.Detach(&store);
+}
+
+// The walks that lookups from indexes must agree with.
+int WalkByName(const CTDSongsStore& store, const std::wstring& name)
+{
+    const CTDSongsStore::Entries& entries = store.GetEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i] && entries[i]->GetName(0) == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int WalkByNumber(const CTDSongsStore& store, uint32_t number)
+{
+    const CTDSongsStore::Entries& entries = store.GetEntries();
+    for (size_t i = 0; number != 0 && i < entries.size(); ++i)
+        if (entries[i] && entries[i]->GetSelectionNumber() == number)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const std::vector<std::wstring> kLookupNames = {L"A", L"B", L"C", L"D", L"E"};
+constexpr uint32_t kLookupNumbers = 4;  // 0 (none) to 3
+
+void ExpectLookupsAsWalks(const CTDSongsStore& store, const std::string& where)
+{
+    for (const std::wstring& name : kLookupNames)
+        ASSERT_EQ(store.FindByName(name), WalkByName(store, name)) << where;
+    for (uint32_t number = 0; number < kLookupNumbers; ++number)
+        ASSERT_EQ(store.FindBySelectionNumber(number), WalkByNumber(store, number)) << where;
+}
+
+// Looks names and numbers up while it is told of each change, so the
+// indexes are built from the store as it is before the change.
+class LookingObserver final : public IStoreObserver<SingleTDSongStorage> {
+public:
+    explicit LookingObserver(const CTDSongsStore& store) : store(store) {}
+    bool OnAdd(IStore<SingleTDSongStorage>*, const Entry& entry, int&) override { return Look(entry); }
+    bool OnRemove(IStore<SingleTDSongStorage>*, const Entry& entry) override { return Look(entry); }
+    bool OnReplace(IStore<SingleTDSongStorage>*, const Entry& oldEntry, const Entry&) override
+    {
+        return Look(oldEntry);
+    }
+    void OnRenumbered(IStore<SingleTDSongStorage>*) override {}
+    void OnClear(IStore<SingleTDSongStorage>*) override {}
+    void OnModeChanged(IStore<SingleTDSongStorage>*, ENumberingMode) override {}
+
+private:
+    bool Look(const Entry& entry)
+    {
+        if (entry) {
+            (void)store.FindByName(entry->GetName(0));  // only builds the indexes
+            (void)store.FindBySelectionNumber(entry->GetSelectionNumber());  // likewise
+        }
+        return true;
+    }
+    const CTDSongsStore& store;
+};
+
+// Inside a run of lookups, FindByName and FindBySelectionNumber answer as
+// the walks do (the first entry in store order) after every kind of change
+// in each numbering mode: additions at the end and into empty slots,
+// insertions, removals, moves, replacements and placements (which carry
+// selection numbers), clearing, incoming entries renamed before they are
+// added, duplicate names and numbers, lookups made while observers are
+// asked, and nested runs.
+TEST(TDSongsStoreTest, LookupsAnswerAsTheWalks)
+{
+    CRMArea area(kKindTuneDeckEntry, "grid", nullptr);
+    ASSERT_TRUE(area.AddRange(CRMBankRange(kKindTuneDeckEntry, -1, 0, 1, 0, 12)));
+    for (ENumberingMode mode : {kNumberingAutomatic, kNumberingManual, kNumberingUnnumbered}) {
+        CTDSongsStore store(mode, &area);
+        LookingObserver observer(store);
+        EXPECT_TRUE(store.AddObserver(&observer));
+        std::mt19937 random(7u + static_cast<unsigned>(mode));
+        auto pick = [&](size_t count) { return count == 0 ? 0 : static_cast<int>(random() % count); };
+        auto make = [&] {
+            Entry entry = Make(kLookupNames[static_cast<size_t>(pick(kLookupNames.size()))]);
+            entry->SetSelectionNumber(static_cast<uint32_t>(pick(kLookupNumbers)));
+            return entry;
+        };
+        store.BeginLookups();
+        for (int step = 0; step < 600; ++step) {
+            const int count = static_cast<int>(store.GetCount());
+            const int op = pick(10);
+            switch (op) {
+            case 0:
+            case 1:
+                (void)store.Add(make());  // refused when the grid is full
+                break;
+            case 2: {
+                // A name conflict renames the incoming entry, then adds it.
+                Entry entry = make();
+                (void)entry->SetName(kLookupNames[static_cast<size_t>(pick(kLookupNames.size()))]);
+                (void)store.Add(entry);  // refused when the grid is full
+                break;
+            }
+            case 3:
+                (void)store.Insert(make(), pick(static_cast<size_t>(count) + 2));  // may be refused
+                break;
+            case 4:
+                (void)store.RemoveAt(pick(static_cast<size_t>(count) + 1));  // may be refused
+                break;
+            case 5:
+                (void)store.Remove(static_cast<size_t>(pick(static_cast<size_t>(count) + 1)));
+                break;
+            case 6:
+                (void)store.Move(pick(static_cast<size_t>(count) + 1), pick(static_cast<size_t>(count) + 1));
+                break;
+            case 7:
+                (void)store.ReplaceAt(make(), pick(static_cast<size_t>(count) + 1));  // may be refused
+                break;
+            case 8:
+                (void)store.PlaceAt(make(), pick(3), pick(13));  // only the manual mode places
+                break;
+            default:
+                if (pick(8) == 0) {
+                    store.Clear(nullptr);
+                } else {
+                    // A nested run changes nothing.
+                    store.BeginLookups();
+                    ExpectLookupsAsWalks(store, "nested");
+                    store.EndLookups();
+                }
+                break;
+            }
+            ExpectLookupsAsWalks(store, "mode " + std::to_string(mode) + ", step " + std::to_string(step) +
+                                            ", operation " + std::to_string(op));
+        }
+        store.EndLookups();
+        ExpectLookupsAsWalks(store, "after the run");
+        EXPECT_TRUE(store.RemoveObserver(&observer));
+    }
+}
+
+// A run of lookups starts from the store as it is: entries renamed or given
+// other selection numbers between runs are found by their new keys, and a
+// run may be opened and closed on an empty store.
+TEST(TDSongsStoreTest, LookupRunsSeeChangesMadeBetweenThem)
+{
+    CTDSongsStore store(kNumberingAutomatic, nullptr);
+    store.BeginLookups();
+    EXPECT_EQ(store.FindByName(L"A"), -1);
+    store.EndLookups();
+
+    Entry a = Make(L"A");
+    a->SetSelectionNumber(1);
+    Entry b = Make(L"B");
+    ASSERT_TRUE(store.Add(a));
+    ASSERT_TRUE(store.Add(b));
+    {
+        CTDSongsStore::LookupScope lookups(store);
+        EXPECT_EQ(store.FindByName(L"B"), 1);
+        EXPECT_EQ(store.FindBySelectionNumber(1), 0);
+        EXPECT_EQ(store.FindBySelectionNumber(2), -1);
+    }
+    ASSERT_TRUE(a->SetName(L"B"));
+    b->SetSelectionNumber(2);
+    a->SetSelectionNumber(0);
+    {
+        CTDSongsStore::LookupScope lookups(store);
+        EXPECT_EQ(store.FindByName(L"A"), -1);
+        EXPECT_EQ(store.FindByName(L"B"), 0);
+        EXPECT_EQ(store.FindBySelectionNumber(1), -1);
+        EXPECT_EQ(store.FindBySelectionNumber(2), 1);
+    }
+    // Unbalanced ends are ignored.
+    store.EndLookups();
+    EXPECT_EQ(store.FindByName(L"B"), 0);
 }
 
 }  // namespace
