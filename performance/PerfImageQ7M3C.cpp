@@ -131,10 +131,23 @@ bool CPerfImageQ7M3C::Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, uint8
 std::unique_ptr<CPerfImageQ7M3C> CreateDefaultPerfQ7M3C()
 {
     SetQ7M3CDecoderStatics(kGeneration);
-    std::unique_ptr<CPerfImageQ7M3C> image(new CPerfImageQ7M3C);
-    ResetPerfQ7M3C(image->data, 255);
-    SetDefaultStyleDataQ7M3C(image->data);
-    return image;
+    // Default images differ only by the default effect blocks the effects
+    // library gives: one is built per thread for the blocks there are now
+    // and copied, which is cheaper than building each anew (every entry
+    // made in an import has one).
+    struct SPrototype {
+        uint32_t blocks = 0;
+        std::unique_ptr<CPerfImageQ7M3C> image;
+    };
+    static thread_local SPrototype prototype;
+    const uint32_t blocks = DefaultEffectBlocksPresent();
+    if (!prototype.image || prototype.blocks != blocks) {
+        prototype.image.reset(new CPerfImageQ7M3C);
+        ResetPerfQ7M3C(prototype.image->data, 255);
+        SetDefaultStyleDataQ7M3C(prototype.image->data);
+        prototype.blocks = blocks;
+    }
+    return std::make_unique<CPerfImageQ7M3C>(prototype.image->data);
 }
 
 std::unique_ptr<CPerfImageQ7M3C> LoadPerfQ7M3C(const Ordivo::ChunkedFileReaderItem& item,

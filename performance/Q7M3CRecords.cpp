@@ -74,6 +74,14 @@ void SetDefaultEffect(CFX& fx, uint16_t type)
         fx.params = *block;
 }
 
+uint32_t DefaultEffectBlocksPresent()
+{
+    uint32_t present = 0;
+    for (size_t place = 0; place < kDefaultTableSize; ++place)
+        if (DefaultBlock(place) != nullptr) present |= 1u << place;
+    return present;
+}
+
 CMasterFX SEffectSlot::ToMaster() const
 {
     CMasterFX fx;

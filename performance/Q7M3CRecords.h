@@ -104,6 +104,9 @@ using InsertFXList = std::vector<CInsertFX>;
 // 189, 70, 26, 65, blocks from the effects library); a type the table lacks
 // keeps a zero block and gets bit 15.
 void SetDefaultEffect(CFX& fx, uint16_t type);
+// Which types of the default effect table have a block now, bit n for the
+// table's place n: what SetDefaultEffect gives depends on nothing else.
+uint32_t DefaultEffectBlocksPresent();
 
 // The version-0 form of an effect with its routing.
 struct SEffectSlot {

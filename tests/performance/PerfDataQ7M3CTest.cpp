@@ -48,6 +48,33 @@ TEST_F(PerfDataQ7M3C, NewDefaultImage)
     EXPECT_EQ(d.qspScratch.tracks[2].mode, 0x304u);
 }
 
+// Every new default image equals one built step by step, for the default
+// effect blocks the effects library gives at the time (none without its
+// index), and is an image of its own: changing one leaves the next alone.
+TEST_F(PerfDataQ7M3C, NewDefaultImagesAreBuiltAlike)
+{
+    auto built = [] {
+        SPerfDataQ7M3C d;
+        ResetPerfQ7M3C(d, 255);
+        SetDefaultStyleDataQ7M3C(d);
+        return Dump(d);
+    };
+    auto first = CreateDefaultPerfQ7M3C();
+    const Bytes withBlocks = built();
+    EXPECT_EQ(Dump(first->data), withBlocks);
+    first->data.commonSection.tracks[0].inserts[0].type = 5;
+    first->data.trackSetB.mastersFirst.clear();
+    first->SetTempo(99);
+    EXPECT_EQ(Dump(CreateDefaultPerfQ7M3C()->data), withBlocks);
+
+    FXFreeEffectIndex();
+    const Bytes withoutBlocks = built();
+    EXPECT_NE(withoutBlocks, withBlocks);
+    EXPECT_EQ(Dump(CreateDefaultPerfQ7M3C()->data), withoutBlocks);
+    FXBuildEffectIndex();
+    EXPECT_EQ(Dump(CreateDefaultPerfQ7M3C()->data), withBlocks);
+}
+
 TEST_F(PerfDataQ7M3C, ResetOneBlock)
 {
     SPerfDataQ7M3C d = Populated(7);
