@@ -410,7 +410,7 @@ void PerFile(benchmark::State& state)
 // built from the path, the name and selection number looked up in the book
 // (from the indexes of one run of lookups), the entry added; the book
 // numbered once for the import. The book already holds 3,000 entries,
-// copied for each iteration outside the timing.
+// copied for each iteration outside the timing and released outside it.
 void BM_ImportMidiFiles(benchmark::State& state)
 {
     SMidiFiles& files = MidiFiles();
@@ -423,7 +423,8 @@ void BM_ImportMidiFiles(benchmark::State& state)
     for (int i = 0; i < BookForImportCount(); ++i) existing.push_back(MakeEntry(i, product.bank));
     for (auto _ : state) {
         state.PauseTiming();
-        CTDSongsStore store(kNumberingAutomatic, nullptr);
+        auto book = std::make_unique<CTDSongsStore>(kNumberingAutomatic, nullptr);
+        CTDSongsStore& store = *book;
         store.SetTargetBank(product.bank);
         store.BeginBatch();
         for (const auto& entry : existing) (void)store.Add(entry);
@@ -455,6 +456,11 @@ void BM_ImportMidiFiles(benchmark::State& state)
         store.EndBatch();
         store.EndUpdate();
         benchmark::DoNotOptimize(store.GetCount());
+        // The book goes outside the timing, as it came: releasing it is
+        // not part of the import.
+        state.PauseTiming();
+        book.reset();
+        state.ResumeTiming();
     }
     PerFile(state);
 }
