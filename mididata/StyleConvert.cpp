@@ -194,7 +194,7 @@ SSource RenderTrackSource(const CNstTrack& source, uint8_t bars, uint32_t bar, u
     SNstTrackBlock clean;
     CNstChannelState state;
     state.SetReferences(expression);
-    (void)state.NormaliseBlock(block, clean, false);
+    state.NormaliseBlock(block, clean, false);
     CDecProp decoder(clean.stream, clean.streamSize);
     uint32_t end = 0;
     return {channel, ReadGroups(decoder, clean.streamSize, end), clean.length};
@@ -551,7 +551,7 @@ void StoreTracks(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, int elemen
         SNstTrackBlock clean;
         CNstChannelState state;
         state.SetReferences(read.params[t].b[kParamExpression]);
-        (void)state.NormaliseBlock(block, clean, true);
+        state.NormaliseBlock(block, clean, true);
         el.params[t] = read.params[t];
         CNstTrack& target = *p.GetTrack(t);
         target.SetStream(clean.stream, clean.streamSize, clean.length);

@@ -36,8 +36,8 @@ public:
     uint8_t GetStylePosition() const override { return data.stylePart.stylePosition; }
     void SetStyleBank(uint8_t bank) override;
     void SetStylePosition(uint8_t position) override;
-    bool GetStyleLinkPath(std::wstring& out) const override;
-    bool SetStyleLinkPath(const std::wstring& path) override;
+    [[nodiscard]] bool GetStyleLinkPath(std::wstring& out) const override;
+    [[nodiscard]] bool SetStyleLinkPath(const std::wstring& path) override;
     int GetTempo() const override { return data.stylePart.tempo; }
     void SetTempo(int tempo) override { data.stylePart.tempo = static_cast<uint16_t>(tempo); }
     void SetMasterTranspose(int8_t value) override;
@@ -50,8 +50,8 @@ public:
     int GetPadCount() const override { return kPads; }
     Ordivo::SResourceRef GetPad(int index) const override;
     void SetPad(int index, const Ordivo::SResourceRef& ref) override;
-    bool Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, uint8_t position, int qspIndex,
-               Ordivo::CProductVersion* targetVersion) override;
+    [[nodiscard]] bool Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, uint8_t position,
+                             int qspIndex, Ordivo::CProductVersion* targetVersion) override;
 
     SPerfDataQ7M3C data;
 
