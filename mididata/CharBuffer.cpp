@@ -69,7 +69,7 @@ void* CPoolAllocator::Alloc(uint32_t size)
 
 void CPoolAllocator::Free(void* block)
 {
-    if (block) (void)m_pool->Free(block);
+    if (block) (void)m_pool->Free(block);  // only the release matters here
 }
 
 CCharBuffer::CCharBuffer(CAllocatorBase& allocator)

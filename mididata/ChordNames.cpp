@@ -515,7 +515,7 @@ const char* RootName(uint32_t pitch, bool sharps)
 
 void BuildChordLookupArrays()
 {
-    (void)LookupArrays();
+    LookupArrays();
 }
 
 const SChordLookup* GetChordLookupArray(EChordLookup which)

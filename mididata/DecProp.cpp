@@ -82,7 +82,7 @@ void CDecProp::Attach(const uint8_t* data, uint8_t* writable, uint32_t length, u
     m_writable = writable;
     m_length = data ? length : 0;
     m_endTime = endTime;
-    (void)Start();
+    Start();
 }
 
 void CDecProp::DropLookAhead()
@@ -116,7 +116,7 @@ bool CDecProp::ReadOne(SMidiEventNode*& node, uint32_t& delta)
             return false;
         }
         CBoundedReader in(m_data, m_length);
-        (void)in.Seek(m_readOffset);
+        (void)in.Seek(m_readOffset);  // a bad offset fails the reader: the read below sees it
         uint8_t channel = m_running;
         SPropRecord r;
         if (ReadRecord(in, channel, r) != EReadResult::Record)
@@ -192,7 +192,7 @@ uint32_t CDecProp::CurrentRecordOffset() const
 
 int32_t CDecProp::Start()
 {
-    (void)RestartAt(0, 0);
+    (void)RestartAt(0, 0);  // offset 0 lies in any data, even none
     return m_look ? int32_t(m_lookDelta) : -1;
 }
 
@@ -278,11 +278,11 @@ int32_t CDecProp::GetEventsFiltered(SMidiEventNode*& out)
 
 void CDecProp::Seek(uint32_t time)
 {
-    (void)Begin();
+    Begin();
     while (m_lastDelta >= 0 && uint64_t(m_absTime) + uint64_t(m_lastDelta) < time)
     {
         SMidiEventNode* chain = nullptr;
-        (void)GetNextEvent(chain);
+        GetNextEvent(chain);
         if (!chain) break;
         FreeEventChain(chain);
     }
@@ -388,6 +388,7 @@ void CDecProp::SaveCursor()
 
 void CDecProp::RestoreCursor()
 {
+    // RestoreCursor has no result to carry a failure.
     if (m_cursorList && m_cursorPhoto) (void)m_cursorList->RestorePhoto(*m_cursorPhoto);
     CDecBase::RestoreCursor();
     m_cursorPhoto.reset();
@@ -493,7 +494,7 @@ bool CDecProp::WriteToStream(CMStream& stream)
     if (stream.HasFailed()) return false;
     if (m_length == 0)
     {
-        (void)Start();
+        Start();
         return true;
     }
     uint8_t* dest = stream.Reserve(m_length);
@@ -643,7 +644,7 @@ bool CDecProp::EncodeInto(CMStream& stream, uint32_t insertion, uint32_t margin,
     if (!ok)
     {
         m_length = 0;
-        (void)Start();
+        Start();
         return false;
     }
     m_endTime = endTime;

@@ -50,13 +50,13 @@ public:
 
     // Photos: the base part, then the record offset and running channel.
     int GetPhotoSize(uint32_t context) override;
-    bool TakePhoto(CPhoto& photo, uint32_t context) override;
-    bool RestorePhoto(CPhoto& photo, uint32_t context) override;
+    [[nodiscard]] bool TakePhoto(CPhoto& photo, uint32_t context) override;
+    [[nodiscard]] bool RestorePhoto(CPhoto& photo, uint32_t context) override;
     int GetEventClass() const override;
     bool IsAtEnd() const override;
     int64_t GetEndTime() const override;
-    bool ReadState(IDeserializer& in) override;
-    bool WriteState(ISerializer& out) override;
+    [[nodiscard]] bool ReadState(IDeserializer& in) override;
+    [[nodiscard]] bool WriteState(ISerializer& out) override;
     int32_t GetEvents(SMidiEventNode*& out) override;
     int32_t Start() override;
     void SaveCursor() override;
@@ -64,15 +64,15 @@ public:
 
     // Serial form.
     const SRTClassRecord* GetClassInfo() const override;
-    bool SkipInStream(CMStream& stream) override;
+    [[nodiscard]] bool SkipInStream(CMStream& stream) override;
     // 0 success, 2 the stream has no room, 3 the chunk failed or holds less
     // than its header and length announce, 4 the stream failed.
     int ImportFromChunk(CChunk& chunk, CMStream& stream) override;
-    bool ReadFromStream(CMStream& stream) override;
-    bool WriteToStream(CMStream& stream) override;
-    bool Relocate(CMStream& stream) override;
-    bool SkipChecked(CMStream& stream) override;
-    bool ExportToChunk(CChunk& chunk, CMStream& stream) override;
+    [[nodiscard]] bool ReadFromStream(CMStream& stream) override;
+    [[nodiscard]] bool WriteToStream(CMStream& stream) override;
+    [[nodiscard]] bool Relocate(CMStream& stream) override;
+    [[nodiscard]] bool SkipChecked(CMStream& stream) override;
+    [[nodiscard]] bool ExportToChunk(CChunk& chunk, CMStream& stream) override;
 
     // Drops the own look-ahead and takes another decoder's position (its
     // look-ahead cloned); false when the look-ahead cannot be cloned.
@@ -119,9 +119,10 @@ private:
     void DropLookAhead();
     // Reading from a record offset with a running channel; false for an
     // offset outside the data.
-    bool RestartAt(uint32_t offset, uint8_t channel);
+    [[nodiscard]] bool RestartAt(uint32_t offset, uint8_t channel);
     uint32_t CurrentRecordOffset() const;
-    bool EncodeInto(CMStream& stream, uint32_t insertion, uint32_t margin, const STimedEvents* lists);
+    [[nodiscard]] bool EncodeInto(CMStream& stream, uint32_t insertion, uint32_t margin,
+                                  const STimedEvents* lists);
 
     uint32_t m_readOffset = 0;
     uint32_t m_length = 0;

@@ -77,8 +77,9 @@ public:
     virtual ~CPhotogenic() = default;
     // Bytes this participant adds to a photo.
     virtual int GetPhotoSize(uint32_t /*context*/) { return 0; }
-    virtual bool TakePhoto(CPhoto& /*photo*/, uint32_t /*context*/) { return true; }
-    virtual bool RestorePhoto(CPhoto& /*photo*/, uint32_t /*context*/) { return true; }
+    [[nodiscard]] virtual bool TakePhoto(CPhoto& /*photo*/, uint32_t /*context*/) { return true; }
+    [[nodiscard]] virtual bool RestorePhoto(CPhoto& /*photo*/,
+                                            uint32_t /*context*/) { return true; }
     virtual bool CanTakePhoto() const = 0;
 };
 
@@ -91,20 +92,21 @@ public:
     // The class record (its first field is the class number); none here.
     virtual const SRTClassRecord* GetClassInfo() const { return nullptr; }
     // Moves the stream over a stored state without reading it.
-    virtual bool SkipInStream(CMStream& /*stream*/) { return true; }
+    [[nodiscard]] virtual bool SkipInStream(CMStream& /*stream*/) { return true; }
     // Fills the stream with a state stored in a chunk. The base part writes
     // the class number and answers 0, or answers 1 when the object has no
     // class record.
     virtual int ImportFromChunk(CChunk& chunk, CMStream& stream);
-    virtual bool ReadFromStream(CMStream& /*stream*/) { return true; }
-    virtual bool WriteToStream(CMStream& /*stream*/) { return true; }
+    [[nodiscard]] virtual bool ReadFromStream(CMStream& /*stream*/) { return true; }
+    [[nodiscard]] virtual bool WriteToStream(CMStream& /*stream*/) { return true; }
     // Re-bases the object on a state that lies in the stream.
-    virtual bool Relocate(CMStream& /*stream*/) { return true; }
+    [[nodiscard]] virtual bool Relocate(CMStream& /*stream*/) { return true; }
     // The base part reads a class number: false when the object has a class
     // record of another number.
-    virtual bool SkipChecked(CMStream& stream);
+    [[nodiscard]] virtual bool SkipChecked(CMStream& stream);
     // Writes a state read from the stream into a chunk.
-    virtual bool ExportToChunk(CChunk& /*chunk*/, CMStream& /*stream*/) { return true; }
+    [[nodiscard]] virtual bool ExportToChunk(CChunk& /*chunk*/,
+                                             CMStream& /*stream*/) { return true; }
 };
 
 // Class numbers in a stream: at a position rounded up to a multiple of 4
@@ -118,8 +120,8 @@ public:
 
     // Photos: the absolute time, 4 bytes in host order.
     int GetPhotoSize(uint32_t context) override;
-    bool TakePhoto(CPhoto& photo, uint32_t context) override;
-    bool RestorePhoto(CPhoto& photo, uint32_t context) override;
+    [[nodiscard]] bool TakePhoto(CPhoto& photo, uint32_t context) override;
+    [[nodiscard]] bool RestorePhoto(CPhoto& photo, uint32_t context) override;
     bool CanTakePhoto() const override { return true; }
 
     // Class of the current event: 0 channel, 1 meta, 2 SysEx, -1 none.
@@ -131,11 +133,11 @@ public:
     // The decoder that actually reads.
     virtual CDecBase* GetInnermost() { return this; }
     // The absolute time, then the last delta (32-bit each).
-    virtual bool ReadState(IDeserializer& in);
-    virtual bool WriteState(ISerializer& out);
+    [[nodiscard]] virtual bool ReadState(IDeserializer& in);
+    [[nodiscard]] virtual bool WriteState(ISerializer& out);
     // The binding of a decoder to an external buffer; none here.
-    virtual bool ReadBinding(IDeserializer& /*in*/) { return true; }
-    virtual bool WriteBinding(ISerializer& /*out*/) { return true; }
+    [[nodiscard]] virtual bool ReadBinding(IDeserializer& /*in*/) { return true; }
+    [[nodiscard]] virtual bool WriteBinding(ISerializer& /*out*/) { return true; }
     // The next chain (owned by the caller) and the delta to the one after
     // it, or -1 at the end (the chain then is the last one, or null).
     virtual int32_t GetEvents(SMidiEventNode*& out) = 0;
@@ -195,11 +197,11 @@ public:
     void SetWaitTimes(uint32_t step, uint32_t limit);
     // Reads one event of the source with its delta in source ticks.
     virtual int ReadEvent(uint32_t& delta, SMidiEvent& event) = 0;
-    virtual bool Rewind() = 0;
+    [[nodiscard]] virtual bool Rewind() = 0;
 
     // Reads one event into the node (waiting, rescaling, the end of track);
     // false when none could be read.
-    bool ReadNext(uint32_t& delta, SMidiEventNode* node);
+    [[nodiscard]] bool ReadNext(uint32_t& delta, SMidiEventNode* node);
     // Moves the current event into the record and reads the next one;
     // answers its delta, or -1.
     int32_t ReadNextInto(SMidiEvent& event);
@@ -228,10 +230,10 @@ public:
     int64_t GetEndTime() const override;
     void SetSpinWait(bool flag) override;
     CDecBase* GetInnermost() override;
-    bool ReadState(IDeserializer& in) override;
-    bool WriteState(ISerializer& out) override;
-    bool ReadBinding(IDeserializer& in) override;
-    bool WriteBinding(ISerializer& out) override;
+    [[nodiscard]] bool ReadState(IDeserializer& in) override;
+    [[nodiscard]] bool WriteState(ISerializer& out) override;
+    [[nodiscard]] bool ReadBinding(IDeserializer& in) override;
+    [[nodiscard]] bool WriteBinding(ISerializer& out) override;
     int32_t GetEvents(SMidiEventNode*& out) override;
     int32_t Start() override;
     void SaveCursor() override;
@@ -284,7 +286,7 @@ public:
     void Clear();
 
 private:
-    bool Fill(CPhoto& photo, size_t size);
+    [[nodiscard]] bool Fill(CPhoto& photo, size_t size);
     CPhoto* Nth(int n) const;
 
     uint32_t m_context = 0;
@@ -305,16 +307,16 @@ public:
 // null), without one an object of the class is made through the registry.
 // The object then reads its state; on failure an object made here is
 // destroyed through its class record and null is answered.
-CDMSerial* ReadObject(CDMSerial* object, CMStream& stream);
+[[nodiscard]] CDMSerial* ReadObject(CDMSerial* object, CMStream& stream);
 // Nothing (true) for an object without class record; else the class number
 // and the state.
 [[nodiscard]] bool WriteObject(CDMSerial& object, CMStream& stream);
 // Re-bases the object on a state in the stream when the class matches.
 [[nodiscard]] bool ReadObjectInPlace(CDMSerial& object, CMStream& stream);
 // As ReadObject, skipping the state instead of reading it.
-CDMSerial* SkipObject(CDMSerial* object, CMStream& stream);
+[[nodiscard]] CDMSerial* SkipObject(CDMSerial* object, CMStream& stream);
 // As ReadObject, writing the state into the chunk instead of reading it.
-CDMSerial* ReadObjectWith(CDMSerial* object, CMStream& stream, CChunk& chunk);
+[[nodiscard]] CDMSerial* ReadObjectWith(CDMSerial* object, CMStream& stream, CChunk& chunk);
 // Fills an object from a stored resource: the resource service has none on
 // this system, so it answers 0 at once.
 int ReadObjectFromResource(uint8_t kind, uint8_t bank, uint8_t position, CDMSerial* object);

@@ -71,12 +71,12 @@ const SRTClassRecord& DecDynBufClassRecord()
 
 CDecDynBuf::CDecDynBuf() : m_own(new CCharBufferHeap()), m_buffer(m_own.get())
 {
-    (void)Start();
+    Start();
 }
 
 CDecDynBuf::CDecDynBuf(CCharBuffer& buffer) : m_buffer(&buffer)
 {
-    (void)Start();
+    Start();
 }
 
 CDecDynBuf::~CDecDynBuf()
@@ -128,7 +128,7 @@ int CDecDynBuf::ReadOne(SMidiEventNode*& node, uint32_t& delta)
         // taken: never read past the block it holds now.
         const uint32_t capacity = m_buffer->GetData() ? m_buffer->GetCapacity() : 0;
         CBoundedReader in(m_buffer->GetData(), m_seenLength <= capacity ? m_seenLength : capacity);
-        (void)in.Seek(m_readOffset);
+        (void)in.Seek(m_readOffset);  // a bad offset fails the reader: the read below sees it
         uint8_t channel = m_running;
         SPropRecord r;
         const EReadResult result = ReadRecord(in, channel, r);

@@ -30,11 +30,11 @@ public:
     // The buffer is not owned.
     explicit CEncDynBuf(CCharBuffer& buffer) : m_buffer(buffer) {}
 
-    bool Open() override;
+    [[nodiscard]] bool Open() override;
     // Publishes the written bytes as the buffer's length.
-    bool Close() override;
+    [[nodiscard]] bool Close() override;
     // Doubles the buffer until the bytes fit.
-    bool Grow(size_t needed) override;
+    [[nodiscard]] bool Grow(size_t needed) override;
 
 private:
     CCharBuffer& m_buffer;
@@ -63,10 +63,10 @@ public:
     int GetEventClass() const override;
     bool IsAtEnd() const override;
     void SetSpinWait(bool flag) override { m_wait = flag; }
-    bool ReadState(IDeserializer& in) override;
-    bool WriteState(ISerializer& out) override;
-    bool ReadBinding(IDeserializer& in) override;
-    bool WriteBinding(ISerializer& out) override;
+    [[nodiscard]] bool ReadState(IDeserializer& in) override;
+    [[nodiscard]] bool WriteState(ISerializer& out) override;
+    [[nodiscard]] bool ReadBinding(IDeserializer& in) override;
+    [[nodiscard]] bool WriteBinding(ISerializer& out) override;
     int32_t GetEvents(SMidiEventNode*& out) override;
     int32_t Start() override;
 

@@ -791,12 +791,12 @@ CMemEncoder::CMemEncoder(bool notePairing) : m_ownsBuffer(true)
     uint8_t* buffer = static_cast<uint8_t*>(std::malloc(kOwnBufferSize));
     SetOutput(buffer, buffer ? kOwnBufferSize : 0);
     SetNotePairing(notePairing);
-    (void)Open();
+    (void)Open();  // a new encoder is not open yet
 }
 
 CMemEncoder::~CMemEncoder()
 {
-    if (IsOpen()) (void)Close();
+    if (IsOpen()) (void)Close();  // a destructor has no one to tell
     if (m_ownsBuffer) std::free(m_start);
 }
 
@@ -804,7 +804,7 @@ bool CMemEncoder::Open()
 {
     if (!CEncoderProp::Open()) return false;
     while (!m_noteOffs.IsEmpty())
-        (void)m_noteOffs.Pop();
+        m_noteOffs.Pop();
     m_pos = m_start;
     return true;
 }
@@ -889,7 +889,7 @@ CEncResource::CEncResource(CMStream& stream, uint32_t growthMargin, uint32_t ins
 
 CEncResource::~CEncResource()
 {
-    if (IsOpen()) (void)Close();
+    if (IsOpen()) (void)Close();  // a destructor has no one to tell
 }
 
 void CEncResource::MoveTailToEnd()

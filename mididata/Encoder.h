@@ -40,22 +40,22 @@ public:
     virtual ~CEncoderBase();
 
     // Starts afresh at time 0; false when already open.
-    virtual bool Open();
+    [[nodiscard]] virtual bool Open();
     // Writes the pending groups; false when not open.
-    virtual bool Close();
+    [[nodiscard]] virtual bool Close();
     // Drops the pending groups.
     virtual void Reset();
     // Closes the open notes at a time.
     virtual void FlushNotes(uint32_t /*time*/) {}
     // Called before events are written at a time.
-    virtual bool PrepareTime(uint32_t /*time*/) { return true; }
-    virtual bool WriteEvent(uint32_t time, const SMidiEvent& event) = 0;
-    virtual bool WriteMetaEvent(uint32_t time, const SMidiEvent& event) = 0;
-    virtual bool WriteSysEx(uint32_t time, const SMidiEvent& event) = 0;
-    virtual bool WriteDelta(uint32_t delta) = 0;
+    [[nodiscard]] virtual bool PrepareTime(uint32_t /*time*/) { return true; }
+    [[nodiscard]] virtual bool WriteEvent(uint32_t time, const SMidiEvent& event) = 0;
+    [[nodiscard]] virtual bool WriteMetaEvent(uint32_t time, const SMidiEvent& event) = 0;
+    [[nodiscard]] virtual bool WriteSysEx(uint32_t time, const SMidiEvent& event) = 0;
+    [[nodiscard]] virtual bool WriteDelta(uint32_t delta) = 0;
     // Re-emits an encoded property record.
-    virtual bool WriteRaw(const uint8_t* /*data*/, uint32_t /*length*/, uint8_t /*before*/,
-                          uint8_t /*after*/)
+    [[nodiscard]] virtual bool WriteRaw(const uint8_t* /*data*/, uint32_t /*length*/,
+                                        uint8_t /*before*/, uint8_t /*after*/)
     {
         return false;
     }
@@ -91,9 +91,9 @@ public:
 
 protected:
     // Writes a chain by its class at a time.
-    bool WriteEvents(uint32_t time, const SMidiEventNode* chain);
+    [[nodiscard]] bool WriteEvents(uint32_t time, const SMidiEventNode* chain);
     // Writes and releases every pending record.
-    bool WritePending();
+    [[nodiscard]] bool WritePending();
 
     uint32_t m_lastWritten = 0;
     uint32_t m_current = 0;
@@ -105,10 +105,10 @@ protected:
 
 private:
     void ApplyGrid();
-    bool NextSlot();
-    bool WriteEventsPending(uint32_t time, const SMidiEventNode* chain);
+    [[nodiscard]] bool NextSlot();
+    [[nodiscard]] bool WriteEventsPending(uint32_t time, const SMidiEventNode* chain);
     // Appends a copy of the event to the tail record's chain.
-    bool CopyToPending(const SMidiEvent& event);
+    [[nodiscard]] bool CopyToPending(const SMidiEvent& event);
     bool PendingHoldsNoteOn(uint8_t kind, uint8_t channel, uint8_t note) const;
     SPendingEvent* TakeRecord();
     void GiveRecord(SPendingEvent* record);
@@ -150,10 +150,12 @@ public:
     void Add(uint16_t key, int16_t timeOffset, uint32_t groupTime);
     void AddAt(uint16_t key, uint32_t position, int16_t timeOffset, uint32_t groupTime);
     bool Remove(uint16_t key);
-    bool Find(uint16_t key, int16_t& timeOffset, uint32_t& groupTime) const;
+    [[nodiscard]] bool Find(uint16_t key, int16_t& timeOffset, uint32_t& groupTime) const;
     // Finds and removes the first (oldest) note of the key.
-    bool Take(uint16_t key, uint32_t& position, int16_t& timeOffset, uint32_t& groupTime);
-    bool PopFirst(uint16_t& key, uint32_t& position, int16_t& timeOffset, uint32_t& groupTime);
+    [[nodiscard]] bool Take(uint16_t key, uint32_t& position, int16_t& timeOffset,
+                            uint32_t& groupTime);
+    [[nodiscard]] bool PopFirst(uint16_t& key, uint32_t& position, int16_t& timeOffset,
+                                uint32_t& groupTime);
     void ShiftAll(int32_t delta);
     void Clear();
     bool IsEmpty() const { return m_first == nullptr; }
@@ -168,8 +170,8 @@ private:
 class IFilterConverterOwner {
 public:
     virtual ~IFilterConverterOwner() = default;
-    virtual bool PutSysEx(uint32_t time, const SMidiEvent& event) = 0;
-    virtual bool PutChannelEvent(uint32_t time, const SMidiEvent& event) = 0;
+    [[nodiscard]] virtual bool PutSysEx(uint32_t time, const SMidiEvent& event) = 0;
+    [[nodiscard]] virtual bool PutChannelEvent(uint32_t time, const SMidiEvent& event) = 0;
 };
 
 // Sees the events on their way into the property stream.
@@ -177,7 +179,8 @@ class IEncoderFilterConverter {
 public:
     virtual ~IEncoderFilterConverter() = default;
     // Whether the SysEx event is written (false fails the write).
-    virtual bool OnSysEx(IFilterConverterOwner& owner, uint32_t time, const SMidiEvent& event) = 0;
+    [[nodiscard]] virtual bool OnSysEx(IFilterConverterOwner& owner, uint32_t time,
+                                       const SMidiEvent& event) = 0;
     virtual void OnControlChange(IFilterConverterOwner& owner, uint32_t time, const SMidiEvent& event) = 0;
     // Each note on (kinds 1, 13) and note with duration (kinds 7, 14).
     virtual void OnNote(IFilterConverterOwner& owner, uint32_t time, const SMidiEvent& event) = 0;
@@ -190,7 +193,8 @@ public:
     // Writes every SysEx event and does nothing else.
     class CFilterConverterNull : public IEncoderFilterConverter {
     public:
-        bool OnSysEx(IFilterConverterOwner&, uint32_t, const SMidiEvent&) override { return true; }
+        [[nodiscard]] bool OnSysEx(IFilterConverterOwner&, uint32_t,
+                                   const SMidiEvent&) override { return true; }
         void OnControlChange(IFilterConverterOwner&, uint32_t, const SMidiEvent&) override {}
         void OnNote(IFilterConverterOwner&, uint32_t, const SMidiEvent&) override {}
         void OnChannelRecord(IFilterConverterOwner&, size_t) override {}
@@ -199,23 +203,30 @@ public:
     CEncoderProp();
     ~CEncoderProp() override;
 
-    bool Open() override;
-    bool Close() override;
+    [[nodiscard]] bool Open() override;
+    [[nodiscard]] bool Close() override;
     void Reset() override;
     void FlushNotes(uint32_t time) override;
-    bool WriteEvent(uint32_t time, const SMidiEvent& event) override;
-    bool WriteMetaEvent(uint32_t time, const SMidiEvent& event) override;
-    bool WriteSysEx(uint32_t time, const SMidiEvent& event) override;
-    bool WriteDelta(uint32_t delta) override;
-    bool WriteRaw(const uint8_t* data, uint32_t length, uint8_t before, uint8_t after) override;
+    [[nodiscard]] bool WriteEvent(uint32_t time, const SMidiEvent& event) override;
+    [[nodiscard]] bool WriteMetaEvent(uint32_t time, const SMidiEvent& event) override;
+    [[nodiscard]] bool WriteSysEx(uint32_t time, const SMidiEvent& event) override;
+    [[nodiscard]] bool WriteDelta(uint32_t delta) override;
+    [[nodiscard]] bool WriteRaw(const uint8_t* data, uint32_t length, uint8_t before,
+                                uint8_t after) override;
     uint32_t GetEndTime() const override;
     void ShiftTime(int32_t delta) override;
     // Asked for room when fewer bytes remain than an operation needs.
-    virtual bool Grow(size_t /*needed*/) { return false; }
+    [[nodiscard]] virtual bool Grow(size_t /*needed*/) { return false; }
 
     // IFilterConverterOwner.
-    bool PutSysEx(uint32_t time, const SMidiEvent& event) override { return WriteSysEx(time, event); }
-    bool PutChannelEvent(uint32_t time, const SMidiEvent& event) override { return WriteEvent(time, event); }
+    [[nodiscard]] bool PutSysEx(uint32_t time, const SMidiEvent& event) override
+    {
+        return WriteSysEx(time, event);
+    }
+    [[nodiscard]] bool PutChannelEvent(uint32_t time, const SMidiEvent& event) override
+    {
+        return WriteEvent(time, event);
+    }
 
     void SetOutput(uint8_t* buffer, size_t length);
     void SetNotePairing(bool flag) { m_pairing = flag; }
@@ -229,9 +240,9 @@ public:
 
 protected:
     // Makes needed bytes of room at the write position.
-    bool EnsureRoom(size_t needed);
+    [[nodiscard]] bool EnsureRoom(size_t needed);
     // Writes one record at a time (delta measured from the last written time).
-    bool PutRecordAt(uint32_t time, const PropStream::SPropRecord& record);
+    [[nodiscard]] bool PutRecordAt(uint32_t time, const PropStream::SPropRecord& record);
     // Re-points the output at a moved buffer, keeping the offsets.
     void MoveOutput(uint8_t* buffer, size_t length);
 
@@ -264,19 +275,19 @@ public:
     explicit CMemEncoder(bool notePairing);
     ~CMemEncoder() override;
 
-    bool Open() override;
+    [[nodiscard]] bool Open() override;
     // Writes the pending groups, then the note offs still queued.
-    bool Close() override;
-    bool PrepareTime(uint32_t time) override;
-    bool WriteEvent(uint32_t time, const SMidiEvent& event) override;
+    [[nodiscard]] bool Close() override;
+    [[nodiscard]] bool PrepareTime(uint32_t time) override;
+    [[nodiscard]] bool WriteEvent(uint32_t time, const SMidiEvent& event) override;
     // Covers the queued note offs, so an end of track follows them.
     uint32_t GetEndTime() const override;
-    bool Grow(size_t needed) override;
+    [[nodiscard]] bool Grow(size_t needed) override;
 
     int GetQueuedNoteOffs() const { return m_noteOffs.GetCount(); }
 
 private:
-    bool WriteQueued(uint32_t upTo, bool all);
+    [[nodiscard]] bool WriteQueued(uint32_t upTo, bool all);
 
     bool m_ownsBuffer;
     CPriorityHeap m_noteOffs; // key: time; item: the note off's event word
@@ -289,9 +300,9 @@ public:
     CEncResource(CMStream& stream, uint32_t growthMargin, uint32_t insertionOffset);
     ~CEncResource() override;
 
-    bool Open() override;
-    bool Close() override;
-    bool Grow(size_t needed) override;
+    [[nodiscard]] bool Open() override;
+    [[nodiscard]] bool Close() override;
+    [[nodiscard]] bool Grow(size_t needed) override;
 
     uint32_t GetInsertionOffset() const { return m_insertion; }
     // Bytes of records inserted by the last Close.

@@ -39,7 +39,7 @@ void SMidiEventNode::SetNext(SMidiEventNode* node)
 
 CEventNodePool::CEventNodePool()
 {
-    AddBlock();
+    (void)AddBlock();  // a pool left without a block tries again on the first Alloc
 }
 
 CEventNodePool::~CEventNodePool()

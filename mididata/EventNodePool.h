@@ -68,7 +68,7 @@ public:
     static void SetGrowthFailureForTest(bool fail);
 
 private:
-    bool AddBlock();
+    [[nodiscard]] bool AddBlock();
 
     std::vector<std::unique_ptr<SMidiEventNode[]>> blocks;
     uint32_t freeList = 0;

@@ -143,7 +143,7 @@ bool CInstrumentSysExMessage::BuildBytes(SMidiEvent& event, EInstrumentMessage e
     bool all = true;
     for (size_t i = 0; i < count && all; ++i)
         all = builder->SetByte(settings[i].identifier, settings[i].value);
-    builder->End();
+    (void)builder->End();  // begun above: the event is always sealed
     if (!all)
         return false; // the spare event is released with it
     MoveEvent(built, event);
@@ -186,7 +186,7 @@ bool CInstrumentSysExMessage::BuildStyleParameters3(SMidiEvent& event, uint8_t e
                      && builder->SetDword('M', m)
                      && builder->SetBuffer('D', biased, kStyleValueCount)
                      && builder->SetByte('F', flag ? 1 : 0);
-    builder->End();
+    (void)builder->End();  // begun above: the event is always sealed
     if (!all)
         return false;
     MoveEvent(built, event);

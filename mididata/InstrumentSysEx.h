@@ -78,8 +78,8 @@ public:
     // name: 24 bytes, each of 0x80 or above written as '?'; values: 12 signed
     // values, each clamped to -64..63 and stored plus 64; flag: F 1 or 0.
     [[nodiscard]] bool BuildStyleParameters3(SMidiEvent& event, uint8_t element, uint8_t c,
-                                             const uint8_t* name, uint16_t m,
-                                             const int8_t* values, bool flag);
+                                             const uint8_t* name, uint16_t m, const int8_t* values,
+                                             bool flag);
     [[nodiscard]] bool BuildStyleParameters4(SMidiEvent& event, uint8_t e, uint8_t t, uint8_t k1,
                                              uint8_t k2, uint8_t n, uint8_t f, uint8_t t2,
                                              uint8_t r);
@@ -95,8 +95,8 @@ public:
     // Makes the event the bulk-data message of the type (0-127) with the
     // data packed. False, the event untouched, for a type of 0x80 or more,
     // missing data, a message too long for an event, or no pool block.
-    [[nodiscard]] static bool BuildBulkMessage(SMidiEvent& event, uint8_t type,
-                                               const uint8_t* data, uint32_t length);
+    [[nodiscard]] static bool BuildBulkMessage(SMidiEvent& event, uint8_t type, const uint8_t* data,
+                                               uint32_t length);
     // Reads a bulk-data message: n = event length - 7 stored bytes after the
     // six header bytes; no stored bytes (n <= 0) or a stored remainder
     // (n mod 8) of 1 is refused (size 0, false). The unpacked size is (n / 8) * 7 plus the
@@ -107,8 +107,8 @@ public:
     [[nodiscard]] static bool ParseBulkMessage(const SMidiEvent& event, uint8_t* type,
                                                uint8_t* buffer, uint32_t& size);
     // The same over the message's bytes.
-    [[nodiscard]] static bool ParseBulkMessage(const uint8_t* bytes, uint32_t length,
-                                               uint8_t* type, uint8_t* buffer, uint32_t& size);
+    [[nodiscard]] static bool ParseBulkMessage(const uint8_t* bytes, uint32_t length, uint8_t* type,
+                                               uint8_t* buffer, uint32_t& size);
 
 private:
     // A setter of a build: the identifier and the byte value.
@@ -116,8 +116,8 @@ private:
         char identifier;
         uint32_t value;
     };
-    bool BuildBytes(SMidiEvent& event, EInstrumentMessage expected, const SByteSetting* settings,
-                    size_t count);
+    [[nodiscard]] bool BuildBytes(SMidiEvent& event, EInstrumentMessage expected,
+                                  const SByteSetting* settings, size_t count);
 
     EInstrumentMessage message;
     Lumora::Vantel::SysEx::CMessageDescriptor descriptor;

@@ -195,7 +195,8 @@ ISerializer& CMStream::Write(bool value)
 
 uint32_t CMStream::ReadBuffer(void* data, uint32_t count)
 {
-    if (count > GetRemaining()) Refill(count - GetRemaining());
+    // A short refill is caught by the check below.
+    if (count > GetRemaining()) (void)Refill(count - GetRemaining());
     uint32_t n = count;
     if (count > GetRemaining())
     {
@@ -212,7 +213,8 @@ uint32_t CMStream::ReadBuffer(void* data, uint32_t count)
 
 uint32_t CMStream::Skip(uint32_t count)
 {
-    if (count > GetRemaining()) Refill(count - GetRemaining());
+    // A short refill is caught by the check below.
+    if (count > GetRemaining()) (void)Refill(count - GetRemaining());
     uint32_t n = count;
     if (count > GetRemaining())
     {

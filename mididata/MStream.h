@@ -70,7 +70,7 @@ public:
     // cannot be. The stream itself never frees a block.
     virtual uint8_t* Realloc(uint8_t* block, uint32_t size) = 0;
     // Asked for more data when a read runs short by missing bytes.
-    virtual bool Refill(uint32_t missing) = 0;
+    [[nodiscard]] virtual bool Refill(uint32_t missing) = 0;
 
     // IDeserializer.
     IDeserializer& Read(std::wstring& text) override;
@@ -99,7 +99,7 @@ public:
     // Enlarges the block to size bytes through Realloc and moves start,
     // position and end onto the new block; false with state 4 when it fails
     // (the old block and content stay).
-    bool Grow(uint32_t size);
+    [[nodiscard]] bool Grow(uint32_t size);
     // Moves the stream onto another block of size bytes, keeping the
     // position's offset (clamped to the end).
     void Rebase(uint8_t* block, uint32_t size);
@@ -136,13 +136,13 @@ protected:
 
 private:
     // Makes count bytes available at the position; false (state 4) if not.
-    bool MakeRoom(uint32_t count);
+    [[nodiscard]] bool MakeRoom(uint32_t count);
     // Writes a value's bytes.
     void Put(const void* bytes, uint32_t count) { WriteBuffer(bytes, count); }
     // Reads count bytes into a zeroed buffer; a short read delivers the
     // bytes that were there.
     uint32_t ReadWord(uint32_t count);
-    bool ReadUnit(uint16_t& unit);
+    [[nodiscard]] bool ReadUnit(uint16_t& unit);
 };
 
 // A stream over a block that it never enlarges: the caller's bytes, read-only
@@ -153,7 +153,7 @@ public:
     CBufStream() : CMStream(kDefaultGrowthMargin) {}
 
     uint8_t* Realloc(uint8_t*, uint32_t) override { return nullptr; }
-    bool Refill(uint32_t) override { return false; }
+    [[nodiscard]] bool Refill(uint32_t) override { return false; }
 
     // Start and position at data, end at data + length; mode 2 when
     // writable, else 1.
@@ -178,7 +178,7 @@ public:
     // own is never reallocated: its content is copied into a new owned block
     // (the block owned before stays with whoever rebased the stream).
     uint8_t* Realloc(uint8_t* block, uint32_t size) override;
-    bool Refill(uint32_t) override { return false; }
+    [[nodiscard]] bool Refill(uint32_t) override { return false; }
 
     void* GetOwnedBlock() const { return m_owned; }
     // Bytes of the owned block as the heap measures it; 0 without one.

@@ -67,7 +67,7 @@ public:
     [[nodiscard]] bool Load(CBoundedReader& in);
 
 private:
-    bool Grow(int newCapacity);
+    [[nodiscard]] bool Grow(int newCapacity);
     void SiftUp(int i);
     void SiftDown(int i);
 

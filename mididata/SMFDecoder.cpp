@@ -212,7 +212,7 @@ int CDecSMF0::ReadMeta(SMidiEvent& event)
     if (!m_in.Has(length)) return kReadEnd;
     if (!IsEventDataLengthAllowed(length) || type == kMetaInternal || (type == kMetaSequencer && length == 0))
     {
-        (void)m_in.Skip(length);
+        (void)m_in.Skip(length);  // Has checked the bytes above
         MakeNull(event);
         return kReadEvent;
     }
@@ -291,7 +291,7 @@ int CDecSMF0::ReadSysEx(uint8_t status, SMidiEvent& event)
     const uint64_t total = uint64_t(length) + (status == kSysExStart ? 1 : 0);
     if (!IsEventDataLengthAllowed(int64_t(total)))
     {
-        (void)m_in.Skip(length);
+        (void)m_in.Skip(length);  // Has checked the bytes above
         MakeNull(event);
         return kReadEvent;
     }
@@ -302,7 +302,7 @@ int CDecSMF0::ReadSysEx(uint8_t status, SMidiEvent& event)
     // The length was checked against the track above.
     (void)m_in.Read(q, length);
     CSmallBlockPool::Seal(p);
-    if (status == kSysExStart) (void)m_converter.ConvertInPlace(event);
+    if (status == kSysExStart) m_converter.ConvertInPlace(event);
     return kReadEvent;
 }
 
@@ -357,7 +357,7 @@ bool CDecSMF1::AddTrack(std::unique_ptr<CDecSMF0> track)
     if (first < 0 || uint32_t(first) > kSMFMaxTime)
     {
         ++m_ended;
-        (void)m_heap.Push(kSMFEndedKey, index);
+        (void)m_heap.Push(kSMFEndedKey, index);  // the track is refused either way
         return false;
     }
     return m_heap.Push(KeyOf(uint32_t(first), t), index);
@@ -366,7 +366,7 @@ bool CDecSMF1::AddTrack(std::unique_ptr<CDecSMF0> track)
 void CDecSMF1::DeleteTracks()
 {
     while (!m_heap.IsEmpty())
-        (void)m_heap.Pop();
+        m_heap.Pop();
     m_tracks.clear();
     m_ended = 0;
 }
@@ -566,7 +566,7 @@ bool CMemSMF0Reader::Open()
     if (!in.Has(trackLength)) return false;
     auto decoder = std::make_unique<CDecSMF0>(division, true);
     if (!decoder->Attach(in.Current(), trackLength, kSMFTrackKindMTrk)) return false;
-    (void)decoder->Begin();
+    decoder->Begin();
     m_decoder = std::move(decoder);
     return true;
 }

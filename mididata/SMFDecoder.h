@@ -89,7 +89,7 @@ public:
     }
 
     int ReadEvent(uint32_t& delta, SMidiEvent& event) override;
-    bool Rewind() override;
+    [[nodiscard]] bool Rewind() override;
 
     // As ReadNextInto, but the moved event is kept when the read after it
     // fails: a malformed track keeps the events decoded before the fault.
@@ -125,7 +125,7 @@ public:
     ~CDecSMF1() override;
 
     int ReadEvent(uint32_t& delta, SMidiEvent& event) override;
-    bool Rewind() override;
+    [[nodiscard]] bool Rewind() override;
     void SetSpinWait(bool flag) override;
     void SetWaitTimesAll(uint32_t step, uint32_t limit);
 

@@ -105,7 +105,7 @@ bool CEncoderSMFBase::Open()
 void CEncoderSMFBase::DropNoteOffs()
 {
     while (!m_noteOffs.IsEmpty())
-        (void)m_noteOffs.Pop();
+        m_noteOffs.Pop();
 }
 
 bool CEncoderSMFBase::Close()
@@ -313,14 +313,14 @@ bool CEncoderSMFBase::WriteSysEx(uint32_t time, const SMidiEvent& event)
 CJSMidiOut::CJSMidiOut() : CEncoderSMF0(nullptr), m_memory(std::make_unique<CMemOut>())
 {
     m_output = m_memory.get();
-    (void)Open();
+    (void)Open();  // a new encoder is not open yet
 }
 
 CJSMidiOut::CJSMidiOut(void* buffer, uint32_t size)
     : CEncoderSMF0(nullptr), m_memory(std::make_unique<CMemOut>(buffer, size))
 {
     m_output = m_memory.get();
-    (void)Open();
+    (void)Open();  // a new encoder is not open yet
 }
 
 CJSMidiOut::~CJSMidiOut() = default;
@@ -400,7 +400,7 @@ void CEncoderSMF1::AbortTrack()
     DropNoteOffs();
     CEncoderBase::Reset();
     ClearRunningStatus();
-    (void)JumpTo(0, 0);
+    (void)JumpTo(0, 0);  // the pending groups were dropped above: nothing to write
 }
 
 bool CEncoderSMF1::Close()

@@ -56,14 +56,14 @@ public:
     CEncoderSMFBase(COut* output, uint16_t format);
     ~CEncoderSMFBase() override;
 
-    bool Open() override;
-    bool Close() override;
-    bool PrepareTime(uint32_t time) override;
-    bool WriteEvent(uint32_t time, const SMidiEvent& event) override;
-    bool WriteMetaEvent(uint32_t time, const SMidiEvent& event) override;
-    bool WriteSysEx(uint32_t time, const SMidiEvent& event) override;
+    [[nodiscard]] bool Open() override;
+    [[nodiscard]] bool Close() override;
+    [[nodiscard]] bool PrepareTime(uint32_t time) override;
+    [[nodiscard]] bool WriteEvent(uint32_t time, const SMidiEvent& event) override;
+    [[nodiscard]] bool WriteMetaEvent(uint32_t time, const SMidiEvent& event) override;
+    [[nodiscard]] bool WriteSysEx(uint32_t time, const SMidiEvent& event) override;
     // Clamps to 0x0FFFFFFF.
-    bool WriteDelta(uint32_t delta) override;
+    [[nodiscard]] bool WriteDelta(uint32_t delta) override;
     // Covers the queued note offs, so an end of track follows them.
     uint32_t GetEndTime() const override;
 
@@ -82,7 +82,7 @@ protected:
     void PutVarLen(uint32_t value);
     void PutBE32(uint32_t value);
     // The delta to time, refused (false) when it passes 0x0FFFFFFF.
-    bool WriteTimeChecked(uint32_t time);
+    [[nodiscard]] bool WriteTimeChecked(uint32_t time);
     void ClearRunningStatus() { m_lastStatus = 0; }
     // Empties the note-off queue without writing anything.
     void DropNoteOffs();
@@ -90,9 +90,9 @@ protected:
     COut* m_output;
 
 private:
-    bool WriteChannel(uint32_t time, uint32_t eventWord);
-    bool WriteSoundSysEx(uint32_t time, uint32_t eventWord);
-    bool WriteHeader();
+    [[nodiscard]] bool WriteChannel(uint32_t time, uint32_t eventWord);
+    [[nodiscard]] bool WriteSoundSysEx(uint32_t time, uint32_t eventWord);
+    [[nodiscard]] bool WriteHeader();
 
     uint8_t m_lastStatus = 0;
     uint8_t m_header[kSMFHeaderSize];
@@ -117,8 +117,8 @@ public:
     CJSMidiOut(void* buffer, uint32_t size);
     ~CJSMidiOut() override;
 
-    bool Open() override;
-    bool Close() override;
+    [[nodiscard]] bool Open() override;
+    [[nodiscard]] bool Close() override;
 
     const uint8_t* GetData() const;
     uint32_t GetSize() const;
@@ -133,7 +133,7 @@ class CEncoderSMF1 : public CEncoderSMFBase {
 public:
     explicit CEncoderSMF1(COut* output) : CEncoderSMFBase(output, 1) {}
 
-    bool Close() override;
+    [[nodiscard]] bool Close() override;
     [[nodiscard]] bool BeginTrack();
     [[nodiscard]] bool EndTrack();
     // Drops the open track, its queued note offs and waiting groups: the

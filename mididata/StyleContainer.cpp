@@ -152,9 +152,9 @@ uint32_t CStyleContainer::Write(std::vector<uint8_t>& out, bool repair, bool isS
     if (repair)
     {
         CNstChunkFixer fixer;
-        (void)fixer.MergeIdenticalBlocks(*nav);
-        (void)fixer.SplitLongBlocks(*nav, kSplitTarget);
-        (void)fixer.MergeIdenticalBlocks(*nav);
+        fixer.MergeIdenticalBlocks(*nav);
+        fixer.SplitLongBlocks(*nav, kSplitTarget);
+        fixer.MergeIdenticalBlocks(*nav);
     }
     nav->GoRoot();
     const uint64_t size = uint64_t(nav->GetSize()) + 8;
@@ -316,7 +316,7 @@ bool CStyleContainer::SetCvEntry(int element, int slot, uint8_t pattern)
     CNstElement& el = *style->GetElement(element);
     if (pattern >= el.patternCount) return false;
     el.cvTable[slot] = pattern;
-    (void)el.FixChordVariationTable();
+    el.FixChordVariationTable();
     return true;
 }
 
@@ -600,7 +600,7 @@ bool CStyleContainer::CopyFrom(CStyleContainer& other, int sourceElement, int so
 
 void CStyleContainer::MergeNotesOf(CNstTrack& track)
 {
-    (void)RewriteKinds(track, [](const SMidiEvent& ev) -> uint8_t {
+    RewriteKinds(track, [](const SMidiEvent& ev) -> uint8_t {
         const uint8_t kind = ev.GetKind();
         if (kind == kEventSoundOff) return kEventNoteOff;
         if (kind == kEventSoundOn) return kEventNoteOn;
@@ -613,7 +613,7 @@ bool CStyleContainer::SplitNotes(int element, int pattern, int track, uint8_t lo
     CNstTrack* t = Track(element, pattern, track);
     if (!t) return false;
     if (low == 0 && high >= 127) return true;
-    (void)RewriteKinds(*t, [low, high](const SMidiEvent& ev) -> uint8_t {
+    RewriteKinds(*t, [low, high](const SMidiEvent& ev) -> uint8_t {
         const uint8_t kind = ev.GetKind();
         const bool outside = ev.GetData1() < low || ev.GetData1() > high;
         if (kind == kEventNoteOn && outside) return kEventSoundOn;

@@ -194,7 +194,7 @@ SSource RenderTrackSource(const CNstTrack& source, uint8_t bars, uint32_t bar, u
     SNstTrackBlock clean;
     CNstChannelState state;
     state.SetReferences(expression);
-    (void)state.NormaliseBlock(block, clean, false);
+    state.NormaliseBlock(block, clean, false);
     CDecProp decoder(clean.stream, clean.streamSize);
     uint32_t end = 0;
     return {channel, ReadGroups(decoder, clean.streamSize, end), clean.length};
@@ -502,12 +502,15 @@ void SplitByChannel(SPatternRead& read, const SNstReadOptions& options)
             if (GetEventClass(e) == kClassChannel) {
                 const int t = read.channelTrack[e.GetChannel() & 0x0F];
                 if (t < 0 || filter.Accept(e, g.time)) continue;
+                // A growing memory encoder fails only when memory runs out.
                 (void)PutCopyAt(*read.encoders[t], g.time, e, 0);
                 continue;
             }
             for (int t = read.firstTarget; t < read.endTarget; ++t)
+                // A growing memory encoder fails only when memory runs out.
                 (void)PutCopyAt(*read.encoders[t], g.time, e);
             if (options.withTempo && e.GetKind() == kEventMeta)
+                // A growing memory encoder fails only when memory runs out.
                 (void)PutCopyAt(*read.tempoEncoder, g.time, e);
         }
     }
@@ -521,11 +524,12 @@ void StorePatternTempoAndBars(CNstPattern& p, SPatternRead& read, const SNstRead
 {
     if (options.withTempo) {
         CMemEncoder& tempoEncoder = *read.tempoEncoder;
+        // A growing memory encoder fails only when memory runs out.
         (void)tempoEncoder.PutEndOfTrack(read.end);
         (void)tempoEncoder.Close();
-        (void)p.SetTempoTrack(tempoEncoder.GetOutputStart(),
-                              uint32_t(tempoEncoder.GetWrittenSize()),
-                              read.tempo > 0 ? read.tempo : baseTempo);
+        p.SetTempoTrack(tempoEncoder.GetOutputStart(),
+                        uint32_t(tempoEncoder.GetWrittenSize()),
+                        read.tempo > 0 ? read.tempo : baseTempo);
     }
     if (p.IsEmptyByFlags() || options.repeat) {
         const uint64_t bars =
@@ -542,6 +546,7 @@ void StoreTracks(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, int elemen
 {
     for (int t = read.firstTarget; t < read.endTarget; ++t) {
         CMemEncoder& encoder = *read.encoders[t];
+        // A growing memory encoder fails only when memory runs out.
         (void)encoder.PutEndOfTrack(read.end);
         (void)encoder.Close();
         SNstTrackBlock block;
@@ -551,7 +556,7 @@ void StoreTracks(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, int elemen
         SNstTrackBlock clean;
         CNstChannelState state;
         state.SetReferences(read.params[t].b[kParamExpression]);
-        (void)state.NormaliseBlock(block, clean, true);
+        state.NormaliseBlock(block, clean, true);
         el.params[t] = read.params[t];
         CNstTrack& target = *p.GetTrack(t);
         target.SetStream(clean.stream, clean.streamSize, clean.length);
@@ -572,7 +577,7 @@ void FinishPattern(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, int elem
                    const SNstReadOptions& options)
 {
     if (p.IsEmptyByFlags()) style.ClearPattern(element, pattern);
-    (void)el.FixChordVariationTable();
+    el.FixChordVariationTable();
     if (options.meter) *options.meter = uint8_t((el.exponent << 4) + ((el.numerator - 1) & 0x0F));
 }
 
@@ -769,7 +774,7 @@ size_t CStyleContainer::SplitSections(const uint8_t* file, uint32_t size,
             if (e.GetMetaType() != kMarkerMeta || e.GetLength() != int(kSectionNameLength))
                 continue;
             char name[kSectionNameLength + 1];
-            (void)GetMetaText(e, name, int(sizeof name));
+            GetMetaText(e, name, int(sizeof name));
             SNstSection section;
             section.start = g.time;
             for (int el = 0; el < kNstElementCount; ++el)
@@ -799,6 +804,7 @@ size_t CStyleContainer::SplitSections(const uint8_t* file, uint32_t size,
         if (s == 0 && tempo > 0) {
             SMidiEvent meta;
             MakeTempoEvent(meta, uint32_t(tempo));
+            // A growing memory encoder fails only when memory runs out.
             (void)PutCopyAt(encoder, 0, meta);
         }
         for (const SGroup& g : groups) {
@@ -810,10 +816,12 @@ size_t CStyleContainer::SplitSections(const uint8_t* file, uint32_t size,
                     end = true;
                     break;
                 }
+                // A growing memory encoder fails only when memory runs out.
                 (void)PutCopyAt(encoder, g.time - from, n->event);
             }
             if (end) break;
         }
+        // A growing memory encoder fails only when memory runs out.
         (void)encoder.PutEndOfTrack(to >= from ? to - from : 0);
         (void)encoder.Close();
         sections[s].stream = NstStream::Written(encoder);

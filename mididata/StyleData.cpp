@@ -109,6 +109,7 @@ bool IsEmptyStream(const uint8_t* data, uint32_t size)
 std::vector<uint8_t> MakeEmpty(uint32_t length)
 {
     CMemEncoder encoder(false);
+    // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(length);
     (void)encoder.Close();
     return Written(encoder);
@@ -209,6 +210,7 @@ void CNstTrack::Resize(uint32_t newLength, bool once)
                         metEnd = true;
                         continue;
                     }
+                    // A growing memory encoder fails only when memory runs out.
                     (void)NstStream::PutCopyAt(encoder, time + offset, n->event);
                 }
                 return true;
@@ -218,6 +220,7 @@ void CNstTrack::Resize(uint32_t newLength, bool once)
             if ((metEnd && once) || oldLength == 0) break;
         }
     }
+    // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(newLength);
     (void)encoder.Close();
     SetStream(encoder.GetOutputStart(), uint32_t(encoder.GetWrittenSize()), newLength);
@@ -359,6 +362,7 @@ uint32_t CNstPattern::SetTempoTrack(const uint8_t* data, uint32_t size, int base
     });
     if (wrote)
     {
+        // A growing memory encoder fails only when memory runs out.
         (void)encoder.PutEndOfTrack(kNstOpenEnd);
         (void)encoder.Close();
         tempo.assign(encoder.GetOutputStart(), encoder.GetOutputStart() + encoder.GetWrittenSize());

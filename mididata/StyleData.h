@@ -268,10 +268,11 @@ bool IsEmptyStream(const uint8_t* data, uint32_t size);
 std::vector<uint8_t> MakeEmpty(uint32_t length);
 // Writers at an absolute time (never before the encoder's current time);
 // false when the encoder refuses or no event node can be had.
-bool PutAt(CEncoderBase& encoder, uint32_t time, const SMidiEventNode* chain);
-bool PutWordAt(CEncoderBase& encoder, uint32_t time, uint32_t eventWord);
-bool PutCopyAt(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event);
-bool PutInternalAt(CEncoderBase& encoder, uint32_t time, const uint8_t* bytes, int length);
+[[nodiscard]] bool PutAt(CEncoderBase& encoder, uint32_t time, const SMidiEventNode* chain);
+[[nodiscard]] bool PutWordAt(CEncoderBase& encoder, uint32_t time, uint32_t eventWord);
+[[nodiscard]] bool PutCopyAt(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event);
+[[nodiscard]] bool PutInternalAt(CEncoderBase& encoder, uint32_t time, const uint8_t* bytes,
+                                 int length);
 // The bytes an encoder has written.
 std::vector<uint8_t> Written(const CMemEncoder& encoder);
 } // namespace NstStream

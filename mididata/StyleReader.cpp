@@ -76,7 +76,7 @@ bool SNstStyleInfo::Parse(const uint8_t* data, uint32_t size, uint8_t release)
     const uint8_t n = in.U8();
     if (!in.Has(n)) return false;
     NstCopyName(name, reinterpret_cast<const char*>(in.Current()), n);
-    (void)in.Skip(n);
+    (void)in.Skip(n);  // Has checked the bytes above
     firstValues = in.U16BE();
     secondValues = in.U8();
     dataMask = in.U16BE();
@@ -84,7 +84,7 @@ bool SNstStyleInfo::Parse(const uint8_t* data, uint32_t size, uint8_t release)
     if (release >= 1) thirdValues = in.U8();
     if (release >= 2)
     {
-        (void)in.Read(fourthValues, kNstTrackCount);
+        (void)in.Read(fourthValues, kNstTrackCount);  // sticky: Ok() is tested after the record
         styleByte1 = in.U8();
         styleByte2 = in.U8();
     }
@@ -136,8 +136,8 @@ bool SNstElementInfo::Parse(const uint8_t* data, uint32_t size, uint16_t version
     if (version >= 0x0102)
     {
         trackMask = in.U8();
-        (void)in.Skip(2);
-        (void)in.Read(elementBytes, kNstElementBytes);
+        (void)in.Skip(2);  // sticky: Ok() is tested after the record
+        (void)in.Read(elementBytes, kNstElementBytes);  // sticky: Ok() is tested after the record
     }
     flag = 1;
     if (version >= 0x0103) flag = in.U8() ? 1 : 0;
@@ -166,11 +166,12 @@ bool SNstTrackParamsLeaf::Parse(const uint8_t* data, uint32_t size, uint16_t ver
     CBoundedReader in(data, size);
     for (SNstTrackParams& p : params)
     {
-        (void)in.Read(p.b, 6);
+        (void)in.Read(p.b, 6);  // sticky: Ok() is tested after the record
         for (int i = 6; i < kNstTrackParamBytes; ++i) p.b[i] = 0;
         p.b[kParamValue12] = 4;
     }
     if (version >= 1)
+        // Sticky: Ok() is tested after the record.
         for (SNstTrackParams& p : params) (void)in.Read(p.b + kParamOffset, 3);
     for (SNstTrackParams& p : params)
     {
@@ -227,7 +228,7 @@ bool SNstPatternLeaf::Parse(const uint8_t* data, uint32_t size)
     streamSize = in.U32BE();
     if (!in.Ok() || !in.Has(streamSize)) return false;
     stream = in.Current();
-    (void)in.Skip(streamSize);
+    (void)in.Skip(streamSize);  // Has checked the bytes above
     const uint8_t count = in.U8();
     if (!in.Ok() || !in.Has(uint64_t(count) * 2)) return false;
     references.resize(count);
@@ -271,7 +272,7 @@ bool SNstTrackBlock::Parse(const uint8_t* data, uint32_t size, uint8_t leafId, u
     streamSize = in.U32BE();
     if (!in.Ok() || !in.Has(streamSize)) return false; // a stream beyond its leaf
     stream = in.Current();
-    (void)in.Skip(streamSize);
+    (void)in.Skip(streamSize);  // Has checked the bytes above
     firstByte = kNstUnset;
     secondByte = 0;
     if (HasTrackBytes(id, version, release))
@@ -453,9 +454,11 @@ bool CNstChannelState::NormaliseBlock(const SNstTrackBlock& source, SNstTrackBlo
     {
         MakeResetEvents(resets);
         const uint32_t at = length ? length - 1 : 0;
+        // A growing memory encoder fails only when memory runs out.
         for (uint32_t w : resets) (void)NstStream::PutWordAt(encoder, at, w);
         changed = true;
     }
+    // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(length);
     (void)encoder.Close();
     target.id = source.id;
@@ -489,6 +492,7 @@ CNstArvoIfc::CNstArvoIfc(const SNstDefaults& d, CChunkNav* navigator) : defaults
             for (int t = 0; t < kNstTrackCount; ++t) InitTrack(*pattern->GetTrack(t), t);
         }
     }
+    // A constructor has no result: a caller that needs one calls ReadChunk.
     if (navigator) (void)ReadChunk(*navigator);
 }
 
@@ -701,7 +705,7 @@ void ReadElement(CNstArvoIfc& style, CChunkNav& nav, int elementIndex, CPoolBloc
         ReadPatternLeaf(style, element, patternIndex, nav, pool);
     }
     element.FixChordVariationTable();
-    (void)nav.Leave();
+    (void)nav.Leave();  // the element's chunk was entered above
 }
 
 } // namespace
@@ -790,6 +794,7 @@ namespace
     for (size_t k = 0; k < refs.size(); ++k)
     {
         const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
+        // A growing memory encoder fails only when memory runs out.
         (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
     }
     NstStream::ForEachGroup(pattern.GetTempoData(), pattern.GetTempoSize(),
@@ -801,10 +806,12 @@ namespace
                                         continue;
                                     const SEventData d = GetEventData(n->event);
                                     if (d.length >= 1 && d.bytes[0] == kNstRelativeTempo)
+                                        // A growing memory encoder fails only when memory runs out.
                                         (void)NstStream::PutInternalAt(encoder, time, d.bytes, d.length);
                                 }
                                 return true;
                             });
+    // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(pattern.length);
     (void)encoder.Close();
     const std::vector<uint8_t> stream = NstStream::Written(encoder);

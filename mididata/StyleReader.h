@@ -155,8 +155,8 @@ struct SNstTrackBlock
 
     // Whether a leaf of this id and header carries the two track bytes.
     static bool HasTrackBytes(uint8_t id, uint8_t version, uint8_t release);
-    [[nodiscard]] bool Parse(const uint8_t* data, uint32_t size, uint8_t leafId, uint8_t leafVersion,
-                             uint8_t leafRelease);
+    [[nodiscard]] bool Parse(const uint8_t* data, uint32_t size, uint8_t leafId,
+                             uint8_t leafVersion, uint8_t leafRelease);
     std::vector<uint8_t> Write() const;
     // Points the stream at owned bytes.
     void Own(std::vector<uint8_t> bytes);
@@ -187,7 +187,8 @@ public:
     uint32_t FindSplitPieces(SNstTrackBlock& block, uint16_t meter, uint32_t target);
     // One piece of a block found by FindSplitPieces as a block of its own;
     // false when there is no such piece.
-    bool ExtractPiece(const SNstTrackBlock& block, size_t piece, SNstTrackBlock& target) const;
+    [[nodiscard]] bool ExtractPiece(const SNstTrackBlock& block, size_t piece,
+                                    SNstTrackBlock& target) const;
 
     static constexpr int8_t kIgnored = -1;
     static constexpr int8_t kNotAllowed = -2;
@@ -234,7 +235,8 @@ public:
     uint32_t version = 1;
 
 private:
-    bool BuildInto(std::vector<uint8_t>& buffer, bool keep, int elementCount, uint32_t& used);
+    [[nodiscard]] bool BuildInto(std::vector<uint8_t>& buffer, bool keep, int elementCount,
+                                 uint32_t& used);
     // The steps of BuildInto, each writing at the navigator: the style info,
     // the pool with its index list (the references of each pattern out), the
     // pool's blocks, and each element with its leaves.
@@ -242,8 +244,8 @@ private:
     [[nodiscard]] bool InsertPool(CChunkNav& nav, int elementCount,
                                   std::vector<std::vector<SNstReference>>& references);
     [[nodiscard]] bool InsertTrackBlocks(CChunkNav& nav, int elementCount);
-    [[nodiscard]] bool InsertTrackBlock(CChunkNav& nav, CNstChannelState& state, CNstElement& element,
-                                        CNstPattern& pattern, int t);
+    [[nodiscard]] bool InsertTrackBlock(CChunkNav& nav, CNstChannelState& state,
+                                        CNstElement& element, CNstPattern& pattern, int t);
     [[nodiscard]] bool InsertElement(CChunkNav& nav, CNstElement& element,
                                      const std::vector<std::vector<SNstReference>>& references,
                                      size_t& patternNumber);

@@ -258,6 +258,7 @@ uint32_t CNstChunkFixer::MergeIdenticalBlocks(CChunkNav& nav)
     RenumberIndexEntries(index, duplicateOf, number);
     const std::vector<uint8_t> bytes = index.Write();
     if (nav.GoTo(indexAddress, 0) && nav.ResizeData(uint32_t(bytes.size())))
+        // The data was just resized to the bytes.
         (void)nav.WriteData(bytes.data(), uint32_t(bytes.size()), 0);
     nav.GoRoot();
     return std::min<uint32_t>(count, 0xFFFF) << 16 | duplicates;
@@ -357,7 +358,7 @@ uint64_t ShareOfReferences(SChecking& run, CChunkNav& n, const std::vector<SNstR
                 OsTrace("Warning! Uncorrect CV length found!\nForced to Pattern length.");
                 uint8_t bytes[4];
                 PutU32(bytes, block.length);
-                (void)n.WriteData(bytes, 4, 0);
+                (void)n.WriteData(bytes, 4, 0);  // the block's leaf was read with this length field
                 again = true;
             }
         }
@@ -530,6 +531,7 @@ std::vector<uint8_t> PlainPatternLeaf(const SNstPatternLeaf& leaf, const std::ve
     for (size_t k = 0; k < references.size(); ++k)
     {
         const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
+        // A growing memory encoder fails only when memory runs out.
         (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
     }
     NstStream::ForEachGroup(leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
@@ -538,10 +540,12 @@ std::vector<uint8_t> PlainPatternLeaf(const SNstPatternLeaf& leaf, const std::ve
         {
             uint8_t type = 0, r = 0;
             if (IsInternal(e->event) && !ReferenceEvent(e->event, type, r))
+                // A growing memory encoder fails only when memory runs out.
                 (void)PutCopy(encoder, time, e->event, false);
         }
         return true;
     });
+    // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(leaf.length);
     (void)encoder.Close();
     const std::vector<uint8_t> stream = NstStream::Written(encoder);
@@ -798,6 +802,7 @@ std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream,
     CMemEncoder encoder(false);
     NstStream::ForEachGroup(stream.data(), uint32_t(stream.size()), [&](uint32_t time, const SMidiEventNode* chain) {
         for (; next < due.size() && due[next].time <= time; ++next)
+            // A growing memory encoder fails only when memory runs out.
             (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
         for (const SMidiEventNode* e = chain; e; e = e->GetNext())
         {
@@ -805,6 +810,7 @@ std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream,
             uint8_t type = 0, r = 0;
             if (!ReferenceEvent(e->event, type, r))
             {
+                // A growing memory encoder fails only when memory runs out.
                 (void)PutCopy(encoder, time, e->event, false);
                 continue;
             }
@@ -812,13 +818,16 @@ std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream,
             const SEventData data = GetEventData(e->event);
             std::vector<uint8_t> bytes(data.bytes, data.bytes + data.length);
             if (r > d) bytes[1] = uint8_t(r + a);
+            // A growing memory encoder fails only when memory runs out.
             (void)NstStream::PutInternalAt(encoder, time, bytes.data(), int(bytes.size()));
         }
         return true;
     });
     for (; next < due.size(); ++next)
         if (due[next].time <= length)
+            // A growing memory encoder fails only when memory runs out.
             (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
+    // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(length);
     (void)encoder.Close();
     return NstStream::Written(encoder);

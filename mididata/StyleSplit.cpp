@@ -82,7 +82,7 @@ uint32_t CNstChannelState::FindSplitPieces(SNstTrackBlock& block, uint16_t meter
             }
         }
         for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-            if (GetEventClass(e->event) == kClassChannel) (void)Track(e->event);
+            if (GetEventClass(e->event) == kClassChannel) Track(e->event);
         const uint32_t events = CountChain(chain);
         counted += events;
         inPiece += events;
@@ -127,6 +127,7 @@ bool CNstChannelState::ExtractPiece(const SNstTrackBlock& block, size_t index, S
             if (node->event.CopyFrom(e->event))
             {
                 const uint32_t now = encoder.GetCurrentTime();
+                // A growing memory encoder fails only when memory runs out.
                 (void)encoder.PutEvents(at > now ? at - now : 0, node);
             }
             FreeEventChain(node);
@@ -134,6 +135,7 @@ bool CNstChannelState::ExtractPiece(const SNstTrackBlock& block, size_t index, S
         written += events;
         return true;
     });
+    // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(piece.length);
     (void)encoder.Close();
     target.id = block.id;

@@ -197,7 +197,7 @@ bool CEventBuilder::Walk(CState& walkState)
 
 bool CEventBuilder::Begin(SMidiEvent& target)
 {
-    End();
+    (void)End();  // seals an event still open; none is no fault
     uint8_t* data = target.InitSysEx(int(std::min<uint32_t>(messageLength, uint32_t(kMaxEventDataLength) + 1)));
     if (!data)
         return false;

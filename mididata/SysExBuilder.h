@@ -69,7 +69,7 @@ public:
     [[nodiscard]] bool SetDword(char identifier, uint32_t value);
     [[nodiscard]] bool SetBuffer(char identifier, const uint8_t* data, uint32_t length);
     // Seals the event's data and lets go of it; false without a Begin.
-    bool End();
+    [[nodiscard]] bool End();
     bool IsFound() const { return foundParameter || foundLong || foundBuffer; }
 
     uint32_t GetMessageLength() const { return messageLength; }

@@ -222,8 +222,8 @@ void WriteLongValue(const CLongParameterField& field, uint32_t value, ISerialize
 // written) when length is not the field's data length, so that a message
 // never holds more or fewer bytes than its field; false too when the
 // serializer takes fewer bytes than the field's encoded length.
-[[nodiscard]] bool WriteBufferValue(const CBufferField& field, const uint8_t* data,
-                                    uint32_t length, ISerializer& out);
+[[nodiscard]] bool WriteBufferValue(const CBufferField& field, const uint8_t* data, uint32_t length,
+                                    ISerializer& out);
 // Reads the field's encoded bytes and unpacks them into data, never writing
 // beyond capacity bytes. True when the field's whole data length was read
 // and fitted; false when the bytes ran short or capacity is below the data
@@ -271,7 +271,7 @@ public:
     // True when the field conflicts with none of the message's fields. A
     // conflict forms a diagnostic text for the trace (also kept for
     // GetLastDiagnostic).
-    bool CheckField(const IFieldDescriptor& field) const;
+    [[nodiscard]] bool CheckField(const IFieldDescriptor& field) const;
     const std::string& GetLastDiagnostic() const { return lastDiagnostic; }
 
 private:

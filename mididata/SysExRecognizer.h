@@ -185,7 +185,7 @@ public:
 
 private:
     // The byte at the position, when one remains.
-    bool PeekByte(uint8_t& byte) const;
+    [[nodiscard]] bool PeekByte(uint8_t& byte) const;
 
     CBufStream& stream;
     bool match = false;

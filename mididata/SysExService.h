@@ -55,8 +55,8 @@ public:
     // The identifier of the message the event matches; null for none.
     virtual SysExMessageId Recognize(const SMidiEvent* event) = 0;
     // Reads no field: false, value untouched.
-    virtual bool GetParameter(const SMidiEvent* event, SysExMessageId message, char field,
-                              uint32_t& value) = 0;
+    [[nodiscard]] virtual bool GetParameter(const SMidiEvent* event, SysExMessageId message,
+                                            char field, uint32_t& value) = 0;
     virtual uint8_t GetDeviceId() = 0;
     virtual bool AcceptsAnyDevice() = 0;
 
@@ -78,8 +78,8 @@ public:
                                          const Lumora::Vantel::SysEx::CMessageDescriptor& descriptor,
                                          uint8_t value) override;
     SysExMessageId Recognize(const SMidiEvent* event) override;
-    bool GetParameter(const SMidiEvent* event, SysExMessageId message, char field,
-                      uint32_t& value) override;
+    [[nodiscard]] bool GetParameter(const SMidiEvent* event, SysExMessageId message, char field,
+                                    uint32_t& value) override;
     uint8_t GetDeviceId() override { return 0; }
     bool AcceptsAnyDevice() override { return false; }
 

@@ -78,7 +78,7 @@ bool ReadEventTextChunk(CChunk& chunk)
         SMidiEvent event;
         switch (code) {
         case kCodeEnd:
-            (void)event.InitMeta(kMetaEndOfTrack, 0);
+            (void)event.InitMeta(kMetaEndOfTrack, 0);  // an end of track carries no data
             ended = true;
             break;
         case kCodeSignature: {

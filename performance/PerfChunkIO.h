@@ -91,7 +91,7 @@ SPerfKey ItemKey(const Ordivo::ChunkedFileReaderItem& item);
 
 // The item's chunk when its bytes can be read: null when it has none, or
 // when its header gives data that its buffer does not hold.
-const CChunkOrphan* ReadableItemChunk(const Ordivo::ChunkedFileReaderItem& item);
+[[nodiscard]] const CChunkOrphan* ReadableItemChunk(const Ordivo::ChunkedFileReaderItem& item);
 
 // Opens the item's first child whose id byte 0 is 0, through a view of the
 // item's bytes (so the item stays readable from its start for whoever keeps
@@ -110,7 +110,7 @@ constexpr int kFirstChild = -1;
 
 // Runs f on every child; stops at the first failure. Every child opened is
 // closed again.
-inline bool ForEachChild(CChunk& parent, const std::function<bool(CChunk&)>& f)
+[[nodiscard]] inline bool ForEachChild(CChunk& parent, const std::function<bool(CChunk&)>& f)
 {
     std::unique_ptr<CChunk> child;
     bool ok = true;
@@ -127,7 +127,7 @@ inline bool ForEachChild(CChunk& parent, const std::function<bool(CChunk&)>& f)
 // loaded (leaves have no children, and no reader keeps two at once).
 struct SLeaf {
     CBoundedReader in;
-    bool Load(CChunk& chunk)
+    [[nodiscard]] bool Load(CChunk& chunk)
     {
         static thread_local ByteVector bytes;
         if (!ReadLeafData(chunk, bytes)) return false;
@@ -137,7 +137,7 @@ struct SLeaf {
 };
 
 template <class Record>
-bool ReadWhole(CChunk& chunk, Record& record)
+[[nodiscard]] bool ReadWhole(CChunk& chunk, Record& record)
 {
     SLeaf leaf;
     if (!leaf.Load(chunk)) return false;
@@ -150,7 +150,7 @@ bool ReadWhole(CChunk& chunk, Record& record)
 // Index + record into an array slot; an index out of range is read and
 // dropped.
 template <class Record, size_t N>
-bool ReadIndexed(CChunk& chunk, std::array<Record, N>& records)
+[[nodiscard]] bool ReadIndexed(CChunk& chunk, std::array<Record, N>& records)
 {
     SLeaf leaf;
     if (!leaf.Load(chunk)) return false;
@@ -161,7 +161,7 @@ bool ReadIndexed(CChunk& chunk, std::array<Record, N>& records)
     return true;
 }
 
-inline bool ReadMasterEntry(CChunk& chunk, MasterFXList& list)
+[[nodiscard]] inline bool ReadMasterEntry(CChunk& chunk, MasterFXList& list)
 {
     SLeaf leaf;
     if (!leaf.Load(chunk)) return false;
@@ -172,7 +172,8 @@ inline bool ReadMasterEntry(CChunk& chunk, MasterFXList& list)
 }
 
 template <size_t N>
-bool ReadInsertEntry(CChunk& chunk, std::array<STrackParams, N>& tracks, uint32_t trackCount)
+[[nodiscard]] bool ReadInsertEntry(CChunk& chunk, std::array<STrackParams, N>& tracks,
+                                   uint32_t trackCount)
 {
     SLeaf leaf;
     if (!leaf.Load(chunk)) return false;
@@ -189,7 +190,8 @@ bool ReadInsertEntry(CChunk& chunk, std::array<STrackParams, N>& tracks, uint32_
 // effects inline, read until the data ends. keyboardFlag: the value byte 30
 // must hold in this section (a read 1 or 0 of the other section is turned).
 template <size_t N>
-bool ReadTrack(CChunk& chunk, std::array<STrackParams, N>& tracks, uint8_t keyboardFlag)
+[[nodiscard]] bool ReadTrack(CChunk& chunk, std::array<STrackParams, N>& tracks,
+                             uint8_t keyboardFlag)
 {
     if (Version(chunk) > 1) return false;
     SLeaf leaf;
@@ -220,7 +222,7 @@ bool ReadTrack(CChunk& chunk, std::array<STrackParams, N>& tracks, uint8_t keybo
 // read alike: effect slots, pads and the extra record. known is false for
 // any other child, which the caller handles.
 template <class Section>
-bool ReadSectionRecord(CChunk& c, Section& section, bool& known)
+[[nodiscard]] bool ReadSectionRecord(CChunk& c, Section& section, bool& known)
 {
     known = true;
     switch (Id0(c)) {
@@ -236,7 +238,7 @@ bool ReadSectionRecord(CChunk& c, Section& section, bool& known)
 // The records of a QSP part body that every generation reads alike: those
 // of ReadSectionRecord, the header and records 16 to 20.
 template <class Part>
-bool ReadPartRecord(CChunk& c, Part& part, bool& known)
+[[nodiscard]] bool ReadPartRecord(CChunk& c, Part& part, bool& known)
 {
     const bool ok = ReadSectionRecord(c, part, known);
     if (known) return ok;
@@ -280,9 +282,9 @@ bool ReadRecord21(CChunk& c, std::array<uint32_t, N>& values, uint8_t release, b
 // every child read, into the block its header names (0-4) with the item's
 // key as that block's origin; another index leaves the blocks as they are.
 template <class Part, class Data>
-bool ReadQSPBlock(CChunk& chunk, Part scratch, Data& data, const SPerfKey& key,
-                  const std::function<bool(CChunk&)>& isBody,
-                  const std::function<bool(CChunk&, Part&)>& readBody)
+[[nodiscard]] bool ReadQSPBlock(CChunk& chunk, Part scratch, Data& data, const SPerfKey& key,
+                                const std::function<bool(CChunk&)>& isBody,
+                                const std::function<bool(CChunk&, Part&)>& readBody)
 {
     const uint32_t kNoIndex = 255;
     scratch.header.index = kNoIndex;
@@ -300,8 +302,8 @@ bool ReadQSPBlock(CChunk& chunk, Part scratch, Data& data, const SPerfKey& key,
 // The common section container {2, 0, 0}: its children with id0 5 are the
 // body; after a clean read the item's key becomes the section's origin.
 template <class Data>
-bool ReadCommonSection(CChunk& chunk, Data& data, const SPerfKey& key,
-                       const std::function<bool(CChunk&)>& readBody)
+[[nodiscard]] bool ReadCommonSection(CChunk& chunk, Data& data, const SPerfKey& key,
+                                     const std::function<bool(CChunk&)>& readBody)
 {
     if (!IdIs(chunk, kIdCommon, 0, 0)) return false;
     const bool ok =
@@ -315,9 +317,9 @@ bool ReadCommonSection(CChunk& chunk, Data& data, const SPerfKey& key,
 // only when every child read; then takeCopy fills that set's copy and the
 // copy's fill flag is set (for set B only at position 1).
 template <class Set, class Data>
-bool ReadTrackSet(CChunk& chunk, Data& data, const SPerfKey& key,
-                  const std::function<bool(CChunk&, Set&)>& readBody,
-                  const std::function<void(Set& copy, const Set& set)>& takeCopy)
+[[nodiscard]] bool ReadTrackSet(CChunk& chunk, Data& data, const SPerfKey& key,
+                                const std::function<bool(CChunk&, Set&)>& readBody,
+                                const std::function<void(Set& copy, const Set& set)>& takeCopy)
 {
     const bool second = key.position != 0;
     Set set = second ? data.trackSetB : data.trackSetA;
@@ -337,7 +339,7 @@ bool ReadTrackSet(CChunk& chunk, Data& data, const SPerfKey& key,
 
 // The globals chunk 28: voice-processor preset {27, 0, 0} and switch record
 // {26, 0, 0}, taken over only when both read.
-inline bool ReadGlobals(CChunk& chunk, SPerfGlobals& globals)
+[[nodiscard]] inline bool ReadGlobals(CChunk& chunk, SPerfGlobals& globals)
 {
     SPerfGlobals read = globals;
     const bool ok = ForEachChild(chunk, [&](CChunk& c) {
@@ -363,14 +365,15 @@ inline ByteVector& LeafScratch()
     return bytes;
 }
 
-inline bool Leaf(CChunkBase& parent, uint8_t id0, uint8_t version, uint8_t release, const ByteVector& bytes)
+[[nodiscard]] inline bool Leaf(CChunkBase& parent, uint8_t id0, uint8_t version, uint8_t release,
+                               const ByteVector& bytes)
 {
     return WriteChunkData(parent, ChunkId(id0, version, release, kLeaf), bytes);
 }
 
 template <class Record>
-bool LeafRecord(CChunkBase& parent, uint8_t id0, const Record& record, uint8_t version = 0,
-                uint8_t release = 0)
+[[nodiscard]] bool LeafRecord(CChunkBase& parent, uint8_t id0, const Record& record,
+                              uint8_t version = 0, uint8_t release = 0)
 {
     ByteVector& bytes = LeafScratch();
     AppendRecord(bytes, record);
@@ -378,8 +381,8 @@ bool LeafRecord(CChunkBase& parent, uint8_t id0, const Record& record, uint8_t v
 }
 
 template <class Record>
-bool IndexedRecord(CChunkBase& parent, uint8_t id0, uint32_t index, const Record& record,
-                   uint8_t version = 0, uint8_t release = 0)
+[[nodiscard]] bool IndexedRecord(CChunkBase& parent, uint8_t id0, uint32_t index,
+                                 const Record& record, uint8_t version = 0, uint8_t release = 0)
 {
     ByteVector& bytes = LeafScratch();
     CFieldWriter(bytes).U32(index);
@@ -387,8 +390,8 @@ bool IndexedRecord(CChunkBase& parent, uint8_t id0, uint32_t index, const Record
     return Leaf(parent, id0, version, release, bytes);
 }
 
-inline bool Container(CChunkBase& parent, uint8_t id0, uint8_t version,
-               const std::function<bool(CChunk&)>& body)
+[[nodiscard]] inline bool Container(CChunkBase& parent, uint8_t id0, uint8_t version,
+                                    const std::function<bool(CChunk&)>& body)
 {
     std::unique_ptr<CChunk> child;
     if (!parent.CreateChunk(child, ChunkId(id0, version, 0, kContainer))) return false;
@@ -406,8 +409,8 @@ bool NeedsExtra(const std::array<STrackParams, N>& tracks)
 }
 
 template <size_t N>
-bool WriteTracks(CChunkBase& parent, const std::array<STrackParams, N>& tracks,
-                 const SChunkVersion& version)
+[[nodiscard]] bool WriteTracks(CChunkBase& parent, const std::array<STrackParams, N>& tracks,
+                               const SChunkVersion& version)
 {
     for (size_t i = 0; i < N; ++i) {
         ByteVector& bytes = LeafScratch();
@@ -419,7 +422,7 @@ bool WriteTracks(CChunkBase& parent, const std::array<STrackParams, N>& tracks,
     return true;
 }
 
-inline bool WriteMasters(CChunkBase& parent, const MasterFXList& masters)
+[[nodiscard]] inline bool WriteMasters(CChunkBase& parent, const MasterFXList& masters)
 {
     for (size_t j = 0; j < masters.size(); ++j) {
         SMasterEntry entry{static_cast<uint32_t>(j), masters[j]};
@@ -429,7 +432,7 @@ inline bool WriteMasters(CChunkBase& parent, const MasterFXList& masters)
 }
 
 template <size_t N>
-bool WritePads(CChunkBase& parent, const std::array<SPadRecord, N>& pads)
+[[nodiscard]] bool WritePads(CChunkBase& parent, const std::array<SPadRecord, N>& pads)
 {
     for (size_t i = 0; i < N; ++i)
         if (!IndexedRecord(parent, kIdPad, static_cast<uint32_t>(i), pads[i])) return false;
@@ -450,7 +453,7 @@ bool WriteRecords21(CChunkBase& parent, const std::array<uint32_t, N>& values, u
     return true;
 }
 
-inline bool WriteGlobals(CChunkBase& parent, const SPerfGlobals& globals)
+[[nodiscard]] inline bool WriteGlobals(CChunkBase& parent, const SPerfGlobals& globals)
 {
     return Container(parent, kIdGlobals, 0, [&](CChunk& chunk) {
         return LeafRecord(chunk, kIdVPPreset, globals.vpPreset) &&
@@ -464,9 +467,10 @@ inline bool WriteGlobals(CChunkBase& parent, const SPerfGlobals& globals)
 // pads, the records 21, the tracks and, when a track has the sound
 // 0x797F0010, the extra record.
 template <class Part>
-bool WritePartBlock(CChunkBase& parent, const Part& part, uint32_t index, uint8_t partVersion,
-                    uint8_t record21Release, const SChunkVersion& trackVersion,
-                    const std::function<bool(CChunk&)>& effects)
+[[nodiscard]] bool WritePartBlock(CChunkBase& parent, const Part& part, uint32_t index,
+                                  uint8_t partVersion, uint8_t record21Release,
+                                  const SChunkVersion& trackVersion,
+                                  const std::function<bool(CChunk&)>& effects)
 {
     return Container(parent, kIdQSPBlock, 0, [&](CChunk& block) {
         return Container(block, kIdQSPPart, partVersion, [&](CChunk& body) {
@@ -494,8 +498,8 @@ bool WritePartBlock(CChunkBase& parent, const Part& part, uint32_t index, uint8_
 // Creates the performance chunk with the image's id {id0, version, release}
 // in chunk, writes its children and closes it; false when a write failed or
 // the chunk ended in its failed state.
-inline bool WritePerformanceChunk(CChunkBase& chunk, const uint8_t (&id)[3],
-                                  const std::function<bool(CChunk&)>& body)
+[[nodiscard]] inline bool WritePerformanceChunk(CChunkBase& chunk, const uint8_t (&id)[3],
+                                                const std::function<bool(CChunk&)>& body)
 {
     std::unique_ptr<CChunk> perf;
     if (!chunk.CreateChunk(perf, ChunkId(id[0], id[1], id[2], kContainer))) return false;
@@ -507,8 +511,8 @@ inline bool WritePerformanceChunk(CChunkBase& chunk, const uint8_t (&id)[3],
 // The QSP blocks an item kind writes: kind 7 blocks 0-3 under their own
 // indices, kind 1 block qspIndex as block 4 (an index out of range fails).
 template <class Part, size_t N>
-bool WriteQSPBlocks(uint8_t kind, int qspIndex, const std::array<Part, N>& blocks,
-                    const std::function<bool(const Part&, uint32_t)>& write)
+[[nodiscard]] bool WriteQSPBlocks(uint8_t kind, int qspIndex, const std::array<Part, N>& blocks,
+                                  const std::function<bool(const Part&, uint32_t)>& write)
 {
     if (kind == kKindStylePerf) {
         for (uint32_t i = 0; i < 4; ++i)

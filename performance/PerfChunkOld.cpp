@@ -43,7 +43,7 @@ struct SOldReader {
         if (!leaf.Load(chunk)) return false;
         CBoundedReader& in = leaf.in;
         SPerfStylePart part = data.stylePart;
-        (void)in.U32BE();
+        (void)in.U32BE();  // a field this reader does not use
         part.styleBank = in.U8();
         part.stylePosition = in.U8();
         if (!ReadStyleTail(in, part, false)) return false;
@@ -58,7 +58,7 @@ struct SOldReader {
         SLeaf leaf;
         if (!leaf.Load(c)) return false;
         const int8_t value = static_cast<int8_t>(leaf.in.U8());
-        (void)leaf.in.U8();
+        (void)leaf.in.U8();  // a field this reader does not use
         if (!leaf.in.Ok()) return false;
         t.masterTranspose1 = value;
         t.masterTranspose2 = value;

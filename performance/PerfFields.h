@@ -55,7 +55,9 @@ public:
     void U32(uint32_t& v) { v = m_in.U32BE(); }
     void S8As32(int32_t& v) { v = static_cast<int8_t>(m_in.U8()); }
     void U8As32(int32_t& v) { v = m_in.U8(); }
+    // Sticky: Ok() is tested after the record.
     void Bytes(uint8_t* p, size_t n) { (void)m_in.Read(p, n); }
+    // Sticky: Ok() is tested after the record.
     void Bytes(int8_t* p, size_t n) { (void)m_in.Read(p, n); }
 
     bool Ok() const { return m_in.Ok(); }

@@ -51,8 +51,8 @@ public:
     uint8_t GetStylePosition() const override { return data.stylePart.stylePosition; }
     void SetStyleBank(uint8_t bank) override { data.stylePart.styleBank = bank; }
     void SetStylePosition(uint8_t position) override { data.stylePart.stylePosition = position; }
-    bool GetStyleLinkPath(std::wstring&) const override { return false; }
-    bool SetStyleLinkPath(const std::wstring&) override { return false; }
+    [[nodiscard]] bool GetStyleLinkPath(std::wstring&) const override { return false; }
+    [[nodiscard]] bool SetStyleLinkPath(const std::wstring&) override { return false; }
     int GetTempo() const override { return data.stylePart.tempo; }
     void SetTempo(int tempo) override { data.stylePart.tempo = static_cast<uint8_t>(tempo); }
     void SetMasterTranspose(int8_t value) override
@@ -71,8 +71,8 @@ public:
     void SetPad(int index, const Ordivo::SResourceRef& ref) override;
     // The style bank is written in the file's numbering (less the bank
     // offset of the target's style range that holds it) and restored after.
-    bool Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, uint8_t position, int qspIndex,
-               Ordivo::CProductVersion* targetVersion) override;
+    [[nodiscard]] bool Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, uint8_t position,
+                             int qspIndex, Ordivo::CProductVersion* targetVersion) override;
 
     Data data;
 };
@@ -89,8 +89,8 @@ std::unique_ptr<CPerfImageOld<Data>> CreateDefaultPerfOld();
 // absolute numbering through the product version when one is given); null
 // when it cannot be read.
 template <class Data>
-std::unique_ptr<CPerfImageOld<Data>> LoadPerfOld(const Ordivo::ChunkedFileReaderItem& item,
-                                                 Ordivo::CProductVersion* productVersion);
+[[nodiscard]] std::unique_ptr<CPerfImageOld<Data>> LoadPerfOld(
+    const Ordivo::ChunkedFileReaderItem& item, Ordivo::CProductVersion* productVersion);
 
 // The bank offset of the first of the product version's banks whose style
 // range holds the bank, subtracted; the bank unchanged when none does.

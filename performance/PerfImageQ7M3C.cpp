@@ -67,6 +67,7 @@ void CPerfImageQ7M3C::CopyQSPBlock(int to, const Ordivo::IPerformanceImage& othe
 void CPerfImageQ7M3C::PointLinkAtStyle()
 {
     const uint8_t key[3] = {kStyleLinkType, data.stylePart.styleBank, data.stylePart.stylePosition};
+    // The link holds the key even when no path is found for it.
     (void)data.styleLink.SetFromKey(key);
 }
 

@@ -36,8 +36,8 @@ public:
     uint8_t GetStylePosition() const override { return data.stylePart.stylePosition; }
     void SetStyleBank(uint8_t bank) override;
     void SetStylePosition(uint8_t position) override;
-    bool GetStyleLinkPath(std::wstring& out) const override;
-    bool SetStyleLinkPath(const std::wstring& path) override;
+    [[nodiscard]] bool GetStyleLinkPath(std::wstring& out) const override;
+    [[nodiscard]] bool SetStyleLinkPath(const std::wstring& path) override;
     int GetTempo() const override { return data.stylePart.tempo; }
     void SetTempo(int tempo) override { data.stylePart.tempo = static_cast<uint16_t>(tempo); }
     void SetMasterTranspose(int8_t value) override;
@@ -50,8 +50,8 @@ public:
     int GetPadCount() const override { return kPads; }
     Ordivo::SResourceRef GetPad(int index) const override;
     void SetPad(int index, const Ordivo::SResourceRef& ref) override;
-    bool Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, uint8_t position, int qspIndex,
-               Ordivo::CProductVersion* targetVersion) override;
+    [[nodiscard]] bool Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, uint8_t position,
+                             int qspIndex, Ordivo::CProductVersion* targetVersion) override;
 
     SPerfDataQ7M3C data;
 
@@ -65,9 +65,9 @@ std::unique_ptr<CPerfImageQ7M3C> CreateDefaultPerfQ7M3C();
 // Reads an item's performance (its first child whose id byte 0 is 0) into a
 // new image; null when it cannot be read. `newer` tells whether the item
 // holds a section of a newer version than this codec reads.
-std::unique_ptr<CPerfImageQ7M3C> LoadPerfQ7M3C(const Ordivo::ChunkedFileReaderItem& item,
-                                               const Ordivo::CProductVersion* productVersion,
-                                               bool* newer = nullptr);
+[[nodiscard]] std::unique_ptr<CPerfImageQ7M3C> LoadPerfQ7M3C(
+    const Ordivo::ChunkedFileReaderItem& item, const Ordivo::CProductVersion* productVersion,
+    bool* newer = nullptr);
 
 }  // namespace V1_00
 }  // namespace Q7M3C

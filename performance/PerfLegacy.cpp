@@ -45,7 +45,7 @@ const uint16_t kFXSkipped = 0x8000;
 
 void ReadTrack(CBoundedReader& in, SLegacyTrack& t)
 {
-    (void)in.Read(t.bytes, kLegacyTrackSize);
+    (void)in.Read(t.bytes, kLegacyTrackSize);  // sticky: Ok() is tested after the record
     if (t.bytes[kTrackSixthField] == kUnsetPan) {
         t.bytes[kTrackSixthField] = kPanCentre;
         t.bytes[kTrackByteAfter15] = 1;
@@ -54,11 +54,12 @@ void ReadTrack(CBoundedReader& in, SLegacyTrack& t)
 
 void ReadMix(CBoundedReader& in, SLegacyMix& m, uint8_t release)
 {
-    (void)in.Read(m.bytes, kLegacyMixSize);
+    (void)in.Read(m.bytes, kLegacyMixSize);  // sticky: Ok() is tested after the record
     m.bytes[kMixFlagByte] = m.bytes[kMixFlagByte] != 0 ? 1 : 0;
     if (release == 0) m.bytes[kMixLastByte] = kMixForcedLast;
 }
 
+// Sticky: Ok() is tested after the record.
 void ReadParam(CBoundedReader& in, SLegacyParam& p) { (void)in.Read(p.bytes, kLegacyParamSize); }
 
 void ReadEffect(CBoundedReader& in, SLegacyEffect& fx, uint8_t version)
@@ -67,7 +68,7 @@ void ReadEffect(CBoundedReader& in, SLegacyEffect& fx, uint8_t version)
     fx = SLegacyEffect();
     if (version == 0) {
         uint8_t legacy[FXLegacyBlockSize];
-        (void)in.Read(legacy, sizeof legacy);
+        (void)in.Read(legacy, sizeof legacy);  // sticky: Ok() is tested after the record
         if (!in.Ok()) return;
         int32_t converted = 0;
         FXParamBlock block{};
@@ -77,25 +78,25 @@ void ReadEffect(CBoundedReader& in, SLegacyEffect& fx, uint8_t version)
         }
     } else if (version == 1) {
         fx.type = static_cast<uint16_t>(type);
-        (void)in.Read(fx.block.bytes, FXParamBlockSize);
+        (void)in.Read(fx.block.bytes, FXParamBlockSize);  // sticky: Ok() is tested after the record
     } else {
-        (void)in.Skip(FXParamBlockSize);
+        (void)in.Skip(FXParamBlockSize);  // sticky: Ok() is tested after the record
         fx.type = kFXSkipped;
     }
 }
 
 void ReadPart(CBoundedReader& in, SLegacyPart& p, uint8_t version)
 {
-    (void)in.Read(p.lead, sizeof p.lead);
-    (void)in.Read(p.header, sizeof p.header);
+    (void)in.Read(p.lead, sizeof p.lead);  // sticky: Ok() is tested after the record
+    (void)in.Read(p.header, sizeof p.header);  // sticky: Ok() is tested after the record
     for (SLegacyParam& r : p.params) ReadParam(in, r);
-    (void)in.Read(p.twoBytes, sizeof p.twoBytes);
-    (void)in.Read(p.bytes12, sizeof p.bytes12);
+    (void)in.Read(p.twoBytes, sizeof p.twoBytes);  // sticky: Ok() is tested after the record
+    (void)in.Read(p.bytes12, sizeof p.bytes12);  // sticky: Ok() is tested after the record
     ReadEffect(in, p.fxA, version);
     ReadEffect(in, p.fxB, version);
     p.word = in.U16BE();
     p.byte = in.U8();
-    (void)in.Skip(3);
+    (void)in.Skip(3);  // sticky: Ok() is tested after the record
     for (SLegacyTrack& t : p.tracks) ReadTrack(in, t);
 }
 
@@ -105,17 +106,17 @@ bool ReadPerformance(CChunk& chunk, const SLegacyTarget& target, const SLegacyRe
     if (!ReadRawData(chunk, data)) return false;
     CBoundedReader in(data.data(), data.size());
     const uint8_t version = Version(chunk);
-    (void)in.Skip(12);
+    (void)in.Skip(12);  // sticky: Ok() is tested after the record
     const uint8_t count = in.U8();
-    (void)in.Skip(1);
+    (void)in.Skip(1);  // sticky: Ok() is tested after the record
     SLegacyCommon& c = target.common;
     c.styleBank = in.U8();
     c.stylePosition = in.U8();
     c.byte2 = in.U8();
     c.tempo = in.U8();
-    (void)in.Read(c.bytes8, 5);
-    (void)in.Read(c.groupA, 8);
-    (void)in.Read(c.groupB, 8);
+    (void)in.Read(c.bytes8, 5);  // sticky: Ok() is tested after the record
+    (void)in.Read(c.groupA, 8);  // sticky: Ok() is tested after the record
+    (void)in.Read(c.groupB, 8);  // sticky: Ok() is tested after the record
     for (int k = 0; k < 3; ++k)
         for (int t = 0; t < 10; ++t) target.triples[t][k] = in.U8();
     SLegacyGlobal& g = target.global;
@@ -124,7 +125,7 @@ bool ReadPerformance(CChunk& chunk, const SLegacyTarget& target, const SLegacyRe
     ReadEffect(in, g.fxB, version);
     g.word = in.U16BE();
     g.byte = in.U8();
-    (void)in.Skip(3);
+    (void)in.Skip(3);  // sticky: Ok() is tested after the record
     for (SLegacyTrack& t : g.tracks) ReadTrack(in, t);
     int stored = 0;
     for (int n = 0; n < count && in.Ok(); ++n) {
@@ -149,32 +150,32 @@ bool ReadPartNames(CChunk& chunk, const SLegacyTarget& target, const SLegacyRead
     if (!ReadRawData(chunk, data)) return false;
     CBoundedReader in(data.data(), data.size());
     const uint8_t release = Release(chunk);
-    (void)in.Skip(16);
+    (void)in.Skip(16);  // sticky: Ok() is tested after the record
     const uint8_t count = in.U8();
     const uint8_t second = in.U8();
     target.word = static_cast<uint16_t>(count | second << 8);
-    (void)in.Read(target.styleElement, 7);
-    (void)in.Skip(4 + 9 * 4);
+    (void)in.Read(target.styleElement, 7);  // sticky: Ok() is tested after the record
+    (void)in.Skip(4 + 9 * 4);  // sticky: Ok() is tested after the record
     for (SLegacyMix& m : target.padMixes) ReadMix(in, m, release);
     if (release == 1)
         for (SLegacyParam& p : target.padParams) ReadParam(in, p);
     for (int n = 0; n < count && in.Ok(); ++n) {
         const int slot = n < form.names ? form.firstName + n : -1;
         SLegacyPartName r = slot >= 0 ? target.partNames[slot] : SLegacyPartName();
-        (void)in.Skip(1);
-        (void)in.Read(r.name, sizeof r.name);
+        (void)in.Skip(1);  // sticky: Ok() is tested after the record
+        (void)in.Read(r.name, sizeof r.name);  // sticky: Ok() is tested after the record
         r.name[sizeof r.name - 1] = 0;
         r.value1 = static_cast<int32_t>(in.U32BE());
         r.value2 = static_cast<int32_t>(in.U32BE());
         r.byte3 = in.U8();
         r.value4 = static_cast<int32_t>(in.U32BE());
         r.value5 = static_cast<int32_t>(in.U32BE());
-        (void)in.Read(r.bytes4, sizeof r.bytes4);
+        (void)in.Read(r.bytes4, sizeof r.bytes4);  // sticky: Ok() is tested after the record
         for (SLegacyParam& p : r.params) ReadParam(in, p);
         for (SLegacyMix& m : r.mixes) ReadMix(in, m, release);
         if (slot >= 0 && in.Ok()) target.partNames[slot] = r;
     }
-    (void)in.U32BE();
+    (void)in.U32BE();  // the end marker is not checked in this form
     // A sub-chunk cut short fails, instead of passing with stale fields.
     return in.Ok();
 }
@@ -210,7 +211,7 @@ bool ReadLegacyPerf(CChunk& item, const Q7M3C::V1_00::SPerfKey& key, const SLega
     std::unique_ptr<CChunk> child;
     if (!item.OpenNextChunk(child)) return false;
     if (Id0(*child) != 0) {
-        (void)item.CloseChunk(child);
+        (void)item.CloseChunk(child);  // the item is refused either way
         return false;
     }
     record(*child);

@@ -329,7 +329,7 @@ void NameBlocks(SPerfDataQ7M3C& d)
 void PointLink(SPerfDataQ7M3C& d)
 {
     const uint8_t key[3] = {Perf::kStyleLinkType, d.stylePart.styleBank, d.stylePart.stylePosition};
-    (void)d.styleLink.SetFromKey(key);
+    (void)d.styleLink.SetFromKey(key);  // the link holds the key even when no path is found for it
 }
 
 }  // namespace

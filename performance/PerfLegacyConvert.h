@@ -44,7 +44,7 @@ void ConvertLegacyPart(SOldPart& block, const Q7M2C::V1_00::CPerformance& perfor
 // style bank mapped to the absolute numbering. Null when the legacy reader
 // fails.
 template <class Data>
-std::unique_ptr<CPerfImageOld<Data>> ConvertLegacyPerfToOldImage(
+[[nodiscard]] std::unique_ptr<CPerfImageOld<Data>> ConvertLegacyPerfToOldImage(
     const Ordivo::ChunkedFileReaderItem& item, Ordivo::CProductVersion* productVersion);
 
 // Group offsets of the "User" and "Custom" style banks (-1: none); by
@@ -55,10 +55,10 @@ void SetLegacyGroupOffsetForTest(int (*offset)(const char* group));
 
 namespace Q7M3C {
 namespace V1_00 {
-std::unique_ptr<CPerfImageQ7M3C>
+[[nodiscard]] std::unique_ptr<CPerfImageQ7M3C>
 ConvertLegacyPerfToQ7M3CImage(const Ordivo::ChunkedFileReaderItem& item,
                               Ordivo::CProductVersion* productVersion);
-std::unique_ptr<Ordivo::SingleStylePerfStorage>
+[[nodiscard]] std::unique_ptr<Ordivo::SingleStylePerfStorage>
 ConvertLegacyPerfToQ7M3C(const Ordivo::ChunkedFileReaderItem& item,
                          Ordivo::CProductVersion* productVersion);
 }  // namespace V1_00
@@ -66,10 +66,10 @@ ConvertLegacyPerfToQ7M3C(const Ordivo::ChunkedFileReaderItem& item,
 
 namespace Q7M2C {
 namespace V1_00 {
-std::unique_ptr<Perf::CPerfImageQ7M2C>
+[[nodiscard]] std::unique_ptr<Perf::CPerfImageQ7M2C>
 ConvertLegacyPerfToQ7M2CImage(const Ordivo::ChunkedFileReaderItem& item,
                               Ordivo::CProductVersion* productVersion);
-std::unique_ptr<Ordivo::SingleStylePerfStorage>
+[[nodiscard]] std::unique_ptr<Ordivo::SingleStylePerfStorage>
 ConvertLegacyPerfToQ7M2C(const Ordivo::ChunkedFileReaderItem& item,
                          Ordivo::CProductVersion* productVersion);
 }  // namespace V1_00
@@ -77,10 +77,10 @@ ConvertLegacyPerfToQ7M2C(const Ordivo::ChunkedFileReaderItem& item,
 
 namespace Q7M1C {
 namespace V1_11 {
-std::unique_ptr<Perf::CPerfImageQ7M1C>
+[[nodiscard]] std::unique_ptr<Perf::CPerfImageQ7M1C>
 ConvertLegacyPerfToQ7M1CImage(const Ordivo::ChunkedFileReaderItem& item,
                               Ordivo::CProductVersion* productVersion);
-std::unique_ptr<Ordivo::SingleStylePerfStorage>
+[[nodiscard]] std::unique_ptr<Ordivo::SingleStylePerfStorage>
 ConvertLegacyPerfToQ7M1C(const Ordivo::ChunkedFileReaderItem& item,
                          Ordivo::CProductVersion* productVersion);
 }  // namespace V1_11

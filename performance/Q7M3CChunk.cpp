@@ -76,7 +76,7 @@ struct SReader {
         if (!leaf.Load(chunk)) return false;
         CBoundedReader& in = leaf.in;
         SPerfStylePart part = data.stylePart;
-        (void)in.U32BE();
+        (void)in.U32BE();  // a field this reader does not use
         if (old && r == 0) {
             part.styleBank = in.U8();
             part.stylePosition = in.U8();
@@ -86,6 +86,7 @@ struct SReader {
             part.stylePosition = in.U8();
             if (key.kind == kKindStylePerf) {
                 const uint8_t link[3] = {kStyleLinkType, part.styleBank, part.stylePosition};
+                // The link holds the key even when no path is found for it.
                 (void)data.styleLink.SetFromKey(link);
             }
         } else {
@@ -104,7 +105,7 @@ struct SReader {
         if (!leaf.Load(chunk)) return false;
         CBoundedReader& in = leaf.in;
         SPerfStylePart part = data.stylePart;
-        (void)in.U32BE();
+        (void)in.U32BE();  // a field this reader does not use
         if (!ReadLink(in, data.styleLink)) return false;
         StyleFromLink(data, part);
         if (!ReadStyleTail(in, part, true)) return false;
@@ -121,7 +122,7 @@ struct SReader {
         if (IsEventTextTargetInstalled()) {
             CChunkOrphan view(SChunkHdr(chunk.GetId(), static_cast<uint32_t>(copy.size())),
                               copy.data(), false);
-            (void)ReadEventTextChunk(view);
+            (void)ReadEventTextChunk(view);  // a failed decode loses nothing: the copy is kept
         }
         d.chunk31.push_back(std::move(copy));
         return true;

@@ -308,6 +308,7 @@ void ToWide(const CStrBuf& text, std::wstring& out)
     (void)Utf8ToWideString(text.GetBuffer(), text.GetLength(), out);
 }
 
+// Text that does not convert keeps what came before the fault.
 void To1252(const std::string& text, std::string& out) { (void)Utf8ToCodePageString(text, out); }
 
 }  // namespace

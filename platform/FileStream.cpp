@@ -66,7 +66,7 @@ void CSynStdio::Open(const std::wstring& path, int mode, IStreamListener* listen
         }
         return;
     }
-    PrepareOpen(path);
+    (void)PrepareOpen(path);  // the open count was checked above: not open here
     CInOut::OpenW(path, mode);  // a bad mode sets error 1; the file is then opened for reading
 
     std::vector<uint8_t> utf8;

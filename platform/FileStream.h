@@ -19,7 +19,7 @@ public:
     void ClearName() { m_name.clear(); }
     // Stores a non-empty path as the name when it differs from the stored
     // one; answers whether the stream is already open.
-    bool PrepareOpen(const std::wstring& path);
+    [[nodiscard]] bool PrepareOpen(const std::wstring& path);
 
 protected:
     std::wstring m_name;

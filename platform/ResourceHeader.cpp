@@ -164,7 +164,7 @@ bool ParseUniqueId(const char* text, SUniqueId& out) {
 
 SUniqueId UniqueIdFromText(const char* text) {
     SUniqueId id;  // every byte the text does not supply stays 0xFF
-    (void)ParseUniqueId(text, id);
+    (void)ParseUniqueId(text, id);  // a short text leaves the rest 0xFF
     return id;
 }
 

@@ -42,7 +42,7 @@ void SyncFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    (void)::fsync(fd);
+    (void)::fsync(fd);  // a folder's sync is a best effort: the file itself is synced
     ::close(fd);
 }
 
@@ -106,7 +106,7 @@ bool CSafeFileSave::Commit()
     // now, so that a read-only target does not keep the writer out.
     struct stat current;
     if (::stat(m_targetName.c_str(), &current) == 0 && S_ISREG(current.st_mode))
-        (void)::fchmod(m_fd, current.st_mode & 07777);
+        (void)::fchmod(m_fd, current.st_mode & 07777);  // the temporary file keeps its default mode
     // The data must be on the disk before the name points at it (or, when
     // deferred, before the folder holding it takes its place).
     if (!m_syncDeferred && ::fsync(m_fd) != 0) return Fail(errno);

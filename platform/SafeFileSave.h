@@ -56,7 +56,7 @@ public:
     void SetSyncDeferred(bool deferred) { m_syncDeferred = deferred; }
 
 private:
-    bool Fail(int platformError);
+    [[nodiscard]] bool Fail(int platformError);
 
     std::wstring m_target;
     std::wstring m_tempPath;

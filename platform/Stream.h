@@ -91,7 +91,7 @@ public:
     // not above the size while reading). Answers true when the caller has
     // nothing to move: the position already equals the target, or the origin
     // was unknown (error 1 is then set).
-    bool SeekTarget(int32_t& target, int whence);
+    [[nodiscard]] bool SeekTarget(int32_t& target, int whence);
     // True when the position is not below the size.
     bool AtEnd() const;
 

@@ -54,7 +54,8 @@ public:
     virtual int AttributeCount() = 0;
     [[nodiscard]] virtual bool AttributeName(unsigned index, std::string& out) = 0;
     // Found: out = value, true. Missing: out = defaultValue, false.
-    virtual bool GetAttribute(const char* name, std::string& out, const char* defaultValue) = 0;
+    [[nodiscard]] virtual bool GetAttribute(const char* name, std::string& out,
+                                            const char* defaultValue) = 0;
     // Found: out = value, true. Missing: false, out untouched.
     [[nodiscard]] virtual bool GetAttribute(const char* name, std::string& out) = 0;
     [[nodiscard]] virtual bool AttributeValue(unsigned index, std::string& out) = 0;

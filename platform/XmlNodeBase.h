@@ -41,7 +41,8 @@ public:
     bool IsValid() override;
     int AttributeCount() override;
     [[nodiscard]] bool AttributeName(unsigned index, std::string& out) override;
-    bool GetAttribute(const char* name, std::string& out, const char* defaultValue) override;
+    [[nodiscard]] bool GetAttribute(const char* name, std::string& out,
+                                    const char* defaultValue) override;
     [[nodiscard]] bool GetAttribute(const char* name, std::string& out) override;
     [[nodiscard]] bool AttributeValue(unsigned index, std::string& out) override;
     // Both read the value as every node does (platform/XmlAttributeValue.h).

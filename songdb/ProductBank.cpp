@@ -21,7 +21,7 @@ IXMLNode* ChildOf(IXMLNode* node, const char* name)
 std::string AttributeOr(IXMLNode* node, const char* name, const char* defaultValue)
 {
     std::string value;
-    node->GetAttribute(name, value, defaultValue);
+    (void)node->GetAttribute(name, value, defaultValue);  // a missing one gives the default
     return value;
 }
 

@@ -109,7 +109,7 @@ void CProductVersion::ReadChunks(IXMLNode* chunk)
     if (IXMLNode* list = chunk->Child("TDLIST")) {
         ReadChunk(list, tdListChunk, false);
         std::string shownName;
-        list->GetAttribute("shownName", shownName, "set");
+        (void)list->GetAttribute("shownName", shownName, "set");  // a missing one gives "set"
         setListNaming = shownName == "set" ? 1 : 0;
     }
     if (IXMLNode* global = chunk->Child("GLOBAL")) {

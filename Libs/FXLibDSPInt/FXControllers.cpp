@@ -136,6 +136,7 @@ void CFXLibInterface::FlushPendingParams(int32_t unit)
             if ((record.pendingMap[i / 32] >> (i % 32)) & 1) index = i;
         if (index < 0) return;
         record.pendingMap[index / 32] &= ~(uint32_t{1} << (index % 32));
+        // A refused value is dropped: its pending mark is cleared above.
         (void)SetParam(unit, index, record.pending[index], false);
     }
 }

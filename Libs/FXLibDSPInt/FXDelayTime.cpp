@@ -238,8 +238,10 @@ void FXShiftAddressPair(FXCoefImage& image, int16_t slot, int32_t first, int32_t
     uint16_t upper;
     uint32_t lower;
     if (image.GetProgramEntry(first, upper, lower))
+        // The entry was read above: it exists.
         (void)image.SetProgramEntry(first, static_cast<uint16_t>(upper + 4096), lower);
     if (image.GetProgramEntry(second, upper, lower))
+        // The entry was read above: it exists.
         (void)image.SetProgramEntry(second, static_cast<uint16_t>(upper - 4096), lower);
 }
 
@@ -250,6 +252,7 @@ void FXMarkAddressPair(FXCoefImage& image, int16_t slot, int32_t first, int32_t 
         uint16_t upper;
         uint32_t lower;
         if (image.GetProgramEntry(entry, upper, lower))
+            // The entry was read above: it exists.
             (void)image.SetProgramEntry(entry, upper, (lower & ~0xffu) | 9u);
     }
 }

@@ -125,6 +125,7 @@ bool FXConvertLegacyEffect(int32_t legacyType, const uint8_t* legacyBlock, int32
             high = static_cast<uint32_t>(spec.maximum);
         }
         v = std::clamp(v, low, high);
+        // The table places every value inside the block.
         (void)FXPackValue(static_cast<int32_t>(v), block, spec.valueType, desc->byteOffset,
                           spec.bitField);
     }

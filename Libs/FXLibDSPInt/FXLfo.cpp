@@ -272,6 +272,7 @@ void FXSetLfoTypeAddress(FXCoefImage& image, int16_t slot, bool common)
     if (!image.GetProgramEntry(FXLfoTypeEntry, upper, lower)) return;
     const uint32_t address = static_cast<uint32_t>(slot * FXCoefWordCount + (common ? 20 : 7));
     lower = (lower & kAddressMask) | ((address & kAddressBits) << kAddressShift);
+    // The entry was read above: it exists.
     (void)image.SetProgramEntry(FXLfoTypeEntry, upper, lower);
 }
 
@@ -282,6 +283,7 @@ void FXSetLfoWaveAddress(FXCoefImage& image, int32_t type)
     if (!image.GetProgramEntry(FXLfoWaveAddressEntry, upper, lower)) return;
     const uint32_t selector = type == 0 ? 5 : type == 1 ? 65 : type == 2 ? 66 : 0;
     lower = (lower & ~kSelectorMask) | selector;
+    // The entry was read above: it exists.
     (void)image.SetProgramEntry(FXLfoWaveAddressEntry, upper, lower);
 }
 
@@ -298,5 +300,6 @@ void FXSetLfoWaveFlags(FXCoefImage& image, int32_t type)
     } else if (type == 1 || type == 2) {
         upper |= 2;
     }
+    // The entry was read above: it exists.
     (void)image.SetProgramEntry(FXLfoWaveFlagsEntry, upper, lower);
 }

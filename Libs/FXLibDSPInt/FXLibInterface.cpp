@@ -145,7 +145,7 @@ bool CFXLibInterface::SetEffect(int32_t unit, int32_t type, const FXParamBlock* 
             if (block)
                 record.block = *block;
             else
-                (void)GetDefaultBlock(type, record.block);
+                (void)GetDefaultBlock(type, record.block);  // the type is a known delay or reverb
             slot.ApplyEffect(false);
             MarkMissingValues(record);
             FlushImage(slot);
@@ -224,6 +224,7 @@ bool CFXLibInterface::GetParamValue(int32_t unit, int32_t param, int32_t& value,
     value = pending ? record.pending[param] : record.current[param];
     if (value == FXNoValue) return false;
     if (makeText) {
+        // The value is read: only its text may be missing.
         (void)MakeParamText(unit, record.slot->effectType, param, value, nullptr);
         if (IsReloading(unit)) FXGetTextBuffer().ClearQueue();
     }
@@ -308,6 +309,7 @@ uint32_t CFXLibInterface::SetReverbLevelOffset(int32_t offset)
         if (!IsReverbEffect(GetUnitEffect(u))) continue;
         const int32_t wetDry = GetUnitWetDryParam(u);
         int32_t value = 0;
+        // The value was just read from the same parameter.
         if (GetParamValue(u, wetDry, value, false)) (void)SetParam(u, wetDry, value, false);
     }
     return m_unitCount;
@@ -391,6 +393,7 @@ bool CFXLibInterface::GetBlockParam(int32_t type, int32_t param, const FXParamBl
     FXClampParamValue(spec->valueType, spec->minimum, spec->maximum, v);
     value = v;
     if (v == FXNoValue) return false;
+    // The value is read: only its text may be missing.
     if (makeText) (void)MakeParamText(static_cast<int32_t>(m_unitCount), type, param, v, &block);
     return true;
 }
@@ -411,6 +414,7 @@ bool CFXLibInterface::GetDefaultBlock(int32_t type, FXParamBlock& block)
     const FXEffectDesc* desc = FXEffectTable[type];
     for (int32_t i = 0; desc != nullptr && i < desc->paramCount; ++i)
         if (const FXParamDesc* p = desc->params[i])
+            // A default is always inside its range.
             (void)SetBlockParam(type, i, block, p->defaultValue);
     return true;
 }
@@ -439,8 +443,8 @@ bool CFXLibInterface::MakeParamText(int32_t unit, int32_t type, int32_t param, i
         FXFormatContext context;
         context.unit = static_cast<int16_t>(unit);
         context.param = static_cast<int16_t>(param);
-        (void)GetParamMin(type, param, context.minimum);
-        (void)GetParamMax(type, param, context.maximum);
+        (void)GetParamMin(type, param, context.minimum);  // its descriptor was found above
+        (void)GetParamMax(type, param, context.maximum);  // its descriptor was found above
         FXCurrentTextBlock = block;
         FXCurrentTextEffect = type;
         desc->formatter(buffer, value, context);
@@ -547,7 +551,8 @@ bool FXSetParam(int32_t unit, int32_t param, int32_t value)
 {
     CFXLibInterface* lib = FXGetLibInterface();
     int32_t old = 0;
-    (void)lib->ReadParam(unit, param, old);
+    (void)lib->ReadParam(unit, param, old);  // an unknown parameter keeps the old value 0
+    // The apply below answers for both steps.
     (void)lib->CallParamHandler(unit, param, old, value, FXCmdStore, 0);
     return lib->CallParamHandler(unit, param, old, value, FXCmdApply, 0);
 }

@@ -66,7 +66,7 @@ void PatchEntry(FXCoefImage& image, int32_t entry, uint16_t upperMask, uint16_t 
     if (!image.GetProgramEntry(entry, upper, lower)) return;
     upper = static_cast<uint16_t>((upper & ~upperMask) | (upperBits & upperMask));
     lower = (lower & ~lowerMask) | (lowerBits & lowerMask);
-    (void)image.SetProgramEntry(entry, upper, lower);
+    (void)image.SetProgramEntry(entry, upper, lower);  // the entry was read above: it exists
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ void SetupMemories(FXCoefImage& image, int16_t slot, int32_t firstEntry, int32_t
             uint16_t upper;
             uint32_t lower;
             if (image.GetProgramEntry(entry, upper, lower))
+                // The entry was read above: it exists.
                 (void)image.SetProgramEntry(entry, static_cast<uint16_t>(upper - 1024), lower);
         }
     }

@@ -122,6 +122,7 @@ void FXFillDefaultBlock(int32_t type, FXParamBlock& block)
     for (int16_t i = 0; effect != nullptr && i < effect->paramCount; ++i) {
         const FXParamDesc* desc = effect->params[i];
         if (desc == nullptr || desc->spec == nullptr) continue;
+        // The table places every default inside the block.
         (void)FXPackValue(desc->defaultValue, block, desc->spec->valueType, desc->byteOffset,
                           desc->spec->bitField);
     }

@@ -16,6 +16,7 @@ int32_t FXDefaultParamHandler(int32_t command, FXParamHandlerArgs& args)
         return std::sscanf(args.text, "%lu", &value) == 1 ? static_cast<int32_t>(value) : 0;
     }
     if (command == FXCmdStore)
+        // A unit without this parameter or block stores nothing.
         (void)FXGetLibInterface()->StoreParam(args.unit, args.param, args.value);
     return 0;
 }

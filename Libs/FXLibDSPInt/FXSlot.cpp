@@ -93,6 +93,7 @@ void FXCoefImage::SetCoef(int16_t slot, int32_t index, int32_t value)
     if (slot == -1 || index < 0 || index >= FXCoefWordCount) return;
     coef[index] = value;
     if (!batch) {
+        // The image keeps the words when the DSP does not take them.
         (void)FXWriteDSPWords(slot * FXCoefWordCount + index, 1, &coef[index]);
         return;
     }
@@ -125,6 +126,7 @@ void FXCoefImage::FlushRange(int16_t slot, int32_t first, int32_t count)
 {
     if (slot < 0 || first < 0 || first >= FXCoefWordCount) return;
     count = std::min(count, FXCoefWordCount - first);
+    // The image keeps the words when the DSP does not take them.
     (void)FXWriteDSPWords(slot * FXCoefWordCount + first, count, &coef[first]);
 }
 
@@ -156,6 +158,7 @@ void FXCoefImage::LoadEffect(int16_t slot, int32_t blocks, const FXEffectDesc& d
         programLast = static_cast<int16_t>(desc.programSize - 1);
         dspSlot = slot;
     } else if (slot != -1) {
+        // The image keeps the words when the DSP does not take them.
         (void)FXWriteDSPWords(slot * FXCoefWordCount, words, coef);
     }
 }
@@ -263,6 +266,7 @@ void CFXSlot::ApplyEffect(bool useDefaults)
     if (useDefaults && liveUnit) {
         for (int16_t i = 0; i < count; ++i)
             if (const FXParamDesc* p = desc->params[i])
+                // A handler that refuses a default keeps the slot as it was.
                 (void)m_owner->CallParamHandler(unit, i, p->defaultValue, p->defaultValue,
                                                 FXCmdStore, 0);
     }
@@ -280,10 +284,12 @@ void CFXSlot::ApplyEffect(bool useDefaults)
         int32_t value = p->defaultValue;
         if (!useDefaults) {
             if (liveUnit)
+                // An unread parameter applies its default.
                 (void)m_owner->ReadParam(unit, i, value);
             else
                 value = FXGetParamValue(unit, i);
         }
+        // A handler that refuses a value keeps the slot as it was.
         (void)m_owner->CallParamHandler(unit, i, value, value, FXCmdApply, 1);
     }
 }

@@ -69,7 +69,7 @@ constexpr int32_t FXDSPWriteFailed = -1;
 // (at most FXDSPReadyTimeoutMs) for the block, writes, commits and returns
 // the commit result. Without a DSP, for a bad address, an empty count or a
 // block that stays busy it writes nothing and returns FXDSPWriteFailed.
-int32_t FXWriteDSPWords(int32_t address, int32_t count, const int32_t* words);
+[[nodiscard]] int32_t FXWriteDSPWords(int32_t address, int32_t count, const int32_t* words);
 // Switches a unit's output (nothing without a DSP).
 void FXDSPSetUnitOutput(int32_t unit, int32_t on);
 

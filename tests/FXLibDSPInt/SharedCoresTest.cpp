@@ -238,11 +238,11 @@ TEST_F(SharedHandlerWords, WetDryFollowsTheUnitAndTheReverbOffset)
     args.enabled = 1;
     args.reverb = 1;
     args.spec = &spec;
-    (void)lib->SetReverbLevelOffset(8);
+    lib->SetReverbLevelOffset(8);
     Apply(WetDry, 80);  // 80 + (640 >> 5) = 100
     EXPECT_EQ(image.coef[11], FS);
     EXPECT_EQ(image.coef[12], 0);
-    (void)lib->SetReverbLevelOffset(-32);
+    lib->SetReverbLevelOffset(-32);
     Apply(WetDry, 80);  // 80 - 80 = 0
     EXPECT_EQ(image.coef[11], 0);
     EXPECT_EQ(image.coef[12], FS);

@@ -285,7 +285,7 @@ TEST_F(EventNodePoolTest, StartupRegistersTheLayersSteps)
 
 TEST_F(EventNodePoolTest, ResetReturnsTheFirstState)
 {
-    (void)AllocEventNode();
+    (void)AllocEventNode();  // the test needs the pool made, not the node
     CreatePendingEvents();
     CEventNodePool::SetGrowthFailureForTest(true);
     CDMStream::SetReallocFailureForTest(true);

@@ -336,7 +336,7 @@ TEST_F(InstrumentSysExTest, ExtremeInputsKeepEveryByteBelow0x80)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         SMidiEvent event;
-        (void)c.second(event);
+        (void)c.second(event);  // the test checks the event's bytes, not this result
         if (event.IsEmpty())
             continue; // a refused bulk type builds nothing
         ExpectDataBytesOnly(DataOf(event));

@@ -166,6 +166,7 @@ TEST_F(SMFWriterTest, QueuedNoteOffsLaterThanTheLastEventAreWritten)
 TEST_F(SMFWriterTest, DeltaAboveTheLargestFailsTheWrite)
 {
     bool ok = true;
+    // The test checks the flag, not the bytes.
     (void)Write({{0x10000000u, Ch(kEventNoteOn, 0, 60, 100), 0, {}}}, 0x10000000u, &ok);
     EXPECT_FALSE(ok);
     // The delta writer alone clamps.

@@ -359,11 +359,9 @@ TEST_F(StyleTest, ElementInfoModeByteByVersion)
         uint8_t* h = nav.GetHeader().address;
         h[1] = row.version;
         h[2] = row.release;
-        const uint16_t v = uint16_t(row.version << 8 | row.release);
         // Versions below 1.2 have no track mask, element bytes or flag: the
         // mode byte stays at offset 27.
         nav.GetData()[27] = 3;
-        (void)v;
         CNstArvoIfc back(NstStyleDefaults());
         back.GetElement(0)->modeByte = 2;
         ASSERT_TRUE(back.ReadChunk(nav));

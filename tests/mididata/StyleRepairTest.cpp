@@ -250,11 +250,11 @@ TEST_F(StyleRepairTest, BuildMergeCheckNormaliseReadGivesTheSameStyle)
         CNstArvoIfc plain(NstStyleDefaults());
         ASSERT_TRUE(plain.ReadChunk(*nav));
         CNstChunkFixer fixer;
-        (void)fixer.MergeIdenticalBlocks(*nav);
+        fixer.MergeIdenticalBlocks(*nav);
         const uint32_t split = fixer.SplitLongBlocks(*nav, 80);
         if (row.trackLength == 0) { EXPECT_GT(split & 0xFFFF, 0u); }
         if (row.trackLength == 1) { EXPECT_GT(split >> 16, 0u); } // equal bars give equal pieces
-        (void)fixer.MergeIdenticalBlocks(*nav);
+        fixer.MergeIdenticalBlocks(*nav);
         CNstArvoIfc back(NstStyleDefaults());
         ASSERT_TRUE(Load(*nav, back));
         ExpectSameTracks(plain, back);

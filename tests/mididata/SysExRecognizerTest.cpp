@@ -97,7 +97,7 @@ protected:
         if (!bytes.empty())
             MakeSysEx(*event, bytes);
         else
-            (void)event->InitSysEx(0);
+            (void)event->InitSysEx(0);  // an empty SysEx has no bytes to fill
         return event;
     }
 };

@@ -84,7 +84,7 @@ SPerfDataQ7M3C Populated(uint8_t kind, uint8_t bank, uint8_t position)
     SPerfStylePart& s = d.stylePart;
     // The link gives bank and position back through the resolver (bank 7).
     const uint8_t link[3] = {2, 7, 12};
-    (void)d.styleLink.SetFromKey(link);
+    (void)d.styleLink.SetFromKey(link);  // the test sets the path itself below
     d.styleLink.SetPathW(L"<USB STICK>STYLES/Mine");
     s.styleBank = 7;
     s.stylePosition = 12;

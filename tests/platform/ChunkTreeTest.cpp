@@ -425,7 +425,7 @@ TEST(ChunkTree, WriteLeafIntoAFullBufferFailsTheParent)
     const Bytes data = Hex("01 02 03 04 05 06");
     EXPECT_FALSE(plain->WriteLeaf(kLeaf, data.data(), static_cast<uint32_t>(data.size())));
     EXPECT_EQ(plain->GetState(), CHUNK_FAILED);
-    (void)out.CloseChunk(plain);
+    (void)out.CloseChunk(plain);  // the test checks the failed leaf, not the close
 }
 
 TEST(ChunkTree, ChangedFlagsReachTheHeaderAtClose)

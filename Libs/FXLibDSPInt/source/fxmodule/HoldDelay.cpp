@@ -68,6 +68,7 @@ int32_t HandleLoop(int32_t command, FXParamHandlerArgs& args)
             WriteLoop(*args.image, args.dspSlot, value(kSync), value(kLoopTime),
                       FXDelayTempo(value(kBPM), cell), value(kNote), value(kTimes));
         if (args.param == kSync || args.param == kBPM)
+            // The flag is a parameter of the unit's own effect.
             (void)FXSetParam(args.unit, kHostFlag,
                              value(kSync) != 0 && value(kBPM) < FXMinBPM ? 1 : 0);
     }

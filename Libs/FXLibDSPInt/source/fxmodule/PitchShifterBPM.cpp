@@ -31,6 +31,7 @@ int32_t HandleDelay(int32_t command, FXParamHandlerArgs& args, bool setsFlag)
     if (command == FXCmdApply) {
         FXWritePitchTempoLines(args, kDelay, {0});
         if (setsFlag)
+            // The flag is a parameter of the unit's own effect.
             (void)FXSetParam(args.unit, kHostFlag, FXCurrentValue(args, kBPM) < FXMinBPM ? 1 : 0);
         return 0;
     }

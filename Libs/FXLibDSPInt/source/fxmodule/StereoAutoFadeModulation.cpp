@@ -100,6 +100,7 @@ void SetLfoEntry10(FXCoefImage& image, int16_t dspSlot, int32_t type)
     if (!image.GetProgramEntry(10, upper, lower)) return;
     const auto address = static_cast<uint32_t>(dspSlot * 80 + (type == 0 ? 3 : 33));
     constexpr uint32_t kField = 0x7ffu << 8;
+    // The entry was read above: it exists.
     (void)image.SetProgramEntry(10, upper, (lower & ~kField) | ((address << 8) & kField));
 }
 

@@ -28,6 +28,7 @@ int32_t HandleBPM(int32_t command, FXParamHandlerArgs& args)
     if (command == FXCmdParseText) return FXParseBPMText(args.text);
     if (command == FXCmdApply) {
         FXWritePitchTempoLines(args, kDelays, {0, 1});
+        // The flag is a parameter of the unit's own effect.
         (void)FXSetParam(args.unit, kHostFlag, args.value < FXMinBPM ? 1 : 0);
         return 0;
     }

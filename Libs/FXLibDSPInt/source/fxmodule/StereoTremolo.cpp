@@ -41,6 +41,7 @@ void PatchTypeEntries(FXCoefImage& image, int16_t dspSlot, int32_t type)
     uint32_t lower;
     if (image.GetProgramEntry(113, upper, lower)) {
         constexpr uint32_t kField = 0x1fu << 8;
+        // The entry was read above: it exists.
         (void)image.SetProgramEntry(113, upper, (lower & ~kField) | ((type == 0 ? 1u : 9u) << 8));
     }
     FXSetLfoTypeAddress(image, dspSlot, type != 0);

@@ -51,6 +51,7 @@ int32_t HandleDelay(int32_t command, FXParamHandlerArgs& args)
                                                         FXCurrentValue(args, kTimes)),
                                                  kDelayMax));
         if (args.param == kBPM)
+            // The flag is a parameter of the unit's own effect.
             (void)FXSetParam(args.unit, kHostFlag, args.value < FXMinBPM ? 1 : 0);
     }
     return FXDefaultParamHandler(command, args);

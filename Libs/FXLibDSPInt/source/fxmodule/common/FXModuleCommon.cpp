@@ -26,6 +26,7 @@ void FXLowerProgramEntries(FXCoefImage& image, int16_t dspSlot,
         uint16_t upper;
         uint32_t lower;
         if (!image.GetProgramEntry(entry, upper, lower)) continue;
+        // The entry was read above: it exists.
         (void)image.SetProgramEntry(entry, static_cast<uint16_t>(upper - FXLoweredSlotStep),
                                     lower);
     }
@@ -42,6 +43,7 @@ void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePat
             static_cast<uint32_t>(individual ? patch.individualCount : patch.commonCount);
         const uint32_t field = (count & kCountMask) << kCountShift;
         upper = static_cast<uint16_t>((upper & ~(kCountMask << kCountShift)) | field);
+        // The entry was read above: it exists.
         (void)image.SetProgramEntry(patch.countEntry, upper, lower);
     }
     if (image.GetProgramEntry(patch.addressEntry, upper, lower)) {
@@ -50,11 +52,13 @@ void FXApplyLfoTypePatch(FXCoefImage& image, int16_t dspSlot, const FXLfoTypePat
             static_cast<uint32_t>(std::max(0, dspSlot * FXCoefWordCount + word)));
         uint64_t entry = (uint64_t{upper} << 32) | lower;
         entry = (entry & ~kAddressField) | (address << kAddressShift);
+        // The entry was read above: it exists.
         (void)image.SetProgramEntry(patch.addressEntry, static_cast<uint16_t>(entry >> 32),
                                     static_cast<uint32_t>(entry));
     }
     if (image.GetProgramEntry(patch.selectorEntry, upper, lower)) {
         const uint32_t selector = type >= 0 && type <= 2 ? patch.selectors[type] : 0;
+        // The entry was read above: it exists.
         (void)image.SetProgramEntry(patch.selectorEntry, upper,
                                     (lower & ~kSelectorMask) | selector);
     }
@@ -69,7 +73,7 @@ void FXSetLfoCountLow(FXCoefImage& image, int32_t entry, int32_t count)
     if (!image.GetProgramEntry(entry, upper, lower)) return;
     lower = (lower & ~(kCountMask << kLowCountShift)) |
             ((static_cast<uint32_t>(count) & kCountMask) << kLowCountShift);
-    (void)image.SetProgramEntry(entry, upper, lower);
+    (void)image.SetProgramEntry(entry, upper, lower);  // the entry was read above: it exists
 }
 
 int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,

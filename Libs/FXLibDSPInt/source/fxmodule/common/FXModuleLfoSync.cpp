@@ -15,6 +15,7 @@ void ClearFollowUnlessLfo(int32_t command, const FXParamHandlerArgs& args, const
 {
     if (command == FXCmdApply && lfo.sweepParam >= 0 &&
         FXGetParamValue(args.unit, lfo.sweepParam) != lfo.sweepLfo)
+        // The flag is a parameter of the unit's own effect.
         (void)FXSetParam(args.unit, lfo.followParam, 0);
 }
 
@@ -83,6 +84,7 @@ void FXSetFollowForSweep(const FXParamHandlerArgs& args, const FXLfoWiring& lfo,
 {
     const bool follow = sweep == lfo.sweepLfo && FXGetParamValue(args.unit, lfo.syncParam) == 1 &&
                         FXGetParamValue(args.unit, lfo.bpmParam) < kBPMHost;
+    // The flag is a parameter of the unit's own effect.
     (void)FXSetParam(args.unit, lfo.followParam,
                      follow ? 1 : FXGetParamValue(args.unit, lfo.followParam));
 }
