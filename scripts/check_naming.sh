@@ -13,7 +13,7 @@
 # must have been built once), and every library source that defines a class or
 # struct of its own; test and benchmark sources are left out (their shared
 # headers are checked). --all checks every source the build compiles, at about
-# five times the cost. Without a dependency log, every source is checked.
+# six times the cost. Without a dependency log, every source is checked.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
