@@ -98,20 +98,20 @@ void CPCMRemapTable::AddTable(IXMLNode* node, int kind, int32_t from, int32_t to
         };
         table->entries.push_back({word(n[0], n[1]), word(n[2], n[3])});
     }
-    m_tables.push_back(std::move(table));
+    tables.push_back(std::move(table));
 }
 
 void CPCMRemapTable::Append(CPCMRemapTable&& other)
 {
     if (&other == this) return;
-    for (std::unique_ptr<STable>& table : other.m_tables) m_tables.push_back(std::move(table));
-    other.m_tables.clear();
+    for (std::unique_ptr<STable>& table : other.tables) tables.push_back(std::move(table));
+    other.tables.clear();
 }
 
 int CPCMRemapTable::Find(int32_t from, int32_t to, int kind) const
 {
-    for (size_t i = 0; i < m_tables.size(); ++i) {
-        const STable& t = *m_tables[i];
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const STable& t = *tables[i];
         if (t.from == from && t.to == to && t.kind == kind) return static_cast<int>(i);
     }
     return -1;
@@ -119,6 +119,6 @@ int CPCMRemapTable::Find(int32_t from, int32_t to, int kind) const
 
 const CPCMRemapTable::STable* CPCMRemapTable::GetTable(int index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_tables.size()) return nullptr;
-    return m_tables[static_cast<size_t>(index)].get();
+    if (index < 0 || static_cast<size_t>(index) >= tables.size()) return nullptr;
+    return tables[static_cast<size_t>(index)].get();
 }

@@ -48,12 +48,12 @@ public:
 
     // Index of the first table of that source, target and kind, or -1.
     [[nodiscard]] int Find(int32_t from, int32_t to, int kind) const;
-    int GetCount() const { return static_cast<int>(m_tables.size()); }
+    int GetCount() const { return static_cast<int>(tables.size()); }
     // The table at index, or null.
     const STable* GetTable(int index) const;
 
     // Drops every table.
-    void Clear() { m_tables.clear(); }
+    void Clear() { tables.clear(); }
     // Takes every table of other, in order, after the present ones; other is
     // left without tables.
     void Append(CPCMRemapTable&& other);
@@ -65,5 +65,5 @@ public:
 private:
     void AddTable(Lumora::Vantel::XML::IXMLNode* node, int kind, int32_t from, int32_t to);
 
-    std::vector<std::unique_ptr<STable>> m_tables;
+    std::vector<std::unique_ptr<STable>> tables;
 };

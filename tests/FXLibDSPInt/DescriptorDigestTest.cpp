@@ -26,8 +26,8 @@ public:
     {
         const auto* p = static_cast<const uint8_t*>(data);
         for (size_t i = 0; i < size; ++i) {
-            m_value ^= p[i];
-            m_value *= 0x100000001b3ull;
+            value ^= p[i];
+            value *= 0x100000001b3ull;
         }
     }
     template <typename T>
@@ -43,10 +43,10 @@ public:
         }
         Bytes(text, std::strlen(text) + 1);
     }
-    uint64_t Get() const { return m_value; }
+    uint64_t Get() const { return value; }
 
 private:
-    uint64_t m_value = 0xcbf29ce484222325ull;
+    uint64_t value = 0xcbf29ce484222325ull;
 };
 
 uint64_t WordsDigest(const FXEffectDesc& desc)
@@ -108,8 +108,8 @@ private:
     void Function(F function, Digest* d) const
     {
         const void* key = function == nullptr ? nullptr : reinterpret_cast<const void*>(function);
-        auto found = m_numbers.find(key);
-        if (found == m_numbers.end()) found = m_numbers.emplace(key, m_numbers.size()).first;
+        auto found = numbers.find(key);
+        if (found == numbers.end()) found = numbers.emplace(key, numbers.size()).first;
         if (d != nullptr) d->Value(static_cast<uint32_t>(found->second));
     }
     // A source path is the compiler's name of the file, which depends on
@@ -141,7 +141,7 @@ private:
         }
     }
 
-    mutable std::map<const void*, size_t> m_numbers;
+    mutable std::map<const void*, size_t> numbers;
 };
 
 class DescriptorDigest : public ::testing::Test {

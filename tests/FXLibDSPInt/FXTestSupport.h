@@ -117,15 +117,15 @@ extern const FXEffectDesc kTestCompressor;
 // Puts a descriptor into the table for the life of the object.
 class ScopedEffect {
 public:
-    ScopedEffect(int type, const FXEffectDesc* desc) : type_(type), saved_(FXEffectTable[type])
+    ScopedEffect(int type, const FXEffectDesc* desc) : m_type(type), m_saved(FXEffectTable[type])
     {
         FXEffectTable[type] = desc;
     }
-    ~ScopedEffect() { FXEffectTable[type_] = saved_; }
+    ~ScopedEffect() { FXEffectTable[m_type] = m_saved; }
 
 private:
-    int type_;
-    const FXEffectDesc* saved_;
+    int m_type;
+    const FXEffectDesc* m_saved;
 };
 
 // The library from a clean start, with a recording DSP and a manual clock.

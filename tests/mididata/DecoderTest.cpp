@@ -204,12 +204,12 @@ class CCounter : public CPhotogenic
 public:
     explicit CCounter(bool photogenic = true) : m_photogenic(photogenic) {}
     int GetPhotoSize(uint32_t) override { return 4; }
-    bool TakePhoto(CPhoto& photo, uint32_t) override { return !m_refuse && photo.Put(&value, 4); }
+    bool TakePhoto(CPhoto& photo, uint32_t) override { return !refuse && photo.Put(&value, 4); }
     bool RestorePhoto(CPhoto& photo, uint32_t) override { return photo.Get(&value, 4); }
     bool CanTakePhoto() const override { return m_photogenic; }
 
     uint32_t value = 0;
-    bool m_refuse = false;
+    bool refuse = false;
 
 private:
     bool m_photogenic;
@@ -292,7 +292,7 @@ TEST_F(DecoderTest, RefusalsTakeNoPhoto)
     CCounter c;
     list.AddParticipant(&c);
     ASSERT_TRUE(list.TakePhoto(10));
-    c.m_refuse = true;
+    c.refuse = true;
     EXPECT_FALSE(list.TakePhoto(10)) << "a reused photo whose refill fails loses its buffer";
     EXPECT_EQ(list.RestoreKey(10), -1);
     EXPECT_FALSE(list.TakePhoto(20));

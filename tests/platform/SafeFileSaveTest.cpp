@@ -27,17 +27,17 @@ protected:
     void SetUp() override
     {
         std::random_device random;
-        m_dir = fs::temp_directory_path() /
+        dir = fs::temp_directory_path() /
                 ("td_safesave_" + std::to_string(::getpid()) + "_" + std::to_string(random()));
-        fs::create_directories(m_dir);
+        fs::create_directories(dir);
     }
     void TearDown() override
     {
         std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
+        fs::remove_all(dir, ignored);
     }
 
-    fs::path Path(const std::string& name) const { return m_dir / name; }
+    fs::path Path(const std::string& name) const { return dir / name; }
     std::wstring Wide(const std::string& name) const
     {
         const std::string text = Path(name).string();
@@ -57,7 +57,7 @@ protected:
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -73,7 +73,7 @@ protected:
         return written && file.GetError() == STREAM_ERR_NONE;
     }
 
-    fs::path m_dir;
+    fs::path dir;
 };
 
 TEST_F(SafeFileSaveTest, CommitReplacesTheTargetAndKeepsItsPermissions)

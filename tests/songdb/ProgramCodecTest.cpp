@@ -24,17 +24,17 @@ using Bytes = std::vector<uint8_t>;
 // A record block from the C heap, as the storages hold it.
 class CRecordBlock {
 public:
-    explicit CRecordBlock(uint32_t size = kMinimumSize) : m_data(static_cast<uint8_t*>(std::calloc(size, 1))) {}
-    ~CRecordBlock() { std::free(m_data); }
+    explicit CRecordBlock(uint32_t size = kMinimumSize) : data(static_cast<uint8_t*>(std::calloc(size, 1))) {}
+    ~CRecordBlock() { std::free(data); }
     CRecordBlock(const CRecordBlock&) = delete;
     CRecordBlock& operator=(const CRecordBlock&) = delete;
 
-    uint8_t* get() const { return m_data; }
-    uint8_t*& ref() { return m_data; }
-    uint8_t& operator[](uint32_t at) { return m_data[at]; }
+    uint8_t* get() const { return data; }
+    uint8_t*& ref() { return data; }
+    uint8_t& operator[](uint32_t at) { return data[at]; }
 
 private:
-    uint8_t* m_data;
+    uint8_t* data;
 };
 
 // An empty program image with voices voice entries.
