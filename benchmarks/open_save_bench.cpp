@@ -411,7 +411,9 @@ void PerFile(benchmark::State& state)
 // (from the indexes of one run of lookups), the entry added; the book
 // numbered once for the import. The book already holds 3,000 entries,
 // copied for each iteration outside the timing and released outside it.
-void BM_ImportMidiFiles(benchmark::State& state)
+// A full book (its song range exactly as large as what it holds) refuses
+// every file after its lookups.
+void ImportMidiFiles(benchmark::State& state, bool full)
 {
     SMidiFiles& files = MidiFiles();
     SProduct& product = Product();
@@ -419,6 +421,11 @@ void BM_ImportMidiFiles(benchmark::State& state)
         state.SkipWithError("the MIDI files could not be written");
         return;
     }
+    constexpr int kFullBookBanks = 25;
+    CRMArea fullBook(kKindTuneDeckEntry, "full", nullptr);
+    // The only range of an area is always taken.
+    (void)fullBook.AddRange(CRMBankRange(kKindTuneDeckEntry, -1, 0, kFullBookBanks - 1, 0,
+                                         BookForImportCount() / kFullBookBanks));
     std::vector<std::shared_ptr<SingleTDSongStorage>> existing;
     for (int i = 0; i < BookForImportCount(); ++i) existing.push_back(MakeEntry(i, product.bank));
     for (auto _ : state) {
@@ -426,6 +433,8 @@ void BM_ImportMidiFiles(benchmark::State& state)
         auto book = std::make_unique<CTDSongsStore>(kNumberingAutomatic, nullptr);
         CTDSongsStore& store = *book;
         store.SetTargetBank(product.bank);
+        if (full)
+            store.SetBankRanges(&fullBook);
         store.BeginBatch();
         for (const auto& entry : existing) (void)store.Add(entry);
         store.EndBatch();
@@ -446,8 +455,10 @@ void BM_ImportMidiFiles(benchmark::State& state)
                 reader = &smfReader;
             auto entry = std::make_shared<SingleTDSongStorage>(path.wstring(), reader, product.bank);
             if (store.FindByName(entry->GetName(0)) != -1 ||
-                store.FindBySelectionNumber(entry->GetSelectionNumber()) != -1 || !store.Add(entry)) {
-                state.SkipWithError("an imported file was not added");
+                store.FindBySelectionNumber(entry->GetSelectionNumber()) != -1 ||
+                store.Add(entry) == full) {
+                state.SkipWithError(full ? "a full book took a file"
+                                         : "an imported file was not added");
                 return;
             }
             entry->SetModified();
@@ -464,7 +475,12 @@ void BM_ImportMidiFiles(benchmark::State& state)
     }
     PerFile(state);
 }
+
+void BM_ImportMidiFiles(benchmark::State& state) { ImportMidiFiles(state, false); }
 BENCHMARK(BM_ImportMidiFiles)->Unit(benchmark::kMillisecond);
+
+void BM_ImportMidiFilesIntoFullBook(benchmark::State& state) { ImportMidiFiles(state, true); }
+BENCHMARK(BM_ImportMidiFilesIntoFullBook)->Unit(benchmark::kMillisecond);
 
 // The anchor: the same files read whole.
 void BM_ReadMidiFiles(benchmark::State& state)

@@ -192,12 +192,13 @@ public:
         if (!strategy)
             return false;
         const size_t before = entries.size();
-        const bool added = strategy->Add(entry);
+        if (!strategy->Add(entry))
+            return false;  // refused: the store, and so the lookup indexes, stay as they were
         // An entry appended at the end joins the lookup indexes as it is;
         // one put into an empty slot changes what they hold.
-        if (!added || entries.size() != before + 1 || entries.back() != entry)
+        if (entries.size() != before + 1 || entries.back() != entry)
             ++changes;
-        return added;
+        return true;
     }
     [[nodiscard]] virtual bool Insert(const Entry& entry, int index)
     {

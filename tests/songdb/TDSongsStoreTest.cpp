@@ -304,10 +304,15 @@ void ExpectLookupsAsWalks(const CTDSongsStore& store, const std::string& where)
 }
 
 // Looks names and numbers up while it is told of each change, so the
-// indexes are built from the store as it is before the change.
+// indexes are built from the store as it is before the change; with
+// vetoEvery n above 0 it refuses every n-th addition, removal or
+// replacement it is asked about, after looking.
 class LookingObserver final : public IStoreObserver<SingleTDSongStorage> {
 public:
-    explicit LookingObserver(const CTDSongsStore& store) : store(store) {}
+    LookingObserver(const CTDSongsStore& store, int vetoEvery)
+        : store(store), vetoEvery(vetoEvery)
+    {
+    }
     bool OnAdd(IStore<SingleTDSongStorage>*, const Entry& entry, int&) override { return Look(entry); }
     bool OnRemove(IStore<SingleTDSongStorage>*, const Entry& entry) override { return Look(entry); }
     bool OnReplace(IStore<SingleTDSongStorage>*, const Entry& oldEntry, const Entry&) override
@@ -325,9 +330,11 @@ private:
             (void)store.FindByName(entry->GetName(0));  // only builds the indexes
             (void)store.FindBySelectionNumber(entry->GetSelectionNumber());  // likewise
         }
-        return true;
+        return vetoEvery == 0 || ++asked % vetoEvery != 0;
     }
     const CTDSongsStore& store;
+    const int vetoEvery;
+    int asked = 0;
 };
 
 // Inside a run of lookups, FindByName and FindBySelectionNumber answer as
@@ -336,73 +343,78 @@ private:
 // insertions, removals, moves, replacements and placements (which carry
 // selection numbers), clearing, incoming entries renamed before they are
 // added, duplicate names and numbers, lookups made while observers are
-// asked, and nested runs.
+// asked, changes an observer refuses after looking, and nested runs.
 TEST(TDSongsStoreTest, LookupsAnswerAsTheWalks)
 {
     CRMArea area(kKindTuneDeckEntry, "grid", nullptr);
     ASSERT_TRUE(area.AddRange(CRMBankRange(kKindTuneDeckEntry, -1, 0, 1, 0, 12)));
-    for (ENumberingMode mode : {kNumberingAutomatic, kNumberingManual, kNumberingUnnumbered}) {
-        CTDSongsStore store(mode, &area);
-        LookingObserver observer(store);
-        EXPECT_TRUE(store.AddObserver(&observer));
-        std::mt19937 random(7u + static_cast<unsigned>(mode));
-        auto pick = [&](size_t count) { return count == 0 ? 0 : static_cast<int>(random() % count); };
-        auto make = [&] {
-            Entry entry = Make(kLookupNames[static_cast<size_t>(pick(kLookupNames.size()))]);
-            entry->SetSelectionNumber(static_cast<uint32_t>(pick(kLookupNumbers)));
-            return entry;
-        };
-        store.BeginLookups();
-        for (int step = 0; step < 600; ++step) {
-            const int count = static_cast<int>(store.GetCount());
-            const int op = pick(10);
-            switch (op) {
-            case 0:
-            case 1:
-                (void)store.Add(make());  // refused when the grid is full
-                break;
-            case 2: {
-                // A name conflict renames the incoming entry, then adds it.
-                Entry entry = make();
-                (void)entry->SetName(kLookupNames[static_cast<size_t>(pick(kLookupNames.size()))]);
-                (void)store.Add(entry);  // refused when the grid is full
-                break;
-            }
-            case 3:
-                (void)store.Insert(make(), pick(static_cast<size_t>(count) + 2));  // may be refused
-                break;
-            case 4:
-                (void)store.RemoveAt(pick(static_cast<size_t>(count) + 1));  // may be refused
-                break;
-            case 5:
-                (void)store.Remove(static_cast<size_t>(pick(static_cast<size_t>(count) + 1)));
-                break;
-            case 6:
-                (void)store.Move(pick(static_cast<size_t>(count) + 1), pick(static_cast<size_t>(count) + 1));
-                break;
-            case 7:
-                (void)store.ReplaceAt(make(), pick(static_cast<size_t>(count) + 1));  // may be refused
-                break;
-            case 8:
-                (void)store.PlaceAt(make(), pick(3), pick(13));  // only the manual mode places
-                break;
-            default:
-                if (pick(8) == 0) {
-                    store.Clear(nullptr);
-                } else {
-                    // A nested run changes nothing.
-                    store.BeginLookups();
-                    ExpectLookupsAsWalks(store, "nested");
-                    store.EndLookups();
+    for (const int vetoEvery : {0, 3}) {
+        for (ENumberingMode mode : {kNumberingAutomatic, kNumberingManual, kNumberingUnnumbered}) {
+            CTDSongsStore store(mode, &area);
+            LookingObserver observer(store, vetoEvery);
+            EXPECT_TRUE(store.AddObserver(&observer));
+            std::mt19937 random(7u + static_cast<unsigned>(mode) +
+                                10u * static_cast<unsigned>(vetoEvery));
+            auto pick = [&](size_t count) { return count == 0 ? 0 : static_cast<int>(random() % count); };
+            auto make = [&] {
+                Entry entry = Make(kLookupNames[static_cast<size_t>(pick(kLookupNames.size()))]);
+                entry->SetSelectionNumber(static_cast<uint32_t>(pick(kLookupNumbers)));
+                return entry;
+            };
+            store.BeginLookups();
+            for (int step = 0; step < 600; ++step) {
+                const int count = static_cast<int>(store.GetCount());
+                const int op = pick(10);
+                switch (op) {
+                case 0:
+                case 1:
+                    (void)store.Add(make());  // refused when the grid is full
+                    break;
+                case 2: {
+                    // A name conflict renames the incoming entry, then adds it.
+                    Entry entry = make();
+                    (void)entry->SetName(kLookupNames[static_cast<size_t>(pick(kLookupNames.size()))]);
+                    (void)store.Add(entry);  // refused when the grid is full
+                    break;
                 }
-                break;
+                case 3:
+                    (void)store.Insert(make(), pick(static_cast<size_t>(count) + 2));  // may be refused
+                    break;
+                case 4:
+                    (void)store.RemoveAt(pick(static_cast<size_t>(count) + 1));  // may be refused
+                    break;
+                case 5:
+                    (void)store.Remove(static_cast<size_t>(pick(static_cast<size_t>(count) + 1)));
+                    break;
+                case 6:
+                    (void)store.Move(pick(static_cast<size_t>(count) + 1),
+                                     pick(static_cast<size_t>(count) + 1));
+                    break;
+                case 7:
+                    (void)store.ReplaceAt(make(), pick(static_cast<size_t>(count) + 1));  // may be refused
+                    break;
+                case 8:
+                    (void)store.PlaceAt(make(), pick(3), pick(13));  // only the manual mode places
+                    break;
+                default:
+                    if (pick(8) == 0) {
+                        store.Clear(nullptr);
+                    } else {
+                        // A nested run changes nothing.
+                        store.BeginLookups();
+                        ExpectLookupsAsWalks(store, "nested");
+                        store.EndLookups();
+                    }
+                    break;
+                }
+                ExpectLookupsAsWalks(store, "veto every " + std::to_string(vetoEvery) + ", mode " +
+                                                std::to_string(mode) + ", step " + std::to_string(step) +
+                                                ", operation " + std::to_string(op));
             }
-            ExpectLookupsAsWalks(store, "mode " + std::to_string(mode) + ", step " + std::to_string(step) +
-                                            ", operation " + std::to_string(op));
+            store.EndLookups();
+            ExpectLookupsAsWalks(store, "after the run");
+            EXPECT_TRUE(store.RemoveObserver(&observer));
         }
-        store.EndLookups();
-        ExpectLookupsAsWalks(store, "after the run");
-        EXPECT_TRUE(store.RemoveObserver(&observer));
     }
 }
 
