@@ -46,7 +46,7 @@ CEventNodePool::~CEventNodePool()
 {
     // Free nodes own nothing, whatever their words still say; the nodes in
     // use release their data as the blocks are destroyed.
-    for (uint32_t h = freeList; h != 0;)
+    for (uint32_t h = m_freeList; h != 0;)
     {
         SMidiEventNode* node = FromHandle(h);
         if (!node)
@@ -59,30 +59,30 @@ CEventNodePool::~CEventNodePool()
 
 bool CEventNodePool::AddBlock()
 {
-    if (GrowthFails() || blocks.size() >= kMaxBlocks)
+    if (GrowthFails() || m_blocks.size() >= kMaxBlocks)
         return false;
     std::unique_ptr<SMidiEventNode[]> block(new (std::nothrow) SMidiEventNode[kBlockNodes]);
     if (!block)
         return false;
-    const uint32_t base = uint32_t(blocks.size()) << kIndexBits;
+    const uint32_t base = uint32_t(m_blocks.size()) << kIndexBits;
     for (uint32_t i = 0; i + 1 < uint32_t(kBlockNodes); ++i)
         block[i].next = base + i + 2;
-    block[kBlockNodes - 1].next = freeList;
-    freeList = base + 1;
-    blocks.push_back(std::move(block));
+    block[kBlockNodes - 1].next = m_freeList;
+    m_freeList = base + 1;
+    m_blocks.push_back(std::move(block));
     return true;
 }
 
 SMidiEventNode* CEventNodePool::Alloc()
 {
     OsEnterCritical();
-    if (freeList == 0 && !AddBlock())
+    if (m_freeList == 0 && !AddBlock())
     {
         OsLeaveCritical();
         return nullptr;
     }
-    SMidiEventNode* node = FromHandle(freeList);
-    freeList = node->next;
+    SMidiEventNode* node = FromHandle(m_freeList);
+    m_freeList = node->next;
     OsLeaveCritical();
     node->next = 0;
     node->event.eventWord = kEventEmpty;
@@ -96,8 +96,8 @@ void CEventNodePool::Free(SMidiEventNode* first, SMidiEventNode* last)
     if (head == 0 || !last)
         return;
     OsEnterCritical();
-    last->next = freeList;
-    freeList = head;
+    last->next = m_freeList;
+    m_freeList = head;
     OsLeaveCritical();
 }
 
@@ -105,9 +105,9 @@ uint32_t CEventNodePool::ToHandle(const SMidiEventNode* node) const
 {
     if (!node)
         return 0;
-    for (size_t b = 0; b < blocks.size(); ++b)
+    for (size_t b = 0; b < m_blocks.size(); ++b)
     {
-        const SMidiEventNode* base = blocks[b].get();
+        const SMidiEventNode* base = m_blocks[b].get();
         if (node >= base && node < base + kBlockNodes)
             return ((uint32_t(b) << kIndexBits) | uint32_t(node - base)) + 1;
     }
@@ -120,15 +120,15 @@ SMidiEventNode* CEventNodePool::FromHandle(uint32_t handle) const
         return nullptr;
     const uint32_t value = handle - 1;
     const size_t block = value >> kIndexBits;
-    if (block >= blocks.size())
+    if (block >= m_blocks.size())
         return nullptr;
-    return blocks[block].get() + (value & kIndexMask);
+    return m_blocks[block].get() + (value & kIndexMask);
 }
 
 int CEventNodePool::GetFreeCount() const
 {
     int n = 0;
-    for (uint32_t h = freeList; h != 0 && n <= GetNodeCount(); ++n)
+    for (uint32_t h = m_freeList; h != 0 && n <= GetNodeCount(); ++n)
         h = FromHandle(h)->next;
     return n;
 }

@@ -54,8 +54,8 @@ public:
     uint32_t ToHandle(const SMidiEventNode* node) const;
     SMidiEventNode* FromHandle(uint32_t handle) const;
 
-    int GetBlockCount() const { return int(blocks.size()); }
-    int GetNodeCount() const { return int(blocks.size()) * kBlockNodes; }
+    int GetBlockCount() const { return int(m_blocks.size()); }
+    int GetNodeCount() const { return int(m_blocks.size()) * kBlockNodes; }
     int GetFreeCount() const;
 
     // The process-wide pool. Created by the start-up (or on first use).
@@ -70,8 +70,8 @@ public:
 private:
     [[nodiscard]] bool AddBlock();
 
-    std::vector<std::unique_ptr<SMidiEventNode[]>> blocks;
-    uint32_t freeList = 0;
+    std::vector<std::unique_ptr<SMidiEventNode[]>> m_blocks;
+    uint32_t m_freeList = 0;
 };
 
 // The process-wide pool's start-up and exit.

@@ -121,16 +121,16 @@ void MoveEvent(SMidiEvent& from, SMidiEvent& to)
 
 } // namespace
 
-CInstrumentSysExMessage::CInstrumentSysExMessage(EInstrumentMessage message) : message(message)
+CInstrumentSysExMessage::CInstrumentSysExMessage(EInstrumentMessage message) : m_message(message)
 {
-    Describe(descriptor, kMessages[size_t(message)]);
-    builder = std::make_unique<CEventBuilder>(descriptor);
+    Describe(m_descriptor, kMessages[size_t(message)]);
+    m_builder = std::make_unique<CEventBuilder>(m_descriptor);
 }
 
 CInstrumentSysExMessage::~CInstrumentSysExMessage()
 {
-    builder.reset();
-    descriptor.Clear();
+    m_builder.reset();
+    m_descriptor.Clear();
 }
 
 bool CInstrumentSysExMessage::BuildBytes(SMidiEvent& event, EInstrumentMessage expected,
@@ -138,12 +138,12 @@ bool CInstrumentSysExMessage::BuildBytes(SMidiEvent& event, EInstrumentMessage e
 {
     // Built into a spare event: a refused value leaves the caller's as it was.
     SMidiEvent built;
-    if (message != expected || !builder->Begin(built))
+    if (m_message != expected || !m_builder->Begin(built))
         return false;
     bool all = true;
     for (size_t i = 0; i < count && all; ++i)
-        all = builder->SetByte(settings[i].identifier, settings[i].value);
-    (void)builder->End();  // begun above: the event is always sealed
+        all = m_builder->SetByte(settings[i].identifier, settings[i].value);
+    (void)m_builder->End();  // begun above: the event is always sealed
     if (!all)
         return false; // the spare event is released with it
     MoveEvent(built, event);
@@ -168,7 +168,7 @@ bool CInstrumentSysExMessage::BuildStyleParameters3(SMidiEvent& event, uint8_t e
                                                     const uint8_t* name, uint16_t m,
                                                     const int8_t* values, bool flag)
 {
-    if (message != EInstrumentMessage::StyleParameters3 || !name || !values)
+    if (m_message != EInstrumentMessage::StyleParameters3 || !name || !values)
         return false;
     // The 7-bit buffers carry their bytes as they are: keep them below 0x80.
     uint8_t text[kStyleNameLength];
@@ -179,14 +179,14 @@ bool CInstrumentSysExMessage::BuildStyleParameters3(SMidiEvent& event, uint8_t e
         biased[i] = uint8_t(std::clamp<int>(values[i], kValueMin, kValueMax) + kValueBias);
 
     SMidiEvent built;
-    if (!builder->Begin(built))
+    if (!m_builder->Begin(built))
         return false;
-    const bool all = builder->SetByte('E', element) && builder->SetByte('C', c)
-                     && builder->SetBuffer('T', text, kStyleNameLength)
-                     && builder->SetDword('M', m)
-                     && builder->SetBuffer('D', biased, kStyleValueCount)
-                     && builder->SetByte('F', flag ? 1 : 0);
-    (void)builder->End();  // begun above: the event is always sealed
+    const bool all = m_builder->SetByte('E', element) && m_builder->SetByte('C', c)
+                     && m_builder->SetBuffer('T', text, kStyleNameLength)
+                     && m_builder->SetDword('M', m)
+                     && m_builder->SetBuffer('D', biased, kStyleValueCount)
+                     && m_builder->SetByte('F', flag ? 1 : 0);
+    (void)m_builder->End();  // begun above: the event is always sealed
     if (!all)
         return false;
     MoveEvent(built, event);

@@ -65,9 +65,9 @@ public:
     CInstrumentSysExMessage(const CInstrumentSysExMessage&) = delete;
     CInstrumentSysExMessage& operator=(const CInstrumentSysExMessage&) = delete;
 
-    EInstrumentMessage GetMessage() const { return message; }
-    const Lumora::Vantel::SysEx::CMessageDescriptor& GetDescriptor() const { return descriptor; }
-    Lumora::Vantel::SysEx::CEventBuilder& GetBuilder() { return *builder; }
+    EInstrumentMessage GetMessage() const { return m_message; }
+    const Lumora::Vantel::SysEx::CMessageDescriptor& GetDescriptor() const { return m_descriptor; }
+    Lumora::Vantel::SysEx::CEventBuilder& GetBuilder() { return *m_builder; }
 
     // Each operation builds its own message only; on another message object
     // it answers false and leaves the event alone.
@@ -119,7 +119,7 @@ private:
     [[nodiscard]] bool BuildBytes(SMidiEvent& event, EInstrumentMessage expected,
                                   const SByteSetting* settings, size_t count);
 
-    EInstrumentMessage message;
-    Lumora::Vantel::SysEx::CMessageDescriptor descriptor;
-    std::unique_ptr<Lumora::Vantel::SysEx::CEventBuilder> builder;
+    EInstrumentMessage m_message;
+    Lumora::Vantel::SysEx::CMessageDescriptor m_descriptor;
+    std::unique_ptr<Lumora::Vantel::SysEx::CEventBuilder> m_builder;
 };

@@ -6,23 +6,23 @@ COldStyleSoundConverter::~COldStyleSoundConverter() = default;
 
 void COldStyleSoundConverter::Setup()
 {
-    if (setUp)
+    if (m_setUp)
         return;
-    soundOn = std::make_unique<CInstrumentSysExMessage>(EInstrumentMessage::SoundOn);
-    soundOff = std::make_unique<CInstrumentSysExMessage>(EInstrumentMessage::SoundOff);
+    m_soundOn = std::make_unique<CInstrumentSysExMessage>(EInstrumentMessage::SoundOn);
+    m_soundOff = std::make_unique<CInstrumentSysExMessage>(EInstrumentMessage::SoundOff);
     CSysExApiV2* service = CSysExApiV2::GetInstance();
-    soundOnId = service->AddMessage(soundOn->GetDescriptor());
-    soundOffId = service->AddMessage(soundOff->GetDescriptor());
-    setUp = true;
+    m_soundOnId = service->AddMessage(m_soundOn->GetDescriptor());
+    m_soundOffId = service->AddMessage(m_soundOff->GetDescriptor());
+    m_setUp = true;
 }
 
 bool COldStyleSoundConverter::Recognize(const SMidiEvent& event, uint32_t& word) const
 {
-    if (!setUp || event.GetKind() != kEventSysEx)
+    if (!m_setUp || event.GetKind() != kEventSysEx)
         return false;
     CSysExApiV2* service = CSysExApiV2::GetInstance();
     const SysExMessageId id = service->Recognize(&event);
-    if (!id || (id != soundOnId && id != soundOffId))
+    if (!id || (id != m_soundOnId && id != m_soundOffId))
         return false;
     uint32_t channel = 0;
     uint32_t key = 0;
@@ -30,7 +30,7 @@ bool COldStyleSoundConverter::Recognize(const SMidiEvent& event, uint32_t& word)
     if (!service->GetParameter(&event, id, 'C', channel) || !service->GetParameter(&event, id, 'K', key)
         || !service->GetParameter(&event, id, 'V', velocity))
         return false;
-    const uint32_t kind = id == soundOnId ? kEventSoundOn : kEventSoundOff;
+    const uint32_t kind = id == m_soundOnId ? kEventSoundOn : kEventSoundOff;
     word = kind | (channel & 0x0F) << 8 | (key & 0x7F) << 16 | (velocity & 0x7F) << 24;
     return true;
 }
@@ -61,8 +61,8 @@ bool COldStyleSoundConverter::ToSysEx(const SMidiEvent& event, SMidiEvent& targe
     const uint8_t velocity = event.GetData2();
     // Build aside, so that a refused value leaves the target as it was.
     SMidiEvent built;
-    const bool ok = event.GetKind() == kEventSoundOn ? soundOn->BuildSoundOn(built, channel, key, velocity)
-                                                     : soundOff->BuildSoundOff(built, channel, key, velocity);
+    const bool ok = event.GetKind() == kEventSoundOn ? m_soundOn->BuildSoundOn(built, channel, key, velocity)
+                                                     : m_soundOff->BuildSoundOff(built, channel, key, velocity);
     if (!ok)
         return false;
     ReleaseEventData(target);
@@ -82,10 +82,10 @@ bool COldStyleSoundConverter::ToSysExInPlace(SMidiEvent& event)
 
 bool COldStyleSoundConverter::IsOldStyleSysEx(const SMidiEvent& event) const
 {
-    if (!setUp || event.GetKind() != kEventSysEx)
+    if (!m_setUp || event.GetKind() != kEventSysEx)
         return false;
     const SysExMessageId id = CSysExApiV2::GetInstance()->Recognize(&event);
-    return id && (id == soundOnId || id == soundOffId);
+    return id && (id == m_soundOnId || id == m_soundOffId);
 }
 
 bool COldStyleSoundConverter::IsOldStyleSoundEvent(const SMidiEvent& event)

@@ -28,7 +28,7 @@ public:
     // Creates the sound on and then the sound off message and adds both to
     // the SysEx service; a second call does nothing.
     void Setup();
-    bool IsSetUp() const { return setUp; }
+    bool IsSetUp() const { return m_setUp; }
 
     // The event word of kind 13 or 12 with channel, key and velocity for a
     // SysEx event that is one of the two messages and whose fields could be
@@ -53,13 +53,13 @@ public:
     // An event of kind 12 or 13.
     static bool IsOldStyleSoundEvent(const SMidiEvent& event);
 
-    SysExMessageId GetSoundOnId() const { return soundOnId; }
-    SysExMessageId GetSoundOffId() const { return soundOffId; }
+    SysExMessageId GetSoundOnId() const { return m_soundOnId; }
+    SysExMessageId GetSoundOffId() const { return m_soundOffId; }
 
 private:
-    SysExMessageId soundOnId = nullptr;
-    SysExMessageId soundOffId = nullptr;
-    std::unique_ptr<CInstrumentSysExMessage> soundOn;
-    std::unique_ptr<CInstrumentSysExMessage> soundOff;
-    bool setUp = false;
+    SysExMessageId m_soundOnId = nullptr;
+    SysExMessageId m_soundOffId = nullptr;
+    std::unique_ptr<CInstrumentSysExMessage> m_soundOn;
+    std::unique_ptr<CInstrumentSysExMessage> m_soundOff;
+    bool m_setUp = false;
 };

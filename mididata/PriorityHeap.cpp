@@ -20,7 +20,7 @@ CPriorityHeap::CPriorityHeap()
 }
 
 CPriorityHeap::CPriorityHeap(int capacity_, int growth_)
-    : growth(std::max(growth_, 0))
+    : m_growth(std::max(growth_, 0))
 {
     // A heap that cannot take its first array starts empty and grows on
     // the first push.
@@ -29,17 +29,17 @@ CPriorityHeap::CPriorityHeap(int capacity_, int growth_)
 
 bool CPriorityHeap::Grow(int newCapacity)
 {
-    if (newCapacity <= capacity)
+    if (newCapacity <= m_capacity)
         return true;
     if (newCapacity > kMaxCapacity)
         return false;
     std::unique_ptr<SEntry[]> grown(new (std::nothrow) SEntry[size_t(newCapacity)]);
     if (!grown)
         return false;
-    if (count > 0)
-        std::memcpy(grown.get(), entries.get(), size_t(count) * sizeof(SEntry));
-    entries = std::move(grown);
-    capacity = newCapacity;
+    if (m_count > 0)
+        std::memcpy(grown.get(), m_entries.get(), size_t(m_count) * sizeof(SEntry));
+    m_entries = std::move(grown);
+    m_capacity = newCapacity;
     return true;
 }
 
@@ -50,59 +50,59 @@ bool CPriorityHeap::Reserve(int newCapacity)
 
 void CPriorityHeap::SiftUp(int i)
 {
-    const SEntry entry = entries[size_t(i)];
+    const SEntry entry = m_entries[size_t(i)];
     while (i > 0)
     {
         const int parent = (i - 1) / 2;
-        if (!(entry.key < entries[size_t(parent)].key))
+        if (!(entry.key < m_entries[size_t(parent)].key))
             break;
-        entries[size_t(i)] = entries[size_t(parent)];
+        m_entries[size_t(i)] = m_entries[size_t(parent)];
         i = parent;
     }
-    entries[size_t(i)] = entry;
+    m_entries[size_t(i)] = entry;
 }
 
 void CPriorityHeap::SiftDown(int i)
 {
-    const SEntry entry = entries[size_t(i)];
+    const SEntry entry = m_entries[size_t(i)];
     for (;;)
     {
         int child = 2 * i + 1;
-        if (child >= count)
+        if (child >= m_count)
             break;
-        if (child + 1 < count && entries[size_t(child + 1)].key < entries[size_t(child)].key)
+        if (child + 1 < m_count && m_entries[size_t(child + 1)].key < m_entries[size_t(child)].key)
             ++child;
-        if (!(entries[size_t(child)].key < entry.key))
+        if (!(m_entries[size_t(child)].key < entry.key))
             break;
-        entries[size_t(i)] = entries[size_t(child)];
+        m_entries[size_t(i)] = m_entries[size_t(child)];
         i = child;
     }
-    entries[size_t(i)] = entry;
+    m_entries[size_t(i)] = entry;
 }
 
 bool CPriorityHeap::Push(uint32_t key, uint32_t item)
 {
-    if (count == capacity)
+    if (m_count == m_capacity)
     {
-        const int64_t grown = std::min<int64_t>(int64_t(capacity) + growth, kMaxCapacity);
-        if (!Grow(int(grown)) || count == capacity)
+        const int64_t grown = std::min<int64_t>(int64_t(m_capacity) + m_growth, kMaxCapacity);
+        if (!Grow(int(grown)) || m_count == m_capacity)
             return false;
     }
-    entries[size_t(count)] = SEntry{key, item};
-    SiftUp(count);
-    ++count;
+    m_entries[size_t(m_count)] = SEntry{key, item};
+    SiftUp(m_count);
+    ++m_count;
     return true;
 }
 
 uint32_t CPriorityHeap::Pop()
 {
-    if (count == 0)
+    if (m_count == 0)
         return 0;
-    const uint32_t item = entries[0].item;
-    --count;
-    if (count > 0)
+    const uint32_t item = m_entries[0].item;
+    --m_count;
+    if (m_count > 0)
     {
-        entries[0] = entries[size_t(count)];
+        m_entries[0] = m_entries[size_t(m_count)];
         SiftDown(0);
     }
     return item;
@@ -110,25 +110,25 @@ uint32_t CPriorityHeap::Pop()
 
 uint32_t CPriorityHeap::Top() const
 {
-    return count ? entries[0].item : 0;
+    return m_count ? m_entries[0].item : 0;
 }
 
 uint32_t CPriorityHeap::TopKey() const
 {
-    return count ? entries[0].key : 0;
+    return m_count ? m_entries[0].key : 0;
 }
 
 void CPriorityHeap::SetTopKey(uint32_t key)
 {
-    if (count == 0)
+    if (m_count == 0)
         return;
-    entries[0].key = key;
+    m_entries[0].key = key;
     SiftDown(0);
 }
 
 void CPriorityHeap::Rebuild()
 {
-    for (int i = 1; i < count; ++i)
+    for (int i = 1; i < m_count; ++i)
         SiftUp(i);
 }
 
@@ -136,10 +136,10 @@ bool CPriorityHeap::Save(uint8_t*& cursor, const uint8_t* end) const
 {
     if (!cursor || !end || end < cursor || size_t(end - cursor) < GetSaveSize())
         return false;
-    const int32_t n = count;
+    const int32_t n = m_count;
     std::memcpy(cursor, &n, 4);
-    if (count > 0)
-        std::memcpy(cursor + 4, entries.get(), size_t(count) * sizeof(SEntry));
+    if (m_count > 0)
+        std::memcpy(cursor + 4, m_entries.get(), size_t(m_count) * sizeof(SEntry));
     cursor += GetSaveSize();
     return true;
 }
@@ -153,10 +153,10 @@ bool CPriorityHeap::Load(CBoundedReader& in)
     std::memcpy(&n, start, 4);
     if (n < 0 || n > kMaxCapacity || !in.Has(4 + uint64_t(n) * sizeof(SEntry)))
         return false;
-    if (n >= capacity && !Grow(int(std::min<int64_t>(int64_t(n) + growth, kMaxCapacity))))
+    if (n >= m_capacity && !Grow(int(std::min<int64_t>(int64_t(n) + m_growth, kMaxCapacity))))
         return false;
     if (n > 0)
-        std::memcpy(entries.get(), start + 4, size_t(n) * sizeof(SEntry));
-    count = n;
+        std::memcpy(m_entries.get(), start + 4, size_t(n) * sizeof(SEntry));
+    m_count = n;
     return in.Skip(4 + uint64_t(n) * sizeof(SEntry));
 }

@@ -48,16 +48,16 @@ public:
     // runs out.
     [[nodiscard]] bool Reserve(int capacity);
 
-    int GetCount() const { return count; }
-    int GetCapacity() const { return capacity; }
-    int GetGrowth() const { return growth; }
-    bool IsEmpty() const { return count == 0; }
+    int GetCount() const { return m_count; }
+    int GetCapacity() const { return m_capacity; }
+    int GetGrowth() const { return m_growth; }
+    bool IsEmpty() const { return m_count == 0; }
     // Entry i in array order (i below the count).
-    const SEntry& GetEntry(int i) const { return entries[size_t(i)]; }
+    const SEntry& GetEntry(int i) const { return m_entries[size_t(i)]; }
     // Keys may be changed in place; Rebuild restores the order afterwards.
-    SEntry& GetEntry(int i) { return entries[size_t(i)]; }
+    SEntry& GetEntry(int i) { return m_entries[size_t(i)]; }
 
-    size_t GetSaveSize() const { return 4 + 8 * size_t(count); }
+    size_t GetSaveSize() const { return 4 + 8 * size_t(m_count); }
     // Writes the saved form at cursor and advances it; false, writing
     // nothing, when fewer than GetSaveSize() bytes lie before end.
     [[nodiscard]] bool Save(uint8_t*& cursor, const uint8_t* end) const;
@@ -71,8 +71,8 @@ private:
     void SiftUp(int i);
     void SiftDown(int i);
 
-    int capacity = 0;
-    int count = 0;
-    int growth = 0;
-    std::unique_ptr<SEntry[]> entries;
+    int m_capacity = 0;
+    int m_count = 0;
+    int m_growth = 0;
+    std::unique_ptr<SEntry[]> m_entries;
 };

@@ -66,17 +66,17 @@ bool CStyleMsgFilter::Accept(const SMidiEvent& event, uint32_t time)
 }
 
 CStyleContainer::CStyleContainer(const SNstDefaults& styleDefaults, const uint8_t* data, size_t size)
-    : defaults(&styleDefaults), transfer(std::make_unique<CStyleEventTransfer>(*this))
+    : m_defaults(&styleDefaults), m_transfer(std::make_unique<CStyleEventTransfer>(*this))
 {
     if (!data)
     {
-        style = std::make_unique<CNstArvoIfc>(styleDefaults);
+        m_style = std::make_unique<CNstArvoIfc>(styleDefaults);
         return;
     }
     // The repair works in place: it gets a copy, and the copy is what a
     // container without a style hands back on save.
-    kept.assign(data, data + size);
-    std::vector<uint8_t> work = kept;
+    m_kept.assign(data, data + size);
+    std::vector<uint8_t> work = m_kept;
     CChunkNav nav(work.data(), work.size());
     if (!nav.IsValid()) return;
     nav.GoRoot();
@@ -116,38 +116,38 @@ CStyleContainer::CStyleContainer(const SNstDefaults& styleDefaults, const uint8_
         }
         if (!plain || !loaded->ReadChunk(*plain)) return;
     }
-    style = std::move(loaded);
-    kept.clear();
-    kept.shrink_to_fit();
+    m_style = std::move(loaded);
+    m_kept.clear();
+    m_kept.shrink_to_fit();
 }
 
 CStyleContainer::~CStyleContainer() = default;
 
 bool CStyleContainer::SetVersion(uint32_t version)
 {
-    if (!style || version > NstChunk::kMaxVersion) return false;
-    style->version = version;
+    if (!m_style || version > NstChunk::kMaxVersion) return false;
+    m_style->version = version;
     return true;
 }
 
 uint32_t CStyleContainer::GetVersion() const
 {
-    if (style) return style->version;
-    return kept.size() > kRootVersionOffset ? kept[kRootVersionOffset] : 0;
+    if (m_style) return m_style->version;
+    return m_kept.size() > kRootVersionOffset ? m_kept[kRootVersionOffset] : 0;
 }
 
 uint32_t CStyleContainer::Write(std::vector<uint8_t>& out, bool repair, bool isStyle)
 {
     out.clear();
-    if (!style)
+    if (!m_style)
     {
-        if (kept.empty()) return 0;
-        out = kept;
+        if (m_kept.empty()) return 0;
+        out = m_kept;
         return uint32_t(out.size());
     }
     const int tracks = isStyle ? kNstTrackCount : 1;
-    for (int t = 0; t < tracks; ++t) style->MarkTrack(0, 0, t, false);
-    std::unique_ptr<CChunkNav> nav = style->BuildChunk(false, isStyle ? kNstElementCount : 1);
+    for (int t = 0; t < tracks; ++t) m_style->MarkTrack(0, 0, t, false);
+    std::unique_ptr<CChunkNav> nav = m_style->BuildChunk(false, isStyle ? kNstElementCount : 1);
     if (!nav) return 0;
     if (repair)
     {
@@ -165,60 +165,60 @@ uint32_t CStyleContainer::Write(std::vector<uint8_t>& out, bool repair, bool isS
 
 int64_t CStyleContainer::EstimateSize() const
 {
-    if (!style) return -1;
-    return int64_t(style->EstimateSize(true)) + kWriteReserve;
+    if (!m_style) return -1;
+    return int64_t(m_style->EstimateSize(true)) + kWriteReserve;
 }
 
 // ---- style-wide values
 
 bool CStyleContainer::GetName(char* buffer, size_t length) const
 {
-    if (!style || !buffer || length == 0) return false;
-    const size_t n = std::min(length - 1, strnlen(style->name, kNstNameSize));
-    std::memcpy(buffer, style->name, n);
+    if (!m_style || !buffer || length == 0) return false;
+    const size_t n = std::min(length - 1, strnlen(m_style->name, kNstNameSize));
+    std::memcpy(buffer, m_style->name, n);
     buffer[n] = 0;
     return true;
 }
 
 bool CStyleContainer::SetName(const char* text)
 {
-    if (!style || !text) return false;
-    style->SetName(text, strnlen(text, kNstNameSize));
+    if (!m_style || !text) return false;
+    m_style->SetName(text, strnlen(text, kNstNameSize));
     return true;
 }
 
 bool CStyleContainer::GetStyleByte(int which, uint8_t& out) const
 {
-    if (!style || which < 0 || which >= kStyleByteCount) return false;
-    out = which == 0 ? style->styleByte1 : style->styleByte2;
+    if (!m_style || which < 0 || which >= kStyleByteCount) return false;
+    out = which == 0 ? m_style->styleByte1 : m_style->styleByte2;
     return true;
 }
 
 bool CStyleContainer::SetStyleByte(int which, uint8_t value)
 {
-    if (!style || which < 0 || which >= kStyleByteCount) return false;
-    (which == 0 ? style->styleByte1 : style->styleByte2) = value;
+    if (!m_style || which < 0 || which >= kStyleByteCount) return false;
+    (which == 0 ? m_style->styleByte1 : m_style->styleByte2) = value;
     return true;
 }
 
 bool CStyleContainer::GetElementFlag(uint8_t& out) const
 {
-    if (!style) return false;
-    out = style->GetElement(0)->flag;
+    if (!m_style) return false;
+    out = m_style->GetElement(0)->flag;
     return true;
 }
 
 bool CStyleContainer::SetElementFlag(uint8_t value)
 {
-    if (!style) return false;
-    for (int e = 0; e < kNstElementCount; ++e) style->GetElement(e)->flag = value == 1 ? 1 : 0;
+    if (!m_style) return false;
+    for (int e = 0; e < kNstElementCount; ++e) m_style->GetElement(e)->flag = value == 1 ? 1 : 0;
     return true;
 }
 
 bool CStyleContainer::GetStyleTrackValue(int track, int which, uint8_t& out) const
 {
     if (!ValidTrack(0, track) || which < 0 || which >= kStyleTrackValues) return false;
-    const SNstStyleTrack& s = style->styleTracks[track];
+    const SNstStyleTrack& s = m_style->styleTracks[track];
     const uint8_t values[kStyleTrackValues] = {s.first, s.second, s.third, s.fourth};
     out = values[which];
     return true;
@@ -227,7 +227,7 @@ bool CStyleContainer::GetStyleTrackValue(int track, int which, uint8_t& out) con
 bool CStyleContainer::SetStyleTrackValue(int track, int which, uint8_t value)
 {
     if (!ValidTrack(0, track) || which < 0 || which >= kStyleTrackValues) return false;
-    SNstStyleTrack& s = style->styleTracks[track];
+    SNstStyleTrack& s = m_style->styleTracks[track];
     uint8_t* values[kStyleTrackValues] = {&s.first, &s.second, &s.third, &s.fourth};
     *values[which] = value;
     return true;
@@ -236,26 +236,26 @@ bool CStyleContainer::SetStyleTrackValue(int track, int which, uint8_t value)
 bool CStyleContainer::GetStyleTrackKind(int track, uint8_t& out) const
 {
     if (!ValidTrack(0, track)) return false;
-    out = style->styleKinds[track];
+    out = m_style->styleKinds[track];
     return true;
 }
 
 bool CStyleContainer::SetStyleTrackKind(int track, uint8_t kind)
 {
     if (!ValidTrack(0, track)) return false;
-    const uint8_t old = style->styleKinds[track];
-    style->styleKinds[track] = kind;
+    const uint8_t old = m_style->styleKinds[track];
+    m_style->styleKinds[track] = kind;
     if ((old == 1 || old == 2) && kind == 3)
         for (int e = 0; e < kNstElementCount; ++e)
-            for (int p = 0; p < style->GetElement(e)->patternCount; ++p)
-                MergeNotesOf(*style->GetTrack(e, p, track));
+            for (int p = 0; p < m_style->GetElement(e)->patternCount; ++p)
+                MergeNotesOf(*m_style->GetTrack(e, p, track));
     return true;
 }
 
 bool CStyleContainer::SetKindsAtStyleLevel(uint32_t value)
 {
-    if (!style) return false;
-    style->kindsAtStyleLevel = value;
+    if (!m_style) return false;
+    m_style->kindsAtStyleLevel = value;
     return true;
 }
 
@@ -263,7 +263,7 @@ bool CStyleContainer::SetKindsAtStyleLevel(uint32_t value)
 
 void CStyleContainer::ApplyMeter(int element)
 {
-    CNstElement& el = *style->GetElement(element);
+    CNstElement& el = *m_style->GetElement(element);
     for (int p = 0; p < el.patternCount; ++p)
     {
         CNstPattern& pattern = *el.GetPattern(p);
@@ -274,7 +274,7 @@ void CStyleContainer::ApplyMeter(int element)
 bool CStyleContainer::GetMeter(int element, uint8_t& out) const
 {
     if (!ValidElement(element)) return false;
-    const CNstElement& el = *style->GetElement(element);
+    const CNstElement& el = *m_style->GetElement(element);
     out = uint8_t((el.exponent << 4) + (el.numerator - 1));
     return true;
 }
@@ -282,7 +282,7 @@ bool CStyleContainer::GetMeter(int element, uint8_t& out) const
 bool CStyleContainer::SetMeter(int element, uint8_t meter)
 {
     if (!ValidElement(element)) return false;
-    CNstElement& el = *style->GetElement(element);
+    CNstElement& el = *m_style->GetElement(element);
     el.exponent = uint8_t(meter >> 4);
     el.numerator = uint8_t((meter & 0x0F) + 1);
     ApplyMeter(element);
@@ -292,28 +292,28 @@ bool CStyleContainer::SetMeter(int element, uint8_t meter)
 bool CStyleContainer::GetModeByte(int element, uint8_t& out) const
 {
     if (!ValidElement(element)) return false;
-    out = style->GetElement(element)->modeByte;
+    out = m_style->GetElement(element)->modeByte;
     return true;
 }
 
 bool CStyleContainer::SetModeByte(int element, uint8_t value)
 {
     if (!ValidElement(element)) return false;
-    style->GetElement(element)->SetModeByteIfSettable(value);
+    m_style->GetElement(element)->SetModeByteIfSettable(value);
     return true;
 }
 
 bool CStyleContainer::GetCvEntry(int element, int slot, uint8_t& out) const
 {
     if (!ValidElement(element) || slot < 0 || slot >= kNstCvEntries) return false;
-    out = style->GetElement(element)->cvTable[slot];
+    out = m_style->GetElement(element)->cvTable[slot];
     return true;
 }
 
 bool CStyleContainer::SetCvEntry(int element, int slot, uint8_t pattern)
 {
     if (!ValidElement(element) || slot < 0 || slot >= kNstCvEntries) return false;
-    CNstElement& el = *style->GetElement(element);
+    CNstElement& el = *m_style->GetElement(element);
     if (pattern >= el.patternCount) return false;
     el.cvTable[slot] = pattern;
     el.FixChordVariationTable();
@@ -323,14 +323,14 @@ bool CStyleContainer::SetCvEntry(int element, int slot, uint8_t pattern)
 bool CStyleContainer::GetTrackMaskBit(int element, int track, uint8_t& out) const
 {
     if (!ValidTrack(element, track)) return false;
-    out = (style->GetElement(element)->trackMask >> track) & 1;
+    out = (m_style->GetElement(element)->trackMask >> track) & 1;
     return true;
 }
 
 bool CStyleContainer::SetTrackMaskBit(int element, int track, uint8_t value)
 {
     if (!ValidTrack(element, track)) return false;
-    uint8_t& mask = style->GetElement(element)->trackMask;
+    uint8_t& mask = m_style->GetElement(element)->trackMask;
     mask = uint8_t(value ? mask | (1u << track) : mask & ~(1u << track));
     return true;
 }
@@ -338,35 +338,35 @@ bool CStyleContainer::SetTrackMaskBit(int element, int track, uint8_t value)
 bool CStyleContainer::GetElementByte(int element, int index, uint8_t& out) const
 {
     if (!ValidElement(element) || index < 0 || index >= kNstElementBytes) return false;
-    out = style->GetElement(element)->elementBytes[index];
+    out = m_style->GetElement(element)->elementBytes[index];
     return true;
 }
 
 bool CStyleContainer::SetElementByte(int element, int index, uint8_t value)
 {
     if (!ValidElement(element) || index < 0 || index >= kNstElementBytes) return false;
-    style->GetElement(element)->elementBytes[index] = value;
+    m_style->GetElement(element)->elementBytes[index] = value;
     return true;
 }
 
 bool CStyleContainer::GetExpression(int element, int track, uint8_t& out) const
 {
     if (!ValidTrack(element, track)) return false;
-    out = style->GetElement(element)->params[track].b[kParamExpression];
+    out = m_style->GetElement(element)->params[track].b[kParamExpression];
     return true;
 }
 
 bool CStyleContainer::SetExpression(int element, int track, uint8_t value)
 {
     if (!ValidTrack(element, track)) return false;
-    style->GetElement(element)->params[track].b[kParamExpression] = value;
+    m_style->GetElement(element)->params[track].b[kParamExpression] = value;
     return true;
 }
 
 bool CStyleContainer::GetSound(int element, int track, uint32_t& out) const
 {
     if (!ValidTrack(element, track)) return false;
-    const uint8_t* b = style->GetElement(element)->params[track].b;
+    const uint8_t* b = m_style->GetElement(element)->params[track].b;
     out = (uint32_t(b[kParamBankMsb]) * 256 + b[kParamBankLsb]) * 65536 + b[kParamProgram];
     return true;
 }
@@ -374,7 +374,7 @@ bool CStyleContainer::GetSound(int element, int track, uint32_t& out) const
 bool CStyleContainer::SetSound(int element, int track, uint32_t sound)
 {
     if (!ValidTrack(element, track)) return false;
-    uint8_t* b = style->GetElement(element)->params[track].b;
+    uint8_t* b = m_style->GetElement(element)->params[track].b;
     b[kParamProgram] = uint8_t(sound);
     b[kParamBankLsb] = uint8_t(sound >> 16);
     b[kParamBankMsb] = uint8_t(sound >> 24);
@@ -384,38 +384,38 @@ bool CStyleContainer::SetSound(int element, int track, uint32_t sound)
 bool CStyleContainer::GetTrackByte(int element, int track, int index, uint8_t& out) const
 {
     if (!ValidTrack(element, track) || index < kFirstTrackByte || index >= kNstTrackParamBytes) return false;
-    out = style->GetElement(element)->params[track].b[index];
+    out = m_style->GetElement(element)->params[track].b[index];
     return true;
 }
 
 bool CStyleContainer::SetTrackByte(int element, int track, int index, uint8_t value)
 {
     if (!ValidTrack(element, track) || index < kFirstTrackByte || index >= kNstTrackParamBytes) return false;
-    style->GetElement(element)->params[track].b[index] = value;
+    m_style->GetElement(element)->params[track].b[index] = value;
     return true;
 }
 
 int CStyleContainer::GetPatternCount(int element) const
 {
-    return ValidElement(element) ? style->GetElement(element)->patternCount : 0;
+    return ValidElement(element) ? m_style->GetElement(element)->patternCount : 0;
 }
 
 // ---- patterns and pattern tracks
 
 bool CStyleContainer::ValidPattern(int element, int pattern) const
 {
-    return ValidElement(element) && pattern >= 0 && pattern < style->GetElement(element)->patternCount;
+    return ValidElement(element) && pattern >= 0 && pattern < m_style->GetElement(element)->patternCount;
 }
 
 CNstPattern* CStyleContainer::Pattern(int element, int pattern)
 {
-    return ValidPattern(element, pattern) ? style->GetElement(element)->GetPattern(pattern) : nullptr;
+    return ValidPattern(element, pattern) ? m_style->GetElement(element)->GetPattern(pattern) : nullptr;
 }
 
 CNstTrack* CStyleContainer::Track(int element, int pattern, int track)
 {
     if (!ValidPattern(element, pattern) || track < 0 || track >= kNstTrackCount) return nullptr;
-    return style->GetTrack(element, pattern, track);
+    return m_style->GetTrack(element, pattern, track);
 }
 
 bool CStyleContainer::GetPatternBars(int element, int pattern, uint8_t& out)
@@ -431,7 +431,7 @@ bool CStyleContainer::SetPatternBars(int element, int pattern, uint8_t bars)
     CNstPattern* p = Pattern(element, pattern);
     if (!p) return false;
     p->bars = bars;
-    p->length = bars * style->GetElement(element)->BarLength();
+    p->length = bars * m_style->GetElement(element)->BarLength();
     return true;
 }
 
@@ -446,7 +446,7 @@ bool CStyleContainer::GetFirstTrackByte(int element, int pattern, int track, uin
 bool CStyleContainer::SetFirstTrackByte(int element, int pattern, int track, uint8_t value)
 {
     CNstTrack* t = Track(element, pattern, track);
-    if (!t || style->GetTrackKind(*t, track) == 0) return false;
+    if (!t || m_style->GetTrackKind(*t, track) == 0) return false;
     t->firstByte = value;
     return true;
 }
@@ -462,7 +462,7 @@ bool CStyleContainer::GetSecondTrackByte(int element, int pattern, int track, ui
 bool CStyleContainer::SetSecondTrackByte(int element, int pattern, int track, uint8_t value)
 {
     CNstTrack* t = Track(element, pattern, track);
-    if (!t || style->GetTrackKind(*t, track) == 0) return false;
+    if (!t || m_style->GetTrackKind(*t, track) == 0) return false;
     t->secondByte = value;
     if (t->firstByte == kNstUnset) t->firstByte = 0;
     return true;
@@ -504,7 +504,7 @@ bool CStyleContainer::GetTrackKind(int element, int pattern, int track, uint8_t&
 {
     CNstTrack* t = Track(element, pattern, track);
     if (!t) return false;
-    out = style->GetTrackKind(*t, track);
+    out = m_style->GetTrackKind(*t, track);
     return true;
 }
 
@@ -512,8 +512,8 @@ bool CStyleContainer::SetTrackKind(int element, int pattern, int track, uint8_t 
 {
     CNstTrack* t = Track(element, pattern, track);
     if (!t) return false;
-    const uint8_t old = style->GetTrackKind(*t, track);
-    style->SetTrackKind(*t, track, kind);
+    const uint8_t old = m_style->GetTrackKind(*t, track);
+    m_style->SetTrackKind(*t, track, kind);
     if ((old == 1 || old == 2) && kind == 3) MergeNotesOf(*t);
     return true;
 }
@@ -521,46 +521,46 @@ bool CStyleContainer::SetTrackKind(int element, int pattern, int track, uint8_t 
 bool CStyleContainer::HasTrackBytes(int element, int pattern, int track)
 {
     CNstTrack* t = Track(element, pattern, track);
-    return t && style->GetTrackKind(*t, track) != 0 && t->firstByte != kNstUnset;
+    return t && m_style->GetTrackKind(*t, track) != 0 && t->firstByte != kNstUnset;
 }
 
 // ---- empty tests, clears, comparisons and copies
 
 bool CStyleContainer::IsElementEmpty(int element)
 {
-    return !ValidElement(element) || style->IsElementEmpty(*style->GetElement(element), element);
+    return !ValidElement(element) || m_style->IsElementEmpty(*m_style->GetElement(element), element);
 }
 
 bool CStyleContainer::IsPatternEmpty(int element, int pattern)
 {
     CNstPattern* p = Pattern(element, pattern);
-    return !p || style->IsPatternEmpty(*p, pattern);
+    return !p || m_style->IsPatternEmpty(*p, pattern);
 }
 
 bool CStyleContainer::IsTrackEmpty(int element, int pattern, int track)
 {
     CNstTrack* t = Track(element, pattern, track);
-    return !t || style->IsTrackEmpty(*t, track);
+    return !t || m_style->IsTrackEmpty(*t, track);
 }
 
 bool CStyleContainer::ClearElement(int element)
 {
     if (!ValidElement(element)) return false;
-    style->ClearElement(element);
+    m_style->ClearElement(element);
     return true;
 }
 
 bool CStyleContainer::ClearPattern(int element, int pattern)
 {
     if (!ValidPattern(element, pattern)) return false;
-    style->ClearPattern(element, pattern);
+    m_style->ClearPattern(element, pattern);
     return true;
 }
 
 bool CStyleContainer::ClearTrack(int element, int pattern, int track)
 {
     if (!Track(element, pattern, track)) return false;
-    style->ClearTrack(element, pattern, track);
+    m_style->ClearTrack(element, pattern, track);
     return true;
 }
 
@@ -582,8 +582,8 @@ bool CStyleContainer::EqualTempo(CStyleContainer& other, int element, int patter
 bool CStyleContainer::CopyFrom(CStyleContainer& other, int sourceElement, int sourcePattern, int sourceTrack,
                                int targetElement, int targetPattern, int targetTrack)
 {
-    if (!style || !other.style || &other == this) return false;
-    style->CopyFrom(*other.style, sourceElement, sourcePattern, sourceTrack, targetElement, targetPattern,
+    if (!m_style || !other.m_style || &other == this) return false;
+    m_style->CopyFrom(*other.m_style, sourceElement, sourcePattern, sourceTrack, targetElement, targetPattern,
                     targetTrack);
     // The pattern lengths of the elements copied into follow their meter;
     // the other elements are not touched.
@@ -637,10 +637,10 @@ uint32_t CStyleContainer::BuildPatternChunk(std::vector<uint8_t>& out, int eleme
 {
     out.clear();
     if (!ValidPattern(element, pattern)) return 0;
-    CNstArvoIfc copy(*defaults);
-    copy.kindsAtStyleLevel = style->kindsAtStyleLevel;
-    std::copy(std::begin(style->styleKinds), std::end(style->styleKinds), copy.styleKinds);
-    copy.CopyFrom(*style, element, pattern, kNstTrackCount, 0, 0, kNstTrackCount);
+    CNstArvoIfc copy(*m_defaults);
+    copy.kindsAtStyleLevel = m_style->kindsAtStyleLevel;
+    std::copy(std::begin(m_style->styleKinds), std::end(m_style->styleKinds), copy.styleKinds);
+    copy.CopyFrom(*m_style, element, pattern, kNstTrackCount, 0, 0, kNstTrackCount);
     if (track >= 0 && track < kNstTrackCount) copy.ClearTrack(0, 0, track);
     std::unique_ptr<CChunkNav> nav = copy.BuildChunk(true, kNstElementCount);
     if (!nav) return 0;

@@ -117,8 +117,8 @@ public:
     CStyleContainer(const CStyleContainer&) = delete;
     CStyleContainer& operator=(const CStyleContainer&) = delete;
 
-    bool HasStyle() const { return style != nullptr; }
-    CNstArvoIfc* GetStyle() { return style.get(); }
+    bool HasStyle() const { return m_style != nullptr; }
+    CNstArvoIfc* GetStyle() { return m_style.get(); }
 
     // The chunk version; without a style the kept data's root version.
     [[nodiscard]] bool SetVersion(uint32_t version);
@@ -258,7 +258,7 @@ public:
     static constexpr uint32_t kNormaliseLimit = 4u << 20;
 
 private:
-    bool ValidElement(int element) const { return style && element >= 0 && element < kNstElementCount; }
+    bool ValidElement(int element) const { return m_style && element >= 0 && element < kNstElementCount; }
     bool ValidTrack(int element, int track) const { return ValidElement(element) && track >= 0 && track < kNstTrackCount; }
     bool ValidPattern(int element, int pattern) const;
     CNstPattern* Pattern(int element, int pattern);
@@ -266,12 +266,12 @@ private:
     void MergeNotesOf(CNstTrack& track);
     void ApplyMeter(int element);
 
-    const SNstDefaults* defaults;
-    std::unique_ptr<CNstArvoIfc> style;
-    std::vector<uint8_t> kept; // the data of a container without a style
-    std::unique_ptr<CStyleEventTransfer> transfer;
-    uint8_t transferElement = 0;
-    uint8_t transferPattern = 0;
-    uint8_t transferTrack = 0;
-    std::vector<uint8_t> transferBuffer;
+    const SNstDefaults* m_defaults;
+    std::unique_ptr<CNstArvoIfc> m_style;
+    std::vector<uint8_t> m_kept; // the data of a container without a style
+    std::unique_ptr<CStyleEventTransfer> m_transfer;
+    uint8_t m_transferElement = 0;
+    uint8_t m_transferPattern = 0;
+    uint8_t m_transferTrack = 0;
+    std::vector<uint8_t> m_transferBuffer;
 };

@@ -236,7 +236,7 @@ bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int patt
 {
     CNstPattern* p = Pattern(element, pattern);
     if (!p || !channelMap) return false;
-    CNstElement& el = *style->GetElement(element);
+    CNstElement& el = *m_style->GetElement(element);
     const bool allTracks = track < 0 || track >= kNstTrackCount;
     bool ok = WriteTempoAndMeter(encoder, el, tempo);
 
@@ -246,7 +246,7 @@ bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int patt
         const uint8_t channel = channelMap[t] & 0x0F;
         const uint8_t* b = el.params[t].b;
         CNstTrack& source = *p->GetTrack(t);
-        ok = WriteTrackSettings(encoder, channel, b, source, style->styleKinds[t],
+        ok = WriteTrackSettings(encoder, channel, b, source, m_style->styleKinds[t],
                                 mixer ? &mixer[t] : nullptr, withSettings) &&
              ok;
         // The track covers its bars (the pattern's when all are rendered).
@@ -588,22 +588,22 @@ int CStyleContainer::ReadPattern(CDecBase& decoder, int element, int pattern, in
 {
     CNstPattern* p = Pattern(element, pattern);
     if (!p || !options.channelMap) return -1;
-    CNstElement& el = *style->GetElement(element);
+    CNstElement& el = *m_style->GetElement(element);
     const bool allTracks = track < 0 || track >= kNstTrackCount;
     SPatternRead read;
     read.firstTarget = allTracks ? 0 : track;
     read.endTarget = allTracks ? kNstTrackCount : track + 1;
 
     MapChannelsToTracks(read, track, allTracks, options);
-    ChooseMeter(*style, el, element, options);
+    ChooseMeter(*m_style, el, element, options);
     read.groups = ReadGroups(decoder, UINT32_MAX, read.streamEnd);
-    ReadSettings(*style, el, *p, read, options);
+    ReadSettings(*m_style, el, *p, read, options);
     // Bars follow the meter the first ticks may have set.
     read.bar = el.BarLength();
     SplitByChannel(read, options);
     StorePatternTempoAndBars(*p, read, options, baseTempo);
-    StoreTracks(*style, el, *p, element, pattern, read, options);
-    FinishPattern(*style, el, *p, element, pattern, options);
+    StoreTracks(*m_style, el, *p, element, pattern, read, options);
+    FinishPattern(*m_style, el, *p, element, pattern, options);
     return read.tempo;
 }
 
@@ -722,7 +722,7 @@ uint32_t CStyleContainer::StyleToSmf(std::vector<uint8_t>& out,
                                      const std::vector<SNstSection>& sections, bool withParameters)
 {
     out.clear();
-    if (!style) return 0;
+    if (!m_style) return 0;
     CJSMidiOut file;
     SStyleMessages messages;
     SSectionWriter writer{file, 0, true};
@@ -731,10 +731,10 @@ uint32_t CStyleContainer::StyleToSmf(std::vector<uint8_t>& out,
         const int v = section.pattern;
         if (e >= kNstElementCount || v >= kNstMaxPatterns) continue;
         // A narrow element has no such pattern.
-        if (v >= style->GetElement(e)->patternCount) continue;
+        if (v >= m_style->GetElement(e)->patternCount) continue;
         SMidiEvent event;
         WriteSectionMark(writer, event, messages, e, v);
-        if (withParameters) WriteSectionParameters(writer, event, messages, *style, e, v);
+        if (withParameters) WriteSectionParameters(writer, event, messages, *m_style, e, v);
         WriteSectionStream(writer, section);
     }
     bool ok = writer.ok;
@@ -835,21 +835,21 @@ size_t CStyleContainer::SplitSections(const uint8_t* file, uint32_t size,
 bool CStyleContainer::OpenReading(int element, int pattern, int track)
 {
     if (!Pattern(element, pattern)) return false;
-    transfer->decoder.reset();
-    if (RenderPatternStream(transferBuffer, element, pattern, track, true, false, nullptr) == 0)
+    m_transfer->decoder.reset();
+    if (RenderPatternStream(m_transferBuffer, element, pattern, track, true, false, nullptr) == 0)
         return false;
-    transfer->decoder =
-        std::make_unique<CDecProp>(transferBuffer.data(), uint32_t(transferBuffer.size()));
-    transfer->decoder->Begin();
-    transfer->groupTime = 0;
+    m_transfer->decoder =
+        std::make_unique<CDecProp>(m_transferBuffer.data(), uint32_t(m_transferBuffer.size()));
+    m_transfer->decoder->Begin();
+    m_transfer->groupTime = 0;
     return true;
 }
 
 int CStyleContainer::NextEventList(STimedEvents*& out)
 {
     out = nullptr;
-    if (!transfer->decoder) return -1;
-    CDecProp& decoder = *transfer->decoder;
+    if (!m_transfer->decoder) return -1;
+    CDecProp& decoder = *m_transfer->decoder;
     SMidiEventNode* chain = nullptr;
     if (!decoder.IsAtEnd()) decoder.GetNextEvent(chain);
     if (chain) {
@@ -859,33 +859,33 @@ int CStyleContainer::NextEventList(STimedEvents*& out)
             return -1;
         }
         out->SetChain(chain);
-        transfer->groupTime = decoder.GetAbsoluteTime();
+        m_transfer->groupTime = decoder.GetAbsoluteTime();
         return 0;
     }
-    transfer->decoder.reset();
-    transferBuffer.clear();
-    transferBuffer.shrink_to_fit();
+    m_transfer->decoder.reset();
+    m_transferBuffer.clear();
+    m_transferBuffer.shrink_to_fit();
     return 1;
 }
 
 bool CStyleContainer::OpenWriting(int element, int pattern, int track)
 {
     if (!Pattern(element, pattern)) return false;
-    transferElement = uint8_t(element);
-    transferPattern = uint8_t(pattern);
-    transferTrack = uint8_t(std::clamp(track, 0, 0xFF));
-    transfer->encoder = std::make_unique<CMemEncoder>(false);
-    transfer->groupTime = 0;
+    m_transferElement = uint8_t(element);
+    m_transferPattern = uint8_t(pattern);
+    m_transferTrack = uint8_t(std::clamp(track, 0, 0xFF));
+    m_transfer->encoder = std::make_unique<CMemEncoder>(false);
+    m_transfer->groupTime = 0;
     return true;
 }
 
 bool CStyleContainer::PutEventLists(STimedEvents* lists, bool finish)
 {
-    if (!transfer->encoder) {
+    if (!m_transfer->encoder) {
         FreeTimedEventList(lists);
         return false;
     }
-    CMemEncoder& encoder = *transfer->encoder;
+    CMemEncoder& encoder = *m_transfer->encoder;
     bool ok = true;
     for (const STimedEvents* l = lists; l; l = l->GetNext())
         ok = NstStream::PutAt(encoder, l->time, l->GetChain()) && ok;
@@ -894,11 +894,11 @@ bool CStyleContainer::PutEventLists(STimedEvents* lists, bool finish)
     ok = encoder.PutEndOfTrack(encoder.GetEndTime()) && ok;
     ok = encoder.Close() && ok;
     const std::vector<uint8_t> stream = NstStream::Written(encoder);
-    transfer->encoder.reset();
+    m_transfer->encoder.reset();
     if (!ok) return false;
     SNstReadOptions options;
-    const int tempo = ReadPatternStream(stream.data(), uint32_t(stream.size()), transferElement,
-                                        transferPattern, transferTrack, options);
+    const int tempo = ReadPatternStream(stream.data(), uint32_t(stream.size()), m_transferElement,
+                                        m_transferPattern, m_transferTrack, options);
     if (tempo > 0) baseTempo = tempo;
     return true;
 }

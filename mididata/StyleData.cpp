@@ -165,9 +165,9 @@ CNstTrack::CNstTrack()
 
 void CNstTrack::SetStream(const uint8_t* data, uint32_t size, uint32_t newLength)
 {
-    stream.assign(data, data + (data ? size : 0));
+    m_stream.assign(data, data + (data ? size : 0));
     length = newLength;
-    empty = NstStream::IsEmptyStream(stream.data(), GetSize()) ? 1 : 0;
+    empty = NstStream::IsEmptyStream(m_stream.data(), GetSize()) ? 1 : 0;
     if (!empty && firstByte == kNstUnset) firstByte = 0;
 }
 
@@ -182,7 +182,7 @@ void CNstTrack::Reset()
     // encoding them for each of a style's hundreds of tracks made most of
     // the cost of an empty style.
     static const std::vector<uint8_t> kEmptyStream = NstStream::MakeEmpty(kNstDefaultLength);
-    stream = kEmptyStream;
+    m_stream = kEmptyStream;
     length = kNstDefaultLength;
     empty = 1;
 }
@@ -202,7 +202,7 @@ void CNstTrack::Resize(uint32_t newLength, bool once)
         {
             const uint32_t offset = uint32_t(copies * oldLength);
             bool metEnd = false;
-            NstStream::ForEachGroup(stream.data(), GetSize(), [&](uint32_t time, const SMidiEventNode* chain) {
+            NstStream::ForEachGroup(m_stream.data(), GetSize(), [&](uint32_t time, const SMidiEventNode* chain) {
                 for (const SMidiEventNode* n = chain; n; n = n->GetNext())
                 {
                     if (n->event.GetKind() == kEventMeta && n->event.GetMetaType() == kMetaEndOfTrack)
@@ -235,41 +235,41 @@ void CNstTrack::CopyFrom(const CNstTrack& source)
     length = source.length;
     kind = source.kind;
     empty = source.empty;
-    stream = source.stream;
+    m_stream = source.m_stream;
 }
 
 bool CNstTrack::EqualStream(const CNstTrack& source) const
 {
-    return stream == source.stream;
+    return m_stream == source.m_stream;
 }
 
 // ---- CNstPattern --------------------------------------------------------------------
 
-CNstPattern::CNstPattern(CNstStyle* ownerStyle) : owner(ownerStyle) {}
+CNstPattern::CNstPattern(CNstStyle* ownerStyle) : m_owner(ownerStyle) {}
 
 CNstTrack* CNstPattern::GetTrack(int index)
 {
-    CNstTrack& track = tracks[index];
+    CNstTrack& track = m_tracks[index];
     if (track.bars == kNstUnset) track.bars = bars;
     return &track;
 }
 
 void CNstPattern::Clear()
 {
-    tempo.clear();
+    m_tempo.clear();
     bars = kNstUnset;
     length = kNstDefaultLength;
     for (int t = 0; t < kNstTrackCount; ++t)
     {
-        tracks[t].Reset();
-        tracks[t].bars = kNstUnset;
-        owner->InitTrack(tracks[t], t);
+        m_tracks[t].Reset();
+        m_tracks[t].bars = kNstUnset;
+        m_owner->InitTrack(m_tracks[t], t);
     }
 }
 
 bool CNstPattern::IsEmptyByFlags() const
 {
-    for (const CNstTrack& t : tracks)
+    for (const CNstTrack& t : m_tracks)
         if (!t.empty) return false;
     return true;
 }
@@ -277,9 +277,9 @@ bool CNstPattern::IsEmptyByFlags() const
 void CNstPattern::SetTempoBytes(const uint8_t* data, uint32_t size)
 {
     if (data && size)
-        tempo.assign(data, data + size);
+        m_tempo.assign(data, data + size);
     else
-        tempo.clear();
+        m_tempo.clear();
 }
 
 void CNstPattern::CopyTracksFrom(const CNstPattern& source, int sourceTrack, int targetTrack)
@@ -288,15 +288,15 @@ void CNstPattern::CopyTracksFrom(const CNstPattern& source, int sourceTrack, int
     {
         length = source.length;
         bars = source.bars;
-        tempo = source.tempo;
+        m_tempo = source.m_tempo;
     }
     if (sourceTrack >= kNstTrackCount)
     {
-        for (int t = 0; t < kNstTrackCount; ++t) tracks[t].CopyFrom(source.tracks[t]);
+        for (int t = 0; t < kNstTrackCount; ++t) m_tracks[t].CopyFrom(source.m_tracks[t]);
         return;
     }
     const int target = targetTrack >= kNstTrackCount ? sourceTrack : targetTrack;
-    tracks[target].CopyFrom(source.tracks[sourceTrack]);
+    m_tracks[target].CopyFrom(source.m_tracks[sourceTrack]);
 }
 
 bool CNstPattern::EqualTracks(const CNstPattern& source, int track) const
@@ -305,8 +305,8 @@ bool CNstPattern::EqualTracks(const CNstPattern& source, int track) const
     const int last = track >= kNstTrackCount ? kNstTrackCount - 1 : track;
     for (int t = first; t <= last; ++t)
     {
-        const CNstTrack& mine = tracks[t];
-        const CNstTrack& theirs = source.tracks[t];
+        const CNstTrack& mine = m_tracks[t];
+        const CNstTrack& theirs = source.m_tracks[t];
         if (mine.empty)
         {
             if (!theirs.empty) return false;
@@ -319,12 +319,12 @@ bool CNstPattern::EqualTracks(const CNstPattern& source, int track) const
 
 bool CNstPattern::EqualTempo(const CNstPattern& source) const
 {
-    return tempo == source.tempo;
+    return m_tempo == source.m_tempo;
 }
 
 uint32_t CNstPattern::SetTempoTrack(const uint8_t* data, uint32_t size, int baseTempo)
 {
-    tempo.clear();
+    m_tempo.clear();
     CMemEncoder encoder(false);
     bool wrote = false;
     bool havePrevious = false;
@@ -365,7 +365,7 @@ uint32_t CNstPattern::SetTempoTrack(const uint8_t* data, uint32_t size, int base
         // A growing memory encoder fails only when memory runs out.
         (void)encoder.PutEndOfTrack(kNstOpenEnd);
         (void)encoder.Close();
-        tempo.assign(encoder.GetOutputStart(), encoder.GetOutputStart() + encoder.GetWrittenSize());
+        m_tempo.assign(encoder.GetOutputStart(), encoder.GetOutputStart() + encoder.GetWrittenSize());
     }
     return end;
 }
@@ -375,7 +375,7 @@ bool CNstPattern::WriteTempoTrack(CEncoderBase& encoder, int baseTempo) const
     bool ok = true;
     if (baseTempo > 0)
     {
-        NstStream::ForEachGroup(tempo.data(), GetTempoSize(), [&](uint32_t time, const SMidiEventNode* chain) {
+        NstStream::ForEachGroup(m_tempo.data(), GetTempoSize(), [&](uint32_t time, const SMidiEventNode* chain) {
             for (const SMidiEventNode* n = chain; n; n = n->GetNext())
             {
                 if (!IsInternal(n->event, kNstRelativeTempo)) continue;
@@ -398,8 +398,8 @@ bool CNstPattern::WriteTempoTrack(CEncoderBase& encoder, int baseTempo) const
 
 uint64_t CNstPattern::EstimateSize(bool repeat) const
 {
-    uint64_t size = 180 + tempo.size();
-    for (const CNstTrack& t : tracks)
+    uint64_t size = 180 + m_tempo.size();
+    for (const CNstTrack& t : m_tracks)
     {
         size += t.GetSize();
         if (!repeat || t.length == 0) continue;
@@ -410,15 +410,15 @@ uint64_t CNstPattern::EstimateSize(bool repeat) const
 
 // ---- CNstElement --------------------------------------------------------------------
 
-CNstElement::CNstElement(CNstStyle* ownerStyle, int count) : patternCount(uint8_t(count)), owner(ownerStyle)
+CNstElement::CNstElement(CNstStyle* ownerStyle, int count) : patternCount(uint8_t(count)), m_owner(ownerStyle)
 {
-    for (int p = 0; p < patternCount; ++p) patterns[p] = std::make_unique<CNstPattern>(ownerStyle);
+    for (int p = 0; p < patternCount; ++p) m_patterns[p] = std::make_unique<CNstPattern>(ownerStyle);
 }
 
 CNstPattern* CNstElement::GetPattern(int index)
 {
-    if (index < 0 || index >= patternCount) return patterns[0].get();
-    CNstPattern* pattern = patterns[index].get();
+    if (index < 0 || index >= patternCount) return m_patterns[0].get();
+    CNstPattern* pattern = m_patterns[index].get();
     if (pattern->bars == kNstUnset)
     {
         pattern->bars = defaultBars;
@@ -432,8 +432,8 @@ void CNstElement::Clear()
     defaultBars = 1;
     for (int p = 0; p < patternCount; ++p)
     {
-        patterns[p]->Clear();
-        owner->InitPattern(*patterns[p], p);
+        m_patterns[p]->Clear();
+        m_owner->InitPattern(*m_patterns[p], p);
     }
     std::memset(cvTable, 0, sizeof cvTable);
 }
@@ -441,7 +441,7 @@ void CNstElement::Clear()
 bool CNstElement::IsEmptyByFlags() const
 {
     for (int p = 0; p < patternCount; ++p)
-        if (!patterns[p]->IsEmptyByFlags()) return false;
+        if (!m_patterns[p]->IsEmptyByFlags()) return false;
     return true;
 }
 
@@ -449,12 +449,12 @@ bool CNstElement::FixChordVariationTable()
 {
     int first = -1;
     for (int p = 0; p < patternCount && first < 0; ++p)
-        if (!patterns[p]->IsEmptyByFlags()) first = p;
+        if (!m_patterns[p]->IsEmptyByFlags()) first = p;
     bool changed = false;
     for (uint8_t& entry : cvTable)
     {
         const int p = entry < patternCount ? entry : 0;
-        if (!patterns[p]->IsEmptyByFlags()) continue;
+        if (!m_patterns[p]->IsEmptyByFlags()) continue;
         const uint8_t value = uint8_t(first < 0 ? 0 : first);
         if (entry != value) changed = true;
         entry = value;
@@ -497,12 +497,12 @@ void CNstElement::CopyFrom(CNstElement& source, int sourcePattern, int sourceTra
     {
         const int target = (targetPattern >= 0 && targetPattern < patternCount) ? targetPattern : sourcePattern;
         if (target < patternCount)
-            patterns[target]->CopyTracksFrom(*source.patterns[sourcePattern], sourceTrack, targetTrack);
+            m_patterns[target]->CopyTracksFrom(*source.m_patterns[sourcePattern], sourceTrack, targetTrack);
     }
     else
     {
         for (int p = 0; p < source.patternCount && p < patternCount; ++p)
-            patterns[p]->CopyTracksFrom(*source.patterns[p], sourceTrack, targetTrack);
+            m_patterns[p]->CopyTracksFrom(*source.m_patterns[p], sourceTrack, targetTrack);
     }
     FixChordVariationTable();
     trackMask = source.trackMask;
@@ -513,7 +513,7 @@ void CNstElement::CopyFrom(CNstElement& source, int sourcePattern, int sourceTra
 uint64_t CNstElement::EstimateSize(bool repeat) const
 {
     uint64_t size = 160;
-    for (int p = 0; p < patternCount; ++p) size += patterns[p]->EstimateSize(repeat);
+    for (int p = 0; p < patternCount; ++p) size += m_patterns[p]->EstimateSize(repeat);
     return size;
 }
 
@@ -522,14 +522,14 @@ uint64_t CNstElement::EstimateSize(bool repeat) const
 CNstStyle::CNstStyle()
 {
     for (int e = 0; e < kNstElementCount; ++e)
-        elements[e] = std::make_unique<CNstElement>(this, NstPatternCount(e));
+        m_elements[e] = std::make_unique<CNstElement>(this, NstPatternCount(e));
 }
 
 CNstStyle::~CNstStyle() = default;
 
 CNstTrack* CNstStyle::GetTrack(int element, int pattern, int track)
 {
-    return elements[element]->GetPattern(pattern)->GetTrack(track);
+    return m_elements[element]->GetPattern(pattern)->GetTrack(track);
 }
 
 uint8_t CNstStyle::GetTrackKind(const CNstTrack& track, int) const
@@ -544,13 +544,13 @@ void CNstStyle::SetTrackKind(CNstTrack& track, int, uint8_t kind)
 
 void CNstStyle::ClearElement(int element)
 {
-    elements[element]->Clear();
-    InitElement(*elements[element], element);
+    m_elements[element]->Clear();
+    InitElement(*m_elements[element], element);
 }
 
 void CNstStyle::ClearPattern(int element, int pattern)
 {
-    CNstElement& e = *elements[element];
+    CNstElement& e = *m_elements[element];
     if (pattern < 0 || pattern >= e.patternCount) return;
     CNstPattern& p = e.RawPattern(pattern);
     p.Clear();
@@ -560,7 +560,7 @@ void CNstStyle::ClearPattern(int element, int pattern)
 
 void CNstStyle::ClearTrack(int element, int pattern, int track)
 {
-    CNstElement& e = *elements[element];
+    CNstElement& e = *m_elements[element];
     CNstTrack& t = e.GetPattern(pattern)->RawTrack(track);
     t.Reset();
     t.bars = kNstUnset;
@@ -586,7 +586,7 @@ void CNstStyle::MarkTrack(int element, int pattern, int track, bool clear)
 
 bool CNstStyle::IsEmptyByFlags() const
 {
-    for (const auto& e : elements)
+    for (const auto& e : m_elements)
         if (!e->IsEmptyByFlags()) return false;
     return true;
 }
@@ -603,17 +603,17 @@ void CNstStyle::CopyFrom(CNstStyle& source, int sourceElement, int sourcePattern
     if (sourceElement >= 0 && sourceElement < kNstElementCount)
     {
         const int target = (targetElement >= 0 && targetElement < kNstElementCount) ? targetElement : sourceElement;
-        elements[target]->CopyFrom(*source.elements[sourceElement], sourcePattern, sourceTrack, targetPattern,
+        m_elements[target]->CopyFrom(*source.m_elements[sourceElement], sourcePattern, sourceTrack, targetPattern,
                                    targetTrack);
         return;
     }
     for (int e = 0; e < kNstElementCount; ++e)
-        elements[e]->CopyFrom(*source.elements[e], sourcePattern, sourceTrack, targetPattern, targetTrack);
+        m_elements[e]->CopyFrom(*source.m_elements[e], sourcePattern, sourceTrack, targetPattern, targetTrack);
 }
 
 uint64_t CNstStyle::EstimateSize(bool repeat) const
 {
     uint64_t size = 132;
-    for (const auto& e : elements) size += e->EstimateSize(repeat);
+    for (const auto& e : m_elements) size += e->EstimateSize(repeat);
     return size;
 }

@@ -131,8 +131,8 @@ public:
     void CopyFrom(const CNstTrack& source);
     bool EqualStream(const CNstTrack& source) const;
 
-    const uint8_t* GetData() const { return stream.data(); }
-    uint32_t GetSize() const { return uint32_t(stream.size()); }
+    const uint8_t* GetData() const { return m_stream.data(); }
+    uint32_t GetSize() const { return uint32_t(m_stream.size()); }
 
     uint8_t firstByte = kNstUnset;
     uint8_t secondByte = 0;
@@ -142,7 +142,7 @@ public:
     uint8_t empty = 1;
 
 private:
-    std::vector<uint8_t> stream;
+    std::vector<uint8_t> m_stream;
 };
 
 // One chord-variation pattern.
@@ -153,8 +153,8 @@ public:
 
     // The track, its bars taken from the pattern when unset.
     CNstTrack* GetTrack(int index);
-    CNstTrack& RawTrack(int index) { return tracks[index]; }
-    const CNstTrack& RawTrack(int index) const { return tracks[index]; }
+    CNstTrack& RawTrack(int index) { return m_tracks[index]; }
+    const CNstTrack& RawTrack(int index) const { return m_tracks[index]; }
     void Clear();
     bool IsEmptyByFlags() const;
     void CopyTracksFrom(const CNstPattern& source, int sourceTrack, int targetTrack);
@@ -166,17 +166,17 @@ public:
     [[nodiscard]] bool WriteTempoTrack(CEncoderBase& encoder, int baseTempo) const;
     uint64_t EstimateSize(bool repeat) const;
 
-    const uint8_t* GetTempoData() const { return tempo.empty() ? nullptr : tempo.data(); }
-    uint32_t GetTempoSize() const { return uint32_t(tempo.size()); }
+    const uint8_t* GetTempoData() const { return m_tempo.empty() ? nullptr : m_tempo.data(); }
+    uint32_t GetTempoSize() const { return uint32_t(m_tempo.size()); }
     void SetTempoBytes(const uint8_t* data, uint32_t size);
 
     uint8_t bars = kNstUnset;
     uint32_t length = kNstDefaultLength;
 
 private:
-    CNstTrack tracks[kNstTrackCount];
-    std::vector<uint8_t> tempo;
-    CNstStyle* owner;
+    CNstTrack m_tracks[kNstTrackCount];
+    std::vector<uint8_t> m_tempo;
+    CNstStyle* m_owner;
 };
 
 // One element (section) of a style.
@@ -188,7 +188,7 @@ public:
     // The pattern; an index at or above the count yields pattern 0
     // unchanged. Unset bars take the element's default bars.
     CNstPattern* GetPattern(int index);
-    CNstPattern& RawPattern(int index) { return *patterns[index]; }
+    CNstPattern& RawPattern(int index) { return *m_patterns[index]; }
     void Clear();
     bool IsEmptyByFlags() const;
     void CopyFrom(CNstElement& source, int sourcePattern, int sourceTrack, int targetPattern,
@@ -212,8 +212,8 @@ public:
     uint32_t modeSettable = 0;
 
 private:
-    std::unique_ptr<CNstPattern> patterns[kNstMaxPatterns];
-    CNstStyle* owner;
+    std::unique_ptr<CNstPattern> m_patterns[kNstMaxPatterns];
+    CNstStyle* m_owner;
 };
 
 class CNstStyle
@@ -231,7 +231,7 @@ public:
     virtual bool IsPatternEmpty(CNstPattern& pattern, int index) = 0;
     virtual bool IsElementEmpty(CNstElement& element, int index) = 0;
 
-    CNstElement* GetElement(int index) { return elements[index].get(); }
+    CNstElement* GetElement(int index) { return m_elements[index].get(); }
     CNstTrack* GetTrack(int element, int pattern, int track);
     virtual uint8_t GetTrackKind(const CNstTrack& track, int index) const;
     virtual void SetTrackKind(CNstTrack& track, int index, uint8_t kind);
@@ -252,7 +252,7 @@ public:
     uint8_t styleByte2 = 0;
 
 protected:
-    std::unique_ptr<CNstElement> elements[kNstElementCount];
+    std::unique_ptr<CNstElement> m_elements[kNstElementCount];
 };
 
 // Helpers over property event streams shared by the style code.

@@ -316,22 +316,22 @@ CNstChannelState::CNstChannelState()
 
 void CNstChannelState::SetReferences()
 {
-    for (int c = 0; c < 128; ++c) references[c] = ControllerReference(c);
+    for (int c = 0; c < 128; ++c) m_references[c] = ControllerReference(c);
 }
 
 void CNstChannelState::SetReferences(uint8_t expression)
 {
     SetReferences();
-    references[11] = int8_t(expression & 0x7F);
+    m_references[11] = int8_t(expression & 0x7F);
 }
 
 void CNstChannelState::Reset()
 {
-    std::memset(notes, 0, sizeof notes);
-    std::memset(sounds, 0, sizeof sounds);
-    for (int c = 0; c < 128; ++c) controllers[c] = references[c] >= 0 ? uint8_t(references[c]) : 0;
-    pitchBend = 64;
-    pressure = 0;
+    std::memset(m_notes, 0, sizeof m_notes);
+    std::memset(m_sounds, 0, sizeof m_sounds);
+    for (int c = 0; c < 128; ++c) m_controllers[c] = m_references[c] >= 0 ? uint8_t(m_references[c]) : 0;
+    m_pitchBend = 64;
+    m_pressure = 0;
 }
 
 bool CNstChannelState::Track(const SMidiEvent& event)
@@ -352,16 +352,16 @@ bool CNstChannelState::Track(const SMidiEvent& event)
     };
     switch (event.GetKind())
     {
-    case kEventNoteOff: return down(notes[key]);
-    case kEventNoteOn: return up(notes[key]);
-    case kEventSoundOff: return down(sounds[key]);
-    case kEventSoundOn: return up(sounds[key]);
+    case kEventNoteOff: return down(m_notes[key]);
+    case kEventNoteOn: return up(m_notes[key]);
+    case kEventSoundOff: return down(m_sounds[key]);
+    case kEventSoundOn: return up(m_sounds[key]);
     case kEventControlChange:
-        if (references[key] == kNotAllowed) return true;
-        controllers[key] = event.GetData2();
+        if (m_references[key] == kNotAllowed) return true;
+        m_controllers[key] = event.GetData2();
         return false;
-    case kEventChannelPressure: pressure = event.GetData1(); return false;
-    case kEventPitchBend: pitchBend = uint16_t(event.GetData1() * 256 + event.GetData2()); return false;
+    case kEventChannelPressure: m_pressure = event.GetData1(); return false;
+    case kEventPitchBend: m_pitchBend = uint16_t(event.GetData1() * 256 + event.GetData2()); return false;
     default: return false;
     }
 }
@@ -369,13 +369,13 @@ bool CNstChannelState::Track(const SMidiEvent& event)
 uint8_t CNstChannelState::GetDirtyFlags() const
 {
     uint8_t flags = 0;
-    if (pressure != 0) flags |= 0x20;
-    if (pitchBend != 64) flags |= 0x02;
+    if (m_pressure != 0) flags |= 0x20;
+    if (m_pitchBend != 64) flags |= 0x02;
     for (int i = 0; i < 128; ++i)
     {
-        if (notes[i] > 0) flags |= 0x08;
-        if (sounds[i] > 0) flags |= 0x10;
-        if (references[i] >= 0 && controllers[i] != uint8_t(references[i])) flags |= 0x04;
+        if (m_notes[i] > 0) flags |= 0x08;
+        if (m_sounds[i] > 0) flags |= 0x10;
+        if (m_references[i] >= 0 && m_controllers[i] != uint8_t(m_references[i])) flags |= 0x04;
     }
     return flags;
 }
@@ -391,15 +391,15 @@ int CNstChannelState::MakeResetEvents(std::vector<uint32_t>& out) const
     auto word = [](uint8_t kind, uint8_t d1, uint8_t d2) {
         return uint32_t(kind) | uint32_t(d1) << 16 | uint32_t(d2) << 24;
     };
-    if (pressure != 0) out.push_back(word(kEventChannelPressure, 0, 0));
-    if (pitchBend != 64) out.push_back(word(kEventPitchBend, 0, 64));
+    if (m_pressure != 0) out.push_back(word(kEventChannelPressure, 0, 0));
+    if (m_pitchBend != 64) out.push_back(word(kEventPitchBend, 0, 64));
     for (int c = 0; c < 128; ++c)
-        if (references[c] >= 0 && controllers[c] != uint8_t(references[c]))
-            out.push_back(word(kEventControlChange, uint8_t(c), uint8_t(references[c])));
+        if (m_references[c] >= 0 && m_controllers[c] != uint8_t(m_references[c]))
+            out.push_back(word(kEventControlChange, uint8_t(c), uint8_t(m_references[c])));
     for (int n = 0; n < 128; ++n)
-        for (int i = 0; i < notes[n]; ++i) out.push_back(word(kEventNoteOff, uint8_t(n), 64));
+        for (int i = 0; i < m_notes[n]; ++i) out.push_back(word(kEventNoteOff, uint8_t(n), 64));
     for (int n = 0; n < 128; ++n)
-        for (int i = 0; i < sounds[n]; ++i) out.push_back(word(kEventSoundOff, uint8_t(n), 64));
+        for (int i = 0; i < m_sounds[n]; ++i) out.push_back(word(kEventSoundOff, uint8_t(n), 64));
     return int(out.size() - before);
 }
 
@@ -474,7 +474,7 @@ bool CNstChannelState::NormaliseBlock(const SNstTrackBlock& source, SNstTrackBlo
 
 // ---- CNstArvoIfc --------------------------------------------------------------------
 
-CNstArvoIfc::CNstArvoIfc(const SNstDefaults& d, CChunkNav* navigator) : defaults(&d)
+CNstArvoIfc::CNstArvoIfc(const SNstDefaults& d, CChunkNav* navigator) : m_defaults(&d)
 {
     SetName("New Style", 9);
     for (int t = 0; t < kNstTrackCount; ++t)
@@ -484,7 +484,7 @@ CNstArvoIfc::CNstArvoIfc(const SNstDefaults& d, CChunkNav* navigator) : defaults
     }
     for (int e = 0; e < kNstElementCount; ++e)
     {
-        CNstElement& element = *elements[e];
+        CNstElement& element = *m_elements[e];
         InitElement(element, e);
         for (int p = 0; p < element.patternCount; ++p)
         {
@@ -498,14 +498,14 @@ CNstArvoIfc::CNstArvoIfc(const SNstDefaults& d, CChunkNav* navigator) : defaults
 
 void CNstArvoIfc::InitElement(CNstElement& element, int e)
 {
-    element.defaultBars = defaults->defaultBars[e];
-    element.SetModeByte(defaults->modeDefault[e], defaults->modeSettable[e] != 0);
+    element.defaultBars = m_defaults->defaultBars[e];
+    element.SetModeByte(m_defaults->modeDefault[e], m_defaults->modeSettable[e] != 0);
     for (int t = 0; t < kNstTrackCount; ++t)
     {
-        element.params[t].b[kParamBankMsb] = defaults->bankMsb[t];
-        element.params[t].b[kParamBankLsb] = defaults->bankLsb[t];
-        element.params[t].b[kParamProgram] = defaults->program[t];
-        element.params[t].b[kParamValue9] = defaults->trackByte9[e];
+        element.params[t].b[kParamBankMsb] = m_defaults->bankMsb[t];
+        element.params[t].b[kParamBankLsb] = m_defaults->bankLsb[t];
+        element.params[t].b[kParamProgram] = m_defaults->program[t];
+        element.params[t].b[kParamValue9] = m_defaults->trackByte9[e];
     }
 }
 
@@ -513,12 +513,12 @@ void CNstArvoIfc::InitPattern(CNstPattern&, int) {}
 
 void CNstArvoIfc::InitTrack(CNstTrack& track, int t)
 {
-    if (!kindsAtStyleLevel) track.kind = defaults->kind[t];
+    if (!kindsAtStyleLevel) track.kind = m_defaults->kind[t];
 }
 
 bool CNstArvoIfc::IsTrackEmpty(const CNstTrack& track, int t) const
 {
-    return track.empty && (kindsAtStyleLevel || track.kind == defaults->kind[t]) &&
+    return track.empty && (kindsAtStyleLevel || track.kind == m_defaults->kind[t]) &&
            track.firstByte == kNstUnset && track.secondByte == 0;
 }
 
@@ -534,7 +534,7 @@ bool CNstArvoIfc::IsElementEmpty(CNstElement& element, int e)
     for (int p = 0; p < element.patternCount; ++p)
         if (!IsPatternEmpty(*element.GetPattern(p), p)) return false;
     if (element.numerator != 4 || element.exponent != 2) return false;
-    if (element.defaultBars != defaults->defaultBars[e] || element.modeByte != defaults->modeDefault[e]) return false;
+    if (element.defaultBars != m_defaults->defaultBars[e] || element.modeByte != m_defaults->modeDefault[e]) return false;
     for (uint8_t v : element.cvTable)
         if (v) return false;
     if (element.trackMask) return false;
@@ -543,10 +543,10 @@ bool CNstArvoIfc::IsElementEmpty(CNstElement& element, int e)
     for (int t = 0; t < kNstTrackCount; ++t)
     {
         SNstTrackParams expected;
-        expected.b[kParamBankMsb] = defaults->bankMsb[t];
-        expected.b[kParamBankLsb] = defaults->bankLsb[t];
-        expected.b[kParamProgram] = defaults->program[t];
-        expected.b[kParamValue9] = defaults->trackByte9[e];
+        expected.b[kParamBankMsb] = m_defaults->bankMsb[t];
+        expected.b[kParamBankLsb] = m_defaults->bankLsb[t];
+        expected.b[kParamProgram] = m_defaults->program[t];
+        expected.b[kParamValue9] = m_defaults->trackByte9[e];
         if (!(element.params[t] == expected)) return false;
     }
     return true;
@@ -574,31 +574,31 @@ namespace
 class CPoolBlocks
 {
 public:
-    explicit CPoolBlocks(const SChunkHeader& poolHeader) : pool(poolHeader.address, uint64_t(poolHeader.size) + 8)
+    explicit CPoolBlocks(const SChunkHeader& poolHeader) : m_pool(poolHeader.address, uint64_t(poolHeader.size) + 8)
     {
-        hasBlocks = pool.IsValid() && pool.Enter(SChunkWanted(kIndexListId), CChunkNav::BitClear, CChunkNav::BitSet);
+        m_hasBlocks = m_pool.IsValid() && m_pool.Enter(SChunkWanted(kIndexListId), CChunkNav::BitClear, CChunkNav::BitSet);
     }
 
     // The next block; false when the pool holds no more or it does not parse.
     bool Next(SNstTrackBlock& block)
     {
-        while (hasBlocks)
+        while (m_hasBlocks)
         {
-            if (!pool.Next())
+            if (!m_pool.Next())
             {
-                hasBlocks = false;
+                m_hasBlocks = false;
                 break;
             }
-            const SChunkHeader& h = pool.GetHeader();
+            const SChunkHeader& h = m_pool.GetHeader();
             if ((h.flags & CHUNK_FLAG_LEAF) == 0 || h.id0 < kFirstBlockId || h.id0 > kLastBlockId) continue;
-            return block.Parse(pool.GetData(), pool.GetSize(), h.id0, h.id1, h.id2);
+            return block.Parse(m_pool.GetData(), m_pool.GetSize(), h.id0, h.id1, h.id2);
         }
         return false;
     }
 
 private:
-    CChunkNav pool;
-    bool hasBlocks = false;
+    CChunkNav m_pool;
+    bool m_hasBlocks = false;
 };
 
 // Enters the style info leaf (nav on the root) and takes the name, the
@@ -745,7 +745,7 @@ std::unique_ptr<CChunkNav> CNstArvoIfc::BuildChunk(bool keep, int elementCount)
     uint64_t tracks = 0;
     for (int e = 0; e < elementCount; ++e)
     {
-        CNstElement& element = *elements[e];
+        CNstElement& element = *m_elements[e];
         patterns += element.patternCount;
         for (int p = 0; p < element.patternCount; ++p)
             for (int t = 0; t < kNstTrackCount; ++t)
@@ -841,7 +841,7 @@ bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int element
     if (!nav.Leave()) return false; // back at the pool
     size_t patternNumber = 0;
     for (int e = 0; e < elementCount; ++e)
-        if (!InsertElement(nav, *elements[e], references, patternNumber)) return false;
+        if (!InsertElement(nav, *m_elements[e], references, patternNumber)) return false;
     nav.GoRoot();
     used = nav.GetSize() + 8;
     return true;
@@ -866,7 +866,7 @@ bool CNstArvoIfc::CreateStyleInfo(CChunkNav& nav, bool keep, int elementCount)
     info.styleByte2 = styleByte2;
     info.dataMask = 1;
     for (int e = 0; e < elementCount; ++e)
-        if (keep || !elements[e]->IsEmptyByFlags()) info.dataMask |= uint16_t(1u << e);
+        if (keep || !m_elements[e]->IsEmptyByFlags()) info.dataMask |= uint16_t(1u << e);
     info.storedMask = uint16_t((1u << elementCount) - 1);
     const uint8_t release = version > 0 ? kStyleInfoRelease : 0;
     const std::vector<uint8_t> infoBytes = info.Write(release);
@@ -880,7 +880,7 @@ bool CNstArvoIfc::InsertPool(CChunkNav& nav, int elementCount, std::vector<std::
     SNstBlockIndex index;
     for (int e = 0; e < elementCount; ++e)
     {
-        CNstElement& element = *elements[e];
+        CNstElement& element = *m_elements[e];
         for (int p = 0; p < element.patternCount; ++p)
         {
             references.emplace_back();
@@ -906,7 +906,7 @@ bool CNstArvoIfc::InsertTrackBlocks(CChunkNav& nav, int elementCount)
     CNstChannelState state;
     for (int e = 0; e < elementCount; ++e)
     {
-        CNstElement& element = *elements[e];
+        CNstElement& element = *m_elements[e];
         for (int p = 0; p < element.patternCount; ++p)
         {
             CNstPattern& pattern = *element.GetPattern(p);

@@ -194,12 +194,12 @@ public:
     static constexpr int8_t kNotAllowed = -2;
 
 private:
-    int8_t notes[128];
-    int8_t sounds[128];
-    uint8_t controllers[128];
-    int8_t references[128];
-    uint16_t pitchBend = 64;
-    uint8_t pressure = 0;
+    int8_t m_notes[128];
+    int8_t m_sounds[128];
+    uint8_t m_controllers[128];
+    int8_t m_references[128];
+    uint16_t m_pitchBend = 64;
+    uint8_t m_pressure = 0;
 };
 
 // Counts the events of a stream (the closing end of track included).
@@ -228,7 +228,7 @@ public:
     // owned by the navigator; null when no buffer can be had.
     std::unique_ptr<CChunkNav> BuildChunk(bool keep, int elementCount);
 
-    const SNstDefaults& GetDefaults() const { return *defaults; }
+    const SNstDefaults& GetDefaults() const { return *m_defaults; }
 
     uint32_t kindsAtStyleLevel = 1;
     uint8_t styleKinds[kNstTrackCount] = {};
@@ -250,5 +250,5 @@ private:
                                      const std::vector<std::vector<SNstReference>>& references,
                                      size_t& patternNumber);
     [[nodiscard]] bool CreateElementInfo(CChunkNav& nav, CNstElement& element);
-    const SNstDefaults* defaults;
+    const SNstDefaults* m_defaults;
 };

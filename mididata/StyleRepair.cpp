@@ -412,7 +412,7 @@ void WriteBlockLengths(const std::vector<SNstTrackBlock>& blocks, const std::vec
 
 uint32_t CNstChunkFixer::Check(CChunkNav& nav, bool strict)
 {
-    blocks.clear();
+    m_blocks.clear();
     nav.GoRoot();
     if (!nav.IsValid()) return 0;
     const uint32_t rootSize = nav.GetSize();
@@ -424,15 +424,15 @@ uint32_t CNstChunkFixer::Check(CChunkNav& nav, bool strict)
     if (!AddPoolLeavesSize(nav, poolLeaves)) return 0;
     std::vector<uint8_t*> blockData;
     std::vector<uint32_t> blockSizes;
-    blocks = ParseBlocks(nav, &blockData, &blockSizes);
+    m_blocks = ParseBlocks(nav, &blockData, &blockSizes);
 
-    SChecking run{index, blocks, blockSizes, strict, 0, int64_t(rootSize) - poolLeaves, false, false};
+    SChecking run{index, m_blocks, blockSizes, strict, 0, int64_t(rootSize) - poolLeaves, false, false};
     ForEachPatternLeaf(nav, [&](CChunkNav& n) { return CheckPattern(run, n); });
-    if (run.lengthFixed) WriteBlockLengths(blocks, blockData, blockSizes);
+    if (run.lengthFixed) WriteBlockLengths(m_blocks, blockData, blockSizes);
     nav.GoRoot();
     if (run.needsNormalising || run.total != int64_t(rootSize))
         return uint32_t(std::clamp<int64_t>(run.total, 0, int64_t(0xFFFFFFFFu - kNormaliseMargin)) + kNormaliseMargin);
-    blocks.clear();
+    m_blocks.clear();
     return 0;
 }
 
@@ -653,7 +653,7 @@ std::vector<uint8_t> NormalisePattern(SNormalising& run, CChunkNav& n)
 
 std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t* buffer, uint32_t size)
 {
-    blocks.clear();
+    m_blocks.clear();
     source.GoRoot();
     if (!buffer || !source.IsValid() || uint64_t(source.GetSize()) + 8 > size) return nullptr;
     auto copy = std::make_unique<CChunkNav>(source, buffer, size);

@@ -46,5 +46,5 @@ public:
     static uint16_t GetSplitMeter(CChunkNav& navigator);
 
 private:
-    std::vector<SNstTrackBlock> blocks; // parsed by Check
+    std::vector<SNstTrackBlock> m_blocks; // parsed by Check
 };

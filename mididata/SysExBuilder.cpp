@@ -19,12 +19,12 @@ constexpr uint8_t kSysExEnd = 0xF7;
 bool CEventBuilder::CState::Visit(const IFieldDescriptor& field)
 {
     field.Accept(*this);
-    return !(builder.IsFound() || builder.refused);
+    return !(m_builder.IsFound() || m_builder.m_refused);
 }
 
 void CEventBuilder::CState::Skip(const IFieldDescriptor& field)
 {
-    builder.cursor.Skip(field.GetSize());
+    m_builder.m_cursor.Skip(field.GetSize());
 }
 
 void CEventBuilder::CState::VisitConstant(const CConstantField& field) { Skip(field); }
@@ -46,17 +46,17 @@ public:
     }
     void VisitConstant(const CConstantField& field) override
     {
-        builder.cursor.Write(static_cast<unsigned char>(field.GetValue()));
+        m_builder.m_cursor.Write(static_cast<unsigned char>(field.GetValue()));
     }
     void VisitParameter(const CParameterField& field) override
     {
         const int middle = field.GetMinimum() + (field.GetMaximum() - field.GetMinimum()) / 2;
-        builder.cursor.Write(static_cast<unsigned char>(middle));
+        m_builder.m_cursor.Write(static_cast<unsigned char>(middle));
     }
     void VisitLocalValue(const CLocalValueField& field) override
     {
         if (field.IsDeviceId())
-            builder.cursor.Write(static_cast<unsigned char>(CSysExApiV2::GetInstance()->GetDeviceId()));
+            m_builder.m_cursor.Write(static_cast<unsigned char>(CSysExApiV2::GetInstance()->GetDeviceId()));
         else
             Skip(field); // the library knows no other local value
     }
@@ -68,26 +68,26 @@ public:
 
     void VisitParameter(const CParameterField& field) override
     {
-        if (field.GetIdentifier() != builder.requestIdentifier) {
+        if (field.GetIdentifier() != m_builder.m_requestIdentifier) {
             Skip(field);
             return;
         }
-        if (!field.InRange(builder.requestByte)) {
-            builder.refused = true;
+        if (!field.InRange(m_builder.m_requestByte)) {
+            m_builder.m_refused = true;
             return;
         }
-        builder.cursor.Write(static_cast<unsigned char>(builder.requestByte));
-        builder.foundParameter = true;
+        m_builder.m_cursor.Write(static_cast<unsigned char>(m_builder.m_requestByte));
+        m_builder.m_foundParameter = true;
     }
     void VisitLongParameter(const CLongParameterField& field) override
     {
         Skip(field);
-        builder.foundLong = field.GetIdentifier() == builder.requestIdentifier;
+        m_builder.m_foundLong = field.GetIdentifier() == m_builder.m_requestIdentifier;
     }
     void VisitBuffer(const CBufferField& field) override
     {
         Skip(field);
-        builder.foundBuffer = field.GetIdentifier() == builder.requestIdentifier;
+        m_builder.m_foundBuffer = field.GetIdentifier() == m_builder.m_requestIdentifier;
     }
 };
 
@@ -98,21 +98,21 @@ public:
     void VisitParameter(const CParameterField& field) override
     {
         Skip(field);
-        builder.foundParameter = field.GetIdentifier() == builder.requestIdentifier;
+        m_builder.m_foundParameter = field.GetIdentifier() == m_builder.m_requestIdentifier;
     }
     void VisitLongParameter(const CLongParameterField& field) override
     {
-        if (field.GetIdentifier() != builder.requestIdentifier) {
+        if (field.GetIdentifier() != m_builder.m_requestIdentifier) {
             Skip(field);
             return;
         }
-        WriteLongValue(field, builder.requestDword, builder.cursor);
-        builder.foundLong = true;
+        WriteLongValue(field, m_builder.m_requestDword, m_builder.m_cursor);
+        m_builder.m_foundLong = true;
     }
     void VisitBuffer(const CBufferField& field) override
     {
         Skip(field);
-        builder.foundBuffer = field.GetIdentifier() == builder.requestIdentifier;
+        m_builder.m_foundBuffer = field.GetIdentifier() == m_builder.m_requestIdentifier;
     }
 };
 
@@ -136,16 +136,16 @@ public:
     void VisitParameter(const CParameterField& field) override
     {
         Skip(field);
-        builder.foundParameter = field.GetIdentifier() == builder.requestIdentifier;
+        m_builder.m_foundParameter = field.GetIdentifier() == m_builder.m_requestIdentifier;
     }
     void VisitLongParameter(const CLongParameterField& field) override
     {
         Skip(field);
-        builder.foundLong = field.GetIdentifier() == builder.requestIdentifier;
+        m_builder.m_foundLong = field.GetIdentifier() == m_builder.m_requestIdentifier;
     }
     void VisitBuffer(const CBufferField& field) override
     {
-        if (field.GetIdentifier() != builder.requestIdentifier) {
+        if (field.GetIdentifier() != m_builder.m_requestIdentifier) {
             Skip(field);
             return;
         }
@@ -153,12 +153,12 @@ public:
         // field, and a 7-bit buffer stores its bytes as they are, so a byte of
         // 0x80 or more would be a status byte inside the message: both are
         // refused, the template bytes stay.
-        if (!FitsSevenBits(field, builder.requestData, builder.requestLength)
-            || !WriteBufferValue(field, builder.requestData, builder.requestLength, builder.cursor)) {
-            builder.refused = true;
+        if (!FitsSevenBits(field, m_builder.m_requestData, m_builder.m_requestLength)
+            || !WriteBufferValue(field, m_builder.m_requestData, m_builder.m_requestLength, m_builder.m_cursor)) {
+            m_builder.m_refused = true;
             return;
         }
-        builder.foundBuffer = true;
+        m_builder.m_foundBuffer = true;
     }
 };
 
@@ -166,93 +166,93 @@ public:
 // Builder
 
 CEventBuilder::CEventBuilder(const CMessageDescriptor& descriptor)
-    : descriptor(descriptor), messageLength(descriptor.GetLength()),
-      templateBytes(descriptor.GetLength(), 0),
-      initialize(std::make_unique<CState_Initialize>(*this)),
-      setByte(std::make_unique<CState_SetByte>(*this)),
-      setDword(std::make_unique<CState_SetDword>(*this)),
-      setBuffer(std::make_unique<CState_SetBuffer>(*this))
+    : m_descriptor(descriptor), m_messageLength(descriptor.GetLength()),
+      m_templateBytes(descriptor.GetLength(), 0),
+      m_initialize(std::make_unique<CState_Initialize>(*this)),
+      m_setByte(std::make_unique<CState_SetByte>(*this)),
+      m_setDword(std::make_unique<CState_SetDword>(*this)),
+      m_setBuffer(std::make_unique<CState_SetBuffer>(*this))
 {
-    templateBytes.front() = kSysExStart;
-    templateBytes.back() = kSysExEnd;
-    cursor.Attach(true, templateBytes.data() + 1, messageLength - 1);
-    Walk(*initialize);
-    cursor.Detach();
+    m_templateBytes.front() = kSysExStart;
+    m_templateBytes.back() = kSysExEnd;
+    m_cursor.Attach(true, m_templateBytes.data() + 1, m_messageLength - 1);
+    Walk(*m_initialize);
+    m_cursor.Detach();
 }
 
 CEventBuilder::~CEventBuilder() = default;
 
 bool CEventBuilder::Visit(const IFieldDescriptor& field)
 {
-    return state->Visit(field);
+    return m_state->Visit(field);
 }
 
 bool CEventBuilder::Walk(CState& walkState)
 {
-    state = &walkState;
-    const bool completed = descriptor.Accept(*this);
-    state = nullptr;
+    m_state = &walkState;
+    const bool completed = m_descriptor.Accept(*this);
+    m_state = nullptr;
     return completed;
 }
 
 bool CEventBuilder::Begin(SMidiEvent& target)
 {
     (void)End();  // seals an event still open; none is no fault
-    uint8_t* data = target.InitSysEx(int(std::min<uint32_t>(messageLength, uint32_t(kMaxEventDataLength) + 1)));
+    uint8_t* data = target.InitSysEx(int(std::min<uint32_t>(m_messageLength, uint32_t(kMaxEventDataLength) + 1)));
     if (!data)
         return false;
-    std::memcpy(data, templateBytes.data(), messageLength);
-    event = &target;
-    eventData = data;
+    std::memcpy(data, m_templateBytes.data(), m_messageLength);
+    m_event = &target;
+    m_eventData = data;
     return true;
 }
 
 bool CEventBuilder::SetByte(char identifier, uint32_t value)
 {
-    if (!eventData)
+    if (!m_eventData)
         return false;
-    cursor.Attach(true, eventData + 1, messageLength - 1);
-    requestIdentifier = uint8_t(identifier);
-    requestByte = value;
-    foundParameter = foundLong = foundBuffer = refused = false;
-    Walk(*setByte);
-    return foundParameter;
+    m_cursor.Attach(true, m_eventData + 1, m_messageLength - 1);
+    m_requestIdentifier = uint8_t(identifier);
+    m_requestByte = value;
+    m_foundParameter = m_foundLong = m_foundBuffer = m_refused = false;
+    Walk(*m_setByte);
+    return m_foundParameter;
 }
 
 bool CEventBuilder::SetDword(char identifier, uint32_t value)
 {
-    if (!eventData)
+    if (!m_eventData)
         return false;
-    cursor.Attach(true, eventData + 1, messageLength - 1);
-    requestIdentifier = uint8_t(identifier);
-    requestDword = value;
-    foundParameter = foundLong = foundBuffer = refused = false;
-    Walk(*setDword);
-    return foundLong;
+    m_cursor.Attach(true, m_eventData + 1, m_messageLength - 1);
+    m_requestIdentifier = uint8_t(identifier);
+    m_requestDword = value;
+    m_foundParameter = m_foundLong = m_foundBuffer = m_refused = false;
+    Walk(*m_setDword);
+    return m_foundLong;
 }
 
 bool CEventBuilder::SetBuffer(char identifier, const uint8_t* data, uint32_t length)
 {
-    if (!eventData)
+    if (!m_eventData)
         return false;
-    cursor.Attach(true, eventData + 1, messageLength - 1);
-    requestIdentifier = uint8_t(identifier);
-    requestData = data;
-    requestLength = length;
-    foundParameter = foundLong = foundBuffer = refused = false;
-    Walk(*setBuffer);
-    return foundBuffer;
+    m_cursor.Attach(true, m_eventData + 1, m_messageLength - 1);
+    m_requestIdentifier = uint8_t(identifier);
+    m_requestData = data;
+    m_requestLength = length;
+    m_foundParameter = m_foundLong = m_foundBuffer = m_refused = false;
+    Walk(*m_setBuffer);
+    return m_foundBuffer;
 }
 
 bool CEventBuilder::End()
 {
-    if (!eventData)
+    if (!m_eventData)
         return false;
-    CSmallBlockPool::Seal(eventData);
-    cursor.Detach();
-    event = nullptr;
-    eventData = nullptr;
-    requestData = nullptr;
+    CSmallBlockPool::Seal(m_eventData);
+    m_cursor.Detach();
+    m_event = nullptr;
+    m_eventData = nullptr;
+    m_requestData = nullptr;
     return true;
 }
 

@@ -35,7 +35,7 @@ public:
     // A walk over the fields in one role.
     class CState : public IFieldDescriptor::IVisitor {
     public:
-        explicit CState(CEventBuilder& builder) : builder(builder) {}
+        explicit CState(CEventBuilder& builder) : m_builder(builder) {}
         // Handles one field; false ends the walk.
         virtual bool Visit(const IFieldDescriptor& field);
 
@@ -48,7 +48,7 @@ public:
 
     protected:
         void Skip(const IFieldDescriptor& field);
-        CEventBuilder& builder;
+        CEventBuilder& m_builder;
     };
     class CState_Initialize;
     class CState_SetByte;
@@ -70,11 +70,11 @@ public:
     [[nodiscard]] bool SetBuffer(char identifier, const uint8_t* data, uint32_t length);
     // Seals the event's data and lets go of it; false without a Begin.
     [[nodiscard]] bool End();
-    bool IsFound() const { return foundParameter || foundLong || foundBuffer; }
+    bool IsFound() const { return m_foundParameter || m_foundLong || m_foundBuffer; }
 
-    uint32_t GetMessageLength() const { return messageLength; }
-    const std::vector<uint8_t>& GetTemplate() const { return templateBytes; }
-    const CMessageDescriptor& GetDescriptor() const { return descriptor; }
+    uint32_t GetMessageLength() const { return m_messageLength; }
+    const std::vector<uint8_t>& GetTemplate() const { return m_templateBytes; }
+    const CMessageDescriptor& GetDescriptor() const { return m_descriptor; }
 
     // CMessageDescriptor::IVisitor: hands the field to the current state.
     bool Visit(const IFieldDescriptor& field) override;
@@ -82,31 +82,31 @@ public:
 private:
     bool Walk(CState& state);
 
-    const CMessageDescriptor& descriptor;
-    SMidiEvent* event = nullptr;
-    uint8_t* eventData = nullptr;
-    uint32_t messageLength;
-    std::vector<uint8_t> templateBytes;
-    CBufStream cursor;
+    const CMessageDescriptor& m_descriptor;
+    SMidiEvent* m_event = nullptr;
+    uint8_t* m_eventData = nullptr;
+    uint32_t m_messageLength;
+    std::vector<uint8_t> m_templateBytes;
+    CBufStream m_cursor;
 
     // The request of the running setter.
-    uint8_t requestIdentifier = 0;
-    uint32_t requestByte = 0;
-    uint32_t requestDword = 0;
-    const uint8_t* requestData = nullptr;
-    uint32_t requestLength = 0;
+    uint8_t m_requestIdentifier = 0;
+    uint32_t m_requestByte = 0;
+    uint32_t m_requestDword = 0;
+    const uint8_t* m_requestData = nullptr;
+    uint32_t m_requestLength = 0;
 
-    bool foundParameter = false;
-    bool foundLong = false;
-    bool foundBuffer = false;
+    bool m_foundParameter = false;
+    bool m_foundLong = false;
+    bool m_foundBuffer = false;
     // The field of the identifier was found but refused the value.
-    bool refused = false;
+    bool m_refused = false;
 
-    CState* state = nullptr;
-    std::unique_ptr<CState> initialize;
-    std::unique_ptr<CState> setByte;
-    std::unique_ptr<CState> setDword;
-    std::unique_ptr<CState> setBuffer;
+    CState* m_state = nullptr;
+    std::unique_ptr<CState> m_initialize;
+    std::unique_ptr<CState> m_setByte;
+    std::unique_ptr<CState> m_setDword;
+    std::unique_ptr<CState> m_setBuffer;
 };
 
 } // namespace Lumora::Vantel::SysEx

@@ -34,15 +34,15 @@ std::unique_ptr<IFieldDescriptor> CParameterField::Clone() const
 
 CLongParameterField::CLongParameterField(char identifier, uint8_t totalBits, uint8_t bitsPerByte,
                                          uint32_t groupOrder, uint32_t reserved)
-    : identifier(uint8_t(identifier)), totalBits(std::min<uint8_t>(totalBits, 32)),
-      bitsPerByte(std::min<uint8_t>(bitsPerByte, 8)), groupOrder(groupOrder), reserved(reserved)
+    : m_identifier(uint8_t(identifier)), m_totalBits(std::min<uint8_t>(totalBits, 32)),
+      m_bitsPerByte(std::min<uint8_t>(bitsPerByte, 8)), m_groupOrder(groupOrder), m_reserved(reserved)
 {
-    byteCount = 0;
-    if (this->bitsPerByte != 0)
-        byteCount = uint8_t(this->totalBits / this->bitsPerByte
-                            + (this->totalBits % this->bitsPerByte ? 1 : 0));
-    valueMask = LowBits(this->totalBits);
-    byteMask = uint8_t(LowBits(this->bitsPerByte));
+    m_byteCount = 0;
+    if (this->m_bitsPerByte != 0)
+        m_byteCount = uint8_t(this->m_totalBits / this->m_bitsPerByte
+                            + (this->m_totalBits % this->m_bitsPerByte ? 1 : 0));
+    m_valueMask = LowBits(this->m_totalBits);
+    m_byteMask = uint8_t(LowBits(this->m_bitsPerByte));
 }
 
 std::unique_ptr<IFieldDescriptor> CLongParameterField::Clone() const
@@ -58,21 +58,21 @@ static uint32_t GroupOfByte(const CLongParameterField& field, uint32_t i)
 
 uint32_t CLongParameterField::ShiftOfByte(uint32_t i) const
 {
-    return GroupOfByte(*this, i) * bitsPerByte;
+    return GroupOfByte(*this, i) * m_bitsPerByte;
 }
 
 uint32_t CLongParameterField::BitsOfByte(uint32_t i) const
 {
-    if (byteCount == 0 || i >= byteCount)
+    if (m_byteCount == 0 || i >= m_byteCount)
         return 0;
-    if (GroupOfByte(*this, i) == uint32_t(byteCount) - 1)
-        return totalBits - uint32_t(bitsPerByte) * (byteCount - 1);
-    return bitsPerByte;
+    if (GroupOfByte(*this, i) == uint32_t(m_byteCount) - 1)
+        return m_totalBits - uint32_t(m_bitsPerByte) * (m_byteCount - 1);
+    return m_bitsPerByte;
 }
 
 CBufferField::CBufferField(char identifier, uint32_t dataLength, uint32_t packing)
-    : identifier(uint8_t(identifier)), dataLength(dataLength),
-      encodedLength(uint32_t(EncodedLength(dataLength, packing))), packing(packing)
+    : m_identifier(uint8_t(identifier)), m_dataLength(dataLength),
+      m_encodedLength(uint32_t(EncodedLength(dataLength, packing))), m_packing(packing)
 {
 }
 
@@ -203,15 +203,15 @@ bool ReadBufferValue(const CBufferField& field, IDeserializer& in, uint8_t* data
 
 CMessageDescriptor& CMessageDescriptor::SetName(const std::string& text)
 {
-    name = text;
+    m_name = text;
     return *this;
 }
 
 CMessageDescriptor& CMessageDescriptor::Append(std::unique_ptr<IFieldDescriptor> field)
 {
-    field->SetPosition(int32_t(dataLength + 1));
-    dataLength += field->GetSize();
-    fields.push_back(std::move(field));
+    field->SetPosition(int32_t(m_dataLength + 1));
+    m_dataLength += field->GetSize();
+    m_fields.push_back(std::move(field));
     return *this;
 }
 
@@ -232,7 +232,7 @@ CMessageDescriptor& CMessageDescriptor::AddField(const IFieldDescriptor& field)
 
 bool CMessageDescriptor::Accept(IVisitor& visitor) const
 {
-    for (const auto& field : fields)
+    for (const auto& field : m_fields)
         if (!visitor.Visit(*field))
             return false;
     return true;
@@ -240,21 +240,21 @@ bool CMessageDescriptor::Accept(IVisitor& visitor) const
 
 void CMessageDescriptor::Clear()
 {
-    name.clear();
-    fields.clear();
-    dataLength = 0;
+    m_name.clear();
+    m_fields.clear();
+    m_dataLength = 0;
 }
 
 bool CMessageDescriptor::CheckField(const IFieldDescriptor& field) const
 {
     CFieldsConflictTester tester;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (!tester.Test(field, *fields[i]))
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (!tester.Test(field, *m_fields[i]))
             continue;
-        lastDiagnostic = "Fields conflict in message '" + name + "' while trying to add "
+        m_lastDiagnostic = "Fields conflict in message '" + m_name + "' while trying to add "
                          + DumpFieldWithPrefixes(&field) + ".\nConflict with Field at index "
-                         + std::to_string(i) + " (" + DumpFieldWithPrefixes(fields[i].get()) + ")";
-        OsTrace(lastDiagnostic.c_str());
+                         + std::to_string(i) + " (" + DumpFieldWithPrefixes(m_fields[i].get()) + ")";
+        OsTrace(m_lastDiagnostic.c_str());
         return false;
     }
     return true;
@@ -266,30 +266,30 @@ bool CMessageDescriptor::CheckField(const IFieldDescriptor& field) const
 bool CMessageDescriptor::CFieldsConflictTester::Test(const IFieldDescriptor& field,
                                                      const IFieldDescriptor& other)
 {
-    firstHasIdentifier = false;
-    firstIdentifier = 0;
-    conflict = false;
-    secondPhase = false;
+    m_firstHasIdentifier = false;
+    m_firstIdentifier = 0;
+    m_conflict = false;
+    m_secondPhase = false;
     field.Accept(*this);
-    secondPhase = true;
+    m_secondPhase = true;
     other.Accept(*this);
-    return conflict;
+    return m_conflict;
 }
 
 void CMessageDescriptor::CFieldsConflictTester::Identified(uint8_t identifier)
 {
-    if (!secondPhase) {
-        firstHasIdentifier = true;
-        firstIdentifier = identifier;
+    if (!m_secondPhase) {
+        m_firstHasIdentifier = true;
+        m_firstIdentifier = identifier;
     } else {
-        conflict = firstHasIdentifier && firstIdentifier == identifier;
+        m_conflict = m_firstHasIdentifier && m_firstIdentifier == identifier;
     }
 }
 
 void CMessageDescriptor::CFieldsConflictTester::Unidentified()
 {
-    if (secondPhase)
-        conflict = false;
+    if (m_secondPhase)
+        m_conflict = false;
 }
 
 void CMessageDescriptor::CFieldsConflictTester::VisitConstant(const CConstantField&)
@@ -349,26 +349,26 @@ const std::string& GetFieldDumperNullText()
 
 const std::string& CFieldDumper::Dump(const IFieldDescriptor* field)
 {
-    text.clear();
+    m_text.clear();
     if (field)
         field->Accept(*this);
     else
-        text += GetFieldDumperNullText();
-    return text;
+        m_text += GetFieldDumperNullText();
+    return m_text;
 }
 
 void CFieldDumper::AppendHex(uint8_t value)
 {
     static const char kDigits[] = "0123456789ABCDEF";
-    text += "0x";
-    text += kDigits[value >> 4];
-    text += kDigits[value & 0x0F];
+    m_text += "0x";
+    m_text += kDigits[value >> 4];
+    m_text += kDigits[value & 0x0F];
 }
 
 void CFieldDumper::AppendPrefix(const char* label)
 {
-    if (prefixes)
-        text += label;
+    if (m_prefixes)
+        m_text += label;
 }
 
 void CFieldDumper::VisitConstant(const CConstantField& field)
@@ -380,12 +380,12 @@ void CFieldDumper::VisitConstant(const CConstantField& field)
 void CFieldDumper::VisitParameter(const CParameterField& field)
 {
     AppendPrefix("Parameter ");
-    text += char(field.GetIdentifier());
-    text += "(";
+    m_text += char(field.GetIdentifier());
+    m_text += "(";
     AppendHex(field.GetMinimum());
-    text += "-";
+    m_text += "-";
     AppendHex(field.GetMaximum());
-    text += ")";
+    m_text += ")";
 }
 
 void CFieldDumper::VisitLongParameter(const CLongParameterField& field)
@@ -393,34 +393,34 @@ void CFieldDumper::VisitLongParameter(const CLongParameterField& field)
     AppendPrefix("LongParameter ");
     for (uint32_t i = 0; i < field.GetByteCount(); ++i) {
         const uint32_t carried = std::min<uint32_t>(field.BitsOfByte(i), 8);
-        text.append(8 - carried, '0');
-        text.append(carried, char(field.GetIdentifier()));
-        text += ' ';
+        m_text.append(8 - carried, '0');
+        m_text.append(carried, char(field.GetIdentifier()));
+        m_text += ' ';
     }
 }
 
 void CFieldDumper::VisitBuffer(const CBufferField& field)
 {
     AppendPrefix("Raw buffer: ");
-    text += char(field.GetIdentifier());
-    text += " (";
-    text += std::to_string(field.GetEncodedLength());
+    m_text += char(field.GetIdentifier());
+    m_text += " (";
+    m_text += std::to_string(field.GetEncodedLength());
     switch (field.GetPacking()) {
-    case kPacking7Bit: text += ", 7-bits"; break;
-    case kPackingCarryAhead: text += ", 7/8 carry-ahead"; break;
-    case kPackingCarryFollows: text += ", 7/8 carry-follows"; break;
+    case kPacking7Bit: m_text += ", 7-bits"; break;
+    case kPackingCarryAhead: m_text += ", 7/8 carry-ahead"; break;
+    case kPackingCarryFollows: m_text += ", 7/8 carry-follows"; break;
     default: break;
     }
-    text += ")";
+    m_text += ")";
 }
 
 void CFieldDumper::VisitLocalValue(const CLocalValueField& field)
 {
     AppendPrefix("Local Value: ");
     if (field.IsDeviceId())
-        text += "DeviceID";
+        m_text += "DeviceID";
     else
-        text += "<UNKNOWN LOCAL: " + std::to_string(field.GetLocal()) + ">";
+        m_text += "<UNKNOWN LOCAL: " + std::to_string(field.GetLocal()) + ">";
 }
 
 std::string DumpFieldWithPrefixes(const IFieldDescriptor* field)

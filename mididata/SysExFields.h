@@ -88,8 +88,8 @@ public:
     // recognizer tree's clones still tell where their bytes lie.
     virtual std::unique_ptr<IFieldDescriptor> Clone() const = 0;
 
-    int32_t GetPosition() const { return position; }
-    void SetPosition(int32_t value) { position = value; }
+    int32_t GetPosition() const { return m_position; }
+    void SetPosition(int32_t value) { m_position = value; }
 
 protected:
     IFieldDescriptor() = default;
@@ -97,41 +97,41 @@ protected:
     IFieldDescriptor& operator=(const IFieldDescriptor&) = default;
 
 private:
-    int32_t position = -1;
+    int32_t m_position = -1;
 };
 
 class CConstantField final : public IFieldDescriptor {
 public:
-    explicit CConstantField(uint8_t value) : value(value) {}
+    explicit CConstantField(uint8_t value) : m_value(value) {}
 
     uint32_t GetSize() const override { return 1; }
     void Accept(IVisitor& visitor) const override { visitor.VisitConstant(*this); }
     std::unique_ptr<IFieldDescriptor> Clone() const override;
 
-    uint8_t GetValue() const { return value; }
+    uint8_t GetValue() const { return m_value; }
 
 private:
-    uint8_t value;
+    uint8_t m_value;
 };
 
 class CParameterField final : public IFieldDescriptor {
 public:
     CParameterField(char identifier, uint8_t minimum, uint8_t maximum)
-        : identifier(uint8_t(identifier)), minimum(minimum), maximum(maximum) {}
+        : m_identifier(uint8_t(identifier)), m_minimum(minimum), m_maximum(maximum) {}
 
     uint32_t GetSize() const override { return 1; }
     void Accept(IVisitor& visitor) const override { visitor.VisitParameter(*this); }
     std::unique_ptr<IFieldDescriptor> Clone() const override;
 
-    uint8_t GetIdentifier() const { return identifier; }
-    uint8_t GetMinimum() const { return minimum; }
-    uint8_t GetMaximum() const { return maximum; }
-    bool InRange(uint32_t value) const { return value >= minimum && value <= maximum; }
+    uint8_t GetIdentifier() const { return m_identifier; }
+    uint8_t GetMinimum() const { return m_minimum; }
+    uint8_t GetMaximum() const { return m_maximum; }
+    bool InRange(uint32_t value) const { return value >= m_minimum && value <= m_maximum; }
 
 private:
-    uint8_t identifier;
-    uint8_t minimum;
-    uint8_t maximum;
+    uint8_t m_identifier;
+    uint8_t m_minimum;
+    uint8_t m_maximum;
 };
 
 class CLongParameterField final : public IFieldDescriptor {
@@ -141,72 +141,72 @@ public:
     CLongParameterField(char identifier, uint8_t totalBits, uint8_t bitsPerByte,
                         uint32_t groupOrder, uint32_t reserved = 0);
 
-    uint32_t GetSize() const override { return byteCount; }
+    uint32_t GetSize() const override { return m_byteCount; }
     void Accept(IVisitor& visitor) const override { visitor.VisitLongParameter(*this); }
     std::unique_ptr<IFieldDescriptor> Clone() const override;
 
-    uint8_t GetIdentifier() const { return identifier; }
-    uint8_t GetTotalBits() const { return totalBits; }
-    uint8_t GetBitsPerByte() const { return bitsPerByte; }
-    uint32_t GetGroupOrder() const { return groupOrder; }
-    uint32_t GetReserved() const { return reserved; }
-    uint8_t GetByteCount() const { return byteCount; }
-    uint32_t GetValueMask() const { return valueMask; }
-    uint8_t GetByteMask() const { return byteMask; }
-    bool IsLeastSignificantFirst() const { return groupOrder == kLeastSignificantFirst; }
+    uint8_t GetIdentifier() const { return m_identifier; }
+    uint8_t GetTotalBits() const { return m_totalBits; }
+    uint8_t GetBitsPerByte() const { return m_bitsPerByte; }
+    uint32_t GetGroupOrder() const { return m_groupOrder; }
+    uint32_t GetReserved() const { return m_reserved; }
+    uint8_t GetByteCount() const { return m_byteCount; }
+    uint32_t GetValueMask() const { return m_valueMask; }
+    uint8_t GetByteMask() const { return m_byteMask; }
+    bool IsLeastSignificantFirst() const { return m_groupOrder == kLeastSignificantFirst; }
     // Bits carried by stored byte i (0 = first stored byte).
     uint32_t BitsOfByte(uint32_t i) const;
     // Shift of the group stored in byte i.
     uint32_t ShiftOfByte(uint32_t i) const;
 
 private:
-    uint8_t identifier;
-    uint8_t totalBits;
-    uint8_t bitsPerByte;
-    uint32_t groupOrder;
-    uint32_t reserved;
-    uint8_t byteCount;
-    uint32_t valueMask;
-    uint8_t byteMask;
+    uint8_t m_identifier;
+    uint8_t m_totalBits;
+    uint8_t m_bitsPerByte;
+    uint32_t m_groupOrder;
+    uint32_t m_reserved;
+    uint8_t m_byteCount;
+    uint32_t m_valueMask;
+    uint8_t m_byteMask;
 };
 
 class CBufferField final : public IFieldDescriptor {
 public:
     CBufferField(char identifier, uint32_t dataLength, uint32_t packing);
 
-    uint32_t GetSize() const override { return encodedLength; }
+    uint32_t GetSize() const override { return m_encodedLength; }
     void Accept(IVisitor& visitor) const override { visitor.VisitBuffer(*this); }
     std::unique_ptr<IFieldDescriptor> Clone() const override;
 
-    uint8_t GetIdentifier() const { return identifier; }
-    uint32_t GetDataLength() const { return dataLength; }
-    uint32_t GetEncodedLength() const { return encodedLength; }
-    uint32_t GetPacking() const { return packing; }
+    uint8_t GetIdentifier() const { return m_identifier; }
+    uint32_t GetDataLength() const { return m_dataLength; }
+    uint32_t GetEncodedLength() const { return m_encodedLength; }
+    uint32_t GetPacking() const { return m_packing; }
 
     // Stored bytes of data bytes under a packing (any packing other than 1
     // and 2 stores the bytes as they are).
     static uint64_t EncodedLength(uint64_t dataLength, uint32_t packing);
 
 private:
-    uint8_t identifier;
-    uint32_t dataLength;
-    uint32_t encodedLength;
-    uint32_t packing;
+    uint8_t m_identifier;
+    uint32_t m_dataLength;
+    uint32_t m_encodedLength;
+    uint32_t m_packing;
 };
 
 class CLocalValueField final : public IFieldDescriptor {
 public:
-    explicit CLocalValueField(uint32_t local) : local(local) {}
+    explicit CLocalValueField(uint32_t local) : m_local(local) {}
 
     uint32_t GetSize() const override { return 1; }
     void Accept(IVisitor& visitor) const override { visitor.VisitLocalValue(*this); }
     std::unique_ptr<IFieldDescriptor> Clone() const override;
 
-    uint32_t GetLocal() const { return local; }
-    bool IsDeviceId() const { return local == kLocalDeviceId; }
+    uint32_t GetLocal() const { return m_local; }
+    bool IsDeviceId() const { return m_local == kLocalDeviceId; }
 
 private:
-    uint32_t local;
+    uint32_t m_local;
 };
 
 // Writes the value (masked to the field's value mask) as its groups in the
@@ -257,11 +257,11 @@ public:
     CMessageDescriptor& AddField(const IFieldDescriptor& field);
 
     // Bytes of the whole message, 0xF0 and 0xF7 included.
-    uint32_t GetLength() const { return dataLength + 2; }
-    uint32_t GetDataLength() const { return dataLength; }
-    const std::string& GetName() const { return name; }
-    size_t GetFieldCount() const { return fields.size(); }
-    const IFieldDescriptor& GetField(size_t index) const { return *fields[index]; }
+    uint32_t GetLength() const { return m_dataLength + 2; }
+    uint32_t GetDataLength() const { return m_dataLength; }
+    const std::string& GetName() const { return m_name; }
+    size_t GetFieldCount() const { return m_fields.size(); }
+    const IFieldDescriptor& GetField(size_t index) const { return *m_fields[index]; }
 
     // Hands each field to the visitor in order; false when the visitor
     // stopped the walk.
@@ -272,15 +272,15 @@ public:
     // conflict forms a diagnostic text for the trace (also kept for
     // GetLastDiagnostic).
     [[nodiscard]] bool CheckField(const IFieldDescriptor& field) const;
-    const std::string& GetLastDiagnostic() const { return lastDiagnostic; }
+    const std::string& GetLastDiagnostic() const { return m_lastDiagnostic; }
 
 private:
     CMessageDescriptor& Append(std::unique_ptr<IFieldDescriptor> field);
 
-    std::string name;
-    std::vector<std::unique_ptr<IFieldDescriptor>> fields;
-    uint32_t dataLength = 0;
-    mutable std::string lastDiagnostic;
+    std::string m_name;
+    std::vector<std::unique_ptr<IFieldDescriptor>> m_fields;
+    uint32_t m_dataLength = 0;
+    mutable std::string m_lastDiagnostic;
 };
 
 // Describes a field as text:
@@ -298,8 +298,8 @@ public:
     // Clears the text and appends the field's description.
     const std::string& Dump(const IFieldDescriptor* field);
     // Every description starts with its kind's label.
-    void EnablePrefixes(bool enable = true) { prefixes = enable; }
-    const std::string& GetText() const { return text; }
+    void EnablePrefixes(bool enable = true) { m_prefixes = enable; }
+    const std::string& GetText() const { return m_text; }
 
     void VisitConstant(const CConstantField& field) override;
     void VisitParameter(const CParameterField& field) override;
@@ -311,8 +311,8 @@ private:
     void AppendHex(uint8_t value);
     void AppendPrefix(const char* label);
 
-    std::string text;
-    bool prefixes = false;
+    std::string m_text;
+    bool m_prefixes = false;
 };
 
 // The dump of a field with prefixes.
@@ -342,10 +342,10 @@ private:
     void Unidentified();
 
     // The first field's identifier, when it carries one.
-    bool firstHasIdentifier = false;
-    uint8_t firstIdentifier = 0;
-    bool secondPhase = false;
-    bool conflict = false;
+    bool m_firstHasIdentifier = false;
+    uint8_t m_firstIdentifier = 0;
+    bool m_secondPhase = false;
+    bool m_conflict = false;
 };
 
 } // namespace Lumora::Vantel::SysEx

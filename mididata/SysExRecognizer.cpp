@@ -20,18 +20,18 @@ constexpr size_t kMinimumFields = 3;
 
 int CFieldsComparator::Compare(const IFieldDescriptor& field, const IFieldDescriptor& other)
 {
-    constant = nullptr;
-    parameter = nullptr;
-    longParameter = nullptr;
-    buffer = nullptr;
-    local = nullptr;
-    first = EKind::None;
-    result = kConflict;
-    secondPhase = false;
+    m_constant = nullptr;
+    m_parameter = nullptr;
+    m_longParameter = nullptr;
+    m_buffer = nullptr;
+    m_local = nullptr;
+    m_first = EKind::None;
+    m_result = kConflict;
+    m_secondPhase = false;
     field.Accept(*this);
-    secondPhase = true;
+    m_secondPhase = true;
     other.Accept(*this);
-    return result;
+    return m_result;
 }
 
 namespace {
@@ -50,80 +50,80 @@ int SameOrConflict(uint8_t a, uint8_t b)
 
 void CFieldsComparator::VisitConstant(const CConstantField& field)
 {
-    if (!secondPhase) {
-        first = EKind::Constant;
-        constant = &field;
+    if (!m_secondPhase) {
+        m_first = EKind::Constant;
+        m_constant = &field;
         return;
     }
-    if (first == EKind::Constant)
-        result = constant->GetValue() == field.GetValue() ? kSame : kSideBySide;
-    else if (first == EKind::Parameter)
-        result = CompareConstantWithParameter(field, *parameter);
+    if (m_first == EKind::Constant)
+        m_result = m_constant->GetValue() == field.GetValue() ? kSame : kSideBySide;
+    else if (m_first == EKind::Parameter)
+        m_result = CompareConstantWithParameter(field, *m_parameter);
     else
-        result = kConflict;
+        m_result = kConflict;
 }
 
 void CFieldsComparator::VisitParameter(const CParameterField& field)
 {
-    if (!secondPhase) {
-        first = EKind::Parameter;
-        parameter = &field;
+    if (!m_secondPhase) {
+        m_first = EKind::Parameter;
+        m_parameter = &field;
         return;
     }
-    if (first == EKind::Constant) {
-        result = CompareConstantWithParameter(*constant, field);
-    } else if (first == EKind::Parameter) {
-        const CParameterField& x = *parameter;
+    if (m_first == EKind::Constant) {
+        m_result = CompareConstantWithParameter(*m_constant, field);
+    } else if (m_first == EKind::Parameter) {
+        const CParameterField& x = *m_parameter;
         if (x.GetMinimum() == field.GetMinimum() && x.GetMaximum() == field.GetMaximum())
-            result = SameOrConflict(x.GetIdentifier(), field.GetIdentifier());
+            m_result = SameOrConflict(x.GetIdentifier(), field.GetIdentifier());
         else if (x.GetMaximum() < field.GetMinimum() || field.GetMaximum() < x.GetMinimum())
-            result = kSideBySide;
+            m_result = kSideBySide;
         else
-            result = kConflict;
+            m_result = kConflict;
     } else {
-        result = kConflict;
+        m_result = kConflict;
     }
 }
 
 void CFieldsComparator::VisitLongParameter(const CLongParameterField& field)
 {
-    if (!secondPhase) {
-        first = EKind::LongParameter;
-        longParameter = &field;
+    if (!m_secondPhase) {
+        m_first = EKind::LongParameter;
+        m_longParameter = &field;
         return;
     }
-    if (first == EKind::LongParameter && longParameter->GetTotalBits() == field.GetTotalBits()
-        && longParameter->GetGroupOrder() == field.GetGroupOrder())
-        result = SameOrConflict(longParameter->GetIdentifier(), field.GetIdentifier());
+    if (m_first == EKind::LongParameter && m_longParameter->GetTotalBits() == field.GetTotalBits()
+        && m_longParameter->GetGroupOrder() == field.GetGroupOrder())
+        m_result = SameOrConflict(m_longParameter->GetIdentifier(), field.GetIdentifier());
     else
-        result = kConflict;
+        m_result = kConflict;
 }
 
 void CFieldsComparator::VisitBuffer(const CBufferField& field)
 {
-    if (!secondPhase) {
-        first = EKind::Buffer;
-        buffer = &field;
+    if (!m_secondPhase) {
+        m_first = EKind::Buffer;
+        m_buffer = &field;
         return;
     }
-    if (first == EKind::Buffer && buffer->GetDataLength() == field.GetDataLength()
-        && buffer->GetPacking() == field.GetPacking())
-        result = SameOrConflict(buffer->GetIdentifier(), field.GetIdentifier());
+    if (m_first == EKind::Buffer && m_buffer->GetDataLength() == field.GetDataLength()
+        && m_buffer->GetPacking() == field.GetPacking())
+        m_result = SameOrConflict(m_buffer->GetIdentifier(), field.GetIdentifier());
     else
-        result = kConflict;
+        m_result = kConflict;
 }
 
 void CFieldsComparator::VisitLocalValue(const CLocalValueField& field)
 {
-    if (!secondPhase) {
-        first = EKind::LocalValue;
-        local = &field;
+    if (!m_secondPhase) {
+        m_first = EKind::LocalValue;
+        m_local = &field;
         return;
     }
-    if (first == EKind::LocalValue)
-        result = local->GetLocal() == field.GetLocal() ? kSame : kConflict;
+    if (m_first == EKind::LocalValue)
+        m_result = m_local->GetLocal() == field.GetLocal() ? kSame : kConflict;
     else
-        result = kConflict;
+        m_result = kConflict;
 }
 
 // ---------------------------------------------------------------------------
@@ -131,7 +131,7 @@ void CFieldsComparator::VisitLocalValue(const CLocalValueField& field)
 
 CRecognizerTreeNode::CRecognizerTreeNode(std::unique_ptr<IFieldDescriptor> field,
                                          CRecognizerTreeNode* parent)
-    : field(std::move(field)), parent(parent)
+    : m_field(std::move(field)), m_parent(parent)
 {
 }
 
@@ -139,16 +139,16 @@ CRecognizerTreeNode::~CRecognizerTreeNode() = default;
 
 void CRecognizerTreeNode::Accept(IFieldDescriptor::IVisitor& visitor) const
 {
-    if (field)
-        field->Accept(visitor);
+    if (m_field)
+        m_field->Accept(visitor);
 }
 
 bool CRecognizerTreeNode::VisitChildren(IVisitor& visitor)
 {
-    for (auto& leaf : leaves)
+    for (auto& leaf : m_leaves)
         if (!leaf->Visit(visitor))
             return false;
-    for (auto& child : children)
+    for (auto& child : m_children)
         if (!child->Visit(visitor))
             return false;
     return true;
@@ -169,19 +169,19 @@ bool CRecognizerTreeRoot::Visit(IVisitor& visitor)
 
 CRecognizerTreeLeaf::CRecognizerTreeLeaf(std::unique_ptr<IFieldDescriptor> field,
                                          CRecognizerTreeNode* parent, const std::string& name)
-    : field(std::move(field)), parent(parent), name(name)
+    : m_field(std::move(field)), m_parent(parent), m_name(name)
 {
 }
 
 void CRecognizerTreeLeaf::Register(void* handler, uint8_t value)
 {
-    for (auto& registration : registrations) {
+    for (auto& registration : m_registrations) {
         if (registration.handler == handler) {
             registration.value = value;
             return;
         }
     }
-    registrations.push_back({handler, value});
+    m_registrations.push_back({handler, value});
 }
 
 // ---------------------------------------------------------------------------
@@ -189,16 +189,16 @@ void CRecognizerTreeLeaf::Register(void* handler, uint8_t value)
 
 bool CStreamTester::Match(const IFieldDescriptor& field)
 {
-    match = false;
+    m_match = false;
     field.Accept(*this);
-    if (match)
-        stream.Skip(field.GetSize());
-    return match;
+    if (m_match)
+        m_stream.Skip(field.GetSize());
+    return m_match;
 }
 
 bool CStreamTester::PeekByte(uint8_t& byte) const
 {
-    const uint8_t* at = stream.Peek(1);
+    const uint8_t* at = m_stream.Peek(1);
     if (!at)
         return false;
     byte = *at;
@@ -208,74 +208,74 @@ bool CStreamTester::PeekByte(uint8_t& byte) const
 void CStreamTester::VisitConstant(const CConstantField& field)
 {
     uint8_t byte = 0;
-    match = PeekByte(byte) && byte == field.GetValue();
+    m_match = PeekByte(byte) && byte == field.GetValue();
 }
 
 void CStreamTester::VisitParameter(const CParameterField& field)
 {
     uint8_t byte = 0;
-    match = PeekByte(byte) && field.InRange(byte);
+    m_match = PeekByte(byte) && field.InRange(byte);
 }
 
 void CStreamTester::VisitLongParameter(const CLongParameterField& field)
 {
-    match = stream.GetRemaining() >= field.GetSize();
+    m_match = m_stream.GetRemaining() >= field.GetSize();
 }
 
 void CStreamTester::VisitBuffer(const CBufferField& field)
 {
-    match = stream.GetRemaining() >= field.GetSize();
+    m_match = m_stream.GetRemaining() >= field.GetSize();
 }
 
 void CStreamTester::VisitLocalValue(const CLocalValueField& field)
 {
     uint8_t byte = 0;
     if (!field.IsDeviceId() || !PeekByte(byte)) {
-        match = false;
+        m_match = false;
         return;
     }
     CSysExApiV2* service = CSysExApiV2::GetInstance();
-    match = byte == kAllDevices || service->AcceptsAnyDevice() || byte == service->GetDeviceId();
+    m_match = byte == kAllDevices || service->AcceptsAnyDevice() || byte == service->GetDeviceId();
 }
 
 // ---------------------------------------------------------------------------
 // Searcher
 
 CRecognizerTreeSearcher::CRecognizerTreeSearcher(const uint8_t* bytes, uint32_t length)
-    : tester(stream)
+    : m_tester(m_stream)
 {
-    stream.Attach(false, bytes, length);
+    m_stream.Attach(false, bytes, length);
 }
 
 bool CRecognizerTreeSearcher::Enter(CRecognizerTreeNode& node)
 {
-    if (!goOn || stream.GetRemaining() == 0 || !node.GetField())
+    if (!m_goOn || m_stream.GetRemaining() == 0 || !node.GetField())
         return false;
-    if (!tester.Match(*node.GetField()))
+    if (!m_tester.Match(*node.GetField()))
         return false;
-    lastEntered = &node;
+    m_lastEntered = &node;
     return true;
 }
 
 bool CRecognizerTreeSearcher::Leave(CRecognizerTreeNode& node)
 {
     // Nothing below the node that matched last matched: the search is over.
-    if (lastEntered == &node)
-        goOn = false;
-    return goOn;
+    if (m_lastEntered == &node)
+        m_goOn = false;
+    return m_goOn;
 }
 
 bool CRecognizerTreeSearcher::VisitLeaf(CRecognizerTreeLeaf& leaf)
 {
-    if (!goOn)
+    if (!m_goOn)
         return false;
-    if (stream.GetRemaining() == 0) {
-        goOn = false;
+    if (m_stream.GetRemaining() == 0) {
+        m_goOn = false;
         return false;
     }
-    if (tester.Match(*leaf.GetField())) {
-        found = &leaf;
-        goOn = false;
+    if (m_tester.Match(*leaf.GetField())) {
+        m_found = &leaf;
+        m_goOn = false;
         return false;
     }
     return true;
@@ -284,41 +284,41 @@ bool CRecognizerTreeSearcher::VisitLeaf(CRecognizerTreeLeaf& leaf)
 // ---------------------------------------------------------------------------
 // Tree
 
-CRecognizerTree::CRecognizerTree() : root(std::make_unique<CRecognizerTreeRoot>()) {}
+CRecognizerTree::CRecognizerTree() : m_root(std::make_unique<CRecognizerTreeRoot>()) {}
 
 CRecognizerTree::~CRecognizerTree() = default;
 
 void CRecognizerTree::Clear()
 {
-    root = std::make_unique<CRecognizerTreeRoot>();
+    m_root = std::make_unique<CRecognizerTreeRoot>();
 }
 
 CRecognizerTreeLeaf* CRecognizerTree::AddMessage(const CMessageDescriptor& descriptor)
 {
-    messageName = descriptor.GetName();
+    m_messageName = descriptor.GetName();
     if (descriptor.GetFieldCount() < kMinimumFields) {
-        lastDiagnostic = "Message too short in RecognizerTree while adding message '"
-                         + messageName + "'.";
-        OsTrace(lastDiagnostic.c_str());
+        m_lastDiagnostic = "Message too short in RecognizerTree while adding message '"
+                         + m_messageName + "'.";
+        OsTrace(m_lastDiagnostic.c_str());
         return nullptr;
     }
-    fieldsLeft = descriptor.GetFieldCount();
-    current = root.get();
-    result = nullptr;
-    failed = false;
+    m_fieldsLeft = descriptor.GetFieldCount();
+    m_current = m_root.get();
+    m_result = nullptr;
+    m_failed = false;
     descriptor.Accept(*this);
-    CRecognizerTreeLeaf* leaf = failed ? nullptr : result;
-    current = nullptr;
-    result = nullptr;
+    CRecognizerTreeLeaf* leaf = m_failed ? nullptr : m_result;
+    m_current = nullptr;
+    m_result = nullptr;
     return leaf;
 }
 
 bool CRecognizerTree::Visit(const IFieldDescriptor& field)
 {
-    --fieldsLeft;
-    const bool placed = fieldsLeft == 0 ? PlaceLeaf(field) : PlaceNode(field);
+    --m_fieldsLeft;
+    const bool placed = m_fieldsLeft == 0 ? PlaceLeaf(field) : PlaceNode(field);
     if (!placed) {
-        failed = true;
+        m_failed = true;
         RemoveAdded();
     }
     return placed;
@@ -327,14 +327,14 @@ bool CRecognizerTree::Visit(const IFieldDescriptor& field)
 bool CRecognizerTree::PlaceNode(const IFieldDescriptor& field)
 {
     CFieldsComparator comparator;
-    for (const auto& leaf : current->leaves) {
+    for (const auto& leaf : m_current->m_leaves) {
         if (comparator.Compare(*leaf->GetField(), field) != CFieldsComparator::kSideBySide) {
             ReportConflict(field, false, leaf.get());
             return false;
         }
     }
     CRecognizerTreeNode* reuse = nullptr;
-    for (const auto& child : current->children) {
+    for (const auto& child : m_current->m_children) {
         const int compared = comparator.Compare(*child->GetField(), field);
         if (compared == CFieldsComparator::kConflict) {
             ReportConflict(field, false, child.get());
@@ -344,25 +344,25 @@ bool CRecognizerTree::PlaceNode(const IFieldDescriptor& field)
             reuse = child.get();
     }
     if (!reuse) {
-        current->children.push_back(std::make_unique<CRecognizerTreeNode>(field.Clone(), current));
-        current->addedChild = int(current->children.size()) - 1;
-        reuse = current->children.back().get();
+        m_current->m_children.push_back(std::make_unique<CRecognizerTreeNode>(field.Clone(), m_current));
+        m_current->m_addedChild = int(m_current->m_children.size()) - 1;
+        reuse = m_current->m_children.back().get();
     }
-    current = reuse;
+    m_current = reuse;
     return true;
 }
 
 bool CRecognizerTree::PlaceLeaf(const IFieldDescriptor& field)
 {
     CFieldsComparator comparator;
-    for (const auto& child : current->children) {
+    for (const auto& child : m_current->m_children) {
         if (comparator.Compare(*child->GetField(), field) != CFieldsComparator::kSideBySide) {
             ReportConflict(field, true, child.get());
             return false;
         }
     }
     CRecognizerTreeLeaf* same = nullptr;
-    for (const auto& leaf : current->leaves) {
+    for (const auto& leaf : m_current->m_leaves) {
         const int compared = comparator.Compare(*leaf->GetField(), field);
         if (compared == CFieldsComparator::kConflict) {
             ReportConflict(field, true, leaf.get());
@@ -372,11 +372,11 @@ bool CRecognizerTree::PlaceLeaf(const IFieldDescriptor& field)
             same = leaf.get();
     }
     if (!same) {
-        current->leaves.push_back(
-            std::make_unique<CRecognizerTreeLeaf>(field.Clone(), current, messageName));
-        same = current->leaves.back().get();
+        m_current->m_leaves.push_back(
+            std::make_unique<CRecognizerTreeLeaf>(field.Clone(), m_current, m_messageName));
+        same = m_current->m_leaves.back().get();
     }
-    result = same;
+    m_result = same;
     ClearAddedMarks();
     return true;
 }
@@ -384,34 +384,34 @@ bool CRecognizerTree::PlaceLeaf(const IFieldDescriptor& field)
 void CRecognizerTree::ReportConflict(const IFieldDescriptor& field, bool asLeaf,
                                      const IRecognizerTreeObject* with)
 {
-    current->lastConflict = with;
-    lastDiagnostic = "Field conflict in RecognizerTree while adding message '" + messageName
+    m_current->m_lastConflict = with;
+    m_lastDiagnostic = "Field conflict in RecognizerTree while adding message '" + m_messageName
                      + "'.\n" + (asLeaf ? "A Leaf " : "A Node ") + "cannot be added for ["
                      + DumpFieldWithPrefixes(&field) + "] to Node ["
-                     + DumpFieldWithPrefixes(current->GetField()) + "]";
+                     + DumpFieldWithPrefixes(m_current->GetField()) + "]";
     if (with)
-        lastDiagnostic += " due to conflict with [" + DumpFieldWithPrefixes(with->GetField()) + "]";
-    lastDiagnostic += ".";
-    OsTrace(lastDiagnostic.c_str());
+        m_lastDiagnostic += " due to conflict with [" + DumpFieldWithPrefixes(with->GetField()) + "]";
+    m_lastDiagnostic += ".";
+    OsTrace(m_lastDiagnostic.c_str());
 }
 
 void CRecognizerTree::RemoveAdded()
 {
-    for (CRecognizerTreeNode* node = current; node;) {
-        CRecognizerTreeNode* parent = node->parent;
-        if (node->addedChild >= 0) {
-            node->children.erase(node->children.begin() + node->addedChild);
-            node->addedChild = -1;
+    for (CRecognizerTreeNode* node = m_current; node;) {
+        CRecognizerTreeNode* parent = node->m_parent;
+        if (node->m_addedChild >= 0) {
+            node->m_children.erase(node->m_children.begin() + node->m_addedChild);
+            node->m_addedChild = -1;
         }
         node = parent;
     }
-    current = root.get();
+    m_current = m_root.get();
 }
 
 void CRecognizerTree::ClearAddedMarks()
 {
-    for (CRecognizerTreeNode* node = current; node; node = node->parent)
-        node->addedChild = -1;
+    for (CRecognizerTreeNode* node = m_current; node; node = node->m_parent)
+        node->m_addedChild = -1;
 }
 
 CRecognizerTreeLeaf* CRecognizerTree::Recognize(const SMidiEvent* event)
@@ -427,7 +427,7 @@ CRecognizerTreeLeaf* CRecognizerTree::Recognize(const uint8_t* bytes, uint32_t l
     if (!bytes || length == 0 || bytes[0] != kSysExStart)
         return nullptr;
     CRecognizerTreeSearcher searcher(bytes + 1, length - 1);
-    root->Visit(searcher);
+    m_root->Visit(searcher);
     return searcher.GetFound();
 }
 

@@ -79,14 +79,14 @@ public:
 private:
     enum class EKind { None, Constant, Parameter, LongParameter, Buffer, LocalValue };
 
-    const CConstantField* constant = nullptr;
-    const CParameterField* parameter = nullptr;
-    const CLongParameterField* longParameter = nullptr;
-    const CBufferField* buffer = nullptr;
-    const CLocalValueField* local = nullptr;
-    EKind first = EKind::None;
-    bool secondPhase = false;
-    int result = kConflict;
+    const CConstantField* m_constant = nullptr;
+    const CParameterField* m_parameter = nullptr;
+    const CLongParameterField* m_longParameter = nullptr;
+    const CBufferField* m_buffer = nullptr;
+    const CLocalValueField* m_local = nullptr;
+    EKind m_first = EKind::None;
+    bool m_secondPhase = false;
+    int m_result = kConflict;
 };
 
 class CRecognizerTreeNode : public IRecognizerTreeObject {
@@ -96,16 +96,16 @@ public:
     CRecognizerTreeNode(std::unique_ptr<IFieldDescriptor> field, CRecognizerTreeNode* parent);
     ~CRecognizerTreeNode() override;
 
-    CRecognizerTreeNode* GetParent() const override { return parent; }
-    uint32_t GetSize() const override { return field ? field->GetSize() : 0; }
-    int32_t GetPosition() const override { return field ? field->GetPosition() : -1; }
+    CRecognizerTreeNode* GetParent() const override { return m_parent; }
+    uint32_t GetSize() const override { return m_field ? m_field->GetSize() : 0; }
+    int32_t GetPosition() const override { return m_field ? m_field->GetPosition() : -1; }
     void Accept(IFieldDescriptor::IVisitor& visitor) const override;
     // Enter, then the leaves and the child nodes in insertion order, then Leave.
     bool Visit(IVisitor& visitor) override;
-    const IFieldDescriptor* GetField() const override { return field.get(); }
+    const IFieldDescriptor* GetField() const override { return m_field.get(); }
 
-    const std::vector<std::unique_ptr<CRecognizerTreeNode>>& GetChildren() const { return children; }
-    const std::vector<std::unique_ptr<CRecognizerTreeLeaf>>& GetLeaves() const { return leaves; }
+    const std::vector<std::unique_ptr<CRecognizerTreeNode>>& GetChildren() const { return m_children; }
+    const std::vector<std::unique_ptr<CRecognizerTreeLeaf>>& GetLeaves() const { return m_leaves; }
 
 protected:
     // Visits the leaves, then the child nodes; stops at the first false.
@@ -114,14 +114,14 @@ protected:
 private:
     friend class CRecognizerTree;
 
-    std::unique_ptr<IFieldDescriptor> field;
-    CRecognizerTreeNode* parent;
-    std::vector<std::unique_ptr<CRecognizerTreeNode>> children;
-    std::vector<std::unique_ptr<CRecognizerTreeLeaf>> leaves;
+    std::unique_ptr<IFieldDescriptor> m_field;
+    CRecognizerTreeNode* m_parent;
+    std::vector<std::unique_ptr<CRecognizerTreeNode>> m_children;
+    std::vector<std::unique_ptr<CRecognizerTreeLeaf>> m_leaves;
     // The child node added by the message being inserted; -1 when none.
-    int addedChild = -1;
+    int m_addedChild = -1;
     // What blocked the last insertion under this node.
-    const IRecognizerTreeObject* lastConflict = nullptr;
+    const IRecognizerTreeObject* m_lastConflict = nullptr;
 };
 
 // The top of the tree: no field, no parent.
@@ -146,24 +146,24 @@ public:
     CRecognizerTreeLeaf(std::unique_ptr<IFieldDescriptor> field, CRecognizerTreeNode* parent,
                         const std::string& name);
 
-    CRecognizerTreeNode* GetParent() const override { return parent; }
-    uint32_t GetSize() const override { return field->GetSize(); }
-    int32_t GetPosition() const override { return field->GetPosition(); }
-    void Accept(IFieldDescriptor::IVisitor& visitor) const override { field->Accept(visitor); }
+    CRecognizerTreeNode* GetParent() const override { return m_parent; }
+    uint32_t GetSize() const override { return m_field->GetSize(); }
+    int32_t GetPosition() const override { return m_field->GetPosition(); }
+    void Accept(IFieldDescriptor::IVisitor& visitor) const override { m_field->Accept(visitor); }
     bool Visit(IVisitor& visitor) override { return visitor.VisitLeaf(*this); }
-    const IFieldDescriptor* GetField() const override { return field.get(); }
+    const IFieldDescriptor* GetField() const override { return m_field.get(); }
 
-    const std::string& GetName() const { return name; }
+    const std::string& GetName() const { return m_name; }
     // Records the handler with the value, or replaces the value when the
     // handler is registered already.
     void Register(void* handler, uint8_t value);
-    const std::vector<SRegistration>& GetRegistrations() const { return registrations; }
+    const std::vector<SRegistration>& GetRegistrations() const { return m_registrations; }
 
 private:
-    std::unique_ptr<IFieldDescriptor> field;
-    CRecognizerTreeNode* parent;
-    std::string name;
-    std::vector<SRegistration> registrations;
+    std::unique_ptr<IFieldDescriptor> m_field;
+    CRecognizerTreeNode* m_parent;
+    std::string m_name;
+    std::vector<SRegistration> m_registrations;
 };
 
 // Whether a field accepts the bytes at a stream's position; a match consumes
@@ -173,7 +173,7 @@ private:
 // service accepts every device; other locals never match.
 class CStreamTester final : public IFieldDescriptor::IVisitor {
 public:
-    explicit CStreamTester(CBufStream& stream) : stream(stream) {}
+    explicit CStreamTester(CBufStream& stream) : m_stream(stream) {}
 
     bool Match(const IFieldDescriptor& field);
 
@@ -187,8 +187,8 @@ private:
     // The byte at the position, when one remains.
     [[nodiscard]] bool PeekByte(uint8_t& byte) const;
 
-    CBufStream& stream;
-    bool match = false;
+    CBufStream& m_stream;
+    bool m_match = false;
 };
 
 // Walks the tree for one event.
@@ -201,14 +201,14 @@ public:
     bool Leave(CRecognizerTreeNode& node) override;
     bool VisitLeaf(CRecognizerTreeLeaf& leaf) override;
 
-    CRecognizerTreeLeaf* GetFound() const { return found; }
+    CRecognizerTreeLeaf* GetFound() const { return m_found; }
 
 private:
-    CBufStream stream;
-    CStreamTester tester;
-    bool goOn = true;
-    CRecognizerTreeNode* lastEntered = nullptr;
-    CRecognizerTreeLeaf* found = nullptr;
+    CBufStream m_stream;
+    CStreamTester m_tester;
+    bool m_goOn = true;
+    CRecognizerTreeNode* m_lastEntered = nullptr;
+    CRecognizerTreeLeaf* m_found = nullptr;
 };
 
 class CRecognizerTree final : public CMessageDescriptor::IVisitor {
@@ -234,8 +234,8 @@ public:
 
     // Drops every message.
     void Clear();
-    const CRecognizerTreeRoot& GetRoot() const { return *root; }
-    const std::string& GetLastDiagnostic() const { return lastDiagnostic; }
+    const CRecognizerTreeRoot& GetRoot() const { return *m_root; }
+    const std::string& GetLastDiagnostic() const { return m_lastDiagnostic; }
 
     // CMessageDescriptor::IVisitor: places one field of the message being added.
     bool Visit(const IFieldDescriptor& field) override;
@@ -250,14 +250,14 @@ private:
     // Forgets which nodes the message added, walking up from the current node.
     void ClearAddedMarks();
 
-    std::unique_ptr<CRecognizerTreeRoot> root;
+    std::unique_ptr<CRecognizerTreeRoot> m_root;
     // The message being added.
-    size_t fieldsLeft = 0;
-    std::string messageName;
-    CRecognizerTreeNode* current = nullptr;
-    CRecognizerTreeLeaf* result = nullptr;
-    bool failed = false;
-    std::string lastDiagnostic;
+    size_t m_fieldsLeft = 0;
+    std::string m_messageName;
+    CRecognizerTreeNode* m_current = nullptr;
+    CRecognizerTreeLeaf* m_result = nullptr;
+    bool m_failed = false;
+    std::string m_lastDiagnostic;
 };
 
 } // namespace Lumora::Vantel::SysEx

@@ -70,14 +70,14 @@ SServiceResult CSysExApiV2Impl::CallOperation(unsigned slot)
 
 SysExMessageId CSysExApiV2Impl::AddMessage(const CMessageDescriptor& descriptor)
 {
-    return tree.AddMessage(descriptor);
+    return m_tree.AddMessage(descriptor);
 }
 
 SysExMessageId CSysExApiV2Impl::AddMessageWithHandler(void* handler,
                                                       const CMessageDescriptor& descriptor,
                                                       uint8_t value)
 {
-    CRecognizerTreeLeaf* leaf = tree.AddMessage(descriptor);
+    CRecognizerTreeLeaf* leaf = m_tree.AddMessage(descriptor);
     if (leaf)
         leaf->Register(handler, value);
     return leaf;
@@ -86,7 +86,7 @@ SysExMessageId CSysExApiV2Impl::AddMessageWithHandler(void* handler,
 SysExMessageId CSysExApiV2Impl::Recognize(const SMidiEvent* event)
 {
     // Only a SysEx event holds a message; a meta event's bytes may look alike.
-    return event && event->GetKind() == kEventSysEx ? tree.Recognize(event) : nullptr;
+    return event && event->GetKind() == kEventSysEx ? m_tree.Recognize(event) : nullptr;
 }
 
 bool CSysExApiV2Impl::GetParameter(const SMidiEvent*, SysExMessageId, char, uint32_t&)

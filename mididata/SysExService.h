@@ -83,8 +83,8 @@ public:
     uint8_t GetDeviceId() override { return 0; }
     bool AcceptsAnyDevice() override { return false; }
 
-    const Lumora::Vantel::SysEx::CRecognizerTree& GetTree() const { return tree; }
+    const Lumora::Vantel::SysEx::CRecognizerTree& GetTree() const { return m_tree; }
 
 private:
-    Lumora::Vantel::SysEx::CRecognizerTree tree;
+    Lumora::Vantel::SysEx::CRecognizerTree m_tree;
 };

@@ -90,14 +90,14 @@ CChunkNav::CChunkNav(const CChunkNav& other, uint32_t extra) {
     if (total > UINT32_MAX) return;
     uint8_t* own = new (std::nothrow) uint8_t[static_cast<size_t>(total)]();
     if (!own) return;
-    ownsBuffer = true;
-    buffer = own;
+    m_ownsBuffer = true;
+    m_buffer = own;
     CopyRootFrom(other, own, total);
 }
 
 CChunkNav::~CChunkNav() {
     DropCursors();
-    if (ownsBuffer) delete[] buffer;
+    if (m_ownsBuffer) delete[] m_buffer;
 }
 
 void CChunkNav::CopyRootFrom(const CChunkNav& other, uint8_t* data, uint64_t capacity) {
@@ -120,39 +120,39 @@ void CChunkNav::Attach(uint8_t* data, uint64_t capacity) {
     root.Read();
     const uint64_t rootUsed = uint64_t{CHUNK_HEADER_SIZE} + root.size;
     if (rootUsed > capacity) return;  // the tree claims more than the buffer holds
-    buffer = data;
-    current = new CChunkCursor(nullptr, data);
-    used = static_cast<uint32_t>(rootUsed);
-    free = static_cast<uint32_t>(capacity - rootUsed);
-    depth = 0;
+    m_buffer = data;
+    m_current = new CChunkCursor(nullptr, data);
+    m_used = static_cast<uint32_t>(rootUsed);
+    m_free = static_cast<uint32_t>(capacity - rootUsed);
+    m_depth = 0;
 }
 
 void CChunkNav::DropCursors() {
     // Iterative: a damaged tree may nest tens of thousands of levels.
-    while (current) {
-        CChunkCursor* parent = current->parent;
-        delete current;
-        current = parent;
+    while (m_current) {
+        CChunkCursor* parent = m_current->parent;
+        delete m_current;
+        m_current = parent;
     }
 }
 
 // ---------------------------------------------------------------------------
 // Accessors
 
-uint32_t CChunkNav::GetSize() const { return current ? current->header.size : 0; }
+uint32_t CChunkNav::GetSize() const { return m_current ? m_current->header.size : 0; }
 
-uint8_t* CChunkNav::GetData() const { return current ? current->data : nullptr; }
+uint8_t* CChunkNav::GetData() const { return m_current ? m_current->data : nullptr; }
 
 const SChunkHeader& CChunkNav::GetHeader() const {
     static const SChunkHeader none;
-    return current ? current->header : none;
+    return m_current ? m_current->header : none;
 }
 
 // ---------------------------------------------------------------------------
 // Moving
 
 bool CChunkNav::CanDescendInto(const SChunkHeader& header) const {
-    return (header.flags & (kFlagNoChildren | kFlagLeaf)) == 0 && depth < kMaxDepth;
+    return (header.flags & (kFlagNoChildren | kFlagLeaf)) == 0 && m_depth < kMaxDepth;
 }
 
 bool CChunkNav::ReadContained(uint8_t* address, const uint8_t* end, SChunkHeader& out) const {
@@ -165,77 +165,77 @@ bool CChunkNav::ReadContained(uint8_t* address, const uint8_t* end, SChunkHeader
 }
 
 SChunkFound CChunkNav::GoRoot() {
-    if (!current) return {};
-    while (current->parent) {
-        CChunkCursor* parent = current->parent;
-        delete current;
-        current = parent;
+    if (!m_current) return {};
+    while (m_current->parent) {
+        CChunkCursor* parent = m_current->parent;
+        delete m_current;
+        m_current = parent;
     }
-    depth = 0;
-    return FoundAt(current);
+    m_depth = 0;
+    return FoundAt(m_current);
 }
 
 SChunkFound CChunkNav::Leave() {
-    if (!current || !current->parent) return {};
-    CChunkCursor* parent = current->parent;
-    delete current;
-    current = parent;
-    --depth;
-    return FoundAt(current);
+    if (!m_current || !m_current->parent) return {};
+    CChunkCursor* parent = m_current->parent;
+    delete m_current;
+    m_current = parent;
+    --m_depth;
+    return FoundAt(m_current);
 }
 
 SChunkFound CChunkNav::Enter(SChunkWanted type, int system, int leaf) {
-    if (!current) return {};
-    const SChunkHeader& here = current->header;
+    if (!m_current) return {};
+    const SChunkHeader& here = m_current->header;
     if (!CanDescendInto(here) || here.size == 0) return {};
     SChunkHeader child;
-    if (!ReadContained(current->data, current->data + here.size, child)) return {};
+    if (!ReadContained(m_current->data, m_current->data + here.size, child)) return {};
     if (!Matches(child, type, system, leaf)) return {};
-    current = new CChunkCursor(current, child.address);
-    ++depth;
-    return FoundAt(current);
+    m_current = new CChunkCursor(m_current, child.address);
+    ++m_depth;
+    return FoundAt(m_current);
 }
 
 SChunkFound CChunkNav::Next(SChunkWanted type, int system, int leaf) {
-    if (!current || !current->parent) return {};
-    const CChunkCursor* parent = current->parent;
+    if (!m_current || !m_current->parent) return {};
+    const CChunkCursor* parent = m_current->parent;
     SChunkHeader sibling;
-    if (!ReadContained(current->data + current->header.size, parent->data + parent->header.size,
+    if (!ReadContained(m_current->data + m_current->header.size, parent->data + parent->header.size,
                        sibling))
         return {};
     if (!Matches(sibling, type, system, leaf)) return {};
-    current->MoveTo(sibling.address);
-    return FoundAt(current);
+    m_current->MoveTo(sibling.address);
+    return FoundAt(m_current);
 }
 
 SChunkFound CChunkNav::Find(SChunkWanted type, int system, int leaf, uint16_t floor,
                             uint16_t maximum) {
-    if (!current) return {};
+    if (!m_current) return {};
     const uint16_t limit = (maximum == 0 || floor < maximum) ? floor : maximum;
     for (;;) {
         bool moved = false;
-        if (maximum == 0 || depth < maximum) moved = static_cast<bool>(Enter());
+        if (maximum == 0 || m_depth < maximum) moved = static_cast<bool>(Enter());
         while (!moved) {
             if (Next()) {
                 moved = true;
-            } else if (!Leave() || depth <= limit) {
+            } else if (!Leave() || m_depth <= limit) {
                 return {};
             }
         }
-        if (Matches(current->header, type, system, leaf) && (maximum == 0 || depth == maximum))
-            return FoundAt(current);
+        if (Matches(m_current->header, type, system, leaf) && (maximum == 0 || m_depth == maximum))
+            return FoundAt(m_current);
     }
 }
 
 SChunkFound CChunkNav::GoTo(const void* address, uint16_t maximum) {
-    if (!current) return {};
-    while (Addr(address) < Addr(current->header.address)) {
+    if (!m_current) return {};
+    while (Addr(address) < Addr(m_current->header.address)) {
         if (!Leave()) return {};
     }
-    while (Addr(current->header.address) != Addr(address)) {
+    while (Addr(m_current->header.address) != Addr(address)) {
         if (!Find(SChunkWanted(), Either, Either, 0, maximum)) return {};
     }
-    return FoundAt(current);
+    return FoundAt(m_current);
 }
 
 // ---------------------------------------------------------------------------
@@ -250,63 +250,63 @@ void CChunkNav::AddToAncestors(CChunkCursor* from, int64_t delta) {
 }
 
 bool CChunkNav::MakeRoom(uint8_t* address, uint64_t count, CChunkCursor* enclosing) {
-    if (count > free) return false;
-    uint8_t* end = buffer + used;
+    if (count > m_free) return false;
+    uint8_t* end = m_buffer + m_used;
     const size_t tail = static_cast<size_t>(end - address);
     if (tail) std::memmove(address + count, address, tail);
     std::memset(address, 0, static_cast<size_t>(count));
-    used += static_cast<uint32_t>(count);
-    free -= static_cast<uint32_t>(count);
+    m_used += static_cast<uint32_t>(count);
+    m_free -= static_cast<uint32_t>(count);
     AddToAncestors(enclosing, static_cast<int64_t>(count));
     return true;
 }
 
 void CChunkNav::RemoveBytes(uint8_t* address, uint64_t count, CChunkCursor* enclosing) {
-    uint8_t* end = buffer + used;
+    uint8_t* end = m_buffer + m_used;
     const size_t tail = static_cast<size_t>(end - (address + count));
     if (tail) std::memmove(address, address + count, tail);
-    used -= static_cast<uint32_t>(count);
-    free += static_cast<uint32_t>(count);
+    m_used -= static_cast<uint32_t>(count);
+    m_free += static_cast<uint32_t>(count);
     AddToAncestors(enclosing, -static_cast<int64_t>(count));
 }
 
 bool CChunkNav::ResizeData(uint32_t size) {
-    if (!current) return false;
-    const uint32_t old = current->header.size;
+    if (!m_current) return false;
+    const uint32_t old = m_current->header.size;
     if (size == old) return true;
-    if (size > old) return MakeRoom(current->data + old, uint64_t{size} - old, current);
+    if (size > old) return MakeRoom(m_current->data + old, uint64_t{size} - old, m_current);
 
     // Shrinking drops the end of the data and pulls the rest of the tree in.
-    RemoveBytes(current->data + size, old - size, current);
+    RemoveBytes(m_current->data + size, old - size, m_current);
     return true;
 }
 
 bool CChunkNav::ResizeData(uint32_t size, uint8_t*& data) {
     const bool ok = ResizeData(size);
-    data = ok ? current->data : nullptr;
+    data = ok ? m_current->data : nullptr;
     return ok;
 }
 
 bool CChunkNav::WriteData(const void* bytes, uint32_t count, uint32_t offset) {
-    if (!current) return false;
-    if (uint64_t{offset} + count > current->header.size) return false;
-    if (count) std::memmove(current->data + offset, bytes, count);
+    if (!m_current) return false;
+    if (uint64_t{offset} + count > m_current->header.size) return false;
+    if (count) std::memmove(m_current->data + offset, bytes, count);
     return true;
 }
 
 bool CChunkNav::Delete() {
-    if (!current || !current->parent) return false;
-    uint8_t* at = current->header.address;
-    CChunkCursor* parent = current->parent;
-    RemoveBytes(at, CHUNK_HEADER_SIZE + current->header.size, parent);
+    if (!m_current || !m_current->parent) return false;
+    uint8_t* at = m_current->header.address;
+    CChunkCursor* parent = m_current->parent;
+    RemoveBytes(at, CHUNK_HEADER_SIZE + m_current->header.size, parent);
 
     SChunkHeader sibling;
     if (ReadContained(at, parent->data + parent->header.size, sibling)) {
-        current->MoveTo(at);
+        m_current->MoveTo(at);
     } else {
-        delete current;
-        current = parent;
-        --depth;
+        delete m_current;
+        m_current = parent;
+        --m_depth;
     }
     return true;
 }
@@ -324,13 +324,13 @@ SChunkHeader CChunkNav::NewHeader(int system, int leaf, uint8_t id0, uint8_t id1
 }
 
 bool CChunkNav::InsertAfterCurrent(const SChunkHeader& header) {
-    if (!current || !current->parent) return false;
-    uint8_t* at = current->data + current->header.size;
-    if (!MakeRoom(at, uint64_t{CHUNK_HEADER_SIZE} + header.size, current->parent)) return false;
+    if (!m_current || !m_current->parent) return false;
+    uint8_t* at = m_current->data + m_current->header.size;
+    if (!MakeRoom(at, uint64_t{CHUNK_HEADER_SIZE} + header.size, m_current->parent)) return false;
     SChunkHeader placed = header;
     placed.address = at;
     placed.Write();
-    current->MoveTo(at);
+    m_current->MoveTo(at);
     return true;
 }
 
@@ -340,8 +340,8 @@ bool CChunkNav::InsertChunk(int system, int leaf, uint8_t id0, uint8_t id1, uint
 }
 
 bool CChunkNav::InsertSibling(uint32_t size) {
-    if (!current) return false;
-    SChunkHeader header = current->header;
+    if (!m_current) return false;
+    SChunkHeader header = m_current->header;
     header.size = size;
     return InsertAfterCurrent(header);
 }
@@ -350,38 +350,38 @@ bool CChunkNav::CreateChild(int system, int leaf, uint8_t id0, uint8_t id1, uint
                             uint32_t size) {
     // New content goes only into an empty chunk that can be entered, so the
     // chunk is never laid over existing data and never left half-built.
-    if (!current || current->header.size != 0 || !CanDescendInto(current->header)) return false;
+    if (!m_current || m_current->header.size != 0 || !CanDescendInto(m_current->header)) return false;
     SChunkHeader header = NewHeader(system, leaf, id0, id1, id2, size);
-    if (!MakeRoom(current->data, uint64_t{CHUNK_HEADER_SIZE} + header.size, current)) return false;
-    header.address = current->data;
+    if (!MakeRoom(m_current->data, uint64_t{CHUNK_HEADER_SIZE} + header.size, m_current)) return false;
+    header.address = m_current->data;
     header.Write();
-    current = new CChunkCursor(current, header.address);
-    ++depth;
+    m_current = new CChunkCursor(m_current, header.address);
+    ++m_depth;
     return true;
 }
 
 bool CChunkNav::PasteChunk(const CChunkNav& other) {
-    if (!current || !other.IsValid()) return false;
-    if (current->header.size != 0 || !CanDescendInto(current->header)) return false;
+    if (!m_current || !other.IsValid()) return false;
+    if (m_current->header.size != 0 || !CanDescendInto(m_current->header)) return false;
     const SChunkHeader source = other.GetHeader();  // by value: it may be our own cursor's
     const uint64_t count = uint64_t{CHUNK_HEADER_SIZE} + source.size;
-    if (count > free) return false;
+    if (count > m_free) return false;
 
     // The source may lie in this very buffer, where making room moves it.
     const uint8_t* bytes = other.GetData();
     std::vector<uint8_t> saved;
     const uintptr_t from = Addr(source.address);
-    if (from < Addr(buffer) + used + free && Addr(buffer) < from + count) {
+    if (from < Addr(m_buffer) + m_used + m_free && Addr(m_buffer) < from + count) {
         saved.assign(bytes, bytes + source.size);
         bytes = saved.data();
     }
 
-    if (!MakeRoom(current->data, count, current)) return false;
+    if (!MakeRoom(m_current->data, count, m_current)) return false;
     SChunkHeader placed = source;
-    placed.address = current->data;
+    placed.address = m_current->data;
     placed.Write();
     if (source.size) std::memcpy(placed.address + CHUNK_HEADER_SIZE, bytes, source.size);
-    current = new CChunkCursor(current, placed.address);
-    ++depth;
+    m_current = new CChunkCursor(m_current, placed.address);
+    ++m_depth;
     return true;
 }

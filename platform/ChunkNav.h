@@ -83,7 +83,7 @@ public:
     CChunkNav& operator=(const CChunkNav&) = delete;
 
     // False when the root did not fit the buffer (or no buffer could be had).
-    bool IsValid() const { return current != nullptr; }
+    bool IsValid() const { return m_current != nullptr; }
 
     // Moves report the id byte 0 of the chunk now current; a move that cannot
     // be made reports not found and leaves the position as it was.
@@ -109,11 +109,11 @@ public:
     uint32_t GetSize() const;
     uint8_t* GetData() const;
     const SChunkHeader& GetHeader() const;
-    uint16_t GetDepth() const { return depth; }
-    uint32_t GetUsed() const { return used; }
-    uint32_t GetFree() const { return free; }
-    uint8_t* GetBuffer() const { return buffer; }
-    bool OwnsBuffer() const { return ownsBuffer; }
+    uint16_t GetDepth() const { return m_depth; }
+    uint32_t GetUsed() const { return m_used; }
+    uint32_t GetFree() const { return m_free; }
+    uint8_t* GetBuffer() const { return m_buffer; }
+    bool OwnsBuffer() const { return m_ownsBuffer; }
 
     // Sets the current chunk's data size; grown data is zero-filled.
     [[nodiscard]] bool ResizeData(uint32_t size);
@@ -160,10 +160,10 @@ private:
                                   uint32_t size);
     [[nodiscard]] bool InsertAfterCurrent(const SChunkHeader& header);
 
-    CChunkCursor* current = nullptr;
-    uint8_t* buffer = nullptr;
-    uint32_t used = 0;
-    uint32_t free = 0;
-    uint16_t depth = 0;
-    bool ownsBuffer = false;
+    CChunkCursor* m_current = nullptr;
+    uint8_t* m_buffer = nullptr;
+    uint32_t m_used = 0;
+    uint32_t m_free = 0;
+    uint16_t m_depth = 0;
+    bool m_ownsBuffer = false;
 };

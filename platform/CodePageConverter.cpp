@@ -37,25 +37,25 @@ CCodePageConverter& CCodePageConverter::GetInstance() {
 }
 
 CCodePageConverter::CCodePageConverter() {
-    tables.reserve(kCodePageTableCount);
-    for (size_t i = 0; i < kCodePageTableCount; ++i) tables.push_back(&kCodePageTables[i]);
+    m_tables.reserve(kCodePageTableCount);
+    for (size_t i = 0; i < kCodePageTableCount; ++i) m_tables.push_back(&kCodePageTables[i]);
 }
 
 int CCodePageConverter::FindTable(int codePage) const {
     if (codePage == -1 || codePage == 0xFFFF) codePage = kDefaultCodePage;
-    for (size_t i = 0; i < tables.size(); ++i)
-        if (tables[i]->codePage == codePage) return static_cast<int>(i);
+    for (size_t i = 0; i < m_tables.size(); ++i)
+        if (m_tables[i]->codePage == codePage) return static_cast<int>(i);
     return -1;
 }
 
 const SCodePageTable* CCodePageConverter::Table(int codePage) const {
     const int index = FindTable(codePage);
-    return index < 0 ? nullptr : tables[index];
+    return index < 0 ? nullptr : m_tables[index];
 }
 
 int CCodePageConverter::FindCodePageByName(const char* name) const {
     if (name) {
-        for (const SCodePageTable* table : tables)
+        for (const SCodePageTable* table : m_tables)
             if (std::strcmp(table->name, name) == 0) return table->codePage;
     }
     return 0xFFFF;

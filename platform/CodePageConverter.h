@@ -102,7 +102,7 @@ private:
     [[nodiscard]] bool Utf8WalkToCodePage(const uint8_t* text, const uint8_t* end, std::string& out,
                                           int maxChars, bool clear, int codePage) const;
 
-    std::vector<const SCodePageTable*> tables;
+    std::vector<const SCodePageTable*> m_tables;
 };
 
 // The converter's UTF-8 conversions of whole texts. A NUL-terminated text of

@@ -247,45 +247,45 @@ CDirEntry& CDirEntry::operator=(const CDirEntry& other)
 
 void CDirEntry::Copy(const CDirEntry& other)
 {
-    shortName = other.shortName;
-    shortExtension = other.shortExtension;
-    longName = other.longName;
-    longExtension = other.longExtension;
-    value1 = other.value1;
-    value2 = other.value2;
-    value3 = other.value3;
-    attributes = other.attributes;
-    referenceWord = other.referenceWord;
-    referenceByte = other.referenceByte;
-    referenceValue = other.referenceValue;
-    flagA = other.flagA;
-    empty = other.empty;
+    m_shortName = other.m_shortName;
+    m_shortExtension = other.m_shortExtension;
+    m_longName = other.m_longName;
+    m_longExtension = other.m_longExtension;
+    m_value1 = other.m_value1;
+    m_value2 = other.m_value2;
+    m_value3 = other.m_value3;
+    m_attributes = other.m_attributes;
+    m_referenceWord = other.m_referenceWord;
+    m_referenceByte = other.m_referenceByte;
+    m_referenceValue = other.m_referenceValue;
+    m_flagA = other.m_flagA;
+    m_empty = other.m_empty;
     if (other.IsFolder()) {
-        currentFolder = other.currentFolder;
-        parentFolder = other.parentFolder;
+        m_currentFolder = other.m_currentFolder;
+        m_parentFolder = other.m_parentFolder;
     }
-    extraValue = other.extraValue;
+    m_extraValue = other.m_extraValue;
 }
 
 bool CDirEntry::HasLongName() const
 {
-    return !longName.IsEmpty() || !longExtension.IsEmpty();
+    return !m_longName.IsEmpty() || !m_longExtension.IsEmpty();
 }
 
 void CDirEntry::UpdateEmpty()
 {
-    empty = shortName.IsEmpty() && shortExtension.IsEmpty() && longName.IsEmpty() &&
-            longExtension.IsEmpty();
+    m_empty = m_shortName.IsEmpty() && m_shortExtension.IsEmpty() && m_longName.IsEmpty() &&
+            m_longExtension.IsEmpty();
 }
 
 const CStrBuf& CDirEntry::NameUtf8() const
 {
-    return HasLongName() ? longName : shortName;
+    return HasLongName() ? m_longName : m_shortName;
 }
 
 const CStrBuf& CDirEntry::ExtensionUtf8() const
 {
-    return HasLongName() ? longExtension : shortExtension;
+    return HasLongName() ? m_longExtension : m_shortExtension;
 }
 
 std::string CDirEntry::FullNameUtf8() const
@@ -326,17 +326,17 @@ void CDirEntry::GetFullName(std::wstring& out) const
 
 void CDirEntry::GetFullName(std::string& out) const { To1252(FullNameUtf8(), out); }
 
-void CDirEntry::GetShortName(std::wstring& out) const { ToWide(shortName, out); }
-void CDirEntry::GetShortExtension(std::wstring& out) const { ToWide(shortExtension, out); }
-void CDirEntry::GetLongName(std::wstring& out) const { ToWide(longName, out); }
-void CDirEntry::GetLongExtension(std::wstring& out) const { ToWide(longExtension, out); }
+void CDirEntry::GetShortName(std::wstring& out) const { ToWide(m_shortName, out); }
+void CDirEntry::GetShortExtension(std::wstring& out) const { ToWide(m_shortExtension, out); }
+void CDirEntry::GetLongName(std::wstring& out) const { ToWide(m_longName, out); }
+void CDirEntry::GetLongExtension(std::wstring& out) const { ToWide(m_longExtension, out); }
 
 // ---------------------------------------------------------------------------
 // CFMDirEntry
 
 bool CFMDirEntry::HasLongName() const
 {
-    return longName.GetLength() != 0 || longExtension.GetLength() != 0;
+    return m_longName.GetLength() != 0 || m_longExtension.GetLength() != 0;
 }
 
 void CFMDirEntry::SetText(CStrBuf& field, const char* text, uint32_t count, Notification notify)
@@ -356,56 +356,56 @@ void CFMDirEntry::SetText(CStrBuf& field, const std::wstring& text, Notification
 
 void CFMDirEntry::SetShortName(const std::wstring& text)
 {
-    SetText(shortName, text, &CFMDirEntry::OnShortNameChanged);
+    SetText(m_shortName, text, &CFMDirEntry::OnShortNameChanged);
 }
 void CFMDirEntry::SetShortName(const char* text)
 {
-    SetText(shortName, text, text ? uint32_t(std::strlen(text)) : 0, &CFMDirEntry::OnShortNameChanged);
+    SetText(m_shortName, text, text ? uint32_t(std::strlen(text)) : 0, &CFMDirEntry::OnShortNameChanged);
 }
 void CFMDirEntry::SetShortName(const char* text, uint32_t count)
 {
-    SetText(shortName, text, count, &CFMDirEntry::OnShortNameChanged);
+    SetText(m_shortName, text, count, &CFMDirEntry::OnShortNameChanged);
 }
 
 void CFMDirEntry::SetShortExtension(const std::wstring& text)
 {
-    SetText(shortExtension, text, &CFMDirEntry::OnShortExtensionChanged);
+    SetText(m_shortExtension, text, &CFMDirEntry::OnShortExtensionChanged);
 }
 void CFMDirEntry::SetShortExtension(const char* text)
 {
-    SetText(shortExtension, text, text ? uint32_t(std::strlen(text)) : 0,
+    SetText(m_shortExtension, text, text ? uint32_t(std::strlen(text)) : 0,
             &CFMDirEntry::OnShortExtensionChanged);
 }
 void CFMDirEntry::SetShortExtension(const char* text, uint32_t count)
 {
-    SetText(shortExtension, text, count, &CFMDirEntry::OnShortExtensionChanged);
+    SetText(m_shortExtension, text, count, &CFMDirEntry::OnShortExtensionChanged);
 }
 
 void CFMDirEntry::SetLongName(const std::wstring& text)
 {
-    SetText(longName, text, &CFMDirEntry::OnLongNameChanged);
+    SetText(m_longName, text, &CFMDirEntry::OnLongNameChanged);
 }
 void CFMDirEntry::SetLongName(const char* text)
 {
-    SetText(longName, text, text ? uint32_t(std::strlen(text)) : 0, &CFMDirEntry::OnLongNameChanged);
+    SetText(m_longName, text, text ? uint32_t(std::strlen(text)) : 0, &CFMDirEntry::OnLongNameChanged);
 }
 void CFMDirEntry::SetLongName(const char* text, uint32_t count)
 {
-    SetText(longName, text, count, &CFMDirEntry::OnLongNameChanged);
+    SetText(m_longName, text, count, &CFMDirEntry::OnLongNameChanged);
 }
 
 void CFMDirEntry::SetLongExtension(const std::wstring& text)
 {
-    SetText(longExtension, text, &CFMDirEntry::OnLongExtensionChanged);
+    SetText(m_longExtension, text, &CFMDirEntry::OnLongExtensionChanged);
 }
 void CFMDirEntry::SetLongExtension(const char* text)
 {
-    SetText(longExtension, text, text ? uint32_t(std::strlen(text)) : 0,
+    SetText(m_longExtension, text, text ? uint32_t(std::strlen(text)) : 0,
             &CFMDirEntry::OnLongExtensionChanged);
 }
 void CFMDirEntry::SetLongExtension(const char* text, uint32_t count)
 {
-    SetText(longExtension, text, count, &CFMDirEntry::OnLongExtensionChanged);
+    SetText(m_longExtension, text, count, &CFMDirEntry::OnLongExtensionChanged);
 }
 
 // ---------------------------------------------------------------------------

@@ -53,57 +53,57 @@ public:
     void GetShortExtension(std::wstring& out) const;
     void GetLongName(std::wstring& out) const;
     void GetLongExtension(std::wstring& out) const;
-    const CStrBuf& GetShortNameUtf8() const { return shortName; }
-    const CStrBuf& GetShortExtensionUtf8() const { return shortExtension; }
-    const CStrBuf& GetLongNameUtf8() const { return longName; }
-    const CStrBuf& GetLongExtensionUtf8() const { return longExtension; }
+    const CStrBuf& GetShortNameUtf8() const { return m_shortName; }
+    const CStrBuf& GetShortExtensionUtf8() const { return m_shortExtension; }
+    const CStrBuf& GetLongNameUtf8() const { return m_longName; }
+    const CStrBuf& GetLongExtensionUtf8() const { return m_longExtension; }
 
-    uint8_t GetAttributes() const { return attributes; }
-    bool IsFile() const { return (attributes & kAttributeFolder) == 0; }
-    bool IsFolder() const { return (attributes & kAttributeFolder) != 0; }
-    bool IsVolumeLabel() const { return (attributes & kAttributeVolumeLabel) != 0; }
+    uint8_t GetAttributes() const { return m_attributes; }
+    bool IsFile() const { return (m_attributes & kAttributeFolder) == 0; }
+    bool IsFolder() const { return (m_attributes & kAttributeFolder) != 0; }
+    bool IsVolumeLabel() const { return (m_attributes & kAttributeVolumeLabel) != 0; }
     bool IsLongNameEntry() const
     {
-        return (attributes & kAttributeLongName) == kAttributeLongName;
+        return (m_attributes & kAttributeLongName) == kAttributeLongName;
     }
-    bool IsCurrentFolder() const { return currentFolder != 0 && IsFolder(); }
-    bool IsParentFolder() const { return parentFolder != 0 && IsFolder(); }
+    bool IsCurrentFolder() const { return m_currentFolder != 0 && IsFolder(); }
+    bool IsParentFolder() const { return m_parentFolder != 0 && IsFolder(); }
     // True while all four names are empty.
-    bool IsEmpty() const { return empty != 0; }
+    bool IsEmpty() const { return m_empty != 0; }
 
     // Values the instrument's file system gives meaning to; this program
     // only carries them.
-    int32_t GetValue1() const { return value1; }
-    void SetValue1(int32_t value) { value1 = value; }
-    uint16_t GetValue2() const { return value2; }
-    void SetValue2(uint16_t value) { value2 = value; }
-    uint32_t GetValue3() const { return value3; }
-    void SetValue3(uint32_t value) { value3 = value; }
-    uint16_t GetReferenceWord() const { return referenceWord; }
-    uint8_t GetReferenceByte() const { return referenceByte; }
-    int32_t GetReferenceValue() const { return referenceValue; }
-    uint32_t GetFlagA() const { return flagA; }
-    int32_t GetExtraValue() const { return extraValue; }
+    int32_t GetValue1() const { return m_value1; }
+    void SetValue1(int32_t value) { m_value1 = value; }
+    uint16_t GetValue2() const { return m_value2; }
+    void SetValue2(uint16_t value) { m_value2 = value; }
+    uint32_t GetValue3() const { return m_value3; }
+    void SetValue3(uint32_t value) { m_value3 = value; }
+    uint16_t GetReferenceWord() const { return m_referenceWord; }
+    uint8_t GetReferenceByte() const { return m_referenceByte; }
+    int32_t GetReferenceValue() const { return m_referenceValue; }
+    uint32_t GetFlagA() const { return m_flagA; }
+    int32_t GetExtraValue() const { return m_extraValue; }
 
 protected:
     void UpdateEmpty();
 
-    CStrBuf shortName;
-    CStrBuf shortExtension;
-    CStrBuf longName;
-    CStrBuf longExtension;
-    int32_t value1 = 0;
-    uint16_t value2 = 0;
-    uint32_t value3 = 0;
-    uint8_t attributes = 0;
-    uint16_t referenceWord = 0xFFFF;
-    uint8_t referenceByte = 0xFF;
-    int32_t referenceValue = -1;
-    uint32_t flagA = 0;
-    uint32_t empty = 1;
-    uint32_t currentFolder = 0;
-    uint32_t parentFolder = 0;
-    int32_t extraValue = 0;
+    CStrBuf m_shortName;
+    CStrBuf m_shortExtension;
+    CStrBuf m_longName;
+    CStrBuf m_longExtension;
+    int32_t m_value1 = 0;
+    uint16_t m_value2 = 0;
+    uint32_t m_value3 = 0;
+    uint8_t m_attributes = 0;
+    uint16_t m_referenceWord = 0xFFFF;
+    uint8_t m_referenceByte = 0xFF;
+    int32_t m_referenceValue = -1;
+    uint32_t m_flagA = 0;
+    uint32_t m_empty = 1;
+    uint32_t m_currentFolder = 0;
+    uint32_t m_parentFolder = 0;
+    int32_t m_extraValue = 0;
 
 private:
     void Copy(const CDirEntry& other);
@@ -147,18 +147,18 @@ public:
     void SetLongExtension(const char* text);
     void SetLongExtension(const char* text, uint32_t count);
 
-    void SetAttributes(uint8_t value) { attributes = value; }
+    void SetAttributes(uint8_t value) { m_attributes = value; }
     void SetReference(uint16_t word, uint8_t byte)
     {
-        referenceWord = word;
-        referenceByte = byte;
+        m_referenceWord = word;
+        m_referenceByte = byte;
     }
-    void SetReferenceValue(int32_t value) { referenceValue = value; }
-    void SetFlagA(uint32_t value) { flagA = value; }
-    void SetEmpty(uint32_t value) { empty = value; }
-    void SetCurrentFolder(uint32_t value) { currentFolder = value; }
-    void SetParentFolder(uint32_t value) { parentFolder = value; }
-    void SetExtraValue(int32_t value) { extraValue = value; }
+    void SetReferenceValue(int32_t value) { m_referenceValue = value; }
+    void SetFlagA(uint32_t value) { m_flagA = value; }
+    void SetEmpty(uint32_t value) { m_empty = value; }
+    void SetCurrentFolder(uint32_t value) { m_currentFolder = value; }
+    void SetParentFolder(uint32_t value) { m_parentFolder = value; }
+    void SetExtraValue(int32_t value) { m_extraValue = value; }
 
 private:
     using Notification = void (CFMDirEntry::*)();

@@ -50,78 +50,78 @@ void WriteU32(uint8_t* p, uint32_t v)
 // CPool
 
 CPool::CPool(int objectSize, int objectsPerChunk)
-    : id(NextPoolId())
+    : m_id(NextPoolId())
 {
-    chunks.reserve(32);
+    m_chunks.reserve(32);
     if (objectSize < 0)
         return;
     const int64_t wide = ((int64_t(objectSize) + 3) & ~int64_t(3)) + kHeaderSize;
     if (wide > kMaxInt)
         return;
-    stride = int(wide);
-    const int64_t objects = std::max<int64_t>(objectsPerChunk, 1024 / stride + 1);
-    if (objects * stride > kMaxInt)
+    m_stride = int(wide);
+    const int64_t objects = std::max<int64_t>(objectsPerChunk, 1024 / m_stride + 1);
+    if (objects * m_stride > kMaxInt)
         return;
-    firstChunkObjects = int(objects);
-    (void)AddChunk(firstChunkObjects * stride);  // when refused, Alloc asks again
+    m_firstChunkObjects = int(objects);
+    (void)AddChunk(m_firstChunkObjects * m_stride);  // when refused, Alloc asks again
 }
 
 CPool::~CPool() = default;
 
 int CPool::GetChunkSize(int i) const
 {
-    return i >= 0 && i < int(chunks.size()) ? chunks[size_t(i)].size : 0;
+    return i >= 0 && i < int(m_chunks.size()) ? m_chunks[size_t(i)].size : 0;
 }
 
 bool CPool::AddChunk(int size)
 {
     // The object index of a link has 27 bits; a chunk never holds more
     // objects than that because the pool's total stays below 2^31 bytes.
-    if (size <= 0 || int64_t(total) + size > kMaxInt || chunks.size() >= 31)
+    if (size <= 0 || int64_t(m_total) + size > kMaxInt || m_chunks.size() >= 31)
         return false;
     SPool chunk;
     chunk.memory.reset(new (std::nothrow) uint8_t[size_t(size)]);
     if (!chunk.memory)
         return false;
     chunk.size = size;
-    chunks.push_back(std::move(chunk));
-    total += size;
+    m_chunks.push_back(std::move(chunk));
+    m_total += size;
     return true;
 }
 
 uint8_t* CPool::HeaderAt(uint32_t link) const
 {
     const uint32_t value = link - 1;
-    const SPool& chunk = chunks[value >> kLinkIndexBits];
-    return chunk.memory.get() + size_t(value & kLinkIndexMask) * size_t(stride);
+    const SPool& chunk = m_chunks[value >> kLinkIndexBits];
+    return chunk.memory.get() + size_t(value & kLinkIndexMask) * size_t(m_stride);
 }
 
 uint32_t CPool::LinkOf(const uint8_t* header) const
 {
-    for (size_t c = 0; c < chunks.size(); ++c)
+    for (size_t c = 0; c < m_chunks.size(); ++c)
     {
-        const uint8_t* base = chunks[c].memory.get();
-        if (header < base || header >= base + chunks[c].used)
+        const uint8_t* base = m_chunks[c].memory.get();
+        if (header < base || header >= base + m_chunks[c].used)
             continue;
         const size_t offset = size_t(header - base);
-        if (offset % size_t(stride) != 0)
+        if (offset % size_t(m_stride) != 0)
             return 0;
-        return MakeLink(uint32_t(c), uint32_t(offset / size_t(stride)));
+        return MakeLink(uint32_t(c), uint32_t(offset / size_t(m_stride)));
     }
     return 0;
 }
 
 void* CPool::Alloc()
 {
-    if (stride == 0 || firstChunkObjects == 0)
+    if (m_stride == 0 || m_firstChunkObjects == 0)
         return nullptr;
     OsEnterCritical();
-    if (freeList != kEndOfList)
+    if (m_freeList != kEndOfList)
     {
-        uint8_t* header = HeaderAt(freeList);
+        uint8_t* header = HeaderAt(m_freeList);
         SHeader h;
         std::memcpy(&h, header, sizeof h);
-        freeList = h.link;
+        m_freeList = h.link;
         h.link = 0;
         std::memcpy(header, &h, sizeof h);
         OsLeaveCritical();
@@ -129,23 +129,23 @@ void* CPool::Alloc()
     }
     for (;;)
     {
-        if (!chunks.empty())
+        if (!m_chunks.empty())
         {
-            SPool& chunk = chunks[size_t(current)];
-            if (chunk.used + stride <= chunk.size)
+            SPool& chunk = m_chunks[size_t(m_current)];
+            if (chunk.used + m_stride <= chunk.size)
             {
                 uint8_t* header = chunk.memory.get() + chunk.used;
-                const SHeader h{id, 0};
+                const SHeader h{m_id, 0};
                 std::memcpy(header, &h, sizeof h);
-                chunk.used += stride;
+                chunk.used += m_stride;
                 OsLeaveCritical();
                 return header + kHeaderSize;
             }
         }
-        if (chunks.empty() || current + 1 == int(chunks.size()))
+        if (m_chunks.empty() || m_current + 1 == int(m_chunks.size()))
         {
             // A new chunk as large as the whole pool so far doubles the pool.
-            const int size = chunks.empty() ? firstChunkObjects * stride : total;
+            const int size = m_chunks.empty() ? m_firstChunkObjects * m_stride : m_total;
             OsLeaveCritical();
             const bool added = AddChunk(size);
             OsEnterCritical();
@@ -154,13 +154,13 @@ void* CPool::Alloc()
                 OsLeaveCritical();
                 return nullptr;
             }
-            if (chunks.size() == 1)
+            if (m_chunks.size() == 1)
             {
-                current = 0;
+                m_current = 0;
                 continue;
             }
         }
-        ++current;
+        ++m_current;
     }
 }
 
@@ -176,13 +176,13 @@ void* CPool::Free(void* p)
     std::memcpy(&h, header, sizeof h);
     // A free object carries a non-zero link even at the end of the list, so
     // freeing it again is always recognised.
-    if (h.pool != id || h.link != 0)
+    if (h.pool != m_id || h.link != 0)
         return nullptr;
     OsEnterCritical();
-    const uint32_t former = freeList;
+    const uint32_t former = m_freeList;
     h.link = former;
     std::memcpy(header, &h, sizeof h);
-    freeList = link;
+    m_freeList = link;
     OsLeaveCritical();
     return former == kEndOfList ? nullptr : HeaderAt(former) + kHeaderSize;
 }
@@ -197,7 +197,7 @@ uint32_t CPool::ToHandle(const void* p) const
         return 0;
     SHeader h;
     std::memcpy(&h, header, sizeof h);
-    return h.pool == id && h.link == 0 ? link : 0;
+    return h.pool == m_id && h.link == 0 ? link : 0;
 }
 
 void* CPool::FromHandle(uint32_t handle) const
@@ -206,23 +206,23 @@ void* CPool::FromHandle(uint32_t handle) const
         return nullptr;
     const uint32_t value = handle - 1;
     const size_t chunk = value >> kLinkIndexBits;
-    if (chunk >= chunks.size())
+    if (chunk >= m_chunks.size())
         return nullptr;
-    const uint64_t offset = uint64_t(value & kLinkIndexMask) * uint64_t(stride);
-    if (offset + uint64_t(stride) > uint64_t(chunks[chunk].used))
+    const uint64_t offset = uint64_t(value & kLinkIndexMask) * uint64_t(m_stride);
+    if (offset + uint64_t(m_stride) > uint64_t(m_chunks[chunk].used))
         return nullptr;
-    uint8_t* header = chunks[chunk].memory.get() + offset;
+    uint8_t* header = m_chunks[chunk].memory.get() + offset;
     SHeader h;
     std::memcpy(&h, header, sizeof h);
-    return h.pool == id && h.link == 0 ? header + kHeaderSize : nullptr;
+    return h.pool == m_id && h.link == 0 ? header + kHeaderSize : nullptr;
 }
 
 void* CPool::Release()
 {
-    chunks.clear();
-    total = 0;
-    current = 0;
-    freeList = kEndOfList;
+    m_chunks.clear();
+    m_total = 0;
+    m_current = 0;
+    m_freeList = kEndOfList;
     return nullptr;
 }
 
@@ -262,13 +262,13 @@ void CPool::DestroyTimedEventsPool()
 
 CSmallBlockPool::CSmallBlockPool()
 {
-    InitArray(small, kSmallCount, kSmallStride, kSmallPayload, kKindSmall);
-    InitArray(medium, kMediumCount, kMediumStride, kMediumPayload, kKindMedium);
+    InitArray(m_small, kSmallCount, kSmallStride, kSmallPayload, kKindSmall);
+    InitArray(m_medium, kMediumCount, kMediumStride, kMediumPayload, kKindMedium);
 }
 
 CSmallBlockPool::~CSmallBlockPool()
 {
-    for (uint8_t* block : heapBlocks)
+    for (uint8_t* block : m_heapBlocks)
         delete[] block;
 }
 
@@ -321,17 +321,17 @@ int CSmallBlockPool::CountFree(const SArray& array)
 
 int CSmallBlockPool::GetFreeSmallCount() const
 {
-    return CountFree(small);
+    return CountFree(m_small);
 }
 
 int CSmallBlockPool::GetFreeMediumCount() const
 {
-    return CountFree(medium);
+    return CountFree(m_medium);
 }
 
 int CSmallBlockPool::GetHeapBlockCount() const
 {
-    return int(heapSlots.size());
+    return int(m_heapSlots.size());
 }
 
 uint8_t* CSmallBlockPool::FindBlock(const void* payload, uint8_t& kind, uint32_t& index) const
@@ -339,7 +339,7 @@ uint8_t* CSmallBlockPool::FindBlock(const void* payload, uint8_t& kind, uint32_t
     if (!payload)
         return nullptr;
     const uint8_t* header = static_cast<const uint8_t*>(payload) - kHeaderSize;
-    for (const SArray* array : {&small, &medium})
+    for (const SArray* array : {&m_small, &m_medium})
     {
         uint8_t* base = array->blocks.get();
         const uint8_t* end = base + size_t(array->count) * size_t(array->stride);
@@ -352,12 +352,12 @@ uint8_t* CSmallBlockPool::FindBlock(const void* payload, uint8_t& kind, uint32_t
         index = uint32_t(offset / size_t(array->stride));
         return base + offset;
     }
-    const auto found = heapSlots.find(header);
-    if (found == heapSlots.end())
+    const auto found = m_heapSlots.find(header);
+    if (found == m_heapSlots.end())
         return nullptr;
     kind = kKindHeap;
     index = found->second;
-    return heapBlocks[found->second];
+    return m_heapBlocks[found->second];
 }
 
 void* CSmallBlockPool::Alloc(int n)
@@ -367,9 +367,9 @@ void* CSmallBlockPool::Alloc(int n)
     void* p = nullptr;
     OsEnterCritical();
     if (n <= kSmallPayload)
-        p = TakeFree(small);
+        p = TakeFree(m_small);
     if (!p && n <= kMediumPayload)
-        p = TakeFree(medium);
+        p = TakeFree(m_medium);
     OsLeaveCritical();
     return p ? p : AllocHeap(n);
 }
@@ -377,10 +377,10 @@ void* CSmallBlockPool::Alloc(int n)
 void* CSmallBlockPool::AllocHeap(int n)
 {
     uint32_t slot;
-    if (!freeHeapSlots.empty())
-        slot = freeHeapSlots.back();
-    else if (heapBlocks.size() < 0xFFFFFE)
-        slot = uint32_t(heapBlocks.size());
+    if (!m_freeHeapSlots.empty())
+        slot = m_freeHeapSlots.back();
+    else if (m_heapBlocks.size() < 0xFFFFFE)
+        slot = uint32_t(m_heapBlocks.size());
     else
         return nullptr;
     uint8_t* block = new (std::nothrow) uint8_t[size_t(n) + kHeaderSize];
@@ -390,14 +390,14 @@ void* CSmallBlockPool::AllocHeap(int n)
     block[1] = kOpenMark | 1;
     const uint16_t size = uint16_t(n);
     std::memcpy(block + 2, &size, 2);
-    if (slot == heapBlocks.size())
-        heapBlocks.push_back(block);
+    if (slot == m_heapBlocks.size())
+        m_heapBlocks.push_back(block);
     else
     {
-        freeHeapSlots.pop_back();
-        heapBlocks[slot] = block;
+        m_freeHeapSlots.pop_back();
+        m_heapBlocks[slot] = block;
     }
-    heapSlots.emplace(block, slot);
+    m_heapSlots.emplace(block, slot);
     return block + kHeaderSize;
 }
 
@@ -414,9 +414,9 @@ void CSmallBlockPool::Release(void* payload)
     {
         if ((--header[1] & kCountMask) != 0)
             return;
-        heapSlots.erase(header);
-        heapBlocks[index] = nullptr;
-        freeHeapSlots.push_back(index);
+        m_heapSlots.erase(header);
+        m_heapBlocks[index] = nullptr;
+        m_freeHeapSlots.push_back(index);
         delete[] header;
         return;
     }
@@ -538,13 +538,13 @@ void* CSmallBlockPool::FromHandle(uint32_t handle) const
     uint8_t* header = nullptr;
     if (kind == kKindSmall || kind == kKindMedium)
     {
-        const SArray& array = kind == kKindSmall ? small : medium;
+        const SArray& array = kind == kKindSmall ? m_small : m_medium;
         if (index >= uint32_t(array.count))
             return nullptr;
         header = array.blocks.get() + size_t(index) * size_t(array.stride);
     }
-    else if (kind == kKindHeap && index < heapBlocks.size())
-        header = heapBlocks[index];
+    else if (kind == kKindHeap && index < m_heapBlocks.size())
+        header = m_heapBlocks[index];
     if (!header || (header[1] & kCountMask) == 0)
         return nullptr;
     return header + kHeaderSize;

@@ -43,13 +43,13 @@ public:
     // Frees the memory of every chunk; the pool starts again from nothing.
     void* Release() override;
 
-    int GetStride() const { return stride; }
-    int GetTotal() const { return total; }
-    int GetChunkCount() const { return int(chunks.size()); }
+    int GetStride() const { return m_stride; }
+    int GetTotal() const { return m_total; }
+    int GetChunkCount() const { return int(m_chunks.size()); }
     // Bytes of chunk i (0 when there is no such chunk).
     int GetChunkSize(int i) const;
     // Objects of the first chunk.
-    int GetFirstChunkObjects() const { return firstChunkObjects; }
+    int GetFirstChunkObjects() const { return m_firstChunkObjects; }
 
     // 32-bit handle of an object in use, for records that link objects in a
     // 32-bit word (never 0; 0 for a pointer that is no live object of this
@@ -78,13 +78,13 @@ private:
     uint8_t* HeaderAt(uint32_t link) const;
     uint32_t LinkOf(const uint8_t* header) const;
 
-    uint32_t id;
-    int stride = 0;
-    int firstChunkObjects = 0;
-    uint32_t freeList = kEndOfList;
-    int total = 0;
-    std::vector<SPool> chunks;
-    int current = 0;
+    uint32_t m_id;
+    int m_stride = 0;
+    int m_firstChunkObjects = 0;
+    uint32_t m_freeList = kEndOfList;
+    int m_total = 0;
+    std::vector<SPool> m_chunks;
+    int m_current = 0;
 };
 
 class CSmallBlockPool
@@ -180,14 +180,14 @@ private:
     // The block header of a live or free block of this pool, or null for a
     // pointer that is none of this pool's blocks.
     uint8_t* FindBlock(const void* payload, uint8_t& kind, uint32_t& index) const;
-    SArray& ArrayOf(uint8_t kind) { return kind == kKindSmall ? small : medium; }
+    SArray& ArrayOf(uint8_t kind) { return kind == kKindSmall ? m_small : m_medium; }
     [[nodiscard]] void* AllocHeap(int n);
     [[nodiscard]] void* CopyOf(const void* payload, uint8_t flags);
 
-    SArray small;
-    SArray medium;
+    SArray m_small;
+    SArray m_medium;
     // Heap blocks by handle slot (null: free slot) and by address.
-    std::vector<uint8_t*> heapBlocks;
-    std::vector<uint32_t> freeHeapSlots;
-    std::unordered_map<const uint8_t*, uint32_t> heapSlots;
+    std::vector<uint8_t*> m_heapBlocks;
+    std::vector<uint32_t> m_freeHeapSlots;
+    std::unordered_map<const uint8_t*, uint32_t> m_heapSlots;
 };

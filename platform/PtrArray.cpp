@@ -4,12 +4,12 @@
 #include <new>
 
 CVantelPtrArray::CVantelPtrArray()
-    : owns(1), growStep(1)
+    : m_owns(1), m_growStep(1)
 {
 }
 
 CVantelPtrArray::CVantelPtrArray(int growStep_, int initialCapacity, bool owns_)
-    : owns(owns_ ? 1 : 0), growStep(growStep_)
+    : m_owns(owns_ ? 1 : 0), m_growStep(growStep_)
 {
     if (initialCapacity > 0)
         (void)Resize(initialCapacity);  // when refused, Add grows the array itself
@@ -17,7 +17,7 @@ CVantelPtrArray::CVantelPtrArray(int growStep_, int initialCapacity, bool owns_)
 
 CVantelPtrArray::~CVantelPtrArray()
 {
-    delete[] items;
+    delete[] m_items;
 }
 
 bool CVantelPtrArray::Resize(int newCapacity)
@@ -28,38 +28,38 @@ bool CVantelPtrArray::Resize(int newCapacity)
         fresh = new (std::nothrow) void*[size_t(newCapacity)];
         if (!fresh)
             return false;
-        if (count > 0)
-            std::memcpy(fresh, items, size_t(count) * sizeof(void*));
+        if (m_count > 0)
+            std::memcpy(fresh, m_items, size_t(m_count) * sizeof(void*));
     }
-    delete[] items;
-    items = fresh;
-    capacity = newCapacity;
+    delete[] m_items;
+    m_items = fresh;
+    m_capacity = newCapacity;
     return true;
 }
 
 int CVantelPtrArray::Add(void* p)
 {
-    if (count == capacity)
+    if (m_count == m_capacity)
     {
-        if (growStep <= 0)
+        if (m_growStep <= 0)
             return kNoIndex;
-        const int64_t grown = int64_t(capacity) + growStep;
+        const int64_t grown = int64_t(m_capacity) + m_growStep;
         if (grown > kNoIndex || !Resize(int(grown)))
             return kNoIndex;
     }
-    items[count] = p;
-    return count++;
+    m_items[m_count] = p;
+    return m_count++;
 }
 
 bool CVantelPtrArray::RemoveAt(int i, bool deleteIt)
 {
-    if (i < 0 || i >= count)
+    if (i < 0 || i >= m_count)
         return false;
-    void* p = items[i];
+    void* p = m_items[i];
     // The slot leaves the array before the element is deleted, so a
     // destructor that looks at the array does not find it.
-    std::memmove(items + i, items + i + 1, size_t(count - i - 1) * sizeof(void*));
-    --count;
+    std::memmove(m_items + i, m_items + i + 1, size_t(m_count - i - 1) * sizeof(void*));
+    --m_count;
     if (deleteIt && p)
         DeleteElement(p);
     return true;
@@ -67,28 +67,28 @@ bool CVantelPtrArray::RemoveAt(int i, bool deleteIt)
 
 int CVantelPtrArray::RemoveAll(bool deleteThem)
 {
-    const int former = count;
+    const int former = m_count;
     if (deleteThem)
     {
-        while (count > 0)
+        while (m_count > 0)
         {
-            void* p = items[--count];
+            void* p = m_items[--m_count];
             if (p)
                 DeleteElement(p);
         }
     }
-    delete[] items;
-    items = nullptr;
-    capacity = 0;
-    count = 0;
+    delete[] m_items;
+    m_items = nullptr;
+    m_capacity = 0;
+    m_count = 0;
     return former;
 }
 
 int CVantelPtrArray::Find(const void* p) const
 {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < m_count; ++i)
     {
-        if (items[i] == p)
+        if (m_items[i] == p)
             return i;
     }
     return kNoIndex;
@@ -96,20 +96,20 @@ int CVantelPtrArray::Find(const void* p) const
 
 void* CVantelPtrArray::SetAt(int i, void* p)
 {
-    if (i < 0 || i >= count)
+    if (i < 0 || i >= m_count)
         return nullptr;
-    void* former = items[i];
-    items[i] = p;
+    void* former = m_items[i];
+    m_items[i] = p;
     return former;
 }
 
 void* CVantelPtrArray::GetAt(int i) const
 {
-    return i >= 0 && i < count ? items[i] : nullptr;
+    return i >= 0 && i < m_count ? m_items[i] : nullptr;
 }
 
 void CVantelPtrArray::Compact()
 {
-    if (capacity != count)
-        (void)Resize(count);  // a refused shrink keeps the larger array, which still holds all
+    if (m_capacity != m_count)
+        (void)Resize(m_count);  // a refused shrink keeps the larger array, which still holds all
 }

@@ -37,10 +37,10 @@ public:
     // Shrinks the capacity to the count.
     void Compact();
 
-    int GetCount() const { return count; }
-    int GetCapacity() const { return capacity; }
-    int GetGrowStep() const { return growStep; }
-    bool GetOwns() const { return owns != 0; }
+    int GetCount() const { return m_count; }
+    int GetCapacity() const { return m_capacity; }
+    int GetGrowStep() const { return m_growStep; }
+    bool GetOwns() const { return m_owns != 0; }
 
 protected:
     // Deletes one element as its real type.
@@ -49,11 +49,11 @@ protected:
 private:
     [[nodiscard]] bool Resize(int newCapacity);
 
-    uint32_t owns;
-    int capacity = 0;
-    int count = 0;
-    int growStep;
-    void** items = nullptr;
+    uint32_t m_owns;
+    int m_capacity = 0;
+    int m_count = 0;
+    int m_growStep;
+    void** m_items = nullptr;
 };
 
 template <class T>

@@ -8,34 +8,34 @@
 
 CRMBankIterator::CRMBankIterator(const std::vector<CRMBankRange>* rangeVector, int index,
                                  int bankOffset)
-    : ranges(rangeVector), rangeIndex(index), offset(bankOffset)
+    : m_ranges(rangeVector), m_rangeIndex(index), m_offset(bankOffset)
 {
 }
 
 int CRMBankIterator::CountOf(int index) const
 {
-    return (*ranges)[size_t(index)].GetHeldBankCount();
+    return (*m_ranges)[size_t(index)].GetHeldBankCount();
 }
 
 void CRMBankIterator::SkipEmptyRanges()
 {
-    while (!IsAtEnd() && CountOf(rangeIndex) == 0)
-        ++rangeIndex;
+    while (!IsAtEnd() && CountOf(m_rangeIndex) == 0)
+        ++m_rangeIndex;
 }
 
 bool CRMBankIterator::IsAtEnd() const
 {
-    return !ranges || rangeIndex < 0 || size_t(rangeIndex) >= ranges->size();
+    return !m_ranges || m_rangeIndex < 0 || size_t(m_rangeIndex) >= m_ranges->size();
 }
 
 CRMBankIterator& CRMBankIterator::Next()
 {
     if (IsAtEnd())
         return *this;
-    ++offset;
-    if (offset >= CountOf(rangeIndex)) {
-        offset = 0;
-        ++rangeIndex;
+    ++m_offset;
+    if (m_offset >= CountOf(m_rangeIndex)) {
+        m_offset = 0;
+        ++m_rangeIndex;
         SkipEmptyRanges();
     }
     return *this;
@@ -50,19 +50,19 @@ CRMBankIterator CRMBankIterator::operator++(int)
 
 CRMBankIterator& CRMBankIterator::Prev()
 {
-    if (!ranges || rangeIndex < 0)
+    if (!m_ranges || m_rangeIndex < 0)
         return *this;
-    if (offset > 0 && !IsAtEnd()) {
-        --offset;
+    if (m_offset > 0 && !IsAtEnd()) {
+        --m_offset;
         return *this;
     }
     // The last bank of the nearest earlier range that holds one.
-    const int last = int(std::min<size_t>(size_t(rangeIndex), ranges->size()));
+    const int last = int(std::min<size_t>(size_t(m_rangeIndex), m_ranges->size()));
     for (int i = last - 1; i >= 0; --i) {
         const int count = CountOf(i);
         if (count > 0) {
-            rangeIndex = i;
-            offset = count - 1;
+            m_rangeIndex = i;
+            m_offset = count - 1;
             return *this;
         }
     }
@@ -80,40 +80,40 @@ CRMBankIterator& CRMBankIterator::Advance(int n)
 {
     if (IsAtEnd() || n <= 0)
         return *this;
-    int64_t rest = int64_t(offset) + n;
-    while (!IsAtEnd() && rest >= CountOf(rangeIndex)) {
-        rest -= CountOf(rangeIndex);
-        ++rangeIndex;
+    int64_t rest = int64_t(m_offset) + n;
+    while (!IsAtEnd() && rest >= CountOf(m_rangeIndex)) {
+        rest -= CountOf(m_rangeIndex);
+        ++m_rangeIndex;
     }
-    offset = IsAtEnd() ? 0 : int(rest);
+    m_offset = IsAtEnd() ? 0 : int(rest);
     return *this;
 }
 
 bool CRMBankIterator::NotEqual(const CRMBankIterator& other) const
 {
-    return rangeIndex != other.rangeIndex || offset != other.offset;
+    return m_rangeIndex != other.m_rangeIndex || m_offset != other.m_offset;
 }
 
 bool CRMBankIterator::operator<(const CRMBankIterator& other) const
 {
-    if (rangeIndex != other.rangeIndex)
-        return rangeIndex < other.rangeIndex;
-    return offset < other.offset;
+    if (m_rangeIndex != other.m_rangeIndex)
+        return m_rangeIndex < other.m_rangeIndex;
+    return m_offset < other.m_offset;
 }
 
 uint8_t CRMBankIterator::GetBank() const
 {
     if (IsAtEnd())
         return 0xFF;
-    return uint8_t((*ranges)[size_t(rangeIndex)].GetFirstBank() + offset);
+    return uint8_t((*m_ranges)[size_t(m_rangeIndex)].GetFirstBank() + m_offset);
 }
 
 int CRMBankIterator::GetIndex() const
 {
     if (IsAtEnd())
         return -1;
-    int64_t index = offset;
-    for (int i = 0; i < rangeIndex; ++i)
+    int64_t index = m_offset;
+    for (int i = 0; i < m_rangeIndex; ++i)
         index += CountOf(i);
     return int(std::min<int64_t>(index, INT_MAX));
 }
@@ -122,42 +122,42 @@ int CRMBankIterator::GetIndex() const
 // CRMArea
 
 CRMArea::CRMArea(int areaId, const char* areaName, const char* areaRoot)
-    : id(areaId), name(areaName ? areaName : ""), root(areaRoot ? areaRoot : "")
+    : m_id(areaId), m_name(areaName ? areaName : ""), m_root(areaRoot ? areaRoot : "")
 {
 }
 
 bool CRMArea::AddRange(const CRMBankRange& range)
 {
     CRMBankRange added = range;
-    added.SetAreaId(id);
-    for (const CRMBankRange& present : ranges) {
+    added.SetAreaId(m_id);
+    for (const CRMBankRange& present : m_ranges) {
         if (present.Equals(added) || present.Overlaps(added))
             return false;
     }
-    const auto before = std::find_if(ranges.begin(), ranges.end(), [&](const CRMBankRange& r) {
+    const auto before = std::find_if(m_ranges.begin(), m_ranges.end(), [&](const CRMBankRange& r) {
         return r.GetFirstBank() >= added.GetFirstBank();
     });
-    if (before != ranges.end()) {
-        ranges.insert(before, added);
+    if (before != m_ranges.end()) {
+        m_ranges.insert(before, added);
         return true;
     }
-    ranges.push_back(added);
-    slotsPerBank = added.GetSlotsPerBank();
+    m_ranges.push_back(added);
+    m_slotsPerBank = added.GetSlotsPerBank();
     return true;
 }
 
 void CRMArea::ClearRanges()
 {
-    ranges.clear();
-    slotsPerBank = 0;
+    m_ranges.clear();
+    m_slotsPerBank = 0;
 }
 
 void CRMArea::ExpandName(std::string& out) const
 {
     out.clear();
-    for (char c : name) {
+    for (char c : m_name) {
         if (c == '@')
-            out += root;
+            out += m_root;
         else
             out += c;
     }
@@ -166,7 +166,7 @@ void CRMArea::ExpandName(std::string& out) const
 unsigned CRMArea::GetBankCount() const
 {
     uint64_t count = 0;
-    for (const CRMBankRange& range : ranges)
+    for (const CRMBankRange& range : m_ranges)
         count += uint64_t(range.GetHeldBankCount());
     return unsigned(std::min<uint64_t>(count, UINT_MAX));
 }
@@ -174,7 +174,7 @@ unsigned CRMArea::GetBankCount() const
 int CRMArea::BankToIndex(unsigned bank) const
 {
     int64_t sum = 0;
-    for (const CRMBankRange& range : ranges) {
+    for (const CRMBankRange& range : m_ranges) {
         if (range.HoldsBank(bank))
             return int(std::min<int64_t>(sum + bank - range.GetFirstBank(), INT_MAX));
         sum += range.GetHeldBankCount();
@@ -198,14 +198,14 @@ int CRMArea::IndexToBank(int index) const
 
 CRMBankIterator CRMArea::BeginBanks() const
 {
-    CRMBankIterator it(&ranges, 0, 0);
+    CRMBankIterator it(&m_ranges, 0, 0);
     it.SkipEmptyRanges();
     return it;
 }
 
 CRMBankIterator CRMArea::EndBanks() const
 {
-    return CRMBankIterator(&ranges, int(ranges.size()), 0);
+    return CRMBankIterator(&m_ranges, int(m_ranges.size()), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -319,9 +319,9 @@ const CServiceSlotTable& CRMApi::GetSlotTable()
 // CRMApiImplWin32
 
 CRMApiImplWin32::CRMApiImplWin32()
-    : defaultStyleArea(2, kDefaultStyleAreaName, "SYSTEM_ROOT"), result(16)
+    : m_defaultStyleArea(2, kDefaultStyleAreaName, "SYSTEM_ROOT"), m_result(16)
 {
-    (void)defaultStyleArea.AddRange({2, 0, 0, 12, 0, 48});  // the first range of an empty area
+    (void)m_defaultStyleArea.AddRange({2, 0, 0, 12, 0, 48});  // the first range of an empty area
 }
 
 SServiceResult CRMApiImplWin32::CallOperation(unsigned slot)
@@ -332,12 +332,12 @@ SServiceResult CRMApiImplWin32::CallOperation(unsigned slot)
 // Without a provider there is no area at all: index 0 would name one.
 int CRMApiImplWin32::FindAreaIndexByBank(uint8_t kind, int bank)
 {
-    return configProvider ? configProvider->FindAreaIndexByBank(kind, bank) : GetInvalidIndex();
+    return m_configProvider ? m_configProvider->FindAreaIndexByBank(kind, bank) : GetInvalidIndex();
 }
 
 int CRMApiImplWin32::FindAreaIndexByName(uint8_t kind, const char* name)
 {
-    return configProvider ? configProvider->FindAreaIndexByName(kind, name) : GetInvalidIndex();
+    return m_configProvider ? m_configProvider->FindAreaIndexByName(kind, name) : GetInvalidIndex();
 }
 
 bool CRMApiImplWin32::GetDefaultAreaName(uint8_t kind, int flag, std::string& out)
@@ -362,25 +362,25 @@ void CRMApiImplWin32::GetDefaultAreaRoot(uint8_t kind, int flag, std::string& ou
 
 int CRMApiImplWin32::GetAreaBankOffset(uint8_t kind, unsigned index)
 {
-    return configProvider ? configProvider->GetAreaBankOffset(kind, index) : -1;
+    return m_configProvider ? m_configProvider->GetAreaBankOffset(kind, index) : -1;
 }
 
 int CRMApiImplWin32::MapCommonBank(uint8_t kind, int bank)
 {
-    return configProvider ? configProvider->MapCommonBank(kind, bank) : -1;
+    return m_configProvider ? m_configProvider->MapCommonBank(kind, bank) : -1;
 }
 
 bool CRMApiImplWin32::GetAreaName(uint8_t kind, unsigned index, std::string& out)
 {
-    return configProvider ? configProvider->GetAreaName(kind, index, out) : false;
+    return m_configProvider ? m_configProvider->GetAreaName(kind, index, out) : false;
 }
 
 const CRMArea* CRMApiImplWin32::FindAreaByName(uint8_t kind, const char* name)
 {
-    return configProvider ? configProvider->FindAreaByName(kind, name) : nullptr;
+    return m_configProvider ? m_configProvider->FindAreaByName(kind, name) : nullptr;
 }
 
 const CRMArea* CRMApiImplWin32::GetArea(uint8_t kind, unsigned index)
 {
-    return configProvider ? configProvider->GetArea(kind, index) : nullptr;
+    return m_configProvider ? m_configProvider->GetArea(kind, index) : nullptr;
 }

@@ -49,8 +49,8 @@ public:
     // Bank counts of the ranges before the current one + offset; -1 at the end.
     int GetIndex() const;
 
-    int GetRangeIndex() const { return rangeIndex; }
-    int GetOffset() const { return offset; }
+    int GetRangeIndex() const { return m_rangeIndex; }
+    int GetOffset() const { return m_offset; }
     bool IsAtEnd() const;
     // Moves on from a range that holds no bank to the next one that does.
     void SkipEmptyRanges();
@@ -58,9 +58,9 @@ public:
 private:
     int CountOf(int index) const;
 
-    const std::vector<CRMBankRange>* ranges = nullptr;
-    int rangeIndex = 0;
-    int offset = 0;
+    const std::vector<CRMBankRange>* m_ranges = nullptr;
+    int m_rangeIndex = 0;
+    int m_offset = 0;
 };
 
 // A memory area: id (2 styles, 4 programs and drum kits, 11 TuneDeck
@@ -71,7 +71,7 @@ public:
     // A null name or root counts as empty. No ranges; slots per bank 0.
     CRMArea(int id, const char* name, const char* root);
 
-    int GetId() const { return id; }
+    int GetId() const { return m_id; }
 
     // Inserts the range, given the area's id, before the first range whose
     // first bank is not below its own, or appends it; only an appended range
@@ -81,11 +81,11 @@ public:
     // IndexToBank agree.
     [[nodiscard]] bool AddRange(const CRMBankRange& range);
     void ClearRanges();
-    const std::vector<CRMBankRange>& GetRanges() const { return ranges; }
-    int GetSlotsPerBank() const { return slotsPerBank; }
+    const std::vector<CRMBankRange>& GetRanges() const { return m_ranges; }
+    int GetSlotsPerBank() const { return m_slotsPerBank; }
 
-    void GetName(std::string& out) const { out = name; }
-    void GetRoot(std::string& out) const { out = root; }
+    void GetName(std::string& out) const { out = m_name; }
+    void GetRoot(std::string& out) const { out = m_root; }
     // The name with every "@" replaced by the whole root.
     void ExpandName(std::string& out) const;
 
@@ -103,11 +103,11 @@ public:
     CRMBankIterator EndBanks() const;
 
 private:
-    int32_t id;
-    std::string name;
-    std::string root;
-    std::vector<CRMBankRange> ranges;
-    int32_t slotsPerBank = 0;
+    int32_t m_id;
+    std::string m_name;
+    std::string m_root;
+    std::vector<CRMBankRange> m_ranges;
+    int32_t m_slotsPerBank = 0;
 };
 
 // Result record of the service: a result code and its error records. The
@@ -119,16 +119,16 @@ public:
         std::string text;
     };
 
-    explicit CRMResult(int code = 0) : code(code) {}
+    explicit CRMResult(int code = 0) : m_code(code) {}
 
-    int GetCode() const { return code; }
-    void SetCode(int value) { code = value; }
-    const TPtrArray<SSingleError>& GetErrors() const { return errors; }
-    TPtrArray<SSingleError>& GetErrors() { return errors; }
+    int GetCode() const { return m_code; }
+    void SetCode(int value) { m_code = value; }
+    const TPtrArray<SSingleError>& GetErrors() const { return m_errors; }
+    TPtrArray<SSingleError>& GetErrors() { return m_errors; }
 
 private:
-    int32_t code;
-    TPtrArray<SSingleError> errors{3, 0, true};
+    int32_t m_code;
+    TPtrArray<SSingleError> m_errors{3, 0, true};
 };
 
 class CRMApiImplWin32;
@@ -205,12 +205,12 @@ public:
     ~CRMApiImplWin32() override = default;
 
     // Not owned; the application sets it on every target change.
-    void SetConfigProvider(IConfigProvider* provider) { configProvider = provider; }
-    IConfigProvider* GetConfigProvider() const { return configProvider; }
+    void SetConfigProvider(IConfigProvider* provider) { m_configProvider = provider; }
+    IConfigProvider* GetConfigProvider() const { return m_configProvider; }
 
     SServiceResult CallOperation(unsigned slot) override;
 
-    const CRMResult& GetLastResult() override { return result; }
+    const CRMResult& GetLastResult() override { return m_result; }
     int GetUnsetProgram() override { return 255; }
     int GetInvalidIndex() override { return -1; }
     int GetDefaultBank() override { return -1; }
@@ -232,8 +232,8 @@ public:
     const CRMArea* GetArea(uint8_t kind, unsigned index) override;
 
 private:
-    IConfigProvider* configProvider = nullptr;
+    IConfigProvider* m_configProvider = nullptr;
     // The instrument's built-in style area; nothing hands it out here.
-    CRMArea defaultStyleArea;
-    CRMResult result;
+    CRMArea m_defaultStyleArea;
+    CRMResult m_result;
 };

@@ -15,13 +15,13 @@ public:
 
     void Init(int area, int kind, int first, int last, int offset, int positions);
 
-    int GetAreaId() const { return areaId; }
-    void SetAreaId(int area) { areaId = area; }
-    int GetKind() const { return kind; }
-    int GetFirstBank() const { return firstBank; }
-    int GetLastBank() const { return lastBank; }
-    int GetBankOffset() const { return bankOffset; }
-    int GetSlotsPerBank() const { return slotsPerBank; }
+    int GetAreaId() const { return m_areaId; }
+    void SetAreaId(int area) { m_areaId = area; }
+    int GetKind() const { return m_kind; }
+    int GetFirstBank() const { return m_firstBank; }
+    int GetLastBank() const { return m_lastBank; }
+    int GetBankOffset() const { return m_bankOffset; }
+    int GetSlotsPerBank() const { return m_slotsPerBank; }
 
     // last - first + 1; negative when the last bank lies before the first
     // (such a range holds no bank).
@@ -46,10 +46,10 @@ public:
 private:
     bool SameArea(const CRMBankRange& other) const;
 
-    int32_t areaId = 0;
-    int32_t kind = -1;
-    int32_t firstBank = 0;
-    int32_t lastBank = -1;
-    int32_t bankOffset = 0;
-    int32_t slotsPerBank = 0;
+    int32_t m_areaId = 0;
+    int32_t m_kind = -1;
+    int32_t m_firstBank = 0;
+    int32_t m_lastBank = -1;
+    int32_t m_bankOffset = 0;
+    int32_t m_slotsPerBank = 0;
 };

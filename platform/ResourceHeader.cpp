@@ -231,29 +231,29 @@ int CResourceDate::Compare(const CResourceDate& other) const {
 CResourceHeader::CResourceHeader() : CResourceHeader(0xFF, 0xFF) {}
 
 CResourceHeader::CResourceHeader(uint8_t version_, uint8_t release_)
-    : version(version_), release(release_) {
+    : m_version(version_), m_release(release_) {
     Reset();
 }
 
 void CResourceHeader::Reset() {
-    name.clear();
+    m_name.clear();
     key = SResourceKey();
     itemVersion = 0xFF;
     itemRelease = 0xFF;
     ClearExtra();
     ClearUniqueId();
-    date.Clear();
+    m_date.Clear();
     legacyByte = 0;
-    valid = true;
+    m_valid = true;
 }
 
 void CResourceHeader::SetVersion(uint8_t version_, uint8_t release_) {
-    version = version_;
-    release = release_;
+    m_version = version_;
+    m_release = release_;
 }
 
 void CResourceHeader::MakeVersion1() {
-    version = 1;
+    m_version = 1;
 }
 
 // ---- name
@@ -272,12 +272,12 @@ void CResourceHeader::AssignName(const uint8_t* bytes, size_t length, bool short
         if (EndsWithEncodedHighSurrogate(bytes, length)) length -= 3;
     }
     if (shortenToValid) length = ValidUtf8Prefix(bytes, length);
-    name.assign(reinterpret_cast<const char*>(bytes), length);
+    m_name.assign(reinterpret_cast<const char*>(bytes), length);
     if (IsAsciiName()) return;
     // A name beyond ASCII needs the tagged record: the fixed name field when
     // it fits there, the field of the name's own length when it is longer.
-    version = 1;
-    release = name.size() > kFixedNameSize ? 1 : 0;
+    m_version = 1;
+    m_release = m_name.size() > kFixedNameSize ? 1 : 0;
 }
 
 void CResourceHeader::SetNameA(const char* text) {
@@ -302,17 +302,17 @@ void CResourceHeader::SetNameUtf8(const char* text) {
 }
 
 bool CResourceHeader::GetNameA(std::string& out) const {
-    const std::vector<uint8_t> utf8(name.begin(), name.end());
+    const std::vector<uint8_t> utf8(m_name.begin(), m_name.end());
     return CCodePageConverter::GetInstance().Utf8VectorToCodePage(utf8, out, INT_MAX, true);
 }
 
 bool CResourceHeader::GetNameW(std::wstring& out) const {
     out.clear();
-    return Utf8ToWide(reinterpret_cast<const uint8_t*>(name.data()), GetNameSize(), out);
+    return Utf8ToWide(reinterpret_cast<const uint8_t*>(m_name.data()), GetNameSize(), out);
 }
 
 bool CResourceHeader::IsAsciiName() const {
-    for (char c : name)
+    for (char c : m_name)
         if (static_cast<uint8_t>(c) >= 0x80) return false;
     return true;
 }
@@ -320,58 +320,58 @@ bool CResourceHeader::IsAsciiName() const {
 // ---- optional values
 
 void CResourceHeader::SetExtra(uint8_t a, uint8_t b, uint16_t c, uint16_t d) {
-    extraA = a;
-    extraB = b;
-    extraC = c;
-    extraD = d;
+    m_extraA = a;
+    m_extraB = b;
+    m_extraC = c;
+    m_extraD = d;
     if (HasExtra()) MakeVersion1();
 }
 
 void CResourceHeader::GetExtra(uint8_t& a, uint8_t& b, uint16_t& c, uint16_t& d) const {
-    a = extraA;
-    b = extraB;
-    c = extraC;
-    d = extraD;
+    a = m_extraA;
+    b = m_extraB;
+    c = m_extraC;
+    d = m_extraD;
 }
 
 bool CResourceHeader::HasExtra() const {
-    return extraA != 0xFF && extraB != 0xFF && extraC != 0xFFFF && extraD != 0xFFFF;
+    return m_extraA != 0xFF && m_extraB != 0xFF && m_extraC != 0xFFFF && m_extraD != 0xFFFF;
 }
 
 void CResourceHeader::ClearExtra() {
-    extraA = extraB = 0xFF;
-    extraC = extraD = 0xFFFF;
+    m_extraA = m_extraB = 0xFF;
+    m_extraC = m_extraD = 0xFFFF;
 }
 
 bool CResourceHeader::SetUniqueId(const uint8_t id[8]) {
-    std::memcpy(uniqueId.bytes, id, sizeof uniqueId.bytes);
+    std::memcpy(m_uniqueId.bytes, id, sizeof m_uniqueId.bytes);
     if (!HasUniqueId()) return false;
     MakeVersion1();
     return true;
 }
 
 bool CResourceHeader::HasUniqueId() const {
-    return !AllBytesAre(uniqueId.bytes, sizeof uniqueId.bytes, 0xFF);
+    return !AllBytesAre(m_uniqueId.bytes, sizeof m_uniqueId.bytes, 0xFF);
 }
 
 void CResourceHeader::ClearUniqueId() {
-    FillUniqueId(uniqueId, 0xFF);
+    FillUniqueId(m_uniqueId, 0xFF);
 }
 
 void CResourceHeader::SetDate(const CResourceDate& value) {
-    date = value;
+    m_date = value;
     if (HasDate()) MakeVersion1();
 }
 
 // ---- records
 
 uint32_t CResourceHeader::TaggedNameSize() const {
-    return release == 0 ? kFixedNameSize : GetNameSize();
+    return m_release == 0 ? kFixedNameSize : GetNameSize();
 }
 
 uint32_t CResourceHeader::GetSize() const {
-    if (version == 0) return kLegacySize;
-    if (version != 1) return 0;
+    if (m_version == 0) return kLegacySize;
+    if (m_version != 1) return 0;
     uint32_t size = 2 + 2;
     size += kFieldHeaderSize + TaggedNameSize();
     size += kFieldHeaderSize + kKeySize;
@@ -383,22 +383,22 @@ uint32_t CResourceHeader::GetSize() const {
 }
 
 uint32_t CResourceHeader::GetFieldCount() const {
-    if (version != 1) return 3;
+    if (m_version != 1) return 3;
     return 3 + (HasExtra() ? 1 : 0) + (HasUniqueId() ? 1 : 0) + (HasDate() ? 1 : 0);
 }
 
 uint32_t CResourceHeader::Read(const uint8_t* record, uint32_t available) {
     if (!record) available = 0;
-    if (version == 0) return ReadLegacy(record, available);
-    if (version == 1) return ReadTagged(record, available);
-    valid = false;
+    if (m_version == 0) return ReadLegacy(record, available);
+    if (m_version == 1) return ReadTagged(record, available);
+    m_valid = false;
     return 0;
 }
 
 uint32_t CResourceHeader::ReadLegacy(const uint8_t* record, uint32_t available) {
     Reset();
     if (available < kLegacySize) {
-        valid = false;
+        m_valid = false;
         return 0;
     }
     char text[kLegacyNameSize + 1] = {};
@@ -416,76 +416,76 @@ uint32_t CResourceHeader::ReadLegacy(const uint8_t* record, uint32_t available) 
 uint32_t CResourceHeader::ReadTagged(const uint8_t* record, uint32_t available) {
     Reset();
     if (available < 2) {
-        valid = false;
+        m_valid = false;
         return 0;
     }
     const uint32_t total = static_cast<uint32_t>(GetBE16(record)) + 2;
     if (total > available) {
         // The record claims bytes that are not there: no length to step by.
-        valid = false;
+        m_valid = false;
         return 0;
     }
-    valid = total >= 4;
-    if (!valid) return total;
+    m_valid = total >= 4;
+    if (!m_valid) return total;
     const uint32_t crcAt = total - kCrcSize;
-    valid = HeaderCrc(record, crcAt) == GetBE32(record + crcAt);
-    if (!valid) return total;
+    m_valid = HeaderCrc(record, crcAt) == GetBE32(record + crcAt);
+    if (!m_valid) return total;
 
     // Fields lie between the field count and the CRC; none may pass it.
     const uint32_t fieldCount = GetBE16(record + 2);
     uint32_t pos = 4;
-    for (uint32_t i = 0; i < fieldCount && valid; ++i) {
+    for (uint32_t i = 0; i < fieldCount && m_valid; ++i) {
         if (uint64_t{pos} + kFieldHeaderSize > crcAt) {
-            valid = false;
+            m_valid = false;
             break;
         }
         const uint16_t tag = GetBE16(record + pos);
         const uint32_t length = GetBE16(record + pos + 2);
         pos += kFieldHeaderSize;
         if (length > crcAt - pos) {
-            valid = false;
+            m_valid = false;
             break;
         }
         const uint8_t* data = record + pos;
         switch (tag) {
             case TagKey:
-                valid = length == kKeySize;
-                if (valid) {
+                m_valid = length == kKeySize;
+                if (m_valid) {
                     key.kind = data[0];
                     key.bank = data[1];
                     key.position = data[2];
                 }
                 break;
             case TagItem:
-                valid = length == kItemSize;
-                if (valid) {
+                m_valid = length == kItemSize;
+                if (m_valid) {
                     itemVersion = data[0];
                     itemRelease = data[1];
                 }
                 break;
             case TagName:
                 SetNameUtf8(data, length);
-                valid = release == 0 ||
-                        Utf8IsValid(reinterpret_cast<const uint8_t*>(name.data()), GetNameSize());
+                m_valid = m_release == 0 ||
+                        Utf8IsValid(reinterpret_cast<const uint8_t*>(m_name.data()), GetNameSize());
                 break;
             case TagExtra:
-                valid = length == kExtraSize;
-                if (valid) {
-                    extraA = data[0];
-                    extraB = data[1];
-                    extraC = GetBE16(data + 2);
-                    extraD = GetBE16(data + 4);
+                m_valid = length == kExtraSize;
+                if (m_valid) {
+                    m_extraA = data[0];
+                    m_extraB = data[1];
+                    m_extraC = GetBE16(data + 2);
+                    m_extraD = GetBE16(data + 4);
                 }
                 break;
             case TagUniqueId:
-                valid = length == kUniqueIdSize;
-                if (valid) std::memcpy(uniqueId.bytes, data, kUniqueIdSize);
+                m_valid = length == kUniqueIdSize;
+                if (m_valid) std::memcpy(m_uniqueId.bytes, data, kUniqueIdSize);
                 break;
             case TagDate:
-                valid = length == kDateSize;
-                if (valid) {
-                    std::memcpy(date.datePart, data, sizeof date.datePart);
-                    std::memcpy(date.timePart, data + sizeof date.datePart, sizeof date.timePart);
+                m_valid = length == kDateSize;
+                if (m_valid) {
+                    std::memcpy(m_date.datePart, data, sizeof m_date.datePart);
+                    std::memcpy(m_date.timePart, data + sizeof m_date.datePart, sizeof m_date.timePart);
                 }
                 break;
             default:
@@ -499,14 +499,14 @@ uint32_t CResourceHeader::ReadTagged(const uint8_t* record, uint32_t available) 
 
 uint32_t CResourceHeader::Write(uint8_t* buffer) const {
     if (!buffer) return 0;
-    if (version == 0) return WriteLegacy(buffer);
-    if (version == 1) return WriteTagged(buffer);
+    if (m_version == 0) return WriteLegacy(buffer);
+    if (m_version == 1) return WriteTagged(buffer);
     return 0;
 }
 
 uint32_t CResourceHeader::WriteLegacy(uint8_t* buffer) const {
     std::string text;
-    const std::vector<uint8_t> utf8(name.begin(), name.end());
+    const std::vector<uint8_t> utf8(m_name.begin(), m_name.end());
     if (!utf8.empty() && !Utf8IsValid(utf8.data(), static_cast<uint32_t>(utf8.size())))
         text = "No Name";
     else
@@ -539,7 +539,7 @@ uint32_t CResourceHeader::WriteTagged(uint8_t* buffer) const {
     const uint32_t nameSize = TaggedNameSize();
     field(TagName, nameSize);
     const uint32_t copied = GetNameSize() < nameSize ? GetNameSize() : nameSize;
-    std::memcpy(p, name.data(), copied);
+    std::memcpy(p, m_name.data(), copied);
     std::memset(p + copied, 0, nameSize - copied);
     p += nameSize;
 
@@ -554,21 +554,21 @@ uint32_t CResourceHeader::WriteTagged(uint8_t* buffer) const {
 
     if (HasExtra()) {
         field(TagExtra, kExtraSize);
-        *p++ = extraA;
-        *p++ = extraB;
-        PutBE16(p, extraC);
-        PutBE16(p + 2, extraD);
+        *p++ = m_extraA;
+        *p++ = m_extraB;
+        PutBE16(p, m_extraC);
+        PutBE16(p + 2, m_extraD);
         p += 4;
     }
     if (HasUniqueId()) {
         field(TagUniqueId, kUniqueIdSize);
-        std::memcpy(p, uniqueId.bytes, kUniqueIdSize);
+        std::memcpy(p, m_uniqueId.bytes, kUniqueIdSize);
         p += kUniqueIdSize;
     }
     if (HasDate()) {
         field(TagDate, kDateSize);
-        std::memcpy(p, date.datePart, sizeof date.datePart);
-        std::memcpy(p + sizeof date.datePart, date.timePart, sizeof date.timePart);
+        std::memcpy(p, m_date.datePart, sizeof m_date.datePart);
+        std::memcpy(p + sizeof m_date.datePart, m_date.timePart, sizeof m_date.timePart);
         p += kDateSize;
     }
     const uint32_t crcAt = static_cast<uint32_t>(p - buffer);
@@ -581,14 +581,14 @@ uint32_t CResourceHeader::WriteTagged(uint8_t* buffer) const {
 bool CResourceHeader::ReadFromChunk(IDeserializer& chunk) {
     std::vector<uint8_t> record;
     bool complete = false;
-    if (version == 1) {
+    if (m_version == 1) {
         record.resize(2);
         if (chunk.ReadBuffer(record.data(), 2) == 2) {
             const uint32_t rest = GetBE16(record.data());
             record.resize(2 + size_t{rest});
             complete = chunk.ReadBuffer(record.data() + 2, rest) == rest;
         }
-    } else if (version == 0) {
+    } else if (m_version == 0) {
         const uint32_t rest = kLegacySize - kLegacyNameSize;
         record.resize(kLegacySize);
         complete = chunk.ReadBuffer(record.data(), kLegacyNameSize) == kLegacyNameSize &&
@@ -596,10 +596,10 @@ bool CResourceHeader::ReadFromChunk(IDeserializer& chunk) {
     }
     if (!complete) {
         Reset();
-        valid = false;
+        m_valid = false;
         return false;
     }
-    return Read(record.data(), static_cast<uint32_t>(record.size())) != 0 && valid &&
+    return Read(record.data(), static_cast<uint32_t>(record.size())) != 0 && m_valid &&
            !chunk.HasFailed();
 }
 

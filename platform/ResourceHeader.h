@@ -150,8 +150,8 @@ public:
 
     // Sets the format without converting anything.
     void SetVersion(uint8_t version, uint8_t release);
-    uint8_t GetVersion() const { return version; }
-    uint8_t GetRelease() const { return release; }
+    uint8_t GetVersion() const { return m_version; }
+    uint8_t GetRelease() const { return m_release; }
 
     // Parses the record at `record` in the header's own format, looking at no
     // more than `available` bytes. Returns the record's length (24 for
@@ -169,7 +169,7 @@ public:
     // 3 plus the optional fields that are set (version 1); 3 otherwise.
     uint32_t GetFieldCount() const;
     // The result of the last Read (true after construction and Reset).
-    bool IsValid() const { return valid; }
+    bool IsValid() const { return m_valid; }
 
     // The same record read from or written to a chunk's data: version 1 reads
     // the 16-bit length first, then the rest; version 0 the 18 name bytes and
@@ -192,9 +192,9 @@ public:
     [[nodiscard]] bool GetNameA(std::string& out) const;
     // Wide text; false when the stored name is not valid UTF-8.
     [[nodiscard]] bool GetNameW(std::wstring& out) const;
-    const std::string& GetNameUtf8() const { return name; }
-    uint32_t GetNameSize() const { return static_cast<uint32_t>(name.size()); }
-    void ClearName() { name.clear(); }
+    const std::string& GetNameUtf8() const { return m_name; }
+    uint32_t GetNameSize() const { return static_cast<uint32_t>(m_name.size()); }
+    void ClearName() { m_name.clear(); }
     bool IsAsciiName() const;
 
     // Extra values: carried unchanged, not interpreted. Set unless a or b is
@@ -207,15 +207,15 @@ public:
     // Returns whether the new identifier counts as set; a set identifier
     // makes the header version 1.
     bool SetUniqueId(const uint8_t id[8]);
-    const SUniqueId& GetUniqueId() const { return uniqueId; }
+    const SUniqueId& GetUniqueId() const { return m_uniqueId; }
     bool HasUniqueId() const;
     void ClearUniqueId();
 
     // A date that is not empty makes the header version 1.
     void SetDate(const CResourceDate& value);
-    const CResourceDate& GetDate() const { return date; }
-    bool HasDate() const { return !date.IsEmpty(); }
-    void ClearDate() { date.Clear(); }
+    const CResourceDate& GetDate() const { return m_date; }
+    bool HasDate() const { return !m_date.IsEmpty(); }
+    void ClearDate() { m_date.Clear(); }
 
     SResourceKey key;
     uint8_t itemVersion = 0xFF;  // id byte 1 of the item's data chunk
@@ -232,14 +232,14 @@ private:
     void AssignName(const uint8_t* bytes, size_t length, bool shortenToValid);
     void MakeVersion1();
 
-    uint8_t version;
-    uint8_t release;
-    bool valid = true;
-    std::string name;  // UTF-8 bytes, no zero byte inside
-    uint8_t extraA = 0xFF;
-    uint8_t extraB = 0xFF;
-    uint16_t extraC = 0xFFFF;
-    uint16_t extraD = 0xFFFF;
-    SUniqueId uniqueId;
-    CResourceDate date;
+    uint8_t m_version;
+    uint8_t m_release;
+    bool m_valid = true;
+    std::string m_name;  // UTF-8 bytes, no zero byte inside
+    uint8_t m_extraA = 0xFF;
+    uint8_t m_extraB = 0xFF;
+    uint16_t m_extraC = 0xFFFF;
+    uint16_t m_extraD = 0xFFFF;
+    SUniqueId m_uniqueId;
+    CResourceDate m_date;
 };

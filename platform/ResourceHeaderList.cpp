@@ -79,39 +79,39 @@ CResourceHeaderList::~CResourceHeaderList() = default;
 
 void CResourceHeaderList::Attach(uint8_t version_, uint8_t release_, uint8_t* data_,
                                  uint32_t capacity_, uint32_t used_) {
-    storage.reset();
-    data = data_;
-    capacity = data_ ? capacity_ : 0;
-    used = used_ < capacity ? used_ : capacity;
-    owned = false;
-    version = version_;
-    release = release_;
-    cursor = 0;
+    m_storage.reset();
+    m_data = data_;
+    m_capacity = data_ ? capacity_ : 0;
+    m_used = used_ < m_capacity ? used_ : m_capacity;
+    m_owned = false;
+    m_version = version_;
+    m_release = release_;
+    m_cursor = 0;
 }
 
 void CResourceHeaderList::TakeBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t newCapacity) {
-    storage = std::move(buffer);
-    data = storage.get();
-    capacity = newCapacity;
-    owned = true;
+    m_storage = std::move(buffer);
+    m_data = m_storage.get();
+    m_capacity = newCapacity;
+    m_owned = true;
 }
 
 void CResourceHeaderList::Rebuilt(std::unique_ptr<uint8_t[]> buffer, uint32_t newCapacity,
                                   uint32_t newUsed, uint8_t newVersion, uint8_t newRelease) {
     TakeBuffer(std::move(buffer), newCapacity);
-    used = newUsed;
-    version = newVersion;
-    release = newRelease;
-    cursor = -1;
+    m_used = newUsed;
+    m_version = newVersion;
+    m_release = newRelease;
+    m_cursor = -1;
 }
 
 bool CResourceHeaderList::Reserve(uint64_t needed) {
-    if (needed <= capacity) return true;
+    if (needed <= m_capacity) return true;
     const uint64_t grown = needed + kGrowth;
     if (grown > UINT32_MAX) return false;
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[grown]);
     if (!buffer) return false;
-    if (used) std::memcpy(buffer.get(), data, used);
+    if (m_used) std::memcpy(buffer.get(), m_data, m_used);
     TakeBuffer(std::move(buffer), static_cast<uint32_t>(grown));
     return true;
 }
@@ -130,11 +130,11 @@ bool CResourceHeaderList::ReadFromChunk(CChunk& chunk) {
     if (!buffer) return false;
     if (size) std::memcpy(buffer.get(), bytes.data(), size);
     TakeBuffer(std::move(buffer), size);
-    used = size;
+    m_used = size;
     const SChunkHdr& header = chunk.GetHeader();
-    version = header.id[1];
-    release = header.id[2];
-    cursor = 0;
+    m_version = header.id[1];
+    m_release = header.id[2];
+    m_cursor = 0;
     return true;
 }
 
@@ -142,17 +142,17 @@ bool CResourceHeaderList::ReadFromChunk(CChunk& chunk) {
 
 bool CResourceHeaderList::ReadRecord(uint32_t offset, SRecord& out) const {
     out.offset = offset;
-    out.header = CResourceHeader(version, release);
-    const uint32_t length = out.header.Read(data + offset, used - offset);
+    out.header = CResourceHeader(m_version, m_release);
+    const uint32_t length = out.header.Read(m_data + offset, m_used - offset);
     out.parsed = length != 0;
-    out.length = out.parsed ? length : used - offset;
+    out.length = out.parsed ? length : m_used - offset;
     return out.parsed;
 }
 
 template <class Visit>
 void CResourceHeaderList::Walk(Visit visit) const {
     uint32_t offset = 0;
-    while (offset < used) {
+    while (offset < m_used) {
         SRecord record;
         const bool parsed = ReadRecord(offset, record);
         if (!visit(record) || !parsed) return;
@@ -171,16 +171,16 @@ uint32_t CResourceHeaderList::CountValid(Test test) const {
 }
 
 bool CResourceHeaderList::First(CResourceHeader& header) {
-    cursor = 0;
+    m_cursor = 0;
     return Next(header);
 }
 
 bool CResourceHeaderList::Next(CResourceHeader& header) {
-    if (cursor < 0 || cursor >= used) return false;
+    if (m_cursor < 0 || m_cursor >= m_used) return false;
     SRecord record;
     // A damaged record runs to the end: the walk stops after it.
-    (void)ReadRecord(static_cast<uint32_t>(cursor), record);
-    cursor += record.length;
+    (void)ReadRecord(static_cast<uint32_t>(m_cursor), record);
+    m_cursor += record.length;
     if (!record.parsed || !record.header.IsValid()) return false;
     header = record.header;
     return true;
@@ -251,24 +251,24 @@ bool CResourceHeaderList::Append(const CResourceHeader& header) {
     const uint8_t headerVersion = header.GetVersion();
     const uint8_t headerRelease = header.GetRelease();
     if (headerVersion > 1) return false;
-    if (IsNewerFormat(headerVersion, headerRelease, version, release) &&
+    if (IsNewerFormat(headerVersion, headerRelease, m_version, m_release) &&
         !ChangeVersion(headerVersion, headerRelease))
         return false;
     CResourceHeader record(header);
-    if (headerVersion < version) record.SetVersion(version, release);
+    if (headerVersion < m_version) record.SetVersion(m_version, m_release);
     const uint32_t size = record.GetSize();
-    if (size == 0 || !Reserve(uint64_t{used} + size)) return false;
-    (void)record.Write(data + used);  // writes the GetSize() bytes reserved
-    used += size;
+    if (size == 0 || !Reserve(uint64_t{m_used} + size)) return false;
+    (void)record.Write(m_data + m_used);  // writes the GetSize() bytes reserved
+    m_used += size;
     return true;
 }
 
 bool CResourceHeaderList::Reencode(uint8_t version_, uint8_t release_, uint32_t* offset) {
-    if (version_ == version && release_ == release) return true;
+    if (version_ == m_version && release_ == m_release) return true;
     // Another version would write nothing and lose every header.
     if (version_ > 1) return false;
     COutput out;
-    if (!out.Start(capacity)) return false;
+    if (!out.Start(m_capacity)) return false;
     bool ok = true;
     bool mapped = false;
     uint32_t newOffset = 0;
@@ -291,9 +291,9 @@ bool CResourceHeaderList::Reencode(uint8_t version_, uint8_t release_, uint32_t*
 }
 
 bool CResourceHeaderList::ReplaceAt(uint32_t offset, const CResourceHeader& header) {
-    uint8_t newVersion = version;
-    uint8_t newRelease = release;
-    if (IsNewerFormat(header.GetVersion(), header.GetRelease(), version, release)) {
+    uint8_t newVersion = m_version;
+    uint8_t newRelease = m_release;
+    if (IsNewerFormat(header.GetVersion(), header.GetRelease(), m_version, m_release)) {
         newVersion = header.GetVersion();
         newRelease = header.GetRelease();
     }
@@ -305,9 +305,9 @@ bool CResourceHeaderList::ReplaceAt(uint32_t offset, const CResourceHeader& head
     });
     if (!found) return false;
 
-    const bool sameFormat = newVersion == version && newRelease == release;
+    const bool sameFormat = newVersion == m_version && newRelease == m_release;
     COutput out;
-    if (!out.Start(capacity)) return false;
+    if (!out.Start(m_capacity)) return false;
     bool ok = true;
     Walk([&](const SRecord& r) {
         if (!r.parsed) return false;
@@ -316,7 +316,7 @@ bool CResourceHeaderList::ReplaceAt(uint32_t offset, const CResourceHeader& head
         else if (!r.header.IsValid())
             return true;  // damaged records are not carried over
         else if (sameFormat)
-            ok = out.PutBytes(data + r.offset, r.length);
+            ok = out.PutBytes(m_data + r.offset, r.length);
         else
             ok = out.PutAs(r.header, newVersion, newRelease);
         return ok;
@@ -344,8 +344,8 @@ bool CResourceHeaderList::Remove(uint32_t offset) {
     });
     if (!found || !tailIntact) return false;
     const uint32_t end = offset + length;
-    std::memmove(data + offset, data + end, used - end);
-    used -= length;
-    if (cursor > offset) cursor = cursor - length > offset ? cursor - length : offset;
+    std::memmove(m_data + offset, m_data + end, m_used - end);
+    m_used -= length;
+    if (m_cursor > offset) m_cursor = m_cursor - length > offset ? m_cursor - length : offset;
     return true;
 }

@@ -100,13 +100,13 @@ public:
     // release 1 for a name longer than 28 bytes.
     void GetNeededFormat(bool& needsVersion1, bool& needsRelease1) const;
 
-    const uint8_t* GetData() const { return data; }
-    uint32_t GetCapacity() const { return capacity; }
-    uint32_t GetUsed() const { return used; }
-    bool IsOwned() const { return owned; }
-    uint8_t GetVersion() const { return version; }
-    uint8_t GetRelease() const { return release; }
-    int64_t GetCursor() const { return cursor; }
+    const uint8_t* GetData() const { return m_data; }
+    uint32_t GetCapacity() const { return m_capacity; }
+    uint32_t GetUsed() const { return m_used; }
+    bool IsOwned() const { return m_owned; }
+    uint8_t GetVersion() const { return m_version; }
+    uint8_t GetRelease() const { return m_release; }
+    int64_t GetCursor() const { return m_cursor; }
 
 private:
     // One step of a walk over the records.
@@ -128,12 +128,12 @@ private:
     void Rebuilt(std::unique_ptr<uint8_t[]> buffer, uint32_t newCapacity, uint32_t newUsed,
                  uint8_t newVersion, uint8_t newRelease);
 
-    uint8_t* data = nullptr;
-    uint32_t capacity = 0;
-    uint32_t used = 0;
-    bool owned = true;
-    uint8_t version = 0;
-    uint8_t release = 0;
-    int64_t cursor = 0;  // offset of the next record for Next; -1 = not positioned
-    std::unique_ptr<uint8_t[]> storage;  // the owned buffer
+    uint8_t* m_data = nullptr;
+    uint32_t m_capacity = 0;
+    uint32_t m_used = 0;
+    bool m_owned = true;
+    uint8_t m_version = 0;
+    uint8_t m_release = 0;
+    int64_t m_cursor = 0;  // offset of the next record for Next; -1 = not positioned
+    std::unique_ptr<uint8_t[]> m_storage;  // the owned buffer
 };

@@ -3,21 +3,21 @@
 #include <cstring>
 
 CServiceSlotTable::CServiceSlotTable(const SServiceSlotRun* slotRuns, size_t count)
-    : runs(slotRuns), runCount(count)
+    : m_runs(slotRuns), m_runCount(count)
 {
-    for (size_t i = 0; i < runCount; ++i)
-        slotCount += runs[i].count;
+    for (size_t i = 0; i < m_runCount; ++i)
+        m_slotCount += m_runs[i].count;
 }
 
 const SServiceSlotRun* CServiceSlotTable::FindRun(unsigned slot, unsigned& first) const
 {
     unsigned start = 0;
-    for (size_t i = 0; i < runCount; ++i) {
-        if (slot - start < runs[i].count) {
+    for (size_t i = 0; i < m_runCount; ++i) {
+        if (slot - start < m_runs[i].count) {
             first = start;
-            return &runs[i];
+            return &m_runs[i];
         }
-        start += runs[i].count;
+        start += m_runs[i].count;
     }
     return nullptr;
 }
@@ -39,10 +39,10 @@ const char* CServiceSlotTable::GetName(unsigned slot) const
 int CServiceSlotTable::FindSlot(const char* name) const
 {
     unsigned start = 0;
-    for (size_t i = 0; i < runCount; ++i) {
-        if (runs[i].answer == EServiceAnswer::Named && name && std::strcmp(runs[i].name, name) == 0)
+    for (size_t i = 0; i < m_runCount; ++i) {
+        if (m_runs[i].answer == EServiceAnswer::Named && name && std::strcmp(m_runs[i].name, name) == 0)
             return int(start);
-        start += runs[i].count;
+        start += m_runs[i].count;
     }
     return -1;
 }

@@ -53,7 +53,7 @@ class CServiceSlotTable {
 public:
     CServiceSlotTable(const SServiceSlotRun* runs, size_t runCount);
 
-    unsigned GetSlotCount() const { return slotCount; }
+    unsigned GetSlotCount() const { return m_slotCount; }
     // The run holding a slot, or null beyond the table; `first` is the
     // run's first slot.
     const SServiceSlotRun* FindRun(unsigned slot, unsigned& first) const;
@@ -69,9 +69,9 @@ public:
     SServiceResult Answer(unsigned slot) const;
 
 private:
-    const SServiceSlotRun* runs;
-    size_t runCount;
-    unsigned slotCount = 0;
+    const SServiceSlotRun* m_runs;
+    size_t m_runCount;
+    unsigned m_slotCount = 0;
 };
 
 // The one process-wide object of a service: made by Create (the start-up

@@ -52,25 +52,25 @@ const CStrBuf& HexDigits()
 
 void CStrBuf::InitOwned(uint32_t size)
 {
-    capacity = size ? size : 1;
-    buffer = new char[capacity];
-    buffer[0] = 0;
-    length = 0;
-    external = false;
+    m_capacity = size ? size : 1;
+    m_buffer = new char[m_capacity];
+    m_buffer[0] = 0;
+    m_length = 0;
+    m_external = false;
 }
 
 void CStrBuf::InitExternal(char* buf, uint32_t size)
 {
     if (buf && size) {
-        buffer = buf;
-        capacity = size;
+        m_buffer = buf;
+        m_capacity = size;
     } else {
-        buffer = noRoom;
-        capacity = 1;
+        m_buffer = m_noRoom;
+        m_capacity = 1;
     }
-    buffer[0] = 0;
-    length = 0;
-    external = true;
+    m_buffer[0] = 0;
+    m_length = 0;
+    m_external = true;
 }
 
 CStrBuf::CStrBuf(uint32_t cap) { InitOwned(cap); }
@@ -90,8 +90,8 @@ CStrBuf::CStrBuf(const char* text, uint32_t spare)
 
 CStrBuf::CStrBuf(const CStrBuf& other, uint32_t spare)
 {
-    InitOwned(CappedSum(other.length, spare, 1));
-    AssignN(other.buffer, other.length);
+    InitOwned(CappedSum(other.m_length, spare, 1));
+    AssignN(other.m_buffer, other.m_length);
 }
 
 CStrBuf::CStrBuf(const char* text, uint32_t count, uint32_t spare)
@@ -124,17 +124,17 @@ CStrBuf::CStrBuf(uint32_t size, char* buf)
         InitExternal(nullptr, 0);
         return;
     }
-    buffer = buf;
-    capacity = size;
-    external = true;
+    m_buffer = buf;
+    m_capacity = size;
+    m_external = true;
     // Measure within the buffer only: it need not hold a terminator.
-    length = Measure(buf, size - 1);
-    buffer[length] = 0;
+    m_length = Measure(buf, size - 1);
+    m_buffer[m_length] = 0;
 }
 
 CStrBuf::~CStrBuf()
 {
-    if (!external) delete[] buffer;
+    if (!m_external) delete[] m_buffer;
 }
 
 CStrBuf& CStrBuf::operator=(const CStrBuf& other) { return Assign(other); }
@@ -146,24 +146,24 @@ bool CStrBuf::PointsInside(const char* text) const
 {
     std::less_equal<const char*> le;
     std::less<const char*> lt;
-    return text && le(buffer, text) && lt(text, buffer + capacity);
+    return text && le(m_buffer, text) && lt(text, m_buffer + m_capacity);
 }
 
 void CStrBuf::Reserve(uint32_t size, bool keep)
 {
-    if (external || capacity >= size) return;
+    if (m_external || m_capacity >= size) return;
     uint32_t newSize = size;
-    if (size - capacity < 20) newSize = CappedSum(size, 20, 0);
+    if (size - m_capacity < 20) newSize = CappedSum(size, 20, 0);
     char* grown = new char[newSize];
     if (keep) {
-        std::memcpy(grown, buffer, length);
+        std::memcpy(grown, m_buffer, m_length);
     } else {
-        length = 0;
+        m_length = 0;
     }
-    grown[length] = 0;
-    delete[] buffer;
-    buffer = grown;
-    capacity = newSize;
+    grown[m_length] = 0;
+    delete[] m_buffer;
+    m_buffer = grown;
+    m_capacity = newSize;
 }
 
 CStrBuf& CStrBuf::AssignN(const char* text, uint32_t count)
@@ -174,11 +174,11 @@ CStrBuf& CStrBuf::AssignN(const char* text, uint32_t count)
         return AssignN(copy.data(), count);
     }
     if (count > kMaxLength) count = kMaxLength;
-    if (external && count > capacity - 1) count = capacity - 1;
+    if (m_external && count > m_capacity - 1) count = m_capacity - 1;
     Reserve(count + 1, false);
-    if (count) std::memcpy(buffer, text, count);
-    length = count;
-    buffer[length] = 0;
+    if (count) std::memcpy(m_buffer, text, count);
+    m_length = count;
+    m_buffer[m_length] = 0;
     return *this;
 }
 
@@ -189,7 +189,7 @@ CStrBuf& CStrBuf::Assign(char c) { return AssignN(&c, c ? 1 : 0); }
 CStrBuf& CStrBuf::Assign(const CStrBuf& other)
 {
     if (&other == this) return *this;
-    return AssignN(other.buffer, other.length);
+    return AssignN(other.m_buffer, other.m_length);
 }
 
 // ---------------------------------------------------------------------------
@@ -197,19 +197,19 @@ CStrBuf& CStrBuf::Assign(const CStrBuf& other)
 
 uint32_t CStrBuf::InsertCounted(const char* text, uint32_t count, uint32_t at)
 {
-    if (at > length) at = length;
+    if (at > m_length) at = m_length;
     if (!text || count == 0) return at;
     if (PointsInside(text)) {
         const std::string copy(text, count);
         return InsertCounted(copy.data(), count, at);
     }
-    const uint32_t room = (external ? capacity - 1 : kMaxLength) - length;
+    const uint32_t room = (m_external ? m_capacity - 1 : kMaxLength) - m_length;
     if (count > room) count = room;
     if (count == 0) return at;
-    Reserve(length + count + 1, true);
-    std::memmove(buffer + at + count, buffer + at, length - at + 1);
-    std::memcpy(buffer + at, text, count);
-    length += count;
+    Reserve(m_length + count + 1, true);
+    std::memmove(m_buffer + at + count, m_buffer + at, m_length - at + 1);
+    std::memcpy(m_buffer + at, text, count);
+    m_length += count;
     return at + count;
 }
 
@@ -222,49 +222,49 @@ uint32_t CStrBuf::InsertN(const char* text, uint32_t count, uint32_t at)
 
 uint32_t CStrBuf::InsertChar(char c, uint32_t at)
 {
-    if (at > length) at = length;
+    if (at > m_length) at = m_length;
     if (c == 0) {
-        length = at;
-        buffer[length] = 0;
+        m_length = at;
+        m_buffer[m_length] = 0;
         return at;
     }
-    if (length >= (external ? capacity - 1 : kMaxLength - 1)) return at;
-    Reserve(length + 2, true);
-    std::memmove(buffer + at + 1, buffer + at, length - at + 1);
-    buffer[at] = c;
-    ++length;
+    if (m_length >= (m_external ? m_capacity - 1 : kMaxLength - 1)) return at;
+    Reserve(m_length + 2, true);
+    std::memmove(m_buffer + at + 1, m_buffer + at, m_length - at + 1);
+    m_buffer[at] = c;
+    ++m_length;
     return at + 1;
 }
 
 void CStrBuf::Delete(uint32_t at, uint32_t count)
 {
-    if (at >= length) return;
-    if (count > length - at) count = length - at;
-    std::memmove(buffer + at, buffer + at + count, length - at - count + 1);
-    length -= count;
+    if (at >= m_length) return;
+    if (count > m_length - at) count = m_length - at;
+    std::memmove(m_buffer + at, m_buffer + at + count, m_length - at - count + 1);
+    m_length -= count;
 }
 
 void CStrBuf::ToUpper()
 {
-    for (uint32_t i = 0; i < length; ++i) buffer[i] = AsciiUpper(buffer[i]);
+    for (uint32_t i = 0; i < m_length; ++i) m_buffer[i] = AsciiUpper(m_buffer[i]);
 }
 
 void CStrBuf::ToLower()
 {
-    for (uint32_t i = 0; i < length; ++i) buffer[i] = AsciiLower(buffer[i]);
+    for (uint32_t i = 0; i < m_length; ++i) m_buffer[i] = AsciiLower(m_buffer[i]);
 }
 
 void CStrBuf::TrimLeft()
 {
     uint32_t n = 0;
-    while (n < length && buffer[n] == ' ') ++n;
+    while (n < m_length && m_buffer[n] == ' ') ++n;
     Delete(0, n);
 }
 
 void CStrBuf::TrimRight()
 {
-    while (length > 0 && buffer[length - 1] == ' ') --length;
-    buffer[length] = 0;
+    while (m_length > 0 && m_buffer[m_length - 1] == ' ') --m_length;
+    m_buffer[m_length] = 0;
 }
 
 void CStrBuf::Trim()
@@ -278,43 +278,43 @@ void CStrBuf::Trim()
 
 uint32_t CStrBuf::Find(char c, uint32_t from) const
 {
-    if (from >= length) return npos;
-    const void* hit = std::memchr(buffer + from, c, length - from);
-    return hit ? static_cast<uint32_t>(static_cast<const char*>(hit) - buffer) : npos;
+    if (from >= m_length) return npos;
+    const void* hit = std::memchr(m_buffer + from, c, m_length - from);
+    return hit ? static_cast<uint32_t>(static_cast<const char*>(hit) - m_buffer) : npos;
 }
 
 uint32_t CStrBuf::ReverseFind(char c, uint32_t from) const
 {
-    if (length == 0) return npos;
-    if (from >= length) from = length - 1;
+    if (m_length == 0) return npos;
+    if (from >= m_length) from = m_length - 1;
     for (uint32_t i = from + 1; i-- > 0;)
-        if (buffer[i] == c) return i;
+        if (m_buffer[i] == c) return i;
     return npos;
 }
 
 uint32_t CStrBuf::FindStr(const char* text, bool ignoreCase) const
 {
     const uint32_t n = Measure(text);
-    if (n > length) return npos;
-    for (uint32_t i = 0; i <= length - n; ++i)
-        if (SameText(buffer + i, text, n, ignoreCase)) return i;
+    if (n > m_length) return npos;
+    for (uint32_t i = 0; i <= m_length - n; ++i)
+        if (SameText(m_buffer + i, text, n, ignoreCase)) return i;
     return npos;
 }
 
 uint32_t CStrBuf::ReverseFindStr(const char* text, bool ignoreCase) const
 {
     const uint32_t n = Measure(text);
-    if (n > length) return npos;
-    for (uint32_t i = length - n + 1; i-- > 0;)
-        if (SameText(buffer + i, text, n, ignoreCase)) return i;
+    if (n > m_length) return npos;
+    for (uint32_t i = m_length - n + 1; i-- > 0;)
+        if (SameText(m_buffer + i, text, n, ignoreCase)) return i;
     return npos;
 }
 
 CStrBuf& CStrBuf::Mid(CStrBuf& out, uint32_t start, uint32_t count) const
 {
-    if (start >= length) return out.AssignN("", 0);
-    if (count > length - start) count = length - start;
-    return out.AssignN(buffer + start, count);
+    if (start >= m_length) return out.AssignN("", 0);
+    if (count > m_length - start) count = m_length - start;
+    return out.AssignN(m_buffer + start, count);
 }
 
 CStrBuf CStrBuf::Mid(uint32_t start, uint32_t count) const
@@ -333,9 +333,9 @@ CStrBuf& CStrBuf::Between(CStrBuf& out, char open, char close) const
         start = at + 1;
     }
     uint32_t end = close != 0 ? Find(close, start) : npos;
-    if (end == npos) end = length;
+    if (end == npos) end = m_length;
     if (start >= end) return out.AssignN("", 0);
-    return out.AssignN(buffer + start, end - start);
+    return out.AssignN(m_buffer + start, end - start);
 }
 
 CStrBuf CStrBuf::Between(char open, char close) const
@@ -348,7 +348,7 @@ CStrBuf CStrBuf::Between(char open, char close) const
 void CStrBuf::CopyOut(char* out, uint32_t start, uint32_t count) const
 {
     if (!out) return;
-    const char* source = start < length ? buffer + start : "";
+    const char* source = start < m_length ? m_buffer + start : "";
     uint32_t i = 0;
     for (; i < count && source[i] != 0; ++i) out[i] = source[i];
     for (; i < count; ++i) out[i] = 0;
@@ -360,15 +360,15 @@ void CStrBuf::CopyOut(char* out, uint32_t start, uint32_t count) const
 
 int32_t CStrBuf::FormatV(uint32_t size, const char* format, va_list args)
 {
-    length = 0;
-    buffer[0] = 0;
+    m_length = 0;
+    m_buffer[0] = 0;
     Reserve(size, false);
-    const int written = format ? std::vsnprintf(buffer, capacity, format, args) : -1;
-    if (written < 0 || static_cast<uint64_t>(written) > capacity - 1) {
+    const int written = format ? std::vsnprintf(m_buffer, m_capacity, format, args) : -1;
+    if (written < 0 || static_cast<uint64_t>(written) > m_capacity - 1) {
         Assign("E-R-R-O-R");
         return -1;
     }
-    length = static_cast<uint32_t>(written);
+    m_length = static_cast<uint32_t>(written);
     return written;
 }
 
@@ -394,12 +394,12 @@ void CStrBuf::AppendHex(const uint8_t* data, uint32_t count, uint32_t at)
 {
     InsertChar(0, at);  // drops everything from min(at, length)
     if (!data || count == 0) return;
-    Reserve(CappedSum(length, 2ull * count, 1), true);
+    Reserve(CappedSum(m_length, 2ull * count, 1), true);
     const char* digits = HexDigits().GetBuffer();
     for (uint32_t i = 0; i < count; ++i) {
         const char pair[2] = {digits[data[i] >> 4], digits[data[i] & 0xF]};
         InsertCounted(pair, 2, npos);
-        if (external && length >= capacity - 1) break;  // the rest is cut
+        if (m_external && m_length >= m_capacity - 1) break;  // the rest is cut
     }
 }
 
@@ -420,9 +420,9 @@ uint32_t CStrBuf::HexToBytes(uint8_t* out, uint32_t maxBytes, uint32_t start) co
 {
     if (!out) return 0;
     uint32_t count = 0;
-    for (uint64_t pos = start; count < maxBytes && pos + 2 <= length; pos += 2) {
+    for (uint64_t pos = start; count < maxBytes && pos + 2 <= m_length; pos += 2) {
         int32_t high, low;
-        if (!HexDigitValue(buffer[pos], high) || !HexDigitValue(buffer[pos + 1], low)) return 0;
+        if (!HexDigitValue(m_buffer[pos], high) || !HexDigitValue(m_buffer[pos + 1], low)) return 0;
         out[count++] = static_cast<uint8_t>((high << 4) | low);
     }
     return count;
@@ -467,8 +467,8 @@ CStrBuf CStrBuf::operator+(const char* text) const
 
 CStrBuf CStrBuf::operator+(const CStrBuf& other) const
 {
-    CStrBuf result(*this, other.length);
-    result.InsertCounted(other.buffer, other.length, npos);
+    CStrBuf result(*this, other.m_length);
+    result.InsertCounted(other.m_buffer, other.m_length, npos);
     return result;
 }
 
@@ -476,45 +476,45 @@ CStrBuf CStrBuf::operator+(const CStrBuf& other) const
 // Tokenizer.
 
 CStrTokenizer::CStrTokenizer(const CStrBuf& src, const CStrBuf& delims, CStrBuf& tok)
-    : source(src), delimiters(delims), position(CStrBuf::npos), token(tok)
+    : m_source(src), m_delimiters(delims), m_position(CStrBuf::npos), m_token(tok)
 {
 }
 
-bool CStrTokenizer::IsDelimiter(char c) const { return delimiters.Find(c) != CStrBuf::npos; }
+bool CStrTokenizer::IsDelimiter(char c) const { return m_delimiters.Find(c) != CStrBuf::npos; }
 
 CStrBuf& CStrTokenizer::NextToken()
 {
-    token.Clear();
-    const uint32_t len = source.GetLength();
-    const char* text = source.GetBuffer();
-    uint32_t p = position == CStrBuf::npos ? 0 : position;
+    m_token.Clear();
+    const uint32_t len = m_source.GetLength();
+    const char* text = m_source.GetBuffer();
+    uint32_t p = m_position == CStrBuf::npos ? 0 : m_position;
     if (p > len) p = len;
     while (p < len && IsDelimiter(text[p])) ++p;
     const uint32_t start = p;
     while (p < len && !IsDelimiter(text[p])) ++p;
-    source.Mid(token, start, p - start);
-    position = p;
-    return token;
+    m_source.Mid(m_token, start, p - start);
+    m_position = p;
+    return m_token;
 }
 
 CStrBuf& CStrTokenizer::PrevToken()
 {
-    token.Clear();
-    const uint32_t len = source.GetLength();
-    if (position == CStrBuf::npos || len == 0) {
-        position = CStrBuf::npos;
-        return token;
+    m_token.Clear();
+    const uint32_t len = m_source.GetLength();
+    if (m_position == CStrBuf::npos || len == 0) {
+        m_position = CStrBuf::npos;
+        return m_token;
     }
-    const char* text = source.GetBuffer();
+    const char* text = m_source.GetBuffer();
     // Indices run down to npos (one before the start) by unsigned wrap-around.
-    uint32_t i = position < len ? position : len - 1;
+    uint32_t i = m_position < len ? m_position : len - 1;
     while (i != CStrBuf::npos && IsDelimiter(text[i])) --i;
     const uint32_t end = i + 1;
     while (i != CStrBuf::npos && !IsDelimiter(text[i])) --i;
     const uint32_t start = i + 1;
-    source.Mid(token, start, end - start);
-    position = i;
-    return token;
+    m_source.Mid(m_token, start, end - start);
+    m_position = i;
+    return m_token;
 }
 
 CStrBuf& CStrTokenizer::Advance(int32_t steps)
@@ -523,12 +523,12 @@ CStrBuf& CStrTokenizer::Advance(int32_t steps)
         if (NextToken().IsEmpty()) break;
     for (; steps < 0; ++steps)
         if (PrevToken().IsEmpty()) break;
-    return token;
+    return m_token;
 }
 
 CStrBuf& CStrTokenizer::SeekToken(uint32_t pos, bool forward)
 {
-    const uint32_t len = source.GetLength();
-    position = len == 0 ? CStrBuf::npos : (pos < len ? pos : len - 1);
+    const uint32_t len = m_source.GetLength();
+    m_position = len == 0 ? CStrBuf::npos : (pos < len ? pos : len - 1);
     return forward ? NextToken() : PrevToken();
 }

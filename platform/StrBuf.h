@@ -41,11 +41,11 @@ public:
     // Assigns the content; an external string keeps its buffer.
     CStrBuf& operator=(const CStrBuf& other);
 
-    const char* GetBuffer() const { return buffer; }
-    uint32_t GetLength() const { return length; }
-    uint32_t GetCapacity() const { return capacity; }
-    bool IsExternal() const { return external; }
-    bool IsEmpty() const { return length == 0; }
+    const char* GetBuffer() const { return m_buffer; }
+    uint32_t GetLength() const { return m_length; }
+    uint32_t GetCapacity() const { return m_capacity; }
+    bool IsExternal() const { return m_external; }
+    bool IsEmpty() const { return m_length == 0; }
 
     // Makes room for `size` bytes (terminator included) in an owned string.
     // A shortfall of less than 20 bytes takes 20 bytes more. With `keep` the
@@ -129,11 +129,11 @@ private:
     bool PointsInside(const char* text) const;
     int32_t FormatV(uint32_t size, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
 
-    char* buffer;
-    uint32_t capacity;
-    uint32_t length;
-    bool external;
-    char noRoom[1];  // the buffer of an external string given no usable buffer
+    char* m_buffer;
+    uint32_t m_capacity;
+    uint32_t m_length;
+    bool m_external;
+    char m_noRoom[1];  // the buffer of an external string given no usable buffer
 };
 
 // Walks the tokens of `source` separated by runs of any of the characters of
@@ -157,13 +157,13 @@ public:
     // Moves to `position` (at most the last character) and steps once.
     CStrBuf& SeekToken(uint32_t position, bool forward);
 
-    uint32_t GetPosition() const { return position; }
+    uint32_t GetPosition() const { return m_position; }
 
 private:
     bool IsDelimiter(char c) const;
 
-    const CStrBuf& source;
-    const CStrBuf& delimiters;
-    uint32_t position;
-    CStrBuf& token;
+    const CStrBuf& m_source;
+    const CStrBuf& m_delimiters;
+    uint32_t m_position;
+    CStrBuf& m_token;
 };

@@ -37,19 +37,19 @@ std::unique_ptr<tinyxml2::XMLDocument> MakeDocument(bool preserveWhitespace)
 }  // namespace
 
 CTinyXML2NodeAdapter::CTinyXML2NodeAdapter(tinyxml2::XMLElement* element, CTinyXML2NodeAdapter* parent)
-    : element(element), parent(parent)
+    : m_element(element), m_parent(parent)
 {
 }
 
 CTinyXML2NodeAdapter::~CTinyXML2NodeAdapter()
 {
-    for (CTinyXML2NodeAdapter* child : children) {
-        child->parent = nullptr;
+    for (CTinyXML2NodeAdapter* child : m_children) {
+        child->m_parent = nullptr;
         delete child;
     }
-    children.clear();
-    if (parent != nullptr) {
-        auto& siblings = parent->children;
+    m_children.clear();
+    if (m_parent != nullptr) {
+        auto& siblings = m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     // A root's document goes last, after every adapter that pointed into it.
@@ -61,7 +61,7 @@ CTinyXML2NodeAdapter* CTinyXML2NodeAdapter::AdoptDocument(std::unique_ptr<tinyxm
     if (root == nullptr)
         return nullptr;
     auto* adapter = new CTinyXML2NodeAdapter(root, nullptr);
-    adapter->document = std::move(document);
+    adapter->m_document = std::move(document);
     return adapter;
 }
 
@@ -98,12 +98,12 @@ CTinyXML2NodeAdapter* CTinyXML2NodeAdapter::AdapterFor(tinyxml2::XMLElement* chi
 {
     if (childElement == nullptr)
         return nullptr;
-    for (CTinyXML2NodeAdapter* child : children) {
-        if (child->element == childElement)
+    for (CTinyXML2NodeAdapter* child : m_children) {
+        if (child->m_element == childElement)
             return child;
     }
     auto* child = new CTinyXML2NodeAdapter(childElement, this);
-    children.push_back(child);
+    m_children.push_back(child);
     return child;
 }
 
@@ -112,13 +112,13 @@ CTinyXML2NodeAdapter* CTinyXML2NodeAdapter::AdapterFor(tinyxml2::XMLElement* chi
 void CTinyXML2NodeAdapter::SetName(const char* name)
 {
     if (name != nullptr)
-        element->SetName(name);
+        m_element->SetName(name);
 }
 
 void CTinyXML2NodeAdapter::StoreAttribute(const char* name, const char* value)
 {
     if (name != nullptr)
-        element->SetAttribute(name, value != nullptr ? value : "");
+        m_element->SetAttribute(name, value != nullptr ? value : "");
 }
 
 void CTinyXML2NodeAdapter::SetAttribute(const char* name, bool value)
@@ -170,7 +170,7 @@ const char* CTinyXML2NodeAdapter::FindAttribute(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
+    for (const tinyxml2::XMLAttribute* a = m_element->FirstAttribute(); a != nullptr; a = a->Next()) {
         if (EqualsIgnoringAsciiCase(a->Name(), name))
             return a->Value();
     }
@@ -180,14 +180,14 @@ const char* CTinyXML2NodeAdapter::FindAttribute(const char* name)
 int CTinyXML2NodeAdapter::AttributeCount()
 {
     int count = 0;
-    for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next())
+    for (const tinyxml2::XMLAttribute* a = m_element->FirstAttribute(); a != nullptr; a = a->Next())
         ++count;
     return count;
 }
 
 const tinyxml2::XMLAttribute* CTinyXML2NodeAdapter::AttributeAt(unsigned index)
 {
-    const tinyxml2::XMLAttribute* a = element->FirstAttribute();
+    const tinyxml2::XMLAttribute* a = m_element->FirstAttribute();
     for (; a != nullptr && index > 0; --index)
         a = a->Next();
     return a;
@@ -242,13 +242,13 @@ bool CTinyXML2NodeAdapter::GetBool(const char* name, bool defaultValue)
 
 void CTinyXML2NodeAdapter::GetName(std::string& out)
 {
-    const char* name = element->Name();
+    const char* name = m_element->Name();
     out = name != nullptr ? name : "";
 }
 
 bool CTinyXML2NodeAdapter::HasName(const char* name)
 {
-    const char* own = element->Name();
+    const char* own = m_element->Name();
     return name != nullptr && own != nullptr && std::strcmp(own, name) == 0;
 }
 
@@ -258,14 +258,14 @@ void CTinyXML2NodeAdapter::SetValid(bool)
 
 bool CTinyXML2NodeAdapter::IsValid()
 {
-    return !element->GetDocument()->Error();
+    return !m_element->GetDocument()->Error();
 }
 
 // ---- texts ----------------------------------------------------------------
 
 tinyxml2::XMLText* CTinyXML2NodeAdapter::FirstText()
 {
-    for (tinyxml2::XMLNode* node = element->FirstChild(); node != nullptr; node = node->NextSibling()) {
+    for (tinyxml2::XMLNode* node = m_element->FirstChild(); node != nullptr; node = node->NextSibling()) {
         if (tinyxml2::XMLText* text = node->ToText())
             return text;
     }
@@ -276,8 +276,8 @@ tinyxml2::XMLText* CTinyXML2NodeAdapter::FirstTextOrNew()
 {
     tinyxml2::XMLText* text = FirstText();
     if (text == nullptr) {
-        text = element->GetDocument()->NewText("");
-        element->InsertEndChild(text);
+        text = m_element->GetDocument()->NewText("");
+        m_element->InsertEndChild(text);
     }
     return text;
 }
@@ -307,12 +307,12 @@ bool CTinyXML2NodeAdapter::GetText(std::string& out)
 
 void CTinyXML2NodeAdapter::SetText2(const char* text)
 {
-    text2 = text != nullptr ? text : "";
+    m_text2 = text != nullptr ? text : "";
 }
 
 void CTinyXML2NodeAdapter::GetText2(std::string& out)
 {
-    out = text2;
+    out = m_text2;
 }
 
 // ---- children -------------------------------------------------------------
@@ -321,34 +321,34 @@ Vantel::XML::IXMLNode* CTinyXML2NodeAdapter::AddChild(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    tinyxml2::XMLElement* childElement = element->GetDocument()->NewElement(name);
-    element->InsertEndChild(childElement);
+    tinyxml2::XMLElement* childElement = m_element->GetDocument()->NewElement(name);
+    m_element->InsertEndChild(childElement);
     return AdapterFor(childElement);
 }
 
 void CTinyXML2NodeAdapter::RemoveChild(IXMLNode* child)
 {
-    auto it = std::find(children.begin(), children.end(), child);
-    if (it == children.end())
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end())
         return;
     CTinyXML2NodeAdapter* adapter = *it;
-    children.erase(it);
-    tinyxml2::XMLElement* childElement = adapter->element;
+    m_children.erase(it);
+    tinyxml2::XMLElement* childElement = adapter->m_element;
     // The adapters go before the elements they stand for, so that none is
     // left pointing into deleted memory.
-    adapter->parent = nullptr;
+    adapter->m_parent = nullptr;
     delete adapter;
-    element->DeleteChild(childElement);
+    m_element->DeleteChild(childElement);
 }
 
 int CTinyXML2NodeAdapter::IndexInParent()
 {
-    if (parent == nullptr)
+    if (m_parent == nullptr)
         return 0;
     int index = 0;
-    for (tinyxml2::XMLElement* e = parent->element->FirstChildElement(); e != nullptr;
+    for (tinyxml2::XMLElement* e = m_parent->m_element->FirstChildElement(); e != nullptr;
          e = e->NextSiblingElement(), ++index) {
-        if (e == element)
+        if (e == m_element)
             return index;
     }
     return -1;
@@ -357,7 +357,7 @@ int CTinyXML2NodeAdapter::IndexInParent()
 int CTinyXML2NodeAdapter::ChildCount()
 {
     int count = 0;
-    for (tinyxml2::XMLElement* e = element->FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
+    for (tinyxml2::XMLElement* e = m_element->FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
         ++count;
     return count;
 }
@@ -366,12 +366,12 @@ Vantel::XML::IXMLNode* CTinyXML2NodeAdapter::Child(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    return AdapterFor(element->FirstChildElement(name));
+    return AdapterFor(m_element->FirstChildElement(name));
 }
 
 Vantel::XML::IXMLNode* CTinyXML2NodeAdapter::Child(unsigned index)
 {
-    tinyxml2::XMLElement* e = element->FirstChildElement();
+    tinyxml2::XMLElement* e = m_element->FirstChildElement();
     for (; e != nullptr && index > 0; --index)
         e = e->NextSiblingElement();
     return AdapterFor(e);
@@ -382,7 +382,7 @@ int CTinyXML2NodeAdapter::Children(const char* name, std::vector<IXMLNode*>& out
     out.clear();
     if (name == nullptr)
         return 0;
-    for (tinyxml2::XMLElement* e = element->FirstChildElement(name); e != nullptr;
+    for (tinyxml2::XMLElement* e = m_element->FirstChildElement(name); e != nullptr;
          e = e->NextSiblingElement(name))
         out.push_back(AdapterFor(e));
     return static_cast<int>(out.size());
@@ -390,7 +390,7 @@ int CTinyXML2NodeAdapter::Children(const char* name, std::vector<IXMLNode*>& out
 
 Vantel::XML::IXMLNode* CTinyXML2NodeAdapter::Parent()
 {
-    return parent;
+    return m_parent;
 }
 
 void CTinyXML2NodeAdapter::WriteXml(std::string&, int)

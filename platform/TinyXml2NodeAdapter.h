@@ -85,11 +85,11 @@ private:
     const tinyxml2::XMLAttribute* AttributeAt(unsigned index);
     void StoreAttribute(const char* name, const char* value);
 
-    tinyxml2::XMLElement* element;
-    CTinyXML2NodeAdapter* parent;
-    std::vector<CTinyXML2NodeAdapter*> children;  // owned; only elements reached so far
-    std::string text2;
-    std::unique_ptr<tinyxml2::XMLDocument> document;  // held by the root only
+    tinyxml2::XMLElement* m_element;
+    CTinyXML2NodeAdapter* m_parent;
+    std::vector<CTinyXML2NodeAdapter*> m_children;  // owned; only elements reached so far
+    std::string m_text2;
+    std::unique_ptr<tinyxml2::XMLDocument> m_document;  // held by the root only
 };
 
 }  // namespace Pellis

@@ -222,15 +222,15 @@ uint32_t ReadLE32(const void* bytes) { return GetLE32(static_cast<const uint8_t*
 
 bool CVQBlockCodec::ParseHeader(const void* data, size_t length) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    valid = false;
-    version = 0;
-    method = 0;
+    m_valid = false;
+    m_version = 0;
+    m_method = 0;
     if (!p || length < kMinBlockSize || p[0] != 'V' || p[1] != 'Q') return false;
     if (p[2] < '1' || p[2] > '3') return false;
-    version = static_cast<uint8_t>(p[2] - '0');
-    method = static_cast<uint8_t>(p[3] - '0');
-    valid = method <= kMaxMethod[version];
-    return valid;
+    m_version = static_cast<uint8_t>(p[2] - '0');
+    m_method = static_cast<uint8_t>(p[3] - '0');
+    m_valid = m_method <= kMaxMethod[m_version];
+    return m_valid;
 }
 
 bool CVQBlockCodec::WriteHeader(void* output, uint8_t version, uint8_t method) {
@@ -254,9 +254,9 @@ uint32_t CVQBlockCodec::GetWorkMemSize(uint8_t version, uint8_t method) {
 }
 
 void CVQBlockCodec::Forget() {
-    uncompressedLength = 0;
-    block = nullptr;
-    blockLength = 0;
+    m_uncompressedLength = 0;
+    m_block = nullptr;
+    m_blockLength = 0;
 }
 
 uint32_t CVQBlockCodec::Inspect(const void* data, size_t length) {
@@ -266,12 +266,12 @@ uint32_t CVQBlockCodec::Inspect(const void* data, size_t length) {
     const uint32_t claimed = ReadLE32(p + 4);
     // The length comes from the file: refuse one that the stream's bytes
     // could never expand to, before anyone allocates for it.
-    const uint64_t streamBytes = uint64_t(length) - kHeaderSize - (version == 3 ? 1 : 0);
-    const uint64_t most = streamBytes * (version == 1 ? kLzoMaxExpansion : kVQMaxExpansion);
+    const uint64_t streamBytes = uint64_t(length) - kHeaderSize - (m_version == 3 ? 1 : 0);
+    const uint64_t most = streamBytes * (m_version == 1 ? kLzoMaxExpansion : kVQMaxExpansion);
     if (claimed > most) return 0;
-    block = p;
-    blockLength = length;
-    uncompressedLength = claimed;
+    m_block = p;
+    m_blockLength = length;
+    m_uncompressedLength = claimed;
     return claimed;
 }
 
@@ -311,29 +311,29 @@ bool CVQBlockCodec::Verify(uint8_t blockVersion, const uint8_t* data, size_t len
 }
 
 uint32_t CVQBlockCodec::Decompress(void* output, bool check) {
-    const uint32_t expected = uncompressedLength;
-    const uint8_t* data = block;
-    const size_t length = blockLength;
+    const uint32_t expected = m_uncompressedLength;
+    const uint8_t* data = m_block;
+    const size_t length = m_blockLength;
     Forget();
     if (!data || expected == 0 || !output) return 0;
     uint8_t* out = static_cast<uint8_t*>(output);
     // Version 3 ends with its check byte.
-    const size_t streamLength = length - kHeaderSize - (version == 3 ? 1 : 0);
+    const size_t streamLength = length - kHeaderSize - (m_version == 3 ? 1 : 0);
     size_t produced = 0;
-    if (DecodeStream(version, data + kHeaderSize, streamLength, out, expected, produced) !=
+    if (DecodeStream(m_version, data + kHeaderSize, streamLength, out, expected, produced) !=
         EDecode::Done)
         return 0;
-    return Verify(version, data, length, out, produced, expected, check) ? expected : 0;
+    return Verify(m_version, data, length, out, produced, expected, check) ? expected : 0;
 }
 
 uint32_t CVQBlockCodec::Decompress(std::vector<uint8_t>& output, bool check) {
-    const uint32_t expected = uncompressedLength;
-    const uint8_t* data = block;
-    const size_t length = blockLength;
+    const uint32_t expected = m_uncompressedLength;
+    const uint8_t* data = m_block;
+    const size_t length = m_blockLength;
     Forget();
     std::vector<uint8_t>().swap(output);
     if (!data || expected == 0) return 0;
-    const size_t streamLength = length - kHeaderSize - (version == 3 ? 1 : 0);
+    const size_t streamLength = length - kHeaderSize - (m_version == 3 ? 1 : 0);
     uint64_t capacity =
         std::min<uint64_t>(expected, std::max(kFirstCapacity, streamLength * kFirstGuessRatio));
     for (;;) {
@@ -346,14 +346,14 @@ uint32_t CVQBlockCodec::Decompress(std::vector<uint8_t>& output, bool check) {
             return 0;
         }
         size_t produced = 0;
-        const EDecode r = DecodeStream(version, data + kHeaderSize, streamLength, output.data(),
+        const EDecode r = DecodeStream(m_version, data + kHeaderSize, streamLength, output.data(),
                                        output.size(), produced);
         if (r == EDecode::Overrun && capacity < expected) {
             capacity = std::min<uint64_t>(expected, capacity * 2);
             continue;
         }
         if (r != EDecode::Done ||
-            !Verify(version, data, length, output.data(), produced, expected, check)) {
+            !Verify(m_version, data, length, output.data(), produced, expected, check)) {
             std::vector<uint8_t>().swap(output);
             return 0;
         }
@@ -363,8 +363,8 @@ uint32_t CVQBlockCodec::Decompress(std::vector<uint8_t>& output, bool check) {
 
 size_t CVQBlockCodec::Compress(const void* input, uint32_t count, void* output,
                                uint8_t blockVersion, uint8_t blockMethod) {
-    void* memory = workMem;
-    workMem = nullptr;
+    void* memory = m_workMem;
+    m_workMem = nullptr;
     if (!WriteHeader(output, blockVersion, blockMethod)) return 0;
     // No compressor builds LZO1X streams, and a block of no bytes would
     // expand to 0, which every reader takes for a failure.

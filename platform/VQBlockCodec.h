@@ -80,7 +80,7 @@ public:
 
     // Work memory for the next Compress only (not owned). A Compress without
     // it allocates its method's memory for the call.
-    void SetWorkMem(void* memory) { workMem = memory; }
+    void SetWorkMem(void* memory) { m_workMem = memory; }
 
     // Version, method and validity of a block header; also kept as the
     // codec's last header test.
@@ -93,10 +93,10 @@ public:
     // The room a block of count input bytes may need.
     static constexpr uint64_t GetBlockBound(uint64_t count) { return count + count / 64 + 19; }
 
-    uint8_t GetVersion() const { return version; }
-    uint8_t GetMethod() const { return method; }
-    bool IsValid() const { return valid; }
-    uint32_t GetUncompressedLength() const { return uncompressedLength; }
+    uint8_t GetVersion() const { return m_version; }
+    uint8_t GetMethod() const { return m_method; }
+    bool IsValid() const { return m_valid; }
+    uint32_t GetUncompressedLength() const { return m_uncompressedLength; }
 
 private:
     // How one decoding attempt into a fixed output ended.
@@ -115,11 +115,11 @@ private:
                                      const uint8_t* output, size_t produced, uint32_t expected,
                                      bool check);
 
-    uint8_t version = 0;
-    uint8_t method = 0;
-    bool valid = false;
-    uint32_t uncompressedLength = 0;
-    const uint8_t* block = nullptr;
-    size_t blockLength = 0;
-    void* workMem = nullptr;
+    uint8_t m_version = 0;
+    uint8_t m_method = 0;
+    bool m_valid = false;
+    uint32_t m_uncompressedLength = 0;
+    const uint8_t* m_block = nullptr;
+    size_t m_blockLength = 0;
+    void* m_workMem = nullptr;
 };

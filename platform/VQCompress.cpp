@@ -40,9 +40,9 @@ constexpr uint32_t kSplitRun = 65532;
 
 class CStreamWriter {
 public:
-    CStreamWriter(uint8_t* output, size_t capacity) : out(output), cap(output ? capacity : 0) {}
+    CStreamWriter(uint8_t* output, size_t capacity) : m_out(output), m_cap(output ? capacity : 0) {}
 
-    bool Failed() const { return failed; }
+    bool Failed() const { return m_failed; }
 
     // The literals pending before a match: 1 to 3 go into the previous
     // match's last byte, 4 or more become a run.
@@ -50,9 +50,9 @@ public:
         if (count == 0) return;
         if (count >= 4) {
             Run(literals, count);
-        } else if (lastByte != kNone) {
+        } else if (m_lastByte != kNone) {
             if (!Room(count)) return;
-            out[lastByte] |= static_cast<uint8_t>(count);
+            m_out[m_lastByte] |= static_cast<uint8_t>(count);
             Copy(literals, count);
         } else {
             ShortRun(literals, count);
@@ -64,7 +64,7 @@ public:
             if (!Room(2)) return;
             const uint32_t d = distance - 1;
             Put(static_cast<uint8_t>(((length - 1) << 5) | (d >> 6)));
-            lastByte = pos;
+            m_lastByte = m_pos;
             Put(static_cast<uint8_t>((d & 0x3F) << 2));
             return;
         }
@@ -88,7 +88,7 @@ public:
         }
         const uint32_t w = (distance - base) << 2;
         Put(static_cast<uint8_t>(w >> 8));
-        lastByte = pos;
+        m_lastByte = m_pos;
         Put(static_cast<uint8_t>(w));
     }
 
@@ -105,27 +105,27 @@ public:
             Put(0x00);
             Put(0x00);
         }
-        return failed ? 0 : pos;
+        return m_failed ? 0 : m_pos;
     }
 
 private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
     bool Room(size_t n) {
-        if (failed || cap - pos < n) {
-            failed = true;
+        if (m_failed || m_cap - m_pos < n) {
+            m_failed = true;
             return false;
         }
         return true;
     }
-    void Put(uint8_t b) { out[pos++] = b; }
+    void Put(uint8_t b) { m_out[m_pos++] = b; }
     void PutBE16(uint32_t v) {
         Put(static_cast<uint8_t>(v >> 8));
         Put(static_cast<uint8_t>(v));
     }
     void Copy(const uint8_t* src, size_t n) {
-        std::memcpy(out + pos, src, n);
-        pos += n;
+        std::memcpy(m_out + m_pos, src, n);
+        m_pos += n;
     }
 
     // 1 to 3 literals in the 16-bit form.
@@ -161,11 +161,11 @@ private:
         Copy(literals, count);
     }
 
-    uint8_t* out;
-    size_t cap;
-    size_t pos = 0;
-    size_t lastByte = kNone;
-    bool failed = false;
+    uint8_t* m_out;
+    size_t m_cap;
+    size_t m_pos = 0;
+    size_t m_lastByte = kNone;
+    bool m_failed = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -252,17 +252,17 @@ class CWorkMemory {
 public:
     CWorkMemory(void* given, size_t bytes) {
         if (given && reinterpret_cast<uintptr_t>(given) % alignof(uint32_t) == 0) {
-            memory = given;
+            m_memory = given;
         } else {
-            own.reset(new (std::nothrow) uint32_t[bytes / sizeof(uint32_t)]);
-            memory = own.get();
+            m_own.reset(new (std::nothrow) uint32_t[bytes / sizeof(uint32_t)]);
+            m_memory = m_own.get();
         }
     }
-    void* Get() const { return memory; }
+    void* Get() const { return m_memory; }
 
 private:
-    std::unique_ptr<uint32_t[]> own;
-    void* memory = nullptr;
+    std::unique_ptr<uint32_t[]> m_own;
+    void* m_memory = nullptr;
 };
 
 // State shared by the three compressors' main loops.
@@ -378,29 +378,29 @@ inline uint32_t ShortestWorthMore(int64_t value) {
 class CBuckets {
 public:
     CBuckets(const SInput& input, uint16_t* memory)
-        : s(input), positions(memory), tags(memory + kBuckets * kBucketSlots) {
-        std::fill(reached, reached + kBuckets, uint8_t{0});
+        : m_s(input), m_positions(memory), m_tags(memory + kBuckets * kBucketSlots) {
+        std::fill(m_reached, m_reached + kBuckets, uint8_t{0});
         // A longer input clears every bucket at once: that costs less than
         // looking up, for every position, whether its bucket is reached.
-        if (s.n >= kReachAllFrom)
+        if (m_s.n >= kReachAllFrom)
             for (uint32_t b = 0; b < kBuckets; ++b) Reach(b);
     }
 
     // Enters the positions from to to - 1 in turn (those whose three bytes
     // are inside the input).
     void Enter(uint32_t from, uint32_t to) {
-        to = std::min(to, s.n - 2);
+        to = std::min(to, m_s.n - 2);
         while (from < to) {
-            if (from >= nextSweep) Sweep(from);
-            if (from < aheadFrom || from >= aheadTo) Prepare(from);
-            const uint32_t stop = std::min({to, nextSweep, aheadTo});
+            if (from >= m_nextSweep) Sweep(from);
+            if (from < m_aheadFrom || from >= m_aheadTo) Prepare(from);
+            const uint32_t stop = std::min({to, m_nextSweep, m_aheadTo});
             // Local copies: the stores of the heads are byte stores, which
             // would otherwise make the compiler reload every member.
-            uint16_t* const pos = positions;
-            uint16_t* const tag = tags;
-            uint8_t* const head = heads;
-            const uint16_t* const bucket = aheadBucket + (from - aheadFrom);
-            const uint16_t* const value = aheadTag + (from - aheadFrom);
+            uint16_t* const pos = m_positions;
+            uint16_t* const tag = m_tags;
+            uint8_t* const head = m_heads;
+            const uint16_t* const bucket = m_aheadBucket + (from - m_aheadFrom);
+            const uint16_t* const value = m_aheadTag + (from - m_aheadFrom);
             const uint32_t count = stop - from;
 #pragma GCC unroll 4
             for (uint32_t i = 0; i < count; ++i) Put(pos, tag, head, bucket[i], from + i, value[i]);
@@ -412,12 +412,12 @@ public:
     // of the main loop, without the batch bookkeeping while the buckets of
     // the positions ahead are known and no sweep is due.
     void EnterOne(uint32_t q) {
-        if (q >= aheadTo || q >= nextSweep) {
+        if (q >= m_aheadTo || q >= m_nextSweep) {
             Enter(q, q + 1);
             return;
         }
-        const uint32_t i = q - aheadFrom;
-        Put(positions, tags, heads, aheadBucket[i], q, aheadTag[i]);
+        const uint32_t i = q - m_aheadFrom;
+        Put(m_positions, m_tags, m_heads, m_aheadBucket[i], q, m_aheadTag[i]);
     }
 
     // The best candidate at q worth more than floor: kAny for the first
@@ -425,14 +425,14 @@ public:
     // instances, so that each is built into its one caller.
     template <bool kAny>
     SCandidate Search(uint32_t q, int64_t floor) const {
-        const uint8_t* p = s.in + q;
+        const uint8_t* p = m_s.in + q;
         const uint32_t here = Load32(p);  // four bytes inside wherever a search runs
         const uint32_t key = Key3(here);
         const uint32_t first = BucketOf(key);
         if (!IsReached(first / kBucketSlots)) return SCandidate{};  // an empty bucket
-        const uint16_t* const ring = positions + first;
-        const uint16_t* const ringTags = tags + first;
-        const uint32_t head = heads[first / kBucketSlots];
+        const uint16_t* const ring = m_positions + first;
+        const uint16_t* const ringTags = m_tags + first;
+        const uint32_t head = m_heads[first / kBucketSlots];
         const uint16_t tag = TagOf(key);
         const uint16_t at16 = static_cast<uint16_t>(q);
         // For all slots at once: the distance (twice over, so that the
@@ -446,7 +446,7 @@ public:
         mask = head ? (mask >> head) | (mask << (kBucketSlots - head)) : mask;
         const uint16_t* const order = dist + head;
 
-        const uint32_t most = s.Most(q);
+        const uint32_t most = m_s.Most(q);
         SCandidate best;
         int64_t bar = floor;  // what a candidate must be worth more than
         // Without a floor, the newest candidate that starts a match is
@@ -455,7 +455,7 @@ public:
             const uint32_t d = order[vqwords::CountTrailingZeros(mask)];
             mask &= mask - 1;
             if (!Accepted(p, here, d)) continue;
-            const uint32_t len = MatchLength(s.in, q - d, q, most);
+            const uint32_t len = MatchLength(m_s.in, q - d, q, most);
             best = {len, d, MatchValue(len, d), true};
             bar = best.value;
         }
@@ -488,7 +488,7 @@ public:
                 const uint32_t d = order[vqwords::CountTrailingZeros(mask)];
                 mask &= mask - 1;
                 if (!Accepted(p, here, d)) continue;
-                const uint32_t len = MatchLength(s.in, q - d, q, most);
+                const uint32_t len = MatchLength(m_s.in, q - d, q, most);
                 const int64_t value = MatchValue(len, d);
                 if (value > bar) {
                     best = {len, d, value, true};
@@ -585,34 +585,34 @@ private:
     // vector operations: positions are entered in turn, so only moving the
     // heads is left one position at a time.
     void Prepare(uint32_t from) {
-        const uint32_t count = std::min(kEnterAhead, s.n - 2 - from);
-        const uint8_t* const p = s.in + from;
+        const uint32_t count = std::min(kEnterAhead, m_s.n - 2 - from);
+        const uint8_t* const p = m_s.in + from;
         for (uint32_t i = 0; i < count; ++i) {
             // In 16-bit lanes: the hash keeps only bits below 15 of the
             // product, which the low 16 bits hold.
             const uint16_t b0 = p[i], b1 = p[i + 1], b2 = p[i + 2];
             const uint16_t x = static_cast<uint16_t>(b0 ^ (b1 << 2) ^ (b2 << 6));
-            aheadBucket[i] = static_cast<uint16_t>(static_cast<uint16_t>(x * 36) >> 5) & (kBuckets - 1);
-            aheadTag[i] = static_cast<uint16_t>(b1 | (b2 << 8));
+            m_aheadBucket[i] = static_cast<uint16_t>(static_cast<uint16_t>(x * 36) >> 5) & (kBuckets - 1);
+            m_aheadTag[i] = static_cast<uint16_t>(b1 | (b2 << 8));
         }
-        aheadFrom = from;
-        aheadTo = from + count;
-        if (reachedCount < kBuckets)
+        m_aheadFrom = from;
+        m_aheadTo = from + count;
+        if (m_reachedCount < kBuckets)
             for (uint32_t i = 0; i < count; ++i)
-                if (!reached[aheadBucket[i]]) Reach(aheadBucket[i]);
+                if (!m_reached[m_aheadBucket[i]]) Reach(m_aheadBucket[i]);
     }
 
-    bool IsReached(uint32_t b) const { return reached[b] != 0; }
+    bool IsReached(uint32_t b) const { return m_reached[b] != 0; }
 
     // Clears a bucket the input reaches for the first time: its slots hold
     // the value the latest sweep gives a cleared slot, their tags 0.
     void Reach(uint32_t b) {
-        reached[b] = 1;
-        ++reachedCount;
-        const uint16_t cleared = static_cast<uint16_t>(nextSweep - kSweepInterval + kClearedAhead);
-        std::fill(positions + b * kBucketSlots, positions + (b + 1) * kBucketSlots, cleared);
-        std::fill(tags + b * kBucketSlots, tags + (b + 1) * kBucketSlots, uint16_t{0});
-        heads[b] = 0;
+        m_reached[b] = 1;
+        ++m_reachedCount;
+        const uint16_t cleared = static_cast<uint16_t>(m_nextSweep - kSweepInterval + kClearedAhead);
+        std::fill(m_positions + b * kBucketSlots, m_positions + (b + 1) * kBucketSlots, cleared);
+        std::fill(m_tags + b * kBucketSlots, m_tags + (b + 1) * kBucketSlots, uint16_t{0});
+        m_heads[b] = 0;
     }
 
     // Clears the slots farther than kMaxDistance from q, which a search
@@ -621,8 +621,8 @@ private:
         const uint16_t at16 = static_cast<uint16_t>(q);
         const uint16_t cleared = static_cast<uint16_t>(q + kClearedAhead);
         for (uint32_t b = 0; b < kBuckets; ++b)
-            if (IsReached(b)) SweepBucket(positions + b * kBucketSlots, at16, cleared);
-        nextSweep = q + kSweepInterval;
+            if (IsReached(b)) SweepBucket(m_positions + b * kBucketSlots, at16, cleared);
+        m_nextSweep = q + kSweepInterval;
     }
 
     static void SweepBucket(uint16_t* ring, uint16_t at16, uint16_t cleared) {
@@ -645,17 +645,17 @@ private:
 #endif
     }
 
-    const SInput& s;
-    uint16_t* positions;  // the low 16 bits of each slot's position
-    uint16_t* tags;       // the tag of each slot's bytes
-    uint8_t heads[kBuckets];    // valid for reached buckets
-    uint8_t reached[kBuckets];  // 1 for a bucket cleared for this input
-    uint32_t reachedCount = 0;
-    uint32_t nextSweep = kSweepInterval;
-    uint16_t aheadBucket[kEnterAhead];
-    uint16_t aheadTag[kEnterAhead];
-    uint32_t aheadFrom = 0;
-    uint32_t aheadTo = 0;
+    const SInput& m_s;
+    uint16_t* m_positions;  // the low 16 bits of each slot's position
+    uint16_t* m_tags;       // the tag of each slot's bytes
+    uint8_t m_heads[kBuckets];    // valid for reached buckets
+    uint8_t m_reached[kBuckets];  // 1 for a bucket cleared for this input
+    uint32_t m_reachedCount = 0;
+    uint32_t m_nextSweep = kSweepInterval;
+    uint16_t m_aheadBucket[kEnterAhead];
+    uint16_t m_aheadTag[kEnterAhead];
+    uint32_t m_aheadFrom = 0;
+    uint32_t m_aheadTo = 0;
 };
 
 size_t Compress1(const SInput& s, CStreamWriter& w, uint16_t* memory) {
@@ -721,29 +721,29 @@ constexpr uint32_t kUnbeatenLength = 300;
 
 class CChains {
 public:
-    CChains(const SInput& input, SChainNode* memory) : s(input), nodes(memory) {
-        for (uint32_t h = 0; h < kHeads; ++h) nodes[h] = {kNil, kNil, kEmpty};
+    CChains(const SInput& input, SChainNode* memory) : m_s(input), m_nodes(memory) {
+        for (uint32_t h = 0; h < kHeads; ++h) m_nodes[h] = {kNil, kNil, kEmpty};
     }
 
     void Enter(uint32_t q) {
-        if (!s.Enterable(q)) return;
-        const uint32_t h = Hash0(s.in + q);
-        SChainNode& head = nodes[h];
+        if (!m_s.Enterable(q)) return;
+        const uint32_t h = Hash0(m_s.in + q);
+        SChainNode& head = m_nodes[h];
         if (head.pos == q) return;
         if (head.pos != kEmpty) {
             // Nodes are taken in turn; once all have been used, the next one
             // still sits at the end of some chain and leaves it first.
-            const uint16_t f = static_cast<uint16_t>(nextFree);
-            if (reuse) Unlink(f);
-            if (++nextFree == kNodes) {
-                nextFree = kHeads;
-                reuse = true;
+            const uint16_t f = static_cast<uint16_t>(m_nextFree);
+            if (m_reuse) Unlink(f);
+            if (++m_nextFree == kNodes) {
+                m_nextFree = kHeads;
+                m_reuse = true;
             }
-            SChainNode& node = nodes[f];
+            SChainNode& node = m_nodes[f];
             node.pos = head.pos;
             node.prev = static_cast<uint16_t>(h);
             node.next = head.next;
-            if (head.next != kNil) nodes[head.next].prev = f;
+            if (head.next != kNil) m_nodes[head.next].prev = f;
             head.next = f;
         }
         head.pos = q;
@@ -751,15 +751,15 @@ public:
 
     SCandidate Search(uint32_t q) const {
         SCandidate best;
-        const uint32_t most = s.Most(q);
-        uint32_t cur = Hash0(s.in + q);
-        uint32_t cand = nodes[cur].pos;
+        const uint32_t most = m_s.Most(q);
+        uint32_t cur = Hash0(m_s.in + q);
+        uint32_t cand = m_nodes[cur].pos;
         for (uint32_t seen = 0; cand != kEmpty && seen < kMaxCandidates; ++seen) {
             const uint32_t d = q - cand;
             if (d != 0) {
                 if (d > kMaxDistance) break;
-                if (Accept(s.in, cand, q) && MayBeat(best, cand, q, most)) {
-                    uint32_t len = MatchLength(s.in, cand, q, most);
+                if (Accept(m_s.in, cand, q) && MayBeat(best, cand, q, most)) {
+                    uint32_t len = MatchLength(m_s.in, cand, q, most);
                     if (len == 9 && d <= kNearMaxDistance) len = 8;
                     const int64_t value = MatchValue(len, d);
                     if (!best.found || value > best.value ||
@@ -768,18 +768,18 @@ public:
                     if (len == most && most >= kUnbeatenLength) break;
                 }
             }
-            cur = nodes[cur].next;
+            cur = m_nodes[cur].next;
             if (cur == kNil) break;
-            cand = nodes[cur].pos;
+            cand = m_nodes[cur].pos;
         }
         return best;
     }
 
 private:
     void Unlink(uint16_t f) {
-        const SChainNode& node = nodes[f];
-        nodes[node.prev].next = node.next;
-        if (node.next != kNil) nodes[node.next].prev = node.prev;
+        const SChainNode& node = m_nodes[f];
+        m_nodes[node.prev].next = node.next;
+        if (node.next != kNil) m_nodes[node.next].prev = node.prev;
     }
 
     // Candidates only get farther, so one no longer than the best is worth no
@@ -787,14 +787,14 @@ private:
     // one where a byte less keeps the value.
     bool MayBeat(const SCandidate& best, uint32_t cand, uint32_t q, uint32_t most) const {
         if (!best.found) return true;
-        if (best.length < most && s.in[cand + best.length] == s.in[q + best.length]) return true;
+        if (best.length < most && m_s.in[cand + best.length] == m_s.in[q + best.length]) return true;
         return MatchValue(best.length - 1, best.distance) >= best.value;
     }
 
-    const SInput& s;
-    SChainNode* nodes;
-    uint32_t nextFree = kHeads;
-    bool reuse = false;
+    const SInput& m_s;
+    SChainNode* m_nodes;
+    uint32_t m_nextFree = kHeads;
+    bool m_reuse = false;
 };
 
 size_t Compress2(const SInput& s, CStreamWriter& w, SChainNode* memory) {

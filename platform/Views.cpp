@@ -5,19 +5,19 @@
 namespace Lumora {
 namespace Pellis {
 
-ViewsManager::ViewsManager(IViewable* owner) : owner(owner), destroying(false)
+ViewsManager::ViewsManager(IViewable* owner) : m_owner(owner), m_destroying(false)
 {
 }
 
 ViewsManager::~ViewsManager()
 {
-    destroying = true;
+    m_destroying = true;
     // Views answer by removing themselves, which is a no-op now; walk a copy
     // anyway so that nothing a view does can disturb the walk.
-    const std::vector<IView*> snapshot = views;
+    const std::vector<IView*> snapshot = m_views;
     for (IView* view : snapshot)
-        view->OnViewableDestroyed(owner);
-    views.clear();
+        view->OnViewableDestroyed(m_owner);
+    m_views.clear();
 }
 
 void ViewsManager::AddView(IView* view)
@@ -25,14 +25,14 @@ void ViewsManager::AddView(IView* view)
     if (view == nullptr)
         return;
     RemoveView(view);
-    views.push_back(view);
+    m_views.push_back(view);
 }
 
 void ViewsManager::RemoveView(IView* view)
 {
-    if (destroying)
+    if (m_destroying)
         return;
-    views.erase(std::remove(views.begin(), views.end(), view), views.end());
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
 }
 
 void ViewsManager::BeginUpdate()
@@ -52,7 +52,7 @@ void ViewsManager::Update()
 
 bool ViewsManager::IsRegistered(const IView* view) const
 {
-    return std::find(views.begin(), views.end(), view) != views.end();
+    return std::find(m_views.begin(), m_views.end(), view) != m_views.end();
 }
 
 void ViewsManager::Notify(void (IView::*notification)())
@@ -61,7 +61,7 @@ void ViewsManager::Notify(void (IView::*notification)())
     // over the registrations as they were when it started; a view removed
     // meanwhile is skipped (it may already be gone), one added meanwhile
     // hears from the next notification on.
-    const std::vector<IView*> snapshot = views;
+    const std::vector<IView*> snapshot = m_views;
     for (IView* view : snapshot) {
         if (IsRegistered(view))
             (view->*notification)();

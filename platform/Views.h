@@ -71,9 +71,9 @@ private:
     void Notify(void (IView::*notification)());
     bool IsRegistered(const IView* view) const;
 
-    IViewable* owner;  // borrowed
-    std::vector<IView*> views;  // not owned, in registration order
-    bool destroying;
+    IViewable* m_owner;  // borrowed
+    std::vector<IView*> m_views;  // not owned, in registration order
+    bool m_destroying;
 };
 
 }  // namespace Pellis

@@ -230,10 +230,10 @@ CLinuxVolumeSource::CLinuxVolumeSource()
 }
 
 CLinuxVolumeSource::CLinuxVolumeSource(SLinuxVolumeConfig config_)
-    : config(std::move(config_))
+    : m_config(std::move(config_))
 {
-    if (config.userName.empty())
-        config.userName = CurrentUserName();
+    if (m_config.userName.empty())
+        m_config.userName = CurrentUserName();
 }
 
 std::vector<SVolumeUnit> CLinuxVolumeSource::GetUnits() const
@@ -246,7 +246,7 @@ std::vector<SVolumeUnit> CLinuxVolumeSource::GetUnits() const
     system.type = DRIVE_FIXED;
     units.push_back(system);
 
-    const std::vector<SMount> mounts = ReadMounts(config.mountTable);
+    const std::vector<SMount> mounts = ReadMounts(m_config.mountTable);
     std::string rootDevice;
     for (const SMount& m : mounts)
     {
@@ -254,7 +254,7 @@ std::vector<SVolumeUnit> CLinuxVolumeSource::GetUnits() const
             rootDevice = m.device;
     }
     std::vector<std::string> devices;
-    const std::string user = config.userName;
+    const std::string user = m_config.userName;
     char next = 'D';
     for (const SMount& m : mounts)
     {
@@ -276,7 +276,7 @@ std::vector<SVolumeUnit> CLinuxVolumeSource::GetUnits() const
             // label; bind mounts of the system volume and loop images do not.
             if (m.device.empty() || m.device[0] != '/' || m.device == rootDevice
                 || IsLoopDevice(m.device)
-                || !FindDeviceLabel(config.labelFolder, m.device, unit.label) || unit.label.empty())
+                || !FindDeviceLabel(m_config.labelFolder, m.device, unit.label) || unit.label.empty())
                 continue;
             unit.type = DRIVE_FIXED;
         }
@@ -332,7 +332,7 @@ bool CLinuxVolumeSource::GetVolumeSerial(char letter, uint32_t& out)
 {
     if (NormaliseLetter(letter) != 'C')
         return false;
-    for (const std::string& file : config.machineIdFiles)
+    for (const std::string& file : m_config.machineIdFiles)
     {
         std::string text;
         if (!ReadSmallFile(file, text) || text.size() < 8)

@@ -80,7 +80,7 @@ public:
 private:
     [[nodiscard]] bool FindUnit(char letter, SVolumeUnit& out) const;
 
-    SLinuxVolumeConfig config;
+    SLinuxVolumeConfig m_config;
 };
 
 // The source the OS layer asks (by default a CLinuxVolumeSource of the

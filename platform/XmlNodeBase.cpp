@@ -42,7 +42,7 @@ void AppendEscaped(std::string& out, const std::string& value)
 }  // namespace
 
 CXMLNodeBase::CXMLNodeBase(CXMLNodeBase* parent, const char* name)
-    : parent(parent), name(TextOf(name)), valid(false)
+    : m_parent(parent), m_name(TextOf(name)), m_valid(false)
 {
 }
 
@@ -53,10 +53,10 @@ CXMLRootNodeBase::CXMLRootNodeBase(const char* rootName) : CXMLNodeBase(nullptr,
 CXMLNodeBase::~CXMLNodeBase()
 {
     // Each child takes itself out of this node while it is destroyed.
-    while (!children.empty())
-        delete children.back();
-    if (parent != nullptr)
-        parent->Unlink(this);
+    while (!m_children.empty())
+        delete m_children.back();
+    if (m_parent != nullptr)
+        m_parent->Unlink(this);
 }
 
 // ---- names and attributes -------------------------------------------------
@@ -64,20 +64,20 @@ CXMLNodeBase::~CXMLNodeBase()
 void CXMLNodeBase::SetName(const char* newName)
 {
     if (newName != nullptr)
-        name = newName;
+        m_name = newName;
 }
 
 void CXMLNodeBase::StoreAttribute(const char* attributeName, std::string value)
 {
     if (attributeName == nullptr)
         return;
-    for (auto& attribute : attributes) {
+    for (auto& attribute : m_attributes) {
         if (attribute.first == attributeName) {
             attribute.second = std::move(value);
             return;
         }
     }
-    attributes.emplace_back(attributeName, std::move(value));
+    m_attributes.emplace_back(attributeName, std::move(value));
 }
 
 void CXMLNodeBase::SetAttribute(const char* attributeName, bool value)
@@ -119,7 +119,7 @@ const std::string* CXMLNodeBase::FindAttribute(const char* attributeName) const
 {
     if (attributeName == nullptr)
         return nullptr;
-    for (const auto& attribute : attributes) {
+    for (const auto& attribute : m_attributes) {
         if (attribute.first == attributeName)
             return &attribute.second;
     }
@@ -128,22 +128,22 @@ const std::string* CXMLNodeBase::FindAttribute(const char* attributeName) const
 
 int CXMLNodeBase::AttributeCount()
 {
-    return static_cast<int>(attributes.size());
+    return static_cast<int>(m_attributes.size());
 }
 
 bool CXMLNodeBase::AttributeName(unsigned index, std::string& out)
 {
-    if (index >= attributes.size())
+    if (index >= m_attributes.size())
         return false;
-    out = attributes[index].first;
+    out = m_attributes[index].first;
     return true;
 }
 
 bool CXMLNodeBase::AttributeValue(unsigned index, std::string& out)
 {
-    if (index >= attributes.size())
+    if (index >= m_attributes.size())
         return false;
-    out = attributes[index].second;
+    out = m_attributes[index].second;
     return true;
 }
 
@@ -180,51 +180,51 @@ bool CXMLNodeBase::GetBool(const char* attributeName, bool defaultValue)
 
 void CXMLNodeBase::GetName(std::string& out)
 {
-    out = name;
+    out = m_name;
 }
 
 bool CXMLNodeBase::HasName(const char* otherName)
 {
-    return otherName != nullptr && name == otherName;
+    return otherName != nullptr && m_name == otherName;
 }
 
 void CXMLNodeBase::SetValid(bool newValid)
 {
-    valid = newValid;
+    m_valid = newValid;
 }
 
 bool CXMLNodeBase::IsValid()
 {
-    return valid;
+    return m_valid;
 }
 
 // ---- texts ----------------------------------------------------------------
 
 void CXMLNodeBase::SetText(const char* newText)
 {
-    text = TextOf(newText);
+    m_text = TextOf(newText);
 }
 
 void CXMLNodeBase::AppendText(const char* moreText)
 {
     if (moreText != nullptr)
-        text += moreText;
+        m_text += moreText;
 }
 
 bool CXMLNodeBase::GetText(std::string& out)
 {
-    out = text;
+    out = m_text;
     return true;
 }
 
 void CXMLNodeBase::SetText2(const char* newText)
 {
-    text2 = TextOf(newText);
+    m_text2 = TextOf(newText);
 }
 
 void CXMLNodeBase::GetText2(std::string& out)
 {
-    out = text2;
+    out = m_text2;
 }
 
 // ---- children -------------------------------------------------------------
@@ -234,47 +234,47 @@ Vantel::XML::IXMLNode* CXMLNodeBase::AddChild(const char* childName)
     if (childName == nullptr)
         return nullptr;
     auto* child = new CXMLNodeBase(this, childName);
-    children.push_back(child);
+    m_children.push_back(child);
     return child;
 }
 
 void CXMLNodeBase::RemoveChild(IXMLNode* child)
 {
-    auto it = std::find(children.begin(), children.end(), child);
-    if (it == children.end())
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end())
         return;
     delete *it;  // the child unlinks itself on the way out
 }
 
 void CXMLNodeBase::Unlink(CXMLNodeBase* child)
 {
-    auto it = std::find(children.begin(), children.end(), child);
-    if (it == children.end())
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end())
         return;
-    (*it)->parent = nullptr;
-    children.erase(it);
+    (*it)->m_parent = nullptr;
+    m_children.erase(it);
 }
 
 int CXMLNodeBase::IndexInParent()
 {
-    if (parent == nullptr)
+    if (m_parent == nullptr)
         return 0;
-    auto& siblings = parent->children;
+    auto& siblings = m_parent->m_children;
     auto it = std::find(siblings.begin(), siblings.end(), this);
     return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
 }
 
 int CXMLNodeBase::ChildCount()
 {
-    return static_cast<int>(children.size());
+    return static_cast<int>(m_children.size());
 }
 
 Vantel::XML::IXMLNode* CXMLNodeBase::Child(const char* childName)
 {
     if (childName == nullptr)
         return nullptr;
-    for (CXMLNodeBase* child : children) {
-        if (child->name == childName)
+    for (CXMLNodeBase* child : m_children) {
+        if (child->m_name == childName)
             return child;
     }
     return nullptr;
@@ -282,7 +282,7 @@ Vantel::XML::IXMLNode* CXMLNodeBase::Child(const char* childName)
 
 Vantel::XML::IXMLNode* CXMLNodeBase::Child(unsigned index)
 {
-    return index < children.size() ? children[index] : nullptr;
+    return index < m_children.size() ? m_children[index] : nullptr;
 }
 
 int CXMLNodeBase::Children(const char* childName, std::vector<IXMLNode*>& out)
@@ -290,8 +290,8 @@ int CXMLNodeBase::Children(const char* childName, std::vector<IXMLNode*>& out)
     out.clear();
     if (childName == nullptr)
         return 0;
-    for (CXMLNodeBase* child : children) {
-        if (child->name == childName)
+    for (CXMLNodeBase* child : m_children) {
+        if (child->m_name == childName)
             out.push_back(child);
     }
     return static_cast<int>(out.size());
@@ -299,7 +299,7 @@ int CXMLNodeBase::Children(const char* childName, std::vector<IXMLNode*>& out)
 
 Vantel::XML::IXMLNode* CXMLNodeBase::Parent()
 {
-    return parent;
+    return m_parent;
 }
 
 // ---- writer ---------------------------------------------------------------
@@ -311,8 +311,8 @@ void CXMLNodeBase::WriteXml(std::string& out, int depth)
     const std::string indent(static_cast<size_t>(std::max(depth, 0)) * 2, ' ');
     out += indent;
     out += '<';
-    out += name;
-    for (const auto& attribute : attributes) {
+    out += m_name;
+    for (const auto& attribute : m_attributes) {
         out += ' ';
         out += attribute.first;
         out += "='";
@@ -320,11 +320,11 @@ void CXMLNodeBase::WriteXml(std::string& out, int depth)
         out += '\'';
     }
     out += ">\n";
-    for (CXMLNodeBase* child : children)
+    for (CXMLNodeBase* child : m_children)
         child->WriteXml(out, depth + 1);
     out += indent;
     out += "</";
-    out += name;
+    out += m_name;
     out += ">\n";
 }
 

@@ -70,13 +70,13 @@ private:
     const std::string* FindAttribute(const char* name) const;
     void StoreAttribute(const char* name, std::string value);
 
-    CXMLNodeBase* parent;
-    std::string name;
-    bool valid;
-    std::string text;
-    std::string text2;
-    std::vector<CXMLNodeBase*> children;  // owned
-    std::vector<std::pair<std::string, std::string>> attributes;
+    CXMLNodeBase* m_parent;
+    std::string m_name;
+    bool m_valid;
+    std::string m_text;
+    std::string m_text2;
+    std::vector<CXMLNodeBase*> m_children;  // owned
+    std::vector<std::pair<std::string, std::string>> m_attributes;
 };
 
 class CXMLRootNodeBase : public CXMLNodeBase {
