@@ -15,6 +15,10 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTD_SANITIZE=ON -DTD_WERROR=ON -DTD_BUILD_TESTS=ON -DTD_BUILD_BENCHMARKS=ON
 cmake --build build/test -j "$JOBS"
 
+# Data member names against each library's rule (needs the built tree's
+# compile commands and dependency log).
+JOBS="$JOBS" sh scripts/check_naming.sh build/test
+
 # Fuzz targets: clang with libFuzzer, ASan and UBSan. This build also runs the
 # unit tests over the VQ compressor's portable slot tests (TD_VQ_PLAIN).
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
