@@ -160,8 +160,10 @@ bool NativePath(const std::wstring& drive, const std::wstring& path, const std::
     }
     std::string native = found->mountPoint;
     for (const std::wstring& p : parts) {
+        // clang-format off
         if (native.empty() || native.back() != '/')
             native += '/';
+        // clang-format on
         native += ToUtf8(p);
     }
     out = native;

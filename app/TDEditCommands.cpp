@@ -80,10 +80,12 @@ bool EqualIgnoringAsciiCase(const std::wstring& a, const std::wstring& b)
     for (size_t i = 0; i < a.size(); ++i) {
         wchar_t x = a[i];
         wchar_t y = b[i];
+        // clang-format off
         if (x >= L'A' && x <= L'Z')
             x = wchar_t(x - L'A' + L'a');
         if (y >= L'A' && y <= L'Z')
             y = wchar_t(y - L'A' + L'a');
+        // clang-format on
         if (x != y)
             return false;
     }

@@ -227,8 +227,10 @@ wxMenuItem* frmTDEdit::FindMenuShortcut(const wxKeyEvent& key) const
     const int flags = (key.ControlDown() ? wxACCEL_CTRL : 0) | (key.AltDown() ? wxACCEL_ALT : 0) |
                       (key.ShiftDown() ? wxACCEL_SHIFT : 0);
     int code = key.GetKeyCode();
+    // clang-format off
     if (code >= 'a' && code <= 'z')
         code = code - 'a' + 'A';
+    // clang-format on
     wxMenuItem* item = nullptr;
     for (size_t index = 0; index < bar->GetMenuCount() && !item; ++index)
         item = FindShortcutItem(bar->GetMenu(index), flags, code);

@@ -29,11 +29,13 @@ using Lumora::Pellis::IVirtualRow;
 
 namespace {
 
+// clang-format off
 const wchar_t* const kFieldTitles[CSongColumnModel::kFieldCount] = {
     L"Index", L"Sel. No.", L"Type", L"Name", L"Artist", L"Genre", L"Key", L"Tempo",
     L"Meter", L"M.Transp.", L"Synchro Start", L"Synchro Stop", L"Memory", L"Harmony Track",
     L"Voice Preset", L"QSP 1", L"QSP 2", L"QSP 3", L"QSP 4", L"Resource", L"Direct Set",
     L"Txt File"};
+// clang-format on
 const wchar_t* const kQSPTitles[4] = {L"QSP 1", L"QSP 2", L"QSP 3", L"QSP 4"};
 const wchar_t* const kKeyboardSetTitles[4] = {L"Keyboard Set 1", L"Keyboard Set 2",
                                               L"Keyboard Set 3", L"Keyboard Set 4"};

@@ -106,8 +106,10 @@ SProduct& Product()
 
 std::shared_ptr<SingleTDSongStorage> MakeEntry(int i, CBank* bank)
 {
+    // clang-format off
     auto entry = std::make_shared<SingleTDSongStorage>(L"Song " + std::to_wstring(i), kSongStyle, bank);
     entry->SetArtist(L"Artist " + std::to_wstring(i % 97));
+    // clang-format on
     entry->SetGenre(L"Pop");
     entry->SetTempo(80 + i % 100);
     entry->SetStyleBank(static_cast<uint8_t>(i % 8));
@@ -167,8 +169,10 @@ bool Save(const SOpened& opened, const fs::path& tuneDeck)
     SProduct& product = Product();
     std::error_code error;
     fs::remove_all(tuneDeck, error);
+    // clang-format off
     fs::create_directories(tuneDeck / "SONGDB.TDD");
     ResourceFileExporter entries(product.version, (tuneDeck / "SONGDB.TDD").wstring(), L"BANK", L"TDD", true);
+    // clang-format on
     entries.SetCompression(true);
     entries.SetSyncDeferred(true);
     for (const auto& entry : opened.store->GetEntries()) entries.Add(entry);

@@ -62,10 +62,12 @@ public:
 // A bank file's worth of TuneDeck-like entries, each followed by a style
 // performance chunk.
 Bytes ResourceImage(int records) {
+    // clang-format off
     static const char* const kGenres[] = {"Pop", "Rock", "Ballad", "Latin", "Dance", "Jazz", "Country"};
     static const char* const kArtists[] = {"The Midnight Band", "Anna Rossi", "Los Tres", "Kathy & The Keys",
                                            "Orchestra Nova", "DJ Lumo", "Unknown"};
     static const char* const kWords[] = {"Love", "Night", "Summer", "Dance", "Blue", "River", "Dream", "Fire"};
+    // clang-format on
     std::mt19937 gen(1125);
     CImage img;
     const size_t root = img.Open('L', 'U', 'M', 0x10);
@@ -167,9 +169,11 @@ Bytes MidiEvents(size_t size) {
 }
 
 Bytes Text(size_t size) {
+    // clang-format off
     static const char* const kWords[] = {"the", "song", "style", "keyboard", "arranger", "tempo", "and",
                                          "with", "voice", "intro", "ending", "fill", "variation", "of",
                                          "a", "to", "bank", "list", "entry", "performance"};
+    // clang-format on
     std::mt19937 gen(3);
     Bytes out;
     int inLine = 0;

@@ -6,6 +6,7 @@
 
 // ---- Tables -------------------------------------------------------------------
 
+// clang-format off
 const SChordTypeRecord kChordTypeTable[kChordTypeRecordCount] = {
     {"susb9", 0x04000001u, 4},
     {"sus9", 0x0E000002u, 3},
@@ -402,7 +403,9 @@ const SChordTypeRecord kChordTypeTable[kChordTypeRecordCount] = {
     {"#11", 0xFF00000Cu, 2},
     {" bass", 0x15000000u, 4},
 };
+// clang-format on
 
+// clang-format off
 const uint16_t kChordTypeIndex[kChordTypeIndexCount] = {
     0, 0xFFFF, 0xFFFF, 0xFFFF, 17, 18, 19, 0xFFFF, 0xFFFF,
     161, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 166, 0xFFFF, 172,
@@ -414,11 +417,14 @@ const uint16_t kChordTypeIndex[kChordTypeIndexCount] = {
     337, 0xFFFF, 347, 349, 358, 359, 0xFFFF, 366, 0xFFFF,
     368, 0xFFFF, 0xFFFF, 374, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 389,
 };
+// clang-format on
 
+// clang-format off
 const char* const kChordTypeNames[kChordTypeCount] = {
     "",    "6",    "M7",  "M7b5", "sus4", "sus2", "M7sus4", "m",   "m6",    "m7",  "m7b5", "mM7",
     "7",   "7b5",  "7sus4", "mb5", "mM7b5", "aug", "7aug",  "M7aug", "1+5", "1+8", "b5",  "7dim",
 };
+// clang-format on
 
 const char* const kChordRootNames[24] = {
     "C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B",

@@ -166,6 +166,7 @@ std::string FromSolfege(const std::string& text)
 
 } // namespace
 
+// clang-format off
 const uint32_t kXFChordTypes[kXFChordTypeCount] = {
     0x00000000u, // 0 major
     0x01000000u, // 1 6
@@ -217,6 +218,7 @@ const uint32_t kXFChordTypes[kXFChordTypeCount] = {
     kNoChord,    // 47
     0x00000002u, // 48 major(9)
 };
+// clang-format on
 
 // ---- chord symbols --------------------------------------------------------------------
 
@@ -253,8 +255,10 @@ bool CDecKaraDecorator::ParseChordSymbol(const char* text, int length, bool solf
     if (nul) length = int(static_cast<const char*>(nul) - text);
     std::string s(text, size_t(length));
     if (solfege) s = FromSolfege(s);
+    // clang-format off
     s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
     while (!s.empty() && s.back() == '\n')
+    // clang-format on
         s.pop_back();
 
     const char* p = s.data();
@@ -793,8 +797,10 @@ void CDecKaraDecorator::HandleLyric(SMidiEvent& event)
         else
             m_lyricMode = kLyricModeUnknown;
     }
+    // clang-format off
     if (m_lyricMode != kLyricModeWholeLines && t[length - 1] == '\0') --length;
     if (length == 1 && (t[0] == '\r' || t[0] == '\n'))
+    // clang-format on
     {
         MakeInternal(event, t[0] == '\r' ? kInternalLyricLineBreak : kInternalLyricPageBreak);
         m_lyricMode = kLyricModeLineFeeds;
@@ -885,8 +891,10 @@ void CDecKaraDecorator::HandleBracketLyric(SMidiEvent& event, const char* t, int
             lineAfter = true;
             break;
         }
+        // clang-format off
         if (c == '>') continue;
         if (c == '<')
+        // clang-format on
         {
             pageBefore = true;
             continue;
@@ -905,8 +913,10 @@ void CDecKaraDecorator::HandleBracketLyric(SMidiEvent& event, const char* t, int
 
 void CDecKaraDecorator::HandleFixedField(SMidiEvent& event, const char* t, int length)
 {
+    // clang-format off
     if (length != kFixedFieldLength || std::memcmp(t, "0    .", kFixedFieldLength) == 0 ||
         std::memcmp(t, "0    :", kFixedFieldLength) == 0)
+    // clang-format on
     {
         PropStream::MakeNullEvent(event);
         return;

@@ -60,12 +60,14 @@ enum EMidiEventClass : int8_t
 };
 
 // Class of each kind.
+// clang-format off
 inline constexpr int8_t kEventKindClass[16] = {
     kClassChannel, kClassChannel, kClassChannel, kClassChannel, // 0-3
     kClassChannel, kClassChannel, kClassChannel, kClassChannel, // 4-7
     kClassChannel, kClassMeta,    kClassSysEx,   kClassChannel, // 8-11
     kClassChannel, kClassChannel, kClassChannel, kClassNone,    // 12-15
 };
+// clang-format on
 
 // Event word fields.
 inline constexpr uint32_t kEventKindMask = 0xFF;

@@ -27,8 +27,10 @@ bool COldStyleSoundConverter::Recognize(const SMidiEvent& event, uint32_t& word)
     uint32_t channel = 0;
     uint32_t key = 0;
     uint32_t velocity = 0;
+    // clang-format off
     if (!service->GetParameter(&event, id, 'C', channel) || !service->GetParameter(&event, id, 'K', key)
         || !service->GetParameter(&event, id, 'V', velocity))
+    // clang-format on
         return false;
     const uint32_t kind = id == m_soundOnId ? kEventSoundOn : kEventSoundOff;
     word = kind | (channel & 0x0F) << 8 | (key & 0x7F) << 16 | (velocity & 0x7F) << 24;

@@ -5,6 +5,7 @@
 namespace PropStream
 {
 
+// clang-format off
 const SKindInfo kKinds[kKindCount] = {
     {EPayload::TwoData, 2},  // 0 note off
     {EPayload::TwoData, 2},  // 1 note on (written so only without note pairing)
@@ -39,6 +40,7 @@ const SKindInfo kKinds[kKindCount] = {
     {EPayload::Reserved, 0}, // 30
     {EPayload::End, 0},      // 31
 };
+// clang-format on
 
 int DeltaSize(uint32_t delta)
 {

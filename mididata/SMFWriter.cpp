@@ -209,9 +209,11 @@ bool CEncoderSMFBase::WriteSoundSysEx(uint32_t time, uint32_t word)
 {
     if (!WriteTimeChecked(time)) return false;
     const uint8_t kind = uint8_t(word & kEventKindMask);
+    // clang-format off
     const uint8_t bytes[] = {kSysExStart,   kSoundBodyLength,
                              kMakerId,      kSoundDevice,
                              kSoundModel,   kSoundCommand,
+    // clang-format on
                              uint8_t(kind == kEventSoundOn ? 1 : 0),
                              Channel(word), Data1(word),
                              Data2(word),   kSysExEscape};

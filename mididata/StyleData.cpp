@@ -25,6 +25,7 @@ constexpr SNstDefaults kDefaults = {
     {0, 0, 0, 0},
 };
 
+// clang-format off
 const char* const kSectionNames[kNstElementCount][kNstMaxPatterns] = {
     {"v1cv1", "v1cv2", "v1cv3", "v1cv4", "v1cv5", "v1cv6"},
     {"v2cv1", "v2cv2", "v2cv3", "v2cv4", "v2cv5", "v2cv6"},
@@ -34,6 +35,7 @@ const char* const kSectionNames[kNstElementCount][kNstMaxPatterns] = {
     {"e1cv1", "e1cv2"}, {"e2cv1", "e2cv2"}, {"brcv1", "brcv2"}, {"i3cv1", "i3cv2"},
     {"e3cv1", "e3cv2"}, {"f3cv1", "f3cv2"}, {"f4cv1", "f4cv2"},
 };
+// clang-format on
 
 constexpr uint64_t kMaxResizeCopies = 65536;
 constexpr uint64_t kMaxResizeBytes = 16u << 20;

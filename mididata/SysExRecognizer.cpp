@@ -385,13 +385,17 @@ void CRecognizerTree::ReportConflict(const IFieldDescriptor& field, bool asLeaf,
                                      const IRecognizerTreeObject* with)
 {
     m_current->m_lastConflict = with;
+    // clang-format off
     m_lastDiagnostic = "Field conflict in RecognizerTree while adding message '" + m_messageName
                      + "'.\n" + (asLeaf ? "A Leaf " : "A Node ") + "cannot be added for ["
+    // clang-format on
                      + DumpFieldWithPrefixes(&field) + "] to Node ["
                      + DumpFieldWithPrefixes(m_current->GetField()) + "]";
     if (with)
+        // clang-format off
         m_lastDiagnostic += " due to conflict with [" + DumpFieldWithPrefixes(with->GetField()) + "]";
     m_lastDiagnostic += ".";
+        // clang-format on
     OsTrace(m_lastDiagnostic.c_str());
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/CodePageConverter.h"
 
+// clang-format off
 const SCodePageTable kCodePageTables[] = {
     {"ANSI Greek", 1253, 0x003F, {
         0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007,  // 00
@@ -243,5 +244,6 @@ const SCodePageTable kCodePageTables[] = {
         0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,  // F8
     }},
 };
+// clang-format on
 
 const size_t kCodePageTableCount = sizeof kCodePageTables / sizeof kCodePageTables[0];

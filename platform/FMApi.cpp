@@ -82,8 +82,10 @@ bool WinToDevicePath(const char* path, std::string& out)
         if (!OsGetVolumeLabelUtf8(AsciiUpper(root[0]), label))
             return false;
     }
+    // clang-format off
     out = "<" + label + ">";
     if (const char* rest = std::strchr(path, '\\'))
+    // clang-format on
         out += rest;
     return true;
 }

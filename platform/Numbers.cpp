@@ -93,9 +93,11 @@ void FormatDecimalImpl(int32_t value, S& out, bool append)
 template <class C>
 bool HexDigitValueImpl(C c, int32_t& value)
 {
+    // clang-format off
     if (c >= '0' && c <= '9') value = c - '0';
     else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
     else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    // clang-format on
     else {
         value = 0;
         return false;

@@ -181,6 +181,7 @@ using A = EServiceAnswer;
 
 // The system API's operations in slot order (it has no virtual destructor,
 // so slot 0 is its first operation).
+// clang-format off
 const SServiceSlotRun kSystemApiSlots[] = {
     {3, A::Zero, nullptr, 0},
     {4, A::EmptyText, nullptr, 0},
@@ -208,6 +209,7 @@ const SServiceSlotRun kSystemApiSlots[] = {
     {2, A::MinusOne, nullptr, 0},
     {2, A::Null, nullptr, 0},
 };
+// clang-format on
 
 } // namespace
 

@@ -45,12 +45,14 @@ bool ReadSmallFile(const std::string& path, std::string& out)
 
 int HexValue(char c)
 {
+    // clang-format off
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
+    // clang-format on
     return -1;
 }
 
@@ -199,8 +201,10 @@ bool IsLoopDevice(const std::string& device)
 
 char NormaliseLetter(char letter)
 {
+    // clang-format off
     if (letter >= 'a' && letter <= 'z')
         return char(letter - 'a' + 'A');
+    // clang-format on
     return letter;
 }
 

@@ -28,8 +28,10 @@ bool ReadXmlBool(const char* text, bool defaultValue)
         return defaultValue;
     std::string upper(text);
     for (char& c : upper) {
+        // clang-format off
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
+        // clang-format on
     }
     if (upper[0] == '1' || upper[0] == 'Y')
         return true;

@@ -8,6 +8,9 @@ cd "$ROOT"
 
 bash scripts/install-deps.sh
 
+# Layout first: it takes seconds and names every file that differs.
+bash scripts/check_format.sh
+
 JOBS="$(nproc)"
 
 # Unit tests and benchmarks: gcc with AddressSanitizer and UBSan.

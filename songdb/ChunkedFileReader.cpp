@@ -346,8 +346,10 @@ void ChunkedFileReader::ReportMissingChunks(uint32_t position)
     for (uint64_t p = position; p < records.size(); ++p)
         if (NoteSkipped(static_cast<uint32_t>(p))) ++lost;
     if (lost == 0) return;
+    // clang-format off
     errors.push_back(ItemLabel(position) + L": the file ends before its chunk; " + std::to_wstring(lost) +
                      (lost == 1 ? L" item" : L" items") + L" from here on could not be read");
+    // clang-format on
 }
 
 bool ChunkedFileReader::ReadNextChunk()

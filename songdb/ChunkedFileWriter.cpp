@@ -185,8 +185,10 @@ bool ChunkedFileWriter::WriteItemBuffered(SingleResourceStorage& storage, int it
 void ChunkedFileWriter::ReportItemError(const SingleResourceStorage& storage, size_t e, int i,
                                         const std::wstring& error)
 {
+    // clang-format off
     std::wstring line = L"Error creating chunk n. " + std::to_wstring(i) + L" for resource n. " +
                         std::to_wstring(e) + L" (" + storage.GetKindName() + L"'" + storage.GetName(0) +
+    // clang-format on
                         L"')";
     if (!error.empty()) line += L": " + error;
     owner.AddError(line);

@@ -63,8 +63,10 @@ std::wstring ItemText(const ChunkedFileReaderItem& item)
 {
     std::wstring name;
     (void)item.header.GetNameW(name);  // a name that is not UTF-8 shows what came before the fault
+    // clang-format off
     return L"'" + name + L"' (kind " + std::to_wstring(item.header.key.kind) + L", bank " +
            std::to_wstring(item.header.key.bank) + L", position " + std::to_wstring(item.header.key.position) +
+    // clang-format on
            L")";
 }
 
@@ -153,10 +155,12 @@ int ResourceFileImporter::Import()
         // Where the file ends, and what could be taken from it.
         const uint64_t end = reader.GetBufferSize();
         const uint64_t declared = reader.GetDeclaredFileSize();
+        // clang-format off
         std::wstring line = declared > end ? L"truncated at byte " + std::to_wstring(end)
                                            : L"its root size is damaged (" + std::to_wstring(declared) +
                                                  L" bytes declared, " + std::to_wstring(end) + L" in the file)";
         dropped.push_back(line + L"; " + std::to_wstring(count) + L" entries read");
+        // clang-format on
     }
     return count;
 }

@@ -73,8 +73,10 @@ int EffectiveGeneration(int generation)
 //     unset effect pair as zeros, the part-name record, the nine mixer words
 //     in the skipped values of the part-name sub-chunk).
 const uint8_t kLegacyTrack[37] = {0x00, 0x00, 0x03, 0x00, 0, 127, 0, 127, 0, 0, 0, 0, 127,
+                                  // clang-format off
                                   64,   64,   0,    64,   64, 64, 64, 64, 64, 64, 64, 1, 0,
                                   0,    127,  0x7F, 0,    0, 0, 0, 0, 0, 0, 2};
+                                  // clang-format on
 const uint8_t kLegacyMix[18] = {0, 0, 0, 0, 127, 127, 127, 127, 127, 127, 127, 127, 0, 0, 0, 0, 0, 0x5A};
 const uint8_t kLegacyParam[10] = {0, 0, 255, 100, 64, 127, 127, 255, 0, 0};
 const uint8_t kLegacyPartLead[16] = {0x02, 0x01, 0x00, 0x00, 0x00, 0xDE, 0x00, 0xFE,

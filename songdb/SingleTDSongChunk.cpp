@@ -252,8 +252,10 @@ bool SingleTDSongStorage::WriteItem(CChunk& chunk, int item, std::wstring& messa
 {
     if (item < 0 || item >= GetItemCount()) return false;
     if (GetTargetVersion(0) != kEntryVersion || GetTargetRelease(0) > kMaxEntryRelease) {
+        // clang-format off
         message = L"unsupported target version (target=" +
                   std::to_wstring(GetTargetVersion(0)) + L"." +
+        // clang-format on
                   std::to_wstring(GetTargetRelease(0)) + L")";
         return false;
     }

@@ -466,8 +466,10 @@ void SingleTDSongStorage::RefreshKeyText()
         L"Cbmaj", L"Gbmaj", L"Dbmaj", L"Abmaj", L"Ebmaj", L"Bbmaj", L"Fmaj", L"Cmaj",
         L"Gmaj",  L"Dmaj",  L"Amaj",  L"Emaj",  L"Bmaj",  L"F#maj", L"C#maj"};
     static const wchar_t* const kMinor[15] = {
+        // clang-format off
         L"Abmin", L"Ebmin", L"Bbmin", L"Fmin",  L"Cmin",  L"Gmin",  L"Dmin", L"Amin",
         L"Emin",  L"Bmin",  L"F#min", L"C#min", L"G#min", L"D#min", L"A#min"};
+        // clang-format on
     if (!keySet || key.accidentals < -7 || key.accidentals > 7 || (key.mode != 0 && key.mode != 1)) {
         keyText = L"-----";
         return;

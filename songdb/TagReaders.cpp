@@ -30,6 +30,7 @@ const uint8_t kBomSecondBigEndian = 0xFF;
 
 // The ID3v1 genre list with its customary extension, spelled as in that
 // list ("Psychadelic", "Bebob").
+// clang-format off
 const wchar_t* const kGenreNames[kID3GenreCount] = {
     L"Blues", L"Classic Rock", L"Country", L"Dance", L"Disco", L"Funk", L"Grunge", L"Hip-Hop",
     L"Jazz", L"Metal", L"New Age", L"Oldies", L"Other", L"Pop", L"R&B", L"Rap", L"Reggae",
@@ -51,6 +52,7 @@ const wchar_t* const kGenreNames[kID3GenreCount] = {
     L"Power Ballad", L"Rhythmic Soul", L"Freestyle", L"Duet", L"Punk Rock", L"Drum Solo",
     L"A capella", L"Euro-House", L"Dance Hall",
 };
+// clang-format on
 
 wchar_t AsciiUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? wchar_t(c - L'a' + L'A') : c; }
 

@@ -44,8 +44,10 @@ bool CTuneDeckRemapper::LoadTable(CRemapTable& table, const std::string& path, u
         if (table.GetFailedLine() == CRemapTable::kCannotOpen)
             Log("Error: cannot open table file '" + path + "'");
         else
+            // clang-format off
             Log("Error in line " + std::to_string(table.GetFailedLine()) + " while reading table file '" +
                 path + "'");
+            // clang-format on
     }
     if (progress) progress->Step(1);
     return ok;

@@ -30,6 +30,7 @@ constexpr int32_t BassWord(int32_t row, int32_t v)
     return static_cast<int32_t>(kUnity24 - d * (10 - row) / 10);
 }
 
+// clang-format off
 constexpr FXAmpModelRow kAmpRows[FXAmpTypeCount] = {
     // cut  mode bass sw  gain        word 11     word 15     word 17     word 98     34  words 58, 59, 57
     {true,  0, 0, 0, 0x07460000, 0x007daced, 0x00636c50, 0x00058d37, 0x00199999, 3, {0x000b0fa3, 0x0008b2dd, 0x006c3d7d}},
@@ -49,6 +50,7 @@ constexpr FXAmpModelRow kAmpRows[FXAmpTypeCount] = {
     {false, 0, 3, 0, 0x0ba30000, 0x007e2b89, 0x0053535b, 0x00015391, 0x00199999, 2, {0x0236c2d0, S32(0xfe23f7a3), 0x0025458c}},
     {false, 2, 7, 0, 0x064e0000, 0x007e2b89, 0x005cd9e1, 0x00006d0b, 0x000ba2e8, 3, {0x01b3f63b, S32(0xfea21286), 0x0029f73e}},
 };
+// clang-format on
 
 template <size_t N>
 constexpr void FlatSection(int32_t (&section)[N])
@@ -98,12 +100,15 @@ constexpr FXGuitarCabinetData BuildCabinets()
 
 extern constexpr FXAmpModelData FXAmpModelTables = BuildAmpModel();
 
+// clang-format off
 const char* const FXAmpTypeNames[FXAmpTypeCount] = {
     "ZEB RT11",  "ZEB RT11HX",  "ZEB RT22",    "ZEB RT22HX",  "ISLE DUSK",   "ISLE ERA1",
     "ISLE ERA2", "ISLE ERA3",   "ISLE NOVA",   "WEST NOVA",   "WEST SURGE",  "ATELIER DRV",
     "ATELIER CLN", "ONYX - 2x12", "LINEN - 1x12", "LINEN - 4x10",
 };
+// clang-format on
 
+// clang-format off
 const int32_t FXAmpSimTables[FXAmpSimTypeCount][FXAmpSimWordCount] = {
     {0x001fff00, 0x003a1000, 0x00943d00, 0x00357f00, 0x00714200, 0x00cabe00, 0x0048f400,
      0x00a6e200, 0x00275e00, 0x00585000, 0x00d0ae00, 0x0020c600, 0x00d20300, 0x00118f00,
@@ -119,6 +124,7 @@ const int32_t FXAmpSimTables[FXAmpSimTypeCount][FXAmpSimWordCount] = {
      0x003ffb00, 0x000d7b00, 0x0006bd00, 0x005a6500, 0x00d58b00, 0x00145c00, 0x00d9e700,
      0x00120400, 0x007ce600, 0x00c30100},
 };
+// clang-format on
 
 const FXToneStackModel FXToneStackModels[FXToneStackTypeCount] = {
     {0, 0, 1, 1, 1.5e-10, 8.19999999999999e-08, 4.7e-08, 100000, 250000, 250000, 10000, 1000000},
@@ -129,8 +135,10 @@ const FXToneStackModel FXToneStackModels[FXToneStackTypeCount] = {
 
 extern constexpr FXGuitarCabinetData FXGuitarCabinetTables = BuildCabinets();
 
+// clang-format off
 const char* const FXGuitarCabinetNames[FXGuitarCabinetCount] = {
     "LINEN - 1x12",    "LINEN - 4x10",    "ONYX - 2x10",     "ONYX - 2x12",
     "ZEB RT11 - 1x12", "ZEB RT22 - 2x12", "ZEB KD48 - 4x12", "ISLE P25 - 4x12",
     "ISLE R60 - 4x12", "WEST M35 - 4x12",
 };
+// clang-format on

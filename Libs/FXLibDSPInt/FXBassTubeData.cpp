@@ -86,11 +86,13 @@ const char* const FXBassAmpNames[FXBassAmpTypeCount] = {
 };
 
 extern constexpr FXBassCabinetData FXBassCabinetTables = BuildBassCabinets();
+// clang-format off
 const char* const FXBassCabinetNames[FXBassCabinetCount] = {
     "COAST - 4x10",  "NOVA - 4x10",     "FORGE - 4x10", "ELDER - 8x10",
     "ISLE - 4x12",   "BOOTH - 1x15",    "SWING - 1x15", "ZEB RT90 - 2x15",
     "WEST - 2x15",   "ISLE - 4x15",     "COAST - 1x18", "DUO - 1x12 & 1x18",
 };
+// clang-format on
 
 const int32_t FXTubeLowCutHz[FXTubeLowCutSteps] = {
     0,    21,   22,   23,   25,   26,   28,   29,   31,   33,   35,   37,   39,   42,   44,
@@ -102,6 +104,7 @@ const int32_t FXTubeLowCutHz[FXTubeLowCutSteps] = {
     3560, 3770, 4000, 4230, 4490, 4750, 5040, 5330, 5650, 5990, 6350, 6720, 7120, 7550, 8000,
 };
 
+// clang-format off
 const int32_t FXTubeHighCutHz[FXTubeHighCutSteps] = {
     53,    56,    59,    63,    66,    70,    74,    79,    83,    88,    94,    99,
     105,   111,   118,   125,   132,   140,   149,   157,   167,   177,   187,   198,
@@ -113,11 +116,14 @@ const int32_t FXTubeHighCutHz[FXTubeHighCutSteps] = {
     8000,  8400,  8900,  9500,  10000, 10600, 11300, 11900, 12600, 13400, 14200, 15100,
     16000, 17000, 18000, 19000, 20000, 0,
 };
+// clang-format on
 
 extern constexpr FXMicData FXMicTables = BuildMics();
+// clang-format off
 const char* const FXMicTypeNames[FXMicTypeCount] = {
     "Vintage Dynamic", "Multi Condenser", "Percussion Condenser",
     "Drums Dynamic",   "Vocal Dynamic",   "Multi Dynamic",
     "Vocal Condenser", "Vocal Tube",      "Kick Dynamic",
 };
+// clang-format on
 const char* const FXMicPositionNames[FXMicPositionCount] = {"Close", "On", "Off", "Far"};

@@ -19,6 +19,7 @@ constexpr double kPi = 3.14159265358979323846;
 // Frequency grids.
 
 // The graphic EQ's twelve band sets (Hz), as their labels read.
+// clang-format off
 constexpr uint16_t kGEQBands[12][7] = {
     {80, 220, 500, 1000, 2500, 6300, 16000},   {120, 320, 630, 1200, 3200, 8000, 18000},
     {63, 180, 550, 1200, 3200, 7500, 18000},   {80, 120, 420, 1500, 3000, 6500, 10000},
@@ -27,6 +28,7 @@ constexpr uint16_t kGEQBands[12][7] = {
     {800, 1000, 1200, 1600, 2500, 3200, 4000}, {320, 500, 800, 1200, 2000, 3200, 5000},
     {5000, 6300, 8000, 10000, 12500, 16000, 18000},
     {1000, 2000, 4000, 6300, 8000, 12500, 16000}};
+// clang-format on
 
 struct GridData {
     std::vector<FXGridEntry> entries;

@@ -4,6 +4,7 @@
 namespace {
 
 // Effect number -> DSP program number of the Yorla model.
+// clang-format off
 constexpr int16_t kYorla[FXNumberTableSize] = {
     // 0-108 map to themselves.
     0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,
@@ -30,6 +31,7 @@ constexpr int16_t kYorla[FXNumberTableSize] = {
     138, 134, 135, 136, 137, 125, 143, 0,
     // 192-199
     144, 145, 146, 147, 147, 147, 147, 0};
+// clang-format on
 
 }  // namespace
 

@@ -82,6 +82,7 @@ TEST_F(AmpWords, AmpTypeWritesItsEightStepsInOrder)
     const FXAmpModelRow& row = FXAmpModelTables.row[6];
     const int32_t bass = FXAmpModelTables.bass[row.bassRow][50];
     const std::vector<std::pair<int32_t, size_t>> shape = Shape();
+    // clang-format off
     const std::vector<std::pair<int32_t, size_t>> expected = {
         {1, 56},                                         // 1 six filter sections, one batch
         {35, 1},  {36, 1}, {108, 1}, {109, 1},           // 2 switch
@@ -92,6 +93,7 @@ TEST_F(AmpWords, AmpTypeWritesItsEightStepsInOrder)
         {97, 1},  {34, 1}, {60, 1},                      // 7 treble, 34, presence
         {57, 3},                                         // 8 triple
     };
+    // clang-format on
     EXPECT_EQ(shape, expected);
     EXPECT_EQ(Words(35, 2), (std::vector<int32_t>{0, 0x7fffff}));
     EXPECT_EQ(Words(108, 2), (std::vector<int32_t>{0, 0x0e8c0000}));
@@ -231,6 +233,7 @@ TEST_F(CabinetWords, TypeWritesInOrder)
     args.param = 5;
     Apply(Type, 6);
     const std::vector<std::pair<int32_t, size_t>> shape = Shape();
+    // clang-format off
     const std::vector<std::pair<int32_t, size_t>> expected = {
         {20, 20},                                                   // response
         {70, 1},                                                    // trim
@@ -238,6 +241,7 @@ TEST_F(CabinetWords, TypeWritesInOrder)
         {71, 2},                                                    // pair
         {80, 25},                                                   // filters 80..104
     };
+    // clang-format on
     EXPECT_EQ(shape, expected);
     EXPECT_EQ(Words(60, 6), (std::vector<int32_t>{52, 93, 52, 93, -4194048, 571776}));
     EXPECT_EQ(image.coef[70], 0x1764e3ff);

@@ -199,6 +199,7 @@ TEST_F(BassAmpWords, CabinetWritersByType)
     };
     const int32_t flat[] = {0x7fffff, 0, 0, 0, 0};
     const std::vector<int32_t> flatRow(flat, flat + 5);
+    // clang-format off
     const Case cases[] = {
         {0, 0x2d935b26, flatRow, flatRow},
         {3, 0x25d14ba1, {523716, 261856, 261856, 12866216, static_cast<int32_t>(0xffa5130c)}, flatRow},
@@ -210,6 +211,7 @@ TEST_F(BassAmpWords, CabinetWritersByType)
         {99, 0x20004001, {1392308, 1392308, 0, 5603980, 0},
          {571512, 285756, 285756, 13859292, static_cast<int32_t>(0xff9b1530)}},  // clamped to 11
     };
+    // clang-format on
     for (const Case& row : cases) {
         SCOPED_TRACE(row.cabinet);
         dsp.Forget();

@@ -75,8 +75,10 @@ std::vector<WordExpectation> BassAmpWords(int32_t type, int32_t bass, int32_t mi
     return out;
 }
 
+// clang-format off
 const std::vector<std::string> kBassAmpTexts = {"Wet", "", "+0", FXBassAmpNames[4], "35", "",
                                                 "+0",  "60", "50", "2", "70", "80"};
+// clang-format on
 
 TEST_F(BassTubeMicModules, BassAmpModelDefaultBlock)
 {
@@ -332,8 +334,10 @@ TEST_P(TubePreAmpDefaults, DefaultBlock)
                                                                              {62, 0xf000, 0}}
                                        : std::vector<fxtest::EntryExpectation>{{56, 0xfc00, 0},
                                                                              {114, 0xfc00, 0}},
+                            // clang-format off
                             {"Wet", "", "+0", "23", "16.00k", "+0.0", "50", "30", "Wet Invert:",
                              "23", "20.00k", "+0.0", "11", "40", "-0.5"}};
+                            // clang-format on
         d = With(d, lowCut(2, 3));
         d = With(d, lowCut(6, 3));
         for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);

@@ -771,6 +771,7 @@ inline constexpr ExpectedParam kStereoPitchShifterRows[] = {
     {"Amt:", FXValueType_s16, 1, 6, 8, -100, 100, 0, 3, 0x8022, "%+d", false},
 };
 // 163 St. PitchShift BPM
+// clang-format off
 inline constexpr ExpectedParam kStereoPitchShifterBPMRows[] = {
     {"Src:", FXValueType_u16, 14, 5, 6, 0, 37, 0, 0, 0xc020, nullptr, true},  // bits 5-7 of byte 14 and 0-2 of byte 15, between High Damp and Input Level Dmod
     {"Input Level Dmod [%]:", FXValueType_s16, 15, 3, 8, -100, 100, 0, 3, 0x8022, "%+d", false},
@@ -797,7 +798,9 @@ inline constexpr ExpectedParam kStereoPitchShifterBPMRows[] = {
     {"Times:", FXValueType_u16, 11, 7, 6, 1, 32, 1, 2, 0x8022, nullptr, true},
     {"Src:", FXValueType_u8, 17, 3, 1, 0, 1, 0, 0, 0xc020, nullptr, false},
 };
+// clang-format on
 
+// clang-format off
 inline constexpr ExpectedModule kChainedAndPitchModules[] = {
     {50, kPitchShifterRows, static_cast<int>(std::size(kPitchShifterRows))},
     {51, kPitchShifterBPMRows, static_cast<int>(std::size(kPitchShifterBPMRows))},
@@ -836,5 +839,6 @@ inline constexpr ExpectedModule kChainedAndPitchModules[] = {
     {162, kStereoPitchShifterRows, static_cast<int>(std::size(kStereoPitchShifterRows))},
     {163, kStereoPitchShifterBPMRows, static_cast<int>(std::size(kStereoPitchShifterBPMRows))},
 };
+// clang-format on
 
 }  // namespace fxtest

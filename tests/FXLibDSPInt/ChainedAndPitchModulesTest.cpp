@@ -48,6 +48,7 @@ FXParamHandler ExpectedHandler(int type, int param)
         int type, param;
         FXParamHandler handler;
     };
+    // clang-format off
     static const Row rows[] = {
         {50, 0, FXHandleMonoPitchMode},       {50, 1, FXHandleMonoPitchSemitones},
         {50, 4, FXHandleMonoPitchFine},       {50, 7, FXHandleMonoFeedbackPosition},
@@ -65,6 +66,7 @@ FXParamHandler ExpectedHandler(int type, int param)
         {163, 4, FXHandlePitchSemitones},     {163, 7, FXHandlePitchFine},
         {163, 11, FXHandleFeedbackPosition},  {163, 12, FXHandlePitchFeedback},
     };
+    // clang-format on
     for (const Row& r : rows)
         if (r.type == type && r.param == param) return r.handler;
     return FXDefaultParamHandler;
@@ -308,11 +310,13 @@ TEST_F(ChainedAndPitchModules, SharedPitchPages)
         std::vector<int> own;
         const char* pageFile;
     };
+    // clang-format off
     const Case cases[] = {
         {"mono pitch shifters", 50, 51, {0, 1, 2, 3, 4, 5, 12, 13, 14}, {6, 7, 8, 9, 10, 11}, "PitchShifter_common.cpp"},
         {"stereo pitch shifters", 162, 163, {2, 3, 4, 5, 6, 7, 8, 15, 16, 17}, {0, 1, 9, 10, 11, 12, 13, 14},
          "StereoPitchShifter_common.cpp"},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -379,6 +383,7 @@ TEST_F(ChainedAndPitchModules, IrregularRows)
         int defaultValue;
         int len;
     };
+    // clang-format off
     const Row rows[] = {
         {"amplifier type without a blank", 83, 3, "[A]AmplifierType:", FXValueType_u16, 8, 3, 2, 0, 2, 0, 1},
         {"amplifier type", 98, 11, "[A]Amplifier Type:", FXValueType_u16, 12, 4, 2, 0, 2, 0, 1},
@@ -421,6 +426,7 @@ TEST_F(ChainedAndPitchModules, IrregularRows)
         {"pitch modulation BPM", 52, 6, "BPM:", FXValueType_u32, 8, 5, 15, 3999, 30000, 3999, 6},
         {"pitch modulation offset", 52, 18, "CmnLFO Offset [deg]:", FXValueType_s16, 5, 0, 6, -18, 18, 0, 3},
     };
+    // clang-format on
     for (const Row& r : rows)
     {
         SCOPED_TRACE(r.name);

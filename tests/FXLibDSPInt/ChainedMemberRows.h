@@ -53,6 +53,7 @@ struct ChainMember {
 
 inline const std::vector<ChainMember>& ChainMembers()
 {
+    // clang-format off
     static const std::vector<ChainMember> members = {
     {77, 15, 16, 17, -1, nullptr, nullptr, nullptr, -1,
      {{'E', 2, 4, 200, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}, {'X', 31, 0, 0, {13, 14}}},
@@ -148,6 +149,7 @@ inline const std::vector<ChainMember>& ChainMembers()
      {{'P', 2, 0, 0, {0, 1, 2, 3, 4, 5, -1, -1, -1}}, {'F', 12, 0, 0, {6, 7, 8, 9, 10, 11, 12, 19, 20}}, {'Q', 17, 0, 0, {16, 17, 18}}},
      {1, 25, 27}},
     };
+    // clang-format on
     return members;
 }
 

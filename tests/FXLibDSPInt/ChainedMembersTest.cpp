@@ -39,6 +39,7 @@ struct DefaultText {
     int32_t value;
     const char* text;
 };
+// clang-format off
 const DefaultText kDefaultTexts[] = {
         {"[E]Trim:", 100, "100"},
         {"[E]B1 Cutoff [Hz]:", 6, "80"},
@@ -122,6 +123,7 @@ const DefaultText kDefaultTexts[] = {
         {"[T]LFO Frequency[Hz]:", 170, "6.00"},
         {"[T]Depth:", 40, "40"},
 };
+// clang-format on
 
 class ChainedMembers : public fxtest::NoWaitHarness {
 protected:

@@ -516,6 +516,7 @@ TEST_F(ChainedRecipes, ChorusFlanger)
                                       100, 0, 1);
         const auto delay = HandlerWords(
             [](FXParamHandlerArgs& a) { FXHandleFlangerDelay(FXCmdApply, a, 0); }, 500, 0, 1);
+        // clang-format off
         std::vector<SetCase> rows = {
             {"LFO", p[2], 100, {At(kSlot, f, lfo)}},
             {"waveform", p[1], 1, {At(kSlot, f + 1, {0, FS})}},
@@ -524,6 +525,7 @@ TEST_F(ChainedRecipes, ChorusFlanger)
             {"feedback -50", p[4], -50, {At(kSlot, f + 12, {-1073741823})}},
             {"wet/dry 30", p[5], 30, {At(kSlot, f + 13, {966367641}), At(kSlot, f + 15, {1825361099})}},
         };
+        // clang-format on
         if (p[6] >= 0) {
             rows.push_back({"output inverted", p[6], 1, {At(kSlot, f + 14, {static_cast<int32_t>(0xc0000000u)})}});
             rows.push_back({"output normal", p[6], 0, {At(kSlot, f + 14, {0x40000000})}});
@@ -546,6 +548,7 @@ TEST_F(ChainedRecipes, Phaser)
         const auto& p = s.params;  // Waveform, LFO, Manual, Depth, Resonance, Wet/Dry, Output Mode, Src, Amt
         const auto lfo = HandlerWords([](FXParamHandlerArgs& a) { FXHandleLfoFreq(FXCmdApply, a, 0); },
                                       60, 0, 1);
+        // clang-format off
         std::vector<SetCase> rows = {
             {"LFO", p[1], 60, {At(kSlot, f, lfo)}},
             {"waveform", p[0], 1, {At(kSlot, f + 1, {0, FS})}},
@@ -554,6 +557,7 @@ TEST_F(ChainedRecipes, Phaser)
             {"resonance 40", p[4], 40, {At(kSlot, f + 6, {858993458})}},
             {"wet/dry 30", p[5], 30, {At(kSlot, f + 7, {966367641}), At(kSlot, f + 9, {1825361099})}},
         };
+        // clang-format on
         if (p[6] >= 0) {
             rows.push_back({"output inverted", p[6], 1, {At(kSlot, f + 8, {static_cast<int32_t>(0xc0000000u)})}});
             rows.push_back({"output normal", p[6], 0, {At(kSlot, f + 8, {0x40000000})}});

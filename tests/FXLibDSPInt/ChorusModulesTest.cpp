@@ -58,9 +58,11 @@ TEST_F(ChorusModules, StereoChorusDefaultBlock)
             {0, 0, 25 << 8, false},        // 25 LFO words, count in the lower part
             {1, 0, 0, false, 3},           // "Individual": the LFO at word 3
         },
+        // clang-format off
         {"Triangle", "+180", "1.00", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1", "",
          "25.0", "20.0", "40", "", "+0", "100", "+0.0", "+0.0", "50: 50", "", "+0",
          FXLfoTypeNames[0], "+0", "Low", "High"}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -88,9 +90,11 @@ TEST_F(ChorusModules, HarmonicChorusDefaultBlock)
             {0, 0, 25 << 8, false},
             {1, 0, 0, false, 3},
         },
+        // clang-format off
         {"Triangle", "+80", "1.00", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1", "",
          "10.0", "50", "", "+0", "40", "+0", "0", "80", "80", "Wet", "", "+0",
          FXLfoTypeNames[0], "+0"}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -117,9 +121,11 @@ TEST_F(ChorusModules, BiphaseModDefaultBlock)
             {12, 25 << 4, 0, false}, {6, 0, 0, false, 3},
             {14, 25 << 4, 0, false}, {10, 0, 0, false, 4},
         },
+        // clang-format off
         {"Triangle", "Sine", "180 deg", "1.00", "", "+0.00", "8.00", "+0.00", "30", "", "+0",
          "5", "+0", "1.0", "1.0", "-60", "40", "-30: 70", "", "+0", FXLfoTypeNames[0], "+0",
          FXLfoTypeNames[0], "+0"}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -181,6 +187,7 @@ TEST_F(ChorusModules, BiphaseLfo2Common2InSlot2)
 TEST_F(ChorusModules, StereoChorusWordsAndTexts)
 {
     Load(26, 0);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"waveform sine, one batch", 0, 1, {At(0, 4, {0, FS})}},
         {"phase -90", 1, -9, {At(0, 6, {static_cast<int32_t>(0xc0000001u)})}},
@@ -192,6 +199,7 @@ TEST_F(ChorusModules, StereoChorusWordsAndTexts)
         {"wet/dry -100", 18, -100, {At(0, 11, {FXCalcWetGain(-100)}), At(0, 12, {FXCalcDryGain(-100)})}},
         {"LFO offset -90", 22, -9, {At(0, 26, {static_cast<int32_t>(-9 * int64_t{-83886070} / 180)})}},
     };
+    // clang-format on
     ExpectSets(0, rows);
 
     // The corners: value 0 is "Low" / "High", whose flag is set.
@@ -355,6 +363,7 @@ TEST_F(ChorusModules, BiphaseModWordsAndModulation)
 TEST_F(ChorusModules, EnsembleRatePairShimmerAndModulation)
 {
     Load(30, 0);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"speed 1: s = 0", 0, 1, {At(0, 2, {65536}), At(0, 3, {65536})}},
         {"speed 100: s = 50, t = 1166", 0, 100,
@@ -364,6 +373,7 @@ TEST_F(ChorusModules, EnsembleRatePairShimmerAndModulation)
         {"shimmer 1: (98301 + 1540049) / 10000 = 163", 6, 1, {At(0, 7, {163 << 16})}},
         {"depth 100: (240 x 100 - 15600) / 7", 3, 100, {At(0, 12, {1200})}},
     };
+    // clang-format on
     ExpectSets(0, rows);
 
     ASSERT_TRUE(Set(0, 0, 50));
@@ -417,6 +427,7 @@ TEST_F(ChorusModules, DetunePitchTable)
         int32_t cents;
         int32_t pitch;
     };
+    // clang-format off
     const Row rows[] = {
         {0, 0},        {100, -243},     // 10 x -974 / 40
         {-100, 229},   // 10 x 919 / 40
@@ -425,6 +436,7 @@ TEST_F(ChorusModules, DetunePitchTable)
         {5, (5 * 0 + 5 * -92) / 40},    // between steps
         {-3, (3 * 95 + 7 * 0) / 40},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.cents);
         EXPECT_EQ(FXDetunePitch(row.cents), row.pitch);

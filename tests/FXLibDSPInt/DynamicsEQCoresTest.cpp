@@ -50,6 +50,7 @@ TEST_F(DynamicsWords, CurvesAtTheirEdgesOneWordEach)
         int32_t value;
         int32_t expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"release 100", Release9, 100, 256},       {"release 50", Release9, 50, 13056},
         {"release 21", Release9, 21, 20480},       {"release 20", Release9, 20, 24576},
@@ -63,6 +64,7 @@ TEST_F(DynamicsWords, CurvesAtTheirEdgesOneWordEach)
         {"ratio 91", Ratio9, 91, 762600},          {"ratio 130", Ratio9, 130, 167772},
         {"ratio 131", Ratio9, 131, 0},
     };
+    // clang-format on
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         dsp.Forget();
@@ -92,11 +94,13 @@ TEST_F(DynamicsWords, TypedRatios)
 TEST(DynamicsTexts, RatioAndGainAdjust)
 {
     fxtest::CheckFormats({
+        // clang-format off
         {FXFormatRatio, 0, "1.0 : 1"},     {FXFormatRatio, 25, "3.5 : 1"},
         {FXFormatRatio, 90, "10.0 : 1"},   {FXFormatRatio, 91, "11.0 : 1"},
         {FXFormatRatio, 130, "50.0 : 1"},  {FXFormatRatio, 131, "Inf : 1"},
         {FXFormatGainAdjust, -39, "-Inf"}, {FXFormatGainAdjust, -38, "-38"},
         {FXFormatGainAdjust, 0, "+0"},     {FXFormatGainAdjust, 24, "+24"},
+        // clang-format on
     });
 }
 
@@ -166,6 +170,7 @@ TEST_F(MultibandPage, TypedTextsAndPageTexts)
 TEST(PEQBandTexts, CutoffFormattersAtTheirEnds)
 {
     fxtest::CheckFormats({
+        // clang-format off
         {FXFormatBand1Cutoff, 0, "20"},      {FXFormatBand1Cutoff, 97, "990"},
         {FXFormatBand1Cutoff, 98, "1.00k"},  {FXFormatBand2Cutoff, 0, "50"},
         {FXFormatBand2Cutoff, 995, "10.00k"}, {FXFormatBand2Cutoff, 120, "1.25k"},
@@ -176,6 +181,7 @@ TEST(PEQBandTexts, CutoffFormattersAtTheirEnds)
         {FXFormatODMidQ, 4, "1.5"},          {FXFormatODMidQ, 8, "3.5"},
         {FXFormatODMidQ, 9, "4.0"},          {FXFormatODMidQ, 10, "5.0"},
         {FXFormatODMidQ, 15, "10.0"},
+        // clang-format on
     });
 }
 
@@ -254,11 +260,13 @@ TEST_F(PEQQHandler, BandTypeFollowsTheCentreFrequency)
         int32_t cutoff;
         int32_t shift;
     };
+    // clang-format off
     const Case cases[] = {
         {"kind 3, 1200 Hz", 3, 9, 2},  {"kind 4, 4900 Hz", 4, 44, 3},
         {"kind 3, 1100 Hz", 3, 8, 1},  {"kind 4, 1100 Hz", 4, 6, 1},
         {"kind 1 always type 1", 1, 50, 1}, {"kind 2 always type 3", 2, 5, 3},
     };
+    // clang-format on
     SetP(3, 6);
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

@@ -56,8 +56,10 @@ TEST_F(DynamicsModules, StereoLimiterDefaultBlock)
              {10, FS},                                                               // wet 100
          },
          {{60, 0xfc00, 0}, {107, 0xfc00, 0}},
+         // clang-format off
          {"L/R Mix", "3.5 : 1", "-25", "20", "50", "+5", "", "+0", "Off", "Off", "80", "5.0",
           "+0.0", "Wet", "", "+0", "Input", "100"}},
+         // clang-format on
         Consecutive(18, SideBand(18, 3, 8, 50, 0)));  // 80 Hz, Q 5.0, 0 dB
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
@@ -65,6 +67,7 @@ TEST_F(DynamicsModules, StereoLimiterDefaultBlock)
 TEST_F(DynamicsModules, StereoLimiterEnvelopeRoutingBatches)
 {
     // Each batch is one transfer: words 28-29, 2-3 and 30-31.
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"R Only from the input", 0, 2,
          {At(1, 30, {0, 0}), At(1, 2, {0, FS}), At(1, 28, {0, FS})}},
@@ -81,6 +84,7 @@ TEST_F(DynamicsModules, StereoLimiterEnvelopeRoutingBatches)
         {"L/R Mix", 0, 0,
          {At(1, 30, {0, 0}), At(1, 2, {0, FS}), At(1, 28, {0x40000000, 0x40000000})}},
     };
+    // clang-format on
     Load(2, 1);
     ExpectSets(1, rows);
 }
@@ -112,11 +116,13 @@ TEST_F(DynamicsModules, StereoLimiterWordsAndTexts)
         int32_t value;
         const char* text;
     };
+    // clang-format off
     const TextRow texts[] = {
         {10, 1, "20"},       {10, 49, "980"},       {10, 50, "1.00k"}, {10, 51, "1.05k"},
         {10, 130, "5.00k"},  {10, 131, "5.10k"},    {10, 200, "12.00k"}, {0, 1, "L Only"},
         {0, 2, "R Only"},    {0, 3, "L/R Individually"}, {5, -39, "-Inf"}, {16, 2, "FX Control2"},
     };
+    // clang-format on
     for (const TextRow& t : texts) {
         SCOPED_TRACE(t.text);
         EXPECT_EQ(Text(0, t.param, t.value), t.text);
@@ -125,6 +131,7 @@ TEST_F(DynamicsModules, StereoLimiterWordsAndTexts)
 
 TEST_F(DynamicsModules, StereoLimiterTypedTexts)
 {
+    // clang-format off
     const std::vector<TypedCase> rows = {
         {"1", 10, 50},     {"1.05", 10, 51},   {"5", 10, 130},  {"12", 10, 200},
         {"1000", 10, 50},  {"12000", 10, 200}, {"0.01", 10, std::nullopt},
@@ -132,6 +139,7 @@ TEST_F(DynamicsModules, StereoLimiterTypedTexts)
         {"4.5", 11, 40},   {"0.5", 11, 0},     {"-6", 12, -12}, {"3.5", 1, 25},
         {"50", 17, 50},
     };
+    // clang-format on
     Load(2, 0);
     ExpectTyped(0, rows);
 }
@@ -341,6 +349,7 @@ TEST_F(DynamicsModules, MasteringLimiterWordsTextsAndTypedTexts)
         Log transfers;
         const char* text;
     };
+    // clang-format off
     const Row rows[] = {
         {"threshold -300", 3, -300, {At(0, 28, {67909396})}, "-30.0"},
         {"threshold -5", 3, -5, {At(0, 28, {FXMasteringGainTable[5]})}, "-0.5"},
@@ -357,6 +366,7 @@ TEST_F(DynamicsModules, MasteringLimiterWordsTextsAndTypedTexts)
         {"release 290", 5, 290, {At(0, 26, {0x7ffe6c00})}, "1000.0"},
         {"wet/dry 1", 0, 1, {At(0, 29, {21474836})}, "1: 99"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(Set(0, row.param, row.value));
@@ -364,11 +374,13 @@ TEST_F(DynamicsModules, MasteringLimiterWordsTextsAndTypedTexts)
         EXPECT_EQ(Text(0, row.param, row.value), row.text);
     }
 
+    // clang-format off
     const std::vector<TypedCase> typed = {
         {"100", 5, 200},   {"0.5", 5, 10},   {"0.95", 5, 19},  {"5", 5, 60},
         {"50", 5, 150},    {"1000", 5, 290}, {"0.4", 5, std::nullopt},
         {"3", 3, -30},     {"-3", 3, -30},   {"30", 4, -300},  {"-30.5", 4, std::nullopt},
     };
+    // clang-format on
     ExpectTyped(0, typed);
 }
 
@@ -389,8 +401,10 @@ TEST_F(DynamicsModules, StereoGateDefaultBlock)
              {18, 0, true}, {20, 0x8000, true},
          },
          {{76, 0, 9}, {77, 0, 9}, {79, 0, 9}},
+         // clang-format off
          {"L/R Mix", "", "+", "50", "10", "50", "0", "Wet", "", "+0", "Input", "100", "Off", "Off",
           "80", "5.0", "+0.0"}},
+         // clang-format on
         Consecutive(32, SideBand(32, 3, 9, 50, 0)));
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
@@ -398,6 +412,7 @@ TEST_F(DynamicsModules, StereoGateDefaultBlock)
 TEST_F(DynamicsModules, StereoGateWordsAndRouting)
 {
     Load(5, 2);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"threshold 0", 3, 0, {At(2, 1, {FS})}},
         {"threshold 100", 3, 100, {At(2, 1, {FS - 2103757000})}},
@@ -412,6 +427,7 @@ TEST_F(DynamicsModules, StereoGateWordsAndRouting)
         {"Q rewrites the band", 15, 0, {At(2, 32, SideBand(32, 3, 9, 5, 0))}},
         {"cutoff 600", 14, 600, {At(2, 32, SideBand(32, 599, 9, 5, 0))}},
     };
+    // clang-format on
     ExpectSets(2, rows);
     EXPECT_EQ(Text(2, 2, 1), "-");
     EXPECT_EQ(Text(2, 0, 3), "R Only");
@@ -423,12 +439,14 @@ TEST_F(DynamicsModules, StereoGateWordsAndRouting)
 
 TEST_F(DynamicsModules, StereoGateTypedTexts)
 {
+    // clang-format off
     const std::vector<TypedCase> rows = {
         {"1", 14, 50},     {"12", 14, 600},   {"15", 14, std::nullopt},
         {"1000", 14, 50},  {"2000", 14, std::nullopt}, {"0.02", 14, 1},
         {"0.01", 14, std::nullopt}, {"100", 14, 5}, {"40.5", 6, 40},
         {"4.5", 15, 40},   {"-18", 16, -36},
     };
+    // clang-format on
     Load(5, 0);
     ExpectTyped(0, rows);
 }

@@ -1081,6 +1081,7 @@ inline constexpr ExpectedParam kReverbGateRows[] = {
     {"Pre HEQ Fc:", FXValueType_u8, 14, 0, 1, 0, 1, 0, 1, 0x8020, nullptr, true},
 };
 
+// clang-format off
 inline constexpr ExpectedModule kExpectedModules[] = {
     {1, kStereoCompressorRows, static_cast<int>(std::size(kStereoCompressorRows))},  // StereoCompressor
     {2, kStereoLimiterRows, static_cast<int>(std::size(kStereoLimiterRows))},  // StereoLimiter
@@ -1142,6 +1143,7 @@ inline constexpr ExpectedModule kExpectedModules[] = {
     {194, kOverbRows, static_cast<int>(std::size(kOverbRows))},  // Overb
     {108, kReverbGateRows, static_cast<int>(std::size(kReverbGateRows))},  // ReverbGate
 };
+// clang-format on
 
 // Initial coefficient words that have a meaning of their own: {type, word, value}.
 struct ExpectedWord
@@ -1150,6 +1152,7 @@ struct ExpectedWord
     int word;
     uint32_t value;
 };
+// clang-format off
 inline constexpr ExpectedWord kExpectedWords[] = {
     {1, 0, 0x7fffffffu},
     {1, 1, 0x00400000u},
@@ -1311,6 +1314,7 @@ inline constexpr ExpectedWord kExpectedWords[] = {
     {108, 31, 0x7fffffffu},
     {108, 36, 0x7fffffffu},
 };
+// clang-format on
 
 }  // namespace fxtest
 

@@ -252,6 +252,7 @@ TEST_F(DynamicsToReverbModules, SharedPagesAreShared)
         std::vector<int> params;
         const char* pageFile;
     };
+    // clang-format off
     const Case cases[] = {
         {"multiband limiters", 3, 154, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "MultibandLimiter_common.cpp"},
         {"overdrive wahs", 18, 157, {0, 1, 2, 3, 4, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
@@ -261,6 +262,7 @@ TEST_F(DynamicsToReverbModules, SharedPagesAreShared)
         {"rooms", 74, 75, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, "ReverbRoom_common.cpp"},
         {"early reflections", 76, 170, {4, 5, 9, 10}, "EarlyReflections_common.cpp"},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -296,6 +298,7 @@ TEST_F(DynamicsToReverbModules, IrregularRows)
         int32_t max;
         int defaultValue;
     };
+    // clang-format off
     const Row rows[] = {
         {"gate cutoff is a 32-bit unit", 5, 14, "Side PEQ Cutoff [Hz]:", 9, 6, 10, 1, 600, 4},
         {"gate trigger source", 5, 1, "Src:", 5, 1, 6, 0, 37, 1},
@@ -318,6 +321,7 @@ TEST_F(DynamicsToReverbModules, IrregularRows)
         {"isolator wet/dry stays clear of its Src", 9, 0, "Wet/Dry:", 0, 1, 7, 0, 100, 100},
         {"decimator resolution stays clear of Output Level", 16, 5, "Resolution:", 7, 5, 5, 4, 24, 24},
     };
+    // clang-format on
     for (const Row& r : rows)
     {
         SCOPED_TRACE(r.name);

@@ -75,14 +75,18 @@ TEST_F(EchoModules, TapeEchoDefaultBlocks)
 {
     const ModuleDefaults plain = TapeDefaults(
         61, 1200 * 48,
+        // clang-format off
         {"50", "1200", "", "-1050", "100", "66", "50", "75", "50", "+80", "20", "25", "+15", "20",
          "75", "+20", "35", "", "+35", "45", "25", "50", "0.20", "25", "35: 65", "", "+0"});
+        // clang-format on
     // A half note at 120.00 BPM; the BPM's "MIDI" raises the host flag.
     ModuleDefaults bpm = TapeDefaults(
         69, 48000,
+        // clang-format off
         {"50", "MIDI", FXNoteLengthNames[8], "x1", "", FXNoteLengthNames[2], "x1", "100", "66",
          "50", "75", "50", "+80", "20", "25", "+15", "20", "75", "+20", "35", "", "+35", "45",
          "25", "50", "0.20", "25", "35: 65", "", "+0", "----", ""});
+        // clang-format on
     bpm.loadedValues = {{31, 1}};
     for (int16_t slot : kSlots) {
         CheckDefaultBlock(plain, slot);

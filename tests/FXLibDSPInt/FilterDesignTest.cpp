@@ -144,6 +144,7 @@ TEST(FXGridTest, GridsAndTables)
         const char* name;
         int32_t grid, index, hz;
     };
+    // clang-format off
     const Row rows[] = {
         {"band1 first", 0, 0, 20},        {"band1 last", 0, 98, 1000},
         {"band2 first", 1, 0, 50},        {"band2 last", 1, 995, 10000},
@@ -154,6 +155,7 @@ TEST(FXGridTest, GridsAndTables)
         {"geq set 11 band 7", 22, 6, 16000}, {"unknown grid", 5, 0, 0},
         {"past the grid", 0, 99, 0},      {"negative", 1, -1, 0},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(FXGridFrequency(row.grid, row.index), row.hz);

@@ -74,9 +74,11 @@ TEST_F(FilterModules, Parametric4EQDefaultBlock)
     ModuleDefaults d{6,
                      {{0, FS}, {1, FS}, {44, 3}, {45, 4}, {46, 0}},
                      {{55, 0xfc00, 0}, {106, 0xfc00, 0}},
+                     // clang-format off
                      {"100", "Shelving-Low", "Shelving-High", "", "+0.0", "80", "1.0", "+0.0",
                       "1.00k", "1.0", "+0.0", "6.30k", "1.0", "+0.0", "10.00k", "1.0", "+0.0",
                       "Wet", "", "+0"}};
+                     // clang-format on
     d = With(d, Consecutive(2, Band1Shelf(6, 0)));
     d = With(d, Consecutive(12, Band2(95, 5, 0, 0)));
     d = With(d, Consecutive(32, Band3(60, 10, 0, 3)));  // 6300 Hz: type 3
@@ -87,6 +89,7 @@ TEST_F(FilterModules, Parametric4EQDefaultBlock)
 TEST_F(FilterModules, Parametric4EQTypeWordOrdering)
 {
     Load(6, 1);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"band 3 at 5300 Hz keeps type 3", 11, 50, {At(1, 32, Band3(50, 10, 0, 3))}},
         {"800 Hz lowers the type: its word first", 11, 5,
@@ -113,6 +116,7 @@ TEST_F(FilterModules, Parametric4EQTypeWordOrdering)
         {"band 2 cutoff", 8, 0, {At(1, 12, Band2(0, 5, 20, 36))}},
         {"trim 1", 0, 1, {At(1, 0, {21474836})}},
     };
+    // clang-format on
     ExpectSets(1, rows);
 }
 
@@ -120,10 +124,12 @@ TEST_F(FilterModules, Parametric4EQLoadsEveryBandFromItsBlock)
 {
     FXParamBlock block{};
     ASSERT_TRUE(lib->GetDefaultBlock(6, block));
+    // clang-format off
     const std::pair<int32_t, int32_t> values[] = {
         {1, 0},  {5, 40}, {6, 30}, {7, -10}, {8, 500}, {9, 50}, {10, 8}, {4, -20},
         {11, 5}, {12, 0}, {13, 36}, {2, 0},  {14, 150}, {15, 95}, {16, -36},
     };
+    // clang-format on
     for (auto [param, value] : values) ASSERT_TRUE(lib->SetBlockParam(6, param, block, value));
     Load(6, 0, &block);
     const FXCoefImage& image = Image(0);
@@ -156,11 +162,13 @@ TEST_F(FilterModules, Parametric4EQModulationAndTexts)
 
     EXPECT_EQ(Text(0, 1, 0), "Peaking");
     EXPECT_EQ(Text(0, 2, 0), "Peaking");
+    // clang-format off
     const std::vector<TypedCase> rows = {
         {"0.5", 5, 48},  {"500", 5, 48},    {"10", 5, std::nullopt}, {"1", 8, 95},
         {"4.5", 9, 40},  {"-18", 10, -36},  {"9", 4, 18},            {"1.5", 11, 12},
         {"20", 14, 195}, {"3", 13, 6},
     };
+    // clang-format on
     ExpectTyped(0, rows);
 }
 
@@ -256,10 +264,12 @@ TEST_F(FilterModules, IsolatorGainTable)
         int32_t word;
         const char* text;
     };
+    // clang-format off
     const Row rows[] = {
         {-60, 0, "-Inf"}, {0, 0x20000000, "+0"}, {12, 0x7f64f07c, "+12"}, {-59, -1, "-59"},
         {-6, -1, "-6"},   {6, -1, "+6"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.gain);
         ASSERT_TRUE(Set(0, 9, row.gain));
@@ -311,10 +321,12 @@ TEST_F(FilterModules, IsolatorCrossoversTextsAndModulation)
     EXPECT_EQ(Text(0, 4, 4), "500");
     EXPECT_EQ(Text(0, 5, 4), "6000");
 
+    // clang-format off
     const std::vector<TypedCase> rows = {
         {"300", 4, 2}, {"700", 4, 4}, {"50", 4, 0}, {"3000", 5, 1}, {"9000", 5, 4},
         {"-12", 6, -12}, {"13", 6, std::nullopt},
     };
+    // clang-format on
     ExpectTyped(0, rows);
 
     ASSERT_TRUE(Set(0, 6, 0));
@@ -354,15 +366,18 @@ TEST_F(FilterModules, MultiModeFilterDefaultBlock)
             {4, 25 << 4, 0, false},        // 25 LFO words
             {0, 0, 0, false, 9},           // "Individual": the LFO at word 9
         },
+        // clang-format off
         {"Wet", "", "+0", "100", "LPF", "5", "", "+0", "75", "", "+0", FXLfoTypeNames[0], "+0",
          "Triangle", "+180", "0.50", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1", "40",
          "20", "40", "Off", "100", ""}};
+        // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(FilterModules, MultiModeFilterWords)
 {
     Load(13, 3);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"drive gain 61 leaves nothing of 60 %", 23, 61,
          {At(3, 14, {5117050}), At(3, 15, {0})}},
@@ -376,6 +391,7 @@ TEST_F(FilterModules, MultiModeFilterWords)
         {"depth 100", 22, 100, {At(3, 8, {0x7fffff})}},
         {"LFO Type edits program entries only", 11, 1, {}},
     };
+    // clang-format on
     ExpectSets(3, rows);
     EXPECT_EQ(Text(3, 4, 3), "BRF");
     EXPECT_EQ(Text(3, 25, 0), "On");
@@ -477,9 +493,11 @@ TEST_F(FilterModules, RandomFilterDefaultBlock)
             {27, 25 << 4, 0, false},
             {24, 0, 0, false, 2},
         },
+        // clang-format off
         {"Random", "+180", "0.20", "", "+0.00", "5.00", "+0.00", "Off", "MIDI",
          FXNoteLengthNames[8], "x1", FXNoteLengthNames[2], "x1", "", "10", "50", "", "+0", "90",
          "-50: 50", "", "+0", FXLfoTypeNames[0], "+0", "", "+0"}};
+        // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 

@@ -53,9 +53,11 @@ TEST_F(FlangerModules, StereoFlangerDefaultBlock)
             {15, 0, 25 << 8, false},
             {12, 0, 0, false, 5},
         },
+        // clang-format off
         {"0.0", "Triangle", "-50", "+180", "0.50", "", "+0.00", "Off", "MIDI",
          FXNoteLengthNames[6], "x1", "", "50", "-50", "0", "-50: 50", "", "+0",
          FXLfoTypeNames[0], "+0"}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -81,9 +83,11 @@ TEST_F(FlangerModules, RandomFlangerDefaultBlock)
             {30, 25 << 4, 0, false},
             {27, 0, 0, false, 5},
         },
+        // clang-format off
         {"0.0", "Step-Tri", "+180", "0.20", "", "+0.00", "5.00", "+0.00", "Off", "MIDI",
          FXNoteLengthNames[8], "x1", FXNoteLengthNames[2], "x1", "", "50", "+50", "0", "50: 50",
          "", "+0", FXLfoTypeNames[0], "+0"}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -215,6 +219,7 @@ TEST_F(FlangerModules, RandomFlangerWordsSyncAndModulation)
 TEST_F(FlangerModules, EnvFlangerPairsAndCurves)
 {
     Load(34, 3);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"D-mod moves both ranges to the D-mod words", 4, 1,
          {At(3, 13, {25}), At(3, 7, {0}), At(3, 9, {360}), At(3, 14, {49}), At(3, 8, {0}),
@@ -231,6 +236,7 @@ TEST_F(FlangerModules, EnvFlangerPairsAndCurves)
         {"feedback +100", 8, 100, {At(3, 15, {FS})}},
         {"high damp 100", 9, 100, {At(3, 16, {FS})}},
     };
+    // clang-format on
     ExpectSets(3, rows);
     EXPECT_EQ(Text(3, 4, 0), "EG");
     EXPECT_EQ(Text(3, 4, 1), "D-mod");

@@ -30,6 +30,7 @@ class FormatterSweep : public LibraryTest {};
 
 TEST_F(FormatterSweep, EveryNamedFormatterMakesItsText)
 {
+    // clang-format off
     const std::map<FXFormatter, std::string> shared = {
         {FXFormatOnOff, "OnOff"},           {FXFormatSwitchMode, "SwitchMode"},
         {FXFormatLfoWave, "LfoWave"},       {FXFormatPreLowEQFc, "PreLowEQFc"},
@@ -48,6 +49,7 @@ TEST_F(FormatterSweep, EveryNamedFormatterMakesItsText)
         {FXFormatPitchMode, "PitchMode"},   {FXFormatLRPitch, "LRPitch"},
         {FXFormatFeedbackPosition, "FeedbackPosition"},
     };
+    // clang-format on
     std::map<std::string, int> counts;
     for (int32_t type = 0; type < FXEffectCount; ++type) {
         const FXEffectDesc* desc = FXEffectTable[type];

@@ -34,6 +34,7 @@ std::string Format(FXFormatter formatter, int32_t value, int32_t minimum = 0,
 
 TEST(Formatters, TextsAtTheirEdges)
 {
+    // clang-format off
     const FormatCase cases[] = {
         {"on/off 0", FXFormatOnOff, 0, 0, 1, "Off"},
         {"on/off 1", FXFormatOnOff, 1, 0, 1, "On"},
@@ -116,6 +117,7 @@ TEST(Formatters, TextsAtTheirEdges)
         {"hz 999", FXFormatFreqHz, 999, 0, 0, "999"},
         {"hz 1000", FXFormatFreqHz, 1000, 0, 0, "1.00k"},
     };
+    // clang-format on
     for (const FormatCase& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Format(row.formatter, row.value, row.minimum, row.maximum), row.text);
@@ -124,6 +126,7 @@ TEST(Formatters, TextsAtTheirEdges)
 
 TEST(Formatters, ExtremeValuesStayInsideTheBuffer)
 {
+    // clang-format off
     const FXFormatter all[] = {
         FXFormatWetDry,   FXFormatHalfDB,     FXFormatQ,          FXFormatQWide,
         FXFormatTenths,   FXFormatReverbTime, FXFormatPreDelay,   FXFormatFlangerDelay,
@@ -132,6 +135,7 @@ TEST(Formatters, ExtremeValuesStayInsideTheBuffer)
         FXFormatFreqHz,   FXFormatModSource,  FXFormatBaseNote,   FXFormatEnvelopeSource,
         FXFormatLfoType,  FXFormatModulatorSelect, FXFormatGEQBand,
     };
+    // clang-format on
     for (FXFormatter f : all)
         for (int32_t v : {INT32_MIN, INT32_MIN + 1, -1, INT32_MAX})
             EXPECT_FALSE(Format(f, v, -100, 100, 2).empty());

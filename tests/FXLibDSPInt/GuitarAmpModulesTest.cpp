@@ -50,12 +50,14 @@ TEST_F(GuitarAmpModules, OwnParametersNameTheModulesFile)
         name.erase(0, name.find_last_of('/') + 1);
         return name.substr(0, name.find('.'));
     };
+    // clang-format off
     const std::pair<int32_t, const char*> kModels[] = {
         {185, "GuitarAmpCleanCombo"},        {186, "GuitarAmpCalifornia"},
         {187, "GuitarAmpTweed"},             {188, "GuitarAmpModdedOD"},
         {195, "GuitarAmpCleanComboCabinet"}, {196, "GuitarAmpCaliforniaCabinet"},
         {197, "GuitarAmpTweedCabinet"},      {198, "GuitarAmpModdedODCabinet"},
     };
+    // clang-format on
     for (const auto& [type, source] : kModels) {
         SCOPED_TRACE(type);
         const FXEffectDesc& desc = *FXEffectTable[type];
@@ -83,8 +85,10 @@ ModuleDefaults HiGainWahDefaults()
                      {20, FS},                              // Wet/Dry 100
                  },
                  {{93, 0xfc00, 0}, {94, 0x1000, 0}, {96, 0xf000, 0}},
+                 // clang-format off
                  {"Off", "", "Moment", "-10", "", "Overdrive", "50", "5", "10", "", "+0", "100",
                   "+12", "3.40k", "1.0", "+3", "11.00k", "5.0", "-13", "0", "On", "Wet", "", "+0"}},
+                 // clang-format on
                 DriveRow(0));
 }
 
@@ -103,9 +107,11 @@ TEST_F(GuitarAmpModules, HyperGainWahDefaultBlock)
                                  {20, FS},
                              },
                              {},
+                             // clang-format off
                              {"Off", "", "Moment", "-10", "", "Hyper-Gain", "40", "5", "8", "",
                               "+0", "100", "+12", "3.40k", "1.0", "+3", "11.00k", "5.0", "-13",
                               "0", "On", "Wet", "", "+0"}},
+                             // clang-format on
                             DriveRow(1));
     for (int16_t slot : fxtest::kGoldenSlots) {
         // Entries 187, 188 and 190 lie in the coefficient words 126, 128 and
@@ -187,8 +193,10 @@ const std::vector<std::string> kAmpModelTexts = {
 TEST_F(GuitarAmpModules, AmpP4EQDefaultBlock)
 {
     std::vector<std::string> texts = kAmpModelTexts;
+    // clang-format off
     for (const char* t : {"40", "0.5", "+12", "1.00k", "2.5", "+0", "3.40k", "1.0", "+3",
                           "11.00k", "5.0", "-13", "On"})
+    // clang-format on
         texts.push_back(t);
     ModuleDefaults d = {158,
                         {

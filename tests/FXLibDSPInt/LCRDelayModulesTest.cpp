@@ -52,6 +52,7 @@ struct TempoVariant {
     int32_t belowTempo;
     int32_t belowWord;
 };
+// clang-format off
 const TempoVariant kTempoVariants[] = {
     // Sixteenth x3 = 375 ms, half = 1000 ms, eighth = 250 ms.
     {"L/C/R BPM Delay", 64, 0x3ffff, &FXTempoLCRBPMDelay, {18000, 48000, 12000},
@@ -60,6 +61,7 @@ const TempoVariant kTempoVariants[] = {
     {"LCR BPM Long Dly", 168, 0x7ffff, &FXTempoLCRBPMLongDelay, {36000, 96000, 24000},
      {FXNoteLengthNames[4], FXNoteLengthNames[9], FXNoteLengthNames[6]}, 2, 4395, 524208},
 };
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // Default blocks.
@@ -83,9 +85,11 @@ TEST_F(LCRDelayModules, MillisecondDefaultBlocks)
                 {14, FS}, {15, 0x7f800000}, {16, 0x7ff80000},
             },
             {{62, 0xfc00, 0}, {64, 0xfc00, 0}},
+            // clang-format off
             {std::to_string(v.defaults[0]), "50", std::to_string(v.defaults[1]), "50",
              std::to_string(v.defaults[2]), "50", "+10", "", "+0", "0", "0", "", "+0", "50",
              kWetDry50, "", "+0"}};
+            // clang-format on
         CheckDefaultBlocks(d);
     }
 }
@@ -106,8 +110,10 @@ TEST_F(LCRDelayModules, TempoDefaultBlocks)
                 {14, FS}, {15, 0x7f800000}, {16, 0x7ff80000},
             },
             {{62, 0xfc00, 0}, {64, 0xfc00, 0}},
+            // clang-format off
             {"MIDI", "", v.notes[0], "x3", "20", v.notes[1], "x1", "20", v.notes[2], "x1", "20",
              "----", "+10", "", "+0", "0", "0", "", "+0", "50", kWetDry50, "", "+0"},
+            // clang-format on
             {{1, 1}}};  // BPM "MIDI" raises the host flag
         CheckDefaultBlocks(d);
     }
@@ -285,15 +291,19 @@ TEST_F(LCRDelayModules, TextsQueueTheTimeOverRefresh)
 {
     Load(64, 0);
     ExpectTexts(0, {
+        // clang-format off
         {"BPM MIDI", 0, 3999, "MIDI", {11}},
         {"BPM 40.00", 0, 4000, " 40.00", {11}},
         {"BPM 300.00", 0, 30000, "300.00", {11}},
+        // clang-format on
         {"L note", 2, 9, FXNoteLengthNames[9], {11}},
         {"C note", 5, 0, FXNoteLengthNames[0], {11}},
+        // clang-format off
         {"R times", 9, 32, "x32", {11}},
         {"L times", 3, 1, "x1", {11}},
         {"level", 4, 20, "20", {}},
         {"time over", 11, 0, "----", {}},
+        // clang-format on
                    });
     ExpectTyped(0, {{"140", 0, 14000},
                     {"39.99", 0, 4000},

@@ -49,6 +49,7 @@ TEST_F(MemoryPitchModules, ScratchDefaultBlock)
 TEST_F(MemoryPitchModules, ScratchWordsAndPositions)
 {
     Load(42, 0);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"response 100", 1, 100, {At(0, 7, {(32767 - 32) * 65536}), At(0, 16, {(32767 - 256) * 65536})}},
         {"response 0", 1, 0, {At(0, 7, {0x7fff0000}), At(0, 16, {0x7fff0000})}},
@@ -59,6 +60,7 @@ TEST_F(MemoryPitchModules, ScratchWordsAndPositions)
         {"direct mix always off", 6, 1, {At(0, 18, {0}), At(0, 17, {0})}},
         {"cross fade", 6, 2, {At(0, 18, {0}), At(0, 17, {FS})}},
     };
+    // clang-format on
     ExpectSets(0, rows);
     struct Row {
         const char* name;
@@ -111,8 +113,10 @@ TEST_F(MemoryPitchModules, GrainShifterDefaultBlock)
          {10, 1}, {11, 0x7f800000}},
         {{74, 0xfc00, 0}, {76, 0xfc00, 0}, {25, 0, 1 << 8, false}, {21, 0, 0, false, 4},
          {24, 0, 5, false}, {20, 1, 1u << 30, false}},
+        // clang-format off
         {"Wet", "", "+0", FXLfoTypeNames[0], "+0", "8.00", "", "+4.00", "Off",
          "MIDI", FXNoteLengthNames[4], "x1", "", "35", "", "-20", ""}};
+        // clang-format on
     EXPECT_EQ(GrainAt(rate, 35), 1185);
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
@@ -174,8 +178,10 @@ TEST_F(MemoryPitchModules, DopplerDefaultBlock)
          {3, 68 * 65}, {4, FS}, {5, FS}, {6, 0}, {7, FS}, {8, FS}, {10, 0x27ff0000},
          {11, 0, true}, {12, 0x7f800000}, {13, 0x7ff80000}, {14, 0x7f000000}, {15, 0}, {16, 0}},
         {{71, 0xfc00, 0}, {73, 0xfc00, 0}, {27, 0, 25 << 8, false}, {24, 0, 0, false, 0}},
+        // clang-format off
         {"Loop", "", "0.20", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[9], "x2", "", "40", "",
          "+0", "+100", "", "+0", "Wet", "", "+0", "Off", FXLfoTypeNames[0], "+0"}};
+        // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -256,15 +262,18 @@ TEST_F(MemoryPitchModules, ResonatorDefaultBlock)
          {23, FXCalcWetGain(50)}, {24, FXCalcDryGain(50)}, {25, FS}, {26, 0x7f800000},
          {27, 0x7f800000}},
         {{80, 0xfc00, 0}, {82, 0xfc00, 0}, {12, 0, 25 << 8, false}, {8, 0, 0, false, 7}},
+        // clang-format off
         {"LFO", "Off", "", "100", "0.20", "+90", PitchNote(79), PitchNote(84), "-90", "+90", "10",
          "10", "100", "100", "L6", "R6", "50: 50", "", "+0", "+0", "+0", FXLfoTypeNames[0], "+0",
          "Off", "MIDI", FXNoteLengthNames[9], "x1", ""}};
+        // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(MemoryPitchModules, ResonatorWordsAndTexts)
 {
     Load(40, 0);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"invert", 1, 1, {At(0, 12, {1932735282}), At(0, 13, {-1932735282})}},
         {"depth -50 inverted", 5, -50, {At(0, 12, {-1073741823}), At(0, 13, {1073741823})}},
@@ -278,6 +287,7 @@ TEST_F(MemoryPitchModules, ResonatorWordsAndTexts)
         {"damp 100", 11, 100, {At(0, 15, {0})}},
         {"level 0", 12, 0, {At(0, 19, {0})}},
     };
+    // clang-format on
     ExpectSets(0, rows);
     const std::vector<TypedCase> typed = {{"-50", 19, -5}, {"20", 20, 2}, {"60", 19, std::nullopt}};
     ExpectTyped(0, typed);

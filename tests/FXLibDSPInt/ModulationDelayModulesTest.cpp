@@ -29,6 +29,7 @@ struct Row
 };
 
 // "Stereo Chorus" (type 26)
+// clang-format off
 constexpr Row kStereoChorus[] = {
     {"LFO Waveform:",        u8,  3,  6, 1,  0,    1,     0,    0, 0x8020, kFunc},
     {"LFO Phase [degree]:",  s16, 3,  7, 6,  -18,  18,    18,   3, 0x8022, kFunc},
@@ -56,7 +57,9 @@ constexpr Row kStereoChorus[] = {
     {"Pre LEQ Fc:",          u8,  17, 6, 1,  0,    1,     0,    0, 0x8020, kFunc},
     {"Pre HEQ Fc:",          u8,  17, 7, 1,  0,    1,     0,    0, 0x8020, kFunc},
 };
+// clang-format on
 // "St.HarmonicChorus" (type 27)
+// clang-format off
 constexpr Row kStereoHarmonicChorus[] = {
     {"LFO Waveform:",         u8,  3,  7, 1,  0,    1,     0,    0, 0x8020, kFunc},
     {"LFO Phase [degree]:",   s16, 4,  6, 5,  -9,   9,     4,    3, 0x8022, kFunc},
@@ -83,7 +86,9 @@ constexpr Row kStereoHarmonicChorus[] = {
     {"LFO Type:",             u16, 3,  5, 2,  0,    2,     0,    0, 0x8020, kFunc},
     {"CmnLFO Offset [deg]:",  s16, 4,  0, 6,  -18,  18,    0,    3, 0x8022, kFunc},
 };
+// clang-format on
 // "St. Biphase Mod." (type 28)
+// clang-format off
 constexpr Row kStereoBiphaseMod[] = {
     {"LFO1 Waveform:",       u8,  5,  6, 1, 0,    1,   0,   0, 0x8020, kFunc},
     {"LFO2:",                u8,  5,  7, 1, 0,    1,   1,   0, 0x8020, kFunc},
@@ -110,7 +115,9 @@ constexpr Row kStereoBiphaseMod[] = {
     {"LFO2 Type:",           u16, 4,  6, 2, 0,    2,   0,   0, 0x8020, kFunc},
     {"CmnLFO Offset [deg]:", s16, 5,  0, 6, -18,  18,  0,   3, 0x8022, kFunc},
 };
+// clang-format on
 // "Ensemble" (type 30)
+// clang-format off
 constexpr Row kEnsemble[] = {
     {"Speed:",   u16, 3, 5, 7, 1,    100, 50, 3, 0x8022, "%d"},
     {"Src:",     u16, 4, 4, 6, 0,    37,  0,  0, 0xc020, kFunc},
@@ -123,7 +130,9 @@ constexpr Row kEnsemble[] = {
     {"Src:",     u16, 1, 0, 6, 0,    37,  0,  0, 0xc020, kFunc},
     {"Amt:",     s16, 1, 6, 8, -100, 100, 0,  3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Quorvel Ensemble" (type 31)
+// clang-format off
 constexpr Row kQuorvelEnsemble[] = {
     {"Depth:",   u16, 3, 5, 7, 0,    100, 50, 3, 0x8022, "%d"},
     {"Src:",     u16, 4, 4, 6, 0,    37,  0,  0, 0xc020, kFunc},
@@ -132,7 +141,9 @@ constexpr Row kQuorvelEnsemble[] = {
     {"Src:",     u16, 1, 0, 6, 0,    37,  0,  0, 0xc020, kFunc},
     {"Amt:",     s16, 1, 6, 8, -100, 100, 0,  3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Detune" (type 49)
+// clang-format off
 constexpr Row kDetune[] = {
     {"Pitch Shift [cents]:",  s16, 3,  5, 8, -100, 100, 20, 3, 0x8022, "%+d"},
     {"Src:",                  u16, 4,  5, 6, 0,    37,  0,  0, 0xc020, kFunc},
@@ -146,7 +157,9 @@ constexpr Row kDetune[] = {
     {"Src:",                  u16, 1,  0, 6, 0,    37,  0,  0, 0xc020, kFunc},
     {"Amt:",                  s16, 1,  6, 8, -100, 100, 0,  3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Stereo Flanger" (type 32)
+// clang-format off
 constexpr Row kStereoFlanger[] = {
     {"Delay Time [msec]:",   u16, 3,  6, 8,  0,    140,   0,    4, 0x8026, kFunc},
     {"LFO Waveform:",        u8,  5,  6, 1,  0,    1,     0,    0, 0x8020, kFunc},
@@ -169,7 +182,9 @@ constexpr Row kStereoFlanger[] = {
     {"LFO Type:",            u16, 4,  6, 2,  0,    2,     0,    0, 0x8020, kFunc},
     {"CmnLFO Offset [deg]:", s16, 5,  0, 6,  -18,  18,    0,    3, 0x8022, kFunc},
 };
+// clang-format on
 // "St. Random Flanger" (type 33)
+// clang-format off
 constexpr Row kStereoRandomFlanger[] = {
     {"Delay Time [msec]:",   u16, 3,  6, 8,  0,    140,   0,    4, 0x8026, kFunc},
     {"LFO Waveform:",        u8,  4,  6, 1,  0,    1,     0,    0, 0x8020, kFunc},
@@ -195,7 +210,9 @@ constexpr Row kStereoRandomFlanger[] = {
     {"LFO Type (Step):",     u16, 8,  3, 2,  0,    2,     0,    0, 0x8020, kFunc},
     {"CmnLFO Offset [deg]:", s16, 8,  5, 6,  -18,  18,    0,    3, 0x8022, kFunc},
 };
+// clang-format on
 // "St. Env. Flanger" (type 34)
+// clang-format off
 constexpr Row kStereoEnvFlanger[] = {
     {"L Dly Bottom [msec]:", u16, 3,  6, 8, 0,    140, 5,   4, 0x8026, kFunc},
     {"L Dly Top [msec]:",    u16, 4,  6, 8, 0,    140, 80,  4, 0x8026, kFunc},
@@ -211,7 +228,9 @@ constexpr Row kStereoEnvFlanger[] = {
     {"Src:",                 u16, 1,  1, 6, 0,    37,  0,   0, 0xc020, kFunc},
     {"Amt:",                 s16, 1,  7, 8, -100, 100, 0,   3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Stereo Phaser" (type 35)
+// clang-format off
 constexpr Row kStereoPhaser[] = {
     {"LFO Waveform:",        u8,  4,  6, 1,  0,    1,     0,    0, 0x8020, kFunc},
     {"LFO Shape:",           s16, 4,  7, 8,  -100, 100,   -50,  3, 0x8022, "%+d"},
@@ -238,7 +257,9 @@ constexpr Row kStereoPhaser[] = {
     {"Src:",                 u16, 18, 1, 6,  0,    37,    0,    0, 0xc020, kFunc},
     {"Amt:",                 s16, 18, 7, 8,  -100, 100,   0,    3, 0x8022, "%+d"},
 };
+// clang-format on
 // "St. Random Phaser" (type 36)
+// clang-format off
 constexpr Row kStereoRandomPhaser[] = {
     {"LFO Waveform:",        u16, 3,  6, 2,  0,    2,     1,    0, 0x8020, kFunc},
     {"LFO Phase [degree]:",  s16, 4,  0, 6,  -18,  18,    18,   3, 0x8022, kFunc},
@@ -266,7 +287,9 @@ constexpr Row kStereoRandomPhaser[] = {
     {"Src:",                 u16, 18, 6, 6,  0,    37,    0,    0, 0xc020, kFunc},
     {"Amt:",                 s16, 19, 4, 8,  -100, 100,   0,    3, 0x8022, "%+d"},
 };
+// clang-format on
 // "St. Env. Phaser" (type 37)
+// clang-format off
 constexpr Row kStereoEnvPhaser[] = {
     {"L Manu Bottom:", u16, 3,  6, 7, 0,    100, 95,  3, 0x8022, "%d"},
     {"L Manu Top:",    u16, 4,  5, 7, 0,    100, 50,  3, 0x8022, "%d"},
@@ -282,7 +305,9 @@ constexpr Row kStereoEnvPhaser[] = {
     {"Src:",           u16, 1,  1, 6, 0,    37,  0,   0, 0xc020, kFunc},
     {"Amt:",           s16, 1,  7, 8, -100, 100, 0,   3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Stereo Vibrato" (type 38)
+// clang-format off
 constexpr Row kStereoVibrato[] = {
     {"LFO Waveform:",         u8,  7,  2, 1,  0,    1,     1,    0, 0x8020, kFunc},
     {"LFO Shape:",            s16, 7,  3, 8,  -100, 100,   -50,  3, 0x8022, "%+d"},
@@ -307,7 +332,9 @@ constexpr Row kStereoVibrato[] = {
     {"LFO Type:",             u16, 6,  2, 2,  0,    2,     0,    0, 0x8020, kFunc},
     {"CmnLFO Offset [deg]:",  s16, 6,  4, 6,  -18,  18,    0,    3, 0x8022, kFunc},
 };
+// clang-format on
 // "St. Auto Fade Mod." (type 39)
+// clang-format off
 constexpr Row kStereoAutoFadeModulation[] = {
     {"LFO Waveform:",        u8,  7,  3, 1,  0,    1,    1,    0, 0x8020, kFunc},
     {"LFO Shape:",           s16, 7,  4, 8,  -100, 100,  -50,  3, 0x8022, "%+d"},
@@ -331,7 +358,9 @@ constexpr Row kStereoAutoFadeModulation[] = {
     {"CmnLFO Offset [deg]:", s16, 6,  5, 6,  -18,  18,   0,    3, 0x8022, kFunc},
     {"LFO Type:",            u16, 6,  3, 2,  0,    2,    0,    0, 0x8020, kFunc},
 };
+// clang-format on
 // "Stereo Tremolo" (type 44)
+// clang-format off
 constexpr Row kStereoTremolo[] = {
     {"LFO Waveform:",        u16, 3,  5, 3,  0,    4,     2,    0, 0x8020, kFunc},
     {"LFO Shape:",           s16, 4,  0, 8,  -100, 100,   -50,  3, 0x8022, "%+d"},
@@ -353,7 +382,9 @@ constexpr Row kStereoTremolo[] = {
     {"LFO Type:",            u16, 5,  6, 2,  0,    2,     0,    0, 0x8020, kFunc},
     {"CmnLFO Offset [deg]:", s16, 6,  0, 6,  -18,  18,    0,    3, 0x8022, kFunc},
 };
+// clang-format on
 // "St. Env. Tremolo" (type 45)
+// clang-format off
 constexpr Row kStereoEnvTremolo[] = {
     {"Envelope Sens:",       u16, 3,  5, 7, 0,    100, 100, 3, 0x8022, "%d"},
     {"Envelope Shape:",      s16, 4,  4, 8, -100, 100, 0,   3, 0x8022, "%+d"},
@@ -368,7 +399,9 @@ constexpr Row kStereoEnvTremolo[] = {
     {"Src:",                 u16, 1,  0, 6, 0,    37,  0,   0, 0xc020, kFunc},
     {"Amt:",                 s16, 1,  6, 8, -100, 100, 0,   3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Stereo Auto Pan" (type 46)
+// clang-format off
 constexpr Row kStereoAutoPan[] = {
     {"LFO Waveform:",        u8,  3,  5, 1,  0,    1,     1,    0, 0x8020, kFunc},
     {"LFO Shape:",           s16, 3,  6, 8,  -100, 100,   0,    3, 0x8022, "%+d"},
@@ -390,7 +423,9 @@ constexpr Row kStereoAutoPan[] = {
     {"LFO Type:",            u16, 5,  4, 2,  0,    2,     0,    0, 0x8020, kFunc},
     {"CmnLFO Offset [deg]:", s16, 5,  6, 6,  -18,  18,    0,    3, 0x8022, kFunc},
 };
+// clang-format on
 // "St. Phaser + Trml" (type 47)
+// clang-format off
 constexpr Row kStereoPhaserTremolo[] = {
     {"Type:",                u16, 4,  5, 3,  0,    5,     1,    3, 0x8020, kFunc},
     {"LFO Phase [degree]:",  s16, 5,  0, 3,  -2,   2,     2,    3, 0x8022, kFunc},
@@ -418,7 +453,9 @@ constexpr Row kStereoPhaserTremolo[] = {
     {"LFO Type:",            u16, 3,  5, 2,  0,    2,     0,    0, 0x8020, kFunc},
     {"CmnLFO Offset [deg]:", s16, 3,  7, 6,  -18,  18,    0,    3, 0x8022, kFunc},
 };
+// clang-format on
 // "Organ Vib/Chorus" (type 53)
+// clang-format off
 constexpr Row kOrganChorusVibrato[] = {
     {"Input Trim:",   u16, 2,  6, 7, 0,    100, 100, 3, 0x8022, "%d"},
     {"Control Mode:", u16, 3,  5, 1, 0,    1,   0,   0, 0x8020, kFunc},
@@ -438,7 +475,9 @@ constexpr Row kOrganChorusVibrato[] = {
     {"Src:",          u16, 1,  0, 6, 0,    37,  0,   0, 0xc020, kFunc},
     {"Amt:",          s16, 1,  6, 8, -100, 100, 0,   3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Rotary Speaker" (type 54)
+// clang-format off
 constexpr Row kRotarySpeaker[] = {
     {"Mode Switch:",        u8,  3,  5, 1, 0,    1,   0,   0, 0x8020, kFunc},
     {"Src:",                u16, 3,  6, 6, 0,    37,  0,   0, 0xc020, kFunc},
@@ -458,7 +497,9 @@ constexpr Row kRotarySpeaker[] = {
     {"Src:",                u16, 1,  0, 6, 0,    37,  0,   0, 0xc020, kFunc},
     {"Amt:",                s16, 1,  6, 8, -100, 100, 0,   3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Rotary SpeakerOD" (type 164)
+// clang-format off
 constexpr Row kRotarySpeakerOD[] = {
     {"Overdrive:",          u8,  3,  5, 1, 0,    1,   0,   0, 0x8020, kFunc},
     {"Src:",                u16, 3,  6, 6, 0,    37,  11,  0, 0xc020, kFunc},
@@ -485,7 +526,9 @@ constexpr Row kRotarySpeakerOD[] = {
     {"Src:",                u16, 1,  0, 6, 0,    37,  0,   0, 0xc020, kFunc},
     {"Amt:",                s16, 1,  6, 8, -100, 100, 0,   3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Multitap Cho/Delay" (type 29)
+// clang-format off
 constexpr Row kMultitapChorusDelay[] = {
     {"LFO Frequency [Hz]:",  u16, 4,  5, 6, 1,    63,  42,  5, 0x8026, kFunc},
     {"Tap1(000) [msec]:",    u16, 5,  3, 8, 0,    190, 120, 4, 0x8022, kFunc},
@@ -513,7 +556,9 @@ constexpr Row kMultitapChorusDelay[] = {
     {"LFO1 Type",            u16, 3,  5, 2, 0,    2,   0,   0, 0x8020, kFunc},
     {"CmnLFO Offset [deg]:", s16, 3,  7, 6, -18,  18,  0,   3, 0x8022, kFunc},
 };
+// clang-format on
 // "Multitap Cho/Delay" (type 161)
+// clang-format off
 constexpr Row kMultitapChorusDelayDouble[] = {
     {"LFO Frequency [Hz]:", u16, 3,  5, 6, 1,    63,  42,  5, 0x8026, kFunc},
     {"Wet/Dry:",            u16, 0,  1, 7, 0,    100, 50,  3, 0x8022, kFunc},
@@ -542,7 +587,9 @@ constexpr Row kMultitapChorusDelayDouble[] = {
     {"Panning Preset:",     u16, 16, 3, 2, 0,    3,   3,   1, 0x8022, kFunc},
     {"Src:",                u16, 17, 5, 6, 0,    37,  10,  0, 0xc020, kFunc},
 };
+// clang-format on
 // "U-VIBE" (type 173)
+// clang-format off
 constexpr Row kUniVibe[] = {
     {"Speed [Hz]:", u16, 3,  5, 8, 50,   210, 114, 5, 0x8026, kFunc},
     {"Depth:",      u16, 4,  5, 7, 0,    100, 50,  3, 0x8022, "%d"},
@@ -557,7 +604,9 @@ constexpr Row kUniVibe[] = {
     {"Src:",        u16, 9,  7, 6, 0,    37,  0,   0, 0xc020, kFunc},
     {"Amt:",        s16, 10, 5, 8, -100, 100, 0,   3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Orange Phaser" (type 174)
+// clang-format off
 constexpr Row kOrangePhaser[] = {
     {"Speed [Hz]:", u16, 3, 5, 8, 5,    210, 50,  5, 0x8026, kFunc},
     {"Depth:",      u16, 4, 5, 7, 0,    100, 100, 3, 0x8022, "%d"},
@@ -571,7 +620,9 @@ constexpr Row kOrangePhaser[] = {
     {"Src:",        u16, 9, 0, 6, 0,    37,  0,   0, 0xc020, kFunc},
     {"Amt:",        s16, 9, 6, 8, -100, 100, 0,   3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Small Phaser" (type 175)
+// clang-format off
 constexpr Row kSmallPhaser[] = {
     {"Speed [Hz]:", u16, 3, 5, 8, 5,    210, 50,  5, 0x8026, kFunc},
     {"Color:",      u8,  4, 5, 1, 0,    1,   0,   0, 0x8020, kFunc},
@@ -581,7 +632,9 @@ constexpr Row kSmallPhaser[] = {
     {"Src:",        u16, 4, 6, 6, 0,    37,  0,   0, 0xc020, kFunc},
     {"Amt:",        s16, 5, 4, 8, -105, 105, 0,   5, 0x8026, kFunc},
 };
+// clang-format on
 // "Vintage Chorus" (type 176)
+// clang-format off
 constexpr Row kClassicChorus[] = {
     {"Speed [Hz]:",  u16, 3, 5, 8, 5,    210, 24, 5, 0x8026, kFunc},
     {"Depth:",       u16, 4, 5, 7, 0,    100, 58, 3, 0x8022, "%d"},
@@ -595,7 +648,9 @@ constexpr Row kClassicChorus[] = {
     {"Src:",         u16, 8, 2, 6, 0,    37,  0,  0, 0xc020, kFunc},
     {"Amt:",         s16, 9, 0, 8, -100, 100, 0,  3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Vintage Flanger" (type 177)
+// clang-format off
 constexpr Row kClassicFlanger[] = {
     {"Speed [Hz]:",       u16, 3,  5, 8, 5,    210, 7,  5, 0x8026, kFunc},
     {"Depth:",            u16, 4,  5, 7, 0,    100, 71, 3, 0x8022, "%d"},
@@ -611,7 +666,9 @@ constexpr Row kClassicFlanger[] = {
     {"Src:",              u16, 10, 5, 6, 0,    37,  0,  0, 0xc020, kFunc},
     {"Amt:",              s16, 11, 3, 8, -100, 100, 0,  3, 0x8022, "%+d"},
 };
+// clang-format on
 // "TEX Tremolo" (type 178)
+// clang-format off
 constexpr Row kTexTremolo[] = {
     {"Speed [Hz]:",   u16, 3, 5, 8, 5,    210, 194, 5, 0x8026, kFunc},
     {"Depth:",        u16, 4, 5, 7, 0,    100, 42,  3, 0x8022, "%d"},
@@ -625,7 +682,9 @@ constexpr Row kTexTremolo[] = {
     {"Src:",          u16, 9, 0, 6, 0,    37,  0,   0, 0xc020, kFunc},
     {"Amt:",          s16, 9, 6, 8, -100, 100, 0,   3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Black Chorus" (type 189)
+// clang-format off
 constexpr Row kBlackChorus[] = {
     {"Speed [Hz]:",  u16, 3, 5, 8, 5,    210, 40,  5, 0x8026, kFunc},
     {"Intensity:",   u16, 4, 5, 7, 0,    99,  65,  3, 0x8022, kFunc},
@@ -639,7 +698,9 @@ constexpr Row kBlackChorus[] = {
     {"Src:",         u16, 7, 5, 6, 0,    37,  0,   0, 0xc020, kFunc},
     {"Amt:",         s16, 8, 3, 8, -105, 105, 0,   5, 0x8026, kFunc},
 };
+// clang-format on
 // "L/C/R Delay" (type 55)
+// clang-format off
 constexpr Row kLCRDelay[] = {
     {"L Delay Time [msec]:",  u32, 3,  5, 12, 0,    2730, 600,  4, 0x8022, "%d"},
     {"Level:",                u16, 5,  1, 6,  0,    50,   50,   2, 0x8022, "%d"},
@@ -659,7 +720,9 @@ constexpr Row kLCRDelay[] = {
     {"Src:",                  u32, 1,  0, 6,  0,    37,   0,    0, 0xc020, kFunc},
     {"Amt:",                  s16, 1,  6, 8,  -100, 100,  0,    3, 0x8022, "%+d"},
 };
+// clang-format on
 // "L/C/R Long Delay" (type 165)
+// clang-format off
 constexpr Row kLCRLongDelay[] = {
     {"L Delay Time [msec]:",  u32, 3,  5, 13, 0,    5460, 1600, 4, 0x8022, "%d"},
     {"Level:",                u16, 5,  2, 6,  0,    50,   50,   2, 0x8022, "%d"},
@@ -679,7 +742,9 @@ constexpr Row kLCRLongDelay[] = {
     {"Src:",                  u32, 1,  0, 6,  0,    37,   0,    0, 0xc020, kFunc},
     {"Amt:",                  s16, 1,  6, 8,  -100, 100,  0,    3, 0x8022, "%+d"},
 };
+// clang-format on
 // "L/C/R BPM Delay" (type 64)
+// clang-format off
 constexpr Row kLCRBPMDelay[] = {
     {"BPM:",                  u32, 3,  5, 15, 3999, 30000, 3999, 6, 0x8026, kFunc},
     {"Src:",                  u8,  18, 4, 1,  0,    1,     0,    0, 0xc020, nullptr},
@@ -705,7 +770,9 @@ constexpr Row kLCRBPMDelay[] = {
     {"Src:",                  u16, 1,  0, 6,  0,    37,    0,    0, 0xc020, kFunc},
     {"Amt:",                  s16, 1,  6, 8,  -100, 100,   0,    3, 0x8022, "%+d"},
 };
+// clang-format on
 // "LCR BPM Long Dly" (type 168)
+// clang-format off
 constexpr Row kLCRBPMLongDelay[] = {
     {"BPM:",                  u32, 3,  5, 15, 3999, 30000, 3999, 6, 0x8026, kFunc},
     {"Src:",                  u8,  18, 4, 1,  0,    1,     0,    0, 0xc020, nullptr},
@@ -731,7 +798,9 @@ constexpr Row kLCRBPMLongDelay[] = {
     {"Src:",                  u16, 1,  0, 6,  0,    37,    0,    0, 0xc020, kFunc},
     {"Amt:",                  s16, 1,  6, 8,  -100, 100,   0,    3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Stereo/CrossDelay" (type 56)
+// clang-format off
 constexpr Row kStereoCrossDelay[] = {
     {"L Delay Time [msec]:",  u32, 3,  6, 14, 0,    13600, 3000, 6, 0x8026, kFunc},
     {"R Delay Time [msec]:",  u32, 5,  4, 14, 0,    13600, 3000, 6, 0x8026, kFunc},
@@ -750,7 +819,9 @@ constexpr Row kStereoCrossDelay[] = {
     {"Spread:",               s16, 15, 4, 7,  -50,  50,    50,   2, 0x8022, "%+d"},
     {"Stereo/Cross:",         u32, 3,  5, 1,  0,    1,     0,    0, 0x8020, kFunc},
 };
+// clang-format on
 // "St/Cross Long Dly" (type 166)
+// clang-format off
 constexpr Row kStereoCrossLongDelay[] = {
     {"L Delay Time [msec]:",  u32, 3,  6, 15, 0,    27300, 8000, 6, 0x8026, kFunc},
     {"R Delay Time [msec]:",  u32, 5,  5, 15, 0,    27300, 8000, 6, 0x8026, kFunc},
@@ -769,7 +840,9 @@ constexpr Row kStereoCrossLongDelay[] = {
     {"Spread:",               s16, 15, 6, 7,  -50,  50,    50,   2, 0x8022, "%+d"},
     {"Stereo/Cross:",         u8,  3,  5, 1,  0,    1,     0,    0, 0x8020, kFunc},
 };
+// clang-format on
 // "Stereo BPM Delay" (type 65)
+// clang-format off
 constexpr Row kStereoBPMDelay[] = {
     {"BPM:",                  u32, 3,  5, 15, 3999, 30000, 3999, 6, 0x8026, kFunc},
     {"Src:",                  u8,  18, 4, 1,  0,    1,     0,    0, 0xc020, nullptr},
@@ -794,7 +867,9 @@ constexpr Row kStereoBPMDelay[] = {
     {"Src:",                  u16, 16, 6, 6,  0,    37,    0,    0, 0xc020, kFunc},
     {"Input Level Dmod [%]:", s16, 17, 4, 8,  -100, 100,   0,    3, 0x8022, "%+d"},
 };
+// clang-format on
 // "St. BPM Long Dly" (type 169)
+// clang-format off
 constexpr Row kStereoBPMLongDelay[] = {
     {"BPM:",                  u32, 3,  5, 15, 3999, 30000, 3999, 6, 0x8026, kFunc},
     {"Src:",                  u8,  18, 4, 1,  0,    1,     0,    0, 0xc020, nullptr},
@@ -819,7 +894,9 @@ constexpr Row kStereoBPMLongDelay[] = {
     {"Src:",                  u16, 16, 6, 6,  0,    37,    0,    0, 0xc020, kFunc},
     {"Input Level Dmod [%]:", s16, 17, 4, 8,  -100, 100,   0,    3, 0x8022, "%+d"},
 };
+// clang-format on
 // "St. Multitap Delay" (type 57)
+// clang-format off
 constexpr Row kStereoMultitapDelay[] = {
     {"Tap1 Time [msec]:",     u32, 3,  7, 14, 0,    13600, 3500, 6, 0x8026, kFunc},
     {"Tap2 Time [msec]:",     u32, 5,  5, 14, 0,    13600, 5000, 6, 0x8026, kFunc},
@@ -839,7 +916,9 @@ constexpr Row kStereoMultitapDelay[] = {
     {"Mode:",                 u16, 3,  5, 2,  0,    3,     0,    0, 0x8020, kFunc},
     {"Tap1 Level:",           u16, 7,  3, 7,  0,    100,   30,   3, 0x8022, "%d"},
 };
+// clang-format on
 // "St.BPM Mtap Delay" (type 66)
+// clang-format off
 constexpr Row kStereoBPMMultitapDelay[] = {
     {"Time Over? 1",          u8,  18, 2, 1,  0,    1,     0,    0, 0x8020, kFunc},
     {"2",                     u8,  18, 3, 1,  0,    1,     0,    0, 0x8020, kFunc},
@@ -865,7 +944,9 @@ constexpr Row kStereoBPMMultitapDelay[] = {
     {"Times:",                u16, 7,  4, 6,  1,    32,    1,    2, 0x8022, kFunc},
     {"Src:",                  u8,  18, 1, 1,  0,    1,     0,    0, 0xc020, nullptr},
 };
+// clang-format on
 // "Sequence BPM Dly" (type 63)
+// clang-format off
 constexpr Row kSequenceDelay[] = {
     {"BPM:",                  u32, 3,  5, 15, 3999, 30000, 3999, 6, 0x8026, kFunc},
     {"Src:",                  u8,  15, 7, 1,  0,    1,     0,    0, 0xc020, nullptr},
@@ -885,7 +966,9 @@ constexpr Row kSequenceDelay[] = {
     {"Tap3 Pan:",             u16, 7,  7, 7,  0,    100,   75,   3, 0x8022, kFunc},
     {"Tap4 Pan:",             u16, 8,  6, 7,  0,    100,   100,  3, 0x8022, kFunc},
 };
+// clang-format on
 // "St. Mod Delay" (type 58)
+// clang-format off
 constexpr Row kStereoModulationDelay[] = {
     {"Modulation Mode:",     u8,  3,  6, 1,  0,    1,     0,    0, 0x8020, kFunc},
     {"Src:",                 u16, 4,  0, 6,  0,    37,    9,    0, 0xc020, kFunc},
@@ -915,7 +998,9 @@ constexpr Row kStereoModulationDelay[] = {
     {"Times:",               u16, 11, 0, 6,  1,    32,    1,    2, 0x8022, kFunc},
     {"Src:",                 u8,  21, 5, 1,  0,    1,     0,    0, 0xc020, nullptr},
 };
+// clang-format on
 // "St.BPM Mod. Delay" (type 67)
+// clang-format off
 constexpr Row kStereoBPMModulationDelay[] = {
     {"Modulation Mode:",     u8,  3,  6, 1,  0,    1,     0,    0, 0x8020, kFunc},
     {"Src:",                 u16, 4,  0, 6,  0,    37,    9,    0, 0xc020, kFunc},
@@ -950,7 +1035,9 @@ constexpr Row kStereoBPMModulationDelay[] = {
     {"Times:",               u16, 19, 6, 6,  1,    32,    1,    2, 0x8022, kFunc},
     {"Src:",                 u8,  22, 4, 1,  0,    1,     0,    0, 0xc020, nullptr},
 };
+// clang-format on
 // "St. Dynamic Delay" (type 59)
+// clang-format off
 constexpr Row kStereoDynamicDelay[] = {
     {"Control Target:",      u16, 3,  5, 2,  0,    2,     1,    1, 0x8020, kFunc},
     {"Polarity:",            u8,  3,  7, 1,  0,    1,     1,    0, 0x8020, kFunc},
@@ -968,7 +1055,9 @@ constexpr Row kStereoDynamicDelay[] = {
     {"Spread:",              s16, 13, 6, 8,  -100, 100,   100,  3, 0x8022, "%+d"},
     {"Offset:",              u16, 4,  7, 7,  0,    100,   20,   3, 0x8022, "%d"},
 };
+// clang-format on
 // "St. AutoPanningDly" (type 60)
+// clang-format off
 constexpr Row kStereoAutoPanningDelay[] = {
     {"L Delay Time [msec]:", u32, 3,  5, 14, 0,    13600, 5000, 6, 0x8026, kFunc},
     {"R Delay Time [msec]:", u32, 5,  3, 14, 0,    13600, 4000, 6, 0x8026, kFunc},
@@ -994,7 +1083,9 @@ constexpr Row kStereoAutoPanningDelay[] = {
     {"Times:",               u16, 17, 2, 6,  1,    32,    1,    2, 0x8022, kFunc},
     {"",                     u8,  20, 5, 1,  0,    1,     0,    0, 0xc020, nullptr},
 };
+// clang-format on
 // "St.BPMAutoPanDly" (type 68)
+// clang-format off
 constexpr Row kStereoBPMAutoPanningDelay[] = {
     {"Time Over? L",         u8,  21, 5, 1,  0,    1,     0,    0, 0x8020, kFunc},
     {"R",                    u8,  21, 6, 1,  0,    1,     0,    0, 0x8020, kFunc},
@@ -1025,7 +1116,9 @@ constexpr Row kStereoBPMAutoPanningDelay[] = {
     {"Times:",               u16, 6,  4, 6,  1,    32,    3,    2, 0x8022, kFunc},
     {"Times:",               u16, 7,  2, 6,  1,    32,    1,    2, 0x8022, kFunc},
 };
+// clang-format on
 // "Tape Echo" (type 61)
+// clang-format off
 constexpr Row kTapeEcho[] = {
     {"Pre Tone:",           u16, 3,  5, 7,  0,     100,  50,    3, 0x8022, "%d"},
     {"Delay(Tap1) [msec]:", u32, 4,  4, 12, 0,     2700, 1200,  4, 0x8022, "%d"},
@@ -1055,7 +1148,9 @@ constexpr Row kTapeEcho[] = {
     {"Src:",                u16, 1,  0, 6,  0,     37,   0,     0, 0xc020, kFunc},
     {"Amt:",                s16, 1,  6, 8,  -100,  100,  0,     3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Tape Echo BPM" (type 69)
+// clang-format off
 constexpr Row kTapeEchoBPM[] = {
     {"Pre Tone:",          u16, 3,  5, 7,  0,    100,   50,   3, 0x8022, "%d"},
     {"BPM (Delay):",       u32, 4,  4, 15, 3999, 30000, 3999, 6, 0x8026, kFunc},
@@ -1090,7 +1185,9 @@ constexpr Row kTapeEchoBPM[] = {
     {"Time Over?",         u8,  26, 6, 1,  0,    1,     0,    0, 0x8020, kFunc},
     {"Src:",               u8,  26, 5, 1,  0,    1,     0,    0, 0xc020, nullptr},
 };
+// clang-format on
 // "Echo Plus" (type 179)
+// clang-format off
 constexpr Row kEchoPlus[] = {
     {"Time [ms]:",            u32, 3,  5, 12, 0,     2700, 315, 4, 0x8022, "%d"},
     {"Feedback:",             u8,  5,  1, 7,  0,     100,  38,  3, 0x8022, "%d"},
@@ -1106,7 +1203,9 @@ constexpr Row kEchoPlus[] = {
     {"Src:",                  u16, 11, 7, 6,  0,     37,   0,   0, 0xc020, kFunc},
     {"Amt:",                  s16, 12, 5, 8,  -100,  100,  0,   3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Hold Delay" (type 167)
+// clang-format off
 constexpr Row kHoldDelay[] = {
     {"REC Control Src:",    u16, 8,  4, 6,  0,    37,    10,   0, 0xc020, kFunc},
     {"Manual REC Control:", u8,  10, 0, 1,  0,    1,     0,    0, 0x8020, kFunc},
@@ -1126,7 +1225,9 @@ constexpr Row kHoldDelay[] = {
     {"Src:",                u8,  13, 0, 1,  0,    1,     0,    0, 0xc020, nullptr},
     {"Time Over?",          u8,  13, 1, 1,  0,    1,     0,    0, 0x8020, kFunc},
 };
+// clang-format on
 // "Auto Reverse" (type 62)
+// clang-format off
 constexpr Row kAutoReverse[] = {
     {"Rec Mode:",            u8,  3, 5, 1, 0,    1,   0,   0, 0x8020, kFunc},
     {"Envelope Select:",     u8,  4, 7, 1, 0,    1,   1,   1, 0x8020, kFunc},
@@ -1139,7 +1240,9 @@ constexpr Row kAutoReverse[] = {
     {"Reverse Time [msec]:", u16, 3, 6, 9, 20,   354, 354, 4, 0x8022, kFunc},
     {"Response:",            u16, 6, 5, 7, 0,    100, 10,  3, 0x8022, "%d"},
 };
+// clang-format on
 // "Scratch" (type 42)
+// clang-format off
 constexpr Row kScratch[] = {
     {"Scratch Source:",  u16, 3, 5, 6, 0,    37,  10,  0, 0xc020, kFunc},
     {"Response:",        u16, 4, 3, 7, 0,    100, 50,  3, 0x8022, "%d"},
@@ -1152,7 +1255,9 @@ constexpr Row kScratch[] = {
     {"Src:",             u16, 1, 0, 6, 0,    37,  0,   0, 0xc020, kFunc},
     {"Amt:",             s16, 1, 6, 8, -100, 100, 0,   3, 0x8022, "%+d"},
 };
+// clang-format on
 // "Grain Shifter" (type 43)
+// clang-format off
 constexpr Row kGrainShifter[] = {
     {"Wet/Dry:",             u16, 0,  1, 7,  0,    100,   100,  3, 0x8022, kFunc},
     {"Src:",                 u16, 1,  0, 6,  0,    37,    0,    0, 0xc020, kFunc},
@@ -1172,7 +1277,9 @@ constexpr Row kGrainShifter[] = {
     {"Amt:",                 s16, 13, 0, 8,  -100, 100,   -20,  3, 0x8022, "%+d"},
     {"Src:",                 u8,  14, 0, 1,  0,    1,     0,    0, 0xc020, nullptr},
 };
+// clang-format on
 // "Doppler" (type 41)
+// clang-format off
 constexpr Row kDoppler[] = {
     {"LFO Mode:",            u8,  4,  5, 1,  0,    1,     0,    0, 0x8020, kFunc},
     {"Src:",                 u16, 4,  7, 6,  0,    37,    1,    0, 0xc020, kFunc},
@@ -1197,7 +1304,9 @@ constexpr Row kDoppler[] = {
     {"LFO Type:",            u16, 3,  5, 2,  0,    2,     0,    0, 0x8020, kFunc},
     {"CmnLFO Offset [deg]:", s16, 3,  7, 6,  -18,  18,    0,    3, 0x8022, kFunc},
 };
+// clang-format on
 // "2Voice Resonator" (type 40)
+// clang-format off
 constexpr Row kTwoVoiceResonator[] = {
     {"Control Mode:",         u16, 3,  5, 2,  0,    2,     1,    0, 0x8020, kFunc},
     {"LFO/D-mod Invert:",     u8,  3,  7, 1,  0,    1,     0,    0, 0x8020, kFunc},
@@ -1228,116 +1337,167 @@ constexpr Row kTwoVoiceResonator[] = {
     {"Times:",                u16, 9,  2, 6,  1,    32,    1,    2, 0x8022, kFunc},
     {"Src:",                  u8,  20, 2, 1,  0,    1,     0,    0, 0xc020, nullptr},
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kLCRDelayWords[] = {
     0xc000, 0xe000, 0xf000, 0x40000000, 0x60000000, 0x40000000, 0x7fffffff, 0xff800001, 0x7fffffff,
     0x7fffffff, 0x40000000, 0x60000000, 0x40000000, 0, 0x7fffffff, 0x7f800000, 0x7ff80000
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kLCRLongDelayWords[] = {
     0xc000, 0xe000, 0xf000, 0x40000000, 0x60000000, 0x40000000, 0x7fffffff, 0xff800001, 0x7fffffff,
     0x7fffffff, 0x40000000, 0x60000000, 0x40000000, 0, 0x7fffffff, 0x7f800000, 0x7ff80000
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kLCRBPMDelayWords[] = {
     0xc000, 0xe000, 0xf000, 0x40000000, 0x60000000, 0x40000000, 0x7fffffff, 0xff800001, 0x7fffffff,
     0x7fffffff, 0x40000000, 0x60000000, 0x40000000, 0, 0x7fffffff, 0x7f800000, 0x7ff80000
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kLCRBPMLongDelayWords[] = {
     0xc000, 0xe000, 0xf000, 0x40000000, 0x60000000, 0x40000000, 0x7fffffff, 0xff800001, 0x7fffffff,
     0x7fffffff, 0x40000000, 0x60000000, 0x40000000, 0, 0x7fffffff, 0x7f800000, 0x7ff80000
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kStereoCrossDelayWords[] = {
     0, 0, 0x7fffffff, 0, 0, 0x7fffff, 0x800100, 0x7fffffff, 0x40000000, 0x40000000, 0x40000000, 0,
     0, 0x20000, 0x7fffff, 0x7f800000, 0x7ff80000, 0, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kStereoCrossLongDelayWords[] = {
     0, 0, 0x7fffffff, 0, 0, 0x7fffff, 0x800100, 0x7fffffff, 0x40000000, 0x40000000, 0x40000000, 0,
     0, 0x40000, 0x7fffff, 0x7f800000, 0x7ff80000, 0, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kStereoBPMDelayWords[] = {
     0, 0, 0x7fffffff, 0, 0, 0x7fffff, 0x800100, 0x7fffffff, 0x40000000, 0x40000000, 0x40000000, 0,
     0, 0x20000, 0x7fffff, 0x7f800000, 0x7ff80000, 0, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kStereoBPMLongDelayWords[] = {
     0, 0, 0x7fffffff, 0, 0, 0x7fffff, 0x800100, 0x7fffffff, 0x40000000, 0x40000000, 0x40000000, 0,
     0, 0x40000, 0x7fffff, 0x7f800000, 0x7ff80000, 0, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kStereoMultitapDelayWords[] = {
     0x3fff, 0x7fffffff, 0x2bff, 0x7fffffff, 0x7fffffff, 0x3fffffff, 0x7fffffff, 0xff800001,
     0x7fffffff, 0x40000000, 0x40000000, 0x40000000, 0, 0, 0x7fffffff, 0, 0x4000000, 0x7fffffff,
     0x7f800000, 0x7ff80000, 0, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kStereoBPMMultitapDelayWords[] = {
     0x3fff, 0x7fffffff, 0x2bff, 0x7fffffff, 0x7fffffff, 0x3fffffff, 0x7fffffff, 0xff800001,
     0x7fffffff, 0x40000000, 0x40000000, 0x40000000, 0, 0, 0x7fffffff, 0, 0x4000000, 0x7fffffff,
     0x7f800000, 0x7ff80000, 0, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kSequenceDelayWords[] = {
     0x1800, 0x3000, 0x4800, 0x6000, 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff, 0, 0x7fffffff,
     0xff800001, 0x7fffff, 0x41ffff, 0x5fffffff, 0x5fffffff, 0, 0x7fffffff, 0x7f800000, 0x7ff80000,
     0x7fffff, 0, 0x7fffff, 0, 0, 0x7fffff, 0, 0x7fffff
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kStereoModulationDelayWords[] = {
     0, 0x7fffffff, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x7fffffff, 0, 0, 0, 0x7fffffff, 0x7ff80000,
     0, 0x7fffffff, 0x7ff00000, 0, 0x4000000, 0x40000000, 0x7f800000, 0, 0, 0, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kStereoBPMModulationDelayWords[] = {
     0, 0x7fffffff, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x7fffffff, 0, 0, 0, 0x7fffffff, 0x7ff80000,
     0, 0x7fffffff, 0x7ff00000, 0, 0x4000000, 0x40000000, 0x7f800000, 0, 0, 0, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kStereoDynamicDelayWords[] = {
     0x40000000, 0x7f9f, 0xff9f, 0x7fffffff, 0x7ff70000, 0x6660000, 0xccc0000, 0x7fff00, 0x10000, 0,
     0x7fffffff, 0x7fffffff, 0, 0x7fffffff, 0, 0x40000000, 0, 0, 0x40000, 0, 0x60, 0x7fffffff,
     0x80000001, 0x40000000, 0x40000000, 0x7fffffff, 0, 0, 0x7fffffff, 0x7f800000, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kStereoAutoPanningDelayWords[] = {
     0, 0, 0x7fffffff, 0x800001, 0, 0, 0, 0, 0, 0x4000000, 0x7fffffff, 0, 0, 0, 0, 0x7fffffff,
     0x7fffffff, 0x7f800000, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kStereoBPMAutoPanningDelayWords[] = {
     0, 0, 0x7fffffff, 0x800001, 0, 0, 0, 0, 0, 0x4000000, 0x7fffffff, 0, 0, 0, 0, 0x7fffffff,
     0x7fffffff, 0x7f800000, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kTapeEchoWords[] = {
     0x7fffffff, 0x40000000, 0x40000000, 0, 0, 0x7fffff, 0xff800100, 0x100000, 0x100000, 0x100000,
     0x20000000, 0x33333333, 0x33333, 0x1e0, 0, 0x6666, 0x7ffbb9, 0x400000, 0x600000, 0x400000,
     0x400000, 0x600000, 0x200000, 0x200000, 0x600000, 0x7f800000, 0, 0, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kTapeEchoBPMWords[] = {
     0x7fffffff, 0x40000000, 0x40000000, 0, 0, 0x7fffff, 0xff800100, 0x100000, 0x100000, 0x100000,
     0x20000000, 0x33333333, 0x33333, 0x1e0, 0, 0x6666, 0x7ffbb9, 0x400000, 0x600000, 0x400000,
     0x400000, 0x600000, 0x200000, 0x200000, 0x600000, 0x7f800000, 0, 0, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kEchoPlusWords[] = {
     0x7ffbb5, 0, 0x7fffff, 0x700000, 0x400000, 0x7ffb2600, 0x7f8000, 0, 0, 0x101400, 0x3b10,
     0x40000000, 0x7fffffff, 0x5fffffff, 0x5fffffff, 0x7fffffff, 0x7f800000
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kHoldDelayWords[] = {
     0x40000000, 0x40000000, 0, 0, 0, 0, 0x3fd19, 0x7f000000, 0, 0, 0, 0, 0, 0, 0x40000000,
     0x7fff0000, 0, 0x40000000, 0x40000000, 0x9249, 0x7fffffff, 0, 0x40000001, 0x4, 0x7f800000,
     0x7f800000, 0x7ff80000, 0, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kAutoReverseWords[] = {
     0x40000000, 0, 0x40000000, 0x7fffffff, 0, 0x1, 0x7fffffff, 0x7f000000, 0x7fffffff, 0, 0,
     0x7f800000, 0x40000000, 0x7ff70000, 0xccc0000, 0x6660000, 0x7fffffff, 0, 0, 0x40000000, 0,
     0xaa0, 0x3ffff, 0x3ffff
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kScratchWords[] = {
     0x40000000, 0, 0, 0x100, 0, 0x43ff0000, 0x7fffffff, 0x7ff40000, 0x40000000, 0x7ff70000,
     0xccc0000, 0x6660000, 0x7fffffff, 0, 0, 0x7fc00000, 0x7fc00000, 0x7fffffff, 0, 0x7fffffff, 0,
     0x7f800000, 0xffff00, 0, 0xffff00
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kGrainShifterWords[] = {
     0x7fffffff, 0x7fffffff, 0, 0x300, 0x3333300, 0, 0, 0x8000, 0x7eb85100, 0x40003200, 0x1,
     0x7f800000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kDopplerWords[] = {
     0x300000, 0xf0000000, 0x23ffff00, 0x3cff, 0x7fffffff, 0x7fffffff, 0, 0x7fffffff, 0x7fffffff, 0,
     0x27ff0000, 0, 0x7f800000, 0x7ff80000, 0x7f000000, 0, 0, 0, 0, 0, 0, 0, 0, 0
 };
+// clang-format on
+// clang-format off
 constexpr uint32_t kTwoVoiceResonatorWords[] = {
     0x40000000, 0, 0x4000000, 0x100, 0x78, 0, 0, 0x400000, 0, 0x7fffffff, 0, 0x7fffffff,
     0x80000001, 0x80000001, 0x6dffffff, 0x1bffffff, 0, 0x83000000, 0x81000000, 0x3fff0000,
     0x7fff0000, 0, 0, 0x3fffffff, 0x3fffffff, 0x7fffffff, 0x7f800000, 0x7f800000, 0, 0, 0, 0, 0
 };
+// clang-format on
 
 struct Module
 {
@@ -1531,6 +1691,7 @@ TEST_F(ModulationDelayModulesTest, SharedPages)
         int otherType;  // -1: the page has one user
         int other;
     };
+    // clang-format off
     const Use kUses[] = {
         {"LCRDelay_common", 1, 55, -1, -1},          {"LCRDelay_common", 3, 55, -1, -1},
         {"LCRDelay_common", 5, 55, -1, -1},          {"LCRDelay_common", 13, 55, -1, -1},
@@ -1540,6 +1701,7 @@ TEST_F(ModulationDelayModulesTest, SharedPages)
         {"StereoCrossDelay_common", 2, 56, 166, 2},  {"StereoCrossDelay_common", 4, 56, 166, 4},
         {"BPMDelay_common", 10, 65, 169, 10},        {"BPMDelay_common", 21, 65, 169, 21},
     };
+    // clang-format on
     for (const Use& u : kUses)
     {
         SCOPED_TRACE(std::string(u.page) + " " + std::to_string(u.firstType) + "/" + std::to_string(u.first));

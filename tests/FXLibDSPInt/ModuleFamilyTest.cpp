@@ -242,8 +242,10 @@ TEST_F(ModuleTexts, TypedTimesStoreTheNumberShown)
         ASSERT_NE(desc, nullptr);
         for (int32_t p = 0; p < desc->paramCount; ++p) {
             const FXParamDesc& param = *desc->params[p];
+            // clang-format off
             if (std::string(param.label) != "Times:") continue;
             SCOPED_TRACE(std::to_string(type) + " " + desc->name + ", parameter " + std::to_string(p));
+            // clang-format on
             Load(type, 0);
             ++checked;
             for (int32_t times : {1, 4, 12, 32}) {
@@ -275,9 +277,11 @@ TEST_F(SaturatedTexts, EveryParseHandlerGivesAStepInItsRangeOrOneTheRangeRefuses
             if (param.spec == nullptr || param.spec->handler == nullptr) continue;
             int32_t minimum = 0, maximum = 0;
             ASSERT_TRUE(lib->GetParamMin(type, p, minimum) && lib->GetParamMax(type, p, maximum));
+            // clang-format off
             for (const char* text : {"-99999999999", "99999999999", "-2147483.648", "-0.3"}) {
                 SCOPED_TRACE(std::to_string(type) + " " + desc->name + ", parameter " + std::to_string(p) +
                              " " + param.label + " typed " + text);
+            // clang-format on
                 FXParamHandlerArgs args;
                 args.unit = 0;
                 args.param = static_cast<int16_t>(p);

@@ -45,6 +45,7 @@ TEST_F(MovingDelayModules, OnlyStoredValuesKeepTheDefaultHandler)
 // +90 and -90 degrees unshifted, LFO mode with both Depths 70 ((36 x 70 -
 // 721) / 7 = 257 in words 9 and 11), feedbacks 30, polarity "L/R:+/-" (word
 // 15), Response 5, Wet/Dry 50, the memory bases and the fixed words.
+// clang-format off
 const std::vector<fxtest::WordExpectation> kModDelayWords = {
     {0, fxtest::LfoRateWord(16)}, {1, 0}, {2, FS}, {3, -FS}, {4, 1073741823},
     {5, -1073741823}, {6, 644245094}, {7, 644245094}, {8, 0}, {9, 257}, {10, 0}, {11, 257},
@@ -52,6 +53,7 @@ const std::vector<fxtest::WordExpectation> kModDelayWords = {
     {19, (0x7fff - 5) * 65536}, {20, 0}, {21, FS}, {22, 0x7ff00000}, {23, 0, true},
     {24, 0x20000, true}, {25, 0x40000000}, {26, 0x7f800000}, {27, 0}, {28, 0}, {29, 0},
     {30, 0}, {31, 0}, {32, 0}, {33, 0}};
+// clang-format on
 
 // The program entries after loading: the address pairs shifted in DSP slots
 // 5 and 6 and, from LFO Type "Individual", the select field 25 at bits 4-8
@@ -84,16 +86,20 @@ TEST_F(MovingDelayModules, ModDelayDefaultBlocks)
 {
     const ModuleDefaults plain = fxtest::With(
         {58, kModDelayWords, ModDelayEntries(),
+         // clang-format off
          ModDelayTexts({"333.3", "333.3", "+30", "+30", "50: 50", "", "+0", "L/R:+/-",
                         "Individual", "+0", "Off", "MIDI", kQuarter, "x1", ""})},
+         // clang-format on
         {{12, 15998}, {13, 15998}});  // 333.3 ms
     // The delay BPM's "MIDI" raises the shared host flag after the LFO's
     // handlers cleared it.
     const ModuleDefaults bpm = fxtest::With(
         {67, kModDelayWords, ModDelayEntries(),
+         // clang-format off
          ModDelayTexts({"----", "----", "+30", "+30", "50: 50", "", "+0", "L/R:+/-",
                         "Individual", "+0", "Off", "MIDI", kQuarter, "x1", "MIDI", kEighth,
                         kEighth, "x1", "x1", ""}),
+         // clang-format on
          {{31, 1}}},
         {{12, 12000}, {13, 12000}});  // an eighth note at 120.00 BPM
     for (int16_t slot : kSlots) {
@@ -252,8 +258,10 @@ TEST_F(MovingDelayModules, DynamicDelayDefaultBlock)
          {19, 19200}, {20, 0x60}, {21, FS - 1073741823}, {22, -8388607},
          {23, FXCalcWetGain(50)}, {24, FXCalcDryGain(50)}, {25, FS}, {26, 429496729}},
         entries,
+        // clang-format off
         {"Out", "-", "50", "20", "80", "450.0", "400.0", "50: 50", "", "+0", "+40", "50", "0",
          "+100", "20"}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -308,11 +316,13 @@ TEST_F(MovingDelayModules, DynamicDelayCurvesAndTargets)
 // feedbacks 30 and 40, Wet/Dry 50, the memory bases, Sine (word 11), Shape
 // 0, phase +90 degrees (9 x 2147483647.0 / 18), the panning LFO at step 25,
 // Panning Depth 100, the fixed words and no common-LFO offset.
+// clang-format off
 const std::vector<fxtest::WordExpectation> kAutoPanWords = {
     {2, 1073741824}, {3, -8388607}, {4, 644245094}, {5, 858993458}, {6, FXCalcWetGain(50)},
     {7, FXCalcDryGain(50)}, {8, 0, true}, {9, 0x20000, true}, {10, 0}, {11, FS}, {12, 0},
     {13, 1073741823}, {14, fxtest::LfoRateWord(25)}, {15, FS}, {16, FS}, {17, 0x7f800000},
     {18, 0}, {19, 0}, {20, 0}, {21, 0}};
+// clang-format on
 
 // The program entries after loading: entries 96 and 106 lowered by 1024 in
 // DSP slots 5 and 6 and, from LFO Type "Individual", the select field 25 at
@@ -323,8 +333,10 @@ const std::vector<fxtest::EntryExpectation> kAutoPanEntries = {
 
 // The texts of parameters 2-22, shared by both.
 const std::vector<std::string> kAutoPanTexts = {
+    // clang-format off
     "+30", "+40", "50", "0", "Sine", "+0", "+90", "0.50", "100", "", "+0", "50: 50", "", "+0",
     "Individual", "+0", "Off", "MIDI", kQuarter, "x1", ""};
+    // clang-format on
 
 std::vector<std::string> AutoPanTexts(const std::vector<std::string>& first,
                                       const std::vector<std::string>& last)

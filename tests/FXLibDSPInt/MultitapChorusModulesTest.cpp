@@ -53,8 +53,10 @@ TEST_F(MultitapChorusModules, FourTapDefaultBlock)
             {5, 25 << 4, 0, false},
             {0, 0, 0, false, 2},
         },
+        // clang-format off
         {"1.00", "300", "5", "10", "L6", "200", "5", "10", "R6", "20", "15", "30", "L3", "20",
          "15", "30", "R3", "+20", "+0", "50: 50", "", "+0", "", FXLfoTypeNames[0], "+0"}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
     EXPECT_STREQ(FXEffectTable[29]->params[23]->label, "LFO1 Type");
 }
@@ -77,9 +79,11 @@ TEST_F(MultitapChorusModules, SixTapDefaultBlock)
             {1, 0, true},
         },
         {},
+        // clang-format off
         {"1.00", "50: 50", "", "+0", "20", "400", "30", "20", "300", "30", "10", "0", "15", "10",
          "0", "15", "Always On", "Off->On(dm)", "Always On", "Always On", "Off->On(dm)",
          "Always On", "+0", "+25", "4 : L 1 4 5 6 3 2 R", ""}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -119,6 +123,7 @@ TEST_F(MultitapChorusModules, FourTapLevelAndPanPairs)
 TEST_F(MultitapChorusModules, SixTapStatusPresetsAndModulation)
 {
     Load(161, 2);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"status on->off", 16, 2, {At(2, 39, {FS}), At(2, 45, {INT32_MIN + 1})}},
         {"status always off", 21, 1, {At(2, 44, {0}), At(2, 50, {0})}},
@@ -136,6 +141,7 @@ TEST_F(MultitapChorusModules, SixTapStatusPresetsAndModulation)
                      0x333333, F24, 0x199999})}},
         {"feedback +100", 22, 100, {At(2, 32, {FS})}},
     };
+    // clang-format on
     ExpectSets(2, rows);
     const char* const presets[] = {"1 : L 1 2 3 4 5 6 R", "2 : L 135     246 R",
                                    "3 : L 1 3 5 2 4 6 R", "4 : L 1 4 5 6 3 2 R"};

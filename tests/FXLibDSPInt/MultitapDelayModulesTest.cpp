@@ -31,6 +31,7 @@ class MultitapDelayModules : public fxtest::DelayModules {};
 // The words both multitap modules write alike from their defaults.
 std::vector<fxtest::WordExpectation> MultitapWords()
 {
+    // clang-format off
     return {
         {1, FS},
         {3, 644245094},  // tap 1 level 30
@@ -43,6 +44,7 @@ std::vector<fxtest::WordExpectation> MultitapWords()
         {15, 0, true}, {16, 0x20000, true},
         {17, FS}, {18, 0x7f800000}, {19, 0x7ff80000},
     };
+    // clang-format on
 }
 
 // ---------------------------------------------------------------------------
@@ -53,15 +55,19 @@ TEST_F(MultitapDelayModules, MultitapDefaultBlocks)
     CheckDefaultBlocks(fxtest::With(
         {57, {{0, 24000}, {2, 16800}},  // 500.0 and 350.0 ms
          {{108, 0xfc00, 0}, {110, 0xfc00, 0}},
+         // clang-format off
          {"350.0", "500.0", kWetDry50, "", "+0", "+20", "", "+0", "0", "0", "", "+0", "+100", "",
           "+0", "Normal", "30"}},
+         // clang-format on
         MultitapWords()));
     CheckDefaultBlocks(fxtest::With(
         {66,
          {{0, 12000}, {2, 18000}},  // eighth x1 and sixteenth x3 at 120.00
          {{108, 0xfc00, 0}, {110, 0xfc00, 0}},
+         // clang-format off
          {"----", "----", kWetDry50, "", "+0", "+20", "", "+0", "0", "0", "", "+0", "+100", "",
           "+0", "Normal", "30", "MIDI", FXNoteLengthNames[2], FXNoteLengthNames[4], "x3", "x1",
+         // clang-format on
           ""},
          {{22, 1}}},
         MultitapWords()));
@@ -86,8 +92,10 @@ TEST_F(MultitapDelayModules, SequenceDefaultBlock)
             {21, 0}, {25, FS24},        // tap 4 pan 100
         },
         {{68, 0xfc00, 0}, {70, 0xfc00, 0}},
+        // clang-format off
         {"MIDI", "", "\x85 -\x85\x85", "+30", "", "+0", "0", "0", "", "+0", "Wet", "", "+0", "L",
          "25", "75", "R"},
+        // clang-format on
         {{1, 1}}};
     CheckDefaultBlocks(d);
 }
@@ -221,14 +229,18 @@ TEST_F(MultitapDelayModules, BPMMultitapTextsQueueTheirTaps)
 {
     Load(66, 0);
     ExpectTexts(0, {
+        // clang-format off
         {"BPM", 17, 14000, "140.00", {0, 1}},
         {"BPM MIDI", 17, 3999, "MIDI", {0, 1}},
+        // clang-format on
         {"tap 1 note", 18, 3, FXNoteLengthNames[3], {0}},
         {"tap 2 note", 19, 7, FXNoteLengthNames[7], {1}},
+        // clang-format off
         {"tap 1 times", 20, 16, "x16", {0}},
         {"tap 2 times", 21, 2, "x2", {1}},
         {"time over 1", 0, 0, "----", {}},
         {"mode", 15, 3, "Cross Pan2", {}},
+        // clang-format on
                    });
     ExpectTyped(0,
                 {{"120", 17, 12000}, {"39.99", 17, 4000}, {"2.9", 20, 2}, {"33", 21, std::nullopt}});
@@ -246,6 +258,7 @@ TEST_F(MultitapDelayModules, SequencePatterns)
         int32_t taps[4];
         const char* name;  // the raw bytes of the instrument's note glyphs
     };
+    // clang-format off
     const Row rows[] = {
         {0, {1, 0, 0, 0}, "\x85 - - -"},   {1, {0, 1, 0, 0}, " -\x85 - -"},
         {2, {0, 0, 1, 0}, " - -\x85 -"},   {3, {0, 0, 0, 1}, " - - -\x85"},
@@ -259,6 +272,7 @@ TEST_F(MultitapDelayModules, SequencePatterns)
         {17, {1, 1, 0, 0}, "\x84\x84 - 3"}, {18, {1, 0, 1, 0}, "\x84 -\x84 3"},
         {19, {0, 1, 1, 0}, " -\x84\x84 3"}, {20, {1, 1, 1, 0}, "\x84\x84\x84 3"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pattern);
         Forget();

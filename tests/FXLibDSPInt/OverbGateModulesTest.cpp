@@ -89,9 +89,11 @@ TEST_F(OverbGateModules, OverbDefaultBlock)
                             {51, FXCalcWetGain(16)}, {52, FXCalcDryGain(16)},
                         },
                         {},
+                        // clang-format off
                         {"100", "30", "200", "1.0", "+0.0", "Off", "12.00k", "1.0", "+0.0", "Off",
                          "0", "90", "78", "100", "50", "30", "88", "320", "+0.0", "1.00", "60",
                          "16: 84", "", "+0"}};
+                        // clang-format on
     for (const auto& [word, factor] : kSizeFactors) d.words.push_back({word, factor});  // size 100
     d = With(d, Consecutive(46, ShelfReference(50, 0, 16)));
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
@@ -201,10 +203,12 @@ TEST_F(OverbGateModules, OverbTexts)
         int32_t value;
         const char* text;
     };
+    // clang-format off
     for (const Row& r : {Row{10, 226, "1360"}, Row{10, 101, "110"}, Row{10, 100, "100"},
                          Row{2, 39, "980"}, Row{2, 40, "1.00k"}, Row{2, 219, "9.95k"},
                          Row{2, 320, "20.00k"}, Row{17, 1, "20"}, Row{17, 51, "1.05k"},
                          Row{17, 370, "24.00k"}, Row{5, 1, "On"}}) {
+    // clang-format on
         SCOPED_TRACE(r.text);
         EXPECT_EQ(Text(0, r.param, r.value), r.text);
     }

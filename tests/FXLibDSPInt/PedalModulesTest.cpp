@@ -166,6 +166,7 @@ TEST_F(PedalModules, TypedTexts)
         const char* text;
         std::optional<int32_t> value;
     };
+    // clang-format off
     const Row rows[] = {
         // Manual and Level Adjust read one less than the shown number.
         {174, 3, "44", 43},  {176, 2, "1", 0},   {177, 3, "99", 98}, {178, 3, "50", 49},
@@ -176,6 +177,7 @@ TEST_F(PedalModules, TypedTexts)
         {174, 8, "1", FXLfoFreqToIndex(1000) / 2},
         {176, 8, "-2", FXLfoFreqToIndex(-2000) / 2},
     };
+    // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
         Load(r.type, 0);

@@ -52,8 +52,10 @@ TEST_F(PhaserModules, StereoPhaserDefaultBlock)
             {0, 0, 25 << 8, false},
             {1, 0, 0, false, 5},
         },
+        // clang-format off
         {"Triangle", "-50", "+90", "0.70", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1",
          "", "90", "30", "", "+0", "+40", "0", "50: 50", "", "+0", FXLfoTypeNames[0], "+0", "",
+        // clang-format on
          "+0"}};
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
@@ -79,9 +81,11 @@ TEST_F(PhaserModules, RandomPhaserDefaultBlock)
             {15, 25 << 4, 0, false},
             {12, 0, 0, false, 6},
         },
+        // clang-format off
         {"Step-Sin", "+180", "0.20", "", "+0.00", "5.00", "+0.00", "Off", "MIDI",
          FXNoteLengthNames[8], "x1", FXNoteLengthNames[2], "x1", "", "90", "30", "-75", "0",
          "-50: 50", "", "+0", FXLfoTypeNames[0], "+0", "", "+0"}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -213,6 +217,7 @@ TEST_F(PhaserModules, RandomPhaserWaveformsOneAtATime)
 TEST_F(PhaserModules, EnvPhaserPairs)
 {
     Load(37, 0);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"D-mod", 4, 1,
          {At(0, 11, {1932735279}), At(0, 7, {0}), At(0, 9, {966367641}), At(0, 12, {1803886260}),
@@ -224,6 +229,7 @@ TEST_F(PhaserModules, EnvPhaserPairs)
         {"EG decay 0", 7, 0, {At(0, 2, {FS - 10001})}},
         {"resonance +100", 8, 100, {At(0, 13, {FS})}},
     };
+    // clang-format on
     ExpectSets(0, rows);
     EXPECT_EQ(Text(0, 4, 1), "D-mod");
     EXPECT_EQ(Text(0, 7, 99), "100");

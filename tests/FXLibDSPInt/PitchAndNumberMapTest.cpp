@@ -119,6 +119,7 @@ TEST(FXPitchTest, TableAndSteps)
         const char* name;
         int32_t mode, semis, cents, step;
     };
+    // clang-format off
     const Row rows[] = {
         {"no shift", 0, 0, 0, 0},
         {"+12 slow, truncated", 0, 12, 0, -262143},
@@ -131,6 +132,7 @@ TEST(FXPitchTest, TableAndSteps)
          (50 * 117704 / 100) * 256 / 1024},
         {"-24 fine -100 stays at -24", 2, -24, -100, 1572863},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(FXPitchStepCoef(row.mode, row.semis, row.cents), row.step);

@@ -88,8 +88,10 @@ TEST_F(PitchShifterModules, PitchShifterBPMDefaultBlock)
         {{1, FXCalcWetGain(50)}, {2, FXCalcDryGain(50)}, {4, 0}, {6, 0}, {7, 131071},
          {9, 16384}, {10, 0x40000000}, {11, 24000}, {12, 0}, {13, 0}},
         {},
+        // clang-format off
         {"Slow", "-12", "", "+0", "+0", "+0", "", "Pre", "+0", "0", "", "+0", "50: 50", "", "+0",
          "MIDI", kQuarter, "x1", "----"}};
+        // clang-format on
     d.loadedValues = {{6, 1}};
     for (int16_t slot : kSlots) {
         CheckDefaultBlock(d, slot);
@@ -202,13 +204,17 @@ ModuleDefaults StereoDefaults(int32_t type, const std::vector<std::string>& text
 TEST_F(PitchShifterModules, StereoDefaultBlocks)
 {
     const ModuleDefaults plain = fxtest::With(
+        // clang-format off
         StereoDefaults(162, {"", "+0", "Slow", "Normal", "+7", "", "+0", "+0", "+0", "0", "0",
                              "Pre", "+0", "0", "+60", "50: 50", "", "+0"}),
+        // clang-format on
         {{3, 0}, {21, 0}});
     ModuleDefaults bpm = fxtest::With(
+        // clang-format off
         StereoDefaults(163, {"", "+0", "Slow", "Normal", "+7", "", "+0", "+0", "+0", "----",
                              "----", "Pre", "+0", "0", "+60", "50: 50", "", "+0",
                              "MIDI", kQuarter, kQuarter, "x1", "x1", ""}),
+        // clang-format on
         {{3, 24000}, {21, 24000}});
     // The BPM's "MIDI" raises the host flag while the block loads.
     bpm.loadedValues = {{23, 1}};
@@ -320,8 +326,10 @@ TEST_F(PitchShifterModules, PitchModDefaultBlock)
          {5, 0}, {6, FS}, {8, 0x7fffff}, {9, 0}, {10, 0}, {11, 0x3fffff}, {12, 0},
          {13, 0x3fffff}, {14, FXCalcWetGain(100)}, {15, FXCalcDryGain(100)}, {19, 0, true}},
         {{92, 0xfc00, 0}, {94, 0xfc00, 0}, {0, 0, 0x19 << 8, false}, {1, 0, 0, false, 3}},
+        // clang-format off
         {"-5", "Square", "1.00", "", "+0.00", "Off", "MIDI", kQuarter, "x1", "", "-5", "", "+0", "L",
          "Wet", "", "+0", "Individual", "+0"}};
+        // clang-format on
     EXPECT_EQ(minus5, 1556480);
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }

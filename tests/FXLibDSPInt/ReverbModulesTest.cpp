@@ -89,11 +89,13 @@ TEST_F(ReverbModules, DefaultBlocks)
         char time[32];
         std::snprintf(time, sizeof time, "%d.%d", r.timeDefault / 10, r.timeDefault % 10);
         const std::vector<std::string> texts =
+            // clang-format off
             r.hall ? std::vector<std::string>{time, std::to_string(r.dampDefault), "60", "20", "100",
                                               "+0.0", "+0.0", "20: 80", "", "+0", "Low", "High"}
                    : std::vector<std::string>{time, std::to_string(r.dampDefault), "10", "0", "50",
                                               "80", "100", "+0.0", "+0.0", "30: 70", "", "+0",
                                               "Low", "High"};
+            // clang-format on
         for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock({r.type, words, {}, texts}, slot);
     }
 }
@@ -188,9 +190,11 @@ constexpr int32_t kTaps32[32] = {665,   1300,  1930,  2614,  3178,  3866,  4685,
                                  6507,  7746,  9053,  10410, 11858, 13323, 14644, 16010,
                                  17334, 18838, 20181, 21430, 22980, 24218, 25470, 26682,
                                  27790, 28914, 29864, 30513, 31100, 31729, 32296, 32767};
+// clang-format off
 constexpr int32_t kSharp[16] = {29268,  29268, 29268,  -29427, 29427, -29586, -29586, 29586,
                                 -29745, 29745, -29745, 30222,  -30222, -30541, -31336, -32767};
 constexpr int32_t kReverse[16] = {1066,   1981,  3048,  -4419, 6248,   -8230,  -10668, 14021,
+// clang-format on
                                   -18289, 23775, 29110, 31851, -32735, -32767, -32005, -26671};
 
 // The tap words from `first` and the four length words from `length` for
@@ -334,8 +338,10 @@ TEST_P(Reverb2Defaults, DefaultBlock)
                              {23, FXCalcWetGain(r.wetDry)}, {22, FXCalcDryGain(r.wetDry)}},
                             {{91, 0xfc00, 0}, {93, 0xfc00, 0}},
                             {std::to_string(r.time), std::to_string(r.highDamp),
+                             // clang-format off
                              std::to_string(r.lowDamp), "0",
                              std::to_string(r.wetDry) + ": " + std::to_string(100 - r.wetDry), "",
+                             // clang-format on
                              "+0"}};
         for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
     }

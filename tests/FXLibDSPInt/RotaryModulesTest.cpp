@@ -87,13 +87,16 @@ TEST_F(RotaryModules, RotarySpeakerDefaultBlock)
             {36, 0, true}, {37, 0x8000, true}, {44, 112}, {45, 144}, {47, 128},
         },
         {{101, 0, 9}, {102, 0, 9}, {104, 0, 9}},
+        // clang-format off
         {"Rotate", "", "Moment", "Slow", "", "Toggle", "", "50", "1.00", "52", "1.00", "50", "50",
          "50", "Wet", "", "+0"}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(RotaryModules, RotarySpeakerODDefaultBlock)
 {
+    // clang-format off
     std::vector<fxtest::WordExpectation> words = {
         {93, 0},
         {86, 48318382},                        // 30 x 30 x 2^29 / 10000
@@ -110,6 +113,7 @@ TEST_F(RotaryModules, RotarySpeakerODDefaultBlock)
         {79, FXCalcWetGain(100)}, {80, FXCalcDryGain(100)},
         {57, 0, true}, {58, 0x8000, true},
     };
+    // clang-format on
     const std::vector<int32_t> tone = ToneWords(5);
     for (int32_t i = 0; i < 5; ++i) words.push_back({88 + i, tone[static_cast<size_t>(i)]});
     for (int32_t i = 0; i < 16; ++i) {
@@ -119,9 +123,11 @@ TEST_F(RotaryModules, RotarySpeakerODDefaultBlock)
     // Entries 228-231 lie beyond the image: no program entry changes, even
     // in DSP slots 5 and 6.
     const ModuleDefaults d{164, words, {},
+                           // clang-format off
                            {"Off", "", "Moment", "30", "30", "5", "On", "Rotate", "", "Moment",
                             "Slow", "", "Toggle", "", "50", "1.00", "52", "1.00", "50", "50", "50",
                             "Wet", "", "+0"}};
+                           // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -148,6 +154,7 @@ TEST_F(RotaryModules, OrganDefaultBlock)
 TEST_F(RotaryModules, RotarySpeakerSpeedWordsInOrder)
 {
     Load(54, 0);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"stop: the stop scales, speeds 0", 0, 1,
          {At(0, 27, {52 << 8}), At(0, 25, {195 << 8}), At(0, 26, {0}), At(0, 24, {0})}},
@@ -169,6 +176,7 @@ TEST_F(RotaryModules, RotarySpeakerSpeedWordsInOrder)
           At(0, 31, {FS - 0x7b000000}), At(0, 34, {0x46000000}), At(0, 33, {FS - 0x46000000})}},
         {"wet 50", 14, 50, {At(0, 56, {1073741823})}},
     };
+    // clang-format on
     ExpectSets(0, rows);
     EXPECT_EQ(Text(0, 0, 1), "Stop");
     EXPECT_EQ(Text(0, 3, 1), "Fast");
@@ -264,6 +272,7 @@ TEST(RotarySwitchSlots, SlotEightAndNoSlot)
 TEST_F(RotaryModules, RotarySpeakerODWords)
 {
     Load(164, 2);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"fast: mode word 0x2300 first", 10, 1,
          {At(2, 39, {0x2300}), At(2, 38, {kRotorSlowAccel}), At(2, 36, {kHornSlowAccel}),
@@ -289,6 +298,7 @@ TEST_F(RotaryModules, RotarySpeakerODWords)
          {At(2, 47, {1031798784}), At(2, 46, {FS - 1031798784}), At(2, 55, {1174405120}),
           At(2, 54, {FS - 1174405120}), At(2, 45, {0})}},
     };
+    // clang-format on
     ExpectSets(2, rows);
     EXPECT_EQ(Text(2, 0, 1), "On");
     EXPECT_EQ(Text(2, 0, 0), "Off");
@@ -330,6 +340,7 @@ TEST_F(RotaryModules, OrganCustomWriters)
     Load(53, 3);
     ASSERT_TRUE(Set(3, 5, 50));  // preset mode: custom mix stored only
     EXPECT_TRUE(Transfers().empty());
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"custom mode: mix, depth, speed", 1, 1,
          {At(3, 2, {1905891736}), At(3, 3, {0x3fffffff}), At(3, 6, {-503316}),
@@ -347,6 +358,7 @@ TEST_F(RotaryModules, OrganCustomWriters)
           At(3, 7, {-377487}), At(3, 5, {20})}},
         {"custom depth stored only", 8, 75, {}},
     };
+    // clang-format on
     ExpectSets(3, rows);
     const char* const presets[] = {"V1", "C1", "V2", "C2", "V3", "C3"};
     for (int32_t v = 0; v < 6; ++v) EXPECT_EQ(Text(3, 2, v), presets[v]);

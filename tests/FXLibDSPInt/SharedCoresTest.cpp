@@ -437,8 +437,10 @@ FX_PARAM(tTimeR, "Times:",      u16, 9,  4, 6,  1,    32,    1,     2, 0x8022, F
 FX_PARAM(tAdjR,  "Adjust [%]:", s16, 10, 2, 10, -250, 250,   0,     4, 0x8026, FXTextFormat("%+d"), FXDefaultParamHandler);
 FX_PARAM(tFreq,  "LFO Frequency [Hz]:", u16, 12, 0, 8, 1, 230, 100, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXDefaultParamHandler);
 // clang-format on
+// clang-format off
 constexpr const FXParamDesc* kTempoParams[] = {&tBpm,   &tHost, &tNoteL, &tTimeL, &tAdjL,
                                                &tSync,  &tNoteR, &tTimeR, &tAdjR, &tFreq};
+// clang-format on
 constexpr int32_t kTempoWords[24] = {};
 const FXEffectDesc kTempoEffect =
     FXMakeEffectDesc("Test Tempo", __FILE__, kTempoParams, std::size(kTempoParams), kTempoWords,

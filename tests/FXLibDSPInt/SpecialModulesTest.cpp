@@ -46,6 +46,7 @@ TEST(KeyFollow, RatesWithFineTuning)
         const char* name;
         int32_t note, fine, rate;
     };
+    // clang-format off
     const Row rows[] = {
         {"note 45", 45, 0, 9842176},
         {"halfway to 46", 45, 50, 10134784},  // (T9 + T10) / 256
@@ -55,6 +56,7 @@ TEST(KeyFollow, RatesWithFineTuning)
         {"note 127", 127, 0, 1122369536},
         {"note 128 up by a note", 128, 100, 1259798528},
     };
+    // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(FXKeyFollowRate(r.note, r.fine), r.rate);
@@ -112,10 +114,12 @@ TEST_F(SpecialModules, SubOscillatorKeyFollowAndFixedRates)
         {"fixed 10 Hz", 4, 20, {At(0, 2, {FXCalcRateCoef(1000) / 256})}},
     };
     ExpectSets(0, sets);
+    // clang-format off
     const std::vector<TypedCase> typed = {
         {"12", 1, -12}, {"-5", 1, -5}, {"0", 1, 0}, {"49", 1, std::nullopt},
         {"50.5", 4, 101}, {"10", 4, 20}, {"9.5", 4, std::nullopt},
     };
+    // clang-format on
     ExpectTyped(0, typed);
     EXPECT_EQ(Text(0, 4, 101), "50.5");
     EXPECT_EQ(Text(0, 0, 1), "Fixed");
@@ -135,9 +139,11 @@ TEST_F(SpecialModules, DecimatorDefaultBlock)
          {6, FS}, {7, FXCalcWetGain(100)}, {8, FXCalcDryGain(100)},
          {14, FXCalcRateCoef(FXLfoIndexToFreq(10))}, {15, 0}},
         entries,
+        // clang-format off
         {"On", "12.00k", "", "+0", "58", "24", "100", "", "+0", "Wet", "", "+0", "0.20", "",
          "+0.00", "0", "", "+0", FXLfoTypeNames[0], "+0", "Off", "MIDI", FXNoteLengthNames[9],
          "x1", ""}};
+        // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -153,11 +159,13 @@ TEST_F(SpecialModules, DecimatorWordsAndTexts)
         {"depth 100", 15, 100, {At(2, 15, {FXCalcDepthCoef(100)})}},
     };
     ExpectSets(2, rows);
+    // clang-format off
     const std::vector<TypedCase> typed = {
         {"12", 1, 120},  {"12000", 1, 120}, {"1", 1, 10},       {"48", 1, 480},
         {"1.2", 3, 6},   {"1200", 3, 6},    {"-1.2", 3, -6},    {"-48", 3, -240},
         {"-48000", 3, -240}, {"0.5", 1, std::nullopt},
     };
+    // clang-format on
     ExpectTyped(2, typed);
     EXPECT_EQ(Text(2, 1, 120), "12.00k");
     EXPECT_EQ(Text(2, 1, 9), "900");
@@ -227,6 +235,7 @@ TEST_F(SpecialModules, AnalogRecordDefaultBlock)
 TEST_F(SpecialModules, AnalogRecordWords)
 {
     Load(17, 0);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"flutter 0", 1, 0, {At(0, 6, {0}), At(0, 16, {0x7fffff}), At(0, 17, {0})}},
         {"flutter 20", 1, 20,
@@ -245,11 +254,14 @@ TEST_F(SpecialModules, AnalogRecordWords)
         {"cutoff 800 Hz: type 1", 11, 5, {At(0, 11, PreBand(5, 50, -36, 1))}},
         {"cutoff 4.9 kHz: type 3", 11, 46, {At(0, 11, PreBand(46, 50, -36, 3))}},
     };
+    // clang-format on
     ExpectSets(0, rows);
+    // clang-format off
     const std::vector<TypedCase> typed = {
         {"1.2", 11, 9}, {"1200", 11, 9}, {"0.3", 11, 0}, {"10", 11, 97}, {"10000", 11, 97},
         {"4.5", 12, 40}, {"-18", 13, -36}, {"0.2", 11, std::nullopt},
     };
+    // clang-format on
     ExpectTyped(0, typed);
     EXPECT_EQ(Text(0, 0, 2), "78");
     EXPECT_EQ(Text(0, 0, 1), "45");
@@ -286,9 +298,11 @@ TEST_F(SpecialModules, RingModulatorDefaultBlock)
         {{0, 1503238552}, {1, 107347968}, {4, fxtest::LfoRateWord(25)}, {5, 0}, {7, FXCalcWetGain(100)},
          {8, FXCalcDryGain(100)}, {17, 0}},
         {{49, 0xfc00, 0}, {51, 0xfc00, 0}, {12, 0, 25 << 8, false}, {13, 0, 0, false, 4}},
+        // clang-format off
         {"70", "Fixed", "1.20k", "", "+920", "+12", "", "+0", "0.50", "", "+5.00", "Off", "MIDI",
          FXNoteLengthNames[6], "x1", "", "0", "", "+100", "Wet", "", "+0", FXLfoTypeNames[0],
          "+0", "0"}};
+        // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -307,11 +321,13 @@ TEST_F(SpecialModules, RingModulatorFrequencies)
         {"fixed again", 1, 0, {At(0, 1, {107347968})}},
     };
     ExpectSets(0, rows);
+    // clang-format off
     const std::vector<TypedCase> typed = {
         {"1200", 2, 120},  {"12000", 2, 228}, {"1.2", 2, 1},    {"19", 2, 19},
         {"20", 2, 20},     {"990", 2, 117},   {"920", 4, 55},   {"-920", 4, -55},
         {"-12000", 4, -114}, {"13000", 2, std::nullopt},
     };
+    // clang-format on
     ExpectTyped(0, typed);
     EXPECT_EQ(Text(0, 2, 228), "12.00k");
     EXPECT_EQ(Text(0, 2, 19), "19");
@@ -400,12 +416,14 @@ TEST(OwnCodeModules, OnlyStoredValuesKeepTheDefaultHandler)
         int32_t type;
         std::vector<std::string> storedLabels;
     };
+    // clang-format off
     const Row rows[] = {
         {0, {}},  {8, {}},   {10, {}},  {11, {}}, {14, {"Note Fine:"}}, {15, {}}, {16, {}},
         {17, {}}, {40, {}},  {41, {"LFO Dmod Sync:"}}, {42, {}}, {43, {}},
         {48, {"Note Offset:", "Note Fine:"}}, {155, {"Damper Depth:"}}, {156, {}}, {172, {}},
         {184, {}}, {192, {}},
     };
+    // clang-format on
     FXBuildEffectIndex();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);

@@ -37,8 +37,10 @@ fxtest::ModuleDefaults Defaults()
                 {26, 0}, {159, 0},
             },
             {{66, 0xfc00, 0}, {98, 0xfc00, 0}},
+            // clang-format off
             {"L/R Mix", "50", "50", "100", "+0.0", "+0.0", "35", "", "+0", "Wet", "", "+0",
              "Low", "High"}};
+            // clang-format on
 }
 
 TEST_F(StereoCompressorModule, DefaultBlockInEveryKindOfSlot)
@@ -67,6 +69,7 @@ TEST_F(StereoCompressorModule, HandlersWriteTheirWords)
 {
     const int16_t s = 2;
     const FXPreEQRow lowMid = FXPreLowEQRow(0, false);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"attack 1", 2, 1, {At(s, 11, {91461328})}},
         {"attack 100", 2, 100, {At(s, 11, {4294967})}},
@@ -82,6 +85,7 @@ TEST_F(StereoCompressorModule, HandlersWriteTheirWords)
         {"a source is only stored", 7, 5, {}},
         {"an amount is only stored", 11, -40, {}},
     };
+    // clang-format on
     Load(kType, s);
     ExpectSets(s, rows);
 }

@@ -79,8 +79,10 @@ TEST_F(StereoDelayModules, CrossDefaultBlocks)
                 {14, 0x7fffff}, {15, 0x7f800000}, {16, 0x7ff80000},
             },
             {{84, 0xfc00, 0}, {86, 0xfc00, 0}},
+            // clang-format off
             {text, text, kWetDry50, "", "+0", "+15", "+15", "", "+0", "+0", "0", "0", "", "+0",
              "+50", "Stereo"}};
+            // clang-format on
         CheckDefaultBlocks(d);
     }
 }
@@ -103,8 +105,10 @@ TEST_F(StereoDelayModules, TempoDefaultBlocks)
                 {14, 0x7fffff}, {15, 0x7f800000}, {16, 0x7ff80000},
             },
             {{84, 0xfc00, 0}, {86, 0xfc00, 0}},
+            // clang-format off
             {"MIDI", "", FXNoteLengthNames[4], "x1", "+0.00", "----", FXNoteLengthNames[2], "x3",
              "+0.00", "----", kWetDry50, "", "+0", "+30", "+15", "", "+0", "+0", "0", "0", "",
+            // clang-format on
              "+0"},
             {{1, 1}}};  // BPM "MIDI" raises the host flag
         CheckDefaultBlocks(d);
@@ -252,19 +256,25 @@ TEST_F(StereoDelayModules, TempoTextsQueueTheirLines)
 {
     Load(65, 0);
     ExpectTexts(0, {
+        // clang-format off
         {"BPM refreshes both lines", 0, 12050, "120.50", {5, 9}},
         {"BPM MIDI", 0, 3999, "MIDI", {5, 9}},
+        // clang-format on
         {"L note", 2, 6, FXNoteLengthNames[6], {5}},
+        // clang-format off
         {"L times", 3, 32, "x32", {5}},
         {"L adjust -2.50", 4, -250, "-2.50", {5}},
         {"L adjust +0.05", 4, 5, "+0.05", {5}},
+        // clang-format on
         {"R note", 6, 1, FXNoteLengthNames[1], {9}},
+        // clang-format off
         {"R times", 7, 1, "x1", {9}},
         {"R adjust 0", 8, 0, "+0.00", {9}},
         {"R adjust +2.50", 8, 250, "+2.50", {9}},
         {"time over L", 5, 0, "----", {}},
         {"time over R", 9, 0, "----", {}},
         {"feedback", 13, -5, "-5", {}},
+        // clang-format on
                    });
     ExpectTyped(0, {{"-1.5", 4, -150},
                     {"2.5", 8, 250},

@@ -57,8 +57,10 @@ TEST_F(TremoloModules, VibratoDefaultBlock)
             {9, 25 << 4, 0, false},
             {89, 0, 0, false, 3},
         },
+        // clang-format off
         {"Sine", "-50", "AUTOFADE", "1.00", "", "+4.00", "Off", "MIDI", FXNoteLengthNames[6],
          "x1", "", "40", "", "+0", "Wet", "", "+0", "", "20", "500", FXLfoTypeNames[0], "+0"}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -90,8 +92,10 @@ TEST_F(TremoloModules, AutoFadeModulationDefaultBlock)
                 {105, 0, 0, false, 6},
                 {10, 0, static_cast<uint32_t>(slot * 80 + 3) << 8, false},
             },
+            // clang-format off
             {"Sine", "-50", "+180", "AUTOFADE", "0.10", "", "+2.40", "400.0", "400.0", "15", "+50",
              "0", "AUTOFADE", "5: 95", "", "+45", "", "20", "500", "+0", FXLfoTypeNames[0]}};
+            // clang-format on
         CheckDefaultBlock(d, slot);
     }
 }
@@ -116,8 +120,10 @@ TEST_F(TremoloModules, TremoloDefaultBlock)
             {113, 0, 1 << 8, false},       // one LFO
             {114, 0, 0, false, 7},         // the LFO's own address
         },
+        // clang-format off
         {"Vintage", "-50", "+90", "6.00", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1",
          "", "40", "", "+0", "Wet", "", "+0", FXLfoTypeNames[0], "+0"}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -136,8 +142,10 @@ TEST_F(TremoloModules, EnvTremoloDefaultBlock)
                                {11, FS},
                            },
                            {{97, 0xfc00, 0}, {105, 0xfc00, 0}},
+                           // clang-format off
                            {"100", "+0", "Triangle", "-50", "+0", "8.00", "-6.00", "60", "+30",
                             "Wet", "", "+0"}};
+                           // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -159,8 +167,10 @@ TEST_F(TremoloModules, AutoPanDefaultBlock)
             {12, 0, 25 << 8, false},
             {13, 0, 0, false, 4},
         },
+        // clang-format off
         {"Sine", "+0", "+90", "1.00", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1", "",
          "100", "", "+0", "Wet", "", "+0", FXLfoTypeNames[0], "+0"}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -187,9 +197,11 @@ TEST_F(TremoloModules, PhaserTremoloDefaultBlock)
             {0, 0, 25 << 8, false},
             {1, 0, 0, false, 0},
         },
+        // clang-format off
         {"Phs - Trml Spin", "+180", "0.50", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1",
          "", "90", "30", "", "+0", "+40", "50: 50", "+50", "100", "", "+0", "Wet", "", "+0",
          FXLfoTypeNames[0], "+0"}};
+        // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -289,6 +301,7 @@ TEST_F(TremoloModules, VibratoModulation)
 TEST_F(TremoloModules, AutoFadeWordsAndModulation)
 {
     Load(39, 0);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"frequency D-mod: no fade", 3, 0, {At(0, 6, {kRate010Hz}), At(0, 17, {0})}},
         {"frequency 1.00 Hz", 4, 50, {At(0, 6, {kRate1Hz}), At(0, 17, {0})}},
@@ -300,6 +313,7 @@ TEST_F(TremoloModules, AutoFadeWordsAndModulation)
         {"rate 100", 17, 100, {At(0, 20, {2516 << 16})}},
         {"fade-in delay 0", 18, 0, {At(0, 16, {0}), At(0, 15, {0})}},
     };
+    // clang-format on
     ExpectSets(0, rows);
     EXPECT_EQ(Text(0, 2, -4), "-180");
     EXPECT_EQ(Text(0, 2, 1), "+45");
@@ -346,6 +360,7 @@ TEST_F(TremoloModules, AutoFadeWordsAndModulation)
 TEST_F(TremoloModules, TremoloWaveformsAndModulation)
 {
     Load(44, 6);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"up", 0, 3, {At(6, 0, {0}), At(6, 1, {0}), At(6, 2, {0}), At(6, 3, {FS}), At(6, 4, {0})}},
         {"down", 0, 4, {At(6, 0, {0}), At(6, 1, {0}), At(6, 2, {0}), At(6, 3, {0}), At(6, 4, {FS})}},
@@ -353,6 +368,7 @@ TEST_F(TremoloModules, TremoloWaveformsAndModulation)
         {"LFO 0.50 Hz", 3, 25, {At(6, 7, {kRate050Hz})}},
         {"wet 50", 14, 50, {At(6, 9, {1073741823})}},
     };
+    // clang-format on
     ExpectSets(6, rows);
     const char* const names[] = {"Triangle", "Sine", "Vintage", "Up", "Down"};
     for (int32_t v = 0; v < 5; ++v) EXPECT_EQ(Text(6, 0, v), names[v]);
@@ -377,6 +393,7 @@ TEST_F(TremoloModules, TremoloWaveformsAndModulation)
 TEST_F(TremoloModules, EnvTremoloWords)
 {
     Load(45, 0);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"vintage: the waveform words one at a time", 2, 2,
          {At(0, 0, {0}), At(0, 1, {0}), At(0, 2, {FS})}},
@@ -387,6 +404,7 @@ TEST_F(TremoloModules, EnvTremoloWords)
         {"envelope shape -100", 1, -100, {At(0, 10, {-FS})}},
         {"wet 0", 9, 0, {At(0, 11, {0})}},
     };
+    // clang-format on
     ExpectSets(0, rows);
     EXPECT_EQ(Text(0, 2, 1), "Sine");
     ExpectTyped(0, {{"-6", 6, -85}, {"1", 6, 25}});
@@ -458,6 +476,7 @@ TEST_F(TremoloModules, PhaserTremoloTypePhase)
 TEST_F(TremoloModules, PhaserTremoloWordsAndTexts)
 {
     Load(47, 0);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"depth 50: 2 x 50", 11, 50, {At(0, 5, {FXCalcDepthCoef(100)})}},
         {"resonance -50", 14, -50, {At(0, 6, {-FS})}},
@@ -468,11 +487,13 @@ TEST_F(TremoloModules, PhaserTremoloWordsAndTexts)
         {"tremolo depth 0", 17, 0, {At(0, 10, {0})}},
         {"manual 100", 10, 100, {At(0, 4, {FS})}},
     };
+    // clang-format on
     ExpectSets(0, rows);
     struct TextRow {
         int32_t param, value;
         const char* text;
     };
+    // clang-format off
     const TextRow texts[] = {
         {15, -25, "-50: 50"}, {15, 0, "Dry"},    {15, 50, "Wet"},   {15, -50, "-Wet"},
         {15, 10, "20: 80"},   {15, -40, "-80: 20"}, {11, 15, "30"},  {17, 50, "100"},
@@ -480,6 +501,7 @@ TEST_F(TremoloModules, PhaserTremoloWordsAndTexts)
         {1, -2, "-180"},      {1, 1, "+90"},     {0, 0, "Phs - Trml"}, {0, 5, "Phs LR - Trml LR"},
         {0, 3, "Phs LR - Trml"}, {0, 4, "Phs LR - Trml Spin"}, {0, 2, "Phs - Trml LR"},
     };
+    // clang-format on
     for (const TextRow& t : texts) {
         SCOPED_TRACE(t.text);
         EXPECT_EQ(Text(0, t.param, t.value), t.text);

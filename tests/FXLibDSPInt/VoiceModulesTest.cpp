@@ -75,6 +75,7 @@ TEST_F(VoiceModules, VocoderWords)
     plus1.erase(plus1.begin(), plus1.begin() + 3);
     plus1.insert(plus1.end(), {1837 * 256, -22174 * 256, 12711 * 256});
     plus1[0] = 89 * 256, plus1[1] = -32577 * 256, plus1[2] = 16206 * 256;
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"high gain 12: the top band at 0 dB", 8, 12, {At(2, 42, ramp(12, 6, false))}},
         {"low gain 12: the bottom band at 0 dB", 7, 12, {At(2, 36, ramp(12, 5, true))}},
@@ -95,6 +96,7 @@ TEST_F(VoiceModules, VocoderWords)
         {"formant +1", 2, 1, {At(2, 64, plus1)}},
         {"formant 0", 2, 0, {At(2, 64, Row0Words())}},
     };
+    // clang-format on
     ExpectSets(2, rows);
     EXPECT_EQ(FXDecibelTable[0] * 256, 0x7fffff00);
 }
@@ -149,9 +151,11 @@ TEST_F(VoiceModules, TalkingModulatorDefaultBlock)
                       {29, FXCalcWetGain(100)}, {30, FXCalcDryGain(100)}},
                      {{103, 0xfc00, 0}, {105, 0xfc00, 0}, {0, 0, 25 << 8, false},
                       {1, 0, 0, false, 36}},
+                     // clang-format off
                      {"D-mod", "Center", "", "0.50", "", "+0.00", "Off", "MIDI",
                       FXNoteLengthNames[6], "x1", "", "I", "A", "U", "+0", "50", "Wet", "", "+0",
                       FXLfoTypeNames[0], "+0"}};
+                     // clang-format on
     d = With(d, Consecutive(16, Vowel(kFI, kWI, 0, 50)));
     d = With(d, Consecutive(8, Vowel(kFA, kWA, 0, 50)));
     d = With(d, Consecutive(0, Vowel(kFU, kWU, 0, 50)));
@@ -161,6 +165,7 @@ TEST_F(VoiceModules, TalkingModulatorDefaultBlock)
 TEST_F(VoiceModules, TalkingModulatorWords)
 {
     Load(15, 0);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"voice top O", 11, 4, {At(0, 16, Vowel(kFO, kWO, 0, 50))}},
         {"shift +100: all three voices", 14, 100,
@@ -175,6 +180,7 @@ TEST_F(VoiceModules, TalkingModulatorWords)
         {"manual 100", 1, 100, {At(0, 28, {0x40000000})}},
         {"manual 0", 1, 0, {At(0, 28, {0})}},
     };
+    // clang-format on
     ExpectSets(0, rows);
     EXPECT_EQ(Text(0, 1, 100), "Top");
     EXPECT_EQ(Text(0, 1, 0), "Bottom");

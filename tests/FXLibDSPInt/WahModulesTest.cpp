@@ -62,9 +62,11 @@ TEST_F(WahModules, StereoWahDefaultBlock)
                      {{67, 0xfc00, 0}, {69, 0xfc00, 0},
                       {0, 0, 25 << 8, false},      // 25 LFO words, bits 8-12 of the lower part
                       {1, 0, 0, false, 11}},       // "Individual": the LFO at word 11
+                     // clang-format off
                      {"5", "35", "Auto", "", "100", "100", "+0", "0.50", "", "+0.00", "Off",
                       "MIDI", FXNoteLengthNames[6], "x1", "", "70", "On", "Wet", "", "+0",
                       FXLfoTypeNames[0], "+0", "100", "", "+0"}};
+                     // clang-format on
     d = With(d, Consecutive(0, WahRange(5, 35, 0)));
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
@@ -176,15 +178,18 @@ TEST_F(WahModules, VintageWahDefaultBlock)
          {8, 0x40000000}, {9, 0}, {10, 0}, {11, FS}, {12, -FS},
          {13, 2144960511}, {14, 2147065987}, {15, 429496729}, {16, fxtest::LfoRateWordQ8(25)}},
         entries,
+        // clang-format off
         {"Preset", "7", "36", "90", "67", "-100", "Off", "Auto", "20", "", "75", "100",
          FXLfoTypeNames[0], "+0", "0.50", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1",
          "100", "", "+0", "Wet", "", "+0", ""}};
+        // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(WahModules, VintageWahWords)
 {
     Load(11, 0);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"custom ranges", 0, 1,
          {At(0, 4, {2142221026}), At(0, 6, {2008325501 - 2142221026}), At(0, 5, {2126007534}),
@@ -204,6 +209,7 @@ TEST_F(WahModules, VintageWahWords)
         {"shape +1", 5, 1, {At(0, 12, {21474836})}},
         {"output level 0", 21, 0, {At(0, 3, {0})}},
     };
+    // clang-format on
     ExpectSets(0, rows);
 }
 
@@ -250,6 +256,7 @@ TEST_F(WahModules, ZebWahDefaultBlock)
 TEST_F(WahModules, ZebWahWordsAndTexts)
 {
     Load(172, 0);
+    // clang-format off
     const std::vector<SetCase> rows = {
         {"model W236", 0, 0,
          {At(0, 0, {0x6f132500}), At(0, 1, {0x7f316800}), At(0, 2, {0x0080aea8}),
@@ -264,6 +271,7 @@ TEST_F(WahModules, ZebWahWordsAndTexts)
         {"pedal mode", 3, 0, {At(0, 19, {0}), At(0, 20, {0x40000000})}},
         {"polarity up in Pedal mode", 7, 0, {At(0, 19, {0}), At(0, 21, {0})}},
     };
+    // clang-format on
     ExpectSets(0, rows);
 
     const std::vector<TypedCase> typed = {

@@ -171,12 +171,14 @@ TEST_F(OverdriveWords, SweepOutputAndWetModulation)
         const char* name;
         int32_t range, value, expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"up from 0", 10, 0, 0},        {"up to the top", 10, 127, FS},
         {"value over 127", 10, 200, FS}, {"up, middle", 10, 64, 1619034109},
         {"down from the top", -10, 0, FS}, {"down to 0", -10, 127, 0},
         {"down half, middle", -5, 64, 1874804219}, {"negative value", 10, -20, 0},
     };
+    // clang-format on
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         SetP(3, row.range);
@@ -377,6 +379,7 @@ TEST_F(OverdriveWords, TypedTexts)
 TEST(OverdriveTexts, CutoffsAndDriveMode)
 {
     fxtest::CheckFormats({
+        // clang-format off
         {FXFormatODLowCutoff, 0, "20"},      {FXFormatODLowCutoff, 4, "100"},
         {FXFormatODLowCutoff, 49, "1.00k"},  {FXFormatODMid1Cutoff, 1, "300"},
         {FXFormatODMid1Cutoff, 27, "2.90k"}, {FXFormatODMid1Cutoff, 28, "3.00k"},
@@ -385,6 +388,7 @@ TEST(OverdriveTexts, CutoffsAndDriveMode)
         {FXFormatODMid2Cutoff, 24, "4.80k"}, {FXFormatODMid2Cutoff, 25, "5.00k"},
         {FXFormatODMid2Cutoff, 55, "20.00k"}, {FXFormatDriveModeHiGain, 0, "Overdrive"},
         {FXFormatDriveModeHiGain, 1, "Hi-Gain"},
+        // clang-format on
     });
 }
 

@@ -71,6 +71,7 @@ TEST(ReportColumnMapTest, ShowAndHide)
         int sortAfter;
         bool sortHidden;
     };
+    // clang-format off
     const Row rows[] = {
         {"hide the middle field; the sort column after it moves down", {1, 3, 5}, 2, kHide, 3,
          CReportColumnMap::kChanged, 1, {1, 5}, 1, false},
@@ -98,6 +99,7 @@ TEST(ReportColumnMapTest, ShowAndHide)
         {"hide a field past the fields", {1, 3}, 0, kHide, 12, CReportColumnMap::kFieldOutOfRange,
          -1, {1, 3}, 0, false},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CReportColumnMap map;
@@ -198,6 +200,7 @@ TEST(ColourValueTest, BothWays)
         SColourRGB colour;
         uint32_t written;
     };
+    // clang-format off
     const Row rows[] = {
         {"white", {255, 255, 255}, 0x02FFFFFFu},
         {"black", {0, 0, 0}, 0x02000000u},
@@ -206,6 +209,7 @@ TEST(ColourValueTest, BothWays)
         {"blue", {0, 0, 255}, 0x02FF0000u},
         {"grey C0", {0xC0, 0xC0, 0xC0}, 0x02C0C0C0u},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(EncodeColourValue(row.colour), row.written);

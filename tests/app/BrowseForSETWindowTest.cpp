@@ -28,12 +28,14 @@ std::string SaveNativeScreenshot(void* widget, const std::string& name)
     using FromWindow = void* (*)(void*, int, int, int, int);
     using Save = int (*)(void*, const char*, const char*, void**, ...);
     using Unref = void (*)(void*);
+    // clang-format off
     const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
     const auto extents = reinterpret_cast<Extents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
     const auto root = reinterpret_cast<Root>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
     const auto fromWindow = reinterpret_cast<FromWindow>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
     const auto save = reinterpret_cast<Save>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_save"));
     const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    // clang-format on
     if (!widget || !windowOf || !extents || !root || !fromWindow || !save || !unref || !windowOf(widget))
         return {};
     SRect area{0, 0, 0, 0};
@@ -45,8 +47,10 @@ std::string SaveNativeScreenshot(void* widget, const std::string& name)
         return {};
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::create_directories("screenshots");
+    // clang-format off
     const std::string path = std::string("screenshots/") + (test ? test->name() : "test") + "-" + name + ".png";
     const bool saved = save(pixbuf, path.c_str(), "png", nullptr, nullptr) != 0;
+    // clang-format on
     unref(pixbuf);
     return saved ? path : std::string();
 }
@@ -80,6 +84,7 @@ TEST(BrowseForSETTest, LoopRefusesFoldersWithoutTheExtension)
         const char* path;
         size_t warnings;
     };
+    // clang-format off
     const Row rows[] = {
         {"lower case accepted", {"/m/MyBackup.set"}, wxID_OK, "/m/MyBackup.set", 0},
         {"upper case accepted", {"/m/B.SET"}, wxID_OK, "/m/B.SET", 0},
@@ -88,6 +93,7 @@ TEST(BrowseForSETTest, LoopRefusesFoldersWithoutTheExtension)
         {"a folder named SET alone", {"/m/SET", nullptr}, wxID_CANCEL, "", 1},
         {"cancelled at once", {nullptr}, wxID_CANCEL, "", 0},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         size_t next = 0;

@@ -305,41 +305,55 @@ void ExpectMenu(wxMenu* menu, const std::vector<SExpectedItem>& expected)
 TEST_F(CommandsTest, ContextMenusFollowTheirTables)
 {
     ExpectMenu(frame->GetContextMenu(EContextMenu::DataList), {
+                                                        // clang-format off
                                                         {10101, "&Edit", 0},
                                                         {5117, "New Entry", 0},
                                                         {10102, "Style\tCtrl+N", 5117},
                                                         {10103, "MIDI\tCtrl+Shift+N", 5117},
                                                         {10104, "MP3\tAlt+N", 5117},
+                                                        // clang-format on
                                                         {0, nullptr, 0},
+                                                        // clang-format off
                                                         {10105, "Cut\tCtrl+X", 0},
                                                         {10106, "Copy\tCtrl+C", 0},
                                                         {10107, "Paste\tCtrl+V", 0},
                                                         {10108, "Delete\tDel", 0},
                                                         {10109, "Select All\tCtrl+A", 0},
+                                                        // clang-format on
                                                     });
     ExpectMenu(frame->GetContextMenu(EContextMenu::ListsList), {
+                                                         // clang-format off
                                                          {10201, "&Edit", 0},
                                                          {10202, "New List\tCtrl+L", 0},
                                                          {10203, "Delete\tDel", 0},
+                                                         // clang-format on
                                                          {0, nullptr, 0},
+                                                         // clang-format off
                                                          {10204, "Move &Up\tCtrl+Up", 0},
                                                          {10205, "Move &Down\tCtrl+Down", 0},
+                                                         // clang-format on
                                                      });
     ExpectMenu(frame->GetContextMenu(EContextMenu::CurrentList), {
+                                                           // clang-format off
                                                            {10301, "&Edit", 0},
                                                            {5117, "New Entry", 0},
                                                            {10302, "Style\tCtrl+N", 5117},
                                                            {10303, "MIDI\tCtrl+Shift+N", 5117},
                                                            {10304, "MP3\tAlt+N", 5117},
+                                                           // clang-format on
                                                            {0, nullptr, 0},
+                                                           // clang-format off
                                                            {10305, "Cut\tCtrl+X", 0},
                                                            {10306, "Copy\tCtrl+C", 0},
                                                            {10307, "Paste\tCtrl+V", 0},
                                                            {10308, "Delete\tDel", 0},
                                                            {10309, "Select All\tCtrl+A", 0},
+                                                           // clang-format on
                                                            {0, nullptr, 0},
+                                                           // clang-format off
                                                            {10310, "Move &Up\tCtrl+Up", 0},
                                                            {10311, "Move &Down\tCtrl+Down", 0},
+                                                           // clang-format on
                                                        });
     // Each build is a new menu the caller owns.
     std::unique_ptr<wxMenu> again(frame->BuildListsMenu());
@@ -369,6 +383,7 @@ TEST_F(CommandsTest, EditMenuStatesPerFocusSelectionAndClipboard)
         // Cut, Copy, Paste, Delete, Move Up, Move Down
         bool cut, copy, paste, del, up, down;
     };
+    // clang-format off
     const Row rows[] = {
         {"data, one selected", Data, {0}, {}, {}, false, true, true, false, true, false, false},
         {"data rows window, two", DataRows, {0, 2}, {}, {}, true, true, true, true, true, false, false},
@@ -381,6 +396,7 @@ TEST_F(CommandsTest, EditMenuStatesPerFocusSelectionAndClipboard)
         {"a button", Other, {0}, {0}, {0}, true, false, false, true, false, false, false},
         {"no focus", None, {0}, {0}, {0}, false, false, false, false, false, false, false},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SelectOnly(data, row.data);
@@ -497,6 +513,7 @@ TEST_F(CommandsTest, AddSongPerConflictAnswerAndNumberClash)
         uint32_t resultNumber;
         size_t bookCount;
     };
+    // clang-format off
     const Row rows[] = {
         {"no conflict", {}, NoClash, false, false, L"New", 50, 3},
         {"no conflict, number taken", {}, ClashWithOther, false, false, L"New", 0, 3},
@@ -518,6 +535,7 @@ TEST_F(CommandsTest, AddSongPerConflictAnswerAndNumberClash)
         {"taken name, then cancel", {{SConflictAnswer::Rename, L"Other", wxID_OK}, {SConflictAnswer::Rename, L"Other", wxID_ABORT}},
          NoClash, true, false, nullptr, 0, 2},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Clear();
@@ -689,6 +707,7 @@ TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
         std::vector<std::wstring> after;
         bool refused = false;  // the dropped data holds nothing the target takes
     };
+    // clang-format off
     const Row rows[] = {
         {"move two rows before a later row", FromCurrent, {1, 2}, 4, wxDragMove, wxDragMove,
          {L"A", L"D", L"B", L"C", L"E"}},
@@ -706,6 +725,7 @@ TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
         {"move from the book copies", FromData, {0}, 0, wxDragMove, wxDragCopy,
          {L"A", L"A", L"B", L"C", L"D", L"E"}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         while (list->GetCount() > 0)

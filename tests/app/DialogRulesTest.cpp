@@ -47,6 +47,7 @@ TEST(RemapEnablesTest, EachChoiceEnablesItsControls)
         SRemapChoices choices;  // style, pad allowed, pad, don't delete, save deleted
         SRemapEnables expected; // style section, delete options, folder, pad section, start
     };
+    // clang-format off
     const Row rows[] = {
         {"nothing checked", {false, true, false, true, false}, {false, false, false, false, false}},
         {"style, no deleting", {true, true, false, true, false}, {true, false, false, false, true}},
@@ -59,6 +60,7 @@ TEST(RemapEnablesTest, EachChoiceEnablesItsControls)
         {"style and pad", {true, true, true, false, true}, {true, true, true, true, true}},
         {"style with pad not allowed", {true, false, true, true, false}, {true, false, false, false, true}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const SRemapEnables got = ComputeRemapEnables(row.choices);

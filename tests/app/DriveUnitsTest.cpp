@@ -36,8 +36,10 @@ TEST(DriveUnitsTest, UnitOfText)
         const wchar_t* text;
         const wchar_t* unit;
     };
+    // clang-format off
     const SRow rows[] = {{L"C: [MYSTICK]", L"[MYSTICK]"}, {L"D:", L"D:"},        {L"[]", L"[]"},
                          {L"stick", L"stick"},            {L"[A]", L"[A]"},      {L"E:\\x", L"E:"},
+    // clang-format on
                          {L"", L""}};
     for (const SRow& row : rows) {
         SCOPED_TRACE(testing::Message() << std::string(row.text, row.text + wcslen(row.text)));

@@ -133,8 +133,10 @@ bool AddTestProduct(const char* name, bool vocal, const char* loader, int chunkV
     xml += std::string("<VOCALPROCESSOR IsPresent='") + (vocal ? "yes" : "no") + "'/>";
     xml += "<VERSION name='v1.0'><CHUNK><INDEX id='0x05' version='1' release='1'/>";
     xml += std::string("<PERFMAN version='2' release='0'") +
+           // clang-format off
            (loader[0] ? std::string(" loader='") + loader + "'" : std::string()) + "/>";
     xml += "<TDSONG version='" + std::to_string(chunkVersion) + "' release='" + std::to_string(chunkRelease) +
+           // clang-format on
            "'/><TDLIST version='0' release='1'/></CHUNK>";
     xml += "<BANK name='User'><TUNEDECK use='yes'><FILE splitInBanks='yes'/>"
            "<SONGS bankFrom='0' bankTo='59' posCount='50'/><LISTS bankFrom='0' bankTo='0' posCount='256'/>"

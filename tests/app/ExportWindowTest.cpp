@@ -242,12 +242,14 @@ TEST_F(ExportTest, OverwriteQuestion)
         bool oldWritten;
         bool otherWritten;
     };
+    // clang-format off
     const Row rows[] = {
         {"Cancel: nothing written", {wxCANCEL}, {existing.string()}, 1, false, false},
         {"No: the file dialog again, then another file", {wxNO}, {existing.string(), other.string()}, 2, false, true},
         {"No, then Cancel in the file dialog", {wxNO}, {existing.string(), ""}, 2, false, false},
         {"Yes: overwritten", {wxYES}, {existing.string()}, 1, true, false},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         { std::ofstream(existing) << "keep"; }
@@ -274,12 +276,14 @@ TEST_F(ExportTest, FailuresAreReported)
         std::vector<int> answers;
         const char* message;
     };
+    // clang-format off
     const Row rows[] = {
         {"the file cannot be created", (folder / "missing" / "out.txt").string(), {wxOK},
          "Error creating output file"},
         // A device that takes no byte: the open succeeds, the writes fail.
         {"the writes fail", "/dev/full", {wxYES, wxOK}, "Error writing output file"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ChooserScript chooser({row.path});

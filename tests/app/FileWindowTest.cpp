@@ -291,6 +291,7 @@ TEST_F(FileWindowTest, OpeningChecksInOrderWithTheirMessages)
         const char* message;  // "" for none
         bool opens;
     };
+    // clang-format off
     const Row rows[] = {
         {"empty file path", true, wxString(), "", false},
         {"lists file", true, Path(demo / "TuneDeck" / "LISTDB.TDL"), "This program can only read .TDD files", false},
@@ -310,6 +311,7 @@ TEST_F(FileWindowTest, OpeningChecksInOrderWithTheirMessages)
         {"SET with a trailing separator", false, Path(demo) + wxS("/"), "", true},
         {"SET without one", false, Path(demo), "", true},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(frame->ClearAll());
@@ -433,6 +435,7 @@ TEST_F(FileWindowTest, NamesFromStyleVoicePresetAndGlobalFolders)
         const wchar_t* preset03;
         const wchar_t* preset05;
     };
+    // clang-format off
     const Row rows[] = {
         {"factory names without name files", false, false, false, false, L"Style 01-01", L"---", L"---"},
         {"style file of the factory bank, lower case folder", true, false, false, false, L"Set Style", L"---",
@@ -441,6 +444,7 @@ TEST_F(FileWindowTest, NamesFromStyleVoicePresetAndGlobalFolders)
         {"empty VOICEPRESET folder, GLOBAL still not read", false, true, false, true, L"Style 01-01", L"---", L"---"},
         {"GLOBAL without VOICEPRESET", false, false, false, true, L"Style 01-01", L"---", L"Global Preset"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove_all(root / "DEMO.SET");
@@ -513,8 +517,10 @@ TEST_F(FileWindowTest, EntriesTheTargetCannotTakeAreListedAndDropped)
 TEST_F(FileWindowTest, DamagedBankFileIsReportedAndItsSaveAsksFirst)
 {
     const fs::path demo = Demo();
+    // clang-format off
     std::ofstream(demo / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", std::ios::binary) << "not a resource file";
     const auto before = Tree(demo / "TuneDeck");
+    // clang-format on
     frame->OpenSET(Path(demo));
     ASSERT_EQ(listBoxes->shown.size(), 1u);
     EXPECT_EQ(listBoxes->shown[0].message, "Some of the TuneDeck data could not be read and is missing:");
@@ -613,8 +619,10 @@ TEST_F(FileWindowTest, RoundTripThroughTheDemoSet)
     EXPECT_EQ(copy.count("TuneDeck/SONGDB.TDD/BANK01.TDD"), 1u);
     EXPECT_EQ(copy.count("TuneDeck/LISTDB.TDL"), 1u);
     for (const auto& file : copy)
+        // clang-format off
         EXPECT_TRUE(file.first.rfind("TuneDeck/", 0) == 0 || file.first == "TuneDeck/") << file.first;
     EXPECT_EQ(frame->GetSetPath(), Path(root / "COPY.SET") + wxS("/"));
+        // clang-format on
     EXPECT_FALSE(frame->IsModified());
 
     ASSERT_TRUE(frame->ClearAll());
@@ -646,6 +654,7 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
         std::set<size_t> failedSaves;  // the steps whose failure fails the save
         std::set<size_t> leftBehind;   // the steps whose failure leaves a folder, reported
     };
+    // clang-format off
     const std::vector<SMode> modes = {
         {false,
          {"make TuneDeck.new", "make SONGDB.TDD", "write .TDD", "write .TDL", "exchange TuneDeck.new",
@@ -658,6 +667,7 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
          {0, 1, 2, 3, 6, 7},
          {8}},
     };
+    // clang-format on
     for (const SMode& mode : modes) {
         SCOPED_TRACE(mode.failExchange ? "two renames" : "one-step swap");
         {
@@ -812,8 +822,10 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
         for (const std::string& copy : c.copies)
             fs::rename(demo / "TuneDeck", demo / copy);
         if (c.incompleteNew)
+            // clang-format off
             fs::create_directories(demo / "TuneDeck.new" / "SONGDB.TDD");
         fs::remove_all(demo / "TuneDeck");
+            // clang-format on
         MessageBoxScript boxes({c.answer, wxOK});
         frame->SetModified(false);
         frame->OpenSET(Path(demo));
@@ -961,8 +973,10 @@ TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
     boxes.Queue(wxOK);
     frame->Command(ID_MENU_NEW);
     ASSERT_EQ(boxes.Asked().size(), 3u);
+    // clang-format off
     EXPECT_EQ(boxes.Asked()[1].message, "Do you want to save?");
     EXPECT_EQ(boxes.Asked()[2].message, "Too many Lists defined: only the first 256 will be saved.");
+    // clang-format on
     EXPECT_EQ(frame->Lists()->GetItemCount(), 257);
     EXPECT_EQ(Entries(), 1u);
     EXPECT_TRUE(frame->IsModified());
@@ -1022,8 +1036,10 @@ TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
         files.push_back(item.path());
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
+    // clang-format off
     const std::string odd = "BANK\xff" "1.TDD";
     const std::string unreadable = "BANK\xfe" "9.TDD";
+    // clang-format on
     fs::rename(files[0], banks / odd);
     std::ofstream(banks / unreadable, std::ios::binary) << "not a resource file";
     std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "mine";
@@ -1062,8 +1078,10 @@ TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
 TEST(SetFolderNames, EveryByteStringRoundTrips)
 {
     const std::vector<std::string> names = {
+        // clang-format off
         "BANK01.TDD", "BANK\xff" "2.TDD", "\xc3\xa9t\xc3\xa9", "\xed\xb2\x80", "\xf0\x9f\x8e\xb5",
         "\xc0\xaf", "\xf4\x90\x80\x80", "\xe2\x82", "\x80\xbf", std::string("\xf4\x80\x81\x81")};
+        // clang-format on
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ToNativeName(FromNativeName(name)), name);

@@ -159,8 +159,10 @@ TEST_F(FilterDialogTest, MeterItemsGiveTheirCodes)
         int item;
         const char* text;
         int code;
+    // clang-format off
     } cases[] = {{0, "---", 0xFF}, {1, "1/4", 0x20}, {4, "4/4", 0x23}, {16, "16/4", 0x2F},
                  {17, "1/8", 0x30}, {35, "3/16", 0x42}, {48, "16/16", 0x4F}};
+    // clang-format on
     TickCheckBox(dialog, frmTDFilter::ID_METER_CHECK);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -231,9 +233,11 @@ TEST_F(FilterDialogTest, ClearAllResetsEveryRow)
 {
     dialog->SetTempoRange(30, 250);
     dialog->AddArtist(L"Abba");
+    // clang-format off
     const int rowBoxes[] = {frmTDFilter::ID_TYPE_CHECK,   frmTDFilter::ID_NAME_CHECK,
                             frmTDFilter::ID_GENRE_CHECK,  frmTDFilter::ID_ARTIST_CHECK,
                             frmTDFilter::ID_METER_CHECK,  frmTDFilter::ID_TEMPO_CHECK};
+    // clang-format on
     for (int id : rowBoxes)
         TickCheckBox(dialog, id);
     Find<wxComboBox>(dialog, frmTDFilter::ID_TYPE_COMBO)->SetSelection(3);

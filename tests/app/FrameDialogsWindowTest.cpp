@@ -382,8 +382,10 @@ TEST_F(FrameDialogsTest, RemapWithValidTablesMovesStyles)
 TEST_F(FrameDialogsTest, UnreadableTableChangesNothingAndSavesNothing)
 {
     SongPtr entry = frame->AddStyle(L"Untouched", 0, 1);
+    // clang-format off
     const fs::path deleted = folder / "OUT.SET";
     ModalActions actions({SetUpRemap({(folder / "missing.txt").string(), true, true, deleted.string()})});
+    // clang-format on
     frame->Command(ID_MENU_SONG_REMAP);
     EXPECT_EQ(entry->GetStyleBank(), 0);
     EXPECT_FALSE(entry->IsModified());

@@ -39,6 +39,7 @@ using Bytes = std::vector<unsigned char>;
 using SongPtr = std::shared_ptr<SingleTDSongStorage>;
 
 // A format-0 MIDI file: tempo 100, meter 3/4, key D major, one note.
+// clang-format off
 const Bytes kMidiFile = {
     'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0x80,  //
     'M', 'T', 'r', 'k', 0, 0, 0, 34,                         //
@@ -49,6 +50,7 @@ const Bytes kMidiFile = {
     0x83, 0x00, 0x80, 0x3C, 0x00,                            //
     0x00, 0xFF, 0x2F, 0x00,                                  //
 };
+// clang-format on
 
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
 {
@@ -228,6 +230,7 @@ TEST_F(ImportTest, EachFileGivesAnEntryWithItsTagsAndUnit)
         return path;
     }();
     const std::wstring rootSong = systemFolder + L"\\Root Song.mid";
+    // clang-format off
     const Row rows[] = {
         {"MP3 named by its title tag, cut to 17, on the labelled medium", L"The Girl From Ipa",
          Lumora::Ordivo::kSongMp3, L"Stan Getz", L"[MUSIC]\\Songs\\tagged.mp3", -1, nullptr, nullptr},
@@ -247,12 +250,15 @@ TEST_F(ImportTest, EachFileGivesAnEntryWithItsTagsAndUnit)
         {"a character above U+FFFF in the file name", L"Smile \uFFFD", Lumora::Ordivo::kSongMidi, L"",
          L"[MUSIC]\\Smile \uFFFD.mid", -1, nullptr, nullptr},
     };
+    // clang-format on
 
     SFileChooserRequest asked;
     SetFileChooserHandler([&](const SFileChooserRequest& request, wxArrayString& out) {
         asked = request;
+        // clang-format off
         out = Paths({music / "Songs" / "tagged.mp3", music / "untitled.MP3", disk / "Midi" / "Waltz.MID",
                      music / "Kara Song.kar", music / "notes.txt", folder / "Root Song.mid", smile});
+        // clang-format on
         return static_cast<int>(wxID_OK);
     });
     frame->Show(true);
@@ -330,10 +336,12 @@ TEST_F(ImportTest, KeepingTheOriginalChangesNothing)
 // renamed in the dialog and added, and the name of a file added before.
 TEST_F(ImportTest, NamesTakenDuringTheImportAreFound)
 {
+    // clang-format off
     const auto music = folder / "media" / "MUSIC";
     const std::vector<std::filesystem::path> files = {music / "a" / "Song.mid", music / "b" / "Song.mid",
                                                       music / "c" / "Song 2.mid", music / "d" / "Fresh.mid",
                                                       music / "e" / "Fresh.mid"};
+    // clang-format on
     for (const auto& file : files)
         WriteBytes(file, kMidiFile);
     auto old = std::make_shared<SingleTDSongStorage>(L"Song", Lumora::Ordivo::kSongMidi, frame->GetTargetBank());

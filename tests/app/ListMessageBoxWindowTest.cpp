@@ -184,10 +184,12 @@ TEST(ListMessageBoxTest, TableModeRowsFitAndKeyGuards)
         size_t texts;
         bool accepted;
     };
+    // clang-format off
     const SetRowCase cases[] = {
         {"five texts", 0, 5, true}, {"four texts", 0, 4, false}, {"six texts", 0, 6, false},
         {"last row", 2, 5, true},   {"past the end", 3, 5, false}, {"negative row", -1, 5, false},
     };
+    // clang-format on
     for (const SetRowCase& item : cases) {
         SCOPED_TRACE(item.name);
         std::vector<std::wstring> texts(item.texts, L"x");

@@ -38,6 +38,7 @@ TEST(MainWindowConfig, PlacementTable)
     };
     const int limitX = 1280 - 2 * 16;
     const int limitY = 1024 - 20 - 1;
+    // clang-format off
     const Row rows[] = {
         {"round trip", PackTopLeft(100, 50), PackBottomRight(100, 50, 800, 600), {100, 50, 800, 600}},
         {"left of the screen", PackTopLeft(-30, 50), PackBottomRight(-30, 50, 800, 600),
@@ -50,6 +51,7 @@ TEST(MainWindowConfig, PlacementTable)
         {"right before left", PackTopLeft(300, 40), PackHighLow(200, 500), {300, 40, 113, 461}},
         {"bottom before top", PackTopLeft(10, 400), PackHighLow(500, 100), {10, 400, 491, 28}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const SWindowPlacement got = PlacementFromConfig(row.xy0, row.xy1, kScreen);

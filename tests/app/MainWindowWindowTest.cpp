@@ -257,9 +257,11 @@ TEST_F(MainWindowTest, BothListsShowTheSongViews)
     for (const auto& entry : {waltz, anthem, disco, bossa})
         ASSERT_TRUE(list->Insert(entry, -1));
     frame->ShowList(list);
+    // clang-format off
     EXPECT_EQ(frame->Current()->GetLabel(), "4");
     EXPECT_EQ(ColumnTexts(current, 3), (std::vector<wxString>{"Waltz", "Anthem", "Disco", "Bossa Nova"}));
     EXPECT_EQ(ColumnTexts(current, 0), (std::vector<wxString>{"1", "2", "3", "4"}));
+    // clang-format on
     ClickListHeader(current, 3);
     EXPECT_EQ(ColumnTexts(current, 3), (std::vector<wxString>{"Waltz", "Anthem", "Disco", "Bossa Nova"}));
 

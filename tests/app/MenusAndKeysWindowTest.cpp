@@ -57,8 +57,10 @@ bool ActivateMenuItem(wxMenu* menu, int id)
 {
     using Parent = void* (*)(void*);
     using Activate = void (*)(void*, void*, int);
+    // clang-format off
     const auto parent = reinterpret_cast<Parent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_parent"));
     const auto activate = reinterpret_cast<Activate>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_activate_item"));
+    // clang-format on
     wxMenuItem* item = menu ? menu->FindItem(id) : nullptr;
     if (!parent || !activate || !item || !item->GetMenuItem())
         return false;
@@ -455,9 +457,11 @@ TEST_F(MenusAndKeysTest, ExportListKeepsItsShortcutWhenRelabelled)
         using Closures = void* (*)(void*);
         using Length = unsigned (*)(void*);
         using Free = void (*)(void*);
+        // clang-format off
         const auto closures = reinterpret_cast<Closures>(dlsym(RTLD_DEFAULT, "gtk_widget_list_accel_closures"));
         const auto length = reinterpret_cast<Length>(dlsym(RTLD_DEFAULT, "g_list_length"));
         const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_list_free"));
+        // clang-format on
         ASSERT_TRUE(closures && length && release);
         void* attached = closures(item->GetMenuItem());
         EXPECT_EQ(length(attached), 1u);

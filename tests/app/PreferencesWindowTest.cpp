@@ -50,11 +50,13 @@ TEST_F(PreferencesTest, StyleCodesTickTheBoxesAndStyleTheEditedSample)
         bool italic;
         int readBack;
     };
+    // clang-format off
     const Row rows[] = {
         {"regular", 0, false, false, 0},     {"italic", 1, false, true, 1},
         {"bold", 2, true, false, 2},         {"bold italic", 3, true, true, 3},
         {"four is neither", 4, false, false, 0}, {"minus one is neither", -1, false, false, 0},
     };
+    // clang-format on
     const wxString textBefore = dialog->GetEditedSample()->GetLabel();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -128,17 +130,21 @@ TEST_F(PreferencesTest, EachBackgroundButtonColoursItsSamples)
         int button;
         std::vector<int> coloured;  // samples by identifier
     };
+    // clang-format off
     const Row rows[] = {
         {"odd lines also colour the edited lines", ID_PREF_ODD_BACKGROUND, {ID_PREF_ODD_SAMPLE, ID_PREF_EDITED_SAMPLE}},
         {"even lines", ID_PREF_EVEN_BACKGROUND, {ID_PREF_EVEN_SAMPLE}},
         {"lists", ID_PREF_LISTS_BACKGROUND, {ID_PREF_LISTS_SAMPLE}},
         {"selected list", ID_PREF_SELECTED_BACKGROUND, {ID_PREF_SELECTED_SAMPLE}},
     };
+    // clang-format on
+    // clang-format off
     const std::vector<std::pair<int, wxStaticText*>> samples = {
         {ID_PREF_ODD_SAMPLE, dialog->GetOddSample()},       {ID_PREF_EVEN_SAMPLE, dialog->GetEvenSample()},
         {ID_PREF_EDITED_SAMPLE, dialog->GetEditedSample()}, {ID_PREF_LISTS_SAMPLE, dialog->GetListsSample()},
         {ID_PREF_SELECTED_SAMPLE, dialog->GetSelectedSample()},
     };
+    // clang-format on
     const wxColour picked(12, 34, 56);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

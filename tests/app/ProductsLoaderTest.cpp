@@ -101,11 +101,13 @@ TEST(FindTargetBankTest, EveryEmbeddedProductHasItsUserBank)
         const wchar_t* product;
         int bankIndex;
     };
+    // clang-format off
     const Row rows[] = {
         {L"Rova", 2},       {L"Sibe v1.1", 2}, {L"SibeLe", 2},      {L"Tulk", 1},
         {L"Umbo v3", 1},    {L"Verna", 2},     {L"Wiska", 1},       {L"Xenta v1.1", 2},
         {L"Yorla/Zemba", 1}, {L"Agnor", 2},    {L"Fjorvane", 2},
     };
+    // clang-format on
     ASSERT_EQ(db.GetProductCount(), sizeof(rows) / sizeof(rows[0]));
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.product, row.product + wcslen(row.product)));

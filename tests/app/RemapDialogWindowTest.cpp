@@ -145,10 +145,12 @@ TEST_F(RemapDialogTest, TableChoosersFillTheirFields)
     });
     Tool(ID_REMAP_BROWSE_STYLES);
     ASSERT_EQ(asked.size(), 1u);
+    // clang-format off
     EXPECT_EQ(asked[0].message, "Select the Styles remap table");
     EXPECT_EQ(asked[0].defaultFile, "/old/styles.txt");
     EXPECT_EQ(asked[0].defaultDir, "");
     EXPECT_EQ(asked[0].wildcard, "Text files (*.txt)|*.TXT|Comma-separated values (*.csv)|*.CSV|All files|*.*");
+    // clang-format on
     EXPECT_EQ(asked[0].style, wxFD_OPEN | wxFD_CHANGE_DIR);
     EXPECT_EQ(asked[0].parent, dialog);
     EXPECT_EQ(dialog->GetStylesTablePath(), "/tables/styles.txt");
@@ -175,6 +177,7 @@ TEST_F(RemapDialogTest, NestedOperationsEndOnlyAtTheOutermostEnd)
         const char* label;
         const char* log;
     };
+    // clang-format off
     const Step script[] = {
         {"begin", [](frmTDRemap& d) { d.OnBegin(); }, 1, false, "Working...", ""},
         {"log", [](frmTDRemap& d) { d.Log("Starting..."); }, 1, false, "Working...", "Starting...\n"},
@@ -190,6 +193,7 @@ TEST_F(RemapDialogTest, NestedOperationsEndOnlyAtTheOutermostEnd)
         {"an end too many stays at 0", [](frmTDRemap& d) { d.OnEnd("late"); }, 0, true, "Close",
          "Starting...\ninner done\n'Caf\u00e9'\n\nlate\n"},
     };
+    // clang-format on
     dialog->Reset();
     EXPECT_EQ(Ok()->GetLabel(), "Start");
     EXPECT_FALSE(dialog->IsShown());

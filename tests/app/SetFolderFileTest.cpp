@@ -61,6 +61,7 @@ TEST(SetFolderNamesTest, EnclosingSetFolderIsTheDeepestOne)
         const char* path;
         const char* set;
     };
+    // clang-format off
     const Row rows[] = {
         {"file in a bank folder", "/m/STICK/A.SET/TuneDeck/SONGDB.TDD/BANK01.TDD", "/m/STICK/A.SET/"},
         {"nested SETs: the inner one", "/m/OUTER.SET/INNER.set/TuneDeck/SONGDB.TDD", "/m/OUTER.SET/INNER.set/"},
@@ -68,6 +69,7 @@ TEST(SetFolderNamesTest, EnclosingSetFolderIsTheDeepestOne)
         {"a folder named .set alone", "/m/.set/TuneDeck/SONGDB.TDD", ""},
         {"file right inside the SET", "/m/A.SET/x.tdd", "/m/A.SET/"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(FindEnclosingSetFolder(row.path), wxString(row.set));

@@ -55,6 +55,7 @@ TEST(SongFilterTest, DefaultsAreDefinedAndPassEverything)
 
 TEST(SongFilterTest, DecisionTable)
 {
+    // clang-format off
     const std::vector<SEntrySpec> entries = {
         {L"Ballad", 3, L"Pop", L"Abba", 120, 4, 2},       // 0: style, 4/4
         {L"FOOTBALL", 1, L"Rock", L"Queen", 0, 3, 3},     // 1: MIDI, 3/8, no tempo
@@ -62,11 +63,13 @@ TEST(SongFilterTest, DecisionTable)
         {L"Waltz", 3, L"Rock Pop", L"abba", 250, 3, 2},   // 3: style, 3/4
         {L"Slow", 1, L"jazz", L"Miles", 30, 6, 3},        // 4: MIDI, 6/8
     };
+    // clang-format on
     struct Row {
         const char* name;
         std::function<void(CSongFilter&)> set;
         std::vector<bool> passes;  // per entry
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"name ball: case-blind containment", [](CSongFilter& f) { f.SetName(wxS("ball")); },
          {true, true, true, false, false}},
@@ -101,6 +104,7 @@ TEST(SongFilterTest, DecisionTable)
          [](CSongFilter& f) { f.name = wxS("zzz"); f.type = 2; f.tempoFrom = 500; },
          {true, true, true, true, true}},
     };
+    // clang-format on
     std::vector<Entry> made;
     for (const SEntrySpec& spec : entries)
         made.push_back(MakeEntry(spec));
@@ -121,11 +125,13 @@ TEST(SongFilterTest, Contains)
         const wchar_t* part;
         bool contains;
     };
+    // clang-format off
     const Row rows[] = {
         {L"Ballad", L"ball", true},   {L"FOOTBALL", L"ball", true}, {L"ball", L"Ballad", false},
         {L"", L"a", false},           {L"abc", L"", false},         {L"\u00e9t\u00e9", L"\u00c9T\u00c9", false},
         {L"x\u00e9Y", L"\u00e9y", true}, {L"[_]", L"[_]", true},    {L"a_b", L"A_B", true},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(wxString(row.text).ToStdString() + " / " + wxString(row.part).ToStdString());
         EXPECT_EQ(CSongFilter::Contains(row.text, row.part), row.contains);
@@ -139,11 +145,13 @@ TEST(AsciiCaseTest, CompareFoldsOnlyAsciiLetters)
         const wchar_t* b;
         int sign;
     };
+    // clang-format off
     const Row rows[] = {
         {L"abc", L"ABC", 0},     {L"abc", L"abd", -1},   {L"ab", L"abc", -1},
         {L"B", L"a", 1},         {L"_", L"a", -1},       {L"_", L"A", -1},
         {L"\u00e9", L"\u00c9", 1}, {L"", L"", 0},        {L"Z", L"[", 1},  // Z folds to z, after [
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(wxString(row.a).ToStdString() + " / " + wxString(row.b).ToStdString());
         const int result = CompareAsciiNoCase(row.a, row.b);

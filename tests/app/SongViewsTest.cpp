@@ -35,17 +35,21 @@ struct SProductSpec {
 // Targets of every generation, with and without a vocal processor. Style
 // banks 0-1 of 10 positions and voice-preset bank 0 of 4 lie in the
 // "Factory" bank; the songs in "User".
+// clang-format off
 const SProductSpec kProducts[] = {
     {"Gen0", "", false, ""},           {"Gen0VP", "", true, ""},
     {"Gen1VP", "Q7M1C", true, "QSP"},  {"Gen2", "Q7M2C", false, "QSP"},
     {"Gen2VP", "Q7M2C", true, "QSP"},  {"Gen3", "Q7M3C", false, "set"},
     {"Gen3VP", "Q7M3C", true, "set"},
 };
+// clang-format on
 
 std::string ProductXml(const SProductSpec& spec)
 {
+    // clang-format off
     std::string xml = std::string("<PRODUCT name=\"") + spec.name + "\"><VOCALPROCESSOR IsPresent=\"" +
                       (spec.vocal ? "yes" : "no") + "\"/><VERSION name=\"v1.0\"><CHUNK>" +
+    // clang-format on
                       "<INDEX id=\"0x05\" version=\"1\" release=\"1\"/>";
     if (*spec.loader)
         xml += std::string("<PERFMAN version=\"2\" release=\"0\" loader=\"") + spec.loader +
@@ -189,6 +193,7 @@ TEST_F(SongColumnModelTest, Titles)
         const wchar_t* sets;
         const wchar_t* plain;
     };
+    // clang-format off
     const Row rows[] = {
         {0, L"Index", L"Index"},
         {1, L"Sel. No.", L"Sel. No."},
@@ -201,6 +206,7 @@ TEST_F(SongColumnModelTest, Titles)
         {22, L"<?\?\?>", L"<?\?\?>"},
         {-1, L"<?\?\?>", L"<?\?\?>"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         EXPECT_STREQ(sets.GetFieldTitle(row.id), row.sets);
@@ -442,6 +448,7 @@ TEST_F(SongColumnModelTest, CompareResourcesAndDirectSets)
         Entry b;
         int sign;
     };
+    // clang-format off
     const Row rows[] = {
         {"types first", 19, song(L"m", kSongMidi, L"C:\\z.mid"), song(L"p", kSongMp3, L"C:\\a.mp3"), -1},
         {"paths case-blind", 19, song(L"m", kSongMidi, L"C:\\A.mid"), song(L"n", kSongMidi, L"c:\\a.MID"),
@@ -454,6 +461,7 @@ TEST_F(SongColumnModelTest, CompareResourcesAndDirectSets)
         {"only b has a direct SET", 20, book.Add(L"song"), withSet(L"b", L"x"), -1},
         {"neither has a direct SET", 20, book.Add(L"song"), book.Add(L"other"), 0},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const int result = CSongColumnModel::Compare::CompareField(row.a, row.b, row.id);

@@ -36,6 +36,7 @@ TEST(CommandLineTest, NoneOneOrTwoArguments)
         bool accepted;
         const char* startupFile;
     };
+    // clang-format off
     const Row rows[] = {
         {"no argument", {}, true, ""},
         {"one file name", {"/media/u/STICK/MY.SET/TuneDeck/SONGDB.TDD"}, true,
@@ -43,6 +44,7 @@ TEST(CommandLineTest, NoneOneOrTwoArguments)
         {"two arguments", {"a.TDD", "b.TDD"}, false, "/media/u/STICK/MY.SET/TuneDeck/SONGDB.TDD"},
         {"unknown switch", {"--nonsense"}, false, "/media/u/STICK/MY.SET/TuneDeck/SONGDB.TDD"},
     };
+    // clang-format on
     COrdivoApp& app = wxGetApp();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

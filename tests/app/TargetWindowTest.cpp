@@ -88,6 +88,7 @@ TEST_F(TargetTest, DialogListsProductsAndGivesBackTheChosenName)
         std::function<void()> end;
         int expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"OK", [&] {
              wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
@@ -107,6 +108,7 @@ TEST_F(TargetTest, DialogListsProductsAndGivesBackTheChosenName)
          }, wxID_CANCEL},
         {"close box", [&] { dialog->Close(); }, wxID_CANCEL},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(RunModal(dialog, row.end), row.expected);

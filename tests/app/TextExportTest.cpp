@@ -52,6 +52,7 @@ TEST(TextExportTest, RowsPadEachColumn)
         uint32_t number;
         const wchar_t* expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"no selection number: two dashes on the right",  0,
          L"|   -- | Song               |                      |                      |   0 |   --- | ----- |   0 |"},
@@ -60,6 +61,7 @@ TEST(TextExportTest, RowsPadEachColumn)
         {"four digits", 1234,
          L"| 1234 | Song               |                      |                      |   0 |   --- | ----- |   0 |"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SingleTDSongStorage entry(L"Song", Lumora::Ordivo::kSongMidi, nullptr);

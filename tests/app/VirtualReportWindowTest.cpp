@@ -537,6 +537,7 @@ TEST_F(VirtualReportTest, CorruptColumnGroupsShowEveryField)
         const char* name;
         std::vector<std::pair<const char*, long>> keys;
     };
+    // clang-format off
     const Row rows[] = {
         {"duplicate field",
          {{"Column.0.Field", 2}, {"Column.1.Field", 2}, {"Column.0.Order", 0}, {"Column.1.Order", 1}}},
@@ -554,6 +555,7 @@ TEST_F(VirtualReportTest, CorruptColumnGroupsShowEveryField)
          {{"Column.0.Field", 1}, {"Column.1.Field", 3}, {"Column.0.Order", 0}}},
         {"no keys at all", {}},
     };
+    // clang-format on
     Attach();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -584,12 +586,14 @@ TEST_F(VirtualReportTest, ColoursAndFontFromTheConfiguration)
         wxColour expected;
         const char* font;  // nullptr: no key
     };
+    // clang-format off
     const Row rows[] = {
         {"written white", 0x02FFFFFF, *wxWHITE, nullptr},
         {"white without the tag", 16777215, *wxWHITE, ""},
         {"high byte ignored", static_cast<long>(0x7F0000FF), wxColour(255, 0, 0), "Nosuchface Qq 12"},
         {"negative value", -1, *wxWHITE, "!!!"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         wxFileConfig config(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString,
@@ -620,6 +624,7 @@ TEST_F(VirtualReportTest, RowParityAndProviderColours)
         bool italic;
     };
     const wxColour plain = report->GetTextColour();
+    // clang-format off
     const Row rows[] = {
         {"row 0", 0, wxColour(250, 250, 250), plain, false, false},
         {"row 1", 1, wxColour(230, 240, 250), plain, false, false},
@@ -629,6 +634,7 @@ TEST_F(VirtualReportTest, RowParityAndProviderColours)
         {"unknown style keeps the font, colour applies", 5, wxColour(230, 240, 250),
          wxColour(0, 255, 0), false, false},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const wxItemAttr* attr = report->Attr(row.item);

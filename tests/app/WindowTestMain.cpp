@@ -83,8 +83,10 @@ int RecordToolkitMessage(int level, const SGLogField* fields, size_t count, void
 void FailOnToolkitMessages()
 {
     using SetWriter = void (*)(GLogWriter, void*, void (*)(void*));
+    // clang-format off
     const auto setWriter = reinterpret_cast<SetWriter>(dlsym(RTLD_DEFAULT, "g_log_set_writer_func"));
     defaultWriter = reinterpret_cast<GLogWriter>(dlsym(RTLD_DEFAULT, "g_log_writer_default"));
+    // clang-format on
     if (setWriter && defaultWriter)
         setWriter(RecordToolkitMessage, nullptr, nullptr);
     else

@@ -80,12 +80,14 @@ wxImage CaptureScreenArea(const wxRect& area)
     using Pixels = unsigned char* (*)(const void*);
     using IntOf = int (*)(const void*);
     using Unref = void (*)(void*);
+    // clang-format off
     const auto root = reinterpret_cast<RootWindow>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
     const auto fromWindow = reinterpret_cast<FromWindow>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
     const auto pixels = reinterpret_cast<Pixels>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_pixels"));
     const auto rowstride = reinterpret_cast<IntOf>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_rowstride"));
     const auto channels = reinterpret_cast<IntOf>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_n_channels"));
     const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    // clang-format on
     if (!root || !fromWindow || !pixels || !rowstride || !channels || !unref)
         return wxImage();
     void* pixbuf = fromWindow(root(), area.x, area.y, area.width, area.height);
@@ -248,8 +250,10 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
         return {};
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::create_directories("screenshots");
+    // clang-format off
     const std::string path = std::string("screenshots/") + (test ? test->name() : "test") + "-" +
                              windowName + ".png";
+    // clang-format on
     if (!image.SaveFile(path, wxBITMAP_TYPE_PNG))
         return {};
     return path;
@@ -265,8 +269,10 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
         return ::testing::AssertionFailure() << path << " cannot be read back";
     const wxSize size = window->GetSize();
     if (image.GetSize() != size)
+        // clang-format off
         return ::testing::AssertionFailure() << path << " is " << image.GetWidth() << "x" << image.GetHeight()
                                              << ", the window " << size.x << "x" << size.y;
+        // clang-format on
     if (ColourCount(image, kDrawnColours) < kDrawnColours)
         return ::testing::AssertionFailure() << path << " is blank";
     return ::testing::AssertionSuccess() << path;
@@ -285,8 +291,10 @@ std::string Describe(const wxWindow* window)
 
 std::string Text(const wxRect& r)
 {
+    // clang-format off
     return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
            std::to_string(r.height) + ")";
+    // clang-format on
 }
 
 // The menu, tool and status bars of a frame lie outside its client area.
@@ -366,8 +374,10 @@ int EmptyBandUnder(wxWindow* window)
     const int band = EmptyBandUnder(window);
     const int row = wxButton::GetDefaultSize(window).y;
     if (band > row)
+        // clang-format off
         faults.push_back("an empty band of " + std::to_string(band) + " pixels under the last control of " +
                          Describe(window) + " (a row is " + std::to_string(row) + ")");
+        // clang-format on
     if (faults.empty())
         return ::testing::AssertionSuccess();
     ::testing::AssertionResult result = ::testing::AssertionFailure();

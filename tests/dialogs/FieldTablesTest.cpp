@@ -101,10 +101,12 @@ TEST(FieldTablesTest, HarmonyLevels)
         std::vector<int> types;
         int level;
     };
+    // clang-format off
     const SRow rows[] = {
         {"MIDI only", {1, 1}, 2},       {"MP3 then MIDI", {2, 1}, 1}, {"MIDI then MP3", {1, 2}, 1},
         {"a style among them", {1, 3}, 0}, {"untyped", {0}, 0},        {"MP3 then style", {2, 3}, 0},
     };
+    // clang-format on
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(HarmonyLevelOf(row.types), row.level);
@@ -164,6 +166,7 @@ TEST(FieldTablesTest, LimitTextTakesTheExcessFromWhatWasTypedOrPasted)
         std::wstring kept;
         long caretAfter;
     };
+    // clang-format off
     const SRow rows[] = {
         {"a 20th character typed at the end", L"abcdefghijklmnopqrsX", 20, L"abcdefghijklmnopqrs", 19},
         {"a character typed in the middle", L"abcdeXfghijklmnopqrs", 6, L"abcdefghijklmnopqrs", 5},
@@ -172,6 +175,7 @@ TEST(FieldTablesTest, LimitTextTakesTheExcessFromWhatWasTypedOrPasted)
         {"a caret before the excess", L"0123456789abcdefghijKLM", 3, L"456789abcdefghijKLM", 0},
         {"short text unchanged", L"short", 5, L"short", 5},
     };
+    // clang-format on
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         const SLimitedText got = LimitText(row.text, row.caret, 19);

@@ -51,8 +51,10 @@ int32_t ReverbTime(int32_t c, FXParamHandlerArgs& a)
 int32_t TubeLowCut(int32_t c, FXParamHandlerArgs& a) { return FXHandleTubeLowCut(c, a, 4, 2, 3); }
 int32_t TubeGain(int32_t c, FXParamHandlerArgs& a) { return FXHandleTubeGain(c, a, 9); }
 int32_t TubeOut(int32_t c, FXParamHandlerArgs& a) { return FXHandleTubeOutLevel(c, a, 16); }
+// clang-format off
 constexpr FXParamHandler kCoreHandlers[] = {Ratio,     PEQQ,       MidCutoff,  MidQ,    LowCutoff,
                                             ReverbTime, TubeLowCut, TubeGain,  TubeOut};
+// clang-format on
 
 }  // namespace
 

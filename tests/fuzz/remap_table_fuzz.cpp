@@ -44,10 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(entry.name.find('"') == std::string::npos);
         // Only an offset of 1 writes every byte back as a number of the file.
         if (offset != 1) continue;
+        // clang-format off
         again += FileNumber(entry.source.bank, offset) + " " + FileNumber(entry.source.position, offset) + " " +
                  FileNumber(entry.target.bank, offset) + " " + FileNumber(entry.target.position, offset);
         if (!entry.name.empty()) again += " \"" + entry.name + "\"";
         again += "\n";
+        // clang-format on
     }
     if (offset == 1) {
         CRemapTable back;

@@ -84,8 +84,10 @@ std::vector<SMember> ParseMembers(const uint8_t* data, size_t size)
         name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\0'; }),
                    name.end());
         if (kind == 0 || kind == 3)
+            // clang-format off
             name += ".TDD";
         if (name.empty() || name == "." || name == "..")
+            // clang-format on
             continue;
         if (kind == 3) {
             std::string bank = ValidBank().substr(0, contentLength);
@@ -98,8 +100,10 @@ std::vector<SMember> ParseMembers(const uint8_t* data, size_t size)
         // ignoring ASCII case, so names equal but for case are left out.
         std::string folded = folder + name;
         std::transform(folded.begin(), folded.end(), folded.begin(),
+                       // clang-format off
                        [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
         if (folded == "SONGDB.TDD" || folded == "EXTRA" || !taken.insert(folded).second)
+                       // clang-format on
             continue;
         members.push_back({folder + name, content});
     }
@@ -118,8 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     perffuzz::StartLibraries();
     const std::vector<SMember> members = ParseMembers(data, size);
+    // clang-format off
     const fs::path root = fs::temp_directory_path() / ("set-folder-fuzz-" + std::to_string(getpid()));
     const fs::path set = root / "F.SET";
+    // clang-format on
     fs::remove_all(root);
     fs::create_directories(set / "TuneDeck" / "SONGDB.TDD");
     fs::create_directories(set / "TuneDeck" / "EXTRA");

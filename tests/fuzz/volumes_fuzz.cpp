@@ -81,9 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char last = static_cast<char>('C' + units.size());
     for (char letter : {'a', static_cast<char>('C' + units.size() / 2), last}) {
         const unsigned type = source.GetDriveType(letter);
+        // clang-format off
         const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
         const size_t index = static_cast<size_t>(upper - 'C');
         const bool present = upper >= 'C' && upper <= 'Z' && index < units.size();
+        // clang-format on
         Check(present ? type == units[index].type : type == DRIVE_NO_ROOT_DIR);
         std::wstring label;
         Check(source.GetVolumeLabel(letter, label) == present);

@@ -228,8 +228,10 @@ TEST_F(DecPropTest, SeekFindRecordAndFilters)
         FreeEventChain(c);
     }
     for (const auto& g : groups)
+        // clang-format off
         for (const SPlainEvent& e : g) EXPECT_NE(kEventKindClass[e.word & 0xF], 0) << "no channel event is left";
     EXPECT_EQ(groups.size(), 8u) << "rejected groups keep their time as null events";
+        // clang-format on
 }
 
 TEST_F(DecPropTest, ObjectsRoundTripThroughTheRegistryInBothStoredForms)

@@ -79,8 +79,10 @@ TEST_F(InstrumentSysExTest, TemplatesAndLengthsOfTheEightMessages)
 
 TEST_F(InstrumentSysExTest, WorkedMessageBytes)
 {
+    // clang-format off
     const uint8_t pop[kStyleNameLength] = {'P', 'o', 'p', ' ', 'B', 'a', 'l', 'l', 'a', 'd', 0xE9, 'e',
                                            ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    // clang-format on
     const int8_t lowest[kStyleValueCount] = {-64, -64, -64, -64, -64, -64, -64, -64, -64, -64, -64, -64};
     const int8_t zero[kStyleValueCount] = {};
     const int8_t mixed[kStyleValueCount] = {-128, -65, -64, -1, 0, 1, 62, 63, 64, 100, 127, 5};
@@ -90,10 +92,12 @@ TEST_F(InstrumentSysExTest, WorkedMessageBytes)
         EInstrumentMessage message;
         std::function<bool(CInstrumentSysExMessage&, SMidiEvent&)> build;
         const char* bytes;
+    // clang-format off
     } rows[] = {
         {"chord variation selection 3, 2", EInstrumentMessage::ChordVariationSelection,
          [](CInstrumentSysExMessage& m, SMidiEvent& e) { return m.BuildChordVariationSelection(e, 3, 2); },
          "F0 7D 00 78 03 00 03 02 F7"},
+    // clang-format on
         {"sound on 2, 60, 100", EInstrumentMessage::SoundOn,
          [](CInstrumentSysExMessage& m, SMidiEvent& e) { return m.BuildSoundOn(e, 2, 60, 100); },
          "F0 7D 00 78 01 01 02 3C 64 F7"},
@@ -394,12 +398,14 @@ TEST_F(InstrumentSysExTest, BulkMessagesThatCannotBeRead)
         bool result;
         uint32_t size;
     } rows[] = {
+        // clang-format off
         {"a stored remainder of 1", "F0 7D 00 60 05 01 40 01 02 03 04 05 06 07 00 F7", 16, true, false, 0},
         {"a stored remainder of 1, size only", "F0 7D 00 60 05 01 00 F7", 0, false, false, 0},
         {"shorter than the header", "F0 7D 00 60 05 01", 16, true, false, 0},
         {"a buffer too small", "F0 7D 00 60 05 01 40 01 02 03 04 05 06 07 20 08 09 0A F7", 9, true, false, 10},
         {"no data", "F0 7D 00 60 05 01 F7", 0, true, false, 0},
         {"no data, size only", "F0 7D 00 60 05 01 F7", 0, false, false, 0},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

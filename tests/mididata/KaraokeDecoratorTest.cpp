@@ -223,8 +223,10 @@ TEST_F(KaraokeDecoratorTest, LyricConventions)
         {"fixed fields",
          {{0, Lyric("0    .")}, {1, Lyric("Hel-  ")}, {1, Lyric("lo    ")}, {1, Lyric("world\\")},
           {1, Lyric("abcde")}},
+         // clang-format off
          {Null(0), Sung(1, "Hel"), Sung(2, "lo "), Sung(3, "world"), Line(3), Null(4)}},
         {"bars and joins", {{0, Lyric("Hel_")}, {1, Lyric("lo|")}}, {Sung(0, "Hel"), Sung(1, "lo"), Line(1)}},
+         // clang-format on
         {"default: trailing CR and LF ask for a line break",
          {{0, Lyric("Hello\r\n")}, {1, Lyric("you")}},
          {Sung(0, "Hello"), Line(0), Sung(1, "you")}},
@@ -241,8 +243,10 @@ TEST_F(KaraokeDecoratorTest, LyricConventions)
         {"brackets first, then controller 31: the sung part of a line",
          {{0, Lyric("<Hello world")}, {0, CC(0, 31, 0)}, {1, Lyric("<Next")}, {1, CC(0, 31, 5)},
           {1, CC(0, 31, 10)}},
+         // clang-format off
          {{0, MetaWord(5, 12), Bytes{'<', 'H', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
           Line(0), Sung(1, "Hello world"), Sung(2, "Next"), Null(3)}},
+         // clang-format on
         {"controller 31 first, then brackets",
          {{0, CC(0, 31, 0)}, {1, Lyric("<Hello world")}, {1, CC(0, 31, 5)}, {1, CC(0, 31, 10)},
           {1, CC(0, 31, 127)}},
@@ -301,13 +305,17 @@ TEST_F(KaraokeDecoratorTest, KaraokeSysExLines)
 {
     Check({
         {"lines at time 0, controller 31 sings, advance delivers the rest",
+         // clang-format off
          {{0, KaraSysEx(4, "Hello world")}, {0, KaraSysEx(5, "Bye")}, {1, CC(0, 31, 5)}, {1, KaraSysEx(8, "")},
           {1, KaraSysEx(8, "")}, {1, KaraSysEx(8, "")}},
          {Page(0), Null(0), Sung(1, "Hello"), Sung(2, " world"), Line(2), Sung(3, "Bye"), Null(4)}},
+         // clang-format on
         {"after time 0: mode 8, controller 31 at line 0 advances pages",
+         // clang-format off
          {{5, KaraSysEx(4, "One")}, {0, KaraSysEx(5, "Two")}, {1, CC(0, 31, 2)}, {1, KaraSysEx(8, "")},
           {1, KaraSysEx(8, "")}, {1, KaraSysEx(8, "")}},
          {Page(5), Null(5), Sung(6, "On"), Page(7), Line(8), Null(9)}},
+         // clang-format on
         {"a line SysEx in the controller-31 lyric convention is dropped",
          {{0, CC(0, 31, 0)}, {1, Lyric("<ab")}, {1, KaraSysEx(4, "x")}, {1, KaraSysEx(8, "")}},
          {Null(0), Line(1), Null(2), {3, kEventSysEx | 7u << 16, {0xF0, 0, 0x20, 0x24, 0, 8, 0xF7}}}},
@@ -322,15 +330,19 @@ TEST_F(KaraokeDecoratorTest, HighlightAfterTheLastLineOfAPageGivesNull)
 {
     Check({
         {"a line left from a longer page is not sung",
+         // clang-format off
          {{0, KaraSysEx(4, "L1")}, {0, KaraSysEx(5, "L2")}, {0, KaraSysEx(6, "L3")}, {1, KaraSysEx(8, "")},
           {1, KaraSysEx(4, "M1")}, {1, KaraSysEx(8, "")}, {1, CC(0, 31, 2)}},
          {Page(0), Null(0), Null(0), Sung(1, "L1"), Line(1), Page(2), Sung(3, "M1"), Null(4)}},
+         // clang-format on
         {"after four lines the index names no buffer",
+         // clang-format off
          {{0, KaraSysEx(4, "A")}, {0, KaraSysEx(5, "B")}, {0, KaraSysEx(6, "C")}, {0, KaraSysEx(7, "D")},
           {1, KaraSysEx(8, "")}, {1, KaraSysEx(8, "")}, {1, KaraSysEx(8, "")}, {1, KaraSysEx(8, "")},
           {1, CC(0, 31, 3)}, {1, KaraSysEx(8, "")}},
          {Page(0), Null(0), Null(0), Null(0), Sung(1, "A"), Line(1), Sung(2, "B"), Line(2), Sung(3, "C"), Line(3),
           Sung(4, "D"), Null(5), Null(6)}},
+         // clang-format on
     });
 }
 
@@ -371,12 +383,15 @@ TEST_F(KaraokeDecoratorTest, ChordSymbols)
         bool ok;
         uint32_t code;
     } rows[] = {
+        // clang-format off
         {"root alone is major", "C", false, true, Code(0, 0, 0)},
         {"suffix from the table", "Cmaj7", false, true, Code(0x02000000, 0, 0)},
         {"sharp root, suffix and bass", "C#m7b5/E", false, true, Code(0x0A000000, 1, 4, kChordSpellingSharp)},
         {"blanks are ignored", "A m / C", false, true, Code(0x07000000, 9, 0)},
         {"two flats", "Bbb", false, true, Code(0, 9, 9, kChordSpellingFlat, kChordSpellingFlat)},
+        // clang-format on
         // "5" is a suffix of its own, so the sign stays with the root.
+        // clang-format off
         {"a flat root before 5", "Cb5", false, true, Code(0x14000000, 11, 11, kChordSpellingFlat, kChordSpellingFlat)},
         {"trailing line feeds are cut", "D7\n\n", false, true, Code(0x0C000000, 2, 2)},
         {"bass after several slashes", "G//B", false, true, Code(0, 7, 11)},
@@ -386,6 +401,7 @@ TEST_F(KaraokeDecoratorTest, ChordSymbols)
         {"solfege flat and bass", "MIB7/SOL", true, true, Code(0x0C000000, 3, 7, kChordSpellingFlat)},
         {"not solfege reads as it is", "Am", true, true, Code(0x07000000, 9, 9)},
         {"at most 20 characters are read", "Cmaj7                    /E", false, true, Code(0x02000000, 0, 0)},
+        // clang-format on
     };
     for (const auto& row : rows)
     {

@@ -348,8 +348,10 @@ TEST(MStream, DMStreamGrowsAForeignBlockIntoANewOne)
     ASSERT_EQ(out.WriteBuffer("cdef", 4), 4u);
     EXPECT_NE(out.GetStart(), foreign);
     EXPECT_EQ(out.GetOwnedBlock(), out.GetStart());
+    // clang-format off
     EXPECT_EQ(Written(out), (Bytes{'w', 'x', 'c', 'd', 'e', 'f'}));
     EXPECT_EQ(Bytes(foreign, foreign + 4), (Bytes{'w', 'x', 'y', 'z'})) << "the foreign block is untouched";
+    // clang-format on
     std::free(first); // the block owned before the rebase stays the caller's
 
     // Back on its own block, the stream reallocates it as before.

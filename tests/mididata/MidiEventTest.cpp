@@ -116,6 +116,7 @@ TEST_F(MidiEventTest, LengthPolicyRefusesAndEmpties)
         bool sysEx;
         int length;
     };
+    // clang-format off
     const SRow rows[] = {
         {"meta 32768", false, 32768},
         {"meta 65535", false, 65535},
@@ -123,6 +124,7 @@ TEST_F(MidiEventTest, LengthPolicyRefusesAndEmpties)
         {"sysex 32768", true, 32768},
         {"sysex negative", true, -5},
     };
+    // clang-format on
     EXPECT_TRUE(IsEventDataLengthAllowed(0));
     EXPECT_TRUE(IsEventDataLengthAllowed(kMaxEventDataLength));
     EXPECT_FALSE(IsEventDataLengthAllowed(int64_t(kMaxEventDataLength) + 1));
@@ -157,6 +159,7 @@ TEST_F(MidiEventTest, BuildersReadBackThroughReaders)
         bool outOfLine;
         std::function<void(const SMidiEvent&)> read;
     };
+    // clang-format off
     const SRow rows[] = {
         {"tempo", [](SMidiEvent& e) { MakeTempoEvent(e, 500000); return true; }, 0x51,
          {0x07, 0xA1, 0x20}, false,
@@ -247,6 +250,7 @@ TEST_F(MidiEventTest, BuildersReadBackThroughReaders)
         {"empty meta", [](SMidiEvent& e) { return SetMetaEvent(e, 0x2F, nullptr, 0); }, 0x2F, {},
          false, [](const SMidiEvent& e) { EXPECT_EQ(e.GetLength(), 0); }},
     };
+    // clang-format on
     for (const SRow& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -278,6 +282,7 @@ TEST_F(MidiEventTest, ReadersOnRawBytes)
         Bytes data;
         std::function<void(const SMidiEvent&)> check;
     };
+    // clang-format off
     const SRow rows[] = {
         {"numerator 0 reads as 16", {0, 2, 24, 8},
          [](const SMidiEvent& e) { EXPECT_EQ(GetMetaTimeSignature(e).numerator, 16); }},
@@ -340,6 +345,7 @@ TEST_F(MidiEventTest, ReadersOnRawBytes)
              EXPECT_EQ(GetMetaText(e, nullptr, 4), 0);
          }},
     };
+    // clang-format on
     for (const SRow& row : rows)
     {
         SCOPED_TRACE(row.name);

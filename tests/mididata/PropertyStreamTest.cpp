@@ -389,6 +389,7 @@ TEST(PropertyStreamRead, EndConditions)
 
 TEST(PropertyStreamRead, CutRecordsAreIncompleteAndLeaveTheReader)
 {
+    // clang-format off
     const Bytes records[] = {
         {0x81, 0x80, 0x47, 0x02, 60, 100, 0x03, 0x60, 0xC0}, // note
         {0x40, 0x03, 60, 0xC0},                              // channel event
@@ -396,6 +397,7 @@ TEST(PropertyStreamRead, CutRecordsAreIncompleteAndLeaveTheReader)
         {10, 0, 0x00, 0x02, 0x01, 0x82},                     // SysEx
         {20, 0x01, 0x02, 0x83},                              // unknown
     };
+    // clang-format on
     for (const Bytes& record : records)
     {
         for (size_t cut = 0; cut < record.size(); ++cut)

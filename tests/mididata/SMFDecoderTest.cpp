@@ -25,8 +25,10 @@ std::ostream& operator<<(std::ostream& os, const SGot& g)
 {
     os << "{" << g.time << ", 0x" << std::hex << g.eventWord << std::dec << ", [";
     for (uint8_t b : g.data)
+        // clang-format off
         os << int(b) << " ";
     return os << "]}";
+        // clang-format on
 }
 
 Bytes Chunk(const char* tag, const Bytes& data)
@@ -119,16 +121,20 @@ TEST_F(SMFDecoderTest, TrackEvents)
          {{0, ChannelWord(4, 3, 5, 0), {}}, {0, ChannelWord(4, 3, 6, 0), {}}}},
         {"a status byte where data is due gives the null event", {0x00, 0x90, 0x90}, {Null(0)}},
         {"a note off's velocity with bit 7 becomes 64", {0x00, 0x80, 0x3C, 0x90}, {{0, ChannelWord(0, 0, 60, 64), {}}}},
+        // clang-format off
         {"text holding Am7 becomes a chord", {0x00, 0xFF, 0x01, 0x03, 'A', 'm', '7'}, {{0, Meta(0x7E, 5), am7Event}}},
         {"text holding Hello stays text", {0x00, 0xFF, 0x01, 0x05, 'H', 'e', 'l', 'l', 'o'},
          {{0, Meta(1, 5), {'H', 'e', 'l', 'l', 'o'}}}},
+        // clang-format on
         {"an empty text stays an empty text", {0x00, 0xFF, 0x01, 0x00}, {{0, Meta(1, 0), {}}}},
         {"track name arrives as instrument name", {0x00, 0xFF, 0x03, 0x01, 'T'}, {{0, Meta(4, 1), {'T'}}}},
         {"maker's event 9", {0x00, 0xFF, 0x7F, 0x04, 0x7D, 0x60, 0x09, 0x05}, {{0, Meta(0x7E, 2), {9, 5}}}},
         {"maker's event 10, missing bytes are 0", {0x00, 0xFF, 0x7F, 0x03, 0x7D, 0x60, 0x0A},
          {{0, Meta(0x7E, 4), {10, 0, 0, 0}}}},
+        // clang-format off
         {"maker's event 7 keeps all bytes", {0x00, 0xFF, 0x7F, 0x05, 0x7D, 0x60, 0x07, 'h', 'i'},
          {{0, Meta(0x7E, 3), {7, 'h', 'i'}}}},
+        // clang-format on
         {"maker's chord with a type byte", {0x00, 0xFF, 0x7F, 0x08, 0x7D, 0x60, 0x08, 0x00, 0x00, 0x00, 0x00, 0x0C},
          {{0, Meta(0x7E, 5), {8, 12, 0, 0, 0}}}},
         {"maker's chord: type byte 22 clears the tensions",

@@ -90,15 +90,19 @@ TEST_F(SMFWriterTest, EventEncodings)
     {
         const char* name;
         std::vector<SPut> events;
+        // clang-format off
         Bytes track; // without the end of track
     } rows[] = {
         {"program change after a note on writes its status, a second does not",
          {{0, Ch(kEventNoteOn, 1, 60, 100), 0, {}}, {0, Ch(kEventProgramChange, 1, 5, 0), 0, {}},
           {0, Ch(kEventProgramChange, 1, 6, 0), 0, {}}},
          {0x00, 0x91, 0x3C, 0x64, 0x00, 0xC1, 0x05, 0x00, 0x06}},
+        // clang-format on
         {"a meta event between note ons clears the running status",
+         // clang-format off
          {{0, Ch(kEventNoteOn, 0, 60, 100), 0, {}}, Meta(0, {0x01, 'a'}), {0, Ch(kEventNoteOn, 0, 62, 100), 0, {}}},
          {0x00, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x01, 0x01, 'a', 0x00, 0x90, 0x3E, 0x64}},
+         // clang-format on
         {"control, channel mode, pressure, bend",
          {{0, Ch(kEventControlChange, 2, 7, 90), 0, {}}, {0, Ch(kEventChannelMode, 2, 121, 0), 0, {}},
           {0, Ch(kEventChannelPressure, 2, 33, 0), 0, {}}, {0, Ch(kEventPolyPressure, 2, 60, 9), 0, {}},
@@ -249,9 +253,11 @@ TEST_F(SMFWriterTest, TypeOneTracks)
     }
     EXPECT_TRUE(encoder.Close());
     const Bytes file(memory.GetBuffer(), memory.GetBuffer() + memory.GetSize());
+    // clang-format off
     const Bytes expected = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0x01, 0x80,
                             'M', 'T', 'r', 'k', 0, 0, 0, 8, 0x00, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00,
                             'M', 'T', 'r', 'k', 0, 0, 0, 8, 0x01, 0x90, 0x3D, 0x64, 0x00, 0xFF, 0x2F, 0x00};
+    // clang-format on
     EXPECT_EQ(file, expected);
 }
 
@@ -276,8 +282,10 @@ TEST_F(SMFWriterTest, AbortedTrackIsOverwrittenAndLeavesNoNoteOff)
     EXPECT_TRUE(encoder.EndTrack());
     EXPECT_TRUE(encoder.Close());
     const Bytes file(memory.GetBuffer(), memory.GetBuffer() + memory.GetSize());
+    // clang-format off
     const Bytes expected = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0x01, 0x80,
                             'M', 'T', 'r', 'k', 0, 0, 0, 8, 0x00, 0x90, 0x3D, 0x64, 0x00, 0xFF, 0x2F, 0x00};
+    // clang-format on
     EXPECT_EQ(file, expected);
 }
 

@@ -385,11 +385,13 @@ TEST_F(StyleContainerTest, TrackBarsSnapToDivisorsOfThePatternBars)
         const char* name;
         uint8_t bars, previous, pattern, expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"raised from 1", 3, 1, 4, 4},  {"lowered from 4", 3, 4, 4, 2}, {"at the pattern", 4, 1, 4, 4},
         {"above the pattern", 9, 1, 4, 4}, {"divisor kept", 2, 1, 8, 2}, {"zero", 0, 1, 4, 0},
         {"lowered to 1", 4, 5, 5, 1},   {"prime pattern", 3, 4, 7, 1},  {"raised to pattern", 4, 1, 7, 7},
     };
+    // clang-format on
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);

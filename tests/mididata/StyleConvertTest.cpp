@@ -230,6 +230,7 @@ TEST_F(StyleConvertTest, StyleKindControllerSetsTheStyleTrackValues)
         uint8_t kind;
         SNstStyleTrack expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"first track, kind 0", 0, 0, {0, 0, 1, 8}},
         {"first track, kind 1", 0, 1, {2, 0, 0, 8}},
@@ -237,6 +238,7 @@ TEST_F(StyleConvertTest, StyleKindControllerSetsTheStyleTrackValues)
         {"second track, kind 1", 1, 1, {2, 0, 1, 8}},
         {"fifth track, kind 3", 4, 3, {1, 0, 1, 8}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CStyleContainer c(NstStyleDefaults(), nullptr, 0);

@@ -69,6 +69,7 @@ TEST(SysExFields, LongValueLayoutsInBothOrders)
         const char* bytes;
         uint32_t readBack;
     } rows[] = {
+        // clang-format off
         {"16 in 7, most significant first", 16, 7, kMostSignificantFirst, 0xBEEF, "02 7D 6F", 0xBEEF},
         {"16 in 7, least significant first", 16, 7, kLeastSignificantFirst, 0xBEEF, "6F 7D 02", 0xBEEF},
         {"14 in 7, most significant first", 14, 7, kMostSignificantFirst, 0x1234, "24 34", 0x1234},
@@ -76,6 +77,7 @@ TEST(SysExFields, LongValueLayoutsInBothOrders)
         {"16 in 7, value masked to 16 bits", 16, 7, kMostSignificantFirst, 0x12345, "00 46 45", 0x2345},
         {"32 in 7, all ones", 32, 7, kMostSignificantFirst, 0xFFFFFFFF, "0F 7F 7F 7F 7F", 0xFFFFFFFF},
         {"32 in 7, least significant first", 32, 7, kLeastSignificantFirst, 0x80000001, "01 00 00 00 08",
+        // clang-format on
          0x80000001},
         {"8 in 4, least significant first", 8, 4, kLeastSignificantFirst, 0xA5, "05 0A", 0xA5},
         {"any order other than 1 is most significant first", 8, 4, 7, 0xA5, "0A 05", 0xA5},
@@ -142,8 +144,10 @@ TEST(SysExFields, EveryPackingRoundTrips)
     for (const auto& p : packings) {
         for (uint32_t length : lengths) {
             for (int highAt = -1; highAt <= 7; ++highAt) {
+                // clang-format off
                 SCOPED_TRACE(std::string(p.name) + ", length " + std::to_string(length)
                              + ", bit 7 at " + std::to_string(highAt));
+                // clang-format on
                 const CBufferField field('X', length, p.packing);
                 const std::vector<uint8_t> data = PackingData(length, highAt);
                 CDMStream out(16);

@@ -72,8 +72,10 @@ TEST(SysExComparator, OneRowPerRule)
 void DumpTree(const CRecognizerTreeNode& node, int depth, std::string& out)
 {
     for (const auto& leaf : node.GetLeaves())
+        // clang-format off
         out += std::string(size_t(depth) * 2, ' ') + "leaf " + DumpFieldWithPrefixes(leaf->GetField())
                + " " + leaf->GetName() + "\n";
+        // clang-format on
     for (const auto& child : node.GetChildren()) {
         out += std::string(size_t(depth) * 2, ' ') + DumpFieldWithPrefixes(child->GetField()) + "\n";
         DumpTree(*child, depth + 1, out);
@@ -164,6 +166,7 @@ TEST_F(SysExRecognizerTest, ConflictsLeaveTheTreeAsItWas)
         const char* name;
         std::function<void(CMessageDescriptor&)> describe;
         const char* diagnostic;
+    // clang-format off
     } rows[] = {
         {"a parameter beside the stored constant 0x05",
          [](CMessageDescriptor& d) {
@@ -172,6 +175,7 @@ TEST_F(SysExRecognizerTest, ConflictsLeaveTheTreeAsItWas)
          "Field conflict in RecognizerTree while adding message 'new'.\n"
          "A Node cannot be added for [Parameter Z(0x00-0x0E)] to Node [Local Value: DeviceID] "
          "due to conflict with [Constant 0x05]."},
+    // clang-format on
         {"a parameter beside the root's constant",
          [](CMessageDescriptor& d) {
              d.SetName("top").AddField(CParameterField('P', 0, 127)).AddConstant(1).AddConstant(2);

@@ -47,6 +47,7 @@ TEST_F(EventTextChunk, Streams)
         uint32_t time;
     };
     const Bytes chord = Record(0, {'~', 0, 0, 0x12, 0x34, 0x56, 0x78});
+    // clang-format off
     const Row rows[] = {
         {"4/4, chord, end", Cat({Record(0, {'X', 0x23}), chord, Record(1920, {'/'})}), true, 0x23, 1920},
         {"3/8", Cat({Record(0, {'X', 0x32}), Record(10, {'/'})}), true, 0x32, 10},
@@ -55,6 +56,7 @@ TEST_F(EventTextChunk, Streams)
         {"record cut short", Cat({Record(0, {'X', 0x32}), Bytes{0, 0, 1}}), false, 0x23, 0},
         {"time going back", Cat({Record(100, {'X', 0x32}), Record(50, {'/'})}), false, 0x23, 0},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Decode(row.records), row.ok);

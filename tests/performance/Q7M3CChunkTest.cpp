@@ -105,6 +105,7 @@ TEST_F(Q7M3CChunk, StylePartForms)
         uint16_t tempo;
     };
     SetStyleBankMapperForTest([](int bank) { return bank == 3 ? 23 : -1; });
+    // clang-format off
     const Row rows[] = {
         {"version 0 release 0", OldStylePart(0, 0, 3, 4, 99), 3, 4, 99},
         {"version 1 release 1 converts the bank", OldStylePart(1, 1, 3, 4, 99), 23, 4, 99},
@@ -115,6 +116,7 @@ TEST_F(Q7M3CChunk, StylePartForms)
               OldStylePart(0, 0, 3, 4, 99)}),
          255, 255, 272},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto read = Load(ItemData(row.children), 7);
@@ -240,8 +242,10 @@ TEST_F(Q7M3CChunk, NewerCommonBodyIsRefused)
     EXPECT_FALSE(newer) << "a plain failure";
 
     // The storage keeps such an item unchanged instead of dropping it.
+    // clang-format off
     auto product = entrytest::EntryProduct(0, "Q7M3C");
     const Bytes data = ItemData(Cat({QSPBlock(0, "Keep"), CommonBody(2, Chunk(77, 0, 0, 8, {1, 2}))}));
+    // clang-format on
     auto perf = Lumora::Ordivo::CreateStylePerfStorage(*Item(data, 7), product->GetVersion(0));
     ASSERT_NE(perf, nullptr);
     EXPECT_EQ(perf->GetGeneration(), 0);

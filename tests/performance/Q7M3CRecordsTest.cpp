@@ -50,6 +50,7 @@ TEST_F(Q7M3CRecords, SerialisedForms)
     const Bytes padBytes = RecordBytes(pad);
     const Bytes trackBytes = RecordBytes(track);
     const Bytes slotBytes = RecordBytes(SEffectSlot());
+    // clang-format off
     const Row rows[] = {
         {"pad reference", Bytes(padBytes.begin(), padBytes.begin() + 4), {2, 5, 0, 7}},
         {"pad defaults", Bytes(padBytes.begin() + 4, padBytes.end()),
@@ -62,6 +63,7 @@ TEST_F(Q7M3CRecords, SerialisedForms)
         {"effect slot head", Bytes(slotBytes.begin(), slotBytes.begin() + 10),
          {0xFF, 0xFF, 0, 255, 0, 0xFF, 255, 0, 0, 0}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.bytes, row.expected);
@@ -123,6 +125,7 @@ TEST_F(Q7M3CRecords, RescaleSendsKeepsTheLowEightBits)
         uint8_t second[8];
         uint8_t third;
     };
+    // clang-format off
     const Row rows[] = {
         {"full amounts and levels wrap", 255, 255, 200, 255,
          {95, 252, 254, 252, 252, 140, 140, 140},  // 508 and 396 wrap to 252 and 140
@@ -134,6 +137,7 @@ TEST_F(Q7M3CRecords, RescaleSendsKeepsTheLowEightBits)
          46},
         {"level 0 clears every amount", 255, 0, 0, 0, {}, {}, 0},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         STrackParams t;

@@ -139,21 +139,25 @@ protected:
 
         // Styles, pads and an opaque item, in key order.
         fs::create_directories(set / "STYLE");
+        // clang-format off
         const std::vector<Storage> styles = {
             CreateStyleStorage(*Item({6, 0, 0, 0x10}, StyleData(true, "Pop 1"), kKindStyle, 0, 1, L"Pop 1")),
             CreatePadStorage(*Item({12, 0, 0, 0x10}, StyleData(false, "Pad 1"), kKindPad, 2, 3, L"Pad 1")),
             Storage(BlackBoxStorage::CreateBlackBoxStorage(
                 *Item({30, 1, 2, 0x10}, Bytes{5, 4, 3, 2, 1}, 20, 0, 0, L"Unknown"))),
         };
+        // clang-format on
         WriteOne(styles, set / "STYLE", L"STYLES", L"BIN");
 
         // Sounds and samples.
         fs::create_directories(set / "SOUND");
+        // clang-format off
         const std::vector<Storage> sounds = {
             CreateSoundStorage(*Item({7, 0, 4, 0x18}, SoundData(), kKindSound, 1, 2, L"Grand Piano")),
             CreatePCMInfoStorage(*Item({7, 0, 1, 0x10}, Bytes(10, 0), kKindPCMInfo, 0, 0, L"PCM"), nullptr),
             CreatePCMDataStorage(*Item({7, 0, 2, 0x10}, PCMData(), kKindPCMData, 0, 5, L"Sample")),
         };
+        // clang-format on
         WriteOne(sounds, set / "SOUND", L"SOUNDS", L"BIN");
     }
 
@@ -208,8 +212,10 @@ TEST_F(SetRoundTripTest, EveryFileComesBackByteForByte)
             ASSERT_TRUE(store.Add(std::dynamic_pointer_cast<SingleTDSongStorage>(storage)));
     }
     ASSERT_EQ(store.GetCount(), 5u);
+    // clang-format off
     fs::create_directories(copy / "TuneDeck" / "SONGDB.TDD");
     ResourceFileExporter entries(version, (copy / "TuneDeck" / "SONGDB.TDD").wstring(), L"BANK", L"TDD", true);
+    // clang-format on
     for (const auto& entry : store.GetEntries()) entries.Add(entry);
     EXPECT_EQ(entries.Write(), 2);
     EXPECT_EQ(entries.GetErrors(), L"");

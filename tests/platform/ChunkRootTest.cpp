@@ -97,6 +97,7 @@ Node Container(uint32_t id, std::vector<Node> children, std::vector<TagModel> ta
 // and an empty raw item.
 std::vector<Node> SampleItems()
 {
+    // clang-format off
     return {
         Leaf(0x18010105, Bytes(32, 0x5A)),
         Leaf(0x18000208, Hex("00 00 01 00 61 62 00 00 41 00 00")),
@@ -111,6 +112,7 @@ std::vector<Node> SampleItems()
                    TagModel{Hex("02 02"), {0, 0, 2, 2}, "nested"}}),
         Leaf(0x58000208, Bytes()),
     };
+    // clang-format on
 }
 
 Bytes WriteToMemory(const std::vector<Node>& items)
@@ -349,6 +351,7 @@ TEST(ChunkRoot, DamagedSeekTableFailsSeekAndClose)
     const Bytes good = WriteToMemory(items);
     const size_t table = good.size() - (4 * 3 + 20);
     auto offset = [](size_t table, int k) { return table + 12 + 4 * k; };
+    // clang-format off
     const TableDamage cases[] = {
         {"equal offsets", [&](Bytes& f, size_t t) { std::copy_n(&f[offset(t, 0)], 4, &f[offset(t, 1)]); }},
         {"decreasing offsets",
@@ -368,6 +371,7 @@ TEST(ChunkRoot, DamagedSeekTableFailsSeekAndClose)
         {"count larger than the root holds", [](Bytes& f, size_t) { PutBE32(&f[f.size() - 4], 10); }},
         {"count smaller than the table", [](Bytes& f, size_t) { PutBE32(&f[f.size() - 4], 2); }},
     };
+    // clang-format on
     for (const TableDamage& c : cases) {
         Bytes file = good;
         c.damage(file, table);
@@ -431,6 +435,7 @@ struct OpenDamage {
 TEST(ChunkRoot, BadRootOrTagChunkFailsOpening)
 {
     const Bytes good = WriteToMemory(ItemsOfSizes({3}));
+    // clang-format off
     const OpenDamage cases[] = {
         {"first child is not the tag chunk", [](Bytes& f) { f[8] = 0x03; }},
         {"first child is the seek table", [](Bytes& f) { f[8] = 0xFE; }},
@@ -446,6 +451,7 @@ TEST(ChunkRoot, BadRootOrTagChunkFailsOpening)
         {"empty stream", [](Bytes& f) { f.clear(); }},
         {"header only", [](Bytes& f) { f.resize(8); }},
     };
+    // clang-format on
     for (const OpenDamage& c : cases) {
         Bytes file = good;
         c.damage(file);

@@ -75,8 +75,10 @@ TEST(ChunkBlock, WritesContainerAndTagListAndReadsThemBack)
     grandchild->Write(uint8_t(0xBB));
     EXPECT_TRUE(grandchild->AddNamedTag(1, 2, 3, 4, "gc"));
     ASSERT_TRUE(child->CloseChunk(grandchild));
+    // clang-format off
     EXPECT_TRUE(child->AddNamedTag(5, 6, 7, 8, "c2"));       // a prefix of "gc"'s key
     EXPECT_FALSE(child->AddNamedTag(9, 9, 9, 9, "again"));  // same key
+    // clang-format on
     ASSERT_TRUE(block->CloseChunk(child));
 
     ASSERT_TRUE(block->CreateChunk(child, 0x18000014));
@@ -225,12 +227,14 @@ struct BlockShapeCase {
 
 TEST(ChunkBlock, BlockWithoutContainerOrTagListFails)
 {
+    // clang-format off
     const BlockShapeCase cases[] = {
         {"no children", Bytes()},
         {"first child is not the container", Concat({Header(kLeaf, 0)})},
         {"container without tag list", Concat({Header(CHUNK_ID_CONTAINER, 0)})},
         {"container followed by another chunk", Concat({Header(CHUNK_ID_CONTAINER, 0), Header(kLeaf, 0)})},
     };
+    // clang-format on
     for (const BlockShapeCase& c : cases) {
         // The block fails whether or not its tags are asked for.
         for (const bool askTags : {false, true}) {

@@ -99,6 +99,7 @@ struct WriteCase {
 
 TEST(ChunkTree, TypedWritesAreBigEndianOfFixedWidth)
 {
+    // clang-format off
     const WriteCase cases[] = {
         {"int", [](ISerializer& s) { s.Write(int(-2)); }, "FF FF FF FE"},
         {"unsigned", [](ISerializer& s) { s.Write(0x80000001u); }, "80 00 00 01"},
@@ -117,6 +118,7 @@ TEST(ChunkTree, TypedWritesAreBigEndianOfFixedWidth)
         {"string keeps every byte", [](ISerializer& s) { s.Write(std::string("a\0b", 3)); }, "61 00 62 00"},
         {"buffer", [](ISerializer& s) { EXPECT_EQ(s.WriteBuffer("\x01\x02\x03", 3), 3u); }, "01 02 03"},
     };
+    // clang-format on
     for (const WriteCase& c : cases) {
         CChunkOrphan leaf(SChunkHdr(kLeaf, 0));
         c.write(leaf);

@@ -247,6 +247,7 @@ struct Utf8Case {
     std::string out;
 };
 
+// clang-format off
 const Utf8Case kUtf8Cases[] = {
     {"latin", "caf\xC3\xA9", 10, 1252, true, "caf\xE9"},
     {"euro", "\xE2\x82\xAC", 10, 1252, true, "\x80"},
@@ -265,6 +266,7 @@ const Utf8Case kUtf8Cases[] = {
     {"encoded high before another character", "\xED\xA0\xBD" "b", 10, 1252, false, ""},
     {"five-byte form", "\xF8\x88\x80\x80\x80", 10, 1252, false, ""},
 };
+// clang-format on
 
 TEST(CodePageConverter, Utf8ToCodePage) {
     for (const auto& c : kUtf8Cases) {
@@ -311,8 +313,10 @@ TEST(CodePageConverter, CodePageToUtf8) {
     EXPECT_EQ(out, (Bytes{'a', 0xE2, 0x82, 0xAC, 0xEF, 0xBF, 0xBD}));
     EXPECT_TRUE(Cv().CodePageToUtf8("\xC6", out, false, 1251));
     EXPECT_EQ(out, (Bytes{'a', 0xE2, 0x82, 0xAC, 0xEF, 0xBF, 0xBD, 0xD0, 0x96}));
+    // clang-format off
     EXPECT_FALSE(Cv().CodePageToUtf8("a\x80" "b", out, true, 437));
     EXPECT_EQ(out, (Bytes{'a', 'b'}));
+    // clang-format on
 }
 
 TEST(CodePageConverter, StringHelpers) {

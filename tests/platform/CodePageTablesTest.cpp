@@ -19,6 +19,7 @@ struct PageCase {
     std::vector<int> undefined;
 };
 
+// clang-format off
 const PageCase kPages[] = {
     {1253, "ANSI Greek",
      {0x81, 0x88, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x98, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xAA,
@@ -31,6 +32,7 @@ const PageCase kPages[] = {
     {1250, "ANSI Central European", {0x81, 0x83, 0x88, 0x90, 0x98}},
     {850, "OEM Multilingual Latin 1", {}},
 };
+// clang-format on
 
 // The expected character of each byte; U+FFFD for an undefined byte.
 std::vector<uint32_t> LoadExpected(int codePage) {

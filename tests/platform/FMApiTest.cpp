@@ -38,6 +38,7 @@ protected:
     void SetUp() override
     {
         CFMApi::DestroyInstance();
+        // clang-format off
         volumes.labels = {
             {'C', L"SOMETHING ELSE"},  // C: is always "LUMO SYSTEM" to the service
             {'D', L"mystick"},
@@ -47,6 +48,7 @@ protected:
             {'H', L"MYSTICK"},
             {'K', std::wstring(64, L'X')},
         };
+        // clang-format on
         SetVolumeSource(&volumes);
         api = CFMApi::GetInstance();
     }
@@ -212,8 +214,10 @@ TEST_F(FMApiTest, GetDriveRoot)
         const char* path;
         const char* root;
     } cstrings[] = {
+        // clang-format off
         {"C:\\A", "C:"}, {"ABCDE:x", "ABCDE:"}, {"ABCDEF:x", ""}, {"\\\\server\\x", ""},
         {":x", ":"},     {nullptr, ""},
+        // clang-format on
     };
     for (const auto& c : cstrings) {
         char out[7] = "old";

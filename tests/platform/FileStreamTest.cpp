@@ -250,6 +250,7 @@ TEST_P(NestedOpenRefusedTest, ChangesNothingAndTellsOnlyTheListener) {
 
 INSTANTIATE_TEST_SUITE_P(
     File, NestedOpenRefusedTest,
+    // clang-format off
     ::testing::Values(NestedCase{"OtherPath", STREAM_MODE_READ, "second.bin", STREAM_MODE_READ},
                       NestedCase{"OtherPathAndMode", STREAM_MODE_READ, "second.bin", STREAM_MODE_WRITE},
                       NestedCase{"SamePathWriting", STREAM_MODE_READ, "first.bin", STREAM_MODE_WRITE},
@@ -257,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NestedCase{"EmptyPath", STREAM_MODE_READ, "", STREAM_MODE_READ},
                       NestedCase{"WriterAskedToRead", STREAM_MODE_WRITE, "first.bin", STREAM_MODE_READ},
                       NestedCase{"WriterAskedForAnother", STREAM_MODE_WRITE, "second.bin", STREAM_MODE_WRITE}),
+    // clang-format on
     [](const ::testing::TestParamInfo<NestedCase>& info) { return std::string(info.param.name); });
 
 // /dev/full takes every byte into stdio's buffer and refuses them when the

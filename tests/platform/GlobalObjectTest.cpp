@@ -106,11 +106,13 @@ TEST_F(GlobalObjectTest, StepsStartInOrderAndExitInReverse)
     PlatformShutdown();
     EXPECT_FALSE(IsPlatformStarted());
 
+    // clang-format off
     const std::vector<std::string> expected = {
         "init0:---",  "init2:t--",  "init4:ts-", "init6:ts-", "init7:ts-",  "init9:ts-",
         "init10:ts-", "init13:tsp", "exit13:tsp", "exit10:ts-", "exit9:ts-", "exit7:ts-",
         "exit6:ts-",  "exit4:ts-",  "exit2:t--", "exit0:t--",
     };
+    // clang-format on
     EXPECT_EQ(Log(), expected);
     EXPECT_FALSE(CSmallBlockPool::HasInstance());
     EXPECT_FALSE(CPool::HasTimedEventsPool());

@@ -27,6 +27,7 @@ struct DigitCase {
 
 TEST(Digits, CountAndAllDigitsInEveryForm)
 {
+    // clang-format off
     const DigitCase cases[] = {
         {"", kAll, 0, 0, true, true},
         {"123", kAll, 3, 3, true, true},
@@ -40,6 +41,7 @@ TEST(Digits, CountAndAllDigitsInEveryForm)
         // Code page 1252 superscript two and a byte with the sign bit set.
         {"\xB2\xB9" "1", kAll, 1, 1, false, false},
     };
+    // clang-format on
     for (const DigitCase& c : cases) {
         SCOPED_TRACE("text \"" + c.text + "\" count " + std::to_string(c.count));
         const std::wstring wide = Widen(c.text);
@@ -98,6 +100,7 @@ struct DecimalCase {
 
 TEST(ParseDecimal, Table)
 {
+    // clang-format off
     const DecimalCase cases[] = {
         {"0", kAll, true, 0},
         {"-0", kAll, true, 0},
@@ -133,6 +136,7 @@ TEST(ParseDecimal, Table)
         {"99999999999", 10, false, 0},
         {"99999999999", 9, true, 999999999},
     };
+    // clang-format on
     for (const DecimalCase& c : cases) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\" length " + std::to_string(c.length));
         const std::wstring wide = Widen(c.text);

@@ -201,8 +201,10 @@ TEST(ResourceHeaderListConvert, CursorIsLostUntilFirst) {
 
 TEST(ResourceHeaderListConvert, OffsetFollowsItsRecordBoundary) {
     CResourceHeaderList list;
+    // clang-format off
     for (uint8_t i = 0; i < 3; ++i) EXPECT_TRUE(list.Append(Header(0, 0, "Abc", 1, 0, i)));
     const uint32_t converted = static_cast<uint32_t>(Record(Header(0, 0, "Abc", 1, 0, 0), 1, 1).size());
+    // clang-format on
     const struct {
         uint32_t offset;
         uint32_t expected;

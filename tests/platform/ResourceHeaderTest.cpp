@@ -188,9 +188,11 @@ TEST(ResourceHeaderRecord, VersionZeroNamesGoThroughCodePage1252) {
         std::wstring name;
         std::string written;
     } cases[] = {
+        // clang-format off
         {L"Caf\u00E9", "Caf\xE9"},
         {L"A\u4E00B", "A?B"},                      // not in code page 1252
         {std::wstring(L"X") + wchar_t(0xD800), "No Name"},  // not valid UTF-8
+        // clang-format on
     };
     for (const SCase& c : cases) {
         CResourceHeader h(1, 0);

@@ -161,11 +161,13 @@ TEST(StrBuf, ReserveAddsTwentyWhenShortByLess)
         const char* assigned;
         uint32_t grownTo;
     } cases[] = {
+        // clang-format off
         {5, "1234567", 28},                    // needs 8: 3 short, 20 are added
         {5, "1234", 5},                        // fits
         {5, "123456789012345678901234", 25},   // 20 short: exactly what is needed
         {5, "12345678901234567890123", 44},    // 19 short: 20 more
         {1, "", 1},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.assigned);
@@ -226,6 +228,7 @@ TEST(StrBuf, InsertTable)
         const char* result;
         uint32_t returned;
     } cases[] = {
+        // clang-format off
         {"abc", "XY", npos, 0, "XYabc", 2},
         {"abc", "XY", npos, 1, "aXYbc", 3},
         {"abc", "XY", npos, 3, "abcXY", 5},
@@ -237,6 +240,7 @@ TEST(StrBuf, InsertTable)
         {"abc", "XYZ", 2, 1, "aXYbc", 3},
         {"abc", "XYZ", 9, 1, "aXYZbc", 4},
         {"abc", "XYZ", 0, 1, "abc", 1},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.initial) + " + " + (c.text ? c.text : "(null)") + " at " + std::to_string(c.at));
@@ -255,12 +259,14 @@ TEST(StrBuf, InsertCharTable)
         const char* result;
         uint32_t returned;
     } cases[] = {
+        // clang-format off
         {'X', 0, "Xabc", 1},
         {'X', 1, "aXbc", 2},
         {'X', npos, "abcX", 4},
         {'\0', 1, "a", 1},  // 0 cuts the string
         {'\0', 0, "", 0},
         {'\0', npos, "abc", 3},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.c) + " at " + std::to_string(c.at));
@@ -359,9 +365,11 @@ TEST(StrBuf, FindCharTable)
         uint32_t from;
         uint32_t found;
     } cases[] = {
+        // clang-format off
         {false, 'b', 0, 1}, {false, 'b', 1, 1}, {false, 'b', 2, 4}, {false, 'z', 0, npos}, {false, 'a', 6, npos},
         {false, 'a', npos, npos}, {false, '\0', 0, npos},
         {true, 'b', npos, 4}, {true, 'b', 3, 1}, {true, 'a', 100, 3}, {true, 'c', 1, npos}, {true, 'a', 0, 0},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.reverse ? "reverse " : "") + c.c + " from " + std::to_string(c.from));
@@ -439,6 +447,7 @@ TEST(StrBuf, BetweenTable)
         char open, close;
         const char* result;
     } cases[] = {
+        // clang-format off
         {"key=[value]", '[', ']', "value"},
         {"key=[value]", 0, '=', "key"},
         {"key=[value]", '=', 0, "[value]"},
@@ -449,6 +458,7 @@ TEST(StrBuf, BetweenTable)
         {"ab", 'b', 0, ""},
         {"abc", 0, 0, "abc"},
         {"abc", 0, 'a', ""},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.s) + " " + (c.open ? c.open : '0') + (c.close ? c.close : '0'));

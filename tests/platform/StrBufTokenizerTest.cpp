@@ -88,6 +88,7 @@ TEST(StrTokenizer, SeekTokenTable)
         const char* token;
         uint32_t after;
     } cases[] = {
+        // clang-format off
         {5, true, "cd", 7},
         {6, true, "d", 7},      // a position inside a token starts there
         {3, true, "cd", 7},     // delimiters are skipped first
@@ -97,6 +98,7 @@ TEST(StrTokenizer, SeekTokenTable)
         {100, false, "e", 8},
         {0, false, "", npos},
         {0, true, "ab", 3},
+        // clang-format on
     };
     const CStrBuf source(kSource, 0);
     const CStrBuf delimiters(" ,", 0);

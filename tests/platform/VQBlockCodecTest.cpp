@@ -205,6 +205,7 @@ Bytes Checked(uint8_t check) {
 
 const uint8_t kAbcdCheck = 'a' ^ 'b' ^ 'c' ^ 'd';
 
+// clang-format off
 const SExpandCase kExpandCases[] = {
     {"Version2", With("VQ22"), true, 4},
     {"Version3CheckOn", Checked(kAbcdCheck), true, 4},
@@ -217,6 +218,7 @@ const SExpandCase kExpandCases[] = {
     {"BytesAfterEndToken", Block("VQ20", 4, {0x02, 'a', 'b', 'c', 'd', 0x01, 0x00, 0x00, 0x00}), true, 0},
     {"Version3ReadsItsLastByteAsCheck", Block("VQ30", 4, {0x02, 'a', 'b', 'c', 'd', 0x01, 0x00, 0x00}), false, 0},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Blocks, VQExpand, ::testing::ValuesIn(kExpandCases),
                          [](const ::testing::TestParamInfo<SExpandCase>& info) { return info.param.name; });

@@ -23,8 +23,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// clang-format off
 constexpr size_t kSizes[] = {18,    19,    20,    31,    32,    33,    64,    255,   256,   257,
                              260,   1000,  4095,  4096,  16379, 16380, 16381, 16384, 32760, 32761,
+// clang-format on
                              40000, 49153, 65535, 65536, 65537, 100000, 140000};
 constexpr size_t kLongest = 140000;
 
@@ -32,9 +34,11 @@ constexpr size_t kLongest = 140000;
 // headers with big-endian sizes, names in 8-bit and 16-bit text, small
 // numbers, and a block of mostly default settings after each record.
 Bytes Records(uint32_t seed) {
+    // clang-format off
     static const char* const kWords[] = {"Love", "Night", "Summer", "Dance",
                                          "Blue", "River", "Dream", "Fire"};
     static const char* const kArtists[] = {"The Midnight Band", "Anna Rossi", "Los Tres",
+    // clang-format on
                                            "Orchestra Nova"};
     std::mt19937 gen(seed);
     Bytes out;
@@ -81,8 +85,10 @@ Bytes Records(uint32_t seed) {
 
 // Words of a small vocabulary in lines.
 Bytes Prose(uint32_t seed) {
+    // clang-format off
     static const char* const kWords[] = {"the", "song", "style", "keyboard", "arranger", "tempo", "and",
                                          "with", "voice", "intro", "ending", "fill", "variation", "of"};
+    // clang-format on
     std::mt19937 gen(seed);
     Bytes out;
     for (int inLine = 1; out.size() < kLongest; ++inLine) {
@@ -177,6 +183,7 @@ struct SDigestCase {
     uint64_t expected[3];  // for methods 0, 1 and 2
 };
 
+// clang-format off
 const SDigestCase kDigestCases[] = {
     {"Records", [] { return Records(1); },
      {0x72141F49DA33C4B7ull, 0x38F04260529149F4ull, 0xE38841FEAFF8E10Bull}},
@@ -197,6 +204,7 @@ const SDigestCase kDigestCases[] = {
     {"Mixed", [] { return Mixed(9); },
      {0x81F1AE4F652E7450ull, 0x118927B7C3886037ull, 0xC3CDE1CD0F54FC33ull}},
 };
+// clang-format on
 
 class VQDigest : public ::testing::TestWithParam<std::tuple<size_t, int>> {};
 
@@ -219,8 +227,10 @@ TEST_P(VQDigest, StreamsAreThoseRecorded) {
         digest.AddStream(stream);
     }
     char shown[24];
+    // clang-format off
     std::snprintf(shown, sizeof shown, "0x%016llXull", static_cast<unsigned long long>(digest.value));
     EXPECT_EQ(digest.value, c.expected[method]) << "digest " << shown;
+    // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(

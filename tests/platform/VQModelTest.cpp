@@ -308,8 +308,10 @@ Bytes Random(size_t count, uint32_t seed, uint32_t alphabet = 256) {
 // Short phrases of a small vocabulary, with random noise now and then, and
 // now and then a copy of a piece from far back.
 Bytes Phrases(size_t count, uint32_t seed) {
+    // clang-format off
     static const char* words[] = {"Ballad", " ", "Rock", "Waltz", "01", "02", "\x00\x00", "\xFF",
                                   "Intro", "Fill", "abcabcab", "Ending", "\x10\x20\x30\x40"};
+    // clang-format on
     std::mt19937 gen(seed);
     Bytes out;
     while (out.size() < count) {
@@ -439,6 +441,7 @@ struct SStressCase {
 };
 
 std::vector<SStressCase> StressCases() {
+    // clang-format off
     std::vector<SStressCase> cases = {
         {"ZeroRun70000", [] { return Bytes(70000, 0); }},
         {"RunLongerThanTwoMatches", [] {
@@ -453,6 +456,7 @@ std::vector<SStressCase> StressCases() {
              return out;
          }},
     };
+    // clang-format on
     static const size_t kDistances[] = {1,     2,     3,     4,     5,     6,     7,     8,
                                         9,     10,    11,    12,    13,    14,    15,    16,
                                         17,    31,    32,    33,    2047,  2048,  2049,  16383,
@@ -474,8 +478,10 @@ std::vector<SStressCase> StressCases() {
                          }});
     }
     for (size_t n : {18, 19, 21, 22, 23, 25, 29, 31, 33, 39}) {
+        // clang-format off
         cases.push_back({"EndsInsideWord" + std::to_string(n), [n] { return RepeatToEnd(n, 5, uint32_t(n)); }});
         cases.push_back({"LastSearchReachesEnd" + std::to_string(n),
+        // clang-format on
                          [n] { return RepeatToEnd(n + 1000, n, uint32_t(n)); }});
     }
     return cases;

@@ -243,8 +243,10 @@ Bytes Periodic(uint32_t period, size_t total) {
 }
 
 Bytes Prose(size_t total) {
+    // clang-format off
     const char* words[] = {"the ", "style ", "song ", "tempo ", "keyboard ", "arranger ", "bank ", "list ",
                            "entry ", "with ", "and ", "of ", "voice ", "pad ", "intro ", "ending "};
+    // clang-format on
     std::mt19937 gen(11);
     Bytes out;
     while (out.size() < total) {
@@ -374,8 +376,10 @@ TEST(VQCompress, GivenWorkMemoryGivesTheSameStream) {
 // left by an earlier input is ever taken for a candidate.
 TEST(VQCompress, ReusedWorkMemoryGivesTheSameStream) {
     const std::vector<Bytes> inputs = {Cat({Records(500), Prose(5000)}), Records(1), Prose(40),
+                                       // clang-format off
                                        Random(70000, 7),  Prose(70000), Records(2),
                                        Cat({Prose(30), Prose(30)}),     Random(300, 8)};
+                                       // clang-format on
     for (uint8_t method = 0; method < 3; ++method) {
         SCOPED_TRACE(method);
         std::vector<uint32_t> memory(CVQBlockCodec::GetWorkMemSize(2, method) / 4, 0xA5A5A5A5u);
@@ -414,6 +418,7 @@ TEST_P(VQDecode, ResultAndOutput) {
     }
 }
 
+// clang-format off
 const SDecodeCase kDecodeCases[] = {
     {"Empty", {}, 8, 0, {}},
     {"EndTokenOnly", {0x01, 0x00, 0x00}, 8, 0, {}},
@@ -440,6 +445,7 @@ const SDecodeCase kDecodeCases[] = {
     {"TruncatedFarLength", {0x02, 'a', 'b', 'c', 'd', 0x11, 0x00}, 16, kVQMalformed, {}},
     {"TruncatedTrailingLiterals", {0x02, 'a', 'b', 'c', 'd', 0x40, 0x03, 'x'}, 16, kVQMalformed, {}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Streams, VQDecode, ::testing::ValuesIn(kDecodeCases),
                          [](const ::testing::TestParamInfo<SDecodeCase>& info) { return info.param.name; });

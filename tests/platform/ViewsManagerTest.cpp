@@ -148,8 +148,10 @@ TEST_F(ViewsManagerTest, NestedUpdatesReachEveryViewEachTime)
     data.BeginUpdate();
     data.EndUpdate();
     data.EndUpdate();
+    // clang-format off
     EXPECT_EQ(log, (std::vector<std::string>{"A:begin", "B:begin", "A:begin", "B:begin", "A:end", "B:end",
                                              "A:end", "B:end"}));
+    // clang-format on
 }
 
 TEST_F(ViewsManagerTest, DestructionTellsEveryViewOnceWithTheOwner)

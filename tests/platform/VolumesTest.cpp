@@ -204,8 +204,10 @@ protected:
         Write("dev/" + name, "");
         if (!labelLink.empty())
         {
+            // clang-format off
             EXPECT_EQ(symlink(("../dev/" + name).c_str(),
                               (dir + "/by-label/" + labelLink).c_str()),
+            // clang-format on
                       0);
         }
         return dir + "/dev/" + name;
@@ -309,8 +311,10 @@ TEST_F(LinuxVolumesTest, LettersStopAtZ)
 {
     std::string table = "/dev/sda2 / ext4 rw 0 0\n";
     for (int i = 0; i < 30; ++i)
+        // clang-format off
         table += "/dev/sdx" + std::to_string(i) + " /media/alice/V" + std::to_string(i)
                  + " vfat rw 0 0\n";
+        // clang-format on
     Write("mounts", table);
     CLinuxVolumeSource source(config);
     const std::vector<SVolumeUnit> units = source.GetUnits();

@@ -244,6 +244,7 @@ TEST_P(XmlNodeRemoveChildTest, DestroysChildrenAndLeavesEverythingElse)
         IXMLNode* RemovalTree::*target;  // null member: a null pointer
         std::vector<IXMLNode* RemovalTree::*> kept;
     };
+    // clang-format off
     const Row rows[] = {
         {"first child with its subtree", &RemovalTree::a0, {&RemovalTree::b, &RemovalTree::a2}},
         {"middle child", &RemovalTree::b, {&RemovalTree::a0, &RemovalTree::a2}},
@@ -253,6 +254,7 @@ TEST_P(XmlNodeRemoveChildTest, DestroysChildrenAndLeavesEverythingElse)
          {&RemovalTree::a0, &RemovalTree::b, &RemovalTree::a2}},
         {"null", nullptr, {&RemovalTree::a0, &RemovalTree::b, &RemovalTree::a2}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         RemovalTree tree(GetParam());
@@ -342,6 +344,7 @@ struct BoolCase {
     B expected;
 };
 
+// clang-format off
 const BoolCase kBoolCases[] = {
     {"Yes", B::True},
     {"yes", B::True},
@@ -364,6 +367,7 @@ const BoolCase kBoolCases[] = {
     {"maybe", B::Default},
     {" yes", B::Default},
 };
+// clang-format on
 
 bool Expected(B expected, bool defaultValue)
 {
@@ -425,6 +429,7 @@ TEST(XmlNodeQuirksTest, NumberAndFlagTexts)
         const char* adapter;
         const char* nodeBase;
     };
+    // clang-format off
     const Case cases[] = {
         {"bool true", [](IXMLNode& n) { n.SetAttribute("v", true); }, "yes", "yes"},
         {"bool false", [](IXMLNode& n) { n.SetAttribute("v", false); }, "no", "no"},
@@ -437,6 +442,7 @@ TEST(XmlNodeQuirksTest, NumberAndFlagTexts)
         {"text", [](IXMLNode& n) { n.SetAttribute("v", "a&b<c"); }, "a&b<c", "a&b<c"},
         {"string", [](IXMLNode& n) { n.SetAttribute("v", std::string("s t")); }, "s t", "s t"},
     };
+    // clang-format on
     for (Impl impl : {Impl::TinyXml2, Impl::NodeBase}) {
         for (const Case& c : cases) {
             auto node = MakeRoot(impl, "N");

@@ -242,8 +242,10 @@ TEST(ChunkedFileReader, AnItemChunkThatCannotBeOpenedEndsTheItemsAndIsReported)
         uint32_t size;    // its new data size
         std::wstring reason;
     } rows[] = {
+        // clang-format off
         {"claims 4 GB", 1, 0x18, 0xFFFFFFFF, L"it claims 4294967295 bytes, but only " + room(1) + L" bytes"},
         {"claims 2 GB", 1, 0x18, 0x80000000, L"it claims 2147483648 bytes, but only " + room(1) + L" bytes"},
+        // clang-format on
         {"claims a byte past the file", 1, 0x18, static_cast<uint32_t>(intact.size() - ItemOffset(intact, 1) - 7),
          L"it claims " + std::to_wstring(intact.size() - ItemOffset(intact, 1) - 7) + L" bytes"},
         {"invalid flags 0x98 and 4 GB", 1, 0x98, 0xFFFFFFFF,
@@ -270,8 +272,10 @@ TEST(ChunkedFileReader, AnItemChunkThatCannotBeOpenedEndsTheItemsAndIsReported)
         EXPECT_EQ(reader.GetSkippedItems(), lost);
         ASSERT_EQ(reader.GetErrors().size(), 1u);
         const std::wstring& line = reader.GetErrors()[0];
+        // clang-format off
         const std::wstring head = L"item " + std::to_wstring(row.item + 1) + L" \"" + names[row.item] +
                                   L"\", the chunk at byte " + std::to_wstring(at) + L": ";
+        // clang-format on
         EXPECT_EQ(line.substr(0, head.size()), head) << std::string(line.begin(), line.end());
         EXPECT_NE(line.find(row.reason), std::wstring::npos) << std::string(line.begin(), line.end());
         const std::wstring tail = std::to_wstring(lost.size()) + (lost.size() == 1 ? L" item" : L" items") +

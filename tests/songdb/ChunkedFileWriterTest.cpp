@@ -207,8 +207,10 @@ TEST(ChunkedFileWriter, WritesTheLayoutByteForByte)
         Hex("02 00 00 18 00 00 00 0C 0B 00 00 00 00 00 00") , Bytes{'L', 'U', 'M', 'F', 0},
         Hex("05 00 00 18 00 00 00 18"), record,                        // Index at 28
         Hex("08 01 00 18 00 00 00 03 11 22 33"),                       // item at 60
+        // clang-format off
         Hex("FE 00 00 18 00 00 00 14"), Bytes{'L', 'B', 'E', 'G'},
         Hex("00 00 00 1C 00 00 00 3C"), Bytes{'L', 'E', 'N', 'D'}, Hex("00 00 00 02"),
+        // clang-format on
     });
     EXPECT_EQ(WriteMemory(writer), expected);
     EXPECT_TRUE(owner.errors.empty());
@@ -622,12 +624,16 @@ std::string SaveAgainWhileTheOutputFails(const std::string& folder, const std::f
         (void)entry;
         ++entries;
     }
+    // clang-format off
     if (entries != 1) problems += "the temporary was left behind; ";
     const std::wstring expected = L"Error writing the file (" + reason + L"); the file on disk is unchanged";
+    // clang-format on
     if (owner.errors != std::vector<std::wstring>{expected}) {
+        // clang-format off
         problems += "error lines:";
         for (const auto& line : owner.errors) problems += " [" + std::string(line.begin(), line.end()) + "]";
         problems += "; ";
+        // clang-format on
     }
     // Every item was built for the second save exactly once.
     for (size_t k = 0; k < storages.size(); ++k)
@@ -694,9 +700,11 @@ std::string MountTinyFileSystem(const std::string& folder)
             return "no user mapping";
     }
     // Private, so that the mount never reaches the parent's namespace.
+    // clang-format off
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "no private mounts";
     if (::mount("tdtest", folder.c_str(), "tmpfs", 0, "size=64k") != 0) return "no tmpfs";
     return "";
+    // clang-format on
 }
 
 TEST_F(SaveFailureTest, AFullDiskLeavesThePreviousFileIntact)

@@ -73,6 +73,7 @@ TEST(FolderDeleterTest, EmptiesTheFolder)
         std::set<std::string> left;
         int result;
     };
+    // clang-format off
     const Row rows[] = {
         {"recursive clear: subfolders and their content stay", false,
          {".hidden/", ".hidden/d.txt", "sub/", "sub/b.txt", "sub/deep/", "sub/deep/c.txt", "sub/.keep/"}, 0},
@@ -80,6 +81,7 @@ TEST(FolderDeleterTest, EmptiesTheFolder)
         {"recursive: dot-folders stay, anything else goes", true,
          {".hidden/", ".hidden/d.txt", "sub/", "sub/.keep/"}, -1},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Fixture fixture;
@@ -161,11 +163,13 @@ TEST(FolderDeleterTest, NamePatterns)
         const char* name;
         bool match;
     };
+    // clang-format off
     const Row rows[] = {
         {"*.*", "noext", true},     {"*.*", ".hidden", true}, {"*", "a.b", true},
         {"*.tdd", "a.tdd", true},   {"*.tdd", "a.tdl", false}, {"BANK??.TDD", "BANK01.TDD", true},
         {"BANK??.TDD", "BANK1.TDD", false}, {"a*b*c", "aXbYbc", true}, {"", "a", false},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.pattern) + " " + row.name);
         EXPECT_EQ(CFolderDeleter::MatchName(row.pattern, row.name), row.match);

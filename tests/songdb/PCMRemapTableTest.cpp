@@ -88,9 +88,11 @@ protected:
 TEST_F(PCMRemapTableTest, BuildsMultisampleAndDrumSampleTables) {
     CRemapTableTree tree({{"from", "3"}, {"to", "5"}});
     IXMLNode* ms = tree.Section("MS");
+    // clang-format off
     CRemapTableTree::Item(ms, "1 2 3 4");
     CRemapTableTree::Item(ms, "0x10 2 3 4");   // "0" and then "x10": skipped
     CRemapTableTree::Item(ms, "200, 65535, 7, -1");
+    // clang-format on
     IXMLNode* ds = tree.Section("DS");
     CRemapTableTree::Item(ds, "9,8,7,6");
     tables.AddFromXml(&tree.root);
@@ -115,10 +117,12 @@ TEST_F(PCMRemapTableTest, BuildsMultisampleAndDrumSampleTables) {
 TEST_F(PCMRemapTableTest, ItemsThatAreNotFourNumbersAreSkipped) {
     CRemapTableTree tree({{"from", "1"}, {"to", "2"}});
     IXMLNode* ms = tree.Section("MS");
+    // clang-format off
     CRemapTableTree::Item(ms, "one two three four");
     CRemapTableTree::Item(ms, "5 6 7 8");
     CRemapTableTree::Item(ms, "1 2 3");
     CRemapTableTree::Item(ms, "9 9 9 9", "NOTE");   // only ITEM children count
+    // clang-format on
     tables.AddFromXml(&tree.root);
     ASSERT_EQ(tables.GetCount(), 1);
     ASSERT_EQ(tables.GetTable(0)->entries.size(), 1u);
@@ -132,17 +136,21 @@ TEST_F(PCMRemapTableTest, WhichTablesAreTaken) {
         bool withMS, withDS, msItems;
         int tables;
     } cases[] = {
+        // clang-format off
         {"1", "2", true, true, true, 2},
         {"0", "2", true, true, true, 0},     // from="0" adds nothing
         {"1", "0", true, true, true, 0},
         {nullptr, "2", true, true, true, 0}, // absent counts as 0
+        // clang-format on
         {"1", nullptr, true, true, true, 0},
+        // clang-format off
         {"x", "2", true, true, true, 0},
         {"-1", "2", true, true, true, 2},
         {"1", "2", true, false, true, 1},
         {"1", "2", false, true, true, 1},
         {"1", "2", false, false, true, 0},
         {"1", "2", true, false, false, 0},   // an MS without ITEM children is no table
+        // clang-format on
     };
     for (const auto& c : cases) {
         std::vector<std::pair<const char*, const char*>> attributes;

@@ -49,10 +49,12 @@ inline std::string Styles(const std::string& name, const std::string& group,
 {
     std::string xml = "<BANK name='" + name + "'><STYLES1 RMGroupName='" + group + "'";
     if (!alias.empty())
+        // clang-format off
         xml += " Alias='" + alias + "'";
     xml += " bankFrom='" + std::to_string(first) + "' bankTo='" + std::to_string(last) +
            "' posCount='" + std::to_string(positions) + "'><FILE bankOffset='" +
            std::to_string(offset) + "' baseName='" + name + "'/></STYLES1></BANK>";
+        // clang-format on
     return xml;
 }
 

@@ -288,9 +288,11 @@ TEST(BankTest, NameTableSizesAreCapped)
     };
     for (const char* section : {"STYLES1", "VOCALPROC"}) {
         for (const Row& row : rows) {
+            // clang-format off
             SCOPED_TRACE(std::string(section) + ": " + row.name);
             auto bank = ParseBank(std::string("<BANK name='N'><") + section + " bankFrom='" +
                                   row.first + "' bankTo='" + row.last + "' posCount='" +
+            // clang-format on
                                   row.positions + "'><NAMES><BANK value='0' name='First'>"
                                   "<POSITION value='0' name='p0'/></BANK></NAMES></" + section +
                                   "></BANK>");
@@ -374,8 +376,10 @@ TEST(BankTest, PhysicalBankPCMAndSoundMaps)
         const char* type;
         int expected;
     };
+    // clang-format off
     const TypeCase types[] = {{"", 0},         {"none", 0},  {"ROM", 1}, {"RAM", 2},
                               {"stream", 3},   {"rom", 0},   {"?", 0}};
+    // clang-format on
     for (const TypeCase& c : types) {
         std::string attribute = *c.type != '\0' ? std::string(" type='") + c.type + "'" : "";
         auto bank = ParseBank("<BANK><PHYSICALBANK" + attribute + " base='2' size='64'/></BANK>");
@@ -527,11 +531,13 @@ TEST(XMLAttrReaderTest, TextsAndDefaults)
 std::unique_ptr<CProduct> RovaLike()
 {
     return ProductWithVersion(
+        // clang-format off
         Styles("Factory", "Factory", "SYSTEM_ROOT", 0, 12, 48, 0) +
         Styles("Favorite", "Custom", "SYSTEM_ROOT", 13, 22, 48, -7) +
         Styles("User", "User", "SYSTEM_ROOT", 23, 25, 48, 6) +
         Styles("Direct:Favorite", "@Custom", "Direct1", 26, 35, 48, 6) +
         Styles("Direct:User", "@User", "Direct1", 36, 38, 48, 19) + "<BANK name='NoStyles'/>");
+        // clang-format on
 }
 
 TEST(ProductVersionTest, MapCommonBank)

@@ -77,6 +77,7 @@ struct BankRow {
     unsigned vpNames;
 };
 
+// clang-format off
 const BankRow kBanks[] = {
     {L"Rova", L"Factory", "Factory", "SYSTEM_ROOT", {0, 12, 48}, 0, L"BANK", kSet, {0, 19, 48}, L"BANK", false, {0, 0, 128}, L"BANK", L"Factory", 68},
     {L"Rova", L"Favorite", "Custom", "SYSTEM_ROOT", {13, 22, 48}, -7, L"FAVORITE", kSet, kNone, L"", false, kNone, L"", L"", 0},
@@ -125,6 +126,7 @@ const BankRow kBanks[] = {
     {L"Fjorvane", L"Favorite", "Custom", "", {15, 22, 40}, -5, L"FAVORITE", kSet, kNone, L"", false, kNone, L"", L"", 0},
     {L"Fjorvane", L"User", "User", "", {23, 25, 40}, 6, L"USER", kSet, kNone, L"", true, kNone, L"", L"", 0},
 };
+// clang-format on
 
 void ExpectRange(const SBankRange& range, const Range& expected, const std::string& what)
 {

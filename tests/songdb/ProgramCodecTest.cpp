@@ -78,9 +78,11 @@ SReadResult Read(CRecordBlock& rec, int version, const Bytes& data,
     if (got == want) return ::testing::AssertionSuccess();
     size_t at = 0;
     while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    // clang-format off
     ::testing::AssertionResult failure = ::testing::AssertionFailure() << "sizes " << got.size() << " and " << want.size()
                                                  << ", first difference at " << at;
     if (at < got.size() && at < want.size()) failure << ": " << int(got[at]) << " instead of " << int(want[at]);
+    // clang-format on
     return failure;
 }
 
@@ -92,6 +94,7 @@ struct SVersionCase {
     int codec;
 };
 
+// clang-format off
 const SVersionCase kVersionCases[] = {
     {7, 0, 0, 0},   {7, 0, 2, 1},  {7, 0, 3, 2},  {7, 0, 4, 3},   {16, 0, 0, 4},
     {16, 1, 0, 5},  {16, 2, 7, 6}, {16, 3, 0, 7}, {16, 4, 1, 8},  {16, 5, 9, 9},
@@ -99,6 +102,7 @@ const SVersionCase kVersionCases[] = {
     {7, 0, 1, -1},  {7, 0, 5, -1}, {7, 1, 0, -1}, {16, 0, 1, -1}, {16, 6, 0, -1},
     {16, 255, 0, -1}, {8, 0, 0, -1}, {0, 0, 0, -1},
 };
+// clang-format on
 
 TEST(ProgramCodecVersion, ChunkIdsNameCodecVersions) {
     for (const auto& c : kVersionCases) {
@@ -141,6 +145,7 @@ struct SHeadLayout {
     uint32_t name, byte0, blocks, blockSize, blockCount, byte300, byte306, byte308, byte314, end;
 };
 
+// clang-format off
 const SHeadLayout kHeads[] = {
     {0, 0, 16, 22, 17, 2, 56, 59, 0, 60, 74},
     {1, 0, 16, 24, 17, 2, 58, 61, 0, 62, 76},
@@ -153,6 +158,7 @@ const SHeadLayout kHeads[] = {
     {8, 0, 2, 14, 67, 4, 282, 288, 290, 296, 313},
     {9, 0, 2, 14, 67, 4, 282, 288, 290, 296, 313},
 };
+// clang-format on
 
 class ProgramCodecHead : public ::testing::TestWithParam<SHeadLayout> {};
 
@@ -318,6 +324,7 @@ struct SVoiceLayout {
     uint32_t half, byte39, byte43, byte46, byte50, ref3, byte156, byte170, size;
 };
 
+// clang-format off
 const SVoiceLayout kVoiceLayouts[] = {
     {0, 4, 12, 12, 12, 12, 116, 117, 126, 152},   {1, 12, 30, 30, 30, 30, 134, 135, 146, 172},
     {2, 12, 30, 30, 30, 38, 142, 143, 154, 180},  {3, 12, 31, 31, 31, 35, 139, 140, 151, 177},
@@ -325,6 +332,7 @@ const SVoiceLayout kVoiceLayouts[] = {
     {6, 14, 35, 37, 39, 43, 147, 148, 159, 191},  {7, 14, 35, 37, 39, 43, 147, 148, 159, 191},
     {8, 14, 35, 39, 41, 45, 149, 150, 163, 195},  {9, 15, 37, 41, 43, 47, 151, 153, 166, 198},
 };
+// clang-format on
 
 class ProgramCodecVoice : public ::testing::TestWithParam<SVoiceLayout> {};
 
@@ -505,10 +513,12 @@ TEST(ProgramCodecConversions, ModeCodeAndLetter) {
         uint8_t storedB32, storedCode;
         uint8_t readB39, readB40, readB41;
     } cases[] = {
+        // clang-format off
         {7, 1, 0, 0, 'a', 0, 1, 0, 0},    {7, 1, 1, 0, 'b', 0, 1, 1, 0},    {7, 2, 0, 0, 'c', 0, 2, 0, 0},
         {5, 1, 3, 5, 'b', 3, 1, 1, 5},    {6, 3, 0, 0, 0x32, 10, 3, 0, 0},  {6, 4, 0, 0, 0x32, 11, 4, 0, 0},
         {6, 5, 0, 0, 0x32, 12, 5, 0, 0},  {6, 0, 0, 1, 0x32, 1, 0, 0, 1},   {6, 0, 0, 2, 0x32, 13, 0, 0, 2},
         {6, 0, 0, 3, 0x32, 14, 0, 0, 3},  {6, 0, 0, 4, 0x32, 2, 0, 0, 4},   {6, 0, 0, 11, 0x32, 9, 0, 0, 11},
+        // clang-format on
         // Byte 41 beyond the code table gives code 0.
         {6, 0, 0, 12, 0x32, 0, 0, 0, 0},  {6, 0, 0, 255, 0x32, 0, 0, 0, 0},
         // Byte 39 of 6 or more has no code; byte 41 chooses.
@@ -563,10 +573,12 @@ TEST(ProgramCodecConversions, FlaggedVoiceWord) {
         uint16_t readWord;
         uint8_t read13, read14;
     } cases[] = {
+        // clang-format off
         {0x0123, 0, 0, 0x0123, 0x0123, 0, 0},     {0x0123, 1, 0, 0x4123, 0x0123, 1, 0},
         {0x0123, 3, 0, 0x4123, 0x0123, 1, 0},     {0x0123, 2, 0, 0x0123, 0x0123, 0, 0},
         {0x0123, 0, 0x01, 0x8123, 0x0123, 0, 8},  {0x0123, 0, 0x20, 0x0123, 0x0123, 0, 0},
         {0x0FFF, 1, 0x1F, 0xCFFF, 0x0FFF, 1, 8},  {0xF123, 0, 0, 0xF123, 0x0123, 1, 8},
+        // clang-format on
     };
     for (const auto& c : cases) {
         CRecordBlock rec;

@@ -69,9 +69,11 @@ TEST(RecordingProgressListenerTest, WideFormsNestingAndClear)
     display.OnEnd("");  // one end too many leaves the nesting at 0
     EXPECT_EQ(display.nesting, 0);
     EXPECT_EQ(display.Calls(),
+              // clang-format off
               (std::vector<std::string>{"OnBegin", "OnBegin", "GetNesting", "LogW:Caf?", "OnEndW:ok",
                                         "OnEnd:", "OnEnd:"}));
     EXPECT_EQ(display.logText, "Caf?\n");
+              // clang-format on
 
     display.Clear();
     EXPECT_TRUE(display.Calls().empty());

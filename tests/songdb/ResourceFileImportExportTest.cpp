@@ -113,6 +113,7 @@ TEST_F(ImportExportTest, ExporterGroupsByBankAndNamesFiles)
         std::wstring extension;
         std::map<std::string, std::vector<uint8_t>> files;  // name: banks of its items
     };
+    // clang-format off
     const Row rows[] = {
         {"banks 0 0 1 1 1", {0, 0, 1, 1, 1}, {}, L"TDD", {{"BANK01.TDD", {0, 0}}, {"BANK02.TDD", {1, 1, 1}}}},
         {"files numbered by place, not bank", {0, 2}, {}, L".TDD", {{"BANK01.TDD", {0}}, {"BANK02.TDD", {2}}}},
@@ -121,6 +122,7 @@ TEST_F(ImportExportTest, ExporterGroupsByBankAndNamesFiles)
         {"a bank coming back opens a group", {4, 5, 4}, {}, L"tdd",
          {{"BANK01.tdd", {4}}, {"BANK02.tdd", {5}}, {"BANK03.tdd", {4}}}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         filetest::TempFolder folder("export");
@@ -366,12 +368,14 @@ TEST_F(ImportExportTest, PCMInformationItems)
         int count;
         std::vector<std::string> keys;
     };
+    // clang-format off
     const Row rows[] = {
         {"four version-0 parts make one storage", parts, 1, {"5:0:0"}},
         {"a pending storage is kept when a later item replaces it",
          {parts[0], parts[1], empty1(6)}, 2, {"5:0:0", "5:6:0"}},
         {"a version without a reader stays opaque", {empty1(1), unread}, 2, {"5:1:0", "5:4:0"}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Bytes image = Image(row.storages);

@@ -157,8 +157,10 @@ TEST(ResourcesNamesTest, HeaderNamesLandOnOffsetBanks)
         table.ResetNames();
         const int taken = table.TakeHeaderNames({Header(2, c.bank, 5, L"Swing \u00c4")}, c.offset);
         if (c.tableBank < table.GetCount()) {
+            // clang-format off
             EXPECT_EQ(taken, 1) << int(c.bank) << " + " << c.offset;
             EXPECT_EQ(table.GetName(c.tableBank, 5), L"Swing \u00c4") << int(c.bank) << " + " << c.offset;
+            // clang-format on
         } else {
             EXPECT_EQ(taken, 0) << int(c.bank) << " + " << c.offset;
         }

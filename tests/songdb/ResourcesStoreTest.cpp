@@ -137,6 +137,7 @@ long BatchOf(Fixture& f, const std::function<long(Fixture&)>& operations)
     return operations(f);
 }
 
+// clang-format off
 const OperationCase kOperationCases[] = {
     // Automatic: places follow the sequence.
     {"auto add", kNumberingAutomatic, [](Fixture& f) -> long { return f.store.Add(f.d); }, 1,
@@ -276,6 +277,7 @@ const OperationCase kOperationCases[] = {
     {"unnumbered batch", kNumberingUnnumbered, [](Fixture& f) -> long { return BatchOf(f, [](Fixture& g) -> long { return g.store.Add(g.d); }); },
      1, "A@- B@- C@- D@-", "[ OnAdd D@3 ]"},
 };
+// clang-format on
 
 TEST(ResourcesStoreTest, EveryOperationInEveryMode)
 {
@@ -328,8 +330,10 @@ TEST(ResourcesStoreTest, ObserversAreAskedInOrderUntilOneVetoes)
     EXPECT_TRUE(store.AddObserver(&first));  // already there: stays first
 
     EXPECT_TRUE(store.Add(Make(L"A")));
+    // clang-format off
     EXPECT_EQ(log, (std::vector<std::string>{"1:OnAdd A@0", "2:OnAdd A@0", "3:OnAdd A@0", "1:OnRenumbered",
                                              "2:OnRenumbered", "3:OnRenumbered"}));
+    // clang-format on
     EXPECT_EQ(first.lastStore, &store);
 
     log.clear();
@@ -360,12 +364,16 @@ TEST(ResourcesStoreTest, ModeChanges)
         {"auto to manual", kNumberingAutomatic, nullptr, kNumberingManual, "A@0/0 B@0/1 C@0/2 _ _ _",
          "[ OnRenumbered OnModeChanged 1 ]"},
         {"manual to auto drops the empty slots", kNumberingManual, [](Fixture& f) { EXPECT_TRUE(f.store.Move(1, 4)); },
+         // clang-format off
          kNumberingAutomatic, "A@0/0 C@0/1 B@0/2", "[ OnRenumbered OnModeChanged 0 ]"},
         {"auto to unnumbered", kNumberingAutomatic, nullptr, kNumberingUnnumbered, "A@- B@- C@-",
+         // clang-format on
          "[ OnModeChanged 2 ]"},
         {"manual to unnumbered keeps the empty slots", kNumberingManual, nullptr, kNumberingUnnumbered,
+         // clang-format off
          "A@- B@- C@- _ _ _", "[ OnModeChanged 2 ]"},
         {"unnumbered to auto numbers", kNumberingUnnumbered, nullptr, kNumberingAutomatic, "A@0/0 B@0/1 C@0/2",
+         // clang-format on
          "[ OnRenumbered OnModeChanged 0 ]"},
         {"the same mode", kNumberingManual, nullptr, kNumberingManual, "A@0/0 B@0/1 C@0/2 _ _ _", ""},
     };
@@ -416,8 +424,10 @@ TEST(ResourcesStoreTest, AutomaticMoveTargets)
         bool result;
         const char* order;
     } cases[] = {
+        // clang-format off
         {0, 4, true, "BCDA"}, {0, 3, true, "BCAD"}, {0, 5, false, "ABCD"}, {3, 0, true, "DABC"},
         {1, 1, true, "ABCD"}, {4, 0, false, "ABCD"}, {0, -1, false, "ABCD"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));

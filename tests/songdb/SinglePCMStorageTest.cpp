@@ -257,6 +257,7 @@ TEST_F(PCMStorageTest, RecordLayoutsOfEachVersionByteForByte)
         int version;
         int list;
     };
+    // clang-format off
     const Row rows[] = {
         {"sample, version 2", 2, kSample},      {"sample, version 4", 4, kSample},
         {"sample, version 5", 5, kSample},      {"sample, version 6", 6, kSample},
@@ -265,6 +266,7 @@ TEST_F(PCMStorageTest, RecordLayoutsOfEachVersionByteForByte)
         {"drum sample, version 5", 5, kDrum},   {"multisample, version 1", 1, kMulti},
         {"multisample, version 7", 7, kMulti},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto storage = ReadInfo(kInfoIds[row.version], Header(0, 0, 0, 0, 0));

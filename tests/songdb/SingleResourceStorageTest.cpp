@@ -283,6 +283,7 @@ TEST(SingleResourceStorageTest, KindNames)
         uint8_t kind;
         const wchar_t* expected;
     };
+    // clang-format off
     const Case cases[] = {
         {kKindStyle, L"Style"},           {kKindGlobal, L"Global"},
         {kKindSound, L"Sound"},           {kKindPCMInfo, L"PCM info"},
@@ -291,6 +292,7 @@ TEST(SingleResourceStorageTest, KindNames)
         {kKindPad, L"<unknown>"},         {kKindSinglePerformance, L"<unknown>"},
         {kKindVPPreset, L"<unknown>"},    {kKindNone, L"<unknown>"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(TestStorage(c.kind, std::wstring(L"A"), false).GetKindName(), c.expected) << int(c.kind);
 }

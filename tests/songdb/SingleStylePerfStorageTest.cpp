@@ -122,11 +122,13 @@ TEST(PerfGeneration0, StyleBytes22And23)
         size_t size;
         bool usable;
     };
+    // clang-format off
     const Row rows[] = {
         {"0.2, 32 bytes", 0, 2, 32, true},   {"0.3, 40 bytes", 0, 3, 40, true},
         {"0.2, 31 bytes", 0, 2, 31, false},  {"0.1, 40 bytes", 0, 1, 40, false},
         {"1.0, 40 bytes", 1, 0, 40, false},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Bytes data(row.size, 0);

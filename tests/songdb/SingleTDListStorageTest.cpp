@@ -106,6 +106,7 @@ TEST(SingleTDListStorageTest, FollowsTheStore)
         void (*change)(StoreWithList&);
         const char* result;
     } cases[] = {
+        // clang-format off
         {"removal of an entry held twice", [](StoreWithList& s) { EXPECT_TRUE(s.store.RemoveAt(0)); }, "BC"},
         {"replacement of an entry held twice", [](StoreWithList& s) { EXPECT_TRUE(s.store.ReplaceAt(Make(L"Z"), 0)); }, "ZBZC"},
         {"replacement by itself", [](StoreWithList& s) { EXPECT_TRUE(s.store.ReplaceAt(s.entries[0], 0)); }, "ABAC"},
@@ -114,6 +115,7 @@ TEST(SingleTDListStorageTest, FollowsTheStore)
         {"move", [](StoreWithList& s) { EXPECT_TRUE(s.store.Move(0, 4)); }, "ABAC"},
         {"addition", [](StoreWithList& s) { EXPECT_TRUE(s.store.Add(Make(L"E"))); }, "ABAC"},
         {"mode change", [](StoreWithList& s) { s.store.SetNumberingMode(kNumberingManual); }, "ABAC"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,8 +369,10 @@ TEST(SingleTDListStorageTest, RoundTrip)
         EXPECT_TRUE(s.list.Insert(s.entries[static_cast<size_t>(i)], -1));
     for (uint8_t release : {0, 1, 3}) {
         SCOPED_TRACE(int(release));
+        // clang-format off
         auto product = ProductTest::ProductWithVersion("<CHUNK><TDSONG version='0' release='" +
                                                        std::to_string(release) + "'/></CHUNK><BANK name='B'/>");
+        // clang-format on
         s.list.SetTargetBank(entrytest::FirstBank(product));
         const entrytest::Written first = entrytest::WriteOne(s.list, 0);
         ASSERT_TRUE(first.ok);

@@ -154,6 +154,7 @@ TEST(TDSongSetters, ModifiedOnlyOnChange)
         std::function<void(SingleTDSongStorage&)> apply;
         bool marks;
     };
+    // clang-format off
     const Row rows[] = {
         {"same tempo", [](SingleTDSongStorage& e) { e.SetTempo(0); }, false},
         {"invalid tempo", [](SingleTDSongStorage& e) { e.SetTempo(251); }, false},
@@ -169,6 +170,7 @@ TEST(TDSongSetters, ModifiedOnlyOnChange)
         {"resource path without unit", [](SingleTDSongStorage& e) { e.SetResourceFile(L"\\A.MID"); }, false},
         {"resource path", [](SingleTDSongStorage& e) { e.SetResourceFile(L"C:\\A.MID"); }, true},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         entry.ClearModified();
@@ -361,8 +363,10 @@ TEST(TDSongPaths, ComposingFromParts)
 TEST(TDSongPerformance, DelegationMarksTheEntry)
 {
     FakeCodecs codecs{2, 3};
+    // clang-format off
     const std::string banks = "<BANK name='X'><STYLES1 bankFrom='0' bankTo='5' posCount='8'/></BANK>";
     auto product = EntryProduct(3, "Q7M3C", banks);
+    // clang-format on
     SingleTDSongStorage entry(L"S", kSongStyle, FirstBank(product));
     ASSERT_TRUE(entry.HasPerformance());
     ASSERT_TRUE(entry.HasStylePerformance());
@@ -371,6 +375,7 @@ TEST(TDSongPerformance, DelegationMarksTheEntry)
         std::function<void(SingleTDSongStorage&)> apply;
         bool marks;
     };
+    // clang-format off
     const Row rows[] = {
         {"style bank", [](SingleTDSongStorage& e) { e.SetStyleBank(2); }, true},
         {"same style bank", [](SingleTDSongStorage& e) { e.SetStyleBank(2); }, false},
@@ -389,6 +394,7 @@ TEST(TDSongPerformance, DelegationMarksTheEntry)
         {"copy QSP onto itself", [](SingleTDSongStorage& e) { e.CopyQSP(0, &e, 0); }, false},
         {"copy QSP", [](SingleTDSongStorage& e) { e.CopyQSP(1, &e, 0); }, true},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         entry.ClearModified();

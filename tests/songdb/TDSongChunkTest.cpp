@@ -128,6 +128,7 @@ TEST(TDSongChunkCodes, MeterCodes)
         uint8_t denominatorCode;
         uint8_t code;
     };
+    // clang-format off
     const Row rows[] = {
         {"unset", false, 4, 2, 0xFF},     {"4/4", true, 4, 2, 0x23},
         {"6/8", true, 6, 3, 0x35},        {"16/16", true, 16, 4, 0x4F},
@@ -135,6 +136,7 @@ TEST(TDSongChunkCodes, MeterCodes)
         {"1/32 cannot be stored", true, 1, 5, 0xFF},
         {"numerator 0", true, 0, 2, 0xFF},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(EncodeMeterCode(row.set, row.numerator, row.denominatorCode), row.code);

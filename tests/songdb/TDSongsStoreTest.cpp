@@ -33,9 +33,11 @@ Entry Make(const std::wstring& name, CBank* bank = nullptr)
 std::unique_ptr<CProduct> SongsProduct(int first, int last, int positions, const std::string& loader = "",
                                        bool inUse = true)
 {
+    // clang-format off
     const std::string banks = std::string("<BANK name='B'><TUNEDECK use='") + (inUse ? "yes" : "no") +
                               "'><SONGS bankFrom='" + std::to_string(first) + "' bankTo='" +
                               std::to_string(last) + "' posCount='" + std::to_string(positions) +
+    // clang-format on
                               "'/></TUNEDECK></BANK>";
     return entrytest::EntryProduct(3, loader, banks);
 }
@@ -407,8 +409,10 @@ TEST(TDSongsStoreTest, LookupsAnswerAsTheWalks)
                     }
                     break;
                 }
+                // clang-format off
                 ExpectLookupsAsWalks(store, "veto every " + std::to_string(vetoEvery) + ", mode " +
                                                 std::to_string(mode) + ", step " + std::to_string(step) +
+                // clang-format on
                                                 ", operation " + std::to_string(op));
             }
             store.EndLookups();

@@ -203,8 +203,10 @@ bool operator==(const Answers& a, const Answers& b)
 
 void PrintTo(const Answers& a, std::ostream* out)
 {
+    // clang-format off
     *out << std::string(a.title.begin(), a.title.end()) << " / " << std::string(a.artist.begin(), a.artist.end())
          << " / " << std::string(a.genre.begin(), a.genre.end()) << " / " << a.tempo;
+    // clang-format on
 }
 
 Answers Ask(ITagReader& reader)
@@ -225,12 +227,14 @@ TEST(ID3TagReaderTest, ReadsFramesOfAnID3v23File)
         const char *artist, *title, *genre, *bpm;
         Answers answers;
     };
+    // clang-format off
     const Row rows[] = {
         {"every frame; the extension is upper-cased first", "song.Mp3", "The Band", "Tune", "(17)", "128",
          {L"The Band", L"Tune", L"Rock", 128}},
         {"missing frames fall back", "My Song.mp3", nullptr, nullptr, "(17)Rock & Roll", nullptr,
          {L"", L"My Song", L"Rock & Roll", -1}},
     };
+    // clang-format on
     TempFolder folder("id3");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -336,6 +340,7 @@ TEST(ID3TagReaderTest, LeavesOutAnID3v2TagWithCompressedFrames)
         Bytes bytes;
         bool readable;
     };
+    // clang-format off
     const Row rows[] = {
         {"no tag", Bytes(16, 0xFF), true},
         {"plain frame", Id3v23WithTitle({0, 'T', 'u', 'n', 'e'}), true},
@@ -362,6 +367,7 @@ TEST(ID3TagReaderTest, LeavesOutAnID3v2TagWithCompressedFrames)
           0xff, 0x5f, 0x40, 0x00, 0x00, 0xd3, 0xee, 0xff, 0xfb, 0x90, 0x64, 0x00},
          false},
     };
+    // clang-format on
     TempFolder folder("id3");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -438,6 +444,7 @@ struct SmfCase {
 
 TEST(SMFTagReaderTest, TagsOfSmallFiles)
 {
+    // clang-format off
     const SmfCase rows[] = {
         {"all four tags",
          {{0, kTempo120}, {0, kMeter34}, {0, kKeyBbMinor}, {0, kTuningMinus2}, {0, kNote}, {384, kNoteOff}},
@@ -451,6 +458,7 @@ TEST(SMFTagReaderTest, TagsOfSmallFiles)
          false, -1, false, {4, 2}, false, {}, false, -1},
         {"no tags", {{0, kNote}, {384, kNoteOff}}, false, -1, false, {4, 2}, false, {}, false, -1},
     };
+    // clang-format on
     TempFolder folder("smf");
     for (const SmfCase& row : rows) {
         SCOPED_TRACE(row.name);
@@ -659,6 +667,7 @@ TEST(SMFTagReaderTest, OnlyPlainFilesAreReadStraight)
         Bytes file;
         bool plain;
     };
+    // clang-format off
     const Row rows[] = {
         {"plain", plainFile, true},
         {"same tempo at one time in two tracks", MakeSmfFile(1, {plainTrack, plainTrack}), true},
@@ -687,6 +696,7 @@ TEST(SMFTagReaderTest, OnlyPlainFilesAreReadStraight)
         {"track past the file", Bytes(plainFile.begin(), plainFile.end() - 2), true},
         {"header cut short", Bytes({'M', 'T', 'h', 'd', 0, 0, 0, 6, 0}), true},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const SmfTagAnswers decoded = Decoded(row.file);

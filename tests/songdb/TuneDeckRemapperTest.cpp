@@ -33,6 +33,7 @@ TEST(RemapTableTest, LineForms)
         SResourceRef source, target;
         std::string label;
     };
+    // clang-format off
     const Row rows[] = {
         {"four numbers count from 1", "1 1 5 3", true, {2, 0, 0}, {2, 4, 2}, ""},
         {"four numbers and a name", "1, 1, 5, 3, \"Club\"", true, {2, 0, 0}, {2, 4, 2}, "Club"},
@@ -56,6 +57,7 @@ TEST(RemapTableTest, LineForms)
         {"letters", "a b", false, {}, {}, ""},
         {"minus sign", "-1 1", false, {}, {}, ""},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SRemapEntry entry;
@@ -90,6 +92,7 @@ TEST(RemapTableTest, LoadingText)
         size_t count;
         int failedLine;
     };
+    // clang-format off
     const Row rows[] = {
         {"empty file", "", true, 0, 0},
         {"only comments", "#a\n#b\n", true, 0, 0},
@@ -105,6 +108,7 @@ TEST(RemapTableTest, LoadingText)
         {"longest last line without line end", "1" + Repeat(' ', 2045) + "2", true, 1, 0},
         {"number out of range fails its line", "1 1\n300 1 1 1\n", false, 1, 2},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CRemapTable table;
@@ -118,8 +122,10 @@ TEST(RemapTableTest, LoadingText)
 TEST(RemapTableTest, LoadingFiles)
 {
     filetest::TempFolder folder("remap");
+    // clang-format off
     filetest::WriteBytes(folder / "styles.txt",
                          {'1', ' ', '1', ' ', '5', ' ', '3', '\n', '1', ' ', '1', ' ', '6', ' ', '6', '\n'});
+    // clang-format on
     CRemapTable table;
     ASSERT_TRUE(table.LoadFromFile(folder / "styles.txt", 2, 1));
     ASSERT_EQ(table.GetCount(), 2u);
@@ -202,6 +208,7 @@ TEST_F(RemapperTest, StyleRemappingAndTakingOut)
         std::vector<std::string> log;
         std::vector<Entry> kept, deleted;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"both options off: unmatched styles stay, not logged",
          false,
@@ -218,6 +225,7 @@ TEST_F(RemapperTest, StyleRemappingAndTakingOut)
          {remapped, song, external},
          {missing, none}},
     };
+    // clang-format on
     const std::string styles = Table("styles.txt", "# styles\n1 1 1 5\n1 2\n1 3 5 2 \"Club\"\n");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -317,8 +325,10 @@ TEST_F(RemapperTest, EmptyPathsWalkEveryEntry)
     RecordingProgressListener progress;
     EXPECT_TRUE(remapper.Remap(&progress));
     EXPECT_EQ(progress.Calls(),
+              // clang-format off
               (std::vector<std::string>{"OnBegin", "Log:Starting...", "SetRange:0,4", "SetPosition:0", "Step:0",
                                         "Step:1", "Step:1", "SetPosition:4", "Log:Operation completed.", "OnEnd:"}));
+              // clang-format on
     // Without a display the run is the same, silently.
     EXPECT_TRUE(remapper.Remap(nullptr));
 }
@@ -335,6 +345,7 @@ TEST_F(RemapperTest, ErrorsStopTheRun)
         bool noTarget;
         std::vector<std::string> calls;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"style table cannot be opened", missing, "", false,
          {"OnBegin", "Log:Starting...", "SetRange:0,3", "SetPosition:0", "Step:0",
@@ -347,6 +358,7 @@ TEST_F(RemapperTest, ErrorsStopTheRun)
          {"OnBegin", "Log:Starting...", "SetRange:0,3", "SetPosition:0", "Step:0", "Log:Errors occured.",
           "OnEnd:"}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CTDSongsStore untargeted(kNumberingAutomatic, nullptr);

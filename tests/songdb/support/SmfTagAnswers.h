@@ -43,9 +43,11 @@ inline bool operator==(const SmfTagAnswers& a, const SmfTagAnswers& b)
 
 inline void PrintTo(const SmfTagAnswers& t, std::ostream* out)
 {
+    // clang-format off
     *out << "opens " << t.opens << ", tempo " << t.tempo << ", meter " << t.meterFound << " "
          << int(t.meter.numerator) << "/" << int(t.meter.denominatorCode) << ", key " << t.keyFound << " "
          << int(t.key.accidentals) << "/" << t.key.mode << ", transpose " << t.transposeFound << " "
+    // clang-format on
          << t.transpose;
 }
 

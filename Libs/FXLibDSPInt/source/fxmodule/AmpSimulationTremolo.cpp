@@ -13,6 +13,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     5, 6, 7, -1, {nullptr, nullptr}, nullptr,
     2, {
@@ -21,9 +22,11 @@ constexpr FXChainMember kChain = {
     },
     1, {{FXChainStep::ChainWet, 0}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row            byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kAmpType,      3,   5,    kHandler);  // text own: "SS", "EL84", "6L6"
 FX_CHAIN_PARAM(p1,  kTremWaveform, 3,   7,    kHandler);  // text own: "Triangle", "Sine", "Vintage", "Up", "Down"
 FX_CHAIN_PARAM(p2,  kTremShape,    4,   2,    kHandler);
@@ -32,6 +35,7 @@ FX_CHAIN_PARAM(p4,  kTremDepth,    6,   2,    kHandler);
 FX_CHAIN_PARAM(p5,  kWetDry,       0,   1,    kHandler);
 FX_CHAIN_PARAM(p6,  kSrc,          1,   0,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p7,  kAmt,          1,   6,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7};
 constexpr int32_t kInitialWords[45] = {FXChainWord0};  // the rest 0

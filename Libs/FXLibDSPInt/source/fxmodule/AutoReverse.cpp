@@ -146,11 +146,13 @@ FX_PARAM(p9, "Response:",            u16, 6, 5, 7, 0,    100, 10,  3, 0x8022, FX
 // clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9};
+// clang-format off
 constexpr int32_t kInitialWords[24] = {
     0x40000000, 0, 0x40000000, 0x7fffffff, 0, 0x1, 0x7fffffff, 0x7f000000, 0x7fffffff, 0, 0,
     0x7f800000, 0x40000000, 0x7ff70000, 0xccc0000, 0x6660000, 0x7fffffff, 0, 0, 0x40000000, 0,
     0xaa0, 0x3ffff, 0x3ffff
 };
+// clang-format on
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "Libs/FXLibDSPInt/FXStereoDelay.h"
 
 //              name                  label                    type byte shift width min   max  def len flags   text                                handler
+// clang-format off
 FX_SHARED_PARAM(FXBPMDelayCommon_p10, "Wet/Dry:",              u16, 0,  1, 7, 0,    100, 50, 3, 0x8022, FXTextFunc(FXFormatWetDry), FXHandleBPMDelayWetDry);
 FX_SHARED_PARAM(FXBPMDelayCommon_p11, "Src:",                  u16, 1,  0, 6, 0,    37,  0,  0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_SHARED_PARAM(FXBPMDelayCommon_p12, "Amt:",                  s16, 1,  6, 8, -100, 100, 0,  3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
@@ -19,3 +20,4 @@ FX_SHARED_PARAM(FXBPMDelayCommon_p18, "High Damp [%]:",        u16, 15, 0, 7, 0,
 FX_SHARED_PARAM(FXBPMDelayCommon_p19, "Low Damp [%]:",         u16, 15, 7, 7, 0,    100, 0,  3, 0x8022, FXTextFormat("%d"),                 FXHandleBPMDelayLowDamp);
 FX_SHARED_PARAM(FXBPMDelayCommon_p20, "Src:",                  u16, 16, 6, 6, 0,    37,  0,  0, 0xc020, FXTextFunc(FXFormatModSource), FXHandleBPMDelayDmodSrc);
 FX_SHARED_PARAM(FXBPMDelayCommon_p21, "Input Level Dmod [%]:", s16, 17, 4, 8, -100, 100, 0,  3, 0x8022, FXTextFormat("%+d"),                FXHandleBPMDelayInputDmod);
+// clang-format on

@@ -67,15 +67,19 @@ struct FXStereoBPMDelayPage {
     FX_PAGE_PARAM(p9, "R",                   u8,  18, 6, 1,  0,    1,     0,    0,                  0x8020, FXTextFunc(kFormatOverR),         FXDefaultParamHandler);
     // clang-format on
 
+    // clang-format off
     static constexpr const FXParamDesc* kParams[] = {
         &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &FXBPMDelayCommon_p10,
         &FXBPMDelayCommon_p11, &FXBPMDelayCommon_p12, &FXBPMDelayCommon_p13, &FXBPMDelayCommon_p14,
         &FXBPMDelayCommon_p15, &FXBPMDelayCommon_p16, &FXBPMDelayCommon_p17, &FXBPMDelayCommon_p18,
         &FXBPMDelayCommon_p19, &FXBPMDelayCommon_p20, &FXBPMDelayCommon_p21};
+    // clang-format on
     // Word 13 is the right line's memory offset.
     static constexpr int32_t kInitialWords[22] = {
+        // clang-format off
         0,          0, 0x7fffffff, 0, 0, 0x7fffff, 0x800100, 0x7fffffff, 0x40000000, 0x40000000,
         0x40000000, 0, 0,          kVariant.rightLineOffset, 0x7fffff, 0x7f800000, 0x7ff80000};
+        // clang-format on
 };
 
 constexpr int16_t FXStereoBPMDelayWetDry = 10;

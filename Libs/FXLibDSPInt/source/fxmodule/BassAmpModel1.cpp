@@ -10,11 +10,13 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
     FXShiftAddressPair(image, dspSlot, 69, 71);
 }
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &FXBassAmpParam0, &FXBassAmpParam1, &FXBassAmpParam2, &FXBassAmpParam3, &FXBassAmpParam4,
     &FXBassAmpParam5, &FXBassAmpParam6, &FXBassAmpParam7, &FXBassAmpParam8, &FXBassAmpParam9,
     &FXBassAmpParam10, &FXBassAmpParam11
 };
+// clang-format on
 // Word 1 (the amp type's value) and words 27-29 (presence, wet, volume)
 // start as the DSP program has them.
 constexpr auto kInitialWords = FXSparseWords<36>({

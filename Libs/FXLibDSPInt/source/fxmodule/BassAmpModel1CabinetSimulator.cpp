@@ -24,11 +24,13 @@ FX_PARAM(p12,  "Cabinet Simulator:",  u8,   10,  4,    1,    0,   1,   1,   1,  
 FX_PARAM(p13,  "Cabinet Type:",       u16,  10,  5,    4,    0,   11,  5,   0,  0x8020,  FXTextFunc(FXFormatBassCabinet),       (FXBassCabinetTypeHandler<kCabinetGainWord, kCabinetSections>));
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &FXBassAmpParam0, &FXBassAmpParam1, &FXBassAmpParam2, &FXBassAmpParam3, &FXBassAmpParam4,
     &FXBassAmpParam5, &FXBassAmpParam6, &FXBassAmpParam7, &FXBassAmpParam8, &FXBassAmpParam9,
     &FXBassAmpParam10, &FXBassAmpParam11, &p12, &p13
 };
+// clang-format on
 // Word 1 (the amp type's value), words 27-29 (presence, wet, volume), 36
 // (cabinet gain) and 67/68 (cabinet switch) start as the DSP program has
 // them.

@@ -17,6 +17,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     5, 6, 7, 4, {"Comp -> Amp", "Amp -> Comp"}, nullptr,
     3, {
@@ -26,9 +27,11 @@ constexpr FXChainMember kChain = {
     },
     1, {{FXChainStep::ChainWet, 0}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                                                              byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kCompSensitivity,                                                3,   5,    kHandler);
 FX_CHAIN_PARAM(p1,  kCompAttack,                                                     4,   4,    kHandler);
 FX_CHAIN_PARAM(p2,  kCompOutputLevel,                                                5,   3,    kHandler);
@@ -40,6 +43,7 @@ FX_CHAIN_PARAM(p7,  kAmt,                                                       
 FX_CHAIN_PARAM(p8,  kCompEQTrim,                                                     6,   2,    kHandler);
 FX_CHAIN_PARAM(p9,  kCompPreLEQGain,                                                 7,   1,    kHandler);
 FX_CHAIN_PARAM(p10, kPreHEQGain,                                                     7,   6,    kHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10};
 constexpr int32_t kInitialWords[48] = {FXChainWord0};  // the rest 0

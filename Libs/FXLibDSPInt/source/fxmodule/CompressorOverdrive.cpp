@@ -17,6 +17,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     15, 16, 17, 14, {"Comp -> OD/HG", "OD/HG -> Comp"}, nullptr,
     3, {
@@ -26,9 +27,11 @@ constexpr FXChainMember kChain = {
     },
     3, {{FXChainStep::Lead, 1}, {FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 2}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                                                              byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kCompSensitivity,                                                3,   5,    kHandler);
 FX_CHAIN_PARAM(p1,  kCompAttack,                                                     4,   4,    kHandler);
 FX_CHAIN_PARAM(p2,  kCompOutputLevel,                                                5,   3,    kHandler);
@@ -52,6 +55,7 @@ FX_CHAIN_PARAM(p19, kODAmt,                                                     
 FX_CHAIN_PARAM(p20, FXChainLabel(kWetDry, "[O] Wet/Dry:"),                           15,  1,    kHandler);
 FX_CHAIN_PARAM(p21, kSrc,                                                            16,  0,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p22, kAmt,                                                            16,  6,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19, &p20, &p21, &p22};

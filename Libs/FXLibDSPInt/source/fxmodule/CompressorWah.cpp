@@ -19,6 +19,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     11, 12, 13, 10, {"Comp -> Wah", "Wah -> Comp"}, nullptr,
     3, {
@@ -28,9 +29,11 @@ constexpr FXChainMember kChain = {
     },
     3, {{FXChainStep::Lead, 2}, {FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 2}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                                                              byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kCompSensitivity,                                                3,   5,    kHandler);
 FX_CHAIN_PARAM(p1,  kCompAttack,                                                     4,   4,    kHandler);
 FX_CHAIN_PARAM(p2,  kCompOutputLevel,                                                5,   3,    kHandler);
@@ -51,6 +54,7 @@ FX_CHAIN_PARAM(p16, kPreHEQGain,                                                
 FX_CHAIN_PARAM(p17, kWahWetDry,                                                      13,  1,    kHandler);
 FX_CHAIN_PARAM(p18, kSrc,                                                            14,  0,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p19, kAmt,                                                            14,  6,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19};

@@ -15,6 +15,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     7, 8, 9, 6, {"Decimator -> Amp", "Amp -> Decimator"}, nullptr,
     2, {
@@ -23,9 +24,11 @@ constexpr FXChainMember kChain = {
     },
     1, {{FXChainStep::ChainWet, 0}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                                                                                            byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  FXChainType(kDecPreLPF, FXValueType_u16),                                                      3,   5,    kHandler);
 FX_CHAIN_PARAM(p1,  kDecSamplingFreq,                                                                              3,   6,    kHandler);  // text own: sampling frequency
 FX_CHAIN_PARAM(p2,  kDecHighDamp,                                                                                  4,   7,    kHandler);
@@ -36,6 +39,7 @@ FX_CHAIN_PARAM(p6,  FXChainType(FXChainText(kRouting, FXTextFunc(FXChainFormatRo
 FX_CHAIN_PARAM(p7,  kWetDry,                                                                                       0,   1,    kHandler);
 FX_CHAIN_PARAM(p8,  kSrc,                                                                                          1,   0,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p9,  kAmt,                                                                                          1,   6,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9};
 constexpr int32_t kInitialWords[12] = {FXChainWord0};  // the rest 0

@@ -16,6 +16,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     9, 10, 11, 8, {"Decimator -> Comp", "Comp -> Decimator"}, nullptr,
     2, {
@@ -24,9 +25,11 @@ constexpr FXChainMember kChain = {
     },
     1, {{FXChainStep::ChainWet, 0}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                                                              byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kDecPreLPF,                                                      3,   5,    kHandler);
 FX_CHAIN_PARAM(p1,  kDecSamplingFreq,                                                3,   6,    kHandler);  // text own: sampling frequency
 FX_CHAIN_PARAM(p2,  kDecHighDamp,                                                    4,   7,    kHandler);
@@ -39,6 +42,7 @@ FX_CHAIN_PARAM(p8,  FXChainText(kRouting, FXTextFunc(FXChainFormatRouting<kChain
 FX_CHAIN_PARAM(p9,  kWetDry,                                                         0,   1,    kHandler);
 FX_CHAIN_PARAM(p10, kSrc,                                                            1,   0,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p11, kAmt,                                                            1,   6,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11};

@@ -95,6 +95,7 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 
 
 //       name label                    type byte shift width min   max  def len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "Pitch Shift [cents]:",  s16, 3,  5, 8, -100, 100, 20, 3, 0x8022, FXTextFormat("%+d"), HandlePitchShift);
 FX_PARAM(p1,  "Src:",                  u16, 4,  5, 6, 0,    37,  0,  0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p2,  "Amt:",                  s16, 5,  3, 8, -100, 100, 0,  3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
@@ -106,6 +107,7 @@ FX_PARAM(p7,  "Input Level Dmod [%]:", s16, 10, 0, 8, -100, 100, 0,  3, 0x8022, 
 FX_PARAM(p8,  "Wet/Dry:",              u16, 0,  1, 7, 0,    100, 50, 3, 0x8022, FXTextFunc(FXFormatWetDry), (FXWordPairHandler<FXHandleWetDry, kWetWord, kDryWord>));
 FX_PARAM(p9,  "Src:",                  u16, 1,  0, 6, 0,    37,  0,  0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p10, "Amt:",                  s16, 1,  6, 8, -100, 100, 0,  3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10};
 constexpr int32_t kInitialWords[14] = {};  // the DSP program's own values

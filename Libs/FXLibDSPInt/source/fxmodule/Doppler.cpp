@@ -147,14 +147,18 @@ FX_PARAM(p20, "LFO Type:", u16, 3, 5, 2, 0, 2, 0, 0, 0x8020, FXTextFunc(FXFormat
 FX_PARAM(p21, "CmnLFO Offset [deg]:", s16, 3, 7, 6, -18, 18, 0, 3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 23>));
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21
 };
+// clang-format on
+// clang-format off
 constexpr int32_t kInitialWords[24] = {
     0x300000, int32_t(0xf0000000), 0x23ffff00, 0x3cff, 0x7fffffff, 0x7fffffff, 0, 0x7fffffff,
     0x7fffffff, 0, 0x27ff0000, 0, 0x7f800000, 0x7ff80000, 0x7f000000, 0, 0, 0, 0, 0, 0, 0, 0, 0
 };
+// clang-format on
 
 }  // namespace
 

@@ -28,10 +28,12 @@ FX_PARAM(p7,  "Src:",               u16,  1,   0,    6,    0,     37,   0,    0,
 FX_PARAM(p8,  "Amt:",               s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),          FXDefaultParamHandler);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &FXEarlyReflectionsParam4, &FXEarlyReflectionsParam5, &p6, &p7, &p8,
     &FXEarlyReflectionsParam9, &FXEarlyReflectionsParam10
 };
+// clang-format on
 
 }  // namespace
 

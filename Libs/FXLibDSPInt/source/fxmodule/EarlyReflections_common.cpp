@@ -12,10 +12,12 @@
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 //               name                        label                  type  byte shift width min   max  def len flags    text                                 handler
+// clang-format off
 FX_SHARED_PARAM(FXEarlyReflectionsParam4,   "Pre LEQ Gain [dB]:",  s16,  5,   7,    6,    -30,  30,  0,  4,  0x8026,  FXTextFunc(FXFormatHalfDB),  FXHandleERPreLEQGain);
 FX_SHARED_PARAM(FXEarlyReflectionsParam5,   "Pre HEQ Gain [dB]:",  s16,  6,   5,    6,    -30,  30,  0,  4,  0x8026,  FXTextFunc(FXFormatHalfDB),  FXHandleERPreHEQGain);
 FX_SHARED_PARAM(FXEarlyReflectionsParam9,   "Pre LEQ Fc:",         u8,   7,   3,    1,    0,    1,   0,  1,  0x8020,  FXTextFunc(FXFormatPreLowEQFc),  FXHandleERPreLEQFc);
 FX_SHARED_PARAM(FXEarlyReflectionsParam10,  "Pre HEQ Fc:",         u8,   7,   4,    1,    0,    1,   0,  1,  0x8020,  FXTextFunc(FXFormatPreHighEQFc),  FXHandleERPreHEQFc);
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // Type tables, texts, taps and the rest of the page.

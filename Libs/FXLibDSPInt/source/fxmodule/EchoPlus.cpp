@@ -112,10 +112,12 @@ FX_PARAM(p12, "Amt:",                  s16, 12, 5, 8,  -100,  100,  0,   3, 0x80
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12
 };
+// clang-format off
 constexpr int32_t kInitialWords[17] = {
     0x7ffbb5, 0, 0x7fffff, 0x700000, 0x400000, 0x7ffb2600, 0x7f8000, 0, 0, 0x101400, 0x3b10,
     0x40000000, 0x7fffffff, 0x5fffffff, 0x5fffffff, 0x7fffffff, 0x7f800000
 };
+// clang-format on
 
 }  // namespace
 

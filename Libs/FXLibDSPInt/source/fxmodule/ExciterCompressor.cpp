@@ -17,6 +17,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     6, 7, 8, 5, {"Exciter -> Comp", "Comp -> Exciter"}, nullptr,
     3, {
@@ -26,9 +27,11 @@ constexpr FXChainMember kChain = {
     },
     1, {{FXChainStep::ChainWet, 0}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                                                              byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kExciterBlend,                                                   3,   5,    kHandler);
 FX_CHAIN_PARAM(p1,  kExciterEmphasis,                                                4,   5,    kHandler);
 FX_CHAIN_PARAM(p2,  kCompSensitivity,                                                7,   5,    kHandler);
@@ -41,6 +44,7 @@ FX_CHAIN_PARAM(p8,  kAmt,                                                       
 FX_CHAIN_PARAM(p9,  kExciterEQTrim,                                                  5,   4,    kHandler);
 FX_CHAIN_PARAM(p10, kExciterPreLEQGain,                                              6,   3,    kHandler);
 FX_CHAIN_PARAM(p11, kPreHEQGain,                                                     7,   0,    kHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11};

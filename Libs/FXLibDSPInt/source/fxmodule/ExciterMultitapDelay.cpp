@@ -17,6 +17,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     8, 9, 10, -1, {nullptr, nullptr}, nullptr,
     3, {
@@ -26,9 +27,11 @@ constexpr FXChainMember kChain = {
     },
     2, {{FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 2}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                             byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kExciterBlend,                  3,   5,    kHandler);
 FX_CHAIN_PARAM(p1,  kExciterEmphasis,               4,   5,    kHandler);
 FX_CHAIN_PARAM(p2,  kTap1Time,                      7,   5,    kHandler);
@@ -45,6 +48,7 @@ FX_CHAIN_PARAM(p12, kExciterPreLEQGain,             6,   3,    kHandler);
 FX_CHAIN_PARAM(p13, kPreHEQGain,                    7,   0,    kHandler);
 FX_CHAIN_PARAM(p14, kSrc,                           14,  6,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p15, kAmt,                           15,  4,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15};

@@ -136,10 +136,12 @@ FX_PARAM(p16, "Src:", u8, 14, 0, 1, 0, 1, 0, 0, 0xc020, FXTextNoFormat(), FXDefa
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16
 };
+// clang-format off
 constexpr int32_t kInitialWords[22] = {
     0x7fffffff, 0x7fffffff, 0, 0x300, 0x3333300, 0, 0, 0x8000, 0x7eb85100, 0x40003200, 0x1,
     0x7f800000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
 };
+// clang-format on
 
 }  // namespace
 

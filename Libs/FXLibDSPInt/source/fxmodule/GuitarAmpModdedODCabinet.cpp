@@ -22,11 +22,13 @@ FX_PARAM(p12,  "Type:",      u16,  23,  5,    4,    0,     9,    0,    0,  0x802
 FX_PARAM(p13,  "Air:",       u16,  24,  1,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                FXCabinetAirHandler<FXAmpCabinetWords>);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &Page::p0, &FXGuitarAmpParam1, &Page::p2, &Page::p3, &Page::p4, &FXGuitarAmpParam5,
     &FXGuitarAmpParam6, &FXGuitarAmpParam7, &FXGuitarAmpParam8, &FXGuitarAmpParam9,
     &FXGuitarAmpParam10, &p11, &p12, &p13
 };
+// clang-format on
 
 }  // namespace
 

@@ -20,12 +20,14 @@ FX_PARAM(p13,  "Type:",      u16,  23,  5,    4,    0,     9,    0,    0,  0x802
 FX_PARAM(p14,  "Air:",       u16,  24,  1,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                FXCabinetAirHandler<FXAmpCabinetWords>);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &FXGuitarAmpModelParam0, &FXGuitarAmpModelParam1, &FXGuitarAmpModelParam2, &p3,
     &FXGuitarAmpModelParam4, &FXGuitarAmpModelParam5, &FXGuitarAmpModelParam6,
     &FXGuitarAmpModelParam7, &FXGuitarAmpModelParam8, &FXGuitarAmpModelParam9,
     &FXGuitarAmpModelParam10, &FXGuitarAmpModelParam11, &p12, &p13, &p14
 };
+// clang-format on
 // Words 100 (wet), 110 and 111 (cabinet trim) start as the DSP program has
 // them; the rest is the program's own data.
 constexpr auto kInitialWords = FXSparseWords<160>({

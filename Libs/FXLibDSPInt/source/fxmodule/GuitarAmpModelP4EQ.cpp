@@ -94,6 +94,7 @@ FX_PARAM(p23,  "Gain [dB]:",          s16,  20,  6,    6,    -18,   18,   -13,  
 FX_PARAM(p24,  "Post P4EQ:",          u8,   21,  4,    1,    0,     1,    1,    0,  0x8020,  FXTextFunc(FXFormatPostP4EQ),      HandlePostP4EQ);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &FXGuitarAmpModelParam0, &FXGuitarAmpModelParam1, &FXGuitarAmpModelParam2, &p3,
     &FXGuitarAmpModelParam4, &FXGuitarAmpModelParam5, &FXGuitarAmpModelParam6,
@@ -101,6 +102,7 @@ constexpr const FXParamDesc* kParams[] = {
     &FXGuitarAmpModelParam10, &FXGuitarAmpModelParam11, &p12, &p13, &p14, &p15, &p16, &p17, &p18,
     &p19, &p20, &p21, &p22, &p23, &p24
 };
+// clang-format on
 // Words 100 (wet), 101 (volume) and 111 (EQ on) start as the DSP program
 // has them; the rest is the program's own data.
 constexpr auto kInitialWords = FXSparseWords<112>({

@@ -107,10 +107,12 @@ struct FXGuitarAmpPage {
         &p0, &FXGuitarAmpParam1, &p2, &p3, &p4, &FXGuitarAmpParam5, &FXGuitarAmpParam6,
         &FXGuitarAmpParam7, &FXGuitarAmpParam8, &FXGuitarAmpParam9, &FXGuitarAmpParam10};
     // With the cabinet at bytes 11-13.
+    // clang-format off
     static constexpr const FXParamDesc* kCabinetParams[] = {
         &p0, &FXGuitarAmpParam1, &p2, &p3, &p4, &FXGuitarAmpParam5, &FXGuitarAmpParam6,
         &FXGuitarAmpParam7, &FXGuitarAmpParam8, &FXGuitarAmpParam9, &FXGuitarAmpParam10,
         &FXGuitarAmpCabinetParam11, &FXGuitarAmpCabinetParam12, &FXGuitarAmpCabinetParam13};
+    // clang-format on
 };
 
 constexpr int16_t FXGuitarAmpWetDry = 6;

@@ -182,11 +182,13 @@ FX_PARAM(p16, "Time Over?",          u8,  13, 1, 1,  0,    1,     0,    0, 0x802
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16
 };
+// clang-format off
 constexpr int32_t kInitialWords[32] = {
     0x40000000, 0x40000000, 0, 0, 0, 0, 0x3fd19, 0x7f000000, 0, 0, 0, 0, 0, 0, 0x40000000,
     0x7fff0000, 0, 0x40000000, 0x40000000, 0x9249, 0x7fffffff, 0, 0x40000001, 0x4, 0x7f800000,
     0x7f800000, 0x7ff80000, 0, 0, 0, 0, 0
 };
+// clang-format on
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "Libs/FXLibDSPInt/FXLCRDelay.h"
 
 //              name                  label                    type byte shift width min   max  def len flags   text                                handler
+// clang-format off
 FX_SHARED_PARAM(FXLCRDelayCommon_p1,  "Level:",                u16, 5,  1, 6, 0,    50,  50, 2, 0x8022, FXTextFormat("%d"),                 FXHandleLCRLevelL);
 FX_SHARED_PARAM(FXLCRDelayCommon_p3,  "Level:",                u16, 7,  3, 6, 0,    50,  50, 2, 0x8022, FXTextFormat("%d"),                 FXHandleLCRLevelC);
 FX_SHARED_PARAM(FXLCRDelayCommon_p5,  "Level:",                u16, 9,  5, 6, 0,    50,  50, 2, 0x8022, FXTextFormat("%d"),                 FXHandleLCRLevelR);
@@ -22,3 +23,4 @@ FX_SHARED_PARAM(FXLCRDelayCommon_p13, "Spread:",               u32, 16, 5, 6, 0,
 FX_SHARED_PARAM(FXLCRDelayCommon_p14, "Wet/Dry:",              u32, 0,  1, 7, 0,    100, 50, 3, 0x8022, FXTextFunc(FXFormatWetDry), FXHandleLCRWetDry);
 FX_SHARED_PARAM(FXLCRDelayCommon_p15, "Src:",                  u32, 1,  0, 6, 0,    37,  0,  0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_SHARED_PARAM(FXLCRDelayCommon_p16, "Amt:",                  s16, 1,  6, 8, -100, 100, 0,  3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+// clang-format on

@@ -34,11 +34,13 @@ extern const FXParamDesc FXLCRDelayCommon_p15;
 extern const FXParamDesc FXLCRDelayCommon_p16;
 
 // The initial words of all four L/C/R delays.
+// clang-format off
 inline constexpr int32_t FXLCRDelayWords[17] = {
     0xc000, 0xe000, 0xf000, 0x40000000, 0x60000000, 0x40000000, 0x7fffffff, int32_t(0xff800001),
     0x7fffffff, 0x7fffffff, 0x40000000, 0x60000000, 0x40000000, 0, 0x7fffffff, 0x7f800000,
     0x7ff80000
 };
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // The tempo variants.

@@ -9,10 +9,13 @@
 namespace {
 
 //       name label                   type byte shift width min max   def   len flags   text                handler
+// clang-format off
 FX_PARAM(p0, "L Delay Time [msec]:", u32, 3, 5, 13, 0, 5460, 1600, 4, 0x8022, FXTextFormat("%d"), FXLCRDelayTimeHandler<0>);
 FX_PARAM(p2, "C Delay Time [msec]:", u32, 6, 0, 13, 0, 5460, 2000, 4, 0x8022, FXTextFormat("%d"), FXLCRDelayTimeHandler<1>);
 FX_PARAM(p4, "R Delay Time [msec]:", u32, 8, 3, 13, 0, 5460, 1400, 4, 0x8022, FXTextFormat("%d"), FXLCRDelayTimeHandler<2>);
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &FXLCRLongDelayCommon_p1, &p2, &FXLCRLongDelayCommon_p3, &p4, &FXLCRLongDelayCommon_p5,
     &FXLCRLongDelayCommon_p6, &FXLCRLongDelayCommon_p7, &FXLCRLongDelayCommon_p8,
@@ -20,6 +23,7 @@ constexpr const FXParamDesc* kParams[] = {
     &FXLCRLongDelayCommon_p12, &FXLCRLongDelayCommon_p13, &FXLCRDelayCommon_p14,
     &FXLCRDelayCommon_p15, &FXLCRDelayCommon_p16
 };
+// clang-format on
 
 }  // namespace
 

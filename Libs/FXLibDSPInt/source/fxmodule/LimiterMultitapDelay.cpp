@@ -17,6 +17,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     12, 13, 14, 11, {"Limiter -> Mt.Delay", "Mt.Delay -> Limiter"}, nullptr,
     2, {
@@ -25,9 +26,11 @@ constexpr FXChainMember kChain = {
     },
     2, {{FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 1}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                                                              byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kLimRatio,                                                       3,   5,    kHandler);
 FX_CHAIN_PARAM(p1,  kLimThreshold,                                                   4,   5,    kHandler);
 FX_CHAIN_PARAM(p2,  kLimAttack,                                                      5,   4,    kHandler);
@@ -45,6 +48,7 @@ FX_CHAIN_PARAM(p13, kSrc,                                                       
 FX_CHAIN_PARAM(p14, kAmt,                                                            1,   6,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p15, kSrc,                                                            15,  2,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p16, kAmt,                                                            16,  0,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16};

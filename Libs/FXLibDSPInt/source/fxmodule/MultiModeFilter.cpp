@@ -197,10 +197,12 @@ FX_PARAM(p26,  "Output Level:",         u16,  21,  5,    7,    0,     100,    10
 FX_PARAM(p27,  "Src:",                  u8,   22,  4,    1,    0,     1,      0,     0,  0xc020,  FXTextNoFormat(),                    FXDefaultParamHandler);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18,
     &p19, &p20, &p21, &p22, &p23, &p24, &p25, &p26, &p27
 };
+// clang-format on
 // The filter's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[32] = {};
 

@@ -16,6 +16,7 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
     FXShiftAddressPair(image, dspSlot, 105, 107);
 }
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &FXMultibandLimiterParam0, &FXMultibandLimiterParam1, &FXMultibandLimiterParam2,
     &FXMultibandLimiterParam3, &FXMultibandLimiterParam4, &FXMultibandLimiterParam5,
@@ -23,6 +24,7 @@ constexpr const FXParamDesc* kParams[] = {
     &FXMultibandLimiterParam9, &FXMultibandLimiterParam10, &FXMultibandLimiterParam11,
     &FXMultibandLimiterParam12
 };
+// clang-format on
 constexpr int32_t kInitialWords[25] = {
     0, 0, 0, 0, 0, 0x40000000,  // 0-5
 };

@@ -72,6 +72,7 @@ int32_t HandleWet(int32_t command, FXParamHandlerArgs& args)
 }  // namespace
 
 //               name                        label                 type  byte shift width min    max   def   len flags    text                                 handler
+// clang-format off
 FX_SHARED_PARAM(FXMultibandLimiterParam0,   "Ratio:",             u16,  3,   5,    8,    0,     131,  25,   4,  0x8026,  FXTextFunc(FXFormatRatio),  HandleRatio);
 FX_SHARED_PARAM(FXMultibandLimiterParam1,   "Threshold [dB]:",    s16,  4,   5,    7,    -40,   0,    -25,  2,  0x8022,  FXTextFormat("%d"),                  HandleThresholdWord4);
 FX_SHARED_PARAM(FXMultibandLimiterParam2,   "Attack:",            u16,  5,   4,    7,    1,     100,  20,   3,  0x8022,  FXTextFormat("%d"),                  HandleAttack);
@@ -85,3 +86,4 @@ FX_SHARED_PARAM(FXMultibandLimiterParam9,   "Amt:",               s16,  11,  4, 
 FX_SHARED_PARAM(FXMultibandLimiterParam10,  "Wet/Dry:",           u16,  0,   1,    7,    0,     100,  100,  3,  0x8022,  FXTextFunc(FXFormatWetDry),  HandleWet);
 FX_SHARED_PARAM(FXMultibandLimiterParam11,  "Src:",               u16,  1,   0,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_SHARED_PARAM(FXMultibandLimiterParam12,  "Amt:",               s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
+// clang-format on

@@ -35,6 +35,7 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 
 
 //       name label                   type byte shift width min   max  def  len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "LFO Frequency [Hz]:",  u16, 4,  5, 6, 1,    63,  42,  5, 0x8026, FXTextFunc(FXFormatChorusLfoFreq), FXHandleChorusLfoFreq);
 FX_PARAM(p1,  "Tap1(000) [msec]:",    u16, 5,  3, 8, 0,    190, 120, 4, 0x8022, FXTextFunc(FXFormatTapTime), FXTapTimeHandler<7>);
 FX_PARAM(p2,  "Depth:",               u16, 6,  3, 5, 0,    30,  5,   2, 0x8022, FXTextFormat("%d"), FXTapDepthHandler<11>);
@@ -60,11 +61,14 @@ FX_PARAM(p21, "Amt:",                 s16, 1,  6, 8, -100, 100, 0,   3, 0x8022, 
 FX_PARAM(p22, "Src:",                 u16, 17, 3, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p23, "LFO1 Type",            u16, 3,  5, 2, 0,    2,   0,   0, 0x8020, FXTextFunc(FXFormatLfoType), HandleLfoType);
 FX_PARAM(p24, "CmnLFO Offset [deg]:", s16, 3,  7, 6, -18,  18,  0,   3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 47>));
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22, &p23, &p24
 };
+// clang-format on
 constexpr int32_t kInitialWords[48] = {};  // the DSP program's own values
 
 }  // namespace

@@ -50,6 +50,7 @@ void FormatPanningPreset(FXTextBuffer& out, int32_t value, const FXFormatContext
 constexpr int32_t F = FXFullScale24;
 // Left and right gains of the tap positions Tap6, Tap1, Tap3, Tap5, Tap2,
 // Tap4 per preset.
+// clang-format off
 constexpr int32_t kPanning[4][6][2] = {
     {{0, F}, {F, 0}, {0x4ccccc, 0x333333}, {0x199999, 0x666666}, {0x666666, 0x199999},
      {0x333333, 0x4ccccc}},
@@ -59,6 +60,7 @@ constexpr int32_t kPanning[4][6][2] = {
     {{0x333333, 0x4ccccc}, {F, 0}, {0x199999, 0x666666}, {0x4ccccc, 0x333333}, {0, F},
      {0x666666, 0x199999}},
 };
+// clang-format on
 
 // Words 20-25 (left) and 26-31 (right) in one batch.
 int32_t HandlePanningPreset(int32_t command, FXParamHandlerArgs& args)
@@ -109,6 +111,7 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 
 
 //       name label                  type byte shift width min   max  def  len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "LFO Frequency [Hz]:", u16, 3,  5, 6, 1,    63,  42,  5, 0x8026, FXTextFunc(FXFormatChorusLfoFreq), FXHandleChorusLfoFreq);
 FX_PARAM(p1,  "Wet/Dry:",            u16, 0,  1, 7, 0,    100, 50,  3, 0x8022, FXTextFunc(FXFormatWetDry), (FXWordPairHandler<FXHandleWetDry, 33, 34>));
 FX_PARAM(p2,  "Src:",                u16, 1,  0, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
@@ -135,11 +138,14 @@ FX_PARAM(p22, "Tap1 Feedback:",      s16, 16, 5, 8, -100, 100, 0,   3, 0x8022, F
 FX_PARAM(p23, "Amt:",                s16, 18, 3, 8, -100, 100, 25,  3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p24, "Panning Preset:",     u16, 16, 3, 2, 0,    3,   3,   1, 0x8022, FXTextFunc(FormatPanningPreset), HandlePanningPreset);
 FX_PARAM(p25, "Src:",                u16, 17, 5, 6, 0,    37,  10,  0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22, &p23, &p24, &p25
 };
+// clang-format on
 constexpr int32_t kInitialWords[52] = {};  // the DSP program's own values
 
 }  // namespace

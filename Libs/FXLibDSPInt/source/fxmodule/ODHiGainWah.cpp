@@ -28,6 +28,7 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 FX_PARAM(p6,  "Drive:",  u16,  6,   1,    7,    1,  100,  50,  3,  0x8022,  FXTextFormat("%d"),  HandleDrive);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &FXOverdriveWahParam0, &FXOverdriveWahParam1, &FXOverdriveWahParam2, &FXOverdriveWahParam3,
     &FXOverdriveWahParam4, &FXOverdriveWahParam5, &p6, &FXOverdriveWahParam7, &FXOverdriveWahParam8,
@@ -36,6 +37,7 @@ constexpr const FXParamDesc* kParams[] = {
     &FXOverdriveWahParam17, &FXOverdriveWahParam18, &FXOverdriveWahParam19, &FXOverdriveWahParam20,
     &FXOverdriveWahParam21, &FXOverdriveWahParam22, &FXOverdriveWahParam23
 };
+// clang-format on
 // Word 2 is the drive-mode gain of "Overdrive", word 20 the wet level.
 constexpr auto kInitialWords = FXSparseWords<64>({
     {2, 0x2e140000}, {20, 0x7fffffff}});

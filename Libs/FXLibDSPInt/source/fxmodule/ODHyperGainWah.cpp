@@ -39,6 +39,7 @@ FX_PARAM(p6,  "Drive:",         u16,  6,   1,    7,    1,  120,  40,  3,  0x8022
 FX_PARAM(p8,  "Output Level:",  u16,  7,   4,    6,    0,  50,   8,   2,  0x8022,  FXTextFormat("%d"),         FXHandleODOutputLevel);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &FXOverdriveWahParam0, &FXOverdriveWahParam1, &FXOverdriveWahParam2, &FXOverdriveWahParam3,
     &FXOverdriveWahParam4, &p5, &p6, &FXOverdriveWahParam7, &p8, &FXOverdriveWahParam9,
@@ -47,6 +48,7 @@ constexpr const FXParamDesc* kParams[] = {
     &FXOverdriveWahParam18, &FXOverdriveWahParam19, &FXOverdriveWahParam20, &FXOverdriveWahParam21,
     &FXOverdriveWahParam22, &FXOverdriveWahParam23
 };
+// clang-format on
 // Word 2 is the drive-mode gain of "Overdrive", word 20 the wet level.
 constexpr auto kInitialWords = FXSparseWords<96>({
     {2, 0x2e140000}, {20, 0x7fffffff}});

@@ -177,6 +177,7 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 
 
 //       name label            type byte shift width min   max  def  len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "Input Trim:",   u16, 2,  6, 7, 0,    100, 100, 3, 0x8022, FXTextFormat("%d"), FXPercentQ31Handler<0>);
 FX_PARAM(p1,  "Control Mode:", u16, 3,  5, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FormatControlMode), HandleControlMode);
 FX_PARAM(p2,  "Preset Type:",  u16, 3,  6, 3, 0,    5,   0,   3, 0x8022, FXTextFunc(FormatPresetType), HandlePresetType);
@@ -194,6 +195,7 @@ FX_PARAM(p13, "Amt:",          s16, 12, 3, 8, -115, 115, 0,   5, 0x8026, FXTextF
 FX_PARAM(p14, "Wet/Dry:",      u16, 0,  1, 7, 0,    100, 100, 3, 0x8022, FXTextFunc(FXFormatWetDry), FXWetQ31Handler<1>);
 FX_PARAM(p15, "Src:",          u16, 1,  0, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p16, "Amt:",          s16, 1,  6, 8, -100, 100, 0,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16

@@ -29,11 +29,13 @@ struct SizeFactor {
     int32_t word;
     int32_t factor;
 };
+// clang-format off
 constexpr SizeFactor FXOverbSizeFactors[] = {
     {28, 7199}, {29, 6817}, {30, 5999}, {31, 5087}, {32, 1084}, {33, 1464}, {34, 2904},
     {35, 3999}, {14, 429},  {15, 4797}, {16, 3219}, {17, 3210}, {18, 1719}, {19, 3085},
     {20, 302},  {21, 569},  {22, 5850}, {23, 4311}, {24, 3405}, {25, 195},  {26, 1981},
     {27, 540}};
+// clang-format on
 
 // The loop feedback of a Reverb Time: 0.01 .. 0.99.
 double LoopFeedback(int32_t reverbTime) { return reverbTime * 0.98 / 100 + 0.01; }
@@ -292,10 +294,12 @@ FX_PARAM(p22,  "Src:",                u8,   1,   0,    6,    0,     37,   0,    
 FX_PARAM(p23,  "Amt:",                s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),            FXDefaultParamHandler);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18,
     &p19, &p20, &p21, &p22, &p23
 };
+// clang-format on
 // Word 0 (trim), 36 and 41 (flat bands), 46-48 (flat shelf) and 51/52 (wet,
 // dry) start as the DSP program has them.
 constexpr auto kInitialWords = FXSparseWords<55>({

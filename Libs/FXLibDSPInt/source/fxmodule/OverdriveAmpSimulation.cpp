@@ -16,6 +16,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     13, 14, 15, 12, {"OD/HG -> Amp", "Amp -> OD/HG"}, nullptr,
     2, {
@@ -24,9 +25,11 @@ constexpr FXChainMember kChain = {
     },
     2, {{FXChainStep::Lead, 0}, {FXChainStep::ChainWet, 0}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                                                              byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kODDriveMode,                                                    3,   5,    kHandler);
 FX_CHAIN_PARAM(p1,  kODDrive,                                                        3,   6,    kHandler);
 FX_CHAIN_PARAM(p2,  kODOutputLevel,                                                  4,   5,    kHandler);
@@ -45,6 +48,7 @@ FX_CHAIN_PARAM(p14, kSrc,                                                       
 FX_CHAIN_PARAM(p15, kAmt,                                                            1,   6,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p16, kSrc,                                                            5,   3,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p17, kODAmt,                                                          6,   1,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17};

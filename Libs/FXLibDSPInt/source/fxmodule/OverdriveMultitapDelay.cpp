@@ -17,6 +17,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     17, 18, 19, -1, {nullptr, nullptr}, nullptr,
     2, {
@@ -25,9 +26,11 @@ constexpr FXChainMember kChain = {
     },
     3, {{FXChainStep::Lead, 0}, {FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 1}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                                                                            byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kODDriveMode,                                                                  3,   5,    kHandler);  // text own: 0 "Overdrive", 1 "Hi-Gain"
 FX_CHAIN_PARAM(p1,  kODDrive,                                                                      3,   6,    kHandler);
 FX_CHAIN_PARAM(p2,  kODOutputLevel,                                                                4,   5,    kHandler);
@@ -52,6 +55,7 @@ FX_CHAIN_PARAM(p20, kSrc,                                                       
 FX_CHAIN_PARAM(p21, FXChainType(kODAmt, FXValueType_s32),                                          6,   1,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p22, kSrc,                                                                          19,  5,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p23, kAmt,                                                                          20,  3,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19, &p20, &p21, &p22, &p23};

@@ -8,6 +8,7 @@
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 
 //               name                    label                   type  byte shift width min    max   def   len flags    text                                 handler
+// clang-format off
 FX_SHARED_PARAM(FXOverdriveWahParam0,   "Wah:",                 u8,   3,   5,    1,    0,     1,    0,    0,  0x8020,  FXTextFunc(FXFormatOnOff),  FXHandleWahOnOff);
 FX_SHARED_PARAM(FXOverdriveWahParam1,   "Src:",                 u16,  3,   6,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_SHARED_PARAM(FXOverdriveWahParam2,   "Sw:",                  u8,   4,   4,    1,    0,     1,    1,    0,  0x8020,  FXTextFunc(FXFormatSwitchMode),  FXDefaultParamHandler);
@@ -31,3 +32,4 @@ FX_SHARED_PARAM(FXOverdriveWahParam20,  "Speaker Simulation:",  u8,   16,  5,   
 FX_SHARED_PARAM(FXOverdriveWahParam21,  "Wet/Dry:",             u16,  0,   1,    7,    0,     100,  100,  3,  0x8022,  FXTextFunc(FXFormatWetDry),  FXHandleODWetDry);
 FX_SHARED_PARAM(FXOverdriveWahParam22,  "Src:",                 u16,  1,   0,    6,    0,     37,   0,    0,  0xc020,  FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_SHARED_PARAM(FXOverdriveWahParam23,  "Amt:",                 s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
+// clang-format on

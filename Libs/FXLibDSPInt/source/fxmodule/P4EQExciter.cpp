@@ -15,6 +15,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     15, 16, 17, -1, {nullptr, nullptr}, nullptr,
     2, {
@@ -23,9 +24,11 @@ constexpr FXChainMember kChain = {
     },
     1, {{FXChainStep::ChainWet, 0}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row               byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kEQTrim,          3,   5,    kHandler);
 FX_CHAIN_PARAM(p1,  kEQB1Cutoff,      4,   4,    kHandler);
 FX_CHAIN_PARAM(p2,  kEQQ,             5,   3,    kHandler);
@@ -44,6 +47,7 @@ FX_CHAIN_PARAM(p14, kExciterEmphasis, 15,  7,    kHandler);
 FX_CHAIN_PARAM(p15, kWetDry,          0,   1,    kHandler);
 FX_CHAIN_PARAM(p16, kSrc,             1,   0,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p17, kAmt,             1,   6,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17};

@@ -16,6 +16,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     20, 21, 22, -1, {nullptr, nullptr}, "Wet Invert:",
     2, {
@@ -24,9 +25,11 @@ constexpr FXChainMember kChain = {
     },
     2, {{FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 1}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                                                                          byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kEQTrim,                                                                     2,   6,    kHandler);
 FX_CHAIN_PARAM(p1,  kEQB1Cutoff,                                                                 3,   5,    kHandler);
 FX_CHAIN_PARAM(p2,  kEQQ,                                                                        4,   4,    kHandler);
@@ -52,6 +55,7 @@ FX_CHAIN_PARAM(p21, kSrc,                                                       
 FX_CHAIN_PARAM(p22, kAmt,                                                                        1,   6,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p23, kSrc,                                                                        18,  7,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p24, kAmt,                                                                        19,  5,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19, &p20, &p21, &p22, &p23, &p24};

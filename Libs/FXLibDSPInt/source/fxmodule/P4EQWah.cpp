@@ -17,6 +17,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     21, 22, 23, 20, {"P4EQ -> Wah", "Wah -> P4EQ"}, nullptr,
     2, {
@@ -25,9 +26,11 @@ constexpr FXChainMember kChain = {
     },
     3, {{FXChainStep::Lead, 1}, {FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 1}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                                                              byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kEQTrim,                                                         3,   5,    kHandler);
 FX_CHAIN_PARAM(p1,  kEQB1Cutoff,                                                     4,   4,    kHandler);
 FX_CHAIN_PARAM(p2,  kEQQ,                                                            5,   3,    kHandler);
@@ -55,6 +58,7 @@ FX_CHAIN_PARAM(p23, kAmt,                                                       
 FX_CHAIN_PARAM(p24, kWahWetDry,                                                      19,  5,    kHandler);
 FX_CHAIN_PARAM(p25, kSrc,                                                            20,  4,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p26, kAmt,                                                            21,  2,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19, &p20, &p21, &p22, &p23, &p24, &p25, &p26};

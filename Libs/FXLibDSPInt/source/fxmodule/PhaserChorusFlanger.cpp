@@ -18,6 +18,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     13, 14, 15, -1, {nullptr, nullptr}, "Wet Invert",
     3, {
@@ -27,9 +28,11 @@ constexpr FXChainMember kChain = {
     },
     2, {{FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 1}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                                                                           byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kLfoWaveform,                                                                 3,   5,    kHandler);
 FX_CHAIN_PARAM(p1,  kPhaserLfoFreq,                                                               3,   6,    kHandler);
 FX_CHAIN_PARAM(p2,  kPhaserManual,                                                                4,   6,    kHandler);
@@ -51,6 +54,7 @@ FX_CHAIN_PARAM(p17, kFlangerPreLEQGain,                                         
 FX_CHAIN_PARAM(p18, kPreHEQGain,                                                                  14,  3,    kHandler);
 FX_CHAIN_PARAM(p19, kSrc,                                                                         16,  0,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p20, kAmt,                                                                         16,  6,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19, &p20};

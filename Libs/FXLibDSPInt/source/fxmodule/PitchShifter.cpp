@@ -16,12 +16,14 @@ void Modulate(const FXModulationArgs& args)
 }
 
 //       name  label                      type byte sh wd    min    max    def  ln flags text                                  handler
+// clang-format off
 FX_PARAM(p6,   "Delay Time [msec]:",      u16, 8,  1, 9,      0,   290,     0, 4, 0x8022, FXTextFunc(FXFormatPitchDelayStep),  FXPitchDelayStepHandler<11>);
 FX_PARAM(p7,   "Feedback Position:",      u8,  9,  2, 1,      0,     1,     0, 0, 0x8020, FXTextFunc(FXFormatFeedbackPosition),  FXHandleMonoFeedbackPosition);
 FX_PARAM(p8,   "Feedback:",               s16, 9,  3, 8,   -100,   100,     0, 3, 0x8022, FXTextFormat("%+d"),                 FXHandleMonoPitchFeedback);
 FX_PARAM(p9,   "High Damp [%]:",          u16, 10, 3, 7,      0,   100,     0, 3, 0x8022, FXTextFormat("%d"),                  FXPitchDampHandler<13>);
 FX_PARAM(p10,  "Src:",                    u16, 11, 2, 6,      0,    37,     0, 0, 0xc020, FXTextFunc(FXFormatModSource),  FXHandleMonoPitchSrc);
 FX_PARAM(p11,  "Input Level Dmod [%]:",   s16, 12, 0, 8,   -100,   100,     0, 3, 0x8022, FXTextFormat("%+d"),                 FXHandleMonoPitchInputDmod);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&FXPitchShifterParam0, &FXPitchShifterParam1,
     &FXPitchShifterParam2, &FXPitchShifterParam3, &FXPitchShifterParam4, &FXPitchShifterParam5, &p6,

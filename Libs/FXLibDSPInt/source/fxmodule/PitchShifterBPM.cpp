@@ -56,6 +56,7 @@ void Modulate(const FXModulationArgs& args)
 }
 
 //       name  label                      type byte sh wd    min    max    def  ln flags text                                  handler
+// clang-format off
 FX_PARAM(p6,   "Src:",                    u8,  15, 0, 1,      0,     1,     0, 0, 0xc020, FXTextNoFormat(),                    FXDefaultParamHandler);
 FX_PARAM(p7,   "Feedback Position:",      u8,  11, 2, 1,      0,     1,     0, 0, 0x8020, FXTextFunc(FXFormatFeedbackPosition),  FXHandleMonoFeedbackPosition);
 FX_PARAM(p8,   "Feedback:",               s16, 11, 3, 8,   -100,   100,     0, 3, 0x8022, FXTextFormat("%+d"),                 FXHandleMonoPitchFeedback);
@@ -66,6 +67,7 @@ FX_PARAM(p15,  "BPM (Delay):",            u32, 8,  1, 15,   3999, 30000,  3999, 
 FX_PARAM(p16,  "Delay Base Note:",        u16, 10, 0, 4,      0,     9,     6, 3, 0x8020, FXTextFunc((FXRefreshingFormatter<FXFormatBaseNote, kTimeOver>)), HandleBPMOrNote);
 FX_PARAM(p17,  "Times:",                  u16, 10, 4, 6,      1,    32,     1, 2, 0x8022, FXTextFunc((FXRefreshingFormatter<FXFormatTimes, kTimeOver>)), HandleTimes);
 FX_PARAM(p18,  "Time Over?",              u8,  15, 1, 1,      0,     1,     0, 0, 0x8020, FXTextFunc((FXTimeOverFormatter<kDelay, 0>)), FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&FXPitchShifterParam0, &FXPitchShifterParam1,
     &FXPitchShifterParam2, &FXPitchShifterParam3, &FXPitchShifterParam4, &FXPitchShifterParam5, &p6,

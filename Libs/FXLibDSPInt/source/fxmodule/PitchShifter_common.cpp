@@ -12,6 +12,7 @@
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 //              name                         label                      type byte sh wd    min    max    def  ln flags text                                  handler
+// clang-format off
 FX_SHARED_PARAM(FXPitchShifterParam0,        "Mode:",                   u16, 3,  5, 2,      0,     2,     0, 0, 0x8020, FXTextFunc(FXFormatPitchMode),  FXHandleMonoPitchMode);
 FX_SHARED_PARAM(FXPitchShifterParam1,        "Pitch Shift [1/2tone]:",  s16, 3,  7, 6,    -24,    24,   -12, 2, 0x8022, FXTextFormat("%+d"),                 FXHandleMonoPitchSemitones);
 FX_SHARED_PARAM(FXPitchShifterParam2,        "Src:",                    u16, 4,  5, 6,      0,    37,     0, 0, 0xc020, FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
@@ -21,6 +22,7 @@ FX_SHARED_PARAM(FXPitchShifterParam5,        "Amt:",                    s16, 7, 
 FX_SHARED_PARAM(FXPitchShifterParam12,       "Wet/Dry:",                u16, 0,  1, 7,      0,   100,    50, 3, 0x8022, FXTextFunc(FXFormatWetDry),  (FXWordPairHandler<FXHandleWetDry, 1, 2>));
 FX_SHARED_PARAM(FXPitchShifterParam13,       "Src:",                    u16, 1,  0, 6,      0,    37,     0, 0, 0xc020, FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_SHARED_PARAM(FXPitchShifterParam14,       "Amt:",                    s16, 1,  6, 8,   -100,   100,     0, 3, 0x8022, FXTextFormat("%+d"),                 FXDefaultParamHandler);
+// clang-format on
 
 // No initial values are known for these words; they start at zero.
 const int32_t FXPitchShiftCoreWords[FXPitchShiftCoreWordCount] = {};

@@ -35,12 +35,14 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 
 
 //       name label       type byte shift width min   max  def len flags   text                                handler
+// clang-format off
 FX_PARAM(p0, "Depth:",   u16, 3, 5, 7, 0,    100, 50, 3, 0x8022, FXTextFormat("%d"), HandleDepth);
 FX_PARAM(p1, "Src:",     u16, 4, 4, 6, 0,    37,  0,  0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p2, "Amt:",     s16, 5, 2, 8, -100, 100, 0,  3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p3, "Wet/Dry:", u16, 0, 1, 7, 0,    100, 50, 3, 0x8022, FXTextFunc(FXFormatWetDry), FXWetQ31Handler<kWetWord>);
 FX_PARAM(p4, "Src:",     u16, 1, 0, 6, 0,    37,  0,  0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p5, "Amt:",     s16, 1, 6, 8, -100, 100, 0,  3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5};
 constexpr int32_t kInitialWords[18] = {};  // the DSP program's own values

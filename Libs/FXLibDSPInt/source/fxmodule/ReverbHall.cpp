@@ -15,11 +15,13 @@ FX_PARAM(p0,  "Reverb Time [sec]:",  u16,  3,   5,    7,    1,  100,  30,  4,  0
 FX_PARAM(p1,  "High Damp [%]:",      u16,  4,   4,    7,    0,  100,  30,  3,  0x8022,  FXTextFormat("%d"),              (FXReverbHighDampHandler<FXReverbHallPage, kLines>));
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &FXReverbHallParam2, &FXReverbHallParam3, &FXReverbHallParam4, &FXReverbHallParam5,
     &FXReverbHallParam6, &FXReverbHallParam7, &FXReverbHallParam8, &FXReverbHallParam9, &FXReverbHallParam10,
     &FXReverbHallParam11
 };
+// clang-format on
 // Word 27 starts as the DSP program has it; the words no handler writes
 // are the program's own data.
 constexpr auto kInitialWords = FXSparseWords<57>({

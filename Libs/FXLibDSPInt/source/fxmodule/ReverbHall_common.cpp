@@ -6,6 +6,7 @@
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 
 //               name                  label                   type  byte shift width min    max   def   len flags    text                                 handler
+// clang-format off
 FX_SHARED_PARAM(FXReverbHallParam2,   "Pre Delay [msec]:",    u16,  5,   3,    8,    0,     200,  60,   3,  0x8022,  FXTextFormat("%d"),                  FXHandleHallPreDelay);
 FX_SHARED_PARAM(FXReverbHallParam3,   "Pre Delay Thru [%]:",  u16,  6,   3,    7,    0,     100,  20,   3,  0x8022,  FXTextFormat("%d"),                  FXHandleHallPreDelayThru);
 FX_SHARED_PARAM(FXReverbHallParam4,   "EQ Trim:",             u16,  2,   6,    7,    0,     100,  100,  3,  0x8022,  FXTextFormat("%d"),                  FXHandleHallEQTrim);
@@ -16,3 +17,4 @@ FX_SHARED_PARAM(FXReverbHallParam8,   "Src:",                 u16,  1,   0,    6
 FX_SHARED_PARAM(FXReverbHallParam9,   "Amt:",                 s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
 FX_SHARED_PARAM(FXReverbHallParam10,  "Pre LEQ Fc:",          u8,   8,   6,    1,    0,     1,    0,    1,  0x8020,  FXTextFunc(FXFormatPreLowEQFc),  FXHandleHallPreLEQFc);
 FX_SHARED_PARAM(FXReverbHallParam11,  "Pre HEQ Fc:",          u8,   8,   7,    1,    0,     1,    0,    1,  0x8020,  FXTextFunc(FXFormatPreHighEQFc),  FXHandleHallPreHEQFc);
+// clang-format on

@@ -6,6 +6,7 @@
 #include "Libs/FXLibDSPInt/FXModuleDescs.h"
 
 //               name                  label                   type  byte shift width min    max   def   len flags    text                                 handler
+// clang-format off
 FX_SHARED_PARAM(FXReverbRoomParam2,   "Pre Delay [msec]:",    u16,  5,   1,    8,    0,     200,  10,   3,  0x8022,  FXTextFormat("%d"),                  FXHandleRoomPreDelay);
 FX_SHARED_PARAM(FXReverbRoomParam3,   "Pre Delay Thru [%]:",  u16,  6,   1,    7,    0,     100,  0,    3,  0x8022,  FXTextFormat("%d"),                  FXHandleRoomPreDelayThru);
 FX_SHARED_PARAM(FXReverbRoomParam4,   "ER Level:",            u16,  7,   0,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"),                  FXHandleRoomERLevel);
@@ -18,3 +19,4 @@ FX_SHARED_PARAM(FXReverbRoomParam10,  "Src:",                 u16,  1,   0,    6
 FX_SHARED_PARAM(FXReverbRoomParam11,  "Amt:",                 s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
 FX_SHARED_PARAM(FXReverbRoomParam12,  "Pre LEQ Fc:",          u8,   10,  2,    1,    0,     1,    0,    1,  0x8020,  FXTextFunc(FXFormatPreLowEQFc),  FXHandleRoomPreLEQFc);
 FX_SHARED_PARAM(FXReverbRoomParam13,  "Pre HEQ Fc:",          u8,   10,  3,    1,    0,     1,    0,    1,  0x8020,  FXTextFunc(FXFormatPreHighEQFc),  FXHandleRoomPreHEQFc);
+// clang-format on

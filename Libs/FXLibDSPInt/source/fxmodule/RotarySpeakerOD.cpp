@@ -164,6 +164,7 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 
 
 //       name label                  type byte shift width min   max  def  len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "Overdrive:",          u8,  3,  5, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FormatOverdrive), HandleOverdrive);
 FX_PARAM(p1,  "Src:",                u16, 3,  6, 6, 0,    37,  11,  0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p2,  "Sw:",                 u8,  4,  4, 1, 0,    1,   1,   0, 0x8020, FXTextFunc(FXFormatSwitchMode), FXDefaultParamHandler);
@@ -188,11 +189,14 @@ FX_PARAM(p20, "Mic Spread:",         u16, 15, 2, 7, 0,    100, 50,  3, 0x8022, F
 FX_PARAM(p21, "Wet/Dry:",            u16, 0,  1, 7, 0,    100, 100, 3, 0x8022, FXTextFunc(FXFormatWetDry), (FXWordPairHandler<FXHandleWetDry, 79, 80>));
 FX_PARAM(p22, "Src:",                u16, 1,  0, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p23, "Amt:",                s16, 1,  6, 8, -100, 100, 0,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22, &p23
 };
+// clang-format on
 constexpr int32_t kInitialWords[96] = {};  // the DSP program's own values
 
 }  // namespace

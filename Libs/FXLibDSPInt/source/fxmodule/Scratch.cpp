@@ -107,11 +107,13 @@ FX_PARAM(p9, "Amt:", s16, 1, 6, 8, -100, 100, 0, 3, 0x8022, FXTextFormat("%+d"),
 // clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9};
+// clang-format off
 constexpr int32_t kInitialWords[25] = {
     0x40000000, 0, 0, 0x100, 0, 0x43ff0000, 0x7fffffff, 0x7ff40000, 0x40000000, 0x7ff70000,
     0xccc0000, 0x6660000, 0x7fffffff, 0, 0, 0x7fc00000, 0x7fc00000, 0x7fffffff, 0, 0x7fffffff, 0,
     0x7f800000, 0xffff00, 0, 0xffff00
 };
+// clang-format on
 
 }  // namespace
 

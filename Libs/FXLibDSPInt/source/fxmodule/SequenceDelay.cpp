@@ -214,6 +214,7 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 }
 
 //       name label                    type byte shift width min   max    def   len flags   text                       handler
+// clang-format off
 FX_PARAM(p0,  "BPM:",                  u32, 3,  5, 15, 3999, 30000, 3999, 6, 0x8026, FXTextFunc(FXFormatBPM),     HandleBPM);
 FX_PARAM(p1,  "Src:",                  u8,  15, 7, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),            FXDefaultParamHandler);
 FX_PARAM(p2,  "Rhythm Pattern:",       u16, 5,  4, 5,  0,    20,    12,   0, 0x8020, FXTextFunc(FormatPattern),   HandlePattern);
@@ -231,15 +232,18 @@ FX_PARAM(p13, "Tap1 Pan:",             u16, 6,  1, 7,  0,    100,   0,    3, 0x8
 FX_PARAM(p14, "Tap2 Pan:",             u16, 7,  0, 7,  0,    100,   25,   3, 0x8022, FXTextFunc(FormatPan),       (PanHandler<19, 23>));
 FX_PARAM(p15, "Tap3 Pan:",             u16, 7,  7, 7,  0,    100,   75,   3, 0x8022, FXTextFunc(FormatPan),       (PanHandler<20, 24>));
 FX_PARAM(p16, "Tap4 Pan:",             u16, 8,  6, 7,  0,    100,   100,  3, 0x8022, FXTextFunc(FormatPan),       (PanHandler<21, 25>));
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16
 };
+// clang-format off
 constexpr int32_t kInitialWords[27] = {
     0x1800, 0x3000, 0x4800, 0x6000, 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff, 0, 0x7fffffff,
     int32_t(0xff800001), 0x7fffff, 0x41ffff, 0x5fffffff, 0x5fffffff, 0, 0x7fffffff, 0x7f800000,
     0x7ff80000, 0x7fffff, 0, 0x7fffff, 0, 0, 0x7fffff, 0, 0x7fffff
 };
+// clang-format on
 
 }  // namespace
 

@@ -148,10 +148,12 @@ FX_PARAM(p18,  "Src:",                     u16,  1,   0,    6,    0,     37,   0
 FX_PARAM(p19,  "Amt:",                     s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18,
     &p19
 };
+// clang-format on
 // The parametric EQ's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[50] = {};
 

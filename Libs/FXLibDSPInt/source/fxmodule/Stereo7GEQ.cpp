@@ -32,10 +32,12 @@ constexpr int32_t kPrecision[kTypeCount][kBandCount] = {
     {1, 1, 1, 1, 1, 2, 3}, {1, 1, 1, 1, 1, 2, 3}, {2, 2, 2, 4, 4, 4, 4}, {1, 1, 2, 2, 2, 4, 4},
 };
 
+// clang-format off
 const char* const kTypeNames[kTypeCount] = {
     "1:Wide 1", "2:Wide 2", "3:Wide 3", "4:Half Wide 1", "5:Half Wide 2", "6:Half Wide 3",
     "7:Low",    "8:Wide Low", "9:Mid",  "10:Wide Mid",  "11:High",       "12:Wide High",
 };
+// clang-format on
 
 void FormatType(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {

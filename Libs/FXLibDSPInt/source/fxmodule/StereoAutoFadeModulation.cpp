@@ -149,6 +149,7 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 
 // Src (5) takes 6 bits like every Src: at 7 its top bit would be the lowest bit of Amt (6).
 //       name label                   type byte shift width min   max   def   len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "LFO Waveform:",        u8,  7,  3, 1,  0,    1,    1,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<2, 3>));
 FX_PARAM(p1,  "LFO Shape:",           s16, 7,  4, 8,  -100, 100,  -50,  3, 0x8022, FXTextFormat("%+d"), FXPercentQ31Handler<4>);
 FX_PARAM(p2,  "LFO Phase [degree]:",  s16, 8,  4, 4,  -4,   4,    4,    3, 0x8022, FXTextFunc(FormatPhase), HandleLfoPhase);
@@ -170,11 +171,14 @@ FX_PARAM(p17, "Rate:",                u16, 4,  4, 7,  1,    100,  20,   3, 0x802
 FX_PARAM(p18, "Fade-In Dly[ms]:",     u16, 5,  3, 8,  0,    200,  50,   4, 0x8022, FXTextFormat("%d0"), (FXWordPairHandler<FXHandleFadeInDelay, 16, 15>));
 FX_PARAM(p19, "CmnLFO Offset [deg]:", s16, 6,  5, 6,  -18,  18,   0,    3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 30>));
 FX_PARAM(p20, "LFO Type:",            u16, 6,  3, 2,  0,    2,    0,    0, 0x8020, FXTextFunc(FXFormatLfoType), HandleLfoType);
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20
 };
+// clang-format on
 constexpr int32_t kInitialWords[31] = {};  // the DSP program's own values
 
 }  // namespace

@@ -49,6 +49,7 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 
 
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "LFO Waveform:",        u8,  3,  5, 1,  0,    1,     1,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<1, 0>));
 FX_PARAM(p1,  "LFO Shape:",           s16, 3,  6, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"), FXPercentQ31Handler<2>);
 FX_PARAM(p2,  "LFO Phase [degree]:",  s16, 4,  6, 6,  -18,  18,    9,    3, 0x8022, FXTextFunc(FXFormatDegrees), HandlePhase);
@@ -68,11 +69,14 @@ FX_PARAM(p15, "Src:",                 u16, 1,  0, 6,  0,    37,    0,    0, 0xc0
 FX_PARAM(p16, "Amt:",                 s16, 1,  6, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p17, "LFO Type:",            u16, 5,  4, 2,  0,    2,     0,    0, 0x8020, FXTextFunc(FXFormatLfoType), HandleLfoType);
 FX_PARAM(p18, "CmnLFO Offset [deg]:", s16, 5,  6, 6,  -18,  18,    0,    3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 15>));
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18
 };
+// clang-format on
 constexpr int32_t kInitialWords[16] = {};  // the DSP program's own values
 
 }  // namespace

@@ -51,14 +51,18 @@ FX_PARAM(p21, "Times:",               u16, 17, 2, 6,  1,    32,    1,    2, 0x80
 FX_PARAM(p22, "",                     u8,  20, 5, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22
 };
+// clang-format on
+// clang-format off
 constexpr int32_t kInitialWords[22] = {
     0, 0, 0x7fffffff, 0x800001, 0, 0, 0, 0, 0, 0x4000000, 0x7fffffff, 0, 0, 0, 0, 0x7fffffff,
     0x7fffffff, 0x7f800000, 0, 0, 0, 0
 };
+// clang-format on
 
 }  // namespace
 

@@ -66,14 +66,18 @@ FX_PARAM(p26, "Times:",               u16, 6,  4, 6,  1,    32,    3,    2, 0x80
 FX_PARAM(p27, "Times:",               u16, 7,  2, 6,  1,    32,    1,    2, 0x8022, FXTextFunc((FXRefreshingFormatter<FXFormatTimes, kTimeOverR>)), (FXTempoDelayLineHandler<kDelays, 1>));
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22, &p23, &p24, &p25, &p26, &p27
 };
+// clang-format on
+// clang-format off
 constexpr int32_t kInitialWords[22] = {
     0, 0, 0x7fffffff, 0x800001, 0, 0, 0, 0, 0, 0x4000000, 0x7fffffff, 0, 0, 0, 0, 0x7fffffff,
     0x7fffffff, 0x7f800000, 0, 0, 0, 0
 };
+// clang-format on
 
 }  // namespace
 

@@ -71,14 +71,18 @@ FX_PARAM(p30, "Times:",               u16, 19, 6, 6,  1,    32,    1,    2, 0x80
 FX_PARAM(p31, "Src:",                 u8,  22, 4, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22, &p23, &p24, &p25, &p26, &p27, &p28, &p29, &p30, &p31
 };
+// clang-format on
+// clang-format off
 constexpr int32_t kInitialWords[34] = {
     0, 0x7fffffff, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x7fffffff, 0, 0, 0, 0x7fffffff, 0x7ff80000,
     0, 0x7fffffff, 0x7ff00000, 0, 0x4000000, 0x40000000, 0x7f800000, 0, 0, 0, 0, 0, 0, 0
 };
+// clang-format on
 
 }  // namespace
 

@@ -35,6 +35,7 @@ void Modulate(const FXModulationArgs& args)
 }
 
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "Time Over? 1",          u8,  18, 2, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FormatOver1), FXDefaultParamHandler);
 FX_PARAM(p1,  "2",                     u8,  18, 3, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FormatOver2), FXDefaultParamHandler);
 FX_PARAM(p2,  "Wet/Dry:",              u16, 0,  1, 7,  0,    100,   50,   3, 0x8022, FXTextFunc(FXFormatWetDry), (FXWordPairHandler<FXHandleWetDry, 9, 10>));
@@ -58,16 +59,21 @@ FX_PARAM(p19, "Tap2 Base Note:",       u16, 7,  0, 4,  0,    9,     4,    3, 0x8
 FX_PARAM(p20, "Times:",                u16, 6,  2, 6,  1,    32,    3,    2, 0x8022, FXTextFunc(FormatTimes1), (FXTempoDelayLineHandler<kTempo, 0>));
 FX_PARAM(p21, "Times:",                u16, 7,  4, 6,  1,    32,    1,    2, 0x8022, FXTextFunc(FormatTimes2), (FXTempoDelayLineHandler<kTempo, 1>));
 FX_PARAM(p22, "Src:",                  u8,  18, 1, 1,  0,    1,     0,    0, 0xc020, FXTextNoFormat(),                   FXDefaultParamHandler);
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22
 };
+// clang-format on
+// clang-format off
 constexpr int32_t kInitialWords[25] = {
     0x3fff, 0x7fffffff, 0x2bff, 0x7fffffff, 0x7fffffff, 0x3fffffff, 0x7fffffff,
     int32_t(0xff800001), 0x7fffffff, 0x40000000, 0x40000000, 0x40000000, 0, 0, 0x7fffffff, 0,
     0x4000000, 0x7fffffff, 0x7f800000, 0x7ff80000, 0, 0, 0, 0, 0
 };
+// clang-format on
 
 }  // namespace
 

@@ -78,6 +78,7 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 
 
 //       name label                   type byte shift width min   max  def  len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "LFO1 Waveform:",       u8,  5,  6, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<5, 6>));
 FX_PARAM(p1,  "LFO2:",                u8,  5,  7, 1, 0,    1,   1,   0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<7, 8>));
 FX_PARAM(p2,  "Phase Sw:",            u8,  6,  0, 1, 0,    1,   1,   3, 0x8020, FXTextFunc(FormatPhaseSwitch), (FXSwitchPairHandler<9, 10>));
@@ -102,11 +103,14 @@ FX_PARAM(p20, "LFO1 Type:",           u16, 3,  6, 2, 0,    2,   0,   0, 0x8020, 
 FX_PARAM(p21, "CmnLFO Offset [deg]:", s16, 4,  0, 6, -18,  18,  0,   3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 27>));
 FX_PARAM(p22, "LFO2 Type:",           u16, 4,  6, 2, 0,    2,   0,   0, 0x8020, FXTextFunc(FXFormatLfoType), HandleLfo2Type);
 FX_PARAM(p23, "CmnLFO Offset [deg]:", s16, 5,  0, 6, -18,  18,  0,   3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 28>));
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22, &p23
 };
+// clang-format on
 constexpr int32_t kInitialWords[29] = {};  // the DSP program's own values
 
 }  // namespace

@@ -77,6 +77,7 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 
 
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "LFO Waveform:",        u8,  3,  6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<4, 5>));
 FX_PARAM(p1,  "LFO Phase [degree]:",  s16, 3,  7, 6,  -18,  18,    18,   3, 0x8022, FXTextFunc(FXFormatDegrees), HandleLfoPhase);
 FX_PARAM(p2,  "LFO Frequency [Hz]:",  u16, 5,  5, 8,  1,    230,   50,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXLfoFreeRateHandler<kLfo>);
@@ -102,11 +103,14 @@ FX_PARAM(p21, "LFO Type:",            u16, 4,  5, 2,  0,    2,     0,    0, 0x80
 FX_PARAM(p22, "CmnLFO Offset [deg]:", s16, 4,  7, 6,  -18,  18,    0,    3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 26>));
 FX_PARAM(p23, "Pre LEQ Fc:",          u8,  17, 6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatPreLowEQFc), (FXWordPairHandler<FXHandlePreLowEQFc, 13, 16>));
 FX_PARAM(p24, "Pre HEQ Fc:",          u8,  17, 7, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatPreHighEQFc), (FXWordPairHandler<FXHandlePreHighEQFc, 16, 17>));
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22, &p23, &p24
 };
+// clang-format on
 constexpr int32_t kInitialWords[27] = {};  // the DSP program's own values
 
 }  // namespace

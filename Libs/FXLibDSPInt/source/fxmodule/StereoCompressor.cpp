@@ -107,11 +107,13 @@ constexpr const FXParamDesc* kParams[] = {
 };
 // Words 7, 10, 15, 16, 18, 20, 22 and 24 are written by nothing else and keep
 // these values.
+// clang-format off
 constexpr int32_t kInitialWords[26] = {
     0x7fffffff, 0x400000,   0,          0,          0x100000, 0,          0,       0x7fffffff, 0x7fffffff,
     0,          0x7ff80000, 0x1000,     0x1470000,  0x6dffff, 0x7fffffff, 0x7fffffff, 0x7f800000, 0,
     0,          0x40000,    0,          0x1c00,     0,        0x41c00,    0,       0x7fffffff
 };
+// clang-format on
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 namespace {
 
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "L Delay Time [msec]:",  u32, 3,  6, 14, 0,    13600, 3000, 6, 0x8026, FXTextFunc(FXFormatTenths), (FXWordHandler<FXHandleDelayTime, 0>));
 FX_PARAM(p1,  "R Delay Time [msec]:",  u32, 5,  4, 14, 0,    13600, 3000, 6, 0x8026, FXTextFunc(FXFormatTenths), (FXWordHandler<FXHandleDelayTime, 1>));
 FX_PARAM(p5,  "L Feedback:",           s16, 7,  2, 8,  -100, 100,   15,   3, 0x8022, FXTextFormat("%+d"),                FXHandleCrossDelayFeedbackL);
@@ -24,15 +25,20 @@ FX_PARAM(p12, "Src:",                  u16, 13, 6, 6,  0,    37,    0,    0, 0xc
 FX_PARAM(p13, "Input Level Dmod [%]:", s16, 14, 4, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXHandleCrossDelayInputDmod);
 FX_PARAM(p14, "Spread:",               s16, 15, 4, 7,  -50,  50,    50,   2, 0x8022, FXTextFormat("%+d"),                FXHandleCrossDelaySpread);
 FX_PARAM(p15, "Stereo/Cross:",         u32, 3,  5, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatStereoCross), FXHandleStereoCross);
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &FXStereoCrossDelayCommon_p2, &FXStereoCrossDelayCommon_p3,
     &FXStereoCrossDelayCommon_p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15
 };
+// clang-format on
+// clang-format off
 constexpr int32_t kInitialWords[22] = {
     0, 0, 0x7fffffff, 0, 0, 0x7fffff, 0x800100, 0x7fffffff, 0x40000000, 0x40000000, 0x40000000, 0,
     0, 0x20000, 0x7fffff, 0x7f800000, 0x7ff80000, 0, 0, 0, 0, 0
 };
+// clang-format on
 
 }  // namespace
 

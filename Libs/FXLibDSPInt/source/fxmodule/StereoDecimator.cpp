@@ -169,10 +169,12 @@ FX_PARAM(p23,  "Times:",                u16,  17,  1,    6,    1,     32,     1,
 FX_PARAM(p24,  "Src:",                  u8,   20,  4,    1,    0,     1,      0,     0,  0xc020,  FXTextNoFormat(),                  FXDefaultParamHandler);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18,
     &p19, &p20, &p21, &p22, &p23, &p24
 };
+// clang-format on
 // The decimator's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[21] = {};
 

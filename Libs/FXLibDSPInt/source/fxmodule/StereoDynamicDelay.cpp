@@ -124,12 +124,14 @@ FX_PARAM(p14, "Offset:",              u16, 4,  7, 7,  0,    100,   20,   3, 0x80
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14
 };
+// clang-format off
 constexpr int32_t kInitialWords[34] = {
     0x40000000, 0x7f9f, 0xff9f, 0x7fffffff, 0x7ff70000, 0x6660000, 0xccc0000, 0x7fff00, 0x10000, 0,
     0x7fffffff, 0x7fffffff, 0, 0x7fffffff, 0, 0x40000000, 0, 0, 0x40000, 0, 0x60, 0x7fffffff,
     int32_t(0x80000001), 0x40000000, 0x40000000, 0x7fffffff, 0, 0, 0x7fffffff, 0x7f800000, 0, 0, 0,
     0
 };
+// clang-format on
 
 }  // namespace
 

@@ -45,6 +45,7 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 
 
 //       name label                   type byte shift width min   max  def  len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "L Dly Bottom [msec]:", u16, 3,  6, 8, 0,    140, 5,   4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXSweepChannelHandler<kPair, 0>));
 FX_PARAM(p1,  "L Dly Top [msec]:",    u16, 4,  6, 8, 0,    140, 80,  4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXSweepChannelHandler<kPair, 0>));
 FX_PARAM(p2,  "R Dly Bottom [msec]:", u16, 5,  6, 8, 0,    140, 10,  4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXSweepChannelHandler<kPair, 1>));
@@ -58,6 +59,7 @@ FX_PARAM(p9,  "High Damp [%]:",       u16, 11, 3, 7, 0,    100, 0,   3, 0x8022, 
 FX_PARAM(p10, "Wet/Dry:",             s16, 0,  1, 8, -100, 100, -50, 3, 0x8022, FXTextFunc(FXFormatWetDry), (FXWordPairHandler<FXHandleWetDry, kWetWord, kDryWord>));
 FX_PARAM(p11, "Src:",                 u16, 1,  1, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p12, "Amt:",                 s16, 1,  7, 8, -100, 100, 0,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12

@@ -41,6 +41,7 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 
 
 //       name label             type byte shift width min   max  def  len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "L Manu Bottom:", u16, 3,  6, 7, 0,    100, 95,  3, 0x8022, FXTextFormat("%d"), (FXSweepChannelHandler<kPair, 0>));
 FX_PARAM(p1,  "L Manu Top:",    u16, 4,  5, 7, 0,    100, 50,  3, 0x8022, FXTextFormat("%d"), (FXSweepChannelHandler<kPair, 0>));
 FX_PARAM(p2,  "R Manu Bottom:", u16, 5,  4, 7, 0,    100, 92,  3, 0x8022, FXTextFormat("%d"), (FXSweepChannelHandler<kPair, 1>));
@@ -54,6 +55,7 @@ FX_PARAM(p9,  "High Damp [%]:", u16, 10, 7, 7, 0,    100, 0,   3, 0x8022, FXText
 FX_PARAM(p10, "Wet/Dry:",       s16, 0,  1, 8, -100, 100, -50, 3, 0x8022, FXTextFunc(FXFormatWetDry), (FXWordPairHandler<FXHandleWetDry, kWetWord, kDryWord>));
 FX_PARAM(p11, "Src:",           u16, 1,  1, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p12, "Amt:",           s16, 1,  7, 8, -100, 100, 0,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12

@@ -42,6 +42,7 @@ void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, d
 
 
 //       name label                   type byte shift width min   max  def  len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "Envelope Sens:",       u16, 3,  5, 7, 0,    100, 100, 3, 0x8022, FXTextFormat("%d"), FXPercentQ31Handler<9>);
 FX_PARAM(p1,  "Envelope Shape:",      s16, 4,  4, 8, -100, 100, 0,   3, 0x8022, FXTextFormat("%+d"), FXPercentQ31Handler<10>);
 FX_PARAM(p2,  "LFO Waveform:",        u16, 5,  4, 2, 0,    2,   0,   0, 0x8020, FXTextFunc(FormatWaveform), HandleWaveform);
@@ -54,6 +55,7 @@ FX_PARAM(p8,  "Envelope Amount:",     s16, 10, 3, 8, -100, 100, 30,  3, 0x8022, 
 FX_PARAM(p9,  "Wet/Dry:",             u16, 0,  1, 7, 0,    100, 100, 3, 0x8022, FXTextFunc(FXFormatWetDry), FXWetQ31Handler<11>);
 FX_PARAM(p10, "Src:",                 u16, 1,  0, 6, 0,    37,  0,   0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p11, "Amt:",                 s16, 1,  6, 8, -100, 100, 0,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11

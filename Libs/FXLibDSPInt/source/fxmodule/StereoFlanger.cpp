@@ -58,6 +58,7 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 
 
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "Delay Time [msec]:",   u16, 3,  6, 8,  0,    140,   0,    4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXWordHandler<FXHandlePreDelay, 0>));
 FX_PARAM(p1,  "LFO Waveform:",        u8,  5,  6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<1, 2>));
 FX_PARAM(p2,  "LFO Shape:",           s16, 5,  7, 8,  -100, 100,   -50,  3, 0x8022, FXTextFormat("%+d"), FXPercentQ31Handler<3>);
@@ -78,11 +79,14 @@ FX_PARAM(p16, "Src:",                 u16, 1,  1, 6,  0,    37,    0,    0, 0xc0
 FX_PARAM(p17, "Amt:",                 s16, 1,  7, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p18, "LFO Type:",            u16, 4,  6, 2,  0,    2,     0,    0, 0x8020, FXTextFunc(FXFormatLfoType), HandleLfoType);
 FX_PARAM(p19, "CmnLFO Offset [deg]:", s16, 5,  0, 6,  -18,  18,    0,    3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 20>));
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19
 };
+// clang-format on
 constexpr int32_t kInitialWords[21] = {};  // the DSP program's own values
 
 }  // namespace

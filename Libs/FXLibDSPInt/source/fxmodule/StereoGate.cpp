@@ -46,6 +46,7 @@ constexpr FXSideBand kSideBand = {14, 15, 16, 32, 9, CutoffFromText};
 
 // The detector input: select words 11, 9, 10 and 12 in one batch (row 0
 // the D-mod); the FX control inputs on words 26 and 27.
+// clang-format off
 constexpr FXEnvelopeRouting kRouting = {
     kEnvelopeSource, kEnvelopeSelect, kCtrlTrim, {26, 27}, 1, {4, 0}, {11, 9, 10, 12},
     {0, 0, 0, 0},
@@ -56,6 +57,7 @@ constexpr FXEnvelopeRouting kRouting = {
         {0, 0, FXFullScale, 0},  // "R Only"
     },
 };
+// clang-format on
 
 int32_t HandleThreshold(int32_t command, FXParamHandlerArgs& args)
 {

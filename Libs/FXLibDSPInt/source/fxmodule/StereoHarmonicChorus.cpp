@@ -71,6 +71,7 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 
 
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "LFO Waveform:",         u8,  3,  7, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<4, 5>));
 FX_PARAM(p1,  "LFO Phase [degree]:",   s16, 4,  6, 5,  -9,   9,     4,    3, 0x8022, FXTextFunc(FormatPhase), HandleLfoPhase);
 FX_PARAM(p2,  "LFO Frequency [Hz]:",   u16, 5,  4, 8,  1,    230,   50,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXLfoFreeRateHandler<kLfo>);
@@ -95,11 +96,14 @@ FX_PARAM(p20, "Src:",                  u16, 1,  0, 6,  0,    37,    0,    0, 0xc
 FX_PARAM(p21, "Amt:",                  s16, 1,  6, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p22, "LFO Type:",             u16, 3,  5, 2,  0,    2,     0,    0, 0x8020, FXTextFunc(FXFormatLfoType), HandleLfoType);
 FX_PARAM(p23, "CmnLFO Offset [deg]:",  s16, 4,  0, 6,  -18,  18,    0,    3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 22>));
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22, &p23
 };
+// clang-format on
 constexpr int32_t kInitialWords[23] = {};  // the DSP program's own values
 
 }  // namespace

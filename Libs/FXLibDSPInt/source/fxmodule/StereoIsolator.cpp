@@ -17,6 +17,7 @@ constexpr int32_t kMaxGain = 12;
 
 // G(k) = 0x20000000 x 10^(k/20) for k = -59..12 dB, rounded (0x20000000 at 0
 // dB, the instrument's 0x7f64f07c at +12 dB); -60 dB is silence.
+// clang-format off
 const int32_t kGainTable[kMaxGain - kMinGain + 1] = {
     0x00000000, 0x0009310b, 0x000a5028, 0x000b924e, 0x000cfbc3, 0x000e9152,
     0x0010585e, 0x001256f0, 0x001493cf, 0x00171694, 0x0019e7c7, 0x001d10fa,
@@ -32,6 +33,7 @@ const int32_t kGainTable[kMaxGain - kMinGain + 1] = {
     0x3fd9305b, 0x47a39a83, 0x50615fa7, 0x5a303167, 0x653160eb, 0x718a5017,
     0x7f64f07c,
 };
+// clang-format on
 
 int32_t Gain(int32_t decibels)
 {

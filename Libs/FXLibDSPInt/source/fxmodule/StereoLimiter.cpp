@@ -48,6 +48,7 @@ constexpr FXSideBand kSideBand = {10, 11, 12, 18, 8, CutoffFromText};
 
 // The detector input: select words 3 and 2, then 28 and 29; the FX
 // control inputs on words 30 and 31.
+// clang-format off
 constexpr FXEnvelopeRouting kRouting = {
     kEnvelopeSource, kEnvelopeSelect, kCtrlTrim, {30, 31}, 2, {2, 2}, {3, 2, 28, 29},
     {FXFullScale, 0, 0, 0},
@@ -58,6 +59,7 @@ constexpr FXEnvelopeRouting kRouting = {
         {0, FXFullScale, 0, 0},                    // "L/R Individually"
     },
 };
+// clang-format on
 
 int32_t HandleThreshold(int32_t command, FXParamHandlerArgs& args)
 {

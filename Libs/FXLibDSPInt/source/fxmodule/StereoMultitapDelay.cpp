@@ -19,6 +19,7 @@ void Modulate(const FXModulationArgs& args)
 }
 
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "Tap1 Time [msec]:",     u32, 3,  7, 14, 0,    13600, 3500, 6, 0x8026, FXTextFunc(FXFormatTenths), (FXWordHandler<FXHandleDelayTime, 2>));
 FX_PARAM(p1,  "Tap2 Time [msec]:",     u32, 5,  5, 14, 0,    13600, 5000, 6, 0x8026, FXTextFunc(FXFormatTenths), (FXWordHandler<FXHandleDelayTime, 0>));
 FX_PARAM(p2,  "Wet/Dry:",              u16, 0,  1, 7,  0,    100,   50,   3, 0x8022, FXTextFunc(FXFormatWetDry), (FXWordPairHandler<FXHandleWetDry, 9, 10>));
@@ -36,15 +37,18 @@ FX_PARAM(p13, "Src:",                  u16, 15, 4, 6,  0,    37,    0,    0, 0xc
 FX_PARAM(p14, "Amt:",                  s16, 16, 2, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p15, "Mode:",                 u16, 3,  5, 2,  0,    3,     0,    0, 0x8020, FXTextFunc(FXFormatMultitapMode), FXHandleMultitapMode);
 FX_PARAM(p16, "Tap1 Level:",           u16, 7,  3, 7,  0,    100,   30,   3, 0x8022, FXTextFormat("%d"),                 FXHandleMultitapTap1Level);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16
 };
+// clang-format off
 constexpr int32_t kInitialWords[25] = {
     0x3fff, 0x7fffffff, 0x2bff, 0x7fffffff, 0x7fffffff, 0x3fffffff, 0x7fffffff,
     int32_t(0xff800001), 0x7fffffff, 0x40000000, 0x40000000, 0x40000000, 0, 0, 0x7fffffff, 0,
     0x4000000, 0x7fffffff, 0x7f800000, 0x7ff80000, 0, 0, 0, 0, 0
 };
+// clang-format on
 
 }  // namespace
 

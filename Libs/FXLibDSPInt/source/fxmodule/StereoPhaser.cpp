@@ -65,6 +65,7 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 
 
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "LFO Waveform:",        u8,  4,  6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<1, 2>));
 FX_PARAM(p1,  "LFO Shape:",           s16, 4,  7, 8,  -100, 100,   -50,  3, 0x8022, FXTextFormat("%+d"), FXPercentQ31Handler<3>);
 FX_PARAM(p2,  "LFO Phase [degree]:",  s16, 5,  7, 6,  -18,  18,    9,    3, 0x8022, FXTextFunc(FXFormatDegrees), HandleLfoPhase);
@@ -89,11 +90,14 @@ FX_PARAM(p20, "LFO Type:",            u16, 3,  6, 2,  0,    2,     0,    0, 0x80
 FX_PARAM(p21, "CmnLFO Offset [deg]:", s16, 4,  0, 6,  -18,  18,    0,    3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 20>));
 FX_PARAM(p22, "Src:",                 u16, 18, 1, 6,  0,    37,    0,    0, 0xc020, FXTextFunc(FXFormatModSource), FXDefaultParamHandler);
 FX_PARAM(p23, "Amt:",                 s16, 18, 7, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22, &p23
 };
+// clang-format on
 constexpr int32_t kInitialWords[21] = {};  // the DSP program's own values
 
 }  // namespace

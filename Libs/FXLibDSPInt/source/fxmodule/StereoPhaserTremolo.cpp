@@ -149,6 +149,7 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 
 
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "Type:",                u16, 4,  5, 3,  0,    5,     1,    3, 0x8020, FXTextFunc(FormatType), HandleTypePhase);
 FX_PARAM(p1,  "LFO Phase [degree]:",  s16, 5,  0, 3,  -2,   2,     2,    3, 0x8022, FXTextFunc(FormatPhase), HandleTypePhase);
 FX_PARAM(p2,  "LFO Frequency [Hz]:",  u16, 5,  3, 8,  1,    230,   25,   5, 0x8026, FXTextFunc(FXFormatLfoFreq), FXLfoFreeRateHandler<kLfo>);
@@ -174,11 +175,14 @@ FX_PARAM(p21, "Src:",                 u16, 1,  0, 6,  0,    37,    0,    0, 0xc0
 FX_PARAM(p22, "Amt:",                 s16, 1,  6, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p23, "LFO Type:",            u16, 3,  5, 2,  0,    2,     0,    0, 0x8020, FXTextFunc(FXFormatLfoType), HandleLfoType);
 FX_PARAM(p24, "CmnLFO Offset [deg]:", s16, 3,  7, 6,  -18,  18,    0,    3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 22>));
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22, &p23, &p24
 };
+// clang-format on
 constexpr int32_t kInitialWords[23] = {};  // the DSP program's own values
 
 }  // namespace

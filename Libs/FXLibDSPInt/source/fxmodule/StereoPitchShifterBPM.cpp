@@ -53,6 +53,7 @@ void Modulate(const FXModulationArgs& args)
 }
 
 //       name  label                      type byte sh wd    min    max    def  ln flags text                                  handler
+// clang-format off
 FX_PARAM(p0,   "Src:",                    u16, 14, 5, 6,      0,    37,     0, 0, 0xc020, FXTextFunc(FXFormatModSource),  FXHandlePitchSrc);  // bits 5-7 of byte 14 and 0-2 of byte 15, between High Damp and Input Level Dmod
 FX_PARAM(p1,   "Input Level Dmod [%]:",   s16, 15, 3, 8,   -100,   100,     0, 3, 0x8022, FXTextFormat("%+d"),                 FXHandlePitchInputDmod);
 FX_PARAM(p9,   "Time Over? L",            u8,  17, 4, 1,      0,     1,     0, 0, 0x8020, FXTextFunc((FXTimeOverFormatter<kDelays, 0>)), FXDefaultParamHandler);
@@ -67,6 +68,7 @@ FX_PARAM(p20,  "R Delay  Base Note:",     u16, 10, 5, 4,      0,     9,     6, 3
 FX_PARAM(p21,  "Times:",                  u16, 11, 1, 6,      1,    32,     1, 2, 0x8022, FXTextFunc((FXRefreshingFormatter<FXFormatTimes, kTimeOverL>)), HandleLine<0>);
 FX_PARAM(p22,  "Times:",                  u16, 11, 7, 6,      1,    32,     1, 2, 0x8022, FXTextFunc((FXRefreshingFormatter<FXFormatTimes, kTimeOverR>)), HandleLine<1>);
 FX_PARAM(p23,  "Src:",                    u8,  17, 3, 1,      0,     1,     0, 0, 0xc020, FXTextNoFormat(),                    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &FXStereoPitchShifterParam2,
     &FXStereoPitchShifterParam3, &FXStereoPitchShifterParam4, &FXStereoPitchShifterParam5,

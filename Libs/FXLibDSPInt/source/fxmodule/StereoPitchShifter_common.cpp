@@ -12,6 +12,7 @@
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXModuleCommon.h"
 
 //              name                         label                      type byte sh wd    min    max    def  ln flags text                                  handler
+// clang-format off
 FX_SHARED_PARAM(FXStereoPitchShifterParam2,  "Mode:",                   u16, 3,  5, 2,      0,     2,     0, 0, 0x8020, FXTextFunc(FXFormatPitchMode),  FXHandlePitchMode);
 FX_SHARED_PARAM(FXStereoPitchShifterParam3,  "L/R Pitch:",              u8,  3,  7, 1,      0,     1,     1, 0, 0x8020, FXTextFunc(FXFormatLRPitch),  FXHandleLRPitch);
 FX_SHARED_PARAM(FXStereoPitchShifterParam4,  "Pitch Shift [1/2tone]:",  s16, 4,  0, 6,    -24,    24,     7, 2, 0x8022, FXTextFormat("%+d"),                 FXHandlePitchSemitones);
@@ -22,6 +23,7 @@ FX_SHARED_PARAM(FXStereoPitchShifterParam8,  "Amt:",                    s16, 7, 
 FX_SHARED_PARAM(FXStereoPitchShifterParam15, "Wet/Dry:",                u16, 0,  1, 7,      0,   100,    50, 3, 0x8022, FXTextFunc(FXFormatWetDry),  (FXWordPairHandler<FXHandleWetDry, 7, 8>));
 FX_SHARED_PARAM(FXStereoPitchShifterParam16, "Src:",                    u16, 1,  0, 6,      0,    37,     0, 0, 0xc020, FXTextFunc(FXFormatModSource),  FXDefaultParamHandler);
 FX_SHARED_PARAM(FXStereoPitchShifterParam17, "Amt:",                    s16, 1,  6, 8,   -100,   100,     0, 3, 0x8022, FXTextFormat("%+d"),                 FXDefaultParamHandler);
+// clang-format on
 
 namespace {
 

@@ -70,6 +70,7 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 
 
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "Delay Time [msec]:",   u16, 3,  6, 8,  0,    140,   0,    4, 0x8026, FXTextFunc(FXFormatPreDelay), (FXWordHandler<FXHandlePreDelay, 0>));
 FX_PARAM(p1,  "LFO Waveform:",        u8,  4,  6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FormatWaveform), (FXSwitchPairHandler<1, 2>));
 FX_PARAM(p2,  "LFO Phase [degree]:",  s16, 4,  7, 6,  -18,  18,    18,   3, 0x8022, FXTextFunc(FXFormatDegrees), HandleLfoPhase);
@@ -93,11 +94,14 @@ FX_PARAM(p19, "Src:",                 u16, 1,  1, 6,  0,    37,    0,    0, 0xc0
 FX_PARAM(p20, "Amt:",                 s16, 1,  7, 8,  -100, 100,   0,    3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 FX_PARAM(p21, "LFO Type (Step):",     u16, 8,  3, 2,  0,    2,     0,    0, 0x8020, FXTextFunc(FXFormatLfoType), HandleLfoType);
 FX_PARAM(p22, "CmnLFO Offset [deg]:", s16, 8,  5, 6,  -18,  18,    0,    3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 22>));
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22
 };
+// clang-format on
 constexpr int32_t kInitialWords[23] = {};  // the DSP program's own values
 
 }  // namespace

@@ -189,10 +189,12 @@ FX_PARAM(p23,  "CmnLFO Offset [deg]:",   s16,  9,   4,    6,    -18,   18,     0
 FX_PARAM(p24,  "Direct Mix:",            u16,  19,  5,    7,    0,     100,    0,     3,  0x8022,  FXTextFormat("%d"),                 FXPercentQ31Handler<17>);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18,
     &p19, &p20, &p21, &p22, &p23, &p24
 };
+// clang-format on
 // The modulator's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[18] = {};
 

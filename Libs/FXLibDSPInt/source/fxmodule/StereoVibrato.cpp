@@ -113,6 +113,7 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 
 
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
+// clang-format off
 FX_PARAM(p0,  "LFO Waveform:",         u8,  7,  2, 1,  0,    1,     1,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<4, 5>));
 FX_PARAM(p1,  "LFO Shape:",            s16, 7,  3, 8,  -100, 100,   -50,  3, 0x8022, FXTextFormat("%+d"), FXPercentQ31Handler<6>);
 FX_PARAM(p2,  "LFO Frequency Mod:",    u8,  8,  3, 1,  0,    1,     1,    0, 0x8020, FXTextFunc(FXFormatFadeMode), HandleFadeRateParam);
@@ -135,11 +136,14 @@ FX_PARAM(p18, "Fade-In Rate:",         u16, 4,  3, 7,  1,    100,   20,   3, 0x8
 FX_PARAM(p19, "Fade-In Delay [msec]:", u16, 5,  2, 8,  0,    200,   50,   4, 0x8022, FXTextFormat("%d0"), (FXWordPairHandler<FXHandleFadeInDelay, 15, 14>));
 FX_PARAM(p20, "LFO Type:",             u16, 6,  2, 2,  0,    2,     0,    0, 0x8020, FXTextFunc(FXFormatLfoType), HandleLfoType);
 FX_PARAM(p21, "CmnLFO Offset [deg]:",  s16, 6,  4, 6,  -18,  18,    0,    3, 0x8022, FXTextFunc(FXFormatDegrees), (FXWordHandler<FXHandleLfoOffset, 28>));
+// clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21
 };
+// clang-format on
 constexpr int32_t kInitialWords[29] = {};  // the DSP program's own values
 
 }  // namespace

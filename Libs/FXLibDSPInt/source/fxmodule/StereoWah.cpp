@@ -142,10 +142,12 @@ FX_PARAM(p23,  "Src:",                  u16,  18,  0,    6,    0,     37,     0,
 FX_PARAM(p24,  "Amt:",                  s16,  18,  6,    8,    -100,  100,    0,     3,  0x8022,  FXTextFormat("%+d"),            FXDefaultParamHandler);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18,
     &p19, &p20, &p21, &p22, &p23, &p24
 };
+// clang-format on
 // The wah's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[22] = {};
 

@@ -43,6 +43,7 @@ constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kAmount, kLfoSource, kSync,
 
 // The vowels "A", "I", "U", "E", "O": four formant frequency words and four
 // bandwidth words each.
+// clang-format off
 constexpr int32_t kFormant[5][4] = {
     {0xbd700, 0x138d00, 0x2c8b00, 0x3fdf00},
     {0x3fb00, 0x29fb00, 0x359100, 0x46c800},
@@ -50,6 +51,8 @@ constexpr int32_t kFormant[5][4] = {
     {0x78d00, 0x23c000, 0x329900, 0x3de000},
     {0x80000, 0xd4000, 0x239500, 0x367a00},
 };
+// clang-format on
+// clang-format off
 constexpr int32_t kBandwidth[5][4] = {
     {2097152, 2097152, 524288, 524288},
     {2097152, 524288, 2097152, 524288},
@@ -57,6 +60,7 @@ constexpr int32_t kBandwidth[5][4] = {
     {2097152, 1048576, 1048576, 1048576},
     {2097152, 851968, 1048576, 524288},
 };
+// clang-format on
 const char* const kVowels[] = {"A", "I", "U", "E", "O"};
 
 // The vowel b at the voice's first word, its formants moved by the shift c
@@ -194,10 +198,12 @@ FX_PARAM(p19,  "LFO Type:",              u16,  5,   3,    2,    0,     2,      0
 FX_PARAM(p20,  "CmnLFO Offset [deg]:",   s16,  5,   5,    6,    -18,   18,     0,     3,  0x8022,  FXTextFunc(FXFormatDegrees),      (FXWordHandler<FXHandleLfoOffset, 49>));
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18,
     &p19, &p20
 };
+// clang-format on
 // The modulator's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[50] = {};
 

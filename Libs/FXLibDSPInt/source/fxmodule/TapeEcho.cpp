@@ -72,15 +72,19 @@ FX_PARAM(p25, "Src:",                u16, 1,  0, 6,  0,     37,   0,     0, 0xc0
 FX_PARAM(p26, "Amt:",                s16, 1,  6, 8,  -100,  100,  0,     3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22, &p23, &p24, &p25, &p26
 };
+// clang-format on
+// clang-format off
 constexpr int32_t kInitialWords[32] = {
     0x7fffffff, 0x40000000, 0x40000000, 0, 0, 0x7fffff, int32_t(0xff800100), 0x100000, 0x100000,
     0x100000, 0x20000000, 0x33333333, 0x33333, 0x1e0, 0, 0x6666, 0x7ffbb9, 0x400000, 0x600000,
     0x400000, 0x400000, 0x600000, 0x200000, 0x200000, 0x600000, 0x7f800000, 0, 0, 0, 0, 0, 0
 };
+// clang-format on
 
 }  // namespace
 

@@ -182,16 +182,20 @@ FX_PARAM(p26, "Times:", u16, 9, 2, 6, 1, 32, 1, 2, 0x8022, FXTextFunc(FXFormatTi
 FX_PARAM(p27, "Src:", u8, 20, 2, 1, 0, 1, 0, 0, 0xc020, FXTextNoFormat(), FXDefaultParamHandler);
 // clang-format on
 
+// clang-format off
 constexpr const FXParamDesc* kParams[] = {
     &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16,
     &p17, &p18, &p19, &p20, &p21, &p22, &p23, &p24, &p25, &p26, &p27
 };
+// clang-format on
+// clang-format off
 constexpr int32_t kInitialWords[33] = {
     0x40000000, 0, 0x4000000, 0x100, 0x78, 0, 0, 0x400000, 0, 0x7fffffff, 0, 0x7fffffff,
     int32_t(0x80000001), int32_t(0x80000001), 0x6dffffff, 0x1bffffff, 0, int32_t(0x83000000),
     int32_t(0x81000000), 0x3fff0000, 0x7fff0000, 0, 0, 0x3fffffff, 0x3fffffff, 0x7fffffff,
     0x7f800000, 0x7f800000, 0, 0, 0, 0, 0
 };
+// clang-format on
 
 }  // namespace
 

@@ -16,6 +16,7 @@ using namespace FXChain;
 // The member: chain Wet/Dry, Src, Amt, Routing and its texts, the inverted
 // Output Mode text; the sections (kind, base word, first band word, option,
 // parameters in the kind's order); the modulation steps in order.
+// clang-format off
 constexpr FXChainMember kChain = {
     9, 10, 11, 8, {"Wah -> Amp", "Amp -> Wah"}, nullptr,
     2, {
@@ -24,9 +25,11 @@ constexpr FXChainMember kChain = {
     },
     3, {{FXChainStep::Lead, 0}, {FXChainStep::ChainWet, 0}, {FXChainStep::SectionWet, 0}},
 };
+// clang-format on
 constexpr FXParamHandler kHandler = FXChainHandler<kChain>;
 
 //             name row                                                              byte shift handler
+// clang-format off
 FX_CHAIN_PARAM(p0,  kWahFreqBottom,                                                  3,   5,    kHandler);
 FX_CHAIN_PARAM(p1,  kWahFreqTop,                                                     4,   4,    kHandler);
 FX_CHAIN_PARAM(p2,  kWahSweepMode,                                                   5,   3,    kHandler);
@@ -42,6 +45,7 @@ FX_CHAIN_PARAM(p11, kAmt,                                                       
 FX_CHAIN_PARAM(p12, kWahWetDry,                                                      8,   3,    kHandler);
 FX_CHAIN_PARAM(p13, kSrc,                                                            9,   2,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p14, kAmt,                                                            10,  0,    FXDefaultParamHandler);
+// clang-format on
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
     &p11, &p12, &p13, &p14};

@@ -149,10 +149,12 @@ FX_PARAM(p11,  "Amt:",               s16,  1,   6,    8,    -100,  100,  0,    3
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11};
 // Words 0-7 start as the default pedal model "W237"; the program gives the
 // others no values of their own.
+// clang-format off
 constexpr int32_t kInitialWords[24] = {
     0x7707e400, 0x7f615900, 0x00814980, static_cast<int32_t>(0xff03544c), 0x007b67bc, 0x00fcabb4,
     static_cast<int32_t>(0xff834ec0), 0x22e80000,
 };
+// clang-format on
 
 }  // namespace
 

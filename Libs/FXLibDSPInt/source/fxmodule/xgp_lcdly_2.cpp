@@ -8,6 +8,7 @@
 #include "Libs/FXLibDSPInt/FXLCRDelay.h"
 
 //              name                      label                    type byte shift width min   max  def len flags   text                                handler
+// clang-format off
 FX_SHARED_PARAM(FXLCRLongDelayCommon_p1,  "Level:",                u16, 5,  2, 6, 0,    50,  50, 2, 0x8022, FXTextFormat("%d"),                 FXHandleLCRLongLevelL);
 FX_SHARED_PARAM(FXLCRLongDelayCommon_p3,  "Level:",                u16, 7,  5, 6, 0,    50,  50, 2, 0x8022, FXTextFormat("%d"),                 FXHandleLCRLongLevelC);
 FX_SHARED_PARAM(FXLCRLongDelayCommon_p5,  "Level:",                u16, 10, 0, 6, 0,    50,  50, 2, 0x8022, FXTextFormat("%d"),                 FXHandleLCRLongLevelR);
@@ -19,3 +20,4 @@ FX_SHARED_PARAM(FXLCRLongDelayCommon_p10, "Low Damp [%]:",         u16, 14, 3, 7
 FX_SHARED_PARAM(FXLCRLongDelayCommon_p11, "Src:",                  u32, 15, 2, 6, 0,    37,  0,  0, 0xc020, FXTextFunc(FXFormatModSource), FXHandleLCRLongDmodSrc);
 FX_SHARED_PARAM(FXLCRLongDelayCommon_p12, "Input Level Dmod [%]:", s16, 16, 0, 8, -100, 100, 0,  3, 0x8022, FXTextFormat("%+d"),                FXHandleLCRLongInputDmod);
 FX_SHARED_PARAM(FXLCRLongDelayCommon_p13, "Spread:",               u32, 17, 0, 6, 0,    50,  50, 2, 0x8022, FXTextFormat("%d"),                 FXHandleLCRLongSpread);
+// clang-format on

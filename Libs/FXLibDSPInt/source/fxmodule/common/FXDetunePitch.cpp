@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
+// clang-format off
 const int16_t FXDetunePitchTable[FXDetunePitchSteps] = {
     1787,  1704,  1618,  1535,  1447,  1359,  1274,  1185,  1099,  1010,  919,
     832,   740,   652,   559,   466,   376,   282,   191,   95,    0,     -92,
     -189,  -283,  -381,  -480,  -575,  -675,  -771,  -872,  -974,  -1072, -1175,
     -1274, -1378, -1482, -1583, -1689, -1791, -1898, -2002, 0};
+// clang-format on
 
 int32_t FXDetunePitch(int32_t cents)
 {
