@@ -21,20 +21,17 @@ inline int CompareAsciiNoCase(const std::wstring& a, const std::wstring& b)
     for (size_t i = 0; i < common; ++i) {
         const wchar_t ca = FoldAsciiCase(a[i]);
         const wchar_t cb = FoldAsciiCase(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
+        if (ca != cb) return ca < cb ? -1 : 1;
     }
-    if (a.size() == b.size())
-        return 0;
+    if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
 }
 
 // Whether part occurs in text at any position; false when either is empty.
 inline bool ContainsAsciiNoCase(const std::wstring& text, const std::wstring& part)
 {
-    if (text.empty() || part.empty())
-        return false;
-    return std::search(text.begin(), text.end(), part.begin(), part.end(), [](wchar_t a, wchar_t b) {
-               return FoldAsciiCase(a) == FoldAsciiCase(b);
-           }) != text.end();
+    if (text.empty() || part.empty()) return false;
+    return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                       [](wchar_t a, wchar_t b) { return FoldAsciiCase(a) == FoldAsciiCase(b); }) !=
+           text.end();
 }

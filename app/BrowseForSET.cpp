@@ -10,21 +10,19 @@
 // (GTK) shows the prompt it was built with as its title and ignores one set
 // later.
 frmBrowseForSET::frmBrowseForSET(wxWindow* parent, int mode, const wxString& startPath)
-    : wxDirDialog(parent, PromptFor(mode), wxEmptyString, wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize,
-                  wxDirDialogNameStr)
+    : wxDirDialog(parent, PromptFor(mode), wxEmptyString, wxDD_DEFAULT_STYLE, wxDefaultPosition,
+                  wxDefaultSize, wxDirDialogNameStr)
 {
     SetPath(startPath);
     chosenPath = startPath;
 }
 
-wxString frmBrowseForSET::GetPath() const
-{
-    return chosenPath;
-}
+wxString frmBrowseForSET::GetPath() const { return chosenPath; }
 
 wxString frmBrowseForSET::PromptFor(int mode)
 {
-    return mode == kModeRead ? wxS("Select a .SET folder to read from") : wxS("Select a .SET folder as destination");
+    return mode == kModeRead ? wxS("Select a .SET folder to read from")
+                             : wxS("Select a .SET folder as destination");
 }
 
 bool frmBrowseForSET::HasSetExtension(const wxString& path)
@@ -38,8 +36,7 @@ int frmBrowseForSET::ShowFolderDialog()
 {
     if (!HasFolderChooserHandler()) {
         const int result = wxDirDialog::ShowModal();
-        if (result == wxID_OK)
-            chosenPath = wxDirDialog::GetPath();
+        if (result == wxID_OK) chosenPath = wxDirDialog::GetPath();
         return result;
     }
     SFolderChooserRequest request;
@@ -49,8 +46,7 @@ int frmBrowseForSET::ShowFolderDialog()
     request.style = GetWindowStyle();
     wxString chosen;
     const int result = ChooseFolder(request, chosen);
-    if (result == wxID_OK)
-        chosenPath = chosen;
+    if (result == wxID_OK) chosenPath = chosen;
     return result;
 }
 
@@ -58,11 +54,9 @@ int frmBrowseForSET::ShowModal()
 {
     for (;;) {
         const int result = ShowFolderDialog();
-        if (result != wxID_OK)
-            return result;
-        if (HasSetExtension(GetPath()))
-            return wxID_OK;
-        ShowMessageBox(wxS("You must select a folder having the .SET extension"), wxGetApp().GetAppName(),
-                       wxOK | wxICON_EXCLAMATION, nullptr);
+        if (result != wxID_OK) return result;
+        if (HasSetExtension(GetPath())) return wxID_OK;
+        ShowMessageBox(wxS("You must select a folder having the .SET extension"),
+                       wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, nullptr);
     }
 }

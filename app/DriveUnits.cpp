@@ -20,14 +20,12 @@ public:
         std::vector<SDrive> drives;
         CLinuxVolumeSource source;
         for (const SVolumeUnit& unit : source.GetUnits()) {
-            if (unit.type == DRIVE_UNKNOWN || unit.type == DRIVE_NO_ROOT_DIR)
-                continue;
+            if (unit.type == DRIVE_UNKNOWN || unit.type == DRIVE_NO_ROOT_DIR) continue;
             SDrive drive;
             drive.letter = unit.letter;
             drive.mountPoint = unit.mountPoint;
             std::wstring label;
-            if (source.GetVolumeLabel(unit.letter, label))
-                drive.label = label;
+            if (source.GetVolumeLabel(unit.letter, label)) drive.label = label;
             drives.push_back(drive);
         }
         std::sort(drives.begin(), drives.end(),
@@ -49,18 +47,13 @@ wchar_t FoldAscii(wchar_t c)
 
 bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
     return true;
 }
 
-std::string ToUtf8(const std::wstring& text)
-{
-    return WideToUtf8String(text);
-}
+std::string ToUtf8(const std::wstring& text) { return WideToUtf8String(text); }
 
 std::wstring FromUtf8(const std::string& text)
 {
@@ -72,10 +65,10 @@ std::wstring FromUtf8(const std::string& text)
 
 const SDrive* FindDrive(char letter, const std::vector<SDrive>& drives)
 {
-    const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+    const char upper =
+        (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
     for (const SDrive& drive : drives)
-        if (drive.letter == upper)
-            return &drive;
+        if (drive.letter == upper) return &drive;
     return nullptr;
 }
 
@@ -88,17 +81,13 @@ IDriveList& GetDriveList()
     return list ? *list : system;
 }
 
-void SetDriveList(IDriveList* list)
-{
-    InstalledList() = list;
-}
+void SetDriveList(IDriveList* list) { InstalledList() = list; }
 
 std::vector<std::wstring> UnitComboItems(const std::vector<SDrive>& drives)
 {
     std::vector<std::wstring> items;
     for (const SDrive& drive : drives)
-        if (!drive.label.empty())
-            items.push_back(L"[" + drive.label + L"]");
+        if (!drive.label.empty()) items.push_back(L"[" + drive.label + L"]");
     items.push_back(kRefreshItem);
     return items;
 }
@@ -110,8 +99,7 @@ std::wstring UnitOfText(const std::wstring& text)
     const size_t colon = text.find(L':');
     if (open != std::wstring::npos && close != std::wstring::npos && close >= open + 2)
         return text.substr(open, close - open + 1);
-    if (colon != std::wstring::npos)
-        return text.substr(0, colon + 1);
+    if (colon != std::wstring::npos) return text.substr(0, colon + 1);
     return text;
 }
 
@@ -124,11 +112,9 @@ std::vector<std::wstring> DrivesOfUnit(const std::wstring& text, const std::vect
         return out;
     }
     const size_t open = text.find(L'[');
-    if (open == std::wstring::npos)
-        return out;
+    if (open == std::wstring::npos) return out;
     const size_t close = text.find(L']', open);
-    if (close == std::wstring::npos)
-        return out;
+    if (close == std::wstring::npos) return out;
     const std::wstring label = text.substr(open + 1, close - open - 1);
     for (const SDrive& drive : drives)
         if (EqualsIgnoringCase(drive.label, label))
@@ -136,23 +122,19 @@ std::vector<std::wstring> DrivesOfUnit(const std::wstring& text, const std::vect
     return out;
 }
 
-bool NativePath(const std::wstring& drive, const std::wstring& path, const std::vector<SDrive>& drives,
-                std::string& out)
+bool NativePath(const std::wstring& drive, const std::wstring& path,
+                const std::vector<SDrive>& drives, std::string& out)
 {
-    if (drive.size() != 2 || drive[1] != L':' || drive[0] > 0x7F)
-        return false;
+    if (drive.size() != 2 || drive[1] != L':' || drive[0] > 0x7F) return false;
     const SDrive* found = FindDrive(static_cast<char>(drive[0]), drives);
-    if (!found || found->mountPoint.empty())
-        return false;
+    if (!found || found->mountPoint.empty()) return false;
     // Components of the "\" path; ".." would leave the volume.
     std::vector<std::wstring> parts;
     std::wstring part;
     for (wchar_t c : path + L"\\") {
         if (c == L'\\' || c == L'/') {
-            if (part == L"..")
-                return false;
-            if (!part.empty() && part != L".")
-                parts.push_back(part);
+            if (part == L"..") return false;
+            if (!part.empty() && part != L".") parts.push_back(part);
             part.clear();
         } else {
             part += c;
@@ -173,8 +155,7 @@ bool NativePath(const std::wstring& drive, const std::wstring& path, const std::
 bool NativePathExists(const std::string& nativePath, bool folder)
 {
     struct stat info {};
-    if (stat(nativePath.c_str(), &info) != 0)
-        return false;
+    if (stat(nativePath.c_str(), &info) != 0) return false;
     return folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
 }
 
@@ -184,44 +165,38 @@ bool FindLinkedFile(const std::wstring& unitText, const std::wstring& pathText,
 {
     for (const std::wstring& drive : DrivesOfUnit(unitText, drives)) {
         std::string candidate;
-        if (!NativePath(drive, pathText, drives, candidate))
-            continue;
+        if (!NativePath(drive, pathText, drives, candidate)) continue;
         out = candidate;
-        if (exists(candidate, folder))
-            return true;
+        if (exists(candidate, folder)) return true;
     }
     return false;
 }
 
-bool SplitNativePath(const std::string& nativePath, const std::vector<SDrive>& drives, std::wstring& unitText,
-                     std::wstring& pathText)
+bool SplitNativePath(const std::string& nativePath, const std::vector<SDrive>& drives,
+                     std::wstring& unitText, std::wstring& pathText)
 {
     const SDrive* best = nullptr;
     size_t bestLength = 0;
     for (const SDrive& drive : drives) {
         std::string root = drive.mountPoint;
-        if (root.empty())
-            continue;
-        while (root.size() > 1 && root.back() == '/')
-            root.pop_back();
-        const bool holds = root == "/" ? (!nativePath.empty() && nativePath[0] == '/')
-                                       : (nativePath.compare(0, root.size(), root) == 0 &&
-                                          (nativePath.size() == root.size() || nativePath[root.size()] == '/'));
+        if (root.empty()) continue;
+        while (root.size() > 1 && root.back() == '/') root.pop_back();
+        const bool holds =
+            root == "/" ? (!nativePath.empty() && nativePath[0] == '/')
+                        : (nativePath.compare(0, root.size(), root) == 0 &&
+                           (nativePath.size() == root.size() || nativePath[root.size()] == '/'));
         if (holds && (!best || root.size() > bestLength)) {
             best = &drive;
             bestLength = root.size();
         }
     }
-    if (!best)
-        return false;
+    if (!best) return false;
     std::string rest = bestLength == 1 ? nativePath : nativePath.substr(bestLength);
     std::wstring path = FromUtf8(rest);
     std::replace(path.begin(), path.end(), L'/', L'\\');
-    if (path.empty() || path[0] != L'\\')
-        path.insert(path.begin(), L'\\');
+    if (path.empty() || path[0] != L'\\') path.insert(path.begin(), L'\\');
     unitText = std::wstring(1, static_cast<wchar_t>(best->letter)) + L":";
-    if (!best->label.empty())
-        unitText += L" [" + best->label + L"]";
+    if (!best->label.empty()) unitText += L" [" + best->label + L"]";
     pathText = path;
     return true;
 }

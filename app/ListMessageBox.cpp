@@ -81,8 +81,7 @@ void CustomGrid::OnLabelLeftClick(wxGridEvent& event)
 
 void CustomGrid::OnRowLabelLeftDown(wxMouseEvent& event)
 {
-    if (GetSelectionMode() == wxGridSelectRows)
-        event.Skip();
+    if (GetSelectionMode() == wxGridSelectRows) event.Skip();
 }
 
 bool CustomGrid::GetSinglePosition(int& row, int& col) const
@@ -91,8 +90,7 @@ bool CustomGrid::GetSinglePosition(int& row, int& col) const
     col = -1;
     if (GetSelectionMode() == wxGridSelectRows) {
         const wxArrayInt rows = GetSelectedRows();
-        if (rows.size() != 1)
-            return false;
+        if (rows.size() != 1) return false;
         row = rows[0];
         return true;
     }
@@ -117,15 +115,13 @@ void CustomGrid::OnKeyDown(wxKeyEvent& event)
 {
     int row = -1;
     int col = -1;
-    if (!GetSinglePosition(row, col))
-        return;
+    if (!GetSinglePosition(row, col)) return;
     const int key = event.GetKeyCode();
     const bool cursorKey = key == WXK_UP || key == WXK_DOWN || key == WXK_LEFT || key == WXK_RIGHT;
     const bool padKey = key == WXK_NUMPAD_UP || key == WXK_NUMPAD_DOWN || key == WXK_NUMPAD_LEFT ||
                         key == WXK_NUMPAD_RIGHT;
     if (cursorKey || padKey) {
-        if (event.ShiftDown())
-            return;
+        if (event.ShiftDown()) return;
         if (cursorKey) {
             if ((key == WXK_UP && row == 0) || (key == WXK_LEFT && col <= 0) ||
                 (key == WXK_DOWN && row == GetNumberRows() - 1) ||
@@ -154,10 +150,7 @@ wxBEGIN_EVENT_TABLE(ListMessageBox, wxDialog)
     EVT_BUTTON(wxID_NO, ListMessageBox::OnYesNoClick)
 wxEND_EVENT_TABLE()
 
-ListMessageBox::ListMessageBox()
-{
-    Init();
-}
+ListMessageBox::ListMessageBox() { Init(); }
 
 ListMessageBox::ListMessageBox(wxWindow* parent, wxWindowID id, const wxString& caption,
                                const wxPoint& pos, const wxSize& size, long style)
@@ -183,8 +176,7 @@ bool ListMessageBox::Create(wxWindow* parent, wxWindowID id, const wxString& cap
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     return true;
 }
@@ -206,8 +198,8 @@ void ListMessageBox::CreateControls()
     grid->CreateGrid(5, 5, wxGrid::wxGridSelectCells);
     top->Add(grid, 1, wxEXPAND | wxALL, 5);
 
-    top->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-             wxEXPAND | wxALL, 5);
+    top->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
+             0, wxEXPAND | wxALL, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
@@ -224,16 +216,11 @@ void ListMessageBox::CreateControls()
 wxButton* ListMessageBox::GetButton(wxWindowID id) const
 {
     switch (id) {
-    case wxID_YES:
-        return yesButton;
-    case wxID_NO:
-        return noButton;
-    case wxID_OK:
-        return okButton;
-    case wxID_CANCEL:
-        return cancelButton;
-    default:
-        return nullptr;
+    case wxID_YES: return yesButton;
+    case wxID_NO: return noButton;
+    case wxID_OK: return okButton;
+    case wxID_CANCEL: return cancelButton;
+    default: return nullptr;
     }
 }
 
@@ -288,16 +275,15 @@ void ListMessageBox::FitToContent()
     // The grid shows all of its content where the screen has room for it,
     // and scrolls beyond that.
     wxSize content(grid->GetRowLabelSize(), grid->GetColLabelSize());
-    for (int col = 0; col < grid->GetNumberCols(); ++col)
-        content.x += grid->GetColSize(col);
-    for (int row = 0; row < grid->GetNumberRows(); ++row)
-        content.y += grid->GetRowSize(row);
+    for (int col = 0; col < grid->GetNumberCols(); ++col) content.x += grid->GetColSize(col);
+    for (int row = 0; row < grid->GetNumberRows(); ++row) content.y += grid->GetRowSize(row);
     content += grid->GetWindowBorderSize();
     grid->SetMinSize(content);
     SetMinSize(wxDefaultSize);
     const wxSize whole = GetSizer()->ComputeFittingWindowSize(this);
     const int display = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
-    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect screen =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     const int roomX = screen.width - (whole.x - content.x);
     const int roomY = screen.height - (whole.y - content.y);
     const int barX = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid);
@@ -365,20 +351,13 @@ void ListMessageBox::FitTable()
     }
     grid->ClearSelection();
     int width = grid->GetRowLabelSize() + 40;
-    for (int col = 0; col < grid->GetNumberCols(); ++col)
-        width += grid->GetColSize(col);
+    for (int col = 0; col < grid->GetNumberCols(); ++col) width += grid->GetColSize(col);
     SetSize(width, GetSize().y);
 }
 
-void ListMessageBox::UseRowSelection()
-{
-    grid->SetSelectionMode(wxGrid::wxGridSelectRows);
-}
+void ListMessageBox::UseRowSelection() { grid->SetSelectionMode(wxGrid::wxGridSelectRows); }
 
-void ListMessageBox::UseCellSelection()
-{
-    grid->SetSelectionMode(wxGrid::wxGridSelectCells);
-}
+void ListMessageBox::UseCellSelection() { grid->SetSelectionMode(wxGrid::wxGridSelectCells); }
 
 bool ListMessageBox::RowSelection() const
 {
@@ -415,10 +394,7 @@ void ListMessageBox::SelectItem(int row)
         SelectCell(row, 0);
 }
 
-void ListMessageBox::FocusGrid()
-{
-    grid->SetFocus();
-}
+void ListMessageBox::FocusGrid() { grid->SetFocus(); }
 
 bool ListMessageBox::GetSelectedCell(int& row, int& col) const
 {
@@ -433,12 +409,6 @@ void ListMessageBox::OnGridCellLeftDClick(wxGridEvent&)
         EndModal(wxID_YES);
 }
 
-void ListMessageBox::OnCancelClick(wxCommandEvent& event)
-{
-    event.Skip();
-}
+void ListMessageBox::OnCancelClick(wxCommandEvent& event) { event.Skip(); }
 
-void ListMessageBox::OnYesNoClick(wxCommandEvent& event)
-{
-    EndModal(event.GetId());
-}
+void ListMessageBox::OnYesNoClick(wxCommandEvent& event) { EndModal(event.GetId()); }

@@ -51,8 +51,8 @@ public:
                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                    long style = wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX);
     bool Create(wxWindow* parent, wxWindowID id = kDialogId,
-                const wxString& caption = wxS("<Set Title>"), const wxPoint& pos = wxDefaultPosition,
-                const wxSize& size = wxSize(400, 300),
+                const wxString& caption = wxS("<Set Title>"),
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                 long style = wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX);
 
     void SetMessage(int kind, const wxString& title, const wxString& message);

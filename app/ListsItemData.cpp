@@ -12,8 +12,7 @@ struct SRecord {
 
 SRecord* RecordOf(const wxListCtrl* lists, long row)
 {
-    if (!lists || row < 0 || row >= lists->GetItemCount())
-        return nullptr;
+    if (!lists || row < 0 || row >= lists->GetItemCount()) return nullptr;
     return reinterpret_cast<SRecord*>(lists->GetItemData(row));
 }
 
@@ -27,8 +26,7 @@ ListPtr Get(const wxListCtrl* lists, long row)
 
 void Set(wxListCtrl* lists, long row, ListPtr list)
 {
-    if (!lists || row < 0 || row >= lists->GetItemCount())
-        return;
+    if (!lists || row < 0 || row >= lists->GetItemCount()) return;
     SRecord* previous = RecordOf(lists, row);
     auto record = std::make_unique<SRecord>();
     record->list = std::move(list);
@@ -39,26 +37,22 @@ void Set(wxListCtrl* lists, long row, ListPtr list)
 void Release(wxListCtrl* lists, long row)
 {
     SRecord* record = RecordOf(lists, row);
-    if (!record)
-        return;
+    if (!record) return;
     lists->SetItemPtrData(row, 0);
     delete record;
 }
 
 void ReleaseAll(wxListCtrl* lists)
 {
-    if (!lists)
-        return;
-    for (long row = 0; row < lists->GetItemCount(); ++row)
-        Release(lists, row);
+    if (!lists) return;
+    for (long row = 0; row < lists->GetItemCount(); ++row) Release(lists, row);
     lists->DeleteAllItems();
 }
 
 ListPtr Take(wxListCtrl* lists, long row)
 {
     SRecord* record = RecordOf(lists, row);
-    if (!record)
-        return ListPtr();
+    if (!record) return ListPtr();
     ListPtr list = std::move(record->list);
     lists->SetItemPtrData(row, 0);
     delete record;

@@ -113,17 +113,14 @@ void BuildRows(const SMenuRow* rows, unsigned count, wxMenu* first, TakeMenu tak
         const SMenuRow& row = rows[index];
         switch (row.kind) {
         case SMenuRow::MENU_TITLE:
-            if (menu && menu != first)
-                take(menu, title);
+            if (menu && menu != first) take(menu, title);
             menu = new wxMenu;
             title = wxString::FromUTF8(row.label);
             break;
         case SMenuRow::MENU_ITEM:
             current()->Append(row.id, wxString::FromUTF8(row.label), wxEmptyString, wxITEM_NORMAL);
             break;
-        case SMenuRow::MENU_SEPARATOR:
-            current()->AppendSeparator();
-            break;
+        case SMenuRow::MENU_SEPARATOR: current()->AppendSeparator(); break;
         case SMenuRow::MENU_SUBMENU_BEGIN:
             open.push_back({current(), new wxMenu, row.id, row.label});
             break;
@@ -135,8 +132,7 @@ void BuildRows(const SMenuRow* rows, unsigned count, wxMenu* first, TakeMenu tak
         }
         }
     }
-    if (menu && menu != first)
-        take(menu, title);
+    if (menu && menu != first) take(menu, title);
 }
 
 }  // namespace
@@ -150,8 +146,7 @@ const SMenuRow* GetContextMenuRows(EContextMenu menu, unsigned& count)
     case EContextMenu::ListsList:
         count = sizeof(kListsListRows) / sizeof(kListsListRows[0]);
         return kListsListRows;
-    case EContextMenu::CurrentList:
-        break;
+    case EContextMenu::CurrentList: break;
     }
     count = sizeof(kCurrentListRows) / sizeof(kCurrentListRows[0]);
     return kCurrentListRows;
@@ -182,18 +177,14 @@ wxMenuBar* BuildMainMenuBar()
 
 void RemoveUnofferedEditItems(wxMenuBar* bar)
 {
-    if (!bar)
-        return;
+    if (!bar) return;
     const int editIndex = bar->FindMenu(wxS("Edit"));
-    if (editIndex == wxNOT_FOUND)
-        return;
+    if (editIndex == wxNOT_FOUND) return;
     wxMenu* edit = bar->GetMenu(editIndex);
     for (int id : {ID_MENU_UNDO, ID_MENU_REDO, ID_MENU_FIND_REPLACE})
-        if (edit->FindItem(id))
-            edit->Destroy(id);
+        if (edit->FindItem(id)) edit->Destroy(id);
     if (edit->GetMenuItemCount() > 0) {
         wxMenuItem* first = edit->FindItemByPosition(0);
-        if (first && first->IsSeparator())
-            edit->Destroy(first);
+        if (first && first->IsSeparator()) edit->Destroy(first);
     }
 }

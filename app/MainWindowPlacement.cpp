@@ -2,7 +2,8 @@
 
 int32_t PackHighLow(int high, int low)
 {
-    const uint32_t packed = (static_cast<uint32_t>(high) << 16) | (static_cast<uint32_t>(low) & 0xFFFFu);
+    const uint32_t packed =
+        (static_cast<uint32_t>(high) << 16) | (static_cast<uint32_t>(low) & 0xFFFFu);
     return static_cast<int32_t>(packed);
 }
 
@@ -16,10 +17,7 @@ int UnpackLowUnsigned(int32_t value)
     return static_cast<int>(static_cast<uint32_t>(value) & 0xFFFFu);
 }
 
-int32_t PackTopLeft(int x, int y)
-{
-    return PackHighLow(x, y);
-}
+int32_t PackTopLeft(int x, int y) { return PackHighLow(x, y); }
 
 int32_t PackBottomRight(int x, int y, int width, int height)
 {
@@ -32,18 +30,14 @@ SWindowPlacement PlacementFromConfig(int32_t xy0, int32_t xy1, const SScreenMetr
     const int limitY = metrics.screenHeight - metrics.captionHeight - metrics.borderHeight;
     SWindowPlacement placement;
     placement.x = UnpackHighSigned(xy0);
-    if (placement.x < 0 || placement.x > limitX)
-        placement.x = limitX;
+    if (placement.x < 0 || placement.x > limitX) placement.x = limitX;
     placement.y = UnpackLowUnsigned(xy0);
-    if (placement.y > limitY)
-        placement.y = limitY;
+    if (placement.y > limitY) placement.y = limitY;
     int right = UnpackHighSigned(xy1);
-    if (right < placement.x)
-        right = placement.x + metrics.minWindowWidth;
+    if (right < placement.x) right = placement.x + metrics.minWindowWidth;
     placement.width = right - placement.x + 1;
     int bottom = UnpackLowUnsigned(xy1);
-    if (bottom < placement.y)
-        bottom = placement.y + metrics.minWindowHeight;
+    if (bottom < placement.y) bottom = placement.y + metrics.minWindowHeight;
     placement.height = bottom - placement.y + 1;
     return placement;
 }
@@ -51,8 +45,7 @@ SWindowPlacement PlacementFromConfig(int32_t xy0, int32_t xy1, const SScreenMetr
 SScreenMetrics WithFallbackMetrics(SScreenMetrics metrics)
 {
     const auto fallback = [](int& value, int standIn) {
-        if (value <= 0)
-            value = standIn;
+        if (value <= 0) value = standIn;
     };
     fallback(metrics.screenWidth, 1024);
     fallback(metrics.screenHeight, 768);

@@ -10,8 +10,7 @@
 
 std::wstring NormaliseResourceName(const std::wstring& name)
 {
-    if (name.empty())
-        return L"(no name)";
+    if (name.empty()) return L"(no name)";
     if (name.size() > Lumora::Ordivo::SingleResourceStorage::kMaxNameLength)
         return name.substr(0, Lumora::Ordivo::SingleResourceStorage::kMaxNameLength);
     return name;
@@ -40,8 +39,7 @@ bool frmNameConflict::Create(wxWindow* parent, wxWindowID id, const wxString& ca
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     keepChoice->SetValue(true);
     wxCommandEvent selected(wxEVT_RADIOBUTTON, ID_NAME_CONFLICT_KEEP);
@@ -54,13 +52,15 @@ void frmNameConflict::CreateControls()
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
 
-    sizer->Add(new wxStaticText(this, wxID_STATIC, wxS("A Resource with the same name already exists:")),
-               0, wxALL, 5);
+    sizer->Add(
+        new wxStaticText(this, wxID_STATIC, wxS("A Resource with the same name already exists:")),
+        0, wxALL, 5);
     // One group: only the first button starts it.
     keepChoice = new wxRadioButton(this, ID_NAME_CONFLICT_KEEP, wxS("Keep the original Resource"));
     keepChoice->SetValue(false);
     sizer->Add(keepChoice, 0, wxEXPAND | wxALL, 5);
-    overwriteChoice = new wxRadioButton(this, ID_NAME_CONFLICT_OVERWRITE, wxS("Overwrite existing Resource"));
+    overwriteChoice =
+        new wxRadioButton(this, ID_NAME_CONFLICT_OVERWRITE, wxS("Overwrite existing Resource"));
     overwriteChoice->SetValue(false);
     sizer->Add(overwriteChoice, 0, wxEXPAND | wxALL, 5);
     renameChoice = new wxRadioButton(this, ID_NAME_CONFLICT_RENAME,
@@ -81,30 +81,16 @@ void frmNameConflict::CreateControls()
     auto* ok = new wxButton(this, wxID_OK, wxS("&OK"));
     ok->SetDefault();
     buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0,
+                 wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
 
-int frmNameConflict::ShowModal()
-{
-    return wxDialog::ShowModal();
-}
+int frmNameConflict::ShowModal() { return wxDialog::ShowModal(); }
 
-void frmNameConflict::OnKeepSelected(wxCommandEvent&)
-{
-    newName->Enable(false);
-}
+void frmNameConflict::OnKeepSelected(wxCommandEvent&) { newName->Enable(false); }
 
-void frmNameConflict::OnOverwriteSelected(wxCommandEvent&)
-{
-    newName->Enable(false);
-}
+void frmNameConflict::OnOverwriteSelected(wxCommandEvent&) { newName->Enable(false); }
 
-void frmNameConflict::OnRenameSelected(wxCommandEvent&)
-{
-    newName->Enable(true);
-}
+void frmNameConflict::OnRenameSelected(wxCommandEvent&) { newName->Enable(true); }
 
-void frmNameConflict::OnCancelClick(wxCommandEvent&)
-{
-    EndModal(wxID_ABORT);
-}
+void frmNameConflict::OnCancelClick(wxCommandEvent&) { EndModal(wxID_ABORT); }

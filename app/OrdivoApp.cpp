@@ -54,12 +54,10 @@ bool COrdivoApp::OnInit()
     SetVendorName(kVendorName);
     SetAppName(kApplicationName);
     wxLog::EnableLogging(false);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
 
     // The command line comes first, so that a refused one shows no splash.
-    if (!wxApp::OnInit())
-        return false;
+    if (!wxApp::OnInit()) return false;
 
     wxBitmap picture = LoadResourceBitmap(kSplashResourceName);
     if (picture.IsOk()) {
@@ -73,8 +71,9 @@ bool COrdivoApp::OnInit()
     // Without the folders the program still runs; the configuration is then
     // not written at the end.
     (void)CreateConfigFolders(configPath);
-    delete wxConfigBase::Set(new wxFileConfig(GetAppName(), GetVendorName(), configPath.GetFullPath(),
-                                              wxEmptyString, wxCONFIG_USE_LOCAL_FILE, wxConvAuto()));
+    delete wxConfigBase::Set(new wxFileConfig(GetAppName(), GetVendorName(),
+                                              configPath.GetFullPath(), wxEmptyString,
+                                              wxCONFIG_USE_LOCAL_FILE, wxConvAuto()));
 
     mainFrame = new frmTDEdit;
     if (!mainFrame->Create(nullptr, kMainWindowId, kMainWindowCaption, wxDefaultPosition,
@@ -98,8 +97,7 @@ bool COrdivoApp::OnInit()
     effects->BuildLegacyTypeMap();
 
     // Without a splash picture nothing will announce its end: show now.
-    if (!splash)
-        mainFrame->Show(true);
+    if (!splash) mainFrame->Show(true);
     return true;
 }
 
@@ -121,16 +119,14 @@ void COrdivoApp::OnInitCmdLine(wxCmdLineParser& parser)
 bool COrdivoApp::OnCmdLineParsed(wxCmdLineParser& parser)
 {
     (void)wxApp::OnCmdLineParsed(parser);  // the base only reads the standard options
-    if (parser.GetParamCount() > 0)
-        startupFile = parser.GetParam(0);
+    if (parser.GetParamCount() > 0) startupFile = parser.GetParam(0);
     return true;
 }
 
 void COrdivoApp::OnShowMainFrame(wxCommandEvent&)
 {
     splash = nullptr;
-    if (mainFrame)
-        mainFrame->Show(true);
+    if (mainFrame) mainFrame->Show(true);
 }
 
 wxFileName BuildConfigFilePath(const wxString& programPath, const wxString& userConfigFolder,
@@ -153,20 +149,17 @@ wxString GetUserConfigFolder()
 
 bool CreateConfigFolders(const wxFileName& file)
 {
-    if (wxFileName::DirExists(file.GetPath()))
-        return true;
+    if (wxFileName::DirExists(file.GetPath())) return true;
     return wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 }
 
 wxBitmap LoadResourceBitmap(const char* name)
 {
     const SProgramResource* resource = CProgramResources::Find(name);
-    if (!resource || !resource->data || resource->size == 0)
-        return wxBitmap();
+    if (!resource || !resource->data || resource->size == 0) return wxBitmap();
     wxMemoryInputStream stream(resource->data, resource->size);
     wxImage image;
-    if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG))
-        return wxBitmap();
+    if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG)) return wxBitmap();
     return wxBitmap(image);
 }
 

@@ -37,8 +37,7 @@ int LoadProductsArchive(const uint8_t* data, size_t size, Lumora::Ordivo::CProdu
             return -1;
         }
         text.insert(text.end(), block, block + got);
-        if (got == 0 || !zip.IsOk())
-            break;
+        if (got == 0 || !zip.IsOk()) break;
     }
     const wxStreamError state = zip.GetLastError();
     const wxFileOffset declared = entry->GetSize();
@@ -56,13 +55,11 @@ int LoadProductsArchive(const uint8_t* data, size_t size, Lumora::Ordivo::CProdu
         return -1;
     }
     Lumora::Vantel::XML::IXMLNode* products = root->Child("PRODUCTS");
-    if (!products)
-        return 0;
+    if (!products) return 0;
     std::vector<Lumora::Vantel::XML::IXMLNode*> nodes;
     products->Children("PRODUCT", nodes);
     int added = 0;
     for (Lumora::Vantel::XML::IXMLNode* node : nodes)
-        if (db.AddProduct(node))
-            ++added;
+        if (db.AddProduct(node)) ++added;
     return added;
 }

@@ -25,14 +25,12 @@ const wxDataFormat& ResDataObject::GetResDataFormat()
 
 const wxDataFormat& ResDataObject::GetSylkFormat()
 {
-    static const wxDataFormat format(wxS("application/x-openoffice-sylk;windows_formatname=\"Sylk\""));
+    static const wxDataFormat format(
+        wxS("application/x-openoffice-sylk;windows_formatname=\"Sylk\""));
     return format;
 }
 
-uint32_t ResDataObject::GetCurrentProcessId()
-{
-    return static_cast<uint32_t>(wxGetProcessId());
-}
+uint32_t ResDataObject::GetCurrentProcessId() { return static_cast<uint32_t>(wxGetProcessId()); }
 
 ResDataObject::ResDataObject() = default;
 
@@ -44,15 +42,11 @@ void ResDataObject::AddResource(const std::shared_ptr<SingleResourceStorage>& st
     renderedBlock.clear();
     blockReady = false;
     textReady = false;
-    if (!sender)
-        sender = std::make_unique<ResDataPayload::CSender>();
+    if (!sender) sender = std::make_unique<ResDataPayload::CSender>();
     sender->Add(storage);
 }
 
-size_t ResDataObject::GetResourceCount() const
-{
-    return receiver ? receiver->GetCount() : 0;
-}
+size_t ResDataObject::GetResourceCount() const { return receiver ? receiver->GetCount() : 0; }
 
 std::shared_ptr<SingleResourceStorage> ResDataObject::GetResource(size_t index) const
 {
@@ -64,10 +58,7 @@ uint32_t ResDataObject::GetSourceProcessId() const
     return receiver ? receiver->GetSourceProcessId() : 0;
 }
 
-wxDataFormat ResDataObject::GetPreferredFormat(Direction) const
-{
-    return GetResDataFormat();
-}
+wxDataFormat ResDataObject::GetPreferredFormat(Direction) const { return GetResDataFormat(); }
 
 size_t ResDataObject::GetFormatCount(Direction direction) const
 {
@@ -77,16 +68,14 @@ size_t ResDataObject::GetFormatCount(Direction direction) const
 void ResDataObject::GetAllFormats(wxDataFormat* formats, Direction direction) const
 {
     formats[0] = GetResDataFormat();
-    if (direction == Set)
-        return;
+    if (direction == Set) return;
     formats[1] = GetSylkFormat();
     formats[2] = wxDataFormat(wxDF_UNICODETEXT);
 }
 
 size_t ResDataObject::GetDataSize(const wxDataFormat& format) const
 {
-    if (!sender)
-        return 0;
+    if (!sender) return 0;
     if (format == GetResDataFormat()) {
         blockReady = sender->RenderBlock(GetCurrentProcessId(), renderedBlock);
         return blockReady ? renderedBlock.size() : 0;
@@ -96,8 +85,7 @@ size_t ResDataObject::GetDataSize(const wxDataFormat& format) const
         return announcedSylkSize;
     }
     if (format == wxDataFormat(wxDF_UNICODETEXT)) {
-        if (!textReady)
-            BuildText();
+        if (!textReady) BuildText();
         return text.GetDataSize(format);
     }
     wxLogDebug(wxS("ResDataObject::GetDataSize(): unexpected format"));
@@ -106,11 +94,9 @@ size_t ResDataObject::GetDataSize(const wxDataFormat& format) const
 
 bool ResDataObject::GetDataHere(const wxDataFormat& format, void* buffer) const
 {
-    if (!buffer)
-        return false;
+    if (!buffer) return false;
     if (format == GetResDataFormat()) {
-        if (!blockReady)
-            return false;
+        if (!blockReady) return false;
         std::memcpy(buffer, renderedBlock.data(), renderedBlock.size());
         renderedBlock.clear();
         renderedBlock.shrink_to_fit();
@@ -118,20 +104,18 @@ bool ResDataObject::GetDataHere(const wxDataFormat& format, void* buffer) const
         return true;
     }
     if (format == GetSylkFormat()) {
-        if (!sender)
-            return false;
+        if (!sender) return false;
         const std::string bytes = sender->SylkBytes();
-        if (bytes.size() > announcedSylkSize)
-            return false;
+        if (bytes.size() > announcedSylkSize) return false;
         std::memcpy(buffer, bytes.data(), bytes.size());
         // The library hands on the whole announced size: the bytes after the
         // text are zeros, never what the buffer held before.
-        std::memset(static_cast<uint8_t*>(buffer) + bytes.size(), 0, announcedSylkSize - bytes.size());
+        std::memset(static_cast<uint8_t*>(buffer) + bytes.size(), 0,
+                    announcedSylkSize - bytes.size());
         return true;
     }
     if (format == wxDataFormat(wxDF_UNICODETEXT)) {
-        if (!textReady)
-            return false;
+        if (!textReady) return false;
         return text.GetDataHere(format, buffer);
     }
     wxLogDebug(wxS("ResDataObject::GetDataHere(): unexpected format"));
@@ -148,8 +132,7 @@ bool ResDataObject::SetData(const wxDataFormat& format, size_t length, const voi
     sender.reset();
     renderedBlock.clear();
     blockReady = false;
-    if (!receiver)
-        receiver = std::make_unique<ResDataPayload::CReceiver>();
+    if (!receiver) receiver = std::make_unique<ResDataPayload::CReceiver>();
     if (length >= ResDataPayload::kProcessIdSize && buffer &&
         receiver->Read(static_cast<const uint8_t*>(buffer), length, targetVersion))
         return true;
@@ -175,8 +158,7 @@ ResDataDragEvent::ResDataDragEvent(int id) : wxCommandEvent(EVT_RESDATA_DRAG, id
 
 ResDataDropEvent::ResDataDropEvent(ResDataObject* data, int id)
     : wxCommandEvent(EVT_RESDATA_DROP, id), data(data)
-{
-}
+{}
 
 ResDataDropTarget::ResDataDropTarget(wxEvtHandler* owner, int id, TargetVersionQuery query)
     : owner(owner), id(id), query(std::move(query)), resData(new ResDataObject)
@@ -191,15 +173,13 @@ wxDragResult ResDataDropTarget::Send(Event& event, wxCoord x, wxCoord y, wxDragR
     event.x = x;
     event.y = y;
     event.result = result;
-    if (owner)
-        owner->ProcessEvent(event);
+    if (owner) owner->ProcessEvent(event);
     return event.result;
 }
 
 wxDragResult ResDataDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested)
 {
-    if (suggested == wxDragNone)
-        return wxDragNone;
+    if (suggested == wxDragNone) return wxDragNone;
     ResDataDragEvent event(id);
     lastResult = Send(event, x, y, suggested);
     return lastResult;
@@ -208,11 +188,9 @@ wxDragResult ResDataDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult su
 wxDragResult ResDataDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult)
 {
     Lumora::Ordivo::CProductVersion* version = query ? query() : nullptr;
-    if (!version)
-        return wxDragError;
+    if (!version) return wxDragError;
     resData->SetTargetVersion(version);
-    if (!GetData() || resData->GetResourceCount() == 0)
-        return wxDragError;
+    if (!GetData() || resData->GetResourceCount() == 0) return wxDragError;
     ResDataDropEvent event(resData, id);
     return Send(event, x, y, lastResult);
 }

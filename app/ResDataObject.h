@@ -62,7 +62,8 @@ public:
     void GetAllFormats(wxDataFormat* formats, Direction direction = Get) const override;
     size_t GetDataSize(const wxDataFormat& format) const override;
     [[nodiscard]] bool GetDataHere(const wxDataFormat& format, void* buffer) const override;
-    [[nodiscard]] bool SetData(const wxDataFormat& format, size_t length, const void* buffer) override;
+    [[nodiscard]] bool SetData(const wxDataFormat& format, size_t length,
+                               const void* buffer) override;
 
     // The resources' table as text or as SYLK cells.
     std::wstring ExportTable(Lumora::Ordivo::EExportFormat format) const;
@@ -138,7 +139,7 @@ typedef void (wxEvtHandler::*ResDataDragEventFunction)(ResDataDragEvent&);
 typedef void (wxEvtHandler::*ResDataDropEventFunction)(ResDataDropEvent&);
 #define ResDataDragEventHandler(func) wxEVENT_HANDLER_CAST(ResDataDragEventFunction, func)
 #define ResDataDropEventHandler(func) wxEVENT_HANDLER_CAST(ResDataDropEventFunction, func)
-#define EVT_RESDATA_DRAG_HANDLER(id, func) \
+#define EVT_RESDATA_DRAG_HANDLER(id, func)                                                         \
     wx__DECLARE_EVT1(EVT_RESDATA_DRAG, id, ResDataDragEventHandler(func))
-#define EVT_RESDATA_DROP_HANDLER(id, func) \
+#define EVT_RESDATA_DROP_HANDLER(id, func)                                                         \
     wx__DECLARE_EVT1(EVT_RESDATA_DROP, id, ResDataDropEventHandler(func))

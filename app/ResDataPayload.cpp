@@ -35,23 +35,18 @@ CSender::~CSender() = default;
 
 void CSender::Add(const std::shared_ptr<SingleResourceStorage>& storage)
 {
-    if (!storage)
-        return;
+    if (!storage) return;
     exporter->Add(std::shared_ptr<SingleResourceStorage>(storage->Clone()));
 }
 
-size_t CSender::GetCount() const
-{
-    return exporter->GetItemCount();
-}
+size_t CSender::GetCount() const { return exporter->GetItemCount(); }
 
 bool CSender::RenderBlock(uint32_t processId, std::vector<uint8_t>& block) const
 {
     block.clear();
     std::unique_ptr<uint8_t[]> image;
     uint32_t size = 0;
-    if (GetCount() == 0 || !exporter->WriteGroupToMemory(0, image, size) || size == 0)
-        return false;
+    if (GetCount() == 0 || !exporter->WriteGroupToMemory(0, image, size) || size == 0) return false;
     block.resize(kProcessIdSize + size_t(size));
     PutLE32(block.data(), processId);
     std::memcpy(block.data() + kProcessIdSize, image.get(), size);
@@ -68,20 +63,17 @@ std::wstring CSender::ExportTable(Lumora::Ordivo::EExportFormat format) const
     std::shared_ptr<SingleResourceStorage> previous;
     for (size_t index = 0; index < count; ++index) {
         const std::shared_ptr<SingleResourceStorage> storage = exporter->GetGroupItem(0, index);
-        if (!storage)
-            continue;
+        if (!storage) continue;
         const uint8_t kind = storage->GetKind(0);
         if (kind != previousKind) {
-            if (previous)
-                previous->WriteExportFooter(format, ++row, out);
+            if (previous) previous->WriteExportFooter(format, ++row, out);
             previousKind = kind;
             storage->WriteExportHeader(format, ++row, out);
         }
         storage->WriteExportRow(format, ++row, ++ordinal, out);
         previous = storage;
     }
-    if (previous)
-        previous->WriteExportFooter(format, ++row, out);
+    if (previous) previous->WriteExportFooter(format, ++row, out);
     return out.str();
 }
 
@@ -90,8 +82,8 @@ std::string CSender::SylkBytes() const
     const std::wstring text = kSylkStart + ExportTable(Lumora::Ordivo::kExportSylk) + kSylkEnd;
     std::string bytes;
     // Characters the code page lacks become '?': the text stays a table.
-    (void)CCodePageConverter::GetInstance().WideToCodePage(text.c_str(), uint32_t(text.size()), 1252,
-                                                           bytes, true);
+    (void)CCodePageConverter::GetInstance().WideToCodePage(text.c_str(), uint32_t(text.size()),
+                                                           1252, bytes, true);
     bytes.push_back('\0');
     return bytes;
 }
@@ -104,10 +96,7 @@ uint32_t CSender::SylkAnnouncedSize() const
     return size > UINT32_MAX ? UINT32_MAX : uint32_t(size);
 }
 
-std::wstring CSender::GetErrors() const
-{
-    return exporter->GetErrors();
-}
+std::wstring CSender::GetErrors() const { return exporter->GetErrors(); }
 
 CReceiver::CReceiver() = default;
 
@@ -115,15 +104,15 @@ CReceiver::~CReceiver() = default;
 
 bool CReceiver::Read(const uint8_t* data, size_t length, CProductVersion* target)
 {
-    if (!data || length < kProcessIdSize || uint64_t(length) > kMaxBlockSize)
-        return false;
+    if (!data || length < kProcessIdSize || uint64_t(length) > kMaxBlockSize) return false;
     if (!importer) {
         importer = std::make_unique<ResourceFileImporter>(true);
         // The resources keep the order in which they were sent.
         importer->SetSorted(false);
     }
     importer->SetTargetVersion(target);
-    const int count = importer->ImportBuffer(data + kProcessIdSize, uint32_t(length - kProcessIdSize));
+    const int count =
+        importer->ImportBuffer(data + kProcessIdSize, uint32_t(length - kProcessIdSize));
     if (count <= 0 || importer->GetCount() == 0) {
         sourceProcessId = 0;
         return false;
@@ -132,10 +121,7 @@ bool CReceiver::Read(const uint8_t* data, size_t length, CProductVersion* target
     return true;
 }
 
-size_t CReceiver::GetCount() const
-{
-    return importer ? importer->GetCount() : 0;
-}
+size_t CReceiver::GetCount() const { return importer ? importer->GetCount() : 0; }
 
 std::shared_ptr<SingleResourceStorage> CReceiver::GetResource(size_t index) const
 {

@@ -88,7 +88,8 @@ public:
     // is refused (false) and changes nothing. Otherwise the storages of the
     // previous block go; false when no storage could be read from this one
     // (the source identifier is then 0).
-    [[nodiscard]] bool Read(const uint8_t* data, size_t length, Lumora::Ordivo::CProductVersion* target);
+    [[nodiscard]] bool Read(const uint8_t* data, size_t length,
+                            Lumora::Ordivo::CProductVersion* target);
 
     size_t GetCount() const;
     // Empty out of range.

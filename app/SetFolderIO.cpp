@@ -28,25 +28,22 @@ namespace {
 // bytes from 0x80 can be stray.
 constexpr wchar_t kStrayBase = 0xDC00;
 
-bool IsStray(wchar_t c)
-{
-    return c >= kStrayBase + 0x80 && c <= kStrayBase + 0xFF;
-}
+bool IsStray(wchar_t c) { return c >= kStrayBase + 0x80 && c <= kStrayBase + 0xFF; }
 
 // The character of the UTF-8 sequence at bytes[at] and its length; 0 when
 // the sequence is cut, overlong, a surrogate or beyond U+10FFFF.
 int DecodeSequence(const std::string& bytes, size_t at, wchar_t& out)
 {
     const auto first = static_cast<unsigned char>(bytes[at]);
-    const int length = first >= 0xC2 && first <= 0xDF ? 2 : first >= 0xE0 && first <= 0xEF ? 3
-                       : first >= 0xF0 && first <= 0xF4 ? 4 : 0;
-    if (length == 0 || bytes.size() - at < static_cast<size_t>(length))
-        return 0;
+    const int length = first >= 0xC2 && first <= 0xDF   ? 2
+                       : first >= 0xE0 && first <= 0xEF ? 3
+                       : first >= 0xF0 && first <= 0xF4 ? 4
+                                                        : 0;
+    if (length == 0 || bytes.size() - at < static_cast<size_t>(length)) return 0;
     uint32_t code = first & (0xFFu >> (length + 1));
     for (int k = 1; k < length; ++k) {
         const auto next = static_cast<unsigned char>(bytes[at + static_cast<size_t>(k)]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
+        if ((next & 0xC0) != 0x80) return 0;
         code = (code << 6) | (next & 0x3Fu);
     }
     if ((length == 3 && code < 0x800) || (code >= 0xD800 && code <= 0xDFFF) ||
@@ -58,8 +55,7 @@ int DecodeSequence(const std::string& bytes, size_t at, wchar_t& out)
 
 void EncodeCharacter(uint32_t code, std::string& out)
 {
-    if (code > 0x10FFFF)
-        code = 0xFFFD;
+    if (code > 0x10FFFF) code = 0xFFFD;
     if (code < 0x80) {
         out += static_cast<char>(code);
     } else if (code < 0x800) {
@@ -79,21 +75,14 @@ void EncodeCharacter(uint32_t code, std::string& out)
 
 // Paths keep the file system's bytes: converted here, never through the
 // locale.
-fs::path ToPath(const wxString& text)
-{
-    return fs::path(ToNativeName(text));
-}
+fs::path ToPath(const wxString& text) { return fs::path(ToNativeName(text)); }
 
-wxString FromPath(const fs::path& path)
-{
-    return FromNativeName(path.native());
-}
+wxString FromPath(const fs::path& path) { return FromNativeName(path.native()); }
 
 // errno for a failed std::filesystem call.
 bool Failed(const std::error_code& error)
 {
-    if (error)
-        errno = error.value();
+    if (error) errno = error.value();
     return static_cast<bool>(error);
 }
 
@@ -107,8 +96,7 @@ bool EndsWithSeparator(const wxString& path)
 bool ByNameIgnoringCase(const wxString& a, const wxString& b)
 {
     const int folded = CompareAsciiNoCase(a.ToStdWstring(), b.ToStdWstring());
-    if (folded != 0)
-        return folded < 0;
+    if (folded != 0) return folded < 0;
     return a.compare(b) < 0;
 }
 
@@ -153,8 +141,7 @@ bool IsWidePath(const wxString& path)
 {
     for (wxString::const_iterator it = path.begin(); it != path.end(); ++it) {
         const auto c = static_cast<uint32_t>((*it).GetValue());
-        if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return false;
+        if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
     }
     return true;
 }
@@ -177,15 +164,13 @@ wxString SystemReason(int error)
 int NoSpaceError(const wxString& path)
 {
     struct statvfs volume {};
-    if (path.empty() || statvfs(ToNativeName(path).c_str(), &volume) != 0)
-        return 0;
+    if (path.empty() || statvfs(ToNativeName(path).c_str(), &volume) != 0) return 0;
     return volume.f_bavail == 0 ? ENOSPC : 0;
 }
 
 bool IsSetFolderName(const wxString& name)
 {
-    if (name.length() < 5)
-        return false;
+    if (name.length() < 5) return false;
     return SameNameIgnoringCase(name.Right(4), wxS(".set"));
 }
 
@@ -208,8 +193,7 @@ std::vector<wxString> SelectBankFiles(const std::vector<wxString>& names)
 {
     std::vector<wxString> banks;
     for (const wxString& name : names)
-        if (IsBankFileName(name))
-            banks.push_back(name);
+        if (IsBankFileName(name)) banks.push_back(name);
     std::sort(banks.begin(), banks.end(), ByNameIgnoringCase);
     return banks;
 }
@@ -222,8 +206,7 @@ wxString FindEnclosingSetFolder(const wxString& filePath)
         if (IsSetFolderName(folders.Last())) {
             wxFileName set;
             set.AssignDir(name.GetPath(wxPATH_GET_VOLUME));
-            while (set.GetDirCount() > folders.size())
-                set.RemoveLastDir();
+            while (set.GetDirCount() > folders.size()) set.RemoveLastDir();
             return set.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
         }
         folders.RemoveAt(folders.size() - 1);
@@ -233,16 +216,14 @@ wxString FindEnclosingSetFolder(const wxString& filePath)
 
 wxString JoinPath(const wxString& folder, const wxString& name)
 {
-    if (folder.empty())
-        return name;
+    if (folder.empty()) return name;
     return WithTrailingSeparator(folder) + name;
 }
 
 wxString WithoutTrailingSeparator(const wxString& path)
 {
     wxString result = path;
-    while (result.length() > 1 && EndsWithSeparator(result))
-        result.RemoveLast();
+    while (result.length() > 1 && EndsWithSeparator(result)) result.RemoveLast();
     return result;
 }
 
@@ -254,12 +235,12 @@ wxString WithTrailingSeparator(const wxString& path)
 wxString EmptyListsQuestion(size_t count)
 {
     wxString text = wxString::Format(wxS("%zu"), count) + wxS(" empty List");
-    if (count > 1)
-        text += wxS("s");
+    if (count > 1) text += wxS("s");
     return text + wxS(" will be deleted.\r\nDo you want to continue?");
 }
 
-size_t CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>>& lists)
+size_t
+CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>>& lists)
 {
     return static_cast<size_t>(std::count_if(lists.begin(), lists.end(), [](const auto& list) {
         return list && list->GetCount() == 0;
@@ -283,11 +264,9 @@ bool ListFolder(const wxString& folder, std::vector<wxString>& names)
     names.clear();
     std::error_code error;
     fs::directory_iterator it(ToPath(folder), error);
-    if (error)
-        return false;
+    if (error) return false;
     for (; it != fs::directory_iterator(); it.increment(error)) {
-        if (error)
-            return false;
+        if (error) return false;
         names.push_back(FromPath(it->path().filename()));
     }
     return !error;
@@ -297,19 +276,15 @@ wxString FindMember(const wxString& folder, const wxString& name)
 {
     // No folder names no member: the bare name would be looked up in the
     // working folder, outside any SET.
-    if (folder.empty())
-        return wxString();
+    if (folder.empty()) return wxString();
     const wxString exact = JoinPath(folder, name);
     std::error_code error;
-    if (fs::exists(ToPath(exact), error))
-        return exact;
+    if (fs::exists(ToPath(exact), error)) return exact;
     std::vector<wxString> names;
-    if (!ListFolder(folder, names))
-        return wxString();
+    if (!ListFolder(folder, names)) return wxString();
     std::sort(names.begin(), names.end());
     for (const wxString& candidate : names)
-        if (SameNameIgnoringCase(candidate, name))
-            return JoinPath(folder, candidate);
+        if (SameNameIgnoringCase(candidate, name)) return JoinPath(folder, candidate);
     return wxString();
 }
 
@@ -317,12 +292,10 @@ bool ListBankFiles(const wxString& folder, std::vector<wxString>& paths)
 {
     paths.clear();
     std::vector<wxString> names;
-    if (!ListFolder(folder, names))
-        return false;
+    if (!ListFolder(folder, names)) return false;
     for (const wxString& name : SelectBankFiles(names)) {
         const wxString path = JoinPath(folder, name);
-        if (IsRegularFile(path))
-            paths.push_back(path);
+        if (IsRegularFile(path)) paths.push_back(path);
     }
     return true;
 }
@@ -338,15 +311,12 @@ wxString FreeMemberName(const wxString& folder, const wxString& base)
 bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    if (!IsRegularFile(path))
-        return false;
+    if (!IsRegularFile(path)) return false;
     std::ifstream in(ToPath(path), std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    if (size < 0 || size > INT32_MAX)
-        return false;
+    if (size < 0 || size > INT32_MAX) return false;
     in.seekg(0, std::ios::beg);
     bytes.resize(static_cast<size_t>(size));
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
@@ -364,8 +334,7 @@ void ListFilesBelow(const wxString& folder, std::set<wxString>& files)
     fs::recursive_directory_iterator it(base, error);
     for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         std::error_code kind;
-        if (it->is_directory(kind))
-            continue;
+        if (it->is_directory(kind)) continue;
         const fs::path relative = it->path().lexically_relative(base);
         wxString text;
         for (const fs::path& part : relative)
@@ -377,8 +346,7 @@ void ListFilesBelow(const wxString& folder, std::set<wxString>& files)
 bool HoldsTuneDeck(const wxString& folder)
 {
     const wxString entries = FindMember(folder, wxS("SONGDB.TDD"));
-    if (IsRegularFile(entries))
-        return true;
+    if (IsRegularFile(entries)) return true;
     std::vector<wxString> banks;
     return IsDirectory(entries) && ListBankFiles(entries, banks) && !banks.empty();
 }
@@ -387,7 +355,8 @@ CMemberImporter::CMemberImporter(const wxString& member) : path(member)
 {
     // A member cut short gives every item that lies wholly inside it.
     if (IsWidePath(path)) {
-        importer = std::make_unique<Lumora::Ordivo::ResourceFileImporter>(path.ToStdWstring(), false, true);
+        importer = std::make_unique<Lumora::Ordivo::ResourceFileImporter>(path.ToStdWstring(),
+                                                                          false, true);
     } else {
         importer = std::make_unique<Lumora::Ordivo::ResourceFileImporter>(false);
         importer->SetRecovery(true);
@@ -398,23 +367,21 @@ CMemberImporter::~CMemberImporter() = default;
 
 int CMemberImporter::Import()
 {
-    if (IsWidePath(path))
-        return importer->Import();
-    if (!ReadWholeFile(path, bytes))
-        return 0;
+    if (IsWidePath(path)) return importer->Import();
+    if (!ReadWholeFile(path, bytes)) return 0;
     return importer->ImportBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 bool CLocalSetFolderIO::MakeFolder(const wxString& path)
 {
     std::error_code error;
-    return !path.empty() && fs::create_directory(ToPath(WithoutTrailingSeparator(path)), error) && !Failed(error);
+    return !path.empty() && fs::create_directory(ToPath(WithoutTrailingSeparator(path)), error) &&
+           !Failed(error);
 }
 
 bool CLocalSetFolderIO::Rename(const wxString& from, const wxString& to)
 {
-    if (from.empty() || to.empty())
-        return false;
+    if (from.empty() || to.empty()) return false;
     std::error_code error;
     fs::rename(ToPath(WithoutTrailingSeparator(from)), ToPath(WithoutTrailingSeparator(to)), error);
     return !Failed(error);
@@ -423,20 +390,16 @@ bool CLocalSetFolderIO::Rename(const wxString& from, const wxString& to)
 bool CLocalSetFolderIO::DeleteFolder(const wxString& path)
 {
     const wxString folder = WithoutTrailingSeparator(path);
-    if (folder.empty() || folder == kSeparator)
-        return false;
+    if (folder.empty() || folder == kSeparator) return false;
     const fs::path native = ToPath(folder);
     for (const fs::path& part : native)
-        if (part == "..")
-            return false;
+        if (part == "..") return false;
     std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(native, error)))
-        return false;
+    if (!fs::is_directory(fs::symlink_status(native, error))) return false;
     // The program's own folders go whole: a hidden member must not keep
     // them (and every later save) alive.
     fs::remove_all(native, error);
-    if (Failed(error))
-        return false;
+    if (Failed(error)) return false;
     return !fs::exists(fs::symlink_status(native, error));
 }
 
@@ -446,9 +409,9 @@ bool CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b)
     constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE
     const std::string first = ToNativeName(WithoutTrailingSeparator(a));
     const std::string second = ToNativeName(WithoutTrailingSeparator(b));
-    if (a.empty() || b.empty())
-        return false;
-    return syscall(SYS_renameat2, AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), kRenameExchange) == 0;
+    if (a.empty() || b.empty()) return false;
+    return syscall(SYS_renameat2, AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(),
+                   kRenameExchange) == 0;
 #else
     // Without the system call both paths go unused.
     (void)a;
@@ -460,8 +423,7 @@ bool CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b)
 
 bool CLocalSetFolderIO::Copy(const wxString& from, const wxString& to)
 {
-    if (from.empty() || to.empty())
-        return false;
+    if (from.empty() || to.empty()) return false;
     std::error_code error;
     fs::copy(ToPath(WithoutTrailingSeparator(from)), ToPath(WithoutTrailingSeparator(to)),
              fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
@@ -495,7 +457,8 @@ wxString WithReason(const wxString& text, int error)
 
 bool StartsWithIgnoringCase(const wxString& name, const wxString& start)
 {
-    return name.length() >= start.length() && SameNameIgnoringCase(name.Left(start.length()), start);
+    return name.length() >= start.length() &&
+           SameNameIgnoringCase(name.Left(start.length()), start);
 }
 
 // The folders a save of this program leaves only when it was interrupted or
@@ -504,8 +467,7 @@ bool StartsWithIgnoringCase(const wxString& name, const wxString& start)
 bool IsLeftoverName(const wxString& name)
 {
     for (const wxChar* start : {kBackupName, kBuildingName}) {
-        if (!StartsWithIgnoringCase(name, start))
-            continue;
+        if (!StartsWithIgnoringCase(name, start)) continue;
         const wxString rest = name.Mid(wxString(start).length());
         if (std::all_of(rest.begin(), rest.end(), [](wxUniChar c) { return c >= '0' && c <= '9'; }))
             return true;
@@ -517,8 +479,7 @@ bool IsLeftoverName(const wxString& name)
 
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder)
     : io(setIO), set(WithoutTrailingSeparator(setFolder))
-{
-}
+{}
 
 wxString CTuneDeckSave::GetTuneDeck() const
 {
@@ -535,18 +496,19 @@ bool CTuneDeckSave::Begin()
 {
     errno = 0;
     if (set.empty() || (!IsDirectory(set) && !io.MakeFolder(set)))
-        return Fail(wxS("Error creating SET directory '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
+        return Fail(wxS("Error creating SET directory '") +
+                    DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
     previous = FindMember(set, kTuneDeckName);
-    if (!IsDirectory(previous))
-        previous.clear();
+    if (!IsDirectory(previous)) previous.clear();
     // The new TuneDeck is built beside the old one, under a name nothing
     // uses, and takes the old one's place only once it is complete.
     const wxString folder = JoinPath(set, FreeMemberName(set, kBuildingName));
-    const wxString failed = wxS("Error creating TuneDeck folder '") + DisplayPath(WithTrailingSeparator(GetTuneDeck())) +
-                            wxS("' in the SET '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
+    const wxString failed = wxS("Error creating TuneDeck folder '") +
+                            DisplayPath(WithTrailingSeparator(GetTuneDeck())) +
+                            wxS("' in the SET '") + DisplayPath(WithTrailingSeparator(set)) +
+                            wxS("'");
     errno = 0;
-    if (!io.MakeFolder(folder))
-        return Fail(failed);
+    if (!io.MakeFolder(folder)) return Fail(failed);
     building = folder;
     errno = 0;
     if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) {
@@ -560,10 +522,8 @@ bool CTuneDeckSave::Begin()
 bool CTuneDeckSave::KeepUnread(const std::set<wxString>& read)
 {
     kept.clear();
-    if (previous.empty() || building.empty())
-        return true;
-    if (KeepFolder(previous, building, wxString(), read))
-        return true;
+    if (previous.empty() || building.empty()) return true;
+    if (KeepFolder(previous, building, wxString(), read)) return true;
     // A save that fails leaves nothing of its own in the SET.
     Abandon();
     return false;
@@ -580,22 +540,20 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
         const wxString member = relative.empty() ? name : relative + wxS("/") + name;
-        if (read.count(member) != 0)
-            continue;
+        if (read.count(member) != 0) continue;
         const wxString source = JoinPath(from, name);
         std::error_code status;
         const bool folder = fs::is_directory(fs::symlink_status(ToPath(source), status));
         const wxString match = FindMember(to, name);
         if (folder && IsDirectory(match)) {
-            if (!KeepFolder(source, match, member, read))
-                return false;
+            if (!KeepFolder(source, match, member, read)) return false;
             continue;
         }
         const wxString target = FreeMemberName(to, name);
         errno = 0;
         if (!io.Copy(source, JoinPath(to, target)))
-            return Fail(wxS("Error keeping '") + DisplayPath(member) + wxS("' of the TuneDeck folder '") +
-                        DisplayPath(GetTuneDeck()) + wxS("'"));
+            return Fail(wxS("Error keeping '") + DisplayPath(member) +
+                        wxS("' of the TuneDeck folder '") + DisplayPath(GetTuneDeck()) + wxS("'"));
         const wxString within = to.Mid(building.length());
         wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
         keptPath.Replace(kSeparator, wxS("/"));
@@ -607,22 +565,23 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
 bool CTuneDeckSave::Commit()
 {
     if (building.empty())
-        return Fail(wxS("Error creating TuneDeck folder '") + DisplayPath(WithTrailingSeparator(GetTuneDeck())) + wxS("'"));
+        return Fail(wxS("Error creating TuneDeck folder '") +
+                    DisplayPath(WithTrailingSeparator(GetTuneDeck())) + wxS("'"));
     wxString old;
     if (previous.empty()) {
         const wxString tuneDeck = JoinPath(set, kTuneDeckName);
         if (!RenameOrAbandon(building, tuneDeck, wxS("Cannot rename the new TuneDeck folder '")))
             return false;
         previous = tuneDeck;
-    } else if (wxFileName(previous).GetFullName() == kTuneDeckName && io.Exchange(building, previous)) {
+    } else if (wxFileName(previous).GetFullName() == kTuneDeckName &&
+               io.Exchange(building, previous)) {
         // One step: the SET never lacks its TuneDeck folder.
         old = building;
     } else {
         // The system cannot swap: the old one steps aside first. A backup
         // that cannot be cleared only makes the next one take a free name.
         const wxString stale = FindMember(set, kBackupName);
-        if (IsDirectory(stale))
-            (void)io.DeleteFolder(stale);
+        if (IsDirectory(stale)) (void)io.DeleteFolder(stale);
         const wxString backup = JoinPath(set, FreeMemberName(set, kBackupName));
         if (!RenameOrAbandon(previous, backup, wxS("Cannot rename existing TuneDeck folder '")))
             return false;
@@ -638,24 +597,24 @@ bool CTuneDeckSave::Commit()
             }
             // Neither folder could take the name: keep both and say where.
             errno = reason;
-            return Fail(wxS("The TuneDeck folder '") + DisplayPath(previous) +
-                        wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
-                        DisplayPath(backup) + wxS("',\r\nthe new one in '") + DisplayPath(building) + wxS("'"));
+            return Fail(
+                wxS("The TuneDeck folder '") + DisplayPath(previous) +
+                wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
+                DisplayPath(backup) + wxS("',\r\nthe new one in '") + DisplayPath(building) +
+                wxS("'"));
         }
         old = backup;
         previous = tuneDeck;
     }
     building.clear();
-    if (!old.empty())
-        Clear(old);
+    if (!old.empty()) Clear(old);
     // What an interrupted save left goes with the next one that succeeds.
     std::vector<wxString> names;
     if (ListFolder(set, names)) {
         std::sort(names.begin(), names.end());
         for (const wxString& name : names) {
             const wxString path = JoinPath(set, name);
-            if (path != old && IsLeftoverName(name) && IsDirectory(path))
-                Clear(path);
+            if (path != old && IsLeftoverName(name) && IsDirectory(path)) Clear(path);
         }
     }
     return true;
@@ -663,16 +622,16 @@ bool CTuneDeckSave::Commit()
 
 void CTuneDeckSave::RenameFailed(const wxString& from, const wxString& to, const wxString& lead)
 {
-    (void)Fail(lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) +
-         wxS("'. Please check that it is not open in another application."));  // records the error
+    (void)Fail(
+        lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) +
+        wxS("'. Please check that it is not open in another application."));  // records the error
     Abandon();
 }
 
 bool CTuneDeckSave::RenameOrAbandon(const wxString& from, const wxString& to, const wxString& lead)
 {
     errno = 0;
-    if (io.Rename(from, to))
-        return true;
+    if (io.Rename(from, to)) return true;
     RenameFailed(from, to, lead);
     return false;
 }
@@ -681,13 +640,13 @@ void CTuneDeckSave::Clear(const wxString& folder)
 {
     errno = 0;
     if (!io.DeleteFolder(folder))
-        leftBehind.push_back(WithReason(wxS("The folder '") + DisplayPath(folder) + wxS("' could not be removed"), errno));
+        leftBehind.push_back(WithReason(
+            wxS("The folder '") + DisplayPath(folder) + wxS("' could not be removed"), errno));
 }
 
 void CTuneDeckSave::Abandon()
 {
-    if (building.empty())
-        return;
+    if (building.empty()) return;
     const int reason = errno;
     Clear(building);
     building.clear();
@@ -697,16 +656,15 @@ void CTuneDeckSave::Abandon()
 wxString FindTuneDeckCopy(const wxString& setFolder)
 {
     std::vector<wxString> names;
-    if (!ListFolder(setFolder, names))
-        return wxString();
+    if (!ListFolder(setFolder, names)) return wxString();
     std::sort(names.begin(), names.end());
     for (const bool backup : {true, false})
         for (const wxString& name : names) {
-            const bool match = backup ? SameNameIgnoringCase(name, kBackupName)
-                                      : (IsLeftoverName(name) && StartsWithIgnoringCase(name, kBuildingName));
+            const bool match =
+                backup ? SameNameIgnoringCase(name, kBackupName)
+                       : (IsLeftoverName(name) && StartsWithIgnoringCase(name, kBuildingName));
             const wxString path = JoinPath(setFolder, name);
-            if (match && IsDirectory(path) && HoldsTuneDeck(path))
-                return path;
+            if (match && IsDirectory(path) && HoldsTuneDeck(path)) return path;
         }
     return wxString();
 }
@@ -728,7 +686,4 @@ ISetFolderIO& GetSetFolderIO()
     return io ? *io : local;
 }
 
-void SetSetFolderIOForTest(ISetFolderIO* io)
-{
-    InstalledIO() = io;
-}
+void SetSetFolderIOForTest(ISetFolderIO* io) { InstalledIO() = io; }

@@ -87,7 +87,8 @@ wxString WithTrailingSeparator(const wxString& path);
 // The question asked before empty lists are deleted by a save.
 wxString EmptyListsQuestion(size_t count);
 // The number of lists without entries; null lists are not counted.
-size_t CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>>& lists);
+size_t
+CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>>& lists);
 
 // --- Reading the file system (no failure to inject: a miss is a miss)
 
@@ -210,9 +211,10 @@ private:
     void Clear(const wxString& folder);
     // A rename that failed: its message (lead, from, to), then Abandon.
     void RenameFailed(const wxString& from, const wxString& to, const wxString& lead);
-    [[nodiscard]] bool RenameOrAbandon(const wxString& from, const wxString& to, const wxString& lead);
-    [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to, const wxString& relative,
-                    const std::set<wxString>& read);
+    [[nodiscard]] bool RenameOrAbandon(const wxString& from, const wxString& to,
+                                       const wxString& lead);
+    [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
+                                  const wxString& relative, const std::set<wxString>& read);
     ISetFolderIO& io;
     wxString set;
     wxString building;

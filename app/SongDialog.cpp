@@ -10,12 +10,6 @@ SongDialogFactory& Factory()
 
 }  // namespace
 
-void SetSongDialogFactory(SongDialogFactory factory)
-{
-    Factory() = std::move(factory);
-}
+void SetSongDialogFactory(SongDialogFactory factory) { Factory() = std::move(factory); }
 
-ISongDialog* CreateSongDialog(wxWindow* parent)
-{
-    return Factory() ? Factory()(parent) : nullptr;
-}
+ISongDialog* CreateSongDialog(wxWindow* parent) { return Factory() ? Factory()(parent) : nullptr; }

@@ -13,13 +13,11 @@ frmSplash::frmSplash(COrdivoApp* app, const wxBitmap& bitmap)
                      GetTimerInterval(ETimerInterval::Splash), nullptr, 0, wxDefaultPosition,
                      wxDefaultSize, wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP),
       app(app)
-{
-}
+{}
 
 frmSplash::~frmSplash()
 {
-    if (app)
-        app->QueueEvent(new wxCommandEvent(EVT_SPLASH_CLOSED, 0));
+    if (app) app->QueueEvent(new wxCommandEvent(EVT_SPLASH_CLOSED, 0));
 }
 
 void frmSplash::OnCloseWindow(wxCloseEvent& event)

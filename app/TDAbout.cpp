@@ -20,21 +20,20 @@ wxIMPLEMENT_DYNAMIC_CLASS(frmTDAbout, wxDialog);
 
 frmTDAbout::frmTDAbout() = default;
 
-frmTDAbout::frmTDAbout(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
-                       const wxSize& size, long style)
+frmTDAbout::frmTDAbout(wxWindow* parent, wxWindowID id, const wxString& caption,
+                       const wxPoint& position, const wxSize& size, long style)
 {
     Create(parent, id, caption, position, size, style);
 }
 
-bool frmTDAbout::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
-                        const wxSize& size, long style)
+bool frmTDAbout::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                        const wxPoint& position, const wxSize& size, long style)
 {
     versionText = nullptr;
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
     CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     FillVersion();
     return true;
@@ -46,8 +45,8 @@ void frmTDAbout::CreateControls()
     SetSizer(dialogSizer);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     dialogSizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    row->Add(new wxStaticBitmap(this, wxID_STATIC, GetBitmapResource(kAboutLogoName), wxDefaultPosition,
-                                wxSize(32, 32), 0),
+    row->Add(new wxStaticBitmap(this, wxID_STATIC, GetBitmapResource(kAboutLogoName),
+                                wxDefaultPosition, wxSize(32, 32), 0),
              0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     auto* texts = new wxBoxSizer(wxVERTICAL);
     row->Add(texts, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -67,18 +66,13 @@ void frmTDAbout::FillVersion()
     // The numbers come from the build; there is no resource to read that
     // could be missing or short.
     const SFileVersion version = ProgramFileVersion();
-    if (versionText)
-        versionText->SetLabel(FormatFileVersion(&version));
+    if (versionText) versionText->SetLabel(FormatFileVersion(&version));
 }
 
 wxBitmap frmTDAbout::GetBitmapResource(const wxString& name)
 {
-    if (name == kAboutLogoName)
-        return wxBitmap(Xico32_xpm);
+    if (name == kAboutLogoName) return wxBitmap(Xico32_xpm);
     return wxNullBitmap;
 }
 
-wxIcon frmTDAbout::GetIconResource(const wxString&)
-{
-    return wxNullIcon;
-}
+wxIcon frmTDAbout::GetIconResource(const wxString&) { return wxNullIcon; }

@@ -59,8 +59,7 @@ wxFont MakeFont(const wxString& face, int points, bool bold)
 
 void SetLabelNumber(wxStaticText* label, size_t number)
 {
-    if (label)
-        label->SetLabel(wxString::Format(wxS("%zu"), number));
+    if (label) label->SetLabel(wxString::Format(wxS("%zu"), number));
 }
 
 }  // namespace
@@ -165,10 +164,7 @@ wxBEGIN_EVENT_TABLE(frmTDEdit, wxFrame)
     EVT_COMMAND(wxID_ANY, EVT_PREV_SONG, frmTDEdit::OnPrevSong)
 wxEND_EVENT_TABLE()
 
-frmTDEdit::frmTDEdit()
-{
-    Init();
-}
+frmTDEdit::frmTDEdit() { Init(); }
 
 frmTDEdit::frmTDEdit(wxWindow* parent, wxWindowID id, const wxString& caption,
                      const wxPoint& position, const wxSize& size, long style)
@@ -236,8 +232,7 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     // of all of it going to the lists below; from when the window is on the
     // screen, so that the sizes it goes through while it is built and shown
     // leave the sash where it starts.
-    if (mainSplitter)
-        mainSplitter->Bind(wxEVT_SIZE, &frmTDEdit::OnMainSplitterSize, this);
+    if (mainSplitter) mainSplitter->Bind(wxEVT_SIZE, &frmTDEdit::OnMainSplitterSize, this);
     SetSizeHints(wxSize(280, 240), wxDefaultSize);
     // The frame got its size before it had controls: lay them out now.
     Layout();
@@ -254,16 +249,17 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     if (!LoadProductsDB(error) || CProductsDB::GetInstance()->GetProductCount() == 0) {
         if (error.empty())
             error = L"The product database of the program holds no instrument model.";
-        ShowMessageBox(wxString(error) + wxS("\nThe editor cannot start."),
-                       wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
+        ShowMessageBox(wxString(error) + wxS("\nThe editor cannot start."), wxGetApp().GetAppName(),
+                       wxOK | wxICON_ERROR, this);
         return false;
     }
 
     CRMArea area(kStoreAreaId, "GRP", "");
     // The only range of an empty area: never overlaps.
-    (void)area.AddRange(CRMBankRange(kStoreAreaId, -1, kStoreBankFirst, kStoreBankLast, 0,
-                                     kStoreSlotsPerBank));
-    songsStore = std::make_unique<Lumora::Ordivo::CTDSongsStore>(Lumora::Ordivo::kNumberingAutomatic, &area);
+    (void)area.AddRange(
+        CRMBankRange(kStoreAreaId, -1, kStoreBankFirst, kStoreBankLast, 0, kStoreSlotsPerBank));
+    songsStore =
+        std::make_unique<Lumora::Ordivo::CTDSongsStore>(Lumora::Ordivo::kNumberingAutomatic, &area);
     stylesNames = std::make_unique<Lumora::Ordivo::CStylesNames>();
     vpPresetsNames = std::make_unique<Lumora::Ordivo::CVPPresetsNames>();
 
@@ -357,8 +353,8 @@ void frmTDEdit::CreateControls()
                              wxBORDER_SIMPLE | wxTAB_TRAVERSAL, wxS("panel"));
     auto* listsSizer = new wxBoxSizer(wxVERTICAL);
     listsPanel->SetSizer(listsSizer);
-    listsCaption = new wxStaticText(listsPanel, wxID_STATIC, wxS("Custom Lists"),
-                                    wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    listsCaption = new wxStaticText(listsPanel, wxID_STATIC, wxS("Custom Lists"), wxDefaultPosition,
+                                    wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     listsCaption->SetFont(MakeFont(wxS("Verdana"), 10, true));
     listsSizer->Add(listsCaption, 0, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 3);
     listsList = new wxListView(listsPanel, ID_LISTS_LIST, wxDefaultPosition, wxSize(100, 100),
@@ -381,9 +377,9 @@ void frmTDEdit::CreateControls()
     auto* currentCaption = new wxStaticText(currentPanel, wxID_STATIC, wxS("Selected List"));
     currentCaption->SetFont(MakeFont(wxS("Verdana"), 10, true));
     currentSizer->Add(currentCaption, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 3);
-    currentList = new Lumora::Pellis::wxVirtualReport(currentPanel, ID_CURRENT_LIST, wxDefaultPosition,
-                                                      wxSize(100, 100), wxBORDER_NONE | wxLC_VIRTUAL,
-                                                      wxDefaultValidator, wxS("listctrl"));
+    currentList = new Lumora::Pellis::wxVirtualReport(
+        currentPanel, ID_CURRENT_LIST, wxDefaultPosition, wxSize(100, 100),
+        wxBORDER_NONE | wxLC_VIRTUAL, wxDefaultValidator, wxS("listctrl"));
     currentList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
     currentSizer->Add(currentList, 1, wxEXPAND, 5);
     auto* currentCounter = new wxBoxSizer(wxHORIZONTAL);
@@ -409,16 +405,13 @@ bool frmTDEdit::LoadProductsDB(std::wstring& error)
 {
     error.clear();
     CProductsDB* db = CProductsDB::GetInstance();
-    if (db->GetProductCount() > 0)
-        return true;
+    if (db->GetProductCount() > 0) return true;
     const SProgramResource* archive = CProgramResources::Find(
         Lumora::Ordivo::kProductsArchiveType, Lumora::Ordivo::kProductsArchiveNumber);
     const int added = LoadProductsArchive(archive ? archive->data : nullptr,
                                           archive ? archive->size : 0, *db, error);
-    if (added < 0)
-        return false;
-    if (added == 0)
-        wxLogDebug(wxS("ProductsDB is empty!"));
+    if (added < 0) return false;
+    if (added == 0) wxLogDebug(wxS("ProductsDB is empty!"));
     return true;
 }
 
@@ -435,9 +428,9 @@ void frmTDEdit::UpdateTitle()
 void frmTDEdit::UpdateCounters()
 {
     SetLabelNumber(totalCountLabel, songsStore ? songsStore->GetCount() : 0);
-    SetLabelNumber(filteredCountLabel, dataList ? static_cast<size_t>(dataList->GetItemCount()) : 0);
-    if (countersSizer)
-        countersSizer->Layout();
+    SetLabelNumber(filteredCountLabel,
+                   dataList ? static_cast<size_t>(dataList->GetItemCount()) : 0);
+    if (countersSizer) countersSizer->Layout();
     SetLabelNumber(listsCountLabel, listsList ? static_cast<size_t>(listsList->GetItemCount()) : 0);
     SetLabelNumber(currentCountLabel, selectedList ? selectedList->GetCount() : 0);
     FitColumnsOnce(dataList, fitDataColumns);
@@ -449,15 +442,13 @@ void frmTDEdit::FitColumnsOnce(Lumora::Pellis::wxVirtualReport* list, bool& pend
     // Without widths from the configuration the columns take the width of
     // what they show, header included, the first time the list has rows;
     // from then on the user's widths stand.
-    if (!pending || !list || list->GetItemCount() == 0)
-        return;
+    if (!pending || !list || list->GetItemCount() == 0) return;
     pending = false;
     for (int col = 0; col < list->GetColumnCount(); ++col) {
         list->SetColumnWidth(col, wxLIST_AUTOSIZE_USEHEADER);
         const int header = list->GetColumnWidth(col);
         list->SetColumnWidth(col, wxLIST_AUTOSIZE);
-        if (list->GetColumnWidth(col) < header)
-            list->SetColumnWidth(col, header);
+        if (list->GetColumnWidth(col) < header) list->SetColumnWidth(col, header);
     }
 }
 
@@ -466,52 +457,37 @@ bool frmTDEdit::ClearAll()
     if (modified) {
         const int answer = ShowMessageBox(wxS("Do you want to save?"), wxGetApp().GetAppName(),
                                           wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
-        if (answer == wxCANCEL)
-            return false;
+        if (answer == wxCANCEL) return false;
         // Only a book that was really written may go: a failed, declined
         // or cancelled save keeps everything, and so does a save that left
         // part of the book unwritten (it stays modified).
-        if (answer == wxYES && (Save() != ESaveResult::Saved || modified))
-            return false;
+        if (answer == wxYES && (Save() != ESaveResult::Saved || modified)) return false;
     }
     wxLogDebug(wxS("Clearing data"));
 
-    if (dataList)
-        dataList->OnBeginUpdate();
-    if (currentList)
-        currentList->OnBeginUpdate();
-    if (listsList)
-        listsList->Freeze();
+    if (dataList) dataList->OnBeginUpdate();
+    if (currentList) currentList->OnBeginUpdate();
+    if (listsList) listsList->Freeze();
 
     selectedList.reset();
-    if (listView)
-        listView->SetList(selectedList);
+    if (listView) listView->SetList(selectedList);
     ListsItemData::ReleaseAll(listsList);
-    if (songsStore)
-        songsStore->Clear(nullptr);
-    if (stylesNames)
-        stylesNames->ResetNames();
+    if (songsStore) songsStore->Clear(nullptr);
+    if (stylesNames) stylesNames->ResetNames();
     FillFactoryStyleNames();
-    if (vpPresetsNames)
-        vpPresetsNames->ResetNames();
+    if (vpPresetsNames) vpPresetsNames->ResetNames();
     FillFactoryVPPresetNames();
     setPath.clear();
     partlyReadSet.clear();
     readSet.clear();
     readMembers.clear();
-    if (filterCheck)
-        filterCheck->SetValue(false);
-    if (dataView)
-        dataView->ClearFilter();
-    if (songsStore)
-        songsStore->Update();
+    if (filterCheck) filterCheck->SetValue(false);
+    if (dataView) dataView->ClearFilter();
+    if (songsStore) songsStore->Update();
 
-    if (dataList)
-        dataList->OnEndUpdate();
-    if (currentList)
-        currentList->OnEndUpdate();
-    if (listsList)
-        listsList->Thaw();
+    if (dataList) dataList->OnEndUpdate();
+    if (currentList) currentList->OnEndUpdate();
+    if (listsList) listsList->Thaw();
 
     modified = false;
     UpdateTitle();
@@ -526,8 +502,7 @@ void frmTDEdit::OnCloseWindow(wxCloseEvent& event)
         wxTheClipboard->Close();
     }
     if (!ClearAll()) {
-        if (event.CanVeto())
-            event.Veto();
+        if (event.CanVeto()) event.Veto();
         return;
     }
     SaveConfig();
@@ -544,25 +519,20 @@ void frmTDEdit::OnCloseWindow(wxCloseEvent& event)
 
 CBank* frmTDEdit::FindTargetBank(const CProduct* product)
 {
-    if (!product)
-        return nullptr;
+    if (!product) return nullptr;
     const CProductVersion* version = product->GetVersion(0);
-    if (!version)
-        return nullptr;
+    if (!version) return nullptr;
     for (unsigned index = 0; index < version->GetBankCount(); ++index) {
         CBank* bank = version->GetBank(index);
-        if (bank && bank->GetTuneDeck().inUse)
-            return bank;
+        if (bank && bank->GetTuneDeck().inUse) return bank;
     }
     return nullptr;
 }
 
 void frmTDEdit::DeleteViews()
 {
-    if (dataList)
-        dataList->AttachDataProvider(nullptr);
-    if (currentList)
-        currentList->AttachDataProvider(nullptr);
+    if (dataList) dataList->AttachDataProvider(nullptr);
+    if (currentList) currentList->AttachDataProvider(nullptr);
     dataView.reset();
     listView.reset();
 }
@@ -570,9 +540,10 @@ void frmTDEdit::DeleteViews()
 void frmTDEdit::CreateViews(int sortColumn, bool ascending)
 {
     DeleteViews();
-    dataView = std::make_unique<TDTuneDeckView>(songsStore.get(), stylesNames.get(),
-                                                vpPresetsNames.get());
-    listView = std::make_unique<TDListView>(songsStore.get(), stylesNames.get(), vpPresetsNames.get());
+    dataView =
+        std::make_unique<TDTuneDeckView>(songsStore.get(), stylesNames.get(), vpPresetsNames.get());
+    listView =
+        std::make_unique<TDListView>(songsStore.get(), stylesNames.get(), vpPresetsNames.get());
     if (dataList) {
         dataList->AttachDataProvider(dataView.get());
         dataView->SetEditedColour(editedColour);
@@ -581,8 +552,7 @@ void frmTDEdit::CreateViews(int sortColumn, bool ascending)
     }
     // One update each, so that both lists take their rows once.
     dataView->BeginUpdate(true);
-    if (currentList)
-        currentList->AttachDataProvider(listView.get());
+    if (currentList) currentList->AttachDataProvider(listView.get());
     listView->BeginUpdate(true);
     listView->SetList(selectedList);
     dataView->EndUpdate(true);
@@ -593,8 +563,7 @@ void frmTDEdit::CreateViews(int sortColumn, bool ascending)
 
 void frmTDEdit::ApplyEditedStyle()
 {
-    if (!dataView)
-        return;
+    if (!dataView) return;
     dataView->SetEditedColour(editedColour);
     dataView->SetEditedFontStyle(static_cast<int>(editedFontStyle));
 }
@@ -610,8 +579,7 @@ void frmTDEdit::LoadConfig()
     wxString text;
     if (config->Read(wxS("Target"), &text))
         (void)SetTarget(text);  // an unknown product keeps the current target
-    if (config->Read(wxS("LastPath"), &text))
-        lastFolder.AssignDir(text);
+    if (config->Read(wxS("LastPath"), &text)) lastFolder.AssignDir(text);
 
     long xy0 = 0;
     long xy1 = 0;
@@ -625,45 +593,39 @@ void frmTDEdit::LoadConfig()
         if (mainSplitter)
             mainSplitter->SetSashPosition(UnpackHighSigned(static_cast<int32_t>(splitters)), true);
         if (listsSplitter)
-            listsSplitter->SetSashPosition(UnpackLowUnsigned(static_cast<int32_t>(splitters)), true);
+            listsSplitter->SetSashPosition(UnpackLowUnsigned(static_cast<int32_t>(splitters)),
+                                           true);
     }
     bool maximized = false;
-    if (config->Read(wxS("Maximized"), &maximized))
-        Maximize(maximized);
+    if (config->Read(wxS("Maximized"), &maximized)) Maximize(maximized);
 
     config->SetPath(wxS("DataList"));
     fitDataColumns = !config->HasEntry(wxS("Column.0.Width"));
-    if (dataList)
-        dataList->LoadConfig(config);
+    if (dataList) dataList->LoadConfig(config);
     long value = 0;
-    if (config->Read(wxS("Color.Edited"), &value))
-        editedColour = static_cast<uint32_t>(value);
-    if (config->Read(wxS("Font.Edited"), &value))
-        editedFontStyle = static_cast<uint32_t>(value);
+    if (config->Read(wxS("Color.Edited"), &value)) editedColour = static_cast<uint32_t>(value);
+    if (config->Read(wxS("Font.Edited"), &value)) editedFontStyle = static_cast<uint32_t>(value);
     config->SetPath(wxS(".."));
 
     config->SetPath(wxS("CurrentList"));
     fitCurrentColumns = !config->HasEntry(wxS("Column.0.Width"));
-    if (currentList)
-        currentList->LoadConfig(config);
+    if (currentList) currentList->LoadConfig(config);
     config->SetPath(wxS(".."));
 
     config->SetPath(wxS("Lists"));
     if (listsList) {
         const wxFont font(config->Read(wxS("Font"), wxEmptyString));
-        if (font.IsOk())
-            listsList->SetFont(font);
-        listsList->SetForegroundColour(ColourFromConfig(
-            config->Read(wxS("Color.Foreground"), ColourToConfig(listsList->GetForegroundColour()))));
-        listsList->SetBackgroundColour(ColourFromConfig(
-            config->Read(wxS("Color.Background"), ColourToConfig(listsList->GetBackgroundColour()))));
+        if (font.IsOk()) listsList->SetFont(font);
+        listsList->SetForegroundColour(ColourFromConfig(config->Read(
+            wxS("Color.Foreground"), ColourToConfig(listsList->GetForegroundColour()))));
+        listsList->SetBackgroundColour(ColourFromConfig(config->Read(
+            wxS("Color.Background"), ColourToConfig(listsList->GetBackgroundColour()))));
     }
     config->SetPath(wxS(".."));
     // Only the entry dialog that exists now (made by a target named above)
     // takes its placement.
     config->SetPath(wxS("TDSongFrame"));
-    if (songDialog)
-        songDialog->LoadConfig(config);
+    if (songDialog) songDialog->LoadConfig(config);
     config->SetPath(wxS(".."));
     config->SetPath(wxS(".."));
 }
@@ -679,13 +641,12 @@ void frmTDEdit::SaveConfig()
     if (targetBank && targetBank->GetOwner() && targetBank->GetOwner()->GetOwner())
         config->Write(wxS("Target"), wxString(targetBank->GetOwner()->GetOwner()->GetName()));
     if (lastFolder.IsOk())
-        config->Write(wxS("LastPath"), lastFolder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR));
+        config->Write(wxS("LastPath"),
+                      lastFolder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR));
 
-    if (IsIconized())
-        Iconize(false);
+    if (IsIconized()) Iconize(false);
     const bool maximized = IsMaximized();
-    if (maximized)
-        Maximize(false);
+    if (maximized) Maximize(false);
     config->Write(wxS("Maximized"), maximized ? 1L : 0L);
     const wxRect rect = GetRect();
     config->Write(wxS("XY0"), static_cast<long>(PackTopLeft(rect.x, rect.y)));
@@ -696,15 +657,13 @@ void frmTDEdit::SaveConfig()
     config->Write(wxS("Splitters"), static_cast<long>(PackHighLow(mainSash, listsSash)));
 
     config->SetPath(wxS("DataList"));
-    if (dataList)
-        dataList->SaveConfig(config);
+    if (dataList) dataList->SaveConfig(config);
     config->Write(wxS("Color.Edited"), static_cast<long>(static_cast<int32_t>(editedColour)));
     config->Write(wxS("Font.Edited"), static_cast<long>(static_cast<int32_t>(editedFontStyle)));
     config->SetPath(wxS(".."));
 
     config->SetPath(wxS("CurrentList"));
-    if (currentList)
-        currentList->SaveConfig(config);
+    if (currentList) currentList->SaveConfig(config);
     config->SetPath(wxS(".."));
 
     config->SetPath(wxS("Lists"));
@@ -715,8 +674,7 @@ void frmTDEdit::SaveConfig()
     }
     config->SetPath(wxS(".."));
     config->SetPath(wxS("TDSongFrame"));
-    if (songDialog)
-        songDialog->SaveConfig(config);
+    if (songDialog) songDialog->SaveConfig(config);
     config->SetPath(wxS(".."));
     config->SetPath(wxS(".."));
 }
@@ -724,13 +682,11 @@ void frmTDEdit::SaveConfig()
 void frmTDEdit::OnMainSplitterSize(wxSizeEvent& event)
 {
     event.Skip();
-    if (sashGravitySet || !mainSplitter || !IsShownOnScreen())
-        return;
+    if (sashGravitySet || !mainSplitter || !IsShownOnScreen()) return;
     sashGravitySet = true;
     // After the splitter has taken this size as its own.
     CallAfter([this] {
-        if (mainSplitter)
-            mainSplitter->SetSashGravity(kMainSashGravity);
+        if (mainSplitter) mainSplitter->SetSashGravity(kMainSashGravity);
     });
 }
 
@@ -745,7 +701,4 @@ void frmTDEdit::OnNewClick(wxCommandEvent&)
     (void)ClearAll();  // cancelled, or the save failed and said so: the book stays
 }
 
-void frmTDEdit::OnQuitClick(wxCommandEvent&)
-{
-    Close(false);
-}
+void frmTDEdit::OnQuitClick(wxCommandEvent&) { Close(false); }

@@ -122,7 +122,9 @@ public:
     void NewSong(Lumora::Ordivo::ESongType type);
     // The selected entries of the data list or the current list; false for
     // a null or other window.
-    [[nodiscard]] bool CollectSelectedSongs(wxWindow* list, std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& out);
+    [[nodiscard]] bool
+    CollectSelectedSongs(wxWindow* list,
+                         std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& out);
     // Gives the entry dialog the artists and genres of every entry.
     void FeedSongDialogNames();
 
@@ -182,7 +184,8 @@ public:
     // Which of the three lists has the keyboard focus (its rows window
     // counts as the list); null for any other window.
     wxWindow* GetFocusedList() const;
-    bool HasFocusedSelection(int maximum, bool listsAllowed, bool dataAllowed, bool currentAllowed) const;
+    bool HasFocusedSelection(int maximum, bool listsAllowed, bool dataAllowed,
+                             bool currentAllowed) const;
     // Adjusts the list's selection to the row under the point (screen
     // coordinates; wxDefaultPosition keeps the selection), focuses the list
     // and pops the menu up there.
@@ -312,6 +315,7 @@ protected:
     // The entries a drag from the current list began with, by row: a move
     // inside the list removes these, whatever is selected at the drop.
     std::vector<int> dragRows;
+
 public:
     // --- Target change, opening and saving a SET folder (TDEditTarget.cpp,
     // TDEditFile.cpp)
@@ -352,8 +356,9 @@ public:
     void FillFactoryVPPresetNames();
     // The list message box of entries (kind as ListMessageBox's); wxID_OK
     // without a dialog when there are no entries.
-    int ShowEntriesMessage(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& entries,
-                           int kind, const wxString& message);
+    int ShowEntriesMessage(
+        const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& entries, int kind,
+        const wxString& message);
 
     // The save step of Save, New, Open and Quit.
     virtual ESaveResult Save();
@@ -364,14 +369,16 @@ public:
     // Writes the TuneDeck of store (and of the lists list, when given) into
     // the SET folder; the previous TuneDeck is replaced only when every file
     // of the new one was written. True when everything was written.
-    [[nodiscard]] bool SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists);
+    [[nodiscard]] bool SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
+                               wxListCtrl* lists);
     // Write into a TuneDeck folder being built (its SONGDB.TDD exists).
-    [[nodiscard]] bool SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSongsStore* store);
+    [[nodiscard]] bool SaveData(const wxString& tuneDeckFolder,
+                                Lumora::Ordivo::CTDSongsStore* store);
     [[nodiscard]] bool SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists);
     // Lets the exporter write its files; true when all were written. The
     // exporter's lines are shown naming the user's TuneDeck folder.
-    [[nodiscard]] bool WriteExported(Lumora::Ordivo::ResourceFileExporter& exporter, const wxString& tuneDeckFolder,
-                       const wxString& logLine);
+    [[nodiscard]] bool WriteExported(Lumora::Ordivo::ResourceFileExporter& exporter,
+                                     const wxString& tuneDeckFolder, const wxString& logLine);
     // The members of the open SET's TuneDeck folder that were read (paths
     // relative to it, "/" between parts); a save into that SET keeps every
     // other member.
@@ -388,7 +395,8 @@ protected:
     void OnSaveClick(wxCommandEvent& event);
     void OnSaveAsClick(wxCommandEvent& event);
     // The lists list's lists, in row order (null for a row without one).
-    std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>> ListsOfRows(const wxListCtrl* lists) const;
+    std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>>
+    ListsOfRows(const wxListCtrl* lists) const;
     // After the whole save: drops the rows of empty lists; after a failure:
     // gives the lists their places back.
     void FinishListsPlan(bool saved);
@@ -508,8 +516,9 @@ public:
     bool RunFilterDialog();
     // The entries of the store, in store order, whose performance the bank's
     // product version cannot load; none for a null bank.
-    void CollectUnsupportedSongs(const Lumora::Ordivo::CBank* bank,
-                                 std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& out);
+    void
+    CollectUnsupportedSongs(const Lumora::Ordivo::CBank* bank,
+                            std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& out);
     // Writes the book (null) or a custom list as a text table into a file
     // the user chooses.
     void ExportText(const std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>& list);

@@ -65,9 +65,9 @@ long FirstSelectedItem(const wxListCtrl* list)
 std::vector<int> SelectedRows(Lumora::Pellis::wxVirtualReport* list)
 {
     std::vector<int> rows;
-    if (!list)
-        return rows;
-    for (Lumora::Pellis::IVirtualRow* row = list->GetFirstSelected(); row; row = row->GetNextSelected())
+    if (!list) return rows;
+    for (Lumora::Pellis::IVirtualRow* row = list->GetFirstSelected(); row;
+         row = row->GetNextSelected())
         rows.push_back(row->GetIndex());
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -75,8 +75,7 @@ std::vector<int> SelectedRows(Lumora::Pellis::wxVirtualReport* list)
 
 bool EqualIgnoringAsciiCase(const std::wstring& a, const std::wstring& b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         wchar_t x = a[i];
         wchar_t y = b[i];
@@ -86,8 +85,7 @@ bool EqualIgnoringAsciiCase(const std::wstring& a, const std::wstring& b)
         if (y >= L'A' && y <= L'Z')
             y = wchar_t(y - L'A' + L'a');
         // clang-format on
-        if (x != y)
-            return false;
+        if (x != y) return false;
     }
     return true;
 }
@@ -97,8 +95,7 @@ bool EqualIgnoringAsciiCase(const std::wstring& a, const std::wstring& b)
 // topExtra) or bottom edge.
 void AutoScroll(wxListCtrl* list, wxWindow* rows, int y, int topExtra)
 {
-    if (!list || !rows)
-        return;
+    if (!list || !rows) return;
     const int height = rows->GetClientSize().y;
     if (y >= height - kAutoScrollMargin)
         list->ScrollLines(1);
@@ -111,21 +108,14 @@ void AutoScroll(wxListCtrl* list, wxWindow* rows, int y, int topExtra)
 // ---------------------------------------------------------------------------
 // Adding entries from outside
 
-int frmTDEdit::RunModalDialog(wxDialog& dialog)
-{
-    return dialog.ShowModal();
-}
+int frmTDEdit::RunModalDialog(wxDialog& dialog) { return dialog.ShowModal(); }
 
-void frmTDEdit::RequestAttention()
-{
-    RequestUserAttention(wxUSER_ATTENTION_INFO);
-}
+void frmTDEdit::RequestAttention() { RequestUserAttention(wxUSER_ATTENTION_INFO); }
 
 frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort)
 {
     abort = false;
-    if (!entry || !songsStore)
-        return SongPtr();
+    if (!entry || !songsStore) return SongPtr();
     int existing = songsStore->FindByName(entry->GetName(0));
     const int numbered = songsStore->FindBySelectionNumber(entry->GetSelectionNumber());
     bool replace = false;
@@ -133,8 +123,7 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort)
         frmNameConflict dialog(this, ID_NAME_CONFLICT, wxS("Name conflict"), wxDefaultPosition,
                                wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxTAB_TRAVERSAL);
         wxWindow* focus = GetFocusedWindow();
-        if (!focus || wxGetTopLevelParent(focus) != this)
-            RequestAttention();
+        if (!focus || wxGetTopLevelParent(focus) != this) RequestAttention();
         dialog.newName->ChangeValue(wxString(entry->GetName(0)));
         if (dialog.newName->IsEnabled()) {
             dialog.newName->SelectAll();
@@ -144,11 +133,9 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort)
         std::wstring typed;
         for (;;) {
             result = RunModalDialog(dialog);
-            if (result != wxID_OK || !dialog.renameChoice->GetValue())
-                break;
+            if (result != wxID_OK || !dialog.renameChoice->GetValue()) break;
             typed = NormaliseResourceName(Ucs2FromWx(dialog.newName->GetValue()));
-            if (songsStore->FindByName(typed) == -1)
-                break;
+            if (songsStore->FindByName(typed) == -1) break;
         }
         // Only OK applies a choice: closing the dialog any other way must
         // not bypass the loop that keeps names unique.
@@ -156,8 +143,7 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort)
             abort = true;
             return SongPtr();
         }
-        if (dialog.keepChoice->GetValue())
-            return songsStore->GetAt(existing);
+        if (dialog.keepChoice->GetValue()) return songsStore->GetAt(existing);
         if (dialog.renameChoice->GetValue()) {
             (void)entry->SetName(typed);  // a song takes any name
             existing = -1;
@@ -165,11 +151,9 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort)
             replace = true;
         }
     }
-    if (numbered != -1 && !(replace && numbered == existing))
-        entry->SetSelectionNumber(0);
+    if (numbered != -1 && !(replace && numbered == existing)) entry->SetSelectionNumber(0);
     const bool placed = replace ? songsStore->ReplaceAt(entry, existing) : songsStore->Add(entry);
-    if (!placed)
-        return SongPtr();
+    if (!placed) return SongPtr();
     if (songDialog) {
         songDialog->AddArtist(entry->GetArtist().c_str());
         songDialog->AddGenre(entry->GetGenre().c_str());
@@ -182,25 +166,23 @@ void frmTDEdit::CollectSupportedSongs(ResDataObject& data, std::vector<SongPtr>&
 {
     out.clear();
     CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
-    if (!version)
-        return;
+    if (!version) return;
     std::vector<std::wstring> refused;
     for (size_t index = 0; index < data.GetResourceCount(); ++index) {
         auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(data.GetResource(index));
-        if (!entry)
-            continue;
+        if (!entry) continue;
         if (entry->IsPerformanceCompatible(version))
             out.push_back(entry);
         else
             refused.push_back(entry->GetName(0));
     }
-    if (refused.empty())
-        return;
+    if (refused.empty()) return;
     ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
                        wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
-    box.SetContents(3, wxGetApp().GetAppName(),
-                    wxS("The following entries are not supported in the current Target\nand will be discarded."),
-                    refused);
+    box.SetContents(
+        3, wxGetApp().GetAppName(),
+        wxS("The following entries are not supported in the current Target\nand will be discarded."),
+        refused);
     RunModalDialog(box);
 }
 
@@ -213,17 +195,14 @@ size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
     std::vector<SongPtr> incoming;
     CollectSupportedSongs(data, incoming);
     std::vector<SongPtr> added;
-    if (dataView)
-        dataView->BeginUpdate(true);
+    if (dataView) dataView->BeginUpdate(true);
     for (const SongPtr& entry : incoming) {
         bool abort = false;
         SongPtr result = AddSong(entry, abort);
-        if (abort)
-            break;
+        if (abort) break;
         if (result) {
             // A kept entry of the book changed nothing.
-            if (result == entry)
-                modified = true;
+            if (result == entry) modified = true;
             added.push_back(result);
         }
     }
@@ -232,24 +211,19 @@ size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
         dataView->Update(true);
     }
     Enable(true);
-    if (dataList)
-        dataList->SetFocus();
-    if (dataView)
-        dataView->select(&added);
+    if (dataList) dataList->SetFocus();
+    if (dataView) dataView->select(&added);
     UpdateCounters();
     return added.size();
 }
 
 void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
 {
-    if (!selectedList)
-        return;
+    if (!selectedList) return;
     std::vector<SongPtr> incoming;
     CollectSupportedSongs(data, incoming);
-    if (dataView)
-        dataView->BeginUpdate(true);
-    if (listView)
-        listView->BeginUpdate(true);
+    if (dataView) dataView->BeginUpdate(true);
+    if (listView) listView->BeginUpdate(true);
     const bool ownData = data.GetSourceProcessId() == ResDataObject::GetCurrentProcessId();
     int position = row < 0 ? static_cast<int>(selectedList->GetCount()) : row;
     const int first = position;
@@ -262,13 +236,10 @@ void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
         } else {
             bool abort = false;
             inserted = AddSong(entry, abort);
-            if (abort)
-                break;
-            if (inserted == entry)
-                changed = true;
+            if (abort) break;
+            if (inserted == entry) changed = true;
         }
-        if (!inserted)
-            continue;
+        if (!inserted) continue;
         if (selectedList->Insert(inserted, position)) {
             ++position;
             changed = true;
@@ -276,14 +247,12 @@ void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
     }
     // Nothing inserted and nothing added (all refused, or the batch
     // cancelled at its first entry) leaves the flag as it was.
-    if (changed)
-        modified = true;
+    if (changed) modified = true;
     if (dataView) {
         dataView->EndUpdate(true);
         dataView->Update(true);
     }
-    if (listView)
-        listView->EndUpdate(true);
+    if (listView) listView->EndUpdate(true);
     SelectInsertedRows(first, position);
 }
 
@@ -295,8 +264,7 @@ void frmTDEdit::SelectInsertedRows(int first, int end)
         for (int index = first; index < end; ++index)
             if (Lumora::Pellis::IVirtualRow* selected = currentList->GetRow(index))
                 selected->Select(true);
-        if (end > first)
-            SelectRow(currentList, first, false);
+        if (end > first) SelectRow(currentList, first, false);
         currentList->SetFocus();
     }
     UpdateCounters();
@@ -304,20 +272,16 @@ void frmTDEdit::SelectInsertedRows(int first, int end)
 
 void frmTDEdit::MoveIntoCurrentList(const std::vector<SongPtr>& entries, int row)
 {
-    if (!selectedList)
-        return;
-    if (listView)
-        listView->BeginUpdate(true);
-    int position = row < 0 || row > static_cast<int>(selectedList->GetCount()) ? static_cast<int>(selectedList->GetCount())
-                                                                               : row;
+    if (!selectedList) return;
+    if (listView) listView->BeginUpdate(true);
+    int position = row < 0 || row > static_cast<int>(selectedList->GetCount())
+                       ? static_cast<int>(selectedList->GetCount())
+                       : row;
     const int first = position;
     for (const SongPtr& entry : entries)
-        if (selectedList->Insert(entry, position))
-            ++position;
-    if (!entries.empty())
-        modified = true;
-    if (listView)
-        listView->EndUpdate(true);
+        if (selectedList->Insert(entry, position)) ++position;
+    if (!entries.empty()) modified = true;
+    if (listView) listView->EndUpdate(true);
     SelectInsertedRows(first, position);
 }
 
@@ -329,11 +293,9 @@ std::unique_ptr<ResDataObject> frmTDEdit::CreateDataObject(wxWindow* list)
         (void)CollectSelectedSongs(dataList, entries);  // the list is the data list: never refused
     } else if (list == currentList && selectedList) {
         for (int row : SelectedRows(currentList))
-            if (SongPtr entry = selectedList->GetAt(row))
-                entries.push_back(entry);
+            if (SongPtr entry = selectedList->GetAt(row)) entries.push_back(entry);
     }
-    for (const SongPtr& entry : entries)
-        data->AddResource(entry);
+    for (const SongPtr& entry : entries) data->AddResource(entry);
     return data;
 }
 
@@ -343,20 +305,17 @@ std::unique_ptr<ResDataObject> frmTDEdit::CreateDataObject(wxWindow* list)
 wxWindow* frmTDEdit::GetFocusedList() const
 {
     wxWindow* focus = GetFocusedWindow();
-    if (!focus)
-        return nullptr;
+    if (!focus) return nullptr;
     for (wxWindow* list : {static_cast<wxWindow*>(dataList), static_cast<wxWindow*>(currentList),
                            static_cast<wxWindow*>(listsList)})
-        if (list && (focus == list || focus->GetParent() == list))
-            return list;
+        if (list && (focus == list || focus->GetParent() == list)) return list;
     return nullptr;
 }
 
 void frmTDEdit::SelectRow(wxWindow* list, int row, bool deselectOthers)
 {
     auto* report = dynamic_cast<wxListCtrl*>(list);
-    if (!report || row < 0 || row >= report->GetItemCount())
-        return;
+    if (!report || row < 0 || row >= report->GetItemCount()) return;
     if (deselectOthers) {
         long item = -1;
         while ((item = report->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
@@ -372,32 +331,27 @@ void frmTDEdit::SelectRow(wxWindow* list, int row, bool deselectOthers)
 
 int frmTDEdit::FindListByName(const std::wstring& name) const
 {
-    if (!listsList)
-        return -1;
+    if (!listsList) return -1;
     for (long row = 0; row < listsList->GetItemCount(); ++row) {
         const ListPtr list = ListsItemData::Get(listsList, row);
-        if (list && EqualIgnoringAsciiCase(list->GetName(0), name))
-            return static_cast<int>(row);
+        if (list && EqualIgnoringAsciiCase(list->GetName(0), name)) return static_cast<int>(row);
     }
     return -1;
 }
 
 void frmTDEdit::SetCurrentList(const ListPtr& list)
 {
-    if (list != selectedList && currentList)
-        currentList->SelectAll(false);
+    if (list != selectedList && currentList) currentList->SelectAll(false);
     selectedList = list;
     if (listView) {
         listView->SetList(list);
-        if (currentList)
-            currentList->OnUpdate();
+        if (currentList) currentList->OnUpdate();
     }
 }
 
 void frmTDEdit::NewList()
 {
-    if (!listsList || !songsStore)
-        return;
+    if (!listsList || !songsStore) return;
     if (targetBank && listsList->GetItemCount() >= targetBank->GetMaxLists()) {
         ShowMessageBox(wxS("Maximum number of Lists reached."), wxGetApp().GetAppName(),
                        wxOK | wxICON_WARNING, this);
@@ -424,8 +378,7 @@ void frmTDEdit::NewList()
 void frmTDEdit::StartListRename()
 {
     const long item = FirstSelectedItem(listsList);
-    if (item == -1)
-        return;
+    if (item == -1) return;
     if (wxTextCtrl* edit = listsList->EditLabel(item))
         edit->SetMaxLength(SingleResourceStorage::kMaxNameLength);
 }
@@ -448,8 +401,7 @@ void frmTDEdit::OnLstListsBeginLabelEdit(wxListEvent& event)
 
 void frmTDEdit::OnLstListsEndLabelEdit(wxListEvent& event)
 {
-    if (event.IsEditCancelled())
-        return;
+    if (event.IsEditCancelled()) return;
     const long item = event.GetIndex();
     const ListPtr list = ListsItemData::Get(listsList, item);
     if (!list) {
@@ -459,8 +411,9 @@ void frmTDEdit::OnLstListsEndLabelEdit(wxListEvent& event)
     const std::wstring name = NormaliseResourceName(Ucs2FromWx(event.GetLabel()));
     const int found = FindListByName(name);
     if (found != -1 && found != item) {
-        ShowMessageBox(wxS("A List with the same Name already exists. Please enter a different Name"),
-                       wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
+        ShowMessageBox(
+            wxS("A List with the same Name already exists. Please enter a different Name"),
+            wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
         event.Veto();
         return;
     }
@@ -479,8 +432,7 @@ void frmTDEdit::OnListLabelEdited(wxCommandEvent& event)
     // since, so the row must still hold the list that was renamed.
     const long item = event.GetInt();
     const ListPtr list = ListsItemData::Get(listsList, item);
-    if (!list || list.get() != event.GetClientData())
-        return;
+    if (!list || list.get() != event.GetClientData()) return;
     listsList->SetItemText(item, event.GetString());
 }
 
@@ -503,10 +455,11 @@ void frmTDEdit::DeleteList()
 {
     const long item = FirstSelectedItem(listsList);
     const ListPtr list = ListsItemData::Get(listsList, item);
-    if (!list)
-        return;
-    const wxString question = wxS("Do you really want to delete the List '") + wxString(list->GetName(0)) + wxS("'?");
-    if (ShowMessageBox(question, wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+    if (!list) return;
+    const wxString question =
+        wxS("Do you really want to delete the List '") + wxString(list->GetName(0)) + wxS("'?");
+    if (ShowMessageBox(question, wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) !=
+        wxYES)
         return;
     SetCurrentList(ListPtr());
     ListsItemData::Release(listsList, item);
@@ -531,35 +484,28 @@ bool frmTDEdit::ClipboardHasResData() const
 
 bool frmTDEdit::PutOnClipboard(std::unique_ptr<ResDataObject> data)
 {
-    if (!wxTheClipboard->Open())
-        return false;
+    if (!wxTheClipboard->Open()) return false;
     // The clipboard owns the data once handed over.
     const bool taken = wxTheClipboard->SetData(data.release());
     wxTheClipboard->Close();
     return taken;
 }
 
-bool frmTDEdit::Copy()
-{
-    return Copy(GetFocusedList());
-}
+bool frmTDEdit::Copy() { return Copy(GetFocusedList()); }
 
 bool frmTDEdit::Copy(wxWindow* list)
 {
-    wxWindow* source = list == currentList ? static_cast<wxWindow*>(currentList) : static_cast<wxWindow*>(dataList);
+    wxWindow* source = list == currentList ? static_cast<wxWindow*>(currentList)
+                                           : static_cast<wxWindow*>(dataList);
     return PutOnClipboard(CreateDataObject(source));
 }
 
-void frmTDEdit::Cut()
-{
-    Cut(GetFocusedList());
-}
+void frmTDEdit::Cut() { Cut(GetFocusedList()); }
 
 void frmTDEdit::Cut(wxWindow* list)
 {
     // Entries the clipboard did not take are not removed.
-    if (Copy(list))
-        Delete(list);
+    if (Copy(list)) Delete(list);
 }
 
 void frmTDEdit::Paste()
@@ -573,16 +519,13 @@ void frmTDEdit::Paste(wxWindow* list)
 {
     const bool intoList = (list == currentList || list == listsList) && selectedList;
     const bool intoBook = list && list == dataList;
-    if (!intoList && !intoBook)
-        return;
-    if (!ClipboardHasResData() || !wxTheClipboard->Open())
-        return;
+    if (!intoList && !intoBook) return;
+    if (!ClipboardHasResData() || !wxTheClipboard->Open()) return;
     ResDataObject data;
     data.SetTargetVersion(targetBank ? targetBank->GetOwner() : nullptr);
     const bool filled = wxTheClipboard->GetData(data) && data.GetResourceCount() > 0;
     wxTheClipboard->Close();
-    if (!filled)
-        return;
+    if (!filled) return;
     if (intoList) {
         const std::vector<int> rows = SelectedRows(currentList);
         InsertIntoCurrentList(data, rows.empty() ? -1 : rows.front());
@@ -600,15 +543,11 @@ void frmTDEdit::SelectAll()
         currentList->SelectAll(true);
 }
 
-void frmTDEdit::Delete()
-{
-    Delete(GetFocusedList());
-}
+void frmTDEdit::Delete() { Delete(GetFocusedList()); }
 
 void frmTDEdit::Delete(wxWindow* list)
 {
-    if (!list)
-        return;
+    if (!list) return;
     if (list == dataList)
         DeleteFromBook();
     else if (list == currentList)
@@ -619,18 +558,16 @@ void frmTDEdit::Delete(wxWindow* list)
 
 void frmTDEdit::DeleteFromBook()
 {
-    if (!dataList || !songsStore || !dataView)
-        return;
+    if (!dataList || !songsStore || !dataView) return;
     const std::vector<int> rows = SelectedRows(dataList);
-    if (rows.empty())
-        return;
-    const wxString question = wxString::Format(wxS("Do you really want to delete %zu Song%s?"), rows.size(),
-                                               rows.size() > 1 ? wxS("s") : wxS(""));
-    if (ShowMessageBox(question, wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+    if (rows.empty()) return;
+    const wxString question = wxString::Format(wxS("Do you really want to delete %zu Song%s?"),
+                                               rows.size(), rows.size() > 1 ? wxS("s") : wxS(""));
+    if (ShowMessageBox(question, wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) !=
+        wxYES)
         return;
     dataView->BeginUpdate(true);
-    if (listView)
-        listView->BeginUpdate(true);
+    if (listView) listView->BeginUpdate(true);
     std::vector<SongPtr> doomed;
     (void)CollectSelectedSongs(dataList, doomed);  // the list is the data list: never refused
     for (const SongPtr& entry : doomed) {
@@ -643,32 +580,26 @@ void frmTDEdit::DeleteFromBook()
     dataList->OnUpdate();
     dataList->SelectAll(false);
     dataView->EndUpdate(true);
-    if (listView)
-        listView->EndUpdate(true);
-    if (currentList)
-        currentList->OnUpdate();
+    if (listView) listView->EndUpdate(true);
+    if (currentList) currentList->OnUpdate();
     SelectRow(dataList, rows.front(), false);
     UpdateCounters();
 }
 
 void frmTDEdit::RemoveFromCurrentList()
 {
-    if (!selectedList || !currentList)
-        return;
+    if (!selectedList || !currentList) return;
     const std::vector<int> rows = SelectedRows(currentList);
-    if (rows.empty())
-        return;
+    if (rows.empty()) return;
     int removed = 0;
     for (int row : rows)
-        if (selectedList->RemoveAt(row - removed))
-            ++removed;
+        if (selectedList->RemoveAt(row - removed)) ++removed;
     modified = true;
     const ListPtr shown = selectedList;
     SetCurrentList(shown);
     currentList->SelectAll(false);
     const int count = currentList->GetItemCount();
-    if (count > 0)
-        SelectRow(currentList, std::min(rows.front(), count - 1), false);
+    if (count > 0) SelectRow(currentList, std::min(rows.front(), count - 1), false);
     UpdateCounters();
 }
 
@@ -677,33 +608,27 @@ void frmTDEdit::RemoveFromCurrentList()
 
 void frmTDEdit::Move(int direction, wxWindow* list)
 {
-    if (direction == 0)
-        return;
-    if (!list)
-        list = GetFocusedList();
+    if (direction == 0) return;
+    if (!list) list = GetFocusedList();
     if (list == currentList && currentList && selectedList && listView) {
         const std::vector<int> rows = SelectedRows(currentList);
-        if (rows.size() != 1)
-            return;
+        if (rows.size() != 1) return;
         const int row = rows.front();
         const int target = row + (direction < 0 ? -1 : 1);
-        if (target < 0 || target >= static_cast<int>(selectedList->GetCount()))
-            return;
+        if (target < 0 || target >= static_cast<int>(selectedList->GetCount())) return;
         listView->BeginUpdate(true);
         const SongPtr entry = selectedList->GetAt(row);
-        (void)selectedList->RemoveAt(row);  // the row was checked above
+        (void)selectedList->RemoveAt(row);          // the row was checked above
         (void)selectedList->Insert(entry, target);  // a list never refuses an entry
         listView->EndUpdate(true);
         currentList->OnUpdate();
         SelectRow(currentList, target, true);
         modified = true;
     } else if (list == listsList && listsList) {
-        if (listsList->GetSelectedItemCount() != 1)
-            return;
+        if (listsList->GetSelectedItemCount() != 1) return;
         const long row = FirstSelectedItem(listsList);
         const long target = row + (direction < 0 ? -1 : 1);
-        if (target < 0 || target >= listsList->GetItemCount())
-            return;
+        if (target < 0 || target >= listsList->GetItemCount()) return;
         if (!ListsItemData::Get(listsList, row)) {
             wxLogDebug(wxS("Move List: no data"));
             return;
@@ -730,9 +655,9 @@ void frmTDEdit::OnSplitterSashPosChanged(wxSplitterEvent& event)
 void frmTDEdit::OnFitListsColumn(wxCommandEvent&)
 {
     // The column exists once the window has a book (a refused start has none).
-    if (!listsList || listsList->GetColumnCount() < 1)
-        return;
-    const int width = listsList->GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, listsList);
+    if (!listsList || listsList->GetColumnCount() < 1) return;
+    const int width =
+        listsList->GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, listsList);
     listsList->SetColumnWidth(0, std::max(width, 0));
 }
 
@@ -747,8 +672,7 @@ wxDragResult frmTDEdit::RunDragLoop(ResDataObject& data)
 
 void frmTDEdit::BeginDrag(wxWindow* list)
 {
-    if (dragSource)
-        return;
+    if (dragSource) return;
     std::unique_ptr<ResDataObject> data = CreateDataObject(list);
     dragSource = list;
     dragSourceList = list == currentList ? selectedList : ListPtr();
@@ -759,15 +683,9 @@ void frmTDEdit::BeginDrag(wxWindow* list)
     dragRows.clear();
 }
 
-void frmTDEdit::OnLstDataBeginDrag(wxListEvent&)
-{
-    BeginDrag(dataList);
-}
+void frmTDEdit::OnLstDataBeginDrag(wxListEvent&) { BeginDrag(dataList); }
 
-void frmTDEdit::OnLstCurrentBeginDrag(wxListEvent&)
-{
-    BeginDrag(currentList);
-}
+void frmTDEdit::OnLstCurrentBeginDrag(wxListEvent&) { BeginDrag(currentList); }
 
 void frmTDEdit::OnDataListDrag(ResDataDragEvent& event)
 {
@@ -776,21 +694,17 @@ void frmTDEdit::OnDataListDrag(ResDataDragEvent& event)
 
 void frmTDEdit::OnDataListDrop(ResDataDropEvent& event)
 {
-    if (event.result == wxDragCancel || event.result == wxDragNone || !event.data)
-        return;
-    if (event.data->GetSourceProcessId() == ResDataObject::GetCurrentProcessId())
-        return;
+    if (event.result == wxDragCancel || event.result == wxDragNone || !event.data) return;
+    if (event.data->GetSourceProcessId() == ResDataObject::GetCurrentProcessId()) return;
     AddSongsFromData(*event.data);
 }
 
 int frmTDEdit::CurrentListDropRow(int x, int y) const
 {
-    if (!currentList)
-        return -1;
+    if (!currentList) return -1;
     int flags = 0;
     const long row = currentList->wxListView::HitTest(wxPoint(x, y), flags);
-    if (row != wxNOT_FOUND)
-        return static_cast<int>(row);
+    if (row != wxNOT_FOUND) return static_cast<int>(row);
     return currentList->GetItemCount();
 }
 
@@ -803,8 +717,7 @@ void frmTDEdit::OnCurrentListDrag(ResDataDragEvent& event)
     if (dragSource == dataList || (dragSource == currentList && dragSourceList != selectedList))
         event.result = wxDragCopy;
     const int row = CurrentListDropRow(event.x, event.y);
-    if (row != currentList->GetDropMarker())
-        currentList->SetDropMarker(row);
+    if (row != currentList->GetDropMarker()) currentList->SetDropMarker(row);
     const bool horizontalBar = currentList->HasScrollbar(wxHORIZONTAL);
     AutoScroll(currentList, currentList->GetRowsWindow(), event.y,
                horizontalBar ? wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, currentList) : 0);
@@ -812,8 +725,7 @@ void frmTDEdit::OnCurrentListDrag(ResDataDragEvent& event)
 
 void frmTDEdit::OnCurrentListDrop(ResDataDropEvent& event)
 {
-    if (currentList)
-        currentList->ClearDropMarker();
+    if (currentList) currentList->ClearDropMarker();
     if (event.result == wxDragCancel || event.result == wxDragNone || !event.data || !selectedList)
         return;
     int row = CurrentListDropRow(event.x, event.y);
@@ -827,11 +739,9 @@ void frmTDEdit::OnCurrentListDrop(ResDataDropEvent& event)
             std::vector<SongPtr> moving;
             for (int dragged : dragRows) {
                 const SongPtr entry = selectedList->GetAt(dragged - removed);
-                if (!entry || !selectedList->RemoveAt(dragged - removed))
-                    continue;
+                if (!entry || !selectedList->RemoveAt(dragged - removed)) continue;
                 moving.push_back(entry);
-                if (dragged < row)
-                    ++above;
+                if (dragged < row) ++above;
                 ++removed;
             }
             row -= above;
@@ -848,14 +758,14 @@ void frmTDEdit::OnCurrentListDrop(ResDataDropEvent& event)
 void frmTDEdit::OnListsDrag(ResDataDragEvent& event)
 {
     event.result = wxDragNone;
-    if (!listsList)
-        return;
+    if (!listsList) return;
     int flags = 0;
     const long item = listsList->HitTest(wxPoint(event.x, event.y), flags);
     const ListPtr list = item == wxNOT_FOUND ? ListPtr() : ListsItemData::Get(listsList, item);
     if (list && list != selectedList) {
         long selected = -1;
-        while ((selected = listsList->GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+        while ((selected =
+                    listsList->GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
             listsList->Select(selected, false);
         listsList->Select(item, true);
         SetCurrentList(list);

@@ -41,9 +41,9 @@ constexpr long kAboutStyle = wxCAPTION | wxCLOSE_BOX;
 // The list message box's kind with "&OK" and "&Cancel".
 constexpr int kEntriesOkCancel = 2;
 
-const wxString kUnsupportedEntries = wxS(
-    "The following entries are not supported in the selected Target.\n"
-    "If you choose to continue, they will be deleted from memory.");
+const wxString kUnsupportedEntries =
+    wxS("The following entries are not supported in the selected Target.\n"
+        "If you choose to continue, they will be deleted from memory.");
 
 wxString TargetNameOf(const CBank* bank)
 {
@@ -67,8 +67,7 @@ void TakeLook(wxWindow* to, const wxStaticText* sample)
 
 void ShowAgain(wxWindow* window)
 {
-    if (!window)
-        return;
+    if (!window) return;
     window->Show(false);
     window->Show(true);
 }
@@ -77,25 +76,26 @@ void ShowAgain(wxWindow* window)
 
 void frmTDEdit::OnPreferencesClick(wxCommandEvent&)
 {
-    frmTDPreferences dialog(this, ID_PREFERENCES_DIALOG, wxS("Preferences"), wxDefaultPosition, wxSize(400, 300),
-                            kPreferencesStyle);
+    frmTDPreferences dialog(this, ID_PREFERENCES_DIALOG, wxS("Preferences"), wxDefaultPosition,
+                            wxSize(400, 300), kPreferencesStyle);
     CopyLook(dialog, dialog.GetOddSample(), dataList);
     dialog.GetEditedSample()->SetBackgroundColour(dataList->GetBackgroundColour());
     dialog.GetEvenSample()->SetBackgroundColour(dataList->GetAltBackgroundColour());
-    dialog.GetEditedSample()->SetForegroundColour(ColourFromConfig(static_cast<long>(editedColour)));
+    dialog.GetEditedSample()->SetForegroundColour(
+        ColourFromConfig(static_cast<long>(editedColour)));
     dialog.SetFontStyle(static_cast<int>(editedFontStyle));
     CopyLook(dialog, dialog.GetListsSample(), listsList);
     CopyLook(dialog, dialog.GetSelectedSample(), currentList);
     const wxString oldName = TargetNameOf(targetBank);
     dialog.SetTarget(oldName);
 
-    if (dialog.ShowModal() != wxID_OK)
-        return;
+    if (dialog.ShowModal() != wxID_OK) return;
 
     Freeze();
     TakeLook(dataList, dialog.GetOddSample());
     dataList->SetAltBackgroundColour(dialog.GetEvenSample()->GetBackgroundColour());
-    editedColour = static_cast<uint32_t>(ColourToConfig(dialog.GetEditedSample()->GetForegroundColour()));
+    editedColour =
+        static_cast<uint32_t>(ColourToConfig(dialog.GetEditedSample()->GetForegroundColour()));
     editedFontStyle = static_cast<uint32_t>(dialog.GetFontStyle());
     ApplyEditedStyle();
     TakeLook(listsList, dialog.GetListsSample());
@@ -115,22 +115,19 @@ void frmTDEdit::OnPreferencesClick(wxCommandEvent&)
         // A model without a song database in use cannot be a target; the
         // fonts and colours stay applied.
         ShowMessageBox(wxS("The instrument model '") + newName +
-                           wxS("' has no song database to edit.\nThe Target stays '") + oldName + wxS("'."),
+                           wxS("' has no song database to edit.\nThe Target stays '") + oldName +
+                           wxS("'."),
                        wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
         return;
     }
     std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>> unsupported;
     CollectUnsupportedSongs(bank, unsupported);
-    if (ShowEntriesMessage(unsupported, kEntriesOkCancel, kUnsupportedEntries) != wxID_OK)
-        return;
+    if (ShowEntriesMessage(unsupported, kEntriesOkCancel, kUnsupportedEntries) != wxID_OK) return;
     ApplyTarget(bank);
     ShowAgain(dataList);
 }
 
-void frmTDEdit::OnSongRemapClick(wxCommandEvent&)
-{
-    SongRemap();
-}
+void frmTDEdit::OnSongRemapClick(wxCommandEvent&) { SongRemap(); }
 
 bool frmTDEdit::CanRemapPads() const
 {
@@ -141,38 +138,36 @@ bool frmTDEdit::CanRemapPads() const
 bool frmTDEdit::CheckDeletedSETPath(const wxString& path)
 {
     if (!IsUsableSETDestination(path)) {
-        ShowMessageBox(wxS("The folder for the deleted Songs must be a full path to a folder whose name ends in "
-                           "\".SET\":\n'") +
-                           path + wxS("'"),
-                       wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+        ShowMessageBox(
+            wxS("The folder for the deleted Songs must be a full path to a folder whose name ends in "
+                "\".SET\":\n'") +
+                path + wxS("'"),
+            wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
         return false;
     }
     // The save replaces a TuneDeck folder whatever the case of its name
     // (media written by the instrument use capitals), so ask for any.
-    if (!IsDirectory(FindMember(WithoutTrailingSeparator(path), wxS("TuneDeck"))))
-        return true;
-    return ShowMessageBox(wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
-                          wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxICON_QUESTION, this) == wxYES;
+    if (!IsDirectory(FindMember(WithoutTrailingSeparator(path), wxS("TuneDeck")))) return true;
+    return ShowMessageBox(
+               wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
+               wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxICON_QUESTION, this) == wxYES;
 }
 
 void frmTDEdit::SongRemap()
 {
     if (!remapDialog)
-        remapDialog = new frmTDRemap(this, ID_REMAP_DIALOG, wxS("Song Remap"), wxDefaultPosition, wxDefaultSize,
-                                     kRemapStyle);
+        remapDialog = new frmTDRemap(this, ID_REMAP_DIALOG, wxS("Song Remap"), wxDefaultPosition,
+                                     wxDefaultSize, kRemapStyle);
     remapDialog->EnablePadRemap(CanRemapPads());
     remapDialog->Reset();
     // The dialog may still show the last run's log.
-    if (remapDialog->IsShown())
-        remapDialog->Hide();
-    if (remapDialog->ShowModal() != wxID_OK)
-        return;
+    if (remapDialog->IsShown()) remapDialog->Hide();
+    if (remapDialog->ShowModal() != wxID_OK) return;
     const bool saveDeleted = remapDialog->IsSaveDeletedChecked();
     const wxString deletedPath = remapDialog->GetDeletedSETPath();
     // A folder that is no ".SET" would be written wherever it points, and an
     // existing one would lose its TuneDeck without a question.
-    if (saveDeleted && !CheckDeletedSETPath(deletedPath))
-        return;
+    if (saveDeleted && !CheckDeletedSETPath(deletedPath)) return;
 
     wxBusyCursor busy;
     dataList->OnBeginUpdate();
@@ -185,8 +180,7 @@ void frmTDEdit::SongRemap()
     std::vector<ListContents> listsBefore;
     if (saveDeleted)
         for (const std::shared_ptr<SingleTDListStorage>& list : ListsOfRows(listsList))
-            if (list)
-                listsBefore.push_back({list, list->GetEntries()});
+            if (list) listsBefore.push_back({list, list->GetEntries()});
 
     Lumora::Ordivo::CTuneDeckRemapper remapper(songsStore.get());
     if (remapDialog->IsStyleRemapChecked())
@@ -197,7 +191,8 @@ void frmTDEdit::SongRemap()
     remapper.SetDeleteWhenNoStyle(remapDialog->IsDeleteNonRemappedChecked());
 
     if (remapper.Remap(remapDialog)) {
-        if (remapper.GetStylesRemapped() + remapper.GetPadsRemapped() + remapper.GetDeletedCount() > 0)
+        if (remapper.GetStylesRemapped() + remapper.GetPadsRemapped() + remapper.GetDeletedCount() >
+            0)
             modified = true;
         // Written even when nothing was removed: the user asked for the SET.
         // Nothing leaves the book unless it was saved there.
@@ -217,8 +212,7 @@ void frmTDEdit::PutBackRemovedEntries(const Lumora::Ordivo::CTDSongsStore& remov
     std::set<const SingleTDSongStorage*> putBack;
     for (size_t index = 0; index < removed.GetCount(); ++index) {
         const CTDSongsStore::Entry entry = removed.GetAt(static_cast<int>(index));
-        if (songsStore && songsStore->Add(entry))
-            putBack.insert(entry.get());
+        if (songsStore && songsStore->Add(entry)) putBack.insert(entry.get());
     }
     // The remap only took entries out of the lists, so each list now holds
     // its old rows in their old order, less the removed ones: walking the old
@@ -229,20 +223,20 @@ void frmTDEdit::PutBackRemovedEntries(const Lumora::Ordivo::CTDSongsStore& remov
             if (row < before.list->GetCount() && before.list->GetAt(static_cast<int>(row)) == entry)
                 ++row;
             else if (putBack.count(entry.get()) != 0)
-                (void)before.list->Insert(entry, static_cast<int>(row++));  // never refuses an entry
+                (void)before.list->Insert(entry,
+                                          static_cast<int>(row++));  // never refuses an entry
         }
     }
     const size_t back = putBack.size();
     std::string line = "The deleted Songs could not be saved: " + std::to_string(back) + " of " +
                        std::to_string(removed.GetCount()) + " put back into the book.";
-    if (remapDialog)
-        remapDialog->Log(line);
+    if (remapDialog) remapDialog->Log(line);
     wxLogDebug(wxS("%s"), wxString::FromUTF8(line));
 }
 
 void frmTDEdit::OnAboutClick(wxCommandEvent&)
 {
-    frmTDAbout about(this, kAboutDialogId, wxString(L"About ") + kAboutProductTitle, wxDefaultPosition,
-                     wxSize(400, 300), kAboutStyle);
+    frmTDAbout about(this, kAboutDialogId, wxString(L"About ") + kAboutProductTitle,
+                     wxDefaultPosition, wxSize(400, 300), kAboutStyle);
     about.ShowModal();
 }

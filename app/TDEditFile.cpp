@@ -74,16 +74,15 @@ std::wstring* NameSlot(Lumora::Ordivo::CResourcesNames& table, int bank, int pos
 
 // Base name + k in two digits + extension, for k = 1 ... banks.
 int LoadNumberedNameFiles(Lumora::Ordivo::CResourcesNames& table, const wxString& folder,
-                          const std::wstring& baseName, const wxString& extension, int banks, int bankOffset)
+                          const std::wstring& baseName, const wxString& extension, int banks,
+                          int bankOffset)
 {
-    if (banks <= 0 || folder.empty())
-        return 0;
+    if (banks <= 0 || folder.empty()) return 0;
     int taken = 0;
     for (int k = 1; k <= banks; ++k) {
         const wxString file = wxString(baseName) + wxString::Format(wxS("%02d"), k) + extension;
         const wxString path = FindMember(folder, file);
-        if (!IsRegularFile(path))
-            continue;
+        if (!IsRegularFile(path)) continue;
         taken += table.LoadFromFile(path.ToStdWstring(), bankOffset);
     }
     return taken;
@@ -93,9 +92,10 @@ int LoadNumberedNameFiles(Lumora::Ordivo::CResourcesNames& table, const wxString
 // performance item sits at the entry's bank + 32 and its position.
 std::wstring PerformanceLineEnd(const SingleTDSongStorage& entry)
 {
-    const auto bank = static_cast<uint8_t>(entry.GetBank(0) + SingleTDSongStorage::kPerformanceBankOffset);
-    return L"(kind 7, bank " + std::to_wstring(bank) + L", position " + std::to_wstring(entry.GetPosition(0)) +
-           L"): could not be read";
+    const auto bank =
+        static_cast<uint8_t>(entry.GetBank(0) + SingleTDSongStorage::kPerformanceBankOffset);
+    return L"(kind 7, bank " + std::to_wstring(bank) + L", position " +
+           std::to_wstring(entry.GetPosition(0)) + L"): could not be read";
 }
 
 // Every way out of opening: the stop's message, then title, counters, the
@@ -119,11 +119,12 @@ void CollectReadProblems(const ResourceFileImporter& importer, const wxString& p
     if (!importer.GetReader().IsOpen())
         problems.push_back(fileName + wxS(": the file cannot be opened"));
     for (const std::wstring& line : importer.GetDropped()) {
-        const bool said = std::any_of(reported.begin(), reported.end(), [&](const std::wstring& end) {
-            return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
-        });
-        if (!said)
-            problems.push_back(fileName + wxS(": ") + wxString(line));
+        const bool said =
+            std::any_of(reported.begin(), reported.end(), [&](const std::wstring& end) {
+                return line.size() >= end.size() &&
+                       line.compare(line.size() - end.size(), end.size(), end) == 0;
+            });
+        if (!said) problems.push_back(fileName + wxS(": ") + wxString(line));
     }
 }
 
@@ -132,32 +133,31 @@ void CollectReadProblems(const ResourceFileImporter& importer, const wxString& p
 wxString RestoreTuneDeck(frmTDEdit& frame, const wxString& setFolder)
 {
     const wxString copy = FindTuneDeckCopy(setFolder);
-    if (copy.empty())
-        return wxString();
+    if (copy.empty()) return wxString();
     const wxString appName = wxGetApp().GetAppName();
-    if (ShowMessageBox(wxS("The SET has no TuneDeck folder, but a save that was interrupted left a complete "
-                           "copy in '") +
-                           DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?"),
-                       appName, wxYES_NO | wxICON_QUESTION, &frame) != wxYES)
+    if (ShowMessageBox(
+            wxS("The SET has no TuneDeck folder, but a save that was interrupted left a complete "
+                "copy in '") +
+                DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?"),
+            appName, wxYES_NO | wxICON_QUESTION, &frame) != wxYES)
         return wxString();
     const wxString tuneDeck = JoinPath(setFolder, kTuneDeckFolder);
     errno = 0;
-    if (GetSetFolderIO().Rename(copy, tuneDeck))
-        return tuneDeck;
-    wxString text = wxS("Cannot rename '") + DisplayPath(copy) + wxS("' to '") + DisplayPath(tuneDeck) + wxS("'");
-    if (errno != 0)
-        text += wxS(":\r\n") + SystemReason(errno);
+    if (GetSetFolderIO().Rename(copy, tuneDeck)) return tuneDeck;
+    wxString text = wxS("Cannot rename '") + DisplayPath(copy) + wxS("' to '") +
+                    DisplayPath(tuneDeck) + wxS("'");
+    if (errno != 0) text += wxS(":\r\n") + SystemReason(errno);
     ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, &frame);
     return wxString();
 }
 
 // The exporter's lines name the folder being built: messages name the
 // user's TuneDeck folder instead.
-wxString ExporterLines(const std::wstring& errors, const wxString& building, const wxString& tuneDeck)
+wxString ExporterLines(const std::wstring& errors, const wxString& building,
+                       const wxString& tuneDeck)
 {
     wxString text(errors);
-    if (!building.empty())
-        text.Replace(building, tuneDeck);
+    if (!building.empty()) text.Replace(building, tuneDeck);
     return text;
 }
 
@@ -177,15 +177,14 @@ void frmTDEdit::OnShow(wxShowEvent& event)
 
 void frmTDEdit::OnDropFiles(wxDropFilesEvent& event)
 {
-    if (event.GetNumberOfFiles() > 0 && event.GetFiles())
-        OpenFile(event.GetFiles()[0]);
+    if (event.GetNumberOfFiles() > 0 && event.GetFiles()) OpenFile(event.GetFiles()[0]);
 }
 
 void frmTDEdit::OnOpenClick(wxCommandEvent&)
 {
-    frmBrowseForSET chooser(this, frmBrowseForSET::kModeRead, lastFolder.GetPath(wxPATH_GET_VOLUME));
-    if (chooser.ShowModal() == wxID_OK)
-        OpenSET(chooser.GetPath());
+    frmBrowseForSET chooser(this, frmBrowseForSET::kModeRead,
+                            lastFolder.GetPath(wxPATH_GET_VOLUME));
+    if (chooser.ShowModal() == wxID_OK) OpenSET(chooser.GetPath());
 }
 
 void frmTDEdit::OpenFile(const wxString& path)
@@ -195,14 +194,14 @@ void frmTDEdit::OpenFile(const wxString& path)
     if (path.empty()) {
         stop = EOpenStop::Silent;
     } else if (!HasTddExtension(path)) {
-        wxLogDebug(wxS("File open: wrong file! Path='%s', Name='%s', Ext='%s'"), name.GetPath(), name.GetName(),
-                   name.GetExt());
+        wxLogDebug(wxS("File open: wrong file! Path='%s', Name='%s', Ext='%s'"), name.GetPath(),
+                   name.GetName(), name.GetExt());
         stop = EOpenStop::NotTdd;
     } else {
         const wxString set = FindEnclosingSetFolder(path);
         if (set.empty()) {
-            wxLogDebug(wxS("File open: SET not found! Path='%s', Name='%s', Ext='%s'"), name.GetPath(),
-                       name.GetName(), name.GetExt());
+            wxLogDebug(wxS("File open: SET not found! Path='%s', Name='%s', Ext='%s'"),
+                       name.GetPath(), name.GetName(), name.GetExt());
             stop = EOpenStop::NotInSet;
         } else {
             OpenSET(set);
@@ -227,8 +226,7 @@ void frmTDEdit::OpenSET(const wxString& path)
         stop = EOpenStop::NotSet;
     } else {
         tuneDeck = FindMember(folder, kTuneDeckFolder);
-        if (!IsDirectory(tuneDeck))
-            tuneDeck = RestoreTuneDeck(*this, folder);
+        if (!IsDirectory(tuneDeck)) tuneDeck = RestoreTuneDeck(*this, folder);
         entries = IsDirectory(tuneDeck) ? FindMember(tuneDeck, kEntriesName) : wxString();
         if (!IsDirectory(entries) && !IsRegularFile(entries)) {
             wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
@@ -256,8 +254,7 @@ void frmTDEdit::OpenSET(const wxString& path)
             bankFiles.push_back(entries);
         }
         if (stop == EOpenStop::None) {
-            for (const wxString& file : bankFiles)
-                OpenTDD(file);
+            for (const wxString& file : bankFiles) OpenTDD(file);
             wxFileName full;
             full.AssignDir(folder);
             full.MakeAbsolute();
@@ -268,18 +265,18 @@ void frmTDEdit::OpenSET(const wxString& path)
             if (IsRegularFile(lists))
                 OpenTDL(lists);
             else
-                ShowMessageBox(wxS("The Lists file LISTDB.TDL was not found."), wxGetApp().GetAppName(),
-                               wxOK | wxICON_INFORMATION, this);
+                ShowMessageBox(wxS("The Lists file LISTDB.TDL was not found."),
+                               wxGetApp().GetAppName(), wxOK | wxICON_INFORMATION, this);
             // What was read may be replaced by a save; every other member
             // of the TuneDeck folder is kept.
             readSet = setPath;
             readMembers.clear();
             const wxString within = WithTrailingSeparator(tuneDeck);
             for (const wxString& file : openedFiles) {
-                wxString relative = file.StartsWith(within) ? file.Mid(within.length()) : wxString();
+                wxString relative =
+                    file.StartsWith(within) ? file.Mid(within.length()) : wxString();
                 relative.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
-                if (!relative.empty())
-                    readMembers.insert(relative);
+                if (!relative.empty()) readMembers.insert(relative);
             }
 
             // Data that could not be read would be missing from the next save:
@@ -287,12 +284,13 @@ void frmTDEdit::OpenSET(const wxString& path)
             if (!readProblems.empty()) {
                 partlyReadSet = setPath;
                 std::vector<std::wstring> lines;
-                for (const wxString& line : readProblems)
-                    lines.push_back(line.ToStdWstring());
-                ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
-                                   wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
+                for (const wxString& line : readProblems) lines.push_back(line.ToStdWstring());
+                ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"),
+                                   wxDefaultPosition, wxSize(400, 300),
+                                   wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
                 box.SetContents(kListKindOk, wxGetApp().GetAppName(),
-                                wxS("Some of the TuneDeck data could not be read and is missing:"), lines);
+                                wxS("Some of the TuneDeck data could not be read and is missing:"),
+                                lines);
                 box.ShowModal();
             }
 
@@ -303,8 +301,7 @@ void frmTDEdit::OpenSET(const wxString& path)
                 const wxString styleFolder = FindMember(setPath, wxS("STYLE"));
                 for (unsigned index = 0; version && index < version->GetBankCount(); ++index) {
                     CBank* bank = version->GetBank(index);
-                    if (!bank || bank->GetStyles().setPath.empty())
-                        continue;
+                    if (!bank || bank->GetStyles().setPath.empty()) continue;
                     if (LoadStyleNames(styleFolder, bank) == 0 && bank == factory)
                         FillFactoryStyleNames();
                 }
@@ -317,21 +314,22 @@ void frmTDEdit::OpenSET(const wxString& path)
                     for (unsigned index = 0; version && index < version->GetBankCount(); ++index)
                         LoadVPPresetNames(presetsFolder, version->GetBank(index));
                 } else {
-                    const wxString global = FindMember(FindMember(setPath, wxS("GLOBAL")), wxS("VPPRESET.VOC"));
+                    const wxString global =
+                        FindMember(FindMember(setPath, wxS("GLOBAL")), wxS("VPPRESET.VOC"));
                     // Best effort: a file that cannot be read gives no names.
                     if (IsRegularFile(global))
                         (void)vpPresetsNames->LoadFromFile(global.ToStdWstring(), 0);
                 }
             }
-            if (songDialog)
-                songDialog->SetVPPresetsNames(vpPresetsNames.get());
+            if (songDialog) songDialog->SetVPPresetsNames(vpPresetsNames.get());
 
             if (songsStore) {
                 std::vector<std::shared_ptr<SingleTDSongStorage>> marked;
                 songsStore->GetMarkedSongs(marked);
-                ShowEntriesMessage(marked, kListKindOk,
-                                   wxS("The following entries are not supported in the current Target\nand will "
-                                       "be discarded."));
+                ShowEntriesMessage(
+                    marked, kListKindOk,
+                    wxS("The following entries are not supported in the current Target\nand will "
+                        "be discarded."));
                 songsStore->RemoveMarkedSongs();
                 songsStore->SetTargetBank(targetBank);
             }
@@ -343,8 +341,7 @@ void frmTDEdit::OpenSET(const wxString& path)
 
 void frmTDEdit::OpenTDD(const wxString& path)
 {
-    if (!songsStore)
-        return;
+    if (!songsStore) return;
     wxLogDebug(wxS("Opening data file '%s'"), path);
     const wxString fileName = DisplayPath(wxFileName(path).GetFullName());
     songsStore->BeginUpdate();
@@ -353,16 +350,14 @@ void frmTDEdit::OpenTDD(const wxString& path)
     importer.EnableKind(kKindTuneDeckEntry);
     importer.SetTargetVersion(targetBank ? targetBank->GetOwner() : nullptr);
     const int read = member.Import();
-    if (importer.GetReader().IsOpen())
-        openedFiles.push_back(path);
+    if (importer.GetReader().IsOpen()) openedFiles.push_back(path);
     wxLogDebug(wxS("%d resources read from Data file"), read);
     // A performance the target cannot read marks its entry, which the
     // unsupported-entries list reports: its importer line is not repeated.
     std::vector<std::wstring> unsupported;
     for (size_t n = 0; n < importer.GetCount(); ++n) {
         auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(n));
-        if (entry && entry->IsMarked())
-            unsupported.push_back(PerformanceLineEnd(*entry));
+        if (entry && entry->IsMarked()) unsupported.push_back(PerformanceLineEnd(*entry));
     }
     CollectReadProblems(importer, path, unsupported, readProblems);
 
@@ -372,8 +367,7 @@ void frmTDEdit::OpenTDD(const wxString& path)
     songsStore->BeginBatch();
     for (size_t n = 0; n < importer.GetCount(); ++n) {
         auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(n));
-        if (!entry)
-            continue;
+        if (!entry) continue;
         if (!songsStore->Add(entry)) {
             readProblems.push_back(fileName + wxS(": '") + wxString(entry->GetName(0)) +
                                    wxS("' does not fit into the book"));
@@ -389,13 +383,13 @@ void frmTDEdit::OpenTDD(const wxString& path)
     songsStore->ClearAllModified();
     songsStore->EndUpdate();
     songsStore->Update();
-    wxLogDebug(wxS("%d TDSongs moved in DB (current DB size=%d)"), added, static_cast<int>(songsStore->GetCount()));
+    wxLogDebug(wxS("%d TDSongs moved in DB (current DB size=%d)"), added,
+               static_cast<int>(songsStore->GetCount()));
 }
 
 void frmTDEdit::OpenTDL(const wxString& path)
 {
-    if (!listsList)
-        return;
+    if (!listsList) return;
     wxLogDebug(wxS("Opening list file '%s'"), path);
     listsList->Freeze();
     CMemberImporter member(path);
@@ -403,30 +397,29 @@ void frmTDEdit::OpenTDL(const wxString& path)
     importer.EnableKind(kKindTuneDeckList);
     importer.SetSongsStore(songsStore.get());
     const int read = member.Import();
-    if (importer.GetReader().IsOpen())
-        openedFiles.push_back(path);
+    if (importer.GetReader().IsOpen()) openedFiles.push_back(path);
     wxLogDebug(wxS("%d resources read from Lists file"), read);
     CollectReadProblems(importer, path, {}, readProblems);
 
     int inserted = 0;
     for (size_t n = 0; n < importer.GetCount(); ++n) {
         auto list = std::dynamic_pointer_cast<SingleTDListStorage>(importer.GetStorage(n));
-        if (!list)
-            continue;
+        if (!list) continue;
         list->SetTargetBank(targetBank);
-        const long row = listsList->InsertItem(listsList->GetItemCount(), wxString(list->GetName(0)));
+        const long row =
+            listsList->InsertItem(listsList->GetItemCount(), wxString(list->GetName(0)));
         ListsItemData::Set(listsList, row, list);
         ++inserted;
     }
     listsList->Thaw();
     listsList->Refresh(true);
-    wxLogDebug(wxS("%d TDLists moved in view (current view size=%d)"), inserted, listsList->GetItemCount());
+    wxLogDebug(wxS("%d TDLists moved in view (current view size=%d)"), inserted,
+               listsList->GetItemCount());
 }
 
 int frmTDEdit::LoadStyleNames(const wxString& folder, CBank* bank)
 {
-    if (!bank || !stylesNames)
-        return 0;
+    if (!bank || !stylesNames) return 0;
     return LoadNumberedNameFiles(*stylesNames, folder, bank->GetStyles().baseName, wxS(".STY"),
                                  bank->GetStylesBankTo() - bank->GetStylesBankFrom() + 1,
                                  bank->GetStylesBankOffset());
@@ -434,11 +427,9 @@ int frmTDEdit::LoadStyleNames(const wxString& folder, CBank* bank)
 
 int frmTDEdit::LoadVPPresetNames(const wxString& folder, CBank* bank)
 {
-    if (!bank || !vpPresetsNames)
-        return 0;
+    if (!bank || !vpPresetsNames) return 0;
     const auto& vocal = bank->GetVocalProc();
-    if (!vocal.range.IsPresent())
-        return 0;
+    if (!vocal.range.IsPresent()) return 0;
     return LoadNumberedNameFiles(*vpPresetsNames, folder, vocal.baseName, wxS(".VOC"),
                                  vocal.range.last - vocal.range.first + 1, 0);
 }
@@ -447,13 +438,11 @@ void frmTDEdit::FillFactoryStyleNames()
 {
     const CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
     const CBank* factory = version ? version->FindBank(kFactoryBank) : nullptr;
-    if (!factory || !stylesNames)
-        return;
+    if (!factory || !stylesNames) return;
     const int from = factory->GetStylesBankFrom();
     const int to = factory->GetStylesBankTo();
     const int last = factory->GetStylesLastPosition();
-    if (from < 0)
-        return;
+    if (from < 0) return;
     for (int bank = from; bank <= to; ++bank)
         for (int position = 0; position <= last; ++position)
             if (std::wstring* slot = NameSlot(*stylesNames, bank, position))
@@ -466,8 +455,7 @@ void frmTDEdit::FillFactoryVPPresetNames()
 {
     const CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
     const CBank* factory = version ? version->FindBank(kFactoryBank) : nullptr;
-    if (!factory || !vpPresetsNames)
-        return;
+    if (!factory || !vpPresetsNames) return;
     const auto& range = factory->GetVocalProc().range;
     if (range.first < 0 || range.last < 0 || range.lastPosition < 0 || range.first > range.last)
         return;
@@ -479,17 +467,15 @@ void frmTDEdit::FillFactoryVPPresetNames()
                 break;
 }
 
-int frmTDEdit::ShowEntriesMessage(const std::vector<std::shared_ptr<SingleTDSongStorage>>& entries, int kind,
-                                  const wxString& message)
+int frmTDEdit::ShowEntriesMessage(const std::vector<std::shared_ptr<SingleTDSongStorage>>& entries,
+                                  int kind, const wxString& message)
 {
-    if (entries.empty())
-        return wxID_OK;
+    if (entries.empty()) return wxID_OK;
     std::vector<std::wstring> names;
     for (const auto& entry : entries)
-        if (entry)
-            names.push_back(entry->GetName(0));
-    ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition, wxSize(400, 300),
-                       wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
+        if (entry) names.push_back(entry->GetName(0));
+    ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
+                       wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
     box.SetContents(kind, wxGetApp().GetAppName(), message, names);
     return box.ShowModal();
 }
@@ -503,37 +489,31 @@ void frmTDEdit::OnSaveClick(wxCommandEvent&)
         return;
     }
     // Only a failed save turns to another folder; a declined one stops.
-    if (Save() == ESaveResult::Failed)
-        SaveAs();
+    if (Save() == ESaveResult::Failed) SaveAs();
 }
 
-void frmTDEdit::OnSaveAsClick(wxCommandEvent&)
-{
-    SaveAs();
-}
+void frmTDEdit::OnSaveAsClick(wxCommandEvent&) { SaveAs(); }
 
 frmTDEdit::ESaveResult frmTDEdit::Save()
 {
-    if (setPath.empty())
-        return SaveAs();
+    if (setPath.empty()) return SaveAs();
     return SaveInto(setPath);
 }
 
 frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder)
 {
     const size_t empty = CountEmptyLists();
-    if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION,
-                                    this) != wxYES)
+    if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
+                                    wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
     if (!partlyReadSet.empty() && partlyReadSet == folder &&
-        ShowMessageBox(wxS("The TuneDeck of this SET was read only in part.\r\nSaving replaces it without what "
-                           "could not be read.\r\nDo you want to continue?"),
-                       wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        ShowMessageBox(
+            wxS("The TuneDeck of this SET was read only in part.\r\nSaving replaces it without what "
+                "could not be read.\r\nDo you want to continue?"),
+            wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
-    if (!SaveSET(folder, songsStore.get(), listsList))
-        return ESaveResult::Failed;
-    if (partlyReadSet == folder)
-        partlyReadSet.clear();
+    if (!SaveSET(folder, songsStore.get(), listsList)) return ESaveResult::Failed;
+    if (partlyReadSet == folder) partlyReadSet.clear();
     setPath = folder;
     lastFolder.AssignDir(folder);
     // Lists beyond the target's limit were not written: the book still
@@ -546,43 +526,39 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder)
 frmTDEdit::ESaveResult frmTDEdit::SaveAs()
 {
     ESaveResult result = ESaveResult::Declined;
-    frmBrowseForSET chooser(this, frmBrowseForSET::kModeDestination, lastFolder.GetPath(wxPATH_GET_VOLUME));
+    frmBrowseForSET chooser(this, frmBrowseForSET::kModeDestination,
+                            lastFolder.GetPath(wxPATH_GET_VOLUME));
     while (chooser.ShowModal() == wxID_OK) {
         const wxString chosen = chooser.GetPath();
         if (IsDirectory(FindMember(chosen, kTuneDeckFolder))) {
             const int answer = ShowMessageBox(
                 wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
                 wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
-            if (answer == wxCANCEL)
-                return result;
-            if (answer != wxYES)
-                continue;
+            if (answer == wxCANCEL) return result;
+            if (answer != wxYES) continue;
         }
         // The SET path follows only a save that succeeded: a declined or
         // failed one leaves the next Save where the user saved before.
         result = SaveInto(WithTrailingSeparator(chosen));
-        if (result != ESaveResult::Failed)
-            return result;
+        if (result != ESaveResult::Failed) return result;
     }
     return result;
 }
 
-size_t frmTDEdit::CountEmptyLists() const
-{
-    return ::CountEmptyLists(ListsOfRows(listsList));
-}
+size_t frmTDEdit::CountEmptyLists() const { return ::CountEmptyLists(ListsOfRows(listsList)); }
 
-std::vector<std::shared_ptr<SingleTDListStorage>> frmTDEdit::ListsOfRows(const wxListCtrl* lists) const
+std::vector<std::shared_ptr<SingleTDListStorage>>
+frmTDEdit::ListsOfRows(const wxListCtrl* lists) const
 {
     std::vector<std::shared_ptr<SingleTDListStorage>> result;
-    if (!lists)
-        return result;
+    if (!lists) return result;
     for (long row = 0; row < lists->GetItemCount(); ++row)
         result.push_back(ListsItemData::Get(lists, row));
     return result;
 }
 
-bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists)
+bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
+                        wxListCtrl* lists)
 {
     wxLogDebug(wxS("Saving SET '%s'"), setFolder);
     const wxString appName = wxGetApp().GetAppName();
@@ -596,7 +572,8 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
         return false;
     }
     const wxString building = save.GetBuilding();
-    const wxString where = wxS(" in the SET '") + DisplayPath(WithTrailingSeparator(WithoutTrailingSeparator(setFolder))) +
+    const wxString where = wxS(" in the SET '") +
+                           DisplayPath(WithTrailingSeparator(WithoutTrailingSeparator(setFolder))) +
                            wxS("'");
     const auto fail = [&](const wxString& text) {
         save.Abandon();
@@ -606,19 +583,17 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
     };
     const auto failedWrite = [&](const wxString& what) {
         wxString text = what + where;
-        if (writeError != 0)
-            text += wxS(":\r\n") + SystemReason(writeError);
+        if (writeError != 0) text += wxS(":\r\n") + SystemReason(writeError);
         return fail(text);
     };
-    if (!SaveData(building, store))
-        return failedWrite(wxS("Error saving Data file"));
-    if (lists && !SaveLists(building, lists))
-        return failedWrite(wxS("Error saving List file"));
+    if (!SaveData(building, store)) return failedWrite(wxS("Error saving Data file"));
+    if (lists && !SaveLists(building, lists)) return failedWrite(wxS("Error saving List file"));
     // Only the open SET's own TuneDeck was read: what it holds besides
     // goes into the new one. Another SET's TuneDeck is replaced whole, as
     // the user confirmed: keeping its members would bring the entries the
     // user overwrote back at the next open.
-    const bool readHere = !readSet.empty() && WithTrailingSeparator(readSet) == WithTrailingSeparator(setFolder);
+    const bool readHere =
+        !readSet.empty() && WithTrailingSeparator(readSet) == WithTrailingSeparator(setFolder);
     if ((readHere && !save.KeepUnread(readMembers)) || !save.Commit()) {
         report(save.GetError());
         FinishListsPlan(false);
@@ -626,8 +601,7 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
     }
     if (!save.GetLeftBehind().empty()) {
         wxString text = wxS("The TuneDeck was saved") + where + wxS(", but:");
-        for (const wxString& line : save.GetLeftBehind())
-            text += wxS("\r\n") + line;
+        for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
         report(text);
     }
     if (lists == listsList && store == songsStore.get()) {
@@ -637,10 +611,10 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
         ListFilesBelow(save.GetTuneDeck(), readMembers);
         for (const wxString& member : save.GetKept())
             for (auto it = readMembers.begin(); it != readMembers.end();)
-                it = (*it == member || it->StartsWith(member + wxS("/"))) ? readMembers.erase(it) : std::next(it);
+                it = (*it == member || it->StartsWith(member + wxS("/"))) ? readMembers.erase(it)
+                                                                          : std::next(it);
     }
-    if (store)
-        store->ClearAllModified();
+    if (store) store->ClearAllModified();
     FinishListsPlan(true);
     return true;
 }
@@ -648,8 +622,8 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
 bool frmTDEdit::SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSongsStore* store)
 {
     const wxString folder = JoinPath(tuneDeckFolder, kEntriesName);
-    ResourceFileExporter exporter(targetBank ? targetBank->GetOwner() : nullptr, folder.ToStdWstring(), L"BANK",
-                                  L"TDD", true);
+    ResourceFileExporter exporter(targetBank ? targetBank->GetOwner() : nullptr,
+                                  folder.ToStdWstring(), L"BANK", L"TDD", true);
     exporter.SetCompression(true);
     if (store)
         for (size_t index = 0; index < store->GetCount(); ++index)
@@ -660,7 +634,8 @@ bool frmTDEdit::SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSong
 bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists)
 {
     ResourceFileExporter exporter(targetBank ? targetBank->GetOwner() : nullptr,
-                                  WithoutTrailingSeparator(tuneDeckFolder).ToStdWstring(), L"LISTDB", L"TDL", false);
+                                  WithoutTrailingSeparator(tuneDeckFolder).ToStdWstring(),
+                                  L"LISTDB", L"TDL", false);
     listsPlan = SListsPlan();
     listsPlan.lists = lists;
     listsPlan.active = true;
@@ -671,15 +646,15 @@ bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists)
     for (; row < rows; ++row) {
         const auto list = ListsItemData::Get(lists, row);
         // Rows without entries are dropped once the save has succeeded.
-        if (!list || list->GetCount() == 0)
-            continue;
+        if (!list || list->GetCount() == 0) continue;
         if (numbered >= limit) {
-            ShowMessageBox(wxString::Format(wxS("Too many Lists defined: only the first %d will be saved."), limit),
-                           wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+            ShowMessageBox(
+                wxString::Format(wxS("Too many Lists defined: only the first %d will be saved."),
+                                 limit),
+                wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
             for (long rest = row; rest < rows; ++rest) {
                 const auto unsaved = ListsItemData::Get(lists, rest);
-                if (unsaved && unsaved->GetCount() > 0)
-                    ++listsPlan.leftUnsaved;
+                if (unsaved && unsaved->GetCount() > 0) ++listsPlan.leftUnsaved;
             }
             break;
         }
@@ -695,20 +670,22 @@ bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists)
     return WriteExported(exporter, tuneDeckFolder, wxS("While saving Lists file: %s"));
 }
 
-bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tuneDeckFolder, const wxString& logLine)
+bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tuneDeckFolder,
+                              const wxString& logLine)
 {
     const size_t groups = exporter.GetGroupCount();
     errno = 0;
     const int written = groups > 0 ? GetSetFolderIO().WriteExport(exporter) : 0;
     const bool complete = written >= 0 && static_cast<size_t>(written) == groups;
     writeError = complete ? 0 : errno;
-    if (!complete && writeError == 0)
-        writeError = NoSpaceError(tuneDeckFolder);
+    if (!complete && writeError == 0) writeError = NoSpaceError(tuneDeckFolder);
     const std::wstring errors = exporter.GetErrors();
     if (!errors.empty()) {
-        const wxString set = FindEnclosingSetFolder(WithTrailingSeparator(tuneDeckFolder) + wxS("x"));
+        const wxString set =
+            FindEnclosingSetFolder(WithTrailingSeparator(tuneDeckFolder) + wxS("x"));
         const wxString tuneDeck = set.empty() ? tuneDeckFolder : JoinPath(set, kTuneDeckFolder);
-        const wxString text = ExporterLines(errors, WithoutTrailingSeparator(tuneDeckFolder), DisplayPath(tuneDeck));
+        const wxString text =
+            ExporterLines(errors, WithoutTrailingSeparator(tuneDeckFolder), DisplayPath(tuneDeck));
         wxLogDebug(logLine, text);
         ShowMessageBox(text, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
     }
@@ -717,32 +694,27 @@ bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tu
 
 void frmTDEdit::FinishListsPlan(bool saved)
 {
-    if (!listsPlan.active)
-        return;
+    if (!listsPlan.active) return;
     listsPlan.active = false;
     if (!saved) {
         for (const SListPlace& place : listsPlan.numbered) {
-            (void)place.list->SetBank(place.bank);  // a list takes any place
+            (void)place.list->SetBank(place.bank);          // a list takes any place
             (void)place.list->SetPosition(place.position);  // a list takes any place
         }
         listsPlan.numbered.clear();
         return;
     }
     wxListCtrl* lists = listsPlan.lists;
-    if (!lists)
-        return;
+    if (!lists) return;
     const long stop = std::min<long>(listsPlan.stopRow, lists->GetItemCount());
     for (long row = stop - 1; row >= 0; --row) {
         const auto list = ListsItemData::Get(lists, row);
-        if (list && list->GetCount() > 0)
-            continue;
+        if (list && list->GetCount() > 0) continue;
         if (lists == listsList && (lists->GetItemState(row, wxLIST_STATE_SELECTED) != 0 ||
                                    (list && list == selectedList))) {
             selectedList.reset();
-            if (listView)
-                listView->SetList(selectedList);
-            if (currentList)
-                currentList->OnUpdate();
+            if (listView) listView->SetList(selectedList);
+            if (currentList) currentList->OnUpdate();
         }
         ListsItemData::Release(lists, row);
         lists->DeleteItem(row);

@@ -23,8 +23,7 @@ void frmTDEdit::CreateSongDialog()
 {
     DestroySongDialog();
     songDialog = ::CreateSongDialog(this);
-    if (!songDialog)
-        return;
+    if (!songDialog) return;
     songDialog->SetTarget(songsStore.get());
     songDialog->SetStylesNames(stylesNames.get());
     songDialog->SetVPPresetsNames(vpPresetsNames.get());
@@ -33,8 +32,7 @@ void frmTDEdit::CreateSongDialog()
 
 void frmTDEdit::DestroySongDialog()
 {
-    if (!songDialog)
-        return;
+    if (!songDialog) return;
     wxDialog* dialog = songDialog->GetDialog();
     songDialog = nullptr;
     dialog->Destroy();
@@ -42,31 +40,29 @@ void frmTDEdit::DestroySongDialog()
 
 void frmTDEdit::FeedSongDialogNames()
 {
-    if (!songDialog || !songsStore)
-        return;
+    if (!songDialog || !songsStore) return;
     for (const auto& entry : songsStore->GetEntries()) {
-        if (!entry)
-            continue;
+        if (!entry) continue;
         songDialog->AddArtist(entry->GetArtist().c_str());
         songDialog->AddGenre(entry->GetGenre().c_str());
     }
 }
 
-bool frmTDEdit::CollectSelectedSongs(wxWindow* list, std::vector<std::shared_ptr<SingleTDSongStorage>>& out)
+bool frmTDEdit::CollectSelectedSongs(wxWindow* list,
+                                     std::vector<std::shared_ptr<SingleTDSongStorage>>& out)
 {
     out.clear();
-    if (!list)
-        return false;
+    if (!list) return false;
     if (list == dataList && dataView) {
-        for (Lumora::Pellis::IVirtualRow* row = dataList->GetFirstSelected(); row; row = row->GetNextSelected())
-            if (auto entry = dataView->GetSong(row))
-                out.push_back(entry);
+        for (Lumora::Pellis::IVirtualRow* row = dataList->GetFirstSelected(); row;
+             row = row->GetNextSelected())
+            if (auto entry = dataView->GetSong(row)) out.push_back(entry);
         return true;
     }
     if (list == currentList && listView) {
-        for (Lumora::Pellis::IVirtualRow* row = currentList->GetFirstSelected(); row; row = row->GetNextSelected())
-            if (auto entry = listView->GetSong(row))
-                out.push_back(entry);
+        for (Lumora::Pellis::IVirtualRow* row = currentList->GetFirstSelected(); row;
+             row = row->GetNextSelected())
+            if (auto entry = listView->GetSong(row)) out.push_back(entry);
         return true;
     }
     return false;
@@ -86,24 +82,17 @@ void SelectedRow(Lumora::Pellis::wxVirtualReport* list, int& row, int& rows)
 
 void frmTDEdit::ApplySongDialog()
 {
-    if (songDialog->ApplyToSongs(&editedEntries))
-        modified = true;
-    if (dataView)
-        dataView->Update(true);
-    if (listView)
-        listView->Update(true);
+    if (songDialog->ApplyToSongs(&editedEntries)) modified = true;
+    if (dataView) dataView->Update(true);
+    if (listView) listView->Update(true);
     UpdateCounters();
 }
 
-void frmTDEdit::EditSong()
-{
-    EditSong(GetFocusedList());
-}
+void frmTDEdit::EditSong() { EditSong(GetFocusedList()); }
 
 void frmTDEdit::EditSong(wxWindow* source)
 {
-    if (!songDialog || editSource)
-        return;
+    if (!songDialog || editSource) return;
     Lumora::Pellis::wxVirtualReport* list = nullptr;
     if (source && source == dataList)
         list = dataList;
@@ -122,8 +111,7 @@ void frmTDEdit::EditSong(wxWindow* source)
         songDialog->EnablePrevious(row > 0);
         songDialog->EnableNext(row >= 0 && row < rows - 1);
     }
-    if (songDialog->ShowModal() == wxID_OK)
-        ApplySongDialog();
+    if (songDialog->ShowModal() == wxID_OK) ApplySongDialog();
     list->SetFocus();
     editedEntries.clear();
     editSource = nullptr;
@@ -133,20 +121,17 @@ void frmTDEdit::StepSong(int step)
 {
     auto* list = static_cast<Lumora::Pellis::wxVirtualReport*>(
         editSource == dataList || editSource == currentList ? editSource : nullptr);
-    if (!songDialog || !list || editedEntries.size() != 1)
-        return;
+    if (!songDialog || !list || editedEntries.size() != 1) return;
     int row = -1;
     int rows = 0;
     SelectedRow(list, row, rows);
     const int next = row + step;
-    if (row < 0 || next < 0 || next >= rows)
-        return;
+    if (row < 0 || next < 0 || next >= rows) return;
     wxBusyCursor busy;
     Freeze();
     ApplySongDialog();
     list->SelectAll(false);
-    if (Lumora::Pellis::IVirtualRow* target = list->GetRow(next))
-        target->Select(true);
+    if (Lumora::Pellis::IVirtualRow* target = list->GetRow(next)) target->Select(true);
     (void)CollectSelectedSongs(list, editedEntries);  // an empty result is checked below
     if (!editedEntries.empty()) {
         songDialog->SetSongs(&editedEntries);
@@ -158,8 +143,7 @@ void frmTDEdit::StepSong(int step)
 
 void frmTDEdit::NewSong(Lumora::Ordivo::ESongType type)
 {
-    if (!songDialog || !songsStore)
-        return;
+    if (!songDialog || !songsStore) return;
     std::wstring name = L"Song 001";
     if (songsStore->FindByName(name) != -1) {
         name.clear();
@@ -177,38 +161,27 @@ void frmTDEdit::NewSong(Lumora::Ordivo::ESongType type)
         nameText->SelectAll();
         nameText->SetFocus();
     }
-    if (songDialog->ShowModal() != wxID_OK)
-        return;
-    auto entry = std::make_shared<SingleTDSongStorage>(name, static_cast<uint8_t>(type), targetBank);
+    if (songDialog->ShowModal() != wxID_OK) return;
+    auto entry =
+        std::make_shared<SingleTDSongStorage>(name, static_cast<uint8_t>(type), targetBank);
     const std::vector<std::shared_ptr<SingleTDSongStorage>> entries{entry};
     songDialog->ApplyToSongs(&entries);
     entry->CreateStylePerf(false);
-    if (dataList)
-        dataList->OnBeginUpdate();
+    if (dataList) dataList->OnBeginUpdate();
     const bool added = songsStore->Add(entry);
-    if (dataView)
-        dataView->Update(true);
-    if (dataList)
-        dataList->OnEndUpdate();
-    if (added)
-        modified = true;
+    if (dataView) dataView->Update(true);
+    if (dataList) dataList->OnEndUpdate();
+    if (added) modified = true;
     UpdateCounters();
 }
 
 void frmTDEdit::OnListItemActivated(wxListEvent& event)
 {
     wxWindow* list = wxDynamicCast(event.GetEventObject(), wxWindow);
-    if (list && list != GetFocusedWindow())
-        list->SetFocus();
+    if (list && list != GetFocusedWindow()) list->SetFocus();
     EditSong();
 }
 
-void frmTDEdit::OnNextSong(wxCommandEvent&)
-{
-    StepSong(1);
-}
+void frmTDEdit::OnNextSong(wxCommandEvent&) { StepSong(1); }
 
-void frmTDEdit::OnPrevSong(wxCommandEvent&)
-{
-    StepSong(-1);
-}
+void frmTDEdit::OnPrevSong(wxCommandEvent&) { StepSong(-1); }

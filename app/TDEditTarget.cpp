@@ -21,31 +21,29 @@ using Lumora::Ordivo::CProductVersion;
 
 bool frmTDEdit::SetTarget(const wxString& productName)
 {
-    CBank* bank = FindTargetBank(CProductsDB::GetInstance()->FindProduct(productName.ToStdWstring()));
-    if (!bank)
-        return false;
+    CBank* bank =
+        FindTargetBank(CProductsDB::GetInstance()->FindProduct(productName.ToStdWstring()));
+    if (!bank) return false;
     ApplyTarget(bank);
     return true;
 }
 
 void frmTDEdit::ApplyTarget(CBank* bank)
 {
-    if (!bank)
-        return;
+    if (!bank) return;
     targetBank = bank;
     CProductVersion* version = bank->GetOwner();
     CRMApi::GetInstance()->SetConfigProvider(version);
 
     if (targetLabel) {
-        targetLabel->SetLabel(wxS("Target: ") + wxString(version ? bank->GetProductName() : std::wstring()));
-        if (bookPanel)
-            bookPanel->Layout();
+        targetLabel->SetLabel(wxS("Target: ") +
+                              wxString(version ? bank->GetProductName() : std::wstring()));
+        if (bookPanel) bookPanel->Layout();
     }
     if (listsCaption) {
         const bool setLists = !version || version->GetSetListNaming() != 0;
         listsCaption->SetLabel(setLists ? wxS("Set Lists") : wxS("Custom Lists"));
-        if (listsPanel)
-            listsPanel->Layout();
+        if (listsPanel) listsPanel->Layout();
     }
 
     // The book keeps its sort column and direction across the new views.
@@ -53,19 +51,15 @@ void frmTDEdit::ApplyTarget(CBank* bank)
     const bool ascending = dataList ? dataList->IsSortAscending() : true;
     DeleteViews();
 
-    if (stylesNames)
-        stylesNames->Fill(version);
+    if (stylesNames) stylesNames->Fill(version);
     FillFactoryStyleNames();
-    if (vpPresetsNames)
-        vpPresetsNames->Fill(version);
+    if (vpPresetsNames) vpPresetsNames->Fill(version);
     FillFactoryVPPresetNames();
 
-    if (songsStore)
-        songsStore->SetTargetBank(bank);
+    if (songsStore) songsStore->SetTargetBank(bank);
     if (listsList) {
         for (long row = 0; row < listsList->GetItemCount(); ++row)
-            if (auto list = ListsItemData::Get(listsList, row))
-                list->SetTargetBank(bank);
+            if (auto list = ListsItemData::Get(listsList, row)) list->SetTargetBank(bank);
     }
 
     CreateViews(sortColumn, ascending);

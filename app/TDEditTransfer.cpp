@@ -70,49 +70,41 @@ void frmTDEdit::SetupFilterDialog()
 {
     bool created = false;
     if (!filterDialog) {
-        filterDialog = new frmTDFilter(this, frmTDFilter::ID_FRMTDFILTER, wxS("Filter"), wxDefaultPosition,
-                                       wxSize(400, 300), kFilterDialogStyle);
+        filterDialog = new frmTDFilter(this, frmTDFilter::ID_FRMTDFILTER, wxS("Filter"),
+                                       wxDefaultPosition, wxSize(400, 300), kFilterDialogStyle);
         created = true;
     }
-    if (songDialog)
-        songDialog->SetFilterDialog(filterDialog);
+    if (songDialog) songDialog->SetFilterDialog(filterDialog);
     int minimum = 0;
     int maximum = 0;
-    Lumora::Ordivo::GetTargetTempoRange(targetBank ? targetBank->GetOwner() : nullptr, minimum, maximum);
+    Lumora::Ordivo::GetTargetTempoRange(targetBank ? targetBank->GetOwner() : nullptr, minimum,
+                                        maximum);
     filterDialog->SetTempoRange(minimum, maximum);
-    if (created)
-        filterDialog->SetTempoValues(minimum, maximum);
+    if (created) filterDialog->SetTempoValues(minimum, maximum);
 }
 
 bool frmTDEdit::RunFilterDialog()
 {
     SetupFilterDialog();
-    if (filterDialog->ShowModal() != wxID_OK)
-        return false;
+    if (filterDialog->ShowModal() != wxID_OK) return false;
     filterDialog->GetCriteria(filter);
-    if (dataView)
-        dataView->SetFilter(filter);
-    if (filterCheck)
-        filterCheck->SetValue(true);
+    if (dataView) dataView->SetFilter(filter);
+    if (filterCheck) filterCheck->SetValue(true);
     UpdateCounters();
     return true;
 }
 
-void frmTDEdit::CollectUnsupportedSongs(const CBank* bank, std::vector<std::shared_ptr<SingleTDSongStorage>>& out)
+void frmTDEdit::CollectUnsupportedSongs(const CBank* bank,
+                                        std::vector<std::shared_ptr<SingleTDSongStorage>>& out)
 {
     out.clear();
-    if (!bank || !songsStore)
-        return;
+    if (!bank || !songsStore) return;
     const CProductVersion* version = bank->GetOwner();
     for (const auto& entry : songsStore->GetEntries())
-        if (entry && !entry->IsPerformanceCompatible(version))
-            out.push_back(entry);
+        if (entry && !entry->IsPerformanceCompatible(version)) out.push_back(entry);
 }
 
-void frmTDEdit::OnFilterClick(wxCommandEvent&)
-{
-    RunFilterDialog();
-}
+void frmTDEdit::OnFilterClick(wxCommandEvent&) { RunFilterDialog(); }
 
 void frmTDEdit::OnFilterCheck(wxCommandEvent&)
 {
@@ -130,8 +122,7 @@ void frmTDEdit::OnFilterCheck(wxCommandEvent&)
 
 int frmTDEdit::ImportFiles(const wxArrayString& paths)
 {
-    if (!songsStore)
-        return 0;
+    if (!songsStore) return 0;
     CBusyWindow busy(this);
     CFileNameTagReader fileNameReader;
     CID3TagReader id3Reader;
@@ -142,8 +133,7 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
     std::vector<std::shared_ptr<SingleTDSongStorage>> imported;
     int count = 0;
 
-    if (dataView)
-        dataView->BeginUpdate(true);
+    if (dataView) dataView->BeginUpdate(true);
     // The book is numbered once, after the last file. Names and selection
     // numbers are looked up from indexes: the entries in the book keep
     // theirs while the files are added (a name conflict renames only the
@@ -167,13 +157,12 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
 
         std::wstring unitText;
         std::wstring pathText;
-        const bool onDrive = TDFields::SplitNativePath(paths[i].utf8_string(), drives, unitText, pathText);
-        if (onDrive)
-            entry->SetResourceFile(Ucs2FromWx(unitText.substr(0, 2) + pathText));
+        const bool onDrive =
+            TDFields::SplitNativePath(paths[i].utf8_string(), drives, unitText, pathText);
+        if (onDrive) entry->SetResourceFile(Ucs2FromWx(unitText.substr(0, 2) + pathText));
 
         const auto added = AddSong(entry, abort);
-        if (!added)
-            continue;
+        if (!added) continue;
         if (added == entry) {
             // A labelled medium: the instrument finds the file by the label.
             const std::wstring unit = TDFields::UnitOfText(unitText);
@@ -191,10 +180,8 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
         dataView->EndUpdate(true);
         dataView->Update(true);
     }
-    if (dataList)
-        dataList->SetFocus();
-    if (dataView)
-        dataView->select(&imported);
+    if (dataList) dataList->SetFocus();
+    if (dataView) dataView->select(&imported);
     UpdateCounters();
     return count;
 }
@@ -207,17 +194,16 @@ void frmTDEdit::OnImportFilesClick(wxCommandEvent&)
     request.wildcard = wxS("All Songs files (*.mp3, *.mid, *.kar)|*.mp3;*.mid;*.kar");
     request.style = wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE | wxFD_CHANGE_DIR;
     wxArrayString paths;
-    if (ChooseFiles(request, paths) == wxID_OK)
-        ImportFiles(paths);
+    if (ChooseFiles(request, paths) == wxID_OK) ImportFiles(paths);
 }
 
 // ---------------------------------------------------------------------------
 // Text export
 
-void frmTDEdit::WriteTextExportRows(const std::shared_ptr<SingleTDSongStorage>& entry, CTextExportWriter& out)
+void frmTDEdit::WriteTextExportRows(const std::shared_ptr<SingleTDSongStorage>& entry,
+                                    CTextExportWriter& out)
 {
-    if (!entry)
-        return;
+    if (!entry) return;
     out.WriteLine(TextExportRule(L'-'));
     out.WriteLine(TextExportRow(*entry));
 }
@@ -232,7 +218,8 @@ void frmTDEdit::ExportText(const std::shared_ptr<SingleTDListStorage>& list)
         request.defaultFile = TextExportFileName(name);
     } else {
         request.message = wxS("Export Book as text file");
-        request.defaultFile = TextExportFileName(setPath.empty() ? L"New Book" : LastFolderName(setPath));
+        request.defaultFile =
+            TextExportFileName(setPath.empty() ? L"New Book" : LastFolderName(setPath));
     }
     request.wildcard = wxS("Text files (*.txt)|*.txt|All files (*.*)|*.*");
     request.style = wxFD_SAVE | wxFD_CHANGE_DIR;
@@ -240,29 +227,26 @@ void frmTDEdit::ExportText(const std::shared_ptr<SingleTDListStorage>& list)
     wxString path;
     for (;;) {
         wxArrayString paths;
-        if (ChooseFiles(request, paths) != wxID_OK || paths.empty())
-            return;
+        if (ChooseFiles(request, paths) != wxID_OK || paths.empty()) return;
         path = paths[0];
-        if (!wxFileName::Exists(path))
-            break;
-        const int answer = ShowMessageBox(wxS("The destination file already exists.\r\nDo you want to overwrite it?"),
-                                          wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
-        if (answer == wxYES)
-            break;
-        if (answer != wxNO)
-            return;
+        if (!wxFileName::Exists(path)) break;
+        const int answer = ShowMessageBox(
+            wxS("The destination file already exists.\r\nDo you want to overwrite it?"),
+            wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+        if (answer == wxYES) break;
+        if (answer != wxNO) return;
     }
 
     CTextExportWriter out;
     if (!out.Open(path.utf8_string())) {
-        ShowMessageBox(wxS("Error creating output file"), wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
+        ShowMessageBox(wxS("Error creating output file"), wxGetApp().GetAppName(),
+                       wxOK | wxICON_ERROR, this);
         return;
     }
     WriteTextExportHead(out);
     size_t count = 0;
     if (list) {
-        for (const auto& entry : list->GetEntries())
-            WriteTextExportRows(entry, out);
+        for (const auto& entry : list->GetEntries()) WriteTextExportRows(entry, out);
         count = list->GetCount();
     } else if (songsStore) {
         count = songsStore->GetCount();
@@ -271,19 +255,15 @@ void frmTDEdit::ExportText(const std::shared_ptr<SingleTDListStorage>& list)
     }
     WriteTextExportTail(out, count);
     if (!out.Close())
-        ShowMessageBox(wxS("Error writing output file"), wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
+        ShowMessageBox(wxS("Error writing output file"), wxGetApp().GetAppName(),
+                       wxOK | wxICON_ERROR, this);
 }
 
-void frmTDEdit::OnExportBookClick(wxCommandEvent&)
-{
-    ExportText(nullptr);
-}
+void frmTDEdit::OnExportBookClick(wxCommandEvent&) { ExportText(nullptr); }
 
 void frmTDEdit::OnExportCurrentListClick(wxCommandEvent&)
 {
     const long row = listsList ? listsList->GetFirstSelected() : -1;
-    if (row < 0)
-        return;
-    if (const auto list = ListsItemData::Get(listsList, row))
-        ExportText(list);
+    if (row < 0) return;
+    if (const auto list = ListsItemData::Get(listsList, row)) ExportText(list);
 }

@@ -44,40 +44,25 @@ wxWindow* RowsWindowOf(wxWindow* list)
     return rows;
 }
 
-int SelectedCount(const wxListCtrl* list)
-{
-    return list ? list->GetSelectedItemCount() : 0;
-}
+int SelectedCount(const wxListCtrl* list) { return list ? list->GetSelectedItemCount() : 0; }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Context menus
 
-wxMenu* frmTDEdit::BuildDataListMenu()
-{
-    return BuildContextMenu(EContextMenu::DataList);
-}
+wxMenu* frmTDEdit::BuildDataListMenu() { return BuildContextMenu(EContextMenu::DataList); }
 
-wxMenu* frmTDEdit::BuildListsMenu()
-{
-    return BuildContextMenu(EContextMenu::ListsList);
-}
+wxMenu* frmTDEdit::BuildListsMenu() { return BuildContextMenu(EContextMenu::ListsList); }
 
-wxMenu* frmTDEdit::BuildCurrentListMenu()
-{
-    return BuildContextMenu(EContextMenu::CurrentList);
-}
+wxMenu* frmTDEdit::BuildCurrentListMenu() { return BuildContextMenu(EContextMenu::CurrentList); }
 
 wxMenu* frmTDEdit::GetContextMenu(EContextMenu which) const
 {
     switch (which) {
-    case EContextMenu::DataList:
-        return dataListMenu.get();
-    case EContextMenu::ListsList:
-        return listsListMenu.get();
-    case EContextMenu::CurrentList:
-        return currentListMenu.get();
+    case EContextMenu::DataList: return dataListMenu.get();
+    case EContextMenu::ListsList: return listsListMenu.get();
+    case EContextMenu::CurrentList: return currentListMenu.get();
     }
     return nullptr;
 }
@@ -90,24 +75,19 @@ void frmTDEdit::CreateCommandParts()
     auto version = [this]() { return targetBank ? targetBank->GetOwner() : nullptr; };
     for (wxWindow* list : {static_cast<wxWindow*>(dataList), static_cast<wxWindow*>(listsList),
                            static_cast<wxWindow*>(currentList)})
-        if (list)
-            list->SetDropTarget(new ResDataDropTarget(this, list->GetId(), version));
+        if (list) list->SetDropTarget(new ResDataDropTarget(this, list->GetId(), version));
     for (wxWindow* list : {static_cast<wxWindow*>(dataList), static_cast<wxWindow*>(listsList),
                            static_cast<wxWindow*>(currentList)})
-        if (list)
-            list->Bind(wxEVT_KEY_DOWN, &frmTDEdit::OnListKeyDown, this);
-    if (dataList)
-        dataList->Bind(wxEVT_CONTEXT_MENU, &frmTDEdit::OnDataListContextMenu, this);
-    if (listsList)
-        listsList->Bind(wxEVT_CONTEXT_MENU, &frmTDEdit::OnListsContextMenu, this);
+        if (list) list->Bind(wxEVT_KEY_DOWN, &frmTDEdit::OnListKeyDown, this);
+    if (dataList) dataList->Bind(wxEVT_CONTEXT_MENU, &frmTDEdit::OnDataListContextMenu, this);
+    if (listsList) listsList->Bind(wxEVT_CONTEXT_MENU, &frmTDEdit::OnListsContextMenu, this);
     if (currentList)
         currentList->Bind(wxEVT_CONTEXT_MENU, &frmTDEdit::OnCurrentListContextMenu, this);
 }
 
 wxPoint frmTDEdit::ListToFramePoint(wxWindow* list, const wxPoint& point) const
 {
-    if (!list)
-        return point;
+    if (!list) return point;
     return ScreenToClient(list->ClientToScreen(point));
 }
 
@@ -119,8 +99,7 @@ void frmTDEdit::PopupContextMenu(wxMenu* menu, const wxPoint& framePoint)
 void frmTDEdit::ShowPopupMenu(wxWindow* list, const wxPoint& screenPoint, wxMenu* menu)
 {
     auto* control = dynamic_cast<wxListCtrl*>(list);
-    if (!control || !menu)
-        return;
+    if (!control || !menu) return;
     control->SetFocus();
     wxWindow* rows = RowsWindowOf(control);
     wxPoint listPoint(0, 0);
@@ -133,17 +112,18 @@ void frmTDEdit::ShowPopupMenu(wxWindow* list, const wxPoint& screenPoint, wxMenu
                                      wxLIST_HITTEST_ONITEMSTATEICON | wxLIST_HITTEST_ONITEM)) != 0;
         if (!onRow || control->GetItemState(row, wxLIST_STATE_SELECTED) == 0) {
             long selected = -1;
-            while ((selected = control->GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+            while ((selected = control->GetNextItem(selected, wxLIST_NEXT_ALL,
+                                                    wxLIST_STATE_SELECTED)) != -1)
                 control->SetItemState(selected, 0, wxLIST_STATE_SELECTED);
-            if (onRow)
-                control->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            if (onRow) control->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         }
         listPoint = control->ScreenToClient(screenPoint);
     }
     popupList = control;
     popupRows.clear();
     long selected = -1;
-    while ((selected = control->GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+    while ((selected = control->GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) !=
+           -1)
         popupRows.push_back(selected);
     PopupContextMenu(menu, ListToFramePoint(control, listPoint));
 }
@@ -156,11 +136,11 @@ wxWindow* frmTDEdit::PopupCommandList(wxWindow* menuList)
         // the selection while it was open.
         std::vector<long> now;
         long selected = -1;
-        while ((selected = control->GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+        while ((selected =
+                    control->GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
             now.push_back(selected);
         if (now != popupRows) {
-            for (long row : now)
-                control->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+            for (long row : now) control->SetItemState(row, 0, wxLIST_STATE_SELECTED);
             for (long row : popupRows)
                 if (row < control->GetItemCount())
                     control->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -196,13 +176,11 @@ wxMenuItem* FindShortcutItem(wxMenu* menu, int flags, int code)
 {
     for (wxMenuItem* item : menu->GetMenuItems()) {
         if (wxMenu* sub = item->GetSubMenu()) {
-            if (wxMenuItem* found = FindShortcutItem(sub, flags, code))
-                return found;
+            if (wxMenuItem* found = FindShortcutItem(sub, flags, code)) return found;
             continue;
         }
         const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
-        if (accel && accel->GetFlags() == flags && accel->GetKeyCode() == code)
-            return item;
+        if (accel && accel->GetFlags() == flags && accel->GetKeyCode() == code) return item;
     }
     return nullptr;
 }
@@ -215,15 +193,13 @@ void frmTDEdit::OnListKeyDown(wxKeyEvent& event)
     // the list control takes Ctrl with the arrow keys to move its cursor:
     // a shortcut of the main menu runs the menu's command, when the menu
     // offers it, before the list sees the key.
-    if (!RunMenuShortcut(event))
-        event.Skip();
+    if (!RunMenuShortcut(event)) event.Skip();
 }
 
 wxMenuItem* frmTDEdit::FindMenuShortcut(const wxKeyEvent& key) const
 {
     wxMenuBar* bar = GetMenuBar();
-    if (!bar)
-        return nullptr;
+    if (!bar) return nullptr;
     const int flags = (key.ControlDown() ? wxACCEL_CTRL : 0) | (key.AltDown() ? wxACCEL_ALT : 0) |
                       (key.ShiftDown() ? wxACCEL_SHIFT : 0);
     int code = key.GetKeyCode();
@@ -240,13 +216,11 @@ wxMenuItem* frmTDEdit::FindMenuShortcut(const wxKeyEvent& key) const
 bool frmTDEdit::RunMenuShortcut(const wxKeyEvent& key)
 {
     wxMenuItem* item = FindMenuShortcut(key);
-    if (!item)
-        return false;
+    if (!item) return false;
     wxUpdateUIEvent state(item->GetId());
     state.SetEventObject(this);
     ProcessWindowEvent(state);
-    if (state.GetSetEnabled() && !state.GetEnabled())
-        return false;
+    if (state.GetSetEnabled() && !state.GetEnabled()) return false;
     wxCommandEvent command(wxEVT_MENU, item->GetId());
     command.SetEventObject(this);
     ProcessWindowEvent(command);
@@ -256,17 +230,18 @@ bool frmTDEdit::RunMenuShortcut(const wxKeyEvent& key)
 // ---------------------------------------------------------------------------
 // Command states
 
-bool frmTDEdit::HasFocusedSelection(int maximum, bool listsAllowed, bool dataAllowed, bool currentAllowed) const
+bool frmTDEdit::HasFocusedSelection(int maximum, bool listsAllowed, bool dataAllowed,
+                                    bool currentAllowed) const
 {
     wxWindow* focused = GetFocusedList();
-    auto within = [maximum](int count) { return count >= 1 && (maximum == kNoMaximum || count <= maximum); };
+    auto within = [maximum](int count) {
+        return count >= 1 && (maximum == kNoMaximum || count <= maximum);
+    };
     bool answer = false;
-    if (dataAllowed && focused == dataList)
-        answer = within(SelectedCount(dataList));
+    if (dataAllowed && focused == dataList) answer = within(SelectedCount(dataList));
     if (currentAllowed && focused == currentList)
         answer = answer || within(SelectedCount(currentList));
-    if (listsAllowed && focused == listsList)
-        answer = answer || within(SelectedCount(listsList));
+    if (listsAllowed && focused == listsList) answer = answer || within(SelectedCount(listsList));
     return answer;
 }
 
@@ -292,10 +267,7 @@ void frmTDEdit::OnCopyUpdate(wxUpdateUIEvent& event)
     event.Enable(HasFocusedSelection(kNoMaximum, false, true, true));
 }
 
-void frmTDEdit::OnPasteUpdate(wxUpdateUIEvent& event)
-{
-    event.Enable(ClipboardHasResData());
-}
+void frmTDEdit::OnPasteUpdate(wxUpdateUIEvent& event) { event.Enable(ClipboardHasResData()); }
 
 void frmTDEdit::OnDeleteUpdate(wxUpdateUIEvent& event)
 {
@@ -408,8 +380,7 @@ void frmTDEdit::OnDataListPasteClick(wxCommandEvent&) { Paste(PopupCommandList(d
 void frmTDEdit::OnDataListDeleteClick(wxCommandEvent&) { Delete(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListSelectAllClick(wxCommandEvent&)
 {
-    if (dataList)
-        dataList->SelectAll(true);
+    if (dataList) dataList->SelectAll(true);
 }
 void frmTDEdit::OnListsEditClick(wxCommandEvent&)
 {
@@ -437,11 +408,16 @@ void frmTDEdit::OnCurrentListPasteClick(wxCommandEvent&) { Paste(PopupCommandLis
 void frmTDEdit::OnCurrentListDeleteClick(wxCommandEvent&) { Delete(PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListSelectAllClick(wxCommandEvent&)
 {
-    if (currentList)
-        currentList->SelectAll(true);
+    if (currentList) currentList->SelectAll(true);
 }
-void frmTDEdit::OnCurrentListMoveUpClick(wxCommandEvent&) { Move(-1, PopupCommandList(currentList)); }
-void frmTDEdit::OnCurrentListMoveDownClick(wxCommandEvent&) { Move(1, PopupCommandList(currentList)); }
+void frmTDEdit::OnCurrentListMoveUpClick(wxCommandEvent&)
+{
+    Move(-1, PopupCommandList(currentList));
+}
+void frmTDEdit::OnCurrentListMoveDownClick(wxCommandEvent&)
+{
+    Move(1, PopupCommandList(currentList));
+}
 void frmTDEdit::OnCutClick(wxCommandEvent&) { Cut(); }
 void frmTDEdit::OnCopyClick(wxCommandEvent&)
 {
@@ -459,11 +435,11 @@ void frmTDEdit::OnNewListClick(wxCommandEvent&) { NewList(); }
 
 void frmTDEdit::OnUserGuideClick(wxCommandEvent&)
 {
-    const wxFileName guide(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(), kUserGuideName);
+    const wxFileName guide(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(),
+                           kUserGuideName);
     // The desktop's opener reports success for a missing file, so the file
     // is looked for first.
-    if (guide.FileExists() && LaunchDocument(guide.GetFullPath()))
-        return;
+    if (guide.FileExists() && LaunchDocument(guide.GetFullPath())) return;
     ShowMessageBox(wxString(L"The guide file '") + kUserGuideName + wxS("' was not found."),
                    wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
 }

@@ -28,15 +28,12 @@ bool ParseLeadingNumber(const wxString& text, long long& out)
     long long value = 0;
     size_t digits = 0;
     for (wxUniChar c : trimmed) {
-        if (c < '0' || c > '9')
-            break;
+        if (c < '0' || c > '9') break;
         // Saturates: a typed number this long is above every range anyway.
-        if (value < std::numeric_limits<int>::max())
-            value = value * 10 + (c - '0');
+        if (value < std::numeric_limits<int>::max()) value = value * 10 + (c - '0');
         ++digits;
     }
-    if (digits == 0)
-        return false;
+    if (digits == 0) return false;
     out = value;
     return true;
 }
@@ -58,12 +55,9 @@ int StepDown(int value)
 // The row's controls enabled as its box is ticked.
 void EnableControls(wxWindow* control, CTempoControl* from, CTempoControl* to, bool enable)
 {
-    if (control)
-        control->Enable(enable);
-    if (from)
-        from->Enable(enable);
-    if (to)
-        to->Enable(enable);
+    if (control) control->Enable(enable);
+    if (from) from->Enable(enable);
+    if (to) to->Enable(enable);
 }
 
 }  // namespace
@@ -73,8 +67,10 @@ void EnableControls(wxWindow* control, CTempoControl* from, CTempoControl* to, b
 
 void CTempoControl::Create(wxWindow* parent, wxWindowID id)
 {
-    text = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxSize(kTempoControlWidth, -1));
-    arrows = new wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    text = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition,
+                          wxSize(kTempoControlWidth, -1));
+    arrows = new wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize,
+                              wxSP_VERTICAL | wxSP_ARROW_KEYS);
     // Every step is refused, so the position stays in the middle and both
     // arrows always report.
     arrows->SetRange(-1000, 1000);
@@ -85,29 +81,22 @@ void CTempoControl::Create(wxWindow* parent, wxWindowID id)
 int CTempoControl::GetValue() const
 {
     long long value = 0;
-    if (!text || !ParseLeadingNumber(text->GetValue(), value))
-        return minimum;
-    if (value < minimum)
-        return minimum;
-    if (value > maximum)
-        return maximum;
+    if (!text || !ParseLeadingNumber(text->GetValue(), value)) return minimum;
+    if (value < minimum) return minimum;
+    if (value > maximum) return maximum;
     return static_cast<int>(value);
 }
 
 void CTempoControl::SetValue(int value)
 {
-    if (value < minimum)
-        value = minimum;
-    if (value > maximum)
-        value = maximum;
-    if (text)
-        text->ChangeValue(wxString::Format(wxS("%d"), value));
+    if (value < minimum) value = minimum;
+    if (value > maximum) value = maximum;
+    if (text) text->ChangeValue(wxString::Format(wxS("%d"), value));
 }
 
 void CTempoControl::ShowDashes()
 {
-    if (text)
-        text->ChangeValue(kDashes);
+    if (text) text->ChangeValue(kDashes);
 }
 
 void CTempoControl::SetRange(int newMinimum, int newMaximum)
@@ -121,16 +110,13 @@ void CTempoControl::SetRange(int newMinimum, int newMaximum)
 
 void CTempoControl::Enable(bool enable)
 {
-    if (text)
-        text->Enable(enable);
-    if (arrows)
-        arrows->Enable(enable);
+    if (text) text->Enable(enable);
+    if (arrows) arrows->Enable(enable);
 }
 
 void CTempoControl::SetFocus()
 {
-    if (text)
-        text->SetFocus();
+    if (text) text->SetFocus();
 }
 
 // ---------------------------------------------------------------------------
@@ -152,13 +138,10 @@ wxBEGIN_EVENT_TABLE(frmTDFilter, wxDialog)
     EVT_BUTTON(wxID_REVERT, frmTDFilter::OnClearAllClick)
 wxEND_EVENT_TABLE()
 
-frmTDFilter::frmTDFilter()
-{
-    Init();
-}
+frmTDFilter::frmTDFilter() { Init(); }
 
-frmTDFilter::frmTDFilter(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                         const wxSize& size, long style)
+frmTDFilter::frmTDFilter(wxWindow* parent, wxWindowID id, const wxString& caption,
+                         const wxPoint& pos, const wxSize& size, long style)
 {
     Init();
     Create(parent, id, caption, pos, size, style);
@@ -179,14 +162,13 @@ void frmTDFilter::Init()
     tempoCheck = nullptr;
 }
 
-bool frmTDFilter::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                         const wxSize& size, long style)
+bool frmTDFilter::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                         const wxPoint& pos, const wxSize& size, long style)
 {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     // Wider, never taller nor smaller.
     const wxSize current = GetSize();
@@ -200,22 +182,25 @@ void frmTDFilter::CreateControls()
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(mainSizer);
 
-    mainSizer->Add(new wxStaticLine(this, ID_TOP_LINE, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-                   wxEXPAND | wxALL, 5);
+    mainSizer->Add(
+        new wxStaticLine(this, ID_TOP_LINE, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+        wxEXPAND | wxALL, 5);
 
     auto* grid = new wxFlexGridSizer(3, 1, 2);
-    for (int row = 0; row <= 5; ++row)
-        grid->AddGrowableRow(row);
+    for (int row = 0; row <= 5; ++row) grid->AddGrowableRow(row);
     grid->AddGrowableCol(2);
     mainSizer->Add(grid, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
 
     // One row: its box, its label and a box sizer for its value controls.
     auto addRow = [&](wxWindowID checkId, const wxString& label, long labelStyle) {
-        auto* box = new wxCheckBox(this, checkId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCHK_2STATE);
+        auto* box = new wxCheckBox(this, checkId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   wxCHK_2STATE);
         box->SetValue(false);
-        grid->Add(box, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
-        grid->Add(new wxStaticText(this, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, labelStyle), 0,
-                  wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+        grid->Add(box, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT,
+                  2);
+        grid->Add(new wxStaticText(this, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize,
+                                   labelStyle),
+                  0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
         auto* values = new wxBoxSizer(wxHORIZONTAL);
         grid->Add(values, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL, 0);
         return std::make_pair(box, values);
@@ -236,17 +221,18 @@ void frmTDFilter::CreateControls()
 
     auto [genreBox, genreValues] = addRow(ID_GENRE_CHECK, wxS("Genre:"), 0);
     genreCheck = genreBox;
-    genreCombo = new wxComboBox(this, ID_GENRE_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                nullptr, wxCB_DROPDOWN | wxCB_SORT);
+    genreCombo = new wxComboBox(this, ID_GENRE_COMBO, wxEmptyString, wxDefaultPosition,
+                                wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
     genreValues->Add(genreCombo, 1, kValueFlags, 2);
 
     auto [artistBox, artistValues] = addRow(ID_ARTIST_CHECK, wxS("Artist:"), 0);
     artistCheck = artistBox;
-    artistCombo = new wxComboBox(this, ID_ARTIST_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                 nullptr, wxCB_DROPDOWN | wxCB_SORT);
+    artistCombo = new wxComboBox(this, ID_ARTIST_COMBO, wxEmptyString, wxDefaultPosition,
+                                 wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
     artistValues->Add(artistCombo, 1, kValueFlags, 2);
 
-    auto [meterBox, meterValues] = addRow(ID_METER_CHECK, wxS("Meter:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    auto [meterBox, meterValues] =
+        addRow(ID_METER_CHECK, wxS("Meter:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     meterCheck = meterBox;
     wxArrayString meters;
     meters.Add(wxS("---"));
@@ -257,7 +243,8 @@ void frmTDFilter::CreateControls()
                                 wxSize(kMeterComboWidth, -1), meters, wxCB_READONLY);
     meterValues->Add(meterCombo, 0, kValueFlags, 2);
 
-    auto [tempoBox, tempoValues] = addRow(ID_TEMPO_CHECK, wxS("Tempo:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    auto [tempoBox, tempoValues] =
+        addRow(ID_TEMPO_CHECK, wxS("Tempo:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     tempoCheck = tempoBox;
     tempoValues->Add(new wxStaticText(this, wxID_STATIC, wxS("from")), 0, kValueFlags, 2);
     tempoFrom.Create(this, ID_TEMPO_FROM);
@@ -268,8 +255,9 @@ void frmTDFilter::CreateControls()
     tempoValues->Add(tempoTo.GetText(), 0, kValueFlags, 2);
     tempoValues->Add(tempoTo.GetArrows(), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
 
-    mainSizer->Add(new wxStaticLine(this, ID_BOTTOM_LINE, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-                   wxEXPAND | wxALL, 5);
+    mainSizer->Add(
+        new wxStaticLine(this, ID_BOTTOM_LINE, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
+        0, wxEXPAND | wxALL, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(buttons, 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
@@ -277,15 +265,18 @@ void frmTDFilter::CreateControls()
     auto* ok = new wxButton(this, wxID_OK, wxS("&OK"));
     ok->SetDefault();
     buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_REVERT, wxS("Clear All")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_REVERT, wxS("Clear All")), 0,
+                 wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0,
+                 wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
 
 void frmTDFilter::GetCriteria(CSongFilter& criteria) const
 {
     criteria.typeOn = typeCheck->GetValue();
     if (criteria.typeOn)
-        criteria.type = static_cast<uint8_t>(typeCombo->GetSelection() < 0 ? 0 : typeCombo->GetSelection());
+        criteria.type =
+            static_cast<uint8_t>(typeCombo->GetSelection() < 0 ? 0 : typeCombo->GetSelection());
 
     if (nameCheck->GetValue())
         criteria.SetName(nameText->GetValue());
@@ -321,9 +312,10 @@ void frmTDFilter::ClearAll()
 {
     for (wxCheckBox* box : {typeCheck, nameCheck, genreCheck, artistCheck, meterCheck, tempoCheck})
         box->SetValue(false);
-    for (wxWindow* control : {static_cast<wxWindow*>(typeCombo), static_cast<wxWindow*>(nameText),
-                              static_cast<wxWindow*>(genreCombo), static_cast<wxWindow*>(artistCombo),
-                              static_cast<wxWindow*>(meterCombo)})
+    for (wxWindow* control :
+         {static_cast<wxWindow*>(typeCombo), static_cast<wxWindow*>(nameText),
+          static_cast<wxWindow*>(genreCombo), static_cast<wxWindow*>(artistCombo),
+          static_cast<wxWindow*>(meterCombo)})
         control->Disable();
     tempoFrom.Enable(false);
     tempoTo.Enable(false);
@@ -341,11 +333,9 @@ namespace {
 
 void AddName(wxComboBox* combo, const wchar_t* name)
 {
-    if (!combo || !name || !*name)
-        return;
+    if (!combo || !name || !*name) return;
     const wxString text(name);
-    if (combo->FindString(text, false) != wxNOT_FOUND)
-        return;
+    if (combo->FindString(text, false) != wxNOT_FOUND) return;
     // The text being typed stays as it is; the sorted list places the item.
     const wxString shown = combo->GetValue();
     combo->Append(text);
@@ -354,15 +344,9 @@ void AddName(wxComboBox* combo, const wchar_t* name)
 
 }  // namespace
 
-void frmTDFilter::AddArtist(const wchar_t* name)
-{
-    AddName(artistCombo, name);
-}
+void frmTDFilter::AddArtist(const wchar_t* name) { AddName(artistCombo, name); }
 
-void frmTDFilter::AddGenre(const wchar_t* name)
-{
-    AddName(genreCombo, name);
-}
+void frmTDFilter::AddGenre(const wchar_t* name) { AddName(genreCombo, name); }
 
 void frmTDFilter::SetTempoRange(int minimum, int maximum)
 {
@@ -376,68 +360,41 @@ void frmTDFilter::SetTempoValues(int from, int to)
     tempoTo.SetValue(to);
 }
 
-wxBitmap frmTDFilter::GetBitmapResource(const wxString&)
-{
-    return wxNullBitmap;
-}
+wxBitmap frmTDFilter::GetBitmapResource(const wxString&) { return wxNullBitmap; }
 
-wxIcon frmTDFilter::GetIconResource(const wxString&)
-{
-    return wxNullIcon;
-}
+wxIcon frmTDFilter::GetIconResource(const wxString&) { return wxNullIcon; }
 
 void frmTDFilter::EnableRow(wxCheckBox* box, wxWindow* control, CTempoControl* tempoControl)
 {
     const bool ticked = box->GetValue();
     EnableControls(control, tempoControl, tempoControl == &tempoFrom ? &tempoTo : nullptr, ticked);
-    if (!ticked)
-        return;
+    if (!ticked) return;
     if (control)
         control->SetFocus();
     else if (tempoControl)
         tempoControl->SetFocus();
 }
 
-void frmTDFilter::OnTypeCheck(wxCommandEvent&)
-{
-    EnableRow(typeCheck, typeCombo);
-}
+void frmTDFilter::OnTypeCheck(wxCommandEvent&) { EnableRow(typeCheck, typeCombo); }
 
-void frmTDFilter::OnNameCheck(wxCommandEvent&)
-{
-    EnableRow(nameCheck, nameText);
-}
+void frmTDFilter::OnNameCheck(wxCommandEvent&) { EnableRow(nameCheck, nameText); }
 
-void frmTDFilter::OnGenreCheck(wxCommandEvent&)
-{
-    EnableRow(genreCheck, genreCombo);
-}
+void frmTDFilter::OnGenreCheck(wxCommandEvent&) { EnableRow(genreCheck, genreCombo); }
 
-void frmTDFilter::OnArtistCheck(wxCommandEvent&)
-{
-    EnableRow(artistCheck, artistCombo);
-}
+void frmTDFilter::OnArtistCheck(wxCommandEvent&) { EnableRow(artistCheck, artistCombo); }
 
-void frmTDFilter::OnMeterCheck(wxCommandEvent&)
-{
-    EnableRow(meterCheck, meterCombo);
-}
+void frmTDFilter::OnMeterCheck(wxCommandEvent&) { EnableRow(meterCheck, meterCombo); }
 
-void frmTDFilter::OnTempoCheck(wxCommandEvent&)
-{
-    EnableRow(tempoCheck, nullptr, &tempoFrom);
-}
+void frmTDFilter::OnTempoCheck(wxCommandEvent&) { EnableRow(tempoCheck, nullptr, &tempoFrom); }
 
 void frmTDFilter::OnFromUp(wxSpinEvent& event)
 {
     event.Veto();
     // The arrows stop at 250; a typed value above it stays as it is.
     const int from = tempoFrom.GetValue();
-    if (from >= kArrowMaximum)
-        return;
+    if (from >= kArrowMaximum) return;
     const int next = StepUp(from);
-    if (next > tempoTo.GetValue())
-        return;
+    if (next > tempoTo.GetValue()) return;
     tempoFrom.SetValue(next);
 }
 
@@ -445,8 +402,7 @@ void frmTDFilter::OnFromDown(wxSpinEvent& event)
 {
     event.Veto();
     const int from = tempoFrom.GetValue();
-    if (from <= 0)
-        return;
+    if (from <= 0) return;
     const int next = StepDown(from);
     if (next > 0)
         tempoFrom.SetValue(next);
@@ -458,8 +414,7 @@ void frmTDFilter::OnToUp(wxSpinEvent& event)
 {
     event.Veto();
     const int to = tempoTo.GetValue();
-    if (to >= kArrowMaximum)
-        return;
+    if (to >= kArrowMaximum) return;
     tempoTo.SetValue(StepUp(to));
 }
 
@@ -467,18 +422,13 @@ void frmTDFilter::OnToDown(wxSpinEvent& event)
 {
     event.Veto();
     const int to = tempoTo.GetValue();
-    if (to <= 0)
-        return;
+    if (to <= 0) return;
     const int next = StepDown(to);
-    if (next < tempoFrom.GetValue())
-        return;
+    if (next < tempoFrom.GetValue()) return;
     if (next > 0)
         tempoTo.SetValue(next);
     else
         tempoTo.ShowDashes();
 }
 
-void frmTDFilter::OnClearAllClick(wxCommandEvent&)
-{
-    ClearAll();
-}
+void frmTDFilter::OnClearAllClick(wxCommandEvent&) { ClearAll(); }

@@ -37,10 +37,9 @@ wxStaticText* AddSample(wxWindow* parent, wxFlexGridSizer* grid, int id, bool wh
 {
     auto* cell = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(cell, 0, wxEXPAND, 0);
-    auto* sample = new wxStaticText(parent, id, wxS("Static text "), wxDefaultPosition, wxDefaultSize,
-                                    wxBORDER_NONE);
-    if (white)
-        sample->SetBackgroundColour(*wxWHITE);
+    auto* sample = new wxStaticText(parent, id, wxS("Static text "), wxDefaultPosition,
+                                    wxDefaultSize, wxBORDER_NONE);
+    if (white) sample->SetBackgroundColour(*wxWHITE);
     cell->Add(sample, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     return sample;
 }
@@ -52,8 +51,7 @@ class CExactFitButton : public wxButton {
 public:
     CExactFitButton(wxWindow* parent, int id, const wxString& label)
         : wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT)
-    {
-    }
+    {}
 
 protected:
     wxSize DoGetBestSize() const override
@@ -67,7 +65,8 @@ protected:
 wxButton* AddGridButton(wxWindow* parent, wxFlexGridSizer* grid, int id, const wxString& label,
                         bool exactFit)
 {
-    wxButton* button = exactFit ? new CExactFitButton(parent, id, label) : new wxButton(parent, id, label);
+    wxButton* button =
+        exactFit ? new CExactFitButton(parent, id, label) : new wxButton(parent, id, label);
     button->SetFont(MakeDialogFont(kTahoma, 8, false));
     grid->Add(button, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     return button;
@@ -75,8 +74,7 @@ wxButton* AddGridButton(wxWindow* parent, wxFlexGridSizer* grid, int id, const w
 
 void AddSpacerRow(wxFlexGridSizer* grid)
 {
-    for (int column = 0; column < 4; ++column)
-        grid->Add(5, 5, 0, 0, 0);
+    for (int column = 0; column < 4; ++column) grid->Add(5, 5, 0, 0, 0);
 }
 
 }  // namespace
@@ -97,10 +95,7 @@ wxBEGIN_EVENT_TABLE(frmTDPreferences, wxDialog)
     EVT_BUTTON(ID_PREF_SELECTED_BACKGROUND, frmTDPreferences::OnSelectedListBackgroundClick)
 wxEND_EVENT_TABLE()
 
-frmTDPreferences::frmTDPreferences()
-{
-    Init();
-}
+frmTDPreferences::frmTDPreferences() { Init(); }
 
 frmTDPreferences::frmTDPreferences(wxWindow* parent, wxWindowID id, const wxString& caption,
                                    const wxPoint& position, const wxSize& size, long style)
@@ -129,8 +124,7 @@ bool frmTDPreferences::Create(wxWindow* parent, wxWindowID id, const wxString& c
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
     CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     return true;
 }
@@ -154,8 +148,7 @@ void frmTDPreferences::CreateControls()
     auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
     dialogSizer->Add(boxSizer, 1, wxEXPAND | wxALL, 5);
     auto* grid = new wxFlexGridSizer(4, 4, 2);
-    for (int row : {0, 1, 2})
-        grid->AddGrowableRow(row);
+    for (int row : {0, 1, 2}) grid->AddGrowableRow(row);
     grid->AddGrowableCol(1);
     boxSizer->Add(grid, 1, wxEXPAND | wxTOP | wxBOTTOM, 4);
 
@@ -217,19 +210,19 @@ void frmTDPreferences::CreateControls()
     dialogSizer->Add(bottomRow, 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
     bottomRow->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     bottomRow->Add(new wxButton(this, wxID_OK, wxS("&OK")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    bottomRow->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    bottomRow->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0,
+                   wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
 
-void frmTDPreferences::ShowFontSample(wxStaticText* sample, const wxFont& font, const wxColour& colour)
+void frmTDPreferences::ShowFontSample(wxStaticText* sample, const wxFont& font,
+                                      const wxColour& colour)
 {
-    if (!sample)
-        return;
+    if (!sample) return;
     wxFont shown = font;
-    if (!shown.IsOk())
-        shown = wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT);
+    if (!shown.IsOk()) shown = wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT);
     shown.SetEncoding(wxFONTENCODING_SYSTEM);
-    const wxString text = shown.GetFaceName() + wxS(" ") + wxString::Format(wxS("%d"), shown.GetPointSize()) +
-                          wxS("pt.");
+    const wxString text = shown.GetFaceName() + wxS(" ") +
+                          wxString::Format(wxS("%d"), shown.GetPointSize()) + wxS("pt.");
     sample->SetFont(shown);
     sample->SetForegroundColour(colour);
     sample->SetLabel(text);
@@ -237,10 +230,10 @@ void frmTDPreferences::ShowFontSample(wxStaticText* sample, const wxFont& font, 
     if (sample == oddSample) {
         ShowFontSample(evenSample, shown, colour);
         const int style = GetFontStyle();
-        const wxColour editedColour = editedSample ? editedSample->GetForegroundColour() : wxColour();
+        const wxColour editedColour =
+            editedSample ? editedSample->GetForegroundColour() : wxColour();
         ShowFontSample(editedSample, shown, colour);
-        if (editedSample)
-            editedSample->SetForegroundColour(editedColour);
+        if (editedSample) editedSample->SetForegroundColour(editedColour);
         SetFontStyle(style);
     }
     Fit();
@@ -250,35 +243,28 @@ void frmTDPreferences::SetFontStyle(int code)
 {
     const bool bold = code == (kFontStyleBold) || code == (kFontStyleBold | kFontStyleItalic);
     const bool italic = code == (kFontStyleItalic) || code == (kFontStyleBold | kFontStyleItalic);
-    if (!editedSample)
-        return;
+    if (!editedSample) return;
     wxFont font = editedSample->GetFont();
     font.SetWeight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-    if (boldCheck)
-        boldCheck->SetValue(bold);
+    if (boldCheck) boldCheck->SetValue(bold);
     font.SetStyle(italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
-    if (italicCheck)
-        italicCheck->SetValue(italic);
+    if (italicCheck) italicCheck->SetValue(italic);
     editedSample->SetFont(font);
 }
 
 int frmTDPreferences::GetFontStyle() const
 {
     int code = 0;
-    if (boldCheck && boldCheck->GetValue())
-        code += kFontStyleBold;
-    if (italicCheck && italicCheck->GetValue())
-        code += kFontStyleItalic;
+    if (boldCheck && boldCheck->GetValue()) code += kFontStyleBold;
+    if (italicCheck && italicCheck->GetValue()) code += kFontStyleItalic;
     return code;
 }
 
 void frmTDPreferences::SetTarget(const wxString& name)
 {
     targetName = name;
-    if (targetLabel)
-        targetLabel->SetLabel(name);
-    if (topRow)
-        topRow->Layout();
+    if (targetLabel) targetLabel->SetLabel(name);
+    if (topRow) topRow->Layout();
 }
 
 void frmTDPreferences::ChooseSampleFont(wxStaticText* sample)
@@ -292,11 +278,9 @@ void frmTDPreferences::ChooseSampleFont(wxStaticText* sample)
 void frmTDPreferences::ChooseSampleBackground(wxStaticText* sample, wxStaticText* alsoSample)
 {
     wxColour colour;
-    if (!ChooseColour(this, sample->GetBackgroundColour(), colour))
-        return;
+    if (!ChooseColour(this, sample->GetBackgroundColour(), colour)) return;
     for (wxStaticText* shown : {sample, alsoSample}) {
-        if (!shown)
-            continue;
+        if (!shown) continue;
         shown->SetBackgroundColour(colour);
         shown->Refresh();
     }
@@ -314,10 +298,7 @@ void frmTDPreferences::OnChangeTargetClick(wxCommandEvent&)
     }
 }
 
-void frmTDPreferences::OnOddFontClick(wxCommandEvent&)
-{
-    ChooseSampleFont(oddSample);
-}
+void frmTDPreferences::OnOddFontClick(wxCommandEvent&) { ChooseSampleFont(oddSample); }
 
 void frmTDPreferences::OnOddBackgroundClick(wxCommandEvent&)
 {
@@ -333,8 +314,7 @@ void frmTDPreferences::OnEvenBackgroundClick(wxCommandEvent&)
 void frmTDPreferences::OnEditedColorClick(wxCommandEvent&)
 {
     wxColour colour;
-    if (!ChooseColour(this, editedSample->GetForegroundColour(), colour))
-        return;
+    if (!ChooseColour(this, editedSample->GetForegroundColour(), colour)) return;
     editedSample->SetForegroundColour(colour);
     editedSample->Refresh();
 }
@@ -352,10 +332,7 @@ void frmTDPreferences::OnItalicClick(wxCommandEvent&)
     Fit();
 }
 
-void frmTDPreferences::OnListsFontClick(wxCommandEvent&)
-{
-    ChooseSampleFont(listsSample);
-}
+void frmTDPreferences::OnListsFontClick(wxCommandEvent&) { ChooseSampleFont(listsSample); }
 
 void frmTDPreferences::OnListsBackgroundClick(wxCommandEvent&)
 {
@@ -372,12 +349,6 @@ void frmTDPreferences::OnSelectedListBackgroundClick(wxCommandEvent&)
     ChooseSampleBackground(selectedSample, nullptr);
 }
 
-wxBitmap frmTDPreferences::GetBitmapResource(const wxString&)
-{
-    return wxNullBitmap;
-}
+wxBitmap frmTDPreferences::GetBitmapResource(const wxString&) { return wxNullBitmap; }
 
-wxIcon frmTDPreferences::GetIconResource(const wxString&)
-{
-    return wxNullIcon;
-}
+wxIcon frmTDPreferences::GetIconResource(const wxString&) { return wxNullIcon; }

@@ -46,8 +46,8 @@ enum EFontStyleCode { kFontStyleItalic = 1, kFontStyleBold = 2 };
 class frmTDPreferences : public wxDialog {
 public:
     frmTDPreferences();
-    frmTDPreferences(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
-                     const wxSize& size, long style);
+    frmTDPreferences(wxWindow* parent, wxWindowID id, const wxString& caption,
+                     const wxPoint& position, const wxSize& size, long style);
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
                 const wxSize& size, long style);

@@ -41,8 +41,9 @@ wxBoxSizer* AddIndentedRow(wxSizer* parent, int indent)
 
 void AddLine(wxWindow* parent, wxSizer* sizer)
 {
-    sizer->Add(new wxStaticLine(parent, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-               wxEXPAND | wxALL, 5);
+    sizer->Add(
+        new wxStaticLine(parent, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+        wxEXPAND | wxALL, 5);
 }
 
 // A path field with its browse tool beside it.
@@ -61,21 +62,14 @@ wxTextCtrl* AddPathRow(wxWindow* parent, wxBoxSizer* row, int fieldId, int barId
     return field;
 }
 
-wxString PathOf(const wxTextCtrl* field)
-{
-    return field ? field->GetValue() : wxString();
-}
+wxString PathOf(const wxTextCtrl* field) { return field ? field->GetValue() : wxString(); }
 
-bool EnabledAndChecked(const wxCheckBox* box)
-{
-    return box && box->IsEnabled() && box->GetValue();
-}
+bool EnabledAndChecked(const wxCheckBox* box) { return box && box->IsEnabled() && box->GetValue(); }
 
 void EnableAll(bool enable, std::initializer_list<wxWindow*> windows)
 {
     for (wxWindow* window : windows)
-        if (window)
-            window->Enable(enable);
+        if (window) window->Enable(enable);
 }
 
 }  // namespace
@@ -94,11 +88,9 @@ SRemapEnables ComputeRemapEnables(const SRemapChoices& choices)
 
 bool IsUsableSETDestination(const wxString& path)
 {
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     const wxFileName folder = wxFileName::DirName(path);
-    if (!folder.IsAbsolute() || folder.GetDirCount() == 0)
-        return false;
+    if (!folder.IsAbsolute() || folder.GetDirCount() == 0) return false;
     return folder.GetDirs().Last().Upper().EndsWith(wxS(".SET"));
 }
 
@@ -115,13 +107,10 @@ wxBEGIN_EVENT_TABLE(frmTDRemap, wxDialog)
     EVT_TOOL(ID_REMAP_BROWSE_PADS, frmTDRemap::OnBrowsePadsTableClick)
 wxEND_EVENT_TABLE()
 
-frmTDRemap::frmTDRemap()
-{
-    Init();
-}
+frmTDRemap::frmTDRemap() { Init(); }
 
-frmTDRemap::frmTDRemap(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
-                       const wxSize& size, long style)
+frmTDRemap::frmTDRemap(wxWindow* parent, wxWindowID id, const wxString& caption,
+                       const wxPoint& position, const wxSize& size, long style)
 {
     Init();
     Create(parent, id, caption, position, size, style);
@@ -151,14 +140,13 @@ void frmTDRemap::Init()
     rangeStart = 0;
 }
 
-bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
-                        const wxSize& size, long style)
+bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                        const wxPoint& position, const wxSize& size, long style)
 {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
     CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     logText->Clear();
     gauge->SetValue(0);
@@ -181,8 +169,8 @@ void frmTDRemap::CreateControls()
     stylesText = new wxStaticText(this, wxID_STATIC, kChooseTable);
     row->Add(stylesText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row = AddIndentedRow(dialogSizer, kIndent);
-    stylesPath = AddPathRow(this, row, ID_REMAP_STYLES_PATH, ID_REMAP_STYLES_TOOLBAR, ID_REMAP_BROWSE_STYLES,
-                            wxS("Browse Styles remap table"), stylesTools);
+    stylesPath = AddPathRow(this, row, ID_REMAP_STYLES_PATH, ID_REMAP_STYLES_TOOLBAR,
+                            ID_REMAP_BROWSE_STYLES, wxS("Browse Styles remap table"), stylesTools);
     row = AddIndentedRow(dialogSizer, kIndent);
     dontDeleteRadio = new wxRadioButton(this, ID_REMAP_DONT_DELETE, wxS("Don't delete any Song"),
                                         wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
@@ -191,21 +179,23 @@ void frmTDRemap::CreateControls()
     deleteRadio = new wxRadioButton(this, ID_REMAP_DELETE, wxS("Delete:"));
     row->Add(deleteRadio, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row = AddIndentedRow(dialogSizer, 2 * kIndent);
-    deleteNonRemapped =
-        new wxCheckBox(this, ID_REMAP_DELETE_NON_REMAPPED, wxS("Song(s) based on non-remapped Styles"));
+    deleteNonRemapped = new wxCheckBox(this, ID_REMAP_DELETE_NON_REMAPPED,
+                                       wxS("Song(s) based on non-remapped Styles"));
     row->Add(deleteNonRemapped, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row = AddIndentedRow(dialogSizer, 2 * kIndent);
-    deleteNonIncluded =
-        new wxCheckBox(this, ID_REMAP_DELETE_NON_INCLUDED, wxS("Song(s) based on non-included Styles"));
+    deleteNonIncluded = new wxCheckBox(this, ID_REMAP_DELETE_NON_INCLUDED,
+                                       wxS("Song(s) based on non-included Styles"));
     deleteNonIncluded->SetValue(false);
     row->Add(deleteNonIncluded, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row = AddIndentedRow(dialogSizer, kIndent);
-    saveDeletedCheck = new wxCheckBox(this, ID_REMAP_SAVE_DELETED, wxS("Save deleted Song(s) into a SET folder"));
+    saveDeletedCheck =
+        new wxCheckBox(this, ID_REMAP_SAVE_DELETED, wxS("Save deleted Song(s) into a SET folder"));
     row->Add(saveDeletedCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row = AddIndentedRow(dialogSizer, kIndent);
     row->Add(15, 5, 0, 0, 0);
-    deletedPath = AddPathRow(this, row, ID_REMAP_DELETED_PATH, ID_REMAP_DELETED_TOOLBAR, ID_REMAP_BROWSE_DELETED,
-                             wxS("Browse deleted Songs SET"), deletedTools);
+    deletedPath =
+        AddPathRow(this, row, ID_REMAP_DELETED_PATH, ID_REMAP_DELETED_TOOLBAR,
+                   ID_REMAP_BROWSE_DELETED, wxS("Browse deleted Songs SET"), deletedTools);
     AddLine(this, dialogSizer);
 
     padCheck = new wxCheckBox(this, ID_REMAP_PAD, wxS("Pad"));
@@ -214,16 +204,17 @@ void frmTDRemap::CreateControls()
     padsText = new wxStaticText(this, wxID_STATIC, kChooseTable);
     row->Add(padsText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row = AddIndentedRow(dialogSizer, kIndent);
-    padsPath = AddPathRow(this, row, ID_REMAP_PADS_PATH, ID_REMAP_PADS_TOOLBAR, ID_REMAP_BROWSE_PADS,
-                          wxS("Browse Pad Remap table"), padsTools);
+    padsPath = AddPathRow(this, row, ID_REMAP_PADS_PATH, ID_REMAP_PADS_TOOLBAR,
+                          ID_REMAP_BROWSE_PADS, wxS("Browse Pad Remap table"), padsTools);
     AddLine(this, dialogSizer);
 
-    logText = new wxTextCtrl(this, ID_REMAP_LOG, wxS("Log goes here"), wxDefaultPosition, wxDefaultSize,
-                             wxTE_MULTILINE | wxTE_READONLY | wxTE_NOHIDESEL);
+    logText = new wxTextCtrl(this, ID_REMAP_LOG, wxS("Log goes here"), wxDefaultPosition,
+                             wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_NOHIDESEL);
     // Room for a few lines of log once the dialog is fitted.
     logText->SetMinSize(wxSize(360, 120));
     dialogSizer->Add(logText, 1, wxEXPAND | wxALL, 5);
-    gauge = new wxGauge(this, ID_REMAP_GAUGE, kGaugeRange, wxDefaultPosition, wxSize(-1, 12), wxGA_HORIZONTAL);
+    gauge = new wxGauge(this, ID_REMAP_GAUGE, kGaugeRange, wxDefaultPosition, wxSize(-1, 12),
+                        wxGA_HORIZONTAL);
     gauge->SetValue(0);
     dialogSizer->Add(gauge, 0, wxEXPAND | wxALL, 5);
     AddLine(this, dialogSizer);
@@ -234,7 +225,8 @@ void frmTDRemap::CreateControls()
     okButton = new wxButton(this, wxID_OK, wxS("&OK"));
     okButton->SetDefault();
     buttons->Add(okButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0,
+                 wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
 
 SRemapChoices frmTDRemap::Choices() const
@@ -251,7 +243,8 @@ SRemapChoices frmTDRemap::Choices() const
 void frmTDRemap::UpdateControls()
 {
     const SRemapEnables enables = ComputeRemapEnables(Choices());
-    EnableAll(enables.styleSection, {stylesText, stylesPath, stylesTools, dontDeleteRadio, deleteRadio});
+    EnableAll(enables.styleSection,
+              {stylesText, stylesPath, stylesTools, dontDeleteRadio, deleteRadio});
     UpdateDeleteControls();
     UpdateStartButton();
 }
@@ -272,8 +265,7 @@ void frmTDRemap::UpdatePadControls()
 
 void frmTDRemap::UpdateStartButton()
 {
-    if (okButton)
-        okButton->Enable(ComputeRemapEnables(Choices()).start);
+    if (okButton) okButton->Enable(ComputeRemapEnables(Choices()).start);
 }
 
 void frmTDRemap::Reset()
@@ -286,55 +278,29 @@ void frmTDRemap::Reset()
 void frmTDRemap::EnablePadRemap(bool enable)
 {
     padCheck->Enable(enable);
-    if (!enable)
-        padCheck->SetValue(false);
+    if (!enable) padCheck->SetValue(false);
     UpdatePadControls();
 }
 
-bool frmTDRemap::IsStyleRemapChecked() const
-{
-    return EnabledAndChecked(styleCheck);
-}
+bool frmTDRemap::IsStyleRemapChecked() const { return EnabledAndChecked(styleCheck); }
 
-bool frmTDRemap::IsPadRemapChecked() const
-{
-    return EnabledAndChecked(padCheck);
-}
+bool frmTDRemap::IsPadRemapChecked() const { return EnabledAndChecked(padCheck); }
 
-bool frmTDRemap::IsDeleteNonRemappedChecked() const
-{
-    return EnabledAndChecked(deleteNonRemapped);
-}
+bool frmTDRemap::IsDeleteNonRemappedChecked() const { return EnabledAndChecked(deleteNonRemapped); }
 
-bool frmTDRemap::IsDeleteNonIncludedChecked() const
-{
-    return EnabledAndChecked(deleteNonIncluded);
-}
+bool frmTDRemap::IsDeleteNonIncludedChecked() const { return EnabledAndChecked(deleteNonIncluded); }
 
-bool frmTDRemap::IsSaveDeletedChecked() const
-{
-    return EnabledAndChecked(saveDeletedCheck);
-}
+bool frmTDRemap::IsSaveDeletedChecked() const { return EnabledAndChecked(saveDeletedCheck); }
 
-wxString frmTDRemap::GetStylesTablePath() const
-{
-    return PathOf(stylesPath);
-}
+wxString frmTDRemap::GetStylesTablePath() const { return PathOf(stylesPath); }
 
-wxString frmTDRemap::GetPadsTablePath() const
-{
-    return PathOf(padsPath);
-}
+wxString frmTDRemap::GetPadsTablePath() const { return PathOf(padsPath); }
 
-wxString frmTDRemap::GetDeletedSETPath() const
-{
-    return PathOf(deletedPath);
-}
+wxString frmTDRemap::GetDeletedSETPath() const { return PathOf(deletedPath); }
 
 void frmTDRemap::OnBegin()
 {
-    if (!IsShown())
-        Show(true);
+    if (!IsShown()) Show(true);
     Enable(false);
     ++nesting;
     okButton->SetLabel(wxS("Working..."));
@@ -342,8 +308,7 @@ void frmTDRemap::OnBegin()
 
 void frmTDRemap::EndOne()
 {
-    if (nesting > 0)
-        --nesting;
+    if (nesting > 0) --nesting;
     if (nesting == 0) {
         Enable(true);
         okButton->SetLabel(wxS("Close"));
@@ -374,15 +339,9 @@ void frmTDRemap::SetPosition(int position)
     gauge->SetValue(std::clamp(position - rangeStart, 0, gauge->GetRange()));
 }
 
-void frmTDRemap::Step(int)
-{
-    gauge->SetValue(std::min(gauge->GetValue() + 1, gauge->GetRange()));
-}
+void frmTDRemap::Step(int) { gauge->SetValue(std::min(gauge->GetValue() + 1, gauge->GetRange())); }
 
-void frmTDRemap::LogW(const std::wstring& text)
-{
-    logText->AppendText(wxString(text));
-}
+void frmTDRemap::LogW(const std::wstring& text) { logText->AppendText(wxString(text)); }
 
 void frmTDRemap::Log(const std::string& text)
 {
@@ -398,46 +357,29 @@ void frmTDRemap::BrowseTable(const wxString& message, wxTextCtrl* field)
     request.wildcard = kTableWildcard;
     request.style = wxFD_OPEN | wxFD_CHANGE_DIR;
     wxArrayString paths;
-    if (ChooseFiles(request, paths) == wxID_OK && !paths.empty())
-        field->SetValue(paths[0]);
+    if (ChooseFiles(request, paths) == wxID_OK && !paths.empty()) field->SetValue(paths[0]);
 }
 
-void frmTDRemap::OnStyleCheck(wxCommandEvent&)
-{
-    UpdateControls();
-}
+void frmTDRemap::OnStyleCheck(wxCommandEvent&) { UpdateControls(); }
 
 void frmTDRemap::OnBrowseStylesTableClick(wxCommandEvent&)
 {
     BrowseTable(wxS("Select the Styles remap table"), stylesPath);
 }
 
-void frmTDRemap::OnDontDeleteSelected(wxCommandEvent&)
-{
-    UpdateDeleteControls();
-}
+void frmTDRemap::OnDontDeleteSelected(wxCommandEvent&) { UpdateDeleteControls(); }
 
-void frmTDRemap::OnDeleteSelected(wxCommandEvent&)
-{
-    UpdateDeleteControls();
-}
+void frmTDRemap::OnDeleteSelected(wxCommandEvent&) { UpdateDeleteControls(); }
 
-void frmTDRemap::OnSaveDeletedCheck(wxCommandEvent&)
-{
-    UpdateDeleteControls();
-}
+void frmTDRemap::OnSaveDeletedCheck(wxCommandEvent&) { UpdateDeleteControls(); }
 
 void frmTDRemap::OnBrowseDeletedSETClick(wxCommandEvent&)
 {
     frmBrowseForSET chooser(this, frmBrowseForSET::kModeDestination, deletedPath->GetValue());
-    if (chooser.ShowModal() == wxID_OK)
-        deletedPath->SetValue(chooser.GetPath());
+    if (chooser.ShowModal() == wxID_OK) deletedPath->SetValue(chooser.GetPath());
 }
 
-void frmTDRemap::OnPadCheck(wxCommandEvent&)
-{
-    UpdatePadControls();
-}
+void frmTDRemap::OnPadCheck(wxCommandEvent&) { UpdatePadControls(); }
 
 void frmTDRemap::OnBrowsePadsTableClick(wxCommandEvent&)
 {
@@ -446,12 +388,8 @@ void frmTDRemap::OnBrowsePadsTableClick(wxCommandEvent&)
 
 wxBitmap frmTDRemap::GetBitmapResource(const wxString& name)
 {
-    if (name == kFolderPictureName)
-        return wxBitmap(folder_xpm);
+    if (name == kFolderPictureName) return wxBitmap(folder_xpm);
     return wxNullBitmap;
 }
 
-wxIcon frmTDRemap::GetIconResource(const wxString&)
-{
-    return wxNullIcon;
-}
+wxIcon frmTDRemap::GetIconResource(const wxString&) { return wxNullIcon; }

@@ -50,20 +50,20 @@ enum ERemapId {
 
 // The choices that decide which controls are enabled.
 struct SRemapChoices {
-    bool style = false;       // "Style" checked
-    bool padAllowed = true;   // "Pad" enabled (the target can remap pads)
-    bool pad = false;         // "Pad" checked
-    bool dontDelete = true;   // "Don't delete any Song" selected
-    bool saveDeleted = false; // "Save deleted Song(s) into a SET folder" checked
+    bool style = false;        // "Style" checked
+    bool padAllowed = true;    // "Pad" enabled (the target can remap pads)
+    bool pad = false;          // "Pad" checked
+    bool dontDelete = true;    // "Don't delete any Song" selected
+    bool saveDeleted = false;  // "Save deleted Song(s) into a SET folder" checked
 };
 
 // Which controls are enabled for those choices.
 struct SRemapEnables {
-    bool styleSection = false;  // the styles text, path, tool and the two radio buttons
-    bool deleteOptions = false; // the two delete boxes and the save box
-    bool deletedFolder = false; // the folder field and its tool
-    bool padSection = false;    // the pads text, path and tool
-    bool start = false;         // the OK button
+    bool styleSection = false;   // the styles text, path, tool and the two radio buttons
+    bool deleteOptions = false;  // the two delete boxes and the save box
+    bool deletedFolder = false;  // the folder field and its tool
+    bool padSection = false;     // the pads text, path and tool
+    bool start = false;          // the OK button
 };
 SRemapEnables ComputeRemapEnables(const SRemapChoices& choices);
 

@@ -51,10 +51,7 @@ const CProductVersion* TargetVersion(const CTDSongsStore* store)
     return bank ? bank->GetOwner() : nullptr;
 }
 
-int Sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
+int Sign(int value) { return (value > 0) - (value < 0); }
 
 // The tonic's pitch class, C = 0 ... B = 11.
 int TonicPitchClass(const Lumora::Ordivo::SKeySignature& key)
@@ -71,8 +68,7 @@ int MeterCode(const Lumora::Ordivo::SMeter& meter)
 std::wstring QSPName(const SingleTDSongStorage& entry, int n)
 {
     std::wstring name;
-    if (!entry.GetQSPName(n, name))
-        name.clear();
+    if (!entry.GetQSPName(n, name)) name.clear();
     return name;
 }
 
@@ -80,20 +76,13 @@ std::wstring QSPName(const SingleTDSongStorage& entry, int n)
 std::wstring SortText(const SingleTDSongStorage& entry, int id)
 {
     switch (id) {
-    case CSongColumnModel::kFieldArtist:
-        return entry.GetArtist();
-    case CSongColumnModel::kFieldGenre:
-        return entry.GetGenre();
-    case CSongColumnModel::kFieldSynchroStart:
-        return entry.GetSynchroStartText();
-    case CSongColumnModel::kFieldSynchroStop:
-        return entry.GetSynchroStopText();
-    case CSongColumnModel::kFieldMemory:
-        return entry.GetMemoryText();
-    case CSongColumnModel::kFieldHarmonyTrack:
-        return entry.GetHarmonyTrackText();
-    default:
-        return entry.GetName(0);
+    case CSongColumnModel::kFieldArtist: return entry.GetArtist();
+    case CSongColumnModel::kFieldGenre: return entry.GetGenre();
+    case CSongColumnModel::kFieldSynchroStart: return entry.GetSynchroStartText();
+    case CSongColumnModel::kFieldSynchroStop: return entry.GetSynchroStopText();
+    case CSongColumnModel::kFieldMemory: return entry.GetMemoryText();
+    case CSongColumnModel::kFieldHarmonyTrack: return entry.GetHarmonyTrackText();
+    default: return entry.GetName(0);
     }
 }
 
@@ -111,10 +100,8 @@ bool SortsAsText(int id)
     case CSongColumnModel::kFieldTranspose:
     case CSongColumnModel::kFieldVoicePreset:
     case CSongColumnModel::kFieldResource:
-    case CSongColumnModel::kFieldDirectSet:
-        return false;
-    default:
-        return true;
+    case CSongColumnModel::kFieldDirectSet: return false;
+    default: return true;
     }
 }
 
@@ -129,11 +116,11 @@ int TextFieldOf(int id)
     case CSongColumnModel::kFieldSynchroStop:
     case CSongColumnModel::kFieldMemory:
     case CSongColumnModel::kFieldHarmonyTrack:
-    case CSongColumnModel::kFieldTxtFile:
-        return id;
+    case CSongColumnModel::kFieldTxtFile: return id;
     default:
-        return id >= CSongColumnModel::kFieldQSP1 && id <= CSongColumnModel::kFieldQSP4 ? id
-                                                                                        : CSongColumnModel::kFieldName;
+        return id >= CSongColumnModel::kFieldQSP1 && id <= CSongColumnModel::kFieldQSP4
+                   ? id
+                   : CSongColumnModel::kFieldName;
     }
 }
 
@@ -149,15 +136,13 @@ std::wstring FoldedSortText(const SingleTDSongStorage& entry, int id)
         text = QSPName(entry, id - CSongColumnModel::kFieldQSP1);
     else
         text = SortText(entry, id);
-    for (wchar_t& c : text)
-        c = FoldAsciiCase(c);
+    for (wchar_t& c : text) c = FoldAsciiCase(c);
     return text;
 }
 
 int RowIndex(IVirtualRow* row, size_t count)
 {
-    if (!row)
-        return -1;
+    if (!row) return -1;
     const int index = row->GetIndex();
     return index >= 0 && static_cast<size_t>(index) < count ? index : -1;
 }
@@ -169,43 +154,38 @@ int RowIndex(IVirtualRow* row, size_t count)
 CSongColumnModel::CSongColumnModel(CTDSongsStore* store) : qspTitles(kQSPTitles)
 {
     const CProductVersion* version = TargetVersion(store);
-    if (!version)
-        return;
-    if (version->GetQSPNaming() == 0)
-        qspTitles = kKeyboardSetTitles;
+    if (!version) return;
+    if (version->GetQSPNaming() == 0) qspTitles = kKeyboardSetTitles;
     generation = version->GetPerformanceGeneration();
     vocalProcessor = version->GetOwner() && version->GetOwner()->GetVocalProcessor() != 0;
 }
 
 int CSongColumnModel::GetFieldId(int position) const
 {
-    if (position < 0 || position >= GetFieldCount())
-        return -1;
+    if (position < 0 || position >= GetFieldCount()) return -1;
     return fieldIds[static_cast<size_t>(position)];
 }
 
 const wchar_t* CSongColumnModel::GetFieldTitle(int id) const
 {
-    if (id < 0 || id >= kFieldCount)
-        return kUnknown;
-    if (id >= kFieldQSP1 && id <= kFieldQSP4)
-        return qspTitles[id - kFieldQSP1];
+    if (id < 0 || id >= kFieldCount) return kUnknown;
+    if (id >= kFieldQSP1 && id <= kFieldQSP4) return qspTitles[id - kFieldQSP1];
     return kFieldTitles[id];
 }
 
-std::vector<int> CSongColumnModel::OfferedFields(bool withIndex, int generation, bool vocalProcessor)
+std::vector<int> CSongColumnModel::OfferedFields(bool withIndex, int generation,
+                                                 bool vocalProcessor)
 {
     std::vector<int> ids;
     for (int id = withIndex ? kFieldIndex : kFieldSelNo; id <= kFieldMemory; ++id)
         ids.push_back(id);
     if (generation > 0)
-        for (int id = kFieldQSP1; id <= kFieldQSP4; ++id)
-            ids.push_back(id);
+        for (int id = kFieldQSP1; id <= kFieldQSP4; ++id) ids.push_back(id);
     if (vocalProcessor)
-        ids.push_back(generation >= kGenerationWithVoicePreset ? kFieldVoicePreset : kFieldHarmonyTrack);
+        ids.push_back(generation >= kGenerationWithVoicePreset ? kFieldVoicePreset
+                                                               : kFieldHarmonyTrack);
     ids.push_back(kFieldResource);
-    if (generation == kGenerationWithDirectSet)
-        ids.push_back(kFieldDirectSet);
+    if (generation == kGenerationWithDirectSet) ids.push_back(kFieldDirectSet);
     ids.push_back(kFieldTxtFile);
     return ids;
 }
@@ -217,59 +197,32 @@ const wchar_t* CSongColumnModel::GetCellTextAt(const Entry& entry, int rowNumber
 
 const wchar_t* CSongColumnModel::GetCellText(const Entry& entry, int rowNumber, int id)
 {
-    if (!entry)
-        return kUnknown;
+    if (!entry) return kUnknown;
     const SingleTDSongStorage& song = *entry;
     switch (id) {
-    case kFieldIndex:
-        text = std::to_wstring(rowNumber);
-        break;
-    case kFieldSelNo:
-        text = song.GetSelNrText();
-        break;
-    case kFieldType:
-        text = song.GetTypeText();
-        break;
-    case kFieldName:
-        text = song.GetName(0);
-        break;
-    case kFieldArtist:
-        text = song.GetArtist();
-        break;
-    case kFieldGenre:
-        text = song.GetGenre();
-        break;
-    case kFieldKey:
-        text = song.GetKeyText();
-        break;
+    case kFieldIndex: text = std::to_wstring(rowNumber); break;
+    case kFieldSelNo: text = song.GetSelNrText(); break;
+    case kFieldType: text = song.GetTypeText(); break;
+    case kFieldName: text = song.GetName(0); break;
+    case kFieldArtist: text = song.GetArtist(); break;
+    case kFieldGenre: text = song.GetGenre(); break;
+    case kFieldKey: text = song.GetKeyText(); break;
     case kFieldTempo:
         text = song.GetTempo() == 0 ? std::wstring(kNoValue) : std::to_wstring(song.GetTempo());
         break;
-    case kFieldMeter:
-        text = song.GetMeterText();
-        break;
+    case kFieldMeter: text = song.GetMeterText(); break;
     case kFieldTranspose: {
         const int transpose = song.GetMasterTranspose();
         text = (transpose > 0 ? L"+" : L"") + std::to_wstring(transpose);
         break;
     }
-    case kFieldSynchroStart:
-        text = song.GetSynchroStartText();
-        break;
-    case kFieldSynchroStop:
-        text = song.GetSynchroStopText();
-        break;
-    case kFieldMemory:
-        text = song.GetMemoryText();
-        break;
-    case kFieldHarmonyTrack:
-        text = song.GetHarmonyTrackText();
-        break;
-    case kFieldVoicePreset:
-        return GetVPPresetText(entry);
+    case kFieldSynchroStart: text = song.GetSynchroStartText(); break;
+    case kFieldSynchroStop: text = song.GetSynchroStopText(); break;
+    case kFieldMemory: text = song.GetMemoryText(); break;
+    case kFieldHarmonyTrack: text = song.GetHarmonyTrackText(); break;
+    case kFieldVoicePreset: return GetVPPresetText(entry);
     case kFieldResource:
-        if (song.GetType() == Lumora::Ordivo::kSongStyle)
-            return GetStyleText(entry);
+        if (song.GetType() == Lumora::Ordivo::kSongStyle) return GetStyleText(entry);
         text = song.GetResourcePath();
         break;
     case kFieldDirectSet:
@@ -305,15 +258,13 @@ const wchar_t* CSongColumnModel::FormatPlace(int bank, int position, bool inRang
     }
     text = inRange ? L"" : L"(OUT OF RANGE: ";
     text += std::to_wstring(bank + 1) + L" - " + std::to_wstring(position + 1);
-    if (!inRange)
-        text += L")";
+    if (!inRange) text += L")";
     return text.c_str();
 }
 
 const wchar_t* CSongColumnModel::GetStyleText(const Entry& entry)
 {
-    if (!entry)
-        return kUnknown;
+    if (!entry) return kUnknown;
     const int bank = entry->GetStyleBank();
     const int position = entry->GetStylePosition();
     const CBank* target = entry->GetTargetBank();
@@ -325,8 +276,7 @@ const wchar_t* CSongColumnModel::GetStyleText(const Entry& entry)
 
 const wchar_t* CSongColumnModel::GetVPPresetText(const Entry& entry)
 {
-    if (!entry)
-        return kUnknown;
+    if (!entry) return kUnknown;
     if (!entry->HasPerformance()) {
         text = L"n/a";
         return text.c_str();
@@ -336,8 +286,7 @@ const wchar_t* CSongColumnModel::GetVPPresetText(const Entry& entry)
         return text.c_str();
     }
     Lumora::Ordivo::SResourceRef preset;
-    if (!entry->GetVPPreset(preset))
-        preset = Lumora::Ordivo::SResourceRef{};
+    if (!entry->GetVPPreset(preset)) preset = Lumora::Ordivo::SResourceRef{};
     const CBank* target = entry->GetTargetBank();
     const CProductVersion* version = target ? target->GetOwner() : nullptr;
     const CBank* presets = version ? version->FindVPPresetsBank(preset.bank) : nullptr;
@@ -347,8 +296,7 @@ const wchar_t* CSongColumnModel::GetVPPresetText(const Entry& entry)
 
 int CSongColumnModel::Compare::CompareField(const Entry& a, const Entry& b, int id)
 {
-    if (!a || !b)
-        return (a ? 1 : 0) - (b ? 1 : 0);
+    if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);
     switch (id) {
     case kFieldSelNo: {
         const auto number = [](const SingleTDSongStorage& e) -> long long {
@@ -357,55 +305,45 @@ int CSongColumnModel::Compare::CompareField(const Entry& a, const Entry& b, int 
         const long long difference = number(*a) - number(*b);
         return (difference > 0) - (difference < 0);
     }
-    case kFieldType:
-        return Sign(a->GetType() - b->GetType());
+    case kFieldType: return Sign(a->GetType() - b->GetType());
     case kFieldArtist:
     case kFieldGenre:
     case kFieldSynchroStart:
     case kFieldSynchroStop:
     case kFieldMemory:
-    case kFieldHarmonyTrack:
-        return CompareAsciiNoCase(SortText(*a, id), SortText(*b, id));
+    case kFieldHarmonyTrack: return CompareAsciiNoCase(SortText(*a, id), SortText(*b, id));
     case kFieldKey: {
         Lumora::Ordivo::SKeySignature keyA;
         Lumora::Ordivo::SKeySignature keyB;
         const bool hasA = a->GetKey(keyA);
         const bool hasB = b->GetKey(keyB);
-        if (!hasA || !hasB)
-            return static_cast<int>(hasA) - static_cast<int>(hasB);
+        if (!hasA || !hasB) return static_cast<int>(hasA) - static_cast<int>(hasB);
         const int tonic = TonicPitchClass(keyA) - TonicPitchClass(keyB);
         return tonic != 0 ? Sign(tonic) : Sign(keyA.mode - keyB.mode);
     }
-    case kFieldTempo:
-        return Sign(a->GetTempo() - b->GetTempo());
+    case kFieldTempo: return Sign(a->GetTempo() - b->GetTempo());
     case kFieldMeter: {
         Lumora::Ordivo::SMeter meterA;
         Lumora::Ordivo::SMeter meterB;
         const bool hasA = a->GetMeter(meterA);
         const bool hasB = b->GetMeter(meterB);
-        if (!hasA || !hasB)
-            return static_cast<int>(hasA) - static_cast<int>(hasB);
+        if (!hasA || !hasB) return static_cast<int>(hasA) - static_cast<int>(hasB);
         return Sign(MeterCode(meterA) - MeterCode(meterB));
     }
-    case kFieldTranspose:
-        return Sign(a->GetMasterTranspose() - b->GetMasterTranspose());
+    case kFieldTranspose: return Sign(a->GetMasterTranspose() - b->GetMasterTranspose());
     case kFieldVoicePreset: {
         const bool globalA = a->GetUseGlobalVPPreset() != 0;
         const bool globalB = b->GetUseGlobalVPPreset() != 0;
-        if (globalA || globalB)
-            return static_cast<int>(globalB) - static_cast<int>(globalA);
+        if (globalA || globalB) return static_cast<int>(globalB) - static_cast<int>(globalA);
         // Only the positions count: the banks of the presets are not compared.
         Lumora::Ordivo::SResourceRef presetA;
         Lumora::Ordivo::SResourceRef presetB;
-        if (!a->GetVPPreset(presetA))
-            presetA = Lumora::Ordivo::SResourceRef{};
-        if (!b->GetVPPreset(presetB))
-            presetB = Lumora::Ordivo::SResourceRef{};
+        if (!a->GetVPPreset(presetA)) presetA = Lumora::Ordivo::SResourceRef{};
+        if (!b->GetVPPreset(presetB)) presetB = Lumora::Ordivo::SResourceRef{};
         return Sign(presetA.position - presetB.position);
     }
     case kFieldResource:
-        if (a->GetType() != b->GetType())
-            return Sign(a->GetType() - b->GetType());
+        if (a->GetType() != b->GetType()) return Sign(a->GetType() - b->GetType());
         if (a->GetType() != Lumora::Ordivo::kSongStyle)
             return CompareAsciiNoCase(a->GetResourcePath(), b->GetResourcePath());
         if (a->GetStyleBank() != b->GetStyleBank())
@@ -416,12 +354,10 @@ int CSongColumnModel::Compare::CompareField(const Entry& a, const Entry& b, int 
         std::wstring setB;
         const bool hasA = a->GetDirectSET(setA);
         const bool hasB = b->GetDirectSET(setB);
-        if (hasA && hasB)
-            return CompareAsciiNoCase(setA, setB);
+        if (hasA && hasB) return CompareAsciiNoCase(setA, setB);
         return static_cast<int>(hasA) - static_cast<int>(hasB);
     }
-    case kFieldTxtFile:
-        return CompareAsciiNoCase(a->GetTxtPath(), b->GetTxtPath());
+    case kFieldTxtFile: return CompareAsciiNoCase(a->GetTxtPath(), b->GetTxtPath());
     default:
         if (id >= kFieldQSP1 && id <= kFieldQSP4)
             return CompareAsciiNoCase(QSPName(*a, id - kFieldQSP1), QSPName(*b, id - kFieldQSP1));
@@ -432,8 +368,7 @@ int CSongColumnModel::Compare::CompareField(const Entry& a, const Entry& b, int 
 bool CSongColumnModel::Compare::operator()(const Entry& a, const Entry& b) const
 {
     int result = CompareField(a, b, primary);
-    if (result == 0)
-        result = CompareField(a, b, secondary);
+    if (result == 0) result = CompareField(a, b, secondary);
     return ascending ? result < 0 : result > 0;
 }
 
@@ -446,40 +381,37 @@ void CSongColumnModel::Compare::Sort(std::vector<Entry>& rows) const
     const int ids[2] = {primary, secondary};
     const bool asText[2] = {SortsAsText(primary), SortsAsText(secondary)};
     // A secondary key of the same text never breaks a tie of the primary.
-    const int keys = asText[0] && asText[1] && TextFieldOf(primary) == TextFieldOf(secondary) ? 1 : 2;
+    const int keys =
+        asText[0] && asText[1] && TextFieldOf(primary) == TextFieldOf(secondary) ? 1 : 2;
     std::vector<SKeyed> keyed;
     keyed.reserve(rows.size());
     for (Entry& entry : rows) {
         SKeyed row{std::move(entry), {}};
         for (int k = 0; k < keys; ++k)
-            if (asText[k] && row.entry)
-                row.text[k] = FoldedSortText(*row.entry, ids[k]);
+            if (asText[k] && row.entry) row.text[k] = FoldedSortText(*row.entry, ids[k]);
         keyed.push_back(std::move(row));
     }
     const auto field = [&](const SKeyed& a, const SKeyed& b, int k) {
-        if (!asText[k] || !a.entry || !b.entry)
-            return CompareField(a.entry, b.entry, ids[k]);
+        if (!asText[k] || !a.entry || !b.entry) return CompareField(a.entry, b.entry, ids[k]);
         const int result = a.text[k].compare(b.text[k]);
         return (result > 0) - (result < 0);
     };
     // The keyed rows stay in place; only pointers to them move.
     std::vector<SKeyed*> order;
     order.reserve(keyed.size());
-    for (SKeyed& row : keyed)
-        order.push_back(&row);
+    for (SKeyed& row : keyed) order.push_back(&row);
     std::stable_sort(order.begin(), order.end(), [&](const SKeyed* a, const SKeyed* b) {
         int result = field(*a, *b, 0);
-        if (result == 0 && keys == 2)
-            result = field(*a, *b, 1);
+        if (result == 0 && keys == 2) result = field(*a, *b, 1);
         return ascending ? result < 0 : result > 0;
     });
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i] = std::move(order[i]->entry);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = std::move(order[i]->entry);
 }
 
 // --- What both views share
 
-CSongViewBase::CSongViewBase(CTDSongsStore* store, CStylesNames* styleNames, CVPPresetsNames* vpNames)
+CSongViewBase::CSongViewBase(CTDSongsStore* store, CStylesNames* styleNames,
+                             CVPPresetsNames* vpNames)
     : view(this), model(store)
 {
     model.SetStyleNames(styleNames);
@@ -490,31 +422,22 @@ CSongViewBase::~CSongViewBase() = default;
 
 void CSongViewBase::AddOfferedFields(bool withIndex)
 {
-    for (int id : CSongColumnModel::OfferedFields(withIndex, model.GetGeneration(), model.HasVocalProcessor()))
+    for (int id : CSongColumnModel::OfferedFields(withIndex, model.GetGeneration(),
+                                                  model.HasVocalProcessor()))
         model.AddField(id);
 }
 
-void CSongViewBase::BeginUpdate(bool)
-{
-    view.BeginUpdate(true);
-}
+void CSongViewBase::BeginUpdate(bool) { view.BeginUpdate(true); }
 
-void CSongViewBase::EndUpdate(bool)
-{
-    view.EndUpdate(true);
-}
+void CSongViewBase::EndUpdate(bool) { view.EndUpdate(true); }
 
-void CSongViewBase::Update(bool)
-{
-    view.Update(true);
-}
+void CSongViewBase::Update(bool) { view.Update(true); }
 
 void CSongViewBase::SetViewer(IViewer* newViewer)
 {
     IViewer* old = viewer;
     viewer = nullptr;
-    if (old)
-        view.RemoveViewer(old);
+    if (old) view.RemoveViewer(old);
     viewer = newViewer;
     view.AddViewer(newViewer);
 }
@@ -536,17 +459,13 @@ TDTuneDeckView::TDTuneDeckView(CTDSongsStore* songsStore, CStylesNames* styleNam
 
 TDTuneDeckView::~TDTuneDeckView() = default;
 
-void TDTuneDeckView::InitFields()
-{
-    AddOfferedFields(false);
-}
+void TDTuneDeckView::InitFields() { AddOfferedFields(false); }
 
 void TDTuneDeckView::OnUpdate()
 {
     SaveSelection();
     Rebuild();
-    if (viewer)
-        viewer->OnUpdate();
+    if (viewer) viewer->OnUpdate();
     RestoreSelection();
 }
 
@@ -565,39 +484,30 @@ void TDTuneDeckView::SetViewer(IViewer* newViewer)
     report = dynamic_cast<IVirtualReport*>(viewer);
 }
 
-int TDTuneDeckView::GetRowIndex(IVirtualRow* row)
-{
-    return RowIndex(row, rows.size());
-}
+int TDTuneDeckView::GetRowIndex(IVirtualRow* row) { return RowIndex(row, rows.size()); }
 
 bool TDTuneDeckView::GetRowColours(IVirtualRow* row, int, int* fontStyle, unsigned long* textColour)
 {
     const int index = RowIndex(row, rows.size());
-    if (index < 0)
-        return false;
+    if (index < 0) return false;
     const Entry& entry = rows[static_cast<size_t>(index)];
-    if (!entry || !entry->IsModified())
-        return false;
-    if (textColour)
-        *textColour = editedColour;
-    if (fontStyle)
-        *fontStyle = editedFontStyle;
+    if (!entry || !entry->IsModified()) return false;
+    if (textColour) *textColour = editedColour;
+    if (fontStyle) *fontStyle = editedFontStyle;
     return true;
 }
 
 const wchar_t* TDTuneDeckView::GetCellTextW(IVirtualRow* row, int position)
 {
     const int index = RowIndex(row, rows.size());
-    if (index < 0)
-        return L"";
+    if (index < 0) return L"";
     return model.GetCellTextAt(rows[static_cast<size_t>(index)], index + 1, position);
 }
 
 void TDTuneDeckView::SortByField(int position, bool up)
 {
     SaveSelection();
-    if (position < 0 || position >= model.GetFieldCount())
-        position = 0;
+    if (position < 0 || position >= model.GetFieldCount()) position = 0;
     const int id = model.GetFieldId(position);
     if (id != sortField) {
         previousSortField = sortField;
@@ -611,14 +521,12 @@ void TDTuneDeckView::SortByField(int position, bool up)
 void TDTuneDeckView::Rebuild()
 {
     rows.clear();
-    if (!store)
-        return;
+    if (!store) return;
     const size_t count = store->GetCount();
     rows.reserve(count);
     for (size_t index = 0; index < count; ++index) {
         Entry entry = store->GetAt(static_cast<int>(index));
-        if (!filterOn || !filter.IsFilteredOut(entry))
-            rows.push_back(std::move(entry));
+        if (!filterOn || !filter.IsFilteredOut(entry)) rows.push_back(std::move(entry));
     }
     CSongColumnModel::Compare{sortField, previousSortField, ascending}.Sort(rows);
 }
@@ -632,12 +540,10 @@ TDTuneDeckView::Entry TDTuneDeckView::GetSong(IVirtualRow* row) const
 void TDTuneDeckView::SaveSelection()
 {
     selection.clear();
-    if (!report)
-        return;
+    if (!report) return;
     for (IVirtualRow* row = report->GetFirstSelected(); row; row = row->GetNextSelected()) {
         Entry entry = GetSong(row);
-        if (entry)
-            selection.push_back(std::move(entry));
+        if (entry) selection.push_back(std::move(entry));
     }
 }
 
@@ -649,43 +555,35 @@ void TDTuneDeckView::RestoreSelection()
 
 void TDTuneDeckView::select(const std::vector<Entry>* entries)
 {
-    if (!report)
-        return;
+    if (!report) return;
     report->SelectAll(false);
-    if (!entries || entries->empty())
-        return;
+    if (!entries || entries->empty()) return;
     // The rows of each wanted entry, found in one pass; the rows are then
     // selected entry by entry as the caller listed them, so the last one
     // selected, which keeps the focus, is the same as a search per entry
     // would leave.
     std::unordered_map<const SingleTDSongStorage*, std::vector<int>> where;
-    for (const Entry& entry : *entries)
-        where.emplace(entry.get(), std::vector<int>());
+    for (const Entry& entry : *entries) where.emplace(entry.get(), std::vector<int>());
     for (size_t index = 0; index < rows.size(); ++index) {
         const auto found = where.find(rows[index].get());
-        if (found != where.end())
-            found->second.push_back(static_cast<int>(index));
+        if (found != where.end()) found->second.push_back(static_cast<int>(index));
     }
     for (const Entry& entry : *entries) {
         for (int index : where[entry.get()]) {
             IVirtualRow* row = report->GetRow(index);
             wxASSERT_MSG(row != nullptr, wxS("select(): no row"));
-            if (row)
-                row->Select(true);
+            if (row) row->Select(true);
         }
     }
 }
 
 void TDTuneDeckView::select(const Entry& entry)
 {
-    if (!report)
-        return;
+    if (!report) return;
     report->SelectAll(false);
-    if (!entry)
-        return;
+    if (!entry) return;
     for (size_t index = 0; index < rows.size(); ++index) {
-        if (rows[index] != entry)
-            continue;
+        if (rows[index] != entry) continue;
         if (IVirtualRow* row = report->GetRow(static_cast<int>(index)))
             row->Select(true);
         else
@@ -732,47 +630,33 @@ TDListView::~TDListView()
     // views that it goes while it is destroyed; this view must have stopped
     // observing it by then, not hear of it while its own list member is
     // being torn down.
-    if (list)
-        view.StopObserving(static_cast<IViewable*>(list.get()));
+    if (list) view.StopObserving(static_cast<IViewable*>(list.get()));
     list.reset();
 }
 
-void TDListView::InitFields()
-{
-    AddOfferedFields(true);
-}
+void TDListView::InitFields() { AddOfferedFields(true); }
 
 void TDListView::OnViewableDestroyed(IViewable* viewable)
 {
-    if (list && viewable == static_cast<IViewable*>(list.get()))
-        list.reset();
+    if (list && viewable == static_cast<IViewable*>(list.get())) list.reset();
 }
 
-int TDListView::GetRowCount()
-{
-    return list ? static_cast<int>(list->GetCount()) : 0;
-}
+int TDListView::GetRowCount() { return list ? static_cast<int>(list->GetCount()) : 0; }
 
-int TDListView::GetRowIndex(IVirtualRow* row)
-{
-    return RowIndex(row, list ? list->GetCount() : 0);
-}
+int TDListView::GetRowIndex(IVirtualRow* row) { return RowIndex(row, list ? list->GetCount() : 0); }
 
 const wchar_t* TDListView::GetCellTextW(IVirtualRow* row, int position)
 {
     const int index = RowIndex(row, list ? list->GetCount() : 0);
-    if (index < 0)
-        return L"";
+    if (index < 0) return L"";
     return model.GetCellTextAt(list->GetAt(index), index + 1, position);
 }
 
 void TDListView::SetList(const std::shared_ptr<SingleTDListStorage>& shown)
 {
-    if (list)
-        view.StopObserving(static_cast<IViewable*>(list.get()));
+    if (list) view.StopObserving(static_cast<IViewable*>(list.get()));
     list = shown;
-    if (list)
-        view.Observe(static_cast<IViewable*>(list.get()));
+    if (list) view.Observe(static_cast<IViewable*>(list.get()));
     Update(true);
 }
 

@@ -128,8 +128,8 @@ private:
                                const Lumora::Ordivo::CResourcesNames* names);
 
     std::vector<int> fieldIds;
-    Lumora::Ordivo::CStylesNames* styleNames = nullptr;     // borrowed
-    Lumora::Ordivo::CVPPresetsNames* vpNames = nullptr;     // borrowed
+    Lumora::Ordivo::CStylesNames* styleNames = nullptr;  // borrowed
+    Lumora::Ordivo::CVPPresetsNames* vpNames = nullptr;  // borrowed
     const wchar_t* const* qspTitles;
     int generation = 0;
     bool vocalProcessor = false;

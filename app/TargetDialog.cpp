@@ -10,10 +10,7 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlgTarget, wxDialog);
 
-dlgTarget::dlgTarget()
-{
-    Init();
-}
+dlgTarget::dlgTarget() { Init(); }
 
 dlgTarget::dlgTarget(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                      const wxSize& size, long style)
@@ -22,10 +19,7 @@ dlgTarget::dlgTarget(wxWindow* parent, wxWindowID id, const wxString& caption, c
     Create(parent, id, caption, pos, size, style);
 }
 
-void dlgTarget::Init()
-{
-    targetsCombo = nullptr;
-}
+void dlgTarget::Init() { targetsCombo = nullptr; }
 
 bool dlgTarget::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                        const wxSize& size, long style)
@@ -34,8 +28,7 @@ bool dlgTarget::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
     FillTargetsCombo();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     return true;
 }
@@ -49,8 +42,9 @@ void dlgTarget::CreateControls()
     dialogSizer->Add(choiceSizer, 0, wxEXPAND | wxALL, 5);
     choiceSizer->Add(new wxStaticText(this, wxID_STATIC, wxS("Choose a new Target:")), 0,
                      wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    targetsCombo = new wxComboBox(this, ID_TARGET_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                  wxArrayString(), wxCB_READONLY, wxDefaultValidator, wxS("comboBox"));
+    targetsCombo =
+        new wxComboBox(this, ID_TARGET_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                       wxArrayString(), wxCB_READONLY, wxDefaultValidator, wxS("comboBox"));
     choiceSizer->Add(targetsCombo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     auto* buttonsSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -58,13 +52,13 @@ void dlgTarget::CreateControls()
     auto* okButton = new wxButton(this, wxID_OK, wxS("&OK"));
     okButton->SetDefault();
     buttonsSizer->Add(okButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttonsSizer->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    buttonsSizer->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0,
+                      wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
 
 void dlgTarget::FillTargetsCombo()
 {
-    if (!targetsCombo)
-        return;
+    if (!targetsCombo) return;
     targetsCombo->Clear();
     const Lumora::Ordivo::CProductsDB* db = Lumora::Ordivo::CProductsDB::GetInstance();
     const unsigned n = db->GetProductCount();
@@ -75,8 +69,7 @@ void dlgTarget::FillTargetsCombo()
 
 void dlgTarget::SetTarget(const wxString& name)
 {
-    if (!targetsCombo)
-        return;
+    if (!targetsCombo) return;
     // A read-only combo takes only a listed value: select it by its row.
     // For a name it does not list, filling it again leaves no selection
     // (the window system keeps the old one on a selection of none).

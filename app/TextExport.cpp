@@ -16,8 +16,7 @@ enum class EAlign { Left, Right };
 
 std::wstring Pad(const std::wstring& text, size_t width, EAlign align)
 {
-    if (text.size() >= width)
-        return text;
+    if (text.size() >= width) return text;
     const std::wstring blanks(width - text.size(), L' ');
     return align == EAlign::Left ? text + blanks : blanks + text;
 }
@@ -42,18 +41,15 @@ std::wstring Centred(const std::wstring& text)
 
 CTextExportWriter::~CTextExportWriter()
 {
-    if (file)
-        std::fclose(file);
+    if (file) std::fclose(file);
 }
 
 bool CTextExportWriter::Open(const std::string& path)
 {
-    if (file)
-        return false;
+    if (file) return false;
     failed = false;
     file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
+    if (!file) return false;
     if (std::setvbuf(file, nullptr, _IOFBF, kBufferBytes) != 0) {
         std::fclose(file);
         file = nullptr;
@@ -64,19 +60,17 @@ bool CTextExportWriter::Open(const std::string& path)
 
 void CTextExportWriter::WriteUnit(wchar_t unit)
 {
-    if (!file || failed)
-        return;
-    const uint32_t code = static_cast<uint32_t>(unit) > 0xFFFF ? kReplacement : static_cast<uint32_t>(unit);
+    if (!file || failed) return;
+    const uint32_t code =
+        static_cast<uint32_t>(unit) > 0xFFFF ? kReplacement : static_cast<uint32_t>(unit);
     const unsigned char bytes[2] = {static_cast<unsigned char>(code & 0xFF),
                                     static_cast<unsigned char>((code >> 8) & 0xFF)};
-    if (std::fwrite(bytes, 1, sizeof bytes, file) != sizeof bytes)
-        failed = true;
+    if (std::fwrite(bytes, 1, sizeof bytes, file) != sizeof bytes) failed = true;
 }
 
 void CTextExportWriter::Write(const std::wstring& text)
 {
-    for (wchar_t unit : text)
-        WriteUnit(unit);
+    for (wchar_t unit : text) WriteUnit(unit);
 }
 
 void CTextExportWriter::WriteLine(const std::wstring& text)
@@ -87,25 +81,20 @@ void CTextExportWriter::WriteLine(const std::wstring& text)
 
 bool CTextExportWriter::Close()
 {
-    if (!file)
-        return false;
-    if (std::ferror(file))
-        failed = true;
-    if (std::fclose(file) != 0)
-        failed = true;
+    if (!file) return false;
+    if (std::ferror(file)) failed = true;
+    if (std::fclose(file) != 0) failed = true;
     file = nullptr;
     return !failed;
 }
 
-std::wstring TextExportRule(wchar_t c)
-{
-    return std::wstring(kTextExportWidth, c);
-}
+std::wstring TextExportRule(wchar_t c) { return std::wstring(kTextExportWidth, c); }
 
 std::wstring TextExportRow(const Lumora::Ordivo::SingleTDSongStorage& entry)
 {
     const int transpose = entry.GetMasterTranspose();
-    const std::wstring transposeText = transpose > 0 ? L"+" + std::to_wstring(transpose) : std::to_wstring(transpose);
+    const std::wstring transposeText =
+        transpose > 0 ? L"+" + std::to_wstring(transpose) : std::to_wstring(transpose);
     const std::wstring columns[] = {
         Pad(entry.GetSelNrText(), 4, EAlign::Right),
         Pad(entry.GetName(0), 18, EAlign::Left),
@@ -118,8 +107,7 @@ std::wstring TextExportRow(const Lumora::Ordivo::SingleTDSongStorage& entry)
     };
     std::wstring row = L"| ";
     for (size_t i = 0; i < sizeof columns / sizeof columns[0]; ++i) {
-        if (i > 0)
-            row += L" | ";
+        if (i > 0) row += L" | ";
         row += columns[i];
     }
     return row + L" |";
@@ -156,10 +144,8 @@ std::wstring TextExportFileName(const std::wstring& name)
 {
     std::wstring base = name;
     for (wchar_t& c : base)
-        if (c == L'/' || c == L'\\')
-            c = L'_';
+        if (c == L'/' || c == L'\\') c = L'_';
     const size_t dot = base.rfind(L'.');
-    if (dot != std::wstring::npos)
-        base.erase(dot);
+    if (dot != std::wstring::npos) base.erase(dot);
     return base + L".txt";
 }

@@ -16,8 +16,8 @@ class wxWindow;
 
 // Message boxes: wxMessageBox's arguments and answer (wxYES, wxNO,
 // wxCANCEL, wxOK).
-using MessageBoxHandler =
-    std::function<int(const wxString& message, const wxString& caption, long style, wxWindow* parent)>;
+using MessageBoxHandler = std::function<int(const wxString& message, const wxString& caption,
+                                            long style, wxWindow* parent)>;
 int ShowMessageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent);
 
 // File chooser: wxFileDialog's arguments; the chosen paths (one unless the
@@ -30,7 +30,8 @@ struct SFileChooserRequest {
     wxString wildcard;
     long style = 0;
 };
-using FileChooserHandler = std::function<int(const SFileChooserRequest& request, wxArrayString& paths)>;
+using FileChooserHandler =
+    std::function<int(const SFileChooserRequest& request, wxArrayString& paths)>;
 int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths);
 
 // Folder chooser: wxDirDialog's arguments; the chosen folder. Answers
@@ -41,7 +42,8 @@ struct SFolderChooserRequest {
     wxString defaultPath;
     long style = 0;
 };
-using FolderChooserHandler = std::function<int(const SFolderChooserRequest& request, wxString& path)>;
+using FolderChooserHandler =
+    std::function<int(const SFolderChooserRequest& request, wxString& path)>;
 int ChooseFolder(const SFolderChooserRequest& request, wxString& path);
 // Whether a handler answers the folder chooser (a dialog that is itself the
 // library's folder dialog then asks the handler instead of showing itself).
@@ -49,18 +51,20 @@ bool HasFolderChooserHandler();
 
 // Font and colour choosers: true with the chosen value, false when cancelled
 // (the value is then untouched).
-using FontChooserHandler = std::function<bool(wxWindow* parent, const wxFont& initial, wxFont& out)>;
+using FontChooserHandler =
+    std::function<bool(wxWindow* parent, const wxFont& initial, wxFont& out)>;
 [[nodiscard]] bool ChooseFont(wxWindow* parent, const wxFont& initial, wxFont& out);
 using ColourChooserHandler =
     std::function<bool(wxWindow* parent, const wxColour& initial, wxColour& out)>;
 [[nodiscard]] bool ChooseColour(wxWindow* parent, const wxColour& initial, wxColour& out);
 // A font with its text colour (the font dialog's font data): true with the
 // chosen font and colour, false when cancelled (both untouched).
-using FontColourChooserHandler = std::function<bool(wxWindow* parent, const wxFont& initialFont,
-                                                    const wxColour& initialColour, wxFont& font,
-                                                    wxColour& colour)>;
-[[nodiscard]] bool ChooseFontAndColour(wxWindow* parent, const wxFont& initialFont, const wxColour& initialColour,
-                         wxFont& font, wxColour& colour);
+using FontColourChooserHandler =
+    std::function<bool(wxWindow* parent, const wxFont& initialFont, const wxColour& initialColour,
+                       wxFont& font, wxColour& colour)>;
+[[nodiscard]] bool ChooseFontAndColour(wxWindow* parent, const wxFont& initialFont,
+                                       const wxColour& initialColour, wxFont& font,
+                                       wxColour& colour);
 
 // The window with the keyboard focus (wxWindow::FindFocus by default).
 using FocusHandler = std::function<wxWindow*()>;
@@ -74,10 +78,10 @@ void SetDocumentLauncher(DocumentLauncher launcher);
 
 // The program's timers, in milliseconds.
 enum class ETimerInterval {
-    Splash,           // the splash screen closes after it
-    DriveRefresh,     // one-shot refresh of the drive list after a device change
-    RepeatFirstDelay, // auto-repeat of the selection-number buttons: first step
-    RepeatNext,       //   and every further step
+    Splash,            // the splash screen closes after it
+    DriveRefresh,      // one-shot refresh of the drive list after a device change
+    RepeatFirstDelay,  // auto-repeat of the selection-number buttons: first step
+    RepeatNext,        //   and every further step
 };
 int GetTimerInterval(ETimerInterval timer);
 

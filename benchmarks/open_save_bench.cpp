@@ -127,7 +127,8 @@ struct SOpened {
 std::vector<fs::path> BankFiles(const fs::path& tuneDeck)
 {
     std::vector<fs::path> files;
-    for (const auto& file : fs::directory_iterator(tuneDeck / "SONGDB.TDD")) files.push_back(file.path());
+    for (const auto& file : fs::directory_iterator(tuneDeck / "SONGDB.TDD"))
+        files.push_back(file.path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -176,7 +177,8 @@ bool Save(const SOpened& opened, const fs::path& tuneDeck)
     entries.SetCompression(true);
     entries.SetSyncDeferred(true);
     for (const auto& entry : opened.store->GetEntries()) entries.Add(entry);
-    const bool entriesOk = entries.Write() == static_cast<int>(entries.GetGroupCount()) && entries.SyncWritten();
+    const bool entriesOk =
+        entries.Write() == static_cast<int>(entries.GetGroupCount()) && entries.SyncWritten();
     ResourceFileExporter lists(product.version, tuneDeck.wstring(), L"LISTDB", L"TDL", false);
     lists.SetSyncDeferred(true);
     for (const auto& list : opened.lists) {
@@ -198,7 +200,8 @@ struct SBook {
         for (int i = 0; i < n; ++i) (void)made.store->Add(MakeEntry(i, product.bank));
         made.store->EndBatch();
         for (int l = 0; l < kLists; ++l) {
-            auto list = std::make_shared<SingleTDListStorage>(L"List " + std::to_wstring(l), made.store.get());
+            auto list = std::make_shared<SingleTDListStorage>(L"List " + std::to_wstring(l),
+                                                              made.store.get());
             // A list never refuses an entry.
             for (int k = 0; k < kListLength; ++k)
                 (void)list->Insert(made.store->GetAt((l * 7 + k * 13) % n), -1);
@@ -227,8 +230,9 @@ SBook& Book(int n)
 
 void PerEntry(benchmark::State& state, int entries)
 {
-    state.counters["per_entry"] = benchmark::Counter(
-        static_cast<double>(entries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_entry"] = benchmark::Counter(static_cast<double>(entries),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
 bool PlainCopy(const SBook& book, const fs::path& out);
@@ -358,14 +362,17 @@ Bytes SmallMidiFile(int n)
     const char head[] = {0, static_cast<char>(0xFF), 0x03, static_cast<char>(title.size())};
     track0.insert(track0.end(), head, head + sizeof head);
     track0.insert(track0.end(), title.begin(), title.end());
-    const unsigned char meta[] = {0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20,   // tempo 120
-                                  0, 0xFF, 0x58, 4, 4, 2, 24, 8,        // 4/4
-                                  0, 0xFF, 0x59, 2, static_cast<unsigned char>(n % 7), 0,  // key
-                                  0, 0xFF, 0x2F, 0};
+    const unsigned char meta[] = {0,    0xFF, 0x51, 3, 0x07,
+                                  0xA1, 0x20,  // tempo 120
+                                  0,    0xFF, 0x58, 4, 4,
+                                  2,    24,   8,  // 4/4
+                                  0,    0xFF, 0x59, 2, static_cast<unsigned char>(n % 7),
+                                  0,  // key
+                                  0,    0xFF, 0x2F, 0};
     track0.insert(track0.end(), meta, meta + sizeof meta);
     Bytes track1;
     for (int k = 0; k < 64; ++k) {
-        const unsigned char note[] = {0, 0x90, static_cast<unsigned char>(60 + k % 12), 100,
+        const unsigned char note[] = {0,    0x90, static_cast<unsigned char>(60 + k % 12), 100,
                                       0x60, 0x80, static_cast<unsigned char>(60 + k % 12), 0};
         track1.insert(track1.end(), note, note + sizeof note);
     }
@@ -406,8 +413,9 @@ SMidiFiles& MidiFiles()
 
 void PerFile(benchmark::State& state)
 {
-    state.counters["per_file"] = benchmark::Counter(
-        MidiFileCount(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_file"] =
+        benchmark::Counter(MidiFileCount(), benchmark::Counter::kIsIterationInvariantRate |
+                                                benchmark::Counter::kInvert);
 }
 
 // Per file what the editor's import does: the three tag readers, the entry
@@ -437,8 +445,7 @@ void ImportMidiFiles(benchmark::State& state, bool full)
         auto book = std::make_unique<CTDSongsStore>(kNumberingAutomatic, nullptr);
         CTDSongsStore& store = *book;
         store.SetTargetBank(product.bank);
-        if (full)
-            store.SetBankRanges(&fullBook);
+        if (full) store.SetBankRanges(&fullBook);
         store.BeginBatch();
         for (const auto& entry : existing) (void)store.Add(entry);
         store.EndBatch();
@@ -457,7 +464,8 @@ void ImportMidiFiles(benchmark::State& state, bool full)
                 reader = &id3Reader;
             else if (smfReader.Open(&fileNameReader))
                 reader = &smfReader;
-            auto entry = std::make_shared<SingleTDSongStorage>(path.wstring(), reader, product.bank);
+            auto entry =
+                std::make_shared<SingleTDSongStorage>(path.wstring(), reader, product.bank);
             if (store.FindByName(entry->GetName(0)) != -1 ||
                 store.FindBySelectionNumber(entry->GetSelectionNumber()) != -1 ||
                 store.Add(entry) == full) {

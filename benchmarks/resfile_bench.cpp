@@ -33,19 +33,21 @@ Bytes Record(std::mt19937& random)
     out.insert(out.end(), name.begin(), name.end());
     out.resize(32, 0);
     const size_t tail = 200 + random() % 200;
-    for (size_t i = 0; i < tail; ++i) out.push_back(static_cast<uint8_t>(random() % 24 == 0 ? random() : i % 16));
+    for (size_t i = 0; i < tail; ++i)
+        out.push_back(static_cast<uint8_t>(random() % 24 == 0 ? random() : i % 16));
     return out;
 }
 
 class BenchStorage : public SingleResourceStorage {
 public:
     BenchStorage(int n, Bytes bytes)
-        : SingleResourceStorage(kKindTuneDeckEntry, L"Song " + std::to_wstring(n), true), data(std::move(bytes))
+        : SingleResourceStorage(kKindTuneDeckEntry, L"Song " + std::to_wstring(n), true),
+          data(std::move(bytes))
     {
-        (void)SetBank(static_cast<uint8_t>(n / 256));  // the base part never refuses
+        (void)SetBank(static_cast<uint8_t>(n / 256));      // the base part never refuses
         (void)SetPosition(static_cast<uint8_t>(n % 256));  // the base part never refuses
-        (void)SetTargetChunkType(8);  // the base part never refuses
-        (void)SetTargetVersion(1, 0);  // the base part never refuses
+        (void)SetTargetChunkType(8);                       // the base part never refuses
+        (void)SetTargetVersion(1, 0);                      // the base part never refuses
     }
     SingleResourceStorage* Clone() const override { return new BenchStorage(*this); }
     bool WriteItem(CChunk& chunk, int, std::wstring&) override
@@ -100,9 +102,9 @@ void Fill(ChunkedFileWriter& writer)
 
 void Report(benchmark::State& state)
 {
-    state.counters["items"] =
-        benchmark::Counter(static_cast<double>(kItems), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["items"] = benchmark::Counter(static_cast<double>(kItems),
+                                                 benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TheCorpus().bytes));
 }
 
@@ -153,7 +155,8 @@ void BM_ReadFromMemory(benchmark::State& state)
     if (!writer.WriteToMemory(data, size)) state.SkipWithError("write failed");
     for (auto _ : state) {
         ChunkedFileReader reader;
-        if (!reader.Open(data.get(), size) || ReadAll(reader) != kItems) state.SkipWithError("read failed");
+        if (!reader.Open(data.get(), size) || ReadAll(reader) != kItems)
+            state.SkipWithError("read failed");
     }
     Report(state);
 }

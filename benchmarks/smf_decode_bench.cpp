@@ -15,14 +15,16 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Chunk(Bytes& out, const char* tag, const Bytes& data) {
+void Chunk(Bytes& out, const char* tag, const Bytes& data)
+{
     out.insert(out.end(), tag, tag + 4);
     const uint32_t n = uint32_t(data.size());
     out.insert(out.end(), {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
     out.insert(out.end(), data.begin(), data.end());
 }
 
-Bytes Track(std::mt19937& rng, int events, int channel) {
+Bytes Track(std::mt19937& rng, int events, int channel)
+{
     static const char* const kChords[] = {"Am7", "C", "G7", "Dm", "F#m7b5/E"};
     static const char* const kWords[] = {"la ", "love ", "night ", "/sing", "\\page"};
     Bytes t;
@@ -47,7 +49,8 @@ Bytes Track(std::mt19937& rng, int events, int channel) {
     return t;
 }
 
-std::vector<Bytes> Files() {
+std::vector<Bytes> Files()
+{
     std::mt19937 rng(7);
     std::vector<Bytes> files;
     for (int f = 0; f < 8; ++f) {
@@ -60,13 +63,15 @@ std::vector<Bytes> Files() {
     return files;
 }
 
-size_t TotalSize(const std::vector<Bytes>& files) {
+size_t TotalSize(const std::vector<Bytes>& files)
+{
     size_t n = 0;
     for (const Bytes& f : files) n += f.size();
     return n;
 }
 
-void BM_DecodeSMF(benchmark::State& state) {
+void BM_DecodeSMF(benchmark::State& state)
+{
     const std::vector<Bytes> files = Files();
     for (auto _ : state) {
         size_t events = 0;
@@ -87,7 +92,8 @@ void BM_DecodeSMF(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeSMF);
 
-void BM_PlainRead(benchmark::State& state) {
+void BM_PlainRead(benchmark::State& state)
+{
     const std::vector<Bytes> files = Files();
     for (auto _ : state) {
         uint32_t sum = 0;
@@ -99,6 +105,6 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -34,7 +34,8 @@ const std::vector<Entry>& Entries()
     static const std::vector<Entry> entries = [] {
         std::vector<Entry> out;
         for (int i = 0; i < kEntries; ++i)
-            out.push_back(std::make_shared<SingleTDSongStorage>(L"Song " + std::to_wstring(i), kSongMidi, nullptr));
+            out.push_back(std::make_shared<SingleTDSongStorage>(L"Song " + std::to_wstring(i),
+                                                                kSongMidi, nullptr));
         return out;
     }();
     return entries;
@@ -45,8 +46,9 @@ int ListElement(int n, int k) { return (n * 37 + k * 251) % kEntries; }
 
 void Count(benchmark::State& state)
 {
-    state.counters["entries"] = benchmark::Counter(
-        static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["entries"] = benchmark::Counter(static_cast<double>(kEntries),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 
 void BM_SongsStore(benchmark::State& state)
@@ -61,18 +63,18 @@ void BM_SongsStore(benchmark::State& state)
         CTDSongsStore store(kNumberingAutomatic, &grid);
         std::vector<std::unique_ptr<SingleTDListStorage>> lists;
         for (int n = 0; n < kLists; ++n)
-            lists.push_back(std::make_unique<SingleTDListStorage>(L"List " + std::to_wstring(n), &store));
+            lists.push_back(
+                std::make_unique<SingleTDListStorage>(L"List " + std::to_wstring(n), &store));
         for (const Entry& entry : entries)
-            if (!store.Add(entry))
-                state.SkipWithError("store full");
+            if (!store.Add(entry)) state.SkipWithError("store full");
         // A list never refuses an entry.
         for (int n = 0; n < kLists; ++n)
             for (int k = 0; k < kPerList; ++k)
-                (void)lists[static_cast<size_t>(n)]->Insert(entries[static_cast<size_t>(ListElement(n, k))], -1);
+                (void)lists[static_cast<size_t>(n)]->Insert(
+                    entries[static_cast<size_t>(ListElement(n, k))], -1);
         // Original entry 10 k sits at index 9 k once k entries before it went.
         for (size_t i = 0; i < store.GetCount(); i += kRemoveEvery - 1)
-            if (!store.RemoveAt(static_cast<int>(i)))
-                state.SkipWithError("removal refused");
+            if (!store.RemoveAt(static_cast<int>(i))) state.SkipWithError("removal refused");
         benchmark::DoNotOptimize(store.GetCount());
         benchmark::DoNotOptimize(lists.back()->GetCount());
     }
@@ -101,7 +103,8 @@ void BM_PlainVector(benchmark::State& state)
         }
         for (int n = 0; n < kLists; ++n)
             for (int k = 0; k < kPerList; ++k)
-                lists[static_cast<size_t>(n)].push_back(entries[static_cast<size_t>(ListElement(n, k))]);
+                lists[static_cast<size_t>(n)].push_back(
+                    entries[static_cast<size_t>(ListElement(n, k))]);
         for (size_t i = 0; i < sequence.size(); i += kRemoveEvery - 1) {
             const Entry gone = sequence[i];
             for (std::vector<Entry>& list : lists)

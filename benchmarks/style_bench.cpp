@@ -76,7 +76,8 @@ Bytes StoredStyle()
                 const bool busy = t == 1 || t == 3;
                 const uint32_t trackBars = busy ? bars : 1;
                 const Bytes stream = Track(trackBars, busy ? 24 : 192, e * 16 + p * 8 + t, !busy);
-                s.GetTrack(e, p, t)->SetStream(stream.data(), uint32_t(stream.size()), trackBars * kBar);
+                s.GetTrack(e, p, t)->SetStream(stream.data(), uint32_t(stream.size()),
+                                               trackBars * kBar);
             }
         }
     }
@@ -192,13 +193,15 @@ void BM_StyleNormalise(benchmark::State& state)
     if (size == 0) state.SkipWithError("the stored style needs no normalising");
     Bytes buffer(size);
     for (auto _ : state) {
-        if (!fixer.Normalise(nav, buffer.data(), size)) state.SkipWithError("the style did not normalise");
+        if (!fixer.Normalise(nav, buffer.data(), size))
+            state.SkipWithError("the style did not normalise");
         benchmark::DoNotOptimize(buffer.data());
     }
     const int64_t blocks = PoolBlocks(nav);
     state.counters["blocks"] = double(blocks);
     state.counters["per_block"] =
-        benchmark::Counter(double(blocks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(blocks), benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored.size()));
 }
 
@@ -207,12 +210,13 @@ void RegisterNormalise()
     // About 100, 1,000 and 2,200 blocks (every pattern); the smoke run keeps
     // to the smallest tree.
     const bool smoke = std::getenv("TD_BENCH_SMOKE") != nullptr;
-    auto* bench = benchmark::RegisterBenchmark("BM_StyleNormalise", BM_StyleNormalise)->Unit(benchmark::kMillisecond);
+    auto* bench = benchmark::RegisterBenchmark("BM_StyleNormalise", BM_StyleNormalise)
+                      ->Unit(benchmark::kMillisecond);
     bench->Arg(2);
     if (!smoke) bench->Arg(21)->Arg(46);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -41,7 +41,8 @@ CBank* TargetBank()
 {
     CProductsDB* db = CProductsDB::GetInstance();
     if (db->GetProductCount() == 0) {
-        const SProgramResource* archive = CProgramResources::Find(kProductsArchiveType, kProductsArchiveNumber);
+        const SProgramResource* archive =
+            CProgramResources::Find(kProductsArchiveType, kProductsArchiveNumber);
         std::wstring error;
         if (!archive || LoadProductsArchive(archive->data, archive->size, *db, error) <= 0)
             return nullptr;
@@ -49,7 +50,8 @@ CBank* TargetBank()
     for (unsigned index = 0; index < db->GetProductCount(); ++index) {
         CProduct* product = db->GetProduct(index);
         CBank* bank = frmTDEdit::FindTargetBank(product);
-        if (bank && product->GetVocalProcessor() && bank->GetOwner()->GetPerformanceGeneration() == 3)
+        if (bank && product->GetVocalProcessor() &&
+            bank->GetOwner()->GetPerformanceGeneration() == 3)
             return bank;
     }
     return nullptr;
@@ -66,8 +68,7 @@ struct SBook {
 
     SBook()
     {
-        if (!bank)
-            return;
+        if (!bank) return;
         store.SetTargetBank(bank);
         styles.Fill(bank->GetOwner());
         presets.Fill(bank->GetOwner());
@@ -76,19 +77,18 @@ struct SBook {
             // Names, numbers and keys scattered so that no sort meets sorted input.
             const int scatter = (i * 1543) % kEntries;
             auto entry = std::make_shared<SingleTDSongStorage>(
-                (i % 2 ? L"song " : L"Song ") + std::to_wstring(scatter), static_cast<uint8_t>(i % 3 + 1), bank);
+                (i % 2 ? L"song " : L"Song ") + std::to_wstring(scatter),
+                static_cast<uint8_t>(i % 3 + 1), bank);
             entry->SetSelectionNumber(static_cast<uint32_t>((scatter * 7) % 10000));
             entry->SetArtist(L"Artist " + std::to_wstring(scatter % 97));
             entry->SetTempo(30 + scatter % 200);
             SKeySignature key;
             key.accidentals = static_cast<int8_t>(scatter % 15 - 7);
             key.mode = scatter % 2;
-            if (scatter % 5)
-                entry->SetKey(key);
+            if (scatter % 5) entry->SetKey(key);
             entry->SetUseGlobalVPPreset(static_cast<uint8_t>(scatter % 4 == 0));
             entry->SetVPPreset(SResourceRef{kKindVPPreset, 0, static_cast<uint8_t>(scatter % 100)});
-            if (!store.Add(entry))
-                break;
+            if (!store.Add(entry)) break;
             entries.push_back(entry);
         }
         store.EndUpdate();
@@ -104,8 +104,7 @@ std::unique_ptr<SBook>& BookHolder()
 
 SBook& Book()
 {
-    if (!BookHolder())
-        BookHolder() = std::make_unique<SBook>();
+    if (!BookHolder()) BookHolder() = std::make_unique<SBook>();
     return *BookHolder();
 }
 
@@ -123,8 +122,7 @@ struct SView {
     int Position(int id)
     {
         for (int position = 0; position < view.GetFieldCount(); ++position)
-            if (view.GetModel().GetFieldId(position) == id)
-                return position;
+            if (view.GetModel().GetFieldId(position) == id) return position;
         return -1;
     }
 };
@@ -132,7 +130,8 @@ struct SView {
 bool Ready(benchmark::State& state)
 {
     if (Book().entries.size() != static_cast<size_t>(kEntries)) {
-        state.SkipWithError("no target of generation 3 with a vocal processor, or the store is full");
+        state.SkipWithError(
+            "no target of generation 3 with a vocal processor, or the store is full");
         return false;
     }
     return true;
@@ -140,14 +139,14 @@ bool Ready(benchmark::State& state)
 
 void Count(benchmark::State& state)
 {
-    state.counters["entries"] = benchmark::Counter(
-        static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["entries"] = benchmark::Counter(static_cast<double>(kEntries),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 
 void BM_RebuildWithoutFilter(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     SView fixture;
     for (auto _ : state) {
         fixture.view.Rebuild();
@@ -159,8 +158,7 @@ BENCHMARK(BM_RebuildWithoutFilter);
 
 void BM_RebuildWithNameAndTempoFilter(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     SView fixture;
     CSongFilter filter;
     filter.SetName(wxS("song 1"));
@@ -179,8 +177,7 @@ BENCHMARK(BM_RebuildWithNameAndTempoFilter);
 // A tempo criterion every entry meets: all 3,000 rows, sorted by name.
 void BM_RebuildAllRowsWithTempoFilter(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     SView fixture;
     CSongFilter filter;
     filter.tempoOn = true;
@@ -191,8 +188,7 @@ void BM_RebuildAllRowsWithTempoFilter(benchmark::State& state)
         fixture.view.Rebuild();
         benchmark::DoNotOptimize(fixture.view.GetRowCount());
     }
-    if (fixture.view.GetRowCount() != kEntries)
-        state.SkipWithError("the filter left rows out");
+    if (fixture.view.GetRowCount() != kEntries) state.SkipWithError("the filter left rows out");
     Count(state);
 }
 BENCHMARK(BM_RebuildAllRowsWithTempoFilter);
@@ -200,8 +196,7 @@ BENCHMARK(BM_RebuildAllRowsWithTempoFilter);
 // Argument: the field id sorted by, after Artist.
 void BM_SortByField(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     SView fixture;
     fixture.view.SortByField(fixture.Position(CSongColumnModel::kFieldArtist), true);
     const int position = fixture.Position(static_cast<int>(state.range(0)));
@@ -227,8 +222,7 @@ BENCHMARK(BM_SortByField)
 
 void BM_SaveAndRestoreSelectionOfAllRows(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     SView fixture;
     fixture.report.SelectAll(true);
     for (auto _ : state) {
@@ -245,8 +239,7 @@ BENCHMARK(BM_SaveAndRestoreSelectionOfAllRows);
 // The floor for a sort: the same pointers by name, nothing else.
 void BM_PlainSortByName(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     std::vector<Entry> rows = Book().entries;
     bool ascending = true;
     for (auto _ : state) {
@@ -265,21 +258,19 @@ BENCHMARK(BM_PlainSortByName);
 // beforehand, from the store's order each time.
 void BM_SortPrecomputedNameKeys(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     std::vector<std::wstring> keys;
     for (const Entry& entry : Book().entries) {
         std::wstring key = entry->GetName(0);
-        for (wchar_t& c : key)
-            c = FoldAsciiCase(c);
+        for (wchar_t& c : key) c = FoldAsciiCase(c);
         keys.push_back(std::move(key));
     }
     std::vector<const std::wstring*> order;
     for (auto _ : state) {
         order.clear();
-        for (const std::wstring& key : keys)
-            order.push_back(&key);
-        std::sort(order.begin(), order.end(), [](const std::wstring* a, const std::wstring* b) { return *a < *b; });
+        for (const std::wstring& key : keys) order.push_back(&key);
+        std::sort(order.begin(), order.end(),
+                  [](const std::wstring* a, const std::wstring* b) { return *a < *b; });
         benchmark::DoNotOptimize(order.front());
     }
     Count(state);
@@ -292,8 +283,7 @@ int main(int argc, char** argv)
 {
     StartProgramLibraries();
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     BookHolder().reset();

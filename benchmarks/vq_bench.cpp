@@ -27,24 +27,29 @@ public:
     Bytes bytes;
 
     void U8(uint32_t v) { bytes.push_back(static_cast<uint8_t>(v)); }
-    void U16(uint32_t v) {
+    void U16(uint32_t v)
+    {
         U8(v >> 8);
         U8(v);
     }
-    void U32(uint32_t v) {
+    void U32(uint32_t v)
+    {
         U16(v >> 16);
         U16(v);
     }
-    void Text8(const std::string& s) {
+    void Text8(const std::string& s)
+    {
         bytes.insert(bytes.end(), s.begin(), s.end());
         U8(0);
     }
-    void Text16(const std::string& s) {
+    void Text16(const std::string& s)
+    {
         for (char c : s) U16(static_cast<uint8_t>(c));
         U16(0);
     }
     // Opens a chunk: 8-byte header with a big-endian size filled in by Close.
-    size_t Open(uint8_t type, uint8_t a, uint8_t release, uint8_t flags) {
+    size_t Open(uint8_t type, uint8_t a, uint8_t release, uint8_t flags)
+    {
         const size_t at = bytes.size();
         U8(type);
         U8(a);
@@ -53,7 +58,8 @@ public:
         U32(0);
         return at;
     }
-    void Close(size_t at) {
+    void Close(size_t at)
+    {
         const uint32_t size = static_cast<uint32_t>(bytes.size() - at - 8);
         for (int i = 0; i < 4; ++i) bytes[at + 4 + i] = static_cast<uint8_t>(size >> (24 - 8 * i));
     }
@@ -61,7 +67,8 @@ public:
 
 // A bank file's worth of TuneDeck-like entries, each followed by a style
 // performance chunk.
-Bytes ResourceImage(int records) {
+Bytes ResourceImage(int records)
+{
     // clang-format off
     static const char* const kGenres[] = {"Pop", "Rock", "Ballad", "Latin", "Dance", "Jazz", "Country"};
     static const char* const kArtists[] = {"The Midnight Band", "Anna Rossi", "Los Tres", "Kathy & The Keys",
@@ -124,7 +131,8 @@ Bytes ResourceImage(int records) {
     return img.bytes;
 }
 
-void VarLen(Bytes& out, uint32_t v) {
+void VarLen(Bytes& out, uint32_t v)
+{
     uint8_t buf[5];
     int n = 0;
     buf[n++] = v & 0x7F;
@@ -134,7 +142,8 @@ void VarLen(Bytes& out, uint32_t v) {
 
 // Track data: delta times, notes with running status, controllers and
 // program changes.
-Bytes MidiEvents(size_t size) {
+Bytes MidiEvents(size_t size)
+{
     std::mt19937 gen(2);
     Bytes out;
     static const uint8_t kScale[] = {60, 62, 64, 65, 67, 69, 71, 72};
@@ -142,12 +151,14 @@ Bytes MidiEvents(size_t size) {
         const uint8_t channel = gen() % 16;
         if (gen() % 16 == 0) {
             VarLen(out, 0);
-            out.insert(out.end(), {static_cast<uint8_t>(0xB0 | channel), static_cast<uint8_t>(gen() % 2 ? 7 : 10),
+            out.insert(out.end(), {static_cast<uint8_t>(0xB0 | channel),
+                                   static_cast<uint8_t>(gen() % 2 ? 7 : 10),
                                    static_cast<uint8_t>(gen() % 128)});
         }
         if (gen() % 64 == 0) {
             VarLen(out, 0);
-            out.insert(out.end(), {static_cast<uint8_t>(0xC0 | channel), static_cast<uint8_t>(gen() % 128)});
+            out.insert(out.end(),
+                       {static_cast<uint8_t>(0xC0 | channel), static_cast<uint8_t>(gen() % 128)});
         }
         VarLen(out, (gen() % 4) * 96);
         out.push_back(static_cast<uint8_t>(0x90 | channel));
@@ -168,7 +179,8 @@ Bytes MidiEvents(size_t size) {
     return out;
 }
 
-Bytes Text(size_t size) {
+Bytes Text(size_t size)
+{
     // clang-format off
     static const char* const kWords[] = {"the", "song", "style", "keyboard", "arranger", "tempo", "and",
                                          "with", "voice", "intro", "ending", "fill", "variation", "of",
@@ -191,7 +203,8 @@ Bytes Text(size_t size) {
     return out;
 }
 
-Bytes RandomBytes(size_t size) {
+Bytes RandomBytes(size_t size)
+{
     std::mt19937 gen(4);
     Bytes out(size);
     for (uint8_t& b : out) b = static_cast<uint8_t>(gen());
@@ -203,7 +216,8 @@ struct SCorpus {
     Bytes bytes;
 };
 
-const std::vector<SCorpus>& Corpus() {
+const std::vector<SCorpus>& Corpus()
+{
     static const std::vector<SCorpus> corpus = [] {
         std::vector<SCorpus> c;
         c.push_back({"records", ResourceImage(3000)});
@@ -211,7 +225,8 @@ const std::vector<SCorpus>& Corpus() {
         c.push_back({"text", Text(128 * 1024)});
         c.push_back({"random", RandomBytes(64 * 1024)});
         Bytes mixed;
-        for (const SCorpus& part : c) mixed.insert(mixed.end(), part.bytes.begin(), part.bytes.end());
+        for (const SCorpus& part : c)
+            mixed.insert(mixed.end(), part.bytes.begin(), part.bytes.end());
         c.push_back({"mixed", std::move(mixed)});
         return c;
     }();
@@ -231,21 +246,26 @@ struct SCodec {
 };
 
 template <uint8_t Method>
-bool VQCompress(const Bytes& in, Bytes& out, void* work) {
+bool VQCompress(const Bytes& in, Bytes& out, void* work)
+{
     CVQBlockCodec codec;
     out.resize(CVQBlockCodec::GetBlockBound(in.size()));
     codec.SetWorkMem(work);
-    const size_t n = codec.Compress(in.data(), static_cast<uint32_t>(in.size()), out.data(), 3, Method);
+    const size_t n =
+        codec.Compress(in.data(), static_cast<uint32_t>(in.size()), out.data(), 3, Method);
     out.resize(n);
     return n != 0;
 }
 
-bool VQExpand(const Bytes& packed, Bytes& out) {
+bool VQExpand(const Bytes& packed, Bytes& out)
+{
     CVQBlockCodec codec;
-    return codec.Inspect(packed.data(), packed.size()) == out.size() && codec.Decompress(out.data(), true) == out.size();
+    return codec.Inspect(packed.data(), packed.size()) == out.size() &&
+           codec.Decompress(out.data(), true) == out.size();
 }
 
-bool LzoCompress(const Bytes& in, Bytes& out, void* work) {
+bool LzoCompress(const Bytes& in, Bytes& out, void* work)
+{
     out.resize(in.size() + in.size() / 16 + 64 + 3);
     lzo_uint n = out.size();
     const bool ok = lzo1x_1_compress(in.data(), in.size(), out.data(), &n, work) == LZO_E_OK;
@@ -253,13 +273,16 @@ bool LzoCompress(const Bytes& in, Bytes& out, void* work) {
     return ok;
 }
 
-bool LzoExpand(const Bytes& packed, Bytes& out) {
+bool LzoExpand(const Bytes& packed, Bytes& out)
+{
     lzo_uint n = out.size();
-    return lzo1x_decompress_safe(packed.data(), packed.size(), out.data(), &n, nullptr) == LZO_E_OK &&
+    return lzo1x_decompress_safe(packed.data(), packed.size(), out.data(), &n, nullptr) ==
+               LZO_E_OK &&
            n == out.size();
 }
 
-bool ZlibCompress(const Bytes& in, Bytes& out, void*) {
+bool ZlibCompress(const Bytes& in, Bytes& out, void*)
+{
     uLongf n = compressBound(in.size());
     out.resize(n);
     const bool ok = compress2(out.data(), &n, in.data(), in.size(), 6) == Z_OK;
@@ -267,7 +290,8 @@ bool ZlibCompress(const Bytes& in, Bytes& out, void*) {
     return ok;
 }
 
-bool ZlibExpand(const Bytes& packed, Bytes& out) {
+bool ZlibExpand(const Bytes& packed, Bytes& out)
+{
     uLongf n = out.size();
     return uncompress(out.data(), &n, packed.data(), packed.size()) == Z_OK && n == out.size();
 }
@@ -280,12 +304,14 @@ const SCodec kCodecs[] = {
     {"zlib_6", ZlibCompress, ZlibExpand, 0},
 };
 
-void SetCounters(benchmark::State& state, size_t raw, size_t packed) {
+void SetCounters(benchmark::State& state, size_t raw, size_t packed)
+{
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(raw));
     state.counters["ratio"] = packed ? double(raw) / double(packed) : 0.0;
 }
 
-void Compress(benchmark::State& state, const SCodec* codec, const SCorpus* corpus) {
+void Compress(benchmark::State& state, const SCodec* codec, const SCorpus* corpus)
+{
     std::vector<uint64_t> work((codec->workSize + 7) / 8 + 1);
     Bytes packed;
     for (auto _ : state) {
@@ -298,7 +324,8 @@ void Compress(benchmark::State& state, const SCodec* codec, const SCorpus* corpu
     SetCounters(state, corpus->bytes.size(), packed.size());
 }
 
-void Expand(benchmark::State& state, const SCodec* codec, const SCorpus* corpus) {
+void Expand(benchmark::State& state, const SCodec* codec, const SCorpus* corpus)
+{
     std::vector<uint64_t> work((codec->workSize + 7) / 8 + 1);
     Bytes packed;
     if (!codec->compress(corpus->bytes, packed, work.data())) {
@@ -319,7 +346,8 @@ void Expand(benchmark::State& state, const SCodec* codec, const SCorpus* corpus)
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (lzo_init() != LZO_E_OK) return 1;
     for (const SCorpus& corpus : Corpus()) {
         for (const SCodec& codec : kCodecs) {

@@ -7,7 +7,7 @@
 namespace TDFields {
 
 const wchar_t* const kTonicItems[13] = {L"---", L"C", L"C#", L"D", L"Eb", L"E", L"F",
-                                         L"F#", L"G", L"G#", L"A", L"Bb", L"B"};
+                                        L"F#",  L"G", L"G#", L"A", L"Bb", L"B"};
 const wchar_t* const kModeItems[3] = {L"---", L"maj", L"min"};
 
 namespace {
@@ -54,15 +54,13 @@ const SHarmonyTables& Harmony()
 
 int TonicOfKey(int mode, int accidentals)
 {
-    if (mode < 0 || mode > 1 || accidentals < -7 || accidentals > 7)
-        return -1;
+    if (mode < 0 || mode > 1 || accidentals < -7 || accidentals > 7) return -1;
     return kTonicByAccidentals[mode][accidentals + 7];
 }
 
 int AccidentalsOfTonic(int mode, int pitchClass)
 {
-    if (mode < 0 || mode > 1 || pitchClass < 0 || pitchClass > 11)
-        return 0;
+    if (mode < 0 || mode > 1 || pitchClass < 0 || pitchClass > 11) return 0;
     return kAccidentalsByTonic[mode][pitchClass];
 }
 
@@ -70,25 +68,21 @@ std::wstring MeterItemText(int item)
 {
     int numerator = 0;
     int denominatorCode = 0;
-    if (!MeterOfItem(item, numerator, denominatorCode))
-        return L"---";
+    if (!MeterOfItem(item, numerator, denominatorCode)) return L"---";
     return std::to_wstring(numerator) + L"/" + std::to_wstring(1 << denominatorCode);
 }
 
 int MeterItemOf(int numerator, int denominatorCode)
 {
-    if (numerator < 1 || numerator > 16 || denominatorCode < 0 || denominatorCode > 15)
-        return 0;
+    if (numerator < 1 || numerator > 16 || denominatorCode < 0 || denominatorCode > 15) return 0;
     const int code = denominatorCode * 16 + numerator - 1;
-    if (code < kFirstMeterCode || code > kLastMeterCode)
-        return 0;
+    if (code < kFirstMeterCode || code > kLastMeterCode) return 0;
     return code - (kFirstMeterCode - 1);
 }
 
 bool MeterOfItem(int item, int& numerator, int& denominatorCode)
 {
-    if (item < 1 || item >= kMeterItemCount)
-        return false;
+    if (item < 1 || item >= kMeterItemCount) return false;
     const int code = kFirstMeterCode - 1 + item;
     numerator = (code & 0x0F) + 1;
     denominatorCode = code >> 4;
@@ -98,10 +92,8 @@ bool MeterOfItem(int item, int& numerator, int& denominatorCode)
 std::vector<std::wstring> HarmonyItems(int level)
 {
     std::vector<std::wstring> items;
-    if (level == 1)
-        return {L"Unchanged", L"Off", L"Global"};
-    if (level != 2)
-        return items;
+    if (level == 1) return {L"Unchanged", L"Off", L"Global"};
+    if (level != 2) return items;
     items.push_back(L"Unchanged");
     items.push_back(L"Off");
     for (int track = 1; track <= 16; ++track)
@@ -114,15 +106,13 @@ std::vector<std::wstring> HarmonyItems(int level)
 
 int HarmonyItemToCode(int level, int item)
 {
-    if (level < 0 || level >= kHarmonyLevels || item < 0 || item >= kHarmonyCodeCount)
-        return -1;
+    if (level < 0 || level >= kHarmonyLevels || item < 0 || item >= kHarmonyCodeCount) return -1;
     return Harmony().itemToCode[level][item];
 }
 
 int HarmonyCodeToItem(int level, int code)
 {
-    if (level < 0 || level >= kHarmonyLevels || code < 0 || code >= kHarmonyCodeCount)
-        return -1;
+    if (level < 0 || level >= kHarmonyLevels || code < 0 || code >= kHarmonyCodeCount) return -1;
     return Harmony().codeToItem[level][code];
 }
 
@@ -130,20 +120,16 @@ int HarmonyLevelOf(const std::vector<int>& types)
 {
     int level = 2;
     for (int type : types) {
-        if (type == Lumora::Ordivo::kSongStyle || type == Lumora::Ordivo::kSongNone)
-            return 0;
-        if (type == Lumora::Ordivo::kSongMp3)
-            level = 1;
+        if (type == Lumora::Ordivo::kSongStyle || type == Lumora::Ordivo::kSongNone) return 0;
+        if (type == Lumora::Ordivo::kSongMp3) level = 1;
     }
     return level;
 }
 
 int HarmonyLevelOfNewType(Lumora::Ordivo::ESongType type)
 {
-    if (type == Lumora::Ordivo::kSongMidi)
-        return 2;
-    if (type == Lumora::Ordivo::kSongMp3)
-        return 1;
+    if (type == Lumora::Ordivo::kSongMidi) return 2;
+    if (type == Lumora::Ordivo::kSongMp3) return 1;
     return 0;
 }
 
@@ -162,8 +148,7 @@ uint32_t StepNumberUp(const NumberOwner& owner, uint32_t number, int entryIndex)
 {
     // Without a store the number still stays within 0..9999.
     uint32_t next = number >= kMaxSelectionNumber ? 0 : number + 1;
-    if (!owner)
-        return next;
+    if (!owner) return next;
     while (next != 0 && next <= kMaxSelectionNumber && !IsNumberAcceptable(owner, next, entryIndex))
         ++next;
     return next > kMaxSelectionNumber ? 0 : next;
@@ -171,13 +156,10 @@ uint32_t StepNumberUp(const NumberOwner& owner, uint32_t number, int entryIndex)
 
 uint32_t StepNumberDown(const NumberOwner& owner, uint32_t number, int entryIndex)
 {
-    if (number == 0)
-        return 0;
+    if (number == 0) return 0;
     uint32_t next = std::min(number, kMaxSelectionNumber + 1) - 1;
-    if (!owner)
-        return next;
-    while (next != 0 && !IsNumberAcceptable(owner, next, entryIndex))
-        --next;
+    if (!owner) return next;
+    while (next != 0 && !IsNumberAcceptable(owner, next, entryIndex)) --next;
     return next;
 }
 
@@ -186,12 +168,10 @@ SLimitedText LimitText(const std::wstring& text, long caret, size_t max)
     SLimitedText result;
     result.text = text;
     result.caret = caret;
-    if (text.size() <= max)
-        return result;
+    if (text.size() <= max) return result;
     const size_t excess = text.size() - max;
     size_t end = caret < 0 ? text.size() : std::min(static_cast<size_t>(caret), text.size());
-    if (end < excess)
-        end = excess;
+    if (end < excess) end = excess;
     const size_t start = end - excess;
     result.text.erase(start, excess);
     result.caret = static_cast<long>(start);
@@ -203,7 +183,8 @@ namespace {
 
 int SignedHigh(long value)
 {
-    return static_cast<int16_t>(static_cast<uint16_t>((static_cast<unsigned long>(value) >> 16) & 0xFFFF));
+    return static_cast<int16_t>(
+        static_cast<uint16_t>((static_cast<unsigned long>(value) >> 16) & 0xFFFF));
 }
 
 int SignedLow(long value)
@@ -213,8 +194,8 @@ int SignedLow(long value)
 
 long Pack(int high, int low)
 {
-    const uint32_t packed = (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) |
-                            static_cast<uint16_t>(low);
+    const uint32_t packed =
+        (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) | static_cast<uint16_t>(low);
     // Stored as the 32-bit value read as signed, as a long of the platform
     // the configuration comes from holds it.
     return static_cast<long>(static_cast<int32_t>(packed));
@@ -251,12 +232,10 @@ SPlacement KeepOnDisplays(const SPlacement& rect, const std::vector<SPlacement>&
     // Visible enough: a 40-pixel strip of the top edge lies on a display.
     const int strip = 40;
     for (const SPlacement& d : displays) {
-        if (rect.width < 1 || rect.height < 1)
-            break;
+        if (rect.width < 1 || rect.height < 1) break;
         const int left = std::max(rect.x, d.x);
         const int right = std::min(rect.x + std::max(rect.width, 1), d.x + d.width);
-        if (rect.y >= d.y && rect.y + strip <= d.y + d.height && right - left >= strip)
-            return rect;
+        if (rect.y >= d.y && rect.y + strip <= d.y + d.height && right - left >= strip) return rect;
     }
     // The nearest display by its centre's distance to the rectangle's.
     const SPlacement* best = &displays.front();
@@ -283,44 +262,33 @@ std::wstring TypeText(int type, bool plural)
     std::wstring word;
     switch (type) {
     case -2:
-    case -1:
-        word = L"mixed-types";
-        break;
-    case 1:
-        word = L"MIDI";
-        break;
-    case 2:
-        word = L"MP3";
-        break;
-    case 3:
-        word = L"Style";
-        break;
-    default:
-        word = L"Unknown type";
-        break;
+    case -1: word = L"mixed-types"; break;
+    case 1: word = L"MIDI"; break;
+    case 2: word = L"MP3"; break;
+    case 3: word = L"Style"; break;
+    default: word = L"Unknown type"; break;
     }
     return word + (plural ? L" Entries" : L" Entry");
 }
 
-std::vector<SSourceRow> SourceRows(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& entries)
+std::vector<SSourceRow>
+SourceRows(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& entries)
 {
     std::vector<SSourceRow> rows;
     for (const auto& entry : entries)
-        if (entry)
-            rows.push_back({entry->GetName(0), entry});
+        if (entry) rows.push_back({entry->GetName(0), entry});
     std::stable_sort(rows.begin(), rows.end(),
                      [](const SSourceRow& a, const SSourceRow& b) { return a.name < b.name; });
     return rows;
 }
 
-int SourceRowOf(const std::vector<SSourceRow>& rows, const Lumora::Ordivo::SingleTDSongStorage* entry)
+int SourceRowOf(const std::vector<SSourceRow>& rows,
+                const Lumora::Ordivo::SingleTDSongStorage* entry)
 {
-    if (!entry)
-        return 0;
+    if (!entry) return 0;
     const std::wstring name = entry->GetName(0);
     for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].name == name)
-            return static_cast<int>(i);
+        if (rows[i].name == name) return static_cast<int>(i);
     return 0;
 }
 

@@ -110,8 +110,10 @@ struct SSourceRow {
     std::wstring name;
     std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage> entry;
 };
-std::vector<SSourceRow> SourceRows(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& entries);
+std::vector<SSourceRow>
+SourceRows(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& entries);
 // The row holding that entry's name; 0 when none.
-int SourceRowOf(const std::vector<SSourceRow>& rows, const Lumora::Ordivo::SingleTDSongStorage* entry);
+int SourceRowOf(const std::vector<SSourceRow>& rows,
+                const Lumora::Ordivo::SingleTDSongStorage* entry);
 
 }  // namespace TDFields

@@ -18,12 +18,12 @@ ListMessageBox* HeldBox(wxWindow* parent)
 {
     if (parent) {
         for (wxWindow* child : parent->GetChildren()) {
-            if (auto* box = dynamic_cast<ListMessageBox*>(child))
-                return box;
+            if (auto* box = dynamic_cast<ListMessageBox*>(child)) return box;
         }
     }
-    return new ListMessageBox(parent, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
-                              wxSize(400, 300), wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX);
+    return new ListMessageBox(parent, ListMessageBox::kDialogId, wxS("<Set Title>"),
+                              wxDefaultPosition, wxSize(400, 300),
+                              wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX);
 }
 
 int RunChooser(const SSourceChooserRequest& request, int& row, int& column)
@@ -31,8 +31,7 @@ int RunChooser(const SSourceChooserRequest& request, int& row, int& column)
     ListMessageBox* box = HeldBox(request.parent);
     const int rowCount = static_cast<int>(request.rows.size());
     std::vector<std::wstring> titles;
-    for (const wxString& title : request.columns)
-        titles.push_back(title.ToStdWstring());
+    for (const wxString& title : request.columns) titles.push_back(title.ToStdWstring());
     box->FillGrid(2, request.title, wxEmptyString, titles, rowCount);
     for (int r = 0; r < rowCount; ++r) {
         std::vector<std::wstring> cells;
@@ -50,15 +49,12 @@ int RunChooser(const SSourceChooserRequest& request, int& row, int& column)
         box->SelectRow(preselected);
     }
     box->FocusGrid();
-    if (box->ShowModal() != wxID_OK)
-        return wxID_CANCEL;
+    if (box->ShowModal() != wxID_OK) return wxID_CANCEL;
     int chosenRow = -1;
     int chosenColumn = -1;
-    if (!box->GetSelectedCell(chosenRow, chosenColumn) || chosenRow < 0)
-        return wxID_CANCEL;
+    if (!box->GetSelectedCell(chosenRow, chosenColumn) || chosenRow < 0) return wxID_CANCEL;
     row = chosenRow;
-    if (request.column >= 0)
-        column = chosenColumn;
+    if (request.column >= 0) column = chosenColumn;
     return wxID_OK;
 }
 

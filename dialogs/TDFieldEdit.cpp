@@ -27,17 +27,14 @@ namespace {
 
 void ShowCheck(wxCheckBox* check, bool multiple)
 {
-    if (!check)
-        return;
+    if (!check) return;
     check->Show(multiple);
-    if (multiple)
-        check->SetValue(false);
+    if (multiple) check->SetValue(false);
 }
 
 void Select(wxComboBox* combo, int item)
 {
-    if (!combo)
-        return;
+    if (!combo) return;
     if (item >= 0 && static_cast<unsigned>(item) < combo->GetCount())
         combo->SetSelection(item);
     else
@@ -52,27 +49,25 @@ int Selection(wxComboBox* combo)
 // Shows or hides every window of a sizer and of its sub-sizers.
 void ShowSizerItems(wxSizer* sizer, bool show)
 {
-    if (sizer)
-        sizer->ShowItems(show);
+    if (sizer) sizer->ShowItems(show);
 }
 
 }  // namespace
 
 void SetRowLabel(wxStaticText* label, const wxString& text, int width)
 {
-    if (!label)
-        return;
+    if (!label) return;
     label->SetLabel(text);
     label->SetMinSize(wxSize(std::max(width, label->GetTextExtent(text).x + 4), -1));
 }
 
 std::wstring GetUnitText(wxComboBox* combo)
 {
-    if (!combo)
-        return std::wstring();
+    if (!combo) return std::wstring();
     const int selection = combo->GetSelection();
-    const wxString text = selection != wxNOT_FOUND ? combo->GetString(static_cast<unsigned>(selection))
-                                                   : combo->GetValue();
+    const wxString text = selection != wxNOT_FOUND
+                              ? combo->GetString(static_cast<unsigned>(selection))
+                              : combo->GetValue();
     return TDFields::UnitOfText(Ucs2FromWx(text));
 }
 
@@ -89,15 +84,13 @@ void CNameEditor::SetTo(const SongVector& entries)
         return;
     }
     if (entries.size() == 1) {
-        if (c.spacer)
-            c.spacer->Hide();
+        if (c.spacer) c.spacer->Hide();
         c.text->Enable(true);
         c.text->SetMaxLength(SingleResourceStorage::kMaxNameLength);
         name = entries[0] ? entries[0]->GetName(0) : std::wstring();
         c.text->ChangeValue(name);
     } else {
-        if (c.spacer)
-            c.spacer->Show();
+        if (c.spacer) c.spacer->Show();
         c.text->Enable(false);
         // The placeholder is longer than a name may be.
         c.text->SetMaxLength(0);
@@ -109,18 +102,15 @@ void CNameEditor::SetTo(const SongVector& entries)
 
 void CNameEditor::Get(const SongPtr& entry)
 {
-    if (!entry || !c.text->IsEnabled())
-        return;
+    if (!entry || !c.text->IsEnabled()) return;
     const std::wstring text = Ucs2FromWx(c.text->GetValue());
-    if (text == loaded && !exact)
-        return;
+    if (text == loaded && !exact) return;
     (void)entry->SetName(text);  // a song takes any name
 }
 
 void CNameEditor::SetNew(ESongType, CBank*)
 {
-    if (c.spacer)
-        c.spacer->Hide();
+    if (c.spacer) c.spacer->Hide();
     c.text->Enable(true);
     c.text->SetMaxLength(SingleResourceStorage::kMaxNameLength);
     Clear();
@@ -136,21 +126,17 @@ void CNameEditor::Clear()
 
 void CNameEditor::SetFromTag(const std::wstring& text)
 {
-    if (c.text->IsEnabled())
-        c.text->ChangeValue(text);
+    if (c.text->IsEnabled()) c.text->ChangeValue(text);
 }
 
 bool CNameEditor::IsNameFree(const CTDSongsStore* store) const
 {
-    if (!store || !c.text->IsEnabled())
-        return true;
+    if (!store || !c.text->IsEnabled()) return true;
     std::wstring text = Ucs2FromWx(c.text->GetValue());
-    if (text.empty())
-        text = L"(no name)";
+    if (text.empty()) text = L"(no name)";
     if (text.size() > SingleResourceStorage::kMaxNameLength)
         text.resize(SingleResourceStorage::kMaxNameLength);
-    if (text == name)
-        return true;
+    if (text == name) return true;
     return store->FindByName(text) == -1;
 }
 
@@ -162,10 +148,8 @@ void CTextComboEditor::SetTo(const SongVector& entries)
     const bool multiple = entries.size() > 1;
     ShowCheck(c.check, multiple);
     c.combo->Enable(!multiple);
-    if (isArtist && multiple)
-        c.combo->ChangeValue(wxEmptyString);
-    if (isArtist)
-        c.combo->SetSelection(wxNOT_FOUND);
+    if (isArtist && multiple) c.combo->ChangeValue(wxEmptyString);
+    if (isArtist) c.combo->SetSelection(wxNOT_FOUND);
     std::wstring value;
     if (!entries.empty() && entries[0])
         value = isArtist ? entries[0]->GetArtist() : entries[0]->GetGenre();
@@ -176,11 +160,9 @@ void CTextComboEditor::SetTo(const SongVector& entries)
 
 void CTextComboEditor::Get(const SongPtr& entry)
 {
-    if (!entry || !c.combo->IsEnabled())
-        return;
+    if (!entry || !c.combo->IsEnabled()) return;
     const std::wstring text = Ucs2FromWx(c.combo->GetValue());
-    if (text == loaded && !exact)
-        return;
+    if (text == loaded && !exact) return;
     if (isArtist)
         entry->SetArtist(text);
     else
@@ -197,18 +179,15 @@ void CTextComboEditor::SetNew(ESongType, CBank*)
 void CTextComboEditor::Clear()
 {
     c.combo->ChangeValue(wxEmptyString);
-    if (!isArtist)
-        c.combo->SetSelection(wxNOT_FOUND);
+    if (!isArtist) c.combo->SetSelection(wxNOT_FOUND);
     loaded.clear();
     exact = true;
 }
 
 void CTextComboEditor::SetFromTag(const std::wstring& text)
 {
-    if (!c.combo->IsEnabled())
-        return;
-    if (isArtist)
-        c.combo->SetSelection(wxNOT_FOUND);
+    if (!c.combo->IsEnabled()) return;
+    if (isArtist) c.combo->SetSelection(wxNOT_FOUND);
     c.combo->ChangeValue(text);
 }
 
@@ -223,8 +202,7 @@ void CKeySignatureEditor::SetTo(const SongVector& entries)
     c.mode->Enable(!multiple);
     SKeySignature key;
     bool set = false;
-    if (!entries.empty() && entries[0])
-        set = entries[0]->GetKey(key);
+    if (!entries.empty() && entries[0]) set = entries[0]->GetKey(key);
     ShowKey(key, set);
     loaded = Selection(c.tonic) * 16 + Selection(c.mode);
     // The key shown is the key stored when writing it back gives the same
@@ -252,12 +230,10 @@ void CKeySignatureEditor::ShowKey(const SKeySignature& key, bool set)
 
 void CKeySignatureEditor::Get(const SongPtr& entry)
 {
-    if (!entry || !c.tonic->IsEnabled())
-        return;
+    if (!entry || !c.tonic->IsEnabled()) return;
     const int tonic = Selection(c.tonic);
     const int mode = Selection(c.mode);
-    if (tonic * 16 + mode == loaded && !exact)
-        return;
+    if (tonic * 16 + mode == loaded && !exact) return;
     if (tonic < 1 || mode < 1) {
         entry->ClearKey();
         return;
@@ -286,8 +262,7 @@ void CKeySignatureEditor::Clear()
 
 void CKeySignatureEditor::SetFromTag(const SKeySignature& key, bool set)
 {
-    if (c.tonic->IsEnabled())
-        ShowKey(key, set);
+    if (c.tonic->IsEnabled()) ShowKey(key, set);
 }
 
 // ---------------------------------------------------------------------------
@@ -300,8 +275,7 @@ void CTimeSignatureEditor::SetTo(const SongVector& entries)
     c.combo->Enable(!multiple);
     SMeter meter;
     bool set = false;
-    if (!entries.empty() && entries[0])
-        set = entries[0]->GetMeter(meter);
+    if (!entries.empty() && entries[0]) set = entries[0]->GetMeter(meter);
     ShowMeter(meter, set);
     loaded = Selection(c.combo);
     // "---" stands exactly for no meter, not for a meter outside the list.
@@ -319,11 +293,9 @@ void CTimeSignatureEditor::ShowMeter(const SMeter& meter, bool set)
 
 void CTimeSignatureEditor::Get(const SongPtr& entry)
 {
-    if (!entry || !c.combo->IsEnabled())
-        return;
+    if (!entry || !c.combo->IsEnabled()) return;
     const int item = Selection(c.combo);
-    if (item == loaded && !exact)
-        return;
+    if (item == loaded && !exact) return;
     int numerator = 0;
     int denominatorCode = 0;
     if (!TDFields::MeterOfItem(item, numerator, denominatorCode))
@@ -348,8 +320,7 @@ void CTimeSignatureEditor::Clear()
 
 void CTimeSignatureEditor::SetFromTag(const SMeter& meter, bool set)
 {
-    if (c.combo->IsEnabled())
-        ShowMeter(meter, set);
+    if (c.combo->IsEnabled()) ShowMeter(meter, set);
 }
 
 // ---------------------------------------------------------------------------
@@ -389,11 +360,12 @@ void CSynchroStEditor::SetTo(const SongVector& entries)
 
 void CSynchroStEditor::Get(const SongPtr& entry)
 {
-    if (!entry)
-        return;
-    if (c.start->IsEnabled() && (exactStart || Selection(c.start) != loadedStart) && Selection(c.start) >= 0)
+    if (!entry) return;
+    if (c.start->IsEnabled() && (exactStart || Selection(c.start) != loadedStart) &&
+        Selection(c.start) >= 0)
         entry->SetSynchroStart(static_cast<uint8_t>(Selection(c.start)));
-    if (c.stop->IsEnabled() && (exactStop || Selection(c.stop) != loadedStop) && Selection(c.stop) >= 0)
+    if (c.stop->IsEnabled() && (exactStop || Selection(c.stop) != loadedStop) &&
+        Selection(c.stop) >= 0)
         entry->SetSynchroStop(static_cast<uint8_t>(Selection(c.stop)));
 }
 
@@ -425,10 +397,8 @@ void CMemoryEditor::SetTo(const SongVector& entries)
 
 void CMemoryEditor::Get(const SongPtr& entry)
 {
-    if (!entry || !c.combo->IsEnabled() || Selection(c.combo) < 0)
-        return;
-    if (Selection(c.combo) == loaded && !exact)
-        return;
+    if (!entry || !c.combo->IsEnabled() || Selection(c.combo) < 0) return;
+    if (Selection(c.combo) == loaded && !exact) return;
     entry->SetMemory(static_cast<uint8_t>(Selection(c.combo)));
 }
 
@@ -459,8 +429,7 @@ void CHarmonyTrackEditor::SetTo(const SongVector& entries)
         types.push_back(entry ? static_cast<int>(entry->GetType()) : static_cast<int>(kSongNone));
     SetEditLevel(TDFields::HarmonyLevelOf(types));
     exact = false;
-    if (editLevel == 0)
-        return;
+    if (editLevel == 0) return;
     const int code = !entries.empty() && entries[0] ? entries[0]->GetHarmonyTrack() : 0;
     const int item = TDFields::HarmonyCodeToItem(editLevel, code);
     if (item != -1) {
@@ -482,14 +451,12 @@ void CHarmonyTrackEditor::SetEditLevel(int level)
         return;
     }
     c.combo->Clear();
-    for (const std::wstring& item : TDFields::HarmonyItems(level))
-        c.combo->Append(item);
+    for (const std::wstring& item : TDFields::HarmonyItems(level)) c.combo->Append(item);
 }
 
 void CHarmonyTrackEditor::Get(const SongPtr& entry)
 {
-    if (!entry || !c.combo->IsEnabled())
-        return;
+    if (!entry || !c.combo->IsEnabled()) return;
     if (editLevel < 0 || editLevel > 2) {
         wxLogDebug("HarmonyTrackFieldEditor::Get: illegal EditLevel");
         return;
@@ -499,11 +466,9 @@ void CHarmonyTrackEditor::Get(const SongPtr& entry)
         wxLogDebug("HarmonyTrackFieldEditor::Get: illegal selection");
         return;
     }
-    if (item == loaded && !exact)
-        return;
+    if (item == loaded && !exact) return;
     const int code = TDFields::HarmonyItemToCode(editLevel, item);
-    if (code != -1)
-        entry->SetHarmonyTrack(static_cast<uint8_t>(code));
+    if (code != -1) entry->SetHarmonyTrack(static_cast<uint8_t>(code));
 }
 
 void CHarmonyTrackEditor::SetNew(ESongType type, CBank*)
@@ -528,19 +493,18 @@ CQSPEditor::CQSPEditor(const SControls& controls) : c(controls)
 {
     highlight = c.texts[0] ? c.texts[0]->GetBackgroundColour() : wxColour(255, 255, 128);
     normal = c.texts[1] ? c.texts[1]->GetBackgroundColour() : wxNullColour;
-    if (c.texts[0])
-        c.texts[0]->SetBackgroundColour(normal);
+    if (c.texts[0]) c.texts[0]->SetBackgroundColour(normal);
 }
 
 void CQSPEditor::SetTo(const SongVector& entries)
 {
     Clear();
-    if (entries.empty() || !entries[0])
-        return;
+    if (entries.empty() || !entries[0]) return;
     const SongPtr& first = entries[0];
     const bool multiple = entries.size() > 1;
     const SingleStylePerfStorage* performance = first->GetPerformance();
-    const unsigned long maxLength = performance ? static_cast<unsigned long>(performance->GetQSPNameMaxLength()) : 0;
+    const unsigned long maxLength =
+        performance ? static_cast<unsigned long>(performance->GetQSPNameMaxLength()) : 0;
     for (int n = 0; n < 4; ++n) {
         if (multiple) {
             c.checks[n]->Show();
@@ -552,8 +516,7 @@ void CQSPEditor::SetTo(const SongVector& entries)
         c.texts[n]->Enable(!multiple);
         c.tools[n]->Enable(!multiple);
         std::wstring name;
-        if (!first->GetQSPName(n, name))
-            name.clear();
+        if (!first->GetQSPName(n, name)) name.clear();
         c.texts[n]->SetMaxLength(maxLength);
         c.texts[n]->ChangeValue(name);
         loaded[n] = Ucs2FromWx(c.texts[n]->GetValue());
@@ -563,11 +526,9 @@ void CQSPEditor::SetTo(const SongVector& entries)
 
 void CQSPEditor::Get(const SongPtr& entry)
 {
-    if (!entry)
-        return;
+    if (!entry) return;
     for (int n = 0; n < 4; ++n) {
-        if (!c.checks[n]->GetValue())
-            continue;
+        if (!c.checks[n]->GetValue()) continue;
         if (sources[n] && sourceIndexes[n] != -1)
             entry->CopyQSP(n, sources[n].get(), sourceIndexes[n]);
         const std::wstring text = Ucs2FromWx(c.texts[n]->GetValue());
@@ -608,23 +569,21 @@ void CQSPEditor::SetTarget(const CTDSongsStore* store)
 {
     if (!store || !store->GetTargetBank() || !store->GetTargetBank()->GetOwner() || !c.label)
         return;
-    SetRowLabel(c.label, store->GetTargetBank()->GetOwner()->GetQSPNaming() ? wxS("QSP:") : wxS("Keyboard Set:"));
+    SetRowLabel(c.label, store->GetTargetBank()->GetOwner()->GetQSPNaming() ? wxS("QSP:")
+                                                                            : wxS("Keyboard Set:"));
 }
 
 void CQSPEditor::EnableQSP(int index, bool enable)
 {
-    if (index < 0 || index > 3)
-        return;
+    if (index < 0 || index > 3) return;
     c.texts[index]->Enable(enable);
     c.tools[index]->Enable(enable);
-    if (enable)
-        c.texts[index]->SetFocus();
+    if (enable) c.texts[index]->SetFocus();
 }
 
 void CQSPEditor::CopyAllFrom(const SongPtr& entry)
 {
-    if (!entry)
-        return;
+    if (!entry) return;
     for (int n = 0; n < 4; ++n) {
         c.checks[n]->SetValue(true);
         EnableQSP(n, true);
@@ -636,8 +595,7 @@ void CQSPEditor::CopyAllFrom(const SongPtr& entry)
 
 void CQSPEditor::SetCopySource(int index, const SongPtr& entry, int sourceIndex)
 {
-    if (index < 0 || index > 3 || !entry)
-        return;
+    if (index < 0 || index > 3 || !entry) return;
     sources[index] = entry;
     sourceIndexes[index] = sourceIndex;
     ShowCopiedQSP(index, entry, sourceIndex);
@@ -645,8 +603,7 @@ void CQSPEditor::SetCopySource(int index, const SongPtr& entry, int sourceIndex)
 
 bool CQSPEditor::GetCopySource(int index, SongPtr& entry, int& sourceIndex) const
 {
-    if (index < 0 || index > 3 || !sources[index] || sourceIndexes[index] == -1)
-        return false;
+    if (index < 0 || index > 3 || !sources[index] || sourceIndexes[index] == -1) return false;
     entry = sources[index];
     sourceIndex = sourceIndexes[index];
     return true;
@@ -655,8 +612,7 @@ bool CQSPEditor::GetCopySource(int index, SongPtr& entry, int& sourceIndex) cons
 void CQSPEditor::ShowCopiedQSP(int index, const SongPtr& entry, int sourceIndex)
 {
     std::wstring name;
-    if (!entry->GetQSPName(sourceIndex, name))
-        name.clear();
+    if (!entry->GetQSPName(sourceIndex, name)) name.clear();
     c.texts[index]->ChangeValue(name);
     c.texts[index]->SetBackgroundColour(highlight);
     c.texts[index]->Refresh();
@@ -670,8 +626,7 @@ void CQSPEditor::ShowCopiedQSP(int index, const SongPtr& entry, int sourceIndex)
 void CSongSelNrEditor::SetTo(const SongVector& entries)
 {
     if (entries.size() <= 1) {
-        if (c.spacer)
-            c.spacer->Hide();
+        if (c.spacer) c.spacer->Hide();
         c.down->Enable(true);
         c.up->Enable(true);
         c.text->Enable(true);
@@ -683,8 +638,7 @@ void CSongSelNrEditor::SetTo(const SongVector& entries)
         loadedNumber = current = entries[0]->GetSelectionNumber();
         ShowNumber();
     } else {
-        if (c.spacer)
-            c.spacer->Show();
+        if (c.spacer) c.spacer->Show();
         c.down->Enable(false);
         c.up->Enable(false);
         c.text->Enable(false);
@@ -694,14 +648,12 @@ void CSongSelNrEditor::SetTo(const SongVector& entries)
 
 void CSongSelNrEditor::Get(const SongPtr& entry)
 {
-    if (entry && c.text->IsEnabled())
-        entry->SetSelectionNumber(current);
+    if (entry && c.text->IsEnabled()) entry->SetSelectionNumber(current);
 }
 
 void CSongSelNrEditor::SetNew(ESongType, CBank*)
 {
-    if (c.spacer)
-        c.spacer->Hide();
+    if (c.spacer) c.spacer->Hide();
     c.down->Enable(true);
     c.up->Enable(true);
     c.text->Enable(true);
@@ -715,17 +667,13 @@ void CSongSelNrEditor::Clear()
     ShowNumber();
 }
 
-void CSongSelNrEditor::ShowNumber()
-{
-    c.text->ChangeValue(TDFields::SelectionNumberText(current));
-}
+void CSongSelNrEditor::ShowNumber() { c.text->ChangeValue(TDFields::SelectionNumberText(current)); }
 
 namespace {
 
 TDFields::NumberOwner OwnerOf(const CTDSongsStore* store)
 {
-    if (!store)
-        return TDFields::NumberOwner();
+    if (!store) return TDFields::NumberOwner();
     return [store](uint32_t number) { return store->FindBySelectionNumber(number); };
 }
 
@@ -739,16 +687,14 @@ void CSongSelNrEditor::StepUp()
 
 void CSongSelNrEditor::StepDown()
 {
-    if (current == 0)
-        return;
+    if (current == 0) return;
     current = TDFields::StepNumberDown(OwnerOf(store), current, entryIndex);
     ShowNumber();
 }
 
 bool CSongSelNrEditor::IsNumberFree() const
 {
-    if (!store || !c.text->IsEnabled() || current == 0 || current == loadedNumber)
-        return true;
+    if (!store || !c.text->IsEnabled() || current == 0 || current == loadedNumber) return true;
     return store->FindBySelectionNumber(current) == -1;
 }
 
@@ -758,8 +704,7 @@ bool CSongSelNrEditor::IsNumberFree() const
 void FillBankCombo(wxComboBox* combo, const CResourcesNames* names)
 {
     combo->Clear();
-    if (!names)
-        return;
+    if (!names) return;
     for (unsigned bank = 0; bank < names->GetCount(); ++bank) {
         const std::wstring& name = names->GetNameAt(bank);
         if (!name.empty())
@@ -770,8 +715,7 @@ void FillBankCombo(wxComboBox* combo, const CResourcesNames* names)
 void FillPositionCombo(wxComboBox* combo, const CResourcesNames* names, int bank)
 {
     combo->Clear();
-    if (bank < 0 || !names)
-        return;
+    if (bank < 0 || !names) return;
     const unsigned size = names->GetBankSize(static_cast<unsigned>(bank));
     for (unsigned position = 0; position < size; ++position)
         combo->Append(wxString::Format("%02u: ", position + 1) +
@@ -789,9 +733,9 @@ int FindBankItem(wxComboBox* combo, int bank)
 int SelectedBank(wxComboBox* combo)
 {
     const int selection = combo ? combo->GetSelection() : wxNOT_FOUND;
-    if (selection == wxNOT_FOUND)
-        return -1;
-    return static_cast<int>(reinterpret_cast<intptr_t>(combo->GetClientData(static_cast<unsigned>(selection))));
+    if (selection == wxNOT_FOUND) return -1;
+    return static_cast<int>(
+        reinterpret_cast<intptr_t>(combo->GetClientData(static_cast<unsigned>(selection))));
 }
 
 // ---------------------------------------------------------------------------
@@ -803,8 +747,7 @@ void CStyleEditor::ShowForType(bool isStyle, bool multiple)
         ShowSizerItems(c.row, false);
     } else {
         ShowSizerItems(c.row, true);
-        if (c.spacer)
-            c.spacer->Show(multiple);
+        if (c.spacer) c.spacer->Show(multiple);
         ShowCheck(c.bankCheck, multiple);
         ShowCheck(c.positionCheck, multiple);
         c.bank->Enable(!multiple);
@@ -818,8 +761,7 @@ void CStyleEditor::SetTo(const SongVector& entries)
     const int type = SingleTDSongStorage::GetCommonSongType(entries);
     ShowForType(type == kSongStyle, entries.size() > 1);
     exactBank = exactPosition = false;
-    if (type != kSongStyle || entries.empty() || !entries[0])
-        return;
+    if (type != kSongStyle || entries.empty() || !entries[0]) return;
     const int bank = entries[0]->GetStyleBank();
     const int position = entries[0]->GetStylePosition();
     const int item = FindBankItem(c.bank, bank);
@@ -827,19 +769,18 @@ void CStyleEditor::SetTo(const SongVector& entries)
     FillPositions(bank);
     Select(c.position, item == -1 ? -1 : position);
     exactBank = item != -1;
-    exactPosition = item != -1 && position >= 0 && position < static_cast<int>(c.position->GetCount());
+    exactPosition =
+        item != -1 && position >= 0 && position < static_cast<int>(c.position->GetCount());
     loadedBank = Selection(c.bank);
     loadedPosition = Selection(c.position);
 }
 
 void CStyleEditor::Get(const SongPtr& entry)
 {
-    if (!entry)
-        return;
+    if (!entry) return;
     const bool bankEditable = c.bank->IsShown() && c.bank->IsEnabled();
     if (bankEditable) {
-        if (Selection(c.bank) == wxNOT_FOUND)
-            return;
+        if (Selection(c.bank) == wxNOT_FOUND) return;
         if (exactBank || Selection(c.bank) != loadedBank)
             entry->SetStyleBank(static_cast<uint8_t>(SelectedBank(c.bank)));
     }
@@ -877,18 +818,15 @@ void CStyleEditor::FillPositions(int bank)
 {
     const int previous = Selection(c.position);
     FillPositionCombo(c.position, names, bank);
-    if (bank < 0)
-        return;
-    Select(c.position, previous >= 0 && previous < static_cast<int>(c.position->GetCount()) ? previous : 0);
+    if (bank < 0) return;
+    Select(c.position,
+           previous >= 0 && previous < static_cast<int>(c.position->GetCount()) ? previous : 0);
 }
 
 // ---------------------------------------------------------------------------
 // Direct SET
 
-bool CExternalSETEditor::IsRowShown() const
-{
-    return c.unit && c.unit->IsShown();
-}
+bool CExternalSETEditor::IsRowShown() const { return c.unit && c.unit->IsShown(); }
 
 void CExternalSETEditor::ShowForType(int type, bool multipleMode)
 {
@@ -897,14 +835,12 @@ void CExternalSETEditor::ShowForType(int type, bool multipleMode)
         return;
     }
     ShowSizerItems(c.row, true);
-    if (c.spacer)
-        c.spacer->Show(multipleMode);
+    if (c.spacer) c.spacer->Show(multipleMode);
     ShowCheck(c.unitCheck, multipleMode);
     ShowCheck(c.pathCheck, multipleMode);
     c.unit->Enable(!multipleMode);
     c.path->Enable(!multipleMode);
-    if (c.tools)
-        c.tools->EnableTool(c.browseTool, !multipleMode);
+    if (c.tools) c.tools->EnableTool(c.browseTool, !multipleMode);
 }
 
 void CExternalSETEditor::SetTo(const SongVector& entries)
@@ -916,14 +852,11 @@ void CExternalSETEditor::SetTo(const SongVector& entries)
     loadedUnit.clear();
     loadedPath.clear();
     if (type == kSongStyle && !entries.empty() && entries[0]) {
-        if (CBank* bank = entries[0]->GetTargetBank())
-            version = bank->GetOwner();
+        if (CBank* bank = entries[0]->GetTargetBank()) version = bank->GetOwner();
         std::wstring unit;
         std::wstring path;
-        if (!entries[0]->GetDirectSETUnit(unit))
-            unit.clear();
-        if (!entries[0]->GetDirectSETPath(path))
-            path.clear();
+        if (!entries[0]->GetDirectSETUnit(unit)) unit.clear();
+        if (!entries[0]->GetDirectSETPath(path)) path.clear();
         c.unit->SetSelection(wxNOT_FOUND);
         c.unit->ChangeValue(unit);
         c.path->ChangeValue(path);
@@ -935,34 +868,28 @@ void CExternalSETEditor::SetTo(const SongVector& entries)
 void CExternalSETEditor::UpdateForStyleBank(int bank)
 {
     const bool external = version && IsExternalSETBank(version, bank);
-    if (IsRowShown() == external)
-        return;
+    if (IsRowShown() == external) return;
     ShowSizerItems(c.row, external);
-    if (external)
-        ShowForType(kSongStyle, multiple);
-    if (c.dialog)
-        c.dialog->Layout();
-    if (c.row)
-        c.row->Layout();
+    if (external) ShowForType(kSongStyle, multiple);
+    if (c.dialog) c.dialog->Layout();
+    if (c.row) c.row->Layout();
 }
 
 void CExternalSETEditor::Get(const SongPtr& entry)
 {
-    if (!entry)
-        return;
-    const bool unitChanged = Ucs2FromWx(c.unit->GetValue()) != loadedUnit || c.unit->GetSelection() != wxNOT_FOUND;
+    if (!entry) return;
+    const bool unitChanged =
+        Ucs2FromWx(c.unit->GetValue()) != loadedUnit || c.unit->GetSelection() != wxNOT_FOUND;
     const bool pathChanged = Ucs2FromWx(c.path->GetValue()) != loadedPath;
     if (multiple) {
         const bool unitTicked = c.unitCheck->GetValue();
         const bool pathTicked = c.pathCheck->GetValue();
         const std::wstring unit = unitTicked ? GetUnitText(c.unit) : std::wstring();
         const std::wstring path = pathTicked ? Ucs2FromWx(c.path->GetValue()) : std::wstring();
-        if (unitTicked || pathTicked)
-            entry->SetDirectSET(unit, path);
+        if (unitTicked || pathTicked) entry->SetDirectSET(unit, path);
         return;
     }
-    if (!unitChanged && !pathChanged)
-        return;
+    if (!unitChanged && !pathChanged) return;
     entry->SetDirectSET(GetUnitText(c.unit), Ucs2FromWx(c.path->GetValue()));
 }
 
@@ -1007,10 +934,8 @@ void CVPPresetEditor::UpdateEnabling()
     const bool active = c.change->GetValue() && !c.useGlobal->GetValue();
     c.bankCheck->Enable(active);
     c.positionCheck->Enable(active);
-    if (c.bankLabel)
-        c.bankLabel->Enable(active);
-    if (c.positionLabel)
-        c.positionLabel->Enable(active);
+    if (c.bankLabel) c.bankLabel->Enable(active);
+    if (c.positionLabel) c.positionLabel->Enable(active);
     c.bank->Enable(active && c.bankCheck->GetValue());
     c.position->Enable(active && c.positionCheck->GetValue());
 }
@@ -1020,11 +945,9 @@ void CVPPresetEditor::SetTo(const SongVector& entries)
     ShowMultiple(entries.size() > 1);
     exactBank = exactPosition = false;
     loadedGlobal = -1;
-    if (entries.empty() || !entries[0])
-        return;
+    if (entries.empty() || !entries[0]) return;
     SResourceRef ref;
-    if (!entries[0]->GetVPPreset(ref))
-        ref = SResourceRef();
+    if (!entries[0]->GetVPPreset(ref)) ref = SResourceRef();
     const int item = FindBankItem(c.bank, ref.bank);
     Select(c.bank, item);
     FillPositions(ref.bank == 255 ? -1 : ref.bank);
@@ -1040,12 +963,10 @@ void CVPPresetEditor::SetTo(const SongVector& entries)
 
 void CVPPresetEditor::Get(const SongPtr& entry)
 {
-    if (!entry)
-        return;
+    if (!entry) return;
     SResourceRef ref;
     ref.kind = 15;
-    if (!entry->GetVPPreset(ref))
-        ref.kind = 15;
+    if (!entry->GetVPPreset(ref)) ref.kind = 15;
     const SResourceRef before = ref;
     bool bankChanged = false;
     if (c.bank->IsShown() && c.bank->IsEnabled() && Selection(c.bank) != wxNOT_FOUND &&
@@ -1058,8 +979,7 @@ void CVPPresetEditor::Get(const SongPtr& entry)
         const int position = Selection(c.position);
         ref.position = position == wxNOT_FOUND ? 255 : static_cast<uint8_t>(position);
     }
-    if (ref != before)
-        entry->SetVPPreset(ref);
+    if (ref != before) entry->SetVPPreset(ref);
     if (c.useGlobal->IsEnabled()) {
         const int value = c.useGlobal->GetValue() ? 1 : 0;
         // A stored flag other than 0 or 1 stays unless the box was clicked.
@@ -1096,8 +1016,7 @@ void CVPPresetEditor::SetNames(const CVPPresetsNames* value)
 void CVPPresetEditor::FillPositions(int bank)
 {
     FillPositionCombo(c.position, names, bank);
-    if (bank >= 0)
-        Select(c.position, 0);
+    if (bank >= 0) Select(c.position, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -1108,14 +1027,11 @@ void CLinkedFileEditor::ShowForType(int type, bool multiple)
     const bool shown = !isResource || type == kSongMidi || type == kSongMp3 || type == -1;
     if (!shown) {
         ShowSizerItems(c.row, false);
-        if (c.splitter)
-            c.splitter->Hide();
+        if (c.splitter) c.splitter->Hide();
     } else {
         ShowSizerItems(c.row, true);
-        if (c.splitter)
-            c.splitter->Show();
-        if (c.spacer)
-            c.spacer->Show(multiple);
+        if (c.splitter) c.splitter->Show();
+        if (c.spacer) c.spacer->Show(multiple);
         ShowCheck(c.unitCheck, multiple);
         ShowCheck(c.pathCheck, multiple);
         if (c.label) {
@@ -1126,8 +1042,7 @@ void CLinkedFileEditor::ShowForType(int type, bool multiple)
         }
         c.unit->Enable(!multiple);
         c.path->Enable(!multiple);
-        if (c.tools)
-            c.tools->EnableTool(c.browseTool, !multiple);
+        if (c.tools) c.tools->EnableTool(c.browseTool, !multiple);
     }
     Clear();
 }
@@ -1142,7 +1057,8 @@ void CLinkedFileEditor::SetTo(const SongVector& entries)
         const SongPtr& first = entries[0];
         const std::wstring unit = isResource ? first->GetResourceUnit() : first->GetTxtUnit();
         const std::wstring folder = isResource ? first->GetResourceFolder() : first->GetTxtFolder();
-        const std::wstring file = isResource ? first->GetResourceFileName() : first->GetTxtFileName();
+        const std::wstring file =
+            isResource ? first->GetResourceFileName() : first->GetTxtFileName();
         c.unit->SetSelection(wxNOT_FOUND);
         c.unit->ChangeValue(unit);
         c.path->ChangeValue(multiple ? folder : folder + file);
@@ -1154,25 +1070,21 @@ void CLinkedFileEditor::SetTo(const SongVector& entries)
 
 void CLinkedFileEditor::Get(const SongPtr& entry)
 {
-    if (!entry)
-        return;
-    if (isResource && c.splitter && !c.splitter->IsShown())
-        return;
+    if (!entry) return;
+    if (isResource && c.splitter && !c.splitter->IsShown()) return;
     if (c.unitCheck->IsShown()) {
         const bool unitTicked = c.unitCheck->GetValue();
         const bool pathTicked = c.pathCheck->GetValue();
         const std::wstring unit = unitTicked ? GetUnitText(c.unit) : std::wstring();
         const std::wstring folder = pathTicked ? Ucs2FromWx(c.path->GetValue()) : std::wstring();
-        if (!unitTicked && !pathTicked)
-            return;
+        if (!unitTicked && !pathTicked) return;
         if (isResource)
             entry->SetResourceFileParts(unit, folder, std::wstring());
         else
             entry->SetTxtFileParts(unit, folder, std::wstring());
         return;
     }
-    if (!c.unit->IsEnabled() && !c.path->IsEnabled())
-        return;
+    if (!c.unit->IsEnabled() && !c.path->IsEnabled()) return;
     const std::wstring unitText = Ucs2FromWx(c.unit->GetValue());
     const std::wstring path = Ucs2FromWx(c.path->GetValue());
     // Left as loaded: the stored link stays as it is.

@@ -66,7 +66,6 @@ public:
     virtual ~ITDFieldEditor() = default;
 };
 
-
 // Sets a row label, widening it (from at least `width` pixels) so the text
 // is never cut.
 void SetRowLabel(wxStaticText* label, const wxString& text, int width = 80);
@@ -399,7 +398,8 @@ public:
         wxSplitterWindow* splitter = nullptr;  // resource file only
         wxSizer* row = nullptr;                // resource file only
     };
-    CLinkedFileEditor(const SControls& controls, bool resource) : c(controls), isResource(resource) {}
+    CLinkedFileEditor(const SControls& controls, bool resource) : c(controls), isResource(resource)
+    {}
     void SetTo(const SongVector& entries) override;
     void Get(const SongPtr& entry) override;
     void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;

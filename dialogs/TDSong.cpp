@@ -88,16 +88,16 @@ const wchar_t* const kSwitchItems[] = {L"Unchanged", L"Off", L"On"};
 // notifications.
 constexpr int kMediaPollMs = 2000;
 
-wxStaticText* Label(wxWindow* parent, const wxString& text, int width = -1, long style = wxALIGN_RIGHT,
-                    wxWindowID id = wxID_STATIC)
+wxStaticText* Label(wxWindow* parent, const wxString& text, int width = -1,
+                    long style = wxALIGN_RIGHT, wxWindowID id = wxID_STATIC)
 {
-    wxStaticText* label = new wxStaticText(parent, id, text, wxDefaultPosition, wxSize(width, -1), style);
+    wxStaticText* label =
+        new wxStaticText(parent, id, text, wxDefaultPosition, wxSize(width, -1), style);
     // A fixed width never cuts the label: longer texts (a "Keyboard Set"
     // word, a longer translation) widen their column.
     if (width > 0) {
         const int needed = label->GetTextExtent(text).x + 4;
-        if (needed > width)
-            label->SetMinSize(wxSize(needed, -1));
+        if (needed > width) label->SetMinSize(wxSize(needed, -1));
     }
     return label;
 }
@@ -115,11 +115,12 @@ Control* AtLeastBest(Control* control)
 
 wxStaticText* Spacer(wxWindow* parent, int width, int height)
 {
-    return new wxStaticText(parent, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxSize(width, height),
-                            wxALIGN_LEFT);
+    return new wxStaticText(parent, wxID_STATIC, wxEmptyString, wxDefaultPosition,
+                            wxSize(width, height), wxALIGN_LEFT);
 }
 
-wxComboBox* ReadOnlyCombo(wxWindow* parent, wxWindowID id, const wxArrayString& items, int width = -1)
+wxComboBox* ReadOnlyCombo(wxWindow* parent, wxWindowID id, const wxArrayString& items,
+                          int width = -1)
 {
     return new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxSize(width, -1), items,
                           wxCB_READONLY);
@@ -127,8 +128,9 @@ wxComboBox* ReadOnlyCombo(wxWindow* parent, wxWindowID id, const wxArrayString& 
 
 wxToolBar* ToolBar(wxWindow* parent, wxWindowID id, bool border)
 {
-    wxToolBar* bar = new wxToolBar(parent, id, wxDefaultPosition, wxDefaultSize,
-                                   wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER | (border ? 0 : wxNO_BORDER));
+    wxToolBar* bar =
+        new wxToolBar(parent, id, wxDefaultPosition, wxDefaultSize,
+                      wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER | (border ? 0 : wxNO_BORDER));
     bar->SetToolPacking(0);
     bar->SetToolSeparation(0);
     bar->SetToolBitmapSize(wxSize(15, 15));
@@ -137,22 +139,22 @@ wxToolBar* ToolBar(wxWindow* parent, wxWindowID id, bool border)
 
 void AddTool(wxToolBar* bar, int id, const wxString& picture, const wxString& tip)
 {
-    bar->AddTool(id, wxEmptyString, frmTDSong::GetToolBitmap(picture), wxNullBitmap, wxITEM_NORMAL, tip,
-                 wxEmptyString);
+    bar->AddTool(id, wxEmptyString, frmTDSong::GetToolBitmap(picture), wxNullBitmap, wxITEM_NORMAL,
+                 tip, wxEmptyString);
 }
 
 wxArrayString Items(const wchar_t* const* items, size_t count)
 {
     wxArrayString out;
-    for (size_t i = 0; i < count; ++i)
-        out.Add(items[i]);
+    for (size_t i = 0; i < count; ++i) out.Add(items[i]);
     return out;
 }
 
 // A column of a change check beside its label, above a read-only combo:
 // the bank or the position of the voice preset and style rows.
-wxBoxSizer* BankColumn(wxWindow* parent, wxCheckBox*& check, wxWindowID checkId, wxStaticText*& label,
-                       const wxString& text, wxComboBox*& combo, wxWindowID comboId)
+wxBoxSizer* BankColumn(wxWindow* parent, wxCheckBox*& check, wxWindowID checkId,
+                       wxStaticText*& label, const wxString& text, wxComboBox*& combo,
+                       wxWindowID comboId)
 {
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
     wxBoxSizer* head = new wxBoxSizer(wxHORIZONTAL);
@@ -161,24 +163,23 @@ wxBoxSizer* BankColumn(wxWindow* parent, wxCheckBox*& check, wxWindowID checkId,
     label = Label(parent, text, -1, wxALIGN_LEFT);
     head->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
     column->Add(head, 0);
-    combo = new wxComboBox(parent, comboId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                           wxCB_READONLY);
+    combo = new wxComboBox(parent, comboId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                           nullptr, wxCB_READONLY);
     column->Add(combo, 0, wxEXPAND | wxRIGHT, 5);
     return column;
 }
 
 // The head of the style and link rows: the row's placeholder in the check
 // column, then its label below a spacer of the given height.
-void RowHead(wxWindow* parent, wxBoxSizer* row, wxStaticText*& spacer, const wxString& label, wxWindowID labelId,
-             int spacerHeight, wxStaticText** labelOut)
+void RowHead(wxWindow* parent, wxBoxSizer* row, wxStaticText*& spacer, const wxString& label,
+             wxWindowID labelId, int spacerHeight, wxStaticText** labelOut)
 {
     spacer = Spacer(parent, 17, 5);
     row->Add(spacer, 0, wxALIGN_CENTER_VERTICAL);
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
     column->Add(5, spacerHeight);
     wxStaticText* text = Label(parent, label, 80, wxALIGN_RIGHT, labelId);
-    if (labelOut)
-        *labelOut = text;
+    if (labelOut) *labelOut = text;
     column->Add(text, 0, wxALL, 3);
     row->Add(column, 0);
 }
@@ -196,14 +197,14 @@ struct SLinkRow {
 
 // One pane of a link row's splitter: a panel whose vertical sizer starts,
 // below a spacer where asked, with a change check beside the pane's label.
-wxBoxSizer* LinkPane(wxSplitterWindow* splitter, wxWindowID paneId, wxWindowID checkId, const wxString& label,
-                     bool topSpacer, wxPanel*& pane, wxCheckBox*& check)
+wxBoxSizer* LinkPane(wxSplitterWindow* splitter, wxWindowID paneId, wxWindowID checkId,
+                     const wxString& label, bool topSpacer, wxPanel*& pane, wxCheckBox*& check)
 {
-    pane = new wxPanel(splitter, paneId, wxDefaultPosition, wxSize(60, -1), wxTAB_TRAVERSAL | wxNO_BORDER);
+    pane = new wxPanel(splitter, paneId, wxDefaultPosition, wxSize(60, -1),
+                       wxTAB_TRAVERSAL | wxNO_BORDER);
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     pane->SetSizer(sizer);
-    if (topSpacer)
-        sizer->Add(5, 10);
+    if (topSpacer) sizer->Add(5, 10);
     wxBoxSizer* head = new wxBoxSizer(wxHORIZONTAL);
     check = new wxCheckBox(pane, checkId, wxEmptyString);
     head->Add(check, 0, wxALIGN_CENTER_VERTICAL);
@@ -214,23 +215,24 @@ wxBoxSizer* LinkPane(wxSplitterWindow* splitter, wxWindowID paneId, wxWindowID c
 
 // Adds to the row a splitter of a unit pane and a path pane.
 SLinkRow LinkRow(wxWindow* parent, wxBoxSizer* row, wxWindowID splitterId, wxWindowID unitPaneId,
-                 wxWindowID pathPaneId, wxWindowID unitCheckId, wxWindowID unitId, wxWindowID pathCheckId,
-                 wxWindowID pathId, wxWindowID barId, bool barBorder, bool topSpacers)
+                 wxWindowID pathPaneId, wxWindowID unitCheckId, wxWindowID unitId,
+                 wxWindowID pathCheckId, wxWindowID pathId, wxWindowID barId, bool barBorder,
+                 bool topSpacers)
 {
     SLinkRow out{};
     out.splitter = new wxSplitterWindow(parent, splitterId, wxDefaultPosition, wxSize(100, -1),
                                         wxSP_LIVE_UPDATE | wxNO_BORDER);
     out.splitter->SetMinimumPaneSize(60);
     wxPanel* unitPane = nullptr;
-    wxBoxSizer* unitSizer = LinkPane(out.splitter, unitPaneId, unitCheckId, _("Unit"), topSpacers, unitPane,
-                                     out.unitCheck);
+    wxBoxSizer* unitSizer = LinkPane(out.splitter, unitPaneId, unitCheckId, _("Unit"), topSpacers,
+                                     unitPane, out.unitCheck);
     out.unitPaneSizer = unitSizer;
-    out.unit = new wxComboBox(unitPane, unitId, wxEmptyString, wxDefaultPosition, wxSize(40, -1), 0, nullptr,
-                              wxCB_DROPDOWN);
+    out.unit = new wxComboBox(unitPane, unitId, wxEmptyString, wxDefaultPosition, wxSize(40, -1), 0,
+                              nullptr, wxCB_DROPDOWN);
     unitSizer->Add(out.unit, 0, wxEXPAND | wxRIGHT, 3);
     wxPanel* pathPane = nullptr;
-    wxBoxSizer* pathSizer = LinkPane(out.splitter, pathPaneId, pathCheckId, _("Path"), topSpacers, pathPane,
-                                     out.pathCheck);
+    wxBoxSizer* pathSizer = LinkPane(out.splitter, pathPaneId, pathCheckId, _("Path"), topSpacers,
+                                     pathPane, out.pathCheck);
     wxBoxSizer* pathLine = new wxBoxSizer(wxHORIZONTAL);
     out.path = new wxTextCtrl(pathPane, pathId, wxEmptyString, wxDefaultPosition, wxSize(40, -1));
     pathLine->Add(out.path, 1, wxALIGN_CENTER_VERTICAL);
@@ -255,10 +257,7 @@ void SetSourceChooserHandler(SourceChooserHandler handler)
     ChooserHandler() = std::move(handler);
 }
 
-frmTDSong::frmTDSong()
-{
-    Init();
-}
+frmTDSong::frmTDSong() { Init(); }
 
 frmTDSong::frmTDSong(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                      const wxSize& size, long style)
@@ -283,12 +282,10 @@ bool frmTDSong::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    for (wxSplitterWindow* splitter : {static_cast<wxSplitterWindow*>(FindWindow(ID_SET_SPLITTER)), resSplitter,
-                                       txtSplitter})
-        if (splitter)
-            splitter->SetSashPosition(100, true);
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    for (wxSplitterWindow* splitter :
+         {static_cast<wxSplitterWindow*>(FindWindow(ID_SET_SPLITTER)), resSplitter, txtSplitter})
+        if (splitter) splitter->SetSashPosition(100, true);
     wxAcceleratorEntry entries[1];
     entries[0].Set(wxACCEL_NORMAL, WXK_RETURN, wxID_OK);
     SetAcceleratorTable(wxAcceleratorTable(1, entries));
@@ -315,10 +312,10 @@ frmTDSong::~frmTDSong()
 {
     mediaPollTimer.Stop();
     Unbind(wxEVT_TIMER, &frmTDSong::OnMediaPollTimer, this, ID_TIMER_MEDIA_POLL);
-    for (wxTimer* timer : {&downRepeatTimer, &downDelayTimer, &upRepeatTimer, &upDelayTimer, &driveRefreshTimer})
+    for (wxTimer* timer :
+         {&downRepeatTimer, &downDelayTimer, &upRepeatTimer, &upDelayTimer, &driveRefreshTimer})
         timer->Stop();
-    for (ITDFieldEditor* editor : editors)
-        delete editor;
+    for (ITDFieldEditor* editor : editors) delete editor;
     editors.clear();
 }
 
@@ -342,8 +339,9 @@ void frmTDSong::CreateNameRow()
 {
     // Rows 1-4: spacer, line, name and selection number, line.
     mainSizer->Add(4, 4, 0, wxALIGN_CENTER_HORIZONTAL);
-    mainSizer->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-                   wxEXPAND | wxALL, 5);
+    mainSizer->Add(
+        new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+        wxEXPAND | wxALL, 5);
     wxBoxSizer* nameRow = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(nameRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     nameSpacer = Spacer(this, 22, 5);
@@ -353,14 +351,14 @@ void frmTDSong::CreateNameRow()
     nameText->SetMaxLength(17);
     nameRow->Add(nameText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     nameRow->Add(Label(this, _("Selection No.:"), 80), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    selNrDown = AtLeastBest(
-        new wxButton(this, ID_SELNR_DOWN, wxS("-"), wxDefaultPosition, wxSize(15, 15), wxBU_EXACTFIT));
+    selNrDown = AtLeastBest(new wxButton(this, ID_SELNR_DOWN, wxS("-"), wxDefaultPosition,
+                                         wxSize(15, 15), wxBU_EXACTFIT));
     nameRow->Add(selNrDown, 0, wxALIGN_CENTER_VERTICAL);
     selNrText = new wxTextCtrl(this, ID_SELNR_TEXT, wxS("8888"), wxDefaultPosition, wxSize(40, -1));
     selNrText->Enable(false);
     nameRow->Add(selNrText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
-    selNrUp = AtLeastBest(
-        new wxButton(this, ID_SELNR_UP, wxS("+"), wxDefaultPosition, wxSize(15, 15), wxBU_EXACTFIT));
+    selNrUp = AtLeastBest(new wxButton(this, ID_SELNR_UP, wxS("+"), wxDefaultPosition,
+                                       wxSize(15, 15), wxBU_EXACTFIT));
     nameRow->Add(selNrUp, 0, wxALIGN_CENTER_VERTICAL);
     mainSizer->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
 }
@@ -376,8 +374,7 @@ void frmTDSong::CreateFieldsGrid()
                         wxSizer* valueSizer = nullptr, wxStaticText** labelOut = nullptr) {
         grid->Add(check, 0, wxALIGN_CENTER_VERTICAL | (second ? wxLEFT : 0), second ? 20 : 0);
         wxStaticText* text = Label(this, label);
-        if (labelOut)
-            *labelOut = text;
+        if (labelOut) *labelOut = text;
         grid->Add(text, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
         if (valueSizer)
             grid->Add(valueSizer, 1, wxEXPAND);
@@ -385,12 +382,12 @@ void frmTDSong::CreateFieldsGrid()
             grid->Add(value, 1, wxEXPAND);
     };
     artistChange = new wxCheckBox(this, ID_ARTIST_CHANGE, wxEmptyString);
-    artistCombo = new wxComboBox(this, ID_ARTIST_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                 nullptr, wxCB_DROPDOWN | wxCB_SORT);
+    artistCombo = new wxComboBox(this, ID_ARTIST_COMBO, wxEmptyString, wxDefaultPosition,
+                                 wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
     addField(artistChange, _("Artist:"), artistCombo, false);
     genreChange = new wxCheckBox(this, ID_GENRE_CHANGE, wxEmptyString);
-    genreCombo = new wxComboBox(this, ID_GENRE_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                nullptr, wxCB_DROPDOWN | wxCB_SORT);
+    genreCombo = new wxComboBox(this, ID_GENRE_COMBO, wxEmptyString, wxDefaultPosition,
+                                wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
     addField(genreChange, _("Genre:"), genreCombo, true);
     keyChange = new wxCheckBox(this, ID_KEY_CHANGE, wxEmptyString);
     tonicCombo = ReadOnlyCombo(this, ID_TONIC_COMBO, Items(TDFields::kTonicItems, 13));
@@ -401,8 +398,7 @@ void frmTDSong::CreateFieldsGrid()
     addField(keyChange, _("Key:"), nullptr, false, keySizer);
     meterChange = new wxCheckBox(this, ID_METER_CHANGE, wxEmptyString);
     wxArrayString meters;
-    for (int i = 0; i < TDFields::kMeterItemCount; ++i)
-        meters.Add(TDFields::MeterItemText(i));
+    for (int i = 0; i < TDFields::kMeterItemCount; ++i) meters.Add(TDFields::MeterItemText(i));
     meterCombo = ReadOnlyCombo(this, ID_METER_COMBO, meters, 70);
     grid->Add(meterChange, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 20);
     grid->Add(Label(this, _("Meter:"), -1, wxALIGN_RIGHT | wxST_NO_AUTORESIZE), 0,
@@ -420,8 +416,7 @@ void frmTDSong::CreateFieldsGrid()
     addField(memoryChange, _("Memory:"), memoryCombo, false);
     harmonyChange = new wxCheckBox(this, ID_HARMONY_CHANGE, wxEmptyString);
     wxArrayString harmony;
-    for (const std::wstring& item : TDFields::HarmonyItems(2))
-        harmony.Add(item);
+    for (const std::wstring& item : TDFields::HarmonyItems(2)) harmony.Add(item);
     harmonyCombo = ReadOnlyCombo(this, ID_HARMONY_COMBO, harmony);
     addField(harmonyChange, _("Harmony Track:"), harmonyCombo, true, nullptr, &harmonyLabel);
     mainSizer->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
@@ -456,10 +451,10 @@ void frmTDSong::CreateQSPGroup()
         wxBoxSizer* cell = new wxBoxSizer(wxHORIZONTAL);
         qspChecks[n] = new wxCheckBox(this, qspCheckIds[n], wxEmptyString);
         cell->Add(qspChecks[n], 0, wxALIGN_CENTER_VERTICAL);
-        cell->Add(Label(this, wxString::Format("%d:", n + 1)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+        cell->Add(Label(this, wxString::Format("%d:", n + 1)), 0, wxALIGN_CENTER_VERTICAL | wxALL,
+                  3);
         qspTexts[n] = new wxTextCtrl(this, qspTextIds[n], wxEmptyString);
-        if (n == 0)
-            qspTexts[n]->SetBackgroundColour(wxColour(255, 255, 128));
+        if (n == 0) qspTexts[n]->SetBackgroundColour(wxColour(255, 255, 128));
         cell->Add(qspTexts[n], 1, wxALIGN_CENTER_VERTICAL);
         qspTools[n] = ToolBar(this, qspBarIds[n], false);
         AddTool(qspTools[n], qspToolIds[n], wxS("res/folder.xpm"), _("Copy from another Song"));
@@ -480,7 +475,8 @@ void frmTDSong::CreateVoicePresetRow()
     wxBoxSizer* vpChangeColumn = new wxBoxSizer(wxVERTICAL);
     vpChangeSizer = vpChangeColumn;
     vpChangeColumn->Add(15, 17);
-    vpChange = AtLeastBest(new wxCheckBox(this, ID_VP_CHANGE, wxEmptyString, wxDefaultPosition, wxSize(15, 15)));
+    vpChange = AtLeastBest(
+        new wxCheckBox(this, ID_VP_CHANGE, wxEmptyString, wxDefaultPosition, wxSize(15, 15)));
     vpChangeColumn->Add(vpChange, 0);
     vpRow->Add(vpChangeColumn, 0);
     wxBoxSizer* vpLabelColumn = new wxBoxSizer(wxVERTICAL);
@@ -489,11 +485,11 @@ void frmTDSong::CreateVoicePresetRow()
     vpRow->Add(vpLabelColumn, 0);
     wxBoxSizer* vpBox = new wxBoxSizer(wxVERTICAL);
     wxBoxSizer* vpColumns = new wxBoxSizer(wxHORIZONTAL);
-    vpColumns->Add(BankColumn(this, vpBankChange, ID_VP_BANK_CHANGE, vpBankLabel, _("Bank"), vpBankCombo,
-                              ID_VP_BANK_COMBO),
+    vpColumns->Add(BankColumn(this, vpBankChange, ID_VP_BANK_CHANGE, vpBankLabel, _("Bank"),
+                              vpBankCombo, ID_VP_BANK_COMBO),
                    1, wxEXPAND);
-    vpColumns->Add(BankColumn(this, vpPositionChange, ID_VP_POSITION_CHANGE, vpPositionLabel, _("Position"),
-                              vpPositionCombo, ID_VP_POSITION_COMBO),
+    vpColumns->Add(BankColumn(this, vpPositionChange, ID_VP_POSITION_CHANGE, vpPositionLabel,
+                              _("Position"), vpPositionCombo, ID_VP_POSITION_COMBO),
                    2, wxEXPAND);
     vpBox->Add(vpColumns, 0, wxEXPAND);
     vpUseGlobal = new wxCheckBox(this, ID_VP_USE_GLOBAL, _("Use global Voice Preset"));
@@ -515,11 +511,11 @@ void frmTDSong::CreateStyleRow()
     mainSizer->Add(styleRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     RowHead(this, styleRow, styleSpacer, _("Resource:"), ID_STYLE_LABEL, 7, nullptr);
     wxStaticText* unusedLabel = nullptr;
-    styleRow->Add(BankColumn(this, styleBankChange, ID_STYLE_BANK_CHANGE, unusedLabel, _("Bank"), styleBankCombo,
-                             ID_STYLE_BANK_COMBO),
+    styleRow->Add(BankColumn(this, styleBankChange, ID_STYLE_BANK_CHANGE, unusedLabel, _("Bank"),
+                             styleBankCombo, ID_STYLE_BANK_COMBO),
                   1, wxEXPAND);
-    styleRow->Add(BankColumn(this, stylePositionChange, ID_STYLE_POSITION_CHANGE, unusedLabel, _("Position"),
-                             stylePositionCombo, ID_STYLE_POSITION_COMBO),
+    styleRow->Add(BankColumn(this, stylePositionChange, ID_STYLE_POSITION_CHANGE, unusedLabel,
+                             _("Position"), stylePositionCombo, ID_STYLE_POSITION_COMBO),
                   2, wxEXPAND);
 }
 
@@ -530,8 +526,9 @@ void frmTDSong::CreateDirectSETRow()
     setSizer = setRow;
     mainSizer->Add(setRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     RowHead(this, setRow, setSpacer, _("Direct Set:"), wxID_STATIC, 14, nullptr);
-    SLinkRow set = LinkRow(this, setRow, ID_SET_SPLITTER, ID_SET_UNIT_PANE, ID_SET_PATH_PANE, ID_SET_UNIT_CHANGE,
-                           ID_SET_UNIT_COMBO, ID_SET_PATH_CHANGE, ID_SET_PATH_TEXT, ID_SET_TOOLBAR, true, true);
+    SLinkRow set = LinkRow(this, setRow, ID_SET_SPLITTER, ID_SET_UNIT_PANE, ID_SET_PATH_PANE,
+                           ID_SET_UNIT_CHANGE, ID_SET_UNIT_COMBO, ID_SET_PATH_CHANGE,
+                           ID_SET_PATH_TEXT, ID_SET_TOOLBAR, true, true);
     setUnitChange = set.unitCheck;
     setUnitCombo = set.unit;
     setPathChange = set.pathCheck;
@@ -548,8 +545,9 @@ void frmTDSong::CreateResourceFileRow()
     resSizer = resRow;
     mainSizer->Add(resRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     RowHead(this, resRow, resSpacer, _("Resource:"), ID_RES_LABEL, 7, &resLabel);
-    SLinkRow res = LinkRow(this, resRow, ID_RES_SPLITTER, ID_RES_UNIT_PANE, ID_RES_PATH_PANE, ID_RES_UNIT_CHANGE,
-                           ID_RES_UNIT_COMBO, ID_RES_PATH_CHANGE, ID_RES_PATH_TEXT, ID_RES_TOOLBAR, false, false);
+    SLinkRow res = LinkRow(this, resRow, ID_RES_SPLITTER, ID_RES_UNIT_PANE, ID_RES_PATH_PANE,
+                           ID_RES_UNIT_CHANGE, ID_RES_UNIT_COMBO, ID_RES_PATH_CHANGE,
+                           ID_RES_PATH_TEXT, ID_RES_TOOLBAR, false, false);
     resSplitter = res.splitter;
     resUnitPaneSizer = res.unitPaneSizer;
     resUnitChange = res.unitCheck;
@@ -568,8 +566,9 @@ void frmTDSong::CreateTxtFileRow()
     wxBoxSizer* txtRow = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(txtRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     RowHead(this, txtRow, txtSpacer, _("Txt File:"), ID_TXT_LABEL, 25, &txtLabel);
-    SLinkRow txt = LinkRow(this, txtRow, ID_TXT_SPLITTER, ID_TXT_UNIT_PANE, ID_TXT_PATH_PANE, ID_TXT_UNIT_CHANGE,
-                           ID_TXT_UNIT_COMBO, ID_TXT_PATH_CHANGE, ID_TXT_PATH_TEXT, ID_TXT_TOOLBAR, true, true);
+    SLinkRow txt = LinkRow(this, txtRow, ID_TXT_SPLITTER, ID_TXT_UNIT_PANE, ID_TXT_PATH_PANE,
+                           ID_TXT_UNIT_CHANGE, ID_TXT_UNIT_COMBO, ID_TXT_PATH_CHANGE,
+                           ID_TXT_PATH_TEXT, ID_TXT_TOOLBAR, true, true);
     txtSplitter = txt.splitter;
     txtUnitPaneSizer = txt.unitPaneSizer;
     txtUnitChange = txt.unitCheck;
@@ -594,16 +593,19 @@ void frmTDSong::CreateBottomRow()
     stepTools->SetMargins(2, 2);
     stepTools->SetToolBitmapSize(wxSize(16, 16));
     stepTools->AddTool(ID_PREV_SONG, wxEmptyString, GetToolBitmap(wxS("res/GoRtlHS.png")),
-                       GetToolBitmap(wxS("res/GoRtlHS_disabled.png")), wxITEM_NORMAL, wxEmptyString, wxEmptyString);
+                       GetToolBitmap(wxS("res/GoRtlHS_disabled.png")), wxITEM_NORMAL, wxEmptyString,
+                       wxEmptyString);
     stepTools->AddTool(ID_NEXT_SONG, wxEmptyString, GetToolBitmap(wxS("res/GoLtrHS.png")),
-                       GetToolBitmap(wxS("res/GoLtrHS_disabled.png")), wxITEM_NORMAL, wxEmptyString, wxEmptyString);
+                       GetToolBitmap(wxS("res/GoLtrHS_disabled.png")), wxITEM_NORMAL, wxEmptyString,
+                       wxEmptyString);
     stepTools->Realize();
     bottom->Add(stepTools, 0, wxALIGN_CENTER_VERTICAL);
     bottom->Add(5, 1, 1);
     wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
     ok->SetDefault();
     bottom->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    bottom->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    bottom->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL,
+                3);
 }
 
 void frmTDSong::BindSelectionNumber()
@@ -629,8 +631,8 @@ void frmTDSong::CreateEditors()
     editors.push_back(keyEditor);
     meterEditor = new CTimeSignatureEditor({meterChange, meterCombo});
     editors.push_back(meterEditor);
-    editors.push_back(
-        new CSynchroStEditor({synchroStartChange, synchroStartCombo, synchroStopChange, synchroStopCombo}));
+    editors.push_back(new CSynchroStEditor(
+        {synchroStartChange, synchroStartCombo, synchroStopChange, synchroStopCombo}));
     editors.push_back(new CMemoryEditor({memoryChange, memoryCombo}));
     harmonyEditor = new CHarmonyTrackEditor({harmonyChange, harmonyCombo});
     editors.push_back(harmonyEditor);
@@ -645,19 +647,22 @@ void frmTDSong::CreateEditors()
     editors.push_back(qspEditor);
     selNrEditor = new CSongSelNrEditor({selNrSpacer, selNrText, selNrDown, selNrUp});
     editors.push_back(selNrEditor);
-    styleEditor = new CStyleEditor(
-        {styleSizer, styleSpacer, styleBankCombo, stylePositionCombo, styleBankChange, stylePositionChange});
+    styleEditor = new CStyleEditor({styleSizer, styleSpacer, styleBankCombo, stylePositionCombo,
+                                    styleBankChange, stylePositionChange});
     editors.push_back(styleEditor);
-    setEditor = new CExternalSETEditor({this, setSizer, setSpacer, setUnitCombo, setPathText, setUnitChange,
-                                        setPathChange, setTools, ID_SET_BROWSE});
+    setEditor = new CExternalSETEditor({this, setSizer, setSpacer, setUnitCombo, setPathText,
+                                        setUnitChange, setPathChange, setTools, ID_SET_BROWSE});
     editors.push_back(setEditor);
-    vpEditor = new CVPPresetEditor({vpChangeSizer, vpChange, vpBankCombo, vpPositionCombo, vpBankChange,
-                                    vpPositionChange, vpBankLabel, vpPositionLabel, vpUseGlobal});
+    vpEditor =
+        new CVPPresetEditor({vpChangeSizer, vpChange, vpBankCombo, vpPositionCombo, vpBankChange,
+                             vpPositionChange, vpBankLabel, vpPositionLabel, vpUseGlobal});
     editors.push_back(vpEditor);
-    editors.push_back(new CResFileEditor({resSpacer, resUnitCombo, resPathText, resUnitChange, resPathChange,
-                                          resLabel, resTools, ID_RES_BROWSE, resSplitter, resSizer}));
-    editors.push_back(new CTxtFileEditor({txtSpacer, txtUnitCombo, txtPathText, txtUnitChange, txtPathChange,
-                                          txtLabel, txtTools, ID_TXT_BROWSE, nullptr, nullptr}));
+    editors.push_back(
+        new CResFileEditor({resSpacer, resUnitCombo, resPathText, resUnitChange, resPathChange,
+                            resLabel, resTools, ID_RES_BROWSE, resSplitter, resSizer}));
+    editors.push_back(
+        new CTxtFileEditor({txtSpacer, txtUnitCombo, txtPathText, txtUnitChange, txtPathChange,
+                            txtLabel, txtTools, ID_TXT_BROWSE, nullptr, nullptr}));
 }
 
 // ---------------------------------------------------------------------------
@@ -666,15 +671,13 @@ void frmTDSong::CreateEditors()
 void frmTDSong::RemoveEditor(ITDFieldEditor* editor)
 {
     auto found = std::find(editors.begin(), editors.end(), editor);
-    if (found != editors.end())
-        editors.erase(found);
+    if (found != editors.end()) editors.erase(found);
     delete editor;
 }
 
 void frmTDSong::RemoveGroup(wxSizer* sizer, wxSizer* parent)
 {
-    if (!sizer)
-        return;
+    if (!sizer) return;
     std::vector<wxWindow*> windows;
     std::vector<wxSizer*> sizers;
     for (wxSizerItem* item : sizer->GetChildren()) {
@@ -683,18 +686,14 @@ void frmTDSong::RemoveGroup(wxSizer* sizer, wxSizer* parent)
         else if (item->IsSizer())
             sizers.push_back(item->GetSizer());
     }
-    for (wxWindow* window : windows)
-        window->Destroy();
-    for (wxSizer* child : sizers)
-        RemoveGroup(child, sizer);
-    if (parent)
-        parent->Remove(sizer);
+    for (wxWindow* window : windows) window->Destroy();
+    for (wxSizer* child : sizers) RemoveGroup(child, sizer);
+    if (parent) parent->Remove(sizer);
 }
 
 void frmTDSong::ReplaceQSPPlaceholder(wxStaticText* label, const wxString& word)
 {
-    if (!label)
-        return;
+    if (!label) return;
     wxString text = label->GetLabel();
     wxRegEx placeholder(wxS("<QSP>"));
     placeholder.ReplaceAll(&text, word);
@@ -707,13 +706,10 @@ void frmTDSong::SetTarget(CTDSongsStore* value)
     CBank* bank = store ? store->GetTargetBank() : nullptr;
     CProductVersion* version = bank ? bank->GetOwner() : nullptr;
     CProduct* product = version ? version->GetOwner() : nullptr;
-    if (!version || !product)
-        return;
+    if (!version || !product) return;
     qspWord = version->GetQSPNaming() ? L"QSP" : L"Keyboard Set";
-    if (selNrEditor)
-        selNrEditor->SetStore(store);
-    if (qspEditor)
-        qspEditor->SetTarget(store);
+    if (selNrEditor) selNrEditor->SetStore(store);
+    if (qspEditor) qspEditor->SetTarget(store);
     const bool vocal = product->GetVocalProcessor() != 0;
     const SChunkFormat& chunk = version->GetTDSongChunk();
     const int level = version->GetPerformanceGeneration();
@@ -727,8 +723,7 @@ void frmTDSong::SetTarget(CTDSongsStore* value)
         harmonyChange = nullptr;
         harmonyLabel = nullptr;
         harmonyCombo = nullptr;
-        if (grid)
-            grid->Layout();
+        if (grid) grid->Layout();
     }
     if (qspEditor) {
         if (level >= 1) {
@@ -774,34 +769,31 @@ void frmTDSong::FitHeightToRows()
     SetMaxClientSize(wxDefaultSize);
     SetMinClientSize(minimum);
     SetMaxClientSize(wxSize(-1, minimum.GetHeight()));
-    SetClientSize(wxSize(std::max(GetClientSize().GetWidth(), minimum.GetWidth()), minimum.GetHeight()));
+    SetClientSize(
+        wxSize(std::max(GetClientSize().GetWidth(), minimum.GetWidth()), minimum.GetHeight()));
     Layout();
 }
 
 void frmTDSong::SetStylesNames(const CStylesNames* names)
 {
     stylesNames = names;
-    if (styleEditor)
-        styleEditor->SetNames(names);
+    if (styleEditor) styleEditor->SetNames(names);
 }
 
 void frmTDSong::SetVPPresetsNames(const CVPPresetsNames* names)
 {
     vpPresetsNames = names;
-    if (vpEditor)
-        vpEditor->SetNames(names);
+    if (vpEditor) vpEditor->SetNames(names);
 }
 
 namespace {
 
 void AddName(wxComboBox* combo, const wchar_t* name)
 {
-    if (!name || !*name)
-        return;
+    if (!name || !*name) return;
     const wxString text(name);
     for (unsigned i = 0; i < combo->GetCount(); ++i)
-        if (combo->GetString(i).IsSameAs(text, false))
-            return;
+        if (combo->GetString(i).IsSameAs(text, false)) return;
     // Appending keeps the text shown; a sorted combo places the item.
     const wxString shown = combo->GetValue();
     combo->Append(text);
@@ -813,22 +805,19 @@ void AddName(wxComboBox* combo, const wchar_t* name)
 void frmTDSong::AddArtist(const wchar_t* name)
 {
     AddName(artistCombo, name);
-    if (filterDialog)
-        filterDialog->AddArtist(name);
+    if (filterDialog) filterDialog->AddArtist(name);
 }
 
 void frmTDSong::AddGenre(const wchar_t* name)
 {
     AddName(genreCombo, name);
-    if (filterDialog)
-        filterDialog->AddGenre(name);
+    if (filterDialog) filterDialog->AddGenre(name);
 }
 
 void frmTDSong::SetFilterDialog(IFilterNameLists* filter)
 {
     filterDialog = filter;
-    if (!filterDialog)
-        return;
+    if (!filterDialog) return;
     for (unsigned i = 0; i < genreCombo->GetCount(); ++i)
         filterDialog->AddGenre(Ucs2FromWx(genreCombo->GetString(i)).c_str());
     for (unsigned i = 0; i < artistCombo->GetCount(); ++i)
@@ -840,22 +829,18 @@ void frmTDSong::SetFilterDialog(IFilterNameLists* filter)
 
 void frmTDSong::ClearEditors()
 {
-    for (ITDFieldEditor* editor : editors)
-        editor->Clear();
+    for (ITDFieldEditor* editor : editors) editor->Clear();
 }
 
 void frmTDSong::LayoutPanes()
 {
-    if (resSplitter && resSplitter->IsShown() && resUnitPaneSizer)
-        resUnitPaneSizer->Layout();
-    if (txtSplitter && txtSplitter->IsShown() && txtUnitPaneSizer)
-        txtUnitPaneSizer->Layout();
+    if (resSplitter && resSplitter->IsShown() && resUnitPaneSizer) resUnitPaneSizer->Layout();
+    if (txtSplitter && txtSplitter->IsShown() && txtUnitPaneSizer) txtUnitPaneSizer->Layout();
 }
 
 void frmTDSong::SetSongs(const Songs* entries)
 {
-    if (!entries || entries->empty())
-        return;
+    if (!entries || entries->empty()) return;
     Freeze();
     commonType = SingleTDSongStorage::GetCommonSongType(*entries);
     multiple = entries->size() > 1;
@@ -871,8 +856,7 @@ void frmTDSong::SetSongs(const Songs* entries)
     }
     SetTitle(title);
     ClearEditors();
-    for (ITDFieldEditor* editor : editors)
-        editor->SetTo(*entries);
+    for (ITDFieldEditor* editor : editors) editor->SetTo(*entries);
     UpdateStyleBank();
     if (entries->size() == 1 && (*entries)[0]) {
         tempo = (*entries)[0]->GetTempo();
@@ -897,8 +881,7 @@ void frmTDSong::SetNewSong(ESongType type)
     // Tags of the chosen resource file may be read for a new entry too.
     resTools->EnableTool(ID_READ_TAGS, true);
     CBank* bank = store ? store->GetTargetBank() : nullptr;
-    for (ITDFieldEditor* editor : editors)
-        editor->SetNew(type, bank);
+    for (ITDFieldEditor* editor : editors) editor->SetNew(type, bank);
     UpdateStyleBank();
     tempo = SingleTDSongStorage::GetDefaultTempo(type);
     transpose = 0;
@@ -912,38 +895,31 @@ void frmTDSong::SetNewSong(ESongType type)
 void frmTDSong::UpdateStyleBank()
 {
     const int bank = SelectedBank(styleBankCombo);
-    if (styleEditor)
-        styleEditor->FillPositions(bank);
-    if (setEditor)
-        setEditor->UpdateForStyleBank(bank);
+    if (styleEditor) styleEditor->FillPositions(bank);
+    if (setEditor) setEditor->UpdateForStyleBank(bank);
     Layout();
 }
 
 bool frmTDSong::ApplyToSongs(const Songs* entries)
 {
-    if (!entries)
-        return false;
+    if (!entries) return false;
     for (const SongPtr& entry : *entries) {
-        if (!entry)
-            continue;
-        for (ITDFieldEditor* editor : editors)
-            editor->Get(entry);
+        if (!entry) continue;
+        for (ITDFieldEditor* editor : editors) editor->Get(entry);
     }
     if (entries->size() == 1 && (*entries)[0]) {
         (*entries)[0]->SetTempo(tempo);
         (void)(*entries)[0]->SetMasterTranspose(transpose);
     }
     for (const SongPtr& entry : *entries)
-        if (entry && entry->IsModified())
-            return true;
+        if (entry && entry->IsModified()) return true;
     return false;
 }
 
 int frmTDSong::ShowModal()
 {
     int result = wxDialog::ShowModal();
-    while (result == wxID_OK && !CheckNameAndNumber())
-        result = wxDialog::ShowModal();
+    while (result == wxID_OK && !CheckNameAndNumber()) result = wxDialog::ShowModal();
     if (result == wxID_OK) {
         AddArtist(Ucs2FromWx(artistCombo->GetValue()).c_str());
         AddGenre(Ucs2FromWx(genreCombo->GetValue()).c_str());
@@ -951,23 +927,16 @@ int frmTDSong::ShowModal()
     return result;
 }
 
-void frmTDSong::EnablePrevious(bool enable)
-{
-    stepTools->EnableTool(ID_PREV_SONG, enable);
-}
+void frmTDSong::EnablePrevious(bool enable) { stepTools->EnableTool(ID_PREV_SONG, enable); }
 
-void frmTDSong::EnableNext(bool enable)
-{
-    stepTools->EnableTool(ID_NEXT_SONG, enable);
-}
+void frmTDSong::EnableNext(bool enable) { stepTools->EnableTool(ID_NEXT_SONG, enable); }
 
 // ---------------------------------------------------------------------------
 // Placement
 
 void frmTDSong::SaveConfig(wxConfigBase* config)
 {
-    if (!config)
-        return;
+    if (!config) return;
     const wxRect rect = GetRect();
     long xy0 = 0;
     long xy1 = 0;
@@ -980,8 +949,7 @@ void frmTDSong::LoadConfig(wxConfigBase* config)
 {
     long xy0 = 0;
     long xy1 = 0;
-    if (!config || !config->Read(wxS("XY0"), &xy0) || !config->Read(wxS("XY1"), &xy1))
-        return;
+    if (!config || !config->Read(wxS("XY0"), &xy0) || !config->Read(wxS("XY1"), &xy1)) return;
     TDFields::SPlacement rect = TDFields::DecodePlacement(xy0, xy1);
     std::vector<TDFields::SPlacement> displays;
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
@@ -997,11 +965,9 @@ void frmTDSong::LoadConfig(wxConfigBase* config)
 
 void frmTDSong::EnableAsTicked(wxCommandEvent& event, wxWindow* control, bool focus)
 {
-    if (!control)
-        return;
+    if (!control) return;
     control->Enable(event.IsChecked());
-    if (focus && event.IsChecked())
-        control->SetFocus();
+    if (focus && event.IsChecked()) control->SetFocus();
 }
 
 void frmTDSong::OnArtistChangeClick(wxCommandEvent& event)
@@ -1047,32 +1013,27 @@ void frmTDSong::OnHarmonyTrackChangeClick(wxCommandEvent& event)
 
 void frmTDSong::OnQSP1ChangeClick(wxCommandEvent& event)
 {
-    if (qspEditor)
-        qspEditor->EnableQSP(0, event.IsChecked());
+    if (qspEditor) qspEditor->EnableQSP(0, event.IsChecked());
 }
 
 void frmTDSong::OnQSP2ChangeClick(wxCommandEvent& event)
 {
-    if (qspEditor)
-        qspEditor->EnableQSP(1, event.IsChecked());
+    if (qspEditor) qspEditor->EnableQSP(1, event.IsChecked());
 }
 
 void frmTDSong::OnQSP3ChangeClick(wxCommandEvent& event)
 {
-    if (qspEditor)
-        qspEditor->EnableQSP(2, event.IsChecked());
+    if (qspEditor) qspEditor->EnableQSP(2, event.IsChecked());
 }
 
 void frmTDSong::OnQSP4ChangeClick(wxCommandEvent& event)
 {
-    if (qspEditor)
-        qspEditor->EnableQSP(3, event.IsChecked());
+    if (qspEditor) qspEditor->EnableQSP(3, event.IsChecked());
 }
 
 void frmTDSong::OnVPPresetChangeClick(wxCommandEvent&)
 {
-    if (vpEditor)
-        vpEditor->OnChangeToggled();
+    if (vpEditor) vpEditor->OnChangeToggled();
 }
 
 void frmTDSong::OnVPBankChangeClick(wxCommandEvent& event)
@@ -1082,8 +1043,7 @@ void frmTDSong::OnVPBankChangeClick(wxCommandEvent& event)
 
 void frmTDSong::OnVPBankSelected(wxCommandEvent&)
 {
-    if (vpEditor)
-        vpEditor->FillPositions(SelectedBank(vpBankCombo));
+    if (vpEditor) vpEditor->FillPositions(SelectedBank(vpBankCombo));
     Layout();
 }
 
@@ -1094,8 +1054,7 @@ void frmTDSong::OnVPPositionChangeClick(wxCommandEvent& event)
 
 void frmTDSong::OnUseGlobalVPPresetClick(wxCommandEvent&)
 {
-    if (vpEditor)
-        vpEditor->UpdateEnabling();
+    if (vpEditor) vpEditor->UpdateEnabling();
 }
 
 void frmTDSong::OnStyleBankChangeClick(wxCommandEvent& event)
@@ -1152,9 +1111,9 @@ void frmTDSong::OnTxtPathChangeClick(wxCommandEvent& event)
 
 void frmTDSong::LimitComboText(wxComboBox* combo, const wxString& text, size_t max)
 {
-    const TDFields::SLimitedText limited = TDFields::LimitText(Ucs2FromWx(text), combo->GetInsertionPoint(), max);
-    if (!limited.changed)
-        return;
+    const TDFields::SLimitedText limited =
+        TDFields::LimitText(Ucs2FromWx(text), combo->GetInsertionPoint(), max);
+    if (!limited.changed) return;
     combo->ChangeValue(limited.text);
     combo->SetInsertionPoint(limited.caret);
 }
@@ -1207,29 +1166,25 @@ void frmTDSong::OnSelNrUpMouseUp(wxMouseEvent& event)
 void frmTDSong::OnSelNrDownDelayTimer(wxTimerEvent&)
 {
     downDelayTimer.Stop();
-    if (selNrEditor)
-        selNrEditor->StepDown();
+    if (selNrEditor) selNrEditor->StepDown();
     downRepeatTimer.Start(GetTimerInterval(ETimerInterval::RepeatNext), wxTIMER_CONTINUOUS);
 }
 
 void frmTDSong::OnSelNrDownRepeatTimer(wxTimerEvent&)
 {
-    if (selNrEditor)
-        selNrEditor->StepDown();
+    if (selNrEditor) selNrEditor->StepDown();
 }
 
 void frmTDSong::OnSelNrUpDelayTimer(wxTimerEvent&)
 {
     upDelayTimer.Stop();
-    if (selNrEditor)
-        selNrEditor->StepUp();
+    if (selNrEditor) selNrEditor->StepUp();
     upRepeatTimer.Start(GetTimerInterval(ETimerInterval::RepeatNext), wxTIMER_CONTINUOUS);
 }
 
 void frmTDSong::OnSelNrUpRepeatTimer(wxTimerEvent&)
 {
-    if (selNrEditor)
-        selNrEditor->StepUp();
+    if (selNrEditor) selNrEditor->StepUp();
 }
 
 void frmTDSong::OnSelNrChar(wxKeyEvent&)
@@ -1242,15 +1197,12 @@ void frmTDSong::OnSelNrChar(wxKeyEvent&)
 
 bool frmTDSong::ChooseSourceEntry(SongPtr& entry, int* qsp)
 {
-    if (!store || store->GetCount() == 0)
-        return false;
+    if (!store || store->GetCount() == 0) return false;
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    if (top)
-        top->SetCursor(wxCursor(wxCURSOR_WAIT));
+    if (top) top->SetCursor(wxCursor(wxCURSOR_WAIT));
     const std::vector<TDFields::SSourceRow> rows = TDFields::SourceRows(store->GetEntries());
     if (rows.empty()) {
-        if (top)
-            top->SetCursor(wxNullCursor);
+        if (top) top->SetCursor(wxNullCursor);
         return false;
     }
     SSourceChooserRequest request;
@@ -1262,8 +1214,7 @@ bool frmTDSong::ChooseSourceEntry(SongPtr& entry, int* qsp)
         std::vector<wxString> cells{row.name};
         for (int n = 0; n < 4; ++n) {
             std::wstring name;
-            if (!row.entry->GetQSPName(n, name))
-                name.clear();
+            if (!row.entry->GetQSPName(n, name)) name.clear();
             cells.push_back(name);
         }
         request.rows.push_back(cells);
@@ -1273,63 +1224,43 @@ bool frmTDSong::ChooseSourceEntry(SongPtr& entry, int* qsp)
     int row = request.row;
     int column = request.column;
     const SourceChooserHandler& handler = ChooserHandler();
-    if (top)
-        top->SetCursor(wxNullCursor);
+    if (top) top->SetCursor(wxNullCursor);
     const int answer = handler ? handler(request, row, column) : ChooseSource(request, row, column);
-    if (answer != wxID_OK || row < 0 || static_cast<size_t>(row) >= rows.size())
-        return false;
+    if (answer != wxID_OK || row < 0 || static_cast<size_t>(row) >= rows.size()) return false;
     // The chosen row's own entry, if the store still holds it.
-    if (store->IndexOf(rows[static_cast<size_t>(row)].entry.get()) == -1)
-        return false;
+    if (store->IndexOf(rows[static_cast<size_t>(row)].entry.get()) == -1) return false;
     entry = rows[static_cast<size_t>(row)].entry;
-    if (qsp)
-        *qsp = std::clamp(column, 0, 3);
+    if (qsp) *qsp = std::clamp(column, 0, 3);
     return true;
 }
 
 void frmTDSong::OnCopyAllQSPClick(wxCommandEvent&)
 {
-    if (!qspEditor)
-        return;
+    if (!qspEditor) return;
     SongPtr entry;
     int index = -1;
     // No source yet leaves entry empty and index -1.
     (void)qspEditor->GetCopySource(0, entry, index);
-    if (ChooseSourceEntry(entry))
-        qspEditor->CopyAllFrom(entry);
+    if (ChooseSourceEntry(entry)) qspEditor->CopyAllFrom(entry);
 }
 
 void frmTDSong::CopyQSPFromEntry(int n)
 {
-    if (!qspEditor)
-        return;
+    if (!qspEditor) return;
     SongPtr entry;
     int index = -1;
     // No source yet leaves entry empty and index -1.
     (void)qspEditor->GetCopySource(n, entry, index);
-    if (ChooseSourceEntry(entry, &index))
-        qspEditor->SetCopySource(n, entry, index);
+    if (ChooseSourceEntry(entry, &index)) qspEditor->SetCopySource(n, entry, index);
 }
 
-void frmTDSong::OnCopyQSP1Click(wxCommandEvent&)
-{
-    CopyQSPFromEntry(0);
-}
+void frmTDSong::OnCopyQSP1Click(wxCommandEvent&) { CopyQSPFromEntry(0); }
 
-void frmTDSong::OnCopyQSP2Click(wxCommandEvent&)
-{
-    CopyQSPFromEntry(1);
-}
+void frmTDSong::OnCopyQSP2Click(wxCommandEvent&) { CopyQSPFromEntry(1); }
 
-void frmTDSong::OnCopyQSP3Click(wxCommandEvent&)
-{
-    CopyQSPFromEntry(2);
-}
+void frmTDSong::OnCopyQSP3Click(wxCommandEvent&) { CopyQSPFromEntry(2); }
 
-void frmTDSong::OnCopyQSP4Click(wxCommandEvent&)
-{
-    CopyQSPFromEntry(3);
-}
+void frmTDSong::OnCopyQSP4Click(wxCommandEvent&) { CopyQSPFromEntry(3); }
 
 bool frmTDSong::CheckNameAndNumber()
 {
@@ -1337,7 +1268,8 @@ bool frmTDSong::CheckNameAndNumber()
     if (nameEditor && !nameEditor->IsNameFree(store))
         message = _("A Song with the same name already exists. Please enter a different name.");
     else if (selNrEditor && !selNrEditor->IsNumberFree())
-        message = _("A Song with the same Selection Number already exists. Please enter a different value.");
+        message = _(
+            "A Song with the same Selection Number already exists. Please enter a different value.");
     else
         return true;
     ShowMessageBox(message, wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, nullptr);
@@ -1348,29 +1280,21 @@ void frmTDSong::StepTo(const wxEventType& type)
 {
     // A step applies the edit: the name and number are tested first, and a
     // refused one keeps the dialog on this entry.
-    if (!CheckNameAndNumber())
-        return;
+    if (!CheckNameAndNumber()) return;
     AddArtist(Ucs2FromWx(artistCombo->GetValue()).c_str());
     AddGenre(Ucs2FromWx(genreCombo->GetValue()).c_str());
-    if (GetParent())
-        GetParent()->GetEventHandler()->QueueEvent(new wxCommandEvent(type, 0));
+    if (GetParent()) GetParent()->GetEventHandler()->QueueEvent(new wxCommandEvent(type, 0));
 }
 
-void frmTDSong::OnPrevSongClick(wxCommandEvent&)
-{
-    StepTo(EVT_PREV_SONG);
-}
+void frmTDSong::OnPrevSongClick(wxCommandEvent&) { StepTo(EVT_PREV_SONG); }
 
-void frmTDSong::OnNextSongClick(wxCommandEvent&)
-{
-    StepTo(EVT_NEXT_SONG);
-}
+void frmTDSong::OnNextSongClick(wxCommandEvent&) { StepTo(EVT_NEXT_SONG); }
 
 void RegisterSongDialog()
 {
     SetSongDialogFactory([](wxWindow* parent) -> ISongDialog* {
         return new frmTDSong(parent, ID_FRMTDSONG, _("Song"), wxDefaultPosition, wxDefaultSize,
-                             wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL |
-                                 wxBORDER_RAISED);
+                             wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX |
+                                 wxTAB_TRAVERSAL | wxBORDER_RAISED);
     });
 }

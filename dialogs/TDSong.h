@@ -148,7 +148,8 @@ struct SSourceChooserRequest {
     int row = 0;
     int column = -1;  // -1: row mode
 };
-using SourceChooserHandler = std::function<int(const SSourceChooserRequest& request, int& row, int& column)>;
+using SourceChooserHandler =
+    std::function<int(const SSourceChooserRequest& request, int& row, int& column)>;
 // Installing an empty handler restores the default, a table dialog.
 void SetSourceChooserHandler(SourceChooserHandler handler);
 int ChooseSource(const SSourceChooserRequest& request, int& row, int& column);

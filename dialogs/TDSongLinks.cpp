@@ -22,10 +22,10 @@ namespace {
 
 bool SameDrives(const std::vector<TDFields::SDrive>& a, const std::vector<TDFields::SDrive>& b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].letter != b[i].letter || a[i].label != b[i].label || a[i].mountPoint != b[i].mountPoint)
+        if (a[i].letter != b[i].letter || a[i].label != b[i].label ||
+            a[i].mountPoint != b[i].mountPoint)
             return false;
     return true;
 }
@@ -34,13 +34,11 @@ class CWaitCursor {
 public:
     CWaitCursor() : window(wxTheApp ? wxTheApp->GetTopWindow() : nullptr)
     {
-        if (window)
-            window->SetCursor(wxCursor(wxCURSOR_WAIT));
+        if (window) window->SetCursor(wxCursor(wxCURSOR_WAIT));
     }
     ~CWaitCursor()
     {
-        if (window)
-            window->SetCursor(wxNullCursor);
+        if (window) window->SetCursor(wxNullCursor);
     }
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
@@ -51,10 +49,7 @@ private:
 
 }  // namespace
 
-std::vector<TDFields::SDrive> frmTDSong::Drives()
-{
-    return TDFields::GetDriveList().GetDrives();
-}
+std::vector<TDFields::SDrive> frmTDSong::Drives() { return TDFields::GetDriveList().GetDrives(); }
 
 void frmTDSong::FillDriveCombos()
 {
@@ -62,12 +57,10 @@ void frmTDSong::FillDriveCombos()
     ++driveRefills;
     const std::vector<std::wstring> items = TDFields::UnitComboItems(Drives());
     for (wxComboBox* combo : {resUnitCombo, txtUnitCombo, setUnitCombo}) {
-        if (!combo)
-            continue;
+        if (!combo) continue;
         const wxString text = combo->GetValue();
         combo->Clear();
-        for (const std::wstring& item : items)
-            combo->Append(item);
+        for (const std::wstring& item : items) combo->Append(item);
         combo->ChangeValue(text);
     }
 }
@@ -82,21 +75,16 @@ void frmTDSong::OnMediaChanged()
 void frmTDSong::OnMediaPollTimer(wxTimerEvent&)
 {
     std::vector<TDFields::SDrive> drives = Drives();
-    if (SameDrives(drives, polledDrives))
-        return;
+    if (SameDrives(drives, polledDrives)) return;
     polledDrives = std::move(drives);
     OnMediaChanged();
 }
 
-void frmTDSong::OnDriveRefreshTimer(wxTimerEvent&)
-{
-    FillDriveCombos();
-}
+void frmTDSong::OnDriveRefreshTimer(wxTimerEvent&) { FillDriveCombos(); }
 
 void frmTDSong::OnUnitSelected(wxComboBox* combo)
 {
-    if (!combo || combo->GetCount() == 0)
-        return;
+    if (!combo || combo->GetCount() == 0) return;
     if (combo->GetSelection() == static_cast<int>(combo->GetCount()) - 1) {
         FillDriveCombos();
         combo->SetSelection(wxNOT_FOUND);
@@ -104,44 +92,35 @@ void frmTDSong::OnUnitSelected(wxComboBox* combo)
     }
 }
 
-void frmTDSong::OnDirectSetUnitSelected(wxCommandEvent&)
-{
-    OnUnitSelected(setUnitCombo);
-}
+void frmTDSong::OnDirectSetUnitSelected(wxCommandEvent&) { OnUnitSelected(setUnitCombo); }
 
-void frmTDSong::OnResourceUnitSelected(wxCommandEvent&)
-{
-    OnUnitSelected(resUnitCombo);
-}
+void frmTDSong::OnResourceUnitSelected(wxCommandEvent&) { OnUnitSelected(resUnitCombo); }
 
-void frmTDSong::OnTxtUnitSelected(wxCommandEvent&)
-{
-    OnUnitSelected(txtUnitCombo);
-}
+void frmTDSong::OnTxtUnitSelected(wxCommandEvent&) { OnUnitSelected(txtUnitCombo); }
 
-bool frmTDSong::FindLinkedFile(wxComboBox* unitCombo, wxTextCtrl* pathText, std::string& out, bool folder)
+bool frmTDSong::FindLinkedFile(wxComboBox* unitCombo, wxTextCtrl* pathText, std::string& out,
+                               bool folder)
 {
-    if (!unitCombo || !pathText)
-        return false;
+    if (!unitCombo || !pathText) return false;
     const int selection = unitCombo->GetSelection();
-    const wxString unit = selection != wxNOT_FOUND ? unitCombo->GetString(static_cast<unsigned>(selection))
-                                                   : unitCombo->GetValue();
-    return TDFields::FindLinkedFile(Ucs2FromWx(unit), Ucs2FromWx(pathText->GetValue()), Drives(), TDFields::NativePathExists,
-                                    out, folder);
+    const wxString unit = selection != wxNOT_FOUND
+                              ? unitCombo->GetString(static_cast<unsigned>(selection))
+                              : unitCombo->GetValue();
+    return TDFields::FindLinkedFile(Ucs2FromWx(unit), Ucs2FromWx(pathText->GetValue()), Drives(),
+                                    TDFields::NativePathExists, out, folder);
 }
 
-void frmTDSong::SetUnitAndPath(const std::string& nativePath, wxComboBox* unitCombo, wxTextCtrl* pathText)
+void frmTDSong::SetUnitAndPath(const std::string& nativePath, wxComboBox* unitCombo,
+                               wxTextCtrl* pathText)
 {
     std::wstring unit;
     std::wstring path;
-    if (!TDFields::SplitNativePath(nativePath, Drives(), unit, path))
-        return;
+    if (!TDFields::SplitNativePath(nativePath, Drives(), unit, path)) return;
     if (unitCombo && unitCombo->IsEnabled()) {
         unitCombo->SetSelection(wxNOT_FOUND);
         unitCombo->ChangeValue(unit);
     }
-    if (pathText && pathText->IsEnabled())
-        pathText->ChangeValue(path);
+    if (pathText && pathText->IsEnabled()) pathText->ChangeValue(path);
 }
 
 void frmTDSong::OnBrowseSourceSETClick(wxCommandEvent&)
@@ -163,7 +142,8 @@ void frmTDSong::BrowseLinkedFile(wxComboBox* unit, wxTextCtrl* path, bool resour
     if (multiple) {
         SFolderChooserRequest request;
         request.parent = this;
-        request.message = resource ? _("Select the path for the Resources") : _("Select the path for the Txt files");
+        request.message = resource ? _("Select the path for the Resources")
+                                   : _("Select the path for the Txt files");
         request.defaultPath = wxString::FromUTF8(start);
         request.style = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER;
         wxString chosen;
@@ -187,11 +167,9 @@ void frmTDSong::BrowseLinkedFile(wxComboBox* unit, wxTextCtrl* path, bool resour
         request.wildcard = wxS("Text files (*.txt)|*.txt|All files (*.*)|*.*");
     }
     wxArrayString chosen;
-    if (ChooseFiles(request, chosen) != wxID_OK || chosen.IsEmpty())
-        return;
+    if (ChooseFiles(request, chosen) != wxID_OK || chosen.IsEmpty()) return;
     SetUnitAndPath(chosen[0].utf8_string(), unit, path);
-    if (resource && newSong)
-        ReadTags(chosen[0].utf8_string());
+    if (resource && newSong) ReadTags(chosen[0].utf8_string());
 }
 
 void frmTDSong::OnBrowseResourceFileClick(wxCommandEvent&)
@@ -210,14 +188,14 @@ void frmTDSong::OnReadTagsClick(wxCommandEvent&)
     if (FindLinkedFile(resUnitCombo, resPathText, path))
         ReadTags(path);
     else
-        ShowMessageBox(_("File not found."), wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, nullptr);
+        ShowMessageBox(_("File not found."), wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR,
+                       nullptr);
 }
 
 void frmTDSong::ReadTags(const std::string& nativePath)
 {
     std::wstring path;
-    if (!Utf8ToWideString(nativePath.data(), nativePath.size(), path))
-        return;
+    if (!Utf8ToWideString(nativePath.data(), nativePath.size(), path)) return;
     CFileNameTagReader fileNameReader;
     CID3TagReader id3Reader;
     CSMFTagReader smfReader;
@@ -229,25 +207,18 @@ void frmTDSong::ReadTags(const std::string& nativePath)
         reader = &smfReader;
     std::wstring text;
     reader->GetArtist(text);
-    if (artistEditor)
-        artistEditor->SetFromTag(text);
+    if (artistEditor) artistEditor->SetFromTag(text);
     reader->GetTitle(text);
-    if (nameEditor)
-        nameEditor->SetFromTag(text);
+    if (nameEditor) nameEditor->SetFromTag(text);
     reader->GetGenre(text);
-    if (genreEditor)
-        genreEditor->SetFromTag(text);
+    if (genreEditor) genreEditor->SetFromTag(text);
     SMeter meter;
     const bool meterSet = reader->GetMeter(meter);
-    if (meterEditor)
-        meterEditor->SetFromTag(meter, meterSet);
+    if (meterEditor) meterEditor->SetFromTag(meter, meterSet);
     SKeySignature key;
     const bool keySet = reader->GetKey(key);
-    if (keyEditor)
-        keyEditor->SetFromTag(key, keySet);
-    if (reader->GetTempo() != -1)
-        tempo = reader->GetTempo();
+    if (keyEditor) keyEditor->SetFromTag(key, keySet);
+    if (reader->GetTempo() != -1) tempo = reader->GetTempo();
     // -1 is a transpose like any other: the reader tells whether it has one.
-    if (reader->HasTranspose())
-        transpose = reader->GetTranspose();
+    if (reader->HasTranspose()) transpose = reader->GetTranspose();
 }

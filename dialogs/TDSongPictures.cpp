@@ -62,10 +62,7 @@ const char* const kLeft[] = {
 "                "};
 // clang-format on
 
-wxBitmap Right()
-{
-    return wxBitmap(wxBitmap(kLeft).ConvertToImage().Mirror());
-}
+wxBitmap Right() { return wxBitmap(wxBitmap(kLeft).ConvertToImage().Mirror()); }
 
 wxBitmap Greyed(const wxBitmap& bitmap)
 {
@@ -76,17 +73,11 @@ wxBitmap Greyed(const wxBitmap& bitmap)
 
 wxBitmap frmTDSong::GetToolBitmap(const wxString& name)
 {
-    if (name == wxS("res/folder.xpm"))
-        return wxBitmap(kFolder);
-    if (name == wxS("res/RepeatHS.png"))
-        return wxBitmap(kRepeat);
-    if (name == wxS("res/GoRtlHS.png"))
-        return wxBitmap(kLeft);
-    if (name == wxS("res/GoRtlHS_disabled.png"))
-        return Greyed(wxBitmap(kLeft));
-    if (name == wxS("res/GoLtrHS.png"))
-        return Right();
-    if (name == wxS("res/GoLtrHS_disabled.png"))
-        return Greyed(Right());
+    if (name == wxS("res/folder.xpm")) return wxBitmap(kFolder);
+    if (name == wxS("res/RepeatHS.png")) return wxBitmap(kRepeat);
+    if (name == wxS("res/GoRtlHS.png")) return wxBitmap(kLeft);
+    if (name == wxS("res/GoRtlHS_disabled.png")) return Greyed(wxBitmap(kLeft));
+    if (name == wxS("res/GoLtrHS.png")) return Right();
+    if (name == wxS("res/GoLtrHS_disabled.png")) return Greyed(Right());
     return wxNullBitmap;
 }

@@ -7,11 +7,9 @@
 #include <new>
 #include <unordered_map>
 
-namespace
-{
+namespace {
 
-struct SBufferRegistry
-{
+struct SBufferRegistry {
     std::unordered_map<uint32_t, CCharBuffer*> live;
     uint32_t next = 1;
 };
@@ -26,29 +24,22 @@ uint32_t RegisterBuffer(CCharBuffer* buffer)
 {
     SBufferRegistry& r = Registry();
     uint32_t handle = r.next;
-    while (handle == 0 || r.live.count(handle))
-        ++handle;
+    while (handle == 0 || r.live.count(handle)) ++handle;
     r.next = handle + 1;
     r.live[handle] = buffer;
     return handle;
 }
 
-} // namespace
+}  // namespace
 
-void* CHeapAllocator::Alloc(uint32_t size)
-{
-    return std::malloc(size ? size : 1);
-}
+void* CHeapAllocator::Alloc(uint32_t size) { return std::malloc(size ? size : 1); }
 
 void* CHeapAllocator::Realloc(void* block, uint32_t size)
 {
     return std::realloc(block, size ? size : 1);
 }
 
-void CHeapAllocator::Free(void* block)
-{
-    std::free(block);
-}
+void CHeapAllocator::Free(void* block) { std::free(block); }
 
 bool CHeapAllocator::IsSame(const CAllocatorBase& other) const
 {
@@ -57,8 +48,7 @@ bool CHeapAllocator::IsSame(const CAllocatorBase& other) const
 
 CPoolAllocator::CPoolAllocator(uint32_t blockSize, int blocksPerChunk)
     : m_blockSize(blockSize), m_pool(new CPool(int(blockSize), blocksPerChunk))
-{
-}
+{}
 
 CPoolAllocator::~CPoolAllocator() = default;
 
@@ -74,8 +64,7 @@ void CPoolAllocator::Free(void* block)
 
 CCharBuffer::CCharBuffer(CAllocatorBase& allocator)
     : m_allocator(&allocator), m_handle(RegisterBuffer(this))
-{
-}
+{}
 
 CCharBuffer::~CCharBuffer()
 {
@@ -92,8 +81,7 @@ CCharBuffer* CCharBuffer::FromHandle(uint32_t handle)
 
 bool CCharBuffer::Reserve(uint32_t size)
 {
-    if (m_data)
-    {
+    if (m_data) {
         if (m_capacity >= size) return true;
         void* block = m_allocator->Realloc(m_data, size);
         if (!block) return false;

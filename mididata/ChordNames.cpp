@@ -431,8 +431,7 @@ const char* const kChordRootNames[24] = {
     "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B",
 };
 
-namespace
-{
+namespace {
 
 // Tension names by group value; "" names nothing.
 const char* const kTensionA[4] = {"", "b9", "9", "#9"};
@@ -448,8 +447,7 @@ constexpr int kNoChordTextLength = 6;
 // Room for the longest chord text with a safe margin.
 constexpr int kFormatScratch = 64;
 
-struct SLookupArrays
-{
+struct SLookupArrays {
     // 24 roots or types, 3 or 2 tensions, each plus the closing empty entry.
     SChordLookup arrays[kLookupCount][25];
 
@@ -475,8 +473,7 @@ struct SLookupArrays
         a[n] = {"", 0};
         for (int i = 0; i < n; ++i)
             for (int j = i + 1; j < n; ++j)
-                if (std::strlen(a[j].name) > std::strlen(a[i].name))
-                {
+                if (std::strlen(a[j].name) > std::strlen(a[i].name)) {
                     const SChordLookup t = a[i];
                     a[i] = a[j];
                     a[j] = t;
@@ -491,15 +488,13 @@ const SLookupArrays& LookupArrays()
 }
 
 // A small append-only text with a fixed capacity.
-struct SText
-{
+struct SText {
     char text[kFormatScratch];
     int length = 0;
 
     void Add(const char* s)
     {
-        while (*s && length < kFormatScratch - 1)
-            text[length++] = *s++;
+        while (*s && length < kFormatScratch - 1) text[length++] = *s++;
         text[length] = '\0';
     }
     void Add(char c)
@@ -515,14 +510,11 @@ const char* RootName(uint32_t pitch, bool sharps)
     return kChordRootNames[(sharps ? kRootSharpTable : 0) + pitch % kPitchCount];
 }
 
-} // namespace
+}  // namespace
 
 // ---- Lookup -------------------------------------------------------------------
 
-void BuildChordLookupArrays()
-{
-    LookupArrays();
-}
+void BuildChordLookupArrays() { LookupArrays(); }
 
 const SChordLookup* GetChordLookupArray(EChordLookup which)
 {
@@ -534,11 +526,9 @@ uint8_t MatchLongestName(const SChordLookup* array, const char*& text, const cha
 {
     if (!array || !text || end < text) return kNoNameMatch;
     const size_t remaining = size_t(end - text);
-    for (const SChordLookup* e = array; e->name[0] != '\0'; ++e)
-    {
+    for (const SChordLookup* e = array; e->name[0] != '\0'; ++e) {
         const size_t n = std::strlen(e->name);
-        if (n <= remaining && std::memcmp(e->name, text, n) == 0)
-        {
+        if (n <= remaining && std::memcmp(e->name, text, n) == 0) {
             text += n;
             return e->index;
         }
@@ -553,13 +543,10 @@ int FormatChordName(uint32_t code, char* buffer, int capacity)
     if (!buffer || capacity < 1) return 0;
     SText out;
     const uint32_t type = code >> kChordTypeShift;
-    if (type >= uint32_t(kChordTypeCount))
-    {
+    if (type >= uint32_t(kChordTypeCount)) {
         // 0xFF and every other type without a name: no chord.
         out.Add(kNoChordText);
-    }
-    else
-    {
+    } else {
         const uint32_t root = ((code >> kChordRootShift) & 0xF) % kPitchCount;
         const uint32_t bass = ((code >> kChordBassShift) & 0xF) % kPitchCount;
         // C sharp and F sharp are written with sharps, every other pitch flat.
@@ -572,28 +559,23 @@ int FormatChordName(uint32_t code, char* buffer, int capacity)
         int count = 0;
         const uint32_t a = code & 3, b = (code >> 2) & 3, c = (code >> 4) & 3;
         if (kTensionA[a][0]) parts[count++] = kTensionA[a];
-        if (kTensionBFirst[b][0])
-        {
+        if (kTensionBFirst[b][0]) {
             parts[count] = count ? kTensionBLater[b] : kTensionBFirst[b];
             ++count;
         }
-        if (kTensionCFirst[c][0])
-        {
+        if (kTensionCFirst[c][0]) {
             parts[count] = count ? kTensionCLater[c] : kTensionCFirst[c];
             ++count;
         }
-        if (count)
-        {
+        if (count) {
             const char last = out.Last();
             const bool brackets = count > 1 || parts[0][0] == '#' || parts[0][0] == 'b' ||
                                   (last >= '1' && last <= '9');
             if (brackets) out.Add('(');
-            for (int i = 0; i < count; ++i)
-                out.Add(parts[i]);
+            for (int i = 0; i < count; ++i) out.Add(parts[i]);
             if (brackets) out.Add(')');
         }
-        if (bass != root)
-        {
+        if (bass != root) {
             out.Add('/');
             out.Add(RootName(bass, sharps));
         }
@@ -610,7 +592,8 @@ bool ParseChordName(const char* text, int length, uint32_t& code)
 {
     code = kNoChord;
     if (length < 0 || (!text && length > 0)) return false;
-    if (length <= kNoChordTextLength && (length == 0 || std::memcmp(text, kNoChordText, size_t(length)) == 0))
+    if (length <= kNoChordTextLength &&
+        (length == 0 || std::memcmp(text, kNoChordText, size_t(length)) == 0))
         return true;
 
     const SLookupArrays& lk = LookupArrays();
@@ -622,37 +605,36 @@ bool ParseChordName(const char* text, int length, uint32_t& code)
     const uint32_t pitch = root % kPitchCount;
     uint32_t result = pitch << kChordRootShift | pitch << kChordBassShift;
 
-    while (p < end && *p == ' ')
-        ++p;
+    while (p < end && *p == ' ') ++p;
     const uint8_t type = MatchLongestName(lk.arrays[kLookupTypes], p, end);
     if (type != kNoNameMatch) result |= uint32_t(type) << kChordTypeShift;
 
     bool open = false;
-    if (p < end && *p == '(')
-    {
+    if (p < end && *p == '(') {
         open = true;
         ++p;
     }
     const uint8_t a = MatchLongestName(lk.arrays[kLookupTensionA], p, end);
     if (a != kNoNameMatch) result |= a;
-    const uint8_t b = MatchLongestName(lk.arrays[a != kNoNameMatch ? kLookupTensionBLater : kLookupTensionBFirst], p, end);
+    const uint8_t b = MatchLongestName(
+        lk.arrays[a != kNoNameMatch ? kLookupTensionBLater : kLookupTensionBFirst], p, end);
     if (b != kNoNameMatch) result |= uint32_t(b) << 2;
     const bool earlier = a != kNoNameMatch || b != kNoNameMatch;
-    const uint8_t c = MatchLongestName(lk.arrays[earlier ? kLookupTensionCLater : kLookupTensionCFirst], p, end);
+    const uint8_t c =
+        MatchLongestName(lk.arrays[earlier ? kLookupTensionCLater : kLookupTensionCFirst], p, end);
     if (c != kNoNameMatch) result |= uint32_t(c) << 4;
 
-    if (open)
-    {
+    if (open) {
         if (p >= end || *p != ')') return false;
         ++p;
     }
-    if (p < end)
-    {
+    if (p < end) {
         if (end - p < 2 || *p != '/') return false;
         ++p;
         const uint8_t bass = MatchLongestName(lk.arrays[kLookupRoots], p, end);
         if (bass == kNoNameMatch || p != end) return false;
-        result = (result & ~(0xFu << kChordBassShift)) | (uint32_t(bass) % kPitchCount) << kChordBassShift;
+        result = (result & ~(0xFu << kChordBassShift)) | (uint32_t(bass) % kPitchCount)
+                                                             << kChordBassShift;
     }
     code = result;
     return true;

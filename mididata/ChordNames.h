@@ -46,11 +46,10 @@ inline constexpr int kChordTypeShift = 24;
 inline constexpr uint32_t kChordSpellingSharp = 1;
 inline constexpr uint32_t kChordSpellingFlat = 2;
 
-struct SChordTypeRecord
-{
-    const char* name;   // the suffix, at most 20 characters
-    uint32_t code;      // only the type byte and the tension bits are used
-    uint8_t lengthLess1; // the name's length minus 1
+struct SChordTypeRecord {
+    const char* name;     // the suffix, at most 20 characters
+    uint32_t code;        // only the type byte and the tension bits are used
+    uint8_t lengthLess1;  // the name's length minus 1
 };
 
 extern const SChordTypeRecord kChordTypeTable[kChordTypeRecordCount];
@@ -62,16 +61,14 @@ extern const char* const kChordTypeNames[kChordTypeCount];
 extern const char* const kChordRootNames[24];
 
 // One entry of a lookup array; an array ends with an empty name.
-struct SChordLookup
-{
+struct SChordLookup {
     const char* name;
     uint8_t index;
 };
 
 // The seven lookup arrays, built on first use (BuildChordLookupArrays makes
 // sure they are).
-enum EChordLookup : int
-{
+enum EChordLookup : int {
     kLookupRoots = 0,
     kLookupTypes,
     kLookupTensionA,

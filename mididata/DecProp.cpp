@@ -15,18 +15,14 @@
 
 using namespace PropStream;
 
-namespace
-{
+namespace {
 
 // Bytes a photo adds: record offset, running channel, three padding bytes.
 constexpr int kPhotoBytes = 8;
 // Header of the stored forms: length and end time.
 constexpr uint32_t kStoredHeaderBytes = 8;
 
-CDMSerial* CreateDecProp()
-{
-    return new (std::nothrow) CDecProp();
-}
+CDMSerial* CreateDecProp() { return new (std::nothrow) CDecProp(); }
 
 void DestroyDecProp(CDMSerial** object)
 {
@@ -52,12 +48,9 @@ bool OffsetInStream(const CMStream& stream, const uint8_t* data, uint32_t& offse
     return true;
 }
 
-} // namespace
+}  // namespace
 
-const SRTClassRecord& DecPropClassRecord()
-{
-    return kDecPropRecord;
-}
+const SRTClassRecord& DecPropClassRecord() { return kDecPropRecord; }
 
 CDecProp::CDecProp() = default;
 
@@ -71,10 +64,7 @@ CDecProp::CDecProp(uint8_t* data, uint32_t length, uint32_t endTime)
     Attach(data, data, length, endTime);
 }
 
-CDecProp::~CDecProp()
-{
-    DropLookAhead();
-}
+CDecProp::~CDecProp() { DropLookAhead(); }
 
 void CDecProp::Attach(const uint8_t* data, uint8_t* writable, uint32_t length, uint32_t endTime)
 {
@@ -93,10 +83,7 @@ void CDecProp::DropLookAhead()
     m_lookDelta = 0;
 }
 
-const SRTClassRecord* CDecProp::GetClassInfo() const
-{
-    return &kDecPropRecord;
-}
+const SRTClassRecord* CDecProp::GetClassInfo() const { return &kDecPropRecord; }
 
 // ---- reading ----------------------------------------------------------------------
 
@@ -108,10 +95,8 @@ bool CDecProp::ReadOne(SMidiEventNode*& node, uint32_t& delta)
     m_recordChannel = m_running;
     // Deltas of declined reserved records carry over to the next event.
     uint64_t carried = 0;
-    for (;;)
-    {
-        if (m_readOffset >= m_length)
-        {
+    for (;;) {
+        if (m_readOffset >= m_length) {
             m_endFlag = true;
             return false;
         }
@@ -119,8 +104,7 @@ bool CDecProp::ReadOne(SMidiEventNode*& node, uint32_t& delta)
         (void)in.Seek(m_readOffset);  // a bad offset fails the reader: the read below sees it
         uint8_t channel = m_running;
         SPropRecord r;
-        if (ReadRecord(in, channel, r) != EReadResult::Record)
-        {
+        if (ReadRecord(in, channel, r) != EReadResult::Record) {
             // Cut short or unreadable: the stream ends here.
             m_endFlag = true;
             return false;
@@ -129,33 +113,26 @@ bool CDecProp::ReadOne(SMidiEventNode*& node, uint32_t& delta)
         m_running = channel;
         carried += r.delta;
         const EPayload payload = KindInfo(r.kind).payload;
-        if (payload == EPayload::End)
-        {
+        if (payload == EPayload::End) {
             m_endFlag = true;
             return false;
         }
         SMidiEventNode* made = AllocEventNode();
-        if (!made)
-        {
+        if (!made) {
             m_endFlag = true;
             return false;
         }
         bool ok;
-        if (payload == EPayload::Reserved)
-        {
-            if (OnReservedRecord(r, made->event) == 0)
-            {
+        if (payload == EPayload::Reserved) {
+            if (OnReservedRecord(r, made->event) == 0) {
                 FreeEventChain(made);
                 continue;
             }
             ok = true;
-        }
-        else
-        {
+        } else {
             ok = EventFromRecord(r, made->event);
         }
-        if (!ok)
-        {
+        if (!ok) {
             FreeEventChain(made);
             m_endFlag = true;
             return false;
@@ -176,8 +153,7 @@ bool CDecProp::RestartAt(uint32_t offset, uint8_t channel)
     m_endFlag = m_length == 0;
     SMidiEventNode* node = nullptr;
     uint32_t delta = 0;
-    if (ReadOne(node, delta))
-    {
+    if (ReadOne(node, delta)) {
         m_look = node;
         m_lookDelta = delta;
         m_lookClass = ::GetEventClass(node->event);
@@ -185,10 +161,7 @@ bool CDecProp::RestartAt(uint32_t offset, uint8_t channel)
     return true;
 }
 
-uint32_t CDecProp::CurrentRecordOffset() const
-{
-    return m_look ? m_recordOffset : m_length;
-}
+uint32_t CDecProp::CurrentRecordOffset() const { return m_look ? m_recordOffset : m_length; }
 
 int32_t CDecProp::Start()
 {
@@ -196,15 +169,9 @@ int32_t CDecProp::Start()
     return m_look ? int32_t(m_lookDelta) : -1;
 }
 
-int CDecProp::GetEventClass() const
-{
-    return m_look ? m_lookClass : -1;
-}
+int CDecProp::GetEventClass() const { return m_look ? m_lookClass : -1; }
 
-bool CDecProp::IsAtEnd() const
-{
-    return !m_look && m_endFlag;
-}
+bool CDecProp::IsAtEnd() const { return !m_look && m_endFlag; }
 
 int64_t CDecProp::GetEndTime() const
 {
@@ -219,14 +186,12 @@ int32_t CDecProp::GetEvents(SMidiEventNode*& out)
     const int cls = m_lookClass;
     m_look = nullptr;
     m_lookClass = -1;
-    for (;;)
-    {
+    for (;;) {
         SMidiEventNode* node = nullptr;
         uint32_t delta = 0;
         if (!ReadOne(node, delta)) return -1;
         const int nodeClass = ::GetEventClass(node->event);
-        if (delta == 0 && nodeClass == cls)
-        {
+        if (delta == 0 && nodeClass == cls) {
             tail->SetNext(node);
             tail = node;
             continue;
@@ -241,20 +206,14 @@ int32_t CDecProp::GetEvents(SMidiEventNode*& out)
 int32_t CDecProp::GetEventsFiltered(SMidiEventNode*& out)
 {
     auto accept = [this](const SMidiEvent& e) {
-        switch (::GetEventClass(e))
-        {
-        case kClassChannel:
-            return AcceptChannelEvent(e);
-        case kClassMeta:
-            return AcceptMetaEvent(e);
-        case kClassSysEx:
-            return AcceptSysExEvent(e);
-        default:
-            return true;
+        switch (::GetEventClass(e)) {
+        case kClassChannel: return AcceptChannelEvent(e);
+        case kClassMeta: return AcceptMetaEvent(e);
+        case kClassSysEx: return AcceptSysExEvent(e);
+        default: return true;
         }
     };
-    if (m_look && !accept(m_look->event))
-    {
+    if (m_look && !accept(m_look->event)) {
         // The group keeps its time through a null event.
         MakeNullEvent(m_look->event);
         m_lookClass = kClassMeta;
@@ -262,10 +221,8 @@ int32_t CDecProp::GetEventsFiltered(SMidiEventNode*& out)
     const int32_t delta = GetEvents(out);
     if (!out) return delta;
     SMidiEventNode* kept = out;
-    while (SMidiEventNode* next = kept->GetNext())
-    {
-        if (accept(next->event))
-        {
+    while (SMidiEventNode* next = kept->GetNext()) {
+        if (accept(next->event)) {
             kept = next;
             continue;
         }
@@ -279,8 +236,7 @@ int32_t CDecProp::GetEventsFiltered(SMidiEventNode*& out)
 void CDecProp::Seek(uint32_t time)
 {
     Begin();
-    while (m_lastDelta >= 0 && uint64_t(m_absTime) + uint64_t(m_lastDelta) < time)
-    {
+    while (m_lastDelta >= 0 && uint64_t(m_absTime) + uint64_t(m_lastDelta) < time) {
         SMidiEventNode* chain = nullptr;
         GetNextEvent(chain);
         if (!chain) break;
@@ -293,14 +249,12 @@ const uint8_t* CDecProp::FindRecord(uint32_t time, uint32_t& timeBefore) const
     CBoundedReader in(m_data, m_length);
     uint8_t channel = 0;
     uint64_t t = 0;
-    while (!in.AtEnd())
-    {
+    while (!in.AtEnd()) {
         const size_t start = in.Position();
         SPropRecord r;
         if (ReadRecord(in, channel, r) != EReadResult::Record) return nullptr;
         const uint64_t recordTime = t + r.delta;
-        if (recordTime >= time)
-        {
+        if (recordTime >= time) {
             timeBefore = uint32_t(t > 0xFFFFFFFFu ? 0xFFFFFFFFu : t);
             return m_data + start;
         }
@@ -335,14 +289,12 @@ bool CDecProp::RestorePhoto(CPhoto& photo, uint32_t context)
     if (!CDecBase::RestorePhoto(photo, context)) return false;
     uint8_t bytes[kPhotoBytes] = {};
     bool restarted = photo.Get(bytes, sizeof bytes);
-    if (restarted)
-    {
+    if (restarted) {
         uint32_t offset = 0;
         std::memcpy(&offset, bytes, sizeof offset);
         restarted = RestartAt(offset, bytes[4]);
     }
-    if (!restarted)
-    {
+    if (!restarted) {
         m_absTime = absTime;
         m_lastDelta = lastDelta;
         return false;
@@ -400,8 +352,7 @@ bool CDecProp::CopyFrom(const CDecProp& other)
     if (&other == this) return true;
     DropLookAhead();
     SMidiEventNode* look = nullptr;
-    if (other.m_look)
-    {
+    if (other.m_look) {
         look = CloneEventList(other.m_look);
         if (!look) return false;
     }
@@ -454,12 +405,12 @@ int CDecProp::ImportFromChunk(CChunk& chunk, CMStream& stream)
     // The length comes from the chunk: it must lie within what the chunk holds.
     if (uint64_t(length) > uint64_t(chunk.GetRemaining())) return 3;
     const uint64_t needed = uint64_t(length) + kStoredHeaderBytes;
-    if (needed > std::numeric_limits<uint32_t>::max() || !stream.Reserve(uint32_t(needed))) return 2;
+    if (needed > std::numeric_limits<uint32_t>::max() || !stream.Reserve(uint32_t(needed)))
+        return 2;
     stream.Write(length);
     stream.Write(endTime);
     if (stream.HasFailed()) return 4;
-    if (length)
-    {
+    if (length) {
         uint8_t* dest = stream.Reserve(length);
         if (!dest) return 2;
         if (ReadBuffer(chunk, dest, length) != length) return 3;
@@ -492,8 +443,7 @@ bool CDecProp::WriteToStream(CMStream& stream)
     stream.Write(static_cast<unsigned int>(m_length));
     stream.Write(static_cast<unsigned int>(m_endTime));
     if (stream.HasFailed()) return false;
-    if (m_length == 0)
-    {
+    if (m_length == 0) {
         Start();
         return true;
     }
@@ -540,8 +490,7 @@ bool CDecProp::ExportToChunk(CChunk& chunk, CMStream& stream)
 int CDecProp::CopyEvents(int32_t startDelta, CDecBase& source, CEncoderBase& encoder)
 {
     int32_t delta = startDelta;
-    while (!source.IsAtEnd())
-    {
+    while (!source.IsAtEnd()) {
         SMidiEventNode* chain = nullptr;
         const int32_t next = source.GetNextEvent(chain);
         if (!chain) return kCopyNoList;
@@ -553,8 +502,7 @@ int CDecProp::CopyEvents(int32_t startDelta, CDecBase& source, CEncoderBase& enc
     return kCopyEnded;
 }
 
-namespace
-{
+namespace {
 
 // Where new records go: at the data when they lie in the stream, else at
 // the stream's position.
@@ -582,7 +530,7 @@ bool InsertIntoStream(CMStream& stream, uint32_t at, const uint8_t* bytes, uint3
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool CDecProp::BuildFrom(CDecBase& source, CMStream& stream, bool notePairing,
                          std::unique_ptr<IEncoderFilterConverter> converter)
@@ -603,8 +551,7 @@ bool CDecProp::BuildFrom(CDecBase& source, CMStream& stream, bool notePairing,
         CEncResource encoder(records, kBuildGrowthMargin, 0);
         encoder.SetNotePairing(notePairing);
         encoder.SetFilterConverter(std::move(converter));
-        if (!encoder.Open())
-        {
+        if (!encoder.Open()) {
             std::free(records.GetOwnedBlock());
             return false;
         }
@@ -614,12 +561,11 @@ bool CDecProp::BuildFrom(CDecBase& source, CMStream& stream, bool notePairing,
         written = encoder.GetInsertedSize();
         endTime = encoder.GetEndTime();
     }
-    const bool inserted = result == kCopyEnded && closed
-                          && InsertIntoStream(stream, insertion, records.GetStart(), written);
+    const bool inserted = result == kCopyEnded && closed &&
+                          InsertIntoStream(stream, insertion, records.GetStart(), written);
     std::free(records.GetOwnedBlock());
     uint8_t* data = stream.GetStart() ? stream.GetStart() + insertion : nullptr;
-    if (inserted)
-    {
+    if (inserted) {
         Attach(data, data, written + kept, endTime);
         return true;
     }
@@ -627,7 +573,8 @@ bool CDecProp::BuildFrom(CDecBase& source, CMStream& stream, bool notePairing,
     return false;
 }
 
-bool CDecProp::EncodeInto(CMStream& stream, uint32_t insertion, uint32_t margin, const STimedEvents* lists)
+bool CDecProp::EncodeInto(CMStream& stream, uint32_t insertion, uint32_t margin,
+                          const STimedEvents* lists)
 {
     bool ok;
     uint32_t written;
@@ -641,8 +588,7 @@ bool CDecProp::EncodeInto(CMStream& stream, uint32_t insertion, uint32_t margin,
         written = encoder.GetInsertedSize();
         endTime = encoder.GetEndTime();
     }
-    if (!ok)
-    {
+    if (!ok) {
         m_length = 0;
         Start();
         return false;

@@ -43,17 +43,17 @@ bool CPhoto::Get(void* data, size_t count)
 
 // ---- CDMSerial ------------------------------------------------------------------
 
-namespace
-{
+namespace {
 
 constexpr uint32_t kClassIdAlignment = 4;
 
-} // namespace
+}  // namespace
 
 bool WriteClassId(CMStream& stream, uint16_t classNumber)
 {
     static const uint8_t kZeros[kClassIdAlignment] = {};
-    const uint32_t pad = (kClassIdAlignment - stream.GetOffset() % kClassIdAlignment) % kClassIdAlignment;
+    const uint32_t pad =
+        (kClassIdAlignment - stream.GetOffset() % kClassIdAlignment) % kClassIdAlignment;
     if (pad && stream.WriteBuffer(kZeros, pad) != pad) return false;
     stream.Write(static_cast<unsigned short>(classNumber));
     return stream.HasFailed() == 0;
@@ -61,7 +61,8 @@ bool WriteClassId(CMStream& stream, uint16_t classNumber)
 
 bool ReadClassId(CMStream& stream, uint16_t& classNumber)
 {
-    const uint32_t pad = (kClassIdAlignment - stream.GetOffset() % kClassIdAlignment) % kClassIdAlignment;
+    const uint32_t pad =
+        (kClassIdAlignment - stream.GetOffset() % kClassIdAlignment) % kClassIdAlignment;
     if (pad && stream.Skip(pad) != pad) return false;
     unsigned short value = 0;
     stream.Read(value);
@@ -87,10 +88,7 @@ bool CDMSerial::SkipChecked(CMStream& stream)
 
 // ---- CDecBase -------------------------------------------------------------------
 
-int CDecBase::GetPhotoSize(uint32_t)
-{
-    return int(sizeof(uint32_t));
-}
+int CDecBase::GetPhotoSize(uint32_t) { return int(sizeof(uint32_t)); }
 
 bool CDecBase::TakePhoto(CPhoto& photo, uint32_t)
 {
@@ -155,25 +153,20 @@ int32_t CDecBase::Begin()
 
 // ---- CDecStream -----------------------------------------------------------------
 
-namespace
-{
+namespace {
 
 constexpr uint32_t kDefaultWaitStep = kTicksPerQuarter / 4;
 constexpr uint32_t kDefaultWaitLimit = kTicksPerQuarter * 4;
 
-} // namespace
+}  // namespace
 
 CDecStream::CDecStream(uint32_t ticksPerQuarter)
     : m_ticksPerQuarter(ticksPerQuarter),
       m_waitStep(ticksPerQuarter ? ticksPerQuarter / 4 : kDefaultWaitStep),
       m_waitLimit(ticksPerQuarter ? ticksPerQuarter * 4 : kDefaultWaitLimit)
-{
-}
+{}
 
-CDecStream::~CDecStream()
-{
-    FreeEventChain(m_current);
-}
+CDecStream::~CDecStream() { FreeEventChain(m_current); }
 
 void CDecStream::SetWaitTimes(uint32_t step, uint32_t limit)
 {
@@ -181,15 +174,9 @@ void CDecStream::SetWaitTimes(uint32_t step, uint32_t limit)
     m_waitLimit = limit;
 }
 
-int CDecStream::GetEventClass() const
-{
-    return m_current ? ::GetEventClass(m_current->event) : -1;
-}
+int CDecStream::GetEventClass() const { return m_current ? ::GetEventClass(m_current->event) : -1; }
 
-bool CDecStream::IsAtEnd() const
-{
-    return m_state == kEndOfTrack && !m_current;
-}
+bool CDecStream::IsAtEnd() const { return m_state == kEndOfTrack && !m_current; }
 
 bool CDecStream::ReadNext(uint32_t& delta, SMidiEventNode* node)
 {
@@ -197,51 +184,39 @@ bool CDecStream::ReadNext(uint32_t& delta, SMidiEventNode* node)
     int result = kReadNotYet;
     // The spin flag asks for polling until data come; on one thread nothing
     // can add data meanwhile, so one more poll is all that can help.
-    for (int poll = 0; poll < (m_spin ? 2 : 1); ++poll)
-    {
+    for (int poll = 0; poll < (m_spin ? 2 : 1); ++poll) {
         ReleaseEventData(node->event);
         result = ReadEvent(d, node->event);
         if (result != kReadNotYet) break;
     }
-    if (result == kReadNotYet)
-    {
-        if (m_waitLimit == 0)
-        {
+    if (result == kReadNotYet) {
+        if (m_waitLimit == 0) {
             m_state = kWaiting;
             return false;
         }
         PropStream::MakeNullEvent(node->event);
         d = m_waitStep;
         m_waited += m_waitStep;
-        if (m_waited >= m_waitLimit)
-        {
+        if (m_waited >= m_waitLimit) {
             m_state = kFailed;
             return false;
         }
-    }
-    else if (result != kReadEvent)
-    {
+    } else if (result != kReadEvent) {
         m_state = kFailed;
         return false;
-    }
-    else if (m_waited > 0)
-    {
+    } else if (m_waited > 0) {
         // Time already given out as null events comes off the next delta.
-        if (m_waited > d)
-        {
+        if (m_waited > d) {
             m_waited -= d;
             d = 0;
-        }
-        else
-        {
+        } else {
             d -= m_waited;
             m_waited = 0;
         }
     }
 
     uint64_t scaled = d;
-    if (m_ticksPerQuarter != 0 && d != 0)
-    {
+    if (m_ticksPerQuarter != 0 && d != 0) {
         // 64-bit: a 28-bit file delta times 384 does not fit 32 bits.
         const uint64_t t = uint64_t(d) * kTicksPerQuarter + m_remainder;
         scaled = t / m_ticksPerQuarter;
@@ -265,32 +240,26 @@ int32_t CDecStream::Start()
     m_state = kReading;
     m_remainder = 0;
     m_waited = 0;
-    if (m_current)
-    {
+    if (m_current) {
         FreeEventChain(m_current->GetNext());
         m_current->SetNext(nullptr);
         ReleaseEventData(m_current->event);
-    }
-    else
-    {
+    } else {
         m_current = AllocEventNode();
-        if (!m_current)
-        {
+        if (!m_current) {
             m_state = kFailed;
             return -1;
         }
     }
     uint32_t delta = 0;
     bool ok = Rewind();
-    while (ok)
-    {
+    while (ok) {
         ok = ReadNext(delta, m_current);
         if (ok || m_state != kWaiting) break;
         // Waiting without null events: on one thread no data can come.
         ok = false;
     }
-    if (!ok)
-    {
+    if (!ok) {
         FreeEventChain(m_current);
         m_current = nullptr;
         m_state = kFailed;
@@ -302,14 +271,12 @@ int32_t CDecStream::Start()
 int32_t CDecStream::GetEvents(SMidiEventNode*& out)
 {
     out = nullptr;
-    if (m_state == kFailed)
-    {
+    if (m_state == kFailed) {
         FreeEventChain(m_current);
         m_current = nullptr;
         return -1;
     }
-    if (m_state == kEndOfTrack || !m_current)
-    {
+    if (m_state == kEndOfTrack || !m_current) {
         out = m_current;
         m_current = nullptr;
         return -1;
@@ -319,17 +286,13 @@ int32_t CDecStream::GetEvents(SMidiEventNode*& out)
     SMidiEventNode* beforeTail = nullptr;
     const int cls = ::GetEventClass(head->event);
     m_current = nullptr;
-    for (;;)
-    {
+    for (;;) {
         SMidiEventNode* node = AllocEventNode();
         uint32_t delta = 0;
-        if (!node || !ReadNext(delta, node))
-        {
+        if (!node || !ReadNext(delta, node)) {
             if (node) FreeEventChain(node);
-            if (node && m_state == kWaiting)
-            {
-                if (beforeTail)
-                {
+            if (node && m_state == kWaiting) {
+                if (beforeTail) {
                     beforeTail->SetNext(nullptr);
                     m_current = tail;
                     out = head;
@@ -343,8 +306,7 @@ int32_t CDecStream::GetEvents(SMidiEventNode*& out)
             FreeEventChain(head);
             return -1;
         }
-        if (delta != 0 || ::GetEventClass(node->event) != cls)
-        {
+        if (delta != 0 || ::GetEventClass(node->event) != cls) {
             m_current = node;
             out = head;
             return int32_t(delta);
@@ -352,8 +314,7 @@ int32_t CDecStream::GetEvents(SMidiEventNode*& out)
         tail->SetNext(node);
         beforeTail = tail;
         tail = node;
-        if (m_state == kEndOfTrack)
-        {
+        if (m_state == kEndOfTrack) {
             out = head;
             return -1;
         }
@@ -362,31 +323,27 @@ int32_t CDecStream::GetEvents(SMidiEventNode*& out)
 
 int32_t CDecStream::ReadNextInto(SMidiEvent& event)
 {
-    if (!m_current)
-    {
+    if (!m_current) {
         ReleaseEventData(event);
         return -1;
     }
     ReleaseEventData(event);
     event.eventWord = m_current->event.eventWord;
     event.dataWord = m_current->event.dataWord;
-    m_current->event.eventWord = kEventEmpty; // the data moved with the words
+    m_current->event.eventWord = kEventEmpty;  // the data moved with the words
     m_current->event.dataWord = 0;
     SMidiEventNode* node = m_current;
     m_current = nullptr;
-    if (m_state == kEndOfTrack)
-    {
+    if (m_state == kEndOfTrack) {
         FreeEventChain(node);
         return -1;
     }
     uint32_t delta = 0;
-    if (ReadNext(delta, node))
-    {
+    if (ReadNext(delta, node)) {
         m_current = node;
         return int32_t(delta);
     }
-    if (m_state == kWaiting)
-    {
+    if (m_state == kWaiting) {
         // Put the moved event back as the current one.
         node->event.eventWord = event.eventWord;
         node->event.dataWord = event.dataWord;
@@ -404,30 +361,18 @@ int32_t CDecStream::ReadNextInto(SMidiEvent& event)
 
 CDecDecorator::CDecDecorator(std::unique_ptr<CDecBase> decoder) : m_decoder(std::move(decoder)) {}
 
-int CDecDecorator::GetEventClass() const
-{
-    return m_decoder ? m_decoder->GetEventClass() : -1;
-}
+int CDecDecorator::GetEventClass() const { return m_decoder ? m_decoder->GetEventClass() : -1; }
 
-bool CDecDecorator::IsAtEnd() const
-{
-    return !m_decoder || m_decoder->IsAtEnd();
-}
+bool CDecDecorator::IsAtEnd() const { return !m_decoder || m_decoder->IsAtEnd(); }
 
-int64_t CDecDecorator::GetEndTime() const
-{
-    return m_decoder ? m_decoder->GetEndTime() : -1;
-}
+int64_t CDecDecorator::GetEndTime() const { return m_decoder ? m_decoder->GetEndTime() : -1; }
 
 void CDecDecorator::SetSpinWait(bool flag)
 {
     if (m_decoder) m_decoder->SetSpinWait(flag);
 }
 
-CDecBase* CDecDecorator::GetInnermost()
-{
-    return m_decoder ? m_decoder->GetInnermost() : this;
-}
+CDecBase* CDecDecorator::GetInnermost() { return m_decoder ? m_decoder->GetInnermost() : this; }
 
 bool CDecDecorator::ReadState(IDeserializer& in)
 {
@@ -478,10 +423,7 @@ void CDecDecorator::RestoreCursor()
 
 // ---- photo lists ------------------------------------------------------------------
 
-CPhotosListBase::~CPhotosListBase()
-{
-    Clear();
-}
+CPhotosListBase::~CPhotosListBase() { Clear(); }
 
 void CPhotosListBase::AddParticipant(CPhotogenic* participant)
 {
@@ -490,10 +432,8 @@ void CPhotosListBase::AddParticipant(CPhotogenic* participant)
 
 int CPhotosListBase::RemoveParticipant(CPhotogenic* participant)
 {
-    for (size_t i = 0; i < m_participants.size(); ++i)
-    {
-        if (m_participants[i] == participant)
-        {
+    for (size_t i = 0; i < m_participants.size(); ++i) {
+        if (m_participants[i] == participant) {
             m_participants.erase(m_participants.begin() + std::ptrdiff_t(i));
             return int(i);
         }
@@ -504,8 +444,7 @@ int CPhotosListBase::RemoveParticipant(CPhotogenic* participant)
 int64_t CPhotosListBase::GetPhotoSize()
 {
     int64_t size = 0;
-    for (CPhotogenic* p : m_participants)
-    {
+    for (CPhotogenic* p : m_participants) {
         if (!p->CanTakePhoto()) return -1;
         size += p->GetPhotoSize(m_context);
     }
@@ -515,10 +454,8 @@ int64_t CPhotosListBase::GetPhotoSize()
 bool CPhotosListBase::Fill(CPhoto& photo, size_t size)
 {
     if (!photo.Allocate(size)) return false;
-    for (CPhotogenic* p : m_participants)
-    {
-        if (!p->TakePhoto(photo, m_context))
-        {
+    for (CPhotogenic* p : m_participants) {
+        if (!p->TakePhoto(photo, m_context)) {
             photo.FreeBuffer();
             return false;
         }
@@ -537,13 +474,10 @@ bool CPhotosListBase::TakePhoto(uint32_t key)
     if (!photo || !Fill(*photo, size_t(size))) return false;
     CPhoto* after = FindAtOrBefore(key);
     CPhoto* raw = photo.release();
-    if (after)
-    {
+    if (after) {
         raw->m_next = after->m_next;
         after->m_next = raw;
-    }
-    else
-    {
+    } else {
         raw->m_next = m_photos;
         m_photos = raw;
     }
@@ -563,10 +497,8 @@ bool CPhotosListBase::RestorePhoto(CPhoto& photo)
 {
     if (!photo.HasBuffer()) return false;
     photo.Rewind();
-    for (CPhotogenic* p : m_participants)
-    {
-        if (!p->RestorePhoto(photo, m_context))
-        {
+    for (CPhotogenic* p : m_participants) {
+        if (!p->RestorePhoto(photo, m_context)) {
             photo.Rewind();
             return false;
         }
@@ -596,8 +528,7 @@ int64_t CPhotosListBase::RestoreKey(uint32_t key)
 CPhoto* CPhotosListBase::FindAtOrBefore(uint32_t key) const
 {
     CPhoto* found = nullptr;
-    for (CPhoto* p = m_photos; p && p->m_key <= key; p = p->m_next)
-        found = p;
+    for (CPhoto* p = m_photos; p && p->m_key <= key; p = p->m_next) found = p;
     return found;
 }
 
@@ -611,8 +542,7 @@ CPhoto* CPhotosListBase::Nth(int n) const
 {
     if (n < 0) return nullptr;
     CPhoto* p = m_photos;
-    for (; p && n > 0; --n)
-        p = p->m_next;
+    for (; p && n > 0; --n) p = p->m_next;
     return p;
 }
 
@@ -625,8 +555,7 @@ int64_t CPhotosListBase::GetNthKey(int n) const
 int64_t CPhotosListBase::GetLastKey() const
 {
     const CPhoto* last = nullptr;
-    for (const CPhoto* p = m_photos; p; p = p->m_next)
-        last = p;
+    for (const CPhoto* p = m_photos; p; p = p->m_next) last = p;
     return last ? int64_t(last->m_key) : -1;
 }
 
@@ -634,10 +563,8 @@ uint32_t CPhotosListBase::DistanceToNearest(uint32_t key) const
 {
     if (!m_photos) return key;
     uint32_t before = 0;
-    for (const CPhoto* p = m_photos; p; p = p->m_next)
-    {
-        if (p->m_key >= key)
-        {
+    for (const CPhoto* p = m_photos; p; p = p->m_next) {
+        if (p->m_key >= key) {
             if (key == p->m_key) return 0;
             const uint32_t below = key - before;
             const uint32_t above = p->m_key - key;
@@ -651,21 +578,18 @@ uint32_t CPhotosListBase::DistanceToNearest(uint32_t key) const
 int CPhotosListBase::GetPhotoCount() const
 {
     int n = 0;
-    for (const CPhoto* p = m_photos; p; p = p->m_next)
-        ++n;
+    for (const CPhoto* p = m_photos; p; p = p->m_next) ++n;
     return n;
 }
 
 void CPhotosListBase::FreeBuffers()
 {
-    for (CPhoto* p = m_photos; p; p = p->m_next)
-        p->FreeBuffer();
+    for (CPhoto* p = m_photos; p; p = p->m_next) p->FreeBuffer();
 }
 
 void CPhotosListBase::Clear()
 {
-    while (m_photos)
-    {
+    while (m_photos) {
         CPhoto* next = m_photos->m_next;
         delete m_photos;
         m_photos = next;
@@ -687,11 +611,9 @@ int CPhotosList::RemoveParticipant(CPhotogenic* participant)
 
 // ---- object helpers -----------------------------------------------------------------
 
-namespace
-{
+namespace {
 
-enum class EObjectStep
-{
+enum class EObjectStep {
     Read,
     Skip,
     Export,
@@ -712,13 +634,10 @@ CDMSerial* ReadObjectStep(CDMSerial* object, CMStream& stream, EObjectStep step,
     if (!ReadClassId(stream, number)) return nullptr;
     const SRTClassRecord* record = nullptr;
     bool made = false;
-    if (object)
-    {
+    if (object) {
         record = object->GetClassInfo();
         if (!record || uint16_t(record->classNumber) != number) return nullptr;
-    }
-    else
-    {
+    } else {
         CRTClassList* registry = CRTClassList::GetInstance();
         record = registry ? registry->Find(number) : nullptr;
         object = registry ? registry->Create(number) : nullptr;
@@ -726,27 +645,19 @@ CDMSerial* ReadObjectStep(CDMSerial* object, CMStream& stream, EObjectStep step,
         made = true;
     }
     bool ok = false;
-    switch (step)
-    {
-    case EObjectStep::Read:
-        ok = object->ReadFromStream(stream);
-        break;
-    case EObjectStep::Skip:
-        ok = object->SkipInStream(stream);
-        break;
-    case EObjectStep::Export:
-        ok = object->ExportToChunk(*chunk, stream);
-        break;
+    switch (step) {
+    case EObjectStep::Read: ok = object->ReadFromStream(stream); break;
+    case EObjectStep::Skip: ok = object->SkipInStream(stream); break;
+    case EObjectStep::Export: ok = object->ExportToChunk(*chunk, stream); break;
     }
-    if (!ok)
-    {
+    if (!ok) {
         if (made) DestroyMade(object, record);
         return nullptr;
     }
     return object;
 }
 
-} // namespace
+}  // namespace
 
 CDMSerial* ReadObject(CDMSerial* object, CMStream& stream)
 {
@@ -779,7 +690,4 @@ bool ReadObjectInPlace(CDMSerial& object, CMStream& stream)
     return object.Relocate(stream);
 }
 
-int ReadObjectFromResource(uint8_t, uint8_t, uint8_t, CDMSerial*)
-{
-    return 0;
-}
+int ReadObjectFromResource(uint8_t, uint8_t, uint8_t, CDMSerial*) { return 0; }

@@ -78,8 +78,10 @@ public:
     // Bytes this participant adds to a photo.
     virtual int GetPhotoSize(uint32_t /*context*/) { return 0; }
     [[nodiscard]] virtual bool TakePhoto(CPhoto& /*photo*/, uint32_t /*context*/) { return true; }
-    [[nodiscard]] virtual bool RestorePhoto(CPhoto& /*photo*/,
-                                            uint32_t /*context*/) { return true; }
+    [[nodiscard]] virtual bool RestorePhoto(CPhoto& /*photo*/, uint32_t /*context*/)
+    {
+        return true;
+    }
     virtual bool CanTakePhoto() const = 0;
 };
 
@@ -105,8 +107,10 @@ public:
     // record of another number.
     [[nodiscard]] virtual bool SkipChecked(CMStream& stream);
     // Writes a state read from the stream into a chunk.
-    [[nodiscard]] virtual bool ExportToChunk(CChunk& /*chunk*/,
-                                             CMStream& /*stream*/) { return true; }
+    [[nodiscard]] virtual bool ExportToChunk(CChunk& /*chunk*/, CMStream& /*stream*/)
+    {
+        return true;
+    }
 };
 
 // Class numbers in a stream: at a position rounded up to a multiple of 4
@@ -171,11 +175,10 @@ protected:
 // A decoder that reads records one by one from a byte source.
 class CDecStream : public CDecBase {
 public:
-    enum EState : int
-    {
+    enum EState : int {
         kReading = 0,
         kWaiting = 1,
-        kFailed = 2,   // failed, or finished without an end of track
+        kFailed = 2,  // failed, or finished without an end of track
         kEndOfTrack = 3,
     };
     // ReadEvent results.
@@ -291,7 +294,7 @@ private:
 
     uint32_t m_context = 0;
     CPhoto* m_photos = nullptr;
-    std::vector<CPhotogenic*> m_participants; // first in list order
+    std::vector<CPhotogenic*> m_participants;  // first in list order
 };
 
 // A photo list whose photos go whenever the participants change.

@@ -30,11 +30,10 @@ bool CEncDynBuf::Close()
 
 bool CEncDynBuf::Grow(size_t needed)
 {
-    if (m_start != m_buffer.GetData()) return false; // the buffer changed hands
+    if (m_start != m_buffer.GetData()) return false;  // the buffer changed hands
     const uint64_t written = GetWrittenSize();
     uint64_t capacity = m_buffer.GetCapacity() ? m_buffer.GetCapacity() : kMinimumCapacity;
-    while (capacity - written < needed)
-        capacity *= 2;
+    while (capacity - written < needed) capacity *= 2;
     if (capacity > std::numeric_limits<uint32_t>::max() || !m_buffer.Reserve(uint32_t(capacity)))
         return false;
     MoveOutput(m_buffer.GetData(), m_buffer.GetCapacity());
@@ -43,13 +42,9 @@ bool CEncDynBuf::Grow(size_t needed)
 
 // ---- CDecDynBuf -------------------------------------------------------------------
 
-namespace
-{
+namespace {
 
-CDMSerial* CreateDecDynBuf()
-{
-    return new (std::nothrow) CDecDynBuf();
-}
+CDMSerial* CreateDecDynBuf() { return new (std::nothrow) CDecDynBuf(); }
 
 void DestroyDecDynBuf(CDMSerial** object)
 {
@@ -58,46 +53,26 @@ void DestroyDecDynBuf(CDMSerial** object)
     *object = nullptr;
 }
 
-const SRTClassRecord kDecDynBufRecord = {CDecDynBuf::kClassNumber, &CreateDecDynBuf, &DestroyDecDynBuf};
+const SRTClassRecord kDecDynBufRecord = {CDecDynBuf::kClassNumber, &CreateDecDynBuf,
+                                         &DestroyDecDynBuf};
 
 constexpr uint8_t kStateUnused = 0;
 
-} // namespace
+}  // namespace
 
-const SRTClassRecord& DecDynBufClassRecord()
-{
-    return kDecDynBufRecord;
-}
+const SRTClassRecord& DecDynBufClassRecord() { return kDecDynBufRecord; }
 
-CDecDynBuf::CDecDynBuf() : m_own(new CCharBufferHeap()), m_buffer(m_own.get())
-{
-    Start();
-}
+CDecDynBuf::CDecDynBuf() : m_own(new CCharBufferHeap()), m_buffer(m_own.get()) { Start(); }
 
-CDecDynBuf::CDecDynBuf(CCharBuffer& buffer) : m_buffer(&buffer)
-{
-    Start();
-}
+CDecDynBuf::CDecDynBuf(CCharBuffer& buffer) : m_buffer(&buffer) { Start(); }
 
-CDecDynBuf::~CDecDynBuf()
-{
-    DropLookAhead();
-}
+CDecDynBuf::~CDecDynBuf() { DropLookAhead(); }
 
-const SRTClassRecord* CDecDynBuf::GetClassInfo() const
-{
-    return &kDecDynBufRecord;
-}
+const SRTClassRecord* CDecDynBuf::GetClassInfo() const { return &kDecDynBufRecord; }
 
-int CDecDynBuf::GetEventClass() const
-{
-    return m_look ? m_lookClass : -1;
-}
+int CDecDynBuf::GetEventClass() const { return m_look ? m_lookClass : -1; }
 
-bool CDecDynBuf::IsAtEnd() const
-{
-    return m_endFlag && !m_look;
-}
+bool CDecDynBuf::IsAtEnd() const { return m_endFlag && !m_look; }
 
 void CDecDynBuf::DropLookAhead()
 {
@@ -109,7 +84,9 @@ void CDecDynBuf::DropLookAhead()
 void CDecDynBuf::TakeLength()
 {
     const uint32_t length = m_buffer->GetLength();
-    m_seenLength = m_buffer->GetData() ? (length <= m_buffer->GetCapacity() ? length : m_buffer->GetCapacity()) : 0;
+    m_seenLength = m_buffer->GetData()
+                       ? (length <= m_buffer->GetCapacity() ? length : m_buffer->GetCapacity())
+                       : 0;
 }
 
 int CDecDynBuf::ReadOne(SMidiEventNode*& node, uint32_t& delta)
@@ -122,8 +99,7 @@ int CDecDynBuf::ReadOne(SMidiEventNode*& node, uint32_t& delta)
     m_recordChannel = m_running;
     // A record cut short: look at the buffer's length once more. Nothing can
     // add data while this thread reads, so a second look would see the same.
-    for (int look = 0; look < 2; ++look)
-    {
+    for (int look = 0; look < 2; ++look) {
         // The buffer may have changed hands or data since its length was
         // taken: never read past the block it holds now.
         const uint32_t capacity = m_buffer->GetData() ? m_buffer->GetCapacity() : 0;
@@ -132,16 +108,14 @@ int CDecDynBuf::ReadOne(SMidiEventNode*& node, uint32_t& delta)
         uint8_t channel = m_running;
         SPropRecord r;
         const EReadResult result = ReadRecord(in, channel, r);
-        if (result == EReadResult::Incomplete)
-        {
+        if (result == EReadResult::Incomplete) {
             TakeLength();
             continue;
         }
         const EPayload payload = KindInfo(r.kind).payload;
         if (result == EReadResult::Invalid || payload == EPayload::Skipped ||
             payload == EPayload::Reserved || payload == EPayload::End ||
-            !EventFromRecord(r, made->event))
-        {
+            !EventFromRecord(r, made->event)) {
             FreeEventChain(made);
             return kNotReadable;
         }
@@ -167,14 +141,11 @@ int CDecDynBuf::RestartAt(uint32_t offset, uint8_t channel)
     SMidiEventNode* node = nullptr;
     uint32_t delta = 0;
     const int result = ReadOne(node, delta);
-    if (result == kRead)
-    {
+    if (result == kRead) {
         m_look = node;
         m_lookClass = ::GetEventClass(node->event);
         m_lookDelta = delta;
-    }
-    else
-    {
+    } else {
         m_recordOffset = offset;
         m_recordChannel = m_running;
         if (result != kIncomplete) m_endFlag = true;
@@ -191,15 +162,13 @@ int32_t CDecDynBuf::Start()
 int32_t CDecDynBuf::GetEvents(SMidiEventNode*& out)
 {
     out = nullptr;
-    if (!m_look)
-    {
+    if (!m_look) {
         // Nothing read ahead: the first record may have arrived since.
         if (m_endFlag) return -1;
         const uint32_t offset = m_readOffset;
         const uint8_t channel = m_running;
         const int result = RestartAt(offset, channel);
-        if (result == kIncomplete)
-        {
+        if (result == kIncomplete) {
             m_hold = true;
             return -1;
         }
@@ -217,16 +186,13 @@ int32_t CDecDynBuf::GetEvents(SMidiEventNode*& out)
     uint8_t tailChannel = headChannel;
     m_look = nullptr;
     m_lookClass = -1;
-    for (;;)
-    {
+    for (;;) {
         SMidiEventNode* node = nullptr;
         uint32_t delta = 0;
         const int result = ReadOne(node, delta);
-        if (result == kRead)
-        {
+        if (result == kRead) {
             const int nodeClass = ::GetEventClass(node->event);
-            if (delta == 0 && nodeClass == cls)
-            {
+            if (delta == 0 && nodeClass == cls) {
                 tail->SetNext(node);
                 beforeTail = tail;
                 tail = node;
@@ -239,12 +205,10 @@ int32_t CDecDynBuf::GetEvents(SMidiEventNode*& out)
             out = head;
             return int32_t(delta);
         }
-        if (result == kIncomplete)
-        {
+        if (result == kIncomplete) {
             // The incomplete record may belong to this group: hold its last
             // event back until it is there.
-            if (beforeTail)
-            {
+            if (beforeTail) {
                 beforeTail->SetNext(nullptr);
                 m_look = tail;
                 m_lookClass = cls;
@@ -284,14 +248,12 @@ bool CDecDynBuf::ReadState(IDeserializer& in)
     TakeLength();
     // A refused state (reading starts only inside the data) leaves the
     // time where it was, with the look-ahead.
-    if (in.HasFailed() || (!ended && offset > m_seenLength))
-    {
+    if (in.HasFailed() || (!ended && offset > m_seenLength)) {
         m_absTime = absTime;
         m_lastDelta = lastDelta;
         return false;
     }
-    if (ended)
-    {
+    if (ended) {
         DropLookAhead();
         m_endFlag = true;
         return true;
@@ -308,8 +270,7 @@ bool CDecDynBuf::ReadState(IDeserializer& in)
     m_running = channel & kSevenBits;
     SMidiEventNode* node = nullptr;
     uint32_t delta = 0;
-    if (ReadOne(node, delta) != kRead)
-    {
+    if (ReadOne(node, delta) != kRead) {
         m_readOffset = readOffset;
         m_running = running;
         m_recordOffset = recordOffset;
@@ -344,9 +305,8 @@ bool CDecDynBuf::ReadBinding(IDeserializer& in)
     in.Read(handle);
     if (in.HasFailed()) return false;
     CCharBuffer* buffer = CCharBuffer::FromHandle(handle);
-    if (!buffer) return false; // a handle of no live buffer
-    if (buffer->GetData())
-    {
+    if (!buffer) return false;  // a handle of no live buffer
+    if (buffer->GetData()) {
         m_buffer = buffer;
         TakeLength();
     }

@@ -11,32 +11,22 @@
 
 using namespace PropStream;
 
-namespace
-{
+namespace {
 
-bool IsNoteOff(uint8_t kind)
-{
-    return kind == kEventNoteOff || kind == kEventSoundOff;
-}
+bool IsNoteOff(uint8_t kind) { return kind == kEventNoteOff || kind == kEventSoundOff; }
 
 uint8_t NoteOnOf(uint8_t noteOff)
 {
     return noteOff == kEventNoteOff ? kEventNoteOn : kEventSoundOn;
 }
 
-uint32_t& RecordTime(SPendingEvent& record)
-{
-    return record.value1;
-}
+uint32_t& RecordTime(SPendingEvent& record) { return record.value1; }
 
-} // namespace
+}  // namespace
 
 // ---- CEncoderBase -------------------------------------------------------------------
 
-CEncoderBase::CEncoderBase()
-{
-    m_pendingHead = m_pendingTail = TakeRecord();
-}
+CEncoderBase::CEncoderBase() { m_pendingHead = m_pendingTail = TakeRecord(); }
 
 CEncoderBase::~CEncoderBase()
 {
@@ -71,15 +61,13 @@ void CEncoderBase::DropPending()
 {
     // Every record but one empty head goes back to the free list.
     SPendingEvent* r = m_pendingHead ? m_pendingHead->next : nullptr;
-    while (r)
-    {
+    while (r) {
         SPendingEvent* next = r->next;
         GiveRecord(r);
         r = next;
     }
     if (!m_pendingHead) m_pendingHead = TakeRecord();
-    if (m_pendingHead)
-    {
+    if (m_pendingHead) {
         FreeEventChain(m_pendingHead->chain);
         m_pendingHead->Init();
     }
@@ -105,23 +93,17 @@ bool CEncoderBase::Close()
     return WritePending();
 }
 
-void CEncoderBase::Reset()
-{
-    DropPending();
-}
+void CEncoderBase::Reset() { DropPending(); }
 
 void CEncoderBase::ApplyGrid()
 {
     if (m_grid < 1) return;
     const uint32_t q = uint32_t(m_grid);
     const uint32_t r = m_current % q;
-    if (r < q / 2)
-    {
+    if (r < q / 2) {
         m_snapped = m_current - r;
         m_windowEnd = m_current - r + q / 2;
-    }
-    else
-    {
+    } else {
         m_snapped = m_windowEnd = m_current - r + q;
     }
 }
@@ -153,8 +135,7 @@ bool CEncoderBase::PutEvents(uint32_t delta, const SMidiEventNode* chain)
     // already lie in the stream, and anything further would land on them.
     if (!m_open) return false;
     m_current += delta;
-    if (m_grid < 1)
-    {
+    if (m_grid < 1) {
         m_groupTime = m_current;
         return WriteEvents(m_current, chain);
     }
@@ -176,19 +157,15 @@ bool CEncoderBase::PutEndOfTrack(uint32_t time)
 bool CEncoderBase::NextSlot()
 {
     bool ok = true;
-    if (m_current < m_windowEnd)
-    {
-        if (m_pendingTail && m_pendingTail->chain)
-        {
+    if (m_current < m_windowEnd) {
+        if (m_pendingTail && m_pendingTail->chain) {
             SPendingEvent* record = TakeRecord();
             if (!record) return false;
             m_pendingTail->next = record;
             m_pendingTail = record;
             m_pendingTailLast = nullptr;
         }
-    }
-    else
-    {
+    } else {
         ok = WritePending();
         ApplyGrid();
     }
@@ -202,8 +179,7 @@ bool CEncoderBase::CopyToPending(const SMidiEvent& event)
     if (!m_pendingTail) return false;
     SMidiEventNode* node = AllocEventNode();
     if (!node) return false;
-    if (!node->event.CopyFrom(event))
-    {
+    if (!node->event.CopyFrom(event)) {
         FreeEventChain(node);
         return false;
     }
@@ -229,27 +205,23 @@ bool CEncoderBase::WriteEventsPending(uint32_t t, const SMidiEventNode* chain)
 {
     if (!chain) return true;
     const uint32_t s = m_snapped;
-    if (::GetEventClass(chain->event) != kClassChannel)
-    {
+    if (::GetEventClass(chain->event) != kClassChannel) {
         if (s >= t) return WriteEvents(t, chain);
         if (!PrepareTime(s)) return false;
         for (const SMidiEventNode* n = chain; n; n = n->GetNext())
             if (!CopyToPending(n->event)) return false;
         return true;
     }
-    if (t >= s)
-    {
+    if (t >= s) {
         if (!PrepareTime(s)) return false;
-        for (const SMidiEventNode* n = chain; n; n = n->GetNext())
-        {
+        for (const SMidiEventNode* n = chain; n; n = n->GetNext()) {
             const bool ok = AcceptNow(n->event) ? WriteEvent(s, n->event) : CopyToPending(n->event);
             if (!ok) return false;
         }
         return true;
     }
     if (!PrepareTime(t)) return false;
-    for (const SMidiEventNode* n = chain; n; n = n->GetNext())
-    {
+    for (const SMidiEventNode* n = chain; n; n = n->GetNext()) {
         const SMidiEvent& e = n->event;
         bool ok;
         if (!AcceptNow(e))
@@ -269,34 +241,24 @@ bool CEncoderBase::WriteEvents(uint32_t time, const SMidiEventNode* chain)
     if (!chain) return true;
     const int cls = ::GetEventClass(chain->event);
     if (!PrepareTime(time)) return false;
-    for (const SMidiEventNode* n = chain; n; n = n->GetNext())
-    {
+    for (const SMidiEventNode* n = chain; n; n = n->GetNext()) {
         const SMidiEvent& e = n->event;
         bool ok = true;
-        switch (cls)
-        {
-        case kClassChannel:
-            ok = WriteEvent(time, e);
-            break;
+        switch (cls) {
+        case kClassChannel: ok = WriteEvent(time, e); break;
         case kClassMeta:
             if (IsNullEvent(e)) break;
-            if (IsEndOfTrack(e))
-            {
+            if (IsEndOfTrack(e)) {
                 if (m_open && m_current < m_windowEnd) ok = WritePending();
                 // An end of track never comes before the end of the last note.
                 const uint32_t end = std::max(time, GetEndTime());
                 ok = ok && (end == time || PrepareTime(end)) && WriteMetaEvent(end, e);
-            }
-            else
-            {
+            } else {
                 ok = WriteMetaEvent(time, e);
             }
             break;
-        case kClassSysEx:
-            ok = WriteSysEx(time, e);
-            break;
-        default:
-            break; // empty records carry nothing
+        case kClassSysEx: ok = WriteSysEx(time, e); break;
+        default: break;  // empty records carry nothing
         }
         if (!ok) return false;
     }
@@ -310,11 +272,9 @@ bool CEncoderBase::WritePending()
     m_pendingHead = m_pendingTail = TakeRecord();
     m_pendingTailLast = nullptr;
     bool ok = m_pendingHead != nullptr;
-    while (list)
-    {
+    while (list) {
         SPendingEvent* next = list->next;
-        if (list->chain && ok)
-        {
+        if (list->chain && ok) {
             m_groupTime = RecordTime(*list);
             ok = WriteEvents(m_windowEnd == m_snapped ? m_snapped : RecordTime(*list), list->chain);
         }
@@ -327,8 +287,7 @@ bool CEncoderBase::WritePending()
 bool CEncoderBase::JumpTo(uint32_t time, uint32_t lastWritten)
 {
     const uint32_t shift = time - m_current;
-    for (SPendingEvent* r = m_pendingHead; r; r = r->next)
-        RecordTime(*r) += shift;
+    for (SPendingEvent* r = m_pendingHead; r; r = r->next) RecordTime(*r) += shift;
     m_lastWritten = lastWritten;
     m_current = time;
     m_windowEnd = m_snapped;
@@ -339,24 +298,19 @@ bool CEncoderBase::JumpTo(uint32_t time, uint32_t lastWritten)
 
 void CEncoderBase::ShiftTime(int32_t delta)
 {
-    if (m_windowEnd == m_snapped)
-    {
+    if (m_windowEnd == m_snapped) {
         for (SPendingEvent* r = m_pendingHead; r; r = r->next)
             if (r->chain) RecordTime(*r) += uint32_t(delta);
-    }
-    else
-    {
-        (void)WritePending(); // a failed write shows in the output's own result
+    } else {
+        (void)WritePending();  // a failed write shows in the output's own result
     }
 }
 
 // ---- note records ---------------------------------------------------------------------
 
-namespace
-{
+namespace {
 
-struct SNoteRecordList
-{
+struct SNoteRecordList {
     SNoteRecord* head = nullptr;
     int count = 0;
 };
@@ -371,13 +325,10 @@ SNoteRecord* TakeNoteRecord()
 {
     SNoteRecordList& list = NoteRecords();
     SNoteRecord* r = list.head;
-    if (r)
-    {
+    if (r) {
         list.head = r->next;
         --list.count;
-    }
-    else
-    {
+    } else {
         // The free list grows: a 65th open note keeps its note off.
         r = new (std::nothrow) SNoteRecord;
     }
@@ -393,12 +344,11 @@ void GiveNoteRecord(SNoteRecord* r)
     ++list.count;
 }
 
-} // namespace
+}  // namespace
 
 void CreateNoteRecords()
 {
-    while (NoteRecords().count < kNoteRecordCount)
-    {
+    while (NoteRecords().count < kNoteRecordCount) {
         SNoteRecord* r = new (std::nothrow) SNoteRecord;
         if (!r) return;
         GiveNoteRecord(r);
@@ -408,8 +358,7 @@ void CreateNoteRecords()
 void DestroyNoteRecords()
 {
     SNoteRecordList& list = NoteRecords();
-    while (list.head)
-    {
+    while (list.head) {
         SNoteRecord* next = list.head->next;
         delete list.head;
         list.head = next;
@@ -417,10 +366,7 @@ void DestroyNoteRecords()
     list.count = 0;
 }
 
-int GetFreeNoteRecordCount()
-{
-    return NoteRecords().count;
-}
+int GetFreeNoteRecordCount() { return NoteRecords().count; }
 
 void CNotesTracer::Add(uint16_t key, int16_t timeOffset, uint32_t groupTime)
 {
@@ -452,10 +398,8 @@ bool CNotesTracer::Remove(uint16_t key)
 
 bool CNotesTracer::Find(uint16_t key, int16_t& timeOffset, uint32_t& groupTime) const
 {
-    for (const SNoteRecord* r = m_first; r; r = r->next)
-    {
-        if (r->key == key)
-        {
+    for (const SNoteRecord* r = m_first; r; r = r->next) {
+        if (r->key == key) {
             timeOffset = r->timeOffset;
             groupTime = r->groupTime;
             return true;
@@ -467,8 +411,7 @@ bool CNotesTracer::Find(uint16_t key, int16_t& timeOffset, uint32_t& groupTime) 
 bool CNotesTracer::Take(uint16_t key, uint32_t& position, int16_t& timeOffset, uint32_t& groupTime)
 {
     SNoteRecord* before = nullptr;
-    for (SNoteRecord* r = m_first; r; before = r, r = r->next)
-    {
+    for (SNoteRecord* r = m_first; r; before = r, r = r->next) {
         if (r->key != key) continue;
         (before ? before->next : m_first) = r->next;
         if (m_last == r) m_last = before;
@@ -481,7 +424,8 @@ bool CNotesTracer::Take(uint16_t key, uint32_t& position, int16_t& timeOffset, u
     return false;
 }
 
-bool CNotesTracer::PopFirst(uint16_t& key, uint32_t& position, int16_t& timeOffset, uint32_t& groupTime)
+bool CNotesTracer::PopFirst(uint16_t& key, uint32_t& position, int16_t& timeOffset,
+                            uint32_t& groupTime)
 {
     if (!m_first) return false;
     key = m_first->key;
@@ -490,14 +434,12 @@ bool CNotesTracer::PopFirst(uint16_t& key, uint32_t& position, int16_t& timeOffs
 
 void CNotesTracer::ShiftAll(int32_t delta)
 {
-    for (SNoteRecord* r = m_first; r; r = r->next)
-        r->groupTime += uint32_t(delta);
+    for (SNoteRecord* r = m_first; r; r = r->next) r->groupTime += uint32_t(delta);
 }
 
 void CNotesTracer::Clear()
 {
-    while (m_first)
-    {
+    while (m_first) {
         SNoteRecord* next = m_first->next;
         GiveNoteRecord(m_first);
         m_first = next;
@@ -508,26 +450,21 @@ void CNotesTracer::Clear()
 int CNotesTracer::GetCount() const
 {
     int n = 0;
-    for (const SNoteRecord* r = m_first; r; r = r->next)
-        ++n;
+    for (const SNoteRecord* r = m_first; r; r = r->next) ++n;
     return n;
 }
 
 // ---- CEncoderProp ---------------------------------------------------------------------
 
-namespace
-{
+namespace {
 
 constexpr uint8_t kFlushReleaseVelocity = 64;
-constexpr size_t kNoteEndBytes = 3; // duration code, release velocity
-constexpr size_t kRawRecordOverhead = 5; // delta 4 and an inserted channel byte
+constexpr size_t kNoteEndBytes = 3;       // duration code, release velocity
+constexpr size_t kRawRecordOverhead = 5;  // delta 4 and an inserted channel byte
 
-uint16_t NoteKey(const SMidiEvent& e)
-{
-    return uint16_t(e.GetChannel() << 8 | e.GetData1());
-}
+uint16_t NoteKey(const SMidiEvent& e) { return uint16_t(e.GetChannel() << 8 | e.GetData1()); }
 
-} // namespace
+}  // namespace
 
 CEncoderProp::CEncoderProp() = default;
 
@@ -574,10 +511,7 @@ bool CEncoderProp::Open()
     return true;
 }
 
-bool CEncoderProp::Close()
-{
-    return CEncoderBase::Close();
-}
+bool CEncoderProp::Close() { return CEncoderBase::Close(); }
 
 void CEncoderProp::Reset()
 {
@@ -589,7 +523,7 @@ void CEncoderProp::Reset()
 bool CEncoderProp::PutRecordAt(uint32_t time, const SPropRecord& record)
 {
     SPropRecord r = record;
-    r.delta = time - m_lastWritten; // above kMaxDelta when time went back: refused
+    r.delta = time - m_lastWritten;  // above kMaxDelta when time went back: refused
     const size_t n = PutRecord(m_pos, size_t(m_end - m_pos), r, m_running);
     if (n == 0) return false;
     m_pos += n;
@@ -603,8 +537,7 @@ void CEncoderProp::FlushTracer(CNotesTracer& tracer, uint32_t time)
     uint32_t position = 0;
     int16_t offset = 0;
     uint32_t groupTime = 0;
-    while (tracer.PopFirst(key, position, offset, groupTime))
-    {
+    while (tracer.PopFirst(key, position, offset, groupTime)) {
         if (position + kNoteEndBytes > GetWrittenSize()) continue;
         PutNoteEnd(m_start + position, time - groupTime, kFlushReleaseVelocity);
         m_latestNoteEnd = std::max(m_latestNoteEnd, time);
@@ -622,7 +555,8 @@ bool CEncoderProp::CloseNote(CNotesTracer& tracer, const SMidiEvent& event)
     uint32_t position = 0;
     int16_t offset = 0;
     uint32_t groupTime = 0;
-    if (!tracer.Take(NoteKey(event), position, offset, groupTime)) return true; // no note on: dropped
+    if (!tracer.Take(NoteKey(event), position, offset, groupTime))
+        return true;  // no note on: dropped
     if (position + kNoteEndBytes > GetWrittenSize()) return true;
     PutNoteEnd(m_start + position, m_groupTime - groupTime, event.GetData2());
     m_latestNoteEnd = std::max(m_latestNoteEnd, uint32_t(m_groupTime + int32_t(offset)));
@@ -637,8 +571,7 @@ bool CEncoderProp::WriteEvent(uint32_t time, const SMidiEvent& event)
     const uint8_t kind = event.GetKind();
     IEncoderFilterConverter& converter = Converter();
     bool channelRecord = false;
-    switch (kind)
-    {
+    switch (kind) {
     case kEventNoteOff:
     case kEventSoundOff:
         if (m_pairing) return CloseNote(kind == kEventNoteOff ? m_notes : m_sounds, event);
@@ -647,8 +580,7 @@ bool CEncoderProp::WriteEvent(uint32_t time, const SMidiEvent& event)
     case kEventNoteOn:
     case kEventSoundOn:
         converter.OnNote(*this, time, event);
-        if (m_pairing)
-        {
+        if (m_pairing) {
             r.kind = kind == kEventNoteOn ? kEventNoteWithDuration : kEventSoundWithDuration;
             r.duration = 0;
             r.releaseVelocity = 0;
@@ -671,14 +603,10 @@ bool CEncoderProp::WriteEvent(uint32_t time, const SMidiEvent& event)
         break;
     case kEventPolyPressure:
     case kEventPitchBend:
-    case kEventChannelMode:
-        channelRecord = true;
-        break;
+    case kEventChannelMode: channelRecord = true; break;
     case kEventProgramChange:
-    case kEventChannelPressure:
-        return PutRecordAt(time, r);
-    default:
-        return false;
+    case kEventChannelPressure: return PutRecordAt(time, r);
+    default: return false;
     }
     if (!PutRecordAt(time, r)) return false;
     if (channelRecord) converter.OnChannelRecord(*this, GetWrittenSize());
@@ -713,8 +641,7 @@ bool CEncoderProp::WriteRaw(const uint8_t* data, uint32_t length, uint8_t before
     if (!data) return false;
     // The record's own delta bytes are replaced by the delta to the group time.
     uint32_t i = 0;
-    while (i < length && (data[i] & kHighBit))
-        ++i;
+    while (i < length && (data[i] & kHighBit)) ++i;
     if (i >= length) return false;
     if (!EnsureRoom(size_t(length) + kRawRecordOverhead)) return false;
     uint8_t* const mark = m_pos;
@@ -725,14 +652,10 @@ bool CEncoderProp::WriteRaw(const uint8_t* data, uint32_t length, uint8_t before
     const uint8_t* rest = data + i + 1;
     uint32_t restLength = length - i - 1;
     before &= kSevenBits;
-    if (before == m_running)
-    {
+    if (before == m_running) {
         *m_pos++ = kind;
-    }
-    else if (kind & kChannelFollows)
-    {
-        if (restLength == 0)
-        {
+    } else if (kind & kChannelFollows) {
+        if (restLength == 0) {
             m_pos = mark;
             m_lastWritten = lastWritten;
             return false;
@@ -744,18 +667,13 @@ bool CEncoderProp::WriteRaw(const uint8_t* data, uint32_t length, uint8_t before
         // A channel byte that ends its record keeps its terminator bit: such
         // a byte is rewritten rather than dropped, as the kind byte cannot
         // carry the bit.
-        if (channel == m_running && !(channelByte & kHighBit))
-        {
+        if (channel == m_running && !(channelByte & kHighBit)) {
             *m_pos++ = uint8_t(kind & ~kChannelFollows);
-        }
-        else
-        {
+        } else {
             *m_pos++ = kind;
             *m_pos++ = uint8_t(ChannelByte(channel, m_running) | (channelByte & kHighBit));
         }
-    }
-    else
-    {
+    } else {
         *m_pos++ = uint8_t(kind | kChannelFollows);
         *m_pos++ = ChannelByte(before, m_running);
     }
@@ -765,10 +683,7 @@ bool CEncoderProp::WriteRaw(const uint8_t* data, uint32_t length, uint8_t before
     return true;
 }
 
-uint32_t CEncoderProp::GetEndTime() const
-{
-    return std::max(m_latestNoteEnd, m_lastWritten);
-}
+uint32_t CEncoderProp::GetEndTime() const { return std::max(m_latestNoteEnd, m_lastWritten); }
 
 void CEncoderProp::ShiftTime(int32_t delta)
 {
@@ -783,7 +698,7 @@ CMemEncoder::CMemEncoder(uint8_t* buffer, size_t length, bool notePairing) : m_o
 {
     SetOutput(buffer, length);
     SetNotePairing(notePairing);
-    (void)Open(); // a new encoder is closed: this cannot fail
+    (void)Open();  // a new encoder is closed: this cannot fail
 }
 
 CMemEncoder::CMemEncoder(bool notePairing) : m_ownsBuffer(true)
@@ -803,8 +718,7 @@ CMemEncoder::~CMemEncoder()
 bool CMemEncoder::Open()
 {
     if (!CEncoderProp::Open()) return false;
-    while (!m_noteOffs.IsEmpty())
-        m_noteOffs.Pop();
+    while (!m_noteOffs.IsEmpty()) m_noteOffs.Pop();
     m_pos = m_start;
     return true;
 }
@@ -818,8 +732,7 @@ bool CMemEncoder::Close()
 
 bool CMemEncoder::WriteQueued(uint32_t upTo, bool all)
 {
-    while (!m_noteOffs.IsEmpty() && (all || m_noteOffs.TopKey() <= upTo))
-    {
+    while (!m_noteOffs.IsEmpty() && (all || m_noteOffs.TopKey() <= upTo)) {
         const uint32_t time = m_noteOffs.TopKey();
         SMidiEvent off;
         off.eventWord = m_noteOffs.Pop();
@@ -828,10 +741,7 @@ bool CMemEncoder::WriteQueued(uint32_t upTo, bool all)
     return true;
 }
 
-bool CMemEncoder::PrepareTime(uint32_t time)
-{
-    return m_pairing || WriteQueued(time, false);
-}
+bool CMemEncoder::PrepareTime(uint32_t time) { return m_pairing || WriteQueued(time, false); }
 
 bool CMemEncoder::WriteEvent(uint32_t time, const SMidiEvent& event)
 {
@@ -842,7 +752,8 @@ bool CMemEncoder::WriteEvent(uint32_t time, const SMidiEvent& event)
     const bool note = kind == kEventNoteWithDuration;
     const uint32_t channelNote = event.eventWord & 0x00FFFF00u;
     SMidiEvent on;
-    on.eventWord = (note ? kEventNoteOn : kEventSoundOn) | channelNote | uint32_t(event.GetData2()) << 24;
+    on.eventWord =
+        (note ? kEventNoteOn : kEventSoundOn) | channelNote | uint32_t(event.GetData2()) << 24;
     if (!CEncoderProp::WriteEvent(time, on)) return false;
     SMidiEvent off;
     off.eventWord = (note ? kEventNoteOff : kEventSoundOff) | channelNote |
@@ -855,8 +766,7 @@ bool CMemEncoder::WriteEvent(uint32_t time, const SMidiEvent& event)
 uint32_t CMemEncoder::GetEndTime() const
 {
     uint32_t end = CEncoderProp::GetEndTime();
-    for (int i = 0; i < m_noteOffs.GetCount(); ++i)
-        end = std::max(end, m_noteOffs.GetEntry(i).key);
+    for (int i = 0; i < m_noteOffs.GetCount(); ++i) end = std::max(end, m_noteOffs.GetEntry(i).key);
     return end;
 }
 

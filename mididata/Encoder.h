@@ -120,8 +120,7 @@ private:
 };
 
 // One open note of a CNotesTracer.
-struct SNoteRecord
-{
+struct SNoteRecord {
     uint16_t key = 0;        // channel << 8 | note
     int16_t timeOffset = 0;  // the note on's time minus the group time
     uint32_t groupTime = 0;  // group time at the note on
@@ -181,7 +180,8 @@ public:
     // Whether the SysEx event is written (false fails the write).
     [[nodiscard]] virtual bool OnSysEx(IFilterConverterOwner& owner, uint32_t time,
                                        const SMidiEvent& event) = 0;
-    virtual void OnControlChange(IFilterConverterOwner& owner, uint32_t time, const SMidiEvent& event) = 0;
+    virtual void OnControlChange(IFilterConverterOwner& owner, uint32_t time,
+                                 const SMidiEvent& event) = 0;
     // Each note on (kinds 1, 13) and note with duration (kinds 7, 14).
     virtual void OnNote(IFilterConverterOwner& owner, uint32_t time, const SMidiEvent& event) = 0;
     // After each two-data-byte channel record, with the write offset.
@@ -193,8 +193,10 @@ public:
     // Writes every SysEx event and does nothing else.
     class CFilterConverterNull : public IEncoderFilterConverter {
     public:
-        [[nodiscard]] bool OnSysEx(IFilterConverterOwner&, uint32_t,
-                                   const SMidiEvent&) override { return true; }
+        [[nodiscard]] bool OnSysEx(IFilterConverterOwner&, uint32_t, const SMidiEvent&) override
+        {
+            return true;
+        }
         void OnControlChange(IFilterConverterOwner&, uint32_t, const SMidiEvent&) override {}
         void OnNote(IFilterConverterOwner&, uint32_t, const SMidiEvent&) override {}
         void OnChannelRecord(IFilterConverterOwner&, size_t) override {}
@@ -251,8 +253,8 @@ protected:
     uint8_t* m_end = nullptr;
     uint8_t m_running = 0;
     bool m_pairing = true;
-    CNotesTracer m_notes;  // kind 1, closed by kind 0
-    CNotesTracer m_sounds; // kind 13, closed by kind 12
+    CNotesTracer m_notes;   // kind 1, closed by kind 0
+    CNotesTracer m_sounds;  // kind 13, closed by kind 12
     uint32_t m_latestNoteEnd = 0;
 
 private:
@@ -261,7 +263,7 @@ private:
     IEncoderFilterConverter& Converter() { return m_converter ? *m_converter : NullConverter(); }
     static IEncoderFilterConverter& NullConverter();
 
-    std::unique_ptr<IEncoderFilterConverter> m_converter; // null: the shared null one
+    std::unique_ptr<IEncoderFilterConverter> m_converter;  // null: the shared null one
 };
 
 // A property encoder into the caller's fixed buffer, or into a buffer of its
@@ -290,7 +292,7 @@ private:
     [[nodiscard]] bool WriteQueued(uint32_t upTo, bool all);
 
     bool m_ownsBuffer;
-    CPriorityHeap m_noteOffs; // key: time; item: the note off's event word
+    CPriorityHeap m_noteOffs;  // key: time; item: the note off's event word
 };
 
 // A property encoder that inserts its records into a CMStream at an offset:

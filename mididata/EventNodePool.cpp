@@ -4,10 +4,9 @@
 
 #include "platform/System.h"
 
-namespace
-{
+namespace {
 
-constexpr int kIndexBits = 13; // 8192 nodes per block
+constexpr int kIndexBits = 13;  // 8192 nodes per block
 static_assert((1 << kIndexBits) == CEventNodePool::kBlockNodes, "handle layout");
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 // Blocks a handle can name.
@@ -25,7 +24,7 @@ std::unique_ptr<CEventNodePool>& PoolSlot()
     return pool;
 }
 
-} // namespace
+}  // namespace
 
 SMidiEventNode* SMidiEventNode::GetNext() const
 {
@@ -46,11 +45,9 @@ CEventNodePool::~CEventNodePool()
 {
     // Free nodes own nothing, whatever their words still say; the nodes in
     // use release their data as the blocks are destroyed.
-    for (uint32_t h = m_freeList; h != 0;)
-    {
+    for (uint32_t h = m_freeList; h != 0;) {
         SMidiEventNode* node = FromHandle(h);
-        if (!node)
-            break;
+        if (!node) break;
         h = node->next;
         node->event.eventWord = kEventEmpty;
         node->event.dataWord = 0;
@@ -59,14 +56,11 @@ CEventNodePool::~CEventNodePool()
 
 bool CEventNodePool::AddBlock()
 {
-    if (GrowthFails() || m_blocks.size() >= kMaxBlocks)
-        return false;
+    if (GrowthFails() || m_blocks.size() >= kMaxBlocks) return false;
     std::unique_ptr<SMidiEventNode[]> block(new (std::nothrow) SMidiEventNode[kBlockNodes]);
-    if (!block)
-        return false;
+    if (!block) return false;
     const uint32_t base = uint32_t(m_blocks.size()) << kIndexBits;
-    for (uint32_t i = 0; i + 1 < uint32_t(kBlockNodes); ++i)
-        block[i].next = base + i + 2;
+    for (uint32_t i = 0; i + 1 < uint32_t(kBlockNodes); ++i) block[i].next = base + i + 2;
     block[kBlockNodes - 1].next = m_freeList;
     m_freeList = base + 1;
     m_blocks.push_back(std::move(block));
@@ -76,8 +70,7 @@ bool CEventNodePool::AddBlock()
 SMidiEventNode* CEventNodePool::Alloc()
 {
     OsEnterCritical();
-    if (m_freeList == 0 && !AddBlock())
-    {
+    if (m_freeList == 0 && !AddBlock()) {
         OsLeaveCritical();
         return nullptr;
     }
@@ -93,8 +86,7 @@ SMidiEventNode* CEventNodePool::Alloc()
 void CEventNodePool::Free(SMidiEventNode* first, SMidiEventNode* last)
 {
     const uint32_t head = ToHandle(first);
-    if (head == 0 || !last)
-        return;
+    if (head == 0 || !last) return;
     OsEnterCritical();
     last->next = m_freeList;
     m_freeList = head;
@@ -103,10 +95,8 @@ void CEventNodePool::Free(SMidiEventNode* first, SMidiEventNode* last)
 
 uint32_t CEventNodePool::ToHandle(const SMidiEventNode* node) const
 {
-    if (!node)
-        return 0;
-    for (size_t b = 0; b < m_blocks.size(); ++b)
-    {
+    if (!node) return 0;
+    for (size_t b = 0; b < m_blocks.size(); ++b) {
         const SMidiEventNode* base = m_blocks[b].get();
         if (node >= base && node < base + kBlockNodes)
             return ((uint32_t(b) << kIndexBits) | uint32_t(node - base)) + 1;
@@ -116,20 +106,17 @@ uint32_t CEventNodePool::ToHandle(const SMidiEventNode* node) const
 
 SMidiEventNode* CEventNodePool::FromHandle(uint32_t handle) const
 {
-    if (handle == 0)
-        return nullptr;
+    if (handle == 0) return nullptr;
     const uint32_t value = handle - 1;
     const size_t block = value >> kIndexBits;
-    if (block >= m_blocks.size())
-        return nullptr;
+    if (block >= m_blocks.size()) return nullptr;
     return m_blocks[block].get() + (value & kIndexMask);
 }
 
 int CEventNodePool::GetFreeCount() const
 {
     int n = 0;
-    for (uint32_t h = m_freeList; h != 0 && n <= GetNodeCount(); ++n)
-        h = FromHandle(h)->next;
+    for (uint32_t h = m_freeList; h != 0 && n <= GetNodeCount(); ++n) h = FromHandle(h)->next;
     return n;
 }
 
@@ -139,41 +126,22 @@ CEventNodePool& CEventNodePool::GetInstance()
     return *PoolSlot();
 }
 
-bool CEventNodePool::HasInstance()
-{
-    return PoolSlot() != nullptr;
-}
+bool CEventNodePool::HasInstance() { return PoolSlot() != nullptr; }
 
 void CEventNodePool::CreateInstance()
 {
-    if (!PoolSlot())
-        PoolSlot().reset(new CEventNodePool);
+    if (!PoolSlot()) PoolSlot().reset(new CEventNodePool);
 }
 
-void CEventNodePool::DestroyInstance()
-{
-    PoolSlot().reset();
-}
+void CEventNodePool::DestroyInstance() { PoolSlot().reset(); }
 
-void CEventNodePool::SetGrowthFailureForTest(bool fail)
-{
-    GrowthFails() = fail;
-}
+void CEventNodePool::SetGrowthFailureForTest(bool fail) { GrowthFails() = fail; }
 
-void InitEventNodePool()
-{
-    CEventNodePool::CreateInstance();
-}
+void InitEventNodePool() { CEventNodePool::CreateInstance(); }
 
-void DestroyEventNodePool()
-{
-    CEventNodePool::DestroyInstance();
-}
+void DestroyEventNodePool() { CEventNodePool::DestroyInstance(); }
 
-SMidiEventNode* AllocEventNode()
-{
-    return CEventNodePool::GetInstance().Alloc();
-}
+SMidiEventNode* AllocEventNode() { return CEventNodePool::GetInstance().Alloc(); }
 
 void FreeEventNodes(SMidiEventNode* first, SMidiEventNode* last)
 {
@@ -182,11 +150,9 @@ void FreeEventNodes(SMidiEventNode* first, SMidiEventNode* last)
 
 void FreeEventChain(SMidiEventNode* first)
 {
-    if (!first)
-        return;
+    if (!first) return;
     SMidiEventNode* last = first;
-    for (SMidiEventNode* node = first; node; node = node->GetNext())
-    {
+    for (SMidiEventNode* node = first; node; node = node->GetNext()) {
         ReleaseEventData(node->event);
         last = node;
     }
@@ -195,18 +161,15 @@ void FreeEventChain(SMidiEventNode* first)
 
 void ReturnEventChain(SMidiEventNode* first)
 {
-    if (!first)
-        return;
+    if (!first) return;
     SMidiEventNode* last = first;
-    while (SMidiEventNode* next = last->GetNext())
-        last = next;
+    while (SMidiEventNode* next = last->GetNext()) last = next;
     FreeEventNodes(first, last);
 }
 
 void ReleaseEvent(SMidiEventNode* first)
 {
-    if (!first)
-        return;
+    if (!first) return;
     if (GetEventClass(first->event) == kClassChannel)
         ReturnEventChain(first);
     else
@@ -217,11 +180,9 @@ SMidiEventNode* CloneEventList(const SMidiEventNode* first)
 {
     SMidiEventNode* head = nullptr;
     SMidiEventNode* tail = nullptr;
-    for (const SMidiEventNode* node = first; node; node = node->GetNext())
-    {
+    for (const SMidiEventNode* node = first; node; node = node->GetNext()) {
         SMidiEventNode* copy = AllocEventNode();
-        if (!copy)
-        {
+        if (!copy) {
             FreeEventChain(head);
             return nullptr;
         }
@@ -230,8 +191,7 @@ SMidiEventNode* CloneEventList(const SMidiEventNode* first)
         else
             head = copy;
         tail = copy;
-        if (!copy->event.CopyFrom(node->event))
-        {
+        if (!copy->event.CopyFrom(node->event)) {
             FreeEventChain(head);
             return nullptr;
         }

@@ -20,10 +20,9 @@
 
 #include "mididata/MidiEvent.h"
 
-struct SMidiEventNode
-{
+struct SMidiEventNode {
     SMidiEvent event;
-    uint32_t next = 0; // handle of the next node; 0 at the end
+    uint32_t next = 0;  // handle of the next node; 0 at the end
 
     // The next node of the chain, or null at the end.
     SMidiEventNode* GetNext() const;
@@ -32,8 +31,7 @@ struct SMidiEventNode
 };
 static_assert(sizeof(SMidiEventNode) == 12, "a node is the event and a 32-bit link");
 
-class CEventNodePool
-{
+class CEventNodePool {
 public:
     static constexpr int kBlockNodes = 8192;
 

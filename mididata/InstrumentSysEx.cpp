@@ -35,8 +35,8 @@ enum class EField { Constant, Device, Parameter, Long, Buffer };
 struct SFieldSpec {
     EField kind;
     char identifier;
-    uint8_t a; // constant value, minimum, total bits or data length
-    uint8_t b; // maximum or bits per byte
+    uint8_t a;  // constant value, minimum, total bits or data length
+    uint8_t b;  // maximum or bits per byte
 };
 
 struct SMessageSpec {
@@ -47,8 +47,14 @@ struct SMessageSpec {
 
 constexpr SFieldSpec C(uint8_t value) { return {EField::Constant, 0, value, 0}; }
 constexpr SFieldSpec Dev() { return {EField::Device, 0, 0, 0}; }
-constexpr SFieldSpec P(char id, uint8_t min, uint8_t max) { return {EField::Parameter, id, min, max}; }
-constexpr SFieldSpec L(char id, uint8_t bits, uint8_t perByte) { return {EField::Long, id, bits, perByte}; }
+constexpr SFieldSpec P(char id, uint8_t min, uint8_t max)
+{
+    return {EField::Parameter, id, min, max};
+}
+constexpr SFieldSpec L(char id, uint8_t bits, uint8_t perByte)
+{
+    return {EField::Long, id, bits, perByte};
+}
 constexpr SFieldSpec B(char id, uint8_t length) { return {EField::Buffer, id, length, 0}; }
 
 const char kStyleParameters[] = "LUMO Style Parameters";
@@ -119,7 +125,7 @@ void MoveEvent(SMidiEvent& from, SMidiEvent& to)
     from.dataWord = 0;
 }
 
-} // namespace
+}  // namespace
 
 CInstrumentSysExMessage::CInstrumentSysExMessage(EInstrumentMessage message) : m_message(message)
 {
@@ -138,14 +144,12 @@ bool CInstrumentSysExMessage::BuildBytes(SMidiEvent& event, EInstrumentMessage e
 {
     // Built into a spare event: a refused value leaves the caller's as it was.
     SMidiEvent built;
-    if (m_message != expected || !m_builder->Begin(built))
-        return false;
+    if (m_message != expected || !m_builder->Begin(built)) return false;
     bool all = true;
     for (size_t i = 0; i < count && all; ++i)
         all = m_builder->SetByte(settings[i].identifier, settings[i].value);
     (void)m_builder->End();  // begun above: the event is always sealed
-    if (!all)
-        return false; // the spare event is released with it
+    if (!all) return false;  // the spare event is released with it
     MoveEvent(built, event);
     return true;
 }
@@ -168,8 +172,7 @@ bool CInstrumentSysExMessage::BuildStyleParameters3(SMidiEvent& event, uint8_t e
                                                     const uint8_t* name, uint16_t m,
                                                     const int8_t* values, bool flag)
 {
-    if (m_message != EInstrumentMessage::StyleParameters3 || !name || !values)
-        return false;
+    if (m_message != EInstrumentMessage::StyleParameters3 || !name || !values) return false;
     // The 7-bit buffers carry their bytes as they are: keep them below 0x80.
     uint8_t text[kStyleNameLength];
     for (uint32_t i = 0; i < kStyleNameLength; ++i)
@@ -179,16 +182,14 @@ bool CInstrumentSysExMessage::BuildStyleParameters3(SMidiEvent& event, uint8_t e
         biased[i] = uint8_t(std::clamp<int>(values[i], kValueMin, kValueMax) + kValueBias);
 
     SMidiEvent built;
-    if (!m_builder->Begin(built))
-        return false;
-    const bool all = m_builder->SetByte('E', element) && m_builder->SetByte('C', c)
-                     && m_builder->SetBuffer('T', text, kStyleNameLength)
-                     && m_builder->SetDword('M', m)
-                     && m_builder->SetBuffer('D', biased, kStyleValueCount)
-                     && m_builder->SetByte('F', flag ? 1 : 0);
+    if (!m_builder->Begin(built)) return false;
+    const bool all = m_builder->SetByte('E', element) && m_builder->SetByte('C', c) &&
+                     m_builder->SetBuffer('T', text, kStyleNameLength) &&
+                     m_builder->SetDword('M', m) &&
+                     m_builder->SetBuffer('D', biased, kStyleValueCount) &&
+                     m_builder->SetByte('F', flag ? 1 : 0);
     (void)m_builder->End();  // begun above: the event is always sealed
-    if (!all)
-        return false;
+    if (!all) return false;
     MoveEvent(built, event);
     return true;
 }
@@ -233,33 +234,29 @@ bool CInstrumentSysExMessage::BuildSoundOn(SMidiEvent& event, uint8_t channel, u
 // ---------------------------------------------------------------------------
 // Bulk data
 
-bool CInstrumentSysExMessage::BuildBulkMessage(SMidiEvent& event, uint8_t type,
-                                               const uint8_t* data, uint32_t length)
+bool CInstrumentSysExMessage::BuildBulkMessage(SMidiEvent& event, uint8_t type, const uint8_t* data,
+                                               uint32_t length)
 {
-    if (type >= 0x80 || (length != 0 && !data))
-        return false;
+    if (type >= 0x80 || (length != 0 && !data)) return false;
     const uint64_t packed = CBufferField::EncodedLength(length, kPackingCarryAhead);
     const uint64_t total = packed + kBulkOverhead;
-    if (!IsEventDataLengthAllowed(int64_t(total)))
-        return false;
+    if (!IsEventDataLengthAllowed(int64_t(total))) return false;
 
     SMidiEvent built;
     uint8_t* bytes = built.InitSysEx(int(total));
-    if (!bytes)
-        return false;
-    const uint8_t header[kBulkHeader] = {kSysExStart, kManufacturer,
-                                         CSysExApiV2::GetInstance()->GetDeviceId(),
-                                         kBulkData, type, kBulkFormat};
+    if (!bytes) return false;
+    const uint8_t header[kBulkHeader] = {
+        kSysExStart, kManufacturer, CSysExApiV2::GetInstance()->GetDeviceId(),
+        kBulkData,   type,          kBulkFormat};
     std::memcpy(bytes, header, kBulkHeader);
     CBufStream out;
     out.Attach(true, bytes + kBulkHeader, uint32_t(packed));
     const CBufferField field(0, length, kPackingCarryAhead);
-    const bool written = WriteBufferValue(field, data, length, out) && !out.HasFailed()
-                         && out.GetRemaining() == 0;
+    const bool written =
+        WriteBufferValue(field, data, length, out) && !out.HasFailed() && out.GetRemaining() == 0;
     bytes[total - 1] = kSysExEnd;
     CSmallBlockPool::Seal(bytes);
-    if (!written)
-        return false; // the built event is released with it
+    if (!written) return false;  // the built event is released with it
     MoveEvent(built, event);
     return true;
 }
@@ -268,30 +265,25 @@ bool CInstrumentSysExMessage::ParseBulkMessage(const SMidiEvent& event, uint8_t*
                                                uint8_t* buffer, uint32_t& size)
 {
     const SEventData data = GetEventData(event);
-    return ParseBulkMessage(data.bytes, data.length > 0 ? uint32_t(data.length) : 0, type,
-                            buffer, size);
+    return ParseBulkMessage(data.bytes, data.length > 0 ? uint32_t(data.length) : 0, type, buffer,
+                            size);
 }
 
-bool CInstrumentSysExMessage::ParseBulkMessage(const uint8_t* bytes, uint32_t length,
-                                               uint8_t* type, uint8_t* buffer, uint32_t& size)
+bool CInstrumentSysExMessage::ParseBulkMessage(const uint8_t* bytes, uint32_t length, uint8_t* type,
+                                               uint8_t* buffer, uint32_t& size)
 {
     const uint32_t capacity = size;
     size = 0;
     // A message without stored bytes (n <= 0) carries nothing to read.
-    if (!bytes || length <= kBulkOverhead)
-        return false;
+    if (!bytes || length <= kBulkOverhead) return false;
     const uint32_t stored = length - kBulkOverhead;
     const uint32_t remainder = stored % kPackedGroup;
-    if (remainder == 1)
-        return false;
+    if (remainder == 1) return false;
     const uint32_t unpacked = stored / kPackedGroup * kPackGroup + (remainder ? remainder - 1 : 0);
-    if (type)
-        *type = bytes[kTypeOffset];
+    if (type) *type = bytes[kTypeOffset];
     size = unpacked;
-    if (!buffer)
-        return true;
-    if (capacity < unpacked)
-        return false;
+    if (!buffer) return true;
+    if (capacity < unpacked) return false;
     CBufStream in;
     in.Attach(false, bytes + kBulkHeader, stored);
     const CBufferField field(0, unpacked, kPackingCarryAhead);

@@ -9,8 +9,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr uint8_t kMetaText = 0x01;
 constexpr uint8_t kMetaLyric = 0x05;
@@ -53,10 +52,7 @@ constexpr int kFixedFieldLength = 6;
 // Pitches of the letters C D E F G A B.
 constexpr int kLetterPitch[7] = {0, 2, 4, 5, 7, 9, 11};
 
-int WrapPitch(int pitch)
-{
-    return ((pitch % 12) + 12) % 12;
-}
+int WrapPitch(int pitch) { return ((pitch % 12) + 12) % 12; }
 
 // Replaces the event by an internal event of the sub-type followed by the
 // text; the null event when the pool has no block for it.
@@ -64,7 +60,8 @@ void MakeInternal(SMidiEvent& event, uint8_t subType, const char* text = nullptr
 {
     std::string bytes(1, char(subType));
     if (length > 0) bytes.append(text, size_t(length));
-    if (!SetMetaEvent(event, kMetaInternal, reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size())))
+    if (!SetMetaEvent(event, kMetaInternal, reinterpret_cast<const uint8_t*>(bytes.data()),
+                      int(bytes.size())))
         PropStream::MakeNullEvent(event);
 }
 
@@ -87,8 +84,7 @@ bool ReadNote(const char*& text, const char* end, int& pitch, uint32_t& spelling
     pitch = kFromA[*text - 'A'];
     spelling = 0;
     lastSign = 0;
-    for (++text; text < end && (*text == 'b' || *text == '#'); ++text)
-    {
+    for (++text; text < end && (*text == 'b' || *text == '#'); ++text) {
         lastSign = *text == 'b' ? -1 : 1;
         pitch += lastSign;
         spelling = lastSign < 0 ? kChordSpellingFlat : kChordSpellingSharp;
@@ -100,24 +96,21 @@ bool ReadNote(const char*& text, const char* end, int& pitch, uint32_t& spelling
 // The solfege name at text (compared without case): its letter and length.
 bool MatchSolfege(const std::string& text, size_t at, char& letter, size_t& length)
 {
-    static const struct
-    {
+    static const struct {
         const char* name;
         char letter;
-    } kNames[] = {{"DO", 'C'}, {"RE", 'D'}, {"MI", 'E'}, {"FA", 'F'}, {"SOL", 'G'}, {"LA", 'A'}, {"SI", 'B'}};
-    for (const auto& n : kNames)
-    {
+    } kNames[] = {{"DO", 'C'},  {"RE", 'D'}, {"MI", 'E'}, {"FA", 'F'},
+                  {"SOL", 'G'}, {"LA", 'A'}, {"SI", 'B'}};
+    for (const auto& n : kNames) {
         const size_t len = std::strlen(n.name);
         if (at > text.size() || text.size() - at < len) continue;
         bool same = true;
-        for (size_t i = 0; i < len && same; ++i)
-        {
+        for (size_t i = 0; i < len && same; ++i) {
             char c = text[at + i];
             if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
             same = c == n.name[i];
         }
-        if (same)
-        {
+        if (same) {
             letter = n.letter;
             length = len;
             return true;
@@ -135,24 +128,19 @@ std::string FromSolfege(const std::string& text)
     if (!MatchSolfege(text, 0, letter, length)) return text;
     std::string out(1, letter);
     size_t i = length;
-    if (i < text.size() && (text[i] == 'B' || text[i] == 'b' || text[i] == '#'))
-    {
+    if (i < text.size() && (text[i] == 'B' || text[i] == 'b' || text[i] == '#')) {
         out += text[i] == '#' ? '#' : 'b';
         ++i;
     }
-    if (i < text.size() && text[i] == '-')
-    {
+    if (i < text.size() && text[i] == '-') {
         out += 'm';
         ++i;
     }
-    while (i < text.size())
-    {
-        if (text[i] == '/')
-        {
+    while (i < text.size()) {
+        if (text[i] == '/') {
             out += '/';
             ++i;
-            if (MatchSolfege(text, i, letter, length))
-            {
+            if (MatchSolfege(text, i, letter, length)) {
                 out += letter;
                 i += length;
             }
@@ -164,7 +152,7 @@ std::string FromSolfege(const std::string& text)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // clang-format off
 const uint32_t kXFChordTypes[kXFChordTypeCount] = {
@@ -229,16 +217,15 @@ int64_t CDecKaraDecorator::LookupChordSuffix(const char*& text, const char* end)
     if (first > static_cast<unsigned char>(kChordTypeIndexFirst) ||
         first < static_cast<unsigned char>(kChordTypeIndexLast))
         return -1;
-    const uint16_t start = kChordTypeIndex[static_cast<unsigned char>(kChordTypeIndexFirst) - first];
+    const uint16_t start =
+        kChordTypeIndex[static_cast<unsigned char>(kChordTypeIndexFirst) - first];
     if (start == kChordTypeIndexNone) return -1;
     const size_t remaining = size_t(end - text);
-    for (int i = start; i < kChordTypeRecordCount; ++i)
-    {
+    for (int i = start; i < kChordTypeRecordCount; ++i) {
         const SChordTypeRecord& record = kChordTypeTable[i];
         if (static_cast<unsigned char>(record.name[0]) != first) break;
         const size_t length = size_t(record.lengthLess1) + 1;
-        if (length <= remaining && std::memcmp(record.name, text, length) == 0)
-        {
+        if (length <= remaining && std::memcmp(record.name, text, length) == 0) {
             text += length;
             return int64_t(record.code);
         }
@@ -258,7 +245,7 @@ bool CDecKaraDecorator::ParseChordSymbol(const char* text, int length, bool solf
     // clang-format off
     s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
     while (!s.empty() && s.back() == '\n')
-    // clang-format on
+        // clang-format on
         s.pop_back();
 
     const char* p = s.data();
@@ -268,13 +255,11 @@ bool CDecKaraDecorator::ParseChordSymbol(const char* text, int length, bool solf
     int lastSign = 0;
     if (!ReadNote(p, end, root, rootSpelling, lastSign)) return false;
     int64_t suffix = LookupChordSuffix(p, end);
-    if (suffix < 0 && lastSign != 0 && p < end && *p == '5')
-    {
+    if (suffix < 0 && lastSign != 0 && p < end && *p == '5') {
         // C, b, 5 reads as C with the suffix "b5": the sign belongs to the suffix.
         const char* back = p - 1;
         suffix = LookupChordSuffix(back, end);
-        if (suffix >= 0)
-        {
+        if (suffix >= 0) {
             p = back;
             root = WrapPitch(root - lastSign);
             rootSpelling = 0;
@@ -283,23 +268,21 @@ bool CDecKaraDecorator::ParseChordSymbol(const char* text, int length, bool solf
     if (p < end && *p != '/') return false;
     int bass = root;
     uint32_t bassSpelling = rootSpelling;
-    while (p < end && *p == '/')
-        ++p;
+    while (p < end && *p == '/') ++p;
     int bassPitch = 0;
     uint32_t spelling = 0;
-    if (ReadNote(p, end, bassPitch, spelling, lastSign))
-    {
+    if (ReadNote(p, end, bassPitch, spelling, lastSign)) {
         bass = bassPitch;
         bassSpelling = spelling;
     }
-    const uint32_t typeBits = suffix >= 0 ? uint32_t(suffix) & (0xFF000000u | kChordTensionMask) : 0;
+    const uint32_t typeBits =
+        suffix >= 0 ? uint32_t(suffix) & (0xFF000000u | kChordTensionMask) : 0;
     code = typeBits | uint32_t(root) << kChordRootShift | rootSpelling << kChordRootSpellingShift |
            uint32_t(bass) << kChordBassShift | bassSpelling << kChordBassSpellingShift;
     return true;
 }
 
-namespace
-{
+namespace {
 
 // An XF note byte: pitch and spelling; false for an invalid byte.
 bool ReadXFNote(uint8_t byte, int& pitch, uint32_t& spelling)
@@ -312,7 +295,7 @@ bool ReadXFNote(uint8_t byte, int& pitch, uint32_t& spelling)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool CDecKaraDecorator::ParseXFChord(const uint8_t* bytes, uint32_t& code)
 {
@@ -323,13 +306,13 @@ bool CDecKaraDecorator::ParseXFChord(const uint8_t* bytes, uint32_t& code)
     if (bytes[1] >= kXFChordTypeCount) return false;
     int bass = root;
     uint32_t bassSpelling = rootSpelling;
-    if (!ReadXFNote(bytes[2], bass, bassSpelling))
-    {
+    if (!ReadXFNote(bytes[2], bass, bassSpelling)) {
         bass = root;
         bassSpelling = rootSpelling;
     }
-    code = kXFChordTypes[bytes[1]] | uint32_t(root) << kChordRootShift | rootSpelling << kChordRootSpellingShift |
-           uint32_t(bass) << kChordBassShift | bassSpelling << kChordBassSpellingShift;
+    code = kXFChordTypes[bytes[1]] | uint32_t(root) << kChordRootShift |
+           rootSpelling << kChordRootSpellingShift | uint32_t(bass) << kChordBassShift |
+           bassSpelling << kChordBassSpellingShift;
     return true;
 }
 
@@ -337,13 +320,9 @@ bool CDecKaraDecorator::ParseXFChord(const uint8_t* bytes, uint32_t& code)
 
 CDecKaraDecorator::CDecKaraDecorator(bool chordSymbols, bool immediateChords)
     : m_chordSymbols(chordSymbols), m_immediateChords(immediateChords)
-{
-}
+{}
 
-CDecKaraDecorator::~CDecKaraDecorator()
-{
-    Reset();
-}
+CDecKaraDecorator::~CDecKaraDecorator() { Reset(); }
 
 void CDecKaraDecorator::Reset()
 {
@@ -361,8 +340,7 @@ void CDecKaraDecorator::Reset()
     m_lineOpen = false;
     m_highlightSeen = false;
     m_bracketLyrics = false;
-    for (SLine& line : m_lines)
-        line.length = 0;
+    for (SLine& line : m_lines) line.length = 0;
     m_nextLine.length = 0;
     m_lineIndex = 0;
     m_lineCount = 0;
@@ -375,8 +353,8 @@ void CDecKaraDecorator::Reset()
 
 bool CDecKaraDecorator::IsAtEnd() const
 {
-    return CDecDecorator::IsAtEnd() && !m_current && !m_queueHead && !m_held && m_pendingState == 0 &&
-           !m_hasFollowUp && !m_lineBreakNext;
+    return CDecDecorator::IsAtEnd() && !m_current && !m_queueHead && !m_held &&
+           m_pendingState == 0 && !m_hasFollowUp && !m_lineBreakNext;
 }
 
 int32_t CDecKaraDecorator::Start()
@@ -398,22 +376,17 @@ int32_t CDecKaraDecorator::GetEvents(SMidiEventNode*& out)
     SMidiEventNode* beforeTail = nullptr;
     const int cls = ::GetEventClass(head->event);
     m_current = nullptr;
-    for (;;)
-    {
+    for (;;) {
         int32_t delta = 0;
         SMidiEventNode* node = Produce(delta);
-        if (!node)
-        {
+        if (!node) {
             CDecBase* inner = GetDecoder();
-            if (!inner || inner->IsAtEnd())
-            {
+            if (!inner || inner->IsAtEnd()) {
                 out = head;
                 return -1;
             }
-            if (inner->IsHeld())
-            {
-                if (beforeTail)
-                {
+            if (inner->IsHeld()) {
+                if (beforeTail) {
                     beforeTail->SetNext(nullptr);
                     m_current = tail;
                     out = head;
@@ -426,8 +399,7 @@ int32_t CDecKaraDecorator::GetEvents(SMidiEventNode*& out)
             FreeEventChain(head);
             return -1;
         }
-        if (delta != 0 || ::GetEventClass(node->event) != cls)
-        {
+        if (delta != 0 || ::GetEventClass(node->event) != cls) {
             m_current = node;
             out = head;
             return delta;
@@ -443,15 +415,13 @@ int32_t CDecKaraDecorator::GetEvents(SMidiEventNode*& out)
 SMidiEventNode* CDecKaraDecorator::TakeSource(int32_t& delta)
 {
     delta = 0;
-    if (m_held)
-    {
+    if (m_held) {
         SMidiEventNode* node = m_held;
         m_held = nullptr;
         delta = m_heldTime > m_outTime ? int32_t(m_heldTime - m_outTime) : 0;
         return node;
     }
-    if (!m_queueHead)
-    {
+    if (!m_queueHead) {
         CDecBase* inner = GetDecoder();
         if (!inner || inner->IsAtEnd()) return nullptr;
         const int32_t last = inner->GetLastDelta();
@@ -460,9 +430,7 @@ SMidiEventNode* CDecKaraDecorator::TakeSource(int32_t& delta)
         inner->GetNextEvent(chain);
         if (!chain) return nullptr;
         m_queueHead = chain;
-        for (m_queueTail = chain; m_queueTail->GetNext(); m_queueTail = m_queueTail->GetNext())
-        {
-        }
+        for (m_queueTail = chain; m_queueTail->GetNext(); m_queueTail = m_queueTail->GetNext()) {}
         delta = last;
     }
     SMidiEventNode* node = m_queueHead;
@@ -481,16 +449,14 @@ void CDecKaraDecorator::Hold(SMidiEventNode* node)
 SMidiEventNode* CDecKaraDecorator::Produce(int32_t& delta)
 {
     delta = 0;
-    if (m_pendingState != 0)
-    {
+    if (m_pendingState != 0) {
         SMidiEventNode* node = AllocEventNode();
         if (!node) return nullptr;
         node->event.eventWord = m_pending[m_pendingState == 1 ? 0 : 1];
         m_pendingState = m_pendingState == 1 ? 2 : 0;
         return node;
     }
-    if (m_hasFollowUp)
-    {
+    if (m_hasFollowUp) {
         SMidiEventNode* node = AllocEventNode();
         if (!node) return nullptr;
         if (!node->event.CopyFrom(m_followUp)) PropStream::MakeNullEvent(node->event);
@@ -498,8 +464,7 @@ SMidiEventNode* CDecKaraDecorator::Produce(int32_t& delta)
         m_hasFollowUp = false;
         return node;
     }
-    if (m_lineBreakNext)
-    {
+    if (m_lineBreakNext) {
         SMidiEventNode* node = AllocEventNode();
         if (!node) return nullptr;
         MakeInternal(node->event, kInternalLyricLineBreak);
@@ -513,21 +478,18 @@ SMidiEventNode* CDecKaraDecorator::Produce(int32_t& delta)
     const uint32_t previous = m_outTime;
     m_outTime = uint32_t(std::min<uint64_t>(uint64_t(m_outTime) + uint32_t(d), 0xFFFFFFFFu));
 
-    if (m_scheduleCount > 0)
-    {
+    if (m_scheduleCount > 0) {
         const SScheduledChord entry = m_schedule[0];
         const bool endOfTrack = PropStream::IsEndOfTrack(node->event);
-        if (endOfTrack || entry.time < m_outTime)
-        {
+        if (endOfTrack || entry.time < m_outTime) {
             SMidiEventNode* chord = AllocEventNode();
             std::copy(m_schedule + 1, m_schedule + m_scheduleCount, m_schedule);
             --m_scheduleCount;
-            if (chord)
-            {
-                if (!MakeShortChordEvent(chord->event, entry.code)) PropStream::MakeNullEvent(chord->event);
+            if (chord) {
+                if (!MakeShortChordEvent(chord->event, entry.code))
+                    PropStream::MakeNullEvent(chord->event);
                 Hold(node);
-                if (!endOfTrack)
-                {
+                if (!endOfTrack) {
                     d = entry.time > previous ? int32_t(entry.time - previous) : 0;
                     m_outTime = entry.time;
                 }
@@ -543,11 +505,8 @@ SMidiEventNode* CDecKaraDecorator::Produce(int32_t& delta)
 
 void CDecKaraDecorator::Handle(SMidiEvent& event)
 {
-    switch (::GetEventClass(event))
-    {
-    case kClassChannel:
-        HandleChannel(event);
-        break;
+    switch (::GetEventClass(event)) {
+    case kClassChannel: HandleChannel(event); break;
     case kClassMeta:
         if (event.GetMetaType() == kMetaText)
             HandleText(event);
@@ -556,11 +515,8 @@ void CDecKaraDecorator::Handle(SMidiEvent& event)
         else if (event.GetMetaType() == kMetaSequencerSpecific)
             HandleSequencerSpecific(event);
         break;
-    case kClassSysEx:
-        HandleSysEx(event);
-        break;
-    default:
-        break;
+    case kClassSysEx: HandleSysEx(event); break;
+    default: break;
     }
 }
 
@@ -570,35 +526,32 @@ void CDecKaraDecorator::HandleChannel(SMidiEvent& event)
 {
     const int channel = event.GetChannel() & 0x0F;
     const uint8_t controller = event.GetData1();
-    if (event.GetKind() == kEventChannelMode && controller == kModeResetAllControllers)
-    {
+    if (event.GetKind() == kEventChannelMode && controller == kModeResetAllControllers) {
         std::fill(std::begin(m_selections[channel]), std::end(m_selections[channel]), 0u);
         return;
     }
     if (event.GetKind() != kEventControlChange) return;
 
-    if (controller == kControllerHighlight && (m_lyricMode & kHighlightModeBits) != 0)
-    {
+    if (controller == kControllerHighlight && (m_lyricMode & kHighlightModeBits) != 0) {
         if (m_bracketLyrics)
             m_lyricMode = kLyricModeHighlight;
         else
             m_highlightSeen = true;
-        if (m_lyricMode == kLyricModeSysExLines && m_lineIndex == 0) m_lyricMode = kLyricModeSysExAdvance;
+        if (m_lyricMode == kLyricModeSysExLines && m_lineIndex == 0)
+            m_lyricMode = kLyricModeSysExAdvance;
         HighlightStep(event, event.GetData2());
         return;
     }
 
     int slot = -1;
-    switch (controller)
-    {
+    switch (controller) {
     case kControllerRpnMsb: slot = kSlotRpnMsb; break;
     case kControllerRpnLsb: slot = kSlotRpnLsb; break;
     case kControllerNrpnMsb: slot = kSlotNrpnMsb; break;
     case kControllerNrpnLsb: slot = kSlotNrpnLsb; break;
     default: break;
     }
-    if (slot >= 0)
-    {
+    if (slot >= 0) {
         m_selections[channel][slot] = event.eventWord;
         m_nrpnLast = slot >= kSlotNrpnMsb;
         PropStream::MakeNullEvent(event);
@@ -609,15 +562,12 @@ void CDecKaraDecorator::HandleChannel(SMidiEvent& event)
     uint32_t& msb = m_selections[channel][m_nrpnLast ? kSlotNrpnMsb : kSlotRpnMsb];
     uint32_t& lsb = m_selections[channel][m_nrpnLast ? kSlotNrpnLsb : kSlotRpnLsb];
     const uint32_t dataEntry = event.eventWord;
-    if (msb && lsb)
-    {
+    if (msb && lsb) {
         event.eventWord = msb;
         m_pending[0] = lsb;
         m_pending[1] = dataEntry;
         m_pendingState = 1;
-    }
-    else if (msb || lsb)
-    {
+    } else if (msb || lsb) {
         event.eventWord = msb ? msb : lsb;
         m_pending[1] = dataEntry;
         m_pendingState = 2;
@@ -630,20 +580,18 @@ CDecKaraDecorator::SLine* CDecKaraDecorator::CurrentLine()
     // After the last advance of a SysEx page the index equals the page's
     // line count (up to 4): it names no line of the page.
     if (m_lineIndex < 0 || m_lineIndex >= kKaraokeLineCount) return nullptr;
-    if (ModeIs(kLyricModeSysExLines, kLyricModeSysExStart) && m_lineIndex >= m_lineCount) return nullptr;
+    if (ModeIs(kLyricModeSysExLines, kLyricModeSysExStart) && m_lineIndex >= m_lineCount)
+        return nullptr;
     return &m_lines[m_lineIndex];
 }
 
 void CDecKaraDecorator::HighlightStep(SMidiEvent& event, int value)
 {
-    if (m_lyricMode == kLyricModeHighlight)
-    {
+    if (m_lyricMode == kLyricModeHighlight) {
         m_highlightActive = true;
-        if (value == 0)
-        {
+        if (value == 0) {
             MakeInternal(event, kInternalLyricLineBreak);
-            if (m_nextLine.length)
-            {
+            if (m_nextLine.length) {
                 m_lines[0] = m_nextLine;
                 m_nextLine.length = 0;
             }
@@ -654,21 +602,18 @@ void CDecKaraDecorator::HighlightStep(SMidiEvent& event, int value)
     }
     const int sung = m_highlighted;
     const SLine* line = CurrentLine();
-    if (value <= sung || value == kHighlightNone || !line)
-    {
+    if (value <= sung || value == kHighlightNone || !line) {
         PropStream::MakeNullEvent(event);
         return;
     }
     const int wanted = value - sung;
     int passed = 0;
     int end = m_position;
-    while (end < line->length && passed < wanted)
-    {
+    while (end < line->length && passed < wanted) {
         if (line->text[end] != ' ') ++passed;
         ++end;
     }
-    if (end <= m_position)
-    {
+    if (end <= m_position) {
         PropStream::MakeNullEvent(event);
         return;
     }
@@ -683,8 +628,7 @@ void CDecKaraDecorator::HighlightStep(SMidiEvent& event, int value)
 void CDecKaraDecorator::StoreLine(SLine& line, const char* text, int length)
 {
     int n = std::clamp(length, 0, kKaraokeLineChars);
-    while (n > 0 && text[n - 1] == '\n')
-        --n;
+    while (n > 0 && text[n - 1] == '\n') --n;
     if (n > 0) std::memcpy(line.text, text, size_t(n));
     line.length = uint8_t(n);
 }
@@ -692,8 +636,7 @@ void CDecKaraDecorator::StoreLine(SLine& line, const char* text, int length)
 void CDecKaraDecorator::DeliverRestOfLine(SMidiEvent& event)
 {
     SLine* line = CurrentLine();
-    if (!line)
-    {
+    if (!line) {
         PropStream::MakeNullEvent(event);
         return;
     }
@@ -715,8 +658,8 @@ void CDecKaraDecorator::SetFollowUpLyric(const char* text, int length)
 void CDecKaraDecorator::MakeChordOrNull(SMidiEvent& event, const char* text, int length)
 {
     uint32_t code = 0;
-    if (m_chordSymbols && ParseChordSymbol(text, length, m_lyricMode == kLyricModeWholeLines, code))
-    {
+    if (m_chordSymbols &&
+        ParseChordSymbol(text, length, m_lyricMode == kLyricModeWholeLines, code)) {
         if (MakeShortChordEvent(event, code)) return;
     }
     PropStream::MakeNullEvent(event);
@@ -726,37 +669,35 @@ void CDecKaraDecorator::MakeChordOrNull(SMidiEvent& event, const char* text, int
 
 void CDecKaraDecorator::HandleText(SMidiEvent& event)
 {
-    if (m_lyricMode == kLyricModeSysExLines || m_lyricMode == kLyricModeXF || m_lyricMode == kLyricModeSysExAdvance)
+    if (m_lyricMode == kLyricModeSysExLines || m_lyricMode == kLyricModeXF ||
+        m_lyricMode == kLyricModeSysExAdvance)
         return;
     const std::string s = TextOf(event);
     const int length = int(s.size());
     if (length == 0) return;
     const char* t = s.data();
-    if (t[length - 1] == '\0' && !((length == 18 && t[14] == '/') || (length > 10 && t[10] == '/')))
-    {
+    if (t[length - 1] == '\0' &&
+        !((length == 18 && t[14] == '/') || (length > 10 && t[10] == '/'))) {
         PropStream::MakeNullEvent(event);
         return;
     }
-    if (m_absTime == 0 && length >= 2 && t[0] == '[' && t[1] == ' ' && t[length - 2] == ' ' && t[length - 1] == ']')
-    {
+    if (m_absTime == 0 && length >= 2 && t[0] == '[' && t[1] == ' ' && t[length - 2] == ' ' &&
+        t[length - 1] == ']') {
         PropStream::MakeNullEvent(event);
         return;
     }
-    if (t[0] == '@')
-    {
+    if (t[0] == '@') {
         PropStream::MakeNullEvent(event);
         m_lyricMode = kLyricModeTextHeader;
         return;
     }
-    if (t[0] == '\\' || t[0] == '/')
-    {
+    if (t[0] == '\\' || t[0] == '/') {
         MakeInternal(event, t[0] == '\\' ? kInternalLyricPageBreak : kInternalLyricLineBreak);
         if (length > 1) SetFollowUpLyric(t + 1, length - 1);
         m_lyricMode = length == 1 ? kLyricModeTextHeader : kLyricModeText;
         return;
     }
-    if (ModeIs(kLyricModeText, kLyricModeTextHeader))
-    {
+    if (ModeIs(kLyricModeText, kLyricModeTextHeader)) {
         MakeLyric(event, t, std::min(length, kKaraokeTextMax));
         m_lyricMode = kLyricModeText;
         return;
@@ -772,15 +713,12 @@ void CDecKaraDecorator::HandleLyric(SMidiEvent& event)
     const char* t = s.data();
     const bool marked = length > 0 && (t[0] == '<' || t[0] == '%');
     if (m_lyricMode == kLyricModeSysExAdvance && !marked) return;
-    if (length == 0 || (t[length - 1] == '\0' && !marked))
-    {
+    if (length == 0 || (t[length - 1] == '\0' && !marked)) {
         PropStream::MakeNullEvent(event);
         return;
     }
-    if (ModeIs(kLyricModeNone, kLyricModeUnknown))
-    {
-        if (marked)
-        {
+    if (ModeIs(kLyricModeNone, kLyricModeUnknown)) {
+        if (marked) {
             if (t[length - 1] == '\0')
                 m_lyricMode = kLyricModeWholeLines;
             else if (m_highlightSeen)
@@ -788,9 +726,9 @@ void CDecKaraDecorator::HandleLyric(SMidiEvent& event)
             else
                 m_bracketLyrics = true;
             m_lineCount = 1;
-        }
-        else if (length >= kFixedFieldLength &&
-                 (std::memcmp(t, "0    .", kFixedFieldLength) == 0 || std::memcmp(t, "0    :", kFixedFieldLength) == 0))
+        } else if (length >= kFixedFieldLength &&
+                   (std::memcmp(t, "0    .", kFixedFieldLength) == 0 ||
+                    std::memcmp(t, "0    :", kFixedFieldLength) == 0))
             m_lyricMode = kLyricModeFixedFields;
         else if (t[length - 1] == '|' || t[length - 1] == '_')
             m_lyricMode = kLyricModeBars;
@@ -807,63 +745,49 @@ void CDecKaraDecorator::HandleLyric(SMidiEvent& event)
         return;
     }
 
-    switch (m_lyricMode)
-    {
+    switch (m_lyricMode) {
     case kLyricModeHighlight:
     case kLyricModeSysExAdvance:
-        if (length > 0 && t[0] == '<')
-        {
+        if (length > 0 && t[0] == '<') {
             StoreLine(m_nextLine, t + 1, length - 1);
             if (!m_highlightActive) m_lineOpen = false;
             DeliverRestOfLine(event);
-            if (!m_lineOpen)
-            {
+            if (!m_lineOpen) {
                 m_lines[0] = m_nextLine;
                 m_nextLine.length = 0;
             }
             m_highlightActive = false;
             m_lineOpen = true;
-        }
-        else if (length > 0 && t[0] == '%')
+        } else if (length > 0 && t[0] == '%')
             MakeChordOrNull(event, t + 1, length - 1);
-        else
-        {
+        else {
             m_lyricMode = kLyricModeXF;
             HandleBracketLyric(event, t, length);
         }
         return;
-    case kLyricModeXF:
-        HandleBracketLyric(event, t, length);
-        return;
+    case kLyricModeXF: HandleBracketLyric(event, t, length); return;
     case kLyricModeWholeLines:
-        if (t[0] == '<')
-        {
+        if (t[0] == '<') {
             const int n = std::min(length, kKaraokeTextMax);
             MakeLyric(event, t + 1, std::max(n - 2, 0));
             m_lineBreakNext = true;
-        }
-        else if (t[0] == '%')
+        } else if (t[0] == '%')
             MakeChordOrNull(event, t + 1, length - 1);
         return;
-    case kLyricModeFixedFields:
-        HandleFixedField(event, t, length);
-        return;
+    case kLyricModeFixedFields: HandleFixedField(event, t, length); return;
     case kLyricModeBars:
         if (length > 0 && t[length - 1] == '_')
             --length;
-        else if (length > 0 && t[length - 1] == '|')
-        {
+        else if (length > 0 && t[length - 1] == '|') {
             --length;
             m_lineBreakNext = true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 
     // The default rule.
-    if (m_bracketLyrics)
-    {
+    if (m_bracketLyrics) {
         if (length > 0 && t[0] == '<')
             StoreLine(m_lines[0], t + 1, length - 1);
         else if (length > 0 && t[0] == '%')
@@ -872,8 +796,7 @@ void CDecKaraDecorator::HandleLyric(SMidiEvent& event)
     }
     int n = std::min(length, kKaraokeTextMax);
     const int whole = n;
-    while (n > 0 && (t[n - 1] == '\r' || t[n - 1] == '\n'))
-        --n;
+    while (n > 0 && (t[n - 1] == '\r' || t[n - 1] == '\n')) --n;
     if (n < whole) m_lineBreakNext = true;
     MakeLyric(event, t, n);
 }
@@ -883,11 +806,9 @@ void CDecKaraDecorator::HandleBracketLyric(SMidiEvent& event, const char* t, int
     std::string text;
     bool pageBefore = false;
     bool lineAfter = false;
-    for (int i = 0; i < std::min(length, kKaraokeTextMax); ++i)
-    {
+    for (int i = 0; i < std::min(length, kKaraokeTextMax); ++i) {
         const char c = t[i];
-        if (c == '/')
-        {
+        if (c == '/') {
             lineAfter = true;
             break;
         }
@@ -901,12 +822,10 @@ void CDecKaraDecorator::HandleBracketLyric(SMidiEvent& event, const char* t, int
         }
         text += c == '^' ? ' ' : c;
     }
-    if (pageBefore)
-    {
+    if (pageBefore) {
         MakeInternal(event, kInternalLyricPageBreak);
         SetFollowUpLyric(text.data(), int(text.size()));
-    }
-    else
+    } else
         MakeLyric(event, text.data(), int(text.size()));
     if (lineAfter) m_lineBreakNext = true;
 }
@@ -922,17 +841,14 @@ void CDecKaraDecorator::HandleFixedField(SMidiEvent& event, const char* t, int l
         return;
     }
     int n = length;
-    while (n > 0 && t[n - 1] == ' ')
-        --n;
+    while (n > 0 && t[n - 1] == ' ') --n;
     std::string text(t, size_t(n));
     if (n > 0 && t[n - 1] == '-')
         text.pop_back();
-    else if (n > 0 && t[n - 1] == '\\')
-    {
+    else if (n > 0 && t[n - 1] == '\\') {
         text.pop_back();
         m_lineBreakNext = true;
-    }
-    else if (n > 0 && n < length)
+    } else if (n > 0 && n < length)
         text += ' ';
     MakeLyric(event, text.data(), int(text.size()));
 }
@@ -940,7 +856,9 @@ void CDecKaraDecorator::HandleFixedField(SMidiEvent& event, const char* t, int l
 void CDecKaraDecorator::HandleSequencerSpecific(SMidiEvent& event)
 {
     const SEventData data = GetEventData(event);
-    if (data.length != kXFChordLength || std::memcmp(data.bytes, kXFChordHead, sizeof kXFChordHead) != 0) return;
+    if (data.length != kXFChordLength ||
+        std::memcmp(data.bytes, kXFChordHead, sizeof kXFChordHead) != 0)
+        return;
     m_lyricMode = kLyricModeXF;
     uint32_t code = 0;
     uint8_t chord[4];
@@ -955,7 +873,8 @@ void CDecKaraDecorator::HandleSysEx(SMidiEvent& event)
 {
     const std::string s = TextOf(event);
     const int length = int(s.size());
-    if (length < kKaraokeSysExMinLength || std::memcmp(s.data(), kKaraokeSysExHead, sizeof kKaraokeSysExHead) != 0)
+    if (length < kKaraokeSysExMinLength ||
+        std::memcmp(s.data(), kKaraokeSysExHead, sizeof kKaraokeSysExHead) != 0)
         return;
     const uint8_t type = uint8_t(s[kKaraokeSysExTypeIndex]);
     const char* text = s.data() + kKaraokeSysExTypeIndex + 1;
@@ -965,17 +884,15 @@ void CDecKaraDecorator::HandleSysEx(SMidiEvent& event)
         m_lyricMode = kLyricModeSysExStart;
 
     const bool sysExLines = ModeIs(kLyricModeSysExLines, kLyricModeSysExStart);
-    if (type >= kKaraokeFirstLine && type <= kKaraokeLastLine)
-    {
+    if (type >= kKaraokeFirstLine && type <= kKaraokeLastLine) {
         if (m_lyricMode == kLyricModeSysExAdvance) m_lyricMode = kLyricModeSysExLines;
-        if (m_outTime > 0 && m_lyricMode == kLyricModeSysExStart) m_lyricMode = kLyricModeSysExLines;
-        if (ModeIs(kLyricModeSysExLines, kLyricModeSysExStart))
-        {
+        if (m_outTime > 0 && m_lyricMode == kLyricModeSysExStart)
+            m_lyricMode = kLyricModeSysExLines;
+        if (ModeIs(kLyricModeSysExLines, kLyricModeSysExStart)) {
             m_lineCount = type - kKaraokeFirstLine + 1;
             m_newPage = true;
             StoreLine(m_lines[type - kKaraokeFirstLine], text, textLength);
-            if (m_lineCount == 1)
-            {
+            if (m_lineCount == 1) {
                 m_lineIndex = m_position = m_highlighted = 0;
                 MakeInternal(event, kInternalLyricPageBreak);
                 return;
@@ -987,54 +904,41 @@ void CDecKaraDecorator::HandleSysEx(SMidiEvent& event)
         PropStream::MakeNullEvent(event);
         return;
     }
-    if (type == kKaraokeAdvance)
-    {
-        if (m_lyricMode == kLyricModeSysExAdvance)
-        {
-            if (m_newPage)
-            {
+    if (type == kKaraokeAdvance) {
+        if (m_lyricMode == kLyricModeSysExAdvance) {
+            if (m_newPage) {
                 m_newPage = false;
                 m_lineIndex = m_position = m_highlighted = 0;
                 MakeInternal(event, kInternalLyricPageBreak);
-            }
-            else if (m_lineIndex < m_lineCount - 1)
-            {
+            } else if (m_lineIndex < m_lineCount - 1) {
                 MakeInternal(event, kInternalLyricLineBreak);
                 ++m_lineIndex;
                 m_position = m_highlighted = 0;
-            }
-            else
+            } else
                 PropStream::MakeNullEvent(event);
             return;
         }
-        if (sysExLines)
-        {
-            if (m_lineIndex < m_lineCount)
-            {
+        if (sysExLines) {
+            if (m_lineIndex < m_lineCount) {
                 if (m_lineIndex != m_lineCount - 1) m_lineBreakNext = true;
                 DeliverRestOfLine(event);
                 ++m_lineIndex;
-            }
-            else
+            } else
                 PropStream::MakeNullEvent(event);
         }
-        return; // mode 16: the event passes
+        return;  // mode 16: the event passes
     }
-    if (type == kKaraokeChord)
-    {
+    if (type == kKaraokeChord) {
         uint32_t code = 0;
-        if (!m_chordSymbols || !ParseChordSymbol(text, textLength, false, code))
-        {
+        if (!m_chordSymbols || !ParseChordSymbol(text, textLength, false, code)) {
             PropStream::MakeNullEvent(event);
             return;
         }
-        if (m_immediateChords)
-        {
+        if (m_immediateChords) {
             if (!MakeShortChordEvent(event, code)) PropStream::MakeNullEvent(event);
             return;
         }
-        if (m_scheduleCount < kKaraokeScheduleSize)
-        {
+        if (m_scheduleCount < kKaraokeScheduleSize) {
             const uint64_t at = uint64_t(m_outTime) + kKaraokeChordDelay;
             m_schedule[m_scheduleCount++] = {uint32_t(std::min<uint64_t>(at, 0xFFFFFFFFu)), code};
         }

@@ -41,8 +41,7 @@
 #include <memory>
 
 // lyricMode values.
-enum ELyricMode : int32_t
-{
+enum ELyricMode : int32_t {
     kLyricModeNone = -1,
     kLyricModeUnknown = -273,
     kLyricModeLineFeeds = 7,
@@ -91,18 +90,17 @@ public:
     // A chord symbol as karaoke files write it: root letter with "b" and "#",
     // a suffix, "/" and a bass; blanks are ignored. With solfege, names DO,
     // RE, MI, FA, SOL, LA, SI stand for C to B.
-    [[nodiscard]] static bool ParseChordSymbol(const char* text, int length, bool solfege, uint32_t& code);
+    [[nodiscard]] static bool ParseChordSymbol(const char* text, int length, bool solfege,
+                                               uint32_t& code);
     // The four bytes of an XF chord (root, type, bass, bass type).
     [[nodiscard]] static bool ParseXFChord(const uint8_t* bytes, uint32_t& code);
 
 private:
-    struct SLine
-    {
+    struct SLine {
         uint8_t length = 0;
         char text[kKaraokeLineChars] = {};
     };
-    struct SScheduledChord
-    {
+    struct SScheduledChord {
         uint32_t time;
         uint32_t code;
     };

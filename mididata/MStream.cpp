@@ -6,8 +6,7 @@
 #include <cstring>
 #include <limits>
 
-namespace
-{
+namespace {
 
 constexpr char16_t kReplacementUnit = 0xFFFD;
 
@@ -18,7 +17,7 @@ char16_t ToUnit(wchar_t c)
     return value > 0xFFFF ? kReplacementUnit : static_cast<char16_t>(value);
 }
 
-} // namespace
+}  // namespace
 
 // ---- block handling -----------------------------------------------------------
 
@@ -38,8 +37,7 @@ bool CMStream::Grow(uint32_t size)
 {
     const uint32_t offset = GetOffset();
     uint8_t* block = Realloc(m_start, size);
-    if (!block)
-    {
+    if (!block) {
         m_state |= kStateCannotGrow;
         return false;
     }
@@ -60,44 +58,35 @@ void CMStream::Rebase(uint8_t* block, uint32_t size)
 bool CMStream::MakeRoom(uint32_t count)
 {
     if (m_state & kStateCannotGrow) return false;
-    if (m_readOnly)
-    {
+    if (m_readOnly) {
         // The attached bytes are the caller's and may not be written.
         m_state |= kStateCannotGrow;
         return false;
     }
     if (count <= GetRemaining() && (count == 0 || m_pos)) return true;
     const uint64_t wanted = uint64_t(GetOffset()) + count + m_growthMargin;
-    if (wanted > std::numeric_limits<uint32_t>::max())
-    {
+    if (wanted > std::numeric_limits<uint32_t>::max()) {
         m_state |= kStateCannotGrow;
         return false;
     }
     return Grow(static_cast<uint32_t>(wanted));
 }
 
-uint8_t* CMStream::Reserve(uint32_t count)
-{
-    return MakeRoom(count) ? m_pos : nullptr;
-}
+uint8_t* CMStream::Reserve(uint32_t count) { return MakeRoom(count) ? m_pos : nullptr; }
 
 uint8_t* CMStream::Peek(uint32_t count) const
 {
     return m_pos && count <= GetRemaining() ? m_pos : nullptr;
 }
 
-void CMStream::PutByte(uint8_t value)
-{
-    WriteBuffer(&value, 1);
-}
+void CMStream::PutByte(uint8_t value) { WriteBuffer(&value, 1); }
 
 // ---- writing ----------------------------------------------------------------
 
 uint32_t CMStream::WriteBuffer(const void* data, uint32_t count)
 {
     if (!MakeRoom(count)) return 0;
-    if (count)
-    {
+    if (count) {
         std::memcpy(m_pos, data, count);
         m_pos += count;
     }
@@ -110,14 +99,12 @@ ISerializer& CMStream::Write(const std::wstring& text)
     units.reserve(text.size());
     for (wchar_t c : text) units.push_back(ToUnit(c));
     const uint64_t bytes = uint64_t(units.size()) * sizeof(char16_t);
-    if (bytes > std::numeric_limits<uint32_t>::max())
-    {
+    if (bytes > std::numeric_limits<uint32_t>::max()) {
         m_state |= kStateCannotGrow;
         return *this;
     }
     WriteBuffer(units.data(), static_cast<uint32_t>(bytes));
-    if (!HasFailed())
-    {
+    if (!HasFailed()) {
         const char16_t zero = 0;
         Put(&zero, sizeof zero);
     }
@@ -126,8 +113,7 @@ ISerializer& CMStream::Write(const std::wstring& text)
 
 ISerializer& CMStream::Write(const std::string& text)
 {
-    if (text.size() > std::numeric_limits<uint32_t>::max())
-    {
+    if (text.size() > std::numeric_limits<uint32_t>::max()) {
         m_state |= kStateCannotGrow;
         return *this;
     }
@@ -198,13 +184,11 @@ uint32_t CMStream::ReadBuffer(void* data, uint32_t count)
     // A short refill is caught by the check below.
     if (count > GetRemaining()) (void)Refill(count - GetRemaining());
     uint32_t n = count;
-    if (count > GetRemaining())
-    {
+    if (count > GetRemaining()) {
         n = GetRemaining();
         m_state |= kStateReadPastEnd;
     }
-    if (n)
-    {
+    if (n) {
         std::memcpy(data, m_pos, n);
         m_pos += n;
     }
@@ -216,8 +200,7 @@ uint32_t CMStream::Skip(uint32_t count)
     // A short refill is caught by the check below.
     if (count > GetRemaining()) (void)Refill(count - GetRemaining());
     uint32_t n = count;
-    if (count > GetRemaining())
-    {
+    if (count > GetRemaining()) {
         n = GetRemaining();
         m_state |= kStateReadPastEnd;
     }
@@ -229,18 +212,14 @@ uint32_t CMStream::ReadWord(uint32_t count)
 {
     uint8_t bytes[4] = {};
     ReadBuffer(bytes, count);
-    switch (count)
-    {
-    case 1:
-        return bytes[0];
-    case 2:
-    {
+    switch (count) {
+    case 1: return bytes[0];
+    case 2: {
         uint16_t v;
         std::memcpy(&v, bytes, 2);
         return v;
     }
-    default:
-    {
+    default: {
         uint32_t v;
         std::memcpy(&v, bytes, 4);
         return v;
@@ -266,8 +245,7 @@ IDeserializer& CMStream::Read(std::wstring& text)
 IDeserializer& CMStream::Read(std::string& text)
 {
     text.clear();
-    while (!HasFailed() && GetRemaining() > 0)
-    {
+    while (!HasFailed() && GetRemaining() > 0) {
         const char c = static_cast<char>(*m_pos++);
         if (c == 0) break;
         text.push_back(c);
@@ -352,8 +330,7 @@ void CBufStream::AttachOwned(bool writable, void* block)
 
 // ---- CDMStream ------------------------------------------------------------------
 
-namespace
-{
+namespace {
 
 bool& ReallocFails()
 {
@@ -361,18 +338,14 @@ bool& ReallocFails()
     return fails;
 }
 
-} // namespace
+}  // namespace
 
-void CDMStream::SetReallocFailureForTest(bool fail)
-{
-    ReallocFails() = fail;
-}
+void CDMStream::SetReallocFailureForTest(bool fail) { ReallocFails() = fail; }
 
 uint8_t* CDMStream::Realloc(uint8_t* block, uint32_t size)
 {
     if (ReallocFails()) return nullptr;
-    if (block && block != m_owned)
-    {
+    if (block && block != m_owned) {
         // A block the stream was rebased onto is someone else's: copy its
         // content into a new block of our own and leave it where it is.
         void* fresh = std::malloc(size ? size : 1);
@@ -389,10 +362,7 @@ uint8_t* CDMStream::Realloc(uint8_t* block, uint32_t size)
     return m_owned;
 }
 
-size_t CDMStream::GetOwnedSize() const
-{
-    return HeapBlockSize(m_owned);
-}
+size_t CDMStream::GetOwnedSize() const { return HeapBlockSize(m_owned); }
 
 size_t HeapBlockSize(const void* block)
 {

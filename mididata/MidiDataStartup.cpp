@@ -11,8 +11,7 @@
 #include "mididata/SysExService.h"
 #include "platform/GlobalObject.h"
 
-namespace
-{
+namespace {
 
 // The pending-event records and the encoders' note records start and end
 // together.
@@ -36,7 +35,7 @@ void StartRTClasses()
     RegisterDecoderClasses();
 }
 
-} // namespace
+}  // namespace
 
 void RegisterDecoderClasses()
 {
@@ -47,8 +46,7 @@ void RegisterDecoderClasses()
 
 bool RegisterMidiDataStartup()
 {
-    const struct
-    {
+    const struct {
         EStartupStep step;
         StartupHandler init;
         StartupHandler exit;
@@ -61,8 +59,7 @@ bool RegisterMidiDataStartup()
          &Lumora::Vantel::SysEx::DestroyFieldDumperNullText},
     };
     bool all = true;
-    for (const auto& s : steps)
-        all = RegisterStartupStep(s.step, s.init, s.exit) && all;
+    for (const auto& s : steps) all = RegisterStartupStep(s.step, s.init, s.exit) && all;
     return all;
 }
 

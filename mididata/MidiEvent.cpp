@@ -8,20 +8,18 @@
 #include "platform/BigEndian.h"
 #include "platform/Pool.h"
 
-namespace
-{
+namespace {
 
 constexpr uint32_t MetaWord(uint8_t type, int length)
 {
-    return kEventMeta | uint32_t(type) << kEventTypeShift
-           | (uint32_t(length) & kEventLengthMask) << kEventLengthShift;
+    return kEventMeta | uint32_t(type) << kEventTypeShift |
+           (uint32_t(length) & kEventLengthMask) << kEventLengthShift;
 }
 
 // The block of an out-of-line event, or null when it is gone.
 void* BlockOf(const SMidiEvent& event)
 {
-    if (!event.IsOutOfLine() || !CSmallBlockPool::HasInstance())
-        return nullptr;
+    if (!event.IsOutOfLine() || !CSmallBlockPool::HasInstance()) return nullptr;
     return CSmallBlockPool::GetInstance().FromHandle(event.dataWord);
 }
 
@@ -44,32 +42,26 @@ uint8_t DataByte(const SEventData& data, int i, uint8_t fallback = 0)
 bool BuildMeta(SMidiEvent& event, uint8_t type, const uint8_t* bytes, int length)
 {
     uint8_t* p = event.InitMeta(type, length);
-    if (!p)
-        return false;
-    if (length > 0)
-        std::memcpy(p, bytes, size_t(length));
-    if (event.IsOutOfLine())
-        CSmallBlockPool::Seal(p);
+    if (!p) return false;
+    if (length > 0) std::memcpy(p, bytes, size_t(length));
+    if (event.IsOutOfLine()) CSmallBlockPool::Seal(p);
     return true;
 }
 
-} // namespace
+}  // namespace
 
 uint8_t* SMidiEvent::InitMeta(uint8_t type, int length)
 {
     ReleaseEventData(*this);
-    if (!IsEventDataLengthAllowed(length))
-        return nullptr;
-    if (length <= kInlineDataBytes)
-    {
+    if (!IsEventDataLengthAllowed(length)) return nullptr;
+    if (length <= kInlineDataBytes) {
         eventWord = MetaWord(type, length);
         dataWord = 0;
         return reinterpret_cast<uint8_t*>(&dataWord);
     }
     CSmallBlockPool& pool = CSmallBlockPool::GetInstance();
     void* block = pool.Alloc(length);
-    if (!block)
-        return nullptr;
+    if (!block) return nullptr;
     eventWord = MetaWord(type, length) | kEventOutOfLine;
     dataWord = pool.ToHandle(block);
     return static_cast<uint8_t*>(block);
@@ -78,12 +70,10 @@ uint8_t* SMidiEvent::InitMeta(uint8_t type, int length)
 uint8_t* SMidiEvent::InitSysEx(int length)
 {
     ReleaseEventData(*this);
-    if (!IsEventDataLengthAllowed(length))
-        return nullptr;
+    if (!IsEventDataLengthAllowed(length)) return nullptr;
     CSmallBlockPool& pool = CSmallBlockPool::GetInstance();
     void* block = pool.Alloc(length);
-    if (!block)
-        return nullptr;
+    if (!block) return nullptr;
     eventWord = kEventSysEx | (uint32_t(length) << kEventLengthShift) | kEventOutOfLine;
     dataWord = pool.ToHandle(block);
     return static_cast<uint8_t*>(block);
@@ -91,10 +81,8 @@ uint8_t* SMidiEvent::InitSysEx(int length)
 
 bool SMidiEvent::CopyFrom(const SMidiEvent& other)
 {
-    if (&other == this)
-        return true;
-    if (!other.IsOutOfLine())
-    {
+    if (&other == this) return true;
+    if (!other.IsOutOfLine()) {
         ReleaseData();
         eventWord = other.eventWord;
         dataWord = other.dataWord;
@@ -106,8 +94,7 @@ bool SMidiEvent::CopyFrom(const SMidiEvent& other)
     CSmallBlockPool* pool = block ? &CSmallBlockPool::GetInstance() : nullptr;
     void* kept = pool ? pool->AddRef(block) : nullptr;
     ReleaseEventData(*this);
-    if (!kept)
-        return false;
+    if (!kept) return false;
     eventWord = other.eventWord;
     dataWord = pool->ToHandle(kept);
     return true;
@@ -115,10 +102,8 @@ bool SMidiEvent::CopyFrom(const SMidiEvent& other)
 
 void SMidiEvent::ReleaseData()
 {
-    if (!IsOutOfLine())
-        return;
-    if (void* block = BlockOf(*this))
-        CSmallBlockPool::GetInstance().Release(block);
+    if (!IsOutOfLine()) return;
+    if (void* block = BlockOf(*this)) CSmallBlockPool::GetInstance().Release(block);
     eventWord &= ~kEventOutOfLine;
     dataWord = 0;
 }
@@ -127,15 +112,13 @@ SEventData GetEventData(const SMidiEvent& event)
 {
     SEventData data;
     const int length = event.GetLength();
-    if (!event.IsOutOfLine())
-    {
+    if (!event.IsOutOfLine()) {
         data.bytes = reinterpret_cast<const uint8_t*>(&event.dataWord);
         data.length = std::min(length, kInlineDataBytes);
         return data;
     }
     const void* block = BlockOf(event);
-    if (!block)
-        return data;
+    if (!block) return data;
     data.bytes = static_cast<const uint8_t*>(block);
     data.length = std::min(length, CSmallBlockPool::GetPayloadSize(block));
     return data;
@@ -148,20 +131,15 @@ void ReleaseEventData(SMidiEvent& event)
     event.dataWord = 0;
 }
 
-int GetEventClass(const SMidiEvent& event)
-{
-    return kEventKindClass[event.GetKind() & 15];
-}
+int GetEventClass(const SMidiEvent& event) { return kEventKindClass[event.GetKind() & 15]; }
 
 int GetSysExSegmentType(const SMidiEvent& event)
 {
     const SEventData data = GetEventData(event);
-    if (data.length == 0)
-        return kSysExMiddle;
+    if (data.length == 0) return kSysExMiddle;
     const bool starts = data.bytes[0] == 0xF0;
     const bool ends = data.bytes[data.length - 1] == 0xF7;
-    if (starts)
-        return ends ? kSysExWhole : kSysExFirst;
+    if (starts) return ends ? kSysExWhole : kSysExFirst;
     return ends ? kSysExLast : kSysExMiddle;
 }
 
@@ -235,8 +213,7 @@ void MakeInternalEvent17(SMidiEvent& event, uint8_t a)
 
 bool SetMetaEvent(SMidiEvent& event, uint8_t type, const uint8_t* bytes, int length)
 {
-    if (!bytes && length > 0)
-    {
+    if (!bytes && length > 0) {
         ReleaseEventData(event);
         return false;
     }
@@ -244,9 +221,8 @@ bool SetMetaEvent(SMidiEvent& event, uint8_t type, const uint8_t* bytes, int len
     // first: copy them out before rebuilding.
     const SEventData own = GetEventData(event);
     const std::less<const uint8_t*> before;
-    if (length > 0 && own.length > 0 && before(bytes, own.bytes + own.length)
-        && before(own.bytes, bytes + length))
-    {
+    if (length > 0 && own.length > 0 && before(bytes, own.bytes + own.length) &&
+        before(own.bytes, bytes + length)) {
         const std::vector<uint8_t> copy(bytes, bytes + length);
         return BuildMeta(event, type, copy.data(), length);
     }
@@ -256,8 +232,7 @@ bool SetMetaEvent(SMidiEvent& event, uint8_t type, const uint8_t* bytes, int len
 uint32_t GetMetaTempo(const SMidiEvent& event)
 {
     const SEventData data = GetEventData(event);
-    return uint32_t(DataByte(data, 0)) << 16 | uint32_t(DataByte(data, 1)) << 8
-           | DataByte(data, 2);
+    return uint32_t(DataByte(data, 0)) << 16 | uint32_t(DataByte(data, 1)) << 8 | DataByte(data, 2);
 }
 
 STimeSignature GetMetaTimeSignature(const SMidiEvent& event)
@@ -265,12 +240,10 @@ STimeSignature GetMetaTimeSignature(const SMidiEvent& event)
     const SEventData data = GetEventData(event);
     STimeSignature signature;
     uint8_t numerator = DataByte(data, 0);
-    if (numerator > 16)
-        numerator &= 0x0F;
+    if (numerator > 16) numerator &= 0x0F;
     signature.numerator = numerator == 0 ? 16 : numerator;
     uint8_t power = DataByte(data, 1);
-    if (power >= 5)
-        power &= 0x03;
+    if (power >= 5) power &= 0x03;
     signature.denominatorPower = power;
     return signature;
 }
@@ -288,12 +261,10 @@ SKeySignature GetMetaKeySignature(const SMidiEvent& event)
     uint8_t minor = 0;
     GetMetaKeySignatureRaw(event, sharps, minor);
     uint8_t byte = uint8_t(sharps);
-    if (byte & 0x40)
-        byte |= 0x80;
+    if (byte & 0x40) byte |= 0x80;
     const int accidentals = int8_t(byte);
     SKeySignature key;
-    if (accidentals < -7 || accidentals > 7)
-        return key;
+    if (accidentals < -7 || accidentals > 7) return key;
     key.accidentals = int8_t(accidentals);
     key.mode = minor != 0 ? 1 : 0;
     return key;
@@ -302,8 +273,7 @@ SKeySignature GetMetaKeySignature(const SMidiEvent& event)
 uint32_t GetMetaChord(const SMidiEvent& event)
 {
     const SEventData data = GetEventData(event);
-    if (data.length < 5)
-        return kNoChord;
+    if (data.length < 5) return kNoChord;
     return GetBE32(data.bytes + 1);
 }
 
@@ -317,20 +287,15 @@ uint32_t GetMetaChordEx(const SMidiEvent& event, uint8_t& byte5, uint8_t& byte6)
 
 int GetMetaText(const SMidiEvent& event, char* buffer, int capacity)
 {
-    if (!buffer || capacity < 1)
-        return 0;
+    if (!buffer || capacity < 1) return 0;
     const SEventData data = GetEventData(event);
     const int n = std::min(data.length, capacity - 1);
-    if (n > 0)
-        std::memcpy(buffer, data.bytes, size_t(n));
+    if (n > 0) std::memcpy(buffer, data.bytes, size_t(n));
     buffer[n] = '\0';
     return n;
 }
 
-uint8_t GetMetaOneParam(const SMidiEvent& event)
-{
-    return DataByte(GetEventData(event), 1);
-}
+uint8_t GetMetaOneParam(const SMidiEvent& event) { return DataByte(GetEventData(event), 1); }
 
 void GetMetaTwoParams(const SMidiEvent& event, uint8_t& first, uint8_t& second)
 {

@@ -30,29 +30,27 @@
 #include <cstdint>
 
 // Event kinds (bits 0-7 of the event word).
-enum EMidiEventKind : uint8_t
-{
+enum EMidiEventKind : uint8_t {
     kEventNoteOff = 0,
     kEventNoteOn = 1,
     kEventPolyPressure = 2,
-    kEventControlChange = 3,   // controllers 0-119
+    kEventControlChange = 3,  // controllers 0-119
     kEventProgramChange = 4,
     kEventChannelPressure = 5,
     kEventPitchBend = 6,
     kEventNoteWithDuration = 7,
-    kEventChannelMode = 8,     // controllers 120-127
+    kEventChannelMode = 8,  // controllers 120-127
     kEventMeta = 9,
     kEventSysEx = 10,
-    kEventReserved = 11,       // not produced by this layer's decoders
-    kEventSoundOff = 12,       // old-style sound off
-    kEventSoundOn = 13,        // old-style sound on
+    kEventReserved = 11,  // not produced by this layer's decoders
+    kEventSoundOff = 12,  // old-style sound off
+    kEventSoundOn = 13,   // old-style sound on
     kEventSoundWithDuration = 14,
     kEventEmpty = 15,
 };
 
 // Event classes: channel events own no data; meta and SysEx events may.
-enum EMidiEventClass : int8_t
-{
+enum EMidiEventClass : int8_t {
     kClassNone = -1,
     kClassChannel = 0,
     kClassMeta = 1,
@@ -71,7 +69,7 @@ inline constexpr int8_t kEventKindClass[16] = {
 
 // Event word fields.
 inline constexpr uint32_t kEventKindMask = 0xFF;
-inline constexpr int kEventTypeShift = 8; // channel or meta type
+inline constexpr int kEventTypeShift = 8;  // channel or meta type
 inline constexpr int kEventLengthShift = 16;
 inline constexpr uint32_t kEventLengthMask = 0x7FFF;
 inline constexpr uint32_t kEventOutOfLine = 0x80000000u;
@@ -94,39 +92,36 @@ inline constexpr uint8_t kMetaInternal = 0x7E;
 
 // Sub-types of the internal meta type 0x7E (its first data byte). 9 to 17
 // are carried as data, not interpreted here.
-enum EInternalMeta : uint8_t
-{
-    kInternalNull = 0,           // only carries time; stands in for dropped events
-    kInternalEndOfStream = 1,    // ends a property event stream
+enum EInternalMeta : uint8_t {
+    kInternalNull = 0,         // only carries time; stands in for dropped events
+    kInternalEndOfStream = 1,  // ends a property event stream
     kInternalLyricLineBreak = 5,
     kInternalLyricPageBreak = 6,
-    kInternalLyricText = 7,      // text bytes follow
-    kInternalChord = 8,          // chord code (4 bytes), optionally 2 more bytes
-    kInternal9 = 9,              // 1 byte
-    kInternal10 = 10,            // 3 bytes
-    kInternal11 = 11,            // 1 byte
-    kInternal12 = 12,            // none
-    kInternal13 = 13,            // 2 bytes
-    kInternal14 = 14,            // 2 bytes
-    kInternal15 = 15,            // 2 bytes
-    kInternal16 = 16,            // 1 byte
-    kInternal17 = 17,            // 1 byte
+    kInternalLyricText = 7,  // text bytes follow
+    kInternalChord = 8,      // chord code (4 bytes), optionally 2 more bytes
+    kInternal9 = 9,          // 1 byte
+    kInternal10 = 10,        // 3 bytes
+    kInternal11 = 11,        // 1 byte
+    kInternal12 = 12,        // none
+    kInternal13 = 13,        // 2 bytes
+    kInternal14 = 14,        // 2 bytes
+    kInternal15 = 15,        // 2 bytes
+    kInternal16 = 16,        // 1 byte
+    kInternal17 = 17,        // 1 byte
 };
 
 // Chord code of "no chord" (every code from it up means no chord).
 inline constexpr uint32_t kNoChord = 0xFF000000u;
 
 // SysEx segment types (GetSysExSegmentType).
-enum ESysExSegment : int
-{
-    kSysExWhole = 0,  // starts with F0 and ends with F7
-    kSysExFirst = 1,  // starts with F0 only
-    kSysExMiddle = 2, // neither (also an empty message)
-    kSysExLast = 3,   // ends with F7 only
+enum ESysExSegment : int {
+    kSysExWhole = 0,   // starts with F0 and ends with F7
+    kSysExFirst = 1,   // starts with F0 only
+    kSysExMiddle = 2,  // neither (also an empty message)
+    kSysExLast = 3,    // ends with F7 only
 };
 
-struct SMidiEvent
-{
+struct SMidiEvent {
     // The empty record: kind 15, nothing owned.
     uint32_t eventWord = kEventEmpty;
     uint32_t dataWord = 0;
@@ -172,8 +167,7 @@ static_assert(sizeof(SMidiEvent) == 8, "the event record is two 32-bit words");
 
 // The data bytes an event holds: its inline word or its block, never more
 // than the length, the data word's 4 bytes or the block's size allow.
-struct SEventData
-{
+struct SEventData {
     const uint8_t* bytes = nullptr;
     int length = 0;
 };
@@ -201,8 +195,7 @@ void MakeInternalEvent15(SMidiEvent& event, uint8_t a, uint8_t b);
 void MakeInternalEvent16(SMidiEvent& event, uint8_t a);
 void MakeInternalEvent17(SMidiEvent& event, uint8_t a);
 // A meta event of the type with a copy of the bytes.
-[[nodiscard]] bool SetMetaEvent(SMidiEvent& event, uint8_t type, const uint8_t* bytes,
-                                int length);
+[[nodiscard]] bool SetMetaEvent(SMidiEvent& event, uint8_t type, const uint8_t* bytes, int length);
 
 // Readers of meta events. They read only the bytes the event holds; a
 // byte the event does not hold reads as 0 unless stated otherwise.
@@ -210,20 +203,18 @@ void MakeInternalEvent17(SMidiEvent& event, uint8_t a);
 // Data bytes 0-2 as a 24-bit big-endian value (microseconds per quarter).
 uint32_t GetMetaTempo(const SMidiEvent& event);
 
-struct STimeSignature
-{
-    uint8_t numerator = 0;        // 1-16
-    uint8_t denominatorPower = 0; // 0-4; the denominator is 2 to this power
+struct STimeSignature {
+    uint8_t numerator = 0;         // 1-16
+    uint8_t denominatorPower = 0;  // 0-4; the denominator is 2 to this power
 };
 // A numerator above 16 keeps its low 4 bits, and 0 (also after that) reads
 // as 16; a denominator power of 5 or more keeps its low 2 bits.
 STimeSignature GetMetaTimeSignature(const SMidiEvent& event);
 
 // A key as the song database stores it.
-struct SKeySignature
-{
-    int8_t accidentals = 0; // -7..+7, negative for flats
-    int32_t mode = 0;       // 0 major, 1 minor
+struct SKeySignature {
+    int8_t accidentals = 0;  // -7..+7, negative for flats
+    int32_t mode = 0;        // 0 major, 1 minor
 };
 // The accidentals byte has bit 7 forced on when bit 6 is set (7-bit and
 // 8-bit two's complement both read right); outside -7..+7 reads as C major;

@@ -6,8 +6,7 @@ COldStyleSoundConverter::~COldStyleSoundConverter() = default;
 
 void COldStyleSoundConverter::Setup()
 {
-    if (m_setUp)
-        return;
+    if (m_setUp) return;
     m_soundOn = std::make_unique<CInstrumentSysExMessage>(EInstrumentMessage::SoundOn);
     m_soundOff = std::make_unique<CInstrumentSysExMessage>(EInstrumentMessage::SoundOff);
     CSysExApiV2* service = CSysExApiV2::GetInstance();
@@ -18,19 +17,17 @@ void COldStyleSoundConverter::Setup()
 
 bool COldStyleSoundConverter::Recognize(const SMidiEvent& event, uint32_t& word) const
 {
-    if (!m_setUp || event.GetKind() != kEventSysEx)
-        return false;
+    if (!m_setUp || event.GetKind() != kEventSysEx) return false;
     CSysExApiV2* service = CSysExApiV2::GetInstance();
     const SysExMessageId id = service->Recognize(&event);
-    if (!id || (id != m_soundOnId && id != m_soundOffId))
-        return false;
+    if (!id || (id != m_soundOnId && id != m_soundOffId)) return false;
     uint32_t channel = 0;
     uint32_t key = 0;
     uint32_t velocity = 0;
     // clang-format off
     if (!service->GetParameter(&event, id, 'C', channel) || !service->GetParameter(&event, id, 'K', key)
         || !service->GetParameter(&event, id, 'V', velocity))
-    // clang-format on
+        // clang-format on
         return false;
     const uint32_t kind = id == m_soundOnId ? kEventSoundOn : kEventSoundOff;
     word = kind | (channel & 0x0F) << 8 | (key & 0x7F) << 16 | (velocity & 0x7F) << 24;
@@ -45,8 +42,7 @@ bool COldStyleSoundConverter::RecognizeInto(const SMidiEvent& event, uint32_t& w
 bool COldStyleSoundConverter::ConvertInPlace(SMidiEvent& event) const
 {
     uint32_t word = 0;
-    if (!Recognize(event, word))
-        return false;
+    if (!Recognize(event, word)) return false;
     ReleaseEventData(event);
     event.eventWord = word;
     event.dataWord = 0;
@@ -55,18 +51,17 @@ bool COldStyleSoundConverter::ConvertInPlace(SMidiEvent& event) const
 
 bool COldStyleSoundConverter::ToSysEx(const SMidiEvent& event, SMidiEvent& target)
 {
-    if (!IsOldStyleSoundEvent(event))
-        return false;
+    if (!IsOldStyleSoundEvent(event)) return false;
     Setup();
     const uint8_t channel = event.GetChannel();
     const uint8_t key = event.GetData1();
     const uint8_t velocity = event.GetData2();
     // Build aside, so that a refused value leaves the target as it was.
     SMidiEvent built;
-    const bool ok = event.GetKind() == kEventSoundOn ? m_soundOn->BuildSoundOn(built, channel, key, velocity)
-                                                     : m_soundOff->BuildSoundOff(built, channel, key, velocity);
-    if (!ok)
-        return false;
+    const bool ok = event.GetKind() == kEventSoundOn
+                        ? m_soundOn->BuildSoundOn(built, channel, key, velocity)
+                        : m_soundOff->BuildSoundOff(built, channel, key, velocity);
+    if (!ok) return false;
     ReleaseEventData(target);
     target.eventWord = built.eventWord;
     target.dataWord = built.dataWord;
@@ -84,8 +79,7 @@ bool COldStyleSoundConverter::ToSysExInPlace(SMidiEvent& event)
 
 bool COldStyleSoundConverter::IsOldStyleSysEx(const SMidiEvent& event) const
 {
-    if (!m_setUp || event.GetKind() != kEventSysEx)
-        return false;
+    if (!m_setUp || event.GetKind() != kEventSysEx) return false;
     const SysExMessageId id = CSysExApiV2::GetInstance()->Recognize(&event);
     return id && (id == m_soundOnId || id == m_soundOffId);
 }

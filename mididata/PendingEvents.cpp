@@ -14,11 +14,9 @@ void SPendingEvent::Init()
 SPendingEvent* InitPendingEventList(int n)
 {
     SPendingEvent* first = nullptr;
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         SPendingEvent* record = new (std::nothrow) SPendingEvent;
-        if (!record)
-        {
+        if (!record) {
             FreePendingEventList(first);
             return nullptr;
         }
@@ -30,10 +28,9 @@ SPendingEvent* InitPendingEventList(int n)
 
 void FreePendingEventList(SPendingEvent* first)
 {
-    while (first)
-    {
+    while (first) {
         SPendingEvent* next = first->next;
-        delete first; // the event's destructor releases its data
+        delete first;  // the event's destructor releases its data
         first = next;
     }
 }
@@ -46,8 +43,7 @@ SPendingEvent*& PendingEventFreeList()
 
 void CreatePendingEvents()
 {
-    if (!PendingEventFreeList())
-        PendingEventFreeList() = InitPendingEventList(kPendingEventCount);
+    if (!PendingEventFreeList()) PendingEventFreeList() = InitPendingEventList(kPendingEventCount);
 }
 
 void DestroyPendingEvents()

@@ -10,11 +10,10 @@
 
 #include "mididata/EventNodePool.h"
 
-struct SPendingEvent
-{
-    SMidiEvent event;                // empty when created
-    SMidiEventNode* chain = nullptr; // an event chain, or null
-    SPendingEvent* next = nullptr;   // the next record of the list
+struct SPendingEvent {
+    SMidiEvent event;                 // empty when created
+    SMidiEventNode* chain = nullptr;  // an event chain, or null
+    SPendingEvent* next = nullptr;    // the next record of the list
     uint32_t value1 = 0;
     uint32_t value2 = 0;
 

@@ -15,11 +15,9 @@
 
 class CBoundedReader;
 
-class CPriorityHeap
-{
+class CPriorityHeap {
 public:
-    struct SEntry
-    {
+    struct SEntry {
         uint32_t key;
         uint32_t item;
     };

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-namespace PropStream
-{
+namespace PropStream {
 
 // clang-format off
 const SKindInfo kKinds[kKindCount] = {
@@ -53,8 +52,7 @@ int DeltaSize(uint32_t delta)
 int PutDelta(uint8_t* out, uint32_t delta)
 {
     const int count = DeltaSize(delta);
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         const int shift = 7 * (count - 1 - i);
         out[i] = static_cast<uint8_t>(((delta >> shift) & kSevenBits) | kHighBit);
     }
@@ -63,8 +61,7 @@ int PutDelta(uint8_t* out, uint32_t delta)
 
 size_t PutKindAndChannel(uint8_t* out, uint8_t kind, uint8_t channel, uint8_t& running)
 {
-    if (channel == running)
-    {
+    if (channel == running) {
         out[0] = kind & kKindMask;
         return 1;
     }
@@ -96,7 +93,8 @@ void PutDuration(uint8_t* out, uint32_t duration)
 
 uint32_t ReadDuration(const uint8_t* bytes)
 {
-    const uint16_t code = static_cast<uint16_t>(((bytes[0] & kSevenBits) << 7) | (bytes[1] & kSevenBits));
+    const uint16_t code =
+        static_cast<uint16_t>(((bytes[0] & kSevenBits) << 7) | (bytes[1] & kSevenBits));
     return DurationFromCode(code);
 }
 
@@ -127,30 +125,21 @@ uint8_t SysExMode(const uint8_t* message, size_t length)
 
 SSysExPayload SysExPayloadOf(uint8_t mode, size_t messageLength)
 {
-    switch (mode)
-    {
-    case kSysExWhole:
-        return {1, messageLength >= 2 ? messageLength - 2 : 0};
-    case kSysExFirst:
-        return {1, messageLength >= 1 ? messageLength - 1 : 0};
-    case kSysExLast:
-        return {0, messageLength >= 1 ? messageLength - 1 : 0};
-    default:
-        return {0, messageLength};
+    switch (mode) {
+    case kSysExWhole: return {1, messageLength >= 2 ? messageLength - 2 : 0};
+    case kSysExFirst: return {1, messageLength >= 1 ? messageLength - 1 : 0};
+    case kSysExLast: return {0, messageLength >= 1 ? messageLength - 1 : 0};
+    default: return {0, messageLength};
     }
 }
 
 size_t SysExMessageLength(uint8_t mode, size_t payloadLength)
 {
-    switch (mode)
-    {
-    case kSysExWhole:
-        return payloadLength + 2;
+    switch (mode) {
+    case kSysExWhole: return payloadLength + 2;
     case kSysExFirst:
-    case kSysExLast:
-        return payloadLength + 1;
-    default:
-        return payloadLength;
+    case kSysExLast: return payloadLength + 1;
+    default: return payloadLength;
     }
 }
 
@@ -158,8 +147,7 @@ size_t RebuildSysEx(uint8_t mode, const uint8_t* payload, size_t payloadLength, 
 {
     size_t n = 0;
     if (mode == kSysExWhole || mode == kSysExFirst) out[n++] = kSysExStart;
-    if (payloadLength)
-    {
+    if (payloadLength) {
         std::memcpy(out + n, payload, payloadLength);
         n += payloadLength;
         out[n - 1] &= kSevenBits;
@@ -168,8 +156,7 @@ size_t RebuildSysEx(uint8_t mode, const uint8_t* payload, size_t payloadLength, 
     return n;
 }
 
-namespace
-{
+namespace {
 
 // Bytes a record takes after its delta, or 0 when it cannot be written.
 size_t BodySize(const SPropRecord& r, uint8_t running)
@@ -177,11 +164,9 @@ size_t BodySize(const SPropRecord& r, uint8_t running)
     const SKindInfo& info = KindInfo(r.kind);
     if (IsChannelPayload(info.payload))
         return 1 + (r.channel != running ? 1 : 0) + info.payloadBytes;
-    if (info.payload == EPayload::Meta || info.payload == EPayload::SysEx)
-    {
+    if (info.payload == EPayload::Meta || info.payload == EPayload::SysEx) {
         if (r.length > kMaxDataLength || (r.length && !r.bytes)) return 0;
-        if (info.payload == EPayload::SysEx)
-        {
+        if (info.payload == EPayload::SysEx) {
             if (r.data1 >= kSysExModeCount) return 0;
             // A terminator bit of its own would be cleared on reading: the
             // message would come back changed.
@@ -192,7 +177,7 @@ size_t BodySize(const SPropRecord& r, uint8_t running)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 size_t PutRecord(uint8_t* out, size_t room, const SPropRecord& r, uint8_t& running)
 {
@@ -203,8 +188,7 @@ size_t PutRecord(uint8_t* out, size_t room, const SPropRecord& r, uint8_t& runni
 
     uint8_t* p = out + PutDelta(out, r.delta);
     const SKindInfo& info = KindInfo(r.kind);
-    switch (info.payload)
-    {
+    switch (info.payload) {
     case EPayload::TwoData:
         // Data bytes are 7-bit: only the record's last byte has bit 7 set.
         p += PutKindAndChannel(p, r.kind, r.channel, running);
@@ -226,15 +210,14 @@ size_t PutRecord(uint8_t* out, size_t room, const SPropRecord& r, uint8_t& runni
     case EPayload::SysEx:
         *p++ = r.kind;
         *p++ = r.data1;
-        (void)PutDataLength(p, r.length); // checked by BodySize
+        (void)PutDataLength(p, r.length);  // checked by BodySize
         if (info.payload == EPayload::SysEx && r.length == 0) p[1] |= kHighBit;
         p += 2;
         if (r.length) std::memcpy(p, r.bytes, r.length);
         if (info.payload == EPayload::SysEx && r.length) p[r.length - 1] |= kHighBit;
         p += r.length;
         break;
-    default:
-        return 0;
+    default: return 0;
     }
     return size_t(p - out);
 }
@@ -242,10 +225,8 @@ size_t PutRecord(uint8_t* out, size_t room, const SPropRecord& r, uint8_t& runni
 bool SkipToTerminator(CBoundedReader& in)
 {
     CBoundedReader probe = in;
-    while (probe.Has(1))
-    {
-        if (probe.U8() & kHighBit)
-        {
+    while (probe.Has(1)) {
+        if (probe.U8() & kHighBit) {
             in = probe;
             return true;
         }
@@ -262,8 +243,7 @@ EReadResult ReadRecord(CBoundedReader& reader, uint8_t& running, SPropRecord& ou
     // Delta bytes, then the kind byte that ends them. The writer puts at most
     // kMaxDeltaBytes; a further one would make a delta it never writes.
     uint8_t byte = 0;
-    for (size_t deltaBytes = 0;; ++deltaBytes)
-    {
+    for (size_t deltaBytes = 0;; ++deltaBytes) {
         if (!in.Has(1)) return EReadResult::Incomplete;
         byte = in.U8();
         if (!(byte & kHighBit)) break;
@@ -274,8 +254,7 @@ EReadResult ReadRecord(CBoundedReader& reader, uint8_t& running, SPropRecord& ou
     const SKindInfo& info = KindInfo(r.kind);
 
     bool channelEnded = false;
-    if (byte & kChannelFollows)
-    {
+    if (byte & kChannelFollows) {
         if (!in.Has(1)) return EReadResult::Incomplete;
         const uint8_t channelByte = in.U8();
         channel = ApplyChannelByte(channel, channelByte);
@@ -283,28 +262,23 @@ EReadResult ReadRecord(CBoundedReader& reader, uint8_t& running, SPropRecord& ou
     }
     r.channel = channel;
 
-    switch (info.payload)
-    {
+    switch (info.payload) {
     case EPayload::TwoData:
     case EPayload::OneData:
-    case EPayload::Note:
-    {
+    case EPayload::Note: {
         if (!in.Has(info.payloadBytes)) return EReadResult::Incomplete;
         const uint8_t* p = in.Current();
         in.Skip(info.payloadBytes);
         r.data1 = p[0] & kSevenBits;
-        if (info.payload != EPayload::OneData)
-            r.data2 = p[1] & kSevenBits;
-        if (info.payload == EPayload::Note)
-        {
+        if (info.payload != EPayload::OneData) r.data2 = p[1] & kSevenBits;
+        if (info.payload == EPayload::Note) {
             r.duration = ReadDuration(p + 2);
             r.releaseVelocity = p[4] & kSevenBits;
         }
         break;
     }
     case EPayload::Meta:
-    case EPayload::SysEx:
-    {
+    case EPayload::SysEx: {
         if (!in.Has(3)) return EReadResult::Incomplete;
         r.data1 = in.U8();
         const uint8_t high = in.U8();
@@ -317,8 +291,7 @@ EReadResult ReadRecord(CBoundedReader& reader, uint8_t& running, SPropRecord& ou
         in.Skip(r.length);
         break;
     }
-    default:
-    {
+    default: {
         // Unknown, reserved and end records: the bytes up to the terminator.
         // A channel byte with the terminator bit was the record's last byte.
         const size_t start = in.Position();
@@ -344,4 +317,4 @@ bool EndsStream(const SPropRecord& r)
            r.bytes[0] == kInternalEndOfStream;
 }
 
-} // namespace PropStream
+}  // namespace PropStream

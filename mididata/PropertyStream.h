@@ -45,11 +45,10 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace PropStream
-{
+namespace PropStream {
 
 // Bits of the format.
-constexpr uint8_t kHighBit = 0x80;      // delta bytes and record terminators
+constexpr uint8_t kHighBit = 0x80;  // delta bytes and record terminators
 constexpr uint8_t kChannelFollows = 0x40;
 constexpr uint8_t kKindMask = 0x1F;
 constexpr uint8_t kSevenBits = 0x7F;
@@ -88,22 +87,20 @@ constexpr size_t kMaxChannelRecordSize = 11;  // delta 4, kind, channel, 5 note 
 constexpr size_t kDataRecordOverhead = 8;     // delta 4, kind, type or mode, 2 length bytes
 
 // What follows the kind (and channel) byte.
-enum class EPayload : uint8_t
-{
-    TwoData,  // data1, data2 | 0x80
-    OneData,  // data1 | 0x80
-    Note,     // note, velocity, duration code, release velocity | 0x80
-    Meta,     // type, length, data
-    SysEx,    // mode, length, payload
-    Skipped,  // unknown: skipped to the terminator, a null event in its place
-    Reserved, // offered to the reader's hook, else skipped
-    End,      // skipped; reading stops
+enum class EPayload : uint8_t {
+    TwoData,   // data1, data2 | 0x80
+    OneData,   // data1 | 0x80
+    Note,      // note, velocity, duration code, release velocity | 0x80
+    Meta,      // type, length, data
+    SysEx,     // mode, length, payload
+    Skipped,   // unknown: skipped to the terminator, a null event in its place
+    Reserved,  // offered to the reader's hook, else skipped
+    End,       // skipped; reading stops
 };
 
-struct SKindInfo
-{
+struct SKindInfo {
     EPayload payload;
-    uint8_t payloadBytes; // fixed payload size of the channel kinds, 0 otherwise
+    uint8_t payloadBytes;  // fixed payload size of the channel kinds, 0 otherwise
 };
 
 // Payload of each of the 32 record kinds.
@@ -168,10 +165,10 @@ inline uint32_t ReadDataLength(uint8_t high, uint8_t low)
 
 // ---- SysEx ----------------------------------------------------------------
 
-constexpr uint8_t kSysExWhole = 0;  // F0 ... F7
-constexpr uint8_t kSysExFirst = 1;  // F0 ...
-constexpr uint8_t kSysExMiddle = 2; // neither
-constexpr uint8_t kSysExLast = 3;   // ... F7
+constexpr uint8_t kSysExWhole = 0;   // F0 ... F7
+constexpr uint8_t kSysExFirst = 1;   // F0 ...
+constexpr uint8_t kSysExMiddle = 2;  // neither
+constexpr uint8_t kSysExLast = 3;    // ... F7
 constexpr uint8_t kSysExModeCount = 4;
 
 // The segment type of SysEx message bytes. An empty message is a middle
@@ -179,8 +176,7 @@ constexpr uint8_t kSysExModeCount = 4;
 uint8_t SysExMode(const uint8_t* message, size_t length);
 
 // Where the payload lies inside the message bytes of a mode.
-struct SSysExPayload
-{
+struct SSysExPayload {
     size_t offset;
     size_t length;
 };
@@ -198,8 +194,7 @@ size_t RebuildSysEx(uint8_t mode, const uint8_t* payload, size_t payloadLength, 
 // ---- whole records ----------------------------------------------------------
 
 // One record as plain values.
-struct SPropRecord
-{
+struct SPropRecord {
     uint32_t delta = 0;
     uint8_t kind = 0;
     // Channel kinds: the channel (absolute; the channel byte is relative).
@@ -228,11 +223,10 @@ struct SPropRecord
 [[nodiscard]] size_t PutRecord(uint8_t* out, size_t room, const SPropRecord& record,
                                uint8_t& running);
 
-enum class EReadResult
-{
-    Record,     // one record read; the reader moved past it
-    Incomplete, // the bytes end inside the record
-    Invalid,    // the record cannot be read (more than 4 delta bytes, a SysEx mode above 3)
+enum class EReadResult {
+    Record,      // one record read; the reader moved past it
+    Incomplete,  // the bytes end inside the record
+    Invalid,     // the record cannot be read (more than 4 delta bytes, a SysEx mode above 3)
 };
 
 // Reads one record at the reader's position. On Record the reader moves past
@@ -250,4 +244,4 @@ bool EndsStream(const SPropRecord& record);
 // the reader unmoved, when there is none.
 [[nodiscard]] bool SkipToTerminator(CBoundedReader& in);
 
-} // namespace PropStream
+}  // namespace PropStream

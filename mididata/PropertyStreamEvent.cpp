@@ -4,11 +4,9 @@
 
 #include <cstring>
 
-namespace PropStream
-{
+namespace PropStream {
 
-namespace
-{
+namespace {
 
 constexpr uint32_t kDurationMask = 0x00FFFFFF;
 constexpr int kReleaseShift = 24;
@@ -19,25 +17,22 @@ uint32_t ChannelWord(uint8_t kind, uint8_t channel, uint8_t data1, uint8_t data2
            uint32_t(data2 & kSevenBits) << 24;
 }
 
-} // namespace
+}  // namespace
 
 bool RecordFromEvent(const SMidiEvent& event, uint32_t delta, SPropRecord& out)
 {
     SPropRecord r;
     r.delta = delta;
     r.kind = event.GetKind();
-    switch (r.kind)
-    {
-    case kEventMeta:
-    {
+    switch (r.kind) {
+    case kEventMeta: {
         const SEventData data = GetEventData(event);
         r.data1 = event.GetMetaType();
         r.bytes = data.bytes;
         r.length = uint32_t(data.length);
         break;
     }
-    case kEventSysEx:
-    {
+    case kEventSysEx: {
         const SEventData data = GetEventData(event);
         r.data1 = SysExMode(data.bytes, size_t(data.length));
         const SSysExPayload where = SysExPayloadOf(r.data1, size_t(data.length));
@@ -46,15 +41,13 @@ bool RecordFromEvent(const SMidiEvent& event, uint32_t delta, SPropRecord& out)
         break;
     }
     case kEventReserved:
-    case kEventEmpty:
-        return false;
+    case kEventEmpty: return false;
     default:
         if (r.kind > kEventEmpty) return false;
         r.channel = event.GetChannel();
         r.data1 = event.GetData1();
         r.data2 = event.GetData2();
-        if (r.kind == kEventNoteWithDuration || r.kind == kEventSoundWithDuration)
-        {
+        if (r.kind == kEventNoteWithDuration || r.kind == kEventSoundWithDuration) {
             r.duration = event.dataWord & kDurationMask;
             r.releaseVelocity = uint8_t((event.dataWord >> kReleaseShift) & kSevenBits);
         }
@@ -67,8 +60,7 @@ bool RecordFromEvent(const SMidiEvent& event, uint32_t delta, SPropRecord& out)
 bool EventFromRecord(const SPropRecord& r, SMidiEvent& event)
 {
     ReleaseEventData(event);
-    switch (KindInfo(r.kind).payload)
-    {
+    switch (KindInfo(r.kind).payload) {
     case EPayload::TwoData:
     case EPayload::OneData:
         event.eventWord = ChannelWord(r.kind, r.channel, r.data1, r.data2);
@@ -76,18 +68,17 @@ bool EventFromRecord(const SPropRecord& r, SMidiEvent& event)
         return true;
     case EPayload::Note:
         event.eventWord = ChannelWord(r.kind, r.channel, r.data1, r.data2);
-        event.dataWord = (r.duration & kDurationMask) | uint32_t(r.releaseVelocity) << kReleaseShift;
+        event.dataWord = (r.duration & kDurationMask) | uint32_t(r.releaseVelocity)
+                                                            << kReleaseShift;
         return true;
-    case EPayload::Meta:
-    {
+    case EPayload::Meta: {
         uint8_t* p = event.InitMeta(r.data1, int(r.length));
         if (!p) return false;
         if (r.length) std::memcpy(p, r.bytes, r.length);
         if (event.IsOutOfLine()) CSmallBlockPool::Seal(p);
         return true;
     }
-    case EPayload::SysEx:
-    {
+    case EPayload::SysEx: {
         const size_t length = SysExMessageLength(r.data1, r.length);
         if (r.data1 >= kSysExModeCount || !IsEventDataLengthAllowed(int64_t(length))) return false;
         uint8_t* p = event.InitSysEx(int(length));
@@ -96,24 +87,22 @@ bool EventFromRecord(const SPropRecord& r, SMidiEvent& event)
         CSmallBlockPool::Seal(p);
         return true;
     }
-    case EPayload::Skipped:
-        MakeNullEvent(event);
-        return true;
-    default:
-        return false;
+    case EPayload::Skipped: MakeNullEvent(event); return true;
+    default: return false;
     }
 }
 
 void MakeNullEvent(SMidiEvent& event)
 {
-    uint8_t* p = event.InitMeta(kMetaInternal, 1); // inline: cannot fail
+    uint8_t* p = event.InitMeta(kMetaInternal, 1);  // inline: cannot fail
     if (p) *p = kInternalNull;
 }
 
 bool IsNullEvent(const SMidiEvent& event)
 {
     return event.GetKind() == kEventMeta && event.GetMetaType() == kMetaInternal &&
-           event.GetLength() == 1 && !event.IsOutOfLine() && (event.dataWord & 0xFF) == kInternalNull;
+           event.GetLength() == 1 && !event.IsOutOfLine() &&
+           (event.dataWord & 0xFF) == kInternalNull;
 }
 
 bool IsEndOfTrack(const SMidiEvent& event)
@@ -121,4 +110,4 @@ bool IsEndOfTrack(const SMidiEvent& event)
     return event.GetKind() == kEventMeta && event.GetMetaType() == kMetaEndOfTrack;
 }
 
-} // namespace PropStream
+}  // namespace PropStream

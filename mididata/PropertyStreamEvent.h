@@ -16,8 +16,7 @@
 
 #include <cstdint>
 
-namespace PropStream
-{
+namespace PropStream {
 
 // The record of an event at a delta. Channel kinds keep their own kind
 // (the encoder turns note ons into paired notes itself); SysEx events give
@@ -38,4 +37,4 @@ bool IsNullEvent(const SMidiEvent& event);
 // Whether the event is an end of track (meta 0x2F).
 bool IsEndOfTrack(const SMidiEvent& event);
 
-} // namespace PropStream
+}  // namespace PropStream

@@ -3,35 +3,29 @@
 #include <algorithm>
 #include <new>
 
-namespace
-{
+namespace {
 
 // Constant-initialised: no static initialiser runs for them.
 std::unique_ptr<CRTClassList> g_registry;
 std::unique_ptr<CRTClassListDestroyer> g_destroyer;
 
-void FreeRegistry()
-{
-    g_registry.reset();
-}
+void FreeRegistry() { g_registry.reset(); }
 
-} // namespace
+}  // namespace
 
 CRTClassList::CRTClassList()
     : m_capacity(kInitialCapacity), m_growthStep(kGrowthStep),
       m_records(new const SRTClassRecord*[kInitialCapacity]())
-{
-}
+{}
 
 bool CRTClassList::Add(const SRTClassRecord* record)
 {
     if (!record || Find(record->classNumber)) return false;
-    if (m_count == m_capacity)
-    {
+    if (m_count == m_capacity) {
         if (m_growthStep == 0 || m_capacity >= 65535 - m_growthStep) return false;
         const uint16_t capacity = static_cast<uint16_t>(m_capacity + m_growthStep);
-        std::unique_ptr<const SRTClassRecord*[]> records(
-            new (std::nothrow) const SRTClassRecord*[capacity]());
+        std::unique_ptr<const SRTClassRecord*[]> records(new (std::nothrow)
+                                                             const SRTClassRecord*[capacity]());
         if (!records) return false;
         std::copy(m_records.get(), m_records.get() + m_count, records.get());
         m_records = std::move(records);
@@ -55,15 +49,11 @@ CDMSerial* CRTClassList::Create(uint32_t classNumber) const
     return record && record->create ? record->create() : nullptr;
 }
 
-CRTClassList* CRTClassList::GetInstance()
-{
-    return g_registry.get();
-}
+CRTClassList* CRTClassList::GetInstance() { return g_registry.get(); }
 
 bool RegisterRTClass(const SRTClassRecord* record)
 {
-    if (!g_registry)
-    {
+    if (!g_registry) {
         g_registry.reset(new (std::nothrow) CRTClassList());
         if (!g_registry) return false;
     }
@@ -88,10 +78,7 @@ void RTClassListShutdown()
     g_destroyer.reset();
 }
 
-CRTClassListDestroyer* GetRTClassListDestroyer()
-{
-    return g_destroyer.get();
-}
+CRTClassListDestroyer* GetRTClassListDestroyer() { return g_destroyer.get(); }
 
 void RTClassListResetForTest()
 {

@@ -23,8 +23,7 @@
 class CDMSerial;
 
 // One registered class.
-struct SRTClassRecord
-{
+struct SRTClassRecord {
     // The class number: 16 bits kept in a 32-bit field.
     uint32_t classNumber;
     // Makes a new object of the class; null when it cannot.

@@ -7,8 +7,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
 constexpr uint8_t kHighBit = 0x80;
 constexpr uint8_t kSysExStart = 0xF0;
@@ -29,36 +28,28 @@ constexpr uint8_t kChordTypeNoTensions = 22;
 // Data bytes after the sub-type of the maker's internal events; -1: all.
 int InternalDataCount(uint8_t subType)
 {
-    switch (subType)
-    {
+    switch (subType) {
     case 5:
     case 6:
-    case 12:
-        return 0;
-    case 7:
-        return -1;
+    case 12: return 0;
+    case 7: return -1;
     case 9:
-    case 11:
-        return 1;
-    case 10:
-        return 3;
-    case 13:
-        return 2;
-    default:
-        return -2; // not one of the maker's internal events
+    case 11: return 1;
+    case 10: return 3;
+    case 13: return 2;
+    default: return -2;  // not one of the maker's internal events
     }
 }
 
-void MakeNull(SMidiEvent& event)
-{
-    PropStream::MakeNullEvent(event);
-}
+void MakeNull(SMidiEvent& event) { PropStream::MakeNullEvent(event); }
 
-} // namespace
+}  // namespace
 
 // ---- CSMFChunkIterator ------------------------------------------------------------------
 
-CSMFChunkIterator::CSMFChunkIterator(const uint8_t* data, uint32_t size) : m_data(data), m_size(data ? size : 0) {}
+CSMFChunkIterator::CSMFChunkIterator(const uint8_t* data, uint32_t size)
+    : m_data(data), m_size(data ? size : 0)
+{}
 
 bool CSMFChunkIterator::Next()
 {
@@ -72,17 +63,13 @@ bool CSMFChunkIterator::Next()
     return true;
 }
 
-bool CSMFChunkIterator::IsTag(const char* tag) const
-{
-    return std::memcmp(m_tag, tag, 4) == 0;
-}
+bool CSMFChunkIterator::IsTag(const char* tag) const { return std::memcmp(m_tag, tag, 4) == 0; }
 
 // ---- CDecSMF0 ---------------------------------------------------------------------------
 
 CDecSMF0::CDecSMF0(uint32_t ticksPerQuarter, bool keepTrackNames)
     : CDecStream(ticksPerQuarter), m_keepTrackNames(keepTrackNames)
-{
-}
+{}
 
 CDecSMF0::~CDecSMF0() = default;
 
@@ -121,8 +108,7 @@ bool CDecSMF0::Rewind()
 bool ReadSMFVarLen(CBoundedReader& in, uint32_t& value)
 {
     value = 0;
-    for (int i = 0; i < kMaxVarLenBytes; ++i)
-    {
+    for (int i = 0; i < kMaxVarLenBytes; ++i) {
         const uint8_t b = in.U8();
         if (!in.Ok()) return false;
         value = value << 7 | (b & 0x7F);
@@ -139,62 +125,51 @@ int CDecSMF0::ReadEvent(uint32_t& delta, SMidiEvent& event)
     // The track's time, rescaled as the events will be, must stay within 31
     // bits: beyond that, times (and the merger's keys) would wrap.
     m_sourceTime += d;
-    const uint64_t time = m_ticksPerQuarter ? m_sourceTime * kTicksPerQuarter / m_ticksPerQuarter : m_sourceTime;
+    const uint64_t time =
+        m_ticksPerQuarter ? m_sourceTime * kTicksPerQuarter / m_ticksPerQuarter : m_sourceTime;
     if (time > kSMFMaxTime) return kReadEnd;
     uint8_t b = m_in.U8();
     if (!m_in.Ok()) return kReadEnd;
     delta = d;
 
-    if (b < kSysExStart)
-    {
-        if (b & kHighBit)
-        {
+    if (b < kSysExStart) {
+        if (b & kHighBit) {
             m_running = b;
             b = m_in.U8();
             if (!m_in.Ok()) return kReadEnd;
-            if (b & kHighBit)
-            {
+            if (b & kHighBit) {
                 MakeNull(event);
                 return kReadEvent;
             }
-        }
-        else if (!m_running)
-        {
+        } else if (!m_running) {
             return kReadEnd;
         }
         uint8_t kind = (m_running >> 4) & 7;
         const uint8_t channel = m_running & 0x0F;
         const uint8_t data1 = b;
         uint8_t data2 = 0;
-        if (kind != kEventProgramChange && kind != kEventChannelPressure)
-        {
+        if (kind != kEventProgramChange && kind != kEventChannelPressure) {
             const uint8_t x = m_in.U8();
             if (!m_in.Ok()) return kReadEnd;
-            if (x & kHighBit)
-            {
-                if (kind != kEventNoteOff)
-                {
+            if (x & kHighBit) {
+                if (kind != kEventNoteOff) {
                     MakeNull(event);
                     return kReadEvent;
                 }
                 data2 = kReleaseVelocity;
-            }
-            else
-            {
+            } else {
                 data2 = x;
             }
-            if (kind == kEventNoteOn && data2 == 0)
-            {
+            if (kind == kEventNoteOn && data2 == 0) {
                 kind = kEventNoteOff;
                 data2 = kReleaseVelocity;
-            }
-            else if (kind == kEventControlChange && data1 >= kFirstModeController)
-            {
+            } else if (kind == kEventControlChange && data1 >= kFirstModeController) {
                 kind = kEventChannelMode;
             }
         }
         ReleaseEventData(event);
-        event.eventWord = uint32_t(kind) | uint32_t(channel) << 8 | uint32_t(data1) << 16 | uint32_t(data2) << 24;
+        event.eventWord =
+            uint32_t(kind) | uint32_t(channel) << 8 | uint32_t(data1) << 16 | uint32_t(data2) << 24;
         event.dataWord = 0;
         return kReadEvent;
     }
@@ -210,23 +185,22 @@ int CDecSMF0::ReadMeta(SMidiEvent& event)
     if (!m_in.Ok() || !ReadSMFVarLen(m_in, length)) return kReadEnd;
     // A length beyond the track's bytes: the track is malformed.
     if (!m_in.Has(length)) return kReadEnd;
-    if (!IsEventDataLengthAllowed(length) || type == kMetaInternal || (type == kMetaSequencer && length == 0))
-    {
+    if (!IsEventDataLengthAllowed(length) || type == kMetaInternal ||
+        (type == kMetaSequencer && length == 0)) {
         (void)m_in.Skip(length);  // Has checked the bytes above
         MakeNull(event);
         return kReadEvent;
     }
     m_scratch.resize(length ? length : 1);
     if (!m_in.Read(m_scratch.data(), length)) return kReadEnd;
-    if (type == kMetaSequencer)
-    {
+    if (type == kMetaSequencer) {
         ReadSequencerSpecific(m_scratch.data(), length, event);
         return kReadEvent;
     }
     if (type == kMetaTrackName && !m_keepTrackNames) type = kMetaInstrumentName;
     uint32_t chord = 0;
-    if (type == kMetaText && length > 0 && ParseChordName(reinterpret_cast<const char*>(m_scratch.data()), int(length), chord))
-    {
+    if (type == kMetaText && length > 0 &&
+        ParseChordName(reinterpret_cast<const char*>(m_scratch.data()), int(length), chord)) {
         if (!MakeShortChordEvent(event, chord)) return kReadEnd;
         m_chordsSeen = true;
         return kReadEvent;
@@ -242,23 +216,22 @@ void CDecSMF0::ReadSequencerSpecific(const uint8_t* data, uint32_t length, SMidi
     const int count = internal ? InternalDataCount(subType) : -2;
     const uint8_t* rest = data + 3;
     const uint32_t restLength = internal ? length - 3 : 0;
-    if (internal && subType == kInternalChord)
-    {
+    if (internal && subType == kInternalChord) {
         uint8_t b[6] = {};
         const uint32_t n = restLength < 6 ? restLength : 6;
         std::memcpy(b, rest, n);
         uint32_t code = GetBE32(b);
-        if (n >= 5)
-        {
+        if (n >= 5) {
             // A type byte replaces the code's type; a chord whose type ends up
             // as 22 (from either byte) carries no tensions.
-            if (b[4] < kChordTypeCount) code = (code & 0x00FFFFFFu) | uint32_t(b[4]) << kChordTypeShift;
+            if (b[4] < kChordTypeCount)
+                code = (code & 0x00FFFFFFu) | uint32_t(b[4]) << kChordTypeShift;
             if ((code >> kChordTypeShift) == kChordTypeNoTensions) code &= ~kChordTensionMask;
         }
-        if (n >= 6)
-        {
+        if (n >= 6) {
             code &= ~(7u << kChordBassSpellingShift | 7u << kChordRootSpellingShift);
-            code |= uint32_t((b[5] >> 4) & 7) << kChordBassSpellingShift | uint32_t(b[5] & 7) << kChordRootSpellingShift;
+            code |= uint32_t((b[5] >> 4) & 7) << kChordBassSpellingShift |
+                    uint32_t(b[5] & 7) << kChordRootSpellingShift;
         }
         if (MakeShortChordEvent(event, code))
             m_chordsSeen = true;
@@ -266,11 +239,9 @@ void CDecSMF0::ReadSequencerSpecific(const uint8_t* data, uint32_t length, SMidi
             MakeNull(event);
         return;
     }
-    if (count >= -1)
-    {
+    if (count >= -1) {
         uint8_t bytes[4] = {subType, 0, 0, 0};
-        if (count == -1)
-        {
+        if (count == -1) {
             // The sub-type and all remaining bytes.
             if (!SetMetaEvent(event, kMetaInternal, data + 2, int(length - 2))) MakeNull(event);
             return;
@@ -289,8 +260,7 @@ int CDecSMF0::ReadSysEx(uint8_t status, SMidiEvent& event)
     if (!ReadSMFVarLen(m_in, length)) return kReadEnd;
     if (!m_in.Has(length)) return kReadEnd;
     const uint64_t total = uint64_t(length) + (status == kSysExStart ? 1 : 0);
-    if (!IsEventDataLengthAllowed(int64_t(total)))
-    {
+    if (!IsEventDataLengthAllowed(int64_t(total))) {
         (void)m_in.Skip(length);  // Has checked the bytes above
         MakeNull(event);
         return kReadEvent;
@@ -311,11 +281,10 @@ int32_t CDecSMF0::MoveNextInto(SMidiEvent& event)
     SMidiEvent kept;
     if (m_current && !kept.CopyFrom(m_current->event)) return ReadNextInto(event);
     const int32_t delta = ReadNextInto(event);
-    if (delta < 0 && event.IsEmpty() && !kept.IsEmpty())
-    {
+    if (delta < 0 && event.IsEmpty() && !kept.IsEmpty()) {
         event.eventWord = kept.eventWord;
         event.dataWord = kept.dataWord;
-        kept.eventWord = kEventEmpty; // the reference moved with the words
+        kept.eventWord = kEventEmpty;  // the reference moved with the words
         kept.dataWord = 0;
     }
     return delta;
@@ -335,15 +304,13 @@ uint32_t CDecSMF1::KeyOf(uint64_t time, const CDecSMF0& track) const
 void CDecSMF1::SetSpinWait(bool flag)
 {
     CDecStream::SetSpinWait(flag);
-    for (auto& t : m_tracks)
-        t->SetSpinWait(flag);
+    for (auto& t : m_tracks) t->SetSpinWait(flag);
 }
 
 void CDecSMF1::SetWaitTimesAll(uint32_t step, uint32_t limit)
 {
     SetWaitTimes(step, limit);
-    for (auto& t : m_tracks)
-        t->SetWaitTimes(step, limit);
+    for (auto& t : m_tracks) t->SetWaitTimes(step, limit);
 }
 
 bool CDecSMF1::AddTrack(std::unique_ptr<CDecSMF0> track)
@@ -354,8 +321,7 @@ bool CDecSMF1::AddTrack(std::unique_ptr<CDecSMF0> track)
     CDecSMF0& t = *track;
     m_tracks.push_back(std::move(track));
     const uint32_t index = uint32_t(m_tracks.size() - 1);
-    if (first < 0 || uint32_t(first) > kSMFMaxTime)
-    {
+    if (first < 0 || uint32_t(first) > kSMFMaxTime) {
         ++m_ended;
         (void)m_heap.Push(kSMFEndedKey, index);  // the track is refused either way
         return false;
@@ -365,8 +331,7 @@ bool CDecSMF1::AddTrack(std::unique_ptr<CDecSMF0> track)
 
 void CDecSMF1::DeleteTracks()
 {
-    while (!m_heap.IsEmpty())
-        m_heap.Pop();
+    while (!m_heap.IsEmpty()) m_heap.Pop();
     m_tracks.clear();
     m_ended = 0;
 }
@@ -385,13 +350,13 @@ bool CDecSMF1::HasChords() const
     return false;
 }
 
-bool CDecSMF1::AddTrackFromStream(const uint8_t* data, uint32_t length, int trackKind, bool keepTrackNames)
+bool CDecSMF1::AddTrackFromStream(const uint8_t* data, uint32_t length, int trackKind,
+                                  bool keepTrackNames)
 {
     auto track = std::make_unique<CDecSMF0>(0, keepTrackNames);
     if (!track->AttachChecked(data, length, trackKind)) return false;
     m_tracks.push_back(std::move(track));
-    if (!m_heap.Push(1, uint32_t(m_tracks.size() - 1)))
-    {
+    if (!m_heap.Push(1, uint32_t(m_tracks.size() - 1))) {
         m_tracks.pop_back();
         return false;
     }
@@ -419,11 +384,9 @@ bool CDecSMF1::Rewind()
 {
     ResetMergeState();
     bool ok = !m_tracks.empty();
-    for (int i = 0; i < m_heap.GetCount(); ++i)
-    {
+    for (int i = 0; i < m_heap.GetCount(); ++i) {
         CPriorityHeap::SEntry& e = m_heap.GetEntry(i);
-        if (!StartEntry(e))
-        {
+        if (!StartEntry(e)) {
             ok = false;
             e.key = kSMFEndedKey;
             ++m_ended;
@@ -436,14 +399,12 @@ bool CDecSMF1::Rewind()
 bool CDecSMF1::Restart(bool flag)
 {
     bool ok = !flag || !m_tracks.empty();
-    for (int i = 0; i < m_heap.GetCount(); ++i)
-    {
+    for (int i = 0; i < m_heap.GetCount(); ++i) {
         CPriorityHeap::SEntry& e = m_heap.GetEntry(i);
         if (!m_tracks[e.item]->CheckStream()) ok = false;
         if (flag && ok && !StartEntry(e)) ok = false;
     }
-    if (!ok)
-    {
+    if (!ok) {
         DeleteTracks();
         return false;
     }
@@ -454,8 +415,7 @@ bool CDecSMF1::Restart(bool flag)
 
 int CDecSMF1::ReadEvent(uint32_t& delta, SMidiEvent& event)
 {
-    if (m_closeWithEnd)
-    {
+    if (m_closeWithEnd) {
         // The last track ended without its end of track: close the stream.
         m_closeWithEnd = false;
         m_closed = true;
@@ -469,23 +429,18 @@ int CDecSMF1::ReadEvent(uint32_t& delta, SMidiEvent& event)
     CDecSMF0& track = *m_tracks[m_heap.Top()];
     const int32_t d = track.MoveNextInto(event);
     const uint64_t next = uint64_t(key / 2) + uint64_t(d < 0 ? 0 : d);
-    if (d >= 0 && next <= kSMFMaxTime)
-    {
+    if (d >= 0 && next <= kSMFMaxTime) {
         m_heap.SetTopKey(KeyOf(next, track));
-    }
-    else
-    {
+    } else {
         // The track has ended: at its end of track, or malformed (no more
         // events, or a time the keys cannot carry).
         m_heap.SetTopKey(kSMFEndedKey);
         ++m_ended;
-        const bool endOfTrack = event.GetKind() == kEventMeta && event.GetMetaType() == kMetaEndOfTrack;
-        if (m_ended < int(m_tracks.size()))
-        {
+        const bool endOfTrack =
+            event.GetKind() == kEventMeta && event.GetMetaType() == kMetaEndOfTrack;
+        if (m_ended < int(m_tracks.size())) {
             if (endOfTrack) MakeNull(event);
-        }
-        else if (!endOfTrack)
-        {
+        } else if (!endOfTrack) {
             m_closeWithEnd = true;
         }
     }
@@ -512,19 +467,16 @@ std::unique_ptr<CDecKaraDecorator> BuildSMFDecoder(const uint8_t* data, uint32_t
     decorator->SetDecoder(std::move(owned));
     bool ok = true;
     int added = 0;
-    for (int i = 0; i < kSMFMaxChunks && ok && chunks.Next(); ++i)
-    {
+    for (int i = 0; i < kSMFMaxChunks && ok && chunks.Next(); ++i) {
         int kind = 0;
         if (chunks.IsTag("MTrk"))
             kind = kSMFTrackKindMTrk;
-        else if (chunks.IsTag("XFKM"))
-        {
+        else if (chunks.IsTag("XFKM")) {
             kind = kSMFTrackKindXFKM;
             decorator->SetLyricMode(kLyricModeXF);
         }
         if (kind == 0 || chunks.GetLength() == 0) continue;
-        if (!chunks.DataPresent())
-        {
+        if (!chunks.DataPresent()) {
             ok = false;
             break;
         }
@@ -558,7 +510,8 @@ bool CMemSMF0Reader::Open()
     const uint16_t format = uint16_t(head[8] << 8 | head[9]);
     const uint16_t tracks = uint16_t(head[10] << 8 | head[11]);
     const uint16_t division = uint16_t(head[12] << 8 | head[13]);
-    if (!MatchTag(head, "MThd") || headerLength < 6 || format != 0 || tracks != 1 || !MatchTag(next, "MTrk"))
+    if (!MatchTag(head, "MThd") || headerLength < 6 || format != 0 || tracks != 1 ||
+        !MatchTag(next, "MTrk"))
         return false;
     // SMPTE divisions (bit 15) are not ticks per quarter note.
     if (division & 0x8000) return false;

@@ -154,7 +154,7 @@ private:
     bool StartEntry(CPriorityHeap::SEntry& entry);
     void ResetMergeState();
 
-    CPriorityHeap m_heap; // item: index into m_tracks
+    CPriorityHeap m_heap;  // item: index into m_tracks
     std::vector<std::unique_ptr<CDecSMF0>> m_tracks;
     int m_ended = 0;
     uint32_t m_time = 0;
@@ -174,7 +174,8 @@ std::unique_ptr<CDecKaraDecorator> BuildSMFDecoder(const uint8_t* data, uint32_t
 // CDecSMF0 that rescales to 384 ticks per quarter and keeps track names.
 class CMemSMF0Reader {
 public:
-    CMemSMF0Reader(const uint8_t* data, uint32_t length) : m_data(data), m_length(data ? length : 0) {}
+    CMemSMF0Reader(const uint8_t* data, uint32_t length) : m_data(data), m_length(data ? length : 0)
+    {}
 
     // False (and no decoder) for anything but a type-0 file of one track
     // with a metrical division whose header and track lie within the data.

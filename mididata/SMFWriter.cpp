@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 constexpr uint8_t kStatusNoteOff = 0x80;
 constexpr uint8_t kStatusNoteOn = 0x90;
@@ -36,14 +35,27 @@ uint8_t Channel(uint32_t word) { return uint8_t((word >> 8) & 0x0F); }
 uint8_t Data1(uint32_t word) { return uint8_t((word >> 16) & 0x7F); }
 uint8_t Data2(uint32_t word) { return uint8_t((word >> 24) & 0x7F); }
 
-} // namespace
+}  // namespace
 
 // ---- CEncoderSMFBase ----------------------------------------------------------------
 
-CEncoderSMFBase::CEncoderSMFBase(COut* output, uint16_t format) : m_output(output), m_noteOffs(16, 8)
+CEncoderSMFBase::CEncoderSMFBase(COut* output, uint16_t format)
+    : m_output(output), m_noteOffs(16, 8)
 {
-    const uint8_t header[kSMFHeaderSize] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, uint8_t(format >> 8), uint8_t(format),
-                                            0, 1, uint8_t(kSMFDivision >> 8), uint8_t(kSMFDivision & 0xFF)};
+    const uint8_t header[kSMFHeaderSize] = {'M',
+                                            'T',
+                                            'h',
+                                            'd',
+                                            0,
+                                            0,
+                                            0,
+                                            6,
+                                            uint8_t(format >> 8),
+                                            uint8_t(format),
+                                            0,
+                                            1,
+                                            uint8_t(kSMFDivision >> 8),
+                                            uint8_t(kSMFDivision & 0xFF)};
     std::memcpy(m_header, header, sizeof m_header);
 }
 
@@ -56,8 +68,7 @@ bool CEncoderSMFBase::HasFailed() const
 
 void CEncoderSMFBase::Put(const void* bytes, uint32_t count)
 {
-    if (!m_output)
-    {
+    if (!m_output) {
         m_failed = true;
         return;
     }
@@ -71,8 +82,7 @@ void CEncoderSMFBase::PutVarLen(uint32_t value)
     int n = 0;
     bytes[4] = uint8_t(value & 0x7F);
     n = 1;
-    for (value >>= 7; value != 0 && n < 5; value >>= 7)
-    {
+    for (value >>= 7; value != 0 && n < 5; value >>= 7) {
         bytes[4 - n] = uint8_t(0x80 | (value & 0x7F));
         ++n;
     }
@@ -81,7 +91,8 @@ void CEncoderSMFBase::PutVarLen(uint32_t value)
 
 void CEncoderSMFBase::PutBE32(uint32_t value)
 {
-    const uint8_t bytes[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
+    const uint8_t bytes[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8),
+                              uint8_t(value)};
     Put(bytes, 4);
 }
 
@@ -104,8 +115,7 @@ bool CEncoderSMFBase::Open()
 
 void CEncoderSMFBase::DropNoteOffs()
 {
-    while (!m_noteOffs.IsEmpty())
-        m_noteOffs.Pop();
+    while (!m_noteOffs.IsEmpty()) m_noteOffs.Pop();
 }
 
 bool CEncoderSMFBase::Close()
@@ -124,15 +134,13 @@ bool CEncoderSMFBase::SetTrackCount(uint16_t count)
 uint32_t CEncoderSMFBase::GetEndTime() const
 {
     uint32_t end = CEncoderBase::GetEndTime();
-    for (int i = 0; i < m_noteOffs.GetCount(); ++i)
-        end = std::max(end, m_noteOffs.GetEntry(i).key);
+    for (int i = 0; i < m_noteOffs.GetCount(); ++i) end = std::max(end, m_noteOffs.GetEntry(i).key);
     return end;
 }
 
 bool CEncoderSMFBase::PrepareTime(uint32_t time)
 {
-    while (!m_noteOffs.IsEmpty() && m_noteOffs.TopKey() <= time)
-    {
+    while (!m_noteOffs.IsEmpty() && m_noteOffs.TopKey() <= time) {
         const uint32_t at = m_noteOffs.TopKey();
         const uint32_t word = m_noteOffs.Pop();
         SMidiEventNode* node = AllocEventNode();
@@ -165,39 +173,30 @@ bool CEncoderSMFBase::WriteChannel(uint32_t time, uint32_t word)
     uint8_t status = 0;
     uint8_t data[2] = {Data1(word), Data2(word)};
     uint32_t count = 2;
-    switch (kind)
-    {
+    switch (kind) {
     case kEventNoteOff:
-        if (m_noteOffMode == 1)
-        {
+        if (m_noteOffMode == 1) {
             status = kStatusNoteOn | ch;
             data[1] = 0;
-        }
-        else
-        {
+        } else {
             status = kStatusNoteOff | ch;
         }
         break;
     case kEventNoteOn:
     case kEventPolyPressure:
-    case kEventPitchBend:
-        status = uint8_t((kind + 8) << 4) | ch;
-        break;
+    case kEventPitchBend: status = uint8_t((kind + 8) << 4) | ch; break;
     case kEventControlChange:
-    case kEventChannelMode:
-        status = kStatusControl | ch;
-        break;
+    case kEventChannelMode: status = kStatusControl | ch; break;
     case kEventProgramChange:
     case kEventChannelPressure:
-        status = uint8_t(kind == kEventProgramChange ? kStatusProgram : kStatusChannelPressure) | ch;
+        status =
+            uint8_t(kind == kEventProgramChange ? kStatusProgram : kStatusChannelPressure) | ch;
         count = 1;
         break;
-    default:
-        return false;
+    default: return false;
     }
     if (!WriteTimeChecked(time)) return false;
-    if (!(m_runningStatus && status == m_lastStatus))
-    {
+    if (!(m_runningStatus && status == m_lastStatus)) {
         PutByte(status);
         m_lastStatus = status;
     }
@@ -213,10 +212,9 @@ bool CEncoderSMFBase::WriteSoundSysEx(uint32_t time, uint32_t word)
     const uint8_t bytes[] = {kSysExStart,   kSoundBodyLength,
                              kMakerId,      kSoundDevice,
                              kSoundModel,   kSoundCommand,
-    // clang-format on
-                             uint8_t(kind == kEventSoundOn ? 1 : 0),
-                             Channel(word), Data1(word),
-                             Data2(word),   kSysExEscape};
+                             // clang-format on
+                             uint8_t(kind == kEventSoundOn ? 1 : 0), Channel(word), Data1(word),
+                             Data2(word), kSysExEscape};
     Put(bytes, sizeof bytes);
     m_lastStatus = 0;
     return !HasFailed();
@@ -228,26 +226,25 @@ bool CEncoderSMFBase::WriteEvent(uint32_t time, const SMidiEvent& event)
     const uint8_t kind = event.GetKind();
     const uint8_t release = uint8_t((event.dataWord >> 24) & 0x7F);
     const uint32_t duration = event.dataWord & kDurationMask;
-    switch (kind)
-    {
+    switch (kind) {
     case kEventNoteWithDuration:
-    case kEventSoundWithDuration:
-    {
+    case kEventSoundWithDuration: {
         // The end time must fit the 32-bit time line: a wrapped end would
         // queue the note off before its note on.
         if (uint64_t(time) + duration > 0xFFFFFFFFu) return false;
         const bool note = kind == kEventNoteWithDuration;
         const uint32_t keys = word & 0x00FFFF00u;
-        const uint32_t on = (note ? kEventNoteOn : kEventSoundOn) | keys | uint32_t(event.GetData2()) << 24;
-        const uint32_t off = (note ? kEventNoteOff : kEventSoundOff) | keys | uint32_t(release) << 24;
+        const uint32_t on =
+            (note ? kEventNoteOn : kEventSoundOn) | keys | uint32_t(event.GetData2()) << 24;
+        const uint32_t off =
+            (note ? kEventNoteOff : kEventSoundOff) | keys | uint32_t(release) << 24;
         const bool ok = note ? WriteChannel(time, on) : WriteSoundSysEx(time, on);
         if (!ok) return false;
         if (duration == 0) return note ? WriteChannel(time, off) : WriteSoundSysEx(time, off);
         return m_noteOffs.Push(time + duration, off);
     }
     case kEventSoundOff:
-    case kEventSoundOn:
-        return WriteSoundSysEx(time, word);
+    case kEventSoundOn: return WriteSoundSysEx(time, word);
     default:
         if (kind <= kEventPitchBend || kind == kEventChannelMode) return WriteChannel(time, word);
         // A kind without a file form: only its delta is written.
@@ -262,26 +259,21 @@ bool CEncoderSMFBase::WriteMetaEvent(uint32_t time, const SMidiEvent& event)
     m_lastStatus = 0;
     const SEventData data = GetEventData(event);
     const uint8_t type = event.GetMetaType();
-    if (type == kMetaInternal && data.length >= 1 && data.bytes[0] == kInternalChord)
-    {
+    if (type == kMetaInternal && data.length >= 1 && data.bytes[0] == kInternalChord) {
         char text[kChordTextCapacity];
         const int n = FormatChordName(GetMetaChord(event), text, sizeof text);
         PutByte(kMetaStatus);
         PutByte(kMetaText);
         PutVarLen(uint32_t(n));
         Put(text, uint32_t(n));
-    }
-    else if (type == kMetaInternal)
-    {
+    } else if (type == kMetaInternal) {
         const uint8_t head[] = {kMetaStatus, kMetaSequencer};
         Put(head, 2);
         PutVarLen(uint32_t(data.length) + 2);
         const uint8_t maker[] = {kMakerId, kMakerInternal};
         Put(maker, 2);
         Put(data.bytes, uint32_t(data.length));
-    }
-    else
-    {
+    } else {
         const uint8_t head[] = {kMetaStatus, type};
         Put(head, 2);
         PutVarLen(uint32_t(data.length));
@@ -295,14 +287,11 @@ bool CEncoderSMFBase::WriteSysEx(uint32_t time, const SMidiEvent& event)
     if (!WriteTimeChecked(time)) return false;
     m_lastStatus = 0;
     const SEventData data = GetEventData(event);
-    if (data.length >= 1 && data.bytes[0] == kSysExStart)
-    {
+    if (data.length >= 1 && data.bytes[0] == kSysExStart) {
         PutByte(kSysExStart);
         PutVarLen(uint32_t(data.length - 1));
         Put(data.bytes + 1, uint32_t(data.length - 1));
-    }
-    else
-    {
+    } else {
         PutByte(kSysExEscape);
         PutVarLen(uint32_t(data.length));
         Put(data.bytes, uint32_t(data.length));
@@ -348,15 +337,9 @@ bool CJSMidiOut::Close()
     return ok && !HasFailed();
 }
 
-const uint8_t* CJSMidiOut::GetData() const
-{
-    return m_memory->GetBuffer();
-}
+const uint8_t* CJSMidiOut::GetData() const { return m_memory->GetBuffer(); }
 
-uint32_t CJSMidiOut::GetSize() const
-{
-    return m_memory->GetSize();
-}
+uint32_t CJSMidiOut::GetSize() const { return m_memory->GetSize(); }
 
 // ---- CEncoderSMF1 -----------------------------------------------------------------------
 

@@ -98,7 +98,7 @@ private:
     uint8_t m_header[kSMFHeaderSize];
     int32_t m_runningStatus = 1;
     int32_t m_noteOffMode = 1;
-    CPriorityHeap m_noteOffs; // key: time; item: the note off's event word
+    CPriorityHeap m_noteOffs;  // key: time; item: the note off's event word
     bool m_failed = false;
 };
 

@@ -10,11 +10,10 @@
 #include <cstring>
 #include <new>
 
-namespace
-{
+namespace {
 
 constexpr int64_t kWriteReserve = 55000;
-constexpr uint32_t kSplitTarget = 80; // events per piece the compaction aims at
+constexpr uint32_t kSplitTarget = 80;  // events per piece the compaction aims at
 constexpr int kStyleByteCount = 2;
 constexpr int kStyleTrackValues = 4;
 constexpr int kFirstTrackByte = kParamLowKey;
@@ -22,54 +21,55 @@ constexpr uint32_t kRootVersionOffset = 1;
 
 // Rewrites the kinds of a stream's events through map; the stream keeps
 // its length. True when anything changed.
-template <class Map> bool RewriteKinds(CNstTrack& track, Map map)
+template <class Map>
+bool RewriteKinds(CNstTrack& track, Map map)
 {
     if (track.empty) return false;
     CMemEncoder encoder(false);
     bool changed = false;
     bool ok = true;
-    NstStream::ForEachGroup(track.GetData(), track.GetSize(), [&](uint32_t time, const SMidiEventNode* chain) {
-        for (const SMidiEventNode* n = chain; n && ok; n = n->GetNext())
-        {
-            if (n->event.GetKind() == kEventMeta && n->event.GetMetaType() == kMetaEndOfTrack) continue;
-            SMidiEventNode* node = AllocEventNode();
-            if (!node || !node->event.CopyFrom(n->event))
-            {
-                if (node) FreeEventChain(node);
-                ok = false;
-                break;
+    NstStream::ForEachGroup(
+        track.GetData(), track.GetSize(), [&](uint32_t time, const SMidiEventNode* chain) {
+            for (const SMidiEventNode* n = chain; n && ok; n = n->GetNext()) {
+                if (n->event.GetKind() == kEventMeta && n->event.GetMetaType() == kMetaEndOfTrack)
+                    continue;
+                SMidiEventNode* node = AllocEventNode();
+                if (!node || !node->event.CopyFrom(n->event)) {
+                    if (node) FreeEventChain(node);
+                    ok = false;
+                    break;
+                }
+                const uint8_t kind = node->event.GetKind();
+                const uint8_t to = map(node->event);
+                if (to != kind) {
+                    node->event.eventWord = (node->event.eventWord & ~kEventKindMask) | to;
+                    changed = true;
+                }
+                const uint32_t now = encoder.GetCurrentTime();
+                ok = encoder.PutEvents(time > now ? time - now : 0, node);
+                FreeEventChain(node);
             }
-            const uint8_t kind = node->event.GetKind();
-            const uint8_t to = map(node->event);
-            if (to != kind)
-            {
-                node->event.eventWord = (node->event.eventWord & ~kEventKindMask) | to;
-                changed = true;
-            }
-            const uint32_t now = encoder.GetCurrentTime();
-            ok = encoder.PutEvents(time > now ? time - now : 0, node);
-            FreeEventChain(node);
-        }
-        return ok;
-    });
+            return ok;
+        });
     if (!ok || !changed) return false;
     if (!encoder.PutEndOfTrack(track.length) || !encoder.Close()) return false;
     track.SetStream(encoder.GetOutputStart(), uint32_t(encoder.GetWrittenSize()), track.length);
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool CStyleMsgFilter::Accept(const SMidiEvent& event, uint32_t time)
 {
-    return event.GetKind() == kEventControlChange && event.GetData1() == 11 && time < kSettingsTicks;
+    return event.GetKind() == kEventControlChange && event.GetData1() == 11 &&
+           time < kSettingsTicks;
 }
 
-CStyleContainer::CStyleContainer(const SNstDefaults& styleDefaults, const uint8_t* data, size_t size)
+CStyleContainer::CStyleContainer(const SNstDefaults& styleDefaults, const uint8_t* data,
+                                 size_t size)
     : m_defaults(&styleDefaults), m_transfer(std::make_unique<CStyleEventTransfer>(*this))
 {
-    if (!data)
-    {
+    if (!data) {
         m_style = std::make_unique<CNstArvoIfc>(styleDefaults);
         return;
     }
@@ -84,12 +84,9 @@ CStyleContainer::CStyleContainer(const SNstDefaults& styleDefaults, const uint8_
     auto loaded = std::make_unique<CNstArvoIfc>(styleDefaults);
     CNstChunkFixer fixer;
     const uint32_t needed = fixer.Check(nav, false);
-    if (needed == 0)
-    {
+    if (needed == 0) {
         if (!loaded->ReadChunk(nav)) return;
-    }
-    else
-    {
+    } else {
         // A stored tree can claim a block played millions of times: a buffer
         // past the limit is not allocated, as if it could not be.
         if (needed > kNormaliseLimit) return;
@@ -100,14 +97,10 @@ CStyleContainer::CStyleContainer(const SNstDefaults& styleDefaults, const uint8_
         // a tree unread that fits.
         std::vector<uint8_t> buffer;
         std::unique_ptr<CChunkNav> plain;
-        for (uint32_t capacity = needed;;)
-        {
-            try
-            {
+        for (uint32_t capacity = needed;;) {
+            try {
                 buffer.assign(capacity, 0);
-            }
-            catch (const std::bad_alloc&)
-            {
+            } catch (const std::bad_alloc&) {
                 return;
             }
             plain = fixer.Normalise(nav, buffer.data(), capacity);
@@ -139,8 +132,7 @@ uint32_t CStyleContainer::GetVersion() const
 uint32_t CStyleContainer::Write(std::vector<uint8_t>& out, bool repair, bool isStyle)
 {
     out.clear();
-    if (!m_style)
-    {
+    if (!m_style) {
         if (m_kept.empty()) return 0;
         out = m_kept;
         return uint32_t(out.size());
@@ -149,8 +141,7 @@ uint32_t CStyleContainer::Write(std::vector<uint8_t>& out, bool repair, bool isS
     for (int t = 0; t < tracks; ++t) m_style->MarkTrack(0, 0, t, false);
     std::unique_ptr<CChunkNav> nav = m_style->BuildChunk(false, isStyle ? kNstElementCount : 1);
     if (!nav) return 0;
-    if (repair)
-    {
+    if (repair) {
         CNstChunkFixer fixer;
         fixer.MergeIdenticalBlocks(*nav);
         fixer.SplitLongBlocks(*nav, kSplitTarget);
@@ -264,8 +255,7 @@ bool CStyleContainer::SetKindsAtStyleLevel(uint32_t value)
 void CStyleContainer::ApplyMeter(int element)
 {
     CNstElement& el = *m_style->GetElement(element);
-    for (int p = 0; p < el.patternCount; ++p)
-    {
+    for (int p = 0; p < el.patternCount; ++p) {
         CNstPattern& pattern = *el.GetPattern(p);
         pattern.length = pattern.bars * el.BarLength();
     }
@@ -383,14 +373,16 @@ bool CStyleContainer::SetSound(int element, int track, uint32_t sound)
 
 bool CStyleContainer::GetTrackByte(int element, int track, int index, uint8_t& out) const
 {
-    if (!ValidTrack(element, track) || index < kFirstTrackByte || index >= kNstTrackParamBytes) return false;
+    if (!ValidTrack(element, track) || index < kFirstTrackByte || index >= kNstTrackParamBytes)
+        return false;
     out = m_style->GetElement(element)->params[track].b[index];
     return true;
 }
 
 bool CStyleContainer::SetTrackByte(int element, int track, int index, uint8_t value)
 {
-    if (!ValidTrack(element, track) || index < kFirstTrackByte || index >= kNstTrackParamBytes) return false;
+    if (!ValidTrack(element, track) || index < kFirstTrackByte || index >= kNstTrackParamBytes)
+        return false;
     m_style->GetElement(element)->params[track].b[index] = value;
     return true;
 }
@@ -404,12 +396,14 @@ int CStyleContainer::GetPatternCount(int element) const
 
 bool CStyleContainer::ValidPattern(int element, int pattern) const
 {
-    return ValidElement(element) && pattern >= 0 && pattern < m_style->GetElement(element)->patternCount;
+    return ValidElement(element) && pattern >= 0 &&
+           pattern < m_style->GetElement(element)->patternCount;
 }
 
 CNstPattern* CStyleContainer::Pattern(int element, int pattern)
 {
-    return ValidPattern(element, pattern) ? m_style->GetElement(element)->GetPattern(pattern) : nullptr;
+    return ValidPattern(element, pattern) ? m_style->GetElement(element)->GetPattern(pattern)
+                                          : nullptr;
 }
 
 CNstTrack* CStyleContainer::Track(int element, int pattern, int track)
@@ -473,12 +467,9 @@ uint8_t CStyleContainer::SnapTrackBars(uint8_t bars, uint8_t previous, uint8_t p
     if (bars >= patternBars) return patternBars;
     if (bars == 0) return 0;
     uint32_t b = bars;
-    if (b >= previous)
-    {
+    if (b >= previous) {
         while (b < patternBars && patternBars % b != 0) ++b;
-    }
-    else
-    {
+    } else {
         while (b > 1 && patternBars % b != 0) --b;
     }
     return uint8_t(b);
@@ -528,7 +519,8 @@ bool CStyleContainer::HasTrackBytes(int element, int pattern, int track)
 
 bool CStyleContainer::IsElementEmpty(int element)
 {
-    return !ValidElement(element) || m_style->IsElementEmpty(*m_style->GetElement(element), element);
+    return !ValidElement(element) ||
+           m_style->IsElementEmpty(*m_style->GetElement(element), element);
 }
 
 bool CStyleContainer::IsPatternEmpty(int element, int pattern)
@@ -579,17 +571,18 @@ bool CStyleContainer::EqualTempo(CStyleContainer& other, int element, int patter
     return a && b && a->EqualTempo(*b);
 }
 
-bool CStyleContainer::CopyFrom(CStyleContainer& other, int sourceElement, int sourcePattern, int sourceTrack,
-                               int targetElement, int targetPattern, int targetTrack)
+bool CStyleContainer::CopyFrom(CStyleContainer& other, int sourceElement, int sourcePattern,
+                               int sourceTrack, int targetElement, int targetPattern,
+                               int targetTrack)
 {
     if (!m_style || !other.m_style || &other == this) return false;
-    m_style->CopyFrom(*other.m_style, sourceElement, sourcePattern, sourceTrack, targetElement, targetPattern,
-                    targetTrack);
+    m_style->CopyFrom(*other.m_style, sourceElement, sourcePattern, sourceTrack, targetElement,
+                      targetPattern, targetTrack);
     // The pattern lengths of the elements copied into follow their meter;
     // the other elements are not touched.
-    if (sourceElement >= 0 && sourceElement < kNstElementCount)
-    {
-        ApplyMeter(targetElement >= 0 && targetElement < kNstElementCount ? targetElement : sourceElement);
+    if (sourceElement >= 0 && sourceElement < kNstElementCount) {
+        ApplyMeter(targetElement >= 0 && targetElement < kNstElementCount ? targetElement
+                                                                          : sourceElement);
         return true;
     }
     for (int e = 0; e < kNstElementCount; ++e) ApplyMeter(e);
@@ -633,7 +626,8 @@ bool CStyleContainer::MergeNotes(int element, int pattern, int track)
 
 // ---- one pattern as a chunk
 
-uint32_t CStyleContainer::BuildPatternChunk(std::vector<uint8_t>& out, int element, int pattern, int track)
+uint32_t CStyleContainer::BuildPatternChunk(std::vector<uint8_t>& out, int element, int pattern,
+                                            int track)
 {
     out.clear();
     if (!ValidPattern(element, pattern)) return 0;

@@ -37,17 +37,15 @@ inline constexpr uint8_t kNstPlainChannelMap[kNstTrackCount] = {0, 1, 2, 3, 4, 5
 // A track's mixer values, carried as these controllers in this order.
 inline constexpr int kNstMixerValues = 15;
 inline constexpr uint8_t kNstMixerControllers[kNstMixerValues] = {7,  10, 65, 5,  71, 72, 73, 74,
-                                                                 75, 76, 77, 78, 91, 93, 94};
-struct SNstMixerRecord
-{
+                                                                  75, 76, 77, 78, 91, 93, 94};
+struct SNstMixerRecord {
     uint8_t values[kNstMixerValues] = {};
 };
 
 // One pattern in a style MIDI file: where it starts, its property stream,
 // and the element (0-14) and pattern (0-5) it holds; 0xFF for a section
 // whose name names none.
-struct SNstSection
-{
+struct SNstSection {
     uint32_t start = 0;
     std::vector<uint8_t> stream;
     uint8_t element = kNstUnset;
@@ -55,8 +53,7 @@ struct SNstSection
 };
 
 // How ReadPattern reads a stream.
-struct SNstReadOptions
-{
+struct SNstReadOptions {
     const uint8_t* channelMap = kNstDefaultChannelMap;
     // Tempo meta events become the pattern's relative tempo track.
     bool withTempo = true;
@@ -75,8 +72,7 @@ struct SNstReadOptions
 
 // A transfer of one pattern as timed event lists, out of the container
 // (reading) or into it (writing).
-class CStyleEventTransfer
-{
+class CStyleEventTransfer {
 public:
     explicit CStyleEventTransfer(CStyleContainer& owner);
     ~CStyleEventTransfer();
@@ -84,13 +80,12 @@ public:
     CStyleContainer& container;
     uint32_t delta = 0;
     uint32_t groupTime = 0;
-    std::unique_ptr<CMemEncoder> encoder; // writing
-    std::unique_ptr<CDecProp> decoder;    // reading
+    std::unique_ptr<CMemEncoder> encoder;  // writing
+    std::unique_ptr<CDecProp> decoder;     // reading
 };
 
 // An event filter of the pattern reader.
-class CFilterOut
-{
+class CFilterOut {
 public:
     virtual ~CFilterOut() = default;
     // True when the event is held back.
@@ -99,15 +94,13 @@ public:
 
 // Holds back the expression controller (11) of the first 20 ticks: the
 // reader took it as the track's expression value.
-class CStyleMsgFilter final : public CFilterOut
-{
+class CStyleMsgFilter final : public CFilterOut {
 public:
     bool Accept(const SMidiEvent& event, uint32_t time) override;
     static constexpr uint32_t kSettingsTicks = 20;
 };
 
-class CStyleContainer
-{
+class CStyleContainer {
 public:
     // data null gives a new, empty style. A stored tree is checked and, when
     // it is in the compact form or its lengths disagree, normalised before it
@@ -188,8 +181,9 @@ public:
     [[nodiscard]] bool ClearTrack(int element, int pattern, int track);
     bool EqualTracks(CStyleContainer& other, int element, int pattern, int track);
     bool EqualTempo(CStyleContainer& other, int element, int pattern);
-    [[nodiscard]] bool CopyFrom(CStyleContainer& other, int sourceElement, int sourcePattern, int sourceTrack,
-                                int targetElement, int targetPattern, int targetTrack);
+    [[nodiscard]] bool CopyFrom(CStyleContainer& other, int sourceElement, int sourcePattern,
+                                int sourceTrack, int targetElement, int targetPattern,
+                                int targetTrack);
 
     // Note split: note events outside [low, high] become sound on/off
     // events; the merge turns them back. Nothing for 0..127.
@@ -198,7 +192,8 @@ public:
 
     // The chunk of one pattern (without track when track is 0-7), written
     // into out; its size, 0 on failure.
-    [[nodiscard]] uint32_t BuildPatternChunk(std::vector<uint8_t>& out, int element, int pattern, int track);
+    [[nodiscard]] uint32_t BuildPatternChunk(std::vector<uint8_t>& out, int element, int pattern,
+                                             int track);
 
     // ---- conversions (element, pattern; a track above 7 means all tracks)
 
@@ -207,18 +202,21 @@ public:
     // as controllers and a program change on its channel, then the tracks
     // (and the tempo track) merged in time order.
     [[nodiscard]] bool RenderPattern(CEncoderBase& encoder, int element, int pattern, int track,
-                                     const uint8_t* channelMap, int tempo, const SNstMixerRecord* mixer,
-                                     bool withSettings);
+                                     const uint8_t* channelMap, int tempo,
+                                     const SNstMixerRecord* mixer, bool withSettings);
     // Into a type-0 Standard MIDI File with the base tempo; the bytes
     // written, 0 on failure.
-    [[nodiscard]] uint32_t RenderPatternSmf(std::vector<uint8_t>& out, int element, int pattern, int track);
+    [[nodiscard]] uint32_t RenderPatternSmf(std::vector<uint8_t>& out, int element, int pattern,
+                                            int track);
     // Into a property stream; the bytes written, 0 on failure.
-    [[nodiscard]] uint32_t RenderPatternStream(std::vector<uint8_t>& out, int element, int pattern, int track,
-                                               bool withTempo, bool withSettings, const SNstMixerRecord* mixer);
+    [[nodiscard]] uint32_t RenderPatternStream(std::vector<uint8_t>& out, int element, int pattern,
+                                               int track, bool withTempo, bool withSettings,
+                                               const SNstMixerRecord* mixer);
     // Reads a pattern (one track, or all above 7) back from a stream: the
     // settings from its first 20 ticks, the events split by channel. The
     // tempo read, or -1 (also on failure).
-    int ReadPattern(CDecBase& decoder, int element, int pattern, int track, const SNstReadOptions& options);
+    int ReadPattern(CDecBase& decoder, int element, int pattern, int track,
+                    const SNstReadOptions& options);
     int ReadPatternSmf(const uint8_t* data, uint32_t size, int element, int pattern, int track,
                        const SNstReadOptions& options);
     int ReadPatternStream(const uint8_t* data, uint32_t size, int element, int pattern, int track,
@@ -226,12 +224,13 @@ public:
     // A type-0 file of the sections one after another, each marked with its
     // name (and with parameters its style settings as instrument messages);
     // the bytes written, 0 on failure.
-    [[nodiscard]] uint32_t StyleToSmf(std::vector<uint8_t>& out, const std::vector<SNstSection>& sections,
+    [[nodiscard]] uint32_t StyleToSmf(std::vector<uint8_t>& out,
+                                      const std::vector<SNstSection>& sections,
                                       bool withParameters);
     // The sections of such a file (at most capacity), each with its stream;
     // the first one's stream starts with the file's tempo.
-    static size_t SplitSections(const uint8_t* file, uint32_t size, std::vector<SNstSection>& sections,
-                                size_t capacity);
+    static size_t SplitSections(const uint8_t* file, uint32_t size,
+                                std::vector<SNstSection>& sections, size_t capacity);
 
     // ---- transfers
 
@@ -258,8 +257,14 @@ public:
     static constexpr uint32_t kNormaliseLimit = 4u << 20;
 
 private:
-    bool ValidElement(int element) const { return m_style && element >= 0 && element < kNstElementCount; }
-    bool ValidTrack(int element, int track) const { return ValidElement(element) && track >= 0 && track < kNstTrackCount; }
+    bool ValidElement(int element) const
+    {
+        return m_style && element >= 0 && element < kNstElementCount;
+    }
+    bool ValidTrack(int element, int track) const
+    {
+        return ValidElement(element) && track >= 0 && track < kNstTrackCount;
+    }
     bool ValidPattern(int element, int pattern) const;
     CNstPattern* Pattern(int element, int pattern);
     CNstTrack* Track(int element, int pattern, int track);
@@ -268,7 +273,7 @@ private:
 
     const SNstDefaults* m_defaults;
     std::unique_ptr<CNstArvoIfc> m_style;
-    std::vector<uint8_t> m_kept; // the data of a container without a style
+    std::vector<uint8_t> m_kept;  // the data of a container without a style
     std::unique_ptr<CStyleEventTransfer> m_transfer;
     uint8_t m_transferElement = 0;
     uint8_t m_transferPattern = 0;

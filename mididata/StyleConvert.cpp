@@ -159,9 +159,9 @@ struct SSource {
     control(kCcExpression, b[kParamExpression]);
     control(kCcBankMsb, b[kParamBankMsb]);
     control(kCcBankLsb, b[kParamBankLsb]);
-    ok = NstStream::PutWordAt(encoder, 0,
-                              Word(kEventProgramChange, channel, b[kParamProgram], 0)) &&
-         ok;
+    ok =
+        NstStream::PutWordAt(encoder, 0, Word(kEventProgramChange, channel, b[kParamProgram], 0)) &&
+        ok;
     if (withSettings && source.firstByte != kNstUnset) {
         control(kCcLowKey, b[kParamLowKey]);
         control(kCcHighKey, b[kParamHighKey]);
@@ -363,8 +363,7 @@ bool IsSettingEvent(const SMidiEvent& e)
     switch (e.GetKind()) {
     case kEventProgramChange:
     case kEventSysEx: return true;
-    case kEventMeta:
-        return e.GetMetaType() == kMetaTempo || e.GetMetaType() == kMetaTimeSignature;
+    case kEventMeta: return e.GetMetaType() == kMetaTempo || e.GetMetaType() == kMetaTimeSignature;
     case kEventControlChange: {
         const uint8_t cc = e.GetData1();
         if (cc == kCcBankMsb || cc == kCcBankLsb || (cc >= kCcStyleKind && cc <= kCcValue9))
@@ -420,8 +419,8 @@ void SetStyleKind(CNstArvoIfc& style, int t, uint8_t kind)
 
 // A program change or controller on a mapped channel sets a track value;
 // out-of-range values of the track settings are left alone.
-void ReadChannelSetting(const SMidiEvent& e, CNstArvoIfc& style, CNstPattern& p,
-                        SPatternRead& read, SNstMixerRecord* mixer)
+void ReadChannelSetting(const SMidiEvent& e, CNstArvoIfc& style, CNstPattern& p, SPatternRead& read,
+                        SNstMixerRecord* mixer)
 {
     const int t = read.channelTrack[e.GetChannel() & 0x0F];
     if (t < 0) return;
@@ -527,8 +526,7 @@ void StorePatternTempoAndBars(CNstPattern& p, SPatternRead& read, const SNstRead
         // A growing memory encoder fails only when memory runs out.
         (void)tempoEncoder.PutEndOfTrack(read.end);
         (void)tempoEncoder.Close();
-        p.SetTempoTrack(tempoEncoder.GetOutputStart(),
-                        uint32_t(tempoEncoder.GetWrittenSize()),
+        p.SetTempoTrack(tempoEncoder.GetOutputStart(), uint32_t(tempoEncoder.GetWrittenSize()),
                         read.tempo > 0 ? read.tempo : baseTempo);
     }
     if (p.IsEmptyByFlags() || options.repeat) {
@@ -672,17 +670,15 @@ void WriteSectionParameters(SSectionWriter& writer, SMidiEvent& event, SStyleMes
     int8_t values[kNstElementBytes];
     for (int i = 0; i < kNstElementBytes; ++i) values[i] = int8_t(int(el.elementBytes[i]) - 64);
     writer.Put(messages.group3.BuildStyleParameters3(event, uint8_t(e), el.modeByte, el.cvTable,
-                                                     0xFF, values,
-                                                     style.GetElement(0)->flag == 1),
+                                                     0xFF, values, style.GetElement(0)->flag == 1),
                event);
     for (int t = 0; t < kNstTrackCount; ++t) {
         const uint8_t* b = el.params[t].b;
         if (v == 0) {
-            writer.Put(messages.group4.BuildStyleParameters4(event, uint8_t(e), uint8_t(t),
-                                                             b[kParamLowKey], b[kParamHighKey],
-                                                             uint8_t(b[kParamOffset] + 64),
-                                                             b[kParamValue7], b[kParamValue9],
-                                                             b[kParamValue10]),
+            writer.Put(messages.group4.BuildStyleParameters4(
+                           event, uint8_t(e), uint8_t(t), b[kParamLowKey], b[kParamHighKey],
+                           uint8_t(b[kParamOffset] + 64), b[kParamValue7], b[kParamValue9],
+                           b[kParamValue10]),
                        event);
             if (style.styleKinds[t] == 3)
                 writer.Put(messages.group5.BuildStyleParameters5(event, uint8_t(e), uint8_t(t),
@@ -703,16 +699,15 @@ void WriteSectionParameters(SSectionWriter& writer, SMidiEvent& event, SStyleMes
 void WriteSectionStream(SSectionWriter& writer, const SNstSection& section)
 {
     uint32_t end = 0;
-    NstStream::ForEachGroup(section.stream.data(), uint32_t(section.stream.size()),
-                            [&](uint32_t time, const SMidiEventNode* chain) {
-                                for (const SMidiEventNode* n = chain; n; n = n->GetNext())
-                                    if (!IsEndOfTrack(n->event))
-                                        writer.ok =
-                                            PutCopyAt(writer.file, writer.start + time, n->event) &&
-                                            writer.ok;
-                                end = time;
-                                return writer.ok;
-                            });
+    NstStream::ForEachGroup(
+        section.stream.data(), uint32_t(section.stream.size()),
+        [&](uint32_t time, const SMidiEventNode* chain) {
+            for (const SMidiEventNode* n = chain; n; n = n->GetNext())
+                if (!IsEndOfTrack(n->event))
+                    writer.ok = PutCopyAt(writer.file, writer.start + time, n->event) && writer.ok;
+            end = time;
+            return writer.ok;
+        });
     writer.start += end;
 }
 

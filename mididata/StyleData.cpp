@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 constexpr SNstDefaults kDefaults = {
     {1, 1, 1, 1, 3, 1, 1, 1, 3, 1, 1, 1, 1, 1, 1},
@@ -47,7 +46,7 @@ bool IsInternal(const SMidiEvent& event, uint8_t subType)
     return data.length >= 1 && data.bytes[0] == subType;
 }
 
-} // namespace
+}  // namespace
 
 const SNstDefaults& NstStyleDefaults()
 {
@@ -63,7 +62,8 @@ const SNstDefaults& NstPadDefaults()
 
 const char* NstSectionName(int element, int pattern)
 {
-    if (element < 0 || element >= kNstElementCount || pattern < 0 || pattern >= NstPatternCount(element))
+    if (element < 0 || element >= kNstElementCount || pattern < 0 ||
+        pattern >= NstPatternCount(element))
         return "";
     return kSectionNames[element][pattern];
 }
@@ -95,14 +95,14 @@ bool SNstTrackParams::operator==(const SNstTrackParams& o) const
 
 // ---- streams ------------------------------------------------------------------------
 
-namespace NstStream
-{
+namespace NstStream {
 
 bool IsEmptyStream(const uint8_t* data, uint32_t size)
 {
     bool empty = false;
     ForEachGroup(data, size, [&](uint32_t, const SMidiEventNode* chain) {
-        empty = chain->event.GetKind() == kEventMeta && chain->event.GetMetaType() == kMetaEndOfTrack;
+        empty =
+            chain->event.GetKind() == kEventMeta && chain->event.GetMetaType() == kMetaEndOfTrack;
         return false;
     });
     return empty;
@@ -146,24 +146,23 @@ bool PutInternalAt(CEncoderBase& encoder, uint32_t time, const uint8_t* bytes, i
 {
     SMidiEventNode* node = AllocEventNode();
     if (!node) return false;
-    const bool ok = SetMetaEvent(node->event, kMetaInternal, bytes, length) && PutAt(encoder, time, node);
+    const bool ok =
+        SetMetaEvent(node->event, kMetaInternal, bytes, length) && PutAt(encoder, time, node);
     FreeEventChain(node);
     return ok;
 }
 
 std::vector<uint8_t> Written(const CMemEncoder& encoder)
 {
-    return std::vector<uint8_t>(encoder.GetOutputStart(), encoder.GetOutputStart() + encoder.GetWrittenSize());
+    return std::vector<uint8_t>(encoder.GetOutputStart(),
+                                encoder.GetOutputStart() + encoder.GetWrittenSize());
 }
 
-} // namespace NstStream
+}  // namespace NstStream
 
 // ---- CNstTrack ----------------------------------------------------------------------
 
-CNstTrack::CNstTrack()
-{
-    Reset();
-}
+CNstTrack::CNstTrack() { Reset(); }
 
 void CNstTrack::SetStream(const uint8_t* data, uint32_t size, uint32_t newLength)
 {
@@ -175,7 +174,8 @@ void CNstTrack::SetStream(const uint8_t* data, uint32_t size, uint32_t newLength
 
 void CNstTrack::SetStreamFrom(const CMemEncoder& encoder)
 {
-    SetStream(encoder.GetOutputStart(), uint32_t(encoder.GetWrittenSize()), encoder.GetCurrentTime());
+    SetStream(encoder.GetOutputStart(), uint32_t(encoder.GetWrittenSize()),
+              encoder.GetCurrentTime());
 }
 
 void CNstTrack::Reset()
@@ -194,29 +194,28 @@ void CNstTrack::Resize(uint32_t newLength, bool once)
     if (newLength == length) return;
     CMemEncoder encoder(false);
     const uint32_t oldLength = length;
-    if (!empty)
-    {
+    if (!empty) {
         // Lengths come from files: the copies are limited so that a huge
         // length over a short stream cannot run away.
-        const uint64_t maxCopies = std::max<uint64_t>(1, std::min<uint64_t>(kMaxResizeCopies, kMaxResizeBytes / (GetSize() + 1)));
+        const uint64_t maxCopies = std::max<uint64_t>(
+            1, std::min<uint64_t>(kMaxResizeCopies, kMaxResizeBytes / (GetSize() + 1)));
         uint64_t copies = 0;
-        while (copies * oldLength + oldLength <= newLength && copies < maxCopies)
-        {
+        while (copies * oldLength + oldLength <= newLength && copies < maxCopies) {
             const uint32_t offset = uint32_t(copies * oldLength);
             bool metEnd = false;
-            NstStream::ForEachGroup(m_stream.data(), GetSize(), [&](uint32_t time, const SMidiEventNode* chain) {
-                for (const SMidiEventNode* n = chain; n; n = n->GetNext())
-                {
-                    if (n->event.GetKind() == kEventMeta && n->event.GetMetaType() == kMetaEndOfTrack)
-                    {
-                        metEnd = true;
-                        continue;
+            NstStream::ForEachGroup(
+                m_stream.data(), GetSize(), [&](uint32_t time, const SMidiEventNode* chain) {
+                    for (const SMidiEventNode* n = chain; n; n = n->GetNext()) {
+                        if (n->event.GetKind() == kEventMeta &&
+                            n->event.GetMetaType() == kMetaEndOfTrack) {
+                            metEnd = true;
+                            continue;
+                        }
+                        // A growing memory encoder fails only when memory runs out.
+                        (void)NstStream::PutCopyAt(encoder, time + offset, n->event);
                     }
-                    // A growing memory encoder fails only when memory runs out.
-                    (void)NstStream::PutCopyAt(encoder, time + offset, n->event);
-                }
-                return true;
-            });
+                    return true;
+                });
             ++copies;
             // A block of length 0 is played once.
             if ((metEnd && once) || oldLength == 0) break;
@@ -240,10 +239,7 @@ void CNstTrack::CopyFrom(const CNstTrack& source)
     m_stream = source.m_stream;
 }
 
-bool CNstTrack::EqualStream(const CNstTrack& source) const
-{
-    return m_stream == source.m_stream;
-}
+bool CNstTrack::EqualStream(const CNstTrack& source) const { return m_stream == source.m_stream; }
 
 // ---- CNstPattern --------------------------------------------------------------------
 
@@ -261,8 +257,7 @@ void CNstPattern::Clear()
     m_tempo.clear();
     bars = kNstUnset;
     length = kNstDefaultLength;
-    for (int t = 0; t < kNstTrackCount; ++t)
-    {
+    for (int t = 0; t < kNstTrackCount; ++t) {
         m_tracks[t].Reset();
         m_tracks[t].bars = kNstUnset;
         m_owner->InitTrack(m_tracks[t], t);
@@ -286,14 +281,12 @@ void CNstPattern::SetTempoBytes(const uint8_t* data, uint32_t size)
 
 void CNstPattern::CopyTracksFrom(const CNstPattern& source, int sourceTrack, int targetTrack)
 {
-    if (IsEmptyByFlags() || sourceTrack >= kNstTrackCount)
-    {
+    if (IsEmptyByFlags() || sourceTrack >= kNstTrackCount) {
         length = source.length;
         bars = source.bars;
         m_tempo = source.m_tempo;
     }
-    if (sourceTrack >= kNstTrackCount)
-    {
+    if (sourceTrack >= kNstTrackCount) {
         for (int t = 0; t < kNstTrackCount; ++t) m_tracks[t].CopyFrom(source.m_tracks[t]);
         return;
     }
@@ -305,24 +298,18 @@ bool CNstPattern::EqualTracks(const CNstPattern& source, int track) const
 {
     const int first = track >= kNstTrackCount ? 0 : track;
     const int last = track >= kNstTrackCount ? kNstTrackCount - 1 : track;
-    for (int t = first; t <= last; ++t)
-    {
+    for (int t = first; t <= last; ++t) {
         const CNstTrack& mine = m_tracks[t];
         const CNstTrack& theirs = source.m_tracks[t];
-        if (mine.empty)
-        {
+        if (mine.empty) {
             if (!theirs.empty) return false;
-        }
-        else if (theirs.empty || !mine.EqualStream(theirs))
+        } else if (theirs.empty || !mine.EqualStream(theirs))
             return false;
     }
     return true;
 }
 
-bool CNstPattern::EqualTempo(const CNstPattern& source) const
-{
-    return m_tempo == source.m_tempo;
-}
+bool CNstPattern::EqualTempo(const CNstPattern& source) const { return m_tempo == source.m_tempo; }
 
 uint32_t CNstPattern::SetTempoTrack(const uint8_t* data, uint32_t size, int baseTempo)
 {
@@ -331,43 +318,40 @@ uint32_t CNstPattern::SetTempoTrack(const uint8_t* data, uint32_t size, int base
     bool wrote = false;
     bool havePrevious = false;
     uint32_t previous = 0;
-    const uint32_t end = NstStream::ForEachGroup(data, size, [&](uint32_t time, const SMidiEventNode* chain) {
-        for (const SMidiEventNode* n = chain; n; n = n->GetNext())
-        {
-            const SMidiEvent& e = n->event;
-            if (IsInternal(e, kNstRelativeTempo))
-            {
-                wrote = NstStream::PutCopyAt(encoder, time, e) || wrote;
-            }
-            else if (baseTempo > 0 && e.GetKind() == kEventMeta && e.GetMetaType() == kMetaTempo)
-            {
-                const uint32_t microseconds = GetMetaTempo(e);
-                if (microseconds == 0) continue; // no tempo at all
-                const uint32_t bpm = std::max<uint32_t>(1, 60000000u / microseconds);
-                if (!havePrevious)
-                {
-                    havePrevious = true;
+    const uint32_t end =
+        NstStream::ForEachGroup(data, size, [&](uint32_t time, const SMidiEventNode* chain) {
+            for (const SMidiEventNode* n = chain; n; n = n->GetNext()) {
+                const SMidiEvent& e = n->event;
+                if (IsInternal(e, kNstRelativeTempo)) {
+                    wrote = NstStream::PutCopyAt(encoder, time, e) || wrote;
+                } else if (baseTempo > 0 && e.GetKind() == kEventMeta &&
+                           e.GetMetaType() == kMetaTempo) {
+                    const uint32_t microseconds = GetMetaTempo(e);
+                    if (microseconds == 0) continue;  // no tempo at all
+                    const uint32_t bpm = std::max<uint32_t>(1, 60000000u / microseconds);
+                    if (!havePrevious) {
+                        havePrevious = true;
+                        previous = bpm;
+                        continue;
+                    }
+                    if (bpm == previous) continue;
+                    const uint64_t percent = std::clamp<uint64_t>(
+                        (uint64_t(bpm) * 100 + 50) / uint64_t(baseTempo), 1, 255);
+                    SMidiEvent internal;
+                    const uint8_t bytes[2] = {kNstRelativeTempo, uint8_t(percent)};
+                    if (SetMetaEvent(internal, kMetaInternal, bytes, 2))
+                        wrote = NstStream::PutCopyAt(encoder, time, internal) || wrote;
                     previous = bpm;
-                    continue;
                 }
-                if (bpm == previous) continue;
-                const uint64_t percent =
-                    std::clamp<uint64_t>((uint64_t(bpm) * 100 + 50) / uint64_t(baseTempo), 1, 255);
-                SMidiEvent internal;
-                const uint8_t bytes[2] = {kNstRelativeTempo, uint8_t(percent)};
-                if (SetMetaEvent(internal, kMetaInternal, bytes, 2))
-                    wrote = NstStream::PutCopyAt(encoder, time, internal) || wrote;
-                previous = bpm;
             }
-        }
-        return true;
-    });
-    if (wrote)
-    {
+            return true;
+        });
+    if (wrote) {
         // A growing memory encoder fails only when memory runs out.
         (void)encoder.PutEndOfTrack(kNstOpenEnd);
         (void)encoder.Close();
-        m_tempo.assign(encoder.GetOutputStart(), encoder.GetOutputStart() + encoder.GetWrittenSize());
+        m_tempo.assign(encoder.GetOutputStart(),
+                       encoder.GetOutputStart() + encoder.GetWrittenSize());
     }
     return end;
 }
@@ -375,24 +359,25 @@ uint32_t CNstPattern::SetTempoTrack(const uint8_t* data, uint32_t size, int base
 bool CNstPattern::WriteTempoTrack(CEncoderBase& encoder, int baseTempo) const
 {
     bool ok = true;
-    if (baseTempo > 0)
-    {
-        NstStream::ForEachGroup(m_tempo.data(), GetTempoSize(), [&](uint32_t time, const SMidiEventNode* chain) {
-            for (const SMidiEventNode* n = chain; n; n = n->GetNext())
-            {
-                if (!IsInternal(n->event, kNstRelativeTempo)) continue;
-                const SEventData d = GetEventData(n->event);
-                const uint32_t percent = d.length >= 2 ? d.bytes[1] : 100;
-                const uint64_t bpm = std::max<uint64_t>(1, (uint64_t(baseTempo) * percent + 50) / 100);
-                // Slow tempos do not fit three bytes: keep the slowest one that
-                // does; past 60,000,000 bpm keep the fastest (a tempo of 0 is none).
-                const uint32_t microseconds = uint32_t(std::clamp<uint64_t>(60000000u / bpm, 1, 0xFFFFFF));
-                SMidiEvent meta;
-                MakeTempoEvent(meta, microseconds);
-                ok = NstStream::PutCopyAt(encoder, time, meta) && ok;
-            }
-            return true;
-        });
+    if (baseTempo > 0) {
+        NstStream::ForEachGroup(
+            m_tempo.data(), GetTempoSize(), [&](uint32_t time, const SMidiEventNode* chain) {
+                for (const SMidiEventNode* n = chain; n; n = n->GetNext()) {
+                    if (!IsInternal(n->event, kNstRelativeTempo)) continue;
+                    const SEventData d = GetEventData(n->event);
+                    const uint32_t percent = d.length >= 2 ? d.bytes[1] : 100;
+                    const uint64_t bpm =
+                        std::max<uint64_t>(1, (uint64_t(baseTempo) * percent + 50) / 100);
+                    // Slow tempos do not fit three bytes: keep the slowest one that
+                    // does; past 60,000,000 bpm keep the fastest (a tempo of 0 is none).
+                    const uint32_t microseconds =
+                        uint32_t(std::clamp<uint64_t>(60000000u / bpm, 1, 0xFFFFFF));
+                    SMidiEvent meta;
+                    MakeTempoEvent(meta, microseconds);
+                    ok = NstStream::PutCopyAt(encoder, time, meta) && ok;
+                }
+                return true;
+            });
     }
     ok = encoder.PutEndOfTrack(kNstOpenEnd) && ok;
     return encoder.Close() && ok;
@@ -401,8 +386,7 @@ bool CNstPattern::WriteTempoTrack(CEncoderBase& encoder, int baseTempo) const
 uint64_t CNstPattern::EstimateSize(bool repeat) const
 {
     uint64_t size = 180 + m_tempo.size();
-    for (const CNstTrack& t : m_tracks)
-    {
+    for (const CNstTrack& t : m_tracks) {
         size += t.GetSize();
         if (!repeat || t.length == 0) continue;
         for (uint64_t l = uint64_t(t.length) * 2; l <= length; l *= 2) size += t.GetSize();
@@ -412,17 +396,18 @@ uint64_t CNstPattern::EstimateSize(bool repeat) const
 
 // ---- CNstElement --------------------------------------------------------------------
 
-CNstElement::CNstElement(CNstStyle* ownerStyle, int count) : patternCount(uint8_t(count)), m_owner(ownerStyle)
+CNstElement::CNstElement(CNstStyle* ownerStyle, int count)
+    : patternCount(uint8_t(count)), m_owner(ownerStyle)
 {
-    for (int p = 0; p < patternCount; ++p) m_patterns[p] = std::make_unique<CNstPattern>(ownerStyle);
+    for (int p = 0; p < patternCount; ++p)
+        m_patterns[p] = std::make_unique<CNstPattern>(ownerStyle);
 }
 
 CNstPattern* CNstElement::GetPattern(int index)
 {
     if (index < 0 || index >= patternCount) return m_patterns[0].get();
     CNstPattern* pattern = m_patterns[index].get();
-    if (pattern->bars == kNstUnset)
-    {
+    if (pattern->bars == kNstUnset) {
         pattern->bars = defaultBars;
         pattern->length = uint32_t(defaultBars) * BarLength();
     }
@@ -432,8 +417,7 @@ CNstPattern* CNstElement::GetPattern(int index)
 void CNstElement::Clear()
 {
     defaultBars = 1;
-    for (int p = 0; p < patternCount; ++p)
-    {
+    for (int p = 0; p < patternCount; ++p) {
         m_patterns[p]->Clear();
         m_owner->InitPattern(*m_patterns[p], p);
     }
@@ -453,8 +437,7 @@ bool CNstElement::FixChordVariationTable()
     for (int p = 0; p < patternCount && first < 0; ++p)
         if (!m_patterns[p]->IsEmptyByFlags()) first = p;
     bool changed = false;
-    for (uint8_t& entry : cvTable)
-    {
+    for (uint8_t& entry : cvTable) {
         const int p = entry < patternCount ? entry : 0;
         if (!m_patterns[p]->IsEmptyByFlags()) continue;
         const uint8_t value = uint8_t(first < 0 ? 0 : first);
@@ -475,34 +458,30 @@ void CNstElement::SetModeByteIfSettable(uint8_t value)
     if (modeSettable) modeByte = value;
 }
 
-void CNstElement::CopyFrom(CNstElement& source, int sourcePattern, int sourceTrack, int targetPattern,
-                           int targetTrack)
+void CNstElement::CopyFrom(CNstElement& source, int sourcePattern, int sourceTrack,
+                           int targetPattern, int targetTrack)
 {
-    if (IsEmptyByFlags() || (sourcePattern == kNstUnset && sourceTrack == kNstUnset))
-    {
+    if (IsEmptyByFlags() || (sourcePattern == kNstUnset && sourceTrack == kNstUnset)) {
         numerator = source.numerator;
         exponent = source.exponent;
         defaultBars = source.defaultBars;
         SetModeByteIfSettable(source.modeByte);
         std::memcpy(cvTable, source.cvTable, sizeof cvTable);
-        if (sourceTrack >= kNstTrackCount || sourceTrack < 0)
-        {
+        if (sourceTrack >= kNstTrackCount || sourceTrack < 0) {
             for (int t = 0; t < kNstTrackCount; ++t) params[t] = source.params[t];
-        }
-        else
-        {
-            const int target = (targetTrack >= 0 && targetTrack < kNstTrackCount) ? targetTrack : sourceTrack;
+        } else {
+            const int target =
+                (targetTrack >= 0 && targetTrack < kNstTrackCount) ? targetTrack : sourceTrack;
             params[target] = source.params[sourceTrack];
         }
     }
-    if (sourcePattern >= 0 && sourcePattern < source.patternCount)
-    {
-        const int target = (targetPattern >= 0 && targetPattern < patternCount) ? targetPattern : sourcePattern;
+    if (sourcePattern >= 0 && sourcePattern < source.patternCount) {
+        const int target =
+            (targetPattern >= 0 && targetPattern < patternCount) ? targetPattern : sourcePattern;
         if (target < patternCount)
-            m_patterns[target]->CopyTracksFrom(*source.m_patterns[sourcePattern], sourceTrack, targetTrack);
-    }
-    else
-    {
+            m_patterns[target]->CopyTracksFrom(*source.m_patterns[sourcePattern], sourceTrack,
+                                               targetTrack);
+    } else {
         for (int p = 0; p < source.patternCount && p < patternCount; ++p)
             m_patterns[p]->CopyTracksFrom(*source.m_patterns[p], sourceTrack, targetTrack);
     }
@@ -534,15 +513,9 @@ CNstTrack* CNstStyle::GetTrack(int element, int pattern, int track)
     return m_elements[element]->GetPattern(pattern)->GetTrack(track);
 }
 
-uint8_t CNstStyle::GetTrackKind(const CNstTrack& track, int) const
-{
-    return track.kind;
-}
+uint8_t CNstStyle::GetTrackKind(const CNstTrack& track, int) const { return track.kind; }
 
-void CNstStyle::SetTrackKind(CNstTrack& track, int, uint8_t kind)
-{
-    track.kind = kind;
-}
+void CNstStyle::SetTrackKind(CNstTrack& track, int, uint8_t kind) { track.kind = kind; }
 
 void CNstStyle::ClearElement(int element)
 {
@@ -574,12 +547,9 @@ void CNstStyle::MarkTrack(int element, int pattern, int track, bool clear)
 {
     CNstTrack& t = *GetTrack(element, pattern, track);
     const bool isEmpty = IsTrackEmpty(t, track);
-    if (!clear)
-    {
+    if (!clear) {
         if (isEmpty) t.firstByte = 0;
-    }
-    else if (!isEmpty)
-    {
+    } else if (!isEmpty) {
         t.Reset();
         t.bars = kNstUnset;
         InitTrack(t, track);
@@ -596,21 +566,21 @@ bool CNstStyle::IsEmptyByFlags() const
 void CNstStyle::CopyFrom(CNstStyle& source, int sourceElement, int sourcePattern, int sourceTrack,
                          int targetElement, int targetPattern, int targetTrack)
 {
-    if (IsEmptyByFlags() || sourceElement >= kNstElementCount || sourceElement < 0)
-    {
+    if (IsEmptyByFlags() || sourceElement >= kNstElementCount || sourceElement < 0) {
         std::memcpy(name, source.name, sizeof name);
         name[kNstNameSize - 1] = 0;
         std::copy(std::begin(source.styleTracks), std::end(source.styleTracks), styleTracks);
     }
-    if (sourceElement >= 0 && sourceElement < kNstElementCount)
-    {
-        const int target = (targetElement >= 0 && targetElement < kNstElementCount) ? targetElement : sourceElement;
-        m_elements[target]->CopyFrom(*source.m_elements[sourceElement], sourcePattern, sourceTrack, targetPattern,
-                                   targetTrack);
+    if (sourceElement >= 0 && sourceElement < kNstElementCount) {
+        const int target = (targetElement >= 0 && targetElement < kNstElementCount) ? targetElement
+                                                                                    : sourceElement;
+        m_elements[target]->CopyFrom(*source.m_elements[sourceElement], sourcePattern, sourceTrack,
+                                     targetPattern, targetTrack);
         return;
     }
     for (int e = 0; e < kNstElementCount; ++e)
-        m_elements[e]->CopyFrom(*source.m_elements[e], sourcePattern, sourceTrack, targetPattern, targetTrack);
+        m_elements[e]->CopyFrom(*source.m_elements[e], sourcePattern, sourceTrack, targetPattern,
+                                targetTrack);
 }
 
 uint64_t CNstStyle::EstimateSize(bool repeat) const

@@ -27,26 +27,25 @@ struct SMidiEventNode;
 inline constexpr int kNstElementCount = 15;
 inline constexpr int kNstTrackCount = 8;
 inline constexpr int kNstMaxPatterns = 6;
-inline constexpr int kNstWidePatterns = 6;   // elements 0-3
-inline constexpr int kNstNarrowPatterns = 2; // elements 4-14
+inline constexpr int kNstWidePatterns = 6;    // elements 0-3
+inline constexpr int kNstNarrowPatterns = 2;  // elements 4-14
 inline constexpr int kNstWideElements = 4;
 inline constexpr int kNstCvEntries = 24;
 inline constexpr int kNstElementBytes = 12;
 inline constexpr int kNstTrackParamBytes = 13;
-inline constexpr int kNstNameSize = 32;       // 31 characters and a terminator
+inline constexpr int kNstNameSize = 32;  // 31 characters and a terminator
 inline constexpr uint32_t kNstTicksPerWhole = 1536;
 inline constexpr uint32_t kNstDefaultLength = 384;
-inline constexpr uint32_t kNstOpenEnd = 383616; // 999 quarter notes
+inline constexpr uint32_t kNstOpenEnd = 383616;  // 999 quarter notes
 inline constexpr uint8_t kNstUnset = 0xFF;
 
 // Sub-types of the internal meta events of style streams.
-inline constexpr uint8_t kNstRelativeTempo = 2; // {2, percent}
-inline constexpr uint8_t kNstRefStart = 3;      // {3, reference, 0, 0}
-inline constexpr uint8_t kNstRefStop = 4;       // {4, reference}
+inline constexpr uint8_t kNstRelativeTempo = 2;  // {2, percent}
+inline constexpr uint8_t kNstRefStart = 3;       // {3, reference, 0, 0}
+inline constexpr uint8_t kNstRefStop = 4;        // {4, reference}
 
 // Track parameter bytes.
-enum ENstTrackParam : int
-{
+enum ENstTrackParam : int {
     kParamExpression = 0,
     kParamBankMsb = 1,
     kParamBankLsb = 2,
@@ -63,8 +62,7 @@ enum ENstTrackParam : int
 };
 
 // The defaults a style takes (one instance for styles, one for pads).
-struct SNstDefaults
-{
+struct SNstDefaults {
     uint8_t trackByte9[kNstElementCount];
     uint8_t defaultBars[kNstElementCount];
     uint8_t modeDefault[kNstElementCount];
@@ -96,17 +94,15 @@ uint32_t NstBarLength(uint8_t numerator, uint8_t exponent);
 void NstCopyName(char (&field)[kNstNameSize], const char* text, size_t length);
 
 // Style-wide settings of one track.
-struct SNstStyleTrack
-{
-    uint8_t first = 0;  // 2 bits
-    uint8_t second = 0; // 1 bit
-    uint8_t third = 0;  // 1 bit
+struct SNstStyleTrack {
+    uint8_t first = 0;   // 2 bits
+    uint8_t second = 0;  // 1 bit
+    uint8_t third = 0;   // 1 bit
     uint8_t fourth = 8;
 };
 
 // Sound settings of one track in one element.
-struct SNstTrackParams
-{
+struct SNstTrackParams {
     uint8_t b[kNstTrackParamBytes] = {100, 0, 0, 0, 21, 108, 0, 0, 0, 0, 0, 0, 4};
     bool operator==(const SNstTrackParams& o) const;
 };
@@ -114,8 +110,7 @@ struct SNstTrackParams
 class CNstStyle;
 
 // One track of one pattern.
-class CNstTrack
-{
+class CNstTrack {
 public:
     CNstTrack();
 
@@ -146,8 +141,7 @@ private:
 };
 
 // One chord-variation pattern.
-class CNstPattern
-{
+class CNstPattern {
 public:
     explicit CNstPattern(CNstStyle* owner);
 
@@ -180,8 +174,7 @@ private:
 };
 
 // One element (section) of a style.
-class CNstElement
-{
+class CNstElement {
 public:
     CNstElement(CNstStyle* owner, int patternCount);
 
@@ -216,8 +209,7 @@ private:
     CNstStyle* m_owner;
 };
 
-class CNstStyle
-{
+class CNstStyle {
 public:
     CNstStyle();
     virtual ~CNstStyle();
@@ -256,12 +248,12 @@ protected:
 };
 
 // Helpers over property event streams shared by the style code.
-namespace NstStream
-{
+namespace NstStream {
 // Calls visit(time, chain) for every event group of the stream in order
 // (the chain stays the helper's); stops when visit answers false. Bounded
 // by the stream's size. Answers the final time reached.
-template <class Visit> uint32_t ForEachGroup(const uint8_t* data, uint32_t size, Visit visit);
+template <class Visit>
+uint32_t ForEachGroup(const uint8_t* data, uint32_t size, Visit visit);
 // True when the first event of the stream is an end of track.
 bool IsEmptyStream(const uint8_t* data, uint32_t size);
 // A stream holding only an end of track at length.
@@ -275,6 +267,6 @@ std::vector<uint8_t> MakeEmpty(uint32_t length);
                                  int length);
 // The bytes an encoder has written.
 std::vector<uint8_t> Written(const CMemEncoder& encoder);
-} // namespace NstStream
+}  // namespace NstStream
 
 #include "mididata/StyleStream.inl"

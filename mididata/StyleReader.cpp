@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 using namespace NstChunk;
 
@@ -30,7 +29,8 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v)
 bool ModeAccepted(int element, uint16_t version, uint8_t mode)
 {
     const bool variation = element < kNstWideElements;
-    const bool free = element == 6 || element == 7 || element == 10 || element == 13 || element == 14;
+    const bool free =
+        element == 6 || element == 7 || element == 10 || element == 13 || element == 14;
     if (version >= 0x0101) return (variation && (mode == 2 || mode == 3)) || (free && mode <= 2);
     if (version >= 0x0001) return free && mode <= 2;
     return false;
@@ -39,11 +39,20 @@ bool ModeAccepted(int element, uint16_t version, uint8_t mode)
 // Controller references of the block scan.
 int8_t ControllerReference(int controller)
 {
-    switch (controller)
-    {
-    case 1: case 2: case 64: case 80: case 81: return 0;
-    case 10: case 16: case 71: case 74: return 64;
-    case 11: case 12: case 13: case 82: return CNstChannelState::kIgnored;
+    switch (controller) {
+    case 1:
+    case 2:
+    case 64:
+    case 80:
+    case 81: return 0;
+    case 10:
+    case 16:
+    case 71:
+    case 74: return 64;
+    case 11:
+    case 12:
+    case 13:
+    case 82: return CNstChannelState::kIgnored;
     default: return CNstChannelState::kNotAllowed;
     }
 }
@@ -56,7 +65,7 @@ int NextBit(uint32_t mask, int previous, int limit)
     return limit;
 }
 
-} // namespace
+}  // namespace
 
 uint32_t NstCountEvents(const uint8_t* data, uint32_t size)
 {
@@ -82,8 +91,7 @@ bool SNstStyleInfo::Parse(const uint8_t* data, uint32_t size, uint8_t release)
     dataMask = in.U16BE();
     storedMask = dataMask;
     if (release >= 1) thirdValues = in.U8();
-    if (release >= 2)
-    {
+    if (release >= 2) {
         (void)in.Read(fourthValues, kNstTrackCount);  // sticky: Ok() is tested after the record
         styleByte1 = in.U8();
         styleByte2 = in.U8();
@@ -102,8 +110,7 @@ std::vector<uint8_t> SNstStyleInfo::Write(uint8_t release) const
     out.push_back(secondValues);
     PutU16(out, dataMask);
     if (release >= 1) out.push_back(thirdValues);
-    if (release >= 2)
-    {
+    if (release >= 2) {
         out.insert(out.end(), fourthValues, fourthValues + kNstTrackCount);
         out.push_back(styleByte1);
         out.push_back(styleByte2);
@@ -120,23 +127,20 @@ bool SNstElementInfo::Parse(const uint8_t* data, uint32_t size, uint16_t version
     if (hasLegacyDefault) legacyDefault = in.U8();
     meter = in.U8();
     const uint8_t count = in.U8();
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         const uint8_t entry = in.U8();
         if (i < kNstCvEntries) cvTable[i] = entry;
     }
-    if (count < kNstCvEntries)
-    {
+    if (count < kNstCvEntries) {
         for (int i = count; i < kNstCvEntries; ++i) cvTable[i] = cvTable[0];
         if (count <= 22) cvTable[22] = cvTable[13];
         if (count <= 23) cvTable[23] = cvTable[15];
     }
     hasMode = version != 0;
     if (hasMode) modeByte = in.U8();
-    if (version >= 0x0102)
-    {
+    if (version >= 0x0102) {
         trackMask = in.U8();
-        (void)in.Skip(2);  // sticky: Ok() is tested after the record
+        (void)in.Skip(2);                               // sticky: Ok() is tested after the record
         (void)in.Read(elementBytes, kNstElementBytes);  // sticky: Ok() is tested after the record
     }
     flag = 1;
@@ -160,12 +164,11 @@ std::vector<uint8_t> SNstElementInfo::Write() const
     return out;
 }
 
-bool SNstTrackParamsLeaf::Parse(const uint8_t* data, uint32_t size, uint16_t version, bool hasLegacy,
-                                uint8_t legacyDefault)
+bool SNstTrackParamsLeaf::Parse(const uint8_t* data, uint32_t size, uint16_t version,
+                                bool hasLegacy, uint8_t legacyDefault)
 {
     CBoundedReader in(data, size);
-    for (SNstTrackParams& p : params)
-    {
+    for (SNstTrackParams& p : params) {
         (void)in.Read(p.b, 6);  // sticky: Ok() is tested after the record
         for (int i = 6; i < kNstTrackParamBytes; ++i) p.b[i] = 0;
         p.b[kParamValue12] = 4;
@@ -173,15 +176,13 @@ bool SNstTrackParamsLeaf::Parse(const uint8_t* data, uint32_t size, uint16_t ver
     if (version >= 1)
         // Sticky: Ok() is tested after the record.
         for (SNstTrackParams& p : params) (void)in.Read(p.b + kParamOffset, 3);
-    for (SNstTrackParams& p : params)
-    {
+    for (SNstTrackParams& p : params) {
         const uint8_t packed = version >= 2 ? in.U8() : (hasLegacy ? legacyDefault : 0);
         p.b[kParamValue9] = packed & 0x1F;
         p.b[kParamValue10] = packed >> 5;
     }
     if (version >= 3)
-        for (SNstTrackParams& p : params)
-        {
+        for (SNstTrackParams& p : params) {
             const uint8_t packed = in.U8();
             p.b[kParamValue11] = packed >> 4;
             p.b[kParamValue12] = packed & 0x0F;
@@ -232,8 +233,7 @@ bool SNstPatternLeaf::Parse(const uint8_t* data, uint32_t size)
     const uint8_t count = in.U8();
     if (!in.Ok() || !in.Has(uint64_t(count) * 2)) return false;
     references.resize(count);
-    for (SNstReference& r : references)
-    {
+    for (SNstReference& r : references) {
         r.kind = in.U8();
         r.track = in.U8();
     }
@@ -247,8 +247,7 @@ std::vector<uint8_t> SNstPatternLeaf::Write() const
     PutU32(out, streamSize);
     if (streamSize) out.insert(out.end(), stream, stream + streamSize);
     out.push_back(uint8_t(references.size()));
-    for (const SNstReference& r : references)
-    {
+    for (const SNstReference& r : references) {
         out.push_back(r.kind);
         out.push_back(r.track);
     }
@@ -270,13 +269,12 @@ bool SNstTrackBlock::Parse(const uint8_t* data, uint32_t size, uint8_t leafId, u
     release = leafRelease;
     length = in.U32BE();
     streamSize = in.U32BE();
-    if (!in.Ok() || !in.Has(streamSize)) return false; // a stream beyond its leaf
+    if (!in.Ok() || !in.Has(streamSize)) return false;  // a stream beyond its leaf
     stream = in.Current();
     (void)in.Skip(streamSize);  // Has checked the bytes above
     firstByte = kNstUnset;
     secondByte = 0;
-    if (HasTrackBytes(id, version, release))
-    {
+    if (HasTrackBytes(id, version, release)) {
         firstByte = in.U8();
         secondByte = in.U8();
     }
@@ -291,8 +289,7 @@ std::vector<uint8_t> SNstTrackBlock::Write() const
     PutU32(out, length);
     PutU32(out, streamSize);
     if (streamSize) out.insert(out.end(), stream, stream + streamSize);
-    if (HasTrackBytes(id, version, release))
-    {
+    if (HasTrackBytes(id, version, release)) {
         out.push_back(firstByte);
         out.push_back(secondByte);
     }
@@ -329,7 +326,8 @@ void CNstChannelState::Reset()
 {
     std::memset(m_notes, 0, sizeof m_notes);
     std::memset(m_sounds, 0, sizeof m_sounds);
-    for (int c = 0; c < 128; ++c) m_controllers[c] = m_references[c] >= 0 ? uint8_t(m_references[c]) : 0;
+    for (int c = 0; c < 128; ++c)
+        m_controllers[c] = m_references[c] >= 0 ? uint8_t(m_references[c]) : 0;
     m_pitchBend = 64;
     m_pressure = 0;
 }
@@ -338,8 +336,7 @@ bool CNstChannelState::Track(const SMidiEvent& event)
 {
     const uint8_t key = event.GetData1() & 0x7F;
     auto down = [](int8_t& count) {
-        if (count <= 0)
-        {
+        if (count <= 0) {
             count = 0;
             return true;
         }
@@ -347,11 +344,10 @@ bool CNstChannelState::Track(const SMidiEvent& event)
         return false;
     };
     auto up = [](int8_t& count) {
-        if (count < 127) ++count; // saturates instead of wrapping
+        if (count < 127) ++count;  // saturates instead of wrapping
         return false;
     };
-    switch (event.GetKind())
-    {
+    switch (event.GetKind()) {
     case kEventNoteOff: return down(m_notes[key]);
     case kEventNoteOn: return up(m_notes[key]);
     case kEventSoundOff: return down(m_sounds[key]);
@@ -361,7 +357,9 @@ bool CNstChannelState::Track(const SMidiEvent& event)
         m_controllers[key] = event.GetData2();
         return false;
     case kEventChannelPressure: m_pressure = event.GetData1(); return false;
-    case kEventPitchBend: m_pitchBend = uint16_t(event.GetData1() * 256 + event.GetData2()); return false;
+    case kEventPitchBend:
+        m_pitchBend = uint16_t(event.GetData1() * 256 + event.GetData2());
+        return false;
     default: return false;
     }
 }
@@ -371,8 +369,7 @@ uint8_t CNstChannelState::GetDirtyFlags() const
     uint8_t flags = 0;
     if (m_pressure != 0) flags |= 0x20;
     if (m_pitchBend != 64) flags |= 0x02;
-    for (int i = 0; i < 128; ++i)
-    {
+    for (int i = 0; i < 128; ++i) {
         if (m_notes[i] > 0) flags |= 0x08;
         if (m_sounds[i] > 0) flags |= 0x10;
         if (m_references[i] >= 0 && m_controllers[i] != uint8_t(m_references[i])) flags |= 0x04;
@@ -380,10 +377,7 @@ uint8_t CNstChannelState::GetDirtyFlags() const
     return flags;
 }
 
-bool CNstChannelState::IsClean() const
-{
-    return GetDirtyFlags() == 0;
-}
+bool CNstChannelState::IsClean() const { return GetDirtyFlags() == 0; }
 
 int CNstChannelState::MakeResetEvents(std::vector<uint32_t>& out) const
 {
@@ -403,7 +397,8 @@ int CNstChannelState::MakeResetEvents(std::vector<uint32_t>& out) const
     return int(out.size() - before);
 }
 
-bool CNstChannelState::NormaliseBlock(const SNstTrackBlock& source, SNstTrackBlock& target, bool keepLastTick)
+bool CNstChannelState::NormaliseBlock(const SNstTrackBlock& source, SNstTrackBlock& target,
+                                      bool keepLastTick)
 {
     Reset();
     const uint32_t length = source.length;
@@ -413,45 +408,40 @@ bool CNstChannelState::NormaliseBlock(const SNstTrackBlock& source, SNstTrackBlo
     uint32_t lastTime = 0;
     bool sawGroup = false;
     CMemEncoder encoder(false);
-    NstStream::ForEachGroup(source.stream, source.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-        lastTime = time;
-        sawGroup = true;
-        if (time > end)
-        {
-            changed = true;
-            return false;
-        }
-        std::vector<const SMidiEvent*> group;
-        const SMidiEvent* last = nullptr;
-        for (const SMidiEventNode* n = chain; n; n = n->GetNext())
-        {
-            last = &n->event;
-            if (GetEventClass(n->event) == kClassChannel && Track(n->event))
-            {
+    NstStream::ForEachGroup(
+        source.stream, source.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
+            lastTime = time;
+            sawGroup = true;
+            if (time > end) {
                 changed = true;
-                continue;
+                return false;
             }
-            group.push_back(&n->event);
-        }
-        if (group.empty() || !last || GetEventClass(*last) != kClassChannel) return true;
-        uint32_t at = time;
-        if (time == length && length != 0)
-        {
-            at = time - 1;
-            changed = true;
-        }
-        for (const SMidiEvent* e : group)
-        {
-            SMidiEventNode* node = AllocEventNode();
-            if (!node) continue;
-            if (node->event.CopyFrom(*e) && NstStream::PutAt(encoder, at, node)) ++kept;
-            FreeEventChain(node);
-        }
-        return true;
-    });
+            std::vector<const SMidiEvent*> group;
+            const SMidiEvent* last = nullptr;
+            for (const SMidiEventNode* n = chain; n; n = n->GetNext()) {
+                last = &n->event;
+                if (GetEventClass(n->event) == kClassChannel && Track(n->event)) {
+                    changed = true;
+                    continue;
+                }
+                group.push_back(&n->event);
+            }
+            if (group.empty() || !last || GetEventClass(*last) != kClassChannel) return true;
+            uint32_t at = time;
+            if (time == length && length != 0) {
+                at = time - 1;
+                changed = true;
+            }
+            for (const SMidiEvent* e : group) {
+                SMidiEventNode* node = AllocEventNode();
+                if (!node) continue;
+                if (node->event.CopyFrom(*e) && NstStream::PutAt(encoder, at, node)) ++kept;
+                FreeEventChain(node);
+            }
+            return true;
+        });
     std::vector<uint32_t> resets;
-    if (!IsClean())
-    {
+    if (!IsClean()) {
         MakeResetEvents(resets);
         const uint32_t at = length ? length - 1 : 0;
         // A growing memory encoder fails only when memory runs out.
@@ -477,17 +467,14 @@ bool CNstChannelState::NormaliseBlock(const SNstTrackBlock& source, SNstTrackBlo
 CNstArvoIfc::CNstArvoIfc(const SNstDefaults& d, CChunkNav* navigator) : m_defaults(&d)
 {
     SetName("New Style", 9);
-    for (int t = 0; t < kNstTrackCount; ++t)
-    {
+    for (int t = 0; t < kNstTrackCount; ++t) {
         styleTracks[t] = {d.styleFirst[t], d.styleSecond[t], d.styleThird[t], d.styleFourth[t]};
         styleKinds[t] = d.kind[t];
     }
-    for (int e = 0; e < kNstElementCount; ++e)
-    {
+    for (int e = 0; e < kNstElementCount; ++e) {
         CNstElement& element = *m_elements[e];
         InitElement(element, e);
-        for (int p = 0; p < element.patternCount; ++p)
-        {
+        for (int p = 0; p < element.patternCount; ++p) {
             CNstPattern* pattern = element.GetPattern(p);
             for (int t = 0; t < kNstTrackCount; ++t) InitTrack(*pattern->GetTrack(t), t);
         }
@@ -500,8 +487,7 @@ void CNstArvoIfc::InitElement(CNstElement& element, int e)
 {
     element.defaultBars = m_defaults->defaultBars[e];
     element.SetModeByte(m_defaults->modeDefault[e], m_defaults->modeSettable[e] != 0);
-    for (int t = 0; t < kNstTrackCount; ++t)
-    {
+    for (int t = 0; t < kNstTrackCount; ++t) {
         element.params[t].b[kParamBankMsb] = m_defaults->bankMsb[t];
         element.params[t].b[kParamBankLsb] = m_defaults->bankLsb[t];
         element.params[t].b[kParamProgram] = m_defaults->program[t];
@@ -534,14 +520,15 @@ bool CNstArvoIfc::IsElementEmpty(CNstElement& element, int e)
     for (int p = 0; p < element.patternCount; ++p)
         if (!IsPatternEmpty(*element.GetPattern(p), p)) return false;
     if (element.numerator != 4 || element.exponent != 2) return false;
-    if (element.defaultBars != m_defaults->defaultBars[e] || element.modeByte != m_defaults->modeDefault[e]) return false;
+    if (element.defaultBars != m_defaults->defaultBars[e] ||
+        element.modeByte != m_defaults->modeDefault[e])
+        return false;
     for (uint8_t v : element.cvTable)
         if (v) return false;
     if (element.trackMask) return false;
     for (uint8_t v : element.elementBytes)
         if (v) return false;
-    for (int t = 0; t < kNstTrackCount; ++t)
-    {
+    for (int t = 0; t < kNstTrackCount; ++t) {
         SNstTrackParams expected;
         expected.b[kParamBankMsb] = m_defaults->bankMsb[t];
         expected.b[kParamBankLsb] = m_defaults->bankLsb[t];
@@ -565,32 +552,31 @@ void CNstArvoIfc::SetTrackKind(CNstTrack& track, int t, uint8_t kind)
         track.kind = kind;
 }
 
-namespace
-{
+namespace {
 
 // The blocks of the pool one after another, through a navigator over the
 // pool chunk alone (containers and leaves of other ids are no blocks, as
 // for the chunk fixer).
-class CPoolBlocks
-{
+class CPoolBlocks {
 public:
-    explicit CPoolBlocks(const SChunkHeader& poolHeader) : m_pool(poolHeader.address, uint64_t(poolHeader.size) + 8)
+    explicit CPoolBlocks(const SChunkHeader& poolHeader)
+        : m_pool(poolHeader.address, uint64_t(poolHeader.size) + 8)
     {
-        m_hasBlocks = m_pool.IsValid() && m_pool.Enter(SChunkWanted(kIndexListId), CChunkNav::BitClear, CChunkNav::BitSet);
+        m_hasBlocks = m_pool.IsValid() && m_pool.Enter(SChunkWanted(kIndexListId),
+                                                       CChunkNav::BitClear, CChunkNav::BitSet);
     }
 
     // The next block; false when the pool holds no more or it does not parse.
     bool Next(SNstTrackBlock& block)
     {
-        while (m_hasBlocks)
-        {
-            if (!m_pool.Next())
-            {
+        while (m_hasBlocks) {
+            if (!m_pool.Next()) {
                 m_hasBlocks = false;
                 break;
             }
             const SChunkHeader& h = m_pool.GetHeader();
-            if ((h.flags & CHUNK_FLAG_LEAF) == 0 || h.id0 < kFirstBlockId || h.id0 > kLastBlockId) continue;
+            if ((h.flags & CHUNK_FLAG_LEAF) == 0 || h.id0 < kFirstBlockId || h.id0 > kLastBlockId)
+                continue;
             return block.Parse(m_pool.GetData(), m_pool.GetSize(), h.id0, h.id1, h.id2);
         }
         return false;
@@ -605,17 +591,16 @@ private:
 // style bytes and the style track values from it.
 bool ReadStyleInfo(CNstArvoIfc& style, CChunkNav& nav, SNstStyleInfo& info)
 {
-    if (!nav.Enter(SChunkWanted(kStyleInfoId), CChunkNav::BitClear, CChunkNav::BitSet)) return false;
-    if (!info.Parse(nav.GetData(), nav.GetSize(), nav.GetHeader().id2))
-    {
+    if (!nav.Enter(SChunkWanted(kStyleInfoId), CChunkNav::BitClear, CChunkNav::BitSet))
+        return false;
+    if (!info.Parse(nav.GetData(), nav.GetSize(), nav.GetHeader().id2)) {
         nav.GoRoot();
         return false;
     }
     std::memcpy(style.name, info.name, sizeof style.name);
     style.styleByte1 = info.styleByte1;
     style.styleByte2 = info.styleByte2;
-    for (int t = 0; t < kNstTrackCount; ++t)
-    {
+    for (int t = 0; t < kNstTrackCount; ++t) {
         style.styleTracks[t].first = (info.firstValues >> (2 * t)) & 3;
         style.styleTracks[t].second = (info.secondValues >> t) & 1;
         style.styleTracks[t].third = (info.thirdValues >> t) & 1;
@@ -633,13 +618,13 @@ void ReadElementInfo(CNstElement& element, int elementIndex, CChunkNav& nav, SNs
     if (!ei.Parse(nav.GetData(), nav.GetSize(), eiVersion)) return;
     element.numerator = uint8_t(ei.meter >> 3);
     element.exponent = uint8_t(ei.meter & 7);
-    if (element.numerator == 0)
-    {
+    if (element.numerator == 0) {
         element.numerator = 4;
         element.exponent = 2;
     }
-    element.SetModeByteIfSettable(ei.hasMode && ModeAccepted(elementIndex, eiVersion, ei.modeByte) ? ei.modeByte
-                                                                                                  : element.modeByte);
+    element.SetModeByteIfSettable(ei.hasMode && ModeAccepted(elementIndex, eiVersion, ei.modeByte)
+                                      ? ei.modeByte
+                                      : element.modeByte);
     std::memcpy(element.cvTable, ei.cvTable, sizeof ei.cvTable);
     element.trackMask = ei.trackMask;
     std::memcpy(element.elementBytes, ei.elementBytes, sizeof ei.elementBytes);
@@ -659,24 +644,23 @@ void ReadTrackParams(CNstElement& element, CChunkNav& nav, const SNstElementInfo
 
 // One pattern leaf (nav on it): the pattern's tempo track, length and bars,
 // then for each reference the pool's next block becomes the track named.
-void ReadPatternLeaf(CNstArvoIfc& style, CNstElement& element, int patternIndex, CChunkNav& nav, CPoolBlocks& pool)
+void ReadPatternLeaf(CNstArvoIfc& style, CNstElement& element, int patternIndex, CChunkNav& nav,
+                     CPoolBlocks& pool)
 {
     SNstPatternLeaf leaf;
     if (!leaf.Parse(nav.GetData(), nav.GetSize())) return;
     // A pattern beyond the element's count is read past, its blocks consumed.
     const bool stored = patternIndex < element.patternCount;
     CNstPattern* pattern = stored ? element.GetPattern(patternIndex) : nullptr;
-    if (pattern)
-    {
+    if (pattern) {
         pattern->SetTempoTrack(leaf.stream, leaf.streamSize, -1);
         pattern->length = leaf.length;
         const uint32_t bar = element.BarLength();
         pattern->bars = uint8_t(std::min<uint32_t>(leaf.length / bar, 0xFE));
     }
-    for (const SNstReference& ref : leaf.references)
-    {
+    for (const SNstReference& ref : leaf.references) {
         SNstTrackBlock block;
-        if (!pool.Next(block)) continue; // fewer blocks than references: the rest stay empty
+        if (!pool.Next(block)) continue;  // fewer blocks than references: the rest stay empty
         if (!pattern || ref.track >= kNstTrackCount) continue;
         CNstTrack& track = *pattern->GetTrack(ref.track);
         style.SetTrackKind(track, ref.track, uint8_t(block.id - kFirstBlockId));
@@ -698,8 +682,7 @@ void ReadElement(CNstArvoIfc& style, CChunkNav& nav, int elementIndex, CPoolBloc
     ReadElementInfo(element, elementIndex, nav, ei);
     ReadTrackParams(element, nav, ei);
     int patternIndex = -1;
-    while (nav.Next(SChunkWanted(kPatternId), CChunkNav::BitClear, CChunkNav::BitSet))
-    {
+    while (nav.Next(SChunkWanted(kPatternId), CChunkNav::BitClear, CChunkNav::BitSet)) {
         patternIndex = NextBit(ei.patternMask, patternIndex, kNstMaxPatterns);
         if (patternIndex >= kNstMaxPatterns) break;
         ReadPatternLeaf(style, element, patternIndex, nav, pool);
@@ -708,7 +691,7 @@ void ReadElement(CNstArvoIfc& style, CChunkNav& nav, int elementIndex, CPoolBloc
     (void)nav.Leave();  // the element's chunk was entered above
 }
 
-} // namespace
+}  // namespace
 
 bool CNstArvoIfc::ReadChunk(CChunkNav& nav)
 {
@@ -720,16 +703,14 @@ bool CNstArvoIfc::ReadChunk(CChunkNav& nav)
 
     SNstStyleInfo info;
     if (!ReadStyleInfo(*this, nav, info)) return false;
-    if (!nav.Next(SChunkWanted(kPoolId), CChunkNav::BitClear, CChunkNav::BitClear))
-    {
+    if (!nav.Next(SChunkWanted(kPoolId), CChunkNav::BitClear, CChunkNav::BitClear)) {
         nav.GoRoot();
         return false;
     }
     CPoolBlocks pool(nav.GetHeader());
     // The containers take the elements of the stored-elements mask in order.
     int elementIndex = -1;
-    while (nav.Next(SChunkWanted(kElementId), CChunkNav::BitClear, CChunkNav::BitClear))
-    {
+    while (nav.Next(SChunkWanted(kElementId), CChunkNav::BitClear, CChunkNav::BitClear)) {
         elementIndex = NextBit(info.storedMask, elementIndex, kNstElementCount);
         if (elementIndex >= kNstElementCount) break;
         ReadElement(*this, nav, elementIndex, pool);
@@ -743,8 +724,7 @@ std::unique_ptr<CChunkNav> CNstArvoIfc::BuildChunk(bool keep, int elementCount)
     elementCount = std::clamp(elementCount, 1, kNstElementCount);
     uint64_t patterns = 0;
     uint64_t tracks = 0;
-    for (int e = 0; e < elementCount; ++e)
-    {
+    for (int e = 0; e < elementCount; ++e) {
         CNstElement& element = *m_elements[e];
         patterns += element.patternCount;
         for (int p = 0; p < element.patternCount; ++p)
@@ -755,15 +735,11 @@ std::unique_ptr<CChunkNav> CNstArvoIfc::BuildChunk(bool keep, int elementCount)
     uint64_t capacity = EstimateSize(true) + 100 * patterns + 2 * tracks + 50000;
     // The estimate is a guess: a tree that does not fit is built again in a
     // larger buffer.
-    for (int attempt = 0; attempt < 8 && capacity <= 0xFFFFFFFFu; ++attempt, capacity *= 2)
-    {
+    for (int attempt = 0; attempt < 8 && capacity <= 0xFFFFFFFFu; ++attempt, capacity *= 2) {
         std::vector<uint8_t> buffer;
-        try
-        {
+        try {
             buffer.assign(size_t(capacity), 0);
-        }
-        catch (const std::bad_alloc&)
-        {
+        } catch (const std::bad_alloc&) {
             return nullptr;
         }
         uint32_t used = 0;
@@ -777,8 +753,7 @@ std::unique_ptr<CChunkNav> CNstArvoIfc::BuildChunk(bool keep, int elementCount)
     return nullptr;
 }
 
-namespace
-{
+namespace {
 
 // Writes a leaf's bytes into the chunk the navigator is on.
 [[nodiscard]] bool WriteLeaf(CChunkNav& nav, const std::vector<uint8_t>& bytes)
@@ -788,29 +763,29 @@ namespace
 
 // A pattern leaf after the navigator's chunk: a start event at time 0 for
 // each reference, then the relative-tempo events before the pattern's end.
-[[nodiscard]] bool InsertPatternLeaf(CChunkNav& nav, CNstPattern& pattern, const std::vector<SNstReference>& refs)
+[[nodiscard]] bool InsertPatternLeaf(CChunkNav& nav, CNstPattern& pattern,
+                                     const std::vector<SNstReference>& refs)
 {
     CMemEncoder encoder(false);
-    for (size_t k = 0; k < refs.size(); ++k)
-    {
+    for (size_t k = 0; k < refs.size(); ++k) {
         const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
         // A growing memory encoder fails only when memory runs out.
         (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
     }
-    NstStream::ForEachGroup(pattern.GetTempoData(), pattern.GetTempoSize(),
-                            [&](uint32_t time, const SMidiEventNode* chain) {
-                                if (time >= pattern.length) return false;
-                                for (const SMidiEventNode* n = chain; n; n = n->GetNext())
-                                {
-                                    if (n->event.GetKind() != kEventMeta || n->event.GetMetaType() != kMetaInternal)
-                                        continue;
-                                    const SEventData d = GetEventData(n->event);
-                                    if (d.length >= 1 && d.bytes[0] == kNstRelativeTempo)
-                                        // A growing memory encoder fails only when memory runs out.
-                                        (void)NstStream::PutInternalAt(encoder, time, d.bytes, d.length);
-                                }
-                                return true;
-                            });
+    NstStream::ForEachGroup(
+        pattern.GetTempoData(), pattern.GetTempoSize(),
+        [&](uint32_t time, const SMidiEventNode* chain) {
+            if (time >= pattern.length) return false;
+            for (const SMidiEventNode* n = chain; n; n = n->GetNext()) {
+                if (n->event.GetKind() != kEventMeta || n->event.GetMetaType() != kMetaInternal)
+                    continue;
+                const SEventData d = GetEventData(n->event);
+                if (d.length >= 1 && d.bytes[0] == kNstRelativeTempo)
+                    // A growing memory encoder fails only when memory runs out.
+                    (void)NstStream::PutInternalAt(encoder, time, d.bytes, d.length);
+            }
+            return true;
+        });
     // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(pattern.length);
     (void)encoder.Close();
@@ -821,13 +796,15 @@ namespace
     leaf.streamSize = uint32_t(stream.size());
     leaf.references = refs;
     const std::vector<uint8_t> bytes = leaf.Write();
-    return nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, kPatternId, 0, 0, uint32_t(bytes.size())) &&
+    return nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, kPatternId, 0, 0,
+                           uint32_t(bytes.size())) &&
            WriteLeaf(nav, bytes);
 }
 
-} // namespace
+}  // namespace
 
-bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int elementCount, uint32_t& used)
+bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int elementCount,
+                            uint32_t& used)
 {
     const uint8_t header[8] = {kRootId, uint8_t(version), 0, 0, 0, 0, 0, 0};
     std::memcpy(buffer.data(), header, 8);
@@ -838,7 +815,7 @@ bool CNstArvoIfc::BuildInto(std::vector<uint8_t>& buffer, bool keep, int element
     if (!CreateStyleInfo(nav, keep, elementCount) || !InsertPool(nav, elementCount, references) ||
         !InsertTrackBlocks(nav, elementCount))
         return false;
-    if (!nav.Leave()) return false; // back at the pool
+    if (!nav.Leave()) return false;  // back at the pool
     size_t patternNumber = 0;
     for (int e = 0; e < elementCount; ++e)
         if (!InsertElement(nav, *m_elements[e], references, patternNumber)) return false;
@@ -855,8 +832,7 @@ bool CNstArvoIfc::CreateStyleInfo(CChunkNav& nav, bool keep, int elementCount)
     info.firstValues = 0;
     info.secondValues = 0;
     info.thirdValues = 0;
-    for (int t = 0; t < kNstTrackCount; ++t)
-    {
+    for (int t = 0; t < kNstTrackCount; ++t) {
         info.firstValues |= uint16_t((styleTracks[t].first & 3) << (2 * t));
         info.secondValues |= uint8_t((styleTracks[t].second & 1) << t);
         info.thirdValues |= uint8_t((styleTracks[t].third & 1) << t);
@@ -875,20 +851,19 @@ bool CNstArvoIfc::CreateStyleInfo(CChunkNav& nav, bool keep, int elementCount)
            WriteLeaf(nav, infoBytes);
 }
 
-bool CNstArvoIfc::InsertPool(CChunkNav& nav, int elementCount, std::vector<std::vector<SNstReference>>& references)
+bool CNstArvoIfc::InsertPool(CChunkNav& nav, int elementCount,
+                             std::vector<std::vector<SNstReference>>& references)
 {
     SNstBlockIndex index;
-    for (int e = 0; e < elementCount; ++e)
-    {
+    for (int e = 0; e < elementCount; ++e) {
         CNstElement& element = *m_elements[e];
-        for (int p = 0; p < element.patternCount; ++p)
-        {
+        for (int p = 0; p < element.patternCount; ++p) {
             references.emplace_back();
             CNstPattern& pattern = *element.GetPattern(p);
             for (int t = 0; t < kNstTrackCount; ++t)
-                if (!IsTrackEmpty(*pattern.GetTrack(t), t))
-                {
-                    references.back().push_back({GetTrackKind(*pattern.GetTrack(t), t), uint8_t(t)});
+                if (!IsTrackEmpty(*pattern.GetTrack(t), t)) {
+                    references.back().push_back(
+                        {GetTrackKind(*pattern.GetTrack(t), t), uint8_t(t)});
                     index.entries.push_back(uint16_t(index.entries.size() + 1));
                 }
         }
@@ -904,14 +879,13 @@ bool CNstArvoIfc::InsertPool(CChunkNav& nav, int elementCount, std::vector<std::
 bool CNstArvoIfc::InsertTrackBlocks(CChunkNav& nav, int elementCount)
 {
     CNstChannelState state;
-    for (int e = 0; e < elementCount; ++e)
-    {
+    for (int e = 0; e < elementCount; ++e) {
         CNstElement& element = *m_elements[e];
-        for (int p = 0; p < element.patternCount; ++p)
-        {
+        for (int p = 0; p < element.patternCount; ++p) {
             CNstPattern& pattern = *element.GetPattern(p);
             for (int t = 0; t < kNstTrackCount; ++t)
-                if (!IsTrackEmpty(*pattern.GetTrack(t), t) && !InsertTrackBlock(nav, state, element, pattern, t))
+                if (!IsTrackEmpty(*pattern.GetTrack(t), t) &&
+                    !InsertTrackBlock(nav, state, element, pattern, t))
                     return false;
         }
     }
@@ -924,9 +898,9 @@ bool CNstArvoIfc::InsertTrackBlock(CChunkNav& nav, CNstChannelState& state, CNst
     CNstTrack& source = *pattern.GetTrack(t);
     CNstTrack copy;
     copy.CopyFrom(source);
-    if (copy.length < pattern.length && copy.length > 0)
-    {
-        const uint64_t rounded = (uint64_t(pattern.length) + copy.length - 1) / copy.length * copy.length;
+    if (copy.length < pattern.length && copy.length > 0) {
+        const uint64_t rounded =
+            (uint64_t(pattern.length) + copy.length - 1) / copy.length * copy.length;
         copy.Resize(uint32_t(std::min<uint64_t>(rounded, 0xFFFFFFFFu)), false);
     }
     SNstTrackBlock block;
@@ -948,19 +922,22 @@ bool CNstArvoIfc::InsertTrackBlock(CChunkNav& nav, CNstChannelState& state, CNst
 }
 
 bool CNstArvoIfc::InsertElement(CChunkNav& nav, CNstElement& element,
-                                const std::vector<std::vector<SNstReference>>& references, size_t& patternNumber)
+                                const std::vector<std::vector<SNstReference>>& references,
+                                size_t& patternNumber)
 {
-    if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitClear, kElementId, 0, 0, 0)) return false;
+    if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitClear, kElementId, 0, 0, 0))
+        return false;
     if (!CreateElementInfo(nav, element)) return false;
     SNstTrackParamsLeaf tp;
     std::copy(std::begin(element.params), std::end(element.params), tp.params);
     const std::vector<uint8_t> tpBytes = tp.Write();
-    if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, kTrackParamsId, 0, kTrackParamsRelease,
-                         uint32_t(tpBytes.size())) ||
+    if (!nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, kTrackParamsId, 0,
+                         kTrackParamsRelease, uint32_t(tpBytes.size())) ||
         !WriteLeaf(nav, tpBytes))
         return false;
     for (int p = 0; p < element.patternCount; ++p, ++patternNumber)
-        if (!InsertPatternLeaf(nav, *element.GetPattern(p), references[patternNumber])) return false;
+        if (!InsertPatternLeaf(nav, *element.GetPattern(p), references[patternNumber]))
+            return false;
     return bool(nav.Leave());
 }
 
@@ -978,7 +955,7 @@ bool CNstArvoIfc::CreateElementInfo(CChunkNav& nav, CNstElement& element)
     std::memcpy(ei.elementBytes, element.elementBytes, sizeof ei.elementBytes);
     ei.flag = element.flag;
     const std::vector<uint8_t> eiBytes = ei.Write();
-    return nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kElementInfoId, kElementInfoVersion,
-                           kElementInfoRelease, uint32_t(eiBytes.size())) &&
+    return nav.CreateChild(CChunkNav::BitClear, CChunkNav::BitSet, kElementInfoId,
+                           kElementInfoVersion, kElementInfoRelease, uint32_t(eiBytes.size())) &&
            WriteLeaf(nav, eiBytes);
 }

@@ -28,8 +28,7 @@
 struct SMidiEventNode;
 
 // Chunk ids and fixed values of the tree.
-namespace NstChunk
-{
+namespace NstChunk {
 inline constexpr uint8_t kRootId = 1;
 inline constexpr uint8_t kStyleInfoId = 1;
 inline constexpr uint8_t kPoolId = 2;
@@ -48,11 +47,10 @@ inline constexpr uint8_t kElementInfoVersion = 1;
 inline constexpr uint8_t kElementInfoRelease = 3;
 inline constexpr uint8_t kTrackParamsRelease = 3;
 inline constexpr uint16_t kStyleElementsMask = 0x7FFF;
-} // namespace NstChunk
+}  // namespace NstChunk
 
 // The style info leaf.
-struct SNstStyleInfo
-{
+struct SNstStyleInfo {
     char name[kNstNameSize] = {};
     uint16_t firstValues = 0;
     uint8_t secondValues = 0;
@@ -68,12 +66,11 @@ struct SNstStyleInfo
 };
 
 // The element info leaf.
-struct SNstElementInfo
-{
+struct SNstElementInfo {
     uint8_t patternMask = 0;
     bool hasLegacyDefault = false;
     uint8_t legacyDefault = 0;
-    uint8_t meter = 0x22; // 4/4
+    uint8_t meter = 0x22;  // 4/4
     uint8_t cvTable[kNstCvEntries] = {};
     bool hasMode = false;
     uint8_t modeByte = 0;
@@ -86,8 +83,7 @@ struct SNstElementInfo
 };
 
 // The track parameters leaf.
-struct SNstTrackParamsLeaf
-{
+struct SNstTrackParamsLeaf {
     SNstTrackParams params[kNstTrackCount];
 
     [[nodiscard]] bool Parse(const uint8_t* data, uint32_t size, uint16_t version, bool hasLegacy,
@@ -96,26 +92,23 @@ struct SNstTrackParamsLeaf
 };
 
 // The index list leaf.
-struct SNstBlockIndex
-{
+struct SNstBlockIndex {
     uint16_t blockCount = 0;
-    std::vector<uint16_t> entries; // 1-based block numbers, one per reference
+    std::vector<uint16_t> entries;  // 1-based block numbers, one per reference
 
     [[nodiscard]] bool Parse(const uint8_t* data, uint32_t size);
     std::vector<uint8_t> Write() const;
 };
 
 // One reference of a pattern: track kind and track index.
-struct SNstReference
-{
+struct SNstReference {
     uint8_t kind = 0;
     uint8_t track = 0;
     bool operator==(const SNstReference& o) const { return kind == o.kind && track == o.track; }
 };
 
 // The pattern leaf (the stream points into the leaf it was parsed from).
-struct SNstPatternLeaf
-{
+struct SNstPatternLeaf {
     uint32_t length = 0;
     const uint8_t* stream = nullptr;
     uint32_t streamSize = 0;
@@ -126,8 +119,7 @@ struct SNstPatternLeaf
 };
 
 // One piece of a long block.
-struct SNstSplitPiece
-{
+struct SNstSplitPiece {
     uint32_t start = 0;
     uint32_t length = 0;
     uint32_t firstOffset = 0;
@@ -139,15 +131,14 @@ struct SNstSplitPiece
 };
 
 // One track block: its header bytes, fields and stream.
-struct SNstTrackBlock
-{
+struct SNstTrackBlock {
     uint8_t id = kNstUnset;
     uint8_t version = 0;
     uint8_t release = 0;
     uint32_t length = 0;
     uint8_t firstByte = kNstUnset;
     uint8_t secondByte = 0;
-    const uint8_t* stream = nullptr; // into the tree or into owned
+    const uint8_t* stream = nullptr;  // into the tree or into owned
     uint32_t streamSize = 0;
     uint32_t eventCount = 0;
     std::vector<uint8_t> owned;
@@ -163,8 +154,7 @@ struct SNstTrackBlock
 };
 
 // The state of one MIDI channel while a block is scanned.
-class CNstChannelState
-{
+class CNstChannelState {
 public:
     CNstChannelState();
 
@@ -206,8 +196,7 @@ private:
 uint32_t NstCountEvents(const uint8_t* data, uint32_t size);
 
 // The style class of the instrument.
-class CNstArvoIfc : public CNstStyle
-{
+class CNstArvoIfc : public CNstStyle {
 public:
     // The default style; with a navigator on a plain-form tree it is read.
     explicit CNstArvoIfc(const SNstDefaults& defaults, CChunkNav* navigator = nullptr);

@@ -12,8 +12,7 @@
 #include <new>
 #include <unordered_map>
 
-namespace
-{
+namespace {
 
 using namespace NstChunk;
 
@@ -21,7 +20,10 @@ constexpr int kMaxReferences = 64;
 constexpr uint32_t kNormaliseMargin = 20000;
 
 bool IsLeaf(const SChunkHeader& h) { return (h.flags & 0x08) != 0; }
-bool IsBlock(const SChunkHeader& h) { return IsLeaf(h) && h.id0 >= kFirstBlockId && h.id0 <= kLastBlockId; }
+bool IsBlock(const SChunkHeader& h)
+{
+    return IsLeaf(h) && h.id0 >= kFirstBlockId && h.id0 <= kLastBlockId;
+}
 
 // Moves from the root to the index list (style info, pool, index list);
 // false, back at the root, when one of them is missing.
@@ -40,19 +42,17 @@ bool EnterIndexList(CChunkNav& nav)
 // Calls visit(nav) on every pattern leaf of the tree, element by element;
 // visit may rewrite the current leaf and answers false to stop. Leaves the
 // navigator at the root.
-template <class Visit> void ForEachPatternLeaf(CChunkNav& nav, Visit visit)
+template <class Visit>
+void ForEachPatternLeaf(CChunkNav& nav, Visit visit)
 {
     nav.GoRoot();
     if (!nav.IsValid() || !nav.Enter()) return;
-    do
-    {
+    do {
         const SChunkHeader& h = nav.GetHeader();
         if (h.id0 != kElementId || IsLeaf(h) || !nav.Enter()) continue;
-        do
-        {
+        do {
             const SChunkHeader& c = nav.GetHeader();
-            if (c.id0 == kPatternId && IsLeaf(c) && !visit(nav))
-            {
+            if (c.id0 == kPatternId && IsLeaf(c) && !visit(nav)) {
                 nav.GoRoot();
                 return;
             }
@@ -68,12 +68,15 @@ bool PutCopy(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event, bool
     SMidiEventNode* node = AllocEventNode();
     if (!node) return false;
     bool ok = node->event.CopyFrom(event);
-    if (ok && movePadNotes && (event.GetKind() == kEventNoteOn || event.GetKind() == kEventNoteOff))
-    {
+    if (ok && movePadNotes &&
+        (event.GetKind() == kEventNoteOn || event.GetKind() == kEventNoteOff)) {
         int note = event.GetData1();
-        if (note >= 36 && note <= 59) note -= 12;
-        else if (note >= 60 && note <= 91) note += 36;
-        node->event.eventWord = (node->event.eventWord & ~0x00FF0000u) | (uint32_t(note & 0x7F) << 16);
+        if (note >= 36 && note <= 59)
+            note -= 12;
+        else if (note >= 60 && note <= 91)
+            note += 36;
+        node->event.eventWord =
+            (node->event.eventWord & ~0x00FF0000u) | (uint32_t(note & 0x7F) << 16);
     }
     if (ok) ok = NstStream::PutAt(encoder, time, node);
     FreeEventChain(node);
@@ -103,13 +106,11 @@ std::vector<SNstTrackBlock> ParseBlocks(CChunkNav& nav, std::vector<uint8_t*>* d
                                         std::vector<uint32_t>* sizes = nullptr)
 {
     std::vector<SNstTrackBlock> out;
-    while (nav.Next())
-    {
+    while (nav.Next()) {
         const SChunkHeader& h = nav.GetHeader();
         if (!IsBlock(h)) continue;
         SNstTrackBlock block;
-        if (!block.Parse(nav.GetData(), nav.GetSize(), h.id0, h.id1, h.id2))
-        {
+        if (!block.Parse(nav.GetData(), nav.GetSize(), h.id0, h.id1, h.id2)) {
             block = SNstTrackBlock();
             block.id = h.id0;
             block.version = h.id1;
@@ -123,10 +124,11 @@ std::vector<SNstTrackBlock> ParseBlocks(CChunkNav& nav, std::vector<uint8_t*>* d
 }
 
 // The block an index entry names, or null (traced) when it names none.
-const SNstTrackBlock* NamedBlock(const SNstBlockIndex& index, size_t entry, const std::vector<SNstTrackBlock>& blocks)
+const SNstTrackBlock* NamedBlock(const SNstBlockIndex& index, size_t entry,
+                                 const std::vector<SNstTrackBlock>& blocks)
 {
-    if (entry >= index.entries.size() || index.entries[entry] == 0 || index.entries[entry] > blocks.size())
-    {
+    if (entry >= index.entries.size() || index.entries[entry] == 0 ||
+        index.entries[entry] > blocks.size()) {
         OsTrace("Reference without a block ignored");
         return nullptr;
     }
@@ -141,19 +143,17 @@ void PutU32(uint8_t* at, uint32_t v)
     at[3] = uint8_t(v);
 }
 
-} // namespace
+}  // namespace
 
 uint16_t CNstChunkFixer::GetSplitMeter(CChunkNav& nav)
 {
     uint16_t meter = 4 << 8 | 4;
     nav.GoRoot();
     if (!nav.IsValid() || !nav.Enter()) return meter;
-    do
-    {
+    do {
         const SChunkHeader& h = nav.GetHeader();
         if (h.id0 != kElementId || IsLeaf(h)) continue;
-        if (nav.Enter(SChunkWanted(kElementInfoId), CChunkNav::BitClear, CChunkNav::BitSet))
-        {
+        if (nav.Enter(SChunkWanted(kElementInfoId), CChunkNav::BitClear, CChunkNav::BitSet)) {
             SNstElementInfo info;
             const uint16_t v = uint16_t(nav.GetHeader().id1 << 8 | nav.GetHeader().id2);
             if (info.Parse(nav.GetData(), nav.GetSize(), v) && (info.meter >> 3) != 0)
@@ -165,12 +165,10 @@ uint16_t CNstChunkFixer::GetSplitMeter(CChunkNav& nav)
     return meter;
 }
 
-namespace
-{
+namespace {
 
 // A block leaf of the pool as the merge sees it.
-struct SPoolLeaf
-{
+struct SPoolLeaf {
     uint8_t* header;
     const uint8_t* data;
     uint32_t size;
@@ -179,11 +177,11 @@ struct SPoolLeaf
 
 // Walks the pool's blocks after the index list (nav on it): each block's
 // leaf, and the earlier block it duplicates (same size, id and bytes) or -1.
-void FindDuplicateBlocks(CChunkNav& nav, std::vector<SPoolLeaf>& leaves, std::vector<int64_t>& duplicateOf)
+void FindDuplicateBlocks(CChunkNav& nav, std::vector<SPoolLeaf>& leaves,
+                         std::vector<int64_t>& duplicateOf)
 {
     std::unordered_multimap<uint64_t, size_t> seen;
-    while (nav.Next())
-    {
+    while (nav.Next()) {
         const SChunkHeader& h = nav.GetHeader();
         if (!IsBlock(h)) continue;
         const SPoolLeaf leaf{h.address, nav.GetData(), h.size, h.id0};
@@ -191,10 +189,10 @@ void FindDuplicateBlocks(CChunkNav& nav, std::vector<SPoolLeaf>& leaves, std::ve
         for (uint32_t i = 0; i < leaf.size; ++i) hash = (hash ^ leaf.data[i]) * 1099511628211ull;
         int64_t dup = -1;
         auto range = seen.equal_range(hash);
-        for (auto it = range.first; it != range.second && dup < 0; ++it)
-        {
+        for (auto it = range.first; it != range.second && dup < 0; ++it) {
             const SPoolLeaf& other = leaves[it->second];
-            if (other.size == leaf.size && other.id == leaf.id && std::memcmp(other.data, leaf.data, leaf.size) == 0)
+            if (other.size == leaf.size && other.id == leaf.id &&
+                std::memcmp(other.data, leaf.data, leaf.size) == 0)
                 dup = int64_t(it->second);
         }
         if (dup < 0) seen.emplace(hash, leaves.size());
@@ -205,7 +203,8 @@ void FindDuplicateBlocks(CChunkNav& nav, std::vector<SPoolLeaf>& leaves, std::ve
 
 // Deletes every duplicate leaf, later leaves first so that the addresses of
 // earlier ones stay good.
-void DeleteDuplicates(CChunkNav& nav, const std::vector<SPoolLeaf>& leaves, const std::vector<int64_t>& duplicateOf)
+void DeleteDuplicates(CChunkNav& nav, const std::vector<SPoolLeaf>& leaves,
+                      const std::vector<int64_t>& duplicateOf)
 {
     for (size_t i = leaves.size(); i-- > 0;)
         if (duplicateOf[i] >= 0 && (!nav.GoTo(leaves[i].header, 0) || !nav.Delete())) break;
@@ -217,10 +216,8 @@ void RenumberIndexEntries(SNstBlockIndex& index, const std::vector<int64_t>& dup
                           const std::vector<uint32_t>& number)
 {
     const size_t count = duplicateOf.size();
-    for (uint16_t& entry : index.entries)
-    {
-        if (entry == 0 || entry > count)
-        {
+    for (uint16_t& entry : index.entries) {
+        if (entry == 0 || entry > count) {
             OsTrace("Index entry beyond the blocks ignored");
             continue;
         }
@@ -230,7 +227,7 @@ void RenumberIndexEntries(SNstBlockIndex& index, const std::vector<int64_t>& dup
     }
 }
 
-} // namespace
+}  // namespace
 
 uint32_t CNstChunkFixer::MergeIdenticalBlocks(CChunkNav& nav)
 {
@@ -245,8 +242,7 @@ uint32_t CNstChunkFixer::MergeIdenticalBlocks(CChunkNav& nav)
     const uint32_t count = uint32_t(leaves.size());
     std::vector<uint32_t> number(count);
     uint32_t duplicates = 0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
+    for (uint32_t i = 0; i < count; ++i) {
         if (duplicateOf[i] >= 0) ++duplicates;
         number[i] = i - duplicates;
     }
@@ -264,14 +260,12 @@ uint32_t CNstChunkFixer::MergeIdenticalBlocks(CChunkNav& nav)
     return std::min<uint32_t>(count, 0xFFFF) << 16 | duplicates;
 }
 
-namespace
-{
+namespace {
 
 // What the check of a stored tree carries from pattern to pattern: the
 // index list and blocks (whose lengths it mends), the total size the
 // normalised tree needs, and whether it needs normalising.
-struct SChecking
-{
+struct SChecking {
     const SNstBlockIndex& index;
     std::vector<SNstTrackBlock>& blocks;
     const std::vector<uint32_t>& blockSizes;
@@ -295,23 +289,21 @@ struct SChecking
 // How long each reference 0-63 plays in the pattern stream: from its start
 // event to its stop event (a stop asks for normalising) or to the pattern's
 // end, the larger of the stream's end and the pattern length.
-void MeasurePlayTimes(const SNstPatternLeaf& leaf, uint64_t (&play)[kMaxReferences], bool& needsNormalising)
+void MeasurePlayTimes(const SNstPatternLeaf& leaf, uint64_t (&play)[kMaxReferences],
+                      bool& needsNormalising)
 {
     uint32_t start[kMaxReferences] = {};
     bool started[kMaxReferences] = {};
-    const uint32_t final =
-        NstStream::ForEachGroup(leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-            for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-            {
+    const uint32_t final = NstStream::ForEachGroup(
+        leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
+            for (const SMidiEventNode* e = chain; e; e = e->GetNext()) {
                 uint8_t type = 0, r = 0;
                 if (!ReferenceEvent(e->event, type, r)) continue;
-                if (r >= kMaxReferences)
-                {
+                if (r >= kMaxReferences) {
                     OsTrace("Reference number above 63 ignored");
                     continue;
                 }
-                if (type == kNstRefStart)
-                {
+                if (type == kNstRefStart) {
                     start[r] = time;
                     started[r] = true;
                     continue;
@@ -336,8 +328,7 @@ uint64_t ShareOfReferences(SChecking& run, CChunkNav& n, const std::vector<SNstR
                            const uint64_t (&play)[kMaxReferences], int pass, bool& again)
 {
     uint64_t share = 0;
-    for (size_t r = 0; r < size_t(kMaxReferences) && !again; ++r)
-    {
+    for (size_t r = 0; r < size_t(kMaxReferences) && !again; ++r) {
         if (play[r] == 0) continue;
         if (r >= refs.size()) continue;
         const SNstTrackBlock* named = NamedBlock(run.index, run.referenceBase + r, run.blocks);
@@ -346,28 +337,24 @@ uint64_t ShareOfReferences(SChecking& run, CChunkNav& n, const std::vector<SNstR
         SNstTrackBlock& block = run.blocks[b];
         const uint64_t c = play[r];
         const uint64_t length = block.length;
-        if (block.id != refs[r].kind + kFirstBlockId) OsTrace("Warning! Pattern type && use in CV are inconsistent!");
+        if (block.id != refs[r].kind + kFirstBlockId)
+            OsTrace("Warning! Pattern type && use in CV are inconsistent!");
         if (block.id == kLastBlockId && n.GetHeader().id1 == 0) run.needsNormalising = true;
         uint64_t count = 1;
         if (length == 0)
-            count = 1; // a block of no length plays once
-        else if (c < length)
-        {
-            if (pass == 0)
-            {
+            count = 1;  // a block of no length plays once
+        else if (c < length) {
+            if (pass == 0) {
                 OsTrace("Warning! Uncorrect CV length found!\nForced to Pattern length.");
                 uint8_t bytes[4];
                 PutU32(bytes, block.length);
                 (void)n.WriteData(bytes, 4, 0);  // the block's leaf was read with this length field
                 again = true;
             }
-        }
-        else if ((c % length != 0 || run.strict) && !run.needsNormalising && length < c)
-        {
+        } else if ((c % length != 0 || run.strict) && !run.needsNormalising && length < c) {
             block.length = uint32_t(std::min<uint64_t>(c, 0xFFFFFFFFu));
             run.lengthFixed = true;
-        }
-        else
+        } else
             count = c / length;
         share += uint64_t(run.blockSizes[b]) * count + 8;
     }
@@ -379,8 +366,7 @@ uint64_t ShareOfReferences(SChecking& run, CChunkNav& n, const std::vector<SNstR
 // length is mended is checked once more, no further.
 bool CheckPattern(SChecking& run, CChunkNav& n)
 {
-    for (int pass = 0; pass < 2; ++pass)
-    {
+    for (int pass = 0; pass < 2; ++pass) {
         SNstPatternLeaf leaf;
         if (!leaf.Parse(n.GetData(), n.GetSize())) return true;
         const std::vector<SNstReference>& refs = leaf.references;
@@ -408,7 +394,7 @@ void WriteBlockLengths(const std::vector<SNstTrackBlock>& blocks, const std::vec
         if (sizes[b] >= 4) PutU32(data[b], blocks[b].length);
 }
 
-} // namespace
+}  // namespace
 
 uint32_t CNstChunkFixer::Check(CChunkNav& nav, bool strict)
 {
@@ -426,25 +412,25 @@ uint32_t CNstChunkFixer::Check(CChunkNav& nav, bool strict)
     std::vector<uint32_t> blockSizes;
     m_blocks = ParseBlocks(nav, &blockData, &blockSizes);
 
-    SChecking run{index, m_blocks, blockSizes, strict, 0, int64_t(rootSize) - poolLeaves, false, false};
+    SChecking run{index, m_blocks, blockSizes, strict, 0, int64_t(rootSize) - poolLeaves,
+                  false, false};
     ForEachPatternLeaf(nav, [&](CChunkNav& n) { return CheckPattern(run, n); });
     if (run.lengthFixed) WriteBlockLengths(m_blocks, blockData, blockSizes);
     nav.GoRoot();
     if (run.needsNormalising || run.total != int64_t(rootSize))
-        return uint32_t(std::clamp<int64_t>(run.total, 0, int64_t(0xFFFFFFFFu - kNormaliseMargin)) + kNormaliseMargin);
+        return uint32_t(std::clamp<int64_t>(run.total, 0, int64_t(0xFFFFFFFFu - kNormaliseMargin)) +
+                        kNormaliseMargin);
     m_blocks.clear();
     return 0;
 }
 
-namespace
-{
+namespace {
 
 // What the normalising walk over the source patterns carries: the source's
 // index list and blocks, the scratch buffer every rendered block must fit,
 // the entry of the current pattern's first reference, the blocks made so
 // far, and whether one did not fit.
-struct SNormalising
-{
+struct SNormalising {
     const SNstBlockIndex& index;
     const std::vector<SNstTrackBlock>& stored;
     uint8_t* scratch;
@@ -460,20 +446,21 @@ void PlayReference(SNormalising& run, CMemEncoder& encoder, size_t r, uint32_t t
     const SNstTrackBlock* b = NamedBlock(run.index, run.referenceBase + r, run.stored);
     if (!b || t1 <= t0) return;
     const bool movePadNotes = b->id == kLastBlockId && b->version == 0;
-    for (uint64_t pass = t0; pass < t1 && !run.overflow; pass += b->length)
-    {
+    for (uint64_t pass = t0; pass < t1 && !run.overflow; pass += b->length) {
         bool wrote = false;
-        NstStream::ForEachGroup(b->stream, b->streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-            const uint64_t at = pass + time;
-            if (at >= t1 || (b->length != 0 && time >= b->length)) return false;
-            for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-            {
-                if (GetEventClass(e->event) != kClassChannel) continue;
-                if (!PutCopy(encoder, uint32_t(at), e->event, movePadNotes)) run.overflow = true;
-                wrote = true;
-            }
-            return !run.overflow;
-        });
+        NstStream::ForEachGroup(b->stream, b->streamSize,
+                                [&](uint32_t time, const SMidiEventNode* chain) {
+                                    const uint64_t at = pass + time;
+                                    if (at >= t1 || (b->length != 0 && time >= b->length))
+                                        return false;
+                                    for (const SMidiEventNode* e = chain; e; e = e->GetNext()) {
+                                        if (GetEventClass(e->event) != kClassChannel) continue;
+                                        if (!PutCopy(encoder, uint32_t(at), e->event, movePadNotes))
+                                            run.overflow = true;
+                                        wrote = true;
+                                    }
+                                    return !run.overflow;
+                                });
         // Every later pass writes the same or less: a pass that wrote
         // nothing ends the playing (a silent block over a long span would
         // otherwise be walked tick by tick).
@@ -487,11 +474,11 @@ void RenderGroupBlock(SNormalising& run, const SNstPatternLeaf& leaf, size_t g, 
 {
     const SNstTrackBlock* first = NamedBlock(run.index, run.referenceBase + g, run.stored);
     SNstTrackBlock block;
-    block.id = first ? first->id : uint8_t(std::min<uint8_t>(leaf.references[g].kind, 3) + kFirstBlockId);
+    block.id =
+        first ? first->id : uint8_t(std::min<uint8_t>(leaf.references[g].kind, 3) + kFirstBlockId);
     block.version = block.id == kLastBlockId ? 1 : 0;
     block.release = 0;
-    if (first)
-    {
+    if (first) {
         block.firstByte = first->firstByte;
         block.secondByte = first->secondByte;
     }
@@ -501,10 +488,9 @@ void RenderGroupBlock(SNormalising& run, const SNstPatternLeaf& leaf, size_t g, 
     CMemEncoder encoder(run.scratch, run.size, false);
     int64_t active = -1;
     uint32_t activeStart = 0;
-    const uint32_t final =
-        NstStream::ForEachGroup(leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-            for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-            {
+    const uint32_t final = NstStream::ForEachGroup(
+        leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
+            for (const SMidiEventNode* e = chain; e; e = e->GetNext()) {
                 uint8_t type = 0, r = 0;
                 if (!ReferenceEvent(e->event, type, r) || r < g || r >= h) continue;
                 if (type == kNstRefStop && active != r) continue;
@@ -525,26 +511,26 @@ void RenderGroupBlock(SNormalising& run, const SNstPatternLeaf& leaf, size_t g, 
 // The bytes of a pattern leaf in the plain form: a start event at time 0
 // for each reference, then the old stream's internal events other than
 // references, ended at the pattern length.
-std::vector<uint8_t> PlainPatternLeaf(const SNstPatternLeaf& leaf, const std::vector<SNstReference>& references)
+std::vector<uint8_t> PlainPatternLeaf(const SNstPatternLeaf& leaf,
+                                      const std::vector<SNstReference>& references)
 {
     CMemEncoder encoder(false);
-    for (size_t k = 0; k < references.size(); ++k)
-    {
+    for (size_t k = 0; k < references.size(); ++k) {
         const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
         // A growing memory encoder fails only when memory runs out.
         (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
     }
-    NstStream::ForEachGroup(leaf.stream, leaf.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-        if (time > leaf.length) return false;
-        for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-        {
-            uint8_t type = 0, r = 0;
-            if (IsInternal(e->event) && !ReferenceEvent(e->event, type, r))
-                // A growing memory encoder fails only when memory runs out.
-                (void)PutCopy(encoder, time, e->event, false);
-        }
-        return true;
-    });
+    NstStream::ForEachGroup(leaf.stream, leaf.streamSize,
+                            [&](uint32_t time, const SMidiEventNode* chain) {
+                                if (time > leaf.length) return false;
+                                for (const SMidiEventNode* e = chain; e; e = e->GetNext()) {
+                                    uint8_t type = 0, r = 0;
+                                    if (IsInternal(e->event) && !ReferenceEvent(e->event, type, r))
+                                        // A growing memory encoder fails only when memory runs out.
+                                        (void)PutCopy(encoder, time, e->event, false);
+                                }
+                                return true;
+                            });
     // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(leaf.length);
     (void)encoder.Close();
@@ -566,8 +552,7 @@ std::vector<uint8_t> NormalisePattern(SNormalising& run, CChunkNav& n)
     if (!leaf.Parse(n.GetData(), n.GetSize())) return {};
     const std::vector<SNstReference>& refs = leaf.references;
     std::vector<SNstReference> firsts;
-    for (size_t g = 0; g < refs.size();)
-    {
+    for (size_t g = 0; g < refs.size();) {
         size_t h = g + 1;
         while (h < refs.size() && refs[h] == refs[g]) ++h;
         firsts.push_back(refs[g]);
@@ -592,8 +577,7 @@ std::vector<uint8_t> NormalisePattern(SNormalising& run, CChunkNav& n)
     std::vector<std::vector<uint8_t>> blockBytes;
     blockBytes.reserve(made.size());
     uint64_t blocksSize = 0;
-    for (const SNstTrackBlock& block : made)
-    {
+    for (const SNstTrackBlock& block : made) {
         blockBytes.push_back(block.Write());
         blocksSize += CHUNK_HEADER_SIZE + blockBytes.back().size();
     }
@@ -604,8 +588,7 @@ std::vector<uint8_t> NormalisePattern(SNormalising& run, CChunkNav& n)
     uint8_t* pool = nullptr;
     if (poolSize > UINT32_MAX || !nav.ResizeData(uint32_t(poolSize), pool)) return false;
     uint8_t* at = pool + head;
-    for (size_t b = 0; b < made.size(); ++b)
-    {
+    for (size_t b = 0; b < made.size(); ++b) {
         SChunkHeader header;
         header.id0 = made[b].id;
         header.id1 = made[b].version;
@@ -613,7 +596,8 @@ std::vector<uint8_t> NormalisePattern(SNormalising& run, CChunkNav& n)
         header.size = uint32_t(blockBytes[b].size());
         header.address = at;
         header.Write();
-        if (!blockBytes[b].empty()) std::memcpy(at + CHUNK_HEADER_SIZE, blockBytes[b].data(), blockBytes[b].size());
+        if (!blockBytes[b].empty())
+            std::memcpy(at + CHUNK_HEADER_SIZE, blockBytes[b].data(), blockBytes[b].size());
         at += CHUNK_HEADER_SIZE + blockBytes[b].size();
     }
     if (!rest.empty()) std::memcpy(at, rest.data(), rest.size());
@@ -634,7 +618,8 @@ std::vector<uint8_t> NormalisePattern(SNormalising& run, CChunkNav& n)
 
 // Each pattern leaf in order takes its new bytes (a leaf without any keeps
 // its own).
-[[nodiscard]] bool WritePatternLeaves(CChunkNav& nav, const std::vector<std::vector<uint8_t>>& patterns)
+[[nodiscard]] bool WritePatternLeaves(CChunkNav& nav,
+                                      const std::vector<std::vector<uint8_t>>& patterns)
 {
     size_t p = 0;
     bool failed = false;
@@ -642,16 +627,18 @@ std::vector<uint8_t> NormalisePattern(SNormalising& run, CChunkNav& n)
         if (p >= patterns.size()) return false;
         const std::vector<uint8_t>& bytes = patterns[p++];
         if (bytes.empty()) return true;
-        if (!n.ResizeData(uint32_t(bytes.size())) || !n.WriteData(bytes.data(), uint32_t(bytes.size()), 0))
+        if (!n.ResizeData(uint32_t(bytes.size())) ||
+            !n.WriteData(bytes.data(), uint32_t(bytes.size()), 0))
             failed = true;
         return !failed;
     });
     return !failed;
 }
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t* buffer, uint32_t size)
+std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t* buffer,
+                                                     uint32_t size)
 {
     m_blocks.clear();
     source.GoRoot();
@@ -660,8 +647,7 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
     if (!copy->IsValid()) return nullptr;
     copy->GoRoot();
     if (!EnterIndexList(source)) return copy;
-    if (!EnterIndexList(*copy))
-    {
+    if (!EnterIndexList(*copy)) {
         source.GoRoot();
         return copy;
     }
@@ -669,8 +655,7 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
     if (!index.Parse(source.GetData(), source.GetSize())) index = SNstBlockIndex();
     const std::vector<SNstTrackBlock> stored = ParseBlocks(source);
     std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[size]);
-    if (!scratch)
-    {
+    if (!scratch) {
         source.GoRoot();
         return nullptr;
     }
@@ -687,7 +672,8 @@ std::unique_ptr<CChunkNav> CNstChunkFixer::Normalise(CChunkNav& source, uint8_t*
     if (run.overflow || run.made.size() > 0xFFFF) return nullptr;
 
     uint8_t* const indexAddress = copy->GetHeader().address;
-    if (!ReplacePoolBlocks(*copy, run.made) || !WritePlainIndexList(*copy, indexAddress, run.made.size()) ||
+    if (!ReplacePoolBlocks(*copy, run.made) ||
+        !WritePlainIndexList(*copy, indexAddress, run.made.size()) ||
         !WritePatternLeaves(*copy, patterns))
         return nullptr;
     copy->GoRoot();
@@ -701,8 +687,7 @@ uint32_t CNstChunkFixer::NormaliseBlockStreams(CChunkNav& nav)
     uint32_t replaced = 0;
     CNstChannelState state;
     state.SetReferences();
-    while (nav.Next())
-    {
+    while (nav.Next()) {
         const SChunkHeader& h = nav.GetHeader();
         if (!IsBlock(h)) continue;
         ++count;
@@ -711,7 +696,8 @@ uint32_t CNstChunkFixer::NormaliseBlockStreams(CChunkNav& nav)
         SNstTrackBlock clean;
         if (state.NormaliseBlock(block, clean, true)) continue;
         const std::vector<uint8_t> bytes = clean.Write();
-        if (!nav.ResizeData(uint32_t(bytes.size())) || !nav.WriteData(bytes.data(), uint32_t(bytes.size()), 0))
+        if (!nav.ResizeData(uint32_t(bytes.size())) ||
+            !nav.WriteData(bytes.data(), uint32_t(bytes.size()), 0))
             break;
         ++replaced;
     }
@@ -719,8 +705,7 @@ uint32_t CNstChunkFixer::NormaliseBlockStreams(CChunkNav& nav)
     return std::min<uint32_t>(count, 0xFFFF) << 16 | std::min<uint32_t>(replaced, 0xFFFF);
 }
 
-namespace
-{
+namespace {
 
 // Moves to the block with the given ordinal (0 for the first after the index
 // list); false when the pool holds fewer.
@@ -734,10 +719,9 @@ bool GoToBlock(CChunkNav& nav, size_t ordinal)
     return false;
 }
 
-struct SPieceEvent
-{
+struct SPieceEvent {
     uint32_t time;
-    uint8_t order; // stops before starts at one time
+    uint8_t order;  // stops before starts at one time
     uint8_t bytes[4];
     int length;
 };
@@ -745,11 +729,11 @@ struct SPieceEvent
 // Extracts each piece of a split block: the distinct pieces' bytes in
 // order; a piece equal to an earlier one takes its number (counted in
 // sameHere), and a run of one piece plays on as one reference.
-std::vector<std::vector<uint8_t>> NumberPieces(CNstChannelState& state, SNstTrackBlock& block, uint32_t& sameHere)
+std::vector<std::vector<uint8_t>> NumberPieces(CNstChannelState& state, SNstTrackBlock& block,
+                                               uint32_t& sameHere)
 {
     std::vector<std::vector<uint8_t>> distinct;
-    for (size_t i = 0; i < block.pieces.size(); ++i)
-    {
+    for (size_t i = 0; i < block.pieces.size(); ++i) {
         SNstTrackBlock piece;
         if (!state.ExtractPiece(block, i, piece)) continue;
         std::vector<uint8_t> bytes = piece.Write();
@@ -760,8 +744,7 @@ std::vector<std::vector<uint8_t>> NumberPieces(CNstChannelState& state, SNstTrac
         else
             ++sameHere;
         block.pieces[i].number = uint32_t(number);
-        if (i > 0 && block.pieces[i - 1].number == number)
-        {
+        if (i > 0 && block.pieces[i - 1].number == number) {
             block.pieces[i].startRef = false;
             block.pieces[i - 1].stopRef = false;
         }
@@ -771,7 +754,8 @@ std::vector<std::vector<uint8_t>> NumberPieces(CNstChannelState& state, SNstTrac
 
 // The index entries once a blocks follow block number split: every entry
 // naming a later block grows by a.
-std::vector<uint16_t> RenumberEntries(const std::vector<uint16_t>& entries, uint32_t split, uint32_t a)
+std::vector<uint16_t> RenumberEntries(const std::vector<uint16_t>& entries, uint32_t split,
+                                      uint32_t a)
 {
     std::vector<uint16_t> out = entries;
     for (uint16_t& e : out)
@@ -784,15 +768,15 @@ std::vector<uint16_t> RenumberEntries(const std::vector<uint16_t>& entries, uint
 // when due, references above d move up by a, and d's own events are left
 // out. The stream ends at the pattern length.
 std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream,
-                                           const std::vector<SNstSplitPiece>& pieces, size_t d, uint32_t a,
-                                           uint32_t length)
+                                           const std::vector<SNstSplitPiece>& pieces, size_t d,
+                                           uint32_t a, uint32_t length)
 {
     std::vector<SPieceEvent> due;
-    for (const SNstSplitPiece& piece : pieces)
-    {
+    for (const SNstSplitPiece& piece : pieces) {
         const uint8_t r = uint8_t(d + piece.number);
         const uint64_t end = uint64_t(piece.start) + piece.length;
-        if (piece.stopRef && end < length) due.push_back({uint32_t(end), 0, {kNstRefStop, r, 0, 0}, 2});
+        if (piece.stopRef && end < length)
+            due.push_back({uint32_t(end), 0, {kNstRefStop, r, 0, 0}, 2});
         if (piece.startRef) due.push_back({piece.start, 1, {kNstRefStart, r, 0, 0}, 4});
     }
     std::stable_sort(due.begin(), due.end(), [](const SPieceEvent& x, const SPieceEvent& y) {
@@ -800,33 +784,34 @@ std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream,
     });
     size_t next = 0;
     CMemEncoder encoder(false);
-    NstStream::ForEachGroup(stream.data(), uint32_t(stream.size()), [&](uint32_t time, const SMidiEventNode* chain) {
-        for (; next < due.size() && due[next].time <= time; ++next)
-            // A growing memory encoder fails only when memory runs out.
-            (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
-        for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-        {
-            if (!IsInternal(e->event)) continue;
-            uint8_t type = 0, r = 0;
-            if (!ReferenceEvent(e->event, type, r))
-            {
+    NstStream::ForEachGroup(
+        stream.data(), uint32_t(stream.size()), [&](uint32_t time, const SMidiEventNode* chain) {
+            for (; next < due.size() && due[next].time <= time; ++next)
                 // A growing memory encoder fails only when memory runs out.
-                (void)PutCopy(encoder, time, e->event, false);
-                continue;
+                (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes,
+                                               due[next].length);
+            for (const SMidiEventNode* e = chain; e; e = e->GetNext()) {
+                if (!IsInternal(e->event)) continue;
+                uint8_t type = 0, r = 0;
+                if (!ReferenceEvent(e->event, type, r)) {
+                    // A growing memory encoder fails only when memory runs out.
+                    (void)PutCopy(encoder, time, e->event, false);
+                    continue;
+                }
+                if (r == d) continue;
+                const SEventData data = GetEventData(e->event);
+                std::vector<uint8_t> bytes(data.bytes, data.bytes + data.length);
+                if (r > d) bytes[1] = uint8_t(r + a);
+                // A growing memory encoder fails only when memory runs out.
+                (void)NstStream::PutInternalAt(encoder, time, bytes.data(), int(bytes.size()));
             }
-            if (r == d) continue;
-            const SEventData data = GetEventData(e->event);
-            std::vector<uint8_t> bytes(data.bytes, data.bytes + data.length);
-            if (r > d) bytes[1] = uint8_t(r + a);
-            // A growing memory encoder fails only when memory runs out.
-            (void)NstStream::PutInternalAt(encoder, time, bytes.data(), int(bytes.size()));
-        }
-        return true;
-    });
+            return true;
+        });
     for (; next < due.size(); ++next)
         if (due[next].time <= length)
             // A growing memory encoder fails only when memory runs out.
-            (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes, due[next].length);
+            (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes,
+                                           due[next].length);
     // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(length);
     (void)encoder.Close();
@@ -838,8 +823,8 @@ std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream,
 // references and index entries after its own, and the stream is encoded
 // again. fits turns false when the references would overflow.
 std::vector<std::vector<uint8_t>> ReferencePieces(CChunkNav& nav, const SNstTrackBlock& block,
-                                                  std::vector<uint16_t>& entries, uint32_t split, uint32_t a,
-                                                  bool& fits)
+                                                  std::vector<uint16_t>& entries, uint32_t split,
+                                                  uint32_t a, bool& fits)
 {
     std::vector<std::vector<uint8_t>> patterns;
     size_t base = 0;
@@ -850,11 +835,9 @@ std::vector<std::vector<uint8_t>> ReferencePieces(CChunkNav& nav, const SNstTrac
         std::vector<SNstReference> refs = leaf.references;
         std::vector<uint8_t> stream(leaf.stream, leaf.stream + leaf.streamSize);
         bool changed = false;
-        for (size_t d = 0; d < refs.size() && fits; ++d)
-        {
+        for (size_t d = 0; d < refs.size() && fits; ++d) {
             if (base + d >= entries.size() || entries[base + d] != split) continue;
-            if (refs.size() + a > 255 || d + a > 255 || entries.size() + a > 0xFFFF)
-            {
+            if (refs.size() + a > 255 || d + a > 255 || entries.size() + a > 0xFFFF) {
                 OsTrace("Block left whole: too many references");
                 fits = false;
                 break;
@@ -866,8 +849,7 @@ std::vector<std::vector<uint8_t>> ReferencePieces(CChunkNav& nav, const SNstTrac
             changed = true;
             d += a;
         }
-        if (changed)
-        {
+        if (changed) {
             if (refs.size() > 31) OsTrace("Warning! Many Cv Patterns %d");
             SNstPatternLeaf out;
             out.length = leaf.length;
@@ -876,7 +858,7 @@ std::vector<std::vector<uint8_t>> ReferencePieces(CChunkNav& nav, const SNstTrac
             out.references = refs;
             patterns.back() = out.Write();
         }
-        base += refs.size(); // the entries of this pattern, new ones included
+        base += refs.size();  // the entries of this pattern, new ones included
         return fits;
     });
     return patterns;
@@ -893,7 +875,8 @@ int64_t SplitGrowth(CChunkNav& nav, const SChunkHeader& h, size_t oldEntries, si
     for (const std::vector<uint8_t>& piece : distinct) growth += int64_t(piece.size()) + 8;
     size_t p = 0;
     ForEachPatternLeaf(nav, [&](CChunkNav& n) {
-        if (p < patterns.size() && !patterns[p].empty()) growth += int64_t(patterns[p].size()) - n.GetSize();
+        if (p < patterns.size() && !patterns[p].empty())
+            growth += int64_t(patterns[p].size()) - n.GetSize();
         ++p;
         return true;
     });
@@ -905,12 +888,14 @@ int64_t SplitGrowth(CChunkNav& nav, const SChunkHeader& h, size_t oldEntries, si
 // the index list is written again.
 [[nodiscard]] bool ReplaceSplitBlock(CChunkNav& nav, size_t ordinal, const SChunkHeader& h,
                                      const std::vector<std::vector<uint8_t>>& distinct,
-                                     const std::vector<std::vector<uint8_t>>& patterns, const SNstBlockIndex& index)
+                                     const std::vector<std::vector<uint8_t>>& patterns,
+                                     const SNstBlockIndex& index)
 {
     bool ok = GoToBlock(nav, ordinal);
     for (const std::vector<uint8_t>& piece : distinct)
         ok = ok &&
-             nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, h.id0, h.id1, h.id2, uint32_t(piece.size())) &&
+             nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, h.id0, h.id1, h.id2,
+                             uint32_t(piece.size())) &&
              nav.WriteData(piece.data(), uint32_t(piece.size()), 0);
     ok = ok && GoToBlock(nav, ordinal) && nav.Delete();
     size_t p = 0;
@@ -926,15 +911,14 @@ int64_t SplitGrowth(CChunkNav& nav, const SChunkHeader& h, size_t oldEntries, si
            nav.WriteData(indexBytes.data(), uint32_t(indexBytes.size()), 0);
 }
 
-} // namespace
+}  // namespace
 
 uint32_t CNstChunkFixer::SplitLongBlocks(CChunkNav& nav, uint32_t target)
 {
     const uint16_t meter = GetSplitMeter(nav);
     if (!EnterIndexList(nav)) return 0;
     SNstBlockIndex index;
-    if (!index.Parse(nav.GetData(), nav.GetSize()))
-    {
+    if (!index.Parse(nav.GetData(), nav.GetSize())) {
         nav.GoRoot();
         return 0;
     }
@@ -942,29 +926,29 @@ uint32_t CNstChunkFixer::SplitLongBlocks(CChunkNav& nav, uint32_t target)
     uint32_t identical = 0;
     CNstChannelState state;
     state.SetReferences();
-    for (size_t ordinal = 0; GoToBlock(nav, ordinal);)
-    {
+    for (size_t ordinal = 0; GoToBlock(nav, ordinal);) {
         const SChunkHeader h = nav.GetHeader();
         SNstTrackBlock block;
-        if (h.id0 == kLastBlockId || h.id2 != 0 || !block.Parse(nav.GetData(), nav.GetSize(), h.id0, h.id1, h.id2) ||
-            state.FindSplitPieces(block, meter, target) == 0)
-        {
+        if (h.id0 == kLastBlockId || h.id2 != 0 ||
+            !block.Parse(nav.GetData(), nav.GetSize(), h.id0, h.id1, h.id2) ||
+            state.FindSplitPieces(block, meter, target) == 0) {
             ++ordinal;
             continue;
         }
         uint32_t sameHere = 0;
         const std::vector<std::vector<uint8_t>> distinct = NumberPieces(state, block, sameHere);
         const uint32_t a = uint32_t(distinct.size() - 1);
-        const uint32_t split = uint32_t(ordinal + 1); // its number in the index list
+        const uint32_t split = uint32_t(ordinal + 1);  // its number in the index list
 
         std::vector<uint16_t> entries = RenumberEntries(index.entries, split, a);
         bool fits = uint64_t(index.blockCount) + a <= 0xFFFF;
-        const std::vector<std::vector<uint8_t>> patterns = ReferencePieces(nav, block, entries, split, a, fits);
+        const std::vector<std::vector<uint8_t>> patterns =
+            ReferencePieces(nav, block, entries, split, a, fits);
         // All edits are made only when they fit the buffer, so the tree is
         // never left half changed.
-        const int64_t growth = SplitGrowth(nav, h, index.entries.size(), entries.size(), distinct, patterns);
-        if (!fits || growth > int64_t(nav.GetFree()))
-        {
+        const int64_t growth =
+            SplitGrowth(nav, h, index.entries.size(), entries.size(), distinct, patterns);
+        if (!fits || growth > int64_t(nav.GetFree())) {
             if (fits) OsTrace("Block left whole: no room to split it");
             ++ordinal;
             continue;

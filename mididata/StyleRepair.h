@@ -18,8 +18,7 @@
 
 class CChunkNav;
 
-class CNstChunkFixer
-{
+class CNstChunkFixer {
 public:
     CNstChunkFixer() = default;
     ~CNstChunkFixer() = default;
@@ -46,5 +45,5 @@ public:
     static uint16_t GetSplitMeter(CChunkNav& navigator);
 
 private:
-    std::vector<SNstTrackBlock> m_blocks; // parsed by Check
+    std::vector<SNstTrackBlock> m_blocks;  // parsed by Check
 };

@@ -5,8 +5,7 @@
 #include "mididata/StyleReader.h"
 #include "mididata/StyleStream.inl"
 
-namespace
-{
+namespace {
 
 uint32_t CountChain(const SMidiEventNode* chain)
 {
@@ -20,7 +19,7 @@ bool IsEndOfTrack(const SMidiEvent& event)
     return event.GetKind() == kEventMeta && event.GetMetaType() == kMetaEndOfTrack;
 }
 
-} // namespace
+}  // namespace
 
 uint32_t CNstChannelState::FindSplitPieces(SNstTrackBlock& block, uint16_t meter, uint32_t target)
 {
@@ -32,8 +31,7 @@ uint32_t CNstChannelState::FindSplitPieces(SNstTrackBlock& block, uint16_t meter
     if (n > 4 * p) p = (n + p / 2) / 4;
     uint32_t numerator = meter >> 8;
     uint32_t denominator = meter & 0xFF;
-    if (numerator == 0 || denominator == 0)
-    {
+    if (numerator == 0 || denominator == 0) {
         numerator = 4;
         denominator = 4;
     }
@@ -48,47 +46,43 @@ uint32_t CNstChannelState::FindSplitPieces(SNstTrackBlock& block, uint16_t meter
     uint64_t inPiece = 0;
     uint32_t before = 0;
     bool first = true;
-    const uint32_t final = NstStream::ForEachGroup(block.stream, block.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-        if (first)
-        {
-            pieces[0].firstOffset = time;
-            first = false;
-        }
-        else if (IsClean() && n - counted > minimum)
-        {
-            bool cut = false;
-            uint32_t at = time;
-            uint32_t offset = 0;
-            if (inPiece >= maximum)
-                cut = true;
-            else if (inPiece >= minimum && useBars && time / bar > before / bar)
-            {
-                at = time / bar * bar;
-                offset = time - at;
-                cut = at > pieces.back().start;
+    const uint32_t final = NstStream::ForEachGroup(
+        block.stream, block.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
+            if (first) {
+                pieces[0].firstOffset = time;
+                first = false;
+            } else if (IsClean() && n - counted > minimum) {
+                bool cut = false;
+                uint32_t at = time;
+                uint32_t offset = 0;
+                if (inPiece >= maximum)
+                    cut = true;
+                else if (inPiece >= minimum && useBars && time / bar > before / bar) {
+                    at = time / bar * bar;
+                    offset = time - at;
+                    cut = at > pieces.back().start;
+                }
+                if (cut) {
+                    SNstSplitPiece& current = pieces.back();
+                    current.length = at - current.start;
+                    current.eventCount = uint32_t(inPiece);
+                    SNstSplitPiece next;
+                    next.start = at;
+                    next.firstEvent = uint32_t(counted);
+                    next.firstOffset = offset;
+                    next.number = uint32_t(pieces.size());
+                    pieces.push_back(next);
+                    inPiece = 0;
+                }
             }
-            if (cut)
-            {
-                SNstSplitPiece& current = pieces.back();
-                current.length = at - current.start;
-                current.eventCount = uint32_t(inPiece);
-                SNstSplitPiece next;
-                next.start = at;
-                next.firstEvent = uint32_t(counted);
-                next.firstOffset = offset;
-                next.number = uint32_t(pieces.size());
-                pieces.push_back(next);
-                inPiece = 0;
-            }
-        }
-        for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-            if (GetEventClass(e->event) == kClassChannel) Track(e->event);
-        const uint32_t events = CountChain(chain);
-        counted += events;
-        inPiece += events;
-        before = time;
-        return true;
-    });
+            for (const SMidiEventNode* e = chain; e; e = e->GetNext())
+                if (GetEventClass(e->event) == kClassChannel) Track(e->event);
+            const uint32_t events = CountChain(chain);
+            counted += events;
+            inPiece += events;
+            before = time;
+            return true;
+        });
     SNstSplitPiece& last = pieces.back();
     last.length = final >= last.start ? final - last.start : 0;
     last.eventCount = uint32_t(inPiece > 0 ? inPiece - 1 : 0);
@@ -96,7 +90,8 @@ uint32_t CNstChannelState::FindSplitPieces(SNstTrackBlock& block, uint16_t meter
     return uint32_t(block.pieces.size() - 1);
 }
 
-bool CNstChannelState::ExtractPiece(const SNstTrackBlock& block, size_t index, SNstTrackBlock& target) const
+bool CNstChannelState::ExtractPiece(const SNstTrackBlock& block, size_t index,
+                                    SNstTrackBlock& target) const
 {
     if (index >= block.pieces.size()) return false;
     const SNstSplitPiece& piece = block.pieces[index];
@@ -105,36 +100,33 @@ bool CNstChannelState::ExtractPiece(const SNstTrackBlock& block, size_t index, S
     uint64_t written = 0;
     bool firstWritten = false;
     uint32_t firstTime = 0;
-    NstStream::ForEachGroup(block.stream, block.streamSize, [&](uint32_t time, const SMidiEventNode* chain) {
-        const uint32_t events = CountChain(chain);
-        if (counted < piece.firstEvent)
-        {
-            counted += events;
-            return true;
-        }
-        if (written >= piece.eventCount) return false;
-        if (!firstWritten)
-        {
-            firstWritten = true;
-            firstTime = time;
-        }
-        const uint32_t at = piece.firstOffset + (time - firstTime);
-        for (const SMidiEventNode* e = chain; e; e = e->GetNext())
-        {
-            if (IsEndOfTrack(e->event)) continue;
-            SMidiEventNode* node = AllocEventNode();
-            if (!node) continue;
-            if (node->event.CopyFrom(e->event))
-            {
-                const uint32_t now = encoder.GetCurrentTime();
-                // A growing memory encoder fails only when memory runs out.
-                (void)encoder.PutEvents(at > now ? at - now : 0, node);
-            }
-            FreeEventChain(node);
-        }
-        written += events;
-        return true;
-    });
+    NstStream::ForEachGroup(block.stream, block.streamSize,
+                            [&](uint32_t time, const SMidiEventNode* chain) {
+                                const uint32_t events = CountChain(chain);
+                                if (counted < piece.firstEvent) {
+                                    counted += events;
+                                    return true;
+                                }
+                                if (written >= piece.eventCount) return false;
+                                if (!firstWritten) {
+                                    firstWritten = true;
+                                    firstTime = time;
+                                }
+                                const uint32_t at = piece.firstOffset + (time - firstTime);
+                                for (const SMidiEventNode* e = chain; e; e = e->GetNext()) {
+                                    if (IsEndOfTrack(e->event)) continue;
+                                    SMidiEventNode* node = AllocEventNode();
+                                    if (!node) continue;
+                                    if (node->event.CopyFrom(e->event)) {
+                                        const uint32_t now = encoder.GetCurrentTime();
+                                        // A growing memory encoder fails only when memory runs out.
+                                        (void)encoder.PutEvents(at > now ? at - now : 0, node);
+                                    }
+                                    FreeEventChain(node);
+                                }
+                                written += events;
+                                return true;
+                            });
     // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(piece.length);
     (void)encoder.Close();
@@ -144,7 +136,8 @@ bool CNstChannelState::ExtractPiece(const SNstTrackBlock& block, size_t index, S
     target.length = piece.length;
     target.firstByte = block.firstByte;
     target.secondByte = block.secondByte;
-    target.Own(std::vector<uint8_t>(encoder.GetOutputStart(), encoder.GetOutputStart() + encoder.GetWrittenSize()));
+    target.Own(std::vector<uint8_t>(encoder.GetOutputStart(),
+                                    encoder.GetOutputStart() + encoder.GetWrittenSize()));
     target.eventCount = uint32_t(written + 1);
     target.pieces.clear();
     return true;

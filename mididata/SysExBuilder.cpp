@@ -11,7 +11,7 @@ namespace Lumora::Vantel::SysEx {
 namespace {
 constexpr uint8_t kSysExStart = 0xF0;
 constexpr uint8_t kSysExEnd = 0xF7;
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // States
@@ -56,9 +56,10 @@ public:
     void VisitLocalValue(const CLocalValueField& field) override
     {
         if (field.IsDeviceId())
-            m_builder.m_cursor.Write(static_cast<unsigned char>(CSysExApiV2::GetInstance()->GetDeviceId()));
+            m_builder.m_cursor.Write(
+                static_cast<unsigned char>(CSysExApiV2::GetInstance()->GetDeviceId()));
         else
-            Skip(field); // the library knows no other local value
+            Skip(field);  // the library knows no other local value
     }
 };
 
@@ -125,11 +126,9 @@ public:
     static bool FitsSevenBits(const CBufferField& field, const uint8_t* data, uint32_t length)
     {
         const uint32_t packing = field.GetPacking();
-        if (packing == kPackingCarryAhead || packing == kPackingCarryFollows || !data)
-            return true;
+        if (packing == kPackingCarryAhead || packing == kPackingCarryFollows || !data) return true;
         for (uint32_t i = 0; i < length; ++i)
-            if (data[i] >= 0x80)
-                return false;
+            if (data[i] >= 0x80) return false;
         return true;
     }
 
@@ -153,8 +152,9 @@ public:
         // field, and a 7-bit buffer stores its bytes as they are, so a byte of
         // 0x80 or more would be a status byte inside the message: both are
         // refused, the template bytes stay.
-        if (!FitsSevenBits(field, m_builder.m_requestData, m_builder.m_requestLength)
-            || !WriteBufferValue(field, m_builder.m_requestData, m_builder.m_requestLength, m_builder.m_cursor)) {
+        if (!FitsSevenBits(field, m_builder.m_requestData, m_builder.m_requestLength) ||
+            !WriteBufferValue(field, m_builder.m_requestData, m_builder.m_requestLength,
+                              m_builder.m_cursor)) {
             m_builder.m_refused = true;
             return;
         }
@@ -182,10 +182,7 @@ CEventBuilder::CEventBuilder(const CMessageDescriptor& descriptor)
 
 CEventBuilder::~CEventBuilder() = default;
 
-bool CEventBuilder::Visit(const IFieldDescriptor& field)
-{
-    return m_state->Visit(field);
-}
+bool CEventBuilder::Visit(const IFieldDescriptor& field) { return m_state->Visit(field); }
 
 bool CEventBuilder::Walk(CState& walkState)
 {
@@ -198,9 +195,9 @@ bool CEventBuilder::Walk(CState& walkState)
 bool CEventBuilder::Begin(SMidiEvent& target)
 {
     (void)End();  // seals an event still open; none is no fault
-    uint8_t* data = target.InitSysEx(int(std::min<uint32_t>(m_messageLength, uint32_t(kMaxEventDataLength) + 1)));
-    if (!data)
-        return false;
+    uint8_t* data = target.InitSysEx(
+        int(std::min<uint32_t>(m_messageLength, uint32_t(kMaxEventDataLength) + 1)));
+    if (!data) return false;
     std::memcpy(data, m_templateBytes.data(), m_messageLength);
     m_event = &target;
     m_eventData = data;
@@ -209,8 +206,7 @@ bool CEventBuilder::Begin(SMidiEvent& target)
 
 bool CEventBuilder::SetByte(char identifier, uint32_t value)
 {
-    if (!m_eventData)
-        return false;
+    if (!m_eventData) return false;
     m_cursor.Attach(true, m_eventData + 1, m_messageLength - 1);
     m_requestIdentifier = uint8_t(identifier);
     m_requestByte = value;
@@ -221,8 +217,7 @@ bool CEventBuilder::SetByte(char identifier, uint32_t value)
 
 bool CEventBuilder::SetDword(char identifier, uint32_t value)
 {
-    if (!m_eventData)
-        return false;
+    if (!m_eventData) return false;
     m_cursor.Attach(true, m_eventData + 1, m_messageLength - 1);
     m_requestIdentifier = uint8_t(identifier);
     m_requestDword = value;
@@ -233,8 +228,7 @@ bool CEventBuilder::SetDword(char identifier, uint32_t value)
 
 bool CEventBuilder::SetBuffer(char identifier, const uint8_t* data, uint32_t length)
 {
-    if (!m_eventData)
-        return false;
+    if (!m_eventData) return false;
     m_cursor.Attach(true, m_eventData + 1, m_messageLength - 1);
     m_requestIdentifier = uint8_t(identifier);
     m_requestData = data;
@@ -246,8 +240,7 @@ bool CEventBuilder::SetBuffer(char identifier, const uint8_t* data, uint32_t len
 
 bool CEventBuilder::End()
 {
-    if (!m_eventData)
-        return false;
+    if (!m_eventData) return false;
     CSmallBlockPool::Seal(m_eventData);
     m_cursor.Detach();
     m_event = nullptr;
@@ -256,4 +249,4 @@ bool CEventBuilder::End()
     return true;
 }
 
-} // namespace Lumora::Vantel::SysEx
+}  // namespace Lumora::Vantel::SysEx

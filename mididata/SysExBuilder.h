@@ -109,4 +109,4 @@ private:
     std::unique_ptr<CState> m_setBuffer;
 };
 
-} // namespace Lumora::Vantel::SysEx
+}  // namespace Lumora::Vantel::SysEx

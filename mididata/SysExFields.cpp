@@ -12,12 +12,9 @@ namespace {
 constexpr uint8_t kHighBit = 0x80;
 constexpr uint8_t kLow7 = 0x7F;
 
-uint32_t LowBits(uint32_t count)
-{
-    return count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1;
-}
+uint32_t LowBits(uint32_t count) { return count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1; }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Fields
@@ -35,12 +32,13 @@ std::unique_ptr<IFieldDescriptor> CParameterField::Clone() const
 CLongParameterField::CLongParameterField(char identifier, uint8_t totalBits, uint8_t bitsPerByte,
                                          uint32_t groupOrder, uint32_t reserved)
     : m_identifier(uint8_t(identifier)), m_totalBits(std::min<uint8_t>(totalBits, 32)),
-      m_bitsPerByte(std::min<uint8_t>(bitsPerByte, 8)), m_groupOrder(groupOrder), m_reserved(reserved)
+      m_bitsPerByte(std::min<uint8_t>(bitsPerByte, 8)), m_groupOrder(groupOrder),
+      m_reserved(reserved)
 {
     m_byteCount = 0;
     if (this->m_bitsPerByte != 0)
-        m_byteCount = uint8_t(this->m_totalBits / this->m_bitsPerByte
-                            + (this->m_totalBits % this->m_bitsPerByte ? 1 : 0));
+        m_byteCount = uint8_t(this->m_totalBits / this->m_bitsPerByte +
+                              (this->m_totalBits % this->m_bitsPerByte ? 1 : 0));
     m_valueMask = LowBits(this->m_totalBits);
     m_byteMask = uint8_t(LowBits(this->m_bitsPerByte));
 }
@@ -63,8 +61,7 @@ uint32_t CLongParameterField::ShiftOfByte(uint32_t i) const
 
 uint32_t CLongParameterField::BitsOfByte(uint32_t i) const
 {
-    if (m_byteCount == 0 || i >= m_byteCount)
-        return 0;
+    if (m_byteCount == 0 || i >= m_byteCount) return 0;
     if (GroupOfByte(*this, i) == uint32_t(m_byteCount) - 1)
         return m_totalBits - uint32_t(m_bitsPerByte) * (m_byteCount - 1);
     return m_bitsPerByte;
@@ -73,13 +70,11 @@ uint32_t CLongParameterField::BitsOfByte(uint32_t i) const
 CBufferField::CBufferField(char identifier, uint32_t dataLength, uint32_t packing)
     : m_identifier(uint8_t(identifier)), m_dataLength(dataLength),
       m_encodedLength(uint32_t(EncodedLength(dataLength, packing))), m_packing(packing)
-{
-}
+{}
 
 uint64_t CBufferField::EncodedLength(uint64_t dataLength, uint32_t packing)
 {
-    if (packing != kPackingCarryAhead && packing != kPackingCarryFollows)
-        return dataLength;
+    if (packing != kPackingCarryAhead && packing != kPackingCarryFollows) return dataLength;
     const uint64_t remainder = dataLength % kPackGroup;
     return dataLength / kPackGroup * 8 + (remainder ? remainder + 1 : 0);
 }
@@ -101,7 +96,8 @@ void WriteLongValue(const CLongParameterField& field, uint32_t value, ISerialize
 {
     const uint64_t masked = value & field.GetValueMask();
     for (uint32_t i = 0; i < field.GetByteCount(); ++i)
-        out.Write(static_cast<unsigned char>((masked >> field.ShiftOfByte(i)) & field.GetByteMask()));
+        out.Write(
+            static_cast<unsigned char>((masked >> field.ShiftOfByte(i)) & field.GetByteMask()));
 }
 
 bool ReadLongValue(const CLongParameterField& field, IDeserializer& in, uint32_t& value)
@@ -110,8 +106,7 @@ bool ReadLongValue(const CLongParameterField& field, IDeserializer& in, uint32_t
     uint64_t result = 0;
     for (uint32_t i = 0; i < field.GetByteCount(); ++i) {
         unsigned char byte = 0;
-        if (in.ReadBuffer(&byte, 1) != 1)
-            return false;
+        if (in.ReadBuffer(&byte, 1) != 1) return false;
         result |= uint64_t(byte & field.GetByteMask()) << field.ShiftOfByte(i);
     }
     value = uint32_t(result) & field.GetValueMask();
@@ -125,18 +120,16 @@ uint8_t CarryOf(const uint8_t* group, uint32_t count)
 {
     uint8_t carry = 0;
     for (uint32_t i = 0; i < count; ++i)
-        if (group[i] & kHighBit)
-            carry |= uint8_t(1u << (6 - i));
+        if (group[i] & kHighBit) carry |= uint8_t(1u << (6 - i));
     return carry;
 }
 
-} // namespace
+}  // namespace
 
 bool WriteBufferValue(const CBufferField& field, const uint8_t* data, uint32_t length,
                       ISerializer& out)
 {
-    if (length != field.GetDataLength() || (length != 0 && data == nullptr))
-        return false;
+    if (length != field.GetDataLength() || (length != 0 && data == nullptr)) return false;
     const uint32_t packing = field.GetPacking();
     if (packing != kPackingCarryAhead && packing != kPackingCarryFollows)
         return length == 0 || out.WriteBuffer(data, length) == length;
@@ -144,8 +137,7 @@ bool WriteBufferValue(const CBufferField& field, const uint8_t* data, uint32_t l
         const uint32_t count = std::min(kPackGroup, length - start);
         const uint8_t* group = data + start;
         uint8_t bytes[kPackGroup];
-        for (uint32_t i = 0; i < count; ++i)
-            bytes[i] = uint8_t(group[i] & kLow7);
+        for (uint32_t i = 0; i < count; ++i) bytes[i] = uint8_t(group[i] & kLow7);
         const uint8_t carry = CarryOf(group, count);
         // A short write means the message lacks bytes: the whole field fails,
         // the carry bytes included.
@@ -160,22 +152,18 @@ bool WriteBufferValue(const CBufferField& field, const uint8_t* data, uint32_t l
     return true;
 }
 
-bool ReadBufferValue(const CBufferField& field, IDeserializer& in, uint8_t* data,
-                     uint32_t capacity)
+bool ReadBufferValue(const CBufferField& field, IDeserializer& in, uint8_t* data, uint32_t capacity)
 {
-    if (data == nullptr)
-        capacity = 0;
+    if (data == nullptr) capacity = 0;
     const uint32_t length = field.GetDataLength();
     const uint32_t packing = field.GetPacking();
-    uint32_t stored = 0; // data bytes handed to the caller
+    uint32_t stored = 0;  // data bytes handed to the caller
     bool complete = true;
 
     if (packing != kPackingCarryAhead && packing != kPackingCarryFollows) {
         const uint32_t fit = std::min(length, capacity);
-        if (fit > 0 && in.ReadBuffer(data, fit) != fit)
-            return false;
-        if (length > fit && in.Skip(length - fit) != length - fit)
-            return false;
+        if (fit > 0 && in.ReadBuffer(data, fit) != fit) return false;
+        if (length > fit && in.Skip(length - fit) != length - fit) return false;
         return fit == length;
     }
 
@@ -188,8 +176,7 @@ bool ReadBufferValue(const CBufferField& field, IDeserializer& in, uint8_t* data
         } else {
             complete = in.ReadBuffer(bytes, count) == count && in.ReadBuffer(&carry, 1) == 1;
         }
-        if (!complete)
-            return false;
+        if (!complete) return false;
         for (uint32_t i = 0; i < count && stored < capacity; ++i, ++stored) {
             const uint8_t high = (carry >> (6 - i)) & 1 ? kHighBit : 0;
             data[stored] = uint8_t((bytes[i] & kLow7) | high);
@@ -233,8 +220,7 @@ CMessageDescriptor& CMessageDescriptor::AddField(const IFieldDescriptor& field)
 bool CMessageDescriptor::Accept(IVisitor& visitor) const
 {
     for (const auto& field : m_fields)
-        if (!visitor.Visit(*field))
-            return false;
+        if (!visitor.Visit(*field)) return false;
     return true;
 }
 
@@ -249,11 +235,11 @@ bool CMessageDescriptor::CheckField(const IFieldDescriptor& field) const
 {
     CFieldsConflictTester tester;
     for (size_t i = 0; i < m_fields.size(); ++i) {
-        if (!tester.Test(field, *m_fields[i]))
-            continue;
-        m_lastDiagnostic = "Fields conflict in message '" + m_name + "' while trying to add "
-                         + DumpFieldWithPrefixes(&field) + ".\nConflict with Field at index "
-                         + std::to_string(i) + " (" + DumpFieldWithPrefixes(m_fields[i].get()) + ")";
+        if (!tester.Test(field, *m_fields[i])) continue;
+        m_lastDiagnostic = "Fields conflict in message '" + m_name + "' while trying to add " +
+                           DumpFieldWithPrefixes(&field) + ".\nConflict with Field at index " +
+                           std::to_string(i) + " (" + DumpFieldWithPrefixes(m_fields[i].get()) +
+                           ")";
         OsTrace(m_lastDiagnostic.c_str());
         return false;
     }
@@ -288,8 +274,7 @@ void CMessageDescriptor::CFieldsConflictTester::Identified(uint8_t identifier)
 
 void CMessageDescriptor::CFieldsConflictTester::Unidentified()
 {
-    if (m_secondPhase)
-        m_conflict = false;
+    if (m_secondPhase) m_conflict = false;
 }
 
 void CMessageDescriptor::CFieldsConflictTester::VisitConstant(const CConstantField&)
@@ -328,18 +313,14 @@ std::unique_ptr<std::string>& NullTextSlot()
     return text;
 }
 
-} // namespace
+}  // namespace
 
 void CreateFieldDumperNullText()
 {
-    if (!NullTextSlot())
-        NullTextSlot() = std::make_unique<std::string>("(null)");
+    if (!NullTextSlot()) NullTextSlot() = std::make_unique<std::string>("(null)");
 }
 
-void DestroyFieldDumperNullText()
-{
-    NullTextSlot().reset();
-}
+void DestroyFieldDumperNullText() { NullTextSlot().reset(); }
 
 const std::string& GetFieldDumperNullText()
 {
@@ -367,8 +348,7 @@ void CFieldDumper::AppendHex(uint8_t value)
 
 void CFieldDumper::AppendPrefix(const char* label)
 {
-    if (m_prefixes)
-        m_text += label;
+    if (m_prefixes) m_text += label;
 }
 
 void CFieldDumper::VisitConstant(const CConstantField& field)
@@ -430,4 +410,4 @@ std::string DumpFieldWithPrefixes(const IFieldDescriptor* field)
     return dumper.Dump(field);
 }
 
-} // namespace Lumora::Vantel::SysEx
+}  // namespace Lumora::Vantel::SysEx

@@ -117,7 +117,8 @@ private:
 class CParameterField final : public IFieldDescriptor {
 public:
     CParameterField(char identifier, uint8_t minimum, uint8_t maximum)
-        : m_identifier(uint8_t(identifier)), m_minimum(minimum), m_maximum(maximum) {}
+        : m_identifier(uint8_t(identifier)), m_minimum(minimum), m_maximum(maximum)
+    {}
 
     uint32_t GetSize() const override { return 1; }
     void Accept(IVisitor& visitor) const override { visitor.VisitParameter(*this); }
@@ -348,4 +349,4 @@ private:
     bool m_conflict = false;
 };
 
-} // namespace Lumora::Vantel::SysEx
+}  // namespace Lumora::Vantel::SysEx

@@ -13,7 +13,7 @@ constexpr uint8_t kSysExStart = 0xF0;
 constexpr uint8_t kAllDevices = 0x7F;
 // A message needs at least this many fields to become a path.
 constexpr size_t kMinimumFields = 3;
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Comparator
@@ -46,7 +46,7 @@ int SameOrConflict(uint8_t a, uint8_t b)
     return a == b ? CFieldsComparator::kSame : CFieldsComparator::kConflict;
 }
 
-} // namespace
+}  // namespace
 
 void CFieldsComparator::VisitConstant(const CConstantField& field)
 {
@@ -92,8 +92,9 @@ void CFieldsComparator::VisitLongParameter(const CLongParameterField& field)
         m_longParameter = &field;
         return;
     }
-    if (m_first == EKind::LongParameter && m_longParameter->GetTotalBits() == field.GetTotalBits()
-        && m_longParameter->GetGroupOrder() == field.GetGroupOrder())
+    if (m_first == EKind::LongParameter &&
+        m_longParameter->GetTotalBits() == field.GetTotalBits() &&
+        m_longParameter->GetGroupOrder() == field.GetGroupOrder())
         m_result = SameOrConflict(m_longParameter->GetIdentifier(), field.GetIdentifier());
     else
         m_result = kConflict;
@@ -106,8 +107,8 @@ void CFieldsComparator::VisitBuffer(const CBufferField& field)
         m_buffer = &field;
         return;
     }
-    if (m_first == EKind::Buffer && m_buffer->GetDataLength() == field.GetDataLength()
-        && m_buffer->GetPacking() == field.GetPacking())
+    if (m_first == EKind::Buffer && m_buffer->GetDataLength() == field.GetDataLength() &&
+        m_buffer->GetPacking() == field.GetPacking())
         m_result = SameOrConflict(m_buffer->GetIdentifier(), field.GetIdentifier());
     else
         m_result = kConflict;
@@ -132,32 +133,27 @@ void CFieldsComparator::VisitLocalValue(const CLocalValueField& field)
 CRecognizerTreeNode::CRecognizerTreeNode(std::unique_ptr<IFieldDescriptor> field,
                                          CRecognizerTreeNode* parent)
     : m_field(std::move(field)), m_parent(parent)
-{
-}
+{}
 
 CRecognizerTreeNode::~CRecognizerTreeNode() = default;
 
 void CRecognizerTreeNode::Accept(IFieldDescriptor::IVisitor& visitor) const
 {
-    if (m_field)
-        m_field->Accept(visitor);
+    if (m_field) m_field->Accept(visitor);
 }
 
 bool CRecognizerTreeNode::VisitChildren(IVisitor& visitor)
 {
     for (auto& leaf : m_leaves)
-        if (!leaf->Visit(visitor))
-            return false;
+        if (!leaf->Visit(visitor)) return false;
     for (auto& child : m_children)
-        if (!child->Visit(visitor))
-            return false;
+        if (!child->Visit(visitor)) return false;
     return true;
 }
 
 bool CRecognizerTreeNode::Visit(IVisitor& visitor)
 {
-    if (visitor.Enter(*this))
-        VisitChildren(visitor);
+    if (visitor.Enter(*this)) VisitChildren(visitor);
     return visitor.Leave(*this);
 }
 
@@ -170,8 +166,7 @@ bool CRecognizerTreeRoot::Visit(IVisitor& visitor)
 CRecognizerTreeLeaf::CRecognizerTreeLeaf(std::unique_ptr<IFieldDescriptor> field,
                                          CRecognizerTreeNode* parent, const std::string& name)
     : m_field(std::move(field)), m_parent(parent), m_name(name)
-{
-}
+{}
 
 void CRecognizerTreeLeaf::Register(void* handler, uint8_t value)
 {
@@ -191,16 +186,14 @@ bool CStreamTester::Match(const IFieldDescriptor& field)
 {
     m_match = false;
     field.Accept(*this);
-    if (m_match)
-        m_stream.Skip(field.GetSize());
+    if (m_match) m_stream.Skip(field.GetSize());
     return m_match;
 }
 
 bool CStreamTester::PeekByte(uint8_t& byte) const
 {
     const uint8_t* at = m_stream.Peek(1);
-    if (!at)
-        return false;
+    if (!at) return false;
     byte = *at;
     return true;
 }
@@ -249,10 +242,8 @@ CRecognizerTreeSearcher::CRecognizerTreeSearcher(const uint8_t* bytes, uint32_t 
 
 bool CRecognizerTreeSearcher::Enter(CRecognizerTreeNode& node)
 {
-    if (!m_goOn || m_stream.GetRemaining() == 0 || !node.GetField())
-        return false;
-    if (!m_tester.Match(*node.GetField()))
-        return false;
+    if (!m_goOn || m_stream.GetRemaining() == 0 || !node.GetField()) return false;
+    if (!m_tester.Match(*node.GetField())) return false;
     m_lastEntered = &node;
     return true;
 }
@@ -260,15 +251,13 @@ bool CRecognizerTreeSearcher::Enter(CRecognizerTreeNode& node)
 bool CRecognizerTreeSearcher::Leave(CRecognizerTreeNode& node)
 {
     // Nothing below the node that matched last matched: the search is over.
-    if (m_lastEntered == &node)
-        m_goOn = false;
+    if (m_lastEntered == &node) m_goOn = false;
     return m_goOn;
 }
 
 bool CRecognizerTreeSearcher::VisitLeaf(CRecognizerTreeLeaf& leaf)
 {
-    if (!m_goOn)
-        return false;
+    if (!m_goOn) return false;
     if (m_stream.GetRemaining() == 0) {
         m_goOn = false;
         return false;
@@ -288,17 +277,14 @@ CRecognizerTree::CRecognizerTree() : m_root(std::make_unique<CRecognizerTreeRoot
 
 CRecognizerTree::~CRecognizerTree() = default;
 
-void CRecognizerTree::Clear()
-{
-    m_root = std::make_unique<CRecognizerTreeRoot>();
-}
+void CRecognizerTree::Clear() { m_root = std::make_unique<CRecognizerTreeRoot>(); }
 
 CRecognizerTreeLeaf* CRecognizerTree::AddMessage(const CMessageDescriptor& descriptor)
 {
     m_messageName = descriptor.GetName();
     if (descriptor.GetFieldCount() < kMinimumFields) {
-        m_lastDiagnostic = "Message too short in RecognizerTree while adding message '"
-                         + m_messageName + "'.";
+        m_lastDiagnostic =
+            "Message too short in RecognizerTree while adding message '" + m_messageName + "'.";
         OsTrace(m_lastDiagnostic.c_str());
         return nullptr;
     }
@@ -340,11 +326,11 @@ bool CRecognizerTree::PlaceNode(const IFieldDescriptor& field)
             ReportConflict(field, false, child.get());
             return false;
         }
-        if (compared == CFieldsComparator::kSame && !reuse)
-            reuse = child.get();
+        if (compared == CFieldsComparator::kSame && !reuse) reuse = child.get();
     }
     if (!reuse) {
-        m_current->m_children.push_back(std::make_unique<CRecognizerTreeNode>(field.Clone(), m_current));
+        m_current->m_children.push_back(
+            std::make_unique<CRecognizerTreeNode>(field.Clone(), m_current));
         m_current->m_addedChild = int(m_current->m_children.size()) - 1;
         reuse = m_current->m_children.back().get();
     }
@@ -368,8 +354,7 @@ bool CRecognizerTree::PlaceLeaf(const IFieldDescriptor& field)
             ReportConflict(field, true, leaf.get());
             return false;
         }
-        if (compared == CFieldsComparator::kSame && !same)
-            same = leaf.get();
+        if (compared == CFieldsComparator::kSame && !same) same = leaf.get();
     }
     if (!same) {
         m_current->m_leaves.push_back(
@@ -388,14 +373,14 @@ void CRecognizerTree::ReportConflict(const IFieldDescriptor& field, bool asLeaf,
     // clang-format off
     m_lastDiagnostic = "Field conflict in RecognizerTree while adding message '" + m_messageName
                      + "'.\n" + (asLeaf ? "A Leaf " : "A Node ") + "cannot be added for ["
-    // clang-format on
-                     + DumpFieldWithPrefixes(&field) + "] to Node ["
-                     + DumpFieldWithPrefixes(m_current->GetField()) + "]";
+                       // clang-format on
+                       + DumpFieldWithPrefixes(&field) + "] to Node [" +
+                       DumpFieldWithPrefixes(m_current->GetField()) + "]";
     if (with)
         // clang-format off
         m_lastDiagnostic += " due to conflict with [" + DumpFieldWithPrefixes(with->GetField()) + "]";
     m_lastDiagnostic += ".";
-        // clang-format on
+    // clang-format on
     OsTrace(m_lastDiagnostic.c_str());
 }
 
@@ -420,19 +405,17 @@ void CRecognizerTree::ClearAddedMarks()
 
 CRecognizerTreeLeaf* CRecognizerTree::Recognize(const SMidiEvent* event)
 {
-    if (!event)
-        return nullptr;
+    if (!event) return nullptr;
     const SEventData data = GetEventData(*event);
     return Recognize(data.bytes, data.length > 0 ? uint32_t(data.length) : 0);
 }
 
 CRecognizerTreeLeaf* CRecognizerTree::Recognize(const uint8_t* bytes, uint32_t length)
 {
-    if (!bytes || length == 0 || bytes[0] != kSysExStart)
-        return nullptr;
+    if (!bytes || length == 0 || bytes[0] != kSysExStart) return nullptr;
     CRecognizerTreeSearcher searcher(bytes + 1, length - 1);
     m_root->Visit(searcher);
     return searcher.GetFound();
 }
 
-} // namespace Lumora::Vantel::SysEx
+}  // namespace Lumora::Vantel::SysEx

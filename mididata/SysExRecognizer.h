@@ -63,8 +63,8 @@ public:
 class CFieldsComparator final : public IFieldDescriptor::IVisitor {
 public:
     enum EResult : int {
-        kSideBySide = 0, // they never match the same byte
-        kSame = 1,       // the same field
+        kSideBySide = 0,  // they never match the same byte
+        kSame = 1,        // the same field
         kConflict = 2,
     };
 
@@ -104,7 +104,10 @@ public:
     bool Visit(IVisitor& visitor) override;
     const IFieldDescriptor* GetField() const override { return m_field.get(); }
 
-    const std::vector<std::unique_ptr<CRecognizerTreeNode>>& GetChildren() const { return m_children; }
+    const std::vector<std::unique_ptr<CRecognizerTreeNode>>& GetChildren() const
+    {
+        return m_children;
+    }
     const std::vector<std::unique_ptr<CRecognizerTreeLeaf>>& GetLeaves() const { return m_leaves; }
 
 protected:
@@ -260,4 +263,4 @@ private:
     std::string m_lastDiagnostic;
 };
 
-} // namespace Lumora::Vantel::SysEx
+}  // namespace Lumora::Vantel::SysEx

@@ -34,27 +34,15 @@ const SServiceSlotRun kSysExApiSlots[] = {
 
 using Instance = TServiceInstance<CSysExApiV2Impl>;
 
-} // namespace
+}  // namespace
 
-CSysExApiV2Impl* CSysExApiV2::GetInstance()
-{
-    return Instance::Get();
-}
+CSysExApiV2Impl* CSysExApiV2::GetInstance() { return Instance::Get(); }
 
-bool CSysExApiV2::HasInstance()
-{
-    return Instance::Exists();
-}
+bool CSysExApiV2::HasInstance() { return Instance::Exists(); }
 
-void CSysExApiV2::CreateInstance()
-{
-    Instance::Create();
-}
+void CSysExApiV2::CreateInstance() { Instance::Create(); }
 
-void CSysExApiV2::DestroyInstance()
-{
-    Instance::Destroy();
-}
+void CSysExApiV2::DestroyInstance() { Instance::Destroy(); }
 
 const CServiceSlotTable& CSysExApiV2::GetSlotTable()
 {
@@ -63,10 +51,7 @@ const CServiceSlotTable& CSysExApiV2::GetSlotTable()
     return table;
 }
 
-SServiceResult CSysExApiV2Impl::CallOperation(unsigned slot)
-{
-    return GetSlotTable().Answer(slot);
-}
+SServiceResult CSysExApiV2Impl::CallOperation(unsigned slot) { return GetSlotTable().Answer(slot); }
 
 SysExMessageId CSysExApiV2Impl::AddMessage(const CMessageDescriptor& descriptor)
 {
@@ -78,8 +63,7 @@ SysExMessageId CSysExApiV2Impl::AddMessageWithHandler(void* handler,
                                                       uint8_t value)
 {
     CRecognizerTreeLeaf* leaf = m_tree.AddMessage(descriptor);
-    if (leaf)
-        leaf->Register(handler, value);
+    if (leaf) leaf->Register(handler, value);
     return leaf;
 }
 

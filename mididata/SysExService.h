@@ -47,11 +47,13 @@ public:
     virtual SServiceResult CallOperation(unsigned slot) = 0;
 
     // The tree's AddMessage: the message's identifier, null on failure.
-    virtual SysExMessageId AddMessage(const Lumora::Vantel::SysEx::CMessageDescriptor& descriptor) = 0;
+    virtual SysExMessageId
+    AddMessage(const Lumora::Vantel::SysEx::CMessageDescriptor& descriptor) = 0;
     // The same, and the handler is registered on the message with the value.
-    virtual SysExMessageId AddMessageWithHandler(void* handler,
-                                                 const Lumora::Vantel::SysEx::CMessageDescriptor& descriptor,
-                                                 uint8_t value) = 0;
+    virtual SysExMessageId
+    AddMessageWithHandler(void* handler,
+                          const Lumora::Vantel::SysEx::CMessageDescriptor& descriptor,
+                          uint8_t value) = 0;
     // The identifier of the message the event matches; null for none.
     virtual SysExMessageId Recognize(const SMidiEvent* event) = 0;
     // Reads no field: false, value untouched.
@@ -74,9 +76,10 @@ public:
     SServiceResult CallOperation(unsigned slot) override;
 
     SysExMessageId AddMessage(const Lumora::Vantel::SysEx::CMessageDescriptor& descriptor) override;
-    SysExMessageId AddMessageWithHandler(void* handler,
-                                         const Lumora::Vantel::SysEx::CMessageDescriptor& descriptor,
-                                         uint8_t value) override;
+    SysExMessageId
+    AddMessageWithHandler(void* handler,
+                          const Lumora::Vantel::SysEx::CMessageDescriptor& descriptor,
+                          uint8_t value) override;
     SysExMessageId Recognize(const SMidiEvent* event) override;
     [[nodiscard]] bool GetParameter(const SMidiEvent* event, SysExMessageId message, char field,
                                     uint32_t& value) override;

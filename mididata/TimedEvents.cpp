@@ -4,21 +4,18 @@
 
 #include "platform/Pool.h"
 
-STimedEvents::STimedEvents(const STimedEvents& other)
-    : time(other.time)
+STimedEvents::STimedEvents(const STimedEvents& other) : time(other.time)
 {
     SetChain(CloneEventList(other.GetChain()));
 }
 
 STimedEvents& STimedEvents::operator=(const STimedEvents& other)
 {
-    if (&other == this)
-        return *this;
+    if (&other == this) return *this;
     const uint32_t newTime = other.time;
     SMidiEventNode* copy = CloneEventList(other.GetChain());
     // No clone, no change: the target keeps its chain and successors.
-    if (!copy && other.chain)
-        return *this;
+    if (!copy && other.chain) return *this;
     FreeTimedEventList(GetNext());
     next = 0;
     FreeEventChain(GetChain());
@@ -51,8 +48,7 @@ void STimedEvents::SetNext(STimedEvents* list)
 STimedEvents* AllocTimedEvents(uint32_t time)
 {
     void* object = CPool::GetTimedEventsPool().Alloc();
-    if (!object)
-        return nullptr;
+    if (!object) return nullptr;
     STimedEvents* list = new (object) STimedEvents;
     list->time = time;
     return list;
@@ -61,8 +57,7 @@ STimedEvents* AllocTimedEvents(uint32_t time)
 void FreeTimedEventList(STimedEvents* first)
 {
     CPool& pool = CPool::GetTimedEventsPool();
-    while (first)
-    {
+    while (first) {
         STimedEvents* next = first->GetNext();
         FreeEventChain(first->GetChain());
         first->chain = 0;

@@ -11,11 +11,10 @@
 
 #include "mididata/EventNodePool.h"
 
-struct STimedEvents
-{
-    uint32_t time = 0;  // ticks
-    uint32_t chain = 0; // node handle of the first event; 0 for none
-    uint32_t next = 0;  // object handle of the next timed list; 0 at the end
+struct STimedEvents {
+    uint32_t time = 0;   // ticks
+    uint32_t chain = 0;  // node handle of the first event; 0 for none
+    uint32_t next = 0;   // object handle of the next timed list; 0 at the end
 
     STimedEvents() = default;
     // Copies the time, clones the chain and leaves next empty. When the

@@ -229,9 +229,7 @@ template <class Section>
     case kIdEffectSlot: return IdIs(c, kIdEffectSlot, 0, 0) && ReadIndexed(c, section.slots);
     case kIdPad: return ReadIndexed(c, section.pads);
     case kIdExtra: return IdIs(c, kIdExtra, 0, 0) && ReadWhole(c, section.extra);
-    default:
-        known = false;
-        return false;
+    default: known = false; return false;
     }
 }
 
@@ -250,9 +248,7 @@ template <class Part>
     case kIdRecord18: return IdIs(c, kIdRecord18, 0, 0) && ReadWhole(c, part.record18);
     case kIdRecord19: return ReadWhole(c, part.record19);
     case kIdRecord20: return IdIs(c, kIdRecord20, 0, 0) && ReadWhole(c, part.record20);
-    default:
-        known = false;
-        return false;
+    default: known = false; return false;
     }
 }
 

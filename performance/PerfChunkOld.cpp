@@ -142,7 +142,6 @@ struct SOldReader {
                 copy.tracks = set.tracks;
             });
     }
-
 };
 
 // Writing
@@ -184,10 +183,9 @@ bool WriteCommon(CChunkBase& parent, const SOldCommon& d, const SOldTraits& trai
 bool WriteQSPBlock(CChunkBase& parent, const SOldPart& part, uint32_t index,
                    const SOldTraits& traits)
 {
-    return WritePartBlock(parent, part, index, 0, traits.record21Release, kTrackVersion,
-                          [&](CChunk& body) {
-                              return WriteSlots(body, part.slots.data(), part.slots.size());
-                          });
+    return WritePartBlock(
+        parent, part, index, 0, traits.record21Release, kTrackVersion,
+        [&](CChunk& body) { return WriteSlots(body, part.slots.data(), part.slots.size()); });
 }
 
 bool WriteTrackSet(CChunkBase& parent, const SOldTrackSet& set)

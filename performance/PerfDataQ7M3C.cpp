@@ -19,7 +19,8 @@ const uint8_t kCommonSlotA[3] = {4, 5, 7};  // slots 3-5
 const SRouting kPartRouting[4] = {{1, 0}, {6, 0}, {7, 0}, {7, 1}};
 const SRouting kTrackSetRouting[3] = {{0, 0}, {2, 0}, {3, 0}};
 const uint16_t kTrackSetTypes[3] = {70, 189, 65};
-const uint8_t kRecord18Default[12] = {0x00, 0xDE, 0x00, 0xFE, 0x04, 0x02, 0x00, 0x02, 0, 0, 0x02, 0x00};
+const uint8_t kRecord18Default[12] = {0x00, 0xDE, 0x00, 0xFE, 0x04, 0x02,
+                                      0x00, 0x02, 0,    0,    0x02, 0x00};
 
 // Default QSP part: effects without blocks, four keyboard voices.
 const uint16_t kPartSlot0Type = 0x8047;
@@ -93,7 +94,8 @@ SPerfTrackSet::SPerfTrackSet(uint8_t base)
         t.Level1() = kDefaultSendLevel;
         t.Level2() = 0;
         t.Level3() = 0;
-        for (CInsertFX& fx : t.inserts) fx.slotA = static_cast<uint8_t>(base + kTrackSetInsertOffset);
+        for (CInsertFX& fx : t.inserts)
+            fx.slotA = static_cast<uint8_t>(base + kTrackSetInsertOffset);
     }
 }
 

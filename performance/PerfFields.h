@@ -82,7 +82,8 @@ public:
     }
     void U32(const uint32_t& v)
     {
-        for (int shift = 24; shift >= 0; shift -= 8) m_out.push_back(static_cast<uint8_t>(v >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            m_out.push_back(static_cast<uint8_t>(v >> shift));
     }
     void S8As32(const int32_t& v) { m_out.push_back(static_cast<uint8_t>(v & 0xFF)); }
     void U8As32(const int32_t& v) { m_out.push_back(static_cast<uint8_t>(v & 0xFF)); }

@@ -89,8 +89,8 @@ std::unique_ptr<CPerfImageOld<Data>> CreateDefaultPerfOld();
 // absolute numbering through the product version when one is given); null
 // when it cannot be read.
 template <class Data>
-[[nodiscard]] std::unique_ptr<CPerfImageOld<Data>> LoadPerfOld(
-    const Ordivo::ChunkedFileReaderItem& item, Ordivo::CProductVersion* productVersion);
+[[nodiscard]] std::unique_ptr<CPerfImageOld<Data>>
+LoadPerfOld(const Ordivo::ChunkedFileReaderItem& item, Ordivo::CProductVersion* productVersion);
 
 // The bank offset of the first of the product version's banks whose style
 // range holds the bank, subtracted; the bank unchanged when none does.

@@ -111,7 +111,8 @@ void CPerfImageQ7M3C::SetVPPreset(uint8_t bank, uint8_t position)
 
 Ordivo::SResourceRef CPerfImageQ7M3C::GetPad(int index) const
 {
-    return ValidPad(index) ? data.commonSection.pads[index].ref : Ordivo::SResourceRef{255, 255, 255};
+    return ValidPad(index) ? data.commonSection.pads[index].ref
+                           : Ordivo::SResourceRef{255, 255, 255};
 }
 
 void CPerfImageQ7M3C::SetPad(int index, const Ordivo::SResourceRef& ref)
@@ -156,7 +157,8 @@ std::unique_ptr<CPerfImageQ7M3C> LoadPerfQ7M3C(const Ordivo::ChunkedFileReaderIt
                                                bool* newer)
 {
     if (newer != nullptr) *newer = false;
-    if (productVersion != nullptr) SetQ7M3CDecoderStatics(productVersion->GetPerformanceGeneration());
+    if (productVersion != nullptr)
+        SetQ7M3CDecoderStatics(productVersion->GetPerformanceGeneration());
     // Every member has its default from its constructor or initialiser: the
     // image is not zeroed first.
     std::unique_ptr<CPerfImageQ7M3C> image(new CPerfImageQ7M3C);

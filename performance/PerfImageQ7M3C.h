@@ -65,9 +65,9 @@ std::unique_ptr<CPerfImageQ7M3C> CreateDefaultPerfQ7M3C();
 // Reads an item's performance (its first child whose id byte 0 is 0) into a
 // new image; null when it cannot be read. `newer` tells whether the item
 // holds a section of a newer version than this codec reads.
-[[nodiscard]] std::unique_ptr<CPerfImageQ7M3C> LoadPerfQ7M3C(
-    const Ordivo::ChunkedFileReaderItem& item, const Ordivo::CProductVersion* productVersion,
-    bool* newer = nullptr);
+[[nodiscard]] std::unique_ptr<CPerfImageQ7M3C>
+LoadPerfQ7M3C(const Ordivo::ChunkedFileReaderItem& item,
+              const Ordivo::CProductVersion* productVersion, bool* newer = nullptr);
 
 }  // namespace V1_00
 }  // namespace Q7M3C

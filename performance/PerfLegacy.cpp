@@ -87,11 +87,11 @@ void ReadEffect(CBoundedReader& in, SLegacyEffect& fx, uint8_t version)
 
 void ReadPart(CBoundedReader& in, SLegacyPart& p, uint8_t version)
 {
-    (void)in.Read(p.lead, sizeof p.lead);  // sticky: Ok() is tested after the record
+    (void)in.Read(p.lead, sizeof p.lead);      // sticky: Ok() is tested after the record
     (void)in.Read(p.header, sizeof p.header);  // sticky: Ok() is tested after the record
     for (SLegacyParam& r : p.params) ReadParam(in, r);
     (void)in.Read(p.twoBytes, sizeof p.twoBytes);  // sticky: Ok() is tested after the record
-    (void)in.Read(p.bytes12, sizeof p.bytes12);  // sticky: Ok() is tested after the record
+    (void)in.Read(p.bytes12, sizeof p.bytes12);    // sticky: Ok() is tested after the record
     ReadEffect(in, p.fxA, version);
     ReadEffect(in, p.fxB, version);
     p.word = in.U16BE();
@@ -155,14 +155,14 @@ bool ReadPartNames(CChunk& chunk, const SLegacyTarget& target, const SLegacyRead
     const uint8_t second = in.U8();
     target.word = static_cast<uint16_t>(count | second << 8);
     (void)in.Read(target.styleElement, 7);  // sticky: Ok() is tested after the record
-    (void)in.Skip(4 + 9 * 4);  // sticky: Ok() is tested after the record
+    (void)in.Skip(4 + 9 * 4);               // sticky: Ok() is tested after the record
     for (SLegacyMix& m : target.padMixes) ReadMix(in, m, release);
     if (release == 1)
         for (SLegacyParam& p : target.padParams) ReadParam(in, p);
     for (int n = 0; n < count && in.Ok(); ++n) {
         const int slot = n < form.names ? form.firstName + n : -1;
         SLegacyPartName r = slot >= 0 ? target.partNames[slot] : SLegacyPartName();
-        (void)in.Skip(1);  // sticky: Ok() is tested after the record
+        (void)in.Skip(1);                      // sticky: Ok() is tested after the record
         (void)in.Read(r.name, sizeof r.name);  // sticky: Ok() is tested after the record
         r.name[sizeof r.name - 1] = 0;
         r.value1 = static_cast<int32_t>(in.U32BE());
@@ -190,10 +190,7 @@ bool PartNameChild(const CChunk& c) { return Id0(c) == 2 && Version(c) == 0 && R
 
 SLegacyTrack::SLegacyTrack() { std::memcpy(bytes, kTrackDefault, sizeof bytes); }
 
-uint32_t SLegacyTrack::Sound() const
-{
-    return GetBE32(bytes + 8);
-}
+uint32_t SLegacyTrack::Sound() const { return GetBE32(bytes + 8); }
 
 SLegacyMix::SLegacyMix() { std::memcpy(bytes, kMixDefault, sizeof bytes); }
 SLegacyParam::SLegacyParam() { std::memcpy(bytes, kParamDefault, sizeof bytes); }

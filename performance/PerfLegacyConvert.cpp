@@ -254,8 +254,9 @@ void ConvertLegacyPart(SOldPart& block, const Q7M2C::V1_00::CPerformance& p, int
 }
 
 template <class Data>
-std::unique_ptr<CPerfImageOld<Data>> ConvertLegacyPerfToOldImage(
-    const Ordivo::ChunkedFileReaderItem& item, Ordivo::CProductVersion* productVersion)
+std::unique_ptr<CPerfImageOld<Data>>
+ConvertLegacyPerfToOldImage(const Ordivo::ChunkedFileReaderItem& item,
+                            Ordivo::CProductVersion* productVersion)
 {
     const bool q7m1c = SOldGeneration<Data>::kGeneration == 1;
     auto read = [&](CChunk* c, const SPerfKey& key, Q7M2C::V1_00::CPerformance& p) {

@@ -44,8 +44,9 @@ void ConvertLegacyPart(SOldPart& block, const Q7M2C::V1_00::CPerformance& perfor
 // style bank mapped to the absolute numbering. Null when the legacy reader
 // fails.
 template <class Data>
-[[nodiscard]] std::unique_ptr<CPerfImageOld<Data>> ConvertLegacyPerfToOldImage(
-    const Ordivo::ChunkedFileReaderItem& item, Ordivo::CProductVersion* productVersion);
+[[nodiscard]] std::unique_ptr<CPerfImageOld<Data>>
+ConvertLegacyPerfToOldImage(const Ordivo::ChunkedFileReaderItem& item,
+                            Ordivo::CProductVersion* productVersion);
 
 // Group offsets of the "User" and "Custom" style banks (-1: none); by
 // default asked of the resource-manager service.

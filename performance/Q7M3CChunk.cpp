@@ -151,12 +151,9 @@ struct SReader {
             const bool read = ReadSectionRecord(c, d, known);
             if (known) return read;
             switch (Id0(c)) {
-            case kIdTranspose:
-                return IdIs(c, kIdTranspose, 0, 0) && ReadWhole(c, d.transpose);
+            case kIdTranspose: return IdIs(c, kIdTranspose, 0, 0) && ReadWhole(c, d.transpose);
             case kIdTrack: return ReadTrack(c, d.tracks, 0);
-            case kMasterFXEntryId:
-                d.version = current;
-                return ReadMasterEntry(c, d.masters);
+            case kMasterFXEntryId: d.version = current; return ReadMasterEntry(c, d.masters);
             case kInsertFXEntryId: return ReadInsertEntry(c, d.tracks, kStyleTracks);
             case kIdOpaque: return OpaqueChunk(c, d);
             default: return true;
@@ -177,9 +174,7 @@ struct SReader {
             switch (Id0(c)) {
             case kIdTrack: return ReadTrack(c, part.tracks, 1);
             case kIdRecord21: return ReadRecord21(c, part.record21, kRecord21Release, false);
-            case kMasterFXEntryId:
-                part.version = current;
-                return ReadMasterEntry(c, part.masters);
+            case kMasterFXEntryId: part.version = current; return ReadMasterEntry(c, part.masters);
             default: return true;
             }
         });
@@ -202,8 +197,7 @@ struct SReader {
         set.version = Version(chunk);
         return ForEachChild(chunk, [&](CChunk& c) {
             switch (Id0(c)) {
-            case kIdEffectSlot:
-                return IdIs(c, kIdEffectSlot, 0, 0) && ReadIndexed(c, set.slots);
+            case kIdEffectSlot: return IdIs(c, kIdEffectSlot, 0, 0) && ReadIndexed(c, set.slots);
             case kIdTrack: {
                 // Only the sound, the first send's six bytes after its first
                 // and the insert list are taken over.
@@ -211,7 +205,8 @@ struct SReader {
                 if (!ReadTrack(c, read, 0)) return false;
                 for (size_t t = 0; t < read.size(); ++t) {
                     set.tracks[t].sound = read[t].sound;
-                    std::copy(read[t].sends[0] + 1, read[t].sends[0] + 7, set.tracks[t].sends[0] + 1);
+                    std::copy(read[t].sends[0] + 1, read[t].sends[0] + 7,
+                              set.tracks[t].sends[0] + 1);
                     set.tracks[t].inserts = read[t].inserts;
                 }
                 return true;
@@ -264,7 +259,8 @@ struct SReader {
         bool taken[kStyleTracks][2] = {};
         for (int s = 3; s < 6; ++s) {
             const SEffectSlot& slot = d.slots[s];
-            if (slot.insertTrack < kFirstStyleTrackNumber || slot.insertTrack > kLastStyleTrackNumber)
+            if (slot.insertTrack < kFirstStyleTrackNumber ||
+                slot.insertTrack > kLastStyleTrackNumber)
                 continue;
             const int t = slot.insertTrack - kFirstStyleTrackNumber;
             int position = std::clamp(slot.insertSlot - 1, 0, 1);
@@ -316,7 +312,8 @@ struct SReader {
         part.masters[0] = part.slots[0].ToMaster();
         part.masters[1] = part.slots[1].ToMaster();
         const SEffectSlot& slot3 = part.slots[3];
-        if (!part.slots[2].on && slot3.on && slot3.slotA != kNone && slot3.slotA < kKeyboardTracks) {
+        if (!part.slots[2].on && slot3.on && slot3.slotA != kNone &&
+            slot3.slotA < kKeyboardTracks) {
             InsertFXList& list = part.tracks[slot3.slotA].inserts;
             if (list.empty()) list.resize(1);
             list[0] = slot3.ToInsert();
@@ -387,7 +384,8 @@ bool WriteCommon(CChunkBase& parent, const SPStyleData& d, const SQ7M3CSettings&
     });
 }
 
-bool WriteQSPBlock(CChunkBase& parent, const SPerfPart& part, uint32_t index, const SQ7M3CSettings& s)
+bool WriteQSPBlock(CChunkBase& parent, const SPerfPart& part, uint32_t index,
+                   const SQ7M3CSettings& s)
 {
     return WritePartBlock(parent, part, index, s.qspPart.version, kRecord21Release, s.trackParams,
                           [&](CChunk& body) { return WriteMasters(body, part.masters); });
@@ -428,12 +426,8 @@ bool ReadPerfQ7M3C(CChunk& chunk, const SPerfKey& key, SPerfDataQ7M3C& data, boo
             case kIdQSPBlock: return reader.QSPBlock(c);
             case kIdStylePart: return sawFullStylePart || reader.StylePart(c);
             case kIdTrackSet: return reader.TrackSet(c);
-            case kIdGlobals:
-                sawGlobals = true;
-                return ReadGlobals(c, data.globals);
-            case kIdStylePartFull:
-                sawFullStylePart = true;
-                return reader.StylePartFull(c);
+            case kIdGlobals: sawGlobals = true; return ReadGlobals(c, data.globals);
+            case kIdStylePartFull: sawFullStylePart = true; return reader.StylePartFull(c);
             default: return true;
             }
         });
@@ -443,7 +437,8 @@ bool ReadPerfQ7M3C(CChunk& chunk, const SPerfKey& key, SPerfDataQ7M3C& data, boo
     return ok;
 }
 
-bool WritePerfQ7M3C(CChunkBase& chunk, const SPerfKey& key, int qspIndex, const SPerfDataQ7M3C& data)
+bool WritePerfQ7M3C(CChunkBase& chunk, const SPerfKey& key, int qspIndex,
+                    const SPerfDataQ7M3C& data)
 {
     const SQ7M3CSettings& s = GetQ7M3CSettings();
     return WritePerformanceChunk(chunk, data.perfChunkId, [&](CChunk& perf) {

@@ -129,7 +129,8 @@ static void RescaleGroup(STrackParams& t, int group)
     switch (group) {
     case 0:
         for (int i = 0; i < T::kSends; ++i)
-            t.sends[i][T::kAmount1] = Scaled(t.sends[i][T::kAmount1], t.Level1(), kFirstSendWeights[i]);
+            t.sends[i][T::kAmount1] =
+                Scaled(t.sends[i][T::kAmount1], t.Level1(), kFirstSendWeights[i]);
         t.Level1() = 0;
         break;
     case 1:
@@ -160,7 +161,8 @@ void STrackParams::RescaleSendsIfUsed()
     if (!RescaleEnabled()) return;
     for (int g = 0; g < 3; ++g) {
         bool used = false;
-        for (int i = 0; i < kSends; ++i) used = used || sends[i][kAmountOffsets[g]] != kNeutralAmount;
+        for (int i = 0; i < kSends; ++i)
+            used = used || sends[i][kAmountOffsets[g]] != kNeutralAmount;
         if (used) {
             RescaleGroup(*this, g);
         } else {

@@ -8,10 +8,7 @@
 
 #include <cstdint>
 
-inline uint16_t GetBE16(const uint8_t* p)
-{
-    return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
+inline uint16_t GetBE16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
 inline void PutBE16(uint8_t* p, uint16_t value)
 {

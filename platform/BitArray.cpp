@@ -174,7 +174,8 @@ bool CDynBitArray::Equals(const CDynBitArray& other) const
 
 void CDynBitArray::And(const CDynBitArray& other)
 {
-    for (int i = 0; i < m_wordCount; ++i) m_words[i] &= i < other.m_wordCount ? other.m_words[i] : 0;
+    for (int i = 0; i < m_wordCount; ++i)
+        m_words[i] &= i < other.m_wordCount ? other.m_words[i] : 0;
 }
 
 void CDynBitArray::Or(const CDynBitArray& other)
@@ -219,7 +220,8 @@ void CDynBitArray::ShiftBits(int64_t n)
         std::memmove(m_words + ws, m_words, keptBytes);
         std::memset(m_words, 0, freedBytes);
         if (bs) {
-            for (int i = last; i > 0; --i) m_words[i] = (m_words[i] << bs) | (m_words[i - 1] >> (32 - bs));
+            for (int i = last; i > 0; --i)
+                m_words[i] = (m_words[i] << bs) | (m_words[i - 1] >> (32 - bs));
             m_words[0] <<= bs;
         }
         m_words[last] &= m_lastWordMask;
@@ -227,7 +229,8 @@ void CDynBitArray::ShiftBits(int64_t n)
         std::memmove(m_words, m_words + ws, keptBytes);
         std::memset(m_words + (m_wordCount - ws), 0, freedBytes);
         if (bs) {
-            for (int i = 0; i < last; ++i) m_words[i] = (m_words[i] >> bs) | (m_words[i + 1] << (32 - bs));
+            for (int i = 0; i < last; ++i)
+                m_words[i] = (m_words[i] >> bs) | (m_words[i + 1] << (32 - bs));
             m_words[last] >>= bs;
         }
     }

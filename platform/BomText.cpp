@@ -13,19 +13,22 @@ const int kTextCodePage = 1252;
 // Sizes of the marks of encodings 0 to 10.
 const int kBomSizes[11] = {3, 2, 2, 4, 4, 4, 3, 4, 3, 3, 4};
 
-uint16_t UnitOf(wchar_t ch) {
+uint16_t UnitOf(wchar_t ch)
+{
     const uint32_t u = static_cast<uint32_t>(ch);
     return static_cast<uint16_t>(u > 0xFFFF ? 0xFFFD : u);
 }
 
-uint8_t CodePageByte(wchar_t ch) {
+uint8_t CodePageByte(wchar_t ch)
+{
     uint8_t byte = '?';
     // A character the page lacks is written as its default character.
     (void)CCodePageConverter::GetInstance().WideCharToCodePage(ch, kTextCodePage, byte);
     return byte;
 }
 
-void PutUnit(uint16_t unit, bool bigEndian, std::vector<uint8_t>& out) {
+void PutUnit(uint16_t unit, bool bigEndian, std::vector<uint8_t>& out)
+{
     const uint8_t high = static_cast<uint8_t>(unit >> 8);
     const uint8_t low = static_cast<uint8_t>(unit & 0xFF);
     out.push_back(bigEndian ? high : low);
@@ -33,7 +36,8 @@ void PutUnit(uint16_t unit, bool bigEndian, std::vector<uint8_t>& out) {
 }
 
 // UTF-8 of the units, lenient; false when the text ends inside a pair.
-bool EncodeUtf8(const std::vector<uint16_t>& units, std::vector<uint8_t>& out) {
+bool EncodeUtf8(const std::vector<uint16_t>& units, std::vector<uint8_t>& out)
+{
     out.resize(units.size() * 4 + 1);
     const uint16_t* source = units.data();
     uint8_t* target = out.data();
@@ -43,12 +47,14 @@ bool EncodeUtf8(const std::vector<uint16_t>& units, std::vector<uint8_t>& out) {
     return result == ConversionOK;
 }
 
-bool WriteAll(FILE* file, const std::vector<uint8_t>& bytes) {
+bool WriteAll(FILE* file, const std::vector<uint8_t>& bytes)
+{
     if (bytes.empty()) return true;
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
-bool AtEnd(FILE* file) {
+bool AtEnd(FILE* file)
+{
     const int c = std::fgetc(file);
     if (c == EOF) return true;
     std::ungetc(c, file);
@@ -57,7 +63,8 @@ bool AtEnd(FILE* file) {
 
 }  // namespace
 
-int DetectTextEncoding(FILE* file) {
+int DetectTextEncoding(FILE* file)
+{
     if (!file || std::fseek(file, 0, SEEK_SET) != 0) return -1;
     uint8_t b[4];
     if (std::fread(b, 1, 4, file) < 4) {
@@ -77,50 +84,50 @@ int DetectTextEncoding(FILE* file) {
     return encoding;
 }
 
-int BomSize(int encoding) {
-    return encoding >= 0 && encoding <= 10 ? kBomSizes[encoding] : 0;
-}
+int BomSize(int encoding) { return encoding >= 0 && encoding <= 10 ? kBomSizes[encoding] : 0; }
 
-bool WriteBom(FILE* file, int encoding) {
+bool WriteBom(FILE* file, int encoding)
+{
     if (!file) return false;
     switch (encoding) {
-        case TextEncodingCodePage: return true;
-        case TextEncodingUtf8: return WriteAll(file, {0xEF, 0xBB, 0xBF});
-        case TextEncodingUtf16BE: return WriteAll(file, {0xFE, 0xFF});
-        case TextEncodingUtf16LE: return WriteAll(file, {0xFF, 0xFE});
-        case TextEncodingUtf32BE: return WriteAll(file, {0x00, 0x00, 0xFE, 0xFF});
-        case TextEncodingUtf32LE: return WriteAll(file, {0xFF, 0xFE, 0x00, 0x00});
-        default: return false;
+    case TextEncodingCodePage: return true;
+    case TextEncodingUtf8: return WriteAll(file, {0xEF, 0xBB, 0xBF});
+    case TextEncodingUtf16BE: return WriteAll(file, {0xFE, 0xFF});
+    case TextEncodingUtf16LE: return WriteAll(file, {0xFF, 0xFE});
+    case TextEncodingUtf32BE: return WriteAll(file, {0x00, 0x00, 0xFE, 0xFF});
+    case TextEncodingUtf32LE: return WriteAll(file, {0xFF, 0xFE, 0x00, 0x00});
+    default: return false;
     }
 }
 
-bool ReadTextChar(FILE* file, int encoding, wchar_t& out) {
+bool ReadTextChar(FILE* file, int encoding, wchar_t& out)
+{
     if (!file) return false;
     switch (encoding) {
-        case TextEncodingCodePage: {
-            const int c = std::fgetc(file);
-            if (c == EOF) return false;
-            // An undefined byte reads as U+FFFD.
-            (void)CCodePageConverter::GetInstance().CodePageCharToWide(static_cast<uint8_t>(c),
-                                                                       kTextCodePage, out);
-            return true;
-        }
-        case TextEncodingUtf16BE:
-        case TextEncodingUtf16LE: {
-            const int first = std::fgetc(file);
-            if (first == EOF) return false;
-            const int second = std::fgetc(file);
-            if (second == EOF) return false;
-            out = static_cast<wchar_t>(encoding == TextEncodingUtf16BE ? (first << 8) | second
-                                                                       : (second << 8) | first);
-            return true;
-        }
-        default:
-            return false;
+    case TextEncodingCodePage: {
+        const int c = std::fgetc(file);
+        if (c == EOF) return false;
+        // An undefined byte reads as U+FFFD.
+        (void)CCodePageConverter::GetInstance().CodePageCharToWide(static_cast<uint8_t>(c),
+                                                                   kTextCodePage, out);
+        return true;
+    }
+    case TextEncodingUtf16BE:
+    case TextEncodingUtf16LE: {
+        const int first = std::fgetc(file);
+        if (first == EOF) return false;
+        const int second = std::fgetc(file);
+        if (second == EOF) return false;
+        out = static_cast<wchar_t>(encoding == TextEncodingUtf16BE ? (first << 8) | second
+                                                                   : (second << 8) | first);
+        return true;
+    }
+    default: return false;
     }
 }
 
-bool ReadTextLine(FILE* file, int encoding, uint32_t maxCount, std::wstring& out) {
+bool ReadTextLine(FILE* file, int encoding, uint32_t maxCount, std::wstring& out)
+{
     out.clear();
     if (!file) return false;
     // Only these can be read; answering true for the others would let a
@@ -137,52 +144,48 @@ bool ReadTextLine(FILE* file, int encoding, uint32_t maxCount, std::wstring& out
     return true;
 }
 
-bool WriteTextChar(FILE* file, int encoding, wchar_t ch) {
+bool WriteTextChar(FILE* file, int encoding, wchar_t ch)
+{
     if (!file) return false;
     std::vector<uint8_t> bytes;
     switch (encoding) {
-        case TextEncodingCodePage:
-            bytes.push_back(CodePageByte(ch));
-            break;
-        case TextEncodingUtf8:
-            if (!EncodeUtf8({UnitOf(ch)}, bytes)) return false;
-            break;
-        case TextEncodingUtf16BE:
-        case TextEncodingUtf16LE:
-            PutUnit(UnitOf(ch), encoding == TextEncodingUtf16BE, bytes);
-            break;
-        default:
-            return false;
+    case TextEncodingCodePage: bytes.push_back(CodePageByte(ch)); break;
+    case TextEncodingUtf8:
+        if (!EncodeUtf8({UnitOf(ch)}, bytes)) return false;
+        break;
+    case TextEncodingUtf16BE:
+    case TextEncodingUtf16LE: PutUnit(UnitOf(ch), encoding == TextEncodingUtf16BE, bytes); break;
+    default: return false;
     }
     return WriteAll(file, bytes);
 }
 
-bool WriteText(FILE* file, int encoding, const wchar_t* text) {
+bool WriteText(FILE* file, int encoding, const wchar_t* text)
+{
     if (!file || !text) return false;
     const size_t length = std::wcslen(text);
     std::vector<uint8_t> bytes;
     switch (encoding) {
-        case TextEncodingCodePage:
-            bytes.reserve(length + 1);
-            for (size_t i = 0; i < length; ++i) bytes.push_back(CodePageByte(text[i]));
-            bytes.push_back(0x0A);
-            break;
-        case TextEncodingUtf8: {
-            std::vector<uint16_t> units(length);
-            for (size_t i = 0; i < length; ++i) units[i] = UnitOf(text[i]);
-            if (!EncodeUtf8(units, bytes)) return false;
-            bytes.push_back(0x0A);
-            break;
-        }
-        case TextEncodingUtf16BE:
-        case TextEncodingUtf16LE:
-            bytes.reserve(2 * (length + 1));
-            for (size_t i = 0; i < length; ++i)
-                PutUnit(UnitOf(text[i]), encoding == TextEncodingUtf16BE, bytes);
-            PutUnit(0x000A, encoding == TextEncodingUtf16BE, bytes);
-            break;
-        default:
-            return false;
+    case TextEncodingCodePage:
+        bytes.reserve(length + 1);
+        for (size_t i = 0; i < length; ++i) bytes.push_back(CodePageByte(text[i]));
+        bytes.push_back(0x0A);
+        break;
+    case TextEncodingUtf8: {
+        std::vector<uint16_t> units(length);
+        for (size_t i = 0; i < length; ++i) units[i] = UnitOf(text[i]);
+        if (!EncodeUtf8(units, bytes)) return false;
+        bytes.push_back(0x0A);
+        break;
+    }
+    case TextEncodingUtf16BE:
+    case TextEncodingUtf16LE:
+        bytes.reserve(2 * (length + 1));
+        for (size_t i = 0; i < length; ++i)
+            PutUnit(UnitOf(text[i]), encoding == TextEncodingUtf16BE, bytes);
+        PutUnit(0x000A, encoding == TextEncodingUtf16BE, bytes);
+        break;
+    default: return false;
     }
     return WriteAll(file, bytes);
 }

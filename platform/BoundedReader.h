@@ -15,7 +15,8 @@ class CBoundedReader {
 public:
     CBoundedReader() = default;
     CBoundedReader(const void* data, size_t size)
-        : m_data(static_cast<const uint8_t*>(data)), m_size(data ? size : 0) {}
+        : m_data(static_cast<const uint8_t*>(data)), m_size(data ? size : 0)
+    {}
 
     size_t Size() const { return m_size; }
     size_t Position() const { return m_pos; }
@@ -29,7 +30,8 @@ public:
     bool Has(uint64_t count) const { return count <= static_cast<uint64_t>(Remaining()); }
 
     // Marks the reader failed when count bytes are not present.
-    bool Need(uint64_t count) {
+    bool Need(uint64_t count)
+    {
         if (m_failed || !Has(count)) {
             m_failed = true;
             return false;
@@ -37,7 +39,8 @@ public:
         return true;
     }
 
-    bool Seek(uint64_t position) {
+    bool Seek(uint64_t position)
+    {
         if (m_failed || position > m_size) {
             m_failed = true;
             return false;
@@ -46,14 +49,16 @@ public:
         return true;
     }
 
-    bool Skip(uint64_t count) {
+    bool Skip(uint64_t count)
+    {
         if (!Need(count)) return false;
         m_pos += static_cast<size_t>(count);
         return true;
     }
 
     // A sub-reader over the next count bytes; the cursor moves past them.
-    CBoundedReader Sub(uint64_t count) {
+    CBoundedReader Sub(uint64_t count)
+    {
         if (!Need(count)) {
             CBoundedReader failed;
             failed.m_failed = true;
@@ -64,7 +69,8 @@ public:
         return sub;
     }
 
-    bool Read(void* out, uint64_t count) {
+    bool Read(void* out, uint64_t count)
+    {
         if (!Need(count)) return false;
         if (count) std::memcpy(out, m_data + m_pos, static_cast<size_t>(count));
         m_pos += static_cast<size_t>(count);
@@ -82,14 +88,16 @@ public:
     void Fail() { m_failed = true; }
 
 private:
-    uint64_t ReadBE(unsigned width) {
+    uint64_t ReadBE(unsigned width)
+    {
         if (!Need(width)) return 0;
         uint64_t v = 0;
         for (unsigned i = 0; i < width; ++i) v = (v << 8) | m_data[m_pos + i];
         m_pos += width;
         return v;
     }
-    uint64_t ReadLE(unsigned width) {
+    uint64_t ReadLE(unsigned width)
+    {
         if (!Need(width)) return 0;
         uint64_t v = 0;
         for (unsigned i = width; i-- > 0;) v = (v << 8) | m_data[m_pos + i];

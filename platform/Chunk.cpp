@@ -36,10 +36,7 @@ SChunkHdr::SChunkHdr(uint32_t idWord, uint32_t dataSize) : size(dataSize) { SetI
 
 uint32_t SChunkHdr::GetId() const { return GetLE32(id); }
 
-void SChunkHdr::SetId(uint32_t idWord)
-{
-    PutLE32(id, idWord);
-}
+void SChunkHdr::SetId(uint32_t idWord) { PutLE32(id, idWord); }
 
 // ---------------------------------------------------------------------------
 // CChunkTag
@@ -97,7 +94,8 @@ bool CChunkTag::Write(CChunk& chunk) const
 {
     if (!Fits()) return false;
     const uint32_t nameBytes = static_cast<uint32_t>(m_name.size()) + 1;
-    bool ok = chunk.WriteByte(m_length) && chunk.WriteByte(m_reserved) && chunk.WriteByte(m_keyLength);
+    bool ok =
+        chunk.WriteByte(m_length) && chunk.WriteByte(m_reserved) && chunk.WriteByte(m_keyLength);
     ok = ok && chunk.WriteBufferRaw(m_key.data(), m_keyLength) == m_keyLength;
     for (int i = 0; ok && i < 4; ++i) ok = chunk.WriteByte(m_values[i]);
     ok = ok && chunk.WriteBufferRaw(m_name.c_str(), nameBytes) == nameBytes;
@@ -150,7 +148,10 @@ CChunkTag* CChunkBase::GetTags() { return nullptr; }
 
 int64_t CChunkBase::StreamPosition() const { return m_stream ? m_stream->GetPosition() : -1; }
 
-bool CChunkBase::StreamError() const { return !m_stream || m_stream->GetError() != STREAM_ERR_NONE; }
+bool CChunkBase::StreamError() const
+{
+    return !m_stream || m_stream->GetError() != STREAM_ERR_NONE;
+}
 
 bool CChunkBase::SeekTo(uint64_t position)
 {
@@ -359,8 +360,10 @@ bool CChunkBase::CloseChunk(std::unique_ptr<CChunk>& child)
     if (open->m_openChild) {
         // A grandchild is still open. A writer would leave its size
         // unpatched: that fails the child. A reader just lets it go.
-        if (open->m_state == CHUNK_WRITING) open->Abort();
-        else open->DetachOpenChild();
+        if (open->m_state == CHUNK_WRITING)
+            open->Abort();
+        else
+            open->DetachOpenChild();
     }
     if (!IsActive(open->m_state)) {
         m_state = CHUNK_FAILED;
@@ -421,8 +424,7 @@ bool CChunkBase::FinishData(bool patchHeader)
         }
         m_header.size = static_cast<uint32_t>(written);
     }
-    if (IsActive(m_state) &&
-        !SeekTo(static_cast<uint64_t>(m_dataStart) + m_header.size)) {
+    if (IsActive(m_state) && !SeekTo(static_cast<uint64_t>(m_dataStart) + m_header.size)) {
         m_state = CHUNK_FAILED;
         return false;
     }
@@ -630,7 +632,8 @@ IDeserializer& CChunk::Read(std::wstring& text)
     text.clear();
     // A unit needs two bytes; a last odd byte is not part of the text.
     uint16_t unit = 0;
-    while (GetRemaining() >= 2 && Read16(unit) && unit != 0) text.push_back(static_cast<wchar_t>(unit));
+    while (GetRemaining() >= 2 && Read16(unit) && unit != 0)
+        text.push_back(static_cast<wchar_t>(unit));
     return *this;
 }
 
@@ -813,7 +816,8 @@ bool CChunk::ReadStrBuf(CStrBuf& text)
 bool CChunk::WriteStrBuf(const CStrBuf& text)
 {
     const char* chars = text.GetBuffer();
-    return WriteValue(reinterpret_cast<const uint8_t*>(chars ? chars : ""), chars ? text.GetLength() + 1 : 1);
+    return WriteValue(reinterpret_cast<const uint8_t*>(chars ? chars : ""),
+                      chars ? text.GetLength() + 1 : 1);
 }
 
 bool CChunk::CopyFrom(CChunk& source, void* buffer)
@@ -835,7 +839,8 @@ bool CChunk::CopyChunk(CChunk& source)
     // Only what the source's stream actually holds can arrive: a larger
     // declared size is refused before the buffer is made.
     const CFinal* stream = source.GetStream();
-    if (!stream || static_cast<uint64_t>(source.GetDataStart()) + size > stream->GetSize()) return false;
+    if (!stream || static_cast<uint64_t>(source.GetDataStart()) + size > stream->GetSize())
+        return false;
     std::vector<uint8_t> buffer(size ? size : 1);
     return CopyFrom(source, buffer.data());
 }
@@ -909,8 +914,10 @@ bool CChunkBlock::CloseChunk(std::unique_ptr<CChunk>& child)
 void CChunkBlock::AppendTag(std::unique_ptr<CChunkTag> tag)
 {
     CChunkTag* raw = tag.get();
-    if (m_lastTag) m_lastTag->m_next = std::move(tag);
-    else m_tags = std::move(tag);
+    if (m_lastTag)
+        m_lastTag->m_next = std::move(tag);
+    else
+        m_tags = std::move(tag);
     m_lastTag = raw;
 }
 
@@ -928,7 +935,8 @@ bool CChunkBlock::WriteTrailer()
     if (!m_container) return true;
     if (m_state == CHUNK_WRITING) {
         std::unique_ptr<CChunk> list;
-        bool ok = CChunkBase::CloseChunk(m_container) && CChunkBase::CreateChunk(list, CHUNK_ID_TAG_LIST);
+        bool ok =
+            CChunkBase::CloseChunk(m_container) && CChunkBase::CreateChunk(list, CHUNK_ID_TAG_LIST);
         for (const CChunkTag* t = m_tags.get(); ok && t; t = t->GetNext()) ok = t->Write(*list);
         if (list) ok = CChunkBase::CloseChunk(list) && ok;
         if (!ok) m_state = CHUNK_FAILED;
@@ -949,7 +957,8 @@ CChunkTag* CChunkBlock::GetTags()
 {
     // Only a block being read has a tag list on file to load; a writer's
     // list is the one built by AddTag.
-    if (m_state != CHUNK_READING || !m_container || m_container->GetOpenChild()) return m_tags.get();
+    if (m_state != CHUNK_READING || !m_container || m_container->GetOpenChild())
+        return m_tags.get();
     std::unique_ptr<CChunk> list;
     if (!CChunkBase::CloseChunk(m_container) || !CChunkBase::OpenNextChunk(list) ||
         list->GetId() != CHUNK_ID_TAG_LIST) {
@@ -1014,8 +1023,8 @@ void CChunkOrphan::OpenMemory(int mode)
     if (!BeginData()) m_state = CHUNK_FAILED;
 }
 
-bool CChunkOrphan::PatchHeader(uint32_t flagsPosition, uint32_t writtenSize, uint32_t /*declaredSize*/,
-                               uint8_t flags)
+bool CChunkOrphan::PatchHeader(uint32_t flagsPosition, uint32_t writtenSize,
+                               uint32_t /*declaredSize*/, uint8_t flags)
 {
     // Headers of the orphan's own children lie in its stream.
     return PatchInStream(flagsPosition, writtenSize, flags);

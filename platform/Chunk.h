@@ -99,15 +99,15 @@ public:
     CChunkTag();
     // A tag with an empty key of keyLength bytes (filled later from its end)
     // and the given values and name (null means empty).
-    CChunkTag(uint8_t value0, uint8_t value1, uint8_t value2, uint8_t value3,
-              const char* name, uint8_t keyLength = 0);
+    CChunkTag(uint8_t value0, uint8_t value1, uint8_t value2, uint8_t value3, const char* name,
+              uint8_t keyLength = 0);
     ~CChunkTag();
     CChunkTag(const CChunkTag&) = delete;
     CChunkTag& operator=(const CChunkTag&) = delete;
 
     // Replaces the content; the key is empty, of keyLength bytes.
-    void Assign(uint8_t value0, uint8_t value1, uint8_t value2, uint8_t value3,
-                const char* name, uint8_t keyLength = 0);
+    void Assign(uint8_t value0, uint8_t value1, uint8_t value2, uint8_t value3, const char* name,
+                uint8_t keyLength = 0);
 
     uint8_t GetLength() const { return m_length; }
     uint8_t GetKeyLength() const { return m_keyLength; }

@@ -16,19 +16,22 @@ constexpr uint16_t kMaxDepth = 0xFFFF;
 
 uintptr_t Addr(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
-bool SelectorAgrees(int selector, uint8_t flags, uint8_t bit) {
+bool SelectorAgrees(int selector, uint8_t flags, uint8_t bit)
+{
     if (selector == CChunkNav::BitClear) return (flags & bit) == 0;
     if (selector == CChunkNav::BitSet) return (flags & bit) != 0;
     return true;
 }
 
-bool Matches(const SChunkHeader& header, SChunkWanted type, int system, int leaf) {
+bool Matches(const SChunkHeader& header, SChunkWanted type, int system, int leaf)
+{
     if (type.present && header.id0 != type.type) return false;
     return SelectorAgrees(system, header.flags, kFlagSystem) &&
            SelectorAgrees(leaf, header.flags, kFlagLeaf);
 }
 
-SChunkFound FoundAt(const CChunkCursor* cursor) {
+SChunkFound FoundAt(const CChunkCursor* cursor)
+{
     SChunkFound result;
     result.id = cursor->header.id0;
     result.found = 1;
@@ -36,7 +39,8 @@ SChunkFound FoundAt(const CChunkCursor* cursor) {
 }
 
 // Sizes of a navigator stay below 4 GiB; a larger capacity is simply not used.
-uint64_t ClampCapacity(size_t capacity) {
+uint64_t ClampCapacity(size_t capacity)
+{
     return capacity > UINT32_MAX ? UINT32_MAX : static_cast<uint64_t>(capacity);
 }
 
@@ -45,7 +49,8 @@ uint64_t ClampCapacity(size_t capacity) {
 // ---------------------------------------------------------------------------
 // SChunkHeader, CChunkCursor
 
-void SChunkHeader::Read() {
+void SChunkHeader::Read()
+{
     id0 = address[0];
     id1 = address[1];
     id2 = address[2];
@@ -53,7 +58,8 @@ void SChunkHeader::Read() {
     size = GetBE32(address + 4);
 }
 
-void SChunkHeader::Write() const {
+void SChunkHeader::Write() const
+{
     address[0] = id0;
     address[1] = id1;
     address[2] = id2;
@@ -62,12 +68,14 @@ void SChunkHeader::Write() const {
 }
 
 CChunkCursor::CChunkCursor(CChunkCursor* parentCursor, uint8_t* headerAddress)
-    : parent(parentCursor), data(headerAddress + CHUNK_HEADER_SIZE) {
+    : parent(parentCursor), data(headerAddress + CHUNK_HEADER_SIZE)
+{
     header.address = headerAddress;
     header.Read();
 }
 
-void CChunkCursor::MoveTo(uint8_t* headerAddress) {
+void CChunkCursor::MoveTo(uint8_t* headerAddress)
+{
     header.address = headerAddress;
     header.Read();
     data = headerAddress + CHUNK_HEADER_SIZE;
@@ -76,15 +84,18 @@ void CChunkCursor::MoveTo(uint8_t* headerAddress) {
 // ---------------------------------------------------------------------------
 // Construction
 
-CChunkNav::CChunkNav(void* data, size_t capacity) {
+CChunkNav::CChunkNav(void* data, size_t capacity)
+{
     Attach(static_cast<uint8_t*>(data), ClampCapacity(capacity));
 }
 
-CChunkNav::CChunkNav(const CChunkNav& other, void* data, size_t capacity) {
+CChunkNav::CChunkNav(const CChunkNav& other, void* data, size_t capacity)
+{
     CopyRootFrom(other, static_cast<uint8_t*>(data), ClampCapacity(capacity));
 }
 
-CChunkNav::CChunkNav(const CChunkNav& other, uint32_t extra) {
+CChunkNav::CChunkNav(const CChunkNav& other, uint32_t extra)
+{
     if (!other.IsValid()) return;
     const uint64_t total = uint64_t{CHUNK_HEADER_SIZE} + other.GetSize() + extra;
     if (total > UINT32_MAX) return;
@@ -95,12 +106,14 @@ CChunkNav::CChunkNav(const CChunkNav& other, uint32_t extra) {
     CopyRootFrom(other, own, total);
 }
 
-CChunkNav::~CChunkNav() {
+CChunkNav::~CChunkNav()
+{
     DropCursors();
     if (m_ownsBuffer) delete[] m_buffer;
 }
 
-void CChunkNav::CopyRootFrom(const CChunkNav& other, uint8_t* data, uint64_t capacity) {
+void CChunkNav::CopyRootFrom(const CChunkNav& other, uint8_t* data, uint64_t capacity)
+{
     if (!other.IsValid() || !data) return;
     const SChunkHeader& source = other.GetHeader();
     if (uint64_t{CHUNK_HEADER_SIZE} + source.size > capacity) return;
@@ -113,7 +126,8 @@ void CChunkNav::CopyRootFrom(const CChunkNav& other, uint8_t* data, uint64_t cap
     Attach(data, capacity);
 }
 
-void CChunkNav::Attach(uint8_t* data, uint64_t capacity) {
+void CChunkNav::Attach(uint8_t* data, uint64_t capacity)
+{
     if (!data || capacity < CHUNK_HEADER_SIZE) return;
     SChunkHeader root;
     root.address = data;
@@ -127,7 +141,8 @@ void CChunkNav::Attach(uint8_t* data, uint64_t capacity) {
     m_depth = 0;
 }
 
-void CChunkNav::DropCursors() {
+void CChunkNav::DropCursors()
+{
     // Iterative: a damaged tree may nest tens of thousands of levels.
     while (m_current) {
         CChunkCursor* parent = m_current->parent;
@@ -143,7 +158,8 @@ uint32_t CChunkNav::GetSize() const { return m_current ? m_current->header.size 
 
 uint8_t* CChunkNav::GetData() const { return m_current ? m_current->data : nullptr; }
 
-const SChunkHeader& CChunkNav::GetHeader() const {
+const SChunkHeader& CChunkNav::GetHeader() const
+{
     static const SChunkHeader none;
     return m_current ? m_current->header : none;
 }
@@ -151,11 +167,13 @@ const SChunkHeader& CChunkNav::GetHeader() const {
 // ---------------------------------------------------------------------------
 // Moving
 
-bool CChunkNav::CanDescendInto(const SChunkHeader& header) const {
+bool CChunkNav::CanDescendInto(const SChunkHeader& header) const
+{
     return (header.flags & (kFlagNoChildren | kFlagLeaf)) == 0 && m_depth < kMaxDepth;
 }
 
-bool CChunkNav::ReadContained(uint8_t* address, const uint8_t* end, SChunkHeader& out) const {
+bool CChunkNav::ReadContained(uint8_t* address, const uint8_t* end, SChunkHeader& out) const
+{
     if (Addr(address) > Addr(end)) return false;
     const uint64_t room = Addr(end) - Addr(address);
     if (room < CHUNK_HEADER_SIZE) return false;
@@ -164,7 +182,8 @@ bool CChunkNav::ReadContained(uint8_t* address, const uint8_t* end, SChunkHeader
     return uint64_t{CHUNK_HEADER_SIZE} + out.size <= room;
 }
 
-SChunkFound CChunkNav::GoRoot() {
+SChunkFound CChunkNav::GoRoot()
+{
     if (!m_current) return {};
     while (m_current->parent) {
         CChunkCursor* parent = m_current->parent;
@@ -175,7 +194,8 @@ SChunkFound CChunkNav::GoRoot() {
     return FoundAt(m_current);
 }
 
-SChunkFound CChunkNav::Leave() {
+SChunkFound CChunkNav::Leave()
+{
     if (!m_current || !m_current->parent) return {};
     CChunkCursor* parent = m_current->parent;
     delete m_current;
@@ -184,7 +204,8 @@ SChunkFound CChunkNav::Leave() {
     return FoundAt(m_current);
 }
 
-SChunkFound CChunkNav::Enter(SChunkWanted type, int system, int leaf) {
+SChunkFound CChunkNav::Enter(SChunkWanted type, int system, int leaf)
+{
     if (!m_current) return {};
     const SChunkHeader& here = m_current->header;
     if (!CanDescendInto(here) || here.size == 0) return {};
@@ -196,7 +217,8 @@ SChunkFound CChunkNav::Enter(SChunkWanted type, int system, int leaf) {
     return FoundAt(m_current);
 }
 
-SChunkFound CChunkNav::Next(SChunkWanted type, int system, int leaf) {
+SChunkFound CChunkNav::Next(SChunkWanted type, int system, int leaf)
+{
     if (!m_current || !m_current->parent) return {};
     const CChunkCursor* parent = m_current->parent;
     SChunkHeader sibling;
@@ -209,7 +231,8 @@ SChunkFound CChunkNav::Next(SChunkWanted type, int system, int leaf) {
 }
 
 SChunkFound CChunkNav::Find(SChunkWanted type, int system, int leaf, uint16_t floor,
-                            uint16_t maximum) {
+                            uint16_t maximum)
+{
     if (!m_current) return {};
     const uint16_t limit = (maximum == 0 || floor < maximum) ? floor : maximum;
     for (;;) {
@@ -227,7 +250,8 @@ SChunkFound CChunkNav::Find(SChunkWanted type, int system, int leaf, uint16_t fl
     }
 }
 
-SChunkFound CChunkNav::GoTo(const void* address, uint16_t maximum) {
+SChunkFound CChunkNav::GoTo(const void* address, uint16_t maximum)
+{
     if (!m_current) return {};
     while (Addr(address) < Addr(m_current->header.address)) {
         if (!Leave()) return {};
@@ -241,7 +265,8 @@ SChunkFound CChunkNav::GoTo(const void* address, uint16_t maximum) {
 // ---------------------------------------------------------------------------
 // Editing
 
-void CChunkNav::AddToAncestors(CChunkCursor* from, int64_t delta) {
+void CChunkNav::AddToAncestors(CChunkCursor* from, int64_t delta)
+{
     // Every enclosing size stays within the root's, which used bounds.
     for (CChunkCursor* c = from; c; c = c->parent) {
         c->header.size = static_cast<uint32_t>(static_cast<int64_t>(c->header.size) + delta);
@@ -249,7 +274,8 @@ void CChunkNav::AddToAncestors(CChunkCursor* from, int64_t delta) {
     }
 }
 
-bool CChunkNav::MakeRoom(uint8_t* address, uint64_t count, CChunkCursor* enclosing) {
+bool CChunkNav::MakeRoom(uint8_t* address, uint64_t count, CChunkCursor* enclosing)
+{
     if (count > m_free) return false;
     uint8_t* end = m_buffer + m_used;
     const size_t tail = static_cast<size_t>(end - address);
@@ -261,7 +287,8 @@ bool CChunkNav::MakeRoom(uint8_t* address, uint64_t count, CChunkCursor* enclosi
     return true;
 }
 
-void CChunkNav::RemoveBytes(uint8_t* address, uint64_t count, CChunkCursor* enclosing) {
+void CChunkNav::RemoveBytes(uint8_t* address, uint64_t count, CChunkCursor* enclosing)
+{
     uint8_t* end = m_buffer + m_used;
     const size_t tail = static_cast<size_t>(end - (address + count));
     if (tail) std::memmove(address, address + count, tail);
@@ -270,7 +297,8 @@ void CChunkNav::RemoveBytes(uint8_t* address, uint64_t count, CChunkCursor* encl
     AddToAncestors(enclosing, -static_cast<int64_t>(count));
 }
 
-bool CChunkNav::ResizeData(uint32_t size) {
+bool CChunkNav::ResizeData(uint32_t size)
+{
     if (!m_current) return false;
     const uint32_t old = m_current->header.size;
     if (size == old) return true;
@@ -281,20 +309,23 @@ bool CChunkNav::ResizeData(uint32_t size) {
     return true;
 }
 
-bool CChunkNav::ResizeData(uint32_t size, uint8_t*& data) {
+bool CChunkNav::ResizeData(uint32_t size, uint8_t*& data)
+{
     const bool ok = ResizeData(size);
     data = ok ? m_current->data : nullptr;
     return ok;
 }
 
-bool CChunkNav::WriteData(const void* bytes, uint32_t count, uint32_t offset) {
+bool CChunkNav::WriteData(const void* bytes, uint32_t count, uint32_t offset)
+{
     if (!m_current) return false;
     if (uint64_t{offset} + count > m_current->header.size) return false;
     if (count) std::memmove(m_current->data + offset, bytes, count);
     return true;
 }
 
-bool CChunkNav::Delete() {
+bool CChunkNav::Delete()
+{
     if (!m_current || !m_current->parent) return false;
     uint8_t* at = m_current->header.address;
     CChunkCursor* parent = m_current->parent;
@@ -312,7 +343,8 @@ bool CChunkNav::Delete() {
 }
 
 SChunkHeader CChunkNav::NewHeader(int system, int leaf, uint8_t id0, uint8_t id1, uint8_t id2,
-                                  uint32_t size) {
+                                  uint32_t size)
+{
     SChunkHeader header;
     header.id0 = id0;
     header.id1 = id1;
@@ -323,7 +355,8 @@ SChunkHeader CChunkNav::NewHeader(int system, int leaf, uint8_t id0, uint8_t id1
     return header;
 }
 
-bool CChunkNav::InsertAfterCurrent(const SChunkHeader& header) {
+bool CChunkNav::InsertAfterCurrent(const SChunkHeader& header)
+{
     if (!m_current || !m_current->parent) return false;
     uint8_t* at = m_current->data + m_current->header.size;
     if (!MakeRoom(at, uint64_t{CHUNK_HEADER_SIZE} + header.size, m_current->parent)) return false;
@@ -335,11 +368,13 @@ bool CChunkNav::InsertAfterCurrent(const SChunkHeader& header) {
 }
 
 bool CChunkNav::InsertChunk(int system, int leaf, uint8_t id0, uint8_t id1, uint8_t id2,
-                            uint32_t size) {
+                            uint32_t size)
+{
     return InsertAfterCurrent(NewHeader(system, leaf, id0, id1, id2, size));
 }
 
-bool CChunkNav::InsertSibling(uint32_t size) {
+bool CChunkNav::InsertSibling(uint32_t size)
+{
     if (!m_current) return false;
     SChunkHeader header = m_current->header;
     header.size = size;
@@ -347,12 +382,15 @@ bool CChunkNav::InsertSibling(uint32_t size) {
 }
 
 bool CChunkNav::CreateChild(int system, int leaf, uint8_t id0, uint8_t id1, uint8_t id2,
-                            uint32_t size) {
+                            uint32_t size)
+{
     // New content goes only into an empty chunk that can be entered, so the
     // chunk is never laid over existing data and never left half-built.
-    if (!m_current || m_current->header.size != 0 || !CanDescendInto(m_current->header)) return false;
+    if (!m_current || m_current->header.size != 0 || !CanDescendInto(m_current->header))
+        return false;
     SChunkHeader header = NewHeader(system, leaf, id0, id1, id2, size);
-    if (!MakeRoom(m_current->data, uint64_t{CHUNK_HEADER_SIZE} + header.size, m_current)) return false;
+    if (!MakeRoom(m_current->data, uint64_t{CHUNK_HEADER_SIZE} + header.size, m_current))
+        return false;
     header.address = m_current->data;
     header.Write();
     m_current = new CChunkCursor(m_current, header.address);
@@ -360,7 +398,8 @@ bool CChunkNav::CreateChild(int system, int leaf, uint8_t id0, uint8_t id1, uint
     return true;
 }
 
-bool CChunkNav::PasteChunk(const CChunkNav& other) {
+bool CChunkNav::PasteChunk(const CChunkNav& other)
+{
     if (!m_current || !other.IsValid()) return false;
     if (m_current->header.size != 0 || !CanDescendInto(m_current->header)) return false;
     const SChunkHeader source = other.GetHeader();  // by value: it may be our own cursor's

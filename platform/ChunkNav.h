@@ -20,7 +20,7 @@
 
 // The in-memory copy of one chunk header and where it lies in the buffer.
 struct SChunkHeader {
-    uint8_t id0 = 0;    // the chunk's type
+    uint8_t id0 = 0;  // the chunk's type
     uint8_t id1 = 0;
     uint8_t id2 = 0;
     uint8_t flags = 0;
@@ -43,7 +43,7 @@ public:
 
     CChunkCursor* parent;  // none for the root
     SChunkHeader header;
-    uint8_t* data;         // header address + 8
+    uint8_t* data;  // header address + 8
 };
 
 // The type a move looks for: when present, id byte 0 must equal type.

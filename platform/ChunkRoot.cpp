@@ -74,7 +74,8 @@ void CChunkRootBase::SetFileNameA(const char* name)
     m_fileName.clear();
     if (!name) return;
     std::wstring wide;
-    if (Utf8ToWide(reinterpret_cast<const uint8_t*>(name), static_cast<uint32_t>(std::strlen(name)), wide))
+    if (Utf8ToWide(reinterpret_cast<const uint8_t*>(name), static_cast<uint32_t>(std::strlen(name)),
+                   wide))
         m_fileName = wide;
 }
 
@@ -107,7 +108,8 @@ bool CChunkRootBase::OpenRead()
 {
     // Everything the root declares must be in the stream.
     return EndOpen(OpenStream(STREAM_MODE_READ, STREAM_READING) && m_state == CHUNK_READING &&
-                   ReadHeader(m_header) && IsResourceRoot() && StreamPosition() == CHUNK_HEADER_SIZE &&
+                   ReadHeader(m_header) && IsResourceRoot() &&
+                   StreamPosition() == CHUNK_HEADER_SIZE &&
                    RootFits(m_header, m_stream->GetSize()) && BeginData());
 }
 
@@ -120,8 +122,8 @@ bool CChunkRootBase::Finish()
     return trailer && finished && closed && streamClosed;
 }
 
-bool CChunkRootBase::PatchHeader(uint32_t flagsPosition, uint32_t writtenSize, uint32_t /*declaredSize*/,
-                                 uint8_t flags)
+bool CChunkRootBase::PatchHeader(uint32_t flagsPosition, uint32_t writtenSize,
+                                 uint32_t /*declaredSize*/, uint8_t flags)
 {
     return PatchInStream(flagsPosition, writtenSize, flags);
 }
@@ -156,7 +158,10 @@ uint32_t CChunkRootWithSeek::GetSeekTailLength(uint32_t rootDataSize)
     return rootDataSize <= kTailBase ? rootDataSize : kTailBase + (rootDataSize & kTailAlignMask);
 }
 
-void CChunkRootWithSeek::SetSeekTable(const std::vector<uint32_t>& offsets) { m_seekTable = offsets; }
+void CChunkRootWithSeek::SetSeekTable(const std::vector<uint32_t>& offsets)
+{
+    m_seekTable = offsets;
+}
 
 bool CChunkRootWithSeek::CreateChunk(std::unique_ptr<CChunk>& child, uint32_t id)
 {
@@ -249,7 +254,8 @@ bool CChunkRootWithSeek::WalkHeaders()
         if (!ReadHeader(header)) return false;
         if (header.size & 0x80000000u) return false;
         if (static_cast<uint64_t>(header.size) + CHUNK_HEADER_SIZE > remaining) return false;
-        if (!SeekTo(static_cast<uint64_t>(position) + CHUNK_HEADER_SIZE + header.size)) return false;
+        if (!SeekTo(static_cast<uint64_t>(position) + CHUNK_HEADER_SIZE + header.size))
+            return false;
     }
 }
 
@@ -276,9 +282,11 @@ bool CChunkRootWithSeek::ReadSeekTableChunk()
 
     const uint32_t n = GetBE32(bytes.data() + bytes.size() - 4);
     const uint64_t expected = 4 * static_cast<uint64_t>(n) + 20;
-    if (expected >= kSeekChunkLimit || m_header.size <= 8 * static_cast<uint64_t>(n) + 16 || StreamError())
+    if (expected >= kSeekChunkLimit || m_header.size <= 8 * static_cast<uint64_t>(n) + 16 ||
+        StreamError())
         return false;
-    if (tailLength < expected && !ReadTail(end, static_cast<uint32_t>(expected), bytes)) return false;
+    if (tailLength < expected && !ReadTail(end, static_cast<uint32_t>(expected), bytes))
+        return false;
 
     // The table is the root's last child: it lies between the first listed
     // child and the root's end.
@@ -322,8 +330,7 @@ CResourceChunk::CResourceChunk(uint8_t value0, uint8_t value1, uint8_t value2, u
                                const char* name, uint32_t size)
     : CChunkRootWithSeek(SChunkHdr(CHUNK_ID_RESOURCE_ROOT_SEEK, size)),
       m_tag(value0, value1, value2, value3, name, 0)
-{
-}
+{}
 
 bool CResourceChunk::IsResourceRoot() { return IsResourceRootId(GetId()); }
 
@@ -334,7 +341,8 @@ bool CResourceChunk::IsResourceRootHeader(const SChunkHdr& header, uint64_t stre
 
 const wchar_t* CResourceChunk::StructuralChildName(const uint8_t id[4])
 {
-    const uint8_t expanded[4] = {id[0], id[1], id[2], static_cast<uint8_t>(id[3] & ~CHUNK_FLAG_COMPRESSED)};
+    const uint8_t expanded[4] = {id[0], id[1], id[2],
+                                 static_cast<uint8_t>(id[3] & ~CHUNK_FLAG_COMPRESSED)};
     const uint32_t word = GetLE32(expanded);
     // The seek table ends the children; the tag chunk is left out of it.
     if (word == CHUNK_ID_SEEK_TABLE) return L"the seek table";
@@ -377,26 +385,23 @@ bool CResourceChunk::BeginData()
 // ---------------------------------------------------------------------------
 // CMemoryChunk
 
-CMemoryChunk::CMemoryChunk(std::unique_ptr<CMemory> memory, uint8_t value0, uint8_t value1, uint8_t value2,
-                           uint8_t value3, const char* name)
+CMemoryChunk::CMemoryChunk(std::unique_ptr<CMemory> memory, uint8_t value0, uint8_t value1,
+                           uint8_t value2, uint8_t value3, const char* name)
     : CResourceChunk(value0, value1, value2, value3, name, 0), m_memory(memory.get())
 {
     AdoptStream(std::move(memory));
     (void)OpenWrite();  // a failed open leaves the chunk closed, which its state tells
 }
 
-CMemoryChunk::CMemoryChunk(uint32_t capacity, uint8_t value0, uint8_t value1, uint8_t value2, uint8_t value3,
-                           const char* name)
-    : CMemoryChunk(std::make_unique<CMemory>(capacity), value0, value1, value2, value3, name)
-{
-}
-
-CMemoryChunk::CMemoryChunk(void* data, uint32_t length, uint8_t value0, uint8_t value1, uint8_t value2,
+CMemoryChunk::CMemoryChunk(uint32_t capacity, uint8_t value0, uint8_t value1, uint8_t value2,
                            uint8_t value3, const char* name)
-    : CMemoryChunk(CMemory::OverBuffer(data, length), value0, value1,
-                   value2, value3, name)
-{
-}
+    : CMemoryChunk(std::make_unique<CMemory>(capacity), value0, value1, value2, value3, name)
+{}
+
+CMemoryChunk::CMemoryChunk(void* data, uint32_t length, uint8_t value0, uint8_t value1,
+                           uint8_t value2, uint8_t value3, const char* name)
+    : CMemoryChunk(CMemory::OverBuffer(data, length), value0, value1, value2, value3, name)
+{}
 
 CMemoryChunk::CMemoryChunk(void* data, uint32_t length, int ownership)
 {

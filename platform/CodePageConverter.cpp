@@ -17,7 +17,8 @@ const ptrdiff_t kLongestUtf8Char = 6;
 
 // The first byte of the table that maps to ch. U+FFFD marks the undefined
 // bytes of a table and is never a byte's character, so it is never found.
-bool SearchTable(const SCodePageTable& table, wchar_t ch, uint8_t& out) {
+bool SearchTable(const SCodePageTable& table, wchar_t ch, uint8_t& out)
+{
     const uint32_t unit = static_cast<uint32_t>(ch);
     if (unit == kUndefined || unit > 0xFFFF) return false;
     for (int byte = 0; byte < 256; ++byte) {
@@ -31,29 +32,34 @@ bool SearchTable(const SCodePageTable& table, wchar_t ch, uint8_t& out) {
 
 }  // namespace
 
-CCodePageConverter& CCodePageConverter::GetInstance() {
+CCodePageConverter& CCodePageConverter::GetInstance()
+{
     static CCodePageConverter instance;
     return instance;
 }
 
-CCodePageConverter::CCodePageConverter() {
+CCodePageConverter::CCodePageConverter()
+{
     m_tables.reserve(kCodePageTableCount);
     for (size_t i = 0; i < kCodePageTableCount; ++i) m_tables.push_back(&kCodePageTables[i]);
 }
 
-int CCodePageConverter::FindTable(int codePage) const {
+int CCodePageConverter::FindTable(int codePage) const
+{
     if (codePage == -1 || codePage == 0xFFFF) codePage = kDefaultCodePage;
     for (size_t i = 0; i < m_tables.size(); ++i)
         if (m_tables[i]->codePage == codePage) return static_cast<int>(i);
     return -1;
 }
 
-const SCodePageTable* CCodePageConverter::Table(int codePage) const {
+const SCodePageTable* CCodePageConverter::Table(int codePage) const
+{
     const int index = FindTable(codePage);
     return index < 0 ? nullptr : m_tables[index];
 }
 
-int CCodePageConverter::FindCodePageByName(const char* name) const {
+int CCodePageConverter::FindCodePageByName(const char* name) const
+{
     if (name) {
         for (const SCodePageTable* table : m_tables)
             if (std::strcmp(table->name, name) == 0) return table->codePage;
@@ -61,14 +67,16 @@ int CCodePageConverter::FindCodePageByName(const char* name) const {
     return 0xFFFF;
 }
 
-bool CCodePageConverter::CodePageCharToWide(uint8_t byte, int codePage, wchar_t& out) const {
+bool CCodePageConverter::CodePageCharToWide(uint8_t byte, int codePage, wchar_t& out) const
+{
     const SCodePageTable* table = Table(codePage);
     if (!table) return false;
     out = static_cast<wchar_t>(table->map[byte]);
     return table->map[byte] != kUndefined;
 }
 
-bool CCodePageConverter::WideCharToCodePage(wchar_t ch, int codePage, uint8_t& out) const {
+bool CCodePageConverter::WideCharToCodePage(wchar_t ch, int codePage, uint8_t& out) const
+{
     const SCodePageTable* table = Table(codePage);
     if (!table) return false;
     out = static_cast<uint8_t>(table->defaultChar);
@@ -76,7 +84,8 @@ bool CCodePageConverter::WideCharToCodePage(wchar_t ch, int codePage, uint8_t& o
 }
 
 bool CCodePageConverter::CodePageToWide(const uint8_t* text, uint32_t length, int codePage,
-                                        std::wstring& out, bool clear) const {
+                                        std::wstring& out, bool clear) const
+{
     if (clear) out.clear();
     if (!text) return length == 0;
     const SCodePageTable* table = nullptr;
@@ -95,7 +104,8 @@ bool CCodePageConverter::CodePageToWide(const uint8_t* text, uint32_t length, in
     return true;
 }
 
-bool CCodePageConverter::CodePageToWideZ(const char* text, std::wstring& out, bool clear) const {
+bool CCodePageConverter::CodePageToWideZ(const char* text, std::wstring& out, bool clear) const
+{
     if (!text) {
         if (clear) out.clear();
         return true;
@@ -107,7 +117,8 @@ bool CCodePageConverter::CodePageToWideZ(const char* text, std::wstring& out, bo
 }
 
 bool CCodePageConverter::CodePageToWideFixed(const uint8_t* text, uint32_t length, int codePage,
-                                             wchar_t* out, uint32_t outCount, bool clear) const {
+                                             wchar_t* out, uint32_t outCount, bool clear) const
+{
     const SCodePageTable* table = Table(codePage);
     if (!table) return false;
     if (outCount == 0) return true;
@@ -127,7 +138,8 @@ bool CCodePageConverter::CodePageToWideFixed(const uint8_t* text, uint32_t lengt
 }
 
 bool CCodePageConverter::WideToCodePage(const wchar_t* text, uint32_t count, int codePage,
-                                        std::string& out, bool clear) const {
+                                        std::string& out, bool clear) const
+{
     const SCodePageTable* table = Table(codePage);
     if (!table || (!text && count != 0)) return false;
     if (clear) out.clear();
@@ -148,7 +160,8 @@ bool CCodePageConverter::WideToCodePage(const wchar_t* text, uint32_t count, int
     return ok;
 }
 
-bool CCodePageConverter::WideToCodePageZ(const wchar_t* text, std::string& out, bool clear) const {
+bool CCodePageConverter::WideToCodePageZ(const wchar_t* text, std::string& out, bool clear) const
+{
     if (!text) {
         if (clear) out.clear();
         return true;
@@ -159,12 +172,14 @@ bool CCodePageConverter::WideToCodePageZ(const wchar_t* text, std::string& out, 
 }
 
 bool CCodePageConverter::WideToCodePageFixed(const wchar_t*, uint32_t, int, uint8_t*, uint32_t,
-                                             bool) const {
+                                             bool) const
+{
     return false;
 }
 
 bool CCodePageConverter::ConvertCodePage(int fromCodePage, const uint8_t* text, uint32_t length,
-                                         int toCodePage, std::string& out, bool clear) const {
+                                         int toCodePage, std::string& out, bool clear) const
+{
     if (clear) out.clear();
     if (!text) return length == 0;
     bool ok = true;
@@ -183,7 +198,8 @@ bool CCodePageConverter::ConvertCodePage(int fromCodePage, const uint8_t* text, 
 
 bool CCodePageConverter::Utf8WalkToCodePage(const uint8_t* text, const uint8_t* end,
                                             std::string& out, int maxChars, bool clear,
-                                            int codePage) const {
+                                            int codePage) const
+{
     // Without an end the text ends at its terminating 0 byte.
     if (clear) out.clear();
     if (!text) return true;
@@ -215,12 +231,14 @@ bool CCodePageConverter::Utf8WalkToCodePage(const uint8_t* text, const uint8_t* 
 }
 
 bool CCodePageConverter::Utf8ToCodePage(const uint8_t* text, std::string& out, int maxChars,
-                                        bool clear, int codePage) const {
+                                        bool clear, int codePage) const
+{
     return Utf8WalkToCodePage(text, nullptr, out, maxChars, clear, codePage);
 }
 
 bool CCodePageConverter::Utf8VectorToCodePage(const std::vector<uint8_t>& text, std::string& out,
-                                              int maxChars, bool clear, int codePage) const {
+                                              int maxChars, bool clear, int codePage) const
+{
     if (text.empty()) {
         if (clear) out.clear();
         return true;
@@ -230,7 +248,8 @@ bool CCodePageConverter::Utf8VectorToCodePage(const std::vector<uint8_t>& text, 
 }
 
 bool CCodePageConverter::CodePageToUtf8(const char* text, std::vector<uint8_t>& out, bool clear,
-                                        int codePage) const {
+                                        int codePage) const
+{
     if (clear) out.clear();
     if (!text) return true;
     const SCodePageTable* table = Table(codePage);

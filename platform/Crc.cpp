@@ -26,8 +26,7 @@ constexpr std::array<uint8_t, 256> MakeCrc8Table()
     std::array<uint8_t, 256> table{};
     for (unsigned i = 0; i < 256; ++i) {
         unsigned crc = i;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1u) ? (crc >> 1) ^ 0x8Cu : crc >> 1;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1u) ? (crc >> 1) ^ 0x8Cu : crc >> 1;
         table[i] = static_cast<uint8_t>(crc);
     }
     return table;
@@ -37,10 +36,7 @@ constexpr std::array<uint8_t, 256> kCrc8Table = MakeCrc8Table();
 
 }  // namespace
 
-void CCrc8::Update(uint8_t byte)
-{
-    value = kCrc8Table[value ^ byte];
-}
+void CCrc8::Update(uint8_t byte) { value = kCrc8Table[value ^ byte]; }
 
 uint8_t CCrc8::Update(const uint8_t* data, uint32_t count)
 {

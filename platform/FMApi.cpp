@@ -11,19 +11,14 @@ namespace {
 // ---------------------------------------------------------------------------
 // Text helpers
 
-char AsciiUpper(char c)
-{
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 bool EqualsIgnoringCase(const std::string& a, const char* b)
 {
     const size_t length = std::strlen(b);
-    if (a.size() != length)
-        return false;
+    if (a.size() != length) return false;
     for (size_t i = 0; i < length; ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
-            return false;
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
     }
     return true;
 }
@@ -34,8 +29,7 @@ std::string CutUtf8(const std::string& text, size_t maxChars)
     size_t chars = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const bool startsCharacter = (uint8_t(text[i]) & 0xC0) != 0x80;
-        if (startsCharacter && chars++ == maxChars)
-            return text.substr(0, i);
+        if (startsCharacter && chars++ == maxChars) return text.substr(0, i);
     }
     return text;
 }
@@ -48,14 +42,11 @@ const size_t kMaxDeviceLabelChars = 64;
 
 void DriveRootOf(const char* path, char* out)
 {
-    if (!out)
-        return;
+    if (!out) return;
     out[0] = 0;
-    if (!path)
-        return;
+    if (!path) return;
     const char* colon = std::strchr(path, ':');
-    if (!colon || size_t(colon - path) > kMaxDriveRootChars)
-        return;
+    if (!colon || size_t(colon - path) > kMaxDriveRootChars) return;
     const size_t length = size_t(colon - path);
     std::memcpy(out, path, length);
     out[length] = ':';
@@ -65,12 +56,10 @@ void DriveRootOf(const char* path, char* out)
 bool WinToDevicePath(const char* path, std::string& out)
 {
     out.clear();
-    if (!path)
-        return false;
+    if (!path) return false;
     char root[kMaxDriveRootChars + 2];
     DriveRootOf(path, root);
-    if (!root[0])
-        return false;
+    if (!root[0]) return false;
 
     std::string label;
     if (EqualsIgnoringCase(root, "C:")) {
@@ -79,13 +68,12 @@ bool WinToDevicePath(const char* path, std::string& out)
         // Only a drive letter names a volume.
         if (std::strlen(root) != 2 || AsciiUpper(root[0]) < 'A' || AsciiUpper(root[0]) > 'Z')
             return false;
-        if (!OsGetVolumeLabelUtf8(AsciiUpper(root[0]), label))
-            return false;
+        if (!OsGetVolumeLabelUtf8(AsciiUpper(root[0]), label)) return false;
     }
     // clang-format off
     out = "<" + label + ">";
     if (const char* rest = std::strchr(path, '\\'))
-    // clang-format on
+        // clang-format on
         out += rest;
     return true;
 }
@@ -93,11 +81,9 @@ bool WinToDevicePath(const char* path, std::string& out)
 bool DeviceToWinPath(const char* path, std::string& out)
 {
     out.clear();
-    if (!path || path[0] != '<')
-        return false;
+    if (!path || path[0] != '<') return false;
     const char* close = std::strchr(path + 1, '>');
-    if (!close)
-        return false;
+    if (!close) return false;
     const std::string label = CutUtf8(std::string(path + 1, close), kMaxDeviceLabelChars);
 
     char drive = 0;
@@ -106,12 +92,10 @@ bool DeviceToWinPath(const char* path, std::string& out)
     } else {
         for (char letter = 'A'; letter <= 'Z' && !drive; ++letter) {
             std::string driveLabel;
-            if (OsGetVolumeLabelUtf8(letter, driveLabel) && driveLabel == label)
-                drive = letter;
+            if (OsGetVolumeLabelUtf8(letter, driveLabel) && driveLabel == label) drive = letter;
         }
     }
-    if (!drive)
-        return false;
+    if (!drive) return false;
     out = std::string(1, drive) + ":" + (close + 1);
     return true;
 }
@@ -123,8 +107,7 @@ bool ConvertWide(PathCore core, const std::wstring& path, std::wstring& out)
     const std::string utf8 = WideToUtf8String(path);
     out.clear();
     std::string converted;
-    if (!core(utf8.c_str(), converted))
-        return false;
+    if (!core(utf8.c_str(), converted)) return false;
     // A path cut short at a bad sequence would name another file.
     if (!Utf8ToWideString(converted.data(), converted.size(), out)) {
         out.clear();
@@ -138,8 +121,7 @@ bool ConvertCodePage(PathCore core, const char* path, std::string& out)
     const std::string utf8 = path ? CodePageToUtf8String(path) : std::string();
     out.clear();
     std::string converted;
-    if (!path || !core(utf8.c_str(), converted))
-        return false;
+    if (!path || !core(utf8.c_str(), converted)) return false;
     // A path cut short at a bad sequence would name another file.
     if (!Utf8ToCodePageString(converted, out)) {
         out.clear();
@@ -151,8 +133,7 @@ bool ConvertCodePage(PathCore core, const char* path, std::string& out)
 // Position of the last backslash before the path's last character.
 size_t LastInnerBackslash(const std::wstring& path)
 {
-    if (path.size() < 2)
-        return std::wstring::npos;
+    if (path.size() < 2) return std::wstring::npos;
     return path.rfind(L'\\', path.size() - 2);
 }
 
@@ -235,15 +216,11 @@ const SServiceSlotRun kFMApiSlots[] = {
 const char CDirEntry::kCurrentFolderName[] = ".";
 const char CDirEntry::kParentFolderName[] = "..";
 
-CDirEntry::CDirEntry(const CDirEntry& other)
-{
-    Copy(other);
-}
+CDirEntry::CDirEntry(const CDirEntry& other) { Copy(other); }
 
 CDirEntry& CDirEntry::operator=(const CDirEntry& other)
 {
-    if (this != &other)
-        Copy(other);
+    if (this != &other) Copy(other);
     return *this;
 }
 
@@ -269,21 +246,15 @@ void CDirEntry::Copy(const CDirEntry& other)
     m_extraValue = other.m_extraValue;
 }
 
-bool CDirEntry::HasLongName() const
-{
-    return !m_longName.IsEmpty() || !m_longExtension.IsEmpty();
-}
+bool CDirEntry::HasLongName() const { return !m_longName.IsEmpty() || !m_longExtension.IsEmpty(); }
 
 void CDirEntry::UpdateEmpty()
 {
     m_empty = m_shortName.IsEmpty() && m_shortExtension.IsEmpty() && m_longName.IsEmpty() &&
-            m_longExtension.IsEmpty();
+              m_longExtension.IsEmpty();
 }
 
-const CStrBuf& CDirEntry::NameUtf8() const
-{
-    return HasLongName() ? m_longName : m_shortName;
-}
+const CStrBuf& CDirEntry::NameUtf8() const { return HasLongName() ? m_longName : m_shortName; }
 
 const CStrBuf& CDirEntry::ExtensionUtf8() const
 {
@@ -362,7 +333,8 @@ void CFMDirEntry::SetShortName(const std::wstring& text)
 }
 void CFMDirEntry::SetShortName(const char* text)
 {
-    SetText(m_shortName, text, text ? uint32_t(std::strlen(text)) : 0, &CFMDirEntry::OnShortNameChanged);
+    SetText(m_shortName, text, text ? uint32_t(std::strlen(text)) : 0,
+            &CFMDirEntry::OnShortNameChanged);
 }
 void CFMDirEntry::SetShortName(const char* text, uint32_t count)
 {
@@ -389,7 +361,8 @@ void CFMDirEntry::SetLongName(const std::wstring& text)
 }
 void CFMDirEntry::SetLongName(const char* text)
 {
-    SetText(m_longName, text, text ? uint32_t(std::strlen(text)) : 0, &CFMDirEntry::OnLongNameChanged);
+    SetText(m_longName, text, text ? uint32_t(std::strlen(text)) : 0,
+            &CFMDirEntry::OnLongNameChanged);
 }
 void CFMDirEntry::SetLongName(const char* text, uint32_t count)
 {
@@ -417,25 +390,13 @@ namespace {
 using Instance = TServiceInstance<CFMApiImplWin32>;
 }  // namespace
 
-CFMApi* CFMApi::GetInstance()
-{
-    return Instance::Get();
-}
+CFMApi* CFMApi::GetInstance() { return Instance::Get(); }
 
-bool CFMApi::HasInstance()
-{
-    return Instance::Exists();
-}
+bool CFMApi::HasInstance() { return Instance::Exists(); }
 
-void CFMApi::CreateInstance()
-{
-    Instance::Create();
-}
+void CFMApi::CreateInstance() { Instance::Create(); }
 
-void CFMApi::DestroyInstance()
-{
-    Instance::Destroy();
-}
+void CFMApi::DestroyInstance() { Instance::Destroy(); }
 
 bool CFMApi::RegisterStartup()
 {
@@ -451,8 +412,7 @@ const CServiceSlotTable& CFMApi::GetSlotTable()
 SServiceResult CFMApi::CallOperation(unsigned slot)
 {
     const int target = GetSlotTable().GetForwardSlot(slot);
-    if (target >= 0)
-        return CallOperation(unsigned(target));
+    if (target >= 0) return CallOperation(unsigned(target));
     return AnswerOperation(slot);
 }
 
@@ -479,10 +439,7 @@ void CFMApiImplWin32::GetDriveRoot(const std::wstring& path, std::string& out)
         root.data(), uint32_t(root.size()), CCodePageConverter::kDefaultCodePage, out, true);
 }
 
-void CFMApiImplWin32::GetDriveRoot(const char* path, char* out)
-{
-    DriveRootOf(path, out);
-}
+void CFMApiImplWin32::GetDriveRoot(const char* path, char* out) { DriveRootOf(path, out); }
 
 bool CFMApiImplWin32::WinPathToDevicePath(const std::wstring& path, std::wstring& out, int, int)
 {

@@ -15,43 +15,42 @@ constexpr int64_t kMaxPosition = std::numeric_limits<int32_t>::max();
 
 // ---------------------------------------------------------------- COFile
 
-void COFile::GetName(std::string& out) const {
+void COFile::GetName(std::string& out) const
+{
     std::vector<uint8_t> utf8;
     WideToUtf8(m_name, utf8);
     out.assign(utf8.begin(), utf8.end());
 }
 
-bool COFile::PrepareOpen(const std::wstring& path) {
+bool COFile::PrepareOpen(const std::wstring& path)
+{
     if (!path.empty() && path != m_name) m_name = path;
     return m_openCount > 0;
 }
 
 // ---------------------------------------------------------------- CSynStdio
 
-CSynStdio::~CSynStdio() {
+CSynStdio::~CSynStdio()
+{
     if (m_file != nullptr) std::fclose(m_file);
 }
 
-int32_t CSynStdio::ErrorFromPlatform(int platformError) {
+int32_t CSynStdio::ErrorFromPlatform(int platformError)
+{
     switch (platformError) {
     case EPERM:
-    case EACCES:
-        return STREAM_ERR_ACCESS;
-    case ENXIO:
-        return STREAM_ERR_NO_DEVICE;
+    case EACCES: return STREAM_ERR_ACCESS;
+    case ENXIO: return STREAM_ERR_NO_DEVICE;
     case ENOMEM:
-    case ENOSPC:
-        return STREAM_ERR_NO_SPACE;
-    case EBUSY:
-        return STREAM_ERR_BUSY;
-    case EROFS:
-        return STREAM_ERR_READ_ONLY;
-    default:
-        return STREAM_ERR_FAILED;
+    case ENOSPC: return STREAM_ERR_NO_SPACE;
+    case EBUSY: return STREAM_ERR_BUSY;
+    case EROFS: return STREAM_ERR_READ_ONLY;
+    default: return STREAM_ERR_FAILED;
     }
 }
 
-void CSynStdio::Open(const std::wstring& path, int mode, IStreamListener* listener) {
+void CSynStdio::Open(const std::wstring& path, int mode, IStreamListener* listener)
+{
     if (m_openCount > 0) {
         // A nested open must name the file that is open, in the same mode;
         // anything else would leave the caller working on another file than
@@ -66,7 +65,7 @@ void CSynStdio::Open(const std::wstring& path, int mode, IStreamListener* listen
         }
         return;
     }
-    (void)PrepareOpen(path);  // the open count was checked above: not open here
+    (void)PrepareOpen(path);    // the open count was checked above: not open here
     CInOut::OpenW(path, mode);  // a bad mode sets error 1; the file is then opened for reading
 
     std::vector<uint8_t> utf8;
@@ -116,7 +115,8 @@ void CSynStdio::Open(const std::wstring& path, int mode, IStreamListener* listen
     Notify(listener, STREAM_OP_OPEN);
 }
 
-void CSynStdio::Close(IStreamListener* listener) {
+void CSynStdio::Close(IStreamListener* listener)
+{
     m_error = STREAM_ERR_NONE;
     m_lastCount = 0;
     if (m_openCount > 0 && --m_openCount == 0) {
@@ -135,7 +135,8 @@ void CSynStdio::Close(IStreamListener* listener) {
     Notify(listener, STREAM_OP_CLOSE);
 }
 
-CStream& CSynStdio::Seek(int32_t offset, int whence, IStreamListener* listener) {
+CStream& CSynStdio::Seek(int32_t offset, int whence, IStreamListener* listener)
+{
     if (m_error != STREAM_ERR_NONE) return *this;
     int32_t target = offset;
     errno = 0;
@@ -156,7 +157,8 @@ CStream& CSynStdio::Seek(int32_t offset, int whence, IStreamListener* listener) 
     return *this;
 }
 
-CIn& CSynStdio::ReadEx(void* buffer, uint32_t count, IStreamListener* listener) {
+CIn& CSynStdio::ReadEx(void* buffer, uint32_t count, IStreamListener* listener)
+{
     if (m_error != STREAM_ERR_NONE) return *this;
     int64_t available = static_cast<int64_t>(m_size) - m_position;
     if (available < 0) available = 0;
@@ -180,7 +182,8 @@ CIn& CSynStdio::ReadEx(void* buffer, uint32_t count, IStreamListener* listener) 
     return *this;
 }
 
-COut& CSynStdio::WriteEx(const void* buffer, uint32_t count, IStreamListener* listener) {
+COut& CSynStdio::WriteEx(const void* buffer, uint32_t count, IStreamListener* listener)
+{
     if (m_error != STREAM_ERR_NONE) return *this;
     if (static_cast<int64_t>(m_position) + count > kMaxPosition) {
         // The end would lie beyond what a stream position can address.
@@ -203,7 +206,8 @@ COut& CSynStdio::WriteEx(const void* buffer, uint32_t count, IStreamListener* li
     return *this;
 }
 
-COut& CSynStdio::Flush(IStreamListener* listener) {
+COut& CSynStdio::Flush(IStreamListener* listener)
+{
     if (m_error != STREAM_ERR_NONE) return *this;
     errno = 0;
     if (m_file == nullptr)
@@ -214,7 +218,8 @@ COut& CSynStdio::Flush(IStreamListener* listener) {
     return *this;
 }
 
-void CSynStdio::CheckTell(int& failed) {
+void CSynStdio::CheckTell(int& failed)
+{
     errno = 0;
     if (m_file == nullptr) {
         SetPlatformError(EBADF);

@@ -8,13 +8,11 @@
 #include "platform/System.h"
 #include "platform/Volumes.h"
 
-namespace
-{
+namespace {
 
 constexpr int kStepCount = int(EStartupStep::Count);
 
-struct SStep
-{
+struct SStep {
     StartupHandler init = nullptr;
     StartupHandler exit = nullptr;
     bool builtIn = false;
@@ -24,8 +22,7 @@ struct SStep
     bool started = false;
 };
 
-struct SStartup
-{
+struct SStartup {
     SStep steps[kStepCount];
     bool started = false;
 };
@@ -33,8 +30,7 @@ struct SStartup
 // Steps whose objects belong to this layer.
 void SetBuiltInSteps(SStartup& startup)
 {
-    const struct
-    {
+    const struct {
         EStartupStep step;
         StartupHandler init;
         StartupHandler exit;
@@ -58,8 +54,7 @@ void SetBuiltInSteps(SStartup& startup)
         {EStartupStep::TimedEventsPool, &CPool::CreateTimedEventsPool,
          &CPool::DestroyTimedEventsPool},
     };
-    for (const auto& b : builtIns)
-    {
+    for (const auto& b : builtIns) {
         SStep& step = startup.steps[int(b.step)];
         step.init = b.init;
         step.exit = b.exit;
@@ -67,8 +62,7 @@ void SetBuiltInSteps(SStartup& startup)
     }
     // The services of this library start with their own handlers unless
     // their RegisterStartup (or a test) hands in others first.
-    const struct
-    {
+    const struct {
         EStartupStep step;
         StartupHandler init;
         StartupHandler exit;
@@ -76,8 +70,7 @@ void SetBuiltInSteps(SStartup& startup)
         {EStartupStep::ResourceManager, &CRMApi::CreateInstance, &CRMApi::DestroyInstance},
         {EStartupStep::FileManager, &CFMApi::CreateInstance, &CFMApi::DestroyInstance},
     };
-    for (const auto& service : services)
-    {
+    for (const auto& service : services) {
         SStep& step = startup.steps[int(service.step)];
         step.init = service.init;
         step.exit = service.exit;
@@ -95,17 +88,15 @@ SStartup& Startup()
     return startup;
 }
 
-} // namespace
+}  // namespace
 
 bool RegisterStartupStep(EStartupStep step, StartupHandler init, StartupHandler exit)
 {
     SStartup& startup = Startup();
     const int i = int(step);
-    if (i < 0 || i >= kStepCount || startup.started)
-        return false;
+    if (i < 0 || i >= kStepCount || startup.started) return false;
     SStep& s = startup.steps[i];
-    if (s.builtIn || ((s.init || s.exit) && !s.byDefault))
-        return false;
+    if (s.builtIn || ((s.init || s.exit) && !s.byDefault)) return false;
     s.init = init;
     s.exit = exit;
     s.byDefault = false;
@@ -115,13 +106,10 @@ bool RegisterStartupStep(EStartupStep step, StartupHandler init, StartupHandler 
 void PlatformStartup()
 {
     SStartup& startup = Startup();
-    if (startup.started)
-        return;
+    if (startup.started) return;
     startup.started = true;
-    for (SStep& step : startup.steps)
-    {
-        if (step.init)
-            step.init();
+    for (SStep& step : startup.steps) {
+        if (step.init) step.init();
         step.started = true;
     }
 }
@@ -129,24 +117,17 @@ void PlatformStartup()
 void PlatformShutdown()
 {
     SStartup& startup = Startup();
-    if (!startup.started)
-        return;
-    for (int i = kStepCount - 1; i >= 0; --i)
-    {
+    if (!startup.started) return;
+    for (int i = kStepCount - 1; i >= 0; --i) {
         SStep& step = startup.steps[i];
-        if (!step.started)
-            continue;
+        if (!step.started) continue;
         step.started = false;
-        if (step.exit)
-            step.exit();
+        if (step.exit) step.exit();
     }
     startup.started = false;
 }
 
-bool IsPlatformStarted()
-{
-    return Startup().started;
-}
+bool IsPlatformStarted() { return Startup().started; }
 
 void PlatformResetForTest()
 {

@@ -5,22 +5,21 @@
 
 // The process-wide objects in the order in which they are created at
 // start-up; exit destroys them in the reverse order.
-enum class EStartupStep : int
-{
-    ResourceManager = 0,  // resource-manager service object
-    TimeBase,             // counter value at start-up, then the counter frequency
-    PhotosListClass,      // run-time class of the snapshot list
-    SmallBlockPool,       // pool of reference-counted small blocks
-    EventNodePool,        // MIDI event node pool
-    UniqueIds,            // all-zero and all-ones unique identifiers and their text
-    PendingEvents,        // pending-event records and note-tracer records
-    FileManager,          // file-manager service object
-    HexDigits,            // hexadecimal digit text
-    RTClassListDestroyer, // destroyer of the run-time class list
-    SysExService,         // SysEx service object
-    SystemApi,            // system-API object
-    TimedEventsPool,      // fixed-size pool of the timed event lists
-    FieldDumperNull,      // "(null)" text of the SysEx field dumper
+enum class EStartupStep : int {
+    ResourceManager = 0,   // resource-manager service object
+    TimeBase,              // counter value at start-up, then the counter frequency
+    PhotosListClass,       // run-time class of the snapshot list
+    SmallBlockPool,        // pool of reference-counted small blocks
+    EventNodePool,         // MIDI event node pool
+    UniqueIds,             // all-zero and all-ones unique identifiers and their text
+    PendingEvents,         // pending-event records and note-tracer records
+    FileManager,           // file-manager service object
+    HexDigits,             // hexadecimal digit text
+    RTClassListDestroyer,  // destroyer of the run-time class list
+    SysExService,          // SysEx service object
+    SystemApi,             // system-API object
+    TimedEventsPool,       // fixed-size pool of the timed event lists
+    FieldDumperNull,       // "(null)" text of the SysEx field dumper
     Count
 };
 

@@ -8,10 +8,7 @@
 
 #include <cstdint>
 
-inline uint16_t GetLE16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+inline uint16_t GetLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 inline void PutLE16(uint8_t* p, uint16_t value)
 {

@@ -9,10 +9,10 @@
 
 // Who owns a memory stream's buffer.
 enum EMemoryOwnership : int {
-    MEMORY_CALLERS = 0,      // the caller's; never released, never grown
-    MEMORY_TAKEN_NEW = 1,    // taken over, from new[]; released with delete[], never grown
-    MEMORY_TAKEN_MALLOC = 2, // taken over, from malloc; released with free, grown by realloc
-    MEMORY_OWN = 3,          // the stream's own malloc buffer; released with free, grown by realloc
+    MEMORY_CALLERS = 0,       // the caller's; never released, never grown
+    MEMORY_TAKEN_NEW = 1,     // taken over, from new[]; released with delete[], never grown
+    MEMORY_TAKEN_MALLOC = 2,  // taken over, from malloc; released with free, grown by realloc
+    MEMORY_OWN = 3,  // the stream's own malloc buffer; released with free, grown by realloc
 };
 
 // A memory stream over a buffer that it may own and grow.

@@ -79,7 +79,8 @@ template <class S>
 void FormatDecimalImpl(int32_t value, S& out, bool append)
 {
     if (!append) out.clear();
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    uint32_t magnitude =
+        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     typename S::value_type digits[10];
     int count = 0;
     do {
@@ -147,7 +148,8 @@ bool HexTextToBytesImpl(const S& text, uint32_t offset, uint8_t* out, uint32_t m
     const uint64_t count = pairs < maxBytes ? pairs : maxBytes;
     for (uint64_t n = 0; n < count; ++n) {
         int32_t high, low;
-        if (!HexDigitValueImpl(text[offset + 2 * n], high) || !HexDigitValueImpl(text[offset + 2 * n + 1], low))
+        if (!HexDigitValueImpl(text[offset + 2 * n], high) ||
+            !HexDigitValueImpl(text[offset + 2 * n + 1], low))
             return false;
         out[n] = static_cast<uint8_t>((high << 4) | low);
     }
@@ -175,13 +177,28 @@ void FormatHexImpl(uint32_t value, S& out, uint32_t digits, bool append)
 // Digit tests.
 
 uint32_t CountDigits(const char* text) { return CountDigits(text, UINT32_MAX); }
-uint32_t CountDigits(const char* text, uint32_t count) { return CountDigitsIn(text, BoundedLength(text, count)); }
+uint32_t CountDigits(const char* text, uint32_t count)
+{
+    return CountDigitsIn(text, BoundedLength(text, count));
+}
 uint32_t CountDigits(const wchar_t* text) { return CountDigits(text, UINT32_MAX); }
-uint32_t CountDigits(const wchar_t* text, uint32_t count) { return CountDigitsIn(text, BoundedLength(text, count)); }
+uint32_t CountDigits(const wchar_t* text, uint32_t count)
+{
+    return CountDigitsIn(text, BoundedLength(text, count));
+}
 uint32_t CountDigits(const std::string& text) { return CountDigitsIn(text.data(), FullSize(text)); }
-uint32_t CountDigits(const std::string& text, uint32_t count) { return CountDigitsIn(text.data(), ClampedSize(text, count)); }
-uint32_t CountDigits(const std::wstring& text) { return CountDigitsIn(text.data(), FullSize(text)); }
-uint32_t CountDigits(const std::wstring& text, uint32_t count) { return CountDigitsIn(text.data(), ClampedSize(text, count)); }
+uint32_t CountDigits(const std::string& text, uint32_t count)
+{
+    return CountDigitsIn(text.data(), ClampedSize(text, count));
+}
+uint32_t CountDigits(const std::wstring& text)
+{
+    return CountDigitsIn(text.data(), FullSize(text));
+}
+uint32_t CountDigits(const std::wstring& text, uint32_t count)
+{
+    return CountDigitsIn(text.data(), ClampedSize(text, count));
+}
 
 bool HasNoDigits(const char* text) { return CountDigits(text) == 0; }
 bool HasNoDigits(const char* text, uint32_t count) { return CountDigits(text, count) == 0; }
@@ -193,25 +210,61 @@ bool HasNoDigits(const std::wstring& text) { return CountDigits(text) == 0; }
 bool HasNoDigits(const std::wstring& text, uint32_t count) { return CountDigits(text, count) == 0; }
 
 bool IsAllDigits(const char* text) { return IsAllDigits(text, UINT32_MAX); }
-bool IsAllDigits(const char* text, uint32_t count) { return AllDigitsIn(text, BoundedLength(text, count)); }
+bool IsAllDigits(const char* text, uint32_t count)
+{
+    return AllDigitsIn(text, BoundedLength(text, count));
+}
 bool IsAllDigits(const wchar_t* text) { return IsAllDigits(text, UINT32_MAX); }
-bool IsAllDigits(const wchar_t* text, uint32_t count) { return AllDigitsIn(text, BoundedLength(text, count)); }
+bool IsAllDigits(const wchar_t* text, uint32_t count)
+{
+    return AllDigitsIn(text, BoundedLength(text, count));
+}
 bool IsAllDigits(const std::string& text) { return AllDigitsIn(text.data(), FullSize(text)); }
-bool IsAllDigits(const std::string& text, uint32_t count) { return AllDigitsIn(text.data(), ClampedSize(text, count)); }
+bool IsAllDigits(const std::string& text, uint32_t count)
+{
+    return AllDigitsIn(text.data(), ClampedSize(text, count));
+}
 bool IsAllDigits(const std::wstring& text) { return AllDigitsIn(text.data(), FullSize(text)); }
-bool IsAllDigits(const std::wstring& text, uint32_t count) { return AllDigitsIn(text.data(), ClampedSize(text, count)); }
+bool IsAllDigits(const std::wstring& text, uint32_t count)
+{
+    return AllDigitsIn(text.data(), ClampedSize(text, count));
+}
 
 // Decimal numbers.
 
-bool ParseDecimal(const char* text, uint32_t length, int32_t& out) { return ParseDecimalImpl(text, length, out); }
-bool ParseDecimal(const char* text, int32_t& out) { return ParseDecimalImpl(text, UINT32_MAX, out); }
-bool ParseDecimal(const std::string& text, int32_t& out) { return ParseDecimalImpl(text.c_str(), FullSize(text), out); }
-bool ParseDecimal(const wchar_t* text, uint32_t length, int32_t& out) { return ParseDecimalImpl(text, length, out); }
-bool ParseDecimal(const wchar_t* text, int32_t& out) { return ParseDecimalImpl(text, UINT32_MAX, out); }
-bool ParseDecimal(const std::wstring& text, int32_t& out) { return ParseDecimalImpl(text.c_str(), FullSize(text), out); }
+bool ParseDecimal(const char* text, uint32_t length, int32_t& out)
+{
+    return ParseDecimalImpl(text, length, out);
+}
+bool ParseDecimal(const char* text, int32_t& out)
+{
+    return ParseDecimalImpl(text, UINT32_MAX, out);
+}
+bool ParseDecimal(const std::string& text, int32_t& out)
+{
+    return ParseDecimalImpl(text.c_str(), FullSize(text), out);
+}
+bool ParseDecimal(const wchar_t* text, uint32_t length, int32_t& out)
+{
+    return ParseDecimalImpl(text, length, out);
+}
+bool ParseDecimal(const wchar_t* text, int32_t& out)
+{
+    return ParseDecimalImpl(text, UINT32_MAX, out);
+}
+bool ParseDecimal(const std::wstring& text, int32_t& out)
+{
+    return ParseDecimalImpl(text.c_str(), FullSize(text), out);
+}
 
-void FormatDecimal(int32_t value, std::string& out, bool append) { FormatDecimalImpl(value, out, append); }
-void FormatDecimal(int32_t value, std::wstring& out, bool append) { FormatDecimalImpl(value, out, append); }
+void FormatDecimal(int32_t value, std::string& out, bool append)
+{
+    FormatDecimalImpl(value, out, append);
+}
+void FormatDecimal(int32_t value, std::wstring& out, bool append)
+{
+    FormatDecimalImpl(value, out, append);
+}
 
 // Hexadecimal numbers.
 
@@ -220,10 +273,22 @@ bool HexDigitValue(wchar_t c, int32_t& value) { return HexDigitValueImpl(c, valu
 bool HexDigitChar(uint32_t value, char& c) { return HexDigitCharImpl(value, c); }
 bool HexDigitChar(uint32_t value, wchar_t& c) { return HexDigitCharImpl(value, c); }
 
-bool ParseHex(const char* text, uint32_t& out) { return ParseHexImpl(text, BoundedLength(text, UINT32_MAX), out); }
-bool ParseHex(const std::string& text, uint32_t& out) { return ParseHexImpl(text.data(), FullSize(text), out); }
-bool ParseHex(const wchar_t* text, uint32_t& out) { return ParseHexImpl(text, BoundedLength(text, UINT32_MAX), out); }
-bool ParseHex(const std::wstring& text, uint32_t& out) { return ParseHexImpl(text.data(), FullSize(text), out); }
+bool ParseHex(const char* text, uint32_t& out)
+{
+    return ParseHexImpl(text, BoundedLength(text, UINT32_MAX), out);
+}
+bool ParseHex(const std::string& text, uint32_t& out)
+{
+    return ParseHexImpl(text.data(), FullSize(text), out);
+}
+bool ParseHex(const wchar_t* text, uint32_t& out)
+{
+    return ParseHexImpl(text, BoundedLength(text, UINT32_MAX), out);
+}
+bool ParseHex(const std::wstring& text, uint32_t& out)
+{
+    return ParseHexImpl(text.data(), FullSize(text), out);
+}
 
 bool HexTextToBytes(const std::string& text, uint32_t offset, uint8_t* out, uint32_t maxBytes)
 {
@@ -234,5 +299,11 @@ bool HexTextToBytes(const std::wstring& text, uint32_t offset, uint8_t* out, uin
     return HexTextToBytesImpl(text, offset, out, maxBytes);
 }
 
-void FormatHex(uint32_t value, std::string& out, uint32_t digits, bool append) { FormatHexImpl(value, out, digits, append); }
-void FormatHex(uint32_t value, std::wstring& out, uint32_t digits, bool append) { FormatHexImpl(value, out, digits, append); }
+void FormatHex(uint32_t value, std::string& out, uint32_t digits, bool append)
+{
+    FormatHexImpl(value, out, digits, append);
+}
+void FormatHex(uint32_t value, std::wstring& out, uint32_t digits, bool append)
+{
+    FormatHexImpl(value, out, digits, append);
+}

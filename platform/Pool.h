@@ -14,17 +14,15 @@
 
 #include "platform/ObjectBase.h"
 
-class CPool : public CGlobalObjectBase
-{
+class CPool : public CGlobalObjectBase {
 public:
     // Size of the header in front of every object.
     static constexpr int kHeaderSize = 8;
 
-    struct SPool
-    {
+    struct SPool {
         std::unique_ptr<uint8_t[]> memory;
-        int size = 0; // bytes
-        int used = 0; // bytes cut off so far
+        int size = 0;  // bytes
+        int used = 0;  // bytes cut off so far
     };
 
     // Objects of objectSize bytes (rounded up to a multiple of 4); the first
@@ -67,10 +65,9 @@ public:
 private:
     static constexpr uint32_t kEndOfList = 0xFFFFFFFFu;
 
-    struct SHeader
-    {
-        uint32_t pool; // id of the owning pool
-        uint32_t link; // 0 while in use; next free object's link, or kEndOfList
+    struct SHeader {
+        uint32_t pool;  // id of the owning pool
+        uint32_t link;  // 0 while in use; next free object's link, or kEndOfList
     };
     static_assert(sizeof(SHeader) == kHeaderSize, "object header must stay 8 bytes");
 
@@ -87,8 +84,7 @@ private:
     int m_current = 0;
 };
 
-class CSmallBlockPool
-{
+class CSmallBlockPool {
 public:
     static constexpr int kSmallCount = 256;
     static constexpr int kSmallPayload = 16;
@@ -161,8 +157,7 @@ public:
 private:
     static constexpr uint32_t kEndOfList = 0xFFFFFFFFu;
 
-    struct SArray
-    {
+    struct SArray {
         std::unique_ptr<uint8_t[]> blocks;
         int count;
         int stride;

@@ -26,11 +26,9 @@ void CProgramResources::Register(const SProgramResource& resource)
 
 const SProgramResource* CProgramResources::Find(const char* name)
 {
-    if (name == nullptr || *name == '\0')
-        return nullptr;
+    if (name == nullptr || *name == '\0') return nullptr;
     for (const SProgramResource& entry : Table()) {
-        if (entry.name != nullptr && std::strcmp(entry.name, name) == 0)
-            return &entry;
+        if (entry.name != nullptr && std::strcmp(entry.name, name) == 0) return &entry;
     }
     return nullptr;
 }
@@ -38,13 +36,9 @@ const SProgramResource* CProgramResources::Find(const char* name)
 const SProgramResource* CProgramResources::Find(unsigned type, unsigned number)
 {
     for (const SProgramResource& entry : Table()) {
-        if (entry.type == type && entry.number == number)
-            return &entry;
+        if (entry.type == type && entry.number == number) return &entry;
     }
     return nullptr;
 }
 
-void CProgramResources::Clear()
-{
-    Table().clear();
-}
+void CProgramResources::Clear() { Table().clear(); }

@@ -3,10 +3,7 @@
 #include <cstring>
 #include <new>
 
-CVantelPtrArray::CVantelPtrArray()
-    : m_owns(1), m_growStep(1)
-{
-}
+CVantelPtrArray::CVantelPtrArray() : m_owns(1), m_growStep(1) {}
 
 CVantelPtrArray::CVantelPtrArray(int growStep_, int initialCapacity, bool owns_)
     : m_owns(owns_ ? 1 : 0), m_growStep(growStep_)
@@ -15,21 +12,15 @@ CVantelPtrArray::CVantelPtrArray(int growStep_, int initialCapacity, bool owns_)
         (void)Resize(initialCapacity);  // when refused, Add grows the array itself
 }
 
-CVantelPtrArray::~CVantelPtrArray()
-{
-    delete[] m_items;
-}
+CVantelPtrArray::~CVantelPtrArray() { delete[] m_items; }
 
 bool CVantelPtrArray::Resize(int newCapacity)
 {
     void** fresh = nullptr;
-    if (newCapacity > 0)
-    {
+    if (newCapacity > 0) {
         fresh = new (std::nothrow) void*[size_t(newCapacity)];
-        if (!fresh)
-            return false;
-        if (m_count > 0)
-            std::memcpy(fresh, m_items, size_t(m_count) * sizeof(void*));
+        if (!fresh) return false;
+        if (m_count > 0) std::memcpy(fresh, m_items, size_t(m_count) * sizeof(void*));
     }
     delete[] m_items;
     m_items = fresh;
@@ -39,13 +30,10 @@ bool CVantelPtrArray::Resize(int newCapacity)
 
 int CVantelPtrArray::Add(void* p)
 {
-    if (m_count == m_capacity)
-    {
-        if (m_growStep <= 0)
-            return kNoIndex;
+    if (m_count == m_capacity) {
+        if (m_growStep <= 0) return kNoIndex;
         const int64_t grown = int64_t(m_capacity) + m_growStep;
-        if (grown > kNoIndex || !Resize(int(grown)))
-            return kNoIndex;
+        if (grown > kNoIndex || !Resize(int(grown))) return kNoIndex;
     }
     m_items[m_count] = p;
     return m_count++;
@@ -53,28 +41,23 @@ int CVantelPtrArray::Add(void* p)
 
 bool CVantelPtrArray::RemoveAt(int i, bool deleteIt)
 {
-    if (i < 0 || i >= m_count)
-        return false;
+    if (i < 0 || i >= m_count) return false;
     void* p = m_items[i];
     // The slot leaves the array before the element is deleted, so a
     // destructor that looks at the array does not find it.
     std::memmove(m_items + i, m_items + i + 1, size_t(m_count - i - 1) * sizeof(void*));
     --m_count;
-    if (deleteIt && p)
-        DeleteElement(p);
+    if (deleteIt && p) DeleteElement(p);
     return true;
 }
 
 int CVantelPtrArray::RemoveAll(bool deleteThem)
 {
     const int former = m_count;
-    if (deleteThem)
-    {
-        while (m_count > 0)
-        {
+    if (deleteThem) {
+        while (m_count > 0) {
             void* p = m_items[--m_count];
-            if (p)
-                DeleteElement(p);
+            if (p) DeleteElement(p);
         }
     }
     delete[] m_items;
@@ -86,27 +69,21 @@ int CVantelPtrArray::RemoveAll(bool deleteThem)
 
 int CVantelPtrArray::Find(const void* p) const
 {
-    for (int i = 0; i < m_count; ++i)
-    {
-        if (m_items[i] == p)
-            return i;
+    for (int i = 0; i < m_count; ++i) {
+        if (m_items[i] == p) return i;
     }
     return kNoIndex;
 }
 
 void* CVantelPtrArray::SetAt(int i, void* p)
 {
-    if (i < 0 || i >= m_count)
-        return nullptr;
+    if (i < 0 || i >= m_count) return nullptr;
     void* former = m_items[i];
     m_items[i] = p;
     return former;
 }
 
-void* CVantelPtrArray::GetAt(int i) const
-{
-    return i >= 0 && i < m_count ? m_items[i] : nullptr;
-}
+void* CVantelPtrArray::GetAt(int i) const { return i >= 0 && i < m_count ? m_items[i] : nullptr; }
 
 void CVantelPtrArray::Compact()
 {

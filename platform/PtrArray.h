@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-class CVantelPtrArray
-{
+class CVantelPtrArray {
 public:
     // The answer of Add and Find when there is no index to give.
     static constexpr int kNoIndex = 2147483647;
@@ -57,18 +56,15 @@ private:
 };
 
 template <class T>
-class TPtrArray : public CVantelPtrArray
-{
+class TPtrArray : public CVantelPtrArray {
 public:
     TPtrArray() = default;
     TPtrArray(int growStep, int initialCapacity, bool owns)
         : CVantelPtrArray(growStep, initialCapacity, owns)
-    {
-    }
+    {}
     ~TPtrArray() override
     {
-        if (GetOwns())
-            RemoveAll(true);
+        if (GetOwns()) RemoveAll(true);
     }
 
     [[nodiscard]] int Add(T* p) { return CVantelPtrArray::Add(p); }

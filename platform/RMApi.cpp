@@ -9,8 +9,7 @@
 CRMBankIterator::CRMBankIterator(const std::vector<CRMBankRange>* rangeVector, int index,
                                  int bankOffset)
     : m_ranges(rangeVector), m_rangeIndex(index), m_offset(bankOffset)
-{
-}
+{}
 
 int CRMBankIterator::CountOf(int index) const
 {
@@ -19,8 +18,7 @@ int CRMBankIterator::CountOf(int index) const
 
 void CRMBankIterator::SkipEmptyRanges()
 {
-    while (!IsAtEnd() && CountOf(m_rangeIndex) == 0)
-        ++m_rangeIndex;
+    while (!IsAtEnd() && CountOf(m_rangeIndex) == 0) ++m_rangeIndex;
 }
 
 bool CRMBankIterator::IsAtEnd() const
@@ -30,8 +28,7 @@ bool CRMBankIterator::IsAtEnd() const
 
 CRMBankIterator& CRMBankIterator::Next()
 {
-    if (IsAtEnd())
-        return *this;
+    if (IsAtEnd()) return *this;
     ++m_offset;
     if (m_offset >= CountOf(m_rangeIndex)) {
         m_offset = 0;
@@ -50,8 +47,7 @@ CRMBankIterator CRMBankIterator::operator++(int)
 
 CRMBankIterator& CRMBankIterator::Prev()
 {
-    if (!m_ranges || m_rangeIndex < 0)
-        return *this;
+    if (!m_ranges || m_rangeIndex < 0) return *this;
     if (m_offset > 0 && !IsAtEnd()) {
         --m_offset;
         return *this;
@@ -78,8 +74,7 @@ CRMBankIterator CRMBankIterator::operator--(int)
 
 CRMBankIterator& CRMBankIterator::Advance(int n)
 {
-    if (IsAtEnd() || n <= 0)
-        return *this;
+    if (IsAtEnd() || n <= 0) return *this;
     int64_t rest = int64_t(m_offset) + n;
     while (!IsAtEnd() && rest >= CountOf(m_rangeIndex)) {
         rest -= CountOf(m_rangeIndex);
@@ -96,25 +91,21 @@ bool CRMBankIterator::NotEqual(const CRMBankIterator& other) const
 
 bool CRMBankIterator::operator<(const CRMBankIterator& other) const
 {
-    if (m_rangeIndex != other.m_rangeIndex)
-        return m_rangeIndex < other.m_rangeIndex;
+    if (m_rangeIndex != other.m_rangeIndex) return m_rangeIndex < other.m_rangeIndex;
     return m_offset < other.m_offset;
 }
 
 uint8_t CRMBankIterator::GetBank() const
 {
-    if (IsAtEnd())
-        return 0xFF;
+    if (IsAtEnd()) return 0xFF;
     return uint8_t((*m_ranges)[size_t(m_rangeIndex)].GetFirstBank() + m_offset);
 }
 
 int CRMBankIterator::GetIndex() const
 {
-    if (IsAtEnd())
-        return -1;
+    if (IsAtEnd()) return -1;
     int64_t index = m_offset;
-    for (int i = 0; i < m_rangeIndex; ++i)
-        index += CountOf(i);
+    for (int i = 0; i < m_rangeIndex; ++i) index += CountOf(i);
     return int(std::min<int64_t>(index, INT_MAX));
 }
 
@@ -123,16 +114,14 @@ int CRMBankIterator::GetIndex() const
 
 CRMArea::CRMArea(int areaId, const char* areaName, const char* areaRoot)
     : m_id(areaId), m_name(areaName ? areaName : ""), m_root(areaRoot ? areaRoot : "")
-{
-}
+{}
 
 bool CRMArea::AddRange(const CRMBankRange& range)
 {
     CRMBankRange added = range;
     added.SetAreaId(m_id);
     for (const CRMBankRange& present : m_ranges) {
-        if (present.Equals(added) || present.Overlaps(added))
-            return false;
+        if (present.Equals(added) || present.Overlaps(added)) return false;
     }
     const auto before = std::find_if(m_ranges.begin(), m_ranges.end(), [&](const CRMBankRange& r) {
         return r.GetFirstBank() >= added.GetFirstBank();
@@ -166,8 +155,7 @@ void CRMArea::ExpandName(std::string& out) const
 unsigned CRMArea::GetBankCount() const
 {
     uint64_t count = 0;
-    for (const CRMBankRange& range : m_ranges)
-        count += uint64_t(range.GetHeldBankCount());
+    for (const CRMBankRange& range : m_ranges) count += uint64_t(range.GetHeldBankCount());
     return unsigned(std::min<uint64_t>(count, UINT_MAX));
 }
 
@@ -182,15 +170,11 @@ int CRMArea::BankToIndex(unsigned bank) const
     return -1;
 }
 
-bool CRMArea::HasBank(int bank) const
-{
-    return BankToIndex(unsigned(bank)) >= 0;
-}
+bool CRMArea::HasBank(int bank) const { return BankToIndex(unsigned(bank)) >= 0; }
 
 int CRMArea::IndexToBank(int index) const
 {
-    if (index < 0 || unsigned(index) >= GetBankCount())
-        return 0xFF;
+    if (index < 0 || unsigned(index) >= GetBankCount()) return 0xFF;
     CRMBankIterator it = BeginBanks();
     it.Advance(index);
     return it.GetBank();
@@ -273,10 +257,7 @@ const char kDefaultStyleAreaName[] = "Factory";
 const wchar_t kDefaultStyleAreaRoot[] = L"C:\\STARTUP\\ALL\\STYLE";
 const char kDefaultStyleAreaRoot8[] = "C:\\STARTUP\\ALL\\STYLE";
 
-bool IsDefaultStyleArea(uint8_t kind, int flag)
-{
-    return kind == 2 && flag == 0;
-}
+bool IsDefaultStyleArea(uint8_t kind, int flag) { return kind == 2 && flag == 0; }
 
 }  // namespace
 
@@ -284,25 +265,13 @@ namespace {
 using Instance = TServiceInstance<CRMApiImplWin32>;
 }  // namespace
 
-CRMApiImplWin32* CRMApi::GetInstance()
-{
-    return Instance::Get();
-}
+CRMApiImplWin32* CRMApi::GetInstance() { return Instance::Get(); }
 
-bool CRMApi::HasInstance()
-{
-    return Instance::Exists();
-}
+bool CRMApi::HasInstance() { return Instance::Exists(); }
 
-void CRMApi::CreateInstance()
-{
-    Instance::Create();
-}
+void CRMApi::CreateInstance() { Instance::Create(); }
 
-void CRMApi::DestroyInstance()
-{
-    Instance::Destroy();
-}
+void CRMApi::DestroyInstance() { Instance::Destroy(); }
 
 bool CRMApi::RegisterStartup()
 {
@@ -324,10 +293,7 @@ CRMApiImplWin32::CRMApiImplWin32()
     (void)m_defaultStyleArea.AddRange({2, 0, 0, 12, 0, 48});  // the first range of an empty area
 }
 
-SServiceResult CRMApiImplWin32::CallOperation(unsigned slot)
-{
-    return GetSlotTable().Answer(slot);
-}
+SServiceResult CRMApiImplWin32::CallOperation(unsigned slot) { return GetSlotTable().Answer(slot); }
 
 // Without a provider there is no area at all: index 0 would name one.
 int CRMApiImplWin32::FindAreaIndexByBank(uint8_t kind, int bank)
@@ -342,22 +308,19 @@ int CRMApiImplWin32::FindAreaIndexByName(uint8_t kind, const char* name)
 
 bool CRMApiImplWin32::GetDefaultAreaName(uint8_t kind, int flag, std::string& out)
 {
-    if (!IsDefaultStyleArea(kind, flag))
-        return false;
+    if (!IsDefaultStyleArea(kind, flag)) return false;
     out = kDefaultStyleAreaName;
     return true;
 }
 
 void CRMApiImplWin32::GetDefaultAreaRoot(uint8_t kind, int flag, std::wstring& out)
 {
-    if (IsDefaultStyleArea(kind, flag))
-        out = kDefaultStyleAreaRoot;
+    if (IsDefaultStyleArea(kind, flag)) out = kDefaultStyleAreaRoot;
 }
 
 void CRMApiImplWin32::GetDefaultAreaRoot(uint8_t kind, int flag, std::string& out)
 {
-    if (IsDefaultStyleArea(kind, flag))
-        out = kDefaultStyleAreaRoot8;
+    if (IsDefaultStyleArea(kind, flag)) out = kDefaultStyleAreaRoot8;
 }
 
 int CRMApiImplWin32::GetAreaBankOffset(uint8_t kind, unsigned index)

@@ -25,10 +25,7 @@ int CRMBankRange::GetBankCount() const
     return int(std::clamp<int64_t>(count, INT_MIN, INT_MAX));
 }
 
-int CRMBankRange::GetHeldBankCount() const
-{
-    return std::max(GetBankCount(), 0);
-}
+int CRMBankRange::GetHeldBankCount() const { return std::max(GetBankCount(), 0); }
 
 bool CRMBankRange::HoldsBank(int64_t bank) const
 {

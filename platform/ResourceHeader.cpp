@@ -16,7 +16,14 @@
 namespace {
 
 // Tags of the version 1 fields and their data lengths.
-enum : uint16_t { TagKey = 0, TagItem = 1, TagName = 2, TagExtra = 3, TagUniqueId = 4, TagDate = 5 };
+enum : uint16_t {
+    TagKey = 0,
+    TagItem = 1,
+    TagName = 2,
+    TagExtra = 3,
+    TagUniqueId = 4,
+    TagDate = 5
+};
 constexpr uint32_t kKeySize = 3;
 constexpr uint32_t kItemSize = 2;
 constexpr uint32_t kExtraSize = 6;
@@ -25,7 +32,8 @@ constexpr uint32_t kDateSize = 7;
 constexpr uint32_t kFieldHeaderSize = 4;
 constexpr uint32_t kCrcSize = 4;
 
-uint32_t HeaderCrc(const uint8_t* data, uint32_t count) {
+uint32_t HeaderCrc(const uint8_t* data, uint32_t count)
+{
     // The table is built once; each record starts from a copy of it.
     static const CCrc32 prototype(CCrc32::PolyResourceHeader, 0);
     CCrc32 crc = prototype;
@@ -36,7 +44,8 @@ uint32_t HeaderCrc(const uint8_t* data, uint32_t count) {
 // Number of leading bytes that form valid UTF-8: where a walk over whole,
 // legal characters (an encoded surrogate pair is one) stops. This is the
 // length that cutting one byte at a time until the text is valid arrives at.
-size_t ValidUtf8Prefix(const uint8_t* bytes, size_t length) {
+size_t ValidUtf8Prefix(const uint8_t* bytes, size_t length)
+{
     const uint8_t* p = bytes;
     const uint8_t* const end = bytes + length;
     while (p < end) {
@@ -50,19 +59,22 @@ size_t ValidUtf8Prefix(const uint8_t* bytes, size_t length) {
 
 // True when the three bytes before `end` encode a high surrogate unit: the
 // first half of a pair as WideToUtf8 writes it.
-bool EndsWithEncodedHighSurrogate(const uint8_t* bytes, size_t length) {
+bool EndsWithEncodedHighSurrogate(const uint8_t* bytes, size_t length)
+{
     if (length < 3) return false;
     const uint8_t* p = bytes + length - 3;
     return p[0] == 0xED && p[1] >= 0xA0 && p[1] <= 0xAF && p[2] >= 0x80 && p[2] <= 0xBF;
 }
 
-bool AllBytesAre(const uint8_t* bytes, size_t count, uint8_t value) {
+bool AllBytesAre(const uint8_t* bytes, size_t count, uint8_t value)
+{
     for (size_t i = 0; i < count; ++i)
         if (bytes[i] != value) return false;
     return true;
 }
 
-void PutUniqueIdLow32(SUniqueId& id, int first, uint32_t value) {
+void PutUniqueIdLow32(SUniqueId& id, int first, uint32_t value)
+{
     for (int i = 0; i < 4; ++i) id.bytes[first + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
@@ -71,7 +83,8 @@ struct SSerialHigh {
     uint8_t bytes[2] = {0, 0};
 };
 
-SSerialHigh& SerialHigh() {
+SSerialHigh& SerialHigh()
+{
     static SSerialHigh serial;
     return serial;
 }
@@ -79,7 +92,8 @@ SSerialHigh& SerialHigh() {
 // Bytes 0 and 1 of a new identifier: the last byte of the system volume
 // serial buffer, then the one before it (the serial's two high bytes with
 // the buffer's default size of 8). A buffer too short to hold them gives 0.
-const SSerialHigh& ReadSerialHigh() {
+const SSerialHigh& ReadSerialHigh()
+{
     SSerialHigh& serial = SerialHigh();
     if (!serial.read) {
         unsigned char buffer[256] = {};
@@ -92,7 +106,8 @@ const SSerialHigh& ReadSerialHigh() {
     return serial;
 }
 
-int HexValue(char c) {
+int HexValue(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -105,7 +120,8 @@ int HexValue(char c) {
 // Unique identifiers
 
 void GenerateUniqueId(SUniqueId& out, const void* data, uint32_t length,
-                      const IUniqueIdInUse* inUse) {
+                      const IUniqueIdInUse* inUse)
+{
     SUniqueId id;
     FillUniqueId(id, 0);
     const SSerialHigh& serial = ReadSerialHigh();
@@ -133,11 +149,10 @@ void GenerateUniqueId(SUniqueId& out, const void* data, uint32_t length,
     out = id;
 }
 
-void ResetUniqueIdSerial() {
-    SerialHigh() = SSerialHigh();
-}
+void ResetUniqueIdSerial() { SerialHigh() = SSerialHigh(); }
 
-const char* FormatUniqueId(const SUniqueId& id) {
+const char* FormatUniqueId(const SUniqueId& id)
+{
     static char text[18];
     const uint8_t* b = id.bytes;
     std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X%02X%02X", b[0], b[1], b[2], b[3],
@@ -145,7 +160,8 @@ const char* FormatUniqueId(const SUniqueId& id) {
     return text;
 }
 
-bool ParseUniqueId(const char* text, SUniqueId& out) {
+bool ParseUniqueId(const char* text, SUniqueId& out)
+{
     if (!text) return false;
     int count = 0;
     int high = -1;
@@ -162,41 +178,46 @@ bool ParseUniqueId(const char* text, SUniqueId& out) {
     return count == 8;
 }
 
-SUniqueId UniqueIdFromText(const char* text) {
-    SUniqueId id;  // every byte the text does not supply stays 0xFF
+SUniqueId UniqueIdFromText(const char* text)
+{
+    SUniqueId id;                   // every byte the text does not supply stays 0xFF
     (void)ParseUniqueId(text, id);  // a short text leaves the rest 0xFF
     return id;
 }
 
-void CopyUniqueId(SUniqueId& to, const SUniqueId& from) {
+void CopyUniqueId(SUniqueId& to, const SUniqueId& from)
+{
     std::memcpy(to.bytes, from.bytes, sizeof to.bytes);
 }
 
-void FillUniqueId(SUniqueId& id, uint8_t value) {
-    std::memset(id.bytes, value, sizeof id.bytes);
-}
+void FillUniqueId(SUniqueId& id, uint8_t value) { std::memset(id.bytes, value, sizeof id.bytes); }
 
-bool UniqueIdEquals(const SUniqueId& a, const SUniqueId& b) {
+bool UniqueIdEquals(const SUniqueId& a, const SUniqueId& b)
+{
     return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
 }
 
-bool UniqueIdLess(const SUniqueId& a, const SUniqueId& b) {
+bool UniqueIdLess(const SUniqueId& a, const SUniqueId& b)
+{
     return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) < 0;
 }
 
-bool UniqueIdGreater(const SUniqueId& a, const SUniqueId& b) {
+bool UniqueIdGreater(const SUniqueId& a, const SUniqueId& b)
+{
     return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) > 0;
 }
 
 // ---------------------------------------------------------------------------
 // Dates
 
-CResourceDate::CResourceDate(const uint8_t date[4], const uint8_t time[3]) {
+CResourceDate::CResourceDate(const uint8_t date[4], const uint8_t time[3])
+{
     std::memcpy(datePart, date, sizeof datePart);
     std::memcpy(timePart, time, sizeof timePart);
 }
 
-void CResourceDate::SetToNow() {
+void CResourceDate::SetToNow()
+{
     SSystemDate now;
     now.century = datePart[0];
     now.year = datePart[1];
@@ -211,16 +232,20 @@ void CResourceDate::SetToNow() {
     *this = CResourceDate(date, time);
 }
 
-bool CResourceDate::IsEmpty() const {
-    return AllBytesAre(datePart, sizeof datePart, 0xFF) || AllBytesAre(timePart, sizeof timePart, 0xFF);
+bool CResourceDate::IsEmpty() const
+{
+    return AllBytesAre(datePart, sizeof datePart, 0xFF) ||
+           AllBytesAre(timePart, sizeof timePart, 0xFF);
 }
 
-void CResourceDate::Clear() {
+void CResourceDate::Clear()
+{
     std::memset(datePart, 0xFF, sizeof datePart);
     std::memset(timePart, 0xFF, sizeof timePart);
 }
 
-int CResourceDate::Compare(const CResourceDate& other) const {
+int CResourceDate::Compare(const CResourceDate& other) const
+{
     const int byDate = std::memcmp(datePart, other.datePart, sizeof datePart);
     return byDate != 0 ? byDate : std::memcmp(timePart, other.timePart, sizeof timePart);
 }
@@ -231,11 +256,13 @@ int CResourceDate::Compare(const CResourceDate& other) const {
 CResourceHeader::CResourceHeader() : CResourceHeader(0xFF, 0xFF) {}
 
 CResourceHeader::CResourceHeader(uint8_t version_, uint8_t release_)
-    : m_version(version_), m_release(release_) {
+    : m_version(version_), m_release(release_)
+{
     Reset();
 }
 
-void CResourceHeader::Reset() {
+void CResourceHeader::Reset()
+{
     m_name.clear();
     key = SResourceKey();
     itemVersion = 0xFF;
@@ -247,18 +274,18 @@ void CResourceHeader::Reset() {
     m_valid = true;
 }
 
-void CResourceHeader::SetVersion(uint8_t version_, uint8_t release_) {
+void CResourceHeader::SetVersion(uint8_t version_, uint8_t release_)
+{
     m_version = version_;
     m_release = release_;
 }
 
-void CResourceHeader::MakeVersion1() {
-    m_version = 1;
-}
+void CResourceHeader::MakeVersion1() { m_version = 1; }
 
 // ---- name
 
-void CResourceHeader::AssignName(const uint8_t* bytes, size_t length, bool shortenToValid) {
+void CResourceHeader::AssignName(const uint8_t* bytes, size_t length, bool shortenToValid)
+{
     if (!bytes) length = 0;
     if (length) {
         const void* zero = std::memchr(bytes, 0, length);
@@ -280,38 +307,45 @@ void CResourceHeader::AssignName(const uint8_t* bytes, size_t length, bool short
     m_release = m_name.size() > kFixedNameSize ? 1 : 0;
 }
 
-void CResourceHeader::SetNameA(const char* text) {
+void CResourceHeader::SetNameA(const char* text)
+{
     std::vector<uint8_t> utf8;
     // The default code page is always known; undefined bytes become U+FFFD.
     (void)CCodePageConverter::GetInstance().CodePageToUtf8(text, utf8, true);
     AssignName(utf8.data(), utf8.size(), false);
 }
 
-void CResourceHeader::SetNameW(const std::wstring& text) {
+void CResourceHeader::SetNameW(const std::wstring& text)
+{
     std::vector<uint8_t> utf8;
     WideToUtf8(text, utf8);
     AssignName(utf8.data(), utf8.size(), false);
 }
 
-void CResourceHeader::SetNameUtf8(const uint8_t* bytes, uint32_t length) {
+void CResourceHeader::SetNameUtf8(const uint8_t* bytes, uint32_t length)
+{
     AssignName(bytes, length, true);
 }
 
-void CResourceHeader::SetNameUtf8(const char* text) {
+void CResourceHeader::SetNameUtf8(const char* text)
+{
     AssignName(reinterpret_cast<const uint8_t*>(text), text ? std::strlen(text) : 0, true);
 }
 
-bool CResourceHeader::GetNameA(std::string& out) const {
+bool CResourceHeader::GetNameA(std::string& out) const
+{
     const std::vector<uint8_t> utf8(m_name.begin(), m_name.end());
     return CCodePageConverter::GetInstance().Utf8VectorToCodePage(utf8, out, INT_MAX, true);
 }
 
-bool CResourceHeader::GetNameW(std::wstring& out) const {
+bool CResourceHeader::GetNameW(std::wstring& out) const
+{
     out.clear();
     return Utf8ToWide(reinterpret_cast<const uint8_t*>(m_name.data()), GetNameSize(), out);
 }
 
-bool CResourceHeader::IsAsciiName() const {
+bool CResourceHeader::IsAsciiName() const
+{
     for (char c : m_name)
         if (static_cast<uint8_t>(c) >= 0x80) return false;
     return true;
@@ -319,7 +353,8 @@ bool CResourceHeader::IsAsciiName() const {
 
 // ---- optional values
 
-void CResourceHeader::SetExtra(uint8_t a, uint8_t b, uint16_t c, uint16_t d) {
+void CResourceHeader::SetExtra(uint8_t a, uint8_t b, uint16_t c, uint16_t d)
+{
     m_extraA = a;
     m_extraB = b;
     m_extraC = c;
@@ -327,49 +362,55 @@ void CResourceHeader::SetExtra(uint8_t a, uint8_t b, uint16_t c, uint16_t d) {
     if (HasExtra()) MakeVersion1();
 }
 
-void CResourceHeader::GetExtra(uint8_t& a, uint8_t& b, uint16_t& c, uint16_t& d) const {
+void CResourceHeader::GetExtra(uint8_t& a, uint8_t& b, uint16_t& c, uint16_t& d) const
+{
     a = m_extraA;
     b = m_extraB;
     c = m_extraC;
     d = m_extraD;
 }
 
-bool CResourceHeader::HasExtra() const {
+bool CResourceHeader::HasExtra() const
+{
     return m_extraA != 0xFF && m_extraB != 0xFF && m_extraC != 0xFFFF && m_extraD != 0xFFFF;
 }
 
-void CResourceHeader::ClearExtra() {
+void CResourceHeader::ClearExtra()
+{
     m_extraA = m_extraB = 0xFF;
     m_extraC = m_extraD = 0xFFFF;
 }
 
-bool CResourceHeader::SetUniqueId(const uint8_t id[8]) {
+bool CResourceHeader::SetUniqueId(const uint8_t id[8])
+{
     std::memcpy(m_uniqueId.bytes, id, sizeof m_uniqueId.bytes);
     if (!HasUniqueId()) return false;
     MakeVersion1();
     return true;
 }
 
-bool CResourceHeader::HasUniqueId() const {
+bool CResourceHeader::HasUniqueId() const
+{
     return !AllBytesAre(m_uniqueId.bytes, sizeof m_uniqueId.bytes, 0xFF);
 }
 
-void CResourceHeader::ClearUniqueId() {
-    FillUniqueId(m_uniqueId, 0xFF);
-}
+void CResourceHeader::ClearUniqueId() { FillUniqueId(m_uniqueId, 0xFF); }
 
-void CResourceHeader::SetDate(const CResourceDate& value) {
+void CResourceHeader::SetDate(const CResourceDate& value)
+{
     m_date = value;
     if (HasDate()) MakeVersion1();
 }
 
 // ---- records
 
-uint32_t CResourceHeader::TaggedNameSize() const {
+uint32_t CResourceHeader::TaggedNameSize() const
+{
     return m_release == 0 ? kFixedNameSize : GetNameSize();
 }
 
-uint32_t CResourceHeader::GetSize() const {
+uint32_t CResourceHeader::GetSize() const
+{
     if (m_version == 0) return kLegacySize;
     if (m_version != 1) return 0;
     uint32_t size = 2 + 2;
@@ -382,12 +423,14 @@ uint32_t CResourceHeader::GetSize() const {
     return size + kCrcSize;
 }
 
-uint32_t CResourceHeader::GetFieldCount() const {
+uint32_t CResourceHeader::GetFieldCount() const
+{
     if (m_version != 1) return 3;
     return 3 + (HasExtra() ? 1 : 0) + (HasUniqueId() ? 1 : 0) + (HasDate() ? 1 : 0);
 }
 
-uint32_t CResourceHeader::Read(const uint8_t* record, uint32_t available) {
+uint32_t CResourceHeader::Read(const uint8_t* record, uint32_t available)
+{
     if (!record) available = 0;
     if (m_version == 0) return ReadLegacy(record, available);
     if (m_version == 1) return ReadTagged(record, available);
@@ -395,7 +438,8 @@ uint32_t CResourceHeader::Read(const uint8_t* record, uint32_t available) {
     return 0;
 }
 
-uint32_t CResourceHeader::ReadLegacy(const uint8_t* record, uint32_t available) {
+uint32_t CResourceHeader::ReadLegacy(const uint8_t* record, uint32_t available)
+{
     Reset();
     if (available < kLegacySize) {
         m_valid = false;
@@ -413,7 +457,8 @@ uint32_t CResourceHeader::ReadLegacy(const uint8_t* record, uint32_t available) 
     return kLegacySize;
 }
 
-uint32_t CResourceHeader::ReadTagged(const uint8_t* record, uint32_t available) {
+uint32_t CResourceHeader::ReadTagged(const uint8_t* record, uint32_t available)
+{
     Reset();
     if (available < 2) {
         m_valid = false;
@@ -448,63 +493,65 @@ uint32_t CResourceHeader::ReadTagged(const uint8_t* record, uint32_t available) 
         }
         const uint8_t* data = record + pos;
         switch (tag) {
-            case TagKey:
-                m_valid = length == kKeySize;
-                if (m_valid) {
-                    key.kind = data[0];
-                    key.bank = data[1];
-                    key.position = data[2];
-                }
-                break;
-            case TagItem:
-                m_valid = length == kItemSize;
-                if (m_valid) {
-                    itemVersion = data[0];
-                    itemRelease = data[1];
-                }
-                break;
-            case TagName:
-                SetNameUtf8(data, length);
-                m_valid = m_release == 0 ||
-                        Utf8IsValid(reinterpret_cast<const uint8_t*>(m_name.data()), GetNameSize());
-                break;
-            case TagExtra:
-                m_valid = length == kExtraSize;
-                if (m_valid) {
-                    m_extraA = data[0];
-                    m_extraB = data[1];
-                    m_extraC = GetBE16(data + 2);
-                    m_extraD = GetBE16(data + 4);
-                }
-                break;
-            case TagUniqueId:
-                m_valid = length == kUniqueIdSize;
-                if (m_valid) std::memcpy(m_uniqueId.bytes, data, kUniqueIdSize);
-                break;
-            case TagDate:
-                m_valid = length == kDateSize;
-                if (m_valid) {
-                    std::memcpy(m_date.datePart, data, sizeof m_date.datePart);
-                    std::memcpy(m_date.timePart, data + sizeof m_date.datePart, sizeof m_date.timePart);
-                }
-                break;
-            default:
-                // A field of a later format: stepped over by its declared length.
-                break;
+        case TagKey:
+            m_valid = length == kKeySize;
+            if (m_valid) {
+                key.kind = data[0];
+                key.bank = data[1];
+                key.position = data[2];
+            }
+            break;
+        case TagItem:
+            m_valid = length == kItemSize;
+            if (m_valid) {
+                itemVersion = data[0];
+                itemRelease = data[1];
+            }
+            break;
+        case TagName:
+            SetNameUtf8(data, length);
+            m_valid = m_release == 0 ||
+                      Utf8IsValid(reinterpret_cast<const uint8_t*>(m_name.data()), GetNameSize());
+            break;
+        case TagExtra:
+            m_valid = length == kExtraSize;
+            if (m_valid) {
+                m_extraA = data[0];
+                m_extraB = data[1];
+                m_extraC = GetBE16(data + 2);
+                m_extraD = GetBE16(data + 4);
+            }
+            break;
+        case TagUniqueId:
+            m_valid = length == kUniqueIdSize;
+            if (m_valid) std::memcpy(m_uniqueId.bytes, data, kUniqueIdSize);
+            break;
+        case TagDate:
+            m_valid = length == kDateSize;
+            if (m_valid) {
+                std::memcpy(m_date.datePart, data, sizeof m_date.datePart);
+                std::memcpy(m_date.timePart, data + sizeof m_date.datePart, sizeof m_date.timePart);
+            }
+            break;
+        default:
+            // A field of a later format: stepped over by its declared length.
+            break;
         }
         pos += length;
     }
     return total;
 }
 
-uint32_t CResourceHeader::Write(uint8_t* buffer) const {
+uint32_t CResourceHeader::Write(uint8_t* buffer) const
+{
     if (!buffer) return 0;
     if (m_version == 0) return WriteLegacy(buffer);
     if (m_version == 1) return WriteTagged(buffer);
     return 0;
 }
 
-uint32_t CResourceHeader::WriteLegacy(uint8_t* buffer) const {
+uint32_t CResourceHeader::WriteLegacy(uint8_t* buffer) const
+{
     std::string text;
     const std::vector<uint8_t> utf8(m_name.begin(), m_name.end());
     if (!utf8.empty() && !Utf8IsValid(utf8.data(), static_cast<uint32_t>(utf8.size())))
@@ -524,7 +571,8 @@ uint32_t CResourceHeader::WriteLegacy(uint8_t* buffer) const {
     return kLegacySize;
 }
 
-uint32_t CResourceHeader::WriteTagged(uint8_t* buffer) const {
+uint32_t CResourceHeader::WriteTagged(uint8_t* buffer) const
+{
     const uint32_t size = GetSize();
     uint8_t* p = buffer;
     auto field = [&p](uint16_t tag, uint32_t length) {
@@ -578,7 +626,8 @@ uint32_t CResourceHeader::WriteTagged(uint8_t* buffer) const {
 
 // ---- chunks
 
-bool CResourceHeader::ReadFromChunk(IDeserializer& chunk) {
+bool CResourceHeader::ReadFromChunk(IDeserializer& chunk)
+{
     std::vector<uint8_t> record;
     bool complete = false;
     if (m_version == 1) {
@@ -603,7 +652,8 @@ bool CResourceHeader::ReadFromChunk(IDeserializer& chunk) {
            !chunk.HasFailed();
 }
 
-bool CResourceHeader::WriteToChunk(ISerializer& chunk) const {
+bool CResourceHeader::WriteToChunk(ISerializer& chunk) const
+{
     const uint32_t size = GetSize();
     if (size == 0) return false;
     std::vector<uint8_t> record(size);

@@ -125,7 +125,8 @@ struct SResourceKey {
     uint8_t bank = 0xFF;
     uint8_t position = 0xFF;
 
-    bool operator==(const SResourceKey& other) const {
+    bool operator==(const SResourceKey& other) const
+    {
         return kind == other.kind && bank == other.bank && position == other.position;
     }
     bool operator!=(const SResourceKey& other) const { return !(*this == other); }
@@ -182,8 +183,8 @@ public:
     // 0x80 or above makes the header version 1, release 1 when the name is
     // longer than 28 bytes and release 0 otherwise; an ASCII name leaves the
     // format alone. Names are cut to kMaxNameSize bytes.
-    void SetNameA(const char* text);                 // code page 1252
-    void SetNameW(const std::wstring& text);         // wide text
+    void SetNameA(const char* text);          // code page 1252
+    void SetNameW(const std::wstring& text);  // wide text
     // UTF-8 bytes, shortened (after the first zero byte is cut) one byte at a
     // time until they are valid UTF-8.
     void SetNameUtf8(const uint8_t* bytes, uint32_t length);

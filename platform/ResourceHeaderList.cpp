@@ -18,14 +18,16 @@ constexpr uint32_t kReadPiece = 64 * 1024;
 // length written so far and 512 bytes whenever a record does not fit.
 class COutput {
 public:
-    bool Start(uint32_t size) {
+    bool Start(uint32_t size)
+    {
         buffer.reset(new (std::nothrow) uint8_t[size ? size : 1]);
         capacity = size;
         return buffer != nullptr;
     }
 
     // Room for `size` more bytes at the end; null when memory cannot be had.
-    uint8_t* Claim(uint32_t size) {
+    uint8_t* Claim(uint32_t size)
+    {
         if (uint64_t{length} + size > capacity) {
             const uint64_t grown = uint64_t{capacity} + size + length + kGrowth;
             if (grown > UINT32_MAX) return nullptr;
@@ -41,7 +43,8 @@ public:
     }
 
     // The header written in the given format.
-    bool PutAs(CResourceHeader header, uint8_t version, uint8_t release) {
+    bool PutAs(CResourceHeader header, uint8_t version, uint8_t release)
+    {
         header.SetVersion(version, release);
         const uint32_t size = header.GetSize();
         uint8_t* at = size ? Claim(size) : nullptr;
@@ -50,7 +53,8 @@ public:
         return true;
     }
 
-    bool PutBytes(const uint8_t* bytes, uint32_t size) {
+    bool PutBytes(const uint8_t* bytes, uint32_t size)
+    {
         uint8_t* at = Claim(size);
         if (!at) return false;
         std::memcpy(at, bytes, size);
@@ -62,7 +66,8 @@ public:
     uint32_t length = 0;
 };
 
-bool IsNewerFormat(uint8_t version, uint8_t release, uint8_t thanVersion, uint8_t thanRelease) {
+bool IsNewerFormat(uint8_t version, uint8_t release, uint8_t thanVersion, uint8_t thanRelease)
+{
     return version != thanVersion ? version > thanVersion : release > thanRelease;
 }
 
@@ -71,14 +76,16 @@ bool IsNewerFormat(uint8_t version, uint8_t release, uint8_t thanVersion, uint8_
 CResourceHeaderList::CResourceHeaderList() = default;
 
 CResourceHeaderList::CResourceHeaderList(uint8_t version_, uint8_t release_, uint8_t* data_,
-                                         uint32_t capacity_, uint32_t used_) {
+                                         uint32_t capacity_, uint32_t used_)
+{
     Attach(version_, release_, data_, capacity_, used_);
 }
 
 CResourceHeaderList::~CResourceHeaderList() = default;
 
 void CResourceHeaderList::Attach(uint8_t version_, uint8_t release_, uint8_t* data_,
-                                 uint32_t capacity_, uint32_t used_) {
+                                 uint32_t capacity_, uint32_t used_)
+{
     m_storage.reset();
     m_data = data_;
     m_capacity = data_ ? capacity_ : 0;
@@ -89,7 +96,8 @@ void CResourceHeaderList::Attach(uint8_t version_, uint8_t release_, uint8_t* da
     m_cursor = 0;
 }
 
-void CResourceHeaderList::TakeBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t newCapacity) {
+void CResourceHeaderList::TakeBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t newCapacity)
+{
     m_storage = std::move(buffer);
     m_data = m_storage.get();
     m_capacity = newCapacity;
@@ -97,7 +105,8 @@ void CResourceHeaderList::TakeBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t
 }
 
 void CResourceHeaderList::Rebuilt(std::unique_ptr<uint8_t[]> buffer, uint32_t newCapacity,
-                                  uint32_t newUsed, uint8_t newVersion, uint8_t newRelease) {
+                                  uint32_t newUsed, uint8_t newVersion, uint8_t newRelease)
+{
     TakeBuffer(std::move(buffer), newCapacity);
     m_used = newUsed;
     m_version = newVersion;
@@ -105,7 +114,8 @@ void CResourceHeaderList::Rebuilt(std::unique_ptr<uint8_t[]> buffer, uint32_t ne
     m_cursor = -1;
 }
 
-bool CResourceHeaderList::Reserve(uint64_t needed) {
+bool CResourceHeaderList::Reserve(uint64_t needed)
+{
     if (needed <= m_capacity) return true;
     const uint64_t grown = needed + kGrowth;
     if (grown > UINT32_MAX) return false;
@@ -116,7 +126,8 @@ bool CResourceHeaderList::Reserve(uint64_t needed) {
     return true;
 }
 
-bool CResourceHeaderList::ReadFromChunk(CChunk& chunk) {
+bool CResourceHeaderList::ReadFromChunk(CChunk& chunk)
+{
     const uint32_t size = chunk.GetDataSize();
     std::vector<uint8_t> bytes;
     while (bytes.size() < size) {
@@ -140,7 +151,8 @@ bool CResourceHeaderList::ReadFromChunk(CChunk& chunk) {
 
 // ---- walking
 
-bool CResourceHeaderList::ReadRecord(uint32_t offset, SRecord& out) const {
+bool CResourceHeaderList::ReadRecord(uint32_t offset, SRecord& out) const
+{
     out.offset = offset;
     out.header = CResourceHeader(m_version, m_release);
     const uint32_t length = out.header.Read(m_data + offset, m_used - offset);
@@ -150,7 +162,8 @@ bool CResourceHeaderList::ReadRecord(uint32_t offset, SRecord& out) const {
 }
 
 template <class Visit>
-void CResourceHeaderList::Walk(Visit visit) const {
+void CResourceHeaderList::Walk(Visit visit) const
+{
     uint32_t offset = 0;
     while (offset < m_used) {
         SRecord record;
@@ -161,7 +174,8 @@ void CResourceHeaderList::Walk(Visit visit) const {
 }
 
 template <class Test>
-uint32_t CResourceHeaderList::CountValid(Test test) const {
+uint32_t CResourceHeaderList::CountValid(Test test) const
+{
     uint32_t count = 0;
     Walk([&](const SRecord& r) {
         if (r.parsed && r.header.IsValid() && test(r.header)) ++count;
@@ -170,12 +184,14 @@ uint32_t CResourceHeaderList::CountValid(Test test) const {
     return count;
 }
 
-bool CResourceHeaderList::First(CResourceHeader& header) {
+bool CResourceHeaderList::First(CResourceHeader& header)
+{
     m_cursor = 0;
     return Next(header);
 }
 
-bool CResourceHeaderList::Next(CResourceHeader& header) {
+bool CResourceHeaderList::Next(CResourceHeader& header)
+{
     if (m_cursor < 0 || m_cursor >= m_used) return false;
     SRecord record;
     // A damaged record runs to the end: the walk stops after it.
@@ -186,7 +202,8 @@ bool CResourceHeaderList::Next(CResourceHeader& header) {
     return true;
 }
 
-uint32_t CResourceHeaderList::Count(uint32_t* skipped) const {
+uint32_t CResourceHeaderList::Count(uint32_t* skipped) const
+{
     uint32_t count = 0;
     uint32_t damaged = 0;
     Walk([&](const SRecord& r) {
@@ -200,19 +217,23 @@ uint32_t CResourceHeaderList::Count(uint32_t* skipped) const {
     return count;
 }
 
-uint32_t CResourceHeaderList::CountWithExtra() const {
+uint32_t CResourceHeaderList::CountWithExtra() const
+{
     return CountValid([](const CResourceHeader& h) { return h.HasExtra(); });
 }
 
-uint32_t CResourceHeaderList::CountNonAscii() const {
+uint32_t CResourceHeaderList::CountNonAscii() const
+{
     return CountValid([](const CResourceHeader& h) { return !h.IsAsciiName(); });
 }
 
-uint32_t CResourceHeaderList::CountWithUniqueId() const {
+uint32_t CResourceHeaderList::CountWithUniqueId() const
+{
     return CountValid([](const CResourceHeader& h) { return h.HasUniqueId(); });
 }
 
-void CResourceHeaderList::GetNeededFormat(bool& needsVersion1, bool& needsRelease1) const {
+void CResourceHeaderList::GetNeededFormat(bool& needsVersion1, bool& needsRelease1) const
+{
     needsVersion1 = false;
     needsRelease1 = false;
     Walk([&](const SRecord& r) {
@@ -228,7 +249,8 @@ void CResourceHeaderList::GetNeededFormat(bool& needsVersion1, bool& needsReleas
 }
 
 bool CResourceHeaderList::FindByKey(const SResourceKey& key, uint32_t* offset, uint32_t* index,
-                                    CResourceHeader* header) const {
+                                    CResourceHeader* header) const
+{
     bool found = false;
     uint32_t position = 0;
     Walk([&](const SRecord& r) {
@@ -247,7 +269,8 @@ bool CResourceHeaderList::FindByKey(const SResourceKey& key, uint32_t* offset, u
 
 // ---- changing the list
 
-bool CResourceHeaderList::Append(const CResourceHeader& header) {
+bool CResourceHeaderList::Append(const CResourceHeader& header)
+{
     const uint8_t headerVersion = header.GetVersion();
     const uint8_t headerRelease = header.GetRelease();
     if (headerVersion > 1) return false;
@@ -263,7 +286,8 @@ bool CResourceHeaderList::Append(const CResourceHeader& header) {
     return true;
 }
 
-bool CResourceHeaderList::Reencode(uint8_t version_, uint8_t release_, uint32_t* offset) {
+bool CResourceHeaderList::Reencode(uint8_t version_, uint8_t release_, uint32_t* offset)
+{
     if (version_ == m_version && release_ == m_release) return true;
     // Another version would write nothing and lose every header.
     if (version_ > 1) return false;
@@ -290,7 +314,8 @@ bool CResourceHeaderList::Reencode(uint8_t version_, uint8_t release_, uint32_t*
     return true;
 }
 
-bool CResourceHeaderList::ReplaceAt(uint32_t offset, const CResourceHeader& header) {
+bool CResourceHeaderList::ReplaceAt(uint32_t offset, const CResourceHeader& header)
+{
     uint8_t newVersion = m_version;
     uint8_t newRelease = m_release;
     if (IsNewerFormat(header.GetVersion(), header.GetRelease(), m_version, m_release)) {
@@ -326,7 +351,8 @@ bool CResourceHeaderList::ReplaceAt(uint32_t offset, const CResourceHeader& head
     return true;
 }
 
-bool CResourceHeaderList::Remove(uint32_t offset) {
+bool CResourceHeaderList::Remove(uint32_t offset)
+{
     // Check the record and everything after it before moving a byte.
     bool found = false;
     bool tailIntact = true;

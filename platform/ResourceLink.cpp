@@ -85,9 +85,9 @@ bool CResourceLink::IsValid() const
     std::wstring devicePath, systemPath;
     GetPathW(devicePath);
     if (!files->DevicePathToWinPath(devicePath, systemPath, 0, 0)) return false;
-    return files->FileExists(systemPath) == 1 && m_type <= kMaxType && m_program != UnsetProgram() &&
-           m_bankIndex != kUnsetBank && m_bank != kUnsetBank && !m_areaName.empty() &&
-           !m_areaRoot.empty();
+    return files->FileExists(systemPath) == 1 && m_type <= kMaxType &&
+           m_program != UnsetProgram() && m_bankIndex != kUnsetBank && m_bank != kUnsetBank &&
+           !m_areaName.empty() && !m_areaRoot.empty();
 }
 
 bool CResourceLink::GetKey(uint8_t key[3])
@@ -165,7 +165,8 @@ bool CResourceLink::ReadPath(IDeserializer& in, uint32_t length, uint64_t availa
     if (length > available) return false;
     m_path.clear();
     while (m_path.size() < length) {
-        const uint32_t piece = std::min<uint32_t>(kPathPiece, length - static_cast<uint32_t>(m_path.size()));
+        const uint32_t piece =
+            std::min<uint32_t>(kPathPiece, length - static_cast<uint32_t>(m_path.size()));
         const size_t at = m_path.size();
         m_path.resize(at + piece);
         if (in.ReadBuffer(m_path.data() + at, piece) != piece) return false;
@@ -180,7 +181,12 @@ bool CResourceLink::Read(IDeserializer& in)
     in.Read(leading);
     if (leading != 0) return false;
     unsigned int pathLength = 0;
-    in.Read(m_type).Read(m_program).Read(m_bankIndex).Read(m_areaName).Read(m_areaRoot).Read(pathLength);
+    in.Read(m_type)
+        .Read(m_program)
+        .Read(m_bankIndex)
+        .Read(m_areaName)
+        .Read(m_areaRoot)
+        .Read(pathLength);
     // A chunk knows the bytes it still holds; other deserializers are read
     // piece by piece, so a length they cannot back fails before it costs.
     uint64_t available = std::numeric_limits<uint64_t>::max();

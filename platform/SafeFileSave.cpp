@@ -71,7 +71,8 @@ bool CSafeFileSave::Begin()
     Abandon();
     m_platformError = 0;
     const size_t slash = m_target.rfind(L'/');
-    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : m_target.substr(0, slash + 1);
+    const std::wstring folder =
+        slash == std::wstring::npos ? std::wstring() : m_target.substr(0, slash + 1);
     std::wstring name = slash == std::wstring::npos ? m_target : m_target.substr(slash + 1);
     if (name.empty() || name == L"." || name == L"..") return Fail(EINVAL);
     if (!NarrowPath(m_target, m_targetName)) return Fail(EINVAL);
@@ -82,7 +83,8 @@ bool CSafeFileSave::Begin()
     std::uniform_int_distribution<size_t> pick(0, sizeof kSuffixChars - 2);
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
         std::wstring temp = folder + L"." + name + L".";
-        for (size_t k = 0; k < kSuffixLength; ++k) temp += static_cast<wchar_t>(kSuffixChars[pick(random)]);
+        for (size_t k = 0; k < kSuffixLength; ++k)
+            temp += static_cast<wchar_t>(kSuffixChars[pick(random)]);
         std::string narrow;
         if (!NarrowPath(temp, narrow)) return Fail(EINVAL);
         // O_EXCL: never reuse or follow a file that is already there.
@@ -145,7 +147,8 @@ bool SyncSavedFiles(const std::vector<std::wstring>& paths, int& platformError)
 #endif
         files.push_back(fd);
         const std::string folder = FolderOf(name);
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
     }
     for (const int fd : files) {
         if (::fsync(fd) != 0) failed(errno);

@@ -28,17 +28,17 @@ public:
 
 class ISerializer : public virtual IIOBase {
 public:
-    virtual ISerializer& Write(const std::wstring& text) = 0;   // units, then a zero unit
-    virtual ISerializer& Write(const std::string& text) = 0;    // bytes, then a zero byte
-    virtual ISerializer& Write(wchar_t value) = 0;              // 16 bits
+    virtual ISerializer& Write(const std::wstring& text) = 0;  // units, then a zero unit
+    virtual ISerializer& Write(const std::string& text) = 0;   // bytes, then a zero byte
+    virtual ISerializer& Write(wchar_t value) = 0;             // 16 bits
     virtual ISerializer& Write(int32_t value) = 0;
     virtual ISerializer& Write(uint32_t value) = 0;
     virtual ISerializer& Write(int16_t value) = 0;
     virtual ISerializer& Write(uint16_t value) = 0;
-    virtual ISerializer& Write(char value) = 0;                 // 8 bits
+    virtual ISerializer& Write(char value) = 0;  // 8 bits
     virtual ISerializer& Write(int8_t value) = 0;
     virtual ISerializer& Write(uint8_t value) = 0;
-    virtual ISerializer& Write(bool value) = 0;                 // 1 byte: 1 or 0
+    virtual ISerializer& Write(bool value) = 0;  // 1 byte: 1 or 0
     // Types whose width follows the host: the caller names the width.
     ISerializer& Write(long value) = delete;
     ISerializer& Write(unsigned long value) = delete;
@@ -60,7 +60,7 @@ public:
     virtual IDeserializer& Read(char& value) = 0;
     virtual IDeserializer& Read(int8_t& value) = 0;
     virtual IDeserializer& Read(uint8_t& value) = 0;
-    virtual IDeserializer& Read(bool& value) = 0;               // true when non-zero
+    virtual IDeserializer& Read(bool& value) = 0;  // true when non-zero
     // Types whose width follows the host: the caller names the width.
     IDeserializer& Read(long& value) = delete;
     IDeserializer& Read(unsigned long& value) = delete;

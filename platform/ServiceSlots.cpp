@@ -5,8 +5,7 @@
 CServiceSlotTable::CServiceSlotTable(const SServiceSlotRun* slotRuns, size_t count)
     : m_runs(slotRuns), m_runCount(count)
 {
-    for (size_t i = 0; i < m_runCount; ++i)
-        m_slotCount += m_runs[i].count;
+    for (size_t i = 0; i < m_runCount; ++i) m_slotCount += m_runs[i].count;
 }
 
 const SServiceSlotRun* CServiceSlotTable::FindRun(unsigned slot, unsigned& first) const
@@ -40,7 +39,8 @@ int CServiceSlotTable::FindSlot(const char* name) const
 {
     unsigned start = 0;
     for (size_t i = 0; i < m_runCount; ++i) {
-        if (m_runs[i].answer == EServiceAnswer::Named && name && std::strcmp(m_runs[i].name, name) == 0)
+        if (m_runs[i].answer == EServiceAnswer::Named && name &&
+            std::strcmp(m_runs[i].name, name) == 0)
             return int(start);
         start += m_runs[i].count;
     }
@@ -51,8 +51,7 @@ int CServiceSlotTable::GetForwardSlot(unsigned slot) const
 {
     unsigned first = 0;
     const SServiceSlotRun* run = FindRun(slot, first);
-    if (!run || run->forwardTo == 0)
-        return -1;
+    if (!run || run->forwardTo == 0) return -1;
     return int(first) + run->forwardTo;
 }
 

@@ -15,15 +15,15 @@
 
 // What an operation answers.
 enum class EServiceAnswer : uint8_t {
-    None,       // no such slot
-    Named,      // the operation has its own method (see the slot's name)
+    None,   // no such slot
+    Named,  // the operation has its own method (see the slot's name)
     Destructor,
-    NoEffect,   // returns nothing, changes nothing
-    Null,       // a null pointer
+    NoEffect,  // returns nothing, changes nothing
+    Null,      // a null pointer
     Zero,
     MinusOne,
     Two,
-    Three,      // "not available" of the file-manager service
+    Three,  // "not available" of the file-manager service
     Byte255,
     Word65535,  // 0xFFFF
     False,
@@ -88,8 +88,7 @@ public:
     static bool Exists() { return Slot() != nullptr; }
     static void Create()
     {
-        if (!Slot())
-            Slot().reset(new T);
+        if (!Slot()) Slot().reset(new T);
     }
     static void Destroy() { Slot().reset(); }
 

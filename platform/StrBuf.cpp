@@ -213,7 +213,10 @@ uint32_t CStrBuf::InsertCounted(const char* text, uint32_t count, uint32_t at)
     return at + count;
 }
 
-uint32_t CStrBuf::Insert(const char* text, uint32_t at) { return InsertCounted(text, Measure(text), at); }
+uint32_t CStrBuf::Insert(const char* text, uint32_t at)
+{
+    return InsertCounted(text, Measure(text), at);
+}
 
 uint32_t CStrBuf::InsertN(const char* text, uint32_t count, uint32_t at)
 {
@@ -436,7 +439,10 @@ uint32_t CStrBuf::ParseHex16(uint16_t& value, uint32_t start) const
     return count;
 }
 
-uint32_t CStrBuf::ParseHex32(uint32_t& value, uint32_t start) const { return ParseHexBytes(4, value, start); }
+uint32_t CStrBuf::ParseHex32(uint32_t& value, uint32_t start) const
+{
+    return ParseHexBytes(4, value, start);
+}
 
 uint32_t CStrBuf::ParseHexBytes(uint32_t maxBytes, uint32_t& value, uint32_t start) const
 {
@@ -477,8 +483,7 @@ CStrBuf CStrBuf::operator+(const CStrBuf& other) const
 
 CStrTokenizer::CStrTokenizer(const CStrBuf& src, const CStrBuf& delims, CStrBuf& tok)
     : m_source(src), m_delimiters(delims), m_position(CStrBuf::npos), m_token(tok)
-{
-}
+{}
 
 bool CStrTokenizer::IsDelimiter(char c) const { return m_delimiters.Find(c) != CStrBuf::npos; }
 

@@ -19,12 +19,13 @@ public:
     static constexpr uint32_t npos = 0xFFFFFFFFu;
 
     // Owned strings; each allocates exactly the stated capacity.
-    CStrBuf() : CStrBuf(1u) {}                                   // empty; capacity 1
-    explicit CStrBuf(uint32_t capacity);                         // empty; capacity at least 1
-    CStrBuf(char c, uint32_t spare);                             // capacity spare + 2
-    CStrBuf(const char* text, uint32_t spare = 0);               // capacity length + spare + 1
-    CStrBuf(const CStrBuf& other, uint32_t spare = 0);           // capacity length + spare + 1
-    CStrBuf(const char* text, uint32_t count, uint32_t spare);   // at most count characters; capacity count + spare + 1
+    CStrBuf() : CStrBuf(1u) {}                          // empty; capacity 1
+    explicit CStrBuf(uint32_t capacity);                // empty; capacity at least 1
+    CStrBuf(char c, uint32_t spare);                    // capacity spare + 2
+    CStrBuf(const char* text, uint32_t spare = 0);      // capacity length + spare + 1
+    CStrBuf(const CStrBuf& other, uint32_t spare = 0);  // capacity length + spare + 1
+    CStrBuf(const char* text, uint32_t count,
+            uint32_t spare);  // at most count characters; capacity count + spare + 1
 
     // External strings over `buffer` of `size` bytes. A null buffer or a
     // size of 0 gives an empty string that can hold nothing.
@@ -127,7 +128,8 @@ private:
     [[nodiscard]] uint32_t ParseHexBytes(uint32_t maxBytes, uint32_t& value,
                                          uint32_t start) const;  // maxBytes <= 4
     bool PointsInside(const char* text) const;
-    int32_t FormatV(uint32_t size, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
+    int32_t FormatV(uint32_t size, const char* format, va_list args)
+        __attribute__((format(printf, 3, 0)));
 
     char* m_buffer;
     uint32_t m_capacity;

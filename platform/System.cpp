@@ -5,11 +5,9 @@
 
 #include <cerrno>
 
-namespace
-{
+namespace {
 
-class CSystemClock final : public IMonotonicClock
-{
+class CSystemClock final : public IMonotonicClock {
 public:
     int64_t GetCounter() override
     {
@@ -22,20 +20,16 @@ public:
 
     void Sleep(unsigned ms) override
     {
-        if (ms == 0)
-        {
+        if (ms == 0) {
             sched_yield();
             return;
         }
         timespec left{time_t(ms / 1000), long(ms % 1000) * 1000000L};
-        while (nanosleep(&left, &left) != 0 && errno == EINTR)
-        {
-        }
+        while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
     }
 };
 
-struct STimeBase
-{
+struct STimeBase {
     IMonotonicClock* clock = nullptr;
     int64_t start = 0;
     int64_t frequency = 0;
@@ -51,8 +45,7 @@ STimeBase& TimeBase()
 STimeBase& ReadyTimeBase()
 {
     STimeBase& base = TimeBase();
-    if (!base.read)
-        OsInitTimeBase();
+    if (!base.read) OsInitTimeBase();
     return base;
 }
 
@@ -60,8 +53,7 @@ STimeBase& ReadyTimeBase()
 // machine reaches; a counter that went backwards counts as no time.
 uint64_t ScaleTicks(int64_t ticks, int64_t scale, int64_t frequency)
 {
-    if (ticks <= 0 || frequency <= 0)
-        return 0;
+    if (ticks <= 0 || frequency <= 0) return 0;
     const uint64_t t = uint64_t(ticks);
     const uint64_t f = uint64_t(frequency);
     return (t / f) * uint64_t(scale) + (t % f) * uint64_t(scale) / f;
@@ -73,7 +65,7 @@ int32_t& CriticalNesting()
     return nesting;
 }
 
-} // namespace
+}  // namespace
 
 IMonotonicClock& GetSystemClock()
 {
@@ -112,53 +104,29 @@ void OsWaitUs(unsigned us)
 {
     STimeBase& base = ReadyTimeBase();
     IMonotonicClock& clock = OsGetClock();
-    if (base.frequency <= 0)
-        return;
+    if (base.frequency <= 0) return;
     const int64_t entry = clock.GetCounter();
-    while (ScaleTicks(clock.GetCounter() - entry, 1000000, base.frequency) < us)
-    {
-    }
+    while (ScaleTicks(clock.GetCounter() - entry, 1000000, base.frequency) < us) {}
 }
 
 void OsWaitMs(unsigned ms)
 {
-    if (ReadyTimeBase().frequency <= 0)
-        return;
+    if (ReadyTimeBase().frequency <= 0) return;
     const uint64_t entry = OsGetTimeMs();
-    while (OsGetTimeMs() - entry < ms)
-    {
-    }
+    while (OsGetTimeMs() - entry < ms) {}
 }
 
-void OsSleep(int ms)
-{
-    OsGetClock().Sleep(ms > 0 ? unsigned(ms) : 0u);
-}
+void OsSleep(int ms) { OsGetClock().Sleep(ms > 0 ? unsigned(ms) : 0u); }
 
-void OsYield()
-{
-    OsGetClock().Sleep(0);
-}
+void OsYield() { OsGetClock().Sleep(0); }
 
-void OsEnterCritical()
-{
-    ++CriticalNesting();
-}
+void OsEnterCritical() { ++CriticalNesting(); }
 
-void OsLeaveCritical()
-{
-    --CriticalNesting();
-}
+void OsLeaveCritical() { --CriticalNesting(); }
 
-int32_t OsGetCriticalNesting()
-{
-    return CriticalNesting();
-}
+int32_t OsGetCriticalNesting() { return CriticalNesting(); }
 
-void OsResetCriticalNesting()
-{
-    CriticalNesting() = 0;
-}
+void OsResetCriticalNesting() { CriticalNesting() = 0; }
 
 int32_t OsSetFlag(int32_t* flag)
 {
@@ -170,12 +138,9 @@ int32_t OsClearFlag(int32_t* flag)
     return flag ? __atomic_exchange_n(flag, 0, __ATOMIC_SEQ_CST) : 0;
 }
 
-void OsTrace(const char* /*text*/)
-{
-}
+void OsTrace(const char* /*text*/) {}
 
-namespace
-{
+namespace {
 
 using A = EServiceAnswer;
 
@@ -211,7 +176,7 @@ const SServiceSlotRun kSystemApiSlots[] = {
 };
 // clang-format on
 
-} // namespace
+}  // namespace
 
 CSystemApi* CSystemApi::GetInstance()
 {
@@ -226,16 +191,8 @@ const CServiceSlotTable& CSystemApi::GetSlotTable()
     return table;
 }
 
-SServiceResult CSystemApiImpl::CallOperation(unsigned slot)
-{
-    return GetSlotTable().Answer(slot);
-}
+SServiceResult CSystemApiImpl::CallOperation(unsigned slot) { return GetSlotTable().Answer(slot); }
 
-uint64_t CSystemApiImpl::GetTimeMs()
-{
-    return OsGetTimeMs();
-}
+uint64_t CSystemApiImpl::GetTimeMs() { return OsGetTimeMs(); }
 
-void CSystemApiImpl::GetLocalTime(SSystemDate& /*out*/)
-{
-}
+void CSystemApiImpl::GetLocalTime(SSystemDate& /*out*/) {}

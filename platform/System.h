@@ -11,8 +11,7 @@
 #include "platform/Volumes.h"
 
 // A monotonic counter with its frequency, and a way to give up the processor.
-class IMonotonicClock
-{
+class IMonotonicClock {
 public:
     virtual ~IMonotonicClock() = default;
     // Current counter value; never goes down.
@@ -63,8 +62,7 @@ void OsTrace(const char* text);
 
 // Calendar date and time of the system API: century, year within the century,
 // month, day, hour, minute, second.
-struct SSystemDate
-{
+struct SSystemDate {
     uint8_t century = 0xFF;
     uint8_t year = 0xFF;
     uint8_t month = 0xFF;
@@ -79,8 +77,7 @@ struct SSystemDate
 // is absent and answers a fixed value (see GetSlotTable); of them the library
 // calls only the clock and the local time, which have their own methods.
 // It is never deleted through the interface.
-class CSystemApi
-{
+class CSystemApi {
 public:
     static constexpr unsigned kSlotCount = 48;
 
@@ -104,8 +101,7 @@ protected:
     ~CSystemApi() = default;
 };
 
-class CSystemApiImpl final : public CSystemApi
-{
+class CSystemApiImpl final : public CSystemApi {
 public:
     SServiceResult CallOperation(unsigned slot) override;
     uint64_t GetTimeMs() override;

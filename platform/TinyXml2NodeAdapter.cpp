@@ -14,16 +14,12 @@ namespace Pellis {
 
 namespace {
 
-char AsciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualsIgnoringAsciiCase(const char* a, const char* b)
 {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (AsciiLower(*a) != AsciiLower(*b))
-            return false;
+        if (AsciiLower(*a) != AsciiLower(*b)) return false;
     }
     return *a == *b;
 }
@@ -36,10 +32,10 @@ std::unique_ptr<tinyxml2::XMLDocument> MakeDocument(bool preserveWhitespace)
 
 }  // namespace
 
-CTinyXML2NodeAdapter::CTinyXML2NodeAdapter(tinyxml2::XMLElement* element, CTinyXML2NodeAdapter* parent)
+CTinyXML2NodeAdapter::CTinyXML2NodeAdapter(tinyxml2::XMLElement* element,
+                                           CTinyXML2NodeAdapter* parent)
     : m_element(element), m_parent(parent)
-{
-}
+{}
 
 CTinyXML2NodeAdapter::~CTinyXML2NodeAdapter()
 {
@@ -55,20 +51,20 @@ CTinyXML2NodeAdapter::~CTinyXML2NodeAdapter()
     // A root's document goes last, after every adapter that pointed into it.
 }
 
-CTinyXML2NodeAdapter* CTinyXML2NodeAdapter::AdoptDocument(std::unique_ptr<tinyxml2::XMLDocument> document)
+CTinyXML2NodeAdapter*
+CTinyXML2NodeAdapter::AdoptDocument(std::unique_ptr<tinyxml2::XMLDocument> document)
 {
     tinyxml2::XMLElement* root = document->RootElement();
-    if (root == nullptr)
-        return nullptr;
+    if (root == nullptr) return nullptr;
     auto* adapter = new CTinyXML2NodeAdapter(root, nullptr);
     adapter->m_document = std::move(document);
     return adapter;
 }
 
-CTinyXML2NodeAdapter* CTinyXML2NodeAdapter::NewDocument(const char* rootName, bool preserveWhitespace)
+CTinyXML2NodeAdapter* CTinyXML2NodeAdapter::NewDocument(const char* rootName,
+                                                        bool preserveWhitespace)
 {
-    if (rootName == nullptr || *rootName == '\0')
-        return nullptr;
+    if (rootName == nullptr || *rootName == '\0') return nullptr;
     auto document = MakeDocument(preserveWhitespace);
     document->InsertEndChild(document->NewElement(rootName));
     return AdoptDocument(std::move(document));
@@ -76,31 +72,25 @@ CTinyXML2NodeAdapter* CTinyXML2NodeAdapter::NewDocument(const char* rootName, bo
 
 CTinyXML2NodeAdapter* CTinyXML2NodeAdapter::LoadFile(const char* path, bool preserveWhitespace)
 {
-    if (path == nullptr || *path == '\0')
-        return nullptr;
+    if (path == nullptr || *path == '\0') return nullptr;
     auto document = MakeDocument(preserveWhitespace);
-    if (document->LoadFile(path) != tinyxml2::XML_SUCCESS)
-        return nullptr;
+    if (document->LoadFile(path) != tinyxml2::XML_SUCCESS) return nullptr;
     return AdoptDocument(std::move(document));
 }
 
 CTinyXML2NodeAdapter* CTinyXML2NodeAdapter::ParseText(const char* text, bool preserveWhitespace)
 {
-    if (text == nullptr || *text == '\0')
-        return nullptr;
+    if (text == nullptr || *text == '\0') return nullptr;
     auto document = MakeDocument(preserveWhitespace);
-    if (document->Parse(text) != tinyxml2::XML_SUCCESS)
-        return nullptr;
+    if (document->Parse(text) != tinyxml2::XML_SUCCESS) return nullptr;
     return AdoptDocument(std::move(document));
 }
 
 CTinyXML2NodeAdapter* CTinyXML2NodeAdapter::AdapterFor(tinyxml2::XMLElement* childElement)
 {
-    if (childElement == nullptr)
-        return nullptr;
+    if (childElement == nullptr) return nullptr;
     for (CTinyXML2NodeAdapter* child : m_children) {
-        if (child->m_element == childElement)
-            return child;
+        if (child->m_element == childElement) return child;
     }
     auto* child = new CTinyXML2NodeAdapter(childElement, this);
     m_children.push_back(child);
@@ -111,14 +101,12 @@ CTinyXML2NodeAdapter* CTinyXML2NodeAdapter::AdapterFor(tinyxml2::XMLElement* chi
 
 void CTinyXML2NodeAdapter::SetName(const char* name)
 {
-    if (name != nullptr)
-        m_element->SetName(name);
+    if (name != nullptr) m_element->SetName(name);
 }
 
 void CTinyXML2NodeAdapter::StoreAttribute(const char* name, const char* value)
 {
-    if (name != nullptr)
-        m_element->SetAttribute(name, value != nullptr ? value : "");
+    if (name != nullptr) m_element->SetAttribute(name, value != nullptr ? value : "");
 }
 
 void CTinyXML2NodeAdapter::SetAttribute(const char* name, bool value)
@@ -161,18 +149,18 @@ void CTinyXML2NodeAdapter::SetAttribute(const char* name, double value)
 {
     // The same digits as printf "%.17g", but independent of the C locale.
     char text[64];
-    auto result = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 17);
+    auto result =
+        std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 17);
     *result.ptr = '\0';
     StoreAttribute(name, text);
 }
 
 const char* CTinyXML2NodeAdapter::FindAttribute(const char* name)
 {
-    if (name == nullptr)
-        return nullptr;
-    for (const tinyxml2::XMLAttribute* a = m_element->FirstAttribute(); a != nullptr; a = a->Next()) {
-        if (EqualsIgnoringAsciiCase(a->Name(), name))
-            return a->Value();
+    if (name == nullptr) return nullptr;
+    for (const tinyxml2::XMLAttribute* a = m_element->FirstAttribute(); a != nullptr;
+         a = a->Next()) {
+        if (EqualsIgnoringAsciiCase(a->Name(), name)) return a->Value();
     }
     return nullptr;
 }
@@ -188,16 +176,14 @@ int CTinyXML2NodeAdapter::AttributeCount()
 const tinyxml2::XMLAttribute* CTinyXML2NodeAdapter::AttributeAt(unsigned index)
 {
     const tinyxml2::XMLAttribute* a = m_element->FirstAttribute();
-    for (; a != nullptr && index > 0; --index)
-        a = a->Next();
+    for (; a != nullptr && index > 0; --index) a = a->Next();
     return a;
 }
 
 bool CTinyXML2NodeAdapter::AttributeName(unsigned index, std::string& out)
 {
     const tinyxml2::XMLAttribute* a = AttributeAt(index);
-    if (a == nullptr)
-        return false;
+    if (a == nullptr) return false;
     out = a->Name();
     return true;
 }
@@ -205,16 +191,15 @@ bool CTinyXML2NodeAdapter::AttributeName(unsigned index, std::string& out)
 bool CTinyXML2NodeAdapter::AttributeValue(unsigned index, std::string& out)
 {
     const tinyxml2::XMLAttribute* a = AttributeAt(index);
-    if (a == nullptr)
-        return false;
+    if (a == nullptr) return false;
     out = a->Value();
     return true;
 }
 
-bool CTinyXML2NodeAdapter::GetAttribute(const char* name, std::string& out, const char* defaultValue)
+bool CTinyXML2NodeAdapter::GetAttribute(const char* name, std::string& out,
+                                        const char* defaultValue)
 {
-    if (GetAttribute(name, out))
-        return true;
+    if (GetAttribute(name, out)) return true;
     out = defaultValue != nullptr ? defaultValue : "";
     return false;
 }
@@ -222,8 +207,7 @@ bool CTinyXML2NodeAdapter::GetAttribute(const char* name, std::string& out, cons
 bool CTinyXML2NodeAdapter::GetAttribute(const char* name, std::string& out)
 {
     const char* value = FindAttribute(name);
-    if (value == nullptr)
-        return false;
+    if (value == nullptr) return false;
     out = value;
     return true;
 }
@@ -252,22 +236,17 @@ bool CTinyXML2NodeAdapter::HasName(const char* name)
     return name != nullptr && own != nullptr && std::strcmp(own, name) == 0;
 }
 
-void CTinyXML2NodeAdapter::SetValid(bool)
-{
-}
+void CTinyXML2NodeAdapter::SetValid(bool) {}
 
-bool CTinyXML2NodeAdapter::IsValid()
-{
-    return !m_element->GetDocument()->Error();
-}
+bool CTinyXML2NodeAdapter::IsValid() { return !m_element->GetDocument()->Error(); }
 
 // ---- texts ----------------------------------------------------------------
 
 tinyxml2::XMLText* CTinyXML2NodeAdapter::FirstText()
 {
-    for (tinyxml2::XMLNode* node = m_element->FirstChild(); node != nullptr; node = node->NextSibling()) {
-        if (tinyxml2::XMLText* text = node->ToText())
-            return text;
+    for (tinyxml2::XMLNode* node = m_element->FirstChild(); node != nullptr;
+         node = node->NextSibling()) {
+        if (tinyxml2::XMLText* text = node->ToText()) return text;
     }
     return nullptr;
 }
@@ -291,36 +270,27 @@ void CTinyXML2NodeAdapter::AppendText(const char* text)
 {
     tinyxml2::XMLText* node = FirstTextOrNew();
     std::string joined = node->Value();
-    if (text != nullptr)
-        joined += text;
+    if (text != nullptr) joined += text;
     node->SetValue(joined.c_str());
 }
 
 bool CTinyXML2NodeAdapter::GetText(std::string& out)
 {
     tinyxml2::XMLText* text = FirstText();
-    if (text == nullptr)
-        return false;
+    if (text == nullptr) return false;
     out = text->Value();
     return true;
 }
 
-void CTinyXML2NodeAdapter::SetText2(const char* text)
-{
-    m_text2 = text != nullptr ? text : "";
-}
+void CTinyXML2NodeAdapter::SetText2(const char* text) { m_text2 = text != nullptr ? text : ""; }
 
-void CTinyXML2NodeAdapter::GetText2(std::string& out)
-{
-    out = m_text2;
-}
+void CTinyXML2NodeAdapter::GetText2(std::string& out) { out = m_text2; }
 
 // ---- children -------------------------------------------------------------
 
 Vantel::XML::IXMLNode* CTinyXML2NodeAdapter::AddChild(const char* name)
 {
-    if (name == nullptr)
-        return nullptr;
+    if (name == nullptr) return nullptr;
     tinyxml2::XMLElement* childElement = m_element->GetDocument()->NewElement(name);
     m_element->InsertEndChild(childElement);
     return AdapterFor(childElement);
@@ -329,8 +299,7 @@ Vantel::XML::IXMLNode* CTinyXML2NodeAdapter::AddChild(const char* name)
 void CTinyXML2NodeAdapter::RemoveChild(IXMLNode* child)
 {
     auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end())
-        return;
+    if (it == m_children.end()) return;
     CTinyXML2NodeAdapter* adapter = *it;
     m_children.erase(it);
     tinyxml2::XMLElement* childElement = adapter->m_element;
@@ -343,13 +312,11 @@ void CTinyXML2NodeAdapter::RemoveChild(IXMLNode* child)
 
 int CTinyXML2NodeAdapter::IndexInParent()
 {
-    if (m_parent == nullptr)
-        return 0;
+    if (m_parent == nullptr) return 0;
     int index = 0;
     for (tinyxml2::XMLElement* e = m_parent->m_element->FirstChildElement(); e != nullptr;
          e = e->NextSiblingElement(), ++index) {
-        if (e == m_element)
-            return index;
+        if (e == m_element) return index;
     }
     return -1;
 }
@@ -357,45 +324,38 @@ int CTinyXML2NodeAdapter::IndexInParent()
 int CTinyXML2NodeAdapter::ChildCount()
 {
     int count = 0;
-    for (tinyxml2::XMLElement* e = m_element->FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
+    for (tinyxml2::XMLElement* e = m_element->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement())
         ++count;
     return count;
 }
 
 Vantel::XML::IXMLNode* CTinyXML2NodeAdapter::Child(const char* name)
 {
-    if (name == nullptr)
-        return nullptr;
+    if (name == nullptr) return nullptr;
     return AdapterFor(m_element->FirstChildElement(name));
 }
 
 Vantel::XML::IXMLNode* CTinyXML2NodeAdapter::Child(unsigned index)
 {
     tinyxml2::XMLElement* e = m_element->FirstChildElement();
-    for (; e != nullptr && index > 0; --index)
-        e = e->NextSiblingElement();
+    for (; e != nullptr && index > 0; --index) e = e->NextSiblingElement();
     return AdapterFor(e);
 }
 
 int CTinyXML2NodeAdapter::Children(const char* name, std::vector<IXMLNode*>& out)
 {
     out.clear();
-    if (name == nullptr)
-        return 0;
+    if (name == nullptr) return 0;
     for (tinyxml2::XMLElement* e = m_element->FirstChildElement(name); e != nullptr;
          e = e->NextSiblingElement(name))
         out.push_back(AdapterFor(e));
     return static_cast<int>(out.size());
 }
 
-Vantel::XML::IXMLNode* CTinyXML2NodeAdapter::Parent()
-{
-    return m_parent;
-}
+Vantel::XML::IXMLNode* CTinyXML2NodeAdapter::Parent() { return m_parent; }
 
-void CTinyXML2NodeAdapter::WriteXml(std::string&, int)
-{
-}
+void CTinyXML2NodeAdapter::WriteXml(std::string&, int) {}
 
 }  // namespace Pellis
 }  // namespace Lumora

@@ -17,11 +17,13 @@ bool IsSurrogate(uint32_t ch) { return ch >= 0xD800 && ch <= 0xDFFF; }
 bool IsHighSurrogate(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-uint32_t CombinePair(uint32_t high, uint32_t low) {
+uint32_t CombinePair(uint32_t high, uint32_t low)
+{
     return ((high - 0xD800) << 10) + (low - 0xDC00) + 0x10000;
 }
 
-void PutPair(uint32_t ch, uint16_t* target) {
+void PutPair(uint32_t ch, uint16_t* target)
+{
     ch -= 0x10000;
     target[0] = static_cast<uint16_t>(0xD800 + (ch >> 10));
     target[1] = static_cast<uint16_t>(0xDC00 + (ch & 0x3FF));
@@ -30,7 +32,8 @@ void PutPair(uint32_t ch, uint16_t* target) {
 // The 3-byte form of a surrogate unit as WideToUtf8 writes it: ED, then
 // A0..AF (high) or B0..BF (low), then a trailing byte. `count` bytes at p are
 // checked, fewer than 3 when the text ends early.
-bool IsEncodedSurrogatePrefix(const uint8_t* p, ptrdiff_t count, bool high) {
+bool IsEncodedSurrogatePrefix(const uint8_t* p, ptrdiff_t count, bool high)
+{
     if (count >= 1 && p[0] != 0xED) return false;
     if (count >= 2 && (high ? (p[1] < 0xA0 || p[1] > 0xAF) : (p[1] < 0xB0 || p[1] > 0xBF)))
         return false;
@@ -39,7 +42,8 @@ bool IsEncodedSurrogatePrefix(const uint8_t* p, ptrdiff_t count, bool high) {
 }
 
 // Value of a sequence of trailing + 1 bytes (the caller checked the bytes).
-uint32_t DecodeSequence(const uint8_t* p, int trailing) {
+uint32_t DecodeSequence(const uint8_t* p, int trailing)
+{
     uint32_t value = 0;
     for (int i = 0; i <= trailing; ++i) value = (value << 6) + p[i];
     return value - kOffsetsFromUtf8[trailing];
@@ -47,18 +51,21 @@ uint32_t DecodeSequence(const uint8_t* p, int trailing) {
 
 // The wide unit for a decoded value: UCS-2 holds nothing above U+FFFF, no
 // surrogate code points and, by the rules of these routines, no 0.
-wchar_t ToUcs2Unit(uint32_t value) {
+wchar_t ToUcs2Unit(uint32_t value)
+{
     if (value == 0 || value > 0xFFFF || IsSurrogate(value)) return kReplacement;
     return static_cast<wchar_t>(value);
 }
 
-uint32_t UnitOf(wchar_t ch) {
+uint32_t UnitOf(wchar_t ch)
+{
     const uint32_t u = static_cast<uint32_t>(ch);
     return u > 0xFFFF ? 0xFFFDu : u;
 }
 
 // Bytes of the UTF-8 form of a code point (U+FFFD's 3 beyond U+10FFFF).
-int Utf8Size(uint32_t ch) {
+int Utf8Size(uint32_t ch)
+{
     if (ch < 0x80) return 1;
     if (ch < 0x800) return 2;
     if (ch < 0x10000) return 3;
@@ -68,7 +75,8 @@ int Utf8Size(uint32_t ch) {
 
 // Writes `size` bytes of the UTF-8 form of ch: the first byte carries the
 // length mark, each trailing byte 0x80 and six value bits.
-void PutUtf8(uint32_t ch, int size, uint8_t* target) {
+void PutUtf8(uint32_t ch, int size, uint8_t* target)
+{
     static const uint8_t kFirstByteMark[5] = {0x00, 0x00, 0xC0, 0xE0, 0xF0};
     for (int i = size - 1; i > 0; --i) {
         target[i] = static_cast<uint8_t>(0x80 | (ch & 0x3F));
@@ -78,7 +86,8 @@ void PutUtf8(uint32_t ch, int size, uint8_t* target) {
 }
 
 // Appends one unit (at most 0xFFFF) as 1, 2 or 3 bytes.
-void AppendUnitAsUtf8(uint32_t unit, std::vector<uint8_t>& out) {
+void AppendUnitAsUtf8(uint32_t unit, std::vector<uint8_t>& out)
+{
     uint8_t bytes[3];
     const int size = Utf8Size(unit);
     PutUtf8(unit, size, bytes);
@@ -87,7 +96,8 @@ void AppendUnitAsUtf8(uint32_t unit, std::vector<uint8_t>& out) {
 
 // The wide units of a character read by Utf8ReadChar: an encoded pair gives
 // back its two units, any other character one UCS-2 unit.
-void AppendWideUnits(uint32_t value, int size, std::wstring& out) {
+void AppendWideUnits(uint32_t value, int size, std::wstring& out)
+{
     if (size == 6) {
         uint16_t pair[2];
         PutPair(value, pair);
@@ -100,7 +110,8 @@ void AppendWideUnits(uint32_t value, int size, std::wstring& out) {
 
 }  // namespace
 
-EConversionResult Utf8ReadChar(const uint8_t* p, const uint8_t* end, uint32_t& value, int& size) {
+EConversionResult Utf8ReadChar(const uint8_t* p, const uint8_t* end, uint32_t& value, int& size)
+{
     if (!p || !end || p >= end) return SourceExhausted;
     const int trailing = Utf8TrailingBytes(*p);
     if (trailing >= end - p) return SourceExhausted;
@@ -120,7 +131,8 @@ EConversionResult Utf8ReadChar(const uint8_t* p, const uint8_t* end, uint32_t& v
     return ConversionOK;
 }
 
-int Utf8TrailingBytes(uint8_t first) {
+int Utf8TrailingBytes(uint8_t first)
+{
     if (first < 0xC0) return 0;
     if (first < 0xE0) return 1;
     if (first < 0xF0) return 2;
@@ -129,7 +141,8 @@ int Utf8TrailingBytes(uint8_t first) {
     return 5;
 }
 
-bool Utf8IsLegal(const uint8_t* sequence, int length) {
+bool Utf8IsLegal(const uint8_t* sequence, int length)
+{
     if (!sequence || length < 1 || length > 4) return false;
     const uint8_t first = sequence[0];
     if (length == 4 && (sequence[3] < 0x80 || sequence[3] > 0xBF)) return false;
@@ -138,31 +151,44 @@ bool Utf8IsLegal(const uint8_t* sequence, int length) {
         const uint8_t second = sequence[1];
         if (second > 0xBF) return false;
         switch (first) {
-            case 0xE0: if (second < 0xA0) return false; break;
-            case 0xED: if (second > 0x9F) return false; break;
-            case 0xF0: if (second < 0x90) return false; break;
-            case 0xF4: if (second > 0x8F) return false; break;
-            default: if (second < 0x80) return false; break;
+        case 0xE0:
+            if (second < 0xA0) return false;
+            break;
+        case 0xED:
+            if (second > 0x9F) return false;
+            break;
+        case 0xF0:
+            if (second < 0x90) return false;
+            break;
+        case 0xF4:
+            if (second > 0x8F) return false;
+            break;
+        default:
+            if (second < 0x80) return false;
+            break;
         }
     }
     if (first >= 0x80 && first < 0xC2) return false;
     return first <= 0xF4;
 }
 
-bool Utf8IsLegalAt(const std::vector<uint8_t>& text, uint32_t offset, int length) {
+bool Utf8IsLegalAt(const std::vector<uint8_t>& text, uint32_t offset, int length)
+{
     if (length < 1 || static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) > text.size())
         return false;
     return Utf8IsLegal(text.data() + offset, length);
 }
 
-bool Utf8IsLegalSequence(const uint8_t* sequence, const uint8_t* end) {
+bool Utf8IsLegalSequence(const uint8_t* sequence, const uint8_t* end)
+{
     if (!sequence || !end || sequence >= end) return false;
     const int length = Utf8TrailingBytes(*sequence) + 1;
     if (end - sequence < length) return false;
     return Utf8IsLegal(sequence, length);
 }
 
-bool Utf8IsValid(const uint8_t* text, uint32_t length) {
+bool Utf8IsValid(const uint8_t* text, uint32_t length)
+{
     if (!text) return false;
     const uint8_t* p = text;
     const uint8_t* const end = text + length;
@@ -175,7 +201,8 @@ bool Utf8IsValid(const uint8_t* text, uint32_t length) {
     return true;
 }
 
-uint32_t Utf8CountChars(const char* text) {
+uint32_t Utf8CountChars(const char* text)
+{
     if (!text) return 0;
     uint32_t count = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
@@ -187,7 +214,8 @@ uint32_t Utf8CountChars(const char* text) {
     return count;
 }
 
-size_t Utf8SizeOfWide(const wchar_t* text, uint32_t count) {
+size_t Utf8SizeOfWide(const wchar_t* text, uint32_t count)
+{
     if (!text) return 0;
     size_t size = 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -201,7 +229,8 @@ namespace {
 
 // Appends the characters between p and end to `out`; false at the first
 // sequence that is cut or illegal, what came before it staying.
-bool AppendUtf8AsWide(const uint8_t* p, const uint8_t* end, std::wstring& out) {
+bool AppendUtf8AsWide(const uint8_t* p, const uint8_t* end, std::wstring& out)
+{
     while (p < end) {
         uint32_t value = 0;
         int size = 0;
@@ -214,31 +243,36 @@ bool AppendUtf8AsWide(const uint8_t* p, const uint8_t* end, std::wstring& out) {
 
 }  // namespace
 
-bool Utf8ToWide(const uint8_t* text, uint32_t length, std::wstring& out) {
+bool Utf8ToWide(const uint8_t* text, uint32_t length, std::wstring& out)
+{
     return text && AppendUtf8AsWide(text, text + length, out);
 }
 
 bool Utf8VectorToWide(const std::vector<uint8_t>& text, uint32_t offset, uint32_t length,
-                      std::wstring& out) {
+                      std::wstring& out)
+{
     if (text.empty()) return true;
     if (static_cast<uint64_t>(offset) + length > text.size()) return false;
     return Utf8ToWide(text.data() + offset, length, out);
 }
 
-bool WideToUtf8(const std::wstring& text, std::vector<uint8_t>& out) {
+bool WideToUtf8(const std::wstring& text, std::vector<uint8_t>& out)
+{
     out.clear();
     out.reserve(Utf8SizeOfWide(text.data(), static_cast<uint32_t>(text.size())));
     for (wchar_t ch : text) AppendUnitAsUtf8(UnitOf(ch), out);
     return true;
 }
 
-std::string WideToUtf8String(const std::wstring& text) {
+std::string WideToUtf8String(const std::wstring& text)
+{
     std::vector<uint8_t> bytes;
     WideToUtf8(text, bytes);
     return std::string(bytes.begin(), bytes.end());
 }
 
-bool Utf8ToWideString(const char* text, size_t length, std::wstring& out) {
+bool Utf8ToWideString(const char* text, size_t length, std::wstring& out)
+{
     out.clear();
     if (!text) return true;
     // As Utf8ToWide reads, but without its 32-bit length.
@@ -246,7 +280,8 @@ bool Utf8ToWideString(const char* text, size_t length, std::wstring& out) {
     return AppendUtf8AsWide(p, p + length, out);
 }
 
-bool AsciiToWide(const char* text, std::wstring& out) {
+bool AsciiToWide(const char* text, std::wstring& out)
+{
     if (!text) return false;
     bool ascii = true;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
@@ -256,21 +291,24 @@ bool AsciiToWide(const char* text, std::wstring& out) {
     return ascii;
 }
 
-bool IsAscii(const char* text) {
+bool IsAscii(const char* text)
+{
     if (!text) return true;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
         if (*p >= 0x80) return false;
     return true;
 }
 
-bool IsAsciiWide(const wchar_t* text) {
+bool IsAsciiWide(const wchar_t* text)
+{
     if (!text) return true;
     for (; *text; ++text)
         if (static_cast<uint32_t>(*text) >= 0x80) return false;
     return true;
 }
 
-bool Utf16BytesToWide(const uint8_t* bytes, uint32_t length, std::wstring& out) {
+bool Utf16BytesToWide(const uint8_t* bytes, uint32_t length, std::wstring& out)
+{
     if (!bytes || length < 2) return false;
     bool bigEndian = false;
     uint64_t pos = 0;
@@ -303,7 +341,8 @@ bool Utf16BytesToWide(const uint8_t* bytes, uint32_t length, std::wstring& out) 
     return ok;
 }
 
-bool Utf32BytesToWide(const uint8_t* bytes, uint32_t length, std::wstring& out) {
+bool Utf32BytesToWide(const uint8_t* bytes, uint32_t length, std::wstring& out)
+{
     if (!bytes || length < 4) return false;
     bool bigEndian = false;
     uint64_t pos = 0;
@@ -317,8 +356,9 @@ bool Utf32BytesToWide(const uint8_t* bytes, uint32_t length, std::wstring& out) 
     for (; pos + 4 <= length; pos += 4) {
         const uint8_t* p = bytes + pos;
         const uint32_t value =
-            bigEndian ? (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]
-                      : (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+            bigEndian
+                ? (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]
+                : (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
         if (value > 0xFFFF) {
             out.push_back(kReplacement);
             ok = false;
@@ -329,12 +369,14 @@ bool Utf32BytesToWide(const uint8_t* bytes, uint32_t length, std::wstring& out) 
     return ok;
 }
 
-void AppendBytesToString(const std::vector<uint8_t>& bytes, std::string& out) {
+void AppendBytesToString(const std::vector<uint8_t>& bytes, std::string& out)
+{
     out.reserve(out.size() + bytes.size());
     out.append(bytes.begin(), bytes.end());
 }
 
-void AppendCStringToVector(const char* text, std::vector<uint8_t>& out) {
+void AppendCStringToVector(const char* text, std::vector<uint8_t>& out)
+{
     if (!text) return;
     const size_t length = std::strlen(text);
     out.insert(out.end(), reinterpret_cast<const uint8_t*>(text),
@@ -389,7 +431,8 @@ struct Policy {
 
 struct Utf8Source {
     using Unit = uint8_t;
-    static EConversionResult Read(const Unit* s, const Unit* end, Unpaired, Character& ch) {
+    static EConversionResult Read(const Unit* s, const Unit* end, Unpaired, Character& ch)
+    {
         const EConversionResult result = Utf8ReadChar(s, end, ch.value, ch.units);
         ch.encodedPair = ch.units == 6;
         return result;
@@ -398,8 +441,8 @@ struct Utf8Source {
 
 struct Utf16Source {
     using Unit = uint16_t;
-    static EConversionResult Read(const Unit* s, const Unit* end, Unpaired unpaired,
-                                  Character& ch) {
+    static EConversionResult Read(const Unit* s, const Unit* end, Unpaired unpaired, Character& ch)
+    {
         ch.value = s[0];
         ch.units = 1;
         if (IsHighSurrogate(ch.value)) {
@@ -419,7 +462,8 @@ struct Utf16Source {
 
 struct Utf32Source {
     using Unit = uint32_t;
-    static EConversionResult Read(const Unit* s, const Unit*, Unpaired, Character& ch) {
+    static EConversionResult Read(const Unit* s, const Unit*, Unpaired, Character& ch)
+    {
         ch.value = *s;
         ch.units = 1;
         return ConversionOK;
@@ -428,7 +472,8 @@ struct Utf32Source {
 
 struct Ucs2Source {
     using Unit = wchar_t;
-    static EConversionResult Read(const Unit* s, const Unit*, Unpaired, Character& ch) {
+    static EConversionResult Read(const Unit* s, const Unit*, Unpaired, Character& ch)
+    {
         ch.value = UnitOf(*s);
         ch.units = 1;
         return ConversionOK;
@@ -455,7 +500,8 @@ struct Utf16Target {
     static constexpr uint32_t kReplacement = 0xFFFD;
     static constexpr bool kRoomFirst = true;
     static int Size(uint32_t value, bool) { return value > 0xFFFF ? 2 : 1; }
-    static void Put(uint32_t value, int size, Unit* t) {
+    static void Put(uint32_t value, int size, Unit* t)
+    {
         if (size == 2)
             PutPair(value, t);
         else
@@ -479,7 +525,8 @@ struct Ucs2Target {
     static constexpr bool kRoomFirst = true;
     // An encoded pair goes back as the two units WideToUtf8 wrote.
     static int Size(uint32_t, bool encodedPair) { return encodedPair ? 2 : 1; }
-    static void Put(uint32_t value, int size, Unit* t) {
+    static void Put(uint32_t value, int size, Unit* t)
+    {
         if (size == 2) {
             uint16_t pair[2];
             PutPair(value, pair);
@@ -503,7 +550,8 @@ struct Latin1Target {
 template <class From, class To>
 EConversionResult Convert(const typename From::Unit** source, const typename From::Unit* sourceEnd,
                           typename To::Unit** target, typename To::Unit* targetEnd,
-                          const Policy& policy) {
+                          const Policy& policy)
+{
     EConversionResult result = ConversionOK;
     bool replaced = false;
     const typename From::Unit* s = *source;
@@ -579,75 +627,88 @@ const Policy kUtf32ToUcs2 = {T::ReplaceMarked, T::ReplaceMarked, U::Illegal};
 const Policy kUcs2ToUtf16 = {T::Keep, T::Replace, U::Illegal};
 const Policy kUcs2ToLatin1 = {T::ReplaceMarked, T::ReplaceMarked, U::Illegal};
 
-const Policy& ForMode(const Policy (&rows)[2], int flags) {
+const Policy& ForMode(const Policy (&rows)[2], int flags)
+{
     return rows[flags == StrictConversion ? 0 : 1];
 }
 
 }  // namespace
 
 EConversionResult Utf8ToUtf16(const uint8_t** source, const uint8_t* sourceEnd, uint16_t** target,
-                              uint16_t* targetEnd, int flags) {
+                              uint16_t* targetEnd, int flags)
+{
     return Convert<Utf8Source, Utf16Target>(source, sourceEnd, target, targetEnd,
                                             ForMode(kUtf8ToUtf16, flags));
 }
 
 EConversionResult Utf8ToUcs2(const uint8_t** source, const uint8_t* sourceEnd, wchar_t** target,
-                             wchar_t* targetEnd) {
+                             wchar_t* targetEnd)
+{
     return Convert<Utf8Source, Ucs2Target>(source, sourceEnd, target, targetEnd, kUtf8ToUcs2);
 }
 
 EConversionResult Utf8ToUtf32(const uint8_t** source, const uint8_t* sourceEnd, uint32_t** target,
-                              uint32_t* targetEnd, int flags) {
+                              uint32_t* targetEnd, int flags)
+{
     return Convert<Utf8Source, Utf32Target>(source, sourceEnd, target, targetEnd,
                                             ForMode(kUtf8ToUtf32, flags));
 }
 
 EConversionResult Utf16ToUtf8(const uint16_t** source, const uint16_t* sourceEnd, uint8_t** target,
-                              uint8_t* targetEnd, int flags) {
+                              uint8_t* targetEnd, int flags)
+{
     return Convert<Utf16Source, Utf8Target>(source, sourceEnd, target, targetEnd,
                                             ForMode(kUtf16ToUtf8, flags));
 }
 
 EConversionResult Utf16ToUcs2(const uint16_t** source, const uint16_t* sourceEnd, wchar_t** target,
-                              wchar_t* targetEnd) {
+                              wchar_t* targetEnd)
+{
     return Convert<Utf16Source, Ucs2Target>(source, sourceEnd, target, targetEnd, kUtf16ToUcs2);
 }
 
-EConversionResult Utf16ToUtf32(const uint16_t** source, const uint16_t* sourceEnd, uint32_t** target,
-                               uint32_t* targetEnd, int flags) {
+EConversionResult Utf16ToUtf32(const uint16_t** source, const uint16_t* sourceEnd,
+                               uint32_t** target, uint32_t* targetEnd, int flags)
+{
     return Convert<Utf16Source, Utf32Target>(source, sourceEnd, target, targetEnd,
                                              ForMode(kUtf16ToUtf32, flags));
 }
 
 EConversionResult Utf32ToUtf8(const uint32_t** source, const uint32_t* sourceEnd, uint8_t** target,
-                              uint8_t* targetEnd, int flags) {
+                              uint8_t* targetEnd, int flags)
+{
     return Convert<Utf32Source, Utf8Target>(source, sourceEnd, target, targetEnd,
                                             ForMode(kUtf32ToUtf8, flags));
 }
 
-EConversionResult Utf32ToUtf16(const uint32_t** source, const uint32_t* sourceEnd, uint16_t** target,
-                               uint16_t* targetEnd, int flags) {
+EConversionResult Utf32ToUtf16(const uint32_t** source, const uint32_t* sourceEnd,
+                               uint16_t** target, uint16_t* targetEnd, int flags)
+{
     return Convert<Utf32Source, Utf16Target>(source, sourceEnd, target, targetEnd,
                                              ForMode(kUtf32ToUtf16, flags));
 }
 
 EConversionResult Utf32ToUcs2(const uint32_t** source, const uint32_t* sourceEnd, wchar_t** target,
-                              wchar_t* targetEnd) {
+                              wchar_t* targetEnd)
+{
     return Convert<Utf32Source, Ucs2Target>(source, sourceEnd, target, targetEnd, kUtf32ToUcs2);
 }
 
 EConversionResult Ucs2ToUtf16(const wchar_t** source, const wchar_t* sourceEnd, uint16_t** target,
-                              uint16_t* targetEnd) {
+                              uint16_t* targetEnd)
+{
     return Convert<Ucs2Source, Utf16Target>(source, sourceEnd, target, targetEnd, kUcs2ToUtf16);
 }
 
 EConversionResult Ucs2ToLatin1(const wchar_t** source, const wchar_t* sourceEnd, uint8_t** target,
-                               uint8_t* targetEnd) {
+                               uint8_t* targetEnd)
+{
     return Convert<Ucs2Source, Latin1Target>(source, sourceEnd, target, targetEnd, kUcs2ToLatin1);
 }
 
 EConversionResult Latin1ToUcs2(const uint8_t** source, const uint8_t* sourceEnd, wchar_t** target,
-                               wchar_t* targetEnd) {
+                               wchar_t* targetEnd)
+{
     const uint8_t* s = *source;
     wchar_t* t = *target;
     if (targetEnd - t <= sourceEnd - s) return TargetExhausted;

@@ -30,7 +30,8 @@ constexpr uint8_t kMaxMethod[4] = {0, 0, 2, 2};
 constexpr uint64_t kFirstCapacity = 65536;
 constexpr uint64_t kFirstGuessRatio = 4;
 
-bool LzoReady() {
+bool LzoReady()
+{
     static const bool ready = lzo_init() == LZO_E_OK;
     return ready;
 }
@@ -38,7 +39,8 @@ bool LzoReady() {
 // Copies count bytes (source and destination apart, or the source at least
 // 8 bytes behind the destination) in 8-byte words, the last word ending
 // exactly at the last byte: nothing beyond the count is read or written.
-inline void CopyForward(uint8_t* dst, const uint8_t* src, size_t count) {
+inline void CopyForward(uint8_t* dst, const uint8_t* src, size_t count)
+{
     using namespace vqwords;
     if (count >= 8) {
         size_t i = 0;
@@ -58,7 +60,8 @@ inline void CopyForward(uint8_t* dst, const uint8_t* src, size_t count) {
 // being produced. From 8 bytes back on, each word read lies wholly in bytes
 // already written, so words give the same bytes; nearer sources repeat a
 // pattern shorter than a word and are copied one byte at a time.
-inline void CopyMatch(uint8_t* dst, size_t distance, size_t length) {
+inline void CopyMatch(uint8_t* dst, size_t distance, size_t length)
+{
     const uint8_t* src = dst - distance;
     if (distance >= 8) {
         CopyForward(dst, src, length);
@@ -86,7 +89,8 @@ inline void Copy16(uint8_t* dst, const uint8_t* src) { std::memcpy(dst, src, 16)
 // The pieces read only bytes already written: 16-byte pieces from 16 bytes
 // back on, 8-byte pieces from 8 bytes back on; nearer sources repeat a
 // pattern shorter than a word and are copied exactly.
-inline void CopyMatchWide(uint8_t* dst, size_t distance, size_t length) {
+inline void CopyMatchWide(uint8_t* dst, size_t distance, size_t length)
+{
     using namespace vqwords;
     const uint8_t* src = dst - distance;
     if (distance >= 16) {
@@ -103,8 +107,8 @@ inline void CopyMatchWide(uint8_t* dst, size_t distance, size_t length) {
 
 }  // namespace
 
-int64_t VQDecompress(const uint8_t* input, size_t inputLength, uint8_t* output,
-                     size_t capacity) {
+int64_t VQDecompress(const uint8_t* input, size_t inputLength, uint8_t* output, size_t capacity)
+{
     if (!input || inputLength == 0) return 0;
     const uint8_t* in = input;
     const uint8_t* const end = input + inputLength;
@@ -206,7 +210,8 @@ int64_t VQDecompress(const uint8_t* input, size_t inputLength, uint8_t* output,
     return static_cast<int64_t>(produced);
 }
 
-uint8_t VQChecksum(const void* bytes, size_t count) {
+uint8_t VQChecksum(const void* bytes, size_t count)
+{
     // The XOR of 8-byte words, folded, is the XOR of all their bytes.
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
     uint64_t words = 0;
@@ -220,7 +225,8 @@ uint8_t VQChecksum(const void* bytes, size_t count) {
 
 uint32_t ReadLE32(const void* bytes) { return GetLE32(static_cast<const uint8_t*>(bytes)); }
 
-bool CVQBlockCodec::ParseHeader(const void* data, size_t length) {
+bool CVQBlockCodec::ParseHeader(const void* data, size_t length)
+{
     const uint8_t* p = static_cast<const uint8_t*>(data);
     m_valid = false;
     m_version = 0;
@@ -233,7 +239,8 @@ bool CVQBlockCodec::ParseHeader(const void* data, size_t length) {
     return m_valid;
 }
 
-bool CVQBlockCodec::WriteHeader(void* output, uint8_t version, uint8_t method) {
+bool CVQBlockCodec::WriteHeader(void* output, uint8_t version, uint8_t method)
+{
     if (!output || version < 1 || version > 3 || method > kMaxMethod[version]) return false;
     uint8_t* p = static_cast<uint8_t*>(output);
     p[0] = 'V';
@@ -243,23 +250,26 @@ bool CVQBlockCodec::WriteHeader(void* output, uint8_t version, uint8_t method) {
     return true;
 }
 
-uint32_t CVQBlockCodec::GetWorkMemSize(uint8_t version, uint8_t method) {
+uint32_t CVQBlockCodec::GetWorkMemSize(uint8_t version, uint8_t method)
+{
     if (version != 2 && version != 3) return 0;
     switch (method) {
-        case 0: return 65536;
-        case 1: return 131072;
-        case 2: return 524280;
-        default: return 0;
+    case 0: return 65536;
+    case 1: return 131072;
+    case 2: return 524280;
+    default: return 0;
     }
 }
 
-void CVQBlockCodec::Forget() {
+void CVQBlockCodec::Forget()
+{
     m_uncompressedLength = 0;
     m_block = nullptr;
     m_blockLength = 0;
 }
 
-uint32_t CVQBlockCodec::Inspect(const void* data, size_t length) {
+uint32_t CVQBlockCodec::Inspect(const void* data, size_t length)
+{
     Forget();
     if (!ParseHeader(data, length)) return 0;
     const uint8_t* p = static_cast<const uint8_t*>(data);
@@ -277,40 +287,42 @@ uint32_t CVQBlockCodec::Inspect(const void* data, size_t length) {
 
 CVQBlockCodec::EDecode CVQBlockCodec::DecodeStream(uint8_t blockVersion, const uint8_t* stream,
                                                    size_t streamLength, uint8_t* output,
-                                                   size_t capacity, size_t& produced) {
+                                                   size_t capacity, size_t& produced)
+{
     produced = 0;
     switch (blockVersion) {
-        case 1: {
-            // The library's safe decoder stays within capacity and says
-            // when the output would pass it.
-            if (!LzoReady()) return EDecode::Failed;
-            lzo_uint count = capacity;
-            const int r = lzo1x_decompress_safe(stream, streamLength, output, &count, nullptr);
-            if (r == LZO_E_OUTPUT_OVERRUN) return EDecode::Overrun;
-            if (r != LZO_E_OK) return EDecode::Failed;
-            produced = count;
-            return EDecode::Done;
-        }
-        case 2:
-        case 3: {
-            const int64_t r = VQDecompress(stream, streamLength, output, capacity);
-            if (r == kVQOverrun) return EDecode::Overrun;
-            if (r < 0) return EDecode::Failed;
-            produced = static_cast<size_t>(r);
-            return EDecode::Done;
-        }
-        default:
-            return EDecode::Failed;
+    case 1: {
+        // The library's safe decoder stays within capacity and says
+        // when the output would pass it.
+        if (!LzoReady()) return EDecode::Failed;
+        lzo_uint count = capacity;
+        const int r = lzo1x_decompress_safe(stream, streamLength, output, &count, nullptr);
+        if (r == LZO_E_OUTPUT_OVERRUN) return EDecode::Overrun;
+        if (r != LZO_E_OK) return EDecode::Failed;
+        produced = count;
+        return EDecode::Done;
+    }
+    case 2:
+    case 3: {
+        const int64_t r = VQDecompress(stream, streamLength, output, capacity);
+        if (r == kVQOverrun) return EDecode::Overrun;
+        if (r < 0) return EDecode::Failed;
+        produced = static_cast<size_t>(r);
+        return EDecode::Done;
+    }
+    default: return EDecode::Failed;
     }
 }
 
 bool CVQBlockCodec::Verify(uint8_t blockVersion, const uint8_t* data, size_t length,
-                           const uint8_t* output, size_t produced, uint32_t expected, bool check) {
+                           const uint8_t* output, size_t produced, uint32_t expected, bool check)
+{
     if (produced != expected) return false;
     return !(check && blockVersion == 3) || VQChecksum(output, expected) == data[length - 1];
 }
 
-uint32_t CVQBlockCodec::Decompress(void* output, bool check) {
+uint32_t CVQBlockCodec::Decompress(void* output, bool check)
+{
     const uint32_t expected = m_uncompressedLength;
     const uint8_t* data = m_block;
     const size_t length = m_blockLength;
@@ -326,7 +338,8 @@ uint32_t CVQBlockCodec::Decompress(void* output, bool check) {
     return Verify(m_version, data, length, out, produced, expected, check) ? expected : 0;
 }
 
-uint32_t CVQBlockCodec::Decompress(std::vector<uint8_t>& output, bool check) {
+uint32_t CVQBlockCodec::Decompress(std::vector<uint8_t>& output, bool check)
+{
     const uint32_t expected = m_uncompressedLength;
     const uint8_t* data = m_block;
     const size_t length = m_blockLength;
@@ -362,7 +375,8 @@ uint32_t CVQBlockCodec::Decompress(std::vector<uint8_t>& output, bool check) {
 }
 
 size_t CVQBlockCodec::Compress(const void* input, uint32_t count, void* output,
-                               uint8_t blockVersion, uint8_t blockMethod) {
+                               uint8_t blockVersion, uint8_t blockMethod)
+{
     void* memory = m_workMem;
     m_workMem = nullptr;
     if (!WriteHeader(output, blockVersion, blockMethod)) return 0;
@@ -378,10 +392,10 @@ size_t CVQBlockCodec::Compress(const void* input, uint32_t count, void* output,
     const uint8_t* in = static_cast<const uint8_t*>(input);
     size_t stream = 0;
     switch (blockMethod) {
-        case 0: stream = VQCompress0(in, count, out + kHeaderSize, capacity, memory); break;
-        case 1: stream = VQCompress1(in, count, out + kHeaderSize, capacity, memory); break;
-        case 2: stream = VQCompress2(in, count, out + kHeaderSize, capacity, memory); break;
-        default: return 0;
+    case 0: stream = VQCompress0(in, count, out + kHeaderSize, capacity, memory); break;
+    case 1: stream = VQCompress1(in, count, out + kHeaderSize, capacity, memory); break;
+    case 2: stream = VQCompress2(in, count, out + kHeaderSize, capacity, memory); break;
+    default: return 0;
     }
     if (stream == 0) return 0;
     size_t total = kHeaderSize + stream;

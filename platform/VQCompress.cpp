@@ -22,16 +22,16 @@
 
 namespace {
 
-constexpr uint32_t kEmpty = 0xFFFFFFFFu;     // no position in a table slot
-constexpr uint32_t kHashSize0 = 16384;       // hash values of methods 0 and 2
-constexpr uint32_t kLiteralsOnly = 17;       // inputs this short are not searched
-constexpr uint32_t kSearchMargin = 13;       // no search within this many bytes of the end
+constexpr uint32_t kEmpty = 0xFFFFFFFFu;  // no position in a table slot
+constexpr uint32_t kHashSize0 = 16384;    // hash values of methods 0 and 2
+constexpr uint32_t kLiteralsOnly = 17;    // inputs this short are not searched
+constexpr uint32_t kSearchMargin = 13;    // no search within this many bytes of the end
 constexpr uint32_t kMaxDistance = 49152;
 constexpr uint32_t kNearMaxDistance = 2048;
 constexpr uint32_t kMiddleMaxDistance = 16384;
-constexpr uint32_t kFarSecondBase = 32769;   // far matches above 32768 bytes
+constexpr uint32_t kFarSecondBase = 32769;  // far matches above 32768 bytes
 constexpr uint32_t kMaxLength = 65535;
-constexpr uint32_t kEnterWindow = 49151;     // positions entered after a long match
+constexpr uint32_t kEnterWindow = 49151;  // positions entered after a long match
 constexpr uint32_t kMaxRun = 65535;
 constexpr uint32_t kSplitRun = 65532;
 
@@ -46,7 +46,8 @@ public:
 
     // The literals pending before a match: 1 to 3 go into the previous
     // match's last byte, 4 or more become a run.
-    void Pending(const uint8_t* literals, size_t count) {
+    void Pending(const uint8_t* literals, size_t count)
+    {
         if (count == 0) return;
         if (count >= 4) {
             Run(literals, count);
@@ -59,7 +60,8 @@ public:
         }
     }
 
-    void Match(uint32_t length, uint32_t distance) {
+    void Match(uint32_t length, uint32_t distance)
+    {
         if (length <= 8 && distance <= kNearMaxDistance) {
             if (!Room(2)) return;
             const uint32_t d = distance - 1;
@@ -75,8 +77,9 @@ public:
         const uint32_t byteMax = middle ? 289 : 265;
         if (!Room(length <= shortMax ? 3 : length <= byteMax ? 4 : 5)) return;
         const uint8_t mark = middle ? 0x20 : distance < kFarSecondBase ? 0x10 : 0x18;
-        const uint32_t base = middle ? 1 : distance < kFarSecondBase ? kMiddleMaxDistance + 1
-                                                                      : kFarSecondBase;
+        const uint32_t base = middle                      ? 1
+                              : distance < kFarSecondBase ? kMiddleMaxDistance + 1
+                                                          : kFarSecondBase;
         if (length <= shortMax) {
             Put(static_cast<uint8_t>(mark | (length - 2)));
         } else if (length <= byteMax) {
@@ -94,7 +97,8 @@ public:
 
     // The remaining literals and the end token. Returns the stream length, or
     // 0 when it did not fit.
-    size_t Finish(const uint8_t* literals, size_t count) {
+    size_t Finish(const uint8_t* literals, size_t count)
+    {
         if (count >= 4) {
             Run(literals, count);
         } else if (count > 0) {
@@ -111,7 +115,8 @@ public:
 private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
-    bool Room(size_t n) {
+    bool Room(size_t n)
+    {
         if (m_failed || m_cap - m_pos < n) {
             m_failed = true;
             return false;
@@ -119,17 +124,20 @@ private:
         return true;
     }
     void Put(uint8_t b) { m_out[m_pos++] = b; }
-    void PutBE16(uint32_t v) {
+    void PutBE16(uint32_t v)
+    {
         Put(static_cast<uint8_t>(v >> 8));
         Put(static_cast<uint8_t>(v));
     }
-    void Copy(const uint8_t* src, size_t n) {
+    void Copy(const uint8_t* src, size_t n)
+    {
         std::memcpy(m_out + m_pos, src, n);
         m_pos += n;
     }
 
     // 1 to 3 literals in the 16-bit form.
-    void ShortRun(const uint8_t* literals, size_t count) {
+    void ShortRun(const uint8_t* literals, size_t count)
+    {
         if (!Room(3 + count)) return;
         Put(0x01);
         PutBE16(static_cast<uint32_t>(count));
@@ -137,7 +145,8 @@ private:
     }
 
     // 4 or more literals.
-    void Run(const uint8_t* literals, size_t count) {
+    void Run(const uint8_t* literals, size_t count)
+    {
         bool split = false;
         while (count > kMaxRun) {
             if (!Room(3 + kSplitRun)) return;
@@ -171,7 +180,8 @@ private:
 // ---------------------------------------------------------------------------
 // Shared search helpers.
 
-inline uint32_t Hash0(const uint8_t* p) {
+inline uint32_t Hash0(const uint8_t* p)
+{
     const uint32_t x = ((((uint32_t(p[2]) << 6) ^ p[1]) << 5) ^ p[0]);
     return ((x * 33) >> 5) & 0x3FFF;
 }
@@ -183,12 +193,16 @@ using vqwords::Load32;
 
 // The four bytes d bytes before p. The negated distance lets compilers
 // address them from p in one step.
-inline uint32_t LoadBack(const uint8_t* p, uint32_t d) { return Load32(p + -static_cast<std::ptrdiff_t>(d)); }
+inline uint32_t LoadBack(const uint8_t* p, uint32_t d)
+{
+    return Load32(p + -static_cast<std::ptrdiff_t>(d));
+}
 
 // Whether the candidate at cand may start a match at p: within reach, its
 // first three bytes equal, and beyond 2048 bytes its fourth too. The four
 // bytes at p lie inside the input wherever a search runs.
-inline bool Accept(const uint8_t* in, uint32_t cand, uint32_t p) {
+inline bool Accept(const uint8_t* in, uint32_t cand, uint32_t p)
+{
     const uint32_t d = p - cand;
     if (d > kMaxDistance) return false;
     const uint32_t diff = Load32(in + cand) ^ Load32(in + p);
@@ -197,7 +211,8 @@ inline bool Accept(const uint8_t* in, uint32_t cand, uint32_t p) {
 
 // Length of the match of an accepted candidate (first three bytes equal), up
 // to most bytes (the bytes below p + most are inside the input).
-inline uint32_t MatchLength(const uint8_t* in, uint32_t cand, uint32_t p, uint32_t most) {
+inline uint32_t MatchLength(const uint8_t* in, uint32_t cand, uint32_t p, uint32_t most)
+{
     uint32_t len = 3;
 #if TD_VQ_SSE2
     // 16 bytes a step while 16 are left: fewer steps, and fewer mispredicted
@@ -217,16 +232,19 @@ inline uint32_t MatchLength(const uint8_t* in, uint32_t cand, uint32_t p, uint32
 // for a near match; otherwise 3, one more for a length beyond the first
 // byte's bits, another for one beyond the extra byte. Worked out without
 // branches, which the lengths and distances of a search keep mispredicting.
-inline int64_t MatchValue(uint32_t length, uint32_t distance) {
+inline int64_t MatchValue(uint32_t length, uint32_t distance)
+{
     const bool middle = distance <= kMiddleMaxDistance;
     const uint32_t firstByteMost = middle ? 33 : 9;
     const uint32_t extraByteMost = middle ? 289 : 265;
     const uint32_t near = uint32_t(length <= 8) & uint32_t(distance <= kNearMaxDistance);
-    return int64_t(length) - 3 - int64_t(length > firstByteMost) - int64_t(length > extraByteMost) + near;
+    return int64_t(length) - 3 - int64_t(length > firstByteMost) - int64_t(length > extraByteMost) +
+           near;
 }
 
 // Bytes a literal run of count bytes needs besides the literals.
-inline int64_t RunOverhead(uint64_t count) {
+inline int64_t RunOverhead(uint64_t count)
+{
     if (count < 4) return 0;
     if (count <= 17) return 1;
     if (count <= 273) return 2;
@@ -235,7 +253,8 @@ inline int64_t RunOverhead(uint64_t count) {
 
 // The first position after a match's start to enter into a match finder
 // once the match is written: only the last 49151 of a longer match.
-inline uint32_t FirstEnteredAfter(uint32_t start, uint32_t length) {
+inline uint32_t FirstEnteredAfter(uint32_t start, uint32_t length)
+{
     return length - 1 > kEnterWindow ? start + length - kEnterWindow : start + 1;
 }
 
@@ -250,7 +269,8 @@ struct SCandidate {
 // given or it is not aligned for the tables.
 class CWorkMemory {
 public:
-    CWorkMemory(void* given, size_t bytes) {
+    CWorkMemory(void* given, size_t bytes)
+    {
         if (given && reinterpret_cast<uintptr_t>(given) % alignof(uint32_t) == 0) {
             m_memory = given;
         } else {
@@ -279,7 +299,8 @@ struct SInput {
 // ---------------------------------------------------------------------------
 // Method 0: one position per hash, greedy.
 
-size_t Compress0(const SInput& s, CStreamWriter& w, uint32_t* table) {
+size_t Compress0(const SInput& s, CStreamWriter& w, uint32_t* table)
+{
     std::fill(table, table + kHashSize0, kEmpty);
     auto enter = [&](uint32_t q) {
         if (s.Enterable(q)) table[Hash0(s.in + q)] = q;
@@ -330,14 +351,17 @@ static_assert(0x10000 - kClearedAhead > kMaxDistance && kClearedAhead > kSweepIn
 
 // The three bytes at p as one number, p[0] in the low bits, from a word
 // holding them in its first three bytes.
-inline uint32_t Key3(uint32_t word) {
-    if (vqwords::kBigEndian) return (word >> 24) | ((word >> 8) & 0xFF00) | ((word << 8) & 0xFF0000);
+inline uint32_t Key3(uint32_t word)
+{
+    if (vqwords::kBigEndian)
+        return (word >> 24) | ((word >> 8) & 0xFF00) | ((word << 8) & 0xFF0000);
     return word & 0xFFFFFF;
 }
 
 // The first slot of the bucket of the three bytes of a key: the hash
 // ((((p[2] << 4) ^ p[1]) << 2 ^ p[0]) * 36) & 0x7FE0.
-inline uint32_t BucketOf(uint32_t key) {
+inline uint32_t BucketOf(uint32_t key)
+{
     const uint32_t x = (key & 0xFF) ^ ((key >> 6) & 0x3FC) ^ ((key >> 10) & 0x3FC0);
     return (x * 36) & 0x7FE0;
 }
@@ -354,7 +378,8 @@ inline uint16_t TagOf(uint32_t key) { return static_cast<uint16_t>(key >> 8); }
 // is in the near form (the length grows with the distance for every value),
 // t + 2 up to t = 6, then that of the middle form, a step function of the
 // length. Without branches, like MatchValue.
-inline uint32_t ShortestWorthMore(int64_t value) {
+inline uint32_t ShortestWorthMore(int64_t value)
+{
     const uint32_t t = static_cast<uint32_t>(value) + 1;
     return t + 3 - uint32_t(t <= 6) + uint32_t(t > 30) + uint32_t(t > 285);
 }
@@ -378,7 +403,8 @@ inline uint32_t ShortestWorthMore(int64_t value) {
 class CBuckets {
 public:
     CBuckets(const SInput& input, uint16_t* memory)
-        : m_s(input), m_positions(memory), m_tags(memory + kBuckets * kBucketSlots) {
+        : m_s(input), m_positions(memory), m_tags(memory + kBuckets * kBucketSlots)
+    {
         std::fill(m_reached, m_reached + kBuckets, uint8_t{0});
         // A longer input clears every bucket at once: that costs less than
         // looking up, for every position, whether its bucket is reached.
@@ -388,7 +414,8 @@ public:
 
     // Enters the positions from to to - 1 in turn (those whose three bytes
     // are inside the input).
-    void Enter(uint32_t from, uint32_t to) {
+    void Enter(uint32_t from, uint32_t to)
+    {
         to = std::min(to, m_s.n - 2);
         while (from < to) {
             if (from >= m_nextSweep) Sweep(from);
@@ -411,7 +438,8 @@ public:
     // Enters one position below the end of the searches: the literal step
     // of the main loop, without the batch bookkeeping while the buckets of
     // the positions ahead are known and no sweep is due.
-    void EnterOne(uint32_t q) {
+    void EnterOne(uint32_t q)
+    {
         if (q >= m_aheadTo || q >= m_nextSweep) {
             Enter(q, q + 1);
             return;
@@ -424,7 +452,8 @@ public:
     // position (floor 0, any candidate), not for the lazy step. Two
     // instances, so that each is built into its one caller.
     template <bool kAny>
-    SCandidate Search(uint32_t q, int64_t floor) const {
+    SCandidate Search(uint32_t q, int64_t floor) const
+    {
         const uint8_t* p = m_s.in + q;
         const uint32_t here = Load32(p);  // four bytes inside wherever a search runs
         const uint32_t key = Key3(here);
@@ -502,7 +531,9 @@ public:
 
 private:
     // Makes position q the newest slot of bucket b.
-    static void Put(uint16_t* pos, uint16_t* tag, uint8_t* head, uint32_t b, uint32_t q, uint16_t value) {
+    static void Put(uint16_t* pos, uint16_t* tag, uint8_t* head, uint32_t b, uint32_t q,
+                    uint16_t value)
+    {
         const uint32_t h = (head[b] - 1u) & (kBucketSlots - 1);
         head[b] = static_cast<uint8_t>(h);
         pos[b * kBucketSlots + h] = static_cast<uint16_t>(q);
@@ -512,8 +543,9 @@ private:
     // The candidates among the slots of a bucket, bit j for slot j: those of
     // the searched tag within reach. Fills in the distance of every slot
     // (twice over) and the distances of the candidates (0 for other slots).
-    static uint32_t Candidates(const uint16_t* ring, const uint16_t* ringTags, uint16_t at16, uint16_t tag,
-                               uint16_t* dist, uint16_t* reach) {
+    static uint32_t Candidates(const uint16_t* ring, const uint16_t* ringTags, uint16_t at16,
+                               uint16_t tag, uint16_t* dist, uint16_t* reach)
+    {
 #if TD_VQ_SSE2
         const __m128i at = _mm_set1_epi16(static_cast<short>(at16));
         const __m128i wanted = _mm_set1_epi16(static_cast<short>(tag));
@@ -521,12 +553,13 @@ private:
         const __m128i zero = _mm_setzero_si128();
         __m128i is[4];
         for (uint32_t g = 0; g < 4; ++g) {
-            const __m128i d = _mm_sub_epi16(at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ring + 8 * g)));
+            const __m128i d =
+                _mm_sub_epi16(at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ring + 8 * g)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dist + 8 * g), d);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dist + kBucketSlots + 8 * g), d);
             const __m128i within = _mm_cmpeq_epi16(_mm_subs_epu16(d, farthest), zero);
-            const __m128i same =
-                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ringTags + 8 * g)), wanted);
+            const __m128i same = _mm_cmpeq_epi16(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(ringTags + 8 * g)), wanted);
             is[g] = _mm_and_si128(within, same);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(reach + 8 * g), _mm_and_si128(d, is[g]));
         }
@@ -538,7 +571,8 @@ private:
             const uint16_t d = static_cast<uint16_t>(at16 - ring[j]);
             dist[j] = d;
             dist[j + kBucketSlots] = d;
-            const uint16_t candidate = static_cast<uint16_t>(0u - (uint32_t(ringTags[j] == tag) & uint32_t(d <= kMaxDistance)));
+            const uint16_t candidate = static_cast<uint16_t>(
+                0u - (uint32_t(ringTags[j] == tag) & uint32_t(d <= kMaxDistance)));
             reach[j] = static_cast<uint16_t>(d & candidate);
             isCandidate[j] = static_cast<uint8_t>(candidate & 1);
         }
@@ -547,7 +581,8 @@ private:
     }
 
     // Bit j set when the four bytes at reach[j] before at equal word.
-    static uint32_t ScreenAll(const uint8_t* at, uint32_t word, const uint16_t* reach) {
+    static uint32_t ScreenAll(const uint8_t* at, uint32_t word, const uint16_t* reach)
+    {
 #if TD_VQ_SSE2
         // Four words at a time into one vector, compared at once: the bits
         // come out of the vector unit, not out of flags stored one byte at a
@@ -559,7 +594,8 @@ private:
             const __m128i w1 = _mm_cvtsi32_si128(static_cast<int>(LoadBack(at, reach[g + 1])));
             const __m128i w2 = _mm_cvtsi32_si128(static_cast<int>(LoadBack(at, reach[g + 2])));
             const __m128i w3 = _mm_cvtsi32_si128(static_cast<int>(LoadBack(at, reach[g + 3])));
-            const __m128i words = _mm_unpacklo_epi64(_mm_unpacklo_epi32(w0, w1), _mm_unpacklo_epi32(w2, w3));
+            const __m128i words =
+                _mm_unpacklo_epi64(_mm_unpacklo_epi32(w0, w1), _mm_unpacklo_epi32(w2, w3));
             const __m128i equal = _mm_cmpeq_epi32(words, wanted);
             bits |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(equal))) << g;
         }
@@ -576,7 +612,8 @@ private:
     // Whether a candidate of the same first three bytes (equal tags) at
     // distance d starts a match: beyond 2048 bytes its fourth byte must be
     // equal too.
-    static bool Accepted(const uint8_t* p, uint32_t here, uint32_t d) {
+    static bool Accepted(const uint8_t* p, uint32_t here, uint32_t d)
+    {
         return d <= kNearMaxDistance || Load32(p - d) == here;
     }
 
@@ -584,7 +621,8 @@ private:
     // computed at once in a loop without branches that compilers turn into
     // vector operations: positions are entered in turn, so only moving the
     // heads is left one position at a time.
-    void Prepare(uint32_t from) {
+    void Prepare(uint32_t from)
+    {
         const uint32_t count = std::min(kEnterAhead, m_s.n - 2 - from);
         const uint8_t* const p = m_s.in + from;
         for (uint32_t i = 0; i < count; ++i) {
@@ -592,7 +630,8 @@ private:
             // product, which the low 16 bits hold.
             const uint16_t b0 = p[i], b1 = p[i + 1], b2 = p[i + 2];
             const uint16_t x = static_cast<uint16_t>(b0 ^ (b1 << 2) ^ (b2 << 6));
-            m_aheadBucket[i] = static_cast<uint16_t>(static_cast<uint16_t>(x * 36) >> 5) & (kBuckets - 1);
+            m_aheadBucket[i] =
+                static_cast<uint16_t>(static_cast<uint16_t>(x * 36) >> 5) & (kBuckets - 1);
             m_aheadTag[i] = static_cast<uint16_t>(b1 | (b2 << 8));
         }
         m_aheadFrom = from;
@@ -606,10 +645,12 @@ private:
 
     // Clears a bucket the input reaches for the first time: its slots hold
     // the value the latest sweep gives a cleared slot, their tags 0.
-    void Reach(uint32_t b) {
+    void Reach(uint32_t b)
+    {
         m_reached[b] = 1;
         ++m_reachedCount;
-        const uint16_t cleared = static_cast<uint16_t>(m_nextSweep - kSweepInterval + kClearedAhead);
+        const uint16_t cleared =
+            static_cast<uint16_t>(m_nextSweep - kSweepInterval + kClearedAhead);
         std::fill(m_positions + b * kBucketSlots, m_positions + (b + 1) * kBucketSlots, cleared);
         std::fill(m_tags + b * kBucketSlots, m_tags + (b + 1) * kBucketSlots, uint16_t{0});
         m_heads[b] = 0;
@@ -617,7 +658,8 @@ private:
 
     // Clears the slots farther than kMaxDistance from q, which a search
     // would skip anyway (buckets not reached yet are cleared when they are).
-    void Sweep(uint32_t q) {
+    void Sweep(uint32_t q)
+    {
         const uint16_t at16 = static_cast<uint16_t>(q);
         const uint16_t cleared = static_cast<uint16_t>(q + kClearedAhead);
         for (uint32_t b = 0; b < kBuckets; ++b)
@@ -625,7 +667,8 @@ private:
         m_nextSweep = q + kSweepInterval;
     }
 
-    static void SweepBucket(uint16_t* ring, uint16_t at16, uint16_t cleared) {
+    static void SweepBucket(uint16_t* ring, uint16_t at16, uint16_t cleared)
+    {
 #if TD_VQ_SSE2
         const __m128i at = _mm_set1_epi16(static_cast<short>(at16));
         const __m128i value = _mm_set1_epi16(static_cast<short>(cleared));
@@ -634,8 +677,10 @@ private:
         for (uint32_t g = 0; g < kBucketSlots; g += 8) {
             __m128i* const slots = reinterpret_cast<__m128i*>(ring + g);
             const __m128i v = _mm_loadu_si128(slots);
-            const __m128i within = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(at, v), farthest), zero);
-            _mm_storeu_si128(slots, _mm_or_si128(_mm_and_si128(within, v), _mm_andnot_si128(within, value)));
+            const __m128i within =
+                _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(at, v), farthest), zero);
+            _mm_storeu_si128(
+                slots, _mm_or_si128(_mm_and_si128(within, v), _mm_andnot_si128(within, value)));
         }
 #else
         for (uint32_t j = 0; j < kBucketSlots; ++j) {
@@ -646,8 +691,8 @@ private:
     }
 
     const SInput& m_s;
-    uint16_t* m_positions;  // the low 16 bits of each slot's position
-    uint16_t* m_tags;       // the tag of each slot's bytes
+    uint16_t* m_positions;        // the low 16 bits of each slot's position
+    uint16_t* m_tags;             // the tag of each slot's bytes
     uint8_t m_heads[kBuckets];    // valid for reached buckets
     uint8_t m_reached[kBuckets];  // 1 for a bucket cleared for this input
     uint32_t m_reachedCount = 0;
@@ -658,7 +703,8 @@ private:
     uint32_t m_aheadTo = 0;
 };
 
-size_t Compress1(const SInput& s, CStreamWriter& w, uint16_t* memory) {
+size_t Compress1(const SInput& s, CStreamWriter& w, uint16_t* memory)
+{
     CBuckets buckets(s, memory);
     buckets.Enter(0, 4);
 
@@ -721,11 +767,13 @@ constexpr uint32_t kUnbeatenLength = 300;
 
 class CChains {
 public:
-    CChains(const SInput& input, SChainNode* memory) : m_s(input), m_nodes(memory) {
+    CChains(const SInput& input, SChainNode* memory) : m_s(input), m_nodes(memory)
+    {
         for (uint32_t h = 0; h < kHeads; ++h) m_nodes[h] = {kNil, kNil, kEmpty};
     }
 
-    void Enter(uint32_t q) {
+    void Enter(uint32_t q)
+    {
         if (!m_s.Enterable(q)) return;
         const uint32_t h = Hash0(m_s.in + q);
         SChainNode& head = m_nodes[h];
@@ -749,7 +797,8 @@ public:
         head.pos = q;
     }
 
-    SCandidate Search(uint32_t q) const {
+    SCandidate Search(uint32_t q) const
+    {
         SCandidate best;
         const uint32_t most = m_s.Most(q);
         uint32_t cur = Hash0(m_s.in + q);
@@ -776,7 +825,8 @@ public:
     }
 
 private:
-    void Unlink(uint16_t f) {
+    void Unlink(uint16_t f)
+    {
         const SChainNode& node = m_nodes[f];
         m_nodes[node.prev].next = node.next;
         if (node.next != kNil) m_nodes[node.next].prev = node.prev;
@@ -785,9 +835,11 @@ private:
     // Candidates only get farther, so one no longer than the best is worth no
     // more; it can still win a tie by being shorter when the best's length is
     // one where a byte less keeps the value.
-    bool MayBeat(const SCandidate& best, uint32_t cand, uint32_t q, uint32_t most) const {
+    bool MayBeat(const SCandidate& best, uint32_t cand, uint32_t q, uint32_t most) const
+    {
         if (!best.found) return true;
-        if (best.length < most && m_s.in[cand + best.length] == m_s.in[q + best.length]) return true;
+        if (best.length < most && m_s.in[cand + best.length] == m_s.in[q + best.length])
+            return true;
         return MatchValue(best.length - 1, best.distance) >= best.value;
     }
 
@@ -797,7 +849,8 @@ private:
     bool m_reuse = false;
 };
 
-size_t Compress2(const SInput& s, CStreamWriter& w, SChainNode* memory) {
+size_t Compress2(const SInput& s, CStreamWriter& w, SChainNode* memory)
+{
     CChains chains(s, memory);
     for (uint32_t q = 0; q < 4; ++q) chains.Enter(q);
 
@@ -838,7 +891,8 @@ size_t Compress2(const SInput& s, CStreamWriter& w, SChainNode* memory) {
 // Runs one compressor with its work memory; short inputs become literals.
 template <typename Memory, typename Body>
 size_t RunCompressor(const uint8_t* input, uint32_t count, uint8_t* output, size_t capacity,
-                     void* workMem, size_t workBytes, Body body) {
+                     void* workMem, size_t workBytes, Body body)
+{
     CStreamWriter w(output, capacity);
     if (!input && count != 0) return 0;
     if (count <= kLiteralsOnly) return w.Finish(input, count);
@@ -851,19 +905,22 @@ size_t RunCompressor(const uint8_t* input, uint32_t count, uint8_t* output, size
 }  // namespace
 
 size_t VQCompress0(const uint8_t* input, uint32_t count, uint8_t* output, size_t capacity,
-                   void* workMem) {
+                   void* workMem)
+{
     return RunCompressor<uint32_t>(input, count, output, capacity, workMem,
                                    CVQBlockCodec::GetWorkMemSize(2, 0), Compress0);
 }
 
 size_t VQCompress1(const uint8_t* input, uint32_t count, uint8_t* output, size_t capacity,
-                   void* workMem) {
+                   void* workMem)
+{
     return RunCompressor<uint16_t>(input, count, output, capacity, workMem,
                                    CVQBlockCodec::GetWorkMemSize(2, 1), Compress1);
 }
 
 size_t VQCompress2(const uint8_t* input, uint32_t count, uint8_t* output, size_t capacity,
-                   void* workMem) {
+                   void* workMem)
+{
     return RunCompressor<SChainNode>(input, count, output, capacity, workMem,
                                      CVQBlockCodec::GetWorkMemSize(2, 2), Compress2);
 }

@@ -5,9 +5,7 @@
 namespace Lumora {
 namespace Pellis {
 
-ViewsManager::ViewsManager(IViewable* owner) : m_owner(owner), m_destroying(false)
-{
-}
+ViewsManager::ViewsManager(IViewable* owner) : m_owner(owner), m_destroying(false) {}
 
 ViewsManager::~ViewsManager()
 {
@@ -15,40 +13,28 @@ ViewsManager::~ViewsManager()
     // Views answer by removing themselves, which is a no-op now; walk a copy
     // anyway so that nothing a view does can disturb the walk.
     const std::vector<IView*> snapshot = m_views;
-    for (IView* view : snapshot)
-        view->OnViewableDestroyed(m_owner);
+    for (IView* view : snapshot) view->OnViewableDestroyed(m_owner);
     m_views.clear();
 }
 
 void ViewsManager::AddView(IView* view)
 {
-    if (view == nullptr)
-        return;
+    if (view == nullptr) return;
     RemoveView(view);
     m_views.push_back(view);
 }
 
 void ViewsManager::RemoveView(IView* view)
 {
-    if (m_destroying)
-        return;
+    if (m_destroying) return;
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
 }
 
-void ViewsManager::BeginUpdate()
-{
-    Notify(&IView::OnBeginUpdate);
-}
+void ViewsManager::BeginUpdate() { Notify(&IView::OnBeginUpdate); }
 
-void ViewsManager::EndUpdate()
-{
-    Notify(&IView::OnEndUpdate);
-}
+void ViewsManager::EndUpdate() { Notify(&IView::OnEndUpdate); }
 
-void ViewsManager::Update()
-{
-    Notify(&IView::OnUpdate);
-}
+void ViewsManager::Update() { Notify(&IView::OnUpdate); }
 
 bool ViewsManager::IsRegistered(const IView* view) const
 {
@@ -63,8 +49,7 @@ void ViewsManager::Notify(void (IView::*notification)())
     // hears from the next notification on.
     const std::vector<IView*> snapshot = m_views;
     for (IView* view : snapshot) {
-        if (IsRegistered(view))
-            (view->*notification)();
+        if (IsRegistered(view)) (view->*notification)();
     }
 }
 

@@ -71,7 +71,7 @@ private:
     void Notify(void (IView::*notification)());
     bool IsRegistered(const IView* view) const;
 
-    IViewable* m_owner;  // borrowed
+    IViewable* m_owner;           // borrowed
     std::vector<IView*> m_views;  // not owned, in registration order
     bool m_destroying;
 };

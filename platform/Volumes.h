@@ -12,8 +12,7 @@
 #include <vector>
 
 // Drive types, numbered as the instrument's tools know them.
-enum EDriveType : unsigned
-{
+enum EDriveType : unsigned {
     DRIVE_UNKNOWN = 0,
     DRIVE_NO_ROOT_DIR = 1,
     DRIVE_REMOVABLE = 2,
@@ -27,8 +26,7 @@ enum EDriveType : unsigned
 extern const char* const kSystemVolumeLabel;
 
 // Where drive and volume facts come from; tests install their own.
-class IVolumeSource
-{
+class IVolumeSource {
 public:
     virtual ~IVolumeSource() = default;
     // Type of the drive's root folder (letter, ":" and "\"); either case of
@@ -44,25 +42,22 @@ public:
 };
 
 // One mounted volume as a drive.
-struct SVolumeUnit
-{
+struct SVolumeUnit {
     char letter = 0;
-    std::string mountPoint; // local folder of the drive's root
-    std::string label;      // UTF-8; empty when the volume has none
+    std::string mountPoint;  // local folder of the drive's root
+    std::string label;       // UTF-8; empty when the volume has none
     unsigned type = DRIVE_UNKNOWN;
 };
 
 // Where the Linux source reads from; the defaults are the running system's.
-struct SLinuxVolumeConfig
-{
+struct SLinuxVolumeConfig {
     std::string mountTable = "/proc/self/mounts";
     std::string labelFolder = "/dev/disk/by-label";
-    std::string userName; // empty: the user running the program
+    std::string userName;  // empty: the user running the program
     std::vector<std::string> machineIdFiles = {"/etc/machine-id", "/var/lib/dbus/machine-id"};
 };
 
-class CLinuxVolumeSource final : public IVolumeSource
-{
+class CLinuxVolumeSource final : public IVolumeSource {
 public:
     CLinuxVolumeSource();
     explicit CLinuxVolumeSource(SLinuxVolumeConfig config);

@@ -35,13 +35,12 @@ BlackBoxStorage::BlackBoxStorage(const BlackBoxStorage& other)
 
 BlackBoxStorage::BlackBoxStorage(const ChunkedFileReaderItem& item, std::vector<uint8_t> bytes)
     : SingleResourceStorage(item, true), data(std::move(bytes))
-{
-}
+{}
 
 BlackBoxStorage::~BlackBoxStorage() = default;
 
-std::unique_ptr<BlackBoxStorage> BlackBoxStorage::CreateBlackBoxStorage(
-    const ChunkedFileReaderItem& item)
+std::unique_ptr<BlackBoxStorage>
+BlackBoxStorage::CreateBlackBoxStorage(const ChunkedFileReaderItem& item)
 {
     CChunkOrphan* chunk = item.GetChunk();
     if (chunk == nullptr) return nullptr;
@@ -144,8 +143,8 @@ bool BlackBoxStorage::SetTargetVersion(uint8_t version, uint8_t release)
 void BlackBoxStorage::SetChunkId(const uint8_t id[4])
 {
     std::memcpy(chunkId, id, sizeof chunkId);
-    (void)SingleResourceStorage::SetSourceChunkType(id[0]);  // the base part never refuses
-    (void)SingleResourceStorage::SetTargetChunkType(id[0]);  // the base part never refuses
+    (void)SingleResourceStorage::SetSourceChunkType(id[0]);       // the base part never refuses
+    (void)SingleResourceStorage::SetTargetChunkType(id[0]);       // the base part never refuses
     (void)SingleResourceStorage::SetSourceVersion(id[1], id[2]);  // the base part never refuses
     // Refused only for 255, 255, which reads as unset.
     (void)SingleResourceStorage::SetTargetVersion(id[1], id[2]);

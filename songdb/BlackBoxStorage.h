@@ -30,7 +30,8 @@ public:
     // An uninterpreted item read from a file: its identity header, chunk id
     // and every data byte left in its chunk. Null without a chunk, for a
     // chunk without data, or when fewer bytes than announced can be read.
-    static std::unique_ptr<BlackBoxStorage> CreateBlackBoxStorage(const ChunkedFileReaderItem& item);
+    static std::unique_ptr<BlackBoxStorage>
+    CreateBlackBoxStorage(const ChunkedFileReaderItem& item);
 
     BlackBoxStorage* Clone() const override;
     [[nodiscard]] bool SetName(const std::wstring& text) override;

@@ -24,10 +24,7 @@ ChunkedFileReaderItem::ChunkedFileReaderItem() = default;
 
 ChunkedFileReaderItem::~ChunkedFileReaderItem() = default;
 
-ChunkedFileReaderItem::ChunkedFileReaderItem(const ChunkedFileReaderItem& other)
-{
-    *this = other;
-}
+ChunkedFileReaderItem::ChunkedFileReaderItem(const ChunkedFileReaderItem& other) { *this = other; }
 
 ChunkedFileReaderItem& ChunkedFileReaderItem::operator=(const ChunkedFileReaderItem& other)
 {
@@ -71,7 +68,8 @@ bool ChunkedFileReaderItem::IsValid() const
 
 ChunkedFileReader::ChunkedFileReader() { Reset(); }
 
-ChunkedFileReader::ChunkedFileReader(const std::wstring& filePath, bool recovering) : recover(recovering)
+ChunkedFileReader::ChunkedFileReader(const std::wstring& filePath, bool recovering)
+    : recover(recovering)
 {
     Reset();
     (void)Open(filePath);  // a failed open leaves the reader closed, with its error lines
@@ -397,7 +395,8 @@ bool ChunkedFileReader::ReadNextChunk()
         // Read, but said: written again under this id, the item would be
         // taken for the file's own chunk, so a writer refuses it.
         const std::wstring structural = StructuralIdProblem(header.id);
-        if (!structural.empty()) AddError(position, structural + L"; it cannot be written back as it stands");
+        if (!structural.empty())
+            AddError(position, structural + L"; it cannot be written back as it stands");
         std::vector<uint8_t> data(storedSize);
         const bool complete = child->ReadBufferRaw(data.data(), storedSize) == storedSize;
         if (!complete) {
@@ -519,8 +518,8 @@ std::wstring StructuralIdProblem(const uint8_t id[4])
     const wchar_t* name = CResourceChunk::StructuralChildName(id);
     if (!name) return std::wstring();
     wchar_t text[16];
-    std::swprintf(text, 16, L"%02X %02X %02X %02X", unsigned(id[0]), unsigned(id[1]), unsigned(id[2]),
-                  unsigned(id[3]));
+    std::swprintf(text, 16, L"%02X %02X %02X %02X", unsigned(id[0]), unsigned(id[1]),
+                  unsigned(id[2]), unsigned(id[3]));
     return L"its chunk id " + std::wstring(text) + L" is that of " + name + L" of the file";
 }
 

@@ -40,18 +40,12 @@ uint32_t IdWord(const uint8_t id[4]) { return GetLE32(id); }
 const wchar_t* StreamErrorText(int32_t error)
 {
     switch (error) {
-    case STREAM_ERR_READ_ONLY:
-        return L"the medium is read-only";
-    case STREAM_ERR_NO_DEVICE:
-        return L"no such device";
-    case STREAM_ERR_NO_SPACE:
-        return L"out of space";
-    case STREAM_ERR_BUSY:
-        return L"the device is busy";
-    case STREAM_ERR_ACCESS:
-        return L"access denied";
-    default:
-        return L"write error";
+    case STREAM_ERR_READ_ONLY: return L"the medium is read-only";
+    case STREAM_ERR_NO_DEVICE: return L"no such device";
+    case STREAM_ERR_NO_SPACE: return L"out of space";
+    case STREAM_ERR_BUSY: return L"the device is busy";
+    case STREAM_ERR_ACCESS: return L"access denied";
+    default: return L"write error";
     }
 }
 
@@ -134,8 +128,9 @@ bool ChunkedFileWriter::WantsCompression(const SingleResourceStorage& storage, u
     return true;
 }
 
-bool ChunkedFileWriter::WriteItemBuffered(SingleResourceStorage& storage, int item, const uint8_t id[4],
-                                          bool compress, SBuiltItem& out, std::wstring& error)
+bool ChunkedFileWriter::WriteItemBuffered(SingleResourceStorage& storage, int item,
+                                          const uint8_t id[4], bool compress, SBuiltItem& out,
+                                          std::wstring& error)
 {
     std::memcpy(out.id, id, sizeof out.id);
     out.data.clear();
@@ -188,7 +183,7 @@ void ChunkedFileWriter::ReportItemError(const SingleResourceStorage& storage, si
     // clang-format off
     std::wstring line = L"Error creating chunk n. " + std::to_wstring(i) + L" for resource n. " +
                         std::to_wstring(e) + L" (" + storage.GetKindName() + L"'" + storage.GetName(0) +
-    // clang-format on
+                        // clang-format on
                         L"')";
     if (!error.empty()) line += L": " + error;
     owner.AddError(line);
@@ -210,7 +205,8 @@ void ChunkedFileWriter::BuildItems(SBuiltFile& built)
                 error = L"no such item";
                 ok = false;
             }
-            if (ok) ok = WriteItemBuffered(storage, i, id, WantsCompression(storage, id), item, error);
+            if (ok)
+                ok = WriteItemBuffered(storage, i, id, WantsCompression(storage, id), item, error);
             if (ok) ok = !RefuseStructuralId(item.id, error);
             if (ok) ok = built.index.Append(headers[headerIndex]);
             if (!ok) {
@@ -232,7 +228,8 @@ bool ChunkedFileWriter::WriteBuilt(CResourceChunk& root, SBuiltFile& built, bool
     // target the newest format among all the headers added.
     uint8_t version = index.GetVersion();
     uint8_t release = index.GetRelease();
-    if (const CProductVersion* target = owner.GetTargetVersion()) target->GetIndexFormat(version, release);
+    if (const CProductVersion* target = owner.GetTargetVersion())
+        target->GetIndexFormat(version, release);
     CResourceHeaderList& written = built.index;
     bool indexOk = written.GetVersion() == version && written.GetRelease() == release;
     if (!indexOk) indexOk = written.ChangeVersion(version, release);
@@ -272,7 +269,8 @@ bool ChunkedFileWriter::Write(CResourceChunk& root)
     return output && built.complete;
 }
 
-bool ChunkedFileWriter::AcceptRefused(const SBuiltFile& built, ERefused refused, const wchar_t* unchanged)
+bool ChunkedFileWriter::AcceptRefused(const SBuiltFile& built, ERefused refused,
+                                      const wchar_t* unchanged)
 {
     if (built.complete || refused == ERefused::LeaveOut) return true;
     owner.AddError(L"Nothing written: " + ItemCount(built.refused) + L" refused" + unchanged);
@@ -298,8 +296,8 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
     {
         auto stream = std::make_unique<CSaveStream>();
         CSaveStream* file = stream.get();
-        TFileChunk<CSaveStream> root(std::move(stream), save.GetTempPath().c_str(), 0, 0, 0, 0, kFileTagName,
-                                     0);
+        TFileChunk<CSaveStream> root(std::move(stream), save.GetTempPath().c_str(), 0, 0, 0, 0,
+                                     kFileTagName, 0);
         output = WriteBuilt(root, built, reported);
         // Closing writes the seek table, patches the root size and closes
         // the file, which writes what stdio still buffers.
@@ -309,8 +307,8 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
     }
     if (!output) {
         if (!reported)
-            owner.AddError(std::wstring(L"Error writing the file (") + StreamErrorText(streamError) +
-                           L"); the file on disk is unchanged");
+            owner.AddError(std::wstring(L"Error writing the file (") +
+                           StreamErrorText(streamError) + L"); the file on disk is unchanged");
         return false;  // the save removes the temporary
     }
     if (!save.Commit()) {
@@ -322,7 +320,8 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
     return true;
 }
 
-bool ChunkedFileWriter::WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t& size, ERefused refused)
+bool ChunkedFileWriter::WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t& size,
+                                      ERefused refused)
 {
     size = 0;
     data.reset();

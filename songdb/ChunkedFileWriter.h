@@ -123,7 +123,8 @@ private:
     };
 
     // "Error creating chunk n. <i> for resource n. <e> (<kind>'<name>')".
-    void ReportItemError(const SingleResourceStorage& storage, size_t e, int i, const std::wstring& error);
+    void ReportItemError(const SingleResourceStorage& storage, size_t e, int i,
+                         const std::wstring& error);
     // Builds every item once into a fresh file; those that fail are
     // reported and left out.
     void BuildItems(SBuiltFile& built);
@@ -132,7 +133,8 @@ private:
     [[nodiscard]] bool WriteBuilt(CResourceChunk& root, SBuiltFile& built, bool& reported);
     // False, with a line saying that nothing was written, when items were
     // refused and the caller did not choose to leave them out.
-    [[nodiscard]] bool AcceptRefused(const SBuiltFile& built, ERefused refused, const wchar_t* unchanged);
+    [[nodiscard]] bool AcceptRefused(const SBuiltFile& built, ERefused refused,
+                                     const wchar_t* unchanged);
 
     IChunkedFileWriterOwner& owner;
     std::vector<std::shared_ptr<SingleResourceStorage>> storages;

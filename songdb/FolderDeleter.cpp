@@ -114,8 +114,8 @@ bool CFolderDeleter::RemoveFolder(const std::string& path)
     return removed && !error;
 }
 
-std::unique_ptr<CFolderDeleter::SSearch> CFolderDeleter::FindFirst(const std::wstring& text, SFindEntry& out,
-                                                                  bool& found)
+std::unique_ptr<CFolderDeleter::SSearch> CFolderDeleter::FindFirst(const std::wstring& text,
+                                                                   SFindEntry& out, bool& found)
 {
     std::string folder;
     std::string names;
@@ -124,8 +124,8 @@ std::unique_ptr<CFolderDeleter::SSearch> CFolderDeleter::FindFirst(const std::ws
 }
 
 std::unique_ptr<CFolderDeleter::SSearch> CFolderDeleter::FindFirstIn(const std::string& folder,
-                                                                    const std::string& names, SFindEntry& out,
-                                                                    bool& found)
+                                                                     const std::string& names,
+                                                                     SFindEntry& out, bool& found)
 {
     found = false;
     std::error_code error;

@@ -33,7 +33,7 @@ public:
 
     // One entry of a search.
     struct SFindEntry {
-        std::string name;  // UTF-8
+        std::string name;       // UTF-8
         bool isFolder = false;  // a real folder, not a link to one
         bool isLink = false;
     };
@@ -62,8 +62,8 @@ public:
     // folder starts a search that finds nothing.
     std::unique_ptr<SSearch> FindFirst(const std::wstring& pattern, SFindEntry& out, bool& found);
     // The same over a folder and a name pattern in UTF-8, taken as they are.
-    std::unique_ptr<SSearch> FindFirstIn(const std::string& folder, const std::string& names, SFindEntry& out,
-                                         bool& found);
+    std::unique_ptr<SSearch> FindFirstIn(const std::string& folder, const std::string& names,
+                                         SFindEntry& out, bool& found);
     // The next entry; false (and the search closed) when there is none.
     [[nodiscard]] bool FindNext(std::unique_ptr<SSearch>& search, SFindEntry& out);
 

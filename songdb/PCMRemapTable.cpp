@@ -8,17 +8,20 @@ using Lumora::Vantel::XML::IXMLNode;
 
 namespace {
 
-bool IsBlank(char c) {
+bool IsBlank(char c)
+{
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-void SkipBlanks(const char*& p) {
+void SkipBlanks(const char*& p)
+{
     while (IsBlank(*p)) ++p;
 }
 
 // A decimal integer as the C library's scanner reads "%d": leading blanks,
 // an optional sign, at least one digit. Out-of-range numbers are clamped.
-bool ScanInt(const char*& p, int& value) {
+bool ScanInt(const char*& p, int& value)
+{
     SkipBlanks(p);
     const char* q = p;
     const bool negative = *q == '-';
@@ -36,7 +39,8 @@ bool ScanInt(const char*& p, int& value) {
 
 // Four integers, each after the first preceded by the separator (none, or
 // a comma directly after the number before) and any blanks.
-bool ScanFour(const char* p, char separator, int (&numbers)[4]) {
+bool ScanFour(const char* p, char separator, int (&numbers)[4])
+{
     for (int i = 0; i < 4; ++i) {
         if (i > 0) {
             if (separator) {

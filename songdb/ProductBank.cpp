@@ -86,16 +86,15 @@ void CBank::SetName(const std::wstring& text)
 
 const std::wstring& CBank::GetProductName() const
 {
-    static const std::wstring unknown(L"<??" L"?>");
-    if (owner == nullptr || owner->GetOwner() == nullptr)
-        return unknown;
+    static const std::wstring unknown(L"<??"
+                                      L"?>");
+    if (owner == nullptr || owner->GetOwner() == nullptr) return unknown;
     return owner->GetOwner()->GetName();
 }
 
 void CBank::Parse(IXMLNode* node)
 {
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     std::wstring text;
     CXMLAttrReader(node).GetText("name", text);
     SetName(text);
@@ -116,8 +115,7 @@ void CBank::Parse(IXMLNode* node)
 
 void CBank::ReadPhysicalBank(IXMLNode* node)
 {
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     const std::string type = AttributeOr(node, "type", "none");
     if (type == "none")
         physical.type = SPhysicalBank::kNone;
@@ -158,8 +156,7 @@ void CBank::ReadPCM(IXMLNode* bankNode)
 
 void CBank::ReadSounds(IXMLNode* node)
 {
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     if (IXMLNode* file = node->Child("FILE")) {
         ReadTextOr(file, "baseName", sounds.baseName);
         sounds.splitInBanks = ReadFlag(file, "splitInBanks", sounds.splitInBanks);
@@ -204,16 +201,14 @@ int32_t CBank::ReadMidiProtocol(IXMLNode* node)
     static const char* const kNames[] = {"GM", "XG", "USR", "LOC", "GM+XG", "EXB"};
     const std::string protocol = AttributeOr(node, "midiProtocol", "");
     for (int32_t i = 0; i < static_cast<int32_t>(sizeof kNames / sizeof kNames[0]); ++i) {
-        if (protocol == kNames[i])
-            return i;
+        if (protocol == kNames[i]) return i;
     }
     return CSoundBankGroup::kGM;
 }
 
 void CBank::ReadSoundMaps(IXMLNode* node)
 {
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     const std::string variations = AttributeOr(node, "variations", "none");
     soundMaps.variations = variations == "base"  ? SSoundMapsSection::kVariationsBase
                            : variations == "ext" ? SSoundMapsSection::kVariationsExt
@@ -232,8 +227,7 @@ void CBank::ReadSoundMaps(IXMLNode* node)
 
 void CBank::ReadStyles(IXMLNode* node)
 {
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     const std::string groupName = AttributeOr(node, "RMGroupName", "Styles");
     const std::string root = AttributeOr(node, "Alias", "");
     stylesArea.reset(new CRMArea(2, groupName.c_str(), root.c_str()));
@@ -266,8 +260,7 @@ void CBank::ReadStyles(IXMLNode* node)
 
 void CBank::ReadSecondStyles(IXMLNode* node)
 {
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     secondStyles.inUse = ReadFlag(node, "use", secondStyles.inUse);
     ReadRange(node, secondStyles.range);
     secondStyles.manualNumbering = ReadNumberingMode(node);
@@ -279,8 +272,7 @@ void CBank::ReadSecondStyles(IXMLNode* node)
 
 void CBank::ReadPerformances(IXMLNode* node)
 {
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     ReadRange(node, performances.range);
     if (IXMLNode* file = node->Child("FILE")) {
         performances.bankOffset = file->GetInt("bankOffset", performances.bankOffset);
@@ -292,38 +284,31 @@ void CBank::ReadPerformances(IXMLNode* node)
 
 void CBank::ReadTuneDeck(IXMLNode* node)
 {
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     tuneDeck.inUse = ReadFlag(node, "use", tuneDeck.inUse);
     if (IXMLNode* file = node->Child("FILE"))
         tuneDeck.splitInBanks = ReadFlag(file, "splitInBanks", tuneDeck.splitInBanks);
-    if (IXMLNode* songs = node->Child("SONGS"))
-        ReadRange(songs, tuneDeck.songs);
-    if (IXMLNode* lists = node->Child("LISTS"))
-        ReadRange(lists, tuneDeck.lists);
+    if (IXMLNode* songs = node->Child("SONGS")) ReadRange(songs, tuneDeck.songs);
+    if (IXMLNode* lists = node->Child("LISTS")) ReadRange(lists, tuneDeck.lists);
 }
 
 void CBank::ReadBrowserPages(IXMLNode* node)
 {
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     std::vector<IXMLNode*> pages;
     node->Children("PAGE", pages);
     for (IXMLNode* page : pages) {
         std::wstring pageName;
         CXMLAttrReader(page).GetText("name", pageName);
-        if (!pageName.empty())
-            browserPages.push_back(pageName);
+        if (!pageName.empty()) browserPages.push_back(pageName);
     }
 }
 
 void CBank::ReadVocalProc(IXMLNode* node)
 {
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     ReadRange(node, vocalProc.range);
-    if (IXMLNode* file = node->Child("FILE"))
-        ReadTextOr(file, "baseName", vocalProc.baseName);
+    if (IXMLNode* file = node->Child("FILE")) ReadTextOr(file, "baseName", vocalProc.baseName);
     if (vocalProc.range.first >= 0 && vocalProc.range.last >= 0) {
         PrepareNames(vocalProc.range, vpPresetNames);
         ReadNames(node, vpPresetNames);
@@ -332,8 +317,7 @@ void CBank::ReadVocalProc(IXMLNode* node)
 
 void CBank::ReadPads(IXMLNode* node)
 {
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     ReadRange(node, pads.range);
     if (IXMLNode* file = node->Child("FILE")) {
         ReadTextOr(file, "baseName", pads.baseName);
@@ -357,8 +341,7 @@ int32_t CBank::ReadNumberingMode(IXMLNode* node)
 void CBank::PrepareNames(const SBankRange& range, CResourcesNames& table) const
 {
     table.Clear();
-    if (range.last < range.first)
-        return;
+    if (range.last < range.first) return;
     const int64_t banks = std::min<int64_t>(int64_t(range.last) - range.first + 1, kMaxNameBanks);
     const int64_t positions =
         std::clamp<int64_t>(int64_t(range.lastPosition) + 1, 0, kMaxNamePositions);
@@ -369,48 +352,43 @@ void CBank::PrepareNames(const SBankRange& range, CResourcesNames& table) const
 void CBank::ReadNames(IXMLNode* section, CResourcesNames& table)
 {
     IXMLNode* names = ChildOf(section, "NAMES");
-    if (names == nullptr)
-        return;
+    if (names == nullptr) return;
     std::vector<IXMLNode*> banks;
     names->Children("BANK", banks);
     std::vector<IXMLNode*> positions;
     for (IXMLNode* bankNode : banks) {
         const int value = bankNode->GetInt("value", -1);
-        if (value < 0 || static_cast<unsigned>(value) >= table.GetCount())
-            continue;
+        if (value < 0 || static_cast<unsigned>(value) >= table.GetCount()) continue;
         const unsigned bank = static_cast<unsigned>(value);
         std::wstring bankName;
         CXMLAttrReader(bankNode).GetText("name", bankName);
-        if (!bankName.empty())
-            table.GetNameAt(bank) = bankName;
+        if (!bankName.empty()) table.GetNameAt(bank) = bankName;
         bankNode->Children("POSITION", positions);
         for (IXMLNode* positionNode : positions) {
             const int position = positionNode->GetInt("value", -1);
             if (position < 0 || static_cast<unsigned>(position) >= table.GetBankSize(bank))
                 continue;
-            CXMLAttrReader(positionNode).GetText("name", table.GetName(bank, static_cast<unsigned>(position)));
+            CXMLAttrReader(positionNode)
+                .GetText("name", table.GetName(bank, static_cast<unsigned>(position)));
         }
     }
 }
 
 const std::wstring& CBank::NameIn(const CResourcesNames& table, int bank, int position)
 {
-    if (bank < 0 || position < 0)
-        return EmptyText();
+    if (bank < 0 || position < 0) return EmptyText();
     return table.GetName(static_cast<unsigned>(bank), static_cast<unsigned>(position));
 }
 
 const std::wstring& CBank::BankNameIn(const CResourcesNames& table, int bank)
 {
-    if (bank < 0)
-        return EmptyText();
+    if (bank < 0) return EmptyText();
     return table.GetNameAt(static_cast<unsigned>(bank));
 }
 
 const CRMBankRange* CBank::FirstStyleRange() const
 {
-    if (!stylesArea || stylesArea->GetRanges().empty())
-        return nullptr;
+    if (!stylesArea || stylesArea->GetRanges().empty()) return nullptr;
     return &stylesArea->GetRanges().front();
 }
 
@@ -443,10 +421,7 @@ const std::wstring& CBank::GetStyleName(int bank, int position) const
     return NameIn(styleNames, bank, position);
 }
 
-const std::wstring& CBank::GetStyleBankName(int bank) const
-{
-    return BankNameIn(styleNames, bank);
-}
+const std::wstring& CBank::GetStyleBankName(int bank) const { return BankNameIn(styleNames, bank); }
 
 const std::wstring& CBank::GetVPPresetName(int bank, int position) const
 {

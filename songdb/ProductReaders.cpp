@@ -16,15 +16,13 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
     std::string piece;
     for (char c : text) {
         if (separators.find(c) != std::string::npos) {
-            if (!piece.empty())
-                pieces.push_back(piece);
+            if (!piece.empty()) pieces.push_back(piece);
             piece.clear();
         } else {
             piece += c;
         }
     }
-    if (!piece.empty())
-        pieces.push_back(piece);
+    if (!piece.empty()) pieces.push_back(piece);
     return pieces;
 }
 
@@ -66,15 +64,13 @@ CRangeList::CRangeList(const std::string& text, const std::string& pairSeparator
 {
     for (const std::string& item : Split(text, listSeparators)) {
         std::vector<std::string> parts = Split(item, pairSeparators);
-        if (parts.size() >= 2)
-            pairs.emplace_back(ReadDecimal(parts[0]), ReadDecimal(parts[1]));
+        if (parts.size() >= 2) pairs.emplace_back(ReadDecimal(parts[0]), ReadDecimal(parts[1]));
     }
 }
 
 bool CRangeList::GetPair(unsigned i, int& first, int& second) const
 {
-    if (i >= pairs.size())
-        return false;
+    if (i >= pairs.size()) return false;
     first = pairs[i].first;
     second = pairs[i].second;
     return true;

@@ -20,17 +20,14 @@ const uint8_t kStylesKind = 2;
 CProductVersion::CProductVersion(CProduct* owner, IXMLNode* node) : owner(owner)
 {
     Reset();
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     std::wstring text;
     CXMLAttrReader(node).GetText("name", text);
     SetName(text);
-    if (IXMLNode* chunk = node->Child("CHUNK"))
-        ReadChunks(chunk);
+    if (IXMLNode* chunk = node->Child("CHUNK")) ReadChunks(chunk);
     std::vector<IXMLNode*> bankNodes;
     node->Children("BANK", bankNodes);
-    for (IXMLNode* bankNode : bankNodes)
-        AddBank(bankNode);
+    for (IXMLNode* bankNode : bankNodes) AddBank(bankNode);
 }
 
 CProductVersion::~CProductVersion() = default;
@@ -59,10 +56,7 @@ void CProductVersion::Reset()
     globalPCMNoteManBank = -1;
 }
 
-void CProductVersion::AddBank(IXMLNode* node)
-{
-    banks.emplace_back(new CBank(this, node));
-}
+void CProductVersion::AddBank(IXMLNode* node) { banks.emplace_back(new CBank(this, node)); }
 
 void CProductVersion::SetName(const std::wstring& text)
 {
@@ -72,10 +66,8 @@ void CProductVersion::SetName(const std::wstring& text)
 
 void CProductVersion::ReadChunk(IXMLNode* node, SChunkFormat& format, bool withId)
 {
-    if (node == nullptr)
-        return;
-    if (withId)
-        format.id = node->GetInt("id", -1);
+    if (node == nullptr) return;
+    if (withId) format.id = node->GetInt("id", -1);
     format.version = node->GetInt("version", -1);
     format.release = node->GetInt("release", -1);
 }
@@ -129,8 +121,7 @@ CBank* CProductVersion::GetBank(unsigned index) const
 CBank* CProductVersion::FindBank(const std::wstring& bankName) const
 {
     for (const std::unique_ptr<CBank>& bank : banks) {
-        if (bank->GetName() == bankName)
-            return bank.get();
+        if (bank->GetName() == bankName) return bank.get();
     }
     return nullptr;
 }
@@ -148,8 +139,7 @@ CBank* CProductVersion::FindStylesBank(int bank) const
 CBank* CProductVersion::FindVPPresetsBank(int bank) const
 {
     for (const std::unique_ptr<CBank>& candidate : banks) {
-        if (candidate->GetVocalProc().range.Holds(bank))
-            return candidate.get();
+        if (candidate->GetVocalProc().range.Holds(bank)) return candidate.get();
     }
     return nullptr;
 }
@@ -157,8 +147,7 @@ CBank* CProductVersion::FindVPPresetsBank(int bank) const
 int CProductVersion::GetMaxStylesBank() const
 {
     int most = -1;
-    for (const std::unique_ptr<CBank>& bank : banks)
-        most = std::max(most, bank->GetStylesBankTo());
+    for (const std::unique_ptr<CBank>& bank : banks) most = std::max(most, bank->GetStylesBankTo());
     return most;
 }
 
@@ -175,20 +164,17 @@ int CProductVersion::GetPadBanksCount() const
     int64_t count = 0;
     for (const std::unique_ptr<CBank>& bank : banks) {
         const SBankRange& pads = bank->GetPads().range;
-        if (pads.IsPresent())
-            count += int64_t(pads.last) - pads.first + 1;
+        if (pads.IsPresent()) count += int64_t(pads.last) - pads.first + 1;
     }
     return static_cast<int>(std::max<int64_t>(std::min<int64_t>(count, INT32_MAX), INT32_MIN));
 }
 
 int CProductVersion::MapCommonBank(uint8_t kind, int bank)
 {
-    if (kind != kStylesKind)
-        return -1;
+    if (kind != kStylesKind) return -1;
     for (const std::unique_ptr<CBank>& candidate : banks) {
         const CRMArea* area = candidate->GetStylesArea();
-        if (area == nullptr)
-            continue;
+        if (area == nullptr) continue;
         for (const CRMBankRange& range : area->GetRanges()) {
             const int64_t offset = range.GetBankOffset();
             if (int64_t(range.GetFirstBank()) - offset <= bank &&
@@ -202,28 +188,23 @@ int CProductVersion::MapCommonBank(uint8_t kind, int bank)
 
 int CProductVersion::FindAreaIndexByBank(uint8_t kind, int bank)
 {
-    if (kind != kStylesKind)
-        return -1;
+    if (kind != kStylesKind) return -1;
     for (size_t i = 0; i < banks.size(); ++i) {
         const CRMArea* area = banks[i]->GetStylesArea();
-        if (area != nullptr && area->HasBank(bank))
-            return static_cast<int>(i);
+        if (area != nullptr && area->HasBank(bank)) return static_cast<int>(i);
     }
     return -1;
 }
 
 int CProductVersion::FindAreaIndexByName(uint8_t kind, const char* areaName)
 {
-    if (kind != kStylesKind || areaName == nullptr)
-        return -1;
+    if (kind != kStylesKind || areaName == nullptr) return -1;
     std::string expanded;
     for (size_t i = 0; i < banks.size(); ++i) {
         const CRMArea* area = banks[i]->GetStylesArea();
-        if (area == nullptr)
-            continue;
+        if (area == nullptr) continue;
         area->ExpandName(expanded);
-        if (expanded == areaName)
-            return static_cast<int>(i);
+        if (expanded == areaName) return static_cast<int>(i);
     }
     return -1;
 }
@@ -236,24 +217,21 @@ const CRMArea* CProductVersion::FindAreaByName(uint8_t kind, const char* areaNam
 
 const CRMArea* CProductVersion::GetArea(uint8_t kind, unsigned index)
 {
-    if (kind != kStylesKind || index >= banks.size())
-        return nullptr;
+    if (kind != kStylesKind || index >= banks.size()) return nullptr;
     return banks[index]->GetStylesArea();
 }
 
 bool CProductVersion::GetAreaName(uint8_t kind, unsigned index, std::string& out)
 {
     const CRMArea* area = GetArea(kind, index);
-    if (area == nullptr)
-        return false;
+    if (area == nullptr) return false;
     area->ExpandName(out);
     return true;
 }
 
 int CProductVersion::GetAreaBankOffset(uint8_t kind, unsigned index)
 {
-    if (kind != kStylesKind || index >= banks.size())
-        return -1;
+    if (kind != kStylesKind || index >= banks.size()) return -1;
     return banks[index]->GetStylesBankOffset();
 }
 

@@ -13,15 +13,13 @@ using Vantel::XML::IXMLNode;
 CProduct::CProduct(IXMLNode* node)
 {
     Reset();
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     CXMLAttrReader(node).GetText("name", name);
     if (IXMLNode* vocalProcessorNode = node->Child("VOCALPROCESSOR"))
         vocalProcessor = vocalProcessorNode->GetBool("IsPresent", true) ? 1 : 0;
     std::vector<IXMLNode*> versionNodes;
     node->Children("VERSION", versionNodes);
-    for (IXMLNode* versionNode : versionNodes)
-        AddVersion(versionNode);
+    for (IXMLNode* versionNode : versionNodes) AddVersion(versionNode);
 }
 
 CProduct::~CProduct() = default;
@@ -59,8 +57,7 @@ CProductsDB::~CProductsDB()
 
 CProduct* CProductsDB::AddProduct(IXMLNode* node)
 {
-    if (node == nullptr)
-        return nullptr;
+    if (node == nullptr) return nullptr;
     products.emplace_back(new CProduct(node));
     return products.back().get();
 }
@@ -68,8 +65,7 @@ CProduct* CProductsDB::AddProduct(IXMLNode* node)
 CProduct* CProductsDB::FindProduct(const std::wstring& name) const
 {
     for (const std::unique_ptr<CProduct>& product : products) {
-        if (product->GetName() == name)
-            return product.get();
+        if (product->GetName() == name) return product.get();
     }
     return nullptr;
 }
@@ -85,10 +81,7 @@ const std::wstring& CProductsDB::GetProductName(unsigned index) const
     return index < products.size() ? products[index]->GetName() : empty;
 }
 
-void CProductsDB::ClearProducts()
-{
-    products.clear();
-}
+void CProductsDB::ClearProducts() { products.clear(); }
 
 CPCMRemapTable CProductsDB::TakeRemapTables()
 {
@@ -106,11 +99,9 @@ void CProductsDB::Reset()
 
 void CProductsDB::StartElement(const char* name, const AttributeList& attributes)
 {
-    if (name == nullptr)
-        return;
+    if (name == nullptr) return;
     if (subtreeRoot == nullptr) {
-        if (std::string(name) != "PRODUCT" && std::string(name) != "REMAPTABLE")
-            return;
+        if (std::string(name) != "PRODUCT" && std::string(name) != "REMAPTABLE") return;
         subtreeRoot = new Pellis::CXMLRootNodeBase(name);
         openNode = subtreeRoot;
     } else {
@@ -122,8 +113,7 @@ void CProductsDB::StartElement(const char* name, const AttributeList& attributes
 
 void CProductsDB::EndElement(const char*)
 {
-    if (openNode == nullptr)
-        return;
+    if (openNode == nullptr) return;
     if (openNode != subtreeRoot) {
         openNode = openNode->Parent();
         return;
@@ -137,8 +127,7 @@ void CProductsDB::EndElement(const char*)
 
 void CProductsDB::Characters(const char* text)
 {
-    if (openNode != nullptr && text != nullptr)
-        openNode->AppendText(text);
+    if (openNode != nullptr && text != nullptr) openNode->AppendText(text);
 }
 
 }  // namespace Ordivo

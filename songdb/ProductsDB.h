@@ -80,7 +80,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<CProduct>> products;
-    CPCMRemapTable remapTables;  // collected from REMAPTABLE elements
+    CPCMRemapTable remapTables;                    // collected from REMAPTABLE elements
     Vantel::XML::IXMLNode* openNode = nullptr;     // element being read
     Vantel::XML::IXMLNode* subtreeRoot = nullptr;  // owned while a subtree is open
 };

@@ -15,15 +15,15 @@ namespace {
 
 // Record versions at which stored fields appear.
 enum : int {
-    kV1Voice8 = 1,         // voice bytes 0-7 and 16-23, record bytes 6 and 7
-    kV2Selected = 2,       // selected voice, voice bytes 46-49
-    kV3Bytes308 = 3,       // record bytes 308-313, voice byte 38
-    kV4HeaderWord = 4,     // header word, full parameter blocks
-    kV5Byte328 = 5,        // record 328 and 330, voice mode code
-    kV6FourBlocks = 6,     // four parameter blocks, the split-free forms
-    kV7NoName = 7,         // the name is no longer stored
-    kV8Bytes8 = 8,         // record bytes 8-11, voice bytes 39-42 and 159, 160
-    kV9Wide = 9,           // 16-bit references and key-entry values
+    kV1Voice8 = 1,      // voice bytes 0-7 and 16-23, record bytes 6 and 7
+    kV2Selected = 2,    // selected voice, voice bytes 46-49
+    kV3Bytes308 = 3,    // record bytes 308-313, voice byte 38
+    kV4HeaderWord = 4,  // header word, full parameter blocks
+    kV5Byte328 = 5,     // record 328 and 330, voice mode code
+    kV6FourBlocks = 6,  // four parameter blocks, the split-free forms
+    kV7NoName = 7,      // the name is no longer stored
+    kV8Bytes8 = 8,      // record bytes 8-11, voice bytes 39-42 and 159, 160
+    kV9Wide = 9,        // 16-bit references and key-entry values
 };
 
 // The header word of the versions that do not store it.
@@ -46,16 +46,16 @@ constexpr uint8_t kFirstCodedByte39 = 3;
 constexpr uint8_t kLastCodedByte39 = 5;
 
 // Voice byte 32 below version 8 carries bytes 39 and 40 as a letter.
-constexpr uint8_t kLetterA = 0x61;   // byte 39 = 1
-constexpr uint8_t kLetterB = 0x62;   // byte 39 = 1, byte 40 bit 0
-constexpr uint8_t kLetterC = 0x63;   // byte 39 = 2
+constexpr uint8_t kLetterA = 0x61;  // byte 39 = 1
+constexpr uint8_t kLetterB = 0x62;  // byte 39 = 1, byte 40 bit 0
+constexpr uint8_t kLetterC = 0x63;  // byte 39 = 2
 
 // Version 0 drum kits: one 32-byte record per key.
 constexpr uint8_t kLayerModeA = 1;
 constexpr uint8_t kLayerModeB = 127;
 constexpr uint8_t kV0SlotBytes[] = {5, 6, 7, 8, 10, 11};
-constexpr uint8_t kSlotDefaults[kKeySlotSize] = {0, 0, 0xFF, 0x7F, 1, 64, 0, 40, 96, 96,
-                                                 0, 5, 127, 127, 127, 127, 127, 127, 127, 127};
+constexpr uint8_t kSlotDefaults[kKeySlotSize] = {0, 0, 0xFF, 0x7F, 1,   64,  0,   40,  96,  96,
+                                                 0, 5, 127,  127,  127, 127, 127, 127, 127, 127};
 
 // The largest stored record: a version-9 drum kit with every voice and key
 // entry, well below this.
@@ -82,21 +82,27 @@ public:
     void Default(uint32_t at, uint8_t value) { image[at] = value; }
     void Default16(uint32_t at, uint16_t value) { Set16(image + at, value); }
     void Copy(uint32_t at, uint32_t from) { image[at] = image[from]; }
-    void Reference(uint32_t at) { Set16(image + at, static_cast<uint16_t>(in.U8() * kReferenceScale)); }
-    void ScaledValue(uint32_t at) {
+    void Reference(uint32_t at)
+    {
+        Set16(image + at, static_cast<uint16_t>(in.U8() * kReferenceScale));
+    }
+    void ScaledValue(uint32_t at)
+    {
         const int s = static_cast<int8_t>(in.U8());
         Set16(image + at, static_cast<uint16_t>(s * kValueScale - kValueCentre));
     }
     // Below version 6 a 16-bit word carries two flag bits of the bytes at
     // bit13 and bit14 in its bits 14 and 15.
-    void FlaggedWord(uint32_t at, uint32_t bit13, uint32_t bit14) {
+    void FlaggedWord(uint32_t at, uint32_t bit13, uint32_t bit14)
+    {
         const uint16_t word = in.U16BE();
         Set16(image + at, word & 0x0FFF);
         image[bit14] = (word & 0x8000) ? 8 : 0;
         image[bit13] = (word & 0x4000) ? 1 : 0;
     }
     // Below version 6 a key entry's byte 1 carries byte 21 in its bit 0.
-    void SplitFlags(uint32_t entry) {
+    void SplitFlags(uint32_t entry)
+    {
         const uint8_t b = in.U8();
         image[entry + 1] = b & 0x02;
         image[entry + 21] = (b & 0x01) ? 8 : 0;
@@ -112,7 +118,8 @@ public:
 
     void U8(uint32_t at) { out.push_back(image[at]); }
     void U16(uint32_t at) { Put16(Get16(image + at)); }
-    void Bytes(uint32_t at, uint32_t count) {
+    void Bytes(uint32_t at, uint32_t count)
+    {
         const size_t end = out.size();
         out.resize(end + count);
         std::memcpy(out.data() + end, image + at, count);
@@ -121,9 +128,13 @@ public:
     void Default(uint32_t, uint8_t) {}
     void Default16(uint32_t, uint16_t) {}
     void Copy(uint32_t, uint32_t) {}
-    void Reference(uint32_t at) { out.push_back(static_cast<uint8_t>(Get16(image + at) / kReferenceScale)); }
+    void Reference(uint32_t at)
+    {
+        out.push_back(static_cast<uint8_t>(Get16(image + at) / kReferenceScale));
+    }
     void ScaledValue(uint32_t at) { out.push_back(ScaledByte(image + at)); }
-    void FlaggedWord(uint32_t at, uint32_t bit13, uint32_t bit14) {
+    void FlaggedWord(uint32_t at, uint32_t bit13, uint32_t bit14)
+    {
         uint16_t word = Get16(image + at);
         if (image[bit14] & 0x1F) word |= 0x8000;
         if (image[bit13] & 0x01) word |= 0x4000;
@@ -131,13 +142,17 @@ public:
     }
     void SplitFlags(uint32_t entry) { out.push_back(EntryFlags(image + entry)); }
 
-    static uint8_t ScaledByte(const uint8_t* value) {
-        return static_cast<uint8_t>(static_cast<int8_t>((Get16(value) - kValueCentre) / kValueScale));
+    static uint8_t ScaledByte(const uint8_t* value)
+    {
+        return static_cast<uint8_t>(
+            static_cast<int8_t>((Get16(value) - kValueCentre) / kValueScale));
     }
-    static uint8_t EntryFlags(const uint8_t* entry) {
+    static uint8_t EntryFlags(const uint8_t* entry)
+    {
         return static_cast<uint8_t>(entry[1] | ((entry[21] & 0x1F) ? 1 : 0));
     }
-    void Put16(uint16_t value) {
+    void Put16(uint16_t value)
+    {
         out.push_back(static_cast<uint8_t>(value >> 8));
         out.push_back(static_cast<uint8_t>(value));
     }
@@ -148,7 +163,8 @@ public:
 
 // Voice bytes 39 to 42 of versions 5 to 7: a mode code and byte 42; byte 32
 // (moved before) holds bytes 39 and 40 as a letter below version 8.
-void MoveVoiceMode(CImageReader& m, uint32_t voice) {
+void MoveVoiceMode(CImageReader& m, uint32_t voice)
+{
     uint8_t* v = m.image + voice;
     const uint8_t code = m.in.U8();
     v[42] = m.in.U8();
@@ -169,7 +185,8 @@ void MoveVoiceMode(CImageReader& m, uint32_t voice) {
     }
 }
 
-void MoveVoiceMode(CImageWriter& m, uint32_t voice) {
+void MoveVoiceMode(CImageWriter& m, uint32_t voice)
+{
     const uint8_t* v = m.image + voice;
     uint8_t code = 0;
     if (v[39] >= kFirstCodedByte39 && v[39] <= kLastCodedByte39)
@@ -184,7 +201,8 @@ void MoveVoiceMode(CImageWriter& m, uint32_t voice) {
 // 40 there; the reader takes the byte as it is (MoveVoiceMode decodes it).
 void MoveVoiceByte32(CImageReader& m, uint32_t voice, int) { m.U8(voice + 32); }
 
-void MoveVoiceByte32(CImageWriter& m, uint32_t voice, int version) {
+void MoveVoiceByte32(CImageWriter& m, uint32_t voice, int version)
+{
     const uint8_t* v = m.image + voice;
     if (version < kV8Bytes8 && v[39] == 1)
         m.out.push_back((v[40] & 1) ? kLetterB : kLetterA);
@@ -195,7 +213,8 @@ void MoveVoiceByte32(CImageWriter& m, uint32_t voice, int version) {
 }
 
 template <class M>
-void MoveReference(M& m, uint32_t at, int version) {
+void MoveReference(M& m, uint32_t at, int version)
+{
     if (version >= kV9Wide)
         m.U16(at);
     else
@@ -206,7 +225,8 @@ void MoveReference(M& m, uint32_t at, int version) {
 // and two bytes (at 0, 8, 12, 10, 13 for the first half; 16 further on for
 // the second).
 template <class M>
-void MoveVoiceHalf(M& m, uint32_t at, int version) {
+void MoveVoiceHalf(M& m, uint32_t at, int version)
+{
     if (version >= kV1Voice8) m.Bytes(at, 8);
     if (version >= kV6FourBlocks)
         m.U16(at + 8);
@@ -221,7 +241,8 @@ void MoveVoiceHalf(M& m, uint32_t at, int version) {
 }
 
 template <class M>
-void MoveVoice(M& m, uint32_t at, int version) {
+void MoveVoice(M& m, uint32_t at, int version)
+{
     MoveVoiceHalf(m, at, version);
     MoveVoiceHalf(m, at + 16, version);
 
@@ -290,7 +311,8 @@ void MoveVoice(M& m, uint32_t at, int version) {
 
 // Everything before the voice entries, from record byte 0 on.
 template <class M>
-void MoveRecordHead(M& m, int version) {
+void MoveRecordHead(M& m, int version)
+{
     m.Bytes(0, 6);
     if (version >= kV1Voice8) {
         m.Bytes(6, 2);
@@ -332,7 +354,8 @@ void MoveRecordHead(M& m, int version) {
 
 // From the selected voice to byte 330.
 template <class M>
-void MoveRecordMiddle(M& m, int version) {
+void MoveRecordMiddle(M& m, int version)
+{
     if (version >= kV3Bytes308) {
         static constexpr uint8_t kOrder[] = {0, 1, 2, 5, 3, 4};
         for (uint8_t i : kOrder) m.U8(308 + i);
@@ -352,7 +375,8 @@ void MoveRecordMiddle(M& m, int version) {
 
 // One key entry of versions 1 to 9 (without the extension bytes).
 template <class M>
-void MoveKeyEntry(M& m, uint32_t at, int version) {
+void MoveKeyEntry(M& m, uint32_t at, int version)
+{
     m.U8(at);
     if (version >= kV6FourBlocks)
         m.U8(at + 1);
@@ -384,7 +408,8 @@ void MoveKeyEntry(M& m, uint32_t at, int version) {
 
 // The key slots of versions 1 to 9.
 template <class M>
-void MoveKeySlots(M& m, int version) {
+void MoveKeySlots(M& m, int version)
+{
     if (version >= kV9Wide) m.U8(kKeyByte3098);
     for (uint32_t key = 0; key < kKeySlotCount; ++key) {
         const uint32_t at = KeySlotOffset(key);
@@ -406,7 +431,8 @@ void MoveKeySlots(M& m, int version) {
 // ---- version 0 drum kits ----------------------------------------------------
 
 // One layer of a version-0 key into the key entry at.
-void ReadLayer(CBoundedReader& in, uint8_t* entry) {
+void ReadLayer(CBoundedReader& in, uint8_t* entry)
+{
     Set16(entry + 6, 8018);
     entry[12] = 10;
     entry[15] = 1;
@@ -424,7 +450,8 @@ void ReadLayer(CBoundedReader& in, uint8_t* entry) {
     in.Skip(1);
 }
 
-void WriteLayer(std::vector<uint8_t>& out, const uint8_t* entry) {
+void WriteLayer(std::vector<uint8_t>& out, const uint8_t* entry)
+{
     static const uint8_t kZeroEntry[kShortKeyEntrySize] = {};
     if (!entry) entry = kZeroEntry;
     out.push_back(entry[0]);
@@ -437,7 +464,8 @@ void WriteLayer(std::vector<uint8_t>& out, const uint8_t* entry) {
 }
 
 // Reads the 128 keys; the entries are numbered in key order.
-void ReadDrumKitV0(CBoundedReader& in, uint8_t* image, uint32_t entrySize) {
+void ReadDrumKitV0(CBoundedReader& in, uint8_t* image, uint32_t entrySize)
+{
     uint8_t layers[2][kLongKeyEntrySize];
     uint32_t count = 0;
     for (uint32_t key = 0; key < kKeySlotCount; ++key) {
@@ -453,8 +481,8 @@ void ReadDrumKitV0(CBoundedReader& in, uint8_t* image, uint32_t entrySize) {
 
         Set16(slot, static_cast<uint16_t>(count));
         if (mode == kLayerModeA || mode == kLayerModeB) {
-            std::memcpy(image + kKeyEntries + count++ * entrySize, layers[mode == kLayerModeA ? 0 : 1],
-                        kShortKeyEntrySize);
+            std::memcpy(image + kKeyEntries + count++ * entrySize,
+                        layers[mode == kLayerModeA ? 0 : 1], kShortKeyEntrySize);
             slot[4] = 1;
         } else {
             std::memcpy(image + kKeyEntries + count++ * entrySize, layers[1], kShortKeyEntrySize);
@@ -470,7 +498,8 @@ void ReadDrumKitV0(CBoundedReader& in, uint8_t* image, uint32_t entrySize) {
 // Writes the 128 keys from the key slots. A slot's first-entry index and
 // entry count come from the record, so entries they name beyond the record's
 // entry count are written as zeroed entries.
-void WriteDrumKitV0(std::vector<uint8_t>& out, const uint8_t* record) {
+void WriteDrumKitV0(std::vector<uint8_t>& out, const uint8_t* record)
+{
     const uint32_t count = GetKeyEntryCount(record);
     const uint32_t entrySize = KeyEntrySize(record);
     auto entryAt = [&](uint32_t index) -> const uint8_t* {
@@ -502,8 +531,7 @@ void WriteDrumKitV0(std::vector<uint8_t>& out, const uint8_t* record) {
 CProgramCodec::CProgramCodec(uint8_t extendedEntries)
     : m_extendedEntries(extendedEntries),
       m_keyEntrySize(extendedEntries ? kLongKeyEntrySize : kShortKeyEntrySize)
-{
-}
+{}
 
 CProgramCodec& CProgramCodec::GetInstance()
 {
@@ -531,14 +559,16 @@ int CProgramCodec::GetCodecVersion(uint8_t type, uint8_t version, uint8_t releas
 
 namespace {
 
-int CodecVersionOf(const CChunk& chunk) {
+int CodecVersionOf(const CChunk& chunk)
+{
     const SChunkHdr& header = chunk.GetHeader();
     return CProgramCodec::GetCodecVersion(header.id[0], header.id[1], header.id[2]);
 }
 
 }  // namespace
 
-uint32_t CProgramCodec::Read(uint8_t*& record, CChunk* chunk, uint32_t& headerWord, uint8_t& recordFlag)
+uint32_t CProgramCodec::Read(uint8_t*& record, CChunk* chunk, uint32_t& headerWord,
+                             uint8_t& recordFlag)
 {
     if (!chunk) return 0;
     const int version = CodecVersionOf(*chunk);
@@ -552,18 +582,19 @@ uint32_t CProgramCodec::Read(uint8_t*& record, CChunk* chunk, uint32_t& headerWo
     return ReadRecord(record, version, data.data(), data.size(), headerWord, recordFlag);
 }
 
-bool CProgramCodec::Write(const uint8_t* record, CChunk* chunk, uint32_t headerWord, uint8_t recordFlag,
-                          const std::string& name)
+bool CProgramCodec::Write(const uint8_t* record, CChunk* chunk, uint32_t headerWord,
+                          uint8_t recordFlag, const std::string& name)
 {
     if (!chunk) return false;
     std::vector<uint8_t> bytes;
-    if (!WriteRecord(record, CodecVersionOf(*chunk), headerWord, recordFlag, name, bytes)) return false;
+    if (!WriteRecord(record, CodecVersionOf(*chunk), headerWord, recordFlag, name, bytes))
+        return false;
     const uint32_t size = static_cast<uint32_t>(bytes.size());
     return chunk->WriteBuffer(bytes.data(), size) == size && !chunk->HasFailed();
 }
 
-uint32_t CProgramCodec::ReadRecord(uint8_t*& record, int codecVersion, const uint8_t* data, size_t size,
-                                   uint32_t& headerWord, uint8_t& recordFlag)
+uint32_t CProgramCodec::ReadRecord(uint8_t*& record, int codecVersion, const uint8_t* data,
+                                   size_t size, uint32_t& headerWord, uint8_t& recordFlag)
 {
     if (codecVersion < 0 || codecVersion > kLastVersion) return 0;
     m_version = codecVersion;
@@ -602,7 +633,8 @@ uint32_t CProgramCodec::ReadRecord(uint8_t*& record, int codecVersion, const uin
             flag = (word & kLongEntriesFlag) ? 1 : 0;
             const uint32_t entrySize = flag ? m_longKeyEntrySize : m_keyEntrySize;
             Set16(image.data() + kKeyCount,
-                  static_cast<uint16_t>(count | (entrySize == kLongKeyEntrySize ? kLongEntriesFlag : 0)));
+                  static_cast<uint16_t>(count |
+                                        (entrySize == kLongKeyEntrySize ? kLongEntriesFlag : 0)));
             for (uint32_t i = 0; i < count; ++i) {
                 const uint32_t at = kKeyEntries + i * entrySize;
                 MoveKeyEntry(m, at, m_version);
@@ -626,7 +658,8 @@ uint32_t CProgramCodec::ReadRecord(uint8_t*& record, int codecVersion, const uin
 }
 
 bool CProgramCodec::WriteRecord(const uint8_t* record, int codecVersion, uint32_t headerWord,
-                                uint8_t recordFlag, const std::string& name, std::vector<uint8_t>& out)
+                                uint8_t recordFlag, const std::string& name,
+                                std::vector<uint8_t>& out)
 {
     if (!record || codecVersion < 0 || codecVersion > kLastVersion) return false;
     const bool drumKit = IsDrumKit(record);

@@ -75,8 +75,8 @@ public:
 
 private:
     uint8_t m_extendedEntries;
-    uint8_t m_recordFlag = 0;          // of the record being written
-    uint32_t m_keyEntrySize;           // of the entries read: 34 extended, else 26
+    uint8_t m_recordFlag = 0;  // of the record being written
+    uint32_t m_keyEntrySize;   // of the entries read: 34 extended, else 26
     uint32_t m_longKeyEntrySize = 34;
-    int m_version = kNoVersion;        // of the record being read or written
+    int m_version = kNoVersion;  // of the record being read or written
 };

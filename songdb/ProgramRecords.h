@@ -54,7 +54,7 @@ constexpr uint32_t kKeyByte3098 = 3098;
 constexpr uint32_t kKeyEntries = 3100;
 constexpr uint32_t kShortKeyEntrySize = 26;
 constexpr uint32_t kLongKeyEntrySize = 34;
-constexpr uint32_t kKeyEntryExtension = 26;   // the 8 bytes of a long entry
+constexpr uint32_t kKeyEntryExtension = 26;  // the 8 bytes of a long entry
 // The most key entries a drum kit holds: two for each of the 128 keys.
 constexpr uint32_t kMaxKeyEntries = 256;
 
@@ -69,19 +69,33 @@ inline uint16_t Get16(const uint8_t* p) { return GetLE16(p); }
 inline void Set16(uint8_t* p, uint16_t value) { PutLE16(p, value); }
 
 inline bool IsDrumKit(const uint8_t* record) { return (record[kFlags] & kDrumKitFlag) != 0; }
-inline uint32_t GetVoiceCount(const uint8_t* record) { return record[kVoiceInfo] & kVoiceCountMask; }
+inline uint32_t GetVoiceCount(const uint8_t* record)
+{
+    return record[kVoiceInfo] & kVoiceCountMask;
+}
 inline bool IsDrawbar(const uint8_t* record) { return (record[kVoiceInfo] & kDrawbarFlag) != 0; }
 
 // Offset of the entry of a voice; a drum kit's single entry serves every voice.
-inline uint32_t VoiceOffset(const uint8_t* record, uint32_t voice) {
+inline uint32_t VoiceOffset(const uint8_t* record, uint32_t voice)
+{
     return kVoices + (IsDrumKit(record) ? 0 : voice * kVoiceSize);
 }
-inline uint8_t* GetVoice(uint8_t* record, uint32_t voice) { return record + VoiceOffset(record, voice); }
+inline uint8_t* GetVoice(uint8_t* record, uint32_t voice)
+{
+    return record + VoiceOffset(record, voice);
+}
 
 // Drum kit key entries as the image holds them.
-inline uint32_t GetKeyEntryCount(const uint8_t* record) { return Get16(record + kKeyCount) & kKeyCountMask; }
-inline bool HasLongKeyEntries(const uint8_t* record) { return (Get16(record + kKeyCount) & kLongEntriesFlag) != 0; }
-inline uint32_t KeyEntrySize(const uint8_t* record) {
+inline uint32_t GetKeyEntryCount(const uint8_t* record)
+{
+    return Get16(record + kKeyCount) & kKeyCountMask;
+}
+inline bool HasLongKeyEntries(const uint8_t* record)
+{
+    return (Get16(record + kKeyCount) & kLongEntriesFlag) != 0;
+}
+inline uint32_t KeyEntrySize(const uint8_t* record)
+{
     return HasLongKeyEntries(record) ? kLongKeyEntrySize : kShortKeyEntrySize;
 }
 inline uint32_t KeySlotOffset(uint32_t key) { return kKeySlots + key * kKeySlotSize; }
@@ -89,7 +103,8 @@ inline uint32_t KeySlotOffset(uint32_t key) { return kKeySlots + key * kKeySlotS
 // The bytes a record occupies: voice count x 202 + 334 for a program,
 // 3128 + (count - 1) x entry size (+ 8 with long entries) for a drum kit,
 // the key-entry count taken at most as large as a drum kit block can hold.
-inline uint32_t GetSize(const uint8_t* record) {
+inline uint32_t GetSize(const uint8_t* record)
+{
     if (!IsDrumKit(record)) return GetVoiceCount(record) * kVoiceSize + 334;
     uint32_t count = GetKeyEntryCount(record);
     if (count > kMaxKeyEntries) count = kMaxKeyEntries;

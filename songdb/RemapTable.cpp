@@ -21,7 +21,8 @@ const char* const kFourNumbers = "\\s*([0-9]+)[,\\s]*([0-9]+)[,\\s]*([0-9]+)[,\\
 
 const boost::regex& NamedForm()
 {
-    static const boost::regex form(std::string(kFourNumbers) + "[,\\s]*\"([^\"]+)\"", boost::regex::perl);
+    static const boost::regex form(std::string(kFourNumbers) + "[,\\s]*\"([^\"]+)\"",
+                                   boost::regex::perl);
     return form;
 }
 
@@ -67,8 +68,7 @@ bool Match(const std::string& line, const boost::regex& form, boost::smatch& gro
 const SRemapEntry* CRemapTable::Lookup(const SResourceRef& key) const
 {
     for (const SRemapEntry& entry : entries)
-        if (entry.source == key)
-            return &entry;
+        if (entry.source == key) return &entry;
     return nullptr;
 }
 
@@ -143,8 +143,9 @@ bool CRemapTable::LoadFromText(const std::string& text, uint8_t kind, int offset
 {
     Clear();
     size_t at = 0;
-    return Load([&]() -> int { return at < text.size() ? static_cast<unsigned char>(text[at++]) : -1; },
-                kind, offset);
+    return Load(
+        [&]() -> int { return at < text.size() ? static_cast<unsigned char>(text[at++]) : -1; },
+        kind, offset);
 }
 
 bool CRemapTable::LoadFromFile(const std::string& path, uint8_t kind, int offset)

@@ -17,8 +17,9 @@ const size_t kFileNumberDigits = 2;
 
 }  // namespace
 
-ResourceFileExporter::ResourceFileExporter(const CProductVersion* target, const std::wstring& folderPath,
-                                           const std::wstring& base, const std::wstring& ext, bool split)
+ResourceFileExporter::ResourceFileExporter(const CProductVersion* target,
+                                           const std::wstring& folderPath, const std::wstring& base,
+                                           const std::wstring& ext, bool split)
     : folder(folderPath), baseName(base), targetVersion(target), splitByBank(split)
 {
     Init();
@@ -81,7 +82,8 @@ void ResourceFileExporter::AddError(const std::wstring& text)
     errors << text << L'\n';
 }
 
-void ResourceFileExporter::Add(const std::shared_ptr<SingleResourceStorage>& storage, bool keepInGroup)
+void ResourceFileExporter::Add(const std::shared_ptr<SingleResourceStorage>& storage,
+                               bool keepInGroup)
 {
     if (!storage) return;
     const uint8_t bank = storage->GetBank(0);
@@ -113,7 +115,8 @@ size_t ResourceFileExporter::GetItemCount() const
 std::wstring ResourceFileExporter::GetGroupFileName(size_t k) const
 {
     std::wstring number = std::to_wstring(k + 1);
-    if (number.size() < kFileNumberDigits) number.insert(0, kFileNumberDigits - number.size(), L'0');
+    if (number.size() < kFileNumberDigits)
+        number.insert(0, kFileNumberDigits - number.size(), L'0');
     return baseName + number + extension;
 }
 
@@ -134,7 +137,8 @@ bool ResourceFileExporter::WriteGroup(size_t k, const std::wstring& path)
 
 ChunkedFileWriter::ERefused ResourceFileExporter::RefusedItems() const
 {
-    return leaveOutRefused ? ChunkedFileWriter::ERefused::LeaveOut : ChunkedFileWriter::ERefused::Fail;
+    return leaveOutRefused ? ChunkedFileWriter::ERefused::LeaveOut
+                           : ChunkedFileWriter::ERefused::Fail;
 }
 
 int ResourceFileExporter::Write()
@@ -164,7 +168,8 @@ bool ResourceFileExporter::SyncWritten()
     return false;
 }
 
-bool ResourceFileExporter::WriteGroupToMemory(size_t n, std::unique_ptr<uint8_t[]>& data, uint32_t& size)
+bool ResourceFileExporter::WriteGroupToMemory(size_t n, std::unique_ptr<uint8_t[]>& data,
+                                              uint32_t& size)
 {
     size = 0;
     data.reset();

@@ -37,8 +37,9 @@ public:
 
     // A file exporter into folder: base name, extension ("TDD" or ".TDD"),
     // split by bank or one file.
-    ResourceFileExporter(const CProductVersion* target, const std::wstring& folder, const std::wstring& baseName,
-                         const std::wstring& extension, bool splitByBank);
+    ResourceFileExporter(const CProductVersion* target, const std::wstring& folder,
+                         const std::wstring& baseName, const std::wstring& extension,
+                         bool splitByBank);
     // A memory exporter ("localbuffer.bin", no split); target may be null.
     explicit ResourceFileExporter(const CProductVersion* target);
     virtual ~ResourceFileExporter();
@@ -69,7 +70,8 @@ public:
     [[nodiscard]] bool SyncWritten();
     // Group n into a new buffer; false (size 0) when n is not a group or
     // the image cannot be written.
-    [[nodiscard]] bool WriteGroupToMemory(size_t n, std::unique_ptr<uint8_t[]>& data, uint32_t& size);
+    [[nodiscard]] bool WriteGroupToMemory(size_t n, std::unique_ptr<uint8_t[]>& data,
+                                          uint32_t& size);
 
     size_t GetGroupCount() const { return groups.size(); }
     size_t GetGroupSize(size_t n) const;

@@ -44,7 +44,8 @@ public:
     {
         LinkResolverInstall& self = Instance();
         if (self.users == 0 || --self.users != 0) return;
-        if (CResourceLink::GetResolver() == &self.resolver) CResourceLink::SetResolver(self.previous);
+        if (CResourceLink::GetResolver() == &self.resolver)
+            CResourceLink::SetResolver(self.previous);
         self.previous = nullptr;
     }
 
@@ -63,16 +64,17 @@ std::wstring ItemText(const ChunkedFileReaderItem& item)
 {
     std::wstring name;
     (void)item.header.GetNameW(name);  // a name that is not UTF-8 shows what came before the fault
-    // clang-format off
+                                       // clang-format off
     return L"'" + name + L"' (kind " + std::to_wstring(item.header.key.kind) + L", bank " +
            std::to_wstring(item.header.key.bank) + L", position " + std::to_wstring(item.header.key.position) +
-    // clang-format on
+                                       // clang-format on
            L")";
 }
 
 uint64_t KeyOf(const SingleResourceStorage& storage)
 {
-    return (uint64_t(storage.GetKind(0)) * 256 + storage.GetBank(0)) * 65536 + storage.GetPosition(0);
+    return (uint64_t(storage.GetKind(0)) * 256 + storage.GetBank(0)) * 65536 +
+           storage.GetPosition(0);
 }
 
 std::shared_ptr<SingleResourceStorage> Opaque(const ChunkedFileReaderItem& item)
@@ -109,7 +111,10 @@ void ResourceFileImporter::EnableKind(int kind)
     if (kind == kKindStyle || kind == kKindTuneDeckEntry) enabled[kKindStylePerformance] = true;
 }
 
-bool ResourceFileImporter::IsKindEnabled(int kind) const { return kind >= 0 && kind < kKindCount && enabled[kind]; }
+bool ResourceFileImporter::IsKindEnabled(int kind) const
+{
+    return kind >= 0 && kind < kKindCount && enabled[kind];
+}
 
 std::shared_ptr<SingleResourceStorage> ResourceFileImporter::GetStorage(size_t n) const
 {
@@ -165,7 +170,8 @@ int ResourceFileImporter::Import()
     return count;
 }
 
-int ResourceFileImporter::ImportPass(std::vector<std::shared_ptr<ChunkedFileReaderItem>>* performances)
+int ResourceFileImporter::ImportPass(
+    std::vector<std::shared_ptr<ChunkedFileReaderItem>>* performances)
 {
     const uint32_t n = reader.GetIndexCount();
     if (!reader.Rewind()) return 0;
@@ -204,7 +210,8 @@ void ResourceFileImporter::Drop(const ChunkedFileReaderItem& item, const std::ws
     dropped.push_back(L"Item " + ItemText(item) + L": " + why);
 }
 
-std::shared_ptr<SingleResourceStorage> ResourceFileImporter::Create(const ChunkedFileReaderItem& item, int& count)
+std::shared_ptr<SingleResourceStorage>
+ResourceFileImporter::Create(const ChunkedFileReaderItem& item, int& count)
 {
     if (!item.IsValid()) return nullptr;
     const uint8_t kind = item.header.key.kind;
@@ -213,14 +220,9 @@ std::shared_ptr<SingleResourceStorage> ResourceFileImporter::Create(const Chunke
         made = Opaque(item);
     } else {
         switch (kind) {
-        case kKindSinglePerformance:
-            made = CreateStylePerfStorage(item, targetVersion);
-            break;
-        case kKindStyle:
-            made = CreateStyleStorage(item);
-            break;
-        case kKindGlobal:
-            return nullptr;  // global items yield no storage
+        case kKindSinglePerformance: made = CreateStylePerfStorage(item, targetVersion); break;
+        case kKindStyle: made = CreateStyleStorage(item); break;
+        case kKindGlobal: return nullptr;  // global items yield no storage
         case kKindSound: {
             const SChunkHdr& header = item.GetChunk()->GetHeader();
             const uint8_t bank = item.header.key.bank;
@@ -231,19 +233,11 @@ std::shared_ptr<SingleResourceStorage> ResourceFileImporter::Create(const Chunke
             made = CreateSoundStorage(item);
             break;
         }
-        case kKindPCMInfo:
-            return CreatePCMInfo(item, count);
-        case kKindPCMData:
-            made = CreatePCMDataStorage(item);
-            break;
-        case kKindStylePerformance:
-            return AttachPerformance(item);
-        case kKindPad:
-            made = CreatePadStorage(item);
-            break;
-        case kKindTuneDeckEntry:
-            made = SingleTDSongStorage::CreateFromItem(item);
-            break;
+        case kKindPCMInfo: return CreatePCMInfo(item, count);
+        case kKindPCMData: made = CreatePCMDataStorage(item); break;
+        case kKindStylePerformance: return AttachPerformance(item);
+        case kKindPad: made = CreatePadStorage(item); break;
+        case kKindTuneDeckEntry: made = SingleTDSongStorage::CreateFromItem(item); break;
         case kKindTuneDeckList: {
             std::vector<std::wstring> unmatched;
             std::wstring name;
@@ -252,22 +246,21 @@ std::shared_ptr<SingleResourceStorage> ResourceFileImporter::Create(const Chunke
             // The store does not change while a file is imported: its names
             // are indexed once for every list of the file.
             if (songsStore && !songNames) songNames = std::make_unique<CSongNameIndex>(*songsStore);
-            made = SingleTDListStorage::CreateFromItem(item, songsStore, &unmatched, songNames.get());
+            made =
+                SingleTDListStorage::CreateFromItem(item, songsStore, &unmatched, songNames.get());
             for (const std::wstring& entry : unmatched)
                 dropped.push_back(L"List '" + name + L"': no entry named '" + entry + L"'");
             break;
         }
-        default:
-            made = Opaque(item);
-            break;
+        default: made = Opaque(item); break;
         }
     }
     if (!made) Drop(item, L"could not be read");
     return made;
 }
 
-std::shared_ptr<SingleResourceStorage> ResourceFileImporter::CreatePCMInfo(const ChunkedFileReaderItem& item,
-                                                                            int& count)
+std::shared_ptr<SingleResourceStorage>
+ResourceFileImporter::CreatePCMInfo(const ChunkedFileReaderItem& item, int& count)
 {
     const SChunkHdr& header = item.GetChunk()->GetHeader();
     const int codec = GetPCMInfoVersion(header.id[0], header.id[1], header.id[2]);
@@ -289,17 +282,20 @@ std::shared_ptr<SingleResourceStorage> ResourceFileImporter::CreatePCMInfo(const
     return nullptr;
 }
 
-std::shared_ptr<SingleResourceStorage> ResourceFileImporter::AttachPerformance(const ChunkedFileReaderItem& item)
+std::shared_ptr<SingleResourceStorage>
+ResourceFileImporter::AttachPerformance(const ChunkedFileReaderItem& item)
 {
     const uint8_t bank = item.header.key.bank;
     const uint8_t position = item.header.key.position;
     for (const std::shared_ptr<SingleResourceStorage>& owner : storages) {
         const uint8_t kind = owner->GetKind(0);
-        const bool styleMatch = kind == kKindStyle && owner->GetBank(0) == bank && owner->GetPosition(0) == position;
+        const bool styleMatch =
+            kind == kKindStyle && owner->GetBank(0) == bank && owner->GetPosition(0) == position;
         // The entry's performance bank is its bank + 32, modulo 256.
         const bool entryMatch =
             kind == kKindTuneDeckEntry && owner->GetPosition(0) == position &&
-            static_cast<uint8_t>(owner->GetBank(0) + SingleTDSongStorage::kPerformanceBankOffset) == bank;
+            static_cast<uint8_t>(owner->GetBank(0) + SingleTDSongStorage::kPerformanceBankOffset) ==
+                bank;
         if (!styleMatch && !entryMatch) continue;
         // A performance its owner cannot read is gone: it is listed.
         if (auto* style = dynamic_cast<SingleStyleStorage*>(owner.get())) {
@@ -330,9 +326,9 @@ void ResourceFileImporter::Insert(const std::shared_ptr<SingleResourceStorage>& 
     // items is not walked once per item. The new storage goes before older
     // ones of its key.
     const uint64_t key = KeyOf(*storage);
-    const auto at = std::lower_bound(
-        storages.begin(), storages.end(), key,
-        [](const std::shared_ptr<SingleResourceStorage>& held, uint64_t wanted) { return KeyOf(*held) < wanted; });
+    const auto at = std::lower_bound(storages.begin(), storages.end(), key,
+                                     [](const std::shared_ptr<SingleResourceStorage>& held,
+                                        uint64_t wanted) { return KeyOf(*held) < wanted; });
     storages.insert(at, storage);
 }
 

@@ -82,7 +82,10 @@ public:
     size_t GetCount() const { return storages.size(); }
     // Empty when n is out of range.
     std::shared_ptr<SingleResourceStorage> GetStorage(size_t n) const;
-    const std::vector<std::shared_ptr<SingleResourceStorage>>& GetStorages() const { return storages; }
+    const std::vector<std::shared_ptr<SingleResourceStorage>>& GetStorages() const
+    {
+        return storages;
+    }
     // One line per item or list entry the last import left out.
     const std::vector<std::wstring>& GetDropped() const { return dropped; }
     const ChunkedFileReader& GetReader() const { return reader; }
@@ -97,7 +100,8 @@ private:
     // The storage for an item, or null; count grows for storages inserted
     // on the way (a PCM information storage that an item replaces).
     std::shared_ptr<SingleResourceStorage> Create(const ChunkedFileReaderItem& item, int& count);
-    std::shared_ptr<SingleResourceStorage> CreatePCMInfo(const ChunkedFileReaderItem& item, int& count);
+    std::shared_ptr<SingleResourceStorage> CreatePCMInfo(const ChunkedFileReaderItem& item,
+                                                         int& count);
     std::shared_ptr<SingleResourceStorage> AttachPerformance(const ChunkedFileReaderItem& item);
     void Insert(const std::shared_ptr<SingleResourceStorage>& storage);
     void InsertPendingPCMInfo(int& count);

@@ -16,8 +16,7 @@ CResourcesNames::~CResourcesNames() = default;
 void CResourcesNames::SetBankCount(unsigned n)
 {
     Clear();
-    if (n > kMaxBanks)
-        n = kMaxBanks;
+    if (n > kMaxBanks) n = kMaxBanks;
     bankNames.resize(n);
     positions.resize(n);
 }
@@ -25,8 +24,7 @@ void CResourcesNames::SetBankCount(unsigned n)
 void CResourcesNames::InitBanks(unsigned first, unsigned last, const std::wstring& baseName,
                                 unsigned positionCount)
 {
-    if (positionCount > kMaxPositions)
-        positionCount = kMaxPositions;
+    if (positionCount > kMaxPositions) positionCount = kMaxPositions;
     for (uint64_t b = first; b <= last && b < bankNames.size(); ++b) {
         std::wstring& bankName = bankNames[b];
         bankName.clear();
@@ -49,15 +47,11 @@ void CResourcesNames::Clear()
 void CResourcesNames::ResetNames()
 {
     for (std::vector<std::wstring>& bank : positions) {
-        for (std::wstring& name : bank)
-            name = placeholder;
+        for (std::wstring& name : bank) name = placeholder;
     }
 }
 
-unsigned CResourcesNames::GetCount() const
-{
-    return static_cast<unsigned>(bankNames.size());
-}
+unsigned CResourcesNames::GetCount() const { return static_cast<unsigned>(bankNames.size()); }
 
 unsigned CResourcesNames::GetBankSize(unsigned bank) const
 {
@@ -66,8 +60,7 @@ unsigned CResourcesNames::GetBankSize(unsigned bank) const
 
 std::wstring& CResourcesNames::GetNameAt(unsigned bank)
 {
-    if (bank < bankNames.size())
-        return bankNames[bank];
+    if (bank < bankNames.size()) return bankNames[bank];
     // A caller that wrote into the empty text by mistake must not change
     // what later lookups outside the table answer.
     emptyText.clear();
@@ -109,12 +102,10 @@ int CResourcesNames::TakeHeaderNames(const std::vector<CResourceHeader>& headers
 {
     int taken = 0;
     for (const CResourceHeader& header : headers) {
-        if (header.key.kind != kind)
-            continue;
+        if (header.key.kind != kind) continue;
         // Bank numbers are 8-bit: the offset wraps around.
         const unsigned bank = static_cast<unsigned>((int64_t(header.key.bank) + bankOffset) & 0xFF);
-        if (bank >= GetCount() || header.key.position >= GetBankSize(bank))
-            continue;
+        if (bank >= GetCount() || header.key.position >= GetBankSize(bank)) continue;
         std::wstring name;
         (void)header.GetNameW(name);  // not UTF-8: what came before the fault
         positions[bank][header.key.position] = name;
@@ -129,7 +120,8 @@ int CResourcesNames::LoadFromFile(const std::wstring& path, int bankOffset)
     if (!reader.Open(path)) return 0;
     std::vector<CResourceHeader> headers;
     headers.reserve(reader.GetIndexCount());
-    for (uint32_t n = 0; n < reader.GetIndexCount(); ++n) headers.push_back(*reader.GetIndexEntry(n));
+    for (uint32_t n = 0; n < reader.GetIndexCount(); ++n)
+        headers.push_back(*reader.GetIndexEntry(n));
     return TakeHeaderNames(headers, bankOffset);
 }
 
@@ -151,8 +143,7 @@ void FillFromVersion(CResourcesNames& table, const CProductVersion* version, int
     for (unsigned i = 0; i < version->GetBankCount(); ++i) {
         const CBank* bank = version->GetBank(i);
         const SBankRange range = rangeOf(*bank);
-        if (range.first < 0 || range.last < 0 || range.lastPosition < 0)
-            continue;
+        if (range.first < 0 || range.last < 0 || range.lastPosition < 0) continue;
         table.InitBanks(static_cast<unsigned>(range.first), static_cast<unsigned>(range.last),
                         bank->GetName(), static_cast<unsigned>(range.lastPosition) + 1);
         // Banks beyond the table take no name: the walk stops at its end.
@@ -160,8 +151,7 @@ void FillFromVersion(CResourcesNames& table, const CProductVersion* version, int
         for (int64_t j = range.first; j <= last; ++j) {
             // The bank's own table counts from the range's first bank.
             const std::wstring& name = bankNameOf(*bank, static_cast<int>(j - range.first));
-            if (!name.empty())
-                table.GetNameAt(static_cast<unsigned>(j)) = name;
+            if (!name.empty()) table.GetNameAt(static_cast<unsigned>(j)) = name;
         }
     }
 }

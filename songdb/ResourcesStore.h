@@ -60,7 +60,8 @@ public:
         }
         for (; indexed < elements.size(); ++indexed)
             if (elements[indexed])
-                first.emplace(keyOf(*elements[indexed]), static_cast<int>(indexed));  // the first one stays
+                first.emplace(keyOf(*elements[indexed]),
+                              static_cast<int>(indexed));  // the first one stays
         const auto found = first.find(key);
         return found == first.end() ? -1 : found->second;
     }
@@ -73,7 +74,7 @@ public:
 
 private:
     std::unordered_map<K, int> first;
-    size_t indexed = 0;          // elements [0, indexed) are in the map
+    size_t indexed = 0;            // elements [0, indexed) are in the map
     uint64_t seenChanges = ~0ull;  // the count the map was built for
 };
 
@@ -120,7 +121,8 @@ public:
 
     // An area of id kind and the given name; ranges (may be null) as for
     // SetBankRanges; then the strategy of the mode.
-    _TResourcesStore(EResourceKind kind, const char* name, ENumberingMode mode, const CRMArea* ranges)
+    _TResourcesStore(EResourceKind kind, const char* name, ENumberingMode mode,
+                     const CRMArea* ranges)
         : area(kind, name, nullptr), views(this)
     {
         SetBankRanges(ranges);
@@ -133,25 +135,21 @@ public:
     // releases the strategy and the entries; the views hear that it goes.
     ~_TResourcesStore() override
     {
-        if (strategy)
-            strategy->Clear(nullptr);
+        if (strategy) strategy->Clear(nullptr);
         strategy.reset();
         entries.clear();
     }
 
     [[nodiscard]] bool AddObserver(IStoreObserver<T>* observer) override
     {
-        if (!observer)
-            return false;
-        if (IsObserver(observer))
-            return true;
+        if (!observer) return false;
+        if (IsObserver(observer)) return true;
         observers.push_back(observer);
         return true;
     }
     [[nodiscard]] bool RemoveObserver(IStoreObserver<T>* observer) override
     {
-        if (!observer)
-            return false;
+        if (!observer) return false;
         for (auto it = observers.begin(); it != observers.end(); ++it) {
             if (*it == observer) {
                 observers.erase(it);
@@ -163,8 +161,7 @@ public:
     bool IsObserver(const IStoreObserver<T>* observer) const
     {
         for (IStoreObserver<T>* o : observers)
-            if (o == observer)
-                return true;
+            if (o == observer) return true;
         return false;
     }
 
@@ -173,15 +170,13 @@ public:
     // all inside one view update.
     virtual void SetNumberingMode(ENumberingMode mode)
     {
-        if (numberingMode == mode && strategy && strategy->GetMode() == mode)
-            return;
+        if (numberingMode == mode && strategy && strategy->GetMode() == mode) return;
         UpdateScope scope(*this);
         strategy.reset();
         numberingMode = mode;
         strategy = MakeStrategy(mode);
         ++changes;
-        for (IStoreObserver<T>* observer : ObserversNow())
-            observer->OnModeChanged(this, mode);
+        for (IStoreObserver<T>* observer : ObserversNow()) observer->OnModeChanged(this, mode);
     }
     ENumberingMode GetNumberingMode() const { return numberingMode; }
     // The mode the strategy numbers by (0, 1 or 2); -1 without one.
@@ -189,15 +184,13 @@ public:
 
     [[nodiscard]] virtual bool Add(const Entry& entry)
     {
-        if (!strategy)
-            return false;
+        if (!strategy) return false;
         const size_t before = entries.size();
         if (!strategy->Add(entry))
             return false;  // refused: the store, and so the lookup indexes, stay as they were
         // An entry appended at the end joins the lookup indexes as it is;
         // one put into an empty slot changes what they hold.
-        if (entries.size() != before + 1 || entries.back() != entry)
-            ++changes;
+        if (entries.size() != before + 1 || entries.back() != entry) ++changes;
         return true;
     }
     [[nodiscard]] virtual bool Insert(const Entry& entry, int index)
@@ -236,14 +229,12 @@ public:
     virtual void Clear(Pellis::IProgressUIListener* listener)
     {
         ChangeCounter counted(*this);
-        if (strategy)
-            strategy->Clear(listener);
+        if (strategy) strategy->Clear(listener);
     }
     virtual void SetCompressibleAll(bool value)
     {
         for (const Entry& entry : entries)
-            if (entry)
-                entry->SetCompressible(value);
+            if (entry) entry->SetCompressible(value);
     }
     // Stores the bank and gives it to every entry, inside one view update.
     virtual void SetTargetBank(CBank* bank)
@@ -251,22 +242,19 @@ public:
         targetBank = bank;
         UpdateScope scope(*this);
         for (const Entry& entry : entries)
-            if (entry)
-                entry->SetTargetBank(bank);
+            if (entry) entry->SetTargetBank(bank);
     }
     // Bank and position of a slot of the grid; 255 and 255 outside it.
     virtual void IndexToBankPos(int index, uint8_t& bank, uint8_t& position) const
     {
         bank = kNoPlace;
         position = kNoPlace;
-        if (index < 0)
-            return;
+        if (index < 0) return;
         int64_t rest = index;
         for (const CRMBankRange& range : area.GetRanges()) {
             const int64_t slots = range.GetSlotsPerBank();
             const int64_t banks = range.GetHeldBankCount();
-            if (slots <= 0 || banks <= 0)
-                continue;
+            if (slots <= 0 || banks <= 0) continue;
             if (rest < banks * slots) {
                 bank = static_cast<uint8_t>(range.GetFirstBank() + rest / slots);
                 position = static_cast<uint8_t>(rest % slots);
@@ -283,11 +271,9 @@ public:
         for (const CRMBankRange& range : area.GetRanges()) {
             const int64_t slots = range.GetSlotsPerBank();
             const int64_t banks = range.GetHeldBankCount();
-            if (slots <= 0 || banks <= 0)
-                continue;
+            if (slots <= 0 || banks <= 0) continue;
             if (range.HoldsBank(bank)) {
-                if (position < 0 || position >= slots)
-                    return -1;
+                if (position < 0 || position >= slots) return -1;
                 return static_cast<int>(before + (bank - range.GetFirstBank()) * slots + position);
             }
             before += banks * slots;
@@ -308,15 +294,13 @@ public:
         auto usable = [&](size_t r) {
             return ranges[r].GetSlotsPerBank() > 0 && ranges[r].GetHeldBankCount() > 0;
         };
-        while (rangeIndex < ranges.size() && !usable(rangeIndex))
-            ++rangeIndex;
+        while (rangeIndex < ranges.size() && !usable(rangeIndex)) ++rangeIndex;
         for (const Entry& entry : entries) {
-            if (entry && entry->IsPlaceholder() && entry->GetKind(0) == kKindSound)
-                continue;
+            if (entry && entry->IsPlaceholder() && entry->GetKind(0) == kKindSound) continue;
             if (rangeIndex >= ranges.size()) {
                 // Past the last bank: no place of the grid is left.
                 if (entry) {
-                    (void)entry->SetBank(kNoPlace);  // the entry's own place is set either way
+                    (void)entry->SetBank(kNoPlace);      // the entry's own place is set either way
                     (void)entry->SetPosition(kNoPlace);  // the entry's own place is set either way
                 }
                 continue;
@@ -332,12 +316,10 @@ public:
             if (counter == 0 && ++bankInRange >= range.GetHeldBankCount()) {
                 bankInRange = 0;
                 ++rangeIndex;
-                while (rangeIndex < ranges.size() && !usable(rangeIndex))
-                    ++rangeIndex;
+                while (rangeIndex < ranges.size() && !usable(rangeIndex)) ++rangeIndex;
             }
         }
-        for (IStoreObserver<T>* observer : ObserversNow())
-            observer->OnRenumbered(this);
+        for (IStoreObserver<T>* observer : ObserversNow()) observer->OnRenumbered(this);
     }
 
     // Replaces the grid: the ranges of the given area in order, or the
@@ -351,9 +333,9 @@ public:
             for (const CRMBankRange& range : ranges->GetRanges()) {
                 // The ranges come from an area, which holds no overlapping
                 // ones, so each copy is taken.
-                (void)area.AddRange(CRMBankRange(area.GetId(), range.GetKind(), range.GetFirstBank(),
-                                           range.GetLastBank(), range.GetBankOffset(),
-                                           range.GetSlotsPerBank()));
+                (void)area.AddRange(CRMBankRange(area.GetId(), range.GetKind(),
+                                                 range.GetFirstBank(), range.GetLastBank(),
+                                                 range.GetBankOffset(), range.GetSlotsPerBank()));
             }
             for (const CRMBankRange& range : area.GetRanges()) {
                 if (range.GetSlotsPerBank() > 0)
@@ -363,11 +345,11 @@ public:
             capacity = static_cast<uint32_t>(slots);
         } else {
             // The only range of an empty area is always taken.
-            (void)area.AddRange(CRMBankRange(area.GetId(), -1, kNoRangesBank, kNoRangesBank, 0, kNoRangesSlots));
+            (void)area.AddRange(
+                CRMBankRange(area.GetId(), -1, kNoRangesBank, kNoRangesBank, 0, kNoRangesSlots));
             capacity = kNoRangesCapacity;
         }
-        if (strategy)
-            strategy->Adapt();
+        if (strategy) strategy->Adapt();
         ++changes;
     }
     const CRMArea& GetArea() const { return area; }
@@ -387,28 +369,25 @@ public:
     // The element at an index; empty out of range.
     Entry GetAt(int index) const
     {
-        if (index < 0 || static_cast<size_t>(index) >= entries.size())
-            return Entry();
+        if (index < 0 || static_cast<size_t>(index) >= entries.size()) return Entry();
         return entries[static_cast<size_t>(index)];
     }
     // Index of the element holding that very entry; -1 when absent.
     int IndexOf(const T* entry) const
     {
-        if (!entry)
-            return -1;
+        if (!entry) return -1;
         for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].get() == entry)
-                return static_cast<int>(i);
+            if (entries[i].get() == entry) return static_cast<int>(i);
         return -1;
     }
     // Index of the first entry whose name equals the text exactly; -1 when none.
     int FindByName(const std::wstring& name) const
     {
         if (lookupDepth > 0)
-            return names.Find(name, entries, changes, [](const T& entry) { return entry.GetName(0); });
+            return names.Find(name, entries, changes,
+                              [](const T& entry) { return entry.GetName(0); });
         for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i] && entries[i]->HasName(name))
-                return static_cast<int>(i);
+            if (entries[i] && entries[i]->HasName(name)) return static_cast<int>(i);
         return -1;
     }
     // A run of lookups answered from indexes instead of walks of the
@@ -422,8 +401,7 @@ public:
     void BeginLookups()
     {
         // Names may have changed since an earlier run.
-        if (lookupDepth++ == 0)
-            ++changes;
+        if (lookupDepth++ == 0) ++changes;
     }
     void EndLookups()
     {
@@ -459,8 +437,7 @@ public:
     }
     void EndBatch()
     {
-        if (batchDepth == 0)
-            return;
+        if (batchDepth == 0) return;
         if (--batchDepth == 0 && renumberDue) {
             renumberDue = false;
             UpdateSlots();
@@ -474,8 +451,7 @@ public:
     {
         UpdateScope scope(*this);
         for (const Entry& entry : entries)
-            if (entry)
-                entry->ClearModified();
+            if (entry) entry->ClearModified();
     }
 
 protected:
@@ -504,29 +480,25 @@ protected:
     {
         for (IStoreObserver<T>* observer : ObserversNow()) {
             int asked = position;
-            if (!observer->OnAdd(this, entry, asked))
-                return false;
+            if (!observer->OnAdd(this, entry, asked)) return false;
         }
         return true;
     }
     [[nodiscard]] bool NotifyRemove(const Entry& entry)
     {
         for (IStoreObserver<T>* observer : ObserversNow())
-            if (!observer->OnRemove(this, entry))
-                return false;
+            if (!observer->OnRemove(this, entry)) return false;
         return true;
     }
     [[nodiscard]] bool NotifyReplace(const Entry& oldEntry, const Entry& newEntry)
     {
         for (IStoreObserver<T>* observer : ObserversNow())
-            if (!observer->OnReplace(this, oldEntry, newEntry))
-                return false;
+            if (!observer->OnReplace(this, oldEntry, newEntry)) return false;
         return true;
     }
     void NotifyClear()
     {
-        for (IStoreObserver<T>* observer : ObserversNow())
-            observer->OnClear(this);
+        for (IStoreObserver<T>* observer : ObserversNow()) observer->OnClear(this);
     }
     // Drops the elements past the capacity, each entry announced with
     // OnRemove (its answer cannot keep it).
@@ -534,8 +506,7 @@ protected:
     {
         while (entries.size() > capacity) {
             const Entry last = entries.back();
-            if (last)
-                (void)NotifyRemove(last);  // the answer cannot keep the entry
+            if (last) (void)NotifyRemove(last);  // the answer cannot keep the entry
             entries.pop_back();
         }
     }
@@ -555,13 +526,13 @@ protected:
         uint8_t bank = kNoPlace;
         uint8_t position = kNoPlace;
         IndexToBankPos(index, bank, position);
-        (void)entry->SetBank(bank);  // the entry's own place is set either way
+        (void)entry->SetBank(bank);          // the entry's own place is set either way
         (void)entry->SetPosition(position);  // the entry's own place is set either way
     }
     void Unplace(const Entry& entry)
     {
         entry->SetTargetBank(targetBank);
-        (void)entry->SetBank(kNoPlace);  // the entry's own place is set either way
+        (void)entry->SetBank(kNoPlace);      // the entry's own place is set either way
         (void)entry->SetPosition(kNoPlace);  // the entry's own place is set either way
     }
     static bool IsIndexIn(int index, size_t count)
@@ -579,10 +550,10 @@ protected:
     Pellis::ViewsManager views;
     std::vector<IStoreObserver<T>*> observers;  // borrowed, registration order
     std::unique_ptr<INumberingStrategy> strategy;
-    int batchDepth = 0;        // open BeginBatch calls
-    bool renumberDue = false;  // a change inside the batch left the numbering stale
-    int lookupDepth = 0;       // open BeginLookups calls
-    uint64_t changes = 0;      // changes other than appending one entry at the end
+    int batchDepth = 0;                       // open BeginBatch calls
+    bool renumberDue = false;                 // a change inside the batch left the numbering stale
+    int lookupDepth = 0;                      // open BeginLookups calls
+    uint64_t changes = 0;                     // changes other than appending one entry at the end
     mutable CFirstIndex<std::wstring> names;  // FindByName's index during a run of lookups
     // During a run of lookups, the index of a number a derived store gives
     // its entries (the songs store's selection numbers).
@@ -602,8 +573,7 @@ public:
         Entries& entries = store->entries;
         Entries kept;
         for (const Entry& entry : entries)
-            if (entry)
-                kept.push_back(entry);
+            if (entry) kept.push_back(entry);
         entries.swap(kept);
         Adapt();
     }
@@ -618,35 +588,28 @@ public:
     }
     [[nodiscard]] bool Add(const Entry& entry) override
     {
-        if (IsFull())
-            return false;
-        if (!store->NotifyAdd(entry, static_cast<int>(store->entries.size())))
-            return false;
+        if (IsFull()) return false;
+        if (!store->NotifyAdd(entry, static_cast<int>(store->entries.size()))) return false;
         UpdateScope scope(*store);
         store->entries.push_back(entry);
-        if (entry)
-            Took(entry);
+        if (entry) Took(entry);
         Renumber();
         return true;
     }
     [[nodiscard]] bool Insert(const Entry& entry, int index) override
     {
-        if (IsFull())
-            return false;
+        if (IsFull()) return false;
         const size_t at = LimitToCount(index);
-        if (!store->NotifyAdd(entry, static_cast<int>(at)))
-            return false;
+        if (!store->NotifyAdd(entry, static_cast<int>(at))) return false;
         UpdateScope scope(*store);
         store->entries.insert(store->entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
-        if (entry)
-            Took(entry);
+        if (entry) Took(entry);
         Renumber();
         return true;
     }
     size_t Remove(size_t position) override
     {
-        if (position >= store->entries.size())
-            return store->entries.size();
+        if (position >= store->entries.size()) return store->entries.size();
         return Erase(position) ? position : store->entries.size();
     }
     [[nodiscard]] bool RemoveAt(int index) override
@@ -656,17 +619,13 @@ public:
     [[nodiscard]] bool Move(int from, int to) override
     {
         const size_t count = store->entries.size();
-        if (!IsIndexIn(from, count) || to < 0 || !MoveTargetFits(to, count))
-            return false;
-        if (from == to)
-            return true;
+        if (!IsIndexIn(from, count) || to < 0 || !MoveTargetFits(to, count)) return false;
+        if (from == to) return true;
         Entry entry = store->entries[static_cast<size_t>(from)];
-        if (!entry)
-            return false;
+        if (!entry) return false;
         UpdateScope scope(*store);
         store->entries.erase(store->entries.begin() + from);
-        if (from < to)
-            --to;
+        if (from < to) --to;
         // The entry stays in the store: observers keep it; the answer
         // cannot stop the move.
         (void)store->NotifyAdd(entry, to);
@@ -677,15 +636,12 @@ public:
     [[nodiscard]] bool PlaceAt(const Entry&, int, int) override { return false; }
     [[nodiscard]] bool ReplaceAt(const Entry& entry, int index) override
     {
-        if (!IsIndexIn(index, store->entries.size()))
-            return false;
+        if (!IsIndexIn(index, store->entries.size())) return false;
         Entry& slot = store->entries[static_cast<size_t>(index)];
-        if (!store->NotifyReplace(slot, entry))
-            return false;
+        if (!store->NotifyReplace(slot, entry)) return false;
         UpdateScope scope(*store);
         slot = entry;
-        if (entry)
-            Replaced(entry, index);
+        if (entry) Replaced(entry, index);
         return true;
     }
     void Clear(Pellis::IProgressUIListener* listener) override
@@ -694,8 +650,7 @@ public:
         UpdateScope scope(*store);
         const size_t dropped = store->entries.size();
         store->entries.clear();
-        if (listener)
-            listener->Step(static_cast<int>(dropped));
+        if (listener) listener->Step(static_cast<int>(dropped));
     }
 
 protected:
@@ -705,7 +660,10 @@ protected:
 
     virtual bool IsFull() const { return store->entries.size() >= store->capacity; }
     // To may be the count itself (the end) in automatic mode.
-    virtual bool MoveTargetFits(int to, size_t count) const { return static_cast<size_t>(to) <= count; }
+    virtual bool MoveTargetFits(int to, size_t count) const
+    {
+        return static_cast<size_t>(to) <= count;
+    }
     virtual void Renumber() { store->RenumberNowOrAfterBatch(); }
     // An entry added or inserted gets the target bank (renumbering places it).
     virtual void Took(const Entry& entry) { entry->SetTargetBank(store->targetBank); }
@@ -716,12 +674,12 @@ protected:
     size_t LimitToCount(int index) const
     {
         const size_t count = store->entries.size();
-        return (index < 0 || static_cast<size_t>(index) > count) ? count : static_cast<size_t>(index);
+        return (index < 0 || static_cast<size_t>(index) > count) ? count
+                                                                 : static_cast<size_t>(index);
     }
     [[nodiscard]] bool Erase(size_t at)
     {
-        if (!store->NotifyRemove(store->entries[at]))
-            return false;
+        if (!store->NotifyRemove(store->entries[at])) return false;
         UpdateScope scope(*store);
         store->entries.erase(store->entries.begin() + static_cast<std::ptrdiff_t>(at));
         Renumber();
@@ -740,7 +698,7 @@ public:
     {
         for (const Entry& entry : store->entries) {
             if (entry) {
-                (void)entry->SetBank(kNoPlace);  // the entry's own place is set either way
+                (void)entry->SetBank(kNoPlace);      // the entry's own place is set either way
                 (void)entry->SetPosition(kNoPlace);  // the entry's own place is set either way
             }
         }
@@ -751,7 +709,10 @@ public:
 
 protected:
     bool IsFull() const override { return false; }
-    bool MoveTargetFits(int to, size_t count) const override { return static_cast<size_t>(to) < count; }
+    bool MoveTargetFits(int to, size_t count) const override
+    {
+        return static_cast<size_t>(to) < count;
+    }
     void Renumber() override {}
     void Took(const Entry& entry) override { store->Unplace(entry); }
     void Replaced(const Entry& entry, int) override { store->Unplace(entry); }
@@ -777,12 +738,10 @@ public:
     // Into the first empty slot, asking the observers first.
     [[nodiscard]] bool Add(const Entry& entry) override
     {
-        if (!entry)
-            return false;
+        if (!entry) return false;
         Entries& entries = store->entries;
         for (size_t i = 0; i < entries.size(); ++i) {
-            if (!entries[i])
-                return Fill(entry, static_cast<int>(i));
+            if (!entries[i]) return Fill(entry, static_cast<int>(i));
         }
         return false;
     }
@@ -791,23 +750,19 @@ public:
     // replaced (OnReplace); the entry keeps its own selection number.
     [[nodiscard]] bool Insert(const Entry& entry, int index) override
     {
-        if (!entry)
-            return false;
+        if (!entry) return false;
         const size_t count = store->entries.size();
         int slot = index;
         if (!IsIndexIn(index, count)) {
             slot = store->BankPosToIndex(entry->GetBank(0), entry->GetPosition(0));
-            if (!IsIndexIn(slot, count))
-                return false;
+            if (!IsIndexIn(slot, count)) return false;
         }
-        if (store->entries[static_cast<size_t>(slot)])
-            return ReplaceAt(entry, slot);
+        if (store->entries[static_cast<size_t>(slot)]) return ReplaceAt(entry, slot);
         return Fill(entry, slot);
     }
     size_t Remove(size_t position) override
     {
-        if (position >= store->entries.size())
-            return store->entries.size();
+        if (position >= store->entries.size()) return store->entries.size();
         return Empty(position) ? position + 1 : store->entries.size();
     }
     [[nodiscard]] bool RemoveAt(int index) override
@@ -819,13 +774,10 @@ public:
     [[nodiscard]] bool Move(int from, int to) override
     {
         const size_t count = store->entries.size();
-        if (!IsIndexIn(from, count) || !IsIndexIn(to, count))
-            return false;
-        if (from == to)
-            return true;
+        if (!IsIndexIn(from, count) || !IsIndexIn(to, count)) return false;
+        if (from == to) return true;
         Entry entry = store->entries[static_cast<size_t>(from)];
-        if (!entry || store->entries[static_cast<size_t>(to)])
-            return false;
+        if (!entry || store->entries[static_cast<size_t>(to)]) return false;
         UpdateScope scope(*store);
         store->entries[static_cast<size_t>(from)].reset();
         (void)store->NotifyAdd(entry, to);  // the answer cannot stop the move
@@ -833,18 +785,16 @@ public:
         uint8_t bank = kNoPlace;
         uint8_t position = kNoPlace;
         store->IndexToBankPos(to, bank, position);
-        (void)entry->SetBank(bank);  // the entry's own place is set either way
+        (void)entry->SetBank(bank);          // the entry's own place is set either way
         (void)entry->SetPosition(position);  // the entry's own place is set either way
         return true;
     }
     [[nodiscard]] bool PlaceAt(const Entry& entry, int bank, int position) override
     {
         const int slot = store->BankPosToIndex(bank, position);
-        if (!IsIndexIn(slot, store->entries.size()))
-            return false;
+        if (!IsIndexIn(slot, store->entries.size())) return false;
         Entry& element = store->entries[static_cast<size_t>(slot)];
-        if (!store->NotifyReplace(element, entry))
-            return false;
+        if (!store->NotifyReplace(element, entry)) return false;
         UpdateScope scope(*store);
         element = entry;
         if (entry) {
@@ -858,15 +808,12 @@ public:
     }
     [[nodiscard]] bool ReplaceAt(const Entry& entry, int index) override
     {
-        if (!IsIndexIn(index, store->entries.size()))
-            return false;
+        if (!IsIndexIn(index, store->entries.size())) return false;
         Entry& element = store->entries[static_cast<size_t>(index)];
-        if (!store->NotifyReplace(element, entry))
-            return false;
+        if (!store->NotifyReplace(element, entry)) return false;
         UpdateScope scope(*store);
         element = entry;
-        if (entry)
-            store->PlaceInSlot(entry, index);
+        if (entry) store->PlaceInSlot(entry, index);
         return true;
     }
     // Every slot emptied, the listener stepped by 1 for each; the grid keeps
@@ -877,16 +824,14 @@ public:
         UpdateScope scope(*store);
         for (Entry& element : store->entries) {
             element.reset();
-            if (listener)
-                listener->Step(1);
+            if (listener) listener->Step(1);
         }
     }
 
 private:
     [[nodiscard]] bool Fill(const Entry& entry, int slot)
     {
-        if (!store->NotifyAdd(entry, slot))
-            return false;
+        if (!store->NotifyAdd(entry, slot)) return false;
         UpdateScope scope(*store);
         store->entries[static_cast<size_t>(slot)] = entry;
         store->PlaceInSlot(entry, slot);
@@ -894,8 +839,7 @@ private:
     }
     [[nodiscard]] bool Empty(size_t at)
     {
-        if (!store->NotifyRemove(store->entries[at]))
-            return false;
+        if (!store->NotifyRemove(store->entries[at])) return false;
         UpdateScope scope(*store);
         store->entries[at].reset();
         return true;
@@ -903,7 +847,8 @@ private:
 };
 
 template <class T>
-std::unique_ptr<typename _TResourcesStore<T>::INumberingStrategy> _TResourcesStore<T>::MakeStrategy(ENumberingMode mode)
+std::unique_ptr<typename _TResourcesStore<T>::INumberingStrategy>
+_TResourcesStore<T>::MakeStrategy(ENumberingMode mode)
 {
     if (mode == kNumberingAutomatic)
         return std::unique_ptr<INumberingStrategy>(new CAutoNumberingStrategy(this));

@@ -105,10 +105,8 @@ bool IsPlainMeta(uint8_t type)
     case kMetaEndOfTrack:
     case kMetaTempo:
     case kMetaTimeSignature:
-    case kMetaKeySignature:
-        return true;
-    default:
-        return false;
+    case kMetaKeySignature: return true;
+    default: return false;
     }
 }
 
@@ -116,16 +114,11 @@ bool IsPlainMeta(uint8_t type)
 int PlainMetaLength(uint8_t type)
 {
     switch (type) {
-    case kMetaEndOfTrack:
-        return 0;
-    case kMetaTempo:
-        return 3;
-    case kMetaTimeSignature:
-        return 4;
-    case kMetaKeySignature:
-        return 2;
-    default:
-        return -1;
+    case kMetaEndOfTrack: return 0;
+    case kMetaTempo: return 3;
+    case kMetaTimeSignature: return 4;
+    case kMetaKeySignature: return 2;
+    default: return -1;
     }
 }
 
@@ -187,14 +180,16 @@ struct CSMFTagReader::SFoundTags {
     // false when both hold a different value at the same time.
     bool Merge(const SFoundTags& track)
     {
-        return MergeOne(tempoFound, tempoTime, tempo, track.tempoFound, track.tempoTime, track.tempo,
-                        tempo == track.tempo) &&
-               MergeOne(meterFound, meterTime, meter, track.meterFound, track.meterTime, track.meter,
+        return MergeOne(tempoFound, tempoTime, tempo, track.tempoFound, track.tempoTime,
+                        track.tempo, tempo == track.tempo) &&
+               MergeOne(meterFound, meterTime, meter, track.meterFound, track.meterTime,
+                        track.meter,
                         meter.numerator == track.meter.numerator &&
                             meter.denominatorCode == track.meter.denominatorCode) &&
-               MergeOne(keyFound, keyTime, key, track.keyFound, track.keyTime, track.key, key == track.key) &&
-               MergeOne(transposeFound, transposeTime, transpose, track.transposeFound, track.transposeTime,
-                        track.transpose, transpose == track.transpose);
+               MergeOne(keyFound, keyTime, key, track.keyFound, track.keyTime, track.key,
+                        key == track.key) &&
+               MergeOne(transposeFound, transposeTime, transpose, track.transposeFound,
+                        track.transposeTime, track.transpose, transpose == track.transpose);
     }
 
 private:
@@ -244,7 +239,8 @@ bool ReadPlainTrack(const uint8_t* data, uint32_t length, CSMFTagReader::SFoundT
         } else if (b == kMetaStatus) {
             const uint8_t type = in.U8();
             uint32_t size = 0;
-            if (!in.Ok() || !IsPlainMeta(type) || !ReadSMFVarLen(in, size) || !in.Has(size)) return false;
+            if (!in.Ok() || !IsPlainMeta(type) || !ReadSMFVarLen(in, size) || !in.Has(size))
+                return false;
             const int tagLength = PlainMetaLength(type);
             if (tagLength >= 0 && size != static_cast<uint32_t>(tagLength)) return false;
             if (type == kMetaEndOfTrack) {
@@ -261,7 +257,8 @@ bool ReadPlainTrack(const uint8_t* data, uint32_t length, CSMFTagReader::SFoundT
                 !IsEventDataLengthAllowed(int64_t(size) + 1))
                 return false;
             const uint8_t* body = in.Current();
-            if (body[0] == kKaraokeManufacturer || body[0] == kMakerManufacturer || body[size - 1] != kSysExEnd)
+            if (body[0] == kKaraokeManufacturer || body[0] == kMakerManufacturer ||
+                body[size - 1] != kSysExEnd)
                 return false;
             for (uint32_t i = 0; i + 1 < size; ++i)
                 if (body[i] & kStatusBit) return false;
@@ -376,7 +373,8 @@ bool CSMFTagReader::ReadPlainImage(const uint8_t* data, size_t size, bool& found
         if (!chunks.IsTag("MTrk") || chunks.GetLength() == 0) continue;
         if (!chunks.DataPresent()) return true;
         SFoundTags track;
-        if (!ReadPlainTrack(data + chunks.GetDataOffset(), chunks.GetLength(), track) || !tags.Merge(track))
+        if (!ReadPlainTrack(data + chunks.GetDataOffset(), chunks.GetLength(), track) ||
+            !tags.Merge(track))
             return false;
         ++tracks;
     }

@@ -624,7 +624,7 @@ SinglePCMInfoStorage::SinglePCMInfoStorage(const ChunkedFileReaderItem& item)
 SinglePCMInfoStorage::SinglePCMInfoStorage()
     : SingleResourceStorage(kKindPCMInfo, std::wstring(), true), views(this)
 {
-    (void)SingleResourceStorage::SetBank(0);  // the base part never refuses
+    (void)SingleResourceStorage::SetBank(0);      // the base part never refuses
     (void)SingleResourceStorage::SetPosition(0);  // the base part never refuses
 }
 

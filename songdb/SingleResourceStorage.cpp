@@ -114,24 +114,13 @@ SingleResourceStorage::SingleResourceStorage(const ChunkedFileReaderItem& item, 
 }
 
 SingleResourceStorage::SingleResourceStorage(const SingleResourceStorage& other)
-    : name(other.name),
-      kind(other.kind),
-      bank(other.bank),
-      position(other.position),
-      sourceChunkType(other.sourceChunkType),
-      sourceVersionRelease(other.sourceVersionRelease),
-      compressed(other.compressed),
-      raw(other.raw),
-      targetChunkType(other.targetChunkType),
-      targetVersionRelease(other.targetVersionRelease),
-      compressible(other.compressible),
-      reservedFlag(other.reservedFlag),
-      placeholder(other.placeholder),
-      targetBank(other.targetBank),
-      trimNames(other.trimNames),
-      modified(other.modified)
-{
-}
+    : name(other.name), kind(other.kind), bank(other.bank), position(other.position),
+      sourceChunkType(other.sourceChunkType), sourceVersionRelease(other.sourceVersionRelease),
+      compressed(other.compressed), raw(other.raw), targetChunkType(other.targetChunkType),
+      targetVersionRelease(other.targetVersionRelease), compressible(other.compressible),
+      reservedFlag(other.reservedFlag), placeholder(other.placeholder),
+      targetBank(other.targetBank), trimNames(other.trimNames), modified(other.modified)
+{}
 
 SingleResourceStorage::~SingleResourceStorage() = default;
 
@@ -400,15 +389,18 @@ void SingleResourceStorage::WriteSylkText(std::wostream& out, int column, int ro
     WriteSylkTextCell(out, column, row, text);
 }
 
-void SingleResourceStorage::WriteExportHeader(EExportFormat format, int row, std::wostream& out) const
+void SingleResourceStorage::WriteExportHeader(EExportFormat format, int row,
+                                              std::wostream& out) const
 {
     if (format == kExportText) {
-        out << kExportDashLine << kEndOfLine << kExportTextHeader << kEndOfLine
-            << kExportDashLine << kEndOfLine;
+        out << kExportDashLine << kEndOfLine << kExportTextHeader << kEndOfLine << kExportDashLine
+            << kEndOfLine;
     } else if (format == kExportSylk) {
         const wchar_t* const titles[] = {L"Num.", L"Family", L"Bk.", L"Pos.", L"Name"};
-        for (int column = 1; column <= 5; ++column) WriteSylkText(out, column, row, titles[column - 1]);
-        for (const wchar_t* width : {L"F;W1 1 5", L"F;W2 2 20", L"F;W3 3 5", L"F;W4 4 5", L"F;W5 5 20"})
+        for (int column = 1; column <= 5; ++column)
+            WriteSylkText(out, column, row, titles[column - 1]);
+        for (const wchar_t* width :
+             {L"F;W1 1 5", L"F;W2 2 20", L"F;W3 3 5", L"F;W4 4 5", L"F;W5 5 20"})
             WriteSylkRecord(out, width);
     }
 }
@@ -454,8 +446,8 @@ void SingleResourceStorage::CopyInfoFrom(const SingleResourceStorage& other)
     const bool otherCompressed = other.IsCompressed();
     const bool otherRaw = other.IsRaw();
     const uint8_t otherTargetType = other.GetTargetChunkType(0);
-    const uint16_t otherTargetVersion = static_cast<uint16_t>(
-        (other.GetTargetVersion(0) << 8) | other.GetTargetRelease(0));
+    const uint16_t otherTargetVersion =
+        static_cast<uint16_t>((other.GetTargetVersion(0) << 8) | other.GetTargetRelease(0));
     const bool otherCompressible = other.IsCompressible();
     const uint8_t otherReserved = other.GetReservedFlag();
     const bool otherPlaceholder = other.IsPlaceholder();
@@ -539,7 +531,8 @@ bool SingleResourceStorage::WriteCP1252String(CChunk& chunk, const std::wstring&
     const CCodePageConverter& converter = CCodePageConverter::GetInstance();
     for (wchar_t ch : text) {
         uint8_t byte = 0;
-        if (converter.WideCharToCodePage(ch, kCodePage1252, byte)) chunk.Write(static_cast<unsigned char>(byte));
+        if (converter.WideCharToCodePage(ch, kCodePage1252, byte))
+            chunk.Write(static_cast<unsigned char>(byte));
     }
     chunk.Write(static_cast<unsigned char>(0));
     return chunk.HasFailed() == 0;

@@ -113,7 +113,8 @@ public:
     // One group of the export table: header, one row per resource, footer.
     // Format 0 text, 1 SYLK; other formats write nothing. Lines end in CR LF.
     virtual void WriteExportHeader(EExportFormat format, int row, std::wostream& out) const;
-    virtual void WriteExportRow(EExportFormat format, int row, int number, std::wostream& out) const;
+    virtual void WriteExportRow(EExportFormat format, int row, int number,
+                                std::wostream& out) const;
     virtual void WriteExportFooter(EExportFormat format, int row, std::wostream& out) const;
     [[nodiscard]] virtual bool SetSourceChunkType(uint8_t value);
     [[nodiscard]] virtual bool SetSourceVersion(uint8_t version, uint8_t release);

@@ -76,12 +76,14 @@ const uint8_t kLegacyTrack[37] = {0x00, 0x00, 0x03, 0x00, 0, 127, 0, 127, 0, 0, 
                                   // clang-format off
                                   64,   64,   0,    64,   64, 64, 64, 64, 64, 64, 64, 1, 0,
                                   0,    127,  0x7F, 0,    0, 0, 0, 0, 0, 0, 2};
-                                  // clang-format on
-const uint8_t kLegacyMix[18] = {0, 0, 0, 0, 127, 127, 127, 127, 127, 127, 127, 127, 0, 0, 0, 0, 0, 0x5A};
+// clang-format on
+const uint8_t kLegacyMix[18] = {0,   0,   0,   0, 127, 127, 127, 127, 127,
+                                127, 127, 127, 0, 0,   0,   0,   0,   0x5A};
 const uint8_t kLegacyParam[10] = {0, 0, 255, 100, 64, 127, 127, 255, 0, 0};
 const uint8_t kLegacyPartLead[16] = {0x02, 0x01, 0x00, 0x00, 0x00, 0xDE, 0x00, 0xFE,
                                      0x04, 0x02, 0x00, 0x02, 0x01, 0x00, 0x02, 0x00};
-const uint8_t kGlobalEffectA[16] = {0x19, 0x1E, 0x3C, 0x14, 0x64, 0, 0, 0x14, 0, 0, 0, 0, 0, 0, 0, 0};
+const uint8_t kGlobalEffectA[16] = {0x19, 0x1E, 0x3C, 0x14, 0x64, 0, 0, 0x14,
+                                    0,    0,    0,    0,    0,    0, 0, 0};
 const uint8_t kGlobalEffectB[16] = {0x80, 0x00, 0x19, 0x24, 0x0D, 0xCE, 0x60, 0x27,
                                     0x06, 0x40, 0x00, 0x28, 0x00, 0x03, 0x20, 0x00};
 const int32_t kMixerWords[9] = {96, 192, 100, 50, 100, 96, 0, 1, 0};
@@ -121,8 +123,8 @@ std::vector<uint8_t> BuildDefaultLegacyImage()
     b.U32(408);  // first part
     b.U8(1);     // part count
     b.U8(0);
-    b.U8(0);   // style bank
-    b.U8(4);   // style position
+    b.U8(0);  // style bank
+    b.U8(4);  // style position
     b.U8(0);
     b.U8(94);  // tempo
     b.Fill(5, 0);
@@ -278,7 +280,7 @@ SingleStylePerfStorage::SingleStylePerfStorage(int g, int target, const std::wst
     const uint16_t source = PerfVersionForGeneration(generation);
     // The base part never refuses.
     (void)SetSourceVersion(static_cast<uint8_t>(source >> 8), static_cast<uint8_t>(source));
-    (void)SingleResourceStorage::SetBank(bank);  // the base part never refuses
+    (void)SingleResourceStorage::SetBank(bank);          // the base part never refuses
     (void)SingleResourceStorage::SetPosition(position);  // the base part never refuses
 }
 
@@ -293,8 +295,7 @@ SingleStylePerfStorage::SingleStylePerfStorage(const SingleStylePerfStorage& oth
 SingleStylePerfStorage::SingleStylePerfStorage(const ChunkedFileReaderItem& item,
                                                std::unique_ptr<BlackBoxStorage> raw)
     : SingleResourceStorage(item, true), generation(0), rawStorage(std::move(raw))
-{
-}
+{}
 
 SingleStylePerfStorage::SingleStylePerfStorage(const ChunkedFileReaderItem& item,
                                                std::unique_ptr<IPerformanceImage> decoded)
@@ -322,8 +323,8 @@ void SingleStylePerfStorage::CreateDefault(int target)
     if (!image) {
         target = 0;
         generation = 0;
-        rawStorage = std::make_unique<BlackBoxStorage>(
-            kKindStylePerformance, kDefaultLegacyId, DefaultLegacyPerformanceImage(), GetName(0));
+        rawStorage = std::make_unique<BlackBoxStorage>(kKindStylePerformance, kDefaultLegacyId,
+                                                       DefaultLegacyPerformanceImage(), GetName(0));
     }
     const uint16_t version = PerfVersionForGeneration(target);
     (void)SetTargetVersion(static_cast<uint8_t>(version >> 8), static_cast<uint8_t>(version));

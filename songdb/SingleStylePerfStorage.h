@@ -89,8 +89,9 @@ public:
     // sub-chunks) for the storage's kind, bank and position; QSP index 4
     // for a single performance, else 0. The target product version may be
     // null. False when the chunk cannot be written.
-    [[nodiscard]] virtual bool Write(CChunk& itemChunk, uint8_t kind, uint8_t bank, uint8_t position,
-                       int qspIndex, CProductVersion* targetVersion) = 0;
+    [[nodiscard]] virtual bool Write(CChunk& itemChunk, uint8_t kind, uint8_t bank,
+                                     uint8_t position, int qspIndex,
+                                     CProductVersion* targetVersion) = 0;
 };
 
 // What the performance library registers for one generation.
@@ -218,8 +219,8 @@ private:
 // chunk, for a chunk version the target's generation cannot read, and when
 // its decoder fails. Without a target product version, and for a legacy
 // chunk under generation 0, the item's bytes are kept opaque.
-std::unique_ptr<SingleStylePerfStorage> CreateStylePerfStorage(
-    const ChunkedFileReaderItem& item, CProductVersion* productVersion);
+std::unique_ptr<SingleStylePerfStorage> CreateStylePerfStorage(const ChunkedFileReaderItem& item,
+                                                               CProductVersion* productVersion);
 
 // 30..300 when a product version of a generation above 2 is given, else
 // 30..250.

@@ -201,7 +201,8 @@ bool SingleStyleStorage::WriteItem(CChunk& chunk, int item, std::wstring& messag
 
 void SingleStyleStorage::SetTargetBank(CBank* bank)
 {
-    SetTargetBankWithAttached(bank, kChunkType, &CProductVersion::GetArrangerChunk, performance.get());
+    SetTargetBankWithAttached(bank, kChunkType, &CProductVersion::GetArrangerChunk,
+                              performance.get());
 }
 
 uint8_t SingleStyleStorage::GetTargetVersion(int item) const

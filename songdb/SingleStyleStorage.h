@@ -57,7 +57,8 @@ public:
     // Replaces any performance by the one built from a performance item,
     // then gives it the style's name, bank and position (so its style
     // reference points at this style). True when a performance was built.
-    [[nodiscard]] bool AttachPerformance(const ChunkedFileReaderItem& item, CProductVersion* productVersion);
+    [[nodiscard]] bool AttachPerformance(const ChunkedFileReaderItem& item,
+                                         CProductVersion* productVersion);
     SingleStylePerfStorage* GetPerformance() const { return performance.get(); }
 
     SingleStyleStorage* Clone() const override;

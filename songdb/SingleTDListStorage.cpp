@@ -22,8 +22,8 @@ uint8_t FormatByte(int32_t value) { return static_cast<uint8_t>(value); }
 SingleTDListStorage::SingleTDListStorage(const std::wstring& name, CTDSongsStore* store)
     : SingleResourceStorage(kKindTuneDeckList, name, false), store(store), views(this)
 {
-    (void)SetSourceChunkType(kChunkType);  // the base part never refuses
-    (void)SetTargetChunkType(kChunkType);  // the base part never refuses
+    (void)SetSourceChunkType(kChunkType);     // the base part never refuses
+    (void)SetTargetChunkType(kChunkType);     // the base part never refuses
     (void)SetSourceVersion(kListVersion, 0);  // the base part never refuses
     (void)SetTargetVersion(kListVersion, 0);  // the base part never refuses
     Register();
@@ -38,21 +38,18 @@ SingleTDListStorage::SingleTDListStorage(const ChunkedFileReaderItem& item, CTDS
 SingleTDListStorage::SingleTDListStorage(const SingleTDListStorage& other)
     : SingleResourceStorage(other), IViewable(), IStoreObserver<SingleTDSongStorage>(),
       entries(other.entries), store(other.store), views(this)
-{
-}
+{}
 
 SingleTDListStorage::~SingleTDListStorage()
 {
-    if (registered && store)
-        (void)store->RemoveObserver(this);  // registered: the store holds it
+    if (registered && store) (void)store->RemoveObserver(this);  // registered: the store holds it
     entries.clear();
     // The views manager tells the views that the list goes away.
 }
 
 void SingleTDListStorage::Register()
 {
-    if (store)
-        registered = store->AddObserver(this);
+    if (store) registered = store->AddObserver(this);
 }
 
 SingleTDListStorage* SingleTDListStorage::Clone() const { return new SingleTDListStorage(*this); }
@@ -71,12 +68,11 @@ void SingleTDListStorage::GetChunkId(uint8_t out[4], int item) const
 
 bool SingleTDListStorage::WriteItem(CChunk& chunk, int item, std::wstring& message)
 {
-    if (item != 0)
-        return false;
+    if (item != 0) return false;
     // A list for any other version or release could not be read back.
     if (GetTargetVersion(0) != kListVersion || GetTargetRelease(0) > kMaxListRelease) {
-        message = L"unsupported target version (target=" + std::to_wstring(GetTargetVersion(0)) + L"." +
-                  std::to_wstring(GetTargetRelease(0)) + L")";
+        message = L"unsupported target version (target=" + std::to_wstring(GetTargetVersion(0)) +
+                  L"." + std::to_wstring(GetTargetRelease(0)) + L")";
         return false;
     }
     bool result = true;
@@ -88,8 +84,7 @@ bool SingleTDListStorage::WriteItem(CChunk& chunk, int item, std::wstring& messa
         }
         const std::wstring name = entry->GetName(0);
         const bool written = WriteCP1252String(*sub, name) && WriteUTF16String(*sub, name);
-        if (!chunk.CloseChunk(sub) || !written)
-            result = false;
+        if (!chunk.CloseChunk(sub) || !written) result = false;
     }
     return result;
 }
@@ -125,10 +120,10 @@ bool SingleTDListStorage::OnRemove(IStore<SingleTDSongStorage>*, const Entry& en
     return true;
 }
 
-bool SingleTDListStorage::OnReplace(IStore<SingleTDSongStorage>*, const Entry& oldEntry, const Entry& newEntry)
+bool SingleTDListStorage::OnReplace(IStore<SingleTDSongStorage>*, const Entry& oldEntry,
+                                    const Entry& newEntry)
 {
-    if (!oldEntry)
-        return true;
+    if (!oldEntry) return true;
     // Each element is looked at once, so a replacement by itself changes nothing.
     std::vector<Entry> kept;
     kept.reserve(entries.size());
@@ -150,8 +145,7 @@ void SingleTDListStorage::OnModeChanged(IStore<SingleTDSongStorage>*, ENumbering
 
 bool SingleTDListStorage::Insert(const Entry& entry, int index)
 {
-    if (!entry)
-        return false;
+    if (!entry) return false;
     if (index < 0 || static_cast<size_t>(index) > entries.size())
         index = static_cast<int>(entries.size());
     entries.insert(entries.begin() + index, entry);
@@ -160,8 +154,7 @@ bool SingleTDListStorage::Insert(const Entry& entry, int index)
 
 bool SingleTDListStorage::RemoveAt(int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= entries.size())
-        return false;
+    if (index < 0 || static_cast<size_t>(index) >= entries.size()) return false;
     entries.erase(entries.begin() + index);
     return true;
 }
@@ -169,15 +162,13 @@ bool SingleTDListStorage::RemoveAt(int index)
 int SingleTDListStorage::IndexOf(const SingleTDSongStorage* entry) const
 {
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].get() == entry)
-            return static_cast<int>(i);
+        if (entries[i].get() == entry) return static_cast<int>(i);
     return -1;
 }
 
 SingleTDListStorage::Entry SingleTDListStorage::GetAt(int index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= entries.size())
-        return Entry();
+    if (index < 0 || static_cast<size_t>(index) >= entries.size()) return Entry();
     return entries[static_cast<size_t>(index)];
 }
 
@@ -187,8 +178,7 @@ CSongNameIndex::CSongNameIndex(const CTDSongsStore& store)
     for (int i = 0; i < count; ++i) {
         const auto entry = store.GetAt(i);
         // emplace keeps the first entry of a name.
-        if (entry)
-            first.emplace(entry->GetName(0), i);
+        if (entry) first.emplace(entry->GetName(0), i);
     }
 }
 
@@ -200,19 +190,17 @@ int CSongNameIndex::Find(const std::wstring& name) const
 
 bool SingleTDListStorage::AppendByName(const std::wstring& name, const CSongNameIndex* index)
 {
-    if (!store)
-        return false;
+    if (!store) return false;
     const int at = index ? index->Find(name) : store->FindByName(name);
-    if (at < 0)
-        return false;
+    if (at < 0) return false;
     entries.push_back(store->GetAt(at));
     return true;
 }
 
-std::unique_ptr<SingleTDListStorage> SingleTDListStorage::CreateFromItem(const ChunkedFileReaderItem& item,
-                                                                         CTDSongsStore* store,
-                                                                         std::vector<std::wstring>* unmatched,
-                                                                         const CSongNameIndex* index)
+std::unique_ptr<SingleTDListStorage>
+SingleTDListStorage::CreateFromItem(const ChunkedFileReaderItem& item, CTDSongsStore* store,
+                                    std::vector<std::wstring>* unmatched,
+                                    const CSongNameIndex* index)
 {
     CChunkOrphan* chunk = item.GetChunk();
     if (!chunk || item.GetVersion() != kListVersion || item.GetRelease() > kMaxListRelease)
@@ -224,13 +212,10 @@ std::unique_ptr<SingleTDListStorage> SingleTDListStorage::CreateFromItem(const C
         if (IdByte(id, 0) == kNameNumber) {
             std::wstring name;
             ReadCP1252String(*sub, name);
-            if (IdByte(id, 2) != 0)
-                ReadUTF16String(*sub, name);
-            if (store && !list->AppendByName(name, index) && unmatched)
-                unmatched->push_back(name);
+            if (IdByte(id, 2) != 0) ReadUTF16String(*sub, name);
+            if (store && !list->AppendByName(name, index) && unmatched) unmatched->push_back(name);
         }
-        if (!chunk->CloseChunk(sub))
-            break;
+        if (!chunk->CloseChunk(sub)) break;
     }
     return list;
 }

@@ -79,10 +79,9 @@ public:
     // store is appended to unmatched (may be null), in file order, for the
     // caller to report. Names are looked up in index when given (made over
     // the same store), else in the store itself.
-    static std::unique_ptr<SingleTDListStorage> CreateFromItem(const ChunkedFileReaderItem& item,
-                                                               CTDSongsStore* store,
-                                                               std::vector<std::wstring>* unmatched,
-                                                               const CSongNameIndex* index = nullptr);
+    static std::unique_ptr<SingleTDListStorage>
+    CreateFromItem(const ChunkedFileReaderItem& item, CTDSongsStore* store,
+                   std::vector<std::wstring>* unmatched, const CSongNameIndex* index = nullptr);
 
     // --- Overrides of the storage base
     SingleTDListStorage* Clone() const override;
@@ -103,9 +102,11 @@ public:
     void Update() override { views.Update(); }
 
     // --- Following the store; a list never vetoes.
-    [[nodiscard]] bool OnAdd(IStore<SingleTDSongStorage>* store, const Entry& entry, int& position) override;
+    [[nodiscard]] bool OnAdd(IStore<SingleTDSongStorage>* store, const Entry& entry,
+                             int& position) override;
     [[nodiscard]] bool OnRemove(IStore<SingleTDSongStorage>* store, const Entry& entry) override;
-    [[nodiscard]] bool OnReplace(IStore<SingleTDSongStorage>* store, const Entry& oldEntry, const Entry& newEntry) override;
+    [[nodiscard]] bool OnReplace(IStore<SingleTDSongStorage>* store, const Entry& oldEntry,
+                                 const Entry& newEntry) override;
     void OnRenumbered(IStore<SingleTDSongStorage>* store) override;
     void OnClear(IStore<SingleTDSongStorage>* store) override;
     void OnModeChanged(IStore<SingleTDSongStorage>* store, ENumberingMode mode) override;

@@ -99,54 +99,69 @@ bool TDSongChunkCodec::Write(SingleTDSongStorage& e, CChunk& chunk)
     const std::wstring txtPath = UnitToChunkForm(e.txtPath);
     bool ok = true;
 
-    ok = WriteSub(chunk, SubChunkId(kSubCommon, 0, kCommonRelease), [&](CChunk& sub) {
-        sub.Write(static_cast<unsigned char>(e.type));
-        bool texts = SingleResourceStorage::WriteCP1252String(sub, e.genre);
-        texts = SingleResourceStorage::WriteCP1252String(sub, e.artist) && texts;
-        sub.Write(static_cast<unsigned char>(e.tempo > kMaxTempoByte ? kMaxTempoByte : e.tempo));
-        sub.Write(static_cast<unsigned char>(EncodeKeyCode(e.keySet, e.key)));
-        sub.Write(static_cast<unsigned char>(
-            EncodeMeterCode(e.meterSet, e.meterNumerator, e.meterDenominatorCode)));
-        sub.Write(static_cast<signed char>(e.masterTranspose));
-        for (uint8_t byte : e.opaque) sub.Write(static_cast<unsigned char>(byte));
-        texts = SingleResourceStorage::WriteUTF16String(sub, e.genre) && texts;
-        texts = SingleResourceStorage::WriteUTF16String(sub, e.artist) && texts;
-        return texts && sub.HasFailed() == 0;
-    }) && ok;
+    ok = WriteSub(chunk, SubChunkId(kSubCommon, 0, kCommonRelease),
+                  [&](CChunk& sub) {
+                      sub.Write(static_cast<unsigned char>(e.type));
+                      bool texts = SingleResourceStorage::WriteCP1252String(sub, e.genre);
+                      texts = SingleResourceStorage::WriteCP1252String(sub, e.artist) && texts;
+                      sub.Write(static_cast<unsigned char>(e.tempo > kMaxTempoByte ? kMaxTempoByte
+                                                                                   : e.tempo));
+                      sub.Write(static_cast<unsigned char>(EncodeKeyCode(e.keySet, e.key)));
+                      sub.Write(static_cast<unsigned char>(
+                          EncodeMeterCode(e.meterSet, e.meterNumerator, e.meterDenominatorCode)));
+                      sub.Write(static_cast<signed char>(e.masterTranspose));
+                      for (uint8_t byte : e.opaque) sub.Write(static_cast<unsigned char>(byte));
+                      texts = SingleResourceStorage::WriteUTF16String(sub, e.genre) && texts;
+                      texts = SingleResourceStorage::WriteUTF16String(sub, e.artist) && texts;
+                      return texts && sub.HasFailed() == 0;
+                  }) &&
+         ok;
     if (withResource) {
-        ok = WriteSub(chunk, SubChunkId(kSubResourcePath, e.resourceUnit, 0), [&](CChunk& sub) {
-            return SingleResourceStorage::WriteCP1252String(sub, resourcePath);
-        }) && ok;
+        ok = WriteSub(chunk, SubChunkId(kSubResourcePath, e.resourceUnit, 0),
+                      [&](CChunk& sub) {
+                          return SingleResourceStorage::WriteCP1252String(sub, resourcePath);
+                      }) &&
+             ok;
     }
-    ok = WriteSub(chunk, SubChunkId(kSubTxtPath, e.txtUnit, 0), [&](CChunk& sub) {
-        return SingleResourceStorage::WriteCP1252String(sub, txtPath);
-    }) && ok;
-    ok = WriteSub(chunk, SubChunkId(kSubSelection, 0, 0), [&](CChunk& sub) {
-        sub.Write(static_cast<unsigned int>(e.selectionNumber));
-        sub.Write(static_cast<unsigned char>(e.memory));
-        sub.Write(static_cast<unsigned char>(e.synchroStart));
-        sub.Write(static_cast<unsigned char>(e.synchroStop));
-        return sub.HasFailed() == 0;
-    }) && ok;
+    ok = WriteSub(
+             chunk, SubChunkId(kSubTxtPath, e.txtUnit, 0),
+             [&](CChunk& sub) { return SingleResourceStorage::WriteCP1252String(sub, txtPath); }) &&
+         ok;
+    ok = WriteSub(chunk, SubChunkId(kSubSelection, 0, 0),
+                  [&](CChunk& sub) {
+                      sub.Write(static_cast<unsigned int>(e.selectionNumber));
+                      sub.Write(static_cast<unsigned char>(e.memory));
+                      sub.Write(static_cast<unsigned char>(e.synchroStart));
+                      sub.Write(static_cast<unsigned char>(e.synchroStop));
+                      return sub.HasFailed() == 0;
+                  }) &&
+         ok;
     if (release == kHarmonyRelease) {
-        ok = WriteSub(chunk, SubChunkId(kSubHarmony, 0, 0), [&](CChunk& sub) {
-            sub.Write(static_cast<unsigned char>(e.harmonyTrack));
-            return sub.HasFailed() == 0;
-        }) && ok;
+        ok = WriteSub(chunk, SubChunkId(kSubHarmony, 0, 0),
+                      [&](CChunk& sub) {
+                          sub.Write(static_cast<unsigned char>(e.harmonyTrack));
+                          return sub.HasFailed() == 0;
+                      }) &&
+             ok;
     }
     if (withResource) {
-        ok = WriteSub(chunk, SubChunkId(kSubResourcePathWide, e.resourceUnit, 0), [&](CChunk& sub) {
-            return SingleResourceStorage::WriteUTF16String(sub, resourcePath);
-        }) && ok;
+        ok = WriteSub(chunk, SubChunkId(kSubResourcePathWide, e.resourceUnit, 0),
+                      [&](CChunk& sub) {
+                          return SingleResourceStorage::WriteUTF16String(sub, resourcePath);
+                      }) &&
+             ok;
     }
-    ok = WriteSub(chunk, SubChunkId(kSubTxtPathWide, e.txtUnit, 0), [&](CChunk& sub) {
-        return SingleResourceStorage::WriteUTF16String(sub, txtPath);
-    }) && ok;
+    ok = WriteSub(
+             chunk, SubChunkId(kSubTxtPathWide, e.txtUnit, 0),
+             [&](CChunk& sub) { return SingleResourceStorage::WriteUTF16String(sub, txtPath); }) &&
+         ok;
     if (release >= kWideTempoRelease) {
-        ok = WriteSub(chunk, SubChunkId(kSubTempo, 0, 0), [&](CChunk& sub) {
-            sub.Write(static_cast<unsigned short>(e.tempo));
-            return sub.HasFailed() == 0;
-        }) && ok;
+        ok = WriteSub(chunk, SubChunkId(kSubTempo, 0, 0),
+                      [&](CChunk& sub) {
+                          sub.Write(static_cast<unsigned short>(e.tempo));
+                          return sub.HasFailed() == 0;
+                      }) &&
+             ok;
     }
     return ok;
 }
@@ -166,13 +181,17 @@ void TDSongChunkCodec::ApplyCommon(SingleTDSongStorage& e, CChunk& sub)
     if (AcceptableTempo(byte)) e.tempo = byte;
     if (!Read8(sub, byte)) return;
     SKeySignature key;
-    if (DecodeKeyCode(byte, key)) e.SetKey(key);
-    else e.ClearKey();
+    if (DecodeKeyCode(byte, key))
+        e.SetKey(key);
+    else
+        e.ClearKey();
     if (!Read8(sub, byte)) return;
     uint8_t numerator = 0;
     uint8_t denominatorCode = 0;
-    if (DecodeMeterCode(byte, numerator, denominatorCode)) e.SetMeter(numerator, denominatorCode);
-    else e.ClearMeter();
+    if (DecodeMeterCode(byte, numerator, denominatorCode))
+        e.SetMeter(numerator, denominatorCode);
+    else
+        e.ClearMeter();
     if (!Read8(sub, byte)) return;
     const int transpose = static_cast<int8_t>(byte);
     if (transpose >= -SingleTDSongStorage::kMaxTranspose &&
@@ -255,7 +274,7 @@ bool SingleTDSongStorage::WriteItem(CChunk& chunk, int item, std::wstring& messa
         // clang-format off
         message = L"unsupported target version (target=" +
                   std::to_wstring(GetTargetVersion(0)) + L"." +
-        // clang-format on
+                  // clang-format on
                   std::to_wstring(GetTargetRelease(0)) + L")";
         return false;
     }
@@ -263,7 +282,8 @@ bool SingleTDSongStorage::WriteItem(CChunk& chunk, int item, std::wstring& messa
     return performance->WriteItem(chunk, item - 1, message);
 }
 
-std::unique_ptr<SingleTDSongStorage> SingleTDSongStorage::CreateFromItem(const ChunkedFileReaderItem& item)
+std::unique_ptr<SingleTDSongStorage>
+SingleTDSongStorage::CreateFromItem(const ChunkedFileReaderItem& item)
 {
     CChunkOrphan* chunk = item.GetChunk();
     if (chunk == nullptr) return nullptr;

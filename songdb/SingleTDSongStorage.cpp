@@ -180,8 +180,10 @@ SingleTDSongStorage::SingleTDSongStorage(const std::wstring& filePath, ITagReade
     }
     const std::wstring extension = UpperClassic(filePath.substr(dot + 1));
     uint8_t songType = kSongStyle;
-    if (extension == L"MP3") songType = kSongMp3;
-    else if (extension == L"MID" || extension == L"KAR") songType = kSongMidi;
+    if (extension == L"MP3")
+        songType = kSongMp3;
+    else if (extension == L"MID" || extension == L"KAR")
+        songType = kSongMidi;
     InitNew(songType, bank);
     SetResourceFile(filePath);
     ReadTags(filePath, reader);
@@ -277,8 +279,10 @@ void SingleTDSongStorage::InitNew(uint8_t songType, CBank* bank)
     SetTargetBank(bank);
     SetType(songType);
     SetTempo(GetDefaultTempo(type));
-    if (type == kSongMidi) SetKey(SKeySignature());
-    else ClearKey();
+    if (type == kSongMidi)
+        SetKey(SKeySignature());
+    else
+        ClearKey();
     ClearMeter();
     SetSelectionNumber(0);
     masterTranspose = 0;
@@ -328,7 +332,8 @@ bool SingleTDSongStorage::SetBank(uint8_t value)
 {
     bool ok = SingleResourceStorage::SetBank(value);
     if (performance)
-        ok = performance->SetBank(static_cast<uint8_t>((value + kPerformanceBankOffset) & 0xFF)) && ok;
+        ok = performance->SetBank(static_cast<uint8_t>((value + kPerformanceBankOffset) & 0xFF)) &&
+             ok;
     return ok;
 }
 
@@ -360,7 +365,8 @@ void SingleTDSongStorage::GetChunkId(uint8_t out[4], int item) const
 
 void SingleTDSongStorage::SetTargetBank(CBank* bank)
 {
-    SetTargetBankWithAttached(bank, kChunkType, &CProductVersion::GetTDSongChunk, performance.get());
+    SetTargetBankWithAttached(bank, kChunkType, &CProductVersion::GetTDSongChunk,
+                              performance.get());
 }
 
 uint8_t SingleTDSongStorage::GetTargetVersion(int item) const
@@ -462,15 +468,15 @@ bool SingleTDSongStorage::GetKey(SKeySignature& out) const
 void SingleTDSongStorage::RefreshKeyText()
 {
     // By accidentals -7..+7; 7 flats major is C flat major.
-    static const wchar_t* const kMajor[15] = {
-        L"Cbmaj", L"Gbmaj", L"Dbmaj", L"Abmaj", L"Ebmaj", L"Bbmaj", L"Fmaj", L"Cmaj",
-        L"Gmaj",  L"Dmaj",  L"Amaj",  L"Emaj",  L"Bmaj",  L"F#maj", L"C#maj"};
-    static const wchar_t* const kMinor[15] = {
-        // clang-format off
+    static const wchar_t* const kMajor[15] = {L"Cbmaj", L"Gbmaj", L"Dbmaj", L"Abmaj", L"Ebmaj",
+                                              L"Bbmaj", L"Fmaj",  L"Cmaj",  L"Gmaj",  L"Dmaj",
+                                              L"Amaj",  L"Emaj",  L"Bmaj",  L"F#maj", L"C#maj"};
+    static const wchar_t* const kMinor[15] = {// clang-format off
         L"Abmin", L"Ebmin", L"Bbmin", L"Fmin",  L"Cmin",  L"Gmin",  L"Dmin", L"Amin",
         L"Emin",  L"Bmin",  L"F#min", L"C#min", L"G#min", L"D#min", L"A#min"};
-        // clang-format on
-    if (!keySet || key.accidentals < -7 || key.accidentals > 7 || (key.mode != 0 && key.mode != 1)) {
+    // clang-format on
+    if (!keySet || key.accidentals < -7 || key.accidentals > 7 ||
+        (key.mode != 0 && key.mode != 1)) {
         keyText = L"-----";
         return;
     }
@@ -577,7 +583,8 @@ void SingleTDSongStorage::SetHarmonyTrack(uint8_t code)
         harmonyTrack = code;
         SetModified();
     }
-    if (code == kSwitchOff) harmonyTrackText = L"off";
+    if (code == kSwitchOff)
+        harmonyTrackText = L"off";
     else if (code >= kHarmonySeqFirst && code <= kHarmonySeqLast)
         harmonyTrackText = L"seq. track " + std::to_wstring(code - 1);
     else if (code >= kHarmonySeq12First && code <= kHarmonySeq12Last)
@@ -672,9 +679,9 @@ void SingleTDSongStorage::SetTxtFile(const std::wstring& path)
     (void)SetPath(txtPath, txtUnit, path);  // same path, or no known unit: nothing stored
 }
 
-void SingleTDSongStorage::SetPathParts(std::wstring& path, uint8_t& unit, const std::wstring& unitPart,
-                                       const std::wstring& folder, const std::wstring& file,
-                                       bool folderOnly)
+void SingleTDSongStorage::SetPathParts(std::wstring& path, uint8_t& unit,
+                                       const std::wstring& unitPart, const std::wstring& folder,
+                                       const std::wstring& file, bool folderOnly)
 {
     std::wstring result;
     uint8_t unitByte = 0;
@@ -684,8 +691,8 @@ void SingleTDSongStorage::SetPathParts(std::wstring& path, uint8_t& unit, const 
     SetModified();
 }
 
-void SingleTDSongStorage::SetResourceFileParts(const std::wstring& unitPart, const std::wstring& folder,
-                                               const std::wstring& file)
+void SingleTDSongStorage::SetResourceFileParts(const std::wstring& unitPart,
+                                               const std::wstring& folder, const std::wstring& file)
 {
     if (type != kSongMidi && type != kSongMp3) return;
     SetPathParts(resourcePath, resourceUnit, unitPart, folder, file, false);
@@ -697,8 +704,14 @@ void SingleTDSongStorage::SetTxtFileParts(const std::wstring& unitPart, const st
     SetPathParts(txtPath, txtUnit, unitPart, folder, file, false);
 }
 
-std::wstring SingleTDSongStorage::GetResourceFileName() const { return GetFileNameFromPath(resourcePath); }
-std::wstring SingleTDSongStorage::GetResourceFolder() const { return GetFolderFromPath(resourcePath, false); }
+std::wstring SingleTDSongStorage::GetResourceFileName() const
+{
+    return GetFileNameFromPath(resourcePath);
+}
+std::wstring SingleTDSongStorage::GetResourceFolder() const
+{
+    return GetFolderFromPath(resourcePath, false);
+}
 std::wstring SingleTDSongStorage::GetResourceUnit() const { return GetUnitFromPath(resourcePath); }
 std::wstring SingleTDSongStorage::GetTxtFileName() const { return GetFileNameFromPath(txtPath); }
 std::wstring SingleTDSongStorage::GetTxtFolder() const { return GetFolderFromPath(txtPath, false); }
@@ -886,7 +899,8 @@ bool SingleTDSongStorage::RemapStyle(const CRemapTable& table, bool& noStyle)
     SetStylePosition(found->target.position);
     if (IsExternalSETBank(GetTargetProductVersion(), found->target.bank) && !found->name.empty()) {
         std::wstring name;
-        Utf8TextToWide(reinterpret_cast<const uint8_t*>(found->name.data()), found->name.size(), name);
+        Utf8TextToWide(reinterpret_cast<const uint8_t*>(found->name.data()), found->name.size(),
+                       name);
         SetDirectSETName(name);
     }
     SetModified();
@@ -962,14 +976,16 @@ void SingleTDSongStorage::WriteExportHeader(EExportFormat format, int row, std::
     } else if (format == kExportSylk) {
         const wchar_t* const titles[] = {L"Num.",  L"Song Title", L"Genre", L"Artist",
                                          L"Tempo", L"Meter",      L"Key",   L"MasterTranspose"};
-        for (int column = 1; column <= 8; ++column) WriteSylkTextCell(out, column, row, titles[column - 1]);
+        for (int column = 1; column <= 8; ++column)
+            WriteSylkTextCell(out, column, row, titles[column - 1]);
         for (const wchar_t* width : {L"F;W1 1 5", L"F;W2 2 20", L"F;W3 3 22", L"F;W4 4 22",
                                      L"F;W5 5 4", L"F;W6 6 7", L"F;W7 7 7", L"F;W8 8 5"})
             WriteSylkRecord(out, width);
     }
 }
 
-void SingleTDSongStorage::WriteExportRow(EExportFormat format, int row, int, std::wostream& out) const
+void SingleTDSongStorage::WriteExportRow(EExportFormat format, int row, int,
+                                         std::wostream& out) const
 {
     if (format == kExportText) {
         // Every column sets its own alignment; numbers are formatted here so
@@ -986,8 +1002,10 @@ void SingleTDSongStorage::WriteExportRow(EExportFormat format, int row, int, std
         out << L" |" << kEndOfLine;
     } else if (format == kExportSylk) {
         // No selection number reads "--", which is a text, not a number.
-        if (selectionNumber == 0) WriteSylkTextCell(out, 1, row, selectionNumberText);
-        else WriteSylkNumberCell(out, 1, row, static_cast<long>(selectionNumber));
+        if (selectionNumber == 0)
+            WriteSylkTextCell(out, 1, row, selectionNumberText);
+        else
+            WriteSylkNumberCell(out, 1, row, static_cast<long>(selectionNumber));
         WriteSylkTextCell(out, 2, row, GetName(0));
         WriteSylkTextCell(out, 3, row, genre);
         WriteSylkTextCell(out, 4, row, artist);

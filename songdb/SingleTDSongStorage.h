@@ -140,7 +140,8 @@ public:
     uint8_t GetTargetRelease(int item) const override;
     void ClearModified() override;
     void WriteExportHeader(EExportFormat format, int row, std::wostream& out) const override;
-    void WriteExportRow(EExportFormat format, int row, int number, std::wostream& out) const override;
+    void WriteExportRow(EExportFormat format, int row, int number,
+                        std::wostream& out) const override;
     void WriteExportFooter(EExportFormat format, int row, std::wostream& out) const override;
 
     // --- Fields
@@ -244,7 +245,8 @@ public:
     // Replaces the performance by one read from a performance item; false
     // (and the mark set) when none could be built. Name, bank and position
     // are applied to the entry's performance in both cases.
-    [[nodiscard]] bool AttachPerformance(const ChunkedFileReaderItem& item, CProductVersion* productVersion);
+    [[nodiscard]] bool AttachPerformance(const ChunkedFileReaderItem& item,
+                                         CProductVersion* productVersion);
     SingleStylePerfStorage* GetPerformance() const { return performance.get(); }
 
     // --- Remapping

@@ -41,13 +41,14 @@ template <class T>
 class IStoreObserver {
 public:
     // Before an entry goes to index position; false vetoes it.
-    [[nodiscard]] virtual bool OnAdd(IStore<T>* store, const std::shared_ptr<T>& entry, int& position) = 0;
+    [[nodiscard]] virtual bool OnAdd(IStore<T>* store, const std::shared_ptr<T>& entry,
+                                     int& position) = 0;
     // Before an entry leaves the store; false vetoes it.
     [[nodiscard]] virtual bool OnRemove(IStore<T>* store, const std::shared_ptr<T>& entry) = 0;
     // Before an element (oldEntry, possibly empty) is replaced by newEntry
     // (possibly empty); false vetoes it.
     [[nodiscard]] virtual bool OnReplace(IStore<T>* store, const std::shared_ptr<T>& oldEntry,
-                           const std::shared_ptr<T>& newEntry) = 0;
+                                         const std::shared_ptr<T>& newEntry) = 0;
     // After the store gave its elements new banks and positions.
     virtual void OnRenumbered(IStore<T>* store) = 0;
     // Before the store drops every element.

@@ -8,8 +8,7 @@ namespace Ordivo {
 
 CTDSongsStore::CTDSongsStore(ENumberingMode mode, const CRMArea* ranges)
     : _TResourcesStore<SingleTDSongStorage>(kAreaId, kStoreName, mode, ranges)
-{
-}
+{}
 
 CTDSongsStore::~CTDSongsStore() = default;
 
@@ -25,10 +24,8 @@ uint32_t SelectionNumberOf(const CTDSongsStore::Entry& entry)
 bool CTDSongsStore::PlaceAt(const Entry& entry, int bank, int position)
 {
     const uint32_t number = SelectionNumberOf(GetAt(BankPosToIndex(bank, position)));
-    if (!_TResourcesStore::PlaceAt(entry, bank, position))
-        return false;
-    if (entry)
-        entry->SetSelectionNumber(number);
+    if (!_TResourcesStore::PlaceAt(entry, bank, position)) return false;
+    if (entry) entry->SetSelectionNumber(number);
     ++changes;  // the number came after the lookup indexes last saw the store
     return true;
 }
@@ -36,18 +33,15 @@ bool CTDSongsStore::PlaceAt(const Entry& entry, int bank, int position)
 bool CTDSongsStore::ReplaceAt(const Entry& entry, int index)
 {
     const uint32_t number = SelectionNumberOf(GetAt(index));
-    if (!_TResourcesStore::ReplaceAt(entry, index))
-        return false;
-    if (entry)
-        entry->SetSelectionNumber(number);
+    if (!_TResourcesStore::ReplaceAt(entry, index)) return false;
+    if (entry) entry->SetSelectionNumber(number);
     ++changes;  // the number came after the lookup indexes last saw the store
     return true;
 }
 
 void CTDSongsStore::SetTargetBank(CBank* bank)
 {
-    if (!bank)
-        return;
+    if (!bank) return;
     // The removals below are numbered once, at the end.
     BatchScope scope(*this);
     _TResourcesStore::SetTargetBank(bank);
@@ -57,18 +51,18 @@ void CTDSongsStore::SetTargetBank(CBank* bank)
         CRMArea songs(kAreaId, kTargetAreaName, nullptr);
         // The only range of a new area is always taken.
         (void)songs.AddRange(CRMBankRange(kAreaId, -1, tuneDeck.songs.first, tuneDeck.songs.last, 0,
-                                    tuneDeck.songs.lastPosition + 1));
+                                          tuneDeck.songs.lastPosition + 1));
         SetBankRanges(&songs);
     } else {
         SetBankRanges(nullptr);
     }
 
     const CProductVersion* productVersion = bank->GetOwner();
-    if (!productVersion)
-        return;
+    if (!productVersion) return;
     for (size_t i = 0; i < entries.size();) {
         const Entry& entry = entries[i];
-        if (entry && !entry->IsPerformanceCompatible(productVersion) && RemoveAt(static_cast<int>(i)))
+        if (entry && !entry->IsPerformanceCompatible(productVersion) &&
+            RemoveAt(static_cast<int>(i)))
             continue;  // the same index holds the next element now (or an empty slot)
         ++i;
     }
@@ -76,14 +70,13 @@ void CTDSongsStore::SetTargetBank(CBank* bank)
 
 int CTDSongsStore::FindBySelectionNumber(uint32_t number) const
 {
-    if (number == 0)
-        return -1;
+    if (number == 0) return -1;
     if (lookupDepth > 0)
-        return numbers.Find(number, entries, changes,
-                            [](const SingleTDSongStorage& entry) { return entry.GetSelectionNumber(); });
+        return numbers.Find(number, entries, changes, [](const SingleTDSongStorage& entry) {
+            return entry.GetSelectionNumber();
+        });
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i] && entries[i]->GetSelectionNumber() == number)
-            return static_cast<int>(i);
+        if (entries[i] && entries[i]->GetSelectionNumber() == number) return static_cast<int>(i);
     return -1;
 }
 
@@ -91,8 +84,7 @@ void CTDSongsStore::GetMarkedSongs(std::vector<Entry>& out) const
 {
     out.clear();
     for (const Entry& entry : entries)
-        if (entry && entry->IsMarked())
-            out.push_back(entry);
+        if (entry && entry->IsMarked()) out.push_back(entry);
 }
 
 void CTDSongsStore::RemoveMarkedSongs()
@@ -101,8 +93,7 @@ void CTDSongsStore::RemoveMarkedSongs()
         BatchScope scope(*this);
         for (size_t i = 0; i < entries.size();) {
             const Entry& entry = entries[i];
-            if (entry && entry->IsMarked() && RemoveAt(static_cast<int>(i)))
-                continue;
+            if (entry && entry->IsMarked() && RemoveAt(static_cast<int>(i))) continue;
             ++i;
         }
     }

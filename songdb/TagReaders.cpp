@@ -295,9 +295,9 @@ std::wstring CID3TagReader::ReadFrameText(int frameId) const
     const int encoding = field->GetEncoding();
     // id3lib's Size() counts the bytes its text holds, in either encoding.
     const size_t size = field->Size();
-    const uint8_t* bytes =
-        encoding == kEncodingUtf16 ? reinterpret_cast<const uint8_t*>(field->GetRawUnicodeText())
-                                   : reinterpret_cast<const uint8_t*>(field->GetRawText());
+    const uint8_t* bytes = encoding == kEncodingUtf16
+                               ? reinterpret_cast<const uint8_t*>(field->GetRawUnicodeText())
+                               : reinterpret_cast<const uint8_t*>(field->GetRawText());
     return DecodeID3Text(encoding, bytes, size);
 }
 
@@ -313,7 +313,10 @@ void CID3TagReader::GetTitle(std::wstring& out)
     if (out.empty() && fileName != nullptr) fileName->GetTitle(out);
 }
 
-void CID3TagReader::GetGenre(std::wstring& out) { out = ParseID3Genre(ReadFrameText(ID3FID_CONTENTTYPE)); }
+void CID3TagReader::GetGenre(std::wstring& out)
+{
+    out = ParseID3Genre(ReadFrameText(ID3FID_CONTENTTYPE));
+}
 
 int32_t CID3TagReader::GetTempo() { return ParseID3Tempo(ReadFrameText(ID3FID_BPM)); }
 

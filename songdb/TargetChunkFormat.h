@@ -28,12 +28,12 @@ void GetTargetChunkId(const SingleResourceStorage& storage, uint8_t out[4], int 
 // target returns to the source's. True when a bank is given whose product
 // version names no usable format (the target then stays as it was).
 [[nodiscard]] bool ApplyTargetChunkFormat(SingleResourceStorage& storage, const CBank* bank,
-                            const SChunkFormat& (CProductVersion::*format)() const);
+                                          const SChunkFormat& (CProductVersion::*format)() const);
 
 // False, with a message, for an item that does not exist, and for a target
 // that names no format (element: the product data's chunk element, "SOUND").
 [[nodiscard]] bool CanWriteItem(const SingleResourceStorage& storage, int item, bool formatMissing,
-                  const wchar_t* element, std::wstring& message);
+                                const wchar_t* element, std::wstring& message);
 
 // "type.version.release" of a chunk id, for messages.
 std::wstring ChunkIdText(const uint8_t id[4]);

@@ -47,13 +47,14 @@ bool CTuneDeckRemapper::LoadTable(CRemapTable& table, const std::string& path, u
             // clang-format off
             Log("Error in line " + std::to_string(table.GetFailedLine()) + " while reading table file '" +
                 path + "'");
-            // clang-format on
+        // clang-format on
     }
     if (progress) progress->Step(1);
     return ok;
 }
 
-size_t CTuneDeckRemapper::TakeOut(size_t position, const CTDSongsStore::Entry& entry, const char* why)
+size_t CTuneDeckRemapper::TakeOut(size_t position, const CTDSongsStore::Entry& entry,
+                                  const char* why)
 {
     const std::string name = entry->GetNameUTF8(0);
     // The removed entries' store starts empty over the same area, so every
@@ -85,7 +86,8 @@ bool CTuneDeckRemapper::Remap(Pellis::IProgressUIListener* display)
     try {
         CRemapTable styles;
         CRemapTable pads;
-        if (!styleTablePath.empty() && !LoadTable(styles, styleTablePath, kStyleKind)) throw kTableError;
+        if (!styleTablePath.empty() && !LoadTable(styles, styleTablePath, kStyleKind))
+            throw kTableError;
         if (!padTablePath.empty() && !LoadTable(pads, padTablePath, kPadKind)) throw kTableError;
         CBank* bank = source ? source->GetTargetBank() : nullptr;
         if (bank == nullptr || bank->GetOwner() == nullptr) throw kNoTarget;
@@ -121,8 +123,8 @@ bool CTuneDeckRemapper::Remap(Pellis::IProgressUIListener* display)
                 const int found = entry->RemapPads(pads);
                 if (found > 0) {
                     ++padsRemapped;
-                    Log("'" + name + "': " + std::to_string(found) + (found == 1 ? " pad" : " pads") +
-                        " remapped.\n");
+                    Log("'" + name + "': " + std::to_string(found) +
+                        (found == 1 ? " pad" : " pads") + " remapped.\n");
                 }
             }
             if (progress) progress->Step(1);

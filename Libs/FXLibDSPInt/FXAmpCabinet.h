@@ -31,7 +31,7 @@ constexpr int32_t FXAmpBassRows = 8;
 constexpr int32_t FXAmpBassColumns = 101;
 
 struct FXAmpModelRow {
-    bool presenceCut;     // types 0-3: "Cut(ZEB)" curve
+    bool presenceCut;       // types 0-3: "Cut(ZEB)" curve
     int32_t midTrebleMode;  // 0 both squared, 1 Middle linear, 2 both linear
     int32_t bassRow;
     int32_t switchOn;

@@ -83,8 +83,8 @@ FXTubeData BuildTubeTables()
     FXTubeData data{};
     data.lowCut[0] = 0;
     for (int32_t s = 1; s < FXTubeLowCutSteps; ++s)
-        data.lowCut[s] = FXDoubleToS32(
-            std::trunc(kFS24 * std::exp(-2 * kPi * FXTubeLowCutHz[s] / kSampleRate)));
+        data.lowCut[s] =
+            FXDoubleToS32(std::trunc(kFS24 * std::exp(-2 * kPi * FXTubeLowCutHz[s] / kSampleRate)));
     for (int32_t s = 0; s < FXTubeHighCutSteps - 1; ++s)
         data.highCut[s] = FXDoubleToS32(
             2147483647.0 * (1 - std::exp(-2 * kPi * FXTubeHighCutHz[s] / kSampleRate)));
@@ -241,8 +241,8 @@ const FXTubeData& FXTubeTables()
     return data;
 }
 
-int32_t FXHandleTubeLowCut(int32_t command, FXParamHandlerArgs& args, int32_t wordA,
-                           int32_t wordB, int32_t wordC)
+int32_t FXHandleTubeLowCut(int32_t command, FXParamHandlerArgs& args, int32_t wordA, int32_t wordB,
+                           int32_t wordC)
 {
     if (command == FXCmdApply && args.image != nullptr) {
         const int32_t step = std::clamp(args.value, 0, FXTubeLowCutSteps - 1);

@@ -31,7 +31,7 @@ constexpr int32_t FXBassAmpRanges = 5;
 struct FXBassAmpData {
     int32_t word1[FXBassAmpTypeCount];
     int32_t word16[FXBassAmpTypeCount];
-    int32_t bass[FXBassAmpTypeCount][2][3];    // row 0 below 50, row 1 from 50
+    int32_t bass[FXBassAmpTypeCount][2][3];  // row 0 below 50, row 1 from 50
     int32_t treble[FXBassAmpTypeCount][2][3];
     int32_t middle[FXBassAmpTypeCount][2][FXBassAmpRanges][5];
     int32_t middleRange[FXBassAmpTypeCount][10];
@@ -85,8 +85,8 @@ void FXFormatCabinetSimulator(FXTextBuffer& out, int32_t value, const FXFormatCo
 // ---------------------------------------------------------------------------
 // Tube stage.
 
-constexpr int32_t FXTubeLowCutSteps = 105;   // 0..104
-constexpr int32_t FXTubeHighCutSteps = 102;  // 0..101
+constexpr int32_t FXTubeLowCutSteps = 105;                 // 0..104
+constexpr int32_t FXTubeHighCutSteps = 102;                // 0..101
 extern const int32_t FXTubeLowCutHz[FXTubeLowCutSteps];    // 0 for "Thru"
 extern const int32_t FXTubeHighCutHz[FXTubeHighCutSteps];  // 0 for "Thru"
 struct FXTubeData {
@@ -97,8 +97,8 @@ struct FXTubeData {
 };
 const FXTubeData& FXTubeTables();
 
-int32_t FXHandleTubeLowCut(int32_t command, FXParamHandlerArgs& args, int32_t wordA,
-                           int32_t wordB, int32_t wordC);
+int32_t FXHandleTubeLowCut(int32_t command, FXParamHandlerArgs& args, int32_t wordA, int32_t wordB,
+                           int32_t wordC);
 int32_t FXHandleTubeGain(int32_t command, FXParamHandlerArgs& args, int32_t word);
 int32_t FXHandleTubeSaturation(int32_t command, FXParamHandlerArgs& args, int32_t wordS,
                                int32_t wordP);

@@ -126,17 +126,17 @@ int32_t FXHandleDelayTimes(int32_t command, FXParamHandlerArgs& args, int32_t wo
 {
     if (command == FXCmdParseText) return FXParseFixed3(args.text) / 1000;
     if (command == FXCmdApply) {
-        const int64_t samples = FXCalcBPMDelaySamples(
-            Tempo(args.unit, hostTempo), args.value, FXGetParamValue(args.unit, noteParam),
-            FXGetParamValue(args.unit, adjustParam));
+        const int64_t samples = FXCalcBPMDelaySamples(Tempo(args.unit, hostTempo), args.value,
+                                                      FXGetParamValue(args.unit, noteParam),
+                                                      FXGetParamValue(args.unit, adjustParam));
         Write(args.image, args.dspSlot, word, Capped(samples, maxSamples));
     }
     return FXDefaultParamHandler(command, args);
 }
 
 int32_t FXHandleDelayBaseNote(int32_t command, FXParamHandlerArgs& args, int32_t word,
-                              int32_t timesParam, int32_t adjustParam,
-                              const FXTempoCell& hostTempo, int32_t maxSamples)
+                              int32_t timesParam, int32_t adjustParam, const FXTempoCell& hostTempo,
+                              int32_t maxSamples)
 {
     if (command == FXCmdApply) {
         const int64_t samples = FXCalcBPMDelaySamples(
@@ -170,9 +170,9 @@ int32_t FXHandleTwinDelayBPM(int32_t command, FXParamHandlerArgs& args,
         const int16_t unit = args.unit;
         for (int32_t side = 0; side < 2; ++side) {
             const int32_t first = 2 + 4 * side;  // note, times, adjust
-            const int64_t samples = FXCalcBPMDelaySamples(
-                t, FXGetParamValue(unit, first + 1), FXGetParamValue(unit, first),
-                FXGetParamValue(unit, first + 2));
+            const int64_t samples = FXCalcBPMDelaySamples(t, FXGetParamValue(unit, first + 1),
+                                                          FXGetParamValue(unit, first),
+                                                          FXGetParamValue(unit, first + 2));
             Write(args.image, args.dspSlot, side, Capped(samples, maxSamples));
         }
         SetHostFlag(unit, args.value < FXMinBPM);
@@ -181,8 +181,7 @@ int32_t FXHandleTwinDelayBPM(int32_t command, FXParamHandlerArgs& args,
 }
 
 int32_t FXHandleLCRDelayTimes(int32_t command, FXParamHandlerArgs& args, int32_t word,
-                              int32_t noteParam, const FXTempoCell& hostTempo,
-                              int32_t maxSamples)
+                              int32_t noteParam, const FXTempoCell& hostTempo, int32_t maxSamples)
 {
     if (command == FXCmdParseText) return FXParseFixed3(args.text) / 1000;
     if (command == FXCmdApply) {
@@ -205,16 +204,16 @@ int32_t FXHandleLCRDelayBaseNote(int32_t command, FXParamHandlerArgs& args, int3
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t FXHandleLCRDelayBPM(int32_t command, FXParamHandlerArgs& args,
-                            const FXTempoCell& hostTempo, int32_t maxSamples)
+int32_t FXHandleLCRDelayBPM(int32_t command, FXParamHandlerArgs& args, const FXTempoCell& hostTempo,
+                            int32_t maxSamples)
 {
     if (command == FXCmdParseText) return FXParseBPMText(args.text);
     if (command == FXCmdApply) {
         const int32_t t = args.value >= FXMinBPM ? args.value : hostTempo.Get();
         const int16_t unit = args.unit;
         for (int32_t i = 0; i < 3; ++i) {
-            const int64_t samples = LCRSamples(t, FXGetParamValue(unit, 3 * i + 3),
-                                               FXGetParamValue(unit, 3 * i + 2));
+            const int64_t samples =
+                LCRSamples(t, FXGetParamValue(unit, 3 * i + 3), FXGetParamValue(unit, 3 * i + 2));
             Write(args.image, args.dspSlot, i, Capped(samples, maxSamples));
         }
         SetHostFlag(unit, args.value < FXMinBPM);

@@ -37,8 +37,8 @@ int32_t FXHandleDelayTimes(int32_t command, FXParamHandlerArgs& args, int32_t wo
                            int32_t noteParam, int32_t adjustParam, const FXTempoCell& hostTempo,
                            int32_t maxSamples);
 int32_t FXHandleDelayBaseNote(int32_t command, FXParamHandlerArgs& args, int32_t word,
-                              int32_t timesParam, int32_t adjustParam,
-                              const FXTempoCell& hostTempo, int32_t maxSamples);
+                              int32_t timesParam, int32_t adjustParam, const FXTempoCell& hostTempo,
+                              int32_t maxSamples);
 int32_t FXHandleDelayAdjust(int32_t command, FXParamHandlerArgs& args, int32_t word,
                             int32_t noteParam, int32_t timesParam, const FXTempoCell& hostTempo,
                             int32_t maxSamples);
@@ -46,14 +46,13 @@ int32_t FXHandleDelayAdjust(int32_t command, FXParamHandlerArgs& args, int32_t w
 int32_t FXHandleTwinDelayBPM(int32_t command, FXParamHandlerArgs& args,
                              const FXTempoCell& hostTempo, int32_t maxSamples);
 int32_t FXHandleLCRDelayTimes(int32_t command, FXParamHandlerArgs& args, int32_t word,
-                              int32_t noteParam, const FXTempoCell& hostTempo,
-                              int32_t maxSamples);
+                              int32_t noteParam, const FXTempoCell& hostTempo, int32_t maxSamples);
 int32_t FXHandleLCRDelayBaseNote(int32_t command, FXParamHandlerArgs& args, int32_t word,
                                  int32_t timesParam, const FXTempoCell& hostTempo,
                                  int32_t maxSamples);
 // Words 0, 1, 2 from the note and times parameters 2/3, 5/6, 8/9.
-int32_t FXHandleLCRDelayBPM(int32_t command, FXParamHandlerArgs& args,
-                            const FXTempoCell& hostTempo, int32_t maxSamples);
+int32_t FXHandleLCRDelayBPM(int32_t command, FXParamHandlerArgs& args, const FXTempoCell& hostTempo,
+                            int32_t maxSamples);
 // A typed BPM: FXParseFixed5, 1 to 3999999 raised to 4000000, / 1000.
 int32_t FXParseBPMText(const char* text);
 

@@ -345,10 +345,10 @@ constexpr std::array<int32_t, Count> FXSparseWords(const FXInitialWord (&listed)
 #define FX_EFFECT_WITH_PROGRAM(source, displayName, params, initialWords, wetDry, setup,           \
                                modulation, level, programWords)                                    \
     FX_CHECK_EFFECT_ARRAYS(params, initialWords);                                                  \
-    extern const FXEffectDesc FXDesc_##source = FXMakeEffectDesc(                                  \
-        displayName, __FILE__, params, std::size(params), std::data(initialWords),                 \
-        std::size(initialWords), wetDry, setup, modulation, level, programWords,                   \
-        std::size(programWords))
+    extern const FXEffectDesc FXDesc_##source =                                                    \
+        FXMakeEffectDesc(displayName, __FILE__, params, std::size(params),                         \
+                         std::data(initialWords), std::size(initialWords), wetDry, setup,          \
+                         modulation, level, programWords, std::size(programWords))
 
 // A writable descriptor without initial words of its own (the pitch shifters,
 // whose word array and count come from the pitch-shift core at start-up).

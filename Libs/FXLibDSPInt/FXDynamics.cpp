@@ -56,7 +56,8 @@ int32_t FXAttackWord(int32_t value)
 
 int32_t FXRatioWord(int32_t value)
 {
-    if (value <= 90) return static_cast<int32_t>(kTenFullScale24 / std::max<int64_t>(value + 10, 1));
+    if (value <= 90)
+        return static_cast<int32_t>(kTenFullScale24 / std::max<int64_t>(value + 10, 1));
     if (value <= 130) return static_cast<int32_t>(kTenFullScale24 / ((value - 80) * int64_t{10}));
     return 0;
 }
@@ -95,7 +96,8 @@ void FXFormatRatio(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 {
     const int64_t v = value;
     if (v < 91) {
-        FXSprintf(out, "%d.%d : 1", static_cast<int>((v + 10) / 10), static_cast<int>((v + 10) % 10));
+        FXSprintf(out, "%d.%d : 1", static_cast<int>((v + 10) / 10),
+                  static_cast<int>((v + 10) % 10));
     } else if (v <= 130) {
         const int64_t tenths = 10 * v - 800;
         FXSprintf(out, "%2d.%d : 1", static_cast<int>(tenths / 10), static_cast<int>(tenths % 10));

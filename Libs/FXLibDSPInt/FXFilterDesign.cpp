@@ -333,8 +333,8 @@ bool FXFilterDesign::PrepareQ()
     const int32_t fc = FXGridFrequency(grid, frequency);
     // x = (5 fc) x 2 pi / fs / (Q x 10) = pi (fc / Q) / fs. 5 fc overflows the
     // 16-bit integer part above 13107 Hz, so fc x 2 pi / fs is formed first.
-    FXFixed x = FXFixed::Product(
-        FXFixed::Product(FXFixed::FromInt(fc), FXFixedConst::TwoPiOverFs), FXFixed::FromInt(5));
+    FXFixed x = FXFixed::Product(FXFixed::Product(FXFixed::FromInt(fc), FXFixedConst::TwoPiOverFs),
+                                 FXFixed::FromInt(5));
     // A Q of 0 (never passed by the modules) counts as the widest band.
     x = qx10 > 0 ? FXFixed::Divide(x, FXFixed::FromInt(qx10)) : FXFixedConst::HalfPi;
     const bool limit = x.Magnitude() >= FXFixedConst::HalfPi.Magnitude();
@@ -449,8 +449,7 @@ void FXShelfDesign::Design()
 // ---------------------------------------------------------------------------
 
 void FXWritePEQBandCoefs(FXCoefImage& image, int16_t slot, int32_t firstWord, int32_t frequency,
-                         int32_t grid, int32_t qx10, int32_t gain, int32_t shift,
-                         int32_t tenWords)
+                         int32_t grid, int32_t qx10, int32_t gain, int32_t shift, int32_t tenWords)
 {
     FXFilterDesign d;
     if (!d.Setup(gain, frequency, grid, qx10, shift)) return;

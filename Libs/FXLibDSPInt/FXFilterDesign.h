@@ -115,8 +115,7 @@ int32_t FXPairWord(int32_t word24, int32_t shift);
 
 // Word writers.
 void FXWritePEQBandCoefs(FXCoefImage& image, int16_t slot, int32_t firstWord, int32_t frequency,
-                         int32_t grid, int32_t qx10, int32_t gain, int32_t shift,
-                         int32_t tenWords);
+                         int32_t grid, int32_t qx10, int32_t gain, int32_t shift, int32_t tenWords);
 void FXWriteGEQBandCoefs(FXCoefImage& image, int16_t slot, int32_t firstWord, int32_t frequency,
                          int32_t grid, int32_t gain, int32_t shift, int32_t tenWords);
 void FXWrite4PEQMidBandCoefs(FXCoefImage& image, int16_t slot, int32_t frequency, int32_t qValue,

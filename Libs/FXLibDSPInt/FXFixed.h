@@ -20,10 +20,7 @@ struct FXFixed {
     static constexpr uint64_t MagnitudeMask = (uint64_t{1} << 48) - 1;
 
     // The 48-bit magnitude in units of 2^-32.
-    constexpr uint64_t Magnitude() const
-    {
-        return (uint64_t{integer} << 32) | fraction;
-    }
+    constexpr uint64_t Magnitude() const { return (uint64_t{integer} << 32) | fraction; }
     // A number from a sign and a magnitude (bits beyond 48 are lost); zero is
     // always positive.
     static constexpr FXFixed FromMagnitude(int sign, uint64_t magnitude)

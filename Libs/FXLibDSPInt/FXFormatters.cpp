@@ -62,7 +62,20 @@ void PrintTenths(FXTextBuffer& out, int64_t value)
 }  // namespace
 
 const char* const FXNoteLengthNames[FXNoteLengthCount] = {
-    "\x86", "\x85" "3", "\x85", "\x84" "3", "\x84", "\x83" "3", "\x83", "\x82" "3", "\x82", "\x81",
+    "\x86",
+    "\x85"
+    "3",
+    "\x85",
+    "\x84"
+    "3",
+    "\x84",
+    "\x83"
+    "3",
+    "\x83",
+    "\x82"
+    "3",
+    "\x82",
+    "\x81",
 };
 const char* const FXLfoTypeNames[3] = {"Individual", "Common 1", "Common 2"};
 const char* const FXEnvelopeSourceNames[4] = {"D-mod", "Input", "FX Control1", "FX Control2"};

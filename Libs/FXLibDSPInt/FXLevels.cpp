@@ -94,8 +94,7 @@ void FXWriteWetDryLinear(FXCoefImage& image, int16_t slot, int16_t unit, int32_t
 
 // ---------------------------------------------------------------------------
 
-int32_t FXHandleWetDry(int32_t command, FXParamHandlerArgs& args, int32_t wetWord,
-                       int32_t dryWord)
+int32_t FXHandleWetDry(int32_t command, FXParamHandlerArgs& args, int32_t wetWord, int32_t dryWord)
 {
     if (command == FXCmdApply) {
         int64_t b = args.enabled ? args.value : 0;
@@ -135,8 +134,7 @@ int32_t FXHandleWetDryPair(int32_t command, FXParamHandlerArgs& args, int32_t we
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t FXHandleSwitchPair(int32_t command, FXParamHandlerArgs& args, int32_t wordA,
-                           int32_t wordB)
+int32_t FXHandleSwitchPair(int32_t command, FXParamHandlerArgs& args, int32_t wordA, int32_t wordB)
 {
     if (command == FXCmdApply && args.image != nullptr) {
         FXCoefImage& image = *args.image;
@@ -156,8 +154,7 @@ int32_t FXHandlePercentCoef(int32_t command, FXParamHandlerArgs& args, int32_t w
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t FXHandleSensitivity(int32_t command, FXParamHandlerArgs& args, int32_t wordA,
-                            int32_t wordB)
+int32_t FXHandleSensitivity(int32_t command, FXParamHandlerArgs& args, int32_t wordA, int32_t wordB)
 {
     if (command == FXCmdApply) {
         const double v = args.value;
@@ -198,7 +195,8 @@ int32_t FXHandleHighLevel(int32_t command, FXParamHandlerArgs& args)
         const int32_t c = Low32(static_cast<int64_t>(args.value) * kFS24 / 100);
         Write(args.image, args.dspSlot, 12, c);
         // The high band follows the feedback's polarity.
-        Write(args.image, args.dspSlot, 13, FXGetParamValue(args.unit, 15) < 0 ? Low32(-int64_t{c}) : c);
+        Write(args.image, args.dspSlot, 13,
+              FXGetParamValue(args.unit, 15) < 0 ? Low32(-int64_t{c}) : c);
     }
     return FXDefaultParamHandler(command, args);
 }
@@ -217,8 +215,8 @@ int32_t FXHandleHarmonicFeedback(int32_t command, FXParamHandlerArgs& args)
 
 void FXModulateWetLevel(FXCoefImage& image, int16_t slot, int16_t unit, int32_t source,
                         int32_t sourceValue, int32_t wetDryParam, int32_t sourceParam,
-                        int32_t amountParam, int32_t wetWord, int32_t dryWord,
-                        bool allowNegative, bool writeDry)
+                        int32_t amountParam, int32_t wetWord, int32_t dryWord, bool allowNegative,
+                        bool writeDry)
 {
     if (source != FXGetParamValue(unit, sourceParam)) return;
     const int64_t v = ModulatedLevel(FXGetParamValue(unit, wetDryParam), sourceValue,
@@ -234,10 +232,9 @@ void FXModulateWetDry(FXCoefImage& image, int16_t slot, int16_t unit, int32_t so
                       int32_t amountParam, int32_t wetWord, int32_t dryWord, bool allowNegative)
 {
     if (source != FXGetParamValue(unit, sourceParam)) return;
-    const auto v = static_cast<int32_t>(ModulatedLevel(FXGetParamValue(unit, wetDryParam),
-                                                       sourceValue,
-                                                       FXGetParamValue(unit, amountParam),
-                                                       allowNegative));
+    const auto v =
+        static_cast<int32_t>(ModulatedLevel(FXGetParamValue(unit, wetDryParam), sourceValue,
+                                            FXGetParamValue(unit, amountParam), allowNegative));
     image.SetCoef(slot, wetWord, FXCalcWetGain(v));
     image.SetCoef(slot, dryWord, FXCalcDryGain(v));
 }
@@ -277,8 +274,8 @@ void FXWriteFadeWetDryCoefs(FXCoefImage& image, int16_t slot, int32_t wetDry, in
         image.SetCoef(slot, 19, 0);
         return;
     }
-    const auto u = static_cast<int32_t>(
-        std::clamp<int64_t>(static_cast<int64_t>(wetDry) + amount, -100, 100));
+    const auto u =
+        static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(wetDry) + amount, -100, 100));
     image.SetCoef(slot, 18, Low32(static_cast<int64_t>(FXCalcWetGain(u)) - wet));
     image.SetCoef(slot, 19, Low32(static_cast<int64_t>(FXCalcDryGain(u)) - dry));
 }

@@ -40,15 +40,13 @@ void FXWriteWetDryLinear(FXCoefImage& image, int16_t slot, int16_t unit, int32_t
                          int32_t wetWord, int32_t dryWord, int32_t on);
 
 // Parameter handlers.
-int32_t FXHandleWetDry(int32_t command, FXParamHandlerArgs& args, int32_t wetWord,
-                       int32_t dryWord);
+int32_t FXHandleWetDry(int32_t command, FXParamHandlerArgs& args, int32_t wetWord, int32_t dryWord);
 int32_t FXHandleWetDryLinear(int32_t command, FXParamHandlerArgs& args, int32_t wetWord,
                              int32_t dryWord);
 int32_t FXHandleWetDryPair(int32_t command, FXParamHandlerArgs& args, int32_t wetWord,
                            int32_t dryWord);
 // Word A full scale for 0, word B for any other value, as one batch.
-int32_t FXHandleSwitchPair(int32_t command, FXParamHandlerArgs& args, int32_t wordA,
-                           int32_t wordB);
+int32_t FXHandleSwitchPair(int32_t command, FXParamHandlerArgs& args, int32_t wordA, int32_t wordB);
 int32_t FXHandlePercentCoef(int32_t command, FXParamHandlerArgs& args, int32_t word);
 int32_t FXHandleSensitivity(int32_t command, FXParamHandlerArgs& args, int32_t wordA,
                             int32_t wordB);
@@ -60,8 +58,8 @@ int32_t FXHandleHarmonicFeedback(int32_t command, FXParamHandlerArgs& args);
 // Modulation.
 void FXModulateWetLevel(FXCoefImage& image, int16_t slot, int16_t unit, int32_t source,
                         int32_t sourceValue, int32_t wetDryParam, int32_t sourceParam,
-                        int32_t amountParam, int32_t wetWord, int32_t dryWord,
-                        bool allowNegative, bool writeDry);
+                        int32_t amountParam, int32_t wetWord, int32_t dryWord, bool allowNegative,
+                        bool writeDry);
 void FXModulateWetDry(FXCoefImage& image, int16_t slot, int16_t unit, int32_t source,
                       int32_t sourceValue, int32_t wetDryParam, int32_t sourceParam,
                       int32_t amountParam, int32_t wetWord, int32_t dryWord, bool allowNegative);

@@ -26,8 +26,8 @@ int32_t ModulatedFreq(int16_t unit, int32_t sourceValue, int32_t step, int32_t a
                       ToFreq toFreq)
 {
     const int32_t amount = FXGetParamValue(unit, amountParam);
-    const int64_t a = toFreq(FXSaturateS32(2 * (amount < 0 ? -static_cast<int64_t>(amount)
-                                                            : static_cast<int64_t>(amount))));
+    const int64_t a = toFreq(FXSaturateS32(
+        2 * (amount < 0 ? -static_cast<int64_t>(amount) : static_cast<int64_t>(amount))));
     const int64_t signedA = amount < 0 ? -a : a;
     return FXSaturateS32(toFreq(step) + sourceValue * signedA / 127);
 }
@@ -159,8 +159,7 @@ int32_t FXHandleLfoFreq(int32_t command, FXParamHandlerArgs& args, int32_t word)
 
 int32_t FXHandleLfoPhase(int32_t command, FXParamHandlerArgs& args, int32_t word, int32_t step)
 {
-    if (command == FXCmdParseText)
-        return step == 0 ? 0 : FXParseFixed3(args.text) / (step * 1000);
+    if (command == FXCmdParseText) return step == 0 ? 0 : FXParseFixed3(args.text) / (step * 1000);
     if (command == FXCmdApply) {
         const int64_t v = static_cast<int64_t>(step) * args.value;
         Write(args.image, args.dspSlot, word,

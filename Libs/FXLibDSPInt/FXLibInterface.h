@@ -48,36 +48,36 @@ struct FXUnitRecord {
 // The interface's operations in their slot order.
 class IFXLibInterface {
 public:
-    virtual void Init() = 0;                                                            // 0
-    virtual void BuildLegacyTypeMap() = 0;                                              // 1
-    virtual int32_t GetEffectCount() = 0;                                               // 2
-    virtual int32_t Reserved3(int32_t ignored) = 0;                                     // 3
-    virtual uint32_t GetUnitCount() = 0;                                                // 4
+    virtual void Init() = 0;                         // 0
+    virtual void BuildLegacyTypeMap() = 0;           // 1
+    virtual int32_t GetEffectCount() = 0;            // 2
+    virtual int32_t Reserved3(int32_t ignored) = 0;  // 3
+    virtual uint32_t GetUnitCount() = 0;             // 4
     [[nodiscard]] virtual bool SetEffect(int32_t unit, int32_t type,
-                                         const FXParamBlock* block) = 0;                // 5
+                                         const FXParamBlock* block) = 0;  // 5
     [[nodiscard]] virtual bool GetEffect(int32_t unit, int32_t& type,
-                                         FXParamBlock* block) = 0;                      // 6
-    virtual int32_t GetUnitEffect(int32_t unit) = 0;                                    // 7
+                                         FXParamBlock* block) = 0;  // 6
+    virtual int32_t GetUnitEffect(int32_t unit) = 0;                // 7
     [[nodiscard]] virtual bool GetParamMin(int32_t type, int32_t param,
-                                           int32_t& minimum) = 0;                       // 8
+                                           int32_t& minimum) = 0;  // 8
     [[nodiscard]] virtual bool GetParamMax(int32_t type, int32_t param,
-                                           int32_t& maximum) = 0;                       // 9
+                                           int32_t& maximum) = 0;  // 9
     [[nodiscard]] virtual bool GetParamValue(int32_t unit, int32_t param, int32_t& value,
-                                             bool makeText) = 0;                        // 10
+                                             bool makeText) = 0;  // 10
     [[nodiscard]] virtual bool SetParam(int32_t unit, int32_t param, int32_t value,
-                                        bool fromText) = 0;                             // 11
-    [[nodiscard]] virtual bool GetUnitOn(int32_t unit, bool& on) = 0;                   // 12
-    [[nodiscard]] virtual bool SetUnitOn(int32_t unit, bool on) = 0;                    // 13
-    virtual int32_t GetUnitWetDryParam(int32_t unit) = 0;                                  // 14
-    virtual int32_t GetWetDryParam(int32_t type) = 0;                                      // 15
-    virtual uint32_t SetReverbLevelOffset(int32_t offset) = 0;                             // 16
-    [[nodiscard]] virtual bool SetReverbTime(int32_t unit, uint32_t timeMs) = 0;        // 17
-    virtual bool Tick() = 0;                                                               // 18
-    virtual int32_t PopQueuedValue() = 0;                                                  // 19
-    virtual void SetControllerValue(int32_t unit, int32_t source, int32_t value) = 0;      // 20
-    virtual void SetTempo(int32_t bpm) = 0;                                                // 21
-    virtual void NoteOnOff(int32_t unit, int32_t note, int32_t velocity) = 0;              // 22
-    virtual void SetDamper(int32_t unit, int32_t value) = 0;                               // 23
+                                        bool fromText) = 0;                            // 11
+    [[nodiscard]] virtual bool GetUnitOn(int32_t unit, bool& on) = 0;                  // 12
+    [[nodiscard]] virtual bool SetUnitOn(int32_t unit, bool on) = 0;                   // 13
+    virtual int32_t GetUnitWetDryParam(int32_t unit) = 0;                              // 14
+    virtual int32_t GetWetDryParam(int32_t type) = 0;                                  // 15
+    virtual uint32_t SetReverbLevelOffset(int32_t offset) = 0;                         // 16
+    [[nodiscard]] virtual bool SetReverbTime(int32_t unit, uint32_t timeMs) = 0;       // 17
+    virtual bool Tick() = 0;                                                           // 18
+    virtual int32_t PopQueuedValue() = 0;                                              // 19
+    virtual void SetControllerValue(int32_t unit, int32_t source, int32_t value) = 0;  // 20
+    virtual void SetTempo(int32_t bpm) = 0;                                            // 21
+    virtual void NoteOnOff(int32_t unit, int32_t note, int32_t velocity) = 0;          // 22
+    virtual void SetDamper(int32_t unit, int32_t value) = 0;                           // 23
     [[nodiscard]] virtual bool ConvertLegacyFX(int32_t legacyType, const uint8_t* legacyBlock,
                                                int32_t& type, FXParamBlock& block) = 0;  // 24
     virtual int32_t FindParam(int32_t type, const char* label, uint8_t& valueType, int32_t& minimum,
@@ -88,12 +88,12 @@ public:
     [[nodiscard]] virtual bool GetBlockParam(int32_t type, int32_t param, const FXParamBlock& block,
                                              int32_t& value, bool makeText) = 0;  // 27
     [[nodiscard]] virtual bool SetBlockParam(int32_t type, int32_t param, FXParamBlock& block,
-                                             int32_t value) = 0;                  // 28
+                                             int32_t value) = 0;                        // 28
     [[nodiscard]] virtual bool GetDefaultBlock(int32_t type, FXParamBlock& block) = 0;  // 29
-    virtual bool IsReverbEffect(int32_t type) = 0;                        // 30
-    virtual bool IsRotaryEffect(int32_t type) = 0;                        // 31
-    virtual ~IFXLibInterface() = default;                                 // 32
-    virtual int32_t GetUnitParamCount(int32_t unit) = 0;                  // 33
+    virtual bool IsReverbEffect(int32_t type) = 0;                                      // 30
+    virtual bool IsRotaryEffect(int32_t type) = 0;                                      // 31
+    virtual ~IFXLibInterface() = default;                                               // 32
+    virtual int32_t GetUnitParamCount(int32_t unit) = 0;                                // 33
 };
 
 class CFXLibInterface : public IFXLibInterface {
@@ -235,4 +235,4 @@ bool FXTakeTempoChanged();
 uint8_t* FXGetControllerFlags();
 // Converts a legacy effect record on the global interface.
 [[nodiscard]] bool FXConvertLegacyFX(int32_t legacyType, const uint8_t* legacyBlock, int32_t& type,
-                       FXParamBlock& block);
+                                     FXParamBlock& block);

@@ -132,7 +132,8 @@ int32_t HandleBand(int32_t command, FXParamHandlerArgs& args, const BandParams& 
 {
     const MidBand& b = Band(p.band);
     if (command == FXCmdApply && (control == BandControl::Cutoff || !args.loading)) {
-        const int32_t cutoff = control == BandControl::Cutoff ? args.value : Param(args, p.cutoffParam);
+        const int32_t cutoff =
+            control == BandControl::Cutoff ? args.value : Param(args, p.cutoffParam);
         const int32_t q = control == BandControl::Q ? args.value : Param(args, p.qParam);
         const int32_t gain = control == BandControl::Gain ? args.value : Param(args, p.gainParam);
         WriteBand(args, p.firstWord, cutoff - b.offset, b.grid,
@@ -167,15 +168,15 @@ void FXSetWahLastValue(int16_t slot, int32_t value)
 
 void FXResetWahLastValues() { WahLastValues().clear(); }
 
-int32_t FXHandleODMidCutoff(int32_t command, FXParamHandlerArgs& args, int32_t band,
-                            int32_t qParam, int32_t gainParam, int32_t firstWord)
+int32_t FXHandleODMidCutoff(int32_t command, FXParamHandlerArgs& args, int32_t band, int32_t qParam,
+                            int32_t gainParam, int32_t firstWord)
 {
     return HandleBand(command, args, {firstWord, band, -1, qParam, gainParam, false},
                       BandControl::Cutoff);
 }
 
-int32_t FXHandleODMidQ(int32_t command, FXParamHandlerArgs& args, int32_t band,
-                       int32_t cutoffParam, int32_t gainParam, int32_t firstWord)
+int32_t FXHandleODMidQ(int32_t command, FXParamHandlerArgs& args, int32_t band, int32_t cutoffParam,
+                       int32_t gainParam, int32_t firstWord)
 {
     return HandleBand(command, args, {firstWord, band, cutoffParam, -1, gainParam, false},
                       BandControl::Q);
@@ -201,8 +202,8 @@ int32_t FXHandleODLowCutoff(int32_t command, FXParamHandlerArgs& args, int32_t f
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t FXHandleDriveMode(int32_t command, FXParamHandlerArgs& args, int32_t wordA,
-                          int32_t wordB, int32_t wordC)
+int32_t FXHandleDriveMode(int32_t command, FXParamHandlerArgs& args, int32_t wordA, int32_t wordB,
+                          int32_t wordC)
 {
     if (command == FXCmdApply) WriteDriveMode(args, wordA, wordB, wordC);
     return FXDefaultParamHandler(command, args);
@@ -219,7 +220,8 @@ int32_t FXHandlePreLPF(int32_t command, FXParamHandlerArgs& args, int32_t word)
 
 int32_t FXHandleWahOnOff(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply) FXSetArgsCoef(args, kWordWahSwitch, FXLow32(int64_t{args.value} * kWahOn));
+    if (command == FXCmdApply)
+        FXSetArgsCoef(args, kWordWahSwitch, FXLow32(int64_t{args.value} * kWahOn));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -239,7 +241,8 @@ int32_t FXHandleODDriveModeWah(int32_t command, FXParamHandlerArgs& args)
 int32_t FXHandleODPreLowCut(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply)
-        FXSetArgsCoef(args, kWordPreLowCut, FXLow32((int64_t{args.value} * 767 / 10 - 32767) * 256));
+        FXSetArgsCoef(args, kWordPreLowCut,
+                      FXLow32((int64_t{args.value} * 767 / 10 - 32767) * 256));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -294,7 +297,8 @@ int32_t FXHandleODMid2Gain(int32_t command, FXParamHandlerArgs& args)
 
 int32_t FXHandleODDirectMix(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply) FXSetArgsCoef(args, kWordDirectMix, FXLow32(int64_t{args.value} * FXFullScale24 / 50));
+    if (command == FXCmdApply)
+        FXSetArgsCoef(args, kWordDirectMix, FXLow32(int64_t{args.value} * FXFullScale24 / 50));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -305,7 +309,8 @@ int32_t FXHandleODSpeakerSim(int32_t command, FXParamHandlerArgs& args)
 
 int32_t FXHandleODWetDry(int32_t command, FXParamHandlerArgs& args)
 {
-    if (command == FXCmdApply) FXSetArgsCoef(args, kWordWet, args.enabled ? Percent(args.value) : 0);
+    if (command == FXCmdApply)
+        FXSetArgsCoef(args, kWordWet, args.enabled ? Percent(args.value) : 0);
     return FXDefaultParamHandler(command, args);
 }
 

@@ -39,19 +39,19 @@ void FXResetWahLastValues();
 
 // Mid bands of the chained overdrive effects: band 0 (Mid1, grid 6, cutoff
 // step = value - 1) or 1 (Mid2, grid 7, step = value).
-int32_t FXHandleODMidCutoff(int32_t command, FXParamHandlerArgs& args, int32_t band,
-                            int32_t qParam, int32_t gainParam, int32_t firstWord);
+int32_t FXHandleODMidCutoff(int32_t command, FXParamHandlerArgs& args, int32_t band, int32_t qParam,
+                            int32_t gainParam, int32_t firstWord);
 // Typed Q: the highest short-Q step whose Q does not pass the typed one.
-int32_t FXHandleODMidQ(int32_t command, FXParamHandlerArgs& args, int32_t band,
-                       int32_t cutoffParam, int32_t gainParam, int32_t firstWord);
+int32_t FXHandleODMidQ(int32_t command, FXParamHandlerArgs& args, int32_t band, int32_t cutoffParam,
+                       int32_t gainParam, int32_t firstWord);
 int32_t FXHandleODMidGain(int32_t command, FXParamHandlerArgs& args, int32_t band,
                           int32_t cutoffParam, int32_t qParam, int32_t firstWord);
 int32_t FXHandleODLowCutoff(int32_t command, FXParamHandlerArgs& args, int32_t firstWord,
                             int32_t gainParam);
 // Word a = 0 / FS, b = FS / 0, c = 0x2e140000 / 0x1ccc0000 for a nonzero /
 // zero value.
-int32_t FXHandleDriveMode(int32_t command, FXParamHandlerArgs& args, int32_t wordA,
-                          int32_t wordB, int32_t wordC);
+int32_t FXHandleDriveMode(int32_t command, FXParamHandlerArgs& args, int32_t wordA, int32_t wordB,
+                          int32_t wordC);
 // (480 - p1) x v x FS / 480, p1 the Sampling Freq.
 int32_t FXHandlePreLPF(int32_t command, FXParamHandlerArgs& args, int32_t word);
 

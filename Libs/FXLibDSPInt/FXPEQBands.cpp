@@ -81,8 +81,8 @@ int32_t FXPEQBandType(int32_t hz)
     return 3;
 }
 
-int32_t FXHandlePEQQ(int32_t command, FXParamHandlerArgs& args, int32_t grid,
-                     int32_t cutoffParam, int32_t gainParam, int32_t firstWord, int32_t kind)
+int32_t FXHandlePEQQ(int32_t command, FXParamHandlerArgs& args, int32_t grid, int32_t cutoffParam,
+                     int32_t gainParam, int32_t firstWord, int32_t kind)
 {
     if (command == FXCmdApply) {
         if (!args.loading && args.image != nullptr) {

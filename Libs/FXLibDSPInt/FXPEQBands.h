@@ -38,8 +38,8 @@ int32_t FXPEQBandType(int32_t hz);
 // parameter's value). FXCmdApply, unless loading, writes the band from the
 // cutoff step, Q x 10 = v + 5 and twice the gain parameter's decibels.
 // Typed text: (FXParseFixed3 - 500) / 100.
-int32_t FXHandlePEQQ(int32_t command, FXParamHandlerArgs& args, int32_t grid,
-                     int32_t cutoffParam, int32_t gainParam, int32_t firstWord, int32_t kind);
+int32_t FXHandlePEQQ(int32_t command, FXParamHandlerArgs& args, int32_t grid, int32_t cutoffParam,
+                     int32_t gainParam, int32_t firstWord, int32_t kind);
 
 // Q x 10 of the short Q steps 0..15 (the overdrive core's mid bands): 5,
 // 6, 8, 10, 15, ..., 35, 40, 50, ..., 100; steps below 0 count as 0.

@@ -35,8 +35,8 @@ constexpr int32_t kStInput = 0, kStStepL = 1, kStWindowL = 2, kStFeedPre = 4, kS
 constexpr int32_t kStSrc = 0, kStDmod = 1, kStMode = 2, kStLR = 3, kStPitch = 4, kStFine = 7,
                   kStFeedPos = 11, kStFeed = 12;
 // Mono core words.
-constexpr int32_t kMoWet = 1, kMoDry = 2, kMoFeedPre = 4, kMoBypass = 6, kMoStep = 7,
-                  kMoWindow = 9, kMoInput = 10, kMoFeedPost = 12;
+constexpr int32_t kMoWet = 1, kMoDry = 2, kMoFeedPre = 4, kMoBypass = 6, kMoStep = 7, kMoWindow = 9,
+                  kMoInput = 10, kMoFeedPost = 12;
 // Mono core parameters.
 constexpr int32_t kMoMode = 0, kMoPitch = 1, kMoPitchSrc = 2, kMoPitchAmt = 3, kMoFine = 4,
                   kMoFineAmt = 5, kMoFeedPos = 7, kMoFeed = 8, kMoInSrc = 10, kMoDmod = 11,
@@ -117,8 +117,8 @@ constexpr Billionths kNotes[108] = {
     {5274, 40910605},  {5587, 651702928}, {5919, 910763386}, {6271, 926975707},
     {6644, 875161279}, {7040, 0},         {7458, 620184289}, {7902, 132820097}};
 // clang-format on
-constexpr Billionths kFine[11] = {{1, 29302237}, {1, 23373891}, {1, 17479692}, {1, 11619440},
-                                  {1, 5792941},  {1, 0},        {0, 994240423}, {0, 988514020},
+constexpr Billionths kFine[11] = {{1, 29302237},  {1, 23373891},  {1, 17479692},  {1, 11619440},
+                                  {1, 5792941},   {1, 0},         {0, 994240423}, {0, 988514020},
                                   {0, 982820598}, {0, 977159968}, {0, 971531941}};
 
 }  // namespace
@@ -140,8 +140,7 @@ int32_t FXPitchStepCoef(int32_t mode, int32_t semitones, int32_t cents)
     }
     // Slow mode has no 1-cent step: 1 counts as 2.
     if (mode == 0 && c == 1) c = 2;
-    const int64_t v =
-        (100 - c) * FXPitchEntry(semitones) / 100 + c * FXPitchEntry(neighbour) / 100;
+    const int64_t v = (100 - c) * FXPitchEntry(semitones) / 100 + c * FXPitchEntry(neighbour) / 100;
     return static_cast<int32_t>(v * 256 / (FXPitchWindow(mode) / 4));
 }
 
@@ -312,8 +311,8 @@ void FXModulatePitchShift(int16_t slot, FXCoefImage& image, int16_t unit, int32_
             m = 24;
             cents = 0;
         }
-        FXWriteMonoPitch(image, slot, static_cast<int32_t>(param(kMoMode)),
-                         static_cast<int32_t>(m), static_cast<int32_t>(cents));
+        FXWriteMonoPitch(image, slot, static_cast<int32_t>(param(kMoMode)), static_cast<int32_t>(m),
+                         static_cast<int32_t>(cents));
     }
     FXModulateLevelCoef(image, slot, unit, source, sourceValue, kMoInSrc, kMoDmod, kMoInput, kHalf);
     if (source == param(kMoWetSrc)) {
@@ -332,8 +331,8 @@ void FXWritePitchCoefs(FXCoefImage& image, int16_t slot, int32_t note, int32_t f
     const FXFixed noteHz = FXFixed::FromBillionths(1, n.integer, n.billionths);
     const FXFixed factor = FXFixed::FromBillionths(1, f.integer, f.billionths);
     // The note's period in samples, fine-tuned.
-    const FXFixed period = FXFixed::Divide(
-        FXFixed::Product(factor, FXFixed::FromInt(48000)), noteHz);
+    const FXFixed period =
+        FXFixed::Divide(FXFixed::Product(factor, FXFixed::FromInt(48000)), noteHz);
     FXFixed frac = period;
     frac.integer = 0;
     // First-order allpass (1 - f) / (1 + f): Q31 halved, kept to 16 bits at bit 8.

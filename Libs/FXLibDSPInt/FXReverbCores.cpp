@@ -96,7 +96,8 @@ int32_t HalfDBText(int32_t command, FXParamHandlerArgs& args)
 
 int32_t PreDelay(int32_t command, FXParamHandlerArgs& args, const PageWords& page)
 {
-    if (command == FXCmdApply) FXSetArgsCoef(args, page.preDelay, FXLow32(int64_t{args.value} * 48 + 1));
+    if (command == FXCmdApply)
+        FXSetArgsCoef(args, page.preDelay, FXLow32(int64_t{args.value} * 48 + 1));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -164,14 +165,12 @@ const FXReverbPreEQTables& FXGetReverbPreEQTables()
     return tables;
 }
 
-void FXWritePreHighEQGain(FXParamHandlerArgs& args, int32_t corner, int32_t gain,
-                          int32_t firstWord)
+void FXWritePreHighEQGain(FXParamHandlerArgs& args, int32_t corner, int32_t gain, int32_t firstWord)
 {
     WritePreEQRow(args, corner & 1, gain, firstWord);
 }
 
-void FXWritePreLowEQGain(FXParamHandlerArgs& args, int32_t corner, int32_t gain,
-                         int32_t firstWord)
+void FXWritePreLowEQGain(FXParamHandlerArgs& args, int32_t corner, int32_t gain, int32_t firstWord)
 {
     WritePreEQRow(args, 2 + (corner & 1), gain, firstWord);
 }
@@ -216,7 +215,8 @@ int32_t FXHandleRoomERLevel(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply)
         for (int32_t j = 0; j < 4; ++j)
-            FXSetArgsCoef(args, kRoomERGains + j, FXLow32(int64_t{args.value} * FXRoomERGains[j] / 100));
+            FXSetArgsCoef(args, kRoomERGains + j,
+                          FXLow32(int64_t{args.value} * FXRoomERGains[j] / 100));
     return FXDefaultParamHandler(command, args);
 }
 

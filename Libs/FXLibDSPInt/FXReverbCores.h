@@ -63,8 +63,7 @@ const FXReverbPreEQTables& FXGetReverbPreEQTables();
 // row 60.
 void FXWritePreHighEQGain(FXParamHandlerArgs& args, int32_t corner, int32_t gain,
                           int32_t firstWord);
-void FXWritePreLowEQGain(FXParamHandlerArgs& args, int32_t corner, int32_t gain,
-                         int32_t firstWord);
+void FXWritePreLowEQGain(FXParamHandlerArgs& args, int32_t corner, int32_t gain, int32_t firstWord);
 
 // Reverb Time (parameter 0): words first, first + 2, first + 4, first + 6 =
 // T0, -T1, T2, -T3 of entry v - 1, shifted up by 16. Text: seconds.

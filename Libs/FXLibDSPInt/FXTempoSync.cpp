@@ -31,8 +31,8 @@ void SetHostFlag(int16_t unit, int32_t param, bool hostTempo)
 }
 
 // rate(b, n, t) of the handlers, full or short form.
-void WriteRate(FXParamHandlerArgs& args, bool shortForm, int32_t bpm, int32_t note,
-               int32_t times, const FXTempoCell& hostTempo, int32_t word)
+void WriteRate(FXParamHandlerArgs& args, bool shortForm, int32_t bpm, int32_t note, int32_t times,
+               const FXTempoCell& hostTempo, int32_t word)
 {
     if (args.image == nullptr) return;
     if (shortForm)
@@ -143,8 +143,7 @@ void FXWriteLfoSyncRate2(FXCoefImage& image, int16_t slot, int16_t unit, int32_t
 }
 
 void FXWriteRandomSyncRate(FXCoefImage& image, int16_t slot, int16_t unit, int32_t tempo,
-                           int32_t noteParam, int32_t timesParam, int32_t word,
-                           FXTempoCell& cell)
+                           int32_t noteParam, int32_t timesParam, int32_t word, FXTempoCell& cell)
 {
     FXWriteLfoSyncRate(image, slot, unit, tempo, noteParam, timesParam, word, cell);
 }
@@ -175,8 +174,7 @@ int32_t FXHandleLfoSyncBPM(int32_t command, FXParamHandlerArgs& args, int32_t wo
 
 int32_t FXHandleLfoSyncMode(int32_t command, FXParamHandlerArgs& args, int32_t word,
                             int32_t freqParam, int32_t bpmParam, int32_t noteParam,
-                            int32_t timesParam, int32_t hostFlagParam,
-                            const FXTempoCell& hostTempo)
+                            int32_t timesParam, int32_t hostFlagParam, const FXTempoCell& hostTempo)
 {
     return SyncMode(command, args, false, word, freqParam, bpmParam, noteParam, timesParam,
                     hostFlagParam, hostTempo);
@@ -242,8 +240,7 @@ int32_t FXHandleRandomStepBaseNote(int32_t command, FXParamHandlerArgs& args,
     const int16_t u = args.unit;
     if (command == FXCmdApply && Param(u, w.syncParam) != 0)
         WriteRandomRates(args, w, Param(u, w.bpmParam), Param(u, w.noteParam),
-                         Param(u, w.timesParam), args.value, Param(u, w.stepTimesParam),
-                         hostTempo);
+                         Param(u, w.timesParam), args.value, Param(u, w.stepTimesParam), hostTempo);
     return FXDefaultParamHandler(command, args);
 }
 
@@ -254,8 +251,7 @@ int32_t FXHandleRandomStepTimes(int32_t command, FXParamHandlerArgs& args,
     const int16_t u = args.unit;
     if (command == FXCmdApply && Param(u, w.syncParam) != 0)
         WriteRandomRates(args, w, Param(u, w.bpmParam), Param(u, w.noteParam),
-                         Param(u, w.timesParam), Param(u, w.stepNoteParam), args.value,
-                         hostTempo);
+                         Param(u, w.timesParam), Param(u, w.stepNoteParam), args.value, hostTempo);
     return FXDefaultParamHandler(command, args);
 }
 
@@ -287,8 +283,7 @@ int32_t FXHandleRandomSyncMode(int32_t command, FXParamHandlerArgs& args,
         } else {
             if (args.image != nullptr) {
                 FXWriteLfoFreqCoef(*args.image, args.dspSlot, Param(u, w.freqParam), w.wordA);
-                FXWriteStepFreqCoef(*args.image, args.dspSlot, Param(u, w.stepFreqParam),
-                                    w.wordB);
+                FXWriteStepFreqCoef(*args.image, args.dspSlot, Param(u, w.stepFreqParam), w.wordB);
             }
             SetHostFlag(u, w.hostFlagParam, false);
         }

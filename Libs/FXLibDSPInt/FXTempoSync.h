@@ -31,8 +31,7 @@ void FXWriteLfoSyncRate(FXCoefImage& image, int16_t slot, int16_t unit, int32_t 
 void FXWriteLfoSyncRate2(FXCoefImage& image, int16_t slot, int16_t unit, int32_t tempo,
                          int32_t noteParam, int32_t timesParam, int32_t word, FXTempoCell& cell);
 void FXWriteRandomSyncRate(FXCoefImage& image, int16_t slot, int16_t unit, int32_t tempo,
-                           int32_t noteParam, int32_t timesParam, int32_t word,
-                           FXTempoCell& cell);
+                           int32_t noteParam, int32_t timesParam, int32_t word, FXTempoCell& cell);
 
 // One synced LFO.
 int32_t FXHandleLfoSyncTimes(int32_t command, FXParamHandlerArgs& args, int32_t word,
@@ -79,11 +78,9 @@ struct FXRandomSyncWiring {
 int32_t FXHandleRandomSyncTimes(int32_t command, FXParamHandlerArgs& args,
                                 const FXRandomSyncWiring& wiring, const FXTempoCell& hostTempo);
 int32_t FXHandleRandomSyncBaseNote(int32_t command, FXParamHandlerArgs& args,
-                                   const FXRandomSyncWiring& wiring,
-                                   const FXTempoCell& hostTempo);
+                                   const FXRandomSyncWiring& wiring, const FXTempoCell& hostTempo);
 int32_t FXHandleRandomStepBaseNote(int32_t command, FXParamHandlerArgs& args,
-                                   const FXRandomSyncWiring& wiring,
-                                   const FXTempoCell& hostTempo);
+                                   const FXRandomSyncWiring& wiring, const FXTempoCell& hostTempo);
 // Typed times are stored as typed: the formatter shows the stored value.
 int32_t FXHandleRandomStepTimes(int32_t command, FXParamHandlerArgs& args,
                                 const FXRandomSyncWiring& wiring, const FXTempoCell& hostTempo);

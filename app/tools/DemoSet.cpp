@@ -69,7 +69,8 @@ const std::vector<SDemoList>& DemoLists()
 
 std::wstring DemoBankFile(const std::wstring& setFolder)
 {
-    return (std::filesystem::path(setFolder) / L"TuneDeck" / L"SONGDB.TDD" / L"BANK00.TDD").wstring();
+    return (std::filesystem::path(setFolder) / L"TuneDeck" / L"SONGDB.TDD" / L"BANK00.TDD")
+        .wstring();
 }
 
 std::wstring DemoListsFile(const std::wstring& setFolder)
@@ -80,7 +81,8 @@ std::wstring DemoListsFile(const std::wstring& setFolder)
 bool WriteDemoSet(const std::wstring& setFolder, std::wstring& error)
 {
     std::error_code failure;
-    const std::filesystem::path bankFolder = std::filesystem::path(DemoBankFile(setFolder)).parent_path();
+    const std::filesystem::path bankFolder =
+        std::filesystem::path(DemoBankFile(setFolder)).parent_path();
     std::filesystem::create_directories(bankFolder, failure);
     if (failure) {
         error = L"cannot create " + bankFolder.wstring();
@@ -96,7 +98,7 @@ bool WriteDemoSet(const std::wstring& setFolder, std::wstring& error)
         entry->SetArtist(demo.artist);
         entry->SetTempo(demo.tempo);
         if (*demo.file) entry->SetResourceFile(demo.file);
-        (void)entry->SetBank(0);  // a song takes any place
+        (void)entry->SetBank(0);               // a song takes any place
         (void)entry->SetPosition(position++);  // a song takes any place
         entries.push_back(entry);
         bank.push_back(entry);

@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     std::wstring error;
     const std::wstring setFolder(folder.begin(), folder.end());
-    if (!demoset::WriteDemoSet(setFolder, error) || !demoset::WriteDemoRemapTables(setFolder, error)) {
+    if (!demoset::WriteDemoSet(setFolder, error) ||
+        !demoset::WriteDemoRemapTables(setFolder, error)) {
         std::fprintf(stderr, "MakeDemoSet: %ls\n", error.c_str());
         return 1;
     }

@@ -58,10 +58,10 @@ TEST(AmpTables, CurvesAtTheirEnds)
     EXPECT_EQ(FXAmpPresenceCurve(0, 100), FS);
     EXPECT_EQ(FXAmpPresenceCurve(4, 50), 0x1fffffff);
     EXPECT_EQ(FXAmpPresenceCurve(4, 100), FS);
-    EXPECT_EQ(FXAmpMiddleCurve(0, 50), 2097151);  // mode 0 squares
-    EXPECT_EQ(FXAmpMiddleCurve(3, 50), 50 * 0x7fffff / 100);      // mode 1 linear
-    EXPECT_EQ(FXAmpTrebleCurve(3, 50), 2097151);  // mode 1 squares treble
-    EXPECT_EQ(FXAmpTrebleCurve(4, 50), 50 * 0x7fffff / 100);      // mode 2 linear
+    EXPECT_EQ(FXAmpMiddleCurve(0, 50), 2097151);              // mode 0 squares
+    EXPECT_EQ(FXAmpMiddleCurve(3, 50), 50 * 0x7fffff / 100);  // mode 1 linear
+    EXPECT_EQ(FXAmpTrebleCurve(3, 50), 2097151);              // mode 1 squares treble
+    EXPECT_EQ(FXAmpTrebleCurve(4, 50), 50 * 0x7fffff / 100);  // mode 2 linear
     EXPECT_EQ(FXAmpSimFilterWord(0x00943d00), static_cast<int32_t>(0xff287a00));
     EXPECT_EQ(FXAmpSimFilterWord(0x003a1000), 0x00742000);
     EXPECT_EQ(FXAmpSimFilterWord(0x00ffff00), -512);
@@ -69,7 +69,10 @@ TEST(AmpTables, CurvesAtTheirEnds)
 
 class AmpWords : public CoreWordsTest {
 protected:
-    static int32_t AmpType(int32_t c, FXParamHandlerArgs& a) { return FXHandleAmpType(c, a, 108, 109); }
+    static int32_t AmpType(int32_t c, FXParamHandlerArgs& a)
+    {
+        return FXHandleAmpType(c, a, 108, 109);
+    }
 };
 
 TEST_F(AmpWords, AmpTypeWritesItsEightStepsInOrder)
@@ -106,8 +109,8 @@ TEST_F(AmpWords, AmpTypeWritesItsEightStepsInOrder)
     EXPECT_EQ(image.coef[96], 40 * 0x7fffff / 100);
     EXPECT_EQ(image.coef[97], 60 * 0x7fffff / 100);
     EXPECT_EQ(image.coef[60], 0x1fffffff);
-    EXPECT_EQ(Words(57, 3), (std::vector<int32_t>{0x00646d6c, 0x010d7a9a,
-                                                  static_cast<int32_t>(0xff0e17f9)}));
+    EXPECT_EQ(Words(57, 3),
+              (std::vector<int32_t>{0x00646d6c, 0x010d7a9a, static_cast<int32_t>(0xff0e17f9)}));
     EXPECT_EQ(Words(1, 5), (std::vector<int32_t>{0x7fffff, 0, 0, 0, 0}));
 
     // Switch 0 puts the gain into word a.
@@ -221,9 +224,12 @@ TEST_F(AmpWords, ToneStackFiniteAtEveryEnd)
 class CabinetWords : public CoreWordsTest {
 protected:
     // Trim in parameter 4, Type 5, Air 6.
-    static constexpr FXCabinetWords kWords = {20, {60, 61, 62, 63, 64, 65}, 70, 71, 72,
-                                              {80, 85, 95, 100}};
-    static int32_t Type(int32_t c, FXParamHandlerArgs& a) { return FXHandleCabinetType(c, a, kWords); }
+    static constexpr FXCabinetWords kWords = {20, {60, 61, 62, 63, 64, 65}, 70, 71,
+                                              72, {80, 85, 95, 100}};
+    static int32_t Type(int32_t c, FXParamHandlerArgs& a)
+    {
+        return FXHandleCabinetType(c, a, kWords);
+    }
 };
 
 TEST_F(CabinetWords, TypeWritesInOrder)

@@ -49,18 +49,21 @@ TEST(TubeTables, QuotedEntriesAndFormulas)
     for (int v = -48; v <= 48; ++v)
         EXPECT_LE(std::abs(t.gain[v + 48] - 8388608.0 * std::pow(10.0, v / 40.0)), 1.0) << v;
     for (int v = -96; v <= 0; ++v)
-        EXPECT_LE(std::abs(t.outLevel[v + 96] - 2147483647.0 * std::pow(10.0, v / 40.0)), 2.0)
-            << v;
+        EXPECT_LE(std::abs(t.outLevel[v + 96] - 2147483647.0 * std::pow(10.0, v / 40.0)), 2.0) << v;
 }
 
 class TubeWords : public CoreWordsTest {};
 
 TEST_F(TubeWords, StageHandlers)
 {
-    auto lowCut = [](int32_t c, FXParamHandlerArgs& a) { return FXHandleTubeLowCut(c, a, 4, 2, 3); };
+    auto lowCut = [](int32_t c, FXParamHandlerArgs& a) {
+        return FXHandleTubeLowCut(c, a, 4, 2, 3);
+    };
     auto gain = [](int32_t c, FXParamHandlerArgs& a) { return FXHandleTubeGain(c, a, 9); };
     auto out = [](int32_t c, FXParamHandlerArgs& a) { return FXHandleTubeOutLevel(c, a, 16); };
-    auto sat = [](int32_t c, FXParamHandlerArgs& a) { return FXHandleTubeSaturation(c, a, 11, 13); };
+    auto sat = [](int32_t c, FXParamHandlerArgs& a) {
+        return FXHandleTubeSaturation(c, a, 11, 13);
+    };
     auto bias = [](int32_t c, FXParamHandlerArgs& a) { return FXHandleTubeBias(c, a, 13); };
 
     Apply(lowCut, 0);
@@ -75,7 +78,8 @@ TEST_F(TubeWords, StageHandlers)
     Apply(gain, 12);
     Apply(out, 0);
     Apply(out, -12);
-    EXPECT_EQ(Log(), (WordLog{{9, {0x00800000}}, {9, {0x00ff64c1}}, {16, {FS}}, {16, {0x4026e73d}}}));
+    EXPECT_EQ(Log(),
+              (WordLog{{9, {0x00800000}}, {9, {0x00ff64c1}}, {16, {FS}}, {16, {0x4026e73d}}}));
 
     // Saturation (parameter 4) and Bias (5) keep word p = saturation x bias.
     SetP(4, 50);
@@ -180,7 +184,8 @@ TEST_F(BassAmpWords, ControlsAndAmpTypeOrder)
     EXPECT_EQ(image.coef[16], 0x7554eaa9);
     EXPECT_EQ(Words(17, 5), std::vector<int32_t>(t.classicRange[3], t.classicRange[3] + 5));
     EXPECT_EQ(Words(22, 5), std::vector<int32_t>(t.middleRange[6] + 5, t.middleRange[6] + 10));
-    EXPECT_EQ(Words(2, 3), (std::vector<int32_t>{t.bass[6][0][2], t.bass[6][0][0], t.bass[6][0][1]}));
+    EXPECT_EQ(Words(2, 3),
+              (std::vector<int32_t>{t.bass[6][0][2], t.bass[6][0][0], t.bass[6][0][1]}));
     EXPECT_EQ(Words(5, 5), std::vector<int32_t>(t.middle[6][1][3], t.middle[6][1][3] + 5));
 
     Apply(FXHandleBassAmpType, 0);

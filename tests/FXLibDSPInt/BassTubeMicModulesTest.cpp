@@ -42,7 +42,8 @@ std::vector<WordExpectation> Written(const std::function<void(FXCoefImage&)>& wr
 
 // Lowered and moved entries that lie in the coefficient words: upper parts
 // in slots 5 and 6, 0 elsewhere.
-std::vector<WordExpectation> EntryWords(int16_t slot, std::initializer_list<std::pair<int32_t, int32_t>> words)
+std::vector<WordExpectation> EntryWords(int16_t slot,
+                                        std::initializer_list<std::pair<int32_t, int32_t>> words)
 {
     const bool lowered = slot == 5 || slot == 6;
     std::vector<WordExpectation> out;
@@ -60,8 +61,8 @@ TEST_F(BassTubeMicModules, OnlyStoredValuesKeepTheDefaultHandler)
 
 constexpr FXBassCabinetSections kBassAmpCabinet = {37, 42, 47, 52, 57, 62};
 
-std::vector<WordExpectation> BassAmpWords(int32_t type, int32_t bass, int32_t middle,
-                                          int32_t range, int32_t treble)
+std::vector<WordExpectation> BassAmpWords(int32_t type, int32_t bass, int32_t middle, int32_t range,
+                                          int32_t treble)
 {
     std::vector<WordExpectation> out = Written(
         [&](FXCoefImage& i) {
@@ -170,17 +171,28 @@ TEST_F(BassTubeMicModules, BassTubeAmpDefaultBlock)
     // Treble 65, Presence 60, cabinet on, type 7.
     ModuleDefaults d = {159,
                         {
-                            {48, FS}, {49, 751619276},
-                            {1, 0x1fffffff}, {109, 0}, {110, FS},
-                            {107, 0x7eaaa2}, {112, 0x7f5550}, {108, 0x7f5550},
-                            {13, FS},                                        // bass on type 1
-                            {5, 0x000134d7}, {6, 0}, {7, 0}, {8, 0x7fffff - 0x000134d7}, {9, 0},
-                            {14, 0x0b53bf6d}, {111, 1073741823},             // middle 50
-                            {15, 1395864370},                                // treble 65
-                            {106, 4718591 * 256},                            // 75 x 75 << 8
+                            {48, FS},
+                            {49, 751619276},
+                            {1, 0x1fffffff},
+                            {109, 0},
+                            {110, FS},
+                            {107, 0x7eaaa2},
+                            {112, 0x7f5550},
+                            {108, 0x7f5550},
+                            {13, FS},  // bass on type 1
+                            {5, 0x000134d7},
+                            {6, 0},
+                            {7, 0},
+                            {8, 0x7fffff - 0x000134d7},
+                            {9, 0},
+                            {14, 0x0b53bf6d},
+                            {111, 1073741823},     // middle 50
+                            {15, 1395864370},      // treble 65
+                            {106, 4718591 * 256},  // 75 x 75 << 8
                             {16, 0x10002000},
-                            {47, 773094112},                                 // presence 60
-                            {88, FS}, {87, 0},
+                            {47, 773094112},  // presence 60
+                            {88, FS},
+                            {87, 0},
                         },
                         {},
                         {"Wet", "", "+0", "ZEB RT90", "75", "35", "", "+0", "75", "50", "65", "60",
@@ -199,14 +211,20 @@ TEST_F(BassTubeMicModules, BassTubeAmpTypesAndControls)
     Load(159, s);
     ExpectSets(s, {
                       {"drive 100 on type 1: shift 8", 4, 100, {At(s, 106, {0x7fffff00})}},
-                      {"bass on type 1 keeps word 13 full", 8, 50,
-                       {At(s, 2, {FXBassTubeTables.bassCurve[0][50],
-                                  (FXBassTubeTables.bassCurve[0][50] + 0x7fffff) / 2,
-                                  -((FXBassTubeTables.bassCurve[0][50] + 0x7fffff) / 2)}),
+                      {"bass on type 1 keeps word 13 full",
+                       8,
+                       50,
+                       {At(s, 2,
+                           {FXBassTubeTables.bassCurve[0][50],
+                            (FXBassTubeTables.bassCurve[0][50] + 0x7fffff) / 2,
+                            -((FXBassTubeTables.bassCurve[0][50] + 0x7fffff) / 2)}),
                         At(s, 13, {FS})}},
-                      {"treble 0 on type 1", 10, 0,
-                       {At(s, 10, {FXBassTubeTables.treble[0][2], FXBassTubeTables.treble[0][0],
-                                   FXBassTubeTables.treble[0][1]}),
+                      {"treble 0 on type 1",
+                       10,
+                       0,
+                       {At(s, 10,
+                           {FXBassTubeTables.treble[0][2], FXBassTubeTables.treble[0][0],
+                            FXBassTubeTables.treble[0][1]}),
                         At(s, 15, {0})}},
                       {"cabinet off", 12, 0, {At(s, 88, {0}), At(s, 87, {FS})}},
                       {"presence 100", 11, 100, {At(s, 47, {FS})}},
@@ -223,16 +241,22 @@ TEST_F(BassTubeMicModules, BassTubeAmpTypesAndControls)
     EXPECT_EQ(Word(s, 13), 0);            // bass 50 on type 0
     EXPECT_EQ(Word(s, 14), 0);            // middle 50
     EXPECT_EQ(Word(s, 111), FS);
-    EXPECT_EQ(Word(s, 15), FS);           // treble 0: |0 - FS|
+    EXPECT_EQ(Word(s, 15), FS);  // treble 0: |0 - FS|
     ExpectSets(s, {
-                      {"bass 0 on type 0", 8, 0,
-                       {At(s, 2, {FXBassTubeTables.bass0[0][2], FXBassTubeTables.bass0[0][0],
-                                  FXBassTubeTables.bass0[0][1]}),
+                      {"bass 0 on type 0",
+                       8,
+                       0,
+                       {At(s, 2,
+                           {FXBassTubeTables.bass0[0][2], FXBassTubeTables.bass0[0][0],
+                            FXBassTubeTables.bass0[0][1]}),
                         At(s, 13, {FS})}},
                       // |75 x FS / 50 - FS| = FS / 2, truncated
-                      {"middle 75 on type 0", 9, 75,
-                       {At(s, 5, std::vector<int32_t>(FXBassTubeTables.middle0[1],
-                                                      FXBassTubeTables.middle0[1] + 5)),
+                      {"middle 75 on type 0",
+                       9,
+                       75,
+                       {At(s, 5,
+                           std::vector<int32_t>(FXBassTubeTables.middle0[1],
+                                                FXBassTubeTables.middle0[1] + 5)),
                         At(s, 14, {1073741823}), At(s, 111, {FS})}},
                       {"drive 10 on type 0", 4, 10, {At(s, 106, {83886 << 7})}},
                   });
@@ -259,7 +283,8 @@ TEST_F(BassTubeMicModules, BassTubeAmpFilterWordsSplit)
             EXPECT_EQ(Word(s, 17 + 2 * i), d >> 7);
             EXPECT_EQ(Word(s, 18 + 2 * i), (d & 0xff) << 16);
         }
-        for (int32_t i = 10; i < 20; ++i) EXPECT_EQ(Word(s, 27 + i), FXBassTubeTables.filters[t][i]);
+        for (int32_t i = 10; i < 20; ++i)
+            EXPECT_EQ(Word(s, 27 + i), FXBassTubeTables.filters[t][i]);
     }
 }
 
@@ -284,10 +309,11 @@ TEST_F(BassTubeMicModules, StereoBassCabinet)
                         {{0, FS}, {32, FS}},
                         {{39, 0xfc00, 0}, {80, 0xfc00, 0}},
                         {"Wet", "", "+0", "100", FXBassCabinetNames[0]}};
-    d = With(d, Written([](FXCoefImage& i) {
-                            FXWriteBassCabinet(i, 0, 0, 1, FXBassCabinetSections{2, 7, 12, 17, 22, 27});
-                        },
-                        {{1, 31}}));
+    d = With(d, Written(
+                    [](FXCoefImage& i) {
+                        FXWriteBassCabinet(i, 0, 0, 1, FXBassCabinetSections{2, 7, 12, 17, 22, 27});
+                    },
+                    {{1, 31}}));
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 
     Load(20, 0);
@@ -306,7 +332,8 @@ TEST_F(BassTubeMicModules, StereoBassCabinet)
 
 // Each type in a fresh set of units: a load keeps the program entries of
 // the effect before it.
-class TubePreAmpDefaults : public BassTubeMicModules, public testing::WithParamInterface<int32_t> {};
+class TubePreAmpDefaults : public BassTubeMicModules,
+                           public testing::WithParamInterface<int32_t> {};
 class MicModelDefaults : public BassTubeMicModules, public testing::WithParamInterface<int32_t> {};
 
 TEST_P(TubePreAmpDefaults, DefaultBlock)
@@ -319,25 +346,29 @@ TEST_P(TubePreAmpDefaults, DefaultBlock)
     };
     {
         const int32_t type = GetParam();
-        ModuleDefaults d = {type,
-                            {
-                                {1, FXTubeHighCutWord(96)}, {5, FXTubeHighCutWord(100)},
-                                {9, tube.gain[48]}, {10, tube.gain[48]},
-                                {11, 4194303}, {13, 629145},   // saturation 50, bias 30
-                                {12, 922746}, {14, 184549},    // saturation 11, bias 40
-                                {15, static_cast<int32_t>(0x80000001u)},  // phase inverted
-                                {16, tube.outLevel[95]},       // -0.5 dB
-                                {17, FS},
-                            },
-                            type == 23 ? std::vector<fxtest::EntryExpectation>{{59, 0xfc00, 0},
-                                                                             {60, 0x1000, 0},
-                                                                             {62, 0xf000, 0}}
-                                       : std::vector<fxtest::EntryExpectation>{{56, 0xfc00, 0},
-                                                                             {114, 0xfc00, 0}},
-                            // clang-format off
+        ModuleDefaults d = {
+            type,
+            {
+                {1, FXTubeHighCutWord(96)},
+                {5, FXTubeHighCutWord(100)},
+                {9, tube.gain[48]},
+                {10, tube.gain[48]},
+                {11, 4194303},
+                {13, 629145},  // saturation 50, bias 30
+                {12, 922746},
+                {14, 184549},                             // saturation 11, bias 40
+                {15, static_cast<int32_t>(0x80000001u)},  // phase inverted
+                {16, tube.outLevel[95]},                  // -0.5 dB
+                {17, FS},
+            },
+            type == 23 ? std::vector<fxtest::EntryExpectation>{{59, 0xfc00, 0},
+                                                               {60, 0x1000, 0},
+                                                               {62, 0xf000, 0}}
+                       : std::vector<fxtest::EntryExpectation>{{56, 0xfc00, 0}, {114, 0xfc00, 0}},
+            // clang-format off
                             {"Wet", "", "+0", "23", "16.00k", "+0.0", "50", "30", "Wet Invert:",
                              "23", "20.00k", "+0.0", "11", "40", "-0.5"}};
-                            // clang-format on
+        // clang-format on
         d = With(d, lowCut(2, 3));
         d = With(d, lowCut(6, 3));
         for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
@@ -361,10 +392,10 @@ TEST_F(BassTubeMicModules, TubePreAmpHandlers)
     EXPECT_EQ(Text(s, 8, 1), "Wet Invert:");
     EXPECT_EQ(Text(s, 8, 0), "Normal");
     ExpectTyped(s, {
-                       {"0", 4, 101},     // no number: "Thru"
+                       {"0", 4, 101},  // no number: "Thru"
                        {"20k", 4, 100},
                        {"1k", 10, 51},
-                       {"-3", 5, -6},     // half-decibel steps
+                       {"-3", 5, -6},  // half-decibel steps
                        {"0", 3, 0},
                    });
 }
@@ -376,16 +407,19 @@ TEST_P(MicModelDefaults, DefaultBlock)
         const int32_t type = GetParam();
         ModuleDefaults d = {type,
                             {
-                                {1, FS},                                   // high cut "Thru"
-                                {4, tube.lowCut[0]}, {2, 0x7fffff}, {3, 0},  // low cut "Thru"
+                                {1, FS},  // high cut "Thru"
+                                {4, tube.lowCut[0]},
+                                {2, 0x7fffff},
+                                {3, 0},  // low cut "Thru"
                                 {15, tube.gain[48]},
-                                {16, 922746}, {17, 138411},  // saturation 11, bias 30
+                                {16, 922746},
+                                {17, 138411},  // saturation 11, bias 30
                                 {18, tube.outLevel[96]},
                                 {19, FS},
                             },
                             type == 25 ? std::vector<fxtest::EntryExpectation>{{118, 0xfc00, 0},
-                                                                             {120, 0x1000, 0},
-                                                                             {122, 0xf000, 0}}
+                                                                               {120, 0x1000, 0},
+                                                                               {122, 0xf000, 0}}
                                        : std::vector<fxtest::EntryExpectation>{{117, 0xfc00, 0}},
                             {"Wet", "", "+0", FXMicTypeNames[0], FXMicPositionNames[0], "Thru",
                              "Thru", "+0.0", "11", "30", "+0.0"}};

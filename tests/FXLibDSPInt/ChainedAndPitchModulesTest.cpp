@@ -23,8 +23,7 @@ using fxtest::kEffectTypeRows;
 
 namespace {
 
-class ChainedAndPitchModules : public ::testing::Test
-{
+class ChainedAndPitchModules : public ::testing::Test {
 protected:
     void SetUp() override { FXBuildEffectIndex(); }
     void TearDown() override { FXFreeEffectIndex(); }
@@ -33,8 +32,7 @@ protected:
 const fxtest::EffectTypeRow& TypeRow(int type)
 {
     for (const auto& row : kEffectTypeRows)
-        if (row.type == type)
-            return row;
+        if (row.type == type) return row;
     ADD_FAILURE() << "no row for type " << type;
     return kEffectTypeRows[0];
 }
@@ -89,8 +87,7 @@ bool IsChained(int type) { return type >= 77 && type <= 107; }
 
 TEST_F(ChainedAndPitchModules, CountsMatchTheTypeList)
 {
-    for (const ExpectedModule& m : kChainedAndPitchModules)
-    {
+    for (const ExpectedModule& m : kChainedAndPitchModules) {
         SCOPED_TRACE(Trace(m));
         const auto& row = TypeRow(m.type);
         const FXEffectDesc* desc = FXEffectTable[m.type];
@@ -114,13 +111,11 @@ TEST_F(ChainedAndPitchModules, CountsMatchTheTypeList)
 
 TEST_F(ChainedAndPitchModules, EveryParameterMatchesItsRow)
 {
-    for (const ExpectedModule& m : kChainedAndPitchModules)
-    {
+    for (const ExpectedModule& m : kChainedAndPitchModules) {
         SCOPED_TRACE(Trace(m));
         const FXEffectDesc* desc = FXEffectTable[m.type];
         ASSERT_EQ(desc->paramCount, m.count);
-        for (int i = 0; i < m.count; ++i)
-        {
+        for (int i = 0; i < m.count; ++i) {
             SCOPED_TRACE("parameter " + std::to_string(i));
             const ExpectedParam& e = m.params[i];
             const FXParamDesc* p = desc->params[i];
@@ -137,28 +132,23 @@ TEST_F(ChainedAndPitchModules, EveryParameterMatchesItsRow)
             EXPECT_EQ(p->defaultValue, e.defaultValue);
             EXPECT_EQ(s.maxTextLength, e.len);
             EXPECT_EQ(s.flags, e.flags);
-            if (IsChained(m.type))
-            {
+            if (IsChained(m.type)) {
                 // The Src/Amt pairs only store; every other parameter has
                 // the member's one handler, the chain Wet/Dry's.
-                const bool pair = std::strcmp(e.label, "Src:") == 0 || std::strcmp(e.label, "Amt:") == 0;
+                const bool pair =
+                    std::strcmp(e.label, "Src:") == 0 || std::strcmp(e.label, "Amt:") == 0;
                 EXPECT_EQ(s.handler, pair ? FXDefaultParamHandler
                                           : desc->params[desc->wetDryParam]->spec->handler);
                 EXPECT_NE(desc->params[desc->wetDryParam]->spec->handler, FXDefaultParamHandler);
-            }
-            else if (ExpectedHandler(m.type, i) != FXDefaultParamHandler)
-            {
+            } else if (ExpectedHandler(m.type, i) != FXDefaultParamHandler) {
                 EXPECT_EQ(s.handler, ExpectedHandler(m.type, i));
             }
-            if (e.formatter)
-            {
+            if (e.formatter) {
                 EXPECT_EQ(p->textKind, FXTextKindFormatter);
                 // The module's own formatter or the shared one it names
                 // (checked by the formatter sweep).
                 EXPECT_NE(p->formatter, nullptr);
-            }
-            else
-            {
+            } else {
                 EXPECT_EQ(p->textKind, FXTextKindFormat);
                 EXPECT_EQ(p->formatter, nullptr);
                 if (e.format)
@@ -174,13 +164,11 @@ TEST_F(ChainedAndPitchModules, EveryParameterMatchesItsRow)
 // storage unit, within the first 27 bytes and clear of bit 0 of byte 0.
 TEST_F(ChainedAndPitchModules, BlockLayoutRules)
 {
-    for (const ExpectedModule& m : kChainedAndPitchModules)
-    {
+    for (const ExpectedModule& m : kChainedAndPitchModules) {
         SCOPED_TRACE(Trace(m));
         const FXEffectDesc* desc = FXEffectTable[m.type];
         std::vector<int> owner(FXParamBlockSize * 8, -1);
-        for (int i = 0; i < desc->paramCount; ++i)
-        {
+        for (int i = 0; i < desc->paramCount; ++i) {
             SCOPED_TRACE("parameter " + std::to_string(i));
             const FXParamDesc* p = desc->params[i];
             const FXValueSpec& s = *p->spec;
@@ -189,8 +177,7 @@ TEST_F(ChainedAndPitchModules, BlockLayoutRules)
             EXPECT_LE(s.minimum, s.maximum);
             EXPECT_GE(p->defaultValue, s.minimum);
             EXPECT_LE(p->defaultValue, s.maximum);
-            if (!isSigned)
-            {
+            if (!isSigned) {
                 EXPECT_GE(s.minimum, 0);
             }
 
@@ -203,12 +190,12 @@ TEST_F(ChainedAndPitchModules, BlockLayoutRules)
             ASSERT_LE(shift + width, unitBits) << "field runs past its storage unit";
 
             const int64_t lowest = isSigned ? -(int64_t{1} << (width - 1)) : 0;
-            const int64_t highest = isSigned ? (int64_t{1} << (width - 1)) - 1 : (int64_t{1} << width) - 1;
+            const int64_t highest =
+                isSigned ? (int64_t{1} << (width - 1)) - 1 : (int64_t{1} << width) - 1;
             EXPECT_GE(s.minimum, lowest);
             EXPECT_LE(s.maximum, highest);
 
-            for (uint32_t b = 0; b < width; ++b)
-            {
+            for (uint32_t b = 0; b < width; ++b) {
                 const uint32_t bit = p->byteOffset * 8 + shift + b;
                 ASSERT_LT(bit, owner.size());
                 EXPECT_NE(bit, 0u) << "bit 0 of byte 0 is never used";
@@ -226,16 +213,14 @@ TEST_F(ChainedAndPitchModules, BlockLayoutRules)
 TEST_F(ChainedAndPitchModules, ChainedEffectsShareTheirShape)
 {
     int chained = 0;
-    for (const ExpectedModule& m : kChainedAndPitchModules)
-    {
-        if (!IsChained(m.type))
-            continue;
+    for (const ExpectedModule& m : kChainedAndPitchModules) {
+        if (!IsChained(m.type)) continue;
         ++chained;
         SCOPED_TRACE(Trace(m));
         const FXEffectDesc* desc = FXEffectTable[m.type];
-        for (int i = 0; i < desc->paramCount; ++i)
-        {
-            EXPECT_EQ(FileName(desc->params[i]->sourcePath), FileName(desc->sourcePath)) << "parameter " << i;
+        for (int i = 0; i < desc->paramCount; ++i) {
+            EXPECT_EQ(FileName(desc->params[i]->sourcePath), FileName(desc->sourcePath))
+                << "parameter " << i;
         }
         const int wd = desc->wetDryParam;
         ASSERT_LE(wd + 2, desc->paramCount - 1);
@@ -255,8 +240,7 @@ TEST_F(ChainedAndPitchModules, ChainedEffectsShareTheirShape)
 
         ASSERT_GE(desc->initialWordCount, 1);
         EXPECT_EQ(desc->initialWords[0], 0x7f800000);
-        for (int w = 1; w < desc->initialWordCount; ++w)
-        {
+        for (int w = 1; w < desc->initialWordCount; ++w) {
             EXPECT_EQ(desc->initialWords[w], 0) << "word " << w;
         }
     }
@@ -267,25 +251,22 @@ TEST_F(ChainedAndPitchModules, ChainedEffectsShareTheirShape)
 // whose two sections may run in either order.
 TEST_F(ChainedAndPitchModules, RoutingSwitches)
 {
-    const std::vector<int> withRouting = {78, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94,
-                                          98, 99, 100, 102, 103, 104};
-    for (int type = 77; type <= 107; ++type)
-    {
+    const std::vector<int> withRouting = {78, 82, 83, 84, 85, 86, 87,  88,  89,  90,
+                                          91, 92, 93, 94, 98, 99, 100, 102, 103, 104};
+    for (int type = 77; type <= 107; ++type) {
         SCOPED_TRACE(type);
         const FXEffectDesc* desc = FXEffectTable[type];
         int routing = -1;
-        for (int i = 0; i < desc->paramCount; ++i)
-        {
-            if (std::strcmp(desc->params[i]->label, "Routing:") == 0)
-            {
+        for (int i = 0; i < desc->paramCount; ++i) {
+            if (std::strcmp(desc->params[i]->label, "Routing:") == 0) {
                 EXPECT_EQ(routing, -1) << "a second Routing parameter";
                 routing = i;
             }
         }
-        const bool expected = std::find(withRouting.begin(), withRouting.end(), type) != withRouting.end();
+        const bool expected =
+            std::find(withRouting.begin(), withRouting.end(), type) != withRouting.end();
         ASSERT_EQ(routing >= 0, expected);
-        if (routing < 0)
-            continue;
+        if (routing < 0) continue;
         // The Routing switch sits just before the chain's Wet/Dry.
         EXPECT_EQ(routing + 1, desc->wetDryParam);
         const FXValueSpec* s = desc->params[routing]->spec;
@@ -301,8 +282,7 @@ TEST_F(ChainedAndPitchModules, RoutingSwitches)
 // keeps for itself come from its own source.
 TEST_F(ChainedAndPitchModules, SharedPitchPages)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int typeA;
         int typeB;
@@ -317,19 +297,16 @@ TEST_F(ChainedAndPitchModules, SharedPitchPages)
          "StereoPitchShifter_common.cpp"},
     };
     // clang-format on
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int i : c.shared)
-        {
+        for (int i : c.shared) {
             SCOPED_TRACE("parameter " + std::to_string(i));
             const FXParamDesc* a = FXGetParamDesc(c.typeA, i);
             ASSERT_NE(a, nullptr);
             EXPECT_EQ(a, FXGetParamDesc(c.typeB, i));
             EXPECT_EQ(FileName(a->sourcePath), c.pageFile);
         }
-        for (int i : c.own)
-        {
+        for (int i : c.own) {
             SCOPED_TRACE("own parameter " + std::to_string(i));
             const FXParamDesc* a = FXGetParamDesc(c.typeA, i);
             const FXParamDesc* b = FXGetParamDesc(c.typeB, i);
@@ -342,8 +319,7 @@ TEST_F(ChainedAndPitchModules, SharedPitchPages)
     }
     // Pitch Shift Mod. keeps every row for itself.
     const FXEffectDesc* mod = FXEffectTable[52];
-    for (int i = 0; i < mod->paramCount; ++i)
-    {
+    for (int i = 0; i < mod->paramCount; ++i) {
         EXPECT_EQ(FileName(mod->params[i]->sourcePath), "PitchShiftMod.cpp") << "parameter " << i;
     }
 }
@@ -353,8 +329,7 @@ TEST_F(ChainedAndPitchModules, SharedPitchPages)
 // it with them.
 TEST_F(ChainedAndPitchModules, MonoPitchShiftersTakeTheCoreWords)
 {
-    for (int type : {50, 51})
-    {
+    for (int type : {50, 51}) {
         SCOPED_TRACE(type);
         const FXEffectDesc* desc = FXEffectTable[type];
         EXPECT_EQ(desc->initialWords, FXPitchShiftCoreWords);
@@ -368,8 +343,7 @@ TEST_F(ChainedAndPitchModules, MonoPitchShiftersTakeTheCoreWords)
 // A few rows typed by hand, the irregular ones among them.
 TEST_F(ChainedAndPitchModules, IrregularRows)
 {
-    struct Row
-    {
+    struct Row {
         const char* name;
         int type;
         int param;
@@ -427,8 +401,7 @@ TEST_F(ChainedAndPitchModules, IrregularRows)
         {"pitch modulation offset", 52, 18, "CmnLFO Offset [deg]:", FXValueType_s16, 5, 0, 6, -18, 18, 0, 3},
     };
     // clang-format on
-    for (const Row& r : rows)
-    {
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const FXParamDesc* p = FXGetParamDesc(r.type, r.param);
         ASSERT_NE(p, nullptr);

@@ -127,7 +127,6 @@ const DefaultText kDefaultTexts[] = {
 
 class ChainedMembers : public fxtest::NoWaitHarness {
 protected:
-
     const FXEffectDesc& Desc(const ChainMember& m) const { return *FXEffectTable[m.type]; }
     int32_t Default(const ChainMember& m, int32_t param) const
     {
@@ -177,7 +176,8 @@ protected:
                 const double sens = d(s, 0);
                 put(b, static_cast<int32_t>((4300 - 41 * d(s, 1)) * 2147483647.0 / 100000));
                 put(b + 1, static_cast<int32_t>((110 - sens) * 2147483647.0 / 1000));
-                put(b + 2, static_cast<int32_t>((2 * sens + 80) * 2147483647.0 / 1000));  // 50: below 60
+                put(b + 2,
+                    static_cast<int32_t>((2 * sens + 80) * 2147483647.0 / 1000));  // 50: below 60
                 put(b + 3, Pct(d(s, 2)));
                 break;
             }
@@ -240,9 +240,11 @@ protected:
                           [b](FXParamHandlerArgs& a) { FXHandleLfoFreq(FXCmdApply, a, b); });
                 put(b + 1, d(s, 1) == 0 ? FS : 0);
                 put(b + 2, d(s, 1) == 0 ? 0 : FS);
-                put(b + 3, static_cast<int32_t>(static_cast<uint32_t>(FXCalcModDepth(d(s, 3))) << 8));
-                RunShared(ref, slot, s.params[0], d(s, 0),
-                          [b](FXParamHandlerArgs& a) { FXHandleFlangerDelay(FXCmdApply, a, b + 4); });
+                put(b + 3,
+                    static_cast<int32_t>(static_cast<uint32_t>(FXCalcModDepth(d(s, 3))) << 8));
+                RunShared(ref, slot, s.params[0], d(s, 0), [b](FXParamHandlerArgs& a) {
+                    FXHandleFlangerDelay(FXCmdApply, a, b + 4);
+                });
                 put(b + 12, static_cast<int32_t>(d(s, 4) * 2147483647.0 / 100));
                 put(b + 13, FXCalcWetGain(d(s, 5)));
                 put(b + 15, FXCalcDryGain(d(s, 5)));
@@ -305,7 +307,8 @@ protected:
             }
             const char* text = nullptr;
             for (const DefaultText& t : kDefaultTexts)
-                if (std::strcmp(t.label, param.label) == 0 && t.value == param.defaultValue) text = t.text;
+                if (std::strcmp(t.label, param.label) == 0 && t.value == param.defaultValue)
+                    text = t.text;
             EXPECT_NE(text, nullptr) << param.label;
             texts.push_back(text ? text : "?");
         }
@@ -315,7 +318,8 @@ protected:
 
 // One fresh library per member: a unit keeps the program entries of what
 // was loaded into it before.
-class ChainedMemberDefaults : public ChainedMembers, public ::testing::WithParamInterface<size_t> {};
+class ChainedMemberDefaults : public ChainedMembers,
+                              public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(ChainedMemberDefaults, DefaultBlock)
 {
@@ -328,7 +332,8 @@ TEST_P(ChainedMemberDefaults, DefaultBlock)
         ModuleDefaults d{m.type, {}, {}, DefaultTexts(m)};
         for (int32_t w = 0; w < FXCoefWordCount; ++w) d.words.push_back({w, words[w]});
         if (m.setupEntry >= 0)
-            d.entries = {{m.setupEntry, 0xfc00, 0}, {m.setupEntry + 1, 4096, 0},
+            d.entries = {{m.setupEntry, 0xfc00, 0},
+                         {m.setupEntry + 1, 4096, 0},
                          {m.setupEntry + 3, static_cast<uint16_t>(-4096), 0}};
         CheckDefaultBlock(d, slot);
     }
@@ -337,7 +342,8 @@ TEST_P(ChainedMemberDefaults, DefaultBlock)
 INSTANTIATE_TEST_SUITE_P(Members, ChainedMemberDefaults,
                          ::testing::Range(size_t{0}, fxtest::ChainMembers().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                             return "Type" + std::to_string(fxtest::ChainMembers()[info.param].type);
+                             return "Type" +
+                                    std::to_string(fxtest::ChainMembers()[info.param].type);
                          });
 
 TEST_F(ChainedMembers, ChainWetLevelAndRouting)

@@ -80,7 +80,8 @@ std::vector<int32_t> Band(int32_t first, int32_t band, int32_t c, int32_t q, int
 {
     return WriterWords(
         [&](FXCoefImage& image) {
-            FXWritePEQBandCoefs(image, 0, first, c, band, q + 5, 2 * gain, ChainBandType(band, c), 0);
+            FXWritePEQBandCoefs(image, 0, first, c, band, q + 5, 2 * gain, ChainBandType(band, c),
+                                0);
         },
         first, 5);
 }
@@ -149,9 +150,11 @@ TEST_F(ChainedRecipes, EQTrimAndBands)
         const int32_t moved[4] = {50, 200, 46, 44};
         for (int32_t k = 0; k < 4; ++k) {
             const int32_t w = s.bandWord + 5 * k;
-            rows.push_back({"gain", p[3 + 3 * k], 6, {At(kSlot, w, Band(w, k, defaults[k], 5, 6))}});
+            rows.push_back(
+                {"gain", p[3 + 3 * k], 6, {At(kSlot, w, Band(w, k, defaults[k], 5, 6))}});
             rows.push_back({"Q", p[2 + 3 * k], 20, {At(kSlot, w, Band(w, k, defaults[k], 20, 6))}});
-            rows.push_back({"cutoff", p[1 + 3 * k], moved[k], {At(kSlot, w, Band(w, k, moved[k], 20, 6))}});
+            rows.push_back(
+                {"cutoff", p[1 + 3 * k], moved[k], {At(kSlot, w, Band(w, k, moved[k], 20, 6))}});
         }
         // Band 3 and band 4 change their type with the frequency; bands 1
         // and 2 keep theirs.
@@ -160,7 +163,9 @@ TEST_F(ChainedRecipes, EQTrimAndBands)
         } edges[] = {{2, 8}, {2, 9}, {2, 46}, {3, 6}, {3, 7}, {3, 44}, {0, 98}, {1, 0}};
         for (const auto& e : edges) {
             const int32_t w = s.bandWord + 5 * e.band;
-            rows.push_back({"type edge", p[1 + 3 * e.band], e.cutoff,
+            rows.push_back({"type edge",
+                            p[1 + 3 * e.band],
+                            e.cutoff,
                             {At(kSlot, w, Band(w, e.band, e.cutoff, 20, 6))}});
         }
         ExpectSets(kSlot, rows);
@@ -214,14 +219,20 @@ TEST_F(ChainedRecipes, Compressor)
         const int32_t a = s.base;
         const auto& p = s.params;
         ExpectSets(kSlot, {
-            {"attack 100", p[1], 100, {At(kSlot, a, {4294967})}},
-            {"attack 1", p[1], 1, {At(kSlot, a, {91461328})}},
-            {"output level 35 in Q31", p[2], 35, {At(kSlot, a + 3, {751619276})}},
-            {"output level 100", p[2], 100, {At(kSlot, a + 3, {FS})}},
-            {"output level 0", p[2], 0, {At(kSlot, a + 3, {0})}},
-            {"sensitivity 50", p[0], 50, {At(kSlot, a + 1, {128849018}), At(kSlot, a + 2, {386547056})}},
-            {"sensitivity 75", p[0], 75, {At(kSlot, a + 1, {75161927}), At(kSlot, a + 2, {751619276})}},
-        });
+                              {"attack 100", p[1], 100, {At(kSlot, a, {4294967})}},
+                              {"attack 1", p[1], 1, {At(kSlot, a, {91461328})}},
+                              {"output level 35 in Q31", p[2], 35, {At(kSlot, a + 3, {751619276})}},
+                              {"output level 100", p[2], 100, {At(kSlot, a + 3, {FS})}},
+                              {"output level 0", p[2], 0, {At(kSlot, a + 3, {0})}},
+                              {"sensitivity 50",
+                               p[0],
+                               50,
+                               {At(kSlot, a + 1, {128849018}), At(kSlot, a + 2, {386547056})}},
+                              {"sensitivity 75",
+                               p[0],
+                               75,
+                               {At(kSlot, a + 1, {75161927}), At(kSlot, a + 2, {751619276})}},
+                          });
     });
 }
 
@@ -230,15 +241,16 @@ TEST_F(ChainedRecipes, PreEQShelvesAreOneTransferEach)
     ForEachSection('Q', [&](const ChainMember&, const ChainSection& s) {
         const int32_t t = s.base;
         const auto& p = s.params;
-        ExpectSets(kSlot, {
-            {"trim 50", p[0], 50, {At(kSlot, t, {0x3fffffff})}},
-            {"low +15 dB is row 30", p[1], 15, {At(kSlot, t + 1, Shelf(30, false))}},
-            {"low -15 dB is row -30", p[1], -15, {At(kSlot, t + 1, Shelf(-30, false))}},
-            {"low 0 is unity", p[1], 0, {At(kSlot, t + 1, Shelf(0, false))}},
-            {"high -15 dB is row -30", p[2], -15, {At(kSlot, t + 4, Shelf(-30, true))}},
-            {"high +15 dB is row 30", p[2], 15, {At(kSlot, t + 4, Shelf(30, true))}},
-            {"high 0 is unity", p[2], 0, {At(kSlot, t + 4, Shelf(0, true))}},
-        });
+        ExpectSets(kSlot,
+                   {
+                       {"trim 50", p[0], 50, {At(kSlot, t, {0x3fffffff})}},
+                       {"low +15 dB is row 30", p[1], 15, {At(kSlot, t + 1, Shelf(30, false))}},
+                       {"low -15 dB is row -30", p[1], -15, {At(kSlot, t + 1, Shelf(-30, false))}},
+                       {"low 0 is unity", p[1], 0, {At(kSlot, t + 1, Shelf(0, false))}},
+                       {"high -15 dB is row -30", p[2], -15, {At(kSlot, t + 4, Shelf(-30, true))}},
+                       {"high +15 dB is row 30", p[2], 15, {At(kSlot, t + 4, Shelf(30, true))}},
+                       {"high 0 is unity", p[2], 0, {At(kSlot, t + 4, Shelf(0, true))}},
+                   });
     });
 }
 
@@ -309,19 +321,21 @@ TEST_F(ChainedRecipes, Limiter)
     ForEachSection('L', [&](const ChainMember&, const ChainSection& s) {
         const int32_t g = s.base;
         const auto& p = s.params;  // Ratio, Threshold, Attack, Release, Gain Adjust
-        ExpectSets(kSlot, {
-            {"threshold 0", p[1], 0, {At(kSlot, g + 3, {0x7fffff00})}},
-            {"threshold -40", p[1], -40, {At(kSlot, g + 3, {83886 * 256})}},
-            {"threshold -25", p[1], -25, {At(kSlot, g + 3, {FXDecibelTable[25] * 256})}},
-            {"gain adjust 24", p[4], 24, {At(kSlot, g + 4, {0x7fffff})}},
-            {"gain adjust 5", p[4], 5, {At(kSlot, g + 4, {941217})}},
-            {"gain adjust -39 is silence", p[4], -39, {At(kSlot, g + 4, {0})}},
-            {"release", p[3], 30, {At(kSlot, g, {FXReleaseWord(30)})}},
-            {"attack", p[2], 40, {At(kSlot, g + 1, {FXAttackWord(40)})}},
-            {"ratio infinity", p[0], 131, {At(kSlot, g + 2, {0})}},
-            {"ratio 3.5", p[0], 25, {At(kSlot, g + 2, {FXRatioWord(25)})}},
-        });
-        ExpectTyped(kSlot, {{"25", p[1], -25}, {"-25", p[1], -25}, {"3.5", p[0], 25}, {"-7", p[4], -7}});
+        ExpectSets(kSlot,
+                   {
+                       {"threshold 0", p[1], 0, {At(kSlot, g + 3, {0x7fffff00})}},
+                       {"threshold -40", p[1], -40, {At(kSlot, g + 3, {83886 * 256})}},
+                       {"threshold -25", p[1], -25, {At(kSlot, g + 3, {FXDecibelTable[25] * 256})}},
+                       {"gain adjust 24", p[4], 24, {At(kSlot, g + 4, {0x7fffff})}},
+                       {"gain adjust 5", p[4], 5, {At(kSlot, g + 4, {941217})}},
+                       {"gain adjust -39 is silence", p[4], -39, {At(kSlot, g + 4, {0})}},
+                       {"release", p[3], 30, {At(kSlot, g, {FXReleaseWord(30)})}},
+                       {"attack", p[2], 40, {At(kSlot, g + 1, {FXAttackWord(40)})}},
+                       {"ratio infinity", p[0], 131, {At(kSlot, g + 2, {0})}},
+                       {"ratio 3.5", p[0], 25, {At(kSlot, g + 2, {FXRatioWord(25)})}},
+                   });
+        ExpectTyped(kSlot,
+                    {{"25", p[1], -25}, {"-25", p[1], -25}, {"3.5", p[0], 25}, {"-7", p[4], -7}});
         EXPECT_EQ(Text(kSlot, p[4], -39), "-Inf");
         EXPECT_EQ(Text(kSlot, p[4], 5), "+5");
         EXPECT_EQ(Text(kSlot, p[0], 131), "Inf : 1");
@@ -333,13 +347,13 @@ TEST_F(ChainedRecipes, Exciter)
     ForEachSection('X', [&](const ChainMember&, const ChainSection& s) {
         const int32_t e = s.base;
         ExpectSets(kSlot, {
-            {"emphasis 0", s.params[1], 0, {At(kSlot, e, {256})}},
-            {"emphasis 70", s.params[1], 70, {At(kSlot, e, {2048})}},
-            {"emphasis 20", s.params[1], 20, {At(kSlot, e, {768})}},
-            {"emphasis 15", s.params[1], 15, {At(kSlot, e, {640})}},
-            {"blend -100", s.params[0], -100, {At(kSlot, e + 1, {-FS})}},
-            {"blend 50", s.params[0], 50, {At(kSlot, e + 1, {0x3fffffff})}},
-        });
+                              {"emphasis 0", s.params[1], 0, {At(kSlot, e, {256})}},
+                              {"emphasis 70", s.params[1], 70, {At(kSlot, e, {2048})}},
+                              {"emphasis 20", s.params[1], 20, {At(kSlot, e, {768})}},
+                              {"emphasis 15", s.params[1], 15, {At(kSlot, e, {640})}},
+                              {"blend -100", s.params[0], -100, {At(kSlot, e + 1, {-FS})}},
+                              {"blend 50", s.params[0], 50, {At(kSlot, e + 1, {0x3fffffff})}},
+                          });
     });
 }
 
@@ -350,7 +364,8 @@ TEST_F(ChainedRecipes, WahWords)
 {
     ForEachSection('W', [&](const ChainMember&, const ChainSection& s) {
         const int32_t r = s.base;
-        const auto& p = s.params;  // Bottom, Top, Sweep, pedal Src, LFO, Resonance, LPF, Wet/Dry, Src, Amt
+        const auto& p =
+            s.params;  // Bottom, Top, Sweep, pedal Src, LFO, Resonance, LPF, Wet/Dry, Src, Amt
         ASSERT_TRUE(Set(kSlot, p[0], 10));
         ASSERT_TRUE(Set(kSlot, p[1], 60));
         const int32_t w0 = static_cast<int32_t>(90LL * 0x7ffe0000 / 100);
@@ -370,16 +385,16 @@ TEST_F(ChainedRecipes, WahWords)
         }
         ASSERT_TRUE(Set(kSlot, p[1], 80));  // the top alone rewrites the range
         EXPECT_EQ(Word(kSlot, r + 4), Pct(70));
-        const auto lfo = HandlerWords([](FXParamHandlerArgs& a) { FXHandleLfoFreq(FXCmdApply, a, 0); },
-                                      100, 0, 1);
+        const auto lfo = HandlerWords(
+            [](FXParamHandlerArgs& a) { FXHandleLfoFreq(FXCmdApply, a, 0); }, 100, 0, 1);
         Slot(kSlot).enabled = 0;  // the wah's own wet level has no enabled test
         ExpectSets(kSlot, {
-            {"LFO", p[4], 100, {At(kSlot, r + 6, lfo)}},
-            {"resonance 70", p[5], 70, {At(kSlot, r + 7, {-1503238552})}},
-            {"LPF off", p[6], 0, {At(kSlot, r + 8, {0})}},
-            {"LPF on", p[6], 1, {At(kSlot, r + 8, {FS})}},
-            {"wah wet/dry 50", p[7], 50, {At(kSlot, r + 9, {0x3fffffff})}},
-        });
+                              {"LFO", p[4], 100, {At(kSlot, r + 6, lfo)}},
+                              {"resonance 70", p[5], 70, {At(kSlot, r + 7, {-1503238552})}},
+                              {"LPF off", p[6], 0, {At(kSlot, r + 8, {0})}},
+                              {"LPF on", p[6], 1, {At(kSlot, r + 8, {FS})}},
+                              {"wah wet/dry 50", p[7], 50, {At(kSlot, r + 9, {0x3fffffff})}},
+                          });
         EXPECT_EQ(Text(kSlot, p[2], 1), "D-mod");
     });
 }
@@ -448,11 +463,11 @@ TEST_F(ChainedRecipes, OverdriveWords)
                 d + 4, 3);
         };
         ExpectSets(kSlot, {
-            {"drive 50", p[1], 50, {At(kSlot, d, {0x3fffffff})}},
-            {"output level 50", p[2], 50, {At(kSlot, d - 6, {0x3fffffff})}},
-            {"output level 10", p[2], 10, {At(kSlot, d - 6, {0x0ccccccc})}},
-            {"low gain", p[4], 6, {At(kSlot, d + 4, lowEQ(4, 6))}},
-        });
+                              {"drive 50", p[1], 50, {At(kSlot, d, {0x3fffffff})}},
+                              {"output level 50", p[2], 50, {At(kSlot, d - 6, {0x3fffffff})}},
+                              {"output level 10", p[2], 10, {At(kSlot, d - 6, {0x0ccccccc})}},
+                              {"low gain", p[4], 6, {At(kSlot, d + 4, lowEQ(4, 6))}},
+                          });
         ASSERT_TRUE(Set(kSlot, p[3], 10));
         EXPECT_EQ(Words(d + 4, 3), lowEQ(10, 6));
         ASSERT_TRUE(Set(kSlot, p[0], 1));
@@ -488,8 +503,8 @@ TEST_F(ChainedRecipes, OverdriveOutputLevelModulationStaysInRange)
         } rows[] = {
             {40, 50, 127, 0x3fffffff},  // 90, limited to 50
             {10, 50, 127, 0x3fffffff},
-            {10, -50, 127, 0},          // -40, limited to 0
-            {10, 25, 64, Pct(22)},      // 10 + 64 x 25 / 127
+            {10, -50, 127, 0},      // -40, limited to 0
+            {10, 25, 64, Pct(22)},  // 10 + 64 x 25 / 127
         };
         for (const auto& r : rows) {
             ASSERT_TRUE(Set(kSlot, p[2], r.level));
@@ -511,9 +526,10 @@ TEST_F(ChainedRecipes, ChorusFlanger)
 {
     ForEachSection('F', [&](const ChainMember& m, const ChainSection& s) {
         const int32_t f = s.base;
-        const auto& p = s.params;  // Delay, Waveform, LFO, Depth, Feedback, Wet/Dry, Output Mode, Src, Amt
-        const auto lfo = HandlerWords([](FXParamHandlerArgs& a) { FXHandleLfoFreq(FXCmdApply, a, 0); },
-                                      100, 0, 1);
+        const auto& p =
+            s.params;  // Delay, Waveform, LFO, Depth, Feedback, Wet/Dry, Output Mode, Src, Amt
+        const auto lfo = HandlerWords(
+            [](FXParamHandlerArgs& a) { FXHandleLfoFreq(FXCmdApply, a, 0); }, 100, 0, 1);
         const auto delay = HandlerWords(
             [](FXParamHandlerArgs& a) { FXHandleFlangerDelay(FXCmdApply, a, 0); }, 500, 0, 1);
         // clang-format off
@@ -527,7 +543,10 @@ TEST_F(ChainedRecipes, ChorusFlanger)
         };
         // clang-format on
         if (p[6] >= 0) {
-            rows.push_back({"output inverted", p[6], 1, {At(kSlot, f + 14, {static_cast<int32_t>(0xc0000000u)})}});
+            rows.push_back({"output inverted",
+                            p[6],
+                            1,
+                            {At(kSlot, f + 14, {static_cast<int32_t>(0xc0000000u)})}});
             rows.push_back({"output normal", p[6], 0, {At(kSlot, f + 14, {0x40000000})}});
         }
         ExpectSets(kSlot, rows);
@@ -545,9 +564,10 @@ TEST_F(ChainedRecipes, Phaser)
 {
     ForEachSection('P', [&](const ChainMember& m, const ChainSection& s) {
         const int32_t f = s.base;
-        const auto& p = s.params;  // Waveform, LFO, Manual, Depth, Resonance, Wet/Dry, Output Mode, Src, Amt
-        const auto lfo = HandlerWords([](FXParamHandlerArgs& a) { FXHandleLfoFreq(FXCmdApply, a, 0); },
-                                      60, 0, 1);
+        const auto& p =
+            s.params;  // Waveform, LFO, Manual, Depth, Resonance, Wet/Dry, Output Mode, Src, Amt
+        const auto lfo = HandlerWords(
+            [](FXParamHandlerArgs& a) { FXHandleLfoFreq(FXCmdApply, a, 0); }, 60, 0, 1);
         // clang-format off
         std::vector<SetCase> rows = {
             {"LFO", p[1], 60, {At(kSlot, f, lfo)}},
@@ -559,7 +579,10 @@ TEST_F(ChainedRecipes, Phaser)
         };
         // clang-format on
         if (p[6] >= 0) {
-            rows.push_back({"output inverted", p[6], 1, {At(kSlot, f + 8, {static_cast<int32_t>(0xc0000000u)})}});
+            rows.push_back({"output inverted",
+                            p[6],
+                            1,
+                            {At(kSlot, f + 8, {static_cast<int32_t>(0xc0000000u)})}});
             rows.push_back({"output normal", p[6], 0, {At(kSlot, f + 8, {0x40000000})}});
         }
         ExpectSets(kSlot, rows);
@@ -605,7 +628,8 @@ TEST_F(ChainedRecipes, ChorusAndPhaserWetModulation)
                 ASSERT_TRUE(Set(kSlot, p[8], r.amount));
                 Forget();
                 Modulate(kSlot, 3, 127);
-                EXPECT_EQ(Transfers(), (Log{At(kSlot, wet, {r.wetWord}), At(kSlot, dry, {r.dryWord})}));
+                EXPECT_EQ(Transfers(),
+                          (Log{At(kSlot, wet, {r.wetWord}), At(kSlot, dry, {r.dryWord})}));
             }
         });
     }
@@ -620,24 +644,28 @@ TEST_F(ChainedRecipes, MultitapDelay)
         const int32_t m = s.base;
         const auto& p = s.params;  // Tap1, Tap2, Tap1 Level, Feedback, High Damp, Wet/Dry, Src, Amt
         const auto tap = [](int32_t v) {
-            return HandlerWords([](FXParamHandlerArgs& a) { FXHandleDelayTime(FXCmdApply, a, 0); }, v,
-                                0, 1);
+            return HandlerWords([](FXParamHandlerArgs& a) { FXHandleDelayTime(FXCmdApply, a, 0); },
+                                v, 0, 1);
         };
         ExpectSets(kSlot, {
-            {"wet/dry 30 is the crossfade", p[5], 30, {At(kSlot, m, {966367641}), At(kSlot, m + 1, {1825361099})}},
-            {"feedback -40", p[3], -40, {At(kSlot, m + 3, {-858993458})}},
-            {"high damp 50", p[4], 50, {At(kSlot, m + 4, {1073741824})}},
-            {"high damp 0", p[4], 0, {At(kSlot, m + 4, {FS})}},
-            {"high damp 100", p[4], 100, {At(kSlot, m + 4, {0})}},
-            {"tap1 time", p[0], 4000, {At(kSlot, m + 5, tap(4000))}},
-            {"tap2 time", p[1], 12000, {At(kSlot, m + 6, tap(12000))}},
-            {"tap1 level 60", p[2], 60, {At(kSlot, m + 7, {1288490188})}},
-        });
+                              {"wet/dry 30 is the crossfade",
+                               p[5],
+                               30,
+                               {At(kSlot, m, {966367641}), At(kSlot, m + 1, {1825361099})}},
+                              {"feedback -40", p[3], -40, {At(kSlot, m + 3, {-858993458})}},
+                              {"high damp 50", p[4], 50, {At(kSlot, m + 4, {1073741824})}},
+                              {"high damp 0", p[4], 0, {At(kSlot, m + 4, {FS})}},
+                              {"high damp 100", p[4], 100, {At(kSlot, m + 4, {0})}},
+                              {"tap1 time", p[0], 4000, {At(kSlot, m + 5, tap(4000))}},
+                              {"tap2 time", p[1], 12000, {At(kSlot, m + 6, tap(12000))}},
+                              {"tap1 level 60", p[2], 60, {At(kSlot, m + 7, {1288490188})}},
+                          });
         EXPECT_EQ(Word(kSlot, m + 2), 0);
         // The four own handlers: a decimal text keeps its whole part (in
         // "P4EQ - Mt. Delay" through the fixed-point parser, elsewhere as an
         // integer).
-        ExpectTyped(kSlot, {{"50.7", p[2], 50}, {"-12", p[3], -12}, {"7", p[4], 7}, {"30", p[5], 30}});
+        ExpectTyped(kSlot,
+                    {{"50.7", p[2], 50}, {"-12", p[3], -12}, {"7", p[4], 7}, {"30", p[5], 30}});
 
         // The modulation writes the linear pair, not the handler's curve.
         ASSERT_TRUE(Set(kSlot, p[6], 3));
@@ -671,22 +699,29 @@ TEST_F(ChainedRecipes, Decimator)
         ASSERT_TRUE(Set(kSlot, 1, 480));
         EXPECT_EQ(Word(kSlot, 4), static_cast<int32_t>(0x80000000u));
         EXPECT_EQ(Word(kSlot, 6), 0);
-        ExpectSets(kSlot, {
-            {"resolution 24", 3, 24, {At(kSlot, 5, {static_cast<int32_t>(0xffffff00u)})}},
-            {"resolution 4", 3, 4, {At(kSlot, 5, {static_cast<int32_t>(0xf0000000u)})}},
-            {"resolution 12", 3, 12, {At(kSlot, 5, {static_cast<int32_t>(0xfff00000u)})}},
-            {"high damp 58", 2, 58, {At(kSlot, 7, {1245540515})}},
-            {"output level 50", 4, 50, {At(kSlot, 8, {0x3fffffff})}},
-        });
+        ExpectSets(
+            kSlot,
+            {
+                {"resolution 24", 3, 24, {At(kSlot, 5, {static_cast<int32_t>(0xffffff00u)})}},
+                {"resolution 4", 3, 4, {At(kSlot, 5, {static_cast<int32_t>(0xf0000000u)})}},
+                {"resolution 12", 3, 12, {At(kSlot, 5, {static_cast<int32_t>(0xfff00000u)})}},
+                {"high damp 58", 2, 58, {At(kSlot, 7, {1245540515})}},
+                {"output level 50", 4, 50, {At(kSlot, 8, {0x3fffffff})}},
+            });
         // Resolutions outside the range are brought to its ends.
-        for (const auto& [value, word] : {std::pair<int32_t, uint32_t>{3, 0xf0000000u}, {25, 0xffffff00u}}) {
+        for (const auto& [value, word] :
+             {std::pair<int32_t, uint32_t>{3, 0xf0000000u}, {25, 0xffffff00u}}) {
             FXCoefImage image;
             image.BeginBatch(true);
             Apply(m.type, 3, value, 0, image);
             EXPECT_EQ(image.coef[5], static_cast<int32_t>(word));
         }
-        ExpectTyped(kSlot, {{"12", 1, 120}, {"12.00k", 1, 120}, {"12000", 1, 120}, {"48", 1, 480},
-                            {"1000", 1, 10}, {"0.5", 1, std::nullopt}});
+        ExpectTyped(kSlot, {{"12", 1, 120},
+                            {"12.00k", 1, 120},
+                            {"12000", 1, 120},
+                            {"48", 1, 480},
+                            {"1000", 1, 10},
+                            {"0.5", 1, std::nullopt}});
         EXPECT_EQ(Text(kSlot, 1, 120), "12.00k");
         EXPECT_EQ(Text(kSlot, 1, 125), "12.50k");
         EXPECT_EQ(Text(kSlot, 1, 10), "1.00k");
@@ -701,16 +736,16 @@ TEST_F(ChainedRecipes, Tremolo)
 {
     ForEachSection('T', [&](const ChainMember&, const ChainSection& s) {
         const auto& p = s.params;
-        const auto lfo = HandlerWords([](FXParamHandlerArgs& a) { FXHandleLfoFreq(FXCmdApply, a, 0); },
-                                      100, 0, 1);
+        const auto lfo = HandlerWords(
+            [](FXParamHandlerArgs& a) { FXHandleLfoFreq(FXCmdApply, a, 0); }, 100, 0, 1);
         ExpectSets(kSlot, {
-            {"triangle", p[0], 0, {At(kSlot, 34, {FS, 0, 0, 0, 0})}},
-            {"down", p[0], 4, {At(kSlot, 34, {0, 0, 0, 0, FS})}},
-            {"vintage", p[0], 2, {At(kSlot, 34, {0, 0, FS, 0, 0})}},
-            {"shape -50", p[1], -50, {At(kSlot, 39, {-1073741823})}},
-            {"LFO", p[2], 100, {At(kSlot, 40, lfo)}},
-            {"depth 100", p[3], 100, {At(kSlot, 41, {FS})}},
-        });
+                              {"triangle", p[0], 0, {At(kSlot, 34, {FS, 0, 0, 0, 0})}},
+                              {"down", p[0], 4, {At(kSlot, 34, {0, 0, 0, 0, FS})}},
+                              {"vintage", p[0], 2, {At(kSlot, 34, {0, 0, FS, 0, 0})}},
+                              {"shape -50", p[1], -50, {At(kSlot, 39, {-1073741823})}},
+                              {"LFO", p[2], 100, {At(kSlot, 40, lfo)}},
+                              {"depth 100", p[3], 100, {At(kSlot, 41, {FS})}},
+                          });
         const char* names[] = {"Triangle", "Sine", "Vintage", "Up", "Down"};
         for (int32_t v = 0; v < 5; ++v) EXPECT_EQ(Text(kSlot, p[0], v), names[v]);
     });
@@ -722,7 +757,8 @@ TEST_F(ChainedRecipes, SectionLevel)
 {
     ForEachSection('V', [&](const ChainMember&, const ChainSection& s) {
         Slot(kSlot).enabled = 0;
-        ExpectSets(kSlot, {{"50 while disabled", s.params[0], 50, {At(kSlot, s.base, {0x3fffffff})}}});
+        ExpectSets(kSlot,
+                   {{"50 while disabled", s.params[0], 50, {At(kSlot, s.base, {0x3fffffff})}}});
         Slot(kSlot).enabled = 1;
         ASSERT_TRUE(Set(kSlot, s.params[1], 3));
         ASSERT_TRUE(Set(kSlot, s.params[2], -100));

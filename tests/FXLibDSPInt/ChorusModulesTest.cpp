@@ -37,112 +37,136 @@ TEST_F(ChorusModules, StereoChorusDefaultBlock)
 {
     const FXPreEQRow low = FXPreLowEQRow(0, true);
     const FXPreEQRow high = FXPreHighEQRow(0, true);
-    const ModuleDefaults d{
-        26,
-        {
-            {0, FS},                       // EQ Trim 100
-            {1, 0, true}, {2, 0x20000, true},
-            {3, kRate1HzQ8},               // 1.00 Hz, short form
-            {4, FS}, {5, 0},               // triangle
-            {6, FS},                       // 180 degrees
-            {7, 48 * 115 - 4320 + 1},      // 25 ms
-            {8, 48 * 110 - 4320 + 1},      // 20 ms
-            {9, 102},                      // depth 40: (36 x 40 - 721) / 7
-            {11, 1610612735}, {12, 1610612735},  // wet/dry 50
-            {13, low.b0}, {14, low.b1}, {15, low.c4},
-            {16, high.b0}, {17, high.b1}, {18, high.c4},
-            {26, 0},
-        },
-        {
-            {59, 0x1000, 0}, {60, 0xf000, 0}, {61, 0x1000, 0}, {62, 0xf000, 0},
-            {0, 0, 25 << 8, false},        // 25 LFO words, count in the lower part
-            {1, 0, 0, false, 3},           // "Individual": the LFO at word 3
-        },
-        // clang-format off
+    const ModuleDefaults d{26,
+                           {
+                               {0, FS},  // EQ Trim 100
+                               {1, 0, true},
+                               {2, 0x20000, true},
+                               {3, kRate1HzQ8},  // 1.00 Hz, short form
+                               {4, FS},
+                               {5, 0},                    // triangle
+                               {6, FS},                   // 180 degrees
+                               {7, 48 * 115 - 4320 + 1},  // 25 ms
+                               {8, 48 * 110 - 4320 + 1},  // 20 ms
+                               {9, 102},                  // depth 40: (36 x 40 - 721) / 7
+                               {11, 1610612735},
+                               {12, 1610612735},  // wet/dry 50
+                               {13, low.b0},
+                               {14, low.b1},
+                               {15, low.c4},
+                               {16, high.b0},
+                               {17, high.b1},
+                               {18, high.c4},
+                               {26, 0},
+                           },
+                           {
+                               {59, 0x1000, 0},
+                               {60, 0xf000, 0},
+                               {61, 0x1000, 0},
+                               {62, 0xf000, 0},
+                               {0, 0, 25 << 8, false},  // 25 LFO words, count in the lower part
+                               {1, 0, 0, false, 3},     // "Individual": the LFO at word 3
+                           },
+                           // clang-format off
         {"Triangle", "+180", "1.00", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1", "",
          "25.0", "20.0", "40", "", "+0", "100", "+0.0", "+0.0", "50: 50", "", "+0",
          FXLfoTypeNames[0], "+0", "Low", "High"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(ChorusModules, HarmonicChorusDefaultBlock)
 {
-    const ModuleDefaults d{
-        27,
-        {
-            {1, 0, true}, {2, 0x20000, true},
-            {3, kRate1Hz},                 // 1.00 Hz, full form
-            {4, FS}, {5, 0},
-            {6, 954437176},                // 80 degrees: 80 x FS / 180
-            {7, 481},                      // 10 ms
-            {8, 0},                        // feedback 0
-            {9, FS},                       // high damp 0
-            {10, -26207 * 256},            // split 40: (164 x 40 - 32767) x 256
-            {11, 6710885},                 // low level 80, 24-bit
-            {12, 6710885}, {13, 6710885},  // high level 80, feedback not negative
-            {14, 102},                     // depth 50: (24 x 50 - 480) / 7
-            {15, FS},                      // wet 100
-            {22, 0},
-        },
-        {
-            {88, 0, 9}, {91, 0, 9},
-            {0, 0, 25 << 8, false},
-            {1, 0, 0, false, 3},
-        },
-        // clang-format off
+    const ModuleDefaults d{27,
+                           {
+                               {1, 0, true},
+                               {2, 0x20000, true},
+                               {3, kRate1Hz},  // 1.00 Hz, full form
+                               {4, FS},
+                               {5, 0},
+                               {6, 954437176},      // 80 degrees: 80 x FS / 180
+                               {7, 481},            // 10 ms
+                               {8, 0},              // feedback 0
+                               {9, FS},             // high damp 0
+                               {10, -26207 * 256},  // split 40: (164 x 40 - 32767) x 256
+                               {11, 6710885},       // low level 80, 24-bit
+                               {12, 6710885},
+                               {13, 6710885},  // high level 80, feedback not negative
+                               {14, 102},      // depth 50: (24 x 50 - 480) / 7
+                               {15, FS},       // wet 100
+                               {22, 0},
+                           },
+                           {
+                               {88, 0, 9},
+                               {91, 0, 9},
+                               {0, 0, 25 << 8, false},
+                               {1, 0, 0, false, 3},
+                           },
+                           // clang-format off
         {"Triangle", "+80", "1.00", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1", "",
          "10.0", "50", "", "+0", "40", "+0", "0", "80", "80", "Wet", "", "+0",
          FXLfoTypeNames[0], "+0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(ChorusModules, BiphaseModDefaultBlock)
 {
-    const ModuleDefaults d{
-        28,
-        {
-            {1, 0, true}, {2, 0x20000, true},
-            {3, kRate1Hz},
-            {4, 183317473},                // 8.00 Hz: (800 x 32768 / 9375 + 1) x 65536
-            {5, FS}, {6, 0},               // LFO1 triangle
-            {7, 0}, {8, FS},               // LFO2 sine
-            {9, 0}, {10, FS},              // 180 degrees
-            {11, 49}, {12, 49},            // 1.0 ms: 48 x 10 / 10 + 1
-            {13, 77}, {14, 12},            // depths 30 and 5: 18 d / 7
-            {15, 1288490189},              // high damp 40: FS - 40 FS / 100
-            {16, -1288490188},             // feedback -60
-            {17, FXCalcWetGain(-30)}, {18, FXCalcDryGain(-30)},
-            {27, 0}, {28, 0},
-        },
-        {
-            {74, 0x1000, 0}, {75, 0xf000, 0}, {76, 0x1000, 0}, {77, 0xf000, 0},
-            {12, 25 << 4, 0, false}, {6, 0, 0, false, 3},
-            {14, 25 << 4, 0, false}, {10, 0, 0, false, 4},
-        },
-        // clang-format off
+    const ModuleDefaults d{28,
+                           {
+                               {1, 0, true},
+                               {2, 0x20000, true},
+                               {3, kRate1Hz},
+                               {4, 183317473},  // 8.00 Hz: (800 x 32768 / 9375 + 1) x 65536
+                               {5, FS},
+                               {6, 0},  // LFO1 triangle
+                               {7, 0},
+                               {8, FS},  // LFO2 sine
+                               {9, 0},
+                               {10, FS},  // 180 degrees
+                               {11, 49},
+                               {12, 49},  // 1.0 ms: 48 x 10 / 10 + 1
+                               {13, 77},
+                               {14, 12},           // depths 30 and 5: 18 d / 7
+                               {15, 1288490189},   // high damp 40: FS - 40 FS / 100
+                               {16, -1288490188},  // feedback -60
+                               {17, FXCalcWetGain(-30)},
+                               {18, FXCalcDryGain(-30)},
+                               {27, 0},
+                               {28, 0},
+                           },
+                           {
+                               {74, 0x1000, 0},
+                               {75, 0xf000, 0},
+                               {76, 0x1000, 0},
+                               {77, 0xf000, 0},
+                               {12, 25 << 4, 0, false},
+                               {6, 0, 0, false, 3},
+                               {14, 25 << 4, 0, false},
+                               {10, 0, 0, false, 4},
+                           },
+                           // clang-format off
         {"Triangle", "Sine", "180 deg", "1.00", "", "+0.00", "8.00", "+0.00", "30", "", "+0",
          "5", "+0", "1.0", "1.0", "-60", "40", "-30: 70", "", "+0", FXLfoTypeNames[0], "+0",
          FXLfoTypeNames[0], "+0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(ChorusModules, EnsembleDefaultBlock)
 {
-    const ModuleDefaults d{
-        30,
-        {
-            {1, 0, true},
-            {2, 5792159},                  // s = 25
-            {3, 133610385},                // t = 25 x 70 / 3 = 583
-            {7, 645 << 16},                // shimmer 50: (50 x 98301 + 1540049) / 10000
-            {12, 257},                     // depth 50: (60 x 50 - 1200) / 7
-            {13, 1610612735}, {14, 1610612735},
-        },
-        {{82, 0x1000, 0}, {83, 0xf000, 0}, {84, 0x1000, 0}, {85, 0xf000, 0}},
-        {"50", "", "+0", "50", "", "+0", "50", "50: 50", "", "+0"}};
+    const ModuleDefaults d{30,
+                           {
+                               {1, 0, true},
+                               {2, 5792159},    // s = 25
+                               {3, 133610385},  // t = 25 x 70 / 3 = 583
+                               {7, 645 << 16},  // shimmer 50: (50 x 98301 + 1540049) / 10000
+                               {12, 257},       // depth 50: (60 x 50 - 1200) / 7
+                               {13, 1610612735},
+                               {14, 1610612735},
+                           },
+                           {{82, 0x1000, 0}, {83, 0xf000, 0}, {84, 0x1000, 0}, {85, 0xf000, 0}},
+                           {"50", "", "+0", "50", "", "+0", "50", "50: 50", "", "+0"}};
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -159,11 +183,14 @@ TEST_F(ChorusModules, DetuneDefaultBlock)
 {
     const ModuleDefaults d{49,
                            {
-                               {1, FXCalcWetGain(50)}, {2, FXCalcDryGain(50)},
-                               {3, 0x40000000},   // no input-level source
+                               {1, FXCalcWetGain(50)},
+                               {2, FXCalcDryGain(50)},
+                               {3, 0x40000000},  // no input-level source
                                {6, 0},
-                               {7, -47 * 256},    // +20 cents: 10 x T[22] / 40
-                               {11, 0}, {12, 0}, {13, 0},
+                               {7, -47 * 256},  // +20 cents: 10 x T[22] / 40
+                               {11, 0},
+                               {12, 0},
+                               {13, 0},
                            },
                            {},
                            {"+20", "", "+0", "0", "+0", "0", "", "+0", "50: 50", "", "+0"}};
@@ -221,9 +248,9 @@ TEST_F(ChorusModules, StereoChorusWordsAndTexts)
 TEST_F(ChorusModules, StereoChorusSyncAndModulation)
 {
     Load(26, 0);
-    ASSERT_TRUE(Set(0, 3, 5));    // LFO source
-    ASSERT_TRUE(Set(0, 4, 25));   // +1.00 Hz
-    Modulate(0, 5, 127);          // 1.00 + 1.00 Hz in the short form
+    ASSERT_TRUE(Set(0, 3, 5));   // LFO source
+    ASSERT_TRUE(Set(0, 4, 25));  // +1.00 Hz
+    Modulate(0, 5, 127);         // 1.00 + 1.00 Hz in the short form
     EXPECT_EQ(Transfers(), (Log{At(0, 3, {((200 * 32768) / 9375 + 1) * 256})}));
 
     // MIDI Sync on at BPM "MIDI" sets the hidden follow flag; the frequency
@@ -264,8 +291,7 @@ TEST_F(ChorusModules, StereoChorusSyncAndModulation)
     ASSERT_TRUE(Set(0, 20, -100));
     Forget();
     Modulate(0, 8, 127);  // 50 - 100 = -50
-    EXPECT_EQ(Transfers(),
-              (Log{At(0, 11, {FXCalcWetGain(-50)}), At(0, 12, {FXCalcDryGain(-50)})}));
+    EXPECT_EQ(Transfers(), (Log{At(0, 11, {FXCalcWetGain(-50)}), At(0, 12, {FXCalcDryGain(-50)})}));
 
     Level(0, 0);
     EXPECT_EQ(Transfers(), (Log{At(0, 11, {FXCalcWetGain(0)}), At(0, 12, {FXCalcDryGain(0)})}));
@@ -290,9 +316,9 @@ TEST_F(ChorusModules, HarmonicChorusWordsAndModulation)
     EXPECT_EQ(Text(1, 1, 9), "+180");
     ExpectTyped(1, {{"60", 1, 3}, {"2", 2, 100}, {"1", 4, 25}});
 
-    ASSERT_TRUE(Set(1, 12, 4));   // depth source
+    ASSERT_TRUE(Set(1, 12, 4));  // depth source
     ASSERT_TRUE(Set(1, 13, 50));
-    ASSERT_TRUE(Set(1, 20, 4));   // wet source
+    ASSERT_TRUE(Set(1, 20, 4));  // wet source
     ASSERT_TRUE(Set(1, 21, -100));
     Forget();
     Modulate(1, 4, 127);  // depth 100 + 50 = 150; wet 1 - 100 raised to 0
@@ -350,8 +376,7 @@ TEST_F(ChorusModules, BiphaseModWordsAndModulation)
     Modulate(3, 2, 127);
     EXPECT_EQ(Transfers(), (Log{At(3, 3, {FXCalcRateCoef(200)}),  // 1.00 + 1.00 Hz
                                 At(3, 4, {FXCalcRateCoef(400)}),  // typed 5.00 - 1.00 Hz
-                                At(3, 13, {FXCalcChorusDepth(130)}),
-                                At(3, 14, {0}),  // 100 - 100
+                                At(3, 13, {FXCalcChorusDepth(130)}), At(3, 14, {0}),  // 100 - 100
                                 At(3, 17, {FXCalcWetGain(70)}), At(3, 18, {FXCalcDryGain(70)})}));
     Level(3, 0);
     EXPECT_EQ(Transfers(), (Log{At(3, 17, {FXCalcWetGain(0)}), At(3, 18, {FXCalcDryGain(0)})}));
@@ -394,8 +419,8 @@ TEST_F(ChorusModules, EnsembleRatePairShimmerAndModulation)
     ASSERT_TRUE(Set(0, 9, -100));
     Forget();
     Modulate(0, 5, 127);  // depth 100 - 100; wet/dry 50 - 100 raised to 0
-    EXPECT_EQ(Transfers(), (Log{At(0, 12, {0}), At(0, 13, {FXCalcWetGain(0)}),
-                                At(0, 14, {FXCalcDryGain(0)})}));
+    EXPECT_EQ(Transfers(),
+              (Log{At(0, 12, {0}), At(0, 13, {FXCalcWetGain(0)}), At(0, 14, {FXCalcDryGain(0)})}));
 }
 
 TEST_F(ChorusModules, QuorvelEnsembleWordsAndModulation)
@@ -467,7 +492,7 @@ TEST_F(ChorusModules, DetuneWordsTextsAndModulation)
     ExpectTyped(5, {{"50", 3, 50}, {"99", 3, 99}, {"150", 3, 105}, {"1000", 3, 190}});
 
     ASSERT_TRUE(Set(5, 0, 20));
-    ASSERT_TRUE(Set(5, 1, 4));    // pitch source, as the input-level source
+    ASSERT_TRUE(Set(5, 1, 4));  // pitch source, as the input-level source
     ASSERT_TRUE(Set(5, 2, 100));
     ASSERT_TRUE(Set(5, 7, 40));
     ASSERT_TRUE(Set(5, 9, 4));
@@ -476,9 +501,9 @@ TEST_F(ChorusModules, DetuneWordsTextsAndModulation)
     // +120 cents: 10 x T[32] / 40; the level 60 % + 40 % x 126 / 126 of the
     // base, each part truncated; wet/dry 100.
     Modulate(5, 4, 127);
-    EXPECT_EQ(Transfers(), (Log{At(5, 7, {-293 * 256}), At(5, 6, {0}),
-                                At(5, 3, {644245094 + 429496729}),
-                                At(5, 1, {FXCalcWetGain(100)}), At(5, 2, {FXCalcDryGain(100)})}));
+    EXPECT_EQ(Transfers(),
+              (Log{At(5, 7, {-293 * 256}), At(5, 6, {0}), At(5, 3, {644245094 + 429496729}),
+                   At(5, 1, {FXCalcWetGain(100)}), At(5, 2, {FXCalcDryGain(100)})}));
     Level(5, 0);
     EXPECT_EQ(Transfers(), (Log{At(5, 1, {FXCalcWetGain(0)}), At(5, 2, {FXCalcDryGain(0)})}));
 }

@@ -33,9 +33,9 @@ constexpr int32_t kPlainWords[FXCoefWordCount] = {};
 
 const FXEffectDesc& PlainTestEffect()
 {
-    static const FXEffectDesc desc = FXMakeEffectDesc(
-        "Test Plain", __FILE__, kPlainPointers.data(), kPlainPointers.size(), kPlainWords,
-        std::size(kPlainWords), 0, nullptr, NoModulation, NoLevel);
+    static const FXEffectDesc desc =
+        FXMakeEffectDesc("Test Plain", __FILE__, kPlainPointers.data(), kPlainPointers.size(),
+                         kPlainWords, std::size(kPlainWords), 0, nullptr, NoModulation, NoLevel);
     return desc;
 }
 

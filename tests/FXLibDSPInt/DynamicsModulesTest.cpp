@@ -44,23 +44,32 @@ std::vector<int32_t> SideBand(int32_t first, int32_t entry, int32_t grid, int32_
 
 TEST_F(DynamicsModules, StereoLimiterDefaultBlock)
 {
-    const ModuleDefaults d = With(
-        {2,
-         {
-             {30, 0}, {31, 0}, {3, FS}, {2, 0}, {28, 0x40000000}, {29, 0x40000000},  // input, L/R Mix
-             {8, 83886070 / 35},                                                     // ratio 3.5 : 1
-             {7, 471726 * 256},                                                      // -25 dB
-             {5, FXAttackWord(20)}, {6, FXReleaseWord(50)},
-             {9, 941217},                                                            // +5 dB
-             {15, FS}, {14, 0}, {17, FS}, {16, 0},                                   // both switches off
-             {10, FS},                                                               // wet 100
-         },
-         {{60, 0xfc00, 0}, {107, 0xfc00, 0}},
-         // clang-format off
+    const ModuleDefaults d =
+        With({2,
+              {
+                  {30, 0},
+                  {31, 0},
+                  {3, FS},
+                  {2, 0},
+                  {28, 0x40000000},
+                  {29, 0x40000000},    // input, L/R Mix
+                  {8, 83886070 / 35},  // ratio 3.5 : 1
+                  {7, 471726 * 256},   // -25 dB
+                  {5, FXAttackWord(20)},
+                  {6, FXReleaseWord(50)},
+                  {9, 941217},  // +5 dB
+                  {15, FS},
+                  {14, 0},
+                  {17, FS},
+                  {16, 0},   // both switches off
+                  {10, FS},  // wet 100
+              },
+              {{60, 0xfc00, 0}, {107, 0xfc00, 0}},
+              // clang-format off
          {"L/R Mix", "3.5 : 1", "-25", "20", "50", "+5", "", "+0", "Off", "Off", "80", "5.0",
           "+0.0", "Wet", "", "+0", "Input", "100"}},
-         // clang-format on
-        Consecutive(18, SideBand(18, 3, 8, 50, 0)));  // 80 Hz, Q 5.0, 0 dB
+             // clang-format on
+             Consecutive(18, SideBand(18, 3, 8, 50, 0)));  // 80 Hz, Q 5.0, 0 dB
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -218,9 +227,15 @@ ModuleDefaults MultibandDefaults(int32_t type, std::vector<fxtest::EntryExpectat
 {
     return {type,
             {
-                {5, FXRatioWord(25)}, {4, 471726 * 256}, {2, FXAttackWord(20)},
-                {3, FXReleaseWord(50)}, {17, 0x7fffff00}, {18, 0x7fffff00}, {19, 0x7fffff00},
-                {6, 941217}, {7, FS},
+                {5, FXRatioWord(25)},
+                {4, 471726 * 256},
+                {2, FXAttackWord(20)},
+                {3, FXReleaseWord(50)},
+                {17, 0x7fffff00},
+                {18, 0x7fffff00},
+                {19, 0x7fffff00},
+                {6, 941217},
+                {7, FS},
             },
             std::move(entries),
             {"3.5 : 1", "-25", "20", "50", "0", "0", "0", "+5", "", "+0", "Wet", "", "+0"}};
@@ -328,14 +343,19 @@ TEST_F(DynamicsModules, MasteringGainTable)
 
 TEST_F(DynamicsModules, MasteringLimiterDefaultBlock)
 {
-    const ModuleDefaults d{
-        4,
-        {
-            {29, FS}, {28, FS}, {27, 0x7ffffffe}, {26, FXMasteringGainTable[312]},
-            {30, 0, true}, {31, 0x20000, true}, {32, 24, true}, {33, 0x20018, true},
-        },
-        {{108, 0, 9}, {110, 0, 9}, {112, 0, 9}, {113, 0, 9}},
-        {"Wet", "", "+0", "0.0", "0.0", "1.0"}};
+    const ModuleDefaults d{4,
+                           {
+                               {29, FS},
+                               {28, FS},
+                               {27, 0x7ffffffe},
+                               {26, FXMasteringGainTable[312]},
+                               {30, 0, true},
+                               {31, 0x20000, true},
+                               {32, 24, true},
+                               {33, 0x20018, true},
+                           },
+                           {{108, 0, 9}, {110, 0, 9}, {112, 0, 9}, {113, 0, 9}},
+                           {"Wet", "", "+0", "0.0", "0.0", "1.0"}};
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -389,23 +409,35 @@ TEST_F(DynamicsModules, MasteringLimiterWordsTextsAndTypedTexts)
 
 TEST_F(DynamicsModules, StereoGateDefaultBlock)
 {
-    const ModuleDefaults d = With(
-        {5,
-         {
-             {7, FS}, {8, 0},                                  // polarity +
-             {1, FS - 21037570 * 50},                          // threshold 50
-             {5, FXAttackWord(10)}, {6, FXReleaseWord(50)},
-             {22, 0}, {24, 0}, {14, FS},
-             {26, 0}, {27, 0}, {11, FS}, {9, 0}, {10, 0}, {12, 0},  // input, L/R Mix
-             {29, FS}, {28, 0}, {31, FS}, {30, 0},
-             {18, 0, true}, {20, 0x8000, true},
-         },
-         {{76, 0, 9}, {77, 0, 9}, {79, 0, 9}},
-         // clang-format off
+    const ModuleDefaults d = With({5,
+                                   {
+                                       {7, FS},
+                                       {8, 0},                   // polarity +
+                                       {1, FS - 21037570 * 50},  // threshold 50
+                                       {5, FXAttackWord(10)},
+                                       {6, FXReleaseWord(50)},
+                                       {22, 0},
+                                       {24, 0},
+                                       {14, FS},
+                                       {26, 0},
+                                       {27, 0},
+                                       {11, FS},
+                                       {9, 0},
+                                       {10, 0},
+                                       {12, 0},  // input, L/R Mix
+                                       {29, FS},
+                                       {28, 0},
+                                       {31, FS},
+                                       {30, 0},
+                                       {18, 0, true},
+                                       {20, 0x8000, true},
+                                   },
+                                   {{76, 0, 9}, {77, 0, 9}, {79, 0, 9}},
+                                   // clang-format off
          {"L/R Mix", "", "+", "50", "10", "50", "0", "Wet", "", "+0", "Input", "100", "Off", "Off",
           "80", "5.0", "+0.0"}},
-         // clang-format on
-        Consecutive(32, SideBand(32, 3, 9, 50, 0)));
+                                  // clang-format on
+                                  Consecutive(32, SideBand(32, 3, 9, 50, 0)));
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 

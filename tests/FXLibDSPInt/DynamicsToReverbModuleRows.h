@@ -11,8 +11,7 @@
 
 namespace fxtest {
 
-struct ExpectedParam
-{
+struct ExpectedParam {
     const char* label;
     uint8_t type;
     int byte;
@@ -27,8 +26,7 @@ struct ExpectedParam
     bool formatter;      // kind 1
 };
 
-struct ExpectedModule
-{
+struct ExpectedModule {
     int type;
     const ExpectedParam* params;
     int count;
@@ -1146,8 +1144,7 @@ inline constexpr ExpectedModule kExpectedModules[] = {
 // clang-format on
 
 // Initial coefficient words that have a meaning of their own: {type, word, value}.
-struct ExpectedWord
-{
+struct ExpectedWord {
     int type;
     int word;
     uint32_t value;
@@ -1317,4 +1314,3 @@ inline constexpr ExpectedWord kExpectedWords[] = {
 // clang-format on
 
 }  // namespace fxtest
-

@@ -20,8 +20,7 @@ using fxtest::kExpectedModules;
 
 namespace {
 
-class DynamicsToReverbModules : public ::testing::Test
-{
+class DynamicsToReverbModules : public ::testing::Test {
 protected:
     void SetUp() override { FXBuildEffectIndex(); }
     void TearDown() override { FXFreeEffectIndex(); }
@@ -30,8 +29,7 @@ protected:
 const fxtest::EffectTypeRow& TypeRow(int type)
 {
     for (const auto& row : kEffectTypeRows)
-        if (row.type == type)
-            return row;
+        if (row.type == type) return row;
     ADD_FAILURE() << "no row for type " << type;
     return kEffectTypeRows[0];
 }
@@ -49,8 +47,7 @@ std::string FileName(const char* path)
 
 // Parameters that share block bits as the stored layout has them:
 // {type, first, second}.
-struct SharedBits
-{
+struct SharedBits {
     int type;
     int first;
     int second;
@@ -60,8 +57,7 @@ constexpr SharedBits kSharedBits[] = {
 };
 
 // Parameters whose range needs more bits than their field holds: {type, param}.
-struct NarrowField
-{
+struct NarrowField {
     int type;
     int param;
 };
@@ -80,8 +76,7 @@ bool MayShare(int type, int a, int b)
 bool MayBeNarrow(int type, int param)
 {
     for (const NarrowField& n : kNarrowFields)
-        if (n.type == type && n.param == param)
-            return true;
+        if (n.type == type && n.param == param) return true;
     return false;
 }
 
@@ -89,9 +84,9 @@ bool MayBeNarrow(int type, int param)
 
 TEST_F(DynamicsToReverbModules, CountsMatchTheTypeList)
 {
-    EXPECT_EQ(std::size(kExpectedModules), 59u);  // the Stereo Compressor and the 58 modules of its family
-    for (const ExpectedModule& m : kExpectedModules)
-    {
+    EXPECT_EQ(std::size(kExpectedModules),
+              59u);  // the Stereo Compressor and the 58 modules of its family
+    for (const ExpectedModule& m : kExpectedModules) {
         SCOPED_TRACE(Trace(m));
         const auto& row = TypeRow(m.type);
         const FXEffectDesc* desc = FXEffectTable[m.type];
@@ -113,13 +108,11 @@ TEST_F(DynamicsToReverbModules, CountsMatchTheTypeList)
 
 TEST_F(DynamicsToReverbModules, EveryParameterMatchesItsRow)
 {
-    for (const ExpectedModule& m : kExpectedModules)
-    {
+    for (const ExpectedModule& m : kExpectedModules) {
         SCOPED_TRACE(Trace(m));
         const FXEffectDesc* desc = FXEffectTable[m.type];
         ASSERT_EQ(desc->paramCount, m.count);
-        for (int i = 0; i < m.count; ++i)
-        {
+        for (int i = 0; i < m.count; ++i) {
             SCOPED_TRACE("parameter " + std::to_string(i));
             const ExpectedParam& e = m.params[i];
             const FXParamDesc* p = desc->params[i];
@@ -142,15 +135,12 @@ TEST_F(DynamicsToReverbModules, EveryParameterMatchesItsRow)
                 EXPECT_EQ(s.handler, &FXDefaultParamHandler);
             else
                 EXPECT_NE(s.handler, nullptr);
-            if (e.formatter)
-            {
+            if (e.formatter) {
                 EXPECT_EQ(p->textKind, FXTextKindFormatter);
                 // The module's own formatter or the shared one it names
                 // (checked by the formatter sweep).
                 EXPECT_NE(p->formatter, nullptr);
-            }
-            else
-            {
+            } else {
                 EXPECT_EQ(p->textKind, FXTextKindFormat);
                 if (e.format)
                     EXPECT_STREQ(p->format, e.format);
@@ -163,13 +153,11 @@ TEST_F(DynamicsToReverbModules, EveryParameterMatchesItsRow)
 
 TEST_F(DynamicsToReverbModules, BlockLayoutRules)
 {
-    for (const ExpectedModule& m : kExpectedModules)
-    {
+    for (const ExpectedModule& m : kExpectedModules) {
         SCOPED_TRACE(Trace(m));
         const FXEffectDesc* desc = FXEffectTable[m.type];
         std::vector<int> owner(FXParamBlockSize * 8, -1);
-        for (int i = 0; i < desc->paramCount; ++i)
-        {
+        for (int i = 0; i < desc->paramCount; ++i) {
             SCOPED_TRACE("parameter " + std::to_string(i));
             const FXParamDesc* p = desc->params[i];
             const FXValueSpec& s = *p->spec;
@@ -178,16 +166,14 @@ TEST_F(DynamicsToReverbModules, BlockLayoutRules)
             EXPECT_LE(s.minimum, s.maximum);
             EXPECT_GE(p->defaultValue, s.minimum);
             EXPECT_LE(p->defaultValue, s.maximum);
-            if (!isSigned)
-            {
+            if (!isSigned) {
                 EXPECT_GE(s.minimum, 0);
             }
 
             const uint32_t unitBits = FXStorageBytes(s.valueType) * 8;
             const uint32_t shift = s.bitField == 0 ? 0 : FXBitShift(s.bitField);
             const uint32_t width = s.bitField == 0 ? unitBits : FXBitWidth(s.bitField);
-            if (s.bitField == 0)
-            {
+            if (s.bitField == 0) {
                 EXPECT_EQ(s.valueType, FXValueType_s8) << "only signed bytes fill their unit";
             }
             ASSERT_GT(width, 0u);
@@ -195,15 +181,14 @@ TEST_F(DynamicsToReverbModules, BlockLayoutRules)
 
             // The range fits the field.
             const int64_t lowest = isSigned ? -(int64_t{1} << (width - 1)) : 0;
-            const int64_t highest = isSigned ? (int64_t{1} << (width - 1)) - 1 : (int64_t{1} << width) - 1;
-            if (!MayBeNarrow(m.type, i))
-            {
+            const int64_t highest =
+                isSigned ? (int64_t{1} << (width - 1)) - 1 : (int64_t{1} << width) - 1;
+            if (!MayBeNarrow(m.type, i)) {
                 EXPECT_GE(s.minimum, lowest);
                 EXPECT_LE(s.maximum, highest);
             }
 
-            for (uint32_t b = 0; b < width; ++b)
-            {
+            for (uint32_t b = 0; b < width; ++b) {
                 const uint32_t bit = p->byteOffset * 8 + shift + b;
                 ASSERT_LT(bit, owner.size());
                 EXPECT_NE(bit, 0u) << "bit 0 of byte 0 is never used";
@@ -217,8 +202,7 @@ TEST_F(DynamicsToReverbModules, BlockLayoutRules)
 
 TEST_F(DynamicsToReverbModules, InitialWordsWithAMeaning)
 {
-    for (const auto& w : fxtest::kExpectedWords)
-    {
+    for (const auto& w : fxtest::kExpectedWords) {
         SCOPED_TRACE(std::to_string(w.type) + " word " + std::to_string(w.word));
         const FXEffectDesc* desc = FXEffectTable[w.type];
         ASSERT_LT(w.word, desc->initialWordCount);
@@ -227,10 +211,8 @@ TEST_F(DynamicsToReverbModules, InitialWordsWithAMeaning)
     // The multiband limiters differ only in word 5.
     const FXEffectDesc* mb = FXEffectTable[3];
     const FXEffectDesc* st = FXEffectTable[154];
-    for (int i = 0; i < mb->initialWordCount; ++i)
-    {
-        if (i != 5)
-        {
+    for (int i = 0; i < mb->initialWordCount; ++i) {
+        if (i != 5) {
             EXPECT_EQ(mb->initialWords[i], st->initialWords[i]) << "word " << i;
         }
     }
@@ -244,8 +226,7 @@ TEST_F(DynamicsToReverbModules, InitialWordsWithAMeaning)
 // Modules that reuse a shared page point at the page's own descriptors.
 TEST_F(DynamicsToReverbModules, SharedPagesAreShared)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int typeA;
         int typeB;
@@ -263,11 +244,9 @@ TEST_F(DynamicsToReverbModules, SharedPagesAreShared)
         {"early reflections", 76, 170, {4, 5, 9, 10}, "EarlyReflections_common.cpp"},
     };
     // clang-format on
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int i : c.params)
-        {
+        for (int i : c.params) {
             SCOPED_TRACE("parameter " + std::to_string(i));
             const FXParamDesc* a = FXGetParamDesc(c.typeA, i);
             ASSERT_NE(a, nullptr);
@@ -285,8 +264,7 @@ TEST_F(DynamicsToReverbModules, SharedPagesAreShared)
 // A few rows typed by hand, the irregular ones among them.
 TEST_F(DynamicsToReverbModules, IrregularRows)
 {
-    struct Row
-    {
+    struct Row {
         const char* name;
         int type;
         int param;
@@ -322,8 +300,7 @@ TEST_F(DynamicsToReverbModules, IrregularRows)
         {"decimator resolution stays clear of Output Level", 16, 5, "Resolution:", 7, 5, 5, 4, 24, 24},
     };
     // clang-format on
-    for (const Row& r : rows)
-    {
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const FXParamDesc* p = FXGetParamDesc(r.type, r.param);
         ASSERT_NE(p, nullptr);

@@ -54,39 +54,57 @@ ModuleDefaults TapeDefaults(int32_t type, int32_t delayWord, const std::vector<s
     // Low Damp 25: c = 25 x 8388607 / 1000 - 8388607.
     constexpr int32_t c = 209715 - 8388607;
     return {type,
-            {{0, FS}, {1, FXCalcWetGain(35)}, {2, FXCalcDryGain(35)},
-             {3, 1073741823},                 // 2147483647.0 - 1073741823.5
-             {4, 966367641},                  // 45 x 2147483647.0 / 100
-             {5, (0x7fffff - c) / 2}, {6, c},
-             {7, 6710885}, {8, 1258291}, {9, 1677721},  // x 0x7fffff / 100
-             {10, 751619276}, {11, 1073741823},
-             {12, 20 * 894}, {13, 120},
-             {14, 0, true}, {15, delayWord}, {16, 0x7ffbb9},
-             {17, 5536480}, {18, 4194303},
-             {19, 3145727}, {20, 3145727},   // 50 x 75 x 0x7fffff / 10000
-             {21, 1258291}, {22, 419430},    // 75 x 20 and 25 x 20
-             {23, 419430}, {24, 1258291},
-             {25, 0x7f800000}, {26, 0}, {27, 0}, {28, 0}, {29, 0}, {30, 0}, {31, 0}},
+            {{0, FS},
+             {1, FXCalcWetGain(35)},
+             {2, FXCalcDryGain(35)},
+             {3, 1073741823},  // 2147483647.0 - 1073741823.5
+             {4, 966367641},   // 45 x 2147483647.0 / 100
+             {5, (0x7fffff - c) / 2},
+             {6, c},
+             {7, 6710885},
+             {8, 1258291},
+             {9, 1677721},  // x 0x7fffff / 100
+             {10, 751619276},
+             {11, 1073741823},
+             {12, 20 * 894},
+             {13, 120},
+             {14, 0, true},
+             {15, delayWord},
+             {16, 0x7ffbb9},
+             {17, 5536480},
+             {18, 4194303},
+             {19, 3145727},
+             {20, 3145727},  // 50 x 75 x 0x7fffff / 10000
+             {21, 1258291},
+             {22, 419430},  // 75 x 20 and 25 x 20
+             {23, 419430},
+             {24, 1258291},
+             {25, 0x7f800000},
+             {26, 0},
+             {27, 0},
+             {28, 0},
+             {29, 0},
+             {30, 0},
+             {31, 0}},
             kTapeEntries,
             texts};
 }
 
 TEST_F(EchoModules, TapeEchoDefaultBlocks)
 {
-    const ModuleDefaults plain = TapeDefaults(
-        61, 1200 * 48,
-        // clang-format off
+    const ModuleDefaults plain =
+        TapeDefaults(61, 1200 * 48,
+                     // clang-format off
         {"50", "1200", "", "-1050", "100", "66", "50", "75", "50", "+80", "20", "25", "+15", "20",
          "75", "+20", "35", "", "+35", "45", "25", "50", "0.20", "25", "35: 65", "", "+0"});
-        // clang-format on
+    // clang-format on
     // A half note at 120.00 BPM; the BPM's "MIDI" raises the host flag.
-    ModuleDefaults bpm = TapeDefaults(
-        69, 48000,
-        // clang-format off
+    ModuleDefaults bpm = TapeDefaults(69, 48000,
+                                      // clang-format off
         {"50", "MIDI", FXNoteLengthNames[8], "x1", "", FXNoteLengthNames[2], "x1", "100", "66",
          "50", "75", "50", "+80", "20", "25", "+15", "20", "75", "+20", "35", "", "+35", "45",
          "25", "50", "0.20", "25", "35: 65", "", "+0", "----", ""});
-        // clang-format on
+    // clang-format on
     bpm.loadedValues = {{31, 1}};
     for (int16_t slot : kSlots) {
         CheckDefaultBlock(plain, slot);
@@ -142,11 +160,11 @@ TEST_F(EchoModules, TapeEchoBPMLengths)
     // Whole notes: at 44.03 BPM 5450 ms = 261600 samples, at 44.02 BPM
     // 5452 ms = 261696, above the tape.
     ExpectSets(0, {
-        {"whole note", 2, 9, {At(0, 15, {96000})}},
-        {"BPM 44.03", 1, 4403, {At(0, 15, {261600})}},
-        {"BPM 44.02", 1, 4402, {At(0, 15, {kTape})}},
-        {"times 32", 3, 32, {At(0, 15, {kTape})}},
-    });
+                      {"whole note", 2, 9, {At(0, 15, {96000})}},
+                      {"BPM 44.03", 1, 4403, {At(0, 15, {261600})}},
+                      {"BPM 44.02", 1, 4402, {At(0, 15, {kTape})}},
+                      {"times 32", 3, 32, {At(0, 15, {kTape})}},
+                  });
     EXPECT_EQ(Value(0, 31), 0);
     EXPECT_EQ(Text(0, 30, 0), "OVER!!");
     ASSERT_TRUE(Set(0, 3, 1));
@@ -222,11 +240,21 @@ TEST_F(EchoModules, EchoPlusDefaultBlock)
 {
     const ModuleDefaults d{
         179,
-        {{0, 0x7ffbb5}, {1, 0x7ffbb5 - 361 * 1028136 / 10000}, {2, 0x7fffff}, {3, 0x700000},
+        {{0, 0x7ffbb5},
+         {1, 0x7ffbb5 - 361 * 1028136 / 10000},
+         {2, 0x7fffff},
+         {3, 0x700000},
          {4, static_cast<int32_t>(int64_t{4096} * 0x76ffff / 9801 + 0x90000)},
-         {5, 0x7ffb2600}, {6, 0x7f8000}, {9, 0x101400}, {10, 315 * 48},
-         {11, static_cast<int32_t>(int64_t{1444} * FS / 10000)}, {12, FS},
-         {13, FXCalcDryGain(25)}, {14, FXCalcWetGain(25)}, {15, FS}, {16, 0x7f800000}},
+         {5, 0x7ffb2600},
+         {6, 0x7f8000},
+         {9, 0x101400},
+         {10, 315 * 48},
+         {11, static_cast<int32_t>(int64_t{1444} * FS / 10000)},
+         {12, FS},
+         {13, FXCalcDryGain(25)},
+         {14, FXCalcWetGain(25)},
+         {15, FS},
+         {16, 0x7f800000}},
         {{56, 0xfc00, 0}, {58, 0xfc00, 0}},
         {"315", "38", "64", "19", "", "+0", "25: 75", "", "+0", "", "+0", "", "+0"}};
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
@@ -235,16 +263,17 @@ TEST_F(EchoModules, EchoPlusDefaultBlock)
 TEST_F(EchoModules, EchoPlusCurvesAndModulation)
 {
     Load(179, 0);
-    ExpectSets(0, {
-        {"tone 0", 2, 0, {At(0, 4, {0x90000})}},
-        {"tone 99", 2, 99, {At(0, 4, {0x7fffff})}},
-        {"low damp 100", 3, 100, {At(0, 1, {7359373})}},
-        {"feedback 100", 1, 100, {At(0, 11, {FS})}},
-        {"time 2700", 0, 2700, {At(0, 10, {129600})}},
-        {"input source without D-mod", 4, 5, {At(0, 15, {FS})}},
-        {"D-mod 40", 5, 40, {At(0, 15, {static_cast<int32_t>(int64_t{60} * FS / 100)})}},
-        {"D-mod -10", 5, -10, {At(0, 15, {FS})}},
-    });
+    ExpectSets(0,
+               {
+                   {"tone 0", 2, 0, {At(0, 4, {0x90000})}},
+                   {"tone 99", 2, 99, {At(0, 4, {0x7fffff})}},
+                   {"low damp 100", 3, 100, {At(0, 1, {7359373})}},
+                   {"feedback 100", 1, 100, {At(0, 11, {FS})}},
+                   {"time 2700", 0, 2700, {At(0, 10, {129600})}},
+                   {"input source without D-mod", 4, 5, {At(0, 15, {FS})}},
+                   {"D-mod 40", 5, 40, {At(0, 15, {static_cast<int32_t>(int64_t{60} * FS / 100)})}},
+                   {"D-mod -10", 5, -10, {At(0, 15, {FS})}},
+               });
     EXPECT_FALSE(Set(0, 2, 100));
     // The typed Tone reads one less than typed.
     ExpectTyped(0, {{"64", 2, 63}, {"1", 2, 0}, {"2700", 0, 2700}});
@@ -293,8 +322,16 @@ ModuleDefaults HoldDefaults()
     std::vector<fxtest::EntryExpectation> entries = fxtest::ShiftedAddressPair(151, 152);
     for (const auto& e : fxtest::ShiftedAddressPair(154, 155)) entries.push_back(e);
     return {167,
-            {{0, FXCalcDryGain(50)}, {1, FXCalcWetGain(50)}, {2, 0}, {3, 0}, {6, 0x3fd19},
-             {8, 0x40000000}, {13, 0, true}, {16, 0}, {17, 1073741823}, {18, 0x40000000},
+            {{0, FXCalcDryGain(50)},
+             {1, FXCalcWetGain(50)},
+             {2, 0},
+             {3, 0},
+             {6, 0x3fd19},
+             {8, 0x40000000},
+             {13, 0, true},
+             {16, 0},
+             {17, 1073741823},
+             {18, 0x40000000},
              {24, 0x7f800000}},
             entries,
             {"", "REC Off", "", "Off", "C", "", "+100", "50: 50", "", "+0", "Auto", "Off", "MIDI",
@@ -310,17 +347,17 @@ TEST_F(EchoModules, HoldDelayLoop)
 {
     Load(167, 0);
     ExpectSets(0, {
-        // The loop in milliseconds is not limited by the memory.
-        {"10800 ms", 10, 10800, {At(0, 18, {0}), At(0, 16, {518400})}},
-        {"back to Auto", 10, 0, {At(0, 18, {0x40000000}), At(0, 16, {0})}},
-        // Whole notes at 120.00 BPM, then 44.07 (5445 ms = 261360) and
-        // 44.06 (5447 ms = 261456, above the memory).
-        {"BPM sync on", 11, 1, {At(0, 18, {0}), At(0, 16, {96000})}},
-        {"BPM 44.07", 12, 4407, {At(0, 18, {0}), At(0, 16, {261360})}},
-        {"BPM 44.06", 12, 4406, {At(0, 18, {0}), At(0, 16, {kLoop})}},
-        {"quarter note", 13, 6, {At(0, 18, {0}), At(0, 16, {65328})}},
-        {"times 32", 14, 32, {At(0, 18, {0}), At(0, 16, {kLoop})}},
-    });
+                      // The loop in milliseconds is not limited by the memory.
+                      {"10800 ms", 10, 10800, {At(0, 18, {0}), At(0, 16, {518400})}},
+                      {"back to Auto", 10, 0, {At(0, 18, {0x40000000}), At(0, 16, {0})}},
+                      // Whole notes at 120.00 BPM, then 44.07 (5445 ms = 261360) and
+                      // 44.06 (5447 ms = 261456, above the memory).
+                      {"BPM sync on", 11, 1, {At(0, 18, {0}), At(0, 16, {96000})}},
+                      {"BPM 44.07", 12, 4407, {At(0, 18, {0}), At(0, 16, {261360})}},
+                      {"BPM 44.06", 12, 4406, {At(0, 18, {0}), At(0, 16, {kLoop})}},
+                      {"quarter note", 13, 6, {At(0, 18, {0}), At(0, 16, {65328})}},
+                      {"times 32", 14, 32, {At(0, 18, {0}), At(0, 16, {kLoop})}},
+                  });
     EXPECT_EQ(Text(0, 10, 10800), "10800");
     EXPECT_EQ(Value(0, 15), 0);
     EXPECT_EQ(Text(0, 16, 0), "OVER!!");
@@ -378,11 +415,11 @@ TEST_F(EchoModules, HoldDelaySwitchesAndPan)
 {
     Load(167, 0);
     ExpectSets(0, {
-        {"manual REC", 1, 1, {At(0, 2, {FS})}},
-        {"manual reset", 3, 1, {At(0, 8, {0})}},
-        {"pan R100", 4, 100, {At(0, 17, {0})}},
-        {"pan L100", 4, -100, {At(0, 17, {FS})}},
-    });
+                      {"manual REC", 1, 1, {At(0, 2, {FS})}},
+                      {"manual reset", 3, 1, {At(0, 8, {0})}},
+                      {"pan R100", 4, 100, {At(0, 17, {0})}},
+                      {"pan L100", 4, -100, {At(0, 17, {FS})}},
+                  });
     EXPECT_EQ(Text(0, 4, -30), "L30");
     EXPECT_EQ(Text(0, 4, 30), "R30");
     EXPECT_EQ(Text(0, 1, 1), "REC On");
@@ -421,10 +458,21 @@ TEST_F(EchoModules, AutoReverseDefaultBlock)
 {
     const ModuleDefaults d{
         62,
-        {{0, 0x40000000}, {1, 0, true}, {2, 0x40000000}, {3, FS - 126720}, {8, FXCalcWetGain(100)},
-         {9, FXCalcDryGain(100)}, {10, FS}, {12, FS - 50 * 21045339},
-         {13, (0x7ff7 - 10) * 65536}, {16, FS}, {17, 0}, {19, 0x40000000}, {20, 0},
-         {22, 0x3ffff, true}, {23, 0x3ffff}},
+        {{0, 0x40000000},
+         {1, 0, true},
+         {2, 0x40000000},
+         {3, FS - 126720},
+         {8, FXCalcWetGain(100)},
+         {9, FXCalcDryGain(100)},
+         {10, FS},
+         {12, FS - 50 * 21045339},
+         {13, (0x7ff7 - 10) * 65536},
+         {16, FS},
+         {17, 0},
+         {19, 0x40000000},
+         {20, 0},
+         {22, 0x3ffff, true},
+         {23, 0x3ffff}},
         {{65, 0xfc00, 0}, {67, 0xfc00, 0}},
         {"Single", "Input", "", "50", "Always On", "Wet", "", "+0", "2640", "10"}};
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
@@ -435,18 +483,18 @@ TEST_F(EchoModules, AutoReverseChunks)
     Load(62, 0);
     EXPECT_EQ(Queued(0, 0, 1), Q{8});
     ExpectSets(0, {
-        {"Multi", 0, 1, {At(0, 19, {0}), At(0, 3, {FS - 63360})}},
-        {"1320 ms in Multi", 8, 222, {At(0, 3, {FS - 63360})}},
-        {"1310 ms", 8, 221, {At(0, 3, {FS - 62880})}},
-        {"Single again", 0, 0, {At(0, 19, {0x40000000}), At(0, 3, {FS - 62880})}},
-        {"20 ms", 8, 20, {At(0, 3, {FS - 960})}},
-        {"99 ms", 8, 99, {At(0, 3, {FS - 4752})}},
-        {"100 ms", 8, 100, {At(0, 3, {FS - 4800})}},
-        {"response 39", 9, 39, {At(0, 13, {(32759 - 39) * 65536})}},
-        {"response 40", 9, 40, {At(0, 13, {(32719 - 120) * 65536})}},
-        {"direct mix cross fade", 4, 2, {At(0, 10, {0}), At(0, 20, {FS})}},
-        {"envelope D-mod: one batch", 1, 0, {At(0, 16, {0, FS})}},
-    });
+                      {"Multi", 0, 1, {At(0, 19, {0}), At(0, 3, {FS - 63360})}},
+                      {"1320 ms in Multi", 8, 222, {At(0, 3, {FS - 63360})}},
+                      {"1310 ms", 8, 221, {At(0, 3, {FS - 62880})}},
+                      {"Single again", 0, 0, {At(0, 19, {0x40000000}), At(0, 3, {FS - 62880})}},
+                      {"20 ms", 8, 20, {At(0, 3, {FS - 960})}},
+                      {"99 ms", 8, 99, {At(0, 3, {FS - 4752})}},
+                      {"100 ms", 8, 100, {At(0, 3, {FS - 4800})}},
+                      {"response 39", 9, 39, {At(0, 13, {(32759 - 39) * 65536})}},
+                      {"response 40", 9, 40, {At(0, 13, {(32719 - 120) * 65536})}},
+                      {"direct mix cross fade", 4, 2, {At(0, 10, {0}), At(0, 20, {FS})}},
+                      {"envelope D-mod: one batch", 1, 0, {At(0, 16, {0, FS})}},
+                  });
     EXPECT_FALSE(Set(0, 8, 19));
     EXPECT_FALSE(Set(0, 8, 355));
     ASSERT_TRUE(Set(0, 8, 354));

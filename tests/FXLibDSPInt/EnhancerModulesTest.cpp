@@ -41,16 +41,25 @@ std::vector<int32_t> PreLow(int32_t gain, int32_t corner)
 }
 std::vector<int32_t> PreHigh(int32_t gain, int32_t corner)
 {
-    return WriterWords([&](FXCoefImage& i) { FXWritePreHighEQCoefs(i, 0, 3, gain, corner); }, 3,
-                       3);
+    return WriterWords([&](FXCoefImage& i) { FXWritePreHighEQCoefs(i, 0, 3, gain, corner); }, 3, 3);
 }
 
 TEST_F(EnhancerModules, ExciterDefaultBlock)
 {
     ModuleDefaults d{8,
-                     {{16, 0x3fffffff}, {11, 768}, {15, 394}, {13, 481}, {17, 0}, {20, FS},
-                      {18, FS}, {6, 0, true}, {7, 64, true}, {8, 128, true}, {9, 192, true},
-                      {12, 4096, true}, {14, 0x20000, true}},
+                     {{16, 0x3fffffff},
+                      {11, 768},
+                      {15, 394},
+                      {13, 481},
+                      {17, 0},
+                      {20, FS},
+                      {18, FS},
+                      {6, 0, true},
+                      {7, 64, true},
+                      {8, 128, true},
+                      {9, 192, true},
+                      {12, 4096, true},
+                      {14, 0x20000, true}},
                      {{83, 0xfc00, 0}, {91, 0xfc00, 0}},
                      {"+50", "", "+0", "20", "", "+0", "8.2", "10.0", "0", "", "+0", "100", "+0.0",
                       "+0.0", "Wet", "", "+0", "Low", "High"}};
@@ -188,7 +197,9 @@ double Magnitude(const std::vector<int32_t>& words, int32_t sections, double f)
     const std::complex<double> z1 = std::polar(1.0, -2 * pi * f / 48000.0);
     double m = 1;
     for (int32_t s = 0; s < sections; ++s) {
-        const auto c = [&](int32_t k) { return words[static_cast<size_t>(6 * s + k)] / 1073741824.0; };
+        const auto c = [&](int32_t k) {
+            return words[static_cast<size_t>(6 * s + k)] / 1073741824.0;
+        };
         const double scale = std::ldexp(1.0, -words[static_cast<size_t>(6 * s + 5)]);
         const auto num = (c(0) + c(1) * z1 + c(2) * z1 * z1) * scale;
         const auto den = 1.0 + c(3) * z1 + c(4) * z1 * z1;
@@ -221,8 +232,14 @@ int32_t FloatGain(int32_t v)
 TEST_F(EnhancerModules, MEDDefaultBlock)
 {
     ModuleDefaults d{192,
-                     {{0, 10}, {1, 0}, {2, 0}, {3, FloatAttack(25)}, {4, FloatRelease(25)},
-                      {5, FloatGain(70)}, {6, 3}, {7, 3}},
+                     {{0, 10},
+                      {1, 0},
+                      {2, 0},
+                      {3, FloatAttack(25)},
+                      {4, FloatRelease(25)},
+                      {5, FloatGain(70)},
+                      {6, 3},
+                      {7, 3}},
                      {},
                      {"-50", "Stereo", "50 Hz", "200 Hz", "30 dB/oct", "30 dB/oct", "25", "25",
                       "7.0 dB", "Normal"}};
@@ -367,8 +384,11 @@ std::vector<int32_t> TuneWords(const int32_t (&row)[12])
 TEST_F(EnhancerModules, PianoBodyDefaultBlock)
 {
     ModuleDefaults d{155,
-                     {{0, 25215 * 65536}, {1, 20118 * 65536}, {2, 214748365},
-                      {9, FXCalcWetGain(40)}, {8, FXCalcDryGain(40)}},
+                     {{0, 25215 * 65536},
+                      {1, 20118 * 65536},
+                      {2, 214748365},
+                      {9, FXCalcWetGain(40)},
+                      {8, FXCalcDryGain(40)}},
                      {},
                      {"50", "30", "", "90", "20", "40: 60", "", "-10", "+0"}};
     d = With(d, Consecutive(3, WriterWords(

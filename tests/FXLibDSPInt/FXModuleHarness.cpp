@@ -122,8 +122,7 @@ std::vector<Transfer> ModuleHarness::Transfers() const
 
 void ModuleHarness::CheckDefaultBlock(const ModuleDefaults& expected, int16_t slot)
 {
-    SCOPED_TRACE("type " + std::to_string(expected.type) + " in DSP slot " +
-                 std::to_string(slot));
+    SCOPED_TRACE("type " + std::to_string(expected.type) + " in DSP slot " + std::to_string(slot));
     LoadDefaultBlock(expected.type, slot);
     // The whole load reaches the DSP as one transfer of the block.
     ASSERT_EQ(loadTransfers.size(), 1u);
@@ -151,8 +150,7 @@ void ModuleHarness::CheckDefaultBlock(const ModuleDefaults& expected, int16_t sl
     }
 }
 
-void ModuleHarness::ExpectProgramEntries(int16_t slot,
-                                         const std::vector<EntryExpectation>& entries)
+void ModuleHarness::ExpectProgramEntries(int16_t slot, const std::vector<EntryExpectation>& entries)
 {
     const bool lowered = slot == 5 || slot == 6;
     for (int32_t e = 0; e < FXProgramWordCount / 2; ++e) {

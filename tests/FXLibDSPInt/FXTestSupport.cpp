@@ -90,9 +90,9 @@ constexpr const FXParamDesc* kCompressorParams[] = {&cEnv, &cSens, &cAtt, &cTrim
 
 }  // namespace
 
-const FXEffectDesc kTestCompressor = FXMakeEffectDesc(
-    "Stereo Compressor", __FILE__, kCompressorParams, std::size(kCompressorParams), kWords,
-    std::size(kWords), 9, NoSetup, NoModulation, NoLevel);
+const FXEffectDesc kTestCompressor =
+    FXMakeEffectDesc("Stereo Compressor", __FILE__, kCompressorParams, std::size(kCompressorParams),
+                     kWords, std::size(kWords), 9, NoSetup, NoModulation, NoLevel);
 
 const FXEffectDesc kTestReverb =
     FXMakeEffectDesc("Test Reverb", __FILE__, kParams, std::size(kParams), kWords,

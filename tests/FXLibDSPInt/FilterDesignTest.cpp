@@ -39,7 +39,7 @@ TEST(FXFixedTest, RepresentationAndConstants)
 TEST(FXFixedTest, OperationsAreExact)
 {
     const FXFixed a = FXFixed::FromMagnitude(1, (uint64_t{3} << 32) | 0x80000000u);  // 3.5
-    const FXFixed b = FXFixed::FromMagnitude(-1, 0x40000000u);                      // -0.25
+    const FXFixed b = FXFixed::FromMagnitude(-1, 0x40000000u);                       // -0.25
     EXPECT_EQ(FXFixed::Product(a, b).Magnitude(), (uint64_t{0} << 32) | 0xe0000000u);
     EXPECT_EQ(FXFixed::Product(a, b).sign, -1);
     // Division by a number below 1 is exact: 3.5 / -0.25 = -14.
@@ -68,8 +68,8 @@ TEST(FXFixedTest, OperationsAreExact)
 
 TEST(FXFixedTest, TangentAgreesWithDouble)
 {
-    for (double x : {0.0, 0.01, 0.1, 0.2617993877991494, 0.5, 0.785, 0.8, 1.0, 1.309, 1.5,
-                     -0.3, -1.2, 2.0, 3.0}) {
+    for (double x : {0.0, 0.01, 0.1, 0.2617993877991494, 0.5, 0.785, 0.8, 1.0, 1.309, 1.5, -0.3,
+                     -1.2, 2.0, 3.0}) {
         SCOPED_TRACE(x);
         const double expected = std::tan(x);
         const double got = FXFixedTan(FromDouble(x)).ToDouble();
@@ -228,8 +228,8 @@ TEST_F(WriterTest, PeakingBandsAgreeWithADoubleReference)
     struct Row {
         int32_t index, qx10, gain, shift;
     };
-    const Row rows[] = {{0, 5, 36, 3},   {95, 10, -12, 3}, {395, 20, 24, 3},
-                        {995, 100, -36, 3}, {150, 7, 40, 3}, {700, 5, 6, 3}};
+    const Row rows[] = {{0, 5, 36, 3},      {95, 10, -12, 3}, {395, 20, 24, 3},
+                        {995, 100, -36, 3}, {150, 7, 40, 3},  {700, 5, 6, 3}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.index * 1000 + row.gain);
         FXWritePEQBandCoefs(image, 0, 0, row.index, 1, row.qx10, row.gain, row.shift, 1);
@@ -237,8 +237,7 @@ TEST_F(WriterTest, PeakingBandsAgreeWithADoubleReference)
                                          std::clamp(row.gain, -36, 36));
         for (int i = 0; i < 5; ++i) {
             // Main and extension words together carry the Q31 fraction.
-            const double c =
-                (image.coef[2 * i] + image.coef[2 * i + 1] / 8388608.0) / 8388608.0;
+            const double c = (image.coef[2 * i] + image.coef[2 * i + 1] / 8388608.0) / 8388608.0;
             EXPECT_NEAR(c, ref.c[i], 1e-4) << "coefficient " << i;
         }
     }

@@ -78,7 +78,7 @@ TEST_F(FilterModules, Parametric4EQDefaultBlock)
                      {"100", "Shelving-Low", "Shelving-High", "", "+0.0", "80", "1.0", "+0.0",
                       "1.00k", "1.0", "+0.0", "6.30k", "1.0", "+0.0", "10.00k", "1.0", "+0.0",
                       "Wet", "", "+0"}};
-                     // clang-format on
+    // clang-format on
     d = With(d, Consecutive(2, Band1Shelf(6, 0)));
     d = With(d, Consecutive(12, Band2(95, 5, 0, 0)));
     d = With(d, Consecutive(32, Band3(60, 10, 0, 3)));  // 6300 Hz: type 3
@@ -209,7 +209,8 @@ std::string GEQText(int32_t type, int32_t b, int32_t gain)
 
 TEST_F(FilterModules, Graphic7EQDefaultBlock)
 {
-    ModuleDefaults d{7, {{0, FS}, {1, FS}}, {{60, 0xfc00, 0}, {116, 0xfc00, 0}}, {"1:Wide 1", "100"}};
+    ModuleDefaults d{
+        7, {{0, FS}, {1, FS}}, {{60, 0xfc00, 0}, {116, 0xfc00, 0}}, {"1:Wide 1", "100"}};
     for (int32_t b = 0; b < 7; ++b) {
         d = With(d, Consecutive(kGEQ[b].firstWord, GEQWords(0, b, 0)));
         d.words.push_back({kGEQ[b].precisionWord, kGEQPrecision[0][b]});
@@ -301,11 +302,11 @@ const std::vector<int32_t> k6kHz = {818989,  1637978,  818989,  7908855, -279620
 
 TEST_F(FilterModules, IsolatorDefaultBlock)
 {
-    ModuleDefaults d{9,
-                     {{0, FS}, {1, FS}, {2, 0x20000000}, {3, 0x20000000}, {4, 0x20000000}},
-                     {{51, 0xfc00, 0}, {101, 0xfc00, 0}},
-                     {"Wet", "", "+0", "100", "200", "3000", "+0", "", "+0", "+0", "", "+0", "+0", "",
-                      "+0"}};
+    ModuleDefaults d{
+        9,
+        {{0, FS}, {1, FS}, {2, 0x20000000}, {3, 0x20000000}, {4, 0x20000000}},
+        {{51, 0xfc00, 0}, {101, 0xfc00, 0}},
+        {"Wet", "", "+0", "100", "200", "3000", "+0", "", "+0", "+0", "", "+0", "+0", "", "+0"}};
     d = With(d, Consecutive(5, k200Hz));
     d = With(d, Consecutive(15, k3kHz));
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
@@ -352,25 +353,26 @@ TEST_F(FilterModules, IsolatorCrossoversTextsAndModulation)
 
 TEST_F(FilterModules, MultiModeFilterDefaultBlock)
 {
-    const ModuleDefaults d{
-        13,
-        {
-            {0, FS}, {1, FS}, {4, FS}, {5, 0}, {6, 0}, {7, 0},
-            {2, 107374182}, {3, 1610612735},
-            {9, 44800},  // 0.50 Hz: (50 x 32768 / 9375 + 1) x 256
-            {10, FS}, {31, 0}, {12, FS}, {13, 0},
-            {8, 3355442}, {14, 1677721}, {15, 858993459}, {16, 3321888}, {17, 0}, {18, 0x7fffff},
-        },
-        {
-            {103, 0xfc00, 0}, {107, 0xfc00, 0},
-            {4, 25 << 4, 0, false},        // 25 LFO words
-            {0, 0, 0, false, 9},           // "Individual": the LFO at word 9
-        },
-        // clang-format off
+    const ModuleDefaults d{13,
+                           {
+                               {0, FS},      {1, FS},        {4, FS},         {5, 0},
+                               {6, 0},       {7, 0},         {2, 107374182},  {3, 1610612735},
+                               {9, 44800},  // 0.50 Hz: (50 x 32768 / 9375 + 1) x 256
+                               {10, FS},     {31, 0},        {12, FS},        {13, 0},
+                               {8, 3355442}, {14, 1677721},  {15, 858993459}, {16, 3321888},
+                               {17, 0},      {18, 0x7fffff},
+                           },
+                           {
+                               {103, 0xfc00, 0},
+                               {107, 0xfc00, 0},
+                               {4, 25 << 4, 0, false},  // 25 LFO words
+                               {0, 0, 0, false, 9},     // "Individual": the LFO at word 9
+                           },
+                           // clang-format off
         {"Wet", "", "+0", "100", "LPF", "5", "", "+0", "75", "", "+0", FXLfoTypeNames[0], "+0",
          "Triangle", "+180", "0.50", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1", "40",
          "20", "40", "Off", "100", ""}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -427,8 +429,8 @@ TEST_F(FilterModules, LfoTypePatches)
             ASSERT_TRUE(Set(3, row.param, step.value));
             EXPECT_TRUE(Transfers().empty());
             EXPECT_EQ(EntryUpper(3, row.countEntry), step.count << 4);
-            EXPECT_EQ(EntryLower(3, row.addressEntry),
-                      static_cast<uint32_t>(3 * 160 + step.word) << 19);
+            EXPECT_EQ(EntryLower(3, row.addressEntry), static_cast<uint32_t>(3 * 160 + step.word)
+                                                           << 19);
             EXPECT_EQ(EntryLower(3, row.selectorEntry), step.selector);
         }
     }
@@ -437,9 +439,9 @@ TEST_F(FilterModules, LfoTypePatches)
 TEST_F(FilterModules, MultiModeFilterModulationAndTempo)
 {
     Load(13, 0);
-    ASSERT_TRUE(Set(0, 6, 4));    // cutoff source
+    ASSERT_TRUE(Set(0, 6, 4));  // cutoff source
     ASSERT_TRUE(Set(0, 7, 50));
-    ASSERT_TRUE(Set(0, 9, 4));    // resonance source
+    ASSERT_TRUE(Set(0, 9, 4));  // resonance source
     ASSERT_TRUE(Set(0, 10, 100));
     Modulate(0, 4, 127);  // cutoff 5 + 50; resonance 75 + 100 limited to 100
     EXPECT_EQ(Transfers(), (Log{At(0, 2, {1181116005}), At(0, 3, {FS})}));
@@ -479,25 +481,33 @@ TEST_F(FilterModules, MultiModeFilterModulationAndTempo)
 
 TEST_F(FilterModules, RandomFilterDefaultBlock)
 {
-    const ModuleDefaults d{
-        12,
-        {
-            {13, 0}, {14, FS}, {1, FS},
-            {15, 4646834},    // 0.20 Hz, full rate form
-            {2, 114597997},   // 5.00 Hz
-            {0, 214748364}, {3, 460175067}, {4, 838861},
-            {6, FXCalcWetGain(-50)}, {7, FXCalcDryGain(-50)}, {24, 0},
-        },
-        {
-            {84, 0x1000, 0}, {85, 0xf000, 0}, {86, 0x1000, 0}, {87, 0xf000, 0},
-            {27, 25 << 4, 0, false},
-            {24, 0, 0, false, 2},
-        },
-        // clang-format off
+    const ModuleDefaults d{12,
+                           {
+                               {13, 0},
+                               {14, FS},
+                               {1, FS},
+                               {15, 4646834},   // 0.20 Hz, full rate form
+                               {2, 114597997},  // 5.00 Hz
+                               {0, 214748364},
+                               {3, 460175067},
+                               {4, 838861},
+                               {6, FXCalcWetGain(-50)},
+                               {7, FXCalcDryGain(-50)},
+                               {24, 0},
+                           },
+                           {
+                               {84, 0x1000, 0},
+                               {85, 0xf000, 0},
+                               {86, 0x1000, 0},
+                               {87, 0xf000, 0},
+                               {27, 25 << 4, 0, false},
+                               {24, 0, 0, false, 2},
+                           },
+                           // clang-format off
         {"Random", "+180", "0.20", "", "+0.00", "5.00", "+0.00", "Off", "MIDI",
          FXNoteLengthNames[8], "x1", FXNoteLengthNames[2], "x1", "", "10", "50", "", "+0", "90",
          "-50: 50", "", "+0", FXLfoTypeNames[0], "+0", "", "+0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 

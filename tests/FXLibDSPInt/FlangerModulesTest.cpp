@@ -33,61 +33,71 @@ class FlangerModules : public fxtest::ModuleHarness {};
 
 TEST_F(FlangerModules, StereoFlangerDefaultBlock)
 {
-    const ModuleDefaults d{
-        32,
-        {
-            {0, 1},                        // delay 0.0 ms: 0 samples + 1
-            {1, FS}, {2, 0},
-            {3, -1073741823},              // shape -50
-            {4, FS},                       // 180 degrees
-            {5, kRate050Hz},
-            {6, 102},                      // depth 50: (24 x 50 - 480) / 7
-            {7, -1073741823},              // feedback -50
-            {8, 0},
-            {10, FXCalcWetGain(-50)}, {11, FXCalcDryGain(-50)},
-            {12, 0, true}, {13, 0x20000, true},
-            {20, 0},
-        },
-        {
-            {85, 0x1000, 0}, {86, 0xf000, 0}, {87, 0x1000, 0}, {88, 0xf000, 0},
-            {15, 0, 25 << 8, false},
-            {12, 0, 0, false, 5},
-        },
-        // clang-format off
+    const ModuleDefaults d{32,
+                           {
+                               {0, 1},  // delay 0.0 ms: 0 samples + 1
+                               {1, FS},
+                               {2, 0},
+                               {3, -1073741823},  // shape -50
+                               {4, FS},           // 180 degrees
+                               {5, kRate050Hz},
+                               {6, 102},          // depth 50: (24 x 50 - 480) / 7
+                               {7, -1073741823},  // feedback -50
+                               {8, 0},
+                               {10, FXCalcWetGain(-50)},
+                               {11, FXCalcDryGain(-50)},
+                               {12, 0, true},
+                               {13, 0x20000, true},
+                               {20, 0},
+                           },
+                           {
+                               {85, 0x1000, 0},
+                               {86, 0xf000, 0},
+                               {87, 0x1000, 0},
+                               {88, 0xf000, 0},
+                               {15, 0, 25 << 8, false},
+                               {12, 0, 0, false, 5},
+                           },
+                           // clang-format off
         {"0.0", "Triangle", "-50", "+180", "0.50", "", "+0.00", "Off", "MIDI",
          FXNoteLengthNames[6], "x1", "", "50", "-50", "0", "-50: 50", "", "+0",
          FXLfoTypeNames[0], "+0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(FlangerModules, RandomFlangerDefaultBlock)
 {
-    const ModuleDefaults d{
-        33,
-        {
-            {0, 1},
-            {1, FS}, {2, 0},
-            {3, FS},
-            {4, kRate020Hz},               // LFO 0.20 Hz
-            {5, kRate500Hz},               // step 5.00 Hz
-            {6, 102},
-            {7, 1073741823},               // feedback 50
-            {8, 0},
-            {9, 1610612735}, {10, 1610612735},
-            {11, 0, true}, {12, 0x20000, true},
-            {22, 0},
-        },
-        {
-            {90, 0x1000, 0}, {91, 0xf000, 0}, {92, 0x1000, 0}, {93, 0xf000, 0},
-            {30, 25 << 4, 0, false},
-            {27, 0, 0, false, 5},
-        },
-        // clang-format off
+    const ModuleDefaults d{33,
+                           {
+                               {0, 1},
+                               {1, FS},
+                               {2, 0},
+                               {3, FS},
+                               {4, kRate020Hz},  // LFO 0.20 Hz
+                               {5, kRate500Hz},  // step 5.00 Hz
+                               {6, 102},
+                               {7, 1073741823},  // feedback 50
+                               {8, 0},
+                               {9, 1610612735},
+                               {10, 1610612735},
+                               {11, 0, true},
+                               {12, 0x20000, true},
+                               {22, 0},
+                           },
+                           {
+                               {90, 0x1000, 0},
+                               {91, 0xf000, 0},
+                               {92, 0x1000, 0},
+                               {93, 0xf000, 0},
+                               {30, 25 << 4, 0, false},
+                               {27, 0, 0, false, 5},
+                           },
+                           // clang-format off
         {"0.0", "Step-Tri", "+180", "0.20", "", "+0.00", "5.00", "+0.00", "Off", "MIDI",
          FXNoteLengthNames[8], "x1", FXNoteLengthNames[2], "x1", "", "50", "+50", "0", "50: 50",
          "", "+0", FXLfoTypeNames[0], "+0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -96,14 +106,20 @@ TEST_F(FlangerModules, EnvFlangerDefaultBlock)
     const ModuleDefaults d{
         34,
         {
-            {13, 25}, {7, 384 - 24}, {9, 0},   // left 0.5 .. 8.0 ms, "EG"
-            {14, 49}, {8, 336 - 48}, {10, 0},  // right 1.0 .. 7.0 ms
-            {24, 5274 << 16},              // attack 89: a = 90, b = 72, 72^2 + 90
-            {2, FS - 208000},              // decay 19: a = 20, 20 x (400 + 10000)
-            {15, -644245094},              // feedback -30
+            {13, 25},
+            {7, 384 - 24},
+            {9, 0},  // left 0.5 .. 8.0 ms, "EG"
+            {14, 49},
+            {8, 336 - 48},
+            {10, 0},           // right 1.0 .. 7.0 ms
+            {24, 5274 << 16},  // attack 89: a = 90, b = 72, 72^2 + 90
+            {2, FS - 208000},  // decay 19: a = 20, 20 x (400 + 10000)
+            {15, -644245094},  // feedback -30
             {16, 0},
-            {18, FXCalcWetGain(-50)}, {19, FXCalcDryGain(-50)},
-            {11, 0, true}, {12, 0x20000, true},
+            {18, FXCalcWetGain(-50)},
+            {19, FXCalcDryGain(-50)},
+            {11, 0, true},
+            {12, 0x20000, true},
         },
         {{84, 0x1000, 0}, {85, 0xf000, 0}, {86, 0x1000, 0}, {87, 0xf000, 0}},
         {"0.5", "8.0", "1.0", "7.0", "EG", "", "90", "20", "-30", "0", "-50: 50", "", "+0"}};
@@ -242,7 +258,11 @@ TEST_F(FlangerModules, EnvFlangerPairsAndCurves)
     EXPECT_EQ(Text(3, 4, 1), "D-mod");
     EXPECT_EQ(Text(3, 6, 99), "100");
     EXPECT_EQ(Text(3, 7, 0), "1");
-    ExpectTyped(3, {{"100", 6, 99}, {"1", 7, 0}, {"0.5", 0, 5}, {"9.9", 1, 99}, {"10", 2, 100},
+    ExpectTyped(3, {{"100", 6, 99},
+                    {"1", 7, 0},
+                    {"0.5", 0, 5},
+                    {"9.9", 1, 99},
+                    {"10", 2, 100},
                     {"50", 3, 140}});
 }
 
@@ -270,9 +290,8 @@ TEST_F(FlangerModules, EnvFlangerSweep)
         ASSERT_TRUE(Set(0, 5, 7));
         Forget();
         Modulate(0, 7, row.value);
-        EXPECT_EQ(Transfers(),
-                  (Log{At(0, 5, {static_cast<int32_t>(row.m * 2147483647.0 / 127.0)}),
-                       At(0, 0, {row.value < 64 ? 0 : 0x40000000})}));
+        EXPECT_EQ(Transfers(), (Log{At(0, 5, {static_cast<int32_t>(row.m * 2147483647.0 / 127.0)}),
+                                    At(0, 0, {row.value < 64 ? 0 : 0x40000000})}));
     }
     // The wet/dry pair follows.
     ASSERT_TRUE(Set(0, 11, 7));

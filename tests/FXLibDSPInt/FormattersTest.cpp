@@ -20,8 +20,8 @@ struct FormatCase {
     const char* text;
 };
 
-std::string Format(FXFormatter formatter, int32_t value, int32_t minimum = 0,
-                   int32_t maximum = 100, int16_t param = 0)
+std::string Format(FXFormatter formatter, int32_t value, int32_t minimum = 0, int32_t maximum = 100,
+                   int16_t param = 0)
 {
     FXTextBuffer out;
     FXFormatContext context;

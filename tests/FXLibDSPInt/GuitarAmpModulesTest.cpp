@@ -36,7 +36,8 @@ class GuitarAmpModules : public fxtest::ModuleHarness {};
 // or a shared one.
 TEST_F(GuitarAmpModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
-    for (int32_t type : {18, 157}) fxtest::ExpectOwnHandlers(type, {"Amt:", "Sw:", "Wah Sweep Range:"});
+    for (int32_t type : {18, 157})
+        fxtest::ExpectOwnHandlers(type, {"Amt:", "Sw:", "Wah Sweep Range:"});
     for (int32_t type : {158, 193, 185, 186, 187, 188, 195, 196, 197, 198, 19, 190})
         fxtest::ExpectOwnHandlers(type);
 }
@@ -79,16 +80,18 @@ ModuleDefaults HiGainWahDefaults()
 {
     return With({18,
                  {
-                     {12, 1073741823},                      // Drive 50
-                     {13, FS}, {14, 0}, {2, 0x1ccc0000},    // Drive Mode "Overdrive"
-                     {19, 214748364},                       // Output Level 10
-                     {20, FS},                              // Wet/Dry 100
+                     {12, 1073741823},  // Drive 50
+                     {13, FS},
+                     {14, 0},
+                     {2, 0x1ccc0000},  // Drive Mode "Overdrive"
+                     {19, 214748364},  // Output Level 10
+                     {20, FS},         // Wet/Dry 100
                  },
                  {{93, 0xfc00, 0}, {94, 0x1000, 0}, {96, 0xf000, 0}},
                  // clang-format off
                  {"Off", "", "Moment", "-10", "", "Overdrive", "50", "5", "10", "", "+0", "100",
                   "+12", "3.40k", "1.0", "+3", "11.00k", "5.0", "-13", "0", "On", "Wet", "", "+0"}},
-                 // clang-format on
+                // clang-format on
                 DriveRow(0));
 }
 
@@ -101,9 +104,11 @@ TEST_F(GuitarAmpModules, HyperGainWahDefaultBlock)
 {
     ModuleDefaults d = With({157,
                              {
-                                 {12, 0x002aaaaa},                   // Drive 40
-                                 {13, 0}, {14, FS}, {2, 0x2e140000}, // Drive Mode "Hyper-Gain"
-                                 {19, 171798691},                    // Output Level 8
+                                 {12, 0x002aaaaa},  // Drive 40
+                                 {13, 0},
+                                 {14, FS},
+                                 {2, 0x2e140000},  // Drive Mode "Hyper-Gain"
+                                 {19, 171798691},  // Output Level 8
                                  {20, FS},
                              },
                              {},
@@ -111,7 +116,7 @@ TEST_F(GuitarAmpModules, HyperGainWahDefaultBlock)
                              {"Off", "", "Moment", "-10", "", "Hyper-Gain", "40", "5", "8", "",
                               "+0", "100", "+12", "3.40k", "1.0", "+3", "11.00k", "5.0", "-13",
                               "0", "On", "Wet", "", "+0"}},
-                             // clang-format on
+                            // clang-format on
                             DriveRow(1));
     for (int16_t slot : fxtest::kGoldenSlots) {
         // Entries 187, 188 and 190 lie in the coefficient words 126, 128 and
@@ -175,8 +180,8 @@ std::vector<WordExpectation> AmpWords(int32_t wordA, int32_t wordB)
     FXWriteAmpTriple(image, 0, 3);
     FXWriteAmpBassCoefs(image, 0, 3, 70);
     std::vector<WordExpectation> out;
-    for (int32_t w : {1, 5, 6, 10, 11, 12, 15, 16, 13, 14, 37, 41, 42, 46, 47, 51, 52, 56, 57, 58,
-                      59, wordA, wordB})
+    for (int32_t w : {1,  5,  6,  10, 11, 12, 15, 16, 13, 14,    37,   41,
+                      42, 46, 47, 51, 52, 56, 57, 58, 59, wordA, wordB})
         out.push_back({w, image.coef[w]});
     out.push_back({17, FXAmpModelTables.row[3].word17});
     out.push_back({98, FXAmpModelTables.row[3].word98});
@@ -187,8 +192,8 @@ std::vector<WordExpectation> AmpWords(int32_t wordA, int32_t wordB)
     return out;
 }
 
-const std::vector<std::string> kAmpModelTexts = {
-    "Wet", "", "+0", "ZEB RT22HX", "75", "50", "", "+0", "70", "80", "50", "40"};
+const std::vector<std::string> kAmpModelTexts = {"Wet", "",   "+0", "ZEB RT22HX", "75", "50",
+                                                 "",    "+0", "70", "80",         "50", "40"};
 
 TEST_F(GuitarAmpModules, AmpP4EQDefaultBlock)
 {
@@ -196,22 +201,23 @@ TEST_F(GuitarAmpModules, AmpP4EQDefaultBlock)
     // clang-format off
     for (const char* t : {"40", "0.5", "+12", "1.00k", "2.5", "+0", "3.40k", "1.0", "+3",
                           "11.00k", "5.0", "-13", "On"})
-    // clang-format on
+        // clang-format on
         texts.push_back(t);
     ModuleDefaults d = {158,
                         {
-                            {100, FS},           // Wet/Dry 100
-                            {99, 4718591},       // Drive Gain 75: 5625 x 0x7fffff / 10000
-                            {101, 0x3fffffff},   // Volume 50
-                            {110, 0}, {111, FS}, // Post P4EQ on
+                            {100, FS},          // Wet/Dry 100
+                            {99, 4718591},      // Drive Gain 75: 5625 x 0x7fffff / 10000
+                            {101, 0x3fffffff},  // Volume 50
+                            {110, 0},
+                            {111, FS},  // Post P4EQ on
                         },
                         {},
                         texts};
     d = With(d, AmpWords(108, 109));
-    d = With(d, Band(61, 2, 0, 5, 24, 1, 1));       // 40 Hz, Q 0.5, +12 dB
-    d = With(d, Band(71, 95, 1, 25, 0, 3, 1));      // 1 kHz
-    d = With(d, Band(81, 31, 2, 10, 6, 2, 0));      // 3.4 kHz: shift 2
-    d = With(d, Band(86, 105, 3, 50, -26, 3, 0));   // 11 kHz: shift 3
+    d = With(d, Band(61, 2, 0, 5, 24, 1, 1));      // 40 Hz, Q 0.5, +12 dB
+    d = With(d, Band(71, 95, 1, 25, 0, 3, 1));     // 1 kHz
+    d = With(d, Band(81, 31, 2, 10, 6, 2, 0));     // 3.4 kHz: shift 2
+    d = With(d, Band(86, 105, 3, 50, -26, 3, 0));  // 11 kHz: shift 3
     for (int16_t slot : fxtest::kGoldenSlots) {
         // Entries 188, 190, 192 are the coefficient words 128, 132, 136.
         const bool lowered = slot == 5 || slot == 6;
@@ -242,9 +248,11 @@ TEST_F(GuitarAmpModules, AmpP4EQBandsAndSwitch)
     }
     // Q and gain rewrite their band outside loading.
     ASSERT_TRUE(Set(s, 13, 40));
-    for (const WordExpectation& w : Band(61, 2, 0, 45, 24, 1, 1)) EXPECT_EQ(Word(s, w.word), w.value);
+    for (const WordExpectation& w : Band(61, 2, 0, 45, 24, 1, 1))
+        EXPECT_EQ(Word(s, w.word), w.value);
     ASSERT_TRUE(Set(s, 23, 18));
-    for (const WordExpectation& w : Band(86, 105, 3, 50, 36, 3, 0)) EXPECT_EQ(Word(s, w.word), w.value);
+    for (const WordExpectation& w : Band(86, 105, 3, 50, 36, 3, 0))
+        EXPECT_EQ(Word(s, w.word), w.value);
 
     ExpectSets(s, {
                       {"post P4EQ thru", 24, 0, {At(s, 110, {FS}), At(s, 111, {0})}},
@@ -263,7 +271,7 @@ TEST_F(GuitarAmpModules, AmpP4EQBandsAndSwitch)
     EXPECT_EQ(Text(s, 21, 195), "20.00k");
 
     ExpectTyped(s, {
-                       {"4.5", 13, 40},      // Q 4.5: (4500 - 500) / 100
+                       {"4.5", 13, 40},  // Q 4.5: (4500 - 500) / 100
                        {"0.5", 16, 0},
                        {"10", 19, 95},
                        {"10.5", 19, std::nullopt},
@@ -307,8 +315,8 @@ std::vector<WordExpectation> CabinetWords(const FXCabinetWords& w, int32_t cabin
     out.push_back({w.pair2, image.coef[w.pair2]});
     for (int32_t f : w.filters)
         for (int32_t i = 0; i < 5; ++i) out.push_back({f + i, image.coef[f + i]});
-    out.push_back({w.trim, static_cast<int32_t>(int64_t{trim} *
-                                                FXGuitarCabinetTables.row[cabinet].trimGain / 100)});
+    out.push_back({w.trim, static_cast<int32_t>(
+                               int64_t{trim} * FXGuitarCabinetTables.row[cabinet].trimGain / 100)});
     return out;
 }
 
@@ -319,10 +327,7 @@ TEST_F(GuitarAmpModules, AmpCabinetDefaultBlock)
 {
     std::vector<std::string> texts = kAmpModelTexts;
     for (const char* t : {"100", FXGuitarCabinetNames[0], "50"}) texts.push_back(t);
-    ModuleDefaults d = {193,
-                        {{100, FS}, {99, 4718591}, {101, 0x3fffffff}, {110, FS}},
-                        {},
-                        texts};
+    ModuleDefaults d = {193, {{100, FS}, {99, 4718591}, {101, 0x3fffffff}, {110, FS}}, {}, texts};
     d = With(d, AmpWords(107, 108));
     // The cabinet's words stand over the entries 188-193 (words 128-139)
     // that the setup moves in slots 5 and 6.
@@ -335,7 +340,8 @@ TEST_F(GuitarAmpModules, AmpCabinetTrimTypeAndAir)
     const int16_t s = 6;
     Load(193, s);
     ASSERT_TRUE(Set(s, 12, 40));
-    EXPECT_EQ(Word(s, 111), static_cast<int32_t>(int64_t{40} * FXGuitarCabinetTables.row[0].trimGain / 100));
+    EXPECT_EQ(Word(s, 111),
+              static_cast<int32_t>(int64_t{40} * FXGuitarCabinetTables.row[0].trimGain / 100));
     ASSERT_TRUE(Set(s, 13, 7));
     for (const WordExpectation& w : CabinetWords(kAmpCabinet, 7, 40, 50))
         EXPECT_EQ(Word(s, w.word), w.value) << w.word;
@@ -351,9 +357,9 @@ TEST_F(GuitarAmpModules, AmpModelCallbacks)
         SCOPED_TRACE(type);
         Load(type, 0);
         Slot(0).enabled = 1;
-        ASSERT_TRUE(Set(0, 6, 4));     // Volume source
+        ASSERT_TRUE(Set(0, 6, 4));  // Volume source
         ASSERT_TRUE(Set(0, 7, -100));
-        ASSERT_TRUE(Set(0, 1, 4));     // wet source
+        ASSERT_TRUE(Set(0, 1, 4));  // wet source
         ASSERT_TRUE(Set(0, 2, -50));
         Modulate(0, 4, 127);
         // Volume 50 - 100 gives 0; the wet level 100 - 50.
@@ -403,8 +409,8 @@ TEST_F(GuitarAmpModules, AmpModelsDefaultBlocks)
 {
     for (const AmpModel& m : kAmpModels) {
         SCOPED_TRACE(m.type);
-        std::vector<std::string> texts = {"50", "50", "50", "50", "50", "50", "Wet", "", "+0", "",
-                                          "+0"};
+        std::vector<std::string> texts = {"50",  "50", "50", "50", "50", "50",
+                                          "Wet", "",   "+0", "",   "+0"};
         ModuleDefaults d = {m.type,
                             {
                                 {51, m.squaredGain ? 0x1fffffff : 0x3fffffff},  // Gain 50
@@ -470,9 +476,9 @@ TEST_F(GuitarAmpModules, AmpModelsVolumeModulation)
         SCOPED_TRACE(m.type);
         Load(m.type, 0);
         Slot(0).enabled = 1;
-        ASSERT_TRUE(Set(0, 9, 2));    // Volume source
+        ASSERT_TRUE(Set(0, 9, 2));  // Volume source
         ASSERT_TRUE(Set(0, 10, 100));
-        ASSERT_TRUE(Set(0, 7, 2));    // wet source
+        ASSERT_TRUE(Set(0, 7, 2));  // wet source
         ASSERT_TRUE(Set(0, 8, -100));
         Modulate(0, 2, 64);
         // Wet 100 - 50; Volume 50 + 50 (64 x 100 / 127 = 50).
@@ -489,7 +495,8 @@ TEST_F(GuitarAmpModules, AmpModelsVolumeModulation)
 // ---------------------------------------------------------------------------
 // St. Guitar Cabinet and NR + Guitar Cabinet.
 
-constexpr FXCabinetWords kStereoCabinet = {1, {47, 48, 49, 50, 43, 44}, 0, 41, 42, {21, 26, 31, 36}};
+constexpr FXCabinetWords kStereoCabinet = {1,  {47, 48, 49, 50, 43, 44}, 0, 41,
+                                           42, {21, 26, 31, 36}};
 // The pair in reverse order: the pair word to 42, the derived word to 41.
 constexpr FXCabinetWords kNRCabinet = {1, {45, 46, 47, 48, 43, 44}, 0, 42, 41, {21, 26, 31, 36}};
 

@@ -70,26 +70,32 @@ TEST_F(LCRDelayModules, MillisecondDefaultBlocks)
 {
     for (const MsVariant& v : kMsVariants) {
         SCOPED_TRACE(v.name);
-        const ModuleDefaults d{
-            v.type,
-            {
-                {0, v.defaults[0] * 48}, {1, v.defaults[1] * 48}, {2, v.defaults[2] * 48},
-                {3, FS}, {4, FS}, {5, FS},  // levels 50
-                {6, FS},                    // high damp 0
-                {7, kLowDamp0},
-                {8, FS},                    // spread 50: (50 + 50) x FS / 100
-                {9, FS},                    // no input level source
-                {10, 214748364},            // feedback 10
-                {11, FXCalcWetGain(50)}, {12, FXCalcDryGain(50)},
-                {13, 0, true},
-                {14, FS}, {15, 0x7f800000}, {16, 0x7ff80000},
-            },
-            {{62, 0xfc00, 0}, {64, 0xfc00, 0}},
-            // clang-format off
+        const ModuleDefaults d{v.type,
+                               {
+                                   {0, v.defaults[0] * 48},
+                                   {1, v.defaults[1] * 48},
+                                   {2, v.defaults[2] * 48},
+                                   {3, FS},
+                                   {4, FS},
+                                   {5, FS},  // levels 50
+                                   {6, FS},  // high damp 0
+                                   {7, kLowDamp0},
+                                   {8, FS},          // spread 50: (50 + 50) x FS / 100
+                                   {9, FS},          // no input level source
+                                   {10, 214748364},  // feedback 10
+                                   {11, FXCalcWetGain(50)},
+                                   {12, FXCalcDryGain(50)},
+                                   {13, 0, true},
+                                   {14, FS},
+                                   {15, 0x7f800000},
+                                   {16, 0x7ff80000},
+                               },
+                               {{62, 0xfc00, 0}, {64, 0xfc00, 0}},
+                               // clang-format off
             {std::to_string(v.defaults[0]), "50", std::to_string(v.defaults[1]), "50",
              std::to_string(v.defaults[2]), "50", "+10", "", "+0", "0", "0", "", "+0", "50",
              kWetDry50, "", "+0"}};
-            // clang-format on
+        // clang-format on
         CheckDefaultBlocks(d);
     }
 }
@@ -98,23 +104,32 @@ TEST_F(LCRDelayModules, TempoDefaultBlocks)
 {
     for (const TempoVariant& v : kTempoVariants) {
         SCOPED_TRACE(v.name);
-        const ModuleDefaults d{
-            v.type,
-            {
-                {0, v.defaultWords[0]}, {1, v.defaultWords[1]}, {2, v.defaultWords[2]},
-                {3, 858993458}, {4, 858993458}, {5, 858993458},  // levels 20: 20 x FS / 50
-                {6, FS}, {7, kLowDamp0}, {8, FS}, {9, FS},
-                {10, 214748364},
-                {11, FXCalcWetGain(50)}, {12, FXCalcDryGain(50)},
-                {13, 0, true},
-                {14, FS}, {15, 0x7f800000}, {16, 0x7ff80000},
-            },
-            {{62, 0xfc00, 0}, {64, 0xfc00, 0}},
-            // clang-format off
+        const ModuleDefaults d{v.type,
+                               {
+                                   {0, v.defaultWords[0]},
+                                   {1, v.defaultWords[1]},
+                                   {2, v.defaultWords[2]},
+                                   {3, 858993458},
+                                   {4, 858993458},
+                                   {5, 858993458},  // levels 20: 20 x FS / 50
+                                   {6, FS},
+                                   {7, kLowDamp0},
+                                   {8, FS},
+                                   {9, FS},
+                                   {10, 214748364},
+                                   {11, FXCalcWetGain(50)},
+                                   {12, FXCalcDryGain(50)},
+                                   {13, 0, true},
+                                   {14, FS},
+                                   {15, 0x7f800000},
+                                   {16, 0x7ff80000},
+                               },
+                               {{62, 0xfc00, 0}, {64, 0xfc00, 0}},
+                               // clang-format off
             {"MIDI", "", v.notes[0], "x3", "20", v.notes[1], "x1", "20", v.notes[2], "x1", "20",
              "----", "+10", "", "+0", "0", "0", "", "+0", "50", kWetDry50, "", "+0"},
-            // clang-format on
-            {{1, 1}}};  // BPM "MIDI" raises the host flag
+                               // clang-format on
+                               {{1, 1}}};  // BPM "MIDI" raises the host flag
         CheckDefaultBlocks(d);
     }
 }
@@ -179,8 +194,7 @@ TEST_F(LCRDelayModules, MillisecondModulationLevelAndSetup)
     Level(2, 0);
     EXPECT_EQ(Transfers(), (Log{At(2, 11, {FXCalcWetGain(0)}), At(2, 12, {FXCalcDryGain(0)})}));
     Level(2, 1);
-    EXPECT_EQ(Transfers(),
-              (Log{At(2, 11, {FXCalcWetGain(50)}), At(2, 12, {FXCalcDryGain(50)})}));
+    EXPECT_EQ(Transfers(), (Log{At(2, 11, {FXCalcWetGain(50)}), At(2, 12, {FXCalcDryGain(50)})}));
 }
 
 // ---------------------------------------------------------------------------
@@ -291,19 +305,19 @@ TEST_F(LCRDelayModules, TextsQueueTheTimeOverRefresh)
 {
     Load(64, 0);
     ExpectTexts(0, {
-        // clang-format off
+                       // clang-format off
         {"BPM MIDI", 0, 3999, "MIDI", {11}},
         {"BPM 40.00", 0, 4000, " 40.00", {11}},
         {"BPM 300.00", 0, 30000, "300.00", {11}},
-        // clang-format on
-        {"L note", 2, 9, FXNoteLengthNames[9], {11}},
-        {"C note", 5, 0, FXNoteLengthNames[0], {11}},
-        // clang-format off
+                       // clang-format on
+                       {"L note", 2, 9, FXNoteLengthNames[9], {11}},
+                       {"C note", 5, 0, FXNoteLengthNames[0], {11}},
+                       // clang-format off
         {"R times", 9, 32, "x32", {11}},
         {"L times", 3, 1, "x1", {11}},
         {"level", 4, 20, "20", {}},
         {"time over", 11, 0, "----", {}},
-        // clang-format on
+                       // clang-format on
                    });
     ExpectTyped(0, {{"140", 0, 14000},
                     {"39.99", 0, 4000},

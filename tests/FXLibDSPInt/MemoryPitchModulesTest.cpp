@@ -34,15 +34,34 @@ class MemoryPitchModules : public fxtest::ModuleHarness {};
 
 TEST_F(MemoryPitchModules, ScratchDefaultBlock)
 {
-    const ModuleDefaults d{
-        42,
-        {{0, 0x40000000}, {1, 0}, {2, 0}, {3, 0x100}, {4, 0}, {5, 0x43ff0000}, {6, FS},
-         {7, 32751 * 65536}, {8, FS - 50 * 21045339}, {9, 32749 * 65536}, {10, 0xccc0000},
-         {11, 0x6660000}, {12, FS}, {13, 0}, {14, 0}, {15, 0x7fc00000}, {16, 32639 * 65536},
-         {17, 0}, {18, FS}, {19, FXCalcWetGain(100)}, {20, FXCalcDryGain(100)}, {21, 0x7f800000},
-         {22, 0xffff, true}, {23, 0, true}, {24, 0xffff00}},
-        {{69, 0xfc00, 0}, {71, 0xfc00, 0}},
-        {"", "50", "Input", "", "50", "10", "Always On", "Wet", "", "+0"}};
+    const ModuleDefaults d{42,
+                           {{0, 0x40000000},
+                            {1, 0},
+                            {2, 0},
+                            {3, 0x100},
+                            {4, 0},
+                            {5, 0x43ff0000},
+                            {6, FS},
+                            {7, 32751 * 65536},
+                            {8, FS - 50 * 21045339},
+                            {9, 32749 * 65536},
+                            {10, 0xccc0000},
+                            {11, 0x6660000},
+                            {12, FS},
+                            {13, 0},
+                            {14, 0},
+                            {15, 0x7fc00000},
+                            {16, 32639 * 65536},
+                            {17, 0},
+                            {18, FS},
+                            {19, FXCalcWetGain(100)},
+                            {20, FXCalcDryGain(100)},
+                            {21, 0x7f800000},
+                            {22, 0xffff, true},
+                            {23, 0, true},
+                            {24, 0xffff00}},
+                           {{69, 0xfc00, 0}, {71, 0xfc00, 0}},
+                           {"", "50", "Input", "", "50", "10", "Always On", "Wet", "", "+0"}};
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -106,17 +125,29 @@ int32_t GrainAt(int32_t w, int32_t d)
 TEST_F(MemoryPitchModules, GrainShifterDefaultBlock)
 {
     const int32_t rate = FXCalcRateCoef(FXLfoIndexToFreq(190));
-    const ModuleDefaults d{
-        43,
-        {{0, FS}, {1, FXCalcWetGain(100)}, {2, FXCalcDryGain(100)}, {3, GrainAt(rate, 35)},
-         {4, rate}, {5, 0}, {6, 0, true}, {7, 0x8000, true}, {8, 0x7eb85100}, {9, 0x40003200},
-         {10, 1}, {11, 0x7f800000}},
-        {{74, 0xfc00, 0}, {76, 0xfc00, 0}, {25, 0, 1 << 8, false}, {21, 0, 0, false, 4},
-         {24, 0, 5, false}, {20, 1, 1u << 30, false}},
-        // clang-format off
+    const ModuleDefaults d{43,
+                           {{0, FS},
+                            {1, FXCalcWetGain(100)},
+                            {2, FXCalcDryGain(100)},
+                            {3, GrainAt(rate, 35)},
+                            {4, rate},
+                            {5, 0},
+                            {6, 0, true},
+                            {7, 0x8000, true},
+                            {8, 0x7eb85100},
+                            {9, 0x40003200},
+                            {10, 1},
+                            {11, 0x7f800000}},
+                           {{74, 0xfc00, 0},
+                            {76, 0xfc00, 0},
+                            {25, 0, 1 << 8, false},
+                            {21, 0, 0, false, 4},
+                            {24, 0, 5, false},
+                            {20, 1, 1u << 30, false}},
+                           // clang-format off
         {"Wet", "", "+0", FXLfoTypeNames[0], "+0", "8.00", "", "+4.00", "Off",
          "MIDI", FXNoteLengthNames[4], "x1", "", "35", "", "-20", ""}};
-        // clang-format on
+    // clang-format on
     EXPECT_EQ(GrainAt(rate, 35), 1185);
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
@@ -158,8 +189,8 @@ TEST_F(MemoryPitchModules, GrainLengthBoundByTheLfoCycle)
     ASSERT_TRUE(Set(0, 8, 1));
     ASSERT_EQ(Value(0, 16), 1);
     SendTempo(100);
-    const auto synced = WriterWords(
-        [](FXCoefImage& i) { FXWriteSyncRateCoef(i, 0, 3999, 4, 1, 10000, 4); }, 4, 1);
+    const auto synced =
+        WriterWords([](FXCoefImage& i) { FXWriteSyncRateCoef(i, 0, 3999, 4, 1, 10000, 4); }, 4, 1);
     const auto log = Transfers();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], At(0, 4, synced));
@@ -174,14 +205,27 @@ TEST_F(MemoryPitchModules, DopplerDefaultBlock)
 {
     const ModuleDefaults d{
         41,
-        {{0, fxtest::LfoRateWord(10)}, {1, static_cast<int32_t>(0xf0000000)}, {2, 0x23ffff00},
-         {3, 68 * 65}, {4, FS}, {5, FS}, {6, 0}, {7, FS}, {8, FS}, {10, 0x27ff0000},
-         {11, 0, true}, {12, 0x7f800000}, {13, 0x7ff80000}, {14, 0x7f000000}, {15, 0}, {16, 0}},
+        {{0, fxtest::LfoRateWord(10)},
+         {1, static_cast<int32_t>(0xf0000000)},
+         {2, 0x23ffff00},
+         {3, 68 * 65},
+         {4, FS},
+         {5, FS},
+         {6, 0},
+         {7, FS},
+         {8, FS},
+         {10, 0x27ff0000},
+         {11, 0, true},
+         {12, 0x7f800000},
+         {13, 0x7ff80000},
+         {14, 0x7f000000},
+         {15, 0},
+         {16, 0}},
         {{71, 0xfc00, 0}, {73, 0xfc00, 0}, {27, 0, 25 << 8, false}, {24, 0, 0, false, 0}},
         // clang-format off
         {"Loop", "", "0.20", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[9], "x2", "", "40", "",
          "+0", "+100", "", "+0", "Wet", "", "+0", "Off", FXLfoTypeNames[0], "+0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -237,8 +281,8 @@ TEST_F(MemoryPitchModules, DopplerModulation)
 
 std::vector<int32_t> Pitch(int32_t note, int32_t fine, int32_t a, int32_t b)
 {
-    const auto words = WriterWords(
-        [&](FXCoefImage& i) { FXWritePitchCoefs(i, 0, note, fine, a, b); }, 0, 8);
+    const auto words =
+        WriterWords([&](FXCoefImage& i) { FXWritePitchCoefs(i, 0, note, fine, a, b); }, 0, 8);
     return {words[static_cast<size_t>(a)], words[static_cast<size_t>(b)]};
 }
 
@@ -255,18 +299,40 @@ TEST_F(MemoryPitchModules, ResonatorDefaultBlock)
     const auto v2 = Pitch(84, 5, 4, 6);
     const ModuleDefaults d{
         40,
-        {{0, FS}, {1, 0, true}, {2, 0x20000, true}, {3, v1[0]}, {5, v1[1]}, {4, v2[0]},
-         {6, v2[1]}, {7, FXCalcRateCoef(FXLfoIndexToFreq(10))}, {8, 0}, {9, FS}, {10, FS},
-         {11, 0}, {12, 1932735282}, {13, 1932735282}, {14, 1932735283}, {15, 1932735283},
-         {16, 0}, {17, -1932735282}, {18, 1932735282}, {19, FS}, {20, FS}, {21, 0}, {22, 0},
-         {23, FXCalcWetGain(50)}, {24, FXCalcDryGain(50)}, {25, FS}, {26, 0x7f800000},
+        {{0, FS},
+         {1, 0, true},
+         {2, 0x20000, true},
+         {3, v1[0]},
+         {5, v1[1]},
+         {4, v2[0]},
+         {6, v2[1]},
+         {7, FXCalcRateCoef(FXLfoIndexToFreq(10))},
+         {8, 0},
+         {9, FS},
+         {10, FS},
+         {11, 0},
+         {12, 1932735282},
+         {13, 1932735282},
+         {14, 1932735283},
+         {15, 1932735283},
+         {16, 0},
+         {17, -1932735282},
+         {18, 1932735282},
+         {19, FS},
+         {20, FS},
+         {21, 0},
+         {22, 0},
+         {23, FXCalcWetGain(50)},
+         {24, FXCalcDryGain(50)},
+         {25, FS},
+         {26, 0x7f800000},
          {27, 0x7f800000}},
         {{80, 0xfc00, 0}, {82, 0xfc00, 0}, {12, 0, 25 << 8, false}, {8, 0, 0, false, 7}},
         // clang-format off
         {"LFO", "Off", "", "100", "0.20", "+90", PitchNote(79), PitchNote(84), "-90", "+90", "10",
          "10", "100", "100", "L6", "R6", "50: 50", "", "+0", "+0", "+0", FXLfoTypeNames[0], "+0",
          "Off", "MIDI", FXNoteLengthNames[9], "x1", ""}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 

@@ -17,8 +17,7 @@ constexpr uint8_t u8 = FXValueType_u8, u16 = FXValueType_u16, u32 = FXValueType_
 // Text of a row: its printf format, kFunc for a formatter, nullptr for none.
 constexpr const char* kFunc = "(formatter)";
 
-struct Row
-{
+struct Row {
     const char* label;
     uint8_t type;
     int byte, shift, width;  // width 0: the whole storage unit
@@ -1499,8 +1498,7 @@ constexpr uint32_t kTwoVoiceResonatorWords[] = {
 };
 // clang-format on
 
-struct Module
-{
+struct Module {
     int type;
     const Row* rows;
     size_t count;
@@ -1508,8 +1506,14 @@ struct Module
     size_t wordCount;
 };
 
-#define MODULE(type, src) {type, k##src, std::size(k##src), nullptr, 0}
-#define MODULE_WORDS(type, src) {type, k##src, std::size(k##src), k##src##Words, std::size(k##src##Words)}
+#define MODULE(type, src)                                                                          \
+    {                                                                                              \
+        type, k##src, std::size(k##src), nullptr, 0                                                \
+    }
+#define MODULE_WORDS(type, src)                                                                    \
+    {                                                                                              \
+        type, k##src, std::size(k##src), k##src##Words, std::size(k##src##Words)                   \
+    }
 const Module kModules[] = {
     MODULE(26, StereoChorus),
     MODULE(27, StereoHarmonicChorus),
@@ -1574,21 +1578,15 @@ std::string SourceName(const char* path)
 {
     std::string name = path ? path : "";
     const size_t slash = name.find_last_of('/');
-    if (slash != std::string::npos)
-        name.erase(0, slash + 1);
+    if (slash != std::string::npos) name.erase(0, slash + 1);
     const size_t dot = name.find('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
+    if (dot != std::string::npos) name.erase(dot);
     return name;
 }
 
-const fxtest::EffectTypeRow& TypeRow(int type)
-{
-    return fxtest::kEffectTypeRows[type];
-}
+const fxtest::EffectTypeRow& TypeRow(int type) { return fxtest::kEffectTypeRows[type]; }
 
-class ModulationDelayModulesTest : public ::testing::Test
-{
+class ModulationDelayModulesTest : public ::testing::Test {
 protected:
     void SetUp() override { FXBuildEffectIndex(); }
     void TearDown() override { FXFreeEffectIndex(); }
@@ -1598,8 +1596,7 @@ protected:
 
 TEST_F(ModulationDelayModulesTest, DescriptorsMatchTheTypeList)
 {
-    for (const Module& m : kModules)
-    {
+    for (const Module& m : kModules) {
         const fxtest::EffectTypeRow& row = TypeRow(m.type);
         SCOPED_TRACE(std::to_string(m.type) + " " + row.name);
         ASSERT_EQ(row.type, m.type);
@@ -1618,13 +1615,11 @@ TEST_F(ModulationDelayModulesTest, DescriptorsMatchTheTypeList)
 
 TEST_F(ModulationDelayModulesTest, EveryParameterAsTabled)
 {
-    for (const Module& m : kModules)
-    {
+    for (const Module& m : kModules) {
         SCOPED_TRACE(std::to_string(m.type) + " " + TypeRow(m.type).name);
         const FXEffectDesc* desc = FXEffectTable[m.type];
         ASSERT_EQ(static_cast<size_t>(desc->paramCount), m.count);
-        for (size_t i = 0; i < m.count; ++i)
-        {
+        for (size_t i = 0; i < m.count; ++i) {
             const Row& r = m.rows[i];
             SCOPED_TRACE("parameter " + std::to_string(i) + " " + r.label);
             const FXParamDesc& p = *desc->params[i];
@@ -1639,20 +1634,14 @@ TEST_F(ModulationDelayModulesTest, EveryParameterAsTabled)
             EXPECT_EQ(p.defaultValue, r.def);
             EXPECT_EQ(s.maxTextLength, r.len);
             EXPECT_EQ(s.flags, r.flags);
-            if (r.text == kFunc)
-            {
+            if (r.text == kFunc) {
                 EXPECT_EQ(p.textKind, FXTextKindFormatter);
                 EXPECT_NE(p.formatter, nullptr);
-            }
-            else
-            {
+            } else {
                 EXPECT_EQ(p.textKind, FXTextKindFormat);
-                if (r.text == nullptr)
-                {
+                if (r.text == nullptr) {
                     EXPECT_EQ(p.format, nullptr);
-                }
-                else
-                {
+                } else {
                     EXPECT_STREQ(p.format, r.text);
                 }
             }
@@ -1662,17 +1651,14 @@ TEST_F(ModulationDelayModulesTest, EveryParameterAsTabled)
 
 TEST_F(ModulationDelayModulesTest, InitialWords)
 {
-    for (const Module& m : kModules)
-    {
+    for (const Module& m : kModules) {
         SCOPED_TRACE(std::to_string(m.type) + " " + TypeRow(m.type).name);
         const FXEffectDesc* desc = FXEffectTable[m.type];
         ASSERT_NE(desc->initialWords, nullptr);
-        if (m.words != nullptr)
-        {
+        if (m.words != nullptr) {
             ASSERT_EQ(static_cast<size_t>(desc->initialWordCount), m.wordCount);
         }
-        for (int w = 0; w < desc->initialWordCount; ++w)
-        {
+        for (int w = 0; w < desc->initialWordCount; ++w) {
             const uint32_t expected = m.words ? m.words[w] : 0;
             EXPECT_EQ(static_cast<uint32_t>(desc->initialWords[w]), expected) << "word " << w;
         }
@@ -1683,8 +1669,7 @@ TEST_F(ModulationDelayModulesTest, InitialWords)
 // page's own source, in every module that lists them.
 TEST_F(ModulationDelayModulesTest, SharedPages)
 {
-    struct Use
-    {
+    struct Use {
         const char* page;
         int first;  // parameter of the first user
         int firstType;
@@ -1702,14 +1687,13 @@ TEST_F(ModulationDelayModulesTest, SharedPages)
         {"BPMDelay_common", 10, 65, 169, 10},        {"BPMDelay_common", 21, 65, 169, 21},
     };
     // clang-format on
-    for (const Use& u : kUses)
-    {
-        SCOPED_TRACE(std::string(u.page) + " " + std::to_string(u.firstType) + "/" + std::to_string(u.first));
+    for (const Use& u : kUses) {
+        SCOPED_TRACE(std::string(u.page) + " " + std::to_string(u.firstType) + "/" +
+                     std::to_string(u.first));
         const FXParamDesc* p = FXGetParamDesc(u.firstType, u.first);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(SourceName(p->sourcePath), u.page);
-        if (u.otherType >= 0)
-        {
+        if (u.otherType >= 0) {
             EXPECT_EQ(FXGetParamDesc(u.otherType, u.other), p);
         }
     }
@@ -1726,33 +1710,33 @@ TEST_F(ModulationDelayModulesTest, SharedPages)
 // extremes into it changes no other parameter.
 TEST_F(ModulationDelayModulesTest, FieldsKeepToThemselves)
 {
-    for (const Module& m : kModules)
-    {
+    for (const Module& m : kModules) {
         SCOPED_TRACE(std::to_string(m.type) + " " + TypeRow(m.type).name);
         const FXEffectDesc* desc = FXEffectTable[m.type];
         FXParamBlock defaults{};
         FXFillDefaultBlock(m.type, defaults);
-        for (int i = 0; i < desc->paramCount; ++i)
-        {
+        for (int i = 0; i < desc->paramCount; ++i) {
             const FXParamDesc& p = *desc->params[i];
-            EXPECT_EQ(FXUnpackValue(defaults, p.spec->valueType, p.byteOffset, p.spec->bitField), p.defaultValue)
+            EXPECT_EQ(FXUnpackValue(defaults, p.spec->valueType, p.byteOffset, p.spec->bitField),
+                      p.defaultValue)
                 << "parameter " << i;
         }
-        for (int i = 0; i < desc->paramCount; ++i)
-        {
+        for (int i = 0; i < desc->paramCount; ++i) {
             const FXValueSpec& s = *desc->params[i]->spec;
-            for (const int32_t value : {s.minimum, s.maximum})
-            {
+            for (const int32_t value : {s.minimum, s.maximum}) {
                 FXParamBlock block = defaults;
-                ASSERT_TRUE(FXPackValue(value, block, s.valueType, desc->params[i]->byteOffset, s.bitField));
-                EXPECT_EQ(FXUnpackValue(block, s.valueType, desc->params[i]->byteOffset, s.bitField), value)
+                ASSERT_TRUE(FXPackValue(value, block, s.valueType, desc->params[i]->byteOffset,
+                                        s.bitField));
+                EXPECT_EQ(
+                    FXUnpackValue(block, s.valueType, desc->params[i]->byteOffset, s.bitField),
+                    value)
                     << "parameter " << i;
-                for (int j = 0; j < desc->paramCount; ++j)
-                {
-                    if (j == i)
-                        continue;
+                for (int j = 0; j < desc->paramCount; ++j) {
+                    if (j == i) continue;
                     const FXParamDesc& o = *desc->params[j];
-                    EXPECT_EQ(FXUnpackValue(block, o.spec->valueType, o.byteOffset, o.spec->bitField), o.defaultValue)
+                    EXPECT_EQ(
+                        FXUnpackValue(block, o.spec->valueType, o.byteOffset, o.spec->bitField),
+                        o.defaultValue)
                         << "parameter " << j << " after parameter " << i << " = " << value;
                 }
             }
@@ -1769,9 +1753,12 @@ TEST_F(ModulationDelayModulesTest, AutoFadeSourceAndAmountApart)
     ASSERT_NE(src, nullptr);
     ASSERT_NE(amt, nullptr);
     FXParamBlock block{};
-    ASSERT_TRUE(FXPackValue(-115, block, amt->spec->valueType, amt->byteOffset, amt->spec->bitField));
+    ASSERT_TRUE(
+        FXPackValue(-115, block, amt->spec->valueType, amt->byteOffset, amt->spec->bitField));
     ASSERT_TRUE(FXPackValue(37, block, src->spec->valueType, src->byteOffset, src->spec->bitField));
-    EXPECT_EQ(FXUnpackValue(block, amt->spec->valueType, amt->byteOffset, amt->spec->bitField), -115);
-    ASSERT_TRUE(FXPackValue(113, block, amt->spec->valueType, amt->byteOffset, amt->spec->bitField));
+    EXPECT_EQ(FXUnpackValue(block, amt->spec->valueType, amt->byteOffset, amt->spec->bitField),
+              -115);
+    ASSERT_TRUE(
+        FXPackValue(113, block, amt->spec->valueType, amt->byteOffset, amt->spec->bitField));
     EXPECT_EQ(FXUnpackValue(block, src->spec->valueType, src->byteOffset, src->spec->bitField), 37);
 }

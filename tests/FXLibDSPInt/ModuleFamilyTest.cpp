@@ -194,7 +194,7 @@ TEST(ModuleFamily, WetModulationCallbackForms)
     EXPECT_EQ(image.coef[40], 0);
     FXWetModulationCallback<9, 10, 11, 41, -1, true>(args);
     EXPECT_EQ(image.coef[41], -1717986917);  // -80 % kept
-    args.value = 10;                          // 20 - 7
+    args.value = 10;                         // 20 - 7
     FXWetModulationCallback<9, 10, 11, 44, 45>(args);
     EXPECT_EQ(image.coef[44], static_cast<int32_t>(int64_t{13} * 0x7fffffff / 100));
     EXPECT_EQ(image.coef[45], static_cast<int32_t>(int64_t{87} * 0x7fffffff / 100));
@@ -281,7 +281,7 @@ TEST_F(SaturatedTexts, EveryParseHandlerGivesAStepInItsRangeOrOneTheRangeRefuses
             for (const char* text : {"-99999999999", "99999999999", "-2147483.648", "-0.3"}) {
                 SCOPED_TRACE(std::to_string(type) + " " + desc->name + ", parameter " + std::to_string(p) +
                              " " + param.label + " typed " + text);
-            // clang-format on
+                // clang-format on
                 FXParamHandlerArgs args;
                 args.unit = 0;
                 args.param = static_cast<int16_t>(p);

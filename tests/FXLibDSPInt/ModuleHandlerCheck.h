@@ -31,7 +31,8 @@ inline void ExpectOwnHandlers(int32_t type,
             (param->spec->flags & FXFlagModSource))
             continue;
         bool stored = false;
-        for (const char* label : storedLabels) stored = stored || std::string(param->label) == label;
+        for (const char* label : storedLabels)
+            stored = stored || std::string(param->label) == label;
         EXPECT_TRUE(stored) << param->label;
     }
 }

@@ -72,8 +72,8 @@ std::vector<fxtest::EntryExpectation> ModDelayEntries()
 }
 
 // The texts of parameters 0-11, shared by both.
-const std::vector<std::string> kModDelayTexts = {
-    "LFO", "", "5", "Sine", "-100", "0.32", "Off", "", "+90", "-90", "70", "70"};
+const std::vector<std::string> kModDelayTexts = {"LFO", "", "5",   "Sine", "-100", "0.32",
+                                                 "Off", "", "+90", "-90",  "70",   "70"};
 
 std::vector<std::string> ModDelayTexts(const std::vector<std::string>& more)
 {
@@ -84,17 +84,19 @@ std::vector<std::string> ModDelayTexts(const std::vector<std::string>& more)
 
 TEST_F(MovingDelayModules, ModDelayDefaultBlocks)
 {
-    const ModuleDefaults plain = fxtest::With(
-        {58, kModDelayWords, ModDelayEntries(),
-         // clang-format off
+    const ModuleDefaults plain =
+        fxtest::With({58, kModDelayWords, ModDelayEntries(),
+                      // clang-format off
          ModDelayTexts({"333.3", "333.3", "+30", "+30", "50: 50", "", "+0", "L/R:+/-",
                         "Individual", "+0", "Off", "MIDI", kQuarter, "x1", ""})},
-         // clang-format on
-        {{12, 15998}, {13, 15998}});  // 333.3 ms
+                     // clang-format on
+                     {{12, 15998}, {13, 15998}});  // 333.3 ms
     // The delay BPM's "MIDI" raises the shared host flag after the LFO's
     // handlers cleared it.
     const ModuleDefaults bpm = fxtest::With(
-        {67, kModDelayWords, ModDelayEntries(),
+        {67,
+         kModDelayWords,
+         ModDelayEntries(),
          // clang-format off
          ModDelayTexts({"----", "----", "+30", "+30", "50: 50", "", "+0", "L/R:+/-",
                         "Individual", "+0", "Off", "MIDI", kQuarter, "x1", "MIDI", kEighth,
@@ -113,11 +115,11 @@ TEST_F(MovingDelayModules, ModDelayModulation)
 {
     Load(58, 0);
     ExpectSets(0, {
-        {"feedback -100", 14, -100, {At(0, 6, {-FS})}},
-        {"feedback 100", 15, 100, {At(0, 7, {FS})}},
-        {"L delay 1000.0 ms", 12, 10000, {At(0, 12, {48000})}},
-        {"R delay 0.1 ms", 13, 1, {At(0, 13, {4})}},
-    });
+                      {"feedback -100", 14, -100, {At(0, 6, {-FS})}},
+                      {"feedback 100", 15, 100, {At(0, 7, {FS})}},
+                      {"L delay 1000.0 ms", 12, 10000, {At(0, 12, {48000})}},
+                      {"R delay 0.1 ms", 13, 1, {At(0, 13, {4})}},
+                  });
     EXPECT_FALSE(Set(0, 12, 10001));
     ExpectTyped(0, {{"333.3", 12, 3333}, {"1000", 13, 10000}});
     // The LFO restart acts only with LFO Dmod Sync on (source 3 by default).
@@ -180,14 +182,14 @@ TEST_F(MovingDelayModules, BPMModDelayLengths)
     // 2549 ms = 122352 samples, at 94.11 BPM 2550 ms = 122400, at 94.08
     // 2551 ms = 122448 (lengths are multiples of 48).
     ExpectSets(0, {
-        {"L whole note", 27, 9, {At(0, 12, {96000})}},
-        {"R quarter note", 28, 6, {At(0, 13, {24000})}},
-        {"BPM 94.12", 26, 9412, {At(0, 12, {122352}), At(0, 13, {30576})}},
-        {"BPM 94.11", 26, 9411, {At(0, 12, {122400}), At(0, 13, {30576})}},
-        {"BPM 94.08", 26, 9408, {At(0, 12, {122431}), At(0, 13, {30576})}},
-        {"L times 32 at 40.00", 29, 32, {At(0, 12, {122431})}},
-        {"R times 2", 30, 2, {At(0, 13, {61200})}},
-    });
+                      {"L whole note", 27, 9, {At(0, 12, {96000})}},
+                      {"R quarter note", 28, 6, {At(0, 13, {24000})}},
+                      {"BPM 94.12", 26, 9412, {At(0, 12, {122352}), At(0, 13, {30576})}},
+                      {"BPM 94.11", 26, 9411, {At(0, 12, {122400}), At(0, 13, {30576})}},
+                      {"BPM 94.08", 26, 9408, {At(0, 12, {122431}), At(0, 13, {30576})}},
+                      {"L times 32 at 40.00", 29, 32, {At(0, 12, {122431})}},
+                      {"R times 2", 30, 2, {At(0, 13, {61200})}},
+                  });
     EXPECT_EQ(Value(0, 31), 0);
     EXPECT_EQ(Text(0, 12, 0), "OVER!!");
     ASSERT_TRUE(Set(0, 29, 1));
@@ -249,19 +251,39 @@ TEST_F(MovingDelayModules, DynamicDelayDefaultBlock)
 {
     std::vector<fxtest::EntryExpectation> entries = fxtest::ShiftedAddressPair(110, 111);
     for (const auto& e : fxtest::ShiftedAddressPair(112, 113)) entries.push_back(e);
-    const ModuleDefaults d{
-        59,
-        {{0, 0x40000000}, {1, 130975, true}, {2, 262047, true}, {3, FS - 50 * 21045339},
-         {4, 0x7ff70000}, {5, 0x6660000}, {6, 0xccc0000},
-         {7, (81 - 72) * 32768}, {8, 21 * 256}, {9, 0}, {10, FS}, {11, FS}, {12, 0}, {13, 0},
-         {14, FS}, {15, 858993458}, {16, 0, true}, {17, 21600}, {18, 0x20000, true},
-         {19, 19200}, {20, 0x60}, {21, FS - 1073741823}, {22, -8388607},
-         {23, FXCalcWetGain(50)}, {24, FXCalcDryGain(50)}, {25, FS}, {26, 429496729}},
-        entries,
-        // clang-format off
+    const ModuleDefaults d{59,
+                           {{0, 0x40000000},
+                            {1, 130975, true},
+                            {2, 262047, true},
+                            {3, FS - 50 * 21045339},
+                            {4, 0x7ff70000},
+                            {5, 0x6660000},
+                            {6, 0xccc0000},
+                            {7, (81 - 72) * 32768},
+                            {8, 21 * 256},
+                            {9, 0},
+                            {10, FS},
+                            {11, FS},
+                            {12, 0},
+                            {13, 0},
+                            {14, FS},
+                            {15, 858993458},
+                            {16, 0, true},
+                            {17, 21600},
+                            {18, 0x20000, true},
+                            {19, 19200},
+                            {20, 0x60},
+                            {21, FS - 1073741823},
+                            {22, -8388607},
+                            {23, FXCalcWetGain(50)},
+                            {24, FXCalcDryGain(50)},
+                            {25, FS},
+                            {26, 429496729}},
+                           entries,
+                           // clang-format off
         {"Out", "-", "50", "20", "80", "450.0", "400.0", "50: 50", "", "+0", "+40", "50", "0",
          "+100", "20"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -269,29 +291,29 @@ TEST_F(MovingDelayModules, DynamicDelayCurvesAndTargets)
 {
     Load(59, 0);
     ExpectSets(0, {
-        {"attack 1", 3, 1, {At(0, 7, {0x7fffff})}},
-        {"attack 2: b 99", 3, 2, {At(0, 7, {4 * 1048576})}},
-        {"attack 5: b 96", 3, 5, {At(0, 7, {16 * 65536})}},
-        {"attack 55: b 46", 3, 55, {At(0, 7, {48 * 256})}},
-        {"attack 54: b 47", 3, 54, {At(0, 7, {13 * 1024})}},
-        {"attack 100", 3, 100, {At(0, 7, {768})}},
-        {"release 1", 4, 1, {At(0, 8, {1048576})}},
-        {"release 2", 4, 2, {At(0, 8, {786432})}},
-        {"release 10: c 91", 4, 10, {At(0, 8, {16 * 16 * 256})}},
-        {"release 9: c 92", 4, 9, {At(0, 8, {2 * 256 * 256})}},
-        {"release 100", 4, 100, {At(0, 8, {256})}},
-        {"target None: one batch", 0, 0, {At(0, 11, {FS, 0, FS, 0})}},
-        {"target FB", 0, 2, {At(0, 11, {0, FS, FS, 0})}},
-        {"threshold 100", 2, 100, {At(0, 3, {FS - 2104533900})}},
-        {"low damp 50", 12, 50, {At(0, 22, {-7969176})}},
-        {"low damp 51", 12, 51, {At(0, 22, {-7893679})}},
-        {"low damp 100", 12, 100, {At(0, 22, {-4194303})}},
-        {"high damp 100", 11, 100, {At(0, 21, {0})}},
-        {"spread -100", 13, -100, {At(0, 25, {0})}},
-        {"feedback -100", 10, -100, {At(0, 15, {-FS})}},
-        {"L delay 1360.0 ms", 5, 13600, {At(0, 17, {65280})}},
-        {"polarity +", 1, 0, {At(0, 9, {FS, 0})}},
-    });
+                      {"attack 1", 3, 1, {At(0, 7, {0x7fffff})}},
+                      {"attack 2: b 99", 3, 2, {At(0, 7, {4 * 1048576})}},
+                      {"attack 5: b 96", 3, 5, {At(0, 7, {16 * 65536})}},
+                      {"attack 55: b 46", 3, 55, {At(0, 7, {48 * 256})}},
+                      {"attack 54: b 47", 3, 54, {At(0, 7, {13 * 1024})}},
+                      {"attack 100", 3, 100, {At(0, 7, {768})}},
+                      {"release 1", 4, 1, {At(0, 8, {1048576})}},
+                      {"release 2", 4, 2, {At(0, 8, {786432})}},
+                      {"release 10: c 91", 4, 10, {At(0, 8, {16 * 16 * 256})}},
+                      {"release 9: c 92", 4, 9, {At(0, 8, {2 * 256 * 256})}},
+                      {"release 100", 4, 100, {At(0, 8, {256})}},
+                      {"target None: one batch", 0, 0, {At(0, 11, {FS, 0, FS, 0})}},
+                      {"target FB", 0, 2, {At(0, 11, {0, FS, FS, 0})}},
+                      {"threshold 100", 2, 100, {At(0, 3, {FS - 2104533900})}},
+                      {"low damp 50", 12, 50, {At(0, 22, {-7969176})}},
+                      {"low damp 51", 12, 51, {At(0, 22, {-7893679})}},
+                      {"low damp 100", 12, 100, {At(0, 22, {-4194303})}},
+                      {"high damp 100", 11, 100, {At(0, 21, {0})}},
+                      {"spread -100", 13, -100, {At(0, 25, {0})}},
+                      {"feedback -100", 10, -100, {At(0, 15, {-FS})}},
+                      {"L delay 1360.0 ms", 5, 13600, {At(0, 17, {65280})}},
+                      {"polarity +", 1, 0, {At(0, 9, {FS, 0})}},
+                  });
     EXPECT_FALSE(Set(0, 5, 13601));
     EXPECT_EQ(Text(0, 0, 2), "FB");
     EXPECT_EQ(Text(0, 0, 0), "None");
@@ -336,7 +358,7 @@ const std::vector<std::string> kAutoPanTexts = {
     // clang-format off
     "+30", "+40", "50", "0", "Sine", "+0", "+90", "0.50", "100", "", "+0", "50: 50", "", "+0",
     "Individual", "+0", "Off", "MIDI", kQuarter, "x1", ""};
-    // clang-format on
+// clang-format on
 
 std::vector<std::string> AutoPanTexts(const std::vector<std::string>& first,
                                       const std::vector<std::string>& last)
@@ -349,13 +371,15 @@ std::vector<std::string> AutoPanTexts(const std::vector<std::string>& first,
 
 TEST_F(MovingDelayModules, AutoPanDefaultBlocks)
 {
-    const ModuleDefaults plain = fxtest::With(
-        {60, kAutoPanWords, kAutoPanEntries, AutoPanTexts({"500.0", "400.0"}, {})},
-        {{0, 24000}, {1, 19200}});
+    const ModuleDefaults plain =
+        fxtest::With({60, kAutoPanWords, kAutoPanEntries, AutoPanTexts({"500.0", "400.0"}, {})},
+                     {{0, 24000}, {1, 19200}});
     // The delay BPM's "MIDI" raises the shared host flag after the LFO's
     // handlers cleared it.
     const ModuleDefaults bpm = fxtest::With(
-        {68, kAutoPanWords, kAutoPanEntries,
+        {68,
+         kAutoPanWords,
+         kAutoPanEntries,
          AutoPanTexts({"----", "----"}, {"MIDI", FXNoteLengthNames[2], kEighth, "x3", "x1"}),
          {{22, 1}}},
         {{0, 18000}, {1, 12000}});  // three 16th notes and an eighth at 120.00 BPM
@@ -370,15 +394,15 @@ TEST_F(MovingDelayModules, AutoPanWordsAndModulation)
 {
     Load(60, 0);
     ExpectSets(0, {
-        {"phase 180 degrees", 8, 18, {At(0, 13, {FS})}},
-        {"phase -180 degrees", 8, -18, {At(0, 13, {-FS})}},
-        {"shape -100", 7, -100, {At(0, 12, {-FS})}},
-        {"low damp 100", 5, 100, {At(0, 3, {-4194303})}},
-        {"high damp 0", 4, 0, {At(0, 2, {FS})}},
-        {"waveform 0: one batch", 6, 0, {At(0, 10, {FS, 0})}},
-        {"depth 50", 10, 50, {At(0, 15, {1073741823})}},
-        {"L delay 1360.0 ms", 0, 13600, {At(0, 0, {65280})}},
-    });
+                      {"phase 180 degrees", 8, 18, {At(0, 13, {FS})}},
+                      {"phase -180 degrees", 8, -18, {At(0, 13, {-FS})}},
+                      {"shape -100", 7, -100, {At(0, 12, {-FS})}},
+                      {"low damp 100", 5, 100, {At(0, 3, {-4194303})}},
+                      {"high damp 0", 4, 0, {At(0, 2, {FS})}},
+                      {"waveform 0: one batch", 6, 0, {At(0, 10, {FS, 0})}},
+                      {"depth 50", 10, 50, {At(0, 15, {1073741823})}},
+                      {"L delay 1360.0 ms", 0, 13600, {At(0, 0, {65280})}},
+                  });
     ExpectTyped(0, {{"180", 8, 18}, {"-90", 8, -9}, {"500", 1, 5000}});
     // The Panning Depth pair: 50 + 127 x 100 / 127, then 50 - 100 (raised to 0).
     ASSERT_TRUE(Set(0, 11, 20));
@@ -414,12 +438,12 @@ TEST_F(MovingDelayModules, BPMAutoPanLengthsAndTempo)
     // 131040 samples, at 87.87 BPM 2731 ms = 131088; the R line holds an
     // eighth note.
     ExpectSets(5, {
-        {"L whole note x3", 24, 9, {At(5, 0, {0x1ffff})}},
-        {"L times 1", 26, 1, {At(5, 0, {96000})}},
-        {"BPM 87.91", 23, 8791, {At(5, 0, {131040}), At(5, 1, {16368})}},
-        {"BPM 87.87", 23, 8787, {At(5, 0, {0x1ffff}), At(5, 1, {16368})}},
-        {"R times 4", 27, 4, {At(5, 1, {65520})}},
-    });
+                      {"L whole note x3", 24, 9, {At(5, 0, {0x1ffff})}},
+                      {"L times 1", 26, 1, {At(5, 0, {96000})}},
+                      {"BPM 87.91", 23, 8791, {At(5, 0, {131040}), At(5, 1, {16368})}},
+                      {"BPM 87.87", 23, 8787, {At(5, 0, {0x1ffff}), At(5, 1, {16368})}},
+                      {"R times 4", 27, 4, {At(5, 1, {65520})}},
+                  });
     EXPECT_EQ(Value(5, 22), 0);
     EXPECT_EQ(Text(5, 0, 0), "OVER!!");
     EXPECT_EQ(Text(5, 1, 0), "----");

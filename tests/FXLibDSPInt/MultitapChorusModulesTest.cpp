@@ -26,64 +26,64 @@ constexpr int32_t kRate1Hz = 22972028;  // chorus step 42: 10 x 42 - 320 = 1.00 
 class MultitapChorusModules : public fxtest::ModuleHarness {};
 
 // Tap gains: L = level x F24 / 30, left ((6 - pan) x L / 12) x 75 / 100.
-constexpr int32_t kFull10 = 2097151;    // level 10 at one side
-constexpr int32_t kNear30 = 4718591;    // level 30, pan 3 to the near side
-constexpr int32_t kFar30 = 1572863;     // level 30, pan 3 to the far side
+constexpr int32_t kFull10 = 2097151;  // level 10 at one side
+constexpr int32_t kNear30 = 4718591;  // level 30, pan 3 to the near side
+constexpr int32_t kFar30 = 1572863;   // level 30, pan 3 to the far side
 
 TEST_F(MultitapChorusModules, FourTapDefaultBlock)
 {
     const ModuleDefaults d{
         29,
         {
-            {2, kRate1Hz},
-            {7, 300 * 48 + 1}, {9, 200 * 48 + 1}, {8, 20 * 48 + 1}, {6, 20 * 48 + 1},
-            {11, 27}, {13, 27},            // depth 5: FXCalcModDepth(16) = 192 / 7
-            {12, 102}, {10, 102},          // depth 15: FXCalcModDepth(50)
-            {15, kFull10}, {19, 0},        // tap 1: L6
-            {17, 0}, {21, kFull10},        // tap 2: R6
-            {16, kNear30}, {20, kFar30},   // tap 3: L3
-            {14, kFar30}, {18, kNear30},   // tap 4: R3
-            {22, 429496729},               // feedback +20
-            {23, 1610612735}, {24, 1610612735},
-            {47, 0},
-            {1, 0, true},
+            {2, kRate1Hz},    {7, 300 * 48 + 1}, {9, 200 * 48 + 1}, {8, 20 * 48 + 1},
+            {6, 20 * 48 + 1}, {11, 27},          {13, 27},  // depth 5: FXCalcModDepth(16) = 192 / 7
+            {12, 102},        {10, 102},                    // depth 15: FXCalcModDepth(50)
+            {15, kFull10},    {19, 0},                      // tap 1: L6
+            {17, 0},          {21, kFull10},                // tap 2: R6
+            {16, kNear30},    {20, kFar30},                 // tap 3: L3
+            {14, kFar30},     {18, kNear30},                // tap 4: R3
+            {22, 429496729},                                // feedback +20
+            {23, 1610612735}, {24, 1610612735},  {47, 0},           {1, 0, true},
         },
         {
-            {86, 0xfc00, 0}, {88, 0xfc00, 0},
+            {86, 0xfc00, 0},
+            {88, 0xfc00, 0},
             {5, 25 << 4, 0, false},
             {0, 0, 0, false, 2},
         },
         // clang-format off
         {"1.00", "300", "5", "10", "L6", "200", "5", "10", "R6", "20", "15", "30", "L3", "20",
          "15", "30", "R3", "+20", "+0", "50: 50", "", "+0", "", FXLfoTypeNames[0], "+0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
     EXPECT_STREQ(FXEffectTable[29]->params[23]->label, "LFO1 Type");
 }
 
 TEST_F(MultitapChorusModules, SixTapDefaultBlock)
 {
-    const ModuleDefaults d{
-        161,
-        {
-            {2, kRate1Hz},
-            {8, 961}, {9, 400 * 48 + 1}, {10, 1441}, {11, 961}, {12, 300 * 48 + 1}, {13, 1441},
-            {14, 56}, {15, 0}, {16, 102}, {17, 56}, {18, 0}, {19, 102},
-            {39, FS}, {45, 0}, {40, 0}, {46, FS}, {41, FS}, {47, 0},
-            {42, FS}, {48, 0}, {43, 0}, {49, FS}, {44, FS}, {50, 0},
-            {32, 0},
-            {20, 0x333333}, {21, F24}, {22, 0x199999}, {23, 0x4ccccc}, {24, 0}, {25, 0x666666},
-            {26, 0x4ccccc}, {27, 0}, {28, 0x666666}, {29, 0x333333}, {30, F24}, {31, 0x199999},
-            {33, 1610612735}, {34, 1610612735},
-            {51, 0},
-            {1, 0, true},
-        },
-        {},
-        // clang-format off
+    const ModuleDefaults d{161,
+                           {
+                               {2, kRate1Hz},    {8, 961},       {9, 400 * 48 + 1},
+                               {10, 1441},       {11, 961},      {12, 300 * 48 + 1},
+                               {13, 1441},       {14, 56},       {15, 0},
+                               {16, 102},        {17, 56},       {18, 0},
+                               {19, 102},        {39, FS},       {45, 0},
+                               {40, 0},          {46, FS},       {41, FS},
+                               {47, 0},          {42, FS},       {48, 0},
+                               {43, 0},          {49, FS},       {44, FS},
+                               {50, 0},          {32, 0},        {20, 0x333333},
+                               {21, F24},        {22, 0x199999}, {23, 0x4ccccc},
+                               {24, 0},          {25, 0x666666}, {26, 0x4ccccc},
+                               {27, 0},          {28, 0x666666}, {29, 0x333333},
+                               {30, F24},        {31, 0x199999}, {33, 1610612735},
+                               {34, 1610612735}, {51, 0},        {1, 0, true},
+                           },
+                           {},
+                           // clang-format off
         {"1.00", "50: 50", "", "+0", "20", "400", "30", "20", "300", "30", "10", "0", "15", "10",
          "0", "15", "Always On", "Off->On(dm)", "Always On", "Always On", "Off->On(dm)",
          "Always On", "+0", "+25", "4 : L 1 4 5 6 3 2 R", ""}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 

@@ -52,14 +52,14 @@ std::vector<fxtest::WordExpectation> MultitapWords()
 
 TEST_F(MultitapDelayModules, MultitapDefaultBlocks)
 {
-    CheckDefaultBlocks(fxtest::With(
-        {57, {{0, 24000}, {2, 16800}},  // 500.0 and 350.0 ms
-         {{108, 0xfc00, 0}, {110, 0xfc00, 0}},
-         // clang-format off
+    CheckDefaultBlocks(fxtest::With({57,
+                                     {{0, 24000}, {2, 16800}},  // 500.0 and 350.0 ms
+                                     {{108, 0xfc00, 0}, {110, 0xfc00, 0}},
+                                     // clang-format off
          {"350.0", "500.0", kWetDry50, "", "+0", "+20", "", "+0", "0", "0", "", "+0", "+100", "",
           "+0", "Normal", "30"}},
-         // clang-format on
-        MultitapWords()));
+                                    // clang-format on
+                                    MultitapWords()));
     CheckDefaultBlocks(fxtest::With(
         {66,
          {{0, 12000}, {2, 18000}},  // eighth x1 and sixteenth x3 at 120.00
@@ -67,7 +67,7 @@ TEST_F(MultitapDelayModules, MultitapDefaultBlocks)
          // clang-format off
          {"----", "----", kWetDry50, "", "+0", "+20", "", "+0", "0", "0", "", "+0", "+100", "",
           "+0", "Normal", "30", "MIDI", FXNoteLengthNames[2], FXNoteLengthNames[4], "x3", "x1",
-         // clang-format on
+          // clang-format on
           ""},
          {{22, 1}}},
         MultitapWords()));
@@ -75,34 +75,49 @@ TEST_F(MultitapDelayModules, MultitapDefaultBlocks)
 
 TEST_F(MultitapDelayModules, SequenceDefaultBlock)
 {
-    const ModuleDefaults d{
-        63,
-        {
-            {0, 6000}, {1, 12000}, {2, 18000}, {3, 24000},  // one beat at 120.00: 24000
-            {4, FS}, {5, 0}, {6, FS}, {7, FS},              // pattern 12: taps 1, 3, 4
-            {8, 0}, {9, FS}, {10, kLowDamp0},
-            {11, FS24},                                      // no input level source
-            {12, 2516582},                                   // feedback 30, 24-bit
-            {13, FXCalcWetGain(100)}, {14, FXCalcDryGain(100)},
-            {15, 0, true},
-            {16, FS}, {17, 0x7f800000}, {18, 0x7ff80000},
-            {22, FS24}, {26, 0},        // tap 1 pan 0
-            {19, 7340031}, {23, 3145727},  // tap 2 pan 25
-            {20, 3145727}, {24, 7340031},  // tap 3 pan 75
-            {21, 0}, {25, FS24},        // tap 4 pan 100
-        },
-        {{68, 0xfc00, 0}, {70, 0xfc00, 0}},
-        // clang-format off
+    const ModuleDefaults d{63,
+                           {
+                               {0, 6000},
+                               {1, 12000},
+                               {2, 18000},
+                               {3, 24000},  // one beat at 120.00: 24000
+                               {4, FS},
+                               {5, 0},
+                               {6, FS},
+                               {7, FS},  // pattern 12: taps 1, 3, 4
+                               {8, 0},
+                               {9, FS},
+                               {10, kLowDamp0},
+                               {11, FS24},     // no input level source
+                               {12, 2516582},  // feedback 30, 24-bit
+                               {13, FXCalcWetGain(100)},
+                               {14, FXCalcDryGain(100)},
+                               {15, 0, true},
+                               {16, FS},
+                               {17, 0x7f800000},
+                               {18, 0x7ff80000},
+                               {22, FS24},
+                               {26, 0},  // tap 1 pan 0
+                               {19, 7340031},
+                               {23, 3145727},  // tap 2 pan 25
+                               {20, 3145727},
+                               {24, 7340031},  // tap 3 pan 75
+                               {21, 0},
+                               {25, FS24},  // tap 4 pan 100
+                           },
+                           {{68, 0xfc00, 0}, {70, 0xfc00, 0}},
+                           // clang-format off
         {"MIDI", "", "\x85 -\x85\x85", "+30", "", "+0", "0", "0", "", "+0", "Wet", "", "+0", "L",
          "25", "75", "R"},
-        // clang-format on
-        {{1, 1}}};
+                           // clang-format on
+                           {{1, 1}}};
     CheckDefaultBlocks(d);
 }
 
 TEST_F(MultitapDelayModules, OnlyStoredValuesKeepTheDefaultHandler)
 {
-    for (int32_t type : {57, 66, 63}) fxtest::ExpectOwnHandlers(type, {"Amt:", "Time Over? 1", "2"});
+    for (int32_t type : {57, 66, 63})
+        fxtest::ExpectOwnHandlers(type, {"Amt:", "Time Over? 1", "2"});
 }
 
 // ---------------------------------------------------------------------------
@@ -167,7 +182,9 @@ TEST_F(MultitapDelayModules, BPMMultitapWordsAndCap)
                       {"tap 1 times 1", 20, 1, {At(0, 2, {24000})}},
                       {"tap 2 half x1", 19, 8, {At(0, 0, {48000})}},
                       {"tap 2 times 2", 21, 2, {At(0, 0, {96000})}},
-                      {"BPM 240.00 writes tap 1, then tap 2", 17, 24000,
+                      {"BPM 240.00 writes tap 1, then tap 2",
+                       17,
+                       24000,
                        {At(0, 2, {12000}), At(0, 0, {48000})}},
                   });
     // Whole x32 at 40.00: capped, the "Time Over? 1" text shows it.
@@ -229,21 +246,21 @@ TEST_F(MultitapDelayModules, BPMMultitapTextsQueueTheirTaps)
 {
     Load(66, 0);
     ExpectTexts(0, {
-        // clang-format off
+                       // clang-format off
         {"BPM", 17, 14000, "140.00", {0, 1}},
         {"BPM MIDI", 17, 3999, "MIDI", {0, 1}},
-        // clang-format on
-        {"tap 1 note", 18, 3, FXNoteLengthNames[3], {0}},
-        {"tap 2 note", 19, 7, FXNoteLengthNames[7], {1}},
-        // clang-format off
+                       // clang-format on
+                       {"tap 1 note", 18, 3, FXNoteLengthNames[3], {0}},
+                       {"tap 2 note", 19, 7, FXNoteLengthNames[7], {1}},
+                       // clang-format off
         {"tap 1 times", 20, 16, "x16", {0}},
         {"tap 2 times", 21, 2, "x2", {1}},
         {"time over 1", 0, 0, "----", {}},
         {"mode", 15, 3, "Cross Pan2", {}},
-        // clang-format on
+                       // clang-format on
                    });
-    ExpectTyped(0,
-                {{"120", 17, 12000}, {"39.99", 17, 4000}, {"2.9", 20, 2}, {"33", 21, std::nullopt}});
+    ExpectTyped(
+        0, {{"120", 17, 12000}, {"39.99", 17, 4000}, {"2.9", 20, 2}, {"33", 21, std::nullopt}});
 }
 
 // ---------------------------------------------------------------------------
@@ -281,10 +298,10 @@ TEST_F(MultitapDelayModules, SequencePatterns)
         const std::vector<int32_t> times = row.pattern < 15
                                                ? std::vector<int32_t>{6000, 12000, 18000, 24000}
                                                : std::vector<int32_t>{8000, 16000, 24000, 24000};
-        EXPECT_EQ(Transfers(), (Log{At(3, 4,
-                                       {row.taps[0] * FS, row.taps[1] * FS, row.taps[2] * FS,
-                                        row.taps[3] * FS}),
-                                    At(3, 0, times)}));
+        EXPECT_EQ(
+            Transfers(),
+            (Log{At(3, 4, {row.taps[0] * FS, row.taps[1] * FS, row.taps[2] * FS, row.taps[3] * FS}),
+                 At(3, 0, times)}));
         EXPECT_EQ(Text(3, 2, row.pattern), row.name);
     }
 }
@@ -338,22 +355,24 @@ TEST_F(MultitapDelayModules, SequenceTempoFloorAndTempoEvents)
 TEST_F(MultitapDelayModules, SequenceWordsAndModulation)
 {
     Load(63, 6);
-    ExpectSets(6, {
-                      {"feedback -100", 3, -100, {At(6, 12, {-FS24})}},
-                      {"feedback 30", 3, 30, {At(6, 12, {2516582})}},
-                      {"high damp 50", 6, 50, {At(6, 9, {1073741824})}},
-                      {"low damp 100: 9 x 100 - 1400", 7, 100, {At(6, 10, {-4194303})}},
-                      {"input amount 50 without a source", 9, 50, {At(6, 11, {FS24})}},
-                      {"input source 3", 8, 3, {At(6, 11, {4194303})}},
-                      {"input amount -10", 9, -10, {At(6, 11, {FS24})}},
-                      {"tap 1 pan 50", 13, 50, {At(6, 22, {6291455}), At(6, 26, {6291455})}},
-                      {"tap 2 pan 100", 14, 100, {At(6, 19, {0}), At(6, 23, {FS24})}},
-                      {"tap 3 pan 0", 15, 0, {At(6, 20, {FS24}), At(6, 24, {0})}},
-                      {"tap 4 pan 49: c = 51", 16, 49,
-                       {At(6, 21, {6333398}), At(6, 25, {6165626})}},
-                      {"wet/dry 50", 10, 50,
-                       {At(6, 13, {FXCalcWetGain(50)}), At(6, 14, {FXCalcDryGain(50)})}},
-                  });
+    ExpectSets(6,
+               {
+                   {"feedback -100", 3, -100, {At(6, 12, {-FS24})}},
+                   {"feedback 30", 3, 30, {At(6, 12, {2516582})}},
+                   {"high damp 50", 6, 50, {At(6, 9, {1073741824})}},
+                   {"low damp 100: 9 x 100 - 1400", 7, 100, {At(6, 10, {-4194303})}},
+                   {"input amount 50 without a source", 9, 50, {At(6, 11, {FS24})}},
+                   {"input source 3", 8, 3, {At(6, 11, {4194303})}},
+                   {"input amount -10", 9, -10, {At(6, 11, {FS24})}},
+                   {"tap 1 pan 50", 13, 50, {At(6, 22, {6291455}), At(6, 26, {6291455})}},
+                   {"tap 2 pan 100", 14, 100, {At(6, 19, {0}), At(6, 23, {FS24})}},
+                   {"tap 3 pan 0", 15, 0, {At(6, 20, {FS24}), At(6, 24, {0})}},
+                   {"tap 4 pan 49: c = 51", 16, 49, {At(6, 21, {6333398}), At(6, 25, {6165626})}},
+                   {"wet/dry 50",
+                    10,
+                    50,
+                    {At(6, 13, {FXCalcWetGain(50)}), At(6, 14, {FXCalcDryGain(50)})}},
+               });
     EXPECT_EQ(Text(6, 13, 0), "L");
     EXPECT_EQ(Text(6, 13, 1), "1");
     EXPECT_EQ(Text(6, 13, 99), "99");

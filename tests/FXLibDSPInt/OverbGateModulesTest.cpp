@@ -75,25 +75,36 @@ TEST_F(OverbGateModules, OverbDefaultBlock)
 {
     ModuleDefaults d = {kOverb,
                         {
-                            {0, FS}, {1, 644245094},                        // trim 100, rolloff 30
+                            {0, FS},
+                            {1, 644245094},  // trim 100, rolloff 30
                             {2, static_cast<int32_t>(90 * 8388607.0 * 0.8 / 100)},
                             {3, static_cast<int32_t>(78 * 8388607.0 * 0.8 / 100)},
-                            {4, 1073741823}, {6, 4194303},                  // f = 0.5, d = 0.5
-                            {5, -5905579},                                  // diffusion 88
-                            {7, 2491416},                                   // damping 30
+                            {4, 1073741823},
+                            {6, 4194303},   // f = 0.5, d = 0.5
+                            {5, -5905579},  // diffusion 88
+                            {7, 2491416},   // damping 30
                             {9, 0},
-                            {36, 0x7fffff}, {37, 0}, {38, 0}, {39, 0}, {40, 0},  // bands off
-                            {41, 0x7fffff}, {42, 0}, {43, 0}, {44, 0}, {45, 0},
+                            {36, 0x7fffff},
+                            {37, 0},
+                            {38, 0},
+                            {39, 0},
+                            {40, 0},  // bands off
+                            {41, 0x7fffff},
+                            {42, 0},
+                            {43, 0},
+                            {44, 0},
+                            {45, 0},
                             {49, FXCalcRateCoef(FXLfoIndexToFreq(50))},
-                            {50, 1200},                                     // depth 60 x 20
-                            {51, FXCalcWetGain(16)}, {52, FXCalcDryGain(16)},
+                            {50, 1200},  // depth 60 x 20
+                            {51, FXCalcWetGain(16)},
+                            {52, FXCalcDryGain(16)},
                         },
                         {},
                         // clang-format off
                         {"100", "30", "200", "1.0", "+0.0", "Off", "12.00k", "1.0", "+0.0", "Off",
                          "0", "90", "78", "100", "50", "30", "88", "320", "+0.0", "1.00", "60",
                          "16: 84", "", "+0"}};
-                        // clang-format on
+    // clang-format on
     for (const auto& [word, factor] : kSizeFactors) d.words.push_back({word, factor});  // size 100
     d = With(d, Consecutive(46, ShelfReference(50, 0, 16)));
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
@@ -152,14 +163,15 @@ TEST_F(OverbGateModules, OverbLoopAndShelf)
                       {"rolloff 100", 1, 100, {At(s, 1, {FS})}},
                   });
     ASSERT_TRUE(Set(s, 13, 5));
-    for (const auto& [word, factor] : kSizeFactors) EXPECT_EQ(Word(s, word), 5 * factor / 100) << word;
+    for (const auto& [word, factor] : kSizeFactors)
+        EXPECT_EQ(Word(s, word), 5 * factor / 100) << word;
 }
 
 TEST_F(OverbGateModules, OverbBandGridIsTheCutoffScale)
 {
     EXPECT_EQ(FXGridSize(10), 321);
-    for (const auto& [step, hz] : {std::pair{0, 200}, {39, 980}, {40, 1000}, {219, 9950},
-                                   {220, 10000}, {320, 20000}}) {
+    for (const auto& [step, hz] :
+         {std::pair{0, 200}, {39, 980}, {40, 1000}, {219, 9950}, {220, 10000}, {320, 20000}}) {
         SCOPED_TRACE(step);
         EXPECT_EQ(FXGridFrequency(10, step), hz);
     }
@@ -177,20 +189,23 @@ TEST_F(OverbGateModules, OverbBandsAfterALoad)
     FXParamBlock block = *Slot(0).block;
     Load(kOverb, 2, &block);
     // Cutoff 100 (4 kHz, shift 2), Q 1.5, +6 dB; band 2 at 800 Hz (shift 1).
-    EXPECT_EQ((std::vector<int32_t>{Word(2, 36), Word(2, 37), Word(2, 38), Word(2, 39), Word(2, 40)}),
-              WriterWords([](FXCoefImage& i) { FXWritePEQBandCoefs(i, 0, 36, 100, 10, 15, 12, 2, 0); },
-                          36, 5));
-    EXPECT_EQ((std::vector<int32_t>{Word(2, 41), Word(2, 42), Word(2, 43), Word(2, 44), Word(2, 45)}),
-              WriterWords([](FXCoefImage& i) { FXWritePEQBandCoefs(i, 0, 41, 30, 10, 10, 0, 1, 0); },
-                          41, 5));
+    EXPECT_EQ(
+        (std::vector<int32_t>{Word(2, 36), Word(2, 37), Word(2, 38), Word(2, 39), Word(2, 40)}),
+        WriterWords([](FXCoefImage& i) { FXWritePEQBandCoefs(i, 0, 36, 100, 10, 15, 12, 2, 0); },
+                    36, 5));
+    EXPECT_EQ(
+        (std::vector<int32_t>{Word(2, 41), Word(2, 42), Word(2, 43), Word(2, 44), Word(2, 45)}),
+        WriterWords([](FXCoefImage& i) { FXWritePEQBandCoefs(i, 0, 41, 30, 10, 10, 0, 1, 0); }, 41,
+                    5));
     // Shifts by cutoff: 43 is 1, 44 is 2, 117 is 2, 118 is 4.
     for (const auto& [cutoff, shift] : {std::pair{43, 1}, {44, 2}, {117, 2}, {118, 4}}) {
         SCOPED_TRACE(cutoff);
         ASSERT_TRUE(Set(2, 2, cutoff));
-        EXPECT_EQ(Word(2, 37), WriterWords([&, c = cutoff, sh = shift](FXCoefImage& i) {
-                                   FXWritePEQBandCoefs(i, 0, 36, c, 10, 15, 12, sh, 0);
-                               },
-                                           37, 1)[0]);
+        EXPECT_EQ(Word(2, 37), WriterWords(
+                                   [&, c = cutoff, sh = shift](FXCoefImage& i) {
+                                       FXWritePEQBandCoefs(i, 0, 36, c, 10, 15, 12, sh, 0);
+                                   },
+                                   37, 1)[0]);
     }
     ExpectSets(2, {{"band 1 off: flat, one batch", 5, 0, {At(2, 36, {0x7fffff, 0, 0, 0, 0})}}});
 }
@@ -208,7 +223,7 @@ TEST_F(OverbGateModules, OverbTexts)
                          Row{2, 39, "980"}, Row{2, 40, "1.00k"}, Row{2, 219, "9.95k"},
                          Row{2, 320, "20.00k"}, Row{17, 1, "20"}, Row{17, 51, "1.05k"},
                          Row{17, 370, "24.00k"}, Row{5, 1, "On"}}) {
-    // clang-format on
+        // clang-format on
         SCOPED_TRACE(r.text);
         EXPECT_EQ(Text(0, r.param, r.value), r.text);
     }
@@ -221,7 +236,7 @@ TEST_F(OverbGateModules, OverbTexts)
                        {"1000", 2, 40},
                        {"10000", 2, 220},
                        {"20000", 2, 320},
-                       {"199", 2, 0},          // below the scale: step 0
+                       {"199", 2, 0},  // below the scale: step 0
                        {"1000", 17, 50},
                        {"24000", 17, 370},
                        {"19", 17, std::nullopt},  // 0 lies below the range
@@ -253,22 +268,40 @@ TEST_F(OverbGateModules, GateDefaultBlock)
     ModuleDefaults d = {kGate,
                         {
                             {0, FS},
-                            {1, 11250 * 256},                           // 1.0 s
-                            {2, 1503238553},                            // FS - 30 % of FS
-                            {7, 1921},                                  // 40 ms x 48 + 1
-                            {39, FXCalcWetGain(30)}, {40, FXCalcDryGain(30)},
-                            {19, FXCalcWetGain(0)}, {20, FXCalcDryGain(0)},
-                            {30, 0}, {29, FS},                          // envelope "Input"
-                            {27, FS}, {28, 0},                          // polarity "+"
-                            {21, 1095605147},                           // FS - 50 x 21037570
-                            {25, FXAttackWord(10)}, {26, FXReleaseWord(30)},
-                            {31, FS}, {36, FS},
-                            {42, eq.row[2][30][0]}, {43, eq.row[2][30][1]}, {44, eq.row[2][30][2]},
-                            {45, eq.row[0][30][0]}, {46, eq.row[0][30][1]}, {47, eq.row[0][30][2]},
-                            {8, 14168, true}, {9, 22106, true}, {10, 30764, true},
-                            {11, 38029, true}, {12, 46465, true}, {13, 0, true},
-                            {14, 0x3000, true}, {15, 0x5000, true}, {16, 0x7000, true},
-                            {17, 0x9000, true}, {18, 0xb000, true}, {38, 0, true},
+                            {1, 11250 * 256},  // 1.0 s
+                            {2, 1503238553},   // FS - 30 % of FS
+                            {7, 1921},         // 40 ms x 48 + 1
+                            {39, FXCalcWetGain(30)},
+                            {40, FXCalcDryGain(30)},
+                            {19, FXCalcWetGain(0)},
+                            {20, FXCalcDryGain(0)},
+                            {30, 0},
+                            {29, FS},  // envelope "Input"
+                            {27, FS},
+                            {28, 0},           // polarity "+"
+                            {21, 1095605147},  // FS - 50 x 21037570
+                            {25, FXAttackWord(10)},
+                            {26, FXReleaseWord(30)},
+                            {31, FS},
+                            {36, FS},
+                            {42, eq.row[2][30][0]},
+                            {43, eq.row[2][30][1]},
+                            {44, eq.row[2][30][2]},
+                            {45, eq.row[0][30][0]},
+                            {46, eq.row[0][30][1]},
+                            {47, eq.row[0][30][2]},
+                            {8, 14168, true},
+                            {9, 22106, true},
+                            {10, 30764, true},
+                            {11, 38029, true},
+                            {12, 46465, true},
+                            {13, 0, true},
+                            {14, 0x3000, true},
+                            {15, 0x5000, true},
+                            {16, 0x7000, true},
+                            {17, 0x9000, true},
+                            {18, 0xb000, true},
+                            {38, 0, true},
                         },
                         {{110, 0xfc00, 0}, {111, 0x1000, 0}, {113, 0xf000, 0}},
                         {"1.0", "30", "40", "30: 70", "Input", "", "Dry", "+", "50", "10", "30",

@@ -28,8 +28,8 @@ int32_t Rate(int32_t step) { return FXCalcRateCoef(FXLfoIndexToFreq(step)); }
 // The modulated speed word, worked in double precision from its formula.
 int32_t SpeedWord(int32_t speed, int32_t amount, int32_t value)
 {
-    const double f = value * static_cast<double>(FXLfoIndexToFreq(2 * amount)) / 127 +
-                     FXLfoIndexToFreq(speed);
+    const double f =
+        value * static_cast<double>(FXLfoIndexToFreq(2 * amount)) / 127 + FXLfoIndexToFreq(speed);
     const double x = std::min((f * 32768.0 / 9375 + 1) * 65536, 2147483647.0);
     return std::max(static_cast<int32_t>(x), 8960);
 }
@@ -73,8 +73,10 @@ ModuleDefaults PedalDefaultBlock(int32_t type, std::vector<std::string> texts)
     switch (type) {
     case 173:
         return {173,
-                {{8, Rate(114)}, {9, FS - 1073741823},  // depth 50
-                 {0, FS - 536870911}, {1, FS - 536870911},  // mix 50
+                {{8, Rate(114)},
+                 {9, FS - 1073741823},  // depth 50
+                 {0, FS - 536870911},
+                 {1, FS - 536870911},  // mix 50
                  {10, FS}},
                 {{81, 0xfc00, 0}, {82, 0x1000, 0}, {84, 0xf000, 0}},
                 texts};
@@ -85,32 +87,57 @@ ModuleDefaults PedalDefaultBlock(int32_t type, std::vector<std::string> texts)
                 texts};
     case 175:
         return {175,
-                {{7, Rate(50)}, {1, 0x5a9d0000}, {2, 0x7df00000}, {3, 0x11e00000}, {4, 0xe0000},
-                 {5, 0}, {10, static_cast<int32_t>(0xe8ba0000u)}, {13, 0}, {12, FS}},
+                {{7, Rate(50)},
+                 {1, 0x5a9d0000},
+                 {2, 0x7df00000},
+                 {3, 0x11e00000},
+                 {4, 0xe0000},
+                 {5, 0},
+                 {10, static_cast<int32_t>(0xe8ba0000u)},
+                 {13, 0},
+                 {12, FS}},
                 {{66, 0xfc00, 0}, {67, 0x1000, 0}, {69, 0xf000, 0}},
                 texts};
     case 176:
         return {176,
-                {{17, Rate(24)}, {19, 901943132}, {18, FS}, {12, 0}, {13, 0x40000000}, {14, 0},
-                 {15, 0x40000000}, {22, FXCalcWetGain(50)}, {21, FXCalcDryGain(50)}},
+                {{17, Rate(24)},
+                 {19, 901943132},
+                 {18, FS},
+                 {12, 0},
+                 {13, 0x40000000},
+                 {14, 0},
+                 {15, 0x40000000},
+                 {22, FXCalcWetGain(50)},
+                 {21, FXCalcDryGain(50)}},
                 {{86, 0xfc00, 0}, {88, 0xfc00, 0}},
                 texts};
     case 177:
         return {177,
-                {{17, Rate(7)}, {19, 622770258}, {16, 1240171807}, {18, 136942891}, {9, 0},
-                 {22, FXCalcWetGain(57)}, {21, FXCalcDryGain(57)}},
+                {{17, Rate(7)},
+                 {19, 622770258},
+                 {16, 1240171807},
+                 {18, 136942891},
+                 {9, 0},
+                 {22, FXCalcWetGain(57)},
+                 {21, FXCalcDryGain(57)}},
                 {{86, 0xfc00, 0}, {88, 0xfc00, 0}},
                 texts};
     case 178:
-        return {178,
-                {{4, Rate(194)}, {5, 1245540516}, {1, 0}, {2, 0x14000000}, {3, 1272184831},
-                 {6, FS}},
-                {{51, 0xfc00, 0}, {52, 0x1000, 0}, {54, 0xf000, 0}},
-                texts};
+        return {
+            178,
+            {{4, Rate(194)}, {5, 1245540516}, {1, 0}, {2, 0x14000000}, {3, 1272184831}, {6, FS}},
+            {{51, 0xfc00, 0}, {52, 0x1000, 0}, {54, 0xf000, 0}},
+            texts};
     default:
         return {189,
-                {{14, Rate(40)}, {19, 1631219901}, {20, 0}, {21, FS}, {25, 1245540515},
-                 {15, 723962290}, {37, -0x40000000}, {17, FXCalcWetGain(100)},
+                {{14, Rate(40)},
+                 {19, 1631219901},
+                 {20, 0},
+                 {21, FS},
+                 {25, 1245540515},
+                 {15, 723962290},
+                 {37, -0x40000000},
+                 {17, FXCalcWetGain(100)},
                  {16, FXCalcDryGain(100)}},
                 {{107, 0xfc00, 0}, {110, 0xfc00, 0}},
                 texts};
@@ -125,7 +152,8 @@ TEST_P(PedalDefaults, DefaultBlock)
     Load(type, 0);
     const FXEffectDesc* desc = FXEffectTable[type];
     for (int32_t p = 0; p < desc->paramCount; ++p) texts.push_back(Text(0, p, Value(0, p)));
-    for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(PedalDefaultBlock(type, texts), slot);
+    for (int16_t slot : fxtest::kGoldenSlots)
+        CheckDefaultBlock(PedalDefaultBlock(type, texts), slot);
 }
 
 INSTANTIATE_TEST_SUITE_P(PedalModules, PedalDefaults,
@@ -196,18 +224,25 @@ TEST_F(PedalModules, HandlerEdgeCases)
                       {"linear wet 30", 3, 30, {At(0, 10, {644245094})}},
                   });
     Load(176, 2);
-    ExpectSets(2, {
-                      {"manual 99", 2, 99, {At(2, 18, {0})}},
-                      {"manual 0", 2, 0, {At(2, 18, {FS})}},
-                      {"stereo output", 3, 1, {At(2, 12, {0x40000000}), At(2, 13, {0}), At(2, 14, {0}),
-                                               At(2, 15, {0x40000000})}},
-                  });
+    ExpectSets(
+        2, {
+               {"manual 99", 2, 99, {At(2, 18, {0})}},
+               {"manual 0", 2, 0, {At(2, 18, {FS})}},
+               {"stereo output",
+                3,
+                1,
+                {At(2, 12, {0x40000000}), At(2, 13, {0}), At(2, 14, {0}), At(2, 15, {0x40000000})}},
+           });
     Load(189, 0);
     ASSERT_TRUE(Set(0, 1, 99));
     ExpectSets(0, {
-                      {"pitch modulation at intensity 99", 2, 1,
+                      {"pitch modulation at intensity 99",
+                       2,
+                       1,
                        {At(0, 19, {FS}), At(0, 20, {0}), At(0, 21, {0x0ccccccc})}},
-                      {"flanger", 2, 2,
+                      {"flanger",
+                       2,
+                       2,
                        {At(0, 19, {0x3fffffff}), At(0, 20, {0x4ccccccc + 0x20000000}),
                         At(0, 21, {0x3fffffff})}},
                       {"mono", 5, 0, {At(0, 37, {0x40000000})}},
@@ -258,7 +293,8 @@ TEST_F(PedalModules, ModulationSteps)
         }
         if (p.depthParam >= 0) {
             const int32_t d = std::min(100, Value(2, p.depthParam) + 50);
-            expected.push_back(At(2, p.depthWord, {static_cast<int32_t>(2147483647.0 - d * 2147483647.0 / 100)}));
+            expected.push_back(
+                At(2, p.depthWord, {static_cast<int32_t>(2147483647.0 - d * 2147483647.0 / 100)}));
         }
         expected.push_back(At(2, p.speedWord, {SpeedWord(speed, 20, 64)}));
         EXPECT_EQ(Transfers(), expected);

@@ -33,59 +33,67 @@ class PhaserModules : public fxtest::ModuleHarness {};
 
 TEST_F(PhaserModules, StereoPhaserDefaultBlock)
 {
-    const ModuleDefaults d{
-        35,
-        {
-            {0, 1932735282},               // manual 90
-            {1, FS}, {2, 0},
-            {3, -1073741823},              // shape -50
-            {4, 1073741823},               // 90 degrees: 90 x FS / 180
-            {5, kRate070Hz},
-            {6, kDepth30},
-            {7, 858993458},                // resonance +40
-            {8, 0},
-            {10, 1610612735}, {11, 1610612735},
-            {20, 0},
-        },
-        {
-            {90, 0x1000, 0}, {91, 0xf000, 0}, {92, 0x1000, 0}, {93, 0xf000, 0},
-            {0, 0, 25 << 8, false},
-            {1, 0, 0, false, 5},
-        },
-        // clang-format off
+    const ModuleDefaults d{35,
+                           {
+                               {0, 1932735282},  // manual 90
+                               {1, FS},
+                               {2, 0},
+                               {3, -1073741823},  // shape -50
+                               {4, 1073741823},   // 90 degrees: 90 x FS / 180
+                               {5, kRate070Hz},
+                               {6, kDepth30},
+                               {7, 858993458},  // resonance +40
+                               {8, 0},
+                               {10, 1610612735},
+                               {11, 1610612735},
+                               {20, 0},
+                           },
+                           {
+                               {90, 0x1000, 0},
+                               {91, 0xf000, 0},
+                               {92, 0x1000, 0},
+                               {93, 0xf000, 0},
+                               {0, 0, 25 << 8, false},
+                               {1, 0, 0, false, 5},
+                           },
+                           // clang-format off
         {"Triangle", "-50", "+90", "0.70", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1",
          "", "90", "30", "", "+0", "+40", "0", "50: 50", "", "+0", FXLfoTypeNames[0], "+0", "",
-        // clang-format on
-         "+0"}};
+                            // clang-format on
+                            "+0"}};
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(PhaserModules, RandomPhaserDefaultBlock)
 {
-    const ModuleDefaults d{
-        36,
-        {
-            {0, 1932735282},
-            {1, 0}, {2, FS}, {3, 0},       // "Step-Sin"
-            {4, FS},
-            {5, kRate020Hz},
-            {6, kRate500Hz},               // step 100: 10 x 100 - 500 = 5.00 Hz
-            {7, kDepth30},
-            {8, -1610612735},              // resonance -75
-            {9, 0},
-            {10, FXCalcWetGain(-50)}, {11, FXCalcDryGain(-50)},
-            {22, 0},
-        },
-        {
-            {103, 0xfc00, 0}, {104, 0x1000, 0}, {105, 0xf000, 0},
-            {15, 25 << 4, 0, false},
-            {12, 0, 0, false, 6},
-        },
-        // clang-format off
+    const ModuleDefaults d{36,
+                           {
+                               {0, 1932735282},
+                               {1, 0},
+                               {2, FS},
+                               {3, 0},  // "Step-Sin"
+                               {4, FS},
+                               {5, kRate020Hz},
+                               {6, kRate500Hz},  // step 100: 10 x 100 - 500 = 5.00 Hz
+                               {7, kDepth30},
+                               {8, -1610612735},  // resonance -75
+                               {9, 0},
+                               {10, FXCalcWetGain(-50)},
+                               {11, FXCalcDryGain(-50)},
+                               {22, 0},
+                           },
+                           {
+                               {103, 0xfc00, 0},
+                               {104, 0x1000, 0},
+                               {105, 0xf000, 0},
+                               {15, 25 << 4, 0, false},
+                               {12, 0, 0, false, 6},
+                           },
+                           // clang-format off
         {"Step-Sin", "+180", "0.20", "", "+0.00", "5.00", "+0.00", "Off", "MIDI",
          FXNoteLengthNames[8], "x1", FXNoteLengthNames[2], "x1", "", "90", "30", "-75", "0",
          "-50: 50", "", "+0", FXLfoTypeNames[0], "+0", "", "+0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -94,17 +102,18 @@ TEST_F(PhaserModules, EnvPhaserDefaultBlock)
     const ModuleDefaults d{
         37,
         {
-            {11, 1932735279},              // (190 - 100) x 2147483645.0 / 100 - 1
-            {7, 966367641},                // 45 x 2147483647.0 / 100
+            {11, 1932735279},  // (190 - 100) x 2147483645.0 / 100 - 1
+            {7, 966367641},    // 45 x 2147483647.0 / 100
             {9, 0},
-            {12, 1803886260},              // (184 - 100) x 2147483645.0 / 100 - 1
-            {8, 944892804},                // 44 x 2147483647.0 / 100
+            {12, 1803886260},  // (184 - 100) x 2147483645.0 / 100 - 1
+            {8, 944892804},    // 44 x 2147483647.0 / 100
             {10, 0},
-            {22, 5274 << 16},              // attack 89
-            {2, FS - 208000},              // decay 19
-            {13, -644245094},              // resonance -30
+            {22, 5274 << 16},  // attack 89
+            {2, FS - 208000},  // decay 19
+            {13, -644245094},  // resonance -30
             {14, 0},
-            {16, FXCalcWetGain(-50)}, {17, FXCalcDryGain(-50)},
+            {16, FXCalcWetGain(-50)},
+            {17, FXCalcDryGain(-50)},
         },
         {{88, 0x1000, 0}, {89, 0xf000, 0}, {90, 0x1000, 0}, {91, 0xf000, 0}},
         {"95", "50", "92", "48", "EG", "", "90", "20", "-30", "0", "-50: 50", "", "+0"}};
@@ -113,7 +122,6 @@ TEST_F(PhaserModules, EnvPhaserDefaultBlock)
 
 // ---------------------------------------------------------------------------
 // LFO Type patches.
-
 
 // ---------------------------------------------------------------------------
 // Stereo Phaser.
@@ -191,10 +199,9 @@ TEST_F(PhaserModules, RandomPhaserWaveformsOneAtATime)
     ASSERT_TRUE(Set(2, 24, -100));
     Forget();
     Modulate(2, 4, 127);  // LFO 0.20 + 1.00 Hz, step 1.00 + 1.00 Hz, wet/dry, manual 0
-    EXPECT_EQ(Transfers(),
-              (Log{At(2, 5, {FXCalcRateCoef(120)}), At(2, 6, {FXCalcRateCoef(200)}),
-                   At(2, 10, {FXCalcWetGain(-50)}), At(2, 11, {FXCalcDryGain(-50)}),
-                   At(2, 0, {0})}));
+    EXPECT_EQ(Transfers(), (Log{At(2, 5, {FXCalcRateCoef(120)}), At(2, 6, {FXCalcRateCoef(200)}),
+                                At(2, 10, {FXCalcWetGain(-50)}), At(2, 11, {FXCalcDryGain(-50)}),
+                                At(2, 0, {0})}));
 
     ASSERT_TRUE(Set(2, 7, 1));
     EXPECT_EQ(Value(2, 13), 1);
@@ -262,9 +269,8 @@ TEST_F(PhaserModules, EnvPhaserSweepStaysInside)
         ASSERT_TRUE(Set(5, 5, 9));
         Forget();
         Modulate(5, 9, row.value);
-        EXPECT_EQ(Transfers(),
-                  (Log{At(5, 5, {static_cast<int32_t>(row.m * 2147483647.0 / 127.0)}),
-                       At(5, 0, {row.value < 64 ? 0 : 0x40000000})}));
+        EXPECT_EQ(Transfers(), (Log{At(5, 5, {static_cast<int32_t>(row.m * 2147483647.0 / 127.0)}),
+                                    At(5, 0, {row.value < 64 ? 0 : 0x40000000})}));
     }
     ASSERT_TRUE(Set(5, 11, 9));
     ASSERT_TRUE(Set(5, 12, 100));

@@ -108,8 +108,7 @@ TEST(FXPitchTest, TableAndSteps)
     EXPECT_EQ(FXPitchEntry(24), -6268772);
     for (int k = -23; k <= 23; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(FXPitchEntry(k),
-                  static_cast<int32_t>(-(std::pow(2.0, k / 12.0) - 1) * 2097151));
+        EXPECT_EQ(FXPitchEntry(k), static_cast<int32_t>(-(std::pow(2.0, k / 12.0) - 1) * 2097151));
     }
     EXPECT_EQ(FXPitchWindow(0), 8192);
     EXPECT_EQ(FXPitchWindow(1), 4096);

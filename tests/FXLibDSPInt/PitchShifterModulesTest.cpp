@@ -33,7 +33,7 @@ const std::string kQuarter = FXNoteLengthNames[6];
 class PitchShifterModules : public fxtest::DelayModuleHarness {
 protected:
     std::pair<std::string, std::vector<int32_t>> TextAndQueue(int16_t slot, int32_t param,
-                                                             int32_t value)
+                                                              int32_t value)
     {
         std::string text;
         std::vector<int32_t> queued = Queued(slot, param, value, &text);
@@ -55,11 +55,18 @@ TEST_F(PitchShifterModules, PitchShifterDefaultBlock)
     // Slow, -12 semitones: (1048575 x 256) / (8192 / 4), truncated.
     const ModuleDefaults d{
         50,
-        {{1, FXCalcWetGain(50)}, {2, FXCalcDryGain(50)}, {4, 0}, {6, 0}, {7, 131071},
-         {9, 16384}, {10, 0x40000000}, {11, 0}, {12, 0}, {13, 0}},
+        {{1, FXCalcWetGain(50)},
+         {2, FXCalcDryGain(50)},
+         {4, 0},
+         {6, 0},
+         {7, 131071},
+         {9, 16384},
+         {10, 0x40000000},
+         {11, 0},
+         {12, 0},
+         {13, 0}},
         {},
-        {"Slow", "-12", "", "+0", "+0", "+0", "0", "Pre", "+0", "0", "", "+0", "50: 50", "",
-         "+0"}};
+        {"Slow", "-12", "", "+0", "+0", "+0", "0", "Pre", "+0", "0", "", "+0", "50: 50", "", "+0"}};
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -67,13 +74,16 @@ TEST_F(PitchShifterModules, PitchShifterDelayStepsAndDamping)
 {
     Load(50, 0);
     ExpectSets(0, {
-        {"99 ms", 6, 99, {At(0, 11, {99 * 48})}},
-        {"step 100 is 100 ms", 6, 100, {At(0, 11, {4800})}},
-        {"step 290 is 2000 ms", 6, 290, {At(0, 11, {96000})}},
-        {"damp 100", 9, 100, {At(0, 13, {FS})}},
-        {"damp 1", 9, 1, {At(0, 13, {21474836})}},
-        {"wet/dry 100", 12, 100, {At(0, 1, {FXCalcWetGain(100)}), At(0, 2, {FXCalcDryGain(100)})}},
-    });
+                      {"99 ms", 6, 99, {At(0, 11, {99 * 48})}},
+                      {"step 100 is 100 ms", 6, 100, {At(0, 11, {4800})}},
+                      {"step 290 is 2000 ms", 6, 290, {At(0, 11, {96000})}},
+                      {"damp 100", 9, 100, {At(0, 13, {FS})}},
+                      {"damp 1", 9, 1, {At(0, 13, {21474836})}},
+                      {"wet/dry 100",
+                       12,
+                       100,
+                       {At(0, 1, {FXCalcWetGain(100)}), At(0, 2, {FXCalcDryGain(100)})}},
+                  });
     EXPECT_FALSE(Set(0, 6, 291));
     EXPECT_EQ(Text(0, 6, 150), "600");
     ExpectTyped(0, {{"99", 6, 99}, {"100", 6, 100}, {"2000", 6, 290}, {"345", 6, 124}});
@@ -83,15 +93,22 @@ TEST_F(PitchShifterModules, PitchShifterDelayStepsAndDamping)
 
 TEST_F(PitchShifterModules, PitchShifterBPMDefaultBlock)
 {
-    ModuleDefaults d{
-        51,
-        {{1, FXCalcWetGain(50)}, {2, FXCalcDryGain(50)}, {4, 0}, {6, 0}, {7, 131071},
-         {9, 16384}, {10, 0x40000000}, {11, 24000}, {12, 0}, {13, 0}},
-        {},
-        // clang-format off
+    ModuleDefaults d{51,
+                     {{1, FXCalcWetGain(50)},
+                      {2, FXCalcDryGain(50)},
+                      {4, 0},
+                      {6, 0},
+                      {7, 131071},
+                      {9, 16384},
+                      {10, 0x40000000},
+                      {11, 24000},
+                      {12, 0},
+                      {13, 0}},
+                     {},
+                     // clang-format off
         {"Slow", "-12", "", "+0", "+0", "+0", "", "Pre", "+0", "0", "", "+0", "50: 50", "", "+0",
          "MIDI", kQuarter, "x1", "----"}};
-        // clang-format on
+    // clang-format on
     d.loadedValues = {{6, 1}};
     for (int16_t slot : kSlots) {
         CheckDefaultBlock(d, slot);
@@ -108,13 +125,14 @@ TEST_F(PitchShifterModules, PitchShifterBPMDelays)
     // Whole notes (index 9) at a BPM: 24000000 / 4537 = 5289 ms fits the
     // memory, 24000000 / 4536 = 5291 ms does not (lengths are multiples of
     // 48, so 253920 and 253968 straddle the edge at 253937).
-    ExpectSets(0, {
-        {"a whole note", 16, 9, {At(0, 11, {96000})}},
-        {"BPM 45.37: 5289 ms", 15, 4537, {At(0, 11, {5289 * 48})}},
-        {"BPM 45.36: 5291 ms, raised to the memory", 15, 4536, {At(0, 11, {kMemory})}},
-        {"times 32", 17, 32, {At(0, 11, {kMemory})}},
-        {"back to the host tempo: 64000 ms", 15, 3999, {At(0, 11, {kMemory})}},
-    });
+    ExpectSets(0,
+               {
+                   {"a whole note", 16, 9, {At(0, 11, {96000})}},
+                   {"BPM 45.37: 5289 ms", 15, 4537, {At(0, 11, {5289 * 48})}},
+                   {"BPM 45.36: 5291 ms, raised to the memory", 15, 4536, {At(0, 11, {kMemory})}},
+                   {"times 32", 17, 32, {At(0, 11, {kMemory})}},
+                   {"back to the host tempo: 64000 ms", 15, 3999, {At(0, 11, {kMemory})}},
+               });
     ASSERT_TRUE(Set(0, 17, 1));
     ASSERT_TRUE(Set(0, 15, 4537));
     EXPECT_EQ(Value(0, 6), 0);
@@ -169,9 +187,11 @@ TEST_F(PitchShifterModules, PitchShifterBPMTempoEvents)
 TEST_F(PitchShifterModules, TempoTextsQueueTheirTimeOver)
 {
     Load(51, 0);
-    EXPECT_EQ(TextAndQueue(0, 15, 3999), (std::pair<std::string, std::vector<int32_t>>{"MIDI", {18}}));
+    EXPECT_EQ(TextAndQueue(0, 15, 3999),
+              (std::pair<std::string, std::vector<int32_t>>{"MIDI", {18}}));
     EXPECT_EQ(TextAndQueue(0, 15, 12345).first, "123.45");
-    EXPECT_EQ(TextAndQueue(0, 16, 6), (std::pair<std::string, std::vector<int32_t>>{kQuarter, {18}}));
+    EXPECT_EQ(TextAndQueue(0, 16, 6),
+              (std::pair<std::string, std::vector<int32_t>>{kQuarter, {18}}));
     EXPECT_EQ(TextAndQueue(0, 17, 3), (std::pair<std::string, std::vector<int32_t>>{"x3", {18}}));
     EXPECT_EQ(TextAndQueue(0, 18, 0).second, std::vector<int32_t>{});
     Load(163, 0);
@@ -193,10 +213,23 @@ ModuleDefaults StereoDefaults(int32_t type, const std::vector<std::string>& text
     std::vector<fxtest::EntryExpectation> entries = fxtest::ShiftedAddressPair(177, 178);
     for (const auto& e : fxtest::ShiftedAddressPair(179, 180)) entries.push_back(e);
     return {type,
-            {{0, FS}, {1, 2 * left}, {2, 8192}, {4, 0}, {5, 0}, {6, 0}, {7, FXCalcWetGain(50)},
-             {8, FXCalcDryGain(50)}, {9, 0}, {12, 0, true}, {13, 8192, true},
-             {19, 2 * right}, {20, 8192}, {22, static_cast<int32_t>(160 * 2147483647.0 / 200)},
-             {23, 0}, {24, 262144, true}, {25, 270336, true}},
+            {{0, FS},
+             {1, 2 * left},
+             {2, 8192},
+             {4, 0},
+             {5, 0},
+             {6, 0},
+             {7, FXCalcWetGain(50)},
+             {8, FXCalcDryGain(50)},
+             {9, 0},
+             {12, 0, true},
+             {13, 8192, true},
+             {19, 2 * right},
+             {20, 8192},
+             {22, static_cast<int32_t>(160 * 2147483647.0 / 200)},
+             {23, 0},
+             {24, 262144, true},
+             {25, 270336, true}},
             entries,
             texts};
 }
@@ -231,12 +264,12 @@ TEST_F(PitchShifterModules, StereoWordsAndModulation)
 {
     Load(162, 0);
     ExpectSets(0, {
-        {"L delay 120 ms", 9, 102, {At(0, 3, {120 * 48})}},
-        {"R delay 5 ms", 10, 5, {At(0, 21, {240})}},
-        {"damp 50", 13, 50, {At(0, 6, {1073741823})}},
-        {"spread -100", 14, -100, {At(0, 22, {0})}},
-        {"spread +100", 14, 100, {At(0, 22, {FS})}},
-    });
+                      {"L delay 120 ms", 9, 102, {At(0, 3, {120 * 48})}},
+                      {"R delay 5 ms", 10, 5, {At(0, 21, {240})}},
+                      {"damp 50", 13, 50, {At(0, 6, {1073741823})}},
+                      {"spread -100", 14, -100, {At(0, 22, {0})}},
+                      {"spread +100", 14, 100, {At(0, 22, {FS})}},
+                  });
     // Up/Down puts the right channel's mirror into word 23.
     ASSERT_TRUE(Set(0, 3, 0));
     EXPECT_EQ(Word(0, 23), 0x40000000);
@@ -281,12 +314,12 @@ TEST_F(PitchShifterModules, StereoBPMDelaysAndTempo)
 {
     LoadDefaultBlock(163, 3);
     ExpectSets(3, {
-        {"L whole note", 19, 9, {At(3, 3, {96000})}},
-        {"R eighth note", 20, 4, {At(3, 21, {12000})}},
-        {"L times 3: 6000 ms, capped", 21, 3, {At(3, 3, {kMemory})}},
-        {"R times 2", 22, 2, {At(3, 21, {24000})}},
-        {"BPM 240.00", 18, 24000, {At(3, 3, {144000}), At(3, 21, {12000})}},
-    });
+                      {"L whole note", 19, 9, {At(3, 3, {96000})}},
+                      {"R eighth note", 20, 4, {At(3, 21, {12000})}},
+                      {"L times 3: 6000 ms, capped", 21, 3, {At(3, 3, {kMemory})}},
+                      {"R times 2", 22, 2, {At(3, 21, {24000})}},
+                      {"BPM 240.00", 18, 24000, {At(3, 3, {144000}), At(3, 21, {12000})}},
+                  });
     EXPECT_EQ(Value(3, 23), 0);
     EXPECT_EQ(Text(3, 9, 0), "----");
     ASSERT_TRUE(Set(3, 18, 3999));
@@ -318,18 +351,30 @@ constexpr int32_t Cents(int32_t tableLow, int32_t tableHigh, int32_t f)
 
 TEST_F(PitchShifterModules, PitchModDefaultBlock)
 {
-    const int32_t minus5 = Cents(95, 0, 5);    // between -10 and 0 cents
+    const int32_t minus5 = Cents(95, 0, 5);  // between -10 and 0 cents
     const int32_t minus10 = Cents(95, 0, 0);
     const ModuleDefaults d{
         52,
-        {{1, minus5}, {2, 1024}, {3, fxtest::LfoRateWord(50)}, {4, minus10 - minus5},
-         {5, 0}, {6, FS}, {8, 0x7fffff}, {9, 0}, {10, 0}, {11, 0x3fffff}, {12, 0},
-         {13, 0x3fffff}, {14, FXCalcWetGain(100)}, {15, FXCalcDryGain(100)}, {19, 0, true}},
+        {{1, minus5},
+         {2, 1024},
+         {3, fxtest::LfoRateWord(50)},
+         {4, minus10 - minus5},
+         {5, 0},
+         {6, FS},
+         {8, 0x7fffff},
+         {9, 0},
+         {10, 0},
+         {11, 0x3fffff},
+         {12, 0},
+         {13, 0x3fffff},
+         {14, FXCalcWetGain(100)},
+         {15, FXCalcDryGain(100)},
+         {19, 0, true}},
         {{92, 0xfc00, 0}, {94, 0xfc00, 0}, {0, 0, 0x19 << 8, false}, {1, 0, 0, false, 3}},
         // clang-format off
         {"-5", "Square", "1.00", "", "+0.00", "Off", "MIDI", kQuarter, "x1", "", "-5", "", "+0", "L",
          "Wet", "", "+0", "Individual", "+0"}};
-        // clang-format on
+    // clang-format on
     EXPECT_EQ(minus5, 1556480);
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
@@ -380,16 +425,25 @@ TEST_F(PitchShifterModules, PitchModPanAndTexts)
         const int64_t w = (m <= 49 ? 3 * m * 0x7fffff : (m + 100) * 0x7fffff) / 200;
         return static_cast<int32_t>(x < 0 ? -w : w);
     };
-    ExpectSets(5, {
-        {"pan 100", 13, 100,
-         {At(5, 8, {0, FXCalcPanGain(0), wet(100) / 2, FXCalcPanGain(100) / 2, 0x3fffff, 0})}},
-        {"pan 50: both halves", 13, 50,
-         {At(5, 8, {wet(50), FXCalcPanGain(50), 0, FXCalcPanGain(0) / 2, wet(100) / 2,
-                    FXCalcPanGain(100) / 2})}},
-        {"pan 30", 13, 30,
-         {At(5, 8, {wet(70), FXCalcPanGain(70), 0, 0x3fffff, wet(60) / 2,
-                    FXCalcPanGain(60) / 2})}},
-    });
+    ExpectSets(
+        5,
+        {
+            {"pan 100",
+             13,
+             100,
+             {At(5, 8, {0, FXCalcPanGain(0), wet(100) / 2, FXCalcPanGain(100) / 2, 0x3fffff, 0})}},
+            {"pan 50: both halves",
+             13,
+             50,
+             {At(5, 8,
+                 {wet(50), FXCalcPanGain(50), 0, FXCalcPanGain(0) / 2, wet(100) / 2,
+                  FXCalcPanGain(100) / 2})}},
+            {"pan 30",
+             13,
+             30,
+             {At(5, 8,
+                 {wet(70), FXCalcPanGain(70), 0, 0x3fffff, wet(60) / 2, FXCalcPanGain(60) / 2})}},
+        });
     EXPECT_EQ(Text(5, 13, 0), "L");
     EXPECT_EQ(Text(5, 13, 100), "R");
     EXPECT_EQ(Text(5, 13, 30), "30: 70");

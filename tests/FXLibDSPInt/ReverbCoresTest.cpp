@@ -93,7 +93,8 @@ TEST_F(ReverbWords, ReverbTimeAndHighDamp)
 
     dsp.Forget();
     Apply(damp, 100);
-    EXPECT_EQ(Log(), (WordLog{{48, {FS}}, {50, {2079709851}}, {52, {1909487294}}, {54, {1890573676}}}));
+    EXPECT_EQ(Log(),
+              (WordLog{{48, {FS}}, {50, {2079709851}}, {52, {1909487294}}, {54, {1890573676}}}));
     dsp.Forget();
     Apply(damp, 0);
     EXPECT_EQ(Log(), (WordLog{{48, {0}}, {50, {0}}, {52, {0}}, {54, {0}}}));
@@ -106,9 +107,13 @@ TEST_F(ReverbWords, PageWordsAtTheirEdges)
         {"room pre delay 200", FXHandleRoomPreDelay, 200, {{36, {9601}}}},
         {"room thru 100", FXHandleRoomPreDelayThru, 100, {{37, {8388607}}}},
         {"room thru 50", FXHandleRoomPreDelayThru, 50, {{37, {4194303}}}},
-        {"room ER 100", FXHandleRoomERLevel, 100,
+        {"room ER 100",
+         FXHandleRoomERLevel,
+         100,
          {{55, {6291456}}, {56, {8388607}}, {57, {3145728}}, {58, {4718592}}}},
-        {"room ER 50", FXHandleRoomERLevel, 50,
+        {"room ER 50",
+         FXHandleRoomERLevel,
+         50,
          {{55, {3145728}}, {56, {4194303}}, {57, {1572864}}, {58, {2359296}}}},
         {"room reverb level 100", FXHandleRoomReverbLevel, 100, {{54, {0x7fffff}}}},
         {"room EQ trim 100", FXHandleRoomEQTrim, 100, {{24, {0x3fffffff}}}},

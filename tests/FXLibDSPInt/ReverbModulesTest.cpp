@@ -49,7 +49,8 @@ std::vector<WordExpectation> TimeWords(const Reverb& r, int32_t tenths)
     std::vector<WordExpectation> out;
     for (int32_t j = 0; j < 4; ++j) {
         const double rt = tenths / 10.0;
-        const auto gain = static_cast<int32_t>(32767 * std::pow(10.0, -3.0 * r.timeLines[j] / (rt * 48000)));
+        const auto gain =
+            static_cast<int32_t>(32767 * std::pow(10.0, -3.0 * r.timeLines[j] / (rt * 48000)));
         out.push_back({first + 2 * j, (j % 2 == 0 ? 1 : -1) * gain * 65536});
     }
     return out;
@@ -95,8 +96,9 @@ TEST_F(ReverbModules, DefaultBlocks)
                    : std::vector<std::string>{time, std::to_string(r.dampDefault), "10", "0", "50",
                                               "80", "100", "+0.0", "+0.0", "30: 70", "", "+0",
                                               "Low", "High"};
-            // clang-format on
-        for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock({r.type, words, {}, texts}, slot);
+        // clang-format on
+        for (int16_t slot : fxtest::kGoldenSlots)
+            CheckDefaultBlock({r.type, words, {}, texts}, slot);
     }
 }
 
@@ -109,13 +111,15 @@ TEST_F(ReverbModules, TimeAndDampAcrossTheRange)
         for (int32_t v : {1, 10, 25, maxTime}) {
             SCOPED_TRACE(v);
             ASSERT_TRUE(Set(2, 0, v));
-            for (const WordExpectation& w : TimeWords(r, v)) EXPECT_EQ(Word(2, w.word), w.value) << w.word;
+            for (const WordExpectation& w : TimeWords(r, v))
+                EXPECT_EQ(Word(2, w.word), w.value) << w.word;
         }
         EXPECT_FALSE(Set(2, 0, maxTime + 1));
         for (int32_t v : {0, 1, 50, 100}) {
             SCOPED_TRACE(v);
             ASSERT_TRUE(Set(2, 1, v));
-            for (const WordExpectation& w : DampWords(r, v)) EXPECT_EQ(Word(2, w.word), w.value) << w.word;
+            for (const WordExpectation& w : DampWords(r, v))
+                EXPECT_EQ(Word(2, w.word), w.value) << w.word;
         }
         EXPECT_EQ(Text(2, 0, 25), "2.5");
         EXPECT_EQ(Type(2, 0, "1.5"), 15);
@@ -165,14 +169,17 @@ TEST_F(ReverbModules, LevelAndModulation)
         Load(r.type, 0);
         Slot(0).enabled = 1;
         Level(0, 0);
-        EXPECT_EQ(Transfers(), (Log{At(0, wet, {FXCalcWetGain(0)}), At(0, dry, {FXCalcDryGain(0)})}));
+        EXPECT_EQ(Transfers(),
+                  (Log{At(0, wet, {FXCalcWetGain(0)}), At(0, dry, {FXCalcDryGain(0)})}));
         Level(0, 1);
         const int32_t d = r.hall ? 20 : 30;
-        EXPECT_EQ(Transfers(), (Log{At(0, wet, {FXCalcWetGain(d)}), At(0, dry, {FXCalcDryGain(d)})}));
+        EXPECT_EQ(Transfers(),
+                  (Log{At(0, wet, {FXCalcWetGain(d)}), At(0, dry, {FXCalcDryGain(d)})}));
         ASSERT_TRUE(Set(0, wetDry + 1, 5));
         ASSERT_TRUE(Set(0, wetDry + 2, -100));
         Modulate(0, 5, 127);  // below 0: 0
-        EXPECT_EQ(Transfers(), (Log{At(0, wet, {FXCalcWetGain(0)}), At(0, dry, {FXCalcDryGain(0)})}));
+        EXPECT_EQ(Transfers(),
+                  (Log{At(0, wet, {FXCalcWetGain(0)}), At(0, dry, {FXCalcDryGain(0)})}));
         Modulate(0, 4, 127);
         EXPECT_EQ(Transfers(), Log{});
         Slot(0).enabled = 0;
@@ -194,7 +201,7 @@ constexpr int32_t kTaps32[32] = {665,   1300,  1930,  2614,  3178,  3866,  4685,
 constexpr int32_t kSharp[16] = {29268,  29268, 29268,  -29427, 29427, -29586, -29586, 29586,
                                 -29745, 29745, -29745, 30222,  -30222, -30541, -31336, -32767};
 constexpr int32_t kReverse[16] = {1066,   1981,  3048,  -4419, 6248,   -8230,  -10668, 14021,
-// clang-format on
+                                  // clang-format on
                                   -18289, 23775, 29110, 31851, -32735, -32767, -32005, -26671};
 
 // The tap words from `first` and the four length words from `length` for
@@ -214,16 +221,20 @@ std::vector<WordExpectation> TapWords(const int32_t* taps, int32_t count, int32_
 
 TEST_F(ReverbModules, EarlyReflectionsDefaultBlock)
 {
-    ModuleDefaults d = {76,
-                        {
-                            {26, 0, true}, {43, 0xf000, true}, {44, 0xf400, true},
-                            {45, 0xf800, true}, {46, 0xfa00, true},
-                            {53, 1073741823},  // EQ Trim 100
-                            {51, FXCalcWetGain(30)}, {52, FXCalcDryGain(30)},
-                        },
-                        {{63, 0xfc00, 0}, {65, 0xfc00, 0}},
-                        {"Sharp", "200", "0", "100", "+0.0", "+0.0", "30: 70", "", "+0", "Low",
-                         "High"}};
+    ModuleDefaults d = {
+        76,
+        {
+            {26, 0, true},
+            {43, 0xf000, true},
+            {44, 0xf400, true},
+            {45, 0xf800, true},
+            {46, 0xfa00, true},
+            {53, 1073741823},  // EQ Trim 100
+            {51, FXCalcWetGain(30)},
+            {52, FXCalcDryGain(30)},
+        },
+        {{63, 0xfc00, 0}, {65, 0xfc00, 0}},
+        {"Sharp", "200", "0", "100", "+0.0", "+0.0", "30: 70", "", "+0", "Low", "High"}};
     for (int32_t k = 0; k < 16; ++k) d.words.push_back({6 + k, kSharp[k] * 256 / 3});
     // ER Time 110 (200 ms): b = 9600 samples.
     for (const WordExpectation& w : TapWords(kTaps16, 16, 27, 47, 9600, 0)) d.words.push_back(w);
@@ -238,19 +249,25 @@ TEST_F(ReverbModules, EarlyReflectionsDefaultBlock)
 
 TEST_F(ReverbModules, EarlyReflectionsDoubleDefaultBlock)
 {
-    ModuleDefaults d = {170,
-                        {
-                            {42, 0x4000, true}, {75, 0, true}, {76, 0x1000, true},
-                            {77, 0x2000, true}, {78, 0x3000, true},
-                            {85, 1073741823},
-                            {83, FXCalcWetGain(30)}, {84, FXCalcDryGain(30)},
-                            // The quoted start of "Sharp".
-                            {6, 0x261c0000}, {7, 0x261c0000},
-                            {8, static_cast<int32_t>(0xd9e40000u)}, {9, 0x261c0000},
-                        },
-                        {{74, 0xfc00, 0}, {76, 0xfc00, 0}},
-                        {"Sharp", "300", "0", "100", "+0.0", "+0.0", "30: 70", "", "+0", "Low",
-                         "High"}};
+    ModuleDefaults d = {
+        170,
+        {
+            {42, 0x4000, true},
+            {75, 0, true},
+            {76, 0x1000, true},
+            {77, 0x2000, true},
+            {78, 0x3000, true},
+            {85, 1073741823},
+            {83, FXCalcWetGain(30)},
+            {84, FXCalcDryGain(30)},
+            // The quoted start of "Sharp".
+            {6, 0x261c0000},
+            {7, 0x261c0000},
+            {8, static_cast<int32_t>(0xd9e40000u)},
+            {9, 0x261c0000},
+        },
+        {{74, 0xfc00, 0}, {76, 0xfc00, 0}},
+        {"Sharp", "300", "0", "100", "+0.0", "+0.0", "30: 70", "", "+0", "Low", "High"}};
     // ER Time 120 (300 ms): b = 14400 samples.
     for (const WordExpectation& w : TapWords(kTaps32, 32, 43, 79, 14400, 0)) d.words.push_back(w);
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
@@ -275,7 +292,7 @@ TEST_F(ReverbModules, EarlyReflectionsTapsAndTexts)
     EXPECT_EQ(Text(s, 1, 170), "800");
     EXPECT_EQ(Text(s, 0, 3), "Reverse");
     ExpectTyped(s, {
-                       {"250", 1, 115},   // (250000 - 100000) / 10000 + 100, shown as 250
+                       {"250", 1, 115},  // (250000 - 100000) / 10000 + 100, shown as 250
                        {"99", 1, 99},
                        {"800", 1, 170},
                        {"810", 1, std::nullopt},
@@ -305,9 +322,11 @@ TEST_F(ReverbModules, EarlyReflectionsCallbacks)
         ASSERT_TRUE(Set(0, 7, 3));
         ASSERT_TRUE(Set(0, 8, 100));
         Modulate(0, 3, 127);  // 30 + 100 limited to 100
-        EXPECT_EQ(Transfers(), (Log{At(0, wet, {FXCalcWetGain(100)}), At(0, wet + 1, {FXCalcDryGain(100)})}));
+        EXPECT_EQ(Transfers(),
+                  (Log{At(0, wet, {FXCalcWetGain(100)}), At(0, wet + 1, {FXCalcDryGain(100)})}));
         Level(0, 0);
-        EXPECT_EQ(Transfers(), (Log{At(0, wet, {FXCalcWetGain(0)}), At(0, wet + 1, {FXCalcDryGain(0)})}));
+        EXPECT_EQ(Transfers(),
+                  (Log{At(0, wet, {FXCalcWetGain(0)}), At(0, wet + 1, {FXCalcDryGain(0)})}));
     }
 }
 
@@ -325,17 +344,22 @@ class Reverb2Defaults : public ReverbModules, public testing::WithParamInterface
 
 // Worked: a = 99 - Time, base - a x a x 0x30000000 / 9801; b = 100 - High
 // Damp, b x b x 2011432191 / 10000 + 136051456; the Low Damp curve.
-INSTANTIATE_TEST_SUITE_P(ReverbModules, Reverb2Defaults,
-                         testing::Values(Reverb2Row{180, 66, 26, 16, 10, 1789569707, 1237511723, 8192846},
-                                         Reverb2Row{182, 38, 25, 46, 16, 768003125, 1267482063, 8169956}));
+INSTANTIATE_TEST_SUITE_P(
+    ReverbModules, Reverb2Defaults,
+    testing::Values(Reverb2Row{180, 66, 26, 16, 10, 1789569707, 1237511723, 8192846},
+                    Reverb2Row{182, 38, 25, 46, 16, 768003125, 1267482063, 8169956}));
 
 TEST_P(Reverb2Defaults, DefaultBlock)
 {
     {
         const Reverb2Row& r = GetParam();
         ModuleDefaults d = {r.type,
-                            {{16, r.timeWord}, {17, r.highDampWord}, {19, r.lowDampWord}, {7, 0},
-                             {23, FXCalcWetGain(r.wetDry)}, {22, FXCalcDryGain(r.wetDry)}},
+                            {{16, r.timeWord},
+                             {17, r.highDampWord},
+                             {19, r.lowDampWord},
+                             {7, 0},
+                             {23, FXCalcWetGain(r.wetDry)},
+                             {22, FXCalcDryGain(r.wetDry)}},
                             {{91, 0xfc00, 0}, {93, 0xfc00, 0}},
                             {std::to_string(r.time), std::to_string(r.highDamp),
                              // clang-format off

@@ -37,8 +37,8 @@ const std::vector<int32_t> kTableAOn =
     Times4({0x87c00, 0, 0xfff78300, 0x377b00, 0xffe48000, 0x4a100, 0, 0xfffb5e00, 0x3e0000,
             0xffe18d00, 0x200000, 0, 0, 0, 0, 0x5da00000});
 const std::vector<int32_t> kTableBOn =
-    Times4({0x17b600, 0xffd11e00, 0x17b600, 0x3e1400, 0xffe1cb00, 0x1c800, 0x1c800, 0, 0x1dd400,
-            0, 0x200000, 0, 0, 0, 0, 0x2d5c0000});
+    Times4({0x17b600, 0xffd11e00, 0x17b600, 0x3e1400, 0xffe1cb00, 0x1c800, 0x1c800, 0, 0x1dd400, 0,
+            0x200000, 0, 0, 0, 0, 0x2d5c0000});
 const std::vector<int32_t> kTableAOff =
     Times4({0x105e00, 0, 0xffefa100, 0x2d3e00, 0xfff0bf00, 0xb2900, 0, 0xfff4d600, 0x248800,
             0xffedcd00, 0x86b00, 0, 0xfff79400, 0x3cf400, 0xffe2ae00, 0xb4560000});
@@ -73,24 +73,34 @@ constexpr int32_t kFast = 32767 << 16;
 
 TEST_F(RotaryModules, RotarySpeakerDefaultBlock)
 {
-    const ModuleDefaults d{
-        54,
-        {
-            {27, kRotorSlowAccel}, {25, kHornSlowAccel}, {26, kRotorSlow}, {24, kHornSlow},
-            {30, 2314 << 8}, {28, 2461 << 8},
-            {54, FS}, {55, FS},                    // balance 50
-            {53, 858993459},                       // 0x4ccccccc - 50 x 0x33333333 / 100
-            {32, 1283457024}, {31, FS - 1283457024},
-            {34, 922746880}, {33, FS - 922746880},
-            {29, 1073741823},                      // spread 50
-            {56, FS},
-            {36, 0, true}, {37, 0x8000, true}, {44, 112}, {45, 144}, {47, 128},
-        },
-        {{101, 0, 9}, {102, 0, 9}, {104, 0, 9}},
-        // clang-format off
+    const ModuleDefaults d{54,
+                           {
+                               {27, kRotorSlowAccel},
+                               {25, kHornSlowAccel},
+                               {26, kRotorSlow},
+                               {24, kHornSlow},
+                               {30, 2314 << 8},
+                               {28, 2461 << 8},
+                               {54, FS},
+                               {55, FS},         // balance 50
+                               {53, 858993459},  // 0x4ccccccc - 50 x 0x33333333 / 100
+                               {32, 1283457024},
+                               {31, FS - 1283457024},
+                               {34, 922746880},
+                               {33, FS - 922746880},
+                               {29, 1073741823},  // spread 50
+                               {56, FS},
+                               {36, 0, true},
+                               {37, 0x8000, true},
+                               {44, 112},
+                               {45, 144},
+                               {47, 128},
+                           },
+                           {{101, 0, 9}, {102, 0, 9}, {104, 0, 9}},
+                           // clang-format off
         {"Rotate", "", "Moment", "Slow", "", "Toggle", "", "50", "1.00", "52", "1.00", "50", "50",
          "50", "Wet", "", "+0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -122,12 +132,14 @@ TEST_F(RotaryModules, RotarySpeakerODDefaultBlock)
     }
     // Entries 228-231 lie beyond the image: no program entry changes, even
     // in DSP slots 5 and 6.
-    const ModuleDefaults d{164, words, {},
+    const ModuleDefaults d{164,
+                           words,
+                           {},
                            // clang-format off
                            {"Off", "", "Moment", "30", "30", "5", "On", "Rotate", "", "Moment",
                             "Slow", "", "Toggle", "", "50", "1.00", "52", "1.00", "50", "50", "50",
                             "Wet", "", "+0"}};
-                           // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -136,9 +148,12 @@ TEST_F(RotaryModules, OrganDefaultBlock)
     const ModuleDefaults d{53,
                            {
                                {0, FS},
-                               {4, 627048},                       // preset speed
-                               {2, FS}, {3, 0},                   // "V1": vibrato
-                               {6, -503316}, {7, -251658}, {5, 10},  // depth 25
+                               {4, 627048},  // preset speed
+                               {2, FS},
+                               {3, 0},  // "V1": vibrato
+                               {6, -503316},
+                               {7, -251658},
+                               {5, 10},  // depth 25
                                {1, FS},
                                {20, 0, true},
                            },

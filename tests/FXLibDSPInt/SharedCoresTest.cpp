@@ -152,14 +152,20 @@ struct WordCase {
 int32_t PreDelay(int32_t c, FXParamHandlerArgs& a) { return FXHandlePreDelay(c, a, 7); }
 int32_t Flanger(int32_t c, FXParamHandlerArgs& a) { return FXHandleFlangerDelay(c, a, 7); }
 int32_t DelayTime(int32_t c, FXParamHandlerArgs& a) { return FXHandleDelayTime(c, a, 7); }
-int32_t PhaseShift(int32_t c, FXParamHandlerArgs& a) { return FXHandleLfoPhaseShift(c, a, 3, false); }
+int32_t PhaseShift(int32_t c, FXParamHandlerArgs& a)
+{
+    return FXHandleLfoPhaseShift(c, a, 3, false);
+}
 int32_t Phase10(int32_t c, FXParamHandlerArgs& a) { return FXHandleLfoPhase(c, a, 6, 10); }
 int32_t Offset(int32_t c, FXParamHandlerArgs& a) { return FXHandleLfoOffset(c, a, 26); }
 int32_t LfoFreq(int32_t c, FXParamHandlerArgs& a) { return FXHandleLfoFreq(c, a, 5); }
 int32_t Percent(int32_t c, FXParamHandlerArgs& a) { return FXHandlePercentCoef(c, a, 4); }
 int32_t SensA(int32_t c, FXParamHandlerArgs& a) { return FXHandleSensitivity(c, a, 12, 25); }
 int32_t WetDry(int32_t c, FXParamHandlerArgs& a) { return FXHandleWetDry(c, a, 11, 12); }
-int32_t WetDryLinear(int32_t c, FXParamHandlerArgs& a) { return FXHandleWetDryLinear(c, a, 11, 12); }
+int32_t WetDryLinear(int32_t c, FXParamHandlerArgs& a)
+{
+    return FXHandleWetDryLinear(c, a, 11, 12);
+}
 int32_t WetDryPair(int32_t c, FXParamHandlerArgs& a) { return FXHandleWetDryPair(c, a, 11, 12); }
 
 TEST_F(SharedHandlerWords, HandlerWordsAtTheirEdges)

@@ -69,8 +69,12 @@ TEST(KeyFollow, RatesWithFineTuning)
 TEST_F(SpecialModules, SubOscillatorDefaultBlock)
 {
     const ModuleDefaults d{14,
-                           {{1, 32641 * 65536}, {2, 4474180}, {3, 0x3fffffff}, {6, -0x3fffffff},
-                            {8, FXCalcWetGain(20)}, {9, FXCalcDryGain(20)}},
+                           {{1, 32641 * 65536},
+                            {2, 4474180},
+                            {3, 0x3fffffff},
+                            {6, -0x3fffffff},
+                            {8, FXCalcWetGain(20)},
+                            {9, FXCalcDryGain(20)}},
                            {{77, 0xfc00, 0}, {79, 0xfc00, 0}},
                            {"Note (Key Follow)", "-24", "", "+0", "50.0", "", "+30", "15", "50",
                             "-50", "20: 80", "", "+0"}};
@@ -133,17 +137,22 @@ TEST_F(SpecialModules, DecimatorDefaultBlock)
     std::vector<EntryExpectation> entries = {{0, 0, 25 << 8, false}, {1, 0, 0, false, 14}};
     for (auto pair : {fxtest::ShiftedAddressPair(79, 80), fxtest::ShiftedAddressPair(81, 82)})
         entries.insert(entries.end(), pair.begin(), pair.end());
-    const ModuleDefaults d{
-        16,
-        {{0, 268435456}, {4, 1610612735}, {5, 1245540515}, {1, static_cast<int32_t>(0xffffff00)},
-         {6, FS}, {7, FXCalcWetGain(100)}, {8, FXCalcDryGain(100)},
-         {14, FXCalcRateCoef(FXLfoIndexToFreq(10))}, {15, 0}},
-        entries,
-        // clang-format off
+    const ModuleDefaults d{16,
+                           {{0, 268435456},
+                            {4, 1610612735},
+                            {5, 1245540515},
+                            {1, static_cast<int32_t>(0xffffff00)},
+                            {6, FS},
+                            {7, FXCalcWetGain(100)},
+                            {8, FXCalcDryGain(100)},
+                            {14, FXCalcRateCoef(FXLfoIndexToFreq(10))},
+                            {15, 0}},
+                           entries,
+                           // clang-format off
         {"On", "12.00k", "", "+0", "58", "24", "100", "", "+0", "Wet", "", "+0", "0.20", "",
          "+0.00", "0", "", "+0", FXLfoTypeNames[0], "+0", "Off", "MIDI", FXNoteLengthNames[9],
          "x1", ""}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -188,9 +197,8 @@ TEST_F(SpecialModules, DecimatorModulation)
     Modulate(0, 3, -127);
     EXPECT_EQ(Transfers(), (Log{At(0, 0, {22369621}), At(0, 4, {2102744404})}));
     Modulate(0, 3, 20);  // 120 + 75
-    EXPECT_EQ(Transfers(),
-              (Log{At(0, 0, {static_cast<int32_t>(int64_t{195} * (1 << 30) / 480)}),
-                   At(0, 4, {static_cast<int32_t>(int64_t{285} * FS / 480)})}));
+    EXPECT_EQ(Transfers(), (Log{At(0, 0, {static_cast<int32_t>(int64_t{195} * (1 << 30) / 480)}),
+                                At(0, 4, {static_cast<int32_t>(int64_t{285} * FS / 480)})}));
     ASSERT_TRUE(Set(0, 16, 4));
     ASSERT_TRUE(Set(0, 17, 100));
     Forget();
@@ -200,8 +208,8 @@ TEST_F(SpecialModules, DecimatorModulation)
     ASSERT_TRUE(Set(0, 20, 1));
     ASSERT_EQ(Value(0, 24), 1);
     SendTempo(90);
-    const auto synced = WriterWords(
-        [](FXCoefImage& i) { FXWriteSyncRateCoef(i, 0, 3999, 9, 1, 9000, 14); }, 14, 1);
+    const auto synced =
+        WriterWords([](FXCoefImage& i) { FXWriteSyncRateCoef(i, 0, 3999, 9, 1, 9000, 14); }, 14, 1);
     EXPECT_EQ(Transfers(), (Log{At(0, 14, synced)}));
     EXPECT_EQ(FXTempoStereoDecimator.Get(), 9000);
     ASSERT_TRUE(Set(0, 18, 2));
@@ -222,8 +230,15 @@ std::vector<int32_t> PreBand(int32_t c, int32_t q, int32_t gain, int32_t type)
 TEST_F(SpecialModules, AnalogRecordDefaultBlock)
 {
     ModuleDefaults d{17,
-                     {{5, 24855}, {6, 429496729}, {16, 7801404}, {17, 1761607}, {2, 1879048191},
-                      {3, 429496730}, {4, 214748364}, {9, 0x3fffffff}, {10, 1717986917},
+                     {{5, 24855},
+                      {6, 429496729},
+                      {16, 7801404},
+                      {17, 1761607},
+                      {2, 1879048191},
+                      {3, 429496730},
+                      {4, 214748364},
+                      {9, 0x3fffffff},
+                      {10, 1717986917},
                       {0, FS}},
                      {},
                      {"33 1/3", "40", "50", "80", "10", "", "+0", "50", "", "+0", "80", "1.20k",
@@ -295,14 +310,19 @@ TEST_F(SpecialModules, RingModulatorDefaultBlock)
 {
     const ModuleDefaults d{
         48,
-        {{0, 1503238552}, {1, 107347968}, {4, fxtest::LfoRateWord(25)}, {5, 0}, {7, FXCalcWetGain(100)},
-         {8, FXCalcDryGain(100)}, {17, 0}},
+        {{0, 1503238552},
+         {1, 107347968},
+         {4, fxtest::LfoRateWord(25)},
+         {5, 0},
+         {7, FXCalcWetGain(100)},
+         {8, FXCalcDryGain(100)},
+         {17, 0}},
         {{49, 0xfc00, 0}, {51, 0xfc00, 0}, {12, 0, 25 << 8, false}, {13, 0, 0, false, 4}},
         // clang-format off
         {"70", "Fixed", "1.20k", "", "+920", "+12", "", "+0", "0.50", "", "+5.00", "Off", "MIDI",
          FXNoteLengthNames[6], "x1", "", "0", "", "+100", "Wet", "", "+0", FXLfoTypeNames[0],
          "+0", "0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -448,4 +468,3 @@ TEST(OwnCodeModules, OnlyStoredValuesKeepTheDefaultHandler)
 }
 
 }  // namespace
-

@@ -23,24 +23,24 @@ fxtest::ModuleDefaults Defaults()
     const FXPreEQRow high = FXPreHighEQRow(0, true);
     return {kType,
             {
-                {0, FS},                                        // EQ Trim 100
-                {1, low.b0}, {2, low.b1}, {3, low.c4},          // Pre LEQ 0 dB, "Low"
-                {4, high.b0}, {5, high.b1}, {6, high.c4},       // Pre HEQ 0 dB, "High"
+                {0, FS},                                          // EQ Trim 100
+                {1, low.b0},     {2, low.b1},      {3, low.c4},   // Pre LEQ 0 dB, "Low"
+                {4, high.b0},    {5, high.b1},     {6, high.c4},  // Pre HEQ 0 dB, "High"
                 {7, 0x7fffffff}, {10, 0x7ff80000}, {15, 0x7fffffff}, {16, 0x7f800000},
-                {18, 0}, {20, 0}, {22, 0}, {24, 0},             // kept initial words
-                {9, FS}, {8, 0},                                // L/R Mix
-                {11, 48318382},                                 // Attack 50
-                {12, 128849018}, {25, 386547056},               // Sensitivity 50
-                {13, 2936012},                                  // Output Level 35
-                {14, FS},                                       // Wet/Dry 100
-                {17, 0, true}, {19, 1024, true}, {21, 28, true}, {23, 1052, true},
-                {26, 0}, {159, 0},
+                {18, 0},         {20, 0},          {22, 0},          {24, 0},  // kept initial words
+                {9, FS},         {8, 0},                                       // L/R Mix
+                {11, 48318382},                                                // Attack 50
+                {12, 128849018}, {25, 386547056},                              // Sensitivity 50
+                {13, 2936012},                                                 // Output Level 35
+                {14, FS},                                                      // Wet/Dry 100
+                {17, 0, true},   {19, 1024, true}, {21, 28, true},   {23, 1052, true},
+                {26, 0},         {159, 0},
             },
             {{66, 0xfc00, 0}, {98, 0xfc00, 0}},
             // clang-format off
             {"L/R Mix", "50", "50", "100", "+0.0", "+0.0", "35", "", "+0", "Wet", "", "+0",
              "Low", "High"}};
-            // clang-format on
+    // clang-format on
 }
 
 TEST_F(StereoCompressorModule, DefaultBlockInEveryKindOfSlot)
@@ -158,9 +158,9 @@ TEST_F(StereoCompressorModule, TypedTextsAndOwnTexts)
 TEST_F(StereoCompressorModule, Modulation)
 {
     Load(kType, 2);
-    ASSERT_TRUE(Set(2, 7, 3));    // output level source
-    ASSERT_TRUE(Set(2, 8, 50));   // + 50 at 127
-    ASSERT_TRUE(Set(2, 10, 3));   // wet source
+    ASSERT_TRUE(Set(2, 7, 3));   // output level source
+    ASSERT_TRUE(Set(2, 8, 50));  // + 50 at 127
+    ASSERT_TRUE(Set(2, 10, 3));  // wet source
     ASSERT_TRUE(Set(2, 11, -100));
 
     Modulate(2, 3, 127);

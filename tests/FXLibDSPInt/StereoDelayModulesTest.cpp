@@ -65,24 +65,31 @@ TEST_F(StereoDelayModules, CrossDefaultBlocks)
         SCOPED_TRACE(v.name);
         const int32_t samples = v.defaultTenths * 48 / 10;
         const std::string text = std::to_string(v.defaultTenths / 10) + ".0";
-        const ModuleDefaults d{
-            v.type,
-            {
-                {0, samples}, {1, samples},
-                {2, FS},                     // no input level source
-                {3, 322122547}, {4, 322122547},  // feedbacks 15
-                {5, FS}, {6, kLowDamp0},
-                {7, FS},                     // spread 50: (50 + 50) x FS / 100
-                {8, FXCalcWetGain(50)}, {9, FXCalcDryGain(50)},
-                {10, 0x40000000}, {11, 0},   // stereo
-                {12, 0, true}, {13, v.rightOffset, true},
-                {14, 0x7fffff}, {15, 0x7f800000}, {16, 0x7ff80000},
-            },
-            {{84, 0xfc00, 0}, {86, 0xfc00, 0}},
-            // clang-format off
+        const ModuleDefaults d{v.type,
+                               {
+                                   {0, samples},
+                                   {1, samples},
+                                   {2, FS},  // no input level source
+                                   {3, 322122547},
+                                   {4, 322122547},  // feedbacks 15
+                                   {5, FS},
+                                   {6, kLowDamp0},
+                                   {7, FS},  // spread 50: (50 + 50) x FS / 100
+                                   {8, FXCalcWetGain(50)},
+                                   {9, FXCalcDryGain(50)},
+                                   {10, 0x40000000},
+                                   {11, 0},  // stereo
+                                   {12, 0, true},
+                                   {13, v.rightOffset, true},
+                                   {14, 0x7fffff},
+                                   {15, 0x7f800000},
+                                   {16, 0x7ff80000},
+                               },
+                               {{84, 0xfc00, 0}, {86, 0xfc00, 0}},
+                               // clang-format off
             {text, text, kWetDry50, "", "+0", "+15", "+15", "", "+0", "+0", "0", "0", "", "+0",
              "+50", "Stereo"}};
-            // clang-format on
+        // clang-format on
         CheckDefaultBlocks(d);
     }
 }
@@ -91,26 +98,33 @@ TEST_F(StereoDelayModules, TempoDefaultBlocks)
 {
     for (const TempoVariant& v : kTempoVariants) {
         SCOPED_TRACE(v.name);
-        const ModuleDefaults d{
-            v.type,
-            {
-                {0, 12000},   // eighth x1 at 120.00: 250 ms
-                {1, 18000},   // sixteenth x3: 375 ms
-                {2, FS},
-                {3, 644245094}, {4, 322122547},  // feedbacks 30 and 15
-                {5, FS}, {6, kLowDamp0},
-                {7, FS}, {10, 0x40000000}, {11, 0},  // not written
-                {8, FXCalcWetGain(50)}, {9, FXCalcDryGain(50)},
-                {12, 0, true}, {13, v.rightOffset, true},
-                {14, 0x7fffff}, {15, 0x7f800000}, {16, 0x7ff80000},
-            },
-            {{84, 0xfc00, 0}, {86, 0xfc00, 0}},
-            // clang-format off
+        const ModuleDefaults d{v.type,
+                               {
+                                   {0, 12000},  // eighth x1 at 120.00: 250 ms
+                                   {1, 18000},  // sixteenth x3: 375 ms
+                                   {2, FS},
+                                   {3, 644245094},
+                                   {4, 322122547},  // feedbacks 30 and 15
+                                   {5, FS},
+                                   {6, kLowDamp0},
+                                   {7, FS},
+                                   {10, 0x40000000},
+                                   {11, 0},  // not written
+                                   {8, FXCalcWetGain(50)},
+                                   {9, FXCalcDryGain(50)},
+                                   {12, 0, true},
+                                   {13, v.rightOffset, true},
+                                   {14, 0x7fffff},
+                                   {15, 0x7f800000},
+                                   {16, 0x7ff80000},
+                               },
+                               {{84, 0xfc00, 0}, {86, 0xfc00, 0}},
+                               // clang-format off
             {"MIDI", "", FXNoteLengthNames[4], "x1", "+0.00", "----", FXNoteLengthNames[2], "x3",
              "+0.00", "----", kWetDry50, "", "+0", "+30", "+15", "", "+0", "+0", "0", "0", "",
-            // clang-format on
-             "+0"},
-            {{1, 1}}};  // BPM "MIDI" raises the host flag
+                                // clang-format on
+                                "+0"},
+                               {{1, 1}}};  // BPM "MIDI" raises the host flag
         CheckDefaultBlocks(d);
     }
 }
@@ -256,25 +270,25 @@ TEST_F(StereoDelayModules, TempoTextsQueueTheirLines)
 {
     Load(65, 0);
     ExpectTexts(0, {
-        // clang-format off
+                       // clang-format off
         {"BPM refreshes both lines", 0, 12050, "120.50", {5, 9}},
         {"BPM MIDI", 0, 3999, "MIDI", {5, 9}},
-        // clang-format on
-        {"L note", 2, 6, FXNoteLengthNames[6], {5}},
-        // clang-format off
+                       // clang-format on
+                       {"L note", 2, 6, FXNoteLengthNames[6], {5}},
+                       // clang-format off
         {"L times", 3, 32, "x32", {5}},
         {"L adjust -2.50", 4, -250, "-2.50", {5}},
         {"L adjust +0.05", 4, 5, "+0.05", {5}},
-        // clang-format on
-        {"R note", 6, 1, FXNoteLengthNames[1], {9}},
-        // clang-format off
+                       // clang-format on
+                       {"R note", 6, 1, FXNoteLengthNames[1], {9}},
+                       // clang-format off
         {"R times", 7, 1, "x1", {9}},
         {"R adjust 0", 8, 0, "+0.00", {9}},
         {"R adjust +2.50", 8, 250, "+2.50", {9}},
         {"time over L", 5, 0, "----", {}},
         {"time over R", 9, 0, "----", {}},
         {"feedback", 13, -5, "-5", {}},
-        // clang-format on
+                       // clang-format on
                    });
     ExpectTyped(0, {{"-1.5", 4, -150},
                     {"2.5", 8, 250},
@@ -290,7 +304,7 @@ TEST_F(StereoDelayModules, TempoModulationLevelAndSetup)
     ASSERT_TRUE(Set(5, 20, 3));  // input level source
     ASSERT_TRUE(Set(5, 21, 20));
     EXPECT_EQ(Word(5, 2), 1717986917);  // 80 x FS / 100
-    ASSERT_TRUE(Set(5, 15, 4));  // feedback source
+    ASSERT_TRUE(Set(5, 15, 4));         // feedback source
     ASSERT_TRUE(Set(5, 16, 100));
     ASSERT_TRUE(Set(5, 17, -100));
     ASSERT_TRUE(Set(5, 11, 6));  // wet/dry source

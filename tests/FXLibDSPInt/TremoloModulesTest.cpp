@@ -22,7 +22,7 @@ using Log = std::vector<Transfer>;
 
 constexpr int32_t FS = 0x7fffffff;
 constexpr int16_t kSlots[] = {0, 1, 2, 3, 5, 6};
-constexpr int32_t kRate010Hz = 2356185;    // (10 x 32768 / 9375 + 1) x 65536
+constexpr int32_t kRate010Hz = 2356185;  // (10 x 32768 / 9375 + 1) x 65536
 constexpr int32_t kRate050Hz = 11518782;
 constexpr int32_t kRate1Hz = 22972028;
 constexpr int32_t kRate240Hz = 55041117;
@@ -37,30 +37,36 @@ class TremoloModules : public fxtest::ModuleHarness {};
 
 TEST_F(TremoloModules, VibratoDefaultBlock)
 {
-    const ModuleDefaults d{
-        38,
-        {
-            {1, 0, true}, {2, 0x20000, true},
-            {3, kRate1Hz},
-            {4, 0}, {5, FS},               // sine
-            {6, -1073741823},              // shape -50
-            {10, 34},                      // depth 40: 480 / 7 / 2
-            {11, FS}, {12, 0},             // linear wet/dry 100
-            {13, 0},                       // no trigger yet
-            {14, 0}, {15, 50 * 0x1e000},   // fade-in delay 500 ms
-            {16, kRate400Hz},              // AUTOFADE: amount 70 = 4.00 Hz
-            {17, 112 << 16},               // fade-in rate 20: 400 x 2504 / 10000 + 12
-            {28, 0},
-        },
-        {
-            {65, 0x1000, 0}, {66, 0xf000, 0}, {67, 0x1000, 0}, {68, 0xf000, 0},
-            {9, 25 << 4, 0, false},
-            {89, 0, 0, false, 3},
-        },
-        // clang-format off
+    const ModuleDefaults d{38,
+                           {
+                               {1, 0, true},
+                               {2, 0x20000, true},
+                               {3, kRate1Hz},
+                               {4, 0},
+                               {5, FS},           // sine
+                               {6, -1073741823},  // shape -50
+                               {10, 34},          // depth 40: 480 / 7 / 2
+                               {11, FS},
+                               {12, 0},  // linear wet/dry 100
+                               {13, 0},  // no trigger yet
+                               {14, 0},
+                               {15, 50 * 0x1e000},  // fade-in delay 500 ms
+                               {16, kRate400Hz},    // AUTOFADE: amount 70 = 4.00 Hz
+                               {17, 112 << 16},     // fade-in rate 20: 400 x 2504 / 10000 + 12
+                               {28, 0},
+                           },
+                           {
+                               {65, 0x1000, 0},
+                               {66, 0xf000, 0},
+                               {67, 0x1000, 0},
+                               {68, 0xf000, 0},
+                               {9, 25 << 4, 0, false},
+                               {89, 0, 0, false, 3},
+                           },
+                           // clang-format off
         {"Sine", "-50", "AUTOFADE", "1.00", "", "+4.00", "Off", "MIDI", FXNoteLengthNames[6],
          "x1", "", "40", "", "+0", "Wet", "", "+0", "", "20", "500", FXLfoTypeNames[0], "+0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -70,24 +76,34 @@ TEST_F(TremoloModules, AutoFadeModulationDefaultBlock)
         const ModuleDefaults d{
             39,
             {
-                {0, 19200}, {1, 19200},        // 400.0 ms
-                {2, 0}, {3, FS},               // sine
+                {0, 19200},
+                {1, 19200},  // 400.0 ms
+                {2, 0},
+                {3, FS},  // sine
                 {4, -1073741823},
-                {5, FS},                       // 4 x 45 = 180 degrees
-                {6, kRate010Hz},               // 0.10 Hz
-                {17, kRate240Hz},              // AUTOFADE: 2 x 54 = 2.40 Hz
-                {7, 38},                       // depth 15: 18 x 15 / 7
-                {8, 1073741823}, {9, 0},
-                {10, FXCalcWetGain(5)}, {11, FXCalcDryGain(5)},
+                {5, FS},           // 4 x 45 = 180 degrees
+                {6, kRate010Hz},   // 0.10 Hz
+                {17, kRate240Hz},  // AUTOFADE: 2 x 54 = 2.40 Hz
+                {7, 38},           // depth 15: 18 x 15 / 7
+                {8, 1073741823},
+                {9, 0},
+                {10, FXCalcWetGain(5)},
+                {11, FXCalcDryGain(5)},
                 {18, FXCalcWetGain(50) - FXCalcWetGain(5)},
                 {19, FXCalcDryGain(50) - FXCalcDryGain(5)},
-                {12, 0, true}, {13, 0x20000, true},
-                {15, 0}, {16, 50 * 0x1e000},
+                {12, 0, true},
+                {13, 0x20000, true},
+                {15, 0},
+                {16, 50 * 0x1e000},
                 {20, 112 << 16},
-                {23, 0}, {30, 0},
+                {23, 0},
+                {30, 0},
             },
             {
-                {73, 0x1000, 0}, {74, 0xf000, 0}, {75, 0x1000, 0}, {76, 0xf000, 0},
+                {73, 0x1000, 0},
+                {74, 0xf000, 0},
+                {75, 0x1000, 0},
+                {76, 0xf000, 0},
                 {17, 25 << 4, 0, false},
                 {105, 0, 0, false, 6},
                 {10, 0, static_cast<uint32_t>(slot * 80 + 3) << 8, false},
@@ -95,119 +111,131 @@ TEST_F(TremoloModules, AutoFadeModulationDefaultBlock)
             // clang-format off
             {"Sine", "-50", "+180", "AUTOFADE", "0.10", "", "+2.40", "400.0", "400.0", "15", "+50",
              "0", "AUTOFADE", "5: 95", "", "+45", "", "20", "500", "+0", FXLfoTypeNames[0]}};
-            // clang-format on
+        // clang-format on
         CheckDefaultBlock(d, slot);
     }
 }
 
 TEST_F(TremoloModules, TremoloDefaultBlock)
 {
-    const ModuleDefaults d{
-        44,
-        {
-            {0, 0}, {1, 0}, {2, FS}, {3, 0}, {4, 0},  // "Vintage"
-            {5, -1073741823},
-            {6, 1073741823},               // 90 degrees
-            {7, kRate600Hz},               // step 170
-            {8, 858993458},                // depth 40
-            {9, FS},
-            {21, 0},
-        },
-        {
-            {90, 0xfc00, 0}, {98, 0xfc00, 0},
-            {7, 0, 25 << 8, false},
-            {2, 0, 0, false, 7},
-            {113, 0, 1 << 8, false},       // one LFO
-            {114, 0, 0, false, 7},         // the LFO's own address
-        },
-        // clang-format off
+    const ModuleDefaults d{44,
+                           {
+                               {0, 0},
+                               {1, 0},
+                               {2, FS},
+                               {3, 0},
+                               {4, 0},  // "Vintage"
+                               {5, -1073741823},
+                               {6, 1073741823},  // 90 degrees
+                               {7, kRate600Hz},  // step 170
+                               {8, 858993458},   // depth 40
+                               {9, FS},
+                               {21, 0},
+                           },
+                           {
+                               {90, 0xfc00, 0},
+                               {98, 0xfc00, 0},
+                               {7, 0, 25 << 8, false},
+                               {2, 0, 0, false, 7},
+                               {113, 0, 1 << 8, false},  // one LFO
+                               {114, 0, 0, false, 7},    // the LFO's own address
+                           },
+                           // clang-format off
         {"Vintage", "-50", "+90", "6.00", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1",
          "", "40", "", "+0", "Wet", "", "+0", FXLfoTypeNames[0], "+0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(TremoloModules, EnvTremoloDefaultBlock)
 {
-    const ModuleDefaults d{45,
-                           {
-                               {0, FS}, {1, 0}, {2, 0},     // triangle
-                               {3, -1073741823},
-                               {4, 0},
-                               {5, kRate800Hz},             // step 190
-                               {6, -137373417},             // -6.00 Hz
-                               {7, 1288490188},             // depth 60
-                               {8, 644245094},              // envelope amount 30
-                               {9, FS}, {10, 0},
-                               {11, FS},
-                           },
-                           {{97, 0xfc00, 0}, {105, 0xfc00, 0}},
-                           // clang-format off
+    const ModuleDefaults d{
+        45,
+        {
+            {0, FS},
+            {1, 0},
+            {2, 0},  // triangle
+            {3, -1073741823},
+            {4, 0},
+            {5, kRate800Hz},  // step 190
+            {6, -137373417},  // -6.00 Hz
+            {7, 1288490188},  // depth 60
+            {8, 644245094},   // envelope amount 30
+            {9, FS},
+            {10, 0},
+            {11, FS},
+        },
+        {{97, 0xfc00, 0}, {105, 0xfc00, 0}},
+        // clang-format off
                            {"100", "+0", "Triangle", "-50", "+0", "8.00", "-6.00", "60", "+30",
                             "Wet", "", "+0"}};
-                           // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(TremoloModules, AutoPanDefaultBlock)
 {
-    const ModuleDefaults d{
-        46,
-        {
-            {0, FS}, {1, 0},               // sine: words 1/0
-            {2, 0},
-            {3, static_cast<int32_t>(0xbfffffffu)},  // 9 x FS / 18 - 0x80000000
-            {4, kRate1Hz},
-            {5, FS},
-            {7, FS}, {8, 0},
-            {15, 0},
-        },
-        {
-            {74, 0xfc00, 0}, {87, 0xfc00, 0},
-            {12, 0, 25 << 8, false},
-            {13, 0, 0, false, 4},
-        },
-        // clang-format off
+    const ModuleDefaults d{46,
+                           {
+                               {0, FS},
+                               {1, 0},  // sine: words 1/0
+                               {2, 0},
+                               {3, static_cast<int32_t>(0xbfffffffu)},  // 9 x FS / 18 - 0x80000000
+                               {4, kRate1Hz},
+                               {5, FS},
+                               {7, FS},
+                               {8, 0},
+                               {15, 0},
+                           },
+                           {
+                               {74, 0xfc00, 0},
+                               {87, 0xfc00, 0},
+                               {12, 0, 25 << 8, false},
+                               {13, 0, 0, false, 4},
+                           },
+                           // clang-format off
         {"Sine", "+0", "+90", "1.00", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1", "",
          "100", "", "+0", "Wet", "", "+0", FXLfoTypeNames[0], "+0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
 TEST_F(TremoloModules, PhaserTremoloDefaultBlock)
 {
-    const ModuleDefaults d{
-        47,
-        {
-            {0, kRate050Hz},
-            {1, 0},                                   // type 1: phaser not L/R
-            {2, INT32_MIN},                           // 3 x 90 - 45 = 225 degrees
-            {3, 1073741824},                          // spin: 90 degrees
-            {4, 1932735282},                          // manual 90
-            {5, 230087533},                           // depth 2 x 15: 30 x FS / 280
-            {6, 858993458},                           // resonance 20 / 50
-            {7, 1610612735}, {8, 1610612735},         // phaser wet/dry 2 x 25
-            {9, 1073741823},                          // tremolo shape 25 / 50
-            {10, FS},                                 // tremolo depth 50 / 50
-            {11, FS},
-            {22, 0},
-        },
-        {
-            {84, 0, 9}, {87, 0, 9}, {85, 0, 9}, {88, 0, 9},
-            {0, 0, 25 << 8, false},
-            {1, 0, 0, false, 0},
-        },
-        // clang-format off
+    const ModuleDefaults d{47,
+                           {
+                               {0, kRate050Hz},
+                               {1, 0},           // type 1: phaser not L/R
+                               {2, INT32_MIN},   // 3 x 90 - 45 = 225 degrees
+                               {3, 1073741824},  // spin: 90 degrees
+                               {4, 1932735282},  // manual 90
+                               {5, 230087533},   // depth 2 x 15: 30 x FS / 280
+                               {6, 858993458},   // resonance 20 / 50
+                               {7, 1610612735},
+                               {8, 1610612735},  // phaser wet/dry 2 x 25
+                               {9, 1073741823},  // tremolo shape 25 / 50
+                               {10, FS},         // tremolo depth 50 / 50
+                               {11, FS},
+                               {22, 0},
+                           },
+                           {
+                               {84, 0, 9},
+                               {87, 0, 9},
+                               {85, 0, 9},
+                               {88, 0, 9},
+                               {0, 0, 25 << 8, false},
+                               {1, 0, 0, false, 0},
+                           },
+                           // clang-format off
         {"Phs - Trml Spin", "+180", "0.50", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1",
          "", "90", "30", "", "+0", "+40", "50: 50", "+50", "100", "", "+0", "Wet", "", "+0",
          FXLfoTypeNames[0], "+0"}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : kSlots) CheckDefaultBlock(d, slot);
 }
 
 // ---------------------------------------------------------------------------
 // LFO Type patches and their extras.
-
 
 TEST_F(TremoloModules, LfoTypeExtras)
 {
@@ -272,10 +300,10 @@ TEST_F(TremoloModules, VibratoFadeRate)
 TEST_F(TremoloModules, VibratoModulation)
 {
     Load(38, 1);
-    ASSERT_TRUE(Set(1, 4, 8));     // LFO source
-    ASSERT_TRUE(Set(1, 12, 8));    // depth source
+    ASSERT_TRUE(Set(1, 4, 8));   // LFO source
+    ASSERT_TRUE(Set(1, 12, 8));  // depth source
     ASSERT_TRUE(Set(1, 13, 100));
-    ASSERT_TRUE(Set(1, 15, 8));    // wet source
+    ASSERT_TRUE(Set(1, 15, 8));  // wet source
     ASSERT_TRUE(Set(1, 16, -50));
     Forget();
     // AUTOFADE: the trigger (source 4), no free-rate modulation.
@@ -284,8 +312,8 @@ TEST_F(TremoloModules, VibratoModulation)
     Modulate(1, 4, 63);
     EXPECT_EQ(Transfers(), (Log{At(1, 13, {0})}));
     Modulate(1, 8, 127);  // depth 40 + 100 (/ 2); wet 100 - 50, dry written
-    EXPECT_EQ(Transfers(), (Log{At(1, 10, {FXCalcModDepth(140) / 2}),
-                                At(1, 11, {1073741823}), At(1, 12, {1073741823})}));
+    EXPECT_EQ(Transfers(), (Log{At(1, 10, {FXCalcModDepth(140) / 2}), At(1, 11, {1073741823}),
+                                At(1, 12, {1073741823})}));
     ASSERT_TRUE(Set(1, 2, 0));  // D-mod: the rate follows
     Forget();
     Modulate(1, 8, 127);
@@ -318,8 +346,12 @@ TEST_F(TremoloModules, AutoFadeWordsAndModulation)
     EXPECT_EQ(Text(0, 2, -4), "-180");
     EXPECT_EQ(Text(0, 2, 1), "+45");
     EXPECT_EQ(Text(0, 12, 0), "D-mod");
-    ExpectTyped(0, {{"1", 4, 50}, {"1", 6, 25}, {"-1", 6, -25}, {"-2.4", 6, -54},
-                    {"90", 2, 2}, {"100", 7, 1000}});
+    ExpectTyped(0, {{"1", 4, 50},
+                    {"1", 6, 25},
+                    {"-1", 6, -25},
+                    {"-2.4", 6, -54},
+                    {"90", 2, 2},
+                    {"100", 7, 1000}});
 
     // Off: Wet/Dry writes the silent fade words; its mode and amount nothing.
     Slot(0).enabled = 0;
@@ -346,10 +378,9 @@ TEST_F(TremoloModules, AutoFadeWordsAndModulation)
     EXPECT_EQ(Transfers(), (Log{At(0, 23, {0})}));
 
     Level(0, 1);
-    EXPECT_EQ(Transfers(),
-              (Log{At(0, 10, {FXCalcWetGain(50)}), At(0, 11, {FXCalcDryGain(50)}),
-                   At(0, 18, {FXCalcWetGain(60) - FXCalcWetGain(50)}),
-                   At(0, 19, {FXCalcDryGain(60) - FXCalcDryGain(50)})}));
+    EXPECT_EQ(Transfers(), (Log{At(0, 10, {FXCalcWetGain(50)}), At(0, 11, {FXCalcDryGain(50)}),
+                                At(0, 18, {FXCalcWetGain(60) - FXCalcWetGain(50)}),
+                                At(0, 19, {FXCalcDryGain(60) - FXCalcDryGain(50)})}));
     Level(0, 0);
     EXPECT_EQ(Transfers(), (Log{At(0, 10, {0}), At(0, 11, {FS}), At(0, 18, {0}), At(0, 19, {0})}));
 }
@@ -506,9 +537,16 @@ TEST_F(TremoloModules, PhaserTremoloWordsAndTexts)
         SCOPED_TRACE(t.text);
         EXPECT_EQ(Text(0, t.param, t.value), t.text);
     }
-    ExpectTyped(0, {{"30", 11, 15}, {"-100", 13, -50}, {"40", 14, 20}, {"-50", 15, -25},
-                    {"7", 16, 3}, {"100", 17, 50}, {"-20", 19, -10}, {"-90", 1, -1},
-                    {"180", 1, 2}, {"0.5", 2, 25}});
+    ExpectTyped(0, {{"30", 11, 15},
+                    {"-100", 13, -50},
+                    {"40", 14, 20},
+                    {"-50", 15, -25},
+                    {"7", 16, 3},
+                    {"100", 17, 50},
+                    {"-20", 19, -10},
+                    {"-90", 1, -1},
+                    {"180", 1, 2},
+                    {"0.5", 2, 25}});
 
     ASSERT_TRUE(Set(0, 11, 40));
     ASSERT_TRUE(Set(0, 12, 4));
@@ -520,8 +558,8 @@ TEST_F(TremoloModules, PhaserTremoloWordsAndTexts)
     ASSERT_TRUE(Set(0, 22, -40));
     Forget();
     Modulate(0, 4, 127);  // depth 40 + 50 limited to 50; tremolo 10 - 20 raised to 0; wet 60
-    EXPECT_EQ(Transfers(), (Log{At(0, 5, {FXCalcDepthCoef(100)}), At(0, 10, {0}),
-                                At(0, 11, {1288490188})}));
+    EXPECT_EQ(Transfers(),
+              (Log{At(0, 5, {FXCalcDepthCoef(100)}), At(0, 10, {0}), At(0, 11, {1288490188})}));
     Modulate(0, 4, 64);  // depth 40 + 25; tremolo 10 - 10
     const Log log = Transfers();
     ASSERT_EQ(log.size(), 3u);

@@ -47,8 +47,16 @@ TEST_F(VoiceModules, VocoderDefaultBlock)
 {
     const int32_t flat = FXDecibelTable[12] * 256;
     ModuleDefaults d{156,
-                     {{54, 0x7fffff}, {53, FS}, {56, 49 * 65536}, {62, 0}, {52, 0}, {49, FS},
-                      {100, 0}, {101, 0}, {102, FS}, {103, 0}},
+                     {{54, 0x7fffff},
+                      {53, FS},
+                      {56, 49 * 65536},
+                      {62, 0},
+                      {52, 0},
+                      {49, FS},
+                      {100, 0},
+                      {101, 0},
+                      {102, FS},
+                      {103, 0}},
                      {},  // the slot patches name entries beyond the image: none changes
                      {"100", "100", "+0", "60", "0", "", "+0", "+0", "+0", "0", "Wet", "", "+0",
                       "FX Control1", "L/R Mix"}};
@@ -146,16 +154,20 @@ const std::vector<int64_t> kWO = {2097152, 851968, 1048576, 524288};
 
 TEST_F(VoiceModules, TalkingModulatorDefaultBlock)
 {
-    ModuleDefaults d{15,
-                     {{37, 0}, {38, 0x40000000}, {28, 536870912}, {36, fxtest::LfoRateWord(25)},
-                      {29, FXCalcWetGain(100)}, {30, FXCalcDryGain(100)}},
-                     {{103, 0xfc00, 0}, {105, 0xfc00, 0}, {0, 0, 25 << 8, false},
-                      {1, 0, 0, false, 36}},
-                     // clang-format off
+    ModuleDefaults d{
+        15,
+        {{37, 0},
+         {38, 0x40000000},
+         {28, 536870912},
+         {36, fxtest::LfoRateWord(25)},
+         {29, FXCalcWetGain(100)},
+         {30, FXCalcDryGain(100)}},
+        {{103, 0xfc00, 0}, {105, 0xfc00, 0}, {0, 0, 25 << 8, false}, {1, 0, 0, false, 36}},
+        // clang-format off
                      {"D-mod", "Center", "", "0.50", "", "+0.00", "Off", "MIDI",
                       FXNoteLengthNames[6], "x1", "", "I", "A", "U", "+0", "50", "Wet", "", "+0",
                       FXLfoTypeNames[0], "+0"}};
-                     // clang-format on
+    // clang-format on
     d = With(d, Consecutive(16, Vowel(kFI, kWI, 0, 50)));
     d = With(d, Consecutive(8, Vowel(kFA, kWA, 0, 50)));
     d = With(d, Consecutive(0, Vowel(kFU, kWU, 0, 50)));

@@ -45,8 +45,8 @@ std::vector<int32_t> WahRange(int32_t bottom, int32_t top, int32_t mode)
 // Words 5 and 8 of the St. Wah response.
 std::pair<int32_t, int32_t> WahResponse(int32_t mode, int32_t response)
 {
-    const auto w = WriterWords(
-        [&](FXCoefImage& i) { FXWriteWahResponse(i, 0, mode, response, 8, 5); }, 5, 4);
+    const auto w =
+        WriterWords([&](FXCoefImage& i) { FXWriteWahResponse(i, 0, mode, response, 8, 5); }, 5, 4);
     return {w[0], w[3]};
 }
 // ---------------------------------------------------------------------------
@@ -56,17 +56,25 @@ TEST_F(WahModules, StereoWahDefaultBlock)
 {
     const auto [w5, w8] = WahResponse(0, 100);
     ModuleDefaults d{10,
-                     {{4, FS}, {5, w5}, {6, 0}, {8, w8}, {9, -1503238552}, {10, FS},
-                      {11, fxtest::LfoRateWord(25)}, {12, FXCalcWetGain(100)}, {13, FXCalcDryGain(100)},
+                     {{4, FS},
+                      {5, w5},
+                      {6, 0},
+                      {8, w8},
+                      {9, -1503238552},
+                      {10, FS},
+                      {11, fxtest::LfoRateWord(25)},
+                      {12, FXCalcWetGain(100)},
+                      {13, FXCalcDryGain(100)},
                       {14, FS}},
-                     {{67, 0xfc00, 0}, {69, 0xfc00, 0},
-                      {0, 0, 25 << 8, false},      // 25 LFO words, bits 8-12 of the lower part
-                      {1, 0, 0, false, 11}},       // "Individual": the LFO at word 11
-                     // clang-format off
+                     {{67, 0xfc00, 0},
+                      {69, 0xfc00, 0},
+                      {0, 0, 25 << 8, false},  // 25 LFO words, bits 8-12 of the lower part
+                      {1, 0, 0, false, 11}},   // "Individual": the LFO at word 11
+                                               // clang-format off
                      {"5", "35", "Auto", "", "100", "100", "+0", "0.50", "", "+0.00", "Off",
                       "MIDI", FXNoteLengthNames[6], "x1", "", "70", "On", "Wet", "", "+0",
                       FXLfoTypeNames[0], "+0", "100", "", "+0"}};
-                     // clang-format on
+                                               // clang-format on
     d = With(d, Consecutive(0, WahRange(5, 35, 0)));
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
@@ -120,8 +128,8 @@ TEST_F(WahModules, StereoWahModulation)
     ASSERT_TRUE(Set(0, 2, 1));
     ASSERT_TRUE(Set(0, 3, 4));
     Forget();
-    const auto pedal = WriterWords(
-        [](FXCoefImage& i) { FXModulateWahPedal(i, 0, 64, 5, 35, 7); }, 7, 1);
+    const auto pedal =
+        WriterWords([](FXCoefImage& i) { FXModulateWahPedal(i, 0, 64, 5, 35, 7); }, 7, 1);
     Modulate(0, 4, 64);
     EXPECT_EQ(Transfers(), (Log{At(0, 7, pedal)}));
     // LFO sweep, free rate: the LFO source moves word 11.
@@ -171,18 +179,29 @@ TEST_F(WahModules, VintageWahDefaultBlock)
     std::vector<EntryExpectation> entries = {{13, 25 << 4, 0, false}, {9, 0, 0, false, 16}};
     for (auto pair : {fxtest::ShiftedAddressPair(83, 84), fxtest::ShiftedAddressPair(85, 86)})
         entries.insert(entries.end(), pair.begin(), pair.end());
-    const ModuleDefaults d{
-        11,
-        {{1, FXCalcWetGain(100)}, {2, FXCalcDryGain(100)}, {3, FS},
-         {4, 2142114937}, {6, 2091649072 - 2142114937}, {5, 2128156294}, {7, 1873679482 - 2128156294},
-         {8, 0x40000000}, {9, 0}, {10, 0}, {11, FS}, {12, -FS},
-         {13, 2144960511}, {14, 2147065987}, {15, 429496729}, {16, fxtest::LfoRateWordQ8(25)}},
-        entries,
-        // clang-format off
+    const ModuleDefaults d{11,
+                           {{1, FXCalcWetGain(100)},
+                            {2, FXCalcDryGain(100)},
+                            {3, FS},
+                            {4, 2142114937},
+                            {6, 2091649072 - 2142114937},
+                            {5, 2128156294},
+                            {7, 1873679482 - 2128156294},
+                            {8, 0x40000000},
+                            {9, 0},
+                            {10, 0},
+                            {11, FS},
+                            {12, -FS},
+                            {13, 2144960511},
+                            {14, 2147065987},
+                            {15, 429496729},
+                            {16, fxtest::LfoRateWordQ8(25)}},
+                           entries,
+                           // clang-format off
         {"Preset", "7", "36", "90", "67", "-100", "Off", "Auto", "20", "", "75", "100",
          FXLfoTypeNames[0], "+0", "0.50", "", "+0.00", "Off", "MIDI", FXNoteLengthNames[6], "x1",
          "100", "", "+0", "Wet", "", "+0", ""}};
-        // clang-format on
+    // clang-format on
     for (int16_t slot : fxtest::kGoldenSlots) CheckDefaultBlock(d, slot);
 }
 
@@ -243,10 +262,23 @@ TEST_F(WahModules, ZebWahDefaultBlock)
 {
     const ModuleDefaults d{
         172,
-        {{0, 0x7707e400}, {1, 0x7f615900}, {2, 0x00814980}, {3, static_cast<int32_t>(0xff03544c)},
-         {4, 0x007b67bc}, {5, 0x00fcabb4}, {6, static_cast<int32_t>(0xff834ec0)}, {7, 0x22e80000},
-         {8, 2076444879}, {9, 1800415582}, {10, 2144662288}, {11, FXCalcWetGain(100)},
-         {12, FXCalcDryGain(100)}, {16, 386547056}, {18, 2565545}, {19, 0x40000000}, {20, 0},
+        {{0, 0x7707e400},
+         {1, 0x7f615900},
+         {2, 0x00814980},
+         {3, static_cast<int32_t>(0xff03544c)},
+         {4, 0x007b67bc},
+         {5, 0x00fcabb4},
+         {6, static_cast<int32_t>(0xff834ec0)},
+         {7, 0x22e80000},
+         {8, 2076444879},
+         {9, 1800415582},
+         {10, 2144662288},
+         {11, FXCalcWetGain(100)},
+         {12, FXCalcDryGain(100)},
+         {16, 386547056},
+         {18, 2565545},
+         {19, 0x40000000},
+         {20, 0},
          {21, 0}},
         {{88, 0xfc00, 0}, {90, 0xfc00, 0}},
         {"W237", "35", "39", "Auto", "", "83", "18", "Up", "9", "Wet", "", "+0"}};

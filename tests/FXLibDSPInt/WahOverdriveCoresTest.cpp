@@ -104,7 +104,6 @@ TEST(WahTexts, SweepMode)
 
 class OverdriveWords : public CoreWordsTest {
 protected:
-
     void SetUp() override
     {
         CoreWordsTest::SetUp();
@@ -233,12 +232,16 @@ TEST_F(OverdriveWords, PageHandlersAtTheirEdges)
         {"wet 100", FXHandleODWetDry, 100, {{20, {FS}}}},
         {"speaker sim off", FXHandleODSpeakerSim, 0, {{15, {0, FS}}}},
         {"speaker sim on", FXHandleODSpeakerSim, 1, {{15, {FS, 0}}}},
-        {"drive mode 1", FXHandleODDriveModeWah, 1,
+        {"drive mode 1",
+         FXHandleODDriveModeWah,
+         1,
          {{13, {0}},
           {14, {FS}},
           {2, {0x2e140000}},
           {44, std::vector<int32_t>(FXODDriveTables[1], FXODDriveTables[1] + 10)}}},
-        {"drive mode 0", FXHandleODDriveModeWah, 0,
+        {"drive mode 0",
+         FXHandleODDriveModeWah,
+         0,
          {{13, {FS}},
           {14, {0}},
           {2, {0x1ccc0000}},
@@ -319,9 +322,13 @@ TEST_F(OverdriveWords, GenericMidBandsUseTheShortQ)
     SetP(2, 10);
     SetP(3, 9);  // short Q code 40
     SetP(4, -6);
-    auto cutoff = [](int32_t c, FXParamHandlerArgs& a) { return FXHandleODMidCutoff(c, a, 0, 3, 4, 40); };
+    auto cutoff = [](int32_t c, FXParamHandlerArgs& a) {
+        return FXHandleODMidCutoff(c, a, 0, 3, 4, 40);
+    };
     auto q = [](int32_t c, FXParamHandlerArgs& a) { return FXHandleODMidQ(c, a, 1, 2, 4, 40); };
-    auto gain = [](int32_t c, FXParamHandlerArgs& a) { return FXHandleODMidGain(c, a, 0, 2, 3, 40); };
+    auto gain = [](int32_t c, FXParamHandlerArgs& a) {
+        return FXHandleODMidGain(c, a, 0, 2, 3, 40);
+    };
     Apply(cutoff, 10);
     EXPECT_EQ(Words(40, 5), Band(9, 6, 40, -12));
     Apply(q, 15);
@@ -335,7 +342,9 @@ TEST_F(OverdriveWords, GenericMidBandsUseTheShortQ)
     EXPECT_TRUE(dsp.writes.empty());
 
     // Drive mode with the caller's words.
-    auto drive = [](int32_t c, FXParamHandlerArgs& a) { return FXHandleDriveMode(c, a, 30, 31, 32); };
+    auto drive = [](int32_t c, FXParamHandlerArgs& a) {
+        return FXHandleDriveMode(c, a, 30, 31, 32);
+    };
     Apply(drive, 1);
     EXPECT_EQ(Words(30, 3), (std::vector<int32_t>{0, FS, 0x2e140000}));
 }
@@ -348,8 +357,12 @@ TEST_F(OverdriveWords, TypedTexts)
         const char* text;
         int32_t expected;
     };
-    auto shortQ = [](int32_t c, FXParamHandlerArgs& a) { return FXHandleODMidQ(c, a, 0, 2, 4, 40); };
-    auto midCutoff = [](int32_t c, FXParamHandlerArgs& a) { return FXHandleODMidCutoff(c, a, 1, 3, 4, 40); };
+    auto shortQ = [](int32_t c, FXParamHandlerArgs& a) {
+        return FXHandleODMidQ(c, a, 0, 2, 4, 40);
+    };
+    auto midCutoff = [](int32_t c, FXParamHandlerArgs& a) {
+        return FXHandleODMidCutoff(c, a, 1, 3, 4, 40);
+    };
     const Case cases[] = {
         {"low cutoff 100 Hz", FXHandleODLowCutoffWah, "100", 4},
         {"low cutoff 0.1 kHz", FXHandleODLowCutoffWah, "0.1", 4},
@@ -435,7 +448,7 @@ TEST_F(LoadedPages, OverdriveWahLoadsItsDefaultsAndTakesTypedText)
     EXPECT_EQ(Words()[2], 0x1ccc0000);
     EXPECT_EQ(Words()[5], (5 * 767 / 10 - 32767) * 256);
     EXPECT_EQ(Words()[19], static_cast<int32_t>(int64_t{10} * FS / 100));
-    EXPECT_EQ(Words()[16], 0);   // speaker simulation on (default 1)
+    EXPECT_EQ(Words()[16], 0);  // speaker simulation on (default 1)
     EXPECT_EQ(Words()[15], FS);
 
     std::strcpy(FXParamTextIn, "3");
@@ -450,7 +463,7 @@ TEST_F(LoadedPages, OverdriveWahLoadsItsDefaultsAndTakesTypedText)
 
 TEST_F(LoadedPages, MultibandLimiterTypedThresholdAndRatio)
 {
-    Load(3);  // "Multiband Limiter"
+    Load(3);                              // "Multiband Limiter"
     EXPECT_EQ(Words()[4], 471726 * 256);  // default threshold -25
     EXPECT_EQ(Words()[6], 941217);        // default gain adjust 5
     std::strcpy(FXParamTextIn, "6");

@@ -44,8 +44,7 @@ TEST(ReportColumnMapTest, ResetShowsEveryFieldInFieldOrder)
     CReportColumnMap map;
     map.Reset(22);
     EXPECT_EQ(map.GetColumnCount(), 22);
-    for (int field = 0; field < 22; ++field)
-        EXPECT_EQ(map.FieldToColumn(field), field);
+    for (int field = 0; field < 22; ++field) EXPECT_EQ(map.FieldToColumn(field), field);
     EXPECT_EQ(map.GetSortColumn(), 0);
     EXPECT_TRUE(map.IsAscending());
     EXPECT_EQ(map.GetField(22), -1);

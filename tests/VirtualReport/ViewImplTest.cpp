@@ -98,8 +98,7 @@ TEST_F(ViewImplTest, StoreUpdatesReachViewersOnceAndProviderRebuildsAtOutermostE
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         trace.clear();
-        for (auto call : row.calls)
-            (store.*call)();
+        for (auto call : row.calls) (store.*call)();
         EXPECT_EQ(trace, row.expected);
         EXPECT_EQ(provider->view.GetNesting(), 0);
     }

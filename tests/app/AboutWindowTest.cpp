@@ -21,10 +21,7 @@ protected:
         about = new frmTDAbout(nullptr, kAboutDialogId, wxString(L"About ") + kAboutProductTitle,
                                wxDefaultPosition, wxSize(400, 300), wxCAPTION | wxCLOSE_BOX);
     }
-    void TearDown() override
-    {
-        DestroyAndWait(about);
-    }
+    void TearDown() override { DestroyAndWait(about); }
     frmTDAbout* about = nullptr;
 };
 
@@ -43,8 +40,7 @@ TEST_F(AboutTest, FittedCentredWithLogoAndVersion)
     EXPECT_FALSE(frmTDAbout::GetBitmapResource(wxS("res/other.xpm")).IsOk());
     wxStaticBitmap* shown = nullptr;
     for (wxWindow* child : about->GetChildren())
-        if (auto* bitmap = dynamic_cast<wxStaticBitmap*>(child))
-            shown = bitmap;
+        if (auto* bitmap = dynamic_cast<wxStaticBitmap*>(child)) shown = bitmap;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetBitmap().GetSize(), wxSize(32, 32));
 

@@ -35,8 +35,7 @@ std::vector<uint8_t> MakeZip(const std::vector<std::pair<std::string, std::strin
         zip.Close();
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(memory.GetLength()));
-    if (!bytes.empty())
-        memory.CopyTo(bytes.data(), bytes.size());
+    if (!bytes.empty()) memory.CopyTo(bytes.data(), bytes.size());
     return bytes;
 }
 

@@ -24,8 +24,8 @@ public:
     // A MIDI entry added to the book, not modified.
     SongPtr Entry(const wchar_t* name, uint32_t number = 0)
     {
-        auto entry = std::make_shared<Lumora::Ordivo::SingleTDSongStorage>(name, Lumora::Ordivo::kSongMidi,
-                                                                           targetBank);
+        auto entry = std::make_shared<Lumora::Ordivo::SingleTDSongStorage>(
+            name, Lumora::Ordivo::kSongMidi, targetBank);
         entry->SetSelectionNumber(number);
         entry->ClearModified();
         EXPECT_TRUE(songsStore->Add(entry));
@@ -35,8 +35,7 @@ public:
     ListPtr AddList(const wchar_t* name, const std::vector<SongPtr>& entries = {})
     {
         auto list = std::make_shared<Lumora::Ordivo::SingleTDListStorage>(name, songsStore.get());
-        for (const SongPtr& entry : entries)
-            EXPECT_TRUE(list->Insert(entry, -1));
+        for (const SongPtr& entry : entries) EXPECT_TRUE(list->Insert(entry, -1));
         const long row = listsList->InsertItem(listsList->GetItemCount(), wxString(name));
         ListsItemData::Set(listsList, row, list);
         return list;
@@ -50,8 +49,7 @@ public:
     {
         std::vector<std::wstring> names;
         for (const auto& entry : songsStore->GetEntries())
-            if (entry)
-                names.push_back(entry->GetName(0));
+            if (entry) names.push_back(entry->GetName(0));
         return names;
     }
     std::vector<wxString> ListsTexts() const
@@ -61,5 +59,8 @@ public:
             texts.push_back(listsList->GetItemText(row));
         return texts;
     }
-    SongPtr BookEntry(const wchar_t* name) const { return songsStore->GetAt(songsStore->FindByName(name)); }
+    SongPtr BookEntry(const wchar_t* name) const
+    {
+        return songsStore->GetAt(songsStore->FindByName(name));
+    }
 };

@@ -12,7 +12,6 @@
 #include <dlfcn.h>
 #include <vector>
 
-
 namespace {
 
 // Writes the screen area of a native GTK window to screenshots/<test>-<name>.png;
@@ -36,15 +35,14 @@ std::string SaveNativeScreenshot(void* widget, const std::string& name)
     const auto save = reinterpret_cast<Save>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_save"));
     const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
     // clang-format on
-    if (!widget || !windowOf || !extents || !root || !fromWindow || !save || !unref || !windowOf(widget))
+    if (!widget || !windowOf || !extents || !root || !fromWindow || !save || !unref ||
+        !windowOf(widget))
         return {};
     SRect area{0, 0, 0, 0};
     extents(windowOf(widget), &area);
-    if (area.width <= 0 || area.height <= 0)
-        return {};
+    if (area.width <= 0 || area.height <= 0) return {};
     void* pixbuf = fromWindow(root(), area.x, area.y, area.width, area.height);
-    if (!pixbuf)
-        return {};
+    if (!pixbuf) return {};
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::create_directories("screenshots");
     // clang-format off
@@ -101,8 +99,7 @@ TEST(BrowseForSETTest, LoopRefusesFoldersWithoutTheExtension)
             EXPECT_EQ(request.message, "Select a .SET folder to read from");
             const char* answer = next < row.answers.size() ? row.answers[next] : nullptr;
             ++next;
-            if (!answer)
-                return static_cast<int>(wxID_CANCEL);
+            if (!answer) return static_cast<int>(wxID_CANCEL);
             path = answer;
             return static_cast<int>(wxID_OK);
         });
@@ -137,8 +134,7 @@ TEST(BrowseForSETTest, ShownTitleIsThePrompt)
         const char* shown = title(chooser.GetHandle());
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(wxString::FromUTF8(shown), frmBrowseForSET::PromptFor(mode));
-        if (mode != frmBrowseForSET::kModeRead)
-            continue;
+        if (mode != frmBrowseForSET::kModeRead) continue;
         // Shown once (not modally), for the picture of the screen where GTK
         // put it (the library does not know the native dialog's size).
         chooser.Show();

@@ -70,7 +70,6 @@ public:
 
     TDTuneDeckView* GetDataView() const { return dataView.get(); }
 
-
 protected:
     int RunModalDialog(wxDialog& dialog) override
     {
@@ -82,12 +81,12 @@ protected:
             }
             const SConflictAnswer answer = answers.front();
             answers.pop_front();
-            wxRadioButton* choice = answer.choice == SConflictAnswer::Keep        ? conflict->keepChoice
-                                    : answer.choice == SConflictAnswer::Overwrite ? conflict->overwriteChoice
-                                                                                  : conflict->renameChoice;
+            wxRadioButton* choice = answer.choice == SConflictAnswer::Keep ? conflict->keepChoice
+                                    : answer.choice == SConflictAnswer::Overwrite
+                                        ? conflict->overwriteChoice
+                                        : conflict->renameChoice;
             choice->SetValue(true);
-            if (answer.name)
-                conflict->newName->ChangeValue(answer.name);
+            if (answer.name) conflict->newName->ChangeValue(answer.name);
             return answer.result;
         }
         if (auto* box = dynamic_cast<ListMessageBox*>(&dialog)) {
@@ -108,8 +107,7 @@ protected:
     }
     wxDragResult RunDragLoop(ResDataObject& data) override
     {
-        if (duringDrag)
-            duringDrag(data);
+        if (duringDrag) duringDrag(data);
         return wxDragNone;
     }
     bool ClipboardHasResData() const override
@@ -135,10 +133,7 @@ SItemState UpdateState(wxWindow* frame, int id)
     EXPECT_TRUE(event.GetSetEnabled()) << "no update handler for " << id;
     return {event.GetEnabled(), event.GetSetText() ? event.GetText() : wxString()};
 }
-bool Enabled(wxWindow* frame, int id)
-{
-    return UpdateState(frame, id).enabled;
-}
+bool Enabled(wxWindow* frame, int id) { return UpdateState(frame, id).enabled; }
 
 void Command(wxWindow* frame, int id)
 {
@@ -158,8 +153,7 @@ std::unique_ptr<ResDataObject> Received(const std::vector<SongPtr>& entries, uin
                                         CProductVersion* version)
 {
     ResDataObject sent;
-    for (const SongPtr& entry : entries)
-        sent.AddResource(entry);
+    for (const SongPtr& entry : entries) sent.AddResource(entry);
     const wxDataFormat format = ResDataObject::GetResDataFormat();
     std::vector<uint8_t> block(sent.GetDataSize(format));
     EXPECT_FALSE(block.empty());
@@ -174,21 +168,14 @@ std::unique_ptr<ResDataObject> Received(const std::vector<SongPtr>& entries, uin
     return received;
 }
 
-uint32_t OtherProcess()
-{
-    return ResDataObject::GetCurrentProcessId() + 1;
-}
+uint32_t OtherProcess() { return ResDataObject::GetCurrentProcessId() + 1; }
 
-std::vector<SongPtr> Songs(const ListPtr& list)
-{
-    return list->GetEntries();
-}
+std::vector<SongPtr> Songs(const ListPtr& list) { return list->GetEntries(); }
 
 std::vector<std::wstring> Names(const std::vector<SongPtr>& entries)
 {
     std::vector<std::wstring> names;
-    for (const SongPtr& entry : entries)
-        names.push_back(entry ? entry->GetName(0) : L"<null>");
+    for (const SongPtr& entry : entries) names.push_back(entry ? entry->GetName(0) : L"<null>");
     return names;
 }
 
@@ -205,8 +192,7 @@ void SelectOnly(wxListCtrl* list, std::vector<int> rows)
 {
     for (long item = 0; item < list->GetItemCount(); ++item)
         list->SetItemState(item, 0, wxLIST_STATE_SELECTED);
-    for (int row : rows)
-        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    for (int row : rows) list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
 }
 
 // A point inside the row, in the coordinates of the window drawing the rows
@@ -216,8 +202,7 @@ wxPoint RowPoint(wxListCtrl* list, int row)
     int flags = 0;
     const int height = list->GetClientSize().y;
     for (int y = 0; y < height; ++y)
-        if (list->HitTest(wxPoint(8, y), flags) == row)
-            return wxPoint(8, y + 2);
+        if (list->HitTest(wxPoint(8, y), flags) == row) return wxPoint(8, y + 2);
     ADD_FAILURE() << "row " << row << " not shown";
     return wxPoint(8, 0);
 }
@@ -268,9 +253,9 @@ protected:
 // Menus and states
 
 struct SExpectedItem {
-    int id;            // 0 separator
+    int id;  // 0 separator
     const char* label;
-    int submenuOf;     // the submenu item holding it, 0 for the menu itself
+    int submenuOf;  // the submenu item holding it, 0 for the menu itself
 };
 
 void ExpectMenu(wxMenu* menu, const std::vector<SExpectedItem>& expected)
@@ -285,13 +270,11 @@ void ExpectMenu(wxMenu* menu, const std::vector<SExpectedItem>& expected)
             if (!item->IsSeparator()) {
                 const SExpectedItem* want = nullptr;
                 for (const SExpectedItem& row : expected)
-                    if (row.id == item->GetId() && row.submenuOf == owner)
-                        want = &row;
+                    if (row.id == item->GetId() && row.submenuOf == owner) want = &row;
                 ASSERT_NE(want, nullptr) << item->GetId();
                 EXPECT_EQ(item->GetItemLabel(), wxString::FromUTF8(want->label)) << item->GetId();
             }
-            if (item->GetSubMenu())
-                walk(item->GetSubMenu(), item->GetId());
+            if (item->GetSubMenu()) walk(item->GetSubMenu(), item->GetId());
         }
     };
     walk(menu, 0);
@@ -304,57 +287,60 @@ void ExpectMenu(wxMenu* menu, const std::vector<SExpectedItem>& expected)
 
 TEST_F(CommandsTest, ContextMenusFollowTheirTables)
 {
-    ExpectMenu(frame->GetContextMenu(EContextMenu::DataList), {
-                                                        // clang-format off
+    ExpectMenu(frame->GetContextMenu(EContextMenu::DataList),
+               {
+                   // clang-format off
                                                         {10101, "&Edit", 0},
                                                         {5117, "New Entry", 0},
                                                         {10102, "Style\tCtrl+N", 5117},
                                                         {10103, "MIDI\tCtrl+Shift+N", 5117},
                                                         {10104, "MP3\tAlt+N", 5117},
-                                                        // clang-format on
-                                                        {0, nullptr, 0},
-                                                        // clang-format off
+                   // clang-format on
+                   {0, nullptr, 0},
+                   // clang-format off
                                                         {10105, "Cut\tCtrl+X", 0},
                                                         {10106, "Copy\tCtrl+C", 0},
                                                         {10107, "Paste\tCtrl+V", 0},
                                                         {10108, "Delete\tDel", 0},
                                                         {10109, "Select All\tCtrl+A", 0},
-                                                        // clang-format on
-                                                    });
-    ExpectMenu(frame->GetContextMenu(EContextMenu::ListsList), {
-                                                         // clang-format off
+                   // clang-format on
+               });
+    ExpectMenu(frame->GetContextMenu(EContextMenu::ListsList),
+               {
+                   // clang-format off
                                                          {10201, "&Edit", 0},
                                                          {10202, "New List\tCtrl+L", 0},
                                                          {10203, "Delete\tDel", 0},
-                                                         // clang-format on
-                                                         {0, nullptr, 0},
-                                                         // clang-format off
+                   // clang-format on
+                   {0, nullptr, 0},
+                   // clang-format off
                                                          {10204, "Move &Up\tCtrl+Up", 0},
                                                          {10205, "Move &Down\tCtrl+Down", 0},
-                                                         // clang-format on
-                                                     });
-    ExpectMenu(frame->GetContextMenu(EContextMenu::CurrentList), {
-                                                           // clang-format off
+                   // clang-format on
+               });
+    ExpectMenu(frame->GetContextMenu(EContextMenu::CurrentList),
+               {
+                   // clang-format off
                                                            {10301, "&Edit", 0},
                                                            {5117, "New Entry", 0},
                                                            {10302, "Style\tCtrl+N", 5117},
                                                            {10303, "MIDI\tCtrl+Shift+N", 5117},
                                                            {10304, "MP3\tAlt+N", 5117},
-                                                           // clang-format on
-                                                           {0, nullptr, 0},
-                                                           // clang-format off
+                   // clang-format on
+                   {0, nullptr, 0},
+                   // clang-format off
                                                            {10305, "Cut\tCtrl+X", 0},
                                                            {10306, "Copy\tCtrl+C", 0},
                                                            {10307, "Paste\tCtrl+V", 0},
                                                            {10308, "Delete\tDel", 0},
                                                            {10309, "Select All\tCtrl+A", 0},
-                                                           // clang-format on
-                                                           {0, nullptr, 0},
-                                                           // clang-format off
+                   // clang-format on
+                   {0, nullptr, 0},
+                   // clang-format off
                                                            {10310, "Move &Up\tCtrl+Up", 0},
                                                            {10311, "Move &Down\tCtrl+Down", 0},
-                                                           // clang-format on
-                                                       });
+                   // clang-format on
+               });
     // Each build is a new menu the caller owns.
     std::unique_ptr<wxMenu> again(frame->BuildListsMenu());
     EXPECT_NE(again.get(), frame->GetContextMenu(EContextMenu::ListsList));
@@ -363,8 +349,7 @@ TEST_F(CommandsTest, ContextMenusFollowTheirTables)
 
 TEST_F(CommandsTest, EditMenuStatesPerFocusSelectionAndClipboard)
 {
-    for (const wchar_t* name : {L"A", L"B", L"C"})
-        frame->Entry(name);
+    for (const wchar_t* name : {L"A", L"B", L"C"}) frame->Entry(name);
     auto list = frame->AddList(L"Set", {frame->BookEntry(L"A"), frame->BookEntry(L"B")});
     frame->AddList(L"Other");
     frame->Refresh();
@@ -452,8 +437,7 @@ TEST_F(CommandsTest, ExportCurrentListItemNamesTheSelectedList)
 
 TEST_F(CommandsTest, RightClickSelectionRule)
 {
-    for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
-        frame->Entry(name);
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D"}) frame->Entry(name);
     frame->Refresh();
     frame->clipboardOffers = false;
     Lumora::Pellis::wxVirtualReport* data = frame->GetDataList();
@@ -476,7 +460,9 @@ TEST_F(CommandsTest, RightClickSelectionRule)
         SCOPED_TRACE(row.name);
         SelectOnly(data, row.before);
         frame->poppedMenu = nullptr;
-        const wxPoint at = row.clicked >= 0 ? screen(row.clicked) : rows->ClientToScreen(wxPoint(8, rows->GetClientSize().y - 4));
+        const wxPoint at = row.clicked >= 0
+                               ? screen(row.clicked)
+                               : rows->ClientToScreen(wxPoint(8, rows->GetClientSize().y - 4));
         wxContextMenuEvent click(wxEVT_CONTEXT_MENU, data->GetId(), at);
         click.SetEventObject(rows);
         rows->ProcessWindowEvent(click);
@@ -491,7 +477,8 @@ TEST_F(CommandsTest, RightClickSelectionRule)
     // The lists list pops up its own menu.
     frame->AddList(L"L1");
     wxListCtrl* lists = frame->GetListsList();
-    frame->ShowPopupMenu(lists, lists->ClientToScreen(wxPoint(5, 5)), frame->GetContextMenu(EContextMenu::ListsList));
+    frame->ShowPopupMenu(lists, lists->ClientToScreen(wxPoint(5, 5)),
+                         frame->GetContextMenu(EContextMenu::ListsList));
     EXPECT_EQ(frame->poppedMenu, frame->GetContextMenu(EContextMenu::ListsList));
     EXPECT_EQ(frame->ListToFramePoint(lists, wxPoint(3, 4)),
               frame->ScreenToClient(lists->ClientToScreen(wxPoint(3, 4))));
@@ -542,9 +529,11 @@ TEST_F(CommandsTest, AddSongPerConflictAnswerAndNumberClash)
         SongPtr taken = frame->Entry(L"Taken", 5);
         SongPtr other = frame->Entry(L"Other", 9);
         const bool conflicts = !row.answers.empty();
-        auto incoming = std::make_shared<SingleTDSongStorage>(conflicts ? L"Taken" : L"New", kSongMidi,
-                                                              frame->GetTargetBank());
-        incoming->SetSelectionNumber(row.clash == ClashWithOther ? 9 : row.clash == ClashWithReplaced ? 5 : 50);
+        auto incoming = std::make_shared<SingleTDSongStorage>(conflicts ? L"Taken" : L"New",
+                                                              kSongMidi, frame->GetTargetBank());
+        incoming->SetSelectionNumber(row.clash == ClashWithOther      ? 9
+                                     : row.clash == ClashWithReplaced ? 5
+                                                                      : 50);
         frame->answers.assign(row.answers.begin(), row.answers.end());
         frame->conflictShowings = 0;
         bool abort = false;
@@ -569,14 +558,16 @@ TEST_F(CommandsTest, AddSongPerConflictAnswerAndNumberClash)
 
     // The user's attention is asked for only while the focus is elsewhere
     // than this window (the data came from another program).
-    for (wxWindow* focus : {static_cast<wxWindow*>(frame->GetDataList()), static_cast<wxWindow*>(nullptr)}) {
+    for (wxWindow* focus :
+         {static_cast<wxWindow*>(frame->GetDataList()), static_cast<wxWindow*>(nullptr)}) {
         SCOPED_TRACE(focus ? "focus in the window" : "focus elsewhere");
         Focus(focus);
         frame->attentionRequests = 0;
         frame->answers = {{SConflictAnswer::Keep, nullptr, wxID_OK}};
         bool abort = false;
-        (void)frame->AddSong(std::make_shared<SingleTDSongStorage>(L"Taken", kSongMidi, frame->GetTargetBank()),
-                             abort);
+        (void)frame->AddSong(
+            std::make_shared<SingleTDSongStorage>(L"Taken", kSongMidi, frame->GetTargetBank()),
+            abort);
         EXPECT_EQ(frame->attentionRequests, focus ? 0 : 1);
     }
     frame->SetModified(false);
@@ -598,7 +589,8 @@ TEST_F(CommandsTest, BatchCancelledMidway)
         ShowList(list);
         std::vector<SongPtr> sent;
         for (const wchar_t* name : {L"One", L"Two", L"Three", L"Four", L"Five"})
-            sent.push_back(std::make_shared<SingleTDSongStorage>(name, kSongMidi, frame->GetTargetBank()));
+            sent.push_back(
+                std::make_shared<SingleTDSongStorage>(name, kSongMidi, frame->GetTargetBank()));
         auto data = Received(sent, OtherProcess(), Version());
         ASSERT_EQ(data->GetResourceCount(), 5u);
         frame->answers = {{SConflictAnswer::Keep, nullptr, wxID_ABORT}};
@@ -640,8 +632,9 @@ TEST_F(CommandsTest, ModifiedOnlyWhenSomethingChanged)
         frame->Refresh();
         ShowList(list);
         frame->SetModified(false);
-        auto data = Received({std::make_shared<SingleTDSongStorage>(L"Taken", kSongMidi, frame->GetTargetBank())},
-                             OtherProcess(), Version());
+        auto data = Received(
+            {std::make_shared<SingleTDSongStorage>(L"Taken", kSongMidi, frame->GetTargetBank())},
+            OtherProcess(), Version());
         frame->answers = {{SConflictAnswer::Keep, nullptr, row.result}};
         if (row.intoList)
             frame->InsertIntoCurrentList(*data, -1);
@@ -665,12 +658,14 @@ TEST_F(CommandsTest, PastedEntriesIntoTheCurrentList)
     // selected; the taken name kept as the book's entry.
     std::vector<SongPtr> sent;
     for (const wchar_t* name : {L"Alpha", L"Known", L"Gamma"})
-        sent.push_back(std::make_shared<SingleTDSongStorage>(name, kSongMidi, frame->GetTargetBank()));
+        sent.push_back(
+            std::make_shared<SingleTDSongStorage>(name, kSongMidi, frame->GetTargetBank()));
     auto data = Received(sent, OtherProcess(), Version());
     frame->answers = {{SConflictAnswer::Keep, nullptr, wxID_OK}};
     SelectOnly(frame->GetCurrentListControl(), {});
     frame->InsertIntoCurrentList(*data, -1);
-    EXPECT_EQ(Names(Songs(list)), (std::vector<std::wstring>{L"Known", L"Alpha", L"Known", L"Gamma"}));
+    EXPECT_EQ(Names(Songs(list)),
+              (std::vector<std::wstring>{L"Known", L"Alpha", L"Known", L"Gamma"}));
     EXPECT_EQ(list->GetAt(2), existing);
     EXPECT_EQ(frame->GetSongsStore()->GetCount(), 3u);
     EXPECT_EQ(Selected(frame->GetCurrentListControl()), (std::vector<int>{1, 2, 3}));
@@ -728,12 +723,9 @@ TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        while (list->GetCount() > 0)
-            EXPECT_TRUE(list->RemoveAt(0));
-        for (const SongPtr& entry : entries)
-            EXPECT_TRUE(list->Insert(entry, -1));
-        while (other->GetCount() > 0)
-            EXPECT_TRUE(other->RemoveAt(0));
+        while (list->GetCount() > 0) EXPECT_TRUE(list->RemoveAt(0));
+        for (const SongPtr& entry : entries) EXPECT_TRUE(list->Insert(entry, -1));
+        while (other->GetCount() > 0) EXPECT_TRUE(other->RemoveAt(0));
         EXPECT_TRUE(other->Insert(entries[4], -1));
         wxWindow* source = nullptr;
         if (row.source == FromData) {
@@ -750,8 +742,9 @@ TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
             // selection: the move must still take the rows it began with.
             ShowList(list);
             SelectOnly(current, {});
-            const wxPoint at = row.dropRow >= 0 ? RowPoint(current, row.dropRow)
-                                                : wxPoint(8, current->GetRowsWindow()->GetClientSize().y - 3);
+            const wxPoint at = row.dropRow >= 0
+                                   ? RowPoint(current, row.dropRow)
+                                   : wxPoint(8, current->GetRowsWindow()->GetClientSize().y - 3);
             ResDataDragEvent drag(ID_CURRENT_LIST);
             drag.x = at.x;
             drag.y = at.y;
@@ -863,8 +856,9 @@ TEST_F(CommandsTest, DropsRefusedOrTakenByTheBook)
     ownDrop.result = wxDragCopy;
     frame->ProcessWindowEvent(ownDrop);
     EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
-    auto other = Received({a, std::make_shared<SingleTDSongStorage>(L"B", kSongMidi, frame->GetTargetBank())},
-                          OtherProcess(), Version());
+    auto other = Received(
+        {a, std::make_shared<SingleTDSongStorage>(L"B", kSongMidi, frame->GetTargetBank())},
+        OtherProcess(), Version());
     ResDataDropEvent cancelled(other.get(), ID_DATA_LIST);
     cancelled.result = wxDragCancel;
     frame->ProcessWindowEvent(cancelled);
@@ -904,10 +898,8 @@ TEST_F(CommandsTest, NewListNames)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Clear();
-        for (const wchar_t* name : row.existing)
-            frame->AddList(name);
-        if (!row.existing.empty())
-            SelectOnly(frame->GetListsList(), {0});
+        for (const wchar_t* name : row.existing) frame->AddList(name);
+        if (!row.existing.empty()) SelectOnly(frame->GetListsList(), {0});
         frame->NewList();
         // After the selected item, being renamed.
         const long item = row.existing.empty() ? 0 : 1;
@@ -926,8 +918,7 @@ TEST_F(CommandsTest, NewListNames)
     const int maximum = frame->GetTargetBank()->GetMaxLists();
     ASSERT_GT(maximum, 0);
     ASSERT_LE(maximum, 1024);
-    for (int n = 0; n < maximum; ++n)
-        frame->AddList((L"L" + std::to_wstring(n)).c_str());
+    for (int n = 0; n < maximum; ++n) frame->AddList((L"L" + std::to_wstring(n)).c_str());
     boxes.Queue(wxOK);
     frame->NewList();
     EXPECT_EQ(frame->GetListsList()->GetItemCount(), maximum);
@@ -961,8 +952,7 @@ TEST_F(CommandsTest, ListRenames)
         ListPtr morning = frame->AddList(L"Morning");
         frame->AddList(L"Night");
         SelectOnly(frame->GetListsList(), {0});
-        if (row.vetoed)
-            boxes.Queue(wxOK);
+        if (row.vetoed) boxes.Queue(wxOK);
         wxListEvent end(wxEVT_LIST_END_LABEL_EDIT, ID_LISTS_LIST);
         end.SetEventObject(frame->GetListsList());
         end.SetIndex(0);
@@ -979,8 +969,10 @@ TEST_F(CommandsTest, ListRenames)
             EXPECT_EQ(boxes.Asked().back().style, wxOK | wxICON_ERROR);
         }
         // The row shows the stored name once the queued event is handled.
-        EXPECT_TRUE(PumpUntil([&] { return frame->GetListsList()->GetItemText(0) == row.stored ||
-                                           (row.vetoed || row.cancelled); }));
+        EXPECT_TRUE(PumpUntil([&] {
+            return frame->GetListsList()->GetItemText(0) == row.stored ||
+                   (row.vetoed || row.cancelled);
+        }));
         PumpUntilSettled();
         if (!row.vetoed && !row.cancelled) {
             EXPECT_EQ(frame->GetListsList()->GetItemText(0), row.stored);
@@ -1058,8 +1050,7 @@ TEST_F(CommandsTest, DeleteMoveAndSelectAllByFocus)
 {
     MessageBoxScript boxes;
     std::vector<SongPtr> entries;
-    for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
-        entries.push_back(frame->Entry(name, 0));
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D"}) entries.push_back(frame->Entry(name, 0));
     ListPtr list = frame->AddList(L"Set", entries);
     frame->Refresh();
     ShowList(list);
@@ -1148,7 +1139,8 @@ TEST_F(CommandsTest, CopyAndPasteThroughTheXClipboard)
     boxes.Queue(wxNO);
     Command(frame, ID_MENU_CUT);
     EXPECT_EQ(frame->GetSongsStore()->GetCount(), 3u);
-    ASSERT_TRUE(PumpUntil([&] { return wxTheClipboard->IsSupported(ResDataObject::GetResDataFormat()); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return wxTheClipboard->IsSupported(ResDataObject::GetResDataFormat()); }));
     EXPECT_TRUE(Enabled(frame, ID_MENU_PASTE));
     EXPECT_TRUE(Enabled(frame, ID_CURRENT_PASTE));
 
@@ -1227,11 +1219,14 @@ TEST_F(CommandsTest, UserGuide)
     Command(frame, ID_MENU_USER_GUIDE);
     EXPECT_TRUE(launched.empty());
     ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_EQ(boxes.Asked()[0].message, "The guide file 'TuneDeck Editor User Guide.pdf' was not found.");
+    EXPECT_EQ(boxes.Asked()[0].message,
+              "The guide file 'TuneDeck Editor User Guide.pdf' was not found.");
     EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
     EXPECT_EQ(boxes.Asked()[0].parent, frame);
 
-    { std::ofstream(guide.GetFullPath().ToStdString()) << "%PDF-1.4\n"; }
+    {
+        std::ofstream(guide.GetFullPath().ToStdString()) << "%PDF-1.4\n";
+    }
     Command(frame, ID_MENU_USER_GUIDE);
     std::filesystem::remove(guide.GetFullPath().ToStdString());
     ASSERT_EQ(launched.size(), 1u);

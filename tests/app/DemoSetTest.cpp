@@ -24,10 +24,11 @@ using namespace Lumora::Ordivo;
 
 class DemoSetTest : public ::testing::Test {
 protected:
-    fs::path folder = fs::temp_directory_path() /
-                      ("tdedit-demo-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
-                      "DEMO.SET";
+    fs::path folder =
+        fs::temp_directory_path() /
+        ("tdedit-demo-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
+        "DEMO.SET";
 
     void SetUp() override { fs::remove_all(folder.parent_path()); }
     void TearDown() override { fs::remove_all(folder.parent_path()); }
@@ -88,7 +89,8 @@ TEST_F(DemoSetTest, ListsFileReadsBackWithEveryElement)
         ASSERT_TRUE(bank.Open(demoset::DemoBankFile(folder.wstring())));
         while (auto item = bank.NextItem()) {
             if (item->header.key.kind != kKindTuneDeckEntry) continue;
-            ASSERT_TRUE(store.Add(std::shared_ptr<SingleTDSongStorage>(SingleTDSongStorage::CreateFromItem(*item))));
+            ASSERT_TRUE(store.Add(
+                std::shared_ptr<SingleTDSongStorage>(SingleTDSongStorage::CreateFromItem(*item))));
         }
     }
 
@@ -132,10 +134,12 @@ TEST_F(DemoSetTest, RemapTablesBesideTheSetLoad)
 {
     std::wstring error;
     ASSERT_TRUE(demoset::WriteDemoRemapTables(folder.wstring(), error)) << fs::path(error).string();
-    EXPECT_EQ(fs::path(demoset::DemoStylesTableFile(folder.wstring())).parent_path(), folder.parent_path());
+    EXPECT_EQ(fs::path(demoset::DemoStylesTableFile(folder.wstring())).parent_path(),
+              folder.parent_path());
 
     CRemapTable styles;
-    ASSERT_TRUE(styles.LoadFromFile(fs::path(demoset::DemoStylesTableFile(folder.wstring())).string(), kKindStyle, 1));
+    ASSERT_TRUE(styles.LoadFromFile(
+        fs::path(demoset::DemoStylesTableFile(folder.wstring())).string(), kKindStyle, 1));
     ASSERT_EQ(styles.GetCount(), 2u);
     const SRemapEntry* moved = styles.Lookup({kKindStyle, 0, 4});
     ASSERT_NE(moved, nullptr);
@@ -146,7 +150,8 @@ TEST_F(DemoSetTest, RemapTablesBesideTheSetLoad)
     EXPECT_EQ(dropped->target.bank, 255);
 
     CRemapTable pads;
-    ASSERT_TRUE(pads.LoadFromFile(fs::path(demoset::DemoPadsTableFile(folder.wstring())).string(), kKindPad, 1));
+    ASSERT_TRUE(pads.LoadFromFile(fs::path(demoset::DemoPadsTableFile(folder.wstring())).string(),
+                                  kKindPad, 1));
     EXPECT_EQ(pads.GetCount(), 4u);
     const SResourceRef* pad = pads.LookupTarget({kKindPad, 0, 3});
     ASSERT_NE(pad, nullptr);

@@ -44,8 +44,8 @@ TEST(RemapEnablesTest, EachChoiceEnablesItsControls)
 {
     struct Row {
         const char* name;
-        SRemapChoices choices;  // style, pad allowed, pad, don't delete, save deleted
-        SRemapEnables expected; // style section, delete options, folder, pad section, start
+        SRemapChoices choices;   // style, pad allowed, pad, don't delete, save deleted
+        SRemapEnables expected;  // style section, delete options, folder, pad section, start
     };
     // clang-format off
     const Row rows[] = {

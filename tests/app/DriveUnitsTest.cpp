@@ -25,8 +25,8 @@ std::vector<SDrive> Drives()
 
 TEST(DriveUnitsTest, UnitComboItems)
 {
-    EXPECT_EQ(UnitComboItems(Drives()),
-              (std::vector<std::wstring>{L"[LUMO SYSTEM]", L"[MYSTICK]", L"[mystick]", L"(refresh...)"}));
+    EXPECT_EQ(UnitComboItems(Drives()), (std::vector<std::wstring>{L"[LUMO SYSTEM]", L"[MYSTICK]",
+                                                                   L"[mystick]", L"(refresh...)"}));
     EXPECT_EQ(UnitComboItems({}), (std::vector<std::wstring>{L"(refresh...)"}));
 }
 
@@ -39,7 +39,7 @@ TEST(DriveUnitsTest, UnitOfText)
     // clang-format off
     const SRow rows[] = {{L"C: [MYSTICK]", L"[MYSTICK]"}, {L"D:", L"D:"},        {L"[]", L"[]"},
                          {L"stick", L"stick"},            {L"[A]", L"[A]"},      {L"E:\\x", L"E:"},
-    // clang-format on
+                         // clang-format on
                          {L"", L""}};
     for (const SRow& row : rows) {
         SCOPED_TRACE(testing::Message() << std::string(row.text, row.text + wcslen(row.text)));
@@ -73,7 +73,9 @@ TEST(DriveUnitsTest, NativePathsRefuseParentFolders)
 TEST(DriveUnitsTest, FindLinkedFileOverTwoMediaOfOneLabel)
 {
     std::set<std::string> files;
-    const PathExists exists = [&](const std::string& path, bool folder) { return !folder && files.count(path); };
+    const PathExists exists = [&](const std::string& path, bool folder) {
+        return !folder && files.count(path);
+    };
     std::string out;
     // On neither: false, the last candidate tried.
     EXPECT_FALSE(FindLinkedFile(L"[MYSTICK]", L"\\Songs\\a.mid", Drives(), exists, out));

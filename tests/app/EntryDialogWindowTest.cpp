@@ -45,11 +45,13 @@ using namespace Lumora::Ordivo;
 
 namespace {
 
-constexpr long kFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCLOSE_BOX | wxTAB_TRAVERSAL;
+constexpr long kFrameStyle =
+    wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCLOSE_BOX | wxTAB_TRAVERSAL;
 
 class FakeDrives : public TDFields::IDriveList {
 public:
-    std::vector<TDFields::SDrive> drives{{'C', L"LUMO SYSTEM", "/"}, {'E', L"MYSTICK", "/media/user/MYSTICK"}};
+    std::vector<TDFields::SDrive> drives{{'C', L"LUMO SYSTEM", "/"},
+                                         {'E', L"MYSTICK", "/media/user/MYSTICK"}};
     std::vector<TDFields::SDrive> GetDrives() override { return drives; }
 };
 
@@ -92,7 +94,8 @@ T* Find(wxWindow* dialog, int id)
 // Runs the actions one per showing of the dialog, each after it is shown.
 class ModalScript {
 public:
-    ModalScript(wxDialog* d, std::vector<std::function<void()>> steps) : dialog(d), actions(std::move(steps))
+    ModalScript(wxDialog* d, std::vector<std::function<void()>> steps)
+        : dialog(d), actions(std::move(steps))
     {
         dialog->Bind(wxEVT_SHOW, &ModalScript::OnShow, this);
     }
@@ -103,8 +106,7 @@ private:
     void OnShow(wxShowEvent& event)
     {
         event.Skip();
-        if (!event.IsShown() || next >= actions.size())
-            return;
+        if (!event.IsShown() || next >= actions.size()) return;
         std::function<void()> action = actions[next++];
         dialog->CallAfter([action] { action(); });
     }
@@ -113,10 +115,7 @@ private:
     size_t next = 0;
 };
 
-void Tick(wxWindow* dialog, int id, bool value = true)
-{
-    TickCheckBox(dialog, id, value);
-}
+void Tick(wxWindow* dialog, int id, bool value = true) { TickCheckBox(dialog, id, value); }
 
 void Tool(wxWindow* dialog, int id)
 {
@@ -127,7 +126,8 @@ void Tool(wxWindow* dialog, int id)
 // Adds a product with one version and a user bank holding the song database
 // to the program's product database: vocal processor, performance loader
 // ("" for none) and the entry chunk's version and release as given.
-bool AddTestProduct(const char* name, bool vocal, const char* loader, int chunkVersion, int chunkRelease)
+bool AddTestProduct(const char* name, bool vocal, const char* loader, int chunkVersion,
+                    int chunkRelease)
 {
     std::string xml = std::string("<PRODUCT name='") + name + "'>";
     xml += std::string("<VOCALPROCESSOR IsPresent='") + (vocal ? "yes" : "no") + "'/>";
@@ -138,12 +138,14 @@ bool AddTestProduct(const char* name, bool vocal, const char* loader, int chunkV
     xml += "<TDSONG version='" + std::to_string(chunkVersion) + "' release='" + std::to_string(chunkRelease) +
            // clang-format on
            "'/><TDLIST version='0' release='1'/></CHUNK>";
-    xml += "<BANK name='User'><TUNEDECK use='yes'><FILE splitInBanks='yes'/>"
-           "<SONGS bankFrom='0' bankTo='59' posCount='50'/><LISTS bankFrom='0' bankTo='0' posCount='256'/>"
-           "</TUNEDECK>";
+    xml +=
+        "<BANK name='User'><TUNEDECK use='yes'><FILE splitInBanks='yes'/>"
+        "<SONGS bankFrom='0' bankTo='59' posCount='50'/><LISTS bankFrom='0' bankTo='0' posCount='256'/>"
+        "</TUNEDECK>";
     if (vocal)
-        xml += "<VOCALPROC bankFrom='0' bankTo='0' posCount='128'><FILE baseName='USER' Folder='GLOBAL'/>"
-               "</VOCALPROC>";
+        xml +=
+            "<VOCALPROC bankFrom='0' bankTo='0' posCount='128'><FILE baseName='USER' Folder='GLOBAL'/>"
+            "</VOCALPROC>";
     xml += "</BANK></VERSION></PRODUCT>";
     std::unique_ptr<Lumora::Pellis::CTinyXML2NodeAdapter> node(
         Lumora::Pellis::CTinyXML2NodeAdapter::ParseText(xml.c_str(), true));
@@ -157,8 +159,8 @@ protected:
         UseFixtureProducts();
         TDFields::SetDriveList(&drives);
         frame = new EntryFrame;
-        ASSERT_TRUE(frame->Create(nullptr, kMainWindowId, kMainWindowCaption, wxDefaultPosition, wxSize(700, 500),
-                                  kFrameStyle));
+        ASSERT_TRUE(frame->Create(nullptr, kMainWindowId, kMainWindowCaption, wxDefaultPosition,
+                                  wxSize(700, 500), kFrameStyle));
         Reattach();
     }
     void TearDown() override
@@ -285,9 +287,9 @@ TEST_F(EntryDialogTest, SingleEntryLoadsEditsAndWrites)
     EXPECT_FALSE(Combo(ID_SYNCHRO_START_COMBO)->IsEnabled());  // not a style
 
     Combo(ID_ARTIST_COMBO)->ChangeValue("Another");
-    Combo(ID_TONIC_COMBO)->SetSelection(2);  // C#
-    Combo(ID_MODE_COMBO)->SetSelection(1);   // maj
-    Combo(ID_METER_COMBO)->SetSelection(48); // 16/16
+    Combo(ID_TONIC_COMBO)->SetSelection(2);   // C#
+    Combo(ID_MODE_COMBO)->SetSelection(1);    // maj
+    Combo(ID_METER_COMBO)->SetSelection(48);  // 16/16
     dialog->GetSelNrEditor()->StepUp();
     EXPECT_TRUE(dialog->ApplyToSongs(&songs));
     EXPECT_EQ(entry->GetArtist(), L"Another");
@@ -371,16 +373,13 @@ TEST_F(EntryDialogTest, NoOpEditLeavesEveryByte)
     entries.push_back(style);
     SongPtr plain = frame->Add(L"Plain", kSongStyle);
     entries.push_back(plain);
-    for (const SongPtr& entry : entries)
-        entry->ClearModified();
+    for (const SongPtr& entry : entries) entry->ClearModified();
     dialog->SetStylesNames(nullptr);
 
     std::vector<std::vector<entrytest::Bytes>> before;
-    for (const SongPtr& entry : entries)
-        before.push_back(EntryBytes(*entry));
+    for (const SongPtr& entry : entries) before.push_back(EntryBytes(*entry));
     std::vector<ISongDialog::Songs> selections;
-    for (const SongPtr& entry : entries)
-        selections.push_back({entry});
+    for (const SongPtr& entry : entries) selections.push_back({entry});
     selections.push_back({midi, mp3});
     selections.push_back({style, plain});
     selections.push_back(entries);
@@ -424,8 +423,9 @@ TEST_F(EntryDialogTest, ModalLoopRefusesTakenNameThenNumberAndCancelWritesNothin
     ASSERT_EQ(boxes.Asked().size(), 2u);
     EXPECT_EQ(boxes.Asked()[0].message,
               "A Song with the same name already exists. Please enter a different name.");
-    EXPECT_EQ(boxes.Asked()[1].message,
-              "A Song with the same Selection Number already exists. Please enter a different value.");
+    EXPECT_EQ(
+        boxes.Asked()[1].message,
+        "A Song with the same Selection Number already exists. Please enter a different value.");
     EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
     EXPECT_EQ(boxes.Asked()[0].parent, nullptr);
     EXPECT_EQ(edited->GetName(0), L"Edited");
@@ -467,7 +467,8 @@ TEST_F(EntryDialogTest, HeldPlusStepsAgainAndAgain)
     // The second step comes no sooner than the first delay.
     EXPECT_TRUE(PumpUntil([&] { return Text(ID_SELNR_TEXT) != "7"; }, 3000));
     EXPECT_GE(held.Time(), 60);
-    EXPECT_TRUE(PumpUntil([&] { return dialog->GetSelNrEditor()->GetCurrentNumber() >= 12; }, 3000));
+    EXPECT_TRUE(
+        PumpUntil([&] { return dialog->GetSelNrEditor()->GetCurrentNumber() >= 12; }, 3000));
     wxMouseEvent release(wxEVT_LEFT_UP);
     release.SetEventObject(up);
     up->GetEventHandler()->ProcessEvent(release);
@@ -514,7 +515,8 @@ TEST_F(EntryDialogTest, GroupsFollowTheTarget)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(AddTestProduct(row.name, row.vocal, row.loader, row.chunkVersion, row.chunkRelease));
+        ASSERT_TRUE(
+            AddTestProduct(row.name, row.vocal, row.loader, row.chunkVersion, row.chunkRelease));
         ASSERT_TRUE(frame->SetTarget(row.name));
         Reattach();
         EXPECT_EQ(dialog->FindWindow(ID_HARMONY_COMBO) != nullptr, row.harmony);
@@ -537,8 +539,7 @@ TEST_F(EntryDialogTest, GroupsFollowTheTarget)
 TEST_F(EntryDialogTest, CopyAllQSPsFromAnotherEntry)
 {
     SongPtr source = frame->Add(L"Source", kSongStyle);
-    for (int n = 0; n < 4; ++n)
-        (void)source->SetQSPName(n, L"Src" + std::to_wstring(n + 1));
+    for (int n = 0; n < 4; ++n) (void)source->SetQSPName(n, L"Src" + std::to_wstring(n + 1));
     SongPtr target = frame->Add(L"Target", kSongStyle);
     const ISongDialog::Songs songs{target};
     dialog->SetSongs(&songs);
@@ -583,8 +584,7 @@ TEST_F(EntryDialogTest, CopyAllQSPsFromAnotherEntry)
 TEST_F(EntryDialogTest, SourceChooserIsTheListMessageBox)
 {
     SongPtr source = frame->Add(L"Source", kSongStyle);
-    for (int n = 0; n < 4; ++n)
-        (void)source->SetQSPName(n, L"Src" + std::to_wstring(n + 1));
+    for (int n = 0; n < 4; ++n) (void)source->SetQSPName(n, L"Src" + std::to_wstring(n + 1));
     SongPtr target = frame->Add(L"Target", kSongStyle);
     const ISongDialog::Songs songs{target};
     dialog->SetSongs(&songs);
@@ -594,8 +594,7 @@ TEST_F(EntryDialogTest, SourceChooserIsTheListMessageBox)
         dialog->CallAfter([&, row, col, result] {
             ListMessageBox* box = nullptr;
             for (wxWindow* child : dialog->GetChildren()) {
-                if (auto* found = dynamic_cast<ListMessageBox*>(child))
-                    box = found;
+                if (auto* found = dynamic_cast<ListMessageBox*>(child)) box = found;
             }
             ASSERT_NE(box, nullptr);
             ASSERT_TRUE(box->IsModal());
@@ -640,18 +639,20 @@ TEST_F(EntryDialogTest, StepToTheNextEntryKeepsTheDialogOpen)
     SetFocusHandler([list] { return static_cast<wxWindow*>(list); });
     const SongPtr shownFirst = frame->DataView()->GetSong(list->GetRow(0));
     const SongPtr shownSecond = frame->DataView()->GetSong(list->GetRow(1));
-    ModalScript script(dialog, {[&] {
-                           EXPECT_EQ(Text(ID_NAME_TEXT), wxString(shownFirst->GetName(0)));
-                           Combo(ID_ARTIST_COMBO)->ChangeValue("Stepped");
-                           Tool(dialog, ID_NEXT_SONG);
-                           dialog->CallAfter([&] {
-                               // The main window applied the edit and loaded the next entry.
-                               EXPECT_EQ(Text(ID_NAME_TEXT), wxString(shownSecond->GetName(0)));
-                               EXPECT_FALSE(Find<wxToolBar>(dialog, ID_STEP_TOOLBAR)->GetToolEnabled(ID_NEXT_SONG));
-                               EXPECT_TRUE(Find<wxToolBar>(dialog, ID_STEP_TOOLBAR)->GetToolEnabled(ID_PREV_SONG));
-                               dialog->EndModal(wxID_CANCEL);
-                           });
-                       }});
+    ModalScript script(
+        dialog, {[&] {
+            EXPECT_EQ(Text(ID_NAME_TEXT), wxString(shownFirst->GetName(0)));
+            Combo(ID_ARTIST_COMBO)->ChangeValue("Stepped");
+            Tool(dialog, ID_NEXT_SONG);
+            dialog->CallAfter([&] {
+                // The main window applied the edit and loaded the next entry.
+                EXPECT_EQ(Text(ID_NAME_TEXT), wxString(shownSecond->GetName(0)));
+                EXPECT_FALSE(
+                    Find<wxToolBar>(dialog, ID_STEP_TOOLBAR)->GetToolEnabled(ID_NEXT_SONG));
+                EXPECT_TRUE(Find<wxToolBar>(dialog, ID_STEP_TOOLBAR)->GetToolEnabled(ID_PREV_SONG));
+                dialog->EndModal(wxID_CANCEL);
+            });
+        }});
     frame->EditSong();
     EXPECT_EQ(shownFirst->GetArtist(), L"Stepped");
     EXPECT_EQ(shownSecond->GetArtist(), L"");
@@ -700,8 +701,7 @@ TEST_F(EntryDialogTest, BurstOfMediaChangesGivesOneRefill)
     Combo(ID_TXT_UNIT_COMBO)->ChangeValue("F:");
     const int before = dialog->GetDriveRefillCount();
     drives.drives.push_back({'F', L"NEWSTICK", "/media/user/NEWSTICK"});
-    for (int i = 0; i < 5; ++i)
-        dialog->OnMediaChanged();
+    for (int i = 0; i < 5; ++i) dialog->OnMediaChanged();
     EXPECT_TRUE(PumpUntil([&] { return dialog->GetDriveRefillCount() > before; }, 2000));
     // A second refill would come within the refresh delay.
     EXPECT_TRUE(PumpPastTimer(150));
@@ -771,7 +771,8 @@ TEST_F(EntryDialogTest, EveryEntryTypeFitsItsRows)
             const wxSize client = dialog->GetClientSize();
             EXPECT_EQ(dialog->GetMinClientSize().y, client.y);
             EXPECT_EQ(dialog->GetMaxClientSize().y, client.y);
-            EXPECT_TRUE(ScreenshotShowsWindow(dialog, std::string("frmTDSong-") + shot.name + suffix));
+            EXPECT_TRUE(
+                ScreenshotShowsWindow(dialog, std::string("frmTDSong-") + shot.name + suffix));
             dialog->Show(false);
         }
         EXPECT_EQ(dialog->GetTitle(), "New Style Entry");
@@ -802,8 +803,7 @@ TEST_F(EntryDialogTest, NameTest)
     };
     CNameEditor* editor = nullptr;
     for (ITDFieldEditor* e : dialog->GetEditors())
-        if ((editor = dynamic_cast<CNameEditor*>(e)))
-            break;
+        if ((editor = dynamic_cast<CNameEditor*>(e))) break;
     ASSERT_NE(editor, nullptr);
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);

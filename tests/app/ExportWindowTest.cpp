@@ -55,8 +55,9 @@ std::vector<std::wstring> Lines(const Bytes& bytes)
 
 class ExportFrame : public frmTDEdit {
 public:
-    std::shared_ptr<SingleTDSongStorage> Add(const wchar_t* name, uint8_t type, uint32_t number, const wchar_t* genre,
-                                             const wchar_t* artist, int tempo, int transpose)
+    std::shared_ptr<SingleTDSongStorage> Add(const wchar_t* name, uint8_t type, uint32_t number,
+                                             const wchar_t* genre, const wchar_t* artist, int tempo,
+                                             int transpose)
     {
         auto entry = std::make_shared<SingleTDSongStorage>(name, type, targetBank);
         entry->CreateStylePerf(false);
@@ -74,7 +75,8 @@ public:
         auto bossa = Add(L"Bossa Nova", Lumora::Ordivo::kSongStyle, 12, L"Latin", L"Jobim", 130, 3);
         bossa->SetMeter(4, 2);
         bossa->SetKey({-1, 0});
-        auto blues = Add(L"Blues Walk", Lumora::Ordivo::kSongMidi, 0, L"", L"Lou Donaldson", 0, -11);
+        auto blues =
+            Add(L"Blues Walk", Lumora::Ordivo::kSongMidi, 0, L"", L"Lou Donaldson", 0, -11);
         blues->ClearMeter();
         blues->ClearKey();
         auto anthem = Add(L"Anthem", Lumora::Ordivo::kSongMp3, 9999, L"Rock", L"", 96, 0);
@@ -156,7 +158,8 @@ TEST_F(ExportTest, BookMatchesTheGoldenFile)
     EXPECT_EQ(request.style, wxFD_SAVE | wxFD_CHANGE_DIR);
     EXPECT_TRUE(boxes.Asked().empty());
 
-    const Bytes golden = ReadBytes(std::filesystem::path(TD_APP_TEST_DATA_DIR) / "TextExportBook.txt");
+    const Bytes golden =
+        ReadBytes(std::filesystem::path(TD_APP_TEST_DATA_DIR) / "TextExportBook.txt");
     ASSERT_FALSE(golden.empty());
     const Bytes written = ReadBytes(out);
     EXPECT_EQ(written, golden);
@@ -181,8 +184,8 @@ TEST_F(ExportTest, BookMatchesTheGoldenFile)
 TEST_F(ExportTest, ListsInTheirOwnOrder)
 {
     frame->AddGoldenBook();
-    const std::vector<std::wstring> book = Lines(ReadBytes(std::filesystem::path(TD_APP_TEST_DATA_DIR) /
-                                                           "TextExportBook.txt"));
+    const std::vector<std::wstring> book =
+        Lines(ReadBytes(std::filesystem::path(TD_APP_TEST_DATA_DIR) / "TextExportBook.txt"));
     ASSERT_EQ(book.size(), 23u);
     // Lines 9 to 14 of the golden file are the three rows, each after a rule.
     const std::wstring bossaRow = book[10];
@@ -220,7 +223,8 @@ TEST_F(ExportTest, ListsInTheirOwnOrder)
     lines = Lines(ReadBytes(empty));
     ASSERT_EQ(lines.size(), 17u);
     EXPECT_EQ(lines[9], book[15]);  // the closing rule right after the heads
-    EXPECT_EQ(lines[12], L"|" + std::wstring(38, L' ') + L"Total number of songs:    0" + std::wstring(36, L' ') + L"|");
+    EXPECT_EQ(lines[12], L"|" + std::wstring(38, L' ') + L"Total number of songs:    0" +
+                             std::wstring(36, L' ') + L"|");
     EXPECT_EQ(lines.back(), L"-- End of file --");
 
     // Without a selected list the command does nothing.
@@ -252,14 +256,17 @@ TEST_F(ExportTest, OverwriteQuestion)
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        { std::ofstream(existing) << "keep"; }
+        {
+            std::ofstream(existing) << "keep";
+        }
         std::filesystem::remove(other);
         ChooserScript chooser(row.paths);
         MessageBoxScript boxes({row.answers.begin(), row.answers.end()});
         frame->ExportText(nullptr);
         EXPECT_EQ(chooser.asked.size(), row.chooserCalls);
         ASSERT_EQ(boxes.Asked().size(), 1u);
-        EXPECT_EQ(boxes.Asked()[0].message, "The destination file already exists.\r\nDo you want to overwrite it?");
+        EXPECT_EQ(boxes.Asked()[0].message,
+                  "The destination file already exists.\r\nDo you want to overwrite it?");
         EXPECT_EQ(boxes.Asked()[0].caption, kApplicationName);
         EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxCANCEL | wxICON_QUESTION);
         EXPECT_EQ(boxes.Asked()[0].parent, frame);

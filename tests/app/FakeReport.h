@@ -24,14 +24,12 @@ public:
         IVirtualRow* GetNextSelected() override
         {
             for (int next = index + 1; next < report->GetItemCount(); ++next)
-                if (report->selected[static_cast<size_t>(next)])
-                    return report->GetRow(next);
+                if (report->selected[static_cast<size_t>(next)]) return report->GetRow(next);
             return nullptr;
         }
         void Select(bool select) override
         {
-            if (index >= report->GetItemCount())
-                return;
+            if (index >= report->GetItemCount()) return;
             report->selected[static_cast<size_t>(index)] = select;
             report->focused = index;
         }
@@ -51,8 +49,7 @@ public:
     FakeReport& operator=(const FakeReport&) = delete;
     virtual ~FakeReport()
     {
-        if (provider)
-            provider->SetViewer(nullptr);
+        if (provider) provider->SetViewer(nullptr);
     }
 
     void OnBeginUpdate() override { ++begins; }
@@ -66,44 +63,36 @@ public:
         ++updates;
         const int count = provider ? provider->GetRowCount() : 0;
         selected.resize(static_cast<size_t>(count > 0 ? count : 0), false);
-        if (focused >= count)
-            focused = -1;
+        if (focused >= count) focused = -1;
     }
     wxWindow* GetWindow() override { return nullptr; }
     void SetDataProvider(Lumora::Pellis::IVirtualReportDataProvider*) override {}
     void AttachDataProvider(Lumora::Pellis::IVirtualReportDataProviderW* attached) override
     {
-        if (provider)
-            provider->SetViewer(nullptr);
+        if (provider) provider->SetViewer(nullptr);
         provider = attached;
-        if (provider)
-            provider->SetViewer(this);
+        if (provider) provider->SetViewer(this);
         OnUpdate();
     }
     Lumora::Pellis::IVirtualRow* HitTest(wxPoint) override { return nullptr; }
     Lumora::Pellis::IVirtualRow* GetRow(int index) override
     {
-        if (index < 0 || index >= GetItemCount())
-            return nullptr;
+        if (index < 0 || index >= GetItemCount()) return nullptr;
         const size_t slot = static_cast<size_t>(index);
-        if (slot >= rows.size())
-            rows.resize(slot + 1);
-        if (!rows[slot])
-            rows[slot] = std::make_unique<Row>(this, index);
+        if (slot >= rows.size()) rows.resize(slot + 1);
+        if (!rows[slot]) rows[slot] = std::make_unique<Row>(this, index);
         return rows[slot].get();
     }
     Lumora::Pellis::IVirtualRow* GetFirstSelected() override
     {
         for (int index = 0; index < GetItemCount(); ++index)
-            if (selected[static_cast<size_t>(index)])
-                return GetRow(index);
+            if (selected[static_cast<size_t>(index)]) return GetRow(index);
         return nullptr;
     }
     int GetSelectedCount() override
     {
         int count = 0;
-        for (bool flag : selected)
-            count += flag ? 1 : 0;
+        for (bool flag : selected) count += flag ? 1 : 0;
         return count;
     }
     void SelectAll(bool select) override { selected.assign(selected.size(), select); }
@@ -114,8 +103,7 @@ public:
     {
         std::vector<int> indexes;
         for (size_t index = 0; index < selected.size(); ++index)
-            if (selected[index])
-                indexes.push_back(static_cast<int>(index));
+            if (selected[index]) indexes.push_back(static_cast<int>(index));
         return indexes;
     }
 

@@ -93,8 +93,7 @@ public:
             const auto list = ListsItemData::Get(listsList, row);
             std::vector<std::wstring> names{list ? list->GetName(0) : L"<none>"};
             if (list)
-                for (const auto& entry : list->GetEntries())
-                    names.push_back(entry->GetName(0));
+                for (const auto& entry : list->GetEntries()) names.push_back(entry->GetName(0));
             result.push_back(names);
         }
         return result;
@@ -120,8 +119,7 @@ public:
         timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             for (wxWindow* window : wxTopLevelWindows) {
                 auto* box = dynamic_cast<ListMessageBox*>(window);
-                if (!box || !box->IsModal())
-                    continue;
+                if (!box || !box->IsModal()) continue;
                 SShown seen{box->GetMessageText()->GetLabel(), {}};
                 for (int row = 0; row < box->GetGrid()->GetNumberRows(); ++row)
                     seen.rows.push_back(box->GetGrid()->GetCellValue(row, 0));
@@ -169,7 +167,10 @@ public:
     bool failExchange = false;
     std::vector<std::string> steps;
 
-    bool MakeFolder(const wxString& path) override { return Step("make", path) && CLocalSetFolderIO::MakeFolder(path); }
+    bool MakeFolder(const wxString& path) override
+    {
+        return Step("make", path) && CLocalSetFolderIO::MakeFolder(path);
+    }
     bool Rename(const wxString& from, const wxString& to) override
     {
         return Step("rename", from) && CLocalSetFolderIO::Rename(from, to);
@@ -188,8 +189,7 @@ public:
     }
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override
     {
-        if (!Step("write", exporter.GetExtension()))
-            return 0;
+        if (!Step("write", exporter.GetExtension())) return 0;
         return CLocalSetFolderIO::WriteExport(exporter);
     }
 
@@ -197,7 +197,8 @@ private:
     bool Step(const char* kind, const wxString& path)
     {
         const int number = static_cast<int>(steps.size());
-        steps.push_back(std::string(kind) + " " + wxFileName(WithoutTrailingSeparator(path)).GetFullName().ToStdString());
+        steps.push_back(std::string(kind) + " " +
+                        wxFileName(WithoutTrailingSeparator(path)).GetFullName().ToStdString());
         return failing.count(number) == 0;
     }
 };
@@ -206,8 +207,7 @@ private:
 std::map<std::string, std::string> Tree(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
-    if (!fs::exists(folder))
-        return files;
+    if (!fs::exists(folder)) return files;
     for (const auto& item : fs::recursive_directory_iterator(folder)) {
         const std::string relative = fs::relative(item.path(), folder).string();
         if (item.is_directory()) {
@@ -228,9 +228,10 @@ std::string Bytes(const fs::path& file)
 
 class FileWindowTest : public FixtureProductsTest {
 protected:
-    fs::path root = fs::temp_directory_path() /
-                    ("tdedit-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root =
+        fs::temp_directory_path() /
+        ("tdedit-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     FileFrame* frame = nullptr;
     // Every list message box (unsupported entries, unreadable data) is
     // answered and recorded.
@@ -272,8 +273,7 @@ protected:
 std::vector<std::wstring> DemoNames()
 {
     std::vector<std::wstring> names;
-    for (const auto& entry : demoset::DemoEntries())
-        names.push_back(entry.name);
+    for (const auto& entry : demoset::DemoEntries()) names.push_back(entry.name);
     return names;
 }
 
@@ -318,8 +318,7 @@ TEST_F(FileWindowTest, OpeningChecksInOrderWithTheirMessages)
         frame->AddEntry(L"Kept");
         frame->SetModified(false);
         MessageBoxScript boxes;
-        if (*row.message)
-            boxes.Queue(wxOK);
+        if (*row.message) boxes.Queue(wxOK);
         if (row.file)
             frame->OpenFile(row.path);
         else
@@ -334,7 +333,8 @@ TEST_F(FileWindowTest, OpeningChecksInOrderWithTheirMessages)
         if (row.opens) {
             EXPECT_EQ(frame->BookNames(), DemoNames());
             EXPECT_EQ(frame->GetSetPath(), Path(demo) + wxS("/"));
-            EXPECT_EQ(frame->GetTitle(), wxString(kApplicationName) + wxS(" - [") + Path(demo) + wxS("/]"));
+            EXPECT_EQ(frame->GetTitle(),
+                      wxString(kApplicationName) + wxS(" - [") + Path(demo) + wxS("/]"));
             EXPECT_EQ(frame->LastFolder().GetPath(wxPATH_GET_VOLUME), Path(demo));
             EXPECT_EQ(frame->Lists()->GetItemCount(), 2);
             EXPECT_FALSE(frame->IsModified());
@@ -415,7 +415,8 @@ void WriteNameFile(const fs::path& path, uint8_t kind, uint8_t position, const w
     header.SetNameW(name);
     CResourceHeaderList list;
     ASSERT_TRUE(list.Append(header));
-    TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), path.wstring().c_str(), 0, 0, 0, 0, "LUMF", 0);
+    TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), path.wstring().c_str(), 0, 0, 0, 0,
+                               "LUMF", 0);
     std::unique_ptr<CChunk> index;
     ASSERT_TRUE(root.CreateChunk(index, 0x18000105));
     ASSERT_EQ(index->WriteBufferRaw(list.GetData(), list.GetUsed()), list.GetUsed());
@@ -449,14 +450,11 @@ TEST_F(FileWindowTest, NamesFromStyleVoicePresetAndGlobalFolders)
         SCOPED_TRACE(row.name);
         fs::remove_all(root / "DEMO.SET");
         const fs::path demo = Demo();
-        if (row.style)
-            WriteNameFile(demo / "style" / "BANK01.STY", 2, 0, L"Set Style");
-        if (row.presetsFolder)
-            fs::create_directories(demo / "VOICEPRESET");
+        if (row.style) WriteNameFile(demo / "style" / "BANK01.STY", 2, 0, L"Set Style");
+        if (row.presetsFolder) fs::create_directories(demo / "VOICEPRESET");
         if (row.presetsFile)
             WriteNameFile(demo / "VOICEPRESET" / "BANK01.VOC", 15, 3, L"Set Preset");
-        if (row.global)
-            WriteNameFile(demo / "GLOBAL" / "VPPRESET.VOC", 15, 5, L"Global Preset");
+        if (row.global) WriteNameFile(demo / "GLOBAL" / "VPPRESET.VOC", 15, 5, L"Global Preset");
         frame->OpenSET(Path(demo));
         EXPECT_EQ(frame->Styles()->GetName(0, 0), row.style00);
         // A factory bank with a file of its own keeps no factory names.
@@ -495,12 +493,12 @@ TEST_F(FileWindowTest, EntriesTheTargetCannotTakeAreListedAndDropped)
     // taken for one read only in part.
     ASSERT_EQ(listBoxes->shown.size(), 1u);
     EXPECT_EQ(frame->GetPartlyReadSet(), wxString());
-    EXPECT_EQ(listBoxes->shown[0].message,
-              "The following entries are not supported in the current Target\nand will be discarded.");
+    EXPECT_EQ(
+        listBoxes->shown[0].message,
+        "The following entries are not supported in the current Target\nand will be discarded.");
     const auto left = frame->BookNames();
     std::vector<std::wstring> dropped;
-    for (const wxString& row : listBoxes->shown[0].rows)
-        dropped.push_back(row.ToStdWstring());
+    for (const wxString& row : listBoxes->shown[0].rows) dropped.push_back(row.ToStdWstring());
     // The entries of every type carry a performance of the first model.
     EXPECT_EQ(dropped, (std::vector<std::wstring>{L"Plain Song", L"Style One", L"Style Two"}));
     EXPECT_TRUE(left.empty());
@@ -511,7 +509,8 @@ TEST_F(FileWindowTest, EntriesTheTargetCannotTakeAreListedAndDropped)
     boxes.Queue(wxOK);
     frame->OpenSET(Path(demo));
     EXPECT_EQ(listBoxes->shown.size(), 1u);
-    EXPECT_EQ(frame->BookNames(), (std::vector<std::wstring>{L"Plain Song", L"Style One", L"Style Two"}));
+    EXPECT_EQ(frame->BookNames(),
+              (std::vector<std::wstring>{L"Plain Song", L"Style One", L"Style Two"}));
 }
 
 TEST_F(FileWindowTest, DamagedBankFileIsReportedAndItsSaveAsksFirst)
@@ -523,7 +522,8 @@ TEST_F(FileWindowTest, DamagedBankFileIsReportedAndItsSaveAsksFirst)
     // clang-format on
     frame->OpenSET(Path(demo));
     ASSERT_EQ(listBoxes->shown.size(), 1u);
-    EXPECT_EQ(listBoxes->shown[0].message, "Some of the TuneDeck data could not be read and is missing:");
+    EXPECT_EQ(listBoxes->shown[0].message,
+              "Some of the TuneDeck data could not be read and is missing:");
     bool named = false;
     for (const wxString& line : listBoxes->shown[0].rows)
         named = named || line.StartsWith(wxS("BANK01.TDD: "));
@@ -535,7 +535,8 @@ TEST_F(FileWindowTest, DamagedBankFileIsReportedAndItsSaveAsksFirst)
     MessageBoxScript boxes({wxNO});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
     ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("The TuneDeck of this SET was read only in part.")));
+    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(
+        wxS("The TuneDeck of this SET was read only in part.")));
     EXPECT_EQ(Tree(demo / "TuneDeck"), before);
     EXPECT_TRUE(frame->IsModified());
 
@@ -556,11 +557,13 @@ TEST_F(FileWindowTest, BankFileCutShortGivesItsWholeEntriesAndSaysWhereItEnds)
         listBoxes->shown.clear();
         frame->OpenSET(Path(demo));
         ASSERT_EQ(listBoxes->shown.size(), 1u);
-        EXPECT_EQ(listBoxes->shown[0].message, "Some of the TuneDeck data could not be read and is missing:");
+        EXPECT_EQ(listBoxes->shown[0].message,
+                  "Some of the TuneDeck data could not be read and is missing:");
         const auto names = frame->BookNames();
         EXPECT_FALSE(names.empty());
-        const wxString line = wxString::Format(wxS("BANK00.TDD: truncated at byte %llu; %zu entries read"),
-                                               static_cast<unsigned long long>(length), names.size());
+        const wxString line =
+            wxString::Format(wxS("BANK00.TDD: truncated at byte %llu; %zu entries read"),
+                             static_cast<unsigned long long>(length), names.size());
         const auto& rows = listBoxes->shown[0].rows;
         EXPECT_NE(std::find(rows.begin(), rows.end(), line), rows.end()) << line;
         // Entries come back in the order they were written.
@@ -591,7 +594,8 @@ TEST_F(FileWindowTest, StartupFileOpensOnceAndDroppedFilesOpenTheFirst)
 
     const fs::path other = Demo("OTHER.SET");
     // The event owns the array and frees it with delete[].
-    auto* files = new wxString[2]{Path(other / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"), Path(root / "x.tdd")};
+    auto* files = new wxString[2]{Path(other / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"),
+                                  Path(root / "x.tdd")};
     wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, files);
     MessageBoxScript boxes({wxNO});
     frame->ProcessWindowEvent(drop);
@@ -622,7 +626,7 @@ TEST_F(FileWindowTest, RoundTripThroughTheDemoSet)
         // clang-format off
         EXPECT_TRUE(file.first.rfind("TuneDeck/", 0) == 0 || file.first == "TuneDeck/") << file.first;
     EXPECT_EQ(frame->GetSetPath(), Path(root / "COPY.SET") + wxS("/"));
-        // clang-format on
+    // clang-format on
     EXPECT_FALSE(frame->IsModified());
 
     ASSERT_TRUE(frame->ClearAll());
@@ -709,9 +713,11 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
                 const bool reported = mode.leftBehind.count(step) != 0;
                 ASSERT_EQ(boxes.Asked().size(), reported ? 1u : 0u);
                 if (reported) {
-                    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("The TuneDeck was saved in the SET '") +
-                                                                    Path(demo) + wxS("/', but:\r\nThe folder '")));
-                    EXPECT_NE(boxes.Asked()[0].message.Find(wxS("' could not be removed")), wxNOT_FOUND);
+                    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(
+                        wxS("The TuneDeck was saved in the SET '") + Path(demo) +
+                        wxS("/', but:\r\nThe folder '")));
+                    EXPECT_NE(boxes.Asked()[0].message.Find(wxS("' could not be removed")),
+                              wxNOT_FOUND);
                 }
                 continue;
             }
@@ -721,7 +727,8 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
             EXPECT_TRUE(frame->IsModified());
             EXPECT_TRUE(edited->IsModified());
             for (const auto& item : fs::directory_iterator(demo))
-                EXPECT_TRUE(item.path().filename() == "TuneDeck" || item.path().filename() == "TuneDeck.bak")
+                EXPECT_TRUE(item.path().filename() == "TuneDeck" ||
+                            item.path().filename() == "TuneDeck.bak")
                     << item.path().filename();
         }
         fs::remove_all(demo);
@@ -782,9 +789,10 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     boxes.Queue(wxYES);
     frame->OpenSET(Path(demo));
     ASSERT_EQ(boxes.Asked().size(), 2u);
-    EXPECT_EQ(boxes.Asked()[1].message, wxS("The SET has no TuneDeck folder, but a save that was interrupted left a "
-                                            "complete copy in '") +
-                                            Path(demo / "TuneDeck.bak") + wxS("'.\r\nDo you want to restore it?"));
+    EXPECT_EQ(boxes.Asked()[1].message,
+              wxS("The SET has no TuneDeck folder, but a save that was interrupted left a "
+                  "complete copy in '") +
+                  Path(demo / "TuneDeck.bak") + wxS("'.\r\nDo you want to restore it?"));
     EXPECT_EQ(boxes.Asked()[1].style, wxYES_NO | wxICON_QUESTION);
     EXPECT_EQ(Tree(demo / "TuneDeck"), before);
     EXPECT_EQ(frame->BookNames(), DemoNames());
@@ -805,7 +813,7 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
         std::vector<std::string> copies;  // renamed from the demo's TuneDeck, in order
         bool incompleteNew;               // a "TuneDeck.new" without bank files besides
         int answer;
-        const char* restored;             // "" when nothing is offered
+        const char* restored;  // "" when nothing is offered
     };
     const std::vector<SCase> cases = {
         {"backup", {"TuneDeck.bak"}, true, wxYES, "TuneDeck.bak"},
@@ -819,19 +827,19 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
         fs::remove_all(root / "DEMO.SET");
         const fs::path demo = Demo();
         const auto before = Tree(demo / "TuneDeck");
-        for (const std::string& copy : c.copies)
-            fs::rename(demo / "TuneDeck", demo / copy);
+        for (const std::string& copy : c.copies) fs::rename(demo / "TuneDeck", demo / copy);
         if (c.incompleteNew)
             // clang-format off
             fs::create_directories(demo / "TuneDeck.new" / "SONGDB.TDD");
         fs::remove_all(demo / "TuneDeck");
-            // clang-format on
+        // clang-format on
         MessageBoxScript boxes({c.answer, wxOK});
         frame->SetModified(false);
         frame->OpenSET(Path(demo));
         if (*c.restored == '\0') {
             ASSERT_EQ(boxes.Asked().size(), 1u);
-            EXPECT_EQ(boxes.Asked()[0].message, "The specified SET does not contain any TuneDeck data");
+            EXPECT_EQ(boxes.Asked()[0].message,
+                      "The specified SET does not contain any TuneDeck data");
             continue;
         }
         ASSERT_GE(boxes.Asked().size(), 1u);
@@ -889,8 +897,9 @@ TEST_F(FileWindowTest, MissingSetFolderIsCreatedButNotItsParent)
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
     ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_EQ(boxes.Asked()[0].message, wxS("Error creating SET directory '") + Path(root / "none" / "NEW.SET") +
-                                            wxS("/':\r\n") + wxString::FromUTF8(std::strerror(ENOENT)));
+    EXPECT_EQ(boxes.Asked()[0].message, wxS("Error creating SET directory '") +
+                                            Path(root / "none" / "NEW.SET") + wxS("/':\r\n") +
+                                            wxString::FromUTF8(std::strerror(ENOENT)));
     EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_EXCLAMATION);
     EXPECT_FALSE(fs::exists(root / "none"));
     EXPECT_TRUE(frame->IsModified());
@@ -953,15 +962,15 @@ TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
 TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
 {
     frame->AddEntry(L"Song");
-    for (int n = 0; n < 257; ++n)
-        frame->AddList(wxString::Format("List %d", n).wc_str(), 1);
+    for (int n = 0; n < 257; ++n) frame->AddList(wxString::Format("List %d", n).wc_str(), 1);
     const auto last = ListsItemData::Get(frame->Lists(), 256);
     (void)last->SetPosition(9);
     frame->SetSetPath(Path(root / "MANY.SET") + wxS("/"));
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
     ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_EQ(boxes.Asked()[0].message, "Too many Lists defined: only the first 256 will be saved.");
+    EXPECT_EQ(boxes.Asked()[0].message,
+              "Too many Lists defined: only the first 256 will be saved.");
     EXPECT_EQ(ListsItemData::Get(frame->Lists(), 255)->GetPosition(0), 255);
     EXPECT_EQ(last->GetPosition(0), 9);
     EXPECT_TRUE(frame->IsModified());
@@ -994,8 +1003,9 @@ TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
         EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Declined);
         EXPECT_EQ(chooser.asked.size(), 2u);  // No: the chooser again, then cancelled
         ASSERT_EQ(boxes.Asked().size(), 1u);
-        EXPECT_EQ(boxes.Asked()[0].message,
-                  "The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?");
+        EXPECT_EQ(
+            boxes.Asked()[0].message,
+            "The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?");
         EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxCANCEL | wxICON_QUESTION);
     }
     EXPECT_EQ(Tree(demo), before);
@@ -1032,8 +1042,7 @@ TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
     const fs::path demo = Demo();
     const fs::path banks = demo / "TuneDeck" / "SONGDB.TDD";
     std::vector<fs::path> files;
-    for (const auto& item : fs::directory_iterator(banks))
-        files.push_back(item.path());
+    for (const auto& item : fs::directory_iterator(banks)) files.push_back(item.path());
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
     // clang-format off
@@ -1054,7 +1063,8 @@ TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
     EXPECT_EQ(sorted(frame->BookNames()), sorted(DemoNames()));
     ASSERT_EQ(listBoxes->shown.size(), 1u);
     const wxString shownName = DisplayPath(FromNativeName(unreadable));
-    EXPECT_EQ(listBoxes->shown[0].rows, std::vector<wxString>{shownName + wxS(": the file cannot be opened")});
+    EXPECT_EQ(listBoxes->shown[0].rows,
+              std::vector<wxString>{shownName + wxS(": the file cannot be opened")});
 
     frame->SetModified(true);
     MessageBoxScript boxes({wxYES});
@@ -1077,11 +1087,10 @@ TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
 // Names round-trip byte for byte through their text.
 TEST(SetFolderNames, EveryByteStringRoundTrips)
 {
-    const std::vector<std::string> names = {
-        // clang-format off
+    const std::vector<std::string> names = {// clang-format off
         "BANK01.TDD", "BANK\xff" "2.TDD", "\xc3\xa9t\xc3\xa9", "\xed\xb2\x80", "\xf0\x9f\x8e\xb5",
         "\xc0\xaf", "\xf4\x90\x80\x80", "\xe2\x82", "\x80\xbf", std::string("\xf4\x80\x81\x81")};
-        // clang-format on
+    // clang-format on
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ToNativeName(FromNativeName(name)), name);
@@ -1154,8 +1163,8 @@ TEST_F(FileWindowTest, RefusedWriteNamesTheSetAndTheReason)
     ASSERT_FALSE(boxes.Asked().empty());
     for (const auto& box : boxes.Asked())
         EXPECT_EQ(box.message.Find(wxS("TuneDeck.new")), wxNOT_FOUND) << box.message.utf8_string();
-    EXPECT_TRUE(boxes.Asked().back().message.StartsWith(wxS("Error saving Data file in the SET '") + Path(demo) +
-                                                        wxS("/'")))
+    EXPECT_TRUE(boxes.Asked().back().message.StartsWith(wxS("Error saving Data file in the SET '") +
+                                                        Path(demo) + wxS("/'")))
         << boxes.Asked().back().message.utf8_string();
     EXPECT_EQ(Tree(demo), before);
     EXPECT_TRUE(frame->IsModified());
@@ -1172,7 +1181,8 @@ TEST_F(FileWindowTest, RefusedWriteNamesTheSetAndTheReason)
     SetSetFolderIOForTest(&full);
     boxes.Queue(wxOK);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
-    EXPECT_EQ(boxes.Asked().back().message, wxS("Error saving Data file in the SET '") + Path(demo) + wxS("/':\r\n") +
+    EXPECT_EQ(boxes.Asked().back().message, wxS("Error saving Data file in the SET '") +
+                                                Path(demo) + wxS("/':\r\n") +
                                                 wxString::FromUTF8(std::strerror(ENOSPC)));
     EXPECT_EQ(Tree(demo), before);
 }
@@ -1194,8 +1204,7 @@ TEST_F(FileWindowTest, ClearingGoesOnOnlyAfterARealSave)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (!frame)
-            frame = CreateMainFrame<FileFrame>();
+        if (!frame) frame = CreateMainFrame<FileFrame>();
         ASSERT_NE(frame, nullptr);
         frame->AddEntry(L"Unsaved");
         wxWeakRef<wxWindow> alive(frame);
@@ -1218,8 +1227,7 @@ TEST_F(FileWindowTest, ClearingGoesOnOnlyAfterARealSave)
     }
     // The Open command: a cancelled save keeps the book, the chooser's folder
     // is not read.
-    if (!frame)
-        frame = CreateMainFrame<FileFrame>();
+    if (!frame) frame = CreateMainFrame<FileFrame>();
     ASSERT_NE(frame, nullptr);
     frame->AddEntry(L"Unsaved");
     FolderScript chooser({Path(demo), wxString()});

@@ -38,8 +38,8 @@ constexpr long kFilterStyle = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCL
 
 frmTDFilter* MakeDialog()
 {
-    return new frmTDFilter(nullptr, frmTDFilter::ID_FRMTDFILTER, wxS("Filter"), wxDefaultPosition, wxSize(400, 300),
-                           kFilterStyle);
+    return new frmTDFilter(nullptr, frmTDFilter::ID_FRMTDFILTER, wxS("Filter"), wxDefaultPosition,
+                           wxSize(400, 300), kFilterStyle);
 }
 
 template <class T>
@@ -47,7 +47,6 @@ T* Find(wxWindow* dialog, int id)
 {
     return wxDynamicCast(dialog->FindWindow(id), T);
 }
-
 
 void Click(wxWindow* dialog, int id)
 {
@@ -70,10 +69,7 @@ bool Arrow(CTempoControl& control, bool up)
 class FilterDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { dialog = MakeDialog(); }
-    void TearDown() override
-    {
-        DestroyAndWait(dialog);
-    }
+    void TearDown() override { DestroyAndWait(dialog); }
     frmTDFilter* dialog = nullptr;
 };
 
@@ -134,8 +130,8 @@ TEST_F(FilterDialogTest, TempoTextsReadBackWithinTheRange)
     const struct {
         const char* text;
         int value;
-    } cases[] = {{"--", 30}, {"", 30}, {"fast", 30}, {"12", 30}, {"120", 120}, {" 96 ", 96},
-                 {"301", 300}, {"99999999999999999999", 300}};
+    } cases[] = {{"--", 30},   {"", 30},     {"fast", 30}, {"12", 30},
+                 {"120", 120}, {" 96 ", 96}, {"301", 300}, {"99999999999999999999", 300}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         from.GetText()->ChangeValue(c.text);
@@ -159,7 +155,7 @@ TEST_F(FilterDialogTest, MeterItemsGiveTheirCodes)
         int item;
         const char* text;
         int code;
-    // clang-format off
+        // clang-format off
     } cases[] = {{0, "---", 0xFF}, {1, "1/4", 0x20}, {4, "4/4", 0x23}, {16, "16/4", 0x2F},
                  {17, "1/8", 0x30}, {35, "3/16", 0x42}, {48, "16/16", 0x4F}};
     // clang-format on
@@ -238,8 +234,7 @@ TEST_F(FilterDialogTest, ClearAllResetsEveryRow)
                             frmTDFilter::ID_GENRE_CHECK,  frmTDFilter::ID_ARTIST_CHECK,
                             frmTDFilter::ID_METER_CHECK,  frmTDFilter::ID_TEMPO_CHECK};
     // clang-format on
-    for (int id : rowBoxes)
-        TickCheckBox(dialog, id);
+    for (int id : rowBoxes) TickCheckBox(dialog, id);
     Find<wxComboBox>(dialog, frmTDFilter::ID_TYPE_COMBO)->SetSelection(3);
     Find<wxTextCtrl>(dialog, frmTDFilter::ID_NAME_TEXT)->ChangeValue("x");
     Find<wxComboBox>(dialog, frmTDFilter::ID_GENRE_COMBO)->ChangeValue("Pop");
@@ -248,10 +243,10 @@ TEST_F(FilterDialogTest, ClearAllResetsEveryRow)
     dialog->SetTempoValues(90, 100);
 
     Click(dialog, wxID_REVERT);
-    for (int id : rowBoxes)
-        EXPECT_FALSE(Find<wxCheckBox>(dialog, id)->GetValue()) << id;
-    for (int id : {frmTDFilter::ID_TYPE_COMBO, frmTDFilter::ID_NAME_TEXT, frmTDFilter::ID_GENRE_COMBO,
-                   frmTDFilter::ID_ARTIST_COMBO, frmTDFilter::ID_METER_COMBO})
+    for (int id : rowBoxes) EXPECT_FALSE(Find<wxCheckBox>(dialog, id)->GetValue()) << id;
+    for (int id :
+         {frmTDFilter::ID_TYPE_COMBO, frmTDFilter::ID_NAME_TEXT, frmTDFilter::ID_GENRE_COMBO,
+          frmTDFilter::ID_ARTIST_COMBO, frmTDFilter::ID_METER_COMBO})
         EXPECT_FALSE(dialog->FindWindow(id)->IsEnabled()) << id;
     EXPECT_FALSE(dialog->GetTempoFrom().GetText()->IsEnabled());
     EXPECT_FALSE(dialog->GetTempoTo().GetArrows()->IsEnabled());
@@ -314,7 +309,8 @@ TEST_F(FilterDialogTest, ShowsWithEveryRow)
 // The main window's side of the filter.
 class FilterFrame : public frmTDEdit {
 public:
-    std::shared_ptr<SingleTDSongStorage> Add(const wchar_t* name, int tempo, const wchar_t* artist = L"")
+    std::shared_ptr<SingleTDSongStorage> Add(const wchar_t* name, int tempo,
+                                             const wchar_t* artist = L"")
     {
         auto entry = std::make_shared<SingleTDSongStorage>(name, 3, targetBank);
         entry->SetTempo(tempo);
@@ -334,8 +330,7 @@ public:
     std::vector<std::wstring> Rows() const
     {
         std::vector<std::wstring> names;
-        for (const auto& entry : dataView->GetRows())
-            names.push_back(entry->GetName(0));
+        for (const auto& entry : dataView->GetRows()) names.push_back(entry->GetName(0));
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -46,7 +46,8 @@ class DialogsFrame : public BookTestFrame {
 public:
     SongPtr AddStyle(const wchar_t* name, uint8_t bank, uint8_t position)
     {
-        auto entry = std::make_shared<SingleTDSongStorage>(name, Lumora::Ordivo::kSongStyle, targetBank);
+        auto entry =
+            std::make_shared<SingleTDSongStorage>(name, Lumora::Ordivo::kSongStyle, targetBank);
         entry->SetStyleBank(bank);
         entry->SetStylePosition(position);
         entry->ClearModified();
@@ -82,9 +83,10 @@ protected:
         frame = CreateMainFrame<DialogsFrame>();
         ASSERT_NE(frame, nullptr);
         frame->Show(true);
-        folder = fs::temp_directory_path() /
-                 ("tdedit-dialogs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() /
+            ("tdedit-dialogs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -126,7 +128,8 @@ TEST_F(FrameDialogsTest, SameTargetAppliesOnlyFontsAndColours)
         EXPECT_EQ(dialog->GetTitle(), "Preferences");
         // Filled from the lists.
         EXPECT_EQ(dialog->GetTargetLabel()->GetLabel(), "Fixture Gen3");
-        EXPECT_EQ(dialog->GetOddSample()->GetFont().GetPointSize(), frame->DataList()->GetFont().GetPointSize());
+        EXPECT_EQ(dialog->GetOddSample()->GetFont().GetPointSize(),
+                  frame->DataList()->GetFont().GetPointSize());
         EXPECT_EQ(dialog->GetEditedSample()->GetForegroundColour(), *wxRED);
         EXPECT_TRUE(LayoutIsSound(dialog));
         EXPECT_TRUE(ScreenshotShowsWindow(dialog, "frmTDPreferences"));
@@ -155,7 +158,8 @@ TEST_F(FrameDialogsTest, SameTargetAppliesOnlyFontsAndColours)
     EXPECT_EQ(frame->ListsList()->GetBackgroundColour(), wxColour(255, 255, 200));
     EXPECT_EQ(frame->CurrentList()->GetForegroundColour(), wxColour(0, 64, 0));
     // The current list shows no alternating rows afterwards.
-    EXPECT_EQ(frame->CurrentList()->GetAltBackgroundColour(), frame->CurrentList()->GetBackgroundColour());
+    EXPECT_EQ(frame->CurrentList()->GetAltBackgroundColour(),
+              frame->CurrentList()->GetBackgroundColour());
     EXPECT_EQ(frame->CurrentList()->GetBackgroundColour(), wxColour(200, 255, 255));
     // The target, and so the entry dialog, stay.
     EXPECT_EQ(frame->GetTargetBank(), bank);
@@ -261,7 +265,8 @@ TEST_F(FrameDialogsTest, PreferencesAreKeptAfterARestart)
         [&](wxDialog* shown) {
             auto* dialog = dynamic_cast<frmTDPreferences*>(shown);
             ASSERT_NE(dialog, nullptr);
-            dialog->ShowFontSample(dialog->GetOddSample(), wxFont(wxFontInfo(15).Family(wxFONTFAMILY_SWISS)),
+            dialog->ShowFontSample(dialog->GetOddSample(),
+                                   wxFont(wxFontInfo(15).Family(wxFONTFAMILY_SWISS)),
                                    wxColour(0, 0, 128));
             dialog->GetEvenSample()->SetBackgroundColour(wxColour(230, 240, 255));
             dialog->GetEditedSample()->SetForegroundColour(wxColour(0, 128, 0));
@@ -321,7 +326,8 @@ ModalActions::Action SetUpRemap(const SRemapSetting& setting, const std::string&
         ASSERT_NE(dialog, nullptr);
         auto check = [&](int id, bool value) { TickCheckBox(dialog, id, value); };
         check(ID_REMAP_STYLE, true);
-        dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_REMAP_STYLES_PATH))->SetValue(setting.stylesTable);
+        dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_REMAP_STYLES_PATH))
+            ->SetValue(setting.stylesTable);
         if (setting.deleteNonIncluded || setting.saveDeleted) {
             auto* radio = dynamic_cast<wxRadioButton*>(dialog->FindWindow(ID_REMAP_DELETE));
             radio->SetValue(true);
@@ -443,11 +449,13 @@ TEST_F(FrameDialogsTest, RemovedEntriesThatCannotBeSavedStayInTheBook)
     frame->Command(ID_MENU_SONG_REMAP);
     EXPECT_EQ(actions.Left(), 0u);
     ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("Error creating SET directory '"))) << boxes.Asked()[0].message;
+    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("Error creating SET directory '")))
+        << boxes.Asked()[0].message;
     EXPECT_EQ(frame->GetSongsStore()->GetCount(), 3u);
     EXPECT_NE(frame->GetSongsStore()->FindByName(L"Not Listed A"), -1);
     EXPECT_NE(frame->GetSongsStore()->FindByName(L"Not Listed B"), -1);
-    EXPECT_TRUE(RemapLog(frame).Contains(wxS("The deleted Songs could not be saved: 2 of 2 put back into the book.")))
+    EXPECT_TRUE(RemapLog(frame).Contains(
+        wxS("The deleted Songs could not be saved: 2 of 2 put back into the book.")))
         << RemapLog(frame);
     // Back in the lists too, each in its old place.
     EXPECT_EQ(both->GetEntries(), (std::vector<SongPtr>{removedB, listed, removedA}));
@@ -547,7 +555,8 @@ TEST_F(FrameDialogsTest, DemoSetRemapsWithItsTables)
     ASSERT_TRUE(demoset::WriteDemoRemapTables(set.wstring(), error));
     frame->OpenSET(wxString(set.string()));
     ASSERT_EQ(frame->GetSongsStore()->GetCount(), demoset::DemoEntries().size());
-    ModalActions actions({SetUpRemap(StylesOnly(fs::path(demoset::DemoStylesTableFile(set.wstring())).string()))});
+    ModalActions actions(
+        {SetUpRemap(StylesOnly(fs::path(demoset::DemoStylesTableFile(set.wstring())).string()))});
     frame->Command(ID_MENU_SONG_REMAP);
     EXPECT_EQ(actions.Left(), 0u);
     const wxString log = RemapLog(frame);

@@ -56,7 +56,8 @@ void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
 {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // An MP3-like file: frame bytes, then an ID3v2.3 tag written by id3lib.
@@ -65,9 +66,9 @@ void WriteMp3(const std::filesystem::path& path, const char* artist, const char*
     WriteBytes(path, Bytes(256, 0xFF));
     ID3_Tag tag;
     tag.Link(path.c_str(), static_cast<flags_t>(ID3TT_NONE));
-    for (const auto& [id, text] : {std::make_pair(ID3FID_LEADARTIST, artist), std::make_pair(ID3FID_TITLE, title)}) {
-        if (!text)
-            continue;
+    for (const auto& [id, text] :
+         {std::make_pair(ID3FID_LEADARTIST, artist), std::make_pair(ID3FID_TITLE, title)}) {
+        if (!text) continue;
         // The tag takes the frame.
         auto* frame = new ID3_Frame(id);
         frame->GetField(ID3FN_TEXT)->Set(text);
@@ -142,9 +143,9 @@ public:
     std::vector<std::wstring> SelectedNames() const
     {
         std::vector<std::wstring> names;
-        for (Lumora::Pellis::IVirtualRow* row = dataList->GetFirstSelected(); row; row = row->GetNextSelected())
-            if (const auto entry = dataView->GetSong(row))
-                names.push_back(entry->GetName(0));
+        for (Lumora::Pellis::IVirtualRow* row = dataList->GetFirstSelected(); row;
+             row = row->GetNextSelected())
+            if (const auto entry = dataView->GetSong(row)) names.push_back(entry->GetName(0));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -154,14 +155,12 @@ protected:
     int RunModalDialog(wxDialog& dialog) override
     {
         auto* conflict = dynamic_cast<frmNameConflict*>(&dialog);
-        if (!conflict || conflictAnswers.empty())
-            return frmTDEdit::RunModalDialog(dialog);
+        if (!conflict || conflictAnswers.empty()) return frmTDEdit::RunModalDialog(dialog);
         ++conflictShowings;
         const SConflictAnswer answer = conflictAnswers.front();
         conflictAnswers.pop_front();
         (conflict->*answer.choice)->SetValue(true);
-        if (answer.name)
-            conflict->newName->ChangeValue(answer.name);
+        if (answer.name) conflict->newName->ChangeValue(answer.name);
         return wxID_OK;
     }
 };
@@ -191,8 +190,7 @@ protected:
     wxArrayString Paths(const std::vector<std::filesystem::path>& paths) const
     {
         wxArrayString out;
-        for (const auto& path : paths)
-            out.push_back(wxString::FromUTF8(path.string()));
+        for (const auto& path : paths) out.push_back(wxString::FromUTF8(path.string()));
         return out;
     }
     std::filesystem::path folder;
@@ -211,7 +209,8 @@ TEST_F(ImportTest, EachFileGivesAnEntryWithItsTagsAndUnit)
     WriteBytes(music / "notes.txt", Bytes{'x'});
     WriteBytes(folder / "Root Song.mid", kMidiFile);
     // A file name with a character above U+FFFF (U+1F600).
-    const std::filesystem::path smile = music / std::filesystem::u8path("Smile \xF0\x9F\x98\x80.mid");
+    const std::filesystem::path smile =
+        music / std::filesystem::u8path("Smile \xF0\x9F\x98\x80.mid");
     WriteBytes(smile, kMidiFile);
 
     struct Row {
@@ -304,7 +303,8 @@ TEST_F(ImportTest, EachFileGivesAnEntryWithItsTagsAndUnit)
 
 TEST_F(ImportTest, CancelInTheFileDialogImportsNothing)
 {
-    SetFileChooserHandler([](const SFileChooserRequest&, wxArrayString&) { return static_cast<int>(wxID_CANCEL); });
+    SetFileChooserHandler(
+        [](const SFileChooserRequest&, wxArrayString&) { return static_cast<int>(wxID_CANCEL); });
     wxCommandEvent command(wxEVT_MENU, ID_MENU_IMPORT_FILES);
     frame->GetEventHandler()->ProcessEvent(command);
     EXPECT_EQ(frame->GetSongsStore()->GetCount(), 0u);
@@ -317,7 +317,8 @@ TEST_F(ImportTest, KeepingTheOriginalChangesNothing)
 {
     const auto music = folder / "media" / "MUSIC";
     WriteBytes(music / "Waltz.mid", kMidiFile);
-    auto existing = std::make_shared<SingleTDSongStorage>(L"Waltz", Lumora::Ordivo::kSongMidi, frame->GetTargetBank());
+    auto existing = std::make_shared<SingleTDSongStorage>(L"Waltz", Lumora::Ordivo::kSongMidi,
+                                                          frame->GetTargetBank());
     existing->SetResourceFile(L"E:\\Old\\Waltz.mid");
     ASSERT_TRUE(frame->GetSongsStore()->Add(existing));
     frame->SetModified(false);
@@ -342,13 +343,13 @@ TEST_F(ImportTest, NamesTakenDuringTheImportAreFound)
                                                       music / "c" / "Song 2.mid", music / "d" / "Fresh.mid",
                                                       music / "e" / "Fresh.mid"};
     // clang-format on
-    for (const auto& file : files)
-        WriteBytes(file, kMidiFile);
-    auto old = std::make_shared<SingleTDSongStorage>(L"Song", Lumora::Ordivo::kSongMidi, frame->GetTargetBank());
+    for (const auto& file : files) WriteBytes(file, kMidiFile);
+    auto old = std::make_shared<SingleTDSongStorage>(L"Song", Lumora::Ordivo::kSongMidi,
+                                                     frame->GetTargetBank());
     old->SetSelectionNumber(5);
     ASSERT_TRUE(frame->GetSongsStore()->Add(old));
-    ASSERT_TRUE(frame->GetSongsStore()->Add(
-        std::make_shared<SingleTDSongStorage>(L"Other", Lumora::Ordivo::kSongMidi, frame->GetTargetBank())));
+    ASSERT_TRUE(frame->GetSongsStore()->Add(std::make_shared<SingleTDSongStorage>(
+        L"Other", Lumora::Ordivo::kSongMidi, frame->GetTargetBank())));
 
     frame->conflictAnswers = {
         {&frmNameConflict::overwriteChoice, nullptr},  // a/Song over the book's Song
@@ -363,8 +364,7 @@ TEST_F(ImportTest, NamesTakenDuringTheImportAreFound)
     const auto* store = frame->GetSongsStore();
     ASSERT_EQ(store->GetCount(), 4u);
     std::vector<std::wstring> names;
-    for (const auto& entry : store->GetEntries())
-        names.push_back(entry->GetName(0));
+    for (const auto& entry : store->GetEntries()) names.push_back(entry->GetName(0));
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Song", L"Other", L"Song 2", L"Fresh"}));
     EXPECT_NE(store->GetAt(0), old);
     EXPECT_EQ(store->GetAt(0)->GetSelectionNumber(), 5u);
@@ -382,8 +382,8 @@ TEST_F(ImportTest, CancelInTheNameConflictStopsTheBatch)
         files.push_back(music / (std::string(name) + ".mid"));
         WriteBytes(files.back(), kMidiFile);
     }
-    ASSERT_TRUE(frame->GetSongsStore()->Add(
-        std::make_shared<SingleTDSongStorage>(L"Three", Lumora::Ordivo::kSongMidi, frame->GetTargetBank())));
+    ASSERT_TRUE(frame->GetSongsStore()->Add(std::make_shared<SingleTDSongStorage>(
+        L"Three", Lumora::Ordivo::kSongMidi, frame->GetTargetBank())));
 
     NameConflictAnswers answers({wxID_CANCEL});
     EXPECT_EQ(frame->ImportFiles(Paths(files)), 2);

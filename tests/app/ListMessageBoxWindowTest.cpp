@@ -29,8 +29,7 @@ int RunModal(ListMessageBox* box, const std::function<void()>& action)
     // A way of ending that did not end the dialog shows as -99, not as a hang.
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [box](wxTimerEvent&) {
-        if (box->IsModal())
-            box->EndModal(-99);
+        if (box->IsModal()) box->EndModal(-99);
     });
     guard.StartOnce(3000);
     return box->ShowModal();
@@ -202,8 +201,7 @@ TEST(ListMessageBoxTest, TableModeRowsFitAndKeyGuards)
 
     box->FitTable();
     int width = grid->GetRowLabelSize() + 40;
-    for (int col = 0; col < grid->GetNumberCols(); ++col)
-        width += grid->GetColSize(col);
+    for (int col = 0; col < grid->GetNumberCols(); ++col) width += grid->GetColSize(col);
     // Never narrower than the buttons need.
     EXPECT_EQ(box->GetSize().x, std::max(width, box->GetMinSize().x));
 
@@ -244,7 +242,8 @@ TEST(ListMessageBoxTest, TableModeRowsFitAndKeyGuards)
 // the middle of its parent and Return closes it through its default button.
 TEST(ListMessageBoxTest, LongLinesFitTheScreenAndReturnCloses)
 {
-    auto* parent = new wxFrame(nullptr, wxID_ANY, wxS("parent"), wxPoint(100, 80), wxSize(700, 500));
+    auto* parent =
+        new wxFrame(nullptr, wxID_ANY, wxS("parent"), wxPoint(100, 80), wxSize(700, 500));
     parent->Show();
     ASSERT_TRUE(PumpUntil([&] { return parent->IsShownOnScreen(); }));
     const wxRect screen = wxDisplay(0u).GetClientArea();
@@ -266,7 +265,8 @@ TEST(ListMessageBoxTest, LongLinesFitTheScreenAndReturnCloses)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto* box = new ListMessageBox(parent);
-        box->SetContents(3, wxS("Problems"), wxS("Some of the TuneDeck data could not be read and is missing:"),
+        box->SetContents(3, wxS("Problems"),
+                         wxS("Some of the TuneDeck data could not be read and is missing:"),
                          row.items);
         CustomGrid* grid = box->GetGrid();
         // The column holds the longest line whole.
@@ -276,7 +276,8 @@ TEST(ListMessageBoxTest, LongLinesFitTheScreenAndReturnCloses)
             WaitUntilShown(box);
             EXPECT_TRUE(LayoutIsSound(box));
             const wxRect area = box->GetScreenRect();
-            EXPECT_TRUE(screen.Contains(area)) << area.x << "," << area.y << " " << area.width << "x" << area.height;
+            EXPECT_TRUE(screen.Contains(area))
+                << area.x << "," << area.y << " " << area.width << "x" << area.height;
             // Centred on the parent where the screen allows it.
             const wxPoint middle = parent->GetScreenRect().GetPosition() + parent->GetSize() / 2;
             const wxPoint centre = area.GetPosition() + area.GetSize() / 2;
@@ -289,16 +290,20 @@ TEST(ListMessageBoxTest, LongLinesFitTheScreenAndReturnCloses)
             // Whole where it fits, scroll bars beyond.
             const int cellsWidth = grid->GetColSize(0);
             const int shownWidth = grid->GetGridWindow()->GetClientSize().x;
-            EXPECT_EQ(shownWidth < cellsWidth, row.scrollsAcross) << shownWidth << " " << cellsWidth;
+            EXPECT_EQ(shownWidth < cellsWidth, row.scrollsAcross)
+                << shownWidth << " " << cellsWidth;
             for (int orientation : {wxHORIZONTAL, wxVERTICAL}) {
-                const bool scrolls = grid->GetScrollRange(orientation) > grid->GetScrollThumb(orientation);
-                EXPECT_EQ(scrolls, orientation == wxHORIZONTAL ? row.scrollsAcross : row.scrollsDown)
+                const bool scrolls =
+                    grid->GetScrollRange(orientation) > grid->GetScrollThumb(orientation);
+                EXPECT_EQ(scrolls,
+                          orientation == wxHORIZONTAL ? row.scrollsAcross : row.scrollsDown)
                     << orientation << " " << grid->GetScrollRange(orientation) << " "
                     << grid->GetScrollThumb(orientation);
             }
             if (row.items.front() == L"Alpha") {
-                EXPECT_TRUE(ScreenshotShowsWindow(box, row.scrollsAcross ? "ListMessageBox-wider-than-screen"
-                                                                         : "ListMessageBox-long-lines"));
+                EXPECT_TRUE(ScreenshotShowsWindow(box, row.scrollsAcross
+                                                           ? "ListMessageBox-wider-than-screen"
+                                                           : "ListMessageBox-long-lines"));
             }
             // Return, pressed as a key, closes the box.
             box->Raise();

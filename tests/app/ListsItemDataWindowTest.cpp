@@ -19,8 +19,7 @@ TEST(ListsItemDataTest, RecordsFollowTheirRows)
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("lists"));
     auto* lists = new wxListView(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
     lists->AppendColumn(wxS("Name"));
-    for (int i = 0; i < 3; ++i)
-        lists->InsertItem(i, wxString::Format(wxS("List %d"), i));
+    for (int i = 0; i < 3; ++i) lists->InsertItem(i, wxString::Format(wxS("List %d"), i));
 
     auto first = std::make_shared<SingleTDListStorage>(L"x", nullptr);
     auto second = std::make_shared<SingleTDListStorage>(L"x", nullptr);

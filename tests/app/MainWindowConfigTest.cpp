@@ -119,8 +119,7 @@ TEST(MainWindowConfig, PackedValuesThroughAFile)
         wxStringInputStream empty(wxEmptyString);
         wxFileConfig out(empty);
         out.SetPath(wxS("/TDFrame"));
-        for (const Row& row : rows)
-            out.Write(wxString(row.key), static_cast<long>(row.value));
+        for (const Row& row : rows) out.Write(wxString(row.key), static_cast<long>(row.value));
         out.Write(wxS("Bad"), wxS("not a number"));
         wxFileOutputStream file(path);
         ASSERT_TRUE(out.Save(file));

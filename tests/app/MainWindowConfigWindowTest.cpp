@@ -35,10 +35,7 @@ public:
     void SetLastFolder(const wxString& path) { lastFolder.AssignDir(path); }
 };
 
-ConfigFrame* CreateFrame()
-{
-    return CreateMainFrame<ConfigFrame>();
-}
+ConfigFrame* CreateFrame() { return CreateMainFrame<ConfigFrame>(); }
 
 void CloseFrame(ConfigFrame* frame)
 {
@@ -99,7 +96,8 @@ TEST_F(MainWindowConfigTest, ANewWindowTakesBackWhatTheLastOneWrote)
         << second->GetRect().x << "," << second->GetRect().y << " " << second->GetRect().width
         << "x" << second->GetRect().height;
     PumpUntil([&] {
-        return second->MainSplitter()->GetSashPosition() == 250 && second->ListsSplitter()->GetSashPosition() == 140;
+        return second->MainSplitter()->GetSashPosition() == 250 &&
+               second->ListsSplitter()->GetSashPosition() == 140;
     });
     EXPECT_EQ(second->MainSplitter()->GetSashPosition(), 250);
     EXPECT_EQ(second->ListsSplitter()->GetSashPosition(), 140);

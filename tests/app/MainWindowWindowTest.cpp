@@ -40,10 +40,8 @@ public:
     ESaveResult Save() override
     {
         ++saves;
-        if (saveOutcome == ESaveOutcome::Failed)
-            return ESaveResult::Failed;
-        if (saveOutcome == ESaveOutcome::Cancelled)
-            return ESaveResult::Declined;
+        if (saveOutcome == ESaveOutcome::Failed) return ESaveResult::Failed;
+        if (saveOutcome == ESaveOutcome::Cancelled) return ESaveResult::Declined;
         modified = false;
         return ESaveResult::Saved;
     }
@@ -59,9 +57,8 @@ public:
     wxPanel* BookPanel() const { return bookPanel; }
     void SetSetPath(const wxString& path) { setPath = path; }
 
-    std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage> AddSong(const wchar_t* name, uint8_t type,
-                                                                 uint32_t selNo, const wchar_t* artist,
-                                                                 int tempo)
+    std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>
+    AddSong(const wchar_t* name, uint8_t type, uint32_t selNo, const wchar_t* artist, int tempo)
     {
         auto entry = std::make_shared<Lumora::Ordivo::SingleTDSongStorage>(name, type, targetBank);
         entry->SetSelectionNumber(selNo);
@@ -89,10 +86,7 @@ public:
     }
 };
 
-TestFrame* CreateFrame()
-{
-    return CreateMainFrame<TestFrame>();
-}
+TestFrame* CreateFrame() { return CreateMainFrame<TestFrame>(); }
 
 // The window's area on screen, in the coordinates of the screen.
 wxRect ScreenArea(const wxWindow* window)
@@ -120,13 +114,13 @@ TEST_F(MainWindowTest, EveryControlShowsAtTheStartSize)
     const wxRect book = ScreenArea(frame->BookPanel());
     wxWindow* totalSongs = frame->Total()->GetNextSibling();
     ASSERT_NE(totalSongs, nullptr);
-    for (const wxWindow* control : {static_cast<const wxWindow*>(frame->Target()),
-                                    static_cast<const wxWindow*>(frame->Total()),
-                                    static_cast<const wxWindow*>(totalSongs)}) {
+    for (const wxWindow* control :
+         {static_cast<const wxWindow*>(frame->Target()),
+          static_cast<const wxWindow*>(frame->Total()), static_cast<const wxWindow*>(totalSongs)}) {
         SCOPED_TRACE(control->GetLabel().ToStdString());
         const wxRect area = ScreenArea(control);
-        EXPECT_TRUE(outer.Contains(area)) << area.x << "," << area.y << " " << area.width << "x"
-                                          << area.height;
+        EXPECT_TRUE(outer.Contains(area))
+            << area.x << "," << area.y << " " << area.width << "x" << area.height;
         EXPECT_TRUE(book.Contains(area));
         EXPECT_GE(area.width, control->GetBestSize().x);
     }
@@ -140,7 +134,8 @@ TEST_F(MainWindowTest, RightAfterCreation)
     TestFrame* frame = CreateFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetTitle(), wxString(kApplicationName) + " - (new SET)");
-    for (wxStaticText* counter : {frame->Total(), frame->Filtered(), frame->Lists(), frame->Current()})
+    for (wxStaticText* counter :
+         {frame->Total(), frame->Filtered(), frame->Lists(), frame->Current()})
         EXPECT_EQ(counter->GetLabel(), "0");
     EXPECT_FALSE(frame->FilterCheck()->GetValue());
     // An open book shows its folder; a clear brings back the new book.
@@ -232,17 +227,18 @@ TEST_F(MainWindowTest, BothListsShowTheSongViews)
     EXPECT_EQ(frame->Total()->GetLabel(), "5");
     EXPECT_EQ(frame->Filtered()->GetLabel(), "5");
     // Sorted by the first column: selection numbers, none last.
-    EXPECT_EQ(ColumnTexts(data, 2), (std::vector<wxString>{"Disco", "blues walk", "Waltz", "Bossa Nova",
-                                                          "Anthem"}));
+    EXPECT_EQ(ColumnTexts(data, 2),
+              (std::vector<wxString>{"Disco", "blues walk", "Waltz", "Bossa Nova", "Anthem"}));
 
     // Select two entries, then sort by name: they stay selected.
     frame->DataView()->select(blues);
     data->GetRow(2)->Select(true);  // Waltz
     ClickListHeader(data, 2);
-    EXPECT_EQ(ColumnTexts(data, 2), (std::vector<wxString>{"Anthem", "blues walk", "Bossa Nova", "Disco",
-                                                          "Waltz"}));
+    EXPECT_EQ(ColumnTexts(data, 2),
+              (std::vector<wxString>{"Anthem", "blues walk", "Bossa Nova", "Disco", "Waltz"}));
     std::vector<wxString> selected;
-    for (Lumora::Pellis::IVirtualRow* row = data->GetFirstSelected(); row; row = row->GetNextSelected())
+    for (Lumora::Pellis::IVirtualRow* row = data->GetFirstSelected(); row;
+         row = row->GetNextSelected())
         selected.push_back(data->GetItemText(row->GetIndex(), 2));
     EXPECT_EQ(selected, (std::vector<wxString>{"blues walk", "Waltz"}));
     ClickListHeader(data, 2);
@@ -253,9 +249,9 @@ TEST_F(MainWindowTest, BothListsShowTheSongViews)
     EXPECT_FALSE(data->IsSortAscending());
 
     // The current list shows the list's order and ignores header clicks.
-    auto list = std::make_shared<Lumora::Ordivo::SingleTDListStorage>(L"Gig", frame->GetSongsStore());
-    for (const auto& entry : {waltz, anthem, disco, bossa})
-        ASSERT_TRUE(list->Insert(entry, -1));
+    auto list =
+        std::make_shared<Lumora::Ordivo::SingleTDListStorage>(L"Gig", frame->GetSongsStore());
+    for (const auto& entry : {waltz, anthem, disco, bossa}) ASSERT_TRUE(list->Insert(entry, -1));
     frame->ShowList(list);
     // clang-format off
     EXPECT_EQ(frame->Current()->GetLabel(), "4");
@@ -263,7 +259,8 @@ TEST_F(MainWindowTest, BothListsShowTheSongViews)
     EXPECT_EQ(ColumnTexts(current, 0), (std::vector<wxString>{"1", "2", "3", "4"}));
     // clang-format on
     ClickListHeader(current, 3);
-    EXPECT_EQ(ColumnTexts(current, 3), (std::vector<wxString>{"Waltz", "Anthem", "Disco", "Bossa Nova"}));
+    EXPECT_EQ(ColumnTexts(current, 3),
+              (std::vector<wxString>{"Waltz", "Anthem", "Disco", "Bossa Nova"}));
 
     PumpUntil([&] { return frame->BookPanel()->GetSize().x == 900; });
     PumpUntilSettled();
@@ -314,8 +311,7 @@ TEST_F(MainWindowTest, ClearAllAsksOnlyWhenModifiedAndKeepsTheBookUnlessSaved)
         frame->saveOutcome = row.save;
         frame->saves = 0;
         MessageBoxScript boxes;
-        if (row.answer)
-            boxes.Queue(row.answer);
+        if (row.answer) boxes.Queue(row.answer);
 
         EXPECT_EQ(frame->ClearAll(), row.cleared);
         ASSERT_EQ(boxes.Asked().size(), row.answer ? 1u : 0u);
@@ -375,7 +371,8 @@ TEST_F(MainWindowTest, ClosingWithChanges)
 
 TEST_F(MainWindowTest, RefusesToStartWithoutProducts)
 {
-    const std::vector<uint8_t> noProducts = MakeZip({{"Products.xml", "<ORDIVO><PRODUCTS/></ORDIVO>"}});
+    const std::vector<uint8_t> noProducts =
+        MakeZip({{"Products.xml", "<ORDIVO><PRODUCTS/></ORDIVO>"}});
     const std::vector<uint8_t> notAnArchive(64, 0x55);
     struct Row {
         const char* name;

@@ -62,8 +62,7 @@ bool ActivateMenuItem(wxMenu* menu, int id)
     const auto activate = reinterpret_cast<Activate>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_activate_item"));
     // clang-format on
     wxMenuItem* item = menu ? menu->FindItem(id) : nullptr;
-    if (!parent || !activate || !item || !item->GetMenuItem())
-        return false;
+    if (!parent || !activate || !item || !item->GetMenuItem()) return false;
     activate(parent(item->GetMenuItem()), item->GetMenuItem(), 1);
     return true;
 }
@@ -88,8 +87,7 @@ protected:
         wxTimer choose;
         choose.Bind(wxEVT_TIMER, [this, menu](wxTimerEvent&) {
             popupShown = menu->m_popupShown;
-            if (whileOpen)
-                whileOpen(menu);
+            if (whileOpen) whileOpen(menu);
         });
         choose.StartOnce(100);
         frmTDEdit::PopupContextMenu(menu, framePoint);
@@ -121,8 +119,7 @@ void SelectOnly(wxListCtrl* list, const std::vector<int>& rows)
 {
     for (long item = 0; item < list->GetItemCount(); ++item)
         list->SetItemState(item, 0, wxLIST_STATE_SELECTED);
-    for (int row : rows)
-        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    for (int row : rows) list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
 }
 
 // The row of the book showing the entry (its name is in the third column).
@@ -130,8 +127,7 @@ int BookRow(MenuFrame* frame, const wchar_t* name)
 {
     wxListCtrl* data = frame->GetDataList();
     for (long row = 0; row < data->GetItemCount(); ++row)
-        if (data->GetItemText(row, 2) == wxString(name))
-            return int(row);
+        if (data->GetItemText(row, 2) == wxString(name)) return int(row);
     ADD_FAILURE() << "no book row for " << wxString(name).ToStdString();
     return -1;
 }
@@ -140,12 +136,12 @@ int BookRow(MenuFrame* frame, const wchar_t* name)
 std::vector<std::wstring> ClipboardNames()
 {
     std::vector<std::wstring> names;
-    if (!wxTheClipboard->Open())
-        return names;
+    if (!wxTheClipboard->Open()) return names;
     ResDataObject data;
     if (wxTheClipboard->GetData(data))
         for (size_t index = 0; index < data.GetResourceCount(); ++index)
-            if (auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(data.GetResource(index)))
+            if (auto entry =
+                    std::dynamic_pointer_cast<SingleTDSongStorage>(data.GetResource(index)))
                 names.push_back(entry->GetName(0));
     wxTheClipboard->Close();
     return names;
@@ -205,8 +201,7 @@ protected:
         bool chosen = false;
         frame->whileOpen = [&](wxMenu* menu) {
             SetFocusHandler([focusWhileOpen] { return focusWhileOpen; });
-            if (alsoWhileOpen)
-                alsoWhileOpen();
+            if (alsoWhileOpen) alsoWhileOpen();
             chosen = ActivateMenuItem(menu, id);
         };
         const EContextMenu which = list == frame->GetDataList()    ? EContextMenu::DataList
@@ -258,7 +253,8 @@ TEST_F(MenusAndKeysTest, ContextMenuCommandsActOnTheListTheMenuWasOpenedOn)
         wxString shownName;
         ModalAction edit(dialog, [&] {
             shownName = wxDynamicCast(dialog->FindWindow(ID_NAME_TEXT), wxTextCtrl)->GetValue();
-            wxDynamicCast(dialog->FindWindow(ID_ARTIST_COMBO), wxComboBox)->ChangeValue(wxS("Book Artist"));
+            wxDynamicCast(dialog->FindWindow(ID_ARTIST_COMBO), wxComboBox)
+                ->ChangeValue(wxS("Book Artist"));
             dialog->EndModal(wxID_OK);
         });
         Choose(data, BookRow(frame, L"C"), ID_DATA_EDIT, current);
@@ -272,7 +268,8 @@ TEST_F(MenusAndKeysTest, ContextMenuCommandsActOnTheListTheMenuWasOpenedOn)
     SelectOnly(data, {BookRow(frame, L"C")});
     {
         ModalAction edit(dialog, [&] {
-            wxDynamicCast(dialog->FindWindow(ID_ARTIST_COMBO), wxComboBox)->ChangeValue(wxS("List Artist"));
+            wxDynamicCast(dialog->FindWindow(ID_ARTIST_COMBO), wxComboBox)
+                ->ChangeValue(wxS("List Artist"));
             dialog->EndModal(wxID_OK);
         });
         Choose(current, 0, ID_CURRENT_EDIT, data);
@@ -301,14 +298,16 @@ TEST_F(MenusAndKeysTest, ContextMenuCommandsActOnTheListTheMenuWasOpenedOn)
 
     // Copy in the book, the focus on the current list.
     Choose(data, BookRow(frame, L"C"), ID_DATA_COPY, current);
-    ASSERT_TRUE(PumpUntil([] { return ClipboardNames() == std::vector<std::wstring>{L"C"}; }, 3000));
+    ASSERT_TRUE(
+        PumpUntil([] { return ClipboardNames() == std::vector<std::wstring>{L"C"}; }, 3000));
 
     // Cut in the current list, the focus on the book: the list loses its
     // first row, the book keeps everything.
     Choose(current, 0, ID_CURRENT_CUT, data);
     EXPECT_EQ(Names(set), (std::vector<std::wstring>{L"A", L"B"}));
     EXPECT_EQ(frame->BookNames().size(), 4u);
-    ASSERT_TRUE(PumpUntil([] { return ClipboardNames() == std::vector<std::wstring>{L"B"}; }, 3000));
+    ASSERT_TRUE(
+        PumpUntil([] { return ClipboardNames() == std::vector<std::wstring>{L"B"}; }, 3000));
 
     // Cut in the book, the focus on the current list: asked, then gone
     // from the book, and the list keeps its rows.
@@ -364,9 +363,17 @@ TEST_F(MenusAndKeysTest, MenuShortcutsReachTheCommandsFromEachList)
     // asks to delete it, Ctrl+L adds a list.
     SelectOnly(lists, {0});
     press(lists, WXK_DOWN, wxMOD_CONTROL);
-    EXPECT_TRUE(PumpUntil([&] { return frame->ListsTexts() == std::vector<wxString>{"Other", "Set"}; }, 2000));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return frame->ListsTexts() == std::vector<wxString>{"Other", "Set"};
+        },
+        2000));
     press(lists, WXK_UP, wxMOD_CONTROL);
-    EXPECT_TRUE(PumpUntil([&] { return frame->ListsTexts() == std::vector<wxString>{"Set", "Other"}; }, 2000));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return frame->ListsTexts() == std::vector<wxString>{"Set", "Other"};
+        },
+        2000));
     boxes.Queue(wxNO);
     press(lists, WXK_DELETE, wxMOD_NONE);
     EXPECT_TRUE(PumpUntil([&] { return boxes.Asked().size() == 1; }, 2000));
@@ -375,8 +382,7 @@ TEST_F(MenusAndKeysTest, MenuShortcutsReachTheCommandsFromEachList)
     }
     press(lists, 'L', wxMOD_CONTROL);
     EXPECT_TRUE(PumpUntil([&] { return lists->GetItemCount() == 3; }, 2000));
-    if (lists->GetEditControl())
-        lists->EndEditLabel(true);
+    if (lists->GetEditControl()) lists->EndEditLabel(true);
     PumpUntilSettled();
     SelectOnly(lists, {0});
     frame->SetCurrentList(set);
@@ -384,9 +390,17 @@ TEST_F(MenusAndKeysTest, MenuShortcutsReachTheCommandsFromEachList)
     // The current list: Ctrl+Down moves the entry, Del removes it.
     SelectOnly(current, {0});
     press(current, WXK_DOWN, wxMOD_CONTROL);
-    EXPECT_TRUE(PumpUntil([&] { return Names(set) == std::vector<std::wstring>{L"B", L"A"}; }, 2000));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return Names(set) == std::vector<std::wstring>{L"B", L"A"};
+        },
+        2000));
     press(current, WXK_UP, wxMOD_CONTROL);
-    EXPECT_TRUE(PumpUntil([&] { return Names(set) == std::vector<std::wstring>{L"A", L"B"}; }, 2000));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return Names(set) == std::vector<std::wstring>{L"A", L"B"};
+        },
+        2000));
     SelectOnly(current, {1});
     press(current, WXK_DELETE, wxMOD_NONE);
     EXPECT_TRUE(PumpUntil([&] { return Names(set) == std::vector<std::wstring>{L"A"}; }, 2000));
@@ -395,7 +409,11 @@ TEST_F(MenusAndKeysTest, MenuShortcutsReachTheCommandsFromEachList)
     SelectOnly(data, {BookRow(frame, L"C")});
     boxes.Queue(wxYES);
     press(data, WXK_DELETE, wxMOD_NONE);
-    EXPECT_TRUE(PumpUntil([&] { return frame->BookNames() == std::vector<std::wstring>{L"A", L"B"}; }, 2000));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return frame->BookNames() == std::vector<std::wstring>{L"A", L"B"};
+        },
+        2000));
     EXPECT_EQ(boxes.Left(), 0u);
 }
 
@@ -447,8 +465,9 @@ TEST_F(MenusAndKeysTest, ExportListKeepsItsShortcutWhenRelabelled)
         SelectOnly(frame->GetListsList(), selection);
         frame->UpdateWindowUI();
         PumpUntilSettled();
-        EXPECT_EQ(item->GetItemLabel(), selection.empty() ? wxString("Export Current List\tCtrl+Shift+E")
-                                                         : wxString("Export List 'Set'\tCtrl+Shift+E"));
+        EXPECT_EQ(item->GetItemLabel(), selection.empty()
+                                            ? wxString("Export Current List\tCtrl+Shift+E")
+                                            : wxString("Export List 'Set'\tCtrl+Shift+E"));
         std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
         ASSERT_NE(accel, nullptr);
         EXPECT_EQ(accel->GetFlags(), wxACCEL_CTRL | wxACCEL_SHIFT);
@@ -496,7 +515,8 @@ TEST_F(MenusAndKeysTest, ColumnsFitTheirContentOnceWithoutConfiguredWidths)
         data->GetColumn(col, head);
         EXPECT_GE(width, data->GetTextExtent(head.GetText()).x) << col;
         for (long row = 0; row < std::min(data->GetItemCount(), 5); ++row)
-            EXPECT_GE(width, data->GetTextExtent(data->GetItemText(row, col)).x) << col << " " << row;
+            EXPECT_GE(width, data->GetTextExtent(data->GetItemText(row, col)).x)
+                << col << " " << row;
         changed = changed || width != before[size_t(col)];
     }
     EXPECT_TRUE(changed);

@@ -102,12 +102,8 @@ TEST(NameConflictTest, ResultsPerWayOfEnding)
         frmNameConflict* dialog = MakeDialog();
         const int result = ShowModalWhile(dialog, [&] {
             switch (row.way) {
-            case EWay::Ok:
-                Click(dialog, wxID_OK);
-                break;
-            case EWay::Cancel:
-                Click(dialog, wxID_CANCEL);
-                break;
+            case EWay::Ok: Click(dialog, wxID_OK); break;
+            case EWay::Cancel: Click(dialog, wxID_CANCEL); break;
             case EWay::Escape: {
                 wxKeyEvent key(wxEVT_CHAR_HOOK);
                 key.m_keyCode = WXK_ESCAPE;
@@ -115,9 +111,7 @@ TEST(NameConflictTest, ResultsPerWayOfEnding)
                 dialog->ProcessWindowEvent(key);
                 break;
             }
-            case EWay::CloseBox:
-                dialog->Close();
-                break;
+            case EWay::CloseBox: dialog->Close(); break;
             }
         });
         EXPECT_EQ(result, row.result);

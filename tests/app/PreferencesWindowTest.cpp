@@ -18,8 +18,9 @@ class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dialog = new frmTDPreferences(nullptr, ID_PREFERENCES_DIALOG, wxS("Preferences"), wxDefaultPosition,
-                                      wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+        dialog = new frmTDPreferences(nullptr, ID_PREFERENCES_DIALOG, wxS("Preferences"),
+                                      wxDefaultPosition, wxSize(400, 300),
+                                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     }
     void TearDown() override
     {
@@ -79,18 +80,19 @@ TEST_F(PreferencesTest, OddFontPassesToTheEvenAndEditedLines)
     dialog->SetFontStyle(kFontStyleBold);
     const wxFont chosen(wxFontInfo(8).Family(wxFONTFAMILY_SWISS));
     wxFont asked;
-    SetFontColourChooserHandler([&](wxWindow* parent, const wxFont& font, const wxColour&, wxFont& out,
-                                    wxColour& colour) {
-        EXPECT_EQ(parent, dialog);
-        asked = font;
-        out = chosen;
-        colour = *wxBLUE;
-        return true;
-    });
+    SetFontColourChooserHandler(
+        [&](wxWindow* parent, const wxFont& font, const wxColour&, wxFont& out, wxColour& colour) {
+            EXPECT_EQ(parent, dialog);
+            asked = font;
+            out = chosen;
+            colour = *wxBLUE;
+            return true;
+        });
     Click(ID_PREF_ODD_FONT);
     const wxString text = SampleText(dialog->GetOddSample()->GetFont());
     EXPECT_EQ(dialog->GetOddSample()->GetFont().GetPointSize(), 8);
-    for (wxStaticText* sample : {dialog->GetOddSample(), dialog->GetEvenSample(), dialog->GetEditedSample()}) {
+    for (wxStaticText* sample :
+         {dialog->GetOddSample(), dialog->GetEvenSample(), dialog->GetEditedSample()}) {
         SCOPED_TRACE(sample->GetId());
         EXPECT_EQ(sample->GetLabel(), text);
         EXPECT_EQ(sample->GetFont().GetFaceName(), dialog->GetOddSample()->GetFont().GetFaceName());
@@ -104,11 +106,12 @@ TEST_F(PreferencesTest, OddFontPassesToTheEvenAndEditedLines)
 
     // The lists' font changes only the lists sample.
     const wxString evenBefore = dialog->GetEvenSample()->GetLabel();
-    SetFontColourChooserHandler([&](wxWindow*, const wxFont&, const wxColour&, wxFont& out, wxColour& colour) {
-        out = wxFont(wxFontInfo(14).Family(wxFONTFAMILY_SWISS));
-        colour = *wxGREEN;
-        return true;
-    });
+    SetFontColourChooserHandler(
+        [&](wxWindow*, const wxFont&, const wxColour&, wxFont& out, wxColour& colour) {
+            out = wxFont(wxFontInfo(14).Family(wxFONTFAMILY_SWISS));
+            colour = *wxGREEN;
+            return true;
+        });
     Click(ID_PREF_LISTS_FONT);
     EXPECT_EQ(dialog->GetListsSample()->GetFont().GetPointSize(), 14);
     EXPECT_EQ(dialog->GetListsSample()->GetForegroundColour(), *wxGREEN);
@@ -120,7 +123,8 @@ TEST_F(PreferencesTest, InvalidFontShowsTheSystemFont)
 {
     dialog->ShowFontSample(dialog->GetListsSample(), wxNullFont, *wxBLACK);
     EXPECT_TRUE(dialog->GetListsSample()->GetFont().IsOk());
-    EXPECT_EQ(dialog->GetListsSample()->GetLabel(), SampleText(dialog->GetListsSample()->GetFont()));
+    EXPECT_EQ(dialog->GetListsSample()->GetLabel(),
+              SampleText(dialog->GetListsSample()->GetFont()));
 }
 
 TEST_F(PreferencesTest, EachBackgroundButtonColoursItsSamples)
@@ -148,8 +152,7 @@ TEST_F(PreferencesTest, EachBackgroundButtonColoursItsSamples)
     const wxColour picked(12, 34, 56);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const auto& sample : samples)
-            sample.second->SetBackgroundColour(*wxWHITE);
+        for (const auto& sample : samples) sample.second->SetBackgroundColour(*wxWHITE);
         SetColourChooserHandler([&](wxWindow*, const wxColour& initial, wxColour& out) {
             EXPECT_EQ(initial, *wxWHITE);
             out = picked;
@@ -157,8 +160,8 @@ TEST_F(PreferencesTest, EachBackgroundButtonColoursItsSamples)
         });
         Click(row.button);
         for (const auto& sample : samples) {
-            const bool expected =
-                std::find(row.coloured.begin(), row.coloured.end(), sample.first) != row.coloured.end();
+            const bool expected = std::find(row.coloured.begin(), row.coloured.end(),
+                                            sample.first) != row.coloured.end();
             EXPECT_EQ(sample.second->GetBackgroundColour() == picked, expected) << sample.first;
         }
     }
@@ -190,16 +193,17 @@ TEST_F(PreferencesTest, EditedColourAndBoldTouchOnlyTheEditedSample)
 
 TEST_F(PreferencesTest, CancelledChoosersChangeNothing)
 {
-    SetFontColourChooserHandler([](wxWindow*, const wxFont&, const wxColour&, wxFont&, wxColour&) { return false; });
+    SetFontColourChooserHandler(
+        [](wxWindow*, const wxFont&, const wxColour&, wxFont&, wxColour&) { return false; });
     SetColourChooserHandler([](wxWindow*, const wxColour&, wxColour&) { return false; });
     const wxString text = dialog->GetOddSample()->GetLabel();
-    for (int button : {ID_PREF_ODD_FONT, ID_PREF_LISTS_FONT, ID_PREF_SELECTED_FONT, ID_PREF_ODD_BACKGROUND,
-                       ID_PREF_EVEN_BACKGROUND, ID_PREF_LISTS_BACKGROUND, ID_PREF_SELECTED_BACKGROUND,
-                       ID_PREF_EDITED_COLOR})
+    for (int button : {ID_PREF_ODD_FONT, ID_PREF_LISTS_FONT, ID_PREF_SELECTED_FONT,
+                       ID_PREF_ODD_BACKGROUND, ID_PREF_EVEN_BACKGROUND, ID_PREF_LISTS_BACKGROUND,
+                       ID_PREF_SELECTED_BACKGROUND, ID_PREF_EDITED_COLOR})
         Click(button);
     EXPECT_EQ(dialog->GetOddSample()->GetLabel(), text);
-    for (wxStaticText* sample : {dialog->GetOddSample(), dialog->GetEvenSample(), dialog->GetEditedSample(),
-                                 dialog->GetListsSample()})
+    for (wxStaticText* sample : {dialog->GetOddSample(), dialog->GetEvenSample(),
+                                 dialog->GetEditedSample(), dialog->GetListsSample()})
         EXPECT_EQ(sample->GetBackgroundColour(), *wxWHITE);
 }
 
@@ -226,7 +230,8 @@ TEST_F(PreferencesTest, ExactFitButtonsShowTheirWholeLabel)
     ASSERT_EQ(exactFit.size(), 4u);  // three "Font..." and "Color..."
     for (wxButton* button : exactFit) {
         SCOPED_TRACE(button->GetId());
-        EXPECT_GE(button->GetSize().x, button->GetTextExtent(button->GetLabel()).x + button->GetCharWidth());
+        EXPECT_GE(button->GetSize().x,
+                  button->GetTextExtent(button->GetLabel()).x + button->GetCharWidth());
     }
     dialog->Show(false);
 }
@@ -234,10 +239,12 @@ TEST_F(PreferencesTest, ExactFitButtonsShowTheirWholeLabel)
 TEST_F(PreferencesTest, OkCancelAndCloseBoxEndIt)
 {
     dialog->SetTarget(wxS("Fixture Gen3"));
-    dialog->ShowFontSample(dialog->GetOddSample(), wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)), *wxBLACK);
-    dialog->ShowFontSample(dialog->GetListsSample(), wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)), *wxBLACK);
-    dialog->ShowFontSample(dialog->GetSelectedSample(), wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)),
-                           *wxBLACK);
+    dialog->ShowFontSample(dialog->GetOddSample(),
+                           wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)), *wxBLACK);
+    dialog->ShowFontSample(dialog->GetListsSample(),
+                           wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)), *wxBLACK);
+    dialog->ShowFontSample(dialog->GetSelectedSample(),
+                           wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)), *wxBLACK);
     dialog->GetEvenSample()->SetBackgroundColour(wxColour(230, 240, 255));
     dialog->GetEditedSample()->SetForegroundColour(*wxRED);
     dialog->SetFontStyle(kFontStyleBold);

@@ -23,8 +23,8 @@ class RemapDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dialog = new frmTDRemap(nullptr, ID_REMAP_DIALOG, wxS("Song Remap"), wxDefaultPosition, wxDefaultSize,
-                                kRemapStyle);
+        dialog = new frmTDRemap(nullptr, ID_REMAP_DIALOG, wxS("Song Remap"), wxDefaultPosition,
+                                wxDefaultSize, kRemapStyle);
     }
     void TearDown() override
     {
@@ -66,9 +66,10 @@ TEST_F(RemapDialogTest, FreshDialogStartsWithNothingToRun)
     EXPECT_EQ(LogText(), "");
     EXPECT_EQ(Gauge()->GetValue(), 0);
     EXPECT_FALSE(Ok()->IsEnabled());
-    for (int id : {ID_REMAP_STYLES_PATH, ID_REMAP_STYLES_TOOLBAR, ID_REMAP_DONT_DELETE, ID_REMAP_DELETE,
-                   ID_REMAP_DELETE_NON_REMAPPED, ID_REMAP_DELETE_NON_INCLUDED, ID_REMAP_SAVE_DELETED,
-                   ID_REMAP_DELETED_PATH, ID_REMAP_DELETED_TOOLBAR, ID_REMAP_PADS_PATH, ID_REMAP_PADS_TOOLBAR})
+    for (int id : {ID_REMAP_STYLES_PATH, ID_REMAP_STYLES_TOOLBAR, ID_REMAP_DONT_DELETE,
+                   ID_REMAP_DELETE, ID_REMAP_DELETE_NON_REMAPPED, ID_REMAP_DELETE_NON_INCLUDED,
+                   ID_REMAP_SAVE_DELETED, ID_REMAP_DELETED_PATH, ID_REMAP_DELETED_TOOLBAR,
+                   ID_REMAP_PADS_PATH, ID_REMAP_PADS_TOOLBAR})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_TRUE(Enabled(ID_REMAP_STYLE));
     EXPECT_TRUE(Enabled(ID_REMAP_PAD));

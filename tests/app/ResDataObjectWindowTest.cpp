@@ -47,15 +47,13 @@ TEST(ResDataObjectTest, FormatsOfferedEachWay)
     EXPECT_EQ(data.GetPreferredFormat(wxDataObject::Get), ResDataObject::GetResDataFormat());
     EXPECT_EQ(ResDataObject::GetResDataFormat().GetId(), "Umbo.Resource");
     // Nothing added: every size is 0.
-    for (const wxDataFormat& format : get)
-        EXPECT_EQ(data.GetDataSize(format), 0u);
+    for (const wxDataFormat& format : get) EXPECT_EQ(data.GetDataSize(format), 0u);
 }
 
 TEST(ResDataObjectTest, OneDeliveryPerSizeQueryAndARoundTrip)
 {
     ResDataObject sent;
-    for (const wchar_t* name : {L"First", L"Second", L"Third"})
-        sent.AddResource(Entry(name));
+    for (const wchar_t* name : {L"First", L"Second", L"Third"}) sent.AddResource(Entry(name));
     const wxDataFormat format = ResDataObject::GetResDataFormat();
     const size_t size = sent.GetDataSize(format);
     ASSERT_GT(size, 4u);
@@ -133,7 +131,8 @@ TEST(ResDataObjectTest, RefusedFormatsAndUnreadableBlocks)
         ASSERT_TRUE(target.SetData(ResDataObject::GetResDataFormat(), block.size(), block.data()));
         EXPECT_FALSE(target.SetData(row.format, row.bytes.size(), row.bytes.data()));
         EXPECT_EQ(target.GetResourceCount(), row.countAfter);
-        EXPECT_EQ(target.GetSourceProcessId(), row.countAfter ? ResDataObject::GetCurrentProcessId() : 0u);
+        EXPECT_EQ(target.GetSourceProcessId(),
+                  row.countAfter ? ResDataObject::GetCurrentProcessId() : 0u);
     }
     // The sender was not turned into a receiver by a refused format.
     EXPECT_FALSE(sent.SetData(wxDataFormat(wxDF_UNICODETEXT), block.size(), block.data()));

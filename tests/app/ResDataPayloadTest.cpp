@@ -19,7 +19,8 @@ using ResDataPayload::CSender;
 
 namespace {
 
-std::shared_ptr<SingleTDSongStorage> Entry(const wchar_t* name, uint32_t number, const wchar_t* artist = L"")
+std::shared_ptr<SingleTDSongStorage> Entry(const wchar_t* name, uint32_t number,
+                                           const wchar_t* artist = L"")
 {
     auto entry = std::make_shared<SingleTDSongStorage>(name, kSongMidi, nullptr);
     entry->SetSelectionNumber(number);
@@ -55,7 +56,8 @@ TEST(ResDataPayloadTest, PrivateBlockLayoutAndRoundTrip)
     // tag chunk 02 00 00 18 holding "LUMF".
     EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + 8),
               (std::vector<uint8_t>{0x78, 0x56, 0x34, 0x12, 0x01, 0x00, 0x01, 0x14}));
-    EXPECT_EQ(uint64_t(block[8]) << 24 | block[9] << 16 | block[10] << 8 | block[11], block.size() - 12);
+    EXPECT_EQ(uint64_t(block[8]) << 24 | block[9] << 16 | block[10] << 8 | block[11],
+              block.size() - 12);
     EXPECT_EQ(std::vector<uint8_t>(block.begin() + 12, block.begin() + 16),
               (std::vector<uint8_t>{0x02, 0x00, 0x00, 0x18}));
     EXPECT_NE(std::string(block.begin() + 16, block.begin() + 48).find("LUMF"), std::string::npos);
@@ -76,8 +78,7 @@ TEST(ResDataPayloadTest, PrivateBlockLayoutAndRoundTrip)
 
     // What was received can be sent on and read again.
     CSender again;
-    for (size_t i = 0; i < receiver.GetCount(); ++i)
-        again.Add(receiver.GetResource(i));
+    for (size_t i = 0; i < receiver.GetCount(); ++i) again.Add(receiver.GetResource(i));
     std::vector<uint8_t> second;
     ASSERT_TRUE(again.RenderBlock(5, second));
     CReceiver next;
@@ -147,8 +148,7 @@ TEST(ResDataPayloadTest, SylkRowsOfTwoEntries)
     // footer writes no cells in SYLK.
     std::vector<std::string> cells;
     for (const std::string& line : lines)
-        if (line.rfind("C;", 0) == 0)
-            cells.push_back(line);
+        if (line.rfind("C;", 0) == 0) cells.push_back(line);
     ASSERT_EQ(cells.size(), 24u);
     for (size_t i = 0; i < cells.size(); ++i) {
         SCOPED_TRACE(cells[i]);
@@ -164,15 +164,15 @@ TEST(ResDataPayloadTest, SylkRowsOfTwoEntries)
 TEST(ResDataPayloadTest, SylkAnnouncedSize)
 {
     CSender three;
-    for (const wchar_t* name : {L"A", L"B", L"C"})
-        three.Add(Entry(name, 0));
+    for (const wchar_t* name : {L"A", L"B", L"C"}) three.Add(Entry(name, 0));
     EXPECT_EQ(three.SylkAnnouncedSize(), 1920u);
     EXPECT_LE(three.SylkBytes().size(), 1920u);
 
     // An entry with every text at its longest, quotes doubled, still fits
     // the size announced for it.
     CSender longText;
-    auto entry = Entry(L"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"", 9999, std::wstring(300, L'"').c_str());
+    auto entry =
+        Entry(L"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"", 9999, std::wstring(300, L'"').c_str());
     entry->SetGenre(std::wstring(300, L';'));
     longText.Add(entry);
     EXPECT_GE(longText.SylkAnnouncedSize(), longText.SylkBytes().size());

@@ -79,7 +79,7 @@ TEST(SetFolderNamesTest, EnclosingSetFolderIsTheDeepestOne)
 TEST(SetFolderNamesTest, BankFilesInNameOrderIgnoringCase)
 {
     const std::vector<wxString> names = {wxS("bank03.tdd"), wxS("LISTDB.TDL"), wxS("BANK01.TDD"),
-                                         wxS("Bank02.Tdd"), wxS("notes.txt"), wxS("BANK10.TDD")};
+                                         wxS("Bank02.Tdd"), wxS("notes.txt"),  wxS("BANK10.TDD")};
     const std::vector<wxString> expected = {wxS("BANK01.TDD"), wxS("Bank02.Tdd"), wxS("bank03.tdd"),
                                             wxS("BANK10.TDD")};
     EXPECT_EQ(SelectBankFiles(names), expected);
@@ -87,8 +87,10 @@ TEST(SetFolderNamesTest, BankFilesInNameOrderIgnoringCase)
 
 TEST(SetFolderNamesTest, EmptyListsQuestionCountsInSingularAndPlural)
 {
-    EXPECT_EQ(EmptyListsQuestion(1), wxS("1 empty List will be deleted.\r\nDo you want to continue?"));
-    EXPECT_EQ(EmptyListsQuestion(3), wxS("3 empty Lists will be deleted.\r\nDo you want to continue?"));
+    EXPECT_EQ(EmptyListsQuestion(1),
+              wxS("1 empty List will be deleted.\r\nDo you want to continue?"));
+    EXPECT_EQ(EmptyListsQuestion(3),
+              wxS("3 empty Lists will be deleted.\r\nDo you want to continue?"));
 }
 
 TEST(SetFolderNamesTest, CountEmptyListsSkipsRowsWithoutAList)
@@ -113,9 +115,10 @@ TEST(SetFolderNamesTest, PathJoining)
 
 class SetFolderFilesTest : public ::testing::Test {
 protected:
-    fs::path root = fs::temp_directory_path() /
-                    ("tdedit-setio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root =
+        fs::temp_directory_path() /
+        ("tdedit-setio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     void SetUp() override
     {
@@ -164,7 +167,8 @@ TEST_F(SetFolderFilesTest, BankFilesAreRegularFilesInNameOrder)
     fs::create_directories(root / "BANK03.TDD");  // a folder is no bank file
     std::vector<wxString> paths;
     ASSERT_TRUE(ListBankFiles(Root(), paths));
-    const std::vector<wxString> expected = {JoinPath(Root(), wxS("bank01.tdd")), JoinPath(Root(), wxS("BANK02.TDD"))};
+    const std::vector<wxString> expected = {JoinPath(Root(), wxS("bank01.tdd")),
+                                            JoinPath(Root(), wxS("BANK02.TDD"))};
     EXPECT_EQ(paths, expected);
     EXPECT_FALSE(ListBankFiles(JoinPath(Root(), wxS("missing")), paths));
     EXPECT_TRUE(paths.empty());
@@ -212,7 +216,7 @@ TEST_F(SetFolderFilesTest, MakeFolderAndRename)
     CLocalSetFolderIO io;
     const wxString set = JoinPath(Root(), wxS("NEW.SET"));
     EXPECT_TRUE(io.MakeFolder(set));
-    EXPECT_FALSE(io.MakeFolder(set));  // exists already
+    EXPECT_FALSE(io.MakeFolder(set));                                    // exists already
     EXPECT_FALSE(io.MakeFolder(JoinPath(Root(), wxS("NONE/NEW.SET"))));  // one level only
     EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET"))));
     EXPECT_TRUE(IsDirectory(JoinPath(Root(), wxS("OTHER.SET"))));

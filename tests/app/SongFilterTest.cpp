@@ -22,8 +22,8 @@ struct SEntrySpec {
     uint8_t type;
     const wchar_t* genre;
     const wchar_t* artist;
-    int tempo;          // 0: none
-    int numerator;      // 0: no meter
+    int tempo;      // 0: none
+    int numerator;  // 0: no meter
     int denominatorCode;
 };
 
@@ -34,7 +34,8 @@ Entry MakeEntry(const SEntrySpec& spec)
     entry->SetArtist(spec.artist);
     entry->SetTempo(spec.tempo);
     if (spec.numerator)
-        entry->SetMeter(static_cast<uint8_t>(spec.numerator), static_cast<uint8_t>(spec.denominatorCode));
+        entry->SetMeter(static_cast<uint8_t>(spec.numerator),
+                        static_cast<uint8_t>(spec.denominatorCode));
     else
         entry->ClearMeter();
     return entry;
@@ -106,8 +107,7 @@ TEST(SongFilterTest, DecisionTable)
     };
     // clang-format on
     std::vector<Entry> made;
-    for (const SEntrySpec& spec : entries)
-        made.push_back(MakeEntry(spec));
+    for (const SEntrySpec& spec : entries) made.push_back(MakeEntry(spec));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CSongFilter filter;

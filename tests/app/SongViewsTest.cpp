@@ -49,7 +49,7 @@ std::string ProductXml(const SProductSpec& spec)
     // clang-format off
     std::string xml = std::string("<PRODUCT name=\"") + spec.name + "\"><VOCALPROCESSOR IsPresent=\"" +
                       (spec.vocal ? "yes" : "no") + "\"/><VERSION name=\"v1.0\"><CHUNK>" +
-    // clang-format on
+                      // clang-format on
                       "<INDEX id=\"0x05\" version=\"1\" release=\"1\"/>";
     if (*spec.loader)
         xml += std::string("<PERFMAN version=\"2\" release=\"0\" loader=\"") + spec.loader +
@@ -71,8 +71,7 @@ CProductsDB& Products()
     static CProductsDB db;
     if (db.GetProductCount() == 0) {
         std::string text = "<ORDIVO><PRODUCTS>";
-        for (const SProductSpec& spec : kProducts)
-            text += ProductXml(spec);
+        for (const SProductSpec& spec : kProducts) text += ProductXml(spec);
         text += "</PRODUCTS></ORDIVO>";
         const std::vector<uint8_t> zip = MakeZip({{"Products.xml", text}});
         std::wstring error;
@@ -85,8 +84,7 @@ CProductsDB& Products()
 CBank* SongsBank(const char* product)
 {
     CProduct* found = Products().FindProduct(std::wstring(product, product + strlen(product)));
-    if (!found || !found->GetVersion(0))
-        return nullptr;
+    if (!found || !found->GetVersion(0)) return nullptr;
     return found->GetVersion(0)->FindBank(L"User");
 }
 
@@ -124,8 +122,7 @@ public:
 std::vector<std::wstring> Names(const std::vector<Entry>& rows)
 {
     std::vector<std::wstring> names;
-    for (const Entry& entry : rows)
-        names.push_back(entry ? entry->GetName(0) : L"(none)");
+    for (const Entry& entry : rows) names.push_back(entry ? entry->GetName(0) : L"(none)");
     return names;
 }
 
@@ -337,12 +334,17 @@ TEST_F(SongColumnModelTest, CompareEveryField)
         };
     };
     const auto noMeter = [](SingleTDSongStorage& e) { e.ClearMeter(); };
-    const auto selNo = [](uint32_t n) { return [=](SingleTDSongStorage& e) { e.SetSelectionNumber(n); }; };
-    const auto artist = [](const wchar_t* t) { return [=](SingleTDSongStorage& e) { e.SetArtist(t); }; };
+    const auto selNo = [](uint32_t n) {
+        return [=](SingleTDSongStorage& e) { e.SetSelectionNumber(n); };
+    };
+    const auto artist = [](const wchar_t* t) {
+        return [=](SingleTDSongStorage& e) { e.SetArtist(t); };
+    };
     const auto preset = [](int bank, int position) {
         return [=](SingleTDSongStorage& e) {
             e.SetUseGlobalVPPreset(0);
-            e.SetVPPreset(SResourceRef{kKindVPPreset, static_cast<uint8_t>(bank), static_cast<uint8_t>(position)});
+            e.SetVPPreset(SResourceRef{kKindVPPreset, static_cast<uint8_t>(bank),
+                                       static_cast<uint8_t>(position)});
         };
     };
     const auto global = [](SingleTDSongStorage& e) { e.SetUseGlobalVPPreset(1); };
@@ -499,8 +501,7 @@ protected:
     void SortBy(int id, bool ascending)
     {
         for (int position = 0; position < view->GetFieldCount(); ++position)
-            if (view->GetModel().GetFieldId(position) == id)
-                view->SortByField(position, ascending);
+            if (view->GetModel().GetFieldId(position) == id) view->SortByField(position, ascending);
     }
     std::vector<std::wstring> SelectedNames()
     {
@@ -521,7 +522,8 @@ TEST_F(DataViewTest, RowsFollowTheStoreInNameOrderFirst)
     Add(L"Bravo");
     EXPECT_EQ(view->GetRowCount(), 0) << "nothing before the update ends";
     book.store.EndUpdate();
-    EXPECT_EQ(Names(view->GetRows()), (std::vector<std::wstring>{L"Alpha", L"Bravo", L"charlie", L"delta"}));
+    EXPECT_EQ(Names(view->GetRows()),
+              (std::vector<std::wstring>{L"Alpha", L"Bravo", L"charlie", L"delta"}));
     EXPECT_EQ(report.GetItemCount(), 4);
     EXPECT_EQ(view->GetSortField(), -1);
     FakeReport::Row row(&report, 2);
@@ -565,8 +567,8 @@ TEST_F(DataViewTest, SecondKeyIsTheEarlierSort)
     Add(L"c", 0, L"Abba", L"Pop");
     Add(L"d", 0, L"Beck", L"Rock");
     book.store.Update();
-    SortBy(4, true);   // Artist
-    SortBy(5, true);   // Genre, ties by artist
+    SortBy(4, true);  // Artist
+    SortBy(5, true);  // Genre, ties by artist
     EXPECT_EQ(view->GetSortField(), 5);
     EXPECT_EQ(view->GetPreviousSortField(), 4);
     EXPECT_EQ(Names(view->GetRows()), (std::vector<std::wstring>{L"c", L"a", L"b", L"d"}));

@@ -25,9 +25,10 @@ protected:
     // traits, and no display is needed for them.
     wxAppConsole* app = nullptr;
     wxLogNull quiet;
-    fs::path root = fs::temp_directory_path() /
-                    ("tdedit-startup-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root =
+        fs::temp_directory_path() /
+        ("tdedit-startup-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     void SetUp() override
     {
@@ -82,17 +83,20 @@ TEST_F(StartupTest, UserConfigFolderFollowsXdg)
 
 TEST_F(StartupTest, ConfigFoldersAreCreatedWithTheirParentsOrReported)
 {
-    const wxFileName file = BuildConfigFilePath("/usr/bin/tdedit", (root / "new" / ".config").string(),
-                                                kVendorName, kApplicationName);
+    const wxFileName file = BuildConfigFilePath(
+        "/usr/bin/tdedit", (root / "new" / ".config").string(), kVendorName, kApplicationName);
     EXPECT_TRUE(CreateConfigFolders(file));
-    EXPECT_TRUE(fs::is_directory(root / "new" / ".config" / "LUMO" / "LUMO ARVO-Daviru TuneDeck Editor"));
+    EXPECT_TRUE(
+        fs::is_directory(root / "new" / ".config" / "LUMO" / "LUMO ARVO-Daviru TuneDeck Editor"));
     // A second run finds them and keeps them.
     EXPECT_TRUE(CreateConfigFolders(file));
 
     // A file where a folder should be: the folders cannot be made.
-    { std::ofstream((root / "blocked").string()) << "x"; }
-    const wxFileName blocked =
-        BuildConfigFilePath("/usr/bin/tdedit", (root / "blocked").string(), kVendorName, kApplicationName);
+    {
+        std::ofstream((root / "blocked").string()) << "x";
+    }
+    const wxFileName blocked = BuildConfigFilePath("/usr/bin/tdedit", (root / "blocked").string(),
+                                                   kVendorName, kApplicationName);
     EXPECT_FALSE(CreateConfigFolders(blocked));
 }
 
@@ -106,8 +110,7 @@ public:
     bool GetVolumeLabel(char letter, std::wstring& out) override
     {
         auto found = labels.find(Upper(letter));
-        if (found == labels.end())
-            return false;
+        if (found == labels.end()) return false;
         out = found->second;
         return true;
     }

@@ -51,8 +51,7 @@ TEST(CommandLineTest, NoneOneOrTwoArguments)
         wxCmdLineParser parser;
         app.OnInitCmdLine(parser);
         std::vector<char*> args{const_cast<char*>("tdedit")};
-        for (const char* arg : row.args)
-            args.push_back(const_cast<char*>(arg));
+        for (const char* arg : row.args) args.push_back(const_cast<char*>(arg));
         parser.SetCmdLine(static_cast<int>(args.size()), args.data());
         const bool accepted = parser.Parse(false) == 0;
         EXPECT_EQ(accepted, row.accepted);
@@ -83,8 +82,7 @@ TEST(MenuTableTest, LabelsIdentifiersAndAccelerators)
     const SMenuRow* rows = GetMainMenuRows(count);
     for (unsigned index = 0; index < count; ++index) {
         const SMenuRow& row = rows[index];
-        if (row.kind != SMenuRow::MENU_ITEM && row.kind != SMenuRow::MENU_SUBMENU_BEGIN)
-            continue;
+        if (row.kind != SMenuRow::MENU_ITEM && row.kind != SMenuRow::MENU_SUBMENU_BEGIN) continue;
         SCOPED_TRACE(row.label);
         wxMenuItem* item = bar->FindItem(row.id);
         ASSERT_NE(item, nullptr);
@@ -173,8 +171,7 @@ TEST(StartupFlowTest, MainWindowShowsOnlyAfterTheSplash)
     wxWeakRef<wxWindow> splashAlive(splash);
     bool splashGoneWhenShown = false;
     frame->Bind(wxEVT_SHOW, [&](wxShowEvent& event) {
-        if (event.IsShown())
-            splashGoneWhenShown = !splashAlive;
+        if (event.IsShown()) splashGoneWhenShown = !splashAlive;
         event.Skip();
     });
     EXPECT_TRUE(splash->IsShown());

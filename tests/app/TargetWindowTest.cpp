@@ -37,8 +37,8 @@ class TargetTest : public FixtureProductsTest {};
 
 dlgTarget* MakeTargetDialog()
 {
-    return new dlgTarget(nullptr, dlgTarget::kDialogId, wxS("Target"), wxDefaultPosition, wxSize(400, 300),
-                         wxDEFAULT_DIALOG_STYLE);
+    return new dlgTarget(nullptr, dlgTarget::kDialogId, wxS("Target"), wxDefaultPosition,
+                         wxSize(400, 300), wxDEFAULT_DIALOG_STYLE);
 }
 
 int RunModal(wxDialog* dialog, const std::function<void()>& action)
@@ -46,8 +46,7 @@ int RunModal(wxDialog* dialog, const std::function<void()>& action)
     dialog->CallAfter([action] { action(); });
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
-        if (dialog->IsModal())
-            dialog->EndModal(-99);
+        if (dialog->IsModal()) dialog->EndModal(-99);
     });
     guard.StartOnce(3000);
     return dialog->ShowModal();
@@ -132,11 +131,11 @@ public:
         EXPECT_TRUE(songsStore->Add(entry));
         return entry;
     }
-    std::shared_ptr<SingleTDListStorage> AddShownList(const std::vector<std::shared_ptr<SingleTDSongStorage>>& entries)
+    std::shared_ptr<SingleTDListStorage>
+    AddShownList(const std::vector<std::shared_ptr<SingleTDSongStorage>>& entries)
     {
         auto list = std::make_shared<SingleTDListStorage>(L"Gig", songsStore.get());
-        for (const auto& entry : entries)
-            EXPECT_TRUE(list->Insert(entry, -1));
+        for (const auto& entry : entries) EXPECT_TRUE(list->Insert(entry, -1));
         const long row = listsList->InsertItem(0, wxS("Gig"));
         ListsItemData::Set(listsList, row, list);
         selectedList = list;

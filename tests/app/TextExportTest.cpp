@@ -19,7 +19,8 @@ namespace {
 std::vector<unsigned char> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
+                                      std::istreambuf_iterator<char>());
 }
 
 TEST(TextExportTest, SuggestedFileNames)
@@ -80,7 +81,8 @@ protected:
     void SetUp() override
     {
         folder = std::filesystem::temp_directory_path() /
-                 ("td-export-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("td-export-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
@@ -100,7 +102,8 @@ TEST_F(TextExportWriterTest, WritesLittleEndianUnitsAndLineEnds)
     out.Write(many);
     ASSERT_TRUE(out.Close());
     const std::vector<unsigned char> bytes = ReadBytes(path);
-    const std::vector<unsigned char> head = {0x41, 0x00, 0xE9, 0x00, 0xAC, 0x20, 0x0D, 0x00, 0x0A, 0x00, 0xFD, 0xFF};
+    const std::vector<unsigned char> head = {0x41, 0x00, 0xE9, 0x00, 0xAC, 0x20,
+                                             0x0D, 0x00, 0x0A, 0x00, 0xFD, 0xFF};
     ASSERT_EQ(bytes.size(), head.size() + 2 * many.size());
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + head.size()), head);
     EXPECT_EQ(bytes.back(), 0x00);
@@ -115,8 +118,7 @@ TEST_F(TextExportWriterTest, FailuresAreReported)
     EXPECT_FALSE(missing.Close());
 
     // A device that takes no byte: the writes fail when the buffer goes out.
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     CTextExportWriter full;
     ASSERT_TRUE(full.Open("/dev/full"));
     WriteTextExportHead(full);

@@ -52,8 +52,7 @@ public:
     {
         IViewer* old = viewer;
         viewer = nullptr;
-        if (old)
-            view.RemoveViewer(old);
+        if (old) view.RemoveViewer(old);
         viewer = newViewer;
         view.AddViewer(newViewer);
     }
@@ -67,14 +66,16 @@ public:
     bool GetRowColours(IVirtualRow* row, int, int* fontStyle, unsigned long* textColour) override
     {
         const auto found = colours.find(row ? row->GetIndex() : -1);
-        if (found == colours.end())
-            return false;
+        if (found == colours.end()) return false;
         *fontStyle = found->second.first;
         *textColour = found->second.second;
         return true;
     }
     const char* GetCellText(IVirtualRow*, int) override { return nullptr; }
-    void SortByField(int position, bool ascending) override { sorts.emplace_back(position, ascending); }
+    void SortByField(int position, bool ascending) override
+    {
+        sorts.emplace_back(position, ascending);
+    }
     const wchar_t* GetFieldTitleW(int position) override
     {
         text = L"F" + std::to_wstring(position);
@@ -101,8 +102,7 @@ class TestReport : public wxVirtualReport {
 public:
     TestReport(wxWindow* parent, long style = wxLC_REPORT)
         : wxVirtualReport(parent, wxID_ANY, wxDefaultPosition, wxSize(600, 300), style)
-    {
-    }
+    {}
     void OnUpdate() override
     {
         ++updates;
@@ -179,8 +179,7 @@ protected:
     }
     void TearDown() override
     {
-        if (report)
-            report->AttachDataProvider(nullptr);
+        if (report) report->AttachDataProvider(nullptr);
         DestroyAndWait(frame);
     }
 
@@ -328,8 +327,7 @@ TEST_F(VirtualReportTest, FieldMenuHidesAndShowsAndKeepsTheLastColumn)
     EXPECT_EQ(report->FieldToColumn(4), 4);
     EXPECT_TRUE(IsTicked(report, 4));
 
-    for (int field = 0; field < 21; ++field)
-        ChooseField(report, field);
+    for (int field = 0; field < 21; ++field) ChooseField(report, field);
     ASSERT_EQ(ShownFields(report), std::vector<int>{21});
     ChooseField(report, 21);
     EXPECT_EQ(ShownFields(report), std::vector<int>{21});
@@ -354,8 +352,7 @@ TEST_F(VirtualReportTest, ShowAndHideMoveTheSortColumn)
     Attach();
     // Columns 1, 3, 5 sorted by column 2 (field 5).
     for (int field = 0; field < 22; ++field) {
-        if (field != 1 && field != 3 && field != 5)
-            report->HideField(field);
+        if (field != 1 && field != 3 && field != 5) report->HideField(field);
     }
     ASSERT_EQ(ShownFields(report), (std::vector<int>{1, 3, 5}));
     report->SetSortIndicator(2, true);
@@ -448,8 +445,7 @@ TEST_F(VirtualReportTest, SaveConfigKeys)
 {
     Attach();
     for (int field = 0; field < 22; ++field)
-        if (field != 0 && field != 2 && field != 5)
-            report->HideField(field);
+        if (field != 0 && field != 2 && field != 5) report->HideField(field);
     report->SetColumnWidth(1, 77);
     report->SetSortIndicator(1, false);
     report->SetBackgroundColour(*wxWHITE);
@@ -482,8 +478,7 @@ TEST_F(VirtualReportTest, LoadConfigRoundTripThroughAFile)
 {
     Attach();
     for (int field = 0; field < 22; ++field)
-        if (field != 0 && field != 2 && field != 5)
-            report->HideField(field);
+        if (field != 0 && field != 2 && field != 5) report->HideField(field);
     report->SetColumnWidth(0, 55);
     report->SetColumnWidth(2, 91);
     report->SetSortIndicator(2, false);
@@ -494,7 +489,8 @@ TEST_F(VirtualReportTest, LoadConfigRoundTripThroughAFile)
     font.SetPointSize(13);
     report->SetFont(font);
     const wxString fontText = report->GetFont().GetNativeFontInfoDesc();
-    std::unique_ptr<wxFileConfig> file = RoundTripFile([&](wxFileConfig& out) { report->SaveConfig(&out); });
+    std::unique_ptr<wxFileConfig> file =
+        RoundTripFile([&](wxFileConfig& out) { report->SaveConfig(&out); });
 
     // A fresh control over the same provider takes it all back.
     report->AttachDataProvider(nullptr);
@@ -522,7 +518,8 @@ TEST_F(VirtualReportTest, LoadConfigRoundTripThroughAFile)
     EXPECT_EQ(report->GetFont().GetPointSize(), 13);
 
     // Writing again gives the same keys.
-    std::unique_ptr<wxFileConfig> again = RoundTripFile([&](wxFileConfig& out) { report->SaveConfig(&out); });
+    std::unique_ptr<wxFileConfig> again =
+        RoundTripFile([&](wxFileConfig& out) { report->SaveConfig(&out); });
     for (int slot = 0; slot < 22; ++slot) {
         for (const char* what : {"Field", "Width", "Order"}) {
             const wxString key = wxString::Format("Column.%d.%s", slot, what);
@@ -561,8 +558,7 @@ TEST_F(VirtualReportTest, CorruptColumnGroupsShowEveryField)
         SCOPED_TRACE(row.name);
         wxFileConfig config(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString,
                             wxCONFIG_USE_LOCAL_FILE);
-        for (const auto& [key, value] : row.keys)
-            config.Write(key, value);
+        for (const auto& [key, value] : row.keys) config.Write(key, value);
         config.Write("Column.0.Width", -12345L);
         config.Write("Sort.Column", 99L);
         report->LoadConfig(&config);
@@ -599,8 +595,7 @@ TEST_F(VirtualReportTest, ColoursAndFontFromTheConfiguration)
         wxFileConfig config(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString,
                             wxCONFIG_USE_LOCAL_FILE);
         config.Write("Color.Background", row.background);
-        if (row.font)
-            config.Write("Font", wxString(row.font));
+        if (row.font) config.Write("Font", wxString(row.font));
         report->LoadConfig(&config);
         EXPECT_EQ(report->GetBackgroundColour(), row.expected);
         EXPECT_EQ(report->GetFont().GetNativeFontInfoDesc(), before.GetNativeFontInfoDesc());
@@ -652,8 +647,7 @@ int DarkPixels(const wxImage& image, int x0, int x1, int y)
 {
     int dark = 0;
     for (int x = x0; x < x1; ++x)
-        if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 200)
-            ++dark;
+        if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 200) ++dark;
     return dark;
 }
 
@@ -675,7 +669,7 @@ TEST_F(VirtualReportTest, DropMarkerPositions)
     struct Row {
         const char* name;
         int marker;
-        bool atEnd;  // scrolled to the last row first
+        bool atEnd;       // scrolled to the last row first
         int rowsFromTop;  // the row whose top edge is marked; -1: the last row's bottom
     };
     const Row rows[] = {
@@ -691,8 +685,8 @@ TEST_F(VirtualReportTest, DropMarkerPositions)
         PumpUntilSettled();
         const int top = static_cast<int>(report->GetTopItem());
         report->SetDropMarker(row.marker);
-        const int expected = row.rowsFromTop >= 0 ? (row.marker - top) * height
-                                                  : (39 - top) * height + height - 1;
+        const int expected =
+            row.rowsFromTop >= 0 ? (row.marker - top) * height : (39 - top) * height + height - 1;
         EXPECT_EQ(report->GetDropMarkerY(), expected);
     }
 
@@ -729,7 +723,8 @@ TEST_F(VirtualReportTest, SharedImageListHoldsTheArrows)
     EXPECT_EQ(width, 16);
     EXPECT_EQ(height, 16);
     const wxImage up = images->GetBitmap(0).ConvertToImage();
-    EXPECT_EQ(wxColour(up.GetRed(6, 4), up.GetGreen(6, 4), up.GetBlue(6, 4)), wxColour(0x80, 0x80, 0x80));
+    EXPECT_EQ(wxColour(up.GetRed(6, 4), up.GetGreen(6, 4), up.GetBlue(6, 4)),
+              wxColour(0x80, 0x80, 0x80));
     EXPECT_EQ(wxColour(up.GetRed(10, 10), up.GetGreen(10, 10), up.GetBlue(10, 10)), *wxWHITE);
     // A second control shares the list; it stays while one is alive.
     auto* second = new wxVirtualReport(frame, wxID_ANY);

@@ -65,8 +65,8 @@ TEST(WindowHarnessTest, LayoutCheckFindsWhatAUserSees)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxS("Harness"), wxDefaultPosition, wxDefaultSize,
-                                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxS("Harness"), wxDefaultPosition,
+                                    wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         auto* label = new wxStaticText(dialog, wxID_ANY, wxS("A label of some length"));
         auto* button = new wxButton(dialog, wxID_OK, wxS("OK"));
@@ -79,7 +79,8 @@ TEST(WindowHarnessTest, LayoutCheckFindsWhatAUserSees)
         const ::testing::AssertionResult result = LayoutIsSound(dialog);
         if (row.fault) {
             EXPECT_FALSE(result);
-            EXPECT_NE(std::string(result.message()).find(row.fault), std::string::npos) << result.message();
+            EXPECT_NE(std::string(result.message()).find(row.fault), std::string::npos)
+                << result.message();
         } else {
             EXPECT_TRUE(result);
         }
@@ -89,7 +90,8 @@ TEST(WindowHarnessTest, LayoutCheckFindsWhatAUserSees)
 
 TEST(WindowHarnessTest, ScreenshotCheckWantsTheDrawnWindow)
 {
-    auto* blank = new wxFrame(nullptr, wxID_ANY, wxS("Blank"), wxPoint(40, 40), wxSize(200, 120), wxBORDER_NONE);
+    auto* blank = new wxFrame(nullptr, wxID_ANY, wxS("Blank"), wxPoint(40, 40), wxSize(200, 120),
+                              wxBORDER_NONE);
     blank->SetBackgroundColour(*wxWHITE);
     blank->Show();
     ASSERT_TRUE(WaitUntilShown(blank));

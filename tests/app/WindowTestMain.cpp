@@ -27,8 +27,8 @@
 
 namespace {
 
-void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
-                  const wxString& message)
+void FailOnAssert(const wxString& file, int line, const wxString& function,
+                  const wxString& condition, const wxString& message)
 {
     ADD_FAILURE_AT(file.ToStdString().c_str(), line)
         << "wx assertion in " << function.ToStdString() << ": " << condition.ToStdString() << " "
@@ -51,10 +51,10 @@ GLogWriter defaultWriter = nullptr;
 
 std::string FieldText(const SGLogField& field)
 {
-    if (!field.value)
-        return {};
+    if (!field.value) return {};
     const char* text = static_cast<const char*>(field.value);
-    return field.length < 0 ? std::string(text) : std::string(text, static_cast<size_t>(field.length));
+    return field.length < 0 ? std::string(text)
+                            : std::string(text, static_cast<size_t>(field.length));
 }
 
 // A warning or critical message of GTK, GDK or GLib means a window asked
@@ -71,10 +71,12 @@ int RecordToolkitMessage(int level, const SGLogField* fields, size_t count, void
         else if (std::strcmp(fields[i].key, "MESSAGE") == 0)
             message = FieldText(fields[i]);
     }
-    const bool toolkit = domain == "Gtk" || domain == "Gdk" || domain == "GLib" || domain == "GLib-GObject";
+    const bool toolkit =
+        domain == "Gtk" || domain == "Gdk" || domain == "GLib" || domain == "GLib-GObject";
     if (toolkit && (level & (kGLogCritical | kGLogWarning)) &&
         ::testing::UnitTest::GetInstance()->current_test_info())
-        ADD_FAILURE() << domain << ((level & kGLogCritical) ? " critical: " : " warning: ") << message;
+        ADD_FAILURE() << domain << ((level & kGLogCritical) ? " critical: " : " warning: ")
+                      << message;
     return defaultWriter ? defaultWriter(level, fields, count, data) : kGLogHandled;
 }
 
@@ -90,7 +92,9 @@ void FailOnToolkitMessages()
     if (setWriter && defaultWriter)
         setWriter(RecordToolkitMessage, nullptr, nullptr);
     else
-        std::fprintf(stderr, "window tests: GLib's log writer not found; toolkit warnings are not checked\n");
+        std::fprintf(
+            stderr,
+            "window tests: GLib's log writer not found; toolkit warnings are not checked\n");
 }
 
 // Every test starts with an empty configuration held in memory, so that a
@@ -127,8 +131,7 @@ int main(int argc, char** argv)
     wxTheApp->SetVendorName(kVendorName);
     wxTheApp->SetAppName(kApplicationName);
     wxLog::EnableLogging(false);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
 
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshConfigPerTest);
     int result = 0;
@@ -138,8 +141,7 @@ int main(int argc, char** argv)
         result = RUN_ALL_TESTS();
         // Windows the tests left behind are destroyed before the library ends.
         const wxWindowList left = wxTopLevelWindows;
-        for (wxWindow* window : left)
-            window->Destroy();
+        for (wxWindow* window : left) window->Destroy();
         wxTheApp->ProcessIdle();
     }
     ResetUiSeamsForTest();

@@ -41,23 +41,20 @@
 
 MessageBoxScript::MessageBoxScript(std::deque<int> queued) : answers(std::move(queued))
 {
-    SetMessageBoxHandler([this](const wxString& message, const wxString& caption, long style,
-                                wxWindow* parent) {
-        asked.push_back({message, caption, style, parent});
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected message box: " << message.ToStdString();
-            return static_cast<int>(wxCANCEL);
-        }
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    });
+    SetMessageBoxHandler(
+        [this](const wxString& message, const wxString& caption, long style, wxWindow* parent) {
+            asked.push_back({message, caption, style, parent});
+            if (answers.empty()) {
+                ADD_FAILURE() << "unexpected message box: " << message.ToStdString();
+                return static_cast<int>(wxCANCEL);
+            }
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
 }
 
-MessageBoxScript::~MessageBoxScript()
-{
-    SetMessageBoxHandler(nullptr);
-}
+MessageBoxScript::~MessageBoxScript() { SetMessageBoxHandler(nullptr); }
 
 namespace {
 
@@ -88,11 +85,9 @@ wxImage CaptureScreenArea(const wxRect& area)
     const auto channels = reinterpret_cast<IntOf>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_n_channels"));
     const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
     // clang-format on
-    if (!root || !fromWindow || !pixels || !rowstride || !channels || !unref)
-        return wxImage();
+    if (!root || !fromWindow || !pixels || !rowstride || !channels || !unref) return wxImage();
     void* pixbuf = fromWindow(root(), area.x, area.y, area.width, area.height);
-    if (!pixbuf)
-        return wxImage();
+    if (!pixbuf) return wxImage();
     wxImage image(area.width, area.height);
     const unsigned char* data = pixels(pixbuf);
     const int stride = rowstride(pixbuf);
@@ -113,10 +108,8 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs)
     wxStopWatch watch;
     for (;;) {
         PumpOnce();
-        if (condition())
-            return true;
-        if (watch.Time() > timeoutMs)
-            return false;
+        if (condition()) return true;
+        if (watch.Time() > timeoutMs) return false;
         wxMilliSleep(5);
     }
 }
@@ -126,8 +119,7 @@ namespace {
 bool DestructionPending()
 {
     for (wxWindow* window : wxTopLevelWindows)
-        if (wxTheApp->IsScheduledForDestruction(window))
-            return true;
+        if (wxTheApp->IsScheduledForDestruction(window)) return true;
     return false;
 }
 
@@ -138,10 +130,10 @@ bool PumpUntilSettled(int timeoutMs)
     wxStopWatch watch;
     for (;;) {
         const bool moreIdle = PumpOnce();
-        if (!moreIdle && !wxTheApp->HasPendingEvents() && !wxTheApp->Pending() && !DestructionPending())
+        if (!moreIdle && !wxTheApp->HasPendingEvents() && !wxTheApp->Pending() &&
+            !DestructionPending())
             return true;
-        if (watch.Time() > timeoutMs)
-            return false;
+        if (watch.Time() > timeoutMs) return false;
         wxMilliSleep(1);
     }
 }
@@ -149,18 +141,18 @@ bool PumpUntilSettled(int timeoutMs)
 bool WaitUntilShown(wxWindow* window, int timeoutMs)
 {
     using Mapped = int (*)(void*);
-    static const auto mapped = reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    static const auto mapped =
+        reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
     wxStopWatch watch;
     wxWeakRef<wxWindow> alive(window);
     const bool onScreen = PumpUntil(
         [&alive] {
-            if (!alive)
-                return true;
-            return alive->IsShownOnScreen() && (!mapped || !alive->GetHandle() || mapped(alive->GetHandle()));
+            if (!alive) return true;
+            return alive->IsShownOnScreen() &&
+                   (!mapped || !alive->GetHandle() || mapped(alive->GetHandle()));
         },
         timeoutMs);
-    if (!onScreen || !alive)
-        return false;
+    if (!onScreen || !alive) return false;
     // Settling is waited for as long as the time allows; a window that keeps
     // asking for idle time is still shown.
     PumpUntilSettled(static_cast<int>(std::max(0L, timeoutMs - watch.Time())));
@@ -182,8 +174,7 @@ namespace {
 wxImage CaptureArea(const wxRect& area)
 {
     wxImage image = CaptureScreenArea(area);
-    if (image.IsOk())
-        return image;
+    if (image.IsOk()) return image;
     wxScreenDC screen;
     wxBitmap bitmap(area.width, area.height);
     {
@@ -196,7 +187,8 @@ wxImage CaptureArea(const wxRect& area)
 bool SamePicture(const wxImage& a, const wxImage& b)
 {
     return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-           std::memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3) == 0;
+           std::memcmp(a.GetData(), b.GetData(),
+                       static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3) == 0;
 }
 
 // The number of different colours of the picture, counted up to limit.
@@ -206,7 +198,8 @@ size_t ColourCount(const wxImage& image, size_t limit)
     const unsigned char* data = image.GetData();
     const size_t pixels = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
     for (size_t i = 0; i < pixels && colours.size() < limit; ++i)
-        colours.insert((static_cast<unsigned long>(data[3 * i]) << 16) | (data[3 * i + 1] << 8) | data[3 * i + 2]);
+        colours.insert((static_cast<unsigned long>(data[3 * i]) << 16) | (data[3 * i + 1] << 8) |
+                       data[3 * i + 2]);
     return colours.size();
 }
 
@@ -217,8 +210,7 @@ constexpr size_t kDrawnColours = 3;
 
 std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
 {
-    if (!window || !window->IsShown())
-        return {};
+    if (!window || !window->IsShown()) return {};
     // The capture reads the screen: the window is brought to the front and
     // painted first, so no stale picture of an earlier window is saved.
     window->Raise();
@@ -228,51 +220,45 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
     // the events are pumped; then there is nothing to save.
     wxWeakRef<wxWindow> alive(window);
     PumpUntilSettled();
-    if (!alive || !window->IsShown())
-        return {};
+    if (!alive || !window->IsShown()) return {};
     const wxRect area = window->GetScreenRect();
-    if (area.IsEmpty())
-        return {};
+    if (area.IsEmpty()) return {};
     // The picture is taken once the window is drawn: two captures in a row
     // alike and not one flat colour (or the time-out, for a test to judge).
     wxImage image;
     PumpUntil(
         [&] {
-            if (!alive || !window->IsShown())
-                return true;
+            if (!alive || !window->IsShown()) return true;
             wxImage next = CaptureArea(area);
-            const bool stable = SamePicture(image, next) && ColourCount(next, kDrawnColours) >= kDrawnColours;
+            const bool stable =
+                SamePicture(image, next) && ColourCount(next, kDrawnColours) >= kDrawnColours;
             image = std::move(next);
             return stable;
         },
         3000);
-    if (!alive || !window->IsShown() || !image.IsOk())
-        return {};
+    if (!alive || !window->IsShown() || !image.IsOk()) return {};
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::create_directories("screenshots");
     // clang-format off
     const std::string path = std::string("screenshots/") + (test ? test->name() : "test") + "-" +
                              windowName + ".png";
     // clang-format on
-    if (!image.SaveFile(path, wxBITMAP_TYPE_PNG))
-        return {};
+    if (!image.SaveFile(path, wxBITMAP_TYPE_PNG)) return {};
     return path;
 }
 
 ::testing::AssertionResult ScreenshotShowsWindow(wxWindow* window, const std::string& windowName)
 {
     const std::string path = SaveScreenshot(window, windowName);
-    if (path.empty())
-        return ::testing::AssertionFailure() << "no screenshot of " << windowName;
+    if (path.empty()) return ::testing::AssertionFailure() << "no screenshot of " << windowName;
     const wxImage image(path, wxBITMAP_TYPE_PNG);
-    if (!image.IsOk())
-        return ::testing::AssertionFailure() << path << " cannot be read back";
+    if (!image.IsOk()) return ::testing::AssertionFailure() << path << " cannot be read back";
     const wxSize size = window->GetSize();
     if (image.GetSize() != size)
         // clang-format off
         return ::testing::AssertionFailure() << path << " is " << image.GetWidth() << "x" << image.GetHeight()
                                              << ", the window " << size.x << "x" << size.y;
-        // clang-format on
+    // clang-format on
     if (ColourCount(image, kDrawnColours) < kDrawnColours)
         return ::testing::AssertionFailure() << path << " is blank";
     return ::testing::AssertionSuccess() << path;
@@ -284,8 +270,7 @@ std::string Describe(const wxWindow* window)
 {
     wxString text = window->GetClassInfo()->GetClassName();
     text << " " << window->GetId();
-    if (!window->GetLabel().empty())
-        text << " \"" << window->GetLabel() << "\"";
+    if (!window->GetLabel().empty()) text << " \"" << window->GetLabel() << "\"";
     return text.ToStdString();
 }
 
@@ -301,15 +286,13 @@ std::string Text(const wxRect& r)
 bool IsFrameBar(const wxWindow* parent, const wxWindow* child)
 {
     const auto* frame = dynamic_cast<const wxFrame*>(parent);
-    return frame && (child == frame->GetMenuBar() || child == frame->GetStatusBar() || child == frame->GetToolBar());
+    return frame && (child == frame->GetMenuBar() || child == frame->GetStatusBar() ||
+                     child == frame->GetToolBar());
 }
 
 // Windows whose children move with the scrolling (scrolled panels, grids,
 // generic lists): their children are theirs to place.
-bool Scrolls(wxWindow* window)
-{
-    return dynamic_cast<wxScrollHelperBase*>(window) != nullptr;
-}
+bool Scrolls(wxWindow* window) { return dynamic_cast<wxScrollHelperBase*>(window) != nullptr; }
 
 std::vector<wxWindow*> ShownChildren(wxWindow* parent)
 {
@@ -326,21 +309,22 @@ void FindLayoutFaults(wxWindow* parent, std::vector<std::string>& faults)
     for (wxWindow* child : ShownChildren(parent)) {
         const wxRect rect = child->GetRect();
         if (rect.x < 0 || rect.y < 0 || rect.GetRight() >= client.x || rect.GetBottom() >= client.y)
-            faults.push_back(Describe(child) + " at " + Text(rect) + " reaches outside " + Describe(parent) +
-                             "'s client area " + Text(wxRect(client)));
+            faults.push_back(Describe(child) + " at " + Text(rect) + " reaches outside " +
+                             Describe(parent) + "'s client area " + Text(wxRect(client)));
         const auto* label = dynamic_cast<wxStaticText*>(child);
-        const bool isLabel = label && !label->GetLabel().empty() && !child->HasFlag(wxST_ELLIPSIZE_MASK);
-        const bool isButton = dynamic_cast<wxAnyButton*>(child) || dynamic_cast<wxCheckBox*>(child) ||
+        const bool isLabel =
+            label && !label->GetLabel().empty() && !child->HasFlag(wxST_ELLIPSIZE_MASK);
+        const bool isButton = dynamic_cast<wxAnyButton*>(child) ||
+                              dynamic_cast<wxCheckBox*>(child) ||
                               dynamic_cast<wxRadioButton*>(child);
         const wxSize best = child->GetBestSize();
         if ((isLabel || isButton) && rect.width < best.x)
-            faults.push_back(Describe(child) + " is " + std::to_string(rect.width) + " wide, its best width " +
-                             std::to_string(best.x));
+            faults.push_back(Describe(child) + " is " + std::to_string(rect.width) +
+                             " wide, its best width " + std::to_string(best.x));
         if (isButton && rect.height < best.y)
-            faults.push_back(Describe(child) + " is " + std::to_string(rect.height) + " high, its best height " +
-                             std::to_string(best.y));
-        if (!Scrolls(child))
-            FindLayoutFaults(child, faults);
+            faults.push_back(Describe(child) + " is " + std::to_string(rect.height) +
+                             " high, its best height " + std::to_string(best.y));
+        if (!Scrolls(child)) FindLayoutFaults(child, faults);
     }
 }
 
@@ -350,14 +334,12 @@ int EmptyBandUnder(wxWindow* window)
 {
     const std::vector<wxWindow*> shown = ShownChildren(window);
     const int height = window->GetClientSize().y;
-    if (shown.empty())
-        return 0;
+    if (shown.empty()) return 0;
     if (shown.size() == 1 && dynamic_cast<wxPanel*>(shown[0]) && !Scrolls(shown[0]) &&
         shown[0]->GetRect().GetBottom() + 1 >= height)
         return EmptyBandUnder(shown[0]);
     int lowest = 0;
-    for (wxWindow* child : shown)
-        lowest = std::max(lowest, child->GetRect().GetBottom() + 1);
+    for (wxWindow* child : shown) lowest = std::max(lowest, child->GetRect().GetBottom() + 1);
     return height - lowest;
 }
 
@@ -377,12 +359,10 @@ int EmptyBandUnder(wxWindow* window)
         // clang-format off
         faults.push_back("an empty band of " + std::to_string(band) + " pixels under the last control of " +
                          Describe(window) + " (a row is " + std::to_string(row) + ")");
-        // clang-format on
-    if (faults.empty())
-        return ::testing::AssertionSuccess();
+    // clang-format on
+    if (faults.empty()) return ::testing::AssertionSuccess();
     ::testing::AssertionResult result = ::testing::AssertionFailure();
-    for (const std::string& fault : faults)
-        result << "\n  " << fault;
+    for (const std::string& fault : faults) result << "\n  " << fault;
     return result;
 }
 
@@ -412,9 +392,10 @@ public:
     void Notify() override
     {
         // Dialogs already answered that have left their modal loop are done.
-        answered.erase(std::remove_if(answered.begin(), answered.end(),
-                                      [](const wxWeakRef<wxDialog>& d) { return !d || !d->IsModal(); }),
-                       answered.end());
+        answered.erase(
+            std::remove_if(answered.begin(), answered.end(),
+                           [](const wxWeakRef<wxDialog>& d) { return !d || !d->IsModal(); }),
+            answered.end());
         wxDialog* top = nullptr;
         for (wxWindow* window : wxTopLevelWindows) {
             auto* dialog = dynamic_cast<wxDialog*>(window);
@@ -428,8 +409,7 @@ public:
             const Action action = actions[next++];
             wxWeakRef<wxDialog> target(top);
             wxTheApp->CallAfter([action, target] {
-                if (target)
-                    action(target.get());
+                if (target) action(target.get());
             });
             return;
         }
@@ -437,8 +417,7 @@ public:
             ADD_FAILURE() << "a modal dialog was left without an action; ended as Cancel";
             for (wxWindow* window : wxTopLevelWindows) {
                 auto* dialog = dynamic_cast<wxDialog*>(window);
-                if (dialog && dialog->IsModal())
-                    dialog->EndModal(wxID_CANCEL);
+                if (dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
             }
         }
     }
@@ -447,16 +426,14 @@ private:
     bool IsAnswered(const wxDialog* dialog) const
     {
         for (const wxWeakRef<wxDialog>& d : answered)
-            if (d.get() == dialog)
-                return true;
+            if (d.get() == dialog) return true;
         return false;
     }
     static bool AnyModal()
     {
         for (wxWindow* window : wxTopLevelWindows) {
             auto* dialog = dynamic_cast<wxDialog*>(window);
-            if (dialog && dialog->IsModal())
-                return true;
+            if (dialog && dialog->IsModal()) return true;
         }
         return false;
     }
@@ -470,8 +447,7 @@ private:
 
 ModalActions::ModalActions(std::vector<Action> actions, int guardMs)
     : poller(new Poller(std::move(actions), guardMs))
-{
-}
+{}
 
 ModalActions::~ModalActions()
 {
@@ -479,18 +455,14 @@ ModalActions::~ModalActions()
     delete poller;
 }
 
-size_t ModalActions::Left() const
-{
-    return poller->Left();
-}
+size_t ModalActions::Left() const { return poller->Left(); }
 
 int ShowModalWhile(wxDialog* dialog, const std::function<void()>& action, int guardMs)
 {
     dialog->CallAfter([action] { action(); });
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
-        if (dialog->IsModal())
-            dialog->EndModal(-99);
+        if (dialog->IsModal()) dialog->EndModal(-99);
     });
     guard.StartOnce(guardMs);
     return dialog->ShowModal();
@@ -512,8 +484,7 @@ ModalAction::~ModalAction()
 void ModalAction::OnShow(wxShowEvent& event)
 {
     event.Skip();
-    if (!event.IsShown())
-        return;
+    if (!event.IsShown()) return;
     ++runs;
     guard->StartOnce(timeoutMs);
     std::function<void()> run = action;
@@ -540,8 +511,7 @@ std::filesystem::path MakeTestFolder(const std::string& prefix)
 
 void DestroyAndWait(wxWindow* window)
 {
-    if (!window)
-        return;
+    if (!window) return;
     wxWeakRef<wxWindow> alive(window);
     window->Destroy();
     PumpUntil([&] { return !alive; });

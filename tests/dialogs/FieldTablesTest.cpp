@@ -26,7 +26,8 @@ TEST(FieldTablesTest, KeysRoundTripOverEveryModeAndPitchClass)
     // partners meet in the same pitch class.
     for (int mode = 0; mode <= 1; ++mode)
         for (int accidentals = -7; accidentals <= 7; ++accidentals)
-            EXPECT_EQ(TonicOfKey(mode, accidentals), ((accidentals * 7 % 12 + 12) % 12 + 9 * mode) % 12);
+            EXPECT_EQ(TonicOfKey(mode, accidentals),
+                      ((accidentals * 7 % 12 + 12) % 12 + 9 * mode) % 12);
 }
 
 TEST(FieldTablesTest, KeyWorkedExamples)
@@ -71,7 +72,7 @@ TEST(FieldTablesTest, MeterItemsAndCodes)
     int denominatorCode = 0;
     EXPECT_FALSE(MeterOfItem(0, numerator, denominatorCode));
     EXPECT_FALSE(MeterOfItem(49, numerator, denominatorCode));
-    EXPECT_EQ(MeterItemOf(3, 1), 0);   // 3/2 lies outside the list
+    EXPECT_EQ(MeterItemOf(3, 1), 0);  // 3/2 lies outside the list
     EXPECT_EQ(MeterItemOf(17, 2), 0);
     EXPECT_EQ(MeterItemOf(16, 4), 48);
 }
@@ -147,7 +148,8 @@ TEST(FieldTablesTest, SelectionNumberSteps)
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         const NumberOwner use = row.withStore ? owner : NumberOwner();
-        const uint32_t got = row.up ? StepNumberUp(use, row.from, row.entry) : StepNumberDown(use, row.from, row.entry);
+        const uint32_t got = row.up ? StepNumberUp(use, row.from, row.entry)
+                                    : StepNumberDown(use, row.from, row.entry);
         EXPECT_EQ(got, row.to);
     }
     // All numbers above taken: "+" ends at none.
@@ -187,7 +189,8 @@ TEST(FieldTablesTest, LimitTextTakesTheExcessFromWhatWasTypedOrPasted)
 
 TEST(FieldTablesTest, PlacementRoundTripsIncludingNegativeCoordinates)
 {
-    const SPlacement rects[] = {{100, 50, 800, 550}, {-300, -20, 640, 480}, {0, 0, 1, 1}, {-1, 1023, 200, 100}};
+    const SPlacement rects[] = {
+        {100, 50, 800, 550}, {-300, -20, 640, 480}, {0, 0, 1, 1}, {-1, 1023, 200, 100}};
     for (const SPlacement& rect : rects) {
         long xy0 = 0;
         long xy1 = 0;

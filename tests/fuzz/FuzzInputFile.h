@@ -34,4 +34,4 @@ inline const std::string& WriteInput(const char* name, const uint8_t* data, size
     return path;
 }
 
-} // namespace fuzzfile
+}  // namespace fuzzfile

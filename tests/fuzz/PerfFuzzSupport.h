@@ -47,10 +47,8 @@ inline void StartLibraries()
     (void)started;
 }
 
-inline std::unique_ptr<Lumora::Ordivo::ChunkedFileReaderItem> MakeItem(const uint8_t id[4],
-                                                                       const uint8_t* data,
-                                                                       size_t size, uint8_t kind,
-                                                                       uint8_t position)
+inline std::unique_ptr<Lumora::Ordivo::ChunkedFileReaderItem>
+MakeItem(const uint8_t id[4], const uint8_t* data, size_t size, uint8_t kind, uint8_t position)
 {
     auto item = std::make_unique<Lumora::Ordivo::ChunkedFileReaderItem>();
     item->header.key.kind = kind;

@@ -96,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadLines(file, encoding, 1 + data[0] % 7);
     std::fseek(file, start, SEEK_SET);
     wchar_t ch = 0;
-    while (ReadTextChar(file, encoding, ch)) {
-    }
+    while (ReadTextChar(file, encoding, ch)) {}
     std::fclose(file);
 
     if (readable && lines.size() < kMaxLines) RoundTrip(encoding, lines);

@@ -31,8 +31,7 @@ void ReadValues(CChunk& chunk)
     (void)chunk.ReadStrBuf(buf);
     (void)chunk.Skip(3);
     uint8_t bytes[64];
-    while (chunk.ReadBuffer(bytes, sizeof bytes) > 0) {
-    }
+    while (chunk.ReadBuffer(bytes, sizeof bytes) > 0) {}
     (void)chunk.ReadByte(u8);
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 constexpr size_t kScript = 32;
 
-void Check(bool condition) {
+void Check(bool condition)
+{
     if (!condition) std::abort();
 }
 
@@ -23,7 +24,8 @@ uint8_t g_sink;
 
 // Every chunk once in search order, touching each data byte. Returns the
 // number of chunks below the root.
-uint32_t WalkAll(CChunkNav& nav, std::vector<const uint8_t*>* addresses) {
+uint32_t WalkAll(CChunkNav& nav, std::vector<const uint8_t*>* addresses)
+{
     nav.GoRoot();
     const uint8_t* begin = nav.GetBuffer();
     const uint8_t* end = begin + nav.GetUsed();
@@ -44,7 +46,8 @@ uint32_t WalkAll(CChunkNav& nav, std::vector<const uint8_t*>* addresses) {
 }
 
 // The same walk by hand with Enter, Next and Leave.
-uint32_t WalkByHand(CChunkNav& nav) {
+uint32_t WalkByHand(CChunkNav& nav)
+{
     nav.GoRoot();
     uint32_t count = 0;
     for (;;) {
@@ -63,7 +66,8 @@ uint32_t WalkByHand(CChunkNav& nav) {
 }
 
 // A fresh navigator over the edited buffer must see the same tree.
-void CheckTree(CChunkNav& nav, uint64_t capacity) {
+void CheckTree(CChunkNav& nav, uint64_t capacity)
+{
     Check(uint64_t{nav.GetUsed()} + nav.GetFree() == capacity);
     CChunkNav fresh(nav.GetBuffer(), capacity);
     Check(fresh.IsValid());
@@ -73,28 +77,29 @@ void CheckTree(CChunkNav& nav, uint64_t capacity) {
 }
 
 void Edit(CChunkNav& nav, const CChunkNav& source, const uint8_t* script, size_t length,
-          uint64_t capacity) {
+          uint64_t capacity)
+{
     for (size_t i = 0; i + 1 < length; i += 2) {
         const uint8_t op = script[i];
         const uint8_t arg = script[i + 1];
         switch (op % 12) {
-            // Only a crash or a leak matters here: results are ignored on purpose.
-            case 0: (void)nav.Enter(); break;
-            case 1: (void)nav.Next(); break;
-            case 2: (void)nav.Leave(); break;
-            case 3: (void)nav.ResizeData(arg); break;
-            case 4: (void)nav.ResizeData(nav.GetSize() / 2); break;
-            case 5: (void)nav.InsertChunk(arg & 3, (arg >> 2) & 3, arg, 0, 0, arg >> 4); break;
-            case 6: (void)nav.InsertSibling(arg & 0x1F); break;
-            case 7: (void)nav.CreateChild(arg & 3, (arg >> 2) & 3, arg, 1, 2, arg >> 4); break;
-            case 8: (void)nav.PasteChunk(source); break;
-            case 9: (void)nav.PasteChunk(nav); break;
-            case 10: (void)nav.Delete(); break;
-            case 11: {
-                const uint8_t bytes[4] = {arg, op, arg, op};
-                (void)nav.WriteData(bytes, arg & 3, arg >> 2);
-                break;
-            }
+        // Only a crash or a leak matters here: results are ignored on purpose.
+        case 0: (void)nav.Enter(); break;
+        case 1: (void)nav.Next(); break;
+        case 2: (void)nav.Leave(); break;
+        case 3: (void)nav.ResizeData(arg); break;
+        case 4: (void)nav.ResizeData(nav.GetSize() / 2); break;
+        case 5: (void)nav.InsertChunk(arg & 3, (arg >> 2) & 3, arg, 0, 0, arg >> 4); break;
+        case 6: (void)nav.InsertSibling(arg & 0x1F); break;
+        case 7: (void)nav.CreateChild(arg & 3, (arg >> 2) & 3, arg, 1, 2, arg >> 4); break;
+        case 8: (void)nav.PasteChunk(source); break;
+        case 9: (void)nav.PasteChunk(nav); break;
+        case 10: (void)nav.Delete(); break;
+        case 11: {
+            const uint8_t bytes[4] = {arg, op, arg, op};
+            (void)nav.WriteData(bytes, arg & 3, arg >> 2);
+            break;
+        }
         }
         CheckTree(nav, capacity);
     }
@@ -102,7 +107,8 @@ void Edit(CChunkNav& nav, const CChunkNav& source, const uint8_t* script, size_t
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
+{
     uint8_t script[kScript] = {};
     const size_t scriptSize = size < kScript ? size : kScript;
     for (size_t i = 0; i < scriptSize; ++i) script[i] = input[i];

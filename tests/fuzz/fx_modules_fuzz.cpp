@@ -144,7 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             lib->SendModulation(unit, source, value % 256 - 128);
             break;
         }
-        case 3: desc->level(slot.Image(), slot.dspSlot, static_cast<int16_t>(unit), value & 1); break;
+        case 3:
+            desc->level(slot.Image(), slot.dspSlot, static_cast<int16_t>(unit), value & 1);
+            break;
         case 4: slot.enabled = value & 1; break;
         }
     }

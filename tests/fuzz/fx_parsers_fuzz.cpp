@@ -40,12 +40,16 @@ void BuildOnce()
 // The shared cores' handlers that modules bind with their own indices.
 int32_t Ratio(int32_t c, FXParamHandlerArgs& a) { return FXHandleRatio(c, a, 5); }
 int32_t PEQQ(int32_t c, FXParamHandlerArgs& a) { return FXHandlePEQQ(c, a, 3, 2, 3, 10, 3); }
-int32_t MidCutoff(int32_t c, FXParamHandlerArgs& a) { return FXHandleODMidCutoff(c, a, 1, 3, 4, 24); }
+int32_t MidCutoff(int32_t c, FXParamHandlerArgs& a)
+{
+    return FXHandleODMidCutoff(c, a, 1, 3, 4, 24);
+}
 int32_t MidQ(int32_t c, FXParamHandlerArgs& a) { return FXHandleODMidQ(c, a, 0, 2, 4, 24); }
 int32_t LowCutoff(int32_t c, FXParamHandlerArgs& a) { return FXHandleODLowCutoff(c, a, 21, 12); }
 int32_t ReverbTime(int32_t c, FXParamHandlerArgs& a)
 {
-    static const FXReverbTimeTables tables = FXMakeReverbTimeTables({{5450, 5278, 4846, 4798}}, 100);
+    static const FXReverbTimeTables tables =
+        FXMakeReverbTimeTables({{5450, 5278, 4846, 4798}}, 100);
     return FXHandleReverbTime(c, a, 47, tables);
 }
 int32_t TubeLowCut(int32_t c, FXParamHandlerArgs& a) { return FXHandleTubeLowCut(c, a, 4, 2, 3); }

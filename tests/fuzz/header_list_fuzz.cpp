@@ -23,18 +23,21 @@ namespace {
 
 constexpr size_t kScript = 4;
 
-void Check(bool condition) {
+void Check(bool condition)
+{
     if (!condition) std::abort();
 }
 
-void PickFormat(uint8_t selector, uint8_t& version, uint8_t& release) {
+void PickFormat(uint8_t selector, uint8_t& version, uint8_t& release)
+{
     static const uint8_t formats[][2] = {{0, 0}, {1, 0}, {1, 1}, {1, 7}, {2, 0}};
     const auto& f = formats[selector % (sizeof formats / sizeof formats[0])];
     version = f[0];
     release = f[1];
 }
 
-void FixCrcs(std::vector<uint8_t>& bytes) {
+void FixCrcs(std::vector<uint8_t>& bytes)
+{
     size_t offset = 0;
     while (bytes.size() - offset >= 2) {
         const size_t total = size_t{GetBE16(bytes.data() + offset)} + 2;
@@ -48,18 +51,21 @@ void FixCrcs(std::vector<uint8_t>& bytes) {
     }
 }
 
-std::vector<uint8_t> Contents(const CResourceHeaderList& list) {
+std::vector<uint8_t> Contents(const CResourceHeaderList& list)
+{
     return std::vector<uint8_t>(list.GetData(), list.GetData() + list.GetUsed());
 }
 
-std::vector<uint8_t> WriteRecord(const CResourceHeader& h) {
+std::vector<uint8_t> WriteRecord(const CResourceHeader& h)
+{
     std::vector<uint8_t> out(h.GetSize());
     Check(h.Write(out.data()) == out.size());
     return out;
 }
 
 // Write, read, write again in the header's own format: the same bytes.
-void CheckRecordRoundTrip(const CResourceHeader& h) {
+void CheckRecordRoundTrip(const CResourceHeader& h)
+{
     const std::vector<uint8_t> first = WriteRecord(h);
     Check(first.size() <= 0xFFFFu + 2);
     CResourceHeader back(h.GetVersion(), h.GetRelease());
@@ -69,7 +75,8 @@ void CheckRecordRoundTrip(const CResourceHeader& h) {
 }
 
 // Takes every record with First and Next; returns the valid headers.
-std::vector<CResourceHeader> TakeAll(CResourceHeaderList& list, uint32_t count, uint32_t skipped) {
+std::vector<CResourceHeader> TakeAll(CResourceHeaderList& list, uint32_t count, uint32_t skipped)
+{
     std::vector<CResourceHeader> headers;
     CResourceHeader h;
     for (uint32_t i = 0; i < count + skipped; ++i) {
@@ -81,7 +88,8 @@ std::vector<CResourceHeader> TakeAll(CResourceHeaderList& list, uint32_t count, 
 }
 
 // The list's valid headers appended, in the list's format, to a new list.
-std::vector<uint8_t> Rewrite(CResourceHeaderList& list) {
+std::vector<uint8_t> Rewrite(CResourceHeaderList& list)
+{
     uint32_t skipped = 0;
     const uint32_t count = list.Count(&skipped);
     CResourceHeaderList out;
@@ -95,7 +103,8 @@ std::vector<uint8_t> Rewrite(CResourceHeaderList& list) {
 }
 
 void Convert(const std::vector<uint8_t>& bytes, uint8_t version, uint8_t release, uint8_t toVersion,
-             uint8_t toRelease, uint32_t count) {
+             uint8_t toRelease, uint32_t count)
+{
     std::vector<uint8_t> copy(bytes);
     CResourceHeaderList list(version, release, copy.data(), static_cast<uint32_t>(copy.size()),
                              static_cast<uint32_t>(copy.size()));
@@ -119,7 +128,8 @@ void Convert(const std::vector<uint8_t>& bytes, uint8_t version, uint8_t release
 }
 
 void Edit(const std::vector<uint8_t>& bytes, uint8_t version, uint8_t release, uint32_t offset,
-          uint32_t count, const CResourceHeader* replacement) {
+          uint32_t count, const CResourceHeader* replacement)
+{
     {
         std::vector<uint8_t> copy(bytes);
         CResourceHeaderList list(version, release, copy.data(), static_cast<uint32_t>(copy.size()),
@@ -148,7 +158,8 @@ void Edit(const std::vector<uint8_t>& bytes, uint8_t version, uint8_t release, u
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
+{
     if (size < kScript) return 0;
     uint8_t version, release, toVersion, toRelease;
     PickFormat(input[0] & 0x7F, version, release);

@@ -26,7 +26,7 @@ void Check(bool condition, int line = __builtin_LINE())
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

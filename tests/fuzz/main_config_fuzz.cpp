@@ -52,9 +52,10 @@ void CheckMainWindow(wxConfigBase& config, const SScreenMetrics& metrics)
         const int limitY = metrics.screenHeight - metrics.captionHeight - metrics.borderHeight;
         Check(p.x >= 0 && p.x <= limitX && p.y >= 0 && p.y <= limitY);
         Check(p.width >= 1 && p.width <= 0x10000 && p.height >= 1 && p.height <= 0x10000);
-        const SWindowPlacement again =
-            PlacementFromConfig(PackTopLeft(p.x, p.y), PackBottomRight(p.x, p.y, p.width, p.height), metrics);
-        Check(again.x == p.x && again.y == p.y && again.width == p.width && again.height == p.height);
+        const SWindowPlacement again = PlacementFromConfig(
+            PackTopLeft(p.x, p.y), PackBottomRight(p.x, p.y, p.width, p.height), metrics);
+        Check(again.x == p.x && again.y == p.y && again.width == p.width &&
+              again.height == p.height);
     }
     long splitters = 0;
     if (config.Read(wxS("Splitters"), &splitters)) {
@@ -74,8 +75,8 @@ void CheckReportKeys(wxConfigBase& config)
     bool ascending = true;
     (void)config.Read(wxS("Sort.Column"), &sortColumn, 0L);
     (void)config.Read(wxS("Sort.Dir"), &ascending, true);
-    for (const wxString key : {wxS("Color.Foreground"), wxS("Color.Background"), wxS("Color.AltBackground"),
-                               wxS("Color.Edited")}) {
+    for (const wxString key : {wxS("Color.Foreground"), wxS("Color.Background"),
+                               wxS("Color.AltBackground"), wxS("Color.Edited")}) {
         long value = 0;
         if (!config.Read(key, &value)) continue;
         using namespace Lumora::Pellis;
@@ -108,11 +109,12 @@ void CheckEntryDialog(wxConfigBase& config)
         long back1 = 0;
         EncodePlacement(p, back0, back1);
         const SPlacement again = KeepOnDisplays(DecodePlacement(back0, back1), displays);
-        Check(again.x == p.x && again.y == p.y && again.width == p.width && again.height == p.height);
+        Check(again.x == p.x && again.y == p.y && again.width == p.width &&
+              again.height == p.height);
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -125,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)quiet;
     const std::string& path = fuzzfile::WriteInput("tdedit.ini", data, size);
 
-    wxFileConfig config(wxS("tdedit"), wxEmptyString, wxString::FromUTF8(path.c_str()), wxEmptyString,
-                        wxCONFIG_USE_LOCAL_FILE);
+    wxFileConfig config(wxS("tdedit"), wxEmptyString, wxString::FromUTF8(path.c_str()),
+                        wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
     // The screen of a display, and the stand-ins of one without a window
     // manager.
     SScreenMetrics screen{1920, 1080, 16, 24, 1, 120, 30};

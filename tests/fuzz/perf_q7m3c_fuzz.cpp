@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> first = Write(*perf, ok, writtenId);
     // Data kept unread (no target, a legacy chunk under generation 0, a
     // section newer than the decoder) goes back exactly as it came.
-    if (perf->GetGeneration() == 0) Check(ok && first == std::vector<uint8_t>(data + 3, data + size));
+    if (perf->GetGeneration() == 0)
+        Check(ok && first == std::vector<uint8_t>(data + 3, data + size));
     if (perf->GetGeneration() != 3) return 0;
     Check(ok);
     auto again = MakeItem(writtenId, first.data(), first.size(), kind, 2);

@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (unsigned i = 0; i < db.GetProductCount(); ++i) {
         CProduct* product = db.GetProduct(i);
         Check(db.FindProduct(product->GetName()) != nullptr);
-        for (unsigned v = 0; v < product->GetVersionCount(); ++v) ReadVersion(*product->GetVersion(v));
+        for (unsigned v = 0; v < product->GetVersionCount(); ++v)
+            ReadVersion(*product->GetVersion(v));
     }
     return 0;
 }

@@ -16,11 +16,13 @@
 
 namespace {
 
-void Check(bool condition) {
+void Check(bool condition)
+{
     if (!condition) std::abort();
 }
 
-void ReadToEnd(CDecProp& dec) {
+void ReadToEnd(CDecProp& dec)
+{
     dec.Begin();
     for (int guard = 0; guard < 1000000 && !dec.IsAtEnd(); ++guard) {
         SMidiEventNode* chain = nullptr;
@@ -31,7 +33,8 @@ void ReadToEnd(CDecProp& dec) {
     Check(dec.IsAtEnd());
 }
 
-void Exercise(CDecProp& dec, uint32_t probe) {
+void Exercise(CDecProp& dec, uint32_t probe)
+{
     ReadToEnd(dec);
 
     dec.Seek(probe);
@@ -61,7 +64,8 @@ void Exercise(CDecProp& dec, uint32_t probe) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const uint32_t probe = size >= 2 ? uint32_t(data[0]) << 8 | data[1] : 0;
     {
         // An exact copy: the sanitizer sees any read beyond the data.

@@ -12,12 +12,14 @@ using namespace PropStream;
 
 namespace {
 
-void Check(bool condition) {
+void Check(bool condition)
+{
     if (!condition) std::abort();
 }
 
 // Writes a record that was read, then reads the bytes again.
-void RoundTrip(const SPropRecord& read, uint8_t running) {
+void RoundTrip(const SPropRecord& read, uint8_t running)
+{
     const EPayload payload = KindInfo(read.kind).payload;
     // The reader takes no more delta bytes than the writer puts.
     Check(read.delta <= kMaxDelta);
@@ -68,9 +70,10 @@ void RoundTrip(const SPropRecord& read, uint8_t running) {
     }
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     CBoundedReader in(data, size);
     uint8_t running = 0;
     for (;;) {
@@ -83,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         Check(in.Position() > before && in.Position() <= size);
-        if (record.length) Check(record.bytes >= data && record.bytes + record.length <= data + size);
+        if (record.length)
+            Check(record.bytes >= data && record.bytes + record.length <= data + size);
         RoundTrip(record, runningBefore);
         if (EndsStream(record)) break;
     }

@@ -16,7 +16,10 @@ using namespace Lumora::Ordivo;
 using perffuzz::Check;
 
 // A number of the file for a byte read with the offset (255 from 0).
-std::string FileNumber(uint8_t value, int offset) { return std::to_string((value + offset) & 0xFF); }
+std::string FileNumber(uint8_t value, int offset)
+{
+    return std::to_string((value + offset) & 0xFF);
+}
 
 }  // namespace
 
@@ -55,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CRemapTable back;
         // A name holding a line feed cannot be written on one line.
         bool oneLine = true;
-        for (const SRemapEntry& entry : table.GetEntries()) oneLine = oneLine && entry.name.find('\n') == std::string::npos;
+        for (const SRemapEntry& entry : table.GetEntries())
+            oneLine = oneLine && entry.name.find('\n') == std::string::npos;
         if (oneLine && back.LoadFromText(again, kind, offset)) {
             Check(back.GetCount() == table.GetCount());
             for (size_t i = 0; i < back.GetCount(); ++i) {

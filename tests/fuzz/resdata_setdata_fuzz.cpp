@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     perffuzz::StartLibraries();
     static perffuzz::SProducts products;
     const int choice = size > 0 ? data[0] % 5 : 4;
-    CProductVersion* target = choice < 4 ? products.products[size_t(choice)]->GetVersion(0) : nullptr;
+    CProductVersion* target =
+        choice < 4 ? products.products[size_t(choice)]->GetVersion(0) : nullptr;
 
     ResDataPayload::CReceiver receiver;
     const bool read = receiver.Read(data, size, target);
@@ -41,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> block;
     // Storages may refuse items of odd data; only a complete rendering must
     // read back whole.
-    if (!sender.RenderBlock(GetLE32(data), block) || !sender.GetErrors().empty())
-        return 0;
+    if (!sender.RenderBlock(GetLE32(data), block) || !sender.GetErrors().empty()) return 0;
     ResDataPayload::CReceiver again;
     Check(again.Read(block.data(), block.size(), target) == (again.GetCount() > 0));
     Check(again.GetCount() <= receiver.GetCount());

@@ -19,17 +19,20 @@ constexpr uint32_t kLeafId = 0x08000000u;
 // More records than any Index chunk holds per input would only slow the run.
 constexpr int kMaxRecords = 256;
 
-void Check(bool condition) {
+void Check(bool condition)
+{
     if (!condition) std::abort();
 }
 
-std::vector<uint8_t> Contents(CChunkOrphan& chunk) {
+std::vector<uint8_t> Contents(CChunkOrphan& chunk)
+{
     Check(chunk.Rewind());
     const uint8_t* data = chunk.GetBuffer();
     return std::vector<uint8_t>(data, data + chunk.GetHeader().size);
 }
 
-std::vector<uint8_t> Written(const CResourceHeader& h) {
+std::vector<uint8_t> Written(const CResourceHeader& h)
+{
     CChunkOrphan out(SChunkHdr(kLeafId, 0));
     Check(h.WriteToChunk(out));
     std::vector<uint8_t> bytes = Contents(out);
@@ -37,7 +40,8 @@ std::vector<uint8_t> Written(const CResourceHeader& h) {
     return bytes;
 }
 
-void CheckRoundTrip(const CResourceHeader& h) {
+void CheckRoundTrip(const CResourceHeader& h)
+{
     const std::vector<uint8_t> first = Written(h);
     CChunkOrphan in(SChunkHdr(kLeafId, static_cast<uint32_t>(first.size())), first.data(), false);
     CResourceHeader back(h.GetVersion(), h.GetRelease());
@@ -49,7 +53,8 @@ void CheckRoundTrip(const CResourceHeader& h) {
     Check(Written(back) == first);
 }
 
-void ReadRecords(uint8_t selector, const uint8_t* data, size_t size) {
+void ReadRecords(uint8_t selector, const uint8_t* data, size_t size)
+{
     static const uint8_t formats[][2] = {{0, 0}, {1, 0}, {1, 1}};
     const auto& format = formats[selector % 3];
     CChunkOrphan in(SChunkHdr(kLeafId, static_cast<uint32_t>(size)), data, false);
@@ -73,7 +78,8 @@ void ReadRecords(uint8_t selector, const uint8_t* data, size_t size) {
     }
 }
 
-void ParseId(const uint8_t* data, size_t size) {
+void ParseId(const uint8_t* data, size_t size)
+{
     const std::string text(reinterpret_cast<const char*>(data), size);
     SUniqueId id;
     if (ParseUniqueId(text.c_str(), id)) {
@@ -87,7 +93,8 @@ void ParseId(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size == 0 || size > (1u << 20)) return 0;
     ReadRecords(data[0], data + 1, size - 1);
     ParseId(data, size);

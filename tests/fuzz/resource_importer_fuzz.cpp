@@ -20,7 +20,8 @@ using perffuzz::Check;
 
 uint64_t KeyOf(const SingleResourceStorage& storage)
 {
-    return (uint64_t(storage.GetKind(0)) * 256 + storage.GetBank(0)) * 65536 + storage.GetPosition(0);
+    return (uint64_t(storage.GetKind(0)) * 256 + storage.GetBank(0)) * 65536 +
+           storage.GetPosition(0);
 }
 
 }  // namespace
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static perffuzz::SProducts products;
     const int choice = data[0] % 5;
     const bool sorted = (data[0] & 0x80) == 0;
-    CProductVersion* target = choice < 4 ? products.products[size_t(choice)]->GetVersion(0) : nullptr;
+    CProductVersion* target =
+        choice < 4 ? products.products[size_t(choice)]->GetVersion(0) : nullptr;
 
     CTDSongsStore store(kNumberingUnnumbered, nullptr);
     for (const wchar_t* name : {L"Song", L"Ballad", L"NoName"})

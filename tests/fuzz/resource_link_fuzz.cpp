@@ -115,7 +115,8 @@ void ReadRecord(const uint8_t* data, size_t size)
     const std::vector<uint8_t> first = Serialized(link);
     if (first.size() != link.GetSerialSize()) std::abort();
 
-    CChunkOrphan again(SChunkHdr(kLeafId, static_cast<uint32_t>(first.size())), first.data(), false);
+    CChunkOrphan again(SChunkHdr(kLeafId, static_cast<uint32_t>(first.size())), first.data(),
+                       false);
     CResourceLink back;
     if (!back.Read(again) || !back.Equals(link) || Serialized(back) != first) std::abort();
     Resolve(link);

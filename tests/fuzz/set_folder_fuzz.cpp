@@ -34,7 +34,6 @@ namespace fs = std::filesystem;
 using namespace Lumora::Ordivo;
 using perffuzz::Check;
 
-
 // A bank file of three entries, as a save writes it.
 const std::string& ValidBank()
 {
@@ -44,8 +43,7 @@ const std::string& ValidBank()
             exporter.Add(std::make_shared<SingleTDSongStorage>(name, kSongStyle, nullptr), true);
         std::unique_ptr<uint8_t[]> image;
         uint32_t size = 0;
-        if (!exporter.WriteGroupToMemory(0, image, size))
-            return std::string();
+        if (!exporter.WriteGroupToMemory(0, image, size)) return std::string();
         return std::string(reinterpret_cast<const char*>(image.get()), size);
     }();
     return bank;
@@ -71,8 +69,7 @@ std::vector<SMember> ParseMembers(const uint8_t* data, size_t size)
         const int kind = data[at] & 3;
         const size_t nameLength = std::min<size_t>(data[at + 1], 40);
         at += 2;
-        if (at + nameLength + 2 > size)
-            break;
+        if (at + nameLength + 2 > size) break;
         std::string name(reinterpret_cast<const char*>(data + at), nameLength);
         at += nameLength;
         const size_t contentLength = size_t(data[at]) | (size_t(data[at + 1]) << 8);
@@ -81,8 +78,9 @@ std::vector<SMember> ParseMembers(const uint8_t* data, size_t size)
         std::string content(reinterpret_cast<const char*>(data + at), available);
         at += available;
         // A name the file system can hold: no separator, no 0, not "." or "..".
-        name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\0'; }),
-                   name.end());
+        name.erase(
+            std::remove_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\0'; }),
+            name.end());
         if (kind == 0 || kind == 3)
             // clang-format off
             name += ".TDD";
@@ -103,7 +101,7 @@ std::vector<SMember> ParseMembers(const uint8_t* data, size_t size)
                        // clang-format off
                        [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
         if (folded == "SONGDB.TDD" || folded == "EXTRA" || !taken.insert(folded).second)
-                       // clang-format on
+            // clang-format on
             continue;
         members.push_back({folder + name, content});
     }
@@ -139,13 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<wxString> banks;
     Check(ListBankFiles(entriesFolder, banks));
     std::set<std::string> found;
-    for (const wxString& bank : banks)
-        found.insert(ToNativeName(bank));
+    for (const wxString& bank : banks) found.insert(ToNativeName(bank));
     std::set<wxString> read;
     std::vector<std::shared_ptr<SingleResourceStorage>> entries;
     for (const SMember& member : members) {
         const std::string prefix = "SONGDB.TDD/";
-        const bool isBank = member.relative.rfind(prefix, 0) == 0 && member.relative.size() > prefix.size() + 4 &&
+        const bool isBank = member.relative.rfind(prefix, 0) == 0 &&
+                            member.relative.size() > prefix.size() + 4 &&
                             member.relative.compare(member.relative.size() - 4, 4, ".TDD") == 0;
         const std::string path = (set / "TuneDeck" / member.relative).native();
         Check(!isBank || found.count(path) == 1);
@@ -155,36 +153,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         importer.Get().EnableKind(kKindTuneDeckEntry);
         const int count = importer.Import();
         Check(count >= 0 && size_t(count) == importer.Get().GetCount());
-        if (!importer.Get().GetReader().IsOpen())
-            continue;
+        if (!importer.Get().GetReader().IsOpen()) continue;
         read.insert(wxS("SONGDB.TDD/") + bank.AfterLast('/'));
         for (const auto& storage : importer.Get().GetStorages())
-            if (std::dynamic_pointer_cast<SingleTDSongStorage>(storage))
-                entries.push_back(storage);
+            if (std::dynamic_pointer_cast<SingleTDSongStorage>(storage)) entries.push_back(storage);
     }
 
     // Saving: what was read is written anew, everything else kept.
     CLocalSetFolderIO io;
     CTuneDeckSave save(io, setFolder);
     Check(save.Begin());
-    ResourceFileExporter exporter(nullptr, JoinPath(save.GetBuilding(), wxS("SONGDB.TDD")).ToStdWstring(), L"BANK",
-                                  L"TDD", true);
-    for (const auto& entry : entries)
-        exporter.Add(entry, false);
-    if (exporter.GetGroupCount() > 0)
-        (void)exporter.Write();
+    ResourceFileExporter exporter(nullptr,
+                                  JoinPath(save.GetBuilding(), wxS("SONGDB.TDD")).ToStdWstring(),
+                                  L"BANK", L"TDD", true);
+    for (const auto& entry : entries) exporter.Add(entry, false);
+    if (exporter.GetGroupCount() > 0) (void)exporter.Write();
     Check(save.KeepUnread(read));
     Check(save.Commit());
     Check(save.GetLeftBehind().empty());
 
     std::multiset<std::string> saved;
     for (const auto& item : fs::recursive_directory_iterator(set / "TuneDeck"))
-        if (item.is_regular_file())
-            saved.insert(Bytes(item.path()));
+        if (item.is_regular_file()) saved.insert(Bytes(item.path()));
     for (const SMember& member : members) {
         const wxString relative = FromNativeName(member.relative);
-        if (read.count(relative) != 0)
-            continue;
+        if (read.count(relative) != 0) continue;
         Check(saved.count(member.content) != 0);
     }
     for (const auto& item : fs::directory_iterator(set))

@@ -23,7 +23,10 @@ using namespace Lumora::Ordivo;
 
 void Check(bool condition, int line = __builtin_LINE())
 {
-    if (!condition) { std::fprintf(stderr, "check failed at line %d\n", line); std::abort(); }
+    if (!condition) {
+        std::fprintf(stderr, "check failed at line %d\n", line);
+        std::abort();
+    }
 }
 
 // A storage of one item whose bytes and chunk flags are written back as read.
@@ -104,8 +107,8 @@ void ReadTexts(const std::vector<uint8_t>& data)
     SingleResourceStorage::FitToCodePage(text, 1252);
 }
 
-std::vector<std::shared_ptr<ItemStorage>> ReadStorages(const uint8_t* data, uint32_t size, bool trim,
-                                                       bool describe)
+std::vector<std::shared_ptr<ItemStorage>> ReadStorages(const uint8_t* data, uint32_t size,
+                                                       bool trim, bool describe)
 {
     std::vector<std::shared_ptr<ItemStorage>> storages;
     ChunkedFileReader reader;
@@ -144,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     // Exactly the input's bytes, so a read past them is caught.
     const std::vector<uint8_t> image(input, input + size);
     const bool trim = size % 2 == 0;
-    const auto storages = ReadStorages(image.data(), static_cast<uint32_t>(image.size()), trim, true);
+    const auto storages =
+        ReadStorages(image.data(), static_cast<uint32_t>(image.size()), trim, true);
     if (storages.empty()) return 0;
 
     const std::vector<uint8_t> first = Write(storages);
@@ -155,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     // A name of blanks only reads back as "NoName": from the second writing
     // on, the file is stable.
     const std::vector<uint8_t> second = Write(again);
-    const auto third = ReadStorages(second.data(), static_cast<uint32_t>(second.size()), trim, false);
+    const auto third =
+        ReadStorages(second.data(), static_cast<uint32_t>(second.size()), trim, false);
     Check(third.size() == again.size());
     Check(Write(third) == second);
     return 0;

@@ -13,11 +13,13 @@
 
 namespace {
 
-void Check(bool condition) {
+void Check(bool condition)
+{
     if (!condition) std::abort();
 }
 
-void ReadToEnd(CDecBase& dec, bool begin) {
+void ReadToEnd(CDecBase& dec, bool begin)
+{
     if (begin && dec.Begin() < 0) return;
     for (int guard = 0; guard < 2000000 && !dec.IsAtEnd(); ++guard) {
         SMidiEventNode* chain = nullptr;
@@ -27,9 +29,10 @@ void ReadToEnd(CDecBase& dec, bool begin) {
     }
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size > 1u << 20) return 0;
     {
         auto dec = BuildSMFDecoder(data, uint32_t(size));

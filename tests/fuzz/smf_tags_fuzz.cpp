@@ -32,7 +32,7 @@ void Check(bool condition, int line = __builtin_LINE())
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -44,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(scanner.GetDecoder() != nullptr);
             CSMFTagReader reader;
             fromMemory = AnswersOf(reader, reader.ExtractTags(*scanner.GetDecoder()));
-            if (fromMemory.tempo != -1) Check(fromMemory.tempo >= 1 && fromMemory.tempo <= 60000000);
-            if (fromMemory.transposeFound) Check(fromMemory.transpose >= -64 && fromMemory.transpose <= 63);
+            if (fromMemory.tempo != -1)
+                Check(fromMemory.tempo >= 1 && fromMemory.tempo <= 60000000);
+            if (fromMemory.transposeFound)
+                Check(fromMemory.transpose >= -64 && fromMemory.transpose <= 63);
             // A second extraction over the same scan reads the same.
             CSMFTagReader again;
             Check(AnswersOf(again, again.ExtractTags(*scanner.GetDecoder())) == fromMemory);
@@ -63,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reader.GetTitle(title);
     Check(title == L"Song");
 
-    if (CEventNodePool::HasInstance() &&
-        CEventNodePool::GetInstance().GetFreeCount() != CEventNodePool::GetInstance().GetNodeCount())
+    if (CEventNodePool::HasInstance() && CEventNodePool::GetInstance().GetFreeCount() !=
+                                             CEventNodePool::GetInstance().GetNodeCount())
         std::abort();
     return 0;
 }

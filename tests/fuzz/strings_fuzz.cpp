@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char tokenBuffer[8];
     CStrBuf token(tokenBuffer, sizeof tokenBuffer, "");
     CStrTokenizer tokenizer(source, delimiters, token);
-    for (int i = 0; i < 64 && !tokenizer.NextToken().IsEmpty(); ++i) {
-    }
+    for (int i = 0; i < 64 && !tokenizer.NextToken().IsEmpty(); ++i) {}
     tokenizer.Advance(-3);
     tokenizer.SeekToken(static_cast<uint32_t>(size / 3), size % 2 == 0);
     return 0;

@@ -17,8 +17,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // Whether the written tree can be read within the normalising limit: read
 // as it stands, or normalised into a buffer of the limit's size.
@@ -33,7 +32,7 @@ bool FitsTheLimit(std::vector<uint8_t> bytes)
     return fixer.Normalise(nav, buffer.data(), uint32_t(buffer.size())) != nullptr;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -43,19 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<uint8_t> out;
         const uint32_t written = container.Write(out, true, true);
         if (written != out.size()) std::abort();
-        if (!container.HasStyle())
-        {
+        if (!container.HasStyle()) {
             if (out != std::vector<uint8_t>(data, data + size)) std::abort();
-        }
-        else
-        {
+        } else {
             if (written == 0) std::abort();
             CStyleContainer again(NstStyleDefaults(), out.data(), out.size());
             if (!again.HasStyle() && FitsTheLimit(out)) std::abort();
         }
     }
-    if (size >= 4 && std::memcmp(data, "MThd", 4) == 0)
-    {
+    if (size >= 4 && std::memcmp(data, "MThd", 4) == 0) {
         std::vector<SNstSection> sections;
         (void)CStyleContainer::SplitSections(data, uint32_t(size), sections, 96);
         CStyleContainer container(NstStyleDefaults(), nullptr, 0);
@@ -71,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)container.RenderPatternSmf(out, 0, 0, 8);
         (void)container.StyleToSmf(out, sections, true);
     }
-    if (CEventNodePool::HasInstance() &&
-        CEventNodePool::GetInstance().GetFreeCount() != CEventNodePool::GetInstance().GetNodeCount())
+    if (CEventNodePool::HasInstance() && CEventNodePool::GetInstance().GetFreeCount() !=
+                                             CEventNodePool::GetInstance().GetNodeCount())
         std::abort();
     return 0;
 }

@@ -16,16 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         CChunkNav nav(bytes.data(), bytes.size());
         CNstArvoIfc style(NstStyleDefaults());
-        if (style.ReadChunk(nav))
-        {
+        if (style.ReadChunk(nav)) {
             std::unique_ptr<CChunkNav> built = style.BuildChunk(false, kNstElementCount);
             if (!built) std::abort();
             CNstArvoIfc again(NstStyleDefaults());
             if (!again.ReadChunk(*built)) std::abort();
         }
     }
-    if (CEventNodePool::HasInstance() &&
-        CEventNodePool::GetInstance().GetFreeCount() != CEventNodePool::GetInstance().GetNodeCount())
+    if (CEventNodePool::HasInstance() && CEventNodePool::GetInstance().GetFreeCount() !=
+                                             CEventNodePool::GetInstance().GetNodeCount())
         std::abort();
     return 0;
 }

@@ -19,8 +19,7 @@ namespace {
 
 void Check(bool condition)
 {
-    if (!condition)
-        std::abort();
+    if (!condition) std::abort();
 }
 
 COldStyleSoundConverter& Converter()
@@ -36,7 +35,8 @@ Lumora::Vantel::SysEx::CRecognizerTree& Tree()
     static CInstrumentSysExMessage on(EInstrumentMessage::SoundOn);
     static CInstrumentSysExMessage off(EInstrumentMessage::SoundOff);
     static Lumora::Vantel::SysEx::CRecognizerTree tree;
-    static const bool added = tree.AddMessage(on.GetDescriptor()) && tree.AddMessage(off.GetDescriptor());
+    static const bool added =
+        tree.AddMessage(on.GetDescriptor()) && tree.AddMessage(off.GetDescriptor());
     Check(added);
     return tree;
 }
@@ -57,23 +57,24 @@ void Bulk(const uint8_t* bytes, uint32_t length)
     Check(got == size);
     if (size > 0) {
         got = size - 1;
-        Check(!CInstrumentSysExMessage::ParseBulkMessage(bytes, length, nullptr, buffer.get(), got));
+        Check(
+            !CInstrumentSysExMessage::ParseBulkMessage(bytes, length, nullptr, buffer.get(), got));
         Check(got == size);
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     COldStyleSoundConverter& converter = Converter();
     CSysExApiV2Impl* service = CSysExApiV2::GetInstance();
-    const uint32_t length = uint32_t(size > uint32_t(kMaxEventDataLength) ? kMaxEventDataLength : size);
+    const uint32_t length =
+        uint32_t(size > uint32_t(kMaxEventDataLength) ? kMaxEventDataLength : size);
 
     // Over the bytes themselves (an exact heap copy, so any read past them is caught).
     std::unique_ptr<uint8_t[]> exact(new uint8_t[length ? length : 1]);
-    if (length)
-        std::memcpy(exact.get(), data, length);
+    if (length) std::memcpy(exact.get(), data, length);
     const Lumora::Vantel::SysEx::CRecognizerTreeLeaf* leaf = Tree().Recognize(exact.get(), length);
     Check(!leaf || (length >= 9 && data[0] == 0xF0 && data[1] == 0x7D && data[3] == 0x78));
 
@@ -81,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SMidiEvent event;
     uint8_t* bytes = event.InitSysEx(int(length));
     if (bytes) {
-        if (length)
-            std::memcpy(bytes, data, length);
+        if (length) std::memcpy(bytes, data, length);
         CSmallBlockPool::Seal(bytes);
         const SysExMessageId id = service->Recognize(&event);
         Check((id == nullptr) == (leaf == nullptr));

@@ -32,8 +32,8 @@ void Check(bool condition, int line = __builtin_LINE())
 
 uint32_t IdWord(const uint8_t id[4]) { return GetLE32(id); }
 
-std::unique_ptr<ChunkedFileReaderItem> MakeItem(const uint8_t id[4], const uint8_t* data, size_t size,
-                                                uint8_t kind)
+std::unique_ptr<ChunkedFileReaderItem> MakeItem(const uint8_t id[4], const uint8_t* data,
+                                                size_t size, uint8_t kind)
 {
     auto item = std::make_unique<ChunkedFileReaderItem>();
     item->header.key.kind = kind;
@@ -54,7 +54,8 @@ std::vector<uint8_t> Write(SingleResourceStorage& storage, int item, bool& ok)
     ok = storage.WriteItem(chunk, item, message);
     ok = chunk.Rewind() && ok;
     const uint8_t* bytes = chunk.GetBuffer();
-    return bytes ? std::vector<uint8_t>(bytes, bytes + chunk.GetDataSize()) : std::vector<uint8_t>();
+    return bytes ? std::vector<uint8_t>(bytes, bytes + chunk.GetDataSize())
+                 : std::vector<uint8_t>();
 }
 
 void FuzzEntry(uint8_t release, const uint8_t* data, size_t size)

@@ -40,8 +40,10 @@ std::shared_ptr<ChunkedFileReaderItem> Item(uint8_t release, const uint8_t* data
     item->header.itemVersion = 0;
     item->header.itemRelease = release;
     item->header.SetNameW(L"Fuzz");
-    const uint32_t id = 8u | (uint32_t(release) << 16) | (uint32_t(SingleTDListStorage::kItemFlags) << 24);
-    item->chunk = std::make_unique<CChunkOrphan>(SChunkHdr(id, static_cast<uint32_t>(size)), data, true);
+    const uint32_t id =
+        8u | (uint32_t(release) << 16) | (uint32_t(SingleTDListStorage::kItemFlags) << 24);
+    item->chunk =
+        std::make_unique<CChunkOrphan>(SChunkHdr(id, static_cast<uint32_t>(size)), data, true);
     return item;
 }
 
@@ -61,8 +63,7 @@ Bytes Write(SingleTDListStorage& list, uint8_t id[4])
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     const uint8_t release = data[0] & 0x07;
 
     CTDSongsStore store(data[0] & 0x08 ? kNumberingManual : kNumberingAutomatic, nullptr);
@@ -74,21 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto item = Item(release, data + 1, size - 1);
     std::vector<std::wstring> unmatched;
-    std::unique_ptr<SingleTDListStorage> list = SingleTDListStorage::CreateFromItem(*item, &store, &unmatched);
+    std::unique_ptr<SingleTDListStorage> list =
+        SingleTDListStorage::CreateFromItem(*item, &store, &unmatched);
     Check((list != nullptr) == (release <= SingleTDListStorage::kMaxListRelease));
-    if (!list)
-        return 0;
-    for (const auto& entry : list->GetEntries())
-        Check(store.IndexOf(entry.get()) >= 0);
-    for (const std::wstring& name : unmatched)
-        Check(store.FindByName(name) < 0);
+    if (!list) return 0;
+    for (const auto& entry : list->GetEntries()) Check(store.IndexOf(entry.get()) >= 0);
+    for (const std::wstring& name : unmatched) Check(store.FindByName(name) < 0);
 
     // Write, read back, write again.
     uint8_t firstId[4];
     const Bytes first = Write(*list, firstId);
     auto again = Item(firstId[2], first.data(), first.size());
     unmatched.clear();
-    std::unique_ptr<SingleTDListStorage> read = SingleTDListStorage::CreateFromItem(*again, &store, &unmatched);
+    std::unique_ptr<SingleTDListStorage> read =
+        SingleTDListStorage::CreateFromItem(*again, &store, &unmatched);
     Check(read != nullptr);
     Check(unmatched.empty());
     Check(read->GetEntries() == list->GetEntries());

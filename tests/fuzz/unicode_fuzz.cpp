@@ -12,7 +12,8 @@
 namespace {
 
 template <typename S, typename T, typename Converter>
-void Range(const std::vector<S>& source, size_t room, Converter convert) {
+void Range(const std::vector<S>& source, size_t room, Converter convert)
+{
     std::vector<T> target(room);
     const S* s = source.data();
     T* t = target.data();
@@ -23,7 +24,8 @@ void Range(const std::vector<S>& source, size_t room, Converter convert) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size == 0) return 0;
     const uint8_t control = data[0];
     const std::vector<uint8_t> bytes(data + 1, data + size);
@@ -61,14 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::wstring back;
     const bool read = Utf8ToWide(utf8.data(), written, back);
     if (read != Utf8IsValid(utf8.data(), written)) __builtin_trap();
-    if (back.size() > units16.size() || units16.compare(0, back.size(), back) != 0) __builtin_trap();
+    if (back.size() > units16.size() || units16.compare(0, back.size(), back) != 0)
+        __builtin_trap();
     if (read && back != units16) __builtin_trap();
     if (!read) {
         const uint32_t stop = back.size() < units16.size() ? units16[back.size()] : 0;
-        const bool pairFollows = stop >= 0xD800 && stop <= 0xDBFF &&
-                                 back.size() + 1 < units16.size() &&
-                                 units16[back.size() + 1] >= 0xDC00 &&
-                                 units16[back.size() + 1] <= 0xDFFF;
+        const bool pairFollows =
+            stop >= 0xD800 && stop <= 0xDBFF && back.size() + 1 < units16.size() &&
+            units16[back.size() + 1] >= 0xDC00 && units16[back.size() + 1] <= 0xDFFF;
         if (stop < 0xD800 || stop > 0xDFFF || pairFollows) __builtin_trap();
     }
 

@@ -15,7 +15,8 @@ namespace {
 // Larger expansions are legal but only slow the fuzzer down.
 constexpr uint32_t kMaxExpansion = 1 << 16;
 
-void ExpandStream(const uint8_t* data, size_t size) {
+void ExpandStream(const uint8_t* data, size_t size)
+{
     // The first byte picks a capacity, so that both overruns and complete
     // expansions happen.
     if (size == 0) return;
@@ -25,7 +26,8 @@ void ExpandStream(const uint8_t* data, size_t size) {
     if (r > int64_t(capacity) || r < kVQOverrun) std::abort();
 }
 
-void ExpandBlock(const uint8_t* data, size_t size, bool check) {
+void ExpandBlock(const uint8_t* data, size_t size, bool check)
+{
     CVQBlockCodec codec;
     const uint32_t length = codec.Inspect(data, size);
     if (length == 0 || length > kMaxExpansion) return;
@@ -43,7 +45,8 @@ void ExpandBlock(const uint8_t* data, size_t size, bool check) {
 
 // The input as the body of a block of every version, so that the
 // stream decoders see it behind a valid header too.
-void ExpandAsBlocks(const uint8_t* data, size_t size) {
+void ExpandAsBlocks(const uint8_t* data, size_t size)
+{
     if (size < 4) return;
     const uint32_t length = ReadLE32(data) % kMaxExpansion;
     for (const char* magic : {"VQ10", "VQ22", "VQ31"}) {
@@ -57,7 +60,8 @@ void ExpandAsBlocks(const uint8_t* data, size_t size) {
 using Compressor = size_t (*)(const uint8_t*, uint32_t, uint8_t*, size_t, void*);
 const Compressor kCompressors[3] = {VQCompress0, VQCompress1, VQCompress2};
 
-void RoundTrip(const uint8_t* data, size_t size) {
+void RoundTrip(const uint8_t* data, size_t size)
+{
     const uint32_t count = static_cast<uint32_t>(size);
     std::vector<uint8_t> block(CVQBlockCodec::GetBlockBound(count));
     std::vector<uint8_t> back(count);
@@ -72,7 +76,8 @@ void RoundTrip(const uint8_t* data, size_t size) {
             // Only no input, or a stream that would pass the bound, gives no block.
             if (count == 0) continue;
             std::vector<uint8_t> roomy(2 * size_t(count) + 64);
-            const size_t full = kCompressors[method](data, count, roomy.data(), roomy.size(), nullptr);
+            const size_t full =
+                kCompressors[method](data, count, roomy.data(), roomy.size(), nullptr);
             if (full == 0 || full + 9 <= block.size()) std::abort();
             continue;
         }
@@ -85,7 +90,8 @@ void RoundTrip(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     ExpandStream(data, size);
     ExpandBlock(data, size, true);
     ExpandBlock(data, size, false);

@@ -7,8 +7,7 @@
 #include <set>
 #include <string>
 
-namespace
-{
+namespace {
 
 std::string Format(uint32_t code, int capacity = 64)
 {
@@ -26,8 +25,7 @@ uint32_t Code(uint32_t type, uint32_t root, uint32_t bass, uint32_t tensions)
 TEST(ChordTypeTable, CountOrderNamesAndIndex)
 {
     std::set<std::string> names;
-    for (int i = 0; i < kChordTypeRecordCount; ++i)
-    {
+    for (int i = 0; i < kChordTypeRecordCount; ++i) {
         const SChordTypeRecord& r = kChordTypeTable[i];
         SCOPED_TRACE(r.name);
         const size_t n = std::strlen(r.name);
@@ -35,8 +33,7 @@ TEST(ChordTypeTable, CountOrderNamesAndIndex)
         ASSERT_LE(n, size_t(kChordTypeNameMax));
         EXPECT_EQ(size_t(r.lengthLess1) + 1, n);
         EXPECT_TRUE(names.insert(r.name).second) << "repeated name";
-        if (i > 0)
-        {
+        if (i > 0) {
             EXPECT_GT(std::strcmp(kChordTypeTable[i - 1].name, r.name), 0) << "order";
         }
         const uint32_t type = r.code >> 24;
@@ -45,14 +42,12 @@ TEST(ChordTypeTable, CountOrderNamesAndIndex)
     }
     EXPECT_EQ(names.size(), 394u);
 
-    for (int i = 0; i < kChordTypeIndexCount; ++i)
-    {
+    for (int i = 0; i < kChordTypeIndexCount; ++i) {
         const char c = char(kChordTypeIndexFirst - i);
         SCOPED_TRACE(std::string(1, c));
         int first = kChordTypeIndexNone;
         for (int k = 0; k < kChordTypeRecordCount; ++k)
-            if (kChordTypeTable[k].name[0] == c)
-            {
+            if (kChordTypeTable[k].name[0] == c) {
                 first = k;
                 break;
             }
@@ -71,21 +66,19 @@ TEST(ChordTypeTable, BlankBassIsBelowTheIndex)
 TEST(ChordLookup, ArraysByDecreasingLengthEndEmpty)
 {
     BuildChordLookupArrays();
-    const struct
-    {
+    const struct {
         EChordLookup which;
         int count;
-    } rows[] = {{kLookupRoots, 24}, {kLookupTypes, 23}, {kLookupTensionA, 3}, {kLookupTensionBFirst, 2},
-                {kLookupTensionBLater, 2}, {kLookupTensionCFirst, 2}, {kLookupTensionCLater, 2}};
-    for (const auto& row : rows)
-    {
+    } rows[] = {{kLookupRoots, 24},        {kLookupTypes, 23},        {kLookupTensionA, 3},
+                {kLookupTensionBFirst, 2}, {kLookupTensionBLater, 2}, {kLookupTensionCFirst, 2},
+                {kLookupTensionCLater, 2}};
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.which);
         const SChordLookup* a = GetChordLookupArray(row.which);
         ASSERT_NE(a, nullptr);
         int n = 0;
         for (; a[n].name[0]; ++n)
-            if (n)
-            {
+            if (n) {
                 EXPECT_GE(std::strlen(a[n - 1].name), std::strlen(a[n].name));
             }
         EXPECT_EQ(n, row.count);
@@ -103,8 +96,7 @@ TEST(ChordLookup, ArraysByDecreasingLengthEndEmpty)
 
 TEST(FormatChordName, Examples)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         uint32_t code;
         const char* text;
@@ -126,8 +118,7 @@ TEST(FormatChordName, Examples)
         {"B = 1 and C = 3 name nothing", Code(12, 0, 0, 0x34), "C 7"},
         {"B = 1 beside A", Code(0, 0, 0, 0x06), "C 9"},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Format(row.code), row.text);
     }
@@ -148,11 +139,10 @@ TEST(FormatChordName, CapacityBoundsTheText)
 
 TEST(ParseChordName, Cases)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         const char* text;
-        int length; // -1: the whole text
+        int length;  // -1: the whole text
         bool ok;
         uint32_t code;
     } rows[] = {
@@ -173,14 +163,12 @@ TEST(ParseChordName, Cases)
         {"Hello fails", "Hello", -1, false, kNoChord},
         {"trailing after bass fails", "C/Ex", -1, false, kNoChord},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         uint32_t code = 0;
         const int length = row.length < 0 ? int(std::strlen(row.text)) : row.length;
         EXPECT_EQ(ParseChordName(row.text, length, code), row.ok);
-        if (row.ok)
-        {
+        if (row.ok) {
             EXPECT_EQ(code, row.code);
         }
     }
@@ -195,18 +183,17 @@ TEST(ParseChordName, RoundTripOfEveryNamedCode)
             for (uint32_t bass = 0; bass < 12; ++bass)
                 for (uint32_t a : groupA)
                     for (uint32_t b : groupB)
-                        for (uint32_t c : groupC)
-                        {
+                        for (uint32_t c : groupC) {
                             const uint32_t code = Code(type, root, bass, a | b << 2 | c << 4);
                             char text[64];
                             const int n = FormatChordName(code, text, sizeof text);
                             uint32_t back = 0;
-                            if (!ParseChordName(text, n, back) || back != code)
-                            {
-                                if (++failures < 10) ADD_FAILURE() << text << " -> " << std::hex << back;
+                            if (!ParseChordName(text, n, back) || back != code) {
+                                if (++failures < 10)
+                                    ADD_FAILURE() << text << " -> " << std::hex << back;
                             }
                         }
     EXPECT_EQ(failures, 0);
 }
 
-} // namespace
+}  // namespace

@@ -12,10 +12,9 @@
 #include <vector>
 
 // One event as plain values: the event word, the data word and the bytes.
-struct SPlainEvent
-{
+struct SPlainEvent {
     uint32_t word = 0;
-    uint32_t data = 0; // notes only
+    uint32_t data = 0;  // notes only
     std::vector<uint8_t> bytes;
 
     bool operator==(const SPlainEvent& o) const
@@ -25,8 +24,7 @@ struct SPlainEvent
 };
 
 // One group handed out by a decoder, at its absolute time.
-struct SPlainGroup
-{
+struct SPlainGroup {
     uint32_t time = 0;
     std::vector<SPlainEvent> events;
 
@@ -36,8 +34,7 @@ struct SPlainGroup
 inline std::ostream& operator<<(std::ostream& os, const SPlainGroup& g)
 {
     os << "@" << g.time << ":";
-    for (const SPlainEvent& e : g.events)
-    {
+    for (const SPlainEvent& e : g.events) {
         os << " [" << std::hex << e.word << "/" << e.data;
         for (uint8_t b : e.bytes) os << " " << int(b);
         os << "]" << std::dec;
@@ -45,20 +42,21 @@ inline std::ostream& operator<<(std::ostream& os, const SPlainGroup& g)
     return os;
 }
 
-class CodecTest : public EventPoolTest
-{
+class CodecTest : public EventPoolTest {
 public:
     static SPlainEvent Channel(int kind, int channel, int d1, int d2)
     {
         return {ChannelWord(kind, channel, d1, d2), 0, {}};
     }
-    static SPlainEvent Note(int kind, int channel, int note, int velocity, uint32_t duration, int release)
+    static SPlainEvent Note(int kind, int channel, int note, int velocity, uint32_t duration,
+                            int release)
     {
         return {ChannelWord(kind, channel, note, velocity), duration | uint32_t(release) << 24, {}};
     }
     static SPlainEvent Meta(int type, std::vector<uint8_t> bytes)
     {
-        return {uint32_t(kEventMeta) | uint32_t(type) << 8 | uint32_t(bytes.size()) << 16, 0, bytes};
+        return {uint32_t(kEventMeta) | uint32_t(type) << 8 | uint32_t(bytes.size()) << 16, 0,
+                bytes};
     }
     static SPlainEvent SysEx(std::vector<uint8_t> bytes)
     {
@@ -69,16 +67,11 @@ public:
     static void Fill(SMidiEvent& e, const SPlainEvent& p)
     {
         const int kind = int(p.word & 0xFF);
-        if (kind == kEventMeta)
-        {
+        if (kind == kEventMeta) {
             ASSERT_TRUE(SetMetaEvent(e, uint8_t(p.word >> 8), p.bytes.data(), int(p.bytes.size())));
-        }
-        else if (kind == kEventSysEx)
-        {
+        } else if (kind == kEventSysEx) {
             MakeSysEx(e, p.bytes);
-        }
-        else
-        {
+        } else {
             e.eventWord = p.word;
             e.dataWord = p.data;
         }
@@ -89,8 +82,7 @@ public:
     {
         SMidiEventNode* head = nullptr;
         SMidiEventNode* tail = nullptr;
-        for (const SPlainEvent& p : events)
-        {
+        for (const SPlainEvent& p : events) {
             SMidiEventNode* n = AllocEventNode();
             Fill(n->event, p);
             if (tail)
@@ -126,8 +118,7 @@ public:
     {
         std::vector<SPlainGroup> groups;
         if (begin) dec.Begin();
-        for (int guard = 0; guard < 100000 && !dec.IsAtEnd(); ++guard)
-        {
+        for (int guard = 0; guard < 100000 && !dec.IsAtEnd(); ++guard) {
             SMidiEventNode* chain = nullptr;
             dec.GetNextEvent(chain);
             if (!chain) break;
@@ -141,8 +132,7 @@ public:
     static bool Put(CEncoderBase& enc, const std::vector<SPlainGroup>& groups)
     {
         bool ok = true;
-        for (const SPlainGroup& g : groups)
-        {
+        for (const SPlainGroup& g : groups) {
             SMidiEventNode* chain = Chain(g.events);
             ok = enc.PutEvents(g.time - enc.GetCurrentTime(), chain) && ok;
             FreeEventChain(chain);
@@ -158,7 +148,8 @@ public:
         bool put = Put(enc, groups);
         put = enc.Close() && put;
         if (ok) *ok = put;
-        return std::vector<uint8_t>(enc.GetOutputStart(), enc.GetOutputStart() + enc.GetWrittenSize());
+        return std::vector<uint8_t>(enc.GetOutputStart(),
+                                    enc.GetOutputStart() + enc.GetWrittenSize());
     }
 
     static std::vector<uint8_t> Bytes(std::initializer_list<int> list)

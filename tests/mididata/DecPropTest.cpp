@@ -9,11 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace
-{
+namespace {
 
-class DecPropTest : public CodecTest
-{
+class DecPropTest : public CodecTest {
 protected:
     void SetUp() override
     {
@@ -40,31 +38,40 @@ protected:
 
 TEST_F(DecPropTest, WhatEndsAStream)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         std::vector<uint8_t> bytes;
         std::vector<SPlainGroup> groups;
     } rows[] = {
         {"end of track first", Bytes({0x09, 0x2F, 0x00, 0x00, 0x04, 0x81}), {{0, {Eot()}}}},
-        {"internal end event", Bytes({0x85, 0x09, 0x7E, 0x00, 0x01, 0x01, 0x04, 0x81}), {{5, {Meta(0x7E, {1})}}}},
-        {"end kind", Bytes({0x04, 0x81, 0x83, 0x1F, 0x80, 0x04, 0x82}), {{0, {Channel(4, 0, 1, 0)}}}},
-        {"no end marker: the data length", Bytes({0x04, 0x81, 0x82, 0x04, 0x82}),
+        {"internal end event",
+         Bytes({0x85, 0x09, 0x7E, 0x00, 0x01, 0x01, 0x04, 0x81}),
+         {{5, {Meta(0x7E, {1})}}}},
+        {"end kind",
+         Bytes({0x04, 0x81, 0x83, 0x1F, 0x80, 0x04, 0x82}),
+         {{0, {Channel(4, 0, 1, 0)}}}},
+        {"no end marker: the data length",
+         Bytes({0x04, 0x81, 0x82, 0x04, 0x82}),
          {{0, {Channel(4, 0, 1, 0)}}, {2, {Channel(4, 0, 2, 0)}}}},
         {"a cut last record", Bytes({0x04, 0x81, 0x82, 0x03, 0x07}), {{0, {Channel(4, 0, 1, 0)}}}},
-        {"a meta length beyond the data", Bytes({0x04, 0x81, 0x09, 0x01, 0x7F, 0x7F, 0x41}),
+        {"a meta length beyond the data",
+         Bytes({0x04, 0x81, 0x09, 0x01, 0x7F, 0x7F, 0x41}),
          {{0, {Channel(4, 0, 1, 0)}}}},
-        {"a SysEx mode above 3", Bytes({0x04, 0x81, 0x81, 0x0A, 0x05, 0x00, 0x01, 0x81, 0x04, 0x82}),
+        {"a SysEx mode above 3",
+         Bytes({0x04, 0x81, 0x81, 0x0A, 0x05, 0x00, 0x01, 0x81, 0x04, 0x82}),
          {{0, {Channel(4, 0, 1, 0)}}}},
-        {"an unknown kind 20 gives a null event", Bytes({0x04, 0x81, 0x83, 0x14, 0x01, 0x80, 0x04, 0x82}),
+        {"an unknown kind 20 gives a null event",
+         Bytes({0x04, 0x81, 0x83, 0x14, 0x01, 0x80, 0x04, 0x82}),
          {{0, {Channel(4, 0, 1, 0)}}, {3, {Null()}}, {3, {Channel(4, 0, 2, 0)}}}},
-        {"a declined kind 30 carries its delta", Bytes({0x04, 0x81, 0x85, 0x1E, 0x80, 0x83, 0x04, 0x82}),
+        {"a declined kind 30 carries its delta",
+         Bytes({0x04, 0x81, 0x85, 0x1E, 0x80, 0x83, 0x04, 0x82}),
          {{0, {Channel(4, 0, 1, 0)}}, {8, {Channel(4, 0, 2, 0)}}}},
-        {"a skip that passes the data", Bytes({0x04, 0x81, 0x83, 0x14, 0x01, 0x02}), {{0, {Channel(4, 0, 1, 0)}}}},
+        {"a skip that passes the data",
+         Bytes({0x04, 0x81, 0x83, 0x14, 0x01, 0x02}),
+         {{0, {Channel(4, 0, 1, 0)}}}},
         {"empty", {}, {}},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         // A copy of exactly the data: the sanitizer sees any read beyond it.
         std::unique_ptr<uint8_t[]> data(new uint8_t[row.bytes.size() + 1]);
@@ -78,13 +85,11 @@ TEST_F(DecPropTest, WhatEndsAStream)
 TEST_F(DecPropTest, PhotoOrStateTakenMidStreamGivesTheSameRemainingEvents)
 {
     const std::vector<uint8_t> bytes = Song();
-    for (int stop = 0; stop < 9; ++stop)
-    {
+    for (int stop = 0; stop < 9; ++stop) {
         SCOPED_TRACE(stop);
         CDecProp dec(bytes.data(), uint32_t(bytes.size()));
         dec.Begin();
-        for (int i = 0; i < stop && !dec.IsAtEnd(); ++i)
-        {
+        for (int i = 0; i < stop && !dec.IsAtEnd(); ++i) {
             SMidiEventNode* chain = nullptr;
             dec.GetNextEvent(chain);
             FreeEventChain(chain);
@@ -118,8 +123,7 @@ TEST_F(DecPropTest, StateOffsetOutsideTheDataIsRefused)
     const std::vector<uint8_t> bytes = Song();
     CDecProp dec(bytes.data(), uint32_t(bytes.size()));
     dec.Begin();
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         SMidiEventNode* chain = nullptr;
         dec.GetNextEvent(chain);
         FreeEventChain(chain);
@@ -134,15 +138,15 @@ TEST_F(DecPropTest, StateOffsetOutsideTheDataIsRefused)
     CBufStream in;
     in.Attach(false, state.GetStart(), state.GetOffset());
     EXPECT_FALSE(dec.ReadState(in));
-    EXPECT_EQ(ReadAll(dec, false), ReadAll(unchanged, false)) << "the refused state changed nothing";
+    EXPECT_EQ(ReadAll(dec, false), ReadAll(unchanged, false))
+        << "the refused state changed nothing";
     std::free(state.GetStart());
 }
 
 TEST_F(DecPropTest, RefusedPhotoLeavesTheTimeAsItWas)
 {
     const std::vector<uint8_t> bytes = Song();
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         uint32_t offset;
         bool withRecordPart;
@@ -150,13 +154,11 @@ TEST_F(DecPropTest, RefusedPhotoLeavesTheTimeAsItWas)
         {"an offset beyond the data", uint32_t(bytes.size() + 1), true},
         {"a photo without the record part", 0, false},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CDecProp dec(bytes.data(), uint32_t(bytes.size()));
         dec.Begin();
-        for (int i = 0; i < 3; ++i)
-        {
+        for (int i = 0; i < 3; ++i) {
             SMidiEventNode* chain = nullptr;
             dec.GetNextEvent(chain);
             FreeEventChain(chain);
@@ -167,8 +169,7 @@ TEST_F(DecPropTest, RefusedPhotoLeavesTheTimeAsItWas)
         ASSERT_TRUE(photo.Allocate(row.withRecordPart ? 9 : 4));
         const uint32_t time = 7;
         ASSERT_TRUE(photo.Put(&time, sizeof time));
-        if (row.withRecordPart)
-        {
+        if (row.withRecordPart) {
             const uint8_t channel = 0;
             ASSERT_TRUE(photo.Put(&row.offset, sizeof row.offset));
             ASSERT_TRUE(photo.Put(&channel, sizeof channel));
@@ -176,7 +177,8 @@ TEST_F(DecPropTest, RefusedPhotoLeavesTheTimeAsItWas)
         photo.Rewind();
         EXPECT_FALSE(dec.RestorePhoto(photo, 0));
         EXPECT_EQ(dec.GetAbsoluteTime(), unchanged.GetAbsoluteTime());
-        EXPECT_EQ(ReadAll(dec, false), ReadAll(unchanged, false)) << "the refused photo changed nothing";
+        EXPECT_EQ(ReadAll(dec, false), ReadAll(unchanged, false))
+            << "the refused photo changed nothing";
     }
 }
 
@@ -212,15 +214,13 @@ TEST_F(DecPropTest, SeekFindRecordAndFilters)
         << "the controller at 200: delta, kind, channel 1 -> 2";
     EXPECT_EQ(dec.FindRecord(100000, before), nullptr);
 
-    struct CNoChannel : CDecProp
-    {
+    struct CNoChannel : CDecProp {
         using CDecProp::CDecProp;
         bool AcceptChannelEvent(const SMidiEvent&) override { return false; }
     } filtered(bytes.data(), uint32_t(bytes.size()));
     filtered.Begin();
     std::vector<std::vector<SPlainEvent>> groups;
-    while (!filtered.IsAtEnd())
-    {
+    while (!filtered.IsAtEnd()) {
         SMidiEventNode* c = nullptr;
         filtered.GetEventsFiltered(c);
         if (!c) break;
@@ -231,7 +231,7 @@ TEST_F(DecPropTest, SeekFindRecordAndFilters)
         // clang-format off
         for (const SPlainEvent& e : g) EXPECT_NE(kEventKindClass[e.word & 0xF], 0) << "no channel event is left";
     EXPECT_EQ(groups.size(), 8u) << "rejected groups keep their time as null events";
-        // clang-format on
+    // clang-format on
 }
 
 TEST_F(DecPropTest, ObjectsRoundTripThroughTheRegistryInBothStoredForms)
@@ -242,7 +242,7 @@ TEST_F(DecPropTest, ObjectsRoundTripThroughTheRegistryInBothStoredForms)
 
     // Host order in a memory stream: {length, end time, data}.
     CDMStream stream(64);
-    stream.PutByte(0xEE); // the class number is aligned to 4
+    stream.PutByte(0xEE);  // the class number is aligned to 4
     ASSERT_TRUE(WriteObject(dec, stream));
     ASSERT_EQ(stream.GetOffset(), 4u + 2 + 8 + bytes.size());
     EXPECT_EQ(dec.GetData(), stream.GetStart() + 14) << "re-based on the stream";
@@ -275,8 +275,9 @@ TEST_F(DecPropTest, ObjectsRoundTripThroughTheRegistryInBothStoredForms)
     imported.PutByte(0xEE);
     CDecProp target;
     EXPECT_EQ(target.ImportFromChunk(chunk, imported), 0);
-    EXPECT_EQ(std::vector<uint8_t>(imported.GetStart() + 4, imported.GetStart() + imported.GetOffset()),
-              std::vector<uint8_t>(stream.GetStart() + 4, stream.GetStart() + stream.GetOffset()));
+    EXPECT_EQ(
+        std::vector<uint8_t>(imported.GetStart() + 4, imported.GetStart() + imported.GetOffset()),
+        std::vector<uint8_t>(stream.GetStart() + 4, stream.GetStart() + stream.GetOffset()));
     std::free(imported.GetStart());
     std::free(stream.GetStart());
 }
@@ -302,7 +303,8 @@ TEST_F(DecPropTest, StoredFormsCheckTheirLengths)
     {
         SCOPED_TRACE("a chunk whose length passes its data");
         const std::vector<uint8_t> stored = Bytes({0, 0, 0, 9, 0x7F, 0xFF, 0xFF, 0xF0, 0x04, 0x81});
-        CChunkOrphan chunk(SChunkHdr(CHUNK_ID_TAG_LIST, uint32_t(stored.size())), stored.data(), true);
+        CChunkOrphan chunk(SChunkHdr(CHUNK_ID_TAG_LIST, uint32_t(stored.size())), stored.data(),
+                           true);
         CDMStream out(16);
         CDecProp dec;
         EXPECT_EQ(dec.ImportFromChunk(chunk, out), 3);
@@ -353,7 +355,8 @@ TEST_F(DecPropTest, BuildFromADecoderReadingTheSameStream)
     stream.SetOffset(0);
     CDecProp source;
     ASSERT_TRUE(source.ReadFromStream(stream));
-    ASSERT_EQ(stream.GetOffset(), stream.GetSize()) << "no room left: the build must grow the block";
+    ASSERT_EQ(stream.GetOffset(), stream.GetSize())
+        << "no room left: the build must grow the block";
 
     CDecProp built;
     ASSERT_TRUE(built.BuildFrom(source, stream, true));
@@ -383,7 +386,7 @@ TEST_F(DecPropTest, TimedEventListsReencode)
     EXPECT_EQ(ReadAll(dec), expected);
     EXPECT_EQ(dec.GetEndTime(), 96);
 
-    std::vector<uint8_t> space(32, 0); // each record checks for 11 bytes of room
+    std::vector<uint8_t> space(32, 0);  // each record checks for 11 bytes of room
     CDecProp inPlace(space.data(), uint32_t(space.size()));
     ASSERT_TRUE(inPlace.EncodeTimedEventsInPlace(first));
     EXPECT_EQ(inPlace.GetLength(), 6u);
@@ -400,9 +403,8 @@ TEST_F(DecPropTest, TimedEventListsReencode)
     // Data found in a stream over read-only bytes stay read-only, and so do
     // data a read-only stream relocates to; a writable stream's are written.
     std::vector<uint8_t> stored(8 + 32, 0);
-    stored[0] = 32; // host-order length, end time 0, then the data
-    for (const bool writable : {false, true})
-    {
+    stored[0] = 32;  // host-order length, end time 0, then the data
+    for (const bool writable : {false, true}) {
         SCOPED_TRACE(writable ? "writable stream" : "read-only stream");
         const std::vector<uint8_t> before = stored;
         CBufStream in;
@@ -417,11 +419,12 @@ TEST_F(DecPropTest, TimedEventListsReencode)
         in.SetOffset(0);
         ASSERT_TRUE(relocated.Relocate(in));
         EXPECT_EQ(relocated.EncodeTimedEventsInPlace(first), writable);
-        EXPECT_TRUE(writable || stored == before) << "the caller's bytes are untouched after a relocation";
+        EXPECT_TRUE(writable || stored == before)
+            << "the caller's bytes are untouched after a relocation";
     }
 
     FreeTimedEventList(first);
     std::free(stream.GetStart());
 }
 
-} // namespace
+}  // namespace

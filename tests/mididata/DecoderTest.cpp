@@ -4,15 +4,12 @@
 
 #include <deque>
 
-namespace
-{
+namespace {
 
 // A source of (result, delta, event) steps; after the script: the end.
-class CScriptDecoder : public CDecStream
-{
+class CScriptDecoder : public CDecStream {
 public:
-    struct SStep
-    {
+    struct SStep {
         int result;
         uint32_t delta;
         SPlainEvent event;
@@ -21,15 +18,13 @@ public:
     // After the script the source answers afterwards (the end, or never any data).
     CScriptDecoder(uint32_t ticksPerQuarter, std::vector<SStep> steps, int afterwards = kReadEnd)
         : CDecStream(ticksPerQuarter), m_steps(std::move(steps)), m_afterwards(afterwards)
-    {
-    }
+    {}
 
     int ReadEvent(uint32_t& delta, SMidiEvent& event) override
     {
         if (m_next >= m_steps.size()) return m_afterwards;
         const SStep& s = m_steps[m_next++];
-        if (s.result == kReadEvent)
-        {
+        if (s.result == kReadEvent) {
             delta = s.delta;
             CodecTest::Fill(event, s.event);
         }
@@ -47,10 +42,12 @@ private:
     size_t m_next = 0;
 };
 
-class DecoderTest : public CodecTest
-{
+class DecoderTest : public CodecTest {
 protected:
-    static CScriptDecoder::SStep Ev(uint32_t delta, SPlainEvent e) { return {CDecStream::kReadEvent, delta, e}; }
+    static CScriptDecoder::SStep Ev(uint32_t delta, SPlainEvent e)
+    {
+        return {CDecStream::kReadEvent, delta, e};
+    }
     static CScriptDecoder::SStep NotYet() { return {CDecStream::kReadNotYet, 0, {}}; }
     static SPlainEvent Eot() { return Meta(0x2F, {}); }
     static SPlainEvent Null() { return Meta(0x7E, {0}); }
@@ -58,8 +55,7 @@ protected:
 
 TEST_F(DecoderTest, RescalesTo384TicksPerQuarter)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         uint32_t ticks;
         std::vector<uint32_t> deltas;
@@ -70,14 +66,20 @@ TEST_F(DecoderTest, RescalesTo384TicksPerQuarter)
         {"no rescaling", 0, {7, 3}, {7, 10}},
         {"largest file delta at 96 per quarter", 96, {0x0FFFFFFF}, {0x3FFFFFFC}},
         {"largest file delta at 480 per quarter", 480, {0x0FFFFFFF}, {214748364}},
-        {"a delta beyond 31 bits without rescaling stops at the largest", 0, {0xFFFFFFFF}, {0x7FFFFFFF}},
-        {"a delta beyond 31 bits at 1 per quarter stops at the largest", 1, {0x00800000}, {0x7FFFFFFF}},
+        {"a delta beyond 31 bits without rescaling stops at the largest",
+         0,
+         {0xFFFFFFFF},
+         {0x7FFFFFFF}},
+        {"a delta beyond 31 bits at 1 per quarter stops at the largest",
+         1,
+         {0x00800000},
+         {0x7FFFFFFF}},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<CScriptDecoder::SStep> steps;
-        for (size_t i = 0; i < row.deltas.size(); ++i) steps.push_back(Ev(row.deltas[i], Channel(4, 0, int(i), 0)));
+        for (size_t i = 0; i < row.deltas.size(); ++i)
+            steps.push_back(Ev(row.deltas[i], Channel(4, 0, int(i), 0)));
         steps.push_back(Ev(0, Eot()));
         CScriptDecoder dec(row.ticks, steps);
         const std::vector<SPlainGroup> groups = ReadAll(dec);
@@ -90,8 +92,9 @@ TEST_F(DecoderTest, RescalesTo384TicksPerQuarter)
 
 TEST_F(DecoderTest, GroupsByTimeAndClass)
 {
-    CScriptDecoder dec(0, {Ev(5, Channel(3, 0, 7, 1)), Ev(0, Meta(0x51, {1, 2, 3})), Ev(0, Channel(3, 0, 8, 1)),
-                           Ev(10, Channel(4, 0, 1, 0)), Ev(0, Channel(4, 0, 2, 0)), Ev(0, Eot())});
+    CScriptDecoder dec(0, {Ev(5, Channel(3, 0, 7, 1)), Ev(0, Meta(0x51, {1, 2, 3})),
+                           Ev(0, Channel(3, 0, 8, 1)), Ev(10, Channel(4, 0, 1, 0)),
+                           Ev(0, Channel(4, 0, 2, 0)), Ev(0, Eot())});
     EXPECT_EQ(dec.Begin(), 5);
     SMidiEventNode* chain = nullptr;
     EXPECT_EQ(dec.GetNextEvent(chain), 0) << "a class change at one time gives delta 0";
@@ -122,7 +125,8 @@ TEST_F(DecoderTest, ChainEndingWithEndOfTrackReturnsMinusOne)
 
 TEST_F(DecoderTest, WaitingGivesNullEventsUpToTheLimit)
 {
-    CScriptDecoder dec(96, {Ev(0, Channel(4, 0, 1, 0)), NotYet(), NotYet(), Ev(60, Channel(4, 0, 2, 0)), Ev(0, Eot())});
+    CScriptDecoder dec(96, {Ev(0, Channel(4, 0, 1, 0)), NotYet(), NotYet(),
+                            Ev(60, Channel(4, 0, 2, 0)), Ev(0, Eot())});
     // Step 24 source ticks (96 ours), limit 96 (4 steps).
     const std::vector<SPlainGroup> groups = ReadAll(dec);
     ASSERT_EQ(groups.size(), 5u);
@@ -131,7 +135,8 @@ TEST_F(DecoderTest, WaitingGivesNullEventsUpToTheLimit)
     // 60 source ticks, 48 of them already given out while waiting.
     EXPECT_EQ(groups[3].time, 240u);
 
-    CScriptDecoder never(96, {Ev(0, Channel(4, 0, 1, 0)), NotYet(), NotYet(), NotYet(), NotYet(), NotYet()});
+    CScriptDecoder never(
+        96, {Ev(0, Channel(4, 0, 1, 0)), NotYet(), NotYet(), NotYet(), NotYet(), NotYet()});
     never.SetWaitTimes(24, 96);
     // Null events at 24, 48 and 72 ticks; the one at the limit fails and
     // the group read ahead goes with it.
@@ -157,7 +162,8 @@ TEST_F(DecoderTest, SpinFlagPollsOnceMore)
 {
     {
         SCOPED_TRACE("data on the second poll: no null event");
-        CScriptDecoder dec(0, {Ev(0, Channel(4, 0, 1, 0)), NotYet(), Ev(10, Channel(4, 0, 2, 0)), Ev(0, Eot())});
+        CScriptDecoder dec(
+            0, {Ev(0, Channel(4, 0, 1, 0)), NotYet(), Ev(10, Channel(4, 0, 2, 0)), Ev(0, Eot())});
         dec.SetSpinWait(true);
         EXPECT_EQ(ReadAll(dec).size(), 3u);
     }
@@ -173,7 +179,8 @@ TEST_F(DecoderTest, SpinFlagPollsOnceMore)
 
 TEST_F(DecoderTest, ReadNextIntoMovesTheCurrentEvent)
 {
-    CScriptDecoder dec(0, {Ev(1, Channel(4, 0, 1, 0)), Ev(2, SysEx({0xF0, 1, 0xF7})), Ev(0, Eot())});
+    CScriptDecoder dec(0,
+                       {Ev(1, Channel(4, 0, 1, 0)), Ev(2, SysEx({0xF0, 1, 0xF7})), Ev(0, Eot())});
     EXPECT_EQ(dec.Start(), 1);
     SMidiEvent e;
     EXPECT_EQ(dec.ReadNextInto(e), 2);
@@ -199,8 +206,7 @@ TEST_F(DecoderTest, DecoratorForwardsAndKeepsItsOwnTime)
 
 // ---- photos -------------------------------------------------------------------------
 
-class CCounter : public CPhotogenic
-{
+class CCounter : public CPhotogenic {
 public:
     explicit CCounter(bool photogenic = true) : m_photogenic(photogenic) {}
     int GetPhotoSize(uint32_t) override { return 4; }
@@ -220,8 +226,7 @@ TEST_F(DecoderTest, PhotosStayInKeyOrderAndRestore)
     CPhotosList list;
     CCounter c;
     list.AddParticipant(&c);
-    for (uint32_t key : {300u, 100u, 200u})
-    {
+    for (uint32_t key : {300u, 100u, 200u}) {
         c.value = key + 1;
         ASSERT_TRUE(list.TakePhoto(key));
     }
@@ -234,22 +239,21 @@ TEST_F(DecoderTest, PhotosStayInKeyOrderAndRestore)
     ASSERT_TRUE(list.TakePhoto(200)) << "the same key replaces the photo";
     EXPECT_EQ(list.GetPhotoCount(), 3);
 
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         int64_t (*restore)(CPhotosListBase&);
         int64_t key;
         uint32_t value;
     } rows[] = {
         {"at or before 250", [](CPhotosListBase& l) { return l.RestoreAtOrBefore(250); }, 200, 999},
-        {"at or before 40: none", [](CPhotosListBase& l) { return l.RestoreAtOrBefore(40); }, -1, 0},
+        {"at or before 40: none", [](CPhotosListBase& l) { return l.RestoreAtOrBefore(40); }, -1,
+         0},
         {"nth 2", [](CPhotosListBase& l) { return l.RestoreNth(2); }, 300, 301},
         {"nth 5: none", [](CPhotosListBase& l) { return l.RestoreNth(5); }, -1, 0},
         {"key 100", [](CPhotosListBase& l) { return l.RestoreKey(100); }, 100, 101},
         {"key 150: none", [](CPhotosListBase& l) { return l.RestoreKey(150); }, -1, 0},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         c.value = 0;
         EXPECT_EQ(row.restore(list), row.key);
@@ -271,11 +275,11 @@ TEST_F(DecoderTest, DistanceToNearest)
     EXPECT_EQ(list.DistanceToNearest(70), 70u);
     ASSERT_TRUE(list.TakePhoto(100));
     ASSERT_TRUE(list.TakePhoto(300));
-    const struct
-    {
+    const struct {
         uint32_t key, distance;
     } rows[] = {{180, 80}, {250, 50}, {400, 100}, {40, 40}, {300, 0}};
-    for (const auto& row : rows) EXPECT_EQ(list.DistanceToNearest(row.key), row.distance) << row.key;
+    for (const auto& row : rows)
+        EXPECT_EQ(list.DistanceToNearest(row.key), row.distance) << row.key;
 }
 
 TEST_F(DecoderTest, RefusalsTakeNoPhoto)
@@ -299,4 +303,4 @@ TEST_F(DecoderTest, RefusalsTakeNoPhoto)
     EXPECT_EQ(list.GetPhotoCount(), 1);
 }
 
-} // namespace
+}  // namespace

@@ -9,12 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace
-{
+namespace {
 
-class DynBufTest : public CodecTest
-{
-};
+class DynBufTest : public CodecTest {};
 
 TEST_F(DynBufTest, EncoderOpensAt64AndDoubles)
 {
@@ -25,7 +22,7 @@ TEST_F(DynBufTest, EncoderOpensAt64AndDoubles)
     // 24 records of 4 bytes and an end of track: 100 bytes.
     std::vector<SPlainGroup> groups;
     for (uint32_t i = 0; i < 24; ++i) groups.push_back({i + 1, {Channel(3, 0, 7, int(i))}});
-    groups.push_back({24, {Meta(0x2F, {})}}); // without it the reader waits for more
+    groups.push_back({24, {Meta(0x2F, {})}});  // without it the reader waits for more
     ASSERT_TRUE(Put(enc, groups));
     ASSERT_TRUE(enc.Close());
     EXPECT_EQ(buffer.GetCapacity(), 128u);
@@ -38,8 +35,7 @@ TEST_F(DynBufTest, EncoderOpensAt64AndDoubles)
 
 // A clock that counts how often it is read: on one thread nothing can add
 // data, so the reader never waits on it.
-class CCountingClock : public IMonotonicClock
-{
+class CCountingClock : public IMonotonicClock {
 public:
     int64_t GetCounter() override { return ++reads; }
     int64_t GetFrequency() override { return 1000; }
@@ -53,14 +49,15 @@ TEST_F(DynBufTest, CutLastRecordHoldsUntilItArrives)
     OsSetClock(&clock);
     clock.reads = 0;
     CCharBufferHeap buffer;
-    const std::vector<uint8_t> bytes =
-        Encode({{5, {Channel(4, 0, 1, 0)}}, {9, {Channel(4, 0, 2, 0), Channel(3, 0, 7, 1)}}, {12, {Meta(0x2F, {})}}});
+    const std::vector<uint8_t> bytes = Encode({{5, {Channel(4, 0, 1, 0)}},
+                                               {9, {Channel(4, 0, 2, 0), Channel(3, 0, 7, 1)}},
+                                               {12, {Meta(0x2F, {})}}});
     ASSERT_TRUE(buffer.Reserve(uint32_t(bytes.size())));
     std::memcpy(buffer.GetData(), bytes.data(), bytes.size());
-    buffer.SetLength(7); // 85 04 81 | 84 04 82 | 03 ...
+    buffer.SetLength(7);  // 85 04 81 | 84 04 82 | 03 ...
 
     CDecDynBuf dec(buffer);
-    dec.SetSpinWait(true); // the wait switch is kept; nothing waits
+    dec.SetSpinWait(true);  // the wait switch is kept; nothing waits
     EXPECT_EQ(dec.Begin(), 5);
     SMidiEventNode* chain = nullptr;
     EXPECT_EQ(dec.GetNextEvent(chain), 4);
@@ -75,7 +72,8 @@ TEST_F(DynBufTest, CutLastRecordHoldsUntilItArrives)
     buffer.SetLength(uint32_t(bytes.size()));
     EXPECT_EQ(dec.GetNextEvent(chain), 3);
     EXPECT_EQ(dec.GetAbsoluteTime(), 9u);
-    EXPECT_EQ(PlainChain(chain), (std::vector<SPlainEvent>{Channel(4, 0, 2, 0), Channel(3, 0, 7, 1)}));
+    EXPECT_EQ(PlainChain(chain),
+              (std::vector<SPlainEvent>{Channel(4, 0, 2, 0), Channel(3, 0, 7, 1)}));
     FreeEventChain(chain);
     EXPECT_EQ(dec.GetNextEvent(chain), -1);
     EXPECT_EQ(dec.GetAbsoluteTime(), 12u);
@@ -87,16 +85,14 @@ TEST_F(DynBufTest, CutLastRecordHoldsUntilItArrives)
 
 TEST_F(DynBufTest, UnreadableRecordsEndTheStream)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         std::vector<uint8_t> bytes;
     } rows[] = {
         {"kind 20", Bytes({0x04, 0x81, 0x83, 0x14, 0x80, 0x04, 0x82})},
         {"SysEx mode 4", Bytes({0x04, 0x81, 0x83, 0x0A, 0x04, 0x00, 0x01, 0x81, 0x04, 0x82})},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CCharBufferHeap buffer;
         ASSERT_TRUE(buffer.Reserve(uint32_t(row.bytes.size())));
@@ -148,12 +144,13 @@ TEST_F(DynBufTest, BindingNamesALiveBuffer)
     CDMStream binding(16);
     ASSERT_TRUE(writer.WriteBinding(binding));
 
-    CDecDynBuf reader; // over a buffer of its own
+    CDecDynBuf reader;  // over a buffer of its own
     CBufStream in;
     in.Attach(false, binding.GetStart(), binding.GetOffset());
     ASSERT_TRUE(reader.ReadBinding(in));
     EXPECT_EQ(&reader.GetBuffer(), buffer.get());
-    EXPECT_EQ(ReadAll(reader), (std::vector<SPlainGroup>{{0, {Channel(4, 0, 1, 0)}}, {0, {Meta(0x2F, {})}}}));
+    EXPECT_EQ(ReadAll(reader),
+              (std::vector<SPlainGroup>{{0, {Channel(4, 0, 1, 0)}}, {0, {Meta(0x2F, {})}}}));
 
     buffer.reset();
     CDecDynBuf late;
@@ -174,8 +171,7 @@ TEST_F(DynBufTest, ReadingStaysInsideABufferThatShrankOrChanged)
     const std::vector<uint8_t> longBytes = Encode(groups);
     const std::vector<uint8_t> shortBytes = Bytes({0x04, 0x81, 0x04, 0x82});
 
-    for (const bool swap : {false, true})
-    {
+    for (const bool swap : {false, true}) {
         SCOPED_TRACE(swap ? "the buffer swapped its data" : "a binding to a smaller buffer");
         CCharBufferHeap big;
         ASSERT_TRUE(big.Reserve(uint32_t(longBytes.size())));
@@ -188,27 +184,22 @@ TEST_F(DynBufTest, ReadingStaysInsideABufferThatShrankOrChanged)
 
         CDecDynBuf dec(big);
         dec.Begin();
-        for (int i = 0; i < 3; ++i)
-        {
+        for (int i = 0; i < 3; ++i) {
             SMidiEventNode* chain = nullptr;
             dec.GetNextEvent(chain);
             FreeEventChain(chain);
         }
         CDMStream binding(16);
-        if (swap)
-        {
+        if (swap) {
             ASSERT_TRUE(big.Swap(small));
-        }
-        else
-        {
+        } else {
             ASSERT_TRUE(CDecDynBuf(small).WriteBinding(binding));
             CBufStream in;
             in.Attach(false, binding.GetStart(), binding.GetOffset());
             ASSERT_TRUE(dec.ReadBinding(in));
         }
         // The sanitizer sees any read beyond the small block's 4 bytes.
-        for (int guard = 0; guard < 100 && !dec.IsAtEnd() && !dec.IsHeld(); ++guard)
-        {
+        for (int guard = 0; guard < 100 && !dec.IsAtEnd() && !dec.IsHeld(); ++guard) {
             SMidiEventNode* chain = nullptr;
             dec.GetNextEvent(chain);
             FreeEventChain(chain);
@@ -242,23 +233,22 @@ TEST_F(DynBufTest, StatesRoundTripAndStayInsideTheData)
     EXPECT_EQ(ReadAll(other, false), rest);
 
     // The record offset is the first word after the base state.
-    const struct
-    {
+    const struct {
         const char* name;
         uint32_t offset;
     } refused[] = {
         {"an offset beyond the data", uint32_t(bytes.size() + 1)},
         {"an offset with no whole record left", uint32_t(bytes.size())},
     };
-    for (const auto& row : refused)
-    {
+    for (const auto& row : refused) {
         SCOPED_TRACE(row.name);
         std::memcpy(state.GetStart() + 8, &row.offset, 4);
         in.SetOffset(0);
         CDecDynBuf reading(buffer);
         reading.Begin();
         EXPECT_FALSE(reading.ReadState(in));
-        EXPECT_EQ(ReadAll(reading, false), ReadAll(dec, true)) << "the refused state changed nothing";
+        EXPECT_EQ(ReadAll(reading, false), ReadAll(dec, true))
+            << "the refused state changed nothing";
     }
 
     CDMStream ended(16);
@@ -282,4 +272,4 @@ TEST_F(DynBufTest, StartupRegistersTheDecoderClassesAndNoteRecords)
     EXPECT_EQ(GetFreeNoteRecordCount(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -9,22 +9,18 @@
 #include "mididata/PendingEvents.h"
 #include "mididata/RTClassList.h"
 
-namespace
-{
+namespace {
 
-class EventNodePoolTest : public EventPoolTest
-{
+class EventNodePoolTest : public EventPoolTest {
 protected:
     // A chain of new nodes, each event made by one builder.
     static SMidiEventNode* MakeChain(const std::vector<std::function<void(SMidiEvent&)>>& builders)
     {
         SMidiEventNode* first = nullptr;
         SMidiEventNode* last = nullptr;
-        for (const auto& build : builders)
-        {
+        for (const auto& build : builders) {
             SMidiEventNode* node = AllocEventNode();
-            if (!node)
-                return first;
+            if (!node) return first;
             build(node->event);
             if (last)
                 last->SetNext(node);
@@ -38,8 +34,7 @@ protected:
     static int Length(const SMidiEventNode* first)
     {
         int n = 0;
-        for (; first; first = first->GetNext())
-            ++n;
+        for (; first; first = first->GetNext()) ++n;
         return n;
     }
 
@@ -93,8 +88,7 @@ TEST_F(EventNodePoolTest, StartsWithOneBlockOfEmptyNodes)
 // ReleaseEvent looks at the class of the first event only.
 TEST_F(EventNodePoolTest, ChainReleaseByClass)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         std::vector<std::function<void(SMidiEvent&)>> events;
         bool releasesData;
@@ -105,8 +99,7 @@ TEST_F(EventNodePoolTest, ChainReleaseByClass)
         {"note chain", {Note(60), Note(64), Note(67)}, false},
         {"single note", {Note(1)}, false},
     };
-    for (const SRow& row : rows)
-    {
+    for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         const int freeBefore = FreeNodes();
         const int blocksBefore = CSmallBlockPool::GetInstance().GetFreeSmallCount();
@@ -114,16 +107,14 @@ TEST_F(EventNodePoolTest, ChainReleaseByClass)
         ASSERT_EQ(Length(chain), int(row.events.size()));
         std::vector<SMidiEventNode*> nodes;
         std::vector<uint32_t> words;
-        for (SMidiEventNode* n = chain; n; n = n->GetNext())
-        {
+        for (SMidiEventNode* n = chain; n; n = n->GetNext()) {
             nodes.push_back(n);
             words.push_back(n->event.eventWord);
         }
         ReleaseEvent(chain);
         EXPECT_EQ(FreeNodes(), freeBefore);
         EXPECT_EQ(CSmallBlockPool::GetInstance().GetFreeSmallCount(), blocksBefore);
-        for (size_t i = 0; i < nodes.size(); ++i)
-        {
+        for (size_t i = 0; i < nodes.size(); ++i) {
             // A released event is empty; a returned one is left as it was.
             if (row.releasesData)
                 EXPECT_TRUE(nodes[i]->event.IsEmpty());
@@ -139,7 +130,7 @@ TEST_F(EventNodePoolTest, ChainReleaseByClass)
 TEST_F(EventNodePoolTest, FreeEventChainReleasesEveryEvent)
 {
     SMidiEventNode* chain = MakeChain({Note(60), Chord(7)});
-    FreeEventChain(chain); // the fixture checks the chord's block came back
+    FreeEventChain(chain);  // the fixture checks the chord's block came back
 }
 
 TEST_F(EventNodePoolTest, CloneSharesBlocksInNewNodes)
@@ -148,8 +139,7 @@ TEST_F(EventNodePoolTest, CloneSharesBlocksInNewNodes)
     SMidiEventNode* copy = CloneEventList(chain);
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(Length(copy), 3);
-    for (SMidiEventNode *a = chain, *b = copy; a; a = a->GetNext(), b = b->GetNext())
-    {
+    for (SMidiEventNode *a = chain, *b = copy; a; a = a->GetNext(), b = b->GetNext()) {
         EXPECT_NE(a, b);
         EXPECT_EQ(a->event.eventWord, b->event.eventWord);
         EXPECT_EQ(a->event.dataWord, b->event.dataWord);
@@ -165,8 +155,7 @@ TEST_F(EventNodePoolTest, CloneSharesBlocksInNewNodes)
 TEST_F(EventNodePoolTest, MoreThanOneBlockOfNodesGrowsThePool)
 {
     std::vector<SMidiEventNode*> nodes;
-    for (int i = 0; i < CEventNodePool::kBlockNodes + 10; ++i)
-    {
+    for (int i = 0; i < CEventNodePool::kBlockNodes + 10; ++i) {
         SMidiEventNode* node = AllocEventNode();
         ASSERT_NE(node, nullptr);
         nodes.push_back(node);
@@ -176,8 +165,7 @@ TEST_F(EventNodePoolTest, MoreThanOneBlockOfNodesGrowsThePool)
     EXPECT_EQ(pool.GetNodeCount(), 2 * 8192);
     EXPECT_EQ(pool.GetFreeCount(), 8192 - 10);
     // Links cross the blocks.
-    for (size_t i = 0; i + 1 < nodes.size(); ++i)
-        nodes[i]->SetNext(nodes[i + 1]);
+    for (size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i]->SetNext(nodes[i + 1]);
     EXPECT_EQ(nodes[8191]->GetNext(), nodes[8192]);
     EXPECT_EQ(Length(nodes.front()), 8192 + 10);
     ReturnEventChain(nodes.front());
@@ -196,8 +184,7 @@ TEST_F(EventNodePoolTest, InjectedAllocationFailureGivesNull)
     ASSERT_EQ(Length(chain), 3);
     // Take all but two nodes, then forbid growth.
     std::vector<SMidiEventNode*> taken;
-    while (FreeNodes() > 2)
-        taken.push_back(AllocEventNode());
+    while (FreeNodes() > 2) taken.push_back(AllocEventNode());
     CEventNodePool::SetGrowthFailureForTest(true);
     // Two nodes left for a chain of three: the clone fails and gives back
     // what it took.
@@ -211,8 +198,7 @@ TEST_F(EventNodePoolTest, InjectedAllocationFailureGivesNull)
     EXPECT_EQ(CEventNodePool::GetInstance().GetBlockCount(), 1);
     CEventNodePool::SetGrowthFailureForTest(false);
     FreeEventChain(chain);
-    for (SMidiEventNode* node : taken)
-        FreeEventNodes(node, node);
+    for (SMidiEventNode* node : taken) FreeEventNodes(node, node);
 }
 
 TEST_F(EventNodePoolTest, DestroyingThePoolReleasesTheDataOfNodesInUse)
@@ -235,8 +221,7 @@ TEST_F(EventNodePoolTest, PendingEventRecords)
 {
     SPendingEvent* list = InitPendingEventList(3);
     int n = 0;
-    for (SPendingEvent* p = list; p; p = p->next)
-    {
+    for (SPendingEvent* p = list; p; p = p->next) {
         ++n;
         EXPECT_TRUE(p->event.IsEmpty());
         EXPECT_EQ(p->chain, nullptr);
@@ -250,12 +235,12 @@ TEST_F(EventNodePoolTest, PendingEventRecords)
     list->value1 = 7;
     SPendingEvent* second = list->next;
     ASSERT_TRUE(MakeChordEvent(second->event, 6, 1, 2));
-    list->Init(); // releases the event and unlinks
+    list->Init();  // releases the event and unlinks
     EXPECT_TRUE(list->event.IsEmpty());
     EXPECT_EQ(list->next, nullptr);
     EXPECT_EQ(list->value1, 0u);
     list->next = second;
-    FreePendingEventList(list); // releases the second record's event
+    FreePendingEventList(list);  // releases the second record's event
 }
 
 TEST_F(EventNodePoolTest, StartupRegistersTheLayersSteps)
@@ -266,8 +251,7 @@ TEST_F(EventNodePoolTest, StartupRegistersTheLayersSteps)
     EXPECT_TRUE(CEventNodePool::HasInstance());
     EXPECT_NE(GetRTClassListDestroyer(), nullptr);
     int n = 0;
-    for (SPendingEvent* p = PendingEventFreeList(); p; p = p->next)
-        ++n;
+    for (SPendingEvent* p = PendingEventFreeList(); p; p = p->next) ++n;
     EXPECT_EQ(n, kPendingEventCount);
 
     // Shut-down destroys the records and the pool, releasing their events.
@@ -302,4 +286,4 @@ TEST_F(EventNodePoolTest, ResetReturnsTheFirstState)
     MidiDataResetForTest();
 }
 
-} // namespace
+}  // namespace

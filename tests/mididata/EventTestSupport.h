@@ -14,8 +14,7 @@
 #include "platform/Pool.h"
 #include "platform/System.h"
 
-class EventPoolTest : public ::testing::Test
-{
+class EventPoolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -33,13 +32,11 @@ protected:
     static void ExpectEverythingReturned()
     {
         EXPECT_EQ(OsGetCriticalNesting(), 0) << "unbalanced critical section";
-        if (CEventNodePool::HasInstance())
-        {
+        if (CEventNodePool::HasInstance()) {
             const CEventNodePool& nodes = CEventNodePool::GetInstance();
             EXPECT_EQ(nodes.GetFreeCount(), nodes.GetNodeCount()) << "event nodes left taken";
         }
-        if (CSmallBlockPool::HasInstance())
-        {
+        if (CSmallBlockPool::HasInstance()) {
             const CSmallBlockPool& blocks = CSmallBlockPool::GetInstance();
             EXPECT_EQ(blocks.GetFreeSmallCount(), CSmallBlockPool::kSmallCount)
                 << "small blocks left taken";
@@ -68,15 +65,14 @@ protected:
     {
         uint8_t* p = event.InitSysEx(int(bytes.size()));
         ASSERT_NE(p, nullptr);
-        for (size_t i = 0; i < bytes.size(); ++i)
-            p[i] = bytes[i];
+        for (size_t i = 0; i < bytes.size(); ++i) p[i] = bytes[i];
         CSmallBlockPool::Seal(p);
     }
 
     // A channel event word.
     static uint32_t ChannelWord(int kind, int channel, int data1, int data2)
     {
-        return uint32_t(kind) | uint32_t(channel) << 8 | uint32_t(data1) << 16
-               | uint32_t(data2) << 24;
+        return uint32_t(kind) | uint32_t(channel) << 8 | uint32_t(data1) << 16 |
+               uint32_t(data2) << 24;
     }
 };

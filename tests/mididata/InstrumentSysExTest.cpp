@@ -73,7 +73,8 @@ TEST_F(InstrumentSysExTest, TemplatesAndLengthsOfTheEightMessages)
         EXPECT_EQ(event.GetKind(), kEventSysEx);
         EXPECT_EQ(event.GetLength(), int(row.length));
         EXPECT_EQ(DataOf(event), Hex(row.templateBytes)) << "each event starts as the template";
-        EXPECT_FALSE(CSmallBlockPool::IsOpen(CSmallBlockPool::GetInstance().FromHandle(event.dataWord)));
+        EXPECT_FALSE(
+            CSmallBlockPool::IsOpen(CSmallBlockPool::GetInstance().FromHandle(event.dataWord)));
     }
 }
 
@@ -83,7 +84,8 @@ TEST_F(InstrumentSysExTest, WorkedMessageBytes)
     const uint8_t pop[kStyleNameLength] = {'P', 'o', 'p', ' ', 'B', 'a', 'l', 'l', 'a', 'd', 0xE9, 'e',
                                            ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     // clang-format on
-    const int8_t lowest[kStyleValueCount] = {-64, -64, -64, -64, -64, -64, -64, -64, -64, -64, -64, -64};
+    const int8_t lowest[kStyleValueCount] = {-64, -64, -64, -64, -64, -64,
+                                             -64, -64, -64, -64, -64, -64};
     const int8_t zero[kStyleValueCount] = {};
     const int8_t mixed[kStyleValueCount] = {-128, -65, -64, -1, 0, 1, 62, 63, 64, 100, 127, 5};
 
@@ -92,12 +94,12 @@ TEST_F(InstrumentSysExTest, WorkedMessageBytes)
         EInstrumentMessage message;
         std::function<bool(CInstrumentSysExMessage&, SMidiEvent&)> build;
         const char* bytes;
-    // clang-format off
+        // clang-format off
     } rows[] = {
         {"chord variation selection 3, 2", EInstrumentMessage::ChordVariationSelection,
          [](CInstrumentSysExMessage& m, SMidiEvent& e) { return m.BuildChordVariationSelection(e, 3, 2); },
          "F0 7D 00 78 03 00 03 02 F7"},
-    // clang-format on
+        // clang-format on
         {"sound on 2, 60, 100", EInstrumentMessage::SoundOn,
          [](CInstrumentSysExMessage& m, SMidiEvent& e) { return m.BuildSoundOn(e, 2, 60, 100); },
          "F0 7D 00 78 01 01 02 3C 64 F7"},
@@ -105,7 +107,9 @@ TEST_F(InstrumentSysExTest, WorkedMessageBytes)
          [](CInstrumentSysExMessage& m, SMidiEvent& e) { return m.BuildSoundOff(e, 15, 127, 0); },
          "F0 7D 00 78 01 00 0F 7F 00 F7"},
         {"style parameters 2", EInstrumentMessage::StyleParameters2,
-         [](CInstrumentSysExMessage& m, SMidiEvent& e) { return m.BuildStyleParameters2(e, 7, 4, 2, 1, 0, 11); },
+         [](CInstrumentSysExMessage& m, SMidiEvent& e) {
+             return m.BuildStyleParameters2(e, 7, 4, 2, 1, 0, 11);
+         },
          "F0 7D 00 78 03 02 07 04 02 01 00 0B F7"},
         {"style parameters 4", EInstrumentMessage::StyleParameters4,
          [](CInstrumentSysExMessage& m, SMidiEvent& e) {
@@ -113,10 +117,14 @@ TEST_F(InstrumentSysExTest, WorkedMessageBytes)
          },
          "F0 7D 00 78 03 04 0E 07 01 02 03 19 04 01 F7"},
         {"style parameters 5", EInstrumentMessage::StyleParameters5,
-         [](CInstrumentSysExMessage& m, SMidiEvent& e) { return m.BuildStyleParameters5(e, 1, 2, 12, 3, 4); },
+         [](CInstrumentSysExMessage& m, SMidiEvent& e) {
+             return m.BuildStyleParameters5(e, 1, 2, 12, 3, 4);
+         },
          "F0 7D 00 78 03 05 01 02 0C 03 04 F7"},
         {"style parameters 6", EInstrumentMessage::StyleParameters6,
-         [](CInstrumentSysExMessage& m, SMidiEvent& e) { return m.BuildStyleParameters6(e, 2, 5, 7, 11, 23); },
+         [](CInstrumentSysExMessage& m, SMidiEvent& e) {
+             return m.BuildStyleParameters6(e, 2, 5, 7, 11, 23);
+         },
          "F0 7D 00 78 03 06 02 05 07 0B 17 F7"},
         {"style parameters 3, values all -64", EInstrumentMessage::StyleParameters3,
          [&](CInstrumentSysExMessage& m, SMidiEvent& e) {
@@ -267,7 +275,9 @@ TEST_F(InstrumentSysExTest, RefusedValuesKeepTheCallersEvent)
         std::function<bool(CInstrumentSysExMessage&, SMidiEvent&)> build;
     } rows[] = {
         {"chord variation, element above 14", EInstrumentMessage::ChordVariationSelection,
-         [](CInstrumentSysExMessage& m, SMidiEvent& e) { return m.BuildChordVariationSelection(e, 15, 2); }},
+         [](CInstrumentSysExMessage& m, SMidiEvent& e) {
+             return m.BuildChordVariationSelection(e, 15, 2);
+         }},
         {"sound off, status byte as key", EInstrumentMessage::SoundOff,
          [](CInstrumentSysExMessage& m, SMidiEvent& e) { return m.BuildSoundOff(e, 1, 0x80, 3); }},
         {"style parameters 3, status byte as element", EInstrumentMessage::StyleParameters3,
@@ -300,16 +310,20 @@ TEST_F(InstrumentSysExTest, ExtremeInputsKeepEveryByteBelow0x80)
     std::vector<std::unique_ptr<CInstrumentSysExMessage>> m;
     for (int i = 0; i < int(EInstrumentMessage::Count); ++i)
         m.push_back(std::make_unique<CInstrumentSysExMessage>(EInstrumentMessage(i)));
-    auto at = [&](EInstrumentMessage which) -> CInstrumentSysExMessage& { return *m[size_t(which)]; };
+    auto at = [&](EInstrumentMessage which) -> CInstrumentSysExMessage& {
+        return *m[size_t(which)];
+    };
 
     std::vector<std::pair<std::string, Build>> cases;
     for (uint8_t v : {uint8_t(0), uint8_t(0x7F), uint8_t(0x80), uint8_t(0xFF)}) {
         const std::string suffix = " with " + std::to_string(v);
         cases.push_back({"chord variation" + suffix, [&, v](SMidiEvent& e) {
-                             return at(EInstrumentMessage::ChordVariationSelection).BuildChordVariationSelection(e, v, v);
+                             return at(EInstrumentMessage::ChordVariationSelection)
+                                 .BuildChordVariationSelection(e, v, v);
                          }});
         cases.push_back({"style parameters 2" + suffix, [&, v](SMidiEvent& e) {
-                             return at(EInstrumentMessage::StyleParameters2).BuildStyleParameters2(e, v, v, v, v, v, v);
+                             return at(EInstrumentMessage::StyleParameters2)
+                                 .BuildStyleParameters2(e, v, v, v, v, v, v);
                          }});
         cases.push_back({"style parameters 3" + suffix, [&, v](SMidiEvent& e) {
                              return at(EInstrumentMessage::StyleParameters3)
@@ -321,10 +335,12 @@ TEST_F(InstrumentSysExTest, ExtremeInputsKeepEveryByteBelow0x80)
                                  .BuildStyleParameters4(e, v, v, v, v, v, v, v, v);
                          }});
         cases.push_back({"style parameters 5" + suffix, [&, v](SMidiEvent& e) {
-                             return at(EInstrumentMessage::StyleParameters5).BuildStyleParameters5(e, v, v, v, v, v);
+                             return at(EInstrumentMessage::StyleParameters5)
+                                 .BuildStyleParameters5(e, v, v, v, v, v);
                          }});
         cases.push_back({"style parameters 6" + suffix, [&, v](SMidiEvent& e) {
-                             return at(EInstrumentMessage::StyleParameters6).BuildStyleParameters6(e, v, v, v, v, v);
+                             return at(EInstrumentMessage::StyleParameters6)
+                                 .BuildStyleParameters6(e, v, v, v, v, v);
                          }});
         cases.push_back({"sound off" + suffix, [&, v](SMidiEvent& e) {
                              return at(EInstrumentMessage::SoundOff).BuildSoundOff(e, v, v, v);
@@ -333,16 +349,15 @@ TEST_F(InstrumentSysExTest, ExtremeInputsKeepEveryByteBelow0x80)
                              return at(EInstrumentMessage::SoundOn).BuildSoundOn(e, v, v, v);
                          }});
         cases.push_back({"bulk" + suffix, [&, v](SMidiEvent& e) {
-                             return CInstrumentSysExMessage::BuildBulkMessage(e, v, bulkData.data(),
-                                                                              uint32_t(bulkData.size()));
+                             return CInstrumentSysExMessage::BuildBulkMessage(
+                                 e, v, bulkData.data(), uint32_t(bulkData.size()));
                          }});
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         SMidiEvent event;
-        (void)c.second(event);  // the test checks the event's bytes, not this result
-        if (event.IsEmpty())
-            continue; // a refused bulk type builds nothing
+        (void)c.second(event);          // the test checks the event's bytes, not this result
+        if (event.IsEmpty()) continue;  // a refused bulk type builds nothing
         ExpectDataBytesOnly(DataOf(event));
     }
 }
@@ -352,13 +367,13 @@ TEST_F(InstrumentSysExTest, BulkMessageRoundTrips)
     for (uint32_t length = 1; length <= 30; ++length) {
         SCOPED_TRACE("length " + std::to_string(length));
         std::vector<uint8_t> data(length);
-        for (uint32_t i = 0; i < length; ++i)
-            data[i] = uint8_t(i * 29 + 0x80 * (i % 2));
+        for (uint32_t i = 0; i < length; ++i) data[i] = uint8_t(i * 29 + 0x80 * (i % 2));
         SMidiEvent event;
         ASSERT_TRUE(CInstrumentSysExMessage::BuildBulkMessage(event, 0x15, data.data(), length));
         const std::vector<uint8_t> bytes = DataOf(event);
         ASSERT_EQ(bytes.size(), CBufferField::EncodedLength(length, kPackingCarryAhead) + 7);
-        EXPECT_EQ(ToHex(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 6)), "F0 7D 00 60 15 01");
+        EXPECT_EQ(ToHex(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 6)),
+                  "F0 7D 00 60 15 01");
         ExpectDataBytesOnly(bytes);
 
         uint8_t type = 0;
@@ -414,8 +429,8 @@ TEST_F(InstrumentSysExTest, BulkMessagesThatCannotBeRead)
         MakeSysEx(event, bytes);
         std::unique_ptr<uint8_t[]> buffer(new uint8_t[row.capacity + 1]);
         uint32_t size = row.capacity;
-        EXPECT_EQ(CInstrumentSysExMessage::ParseBulkMessage(event, nullptr,
-                                                            row.withBuffer ? buffer.get() : nullptr, size),
+        EXPECT_EQ(CInstrumentSysExMessage::ParseBulkMessage(
+                      event, nullptr, row.withBuffer ? buffer.get() : nullptr, size),
                   row.result);
         EXPECT_EQ(size, row.size);
     }
@@ -427,10 +442,12 @@ TEST_F(InstrumentSysExTest, BulkMessageRefusalsKeepTheEvent)
     ASSERT_TRUE(CInstrumentSysExMessage::BuildBulkMessage(event, 1, nullptr, 0));
     const std::vector<uint8_t> held = DataOf(event);
     const uint8_t data[4] = {1, 2, 3, 4};
-    EXPECT_FALSE(CInstrumentSysExMessage::BuildBulkMessage(event, 0x80, data, 4)) << "status byte as type";
+    EXPECT_FALSE(CInstrumentSysExMessage::BuildBulkMessage(event, 0x80, data, 4))
+        << "status byte as type";
     EXPECT_FALSE(CInstrumentSysExMessage::BuildBulkMessage(event, 1, nullptr, 4));
     std::vector<uint8_t> huge(40000);
-    EXPECT_FALSE(CInstrumentSysExMessage::BuildBulkMessage(event, 1, huge.data(), uint32_t(huge.size())));
+    EXPECT_FALSE(
+        CInstrumentSysExMessage::BuildBulkMessage(event, 1, huge.data(), uint32_t(huge.size())));
     EXPECT_EQ(DataOf(event), held);
 }
 
@@ -444,8 +461,8 @@ TEST_F(InstrumentSysExTest, ServiceSlotsAndFixedAnswers)
     struct Row {
         const char* name;
         int slot;
-    } rows[] = {{"AddMessage", 15}, {"AddMessageWithHandler", 16}, {"Recognize", 28},
-                {"GetParameter", 29}, {"GetDeviceId", 36}, {"AcceptsAnyDevice", 38}};
+    } rows[] = {{"AddMessage", 15},   {"AddMessageWithHandler", 16}, {"Recognize", 28},
+                {"GetParameter", 29}, {"GetDeviceId", 36},           {"AcceptsAnyDevice", 38}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(slots.FindSlot(row.name), row.slot);
@@ -471,7 +488,8 @@ TEST_F(InstrumentSysExTest, ServiceIdentifiesMessagesAndReadsNoField)
     ASSERT_NE(offId, nullptr);
     ASSERT_NE(onId, nullptr);
     EXPECT_NE(offId, onId);
-    EXPECT_EQ(service->AddMessage(off.GetDescriptor()), offId) << "added again, the same identifier";
+    EXPECT_EQ(service->AddMessage(off.GetDescriptor()), offId)
+        << "added again, the same identifier";
     EXPECT_EQ(service->AddMessageWithHandler(&handler, on.GetDescriptor(), 9), onId);
     ASSERT_EQ(onId->GetRegistrations().size(), 1u);
     EXPECT_EQ(onId->GetRegistrations()[0].value, 9);
@@ -510,4 +528,4 @@ TEST_F(InstrumentSysExTest, ServiceJoinsTheLayersStartup)
     EXPECT_FALSE(CSysExApiV2::HasInstance());
 }
 
-} // namespace
+}  // namespace

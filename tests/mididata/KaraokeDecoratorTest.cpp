@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct SOut
-{
+struct SOut {
     uint32_t time;
     uint32_t eventWord;
     Bytes data;
-    bool operator==(const SOut& o) const { return time == o.time && eventWord == o.eventWord && data == o.data; }
+    bool operator==(const SOut& o) const
+    {
+        return time == o.time && eventWord == o.eventWord && data == o.data;
+    }
 };
 
 std::ostream& operator<<(std::ostream& os, const SOut& g)
@@ -32,14 +33,12 @@ std::ostream& operator<<(std::ostream& os, const SOut& g)
 Bytes VarLen(uint32_t v)
 {
     Bytes out = {uint8_t(v & 0x7F)};
-    while (v >>= 7)
-        out.insert(out.begin(), uint8_t(0x80 | (v & 0x7F)));
+    while (v >>= 7) out.insert(out.begin(), uint8_t(0x80 | (v & 0x7F)));
     return out;
 }
 
 // One track event: a delta and its bytes.
-struct SIn
-{
+struct SIn {
     uint32_t delta;
     Bytes bytes;
 };
@@ -85,8 +84,7 @@ Bytes Chunk(const char* tag, const Bytes& data)
 Bytes File(const std::vector<SIn>& events, const char* trackTag = "MTrk")
 {
     Bytes track;
-    for (const SIn& e : events)
-    {
+    for (const SIn& e : events) {
         const Bytes d = VarLen(e.delta);
         track.insert(track.end(), d.begin(), d.end());
         track.insert(track.end(), e.bytes.begin(), e.bytes.end());
@@ -116,39 +114,39 @@ SOut Chord(uint32_t t, uint32_t code)
 {
     return {t,
             MetaWord(0x7E, 5),
-            {kInternalChord, uint8_t(code >> 24), uint8_t((code >> 16) & 0x7F), uint8_t((code >> 8) & 0x7F),
-             uint8_t(code & 0x3F)}};
+            {kInternalChord, uint8_t(code >> 24), uint8_t((code >> 16) & 0x7F),
+             uint8_t((code >> 8) & 0x7F), uint8_t(code & 0x3F)}};
 }
 SOut End(uint32_t t) { return {t, MetaWord(0x2F, 0), {}}; }
 SOut Ctl(uint32_t t, int channel, int controller, int value)
 {
-    return {t, uint32_t(kEventControlChange) | uint32_t(channel) << 8 | uint32_t(controller) << 16 |
-                   uint32_t(value) << 24,
+    return {t,
+            uint32_t(kEventControlChange) | uint32_t(channel) << 8 | uint32_t(controller) << 16 |
+                uint32_t(value) << 24,
             {}};
 }
 
 // Chord code of root, type (with tensions) and bass.
-uint32_t Code(uint32_t typeBits, int root, int bass, uint32_t rootSpelling = 0, uint32_t bassSpelling = 0)
+uint32_t Code(uint32_t typeBits, int root, int bass, uint32_t rootSpelling = 0,
+              uint32_t bassSpelling = 0)
 {
     return typeBits | uint32_t(root) << kChordRootShift | rootSpelling << kChordRootSpellingShift |
            uint32_t(bass) << kChordBassShift | bassSpelling << kChordBassSpellingShift;
 }
 
-class KaraokeDecoratorTest : public EventPoolTest
-{
+class KaraokeDecoratorTest : public EventPoolTest {
 protected:
     static std::vector<SOut> ReadAll(CDecBase& dec)
     {
         std::vector<SOut> got;
         if (dec.Begin() < 0) return got;
-        for (int guard = 0; guard < 100000 && !dec.IsAtEnd(); ++guard)
-        {
+        for (int guard = 0; guard < 100000 && !dec.IsAtEnd(); ++guard) {
             SMidiEventNode* chain = nullptr;
             dec.GetNextEvent(chain);
             if (!chain) break;
-            for (SMidiEventNode* n = chain; n; n = n->GetNext())
-            {
-                const bool hasData = n->event.GetKind() == kEventMeta || n->event.GetKind() == kEventSysEx;
+            for (SMidiEventNode* n = chain; n; n = n->GetNext()) {
+                const bool hasData =
+                    n->event.GetKind() == kEventMeta || n->event.GetKind() == kEventSysEx;
                 got.push_back({dec.GetAbsoluteTime(), n->event.eventWord & ~kEventOutOfLine,
                                hasData ? DataOf(n->event) : Bytes{}});
             }
@@ -164,22 +162,19 @@ protected:
         return ReadAll(*dec);
     }
 
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         std::vector<SIn> events;
-        std::vector<SOut> expected; // before the end of track
+        std::vector<SOut> expected;  // before the end of track
         const char* trackTag = "MTrk";
     };
 
     static void Check(const std::vector<SRow>& rows)
     {
-        for (const SRow& row : rows)
-        {
+        for (const SRow& row : rows) {
             SCOPED_TRACE(row.name);
             uint32_t last = 0;
-            for (const SIn& e : row.events)
-                last += e.delta;
+            for (const SIn& e : row.events) last += e.delta;
             std::vector<SOut> expected = row.expected;
             expected.push_back(End(last + 1));
             EXPECT_EQ(Decode(File(row.events, row.trackTag)), expected);
@@ -197,7 +192,9 @@ TEST_F(KaraokeDecoratorTest, TextConventions)
          {{0, Text("@KMIDI")}, {5, Text("la la")}},
          {Null(0), Sung(5, "la la")}},
         {"a plain text without markup is dropped", {{0, Text("la la")}}, {Null(0)}},
-        {"a text holding a chord name is a chord", {{0, Text("G7")}}, {Chord(0, Code(0x0C000000, 7, 7))}},
+        {"a text holding a chord name is a chord",
+         {{0, Text("G7")}},
+         {Chord(0, Code(0x0C000000, 7, 7))}},
         {"a lone slash is a header, the next text a lyric",
          {{0, Text("/")}, {3, Text("go")}},
          {Line(0), Sung(3, "go")}},
@@ -221,18 +218,22 @@ TEST_F(KaraokeDecoratorTest, LyricConventions)
          {{0, Lyric("\r")}, {1, Lyric("\n")}},
          {Line(0), Page(1)}},
         {"fixed fields",
-         {{0, Lyric("0    .")}, {1, Lyric("Hel-  ")}, {1, Lyric("lo    ")}, {1, Lyric("world\\")},
+         {{0, Lyric("0    .")},
+          {1, Lyric("Hel-  ")},
+          {1, Lyric("lo    ")},
+          {1, Lyric("world\\")},
           {1, Lyric("abcde")}},
          // clang-format off
          {Null(0), Sung(1, "Hel"), Sung(2, "lo "), Sung(3, "world"), Line(3), Null(4)}},
         {"bars and joins", {{0, Lyric("Hel_")}, {1, Lyric("lo|")}}, {Sung(0, "Hel"), Sung(1, "lo"), Line(1)}},
-         // clang-format on
+        // clang-format on
         {"default: trailing CR and LF ask for a line break",
          {{0, Lyric("Hello\r\n")}, {1, Lyric("you")}},
          {Sung(0, "Hello"), Line(0), Sung(1, "you")}},
         {"a lyric ending in NUL is dropped", {{0, Lyric(std::string("ab\0", 3))}}, {Null(0)}},
         {"whole lines ending in NUL, solfege chords",
-         {{0, Lyric(std::string("<Hello\0", 7))}, {1, Lyric(std::string("%DO-\0", 5))},
+         {{0, Lyric(std::string("<Hello\0", 7))},
+          {1, Lyric(std::string("%DO-\0", 5))},
           {1, Lyric(std::string("%SIB7\0", 6))}},
          {Sung(0, "Hello"), Line(0), Chord(1, Code(0x07000000, 0, 0)),
           Chord(2, Code(0x0C000000, 10, 10, kChordSpellingFlat, kChordSpellingFlat))}},
@@ -241,14 +242,20 @@ TEST_F(KaraokeDecoratorTest, LyricConventions)
          {Page(0), Sung(0, "Hel"), Sung(1, "lo"), Line(1), Sung(2, "a b")},
          "XFKM"},
         {"brackets first, then controller 31: the sung part of a line",
-         {{0, Lyric("<Hello world")}, {0, CC(0, 31, 0)}, {1, Lyric("<Next")}, {1, CC(0, 31, 5)},
+         {{0, Lyric("<Hello world")},
+          {0, CC(0, 31, 0)},
+          {1, Lyric("<Next")},
+          {1, CC(0, 31, 5)},
           {1, CC(0, 31, 10)}},
          // clang-format off
          {{0, MetaWord(5, 12), Bytes{'<', 'H', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
           Line(0), Sung(1, "Hello world"), Sung(2, "Next"), Null(3)}},
-         // clang-format on
+        // clang-format on
         {"controller 31 first, then brackets",
-         {{0, CC(0, 31, 0)}, {1, Lyric("<Hello world")}, {1, CC(0, 31, 5)}, {1, CC(0, 31, 10)},
+         {{0, CC(0, 31, 0)},
+          {1, Lyric("<Hello world")},
+          {1, CC(0, 31, 5)},
+          {1, CC(0, 31, 10)},
           {1, CC(0, 31, 127)}},
          {Null(0), Line(1), Sung(2, "Hello"), Sung(3, " world"), Null(4)}},
     });
@@ -285,7 +292,8 @@ TEST_F(KaraokeDecoratorTest, RpnAndNrpnSelectionsWaitForTheirDataEntry)
     Check({
         {"RPN pair",
          {{10, CC(1, 101, 0)}, {0, CC(1, 100, 2)}, {0, CC(1, 6, 64)}, {10, CC(1, 6, 65)}},
-         {Null(10), Null(10), Ctl(10, 1, 101, 0), Ctl(10, 1, 100, 2), Ctl(10, 1, 6, 64), Ctl(20, 1, 6, 65)}},
+         {Null(10), Null(10), Ctl(10, 1, 101, 0), Ctl(10, 1, 100, 2), Ctl(10, 1, 6, 64),
+          Ctl(20, 1, 6, 65)}},
         {"the selection made last is used",
          {{0, CC(2, 101, 0)}, {0, CC(2, 99, 5)}, {0, CC(2, 98, 6)}, {1, CC(2, 38, 1)}},
          {Null(0), Null(0), Null(0), Ctl(1, 2, 99, 5), Ctl(1, 2, 98, 6), Ctl(1, 2, 38, 1)}},
@@ -309,18 +317,23 @@ TEST_F(KaraokeDecoratorTest, KaraokeSysExLines)
          {{0, KaraSysEx(4, "Hello world")}, {0, KaraSysEx(5, "Bye")}, {1, CC(0, 31, 5)}, {1, KaraSysEx(8, "")},
           {1, KaraSysEx(8, "")}, {1, KaraSysEx(8, "")}},
          {Page(0), Null(0), Sung(1, "Hello"), Sung(2, " world"), Line(2), Sung(3, "Bye"), Null(4)}},
-         // clang-format on
+        // clang-format on
         {"after time 0: mode 8, controller 31 at line 0 advances pages",
          // clang-format off
          {{5, KaraSysEx(4, "One")}, {0, KaraSysEx(5, "Two")}, {1, CC(0, 31, 2)}, {1, KaraSysEx(8, "")},
           {1, KaraSysEx(8, "")}, {1, KaraSysEx(8, "")}},
          {Page(5), Null(5), Sung(6, "On"), Page(7), Line(8), Null(9)}},
-         // clang-format on
+        // clang-format on
         {"a line SysEx in the controller-31 lyric convention is dropped",
          {{0, CC(0, 31, 0)}, {1, Lyric("<ab")}, {1, KaraSysEx(4, "x")}, {1, KaraSysEx(8, "")}},
-         {Null(0), Line(1), Null(2), {3, kEventSysEx | 7u << 16, {0xF0, 0, 0x20, 0x24, 0, 8, 0xF7}}}},
+         {Null(0),
+          Line(1),
+          Null(2),
+          {3, kEventSysEx | 7u << 16, {0xF0, 0, 0x20, 0x24, 0, 8, 0xF7}}}},
         {"another message type is dropped", {{0, KaraSysEx(2, "x")}}, {Null(0)}},
-        {"other SysEx pass", {{0, {0xF0, 0x03, 0x43, 0x10, 0xF7}}}, {{0, kEventSysEx | 4u << 16, {0xF0, 0x43, 0x10, 0xF7}}}},
+        {"other SysEx pass",
+         {{0, {0xF0, 0x03, 0x43, 0x10, 0xF7}}},
+         {{0, kEventSysEx | 4u << 16, {0xF0, 0x43, 0x10, 0xF7}}}},
     });
 }
 
@@ -334,7 +347,7 @@ TEST_F(KaraokeDecoratorTest, HighlightAfterTheLastLineOfAPageGivesNull)
          {{0, KaraSysEx(4, "L1")}, {0, KaraSysEx(5, "L2")}, {0, KaraSysEx(6, "L3")}, {1, KaraSysEx(8, "")},
           {1, KaraSysEx(4, "M1")}, {1, KaraSysEx(8, "")}, {1, CC(0, 31, 2)}},
          {Page(0), Null(0), Null(0), Sung(1, "L1"), Line(1), Page(2), Sung(3, "M1"), Null(4)}},
-         // clang-format on
+        // clang-format on
         {"after four lines the index names no buffer",
          // clang-format off
          {{0, KaraSysEx(4, "A")}, {0, KaraSysEx(5, "B")}, {0, KaraSysEx(6, "C")}, {0, KaraSysEx(7, "D")},
@@ -342,14 +355,14 @@ TEST_F(KaraokeDecoratorTest, HighlightAfterTheLastLineOfAPageGivesNull)
           {1, CC(0, 31, 3)}, {1, KaraSysEx(8, "")}},
          {Page(0), Null(0), Null(0), Null(0), Sung(1, "A"), Line(1), Sung(2, "B"), Line(2), Sung(3, "C"), Line(3),
           Sung(4, "D"), Null(5), Null(6)}},
-         // clang-format on
+        // clang-format on
     });
 }
 
 TEST_F(KaraokeDecoratorTest, RestartGivesTheSameEventsAndKeepsTheXFMode)
 {
-    const Bytes file = File({{0, Lyric("<Hel")}, {1, Text("G7")}, {2, CC(0, 31, 3)}, {400, Lyric("lo/")}},
-                            "XFKM");
+    const Bytes file =
+        File({{0, Lyric("<Hel")}, {1, Text("G7")}, {2, CC(0, 31, 3)}, {400, Lyric("lo/")}}, "XFKM");
     auto dec = BuildSMFDecoder(file.data(), uint32_t(file.size()));
     ASSERT_NE(dec, nullptr);
     EXPECT_EQ(dec->GetLyricMode(), kLyricModeXF);
@@ -361,7 +374,10 @@ TEST_F(KaraokeDecoratorTest, RestartGivesTheSameEventsAndKeepsTheXFMode)
 
 TEST_F(KaraokeDecoratorTest, DeletedHalfWayLeavesNothingTaken)
 {
-    const Bytes file = File({{0, Text("\\Hello")}, {0, KaraSysEx(1, "G7")}, {5, CC(0, 101, 0)}, {0, CC(0, 6, 1)},
+    const Bytes file = File({{0, Text("\\Hello")},
+                             {0, KaraSysEx(1, "G7")},
+                             {5, CC(0, 101, 0)},
+                             {0, CC(0, 6, 1)},
                              {500, Lyric("x")}});
     auto dec = BuildSMFDecoder(file.data(), uint32_t(file.size()));
     ASSERT_NE(dec, nullptr);
@@ -370,13 +386,12 @@ TEST_F(KaraokeDecoratorTest, DeletedHalfWayLeavesNothingTaken)
     dec->GetNextEvent(chain);
     ASSERT_NE(chain, nullptr);
     FreeEventChain(chain);
-    dec.reset(); // the queue, the follow-up lyric and the schedule go with it
+    dec.reset();  // the queue, the follow-up lyric and the schedule go with it
 }
 
 TEST_F(KaraokeDecoratorTest, ChordSymbols)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         const char* text;
         bool solfege;
@@ -403,14 +418,13 @@ TEST_F(KaraokeDecoratorTest, ChordSymbols)
         {"at most 20 characters are read", "Cmaj7                    /E", false, true, Code(0x02000000, 0, 0)},
         // clang-format on
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         uint32_t code = 0;
-        const bool ok = CDecKaraDecorator::ParseChordSymbol(row.text, int(std::strlen(row.text)), row.solfege, code);
+        const bool ok = CDecKaraDecorator::ParseChordSymbol(row.text, int(std::strlen(row.text)),
+                                                            row.solfege, code);
         EXPECT_EQ(ok, row.ok);
-        if (ok && row.ok)
-        {
+        if (ok && row.ok) {
             EXPECT_EQ(code, row.code) << std::hex << code;
         }
     }
@@ -418,20 +432,23 @@ TEST_F(KaraokeDecoratorTest, ChordSymbols)
 
 TEST_F(KaraokeDecoratorTest, LookupChordSuffixTakesTheLongestName)
 {
-    const struct
-    {
+    const struct {
         const char* text;
         int64_t code;
         int advance;
     } rows[] = {
-        {"maj7 rest", 0x02000000, 4}, {"maj", 0x00000000, 3}, {"m7b5/E", 0x0A000000, 4},
-        {"xyz", -1, 0},               {" bass", -1, 0},       {"", -1, 0},
+        {"maj7 rest", 0x02000000, 4},
+        {"maj", 0x00000000, 3},
+        {"m7b5/E", 0x0A000000, 4},
+        {"xyz", -1, 0},
+        {" bass", -1, 0},
+        {"", -1, 0},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
         const char* p = row.text;
-        EXPECT_EQ(CDecKaraDecorator::LookupChordSuffix(p, row.text + std::strlen(row.text)), row.code);
+        EXPECT_EQ(CDecKaraDecorator::LookupChordSuffix(p, row.text + std::strlen(row.text)),
+                  row.code);
         EXPECT_EQ(p - row.text, row.advance);
     }
 }
@@ -439,8 +456,7 @@ TEST_F(KaraokeDecoratorTest, LookupChordSuffixTakesTheLongestName)
 TEST_F(KaraokeDecoratorTest, XFChordTypeTable)
 {
     // Every entry is a chord type 0-23 with tension bits only, or no chord.
-    for (int i = 0; i < kXFChordTypeCount; ++i)
-    {
+    for (int i = 0; i < kXFChordTypeCount; ++i) {
         SCOPED_TRACE(i);
         const uint32_t code = kXFChordTypes[i];
         EXPECT_EQ(code & ~(0xFF000000u | kChordTensionMask), 0u);
@@ -450,4 +466,4 @@ TEST_F(KaraokeDecoratorTest, XFChordTypeTable)
     EXPECT_EQ(kXFChordTypes[46], 0xFF00000Cu);
 }
 
-} // namespace
+}  // namespace

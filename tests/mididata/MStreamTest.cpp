@@ -7,8 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -29,10 +28,7 @@ public:
     int reallocs = 0;
 };
 
-Bytes Written(const CMStream& s)
-{
-    return Bytes(s.GetStart(), s.GetPosition());
-}
+Bytes Written(const CMStream& s) { return Bytes(s.GetStart(), s.GetPosition()); }
 
 template <typename T>
 Bytes HostBytes(T value)
@@ -42,16 +38,20 @@ Bytes HostBytes(T value)
     return b;
 }
 
-} // namespace
+}  // namespace
 
 // A value whose width follows the host (long and the like) has no overload,
 // so no caller stores one without naming its width.
-static_assert(serializertest::TakesFixedWidthsOnly<CMStream>(), "a stream takes fixed-width values only");
+static_assert(serializertest::TakesFixedWidthsOnly<CMStream>(),
+              "a stream takes fixed-width values only");
 
 TEST(MStream, ValuesRoundTripInHostOrder)
 {
     CTestDMStream out;
-    out.Write(int32_t(-2)).Write(uint32_t(0xDEADBEEF)).Write(int32_t(-3)).Write(uint32_t(0x89ABCDEF));
+    out.Write(int32_t(-2))
+        .Write(uint32_t(0xDEADBEEF))
+        .Write(int32_t(-3))
+        .Write(uint32_t(0x89ABCDEF));
     out.Write(short(-4)).Write(static_cast<unsigned short>(0xBEEF));
     out.Write('c').Write(static_cast<signed char>(-5)).Write(static_cast<unsigned char>(0xFE));
     out.Write(true).Write(false).Write(L'\u00E9');
@@ -112,8 +112,7 @@ TEST(MStream, ValuesRoundTripInHostOrder)
 
 TEST(MStream, WideTextIsSixteenBitUnits)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         std::wstring text;
         std::u16string units;
@@ -124,8 +123,7 @@ TEST(MStream, WideTextIsSixteenBitUnits)
         {"above 0xFFFF", std::wstring(1, wchar_t(0x1F600)), u"\uFFFD", L"\uFFFD"},
         {"negative wchar_t", std::wstring(1, wchar_t(-1)), u"\uFFFD", L"\uFFFD"},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CTestDMStream out;
         out.Write(row.text);
@@ -311,8 +309,7 @@ TEST(MStream, FailedGrowthKeepsTheOldBlock)
 // use, and the stream reports state 4.
 TEST(MStream, DMStreamReallocationFailureKeepsItsBlock)
 {
-    struct SFailGuard
-    {
+    struct SFailGuard {
         SFailGuard() { CDMStream::SetReallocFailureForTest(true); }
         ~SFailGuard() { CDMStream::SetReallocFailureForTest(false); }
     };
@@ -352,7 +349,7 @@ TEST(MStream, DMStreamGrowsAForeignBlockIntoANewOne)
     EXPECT_EQ(Written(out), (Bytes{'w', 'x', 'c', 'd', 'e', 'f'}));
     EXPECT_EQ(Bytes(foreign, foreign + 4), (Bytes{'w', 'x', 'y', 'z'})) << "the foreign block is untouched";
     // clang-format on
-    std::free(first); // the block owned before the rebase stays the caller's
+    std::free(first);  // the block owned before the rebase stays the caller's
 
     // Back on its own block, the stream reallocates it as before.
     uint8_t* const own = out.GetStart();

@@ -7,23 +7,19 @@
 
 #include "EventTestSupport.h"
 
-namespace
-{
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class MidiEventTest : public EventPoolTest
-{
-};
+class MidiEventTest : public EventPoolTest {};
 
 TEST_F(MidiEventTest, KindClassTable)
 {
     const int expected[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, -1};
-    for (int kind = 0; kind < 16; ++kind)
-    {
+    for (int kind = 0; kind < 16; ++kind) {
         SCOPED_TRACE(kind);
         SMidiEvent event;
-        event.eventWord = uint32_t(kind) | 0x00450300u; // channel 3, data 0x45
+        event.eventWord = uint32_t(kind) | 0x00450300u;  // channel 3, data 0x45
         EXPECT_EQ(GetEventClass(event), expected[kind]);
     }
     SMidiEvent empty;
@@ -48,8 +44,7 @@ TEST_F(MidiEventTest, ChannelWordFields)
 // lengths around the inline limit and the length limit.
 TEST_F(MidiEventTest, EventWordBitsByLength)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         bool sysEx;
         int length;
@@ -67,8 +62,7 @@ TEST_F(MidiEventTest, EventWordBitsByLength)
         {"sysex 3", true, 3, 0x0003000Au, true},
         {"sysex 32767", true, 32767, 0x7FFF000Au, true},
     };
-    for (const SRow& row : rows)
-    {
+    for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         SMidiEvent event;
         uint8_t* p = row.sysEx ? event.InitSysEx(row.length) : event.InitMeta(0x01, row.length);
@@ -76,24 +70,19 @@ TEST_F(MidiEventTest, EventWordBitsByLength)
         EXPECT_EQ(event.eventWord & ~kEventOutOfLine, row.wordWithoutFlag);
         EXPECT_EQ(event.IsOutOfLine(), row.outOfLine);
         EXPECT_EQ(event.GetLength(), row.length);
-        if (row.outOfLine)
-        {
+        if (row.outOfLine) {
             // The data word is the block's handle.
             EXPECT_EQ(CSmallBlockPool::GetInstance().FromHandle(event.dataWord), p);
             EXPECT_TRUE(CSmallBlockPool::IsOpen(p));
             EXPECT_EQ(RefCount(event), 1);
-        }
-        else
-        {
+        } else {
             EXPECT_EQ(p, reinterpret_cast<uint8_t*>(&event.dataWord));
             EXPECT_EQ(event.dataWord, 0u);
         }
-        for (int i = 0; i < row.length; ++i)
-            p[i] = uint8_t(i + 1);
+        for (int i = 0; i < row.length; ++i) p[i] = uint8_t(i + 1);
         const Bytes bytes = DataOf(event);
         ASSERT_EQ(int(bytes.size()), row.length);
-        for (int i = 0; i < row.length; ++i)
-            ASSERT_EQ(bytes[size_t(i)], uint8_t(i + 1));
+        for (int i = 0; i < row.length; ++i) ASSERT_EQ(bytes[size_t(i)], uint8_t(i + 1));
     }
 }
 
@@ -110,8 +99,7 @@ TEST_F(MidiEventTest, InlineDataFirstByteLowestInMemory)
 // is left empty and gives back what it held.
 TEST_F(MidiEventTest, LengthPolicyRefusesAndEmpties)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         bool sysEx;
         int length;
@@ -128,8 +116,7 @@ TEST_F(MidiEventTest, LengthPolicyRefusesAndEmpties)
     EXPECT_TRUE(IsEventDataLengthAllowed(0));
     EXPECT_TRUE(IsEventDataLengthAllowed(kMaxEventDataLength));
     EXPECT_FALSE(IsEventDataLengthAllowed(int64_t(kMaxEventDataLength) + 1));
-    for (const SRow& row : rows)
-    {
+    for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         SMidiEvent event;
         ASSERT_TRUE(MakeShortChordEvent(event, 0x01020304));
@@ -150,8 +137,7 @@ TEST_F(MidiEventTest, LengthPolicyRefusesAndEmpties)
 // Every builder's event reads back through its reader.
 TEST_F(MidiEventTest, BuildersReadBackThroughReaders)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         std::function<bool(SMidiEvent&)> build;
         uint8_t type;
@@ -251,8 +237,7 @@ TEST_F(MidiEventTest, BuildersReadBackThroughReaders)
          false, [](const SMidiEvent& e) { EXPECT_EQ(e.GetLength(), 0); }},
     };
     // clang-format on
-    for (const SRow& row : rows)
-    {
+    for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         SMidiEvent event;
         ASSERT_TRUE(row.build(event));
@@ -262,8 +247,7 @@ TEST_F(MidiEventTest, BuildersReadBackThroughReaders)
         EXPECT_EQ(event.GetLength(), int(row.data.size()));
         EXPECT_EQ(event.IsOutOfLine(), row.outOfLine);
         EXPECT_EQ(DataOf(event), row.data);
-        if (event.IsOutOfLine())
-        {
+        if (event.IsOutOfLine()) {
             void* block = CSmallBlockPool::GetInstance().FromHandle(event.dataWord);
             ASSERT_NE(block, nullptr);
             EXPECT_FALSE(CSmallBlockPool::IsOpen(block)) << "builder leaves the block sealed";
@@ -276,8 +260,7 @@ TEST_F(MidiEventTest, BuildersReadBackThroughReaders)
 // what the reader wants.
 TEST_F(MidiEventTest, ReadersOnRawBytes)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         Bytes data;
         std::function<void(const SMidiEvent&)> check;
@@ -346,8 +329,7 @@ TEST_F(MidiEventTest, ReadersOnRawBytes)
          }},
     };
     // clang-format on
-    for (const SRow& row : rows)
-    {
+    for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         SMidiEvent event;
         ASSERT_TRUE(SetMetaEvent(event, 0x01, row.data.data(), int(row.data.size())));
@@ -371,8 +353,7 @@ TEST_F(MidiEventTest, ReleasedEventReadsNothingBeyondItsWord)
 
 TEST_F(MidiEventTest, SysExSegmentTypes)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         Bytes data;
         int type;
@@ -387,8 +368,7 @@ TEST_F(MidiEventTest, SysExSegmentTypes)
         {"lone F7", {0xF7}, kSysExLast},
         {"F0 F7", {0xF0, 0xF7}, kSysExWhole},
     };
-    for (const SRow& row : rows)
-    {
+    for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         SMidiEvent event;
         MakeSysEx(event, row.data);
@@ -409,9 +389,9 @@ TEST_F(MidiEventTest, ReleaseClearsTheWordsSoTheBlockGoesBackOnce)
         EXPECT_FALSE(event.IsOutOfLine());
         EXPECT_EQ(event.dataWord, 0u);
         EXPECT_EQ(RefCount(other), 1);
-        event.ReleaseData(); // a second release drops nothing
+        event.ReleaseData();  // a second release drops nothing
         EXPECT_EQ(RefCount(other), 1);
-    } // nor does the destructor
+    }  // nor does the destructor
     EXPECT_EQ(RefCount(other), 1);
     EXPECT_EQ(GetMetaChord(other), 0x01020304u);
 
@@ -458,8 +438,7 @@ TEST_F(MidiEventTest, CopyAtTheReferenceLimitKeepsTheCopyItIsGiven)
     SMidiEvent source;
     ASSERT_TRUE(MakeShortChordEvent(source, 0x01020304));
     std::vector<SMidiEvent> copies(CSmallBlockPool::kMaxReferences);
-    for (SMidiEvent& copy : copies)
-        ASSERT_TRUE(copy.CopyFrom(source));
+    for (SMidiEvent& copy : copies) ASSERT_TRUE(copy.CopyFrom(source));
     // The first kMaxReferences - 1 copies share the block; the last one got
     // a fresh block of its own.
     EXPECT_EQ(RefCount(source), CSmallBlockPool::kMaxReferences);
@@ -472,11 +451,10 @@ TEST_F(MidiEventTest, CopyAtTheReferenceLimitKeepsTheCopyItIsGiven)
 // keeps the bytes: they are read before the event releases them.
 TEST_F(MidiEventTest, SetMetaEventFromItsOwnData)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
-        int length;   // of the event's data
-        int offset;   // of the bytes taken from them
+        int length;  // of the event's data
+        int offset;  // of the bytes taken from them
         int taken;
     };
     const SRow rows[] = {
@@ -485,20 +463,18 @@ TEST_F(MidiEventTest, SetMetaEventFromItsOwnData)
         {"heap block", 300, 0, 300},
         {"heap block, tail kept inline", 300, 296, 4},
     };
-    for (const SRow& row : rows)
-    {
+    for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         Bytes data(size_t(row.length));
-        for (size_t i = 0; i < data.size(); ++i)
-            data[i] = uint8_t(i * 3 + 1);
+        for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 3 + 1);
         SMidiEvent event;
         ASSERT_TRUE(SetMetaEvent(event, 0x01, data.data(), row.length));
         const SEventData own = GetEventData(event);
         ASSERT_EQ(own.length, row.length);
         ASSERT_TRUE(SetMetaEvent(event, 0x05, own.bytes + row.offset, row.taken));
         EXPECT_EQ(event.GetMetaType(), 0x05);
-        EXPECT_EQ(DataOf(event), Bytes(data.begin() + row.offset,
-                                       data.begin() + row.offset + row.taken));
+        EXPECT_EQ(DataOf(event),
+                  Bytes(data.begin() + row.offset, data.begin() + row.offset + row.taken));
     }
 }
 
@@ -515,4 +491,4 @@ TEST_F(MidiEventTest, BuildersReleaseWhatTheEventHeld)
     // The fixture checks that the first blocks went back.
 }
 
-} // namespace
+}  // namespace

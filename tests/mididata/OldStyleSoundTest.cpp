@@ -46,7 +46,7 @@ TEST_F(OldStyleSoundTest, SoundEventsBecomeSysExAndAreRecognisedAgain)
         event.eventWord = ChannelWord(row.kind, 2, 60, 100);
         EXPECT_TRUE(COldStyleSoundConverter::IsOldStyleSoundEvent(event));
         SMidiEvent target;
-        MakeSysEx(target, Hex("F0 01 02 F7")); // released when the message is built
+        MakeSysEx(target, Hex("F0 01 02 F7"));  // released when the message is built
         ASSERT_TRUE(converter.ToSysEx(event, target));
         EXPECT_EQ(ToHex(DataOf(target)), row.bytes);
         EXPECT_EQ(event.GetKind(), row.kind) << "the source is untouched";
@@ -56,7 +56,8 @@ TEST_F(OldStyleSoundTest, SoundEventsBecomeSysExAndAreRecognisedAgain)
         EXPECT_EQ(ToHex(DataOf(event)), row.bytes);
         EXPECT_FALSE(COldStyleSoundConverter::IsOldStyleSoundEvent(event));
 
-        const SysExMessageId expected = row.soundOn ? converter.GetSoundOnId() : converter.GetSoundOffId();
+        const SysExMessageId expected =
+            row.soundOn ? converter.GetSoundOnId() : converter.GetSoundOffId();
         EXPECT_EQ(CSysExApiV2::GetInstance()->Recognize(&event), expected);
         EXPECT_TRUE(converter.IsOldStyleSysEx(event));
     }
@@ -126,4 +127,4 @@ TEST_F(OldStyleSoundTest, NothingIsRecognisedBeforeSetup)
     EXPECT_FALSE(converter.RecognizeInto(event, word));
 }
 
-} // namespace
+}  // namespace

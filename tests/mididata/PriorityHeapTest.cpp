@@ -7,14 +7,12 @@
 #include "mididata/PriorityHeap.h"
 #include "platform/BoundedReader.h"
 
-namespace
-{
+namespace {
 
 std::vector<uint32_t> PopAll(CPriorityHeap& heap)
 {
     std::vector<uint32_t> items;
-    while (!heap.IsEmpty())
-        items.push_back(heap.Pop());
+    while (!heap.IsEmpty()) items.push_back(heap.Pop());
     return items;
 }
 
@@ -23,16 +21,14 @@ TEST(PriorityHeapTest, SeventeenEntriesGrowADefaultHeapTo24)
     CPriorityHeap heap;
     EXPECT_EQ(heap.GetCapacity(), 16);
     EXPECT_EQ(heap.GetGrowth(), 8);
-    for (uint32_t i = 0; i < 17; ++i)
-    {
-        const uint32_t key = (i * 7) % 17; // 0..16 in a scrambled order
+    for (uint32_t i = 0; i < 17; ++i) {
+        const uint32_t key = (i * 7) % 17;  // 0..16 in a scrambled order
         ASSERT_TRUE(heap.Push(key, 100 + key));
     }
     EXPECT_EQ(heap.GetCapacity(), 24);
     EXPECT_EQ(heap.GetCount(), 17);
     std::vector<uint32_t> expected;
-    for (uint32_t k = 0; k < 17; ++k)
-        expected.push_back(100 + k);
+    for (uint32_t k = 0; k < 17; ++k) expected.push_back(100 + k);
     EXPECT_EQ(PopAll(heap), expected);
     EXPECT_EQ(heap.Pop(), 0u);
     EXPECT_EQ(heap.Top(), 0u);
@@ -41,8 +37,7 @@ TEST(PriorityHeapTest, SeventeenEntriesGrowADefaultHeapTo24)
 // Pops come out in ascending key order, keys compared unsigned.
 TEST(PriorityHeapTest, OrderTable)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         std::vector<uint32_t> keys;
     };
@@ -53,12 +48,10 @@ TEST(PriorityHeapTest, OrderTable)
         {"unsigned keys", {0x80000000u, 1, 0xFFFFFFFFu, 0x7FFFFFFFu, 0}},
         {"single", {42}},
     };
-    for (const SRow& row : rows)
-    {
+    for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         CPriorityHeap heap(2, 4);
-        for (uint32_t key : row.keys)
-            ASSERT_TRUE(heap.Push(key, key));
+        for (uint32_t key : row.keys) ASSERT_TRUE(heap.Push(key, key));
         std::vector<uint32_t> sorted = row.keys;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(heap.TopKey(), sorted.front());
@@ -69,15 +62,13 @@ TEST(PriorityHeapTest, OrderTable)
 TEST(PriorityHeapTest, TopKeyAndRebuild)
 {
     CPriorityHeap heap;
-    for (uint32_t key : {10u, 20u, 30u, 40u})
-        ASSERT_TRUE(heap.Push(key, key / 10));
+    for (uint32_t key : {10u, 20u, 30u, 40u}) ASSERT_TRUE(heap.Push(key, key / 10));
     EXPECT_EQ(heap.Top(), 1u);
-    heap.SetTopKey(35); // item 1 moves behind 30
+    heap.SetTopKey(35);  // item 1 moves behind 30
     EXPECT_EQ(heap.Top(), 2u);
 
     // Change keys in place, then restore the order.
-    for (int i = 0; i < heap.GetCount(); ++i)
-        heap.GetEntry(i).key = 100 - heap.GetEntry(i).item;
+    for (int i = 0; i < heap.GetCount(); ++i) heap.GetEntry(i).key = 100 - heap.GetEntry(i).item;
     heap.Rebuild();
     EXPECT_EQ(PopAll(heap), (std::vector<uint32_t>{4, 3, 2, 1}));
 }
@@ -97,8 +88,7 @@ TEST(PriorityHeapTest, FullHeapWithoutGrowthRefuses)
 TEST(PriorityHeapTest, SaveLoadRoundTrip)
 {
     CPriorityHeap heap(16, 4);
-    for (uint32_t key : {50u, 10u, 40u, 20u, 30u})
-        ASSERT_TRUE(heap.Push(key, key + 0x01000000u));
+    for (uint32_t key : {50u, 10u, 40u, 20u, 30u}) ASSERT_TRUE(heap.Push(key, key + 0x01000000u));
     ASSERT_EQ(heap.GetSaveSize(), 4u + 8u * 5u);
 
     std::vector<uint8_t> saved(heap.GetSaveSize());
@@ -148,8 +138,7 @@ TEST(PriorityHeapTest, SaveIntoShortBufferWritesNothing)
 
 TEST(PriorityHeapTest, BadSavedFormLeavesTheHeapAsItWas)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         std::vector<uint8_t> bytes;
     };
@@ -159,8 +148,7 @@ TEST(PriorityHeapTest, BadSavedFormLeavesTheHeapAsItWas)
         {"huge count", {0xFF, 0xFF, 0xFF, 0x7F}},
         {"entries missing", {2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0}},
     };
-    for (const SRow& row : rows)
-    {
+    for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         CPriorityHeap heap(4, 4);
         ASSERT_TRUE(heap.Push(7, 70));
@@ -173,4 +161,4 @@ TEST(PriorityHeapTest, BadSavedFormLeavesTheHeapAsItWas)
     }
 }
 
-} // namespace
+}  // namespace

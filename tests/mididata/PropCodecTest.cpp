@@ -6,23 +6,19 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
 constexpr uint32_t kMaxDelta = 0x0FFFFFFF;
 
-struct SCodecRow
-{
+struct SCodecRow {
     const char* name;
     std::vector<SPlainGroup> groups;
     bool pairing;
-    std::vector<uint8_t> bytes;       // expected bytes; empty: not checked
-    std::vector<SPlainGroup> decoded; // expected groups; empty: the groups themselves
+    std::vector<uint8_t> bytes;        // expected bytes; empty: not checked
+    std::vector<SPlainGroup> decoded;  // expected groups; empty: the groups themselves
 };
 
-class PropCodecTest : public CodecTest
-{
-};
+class PropCodecTest : public CodecTest {};
 
 std::vector<SCodecRow> CodecRows()
 {
@@ -64,9 +60,9 @@ std::vector<SCodecRow> CodecRows()
                        C::Note(7, 0, 3, 1, 131056, 0), C::Note(14, 0, 4, 1, 131057, 0),
                        C::Note(14, 0, 5, 1, 8200, 0)}}},
                     true,
-                    C::Bytes({0x07, 1, 1, 0x3F, 0x7F, 0x80, 0x07, 2, 1, 0x44, 0x00, 0x80,
-                              0x07, 3, 1, 0x7F, 0x7F, 0x80, 0x0E, 4, 1, 0x7F, 0x7F, 0x80,
-                              0x0E, 5, 1, 0x44, 0x00, 0x80}),
+                    C::Bytes({0x07, 1,    1,    0x3F, 0x7F, 0x80, 0x07, 2,    1,    0x44,
+                              0x00, 0x80, 0x07, 3,    1,    0x7F, 0x7F, 0x80, 0x0E, 4,
+                              1,    0x7F, 0x7F, 0x80, 0x0E, 5,    1,    0x44, 0x00, 0x80}),
                     {{0,
                       {C::Note(7, 0, 1, 1, 8191, 0), C::Note(7, 0, 2, 1, 8192, 0),
                        C::Note(7, 0, 3, 1, 131056, 0), C::Note(14, 0, 4, 1, 131056, 0),
@@ -81,24 +77,28 @@ std::vector<SCodecRow> CodecRows()
                     true,
                     C::Bytes({0x0A, 0x00, 0x00, 0x80}),
                     {}});
-    rows.push_back({"SysEx of modes 1, 2 and 3",
-                    {{0, {C::SysEx({0xF0, 0x43, 0x10}), C::SysEx({0x43, 0x11}), C::SysEx({0x12, 0xF7})}}},
-                    true,
-                    C::Bytes({0x0A, 0x01, 0x00, 0x02, 0x43, 0x90, 0x0A, 0x02, 0x00, 0x02, 0x43,
-                              0x91, 0x0A, 0x03, 0x00, 0x01, 0x92}),
-                    {}});
-    rows.push_back({"meta lengths 0, 4, 5",
-                    {{0, {C::Meta(0x01, {}), C::Meta(0x02, {1, 2, 3, 4}), C::Meta(0x03, {1, 2, 3, 4, 5})}}},
-                    true,
-                    C::Bytes({0x09, 0x01, 0x00, 0x00, 0x09, 0x02, 0x00, 0x04, 1, 2, 3, 4, 0x09, 0x03,
-                              0x00, 0x05, 1, 2, 3, 4, 5}),
-                    {}});
-    rows.push_back({"meta lengths 127 and 128",
-                    {{0, {C::Meta(0x01, C::Filled(127, 0x41)), C::Meta(0x01, C::Filled(128, 0x42))}}},
-                    true,
-                    {},
-                    {}});
-    rows.push_back({"meta of 20000 bytes", {{0, {C::Meta(0x7F, C::Filled(20000, 0x55))}}}, true, {}, {}});
+    rows.push_back(
+        {"SysEx of modes 1, 2 and 3",
+         {{0, {C::SysEx({0xF0, 0x43, 0x10}), C::SysEx({0x43, 0x11}), C::SysEx({0x12, 0xF7})}}},
+         true,
+         C::Bytes({0x0A, 0x01, 0x00, 0x02, 0x43, 0x90, 0x0A, 0x02, 0x00, 0x02, 0x43, 0x91, 0x0A,
+                   0x03, 0x00, 0x01, 0x92}),
+         {}});
+    rows.push_back(
+        {"meta lengths 0, 4, 5",
+         {{0, {C::Meta(0x01, {}), C::Meta(0x02, {1, 2, 3, 4}), C::Meta(0x03, {1, 2, 3, 4, 5})}}},
+         true,
+         C::Bytes({0x09, 0x01, 0x00, 0x00, 0x09, 0x02, 0x00, 0x04, 1, 2, 3,
+                   4,    0x09, 0x03, 0x00, 0x05, 1,    2,    3,    4, 5}),
+         {}});
+    rows.push_back(
+        {"meta lengths 127 and 128",
+         {{0, {C::Meta(0x01, C::Filled(127, 0x41)), C::Meta(0x01, C::Filled(128, 0x42))}}},
+         true,
+         {},
+         {}});
+    rows.push_back(
+        {"meta of 20000 bytes", {{0, {C::Meta(0x7F, C::Filled(20000, 0x55))}}}, true, {}, {}});
     rows.push_back({"every channel kind without pairing",
                     {{0,
                       {C::Channel(0, 1, 60, 0), C::Channel(1, 2, 61, 90), C::Channel(2, 3, 62, 5),
@@ -108,13 +108,14 @@ std::vector<SCodecRow> CodecRows()
                     false,
                     {},
                     {}});
-    rows.push_back({"kinds 7 and 14 split without pairing",
-                    {{0, {C::Note(7, 2, 60, 100, 0, 33), C::Note(14, 2, 61, 101, 0, 34)}}},
-                    false,
-                    C::Bytes({0x41, 0x02, 60, 0xE4, 0x00, 60, 0xA1, 0x0D, 61, 0xE5, 0x0C, 61, 0xA2}),
-                    {{0,
-                      {C::Channel(1, 2, 60, 100), C::Channel(0, 2, 60, 33), C::Channel(13, 2, 61, 101),
-                       C::Channel(12, 2, 61, 34)}}}});
+    rows.push_back(
+        {"kinds 7 and 14 split without pairing",
+         {{0, {C::Note(7, 2, 60, 100, 0, 33), C::Note(14, 2, 61, 101, 0, 34)}}},
+         false,
+         C::Bytes({0x41, 0x02, 60, 0xE4, 0x00, 60, 0xA1, 0x0D, 61, 0xE5, 0x0C, 61, 0xA2}),
+         {{0,
+           {C::Channel(1, 2, 60, 100), C::Channel(0, 2, 60, 33), C::Channel(13, 2, 61, 101),
+            C::Channel(12, 2, 61, 34)}}}});
     rows.push_back({"old-style sound pairs into kind 14",
                     {{0, {C::Channel(13, 4, 50, 70)}}, {96, {C::Channel(12, 4, 50, 20)}}},
                     true,
@@ -125,13 +126,14 @@ std::vector<SCodecRow> CodecRows()
 
 TEST_F(PropCodecTest, EncodesTheWorkedExamplesAndDecodesThemBack)
 {
-    for (const SCodecRow& row : CodecRows())
-    {
+    for (const SCodecRow& row : CodecRows()) {
         SCOPED_TRACE(row.name);
         bool ok = false;
         const std::vector<uint8_t> bytes = Encode(row.groups, row.pairing, &ok);
         EXPECT_TRUE(ok);
-        if (!row.bytes.empty()) { EXPECT_EQ(bytes, row.bytes); }
+        if (!row.bytes.empty()) {
+            EXPECT_EQ(bytes, row.bytes);
+        }
 
         CDecProp dec(bytes.data(), uint32_t(bytes.size()));
         const std::vector<SPlainGroup> decoded = ReadAll(dec);
@@ -139,7 +141,9 @@ TEST_F(PropCodecTest, EncodesTheWorkedExamplesAndDecodesThemBack)
         EXPECT_TRUE(dec.IsAtEnd());
 
         // Write again what was read: the same bytes.
-        if (row.pairing) { EXPECT_EQ(Encode(decoded, true), bytes); }
+        if (row.pairing) {
+            EXPECT_EQ(Encode(decoded, true), bytes);
+        }
     }
 }
 
@@ -155,21 +159,24 @@ TEST_F(PropCodecTest, DeltaAboveTheLargestIsRefused)
 TEST_F(PropCodecTest, WriteRawReemitsRecordsRelativeToTheRunningChannel)
 {
     // Records as written with running channel 5 before them.
-    struct SRow
-    {
+    struct SRow {
         const char* name;
-        std::vector<uint8_t> record; // with its own delta bytes
+        std::vector<uint8_t> record;  // with its own delta bytes
         uint8_t before, after;
-        uint8_t encoderChannel; // channel of the encoder before the record
+        uint8_t encoderChannel;  // channel of the encoder before the record
         std::vector<uint8_t> expected;
     } rows[] = {
         {"same running channel: copied", {0x83, 0x03, 7, 0x85}, 5, 5, 5, {0x03, 7, 0x85}},
-        {"channel byte to the encoder's channel: dropped", {0x43, 0x7E, 7, 0x85}, 5, 3, 3, {0x03, 7, 0x85}},
+        {"channel byte to the encoder's channel: dropped",
+         {0x43, 0x7E, 7, 0x85},
+         5,
+         3,
+         3,
+         {0x03, 7, 0x85}},
         {"channel byte rewritten", {0x43, 0x02, 7, 0x85}, 5, 7, 1, {0x43, 0x06, 7, 0x85}},
         {"no channel byte: one inserted", {0x04, 0x90}, 5, 5, 9, {0x44, 0x7C, 0x90}},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CMemEncoder enc(true);
         // Move the encoder's running channel where the row wants it.
@@ -177,7 +184,8 @@ TEST_F(PropCodecTest, WriteRawReemitsRecordsRelativeToTheRunningChannel)
         ASSERT_TRUE(enc.PutEvents(0, chain));
         FreeEventChain(chain);
         const size_t before = enc.GetWrittenSize();
-        ASSERT_TRUE(enc.WriteRaw(row.record.data(), uint32_t(row.record.size()), row.before, row.after));
+        ASSERT_TRUE(
+            enc.WriteRaw(row.record.data(), uint32_t(row.record.size()), row.before, row.after));
         const std::vector<uint8_t> got(enc.GetOutputStart() + before,
                                        enc.GetOutputStart() + enc.GetWrittenSize());
         EXPECT_EQ(got, row.expected);
@@ -193,29 +201,30 @@ TEST_F(PropCodecTest, WriteRawReemitsRecordsRelativeToTheRunningChannel)
 
 // ---- encoder edges ------------------------------------------------------------------
 
-class EncoderTest : public CodecTest
-{
-};
+class EncoderTest : public CodecTest {};
 
 TEST_F(EncoderTest, PairingEdges)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         std::vector<SPlainGroup> groups;
-        uint32_t flushAt; // 0: no FlushNotes
+        uint32_t flushAt;  // 0: no FlushNotes
         std::vector<SPlainGroup> decoded;
     } rows[] = {
         {"note off without note on leaves nothing", {{5, {Channel(0, 0, 60, 1)}}}, 0, {}},
-        {"FlushNotes closes an open note", {{100, {Channel(1, 0, 60, 90)}}}, 960, {{100, {Note(7, 0, 60, 90, 860, 64)}}}},
+        {"FlushNotes closes an open note",
+         {{100, {Channel(1, 0, 60, 90)}}},
+         960,
+         {{100, {Note(7, 0, 60, 90, 860, 64)}}}},
         {"overlapping notes of one key pair first in, first out",
-         {{0, {Channel(1, 0, 60, 90)}}, {10, {Channel(1, 0, 60, 91)}}, {20, {Channel(0, 0, 60, 1)}},
+         {{0, {Channel(1, 0, 60, 90)}},
+          {10, {Channel(1, 0, 60, 91)}},
+          {20, {Channel(0, 0, 60, 1)}},
           {40, {Channel(0, 0, 60, 2)}}},
          0,
          {{0, {Note(7, 0, 60, 90, 20, 1)}}, {10, {Note(7, 0, 60, 91, 30, 2)}}}},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CMemEncoder enc(true);
         EXPECT_TRUE(Put(enc, row.groups));
@@ -230,8 +239,7 @@ TEST_F(EncoderTest, SixtyFifthOpenNoteKeepsItsNoteOff)
 {
     CMemEncoder enc(true);
     std::vector<SPlainEvent> ons, offs, notes;
-    for (int key = 0; key < 65; ++key)
-    {
+    for (int key = 0; key < 65; ++key) {
         ons.push_back(Channel(1, 0, key, 100));
         offs.push_back(Channel(0, 0, key, 10));
         notes.push_back(Note(7, 0, key, 100, 50, 10));
@@ -268,9 +276,10 @@ TEST_F(EncoderTest, MemEncoderWithoutPairingQueuesNoteOffs)
         EXPECT_EQ(enc.GetQueuedNoteOffs(), 0);
         ASSERT_TRUE(enc.Close());
         CDecProp dec(enc.GetOutputStart(), uint32_t(enc.GetWrittenSize()));
-        EXPECT_EQ(ReadAll(dec), (std::vector<SPlainGroup>{{0, {Channel(1, 0, 60, 90)}},
-                                                          {150, {Channel(4, 0, 1, 0)}},
-                                                          {200, {Channel(0, 0, 60, 5), Channel(4, 0, 2, 0)}}}));
+        EXPECT_EQ(ReadAll(dec),
+                  (std::vector<SPlainGroup>{{0, {Channel(1, 0, 60, 90)}},
+                                            {150, {Channel(4, 0, 1, 0)}},
+                                            {200, {Channel(0, 0, 60, 5), Channel(4, 0, 2, 0)}}}));
     }
     {
         SCOPED_TRACE("Close writes the note offs still queued");
@@ -313,8 +322,7 @@ TEST_F(EncoderTest, OwnBufferGrows)
 
 TEST_F(EncoderTest, GridWindows)
 {
-    struct SRow
-    {
+    struct SRow {
         const char* name;
         uint32_t time;
         uint32_t snapped, windowEnd;
@@ -325,8 +333,7 @@ TEST_F(EncoderTest, GridWindows)
         {"12 is a half: up", 12, 24, 24, 24},
         {"48 on the grid", 48, 48, 60, 48},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CMemEncoder enc(true);
         enc.SetGrid(24);
@@ -342,8 +349,10 @@ TEST_F(EncoderTest, GridWindows)
 
 TEST_F(EncoderTest, GridOnAndOffGiveTheSameNotesOnGridTimes)
 {
-    const std::vector<SPlainGroup> groups{{0, {Channel(1, 0, 60, 90)}}, {10, {Channel(3, 0, 7, 1)}},
-                                          {96, {Channel(0, 0, 60, 3)}}, {96, {Meta(0x2F, {})}}};
+    const std::vector<SPlainGroup> groups{{0, {Channel(1, 0, 60, 90)}},
+                                          {10, {Channel(3, 0, 7, 1)}},
+                                          {96, {Channel(0, 0, 60, 3)}},
+                                          {96, {Meta(0x2F, {})}}};
     const std::vector<uint8_t> plain = Encode(groups);
     CMemEncoder enc(true);
     enc.SetGrid(24);
@@ -351,8 +360,9 @@ TEST_F(EncoderTest, GridOnAndOffGiveTheSameNotesOnGridTimes)
     ASSERT_TRUE(enc.Close());
     CDecProp dec(enc.GetOutputStart(), uint32_t(enc.GetWrittenSize()));
     // The controller at 10 snaps down to 0 and joins the note's group.
-    EXPECT_EQ(ReadAll(dec), (std::vector<SPlainGroup>{{0, {Note(7, 0, 60, 90, 96, 3), Channel(3, 0, 7, 1)}},
-                                                      {96, {Meta(0x2F, {})}}}));
+    EXPECT_EQ(ReadAll(dec),
+              (std::vector<SPlainGroup>{{0, {Note(7, 0, 60, 90, 96, 3), Channel(3, 0, 7, 1)}},
+                                        {96, {Meta(0x2F, {})}}}));
     CDecProp plainDec(plain.data(), uint32_t(plain.size()));
     EXPECT_EQ(ReadAll(plainDec), (std::vector<SPlainGroup>{{0, {Note(7, 0, 60, 90, 96, 3)}},
                                                            {10, {Channel(3, 0, 7, 1)}},
@@ -367,21 +377,23 @@ TEST_F(EncoderTest, EncResourceInsertsBeforeTheTail)
         CEncResource enc(stream, 16, 10);
         ASSERT_TRUE(enc.Open());
         std::vector<SPlainEvent> events;
-        for (int i = 0; i < 40; ++i) events.push_back(Channel(3, 0, i, 1)); // grows the block
+        for (int i = 0; i < 40; ++i) events.push_back(Channel(3, 0, i, 1));  // grows the block
         ASSERT_TRUE(Put(enc, {{0, events}}));
         ASSERT_TRUE(enc.Close());
         EXPECT_EQ(enc.GetInsertedSize(), 120u);
 
         // A closed encoder takes nothing more: the inserted records and the
         // tail stay as they are, with the grid off and on.
-        const std::vector<uint8_t> closed(stream.GetStart(), stream.GetStart() + stream.GetOffset());
-        for (const int32_t grid : {0, 24})
-        {
+        const std::vector<uint8_t> closed(stream.GetStart(),
+                                          stream.GetStart() + stream.GetOffset());
+        for (const int32_t grid : {0, 24}) {
             SCOPED_TRACE(grid);
             enc.SetGrid(grid);
             EXPECT_FALSE(Put(enc, {{enc.GetCurrentTime() + 48, {Channel(3, 0, 1, 1)}}}));
             EXPECT_FALSE(enc.PutEndOfTrack(enc.GetCurrentTime()));
-            EXPECT_EQ(std::vector<uint8_t>(stream.GetStart(), stream.GetStart() + stream.GetOffset()), closed);
+            EXPECT_EQ(
+                std::vector<uint8_t>(stream.GetStart(), stream.GetStart() + stream.GetOffset()),
+                closed);
         }
     }
     EXPECT_EQ(stream.GetOffset(), 150u);
@@ -392,8 +404,7 @@ TEST_F(EncoderTest, EncResourceInsertsBeforeTheTail)
     std::free(stream.GetStart());
 }
 
-class RecordingConverter : public IEncoderFilterConverter
-{
+class RecordingConverter : public IEncoderFilterConverter {
 public:
     explicit RecordingConverter(std::vector<std::string>& log) : m_log(log) {}
     bool OnSysEx(IFilterConverterOwner&, uint32_t, const SMidiEvent&) override
@@ -401,8 +412,14 @@ public:
         m_log.push_back("sysex");
         return false;
     }
-    void OnControlChange(IFilterConverterOwner&, uint32_t, const SMidiEvent&) override { m_log.push_back("cc"); }
-    void OnNote(IFilterConverterOwner&, uint32_t, const SMidiEvent&) override { m_log.push_back("note"); }
+    void OnControlChange(IFilterConverterOwner&, uint32_t, const SMidiEvent&) override
+    {
+        m_log.push_back("cc");
+    }
+    void OnNote(IFilterConverterOwner&, uint32_t, const SMidiEvent&) override
+    {
+        m_log.push_back("note");
+    }
     void OnChannelRecord(IFilterConverterOwner&, size_t position) override
     {
         m_log.push_back("record " + std::to_string(position));
@@ -420,8 +437,8 @@ TEST_F(EncoderTest, FilterConverterSeesEventsAndMayRefuseSysEx)
     ASSERT_TRUE(Put(enc, {{0, {Channel(1, 0, 60, 1), Channel(3, 0, 7, 1)}}}));
     EXPECT_FALSE(Put(enc, {{0, {SysEx({0xF0, 0x01, 0xF7})}}}));
     EXPECT_EQ(log, (std::vector<std::string>{"note", "cc", "record 9", "sysex"}));
-    enc.SetFilterConverter(nullptr); // back to the shared null converter
+    enc.SetFilterConverter(nullptr);  // back to the shared null converter
     EXPECT_TRUE(Put(enc, {{0, {SysEx({0xF0, 0x01, 0xF7})}}}));
 }
 
-} // namespace
+}  // namespace

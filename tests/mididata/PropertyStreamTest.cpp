@@ -6,8 +6,7 @@
 
 using namespace PropStream;
 
-namespace
-{
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -41,12 +40,11 @@ SPropRecord Data(uint8_t kind, uint8_t typeOrMode, const Bytes& bytes, uint32_t 
     return r;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PropertyStreamDelta, BytesOfDeltas)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         uint32_t delta;
         Bytes bytes;
@@ -59,8 +57,7 @@ TEST(PropertyStreamDelta, BytesOfDeltas)
         {"16384", 16384, {0x81, 0x80, 0x80}},
         {"largest", kMaxDelta, {0xFF, 0xFF, 0xFF, 0xFF}},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         uint8_t out[kMaxDeltaBytes] = {};
         const int n = PutDelta(out, row.delta);
@@ -69,7 +66,7 @@ TEST(PropertyStreamDelta, BytesOfDeltas)
 
         // The delta reads back in front of a record.
         Bytes stream = row.bytes;
-        stream.insert(stream.end(), {0x04, 0x85}); // program change 5
+        stream.insert(stream.end(), {0x04, 0x85});  // program change 5
         CBoundedReader in(stream.data(), stream.size());
         uint8_t running = 0;
         SPropRecord r;
@@ -91,19 +88,19 @@ TEST(PropertyStreamDelta, TooLargeIsRefused)
 
 TEST(PropertyStreamDelta, AFifthDeltaByteIsInvalid)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         Bytes stream;
         EReadResult result;
     } rows[] = {
         {"four bytes then the kind", {0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x85}, EReadResult::Record},
         {"a fifth byte", {0x81, 0x80, 0x80, 0x80, 0x80, 0x04, 0x85}, EReadResult::Invalid},
-        {"a value that would wrap past 32 bits", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x85}, EReadResult::Invalid},
+        {"a value that would wrap past 32 bits",
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x85},
+         EReadResult::Invalid},
         {"four bytes, cut", {0xFF, 0xFF, 0xFF, 0xFF}, EReadResult::Incomplete},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CBoundedReader in(row.stream.data(), row.stream.size());
         uint8_t running = 0;
@@ -116,8 +113,7 @@ TEST(PropertyStreamDelta, AFifthDeltaByteIsInvalid)
 TEST(PropertyStreamChannel, ChannelBytesFollowTheRunningChannel)
 {
     // Records written one after another with one running channel.
-    const struct
-    {
+    const struct {
         const char* name;
         SPropRecord record;
         Bytes bytes;
@@ -131,8 +127,7 @@ TEST(PropertyStreamChannel, ChannelBytesFollowTheRunningChannel)
     };
     uint8_t writeRunning = 0;
     Bytes stream;
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const Bytes bytes = Encode(row.record, writeRunning);
         EXPECT_EQ(bytes, row.bytes);
@@ -142,8 +137,7 @@ TEST(PropertyStreamChannel, ChannelBytesFollowTheRunningChannel)
 
     CBoundedReader in(stream.data(), stream.size());
     uint8_t readRunning = 0;
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         SPropRecord r;
         ASSERT_EQ(ReadRecord(in, readRunning, r), EReadResult::Record);
@@ -158,8 +152,7 @@ TEST(PropertyStreamChannel, ChannelBytesFollowTheRunningChannel)
 
 TEST(PropertyStreamDuration, CodesAndReadBack)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         uint32_t duration;
         Bytes bytes;
@@ -173,8 +166,7 @@ TEST(PropertyStreamDuration, CodesAndReadBack)
         {"one past the longest", 131057, {0x7F, 0x7F}, 131056},
         {"24-bit duration", 0xFFFFFF, {0x7F, 0x7F}, 131056},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         uint8_t out[2] = {};
         PutDuration(out, row.duration);
@@ -212,8 +204,7 @@ TEST(PropertyStreamDuration, NoteRecordsRoundTrip)
 
 TEST(PropertyStreamMeta, LengthBytesAndData)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         size_t length;
         Bytes lengthBytes;
@@ -223,8 +214,7 @@ TEST(PropertyStreamMeta, LengthBytesAndData)
         {"20000 bytes: high byte 156", 20000, {156, 20000 & 0x7F}},
         {"longest", kMaxDataLength, {0xFF, 0x7F}},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Bytes data(row.length);
         for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7);
@@ -251,11 +241,10 @@ TEST(PropertyStreamMeta, LengthBytesAndData)
 
 TEST(PropertyStreamSysEx, ModesPayloadsAndMessages)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         Bytes message;
-        Bytes record; // without delta
+        Bytes record;  // without delta
     } rows[] = {
         {"whole message", {0xF0, 0x01, 0x02, 0xF7}, {10, 0, 0x00, 0x02, 0x01, 0x82}},
         {"empty whole message", {0xF0, 0xF7}, {10, 0, 0x00, 0x80}},
@@ -268,8 +257,7 @@ TEST(PropertyStreamSysEx, ModesPayloadsAndMessages)
         {"only F7", {0xF7}, {10, 3, 0x00, 0x80}},
         {"bit 7 inside the payload", {0xF0, 0x81, 0x01, 0xF7}, {10, 0, 0x00, 0x02, 0x81, 0x81}},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const uint8_t mode = SysExMode(row.message.data(), row.message.size());
         const SSysExPayload where = SysExPayloadOf(mode, row.message.size());
@@ -300,8 +288,7 @@ TEST(PropertyStreamSysEx, PayloadEndingWithBit7IsRefused)
         {0x43, 0xF0},
         {0xF7, 0xF7},
     };
-    for (const Bytes& message : messages)
-    {
+    for (const Bytes& message : messages) {
         const uint8_t mode = SysExMode(message.data(), message.size());
         const SSysExPayload where = SysExPayloadOf(mode, message.size());
         const Bytes payload(message.begin() + where.offset,
@@ -362,8 +349,7 @@ TEST(PropertyStreamRead, UnknownReservedAndEndKinds)
 
 TEST(PropertyStreamRead, EndConditions)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         Bytes record;
         bool ends;
@@ -376,8 +362,7 @@ TEST(PropertyStreamRead, EndConditions)
         {"end kind", {31, 0x80}, true},
         {"control change", {3, 7, 0xE4}, false},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CBoundedReader in(row.record.data(), row.record.size());
         uint8_t running = 0;
@@ -398,10 +383,8 @@ TEST(PropertyStreamRead, CutRecordsAreIncompleteAndLeaveTheReader)
         {20, 0x01, 0x02, 0x83},                              // unknown
     };
     // clang-format on
-    for (const Bytes& record : records)
-    {
-        for (size_t cut = 0; cut < record.size(); ++cut)
-        {
+    for (const Bytes& record : records) {
+        for (size_t cut = 0; cut < record.size(); ++cut) {
             SCOPED_TRACE(cut);
             CBoundedReader in(record.data(), cut);
             uint8_t running = 9;
@@ -424,8 +407,7 @@ TEST(PropertyStreamRead, CutRecordsAreIncompleteAndLeaveTheReader)
 // reader delivers 7-bit values whatever the bytes hold.
 TEST(PropertyStreamWrite, DataBytesKeepSevenBits)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         SPropRecord record;
         Bytes bytes;
@@ -434,11 +416,13 @@ TEST(PropertyStreamWrite, DataBytesKeepSevenBits)
     } rows[] = {
         {"control change", Channel(3, 0, 0x87, 0xC5), {0x03, 0x07, 0xC5}, 0x07, 0x45},
         {"program change", Channel(4, 0, 0x85, 0x00), {0x04, 0x85}, 0x05, 0x00},
-        {"note", Channel(kKindNote, 0, 0xBC, 0xE4), {0x07, 0x3C, 0x64, 0x00, 0x00, 0x80}, 0x3C,
+        {"note",
+         Channel(kKindNote, 0, 0xBC, 0xE4),
+         {0x07, 0x3C, 0x64, 0x00, 0x00, 0x80},
+         0x3C,
          0x64},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         uint8_t running = 0;
         const Bytes bytes = Encode(row.record, running);
@@ -475,8 +459,8 @@ TEST(PropertyStreamWrite, RoomAndKindsWithoutPayload)
     EXPECT_EQ(PutRecord(out, sizeof out - 1, note, running), 0u);
     EXPECT_EQ(running, 5);
 
-    for (uint8_t kind : {uint8_t(11), uint8_t(15), uint8_t(20), kKindReserved, kKindEnd, uint8_t(32)})
-    {
+    for (uint8_t kind :
+         {uint8_t(11), uint8_t(15), uint8_t(20), kKindReserved, kKindEnd, uint8_t(32)}) {
         SCOPED_TRACE(int(kind));
         EXPECT_EQ(PutRecord(out, sizeof out, Channel(kind, 0, 1, 2), running), 0u);
     }

@@ -6,8 +6,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 
 // Stand-in objects: the creators hand out distinct addresses that are never
 // dereferenced.
@@ -17,10 +16,7 @@ CDMSerial* MakeA()
     ++g_created;
     return reinterpret_cast<CDMSerial*>(&g_created);
 }
-void Destroy(CDMSerial** object)
-{
-    *object = nullptr;
-}
+void Destroy(CDMSerial** object) { *object = nullptr; }
 
 class RTClassListTest : public ::testing::Test {
 protected:
@@ -39,7 +35,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RTClassListTest, EmptyRegistryFindsNothing)
 {
@@ -54,14 +50,12 @@ TEST_F(RTClassListTest, GrowsByTheStep)
 {
     const std::vector<SRTClassRecord> records = Records(25);
     CRTClassList list;
-    const struct
-    {
+    const struct {
         int registered;
         uint16_t capacity;
     } rows[] = {{16, 16}, {17, 24}, {24, 24}, {25, 32}};
     int added = 0;
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.registered);
         for (; added < row.registered; ++added) ASSERT_TRUE(list.Add(&records[size_t(added)]));
         EXPECT_EQ(list.GetCount(), row.registered);
@@ -75,7 +69,7 @@ TEST_F(RTClassListTest, SecondRegistrationOfANumberIsRefused)
 {
     const SRTClassRecord first = {12, &MakeA, &Destroy};
     const SRTClassRecord second = {12, nullptr, nullptr};
-    const SRTClassRecord wide = {0x1000C, nullptr, nullptr}; // 12 as a 16-bit number
+    const SRTClassRecord wide = {0x1000C, nullptr, nullptr};  // 12 as a 16-bit number
     EXPECT_TRUE(RegisterRTClass(&first));
     ASSERT_NE(CRTClassList::GetInstance(), nullptr);
     EXPECT_FALSE(RegisterRTClass(&second));

@@ -9,26 +9,26 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
 // One event to put: its absolute time and how to make it.
-struct SPut
-{
+struct SPut {
     uint32_t time;
     uint32_t eventWord;
     uint32_t dataWord;
-    Bytes meta; // for kind 9: type first, then the data
+    Bytes meta;  // for kind 9: type first, then the data
 };
 
-class SMFWriterTest : public EventPoolTest
-{
+class SMFWriterTest : public EventPoolTest {
 protected:
     static uint32_t Ch(int kind, int ch, int d1, int d2) { return ChannelWord(kind, ch, d1, d2); }
 
-    static SPut Meta(uint32_t time, Bytes typeAndData) { return {time, kEventMeta, 0, std::move(typeAndData)}; }
+    static SPut Meta(uint32_t time, Bytes typeAndData)
+    {
+        return {time, kEventMeta, 0, std::move(typeAndData)};
+    }
 
     // Writes the events one group each, then the end of track at endTime.
     static Bytes Write(const std::vector<SPut>& events, uint32_t endTime, bool* ok = nullptr)
@@ -36,15 +36,12 @@ protected:
         CJSMidiOut out;
         bool all = true;
         uint32_t now = 0;
-        for (const SPut& e : events)
-        {
+        for (const SPut& e : events) {
             SMidiEventNode* node = AllocEventNode();
-            if (e.eventWord == kEventMeta)
-            {
-                EXPECT_TRUE(SetMetaEvent(node->event, e.meta[0], e.meta.data() + 1, int(e.meta.size()) - 1));
-            }
-            else
-            {
+            if (e.eventWord == kEventMeta) {
+                EXPECT_TRUE(SetMetaEvent(node->event, e.meta[0], e.meta.data() + 1,
+                                         int(e.meta.size()) - 1));
+            } else {
                 node->event.eventWord = e.eventWord;
                 node->event.dataWord = e.dataWord;
             }
@@ -71,10 +68,12 @@ protected:
 TEST_F(SMFWriterTest, WorkedExampleByteForByte)
 {
     bool ok = false;
-    const Bytes file = Write({{0, Ch(kEventNoteOn, 0, 60, 100), 0, {}}, {384, Ch(kEventNoteOff, 0, 60, 64), 0, {}}},
-                             384, &ok);
+    const Bytes file = Write(
+        {{0, Ch(kEventNoteOn, 0, 60, 100), 0, {}}, {384, Ch(kEventNoteOff, 0, 60, 64), 0, {}}}, 384,
+        &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(file, Track({0x00, 0x90, 0x3C, 0x64, 0x83, 0x00, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}));
+    EXPECT_EQ(file,
+              Track({0x00, 0x90, 0x3C, 0x64, 0x83, 0x00, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}));
 }
 
 TEST_F(SMFWriterTest, EventEncodings)
@@ -86,8 +85,7 @@ TEST_F(SMFWriterTest, EventEncodings)
     }();
     Bytes chordText = {0x00, 0xFF, 0x01, uint8_t(chordName.size())};
     chordText.insert(chordText.end(), chordName.begin(), chordName.end());
-    const struct
-    {
+    const struct {
         const char* name;
         std::vector<SPut> events;
         // clang-format off
@@ -102,18 +100,21 @@ TEST_F(SMFWriterTest, EventEncodings)
          // clang-format off
          {{0, Ch(kEventNoteOn, 0, 60, 100), 0, {}}, Meta(0, {0x01, 'a'}), {0, Ch(kEventNoteOn, 0, 62, 100), 0, {}}},
          {0x00, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x01, 0x01, 'a', 0x00, 0x90, 0x3E, 0x64}},
-         // clang-format on
+        // clang-format on
         {"control, channel mode, pressure, bend",
-         {{0, Ch(kEventControlChange, 2, 7, 90), 0, {}}, {0, Ch(kEventChannelMode, 2, 121, 0), 0, {}},
-          {0, Ch(kEventChannelPressure, 2, 33, 0), 0, {}}, {0, Ch(kEventPolyPressure, 2, 60, 9), 0, {}},
+         {{0, Ch(kEventControlChange, 2, 7, 90), 0, {}},
+          {0, Ch(kEventChannelMode, 2, 121, 0), 0, {}},
+          {0, Ch(kEventChannelPressure, 2, 33, 0), 0, {}},
+          {0, Ch(kEventPolyPressure, 2, 60, 9), 0, {}},
           {0, Ch(kEventPitchBend, 2, 0, 64), 0, {}}},
-         {0x00, 0xB2, 0x07, 0x5A, 0x00, 0x79, 0x00, 0x00, 0xD2, 0x21, 0x00, 0xA2, 0x3C, 0x09, 0x00, 0xE2, 0x00,
-          0x40}},
+         {0x00, 0xB2, 0x07, 0x5A, 0x00, 0x79, 0x00, 0x00, 0xD2, 0x21, 0x00, 0xA2, 0x3C, 0x09, 0x00,
+          0xE2, 0x00, 0x40}},
         {"note with duration: the note off from the queue",
          {{0, Ch(kEventNoteWithDuration, 0, 60, 100), 0x20000000u | 192, {}}},
          {0x00, 0x90, 0x3C, 0x64, 0x81, 0x40, 0x3C, 0x00}},
         {"note with duration 0: the note off at once",
-         {{0, Ch(kEventNoteWithDuration, 0, 60, 100), 0, {}}}, {0x00, 0x90, 0x3C, 0x64, 0x00, 0x3C, 0x00}},
+         {{0, Ch(kEventNoteWithDuration, 0, 60, 100), 0, {}}},
+         {0x00, 0x90, 0x3C, 0x64, 0x00, 0x3C, 0x00}},
         {"old-style sound on and off, device byte 3F",
          {{0, Ch(kEventSoundOn, 3, 60, 100), 0, {}}, {0, Ch(kEventSoundOff, 3, 60, 0), 0, {}}},
          {0x00, 0xF0, 0x09, 0x7D, 0x3F, 0x78, 0x01, 0x01, 0x03, 0x3C, 0x64, 0xF7,
@@ -124,16 +125,15 @@ TEST_F(SMFWriterTest, EventEncodings)
           0x0A, 0xF0, 0x09, 0x7D, 0x3F, 0x78, 0x01, 0x00, 0x00, 0x3C, 0x05, 0xF7}},
         {"chord event as a text event", {Meta(0, {0x7E, 0x08, 0x0C, 0x02, 0x02, 0x00})}, chordText},
         {"other internal event under the maker's identifier",
-         {Meta(0, {0x7E, 0x09, 0x05})}, {0x00, 0xFF, 0x7F, 0x04, 0x7D, 0x60, 0x09, 0x05}},
+         {Meta(0, {0x7E, 0x09, 0x05})},
+         {0x00, 0xFF, 0x7F, 0x04, 0x7D, 0x60, 0x09, 0x05}},
         {"tempo", {Meta(0, {0x51, 0x07, 0xA1, 0x20})}, {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}},
         {"a null event writes nothing", {Meta(0, {0x7E, 0x00})}, {}},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         uint32_t end = 0;
-        for (const SPut& e : row.events)
-            end = std::max(end, e.time);
+        for (const SPut& e : row.events) end = std::max(end, e.time);
         Bytes events = row.track;
         const Bytes eot = {0x00, 0xFF, 0x2F, 0x00};
         events.insert(events.end(), eot.begin(), eot.end());
@@ -155,7 +155,8 @@ TEST_F(SMFWriterTest, SysExForms)
     EXPECT_TRUE(out.PutEndOfTrack(1));
     EXPECT_TRUE(out.Close());
     const Bytes file(out.GetData(), out.GetData() + out.GetSize());
-    EXPECT_EQ(file, Track({0x00, 0xF0, 0x03, 0x43, 0x10, 0xF7, 0x01, 0xF7, 0x02, 0x01, 0x02, 0x00, 0xFF, 0x2F, 0x00}));
+    EXPECT_EQ(file, Track({0x00, 0xF0, 0x03, 0x43, 0x10, 0xF7, 0x01, 0xF7, 0x02, 0x01, 0x02, 0x00,
+                           0xFF, 0x2F, 0x00}));
 }
 
 TEST_F(SMFWriterTest, QueuedNoteOffsLaterThanTheLastEventAreWritten)
@@ -164,7 +165,8 @@ TEST_F(SMFWriterTest, QueuedNoteOffsLaterThanTheLastEventAreWritten)
     bool ok = false;
     const Bytes file = Write({{0, Ch(kEventNoteWithDuration, 0, 60, 100), 384, {}}}, 0, &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(file, Track({0x00, 0x90, 0x3C, 0x64, 0x83, 0x00, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}));
+    EXPECT_EQ(file,
+              Track({0x00, 0x90, 0x3C, 0x64, 0x83, 0x00, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}));
 }
 
 TEST_F(SMFWriterTest, DeltaAboveTheLargestFailsTheWrite)
@@ -185,8 +187,7 @@ TEST_F(SMFWriterTest, DeltaAboveTheLargestFailsTheWrite)
 TEST_F(SMFWriterTest, DurationEndingBeyondTheTimeLineIsRefused)
 {
     const uint32_t start = 0xFFFFFF00u;
-    const struct
-    {
+    const struct {
         const char* name;
         uint8_t kind;
         uint32_t duration;
@@ -197,8 +198,7 @@ TEST_F(SMFWriterTest, DurationEndingBeyondTheTimeLineIsRefused)
         {"note with the largest duration", kEventNoteWithDuration, 0x00FFFFFFu, false},
         {"sound ending past the last time", kEventSoundWithDuration, 0x100, false},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CMemOut memory;
         CEncoderSMF0 encoder(&memory);
@@ -240,8 +240,7 @@ TEST_F(SMFWriterTest, TypeOneTracks)
     CMemOut memory;
     CEncoderSMF1 encoder(&memory);
     ASSERT_TRUE(encoder.Open());
-    for (int t = 0; t < 2; ++t)
-    {
+    for (int t = 0; t < 2; ++t) {
         ASSERT_TRUE(encoder.BeginTrack());
         EXPECT_TRUE(encoder.IsTrackEmpty());
         SMidiEventNode* node = AllocEventNode();
@@ -269,7 +268,7 @@ TEST_F(SMFWriterTest, AbortedTrackIsOverwrittenAndLeavesNoNoteOff)
     ASSERT_TRUE(encoder.BeginTrack());
     SMidiEventNode* node = AllocEventNode();
     node->event.eventWord = Ch(kEventNoteWithDuration, 0, 60, 100);
-    node->event.dataWord = 500; // its note off waits in the queue
+    node->event.dataWord = 500;  // its note off waits in the queue
     EXPECT_TRUE(encoder.PutEvents(0, node));
     encoder.AbortTrack();
     EXPECT_EQ(encoder.GetQueuedNoteOffs(), 0);
@@ -289,4 +288,4 @@ TEST_F(SMFWriterTest, AbortedTrackIsOverwrittenAndLeavesNoNoteOff)
     EXPECT_EQ(file, expected);
 }
 
-} // namespace
+}  // namespace

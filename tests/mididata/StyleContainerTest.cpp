@@ -7,24 +7,23 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
-class StyleContainerTest : public CodecTest
-{
+class StyleContainerTest : public CodecTest {
 protected:
-    static std::vector<uint8_t> Stream(const std::vector<std::pair<uint32_t, uint32_t>>& events, uint32_t length)
+    static std::vector<uint8_t> Stream(const std::vector<std::pair<uint32_t, uint32_t>>& events,
+                                       uint32_t length)
     {
         CMemEncoder enc(false);
-        for (const auto& e : events)
-        {
+        for (const auto& e : events) {
             SMidiEventNode* chain = Chain({{e.second, 0, {}}});
             EXPECT_TRUE(enc.PutEvents(e.first - enc.GetCurrentTime(), chain));
             FreeEventChain(chain);
         }
         EXPECT_TRUE(enc.PutEndOfTrack(length));
         EXPECT_TRUE(enc.Close());
-        return std::vector<uint8_t>(enc.GetOutputStart(), enc.GetOutputStart() + enc.GetWrittenSize());
+        return std::vector<uint8_t>(enc.GetOutputStart(),
+                                    enc.GetOutputStart() + enc.GetWrittenSize());
     }
     static uint32_t On(int note) { return ChannelWord(kEventNoteOn, 0, note, 100); }
     static uint32_t Off(int note) { return ChannelWord(kEventNoteOff, 0, note, 64); }
@@ -52,12 +51,10 @@ protected:
         ASSERT_TRUE(nav.IsValid());
         nav.GoRoot();
         bool found = false;
-        for (SChunkFound f = nav.Enter(); f && !found; f = nav.Next())
-        {
+        for (SChunkFound f = nav.Enter(); f && !found; f = nav.Next()) {
             if (nav.GetHeader().id0 != NstChunk::kElementId) continue;
             for (SChunkFound child = nav.Enter(); child; child = nav.Next())
-                if (nav.GetHeader().id0 == NstChunk::kPatternId)
-                {
+                if (nav.GetHeader().id0 == NstChunk::kPatternId) {
                     SNstPatternLeaf leaf;
                     ASSERT_TRUE(leaf.Parse(nav.GetData(), nav.GetSize()));
                     const std::vector<uint8_t> rewritten = change(leaf);
@@ -79,8 +76,7 @@ protected:
         CChunkNav nav(bytes.data(), bytes.size());
         ASSERT_TRUE(nav.IsValid());
         nav.GoRoot();
-        for (SChunkFound f = nav.Enter(); f; f = nav.Next())
-        {
+        for (SChunkFound f = nav.Enter(); f; f = nav.Next()) {
             if (nav.GetHeader().id0 != NstChunk::kElementId) continue;
             if (elements++ != 0) continue;
             SChunkFound child = nav.Enter();
@@ -96,17 +92,16 @@ protected:
 
 TEST_F(StyleContainerTest, FreshContainerWritesVersion5AndRoundTripsByteExact)
 {
-    struct Row
-    {
+    struct Row {
         const char* name;
         const SNstDefaults& defaults;
         bool isStyle;
         int elements;
         size_t refs;
     };
-    const Row rows[] = {{"style", NstStyleDefaults(), true, 15, 8}, {"pad", NstPadDefaults(), false, 1, 1}};
-    for (const Row& row : rows)
-    {
+    const Row rows[] = {{"style", NstStyleDefaults(), true, 15, 8},
+                        {"pad", NstPadDefaults(), false, 1, 1}};
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CStyleContainer fresh(row.defaults, nullptr, 0);
         ASSERT_TRUE(fresh.SetVersion(5));
@@ -131,15 +126,13 @@ TEST_F(StyleContainerTest, DataWithoutAStyleIsKeptAndHandedBackUnchanged)
 {
     std::vector<uint8_t> newer = {1, 6, 0, 0, 0, 0, 0, 4, 0xDE, 0xAD, 0xBE, 0xEF};
     const std::vector<uint8_t> garbage = {0x01, 0x02};
-    struct Row
-    {
+    struct Row {
         const char* name;
         std::vector<uint8_t> data;
         uint32_t version;
     };
     const Row rows[] = {{"root version 6", newer, 6}, {"not a tree", garbage, 2}};
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CStyleContainer c(NstStyleDefaults(), row.data.data(), row.data.size());
         EXPECT_FALSE(c.HasStyle());
@@ -163,14 +156,12 @@ TEST_F(StyleContainerTest, RepairedSaveIsCompactAndLoadsBackTheSameStyle)
     ASSERT_TRUE(c.SetVersion(5));
     const std::vector<uint8_t> drums = Stream({{0, On(36)}, {96, Off(36)}}, 1536);
     std::vector<std::pair<uint32_t, uint32_t>> many;
-    for (uint32_t i = 0; i < 200; ++i)
-    {
+    for (uint32_t i = 0; i < 200; ++i) {
         many.push_back({i * 30, On(int(60 + i % 12))});
         many.push_back({i * 30 + 15, Off(int(60 + i % 12))});
     }
     const std::vector<uint8_t> busy = Stream(many, 6144);
-    for (int p : {0, 1})
-    {
+    for (int p : {0, 1}) {
         ASSERT_TRUE(c.SetPatternBars(0, p, 4));
         c.GetStyle()->GetTrack(0, p, 0)->SetStream(drums.data(), uint32_t(drums.size()), 1536);
     }
@@ -188,8 +179,7 @@ TEST_F(StyleContainerTest, RepairedSaveIsCompactAndLoadsBackTheSameStyle)
     EXPECT_EQ(Written(back), plain);
     CStyleContainer reference(NstStyleDefaults(), plain.data(), plain.size());
     for (int t : {0, 3})
-        for (int p : {0, 1})
-            EXPECT_TRUE(back.EqualTracks(reference, 0, p, t));
+        for (int p : {0, 1}) EXPECT_TRUE(back.EqualTracks(reference, 0, p, t));
 }
 
 TEST_F(StyleContainerTest, TreeExpandingPastTheLimitIsKeptUnread)
@@ -197,7 +187,8 @@ TEST_F(StyleContainerTest, TreeExpandingPastTheLimitIsKeptUnread)
     // A pattern that claims to play its one-bar block for a million bars
     // would normalise into tens of megabytes: the container keeps the bytes.
     CStyleContainer c(NstStyleDefaults(), nullptr, 0);
-    const std::vector<uint8_t> drums = Stream({{0, On(36)}, {96, Off(36)}, {768, On(38)}, {864, Off(38)}}, 1536);
+    const std::vector<uint8_t> drums =
+        Stream({{0, On(36)}, {96, Off(36)}, {768, On(38)}, {864, Off(38)}}, 1536);
     c.GetStyle()->GetTrack(0, 0, 0)->SetStream(drums.data(), uint32_t(drums.size()), 1536);
     std::vector<uint8_t> bytes = Written(c);
     // Room for a longer pattern leaf.
@@ -223,8 +214,7 @@ TEST_F(StyleContainerTest, TreeOutgrowingTheCheckedSizeStillLoads)
     // Notes that never repeat a bar, so that the block stays one block.
     std::vector<std::pair<uint32_t, uint32_t>> many;
     uint32_t seed = 1;
-    for (uint32_t i = 0; i < 8000; ++i)
-    {
+    for (uint32_t i = 0; i < 8000; ++i) {
         seed = seed * 1103515245u + 12345u;
         const int note = int(36 + (seed >> 16) % 60);
         many.push_back({i * 30, On(note)});
@@ -237,16 +227,17 @@ TEST_F(StyleContainerTest, TreeOutgrowingTheCheckedSizeStillLoads)
     bytes.resize(bytes.size() + 64);
     RewriteFirstPattern(bytes, [&](SNstPatternLeaf& leaf) {
         CMemEncoder enc(false);
-        for (const auto& [time, ref] : {std::pair<uint32_t, std::vector<uint8_t>>{0, {kNstRefStart, 0, 0, 0}},
-                                        {kBlock * 3 / 2, {kNstRefStop, 0}}})
-        {
+        for (const auto& [time, ref] :
+             {std::pair<uint32_t, std::vector<uint8_t>>{0, {kNstRefStart, 0, 0, 0}},
+              {kBlock * 3 / 2, {kNstRefStop, 0}}}) {
             SMidiEventNode* n = Chain({Meta(kMetaInternal, ref)});
             EXPECT_TRUE(enc.PutEvents(time - enc.GetCurrentTime(), n));
             FreeEventChain(n);
         }
         EXPECT_TRUE(enc.PutEndOfTrack(kBlock * 3 / 2));
         EXPECT_TRUE(enc.Close());
-        const std::vector<uint8_t> stream(enc.GetOutputStart(), enc.GetOutputStart() + enc.GetWrittenSize());
+        const std::vector<uint8_t> stream(enc.GetOutputStart(),
+                                          enc.GetOutputStart() + enc.GetWrittenSize());
         leaf.stream = stream.data();
         leaf.streamSize = uint32_t(stream.size());
         leaf.length = kBlock * 3 / 2;
@@ -259,7 +250,8 @@ TEST_F(StyleContainerTest, TreeOutgrowingTheCheckedSizeStillLoads)
     const uint32_t asked = fixer.Check(nav, false);
     ASSERT_GT(asked, 0u);
     std::vector<uint8_t> buffer(asked);
-    EXPECT_EQ(fixer.Normalise(nav, buffer.data(), asked), nullptr) << "the checked size is too small";
+    EXPECT_EQ(fixer.Normalise(nav, buffer.data(), asked), nullptr)
+        << "the checked size is too small";
 
     CStyleContainer loaded(NstStyleDefaults(), bytes.data(), bytes.size());
     ASSERT_TRUE(loaded.HasStyle());
@@ -278,8 +270,8 @@ TEST_F(StyleContainerTest, AccessorsRoundTripThroughTheChunk)
     CStyleContainer c(NstStyleDefaults(), nullptr, 0);
     ASSERT_TRUE(c.SetName("A name much longer than thirty-one bytes"));
     ASSERT_TRUE(c.SetStyleByte(1, 9));
-    ASSERT_TRUE(c.SetMeter(3, 0x22));   // 3/4
-    ASSERT_TRUE(c.SetSound(2, 5, 0x0102AA33)); // MSB 1, LSB 2, program 0x33
+    ASSERT_TRUE(c.SetMeter(3, 0x22));           // 3/4
+    ASSERT_TRUE(c.SetSound(2, 5, 0x0102AA33));  // MSB 1, LSB 2, program 0x33
     ASSERT_TRUE(c.SetTrackByte(2, 5, 12, 7));
     ASSERT_TRUE(c.SetElementByte(1, 11, 4));
     ASSERT_TRUE(c.SetTrackMaskBit(1, 6, 1));
@@ -327,7 +319,7 @@ TEST_F(StyleContainerTest, IndexesOutOfRangeAreRefused)
     EXPECT_FALSE(c.GetTrackByte(0, 0, 13, v));
     EXPECT_FALSE(c.GetElementByte(0, 12, v));
     EXPECT_FALSE(c.GetCvEntry(0, 24, v));
-    EXPECT_FALSE(c.GetPatternBars(4, 2, v)); // elements from 4 on have 2 patterns
+    EXPECT_FALSE(c.GetPatternBars(4, 2, v));  // elements from 4 on have 2 patterns
     EXPECT_FALSE(c.SetCvEntry(4, 0, 2));
     EXPECT_FALSE(c.GetTrackBars(0, 6, 0, v));
     EXPECT_FALSE(c.GetStyleTrackValue(0, 4, v));
@@ -341,14 +333,14 @@ TEST_F(StyleContainerTest, MeterAndBarsSetPatternLengths)
     CStyleContainer c(NstStyleDefaults(), nullptr, 0);
     ASSERT_TRUE(c.SetPatternBars(0, 1, 2));
     EXPECT_EQ(c.GetStyle()->GetElement(0)->GetPattern(1)->length, 2u * 1536);
-    ASSERT_TRUE(c.SetMeter(0, 0x22)); // 3/4
+    ASSERT_TRUE(c.SetMeter(0, 0x22));  // 3/4
     EXPECT_EQ(c.GetStyle()->GetElement(0)->GetPattern(1)->length, 2u * 1152);
 }
 
 TEST_F(StyleContainerTest, CopiedElementFollowsItsMeterOthersKeepTheirLengths)
 {
     CStyleContainer source(NstStyleDefaults(), nullptr, 0);
-    ASSERT_TRUE(source.SetMeter(0, 0x22)); // 3/4
+    ASSERT_TRUE(source.SetMeter(0, 0x22));  // 3/4
     ASSERT_TRUE(source.SetPatternBars(0, 0, 2));
     const std::vector<uint8_t> s = Stream({{0, On(40)}, {96, Off(40)}}, 2304);
     source.GetStyle()->GetTrack(0, 0, 3)->SetStream(s.data(), uint32_t(s.size()), 2304);
@@ -369,7 +361,7 @@ TEST_F(StyleContainerTest, ChordVariationEntryOnAnEmptyPatternTakesTheFirstFille
     CStyleContainer c(NstStyleDefaults(), nullptr, 0);
     const std::vector<uint8_t> s = Stream({{0, On(40)}, {96, Off(40)}}, 384);
     c.GetStyle()->GetTrack(0, 2, 0)->SetStream(s.data(), uint32_t(s.size()), 384);
-    ASSERT_TRUE(c.SetCvEntry(0, 5, 4)); // pattern 4 is empty
+    ASSERT_TRUE(c.SetCvEntry(0, 5, 4));  // pattern 4 is empty
     uint8_t v = 0;
     ASSERT_TRUE(c.GetCvEntry(0, 5, v));
     EXPECT_EQ(v, 2);
@@ -380,8 +372,7 @@ TEST_F(StyleContainerTest, ChordVariationEntryOnAnEmptyPatternTakesTheFirstFille
 
 TEST_F(StyleContainerTest, TrackBarsSnapToDivisorsOfThePatternBars)
 {
-    struct Row
-    {
+    struct Row {
         const char* name;
         uint8_t bars, previous, pattern, expected;
     };
@@ -392,10 +383,10 @@ TEST_F(StyleContainerTest, TrackBarsSnapToDivisorsOfThePatternBars)
         {"lowered to 1", 4, 5, 5, 1},   {"prime pattern", 3, 4, 7, 1},  {"raised to pattern", 4, 1, 7, 7},
     };
     // clang-format on
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(CStyleContainer::SnapTrackBars(row.bars, row.previous, row.pattern), row.expected);
+        EXPECT_EQ(CStyleContainer::SnapTrackBars(row.bars, row.previous, row.pattern),
+                  row.expected);
     }
     CStyleContainer c(NstStyleDefaults(), nullptr, 0);
     ASSERT_TRUE(c.SetPatternBars(0, 0, 4));
@@ -412,12 +403,13 @@ TEST_F(StyleContainerTest, TrackBarsSnapToDivisorsOfThePatternBars)
 TEST_F(StyleContainerTest, NoteSplitAndMerge)
 {
     CStyleContainer c(NstStyleDefaults(), nullptr, 0);
-    const std::vector<uint8_t> s = Stream({{0, On(30)}, {0, On(60)}, {96, Off(30)}, {96, Off(60)}}, 384);
+    const std::vector<uint8_t> s =
+        Stream({{0, On(30)}, {0, On(60)}, {96, Off(30)}, {96, Off(60)}}, 384);
     CNstTrack& t = *c.GetStyle()->GetTrack(0, 0, 2);
     t.SetStream(s.data(), uint32_t(s.size()), 384);
     const std::vector<uint8_t> before = Kinds(t);
 
-    ASSERT_TRUE(c.SplitNotes(0, 0, 2, 0, 127)); // full range: nothing
+    ASSERT_TRUE(c.SplitNotes(0, 0, 2, 0, 127));  // full range: nothing
     EXPECT_EQ(Kinds(t), before);
     ASSERT_TRUE(c.SplitNotes(0, 0, 2, 36, 96));
     std::vector<uint8_t> split = Kinds(t);
@@ -445,15 +437,13 @@ TEST_F(StyleContainerTest, PatternChunkHoldsThePatternAsElementZero)
 
     const std::vector<uint8_t> all = Written(c);
     CStyleContainer whole(NstStyleDefaults(), all.data(), all.size());
-    struct Row
-    {
+    struct Row {
         const char* name;
         int track;
         bool track3Kept;
     };
     const Row rows[] = {{"all tracks", 8, true}, {"without track 3", 3, false}};
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<uint8_t> out;
         const uint32_t size = c.BuildPatternChunk(out, 2, 1, row.track);
@@ -461,7 +451,8 @@ TEST_F(StyleContainerTest, PatternChunkHoldsThePatternAsElementZero)
         ASSERT_GT(size, 0u);
         CStyleContainer r(NstStyleDefaults(), out.data(), out.size());
         ASSERT_TRUE(r.HasStyle());
-        EXPECT_TRUE(r.GetStyle()->GetTrack(0, 0, 0)->EqualStream(*whole.GetStyle()->GetTrack(2, 1, 0)));
+        EXPECT_TRUE(
+            r.GetStyle()->GetTrack(0, 0, 0)->EqualStream(*whole.GetStyle()->GetTrack(2, 1, 0)));
         EXPECT_EQ(r.GetStyle()->GetTrack(0, 0, 3)->empty == 0, row.track3Kept);
         EXPECT_TRUE(r.IsPatternEmpty(2, 1));
     }
@@ -471,8 +462,7 @@ TEST_F(StyleContainerTest, PatternChunkHoldsThePatternAsElementZero)
 
 TEST_F(StyleContainerTest, StyleMessageFilterHoldsBackEarlyExpression)
 {
-    struct Row
-    {
+    struct Row {
         const char* name;
         uint32_t word;
         uint32_t time;
@@ -486,8 +476,7 @@ TEST_F(StyleContainerTest, StyleMessageFilterHoldsBackEarlyExpression)
         {"note", ChannelWord(kEventNoteOn, 3, 11, 90), 0, false},
     };
     CStyleMsgFilter filter;
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SMidiEvent ev;
         ev.eventWord = row.word;
@@ -495,4 +484,4 @@ TEST_F(StyleContainerTest, StyleMessageFilterHoldsBackEarlyExpression)
     }
 }
 
-} // namespace
+}  // namespace

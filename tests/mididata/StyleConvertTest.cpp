@@ -244,8 +244,9 @@ TEST_F(StyleConvertTest, StyleKindControllerSetsTheStyleTrackValues)
         CStyleContainer c(NstStyleDefaults(), nullptr, 0);
         const uint8_t channel = uint8_t(row.track);
         CMemEncoder enc(false);
-        SMidiEventNode* chain = Chain({{ChannelWord(kEventControlChange, channel, 113, row.kind), 0, {}},
-                                       {ChannelWord(kEventNoteOn, channel, 60, 100), 0, {}}});
+        SMidiEventNode* chain =
+            Chain({{ChannelWord(kEventControlChange, channel, 113, row.kind), 0, {}},
+                   {ChannelWord(kEventNoteOn, channel, 60, 100), 0, {}}});
         ASSERT_TRUE(enc.PutEvents(0, chain));
         FreeEventChain(chain);
         chain = Chain({{ChannelWord(kEventNoteOff, channel, 60, 64), 0, {}}});

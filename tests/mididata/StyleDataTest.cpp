@@ -8,19 +8,16 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 
-class StyleTest : public CodecTest
-{
+class StyleTest : public CodecTest {
 protected:
     // A stream of groups: each {time, words} of channel events, ended at length.
-    static std::vector<uint8_t> Stream(const std::vector<std::pair<uint32_t, std::vector<uint32_t>>>& groups,
-                                       uint32_t length)
+    static std::vector<uint8_t>
+    Stream(const std::vector<std::pair<uint32_t, std::vector<uint32_t>>>& groups, uint32_t length)
     {
         CMemEncoder enc(false);
-        for (const auto& g : groups)
-        {
+        for (const auto& g : groups) {
             std::vector<SPlainEvent> events;
             for (uint32_t w : g.second) events.push_back({w, 0, {}});
             SMidiEventNode* chain = Chain(events);
@@ -29,7 +26,8 @@ protected:
         }
         EXPECT_TRUE(enc.PutEndOfTrack(length));
         EXPECT_TRUE(enc.Close());
-        return std::vector<uint8_t>(enc.GetOutputStart(), enc.GetOutputStart() + enc.GetWrittenSize());
+        return std::vector<uint8_t>(enc.GetOutputStart(),
+                                    enc.GetOutputStart() + enc.GetWrittenSize());
     }
     static uint32_t On(int note, int ch = 0) { return ChannelWord(kEventNoteOn, ch, note, 100); }
     static uint32_t Off(int note, int ch = 0) { return ChannelWord(kEventNoteOff, ch, note, 64); }
@@ -63,7 +61,8 @@ protected:
     void FillStyle(CNstArvoIfc& s)
     {
         ASSERT_TRUE(FillStyleFields(s));
-        const std::vector<uint8_t> notes = Stream({{0, {On(36)}}, {96, {Off(36), Cc(1, 5)}}, {200, {Cc(1, 0)}}}, 384);
+        const std::vector<uint8_t> notes =
+            Stream({{0, {On(36)}}, {96, {Off(36), Cc(1, 5)}}, {200, {Cc(1, 0)}}}, 384);
         s.GetTrack(0, 0, 0)->SetStream(notes.data(), uint32_t(notes.size()), 384);
         s.GetTrack(0, 2, 2)->SetStream(notes.data(), uint32_t(notes.size()), 384);
         s.GetTrack(0, 2, 2)->secondByte = 5;
@@ -89,14 +88,18 @@ TEST_F(StyleTest, NewStyleDefaults)
 TEST_F(StyleTest, ResizeRepeatsOrCuts)
 {
     const std::vector<uint8_t> notes = Stream({{0, {On(60)}}, {100, {Off(60)}}}, 384);
-    struct Row { const char* name; uint32_t length; bool once; std::vector<uint32_t> times; };
+    struct Row {
+        const char* name;
+        uint32_t length;
+        bool once;
+        std::vector<uint32_t> times;
+    };
     const Row rows[] = {
         {"four times", 1536, false, {0, 100, 384, 484, 768, 868, 1152, 1252}},
         {"once", 1536, true, {0, 100}},
         {"shrunk", 192, false, {}},
     };
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CNstTrack t;
         t.SetStream(notes.data(), uint32_t(notes.size()), 384);
@@ -140,13 +143,12 @@ TEST_F(StyleTest, TempoTrackRoundTrip)
     {
         CMemEncoder enc(false);
         const uint32_t bpms[] = {120, 120, 90, 240, 0};
-        for (int i = 0; i < 5; ++i)
-        {
+        for (int i = 0; i < 5; ++i) {
             SMidiEventNode* n = AllocEventNode();
             if (bpms[i])
                 MakeTempoEvent(n->event, 60000000 / bpms[i]);
             else
-                MakeTempoEvent(n->event, 0); // no tempo: skipped
+                MakeTempoEvent(n->event, 0);  // no tempo: skipped
             ASSERT_TRUE(enc.PutEvents(i ? 100 : 0, n));
             FreeEventChain(n);
         }
@@ -166,8 +168,8 @@ TEST_F(StyleTest, TempoTrackRoundTrip)
     ASSERT_TRUE(p.WriteTempoTrack(out, 100));
     g = Groups(out.GetOutputStart(), uint32_t(out.GetWrittenSize()));
     ASSERT_EQ(g.size(), 3u);
-    EXPECT_EQ(g[0].events[0], Meta(kMetaTempo, {0x0C, 0x35, 0x00})); // 800,000: 75 bpm
-    EXPECT_EQ(g[1].events[0], Meta(kMetaTempo, {0x04, 0x93, 0xE0})); // 300,000: 200 bpm
+    EXPECT_EQ(g[0].events[0], Meta(kMetaTempo, {0x0C, 0x35, 0x00}));  // 800,000: 75 bpm
+    EXPECT_EQ(g[1].events[0], Meta(kMetaTempo, {0x04, 0x93, 0xE0}));  // 300,000: 200 bpm
 
     // A percentage that gives 1 bpm still fits the three tempo bytes.
     std::vector<uint8_t> slow;
@@ -193,8 +195,7 @@ TEST_F(StyleTest, TempoTrackRoundTrip)
     std::vector<uint8_t> fast;
     {
         CMemEncoder enc(false);
-        for (uint32_t microseconds : {2u, 1u})
-        {
+        for (uint32_t microseconds : {2u, 1u}) {
             SMidiEventNode* n = AllocEventNode();
             MakeTempoEvent(n->event, microseconds);
             ASSERT_TRUE(enc.PutEvents(microseconds == 1 ? 10 : 0, n));
@@ -208,7 +209,7 @@ TEST_F(StyleTest, TempoTrackRoundTrip)
     g = Groups(p.GetTempoData(), p.GetTempoSize());
     ASSERT_FALSE(g.empty());
     EXPECT_EQ(g[0], (SPlainGroup{10, {Meta(kMetaInternal, {2, 200})}}));
-    for (int base : {30000000, 60000000}) // 60,000,000 and 120,000,000 bpm
+    for (int base : {30000000, 60000000})  // 60,000,000 and 120,000,000 bpm
     {
         CMemEncoder out3(false);
         ASSERT_TRUE(p.WriteTempoTrack(out3, base));
@@ -240,7 +241,8 @@ TEST_F(StyleTest, BlockScanDropsCleansAndSaturates)
     EXPECT_FALSE(state.NormaliseBlock(source, target, false));
     const std::vector<SPlainGroup> g = Groups(target.stream, target.streamSize);
     ASSERT_EQ(g.size(), 5u);
-    EXPECT_EQ(g[0], (SPlainGroup{0, {Channel(kEventNoteOn, 0, 60, 100)}})) << "controller 7 and a lone note off dropped";
+    EXPECT_EQ(g[0], (SPlainGroup{0, {Channel(kEventNoteOn, 0, 60, 100)}}))
+        << "controller 7 and a lone note off dropped";
     EXPECT_EQ(g[3].time, 383u);
     EXPECT_EQ(g[3].events, (std::vector<SPlainEvent>{Channel(kEventControlChange, 0, 1, 0),
                                                      Channel(kEventControlChange, 0, 11, 100),
@@ -302,7 +304,13 @@ TEST_F(StyleTest, ShortTrackIsRepeatedInItsBlock)
 
 TEST_F(StyleTest, BuildReadBuildIsByteExact)
 {
-    struct Row { const char* name; bool fill; uint32_t version; bool keep; int elements; };
+    struct Row {
+        const char* name;
+        bool fill;
+        uint32_t version;
+        bool keep;
+        int elements;
+    };
     const Row rows[] = {
         {"fresh style v5", false, 5, false, 15},
         {"fresh style v0", false, 0, false, 15},
@@ -310,8 +318,7 @@ TEST_F(StyleTest, BuildReadBuildIsByteExact)
         {"fresh style kept", false, 5, true, 15},
         {"pad", true, 5, false, 1},
     };
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CNstArvoIfc s(NstStyleDefaults());
         if (row.fill) FillStyle(s);
@@ -323,16 +330,19 @@ TEST_F(StyleTest, BuildReadBuildIsByteExact)
         EXPECT_EQ(back.version, row.version);
         const std::vector<uint8_t> second = Build(back, row.keep, row.elements);
         ASSERT_EQ(second.size(), first.size());
-        const size_t diff = size_t(std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin());
+        const size_t diff =
+            size_t(std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin());
         EXPECT_EQ(diff, first.size()) << "first difference";
-        if (row.fill)
-        {
+        if (row.fill) {
             EXPECT_STREQ(back.name, "Full Style");
             EXPECT_EQ(back.styleByte2, 9);
             EXPECT_EQ(back.styleKinds[2], 3);
             EXPECT_EQ(back.GetTrack(0, 2, 2)->secondByte, 5);
-            if (row.elements > 3) { EXPECT_EQ(back.GetElement(3)->numerator, 3); }
-            EXPECT_TRUE(back.GetElement(0)->GetPattern(0)->EqualTempo(*s.GetElement(0)->GetPattern(0)));
+            if (row.elements > 3) {
+                EXPECT_EQ(back.GetElement(3)->numerator, 3);
+            }
+            EXPECT_TRUE(
+                back.GetElement(0)->GetPattern(0)->EqualTempo(*s.GetElement(0)->GetPattern(0)));
             for (int e = 0; e < row.elements; ++e)
                 for (int t = 0; t < 8; ++t)
                     EXPECT_TRUE(back.GetElement(e)->params[t] == s.GetElement(e)->params[t]);
@@ -342,10 +352,14 @@ TEST_F(StyleTest, BuildReadBuildIsByteExact)
 
 TEST_F(StyleTest, ElementInfoModeByteByVersion)
 {
-    struct Row { const char* name; uint8_t version; uint8_t release; uint8_t expected; };
+    struct Row {
+        const char* name;
+        uint8_t version;
+        uint8_t release;
+        uint8_t expected;
+    };
     const Row rows[] = {{"1.0 keeps", 1, 0, 2}, {"1.1 takes", 1, 1, 3}};
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CNstArvoIfc s(NstStyleDefaults());
         s.GetElement(0)->modeByte = 2;
@@ -374,15 +388,19 @@ TEST_F(StyleTest, ReaderSurvivesBadTrees)
     CNstArvoIfc s(NstStyleDefaults());
     FillStyle(s);
     const std::vector<uint8_t> good = Build(s);
-    struct Row { const char* name; size_t offset; uint8_t value; bool ok; };
+    struct Row {
+        const char* name;
+        size_t offset;
+        uint8_t value;
+        bool ok;
+    };
     // Root header 8, style info header at 8 (name length at 16).
     const Row rows[] = {
         {"version 6", 1, 6, false},
         {"name length past the leaf", 16, 200, false},
         {"root is not a style", 0, 9, false},
     };
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<uint8_t> bad = good;
         bad[row.offset] = row.value;
@@ -394,8 +412,19 @@ TEST_F(StyleTest, ReaderSurvivesBadTrees)
 
 TEST_F(StyleTest, ReaderSkipsWhatItCannotPlace)
 {
-    enum Fault { kTrackAbove7, kForeignPoolLeaf, kPoolContainer, kZeroNumerator, kMissingBlock, kStreamPastLeaf };
-    struct Row { const char* name; Fault fault; std::vector<int> empty; };
+    enum Fault {
+        kTrackAbove7,
+        kForeignPoolLeaf,
+        kPoolContainer,
+        kZeroNumerator,
+        kMissingBlock,
+        kStreamPastLeaf
+    };
+    struct Row {
+        const char* name;
+        Fault fault;
+        std::vector<int> empty;
+    };
     const Row rows[] = {
         {"reference to track 9: its block is consumed", kTrackAbove7, {1}},
         {"pool leaf of id 7 is no block", kForeignPoolLeaf, {}},
@@ -406,14 +435,12 @@ TEST_F(StyleTest, ReaderSkipsWhatItCannotPlace)
     };
     CNstArvoIfc s(NstStyleDefaults());
     s.GetElement(0)->GetPattern(0)->length = 384;
-    for (int t = 0; t < 3; ++t)
-    {
+    for (int t = 0; t < 3; ++t) {
         const std::vector<uint8_t> notes = Stream({{0, {On(36 + t)}}, {96, {Off(36 + t)}}}, 384);
         s.GetTrack(0, 0, t)->SetStream(notes.data(), uint32_t(notes.size()), 384);
     }
     const std::vector<uint8_t> good = Build(s, false, 1);
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<uint8_t> bytes = good;
         bytes.resize(good.size() + 64);
@@ -427,10 +454,8 @@ TEST_F(StyleTest, ReaderSkipsWhatItCannotPlace)
             nav.GoRoot();
             return nav.Enter() && nav.Next() && nav.Next() && nav.Enter();
         };
-        switch (row.fault)
-        {
-        case kTrackAbove7:
-        {
+        switch (row.fault) {
+        case kTrackAbove7: {
             ASSERT_TRUE(enterElement() && nav.Next() && nav.Next());
             SNstPatternLeaf leaf;
             ASSERT_TRUE(leaf.Parse(nav.GetData(), nav.GetSize()));
@@ -440,8 +465,7 @@ TEST_F(StyleTest, ReaderSkipsWhatItCannotPlace)
             ASSERT_TRUE(nav.WriteData(rewritten.data(), uint32_t(rewritten.size()), 0));
             break;
         }
-        case kForeignPoolLeaf:
-        {
+        case kForeignPoolLeaf: {
             ASSERT_TRUE(enterPool());
             const uint8_t data[4] = {1, 2, 3, 4};
             ASSERT_TRUE(nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, 7, 0, 0, 4));
@@ -452,10 +476,9 @@ TEST_F(StyleTest, ReaderSkipsWhatItCannotPlace)
             ASSERT_TRUE(enterPool());
             ASSERT_TRUE(nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitClear, 2, 0, 0, 0));
             break;
-        case kZeroNumerator:
-        {
+        case kZeroNumerator: {
             ASSERT_TRUE(enterElement());
-            const uint8_t meter = 3; // numerator 0, denominator 8
+            const uint8_t meter = 3;  // numerator 0, denominator 8
             ASSERT_TRUE(nav.WriteData(&meter, 1, 1));
             break;
         }
@@ -463,8 +486,7 @@ TEST_F(StyleTest, ReaderSkipsWhatItCannotPlace)
             ASSERT_TRUE(enterPool() && nav.Next() && nav.Next() && nav.Next());
             ASSERT_TRUE(nav.Delete());
             break;
-        case kStreamPastLeaf:
-        {
+        case kStreamPastLeaf: {
             ASSERT_TRUE(enterPool() && nav.Next() && nav.Next());
             const uint8_t size[4] = {0, 0, 0xFF, 0xFF};
             ASSERT_TRUE(nav.WriteData(size, 4, 4));
@@ -475,12 +497,13 @@ TEST_F(StyleTest, ReaderSkipsWhatItCannotPlace)
         ASSERT_TRUE(back.ReadChunk(nav));
         EXPECT_EQ(back.GetElement(0)->numerator, 4);
         EXPECT_EQ(back.GetElement(0)->exponent, 2);
-        for (int t = 0; t < 3; ++t)
-        {
+        for (int t = 0; t < 3; ++t) {
             SCOPED_TRACE(testing::Message() << "track " << t);
             const bool empty = std::find(row.empty.begin(), row.empty.end(), t) != row.empty.end();
             EXPECT_EQ(back.GetTrack(0, 0, t)->empty != 0, empty);
-            if (!empty) { EXPECT_TRUE(back.GetTrack(0, 0, t)->EqualStream(*s.GetTrack(0, 0, t))); }
+            if (!empty) {
+                EXPECT_TRUE(back.GetTrack(0, 0, t)->EqualStream(*s.GetTrack(0, 0, t)));
+            }
         }
     }
 }
@@ -514,11 +537,12 @@ TEST_F(StyleTest, PatternBeyondTheElementsCountIsReadPast)
     CNstArvoIfc s(NstStyleDefaults());
     const int notes[3] = {36, 38, 40};
     const int places[3][2] = {{4, 0}, {4, 1}, {5, 0}};
-    for (int i = 0; i < 3; ++i)
-    {
-        const std::vector<uint8_t> stream = Stream({{0, {On(notes[i])}}, {96, {Off(notes[i])}}}, 384);
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<uint8_t> stream =
+            Stream({{0, {On(notes[i])}}, {96, {Off(notes[i])}}}, 384);
         s.GetElement(places[i][0])->GetPattern(places[i][1])->length = 384;
-        s.GetTrack(places[i][0], places[i][1], 0)->SetStream(stream.data(), uint32_t(stream.size()), 384);
+        s.GetTrack(places[i][0], places[i][1], 0)
+            ->SetStream(stream.data(), uint32_t(stream.size()), 384);
     }
     std::vector<uint8_t> bytes = Build(s);
     CChunkNav nav(bytes.data(), bytes.size());
@@ -535,4 +559,4 @@ TEST_F(StyleTest, PatternBeyondTheElementsCountIsReadPast)
     EXPECT_TRUE(back.GetTrack(5, 0, 0)->EqualStream(*s.GetTrack(5, 0, 0)));
 }
 
-} // namespace
+}  // namespace

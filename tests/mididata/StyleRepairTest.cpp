@@ -10,18 +10,15 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 
-class StyleRepairTest : public CodecTest
-{
+class StyleRepairTest : public CodecTest {
 protected:
-    static std::vector<uint8_t> Stream(const std::vector<std::pair<uint32_t, std::vector<uint32_t>>>& groups,
-                                       uint32_t length)
+    static std::vector<uint8_t>
+    Stream(const std::vector<std::pair<uint32_t, std::vector<uint32_t>>>& groups, uint32_t length)
     {
         CMemEncoder enc(false);
-        for (const auto& g : groups)
-        {
+        for (const auto& g : groups) {
             std::vector<SPlainEvent> events;
             for (uint32_t w : g.second) events.push_back({w, 0, {}});
             SMidiEventNode* chain = Chain(events);
@@ -30,18 +27,24 @@ protected:
         }
         EXPECT_TRUE(enc.PutEndOfTrack(length));
         EXPECT_TRUE(enc.Close());
-        return std::vector<uint8_t>(enc.GetOutputStart(), enc.GetOutputStart() + enc.GetWrittenSize());
+        return std::vector<uint8_t>(enc.GetOutputStart(),
+                                    enc.GetOutputStart() + enc.GetWrittenSize());
     }
     static uint32_t On(int note) { return ChannelWord(kEventNoteOn, 0, note, 100); }
     static uint32_t Off(int note) { return ChannelWord(kEventNoteOff, 0, note, 64); }
-    static uint32_t Cc(int controller, int value) { return ChannelWord(kEventControlChange, 0, controller, value); }
+    static uint32_t Cc(int controller, int value)
+    {
+        return ChannelWord(kEventControlChange, 0, controller, value);
+    }
 
     // The pool's block count and index entries.
     static SNstBlockIndex Index(CChunkNav& nav)
     {
         SNstBlockIndex index;
         nav.GoRoot();
-        if (nav.Enter() && nav.Next() && nav.Enter()) { EXPECT_TRUE(index.Parse(nav.GetData(), nav.GetSize())); }
+        if (nav.Enter() && nav.Next() && nav.Enter()) {
+            EXPECT_TRUE(index.Parse(nav.GetData(), nav.GetSize()));
+        }
         nav.GoRoot();
         return index;
     }
@@ -59,8 +62,7 @@ protected:
     static std::vector<uint8_t> Notes(int count, uint32_t length, bool sameBars = false)
     {
         std::vector<std::pair<uint32_t, std::vector<uint32_t>>> groups;
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             const uint32_t at = sameBars ? uint32_t(i / 48 * 1536 + i % 48 * 30) : uint32_t(i * 30);
             const int note = sameBars ? 60 + i % 48 % 12 : 60 + i % 12;
             groups.push_back({at, {On(note)}});
@@ -89,8 +91,7 @@ protected:
         nav.GoRoot();
         if (!nav.Enter()) return false;
         int seen = 0;
-        do
-        {
+        do {
             if (nav.GetHeader().id0 != 3 || !nav.Enter()) continue;
             do
                 if (nav.GetHeader().id0 == 3 && seen++ == ordinal) return true;
@@ -170,13 +171,14 @@ protected:
     {
         for (int e = 0; e < kNstElementCount; ++e)
             for (int p = 0; p < a.GetElement(e)->patternCount; ++p)
-                for (int t = 0; t < kNstTrackCount; ++t)
-                {
-                    SCOPED_TRACE(testing::Message() << "element " << e << " pattern " << p << " track " << t);
+                for (int t = 0; t < kNstTrackCount; ++t) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "element " << e << " pattern " << p << " track " << t);
                     const CNstTrack& x = *a.GetTrack(e, p, t);
                     const CNstTrack& y = *b.GetTrack(e, p, t);
                     ASSERT_EQ(x.GetSize(), y.GetSize());
-                    EXPECT_TRUE(x.GetSize() == 0 || std::memcmp(x.GetData(), y.GetData(), x.GetSize()) == 0);
+                    EXPECT_TRUE(x.GetSize() == 0 ||
+                                std::memcmp(x.GetData(), y.GetData(), x.GetSize()) == 0);
                     EXPECT_EQ(x.length, y.length);
                     EXPECT_EQ(x.firstByte, y.firstByte);
                     EXPECT_EQ(x.secondByte, y.secondByte);
@@ -221,7 +223,11 @@ TEST_F(StyleRepairTest, IdenticalDrumTracksShareOneBlock)
 
 TEST_F(StyleRepairTest, BuildMergeCheckNormaliseReadGivesTheSameStyle)
 {
-    struct Row { const char* name; int copies; uint32_t trackLength; };
+    struct Row {
+        const char* name;
+        int copies;
+        uint32_t trackLength;
+    };
     const Row rows[] = {
         {"one track", 1, 3072},
         {"identical drum tracks", 6, 3072},
@@ -230,63 +236,73 @@ TEST_F(StyleRepairTest, BuildMergeCheckNormaliseReadGivesTheSameStyle)
         {"blocks of 400 events in equal bars", 4, 1},
     };
     for (const Row& row : rows)
-        for (bool fill : {false, true})
-    {
-        SCOPED_TRACE(testing::Message() << row.name << (fill ? ", every field set" : ""));
-        CNstArvoIfc s(NstStyleDefaults());
-        if (fill) { ASSERT_TRUE(FillStyleFields(s)); }
-        const uint32_t length = row.trackLength > 1 ? row.trackLength : 6144;
-        const std::vector<uint8_t> notes =
-            row.trackLength > 1 ? Stream({{0, {On(36)}}, {96, {Off(36)}}, {400, {On(40)}}, {500, {Off(40)}}}, length)
-                                : Notes(200, length, row.trackLength == 1);
-        for (int i = 0; i < row.copies; ++i)
-        {
-            CNstElement& el = *s.GetElement(i % 3);
-            el.GetPattern(i / 3)->length = 6144;
-            el.GetPattern(i / 3)->GetTrack(i % 8)->SetStream(notes.data(), uint32_t(notes.size()), length);
+        for (bool fill : {false, true}) {
+            SCOPED_TRACE(testing::Message() << row.name << (fill ? ", every field set" : ""));
+            CNstArvoIfc s(NstStyleDefaults());
+            if (fill) {
+                ASSERT_TRUE(FillStyleFields(s));
+            }
+            const uint32_t length = row.trackLength > 1 ? row.trackLength : 6144;
+            const std::vector<uint8_t> notes =
+                row.trackLength > 1
+                    ? Stream({{0, {On(36)}}, {96, {Off(36)}}, {400, {On(40)}}, {500, {Off(40)}}},
+                             length)
+                    : Notes(200, length, row.trackLength == 1);
+            for (int i = 0; i < row.copies; ++i) {
+                CNstElement& el = *s.GetElement(i % 3);
+                el.GetPattern(i / 3)->length = 6144;
+                el.GetPattern(i / 3)->GetTrack(i % 8)->SetStream(notes.data(),
+                                                                 uint32_t(notes.size()), length);
+            }
+            auto nav = s.BuildChunk(false, 15);
+            ASSERT_TRUE(nav);
+            CNstArvoIfc plain(NstStyleDefaults());
+            ASSERT_TRUE(plain.ReadChunk(*nav));
+            CNstChunkFixer fixer;
+            fixer.MergeIdenticalBlocks(*nav);
+            const uint32_t split = fixer.SplitLongBlocks(*nav, 80);
+            if (row.trackLength == 0) {
+                EXPECT_GT(split & 0xFFFF, 0u);
+            }
+            if (row.trackLength == 1) {
+                EXPECT_GT(split >> 16, 0u);
+            }  // equal bars give equal pieces
+            fixer.MergeIdenticalBlocks(*nav);
+            CNstArvoIfc back(NstStyleDefaults());
+            ASSERT_TRUE(Load(*nav, back));
+            ExpectSameTracks(plain, back);
+            // Every other field too: both build the same tree.
+            auto a = plain.BuildChunk(false, 15);
+            auto b = back.BuildChunk(false, 15);
+            ASSERT_TRUE(a && b);
+            EXPECT_EQ(std::vector<uint8_t>(a->GetBuffer(), a->GetBuffer() + a->GetSize() + 8),
+                      std::vector<uint8_t>(b->GetBuffer(), b->GetBuffer() + b->GetSize() + 8));
         }
-        auto nav = s.BuildChunk(false, 15);
-        ASSERT_TRUE(nav);
-        CNstArvoIfc plain(NstStyleDefaults());
-        ASSERT_TRUE(plain.ReadChunk(*nav));
-        CNstChunkFixer fixer;
-        fixer.MergeIdenticalBlocks(*nav);
-        const uint32_t split = fixer.SplitLongBlocks(*nav, 80);
-        if (row.trackLength == 0) { EXPECT_GT(split & 0xFFFF, 0u); }
-        if (row.trackLength == 1) { EXPECT_GT(split >> 16, 0u); } // equal bars give equal pieces
-        fixer.MergeIdenticalBlocks(*nav);
-        CNstArvoIfc back(NstStyleDefaults());
-        ASSERT_TRUE(Load(*nav, back));
-        ExpectSameTracks(plain, back);
-        // Every other field too: both build the same tree.
-        auto a = plain.BuildChunk(false, 15);
-        auto b = back.BuildChunk(false, 15);
-        ASSERT_TRUE(a && b);
-        EXPECT_EQ(std::vector<uint8_t>(a->GetBuffer(), a->GetBuffer() + a->GetSize() + 8),
-                  std::vector<uint8_t>(b->GetBuffer(), b->GetBuffer() + b->GetSize() + 8));
-    }
 }
 
 TEST_F(StyleRepairTest, LongBlocksAreCutWhereTheChannelRests)
 {
     // Each group holds a whole short note, so the channel rests after every
     // group unless the long note is held.
-    struct Row { const char* name; int notes; bool heldNote; bool splits; };
+    struct Row {
+        const char* name;
+        int notes;
+        bool heldNote;
+        bool splits;
+    };
     const Row rows[] = {
         {"100 events stay whole", 50, false, false},
         {"400 events", 200, false, true},
         {"400 events with a note held over the first bars", 200, true, true},
     };
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<std::pair<uint32_t, std::vector<uint32_t>>> groups;
         for (int i = 0; i < row.notes; ++i)
             groups.push_back({uint32_t(i * 30), {On(60 + i % 12), Off(60 + i % 12)}});
-        if (row.heldNote)
-        {
+        if (row.heldNote) {
             groups[0].second.push_back(On(40));
-            groups[100].second.push_back(Off(40)); // at 3000
+            groups[100].second.push_back(Off(40));  // at 3000
         }
         const uint32_t length = 6144;
         const std::vector<uint8_t> stream = Stream(groups, length);
@@ -299,21 +315,20 @@ TEST_F(StyleRepairTest, LongBlocksAreCutWhereTheChannelRests)
         EXPECT_EQ(extra + 1, block.pieces.size());
         uint32_t events = 0;
         std::vector<SPlainGroup> joined;
-        for (size_t i = 0; i < block.pieces.size(); ++i)
-        {
+        for (size_t i = 0; i < block.pieces.size(); ++i) {
             const SNstSplitPiece& piece = block.pieces[i];
-            if (i + 1 < block.pieces.size() && !row.heldNote)
-            {
+            if (i + 1 < block.pieces.size() && !row.heldNote) {
                 EXPECT_GE(piece.eventCount, 55u);
                 EXPECT_LE(piece.eventCount, 165u);
             }
-            if (row.heldNote && i > 0) { EXPECT_GT(piece.start, 3000u); }
+            if (row.heldNote && i > 0) {
+                EXPECT_GT(piece.start, 3000u);
+            }
             events += piece.eventCount;
             SNstTrackBlock cut;
             ASSERT_TRUE(state.ExtractPiece(block, i, cut));
             EXPECT_EQ(cut.length, piece.length);
-            for (SPlainGroup g : Groups(cut.stream, cut.streamSize))
-            {
+            for (SPlainGroup g : Groups(cut.stream, cut.streamSize)) {
                 if (g.events[0].word == Meta(kMetaEndOfTrack, {}).word) continue;
                 g.time += piece.start;
                 joined.push_back(g);
@@ -321,10 +336,9 @@ TEST_F(StyleRepairTest, LongBlocksAreCutWhereTheChannelRests)
         }
         EXPECT_EQ(events + 1, NstCountEvents(stream.data(), uint32_t(stream.size())));
         std::vector<SPlainGroup> whole = Groups(stream.data(), uint32_t(stream.size()));
-        whole.pop_back(); // end of track
+        whole.pop_back();  // end of track
         ASSERT_EQ(joined.size(), whole.size());
-        for (size_t i = 0; i < whole.size(); ++i)
-        {
+        for (size_t i = 0; i < whole.size(); ++i) {
             EXPECT_EQ(joined[i].time, whole[i].time);
             EXPECT_EQ(joined[i].events.size(), whole[i].events.size());
         }
@@ -335,15 +349,18 @@ TEST_F(StyleRepairTest, LongBlocksAreCutWhereTheChannelRests)
 TEST_F(StyleRepairTest, CheckMendsAndBoundsBadTrees)
 {
     enum Fault { kShortPattern, kHighReference, kEntryBeyondBlocks, kZeroLengthBlock };
-    struct Row { const char* name; Fault fault; bool normalises; };
+    struct Row {
+        const char* name;
+        Fault fault;
+        bool normalises;
+    };
     const Row rows[] = {
         {"block longer than its play time", kShortPattern, false},
         {"reference number above 63", kHighReference, false},
         {"index entry beyond the blocks", kEntryBeyondBlocks, true},
         {"block of no length", kZeroLengthBlock, false},
     };
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CNstArvoIfc s(NstStyleDefaults());
         const std::vector<uint8_t> notes = Notes(4, 3072);
@@ -355,10 +372,8 @@ TEST_F(StyleRepairTest, CheckMendsAndBoundsBadTrees)
         SNstPatternLeaf leaf;
         ASSERT_TRUE(leaf.Parse(nav->GetData(), nav->GetSize()));
         std::vector<uint8_t> bytes(nav->GetData(), nav->GetData() + nav->GetSize());
-        switch (row.fault)
-        {
-        case kShortPattern:
-        {
+        switch (row.fault) {
+        case kShortPattern: {
             // Pattern length 1536 and a stream ending there: the block of 3072 plays half.
             CMemEncoder enc(false);
             const uint8_t ref[4] = {3, 0, 0, 0};
@@ -368,18 +383,17 @@ TEST_F(StyleRepairTest, CheckMendsAndBoundsBadTrees)
             FreeEventChain(n);
             ASSERT_TRUE(enc.PutEndOfTrack(1536));
             ASSERT_TRUE(enc.Close());
-            const std::vector<uint8_t> stream(enc.GetOutputStart(), enc.GetOutputStart() + enc.GetWrittenSize());
+            const std::vector<uint8_t> stream(enc.GetOutputStart(),
+                                              enc.GetOutputStart() + enc.GetWrittenSize());
             leaf.stream = stream.data();
             leaf.streamSize = uint32_t(stream.size());
             leaf.length = 1536;
             bytes = leaf.Write();
             break;
         }
-        case kHighReference:
-        {
+        case kHighReference: {
             CMemEncoder enc(false);
-            for (uint8_t r : {uint8_t(0), uint8_t(70)})
-            {
+            for (uint8_t r : {uint8_t(0), uint8_t(70)}) {
                 const uint8_t ref[4] = {3, r, 0, 0};
                 SMidiEventNode* n = AllocEventNode();
                 ASSERT_TRUE(SetMetaEvent(n->event, kMetaInternal, ref, 4));
@@ -388,14 +402,14 @@ TEST_F(StyleRepairTest, CheckMendsAndBoundsBadTrees)
             }
             ASSERT_TRUE(enc.PutEndOfTrack(3072));
             ASSERT_TRUE(enc.Close());
-            const std::vector<uint8_t> stream(enc.GetOutputStart(), enc.GetOutputStart() + enc.GetWrittenSize());
+            const std::vector<uint8_t> stream(enc.GetOutputStart(),
+                                              enc.GetOutputStart() + enc.GetWrittenSize());
             leaf.stream = stream.data();
             leaf.streamSize = uint32_t(stream.size());
             bytes = leaf.Write();
             break;
         }
-        case kEntryBeyondBlocks:
-        {
+        case kEntryBeyondBlocks: {
             nav->GoRoot();
             ASSERT_TRUE(nav->Enter() && nav->Next() && nav->Enter());
             SNstBlockIndex index;
@@ -405,8 +419,7 @@ TEST_F(StyleRepairTest, CheckMendsAndBoundsBadTrees)
             ASSERT_TRUE(nav->WriteData(ib.data(), uint32_t(ib.size()), 0));
             break;
         }
-        case kZeroLengthBlock:
-        {
+        case kZeroLengthBlock: {
             nav->GoRoot();
             ASSERT_TRUE(nav->Enter() && nav->Next() && nav->Enter() && nav->Next());
             const uint8_t zero[4] = {};
@@ -422,19 +435,24 @@ TEST_F(StyleRepairTest, CheckMendsAndBoundsBadTrees)
         CNstArvoIfc back(NstPadDefaults());
         ASSERT_TRUE(Load(*nav, back, &asked));
         EXPECT_EQ(asked != 0, row.normalises);
-        if (row.fault == kShortPattern)
-        {
+        if (row.fault == kShortPattern) {
             ASSERT_TRUE(GoToPattern(*nav, 0));
             ASSERT_TRUE(leaf.Parse(nav->GetData(), nav->GetSize()));
-            EXPECT_EQ(leaf.length, 3072u); // the pattern takes the block's length
+            EXPECT_EQ(leaf.length, 3072u);  // the pattern takes the block's length
         }
-        if (row.fault == kHighReference) { EXPECT_EQ(back.GetTrack(0, 0, 1)->GetSize(), s.GetTrack(0, 0, 1)->GetSize()); }
+        if (row.fault == kHighReference) {
+            EXPECT_EQ(back.GetTrack(0, 0, 1)->GetSize(), s.GetTrack(0, 0, 1)->GetSize());
+        }
     }
 }
 
 TEST_F(StyleRepairTest, BlockStreamsAreCleanedKeepingTheLastTick)
 {
-    struct Row { const char* name; std::vector<std::pair<uint32_t, std::vector<uint32_t>>> groups; bool replaced; };
+    struct Row {
+        const char* name;
+        std::vector<std::pair<uint32_t, std::vector<uint32_t>>> groups;
+        bool replaced;
+    };
     const Row rows[] = {
         {"clean block", {{0, {On(36)}}, {96, {Off(36)}}}, false},
         {"controller not allowed in blocks", {{0, {On(36), Cc(7, 90)}}, {96, {Off(36)}}}, true},
@@ -442,8 +460,7 @@ TEST_F(StyleRepairTest, BlockStreamsAreCleanedKeepingTheLastTick)
         {"note off without its note", {{0, {Off(40)}}, {96, {On(36)}}, {200, {Off(36)}}}, true},
         {"group at the block's end moves a tick back", {{0, {On(36)}}, {1536, {Off(36)}}}, true},
     };
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CNstArvoIfc s(NstStyleDefaults());
         const std::vector<uint8_t> clean = Stream({{0, {On(36)}}, {96, {Off(36)}}}, 1536);
@@ -459,8 +476,7 @@ TEST_F(StyleRepairTest, BlockStreamsAreCleanedKeepingTheLastTick)
         EXPECT_EQ(nav->GetDepth(), 0);
         std::vector<uint8_t> bytes;
         const SNstTrackBlock block = ReadBlock(*nav, 1, bytes);
-        if (!row.replaced)
-        {
+        if (!row.replaced) {
             EXPECT_EQ(bytes, dirty);
             continue;
         }
@@ -471,11 +487,11 @@ TEST_F(StyleRepairTest, BlockStreamsAreCleanedKeepingTheLastTick)
         // Every note that sounds is released by the end.
         int sounding = 0;
         for (const SPlainGroup& g : Groups(block.stream, block.streamSize))
-            for (const SPlainEvent& e : g.events)
-            {
+            for (const SPlainEvent& e : g.events) {
                 if ((e.word & 0xFF) == kEventNoteOn) ++sounding;
                 if ((e.word & 0xFF) == kEventNoteOff) --sounding;
-                EXPECT_FALSE((e.word & 0xFF) == kEventControlChange && ((e.word >> 16) & 0x7F) == 7);
+                EXPECT_FALSE((e.word & 0xFF) == kEventControlChange &&
+                             ((e.word >> 16) & 0x7F) == 7);
             }
         EXPECT_EQ(sounding, 0);
         EXPECT_EQ(fixer.NormaliseBlockStreams(*nav), 2u << 16) << "nothing left to clean";
@@ -487,8 +503,7 @@ TEST_F(StyleRepairTest, StrictCheckFixesBlocksPlayedSeveralTimes)
     // A two-bar pattern plays a block whose length says one bar: loosely
     // the block plays twice (the tree needs normalising); strictly the block
     // takes the pattern's length and the tree reads as it is.
-    for (bool strict : {false, true})
-    {
+    for (bool strict : {false, true}) {
         SCOPED_TRACE(strict ? "strict" : "loose");
         CNstArvoIfc s(NstStyleDefaults());
         const std::vector<uint8_t> notes = Stream({{0, {On(36)}}, {96, {Off(36)}}}, 3072);
@@ -513,14 +528,12 @@ TEST_F(StyleRepairTest, OldPadBlocksMoveTheirNotes)
     // Notes 36-59 go down an octave, 60-91 up three; the rest stay.
     const std::vector<int> played = {30, 35, 36, 59, 60, 91, 92, 100};
     const std::vector<int> moved = {30, 35, 24, 47, 96, 127, 92, 100};
-    for (uint8_t version : {uint8_t(0), uint8_t(1)})
-    {
+    for (uint8_t version : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(testing::Message() << "block version " << int(version));
         CNstArvoIfc s(NstPadDefaults());
         s.styleKinds[0] = 3;
         std::vector<std::pair<uint32_t, std::vector<uint32_t>>> groups;
-        for (size_t i = 0; i < played.size(); ++i)
-        {
+        for (size_t i = 0; i < played.size(); ++i) {
             groups.push_back({uint32_t(i * 40), {On(played[i])}});
             groups.push_back({uint32_t(i * 40 + 20), {Off(played[i])}});
         }
@@ -548,8 +561,7 @@ TEST_F(StyleRepairTest, SplitsPastThirtyOneReferencesStillReadBack)
     // each, the pattern ends with 32 references (traced, not refused).
     CNstArvoIfc s(NstStyleDefaults());
     s.GetElement(0)->GetPattern(0)->length = 6144;
-    for (int t = 0; t < kNstTrackCount; ++t)
-    {
+    for (int t = 0; t < kNstTrackCount; ++t) {
         std::vector<std::pair<uint32_t, std::vector<uint32_t>>> groups;
         for (int i = 0; i < 200; ++i)
             groups.push_back({uint32_t(i * 30), {On(40 + (i + t) % 30), Off(40 + (i + t) % 30)}});
@@ -604,20 +616,24 @@ TEST_F(StyleRepairTest, NormaliseIntoTooSmallABufferFails)
     nav->GoRoot();
     const uint32_t tree = nav->GetSize() + 8;
     const std::vector<uint8_t> before(nav->GetBuffer(), nav->GetBuffer() + tree);
-    struct Row { const char* name; uint32_t size; bool ok; };
+    struct Row {
+        const char* name;
+        uint32_t size;
+        bool ok;
+    };
     const Row rows[] = {
         {"smaller than the tree", tree - 1, false},
         {"the tree without room for its blocks", tree, false},
         {"the size the check asks for", fixer.Check(*nav, false), true},
     };
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<uint8_t> buffer(row.size);
         auto plain = fixer.Normalise(*nav, buffer.data(), row.size);
         EXPECT_EQ(plain != nullptr, row.ok);
         EXPECT_EQ(nav->GetDepth(), 0);
-        EXPECT_EQ(std::vector<uint8_t>(nav->GetBuffer(), nav->GetBuffer() + tree), before) << "the source stays";
+        EXPECT_EQ(std::vector<uint8_t>(nav->GetBuffer(), nav->GetBuffer() + tree), before)
+            << "the source stays";
     }
 }
 
@@ -629,14 +645,11 @@ std::vector<uint8_t> ManyBlockStyle()
     CStyleContainer style(NstStyleDefaults(), nullptr, 0);
     uint32_t seed = 0;
     for (int e = 0; e < kNstElementCount; ++e)
-        for (int p = 0; p < style.GetPatternCount(e); ++p)
-        {
+        for (int p = 0; p < style.GetPatternCount(e); ++p) {
             EXPECT_TRUE(style.SetPatternBars(e, p, 2));
-            for (int t = 0; t < kNstTrackCount; ++t, ++seed)
-            {
+            for (int t = 0; t < kNstTrackCount; ++t, ++seed) {
                 CMemEncoder enc(false);
-                for (uint32_t at = 0, i = 0; at < 2 * 1536; at += 48, ++i)
-                {
+                for (uint32_t at = 0, i = 0; at < 2 * 1536; at += 48, ++i) {
                     const uint32_t note = 24 + (i * 7 + seed * 3) % 80;
                     const uint32_t velocity = 1 + (i + seed * 11) % 127;
                     SMidiEventNode* on = AllocEventNode();
@@ -671,20 +684,23 @@ TEST_F(StyleRepairTest, NormalisingManyBlocksGivesThePinnedTree)
     // ones inserted one at a time; pool bytes after the blocks that form no
     // chunk stay where they are, behind the new blocks.
     const std::vector<uint8_t> junk = {0xEE, 0xEE, 0xEE};
-    struct Row { const char* name; bool junk; uint32_t size; uint64_t digest; };
+    struct Row {
+        const char* name;
+        bool junk;
+        uint32_t size;
+        uint64_t digest;
+    };
     const Row rows[] = {
         {"the stored tree", false, 204206u, 5294220231651862317ull},
         {"bytes after the pool's blocks", true, 204209u, 11211001344595399271ull},
     };
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<uint8_t> stored = ManyBlockStyle();
         stored.resize(stored.size() + junk.size());
         CChunkNav nav(stored.data(), stored.size());
         ASSERT_TRUE(nav.IsValid());
-        if (row.junk)
-        {
+        if (row.junk) {
             ASSERT_TRUE(nav.Enter() && nav.Next());
             const uint32_t pool = nav.GetSize();
             ASSERT_TRUE(nav.ResizeData(pool + uint32_t(junk.size())));
@@ -758,8 +774,7 @@ TEST_F(StyleRepairTest, SilentBlockPlayedOverALongSpanEnds)
     CMemEncoder enc(false);
     const std::vector<std::pair<uint32_t, std::vector<uint8_t>>> refs = {
         {0, {3, 0, 0, 0}}, {late, {3, 0, 0, 0}}, {late, {4, 5}}};
-    for (const auto& r : refs)
-    {
+    for (const auto& r : refs) {
         SMidiEventNode* n = AllocEventNode();
         ASSERT_TRUE(SetMetaEvent(n->event, kMetaInternal, r.second.data(), int(r.second.size())));
         ASSERT_TRUE(enc.PutEvents(r.first - enc.GetCurrentTime(), n));
@@ -767,7 +782,8 @@ TEST_F(StyleRepairTest, SilentBlockPlayedOverALongSpanEnds)
     }
     ASSERT_TRUE(enc.PutEndOfTrack(late + 1));
     ASSERT_TRUE(enc.Close());
-    const std::vector<uint8_t> stream(enc.GetOutputStart(), enc.GetOutputStart() + enc.GetWrittenSize());
+    const std::vector<uint8_t> stream(enc.GetOutputStart(),
+                                      enc.GetOutputStart() + enc.GetWrittenSize());
     leaf.stream = stream.data();
     leaf.streamSize = uint32_t(stream.size());
     leaf.length = late + 1;
@@ -782,4 +798,4 @@ TEST_F(StyleRepairTest, SilentBlockPlayedOverALongSpanEnds)
     EXPECT_TRUE(back.GetTrack(0, 0, 1)->empty);
 }
 
-} // namespace
+}  // namespace

@@ -17,8 +17,7 @@ inline bool FillStyleFields(CNstArvoIfc& s)
     for (int t = 0; t < 8; ++t)
         s.styleTracks[t] = {uint8_t(t % 4), uint8_t(t & 1), uint8_t((t >> 1) & 1), uint8_t(t + 1)};
     s.styleKinds[2] = 3;
-    for (int e = 0; e < 15; ++e)
-    {
+    for (int e = 0; e < 15; ++e) {
         CNstElement& el = *s.GetElement(e);
         el.numerator = e == 3 ? 3 : 4;
         el.trackMask = 0xF0;

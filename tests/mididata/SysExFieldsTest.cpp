@@ -23,19 +23,28 @@ TEST(SysExFields, SizesOfEveryKind)
         {"constant", std::make_shared<CConstantField>(0x7D), 1},
         {"parameter", std::make_shared<CParameterField>('E', 0, 14), 1},
         {"local value", std::make_shared<CLocalValueField>(kLocalDeviceId), 1},
-        {"long 16 bits in 7", std::make_shared<CLongParameterField>('M', 16, 7, kMostSignificantFirst), 3},
-        {"long 14 bits in 7", std::make_shared<CLongParameterField>('M', 14, 7, kMostSignificantFirst), 2},
-        {"long 7 bits in 7", std::make_shared<CLongParameterField>('M', 7, 7, kLeastSignificantFirst), 1},
-        {"long 32 bits in 7", std::make_shared<CLongParameterField>('M', 32, 7, kLeastSignificantFirst), 5},
-        {"long 8 bits in 4", std::make_shared<CLongParameterField>('M', 8, 4, kLeastSignificantFirst), 2},
-        {"long 0 bits per byte", std::make_shared<CLongParameterField>('M', 8, 0, kLeastSignificantFirst), 0},
+        {"long 16 bits in 7",
+         std::make_shared<CLongParameterField>('M', 16, 7, kMostSignificantFirst), 3},
+        {"long 14 bits in 7",
+         std::make_shared<CLongParameterField>('M', 14, 7, kMostSignificantFirst), 2},
+        {"long 7 bits in 7",
+         std::make_shared<CLongParameterField>('M', 7, 7, kLeastSignificantFirst), 1},
+        {"long 32 bits in 7",
+         std::make_shared<CLongParameterField>('M', 32, 7, kLeastSignificantFirst), 5},
+        {"long 8 bits in 4",
+         std::make_shared<CLongParameterField>('M', 8, 4, kLeastSignificantFirst), 2},
+        {"long 0 bits per byte",
+         std::make_shared<CLongParameterField>('M', 8, 0, kLeastSignificantFirst), 0},
         {"buffer 24, 7-bit", std::make_shared<CBufferField>('T', 24, kPacking7Bit), 24},
         {"buffer 7, carry-ahead", std::make_shared<CBufferField>('T', 7, kPackingCarryAhead), 8},
         {"buffer 10, carry-ahead", std::make_shared<CBufferField>('T', 10, kPackingCarryAhead), 12},
         {"buffer 0, carry-ahead", std::make_shared<CBufferField>('T', 0, kPackingCarryAhead), 0},
-        {"buffer 1, carry-follows", std::make_shared<CBufferField>('T', 1, kPackingCarryFollows), 2},
-        {"buffer 14, carry-follows", std::make_shared<CBufferField>('T', 14, kPackingCarryFollows), 16},
-        {"buffer 15, carry-follows", std::make_shared<CBufferField>('T', 15, kPackingCarryFollows), 18},
+        {"buffer 1, carry-follows", std::make_shared<CBufferField>('T', 1, kPackingCarryFollows),
+         2},
+        {"buffer 14, carry-follows", std::make_shared<CBufferField>('T', 14, kPackingCarryFollows),
+         16},
+        {"buffer 15, carry-follows", std::make_shared<CBufferField>('T', 15, kPackingCarryFollows),
+         18},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -77,7 +86,7 @@ TEST(SysExFields, LongValueLayoutsInBothOrders)
         {"16 in 7, value masked to 16 bits", 16, 7, kMostSignificantFirst, 0x12345, "00 46 45", 0x2345},
         {"32 in 7, all ones", 32, 7, kMostSignificantFirst, 0xFFFFFFFF, "0F 7F 7F 7F 7F", 0xFFFFFFFF},
         {"32 in 7, least significant first", 32, 7, kLeastSignificantFirst, 0x80000001, "01 00 00 00 08",
-        // clang-format on
+         // clang-format on
          0x80000001},
         {"8 in 4, least significant first", 8, 4, kLeastSignificantFirst, 0xA5, "05 0A", 0xA5},
         {"any order other than 1 is most significant first", 8, 4, 7, 0xA5, "0A 05", 0xA5},
@@ -121,8 +130,7 @@ std::vector<uint8_t> PackingData(uint32_t length, int highAt)
     std::vector<uint8_t> data(length);
     for (uint32_t i = 0; i < length; ++i) {
         data[i] = uint8_t((i * 37 + 5) & 0x7F);
-        if (highAt == 7 || int(i % 7) == highAt)
-            data[i] |= 0x80;
+        if (highAt == 7 || int(i % 7) == highAt) data[i] |= 0x80;
     }
     return data;
 }
@@ -136,10 +144,8 @@ TEST(SysExFields, EveryPackingRoundTrips)
                     {"carry-ahead", kPackingCarryAhead},
                     {"carry-follows", kPackingCarryFollows}};
     std::vector<uint32_t> lengths;
-    for (uint32_t n = 0; n <= 15; ++n)
-        lengths.push_back(n);
-    for (uint32_t n : {20u, 21u, 49u, 100u, 1000u})
-        lengths.push_back(n);
+    for (uint32_t n = 0; n <= 15; ++n) lengths.push_back(n);
+    for (uint32_t n : {20u, 21u, 49u, 100u, 1000u}) lengths.push_back(n);
 
     for (const auto& p : packings) {
         for (uint32_t length : lengths) {
@@ -155,8 +161,7 @@ TEST(SysExFields, EveryPackingRoundTrips)
                 const std::vector<uint8_t> stored = TakeBytes(out);
                 ASSERT_EQ(stored.size(), field.GetEncodedLength()) << "every group is stored";
                 if (p.packing != kPacking7Bit) {
-                    for (uint8_t b : stored)
-                        ASSERT_LT(b, 0x80);
+                    for (uint8_t b : stored) ASSERT_LT(b, 0x80);
                 }
 
                 CBufStream in;
@@ -340,8 +345,8 @@ TEST(SysExFields, ConflictRules)
          std::make_shared<CLongParameterField>('E', 16, 7, 0), true},
         {"parameters E and V", std::make_shared<CParameterField>('E', 0, 14),
          std::make_shared<CParameterField>('V', 0, 14), false},
-        {"equal constants", std::make_shared<CConstantField>(0x45), std::make_shared<CConstantField>(0x45),
-         false},
+        {"equal constants", std::make_shared<CConstantField>(0x45),
+         std::make_shared<CConstantField>(0x45), false},
         {"constant 'E' and parameter E", std::make_shared<CConstantField>('E'),
          std::make_shared<CParameterField>('E', 0, 127), false},
         {"parameter E and constant 'E'", std::make_shared<CParameterField>('E', 0, 127),
@@ -415,4 +420,4 @@ TEST(SysExFields, CheckFieldFindsTheConflictAndFormsItsText)
               "Conflict with Field at index 4 (Parameter V(0x00-0x05))");
 }
 
-} // namespace
+}  // namespace

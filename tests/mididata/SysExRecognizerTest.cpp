@@ -75,9 +75,10 @@ void DumpTree(const CRecognizerTreeNode& node, int depth, std::string& out)
         // clang-format off
         out += std::string(size_t(depth) * 2, ' ') + "leaf " + DumpFieldWithPrefixes(leaf->GetField())
                + " " + leaf->GetName() + "\n";
-        // clang-format on
+    // clang-format on
     for (const auto& child : node.GetChildren()) {
-        out += std::string(size_t(depth) * 2, ' ') + DumpFieldWithPrefixes(child->GetField()) + "\n";
+        out +=
+            std::string(size_t(depth) * 2, ' ') + DumpFieldWithPrefixes(child->GetField()) + "\n";
         DumpTree(*child, depth + 1, out);
     }
 }
@@ -166,7 +167,7 @@ TEST_F(SysExRecognizerTest, ConflictsLeaveTheTreeAsItWas)
         const char* name;
         std::function<void(CMessageDescriptor&)> describe;
         const char* diagnostic;
-    // clang-format off
+        // clang-format off
     } rows[] = {
         {"a parameter beside the stored constant 0x05",
          [](CMessageDescriptor& d) {
@@ -175,7 +176,7 @@ TEST_F(SysExRecognizerTest, ConflictsLeaveTheTreeAsItWas)
          "Field conflict in RecognizerTree while adding message 'new'.\n"
          "A Node cannot be added for [Parameter Z(0x00-0x0E)] to Node [Local Value: DeviceID] "
          "due to conflict with [Constant 0x05]."},
-    // clang-format on
+        // clang-format on
         {"a parameter beside the root's constant",
          [](CMessageDescriptor& d) {
              d.SetName("top").AddField(CParameterField('P', 0, 127)).AddConstant(1).AddConstant(2);
@@ -193,14 +194,20 @@ TEST_F(SysExRecognizerTest, ConflictsLeaveTheTreeAsItWas)
          "due to conflict with [Parameter A(0x00-0x01)]."},
         {"a node where the stored message ends",
          [](CMessageDescriptor& d) {
-             d.SetName("longer").AddConstant(0x7D).AddLocalValue(0).AddConstant(0x05).AddConstant(0x01).AddConstant(0x02);
+             d.SetName("longer")
+                 .AddConstant(0x7D)
+                 .AddLocalValue(0)
+                 .AddConstant(0x05)
+                 .AddConstant(0x01)
+                 .AddConstant(0x02);
          },
          "Field conflict in RecognizerTree while adding message 'longer'.\n"
          "A Node cannot be added for [Constant 0x01] to Node [Constant 0x05] "
          "due to conflict with [Parameter A(0x00-0x01)]."},
         {"a leaf where the stored message goes on",
          [](CMessageDescriptor& d) {
-             d.SetName("shorter").AddConstant(0x7D).AddLocalValue(0).AddField(CParameterField('Q', 0, 9));
+             d.SetName("shorter").AddConstant(0x7D).AddLocalValue(0).AddField(
+                 CParameterField('Q', 0, 9));
          },
          "Field conflict in RecognizerTree while adding message 'shorter'.\n"
          "A Leaf cannot be added for [Parameter Q(0x00-0x09)] to Node [Local Value: DeviceID] "
@@ -342,8 +349,11 @@ TEST_F(SysExRecognizeTest, LongParametersAndBuffersNeedTheirBytes)
 TEST_F(SysExRecognizerTest, AnUnknownLocalIsSkippedWhenBuildingAndNeverMatches)
 {
     CMessageDescriptor d;
-    d.SetName("unknown local").AddConstant(0x7D).AddLocalValue(3).AddConstant(0x78).AddField(
-        CParameterField('E', 0, 14));
+    d.SetName("unknown local")
+        .AddConstant(0x7D)
+        .AddLocalValue(3)
+        .AddConstant(0x78)
+        .AddField(CParameterField('E', 0, 14));
     CEventBuilder builder(d);
     EXPECT_EQ(ToHex(builder.GetTemplate()), "F0 7D 00 78 07 F7") << "the local's byte stays 0";
 
@@ -370,4 +380,4 @@ TEST(SysExRecognizerLeaf, RegisterReplacesTheValueOfAKnownHandler)
     EXPECT_EQ(leaf.GetRegistrations()[1].value, 2);
 }
 
-} // namespace
+}  // namespace

@@ -25,8 +25,7 @@ inline std::vector<uint8_t> Hex(const std::string& text)
     std::vector<uint8_t> bytes;
     std::istringstream in(text);
     std::string word;
-    while (in >> word)
-        bytes.push_back(uint8_t(std::strtoul(word.c_str(), nullptr, 16)));
+    while (in >> word) bytes.push_back(uint8_t(std::strtoul(word.c_str(), nullptr, 16)));
     return bytes;
 }
 
@@ -53,9 +52,14 @@ inline std::vector<uint8_t> TakeBytes(CDMStream& stream)
 inline void DescribeInstrument(CMessageDescriptor& d, const std::string& name, uint8_t group,
                                uint8_t sub)
 {
-    d.SetName(name).AddConstant(0x7D).AddLocalValue(kLocalDeviceId).AddConstant(0x78).AddConstant(group).AddConstant(sub);
+    d.SetName(name)
+        .AddConstant(0x7D)
+        .AddLocalValue(kLocalDeviceId)
+        .AddConstant(0x78)
+        .AddConstant(group)
+        .AddConstant(sub);
 }
 
-} // namespace SysExTest
+}  // namespace SysExTest
 
 class SysExTestBase : public EventPoolTest {};

@@ -3,11 +3,9 @@
 #include "EventTestSupport.h"
 #include "mididata/TimedEvents.h"
 
-namespace
-{
+namespace {
 
-class TimedEventsTest : public EventPoolTest
-{
+class TimedEventsTest : public EventPoolTest {
 protected:
     // A timed list at the time with a chain of chord events of the codes.
     static STimedEvents* MakeList(uint32_t time, std::initializer_list<uint32_t> codes)
@@ -15,8 +13,7 @@ protected:
         STimedEvents* list = AllocTimedEvents(time);
         EXPECT_NE(list, nullptr);
         SMidiEventNode* last = nullptr;
-        for (uint32_t code : codes)
-        {
+        for (uint32_t code : codes) {
             SMidiEventNode* node = AllocEventNode();
             EXPECT_TRUE(MakeShortChordEvent(node->event, code));
             if (last)
@@ -98,8 +95,7 @@ TEST_F(TimedEventsTest, AssignmentWhoseCloneFailsChangesNothing)
     const uint32_t chain = a->chain, next = a->next;
     // One node left for a chain of two, and the pool may not grow.
     std::vector<SMidiEventNode*> taken;
-    while (CEventNodePool::GetInstance().GetFreeCount() > 1)
-        taken.push_back(AllocEventNode());
+    while (CEventNodePool::GetInstance().GetFreeCount() > 1) taken.push_back(AllocEventNode());
     CEventNodePool::SetGrowthFailureForTest(true);
     *a = *source;
     CEventNodePool::SetGrowthFailureForTest(false);
@@ -108,8 +104,7 @@ TEST_F(TimedEventsTest, AssignmentWhoseCloneFailsChangesNothing)
     EXPECT_EQ(a->next, next);
     EXPECT_EQ(Codes(*a), (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(Codes(*b), (std::vector<uint32_t>{3}));
-    for (SMidiEventNode* node : taken)
-        FreeEventNodes(node, node);
+    for (SMidiEventNode* node : taken) FreeEventNodes(node, node);
     FreeTimedEventList(a);
     FreeTimedEventList(source);
 }
@@ -135,7 +130,7 @@ TEST_F(TimedEventsTest, AssigningItsOwnSuccessorKeepsTheCopy)
     STimedEvents* a = MakeList(10, {1});
     STimedEvents* b = MakeList(20, {2, 3});
     a->SetNext(b);
-    *a = *b; // b is freed on the way; its chain was copied first
+    *a = *b;  // b is freed on the way; its chain was copied first
     EXPECT_EQ(a->time, 20u);
     EXPECT_EQ(a->GetNext(), nullptr);
     EXPECT_EQ(Codes(*a), (std::vector<uint32_t>{2, 3}));
@@ -143,4 +138,4 @@ TEST_F(TimedEventsTest, AssigningItsOwnSuccessorKeepsTheCopy)
     FreeTimedEventList(a);
 }
 
-} // namespace
+}  // namespace

@@ -26,8 +26,9 @@ Bytes Record(uint32_t time, std::initializer_list<uint8_t> rest)
 bool Decode(const Bytes& records, uint8_t childFlags = 0x08)
 {
     const Bytes data = Chunk(0, 0, 0, childFlags, records);
-    CChunkOrphan chunk(SChunkHdr(Lumora::Perf::ChunkId(31, 0, 0, 0), static_cast<uint32_t>(data.size())),
-                       data.data(), false);
+    CChunkOrphan chunk(
+        SChunkHdr(Lumora::Perf::ChunkId(31, 0, 0, 0), static_cast<uint32_t>(data.size())),
+        data.data(), false);
     return ReadEventTextChunk(chunk);
 }
 

@@ -53,7 +53,8 @@ void Track(STrackParams& t, uint8_t seed, uint8_t keyboardFlag, size_t inserts)
     for (uint32_t& w : t.words50) w = 0xA0000000u + seed;
     Fill(&t.sends[0][0], sizeof t.sends, seed);
     t.inserts.clear();
-    for (size_t j = 0; j < inserts; ++j) t.inserts.push_back(Insert(static_cast<uint8_t>(seed + j)));
+    for (size_t j = 0; j < inserts; ++j)
+        t.inserts.push_back(Insert(static_cast<uint8_t>(seed + j)));
 }
 
 void Pad(SPadRecord& pad, uint8_t seed)
@@ -108,7 +109,8 @@ SPerfDataQ7M3C Populated(uint8_t kind, uint8_t bank, uint8_t position)
     // Master lists keep their length (the reader fills existing entries).
     c.masters = {Master(1), Master(2), Master(3)};
     for (int i = 0; i < kPads; ++i) Pad(c.pads[i], static_cast<uint8_t>(20 + i));
-    for (int t = 0; t < kStyleTracks; ++t) Track(c.tracks[t], static_cast<uint8_t>(30 + t), 0, t % 4);
+    for (int t = 0; t < kStyleTracks; ++t)
+        Track(c.tracks[t], static_cast<uint8_t>(30 + t), 0, t % 4);
     c.tracks[5].sound = kExtraParamsSound;
     for (uint16_t& w : c.extra.words) w = static_cast<uint16_t>(w + 1000);
     Fill(c.extra.bytes, sizeof c.extra.bytes, 50);
@@ -205,7 +207,8 @@ Bytes Dump(const SPerfDataQ7M3C& d)
     CChunkOrphan linkChunk(SChunkHdr(0x08000000u, 0));
     EXPECT_TRUE(d.styleLink.Write(linkChunk));
     EXPECT_TRUE(linkChunk.Rewind());
-    if (const uint8_t* p = linkChunk.GetBuffer()) out.insert(out.end(), p, p + linkChunk.GetDataSize());
+    if (const uint8_t* p = linkChunk.GetBuffer())
+        out.insert(out.end(), p, p + linkChunk.GetDataSize());
     out.push_back(d.styleLink.GetBank());
     AppendRecord(out, d.globals.vpPreset);
     AppendRecord(out, d.globals.switchRecord);

@@ -33,7 +33,8 @@ Bytes OldStylePart(uint8_t version, uint8_t release, uint8_t bank, uint8_t posit
 
 Bytes Globals(uint8_t flag, uint8_t bank, uint8_t position)
 {
-    return Chunk(28, 0, 0, 0, Cat({Chunk(27, 0, 0, 8, {flag, bank, position}), Chunk(26, 0, 0, 8, {1, 60})}));
+    return Chunk(28, 0, 0, 0,
+                 Cat({Chunk(27, 0, 0, 8, {flag, bank, position}), Chunk(26, 0, 0, 8, {1, 60})}));
 }
 
 Bytes QSPBlock(uint32_t index, const char* name)
@@ -85,7 +86,8 @@ TEST_F(Q7M3CChunk, TempoAboveTheByteRangeTravelsInChunk32)
     const size_t style = Find(written, {4, 2, 0, 8});
     ASSERT_NE(style, std::string::npos);
     const Bytes styleBody(written.begin() + style + 8, written.begin() + style + 8 + 19);
-    EXPECT_EQ(styleBody, Bytes({0, 0, 0, 15, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 250, 0, 0, 0}));
+    EXPECT_EQ(styleBody,
+              Bytes({0, 0, 0, 15, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 250, 0, 0, 0}));
     const size_t full = Find(written, {32, 0, 0, 8});
     ASSERT_NE(full, std::string::npos);
     const Bytes fullBody(written.begin() + full + 8, written.begin() + full + 8 + 18);
@@ -173,7 +175,8 @@ TEST_F(Q7M3CChunk, GlobalsAndBlocks)
     EXPECT_EQ(withoutGlobals->data.globals.vpPreset.vpGlobalFlag, 1);
     EXPECT_EQ(withoutGlobals->data.globals.vpPreset.vpPresetBank, 0);
     EXPECT_EQ(withoutGlobals->data.globals.vpPreset.vpPresetPosition, 0);
-    EXPECT_STREQ(reinterpret_cast<const char*>(withoutGlobals->data.qspBlocks[1].header.name), "One");
+    EXPECT_STREQ(reinterpret_cast<const char*>(withoutGlobals->data.qspBlocks[1].header.name),
+                 "One");
     EXPECT_EQ(withoutGlobals->data.originKeys[2], (SPerfKey{7, 1, 2}));
     EXPECT_EQ(withoutGlobals->data.originKeys[1], SPerfKey());
     // What the block's body leaves out comes from the image's scratch part.
@@ -259,7 +262,8 @@ TEST_F(Q7M3CChunk, VersionZeroCommonBodyIsUpgraded)
 {
     // Effect slots 0-2 as version 0 writes them, slot 3 routed to style
     // track 1 (track number 5) in its first insert position.
-    auto slot = [](uint32_t index, uint8_t on, uint8_t insertSlot, uint8_t insertTrack, uint16_t type) {
+    auto slot = [](uint32_t index, uint8_t on, uint8_t insertSlot, uint8_t insertTrack,
+                   uint16_t type) {
         Bytes b;
         Put32(b, index);
         b.insert(b.end(), {0, 0, on, 255, insertSlot, insertTrack, 255, 0});
@@ -268,8 +272,9 @@ TEST_F(Q7M3CChunk, VersionZeroCommonBodyIsUpgraded)
         b.insert(b.end(), 64, static_cast<uint8_t>(index + 1));
         return Chunk(7, 0, 0, 8, b);
     };
-    const Bytes children = Cat({slot(0, 1, 0, 255, 70), slot(1, 1, 0, 255, 26), slot(2, 0, 0, 255, 65),
-                               slot(3, 1, 1, 5, 10), slot(4, 1, 1, 6, 160)});
+    const Bytes children =
+        Cat({slot(0, 1, 0, 255, 70), slot(1, 1, 0, 255, 26), slot(2, 0, 0, 255, 65),
+             slot(3, 1, 1, 5, 10), slot(4, 1, 1, 6, 160)});
     auto read = Load(ItemData(CommonBody(0, children)), 7);
     ASSERT_NE(read, nullptr);
     const SPStyleData& c = read->data.commonSection;
@@ -347,7 +352,7 @@ TEST_F(Q7M3CChunk, VersionZeroQSPPartIsUpgraded)
         return Chunk(7, 0, 0, 8, b);
     };
     const Bytes body = Cat({Chunk(15, 0, 0, 8, header), slot(0, 1, 255, 71), slot(1, 1, 255, 27),
-                           slot(2, 0, 255, 0), slot(3, 1, 2, 99)});
+                            slot(2, 0, 255, 0), slot(3, 1, 2, 99)});
     auto read = Load(ItemData(Chunk(3, 0, 0, 0, Chunk(10, 0, 0, 0, body))), 7);
     ASSERT_NE(read, nullptr);
     const SPerfPart& part = read->data.qspBlocks[1];

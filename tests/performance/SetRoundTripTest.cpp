@@ -39,8 +39,9 @@ using Storage = std::shared_ptr<SingleResourceStorage>;
 namespace fs = std::filesystem;
 
 // An item as a reader hands it out, with a header that can be written.
-std::shared_ptr<ChunkedFileReaderItem> Item(std::initializer_list<uint8_t> id, const Bytes& data, uint8_t kind,
-                                            uint8_t bank, uint8_t position, const std::wstring& name)
+std::shared_ptr<ChunkedFileReaderItem> Item(std::initializer_list<uint8_t> id, const Bytes& data,
+                                            uint8_t kind, uint8_t bank, uint8_t position,
+                                            const std::wstring& name)
 {
     const Bytes idBytes(id);
     auto item = entrytest::MakeItem(idBytes.data(), data, kind, bank, position, name);
@@ -117,7 +118,8 @@ protected:
             ASSERT_TRUE(entry->SetQSPName(1, L"Verse"));
             ASSERT_TRUE(store.Add(entry));
         }
-        ResourceFileExporter entries(version, (set / "TuneDeck" / "SONGDB.TDD").wstring(), L"BANK", L"TDD", true);
+        ResourceFileExporter entries(version, (set / "TuneDeck" / "SONGDB.TDD").wstring(), L"BANK",
+                                     L"TDD", true);
         for (const auto& entry : store.GetEntries()) entries.Add(entry);
         ASSERT_EQ(entries.Write(), 2);
 
@@ -161,8 +163,8 @@ protected:
         WriteOne(sounds, set / "SOUND", L"SOUNDS", L"BIN");
     }
 
-    void WriteOne(const std::vector<Storage>& storages, const fs::path& folder, const std::wstring& base,
-                  const std::wstring& extension)
+    void WriteOne(const std::vector<Storage>& storages, const fs::path& folder,
+                  const std::wstring& base, const std::wstring& extension)
     {
         ResourceFileExporter exporter(version, folder.wstring(), base, extension, false);
         for (const Storage& storage : storages) {
@@ -183,7 +185,8 @@ std::map<std::string, Bytes> FilesBelow(const fs::path& root)
     std::map<std::string, Bytes> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
         if (entry.is_regular_file())
-            files[fs::relative(entry.path(), root).string()] = filetest::ReadBytes(entry.path().string());
+            files[fs::relative(entry.path(), root).string()] =
+                filetest::ReadBytes(entry.path().string());
     return files;
 }
 
@@ -199,7 +202,8 @@ TEST_F(SetRoundTripTest, EveryFileComesBackByteForByte)
     CTDSongsStore store(kNumberingAutomatic, nullptr);
     store.SetTargetBank(bank);
     std::vector<fs::path> bankFiles;
-    for (const auto& file : fs::directory_iterator(original / "TuneDeck" / "SONGDB.TDD")) bankFiles.push_back(file);
+    for (const auto& file : fs::directory_iterator(original / "TuneDeck" / "SONGDB.TDD"))
+        bankFiles.push_back(file);
     std::sort(bankFiles.begin(), bankFiles.end());
     ASSERT_EQ(bankFiles.size(), 2u);
     for (const fs::path& file : bankFiles) {
@@ -228,7 +232,8 @@ TEST_F(SetRoundTripTest, EveryFileComesBackByteForByte)
         importer.SetTargetVersion(version);
         ASSERT_EQ(importer.Import(), 2);
         EXPECT_TRUE(importer.GetDropped().empty());
-        ResourceFileExporter lists(version, (copy / "TuneDeck").wstring(), L"LISTDB", L"TDL", false);
+        ResourceFileExporter lists(version, (copy / "TuneDeck").wstring(), L"LISTDB", L"TDL",
+                                   false);
         for (const Storage& storage : importer.GetStorages()) {
             storage->SetTargetBank(bank);
             lists.Add(storage);

@@ -72,7 +72,7 @@ TEST_F(StylePerfQ7M3C, QSPIndicesAndNames)
         int index;
         bool ok;
     };
-    const Row rows[] = {{7, 0, true}, {7, 3, true}, {7, 4, false}, {7, -1, false},
+    const Row rows[] = {{7, 0, true}, {7, 3, true},  {7, 4, false},  {7, -1, false},
                         {1, 4, true}, {1, 0, false}, {11, 0, false}, {11, 4, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.kind) + "/" + std::to_string(row.index));
@@ -115,10 +115,13 @@ TEST_F(StylePerfQ7M3C, TempoIsWrittenByteForByte)
     struct Row {
         int set;
         int stored;
-        uint8_t tempoByte;  // chunk 4
+        uint8_t tempoByte;   // chunk 4
         uint16_t fullTempo;  // chunk 32
     };
-    const Row rows[] = {{20, 30, 30, 30}, {280, 280, 250, 280}, {300, 300, 250, 300}, {400, 300, 250, 300},
+    const Row rows[] = {{20, 30, 30, 30},
+                        {280, 280, 250, 280},
+                        {300, 300, 250, 300},
+                        {400, 300, 250, 300},
                         {250, 250, 250, 250}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.set);
@@ -167,7 +170,7 @@ TEST_F(StylePerfQ7M3C, StyleVoiceProcessorPadsAndTranspose)
     EXPECT_TRUE(perf->SetPad(1, {9, 1, 1}));
     EXPECT_FALSE(perf->SetPad(4, {9, 1, 1}));
     const std::vector<std::pair<SResourceRef, SResourceRef>> table = {{{9, 1, 1}, {9, 1, 1}},
-                                                                       {{255, 255, 255}, {9, 2, 2}}};
+                                                                      {{255, 255, 255}, {9, 2, 2}}};
     const int count = perf->RemapPads([&](const SResourceRef& pad) -> const SResourceRef* {
         for (const auto& entry : table)
             if (entry.first == pad) return &entry.second;
@@ -181,9 +184,10 @@ TEST_F(StylePerfQ7M3C, StyleVoiceProcessorPadsAndTranspose)
 
 TEST_F(StylePerfQ7M3C, StyleLinkName)
 {
-    const std::string banks = ProductTest::Styles("Fixed", "User", "", 0, 9, 8, 0) +
-                              "<BANK name='Ext'><STYLES1 RMGroupName='Ext' bankFrom='10' bankTo='19' "
-                              "posCount='8'><FILE bankOffset='10' baseName='E'/></STYLES1></BANK>";
+    const std::string banks =
+        ProductTest::Styles("Fixed", "User", "", 0, 9, 8, 0) +
+        "<BANK name='Ext'><STYLES1 RMGroupName='Ext' bankFrom='10' bankTo='19' "
+        "posCount='8'><FILE bankOffset='10' baseName='E'/></STYLES1></BANK>";
     auto product = entrytest::EntryProduct(0, "Q7M3C", banks);
     auto perf = NewPerf(7);
     std::wstring text = L"x";
@@ -219,7 +223,8 @@ TEST_F(StylePerfQ7M3C, CreateByVersionAndGeneration)
         SCOPED_TRACE(row.name);
         auto product = entrytest::EntryProduct(0, row.loader);
         const uint8_t id[4] = {9, row.version, 0, 0x10};
-        auto perf = CreateStylePerfStorage(*entrytest::MakeItem(id, data, 7), product->GetVersion(0));
+        auto perf =
+            CreateStylePerfStorage(*entrytest::MakeItem(id, data, 7), product->GetVersion(0));
         if (row.generation < 0) {
             EXPECT_EQ(perf, nullptr);
             continue;
@@ -231,7 +236,8 @@ TEST_F(StylePerfQ7M3C, CreateByVersionAndGeneration)
 
 TEST_F(StylePerfQ7M3C, EntryOfAGenerationThreeTargetKeepsItsPerformance)
 {
-    auto product = entrytest::EntryProduct(2, "Q7M3C", ProductTest::Styles("B", "User", "", 0, 9, 8, 0));
+    auto product =
+        entrytest::EntryProduct(2, "Q7M3C", ProductTest::Styles("B", "User", "", 0, 9, 8, 0));
     CProductVersion* version = product->GetVersion(0);
     auto entry = std::make_shared<SingleTDSongStorage>(L"Song", kSongStyle, version->GetBank(0));
     SingleStylePerfStorage* perf = entry->GetPerformance();

@@ -35,7 +35,8 @@ TEST(BigEndian, HighBytesDoNotSignExtend)
 
 TEST(BigEndian, PutThenGetRoundTrips)
 {
-    const uint32_t values[] = {0u, 1u, 0x80u, 0xFFFFu, 0x8000u, 0x12345678u, 0xFFFFFFFFu, 0x80000000u};
+    const uint32_t values[] = {0u,      1u,          0x80u,       0xFFFFu,
+                               0x8000u, 0x12345678u, 0xFFFFFFFFu, 0x80000000u};
     for (uint32_t v : values) {
         uint8_t u[4] = {};
         char s[4] = {};

@@ -53,8 +53,7 @@ TEST_P(BitArraySize, WordsAndMasksFollowTheSize)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BitArraySize,
                          ::testing::Values(SizeCase{40, 2, 0xFFu, 0xFFu},
-                                           SizeCase{64, 2, 0u, 0xFFFFFFFFu},
-                                           SizeCase{1, 1, 1u, 1u},
+                                           SizeCase{64, 2, 0u, 0xFFFFFFFFu}, SizeCase{1, 1, 1u, 1u},
                                            SizeCase{32, 1, 0u, 0xFFFFFFFFu},
                                            SizeCase{33, 2, 1u, 1u}));
 
@@ -202,15 +201,13 @@ TEST_P(BitArrayRange, SetsBothEndsIncludedWithinTheArray)
     EXPECT_EQ(other.CountBits(), c.size - static_cast<int>(c.expected.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, BitArrayRange,
-    ::testing::Values(RangeCase{40, 7, 3, {3, 4, 5, 6, 7}},
-                      RangeCase{40, 5, 5, {5}},
-                      RangeCase{70, 30, 33, {30, 31, 32, 33}},
-                      RangeCase{40, 38, 100, {38, 39}},
-                      RangeCase{40, -5, 1, {0, 1}},
-                      RangeCase{40, 40, 50, {}},
-                      RangeCase{40, INT_MIN, INT_MIN + 1, {}}));
+INSTANTIATE_TEST_SUITE_P(Ranges, BitArrayRange,
+                         ::testing::Values(RangeCase{40, 7, 3, {3, 4, 5, 6, 7}},
+                                           RangeCase{40, 5, 5, {5}},
+                                           RangeCase{70, 30, 33, {30, 31, 32, 33}},
+                                           RangeCase{40, 38, 100, {38, 39}},
+                                           RangeCase{40, -5, 1, {0, 1}}, RangeCase{40, 40, 50, {}},
+                                           RangeCase{40, INT_MIN, INT_MIN + 1, {}}));
 
 TEST(BitArray, FindNextSet)
 {
@@ -258,15 +255,11 @@ TEST_P(BitArrayShift, MovesBitsAndDropsWhatLeaves)
 
 INSTANTIATE_TEST_SUITE_P(
     Shifts, BitArrayShift,
-    ::testing::Values(ShiftCase{64, {0}, 33, {33}},
-                      ShiftCase{64, {0, 1, 31}, 1, {1, 2, 32}},
-                      ShiftCase{64, {0, 32}, 32, {32}},
-                      ShiftCase{100, {5, 40, 99}, 60, {65}},
+    ::testing::Values(ShiftCase{64, {0}, 33, {33}}, ShiftCase{64, {0, 1, 31}, 1, {1, 2, 32}},
+                      ShiftCase{64, {0, 32}, 32, {32}}, ShiftCase{100, {5, 40, 99}, 60, {65}},
                       ShiftCase{64, {33, 40}, -33, {0, 7}},
-                      ShiftCase{64, {31, 32, 63}, -1, {30, 31, 62}},
-                      ShiftCase{64, {0, 63}, 64, {}},
-                      ShiftCase{64, {0, 63}, -200, {}},
-                      ShiftCase{64, {0, 63}, INT_MIN, {}},
+                      ShiftCase{64, {31, 32, 63}, -1, {30, 31, 62}}, ShiftCase{64, {0, 63}, 64, {}},
+                      ShiftCase{64, {0, 63}, -200, {}}, ShiftCase{64, {0, 63}, INT_MIN, {}},
                       ShiftCase{64, {3}, 0, {3}}));
 
 TEST(BitArray, ShiftUpMasksTheLastWord)
@@ -333,7 +326,8 @@ public:
     ISerializer& Write(int32_t v) override { return Write(static_cast<uint32_t>(v)); }
     ISerializer& Write(uint32_t v) override
     {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<uint8_t>(v >> shift));
         return *this;
     }
     ISerializer& Write(int16_t) override { return *this; }
@@ -425,8 +419,7 @@ TEST_P(BitPositions, OneBasedFromEitherEnd)
 
 INSTANTIATE_TEST_SUITE_P(Words, BitPositions,
                          ::testing::Values(BitPositionCase{0x80u, 8, 8},
-                                           BitPositionCase{0x100u, 9, 9},
-                                           BitPositionCase{1u, 1, 1},
+                                           BitPositionCase{0x100u, 9, 9}, BitPositionCase{1u, 1, 1},
                                            BitPositionCase{0u, -1, -1},
                                            BitPositionCase{0x80000000u, 32, 32},
                                            BitPositionCase{0xFFFFFFFFu, 1, 32},

@@ -17,14 +17,16 @@ struct FileCloser {
 using File = std::unique_ptr<FILE, FileCloser>;
 
 // A temporary file holding the bytes, positioned at its start.
-File FileWith(const Bytes& bytes) {
+File FileWith(const Bytes& bytes)
+{
     File file(std::tmpfile());
     if (file && !bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file.get());
     if (file) std::rewind(file.get());
     return file;
 }
 
-Bytes Contents(FILE* file) {
+Bytes Contents(FILE* file)
+{
     std::fflush(file);
     std::rewind(file);
     Bytes bytes;
@@ -32,13 +34,15 @@ Bytes Contents(FILE* file) {
     return bytes;
 }
 
-std::wstring Wide(std::initializer_list<uint32_t> units) {
+std::wstring Wide(std::initializer_list<uint32_t> units)
+{
     std::wstring text;
     for (uint32_t u : units) text.push_back(static_cast<wchar_t>(u));
     return text;
 }
 
-TEST(BomText, DetectTextEncoding) {
+TEST(BomText, DetectTextEncoding)
+{
     const struct {
         const char* what;
         Bytes bytes;
@@ -70,7 +74,8 @@ TEST(BomText, DetectTextEncoding) {
     EXPECT_EQ(DetectTextEncoding(nullptr), -1);
 }
 
-TEST(BomText, BomSizeAndWriteBom) {
+TEST(BomText, BomSizeAndWriteBom)
+{
     const struct {
         int encoding;
         int size;
@@ -103,7 +108,8 @@ TEST(BomText, BomSizeAndWriteBom) {
     EXPECT_EQ(DefaultTextEncoding(), 2);
 }
 
-TEST(BomText, ReadTextChar) {
+TEST(BomText, ReadTextChar)
+{
     const struct {
         const char* what;
         int encoding;
@@ -133,7 +139,8 @@ TEST(BomText, ReadTextChar) {
 }
 
 // Reads lines until the answer is false (never more than 10 calls).
-std::vector<std::wstring> ReadLines(FILE* file, int encoding, uint32_t maxCount) {
+std::vector<std::wstring> ReadLines(FILE* file, int encoding, uint32_t maxCount)
+{
     std::vector<std::wstring> lines;
     std::wstring line;
     for (int guard = 0; guard < 10 && ReadTextLine(file, encoding, maxCount, line); ++guard)
@@ -141,7 +148,8 @@ std::vector<std::wstring> ReadLines(FILE* file, int encoding, uint32_t maxCount)
     return lines;
 }
 
-TEST(BomText, ReadTextLine) {
+TEST(BomText, ReadTextLine)
+{
     const struct {
         const char* what;
         int encoding;
@@ -149,12 +157,14 @@ TEST(BomText, ReadTextLine) {
         uint32_t maxCount;
         std::vector<std::wstring> lines;
     } cases[] = {
-        {"code page lines", -1, {'a', '\r', '\n', 'b', 0x80, '\n', 'c'}, 0,
+        {"code page lines",
+         -1,
+         {'a', '\r', '\n', 'b', 0x80, '\n', 'c'},
+         0,
          {L"a\r", Wide({'b', 0x20AC}), L"c"}},
         {"ends with a line feed", -1, {'a', '\n'}, 0, {L"a"}},
         {"empty lines", -1, {'\n', '\n'}, 0, {L"", L""}},
-        {"UTF-16 LE", 2, {'a', 0, 0x0D, 0, 0x0A, 0, 0xAC, 0x20}, 0,
-         {L"a\r", Wide({0x20AC})}},
+        {"UTF-16 LE", 2, {'a', 0, 0x0D, 0, 0x0A, 0, 0xAC, 0x20}, 0, {L"a\r", Wide({0x20AC})}},
         {"UTF-16 BE", 1, {0, 'a', 0, 0x0A, 0x20, 0xAC}, 0, {L"a", Wide({0x20AC})}},
         {"UTF-16 odd byte at the end", 2, {'a', 0, 'b'}, 0, {L"a"}},
         // The limit leaves the line feed, which then reads as an empty line.
@@ -171,7 +181,8 @@ TEST(BomText, ReadTextLine) {
     }
 }
 
-TEST(BomText, ReadTextLineEdges) {
+TEST(BomText, ReadTextLineEdges)
+{
     File file = FileWith({'a', 'b', '\n'});
     std::wstring line = L"old";
     EXPECT_TRUE(ReadTextLine(file.get(), -1, 1, line));  // room for nothing
@@ -186,7 +197,8 @@ TEST(BomText, ReadTextLineEdges) {
     EXPECT_FALSE(ReadTextLine(nullptr, -1, 0, line));
 }
 
-TEST(BomText, WriteTextChar) {
+TEST(BomText, WriteTextChar)
+{
     const struct {
         const char* what;
         int encoding;
@@ -217,7 +229,8 @@ TEST(BomText, WriteTextChar) {
     EXPECT_FALSE(WriteTextChar(nullptr, 2, L'a'));
 }
 
-TEST(BomText, WriteText) {
+TEST(BomText, WriteText)
+{
     const struct {
         const char* what;
         int encoding;
@@ -247,7 +260,8 @@ TEST(BomText, WriteText) {
     EXPECT_FALSE(WriteText(nullptr, 2, L"a"));
 }
 
-TEST(BomText, WrittenFilesReadBackLineByLine) {
+TEST(BomText, WrittenFilesReadBackLineByLine)
+{
     const std::vector<std::wstring> lines = {L"first", Wide({0xE9, 0x20AC, 0x0153}), L"",
                                              L"last\r"};
     for (int encoding : {-1, 1, 2}) {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(BoundedReader, ReadsBigAndLittleEndianValues) {
+TEST(BoundedReader, ReadsBigAndLittleEndianValues)
+{
     const uint8_t bytes[] = {0x12, 0x34, 0x56, 0x78, 0x9A};
     CBoundedReader r(bytes, sizeof bytes);
     EXPECT_EQ(r.U16BE(), 0x1234);
@@ -12,7 +13,8 @@ TEST(BoundedReader, ReadsBigAndLittleEndianValues) {
     EXPECT_TRUE(r.Ok());
 }
 
-TEST(BoundedReader, ShortReadFailsStickyAndKeepsPosition) {
+TEST(BoundedReader, ShortReadFailsStickyAndKeepsPosition)
+{
     const uint8_t bytes[] = {1, 2, 3};
     CBoundedReader r(bytes, sizeof bytes);
     EXPECT_EQ(r.U8(), 1);
@@ -22,7 +24,8 @@ TEST(BoundedReader, ShortReadFailsStickyAndKeepsPosition) {
     EXPECT_EQ(r.U8(), 0u);  // sticky: nothing more is read
 }
 
-TEST(BoundedReader, HugeCountsDoNotWrap) {
+TEST(BoundedReader, HugeCountsDoNotWrap)
+{
     const uint8_t bytes[] = {1, 2, 3, 4};
     CBoundedReader r(bytes, sizeof bytes);
     r.Skip(1);
@@ -32,7 +35,8 @@ TEST(BoundedReader, HugeCountsDoNotWrap) {
     EXPECT_FALSE(r.Ok());
 }
 
-TEST(BoundedReader, SubReaderIsConfinedToItsBytes) {
+TEST(BoundedReader, SubReaderIsConfinedToItsBytes)
+{
     const uint8_t bytes[] = {1, 2, 3, 4, 5};
     CBoundedReader r(bytes, sizeof bytes);
     r.Skip(1);
@@ -46,7 +50,8 @@ TEST(BoundedReader, SubReaderIsConfinedToItsBytes) {
     EXPECT_FALSE(r.Ok());
 }
 
-TEST(BoundedReader, NullBufferHoldsNothing) {
+TEST(BoundedReader, NullBufferHoldsNothing)
+{
     CBoundedReader r(nullptr, 100);
     EXPECT_EQ(r.Size(), 0u);
     EXPECT_TRUE(r.Read(nullptr, 0));

@@ -20,7 +20,9 @@ constexpr uint8_t kSpare = 0xEE;  // fills the free part, to see what an edit wr
 constexpr size_t kGuard = 16;     // bytes past the capacity that must never change
 
 // One chunk: header (big-endian size) followed by the concatenated parts.
-Bytes Chunk(uint8_t id0, uint8_t id1, uint8_t id2, uint8_t flags, std::initializer_list<Bytes> parts = {}) {
+Bytes Chunk(uint8_t id0, uint8_t id1, uint8_t id2, uint8_t flags,
+            std::initializer_list<Bytes> parts = {})
+{
     Bytes data;
     for (const Bytes& p : parts) data.insert(data.end(), p.begin(), p.end());
     Bytes out = {id0, id1, id2, flags, 0, 0, 0, 0};
@@ -52,12 +54,17 @@ struct Buffer {
     Bytes bytes;
     size_t capacity;
 
-    Buffer(const Bytes& tree, size_t spare) : bytes(tree), capacity(tree.size() + spare) {
+    Buffer(const Bytes& tree, size_t spare) : bytes(tree), capacity(tree.size() + spare)
+    {
         bytes.resize(capacity + kGuard, kSpare);
     }
     uint8_t* data() { return bytes.data(); }
-    Bytes Used(const CChunkNav& nav) const { return Bytes(bytes.begin(), bytes.begin() + nav.GetUsed()); }
-    bool GuardIntact() const {
+    Bytes Used(const CChunkNav& nav) const
+    {
+        return Bytes(bytes.begin(), bytes.begin() + nav.GetUsed());
+    }
+    bool GuardIntact() const
+    {
         for (size_t i = capacity; i < bytes.size(); ++i)
             if (bytes[i] != kSpare) return false;
         return true;
@@ -65,7 +72,8 @@ struct Buffer {
 };
 
 // Checks the navigator's counters against the bytes of its buffer.
-void ExpectConsistent(const CChunkNav& nav, const Buffer& buf) {
+void ExpectConsistent(const CChunkNav& nav, const Buffer& buf)
+{
     EXPECT_EQ(uint64_t{nav.GetUsed()} + nav.GetFree(), buf.capacity);
     const uint8_t* b = buf.bytes.data();
     EXPECT_EQ(uint64_t{GetBE32(b + 4)} + 8, nav.GetUsed());
@@ -73,7 +81,8 @@ void ExpectConsistent(const CChunkNav& nav, const Buffer& buf) {
 }
 
 // Ids (byte 0) of every chunk after the current one, in search order.
-std::vector<int> WalkIds(CChunkNav& nav, uint16_t floor = 0, uint16_t maximum = 0) {
+std::vector<int> WalkIds(CChunkNav& nav, uint16_t floor = 0, uint16_t maximum = 0)
+{
     std::vector<int> ids;
     while (SChunkFound f = nav.Find(SChunkWanted(), 0, 0, floor, maximum)) ids.push_back(f.id);
     return ids;
@@ -81,7 +90,8 @@ std::vector<int> WalkIds(CChunkNav& nav, uint16_t floor = 0, uint16_t maximum = 
 
 // ---------------------------------------------------------------------------
 
-TEST(ChunkHeader, ReadsAndWritesBigEndianSize) {
+TEST(ChunkHeader, ReadsAndWritesBigEndianSize)
+{
     uint8_t bytes[8] = {0x02, 0x03, 0x04, 0x18, 0x01, 0x02, 0x03, 0x04};
     SChunkHeader h;
     h.address = bytes;
@@ -100,7 +110,8 @@ TEST(ChunkHeader, ReadsAndWritesBigEndianSize) {
     EXPECT_EQ(0, std::memcmp(out, want, 8));
 }
 
-TEST(ChunkNavOpen, StartsAtRootWithCounters) {
+TEST(ChunkNavOpen, StartsAtRootWithCounters)
+{
     Buffer buf(SampleTree(), 20);
     CChunkNav nav(buf.data(), buf.capacity);
     ASSERT_TRUE(nav.IsValid());
@@ -123,11 +134,13 @@ void PrintTo(const BadRoot& c, std::ostream* os) { *os << c.name; }
 
 class ChunkNavBadRoot : public ::testing::TestWithParam<BadRoot> {};
 
-TEST_P(ChunkNavBadRoot, IsInvalidAndRefusesEverything) {
+TEST_P(ChunkNavBadRoot, IsInvalidAndRefusesEverything)
+{
     Bytes bytes = GetParam().bytes;
     bytes.resize(bytes.size() + 32, kSpare);
     const Bytes before = bytes;
-    CChunkNav nav(GetParam().noData ? nullptr : bytes.data(), std::min(GetParam().capacity, bytes.size()));
+    CChunkNav nav(GetParam().noData ? nullptr : bytes.data(),
+                  std::min(GetParam().capacity, bytes.size()));
     EXPECT_FALSE(nav.IsValid());
     EXPECT_FALSE(nav.GoRoot());
     EXPECT_FALSE(nav.Enter());
@@ -156,14 +169,15 @@ TEST_P(ChunkNavBadRoot, IsInvalidAndRefusesEverything) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChunkNavBadRoot,
-    ::testing::Values(BadRoot{"NoData", Root({}), 40, true},
-                      BadRoot{"CapacityBelowHeader", Root({}), 7, false},
-                      BadRoot{"RootLargerThanCapacity", Root({LeafA()}), 17, false},
-                      BadRoot{"SizePlusHeaderPast32Bits", {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, 40, false},
-                      BadRoot{"SizeAtTheLimit", {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xF7}, 40, false}),
+    ::testing::Values(
+        BadRoot{"NoData", Root({}), 40, true}, BadRoot{"CapacityBelowHeader", Root({}), 7, false},
+        BadRoot{"RootLargerThanCapacity", Root({LeafA()}), 17, false},
+        BadRoot{"SizePlusHeaderPast32Bits", {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, 40, false},
+        BadRoot{"SizeAtTheLimit", {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xF7}, 40, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ChunkNavOpen, RootExactlyFillingCapacityIsValid) {
+TEST(ChunkNavOpen, RootExactlyFillingCapacityIsValid)
+{
     Bytes tree = Root({LeafA()});
     CChunkNav nav(tree.data(), tree.size());
     ASSERT_TRUE(nav.IsValid());
@@ -173,7 +187,8 @@ TEST(ChunkNavOpen, RootExactlyFillingCapacityIsValid) {
 // ---------------------------------------------------------------------------
 // Moving
 
-TEST(ChunkNavMove, EnterNextLeaveWalkTheSampleTree) {
+TEST(ChunkNavMove, EnterNextLeaveWalkTheSampleTree)
+{
     Buffer buf(SampleTree(), 0);
     CChunkNav nav(buf.data(), buf.capacity);
     SChunkFound f = nav.Enter();
@@ -206,7 +221,8 @@ TEST(ChunkNavMove, EnterNextLeaveWalkTheSampleTree) {
     EXPECT_EQ(nav.GetDepth(), 0);
 }
 
-TEST(ChunkNavMove, GoRootDropsThePathFromAnyDepth) {
+TEST(ChunkNavMove, GoRootDropsThePathFromAnyDepth)
+{
     Buffer buf(SampleTree(), 0);
     CChunkNav nav(buf.data(), buf.capacity);
     EXPECT_TRUE(nav.Enter());
@@ -233,7 +249,8 @@ void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
 class ChunkNavSelect : public ::testing::TestWithParam<SelectCase> {};
 
 // The root's first child is B1-like: id 5, flags 0x18 (system and leaf).
-TEST_P(ChunkNavSelect, EnterMatchesTypeAndFlagSelectors) {
+TEST_P(ChunkNavSelect, EnterMatchesTypeAndFlagSelectors)
+{
     const SelectCase& c = GetParam();
     Bytes tree = Root({LeafB1()});
     CChunkNav nav(tree.data(), tree.size());
@@ -266,7 +283,8 @@ void PrintTo(const EnterFailCase& c, std::ostream* os) { *os << c.name; }
 
 class ChunkNavEnterFails : public ::testing::TestWithParam<EnterFailCase> {};
 
-TEST_P(ChunkNavEnterFails, KeepsPositionAndDepth) {
+TEST_P(ChunkNavEnterFails, KeepsPositionAndDepth)
+{
     Bytes tree = GetParam().tree;
     CChunkNav nav(tree.data(), tree.size());
     ASSERT_TRUE(nav.IsValid());
@@ -277,7 +295,8 @@ TEST_P(ChunkNavEnterFails, KeepsPositionAndDepth) {
 }
 
 // A child header that claims more data than its parent holds.
-Bytes OverlongChild() {
+Bytes OverlongChild()
+{
     Bytes inner = Chunk(3, 0, 0, 0, {Chunk(7, 0, 0, kLeaf, {{1, 2}})});
     inner[15] = 3;  // the grandchild claims 3 bytes, only 2 are there
     return Root({inner});
@@ -285,15 +304,16 @@ Bytes OverlongChild() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChunkNavEnterFails,
-    ::testing::Values(
-        EnterFailCase{"Leaf", Root({Chunk(3, 0, 0, kLeaf, {LeafB2()})})},
-        EnterFailCase{"Flag20", Root({Chunk(3, 0, 0, 0x20, {LeafB2()})})},
-        EnterFailCase{"EmptyContainer", Root({Chunk(3, 0, 0, 0)})},
-        EnterFailCase{"DataShorterThanHeader", Root({Chunk(3, 0, 0, 0, {{0, 0, 0, 0, 0}})})},
-        EnterFailCase{"ChildDataPastParent", OverlongChild()}),
+    ::testing::Values(EnterFailCase{"Leaf", Root({Chunk(3, 0, 0, kLeaf, {LeafB2()})})},
+                      EnterFailCase{"Flag20", Root({Chunk(3, 0, 0, 0x20, {LeafB2()})})},
+                      EnterFailCase{"EmptyContainer", Root({Chunk(3, 0, 0, 0)})},
+                      EnterFailCase{"DataShorterThanHeader",
+                                    Root({Chunk(3, 0, 0, 0, {{0, 0, 0, 0, 0}})})},
+                      EnterFailCase{"ChildDataPastParent", OverlongChild()}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ChunkNavMove, NextRefusesASiblingThatDoesNotFitTheParent) {
+TEST(ChunkNavMove, NextRefusesASiblingThatDoesNotFitTheParent)
+{
     // The root holds A (10 bytes) and then 12 bytes: a header claiming 5
     // data bytes where only 4 follow, so the sibling runs past the root.
     Bytes tree = Root({LeafA(), Bytes{9, 0, 0, 0, 0, 0, 0, 5, 1, 2, 3, 4}});
@@ -309,7 +329,8 @@ TEST(ChunkNavMove, NextRefusesASiblingThatDoesNotFitTheParent) {
     EXPECT_FALSE(nav2.Next());
 }
 
-TEST(ChunkNavMove, NextHonoursSelectorsAndStaysOnMismatch) {
+TEST(ChunkNavMove, NextHonoursSelectorsAndStaysOnMismatch)
+{
     Buffer buf(SampleTree(), 0);
     CChunkNav nav(buf.data(), buf.capacity);
     EXPECT_TRUE(nav.Enter());
@@ -319,7 +340,8 @@ TEST(ChunkNavMove, NextHonoursSelectorsAndStaysOnMismatch) {
     EXPECT_EQ(nav.Next(SChunkWanted(3), 2, 1).id, 3);
 }
 
-TEST(ChunkNavFind, VisitsEveryChunkInPreOrder) {
+TEST(ChunkNavFind, VisitsEveryChunkInPreOrder)
+{
     Buffer buf(SampleTree(), 0);
     CChunkNav nav(buf.data(), buf.capacity);
     EXPECT_EQ(WalkIds(nav), (std::vector<int>{2, 3, 5, 6, 4}));
@@ -339,7 +361,8 @@ void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
 
 class ChunkNavFind : public ::testing::TestWithParam<FindCase> {};
 
-TEST_P(ChunkNavFind, FromRootReportsMatchesInOrder) {
+TEST_P(ChunkNavFind, FromRootReportsMatchesInOrder)
+{
     const FindCase& c = GetParam();
     Buffer buf(SampleTree(), 0);
     CChunkNav nav(buf.data(), buf.capacity);
@@ -365,7 +388,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"NoMatch", SChunkWanted(9), 0, 0, 0, 0, {}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ChunkNavFind, FloorKeepsTheSearchInsideTheSubtree) {
+TEST(ChunkNavFind, FloorKeepsTheSearchInsideTheSubtree)
+{
     Buffer buf(SampleTree(), 0);
     CChunkNav nav(buf.data(), buf.capacity);
     EXPECT_TRUE(nav.Enter());
@@ -374,14 +398,16 @@ TEST(ChunkNavFind, FloorKeepsTheSearchInsideTheSubtree) {
     EXPECT_EQ(nav.GetDepth(), 1);
 }
 
-TEST(ChunkNavFind, StartsAfterTheCurrentChunk) {
+TEST(ChunkNavFind, StartsAfterTheCurrentChunk)
+{
     Buffer buf(SampleTree(), 0);
     CChunkNav nav(buf.data(), buf.capacity);
     EXPECT_TRUE(nav.Find(SChunkWanted(5), 0, 0, 0, 0));
     EXPECT_EQ(WalkIds(nav), (std::vector<int>{6, 4}));
 }
 
-TEST(ChunkNavFind, FailedEnterKeepsDepthCountedFromRoot) {
+TEST(ChunkNavFind, FailedEnterKeepsDepthCountedFromRoot)
+{
     Buffer buf(SampleTree(), 0);
     CChunkNav nav(buf.data(), buf.capacity);
     EXPECT_FALSE(nav.Enter(SChunkWanted(9)));
@@ -391,7 +417,8 @@ TEST(ChunkNavFind, FailedEnterKeepsDepthCountedFromRoot) {
     EXPECT_EQ(nav.GetDepth(), 2);
 }
 
-TEST(ChunkNavFind, SkipsADamagedSubtreeWithoutReadingPastIt) {
+TEST(ChunkNavFind, SkipsADamagedSubtreeWithoutReadingPastIt)
+{
     // B's second child claims more than B holds: the walk sees B1 only.
     Bytes tree = SampleTree();
     tree[18 + 8 + 9 + 7] = 9;  // B2's size byte
@@ -399,7 +426,8 @@ TEST(ChunkNavFind, SkipsADamagedSubtreeWithoutReadingPastIt) {
     EXPECT_EQ(WalkIds(nav), (std::vector<int>{2, 3, 5, 4}));
 }
 
-TEST(ChunkNavGoTo, ReachesChunksByHeaderAddress) {
+TEST(ChunkNavGoTo, ReachesChunksByHeaderAddress)
+{
     Buffer buf(SampleTree(), 0);
     CChunkNav nav(buf.data(), buf.capacity);
     uint8_t* b2 = buf.data() + 18 + 8 + 9;
@@ -420,7 +448,8 @@ TEST(ChunkNavGoTo, ReachesChunksByHeaderAddress) {
     EXPECT_EQ(nav.GoTo(buf.data() + 18, 1).id, 3);
 }
 
-TEST(ChunkNavGoTo, FailsForAddressesThatAreNoHeader) {
+TEST(ChunkNavGoTo, FailsForAddressesThatAreNoHeader)
+{
     Buffer buf(SampleTree(), 0);
     CChunkNav nav(buf.data(), buf.capacity);
     const uintptr_t base = reinterpret_cast<uintptr_t>(buf.data());
@@ -434,7 +463,8 @@ TEST(ChunkNavGoTo, FailsForAddressesThatAreNoHeader) {
 }
 
 // levels containers, each the only child of the one before, the last empty.
-Bytes Nested(uint32_t levels) {
+Bytes Nested(uint32_t levels)
+{
     Bytes tree(size_t{levels} * 8);
     for (uint32_t i = 0; i < levels; ++i) {
         uint8_t* h = tree.data() + size_t{i} * 8;
@@ -444,7 +474,8 @@ Bytes Nested(uint32_t levels) {
     return tree;
 }
 
-TEST(ChunkNavMove, DeepNestingStopsAtTheDepthLimit) {
+TEST(ChunkNavMove, DeepNestingStopsAtTheDepthLimit)
+{
     Bytes tree = Nested(70000);
     CChunkNav nav(tree.data(), tree.size());
     uint32_t entered = 0;
@@ -454,15 +485,14 @@ TEST(ChunkNavMove, DeepNestingStopsAtTheDepthLimit) {
     nav.GoRoot();
     EXPECT_EQ(WalkIds(nav).size(), 0xFFFFu);
     // The navigator is destroyed with 65,535 levels below the root.
-    while (nav.Enter()) {
-    }
+    while (nav.Enter()) {}
 }
 
-TEST(ChunkNavMove, CreateChildRefusedAtTheDepthLimit) {
+TEST(ChunkNavMove, CreateChildRefusedAtTheDepthLimit)
+{
     Buffer buf(Nested(0x10000), 8);
     CChunkNav nav(buf.data(), buf.capacity);
-    while (nav.Enter()) {
-    }
+    while (nav.Enter()) {}
     ASSERT_EQ(nav.GetDepth(), 0xFFFF);
     ASSERT_EQ(nav.GetSize(), 0u);
     EXPECT_FALSE(nav.CreateChild(0, 0, 1, 0, 0, 0));
@@ -478,10 +508,9 @@ protected:
 
     ChunkNavEdit() : buf(SampleTree(), kRoom), nav(buf.data(), buf.capacity) {}
 
-    void GoToB1() {
-        ASSERT_TRUE(nav.Find(SChunkWanted(5), 0, 0, 0, 0));
-    }
-    void ExpectTree(const Bytes& want) {
+    void GoToB1() { ASSERT_TRUE(nav.Find(SChunkWanted(5), 0, 0, 0, 0)); }
+    void ExpectTree(const Bytes& want)
+    {
         EXPECT_EQ(buf.Used(nav), want);
         ExpectConsistent(nav, buf);
     }
@@ -490,13 +519,15 @@ protected:
     CChunkNav nav;
 };
 
-TEST_F(ChunkNavEdit, ResizeGrowsZeroFilledAndCorrectsEnclosingSizes) {
+TEST_F(ChunkNavEdit, ResizeGrowsZeroFilledAndCorrectsEnclosingSizes)
+{
     GoToB1();
     uint8_t* data = nullptr;
     ASSERT_TRUE(nav.ResizeData(4, data));
     EXPECT_EQ(data, nav.GetData());
     EXPECT_EQ(nav.GetSize(), 4u);
-    ExpectTree(Root({LeafA(), ContB({Chunk(5, 0, 0, kSys | kLeaf, {{0xB1, 0, 0, 0}}), LeafB2()}), LeafC()}));
+    ExpectTree(Root(
+        {LeafA(), ContB({Chunk(5, 0, 0, kSys | kLeaf, {{0xB1, 0, 0, 0}}), LeafB2()}), LeafC()}));
     EXPECT_EQ(nav.GetUsed(), 57u);
     EXPECT_EQ(nav.GetFree(), kRoom - 3);
     // The cursors above see the new sizes too.
@@ -505,7 +536,8 @@ TEST_F(ChunkNavEdit, ResizeGrowsZeroFilledAndCorrectsEnclosingSizes) {
     EXPECT_EQ(nav.Next().id, 4);  // C found at its moved place
 }
 
-TEST_F(ChunkNavEdit, ResizeShrinksAndPullsTheTailIn) {
+TEST_F(ChunkNavEdit, ResizeShrinksAndPullsTheTailIn)
+{
     ASSERT_TRUE(nav.Enter());  // A
     ASSERT_TRUE(nav.ResizeData(1));
     ExpectTree(Root({Chunk(2, 0, 0, kLeaf, {{0xAA}}), ContB({LeafB1(), LeafB2()}), LeafC()}));
@@ -514,7 +546,8 @@ TEST_F(ChunkNavEdit, ResizeShrinksAndPullsTheTailIn) {
     ExpectTree(Root({Chunk(2, 0, 0, kLeaf), ContB({LeafB1(), LeafB2()}), LeafC()}));
 }
 
-TEST_F(ChunkNavEdit, ResizeToTheSameSizeChangesNothing) {
+TEST_F(ChunkNavEdit, ResizeToTheSameSizeChangesNothing)
+{
     GoToB1();
     const Bytes before = buf.bytes;
     EXPECT_TRUE(nav.ResizeData(1));
@@ -522,7 +555,8 @@ TEST_F(ChunkNavEdit, ResizeToTheSameSizeChangesNothing) {
     EXPECT_EQ(nav.GetFree(), kRoom);
 }
 
-TEST_F(ChunkNavEdit, ResizeBeyondFreeSpaceFailsAndChangesNothing) {
+TEST_F(ChunkNavEdit, ResizeBeyondFreeSpaceFailsAndChangesNothing)
+{
     GoToB1();
     const Bytes before = buf.bytes;
     uint8_t* data = reinterpret_cast<uint8_t*>(1);
@@ -537,12 +571,14 @@ TEST_F(ChunkNavEdit, ResizeBeyondFreeSpaceFailsAndChangesNothing) {
     ExpectConsistent(nav, buf);
 }
 
-TEST_F(ChunkNavEdit, ResizeOfTheRootGrowsTheTree) {
+TEST_F(ChunkNavEdit, ResizeOfTheRootGrowsTheTree)
+{
     ASSERT_TRUE(nav.ResizeData(50));
     ExpectTree(Root({LeafA(), ContB({LeafB1(), LeafB2()}), LeafC(), Zeros(4)}));
 }
 
-TEST_F(ChunkNavEdit, WriteDataStaysInsideTheChunk) {
+TEST_F(ChunkNavEdit, WriteDataStaysInsideTheChunk)
+{
     EXPECT_TRUE(nav.GoTo(buf.data() + 43, 0));  // C
     ASSERT_EQ(nav.GetHeader().id0, 4);
     const uint8_t two[] = {0x11, 0x22};
@@ -550,10 +586,12 @@ TEST_F(ChunkNavEdit, WriteDataStaysInsideTheChunk) {
     EXPECT_FALSE(nav.WriteData(two, 2, 2));
     EXPECT_FALSE(nav.WriteData(two, 2, 0xFFFFFFFF));
     EXPECT_TRUE(nav.WriteData(nullptr, 0, 3));
-    ExpectTree(Root({LeafA(), ContB({LeafB1(), LeafB2()}), Chunk(4, 0, 0, kSys | kLeaf, {{0xC1, 0x11, 0x22}})}));
+    ExpectTree(Root({LeafA(), ContB({LeafB1(), LeafB2()}),
+                     Chunk(4, 0, 0, kSys | kLeaf, {{0xC1, 0x11, 0x22}})}));
 }
 
-TEST_F(ChunkNavEdit, DeleteMiddleChildMakesNextSiblingCurrent) {
+TEST_F(ChunkNavEdit, DeleteMiddleChildMakesNextSiblingCurrent)
+{
     EXPECT_TRUE(nav.Enter());
     EXPECT_TRUE(nav.Next());  // B
     ASSERT_TRUE(nav.Delete());
@@ -563,7 +601,8 @@ TEST_F(ChunkNavEdit, DeleteMiddleChildMakesNextSiblingCurrent) {
     EXPECT_EQ(nav.GetFree(), kRoom + 25);
 }
 
-TEST_F(ChunkNavEdit, DeleteLastChildMakesParentCurrent) {
+TEST_F(ChunkNavEdit, DeleteLastChildMakesParentCurrent)
+{
     GoToB1();
     EXPECT_TRUE(nav.Next());  // B2, the last child of B
     ASSERT_TRUE(nav.Delete());
@@ -580,13 +619,15 @@ TEST_F(ChunkNavEdit, DeleteLastChildMakesParentCurrent) {
     ExpectTree(Root({LeafA(), ContB({}), LeafC()}));
 }
 
-TEST_F(ChunkNavEdit, DeleteAtRootFails) {
+TEST_F(ChunkNavEdit, DeleteAtRootFails)
+{
     const Bytes before = buf.bytes;
     EXPECT_FALSE(nav.Delete());
     EXPECT_EQ(buf.bytes, before);
 }
 
-TEST_F(ChunkNavEdit, DeleteBeforeADamagedSiblingGoesToTheParent) {
+TEST_F(ChunkNavEdit, DeleteBeforeADamagedSiblingGoesToTheParent)
+{
     // B's second child claims more than B holds: after B1 is deleted it is
     // not taken as current.
     buf.bytes[18 + 8 + 9 + 7] = 9;
@@ -608,7 +649,8 @@ void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.name; }
 
 class ChunkNavInsert : public ChunkNavEdit, public ::testing::WithParamInterface<InsertCase> {};
 
-TEST_P(ChunkNavInsert, AddsZeroFilledChunkAfterCurrent) {
+TEST_P(ChunkNavInsert, AddsZeroFilledChunkAfterCurrent)
+{
     const InsertCase& c = GetParam();
     GoToB1();
     ASSERT_TRUE(nav.InsertChunk(c.system, c.leaf, 7, 8, 9, c.size));
@@ -628,7 +670,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InsertCase{"OtherSelectorsGiveNoFlags", 0, 5, 10, Chunk(7, 8, 9, 0x00)}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(ChunkNavEdit, InsertSystemLeafAddsEighteenBytesToEveryAncestor) {
+TEST_F(ChunkNavEdit, InsertSystemLeafAddsEighteenBytesToEveryAncestor)
+{
     GoToB1();
     ASSERT_TRUE(nav.InsertChunk(2, 2, 7, 0, 0, 10));
     const uint8_t header[8] = {7, 0, 0, 0x18, 0, 0, 0, 10};
@@ -640,7 +683,8 @@ TEST_F(ChunkNavEdit, InsertSystemLeafAddsEighteenBytesToEveryAncestor) {
     EXPECT_EQ(nav.GetSize(), 46u + 18u);
 }
 
-TEST_F(ChunkNavEdit, InsertAtRootOrWithoutRoomFails) {
+TEST_F(ChunkNavEdit, InsertAtRootOrWithoutRoomFails)
+{
     const Bytes before = buf.bytes;
     EXPECT_FALSE(nav.InsertChunk(2, 2, 7, 0, 0, 0));
     EXPECT_FALSE(nav.InsertSibling(0));
@@ -654,11 +698,13 @@ TEST_F(ChunkNavEdit, InsertAtRootOrWithoutRoomFails) {
     ExpectConsistent(nav, buf);
 }
 
-TEST_F(ChunkNavEdit, InsertSiblingCopiesIdAndFlags) {
+TEST_F(ChunkNavEdit, InsertSiblingCopiesIdAndFlags)
+{
     GoToB1();
     ASSERT_TRUE(nav.InsertSibling(2));
     EXPECT_EQ(nav.GetHeader().id0, 5);
-    ExpectTree(Root({LeafA(), ContB({LeafB1(), Chunk(5, 0, 0, kSys | kLeaf, {Zeros(2)}), LeafB2()}), LeafC()}));
+    ExpectTree(Root(
+        {LeafA(), ContB({LeafB1(), Chunk(5, 0, 0, kSys | kLeaf, {Zeros(2)}), LeafB2()}), LeafC()}));
     // After the last child of the root: the root grows.
     nav.GoRoot();
     EXPECT_TRUE(nav.Enter());
@@ -666,19 +712,20 @@ TEST_F(ChunkNavEdit, InsertSiblingCopiesIdAndFlags) {
     EXPECT_TRUE(nav.Next());  // C
     ASSERT_TRUE(nav.InsertSibling(0));
     EXPECT_EQ(nav.GetDepth(), 1);
-    ExpectTree(Root({LeafA(), ContB({LeafB1(), Chunk(5, 0, 0, kSys | kLeaf, {Zeros(2)}), LeafB2()}), LeafC(),
-                     Chunk(4, 0, 0, kSys | kLeaf)}));
+    ExpectTree(Root({LeafA(), ContB({LeafB1(), Chunk(5, 0, 0, kSys | kLeaf, {Zeros(2)}), LeafB2()}),
+                     LeafC(), Chunk(4, 0, 0, kSys | kLeaf)}));
 }
 
-TEST_F(ChunkNavEdit, CreateChildFillsAnEmptyContainerAndEntersIt) {
+TEST_F(ChunkNavEdit, CreateChildFillsAnEmptyContainerAndEntersIt)
+{
     EXPECT_TRUE(nav.Enter());
     ASSERT_TRUE(nav.InsertChunk(2, 1, 8, 1, 2, 0));  // empty container after A
     ASSERT_TRUE(nav.CreateChild(1, 2, 9, 0, 0, 3));
     EXPECT_EQ(nav.GetHeader().id0, 9);
     EXPECT_EQ(nav.GetDepth(), 2);
     EXPECT_EQ(nav.GetSize(), 3u);
-    ExpectTree(Root({LeafA(), Chunk(8, 1, 2, kSys, {Chunk(9, 0, 0, kLeaf, {Zeros(3)})}), ContB({LeafB1(), LeafB2()}),
-                     LeafC()}));
+    ExpectTree(Root({LeafA(), Chunk(8, 1, 2, kSys, {Chunk(9, 0, 0, kLeaf, {Zeros(3)})}),
+                     ContB({LeafB1(), LeafB2()}), LeafC()}));
 }
 
 struct RefuseCase {
@@ -687,10 +734,12 @@ struct RefuseCase {
 };
 void PrintTo(const RefuseCase& c, std::ostream* os) { *os << c.name; }
 
-class ChunkNavRefuseContent : public ChunkNavEdit, public ::testing::WithParamInterface<RefuseCase> {};
+class ChunkNavRefuseContent : public ChunkNavEdit,
+                              public ::testing::WithParamInterface<RefuseCase> {};
 
 // CreateChild and PasteChunk only fill an empty chunk that can hold children.
-TEST_P(ChunkNavRefuseContent, CreateChildAndPasteLeaveTheTreeAlone) {
+TEST_P(ChunkNavRefuseContent, CreateChildAndPasteLeaveTheTreeAlone)
+{
     Bytes srcTree = Root({LeafB2()});
     CChunkNav src(srcTree.data(), srcTree.size());
     EXPECT_TRUE(src.Enter());
@@ -704,11 +753,13 @@ TEST_P(ChunkNavRefuseContent, CreateChildAndPasteLeaveTheTreeAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChunkNavRefuseContent,
-                         ::testing::Values(RefuseCase{"ContainerWithChildren", 3}, RefuseCase{"LeafWithData", 2},
+                         ::testing::Values(RefuseCase{"ContainerWithChildren", 3},
+                                           RefuseCase{"LeafWithData", 2},
                                            RefuseCase{"EmptyLeaf", 6}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(ChunkNavCreate, CreateChildWithoutRoomFails) {
+TEST(ChunkNavCreate, CreateChildWithoutRoomFails)
+{
     Bytes tree = Root({});
     CChunkNav small(tree.data(), tree.size() + 7);
     EXPECT_FALSE(small.CreateChild(1, 1, 9, 0, 0, 0));
@@ -716,7 +767,8 @@ TEST(ChunkNavCreate, CreateChildWithoutRoomFails) {
     EXPECT_EQ(small.GetDepth(), 0);
 }
 
-TEST_F(ChunkNavEdit, PasteCopiesAnotherNavigatorsChunk) {
+TEST_F(ChunkNavEdit, PasteCopiesAnotherNavigatorsChunk)
+{
     Bytes srcTree = Root({ContB({LeafB1(), LeafB2()})});
     CChunkNav src(srcTree.data(), srcTree.size());
     EXPECT_TRUE(src.Enter());  // B of the other tree
@@ -725,14 +777,15 @@ TEST_F(ChunkNavEdit, PasteCopiesAnotherNavigatorsChunk) {
     ASSERT_TRUE(nav.PasteChunk(src));
     EXPECT_EQ(nav.GetHeader().id0, 3);
     EXPECT_EQ(nav.GetDepth(), 2);
-    ExpectTree(Root({LeafA(), Chunk(8, 0, 0, 0, {ContB({LeafB1(), LeafB2()})}), ContB({LeafB1(), LeafB2()}),
-                     LeafC()}));
+    ExpectTree(Root({LeafA(), Chunk(8, 0, 0, 0, {ContB({LeafB1(), LeafB2()})}),
+                     ContB({LeafB1(), LeafB2()}), LeafC()}));
     // The pasted copy is navigable.
     EXPECT_EQ(nav.Enter().id, 5);
     EXPECT_EQ(nav.Next().id, 6);
 }
 
-TEST(ChunkNavPaste, CopiesAChunkOfTheSameBufferThatMoves) {
+TEST(ChunkNavPaste, CopiesAChunkOfTheSameBufferThatMoves)
+{
     // The source chunk C lies behind the insertion point and moves while
     // room is made; the pasted bytes are still C's.
     Buffer buf(Root({Chunk(8, 0, 0, 0), LeafC()}), 16);
@@ -745,7 +798,8 @@ TEST(ChunkNavPaste, CopiesAChunkOfTheSameBufferThatMoves) {
     ExpectConsistent(nav, buf);
 }
 
-TEST(ChunkNavPaste, PasteIntoItselfCopiesTheEmptyHeader) {
+TEST(ChunkNavPaste, PasteIntoItselfCopiesTheEmptyHeader)
+{
     Buffer buf(Root({Chunk(8, 0, 0, 0)}), 8);
     CChunkNav nav(buf.data(), buf.capacity);
     EXPECT_TRUE(nav.Enter());
@@ -754,7 +808,8 @@ TEST(ChunkNavPaste, PasteIntoItselfCopiesTheEmptyHeader) {
     EXPECT_FALSE(nav.PasteChunk(nav));  // no room left
 }
 
-TEST(ChunkNavPaste, NeedsRoomForHeaderAndData) {
+TEST(ChunkNavPaste, NeedsRoomForHeaderAndData)
+{
     Bytes srcTree = Root({LeafC()});
     CChunkNav src(srcTree.data(), srcTree.size());
     EXPECT_TRUE(src.Enter());
@@ -768,7 +823,8 @@ TEST(ChunkNavPaste, NeedsRoomForHeaderAndData) {
 // ---------------------------------------------------------------------------
 // Copying navigators
 
-TEST(ChunkNavCopy, OwnedCopyNavigatesTheOthersCurrentChunkAsRoot) {
+TEST(ChunkNavCopy, OwnedCopyNavigatesTheOthersCurrentChunkAsRoot)
+{
     Buffer buf(SampleTree(), 0);
     CChunkNav nav(buf.data(), buf.capacity);
     EXPECT_TRUE(nav.Enter());
@@ -783,7 +839,8 @@ TEST(ChunkNavCopy, OwnedCopyNavigatesTheOthersCurrentChunkAsRoot) {
     EXPECT_EQ(h.address, copy.GetBuffer());
     EXPECT_EQ(copy.GetUsed(), 25u);
     EXPECT_EQ(copy.GetFree(), 12u);
-    EXPECT_EQ(Bytes(copy.GetBuffer(), copy.GetBuffer() + copy.GetUsed()), ContB({LeafB1(), LeafB2()}));
+    EXPECT_EQ(Bytes(copy.GetBuffer(), copy.GetBuffer() + copy.GetUsed()),
+              ContB({LeafB1(), LeafB2()}));
     EXPECT_EQ(WalkIds(copy), (std::vector<int>{5, 6}));
 
     // Edits of the copy leave the original alone.
@@ -793,7 +850,8 @@ TEST(ChunkNavCopy, OwnedCopyNavigatesTheOthersCurrentChunkAsRoot) {
     EXPECT_EQ(buf.Used(nav), SampleTree());
 }
 
-TEST(ChunkNavCopy, CopyIntoCallerBuffer) {
+TEST(ChunkNavCopy, CopyIntoCallerBuffer)
+{
     Buffer buf(SampleTree(), 0);
     CChunkNav nav(buf.data(), buf.capacity);
     EXPECT_TRUE(nav.Find(SChunkWanted(4), 0, 0, 0, 0));  // C, 11 bytes
@@ -810,7 +868,8 @@ TEST(ChunkNavCopy, CopyIntoCallerBuffer) {
     EXPECT_EQ(tooSmall, Bytes(10, kSpare));
 }
 
-TEST(ChunkNavCopy, OwnedCopyTooLargeForFourGigabytesIsInvalid) {
+TEST(ChunkNavCopy, OwnedCopyTooLargeForFourGigabytesIsInvalid)
+{
     Bytes tree = Root({LeafC()});
     CChunkNav nav(tree.data(), tree.size());
     CChunkNav copy(nav, 0xFFFFFFFF - 10);

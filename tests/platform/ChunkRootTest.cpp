@@ -45,8 +45,10 @@ void ReadNodes(CChunkBase& parent, std::vector<Node>& out)
     while (parent.OpenNextChunk(chunk)) {
         Node node;
         node.id = chunk->GetId();
-        if (chunk->IsLeaf()) node.data = ReadAll(*chunk);
-        else ReadNodes(*chunk, node.children);
+        if (chunk->IsLeaf())
+            node.data = ReadAll(*chunk);
+        else
+            ReadNodes(*chunk, node.children);
         if (chunk->GetHeader().IsBlock()) {
             for (const CChunkTag* t = chunk->GetTags(); t; t = t->GetNext()) {
                 TagModel tag{Bytes(t->GetKey(), t->GetKey() + t->GetKeyLength()),
@@ -62,8 +64,8 @@ void ReadNodes(CChunkBase& parent, std::vector<Node>& out)
 
 // Tags are added as their chunk is created, so a block's list comes out in
 // the pre-order of the tagged chunks.
-void WriteNodes(CChunkBase& parent, const std::vector<Node>& nodes, const std::vector<TagModel>& blockTags,
-                const Bytes& path)
+void WriteNodes(CChunkBase& parent, const std::vector<Node>& nodes,
+                const std::vector<TagModel>& blockTags, const Bytes& path)
 {
     for (size_t i = 0; i < nodes.size(); ++i) {
         const Node& node = nodes[i];
@@ -73,7 +75,8 @@ void WriteNodes(CChunkBase& parent, const std::vector<Node>& nodes, const std::v
         here.push_back(static_cast<uint8_t>(i + 1));
         for (const TagModel& t : blockTags)
             if (t.key == here) {
-                EXPECT_TRUE(chunk->AddNamedTag(t.values[0], t.values[1], t.values[2], t.values[3], t.name.c_str()));
+                EXPECT_TRUE(chunk->AddNamedTag(t.values[0], t.values[1], t.values[2], t.values[3],
+                                               t.name.c_str()));
             }
         if (chunk->IsLeaf()) {
             EXPECT_EQ(chunk->WriteBuffer(node.data.data(), static_cast<uint32_t>(node.data.size())),
@@ -159,7 +162,8 @@ uint32_t RootDataSize(const Bytes& file) { return GetBE32(file.data() + 4); }
 // A memory stream that records the size of every read.
 class CRecordingMemory : public CMemory {
 public:
-    CRecordingMemory(const void* data, uint32_t length) : CMemory(data, length, 0) {}  // read-only view
+    CRecordingMemory(const void* data, uint32_t length)
+        : CMemory(data, length, 0) {}  // read-only view
     CIn& ReadEx(void* buffer, uint32_t count, IStreamListener* listener) override
     {
         reads.push_back(count);
@@ -172,23 +176,24 @@ public:
 
 TEST(ChunkRoot, EmptyResourceFileBytes)
 {
-    const Bytes expected = Hex(
-        "01 00 01 14 00 00 00 28"
-        "02 00 00 18 00 00 00 0C  0B 00 00 00 00 00 00 4C 55 4D 46 00"
-        "FE 00 00 18 00 00 00 0C  4C 42 45 47 4C 45 4E 44 00 00 00 00");
+    const Bytes expected = Hex("01 00 01 14 00 00 00 28"
+                               "02 00 00 18 00 00 00 0C  0B 00 00 00 00 00 00 4C 55 4D 46 00"
+                               "FE 00 00 18 00 00 00 0C  4C 42 45 47 4C 45 4E 44 00 00 00 00");
     EXPECT_EQ(WriteToMemory({}), expected);
     EXPECT_EQ(RootDataSize(expected), 40u);
 
     const std::string path = TempPath("chunkroot_empty.tdd");
     {
-        TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), Wide(path).c_str(), 0, 0, 0, 0, "LUMF", 0);
+        TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), Wide(path).c_str(), 0, 0, 0, 0,
+                                   "LUMF", 0);
         ASSERT_EQ(root.GetState(), CHUNK_WRITING);
         EXPECT_TRUE(root.Finish());
     }
     EXPECT_EQ(FileBytes(path), expected);
     std::remove(path.c_str());
 
-    CMemoryChunk reader(static_cast<const void*>(expected.data()), static_cast<uint32_t>(expected.size()));
+    CMemoryChunk reader(static_cast<const void*>(expected.data()),
+                        static_cast<uint32_t>(expected.size()));
     ASSERT_EQ(reader.GetState(), CHUNK_READING);
     EXPECT_EQ(reader.GetTag().GetName(), "LUMF");
     EXPECT_EQ(reader.GetFirstChildOffset(), 28u);
@@ -220,7 +225,8 @@ TEST(ChunkRoot, WriteReadWriteGivesIdenticalBytesOverAFile)
     const std::vector<Node> items = SampleItems();
     const std::string path = TempPath("chunkroot_roundtrip.tdd");
     {
-        TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), Wide(path).c_str(), 0, 0, 0, 0, "LUMF", 0);
+        TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), Wide(path).c_str(), 0, 0, 0, 0,
+                                   "LUMF", 0);
         ASSERT_EQ(root.GetState(), CHUNK_WRITING);
         WriteNodes(root, items, {}, Bytes());
         EXPECT_TRUE(root.Finish());
@@ -243,7 +249,8 @@ TEST(ChunkRoot, WriteReadWriteGivesIdenticalBytesOverAFile)
     std::vector<Node> all;
     ReadNodes(reader, all);
     EXPECT_EQ(all, items);
-    EXPECT_EQ(reader.GetItemCount(), 2u + 4u);  // both passes; neither the tag chunk nor the table counts
+    EXPECT_EQ(reader.GetItemCount(),
+              2u + 4u);  // both passes; neither the tag chunk nor the table counts
     EXPECT_TRUE(reader.Finish());
     std::remove(path.c_str());
 }
@@ -252,8 +259,9 @@ TEST(ChunkRoot, WriteReadWriteGivesIdenticalBytesOverAFile)
 // children written through a node and closed, in memory and over a file.
 TEST(ChunkRoot, WriteLeafGivesTheBytesOfAChildWrittenAndClosed)
 {
-    const std::vector<std::pair<uint32_t, Bytes>> leaves = {
-        {0x18010105, Bytes(32, 0x5A)}, {0x18000208, Hex("00 00 01 00 61 62")}, {0x58000208, Bytes()}};
+    const std::vector<std::pair<uint32_t, Bytes>> leaves = {{0x18010105, Bytes(32, 0x5A)},
+                                                            {0x18000208, Hex("00 00 01 00 61 62")},
+                                                            {0x58000208, Bytes()}};
     const auto write = [&](CChunkBase& root, bool atOnce) {
         for (const auto& [id, bytes] : leaves) {
             const uint32_t size = static_cast<uint32_t>(bytes.size());
@@ -282,7 +290,8 @@ TEST(ChunkRoot, WriteLeafGivesTheBytesOfAChildWrittenAndClosed)
     EXPECT_EQ(inMemory(true), expected);
     const std::string path = TempPath("chunkroot_writeleaf.tdd");
     {
-        TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), Wide(path).c_str(), 0, 0, 0, 0, "LUMF", 0);
+        TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), Wide(path).c_str(), 0, 0, 0, 0,
+                                   "LUMF", 0);
         write(root, true);
     }
     EXPECT_EQ(FileBytes(path), expected);
@@ -328,7 +337,8 @@ TEST(ChunkRoot, SeekTableIsFoundWithOneOrTwoTailReads)
         const Bytes file = WriteToMemory(ItemsOfSizes(c.itemSizes));
         ASSERT_EQ(RootDataSize(file), c.rootSize) << c.name;
         CResourceChunk root;
-        auto memory = std::make_unique<CRecordingMemory>(file.data(), static_cast<uint32_t>(file.size()));
+        auto memory =
+            std::make_unique<CRecordingMemory>(file.data(), static_cast<uint32_t>(file.size()));
         CRecordingMemory* recorder = memory.get();
         root.AdoptStream(std::move(memory));
         ASSERT_TRUE(root.OpenRead()) << c.name;
@@ -376,14 +386,17 @@ TEST(ChunkRoot, DamagedSeekTableFailsSeekAndClose)
         Bytes file = good;
         c.damage(file, table);
         {
-            CMemoryChunk root(static_cast<const void*>(file.data()), static_cast<uint32_t>(file.size()));
-            ASSERT_EQ(root.GetState(), CHUNK_READING) << c.name;  // opening does not look at the table
+            CMemoryChunk root(static_cast<const void*>(file.data()),
+                              static_cast<uint32_t>(file.size()));
+            ASSERT_EQ(root.GetState(), CHUNK_READING)
+                << c.name;  // opening does not look at the table
             EXPECT_FALSE(root.SeekToChunk(1)) << c.name;
             EXPECT_EQ(root.GetState(), CHUNK_FAILED) << c.name;
             EXPECT_TRUE(root.GetSeekTable().empty()) << c.name;
         }
         {
-            CMemoryChunk root(static_cast<const void*>(file.data()), static_cast<uint32_t>(file.size()));
+            CMemoryChunk root(static_cast<const void*>(file.data()),
+                              static_cast<uint32_t>(file.size()));
             std::vector<Node> read;
             ReadNodes(root, read);
             EXPECT_FALSE(root.Finish()) << c.name;
@@ -397,7 +410,8 @@ TEST(ChunkRoot, RootWithoutSeekTableIsWalked)
     const Bytes withTable = WriteToMemory(items);
     std::vector<uint32_t> offsets;
     {
-        CMemoryChunk root(static_cast<const void*>(withTable.data()), static_cast<uint32_t>(withTable.size()));
+        CMemoryChunk root(static_cast<const void*>(withTable.data()),
+                          static_cast<uint32_t>(withTable.size()));
         ASSERT_TRUE(root.LoadSeekTable());
         offsets = root.GetSeekTable();
     }
@@ -421,7 +435,8 @@ TEST(ChunkRoot, RootWithoutSeekTableIsWalked)
     // A header whose size has bit 31 set ends the walk with a failure.
     Bytes damaged = file;
     PutBE32(&damaged[offsets[1] + 4], 0x80000000);
-    CMemoryChunk bad(static_cast<const void*>(damaged.data()), static_cast<uint32_t>(damaged.size()));
+    CMemoryChunk bad(static_cast<const void*>(damaged.data()),
+                     static_cast<uint32_t>(damaged.size()));
     ASSERT_EQ(bad.GetState(), CHUNK_READING);
     EXPECT_FALSE(bad.SeekToChunk(1));
     EXPECT_EQ(bad.GetState(), CHUNK_FAILED);
@@ -455,7 +470,8 @@ TEST(ChunkRoot, BadRootOrTagChunkFailsOpening)
     for (const OpenDamage& c : cases) {
         Bytes file = good;
         c.damage(file);
-        CMemoryChunk root(static_cast<const void*>(file.data()), static_cast<uint32_t>(file.size()));
+        CMemoryChunk root(static_cast<const void*>(file.data()),
+                          static_cast<uint32_t>(file.size()));
         EXPECT_EQ(root.GetState(), CHUNK_CLOSED) << c.name;
         std::unique_ptr<CChunk> item;
         EXPECT_FALSE(root.OpenNextChunk(item)) << c.name;
@@ -483,7 +499,7 @@ TEST(ChunkRoot, FullFixedBufferFailsTheWriteInsteadOfDroppingIt)
     CMemoryChunk root(buffer, sizeof buffer, 0, 0, 0, 0, "LUMF");
     ASSERT_EQ(root.GetState(), CHUNK_WRITING);
     std::unique_ptr<CChunk> item;
-    ASSERT_TRUE(root.CreateChunk(item, kLeaf));  // data from 36
+    ASSERT_TRUE(root.CreateChunk(item, kLeaf));       // data from 36
     for (uint32_t i = 0; i < 8; ++i) item->Write(i);  // up to 68
     EXPECT_FALSE(item->HasFailed());
     item->Write(8u);  // 4 more bytes do not fit in 70
@@ -544,8 +560,8 @@ TEST(ChunkRoot, RootCopiesAChunkAsAListedChild)
 
 TEST(ChunkRoot, FileThatCannotBeCreatedLeavesTheRootClosed)
 {
-    TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), L"/nonexistent-folder/x/BANK01.TDD", 0, 0, 0, 0,
-                               "LUMF", 0);
+    TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), L"/nonexistent-folder/x/BANK01.TDD",
+                               0, 0, 0, 0, "LUMF", 0);
     EXPECT_EQ(root.GetState(), CHUNK_CLOSED);
     EXPECT_TRUE(root.GetFileName().empty());
     std::unique_ptr<CChunk> item;
@@ -581,8 +597,8 @@ TEST(ChunkRoot, FileRootWithItsFinalSizeOnlyComparesIt)
     for (uint32_t declared : {40u, 41u}) {
         const std::string path = TempPath("chunkroot_declared.tdd");
         {
-            TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), Wide(path).c_str(), 0, 0, 0, 0, "LUMF",
-                                       declared);
+            TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), Wide(path).c_str(), 0, 0, 0,
+                                       0, "LUMF", declared);
             ASSERT_EQ(root.GetState(), CHUNK_WRITING);
             EXPECT_EQ(root.Finish(), declared == 40u) << declared;
         }
@@ -598,7 +614,8 @@ TEST(ChunkRoot, FileRootWithItsFinalSizeOnlyComparesIt)
 // written, so their headers are patched inside the image.
 TEST(ChunkRoot, ItemRenderedThroughAnImageOfItsRegion)
 {
-    const Node item = Container(0x10000208, {Leaf(0x18000001, Hex("01 02")), Leaf(0x18000002, Hex("03"))});
+    const Node item =
+        Container(0x10000208, {Leaf(0x18000001, Hex("01 02")), Leaf(0x18000002, Hex("03"))});
     const Bytes direct = WriteToMemory({item});
 
     CMemoryChunk root(64u, 0, 0, 0, 0, "LUMF");

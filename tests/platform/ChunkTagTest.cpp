@@ -93,11 +93,9 @@ TEST(ChunkBlock, WritesContainerAndTagListAndReadsThemBack)
     ASSERT_TRUE(out.Rewind());
 
     EXPECT_EQ(OrphanBytes(out),
-              Concat({Header(kBlock, 0x49), Header(CHUNK_ID_CONTAINER, 0x22),
-                      Header(0x18000011, 1), Hex("AA"),
-                      Header(0x10000012, 9), Header(0x18000013, 1), Hex("BB"),
-                      Header(0x18000014, 0),
-                      Header(CHUNK_ID_TAG_LIST, 0x17),
+              Concat({Header(kBlock, 0x49), Header(CHUNK_ID_CONTAINER, 0x22), Header(0x18000011, 1),
+                      Hex("AA"), Header(0x10000012, 9), Header(0x18000013, 1), Hex("BB"),
+                      Header(0x18000014, 0), Header(CHUNK_ID_TAG_LIST, 0x17),
                       Hex("0B 00 02 02 01 01 02 03 04 67 63 00"),
                       Hex("0A 00 01 02 05 06 07 08 63 32 00")}));
 
@@ -206,8 +204,8 @@ TEST(ChunkBlock, DamagedTagRecordsAreRefused)
     };
     for (const ListCase& c : cases) {
         const Bytes file = BlockWithTagList(c.list);
-        auto parent = std::make_unique<CChunkOrphan>(SChunkHdr(kPlain, static_cast<uint32_t>(file.size())),
-                                                     file.data(), true);
+        auto parent = std::make_unique<CChunkOrphan>(
+            SChunkHdr(kPlain, static_cast<uint32_t>(file.size())), file.data(), true);
         std::unique_ptr<CChunk> block;
         ASSERT_TRUE(parent->OpenNextChunk(block)) << c.name;
         const auto tags = ListOf(block->GetTags());
@@ -238,9 +236,10 @@ TEST(ChunkBlock, BlockWithoutContainerOrTagListFails)
     for (const BlockShapeCase& c : cases) {
         // The block fails whether or not its tags are asked for.
         for (const bool askTags : {false, true}) {
-            const Bytes file = Concat({Header(kBlock, static_cast<uint32_t>(c.data.size())), c.data});
-            auto parent = std::make_unique<CChunkOrphan>(SChunkHdr(kPlain, static_cast<uint32_t>(file.size())),
-                                                         file.data(), true);
+            const Bytes file =
+                Concat({Header(kBlock, static_cast<uint32_t>(c.data.size())), c.data});
+            auto parent = std::make_unique<CChunkOrphan>(
+                SChunkHdr(kPlain, static_cast<uint32_t>(file.size())), file.data(), true);
             std::unique_ptr<CChunk> block;
             if (parent->OpenNextChunk(block)) {
                 if (askTags) {

@@ -35,9 +35,10 @@ inline Bytes Concat(std::initializer_list<Bytes> parts)
 // An 8-byte header: id as a word (id byte 0 lowest), size big-endian.
 inline Bytes Header(uint32_t id, uint32_t size)
 {
-    return {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id >> 16),
-            static_cast<uint8_t>(id >> 24), static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16),
-            static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)};
+    return {static_cast<uint8_t>(id),         static_cast<uint8_t>(id >> 8),
+            static_cast<uint8_t>(id >> 16),   static_cast<uint8_t>(id >> 24),
+            static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16),
+            static_cast<uint8_t>(size >> 8),  static_cast<uint8_t>(size)};
 }
 
 // The bytes an orphan holds (its data size after writing or rewinding).

@@ -20,13 +20,15 @@ CChunkOrphan MakeWriter() { return CChunkOrphan(SChunkHdr(kPlain, 32)); }
 // A leaf orphan that reads the given bytes.
 std::unique_ptr<CChunkOrphan> LeafOver(const Bytes& data)
 {
-    return std::make_unique<CChunkOrphan>(SChunkHdr(kLeaf, static_cast<uint32_t>(data.size())), data.data(), true);
+    return std::make_unique<CChunkOrphan>(SChunkHdr(kLeaf, static_cast<uint32_t>(data.size())),
+                                          data.data(), true);
 }
 
 // A container orphan that reads the given bytes as its children.
 std::unique_ptr<CChunkOrphan> ContainerOver(const Bytes& data)
 {
-    return std::make_unique<CChunkOrphan>(SChunkHdr(kPlain, static_cast<uint32_t>(data.size())), data.data(), true);
+    return std::make_unique<CChunkOrphan>(SChunkHdr(kPlain, static_cast<uint32_t>(data.size())),
+                                          data.data(), true);
 }
 
 }  // namespace
@@ -63,8 +65,9 @@ TEST(ChunkTree, LeafBytesAndReadBack)
     ASSERT_TRUE(out.CloseChunk(leaf));
     EXPECT_EQ(leaf, nullptr);
     ASSERT_TRUE(out.Rewind());
-    EXPECT_EQ(OrphanBytes(out),
-              Hex("01 02 03 18 00 00 00 13  11 22 33 44  55 66  77  01  61 62 00  00 41 00 E9 00 00  00 5A"));
+    EXPECT_EQ(
+        OrphanBytes(out),
+        Hex("01 02 03 18 00 00 00 13  11 22 33 44  55 66  77  01  61 62 00  00 41 00 E9 00 00  00 5A"));
 
     ASSERT_TRUE(out.OpenNextChunk(leaf));
     EXPECT_EQ(leaf->GetId(), 0x18030201u);
@@ -130,7 +133,8 @@ TEST(ChunkTree, TypedWritesAreBigEndianOfFixedWidth)
 
 // A value whose width follows the host (long and the like) has no overload,
 // so no caller stores one without naming its width.
-static_assert(serializertest::TakesFixedWidthsOnly<CChunk>(), "a chunk takes fixed-width values only");
+static_assert(serializertest::TakesFixedWidthsOnly<CChunk>(),
+              "a chunk takes fixed-width values only");
 
 TEST(ChunkTree, TypedReadsExtendBySignedness)
 {
@@ -261,7 +265,8 @@ TEST(ChunkTree, WritingIntoDataBeingReadFails)
     // here the caller's own buffer, read in place.
     const Bytes tree = Concat({Header(kLeaf, 4), data, Header(kLeaf, 0)});
     Bytes image = tree;
-    CChunkOrphan reader(SChunkHdr(kPlain, static_cast<uint32_t>(image.size())), image.data(), false);
+    CChunkOrphan reader(SChunkHdr(kPlain, static_cast<uint32_t>(image.size())), image.data(),
+                        false);
     std::unique_ptr<CChunk> child;
     ASSERT_TRUE(reader.OpenNextChunk(child));
     ASSERT_TRUE(reader.CloseChunk(child));
@@ -386,11 +391,14 @@ TEST(ChunkTree, WriteLeafGivesTheBytesOfAChildWrittenAndClosed)
     const auto write = [&](bool leafCall) {
         CChunkOrphan out = MakeWriter();
         const auto leaf = [&](CChunkBase& parent, uint32_t id, const Bytes& bytes) {
-            if (leafCall) return parent.WriteLeaf(id, bytes.data(), static_cast<uint32_t>(bytes.size()));
+            if (leafCall)
+                return parent.WriteLeaf(id, bytes.data(), static_cast<uint32_t>(bytes.size()));
             std::unique_ptr<CChunk> child;
             if (!parent.CreateChunk(child, id)) return false;
-            const bool written = bytes.empty() || child->WriteBufferRaw(bytes.data(), static_cast<uint32_t>(
-                                                                                   bytes.size())) == bytes.size();
+            const bool written =
+                bytes.empty() ||
+                child->WriteBufferRaw(bytes.data(), static_cast<uint32_t>(bytes.size())) ==
+                    bytes.size();
             return parent.CloseChunk(child) && written;
         };
         EXPECT_TRUE(leaf(out, kLeaf, data));
@@ -408,8 +416,9 @@ TEST(ChunkTree, WriteLeafGivesTheBytesOfAChildWrittenAndClosed)
         EXPECT_TRUE(out.Rewind());
         return OrphanBytes(out);
     };
-    const Bytes expected = Concat({Header(kLeaf, 3), data, Header(kPlain, 30), Header(kLeaf, 3), data,
-                                   Header(kLeaf, 0), Header(kPlain, 3), data, Header(kLeaf, 3), data});
+    const Bytes expected =
+        Concat({Header(kLeaf, 3), data, Header(kPlain, 30), Header(kLeaf, 3), data,
+                Header(kLeaf, 0), Header(kPlain, 3), data, Header(kLeaf, 3), data});
     EXPECT_EQ(write(false), expected);
     EXPECT_EQ(write(true), expected);
 }
@@ -537,7 +546,8 @@ TEST(ChunkTree, DeepChainsOfOpenChildrenAreLetGoInAnyOrder)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         // Room for every header (and a block's container) from the start.
-        auto out = std::make_unique<CChunkOrphan>(SChunkHdr(kPlain, 2 * kDepth * CHUNK_HEADER_SIZE));
+        auto out =
+            std::make_unique<CChunkOrphan>(SChunkHdr(kPlain, 2 * kDepth * CHUNK_HEADER_SIZE));
         std::vector<std::unique_ptr<CChunk>> chain(kDepth);
         CChunkBase* parent = out.get();
         for (size_t n = 0; n < kDepth; ++n) {
@@ -555,29 +565,29 @@ TEST(ChunkTree, DeepChainsOfOpenChildrenAreLetGoInAnyOrder)
             return true;
         };
         switch (row.order) {
-            case Order::OutermostFirst:
-                chain[0].reset();
-                EXPECT_TRUE(out->HasFailed());
-                EXPECT_EQ(out->GetOpenChild(), nullptr);
-                EXPECT_TRUE(detached(1, kDepth));
-                for (auto& node : chain) node.reset();
-                break;
-            case Order::InnermostFirst:
-                for (size_t n = kDepth; n-- > 0;) {
-                    chain[n].reset();
-                    // A block's children live in its container, which
-                    // is the one that fails.
-                    if (n > 0 && chain[n - 1]->GetId() != kBlock) {
-                        ASSERT_TRUE(chain[n - 1]->HasFailed()) << n;
-                    }
+        case Order::OutermostFirst:
+            chain[0].reset();
+            EXPECT_TRUE(out->HasFailed());
+            EXPECT_EQ(out->GetOpenChild(), nullptr);
+            EXPECT_TRUE(detached(1, kDepth));
+            for (auto& node : chain) node.reset();
+            break;
+        case Order::InnermostFirst:
+            for (size_t n = kDepth; n-- > 0;) {
+                chain[n].reset();
+                // A block's children live in its container, which
+                // is the one that fails.
+                if (n > 0 && chain[n - 1]->GetId() != kBlock) {
+                    ASSERT_TRUE(chain[n - 1]->HasFailed()) << n;
                 }
-                EXPECT_TRUE(out->HasFailed());
-                break;
-            case Order::WriterFirst:
-                out.reset();
-                EXPECT_TRUE(detached(0, kDepth));
-                for (auto& node : chain) node.reset();
-                break;
+            }
+            EXPECT_TRUE(out->HasFailed());
+            break;
+        case Order::WriterFirst:
+            out.reset();
+            EXPECT_TRUE(detached(0, kDepth));
+            for (auto& node : chain) node.reset();
+            break;
         }
         std::unique_ptr<CChunk> next;
         if (out) {

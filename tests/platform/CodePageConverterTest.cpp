@@ -12,17 +12,20 @@ using Bytes = std::vector<uint8_t>;
 
 const CCodePageConverter& Cv() { return CCodePageConverter::GetInstance(); }
 
-std::wstring Wide(std::initializer_list<uint32_t> units) {
+std::wstring Wide(std::initializer_list<uint32_t> units)
+{
     std::wstring text;
     for (uint32_t u : units) text.push_back(static_cast<wchar_t>(u));
     return text;
 }
 
-TEST(CodePageConverter, IsOneInstance) {
+TEST(CodePageConverter, IsOneInstance)
+{
     EXPECT_EQ(&CCodePageConverter::GetInstance(), &CCodePageConverter::GetInstance());
 }
 
-TEST(CodePageConverter, FindsTablesAndNames) {
+TEST(CodePageConverter, FindsTablesAndNames)
+{
     EXPECT_EQ(Cv().FindTable(0xFFFF), Cv().FindTable(1252));
     EXPECT_EQ(Cv().FindTable(-1), Cv().FindTable(1252));
     EXPECT_EQ(Cv().FindTable(437), -1);
@@ -35,7 +38,8 @@ TEST(CodePageConverter, FindsTablesAndNames) {
 
 // Single characters in both directions: code page, byte, character, and
 // whether each direction succeeds.
-TEST(CodePageConverter, SingleCharacters) {
+TEST(CodePageConverter, SingleCharacters)
+{
     const struct {
         int codePage;
         uint8_t byte;
@@ -58,13 +62,13 @@ TEST(CodePageConverter, SingleCharacters) {
         EXPECT_EQ(Cv().CodePageCharToWide(c.byte, c.codePage, ch), c.toWide);
         EXPECT_EQ(static_cast<uint32_t>(ch), c.ch);
         uint8_t byte = 0;
-        EXPECT_EQ(Cv().WideCharToCodePage(static_cast<wchar_t>(c.ch), c.codePage, byte),
-                  c.toByte);
+        EXPECT_EQ(Cv().WideCharToCodePage(static_cast<wchar_t>(c.ch), c.codePage, byte), c.toByte);
         EXPECT_EQ(byte, c.toByte ? c.byte : '?');
     }
 }
 
-TEST(CodePageConverter, MissingCharacterGivesDefaultByte) {
+TEST(CodePageConverter, MissingCharacterGivesDefaultByte)
+{
     uint8_t byte = 0;
     EXPECT_FALSE(Cv().WideCharToCodePage(0x4E00, 1252, byte));
     EXPECT_EQ(byte, '?');
@@ -72,7 +76,8 @@ TEST(CodePageConverter, MissingCharacterGivesDefaultByte) {
     EXPECT_EQ(byte, '?');
 }
 
-TEST(CodePageConverter, UnknownCodePageLeavesOutputUntouched) {
+TEST(CodePageConverter, UnknownCodePageLeavesOutputUntouched)
+{
     wchar_t ch = L'z';
     EXPECT_FALSE(Cv().CodePageCharToWide(0x41, 437, ch));
     EXPECT_EQ(ch, L'z');
@@ -95,7 +100,8 @@ struct ToWideCase {
     std::wstring out;  // starting from "x"
 };
 
-TEST(CodePageConverter, CodePageToWide) {
+TEST(CodePageConverter, CodePageToWide)
+{
     const ToWideCase cases[] = {
         {"euro", {0x80}, 1, 1252, true, true, Wide({0x20AC})},
         {"undefined byte", {0x81}, 1, 1252, true, true, Wide({0xFFFD})},
@@ -119,7 +125,8 @@ TEST(CodePageConverter, CodePageToWide) {
     EXPECT_EQ(out, L"x");
 }
 
-TEST(CodePageConverter, CodePageToWideZUsesTheDefaultCodePage) {
+TEST(CodePageConverter, CodePageToWideZUsesTheDefaultCodePage)
+{
     std::wstring out = L"x";
     EXPECT_TRUE(Cv().CodePageToWideZ("caf\xE9 \x80", out, false));
     EXPECT_EQ(out, Wide({'x', 'c', 'a', 'f', 0xE9, ' ', 0x20AC}));
@@ -127,7 +134,8 @@ TEST(CodePageConverter, CodePageToWideZUsesTheDefaultCodePage) {
     EXPECT_TRUE(out.empty());
 }
 
-TEST(CodePageConverter, CodePageToWideFixed) {
+TEST(CodePageConverter, CodePageToWideFixed)
+{
     const uint8_t abcd[] = {0x61, 0x62, 0x63, 0x64};
     wchar_t out[6];
 
@@ -166,7 +174,8 @@ struct ToCodePageCase {
     std::string out;
 };
 
-TEST(CodePageConverter, WideToCodePage) {
+TEST(CodePageConverter, WideToCodePage)
+{
     const ToCodePageCase cases[] = {
         {"euro in 1251", Wide({0x20AC}), 1251, true, "\x88"},
         {"CJK has no byte", Wide({'a', 0x4E00, 'b'}), 1251, false, "a?b"},
@@ -194,15 +203,18 @@ TEST(CodePageConverter, WideToCodePage) {
     EXPECT_EQ(out, "xab");
 }
 
-TEST(CodePageConverter, WideToCodePageZ) {
+TEST(CodePageConverter, WideToCodePageZ)
+{
     std::string out = "x";
     EXPECT_TRUE(Cv().WideToCodePageZ(L"\u20ACa", out, false));
-    EXPECT_EQ(out, "x\x80" "a");
+    EXPECT_EQ(out, "x\x80"
+                   "a");
     EXPECT_FALSE(Cv().WideToCodePageZ(L"\u4E00", out, true));
     EXPECT_EQ(out, "?");
 }
 
-TEST(CodePageConverter, WideToCodePageFixedIsNotSupported) {
+TEST(CodePageConverter, WideToCodePageFixedIsNotSupported)
+{
     uint8_t out[4] = {1, 2, 3, 4};
     EXPECT_FALSE(Cv().WideToCodePageFixed(L"ab", 2, 1252, out, 4, true));
     EXPECT_EQ(out[0], 1);
@@ -217,7 +229,8 @@ struct ConvertCase {
     std::string out;
 };
 
-TEST(CodePageConverter, ConvertCodePage) {
+TEST(CodePageConverter, ConvertCodePage)
+{
     const ConvertCase cases[] = {
         {"1252 to 850", 1252, {'c', 0xE9, 0xFC}, 850, true, "c\x82\x81"},
         {"850 to 1252", 850, {0x82, 0x81}, 1252, true, "\xE9\xFC"},
@@ -230,8 +243,8 @@ TEST(CodePageConverter, ConvertCodePage) {
     };
     for (const auto& c : cases) {
         std::string out = "x";
-        EXPECT_EQ(Cv().ConvertCodePage(c.from, c.bytes.data(), static_cast<uint32_t>(c.bytes.size()),
-                                       c.to, out, true),
+        EXPECT_EQ(Cv().ConvertCodePage(c.from, c.bytes.data(),
+                                       static_cast<uint32_t>(c.bytes.size()), c.to, out, true),
                   c.ok)
             << c.what;
         EXPECT_EQ(out, c.out) << c.what;
@@ -268,7 +281,8 @@ const Utf8Case kUtf8Cases[] = {
 };
 // clang-format on
 
-TEST(CodePageConverter, Utf8ToCodePage) {
+TEST(CodePageConverter, Utf8ToCodePage)
+{
     for (const auto& c : kUtf8Cases) {
         std::string out = "x";
         EXPECT_EQ(Cv().Utf8ToCodePage(reinterpret_cast<const uint8_t*>(c.utf8.c_str()), out,
@@ -289,7 +303,8 @@ TEST(CodePageConverter, Utf8ToCodePage) {
     EXPECT_EQ(out, "a\xE9");
 }
 
-TEST(CodePageConverter, Utf8VectorToCodePage) {
+TEST(CodePageConverter, Utf8VectorToCodePage)
+{
     for (const auto& c : kUtf8Cases) {
         std::string out = "x";
         const Bytes bytes(c.utf8.begin(), c.utf8.end());
@@ -307,7 +322,8 @@ TEST(CodePageConverter, Utf8VectorToCodePage) {
     EXPECT_EQ(out, "");
 }
 
-TEST(CodePageConverter, CodePageToUtf8) {
+TEST(CodePageConverter, CodePageToUtf8)
+{
     std::vector<uint8_t> out{0x99};
     EXPECT_TRUE(Cv().CodePageToUtf8("a\x80\x81", out, true));
     EXPECT_EQ(out, (Bytes{'a', 0xE2, 0x82, 0xAC, 0xEF, 0xBF, 0xBD}));
@@ -319,7 +335,8 @@ TEST(CodePageConverter, CodePageToUtf8) {
     // clang-format on
 }
 
-TEST(CodePageConverter, StringHelpers) {
+TEST(CodePageConverter, StringHelpers)
+{
     EXPECT_EQ(CodePageToUtf8String("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_EQ(CodePageToUtf8String("\xC6", 1251), "\xD0\x96");
     EXPECT_EQ(CodePageToUtf8String(nullptr), "");

@@ -35,7 +35,8 @@ const PageCase kPages[] = {
 // clang-format on
 
 // The expected character of each byte; U+FFFD for an undefined byte.
-std::vector<uint32_t> LoadExpected(int codePage) {
+std::vector<uint32_t> LoadExpected(int codePage)
+{
     const std::string path =
         std::string(TD_TEST_DATA_DIR) + "/codepages/cp" + std::to_string(codePage) + ".txt";
     std::ifstream file(path);
@@ -54,7 +55,8 @@ std::vector<uint32_t> LoadExpected(int codePage) {
 
 class CodePageTableTest : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(CodePageTableTest, EveryByteMatchesTheCapturedMap) {
+TEST_P(CodePageTableTest, EveryByteMatchesTheCapturedMap)
+{
     const PageCase& page = GetParam();
     const std::vector<uint32_t> expected = LoadExpected(page.codePage);
     ASSERT_EQ(expected.size(), 256u) << "test data for code page " << page.codePage;
@@ -71,7 +73,8 @@ TEST_P(CodePageTableTest, EveryByteMatchesTheCapturedMap) {
     EXPECT_EQ(undefined, page.undefined);
 }
 
-TEST_P(CodePageTableTest, DefinedBytesRoundTripAndUndefinedOnesBecomeQuestionMarks) {
+TEST_P(CodePageTableTest, DefinedBytesRoundTripAndUndefinedOnesBecomeQuestionMarks)
+{
     const PageCase& page = GetParam();
     const std::vector<uint32_t> expected = LoadExpected(page.codePage);
     ASSERT_EQ(expected.size(), 256u);
@@ -87,8 +90,8 @@ TEST_P(CodePageTableTest, DefinedBytesRoundTripAndUndefinedOnesBecomeQuestionMar
         back.push_back(expected[byte] == kUndefined ? '?' : static_cast<char>(byte));
     }
     std::wstring wide;
-    ASSERT_TRUE(cv.CodePageToWide(bytes.data(), static_cast<uint32_t>(bytes.size()),
-                                  page.codePage, wide, true));
+    ASSERT_TRUE(cv.CodePageToWide(bytes.data(), static_cast<uint32_t>(bytes.size()), page.codePage,
+                                  wide, true));
     EXPECT_EQ(wide, wideExpected);
     std::string narrow;
     EXPECT_EQ(cv.WideToCodePage(wide.data(), static_cast<uint32_t>(wide.size()), page.codePage,
@@ -110,7 +113,8 @@ TEST_P(CodePageTableTest, DefinedBytesRoundTripAndUndefinedOnesBecomeQuestionMar
     }
 }
 
-TEST_P(CodePageTableTest, IsRegisteredInOrderUnderItsName) {
+TEST_P(CodePageTableTest, IsRegisteredInOrderUnderItsName)
+{
     const PageCase& page = GetParam();
     const CCodePageConverter& cv = CCodePageConverter::GetInstance();
     int order = 0;

@@ -100,8 +100,8 @@ TEST(CountingViewTest, DestroyedDataIsForgottenAndTheRestAskedForAnUpdate)
     songs.Destroy();
     // Every view is told once, in registration order; A still observes the
     // list, which its update reaches.
-    EXPECT_EQ(log, (std::vector<std::string>{"A:destroyed", "A:refresh", "B:destroyed",
-                                             "C:destroyed"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"A:destroyed", "A:refresh", "B:destroyed", "C:destroyed"}));
     for (const CountingView* view : {&a, &b, &c}) {
         EXPECT_EQ(view->destroyedWith, (std::vector<IViewable*>{&songs}));
         EXPECT_EQ(view->providerDestroyedNotices, 1);

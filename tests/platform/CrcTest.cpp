@@ -35,20 +35,19 @@ TEST_P(Crc32Values, OneShotAndBytewiseAgree)
     EXPECT_EQ(pieces.value, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Polynomials, Crc32Values,
-    ::testing::Values(
-        // clang-format off
+INSTANTIATE_TEST_SUITE_P(Polynomials, Crc32Values,
+                         ::testing::Values(
+                             // clang-format off
         Crc32Case{CCrc32::PolyUniqueId, "abc", 0x2C17398Cu},
         Crc32Case{CCrc32::PolyResourceHeader, "abc", 0x6B1DDC00u},
         Crc32Case{CCrc32::PolyResourceHeader, "123456789", 0xFDA41140u},
-        // clang-format on
-        // CRC-32/POSIX check value 0x765E7680 before its final inversion.
-        // clang-format off
+                             // clang-format on
+                             // CRC-32/POSIX check value 0x765E7680 before its final inversion.
+                             // clang-format off
         Crc32Case{CCrc32::PolyUniqueId, "123456789", 0x89A1897Fu},
         Crc32Case{CCrc32::PolyUniqueId, "", 0u},
         Crc32Case{CCrc32::PolyResourceHeader, "", 0u}));
-        // clang-format on
+// clang-format on
 
 TEST(Crc32, TableIsMostSignificantBitFirst)
 {

@@ -22,8 +22,7 @@ public:
     bool GetVolumeLabel(char letter, std::wstring& out) override
     {
         const auto it = labels.find(letter);
-        if (it == labels.end())
-            return false;
+        if (it == labels.end()) return false;
         out = it->second;
         return true;
     }
@@ -125,8 +124,8 @@ TEST_F(FMApiTest, DeviceLabelsAreCutWithoutSplittingACharacter)
 {
     volumes.labels['K'] = std::wstring(63, L'X') + L"\u00E9";
     std::wstring out;
-    EXPECT_TRUE(api->DevicePathToWinPath(L"<" + std::wstring(63, L'X') + L"\u00E9\u00E9>\\a", out,
-                                         0, 0));
+    EXPECT_TRUE(
+        api->DevicePathToWinPath(L"<" + std::wstring(63, L'X') + L"\u00E9\u00E9>\\a", out, 0, 0));
     EXPECT_EQ(out, L"K:\\a");
 }
 
@@ -291,8 +290,7 @@ TEST(FMApiSlots, OrderOfTheInterface)
 
     std::vector<std::string> named;
     for (unsigned slot = 0; slot < table.GetSlotCount(); ++slot) {
-        if (const char* name = table.GetName(slot))
-            named.push_back(name);
+        if (const char* name = table.GetName(slot)) named.push_back(name);
     }
     EXPECT_EQ(named,
               (std::vector<std::string>{"GetImplementationName", "GetDriveRoot/wide",
@@ -316,17 +314,16 @@ TEST(FMApiSlots, ConvenienceFormsCallTheOperationTheyStandFor)
     std::vector<std::pair<int, int>> forwards;
     for (unsigned slot = 0; slot < table.GetSlotCount(); ++slot) {
         const int target = table.GetForwardSlot(slot);
-        if (target >= 0)
-            forwards.emplace_back(int(slot), target);
+        if (target >= 0) forwards.emplace_back(int(slot), target);
     }
     EXPECT_EQ(forwards, (std::vector<std::pair<int, int>>{{116, 117},
-                                                           {118, 119},
-                                                           {120, 121},
-                                                           {122, 123},
-                                                           {124, 126},
-                                                           {125, 126},
-                                                           {127, 129},
-                                                           {128, 129}}));
+                                                          {118, 119},
+                                                          {120, 121},
+                                                          {122, 123},
+                                                          {124, 126},
+                                                          {125, 126},
+                                                          {127, 129},
+                                                          {128, 129}}));
     CFMApi* api = CFMApi::GetInstance();
     for (const auto& f : forwards) {
         EXPECT_EQ(table.GetForwardSlot(unsigned(f.second)), -1);

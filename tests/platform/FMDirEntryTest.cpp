@@ -79,12 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"short only", "README", "TXT", "", "", L"README", L"TXT", L"README.TXT"},
         NameCase{"short without extension", "BIN", "", "", "", L"BIN", L"", L"BIN"},
         NameCase{"long name", "READ~1", "TXT", "Read me first", "", L"Read me first", L"",
-        // clang-format on
+                 // clang-format on
                  L"Read me first"},
         // clang-format off
         NameCase{"long extension only", "A", "B", "", "text", L"", L"text", L".text"},
         NameCase{"both long", "CAF~1", "MID", "Caf\xC3\xA9", "mid", L"Caf\u00E9", L"mid",
-        // clang-format on
+                 // clang-format on
                  L"Caf\u00E9.mid"}));
 
 TEST(DirEntry, WideTextIsStoredAsUtf8AndReadBackIn1252)
@@ -221,12 +221,12 @@ TEST(DirEntry, EachSetterNotifiesAfterTheTextAndEmptyFlagAreSet)
     entry.SetLongName(L"");
     entry.SetShortName("");
     entry.SetShortExtension(nullptr);
-    EXPECT_EQ(entry.calls, (std::vector<std::string>{
-                               // clang-format off
+    EXPECT_EQ(entry.calls,
+              (std::vector<std::string>{// clang-format off
                                "short name A", "short extension A.B", "long name Long",
                                "long extension Long", "long name A.B", "short name .B",
-                               // clang-format on
-                               "short extension (empty) "}));
+                                        // clang-format on
+                                        "short extension (empty) "}));
 }
 
 }  // namespace

@@ -26,29 +26,34 @@ struct RecordingListener : IStreamListener {
 
 class FileStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::random_device random;
         m_dir = fs::temp_directory_path() /
                 ("td_filestream_" + std::to_string(::getpid()) + "_" + std::to_string(random()));
         fs::create_directories(m_dir);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::error_code ignored;
         fs::remove_all(m_dir, ignored);
     }
 
     fs::path Path(const std::string& name) const { return m_dir / name; }
     // The wide form of a path below the test folder (ASCII names only).
-    std::wstring Wide(const std::string& name) const {
+    std::wstring Wide(const std::string& name) const
+    {
         const std::string text = Path(name).string();
         return std::wstring(text.begin(), text.end());
     }
 
-    void WriteFile(const std::string& name, const std::string& bytes) const {
+    void WriteFile(const std::string& name, const std::string& bytes) const
+    {
         std::ofstream file(Path(name), std::ios::binary);
         file << bytes;
     }
-    std::string ReadFile(const std::string& name) const {
+    std::string ReadFile(const std::string& name) const
+    {
         std::ifstream file(Path(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
@@ -56,7 +61,8 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(FileStreamTest, WrittenBytesReadBack) {
+TEST_F(FileStreamTest, WrittenBytesReadBack)
+{
     CSynStdio file;
     file.Open(Wide("a.bin"), STREAM_MODE_WRITE, nullptr);
     ASSERT_EQ(file.GetError(), STREAM_ERR_NONE);
@@ -80,7 +86,8 @@ TEST_F(FileStreamTest, WrittenBytesReadBack) {
     EXPECT_TRUE(file.AtEnd());
 }
 
-TEST_F(FileStreamTest, WriteModeCutsTheFileAndAppendStartsAtItsEnd) {
+TEST_F(FileStreamTest, WriteModeCutsTheFileAndAppendStartsAtItsEnd)
+{
     WriteFile("cut.bin", std::string(100, 'x'));
     CSynStdio file;
     file.Open(Wide("cut.bin"), STREAM_MODE_WRITE, nullptr);
@@ -99,7 +106,8 @@ TEST_F(FileStreamTest, WriteModeCutsTheFileAndAppendStartsAtItsEnd) {
     EXPECT_EQ(ReadFile("app.bin"), "abcde");
 }
 
-TEST_F(FileStreamTest, ReadPastTheEndDeliversTheRestAndSticks) {
+TEST_F(FileStreamTest, ReadPastTheEndDeliversTheRestAndSticks)
+{
     WriteFile("r.bin", "0123456789ABCDEFGHIJ");
     CSynStdio file;
     file.Open(Wide("r.bin"), STREAM_MODE_READ, nullptr);
@@ -138,7 +146,8 @@ struct FileSeekCase {
 
 class FileSeekTest : public FileStreamTest, public ::testing::WithParamInterface<FileSeekCase> {};
 
-TEST_P(FileSeekTest, MovesToTheResolvedTarget) {
+TEST_P(FileSeekTest, MovesToTheResolvedTarget)
+{
     const FileSeekCase& c = GetParam();
     WriteFile("s.bin", std::string(40, 's'));
     CSynStdio file;
@@ -158,9 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FileSeekCase{"WritingGoesPastSize", STREAM_MODE_WRITE, 10, 2, 50, 0},
                       FileSeekCase{"SamePosition", STREAM_MODE_READ, 0, 1, 20, 0},
                       FileSeekCase{"UnknownOrigin", STREAM_MODE_READ, 3, 3, 20, 1}),
-    [](const ::testing::TestParamInfo<FileSeekCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FileSeekCase>& info) {
+        return std::string(info.param.name);
+    });
 
-TEST_F(FileStreamTest, WritePastTheEndLeavesAZeroGap) {
+TEST_F(FileStreamTest, WritePastTheEndLeavesAZeroGap)
+{
     CSynStdio file;
     file.Open(Wide("gap.bin"), STREAM_MODE_WRITE, nullptr);
     file.Write("ab", 2);
@@ -171,7 +183,8 @@ TEST_F(FileStreamTest, WritePastTheEndLeavesAZeroGap) {
     EXPECT_EQ(ReadFile("gap.bin"), std::string("ab\0\0\0c", 6));
 }
 
-TEST_F(FileStreamTest, NestedOpensCloseOnTheLastClose) {
+TEST_F(FileStreamTest, NestedOpensCloseOnTheLastClose)
+{
     WriteFile("n.bin", "nested");
     CSynStdio file;
     file.Open(Wide("n.bin"), STREAM_MODE_READ, nullptr);
@@ -210,7 +223,8 @@ class NestedOpenRefusedTest : public FileStreamTest,
 
 // A refused nested open changes nothing: the first user's stream keeps
 // working, and its one Close is the one that closes the file.
-TEST_P(NestedOpenRefusedTest, ChangesNothingAndTellsOnlyTheListener) {
+TEST_P(NestedOpenRefusedTest, ChangesNothingAndTellsOnlyTheListener)
+{
     const NestedCase& c = GetParam();
     WriteFile("first.bin", "first");
     WriteFile("second.bin", "second");
@@ -263,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // /dev/full takes every byte into stdio's buffer and refuses them when the
 // buffer is written out, which here is the close.
-TEST_F(FileStreamTest, AFailedCloseIsAFailedWrite) {
+TEST_F(FileStreamTest, AFailedCloseIsAFailedWrite)
+{
     CSynStdio file;
     file.Open(L"/dev/full", STREAM_MODE_WRITE, nullptr);
     if (file.GetStatus() != STREAM_WRITING) GTEST_SKIP() << "no /dev/full here";
@@ -272,7 +287,8 @@ TEST_F(FileStreamTest, AFailedCloseIsAFailedWrite) {
     RecordingListener listener;
     file.Close(&listener);
     EXPECT_EQ(file.GetError(), STREAM_ERR_NO_SPACE);
-    EXPECT_EQ(listener.calls, (std::vector<std::pair<int32_t, int>>{{STREAM_ERR_NO_SPACE, STREAM_OP_CLOSE}}));
+    EXPECT_EQ(listener.calls,
+              (std::vector<std::pair<int32_t, int>>{{STREAM_ERR_NO_SPACE, STREAM_OP_CLOSE}}));
     EXPECT_EQ(file.GetStatus(), STREAM_CLOSED);
     EXPECT_EQ(file.GetOpenCount(), 0);
     // The error stays for whoever looks next.
@@ -284,30 +300,34 @@ TEST_F(FileStreamTest, AFailedCloseIsAFailedWrite) {
 class CloseFailingFile : public CSynStdio {
 public:
     using CSynStdio::Close;
-    void Close(IStreamListener* listener) override {
+    void Close(IStreamListener* listener) override
+    {
         CSynStdio::Close(listener);
         if (GetOpenCount() == 0) m_error = STREAM_ERR_NO_SPACE;
     }
 };
 
-TEST_F(FileStreamTest, AFileRootFailsWhenItsFileFailsToClose) {
+TEST_F(FileStreamTest, AFileRootFailsWhenItsFileFailsToClose)
+{
     for (const bool failing : {false, true}) {
         SCOPED_TRACE(failing ? "failing close" : "good close");
         const std::wstring path = Wide(failing ? "failing.tdd" : "good.tdd");
         bool finished = false;
         if (failing) {
-            TFileChunk<CloseFailingFile> root(std::make_unique<CloseFailingFile>(), path.c_str(), 0, 0, 0, 0,
-                                              "LUMF", 0);
+            TFileChunk<CloseFailingFile> root(std::make_unique<CloseFailingFile>(), path.c_str(), 0,
+                                              0, 0, 0, "LUMF", 0);
             finished = root.Finish();
         } else {
-            TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), path.c_str(), 0, 0, 0, 0, "LUMF", 0);
+            TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), path.c_str(), 0, 0, 0, 0,
+                                       "LUMF", 0);
             finished = root.Finish();
         }
         EXPECT_EQ(finished, !failing);
     }
 }
 
-TEST_F(FileStreamTest, CloseWithoutOpenOnlyClearsErrorAndCount) {
+TEST_F(FileStreamTest, CloseWithoutOpenOnlyClearsErrorAndCount)
+{
     CSynStdio file;
     file.Open(Wide("missing.bin"), STREAM_MODE_READ, nullptr);
     ASSERT_EQ(file.GetError(), STREAM_ERR_FAILED);
@@ -333,7 +353,8 @@ struct FailedOpenCase {
 class FailedOpenTest : public FileStreamTest,
                        public ::testing::WithParamInterface<FailedOpenCase> {};
 
-TEST_P(FailedOpenTest, ReportsErrorAndStaysClosed) {
+TEST_P(FailedOpenTest, ReportsErrorAndStaysClosed)
+{
     const FailedOpenCase& c = GetParam();
     fs::create_directories(Path("folder"));
     CSynStdio file;
@@ -354,7 +375,8 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-TEST_F(FileStreamTest, PathWithAZeroUnitIsRefused) {
+TEST_F(FileStreamTest, PathWithAZeroUnitIsRefused)
+{
     CSynStdio file;
     std::wstring path = Wide("cut");
     path += L'\0';
@@ -365,7 +387,8 @@ TEST_F(FileStreamTest, PathWithAZeroUnitIsRefused) {
     EXPECT_FALSE(fs::exists(Path("cut")));
 }
 
-TEST_F(FileStreamTest, UnknownModeOpensForReadingWithTheErrorSet) {
+TEST_F(FileStreamTest, UnknownModeOpensForReadingWithTheErrorSet)
+{
     WriteFile("m.bin", "mode");
     CSynStdio file;
     file.Open(Wide("m.bin"), 7, nullptr);
@@ -388,23 +411,22 @@ struct ErrnoCase {
 
 class FileErrorMappingTest : public ::testing::TestWithParam<ErrnoCase> {};
 
-TEST_P(FileErrorMappingTest, MapsPlatformErrors) {
+TEST_P(FileErrorMappingTest, MapsPlatformErrors)
+{
     EXPECT_EQ(CSynStdio::ErrorFromPlatform(GetParam().platformError), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(File, FileErrorMappingTest,
-                         ::testing::Values(ErrnoCase{EPERM, STREAM_ERR_ACCESS},
-                                           ErrnoCase{EACCES, STREAM_ERR_ACCESS},
-                                           ErrnoCase{ENXIO, STREAM_ERR_NO_DEVICE},
-                                           ErrnoCase{ENOMEM, STREAM_ERR_NO_SPACE},
-                                           ErrnoCase{ENOSPC, STREAM_ERR_NO_SPACE},
-                                           ErrnoCase{EBUSY, STREAM_ERR_BUSY},
-                                           ErrnoCase{EROFS, STREAM_ERR_READ_ONLY},
-                                           ErrnoCase{ENOENT, STREAM_ERR_FAILED},
-                                           ErrnoCase{EIO, STREAM_ERR_FAILED},
-                                           ErrnoCase{0, STREAM_ERR_FAILED}));
+INSTANTIATE_TEST_SUITE_P(
+    File, FileErrorMappingTest,
+    ::testing::Values(ErrnoCase{EPERM, STREAM_ERR_ACCESS}, ErrnoCase{EACCES, STREAM_ERR_ACCESS},
+                      ErrnoCase{ENXIO, STREAM_ERR_NO_DEVICE},
+                      ErrnoCase{ENOMEM, STREAM_ERR_NO_SPACE},
+                      ErrnoCase{ENOSPC, STREAM_ERR_NO_SPACE}, ErrnoCase{EBUSY, STREAM_ERR_BUSY},
+                      ErrnoCase{EROFS, STREAM_ERR_READ_ONLY}, ErrnoCase{ENOENT, STREAM_ERR_FAILED},
+                      ErrnoCase{EIO, STREAM_ERR_FAILED}, ErrnoCase{0, STREAM_ERR_FAILED}));
 
-TEST_F(FileStreamTest, ReadOnlyFileOpenedForWritingIsAccessDenied) {
+TEST_F(FileStreamTest, ReadOnlyFileOpenedForWritingIsAccessDenied)
+{
     if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
     WriteFile("ro.bin", "keep");
     fs::permissions(Path("ro.bin"), fs::perms::owner_read);
@@ -415,7 +437,8 @@ TEST_F(FileStreamTest, ReadOnlyFileOpenedForWritingIsAccessDenied) {
     EXPECT_EQ(ReadFile("ro.bin"), "keep");
 }
 
-TEST_F(FileStreamTest, TellsTheListenerOfEveryOperation) {
+TEST_F(FileStreamTest, TellsTheListenerOfEveryOperation)
+{
     RecordingListener listener;
     CSynStdio file;
     file.Open(Wide("l.bin"), STREAM_MODE_WRITE, &listener);
@@ -428,12 +451,13 @@ TEST_F(FileStreamTest, TellsTheListenerOfEveryOperation) {
     file.ReadEx(buffer, 2, &listener);
     file.Close(&listener);
     const std::vector<std::pair<int32_t, int>> expected = {
-        {0, STREAM_OP_OPEN}, {0, STREAM_OP_WRITE}, {0, STREAM_OP_FLUSH}, {0, STREAM_OP_SEEK},
-        {0, STREAM_OP_CLOSE}, {0, STREAM_OP_OPEN}, {0, STREAM_OP_READ},  {0, STREAM_OP_CLOSE}};
+        {0, STREAM_OP_OPEN},  {0, STREAM_OP_WRITE}, {0, STREAM_OP_FLUSH}, {0, STREAM_OP_SEEK},
+        {0, STREAM_OP_CLOSE}, {0, STREAM_OP_OPEN},  {0, STREAM_OP_READ},  {0, STREAM_OP_CLOSE}};
     EXPECT_EQ(listener.calls, expected);
 }
 
-TEST_F(FileStreamTest, FlushMakesWrittenBytesVisible) {
+TEST_F(FileStreamTest, FlushMakesWrittenBytesVisible)
+{
     CSynStdio file;
     file.Open(Wide("f.bin"), STREAM_MODE_WRITE, nullptr);
     file.Write("flushed", 7);
@@ -442,7 +466,8 @@ TEST_F(FileStreamTest, FlushMakesWrittenBytesVisible) {
     EXPECT_EQ(file.GetError(), STREAM_ERR_NONE);
 }
 
-TEST_F(FileStreamTest, DestroyingAnOpenStreamClosesTheFile) {
+TEST_F(FileStreamTest, DestroyingAnOpenStreamClosesTheFile)
+{
     {
         CSynStdio file;
         file.Open(Wide("d.bin"), STREAM_MODE_WRITE, nullptr);
@@ -452,7 +477,8 @@ TEST_F(FileStreamTest, DestroyingAnOpenStreamClosesTheFile) {
     EXPECT_EQ(ReadFile("d.bin"), "kept");
 }
 
-TEST_F(FileStreamTest, CheckTellAsksTheOpenFile) {
+TEST_F(FileStreamTest, CheckTellAsksTheOpenFile)
+{
     CSynStdio file;
     int failed = -1;
     file.CheckTell(failed);
@@ -470,7 +496,8 @@ TEST_F(FileStreamTest, CheckTellAsksTheOpenFile) {
     EXPECT_EQ(file.GetRemaining(), 0u);
 }
 
-TEST_F(FileStreamTest, TransfersOnAClosedStreamFailWithoutCrashing) {
+TEST_F(FileStreamTest, TransfersOnAClosedStreamFailWithoutCrashing)
+{
     CSynStdio file;
     file.Write("x", 1);
     EXPECT_EQ(file.GetError(), STREAM_ERR_FAILED);
@@ -487,7 +514,8 @@ TEST_F(FileStreamTest, TransfersOnAClosedStreamFailWithoutCrashing) {
     EXPECT_EQ(file.GetLastCount(), 0u);
 }
 
-TEST_F(FileStreamTest, NonAsciiNamesAreUtf8OnDisk) {
+TEST_F(FileStreamTest, NonAsciiNamesAreUtf8OnDisk)
+{
     const std::string utf8Name = "caf\xC3\xA9 \xE2\x82\xAC.bin";
     const std::wstring wideName = L"caf\u00E9 \u20AC.bin";
     const std::string dir = m_dir.string();

@@ -12,8 +12,7 @@
 #include "platform/System.h"
 #include "platform/Volumes.h"
 
-namespace
-{
+namespace {
 
 // What the start-up and exit handlers saw, in order.
 std::vector<std::string>& Log()
@@ -22,8 +21,7 @@ std::vector<std::string>& Log()
     return log;
 }
 
-class CCountingClock : public IMonotonicClock
-{
+class CCountingClock : public IMonotonicClock {
 public:
     int64_t GetCounter() override
     {
@@ -64,8 +62,7 @@ void Exit()
     Log().push_back("exit" + std::to_string(N) + ":" + State());
 }
 
-class GlobalObjectTest : public ::testing::Test
-{
+class GlobalObjectTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -91,14 +88,14 @@ bool Register()
 TEST_F(GlobalObjectTest, StepsStartInOrderAndExitInReverse)
 {
     // Every step that waits for another service gets a recording hook.
-    ASSERT_TRUE(Register<0>());  // resource manager
-    ASSERT_TRUE(Register<2>());  // class of the snapshot list
-    ASSERT_TRUE(Register<4>());  // event node pool
-    ASSERT_TRUE(Register<6>());  // pending events
-    ASSERT_TRUE(Register<7>());  // file manager
-    ASSERT_TRUE(Register<9>());  // class list destroyer
-    ASSERT_TRUE(Register<10>()); // SysEx service
-    ASSERT_TRUE(Register<13>()); // field dumper text
+    ASSERT_TRUE(Register<0>());   // resource manager
+    ASSERT_TRUE(Register<2>());   // class of the snapshot list
+    ASSERT_TRUE(Register<4>());   // event node pool
+    ASSERT_TRUE(Register<6>());   // pending events
+    ASSERT_TRUE(Register<7>());   // file manager
+    ASSERT_TRUE(Register<9>());   // class list destroyer
+    ASSERT_TRUE(Register<10>());  // SysEx service
+    ASSERT_TRUE(Register<13>());  // field dumper text
     UseCountingClock();
 
     PlatformStartup();
@@ -151,7 +148,7 @@ TEST_F(GlobalObjectTest, ServicesStartInTheirPlacesWithoutRegistering)
 TEST_F(GlobalObjectTest, StartupAndShutdownRunOnce)
 {
     ASSERT_TRUE(Register<0>());
-    PlatformShutdown(); // nothing started yet
+    PlatformShutdown();  // nothing started yet
     PlatformStartup();
     PlatformStartup();
     PlatformShutdown();
@@ -185,7 +182,7 @@ TEST_F(GlobalObjectTest, ResetForgetsRegisteredHandlers)
 {
     ASSERT_TRUE(Register<0>());
     PlatformStartup();
-    PlatformResetForTest(); // shuts down first
+    PlatformResetForTest();  // shuts down first
     ASSERT_EQ(Log().size(), 2u);
     EXPECT_EQ(Log()[1].substr(0, 6), "exit0:");
     Log().clear();
@@ -196,8 +193,7 @@ TEST_F(GlobalObjectTest, ResetForgetsRegisteredHandlers)
 }
 
 // The system drive C: with a serial number that the test sets.
-class CSerialSource : public IVolumeSource
-{
+class CSerialSource : public IVolumeSource {
 public:
     explicit CSerialSource(uint32_t serial_) : serial(serial_) {}
     unsigned GetDriveType(char) override { return DRIVE_FIXED; }
@@ -279,4 +275,4 @@ TEST_F(GlobalObjectTest, ObjectsMadeOnFirstUseBeforeStartUp)
     EXPECT_EQ(CPool::GetTimedEventsPool().GetStride(), 20);
 }
 
-} // namespace
+}  // namespace

@@ -11,7 +11,8 @@
 
 namespace {
 
-std::vector<uint8_t> Pattern(size_t count, uint8_t first = 1) {
+std::vector<uint8_t> Pattern(size_t count, uint8_t first = 1)
+{
     std::vector<uint8_t> out(count);
     std::iota(out.begin(), out.end(), first);
     return out;
@@ -24,7 +25,8 @@ struct RecordingListener : IStreamListener {
 
 // ------------------------------------------------------------ CMemory
 
-TEST(Memory, GrowsByAtLeastAQuarterOfTheInitialCapacity) {
+TEST(Memory, GrowsByAtLeastAQuarterOfTheInitialCapacity)
+{
     CMemory memory(1000);
     memory.Open(L"", STREAM_MODE_WRITE, nullptr);
     const auto data = Pattern(1200);
@@ -49,7 +51,8 @@ struct OwnershipCase {
 
 class MemoryOwnershipTest : public ::testing::TestWithParam<OwnershipCase> {};
 
-TEST_P(MemoryOwnershipTest, GrowsOnlyWhenTheOwnershipAllows) {
+TEST_P(MemoryOwnershipTest, GrowsOnlyWhenTheOwnershipAllows)
+{
     const OwnershipCase& c = GetParam();
     const auto data = Pattern(1200);
     std::vector<uint8_t> callers(1000, 0xEE);
@@ -84,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Memory, MemoryOwnershipTest,
                              return std::string(info.param.name);
                          });
 
-TEST(Memory, NamedFactoriesChooseCopyOrReadOnlyView) {
+TEST(Memory, NamedFactoriesChooseCopyOrReadOnlyView)
+{
     const auto data = Pattern(8);
     auto copy = CMemory::CopyOf(data.data(), 8);
     auto inPlace = CMemory::ReadOnly(data.data(), 8);
@@ -103,7 +107,8 @@ TEST(Memory, NamedFactoriesChooseCopyOrReadOnlyView) {
     }
 }
 
-TEST(Memory, ReadOnlyViewNeverWritesTheCallersBytes) {
+TEST(Memory, ReadOnlyViewNeverWritesTheCallersBytes)
+{
     const auto data = Pattern(8);
     auto memory = CMemory::ReadOnly(data.data(), 8);
     for (int mode : {STREAM_MODE_WRITE, STREAM_MODE_APPEND}) {
@@ -113,7 +118,8 @@ TEST(Memory, ReadOnlyViewNeverWritesTheCallersBytes) {
         EXPECT_EQ(memory->GetStatus(), STREAM_CLOSED);
         EXPECT_EQ(memory->GetError(), STREAM_ERR_READ_ONLY);
         ASSERT_EQ(listener.calls.size(), 1u);
-        EXPECT_EQ(listener.calls[0], std::make_pair(int32_t(STREAM_ERR_READ_ONLY), int(STREAM_OP_OPEN)));
+        EXPECT_EQ(listener.calls[0],
+                  std::make_pair(int32_t(STREAM_ERR_READ_ONLY), int(STREAM_OP_OPEN)));
     }
     memory->Open(L"", STREAM_MODE_READ, nullptr);
     EXPECT_EQ(memory->GetError(), STREAM_ERR_NONE);
@@ -124,7 +130,8 @@ TEST(Memory, ReadOnlyViewNeverWritesTheCallersBytes) {
     EXPECT_EQ(data, Pattern(8));
 }
 
-TEST(Memory, OverBufferWritesTheCallersBytesWithoutGrowing) {
+TEST(Memory, OverBufferWritesTheCallersBytesWithoutGrowing)
+{
     std::vector<uint8_t> block(4, 0);
     auto memory = CMemory::OverBuffer(block.data(), 4);
     EXPECT_FALSE(memory->IsReadOnly());
@@ -134,7 +141,8 @@ TEST(Memory, OverBufferWritesTheCallersBytesWithoutGrowing) {
     EXPECT_EQ(std::string(block.begin(), block.end()), "abcd");
 }
 
-TEST(Memory, ReadingCallerDataSeesTheWholeBuffer) {
+TEST(Memory, ReadingCallerDataSeesTheWholeBuffer)
+{
     const auto data = Pattern(1000);
     auto memory = CMemory::CopyOf(data.data(), 1000);
     memory->Open(L"", STREAM_MODE_WRITE, nullptr);
@@ -144,7 +152,8 @@ TEST(Memory, ReadingCallerDataSeesTheWholeBuffer) {
     EXPECT_EQ(memory->GetPosition(), 0);
 }
 
-TEST(Memory, ReadingEndsAtWhatWasWritten) {
+TEST(Memory, ReadingEndsAtWhatWasWritten)
+{
     // Growth slack and the unwritten rest of an own buffer are not data.
     const auto data = Pattern(1200);
     CMemory grown(1000);
@@ -164,7 +173,8 @@ TEST(Memory, ReadingEndsAtWhatWasWritten) {
     EXPECT_EQ(partial.GetSize(), 10u);
 }
 
-TEST(Memory, AppendStartsAtTheEndOfTheDataAndWriteKeepsTheSize) {
+TEST(Memory, AppendStartsAtTheEndOfTheDataAndWriteKeepsTheSize)
+{
     CMemory memory(100);
     memory.Open(L"", STREAM_MODE_WRITE, nullptr);
     memory.Write("abcd", 4);
@@ -189,7 +199,8 @@ TEST(Memory, AppendStartsAtTheEndOfTheDataAndWriteKeepsTheSize) {
     EXPECT_EQ(text, "Xbcdef");
 }
 
-TEST(Memory, ReadStopsAtTheSizeAndBeyondIt) {
+TEST(Memory, ReadStopsAtTheSizeAndBeyondIt)
+{
     const auto data = Pattern(10);
     auto memory = CMemory::ReadOnly(data.data(), 10);
     memory->Open(L"", STREAM_MODE_READ, nullptr);
@@ -211,7 +222,8 @@ TEST(Memory, ReadStopsAtTheSizeAndBeyondIt) {
     EXPECT_EQ(writing.GetPosition(), 12);
 }
 
-TEST(Memory, WriteAfterSeekingPastTheCapacityGrowsOverTheGap) {
+TEST(Memory, WriteAfterSeekingPastTheCapacityGrowsOverTheGap)
+{
     CMemory memory(16);
     memory.Open(L"", STREAM_MODE_WRITE, nullptr);
     memory.Write("ab", 2);
@@ -233,7 +245,8 @@ TEST(Memory, WriteAfterSeekingPastTheCapacityGrowsOverTheGap) {
     EXPECT_EQ(read[100], 'x');
 }
 
-TEST(Memory, WriteAfterSeekingPastAFixedBufferIsRefused) {
+TEST(Memory, WriteAfterSeekingPastAFixedBufferIsRefused)
+{
     uint8_t block[32];
     std::memset(block, 0x55, sizeof block);
     // The stream sees the first 16 bytes; the rest guards against overruns.
@@ -252,7 +265,8 @@ TEST(Memory, WriteAfterSeekingPastAFixedBufferIsRefused) {
     for (size_t i = 16; i < sizeof block; ++i) EXPECT_EQ(block[i], 0x55) << i;
 }
 
-TEST(Memory, WriteNearTheLargestPositionIsRefused) {
+TEST(Memory, WriteNearTheLargestPositionIsRefused)
+{
     CMemory memory(16);
     memory.Open(L"", STREAM_MODE_WRITE, nullptr);
     memory.Seek(INT32_MAX - 1, 0);
@@ -261,7 +275,8 @@ TEST(Memory, WriteNearTheLargestPositionIsRefused) {
     EXPECT_EQ(memory.GetCapacity(), 16u);
 }
 
-TEST(Memory, CopyOutChecksTheRangeAgainstTheCapacity) {
+TEST(Memory, CopyOutChecksTheRangeAgainstTheCapacity)
+{
     const auto data = Pattern(10);
     auto memory = CMemory::CopyOf(data.data(), 10);
     uint8_t out[10] = {};
@@ -275,7 +290,8 @@ TEST(Memory, CopyOutChecksTheRangeAgainstTheCapacity) {
     EXPECT_TRUE(memory->CopyOut(out, 0, 10));
 }
 
-TEST(Memory, RemainingIsCapacityMinusPosition) {
+TEST(Memory, RemainingIsCapacityMinusPosition)
+{
     CMemory memory(40);
     memory.Open(L"", STREAM_MODE_WRITE, nullptr);
     memory.Seek(15, 0);
@@ -284,7 +300,8 @@ TEST(Memory, RemainingIsCapacityMinusPosition) {
     EXPECT_FALSE(memory.WouldBlock(1000));
 }
 
-TEST(Memory, TellsTheListenerOfEveryOperation) {
+TEST(Memory, TellsTheListenerOfEveryOperation)
+{
     RecordingListener listener;
     CMemory memory(8);
     uint8_t byte = 0;
@@ -302,7 +319,8 @@ TEST(Memory, TellsTheListenerOfEveryOperation) {
     EXPECT_EQ(byte, 'a');  // a memory stream transfers even while its error is set
 }
 
-TEST(Memory, NullDataGivesAnEmptyStream) {
+TEST(Memory, NullDataGivesAnEmptyStream)
+{
     auto memory = CMemory::OverBuffer(nullptr, 50);
     EXPECT_EQ(memory->GetCapacity(), 0u);
     memory->Open(L"", STREAM_MODE_WRITE, nullptr);
@@ -317,7 +335,8 @@ TEST(Memory, NullDataGivesAnEmptyStream) {
 
 // ------------------------------------------------------------ CImageStr
 
-TEST(ImageStr, ReadingWindowCountsPositionsInTheImage) {
+TEST(ImageStr, ReadingWindowCountsPositionsInTheImage)
+{
     auto data = Pattern(1000);
     CImageStr image(5000, data.data(), 4000, 1000);
     image.Open(L"", STREAM_MODE_READ, nullptr);
@@ -348,7 +367,8 @@ struct BeforeWindowCase {
 
 class ImageStrBeforeWindowTest : public ::testing::TestWithParam<BeforeWindowCase> {};
 
-TEST_P(ImageStrBeforeWindowTest, FailsWithoutMoving) {
+TEST_P(ImageStrBeforeWindowTest, FailsWithoutMoving)
+{
     const BeforeWindowCase& c = GetParam();
     auto data = Pattern(1000);
     CImageStr image(5000, data.data(), 4000, 1000);
@@ -372,7 +392,8 @@ INSTANTIATE_TEST_SUITE_P(ImageStr, ImageStrBeforeWindowTest,
                              return std::string(info.param.name);
                          });
 
-TEST(ImageStr, WritingWindowReportsBaseOffsetPlusSize) {
+TEST(ImageStr, WritingWindowReportsBaseOffsetPlusSize)
+{
     CImageStr image(100, 4000);
     EXPECT_EQ(image.GetImageSize(), 100u);
     EXPECT_EQ(image.GetSize(), 0u);  // not opened yet
@@ -393,7 +414,8 @@ TEST(ImageStr, WritingWindowReportsBaseOffsetPlusSize) {
     EXPECT_EQ(std::vector<uint8_t>(out, out + 150), data);
 }
 
-TEST(ImageStr, ReadingAnOwnBufferEndsAtWhatWasWritten) {
+TEST(ImageStr, ReadingAnOwnBufferEndsAtWhatWasWritten)
+{
     CImageStr image(64, 100);
     image.Open(L"", STREAM_MODE_WRITE, nullptr);
     image.Write("abc", 3);
@@ -418,7 +440,8 @@ struct WindowWriteCase {
 
 class ImageStrWriteTest : public ::testing::TestWithParam<WindowWriteCase> {};
 
-TEST_P(ImageStrWriteTest, WritesInsideTheWindowBuffer) {
+TEST_P(ImageStrWriteTest, WritesInsideTheWindowBuffer)
+{
     const WindowWriteCase& c = GetParam();
     uint8_t block[24];
     std::memset(block, 0x55, sizeof block);
@@ -455,7 +478,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ------------------------------------------------------------ CMemIn
 
-TEST(MemIn, IsOpenForReadingFromConstruction) {
+TEST(MemIn, IsOpenForReadingFromConstruction)
+{
     const auto data = Pattern(6);
     CMemIn in(data.data(), 6);
     EXPECT_EQ(in.GetMode(), STREAM_MODE_READ);
@@ -475,7 +499,8 @@ TEST(MemIn, IsOpenForReadingFromConstruction) {
     EXPECT_EQ(in.GetRemaining(), 0u);
 }
 
-TEST(MemIn, OpenAndCloseDoNothingOpenWRestarts) {
+TEST(MemIn, OpenAndCloseDoNothingOpenWRestarts)
+{
     const auto data = Pattern(6);
     CMemIn in(data.data(), 6);
     in.Seek(3, 0);
@@ -494,7 +519,8 @@ TEST(MemIn, OpenAndCloseDoNothingOpenWRestarts) {
 
 // ------------------------------------------------------------ CMemOut
 
-TEST(MemOut, OwnBufferGrowsByTheMissingBytesPlus2000) {
+TEST(MemOut, OwnBufferGrowsByTheMissingBytesPlus2000)
+{
     CMemOut out;
     EXPECT_EQ(out.GetMode(), STREAM_MODE_WRITE);
     EXPECT_EQ(out.GetStatus(), STREAM_WRITING);
@@ -514,7 +540,8 @@ TEST(MemOut, OwnBufferGrowsByTheMissingBytesPlus2000) {
     EXPECT_EQ(single.GetSize(), 2500u);
 }
 
-TEST(MemOut, CallersBufferCutsTheWrite) {
+TEST(MemOut, CallersBufferCutsTheWrite)
+{
     uint8_t block[16];
     std::memset(block, 0x55, sizeof block);
     CMemOut out(block, 8);
@@ -530,7 +557,8 @@ TEST(MemOut, CallersBufferCutsTheWrite) {
     for (size_t i = 8; i < sizeof block; ++i) EXPECT_EQ(block[i], 0x55) << i;
 }
 
-TEST(MemOut, SeekPastTheOwnBufferGrowsOverTheGap) {
+TEST(MemOut, SeekPastTheOwnBufferGrowsOverTheGap)
+{
     CMemOut out;
     out.Write("ab", 2);
     out.Seek(5000, 0);
@@ -543,7 +571,8 @@ TEST(MemOut, SeekPastTheOwnBufferGrowsOverTheGap) {
     EXPECT_EQ(out.GetBuffer()[5001], 'd');
 }
 
-TEST(MemOut, OverwritesAndBlocksOnlyWhereWrittenBytesLie) {
+TEST(MemOut, OverwritesAndBlocksOnlyWhereWrittenBytesLie)
+{
     CMemOut out;
     out.Write("abcdef", 6);
     EXPECT_FALSE(out.WouldBlock(1));  // appending at the end

@@ -84,7 +84,9 @@ TEST(Digits, NullTextIsEmpty)
 TEST(Digits, WideDigitsOfOtherScriptsDoNotCount)
 {
     // Arabic-Indic and full-width digits are not decimal digits here.
-    EXPECT_EQ(CountDigits(L"\u0661\uFF12" L"3"), 1u);
+    EXPECT_EQ(CountDigits(L"\u0661\uFF12"
+                          L"3"),
+              1u);
     EXPECT_FALSE(IsAllDigits(std::wstring(L"\u0661")));
 }
 
@@ -169,7 +171,10 @@ TEST(ParseDecimal, NullTextAndEmbeddedZero)
     EXPECT_FALSE(ParseDecimal(static_cast<const wchar_t*>(nullptr), 3, out));
     EXPECT_EQ(out, 9);
     // A string form stops at a 0 character like the pointer forms.
-    EXPECT_TRUE(ParseDecimal(std::string("12\0" "x", 4), out));
+    EXPECT_TRUE(ParseDecimal(std::string("12\0"
+                                         "x",
+                                         4),
+                             out));
     EXPECT_EQ(out, 12);
 }
 
@@ -179,7 +184,12 @@ TEST(FormatDecimal, Table)
         int32_t value;
         const char* text;
     } cases[] = {
-        {0, "0"}, {7, "7"}, {-7, "-7"}, {1000, "1000"}, {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"},
+        {0, "0"},
+        {7, "7"},
+        {-7, "-7"},
+        {1000, "1000"},
+        {INT32_MAX, "2147483647"},
+        {INT32_MIN, "-2147483648"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -210,9 +220,9 @@ TEST(HexDigits, ValueOfEachCharacter)
         bool ok;
         int32_t value;
     } cases[] = {
-        {'0', true, 0}, {'9', true, 9}, {'A', true, 10}, {'F', true, 15}, {'a', true, 10}, {'f', true, 15},
-        {'/', false, 0}, {':', false, 0}, {'@', false, 0}, {'G', false, 0}, {'`', false, 0}, {'g', false, 0},
-        {' ', false, 0}, {'\0', false, 0}, {'\xC1', false, 0},
+        {'0', true, 0},  {'9', true, 9},  {'A', true, 10}, {'F', true, 15},  {'a', true, 10},
+        {'f', true, 15}, {'/', false, 0}, {':', false, 0}, {'@', false, 0},  {'G', false, 0},
+        {'`', false, 0}, {'g', false, 0}, {' ', false, 0}, {'\0', false, 0}, {'\xC1', false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("char ") + std::to_string(static_cast<unsigned char>(c.c)));
@@ -272,7 +282,10 @@ TEST(ParseHex, Table)
         {"0x1G", false, 0},
         {"0x 1", false, 0},
         {"-1", false, 0},
-        {std::string("1\0" "2", 3), false, 0},  // the string's own characters count
+        {std::string("1\0"
+                     "2",
+                     3),
+         false, 0},  // the string's own characters count
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("text \"" + c.text + "\"");
@@ -324,7 +337,8 @@ TEST(HexTextToBytes, Table)
                                       : HexTextToBytes(Widen(c.text), c.offset, out, c.maxBytes);
             EXPECT_EQ(ok, c.ok);
             for (size_t i = 0; i < c.written.size(); ++i) EXPECT_EQ(out[i], c.written[i]);
-            for (size_t i = c.written.size(); i < sizeof out; ++i) EXPECT_EQ(out[i], 0xEE) << "byte " << i;
+            for (size_t i = c.written.size(); i < sizeof out; ++i)
+                EXPECT_EQ(out[i], 0xEE) << "byte " << i;
         }
     }
 }

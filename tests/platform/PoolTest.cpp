@@ -10,11 +10,9 @@
 #include "platform/Pool.h"
 #include "platform/System.h"
 
-namespace
-{
+namespace {
 
-class PoolTest : public ::testing::Test
-{
+class PoolTest : public ::testing::Test {
 protected:
     void SetUp() override { PlatformResetForTest(); }
     void TearDown() override
@@ -24,17 +22,14 @@ protected:
     }
 };
 
-struct SStrideCase
-{
+struct SStrideCase {
     int objectSize;
     int objectsPerChunk;
     int stride;
     int firstChunkObjects;
 };
 
-class PoolStrideTest : public PoolTest, public ::testing::WithParamInterface<SStrideCase>
-{
-};
+class PoolStrideTest : public PoolTest, public ::testing::WithParamInterface<SStrideCase> {};
 
 TEST_P(PoolStrideTest, StrideAndFirstChunk)
 {
@@ -49,29 +44,26 @@ TEST_P(PoolStrideTest, StrideAndFirstChunk)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PoolStrideTest,
                          ::testing::Values(SStrideCase{12, 64, 20, 64},
-                                           SStrideCase{4, 1, 12, 86}, // 1024 / 12 + 1
-                                           SStrideCase{13, 1, 24, 43},
-                                           SStrideCase{0, 0, 8, 129},
+                                           SStrideCase{4, 1, 12, 86},  // 1024 / 12 + 1
+                                           SStrideCase{13, 1, 24, 43}, SStrideCase{0, 0, 8, 129},
                                            SStrideCase{1000, 2, 1008, 2}));
 
 TEST_F(PoolTest, EveryNewChunkDoublesThePool)
 {
     CPool pool(12, 64);
     std::vector<void*> objects;
-    for (int i = 0; i < 64; ++i)
-        objects.push_back(pool.Alloc());
+    for (int i = 0; i < 64; ++i) objects.push_back(pool.Alloc());
     EXPECT_EQ(pool.GetChunkCount(), 1);
 
-    objects.push_back(pool.Alloc()); // the 65th
+    objects.push_back(pool.Alloc());  // the 65th
     ASSERT_EQ(pool.GetChunkCount(), 2);
     EXPECT_EQ(pool.GetChunkSize(1), 1280);
     EXPECT_EQ(pool.GetTotal(), 2560);
 
-    while (objects.size() < 128)
-        objects.push_back(pool.Alloc());
+    while (objects.size() < 128) objects.push_back(pool.Alloc());
     EXPECT_EQ(pool.GetChunkCount(), 2);
 
-    objects.push_back(pool.Alloc()); // the 129th
+    objects.push_back(pool.Alloc());  // the 129th
     ASSERT_EQ(pool.GetChunkCount(), 3);
     EXPECT_EQ(pool.GetChunkSize(2), 2560);
     EXPECT_EQ(pool.GetTotal(), 5120);
@@ -79,8 +71,7 @@ TEST_F(PoolTest, EveryNewChunkDoublesThePool)
     // Distinct objects whose 12 bytes do not overlap.
     std::set<void*> distinct(objects.begin(), objects.end());
     EXPECT_EQ(distinct.size(), objects.size());
-    for (size_t i = 0; i < objects.size(); ++i)
-    {
+    for (size_t i = 0; i < objects.size(); ++i) {
         ASSERT_NE(objects[i], nullptr);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(objects[i]) % 4, 0u);
         std::memset(objects[i], int(i), 12);
@@ -94,8 +85,8 @@ TEST_F(PoolTest, FreedObjectsAreReusedLastFreedFirst)
     CPool pool(12, 64);
     void* a = pool.Alloc();
     void* b = pool.Alloc();
-    EXPECT_EQ(pool.Free(a), nullptr); // the list was empty
-    EXPECT_EQ(pool.Free(b), a);       // answers the former head
+    EXPECT_EQ(pool.Free(a), nullptr);  // the list was empty
+    EXPECT_EQ(pool.Free(b), a);        // answers the former head
     EXPECT_EQ(pool.Alloc(), b);
     EXPECT_EQ(pool.Alloc(), a);
     void* c = pool.Alloc();
@@ -189,8 +180,7 @@ TEST_F(PoolTest, TimedEventsPoolHoldsTwelveByteObjects)
 // ---------------------------------------------------------------------------
 // Small-block pool
 
-class SmallBlockPoolTest : public PoolTest
-{
+class SmallBlockPoolTest : public PoolTest {
 protected:
     CSmallBlockPool pool;
 };
@@ -202,17 +192,14 @@ TEST_F(SmallBlockPoolTest, StartsWithEveryBlockFree)
     EXPECT_EQ(pool.GetHeapBlockCount(), 0);
 }
 
-struct SAllocCase
-{
+struct SAllocCase {
     int n;
     uint8_t kind;
     int payloadSize;
 };
 
 class SmallBlockAllocTest : public SmallBlockPoolTest,
-                            public ::testing::WithParamInterface<SAllocCase>
-{
-};
+                            public ::testing::WithParamInterface<SAllocCase> {};
 
 TEST_P(SmallBlockAllocTest, SizeChoosesTheBlock)
 {
@@ -243,14 +230,12 @@ TEST_F(SmallBlockPoolTest, SizesTheHeaderCannotHoldAreRefused)
 TEST_F(SmallBlockPoolTest, FullArraysOverflowIntoTheNextKind)
 {
     std::vector<void*> blocks;
-    for (int i = 0; i < 256; ++i)
-        blocks.push_back(pool.Alloc(16));
+    for (int i = 0; i < 256; ++i) blocks.push_back(pool.Alloc(16));
     EXPECT_EQ(pool.GetFreeSmallCount(), 0);
     void* p = pool.Alloc(16);
     EXPECT_EQ(CSmallBlockPool::GetKind(p), CSmallBlockPool::kKindMedium);
     blocks.push_back(p);
-    for (int i = 1; i < 128; ++i)
-        blocks.push_back(pool.Alloc(100));
+    for (int i = 1; i < 128; ++i) blocks.push_back(pool.Alloc(100));
     EXPECT_EQ(pool.GetFreeMediumCount(), 0);
     void* q = pool.Alloc(16);
     EXPECT_EQ(CSmallBlockPool::GetKind(q), CSmallBlockPool::kKindHeap);
@@ -258,8 +243,7 @@ TEST_F(SmallBlockPoolTest, FullArraysOverflowIntoTheNextKind)
     EXPECT_EQ(pool.GetHeapBlockCount(), 1);
     pool.Release(q);
     EXPECT_EQ(pool.GetHeapBlockCount(), 0);
-    for (void* b : blocks)
-        pool.Release(b);
+    for (void* b : blocks) pool.Release(b);
     EXPECT_EQ(pool.GetFreeSmallCount(), 256);
     EXPECT_EQ(pool.GetFreeMediumCount(), 128);
 }
@@ -290,8 +274,7 @@ TEST_F(SmallBlockPoolTest, BlockReturnsOnlyWhenTheLastReferenceGoes)
 
 TEST_F(SmallBlockPoolTest, ReleasingTwiceIsIgnored)
 {
-    for (int n : {8, 100})
-    {
+    for (int n : {8, 100}) {
         const int freeSmall = pool.GetFreeSmallCount();
         const int freeMedium = pool.GetFreeMediumCount();
         void* p = pool.Alloc(n);
@@ -327,12 +310,10 @@ TEST_F(SmallBlockPoolTest, ForeignPointersAreIgnored)
 
 TEST_F(SmallBlockPoolTest, MakeUniqueCopiesASharedBlock)
 {
-    for (int n : {16, 128, 300})
-    {
+    for (int n : {16, 128, 300}) {
         void* p = pool.Alloc(n);
         std::vector<uint8_t> data(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            data[size_t(i)] = uint8_t(i * 7);
+        for (int i = 0; i < n; ++i) data[size_t(i)] = uint8_t(i * 7);
         std::memcpy(p, data.data(), data.size());
         CSmallBlockPool::Seal(p);
         pool.AddRef(p);
@@ -359,7 +340,7 @@ TEST_F(SmallBlockPoolTest, MakeUniqueReopensABlockHeldOnce)
     EXPECT_EQ(pool.MakeUnique(p), p);
     EXPECT_EQ(CSmallBlockPool::GetFlags(p), 0x81);
     pool.Release(p);
-    EXPECT_EQ(pool.MakeUnique(p), nullptr); // released
+    EXPECT_EQ(pool.MakeUnique(p), nullptr);  // released
 }
 
 TEST_F(SmallBlockPoolTest, ReferenceCountCannotWrap)
@@ -367,8 +348,7 @@ TEST_F(SmallBlockPoolTest, ReferenceCountCannotWrap)
     void* p = pool.Alloc(16);
     std::memset(p, 0x5A, 16);
     CSmallBlockPool::Seal(p);
-    for (int i = 1; i < 63; ++i)
-        ASSERT_EQ(pool.AddRef(p), p);
+    for (int i = 1; i < 63; ++i) ASSERT_EQ(pool.AddRef(p), p);
     EXPECT_EQ(CSmallBlockPool::GetRefCount(p), 63);
 
     // A 64th reference would carry into the open mark's neighbour: the
@@ -380,8 +360,7 @@ TEST_F(SmallBlockPoolTest, ReferenceCountCannotWrap)
     EXPECT_EQ(CSmallBlockPool::GetFlags(q), 1);
     EXPECT_EQ(std::memcmp(p, q, 16), 0);
 
-    for (int i = 0; i < 63; ++i)
-        pool.Release(p);
+    for (int i = 0; i < 63; ++i) pool.Release(p);
     pool.Release(q);
     EXPECT_EQ(pool.GetFreeSmallCount(), 256);
 }
@@ -390,16 +369,14 @@ TEST_F(SmallBlockPoolTest, HandlesNameLiveBlocks)
 {
     void* blocks[] = {pool.Alloc(16), pool.Alloc(64), pool.Alloc(1000)};
     std::set<uint32_t> handles;
-    for (void* p : blocks)
-    {
+    for (void* p : blocks) {
         const uint32_t h = pool.ToHandle(p);
         EXPECT_NE(h, 0u);
         EXPECT_EQ(pool.FromHandle(h), p);
         handles.insert(h);
     }
     EXPECT_EQ(handles.size(), 3u);
-    for (void* p : blocks)
-    {
+    for (void* p : blocks) {
         const uint32_t h = pool.ToHandle(p);
         pool.Release(p);
         EXPECT_EQ(pool.FromHandle(h), nullptr);
@@ -414,7 +391,7 @@ TEST_F(SmallBlockPoolTest, DestroyingThePoolFreesHeapBlocksStillHeld)
     EXPECT_NE(other->Alloc(500), nullptr);
     EXPECT_NE(other->Alloc(600), nullptr);
     EXPECT_EQ(other->GetHeapBlockCount(), 2);
-    other.reset(); // the leak checker would report them otherwise
+    other.reset();  // the leak checker would report them otherwise
 }
 
 TEST_F(SmallBlockPoolTest, ProcessWidePool)
@@ -427,10 +404,9 @@ TEST_F(SmallBlockPoolTest, ProcessWidePool)
     EXPECT_FALSE(CSmallBlockPool::HasInstance());
 }
 
-} // namespace
+}  // namespace
 
-namespace
-{
+namespace {
 
 TEST_F(PoolTest, HandlesNameLiveObjectsOnly)
 {
@@ -438,12 +414,10 @@ TEST_F(PoolTest, HandlesNameLiveObjectsOnly)
     CPool other(12, 64);
     std::vector<void*> objects;
     // Enough objects to reach a second chunk.
-    for (int i = 0; i < 100; ++i)
-        objects.push_back(pool.Alloc());
+    for (int i = 0; i < 100; ++i) objects.push_back(pool.Alloc());
     ASSERT_GE(pool.GetChunkCount(), 2);
     std::set<uint32_t> handles;
-    for (void* p : objects)
-    {
+    for (void* p : objects) {
         const uint32_t h = pool.ToHandle(p);
         ASSERT_NE(h, 0u);
         EXPECT_EQ(pool.FromHandle(h), p);
@@ -463,4 +437,4 @@ TEST_F(PoolTest, HandlesNameLiveObjectsOnly)
     EXPECT_EQ(pool.ToHandle(static_cast<uint8_t*>(objects[0]) + 4), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -4,20 +4,17 @@
 
 #include "platform/PtrArray.h"
 
-namespace
-{
+namespace {
 
 // Elements that note their deletion.
-struct SItem
-{
+struct SItem {
     SItem(int id_, std::vector<int>& deleted_) : id(id_), deleted(deleted_) {}
     ~SItem() { deleted.push_back(id); }
     int id;
     std::vector<int>& deleted;
 };
 
-class PtrArrayTest : public ::testing::Test
-{
+class PtrArrayTest : public ::testing::Test {
 protected:
     SItem* Make(int id) { return new SItem(id, deleted); }
     std::vector<int> deleted;
@@ -30,38 +27,32 @@ TEST_F(PtrArrayTest, DefaultArrayOwnsAndGrowsOneSlotAtATime)
     EXPECT_EQ(a.GetCount(), 0);
     EXPECT_TRUE(a.GetOwns());
     EXPECT_EQ(a.GetGrowStep(), 1);
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(a.Add(Make(i)), i);
         EXPECT_EQ(a.GetCapacity(), i + 1);
     }
     EXPECT_EQ(a[1]->id, 1);
 }
 
-struct SGrowCase
-{
+struct SGrowCase {
     int growStep;
     int initialCapacity;
-    int adds;           // Add calls made
-    int stored;         // how many of them are stored
+    int adds;    // Add calls made
+    int stored;  // how many of them are stored
     int finalCapacity;
 };
 
-class PtrArrayGrowTest : public PtrArrayTest, public ::testing::WithParamInterface<SGrowCase>
-{
-};
+class PtrArrayGrowTest : public PtrArrayTest, public ::testing::WithParamInterface<SGrowCase> {};
 
 TEST_P(PtrArrayGrowTest, AddGrowsByTheStepOrRefuses)
 {
     const SGrowCase& c = GetParam();
     TPtrArray<SItem> a(c.growStep, c.initialCapacity, true);
     int stored = 0;
-    for (int i = 0; i < c.adds; ++i)
-    {
+    for (int i = 0; i < c.adds; ++i) {
         SItem* item = Make(i);
         const int index = a.Add(item);
-        if (index == CVantelPtrArray::kNoIndex)
-        {
+        if (index == CVantelPtrArray::kNoIndex) {
             delete item;
             continue;
         }
@@ -78,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SGrowCase{0, 0, 1, 0, 0},  // cannot grow: the first Add answers 2147483647
                       SGrowCase{0, 2, 3, 2, 2},  // fixed capacity
                       SGrowCase{3, 0, 4, 4, 6},
-                      SGrowCase{-1, 1, 2, 1, 1}, // a negative step cannot grow either
+                      SGrowCase{-1, 1, 2, 1, 1},  // a negative step cannot grow either
                       // The next capacity would pass 2147483647.
                       SGrowCase{2147483647, 1, 2, 1, 1}));
 
@@ -172,4 +163,4 @@ TEST_F(PtrArrayTest, DestructionDeletesOwnedElementsFromTheLast)
     EXPECT_TRUE(deleted.empty());
 }
 
-} // namespace
+}  // namespace

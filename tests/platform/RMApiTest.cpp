@@ -165,8 +165,7 @@ TEST(RMApiSlots, OrderOfTheInterface)
 
     std::vector<std::string> named;
     for (unsigned slot = 0; slot < table.GetSlotCount(); ++slot) {
-        if (const char* name = table.GetName(slot))
-            named.push_back(name);
+        if (const char* name = table.GetName(slot)) named.push_back(name);
     }
     EXPECT_EQ(named, (std::vector<std::string>{
                          "GetLastResult", "GetUnsetProgram", "GetInvalidIndex", "GetDefaultBank",

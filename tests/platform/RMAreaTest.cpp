@@ -56,8 +56,8 @@ TEST(RMArea, BankCountAndIndexAcrossTwoRanges)
     const struct {
         unsigned bank;
         int index;
-    } banks[] = {{0, 0}, {12, 12}, {13, -1}, {15, -1}, {19, -1}, {20, 13}, {21, 14}, {22, 15},
-                 {23, -1}, {0xFFFFFFFFu, -1}};
+    } banks[] = {{0, 0},   {12, 12}, {13, -1}, {15, -1}, {19, -1},
+                 {20, 13}, {21, 14}, {22, 15}, {23, -1}, {0xFFFFFFFFu, -1}};
     for (const auto& b : banks) {
         EXPECT_EQ(area.BankToIndex(b.bank), b.index) << "bank " << b.bank;
         EXPECT_EQ(area.HasBank(int(b.bank)), b.index >= 0) << "bank " << b.bank;
@@ -97,8 +97,7 @@ TEST(RMArea, AddRangeTakesTheAreaIdAndInsertsBeforeAnEqualStart)
     EXPECT_TRUE(area.AddRange({0, -1, 5, 4, 0, 7}));
     EXPECT_EQ(Spans(area), (std::vector<std::pair<int, int>>{{5, 4}, {5, 9}}));
     EXPECT_EQ(area.GetSlotsPerBank(), 50);
-    for (const CRMBankRange& r : area.GetRanges())
-        EXPECT_EQ(r.GetAreaId(), 11);
+    for (const CRMBankRange& r : area.GetRanges()) EXPECT_EQ(r.GetAreaId(), 11);
     // A duplicate whatever area id the caller put into the record.
     EXPECT_FALSE(area.AddRange({2, -1, 5, 9, 0, 50}));
 }

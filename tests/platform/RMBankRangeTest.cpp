@@ -66,27 +66,41 @@ TEST_P(RMBankRangeRelations, Hold)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RMBankRangeRelations,
     ::testing::Values(
-        RelationCase{"same banks, other kind, offset and slots", {2, 0, 0, 12, 0, 48},
-                     {2, -1, 0, 12, 5, 10}, true, true, true},
-        RelationCase{"area ids compare as 8 bits", {2, 0, 0, 12, 0, 48},
-                     {0x102, 0, 0, 12, 0, 48}, true, true, true},
-        RelationCase{"other area", {2, 0, 0, 12, 0, 48}, {4, 0, 0, 12, 0, 48}, false, false,
-                     false},
-        RelationCase{"later start", {2, 0, 0, 12, 0, 48}, {2, 0, 5, 20, 0, 48}, false, true,
+        RelationCase{"same banks, other kind, offset and slots",
+                     {2, 0, 0, 12, 0, 48},
+                     {2, -1, 0, 12, 5, 10},
+                     true,
+                     true,
                      true},
-        RelationCase{"earlier start", {2, 0, 5, 20, 0, 48}, {2, 0, 0, 12, 0, 48}, false, false,
+        RelationCase{"area ids compare as 8 bits",
+                     {2, 0, 0, 12, 0, 48},
+                     {0x102, 0, 0, 12, 0, 48},
+                     true,
+                     true,
                      true},
-        RelationCase{"touching at one bank", {2, 0, 0, 12, 0, 48}, {2, 0, 12, 14, 0, 48}, false,
-                     true, true},
-        RelationCase{"disjoint after", {2, 0, 0, 12, 0, 48}, {2, 0, 13, 14, 0, 48}, false, true,
+        RelationCase{"other area", {2, 0, 0, 12, 0, 48}, {4, 0, 0, 12, 0, 48}, false, false, false},
+        RelationCase{"later start", {2, 0, 0, 12, 0, 48}, {2, 0, 5, 20, 0, 48}, false, true, true},
+        RelationCase{
+            "earlier start", {2, 0, 5, 20, 0, 48}, {2, 0, 0, 12, 0, 48}, false, false, true},
+        RelationCase{
+            "touching at one bank", {2, 0, 0, 12, 0, 48}, {2, 0, 12, 14, 0, 48}, false, true, true},
+        RelationCase{
+            "disjoint after", {2, 0, 0, 12, 0, 48}, {2, 0, 13, 14, 0, 48}, false, true, false},
+        RelationCase{
+            "disjoint before", {2, 0, 20, 22, 0, 48}, {2, 0, 0, 12, 0, 48}, false, false, false},
+        RelationCase{
+            "same first, other last", {2, 0, 0, 12, 0, 48}, {2, 0, 0, 3, 0, 48}, false, true, true},
+        RelationCase{"holding no bank, within the other's span",
+                     {2, 0, 7, 3, 0, 48},
+                     {2, 0, 0, 12, 0, 48},
+                     false,
+                     false,
                      false},
-        RelationCase{"disjoint before", {2, 0, 20, 22, 0, 48}, {2, 0, 0, 12, 0, 48}, false,
-                     false, false},
-        RelationCase{"same first, other last", {2, 0, 0, 12, 0, 48}, {2, 0, 0, 3, 0, 48},
-                     false, true, true},
-        RelationCase{"holding no bank, within the other's span", {2, 0, 7, 3, 0, 48},
-                     {2, 0, 0, 12, 0, 48}, false, false, false},
-        RelationCase{"the other holding no bank", {2, 0, 0, 12, 0, 48}, {2, 0, 7, 3, 0, 48},
-                     false, true, false}));
+        RelationCase{"the other holding no bank",
+                     {2, 0, 0, 12, 0, 48},
+                     {2, 0, 7, 3, 0, 48},
+                     false,
+                     true,
+                     false}));
 
 }  // namespace

@@ -16,7 +16,8 @@ const uint8_t kDate[4] = {20, 25, 6, 1};
 const uint8_t kTime[3] = {8, 30, 0};
 
 CResourceHeader Header(uint8_t version, uint8_t release, const char* utf8Name, uint8_t kind,
-                       uint8_t bank, uint8_t position) {
+                       uint8_t bank, uint8_t position)
+{
     CResourceHeader h(version, release);
     h.SetNameUtf8(utf8Name);
     h.SetVersion(version, release);  // keep the asked format whatever the name
@@ -26,7 +27,8 @@ CResourceHeader Header(uint8_t version, uint8_t release, const char* utf8Name, u
     return h;
 }
 
-CResourceHeader Rich(uint8_t version, uint8_t release) {
+CResourceHeader Rich(uint8_t version, uint8_t release)
+{
     CResourceHeader h = Header(1, 1, "Caf\xC3\xA9 Song", 11, 0, 9);
     h.SetExtra(1, 2, 3, 4);
     const uint8_t id[8] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -36,30 +38,32 @@ CResourceHeader Rich(uint8_t version, uint8_t release) {
     return h;
 }
 
-Bytes Record(CResourceHeader h, uint8_t version, uint8_t release) {
+Bytes Record(CResourceHeader h, uint8_t version, uint8_t release)
+{
     h.SetVersion(version, release);
     Bytes out(h.GetSize());
     EXPECT_NE(h.Write(out.data()), 0u);
     return out;
 }
 
-Bytes Record(const CResourceHeader& h) {
-    return Record(h, h.GetVersion(), h.GetRelease());
-}
+Bytes Record(const CResourceHeader& h) { return Record(h, h.GetVersion(), h.GetRelease()); }
 
-Bytes Concat(std::initializer_list<Bytes> parts) {
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
     Bytes out;
     for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
-Bytes Contents(const CResourceHeaderList& list) {
+Bytes Contents(const CResourceHeaderList& list)
+{
     return Bytes(list.GetData(), list.GetData() + list.GetUsed());
 }
 
 // Three valid version 1 release 1 records around a damaged one (wrong CRC).
 struct SDamagedList {
-    SDamagedList() {
+    SDamagedList()
+    {
         for (int i = 0; i < 4; ++i) {
             records.push_back(
                 Record(Header(1, 1, ("Item" + std::to_string(i)).c_str(), 1, 0, uint8_t(i)), 1, 1));
@@ -76,7 +80,8 @@ struct SDamagedList {
 // ---------------------------------------------------------------------------
 // Appending
 
-TEST(ResourceHeaderListAppend, NewerHeaderConvertsTheListOlderHeaderIsConverted) {
+TEST(ResourceHeaderListAppend, NewerHeaderConvertsTheListOlderHeaderIsConverted)
+{
     CResourceHeaderList list;
     EXPECT_EQ(list.GetVersion(), 0);
     EXPECT_EQ(list.GetRelease(), 0);
@@ -103,7 +108,8 @@ TEST(ResourceHeaderListAppend, NewerHeaderConvertsTheListOlderHeaderIsConverted)
     EXPECT_EQ(r1.Count(), 2u);
 }
 
-TEST(ResourceHeaderListAppend, HeaderWithoutAFormatIsRefused) {
+TEST(ResourceHeaderListAppend, HeaderWithoutAFormatIsRefused)
+{
     CResourceHeaderList list;
     ASSERT_TRUE(list.Append(Header(0, 0, "A", 1, 0, 0)));
     const Bytes before = Contents(list);
@@ -113,7 +119,8 @@ TEST(ResourceHeaderListAppend, HeaderWithoutAFormatIsRefused) {
     EXPECT_EQ(list.GetVersion(), 0);
 }
 
-TEST(ResourceHeaderListAppend, GrowsByTheRecordAnd512AndLeavesACallersBufferAlone) {
+TEST(ResourceHeaderListAppend, GrowsByTheRecordAnd512AndLeavesACallersBufferAlone)
+{
     uint8_t buffer[30] = {};
     CResourceHeaderList list(0, 0, buffer, sizeof buffer, 0);
     EXPECT_FALSE(list.IsOwned());
@@ -131,12 +138,14 @@ TEST(ResourceHeaderListAppend, GrowsByTheRecordAnd512AndLeavesACallersBufferAlon
     EXPECT_EQ(list.Count(), 2u);
 }
 
-TEST(ResourceHeaderListChunk, ReadsTheIndexDataInTheChunksFormat) {
+TEST(ResourceHeaderListChunk, ReadsTheIndexDataInTheChunksFormat)
+{
     CResourceHeaderList written;
     EXPECT_TRUE(written.Append(Header(1, 1, "One", 1, 0, 0)));
     EXPECT_TRUE(written.Append(Header(1, 1, "Two", 1, 0, 1)));
     const Bytes bytes = Contents(written);
-    CChunkOrphan index(SChunkHdr(0x18010105, static_cast<uint32_t>(bytes.size())), bytes.data(), true);
+    CChunkOrphan index(SChunkHdr(0x18010105, static_cast<uint32_t>(bytes.size())), bytes.data(),
+                       true);
 
     CResourceHeaderList list;
     ASSERT_TRUE(list.ReadFromChunk(index));
@@ -150,7 +159,8 @@ TEST(ResourceHeaderListChunk, ReadsTheIndexDataInTheChunksFormat) {
     EXPECT_EQ(h.GetNameUtf8(), "One");
 
     // A chunk that gives fewer bytes than it declares leaves the list alone.
-    CChunkOrphan partly(SChunkHdr(0x18000005, static_cast<uint32_t>(bytes.size())), bytes.data(), true);
+    CChunkOrphan partly(SChunkHdr(0x18000005, static_cast<uint32_t>(bytes.size())), bytes.data(),
+                        true);
     uint8_t first[2];
     ASSERT_EQ(ReadBuffer(partly, first, 2), 2u);
     EXPECT_FALSE(list.ReadFromChunk(partly));
@@ -167,7 +177,8 @@ TEST(ResourceHeaderListChunk, ReadsTheIndexDataInTheChunksFormat) {
 // ---------------------------------------------------------------------------
 // Converting
 
-TEST(ResourceHeaderListConvert, ToVersionZeroDropsWhatItCannotHold) {
+TEST(ResourceHeaderListConvert, ToVersionZeroDropsWhatItCannotHold)
+{
     CResourceHeaderList list;
     ASSERT_TRUE(list.Append(Rich(1, 1)));
     EXPECT_EQ(list.CountWithExtra(), 1u);
@@ -183,7 +194,8 @@ TEST(ResourceHeaderListConvert, ToVersionZeroDropsWhatItCannotHold) {
     EXPECT_EQ(list.CountWithUniqueId(), 0u);
 }
 
-TEST(ResourceHeaderListConvert, CursorIsLostUntilFirst) {
+TEST(ResourceHeaderListConvert, CursorIsLostUntilFirst)
+{
     CResourceHeaderList list;
     EXPECT_TRUE(list.Append(Header(0, 0, "A", 1, 0, 0)));
     EXPECT_TRUE(list.Append(Header(0, 0, "B", 1, 0, 1)));
@@ -199,7 +211,8 @@ TEST(ResourceHeaderListConvert, CursorIsLostUntilFirst) {
     EXPECT_FALSE(list.Next(h));
 }
 
-TEST(ResourceHeaderListConvert, OffsetFollowsItsRecordBoundary) {
+TEST(ResourceHeaderListConvert, OffsetFollowsItsRecordBoundary)
+{
     CResourceHeaderList list;
     // clang-format off
     for (uint8_t i = 0; i < 3; ++i) EXPECT_TRUE(list.Append(Header(0, 0, "Abc", 1, 0, i)));
@@ -218,7 +231,8 @@ TEST(ResourceHeaderListConvert, OffsetFollowsItsRecordBoundary) {
     }
 }
 
-TEST(ResourceHeaderListConvert, UnknownTargetVersionIsRefused) {
+TEST(ResourceHeaderListConvert, UnknownTargetVersionIsRefused)
+{
     CResourceHeaderList list;
     EXPECT_TRUE(list.Append(Header(0, 0, "Kept", 1, 0, 0)));
     const Bytes before = Contents(list);
@@ -228,7 +242,8 @@ TEST(ResourceHeaderListConvert, UnknownTargetVersionIsRefused) {
     EXPECT_TRUE(list.ChangeVersion(0, 0));  // already there
 }
 
-TEST(ResourceHeaderListConvert, DamagedRecordsAreDropped) {
+TEST(ResourceHeaderListConvert, DamagedRecordsAreDropped)
+{
     SDamagedList d;
     CResourceHeaderList list(1, 1, d.bytes.data(), static_cast<uint32_t>(d.bytes.size()),
                              static_cast<uint32_t>(d.bytes.size()));
@@ -241,7 +256,8 @@ TEST(ResourceHeaderListConvert, DamagedRecordsAreDropped) {
 // ---------------------------------------------------------------------------
 // Reading damaged lists
 
-TEST(ResourceHeaderListDamaged, DamagedRecordIsSkippedAndReported) {
+TEST(ResourceHeaderListDamaged, DamagedRecordIsSkippedAndReported)
+{
     SDamagedList d;
     CResourceHeaderList list(1, 1, d.bytes.data(), static_cast<uint32_t>(d.bytes.size()),
                              static_cast<uint32_t>(d.bytes.size()));
@@ -262,7 +278,8 @@ TEST(ResourceHeaderListDamaged, DamagedRecordIsSkippedAndReported) {
     EXPECT_EQ(list.GetCursor(), int64_t(d.bytes.size()));
 }
 
-TEST(ResourceHeaderListDamaged, BytesThatDoNotParseEndTheWalk) {
+TEST(ResourceHeaderListDamaged, BytesThatDoNotParseEndTheWalk)
+{
     const Bytes good = Record(Header(1, 0, "Good", 1, 0, 0));
     const struct {
         const char* what;
@@ -285,13 +302,15 @@ TEST(ResourceHeaderListDamaged, BytesThatDoNotParseEndTheWalk) {
         EXPECT_EQ(skipped, c.skipped) << c.what;
         CResourceHeader h;
         uint32_t taken = 0;
-        for (uint32_t i = 0; i < c.count + c.skipped; ++i) taken += i == 0 ? list.First(h) : list.Next(h);
+        for (uint32_t i = 0; i < c.count + c.skipped; ++i)
+            taken += i == 0 ? list.First(h) : list.Next(h);
         EXPECT_EQ(taken, c.count) << c.what;
         EXPECT_FALSE(list.Next(h)) << c.what;
     }
 }
 
-TEST(ResourceHeaderListDamaged, FindByKeyLooksPastDamagedRecords) {
+TEST(ResourceHeaderListDamaged, FindByKeyLooksPastDamagedRecords)
+{
     SDamagedList d;
     CResourceHeaderList list(1, 1, d.bytes.data(), static_cast<uint32_t>(d.bytes.size()),
                              static_cast<uint32_t>(d.bytes.size()));
@@ -310,7 +329,8 @@ TEST(ResourceHeaderListDamaged, FindByKeyLooksPastDamagedRecords) {
 // ---------------------------------------------------------------------------
 // Removing and replacing
 
-TEST(ResourceHeaderListEdit, RemoveMovesTheFollowingRecordsAndTheCursor) {
+TEST(ResourceHeaderListEdit, RemoveMovesTheFollowingRecordsAndTheCursor)
+{
     CResourceHeaderList list;
     const CResourceHeader a = Header(1, 1, "A", 1, 0, 0), b = Header(1, 1, "Bee", 1, 0, 1),
                           c = Header(1, 1, "Sea", 1, 0, 2);
@@ -330,7 +350,8 @@ TEST(ResourceHeaderListEdit, RemoveMovesTheFollowingRecordsAndTheCursor) {
     EXPECT_EQ(Contents(list), Record(a));
 }
 
-TEST(ResourceHeaderListEdit, RemoveChecksEverythingBeforeMovingAByte) {
+TEST(ResourceHeaderListEdit, RemoveChecksEverythingBeforeMovingAByte)
+{
     SDamagedList d;
     const struct {
         const char* what;
@@ -357,7 +378,8 @@ TEST(ResourceHeaderListEdit, RemoveChecksEverythingBeforeMovingAByte) {
     EXPECT_EQ(list.GetUsed(), d.offsets[3]);
 }
 
-TEST(ResourceHeaderListEdit, ReplaceAtRebuildsInTheNewerFormat) {
+TEST(ResourceHeaderListEdit, ReplaceAtRebuildsInTheNewerFormat)
+{
     const CResourceHeader a = Header(1, 0, "A", 1, 0, 0), b = Header(1, 0, "B", 1, 0, 1),
                           c = Header(1, 0, "C", 1, 0, 2);
     const uint32_t second = static_cast<uint32_t>(Record(a).size());
@@ -387,7 +409,8 @@ TEST(ResourceHeaderListEdit, ReplaceAtRebuildsInTheNewerFormat) {
     }
 }
 
-TEST(ResourceHeaderListEdit, ReplaceAtNeedsARecordBoundary) {
+TEST(ResourceHeaderListEdit, ReplaceAtNeedsARecordBoundary)
+{
     SDamagedList d;
     Bytes bytes = d.bytes;
     CResourceHeaderList list(1, 1, bytes.data(), static_cast<uint32_t>(bytes.size()),
@@ -406,7 +429,8 @@ TEST(ResourceHeaderListEdit, ReplaceAtNeedsARecordBoundary) {
 // ---------------------------------------------------------------------------
 // What the records need
 
-TEST(ResourceHeaderListNeeds, FormatAndCounts) {
+TEST(ResourceHeaderListNeeds, FormatAndCounts)
+{
     const struct {
         const char* what;
         CResourceHeader header;
@@ -445,10 +469,10 @@ TEST(ResourceHeaderListNeeds, FormatAndCounts) {
 // ---------------------------------------------------------------------------
 // Round trips: write, read, write again
 
-class ResourceHeaderListRoundTrip
-    : public ::testing::TestWithParam<std::pair<uint8_t, uint8_t>> {};
+class ResourceHeaderListRoundTrip : public ::testing::TestWithParam<std::pair<uint8_t, uint8_t>> {};
 
-TEST_P(ResourceHeaderListRoundTrip, SameBytesAfterReadingBack) {
+TEST_P(ResourceHeaderListRoundTrip, SameBytesAfterReadingBack)
+{
     const uint8_t version = GetParam().first, release = GetParam().second;
     std::vector<CResourceHeader> headers = {
         Header(version, release, "Plain", 1, 0, 0),
@@ -464,7 +488,8 @@ TEST_P(ResourceHeaderListRoundTrip, SameBytesAfterReadingBack) {
         legacy.legacyByte = 0x42;
         headers.push_back(legacy);  // converted on the way in
     }
-    if (release == 1) headers.push_back(Header(1, 1, (std::string(40, 'y') + "\xC3\xA9").c_str(), 3, 3, 4));
+    if (release == 1)
+        headers.push_back(Header(1, 1, (std::string(40, 'y') + "\xC3\xA9").c_str(), 3, 3, 4));
 
     CResourceHeaderList written;
     ASSERT_TRUE(written.ChangeVersion(version, release));

@@ -17,14 +17,16 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes WriteRecord(const CResourceHeader& h) {
+Bytes WriteRecord(const CResourceHeader& h)
+{
     Bytes out(h.GetSize());
     EXPECT_EQ(h.Write(out.data()), out.size());
     return out;
 }
 
 // Recomputes the trailer of a hand-edited version 1 record.
-void FixCrc(Bytes& record) {
+void FixCrc(Bytes& record)
+{
     CCrc32 crc(CCrc32::PolyResourceHeader, 0);
     const uint32_t at = static_cast<uint32_t>(record.size() - 4);
     crc.Update(record.data(), at);
@@ -32,7 +34,8 @@ void FixCrc(Bytes& record) {
 }
 
 // A version 1 record from its fields, with a correct length, count and CRC.
-Bytes TaggedRecord(const std::vector<Bytes>& fields) {
+Bytes TaggedRecord(const std::vector<Bytes>& fields)
+{
     Bytes r = {0, 0, 0, 0};
     for (const Bytes& f : fields) r.insert(r.end(), f.begin(), f.end());
     r.resize(r.size() + 4);
@@ -42,7 +45,8 @@ Bytes TaggedRecord(const std::vector<Bytes>& fields) {
     return r;
 }
 
-Bytes Field(uint16_t tag, const Bytes& data) {
+Bytes Field(uint16_t tag, const Bytes& data)
+{
     Bytes f(4);
     PutBE16(f.data(), tag);
     PutBE16(f.data() + 2, static_cast<uint16_t>(data.size()));
@@ -50,7 +54,8 @@ Bytes Field(uint16_t tag, const Bytes& data) {
     return f;
 }
 
-CResourceHeader AbcHeader(uint8_t release) {
+CResourceHeader AbcHeader(uint8_t release)
+{
     CResourceHeader h(1, release);
     h.SetNameUtf8("abc");
     h.key = {0x0B, 0x00, 0x05};
@@ -65,7 +70,8 @@ const uint8_t kTime[3] = {23, 59, 58};
 // ---------------------------------------------------------------------------
 // Records
 
-TEST(ResourceHeaderRecord, WorkedExampleIs28BytesAndReadsBack) {
+TEST(ResourceHeaderRecord, WorkedExampleIs28BytesAndReadsBack)
+{
     const Bytes expected = {0x00, 0x1A, 0x00, 0x03, 0x00, 0x02, 0x00, 0x03, 0x61, 0x62,
                             0x63, 0x00, 0x00, 0x00, 0x03, 0x0B, 0x00, 0x05, 0x00, 0x01,
                             0x00, 0x02, 0x00, 0x03, 0xF4, 0xB3, 0x0F, 0xA0};
@@ -84,7 +90,8 @@ TEST(ResourceHeaderRecord, WorkedExampleIs28BytesAndReadsBack) {
     EXPECT_FALSE(back.HasExtra() || back.HasUniqueId() || back.HasDate());
 }
 
-TEST(ResourceHeaderRecord, ReleaseZeroPadsTheNameTo28Bytes) {
+TEST(ResourceHeaderRecord, ReleaseZeroPadsTheNameTo28Bytes)
+{
     const CResourceHeader h = AbcHeader(0);
     const Bytes record = WriteRecord(h);
     ASSERT_EQ(record.size(), 53u);
@@ -100,7 +107,8 @@ TEST(ResourceHeaderRecord, ReleaseZeroPadsTheNameTo28Bytes) {
     EXPECT_EQ(WriteRecord(back), record);
 }
 
-TEST(ResourceHeaderRecord, OptionalFieldsFollowInTagOrder) {
+TEST(ResourceHeaderRecord, OptionalFieldsFollowInTagOrder)
+{
     CResourceHeader h = AbcHeader(1);
     h.SetExtra(1, 2, 0x0304, 0x0506);
     const uint8_t id[8] = {0, 0, 0, 0, 0, 0, 0, 0};  // all zero counts as set
@@ -111,9 +119,9 @@ TEST(ResourceHeaderRecord, OptionalFieldsFollowInTagOrder) {
     ASSERT_EQ(record.size(), 28u + 10 + 12 + 11);
     EXPECT_EQ(GetBE16(record.data() + 2), 6);
     const Bytes optional(record.begin() + 24, record.end() - 4);
-    const Bytes expected = {0, 3, 0, 6, 1, 2, 3, 4, 5, 6,                       // extra
-                            0, 4, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0,                 // unique id
-                            0, 5, 0, 7, 20, 24, 12, 31, 23, 59, 58};            // date
+    const Bytes expected = {0, 3, 0, 6, 1,  2,  3,  4,  5,  6,         // extra
+                            0, 4, 0, 8, 0,  0,  0,  0,  0,  0,  0, 0,  // unique id
+                            0, 5, 0, 7, 20, 24, 12, 31, 23, 59, 58};   // date
     EXPECT_EQ(optional, expected);
 
     CResourceHeader back(1, 1);
@@ -131,7 +139,8 @@ TEST(ResourceHeaderRecord, OptionalFieldsFollowInTagOrder) {
     EXPECT_EQ(WriteRecord(back), record);
 }
 
-TEST(ResourceHeaderRecord, UnsetOptionalValuesAreNotWritten) {
+TEST(ResourceHeaderRecord, UnsetOptionalValuesAreNotWritten)
+{
     CResourceHeader h = AbcHeader(1);
     const uint8_t none[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_FALSE(h.SetUniqueId(none));
@@ -142,7 +151,8 @@ TEST(ResourceHeaderRecord, UnsetOptionalValuesAreNotWritten) {
     EXPECT_EQ(h.GetSize(), 28u);
 }
 
-TEST(ResourceHeaderRecord, VersionZeroLayout) {
+TEST(ResourceHeaderRecord, VersionZeroLayout)
+{
     CResourceHeader h(0, 0);
     h.SetNameA("Ballad");
     h.key = {1, 2, 3};
@@ -164,7 +174,8 @@ TEST(ResourceHeaderRecord, VersionZeroLayout) {
     EXPECT_EQ(back.legacyByte, 6);
 }
 
-TEST(ResourceHeaderRecord, VersionZeroNameOf18BytesHasNoZero) {
+TEST(ResourceHeaderRecord, VersionZeroNameOf18BytesHasNoZero)
+{
     Bytes record(24, 0);
     std::memcpy(record.data(), "ABCDEFGHIJKLMNOPQR", 18);
     CResourceHeader h(0, 0);
@@ -173,7 +184,8 @@ TEST(ResourceHeaderRecord, VersionZeroNameOf18BytesHasNoZero) {
     EXPECT_EQ(WriteRecord(h), record);
 }
 
-TEST(ResourceHeaderRecord, VersionZeroNamesGoThroughCodePage1252) {
+TEST(ResourceHeaderRecord, VersionZeroNamesGoThroughCodePage1252)
+{
     // Read: 1252 bytes become UTF-8, which makes the header version 1.
     Bytes record(24, 0);
     const char cafe[] = "Caf\xE9";
@@ -203,7 +215,8 @@ TEST(ResourceHeaderRecord, VersionZeroNamesGoThroughCodePage1252) {
     }
 }
 
-TEST(ResourceHeaderRecord, LongAsciiNameIsCutToTheFixedField) {
+TEST(ResourceHeaderRecord, LongAsciiNameIsCutToTheFixedField)
+{
     const std::string name(30, 'n');
     CResourceHeader h(1, 0);
     h.SetNameUtf8(name.c_str());
@@ -217,7 +230,8 @@ TEST(ResourceHeaderRecord, LongAsciiNameIsCutToTheFixedField) {
 // Write, read, write again: the same bytes in every format.
 class ResourceHeaderRoundTrip : public ::testing::TestWithParam<std::pair<uint8_t, uint8_t>> {};
 
-TEST_P(ResourceHeaderRoundTrip, SameBytesAfterReadingBack) {
+TEST_P(ResourceHeaderRoundTrip, SameBytesAfterReadingBack)
+{
     const uint8_t version = GetParam().first, release = GetParam().second;
     std::vector<CResourceHeader> headers;
     for (const char* name : {"", "abc", "ABCDEFGHIJKLMNOPQR", "Caf\xC3\xA9", "\xE2\x82\xAC 30"}) {
@@ -270,21 +284,24 @@ struct SDamagedCase {
 
 class ResourceHeaderDamaged : public ::testing::TestWithParam<SDamagedCase> {};
 
-TEST_P(ResourceHeaderDamaged, IsInvalidButKeepsItsLength) {
+TEST_P(ResourceHeaderDamaged, IsInvalidButKeepsItsLength)
+{
     const Bytes& r = GetParam().record;
     CResourceHeader h(1, 1);
     EXPECT_EQ(h.Read(r.data(), static_cast<uint32_t>(r.size())), GetBE16(r.data()) + 2u);
     EXPECT_FALSE(h.IsValid());
 }
 
-Bytes WithBadCrc() {
+Bytes WithBadCrc()
+{
     Bytes r = WriteRecord(AbcHeader(1));
     r.back() ^= 1;
     return r;
 }
 
 // A record with one byte changed and its CRC made good again.
-Bytes Edited(Bytes r, size_t at, uint8_t value) {
+Bytes Edited(Bytes r, size_t at, uint8_t value)
+{
     r[at] = value;
     FixCrc(r);
     return r;
@@ -293,8 +310,7 @@ Bytes Edited(Bytes r, size_t at, uint8_t value) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResourceHeaderDamaged,
     ::testing::Values(
-        SDamagedCase{"wrong CRC", WithBadCrc()},
-        SDamagedCase{"shorter than 4 bytes", {0x00, 0x00}},
+        SDamagedCase{"wrong CRC", WithBadCrc()}, SDamagedCase{"shorter than 4 bytes", {0x00, 0x00}},
         SDamagedCase{"3 bytes", {0x00, 0x01, 0x00}},
         SDamagedCase{"key of length 4", TaggedRecord({Field(0, {1, 2, 3, 4})})},
         SDamagedCase{"item of length 3", TaggedRecord({Field(1, {1, 2, 3})})},
@@ -303,7 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
         SDamagedCase{"date of length 8", TaggedRecord({Field(5, Bytes(8, 1))})},
         SDamagedCase{"more fields than bytes", Edited(WriteRecord(AbcHeader(1)), 3, 9)},
         SDamagedCase{"name data running into the CRC", Edited(WriteRecord(AbcHeader(1)), 7, 0x20)},
-        SDamagedCase{"unknown field running into the CRC", Edited(TaggedRecord({Field(9, {1, 2})}), 7, 9)}),
+        SDamagedCase{"unknown field running into the CRC",
+                     Edited(TaggedRecord({Field(9, {1, 2})}), 7, 9)}),
     [](const ::testing::TestParamInfo<SDamagedCase>& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -311,18 +328,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(ResourceHeaderRecord, RecordsThatDoNotFitTheBytesAreRefused) {
+TEST(ResourceHeaderRecord, RecordsThatDoNotFitTheBytesAreRefused)
+{
     const Bytes r = WriteRecord(AbcHeader(1));
     struct SCase {
         uint8_t version;
         const uint8_t* data;
         uint32_t available;
     } cases[] = {
-        {1, r.data(), 27},       // the length passes the bytes present
-        {1, r.data(), 1},        // not even a length
-        {1, nullptr, 28},
-        {0, r.data(), 23},
-        {2, r.data(), 28},       // a format the header does not know
+        {1, r.data(), 27},  // the length passes the bytes present
+        {1, r.data(), 1},   // not even a length
+        {1, nullptr, 28},     {0, r.data(), 23},
+        {2, r.data(), 28},  // a format the header does not know
         {0xFF, r.data(), 28},
     };
     for (const SCase& c : cases) {
@@ -336,7 +353,8 @@ TEST(ResourceHeaderRecord, RecordsThatDoNotFitTheBytesAreRefused) {
     EXPECT_EQ(unknown.Write(out), 0u);
 }
 
-TEST(ResourceHeaderRecord, UnknownFieldIsSkippedByItsDeclaredLength) {
+TEST(ResourceHeaderRecord, UnknownFieldIsSkippedByItsDeclaredLength)
+{
     const Bytes r = TaggedRecord({Field(9, {0, 0, 0, 3, 7, 7, 7}), Field(0, {1, 2, 3})});
     CResourceHeader h(1, 1);
     EXPECT_EQ(h.Read(r.data(), static_cast<uint32_t>(r.size())), r.size());
@@ -344,7 +362,8 @@ TEST(ResourceHeaderRecord, UnknownFieldIsSkippedByItsDeclaredLength) {
     EXPECT_EQ(h.key, (SResourceKey{1, 2, 3}));
 }
 
-TEST(ResourceHeaderRecord, ReadNamesAreCutAtZeroAndToValidUtf8) {
+TEST(ResourceHeaderRecord, ReadNamesAreCutAtZeroAndToValidUtf8)
+{
     const struct {
         Bytes field;
         std::string name;
@@ -366,7 +385,8 @@ TEST(ResourceHeaderRecord, ReadNamesAreCutAtZeroAndToValidUtf8) {
 // ---------------------------------------------------------------------------
 // Names and the format they need
 
-TEST(ResourceHeaderName, SettersUpgradeTheFormatOnlyWhenNeeded) {
+TEST(ResourceHeaderName, SettersUpgradeTheFormatOnlyWhenNeeded)
+{
     const std::string nonAscii30 = std::string(28, 'x') + "\xC3\xA9";
     const std::string nonAscii28 = std::string(26, 'x') + "\xC3\xA9";
     const struct {
@@ -378,13 +398,22 @@ TEST(ResourceHeaderName, SettersUpgradeTheFormatOnlyWhenNeeded) {
         {"wide accent on v0", 0, 0, [](CResourceHeader& h) { h.SetNameW(L"\u00E9t\u00E9"); }, 1, 0},
         {"1252 accent on v0", 0, 0, [](CResourceHeader& h) { h.SetNameA("\xE9t\xE9"); }, 1, 0},
         {"ascii on v0", 0, 0, [](CResourceHeader& h) { h.SetNameA("Plain"); }, 0, 0},
-        {"30-byte utf-8 on v0", 0, 0, [&](CResourceHeader& h) { h.SetNameUtf8(nonAscii30.c_str()); }, 1, 1},
-        {"28-byte utf-8 on v0", 0, 0, [&](CResourceHeader& h) { h.SetNameUtf8(nonAscii28.c_str()); }, 1, 0},
-        {"30-byte utf-8 on 1/0", 1, 0, [&](CResourceHeader& h) { h.SetNameUtf8(nonAscii30.c_str()); }, 1, 1},
+        {"30-byte utf-8 on v0", 0, 0,
+         [&](CResourceHeader& h) { h.SetNameUtf8(nonAscii30.c_str()); }, 1, 1},
+        {"28-byte utf-8 on v0", 0, 0,
+         [&](CResourceHeader& h) { h.SetNameUtf8(nonAscii28.c_str()); }, 1, 0},
+        {"30-byte utf-8 on 1/0", 1, 0,
+         [&](CResourceHeader& h) { h.SetNameUtf8(nonAscii30.c_str()); }, 1, 1},
         {"short utf-8 on 1/1", 1, 1, [](CResourceHeader& h) { h.SetNameW(L"\u00E9"); }, 1, 0},
-        {"long ascii on 1/0", 1, 0, [](CResourceHeader& h) { h.SetNameA(std::string(30, 'a').c_str()); }, 1, 0},
+        {"long ascii on 1/0", 1, 0,
+         [](CResourceHeader& h) { h.SetNameA(std::string(30, 'a').c_str()); }, 1, 0},
         {"no format yet", 0xFF, 0xFF, [](CResourceHeader& h) { h.SetNameW(L"\u00E9"); }, 1, 0},
-        {"zero unique id", 0, 0, [](CResourceHeader& h) { const uint8_t z[8] = {}; h.SetUniqueId(z); }, 1, 0},
+        {"zero unique id", 0, 0,
+         [](CResourceHeader& h) {
+             const uint8_t z[8] = {};
+             h.SetUniqueId(z);
+         },
+         1, 0},
         {"date", 0, 0, [](CResourceHeader& h) { h.SetDate(CResourceDate(kDate, kTime)); }, 1, 0},
         {"empty date", 0, 0, [](CResourceHeader& h) { h.SetDate(CResourceDate()); }, 0, 0},
         {"extra", 0, 0, [](CResourceHeader& h) { h.SetExtra(0, 0, 0, 0); }, 1, 0},
@@ -399,7 +428,8 @@ TEST(ResourceHeaderName, SettersUpgradeTheFormatOnlyWhenNeeded) {
     }
 }
 
-TEST(ResourceHeaderName, ConversionsAndQueries) {
+TEST(ResourceHeaderName, ConversionsAndQueries)
+{
     CResourceHeader h(1, 1);
     h.SetNameW(L"Caf\u00E9");
     std::string a;
@@ -425,7 +455,8 @@ TEST(ResourceHeaderName, ConversionsAndQueries) {
     EXPECT_EQ(h.GetNameSize(), 0u);
 }
 
-TEST(ResourceHeaderName, LongestNameStillFitsTheLengthField) {
+TEST(ResourceHeaderName, LongestNameStillFitsTheLengthField)
+{
     CResourceHeader h(1, 1);
     h.SetNameA(std::string(70000, 'n').c_str());
     EXPECT_EQ(h.GetNameSize(), CResourceHeader::kMaxNameSize);
@@ -446,11 +477,13 @@ TEST(ResourceHeaderName, LongestNameStillFitsTheLengthField) {
 }
 
 // A name holding a surrogate pair (an emoji that came as UTF-16 from a file).
-std::wstring EmojiName(const std::wstring& before, const std::wstring& after) {
+std::wstring EmojiName(const std::wstring& before, const std::wstring& after)
+{
     return before + wchar_t(0xD83D) + wchar_t(0xDE00) + after;
 }
 
-TEST(ResourceHeaderName, SurrogatePairsSurviveTheRecord) {
+TEST(ResourceHeaderName, SurrogatePairsSurviveTheRecord)
+{
     const struct {
         const char* what;
         std::wstring name;
@@ -480,7 +513,8 @@ TEST(ResourceHeaderName, SurrogatePairsSurviveTheRecord) {
     }
 }
 
-TEST(ResourceHeaderName, SurrogatePairInOtherNameForms) {
+TEST(ResourceHeaderName, SurrogatePairInOtherNameForms)
+{
     CResourceHeader h(1, 1);
     h.SetNameW(EmojiName(L"Song ", L" with a long title"));
     // One character that code page 1252 lacks.
@@ -508,7 +542,8 @@ TEST(ResourceHeaderName, SurrogatePairInOtherNameForms) {
     EXPECT_EQ(name, std::wstring(CResourceHeader::kMaxNameSize - 4, L'n'));
 }
 
-TEST(ResourceHeaderName, ResetKeepsTheFormat) {
+TEST(ResourceHeaderName, ResetKeepsTheFormat)
+{
     CResourceHeader h = AbcHeader(1);
     h.legacyByte = 9;
     h.SetExtra(1, 1, 1, 1);
@@ -532,7 +567,8 @@ TEST(ResourceHeaderName, ResetKeepsTheFormat) {
 // The Index chunk: a leaf with id 05 01 01 18.
 constexpr uint32_t kIndexId = 0x18010105;
 
-TEST(ResourceHeaderChunk, RecordsMoveThroughChunkData) {
+TEST(ResourceHeaderChunk, RecordsMoveThroughChunkData)
+{
     CResourceHeader tagged = AbcHeader(1);
     tagged.SetExtra(1, 2, 3, 4);
     CResourceHeader legacy(0, 0);
@@ -557,12 +593,14 @@ TEST(ResourceHeaderChunk, RecordsMoveThroughChunkData) {
     }
 }
 
-TEST(ResourceHeaderChunk, TruncatedOrDamagedChunkDataFails) {
+TEST(ResourceHeaderChunk, TruncatedOrDamagedChunkDataFails)
+{
     const Bytes record = WriteRecord(AbcHeader(1));
     Bytes damaged = record;
     damaged[10] ^= 1;
     for (const Bytes& data : {Bytes(record.begin(), record.end() - 1), damaged}) {
-        CChunkOrphan chunk(SChunkHdr(kIndexId, static_cast<uint32_t>(data.size())), data.data(), true);
+        CChunkOrphan chunk(SChunkHdr(kIndexId, static_cast<uint32_t>(data.size())), data.data(),
+                           true);
         CResourceHeader h(1, 1);
         EXPECT_FALSE(h.ReadFromChunk(chunk));
         EXPECT_FALSE(h.IsValid());
@@ -576,7 +614,8 @@ TEST(ResourceHeaderChunk, TruncatedOrDamagedChunkDataFails) {
 // ---------------------------------------------------------------------------
 // Dates
 
-TEST(ResourceDate, EmptyWhenEitherPartIsAllFF) {
+TEST(ResourceDate, EmptyWhenEitherPartIsAllFF)
+{
     const uint8_t noDate[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     const uint8_t noTime[3] = {0xFF, 0xFF, 0xFF};
     const uint8_t partly[4] = {0xFF, 0xFF, 0xFF, 1};
@@ -590,7 +629,8 @@ TEST(ResourceDate, EmptyWhenEitherPartIsAllFF) {
     EXPECT_EQ(d, CResourceDate());
 }
 
-TEST(ResourceDate, OrderedByDateThenTimeUnsigned) {
+TEST(ResourceDate, OrderedByDateThenTimeUnsigned)
+{
     const uint8_t early[4] = {20, 24, 1, 1};
     const uint8_t late[4] = {20, 24, 1, 2};
     const uint8_t noon[3] = {12, 0, 0};
@@ -604,7 +644,8 @@ TEST(ResourceDate, OrderedByDateThenTimeUnsigned) {
     EXPECT_NE(CResourceDate(early, noon), CResourceDate(late, noon));
 }
 
-TEST(ResourceDate, SetToNowKeepsTheDateWithoutALocalTime) {
+TEST(ResourceDate, SetToNowKeepsTheDateWithoutALocalTime)
+{
     // The personal computer's system service gives no local time.
     CResourceDate d(kDate, kTime);
     d.SetToNow();

@@ -15,7 +15,8 @@ namespace {
 // A millisecond counter that moves by a fixed step at every read.
 class CStepClock : public IMonotonicClock {
 public:
-    int64_t GetCounter() override {
+    int64_t GetCounter() override
+    {
         const int64_t now = counter;
         counter += step;
         return now;
@@ -31,11 +32,13 @@ public:
 class CSerialSource : public IVolumeSource {
 public:
     unsigned GetDriveType(char) override { return DRIVE_FIXED; }
-    bool GetVolumeLabel(char, std::wstring& out) override {
+    bool GetVolumeLabel(char, std::wstring& out) override
+    {
         out.clear();
         return true;
     }
-    bool GetVolumeSerial(char letter, uint32_t& out) override {
+    bool GetVolumeSerial(char letter, uint32_t& out) override
+    {
         if (letter != 'C') return false;
         out = serial;
         return true;
@@ -48,7 +51,8 @@ public:
 // Every identifier in the set is taken.
 class CTaken : public IUniqueIdInUse {
 public:
-    bool IsUniqueIdInUse(const SUniqueId& id) const override {
+    bool IsUniqueIdInUse(const SUniqueId& id) const override
+    {
         ++asked;
         return taken.count(std::string(FormatUniqueId(id))) != 0;
     }
@@ -56,7 +60,8 @@ public:
     mutable int asked = 0;
 };
 
-SUniqueId Id(std::vector<uint8_t> bytes) {
+SUniqueId Id(std::vector<uint8_t> bytes)
+{
     SUniqueId id;
     for (size_t i = 0; i < 8 && i < bytes.size(); ++i) id.bytes[i] = bytes[i];
     return id;
@@ -64,19 +69,22 @@ SUniqueId Id(std::vector<uint8_t> bytes) {
 
 class UniqueIdTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PlatformResetForTest();
         ResetUniqueIdSerial();
         source.serial = 0x12345678;
         SetVolumeSource(&source);
         OsSetClock(&clock);  // the start-up counter value is read now: 0
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         PlatformResetForTest();
         ResetUniqueIdSerial();
     }
     // The millisecond clock answers `ms` at the next read.
-    void ClockAt(int64_t ms, int64_t step = 0) {
+    void ClockAt(int64_t ms, int64_t step = 0)
+    {
         clock.counter = ms;
         clock.step = step;
     }
@@ -85,7 +93,8 @@ protected:
     CSerialSource source;
 };
 
-TEST_F(UniqueIdTest, SerialClockAndCrcOfTheSourceData) {
+TEST_F(UniqueIdTest, SerialClockAndCrcOfTheSourceData)
+{
     ClockAt(0x0201);
     SUniqueId id;
     GenerateUniqueId(id, "123456789", 9);
@@ -94,7 +103,8 @@ TEST_F(UniqueIdTest, SerialClockAndCrcOfTheSourceData) {
         << FormatUniqueId(id);
 }
 
-TEST_F(UniqueIdTest, WithoutSourceDataTheClockIsReadAgain) {
+TEST_F(UniqueIdTest, WithoutSourceDataTheClockIsReadAgain)
+{
     ClockAt(0x0102, 0x01010101);
     SUniqueId id;
     GenerateUniqueId(id, nullptr, 0);
@@ -102,7 +112,8 @@ TEST_F(UniqueIdTest, WithoutSourceDataTheClockIsReadAgain) {
         << FormatUniqueId(id);
 }
 
-TEST_F(UniqueIdTest, SerialIsTakenOncePerProcess) {
+TEST_F(UniqueIdTest, SerialIsTakenOncePerProcess)
+{
     SUniqueId first, second, third;
     GenerateUniqueId(first, "", 0);
     source.serial = 0xABCD0000;
@@ -115,7 +126,8 @@ TEST_F(UniqueIdTest, SerialIsTakenOncePerProcess) {
     EXPECT_EQ(third.bytes[1], 0xCD);
 }
 
-TEST_F(UniqueIdTest, SerialBytesComeFromTheEndOfTheSerialBuffer) {
+TEST_F(UniqueIdTest, SerialBytesComeFromTheEndOfTheSerialBuffer)
+{
     // Byte i of the buffer is byte (i mod 4) of the serial, low byte first.
     const struct {
         unsigned char size;
@@ -131,7 +143,8 @@ TEST_F(UniqueIdTest, SerialBytesComeFromTheEndOfTheSerialBuffer) {
     }
 }
 
-TEST_F(UniqueIdTest, TakenIdentifiersAreIncrementedWithCarry) {
+TEST_F(UniqueIdTest, TakenIdentifiersAreIncrementedWithCarry)
+{
     source.serial = 0xFFFF0000;
     ClockAt(0xFFFF);
     SUniqueId base;
@@ -148,13 +161,15 @@ TEST_F(UniqueIdTest, TakenIdentifiersAreIncrementedWithCarry) {
     EXPECT_EQ(taken.asked, 3);
 }
 
-TEST(UniqueIdText, FormatsUppercaseWithADash) {
+TEST(UniqueIdText, FormatsUppercaseWithADash)
+{
     EXPECT_STREQ(FormatUniqueId(Id({0x01, 0x23, 0xAB, 0xCD, 0xEF, 0x45, 0x67, 0x89})),
                  "0123ABCD-EF456789");
     EXPECT_STREQ(FormatUniqueId(SUniqueId()), "FFFFFFFF-FFFFFFFF");
 }
 
-TEST(UniqueIdText, ParseStoresEachCompletedPair) {
+TEST(UniqueIdText, ParseStoresEachCompletedPair)
+{
     const struct {
         const char* text;
         bool ok;
@@ -175,15 +190,17 @@ TEST(UniqueIdText, ParseStoresEachCompletedPair) {
     }
 }
 
-TEST(UniqueIdText, TextFormReadsBackToTheSameIdentifier) {
-    for (const SUniqueId& id : {Id({0, 0, 0, 0, 0, 0, 0, 0}), Id({0x80, 1, 0xFE, 0x7F, 9, 8, 7, 6}),
-                                SUniqueId()}) {
+TEST(UniqueIdText, TextFormReadsBackToTheSameIdentifier)
+{
+    for (const SUniqueId& id :
+         {Id({0, 0, 0, 0, 0, 0, 0, 0}), Id({0x80, 1, 0xFE, 0x7F, 9, 8, 7, 6}), SUniqueId()}) {
         const std::string text = FormatUniqueId(id);
         EXPECT_TRUE(UniqueIdEquals(UniqueIdFromText(text.c_str()), id)) << text;
     }
 }
 
-TEST(UniqueIdCompare, ByteWiseUnsignedFromByteZero) {
+TEST(UniqueIdCompare, ByteWiseUnsignedFromByteZero)
+{
     const SUniqueId low = Id({0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     const SUniqueId high = Id({0x80, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_TRUE(UniqueIdLess(low, high));

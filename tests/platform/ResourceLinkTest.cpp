@@ -55,8 +55,8 @@ Bytes Text(const std::string& text)
 
 Bytes Be32(uint32_t v)
 {
-    return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-            static_cast<uint8_t>(v)};
+    return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+            static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
 }
 
 // Serialized link of a style in area "@User" (root "Direct1"), bank index 1,
@@ -64,8 +64,11 @@ Bytes Be32(uint32_t v)
 const std::string kDevicePath = "<LUMO SYSTEM>\\STARTUP\\ALL";
 Bytes UserStyleRecord()
 {
-    return Concat({{0x00, 0x02, 0x05, 0x01}, Text("@User"), Text("Direct1"),
-                   Be32(static_cast<uint32_t>(kDevicePath.size())), Bytes(kDevicePath.begin(), kDevicePath.end())});
+    return Concat({{0x00, 0x02, 0x05, 0x01},
+                   Text("@User"),
+                   Text("Direct1"),
+                   Be32(static_cast<uint32_t>(kDevicePath.size())),
+                   Bytes(kDevicePath.begin(), kDevicePath.end())});
 }
 
 // The style areas of a model: "Factory" (banks 0-12) and "@User" with root
@@ -153,7 +156,8 @@ TEST_F(ResourceLink, DefaultLinkIsEmptyValidAndHasNoKey)
 TEST_F(ResourceLink, EmptyLinkIsTenBytes)
 {
     CResourceLink link;
-    EXPECT_EQ(Serialized(link), (Bytes{0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(Serialized(link),
+              (Bytes{0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
 }
 
 TEST_F(ResourceLink, KeyFillsTheAreaAndTheDevicePath)
@@ -277,7 +281,8 @@ struct AliasMiss {
 
 void PrintTo(const AliasMiss& c, std::ostream* os) { *os << c.name; }
 
-class ResourceLinkAliasMiss : public ResourceLink, public ::testing::WithParamInterface<AliasMiss> {};
+class ResourceLinkAliasMiss : public ResourceLink,
+                              public ::testing::WithParamInterface<AliasMiss> {};
 
 TEST_P(ResourceLinkAliasMiss, GivesNoKeyAndKeepsTheBankUnset)
 {
@@ -295,11 +300,14 @@ TEST_P(ResourceLinkAliasMiss, GivesNoKeyAndKeepsTheBankUnset)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResourceLinkAliasMiss,
     ::testing::Values(
-        AliasMiss{"UnknownArea", Concat({{0x00, 0x02, 0x05, 0x01}, Text("Custom"), Text("X"), Be32(0)})},
+        AliasMiss{"UnknownArea",
+                  Concat({{0x00, 0x02, 0x05, 0x01}, Text("Custom"), Text("X"), Be32(0)})},
         AliasMiss{"BankIndexBeyondTheArea",
                   Concat({{0x00, 0x02, 0x05, 0x03}, Text("@User"), Text("Direct1"), Be32(0)})},
-        AliasMiss{"BankIndexUnset", Concat({{0x00, 0x02, 0x05, 0xFF}, Text("@User"), Text("Direct1"), Be32(0)})},
-        AliasMiss{"OtherType", Concat({{0x00, 0x04, 0x05, 0x01}, Text("@User"), Text("Direct1"), Be32(0)})}),
+        AliasMiss{"BankIndexUnset",
+                  Concat({{0x00, 0x02, 0x05, 0xFF}, Text("@User"), Text("Direct1"), Be32(0)})},
+        AliasMiss{"OtherType",
+                  Concat({{0x00, 0x04, 0x05, 0x01}, Text("@User"), Text("Direct1"), Be32(0)})}),
     [](const ::testing::TestParamInfo<AliasMiss>& info) { return std::string(info.param.name); });
 
 struct BadRecord {
@@ -309,7 +317,8 @@ struct BadRecord {
 
 void PrintTo(const BadRecord& c, std::ostream* os) { *os << c.name; }
 
-class ResourceLinkBadRecord : public ResourceLink, public ::testing::WithParamInterface<BadRecord> {};
+class ResourceLinkBadRecord : public ResourceLink,
+                              public ::testing::WithParamInterface<BadRecord> {};
 
 TEST_P(ResourceLinkBadRecord, IsRefusedAndLeavesTheLinkEmpty)
 {
@@ -322,11 +331,14 @@ TEST_P(ResourceLinkBadRecord, IsRefusedAndLeavesTheLinkEmpty)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResourceLinkBadRecord,
     ::testing::Values(
-        BadRecord{"LeadingByteOne", Concat({{0x01, 0x02, 0x05, 0x01}, Text("a"), Text("b"), Be32(0)})},
+        BadRecord{"LeadingByteOne",
+                  Concat({{0x01, 0x02, 0x05, 0x01}, Text("a"), Text("b"), Be32(0)})},
         BadRecord{"NoBytes", {}},
-        BadRecord{"PathLongerThanTheData",
-                  Concat({{0x00, 0x02, 0x05, 0x01}, Text("a"), Text("b"), Be32(4), {'<', 'x', '>'}})},
-        BadRecord{"HugePathLength", Concat({{0x00, 0x02, 0x05, 0x01}, Text("a"), Text("b"), Be32(0xFFFFFFFFu)})}),
+        BadRecord{
+            "PathLongerThanTheData",
+            Concat({{0x00, 0x02, 0x05, 0x01}, Text("a"), Text("b"), Be32(4), {'<', 'x', '>'}})},
+        BadRecord{"HugePathLength",
+                  Concat({{0x00, 0x02, 0x05, 0x01}, Text("a"), Text("b"), Be32(0xFFFFFFFFu)})}),
     [](const ::testing::TestParamInfo<BadRecord>& info) { return std::string(info.param.name); });
 
 TEST_F(ResourceLink, LongPathRoundTrip)
@@ -335,7 +347,8 @@ TEST_F(ResourceLink, LongPathRoundTrip)
     size_t accented = 0;
     for (; longPath.size() < 9000; ++accented) longPath += L"\\Ordner\x00e9";
     CResourceLink link;
-    const Bytes record = Concat({{0x00, 0x02, 0x05, 0x01}, Text("@User"), Text("Direct1"), Be32(0)});
+    const Bytes record =
+        Concat({{0x00, 0x02, 0x05, 0x01}, Text("@User"), Text("Direct1"), Be32(0)});
     ASSERT_TRUE(ReadFrom(link, record));
     link.SetPathW(longPath);
     EXPECT_EQ(link.GetPath().size(), longPath.size() + accented);  // U+00E9 takes two bytes
@@ -391,10 +404,13 @@ TEST_F(ResourceLink, ChunkFormRoundTrip)
     const uint8_t* data = parent.chunk.GetBuffer();
     const Bytes all(data, data + parent.chunk.GetHeader().size);
     const Bytes linkChunk(all.begin() + 11, all.end());
-    const Bytes body = Concat({{0x02, 0x05, 0x15, 0x01}, Text("@User"), Text("Direct1"),
+    const Bytes body = Concat({{0x02, 0x05, 0x15, 0x01},
+                               Text("@User"),
+                               Text("Direct1"),
                                Be32(static_cast<uint32_t>(kDevicePath.size())),
                                Bytes(kDevicePath.begin(), kDevicePath.end())});
-    EXPECT_EQ(linkChunk, Concat({{0x00, 0x00, 0x00, 0x08}, Be32(static_cast<uint32_t>(body.size())), body}));
+    EXPECT_EQ(linkChunk,
+              Concat({{0x00, 0x00, 0x00, 0x08}, Be32(static_cast<uint32_t>(body.size())), body}));
 
     CResourceLink read;
     ASSERT_TRUE(read.ReadChunk(parent.chunk));
@@ -440,17 +456,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ResourceLinkChunk,
     ::testing::Values(
         ChunkCase{"OnlyChild", {{kLeafId, LinkBody(7)}}, true, 7},
-        ChunkCase{"AfterOtherChildren", {{0x08000107u, {9, 9}}, {0x18000200u, {}}, {0x18010000u, LinkBody(3)}},
-                  true, 3},
+        ChunkCase{"AfterOtherChildren",
+                  {{0x08000107u, {9, 9}}, {0x18000200u, {}}, {0x18010000u, LinkBody(3)}},
+                  true,
+                  3},
         ChunkCase{"FirstOfTwo", {{kLeafId, LinkBody(1)}, {kLeafId, LinkBody(2)}}, true, 1},
         ChunkCase{"NoLinkChild", {{0x08000001u, LinkBody(1)}}, false, 0},
         ChunkCase{"NoChildren", {}, false, 0},
-        ChunkCase{"PathLongerThanTheChunk",
-                  {{kLeafId, Concat({{0x02, 0x05, 0x14, 0x00}, Text("a"), Text("b"), Be32(4), {'<', 'x', '>'}})}},
-                  false, 0},
+        ChunkCase{
+            "PathLongerThanTheChunk",
+            {{kLeafId,
+              Concat({{0x02, 0x05, 0x14, 0x00}, Text("a"), Text("b"), Be32(4), {'<', 'x', '>'}})}},
+            false,
+            0},
         ChunkCase{"HugePathLength",
-                  {{kLeafId, Concat({{0x02, 0x05, 0x14, 0x00}, Text("a"), Text("b"), Be32(0xFFFFFFF0u)})}},
-                  false, 0}),
+                  {{kLeafId,
+                    Concat({{0x02, 0x05, 0x14, 0x00}, Text("a"), Text("b"), Be32(0xFFFFFFF0u)})}},
+                  false,
+                  0}),
     [](const ::testing::TestParamInfo<ChunkCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

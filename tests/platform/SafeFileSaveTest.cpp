@@ -28,7 +28,7 @@ protected:
     {
         std::random_device random;
         dir = fs::temp_directory_path() /
-                ("td_safesave_" + std::to_string(::getpid()) + "_" + std::to_string(random()));
+              ("td_safesave_" + std::to_string(::getpid()) + "_" + std::to_string(random()));
         fs::create_directories(dir);
     }
     void TearDown() override
@@ -57,7 +57,8 @@ protected:
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -79,7 +80,8 @@ protected:
 TEST_F(SafeFileSaveTest, CommitReplacesTheTargetAndKeepsItsPermissions)
 {
     WriteFile("bank.tdd", "old contents");
-    fs::permissions(Path("bank.tdd"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::permissions(Path("bank.tdd"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     CSafeFileSave save(Wide("bank.tdd"));
     ASSERT_TRUE(save.Begin());
     // The temporary is a hidden file beside the target, named after it.
@@ -145,7 +147,8 @@ TEST_F(SafeFileSaveTest, FailuresLeaveNothingBehind)
     EXPECT_TRUE(missing.GetTempPath().empty());
 
     // Names that cannot be a file.
-    for (const std::wstring& path : {std::wstring(), Wide("folder/"), Wide(std::string("a\0b", 3))}) {
+    for (const std::wstring& path :
+         {std::wstring(), Wide("folder/"), Wide(std::string("a\0b", 3))}) {
         CSafeFileSave bad(path);
         EXPECT_FALSE(bad.Begin());
         EXPECT_EQ(bad.GetPlatformError(), EINVAL);

@@ -70,13 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SampleFilter,
     ::testing::Values(
         // 0.957437 * 32768 truncated; -1.0 * 32768 clamped to -32767.
-        FilterCase{"PlainCodes", {127, -128, 0, 1, -1}, 0, 0, 1.0f, false,
-                   {31373, -32767, 0, 5, -5}},
+        FilterCase{
+            "PlainCodes", {127, -128, 0, 1, -1}, 0, 0, 1.0f, false, {31373, -32767, 0, 5, -5}},
         // With c1 = 1.0 the outputs accumulate: 0.000174 * 32768 = 5.69.
         FilterCase{"IntegratingFilter", {1, 1, 1, 0}, 16384, 0, 1.0f, false, {5, 11, 17, 17}},
         // c2 = -1.0 subtracts the value two steps back: y = 1, 1, 0, -1.
-        FilterCase{"SecondCoefficient", {-128, 0, 0, 0}, 0, -16384, -0.5f, false,
-                   {16384, 0, -16384, 0}},
+        FilterCase{
+            "SecondCoefficient", {-128, 0, 0, 0}, 0, -16384, -0.5f, false, {16384, 0, -16384, 0}},
         FilterCase{"GainAndClamp", {120, 126}, 0, 0, 2.0f, false, {32767, 32767}},
         FilterCase{"TruncatesTowardsZero", {-1}, 0, 0, 1.0f, false, {-5}},
         FilterCase{"SwappedPairs", {1, 127, 0, -128}, 0, 0, 1.0f, true, {31373, 5, -32767, 0}},

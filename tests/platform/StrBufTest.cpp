@@ -243,9 +243,11 @@ TEST(StrBuf, InsertTable)
         // clang-format on
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.initial) + " + " + (c.text ? c.text : "(null)") + " at " + std::to_string(c.at));
+        SCOPED_TRACE(std::string(c.initial) + " + " + (c.text ? c.text : "(null)") + " at " +
+                     std::to_string(c.at));
         CStrBuf s(c.initial, 0);
-        const uint32_t returned = c.count == npos ? s.Insert(c.text, c.at) : s.InsertN(c.text, c.count, c.at);
+        const uint32_t returned =
+            c.count == npos ? s.Insert(c.text, c.at) : s.InsertN(c.text, c.count, c.at);
         ExpectText(s, c.result);
         EXPECT_EQ(returned, c.returned);
     }
@@ -310,7 +312,8 @@ TEST(StrBuf, DeleteTable)
         uint32_t at, count;
         const char* result;
     } cases[] = {
-        {2, 2, "abef"}, {0, 1, "bcdef"}, {4, 10, "abcd"}, {0, npos, ""}, {6, 1, "abcdef"}, {99, 1, "abcdef"}, {3, 0, "abcdef"},
+        {2, 2, "abef"},   {0, 1, "bcdef"},   {4, 10, "abcd"},  {0, npos, ""},
+        {6, 1, "abcdef"}, {99, 1, "abcdef"}, {3, 0, "abcdef"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.at) + "," + std::to_string(c.count));
@@ -372,7 +375,8 @@ TEST(StrBuf, FindCharTable)
         // clang-format on
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.reverse ? "reverse " : "") + c.c + " from " + std::to_string(c.from));
+        SCOPED_TRACE(std::string(c.reverse ? "reverse " : "") + c.c + " from " +
+                     std::to_string(c.from));
         EXPECT_EQ(c.reverse ? s.ReverseFind(c.c, c.from) : s.Find(c.c, c.from), c.found);
     }
     const CStrBuf empty("", 0);
@@ -586,7 +590,8 @@ TEST(StrBuf, HexToBytesTable)
         {"01G2", 1, 0, 1, 0x01, 0xEE},  // the bad pair lies beyond maxBytes
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " max " + std::to_string(c.maxBytes) + " from " + std::to_string(c.start));
+        SCOPED_TRACE(std::string(c.text) + " max " + std::to_string(c.maxBytes) + " from " +
+                     std::to_string(c.start));
         uint8_t out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
         EXPECT_EQ(CStrBuf(c.text, 0).HexToBytes(out, c.maxBytes, c.start), c.count);
         EXPECT_EQ(out[0], c.first);

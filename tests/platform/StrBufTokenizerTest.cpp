@@ -137,7 +137,8 @@ TEST(StrTokenizer, DegenerateSourcesAndDelimiters)
         CStrTokenizer backward(source, delimiters, token);
         backward.SeekToken(npos, false);
         std::vector<std::string> back;
-        for (CStrBuf* t = &token; !t->IsEmpty(); t = &backward.PrevToken()) back.insert(back.begin(), Text(*t));
+        for (CStrBuf* t = &token; !t->IsEmpty(); t = &backward.PrevToken())
+            back.insert(back.begin(), Text(*t));
         EXPECT_EQ(back, c.tokens);
     }
 }

@@ -10,13 +10,15 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+std::vector<uint8_t> Bytes(std::initializer_list<int> values)
+{
     std::vector<uint8_t> out;
     for (int v : values) out.push_back(static_cast<uint8_t>(v));
     return out;
 }
 
-std::vector<uint8_t> Written(const CMemOut& out) {
+std::vector<uint8_t> Written(const CMemOut& out)
+{
     return std::vector<uint8_t>(out.GetBuffer(), out.GetBuffer() + out.GetSize());
 }
 
@@ -24,8 +26,8 @@ std::vector<uint8_t> Written(const CMemOut& out) {
 
 struct SeekCase {
     const char* name;
-    bool reading;      // a reading stream is cut at its size
-    int32_t start;     // position before the seek
+    bool reading;   // a reading stream is cut at its size
+    int32_t start;  // position before the seek
     int32_t offset;
     int whence;
     int32_t expected;  // position after the seek
@@ -34,7 +36,8 @@ struct SeekCase {
 
 class SeekTargetTest : public ::testing::TestWithParam<SeekCase> {};
 
-TEST_P(SeekTargetTest, ResolvesTarget) {
+TEST_P(SeekTargetTest, ResolvesTarget)
+{
     const SeekCase& c = GetParam();
     std::vector<uint8_t> data(100, 0xAA);
     CMemIn in(data.data(), 100);
@@ -63,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SeekCase{"HugeRelativeSaturates", false, 100, INT32_MAX, 1, INT32_MAX, 0}),
     [](const ::testing::TestParamInfo<SeekCase>& info) { return std::string(info.param.name); });
 
-TEST(Stream, SeekTargetAnswersWhetherThePositionAlreadyMatches) {
+TEST(Stream, SeekTargetAnswersWhetherThePositionAlreadyMatches)
+{
     const uint8_t data[10] = {};
     CMemIn in(data, sizeof data);
     in.Seek(4, 0);
@@ -74,7 +78,8 @@ TEST(Stream, SeekTargetAnswersWhetherThePositionAlreadyMatches) {
     EXPECT_EQ(target, 5);
 }
 
-TEST(Stream, AtEndComparesPositionWithSize) {
+TEST(Stream, AtEndComparesPositionWithSize)
+{
     const uint8_t data[3] = {1, 2, 3};
     CMemIn in(data, sizeof data);
     EXPECT_FALSE(in.AtEnd());
@@ -87,7 +92,8 @@ TEST(Stream, AtEndComparesPositionWithSize) {
 
 // ------------------------------------------------------------ open steps
 
-TEST(Stream, OpenStepsResetStateAndClearTheError) {
+TEST(Stream, OpenStepsResetStateAndClearTheError)
+{
     CMemory memory(16);
     memory.Open(L"", STREAM_MODE_WRITE, nullptr);
     memory.Write("abc", 3);
@@ -101,7 +107,8 @@ TEST(Stream, OpenStepsResetStateAndClearTheError) {
     EXPECT_EQ(memory.GetStatus(), STREAM_READING);
 }
 
-TEST(Stream, UnknownModeSetsErrorAndChangesNothingElse) {
+TEST(Stream, UnknownModeSetsErrorAndChangesNothingElse)
+{
     const uint8_t data[8] = {};
     auto memory = CMemory::ReadOnly(data, sizeof data);
     memory->Open(L"", STREAM_MODE_READ, nullptr);
@@ -113,7 +120,8 @@ TEST(Stream, UnknownModeSetsErrorAndChangesNothingElse) {
     EXPECT_EQ(memory->GetPosition(), 5);
 }
 
-TEST(Stream, NarrowOpenTakesNullAndUtf8Paths) {
+TEST(Stream, NarrowOpenTakesNullAndUtf8Paths)
+{
     CMemory memory(8);
     memory.Open(static_cast<const char*>(nullptr), STREAM_MODE_WRITE);
     EXPECT_EQ(memory.GetStatus(), STREAM_WRITING);
@@ -122,7 +130,8 @@ TEST(Stream, NarrowOpenTakesNullAndUtf8Paths) {
     EXPECT_EQ(memory.GetError(), STREAM_ERR_NONE);
 }
 
-TEST(Stream, NarrowOpenOfIllegalUtf8FailsWithoutOpening) {
+TEST(Stream, NarrowOpenOfIllegalUtf8FailsWithoutOpening)
+{
     CMemory memory(8);
     memory.Open("bad\xC0\xAF", STREAM_MODE_WRITE);  // overlong form
     EXPECT_EQ(memory.GetError(), STREAM_ERR_FAILED);
@@ -131,7 +140,8 @@ TEST(Stream, NarrowOpenOfIllegalUtf8FailsWithoutOpening) {
 
 // ------------------------------------------------------------ string helpers
 
-TEST(StreamHelpers, ReadStringZStopsAtZeroOrEnd) {
+TEST(StreamHelpers, ReadStringZStopsAtZeroOrEnd)
+{
     const auto data = Bytes({'a', 'b', 'c', 0, 'd', 'e'});
     CMemIn in(data.data(), static_cast<uint32_t>(data.size()));
     std::string text = "old";
@@ -145,7 +155,8 @@ TEST(StreamHelpers, ReadStringZStopsAtZeroOrEnd) {
     EXPECT_EQ(text, "");
 }
 
-TEST(StreamHelpers, ReadWStringZReadsBigEndianUnits) {
+TEST(StreamHelpers, ReadWStringZReadsBigEndianUnits)
+{
     const auto data = Bytes({0x00, 'H', 0x20, 0xAC, 0x00, 0x00, 0x00, 'x'});
     CMemIn in(data.data(), static_cast<uint32_t>(data.size()));
     std::wstring text;
@@ -154,7 +165,8 @@ TEST(StreamHelpers, ReadWStringZReadsBigEndianUnits) {
     EXPECT_EQ(in.GetPosition(), 6);
 }
 
-TEST(StreamHelpers, StringHelpersDoNothingWhileTheErrorIsSet) {
+TEST(StreamHelpers, StringHelpersDoNothingWhileTheErrorIsSet)
+{
     const auto data = Bytes({'a', 0});
     CMemIn in(data.data(), 2);
     in.Seek(0, 9);
@@ -177,16 +189,17 @@ TEST(StreamHelpers, StringHelpersDoNothingWhileTheErrorIsSet) {
     EXPECT_EQ(Written(out), Bytes({0x12, 0x34}));
 }
 
-TEST(StreamHelpers, WritersProduceExactBytes) {
+TEST(StreamHelpers, WritersProduceExactBytes)
+{
     CMemOut out;
     WriteStringZ(out, "Hi");
     WriteWStringZ(out, L"A\u00E9");
     WriteU16BE(out, 0xBEEF);
-    EXPECT_EQ(Written(out),
-              Bytes({'H', 'i', 0, 0x00, 'A', 0x00, 0xE9, 0x00, 0x00, 0xBE, 0xEF}));
+    EXPECT_EQ(Written(out), Bytes({'H', 'i', 0, 0x00, 'A', 0x00, 0xE9, 0x00, 0x00, 0xBE, 0xEF}));
 }
 
-TEST(StreamHelpers, WrittenStringsReadBack) {
+TEST(StreamHelpers, WrittenStringsReadBack)
+{
     CMemory memory(4);
     memory.Open(L"", STREAM_MODE_WRITE, nullptr);
     const std::wstring wide = L"Gr\u00FC\u00DFe \u20AC";
@@ -205,7 +218,8 @@ TEST(StreamHelpers, WrittenStringsReadBack) {
     EXPECT_TRUE(memory.AtEnd());
 }
 
-TEST(StreamHelpers, ReadU16BEKeepsTheValueWhenBytesAreMissing) {
+TEST(StreamHelpers, ReadU16BEKeepsTheValueWhenBytesAreMissing)
+{
     const auto data = Bytes({0xAB, 0xCD, 0xEF});
     CMemIn in(data.data(), 3);
     uint16_t value = 7;
@@ -226,7 +240,8 @@ struct LimitedReadCase {
 
 class ReadStringTest : public ::testing::TestWithParam<LimitedReadCase> {};
 
-TEST_P(ReadStringTest, ReadsUpToTheLimit) {
+TEST_P(ReadStringTest, ReadsUpToTheLimit)
+{
     const LimitedReadCase& c = GetParam();
     CMemIn in(c.data.data(), static_cast<uint32_t>(c.data.size()));
     std::string text = "old";
@@ -245,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-TEST(StreamHelpers, ReadWStringSwapsLittleEndianUnits) {
+TEST(StreamHelpers, ReadWStringSwapsLittleEndianUnits)
+{
     const auto data = Bytes({0xAC, 0x20, 'B', 0x00, 0x00, 0x00, 'C', 0x00});
     CMemIn in(data.data(), static_cast<uint32_t>(data.size()));
     std::wstring text;
@@ -259,7 +275,8 @@ TEST(StreamHelpers, ReadWStringSwapsLittleEndianUnits) {
     EXPECT_EQ(text, std::wstring(L"\u20ACB"));
 }
 
-TEST(StreamHelpers, ReadWStringStopsAtAnOddTrailingByte) {
+TEST(StreamHelpers, ReadWStringStopsAtAnOddTrailingByte)
+{
     const auto data = Bytes({0x00, 'A', 0x00});
     CMemIn in(data.data(), 3);
     std::wstring text;
@@ -267,7 +284,8 @@ TEST(StreamHelpers, ReadWStringStopsAtAnOddTrailingByte) {
     EXPECT_EQ(text, L"A");
 }
 
-TEST(StreamHelpers, WriteStringStopsAtCountOrZeroWithoutTerminator) {
+TEST(StreamHelpers, WriteStringStopsAtCountOrZeroWithoutTerminator)
+{
     CMemOut out;
     out.WriteString("abcdef", 3);
     out.WriteString(std::string("xy\0z", 4), 10);

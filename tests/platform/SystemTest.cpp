@@ -7,17 +7,14 @@
 #include "platform/GlobalObject.h"
 #include "platform/System.h"
 
-namespace
-{
+namespace {
 
 // A counter that moves only when told to, or by a fixed step at every read.
-class CFakeClock : public IMonotonicClock
-{
+class CFakeClock : public IMonotonicClock {
 public:
     CFakeClock(int64_t frequency_, int64_t start, int64_t stepPerRead_ = 0)
         : counter(start), frequency(frequency_), stepPerRead(stepPerRead_)
-    {
-    }
+    {}
     int64_t GetCounter() override
     {
         ++reads;
@@ -35,24 +32,20 @@ public:
     std::vector<unsigned> sleeps;
 };
 
-class SystemTest : public ::testing::Test
-{
+class SystemTest : public ::testing::Test {
 protected:
     void SetUp() override { PlatformResetForTest(); }
     void TearDown() override { PlatformResetForTest(); }
 };
 
-struct STimeCase
-{
+struct STimeCase {
     int64_t frequency;
     int64_t start;
     int64_t now;
     uint64_t expectedMs;
 };
 
-class OsGetTimeMsTest : public SystemTest, public ::testing::WithParamInterface<STimeCase>
-{
-};
+class OsGetTimeMsTest : public SystemTest, public ::testing::WithParamInterface<STimeCase> {};
 
 TEST_P(OsGetTimeMsTest, ScalesTicksSinceStartUp)
 {
@@ -66,15 +59,14 @@ TEST_P(OsGetTimeMsTest, ScalesTicksSinceStartUp)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OsGetTimeMsTest,
-    ::testing::Values(STimeCase{1000, 0, 1500, 1500},
-                      STimeCase{10000000, 5, 5 + 25000000, 2500},
-                      STimeCase{10000000, 0, 9999, 0},          // below one millisecond
-                      STimeCase{3, 0, 2, 666},                  // truncates
+    ::testing::Values(STimeCase{1000, 0, 1500, 1500}, STimeCase{10000000, 5, 5 + 25000000, 2500},
+                      STimeCase{10000000, 0, 9999, 0},  // below one millisecond
+                      STimeCase{3, 0, 2, 666},          // truncates
                       // A nanosecond counter after years of running: the
                       // product with 1000 would not fit in 64 bits.
                       STimeCase{1000000000, 0, int64_t(1) << 62, 4611686018427ull},
-                      STimeCase{1000000000, 500, 100, 0},       // counter behind the start
-                      STimeCase{0, 0, 1000, 0}));               // no frequency
+                      STimeCase{1000000000, 500, 100, 0},  // counter behind the start
+                      STimeCase{0, 0, 1000, 0}));          // no frequency
 
 TEST_F(SystemTest, TimeBaseIsReadWhenTheClockIsInstalled)
 {
@@ -219,8 +211,31 @@ TEST(SystemApiSlots, OperationsInTheOrderOfTheInterface)
 {
     // One letter per slot: z 0, t empty text, e no effect, n null, m -1,
     // f false, w 0xFFFF, N named.
-    const std::string expected = "zzz" "tttt" "z" "e" "zzzzz" "ee" "n" "zzzz" "n" "e" "zzz" "n"
-                                 "eee" "z" "N" "N" "w" "n" "zz" "nnn" "z" "f" "nn" "mm" "nn";
+    const std::string expected = "zzz"
+                                 "tttt"
+                                 "z"
+                                 "e"
+                                 "zzzzz"
+                                 "ee"
+                                 "n"
+                                 "zzzz"
+                                 "n"
+                                 "e"
+                                 "zzz"
+                                 "n"
+                                 "eee"
+                                 "z"
+                                 "N"
+                                 "N"
+                                 "w"
+                                 "n"
+                                 "zz"
+                                 "nnn"
+                                 "z"
+                                 "f"
+                                 "nn"
+                                 "mm"
+                                 "nn";
     ASSERT_EQ(expected.size(), CSystemApi::kSlotCount);
 
     const CServiceSlotTable& table = CSystemApi::GetSlotTable();
@@ -258,4 +273,4 @@ TEST_F(SystemTest, SystemClockIsMonotonicInNanoseconds)
     EXPECT_EQ(&OsGetClock(), &clock);
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Sample(size_t count) {
+Bytes Sample(size_t count)
+{
     std::mt19937 gen(5);
     const char* words[] = {"TuneDeck ", "style ", "bank ", "tempo "};
     Bytes out;
@@ -29,20 +30,23 @@ Bytes Sample(size_t count) {
     return out;
 }
 
-Bytes Header(const char* magic, uint32_t length) {
+Bytes Header(const char* magic, uint32_t length)
+{
     Bytes b(magic, magic + 4);
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(length >> (8 * i)));
     return b;
 }
 
 // A block from a header and a stream (and, for version 3, a check byte).
-Bytes Block(const char* magic, uint32_t length, const Bytes& rest) {
+Bytes Block(const char* magic, uint32_t length, const Bytes& rest)
+{
     Bytes b = Header(magic, length);
     b.insert(b.end(), rest.begin(), rest.end());
     return b;
 }
 
-Bytes LzoBlock(const Bytes& data) {
+Bytes LzoBlock(const Bytes& data)
+{
     static const bool ready = lzo_init() == LZO_E_OK;
     EXPECT_TRUE(ready);
     std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
@@ -69,7 +73,8 @@ const Bytes kStream = {0x02, 'a', 'b', 'c', 'd', 0x01, 0x00, 0x00};
 
 Bytes With(const char* magic) { return Block(magic, 4, kStream); }
 
-Bytes Cut(Bytes b, size_t length) {
+Bytes Cut(Bytes b, size_t length)
+{
     b.resize(length);
     return b;
 }
@@ -89,7 +94,8 @@ const SHeaderCase kHeaderCases[] = {
 
 class VQHeader : public ::testing::TestWithParam<SHeaderCase> {};
 
-TEST_P(VQHeader, ParseAndInspect) {
+TEST_P(VQHeader, ParseAndInspect)
+{
     const SHeaderCase& c = GetParam();
     CVQBlockCodec codec;
     EXPECT_EQ(codec.ParseHeader(c.block.data(), c.block.size()), c.valid);
@@ -100,24 +106,29 @@ TEST_P(VQHeader, ParseAndInspect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, VQHeader, ::testing::ValuesIn(kHeaderCases),
-                         [](const ::testing::TestParamInfo<SHeaderCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SHeaderCase>& info) {
+                             return info.param.name;
+                         });
 
-TEST(VQBlockCodec, WriteHeaderAcceptsOnlyKnownVersionsAndMethods) {
+TEST(VQBlockCodec, WriteHeaderAcceptsOnlyKnownVersionsAndMethods)
+{
     struct {
         uint8_t version, method;
         bool ok;
-    } const cases[] = {{1, 0, true}, {2, 2, true}, {3, 2, true}, {1, 1, false},
+    } const cases[] = {{1, 0, true},  {2, 2, true},  {3, 2, true}, {1, 1, false},
                        {2, 3, false}, {0, 0, false}, {4, 0, false}};
     for (const auto& c : cases) {
         uint8_t out[4] = {0, 0, 0, 0};
         EXPECT_EQ(CVQBlockCodec::WriteHeader(out, c.version, c.method), c.ok);
         if (c.ok) {
-            EXPECT_EQ(std::string(out, out + 4), "VQ" + std::to_string(c.version) + std::to_string(c.method));
+            EXPECT_EQ(std::string(out, out + 4),
+                      "VQ" + std::to_string(c.version) + std::to_string(c.method));
         }
     }
 }
 
-TEST(VQBlockCodec, WorkMemorySizes) {
+TEST(VQBlockCodec, WorkMemorySizes)
+{
     EXPECT_EQ(CVQBlockCodec::GetWorkMemSize(1, 0), 0u);
     for (uint8_t v : {2, 3}) {
         EXPECT_EQ(CVQBlockCodec::GetWorkMemSize(v, 0), 65536u);
@@ -131,7 +142,8 @@ TEST(VQBlockCodec, WorkMemorySizes) {
 // ---------------------------------------------------------------------------
 // Expanding.
 
-TEST(VQBlockCodec, RawLengthBeyondWhatTheStreamCanHoldIsRefused) {
+TEST(VQBlockCodec, RawLengthBeyondWhatTheStreamCanHoldIsRefused)
+{
     // One literal, then 65535 copies of it: the densest a stream gets.
     const Bytes dense = {0x01, 0x00, 0x01, 'z', 0x21, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00, 0x00};
     CVQBlockCodec codec;
@@ -154,7 +166,8 @@ TEST(VQBlockCodec, RawLengthBeyondWhatTheStreamCanHoldIsRefused) {
     EXPECT_EQ(codec.Inspect(lzo.data(), lzo.size()), 0u);
 }
 
-TEST(VQBlockCodec, DecompressNeedsAFreshInspect) {
+TEST(VQBlockCodec, DecompressNeedsAFreshInspect)
+{
     const Bytes block = With("VQ20");
     CVQBlockCodec codec;
     Bytes out(4);
@@ -181,7 +194,8 @@ struct SExpandCase {
 
 class VQExpand : public ::testing::TestWithParam<SExpandCase> {};
 
-TEST_P(VQExpand, Result) {
+TEST_P(VQExpand, Result)
+{
     const SExpandCase& c = GetParam();
     CVQBlockCodec codec;
     const uint32_t length = codec.Inspect(c.block.data(), c.block.size());
@@ -197,7 +211,8 @@ TEST_P(VQExpand, Result) {
     EXPECT_EQ(grown, c.result ? Bytes(out.begin(), out.begin() + length) : Bytes());
 }
 
-Bytes Checked(uint8_t check) {
+Bytes Checked(uint8_t check)
+{
     Bytes rest = kStream;
     rest.push_back(check);
     return Block("VQ31", 4, rest);
@@ -221,9 +236,12 @@ const SExpandCase kExpandCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Blocks, VQExpand, ::testing::ValuesIn(kExpandCases),
-                         [](const ::testing::TestParamInfo<SExpandCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SExpandCase>& info) {
+                             return info.param.name;
+                         });
 
-TEST(VQBlockCodec, Version1BlocksExpandThroughLzo) {
+TEST(VQBlockCodec, Version1BlocksExpandThroughLzo)
+{
     for (size_t size : {20u, 100u, 5000u, 100000u}) {
         SCOPED_TRACE(size);
         const Bytes data = Sample(size);
@@ -236,12 +254,14 @@ TEST(VQBlockCodec, Version1BlocksExpandThroughLzo) {
     }
 }
 
-TEST(VQBlockCodec, GrowingOutputFollowsWhatTheStreamYields) {
+TEST(VQBlockCodec, GrowingOutputFollowsWhatTheStreamYields)
+{
     // Blocks that expand far beyond their own size, so the output grows
     // several times, and one whose data barely compresses.
     const Bytes zeros(1000000, 0);
     Bytes pattern(300000);
-    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(i % 251 ^ i / 4096);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<uint8_t>(i % 251 ^ i / 4096);
     const auto vq = [](const Bytes& data, uint8_t version, uint8_t method) {
         Bytes block(CVQBlockCodec::GetBlockBound(data.size()));
         CVQBlockCodec codec;
@@ -298,7 +318,8 @@ TEST(VQBlockCodec, GrowingOutputFollowsWhatTheStreamYields) {
     EXPECT_TRUE(out.empty());
 }
 
-TEST(VQBlockCodec, BrokenVersion1BlocksFailInsideTheirOutput) {
+TEST(VQBlockCodec, BrokenVersion1BlocksFailInsideTheirOutput)
+{
     const Bytes data = Sample(5000);
     const Bytes good = LzoBlock(data);
     const auto expand = [](const Bytes& block, uint32_t length) {
@@ -337,7 +358,8 @@ TEST(VQBlockCodec, BrokenVersion1BlocksFailInsideTheirOutput) {
 // ---------------------------------------------------------------------------
 // Building.
 
-TEST(VQBlockCodec, CompressRefusesWhatCannotBeBuilt) {
+TEST(VQBlockCodec, CompressRefusesWhatCannotBeBuilt)
+{
     const Bytes data = Sample(100);
     Bytes out(CVQBlockCodec::GetBlockBound(data.size()), 0);
     CVQBlockCodec codec;
@@ -349,7 +371,8 @@ TEST(VQBlockCodec, CompressRefusesWhatCannotBeBuilt) {
     EXPECT_EQ(codec.Compress(data.data(), 100, out.data(), 1, 1), 0u);
 }
 
-TEST(VQBlockCodec, NoBlockShorterThanInspectAccepts) {
+TEST(VQBlockCodec, NoBlockShorterThanInspectAccepts)
+{
     // No input gives no block at all: its expansion would read as a failure.
     for (uint8_t version : {2, 3}) {
         for (uint8_t method = 0; method < 3; ++method) {
@@ -365,7 +388,8 @@ TEST(VQBlockCodec, NoBlockShorterThanInspectAccepts) {
     }
 }
 
-TEST(VQBlockCodec, CompressWritesHeaderLengthAndCheckByte) {
+TEST(VQBlockCodec, CompressWritesHeaderLengthAndCheckByte)
+{
     const Bytes data = Sample(3000);
     Bytes block(CVQBlockCodec::GetBlockBound(data.size()));
     CVQBlockCodec codec;
@@ -379,7 +403,8 @@ TEST(VQBlockCodec, CompressWritesHeaderLengthAndCheckByte) {
     EXPECT_EQ(block[n - 4], 0x01);
 }
 
-TEST(VQBlockCodec, WorkMemoryServesOneCompressOnly) {
+TEST(VQBlockCodec, WorkMemoryServesOneCompressOnly)
+{
     const Bytes data = Sample(20000);
     for (uint8_t method = 0; method < 3; ++method) {
         SCOPED_TRACE(method);

@@ -26,19 +26,20 @@ using Bytes = std::vector<uint8_t>;
 // clang-format off
 constexpr size_t kSizes[] = {18,    19,    20,    31,    32,    33,    64,    255,   256,   257,
                              260,   1000,  4095,  4096,  16379, 16380, 16381, 16384, 32760, 32761,
-// clang-format on
+                             // clang-format on
                              40000, 49153, 65535, 65536, 65537, 100000, 140000};
 constexpr size_t kLongest = 140000;
 
 // Chunk-like records as the writer of resource files stores them: 8-byte
 // headers with big-endian sizes, names in 8-bit and 16-bit text, small
 // numbers, and a block of mostly default settings after each record.
-Bytes Records(uint32_t seed) {
+Bytes Records(uint32_t seed)
+{
     // clang-format off
     static const char* const kWords[] = {"Love", "Night", "Summer", "Dance",
                                          "Blue", "River", "Dream", "Fire"};
     static const char* const kArtists[] = {"The Midnight Band", "Anna Rossi", "Los Tres",
-    // clang-format on
+                                           // clang-format on
                                            "Orchestra Nova"};
     std::mt19937 gen(seed);
     Bytes out;
@@ -84,7 +85,8 @@ Bytes Records(uint32_t seed) {
 }
 
 // Words of a small vocabulary in lines.
-Bytes Prose(uint32_t seed) {
+Bytes Prose(uint32_t seed)
+{
     // clang-format off
     static const char* const kWords[] = {"the", "song", "style", "keyboard", "arranger", "tempo", "and",
                                          "with", "voice", "intro", "ending", "fill", "variation", "of"};
@@ -100,22 +102,25 @@ Bytes Prose(uint32_t seed) {
 }
 
 // Note events with delta times and running status.
-Bytes Events(uint32_t seed) {
+Bytes Events(uint32_t seed)
+{
     std::mt19937 gen(seed);
     Bytes out;
     while (out.size() < kLongest) {
         if (gen() % 8 == 0) {
-            out.insert(out.end(),
-                       {0, static_cast<uint8_t>(0xB0 | gen() % 16), 7, static_cast<uint8_t>(gen() % 128)});
+            out.insert(out.end(), {0, static_cast<uint8_t>(0xB0 | gen() % 16), 7,
+                                   static_cast<uint8_t>(gen() % 128)});
         }
-        out.insert(out.end(), {static_cast<uint8_t>(gen() % 4 * 24), static_cast<uint8_t>(0x90 | gen() % 16),
-                               static_cast<uint8_t>(48 + gen() % 24), static_cast<uint8_t>(64 + gen() % 64)});
+        out.insert(out.end(),
+                   {static_cast<uint8_t>(gen() % 4 * 24), static_cast<uint8_t>(0x90 | gen() % 16),
+                    static_cast<uint8_t>(48 + gen() % 24), static_cast<uint8_t>(64 + gen() % 64)});
     }
     return out;
 }
 
 // Random bytes over an alphabet of the given size.
-Bytes Random(uint32_t seed, uint32_t alphabet) {
+Bytes Random(uint32_t seed, uint32_t alphabet)
+{
     std::mt19937 gen(seed);
     Bytes out(kLongest);
     for (uint8_t& b : out) b = static_cast<uint8_t>(gen() % alphabet);
@@ -124,7 +129,8 @@ Bytes Random(uint32_t seed, uint32_t alphabet) {
 
 // Runs of one byte of every length, separated by a few random bytes: long
 // matches at distance 1 next to short ones.
-Bytes Runs(uint32_t seed) {
+Bytes Runs(uint32_t seed)
+{
     std::mt19937 gen(seed);
     Bytes out;
     while (out.size() < kLongest) {
@@ -137,7 +143,8 @@ Bytes Runs(uint32_t seed) {
 
 // Pieces copied from up to 60000 bytes back, some altered, over random
 // bytes: matches of every distance form, some beyond reach.
-Bytes FarCopies(uint32_t seed) {
+Bytes FarCopies(uint32_t seed)
+{
     std::mt19937 gen(seed);
     Bytes out(kLongest);
     for (uint8_t& b : out) b = static_cast<uint8_t>(gen());
@@ -152,7 +159,8 @@ Bytes FarCopies(uint32_t seed) {
 
 // Records, prose, events and noise in turn, so that the kind of input
 // changes within one stream.
-Bytes Mixed(uint32_t seed) {
+Bytes Mixed(uint32_t seed)
+{
     const Bytes parts[] = {Records(seed), Prose(seed), Events(seed), Random(seed, 256)};
     Bytes out;
     for (size_t i = 0; out.size() < kLongest; ++i) {
@@ -167,11 +175,13 @@ Bytes Mixed(uint32_t seed) {
 struct SDigest {
     uint64_t value = 0xCBF29CE484222325ull;
 
-    void Add(uint8_t b) {
+    void Add(uint8_t b)
+    {
         value ^= b;
         value *= 0x100000001B3ull;
     }
-    void AddStream(const Bytes& stream) {
+    void AddStream(const Bytes& stream)
+    {
         for (int i = 0; i < 4; ++i) Add(static_cast<uint8_t>(stream.size() >> (8 * i)));
         for (uint8_t b : stream) Add(b);
     }
@@ -208,7 +218,8 @@ const SDigestCase kDigestCases[] = {
 
 class VQDigest : public ::testing::TestWithParam<std::tuple<size_t, int>> {};
 
-TEST_P(VQDigest, StreamsAreThoseRecorded) {
+TEST_P(VQDigest, StreamsAreThoseRecorded)
+{
     const SDigestCase& c = kDigestCases[std::get<0>(GetParam())];
     const int method = std::get<1>(GetParam());
     using Compressor = size_t (*)(const uint8_t*, uint32_t, uint8_t*, size_t, void*);
@@ -233,13 +244,13 @@ TEST_P(VQDigest, StreamsAreThoseRecorded) {
     // clang-format on
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, VQDigest,
-    ::testing::Combine(::testing::Range<size_t>(0, sizeof kDigestCases / sizeof kDigestCases[0]),
-                       ::testing::Values(0, 1, 2)),
-    [](const ::testing::TestParamInfo<std::tuple<size_t, int>>& info) {
-        return std::string(kDigestCases[std::get<0>(info.param)].name) + "_Method" +
-               std::to_string(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Inputs, VQDigest,
+                         ::testing::Combine(::testing::Range<size_t>(0, sizeof kDigestCases /
+                                                                            sizeof kDigestCases[0]),
+                                            ::testing::Values(0, 1, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<size_t, int>>& info) {
+                             return std::string(kDigestCases[std::get<0>(info.param)].name) +
+                                    "_Method" + std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace

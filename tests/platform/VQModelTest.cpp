@@ -29,25 +29,46 @@ struct SModelWriter {
     long last = -1;  // the byte of the last match that carries trailing literals
 
     void Put(uint32_t b) { out.push_back(static_cast<uint8_t>(b)); }
-    void Put16(uint32_t v) { Put(v >> 8); Put(v & 0xFF); }
+    void Put16(uint32_t v)
+    {
+        Put(v >> 8);
+        Put(v & 0xFF);
+    }
     void Copy(const uint8_t* p, size_t n) { out.insert(out.end(), p, p + n); }
 
-    void Run(const uint8_t* p, size_t k) {
+    void Run(const uint8_t* p, size_t k)
+    {
         bool split = false;
         while (k > 65535) {
-            Put(0x01); Put16(65532); Copy(p, 65532);
-            p += 65532; k -= 65532; split = true;
+            Put(0x01);
+            Put16(65532);
+            Copy(p, 65532);
+            p += 65532;
+            k -= 65532;
+            split = true;
         }
-        if (!split && k <= 17) Put(k - 2);
-        else if (!split && k <= 271) { Put(0x00); Put(k - 18); }
-        else { Put(0x01); Put16(static_cast<uint32_t>(k)); }
+        if (!split && k <= 17)
+            Put(k - 2);
+        else if (!split && k <= 271) {
+            Put(0x00);
+            Put(k - 18);
+        } else {
+            Put(0x01);
+            Put16(static_cast<uint32_t>(k));
+        }
         Copy(p, k);
     }
-    void Pending(const uint8_t* p, size_t k) {
-        if (k >= 4) Run(p, k);
-        else if (k > 0) { out[last] |= static_cast<uint8_t>(k); Copy(p, k); }
+    void Pending(const uint8_t* p, size_t k)
+    {
+        if (k >= 4)
+            Run(p, k);
+        else if (k > 0) {
+            out[last] |= static_cast<uint8_t>(k);
+            Copy(p, k);
+        }
     }
-    void Match(uint32_t len, uint32_t d) {
+    void Match(uint32_t len, uint32_t d)
+    {
         if (len <= 8 && d <= 2048) {
             Put(((len - 1) << 5) | ((d - 1) >> 6));
             last = static_cast<long>(out.size());
@@ -56,25 +77,45 @@ struct SModelWriter {
         }
         uint32_t w;
         if (d <= 16384) {
-            if (len <= 33) Put(0x20 | (len - 2));
-            else if (len <= 289) { Put(0x20); Put(len - 34); }
-            else { Put(0x21); Put16(len); }
+            if (len <= 33)
+                Put(0x20 | (len - 2));
+            else if (len <= 289) {
+                Put(0x20);
+                Put(len - 34);
+            } else {
+                Put(0x21);
+                Put16(len);
+            }
             w = (d - 1) << 2;
         } else {
             const uint32_t mark = d <= 32768 ? 0x10 : 0x18;
-            if (len <= 9) Put(mark | (len - 2));
-            else if (len <= 265) { Put(mark); Put(len - 10); }
-            else { Put(mark | 1); Put16(len); }
+            if (len <= 9)
+                Put(mark | (len - 2));
+            else if (len <= 265) {
+                Put(mark);
+                Put(len - 10);
+            } else {
+                Put(mark | 1);
+                Put16(len);
+            }
             w = (d - (d <= 32768 ? 16385 : 32769)) << 2;
         }
         Put(w >> 8);
         last = static_cast<long>(out.size());
         Put(w & 0xFF);
     }
-    void Finish(const uint8_t* p, size_t k) {
-        if (k >= 4) Run(p, k);
-        else if (k > 0) { Put(0x01); Put16(static_cast<uint32_t>(k)); Copy(p, k); }
-        Put(0x01); Put(0x00); Put(0x00);
+    void Finish(const uint8_t* p, size_t k)
+    {
+        if (k >= 4)
+            Run(p, k);
+        else if (k > 0) {
+            Put(0x01);
+            Put16(static_cast<uint32_t>(k));
+            Copy(p, k);
+        }
+        Put(0x01);
+        Put(0x00);
+        Put(0x00);
     }
 };
 
@@ -86,36 +127,42 @@ struct SModelInput {
     uint32_t n = static_cast<uint32_t>(in.size());
 
     bool Enterable(uint32_t q) const { return uint64_t{q} + 3 <= n; }
-    uint32_t H0(uint32_t q) const {
+    uint32_t H0(uint32_t q) const
+    {
         const uint32_t x = (((uint32_t(in[q + 2]) << 6) ^ in[q + 1]) << 5) ^ in[q];
         return ((x * 33) >> 5) & 0x3FFF;
     }
-    uint32_t H1(uint32_t q) const {
+    uint32_t H1(uint32_t q) const
+    {
         const uint32_t x = (((uint32_t(in[q + 2]) << 4) ^ in[q + 1]) << 2) ^ in[q];
         return (x * 36) & 0x7FE0;
     }
-    bool Accepted(uint32_t c, uint32_t p) const {
+    bool Accepted(uint32_t c, uint32_t p) const
+    {
         const uint32_t d = p - c;
         if (d > 49152) return false;
         for (uint32_t i = 0; i < (d >= 2049 ? 4u : 3u); ++i)
             if (in[c + i] != in[p + i]) return false;
         return true;
     }
-    uint32_t Length(uint32_t c, uint32_t p) const {
+    uint32_t Length(uint32_t c, uint32_t p) const
+    {
         uint32_t len = 0;
         while (len < 65535 && p + len < n && in[c + len] == in[p + len]) ++len;
         return len;
     }
 };
 
-int64_t Value(uint32_t len, uint32_t d) {
+int64_t Value(uint32_t len, uint32_t d)
+{
     const int64_t l = len;
     if (len <= 8 && d <= 2048) return l - 2;
     if (d <= 16384) return len <= 33 ? l - 3 : len <= 289 ? l - 4 : l - 5;
     return len <= 9 ? l - 3 : len <= 265 ? l - 4 : l - 5;
 }
 
-int64_t Overhead(uint64_t k) {
+int64_t Overhead(uint64_t k)
+{
     return k >= 4 && k <= 17 ? 1 : k >= 18 && k <= 273 ? 2 : k > 273 ? 3 : 0;
 }
 
@@ -128,7 +175,9 @@ struct SChoice {
 // The lazy step of methods 1 and 2: whether the match at p + 1 gains more
 // over the cost of the k (or k + 1) literals before it than the one at p.
 // Method 1 takes a literal off the later cost and wants a strict gain.
-bool LaterWins(const SChoice& first, const SChoice& next, uint64_t k, int64_t discount, bool tiesToLater) {
+bool LaterWins(const SChoice& first, const SChoice& next, uint64_t k, int64_t discount,
+               bool tiesToLater)
+{
     if (!next.found) return false;
     const int64_t gainFirst = first.value - (int64_t(k) + Overhead(k));
     const int64_t gainNext = next.value - (int64_t(k + 1) - discount + Overhead(k + 1));
@@ -141,7 +190,8 @@ bool LaterWins(const SChoice& first, const SChoice& next, uint64_t k, int64_t di
 // positions after a written match.
 using Search = std::function<bool(uint32_t, uint32_t, uint32_t&, SChoice&)>;
 Bytes ModelStream(const Bytes& in, const std::function<void(uint32_t)>& enter, const Search& search,
-                  const std::function<void(uint32_t, uint32_t)>& enterAfter) {
+                  const std::function<void(uint32_t, uint32_t)>& enterAfter)
+{
     SModelWriter w;
     const uint32_t n = static_cast<uint32_t>(in.size());
     uint32_t lit = 0;
@@ -166,10 +216,13 @@ Bytes ModelStream(const Bytes& in, const std::function<void(uint32_t)>& enter, c
 }
 
 // Method 0: one position per hash, greedy.
-Bytes Model0(const Bytes& bytes) {
+Bytes Model0(const Bytes& bytes)
+{
     const SModelInput s{bytes};
     std::vector<long> table(16384, -1);
-    auto enter = [&](uint32_t q) { if (s.Enterable(q)) table[s.H0(q)] = q; };
+    auto enter = [&](uint32_t q) {
+        if (s.Enterable(q)) table[s.H0(q)] = q;
+    };
     return ModelStream(
         bytes, enter,
         [&](uint32_t p, uint32_t, uint32_t&, SChoice& c) {
@@ -180,13 +233,15 @@ Bytes Model0(const Bytes& bytes) {
             return true;
         },
         [&](uint32_t start, uint32_t len) {
-            for (uint32_t q = len - 1 > 49151 ? start + len - 49151 : start + 1; q < start + len; ++q)
+            for (uint32_t q = len - 1 > 49151 ? start + len - 49151 : start + 1; q < start + len;
+                 ++q)
                 enter(q);
         });
 }
 
 // Method 1: buckets of 32 positions, newest first; one lazy step.
-Bytes Model1(const Bytes& bytes) {
+Bytes Model1(const Bytes& bytes)
+{
     const SModelInput s{bytes};
     std::vector<std::deque<long>> buckets(1024, std::deque<long>(32, -1));
     auto enter = [&](uint32_t q) {
@@ -235,7 +290,8 @@ Bytes Model1(const Bytes& bytes) {
 
 // Method 2: a head per hash and older positions in a ring of 49151 nodes,
 // the oldest node leaving its chain when it is taken again.
-Bytes Model2(const Bytes& bytes) {
+Bytes Model2(const Bytes& bytes)
+{
     const SModelInput s{bytes};
     std::vector<long> head(16384, -1);
     std::vector<std::deque<uint32_t>> older(16384);  // newest first
@@ -289,7 +345,8 @@ Bytes Model2(const Bytes& bytes) {
             return true;
         },
         [&](uint32_t start, uint32_t len) {
-            for (uint32_t q = len - 1 > 49151 ? start + len - 49151 : start + 1; q < start + len; ++q)
+            for (uint32_t q = len - 1 > 49151 ? start + len - 49151 : start + 1; q < start + len;
+                 ++q)
                 enter(q);
         });
 }
@@ -298,7 +355,8 @@ Bytes Model2(const Bytes& bytes) {
 // Inputs that reach every branch of the searches: full buckets, chains
 // longer than the search goes, lazy steps, ties, every distance range.
 
-Bytes Random(size_t count, uint32_t seed, uint32_t alphabet = 256) {
+Bytes Random(size_t count, uint32_t seed, uint32_t alphabet = 256)
+{
     std::mt19937 gen(seed);
     Bytes out(count);
     for (uint8_t& b : out) b = static_cast<uint8_t>(gen() % alphabet);
@@ -307,7 +365,8 @@ Bytes Random(size_t count, uint32_t seed, uint32_t alphabet = 256) {
 
 // Short phrases of a small vocabulary, with random noise now and then, and
 // now and then a copy of a piece from far back.
-Bytes Phrases(size_t count, uint32_t seed) {
+Bytes Phrases(size_t count, uint32_t seed)
+{
     // clang-format off
     static const char* words[] = {"Ballad", " ", "Rock", "Waltz", "01", "02", "\x00\x00", "\xFF",
                                   "Intro", "Fill", "abcabcab", "Ending", "\x10\x20\x30\x40"};
@@ -336,7 +395,8 @@ Bytes Phrases(size_t count, uint32_t seed) {
 }
 
 // Event-like records: status bytes, small deltas and notes.
-Bytes Events(size_t count, uint32_t seed) {
+Bytes Events(size_t count, uint32_t seed)
+{
     std::mt19937 gen(seed);
     Bytes out;
     while (out.size() < count) {
@@ -352,14 +412,16 @@ Bytes Events(size_t count, uint32_t seed) {
 
 // Equal stretches far apart: matches beyond 16384 and 32768 bytes, and
 // one longer than 65535 bytes.
-Bytes FarRepeats() {
+Bytes FarRepeats()
+{
     Bytes out = Random(110000, 5, 16);
     const Bytes unit = Random(30000, 6);
     std::copy(unit.begin(), unit.end(), out.begin() + 1000);
     std::copy(unit.begin(), unit.end(), out.begin() + 1000 + 20000);
     std::copy(unit.begin(), unit.end(), out.begin() + 1000 + 20000 + 40000);
     Bytes periodic;
-    while (periodic.size() < 90000) periodic.insert(periodic.end(), unit.begin(), unit.begin() + 17000);
+    while (periodic.size() < 90000)
+        periodic.insert(periodic.end(), unit.begin(), unit.begin() + 17000);
     out.insert(out.end(), periodic.begin(), periodic.end());
     return out;
 }
@@ -381,7 +443,8 @@ const SModelCase kModelCases[] = {
 
 class VQModel : public ::testing::TestWithParam<std::tuple<size_t, int>> {};
 
-TEST_P(VQModel, CompressorWritesWhatTheAlgorithmGives) {
+TEST_P(VQModel, CompressorWritesWhatTheAlgorithmGives)
+{
     const Bytes input = kModelCases[std::get<0>(GetParam())].make();
     const int method = std::get<1>(GetParam());
     using Model = Bytes (*)(const Bytes&);
@@ -391,24 +454,25 @@ TEST_P(VQModel, CompressorWritesWhatTheAlgorithmGives) {
 
     const Bytes expected = models[method](input);
     Bytes stream(input.size() * 2 + 64);
-    stream.resize(compressors[method](input.data(), static_cast<uint32_t>(input.size()), stream.data(),
-                                      stream.size(), nullptr));
+    stream.resize(compressors[method](input.data(), static_cast<uint32_t>(input.size()),
+                                      stream.data(), stream.size(), nullptr));
     ASSERT_EQ(stream.size(), expected.size());
     EXPECT_TRUE(stream == expected);
 
     Bytes back(input.size());
-    EXPECT_EQ(VQDecompress(stream.data(), stream.size(), back.data(), back.size()), int64_t(input.size()));
+    EXPECT_EQ(VQDecompress(stream.data(), stream.size(), back.data(), back.size()),
+              int64_t(input.size()));
     EXPECT_TRUE(back == input);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, VQModel,
-    ::testing::Combine(::testing::Range<size_t>(0, sizeof kModelCases / sizeof kModelCases[0]),
-                       ::testing::Values(0, 1, 2)),
-    [](const ::testing::TestParamInfo<std::tuple<size_t, int>>& info) {
-        return std::string(kModelCases[std::get<0>(info.param)].name) + "_Method" +
-               std::to_string(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Inputs, VQModel,
+                         ::testing::Combine(::testing::Range<size_t>(0, sizeof kModelCases /
+                                                                            sizeof kModelCases[0]),
+                                            ::testing::Values(0, 1, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<size_t, int>>& info) {
+                             return std::string(kModelCases[std::get<0>(info.param)].name) +
+                                    "_Method" + std::to_string(std::get<1>(info.param));
+                         });
 
 // ---------------------------------------------------------------------------
 // Inputs aimed at the word-at-a-time paths: runs beyond the longest match,
@@ -418,7 +482,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // count bytes repeating a random unit of period bytes, with a changed byte
 // now and then so that matches end inside and at the edges of words.
-Bytes Periodic(size_t count, size_t period, uint32_t seed) {
+Bytes Periodic(size_t count, size_t period, uint32_t seed)
+{
     std::mt19937 gen(seed);
     Bytes out(count);
     for (size_t i = 0; i < count; ++i)
@@ -429,7 +494,8 @@ Bytes Periodic(size_t count, size_t period, uint32_t seed) {
 
 // A random head of unit bytes, then its copy up to count bytes, so that the
 // match found at the last searched position runs to the very end.
-Bytes RepeatToEnd(size_t count, size_t unit, uint32_t seed) {
+Bytes RepeatToEnd(size_t count, size_t unit, uint32_t seed)
+{
     Bytes out = Random(count, seed);
     for (size_t i = unit; i < count; ++i) out[i] = out[i - unit];
     return out;
@@ -440,7 +506,8 @@ struct SStressCase {
     std::function<Bytes()> make;
 };
 
-std::vector<SStressCase> StressCases() {
+std::vector<SStressCase> StressCases()
+{
     // clang-format off
     std::vector<SStressCase> cases = {
         {"ZeroRun70000", [] { return Bytes(70000, 0); }},
@@ -462,7 +529,8 @@ std::vector<SStressCase> StressCases() {
                                         17,    31,    32,    33,    2047,  2048,  2049,  16383,
                                         16384, 16385, 32767, 32768, 32769, 49151, 49152, 49153};
     for (size_t d : kDistances) {
-        cases.push_back({"Period" + std::to_string(d), [d] { return Periodic(2 * d + 6000, d, uint32_t(d)); }});
+        cases.push_back(
+            {"Period" + std::to_string(d), [d] { return Periodic(2 * d + 6000, d, uint32_t(d)); }});
     }
     // A match, then tail literals: the decoder copies in whole pieces while
     // their room lasts and exactly near the end, so the last tokens end at
@@ -481,20 +549,22 @@ std::vector<SStressCase> StressCases() {
         // clang-format off
         cases.push_back({"EndsInsideWord" + std::to_string(n), [n] { return RepeatToEnd(n, 5, uint32_t(n)); }});
         cases.push_back({"LastSearchReachesEnd" + std::to_string(n),
-        // clang-format on
+                         // clang-format on
                          [n] { return RepeatToEnd(n + 1000, n, uint32_t(n)); }});
     }
     return cases;
 }
 
-const std::vector<SStressCase>& Stress() {
+const std::vector<SStressCase>& Stress()
+{
     static const std::vector<SStressCase> cases = StressCases();
     return cases;
 }
 
 class VQStress : public ::testing::TestWithParam<std::tuple<size_t, int>> {};
 
-TEST_P(VQStress, CompressorWritesWhatTheAlgorithmGives) {
+TEST_P(VQStress, CompressorWritesWhatTheAlgorithmGives)
+{
     const Bytes input = Stress()[std::get<0>(GetParam())].make();
     const int method = std::get<1>(GetParam());
     using Model = Bytes (*)(const Bytes&);
@@ -504,24 +574,25 @@ TEST_P(VQStress, CompressorWritesWhatTheAlgorithmGives) {
 
     const Bytes expected = models[method](input);
     Bytes stream(input.size() * 2 + 64);
-    stream.resize(compressors[method](input.data(), static_cast<uint32_t>(input.size()), stream.data(),
-                                      stream.size(), nullptr));
+    stream.resize(compressors[method](input.data(), static_cast<uint32_t>(input.size()),
+                                      stream.data(), stream.size(), nullptr));
     ASSERT_EQ(stream.size(), expected.size());
     EXPECT_TRUE(stream == expected);
 
     // Expanded into exactly the input's length, so that a copy passing the
     // end shows under the address sanitizer.
     Bytes back(input.size());
-    EXPECT_EQ(VQDecompress(stream.data(), stream.size(), back.data(), back.size()), int64_t(input.size()));
+    EXPECT_EQ(VQDecompress(stream.data(), stream.size(), back.data(), back.size()),
+              int64_t(input.size()));
     EXPECT_TRUE(back == input);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, VQStress,
-    ::testing::Combine(::testing::Range<size_t>(0, Stress().size()), ::testing::Values(0, 1, 2)),
-    [](const ::testing::TestParamInfo<std::tuple<size_t, int>>& info) {
-        return Stress()[std::get<0>(info.param)].name + "_Method" +
-               std::to_string(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Inputs, VQStress,
+                         ::testing::Combine(::testing::Range<size_t>(0, Stress().size()),
+                                            ::testing::Values(0, 1, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<size_t, int>>& info) {
+                             return Stress()[std::get<0>(info.param)].name + "_Method" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace

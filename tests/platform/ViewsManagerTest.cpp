@@ -42,7 +42,8 @@ private:
 // runs inside each notification.
 class RecordingView : public IView {
 public:
-    RecordingView(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    RecordingView(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log)
+    {}
     virtual ~RecordingView() = default;
 
     void BeginUpdate(bool) override {}
@@ -66,8 +67,7 @@ private:
     void Record(const char* event)
     {
         log.push_back(name + ":" + event);
-        if (hook)
-            hook();
+        if (hook) hook();
     }
 
     std::string name;
@@ -185,7 +185,8 @@ TEST_F(ViewsManagerTest, ViewAddingViewsDuringNotification)
     a.hook = [&] {
         // Enough registrations to make the vector grow.
         for (int i = 0; i < 16; ++i) {
-            added.push_back(std::make_unique<RecordingView>("N" + std::to_string(added.size()), log));
+            added.push_back(
+                std::make_unique<RecordingView>("N" + std::to_string(added.size()), log));
             data.AddView(added.back().get());
         }
     };

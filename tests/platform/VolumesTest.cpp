@@ -11,15 +11,12 @@
 #include "platform/GlobalObject.h"
 #include "platform/Volumes.h"
 
-namespace
-{
+namespace {
 
 // Drives given by a table.
-class CFakeVolumes : public IVolumeSource
-{
+class CFakeVolumes : public IVolumeSource {
 public:
-    struct SDrive
-    {
+    struct SDrive {
         unsigned type = DRIVE_FIXED;
         bool readable = true;
         std::wstring label;
@@ -34,15 +31,13 @@ public:
     {
         ++labelQueries;
         const auto it = drives.find(letter);
-        if (it == drives.end() || !it->second.readable)
-            return false;
+        if (it == drives.end() || !it->second.readable) return false;
         out = it->second.label;
         return true;
     }
     bool GetVolumeSerial(char letter, uint32_t& out) override
     {
-        if (letter != 'C' || !hasSerial)
-            return false;
+        if (letter != 'C' || !hasSerial) return false;
         out = serial;
         return true;
     }
@@ -54,8 +49,7 @@ public:
     int labelQueries = 0;
 };
 
-class VolumesTest : public ::testing::Test
-{
+class VolumesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -67,8 +61,7 @@ protected:
     CFakeVolumes fake;
 };
 
-struct SLabelCase
-{
+struct SLabelCase {
     const char* name;
     unsigned type;
     bool readable;
@@ -78,9 +71,8 @@ struct SLabelCase
     std::wstring out;
 };
 
-class OsGetVolumeLabelTest : public VolumesTest, public ::testing::WithParamInterface<SLabelCase>
-{
-};
+class OsGetVolumeLabelTest : public VolumesTest,
+                             public ::testing::WithParamInterface<SLabelCase> {};
 
 TEST_P(OsGetVolumeLabelTest, LabelOfADrive)
 {
@@ -90,23 +82,22 @@ TEST_P(OsGetVolumeLabelTest, LabelOfADrive)
     std::wstring out = L"left over";
     EXPECT_EQ(OsGetVolumeLabel('E', out), c.answer);
     EXPECT_EQ(out, c.out);
-    if (!c.available)
-    {
-        EXPECT_EQ(fake.labelQueries, 0); // a missing drive is not asked
+    if (!c.available) {
+        EXPECT_EQ(fake.labelQueries, 0);  // a missing drive is not asked
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OsGetVolumeLabelTest,
-    ::testing::Values(
-        SLabelCase{"Removable", DRIVE_REMOVABLE, true, L"MYSTICK", true, true, L"MYSTICK"},
-        SLabelCase{"Fixed", DRIVE_FIXED, true, L"DATA", true, true, L"DATA"},
-        SLabelCase{"NoLabel", DRIVE_REMOVABLE, true, L"", true, false, L""},
-        SLabelCase{"Unreadable", DRIVE_CDROM, false, L"DISC", true, false, L""},
-        SLabelCase{"Unknown", DRIVE_UNKNOWN, true, L"X", false, false, L""},
-        SLabelCase{"NoRoot", DRIVE_NO_ROOT_DIR, true, L"X", false, false, L""},
-        SLabelCase{"Long", DRIVE_FIXED, true, std::wstring(300, L'L'), true, true,
-                   std::wstring(255, L'L')}),
+    ::testing::Values(SLabelCase{"Removable", DRIVE_REMOVABLE, true, L"MYSTICK", true, true,
+                                 L"MYSTICK"},
+                      SLabelCase{"Fixed", DRIVE_FIXED, true, L"DATA", true, true, L"DATA"},
+                      SLabelCase{"NoLabel", DRIVE_REMOVABLE, true, L"", true, false, L""},
+                      SLabelCase{"Unreadable", DRIVE_CDROM, false, L"DISC", true, false, L""},
+                      SLabelCase{"Unknown", DRIVE_UNKNOWN, true, L"X", false, false, L""},
+                      SLabelCase{"NoRoot", DRIVE_NO_ROOT_DIR, true, L"X", false, false, L""},
+                      SLabelCase{"Long", DRIVE_FIXED, true, std::wstring(300, L'L'), true, true,
+                                 std::wstring(255, L'L')}),
     [](const ::testing::TestParamInfo<SLabelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VolumesTest, LabelInUtf8AndInCodePage1252)
@@ -125,16 +116,14 @@ TEST_F(VolumesTest, LabelInUtf8AndInCodePage1252)
     EXPECT_EQ(cp1252, "");
 }
 
-struct SSerialCase
-{
+struct SSerialCase {
     unsigned char size;
     bool hasSerial;
     std::vector<uint8_t> expected;
 };
 
-class SystemVolumeSerialTest : public VolumesTest, public ::testing::WithParamInterface<SSerialCase>
-{
-};
+class SystemVolumeSerialTest : public VolumesTest,
+                               public ::testing::WithParamInterface<SSerialCase> {};
 
 TEST_P(SystemVolumeSerialTest, FillsTheBufferWithTheSerialRepeated)
 {
@@ -146,18 +135,16 @@ TEST_P(SystemVolumeSerialTest, FillsTheBufferWithTheSerialRepeated)
     std::vector<uint8_t> buf(16, 0xEE);
     EXPECT_EQ(GetSystemVolumeSerial(buf.data()), 1);
     std::vector<uint8_t> expected = c.expected;
-    expected.resize(16, 0xEE); // nothing beyond the buffer size is touched
+    expected.resize(16, 0xEE);  // nothing beyond the buffer size is touched
     EXPECT_EQ(buf, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SystemVolumeSerialTest,
-    ::testing::Values(
-        SSerialCase{8, true, {0x78, 0x56, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12}},
-        SSerialCase{4, true, {0x78, 0x56, 0x34, 0x12}},
-        SSerialCase{6, true, {0x78, 0x56, 0x34, 0x12, 0x78, 0x56}},
-        SSerialCase{0, true, {}},
-        SSerialCase{8, false, {0, 0, 0, 0, 0, 0, 0, 0}}));
+    ::testing::Values(SSerialCase{8, true, {0x78, 0x56, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12}},
+                      SSerialCase{4, true, {0x78, 0x56, 0x34, 0x12}},
+                      SSerialCase{6, true, {0x78, 0x56, 0x34, 0x12, 0x78, 0x56}},
+                      SSerialCase{0, true, {}}, SSerialCase{8, false, {0, 0, 0, 0, 0, 0, 0, 0}}));
 
 TEST_F(VolumesTest, SerialBufferSizeStartsAtEightAndNullBufferIsRefused)
 {
@@ -168,8 +155,7 @@ TEST_F(VolumesTest, SerialBufferSizeStartsAtEightAndNullBufferIsRefused)
 // ---------------------------------------------------------------------------
 // Linux mount table
 
-class LinuxVolumesTest : public ::testing::Test
-{
+class LinuxVolumesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -202,12 +188,11 @@ protected:
     std::string Device(const std::string& name, const std::string& labelLink = "")
     {
         Write("dev/" + name, "");
-        if (!labelLink.empty())
-        {
+        if (!labelLink.empty()) {
             // clang-format off
             EXPECT_EQ(symlink(("../dev/" + name).c_str(),
                               (dir + "/by-label/" + labelLink).c_str()),
-            // clang-format on
+                      // clang-format on
                       0);
         }
         return dir + "/dev/" + name;
@@ -222,26 +207,23 @@ TEST_F(LinuxVolumesTest, MountedVolumesBecomeDrives)
     const std::string data = Device("sdf1", "DATA\\x20DISK");
     const std::string unlabelled = Device("sdg1");
     const std::string loop = Device("loop3", "SNAP");
-    Write("mounts",
-          "/dev/sda2 / ext4 rw,relatime 0 0\n"
-          "proc /proc proc rw 0 0\n"
-          "/dev/sdb1 /media/alice/MYSTICK vfat rw 0 0\n"
-          "/dev/sdc1 /run/media/alice/MY\\040MUSIC exfat rw 0 0\n"
-          "/dev/sdd1 /media/bob/OTHER vfat rw 0 0\n"
-          "/dev/sde1 /media/alice/deeper/folder vfat rw 0 0\n"
-          "/dev/sda2 /etc/hosts ext4 rw 0 0\n"
-          + loop + " /snap/core squashfs ro 0 0\n"
-          + unlabelled + " /mnt/plain ext4 rw 0 0\n"
-          + data + " /mnt/data ext4 rw 0 0\n"
-          + data + " /srv/data-again ext4 rw 0 0\n"
-          "/dev/sdb1 /media/alice/MYSTICK vfat rw 0 0\n"
-          "tmpfs\n");
+    Write("mounts", "/dev/sda2 / ext4 rw,relatime 0 0\n"
+                    "proc /proc proc rw 0 0\n"
+                    "/dev/sdb1 /media/alice/MYSTICK vfat rw 0 0\n"
+                    "/dev/sdc1 /run/media/alice/MY\\040MUSIC exfat rw 0 0\n"
+                    "/dev/sdd1 /media/bob/OTHER vfat rw 0 0\n"
+                    "/dev/sde1 /media/alice/deeper/folder vfat rw 0 0\n"
+                    "/dev/sda2 /etc/hosts ext4 rw 0 0\n" +
+                        loop + " /snap/core squashfs ro 0 0\n" + unlabelled +
+                        " /mnt/plain ext4 rw 0 0\n" + data + " /mnt/data ext4 rw 0 0\n" + data +
+                        " /srv/data-again ext4 rw 0 0\n"
+                        "/dev/sdb1 /media/alice/MYSTICK vfat rw 0 0\n"
+                        "tmpfs\n");
 
     CLinuxVolumeSource source(config);
     const std::vector<SVolumeUnit> units = source.GetUnits();
     ASSERT_EQ(units.size(), 4u);
-    const struct
-    {
+    const struct {
         char letter;
         const char* mountPoint;
         const char* label;
@@ -252,8 +234,7 @@ TEST_F(LinuxVolumesTest, MountedVolumesBecomeDrives)
         {'E', "/run/media/alice/MY MUSIC", "MY MUSIC", DRIVE_REMOVABLE},
         {'F', "/mnt/data", "DATA DISK", DRIVE_FIXED},
     };
-    for (size_t i = 0; i < units.size(); ++i)
-    {
+    for (size_t i = 0; i < units.size(); ++i) {
         EXPECT_EQ(units[i].letter, expected[i].letter);
         EXPECT_EQ(units[i].mountPoint, expected[i].mountPoint);
         EXPECT_EQ(units[i].label, expected[i].label);
@@ -282,8 +263,7 @@ TEST_F(LinuxVolumesTest, PathsFindTheirDrive)
     Write("mounts", "/dev/sda2 / ext4 rw 0 0\n"
                     "/dev/sdb1 /media/alice/MYSTICK vfat rw 0 0\n");
     CLinuxVolumeSource source(config);
-    const struct
-    {
+    const struct {
         const char* path;
         char drive;
     } cases[] = {
@@ -294,8 +274,7 @@ TEST_F(LinuxVolumesTest, PathsFindTheirDrive)
         {"relative/a.mid", 0},
         {"", 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(source.GetDriveOfPath(c.path), c.drive) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(source.GetDriveOfPath(c.path), c.drive) << c.path;
 }
 
 TEST_F(LinuxVolumesTest, WithoutAMountTableOnlyTheSystemDriveIsThere)
@@ -314,11 +293,11 @@ TEST_F(LinuxVolumesTest, LettersStopAtZ)
         // clang-format off
         table += "/dev/sdx" + std::to_string(i) + " /media/alice/V" + std::to_string(i)
                  + " vfat rw 0 0\n";
-        // clang-format on
+    // clang-format on
     Write("mounts", table);
     CLinuxVolumeSource source(config);
     const std::vector<SVolumeUnit> units = source.GetUnits();
-    ASSERT_EQ(units.size(), 24u); // C: and D: to Z:
+    ASSERT_EQ(units.size(), 24u);  // C: and D: to Z:
     EXPECT_EQ(units.back().letter, 'Z');
     EXPECT_EQ(units.back().label, "V22");
 }
@@ -361,4 +340,4 @@ TEST(VolumesOfThisMachine, SystemDriveIsAlwaysThere)
     EXPECT_EQ(GetVolumeSource().GetDriveOfPath("/"), 'C');
 }
 
-} // namespace
+}  // namespace

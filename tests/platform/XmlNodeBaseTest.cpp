@@ -22,11 +22,10 @@ TEST(XmlNodeBaseTest, WritesAProductWithOneBank)
     CXMLRootNodeBase product("PRODUCT");
     product.SetAttribute("name", "A");
     EXPECT_TRUE(product.AddChild("BANK"));
-    EXPECT_EQ(Xml(product),
-              "<PRODUCT name='A'>\n"
-              "  <BANK>\n"
-              "  </BANK>\n"
-              "</PRODUCT>\n");
+    EXPECT_EQ(Xml(product), "<PRODUCT name='A'>\n"
+                            "  <BANK>\n"
+                            "  </BANK>\n"
+                            "</PRODUCT>\n");
 }
 
 TEST(XmlNodeBaseTest, WritesNestedNodesWithAttributesInInsertionOrder)
@@ -40,15 +39,14 @@ TEST(XmlNodeBaseTest, WritesNestedNodesWithAttributesInInsertionOrder)
     ms->SetText("text is not written");
     ms->SetText2("nor is the second text");
     EXPECT_TRUE(root.AddChild("DS"));
-    EXPECT_EQ(Xml(root),
-              "<REMAPTABLE z='2' a='yes'>\n"
-              "  <MS>\n"
-              "    <E from='3'>\n"
-              "    </E>\n"
-              "  </MS>\n"
-              "  <DS>\n"
-              "  </DS>\n"
-              "</REMAPTABLE>\n");
+    EXPECT_EQ(Xml(root), "<REMAPTABLE z='2' a='yes'>\n"
+                         "  <MS>\n"
+                         "    <E from='3'>\n"
+                         "    </E>\n"
+                         "  </MS>\n"
+                         "  <DS>\n"
+                         "  </DS>\n"
+                         "</REMAPTABLE>\n");
 }
 
 TEST(XmlNodeBaseTest, EscapesAttributeValues)

@@ -242,7 +242,7 @@ TEST_P(XmlNodeRemoveChildTest, DestroysChildrenAndLeavesEverythingElse)
     struct Row {
         const char* name;
         IXMLNode* RemovalTree::*target;  // null member: a null pointer
-        std::vector<IXMLNode* RemovalTree::*> kept;
+        std::vector<IXMLNode * RemovalTree::*> kept;
     };
     // clang-format off
     const Row rows[] = {
@@ -270,8 +270,7 @@ TEST_P(XmlNodeRemoveChildTest, DestroysChildrenAndLeavesEverythingElse)
         }
         std::vector<IXMLNode*> named, expectedNamed;
         for (const auto member : row.kept) {
-            if (tree.*member != tree.b)
-                expectedNamed.push_back(tree.*member);
+            if (tree.*member != tree.b) expectedNamed.push_back(tree.*member);
         }
         tree.root->Children("a", named);
         EXPECT_EQ(named, expectedNamed);
@@ -393,7 +392,8 @@ TEST_P(XmlNodeValueTest, GetBoolOfEveryText)
         SCOPED_TRACE(std::string("value \"") + c.value + "\"");
         node->SetAttribute("v", c.value);
         for (bool defaultValue : {false, true})
-            EXPECT_EQ(node->GetBool("v", defaultValue), Expected(c.expected, defaultValue)) << defaultValue;
+            EXPECT_EQ(node->GetBool("v", defaultValue), Expected(c.expected, defaultValue))
+                << defaultValue;
     }
 }
 

@@ -42,8 +42,7 @@ TEST(XmlTinyXml2AdapterTest, ParseTextRefusesWhatHoldsNoRootElement)
         "<!-- only a comment -->",
         "<a x='1' x='2'/>",
     };
-    for (const char* text : bad)
-        EXPECT_EQ(Parse(text), nullptr) << (text ? text : "(null)");
+    for (const char* text : bad) EXPECT_EQ(Parse(text), nullptr) << (text ? text : "(null)");
 
     Doc doc = Parse("<?xml version='1.0' encoding='UTF-8'?><ORDIVO><PRODUCTS/></ORDIVO>");
     ASSERT_NE(doc, nullptr);
@@ -236,9 +235,10 @@ class XmlTinyXml2AdapterFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("xml_adapter_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("xml_adapter_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
@@ -255,7 +255,8 @@ protected:
 
 TEST_F(XmlTinyXml2AdapterFileTest, LoadFile)
 {
-    std::string good = Write("good.xml", "<ORDIVO>\n  <PRODUCTS>  <PRODUCT name='Rova'/></PRODUCTS>\n</ORDIVO>\n");
+    std::string good =
+        Write("good.xml", "<ORDIVO>\n  <PRODUCTS>  <PRODUCT name='Rova'/></PRODUCTS>\n</ORDIVO>\n");
     Doc doc(CTinyXML2NodeAdapter::LoadFile(good.c_str(), true));
     ASSERT_NE(doc, nullptr);
     IXMLNode* products = doc->Child("PRODUCTS");

@@ -58,13 +58,15 @@ Bytes BuildFile(const Bytes& index, const std::vector<ItemSpec>& items)
     CMemoryChunk root(std::move(memory), 0, 0, 0, 0, "LUMF");
     std::unique_ptr<CChunk> child;
     EXPECT_TRUE(root.CreateChunk(child, 0x18000105));
-    EXPECT_EQ(child->WriteBufferRaw(index.data(), static_cast<uint32_t>(index.size())), index.size());
+    EXPECT_EQ(child->WriteBufferRaw(index.data(), static_cast<uint32_t>(index.size())),
+              index.size());
     EXPECT_TRUE(root.CloseChunk(child));
     for (const ItemSpec& item : items) {
         EXPECT_TRUE(root.CreateChunk(child, item.id));
         if (!item.data.empty()) {
-            EXPECT_EQ(child->WriteBufferRaw(item.data.data(), static_cast<uint32_t>(item.data.size())),
-                      item.data.size());
+            EXPECT_EQ(
+                child->WriteBufferRaw(item.data.data(), static_cast<uint32_t>(item.data.size())),
+                item.data.size());
         }
         EXPECT_TRUE(root.CloseChunk(child));
     }
@@ -91,7 +93,8 @@ Bytes VQBlock(const Bytes& data)
 {
     Bytes block(CVQBlockCodec::GetBlockBound(data.size()));
     CVQBlockCodec codec;
-    const size_t n = codec.Compress(data.data(), static_cast<uint32_t>(data.size()), block.data(), 3, 1);
+    const size_t n =
+        codec.Compress(data.data(), static_cast<uint32_t>(data.size()), block.data(), 3, 1);
     EXPECT_NE(n, 0u);
     block.resize(n);
     return block;
@@ -118,9 +121,9 @@ const std::vector<CResourceHeader> kThreeHeaders = {
 
 TEST(ChunkedFileReader, ReadsEveryItemWithItsHeaderAndAgainAfterRewind)
 {
-    const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(10, 1)},
-                                                             {0x18020308, Payload(20, 2)},
-                                                             {0x10000109, Payload(30, 3)}});
+    const Bytes file = BuildFile(
+        IndexBytes(kThreeHeaders),
+        {{0x18000108, Payload(10, 1)}, {0x18020308, Payload(20, 2)}, {0x10000109, Payload(30, 3)}});
     ChunkedFileReader reader;
     ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
     EXPECT_EQ(reader.GetPath(), L"localbuffer");
@@ -158,9 +161,9 @@ TEST(ChunkedFileReader, ExpandsCompressedItemsAndKeepsRawOnesAsStored)
 {
     const Bytes data = Payload(500, 9);
     const Bytes block = VQBlock(data);
-    const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x38000108, block},
-                                                             {0x60000108, block},
-                                                             {0x18000108, Payload(5, 0)}});
+    const Bytes file =
+        BuildFile(IndexBytes(kThreeHeaders),
+                  {{0x38000108, block}, {0x60000108, block}, {0x18000108, Payload(5, 0)}});
     ChunkedFileReader reader;
     ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
     const auto items = ReadAll(reader);
@@ -195,18 +198,26 @@ TEST(ChunkedFileReader, DamagedItemsAreSteppedOverAndTheOthersKeepTheirHeaders)
     struct Case {
         const char* name;
         ItemSpec middle;
-        bool itemReturned;  // the damaged item comes back, without a usable chunk
-        uint8_t patchFlags; // flags byte written over the middle item, 0: none
-        const wchar_t* error; // the error line, null: none
+        bool itemReturned;     // the damaged item comes back, without a usable chunk
+        uint8_t patchFlags;    // flags byte written over the middle item, 0: none
+        const wchar_t* error;  // the error line, null: none
     } cases[] = {
-        {"empty item chunk", {0x18000108, Bytes()}, false, 0, L"item 2 \"Second\": its chunk is empty"},
-        {"not a VQ block although flagged 0x20", {0x38000108, Payload(40, 1)}, true, 0,
+        {"empty item chunk",
+         {0x18000108, Bytes()},
+         false,
+         0,
+         L"item 2 \"Second\": its chunk is empty"},
+        {"not a VQ block although flagged 0x20",
+         {0x38000108, Payload(40, 1)},
+         true,
+         0,
          L"item 2 \"Second\": its data is not a valid \"VQ\" block; the item comes without its data"},
         {"flags byte 0x80", {0x18000108, Payload(8, 1)}, true, 0x98, nullptr},
         {"flags byte 0x01", {0x18000108, Payload(8, 1)}, true, 0x19, nullptr},
     };
     for (const Case& c : cases) {
-        Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, good}, c.middle, {0x18000108, good}});
+        Bytes file = BuildFile(IndexBytes(kThreeHeaders),
+                               {{0x18000108, good}, c.middle, {0x18000108, good}});
         if (c.patchFlags) file[ItemOffset(file, 1) + 3] = c.patchFlags;
         ChunkedFileReader reader;
         ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size()))) << c.name;
@@ -223,30 +234,34 @@ TEST(ChunkedFileReader, DamagedItemsAreSteppedOverAndTheOthersKeepTheirHeaders)
         } else {
             EXPECT_EQ(reader.GetSkippedItems(), std::vector<uint32_t>{1}) << c.name;
         }
-        EXPECT_EQ(reader.GetErrors(), c.error ? std::vector<std::wstring>{c.error}
-                                              : std::vector<std::wstring>()) << c.name;
+        EXPECT_EQ(reader.GetErrors(),
+                  c.error ? std::vector<std::wstring>{c.error} : std::vector<std::wstring>())
+            << c.name;
     }
 }
 
 TEST(ChunkedFileReader, AnItemChunkThatCannotBeOpenedEndsTheItemsAndIsReported)
 {
     const Bytes good = Payload(12, 4);
-    const Bytes intact = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, good}, {0x18000108, good},
-                                                               {0x18000108, good}});
+    const Bytes intact = BuildFile(IndexBytes(kThreeHeaders),
+                                   {{0x18000108, good}, {0x18000108, good}, {0x18000108, good}});
     // Bytes of the file after item k's header: all the root holds from there.
-    const auto room = [&](size_t k) { return std::to_wstring(intact.size() - ItemOffset(intact, k) - 8); };
+    const auto room = [&](size_t k) {
+        return std::to_wstring(intact.size() - ItemOffset(intact, k) - 8);
+    };
     const struct {
         const char* name;
-        size_t item;      // the item whose header is spoiled
-        uint8_t flags;    // its new flags byte
-        uint32_t size;    // its new data size
+        size_t item;    // the item whose header is spoiled
+        uint8_t flags;  // its new flags byte
+        uint32_t size;  // its new data size
         std::wstring reason;
     } rows[] = {
         // clang-format off
         {"claims 4 GB", 1, 0x18, 0xFFFFFFFF, L"it claims 4294967295 bytes, but only " + room(1) + L" bytes"},
         {"claims 2 GB", 1, 0x18, 0x80000000, L"it claims 2147483648 bytes, but only " + room(1) + L" bytes"},
         // clang-format on
-        {"claims a byte past the file", 1, 0x18, static_cast<uint32_t>(intact.size() - ItemOffset(intact, 1) - 7),
+        {"claims a byte past the file", 1, 0x18,
+         static_cast<uint32_t>(intact.size() - ItemOffset(intact, 1) - 7),
          L"it claims " + std::to_wstring(intact.size() - ItemOffset(intact, 1) - 7) + L" bytes"},
         {"invalid flags 0x98 and 4 GB", 1, 0x98, 0xFFFFFFFF,
          L"its header has the invalid flags byte 0x98 and claims 4294967295 bytes"},
@@ -277,8 +292,10 @@ TEST(ChunkedFileReader, AnItemChunkThatCannotBeOpenedEndsTheItemsAndIsReported)
                                   L"\", the chunk at byte " + std::to_wstring(at) + L": ";
         // clang-format on
         EXPECT_EQ(line.substr(0, head.size()), head) << std::string(line.begin(), line.end());
-        EXPECT_NE(line.find(row.reason), std::wstring::npos) << std::string(line.begin(), line.end());
-        const std::wstring tail = std::to_wstring(lost.size()) + (lost.size() == 1 ? L" item" : L" items") +
+        EXPECT_NE(line.find(row.reason), std::wstring::npos)
+            << std::string(line.begin(), line.end());
+        const std::wstring tail = std::to_wstring(lost.size()) +
+                                  (lost.size() == 1 ? L" item" : L" items") +
                                   L" from here on could not be read";
         EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
     }
@@ -289,11 +306,11 @@ TEST(ChunkedFileReader, AnItemChunkThatCannotBeOpenedEndsTheItemsAndIsReported)
     ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
     ReadAll(reader);
     EXPECT_EQ(reader.GetErrors(),
-              std::vector<std::wstring>{L"item 2 \"Second\", the chunk at byte " +
-                                        std::to_wstring(ItemOffset(file, 1)) +
-                                        L": it claims 4294967295 bytes, but only " + room(1) +
-                                        L" bytes of the file follow its header; 2 items from here on "
-                                        L"could not be read"});
+              std::vector<std::wstring>{
+                  L"item 2 \"Second\", the chunk at byte " + std::to_wstring(ItemOffset(file, 1)) +
+                  L": it claims 4294967295 bytes, but only " + room(1) +
+                  L" bytes of the file follow its header; 2 items from here on "
+                  L"could not be read"});
 }
 
 TEST(ChunkedFileReader, BlocksClaimingMoreThanTheyYieldCostNoMoreThanTheirBytes)
@@ -333,8 +350,9 @@ TEST(ChunkedFileReader, BlocksClaimingMoreThanTheyYieldCostNoMoreThanTheirBytes)
     const Bytes data = Payload(5000, 3);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const Bytes file = BuildFile(IndexBytes(kThreeHeaders),
-                                     {{0x38000108, VQBlock(data)}, {0x38000108, row.block}, {0x38000108, VQBlock(data)}});
+        const Bytes file = BuildFile(
+            IndexBytes(kThreeHeaders),
+            {{0x38000108, VQBlock(data)}, {0x38000108, row.block}, {0x38000108, VQBlock(data)}});
         ChunkedFileReader reader;
         ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
         const auto items = ReadAll(reader);
@@ -372,8 +390,9 @@ TEST(ChunkedFileReader, ADamagedHeaderCostsOnlyItsOwnItem)
         ASSERT_EQ(list.Count(&skipped), 2u);
         ASSERT_EQ(skipped, 1u);
     }
-    const Bytes file = BuildFile(index, {{0x18000108, Payload(3, 1)}, {0x18000108, Payload(3, 2)},
-                                         {0x18000108, Payload(3, 3)}});
+    const Bytes file = BuildFile(
+        index,
+        {{0x18000108, Payload(3, 1)}, {0x18000108, Payload(3, 2)}, {0x18000108, Payload(3, 3)}});
     ChunkedFileReader reader;
     ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
     EXPECT_EQ(reader.GetIndexCount(), 2);
@@ -384,30 +403,35 @@ TEST(ChunkedFileReader, ADamagedHeaderCostsOnlyItsOwnItem)
     EXPECT_EQ(items[1]->header.key.kind, 7);
     EXPECT_EQ(reader.GetSkippedItems(), std::vector<uint32_t>{1});
     EXPECT_EQ(reader.GetErrors(),
-              std::vector<std::wstring>{L"item 2: its identity header in the Index chunk cannot be read"});
+              std::vector<std::wstring>{
+                  L"item 2: its identity header in the Index chunk cannot be read"});
 }
 
 TEST(ChunkedFileReader, ItemsAndHeadersOfDifferentCounts)
 {
     const std::vector<CResourceHeader> two(kThreeHeaders.begin(), kThreeHeaders.begin() + 2);
     // More item chunks than headers: the extra ones are dropped.
-    Bytes file = BuildFile(IndexBytes(two), {{0x18000108, Payload(3, 1)}, {0x18000108, Payload(3, 2)},
-                                             {0x18000108, Payload(3, 3)}});
+    Bytes file = BuildFile(
+        IndexBytes(two),
+        {{0x18000108, Payload(3, 1)}, {0x18000108, Payload(3, 2)}, {0x18000108, Payload(3, 3)}});
     ChunkedFileReader reader;
     ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
     EXPECT_EQ(ReadAll(reader).size(), 2u);
     EXPECT_TRUE(reader.GetErrors().empty());
     // An empty chunk among them is no item anybody misses.
-    file = BuildFile(IndexBytes(two), {{0x18000108, Payload(3, 1)}, {0x18000108, Payload(3, 2)},
-                                       {0x18000108, Bytes()}, {0x18000108, Payload(3, 3)}});
+    file = BuildFile(IndexBytes(two), {{0x18000108, Payload(3, 1)},
+                                       {0x18000108, Payload(3, 2)},
+                                       {0x18000108, Bytes()},
+                                       {0x18000108, Payload(3, 3)}});
     ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
     EXPECT_EQ(ReadAll(reader).size(), 2u);
     EXPECT_EQ(reader.GetSkippedCount(), 0u);
     EXPECT_TRUE(reader.GetErrors().empty());
     // Fewer: the file lost the last items, which is no end of the items
     // like any other; the headers left over are counted and reported.
-    const std::wstring lost = L"item 2 \"Second\": the file ends before its chunk; 2 items from here on "
-                              L"could not be read";
+    const std::wstring lost =
+        L"item 2 \"Second\": the file ends before its chunk; 2 items from here on "
+        L"could not be read";
     file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(3, 1)}});
     ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
     EXPECT_EQ(reader.GetIndexCount(), 3);
@@ -423,9 +447,10 @@ TEST(ChunkedFileReader, ItemsAndHeadersOfDifferentCounts)
     ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
     EXPECT_EQ(reader.NextItem(), nullptr);
     EXPECT_EQ(reader.GetSkippedItems(), (std::vector<uint32_t>{0, 1, 2}));
-    EXPECT_EQ(reader.GetErrors(),
-              std::vector<std::wstring>{L"item 1 \"First\": the file ends before its chunk; 3 items from "
-                                        L"here on could not be read"});
+    EXPECT_EQ(
+        reader.GetErrors(),
+        std::vector<std::wstring>{L"item 1 \"First\": the file ends before its chunk; 3 items from "
+                                  L"here on could not be read"});
     // No headers at all.
     file = BuildFile(Bytes(), {});
     ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
@@ -439,8 +464,9 @@ TEST(ChunkedFileReader, OpensFilesFromDiskAndRefusesWhatIsNotAResourceFile)
     const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(3, 1)}});
     const std::string path = ::testing::TempDir() + "reader_test.tdd";
     const std::string empty = ::testing::TempDir() + "reader_empty.tdd";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
     std::ofstream(empty, std::ios::binary).close();
     const std::wstring widePath(path.begin(), path.end());
 
@@ -464,8 +490,8 @@ TEST(ChunkedFileReader, OpensFilesFromDiskAndRefusesWhatIsNotAResourceFile)
     EXPECT_FALSE(reader.IsOpen());
     // A root and tag chunk without an Index chunk.
     const Bytes bare = BuildFile(Bytes(), {});
-    const Bytes noIndex = chunktest::Concat({chunktest::Hex("01 00 00 14 00 00 00 14"),
-                                             Bytes(bare.begin() + 8, bare.begin() + 28)});
+    const Bytes noIndex = chunktest::Concat(
+        {chunktest::Hex("01 00 00 14 00 00 00 14"), Bytes(bare.begin() + 8, bare.begin() + 28)});
     EXPECT_FALSE(reader.Open(noIndex.data(), static_cast<uint32_t>(noIndex.size())));
     EXPECT_FALSE(reader.IsOpen());
     EXPECT_FALSE(reader.Rewind());
@@ -494,7 +520,8 @@ TEST(ChunkedFileReader, AFileIsRefusedByItsRootHeaderBeforeItIsLoaded)
         const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
         ASSERT_GE(fd, 0);
         if (!row.header.empty()) {
-            ASSERT_EQ(::write(fd, row.header.data(), row.header.size()), ssize_t(row.header.size()));
+            ASSERT_EQ(::write(fd, row.header.data(), row.header.size()),
+                      ssize_t(row.header.size()));
         }
         ASSERT_EQ(::ftruncate(fd, kLarge), 0);
         ::close(fd);
@@ -507,8 +534,9 @@ TEST(ChunkedFileReader, AFileIsRefusedByItsRootHeaderBeforeItIsLoaded)
     // A file of the same kind that fits loads as before (the header read
     // first, then the rest).
     const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(3, 1)}});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
     ChunkedFileReader reader;
     ASSERT_TRUE(reader.Open(std::wstring(path.begin(), path.end())));
     EXPECT_EQ(Bytes(reader.GetBuffer(), reader.GetBuffer() + reader.GetBufferSize()), file);
@@ -570,7 +598,8 @@ TEST(ChunkedFileReader, ARecoveringReaderReadsEveryItemWhollyInsideACutFile)
             const auto items = ReadAll(reader);
             ASSERT_EQ(items.size(), row.items);
             const Bytes expected[] = {Payload(30, 1), Payload(300, 2), Payload(30, 3)};
-            for (size_t k = 0; k < items.size(); ++k) EXPECT_EQ(ChunkData(*items[k]), expected[k]) << k;
+            for (size_t k = 0; k < items.size(); ++k)
+                EXPECT_EQ(ChunkData(*items[k]), expected[k]) << k;
             EXPECT_EQ(reader.GetSkippedItems(), row.lost);
             // Items lost to the cut are said in one line; a file read whole
             // up to its seek table may say that the rest could not be read.
@@ -584,10 +613,11 @@ TEST(ChunkedFileReader, ARecoveringReaderReadsEveryItemWhollyInsideACutFile)
     reader.SetRecovery(true);
     ASSERT_TRUE(reader.Open(cut.data(), static_cast<uint32_t>(cut.size())));
     ReadAll(reader);
-    EXPECT_EQ(reader.GetErrors(),
-              std::vector<std::wstring>{L"item 3 \"Third\", the chunk at byte " + std::to_wstring(third) +
-                                        L": it claims 30 bytes, but only 29 bytes of the file follow its "
-                                        L"header; 1 item from here on could not be read"});
+    EXPECT_EQ(
+        reader.GetErrors(),
+        std::vector<std::wstring>{L"item 3 \"Third\", the chunk at byte " + std::to_wstring(third) +
+                                  L": it claims 30 bytes, but only 29 bytes of the file follow its "
+                                  L"header; 1 item from here on could not be read"});
     // Cut inside the Index chunk: no header, no item, nothing to recover.
     const Bytes early(file.begin(), file.begin() + 40);
     EXPECT_FALSE(reader.Open(early.data(), static_cast<uint32_t>(early.size())));
@@ -595,9 +625,9 @@ TEST(ChunkedFileReader, ARecoveringReaderReadsEveryItemWhollyInsideACutFile)
 
 TEST(ChunkedFileReader, ARecoveringReaderReadsAFileWhoseRootSizeIsDamaged)
 {
-    const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(30, 1)},
-                                                             {0x18000108, Payload(30, 2)},
-                                                             {0x18000108, Payload(30, 3)}});
+    const Bytes file = BuildFile(
+        IndexBytes(kThreeHeaders),
+        {{0x18000108, Payload(30, 1)}, {0x18000108, Payload(30, 2)}, {0x18000108, Payload(30, 3)}});
     const struct {
         const char* name;
         uint32_t rootSize;
@@ -615,7 +645,8 @@ TEST(ChunkedFileReader, ARecoveringReaderReadsAFileWhoseRootSizeIsDamaged)
         Bytes damaged = file;
         PutBE32(damaged.data() + 4, row.rootSize);
         ChunkedFileReader strict;
-        EXPECT_EQ(strict.Open(damaged.data(), static_cast<uint32_t>(damaged.size())), row.strictOpens);
+        EXPECT_EQ(strict.Open(damaged.data(), static_cast<uint32_t>(damaged.size())),
+                  row.strictOpens);
         if (row.strictOpens) {
             EXPECT_EQ(ReadAll(strict).size(), row.strictItems);
         }
@@ -640,8 +671,8 @@ TEST(ChunkedFileReader, ARecoveringReaderReadsAFileWhoseRootSizeIsDamaged)
     // From disk too: the path's image is mended in place.
     Bytes cut(file.begin(), file.end() - 1);
     const std::string path = ::testing::TempDir() + "reader_cut.tdd";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()),
-                                                static_cast<std::streamsize>(cut.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
     const std::wstring widePath(path.begin(), path.end());
     EXPECT_FALSE(ChunkedFileReader(widePath).IsOpen());
     ChunkedFileReader fromDisk(widePath, true);
@@ -656,9 +687,9 @@ TEST(ChunkedFileReader, AnItemUnderTheIdOfTheFilesOwnChunksIsReadAndReported)
     const Bytes data = Payload(300, 6);
     // FE 00 00 38 expands to FE 00 00 18, the seek table's id; 02 00 00 18
     // is the tag chunk's.
-    const Bytes file = BuildFile(IndexBytes(kThreeHeaders), {{0x380000FE, VQBlock(data)},
-                                                             {0x18000002, Payload(8, 1)},
-                                                             {0x18000108, Payload(8, 2)}});
+    const Bytes file = BuildFile(
+        IndexBytes(kThreeHeaders),
+        {{0x380000FE, VQBlock(data)}, {0x18000002, Payload(8, 1)}, {0x18000108, Payload(8, 2)}});
     ChunkedFileReader reader;
     ASSERT_TRUE(reader.Open(file.data(), static_cast<uint32_t>(file.size())));
     const auto items = ReadAll(reader);
@@ -666,10 +697,11 @@ TEST(ChunkedFileReader, AnItemUnderTheIdOfTheFilesOwnChunksIsReadAndReported)
     EXPECT_EQ(ChunkData(*items[0]), data);
     EXPECT_EQ(items[0]->GetChunk()->GetId(), CHUNK_ID_SEEK_TABLE);
     EXPECT_EQ(reader.GetErrors(),
-              (std::vector<std::wstring>{L"item 1 \"First\": its chunk id FE 00 00 38 is that of the seek table "
-                                         L"of the file; it cannot be written back as it stands",
-                                         L"item 2 \"Second\": its chunk id 02 00 00 18 is that of the tag chunk "
-                                         L"of the file; it cannot be written back as it stands"}));
+              (std::vector<std::wstring>{
+                  L"item 1 \"First\": its chunk id FE 00 00 38 is that of the seek table "
+                  L"of the file; it cannot be written back as it stands",
+                  L"item 2 \"Second\": its chunk id 02 00 00 18 is that of the tag chunk "
+                  L"of the file; it cannot be written back as it stands"}));
     EXPECT_EQ(reader.GetSkippedCount(), 0u);
 }
 
@@ -701,11 +733,13 @@ TEST(ChunkedFileReaderText, Utf8Conversions)
         {chunktest::Hex("41 C3 A9"), L"A\u00E9"},
         {chunktest::Hex("41 C3"), L"A"},
         {chunktest::Hex("F0 9F 98 80"), L"\uFFFD"},
-        {chunktest::Hex("E2 82 AC 42"), L"\u20AC" L"B"},
+        {chunktest::Hex("E2 82 AC 42"), L"\u20AC"
+                                        L"B"},
         {chunktest::Hex("41 FF 42"), L"A"},
         {chunktest::Hex("ED A0 80"), L""},
         // A pair as WideToUtf8Text writes it, unit by unit, comes back whole.
-        {chunktest::Hex("41 ED A0 BD ED B8 80 42"), std::wstring(L"A") + wchar_t(0xD83D) + wchar_t(0xDE00) + L"B"},
+        {chunktest::Hex("41 ED A0 BD ED B8 80 42"),
+         std::wstring(L"A") + wchar_t(0xD83D) + wchar_t(0xDE00) + L"B"},
         {chunktest::Hex("41 ED A0 BD 42"), L"A"},
     };
     for (const Case& c : cases) {

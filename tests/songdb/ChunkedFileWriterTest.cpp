@@ -77,7 +77,8 @@ public:
             return false;
         }
         const Bytes& bytes = data[static_cast<size_t>(item)];
-        return chunk.WriteBufferRaw(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
+        return chunk.WriteBufferRaw(bytes.data(), static_cast<uint32_t>(bytes.size())) ==
+               bytes.size();
     }
 
     std::vector<Bytes> data;
@@ -203,10 +204,10 @@ TEST(ChunkedFileWriter, WritesTheLayoutByteForByte)
     ASSERT_EQ(record.size(), 24u);  // version 0 format without a target
 
     const Bytes expected = chunktest::Concat({
-        Hex("01 00 01 14 00 00 00 5B"),                                // root, 91 data bytes
-        Hex("02 00 00 18 00 00 00 0C 0B 00 00 00 00 00 00") , Bytes{'L', 'U', 'M', 'F', 0},
-        Hex("05 00 00 18 00 00 00 18"), record,                        // Index at 28
-        Hex("08 01 00 18 00 00 00 03 11 22 33"),                       // item at 60
+        Hex("01 00 01 14 00 00 00 5B"),  // root, 91 data bytes
+        Hex("02 00 00 18 00 00 00 0C 0B 00 00 00 00 00 00"), Bytes{'L', 'U', 'M', 'F', 0},
+        Hex("05 00 00 18 00 00 00 18"), record,   // Index at 28
+        Hex("08 01 00 18 00 00 00 03 11 22 33"),  // item at 60
         // clang-format off
         Hex("FE 00 00 18 00 00 00 14"), Bytes{'L', 'B', 'E', 'G'},
         Hex("00 00 00 1C 00 00 00 3C"), Bytes{'L', 'E', 'N', 'D'}, Hex("00 00 00 02"),
@@ -225,11 +226,9 @@ TEST(ChunkedFileWriter, CompressesOnlyBelowThreeQuartersOfTheData)
         int blockSize;  // what the compressor answers
         bool compressed;
     } cases[] = {
-        {true, 74, true},
-        {true, 75, false},  // exactly three quarters does not pay
-        {true, 0, false},   // the compressor failed
-        {true, 100, false},
-        {false, 10, false},
+        {true, 74, true},   {true, 75, false},  // exactly three quarters does not pay
+        {true, 0, false},                       // the compressor failed
+        {true, 100, false}, {false, 10, false},
     };
     for (const Case& c : cases) {
         Owner owner;
@@ -241,7 +240,8 @@ TEST(ChunkedFileWriter, CompressesOnlyBelowThreeQuartersOfTheData)
         ASSERT_EQ(children.size(), 3u);
         const ChunkView& item = children[1];
         EXPECT_EQ((item.id[3] & 0x20) != 0, c.compressed) << c.blockSize;
-        EXPECT_EQ(item.data, c.compressed ? Bytes(static_cast<size_t>(c.blockSize), 0xCC) : Payload(100, 1))
+        EXPECT_EQ(item.data,
+                  c.compressed ? Bytes(static_cast<size_t>(c.blockSize), 0xCC) : Payload(100, 1))
             << c.blockSize;
         EXPECT_EQ(owner.compressCalls, c.compression ? 1 : 0);
         EXPECT_TRUE(owner.errors.empty());
@@ -287,7 +287,8 @@ TEST(ChunkedFileWriter, AStorageOfTwoItemsGivesTwoChunksAndTwoHeaders)
         std::string name;
         EXPECT_TRUE(items[k]->header.GetNameA(name));
         EXPECT_EQ(name, names[k]);
-        EXPECT_EQ(chunktest::OrphanBytes(*items[k]->GetChunk()), Payload(4 + k, static_cast<uint8_t>(k + 1)));
+        EXPECT_EQ(chunktest::OrphanBytes(*items[k]->GetChunk()),
+                  Payload(4 + k, static_cast<uint8_t>(k + 1)));
     }
 }
 
@@ -299,8 +300,10 @@ TEST(ChunkedFileWriter, ARefusedItemFailsTheWriteUnlessTheCallerLeavesItOut)
         bool emptyItem;  // the storage writes nothing instead of failing
         const wchar_t* line;
     } cases[] = {
-        {"failing", false, L"Error creating chunk n. 1 for resource n. 1 (TuneDeck Song'Entry'): disk full"},
-        {"empty", true, L"Error creating chunk n. 1 for resource n. 1 (TuneDeck Song'Entry'): no data written"},
+        {"failing", false,
+         L"Error creating chunk n. 1 for resource n. 1 (TuneDeck Song'Entry'): disk full"},
+        {"empty", true,
+         L"Error creating chunk n. 1 for resource n. 1 (TuneDeck Song'Entry'): no data written"},
     };
     const std::string path = ::testing::TempDir() + "writer_failing.tdd";
     for (const Case& c : cases) {
@@ -316,11 +319,13 @@ TEST(ChunkedFileWriter, ARefusedItemFailsTheWriteUnlessTheCallerLeavesItOut)
         // By default nothing is written, and the item is named.
         std::remove(path.c_str());
         EXPECT_TRUE(WriteMemory(writer, false).empty());
-        EXPECT_EQ(owner.errors, (std::vector<std::wstring>{c.line, L"Nothing written: 1 item refused"}));
+        EXPECT_EQ(owner.errors,
+                  (std::vector<std::wstring>{c.line, L"Nothing written: 1 item refused"}));
         owner.errors.clear();
         EXPECT_FALSE(writer.WriteToFile(WidePath(path)));
-        EXPECT_EQ(owner.errors, (std::vector<std::wstring>{
-                                    c.line, L"Nothing written: 1 item refused; the file on disk is unchanged"}));
+        EXPECT_EQ(owner.errors,
+                  (std::vector<std::wstring>{
+                      c.line, L"Nothing written: 1 item refused; the file on disk is unchanged"}));
         EXPECT_FALSE(std::filesystem::exists(path));
 
         // Left out on the caller's word: the file holds every other item
@@ -341,10 +346,12 @@ TEST(ChunkedFileWriter, ARefusedItemFailsTheWriteUnlessTheCallerLeavesItOut)
         ASSERT_TRUE(reader.Open(onDisk.data(), static_cast<uint32_t>(onDisk.size())));
         EXPECT_EQ(reader.GetIndexCount(), 3);
         std::vector<Bytes> seen;
-        while (auto item = reader.NextItem()) seen.push_back(chunktest::OrphanBytes(*item->GetChunk()));
+        while (auto item = reader.NextItem())
+            seen.push_back(chunktest::OrphanBytes(*item->GetChunk()));
         EXPECT_EQ(seen, (std::vector<Bytes>{Payload(40, 1), Payload(40, 2), Payload(40, 4)}));
         EXPECT_EQ(reader.GetSkippedCount(), 0u);
-        CMemoryChunk root(static_cast<const void*>(onDisk.data()), static_cast<uint32_t>(onDisk.size()));
+        CMemoryChunk root(static_cast<const void*>(onDisk.data()),
+                          static_cast<uint32_t>(onDisk.size()));
         ASSERT_TRUE(root.LoadSeekTable());
         EXPECT_EQ(root.GetSeekTable().size(), 4u);
     }
@@ -379,8 +386,10 @@ TEST(ChunkedFileWriter, EachItemIsBuiltOnceAndEveryItemLeftOutIsReported)
         }
         // One line for each item left out, none for anything else.
         ASSERT_EQ(owner.errors.size(), 2u);
-        EXPECT_EQ(owner.errors[0], L"Error creating chunk n. 0 for resource n. 0 (TuneDeck Song'A'): disk full");
-        EXPECT_EQ(owner.errors[1], L"Error creating chunk n. 0 for resource n. 2 (TuneDeck Song'C'): disk full");
+        EXPECT_EQ(owner.errors[0],
+                  L"Error creating chunk n. 0 for resource n. 0 (TuneDeck Song'A'): disk full");
+        EXPECT_EQ(owner.errors[1],
+                  L"Error creating chunk n. 0 for resource n. 2 (TuneDeck Song'C'): disk full");
         for (const auto& storage : {first, second, third, fourth}) EXPECT_EQ(storage->calls, 1);
 
         // The file holds B and D under their own headers.
@@ -388,7 +397,8 @@ TEST(ChunkedFileWriter, EachItemIsBuiltOnceAndEveryItemLeftOutIsReported)
         for (const auto& item : ReadItems(file)) {
             std::string name;
             EXPECT_TRUE(item->header.GetNameA(name));
-            names.push_back(name + ":" + std::to_string(chunktest::OrphanBytes(*item->GetChunk())[0]));
+            names.push_back(name + ":" +
+                            std::to_string(chunktest::OrphanBytes(*item->GetChunk())[0]));
         }
         EXPECT_EQ(names, (std::vector<std::string>{"B:2", "D:4"}));
     }
@@ -402,10 +412,12 @@ TEST(ChunkedFileWriter, AnItemUnderTheIdOfTheFilesOwnChunksIsRefused)
         bool compression;
         const wchar_t* reason;  // null: written
     } rows[] = {
-        {"the seek table's", 0xFE, 0, 0, false, L"its chunk id FE 00 00 18 is that of the seek table of the file"},
+        {"the seek table's", 0xFE, 0, 0, false,
+         L"its chunk id FE 00 00 18 is that of the seek table of the file"},
         {"the seek table's, compressed", 0xFE, 0, 0, true,
          L"its chunk id FE 00 00 38 is that of the seek table of the file"},
-        {"the tag chunk's", 2, 0, 0, false, L"its chunk id 02 00 00 18 is that of the tag chunk of the file"},
+        {"the tag chunk's", 2, 0, 0, false,
+         L"its chunk id 02 00 00 18 is that of the tag chunk of the file"},
         {"type FE of another version", 0xFE, 1, 0, false, nullptr},
         {"type 2 of another release", 2, 0, 1, true, nullptr},
     };
@@ -431,8 +443,10 @@ TEST(ChunkedFileWriter, AnItemUnderTheIdOfTheFilesOwnChunksIsRefused)
             continue;
         }
         const std::wstring line =
-            L"Error creating chunk n. 0 for resource n. 1 (TuneDeck Song'Odd'): " + std::wstring(row.reason);
-        EXPECT_EQ(owner.errors, (std::vector<std::wstring>{line, L"Nothing written: 1 item refused"}));
+            L"Error creating chunk n. 0 for resource n. 1 (TuneDeck Song'Odd'): " +
+            std::wstring(row.reason);
+        EXPECT_EQ(owner.errors,
+                  (std::vector<std::wstring>{line, L"Nothing written: 1 item refused"}));
         // Left out, the others read back.
         ASSERT_TRUE(writer.WriteToMemory(data, size, ChunkedFileWriter::ERefused::LeaveOut));
         const auto items = ReadItems(Bytes(data.get(), data.get() + size));
@@ -453,7 +467,8 @@ TEST(ChunkedFileWriter, AnOutputThatRefusesBytesFailsTheWriteWithOneLine)
     std::vector<uint8_t> buffer(160);
     CMemoryChunk root(buffer.data(), static_cast<uint32_t>(buffer.size()), 0, 0, 0, 0, "LUMF");
     EXPECT_FALSE(writer.Write(root));
-    EXPECT_EQ(owner.errors, std::vector<std::wstring>{L"Error writing the resource file (write error)"});
+    EXPECT_EQ(owner.errors,
+              std::vector<std::wstring>{L"Error writing the resource file (write error)"});
     EXPECT_EQ(big->calls, 1);
 }
 
@@ -594,8 +609,10 @@ namespace {
 // the output fail. Everything is checked here, without test macros, so that
 // the same scenario can run in a child process; the answer is empty when all
 // held, else what did not.
-std::string SaveAgainWhileTheOutputFails(const std::string& folder, const std::function<void()>& breakOutput,
-                                         const std::function<void()>& mendOutput, const std::wstring& reason)
+std::string SaveAgainWhileTheOutputFails(const std::string& folder,
+                                         const std::function<void()>& breakOutput,
+                                         const std::function<void()>& mendOutput,
+                                         const std::wstring& reason)
 {
     const std::string path = folder + "/BANK01.TDD";
     std::vector<std::shared_ptr<ByteStorage>> storages;
@@ -637,7 +654,8 @@ std::string SaveAgainWhileTheOutputFails(const std::string& folder, const std::f
     }
     // Every item was built for the second save exactly once.
     for (size_t k = 0; k < storages.size(); ++k)
-        if (storages[k]->calls != (k < 2 ? 2 : 1)) problems += "item " + std::to_string(k) + " built again; ";
+        if (storages[k]->calls != (k < 2 ? 2 : 1))
+            problems += "item " + std::to_string(k) + " built again; ";
     return problems;
 }
 
@@ -646,7 +664,8 @@ protected:
     void SetUp() override
     {
         std::random_device random;
-        folder = ::testing::TempDir() + "td_save_" + std::to_string(::getpid()) + "_" + std::to_string(random());
+        folder = ::testing::TempDir() + "td_save_" + std::to_string(::getpid()) + "_" +
+                 std::to_string(random());
         std::filesystem::create_directories(folder);
     }
     void TearDown() override
@@ -662,16 +681,16 @@ TEST_F(SaveFailureTest, AFileSizeLimitLeavesThePreviousFileIntact)
 {
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct sigaction ignore{};
-    struct sigaction previousAction{};
+    struct sigaction ignore {};
+    struct sigaction previousAction {};
     ignore.sa_handler = SIG_IGN;
     ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previousAction), 0);
     // The previous file (about 20,000 bytes) fits, its successor does not.
     rlimit limited = saved;
     limited.rlim_cur = 30000;
     const std::string problems = SaveAgainWhileTheOutputFails(
-        folder, [&] { ::setrlimit(RLIMIT_FSIZE, &limited); }, [&] { ::setrlimit(RLIMIT_FSIZE, &saved); },
-        L"write error");
+        folder, [&] { ::setrlimit(RLIMIT_FSIZE, &limited); },
+        [&] { ::setrlimit(RLIMIT_FSIZE, &saved); }, L"write error");
     ::sigaction(SIGXFSZ, &previousAction, nullptr);
     rlimit now{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &now), 0);
@@ -690,7 +709,8 @@ std::string MountTinyFileSystem(const std::string& folder)
         if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return "no mount namespace";
         const auto put = [](const char* file, const std::string& text) {
             const int fd = ::open(file, O_WRONLY);
-            const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) ==
+                                           static_cast<ssize_t>(text.size());
             if (fd >= 0) ::close(fd);
             return ok;
         };
@@ -717,7 +737,8 @@ TEST_F(SaveFailureTest, AFullDiskLeavesThePreviousFileIntact)
         ::close(channel[0]);
         std::string answer = MountTinyFileSystem(folder);
         if (answer.empty())
-            answer = "ran:" + SaveAgainWhileTheOutputFails(folder, [] {}, [] {}, L"out of space");
+            answer = "ran:" + SaveAgainWhileTheOutputFails(
+                                  folder, [] {}, [] {}, L"out of space");
         else
             answer = "skip:" + answer;
         (void)!::write(channel[1], answer.data(), answer.size());
@@ -726,12 +747,14 @@ TEST_F(SaveFailureTest, AFullDiskLeavesThePreviousFileIntact)
     ::close(channel[1]);
     std::string answer;
     char buffer[256];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, buffer + n);
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, buffer + n);
     ::close(channel[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << answer;
-    if (answer.rfind("skip:", 0) == 0) GTEST_SKIP() << "cannot make a small file system: " << answer.substr(5);
+    if (answer.rfind("skip:", 0) == 0)
+        GTEST_SKIP() << "cannot make a small file system: " << answer.substr(5);
     ASSERT_EQ(answer.rfind("ran:", 0), 0u) << answer;
     EXPECT_EQ(answer.substr(4), "");
 }
@@ -742,7 +765,8 @@ TEST_F(SaveFailureTest, ARefusedItemLeavesThePreviousFileByteForByte)
     Owner owner;
     owner.compression = false;
     std::vector<std::shared_ptr<ByteStorage>> storages;
-    for (uint8_t k = 0; k < 3; ++k) storages.push_back(Storage(L"Song " + std::to_wstring(k), {Payload(50, k)}));
+    for (uint8_t k = 0; k < 3; ++k)
+        storages.push_back(Storage(L"Song " + std::to_wstring(k), {Payload(50, k)}));
     ChunkedFileWriter before(owner);
     before.Add(storages[0]);
     ASSERT_TRUE(before.WriteToFile(WidePath(path)));
@@ -751,21 +775,28 @@ TEST_F(SaveFailureTest, ARefusedItemLeavesThePreviousFileByteForByte)
     storages[1]->failingItem = 0;
     ChunkedFileWriter after(owner);
     for (const auto& storage : storages) after.Add(storage);
-    const std::wstring refused = L"Error creating chunk n. 0 for resource n. 1 (TuneDeck Song'Song 1'): disk full";
+    const std::wstring refused =
+        L"Error creating chunk n. 0 for resource n. 1 (TuneDeck Song'Song 1'): disk full";
     EXPECT_FALSE(after.WriteToFile(WidePath(path)));
     EXPECT_EQ(owner.errors,
-              (std::vector<std::wstring>{refused, L"Nothing written: 1 item refused; the file on disk is unchanged"}));
+              (std::vector<std::wstring>{
+                  refused, L"Nothing written: 1 item refused; the file on disk is unchanged"}));
     EXPECT_EQ(ReadPath(path), previous);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
 
     // Writing without it is the caller's choice.
     owner.errors.clear();
     EXPECT_TRUE(after.WriteToFile(WidePath(path), ChunkedFileWriter::ERefused::LeaveOut));
     EXPECT_EQ(owner.errors, std::vector<std::wstring>{refused});
     std::vector<Bytes> seen;
-    for (const auto& item : ReadItems(ReadPath(path))) seen.push_back(chunktest::OrphanBytes(*item->GetChunk()));
+    for (const auto& item : ReadItems(ReadPath(path)))
+        seen.push_back(chunktest::OrphanBytes(*item->GetChunk()));
     EXPECT_EQ(seen, (std::vector<Bytes>{Payload(50, 0), Payload(50, 2)}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(SaveFailureTest, ATargetThatCannotBeReplacedStaysAsItWas)
@@ -778,9 +809,12 @@ TEST_F(SaveFailureTest, ATargetThatCannotBeReplacedStaysAsItWas)
     writer.Add(Storage(L"X", {Payload(10, 1)}));
     EXPECT_FALSE(writer.WriteToFile(WidePath(path)));
     EXPECT_EQ(owner.errors,
-              std::vector<std::wstring>{L"Error replacing the file (write error); the file on disk is unchanged"});
+              std::vector<std::wstring>{
+                  L"Error replacing the file (write error); the file on disk is unchanged"});
     EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ void Touch(const fs::path& path) { filetest::WriteBytes(path.string(), {1, 2, 3}
 std::set<std::string> Tree(const fs::path& root)
 {
     std::set<std::string> out;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
         std::string name = fs::relative(it->path(), root).string();
         if (it->is_directory() && !it->is_symlink()) name += "/";
         out.insert(name);

@@ -18,7 +18,8 @@ using Lumora::Vantel::XML::IXMLNode;
 
 namespace {
 
-TEST(PCMRemapItem, TextForms) {
+TEST(PCMRemapItem, TextForms)
+{
     const struct {
         const char* text;
         bool ok;
@@ -30,14 +31,14 @@ TEST(PCMRemapItem, TextForms) {
         {"  1\t2\n3  4  ", true, 1, 2, 3, 4},
         {"1,\n 2,3,   4", true, 1, 2, 3, 4},
         {"-1 +2 -3 4", true, -1, 2, -3, 4},
-        {"1-2 3 4", true, 1, -2, 3, 4},                // as "%d %d %d %d" reads it
-        {"1 2 3 4 5 and more", true, 1, 2, 3, 4},      // what follows is ignored
+        {"1-2 3 4", true, 1, -2, 3, 4},            // as "%d %d %d %d" reads it
+        {"1 2 3 4 5 and more", true, 1, 2, 3, 4},  // what follows is ignored
         {"1 2 3 4x", true, 1, 2, 3, 4},
         {"99999999999 -99999999999 0 0", true, INT_MAX, INT_MIN, 0, 0},
         {"1 2 3", false, 0, 0, 0, 0},
         {"1, 2, 3", false, 0, 0, 0, 0},
-        {"1 ,2,3,4", false, 0, 0, 0, 0},               // no blank before the comma
-        {"1, 2 3 4", false, 0, 0, 0, 0},               // the forms do not mix
+        {"1 ,2,3,4", false, 0, 0, 0, 0},  // no blank before the comma
+        {"1, 2 3 4", false, 0, 0, 0, 0},  // the forms do not mix
         {"1;2;3;4", false, 0, 0, 0, 0},
         {"a b c d", false, 0, 0, 0, 0},
         {"- 1 2 3 4", false, 0, 0, 0, 0},
@@ -64,12 +65,14 @@ TEST(PCMRemapItem, TextForms) {
 class CRemapTableTree {
 public:
     explicit CRemapTableTree(std::vector<std::pair<const char*, const char*>> attributes)
-        : root("REMAPTABLE") {
+        : root("REMAPTABLE")
+    {
         for (const auto& a : attributes) root.SetAttribute(a.first, a.second);
     }
 
     IXMLNode* Section(const char* name) { return root.AddChild(name); }
-    static void Item(IXMLNode* section, const char* text, const char* name = "ITEM") {
+    static void Item(IXMLNode* section, const char* text, const char* name = "ITEM")
+    {
         IXMLNode* item = section->AddChild(name);
         // Character data may arrive in pieces.
         const std::string t = text;
@@ -85,7 +88,8 @@ protected:
     CPCMRemapTable tables;
 };
 
-TEST_F(PCMRemapTableTest, BuildsMultisampleAndDrumSampleTables) {
+TEST_F(PCMRemapTableTest, BuildsMultisampleAndDrumSampleTables)
+{
     CRemapTableTree tree({{"from", "3"}, {"to", "5"}});
     IXMLNode* ms = tree.Section("MS");
     // clang-format off
@@ -98,7 +102,8 @@ TEST_F(PCMRemapTableTest, BuildsMultisampleAndDrumSampleTables) {
     tables.AddFromXml(&tree.root);
 
     ASSERT_EQ(tables.GetCount(), 2);
-    const CPCMRemapTable::STable* multi = tables.GetTable(tables.Find(3, 5, CPCMRemapTable::kMultiSample));
+    const CPCMRemapTable::STable* multi =
+        tables.GetTable(tables.Find(3, 5, CPCMRemapTable::kMultiSample));
     ASSERT_NE(multi, nullptr);
     EXPECT_EQ(multi->kind, CPCMRemapTable::kMultiSample);
     EXPECT_EQ(multi->from, 3);
@@ -107,14 +112,16 @@ TEST_F(PCMRemapTableTest, BuildsMultisampleAndDrumSampleTables) {
     EXPECT_EQ(multi->entries[0].first, (1u << 24) | 2u);
     EXPECT_EQ(multi->entries[0].second, (3u << 24) | 4u);
     EXPECT_EQ(multi->entries[1].first, (200u << 24) | 65535u);
-    EXPECT_EQ(multi->entries[1].second, 0xFFFFFFFFu);   // a low -1 fills every bit
-    const CPCMRemapTable::STable* drums = tables.GetTable(tables.Find(3, 5, CPCMRemapTable::kDrumSample));
+    EXPECT_EQ(multi->entries[1].second, 0xFFFFFFFFu);  // a low -1 fills every bit
+    const CPCMRemapTable::STable* drums =
+        tables.GetTable(tables.Find(3, 5, CPCMRemapTable::kDrumSample));
     ASSERT_NE(drums, nullptr);
     ASSERT_EQ(drums->entries.size(), 1u);
     EXPECT_EQ(drums->entries[0].first, (9u << 24) | 8u);
 }
 
-TEST_F(PCMRemapTableTest, ItemsThatAreNotFourNumbersAreSkipped) {
+TEST_F(PCMRemapTableTest, ItemsThatAreNotFourNumbersAreSkipped)
+{
     CRemapTableTree tree({{"from", "1"}, {"to", "2"}});
     IXMLNode* ms = tree.Section("MS");
     // clang-format off
@@ -129,7 +136,8 @@ TEST_F(PCMRemapTableTest, ItemsThatAreNotFourNumbersAreSkipped) {
     EXPECT_EQ(tables.GetTable(0)->entries[0].first, (5u << 24) | 6u);
 }
 
-TEST_F(PCMRemapTableTest, WhichTablesAreTaken) {
+TEST_F(PCMRemapTableTest, WhichTablesAreTaken)
+{
     const struct {
         const char* from;
         const char* to;
@@ -164,12 +172,14 @@ TEST_F(PCMRemapTableTest, WhichTablesAreTaken) {
         if (c.withDS) CRemapTableTree::Item(tree.Section("DS"), "1 2 3 4");
         CPCMRemapTable fresh;
         fresh.AddFromXml(&tree.root);
-        EXPECT_EQ(fresh.GetCount(), c.tables) << (c.from ? c.from : "-") << " " << (c.to ? c.to : "-");
+        EXPECT_EQ(fresh.GetCount(), c.tables)
+            << (c.from ? c.from : "-") << " " << (c.to ? c.to : "-");
     }
 }
 
 // An ITEM child that gives no numbers still makes the table; it is empty.
-TEST_F(PCMRemapTableTest, TableOfUnreadableItemsIsEmpty) {
+TEST_F(PCMRemapTableTest, TableOfUnreadableItemsIsEmpty)
+{
     CRemapTableTree tree({{"from", "1"}, {"to", "2"}});
     CRemapTableTree::Item(tree.Section("DS"), "none");
     tables.AddFromXml(&tree.root);
@@ -177,7 +187,8 @@ TEST_F(PCMRemapTableTest, TableOfUnreadableItemsIsEmpty) {
     EXPECT_TRUE(tables.GetTable(0)->entries.empty());
 }
 
-TEST_F(PCMRemapTableTest, FindGivesTheFirstMatch) {
+TEST_F(PCMRemapTableTest, FindGivesTheFirstMatch)
+{
     for (const char* to : {"2", "3", "2"}) {
         CRemapTableTree tree({{"from", "1"}, {"to", to}});
         CRemapTableTree::Item(tree.Section("MS"), "1 2 3 4");
@@ -196,7 +207,8 @@ TEST_F(PCMRemapTableTest, FindGivesTheFirstMatch) {
     EXPECT_EQ(tables.GetCount(), 0);
 }
 
-TEST_F(PCMRemapTableTest, AppendTakesTheOtherTablesInOrder) {
+TEST_F(PCMRemapTableTest, AppendTakesTheOtherTablesInOrder)
+{
     CPCMRemapTable other;
     for (const char* to : {"4", "5"}) {
         CRemapTableTree tree({{"from", "1"}, {"to", to}});
@@ -219,10 +231,12 @@ TEST_F(PCMRemapTableTest, AppendTakesTheOtherTablesInOrder) {
 }
 
 // The same element parsed by the XML reader gives the same tables.
-TEST_F(PCMRemapTableTest, ParsedDocument) {
-    std::unique_ptr<Lumora::Pellis::CTinyXML2NodeAdapter> document(Lumora::Pellis::CTinyXML2NodeAdapter::ParseText(
-        "<REMAPTABLE from=\"0x20\" to=\"7\"><MS><ITEM>1 2 3 4</ITEM><ITEM>5, 6, 7, 8</ITEM></MS></REMAPTABLE>",
-        false));
+TEST_F(PCMRemapTableTest, ParsedDocument)
+{
+    std::unique_ptr<Lumora::Pellis::CTinyXML2NodeAdapter> document(
+        Lumora::Pellis::CTinyXML2NodeAdapter::ParseText(
+            "<REMAPTABLE from=\"0x20\" to=\"7\"><MS><ITEM>1 2 3 4</ITEM><ITEM>5, 6, 7, 8</ITEM></MS></REMAPTABLE>",
+            false));
     ASSERT_NE(document, nullptr);
     tables.AddFromXml(document.get());
     ASSERT_EQ(tables.GetCount(), 1);
@@ -230,7 +244,8 @@ TEST_F(PCMRemapTableTest, ParsedDocument) {
     EXPECT_EQ(tables.GetTable(0)->entries.size(), 2u);
 }
 
-TEST(PCMRemapTableInstance, OneInstance) {
+TEST(PCMRemapTableInstance, OneInstance)
+{
     CPCMRemapTable* tables = CPCMRemapTable::GetInstance();
     ASSERT_NE(tables, nullptr);
     EXPECT_EQ(tables, CPCMRemapTable::GetInstance());

@@ -44,8 +44,7 @@ inline std::unique_ptr<Lumora::Ordivo::CBank> ParseBank(const std::string& xml)
 // A style section: group name, alias (may be empty: none), banks, positions
 // and bank offset.
 inline std::string Styles(const std::string& name, const std::string& group,
-                          const std::string& alias, int first, int last, int positions,
-                          int offset)
+                          const std::string& alias, int first, int last, int positions, int offset)
 {
     std::string xml = "<BANK name='" + name + "'><STYLES1 RMGroupName='" + group + "'";
     if (!alias.empty())
@@ -54,7 +53,7 @@ inline std::string Styles(const std::string& name, const std::string& group,
     xml += " bankFrom='" + std::to_string(first) + "' bankTo='" + std::to_string(last) +
            "' posCount='" + std::to_string(positions) + "'><FILE bankOffset='" +
            std::to_string(offset) + "' baseName='" + name + "'/></STYLES1></BANK>";
-        // clang-format on
+    // clang-format on
     return xml;
 }
 

@@ -74,10 +74,9 @@ TEST(ProductVersionTest, WithoutChunkKeepsResetValues)
     ExpectChunk(version->GetIndexChunk(), 5, 0, 1, "index");
     for (const SChunkFormat* format :
          {&version->GetSoundChunk(), &version->GetPCMInfoChunk(), &version->GetPCMDataChunk(),
-          &version->GetDDWBChunk(), &version->GetPCMNoteManChunk(),
-          &version->GetPerformanceChunk(), &version->GetArrangerChunk(),
-          &version->GetEditorChunk(), &version->GetTDSongChunk(), &version->GetTDListChunk(),
-          &version->GetGlobalChunk()})
+          &version->GetDDWBChunk(), &version->GetPCMNoteManChunk(), &version->GetPerformanceChunk(),
+          &version->GetArrangerChunk(), &version->GetEditorChunk(), &version->GetTDSongChunk(),
+          &version->GetTDListChunk(), &version->GetGlobalChunk()})
         ExpectChunk(*format, -1, -1, -1, "other chunk");
     EXPECT_EQ(version->GetMultisampleMap(), 0);
     EXPECT_EQ(version->GetPerformanceGeneration(), 0);
@@ -160,8 +159,7 @@ TEST(BankTest, FavoriteBankGetsNumberedStyleBanksOfPlaceholders)
     EXPECT_EQ(bank->GetStyleBankName(-1), L"");
     for (unsigned b = 0; b < names.GetCount(); ++b) {
         ASSERT_EQ(names.GetBankSize(b), 48u);
-        for (unsigned p = 0; p < 48; ++p)
-            ASSERT_EQ(names.GetName(b, p), L"---");
+        for (unsigned p = 0; p < 48; ++p) ASSERT_EQ(names.GetName(b, p), L"---");
     }
     EXPECT_EQ(bank->GetStyleName(0, 48), L"");
     EXPECT_EQ(bank->GetStyleName(0, -1), L"");
@@ -180,13 +178,13 @@ TEST(BankTest, FavoriteBankGetsNumberedStyleBanksOfPlaceholders)
 
 TEST(BankTest, NamesOverlayBankAndPositionNames)
 {
-    auto bank = ParseBank(
-        "<BANK name='Factory'><STYLES1 bankFrom='0' bankTo='1' posCount='3'><NAMES>"
-        "<BANK value='1' name='Ballads'><POSITION value='0' name='Slow One'/>"
-        "<POSITION value='2' name=''/><POSITION value='3' name='Beyond'/>"
-        "<POSITION name='No value'/></BANK>"
-        "<BANK value='0'><POSITION value='1' name='Pop \xe2\x82\xac'/></BANK>"
-        "</NAMES></STYLES1></BANK>");
+    auto bank =
+        ParseBank("<BANK name='Factory'><STYLES1 bankFrom='0' bankTo='1' posCount='3'><NAMES>"
+                  "<BANK value='1' name='Ballads'><POSITION value='0' name='Slow One'/>"
+                  "<POSITION value='2' name=''/><POSITION value='3' name='Beyond'/>"
+                  "<POSITION name='No value'/></BANK>"
+                  "<BANK value='0'><POSITION value='1' name='Pop \xe2\x82\xac'/></BANK>"
+                  "</NAMES></STYLES1></BANK>");
     EXPECT_EQ(bank->GetStyleBankName(0), L"Factory01");  // no name given: kept
     EXPECT_EQ(bank->GetStyleBankName(1), L"Ballads");
     EXPECT_EQ(bank->GetStyleName(0, 0), L"---");
@@ -211,7 +209,8 @@ TEST(BankTest, StyleSectionDefaultsAndMissingSections)
     EXPECT_TRUE(bare->GetStylesArea()->GetRanges().empty());
     EXPECT_EQ(bare->GetStyleNames().GetCount(), 0u);
 
-    auto reversed = ParseBank("<BANK name='B'><STYLES1 bankFrom='5' bankTo='3' posCount='8'/></BANK>");
+    auto reversed =
+        ParseBank("<BANK name='B'><STYLES1 bankFrom='5' bankTo='3' posCount='8'/></BANK>");
     EXPECT_EQ(reversed->GetStyleNames().GetCount(), 0u);
 
     auto none = ParseBank("<BANK name='B'/>");
@@ -292,10 +291,11 @@ TEST(BankTest, NameTableSizesAreCapped)
             SCOPED_TRACE(std::string(section) + ": " + row.name);
             auto bank = ParseBank(std::string("<BANK name='N'><") + section + " bankFrom='" +
                                   row.first + "' bankTo='" + row.last + "' posCount='" +
-            // clang-format on
-                                  row.positions + "'><NAMES><BANK value='0' name='First'>"
-                                  "<POSITION value='0' name='p0'/></BANK></NAMES></" + section +
-                                  "></BANK>");
+                                  // clang-format on
+                                  row.positions +
+                                  "'><NAMES><BANK value='0' name='First'>"
+                                  "<POSITION value='0' name='p0'/></BANK></NAMES></" +
+                                  section + "></BANK>");
             const CResourcesNames& names = std::string(section) == "STYLES1"
                                                ? bank->GetStyleNames()
                                                : bank->GetVPPresetNames();
@@ -322,10 +322,12 @@ TEST(BankTest, NamesAndOwnership)
     EXPECT_EQ(version->GetBank(2), nullptr);
 
     auto loose = ParseBank("<BANK name='Loose'/>");
-    EXPECT_EQ(loose->GetProductName(), L"<??" L"?>");
+    EXPECT_EQ(loose->GetProductName(), L"<??"
+                                       L"?>");
     EXPECT_EQ(loose->GetFullName(), L"Loose");
     CProductVersion unowned(nullptr, Parse("<VERSION><BANK name='X'/></VERSION>").get());
-    EXPECT_EQ(unowned.GetBank(0)->GetProductName(), L"<??" L"?>");
+    EXPECT_EQ(unowned.GetBank(0)->GetProductName(), L"<??"
+                                                    L"?>");
 }
 
 TEST(BankTest, RangesKeepCurrentValuesForMissingAttributes)
@@ -355,11 +357,11 @@ TEST(BankTest, RangesKeepCurrentValuesForMissingAttributes)
 
 TEST(BankTest, VoiceProcessorPresetNames)
 {
-    auto bank = ParseBank(
-        "<BANK name='Factory'><VOCALPROC bankFrom='0' bankTo='0' posCount='128'>"
-        "<FILE baseName='VPPRESET'/><NAMES><BANK value='0' name='Factory'>"
-        "<POSITION value='0' name='Warm Choir'/><POSITION value='127' name='Last'/>"
-        "<POSITION value='128' name='Outside'/></BANK></NAMES></VOCALPROC></BANK>");
+    auto bank =
+        ParseBank("<BANK name='Factory'><VOCALPROC bankFrom='0' bankTo='0' posCount='128'>"
+                  "<FILE baseName='VPPRESET'/><NAMES><BANK value='0' name='Factory'>"
+                  "<POSITION value='0' name='Warm Choir'/><POSITION value='127' name='Last'/>"
+                  "<POSITION value='128' name='Outside'/></BANK></NAMES></VOCALPROC></BANK>");
     EXPECT_EQ(bank->GetVPPresetNames().GetKind(), 15);
     EXPECT_EQ(bank->GetVPPresetBankName(0), L"Factory");
     EXPECT_EQ(bank->GetVPPresetName(0, 0), L"Warm Choir");
@@ -409,9 +411,8 @@ TEST(BankTest, PhysicalBankPCMAndSoundMaps)
     EXPECT_EQ(pcm->GetSoundMaps().folder, L"MAPS");
     EXPECT_EQ(pcm->GetSoundMaps().extension, L"MAP");
 
-    auto other = ParseBank(
-        "<BANK><PCMINFO type='odd'/><PCMDATA numberingMode='Manual'/>"
-        "<SOUNDSMAPS variations='base' browser='xml'/></BANK>");
+    auto other = ParseBank("<BANK><PCMINFO type='odd'/><PCMDATA numberingMode='Manual'/>"
+                           "<SOUNDSMAPS variations='base' browser='xml'/></BANK>");
     EXPECT_EQ(other->GetPCM().infoExternal, 0);
     EXPECT_EQ(other->GetPCM().dataManualNumbering, 0);
     EXPECT_EQ(other->GetSoundMaps().variations, SSoundMapsSection::kVariationsBase);
@@ -500,8 +501,7 @@ TEST(RangeListTest, PairsFromText)
         std::vector<std::pair<int, int>> pairs;
         int first = 0;
         int second = 0;
-        for (unsigned i = 0; list.GetPair(i, first, second); ++i)
-            pairs.emplace_back(first, second);
+        for (unsigned i = 0; list.GetPair(i, first, second); ++i) pairs.emplace_back(first, second);
         EXPECT_EQ(pairs, c.pairs) << c.text;
         EXPECT_EQ(list.GetCount(), c.pairs.size()) << c.text;
     }
@@ -537,7 +537,7 @@ std::unique_ptr<CProduct> RovaLike()
         Styles("User", "User", "SYSTEM_ROOT", 23, 25, 48, 6) +
         Styles("Direct:Favorite", "@Custom", "Direct1", 26, 35, 48, 6) +
         Styles("Direct:User", "@User", "Direct1", 36, 38, 48, 19) + "<BANK name='NoStyles'/>");
-        // clang-format on
+    // clang-format on
 }
 
 TEST(ProductVersionTest, MapCommonBank)
@@ -653,8 +653,7 @@ TEST(ProductsDBTest, AddFindAndClear)
                       "<PRODUCT name='Rova'/></PRODUCTS></ORDIVO>");
     std::vector<Lumora::Vantel::XML::IXMLNode*> nodes;
     root->Child("PRODUCTS")->Children("PRODUCT", nodes);
-    for (auto* node : nodes)
-        EXPECT_NE(db.AddProduct(node), nullptr);
+    for (auto* node : nodes) EXPECT_NE(db.AddProduct(node), nullptr);
     ASSERT_EQ(db.GetProductCount(), 3u);
     EXPECT_EQ(db.FindProduct(L"Rova"), db.GetProduct(0));
     EXPECT_EQ(db.FindProduct(L"Sibe v1.1"), db.GetProduct(1));
@@ -702,7 +701,8 @@ TEST(ProductsDBTest, ReaderEventsBuildProducts)
     parser.EndElement("CHUNK");
     parser.StartElement("BANK", Attributes{{"name", "User"}});
     parser.Characters("text");
-    parser.StartElement("STYLES1", Attributes{{"bankFrom", "23"}, {"bankTo", "0X19"}, {"posCount", "48"}});
+    parser.StartElement("STYLES1",
+                        Attributes{{"bankFrom", "23"}, {"bankTo", "0X19"}, {"posCount", "48"}});
     parser.EndElement("STYLES1");
     parser.EndElement("BANK");
     parser.EndElement("VERSION");

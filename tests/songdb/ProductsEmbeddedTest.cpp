@@ -138,11 +138,9 @@ void ExpectRange(const SBankRange& range, const Range& expected, const std::stri
 std::string Describe(const wchar_t* product, const wchar_t* bank)
 {
     std::string text;
-    for (const wchar_t* p = product; *p != 0; ++p)
-        text += static_cast<char>(*p);
+    for (const wchar_t* p = product; *p != 0; ++p) text += static_cast<char>(*p);
     text += " / ";
-    for (const wchar_t* p = bank; *p != 0; ++p)
-        text += static_cast<char>(*p);
+    for (const wchar_t* p = bank; *p != 0; ++p) text += static_cast<char>(*p);
     return text;
 }
 
@@ -150,8 +148,7 @@ unsigned CountLoaded(const CResourcesNames& table, unsigned bank)
 {
     unsigned count = 0;
     for (unsigned p = 0; p < table.GetBankSize(bank); ++p) {
-        if (table.GetName(bank, p) != table.GetPlaceholder())
-            ++count;
+        if (table.GetName(bank, p) != table.GetPlaceholder()) ++count;
     }
     return count;
 }
@@ -160,15 +157,15 @@ class EmbeddedProductsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::unique_ptr<CTinyXML2NodeAdapter> root(CTinyXML2NodeAdapter::LoadFile(kProductsPath, true));
+        std::unique_ptr<CTinyXML2NodeAdapter> root(
+            CTinyXML2NodeAdapter::LoadFile(kProductsPath, true));
         ASSERT_NE(root, nullptr) << kProductsPath;
         ASSERT_TRUE(root->HasName("ORDIVO"));
         IXMLNode* products = root->Child("PRODUCTS");
         ASSERT_NE(products, nullptr);
         std::vector<IXMLNode*> nodes;
         products->Children("PRODUCT", nodes);
-        for (IXMLNode* node : nodes)
-            db.AddProduct(node);
+        for (IXMLNode* node : nodes) db.AddProduct(node);
     }
 
     CProductsDB db;
@@ -270,8 +267,7 @@ TEST_F(EmbeddedProductsTest, FactoryNames)
             const CBank* bank = version->GetBank(b);
             const CResourcesNames& styles = bank->GetStyleNames();
             unsigned styleNames = 0;
-            for (unsigned s = 0; s < styles.GetCount(); ++s)
-                styleNames += CountLoaded(styles, s);
+            for (unsigned s = 0; s < styles.GetCount(); ++s) styleNames += CountLoaded(styles, s);
             if (bank->GetName() != L"Factory") {
                 EXPECT_EQ(styleNames, 0u) << what;
                 continue;
@@ -322,15 +318,9 @@ TEST_F(EmbeddedProductsTest, StyleBankMappingOfRova)
     EXPECT_EQ(presets.GetNameAt(1), L"User");
 }
 
-uint32_t Le16(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0] | (p[1] << 8));
-}
+uint32_t Le16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
 
-uint32_t Le32(const uint8_t* p)
-{
-    return Le16(p) | (Le16(p + 2) << 16);
-}
+uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
 
 TEST(ProductsArchiveTest, EmbeddedResourceIsAZipHoldingProductsXml)
 {
@@ -351,8 +341,10 @@ TEST(ProductsArchiveTest, EmbeddedResourceIsAZipHoldingProductsXml)
     ASSERT_EQ(method, 0u);  // stored
 
     std::ifstream source(kProductsPath, std::ios::binary);
-    const std::string expected((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-    const std::string stored(reinterpret_cast<const char*>(data + 30 + nameLength + extraLength), storedSize);
+    const std::string expected((std::istreambuf_iterator<char>(source)),
+                               std::istreambuf_iterator<char>());
+    const std::string stored(reinterpret_cast<const char*>(data + 30 + nameLength + extraLength),
+                             storedSize);
     EXPECT_EQ(stored, expected);
 }
 

@@ -24,7 +24,9 @@ using Bytes = std::vector<uint8_t>;
 // A record block from the C heap, as the storages hold it.
 class CRecordBlock {
 public:
-    explicit CRecordBlock(uint32_t size = kMinimumSize) : data(static_cast<uint8_t*>(std::calloc(size, 1))) {}
+    explicit CRecordBlock(uint32_t size = kMinimumSize)
+        : data(static_cast<uint8_t*>(std::calloc(size, 1)))
+    {}
     ~CRecordBlock() { std::free(data); }
     CRecordBlock(const CRecordBlock&) = delete;
     CRecordBlock& operator=(const CRecordBlock&) = delete;
@@ -38,14 +40,16 @@ private:
 };
 
 // An empty program image with voices voice entries.
-void MakeProgram(CRecordBlock& rec, uint32_t voices) {
+void MakeProgram(CRecordBlock& rec, uint32_t voices)
+{
     rec.ref() = static_cast<uint8_t*>(std::realloc(rec.get(), kProgramCapacity));
     std::memset(rec.get(), 0, kProgramCapacity);
     rec[kVoiceInfo] = static_cast<uint8_t>(voices);
 }
 
 // An empty drum-kit image without voices, with count long key entries.
-void MakeDrumKit(CRecordBlock& rec, uint32_t count) {
+void MakeDrumKit(CRecordBlock& rec, uint32_t count)
+{
     rec.ref() = static_cast<uint8_t*>(std::realloc(rec.get(), kDrumKitCapacity));
     std::memset(rec.get(), 0, kDrumKitCapacity);
     rec[kFlags] = kDrumKitFlag;
@@ -54,7 +58,8 @@ void MakeDrumKit(CRecordBlock& rec, uint32_t count) {
 }
 
 Bytes Write(const uint8_t* record, int version, uint8_t flag = 0, const std::string& name = "PIANO",
-            uint32_t header = 0x0102) {
+            uint32_t header = 0x0102)
+{
     Bytes out;
     EXPECT_TRUE(CProgramCodec::GetInstance().WriteRecord(record, version, header, flag, name, out));
     return out;
@@ -67,14 +72,16 @@ struct SReadResult {
 };
 
 SReadResult Read(CRecordBlock& rec, int version, const Bytes& data,
-                 CProgramCodec& codec = CProgramCodec::GetInstance()) {
+                 CProgramCodec& codec = CProgramCodec::GetInstance())
+{
     SReadResult r;
     r.consumed = codec.ReadRecord(rec.ref(), version, data.data(), data.size(), r.header, r.flag);
     return r;
 }
 
 // Equal byte strings, or where they first differ.
-::testing::AssertionResult SameBytes(const Bytes& got, const Bytes& want) {
+::testing::AssertionResult SameBytes(const Bytes& got, const Bytes& want)
+{
     if (got == want) return ::testing::AssertionSuccess();
     size_t at = 0;
     while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
@@ -104,14 +111,16 @@ const SVersionCase kVersionCases[] = {
 };
 // clang-format on
 
-TEST(ProgramCodecVersion, ChunkIdsNameCodecVersions) {
+TEST(ProgramCodecVersion, ChunkIdsNameCodecVersions)
+{
     for (const auto& c : kVersionCases) {
         EXPECT_EQ(CProgramCodec::GetCodecVersion(c.type, c.version, c.release), c.codec)
             << int(c.type) << "/" << int(c.version) << "/" << int(c.release);
     }
 }
 
-TEST(ProgramCodecVersion, NoVersionIsRefused) {
+TEST(ProgramCodecVersion, NoVersionIsRefused)
+{
     CRecordBlock rec;
     MakeProgram(rec, 1);
     const Bytes before(rec.get(), rec.get() + kMinimumSize);
@@ -128,7 +137,8 @@ TEST(ProgramCodecVersion, NoVersionIsRefused) {
     EXPECT_FALSE(CProgramCodec::GetInstance().WriteRecord(nullptr, 9, 0, 0, "X", out));
 }
 
-TEST(ProgramCodecVersion, CodecStartsWithExtendedEntries) {
+TEST(ProgramCodecVersion, CodecStartsWithExtendedEntries)
+{
     EXPECT_EQ(CProgramCodec::GetInstance().GetExtendedEntries(), 1);
     EXPECT_EQ(CProgramCodec::GetInstance().GetKeyEntrySize(), 34u);
     EXPECT_EQ(CProgramCodec(0).GetKeyEntrySize(), 26u);
@@ -164,7 +174,8 @@ class ProgramCodecHead : public ::testing::TestWithParam<SHeadLayout> {};
 
 // Marks every stored field of the head with its own value and checks the
 // whole stored record byte by byte.
-TEST_P(ProgramCodecHead, StoredLayoutIsByteExact) {
+TEST_P(ProgramCodecHead, StoredLayoutIsByteExact)
+{
     const SHeadLayout& h = GetParam();
     const int v = h.version;
     CRecordBlock rec;
@@ -215,7 +226,8 @@ TEST_P(ProgramCodecHead, StoredLayoutIsByteExact) {
     mark(kVoiceInfo, 0x80, h.byte306);  // drawbar, no voices
     if (v >= 3) {
         const uint32_t order[] = {308, 309, 310, 313, 311, 312};
-        for (uint32_t i = 0; i < 6; ++i) mark(order[i], static_cast<uint8_t>(0x60 + order[i] - 308), h.byte308 + i);
+        for (uint32_t i = 0; i < 6; ++i)
+            mark(order[i], static_cast<uint8_t>(0x60 + order[i] - 308), h.byte308 + i);
     }
     mark(314, 0x14, h.byte314);
     mark(327, 0x27, h.byte314 + 13);
@@ -233,7 +245,8 @@ TEST_P(ProgramCodecHead, StoredLayoutIsByteExact) {
     const SReadResult r = Read(back, v, want);
     ASSERT_EQ(r.consumed, h.end);
     EXPECT_EQ(r.flag, 0);
-    for (uint32_t at : {0u, 5u, 300u, 303u, 304u, 306u, 314u, 327u}) EXPECT_EQ(back[at], rec[at]) << at;
+    for (uint32_t at : {0u, 5u, 300u, 303u, 304u, 306u, 314u, 327u})
+        EXPECT_EQ(back[at], rec[at]) << at;
     EXPECT_EQ(Write(back.get(), v), want);
 }
 
@@ -241,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(EveryVersion, ProgramCodecHead, ::testing::ValuesIn(kHe
                          [](const auto& info) { return "v" + std::to_string(info.param.version); });
 
 // What a version that does not store a field gives after reading.
-TEST(ProgramCodecDefaults, UnstoredHeadFieldsTakeDefaults) {
+TEST(ProgramCodecDefaults, UnstoredHeadFieldsTakeDefaults)
+{
     for (const SHeadLayout& h : kHeads) {
         const int v = h.version;
         SCOPED_TRACE(v);
@@ -262,7 +276,8 @@ TEST(ProgramCodecDefaults, UnstoredHeadFieldsTakeDefaults) {
     }
 }
 
-TEST(ProgramCodecHeader, OldVersionsImplyTheirHeaderWord) {
+TEST(ProgramCodecHeader, OldVersionsImplyTheirHeaderWord)
+{
     const uint32_t implied[] = {1, 2, 2, 4};
     for (const SHeadLayout& h : kHeads) {
         CRecordBlock rec;
@@ -277,7 +292,8 @@ TEST(ProgramCodecHeader, OldVersionsImplyTheirHeaderWord) {
     }
 }
 
-TEST(ProgramCodecHeader, NameIsCutOrPaddedToSixteenBytes) {
+TEST(ProgramCodecHeader, NameIsCutOrPaddedToSixteenBytes)
+{
     CRecordBlock rec;
     MakeProgram(rec, 0);
     const struct {
@@ -298,7 +314,8 @@ TEST(ProgramCodecHeader, NameIsCutOrPaddedToSixteenBytes) {
     EXPECT_EQ(Write(rec.get(), 7, 0, "Grand Piano").size(), 309u);
 }
 
-TEST(ProgramCodecHeader, SelectedVoiceAboveTheVoiceCountIsDropped) {
+TEST(ProgramCodecHeader, SelectedVoiceAboveTheVoiceCountIsDropped)
+{
     const struct {
         uint8_t voices, selected, kept;
     } cases[] = {{2, 0, 0}, {2, 2, 2}, {2, 3, 0}, {0, 1, 0}, {63, 63, 63}};
@@ -336,7 +353,8 @@ const SVoiceLayout kVoiceLayouts[] = {
 
 class ProgramCodecVoice : public ::testing::TestWithParam<SVoiceLayout> {};
 
-TEST_P(ProgramCodecVoice, StoredLayoutIsByteExact) {
+TEST_P(ProgramCodecVoice, StoredLayoutIsByteExact)
+{
     const SVoiceLayout& l = GetParam();
     const int v = l.version;
     const uint32_t head = kHeads[v].end;
@@ -401,7 +419,7 @@ TEST_P(ProgramCodecVoice, StoredLayoutIsByteExact) {
     if (v >= 1) mark(37, 0x37, b32 + 5);
     if (v >= 3) mark(38, 0x38, b32 + 6);
 
-    voice[41] = 4;   // mode code 2 below version 8
+    voice[41] = 4;  // mode code 2 below version 8
     voice[42] = 0x42;
     if (v >= 8) {
         stored[l.byte39 + 2] = 4;
@@ -477,15 +495,16 @@ TEST_P(ProgramCodecVoice, StoredLayoutIsByteExact) {
 INSTANTIATE_TEST_SUITE_P(EveryVersion, ProgramCodecVoice, ::testing::ValuesIn(kVoiceLayouts),
                          [](const auto& info) { return "v" + std::to_string(info.param.version); });
 
-TEST(ProgramCodecDefaults, UnstoredVoiceFieldsTakeDefaults) {
+TEST(ProgramCodecDefaults, UnstoredVoiceFieldsTakeDefaults)
+{
     for (const SVoiceLayout& l : kVoiceLayouts) {
         const int v = l.version;
         SCOPED_TRACE(v);
         const uint32_t head = kHeads[v].end;
         Bytes data(head + l.size, 0);
         data[kHeads[v].byte306] = 1;
-        data[head + 2 * l.half + 2] = 0x34;   // voice byte 34
-        data[head + 2 * l.half + 3] = 0x35;   // voice byte 35
+        data[head + 2 * l.half + 2] = 0x34;  // voice byte 34
+        data[head + 2 * l.half + 3] = 0x35;  // voice byte 35
         CRecordBlock rec;
         ASSERT_EQ(Read(rec, v, data).consumed, data.size());
         const uint8_t* voice = rec.get() + kVoices;
@@ -506,7 +525,8 @@ uint32_t VoiceStart(int v) { return kHeads[v].end; }
 
 // Voice bytes 39 to 42 below version 8: the mode code and the letter in
 // byte 32, written and read back.
-TEST(ProgramCodecConversions, ModeCodeAndLetter) {
+TEST(ProgramCodecConversions, ModeCodeAndLetter)
+{
     const struct {
         int version;
         uint8_t b39, b40, b41;
@@ -520,11 +540,13 @@ TEST(ProgramCodecConversions, ModeCodeAndLetter) {
         {6, 0, 0, 3, 0x32, 14, 0, 0, 3},  {6, 0, 0, 4, 0x32, 2, 0, 0, 4},   {6, 0, 0, 11, 0x32, 9, 0, 0, 11},
         // clang-format on
         // Byte 41 beyond the code table gives code 0.
-        {6, 0, 0, 12, 0x32, 0, 0, 0, 0},  {6, 0, 0, 255, 0x32, 0, 0, 0, 0},
+        {6, 0, 0, 12, 0x32, 0, 0, 0, 0},
+        {6, 0, 0, 255, 0x32, 0, 0, 0, 0},
         // Byte 39 of 6 or more has no code; byte 41 chooses.
         {6, 6, 0, 5, 0x32, 3, 0, 0, 5},
         // Below version 5 only the letter is written, and read back as a byte.
-        {4, 1, 1, 7, 'b', 0, 0, 0, 0},    {0, 2, 0, 0, 'c', 0, 0, 0, 0},
+        {4, 1, 1, 7, 'b', 0, 0, 0, 0},
+        {0, 2, 0, 0, 'c', 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
@@ -560,12 +582,14 @@ TEST(ProgramCodecConversions, ModeCodeAndLetter) {
     rec[kVoices + 32] = 0x32;
     const Bytes data = Write(rec.get(), 8);
     EXPECT_EQ(data[VoiceStart(8) + 2 * kVoiceLayouts[8].half], 0x32);
-    EXPECT_EQ(Bytes(data.begin() + VoiceStart(8) + kVoiceLayouts[8].byte39, data.begin() + VoiceStart(8) + kVoiceLayouts[8].byte39 + 4),
+    EXPECT_EQ(Bytes(data.begin() + VoiceStart(8) + kVoiceLayouts[8].byte39,
+                    data.begin() + VoiceStart(8) + kVoiceLayouts[8].byte39 + 4),
               Bytes(four, four + 4));
 }
 
 // Below version 6 the voice word carries the two flag bits.
-TEST(ProgramCodecConversions, FlaggedVoiceWord) {
+TEST(ProgramCodecConversions, FlaggedVoiceWord)
+{
     const struct {
         uint16_t word;
         uint8_t b13, b14;
@@ -600,23 +624,26 @@ TEST(ProgramCodecConversions, FlaggedVoiceWord) {
 }
 
 // References below version 9 are stored as the value / 258.
-TEST(ProgramCodecConversions, ReferencesKeepOnlyMultiplesOf258) {
+TEST(ProgramCodecConversions, ReferencesKeepOnlyMultiplesOf258)
+{
     const struct {
         uint16_t value, below9;
     } cases[] = {
-        {0, 0}, {258, 258}, {258 * 100, 258 * 100}, {258 * 254, 258 * 254},
-        {259, 258}, {257, 0}, {1000, 774}, {65535, 65532},
+        {0, 0},   {258, 258},  {258 * 100, 258 * 100}, {258 * 254, 258 * 254}, {259, 258},
+        {257, 0}, {1000, 774}, {65535, 65532},
     };
     for (const auto& c : cases) {
         for (int v : {0, 5, 8, 9}) {
             CRecordBlock rec;
             MakeProgram(rec, 2);
-            for (uint32_t at : {10u, 26u, 154u}) Set16(rec.get() + kVoices + kVoiceSize + at, c.value);
+            for (uint32_t at : {10u, 26u, 154u})
+                Set16(rec.get() + kVoices + kVoiceSize + at, c.value);
             const Bytes data = Write(rec.get(), v);
             CRecordBlock back;
             ASSERT_EQ(Read(back, v, data).consumed, data.size());
             for (uint32_t at : {10u, 26u, 154u})
-                EXPECT_EQ(Get16(back.get() + kVoices + kVoiceSize + at), v >= 9 ? c.value : c.below9)
+                EXPECT_EQ(Get16(back.get() + kVoices + kVoiceSize + at),
+                          v >= 9 ? c.value : c.below9)
                     << "v" << v << " value " << c.value << " at " << at;
         }
     }
@@ -624,13 +651,15 @@ TEST(ProgramCodecConversions, ReferencesKeepOnlyMultiplesOf258) {
 
 // ---- sizes -----------------------------------------------------------------------
 
-TEST(ProgramCodecSizes, ProgramsOfEveryVersion) {
+TEST(ProgramCodecSizes, ProgramsOfEveryVersion)
+{
     for (const SVoiceLayout& l : kVoiceLayouts) {
         for (uint32_t voices : {0u, 1u, 3u, 63u}) {
             CRecordBlock rec;
             MakeProgram(rec, voices);
             const Bytes data = Write(rec.get(), l.version);
-            EXPECT_EQ(data.size(), kHeads[l.version].end + voices * l.size) << l.version << " " << voices;
+            EXPECT_EQ(data.size(), kHeads[l.version].end + voices * l.size)
+                << l.version << " " << voices;
             CRecordBlock back;
             EXPECT_EQ(Read(back, l.version, data).consumed, data.size());
             EXPECT_EQ(GetSize(back.get()), voices * kVoiceSize + 334);
@@ -638,11 +667,12 @@ TEST(ProgramCodecSizes, ProgramsOfEveryVersion) {
     }
 }
 
-TEST(ProgramCodecSizes, RecordSizes) {
+TEST(ProgramCodecSizes, RecordSizes)
+{
     CRecordBlock rec;
     MakeProgram(rec, 3);
     EXPECT_EQ(GetSize(rec.get()), 3 * 202 + 334u);
-    rec[kVoiceInfo] = 0x80 | 1;   // the drawbar mark is no voice
+    rec[kVoiceInfo] = 0x80 | 1;  // the drawbar mark is no voice
     EXPECT_EQ(GetSize(rec.get()), 536u);
     MakeDrumKit(rec, 1);
     EXPECT_EQ(GetSize(rec.get()), 3128u + 8);
@@ -651,7 +681,7 @@ TEST(ProgramCodecSizes, RecordSizes) {
     Set16(rec.get() + kKeyCount, kLongEntriesFlag | 256);
     EXPECT_EQ(GetSize(rec.get()), 3128u + 255 * 34 + 8);
     EXPECT_LE(GetSize(rec.get()), kDrumKitCapacity);
-    Set16(rec.get() + kKeyCount, kLongEntriesFlag | 0x7FFF);   // bounded by the block
+    Set16(rec.get() + kKeyCount, kLongEntriesFlag | 0x7FFF);  // bounded by the block
     EXPECT_EQ(GetSize(rec.get()), 3128u + 255 * 34 + 8);
 }
 
@@ -659,7 +689,8 @@ TEST(ProgramCodecSizes, RecordSizes) {
 
 // Every record cut short is refused and leaves the caller's block and
 // results as they were.
-TEST(ProgramCodecRefused, TruncatedRecordsOfEveryVersion) {
+TEST(ProgramCodecRefused, TruncatedRecordsOfEveryVersion)
+{
     for (int v = 0; v <= 9; ++v) {
         CRecordBlock program;
         MakeProgram(program, 2);
@@ -685,7 +716,8 @@ TEST(ProgramCodecRefused, TruncatedRecordsOfEveryVersion) {
 }
 
 // Bytes after the record are not consumed.
-TEST(ProgramCodecRefused, TrailingBytesAreLeft) {
+TEST(ProgramCodecRefused, TrailingBytesAreLeft)
+{
     CRecordBlock rec;
     MakeProgram(rec, 1);
     Bytes data = Write(rec.get(), 9);
@@ -695,7 +727,8 @@ TEST(ProgramCodecRefused, TrailingBytesAreLeft) {
     EXPECT_EQ(Read(back, 9, data).consumed, size);
 }
 
-TEST(ProgramCodecRefused, DrumKitWithMoreKeyEntriesThanItHolds) {
+TEST(ProgramCodecRefused, DrumKitWithMoreKeyEntriesThanItHolds)
+{
     for (int v = 1; v <= 9; ++v) {
         for (uint16_t flag : {uint16_t(0), kLongEntriesFlag}) {
             SCOPED_TRACE(v);
@@ -723,7 +756,8 @@ TEST(ProgramCodecRefused, DrumKitWithMoreKeyEntriesThanItHolds) {
 
             Set16(kit.get() + kKeyCount, static_cast<uint16_t>(257 | kLongEntriesFlag));
             Bytes out{0x77};
-            EXPECT_FALSE(CProgramCodec::GetInstance().WriteRecord(kit.get(), v, 0, flag ? 1 : 0, "K", out));
+            EXPECT_FALSE(
+                CProgramCodec::GetInstance().WriteRecord(kit.get(), v, 0, flag ? 1 : 0, "K", out));
             EXPECT_EQ(out, Bytes{0x77});
         }
     }
@@ -735,11 +769,15 @@ TEST(ProgramCodecRefused, DrumKitWithMoreKeyEntriesThanItHolds) {
 uint32_t SlotSize(int v) { return v >= 9 ? 20 : 18; }
 uint32_t EntrySize(int v) { return v >= 9 ? 24 : v >= 6 ? 22 : 12; }
 
-uint8_t* KeyEntry(uint8_t* record, uint32_t index) { return record + kKeyEntries + index * KeyEntrySize(record); }
+uint8_t* KeyEntry(uint8_t* record, uint32_t index)
+{
+    return record + kKeyEntries + index * KeyEntrySize(record);
+}
 
 // A key entry with every field marked: value 4 is 3 steps above the centre,
 // value 6 two below.
-void MarkKeyEntry(uint8_t* e) {
+void MarkKeyEntry(uint8_t* e)
+{
     e[0] = 0x10;
     e[1] = 0x02;
     Set16(e + 2, 0x1234);
@@ -754,7 +792,8 @@ void MarkKeyEntry(uint8_t* e) {
 }
 
 // The marked entry as each version stores it.
-Bytes StoredMarkedEntry(int v) {
+Bytes StoredMarkedEntry(int v)
+{
     if (v >= 9)
         return {0x10, 0x02, 0x12, 0x34, 0x83, 0xDE, 0x18, 0x19, 0x1A, 0x1B, 0x1D, 0x1E,
                 0x7D, 0x6C, 0x1C, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x08, 0x28, 0x29};
@@ -766,7 +805,8 @@ Bytes StoredMarkedEntry(int v) {
 }
 
 // A zeroed entry: the values at 4 and 6 go out as (0 - 32768) / 330 = -99.
-Bytes StoredZeroEntry(int v) {
+Bytes StoredZeroEntry(int v)
+{
     Bytes e(EntrySize(v), 0);
     if (v < 9) e[4] = 0x9D;
     if (v >= 6 && v < 9) e[11] = 0x9D;
@@ -775,7 +815,8 @@ Bytes StoredZeroEntry(int v) {
 
 class ProgramCodecDrumKit : public ::testing::TestWithParam<int> {};
 
-TEST_P(ProgramCodecDrumKit, StoredLayoutIsByteExact) {
+TEST_P(ProgramCodecDrumKit, StoredLayoutIsByteExact)
+{
     const int v = GetParam();
     for (uint8_t flag : {0, 1}) {
         SCOPED_TRACE(int(flag));
@@ -846,7 +887,8 @@ TEST_P(ProgramCodecDrumKit, StoredLayoutIsByteExact) {
         EXPECT_EQ(e[21], 0x08);
         if (v < 6) {
             EXPECT_EQ(Get16(e + 6), 8018);
-            const uint8_t defaults[][2] = {{12, 10}, {15, 1}, {16, 99}, {17, 0}, {18, 90}, {19, 0}, {20, 0}, {24, 15}, {25, 0}};
+            const uint8_t defaults[][2] = {{12, 10}, {15, 1}, {16, 99}, {17, 0}, {18, 90},
+                                           {19, 0},  {20, 0}, {24, 15}, {25, 0}};
             for (const auto& d : defaults) EXPECT_EQ(e[d[0]], d[1]) << int(d[0]);
         } else {
             EXPECT_EQ(Get16(e + 6), 32768 - 2 * 330);
@@ -862,7 +904,8 @@ INSTANTIATE_TEST_SUITE_P(Versions1To9, ProgramCodecDrumKit, ::testing::Range(1, 
                          [](const auto& info) { return "v" + std::to_string(info.param); });
 
 // Below version 6 a key entry's byte 1 holds byte 21 in bit 0.
-TEST(ProgramCodecDrumKits, SplitEntryFlags) {
+TEST(ProgramCodecDrumKits, SplitEntryFlags)
+{
     const struct {
         uint8_t b1, b21, stored, read1, read21;
     } cases[] = {
@@ -884,7 +927,8 @@ TEST(ProgramCodecDrumKits, SplitEntryFlags) {
 }
 
 // A drum kit keeps one voice entry, stored once for every voice.
-TEST(ProgramCodecDrumKits, OneVoiceEntryServesEveryVoice) {
+TEST(ProgramCodecDrumKits, OneVoiceEntryServesEveryVoice)
+{
     CRecordBlock kit;
     MakeDrumKit(kit, 0);
     kit[kVoiceInfo] = 3;
@@ -894,14 +938,15 @@ TEST(ProgramCodecDrumKits, OneVoiceEntryServesEveryVoice) {
     for (uint32_t v = 0; v < 3; ++v) EXPECT_EQ(data[kHeads[9].end + v * 198 + 47], 0x55);
 
     Bytes changed = data;
-    changed[kHeads[9].end + 2 * 198 + 47] = 0x66;   // the last one read wins
+    changed[kHeads[9].end + 2 * 198 + 47] = 0x66;  // the last one read wins
     CRecordBlock back;
     ASSERT_EQ(Read(back, 9, changed).consumed, changed.size());
     EXPECT_EQ(back[kVoices + 50], 0x66);
-    EXPECT_EQ(back[kKeySlots], 0);   // the key slots follow the single entry
+    EXPECT_EQ(back[kKeySlots], 0);  // the key slots follow the single entry
 }
 
-TEST(ProgramCodecDrumKits, BytesSixAndSevenAreResetOnReading) {
+TEST(ProgramCodecDrumKits, BytesSixAndSevenAreResetOnReading)
+{
     CRecordBlock kit;
     MakeDrumKit(kit, 0);
     kit[6] = 0x16;
@@ -916,7 +961,8 @@ TEST(ProgramCodecDrumKits, BytesSixAndSevenAreResetOnReading) {
 
 // The entries in memory are long with the extended codec, else as stored;
 // writing long entries from short ones adds zero extension bytes.
-TEST(ProgramCodecDrumKits, EntryFormInMemory) {
+TEST(ProgramCodecDrumKits, EntryFormInMemory)
+{
     const struct {
         uint8_t extended, storedFlag;
         bool longInMemory;
@@ -950,28 +996,31 @@ TEST(ProgramCodecDrumKits, EntryFormInMemory) {
 
 // One 32-byte key: layer A, layer B, slot bytes 5, 6, 7, 8, 10, 11, the
 // layer mode and a zero byte.
-Bytes V0Key(const Bytes& layerA, const Bytes& layerB, uint8_t mode, uint8_t slotMark = 0) {
+Bytes V0Key(const Bytes& layerA, const Bytes& layerB, uint8_t mode, uint8_t slotMark = 0)
+{
     Bytes key = layerA;
     key.insert(key.end(), layerB.begin(), layerB.end());
-    for (uint8_t b : {5, 6, 7, 8, 10, 11}) key.push_back(slotMark ? static_cast<uint8_t>(slotMark + b) : 0);
+    for (uint8_t b : {5, 6, 7, 8, 10, 11})
+        key.push_back(slotMark ? static_cast<uint8_t>(slotMark + b) : 0);
     key.push_back(mode);
     key.push_back(0);
     return key;
 }
 
-TEST(ProgramCodecDrumKits, Version0KeysAndLayers) {
-    const Bytes markedLayer = StoredMarkedEntry(5);         // same 12 bytes as a layer
-    const Bytes zeroLayer = StoredZeroEntry(5);             // value 4 stored as -99
+TEST(ProgramCodecDrumKits, Version0KeysAndLayers)
+{
+    const Bytes markedLayer = StoredMarkedEntry(5);  // same 12 bytes as a layer
+    const Bytes zeroLayer = StoredZeroEntry(5);      // value 4 stored as -99
     const Bytes layerF = {0x21, 0x00, 0x00, 0x01, 0x00, 1, 2, 3, 4, 5, 6, 0};
     const Bytes layerG = {0x22, 0x01, 0x00, 0x02, 0x63, 7, 8, 9, 10, 11, 12, 0};
 
     Bytes data(kHeads[0].end, 0);
     std::memcpy(&data[0], "PIANO           ", 16);
     data[kHeads[0].byte0] = kDrumKitFlag;
-    Bytes keys = V0Key(markedLayer, zeroLayer, 1, 0x40);    // key 0: one entry, layer A
-    Bytes key1 = V0Key(layerG, layerF, 0x40);               // key 1: two entries, F then G
+    Bytes keys = V0Key(markedLayer, zeroLayer, 1, 0x40);  // key 0: one entry, layer A
+    Bytes key1 = V0Key(layerG, layerF, 0x40);             // key 1: two entries, F then G
     keys.insert(keys.end(), key1.begin(), key1.end());
-    for (int key = 2; key < 128; ++key) {                   // mode 0: two zero entries
+    for (int key = 2; key < 128; ++key) {  // mode 0: two zero entries
         const Bytes k = V0Key(Bytes(12, 0), Bytes(12, 0), 0);
         keys.insert(keys.end(), k.begin(), k.end());
     }
@@ -987,8 +1036,8 @@ TEST(ProgramCodecDrumKits, Version0KeysAndLayers) {
     EXPECT_TRUE(HasLongKeyEntries(kit.get()));
 
     const uint8_t* slot0 = kit.get() + KeySlotOffset(0);
-    const uint8_t wantSlot0[20] = {0, 0, 0xFF, 0x7F, 1, 0x45, 0x46, 0x47, 0x48, 96, 0x4A, 0x4B,
-                                   127, 127, 127, 127, 127, 127, 127, 127};
+    const uint8_t wantSlot0[20] = {0,    0,    0xFF, 0x7F, 1,   0x45, 0x46, 0x47, 0x48, 96,
+                                   0x4A, 0x4B, 127,  127,  127, 127,  127,  127,  127,  127};
     EXPECT_EQ(Bytes(slot0, slot0 + 20), Bytes(wantSlot0, wantSlot0 + 20));
     const uint8_t* slot1 = kit.get() + KeySlotOffset(1);
     EXPECT_EQ(Get16(slot1), 1);
@@ -998,21 +1047,22 @@ TEST(ProgramCodecDrumKits, Version0KeysAndLayers) {
 
     const uint8_t* e0 = KeyEntry(kit.get(), 0);
     EXPECT_EQ(e0[0], 0x10);
-    EXPECT_EQ(e0[1], 0x02);                 // the other bits of the flag byte
-    EXPECT_EQ(e0[21], 1);                   // bit 0 of the flag byte
+    EXPECT_EQ(e0[1], 0x02);  // the other bits of the flag byte
+    EXPECT_EQ(e0[21], 1);    // bit 0 of the flag byte
     EXPECT_EQ(Get16(e0 + 2), 0x1234);
     EXPECT_EQ(Get16(e0 + 4), 32768 + 3 * 330);
     EXPECT_EQ(Get16(e0 + 6), 8018);
     EXPECT_EQ(e0[12], 10);
     EXPECT_EQ(e0[24], 15);
-    EXPECT_EQ(KeyEntry(kit.get(), 1)[0], 0x21);   // layer B first
+    EXPECT_EQ(KeyEntry(kit.get(), 1)[0], 0x21);  // layer B first
     EXPECT_EQ(KeyEntry(kit.get(), 2)[0], 0x22);
     EXPECT_EQ(Get16(KeyEntry(kit.get(), 2) + 4), static_cast<uint16_t>(99 * 330 - 32768));
 
     EXPECT_EQ(Write(kit.get(), 0), data);
 }
 
-TEST(ProgramCodecDrumKits, Version0ModeOf127TakesLayerB) {
+TEST(ProgramCodecDrumKits, Version0ModeOf127TakesLayerB)
+{
     const Bytes layerA = {0x31, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const Bytes layerB = {0x32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     Bytes data(kHeads[0].end, 0);
@@ -1034,14 +1084,15 @@ TEST(ProgramCodecDrumKits, Version0ModeOf127TakesLayerB) {
 
 // Key slots name their entries by index and count; entries they name beyond
 // the record's entry count are written as zeroed entries.
-TEST(ProgramCodecDrumKits, Version0WritingBoundsSlotIndexes) {
+TEST(ProgramCodecDrumKits, Version0WritingBoundsSlotIndexes)
+{
     const struct {
         uint16_t first;
         uint8_t entries;
-        uint8_t layerA, layerB;   // byte 0 of the layers written, 0 for none
+        uint8_t layerA, layerB;  // byte 0 of the layers written, 0 for none
     } cases[] = {
-        {0, 1, 0x10, 0}, {1, 1, 0x11, 0}, {0, 2, 0x11, 0x10}, {1, 2, 0, 0x11}, {2, 1, 0, 0},
-        {0xFFFF, 1, 0, 0}, {0xFFFF, 2, 0, 0}, {0, 0, 0, 0}, {0, 9, 0x11, 0x10},
+        {0, 1, 0x10, 0},   {1, 1, 0x11, 0},   {0, 2, 0x11, 0x10}, {1, 2, 0, 0x11},    {2, 1, 0, 0},
+        {0xFFFF, 1, 0, 0}, {0xFFFF, 2, 0, 0}, {0, 0, 0, 0},       {0, 9, 0x11, 0x10},
     };
     for (const auto& c : cases) {
         CRecordBlock kit;
@@ -1071,7 +1122,8 @@ TEST(ProgramCodecDrumKits, Version0WritingBoundsSlotIndexes) {
 // values that no version stores as they are in memory are kept to what a
 // read record holds, so that writing it, reading it and writing it again
 // gives the same bytes.
-void RandomImage(CRecordBlock& rec, std::mt19937& rng, bool drumKit) {
+void RandomImage(CRecordBlock& rec, std::mt19937& rng, bool drumKit)
+{
     auto byte = [&] { return static_cast<uint8_t>(rng()); };
     const uint32_t voices = rng() % 4;
     if (drumKit) {
@@ -1106,13 +1158,16 @@ void RandomImage(CRecordBlock& rec, std::mt19937& rng, bool drumKit) {
 }
 
 // The bytes of an image that a reader fills.
-Bytes ImageBytes(const uint8_t* record) {
-    const uint32_t size = IsDrumKit(record) ? kDrumKitCapacity : std::max(GetSize(record), kMinimumSize);
+Bytes ImageBytes(const uint8_t* record)
+{
+    const uint32_t size =
+        IsDrumKit(record) ? kDrumKitCapacity : std::max(GetSize(record), kMinimumSize);
     return Bytes(record, record + size);
 }
 
 // Reads what was written at a version into a new block.
-void ReadBack(CRecordBlock& rec, int version, const Bytes& data, uint8_t flag) {
+void ReadBack(CRecordBlock& rec, int version, const Bytes& data, uint8_t flag)
+{
     const SReadResult r = Read(rec, version, data);
     ASSERT_EQ(r.consumed, data.size());
     EXPECT_EQ(r.flag, version == 0 ? 0 : flag);
@@ -1122,7 +1177,8 @@ class ProgramCodecRoundTrip : public ::testing::TestWithParam<int> {};
 
 // Written, read and written again, a record gives the same bytes, and read
 // again the same image.
-TEST_P(ProgramCodecRoundTrip, WriteReadWriteIsStable) {
+TEST_P(ProgramCodecRoundTrip, WriteReadWriteIsStable)
+{
     const int v = GetParam();
     std::mt19937 rng(1234 + v);
     for (int round = 0; round < 40; ++round) {
@@ -1139,14 +1195,16 @@ TEST_P(ProgramCodecRoundTrip, WriteReadWriteIsStable) {
 
         CRecordBlock twice;
         ReadBack(twice, v, second, flag);
-        ASSERT_TRUE(SameBytes(ImageBytes(twice.get()), ImageBytes(once.get()))) << "round " << round;
+        ASSERT_TRUE(SameBytes(ImageBytes(twice.get()), ImageBytes(once.get())))
+            << "round " << round;
     }
 }
 
 // A record read at one version, written at a later one and read again is
 // unchanged: every field the old version stored survives, and the defaults
 // of the rest are stored by the new version.
-TEST_P(ProgramCodecRoundTrip, ReadUpgradeWriteLosesNothing) {
+TEST_P(ProgramCodecRoundTrip, ReadUpgradeWriteLosesNothing)
+{
     const int from = GetParam();
     std::mt19937 rng(99 + from);
     for (int to = from + 1; to <= 9; ++to) {
@@ -1182,7 +1240,8 @@ INSTANTIATE_TEST_SUITE_P(EveryVersion, ProgramCodecRoundTrip, ::testing::Range(0
 
 // A version-4 program written at version 7 gains the stored defaults of
 // versions 5 to 7 and reads back equal in every field version 4 stores.
-TEST(ProgramCodecRoundTripCases, Version4ProgramWrittenAtVersion7) {
+TEST(ProgramCodecRoundTripCases, Version4ProgramWrittenAtVersion7)
+{
     std::mt19937 rng(4);
     CRecordBlock original;
     RandomImage(original, rng, false);
@@ -1208,12 +1267,14 @@ TEST(ProgramCodecRoundTripCases, Version4ProgramWrittenAtVersion7) {
 
 // ---- chunks -------------------------------------------------------------------------------
 
-uint32_t ChunkId(uint8_t type, uint8_t version, uint8_t release, uint8_t flags = 0x18) {
+uint32_t ChunkId(uint8_t type, uint8_t version, uint8_t release, uint8_t flags = 0x18)
+{
     return type | (version << 8) | (release << 16) | (uint32_t(flags) << 24);
 }
 
 // A drum kit of one voice and three long key entries, every byte set.
-void PatternedDrumKit(CRecordBlock& kit) {
+void PatternedDrumKit(CRecordBlock& kit)
+{
     MakeDrumKit(kit, 3);
     for (uint32_t i = kFlags + 1; i < kKeyCount; ++i) kit[i] = static_cast<uint8_t>(i * 7 + 1);
     kit[6] = 0;
@@ -1225,14 +1286,16 @@ void PatternedDrumKit(CRecordBlock& kit) {
 // A chunk id that names a codec version gets that version's record, which
 // reads back from a chunk of the same id as from the bytes themselves; an id
 // that names none gets nothing written and reads nothing.
-TEST(ProgramCodecChunk, ChunkIdChoosesTheVersion) {
+TEST(ProgramCodecChunk, ChunkIdChoosesTheVersion)
+{
     CRecordBlock kit;
     PatternedDrumKit(kit);
     for (const auto& c : kVersionCases) {
         SCOPED_TRACE(c.codec);
         const uint32_t id = ChunkId(c.type, c.version, c.release);
         CChunkOrphan out{SChunkHdr(id, 0)};
-        EXPECT_EQ(CProgramCodec::GetInstance().Write(kit.get(), &out, 0x0506, 1, "Kit"), c.codec >= 0);
+        EXPECT_EQ(CProgramCodec::GetInstance().Write(kit.get(), &out, 0x0506, 1, "Kit"),
+                  c.codec >= 0);
         ASSERT_TRUE(out.Rewind());
         const Bytes want = c.codec >= 0 ? Write(kit.get(), c.codec, 1, "Kit", 0x0506) : Bytes();
         ASSERT_EQ(out.GetDataSize(), want.size());
@@ -1245,7 +1308,8 @@ TEST(ProgramCodecChunk, ChunkIdChoosesTheVersion) {
         CRecordBlock viaChunk;
         uint32_t header = 7;
         uint8_t flag = 7;
-        EXPECT_EQ(CProgramCodec::GetInstance().Read(viaChunk.ref(), &in, header, flag), want.size());
+        EXPECT_EQ(CProgramCodec::GetInstance().Read(viaChunk.ref(), &in, header, flag),
+                  want.size());
         if (c.codec < 0) {
             EXPECT_EQ(header, 7u);
             EXPECT_EQ(flag, 7);
@@ -1268,14 +1332,16 @@ TEST(ProgramCodecChunk, ChunkIdChoosesTheVersion) {
 
 // A chunk whose data ends inside the record, or that is no leaf, gives no
 // record; the caller's block stays as it was.
-TEST(ProgramCodecChunk, ShortOrUnreadableChunksGiveNoRecord) {
+TEST(ProgramCodecChunk, ShortOrUnreadableChunksGiveNoRecord)
+{
     CRecordBlock kit;
     PatternedDrumKit(kit);
     const Bytes data = Write(kit.get(), 7);
     const struct {
         uint8_t flags;
         uint32_t size;
-    } cases[] = {{0x18, uint32_t(data.size() - 1)}, {0x18, 100}, {0x18, 0}, {0x10, uint32_t(data.size())}};
+    } cases[] = {
+        {0x18, uint32_t(data.size() - 1)}, {0x18, 100}, {0x18, 0}, {0x10, uint32_t(data.size())}};
     for (const auto& c : cases) {
         CChunkOrphan in(SChunkHdr(ChunkId(16, 3, 0, c.flags), c.size), data.data(), false);
         CRecordBlock rec;

@@ -20,8 +20,7 @@ void RemapperLikeRun(IProgressUIListener& display, int tables, int entries)
     const int steps = tables + entries;
     display.SetRange(0, steps);
     display.SetPosition(0);
-    for (int i = 0; i < steps; ++i)
-        display.Step(1);
+    for (int i = 0; i < steps; ++i) display.Step(1);
     display.Log("Done");
     display.SetPosition(steps);
     display.OnEnd("");
@@ -50,8 +49,7 @@ TEST(RecordingProgressListenerTest, StoreClearSteps)
     // manual numbering: one step of 1 per slot.
     RecordingProgressListener automatic, manual;
     automatic.Step(7);
-    for (int slot = 0; slot < 3; ++slot)
-        manual.Step(1);
+    for (int slot = 0; slot < 3; ++slot) manual.Step(1);
     EXPECT_EQ(automatic.Calls(), (std::vector<std::string>{"Step:7"}));
     EXPECT_EQ(manual.Calls(), (std::vector<std::string>{"Step:1", "Step:1", "Step:1"}));
     EXPECT_EQ(manual.stepTotal, 3);
@@ -73,7 +71,7 @@ TEST(RecordingProgressListenerTest, WideFormsNestingAndClear)
               (std::vector<std::string>{"OnBegin", "OnBegin", "GetNesting", "LogW:Caf?", "OnEndW:ok",
                                         "OnEnd:", "OnEnd:"}));
     EXPECT_EQ(display.logText, "Caf?\n");
-              // clang-format on
+    // clang-format on
 
     display.Clear();
     EXPECT_TRUE(display.Calls().empty());

@@ -24,12 +24,9 @@ TEST(RemapTableTest, LookupTakesTheFirstEntryOfASource)
         SResourceRef key;
         int entry;  // index of the entry found, -1 for none
     } cases[] = {
-        {"first of two", {2, 0, 0}, 0},
-        {"to no resource", {2, 0, 1}, 1},
-        {"another kind", {9, 0, 0}, 3},
-        {"kind differs", {15, 0, 0}, -1},
-        {"bank differs", {2, 1, 0}, -1},
-        {"position differs", {2, 0, 2}, -1},
+        {"first of two", {2, 0, 0}, 0},  {"to no resource", {2, 0, 1}, 1},
+        {"another kind", {9, 0, 0}, 3},  {"kind differs", {15, 0, 0}, -1},
+        {"bank differs", {2, 1, 0}, -1}, {"position differs", {2, 0, 2}, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -35,8 +35,9 @@ using Bytes = std::vector<uint8_t>;
 using Storage = std::shared_ptr<SingleResourceStorage>;
 
 // An opaque storage as read from a file: identity header and chunk.
-std::shared_ptr<BlackBoxStorage> Opaque(uint8_t kind, std::initializer_list<uint8_t> id, uint8_t bank,
-                                        uint8_t position, const std::wstring& name, Bytes data = {1, 2, 3, 4})
+std::shared_ptr<BlackBoxStorage> Opaque(uint8_t kind, std::initializer_list<uint8_t> id,
+                                        uint8_t bank, uint8_t position, const std::wstring& name,
+                                        Bytes data = {1, 2, 3, 4})
 {
     const std::vector<uint8_t> idBytes(id);
     auto item = entrytest::MakeItem(idBytes.data(), data, kind, bank, position, name);
@@ -47,7 +48,8 @@ std::shared_ptr<BlackBoxStorage> Opaque(uint8_t kind, std::initializer_list<uint
 // An opaque storage whose item its storage refuses.
 class RefusingStorage : public SingleResourceStorage {
 public:
-    explicit RefusingStorage(const ChunkedFileReaderItem& item) : SingleResourceStorage(item, true) {}
+    explicit RefusingStorage(const ChunkedFileReaderItem& item) : SingleResourceStorage(item, true)
+    {}
     RefusingStorage* Clone() const override { return new RefusingStorage(*this); }
     bool WriteItem(CChunk&, int, std::wstring& message) override
     {
@@ -57,15 +59,16 @@ public:
 };
 
 // The memory image of the storages, in one group.
-Bytes Image(const std::vector<Storage>& storages, const CProductVersion* target = nullptr, bool compress = false)
+Bytes Image(const std::vector<Storage>& storages, const CProductVersion* target = nullptr,
+            bool compress = false)
 {
     ResourceFileExporter exporter(target);
     exporter.SetCompression(compress);
     for (const Storage& s : storages) exporter.Add(s, true);
     std::unique_ptr<uint8_t[]> data;
     uint32_t size = 0;
-    EXPECT_TRUE(exporter.WriteGroupToMemory(0, data, size)) << std::string(exporter.GetErrors().begin(),
-                                                                           exporter.GetErrors().end());
+    EXPECT_TRUE(exporter.WriteGroupToMemory(0, data, size))
+        << std::string(exporter.GetErrors().begin(), exporter.GetErrors().end());
     return Bytes(data.get(), data.get() + size);
 }
 
@@ -82,13 +85,13 @@ std::vector<std::string> Keys(const ResourceFileImporter& importer)
 class ImportExportTest : public ::testing::Test {
 protected:
     ImportExportTest()
-        : codecs({3}), product(entrytest::EntryProduct(3, "Q7M3C")), bank(entrytest::FirstBank(product)),
-          version(bank->GetOwner())
-    {
-    }
+        : codecs({3}), product(entrytest::EntryProduct(3, "Q7M3C")),
+          bank(entrytest::FirstBank(product)), version(bank->GetOwner())
+    {}
     void TearDown() override { SongDbResetForTest(); }
 
-    std::shared_ptr<SingleTDSongStorage> Entry(const std::wstring& name, uint8_t entryBank, uint8_t position)
+    std::shared_ptr<SingleTDSongStorage> Entry(const std::wstring& name, uint8_t entryBank,
+                                               uint8_t position)
     {
         auto entry = std::make_shared<SingleTDSongStorage>(name, kSongStyle, bank);
         EXPECT_TRUE(entry->SetBank(entryBank));
@@ -126,10 +129,12 @@ TEST_F(ImportExportTest, ExporterGroupsByBankAndNamesFiles)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         filetest::TempFolder folder("export");
-        ResourceFileExporter exporter(version, std::wstring(folder.Path().wstring()), L"BANK", row.extension, true);
+        ResourceFileExporter exporter(version, std::wstring(folder.Path().wstring()), L"BANK",
+                                      row.extension, true);
         for (size_t i = 0; i < row.banks.size(); ++i)
-            exporter.Add(Opaque(20, {30, 0, 0, 0x10}, row.banks[i], uint8_t(i), L"R" + std::to_wstring(i)),
-                         i < row.keep.size() && row.keep[i]);
+            exporter.Add(
+                Opaque(20, {30, 0, 0, 0x10}, row.banks[i], uint8_t(i), L"R" + std::to_wstring(i)),
+                i < row.keep.size() && row.keep[i]);
         EXPECT_EQ(exporter.GetItemCount(), row.banks.size());
         EXPECT_EQ(exporter.Write(), int(row.files.size()));
         EXPECT_EQ(exporter.GetErrors(), L"");
@@ -176,9 +181,10 @@ TEST_F(ImportExportTest, ExporterErrorLinesNameTheGroupByPlace)
     exporter.Add(Opaque(20, {30, 0, 0, 0x10}, 9, 1, L"Fine"));
     // The second file is not written: its refused item is named.
     EXPECT_EQ(exporter.Write(), 1);
-    EXPECT_EQ(exporter.GetErrors(), L"Bank n. 1: Error creating chunk n. 0 for resource n. 0 (<unknown>'Bad'): "
-                                    L"refused\nBank n. 1: Nothing written: 1 item refused; the file on disk "
-                                    L"is unchanged\n");
+    EXPECT_EQ(exporter.GetErrors(),
+              L"Bank n. 1: Error creating chunk n. 0 for resource n. 0 (<unknown>'Bad'): "
+              L"refused\nBank n. 1: Nothing written: 1 item refused; the file on disk "
+              L"is unchanged\n");
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "BANK01.TDD"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "BANK02.TDD"));
     // Left out on the caller's word, the rest of the group is written.
@@ -203,7 +209,8 @@ TEST_F(ImportExportTest, MemoryExporterCompression)
     for (bool compress : {false, true}) {
         SCOPED_TRACE(compress ? "compression on" : "compression off");
         ChunkedFileReader reader;
-        const Bytes image = Image({Opaque(20, {30, 0, 0, 0x10}, 0, 0, L"R", repetitive)}, nullptr, compress);
+        const Bytes image =
+            Image({Opaque(20, {30, 0, 0, 0x10}, 0, 0, L"R", repetitive)}, nullptr, compress);
         ASSERT_TRUE(reader.Open(image.data(), uint32_t(image.size())));
         auto item = reader.NextItem();
         ASSERT_NE(item, nullptr);
@@ -260,7 +267,8 @@ TEST_F(ImportExportTest, EntriesGetTheirPerformances)
 TEST_F(ImportExportTest, UnreadablePerformanceIsListed)
 {
     // Performance items of version 3 are of no generation the target reads.
-    const std::vector<Storage> storages = {Entry(L"A", 0, 0), Opaque(7, {9, 3, 0, 0x10}, 32, 0, L"Later")};
+    const std::vector<Storage> storages = {Entry(L"A", 0, 0),
+                                           Opaque(7, {9, 3, 0, 0x10}, 32, 0, L"Later")};
     const Bytes image = Image(storages, version);
     ResourceFileImporter importer(false);
     importer.EnableKind(kKindTuneDeckEntry);
@@ -270,14 +278,16 @@ TEST_F(ImportExportTest, UnreadablePerformanceIsListed)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->GetPerformance(), nullptr);
     ASSERT_EQ(importer.GetDropped().size(), 1u);
-    EXPECT_EQ(importer.GetDropped()[0], L"Item 'Later' (kind 7, bank 32, position 0): could not be read");
+    EXPECT_EQ(importer.GetDropped()[0],
+              L"Item 'Later' (kind 7, bank 32, position 0): could not be read");
 }
 
 TEST_F(ImportExportTest, FileOrderAndKeyOrder)
 {
-    const std::vector<Storage> storages = {Entry(L"A", 0, 1), Opaque(20, {30, 0, 0, 0x10}, 0, 0, L"X"),
-                                           Opaque(3, {1, 0, 0, 0x10}, 0, 0, L"Global"), Entry(L"B", 0, 0),
-                                           Opaque(20, {30, 0, 0, 0x10}, 0, 0, L"Y")};
+    const std::vector<Storage> storages = {
+        Entry(L"A", 0, 1), Opaque(20, {30, 0, 0, 0x10}, 0, 0, L"X"),
+        Opaque(3, {1, 0, 0, 0x10}, 0, 0, L"Global"), Entry(L"B", 0, 0),
+        Opaque(20, {30, 0, 0, 0x10}, 0, 0, L"Y")};
     const Bytes image = Image(storages, version);
     struct Row {
         const char* name;
@@ -300,7 +310,9 @@ TEST_F(ImportExportTest, FileOrderAndKeyOrder)
         std::vector<std::wstring> names;
         for (const Storage& s : importer.GetStorages()) names.push_back(s->GetName(0));
         EXPECT_EQ(names, row.names);
-        EXPECT_NE(std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(0))->GetPerformance(), nullptr);
+        EXPECT_NE(std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(0))
+                      ->GetPerformance(),
+                  nullptr);
         EXPECT_TRUE(importer.GetDropped().empty());
     }
 }
@@ -355,11 +367,14 @@ TEST_F(ImportExportTest, PCMInformationItems)
 {
     // Version 0 spreads a bank over four items: one sample (28 bytes), one
     // drum sample (20), one sample range (8), one multisample (148).
-    const std::vector<Storage> parts = {
-        Opaque(5, {7, 0, 0, 0x10}, 0, 0, L"SA", Bytes(28, 0)), Opaque(5, {7, 0, 0, 0x10}, 1, 0, L"DS", Bytes(20, 0)),
-        Opaque(5, {7, 0, 0, 0x10}, 2, 0, L"SR", Bytes(8, 0)), Opaque(5, {7, 0, 0, 0x10}, 3, 0, L"MS", Bytes(148, 0))};
+    const std::vector<Storage> parts = {Opaque(5, {7, 0, 0, 0x10}, 0, 0, L"SA", Bytes(28, 0)),
+                                        Opaque(5, {7, 0, 0, 0x10}, 1, 0, L"DS", Bytes(20, 0)),
+                                        Opaque(5, {7, 0, 0, 0x10}, 2, 0, L"SR", Bytes(8, 0)),
+                                        Opaque(5, {7, 0, 0, 0x10}, 3, 0, L"MS", Bytes(148, 0))};
     // Version 1: a header of five 16-bit values, no records.
-    const auto empty1 = [](uint8_t bank) { return Opaque(5, {7, 0, 1, 0x10}, bank, 0, L"V1", Bytes(10, 0)); };
+    const auto empty1 = [](uint8_t bank) {
+        return Opaque(5, {7, 0, 1, 0x10}, bank, 0, L"V1", Bytes(10, 0));
+    };
     // 17.8.0 is a version nobody reads.
     const auto unread = Opaque(5, {17, 8, 0, 0x10}, 4, 0, L"V10", Bytes{9, 9});
     struct Row {
@@ -435,8 +450,8 @@ TEST_F(ImportExportTest, ABankCutShortGivesEveryEntryWhollyInsideIt)
     std::vector<size_t> items;
     for (size_t at = 8, child = 0; at + 8 <= image.size(); ++child) {
         if (child >= 2) items.push_back(at);
-        at += 8 + ((size_t(image[at + 4]) << 24) | (size_t(image[at + 5]) << 16) | (size_t(image[at + 6]) << 8) |
-                   image[at + 7]);
+        at += 8 + ((size_t(image[at + 4]) << 24) | (size_t(image[at + 5]) << 16) |
+                   (size_t(image[at + 6]) << 8) | image[at + 7]);
     }
     ASSERT_EQ(items.size(), 9u);  // eight items and the seek table
     const struct {
@@ -467,8 +482,8 @@ TEST_F(ImportExportTest, ABankCutShortGivesEveryEntryWhollyInsideIt)
         }
         filetest::TempFolder folder("cut");
         const std::filesystem::path path = folder.Path() / "BANK01.TDD";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()),
-                                                    std::streamsize(cut.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(cut.data()), std::streamsize(cut.size()));
         // Without recovery the file gives nothing.
         ResourceFileImporter strict(path.wstring(), false);
         strict.EnableKind(kKindTuneDeckEntry);
@@ -480,7 +495,8 @@ TEST_F(ImportExportTest, ABankCutShortGivesEveryEntryWhollyInsideIt)
         importer.SetTargetVersion(version);
         ASSERT_EQ(importer.Import(), row.entries);
         for (int k = 0; k < row.entries; ++k) {
-            auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(size_t(k)));
+            auto entry =
+                std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(size_t(k)));
             ASSERT_NE(entry, nullptr);
             EXPECT_EQ(entry->GetName(0), L"Song " + std::to_wstring(k));
             // The second pass reads the performances of the entries read.
@@ -531,8 +547,9 @@ TEST_F(ImportExportTest, ListsLookUpTheirEntries)
     ASSERT_EQ(readEncore->GetCount(), 2u);
     EXPECT_EQ(readEncore->GetAt(0), firstB);
     EXPECT_EQ(readEncore->GetAt(1), firstB);
-    EXPECT_EQ(importer.GetDropped(), (std::vector<std::wstring>{L"List 'Gig': no entry named 'A'",
-                                                                 L"List 'Encore': no entry named 'A'"}));
+    EXPECT_EQ(importer.GetDropped(),
+              (std::vector<std::wstring>{L"List 'Gig': no entry named 'A'",
+                                         L"List 'Encore': no entry named 'A'"}));
 
     // A later import sees the store as it is then.
     auto nowA = Entry(L"A", 0, 2);

@@ -192,19 +192,17 @@ TEST(ResourcesNamesTest, HeadersOfOtherKindsOrOutsideTheTableAddNothing)
     EXPECT_EQ(presets.GetName(0, 1), L"Preset");
 }
 
-std::wstring Wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 // Writes a resource file holding an Index chunk of the headers (none at all
 // without headers) and no items.
-void WriteIndexFile(const std::string& path, const std::vector<CResourceHeader>& headers, bool withIndex = true)
+void WriteIndexFile(const std::string& path, const std::vector<CResourceHeader>& headers,
+                    bool withIndex = true)
 {
     CResourceHeaderList list;
-    for (const CResourceHeader& h : headers)
-        ASSERT_TRUE(list.Append(h));
-    TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), Wide(path).c_str(), 0, 0, 0, 0, "LUMF", 0);
+    for (const CResourceHeader& h : headers) ASSERT_TRUE(list.Append(h));
+    TFileChunk<CSynStdio> root(std::make_unique<CSynStdio>(), Wide(path).c_str(), 0, 0, 0, 0,
+                               "LUMF", 0);
     if (withIndex) {
         std::unique_ptr<CChunk> index;
         ASSERT_TRUE(root.CreateChunk(index, 0x18000105));
@@ -230,7 +228,8 @@ TEST(ResourcesNamesTest, LoadFromFileTakesTheNamesOfTheIndexChunk)
     // A style file whose Index names two styles of common bank 3 and one
     // style performance; its items are never read, so it has none.
     const std::string path = ::testing::TempDir() + "names_test.sty";
-    WriteIndexFile(path, {Header(2, 3, 0, L"Ballad \u00e9"), Header(7, 3, 0, L"Perf"), Header(2, 3, 2, L"Waltz")});
+    WriteIndexFile(path, {Header(2, 3, 0, L"Ballad \u00e9"), Header(7, 3, 0, L"Perf"),
+                          Header(2, 3, 2, L"Waltz")});
     CStylesNames table;
     table.SetBankCount(2);
     table.InitBanks(0, 1, L"User", 3);
@@ -282,8 +281,7 @@ TEST(ResourcesNamesTest, FilesWithoutAReadableIndexAddNoNames)
     table.InitBanks(0, 0, L"User", 2);
     EXPECT_EQ(table.LoadFromFile(Wide(good), 0), 2);
     EXPECT_EQ(table.GetName(0, 1), L"Also taken");
-    for (const std::string& p : {good, noIndex, path})
-        std::remove(p.c_str());
+    for (const std::string& p : {good, noIndex, path}) std::remove(p.c_str());
 }
 
 // A version laid out like the Rova model: Factory 0-12 with bank names,
@@ -340,7 +338,8 @@ TEST(StylesNamesTest, FillLaysOutTheTargetsStyleBanks)
 
 TEST(StylesNamesTest, VersionWithoutStyleBanksGivesAnEmptyTable)
 {
-    auto product = ProductWithVersion("<BANK name='Factory'><PADS bankFrom='0' bankTo='1' posCount='8'/></BANK>");
+    auto product = ProductWithVersion(
+        "<BANK name='Factory'><PADS bankFrom='0' bankTo='1' posCount='8'/></BANK>");
     CStylesNames names;
     names.SetBankCount(3);
     names.Fill(product->GetVersion(0));

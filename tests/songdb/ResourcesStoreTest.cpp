@@ -25,8 +25,7 @@ class StoreItem : public SingleResourceStorage {
 public:
     explicit StoreItem(const std::wstring& name, uint8_t kind = kKindTuneDeckEntry)
         : SingleResourceStorage(kind, name, false)
-    {
-    }
+    {}
     SingleResourceStorage* Clone() const override { return new StoreItem(*this); }
     bool WriteItem(CChunk&, int, std::wstring&) override { return false; }
     void MakePlaceholder() { SetPlaceholder(true); }
@@ -53,14 +52,12 @@ std::string Layout(const Store& store)
 {
     std::ostringstream out;
     for (const Item& item : store.GetEntries()) {
-        if (out.tellp() > 0)
-            out << ' ';
+        if (out.tellp() > 0) out << ' ';
         if (!item) {
             out << '_';
             continue;
         }
-        for (wchar_t c : item->GetName(0))
-            out << char(c);
+        for (wchar_t c : item->GetName(0)) out << char(c);
         if (item->GetBank(0) == 255 && item->GetPosition(0) == 255)
             out << "@-";
         else
@@ -83,8 +80,7 @@ std::string Calls(const std::vector<std::string>& log)
             continue;
         else
             shown = call;
-        if (!out.empty())
-            out += ' ';
+        if (!out.empty()) out += ' ';
         out += shown;
     }
     return out;
@@ -94,10 +90,10 @@ std::string Calls(const std::vector<std::string>& log)
 // the observer and the view arrive), one recording observer and one view
 // writing into the same log, and an entry D to bring in.
 struct Fixture {
-    explicit Fixture(ENumberingMode mode) : area(Grid({{0, 1, 3}})), store(kKindTuneDeckEntry, "Test", mode, &area)
+    explicit Fixture(ENumberingMode mode)
+        : area(Grid({{0, 1, 3}})), store(kKindTuneDeckEntry, "Test", mode, &area)
     {
-        for (const wchar_t* name : {L"A", L"B", L"C"})
-            EXPECT_TRUE(store.Add(Make(name)));
+        for (const wchar_t* name : {L"A", L"B", L"C"}) EXPECT_TRUE(store.Add(Make(name)));
         EXPECT_TRUE(store.AddObserver(&observer));
         view.Attach(&store);
     }
@@ -346,7 +342,8 @@ TEST(ResourcesStoreTest, ObserversAreAskedInOrderUntilOneVetoes)
     EXPECT_FALSE(store.RemoveObserver(&second));
     EXPECT_FALSE(store.RemoveObserver(nullptr));
     EXPECT_TRUE(store.RemoveAt(0));
-    EXPECT_EQ(log, (std::vector<std::string>{"1:OnRemove A", "3:OnRemove A", "1:OnRenumbered", "3:OnRenumbered"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"1:OnRemove A", "3:OnRemove A", "1:OnRenumbered",
+                                             "3:OnRenumbered"}));
 }
 
 // Changing the mode adapts the sequence and then tells the observers, in
@@ -361,27 +358,29 @@ TEST(ResourcesStoreTest, ModeChanges)
         const char* layout;
         const char* calls;
     } cases[] = {
-        {"auto to manual", kNumberingAutomatic, nullptr, kNumberingManual, "A@0/0 B@0/1 C@0/2 _ _ _",
-         "[ OnRenumbered OnModeChanged 1 ]"},
-        {"manual to auto drops the empty slots", kNumberingManual, [](Fixture& f) { EXPECT_TRUE(f.store.Move(1, 4)); },
+        {"auto to manual", kNumberingAutomatic, nullptr, kNumberingManual,
+         "A@0/0 B@0/1 C@0/2 _ _ _", "[ OnRenumbered OnModeChanged 1 ]"},
+        {"manual to auto drops the empty slots", kNumberingManual,
+         [](Fixture& f) { EXPECT_TRUE(f.store.Move(1, 4)); },
          // clang-format off
          kNumberingAutomatic, "A@0/0 C@0/1 B@0/2", "[ OnRenumbered OnModeChanged 0 ]"},
         {"auto to unnumbered", kNumberingAutomatic, nullptr, kNumberingUnnumbered, "A@- B@- C@-",
          // clang-format on
          "[ OnModeChanged 2 ]"},
-        {"manual to unnumbered keeps the empty slots", kNumberingManual, nullptr, kNumberingUnnumbered,
+        {"manual to unnumbered keeps the empty slots", kNumberingManual, nullptr,
+         kNumberingUnnumbered,
          // clang-format off
          "A@- B@- C@- _ _ _", "[ OnModeChanged 2 ]"},
         {"unnumbered to auto numbers", kNumberingUnnumbered, nullptr, kNumberingAutomatic, "A@0/0 B@0/1 C@0/2",
          // clang-format on
          "[ OnRenumbered OnModeChanged 0 ]"},
-        {"the same mode", kNumberingManual, nullptr, kNumberingManual, "A@0/0 B@0/1 C@0/2 _ _ _", ""},
+        {"the same mode", kNumberingManual, nullptr, kNumberingManual, "A@0/0 B@0/1 C@0/2 _ _ _",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f(c.from);
-        if (c.prepare)
-            c.prepare(f);
+        if (c.prepare) c.prepare(f);
         f.log.clear();
         f.store.SetNumberingMode(c.to);
         EXPECT_EQ(f.store.GetNumberingMode(), c.to);
@@ -404,8 +403,7 @@ TEST(ResourcesStoreTest, AutomaticFillsTheGridInOrder)
     CRMArea area = Grid({{0, 1, 3}});
     Store store(kKindTuneDeckEntry, "Test", kNumberingAutomatic, &area);
     EXPECT_EQ(store.GetCapacity(), 6u);
-    for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E"})
-        ASSERT_TRUE(store.Add(Make(name)));
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E"}) ASSERT_TRUE(store.Add(Make(name)));
     EXPECT_EQ(Layout(store), "A@0/0 B@0/1 C@0/2 D@1/0 E@1/1");
     EXPECT_TRUE(store.Add(Make(L"F")));
     EXPECT_FALSE(store.Add(Make(L"G")));
@@ -433,12 +431,10 @@ TEST(ResourcesStoreTest, AutomaticMoveTargets)
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
         CRMArea area = Grid({{0, 1, 3}});
         Store store(kKindTuneDeckEntry, "Test", kNumberingAutomatic, &area);
-        for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
-            EXPECT_TRUE(store.Add(Make(name)));
+        for (const wchar_t* name : {L"A", L"B", L"C", L"D"}) EXPECT_TRUE(store.Add(Make(name)));
         EXPECT_EQ(store.Move(c.from, c.to), c.result);
         std::string order;
-        for (const Item& item : store.GetEntries())
-            order += char(item->GetName(0)[0]);
+        for (const Item& item : store.GetEntries()) order += char(item->GetName(0)[0]);
         EXPECT_EQ(order, c.order);
         EXPECT_EQ(store.GetAt(0)->GetBank(0), 0);
         EXPECT_EQ(store.GetAt(3)->GetBank(0), 1);
@@ -520,8 +516,7 @@ TEST(ResourcesStoreTest, GridIndexesAndCapacity)
     EXPECT_EQ(split.BankPosToIndex(2, 0), -1);
     EXPECT_EQ(split.BankPosToIndex(0, 3), -1);
     EXPECT_EQ(split.BankPosToIndex(10, 5), -1);
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(split.Add(Make(L"S" + std::to_wstring(i))), i < 11) << i;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(split.Add(Make(L"S" + std::to_wstring(i))), i < 11) << i;
     EXPECT_EQ(split.GetAt(6)->GetBank(0), 10);
     EXPECT_EQ(split.GetAt(10)->GetPosition(0), 4);
 
@@ -628,7 +623,8 @@ TEST(ResourcesStoreTest, DestructionClearsAndTellsTheViews)
         view.Attach(&store);
         log.clear();
     }
-    EXPECT_EQ(log, (std::vector<std::string>{"OnClear", "v:viewers-begin", "v:rebuild", "v:viewers-end", "v:destroyed"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"OnClear", "v:viewers-begin", "v:rebuild",
+                                             "v:viewers-end", "v:destroyed"}));
     EXPECT_EQ(kept.use_count(), 1);
     EXPECT_EQ(view.destroyedWith.size(), 1u);
 }

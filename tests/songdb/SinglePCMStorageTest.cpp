@@ -229,7 +229,8 @@ TEST_F(PCMStorageTest, RecordLayoutsOfEachVersionByteForByte)
         b.insert(b.end(), {0x09, 0x0A});
         if (version >= 2) b.push_back(0x0B);
         if (version >= 3) b.push_back(0x0C);
-        for (int i = 0; i < (version >= 2 ? 24 : 16); ++i) b.push_back(static_cast<uint8_t>('a' + i));
+        for (int i = 0; i < (version >= 2 ? 24 : 16); ++i)
+            b.push_back(static_cast<uint8_t>('a' + i));
         if (version >= 5) b.insert(b.end(), {0x0D, 0x0E, 0x0F, 0x10});
         return b;
     };
@@ -244,7 +245,8 @@ TEST_F(PCMStorageTest, RecordLayoutsOfEachVersionByteForByte)
     auto multiBytes = [](int version) {
         Bytes b;
         Put16(b, 0x0001);
-        for (int i = 0; i < (version >= 2 ? 24 : 16); ++i) b.push_back(static_cast<uint8_t>('A' + i));
+        for (int i = 0; i < (version >= 2 ? 24 : 16); ++i)
+            b.push_back(static_cast<uint8_t>('A' + i));
         Put16(b, 0x0203);
         for (int i = 0; i < 128; ++i) b.push_back(static_cast<uint8_t>(i));
         if (version >= 2) b.insert(b.end(), {0x04, 0x05});

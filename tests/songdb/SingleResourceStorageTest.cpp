@@ -264,7 +264,8 @@ TEST(SingleResourceStorageTest, LocationAndVersionTexts)
         uint8_t position;
         const wchar_t* expected;
     };
-    const Case cases[] = {{255, 255, L"256-256"}, {0, 0, L"1-1"}, {2, 5, L"3-6"}, {254, 0, L"255-1"}};
+    const Case cases[] = {
+        {255, 255, L"256-256"}, {0, 0, L"1-1"}, {2, 5, L"3-6"}, {254, 0, L"255-1"}};
     for (const Case& c : cases) {
         TestStorage storage(kKindStyle, std::wstring(L"A"), false);
         EXPECT_TRUE(storage.SetBank(c.bank));
@@ -294,7 +295,8 @@ TEST(SingleResourceStorageTest, KindNames)
     };
     // clang-format on
     for (const Case& c : cases)
-        EXPECT_EQ(TestStorage(c.kind, std::wstring(L"A"), false).GetKindName(), c.expected) << int(c.kind);
+        EXPECT_EQ(TestStorage(c.kind, std::wstring(L"A"), false).GetKindName(), c.expected)
+            << int(c.kind);
 }
 
 TEST(SingleResourceStorageTest, UnsetTargetVersionIsRefused)
@@ -763,22 +765,21 @@ TEST(SingleResourceStorageTest, SylkTableGroup)
     storage.WriteExportHeader(kExportSylk, 1, out);
     storage.WriteExportRow(kExportSylk, 2, 7, out);
     storage.WriteExportFooter(kExportSylk, 3, out);
-    EXPECT_EQ(out.str(),
-              L"C;X1;Y1;K\"Num.\"\r\n"
-              L"C;X2;Y1;K\"Family\"\r\n"
-              L"C;X3;Y1;K\"Bk.\"\r\n"
-              L"C;X4;Y1;K\"Pos.\"\r\n"
-              L"C;X5;Y1;K\"Name\"\r\n"
-              L"F;W1 1 5\r\n"
-              L"F;W2 2 20\r\n"
-              L"F;W3 3 5\r\n"
-              L"F;W4 4 5\r\n"
-              L"F;W5 5 20\r\n"
-              L"C;X1;Y2;K7\r\n"
-              L"C;X2;Y2;K\"Style\"\r\n"
-              L"C;X3;Y2;K2 \r\n"
-              L"C;X4;Y2;K5 \r\n"
-              L"C;X5;Y2;K\"Pop 1\"\r\n");
+    EXPECT_EQ(out.str(), L"C;X1;Y1;K\"Num.\"\r\n"
+                         L"C;X2;Y1;K\"Family\"\r\n"
+                         L"C;X3;Y1;K\"Bk.\"\r\n"
+                         L"C;X4;Y1;K\"Pos.\"\r\n"
+                         L"C;X5;Y1;K\"Name\"\r\n"
+                         L"F;W1 1 5\r\n"
+                         L"F;W2 2 20\r\n"
+                         L"F;W3 3 5\r\n"
+                         L"F;W4 4 5\r\n"
+                         L"F;W5 5 20\r\n"
+                         L"C;X1;Y2;K7\r\n"
+                         L"C;X2;Y2;K\"Style\"\r\n"
+                         L"C;X3;Y2;K2 \r\n"
+                         L"C;X4;Y2;K5 \r\n"
+                         L"C;X5;Y2;K\"Pop 1\"\r\n");
 }
 
 TEST(SingleResourceStorageTest, SylkTextsAreQuotedAndEscaped)

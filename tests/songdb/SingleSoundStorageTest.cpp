@@ -149,8 +149,7 @@ TEST_F(SoundStorageTest, ZeroVoiceBytesBecomeOne)
             SoundRecord::GetVoice(block.data(), v)[34] = 0;
             SoundRecord::GetVoice(block.data(), v)[167] = 0;
         }
-        auto storage =
-            CreateSoundStorage(*SoundItem(kVersionIds[9], Stored(block.data(), 9, 0)));
+        auto storage = CreateSoundStorage(*SoundItem(kVersionIds[9], Stored(block.data(), 9, 0)));
         ASSERT_NE(storage, nullptr);
         for (uint32_t v = 0; v < entries; ++v) {
             EXPECT_EQ(SoundRecord::GetVoice(storage->GetSoundRecord(), v)[34], 1);

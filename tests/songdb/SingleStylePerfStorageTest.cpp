@@ -18,8 +18,8 @@ uint8_t At(const Bytes& b, size_t i) { return b.at(i); }
 
 uint32_t Be32(const Bytes& b, size_t i)
 {
-    return (uint32_t(b.at(i)) << 24) | (uint32_t(b.at(i + 1)) << 16) | (uint32_t(b.at(i + 2)) << 8) |
-           b.at(i + 3);
+    return (uint32_t(b.at(i)) << 24) | (uint32_t(b.at(i + 1)) << 16) |
+           (uint32_t(b.at(i + 2)) << 8) | b.at(i + 3);
 }
 
 std::unique_ptr<SingleStylePerfStorage> RawPerf(uint8_t version, uint8_t release, const Bytes& data)
@@ -37,7 +37,8 @@ TEST(PerfVersions, PerGeneration)
         int generation;
         uint16_t version;
     } rows[] = {{0, 0x0002}, {1, 0x0100}, {2, 0x0100}, {3, 0x0200}, {4, 0x0200}, {-1, 0x0200}};
-    for (const auto& row : rows) EXPECT_EQ(PerfVersionForGeneration(row.generation), row.version) << row.generation;
+    for (const auto& row : rows)
+        EXPECT_EQ(PerfVersionForGeneration(row.generation), row.version) << row.generation;
 }
 
 // The default legacy image: 1069 bytes in two sub-chunks, the style
@@ -206,7 +207,8 @@ TEST(PerfCreate, ByChunkVersionAndGeneration)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::unique_ptr<FakeCodecs> codecs;
-        if (row.registered) codecs = std::make_unique<FakeCodecs>(std::initializer_list<int>{1, 2, 3});
+        if (row.registered)
+            codecs = std::make_unique<FakeCodecs>(std::initializer_list<int>{1, 2, 3});
         std::unique_ptr<CProduct> product;
         CProductVersion* version = nullptr;
         if (row.loader != nullptr) {

@@ -19,7 +19,10 @@ using namespace Lumora::Ordivo;
 using Entry = std::shared_ptr<SingleTDSongStorage>;
 using Bytes = std::vector<uint8_t>;
 
-Entry Make(const std::wstring& name) { return std::make_shared<SingleTDSongStorage>(name, kSongMidi, nullptr); }
+Entry Make(const std::wstring& name)
+{
+    return std::make_shared<SingleTDSongStorage>(name, kSongMidi, nullptr);
+}
 
 // One name sub-chunk {number, 0, release, 0x08} holding the code page 1252
 // bytes and the 16-bit units given (each closed by its 0).
@@ -41,12 +44,12 @@ Bytes Sub(uint8_t number, uint8_t release, const Bytes& narrow, const std::vecto
 Bytes Join(std::initializer_list<Bytes> parts)
 {
     Bytes out;
-    for (const Bytes& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
+    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 
-std::shared_ptr<ChunkedFileReaderItem> ListItem(const Bytes& data, uint8_t version = 0, uint8_t release = 1,
+std::shared_ptr<ChunkedFileReaderItem> ListItem(const Bytes& data, uint8_t version = 0,
+                                                uint8_t release = 1,
                                                 const std::wstring& name = L"Gig")
 {
     const uint8_t id[4] = {8, version, release, 0x10};
@@ -69,8 +72,7 @@ struct StoreWithList {
     std::string Names() const
     {
         std::string out;
-        for (const Entry& e : list.GetEntries())
-            out += char(e->GetName(0)[0]);
+        for (const Entry& e : list.GetEntries()) out += char(e->GetName(0)[0]);
         return out;
     }
 };
@@ -148,8 +150,7 @@ TEST(SingleTDListStorageTest, FollowsTheStore)
 TEST(SingleTDListStorageTest, ListOperations)
 {
     StoreWithList s;
-    for (int i : {0, 1, 2})
-        EXPECT_TRUE(s.list.Insert(s.entries[static_cast<size_t>(i)], -1));
+    for (int i : {0, 1, 2}) EXPECT_TRUE(s.list.Insert(s.entries[static_cast<size_t>(i)], -1));
     EXPECT_TRUE(s.list.Insert(s.entries[3], 100));
     EXPECT_TRUE(s.list.Insert(s.entries[3], 0));
     EXPECT_FALSE(s.list.Insert(nullptr, 0));
@@ -218,8 +219,8 @@ TEST(SingleTDListStorageTest, ChunkBytes)
     const Bytes cafe = {0x00, 0x00, 0x01, 0x08, 0x00, 0x00, 0x00, 0x0F,  // header
                         0x43, 0x61, 0x66, 0xE9, 0x00,                    // "Café" in 1252
                         0x00, 0x43, 0x00, 0x61, 0x00, 0x66, 0x00, 0xE9, 0x00, 0x00};
-    const Bytes pop = {0x00, 0x00, 0x01, 0x08, 0x00, 0x00, 0x00, 0x0C, 0x50, 0x6F, 0x70, 0x00,
-                       0x00, 0x50, 0x00, 0x6F, 0x00, 0x70, 0x00, 0x00};
+    const Bytes pop = {0x00, 0x00, 0x01, 0x08, 0x00, 0x00, 0x00, 0x0C, 0x50, 0x6F,
+                       0x70, 0x00, 0x00, 0x50, 0x00, 0x6F, 0x00, 0x70, 0x00, 0x00};
     EXPECT_EQ(written.data, Join({cafe, pop, cafe}));
 
     // An empty list writes an empty chunk; items past 0 do not exist.
@@ -243,7 +244,9 @@ TEST(SingleTDListStorageTest, TargetVersions)
         bool writes;
         uint8_t id[4];
     } cases[] = {
-        {"TDSONG 0.0 beside TDLIST 0.1", "<TDSONG version='0' release='0'/><TDLIST version='0' release='1'/>", true,
+        {"TDSONG 0.0 beside TDLIST 0.1",
+         "<TDSONG version='0' release='0'/><TDLIST version='0' release='1'/>",
+         true,
          {8, 0, 0, 0x10}},
         {"TDSONG 0.3", "<TDSONG version='0' release='3'/>", true, {8, 0, 3, 0x10}},
         {"TDSONG 0.4", "<TDSONG version='0' release='4'/>", false, {8, 0, 4, 0x10}},
@@ -252,7 +255,8 @@ TEST(SingleTDListStorageTest, TargetVersions)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto product = ProductTest::ProductWithVersion(std::string("<CHUNK>") + c.chunk + "</CHUNK><BANK name='B'/>");
+        auto product = ProductTest::ProductWithVersion(std::string("<CHUNK>") + c.chunk +
+                                                       "</CHUNK><BANK name='B'/>");
         StoreWithList s;
         EXPECT_TRUE(s.list.Insert(s.entries[0], -1));
         s.list.SetTargetBank(entrytest::FirstBank(product));
@@ -263,14 +267,16 @@ TEST(SingleTDListStorageTest, TargetVersions)
             EXPECT_TRUE(written.message.empty());
             EXPECT_FALSE(written.data.empty());
         } else {
-            EXPECT_EQ(written.message, L"unsupported target version (target=" + std::to_wstring(c.id[1]) + L"." +
+            EXPECT_EQ(written.message, L"unsupported target version (target=" +
+                                           std::to_wstring(c.id[1]) + L"." +
                                            std::to_wstring(c.id[2]) + L")");
             EXPECT_TRUE(written.data.empty());
         }
     }
 
     // Without a bank the target returns to the source.
-    auto product = ProductTest::ProductWithVersion("<CHUNK><TDSONG version='0' release='3'/></CHUNK><BANK name='B'/>");
+    auto product = ProductTest::ProductWithVersion(
+        "<CHUNK><TDSONG version='0' release='3'/></CHUNK><BANK name='B'/>");
     auto item = ListItem(Bytes(), 0, 2);
     auto list = SingleTDListStorage::CreateFromItem(*item, nullptr, nullptr);
     ASSERT_NE(list, nullptr);
@@ -294,11 +300,11 @@ TEST(SingleTDListStorageTest, ReadingMatchesNamesInTheStore)
     EXPECT_TRUE(s.entries[2]->SetName(L"Caf\u00e9"));
     const Bytes data = Join({
         Sub(0, 1, {'C', 'a', 'f', 'e'}, {'C', 'a', 'f', 0xE9}),  // the 16-bit form wins
-        Sub(0, 0, {'A'}, {'X'}),                                  // release 0: 1252 only
-        Sub(1, 1, {'D'}, {'D'}),                                  // not a name: skipped
+        Sub(0, 0, {'A'}, {'X'}),                                 // release 0: 1252 only
+        Sub(1, 1, {'D'}, {'D'}),                                 // not a name: skipped
         Sub(0, 1, {'B'}, {'B'}),
-        Sub(0, 1, {'Q'}, {'Q'}),                                  // not in the store
-        Sub(0, 1, {'a'}, {'a'}),                                  // names match exactly
+        Sub(0, 1, {'Q'}, {'Q'}),  // not in the store
+        Sub(0, 1, {'a'}, {'a'}),  // names match exactly
         Sub(0, 1, {'D'}, {'D'}),
     });
     auto item = ListItem(data, 0, 3, L"Gig");
@@ -365,8 +371,7 @@ TEST(SingleTDListStorageTest, RoundTrip)
 {
     StoreWithList s;
     EXPECT_TRUE(s.entries[1]->SetName(L"\u0141\u00f3d\u017a \u20ac"));  // outside 1252 in part
-    for (int i : {3, 1, 0, 1})
-        EXPECT_TRUE(s.list.Insert(s.entries[static_cast<size_t>(i)], -1));
+    for (int i : {3, 1, 0, 1}) EXPECT_TRUE(s.list.Insert(s.entries[static_cast<size_t>(i)], -1));
     for (uint8_t release : {0, 1, 3}) {
         SCOPED_TRACE(int(release));
         // clang-format off

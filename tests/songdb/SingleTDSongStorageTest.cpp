@@ -66,7 +66,7 @@ TEST(TDSongTexts, KeyTexts)
         int8_t accidentals;
         int32_t mode;
         const wchar_t* text;
-    } rows[] = {{-7, 0, L"Cbmaj"}, {5, 0, L"Bmaj"}, {0, 0, L"Cmaj"}, {7, 0, L"C#maj"},
+    } rows[] = {{-7, 0, L"Cbmaj"}, {5, 0, L"Bmaj"}, {0, 0, L"Cmaj"},  {7, 0, L"C#maj"},
                 {-7, 1, L"Abmin"}, {0, 1, L"Amin"}, {7, 1, L"A#min"}, {8, 0, L"-----"},
                 {-8, 1, L"-----"}, {0, 2, L"-----"}};
     for (const auto& row : rows) {
@@ -130,8 +130,9 @@ TEST(TDSongTexts, CodesAndTexts)
         uint8_t code;
         const wchar_t* text;
     };
-    for (const MeterRow& m : {MeterRow{1, 0, L"1/1"}, MeterRow{16, 4, L"16/16"}, MeterRow{3, 1, L"3/2"},
-                              MeterRow{1, 5, L"---"}, MeterRow{0, 2, L"---"}}) {
+    for (const MeterRow& m :
+         {MeterRow{1, 0, L"1/1"}, MeterRow{16, 4, L"16/16"}, MeterRow{3, 1, L"3/2"},
+          MeterRow{1, 5, L"---"}, MeterRow{0, 2, L"---"}}) {
         entry.SetMeter(m.numerator, m.code);
         EXPECT_EQ(entry.GetMeterText(), m.text) << int(m.numerator) << "/" << int(m.code);
     }
@@ -307,8 +308,8 @@ TEST(TDSongPaths, PartsOfAPath)
         const wchar_t* unit;
         bool ok;
         uint8_t byte;
-    } units[] = {{L"C:", true, 0}, {L"[MYSTICK]", true, 1}, {L"", false, 0}, {L"[A:]", false, 0},
-                 {L"[A", false, 0},  {L"C:]", false, 0},     {L"USB", false, 0}};
+    } units[] = {{L"C:", true, 0},  {L"[MYSTICK]", true, 1}, {L"", false, 0},   {L"[A:]", false, 0},
+                 {L"[A", false, 0}, {L"C:]", false, 0},      {L"USB", false, 0}};
     for (const auto& u : units) {
         uint8_t byte = 9;
         EXPECT_EQ(SingleTDSongStorage::ParseUnit(u.unit, byte), u.ok) << u.unit;
@@ -454,7 +455,8 @@ TEST(TDSongPerformance, AttachPerformance)
     EXPECT_FALSE(entry->IsModified());
     EXPECT_EQ(entry->GetItemCount(), 2);
     EXPECT_EQ(entry->GetBank(1), 35);
-    EXPECT_EQ(entry->GetPerformance()->GetName(0), L"Other") << "the name reaches it only when modified";
+    EXPECT_EQ(entry->GetPerformance()->GetName(0), L"Other")
+        << "the name reaches it only when modified";
 
     auto product = EntryProduct(2);
     const uint8_t v1[4] = {9, 1, 0, 0x10};
@@ -534,8 +536,10 @@ TEST(TDSongTags, ImportedFile)
         uint8_t type;
         bool tagsRead;
     };
-    const Row rows[] = {{L"C:\\Ballad.kar", kSongMidi, true}, {L"C:\\B.Mp3", kSongMp3, true},
-                        {L"C:\\B.sty", kSongStyle, true},     {L"C:\\Ballad", kSongStyle, false}};
+    const Row rows[] = {{L"C:\\Ballad.kar", kSongMidi, true},
+                        {L"C:\\B.Mp3", kSongMp3, true},
+                        {L"C:\\B.sty", kSongStyle, true},
+                        {L"C:\\Ballad", kSongStyle, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.path, row.path + std::wcslen(row.path)));
         FakeTagReader reader;
@@ -549,7 +553,9 @@ TEST(TDSongTags, ImportedFile)
 
 TEST(TDSongCommonType, Selections)
 {
-    auto make = [](uint8_t type) { return std::make_shared<SingleTDSongStorage>(L"S", type, nullptr); };
+    auto make = [](uint8_t type) {
+        return std::make_shared<SingleTDSongStorage>(L"S", type, nullptr);
+    };
     struct Row {
         const char* name;
         std::vector<uint8_t> types;
@@ -588,11 +594,16 @@ TEST(TDSongExport, TextAndSylk)
     std::wostringstream header;
     entry.WriteExportHeader(kExportText, 1, header);
     const std::wstring dashes(103, L'-');
-    EXPECT_EQ(header.str(), dashes + L"\r\n| Num. |     Song Title     |        Genre         |        Artist   "
-                                     L"     |Tempo| Meter |  Key  | MTr.|\r\n" + dashes + L"\r\n");
+    EXPECT_EQ(header.str(),
+              dashes +
+                  L"\r\n| Num. |     Song Title     |        Genre         |        Artist   "
+                  L"     |Tempo| Meter |  Key  | MTr.|\r\n" +
+                  dashes + L"\r\n");
     const std::wstring row = Export(entry, kExportText);
-    EXPECT_EQ(row, L"|   -- | Song               | Pop                  | Al                   |  96 | 3/4   "
-                   L"| Cmaj  |  +5 |\r\n");
+    EXPECT_EQ(
+        row,
+        L"|   -- | Song               | Pop                  | Al                   |  96 | 3/4   "
+        L"| Cmaj  |  +5 |\r\n");
     EXPECT_EQ(row.size(), 105u);
 
     EXPECT_EQ(Export(entry, kExportSylk),
@@ -608,7 +619,8 @@ TEST(TDSongExport, TextAndSylk)
 
     std::wostringstream sylkHeader;
     entry.WriteExportHeader(kExportSylk, 1, sylkHeader);
-    EXPECT_NE(sylkHeader.str().find(L"C;X8;Y1;K\"MasterTranspose\"\r\nF;W1 1 5\r\n"), std::wstring::npos);
+    EXPECT_NE(sylkHeader.str().find(L"C;X8;Y1;K\"MasterTranspose\"\r\nF;W1 1 5\r\n"),
+              std::wstring::npos);
     EXPECT_NE(sylkHeader.str().find(L"F;W8 8 5\r\n"), std::wstring::npos);
     std::wostringstream footer;
     entry.WriteExportFooter(kExportSylk, 1, footer);

@@ -116,7 +116,8 @@ TEST(TDSongChunkCodes, KeyCodes)
         }
     }
     SKeySignature out;
-    for (uint8_t bad : {0x10, 0x1D, 0x31, 0x0F, 0x2F, 0xFF}) EXPECT_FALSE(DecodeKeyCode(bad, out)) << int(bad);
+    for (uint8_t bad : {0x10, 0x1D, 0x31, 0x0F, 0x2F, 0xFF})
+        EXPECT_FALSE(DecodeKeyCode(bad, out)) << int(bad);
 }
 
 TEST(TDSongChunkCodes, MeterCodes)
@@ -160,8 +161,13 @@ TEST(TDSongChunkCodes, MeterCodes)
 // unit byte 1, the drive with unit byte 0.
 TEST(TDSongChunkWrite, ByteExactPerRelease)
 {
-    const Bytes common = Cat({{0x01}, CP("Pop"), CP("Al"), {200, 0x28, 0x35, 0x00},
-                              {0, 0, 0, 0, 0, 0, 0}, U16("Pop"), U16("Al")});
+    const Bytes common = Cat({{0x01},
+                              CP("Pop"),
+                              CP("Al"),
+                              {200, 0x28, 0x35, 0x00},
+                              {0, 0, 0, 0, 0, 0, 0},
+                              U16("Pop"),
+                              U16("Al")});
     const std::string resource = "<MYSTICK>\\SONGS\\A.MID";
     const std::string txt = "C:\\T\\B.TXT";
     for (int release = 0; release <= 3; ++release) {
@@ -169,8 +175,8 @@ TEST(TDSongChunkWrite, ByteExactPerRelease)
         auto product = EntryProduct(release);
         auto entry = FullMidiEntry(FirstBank(product));
         ASSERT_TRUE(entry->SetMasterTranspose(0));
-        Bytes expected = Cat({Sub(0, 0, 2, common), Sub(1, 1, 0, CP(resource)), Sub(2, 0, 0, CP(txt)),
-                              Sub(3, 0, 0, {0, 0, 0, 12, 2, 1, 0})});
+        Bytes expected = Cat({Sub(0, 0, 2, common), Sub(1, 1, 0, CP(resource)),
+                              Sub(2, 0, 0, CP(txt)), Sub(3, 0, 0, {0, 0, 0, 12, 2, 1, 0})});
         if (release == 0) expected = Cat({expected, Sub(4, 0, 0, {5})});
         expected = Cat({expected, Sub(5, 1, 0, U16(resource)), Sub(6, 0, 0, U16(txt))});
         if (release == 3) expected = Cat({expected, Sub(7, 0, 0, {0x00, 200})});
@@ -221,7 +227,8 @@ TEST(TDSongChunkWrite, WideTempoOnlyInSubChunk7)
 
 TEST(TDSongChunkWrite, RefusedForOtherTargets)
 {
-    auto product = ProductTest::ProductWithVersion("<CHUNK><TDSONG version='1' release='0'/></CHUNK><BANK name='B'/>");
+    auto product = ProductTest::ProductWithVersion(
+        "<CHUNK><TDSONG version='1' release='0'/></CHUNK><BANK name='B'/>");
     SingleTDSongStorage entry(L"S", kSongMidi, FirstBank(product));
     const Written w = WriteOne(entry, 0);
     EXPECT_FALSE(w.ok);
@@ -299,7 +306,8 @@ TEST(TDSongChunkRead, WidePathReplacesNarrowOne)
     entry.SetResourceFile(L"C:\\\u0100\u0101\\A.MID");
     const Written w = WriteOne(entry, 0);
     const Bytes narrow = Sub(1, 0, 0, CP("C:\\\\A.MID"));
-    EXPECT_NE(std::search(w.data.begin(), w.data.end(), narrow.begin(), narrow.end()), w.data.end());
+    EXPECT_NE(std::search(w.data.begin(), w.data.end(), narrow.begin(), narrow.end()),
+              w.data.end());
     auto back = ReadEntry(1, w.data);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetResourcePath(), L"C:\\\u0100\u0101\\A.MID");
@@ -311,8 +319,8 @@ TEST(TDSongChunkRead, NarrowPathAfterWideOneIsSkipped)
 {
     const Bytes wide = {0, 'C', 0, ':', 0, '\\', 0x01, 0x00, 0, '\\', 0, 'A', 0, 0};
     const Bytes data = Cat({Sub(0, 0, 2, {1, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
-                            Sub(5, 0, 0, wide), Sub(1, 0, 0, CP("C:\\\\A")),
-                            Sub(6, 0, 0, wide), Sub(2, 0, 0, CP("C:\\\\A"))});
+                            Sub(5, 0, 0, wide), Sub(1, 0, 0, CP("C:\\\\A")), Sub(6, 0, 0, wide),
+                            Sub(2, 0, 0, CP("C:\\\\A"))});
     auto entry = ReadEntry(2, data);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->GetResourcePath(), L"C:\\\u0100\\A");
@@ -330,7 +338,8 @@ TEST(TDSongChunkRead, ReleaseOneWrittenForReleaseZeroGetsHarmonyZero)
     back->SetTargetBank(FirstBank(release0));
     const Written w = WriteOne(*back, 0);
     const Bytes harmony = Sub(4, 0, 0, {0});
-    EXPECT_NE(std::search(w.data.begin(), w.data.end(), harmony.begin(), harmony.end()), w.data.end());
+    EXPECT_NE(std::search(w.data.begin(), w.data.end(), harmony.begin(), harmony.end()),
+              w.data.end());
 }
 
 // Tempo and transpose from a file are taken only when valid; key and meter
@@ -356,7 +365,8 @@ TEST(TDSongChunkRead, ValuesOutOfRange)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Bytes data = Sub(0, 0, 0, {1, 0, 0, row.tempoByte, 0x77, 0x11, row.transposeByte, 1, 2, 3, 4, 5, 6, 7});
+        Bytes data = Sub(
+            0, 0, 0, {1, 0, 0, row.tempoByte, 0x77, 0x11, row.transposeByte, 1, 2, 3, 4, 5, 6, 7});
         if (!row.tempoWide.empty()) data = Cat({data, Sub(7, 0, 0, row.tempoWide)});
         auto entry = ReadEntry(3, data);
         ASSERT_NE(entry, nullptr);

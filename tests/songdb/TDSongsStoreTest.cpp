@@ -30,14 +30,14 @@ Entry Make(const std::wstring& name, CBank* bank = nullptr)
 
 // A bank whose TuneDeck song range is banks first..last of positions slots
 // each, for TDSONG release 3, with a performance loader (may be empty).
-std::unique_ptr<CProduct> SongsProduct(int first, int last, int positions, const std::string& loader = "",
-                                       bool inUse = true)
+std::unique_ptr<CProduct> SongsProduct(int first, int last, int positions,
+                                       const std::string& loader = "", bool inUse = true)
 {
     // clang-format off
     const std::string banks = std::string("<BANK name='B'><TUNEDECK use='") + (inUse ? "yes" : "no") +
                               "'><SONGS bankFrom='" + std::to_string(first) + "' bankTo='" +
                               std::to_string(last) + "' posCount='" + std::to_string(positions) +
-    // clang-format on
+                              // clang-format on
                               "'/></TUNEDECK></BANK>";
     return entrytest::EntryProduct(3, loader, banks);
 }
@@ -50,8 +50,7 @@ TEST(TDSongsStoreTest, TargetBankGivesTheSongGrid)
     CBank* bank = entrytest::FirstBank(product);
     CTDSongsStore store(kNumberingAutomatic, nullptr);
     EXPECT_EQ(store.GetCapacity(), 16129u);
-    for (int i = 0; i < 60; ++i)
-        ASSERT_TRUE(store.Add(Make(L"S" + std::to_wstring(i))));
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(store.Add(Make(L"S" + std::to_wstring(i))));
 
     std::vector<std::string> log;
     Observer observer(&log);
@@ -59,7 +58,8 @@ TEST(TDSongsStoreTest, TargetBankGivesTheSongGrid)
     EXPECT_TRUE(store.AddObserver(&observer));
     view.Attach(&store);
     store.SetTargetBank(bank);
-    EXPECT_EQ(log, (std::vector<std::string>{"v:viewers-begin", "OnRenumbered", "v:rebuild", "v:viewers-end"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"v:viewers-begin", "OnRenumbered", "v:rebuild",
+                                             "v:viewers-end"}));
     EXPECT_EQ(store.GetTargetBank(), bank);
     EXPECT_EQ(store.GetCapacity(), 3000u);
     std::string name;
@@ -106,8 +106,7 @@ TEST(TDSongsStoreTest, SmallerSongRangeDropsEntriesFromTheLists)
         EXPECT_TRUE(store.Add(entries.back()));
     }
     SingleTDListStorage list(L"Gig", &store);
-    for (const Entry& entry : entries)
-        EXPECT_TRUE(list.Insert(entry, -1));
+    for (const Entry& entry : entries) EXPECT_TRUE(list.Insert(entry, -1));
 
     auto product = SongsProduct(0, 0, 3);
     store.SetTargetBank(entrytest::FirstBank(product));
@@ -132,8 +131,7 @@ TEST(TDSongsStoreTest, TargetOfAnEarlierGenerationRemovesEntries)
         Entry b = Make(L"B", entrytest::FirstBank(third));
         Entry c = Make(L"C", entrytest::FirstBank(second));
         Entry d = Make(L"D", entrytest::FirstBank(third));
-        for (const Entry& e : {a, b, c, d})
-            ASSERT_TRUE(store.Add(e));
+        for (const Entry& e : {a, b, c, d}) ASSERT_TRUE(store.Add(e));
         SingleTDListStorage list(L"Gig", &store);
         EXPECT_TRUE(list.Insert(b, -1));
         EXPECT_TRUE(list.Insert(c, -1));
@@ -150,8 +148,7 @@ TEST(TDSongsStoreTest, TargetOfAnEarlierGenerationRemovesEntries)
         ASSERT_EQ(list.GetCount(), 1u);
         EXPECT_EQ(list.GetAt(0), c);
         int removed = 0;
-        for (const std::string& call : log)
-            removed += call.compare(0, 8, "OnRemove") == 0;
+        for (const std::string& call : log) removed += call.compare(0, 8, "OnRemove") == 0;
         EXPECT_EQ(removed, 3);
     }
 }
@@ -225,7 +222,8 @@ TEST(TDSongsStoreTest, ManualAddGivesTheTargetBank)
     EXPECT_EQ(a->GetTargetRelease(0), 3);
     EXPECT_EQ(a->GetBank(0), 0);
     EXPECT_EQ(a->GetPosition(0), 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"OnAdd A@0", "v:viewers-begin", "v:rebuild", "v:viewers-end"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"OnAdd A@0", "v:viewers-begin", "v:rebuild",
+                                             "v:viewers-end"}));
 
     // Inserted into an empty slot by its own place, likewise.
     Entry b = Make(L"B");
@@ -235,7 +233,8 @@ TEST(TDSongsStoreTest, ManualAddGivesTheTargetBank)
     ASSERT_TRUE(store.Insert(b, -1));
     EXPECT_EQ(store.GetAt(5), b);
     EXPECT_EQ(b->GetTargetBank(), bank);
-    EXPECT_EQ(log, (std::vector<std::string>{"OnAdd B@5", "v:viewers-begin", "v:rebuild", "v:viewers-end"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"OnAdd B@5", "v:viewers-begin", "v:rebuild",
+                                             "v:viewers-end"}));
 
     observer.vetoAdd = true;
     EXPECT_FALSE(store.Add(Make(L"C")));
@@ -280,8 +279,7 @@ int WalkByName(const CTDSongsStore& store, const std::wstring& name)
 {
     const CTDSongsStore::Entries& entries = store.GetEntries();
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i] && entries[i]->GetName(0) == name)
-            return static_cast<int>(i);
+        if (entries[i] && entries[i]->GetName(0) == name) return static_cast<int>(i);
     return -1;
 }
 
@@ -289,8 +287,7 @@ int WalkByNumber(const CTDSongsStore& store, uint32_t number)
 {
     const CTDSongsStore::Entries& entries = store.GetEntries();
     for (size_t i = 0; number != 0 && i < entries.size(); ++i)
-        if (entries[i] && entries[i]->GetSelectionNumber() == number)
-            return static_cast<int>(i);
+        if (entries[i] && entries[i]->GetSelectionNumber() == number) return static_cast<int>(i);
     return -1;
 }
 
@@ -311,11 +308,12 @@ void ExpectLookupsAsWalks(const CTDSongsStore& store, const std::string& where)
 // replacement it is asked about, after looking.
 class LookingObserver final : public IStoreObserver<SingleTDSongStorage> {
 public:
-    LookingObserver(const CTDSongsStore& store, int vetoEvery)
-        : store(store), vetoEvery(vetoEvery)
+    LookingObserver(const CTDSongsStore& store, int vetoEvery) : store(store), vetoEvery(vetoEvery)
+    {}
+    bool OnAdd(IStore<SingleTDSongStorage>*, const Entry& entry, int&) override
     {
+        return Look(entry);
     }
-    bool OnAdd(IStore<SingleTDSongStorage>*, const Entry& entry, int&) override { return Look(entry); }
     bool OnRemove(IStore<SingleTDSongStorage>*, const Entry& entry) override { return Look(entry); }
     bool OnReplace(IStore<SingleTDSongStorage>*, const Entry& oldEntry, const Entry&) override
     {
@@ -357,7 +355,9 @@ TEST(TDSongsStoreTest, LookupsAnswerAsTheWalks)
             EXPECT_TRUE(store.AddObserver(&observer));
             std::mt19937 random(7u + static_cast<unsigned>(mode) +
                                 10u * static_cast<unsigned>(vetoEvery));
-            auto pick = [&](size_t count) { return count == 0 ? 0 : static_cast<int>(random() % count); };
+            auto pick = [&](size_t count) {
+                return count == 0 ? 0 : static_cast<int>(random() % count);
+            };
             auto make = [&] {
                 Entry entry = Make(kLookupNames[static_cast<size_t>(pick(kLookupNames.size()))]);
                 entry->SetSelectionNumber(static_cast<uint32_t>(pick(kLookupNumbers)));
@@ -375,12 +375,14 @@ TEST(TDSongsStoreTest, LookupsAnswerAsTheWalks)
                 case 2: {
                     // A name conflict renames the incoming entry, then adds it.
                     Entry entry = make();
-                    (void)entry->SetName(kLookupNames[static_cast<size_t>(pick(kLookupNames.size()))]);
+                    (void)entry->SetName(
+                        kLookupNames[static_cast<size_t>(pick(kLookupNames.size()))]);
                     (void)store.Add(entry);  // refused when the grid is full
                     break;
                 }
                 case 3:
-                    (void)store.Insert(make(), pick(static_cast<size_t>(count) + 2));  // may be refused
+                    (void)store.Insert(make(),
+                                       pick(static_cast<size_t>(count) + 2));  // may be refused
                     break;
                 case 4:
                     (void)store.RemoveAt(pick(static_cast<size_t>(count) + 1));  // may be refused
@@ -393,7 +395,8 @@ TEST(TDSongsStoreTest, LookupsAnswerAsTheWalks)
                                      pick(static_cast<size_t>(count) + 1));
                     break;
                 case 7:
-                    (void)store.ReplaceAt(make(), pick(static_cast<size_t>(count) + 1));  // may be refused
+                    (void)store.ReplaceAt(make(),
+                                          pick(static_cast<size_t>(count) + 1));  // may be refused
                     break;
                 case 8:
                     (void)store.PlaceAt(make(), pick(3), pick(13));  // only the manual mode places
@@ -412,7 +415,7 @@ TEST(TDSongsStoreTest, LookupsAnswerAsTheWalks)
                 // clang-format off
                 ExpectLookupsAsWalks(store, "veto every " + std::to_string(vetoEvery) + ", mode " +
                                                 std::to_string(mode) + ", step " + std::to_string(step) +
-                // clang-format on
+                                                // clang-format on
                                                 ", operation " + std::to_string(op));
             }
             store.EndLookups();

@@ -267,8 +267,16 @@ Bytes Id3v23WithTitle(const Bytes& frameData)
     frame.insert(frame.end(), {0, 0});
     frame.insert(frame.end(), frameData.begin(), frameData.end());
     const uint32_t size = uint32_t(frame.size());
-    Bytes file = {'I', 'D', '3', 3, 0, 0, uint8_t((size >> 21) & 0x7F), uint8_t((size >> 14) & 0x7F),
-                  uint8_t((size >> 7) & 0x7F), uint8_t(size & 0x7F)};
+    Bytes file = {'I',
+                  'D',
+                  '3',
+                  3,
+                  0,
+                  0,
+                  uint8_t((size >> 21) & 0x7F),
+                  uint8_t((size >> 14) & 0x7F),
+                  uint8_t((size >> 7) & 0x7F),
+                  uint8_t(size & 0x7F)};
     file.insert(file.end(), frame.begin(), frame.end());
     file.insert(file.end(), 64, 0xFF);
     return file;
@@ -326,9 +334,11 @@ TEST(ID3TagReaderTest, RefusesWhatItCannotRead)
 // bytes that do not inflate.
 Bytes Id3v2WithFlaggedFrame(uint8_t major, uint8_t format, uint8_t tagFlags = 0)
 {
-    Bytes frame = {'T', 'P', 'E', '1', 0, 0, 0, 9, 0, format, 0x7F, 0xFF, 0xFF, 0xF0, 0x78, 0x9C, 0xFF, 0x00, 0x01};
+    Bytes frame = {'T',  'P',  'E',  '1',  0,    0,    0,    9,    0,   format,
+                   0x7F, 0xFF, 0xFF, 0xF0, 0x78, 0x9C, 0xFF, 0x00, 0x01};
     const uint32_t size = uint32_t(frame.size());
-    Bytes file = {'I', 'D', '3', major, 0, tagFlags, 0, 0, uint8_t(size >> 7), uint8_t(size & 0x7F)};
+    Bytes file = {
+        'I', 'D', '3', major, 0, tagFlags, 0, 0, uint8_t(size >> 7), uint8_t(size & 0x7F)};
     file.insert(file.end(), frame.begin(), frame.end());
     return file;
 }
@@ -548,7 +558,8 @@ SmfTagAnswers Decoded(const Bytes& file)
 {
     CSMFTagReader reader;
     CSMFScanner scanner;
-    const bool opens = scanner.LoadImage(file.data(), file.size()) && reader.ExtractTags(*scanner.GetDecoder());
+    const bool opens =
+        scanner.LoadImage(file.data(), file.size()) && reader.ExtractTags(*scanner.GetDecoder());
     return AnswersOf(reader, opens);
 }
 
@@ -556,7 +567,8 @@ SmfTagAnswers Decoded(const Bytes& file)
 // "MTrk" unless its tag is given).
 Bytes MakeSmfFile(uint16_t format, const std::vector<Bytes>& tracks, const char* tag = "MTrk")
 {
-    Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, uint8_t(format), 0, uint8_t(tracks.size()), 0x01, 0x80};
+    Bytes file = {'M',  'T', 'h', 'd', 0, 0, 0, 6, 0, uint8_t(format), 0, uint8_t(tracks.size()),
+                  0x01, 0x80};
     for (const Bytes& track : tracks) {
         file.insert(file.end(), tag, tag + 4);
         PutBig32(file, uint32_t(track.size()));
@@ -596,28 +608,33 @@ Bytes RandomPlainTrack(std::mt19937& random)
             if (status != running || pick(2) == 0) track.push_back(status);
             running = status;
             track.push_back(uint8_t(pick(128)));
-            if ((status & 0xF0) != 0xC0 && (status & 0xF0) != 0xD0) track.push_back(uint8_t(pick(128)));
+            if ((status & 0xF0) != 0xC0 && (status & 0xF0) != 0xD0)
+                track.push_back(uint8_t(pick(128)));
         } else if (what == 5) {
             static const uint8_t kTypes[] = {0x02, 0x03, 0x04, 0x06, 0x07, 0x21};
             const uint8_t type = kTypes[pick(6)];
             const uint32_t length = type == 0x21 ? 1 : pick(6);
             track.insert(track.end(), {0xFF, type});
             PutVarLen(track, length);
-            for (uint32_t k = 0; k < length; ++k) track.push_back(uint8_t(type == 0x21 ? pick(16) : 'A' + pick(26)));
+            for (uint32_t k = 0; k < length; ++k)
+                track.push_back(uint8_t(type == 0x21 ? pick(16) : 'A' + pick(26)));
         } else if (what == 6) {
             const uint32_t value = pick(8) == 0 ? 0 : pick(0x1000000);
-            track.insert(track.end(), {0xFF, 0x51, 0x03, uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)});
+            track.insert(track.end(), {0xFF, 0x51, 0x03, uint8_t(value >> 16), uint8_t(value >> 8),
+                                       uint8_t(value)});
         } else if (what == 7) {
-            track.insert(track.end(), {0xFF, 0x58, 0x04, uint8_t(pick(20)), uint8_t(pick(8)), 24, 8});
+            track.insert(track.end(),
+                         {0xFF, 0x58, 0x04, uint8_t(pick(20)), uint8_t(pick(8)), 24, 8});
         } else if (what == 8) {
             track.insert(track.end(), {0xFF, 0x59, 0x02, uint8_t(pick(256)), uint8_t(pick(3))});
         } else if (what == 9) {
-            track.insert(track.end(), {0xF0, 0x07, 0x7F, uint8_t(pick(128)), 0x04, uint8_t(3 + pick(3)), 0x00,
-                                       uint8_t(pick(128)), 0xF7});
+            track.insert(track.end(), {0xF0, 0x07, 0x7F, uint8_t(pick(128)), 0x04,
+                                       uint8_t(3 + pick(3)), 0x00, uint8_t(pick(128)), 0xF7});
         } else if (what == 10) {
             track.insert(track.end(), {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7});
         } else {
-            track.insert(track.end(), {0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7});
+            track.insert(track.end(),
+                         {0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7});
         }
     }
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});

@@ -155,8 +155,7 @@ protected:
               "<BANK name='Fixed'><STYLES1 bankFrom='0' bankTo='3' posCount='10'><FILE baseName='F' SET='C:\\S.SET'/>"
               "</STYLES1></BANK>"
               "<BANK name='Ext'><STYLES1 bankFrom='4' bankTo='4' posCount='10'><FILE baseName='E'/></STYLES1></BANK>")),
-          bank(entrytest::FirstBank(product)),
-          store(kNumberingAutomatic, nullptr),
+          bank(entrytest::FirstBank(product)), store(kNumberingAutomatic, nullptr),
           folder("remapper")
     {
         store.SetTargetBank(bank);
@@ -271,7 +270,8 @@ TEST_F(RemapperTest, StyleRemappingAndTakingOut)
         // becomes the Direct Set name.
         EXPECT_EQ(external->GetStyleBank(), 4);
         EXPECT_EQ(external->GetStylePosition(), 1);
-        const auto* image = static_cast<const entrytest::FakeImage*>(external->GetPerformance()->GetImage());
+        const auto* image =
+            static_cast<const entrytest::FakeImage*>(external->GetPerformance()->GetImage());
         EXPECT_EQ(image->link, L"Club");
 
         // Frame: begin, range of entries + 2, position 0, one step for the
@@ -279,7 +279,8 @@ TEST_F(RemapperTest, StyleRemappingAndTakingOut)
         EXPECT_EQ(progress.Calls().front(), "OnBegin");
         EXPECT_EQ(progress.Calls()[2], "SetRange:0,7");
         EXPECT_EQ(progress.Calls()[3], "SetPosition:0");
-        EXPECT_EQ(progress.Count("Step:"), 1 + 1 + 5);  // the empty store's clear, the table, the entries
+        EXPECT_EQ(progress.Count("Step:"),
+                  1 + 1 + 5);  // the empty store's clear, the table, the entries
         EXPECT_EQ(progress.Calls()[progress.Calls().size() - 3], "SetPosition:7");
         EXPECT_EQ(progress.Calls().back(), "OnEnd:");
     }
@@ -295,8 +296,9 @@ TEST_F(RemapperTest, PadRemappingCountsPadsFound)
     remapper.SetPadTablePath(pads);
     RecordingProgressListener progress;
     ASSERT_TRUE(remapper.Remap(&progress));
-    EXPECT_EQ(progress.logText,
-              "Starting...\n'A': 3 pads remapped.\n\n'B': 3 pads remapped.\n\nOperation completed.\n");
+    EXPECT_EQ(
+        progress.logText,
+        "Starting...\n'A': 3 pads remapped.\n\n'B': 3 pads remapped.\n\nOperation completed.\n");
     EXPECT_EQ(remapper.GetPadsRemapped(), 2u);
     SResourceRef pad;
     ASSERT_TRUE(a->GetPerformance()->GetPad(0, pad));
@@ -314,7 +316,9 @@ TEST_F(RemapperTest, PadRemappingCountsPadsFound)
     single.SetPadTablePath(one);
     progress.Clear();
     ASSERT_TRUE(single.Remap(&progress));
-    EXPECT_EQ(progress.logText, "Starting...\n'A': 1 pad remapped.\n\n'B': 1 pad remapped.\n\nOperation completed.\n");
+    EXPECT_EQ(
+        progress.logText,
+        "Starting...\n'A': 1 pad remapped.\n\n'B': 1 pad remapped.\n\nOperation completed.\n");
 }
 
 TEST_F(RemapperTest, EmptyPathsWalkEveryEntry)
@@ -328,7 +332,7 @@ TEST_F(RemapperTest, EmptyPathsWalkEveryEntry)
               // clang-format off
               (std::vector<std::string>{"OnBegin", "Log:Starting...", "SetRange:0,4", "SetPosition:0", "Step:0",
                                         "Step:1", "Step:1", "SetPosition:4", "Log:Operation completed.", "OnEnd:"}));
-              // clang-format on
+    // clang-format on
     // Without a display the run is the same, silently.
     EXPECT_TRUE(remapper.Remap(nullptr));
 }
@@ -362,7 +366,8 @@ TEST_F(RemapperTest, ErrorsStopTheRun)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CTDSongsStore untargeted(kNumberingAutomatic, nullptr);
-        ASSERT_TRUE(untargeted.Add(std::make_shared<SingleTDSongStorage>(L"U", kSongStyle, nullptr)));
+        ASSERT_TRUE(
+            untargeted.Add(std::make_shared<SingleTDSongStorage>(L"U", kSongStyle, nullptr)));
         CTuneDeckRemapper remapper(row.noTarget ? &untargeted : &store);
         remapper.SetStyleTablePath(row.styles);
         remapper.SetPadTablePath(row.pads);

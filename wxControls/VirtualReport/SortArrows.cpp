@@ -14,10 +14,8 @@ constexpr int kRightColumn = 10;
 
 uint32_t SortArrowPixel(int picture, int x, int y)
 {
-    if (picture != kSortArrowUp && picture != kSortArrowDown)
-        return kArrowBackground;
-    if (y < kTopRow || y > kBottomRow)
-        return kArrowBackground;
+    if (picture != kSortArrowUp && picture != kSortArrowDown) return kArrowBackground;
+    if (y < kTopRow || y > kBottomRow) return kArrowBackground;
     const bool up = picture == kSortArrowUp;
     const int baseRow = up ? kBottomRow : kTopRow;
     if (y == baseRow)
@@ -25,10 +23,8 @@ uint32_t SortArrowPixel(int picture, int x, int y)
                                                      : kArrowBackground;
     // Distance from the base in steps of two rows narrows the triangle.
     const int inset = up ? (kBottomRow - y + 1) / 2 : (y - kTopRow + 1) / 2;
-    if (x == kLeftColumn + inset)
-        return kArrowShadow;
-    if (x == kRightColumn - inset)
-        return kArrowLight;
+    if (x == kLeftColumn + inset) return kArrowShadow;
+    if (x == kRightColumn - inset) return kArrowLight;
     return kArrowBackground;
 }
 

@@ -15,50 +15,42 @@ constexpr int kProviderCodePage = 1252;
 
 void CVirtualReportDataProviderWidener::BeginUpdate(bool propagate)
 {
-    if (provider)
-        provider->BeginUpdate(propagate);
+    if (provider) provider->BeginUpdate(propagate);
 }
 
 void CVirtualReportDataProviderWidener::EndUpdate(bool propagate)
 {
-    if (provider)
-        provider->EndUpdate(propagate);
+    if (provider) provider->EndUpdate(propagate);
 }
 
 void CVirtualReportDataProviderWidener::Update(bool propagate)
 {
-    if (provider)
-        provider->Update(propagate);
+    if (provider) provider->Update(propagate);
 }
 
 void CVirtualReportDataProviderWidener::OnBeginUpdate()
 {
-    if (provider)
-        provider->OnBeginUpdate();
+    if (provider) provider->OnBeginUpdate();
 }
 
 void CVirtualReportDataProviderWidener::OnEndUpdate()
 {
-    if (provider)
-        provider->OnEndUpdate();
+    if (provider) provider->OnEndUpdate();
 }
 
 void CVirtualReportDataProviderWidener::OnUpdate()
 {
-    if (provider)
-        provider->OnUpdate();
+    if (provider) provider->OnUpdate();
 }
 
 void CVirtualReportDataProviderWidener::OnViewableDestroyed(IViewable* viewable)
 {
-    if (provider)
-        provider->OnViewableDestroyed(viewable);
+    if (provider) provider->OnViewableDestroyed(viewable);
 }
 
 void CVirtualReportDataProviderWidener::SetViewer(IViewer* viewer)
 {
-    if (provider)
-        provider->SetViewer(viewer);
+    if (provider) provider->SetViewer(viewer);
 }
 
 int CVirtualReportDataProviderWidener::GetFieldCount()
@@ -66,10 +58,7 @@ int CVirtualReportDataProviderWidener::GetFieldCount()
     return provider ? provider->GetFieldCount() : 0;
 }
 
-const char* CVirtualReportDataProviderWidener::GetFieldTitle(int)
-{
-    return nullptr;
-}
+const char* CVirtualReportDataProviderWidener::GetFieldTitle(int) { return nullptr; }
 
 int CVirtualReportDataProviderWidener::GetRowCount()
 {
@@ -87,28 +76,22 @@ bool CVirtualReportDataProviderWidener::GetRowColours(IVirtualRow* row, int rese
     return provider ? provider->GetRowColours(row, reserved, fontStyle, textColour) : false;
 }
 
-const char* CVirtualReportDataProviderWidener::GetCellText(IVirtualRow*, int)
-{
-    return nullptr;
-}
+const char* CVirtualReportDataProviderWidener::GetCellText(IVirtualRow*, int) { return nullptr; }
 
 void CVirtualReportDataProviderWidener::SortByField(int position, bool ascending)
 {
-    if (provider)
-        provider->SortByField(position, ascending);
+    if (provider) provider->SortByField(position, ascending);
 }
 
 const wchar_t* CVirtualReportDataProviderWidener::GetFieldTitleW(int position)
 {
-    if (!provider)
-        return nullptr;
+    if (!provider) return nullptr;
     return Widen(provider->GetFieldTitle(position));
 }
 
 const wchar_t* CVirtualReportDataProviderWidener::GetCellTextW(IVirtualRow* row, int position)
 {
-    if (!provider)
-        return nullptr;
+    if (!provider) return nullptr;
     return Widen(provider->GetCellText(row, position));
 }
 

@@ -59,7 +59,8 @@ wxImageList* MakeArrowImages()
 
 long ToConfigValue(const wxColour& colour)
 {
-    return static_cast<long>(EncodeColourValue(SColourRGB{colour.Red(), colour.Green(), colour.Blue()}));
+    return static_cast<long>(
+        EncodeColourValue(SColourRGB{colour.Red(), colour.Green(), colour.Blue()}));
 }
 
 wxColour FromConfigValue(long value)
@@ -71,8 +72,7 @@ wxColour FromConfigValue(long value)
 wxColour ReadColour(wxConfigBase* config, const wxString& key, const wxColour& current)
 {
     long value = 0;
-    if (!config->Read(key, &value, ToConfigValue(current)))
-        return current;
+    if (!config->Read(key, &value, ToConfigValue(current))) return current;
     return FromConfigValue(value);
 }
 
@@ -84,10 +84,8 @@ wxString ColumnKey(int slot, const char* what)
 // A width read from the file: any negative value sizes to the contents.
 int ColumnWidthFromConfig(long width)
 {
-    if (width == wxLIST_AUTOSIZE_USEHEADER)
-        return wxLIST_AUTOSIZE_USEHEADER;
-    if (width < 0 || width > 0x7FFF)
-        return wxLIST_AUTOSIZE;
+    if (width == wxLIST_AUTOSIZE_USEHEADER) return wxLIST_AUTOSIZE_USEHEADER;
+    if (width < 0 || width > 0x7FFF) return wxLIST_AUTOSIZE;
     return static_cast<int>(width);
 }
 
@@ -97,25 +95,17 @@ int ColumnWidthFromConfig(long width)
 
 long wxVirtualReportRow::GetItemData()
 {
-    if (index < 0 || index >= report->GetItemCount())
-        return 0;
+    if (index < 0 || index >= report->GetItemCount()) return 0;
     return static_cast<long>(report->wxListCtrl::GetItemData(index));
 }
 
-IVirtualRow* wxVirtualReportRow::GetPrevious()
-{
-    return report->GetRow(index - 1);
-}
+IVirtualRow* wxVirtualReportRow::GetPrevious() { return report->GetRow(index - 1); }
 
-IVirtualRow* wxVirtualReportRow::GetNext()
-{
-    return report->GetRow(index + 1);
-}
+IVirtualRow* wxVirtualReportRow::GetNext() { return report->GetRow(index + 1); }
 
 IVirtualRow* wxVirtualReportRow::GetNextSelected()
 {
-    if (index < 0 || index >= report->GetItemCount())
-        return nullptr;
+    if (index < 0 || index >= report->GetItemCount()) return nullptr;
     return report->GetRow(
         static_cast<int>(report->GetNextItem(index, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
 }
@@ -123,8 +113,7 @@ IVirtualRow* wxVirtualReportRow::GetNextSelected()
 void wxVirtualReportRow::Select(bool select)
 {
     // A row handed out before the rows shrank names no item any more.
-    if (index < 0 || index >= report->GetItemCount())
-        return;
+    if (index < 0 || index >= report->GetItemCount()) return;
     report->SetItemState(index, select ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
     report->SetItemState(index, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
     report->EnsureVisible(index);
@@ -132,8 +121,7 @@ void wxVirtualReportRow::Select(bool select)
 
 bool wxVirtualReportRow::IsSelected()
 {
-    if (index < 0 || index >= report->GetItemCount())
-        return false;
+    if (index < 0 || index >= report->GetItemCount()) return false;
     return report->GetItemState(index, wxLIST_STATE_SELECTED) != 0;
 }
 
@@ -167,8 +155,7 @@ bool wxVirtualReport::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
     sortingEnabled = true;
     Reset();
     SSharedResources& shared = Shared();
-    if (!shared.images)
-        shared.images = MakeArrowImages();
+    if (!shared.images) shared.images = MakeArrowImages();
     ++shared.liveControls;
     counted = true;
     SetImageList(shared.images, wxIMAGE_LIST_SMALL);
@@ -183,8 +170,7 @@ wxVirtualReport::~wxVirtualReport()
     IVirtualReportDataProviderW* old = provider;
     provider = nullptr;
     widener.SetProvider(nullptr);
-    if (old)
-        old->SetViewer(nullptr);
+    if (old) old->SetViewer(nullptr);
     ReleaseFieldMenu();
     rows.clear();
     if (counted) {
@@ -197,10 +183,7 @@ wxVirtualReport::~wxVirtualReport()
     }
 }
 
-wxImageList* wxVirtualReport::GetSharedImageList()
-{
-    return Shared().images;
-}
+wxImageList* wxVirtualReport::GetSharedImageList() { return Shared().images; }
 
 wxWindow* wxVirtualReport::GetRowsWindow() const
 {
@@ -208,22 +191,17 @@ wxWindow* wxVirtualReport::GetRowsWindow() const
     // class is private to the library, so it is found among the children by
     // its address.
     for (wxWindow* child : GetChildren())
-        if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin))
-            return child;
+        if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin)) return child;
     return const_cast<wxVirtualReport*>(this);
 }
 
 // --- IViewer
 
-void wxVirtualReport::OnBeginUpdate()
-{
-    Freeze();
-}
+void wxVirtualReport::OnBeginUpdate() { Freeze(); }
 
 void wxVirtualReport::OnEndUpdate()
 {
-    if (IsFrozen())
-        Thaw();
+    if (IsFrozen()) Thaw();
     OnUpdate();
 }
 
@@ -254,8 +232,7 @@ void wxVirtualReport::Reset()
     // The old provider forgets this control before anything else changes.
     IVirtualReportDataProviderW* old = provider;
     provider = nullptr;
-    if (old)
-        old->SetViewer(nullptr);
+    if (old) old->SetViewer(nullptr);
     widener.SetProvider(nullptr);
     ReleaseFieldMenu();
     rows.clear();
@@ -271,13 +248,13 @@ void wxVirtualReport::ReleaseFieldMenu()
 {
     delete fieldMenu;
     fieldMenu = nullptr;
-    if (reservedMenuIds > 0)
-        UnreserveControlId(firstMenuId, reservedMenuIds);
+    if (reservedMenuIds > 0) UnreserveControlId(firstMenuId, reservedMenuIds);
     firstMenuId = -1;
     reservedMenuIds = 0;
 }
 
-void wxVirtualReport::Attach(IVirtualReportDataProviderW* direct, IVirtualReportDataProvider* narrow)
+void wxVirtualReport::Attach(IVirtualReportDataProviderW* direct,
+                             IVirtualReportDataProvider* narrow)
 {
     Reset();
     if (narrow) {
@@ -286,8 +263,7 @@ void wxVirtualReport::Attach(IVirtualReportDataProviderW* direct, IVirtualReport
     } else {
         provider = direct;
     }
-    if (!provider)
-        return;
+    if (!provider) return;
     provider->SetViewer(static_cast<IVirtualReport*>(this));
     const int count = std::max(0, provider->GetFieldCount());
     columnMap.Reset(count);
@@ -327,13 +303,10 @@ IVirtualRow* wxVirtualReport::HitTest(wxPoint point)
 
 IVirtualRow* wxVirtualReport::GetRow(int index)
 {
-    if (index < 0 || index >= GetItemCount())
-        return nullptr;
+    if (index < 0 || index >= GetItemCount()) return nullptr;
     const size_t slot = static_cast<size_t>(index);
-    if (slot >= rows.size())
-        rows.resize(slot + 1);
-    if (!rows[slot])
-        rows[slot] = std::make_unique<wxVirtualReportRow>(this, index);
+    if (slot >= rows.size()) rows.resize(slot + 1);
+    if (!rows[slot]) rows[slot] = std::make_unique<wxVirtualReportRow>(this, index);
     return rows[slot].get();
 }
 
@@ -342,10 +315,7 @@ IVirtualRow* wxVirtualReport::GetFirstSelected()
     return GetRow(static_cast<int>(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
 }
 
-int wxVirtualReport::GetSelectedCount()
-{
-    return GetSelectedItemCount();
-}
+int wxVirtualReport::GetSelectedCount() { return GetSelectedItemCount(); }
 
 void wxVirtualReport::SelectAll(bool select)
 {
@@ -367,8 +337,7 @@ void wxVirtualReport::SelectAll(bool select)
 void wxVirtualReport::EnableSorting(bool enable)
 {
     if (!enable) {
-        if (FieldToColumn(0) == -1)
-            ShowField(0);
+        if (FieldToColumn(0) == -1) ShowField(0);
         sortingEnabled = true;
         SetSortIndicator(FieldToColumn(0), false);
         ClearColumnImages();
@@ -383,14 +352,11 @@ int wxVirtualReport::GetSortColumn() const
 
 void wxVirtualReport::SetSortIndicator(int column, bool ascending)
 {
-    if (!sortingEnabled || !provider)
-        return;
+    if (!sortingEnabled || !provider) return;
     const int field = columnMap.GetField(column);
-    if (field < 0)
-        return;
+    if (field < 0) return;
     const int old = columnMap.GetSortColumn();
-    if (old >= 0 && old < GetColumnCount())
-        SetColumnArrow(old, -1);
+    if (old >= 0 && old < GetColumnCount()) SetColumnArrow(old, -1);
     columnMap.SetSort(column, ascending);
     provider->SortByField(field, ascending);
     SetColumnArrow(column, ascending ? kSortArrowUp : kSortArrowDown);
@@ -399,12 +365,10 @@ void wxVirtualReport::SetSortIndicator(int column, bool ascending)
 
 void wxVirtualReport::SetColumnArrow(int column, int picture)
 {
-    if (column < 0 || column >= GetColumnCount())
-        return;
+    if (column < 0 || column >= GetColumnCount()) return;
     wxListItem item;
     item.SetMask(wxLIST_MASK_IMAGE);
-    if (!GetColumn(column, item))
-        return;
+    if (!GetColumn(column, item)) return;
     item.SetMask(wxLIST_MASK_IMAGE);
     item.SetImage(picture);
     SetColumn(column, item);
@@ -412,14 +376,12 @@ void wxVirtualReport::SetColumnArrow(int column, int picture)
 
 void wxVirtualReport::ClearColumnImages()
 {
-    for (int column = 0; column < GetColumnCount(); ++column)
-        SetColumnArrow(column, -1);
+    for (int column = 0; column < GetColumnCount(); ++column) SetColumnArrow(column, -1);
 }
 
 void wxVirtualReport::OnColClick(wxListEvent& event)
 {
-    if (!sortingEnabled)
-        return;
+    if (!sortingEnabled) return;
     const int column = event.GetColumn();
     const bool ascending = column == columnMap.GetSortColumn() ? !columnMap.IsAscending() : true;
     SetSortIndicator(column, ascending);
@@ -429,8 +391,7 @@ void wxVirtualReport::OnColClick(wxListEvent& event)
 
 void wxVirtualReport::OnColRightClick(wxListEvent& event)
 {
-    if (fieldMenu)
-        PopupMenu(fieldMenu, event.GetPoint());
+    if (fieldMenu) PopupMenu(fieldMenu, event.GetPoint());
 }
 
 void wxVirtualReport::OnFieldMenu(wxCommandEvent& event)
@@ -456,12 +417,10 @@ void wxVirtualReport::OnFieldMenu(wxCommandEvent& event)
 
 void wxVirtualReport::ShowField(int field)
 {
-    if (!provider)
-        return;
+    if (!provider) return;
     int column = -1;
     switch (columnMap.Show(field, column)) {
-    case CReportColumnMap::kChanged:
-        break;
+    case CReportColumnMap::kChanged: break;
     case CReportColumnMap::kAlreadyShown:
         wxLogDebug(wxS("wxVirtualReport::ShowField(): attempting to show an already shown field!"));
         return;
@@ -471,35 +430,29 @@ void wxVirtualReport::ShowField(int field)
     case CReportColumnMap::kNoFreeColumn:
         wxLogDebug(wxS("wxVirtualReport::ShowField(): no more free columns!"));
         return;
-    default:
-        return;
+    default: return;
     }
     InsertFieldColumn(column, field);
-    if (fieldMenu)
-        fieldMenu->Check(firstMenuId + field, true);
+    if (fieldMenu) fieldMenu->Check(firstMenuId + field, true);
     Refresh();
 }
 
 void wxVirtualReport::HideField(int field)
 {
-    if (!provider)
-        return;
+    if (!provider) return;
     int column = -1;
     bool sortHidden = false;
     switch (columnMap.Hide(field, column, sortHidden)) {
-    case CReportColumnMap::kChanged:
-        break;
+    case CReportColumnMap::kChanged: break;
     case CReportColumnMap::kAlreadyHidden:
-        wxLogDebug(wxS("wxVirtualReport::HideField(): attempting to hide an already hidden field!"));
+        wxLogDebug(
+            wxS("wxVirtualReport::HideField(): attempting to hide an already hidden field!"));
         return;
-    default:
-        return;
+    default: return;
     }
     DeleteColumn(column);
-    if (fieldMenu)
-        fieldMenu->Check(firstMenuId + field, false);
-    if (sortHidden)
-        SetSortIndicator(0, true);
+    if (fieldMenu) fieldMenu->Check(firstMenuId + field, false);
+    if (sortHidden) SetSortIndicator(0, true);
 }
 
 // --- Drop marker
@@ -518,15 +471,12 @@ void wxVirtualReport::ClearDropMarker()
 
 int wxVirtualReport::GetDropMarkerY() const
 {
-    if (dropMarker == -1)
-        return -1;
+    if (dropMarker == -1) return -1;
     const long count = GetItemCount();
-    if (count <= 0)
-        return 0;
+    if (count <= 0) return 0;
     wxRect bounds;
     const long item = std::min<long>(dropMarker, count - 1);
-    if (!GetItemRect(item, bounds, wxLIST_RECT_BOUNDS))
-        return 0;
+    if (!GetItemRect(item, bounds, wxLIST_RECT_BOUNDS)) return 0;
     int y = dropMarker >= count ? bounds.y + bounds.height - 1 : bounds.y;
     // The item rectangles are in the control's coordinates, the line is
     // drawn on the inner window below the header. That window scrolls by
@@ -569,20 +519,15 @@ void wxVirtualReport::OnPaint(wxPaintEvent& event)
 
 wxString wxVirtualReport::OnGetItemText(long item, long column) const
 {
-    if (!provider)
-        return wxString();
+    if (!provider) return wxString();
     const int field = columnMap.GetField(static_cast<int>(column));
-    if (field < 0)
-        return wxString();
+    if (field < 0) return wxString();
     wxVirtualReportRow row(const_cast<wxVirtualReport*>(this), static_cast<int>(item));
     const wchar_t* text = provider->GetCellTextW(&row, field);
     return text ? wxString(text) : wxString();
 }
 
-int wxVirtualReport::OnGetItemImage(long) const
-{
-    return kSortArrowNone;
-}
+int wxVirtualReport::OnGetItemImage(long) const { return kSortArrowNone; }
 
 wxItemAttr* wxVirtualReport::OnGetItemAttr(long item) const
 {
@@ -611,15 +556,13 @@ wxItemAttr* wxVirtualReport::OnGetItemAttr(long item) const
 
 void wxVirtualReport::SaveConfig(wxConfigBase* config)
 {
-    if (!config)
-        return;
+    if (!config) return;
     // Where the header cannot be reordered (the generic control) the list
     // gives no order: the screen order is then the column order.
     wxArrayInt order = GetColumnCount() > 0 ? GetColumnsOrder() : wxArrayInt();
     if (static_cast<int>(order.size()) != GetColumnCount()) {
         order.clear();
-        for (int column = 0; column < GetColumnCount(); ++column)
-            order.push_back(column);
+        for (int column = 0; column < GetColumnCount(); ++column) order.push_back(column);
     }
     const std::vector<int>& map = columnMap.GetEntries();
     for (int slot = 0; slot < columnMap.GetFieldCount(); ++slot) {
@@ -640,16 +583,14 @@ void wxVirtualReport::SaveConfig(wxConfigBase* config)
 
 void wxVirtualReport::LoadConfig(wxConfigBase* config)
 {
-    if (!config)
-        return;
+    if (!config) return;
     // Attach the provider again, the way it was attached: every field shown.
     if (provider == &widener)
         Attach(nullptr, widener.GetProvider());
     else
         Attach(provider, nullptr);
 
-    if (provider)
-        LoadColumns(config);
+    if (provider) LoadColumns(config);
 
     long sortColumn = 0;
     bool ascending = true;
@@ -687,8 +628,7 @@ void wxVirtualReport::LoadColumns(wxConfigBase* config)
         long width = -1;
         config->Read(ColumnKey(slot, "Field"), &field, -1L);
         config->Read(ColumnKey(slot, "Width"), &width, -1L);
-        if (field == -1)
-            break;
+        if (field == -1) break;
         // Out of range for an int is out of range for the map as well.
         fields.push_back(field < 0 || field > fieldCount ? fieldCount : static_cast<int>(field));
         widths.push_back(ColumnWidthFromConfig(width));
@@ -704,22 +644,18 @@ void wxVirtualReport::LoadColumns(wxConfigBase* config)
         return;
 
     // Column index and field are still the same here.
-    for (size_t slot = 0; slot < fields.size(); ++slot)
-        SetColumnWidth(fields[slot], widths[slot]);
+    for (size_t slot = 0; slot < fields.size(); ++slot) SetColumnWidth(fields[slot], widths[slot]);
     (void)columnMap.Assign(fields);
     int deleted = 0;
     for (int field = 0; field < fieldCount; ++field) {
-        if (columnMap.FieldToColumn(field) != -1)
-            continue;
+        if (columnMap.FieldToColumn(field) != -1) continue;
         DeleteColumn(field - deleted);
         fieldMenu->Check(firstMenuId + field, false);
         ++deleted;
     }
     wxArrayInt screenOrder;
-    for (int column : order)
-        screenOrder.push_back(column);
-    if (static_cast<int>(screenOrder.size()) == GetColumnCount())
-        SetColumnsOrder(screenOrder);
+    for (int column : order) screenOrder.push_back(column);
+    if (static_cast<int>(screenOrder.size()) == GetColumnCount()) SetColumnsOrder(screenOrder);
 }
 
 }  // namespace Pellis

@@ -28,24 +28,21 @@ class CountingView final : public IView {
 public:
     explicit CountingView(std::string name = "view", std::vector<std::string>* log = nullptr)
         : name(std::move(name)), log(log)
-    {
-    }
+    {}
     CountingView(const CountingView&) = delete;
     CountingView& operator=(const CountingView&) = delete;
     // A view that goes first unregisters from what it still observes.
     ~CountingView()
     {
         const std::vector<IViewable*> still = observed;
-        for (IViewable* viewable : still)
-            viewable->RemoveView(this);
+        for (IViewable* viewable : still) viewable->RemoveView(this);
     }
 
     // Attaching registers the view with the data object.
     void Attach(IViewable* viewable)
     {
         viewable->AddView(this);
-        if (!Observes(viewable))
-            observed.push_back(viewable);
+        if (!Observes(viewable)) observed.push_back(viewable);
     }
     // Detaching unregisters it, then updates the view (through what it
     // still observes).
@@ -86,8 +83,7 @@ public:
     void OnEndUpdate() override
     {
         ++endNotices;
-        if (nesting == 0)
-            return;
+        if (nesting == 0) return;
         if (--nesting == 0) {
             ++rebuilds;
             Record("rebuild");
@@ -98,8 +94,7 @@ public:
     void OnUpdate() override
     {
         ++updateNotices;
-        if (nesting > 0)
-            return;
+        if (nesting > 0) return;
         ++refreshes;
         Record("refresh");
     }
@@ -134,8 +129,7 @@ private:
             return;
         }
         const std::vector<IViewable*> targets = observed;
-        for (IViewable* viewable : targets)
-            (viewable->*toData)();
+        for (IViewable* viewable : targets) (viewable->*toData)();
     }
     void Forget(const IViewable* viewable)
     {
@@ -143,8 +137,7 @@ private:
     }
     void Record(const char* action)
     {
-        if (log)
-            log->push_back(name + ":" + action);
+        if (log) log->push_back(name + ":" + action);
     }
 
     std::string name;
@@ -164,28 +157,23 @@ public:
 
     void AddView(IView* view) override
     {
-        if (views)
-            views->AddView(view);
+        if (views) views->AddView(view);
     }
     void RemoveView(IView* view) override
     {
-        if (views)
-            views->RemoveView(view);
+        if (views) views->RemoveView(view);
     }
     void BeginUpdate() override
     {
-        if (views)
-            views->BeginUpdate();
+        if (views) views->BeginUpdate();
     }
     void EndUpdate() override
     {
-        if (views)
-            views->EndUpdate();
+        if (views) views->EndUpdate();
     }
     void Update() override
     {
-        if (views)
-            views->Update();
+        if (views) views->Update();
     }
     // The manager stays reachable while it tells the views, as it does
     // inside a data object that is being destroyed.

@@ -28,9 +28,18 @@ public:
     explicit FakeImage(int gen) : generation(gen) { std::memset(names, 0, sizeof names); }
 
     int GetGeneration() const override { return generation; }
-    std::unique_ptr<IPerformanceImage> Clone() const override { return std::make_unique<FakeImage>(*this); }
-    void GetQSPName(int block, uint8_t out[16]) const override { std::memcpy(out, names[block], 16); }
-    void SetQSPName(int block, const uint8_t name[16]) override { std::memcpy(names[block], name, 16); }
+    std::unique_ptr<IPerformanceImage> Clone() const override
+    {
+        return std::make_unique<FakeImage>(*this);
+    }
+    void GetQSPName(int block, uint8_t out[16]) const override
+    {
+        std::memcpy(out, names[block], 16);
+    }
+    void SetQSPName(int block, const uint8_t name[16]) override
+    {
+        std::memcpy(names[block], name, 16);
+    }
     void CopyQSPBlock(int to, const IPerformanceImage& other, int from) override
     {
         std::memcpy(names[to], static_cast<const FakeImage&>(other).names[from], 16);
@@ -134,8 +143,8 @@ inline std::shared_ptr<ChunkedFileReaderItem> MakeItem(const uint8_t id[4], cons
     item->header.itemVersion = id[1];
     item->header.itemRelease = id[2];
     item->header.SetNameW(name);
-    item->chunk = std::make_unique<CChunkOrphan>(SChunkHdr(IdWord(id), static_cast<uint32_t>(data.size())),
-                                                 data.data(), true);
+    item->chunk = std::make_unique<CChunkOrphan>(
+        SChunkHdr(IdWord(id), static_cast<uint32_t>(data.size())), data.data(), true);
     return item;
 }
 

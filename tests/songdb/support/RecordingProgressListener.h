@@ -86,8 +86,7 @@ public:
     {
         std::vector<std::string> out;
         for (const std::string& call : calls)
-            if (call.compare(0, 5, "Step:") != 0)
-                out.push_back(call);
+            if (call.compare(0, 5, "Step:") != 0) out.push_back(call);
         return out;
     }
     // Forgets the calls and shows an empty display again.
@@ -102,22 +101,20 @@ public:
     int rangeFrom = 0;
     int rangeTo = 0;
     int position = 0;
-    int stepTotal = 0;      // sum of every Step count
-    int nesting = 0;        // runs begun and not yet ended
-    std::string logText;    // each logged line followed by a line break
+    int stepTotal = 0;    // sum of every Step count
+    int nesting = 0;      // runs begun and not yet ended
+    std::string logText;  // each logged line followed by a line break
 
 private:
     void Record(std::string call) { calls.push_back(std::move(call)); }
     void End()
     {
-        if (nesting > 0)
-            --nesting;
+        if (nesting > 0) --nesting;
     }
     static std::string Narrow(const std::wstring& text)
     {
         std::string out;
-        for (wchar_t c : text)
-            out += (c >= 0x20 && c < 0x7F) ? char(c) : '?';
+        for (wchar_t c : text) out += (c >= 0x20 && c < 0x7F) ? char(c) : '?';
         return out;
     }
 

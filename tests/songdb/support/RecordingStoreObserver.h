@@ -22,10 +22,10 @@ public:
     using Store = Lumora::Ordivo::IStore<T>;
     using Entry = std::shared_ptr<T>;
 
-    explicit RecordingStoreObserver(std::vector<std::string>* sharedLog = nullptr, std::string prefix = "")
+    explicit RecordingStoreObserver(std::vector<std::string>* sharedLog = nullptr,
+                                    std::string prefix = "")
         : log(sharedLog ? sharedLog : &ownLog), prefix(std::move(prefix))
-    {
-    }
+    {}
     RecordingStoreObserver(const RecordingStoreObserver&) = delete;
     RecordingStoreObserver& operator=(const RecordingStoreObserver&) = delete;
     ~RecordingStoreObserver() = default;
@@ -70,11 +70,9 @@ private:
     }
     static std::string Name(const Entry& entry)
     {
-        if (!entry)
-            return "_";
+        if (!entry) return "_";
         std::string out;
-        for (wchar_t c : entry->GetName(0))
-            out += (c >= 0x20 && c < 0x7F) ? char(c) : '?';
+        for (wchar_t c : entry->GetName(0)) out += (c >= 0x20 && c < 0x7F) ? char(c) : '?';
         return out;
     }
 

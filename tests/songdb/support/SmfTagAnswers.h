@@ -36,9 +36,9 @@ inline SmfTagAnswers AnswersOf(Lumora::Ordivo::CSMFTagReader& reader, bool opens
 inline bool operator==(const SmfTagAnswers& a, const SmfTagAnswers& b)
 {
     return a.opens == b.opens && a.tempo == b.tempo && a.meterFound == b.meterFound &&
-           a.meter.numerator == b.meter.numerator && a.meter.denominatorCode == b.meter.denominatorCode &&
-           a.keyFound == b.keyFound && a.key == b.key && a.transposeFound == b.transposeFound &&
-           a.transpose == b.transpose;
+           a.meter.numerator == b.meter.numerator &&
+           a.meter.denominatorCode == b.meter.denominatorCode && a.keyFound == b.keyFound &&
+           a.key == b.key && a.transposeFound == b.transposeFound && a.transpose == b.transpose;
 }
 
 inline void PrintTo(const SmfTagAnswers& t, std::ostream* out)
@@ -47,7 +47,7 @@ inline void PrintTo(const SmfTagAnswers& t, std::ostream* out)
     *out << "opens " << t.opens << ", tempo " << t.tempo << ", meter " << t.meterFound << " "
          << int(t.meter.numerator) << "/" << int(t.meter.denominatorCode) << ", key " << t.keyFound << " "
          << int(t.key.accidentals) << "/" << t.key.mode << ", transpose " << t.transposeFound << " "
-    // clang-format on
+         // clang-format on
          << t.transpose;
 }
 

@@ -19,10 +19,10 @@ FX_PARAM(p6,  "Amt:",               s16,  1,   6,    8,    -100,  100,  0,    3,
 
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6};
 // Words 7 (pre delay) and 22/23 (dry, wet) start as the DSP program has them.
-constexpr auto kInitialWords = FXSparseWords<25>({
-    {22, 0x5fffffff}, {23, 0x5fffffff}});
+constexpr auto kInitialWords = FXSparseWords<25>({{22, 0x5fffffff}, {23, 0x5fffffff}});
 
 }  // namespace
 
 FX_EFFECT(AmbiarcReverbSpring, "Reverb2 Spring", kParams, kInitialWords, 4, FXSetupReverb2,
-          FXCrossfadeModulationCallback<FXReverb2Levels>, FXCrossfadeLevelCallback<FXReverb2Levels>);
+          FXCrossfadeModulationCallback<FXReverb2Levels>,
+          FXCrossfadeLevelCallback<FXReverb2Levels>);

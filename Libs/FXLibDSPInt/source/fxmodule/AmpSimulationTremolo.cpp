@@ -42,5 +42,5 @@ constexpr int32_t kInitialWords[45] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(AmpSimulationTremolo, "AmpSim - Tremolo", kParams, kInitialWords, 5,
-          FXChainSetup<105>, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(AmpSimulationTremolo, "AmpSim - Tremolo", kParams, kInitialWords, 5, FXChainSetup<105>,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

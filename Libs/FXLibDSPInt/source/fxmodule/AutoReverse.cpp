@@ -38,8 +38,8 @@ int32_t HandleRecMode(int32_t command, FXParamHandlerArgs& args)
     if (command == FXCmdApply && args.image != nullptr) {
         args.image->SetCoef(args.dspSlot, 19, args.value == 0 ? 0x40000000 : 0);
         args.image->SetCoef(args.dspSlot, kReverseWord,
-                            FXFullScale - ReverseSamples(FXCurrentValue(args, kReverseTime),
-                                                         args.value));
+                            FXFullScale -
+                                ReverseSamples(FXCurrentValue(args, kReverseTime), args.value));
     }
     return FXDefaultParamHandler(command, args);
 }
@@ -50,8 +50,8 @@ int32_t HandleReverseTime(int32_t command, FXParamHandlerArgs& args)
     if (command == FXCmdApply) {
         if (args.image != nullptr)
             args.image->SetCoef(args.dspSlot, kReverseWord,
-                                FXFullScale - ReverseSamples(args.value,
-                                                             FXCurrentValue(args, kRecMode)));
+                                FXFullScale -
+                                    ReverseSamples(args.value, FXCurrentValue(args, kRecMode)));
         return 0;
     }
     if (command == kCmdLimitQuery) {
@@ -156,5 +156,5 @@ constexpr int32_t kInitialWords[24] = {
 
 }  // namespace
 
-FX_EFFECT(AutoReverse, "Auto Reverse", kParams, kInitialWords, 5,
-          Setup, Modulate, (FXLevelCoefsCallback<kWetDry, 8, 9>));
+FX_EFFECT(AutoReverse, "Auto Reverse", kParams, kInitialWords, 5, Setup, Modulate,
+          (FXLevelCoefsCallback<kWetDry, 8, 9>));

@@ -79,7 +79,7 @@ struct FXStereoBPMDelayPage {
         // clang-format off
         0,          0, 0x7fffffff, 0, 0, 0x7fffff, 0x800100, 0x7fffffff, 0x40000000, 0x40000000,
         0x40000000, 0, 0,          kVariant.rightLineOffset, 0x7fffff, 0x7f800000, 0x7ff80000};
-        // clang-format on
+    // clang-format on
 };
 
 constexpr int16_t FXStereoBPMDelayWetDry = 10;

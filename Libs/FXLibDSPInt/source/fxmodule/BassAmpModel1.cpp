@@ -19,8 +19,8 @@ constexpr const FXParamDesc* kParams[] = {
 // clang-format on
 // Word 1 (the amp type's value) and words 27-29 (presence, wet, volume)
 // start as the DSP program has them.
-constexpr auto kInitialWords = FXSparseWords<36>({
-    {1, 0x1fffffff}, {27, 0x7fffffff}, {28, 0x7fffffff}, {29, 0x7fffffff}});
+constexpr auto kInitialWords =
+    FXSparseWords<36>({{1, 0x1fffffff}, {27, 0x7fffffff}, {28, 0x7fffffff}, {29, 0x7fffffff}});
 
 }  // namespace
 

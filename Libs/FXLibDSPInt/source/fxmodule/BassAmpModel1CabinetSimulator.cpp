@@ -34,9 +34,12 @@ constexpr const FXParamDesc* kParams[] = {
 // Word 1 (the amp type's value), words 27-29 (presence, wet, volume), 36
 // (cabinet gain) and 67/68 (cabinet switch) start as the DSP program has
 // them.
-constexpr auto kInitialWords = FXSparseWords<69>({
-    {1, 0x1fffffff}, {27, 0x7fffffff}, {28, 0x7fffffff}, {29, 0x7fffffff}, {36, 0x3fffffff},
-    {68, 0x7fffffff}});
+constexpr auto kInitialWords = FXSparseWords<69>({{1, 0x1fffffff},
+                                                  {27, 0x7fffffff},
+                                                  {28, 0x7fffffff},
+                                                  {29, 0x7fffffff},
+                                                  {36, 0x3fffffff},
+                                                  {68, 0x7fffffff}});
 
 }  // namespace
 

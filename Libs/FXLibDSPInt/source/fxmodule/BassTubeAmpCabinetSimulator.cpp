@@ -213,13 +213,12 @@ FX_PARAM(p12,  "Cabinet Simulator:",  u8,   10,  7,    1,    0,     1,    1,    
 FX_PARAM(p13,  "Cabinet Type:",       u16,  11,  0,    4,    0,     11,   7,    0,  0x8020,  FXTextFunc(FXFormatBassCabinet),     (FXBassCabinetTypeHandler<kCabinetGainWord, kCabinetSections>));
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3,  &p4,  &p5,  &p6,
+                                          &p7, &p8, &p9, &p10, &p11, &p12, &p13};
 // Words 48/49 (wet, volume), 56 (cabinet gain), 87/88 (cabinet switch) and
 // 106 (drive) start as the DSP program has them.
-constexpr auto kInitialWords = FXSparseWords<113>({
-    {48, 0x007fffff}, {49, 0x007fffff}, {56, 0x3fffffff}, {88, 0x7fffffff}, {106, 0x00400000}});
+constexpr auto kInitialWords = FXSparseWords<113>(
+    {{48, 0x007fffff}, {49, 0x007fffff}, {56, 0x3fffffff}, {88, 0x7fffffff}, {106, 0x00400000}});
 
 }  // namespace
 

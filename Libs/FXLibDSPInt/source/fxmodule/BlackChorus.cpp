@@ -27,7 +27,8 @@ void WriteMode(FXParamHandlerArgs& args, int32_t t, int64_t a)
     } else {
         return;
     }
-    for (int32_t i = 0; i < 3; ++i) args.image->SetCoef(args.dspSlot, 19 + i, static_cast<int32_t>(w[i]));
+    for (int32_t i = 0; i < 3; ++i)
+        args.image->SetCoef(args.dspSlot, 19 + i, static_cast<int32_t>(w[i]));
 }
 
 // Intensity and Input Gain show value + 1, so a typed number reads one less.
@@ -63,7 +64,8 @@ void FormatOutputMode(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 
 // Speed, speed Src/Amt, Depth, depth Src/Amt, Wet/Dry, its Src/Amt, the
 // words, setup entries and the module's own modulation steps.
-constexpr FXPedalLayout kLayout = {0, 14, 9, 10, -1, -1, -1, -1, 6, 7, 8, 17, 16, {107, 110}, {-1, -1}, nullptr, nullptr};
+constexpr FXPedalLayout kLayout = {0, 14, 9,  10, -1,         -1,       -1,      -1,     6,
+                                   7, 8,  17, 16, {107, 110}, {-1, -1}, nullptr, nullptr};
 
 // clang-format off
 FX_PARAM(p0, "Speed [Hz]:", u16, 3, 5, 8, 5, 210, 40, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXWordHandler<FXHandleLfoFreq, 14>));

@@ -38,8 +38,7 @@
 #include "Libs/FXLibDSPInt/FXMultitapDelay.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXChainedEffect.h"
 
-struct FXChainRow
-{
+struct FXChainRow {
     const char* label;
     uint8_t type;
     unsigned width;
@@ -87,13 +86,13 @@ constexpr int32_t FXChainWord0 = 0x7f800000;
 
 // One parameter of a chained effect from its row shape: the value spec
 // `name_spec` and the descriptor `name`, local to the module's source.
-#define FX_CHAIN_PARAM(name, row, byte, shift, handler)                                                   \
-    constexpr FXChainRow name##_row = row;                                                               \
-    constexpr FXValueSpec name##_spec =                                                                  \
-        FXMakeValueSpec(name##_row.type, name##_row.maxTextLength, shift, name##_row.width,              \
-                        name##_row.flags, name##_row.minimum, name##_row.maximum, handler);              \
-    constexpr FXParamDesc name =                                                                         \
-        FXMakeParamDesc(__FILE__, &name##_spec, name##_row.label, byte, name##_row.defaultValue, name##_row.text)
+#define FX_CHAIN_PARAM(name, row, byte, shift, handler)                                            \
+    constexpr FXChainRow name##_row = row;                                                         \
+    constexpr FXValueSpec name##_spec =                                                            \
+        FXMakeValueSpec(name##_row.type, name##_row.maxTextLength, shift, name##_row.width,        \
+                        name##_row.flags, name##_row.minimum, name##_row.maximum, handler);        \
+    constexpr FXParamDesc name = FXMakeParamDesc(__FILE__, &name##_spec, name##_row.label, byte,   \
+                                                 name##_row.defaultValue, name##_row.text)
 
 namespace FXChain {
 
@@ -174,7 +173,17 @@ constexpr FXChainRow kWahWetDry          = {"[W]Wet/Dry:",            FXValueTyp
 
 // Amplifier simulation [A].
 //                                          label                     type             wd  min    max    def   ln flags   text
-constexpr FXChainRow kAmpType            = {"[A]Amplifier Type:",     FXValueType_u16,  2,     0,     2,    0, 1, 0x8020, FXTextFunc(FXChainFormatAmpType)};  // text "SS", "EL84", "6L6"; handler FXHandleAmplifierType (words L to L + 30)
+constexpr FXChainRow kAmpType = {
+    "[A]Amplifier Type:",
+    FXValueType_u16,
+    2,
+    0,
+    2,
+    0,
+    1,
+    0x8020,
+    FXTextFunc(
+        FXChainFormatAmpType)};  // text "SS", "EL84", "6L6"; handler FXHandleAmplifierType (words L to L + 30)
 
 // Overdrive/hi-gain [O].
 //                                          label                     type             wd  min    max    def   ln flags   text

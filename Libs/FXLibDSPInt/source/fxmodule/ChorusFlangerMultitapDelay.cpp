@@ -56,11 +56,12 @@ FX_CHAIN_PARAM(p18, kSrc,                           18,  2,    FXDefaultParamHan
 FX_CHAIN_PARAM(p19, kAmt,                           19,  0,    FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
-    &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19};
+constexpr const FXParamDesc* kParams[] = {&p0,  &p1,  &p2,  &p3,  &p4,  &p5,  &p6,
+                                          &p7,  &p8,  &p9,  &p10, &p11, &p12, &p13,
+                                          &p14, &p15, &p16, &p17, &p18, &p19};
 constexpr int32_t kInitialWords[28] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(ChorusFlangerMultitapDelay, "Cho/Flng - Mt.Dly", kParams, kInitialWords, 12,
-          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(ChorusFlangerMultitapDelay, "Cho/Flng - Mt.Dly", kParams, kInitialWords, 12, nullptr,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -20,7 +20,8 @@ void FormatOutputMode(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 
 // Speed, speed Src/Amt, Depth, depth Src/Amt, Wet/Dry, its Src/Amt, the
 // words, setup entries and the module's own modulation steps.
-constexpr FXPedalLayout kLayout = {0, 17, 7, 8, 1, 19, 9, 10, 4, 5, 6, 22, 21, {86, 88}, {-1, -1}, nullptr, nullptr};
+constexpr FXPedalLayout kLayout = {0, 17, 7,  8,  1,        19,       9,       10,     4,
+                                   5, 6,  22, 21, {86, 88}, {-1, -1}, nullptr, nullptr};
 
 // clang-format off
 FX_PARAM(p0, "Speed [Hz]:", u16, 3, 5, 8, 5, 210, 24, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXWordHandler<FXHandleLfoFreq, 17>));

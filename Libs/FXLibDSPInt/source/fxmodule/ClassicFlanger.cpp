@@ -11,7 +11,8 @@ int32_t HandleResonance(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr) {
         const int64_t r = 100 - args.value;
-        args.image->SetCoef(args.dspSlot, 16, static_cast<int32_t>(FXFullScale - r * r * FXFullScale / 10000));
+        args.image->SetCoef(args.dspSlot, 16,
+                            static_cast<int32_t>(FXFullScale - r * r * FXFullScale / 10000));
     }
     return FXDefaultParamHandler(command, args);
 }
@@ -25,7 +26,8 @@ void ResetStep(const FXModulationArgs& args)
 
 // Speed, speed Src/Amt, Depth, depth Src/Amt, Wet/Dry, its Src/Amt, the
 // words, setup entries and the module's own modulation steps.
-constexpr FXPedalLayout kLayout = {0, 17, 9, 10, 1, 19, 11, 12, 6, 7, 8, 22, 21, {86, 88}, {-1, -1}, ResetStep, nullptr};
+constexpr FXPedalLayout kLayout = {0, 17, 9,  10, 1,        19,       11,        12,     6,
+                                   7, 8,  22, 21, {86, 88}, {-1, -1}, ResetStep, nullptr};
 
 // clang-format off
 FX_PARAM(p0, "Speed [Hz]:", u16, 3, 5, 8, 5, 210, 7, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXWordHandler<FXHandleLfoFreq, 17>));
@@ -43,9 +45,8 @@ FX_PARAM(p11, "Src:", u16, 10, 5, 6, 0, 37, 0, 0, 0xc020, FXTextFunc(FXFormatMod
 FX_PARAM(p12, "Amt:", s16, 11, 3, 8, -100, 100, 0, 3, 0x8022, FXTextFormat("%+d"), FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3,  &p4,  &p5, &p6,
+                                          &p7, &p8, &p9, &p10, &p11, &p12};
 constexpr int32_t kInitialWords[25] = {};  // the DSP program's own values
 
 }  // namespace

@@ -50,5 +50,5 @@ constexpr int32_t kInitialWords[48] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(CompressorAmpSimulation, "Comp - Amp Sim", kParams, kInitialWords, 5,
-          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(CompressorAmpSimulation, "Comp - Amp Sim", kParams, kInitialWords, 5, nullptr,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -54,11 +54,11 @@ FX_CHAIN_PARAM(p16, kSrc,                                                       
 FX_CHAIN_PARAM(p17, kAmt,                                                            16,  2,    FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
-    &p11, &p12, &p13, &p14, &p15, &p16, &p17};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7,  &p8,
+                                          &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17};
 constexpr int32_t kInitialWords[26] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(CompressorMultitapDelay, "Comp - Mt. Delay", kParams, kInitialWords, 10,
-          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(CompressorMultitapDelay, "Comp - Mt. Delay", kParams, kInitialWords, 10, nullptr,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -57,11 +57,12 @@ FX_CHAIN_PARAM(p21, kSrc,                                                       
 FX_CHAIN_PARAM(p22, kAmt,                                                            16,  6,    FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
-    &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19, &p20, &p21, &p22};
+constexpr const FXParamDesc* kParams[] = {&p0,  &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7,
+                                          &p8,  &p9,  &p10, &p11, &p12, &p13, &p14, &p15,
+                                          &p16, &p17, &p18, &p19, &p20, &p21, &p22};
 constexpr int32_t kInitialWords[40] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(CompressorOverdrive, "Comp - OD/HiGain", kParams, kInitialWords, 15,
-          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(CompressorOverdrive, "Comp - OD/HiGain", kParams, kInitialWords, 15, nullptr,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -55,11 +55,11 @@ FX_CHAIN_PARAM(p17, kSrc,                                                       
 FX_CHAIN_PARAM(p18, kAmt,                                                                        14,  0,    FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
-    &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18};
+constexpr const FXParamDesc* kParams[] = {&p0,  &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7,  &p8, &p9,
+                                          &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18};
 constexpr int32_t kInitialWords[27] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(CompressorPhaser, "Comp - Phaser", kParams, kInitialWords, 11,
-          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(CompressorPhaser, "Comp - Phaser", kParams, kInitialWords, 11, nullptr,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

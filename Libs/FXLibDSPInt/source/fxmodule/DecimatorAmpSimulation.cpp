@@ -46,5 +46,5 @@ constexpr int32_t kInitialWords[12] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(DecimatorAmpSimulation, "Decimator - Amp", kParams, kInitialWords, 7,
-          FXChainSetup<92>, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(DecimatorAmpSimulation, "Decimator - Amp", kParams, kInitialWords, 7, FXChainSetup<92>,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -44,11 +44,11 @@ FX_CHAIN_PARAM(p10, kSrc,                                                       
 FX_CHAIN_PARAM(p11, kAmt,                                                            1,   6,    FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
-    &p11};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4,  &p5,
+                                          &p6, &p7, &p8, &p9, &p10, &p11};
 constexpr int32_t kInitialWords[23] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(DecimatorCompressor, "Decimator - Comp", kParams, kInitialWords, 9,
-          FXChainSetup<91>, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(DecimatorCompressor, "Decimator - Comp", kParams, kInitialWords, 9, FXChainSetup<91>,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

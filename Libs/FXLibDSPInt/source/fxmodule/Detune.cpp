@@ -66,9 +66,9 @@ int32_t InputLevel(int32_t source, int32_t dmod)
 int32_t HandleInputLevel(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
-        args.image->SetCoef(args.dspSlot, kInputLevelWord,
-                            InputLevel(FXCurrentValue(args, kInputSource),
-                                       FXCurrentValue(args, kInputDmod)));
+        args.image->SetCoef(
+            args.dspSlot, kInputLevelWord,
+            InputLevel(FXCurrentValue(args, kInputSource), FXCurrentValue(args, kInputDmod)));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -77,9 +77,9 @@ void Modulate(const FXModulationArgs& args)
     if (args.enabled == 0 || args.image == nullptr) return;
     FXCoefImage& image = *args.image;
     if (args.source == FXGetParamValue(args.unit, 1)) {
-        const int64_t cents = FXGetParamValue(args.unit, 0) +
-                              static_cast<int64_t>(args.value) * FXGetParamValue(args.unit, 2) /
-                                  127;
+        const int64_t cents = FXGetParamValue(args.unit, 0) + static_cast<int64_t>(args.value) *
+                                                                  FXGetParamValue(args.unit, 2) /
+                                                                  127;
         WritePitch(image, args.dspSlot, static_cast<int32_t>(cents));
     }
     FXModulateLevelCoef(image, args.dspSlot, args.unit, args.source, args.value, kInputSource,
@@ -92,7 +92,6 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 {
     FXWriteLevelCoefs(image, dspSlot, unit, kWetDry, kWetWord, kDryWord, on);
 }
-
 
 //       name label                    type byte shift width min   max  def len flags   text                                handler
 // clang-format off
@@ -114,5 +113,4 @@ constexpr int32_t kInitialWords[14] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(Detune, "Detune", kParams, kInitialWords, 8,
-          nullptr, Modulate, Level);
+FX_EFFECT(Detune, "Detune", kParams, kInitialWords, 8, nullptr, Modulate, Level);

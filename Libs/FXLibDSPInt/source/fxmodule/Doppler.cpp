@@ -39,8 +39,9 @@ constexpr int32_t kArmWord = 15;
 constexpr int32_t kTriggerWord = 16;
 constexpr int32_t kArmed = 0x40000000;
 
-constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kLfoAmount, kLfoSource, kSync, kBPM,
-                              kBaseNote, kTimes, kFollowHost, &FXTempoDoppler, false, -1, 0, true};
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kLfoAmount, kLfoSource,  kSync,
+                              kBPM,      kBaseNote,  kTimes,     kFollowHost, &FXTempoDoppler,
+                              false,     -1,         0,          true};
 
 // Word 15 arms the one-shot LFO: the individual LFO in "1-Shot" mode only.
 int32_t ArmWord(int32_t type, int32_t mode) { return type == 0 && mode == 1 ? kArmed : 0; }
@@ -48,7 +49,8 @@ int32_t ArmWord(int32_t type, int32_t mode) { return type == 0 && mode == 1 ? kA
 int32_t HandleLfoMode(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
-        args.image->SetCoef(args.dspSlot, kArmWord, ArmWord(FXCurrentValue(args, kLfoType), args.value));
+        args.image->SetCoef(args.dspSlot, kArmWord,
+                            ArmWord(FXCurrentValue(args, kLfoType), args.value));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -80,8 +82,8 @@ int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
         FXCoefImage& image = *args.image;
         const int32_t type = args.value;
         const int32_t mode = FXCurrentValue(args, kLfoMode);
-        FXSetLfoCountLow(image, 27, type == 0 ? kLfoTypePatch.individualCount
-                                              : kLfoTypePatch.commonCount);
+        FXSetLfoCountLow(image, 27,
+                         type == 0 ? kLfoTypePatch.individualCount : kLfoTypePatch.commonCount);
         FXApplyLfoTypePatch(image, args.dspSlot, kLfoTypePatch, type);
         image.SetCoef(args.dspSlot, kArmWord, ArmWord(type, mode));
         if (type != 0 || mode == 1) image.SetCoef(args.dspSlot, kTriggerWord, 0);

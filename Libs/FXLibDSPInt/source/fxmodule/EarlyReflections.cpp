@@ -8,10 +8,13 @@ namespace {
 
 // Words 26 [42] and 43-46 [75-78] are memory offsets from the slot's base;
 // 51-53 [83-85] wet, dry and trim.
-constexpr auto kInitialWords = FXSparseWords<56>({
-    {43, 0x0000f000}, {44, 0x0000f400}, {45, 0x0000f800}, {46, 0x0000fa00}, {51, 0x127f0000},
-    {52, 0x65ff0000}, {53, 0x40000000}});
-
+constexpr auto kInitialWords = FXSparseWords<56>({{43, 0x0000f000},
+                                                  {44, 0x0000f400},
+                                                  {45, 0x0000f800},
+                                                  {46, 0x0000fa00},
+                                                  {51, 0x127f0000},
+                                                  {52, 0x65ff0000},
+                                                  {53, 0x40000000}});
 
 constexpr FXERLayout kLayout = {16, 27, 47, 51, 52, 53, 26, 43, {63, 65}, kInitialWords.data()};
 

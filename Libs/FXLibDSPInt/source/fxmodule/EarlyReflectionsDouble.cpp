@@ -8,10 +8,13 @@ namespace {
 
 // Words 26 [42] and 43-46 [75-78] are memory offsets from the slot's base;
 // 51-53 [83-85] wet, dry and trim.
-constexpr auto kInitialWords = FXSparseWords<92>({
-    {42, 0x00004000}, {76, 0x00001000}, {77, 0x00002000}, {78, 0x00003000}, {83, 0x127f0000},
-    {84, 0x65ff0000}, {85, 0x40000000}});
-
+constexpr auto kInitialWords = FXSparseWords<92>({{42, 0x00004000},
+                                                  {76, 0x00001000},
+                                                  {77, 0x00002000},
+                                                  {78, 0x00003000},
+                                                  {83, 0x127f0000},
+                                                  {84, 0x65ff0000},
+                                                  {85, 0x40000000}});
 
 constexpr FXERLayout kLayout = {32, 43, 79, 83, 84, 85, 42, 75, {74, 76}, kInitialWords.data()};
 
@@ -37,5 +40,6 @@ constexpr const FXParamDesc* kParams[] = {
 
 }  // namespace
 
-FX_EFFECT(EarlyReflectionsDouble, "Early Reflections", kParams, kInitialWords, 6, FXERSetup<kLayout>,
-          FXCrossfadeModulationCallback<kLevels>, FXCrossfadeLevelCallback<kLevels>);
+FX_EFFECT(EarlyReflectionsDouble, "Early Reflections", kParams, kInitialWords, 6,
+          FXERSetup<kLayout>, FXCrossfadeModulationCallback<kLevels>,
+          FXCrossfadeLevelCallback<kLevels>);

@@ -81,7 +81,8 @@ void FXWriteERTaps(FXCoefImage& image, int16_t slot, int32_t erTime, int32_t pre
     const int32_t b = FXERSamples(erTime);
     FXCoefBatch batch(image);
     for (int32_t k = 0; k < 16; ++k) {
-        const uint32_t product = static_cast<uint32_t>(FXERTypeTables.taps16[k]) * static_cast<uint32_t>(b);
+        const uint32_t product =
+            static_cast<uint32_t>(FXERTypeTables.taps16[k]) * static_cast<uint32_t>(b);
         image.SetCoef(slot, firstTap + k, static_cast<int32_t>(product >> 15) + preDelay * 48 + 1);
     }
     WriteLengths(image, slot, b, lengthWord);

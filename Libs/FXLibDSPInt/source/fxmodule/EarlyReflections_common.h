@@ -6,9 +6,9 @@
 
 #include "Libs/FXLibDSPInt/FXDescriptors.h"
 
-extern const FXParamDesc FXEarlyReflectionsParam4;  // Pre LEQ Gain [dB]:
-extern const FXParamDesc FXEarlyReflectionsParam5;  // Pre HEQ Gain [dB]:
-extern const FXParamDesc FXEarlyReflectionsParam9;  // Pre LEQ Fc:
+extern const FXParamDesc FXEarlyReflectionsParam4;   // Pre LEQ Gain [dB]:
+extern const FXParamDesc FXEarlyReflectionsParam5;   // Pre HEQ Gain [dB]:
+extern const FXParamDesc FXEarlyReflectionsParam9;   // Pre LEQ Fc:
 extern const FXParamDesc FXEarlyReflectionsParam10;  // Pre HEQ Fc:
 
 // ---------------------------------------------------------------------------

@@ -45,7 +45,8 @@ int32_t HandleTone(int32_t command, FXParamHandlerArgs& args)
     if (command == FXCmdParseText) return FXParseFixed3(args.text) / 1000 - 1;
     if (command == FXCmdApply && args.image != nullptr) {
         const int64_t v = args.value;
-        args.image->SetCoef(args.dspSlot, 4, static_cast<int32_t>(v * v * 0x76ffff / 9801 + 0x90000));
+        args.image->SetCoef(args.dspSlot, 4,
+                            static_cast<int32_t>(v * v * 0x76ffff / 9801 + 0x90000));
     }
     return FXDefaultParamHandler(command, args);
 }
@@ -54,7 +55,8 @@ int32_t HandleLowDamp(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr) {
         const int64_t v = args.value;
-        args.image->SetCoef(args.dspSlot, 1, static_cast<int32_t>(0x7ffbb5 - v * v * 1028136 / 10000));
+        args.image->SetCoef(args.dspSlot, 1,
+                            static_cast<int32_t>(0x7ffbb5 - v * v * 1028136 / 10000));
     }
     return FXDefaultParamHandler(command, args);
 }
@@ -65,7 +67,8 @@ int32_t HandleInputLevel(int32_t command, FXParamHandlerArgs& args)
     if (command == FXCmdApply && args.image != nullptr) {
         const int32_t d = FXCurrentValue(args, kInputDmod);
         const bool lowered = FXCurrentValue(args, kInputSource) != 0 && d > 0;
-        args.image->SetCoef(args.dspSlot, kInputWord, lowered ? FXPercentQ31(100 - d) : FXFullScale);
+        args.image->SetCoef(args.dspSlot, kInputWord,
+                            lowered ? FXPercentQ31(100 - d) : FXFullScale);
     }
     return FXDefaultParamHandler(command, args);
 }
@@ -86,8 +89,9 @@ void Modulate(const FXModulationArgs& args)
                       static_cast<int32_t>(std::clamp<int64_t>(samples, 0, kDelayMax)));
     }
     if (args.source == param(11))
-        image.SetCoef(args.dspSlot, kFeedbackWord,
-                      FeedbackWord(FXModulatedValue(param(kFeedback), args.value, param(12), 0, 100)));
+        image.SetCoef(
+            args.dspSlot, kFeedbackWord,
+            FeedbackWord(FXModulatedValue(param(kFeedback), args.value, param(12), 0, 100)));
 }
 
 void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, dspSlot, {56, 58}); }
@@ -109,9 +113,8 @@ FX_PARAM(p11, "Src:",                  u16, 11, 7, 6,  0,     37,   0,   0, 0xc0
 FX_PARAM(p12, "Amt:",                  s16, 12, 5, 8,  -100,  100,  0,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3,  &p4,  &p5, &p6,
+                                          &p7, &p8, &p9, &p10, &p11, &p12};
 // clang-format off
 constexpr int32_t kInitialWords[17] = {
     0x7ffbb5, 0, 0x7fffff, 0x700000, 0x400000, 0x7ffb2600, 0x7f8000, 0, 0, 0x101400, 0x3b10,
@@ -121,5 +124,5 @@ constexpr int32_t kInitialWords[17] = {
 
 }  // namespace
 
-FX_EFFECT(EchoPlus, "Echo Plus", kParams, kInitialWords, 6,
-          Setup, Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));
+FX_EFFECT(EchoPlus, "Echo Plus", kParams, kInitialWords, 6, Setup, Modulate,
+          (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));

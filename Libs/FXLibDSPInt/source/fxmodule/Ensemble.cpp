@@ -48,9 +48,9 @@ void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
     if (args.source == FXGetParamValue(args.unit, 1)) {
-        const int64_t speed = FXGetParamValue(args.unit, 0) +
-                              static_cast<int64_t>(args.value) * FXGetParamValue(args.unit, 2) /
-                                  127;
+        const int64_t speed = FXGetParamValue(args.unit, 0) + static_cast<int64_t>(args.value) *
+                                                                  FXGetParamValue(args.unit, 2) /
+                                                                  127;
         WriteRatePair(*args.image, args.dspSlot, static_cast<int32_t>(speed / 2));
     }
     if (args.source == FXGetParamValue(args.unit, 4))
@@ -71,7 +71,6 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
     FXWriteLevelCoefs(image, dspSlot, unit, kWetDry, kWetWord, kDryWord, on);
 }
 
-
 //       name label       type byte shift width min   max  def len flags   text                                handler
 // clang-format off
 FX_PARAM(p0, "Speed:",   u16, 3, 5, 7, 1,    100, 50, 3, 0x8022, FXTextFormat("%d"), HandleSpeed);
@@ -91,5 +90,4 @@ constexpr int32_t kInitialWords[18] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(Ensemble, "Ensemble", kParams, kInitialWords, 7,
-          Setup, Modulate, Level);
+FX_EFFECT(Ensemble, "Ensemble", kParams, kInitialWords, 7, Setup, Modulate, Level);

@@ -46,11 +46,11 @@ FX_CHAIN_PARAM(p10, kExciterPreLEQGain,                                         
 FX_CHAIN_PARAM(p11, kPreHEQGain,                                                     7,   0,    kHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
-    &p11};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4,  &p5,
+                                          &p6, &p7, &p8, &p9, &p10, &p11};
 constexpr int32_t kInitialWords[26] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(ExciterCompressor, "Exciter - Comp", kParams, kInitialWords, 6,
-          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(ExciterCompressor, "Exciter - Comp", kParams, kInitialWords, 6, nullptr,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -48,11 +48,11 @@ FX_CHAIN_PARAM(p12, kExciterPreLEQGain,                                         
 FX_CHAIN_PARAM(p13, kPreHEQGain,                                                     7,   0,    kHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
-    &p11, &p12, &p13};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3,  &p4,  &p5,  &p6,
+                                          &p7, &p8, &p9, &p10, &p11, &p12, &p13};
 constexpr int32_t kInitialWords[21] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(ExciterLimiter, "Exciter - Limiter", kParams, kInitialWords, 8,
-          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(ExciterLimiter, "Exciter - Limiter", kParams, kInitialWords, 8, nullptr,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

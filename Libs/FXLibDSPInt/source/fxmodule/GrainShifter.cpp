@@ -31,9 +31,9 @@ constexpr int32_t kDryWord = 2;
 constexpr int32_t kGrainWord = 3;
 constexpr int32_t kRateWord = 4;
 
-constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kLfoAmount, kLfoSource, kSync, kBPM,
-                              kBaseNote, kTimes, kFollowHost, &FXTempoGrainShifter, false, -1, 0,
-                              true};
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kLfoAmount, kLfoSource,  kSync,
+                              kBPM,      kBaseNote,  kTimes,     kFollowHost, &FXTempoGrainShifter,
+                              false,     -1,         0,          true};
 
 // The grain length of a duration d in samples, never longer than one cycle
 // of the LFO whose rate word the image holds. A rate word below 256 (a
@@ -77,8 +77,8 @@ constexpr FXLfoTypePatch kLfoType = {-1, 21, -1, kRateWord, 21, 1, 9, {0, 0, 0},
 int32_t HandleLfoType(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr && args.dspSlot != -1) {
-        FXSetLfoCountLow(*args.image, 25, args.value == 0 ? kLfoType.individualCount
-                                                           : kLfoType.commonCount);
+        FXSetLfoCountLow(*args.image, 25,
+                         args.value == 0 ? kLfoType.individualCount : kLfoType.commonCount);
         FXApplyLfoTypePatch(*args.image, args.dspSlot, kLfoType, args.value);
         FXSetLfoWaveAddress(*args.image, args.value);
         FXSetLfoWaveFlags(*args.image, args.value);
@@ -133,9 +133,8 @@ FX_PARAM(p15, "Amt:", s16, 13, 0, 8, -100, 100, -20, 3, 0x8022, FXTextFormat("%+
 FX_PARAM(p16, "Src:", u8, 14, 0, 1, 0, 1, 0, 0, 0xc020, FXTextNoFormat(), FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7, &p8,
+                                          &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16};
 // clang-format off
 constexpr int32_t kInitialWords[22] = {
     0x7fffffff, 0x7fffffff, 0, 0x300, 0x3333300, 0, 0, 0x8000, 0x7eb85100, 0x40003200, 0x1,

@@ -30,8 +30,8 @@ constexpr const FXParamDesc* kParams[] = {
 // clang-format on
 // Words 100 (wet), 110 and 111 (cabinet trim) start as the DSP program has
 // them; the rest is the program's own data.
-constexpr auto kInitialWords = FXSparseWords<160>({
-    {100, 0x7fffffff}, {110, 0x7fffffff}, {111, 0x20000000}});
+constexpr auto kInitialWords =
+    FXSparseWords<160>({{100, 0x7fffffff}, {110, 0x7fffffff}, {111, 0x20000000}});
 
 }  // namespace
 

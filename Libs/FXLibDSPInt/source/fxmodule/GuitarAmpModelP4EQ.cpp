@@ -105,10 +105,9 @@ constexpr const FXParamDesc* kParams[] = {
 // clang-format on
 // Words 100 (wet), 101 (volume) and 111 (EQ on) start as the DSP program
 // has them; the rest is the program's own data.
-constexpr auto kInitialWords = FXSparseWords<112>({
-    {100, 0x7fffffff}, {111, 0x7fffffff}});
+constexpr auto kInitialWords = FXSparseWords<112>({{100, 0x7fffffff}, {111, 0x7fffffff}});
 
 }  // namespace
 
-FX_EFFECT(GuitarAmpModelP4EQ, "GuitarAmp + P4EQ", kParams, kInitialWords, 0,
-          FXSetupGuitarAmpModel, FXModulateGuitarAmpModel, FXWriteGuitarAmpModelLevel);
+FX_EFFECT(GuitarAmpModelP4EQ, "GuitarAmp + P4EQ", kParams, kInitialWords, 0, FXSetupGuitarAmpModel,
+          FXModulateGuitarAmpModel, FXWriteGuitarAmpModelLevel);

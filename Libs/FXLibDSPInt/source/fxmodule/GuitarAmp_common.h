@@ -84,9 +84,12 @@ inline constexpr FXGuitarAmpModel FXGuitarAmpModels[] = {
 // cabinet has them.
 inline constexpr auto FXGuitarAmpWords =
     FXSparseWords<87>({{51, 0x04000000}, {52, 0x7fffffff}, {86, 0x7fffffff}});
-inline constexpr auto FXGuitarAmpCabinetWords = FXSparseWords<160>({
-    {51, 0x04000000}, {52, 0x7fffffff}, {86, 0x7fffffff},
-    {111, 0x20000000}, {152, 0x007fffff}, {153, 0x00800001}});
+inline constexpr auto FXGuitarAmpCabinetWords = FXSparseWords<160>({{51, 0x04000000},
+                                                                    {52, 0x7fffffff},
+                                                                    {86, 0x7fffffff},
+                                                                    {111, 0x20000000},
+                                                                    {152, 0x007fffff},
+                                                                    {153, 0x00800001}});
 
 // The parameters of one model.
 template <int Model, const char* SourcePath>
@@ -103,9 +106,17 @@ struct FXGuitarAmpPage {
     FX_PAGE_PARAM(p4,   "Treble:",    u8,   7,   1,    7,    0,     100,  50,   3,  0x8022,  FXTextFormat("%d"), kTone);
     // clang-format on
 
-    static constexpr const FXParamDesc* kParams[] = {
-        &p0, &FXGuitarAmpParam1, &p2, &p3, &p4, &FXGuitarAmpParam5, &FXGuitarAmpParam6,
-        &FXGuitarAmpParam7, &FXGuitarAmpParam8, &FXGuitarAmpParam9, &FXGuitarAmpParam10};
+    static constexpr const FXParamDesc* kParams[] = {&p0,
+                                                     &FXGuitarAmpParam1,
+                                                     &p2,
+                                                     &p3,
+                                                     &p4,
+                                                     &FXGuitarAmpParam5,
+                                                     &FXGuitarAmpParam6,
+                                                     &FXGuitarAmpParam7,
+                                                     &FXGuitarAmpParam8,
+                                                     &FXGuitarAmpParam9,
+                                                     &FXGuitarAmpParam10};
     // With the cabinet at bytes 11-13.
     // clang-format off
     static constexpr const FXParamDesc* kCabinetParams[] = {

@@ -62,4 +62,5 @@ constexpr int32_t kInitialWords[58] = {};
 }  // namespace
 
 FX_EFFECT(GuitarCabinetNR, "NR + Guitar Cabinet", kParams, kInitialWords, kWetDry, Setup,
-          (FXWetModulationCallback<kWetDry, 5, 6, kWetWord>), (FXWetLevelCallback<kWetDry, kWetWord>));
+          (FXWetModulationCallback<kWetDry, 5, 6, kWetWord>),
+          (FXWetLevelCallback<kWetDry, kWetWord>));

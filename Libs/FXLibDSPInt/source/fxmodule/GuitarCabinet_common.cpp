@@ -31,7 +31,7 @@ int32_t FXHandleCabinetTrim(int32_t command, FXParamHandlerArgs& args, const FXC
 int32_t FXHandleCabinetAir(int32_t command, FXParamHandlerArgs& args, const FXCabinetWords& words)
 {
     if (command == FXCmdApply && args.image != nullptr)
-        FXWriteCabinetAir(*args.image, args.dspSlot, args.value,
-                          CabinetType(args, args.param - 1), words.air);
+        FXWriteCabinetAir(*args.image, args.dspSlot, args.value, CabinetType(args, args.param - 1),
+                          words.air);
     return FXDefaultParamHandler(command, args);
 }

@@ -51,8 +51,7 @@ void WriteLoop(FXCoefImage& image, int16_t dspSlot, int32_t sync, int32_t ms, in
 {
     if (sync != 0) {
         image.SetCoef(dspSlot, kAutoWord, 0);
-        image.SetCoef(dspSlot, kLoopWord,
-                      FXTempoDelayWord(tempo, times, note, 0, kLoopMax));
+        image.SetCoef(dspSlot, kLoopWord, FXTempoDelayWord(tempo, times, note, 0, kLoopMax));
         return;
     }
     image.SetCoef(dspSlot, kAutoWord, ms == 0 ? kAutoLoop : 0);
@@ -179,9 +178,8 @@ FX_PARAM(p15, "Src:",                u8,  13, 0, 1,  0,    1,     0,    0, 0xc02
 FX_PARAM(p16, "Time Over?",          u8,  13, 1, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FormatTimeOver), FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7, &p8,
+                                          &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16};
 // clang-format off
 constexpr int32_t kInitialWords[32] = {
     0x40000000, 0x40000000, 0, 0, 0, 0, 0x3fd19, 0x7f000000, 0, 0, 0, 0, 0, 0, 0x40000000,
@@ -192,5 +190,5 @@ constexpr int32_t kInitialWords[32] = {
 
 }  // namespace
 
-FX_EFFECT(HoldDelay, "Hold Delay", kParams, kInitialWords, 7,
-          Setup, Modulate, (FXLevelCoefsCallback<kWetDry, 1, 0>));
+FX_EFFECT(HoldDelay, "Hold Delay", kParams, kInitialWords, 7, Setup, Modulate,
+          (FXLevelCoefsCallback<kWetDry, 1, 0>));

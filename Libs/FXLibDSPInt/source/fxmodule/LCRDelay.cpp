@@ -25,5 +25,5 @@ constexpr const FXParamDesc* kParams[] = {
 
 }  // namespace
 
-FX_EFFECT(LCRDelay, "L/C/R Delay", kParams, FXLCRDelayWords, 14,
-          FXLCRDelaySetup, FXLCRDelayModulate, FXLCRDelayLevel);
+FX_EFFECT(LCRDelay, "L/C/R Delay", kParams, FXLCRDelayWords, 14, FXLCRDelaySetup,
+          FXLCRDelayModulate, FXLCRDelayLevel);

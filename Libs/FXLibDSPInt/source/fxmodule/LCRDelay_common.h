@@ -98,9 +98,9 @@ struct FXLCRBPMDelayPage {
     FX_PAGE_PARAM(p22, "Amt:",                  s16, 1,  6, 8,  -100, 100,   0,           3, 0x8022, FXTextFormat("%+d"),          FXDefaultParamHandler);
     // clang-format on
 
-    static constexpr const FXParamDesc* kParams[] = {
-        &p0,  &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7,  &p8,  &p9,  &p10, &p11,
-        &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19, &p20, &p21, &p22};
+    static constexpr const FXParamDesc* kParams[] = {&p0,  &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7,
+                                                     &p8,  &p9,  &p10, &p11, &p12, &p13, &p14, &p15,
+                                                     &p16, &p17, &p18, &p19, &p20, &p21, &p22};
 };
 
 constexpr int16_t FXLCRBPMDelayWetDry = 20;

@@ -27,5 +27,5 @@ constexpr const FXParamDesc* kParams[] = {
 
 }  // namespace
 
-FX_EFFECT(LCRLongDelay, "L/C/R Long Delay", kParams, FXLCRDelayWords, 14,
-          FXLCRDelaySetup, FXLCRDelayModulate, FXLCRDelayLevel);
+FX_EFFECT(LCRLongDelay, "L/C/R Long Delay", kParams, FXLCRDelayWords, 14, FXLCRDelaySetup,
+          FXLCRDelayModulate, FXLCRDelayLevel);

@@ -50,11 +50,11 @@ FX_CHAIN_PARAM(p15, kSrc,                                                       
 FX_CHAIN_PARAM(p16, kAmt,                                                            16,  0,    FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
-    &p11, &p12, &p13, &p14, &p15, &p16};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7, &p8,
+                                          &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16};
 constexpr int32_t kInitialWords[21] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(LimiterMultitapDelay, "Limiter - Mt.Delay", kParams, kInitialWords, 12,
-          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(LimiterMultitapDelay, "Limiter - Mt.Delay", kParams, kInitialWords, 12, nullptr,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

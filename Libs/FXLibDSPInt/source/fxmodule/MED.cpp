@@ -113,7 +113,8 @@ int32_t HandleSlope(int32_t command, FXParamHandlerArgs& args)
         args.image->SetCoef(args.dspSlot, args.param == kStartSlope ? 6 : 7, (order + 1) / 2);
         WriteFilters(args);
         args.image->SetCoef(args.dspSlot, 0,
-                            FXCurrentValue(args, kStartSlope) + FXCurrentValue(args, kEndSlope) + 4);
+                            FXCurrentValue(args, kStartSlope) + FXCurrentValue(args, kEndSlope) +
+                                4);
         args.image->EndBatch();
     }
     return FXDefaultParamHandler(command, args);

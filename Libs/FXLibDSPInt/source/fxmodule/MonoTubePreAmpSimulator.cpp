@@ -11,8 +11,7 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
 }
 
 // Words 15 (phase) and 17 (wet) start as the DSP program has them.
-constexpr auto kInitialWords = FXSparseWords<21>({
-    {15, 0x7fffffff}, {17, 0x7fffffff}});
+constexpr auto kInitialWords = FXSparseWords<21>({{15, 0x7fffffff}, {17, 0x7fffffff}});
 
 }  // namespace
 

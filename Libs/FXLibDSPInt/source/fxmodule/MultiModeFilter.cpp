@@ -163,7 +163,10 @@ void Modulate(const FXModulationArgs& args)
     FXModulateWet(args, {kWetDry, 1, 2, kWetWord, -1, false});
 }
 
-void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, dspSlot, {103, 107}); }
+void Setup(FXCoefImage& image, int16_t dspSlot)
+{
+    FXLowerProgramEntries(image, dspSlot, {103, 107});
+}
 
 // clang-format off
 //        name  label                    type  byte shift width min    max     def    len flags    text                                 handler
@@ -208,5 +211,5 @@ constexpr int32_t kInitialWords[32] = {};
 
 }  // namespace
 
-FX_EFFECT(MultiModeFilter, "St. MultiModeFiltr", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXWetLevelCallback<kWetDry, kWetWord>));
+FX_EFFECT(MultiModeFilter, "St. MultiModeFiltr", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXWetLevelCallback<kWetDry, kWetWord>));

@@ -31,6 +31,6 @@ constexpr int32_t kInitialWords[25] = {
 
 }  // namespace
 
-FX_EFFECT(MultibandLimiter, "Multiband Limiter", kParams, kInitialWords, kWetDry,
-          Setup, (FXGainAndWetModulationCallback<8, 7, 9, 6, kWetDry, 11, 12, kWetWord>),
+FX_EFFECT(MultibandLimiter, "Multiband Limiter", kParams, kInitialWords, kWetDry, Setup,
+          (FXGainAndWetModulationCallback<8, 7, 9, 6, kWetDry, 11, 12, kWetWord>),
           (FXWetLevelCallback<kWetDry, kWetWord>));

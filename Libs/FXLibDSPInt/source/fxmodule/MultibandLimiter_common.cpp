@@ -64,8 +64,7 @@ int32_t HandleGainAdjust(int32_t command, FXParamHandlerArgs& args)
 int32_t HandleWet(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply)
-        FXSetArgsCoef(args, 7,
-                      args.enabled ? FXLow32(int64_t{args.value} * FXFullScale / 100) : 0);
+        FXSetArgsCoef(args, 7, args.enabled ? FXLow32(int64_t{args.value} * FXFullScale / 100) : 0);
     return FXDefaultParamHandler(command, args);
 }
 

@@ -23,8 +23,8 @@ void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
     FXModulateWet(args, {17, 22, 18, 22, -1, true});
-    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, 19, 20, 21,
-                     23, 24, false);
+    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, 19, 20, 21, 23,
+                     24, false);
 }
 
 void Setup(FXCoefImage& image, int16_t dspSlot)
@@ -32,7 +32,6 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
     FXLowerProgramEntries(image, dspSlot, {86, 88});
     image.SetCoef(dspSlot, 1, FXSlotAddress(dspSlot, 0));
 }
-
 
 //       name label                   type byte shift width min   max  def  len flags   text                                handler
 // clang-format off
@@ -73,5 +72,5 @@ constexpr int32_t kInitialWords[48] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(MultitapChorusDelay, "Multitap Cho/Delay", kParams, kInitialWords, 19,
-          Setup, Modulate, (FXLevelCoefsCallback<19, 23, 24>));
+FX_EFFECT(MultitapChorusDelay, "Multitap Cho/Delay", kParams, kInitialWords, 19, Setup, Modulate,
+          (FXLevelCoefsCallback<19, 23, 24>));

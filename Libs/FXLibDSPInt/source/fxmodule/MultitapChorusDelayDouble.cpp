@@ -91,8 +91,8 @@ void Modulate(const FXModulationArgs& args)
                                                  : static_cast<int32_t>(w));
     }
     FXModulateWet(args, {22, 25, 23, 32, -1, true});
-    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, 1, 2, 3, 33,
-                     34, false);
+    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, 1, 2, 3, 33, 34,
+                     false);
 }
 
 // For DSP slots 5 and 6 the low 16 bits of words 40 and 44 are lowered by
@@ -108,7 +108,6 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
         image.SetCoef(dspSlot, word, static_cast<int32_t>((w & 0xffff0000u) | low));
     }
 }
-
 
 //       name label                  type byte shift width min   max  def  len flags   text                                handler
 // clang-format off
@@ -150,5 +149,5 @@ constexpr int32_t kInitialWords[52] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(MultitapChorusDelayDouble, "Multitap Cho/Delay", kParams, kInitialWords, 1,
-          Setup, Modulate, (FXLevelCoefsCallback<1, 33, 34>));
+FX_EFFECT(MultitapChorusDelayDouble, "Multitap Cho/Delay", kParams, kInitialWords, 1, Setup,
+          Modulate, (FXLevelCoefsCallback<1, 33, 34>));

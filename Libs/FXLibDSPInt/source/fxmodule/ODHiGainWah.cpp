@@ -39,10 +39,9 @@ constexpr const FXParamDesc* kParams[] = {
 };
 // clang-format on
 // Word 2 is the drive-mode gain of "Overdrive", word 20 the wet level.
-constexpr auto kInitialWords = FXSparseWords<64>({
-    {2, 0x2e140000}, {20, 0x7fffffff}});
+constexpr auto kInitialWords = FXSparseWords<64>({{2, 0x2e140000}, {20, 0x7fffffff}});
 
 }  // namespace
 
-FX_EFFECT(ODHiGainWah, "OD/Hi.Gain Wah", kParams, kInitialWords, 21,
-          Setup, FXModulateODWah, FXWriteODLevel);
+FX_EFFECT(ODHiGainWah, "OD/Hi.Gain Wah", kParams, kInitialWords, 21, Setup, FXModulateODWah,
+          FXWriteODLevel);

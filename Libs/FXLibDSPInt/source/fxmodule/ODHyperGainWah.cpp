@@ -14,8 +14,7 @@ constexpr int32_t kDriveWord = 12;
 int32_t HandleDrive(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
-        args.image->SetCoef(args.dspSlot, kDriveWord,
-                            FXDoubleToS32(args.value * 8388607.0 / 120));
+        args.image->SetCoef(args.dspSlot, kDriveWord, FXDoubleToS32(args.value * 8388607.0 / 120));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -50,10 +49,9 @@ constexpr const FXParamDesc* kParams[] = {
 };
 // clang-format on
 // Word 2 is the drive-mode gain of "Overdrive", word 20 the wet level.
-constexpr auto kInitialWords = FXSparseWords<96>({
-    {2, 0x2e140000}, {20, 0x7fffffff}});
+constexpr auto kInitialWords = FXSparseWords<96>({{2, 0x2e140000}, {20, 0x7fffffff}});
 
 }  // namespace
 
-FX_EFFECT(ODHyperGainWah, "OD/HyperGain Wah", kParams, kInitialWords, 21,
-          Setup, FXModulateODWah, FXWriteODLevel);
+FX_EFFECT(ODHyperGainWah, "OD/HyperGain Wah", kParams, kInitialWords, 21, Setup, FXModulateODWah,
+          FXWriteODLevel);

@@ -11,14 +11,16 @@ int32_t HandleResonance(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr) {
         const int64_t r = 100 - args.value;
-        args.image->SetCoef(args.dspSlot, 6, static_cast<int32_t>(r * r * 0x66666600 / 10000 - 0x66666600));
+        args.image->SetCoef(args.dspSlot, 6,
+                            static_cast<int32_t>(r * r * 0x66666600 / 10000 - 0x66666600));
     }
     return FXDefaultParamHandler(command, args);
 }
 
 // Speed, speed Src/Amt, Depth, depth Src/Amt, Wet/Dry, its Src/Amt, the
 // words, setup entries and the module's own modulation steps.
-constexpr FXPedalLayout kLayout = {0, 8, 7, 8, 1, 9, 9, 10, 4, 5, 6, 10, -1, {81, -1}, {82, 84}, nullptr, nullptr};
+constexpr FXPedalLayout kLayout = {0, 8, 7,  8,  1,        9,        9,       10,     4,
+                                   5, 6, 10, -1, {81, -1}, {82, 84}, nullptr, nullptr};
 
 // clang-format off
 FX_PARAM(p0, "Speed [Hz]:", u16, 3, 5, 8, 5, 210, 50, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXWordHandler<FXHandleLfoFreq, 8>));

@@ -140,8 +140,8 @@ int32_t HandleCustomSpeed(int32_t command, FXParamHandlerArgs& args)
 int32_t PresetStep(int32_t source, int32_t x, int32_t a)
 {
     const int32_t n = a < 0 ? -a : a;
-    int32_t step = FXIsBipolarSource(source) ? (x + 127) * (2 * n + 1) / 254 - n
-                                             : x * (n + 1) / 127;
+    int32_t step =
+        FXIsBipolarSource(source) ? (x + 127) * (2 * n + 1) / 254 - n : x * (n + 1) / 127;
     if (a < 0) step = -step;
     return std::clamp(step, -n, n);
 }
@@ -175,7 +175,6 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
     FXShiftAddressPair(image, dspSlot, 69, 71);
 }
 
-
 //       name label            type byte shift width min   max  def  len flags   text                                handler
 // clang-format off
 FX_PARAM(p0,  "Input Trim:",   u16, 2,  6, 7, 0,    100, 100, 3, 0x8022, FXTextFormat("%d"), FXPercentQ31Handler<0>);
@@ -197,12 +196,11 @@ FX_PARAM(p15, "Src:",          u16, 1,  0, 6, 0,    37,  0,   0, 0xc020, FXTextF
 FX_PARAM(p16, "Amt:",          s16, 1,  6, 8, -100, 100, 0,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7, &p8,
+                                          &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16};
 constexpr int32_t kInitialWords[28] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(OrganChorusVibrato, "Organ Vib/Chorus", kParams, kInitialWords, 14,
-          Setup, Modulate, (FXWetLevelCallback<14, 1>));
+FX_EFFECT(OrganChorusVibrato, "Organ Vib/Chorus", kParams, kInitialWords, 14, Setup, Modulate,
+          (FXWetLevelCallback<14, 1>));

@@ -104,7 +104,8 @@ void FXWriteOverbPEQ(FXCoefImage& image, int16_t slot, int32_t w, int32_t g, int
         const int32_t shift = c <= 43 ? 1 : (c <= 117 ? 2 : 4);
         FXWritePEQBandCoefs(image, slot, w, c, 10, q + 5, g, shift, 0);
     } else {
-        FXWriteBatches(image, slot, {{{w, FXFullScale24}, {w + 1, 0}, {w + 2, 0}, {w + 3, 0}, {w + 4, 0}}});
+        FXWriteBatches(image, slot,
+                       {{{w, FXFullScale24}, {w + 1, 0}, {w + 2, 0}, {w + 3, 0}, {w + 4, 0}}});
     }
 }
 
@@ -138,8 +139,9 @@ int32_t HandleBand(int32_t command, FXParamHandlerArgs& args, const Band& band)
     }
     if (command == FXCmdApply && args.image != nullptr && (part == 0 || args.loading == 0))
         FXWriteOverbPEQ(*args.image, args.dspSlot, band.firstWord,
-                        FXCurrentValue(args, band.cutoff + 2), FXCurrentValue(args, band.cutoff + 1),
-                        FXCurrentValue(args, band.cutoff), FXCurrentValue(args, band.cutoff + 3));
+                        FXCurrentValue(args, band.cutoff + 2),
+                        FXCurrentValue(args, band.cutoff + 1), FXCurrentValue(args, band.cutoff),
+                        FXCurrentValue(args, band.cutoff + 3));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -302,9 +304,12 @@ constexpr const FXParamDesc* kParams[] = {
 // clang-format on
 // Word 0 (trim), 36 and 41 (flat bands), 46-48 (flat shelf) and 51/52 (wet,
 // dry) start as the DSP program has them.
-constexpr auto kInitialWords = FXSparseWords<55>({
-    {0, 0x7fffffff}, {36, 0x007fffff}, {41, 0x007fffff}, {46, 0x007fffff}, {51, 0x5fffffff},
-    {52, 0x5fffffff}});
+constexpr auto kInitialWords = FXSparseWords<55>({{0, 0x7fffffff},
+                                                  {36, 0x007fffff},
+                                                  {41, 0x007fffff},
+                                                  {46, 0x007fffff},
+                                                  {51, 0x5fffffff},
+                                                  {52, 0x5fffffff}});
 
 }  // namespace
 

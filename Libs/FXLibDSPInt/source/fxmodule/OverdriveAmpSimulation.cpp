@@ -50,11 +50,11 @@ FX_CHAIN_PARAM(p16, kSrc,                                                       
 FX_CHAIN_PARAM(p17, kODAmt,                                                          6,   1,    FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
-    &p11, &p12, &p13, &p14, &p15, &p16, &p17};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7,  &p8,
+                                          &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17};
 constexpr int32_t kInitialWords[58] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(OverdriveAmpSimulation, "OD/HG - Amp Sim", kParams, kInitialWords, 13,
-          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(OverdriveAmpSimulation, "OD/HG - Amp Sim", kParams, kInitialWords, 13, nullptr,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -57,11 +57,12 @@ FX_CHAIN_PARAM(p22, kSrc,                                                       
 FX_CHAIN_PARAM(p23, kAmt,                                                                          20,  3,    FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
-    &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18, &p19, &p20, &p21, &p22, &p23};
+constexpr const FXParamDesc* kParams[] = {&p0,  &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7,
+                                          &p8,  &p9,  &p10, &p11, &p12, &p13, &p14, &p15,
+                                          &p16, &p17, &p18, &p19, &p20, &p21, &p22, &p23};
 constexpr int32_t kInitialWords[35] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(OverdriveMultitapDelay, "OD/HG - Mt.Delay", kParams, kInitialWords, 17,
-          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(OverdriveMultitapDelay, "OD/HG - Mt.Delay", kParams, kInitialWords, 17, nullptr,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -5,15 +5,15 @@
 
 #include "Libs/FXLibDSPInt/FXDescriptors.h"
 
-extern const FXParamDesc FXOverdriveWahParam0;  // Wah:
-extern const FXParamDesc FXOverdriveWahParam1;  // Src:
-extern const FXParamDesc FXOverdriveWahParam2;  // Sw:
-extern const FXParamDesc FXOverdriveWahParam3;  // Wah Sweep Range:
-extern const FXParamDesc FXOverdriveWahParam4;  // Wah Sweep Src:
-extern const FXParamDesc FXOverdriveWahParam5;  // Drive Mode:
-extern const FXParamDesc FXOverdriveWahParam7;  // Pre Low-cut:
-extern const FXParamDesc FXOverdriveWahParam8;  // Output Level:
-extern const FXParamDesc FXOverdriveWahParam9;  // Src:
+extern const FXParamDesc FXOverdriveWahParam0;   // Wah:
+extern const FXParamDesc FXOverdriveWahParam1;   // Src:
+extern const FXParamDesc FXOverdriveWahParam2;   // Sw:
+extern const FXParamDesc FXOverdriveWahParam3;   // Wah Sweep Range:
+extern const FXParamDesc FXOverdriveWahParam4;   // Wah Sweep Src:
+extern const FXParamDesc FXOverdriveWahParam5;   // Drive Mode:
+extern const FXParamDesc FXOverdriveWahParam7;   // Pre Low-cut:
+extern const FXParamDesc FXOverdriveWahParam8;   // Output Level:
+extern const FXParamDesc FXOverdriveWahParam9;   // Src:
 extern const FXParamDesc FXOverdriveWahParam10;  // Amt:
 extern const FXParamDesc FXOverdriveWahParam11;  // Low Cutoff [Hz]:
 extern const FXParamDesc FXOverdriveWahParam12;  // Gain [dB]:

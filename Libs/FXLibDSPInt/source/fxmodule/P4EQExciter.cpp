@@ -49,11 +49,11 @@ FX_CHAIN_PARAM(p16, kSrc,             1,   0,    FXDefaultParamHandler);
 FX_CHAIN_PARAM(p17, kAmt,             1,   6,    FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
-    &p11, &p12, &p13, &p14, &p15, &p16, &p17};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7,  &p8,
+                                          &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17};
 constexpr int32_t kInitialWords[33] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(P4EQExciter, "P4EQ - Exciter", kParams, kInitialWords, 15,
-          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(P4EQExciter, "P4EQ - Exciter", kParams, kInitialWords, 15, nullptr,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -45,13 +45,17 @@ int32_t FXHandlePedalSpeedAmount(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-int32_t FXParseOneLess(const FXParamHandlerArgs& args) { return FXParseFixed3(args.text) / 1000 - 1; }
+int32_t FXParseOneLess(const FXParamHandlerArgs& args)
+{
+    return FXParseFixed3(args.text) / 1000 - 1;
+}
 
-int32_t FXHandlePedalKnob99(int32_t command, FXParamHandlerArgs& args, int32_t word,
-                            int64_t scale, int32_t offset)
+int32_t FXHandlePedalKnob99(int32_t command, FXParamHandlerArgs& args, int32_t word, int64_t scale,
+                            int32_t offset)
 {
     if (command == FXCmdApply && args.image != nullptr)
-        args.image->SetCoef(args.dspSlot, word, static_cast<int32_t>(args.value * scale / 99 + offset));
+        args.image->SetCoef(args.dspSlot, word,
+                            static_cast<int32_t>(args.value * scale / 99 + offset));
     if (command == FXCmdParseText) return FXParseOneLess(args);
     return FXDefaultParamHandler(command, args);
 }
@@ -84,17 +88,17 @@ void FXModulatePedal(const FXModulationArgs& args, const FXPedalLayout& layout)
                          layout.wetDryParam, layout.wetSource, layout.wetAmount, layout.wetWord,
                          layout.dryWord, false);
     else
-        FXModulateWet(args, {layout.wetDryParam, layout.wetSource, layout.wetAmount,
-                             layout.wetWord, -1, false});
+        FXModulateWet(args, {layout.wetDryParam, layout.wetSource, layout.wetAmount, layout.wetWord,
+                             -1, false});
     if (layout.depthParam >= 0 && args.source == param(layout.depthSource)) {
         const int32_t d = FXModulatedValue(param(layout.depthParam), args.value,
                                            param(layout.depthAmount), 0, 100);
         args.image->SetCoef(args.dspSlot, layout.depthWord, FXPedalDepthWord(d));
     }
     if (args.source == param(layout.speedSource))
-        args.image->SetCoef(args.dspSlot, layout.speedWord,
-                            FXPedalSpeedWord(param(layout.speedParam), param(layout.speedAmount),
-                                             args.value));
+        args.image->SetCoef(
+            args.dspSlot, layout.speedWord,
+            FXPedalSpeedWord(param(layout.speedParam), param(layout.speedAmount), args.value));
     if (layout.lastStep != nullptr) layout.lastStep(args);
 }
 

@@ -27,7 +27,7 @@ struct FXPedalLayout {
     int32_t wetSource;
     int32_t wetAmount;
     int32_t wetWord;
-    int32_t dryWord;  // -1: a linear wet word; else a crossfaded pair
+    int32_t dryWord;            // -1: a linear wet word; else a crossfaded pair
     int32_t loweredEntries[2];  // -1: unused
     int32_t shiftPair[2];       // -1: none
     void (*firstStep)(const FXModulationArgs& args);
@@ -53,8 +53,8 @@ int32_t FXParseOneLess(const FXParamHandlerArgs& args);
 
 // A 0..99 knob shown as its value: word = v x scale / 99 + offset (64-bit);
 // typed text one less.
-int32_t FXHandlePedalKnob99(int32_t command, FXParamHandlerArgs& args, int32_t word,
-                            int64_t scale, int32_t offset);
+int32_t FXHandlePedalKnob99(int32_t command, FXParamHandlerArgs& args, int32_t word, int64_t scale,
+                            int32_t offset);
 template <int32_t Word, int64_t Scale, int32_t Offset>
 int32_t FXPedalKnob99Handler(int32_t command, FXParamHandlerArgs& args)
 {

@@ -96,7 +96,8 @@ void Modulate(const FXModulationArgs& args)
         if (args.value > 63)
             WriteDamper(*args.image, args.dspSlot, FXGetParamValue(args.unit, kDamperDepth));
         else
-            WriteSoundBoard(*args.image, args.dspSlot, FXGetParamValue(args.unit, kSoundBoardDepth));
+            WriteSoundBoard(*args.image, args.dspSlot,
+                            FXGetParamValue(args.unit, kSoundBoardDepth));
     }
     FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 6, 7,
                      kWetWord, kDryWord, false);
@@ -144,5 +145,5 @@ constexpr int32_t kInitialWords[66] = {};
 
 }  // namespace
 
-FX_EFFECT(PianoBodyDamper, "PianoBody/Damper", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));
+FX_EFFECT(PianoBodyDamper, "PianoBody/Damper", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));

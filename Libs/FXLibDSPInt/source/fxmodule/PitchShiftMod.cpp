@@ -41,18 +41,18 @@ int32_t DepthWord(int32_t cents, int32_t pitch)
 int32_t HandlePitch(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
-        FXWriteBatches(*args.image, args.dspSlot,
-                       {{{kPitchWord, FXPitchModCents(args.value)}},
-                        {{kPitchStepWord, kPitchStep}}});
+        FXWriteBatches(
+            *args.image, args.dspSlot,
+            {{{kPitchWord, FXPitchModCents(args.value)}}, {{kPitchStepWord, kPitchStep}}});
     return FXDefaultParamHandler(command, args);
 }
 
 int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
-        args.image->SetCoef(args.dspSlot, kDepthWord,
-                            DepthWord(args.value + FXCurrentValue(args, kPitch),
-                                      FXCurrentValue(args, kPitch)));
+        args.image->SetCoef(
+            args.dspSlot, kDepthWord,
+            DepthWord(args.value + FXCurrentValue(args, kPitch), FXCurrentValue(args, kPitch)));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -106,8 +106,8 @@ void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
     FXModulateLfoWiredRate(args, kLfo);
-    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 15,
-                     16, kWetWord, kDryWord, false);
+    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 15, 16,
+                     kWetWord, kDryWord, false);
     if (args.source != FXGetParamValue(args.unit, kDepthSource)) return;
     const int32_t pitch = FXGetParamValue(args.unit, kPitch);
     const int32_t cents = FXGetParamValue(args.unit, kDepthAmount) * args.value / 100 +
@@ -138,11 +138,11 @@ FX_PARAM(p17,  "LFO Type:",               u16, 4,  6, 2,      0,     2,     0, 0
 FX_PARAM(p18,  "CmnLFO Offset [deg]:",    s16, 5,  0, 6,    -18,    18,     0, 3, 0x8022, FXTextFunc(FXFormatDegrees),         (FXWordHandler<FXHandleLfoOffset, 31>));
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
-    &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18};
+constexpr const FXParamDesc* kParams[] = {&p0,  &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7,  &p8, &p9,
+                                          &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18};
 constexpr int32_t kInitialWords[32] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(PitchShiftMod, "Pitch Shift Mod.", kParams, kInitialWords, 14,
-          Setup, Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));
+FX_EFFECT(PitchShiftMod, "Pitch Shift Mod.", kParams, kInitialWords, 14, Setup, Modulate,
+          (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));

@@ -25,13 +25,24 @@ FX_PARAM(p10,  "Src:",                    u16, 11, 2, 6,      0,    37,     0, 0
 FX_PARAM(p11,  "Input Level Dmod [%]:",   s16, 12, 0, 8,   -100,   100,     0, 3, 0x8022, FXTextFormat("%+d"),                 FXHandleMonoPitchInputDmod);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&FXPitchShifterParam0, &FXPitchShifterParam1,
-    &FXPitchShifterParam2, &FXPitchShifterParam3, &FXPitchShifterParam4, &FXPitchShifterParam5, &p6,
-    &p7, &p8, &p9, &p10, &p11, &FXPitchShifterParam12, &FXPitchShifterParam13,
-    &FXPitchShifterParam14};
+constexpr const FXParamDesc* kParams[] = {&FXPitchShifterParam0,
+                                          &FXPitchShifterParam1,
+                                          &FXPitchShifterParam2,
+                                          &FXPitchShifterParam3,
+                                          &FXPitchShifterParam4,
+                                          &FXPitchShifterParam5,
+                                          &p6,
+                                          &p7,
+                                          &p8,
+                                          &p9,
+                                          &p10,
+                                          &p11,
+                                          &FXPitchShifterParam12,
+                                          &FXPitchShifterParam13,
+                                          &FXPitchShifterParam14};
 
 }  // namespace
 
 // Writable: the index build gives it the pitch-shift core's initial words.
-FX_EFFECT_WRITABLE(PitchShifter, "Pitch Shifter", kParams, 12,
-                   nullptr, Modulate, (FXLevelCoefsCallback<12, 1, 2>));
+FX_EFFECT_WRITABLE(PitchShifter, "Pitch Shifter", kParams, 12, nullptr, Modulate,
+                   (FXLevelCoefsCallback<12, 1, 2>));

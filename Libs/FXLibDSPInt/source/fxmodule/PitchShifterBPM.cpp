@@ -18,8 +18,8 @@ constexpr int32_t kBPM = 15;
 constexpr int32_t kTimeOver = 18;
 
 // Base Note 16 and Times 17 give the delay of word 11.
-constexpr FXTempoDelayWiring kDelay = {kBPM, kHostFlag, &FXTempoPitchShifterBPM, FXPitchDelayMax,
-                                       1, {{16, 17, -1, 11}}};
+constexpr FXTempoDelayWiring kDelay = {
+    kBPM, kHostFlag, &FXTempoPitchShifterBPM, FXPitchDelayMax, 1, {{16, 17, -1, 11}}};
 
 // The delay; then, for the BPM and its note, the host flag from the BPM.
 int32_t HandleDelay(int32_t command, FXParamHandlerArgs& args, bool setsFlag)
@@ -69,13 +69,28 @@ FX_PARAM(p17,  "Times:",                  u16, 10, 4, 6,      1,    32,     1, 2
 FX_PARAM(p18,  "Time Over?",              u8,  15, 1, 1,      0,     1,     0, 0, 0x8020, FXTextFunc((FXTimeOverFormatter<kDelay, 0>)), FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&FXPitchShifterParam0, &FXPitchShifterParam1,
-    &FXPitchShifterParam2, &FXPitchShifterParam3, &FXPitchShifterParam4, &FXPitchShifterParam5, &p6,
-    &p7, &p8, &p9, &p10, &p11, &FXPitchShifterParam12, &FXPitchShifterParam13,
-    &FXPitchShifterParam14, &p15, &p16, &p17, &p18};
+constexpr const FXParamDesc* kParams[] = {&FXPitchShifterParam0,
+                                          &FXPitchShifterParam1,
+                                          &FXPitchShifterParam2,
+                                          &FXPitchShifterParam3,
+                                          &FXPitchShifterParam4,
+                                          &FXPitchShifterParam5,
+                                          &p6,
+                                          &p7,
+                                          &p8,
+                                          &p9,
+                                          &p10,
+                                          &p11,
+                                          &FXPitchShifterParam12,
+                                          &FXPitchShifterParam13,
+                                          &FXPitchShifterParam14,
+                                          &p15,
+                                          &p16,
+                                          &p17,
+                                          &p18};
 
 }  // namespace
 
 // Writable: the index build gives it the pitch-shift core's initial words.
-FX_EFFECT_WRITABLE(PitchShifterBPM, "Pitch Shifter BPM", kParams, 12,
-                   nullptr, Modulate, (FXLevelCoefsCallback<12, 1, 2>));
+FX_EFFECT_WRITABLE(PitchShifterBPM, "Pitch Shifter BPM", kParams, 12, nullptr, Modulate,
+                   (FXLevelCoefsCallback<12, 1, 2>));

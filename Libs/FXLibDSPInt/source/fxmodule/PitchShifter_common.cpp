@@ -65,12 +65,11 @@ void FXWritePitchTempoLines(const FXParamHandlerArgs& args, const FXTempoDelayWi
                             std::initializer_list<int32_t> lines)
 {
     if (args.image == nullptr) return;
-    const int32_t tempo =
-        FXDelayTempo(FXCurrentValue(args, wiring.bpmParam), *wiring.cell);
+    const int32_t tempo = FXDelayTempo(FXCurrentValue(args, wiring.bpmParam), *wiring.cell);
     for (const int32_t i : lines) {
         const FXTempoDelayLine& line = wiring.lines[i];
-        args.image->SetCoef(args.dspSlot, line.word,
-                            FXPitchHandlerDelay(FXUnitLineLength(args.unit, line, tempo,
-                                                                 args.param, args.value)));
+        args.image->SetCoef(
+            args.dspSlot, line.word,
+            FXPitchHandlerDelay(FXUnitLineLength(args.unit, line, tempo, args.param, args.value)));
     }
 }

@@ -18,12 +18,12 @@
 #include "Libs/FXLibDSPInt/FXModuleState.h"
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXTempoDelays.h"
 
-extern const FXParamDesc FXPitchShifterParam0;  // Mode:
-extern const FXParamDesc FXPitchShifterParam1;  // Pitch Shift [1/2tone]:
-extern const FXParamDesc FXPitchShifterParam2;  // Src:
-extern const FXParamDesc FXPitchShifterParam3;  // Amt:
-extern const FXParamDesc FXPitchShifterParam4;  // Fine [cents]:
-extern const FXParamDesc FXPitchShifterParam5;  // Amt:
+extern const FXParamDesc FXPitchShifterParam0;   // Mode:
+extern const FXParamDesc FXPitchShifterParam1;   // Pitch Shift [1/2tone]:
+extern const FXParamDesc FXPitchShifterParam2;   // Src:
+extern const FXParamDesc FXPitchShifterParam3;   // Amt:
+extern const FXParamDesc FXPitchShifterParam4;   // Fine [cents]:
+extern const FXParamDesc FXPitchShifterParam5;   // Amt:
 extern const FXParamDesc FXPitchShifterParam12;  // Wet/Dry:
 extern const FXParamDesc FXPitchShifterParam13;  // Src:
 extern const FXParamDesc FXPitchShifterParam14;  // Amt:

@@ -33,7 +33,6 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
     FXShiftAddressPair(image, dspSlot, 100, 102);
 }
 
-
 //       name label       type byte shift width min   max  def len flags   text                                handler
 // clang-format off
 FX_PARAM(p0, "Depth:",   u16, 3, 5, 7, 0,    100, 50, 3, 0x8022, FXTextFormat("%d"), HandleDepth);
@@ -49,5 +48,5 @@ constexpr int32_t kInitialWords[18] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(QuorvelEnsemble, "Quorvel Ensemble", kParams, kInitialWords, 3,
-          Setup, Modulate, (FXWetLevelCallback<kWetDry, kWetWord>));
+FX_EFFECT(QuorvelEnsemble, "Quorvel Ensemble", kParams, kInitialWords, 3, Setup, Modulate,
+          (FXWetLevelCallback<kWetDry, kWetWord>));

@@ -20,7 +20,8 @@ int32_t HandleSensitivity(int32_t command, FXParamHandlerArgs& args)
     if (command == FXCmdApply && args.image != nullptr) {
         const int64_t v = args.value;
         const int64_t b = 99 - v;
-        args.image->SetCoef(args.dspSlot, 5, static_cast<int32_t>(b * b * b * kQ30 / kCube99 / 256));
+        args.image->SetCoef(args.dspSlot, 5,
+                            static_cast<int32_t>(b * b * b * kQ30 / kCube99 / 256));
         args.image->SetCoef(args.dspSlot, 7,
                             static_cast<int32_t>(v * v * v * 0x7cffffff / kCube99 + 0x3000000));
     }
@@ -72,13 +73,11 @@ FX_PARAM(p6,  "Src:",          u8,   6,   2,    6,    0,     37,   0,    0,  0xc
 FX_PARAM(p7,  "Amt:",          s16,  7,   0,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7};
 // The compressor's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[18] = {};
 
 }  // namespace
 
-FX_EFFECT(RedComp, "Red Comp", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXWetLevelCallback<kWetDry, kWetWord>));
+FX_EFFECT(RedComp, "Red Comp", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXWetLevelCallback<kWetDry, kWetWord>));

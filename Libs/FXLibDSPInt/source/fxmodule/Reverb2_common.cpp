@@ -41,8 +41,9 @@ int32_t FXHandleReverb2LowDamp(int32_t command, FXParamHandlerArgs& args,
 {
     if (command == FXCmdApply && args.image != nullptr) {
         const int64_t v = args.value;
-        args.image->SetCoef(args.dspSlot, kLowDampWord,
-                            static_cast<int32_t>(model.lowDampBase - v * v * model.lowDampSpan / 10000));
+        args.image->SetCoef(
+            args.dspSlot, kLowDampWord,
+            static_cast<int32_t>(model.lowDampBase - v * v * model.lowDampSpan / 10000));
     }
     return FXDefaultParamHandler(command, args);
 }

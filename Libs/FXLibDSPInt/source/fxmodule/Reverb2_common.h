@@ -12,9 +12,9 @@
 #include "Libs/FXLibDSPInt/source/fxmodule/common/FXCrossfadeLevels.h"
 
 struct FXReverb2Model {
-    int32_t timeBase;      // word 16 at Time 99
-    int32_t lowDampBase;   // word 19 at Low Damp 0
-    int32_t lowDampSpan;   // taken away at Low Damp 100
+    int32_t timeBase;     // word 16 at Time 99
+    int32_t lowDampBase;  // word 19 at Low Damp 0
+    int32_t lowDampSpan;  // taken away at Low Damp 100
 };
 
 // a = 99 - v: word 16 = timeBase - a x a x 0x30000000 / 9801 (64-bit).

@@ -24,8 +24,7 @@ constexpr const FXParamDesc* kParams[] = {
 // clang-format on
 // Word 23 starts as the DSP program has it; the words no handler writes
 // are the program's own data.
-constexpr auto kInitialWords = FXSparseWords<59>({
-    {23, 0x7f800000}});
+constexpr auto kInitialWords = FXSparseWords<59>({{23, 0x7f800000}});
 
 }  // namespace
 

@@ -85,7 +85,8 @@ int32_t HandlePreLowGain(int32_t command, FXParamHandlerArgs& args)
 int32_t HandlePreHighGain(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply)
-        FXWritePreHighEQGain(args, FXGetParamValue(args.unit, kPreHighFc), args.value, kPreHighWord);
+        FXWritePreHighEQGain(args, FXGetParamValue(args.unit, kPreHighFc), args.value,
+                             kPreHighWord);
     if (command == FXCmdParseText) return FXParseHalfDB(args);
     return FXDefaultParamHandler(command, args);
 }
@@ -162,13 +163,12 @@ FX_PARAM(p17,  "[R]Pre LEQ Fc:",         u8,   13,  7,    1,    0,     1,    0, 
 FX_PARAM(p18,  "Pre HEQ Fc:",            u8,   14,  0,    1,    0,     1,    0,    1,  0x8020,  FXTextFunc(FXFormatPreHighEQFc),  HandlePreHighFc);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18
-};
+constexpr const FXParamDesc* kParams[] = {&p0,  &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7,  &p8, &p9,
+                                          &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18};
 // Word 0 (trim), 27-31 (polarity, envelope and trigger switches) and 36
 // (wet) start as the DSP program has them.
-constexpr auto kInitialWords = FXSparseWords<48>({
-    {0, 0x7fffffff}, {27, 0x7fffffff}, {29, 0x7fffffff}, {31, 0x7fffffff}, {36, 0x7fffffff}});
+constexpr auto kInitialWords = FXSparseWords<48>(
+    {{0, 0x7fffffff}, {27, 0x7fffffff}, {29, 0x7fffffff}, {31, 0x7fffffff}, {36, 0x7fffffff}});
 
 }  // namespace
 

@@ -62,7 +62,6 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
     image.SetCoef(dspSlot, 47, 128);
 }
 
-
 //       name label                  type byte shift width min   max  def  len flags   text                                handler
 // clang-format off
 FX_PARAM(p0,  "Mode Switch:",        u8,  3,  5, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatRotaryMode), (FXRotarySwitchHandler<kSpeed, FXRotarySwitchStop>));
@@ -84,12 +83,11 @@ FX_PARAM(p15, "Src:",                u16, 1,  0, 6, 0,    37,  0,   0, 0xc020, F
 FX_PARAM(p16, "Amt:",                s16, 1,  6, 8, -100, 100, 0,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7, &p8,
+                                          &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16};
 constexpr int32_t kInitialWords[61] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(RotarySpeaker, "Rotary Speaker", kParams, kInitialWords, 14,
-          Setup, Modulate, (FXWetLevelCallback<14, 56>));
+FX_EFFECT(RotarySpeaker, "Rotary Speaker", kParams, kInitialWords, 14, Setup, Modulate,
+          (FXWetLevelCallback<14, 56>));

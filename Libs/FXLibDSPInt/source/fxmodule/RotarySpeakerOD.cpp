@@ -51,18 +51,18 @@ int32_t HandleOverdrive(int32_t command, FXParamHandlerArgs& args)
 int32_t HandleOverdriveGain(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
-        args.image->SetCoef(args.dspSlot, 86,
-                            static_cast<int32_t>(int64_t{args.value} * args.value * (1 << 29) /
-                                                 10000));
+        args.image->SetCoef(
+            args.dspSlot, 86,
+            static_cast<int32_t>(int64_t{args.value} * args.value * (1 << 29) / 10000));
     return FXDefaultParamHandler(command, args);
 }
 
 int32_t HandleOverdriveLevel(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
-        args.image->SetCoef(args.dspSlot, 87,
-                            static_cast<int32_t>(int64_t{args.value} * args.value * FXFullScale /
-                                                 10000));
+        args.image->SetCoef(
+            args.dspSlot, 87,
+            static_cast<int32_t>(int64_t{args.value} * args.value * FXFullScale / 10000));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -74,10 +74,12 @@ int32_t HandleOverdriveTone(int32_t command, FXParamHandlerArgs& args)
     if (command == FXCmdApply && args.image != nullptr) {
         FXFilterDesign design;
         if (design.Setup(2 * args.value, 10, 7, 15, 1)) {
-            const auto word = [&design](int32_t n) { return FXPairWord(design.out[n - 1].main, 1); };
-            FXWriteBatches(*args.image, args.dspSlot,
-                           {{{88, word(3)}, {89, word(4)}, {90, word(5)}, {91, word(1)},
-                             {92, word(2)}}});
+            const auto word = [&design](int32_t n) {
+                return FXPairWord(design.out[n - 1].main, 1);
+            };
+            FXWriteBatches(
+                *args.image, args.dspSlot,
+                {{{88, word(3)}, {89, word(4)}, {90, word(5)}, {91, word(1)}, {92, word(2)}}});
         }
     }
     return FXDefaultParamHandler(command, args);
@@ -147,7 +149,8 @@ void Modulate(const FXModulationArgs& args)
     if (FXModulateRotarySwitch(args, 1, 2, FXRotarySwitchOverdrive))
         WriteOverdriveSwitch(*args.image, args.dspSlot);
     if (FXModulateRotarySwitch(args, 8, 9, FXRotarySwitchStop)) FXWriteRotarySpeedOf(args, kSpeed);
-    if (FXModulateRotarySwitch(args, 11, 12, FXRotarySwitchFast)) FXWriteRotarySpeedOf(args, kSpeed);
+    if (FXModulateRotarySwitch(args, 11, 12, FXRotarySwitchFast))
+        FXWriteRotarySpeedOf(args, kSpeed);
     FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, 21, 22, 23, 79,
                      80, false);
 }
@@ -161,7 +164,6 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
     image.SetCoef(dspSlot, 57, FXSlotAddress(dspSlot, 0));
     image.SetCoef(dspSlot, 58, FXSlotAddress(dspSlot, 0x8000));
 }
-
 
 //       name label                  type byte shift width min   max  def  len flags   text                                handler
 // clang-format off
@@ -201,5 +203,5 @@ constexpr int32_t kInitialWords[96] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(RotarySpeakerOD, "Rotary SpeakerOD", kParams, kInitialWords, 21,
-          Setup, Modulate, (FXLevelCoefsCallback<21, 79, 80>));
+FX_EFFECT(RotarySpeakerOD, "Rotary SpeakerOD", kParams, kInitialWords, 21, Setup, Modulate,
+          (FXLevelCoefsCallback<21, 79, 80>));

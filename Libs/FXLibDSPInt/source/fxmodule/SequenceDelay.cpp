@@ -131,8 +131,7 @@ int32_t HandlePan(int32_t command, FXParamHandlerArgs& args, int32_t leftWord, i
 {
     if (command == FXCmdApply && args.image != nullptr) {
         const int32_t c = 100 - args.value;
-        const int32_t left =
-            c > 49 ? (c + 100) * FXFullScale24 / 200 : c * 3 * FXFullScale24 / 200;
+        const int32_t left = c > 49 ? (c + 100) * FXFullScale24 / 200 : c * 3 * FXFullScale24 / 200;
         const int32_t right =
             c > 49 ? (100 - c) * 3 * FXFullScale24 / 200 : (200 - c) * FXFullScale24 / 200;
         args.image->SetCoef(args.dspSlot, leftWord, left);
@@ -234,9 +233,8 @@ FX_PARAM(p15, "Tap3 Pan:",             u16, 7,  7, 7,  0,    100,   75,   3, 0x8
 FX_PARAM(p16, "Tap4 Pan:",             u16, 8,  6, 7,  0,    100,   100,  3, 0x8022, FXTextFunc(FormatPan),       (PanHandler<21, 25>));
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7, &p8,
+                                          &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16};
 // clang-format off
 constexpr int32_t kInitialWords[27] = {
     0x1800, 0x3000, 0x4800, 0x6000, 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff, 0, 0x7fffffff,
@@ -247,5 +245,4 @@ constexpr int32_t kInitialWords[27] = {
 
 }  // namespace
 
-FX_EFFECT(SequenceDelay, "Sequence BPM Dly", kParams, kInitialWords, 10,
-          Setup, Modulate, Level);
+FX_EFFECT(SequenceDelay, "Sequence BPM Dly", kParams, kInitialWords, 10, Setup, Modulate, Level);

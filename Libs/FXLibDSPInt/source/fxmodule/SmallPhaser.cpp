@@ -28,7 +28,8 @@ void FormatColor(FXTextBuffer& out, int32_t value, const FXFormatContext&)
 
 // Speed, speed Src/Amt, Depth, depth Src/Amt, Wet/Dry, its Src/Amt, the
 // words, setup entries and the module's own modulation steps.
-constexpr FXPedalLayout kLayout = {0, 7, 5, 6, -1, -1, -1, -1, 2, 3, 4, 12, -1, {66, -1}, {67, 69}, nullptr, nullptr};
+constexpr FXPedalLayout kLayout = {0, 7, 5,  6,  -1,       -1,       -1,      -1,     2,
+                                   3, 4, 12, -1, {66, -1}, {67, 69}, nullptr, nullptr};
 
 // clang-format off
 FX_PARAM(p0, "Speed [Hz]:", u16, 3, 5, 8, 5, 210, 50, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXWordHandler<FXHandleLfoFreq, 7>));

@@ -44,8 +44,8 @@ void WriteBand1(FXCoefImage& image, int16_t slot, const Values& v)
     if (v(kBand1.type) == 1)
         FXWrite4PEQLowBandCoefs(image, slot, v(kBand1.cutoff), v(kBand1.gain));
     else
-        FXWritePEQBandCoefs(image, slot, 2, v(kBand1.cutoff), 0, v(kBand1.q) + 5, v(kBand1.gain),
-                            1, 1);
+        FXWritePEQBandCoefs(image, slot, 2, v(kBand1.cutoff), 0, v(kBand1.q) + 5, v(kBand1.gain), 1,
+                            1);
 }
 
 // The DSP moves between the gain and the gain plus the dynamic amount by
@@ -70,9 +70,8 @@ void WriteBand4(FXCoefImage& image, int16_t slot, const Values& v)
 {
     const int32_t c = v(kBand4.cutoff);
     if (v(kBand4.type) == 1) {
-        FXWriteNumberedBand(image, slot, kBand4TypeWord, kShelfHighNumber, [&] {
-            FXWrite4PEQHighBandCoefs(image, slot, c, v(kBand4.gain));
-        });
+        FXWriteNumberedBand(image, slot, kBand4TypeWord, kShelfHighNumber,
+                            [&] { FXWrite4PEQHighBandCoefs(image, slot, c, v(kBand4.gain)); });
     } else {
         const int32_t type = FXPEQBandType((c + 5) * 100);
         FXWriteNumberedBand(image, slot, kBand4TypeWord, type, [&] {
@@ -122,7 +121,10 @@ void Modulate(const FXModulationArgs& args)
     FXModulateWet(args, {kWetDry, 18, 19, kWetWord, -1, false});
 }
 
-void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, dspSlot, {55, 106}); }
+void Setup(FXCoefImage& image, int16_t dspSlot)
+{
+    FXLowerProgramEntries(image, dspSlot, {55, 106});
+}
 
 // clang-format off
 //        name  label                       type  byte shift width min    max   def   len flags    text                                 handler
@@ -159,5 +161,5 @@ constexpr int32_t kInitialWords[50] = {};
 
 }  // namespace
 
-FX_EFFECT(Stereo4PEQ, "St.Parametric4EQ", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXWetLevelCallback<kWetDry, kWetWord>));
+FX_EFFECT(Stereo4PEQ, "St.Parametric4EQ", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXWetLevelCallback<kWetDry, kWetWord>));

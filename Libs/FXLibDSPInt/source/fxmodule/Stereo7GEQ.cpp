@@ -83,7 +83,10 @@ int32_t HandleType(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, dspSlot, {60, 116}); }
+void Setup(FXCoefImage& image, int16_t dspSlot)
+{
+    FXLowerProgramEntries(image, dspSlot, {60, 116});
+}
 
 // clang-format off
 //        name  label           type  byte shift width min    max   def   len flags    text                                 handler
@@ -101,14 +104,13 @@ FX_PARAM(p10,  "Src:",         u16,  1,   0,    6,    0,     37,   0,    0,  0xc
 FX_PARAM(p11,  "Amt:",         s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4,  &p5,
+                                          &p6, &p7, &p8, &p9, &p10, &p11};
 // The graphic EQ's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[56] = {};
 
 }  // namespace
 
-FX_EFFECT(Stereo7GEQ, "St. Graphic 7EQ", kParams, kInitialWords, kWetDry,
-          Setup, (FXWetModulationCallback<kWetDry, 10, 11, kWetWord>),
+FX_EFFECT(Stereo7GEQ, "St. Graphic 7EQ", kParams, kInitialWords, kWetDry, Setup,
+          (FXWetModulationCallback<kWetDry, 10, 11, kWetWord>),
           (FXWetLevelCallback<kWetDry, kWetWord>));

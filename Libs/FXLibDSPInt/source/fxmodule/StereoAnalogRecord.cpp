@@ -80,7 +80,8 @@ int32_t HandleCutoff(int32_t command, FXParamHandlerArgs& args)
     if (command == FXCmdParseText) {
         // In 64 bits: a large negative text saturates to the most negative value.
         const int64_t a = FXParseFixed3(args.text);
-        return static_cast<int32_t>(a >= 300 && a <= 19999 ? (a - 300) / 100 : (a - 300000) / 100000);
+        return static_cast<int32_t>(a >= 300 && a <= 19999 ? (a - 300) / 100
+                                                           : (a - 300000) / 100000);
     }
     if (command == FXCmdApply && args.image != nullptr) WriteBand(args);
     return FXDefaultParamHandler(command, args);
@@ -140,13 +141,12 @@ FX_PARAM(p15,  "Src:",                 u16,  1,   0,    6,    0,     37,   0,   
 FX_PARAM(p16,  "Amt:",                 s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),            FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7, &p8,
+                                          &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16};
 // The record's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[18] = {};
 
 }  // namespace
 
-FX_EFFECT(StereoAnalogRecord, "St. Analog Record", kParams, kInitialWords, kWetDry,
-          nullptr, Modulate, (FXWetLevelCallback<kWetDry, kWetWord>));
+FX_EFFECT(StereoAnalogRecord, "St. Analog Record", kParams, kInitialWords, kWetDry, nullptr,
+          Modulate, (FXWetLevelCallback<kWetDry, kWetWord>));

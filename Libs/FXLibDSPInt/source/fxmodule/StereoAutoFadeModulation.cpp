@@ -38,8 +38,8 @@ void WriteFadeLfo(const FXParamHandlerArgs& args)
     if (args.image == nullptr) return;
     const int32_t fade =
         FXCurrentValue(args, kLfoTypeParam) == 0 ? FXCurrentValue(args, kFreqMode) : 0;
-    FXWriteFadeLfoCoefs(*args.image, args.dspSlot, FXCurrentValue(args, kFrequency),
-                        fade * kFadeOn, FXCurrentValue(args, kAmount) * 2);
+    FXWriteFadeLfoCoefs(*args.image, args.dspSlot, FXCurrentValue(args, kFrequency), fade * kFadeOn,
+                        FXCurrentValue(args, kAmount) * 2);
 }
 
 // LFO Frequency Mod passes on to the default handler; LFO Frequency and its
@@ -51,7 +51,8 @@ int32_t HandleFadeLfoParam(int32_t command, FXParamHandlerArgs& args)
         if (args.param == kFrequency) return FXLfoFreqToIndex(a);
         // A saturated negative text has no positive twin: take the largest.
         const int32_t magnitude = a == INT32_MIN ? INT32_MAX : (a < 0 ? -a : a);
-        if (args.param == kAmount) return a < 0 ? FXLfoFreqToIndex(magnitude) / -2 : FXLfoFreqToIndex(a) / 2;
+        if (args.param == kAmount)
+            return a < 0 ? FXLfoFreqToIndex(magnitude) / -2 : FXLfoFreqToIndex(a) / 2;
     }
     if (command != FXCmdApply) return FXDefaultParamHandler(command, args);
     WriteFadeLfo(args);
@@ -120,8 +121,7 @@ void Modulate(const FXModulationArgs& args)
     if (args.source == FXGetParamValue(args.unit, 16))
         image.SetCoef(args.dspSlot, 23, FXFadeTriggerWord(args.value));
     if (FXGetParamValue(args.unit, kLfoTypeParam) == 0 &&
-        FXGetParamValue(args.unit, kFreqMode) == 0 &&
-        args.source == FXGetParamValue(args.unit, 5))
+        FXGetParamValue(args.unit, kFreqMode) == 0 && args.source == FXGetParamValue(args.unit, 5))
         FXModulateLfoRate(image, args.dspSlot, args.unit, args.value, kFrequency, kAmount, 6);
     if (FXGetParamValue(args.unit, kWetDryMode) == 0)
         FXModulateWetDry(image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 14,
@@ -145,7 +145,6 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
     else
         FXWriteFadeWetDryCoefs(image, dspSlot, 0, 0, 0);
 }
-
 
 // Src (5) takes 6 bits like every Src: at 7 its top bit would be the lowest bit of Amt (6).
 //       name label                   type byte shift width min   max   def   len flags   text                                handler
@@ -183,5 +182,5 @@ constexpr int32_t kInitialWords[31] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoAutoFadeModulation, "St. Auto Fade Mod.", kParams, kInitialWords, 13,
-          Setup, Modulate, Level);
+FX_EFFECT(StereoAutoFadeModulation, "St. Auto Fade Mod.", kParams, kInitialWords, 13, Setup,
+          Modulate, Level);

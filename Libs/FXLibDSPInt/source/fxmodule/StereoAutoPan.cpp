@@ -11,7 +11,8 @@
 namespace {
 
 // The LFO in the full rate form at word 4.
-constexpr FXLfoWiring kLfo = {4, 3, 5, 4, 6, 7, 8, 9, 10, &FXTempoStereoAutoPan, false, -1, 0, true};
+constexpr FXLfoWiring kLfo = {4,     3,  5, 4,   6, 7, 8, 9, 10, &FXTempoStereoAutoPan,
+                              false, -1, 0, true};
 
 // The phase (-18..18, 10-degree steps) as a Q31 fraction of 180 degrees,
 // offset by half a turn.
@@ -47,7 +48,6 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
     FXWriteWetDryLinear(image, dspSlot, unit, 14, 7, 8, on);
 }
 
-
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
 // clang-format off
 FX_PARAM(p0,  "LFO Waveform:",        u8,  3,  5, 1,  0,    1,     1,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<1, 0>));
@@ -81,5 +81,4 @@ constexpr int32_t kInitialWords[16] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoAutoPan, "Stereo Auto Pan", kParams, kInitialWords, 14,
-          Setup, Modulate, Level);
+FX_EFFECT(StereoAutoPan, "Stereo Auto Pan", kParams, kInitialWords, 14, Setup, Modulate, Level);

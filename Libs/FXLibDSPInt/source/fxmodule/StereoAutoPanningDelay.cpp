@@ -14,8 +14,8 @@ namespace {
 
 // The panning LFO on word 14: frequency 9, MIDI Sync 18, BPM 19, Base Note
 // 20, Times 21, host flag 22; the tempo reaches it modulo 65536.
-constexpr FXLfoWiring kLfo = {14, 9, -1, -1, 18, 19, 20, 21, 22, &FXTempoStereoAutoPanningDelay,
-                              false, -1, 0, true};
+constexpr FXLfoWiring kLfo = {
+    14, 9, -1, -1, 18, 19, 20, 21, 22, &FXTempoStereoAutoPanningDelay, false, -1, 0, true};
 
 void Modulate(const FXModulationArgs& args)
 {
@@ -66,5 +66,5 @@ constexpr int32_t kInitialWords[22] = {
 
 }  // namespace
 
-FX_EFFECT(StereoAutoPanningDelay, "St. AutoPanningDly", kParams, kInitialWords, 13,
-          FXAutoPanSetup, Modulate, FXAutoPanLevel);
+FX_EFFECT(StereoAutoPanningDelay, "St. AutoPanningDly", kParams, kInitialWords, 13, FXAutoPanSetup,
+          Modulate, FXAutoPanLevel);

@@ -30,8 +30,8 @@ void FXModulateAutoPanLevels(const FXModulationArgs& args)
 {
     if (args.image == nullptr) return;
     FXCoefImage& image = *args.image;
-    FXModulateWetLevel(image, args.dspSlot, args.unit, args.source, args.value, 10, 11, 12, 15,
-                       -1, false, false);
+    FXModulateWetLevel(image, args.dspSlot, args.unit, args.source, args.value, 10, 11, 12, 15, -1,
+                       false, false);
     FXModulateWetDry(image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 14, 15,
                      kWetWord, kDryWord, false);
 }

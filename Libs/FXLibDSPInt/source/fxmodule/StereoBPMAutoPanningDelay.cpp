@@ -19,12 +19,13 @@ constexpr int32_t kTimeOverR = 1;
 constexpr int32_t kHostFlag = 22;
 constexpr int32_t kDelayMax = 0x1ffff;
 
-constexpr FXLfoWiring kLfo = {14, 9, -1, -1, 18, 19, 20, 21, kHostFlag,
-                              &FXTempoStereoBPMAutoPanningDelayLfo, false, -1, 0, true};
+constexpr FXLfoWiring kLfo = {14,    9,  -1, -1,        18,
+                              19,    20, 21, kHostFlag, &FXTempoStereoBPMAutoPanningDelayLfo,
+                              false, -1, 0,  true};
 // Line 0: L Delay Base Note 24 and Times 26 give word 0; line 1: R Delay
 // Base Note 25 and Times 27 give word 1.
-constexpr FXTempoDelayWiring kDelays = {23, kHostFlag, &FXTempoStereoBPMAutoPanningDelay,
-                                        kDelayMax, 2, {{24, 26, -1, 0}, {25, 27, -1, 1}}};
+constexpr FXTempoDelayWiring kDelays = {23,        kHostFlag, &FXTempoStereoBPMAutoPanningDelay,
+                                        kDelayMax, 2,         {{24, 26, -1, 0}, {25, 27, -1, 1}}};
 
 void Modulate(const FXModulationArgs& args)
 {
@@ -81,5 +82,5 @@ constexpr int32_t kInitialWords[22] = {
 
 }  // namespace
 
-FX_EFFECT(StereoBPMAutoPanningDelay, "St.BPMAutoPanDly", kParams, kInitialWords, 13,
-          FXAutoPanSetup, Modulate, FXAutoPanLevel);
+FX_EFFECT(StereoBPMAutoPanningDelay, "St.BPMAutoPanDly", kParams, kInitialWords, 13, FXAutoPanSetup,
+          Modulate, FXAutoPanLevel);

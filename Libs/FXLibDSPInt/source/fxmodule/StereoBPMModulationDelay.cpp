@@ -19,12 +19,13 @@ constexpr int32_t kHostFlag = 31;
 // The lines' memory.
 constexpr int32_t kDelayMax = 122431;
 
-constexpr FXLfoWiring kLfo = {0,  5,  -1, -1, 22, 23, 24, 25, kHostFlag,
-                              &FXTempoStereoBPMModulationDelayLfo, false, -1, 0, true};
+constexpr FXLfoWiring kLfo = {0,     5,  -1, -1,        22,
+                              23,    24, 25, kHostFlag, &FXTempoStereoBPMModulationDelayLfo,
+                              false, -1, 0,  true};
 // Line 0: L Delay Base Note 27 and Times 29 give word 12; line 1: R Delay
 // Base Note 28 and Times 30 give word 13.
-constexpr FXTempoDelayWiring kDelays = {26, kHostFlag, &FXTempoStereoBPMModulationDelay,
-                                        kDelayMax, 2, {{27, 29, -1, 12}, {28, 30, -1, 13}}};
+constexpr FXTempoDelayWiring kDelays = {26,        kHostFlag, &FXTempoStereoBPMModulationDelay,
+                                        kDelayMax, 2,         {{27, 29, -1, 12}, {28, 30, -1, 13}}};
 
 void Modulate(const FXModulationArgs& args)
 {

@@ -15,8 +15,8 @@ namespace {
 
 // Tap 1 (note 18, times 20) on word 2, tap 2 (note 19, times 21) on word 0.
 constexpr FXTempoDelayWiring kTempo = {
-    17, 22, &FXTempoStereoBPMMultitapDelay, 0x1ffff, 2,
-    {{18, 20, -1, 2}, {19, 21, -1, 0}, {-1, -1, -1, -1}}};
+    17,      22, &FXTempoStereoBPMMultitapDelay,
+    0x1ffff, 2,  {{18, 20, -1, 2}, {19, 21, -1, 0}, {-1, -1, -1, -1}}};
 
 constexpr auto FormatBPM = FXRefreshingFormatter<FXFormatBPM, 0, 1>;
 constexpr auto FormatNote1 = FXRefreshingFormatter<FXFormatBaseNote, 0>;
@@ -29,8 +29,7 @@ constexpr auto FormatOver2 = FXTimeOverFormatter<kTempo, 1>;
 void Modulate(const FXModulationArgs& args)
 {
     if (args.image == nullptr) return;
-    FXModulateMultitap(args.dspSlot, *args.image, args.enabled, args.unit, args.source,
-                       args.value);
+    FXModulateMultitap(args.dspSlot, *args.image, args.enabled, args.unit, args.source, args.value);
     FXFollowHostTempo(args, kTempo);
 }
 
@@ -77,5 +76,5 @@ constexpr int32_t kInitialWords[25] = {
 
 }  // namespace
 
-FX_EFFECT(StereoBPMMultitapDelay, "St.BPM Mtap Delay", kParams, kInitialWords, 2,
-          FXMultitapSetup, Modulate, FXMultitapLevel);
+FX_EFFECT(StereoBPMMultitapDelay, "St.BPM Mtap Delay", kParams, kInitialWords, 2, FXMultitapSetup,
+          Modulate, FXMultitapLevel);

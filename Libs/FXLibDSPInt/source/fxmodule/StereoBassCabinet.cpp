@@ -25,10 +25,11 @@ FX_PARAM(p4,  "Type:",     u16,  3,   5,    4,    0,     11,   0,    0,  0x8020,
 constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4};
 // Words 0 (trim), 1 (cabinet gain) and 32 (wet) start as the DSP program has
 // them.
-constexpr auto kInitialWords = FXSparseWords<37>({
-    {0, 0x7fffffff}, {1, 0x3fffffff}, {32, 0x7fffffff}});
+constexpr auto kInitialWords =
+    FXSparseWords<37>({{0, 0x7fffffff}, {1, 0x3fffffff}, {32, 0x7fffffff}});
 
 }  // namespace
 
 FX_EFFECT(StereoBassCabinet, "St. Bass Cabinet", kParams, kInitialWords, kWetDry, Setup,
-          (FXWetModulationCallback<kWetDry, 1, 2, kWetWord>), (FXWetLevelCallback<kWetDry, kWetWord>));
+          (FXWetModulationCallback<kWetDry, 1, 2, kWetWord>),
+          (FXWetLevelCallback<kWetDry, kWetWord>));

@@ -76,7 +76,6 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
     FXWriteLevelCoefs(image, dspSlot, unit, kWetDry, kWetWord, kDryWord, on);
 }
 
-
 //       name label                   type byte shift width min   max  def  len flags   text                                handler
 // clang-format off
 FX_PARAM(p0,  "LFO1 Waveform:",       u8,  5,  6, 1, 0,    1,   0,   0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<5, 6>));
@@ -115,5 +114,4 @@ constexpr int32_t kInitialWords[29] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoBiphaseMod, "St. Biphase Mod.", kParams, kInitialWords, 17,
-          Setup, Modulate, Level);
+FX_EFFECT(StereoBiphaseMod, "St. Biphase Mod.", kParams, kInitialWords, 17, Setup, Modulate, Level);

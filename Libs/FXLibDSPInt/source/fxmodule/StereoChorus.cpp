@@ -33,7 +33,9 @@ int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
 }
 
 // The LFO in the short rate form.
-constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kRateAmount, kRateSource, kSync, kBPM, kBaseNote, kTimes, kFollowHost, &FXTempoStereoChorus, true, -1, 0, true};
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kRateAmount, kRateSource, kSync,
+                              kBPM,      kBaseNote,  kTimes,      kFollowHost, &FXTempoStereoChorus,
+                              true,      -1,         0,           true};
 
 int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
 {
@@ -75,7 +77,6 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
     FXWriteLevelCoefs(image, dspSlot, unit, kWetDry, kWetWord, kDryWord, on);
 }
 
-
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
 // clang-format off
 FX_PARAM(p0,  "LFO Waveform:",        u8,  3,  6, 1,  0,    1,     0,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<4, 5>));
@@ -115,5 +116,4 @@ constexpr int32_t kInitialWords[27] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoChorus, "Stereo Chorus", kParams, kInitialWords, 18,
-          Setup, Modulate, Level);
+FX_EFFECT(StereoChorus, "Stereo Chorus", kParams, kInitialWords, 18, Setup, Modulate, Level);

@@ -53,8 +53,8 @@ int32_t HandlePreHighGain(int32_t command, FXParamHandlerArgs& args)
 int32_t HandlePreLowFc(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
-        FXWritePreLowEQCoefs(*args.image, args.dspSlot, kPreLowWord,
-                             FXGetParamValue(args.unit, 4), CornerFlag(args.value));
+        FXWritePreLowEQCoefs(*args.image, args.dspSlot, kPreLowWord, FXGetParamValue(args.unit, 4),
+                             CornerFlag(args.value));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -79,8 +79,8 @@ void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
     if (args.source == FXGetParamValue(args.unit, 7))
-        FXModulateOutputLevel(*args.image, args.dspSlot, args.unit, args.value, 6, 8,
-                              kOutputWord, false);
+        FXModulateOutputLevel(*args.image, args.dspSlot, args.unit, args.value, 6, 8, kOutputWord,
+                              false);
     FXModulateWet(args, {kWetDry, 10, 11, kWetWord, -1, false});
 }
 
@@ -102,9 +102,8 @@ FX_PARAM(p12,  "Pre LEQ Fc:",         u8,   9,   5,    1,    0,     1,    0,    
 FX_PARAM(p13,  "Pre HEQ Fc:",         u8,   9,   6,    1,    0,     1,    0,    0,  0x8020,  FXTextFunc(FXFormatPreHighEQFc),     HandlePreHighFc);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3,  &p4,  &p5,  &p6,
+                                          &p7, &p8, &p9, &p10, &p11, &p12, &p13};
 // Words 7, 10, 15, 16, 18, 20, 22 and 24 are written by nothing else and keep
 // these values.
 // clang-format off
@@ -117,5 +116,5 @@ constexpr int32_t kInitialWords[26] = {
 
 }  // namespace
 
-FX_EFFECT(StereoCompressor, "Stereo Compressor", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXWetLevelCallback<kWetDry, kWetWord>));
+FX_EFFECT(StereoCompressor, "Stereo Compressor", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXWetLevelCallback<kWetDry, kWetWord>));

@@ -43,4 +43,5 @@ constexpr int32_t kInitialWords[22] = {
 }  // namespace
 
 FX_EFFECT(StereoCrossDelay, "Stereo/CrossDelay", kParams, kInitialWords, 2,
-          FXTwoLineDelaySetupOf<FXStereoCrossDelayVariant>, FXCrossDelayModulate, FXCrossDelayLevel);
+          FXTwoLineDelaySetupOf<FXStereoCrossDelayVariant>, FXCrossDelayModulate,
+          FXCrossDelayLevel);

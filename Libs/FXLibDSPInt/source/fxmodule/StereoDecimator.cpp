@@ -39,16 +39,18 @@ constexpr int32_t kRateWord = 14;
 constexpr int32_t kDepthWord = 15;
 constexpr int64_t kTopRate = 480;  // hundreds of hertz: 48 kHz
 
-constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kLfoAmount, kLfoSource, kSync, kBPM,
-                              kBaseNote, kTimes, kFollowHost, &FXTempoStereoDecimator, false, -1, 0,
-                              false};
+constexpr FXLfoWiring kLfo = {
+    kRateWord, kFrequency, kLfoAmount, kLfoSource,  kSync,
+    kBPM,      kBaseNote,  kTimes,     kFollowHost, &FXTempoStereoDecimator,
+    false,     -1,         0,          false};
 
 // Word 0 the sampling step of s hundred hertz, word 4 the pre low-pass
 // (0 while Pre LPF is off).
 void WriteSampling(FXCoefImage& image, int16_t dspSlot, int64_t s, int64_t preLpf)
 {
     image.SetCoef(dspSlot, 0, static_cast<int32_t>(s * (int64_t{1} << 30) / kTopRate));
-    image.SetCoef(dspSlot, 4, static_cast<int32_t>(preLpf * (kTopRate - s) * FXFullScale / kTopRate));
+    image.SetCoef(dspSlot, 4,
+                  static_cast<int32_t>(preLpf * (kTopRate - s) * FXFullScale / kTopRate));
 }
 
 int32_t HandleSampling(int32_t command, FXParamHandlerArgs& args)
@@ -180,5 +182,5 @@ constexpr int32_t kInitialWords[21] = {};
 
 }  // namespace
 
-FX_EFFECT(StereoDecimator, "Stereo Decimator", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));
+FX_EFFECT(StereoDecimator, "Stereo Decimator", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));

@@ -121,9 +121,8 @@ FX_PARAM(p13, "Spread:",              s16, 13, 6, 8,  -100, 100,   100,  3, 0x80
 FX_PARAM(p14, "Offset:",              u16, 4,  7, 7,  0,    100,   20,   3, 0x8022, FXTextFormat("%d"),                 FXPercentQ31Handler<26>);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2,  &p3,  &p4,  &p5,  &p6, &p7,
+                                          &p8, &p9, &p10, &p11, &p12, &p13, &p14};
 // clang-format off
 constexpr int32_t kInitialWords[34] = {
     0x40000000, 0x7f9f, 0xff9f, 0x7fffffff, 0x7ff70000, 0x6660000, 0xccc0000, 0x7fff00, 0x10000, 0,
@@ -135,5 +134,5 @@ constexpr int32_t kInitialWords[34] = {
 
 }  // namespace
 
-FX_EFFECT(StereoDynamicDelay, "St. Dynamic Delay", kParams, kInitialWords, 7,
-          Setup, Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));
+FX_EFFECT(StereoDynamicDelay, "St. Dynamic Delay", kParams, kInitialWords, 7, Setup, Modulate,
+          (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));

@@ -14,7 +14,8 @@ constexpr int32_t kWetDry = 10;
 constexpr int32_t kMode = 4;
 
 // The channels' delays parse typed text as the pre-delay does.
-constexpr FXSweepPair kPair = {FXWriteDelayPair, kMode, {{0, 1, {13, 7, 9}}, {2, 3, {14, 8, 10}}}, FXHandlePreDelay};
+constexpr FXSweepPair kPair = {
+    FXWriteDelayPair, kMode, {{0, 1, {13, 7, 9}}, {2, 3, {14, 8, 10}}}, FXHandlePreDelay};
 
 // The sweep keeps both delays inside 0-99 ms.
 void Modulate(const FXModulationArgs& args)
@@ -26,8 +27,8 @@ void Modulate(const FXModulationArgs& args)
         };
         FXWriteSweep(args, {ms(0), ms(1)}, {ms(2), ms(3)});
     }
-    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 11,
-                     12, kWetWord, kDryWord, true);
+    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 11, 12,
+                     kWetWord, kDryWord, true);
 }
 
 void Setup(FXCoefImage& image, int16_t dspSlot)
@@ -42,7 +43,6 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 {
     FXWriteLevelCoefs(image, dspSlot, unit, kWetDry, kWetWord, kDryWord, on);
 }
-
 
 //       name label                   type byte shift width min   max  def  len flags   text                                handler
 // clang-format off
@@ -61,12 +61,10 @@ FX_PARAM(p11, "Src:",                 u16, 1,  1, 6, 0,    37,  0,   0, 0xc020, 
 FX_PARAM(p12, "Amt:",                 s16, 1,  7, 8, -100, 100, 0,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3,  &p4,  &p5, &p6,
+                                          &p7, &p8, &p9, &p10, &p11, &p12};
 constexpr int32_t kInitialWords[25] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoEnvFlanger, "St. Env. Flanger", kParams, kInitialWords, 10,
-          Setup, Modulate, Level);
+FX_EFFECT(StereoEnvFlanger, "St. Env. Flanger", kParams, kInitialWords, 10, Setup, Modulate, Level);

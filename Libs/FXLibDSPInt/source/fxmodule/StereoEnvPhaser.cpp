@@ -13,7 +13,8 @@ constexpr int32_t kDryWord = 17;
 constexpr int32_t kWetDry = 10;
 constexpr int32_t kMode = 4;
 
-constexpr FXSweepPair kPair = {FXWriteManualPair, kMode, {{0, 1, {11, 7, 9}}, {2, 3, {12, 8, 10}}}, nullptr};
+constexpr FXSweepPair kPair = {
+    FXWriteManualPair, kMode, {{0, 1, {11, 7, 9}}, {2, 3, {12, 8, 10}}}, nullptr};
 
 // The sweep keeps both manual positions inside 0..99; a channel whose bottom
 // and top are equal has no range and needs no correction.
@@ -24,8 +25,8 @@ void Modulate(const FXModulationArgs& args)
         const auto value = [&args](int32_t param) { return FXGetParamValue(args.unit, param); };
         FXWriteSweep(args, {value(0), value(1)}, {value(2), value(3)});
     }
-    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 11,
-                     12, kWetWord, kDryWord, true);
+    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 11, 12,
+                     kWetWord, kDryWord, true);
 }
 
 void Setup(FXCoefImage& image, int16_t dspSlot)
@@ -38,7 +39,6 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 {
     FXWriteLevelCoefs(image, dspSlot, unit, kWetDry, kWetWord, kDryWord, on);
 }
-
 
 //       name label             type byte shift width min   max  def  len flags   text                                handler
 // clang-format off
@@ -57,12 +57,10 @@ FX_PARAM(p11, "Src:",           u16, 1,  1, 6, 0,    37,  0,   0, 0xc020, FXText
 FX_PARAM(p12, "Amt:",           s16, 1,  7, 8, -100, 100, 0,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3,  &p4,  &p5, &p6,
+                                          &p7, &p8, &p9, &p10, &p11, &p12};
 constexpr int32_t kInitialWords[23] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoEnvPhaser, "St. Env. Phaser", kParams, kInitialWords, 10,
-          Setup, Modulate, Level);
+FX_EFFECT(StereoEnvPhaser, "St. Env. Phaser", kParams, kInitialWords, 10, Setup, Modulate, Level);

@@ -38,8 +38,10 @@ int32_t HandleEnvelopeRate(int32_t command, FXParamHandlerArgs& args)
     return 0;
 }
 
-void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, dspSlot, {97, 105}); }
-
+void Setup(FXCoefImage& image, int16_t dspSlot)
+{
+    FXLowerProgramEntries(image, dspSlot, {97, 105});
+}
 
 //       name label                   type byte shift width min   max  def  len flags   text                                handler
 // clang-format off
@@ -57,12 +59,11 @@ FX_PARAM(p10, "Src:",                 u16, 1,  0, 6, 0,    37,  0,   0, 0xc020, 
 FX_PARAM(p11, "Amt:",                 s16, 1,  6, 8, -100, 100, 0,   3, 0x8022, FXTextFormat("%+d"),                FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4,  &p5,
+                                          &p6, &p7, &p8, &p9, &p10, &p11};
 constexpr int32_t kInitialWords[19] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoEnvTremolo, "St. Env. Tremolo", kParams, kInitialWords, 9,
-          Setup, (FXWetModulationCallback<9, 10, 11, 11>), (FXWetLevelCallback<9, 11>));
+FX_EFFECT(StereoEnvTremolo, "St. Env. Tremolo", kParams, kInitialWords, 9, Setup,
+          (FXWetModulationCallback<9, 10, 11, 11>), (FXWetLevelCallback<9, 11>));

@@ -120,13 +120,12 @@ FX_PARAM(p17,  "Pre LEQ Fc:",            u8,   15,  1,    1,    0,     1,    0, 
 FX_PARAM(p18,  "Pre HEQ Fc:",            u8,   15,  2,    1,    0,     1,    0,    0,  0x8020,  FXTextFunc(FXFormatPreHighEQFc), HandlePreHighFc);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18
-};
+constexpr const FXParamDesc* kParams[] = {&p0,  &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7,  &p8, &p9,
+                                          &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17, &p18};
 // The exciter's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[22] = {};
 
 }  // namespace
 
-FX_EFFECT(StereoExciter, "St.Exciter/Enhncr", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXWetLevelCallback<kWetDry, kWetWord>));
+FX_EFFECT(StereoExciter, "St.Exciter/Enhncr", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXWetLevelCallback<kWetDry, kWetWord>));

@@ -15,7 +15,8 @@ constexpr int32_t kDryWord = 11;
 constexpr int32_t kWetDry = 15;
 
 // The LFO in the full rate form at word 5.
-constexpr FXLfoWiring kLfo = {5, 4, 6, 5, 7, 8, 9, 10, 11, &FXTempoStereoFlanger, false, -1, 0, true};
+constexpr FXLfoWiring kLfo = {5,     4,  6, 5,   7, 8, 9, 10, 11, &FXTempoStereoFlanger,
+                              false, -1, 0, true};
 
 int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
 {
@@ -39,8 +40,8 @@ void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
     FXModulateLfoWiredRate(args, kLfo);
-    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 16,
-                     17, kWetWord, kDryWord, true);
+    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 16, 17,
+                     kWetWord, kDryWord, true);
 }
 
 void Setup(FXCoefImage& image, int16_t dspSlot)
@@ -55,7 +56,6 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 {
     FXWriteLevelCoefs(image, dspSlot, unit, kWetDry, kWetWord, kDryWord, on);
 }
-
 
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
 // clang-format off
@@ -91,5 +91,4 @@ constexpr int32_t kInitialWords[21] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoFlanger, "Stereo Flanger", kParams, kInitialWords, 15,
-          Setup, Modulate, Level);
+FX_EFFECT(StereoFlanger, "Stereo Flanger", kParams, kInitialWords, 15, Setup, Modulate, Level);

@@ -115,13 +115,12 @@ FX_PARAM(p15,  "Q:",                     u16,  11,  0,    7,    0,     95,   45,
 FX_PARAM(p16,  "Gain [dB]:",             s16,  11,  7,    7,    -36,   36,   0,    4,  0x8026,  FXTextFunc(FXFormatHalfDB),         FXSideBandHandler<kSideBand>);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7, &p8,
+                                          &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16};
 // The gate's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[43] = {};
 
 }  // namespace
 
-FX_EFFECT(StereoGate, "Stereo Gate", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXWetLevelCallback<kWetDry, kWetWord>));
+FX_EFFECT(StereoGate, "Stereo Gate", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXWetLevelCallback<kWetDry, kWetWord>));

@@ -35,4 +35,5 @@ constexpr int32_t kInitialWords[54] = {};
 }  // namespace
 
 FX_EFFECT(StereoGuitarCabinet, "St. Guitar Cabinet", kParams, kInitialWords, kWetDry, Setup,
-          (FXWetModulationCallback<kWetDry, 1, 2, kWetWord>), (FXWetLevelCallback<kWetDry, kWetWord>));
+          (FXWetModulationCallback<kWetDry, 1, 2, kWetWord>),
+          (FXWetLevelCallback<kWetDry, kWetWord>));

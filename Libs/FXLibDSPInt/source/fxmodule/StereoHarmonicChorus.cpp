@@ -31,7 +31,10 @@ int32_t HandleLfoPhase(int32_t command, FXParamHandlerArgs& args)
 }
 
 // The LFO in the full rate form.
-constexpr FXLfoWiring kLfo = {kRateWord, 2, 4, 3, kSync, kBPM, kBaseNote, kTimes, kFollowHost, &FXTempoStereoHarmonicChorus, false, -1, 0, true};
+constexpr FXLfoWiring kLfo = {
+    kRateWord, 2,         4,      3,           kSync,
+    kBPM,      kBaseNote, kTimes, kFollowHost, &FXTempoStereoHarmonicChorus,
+    false,     -1,        0,      true};
 
 int32_t HandleDepth(int32_t command, FXParamHandlerArgs& args)
 {
@@ -68,7 +71,6 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
     image.SetCoef(dspSlot, 1, FXSlotAddress(dspSlot, 0));
     image.SetCoef(dspSlot, 2, FXSlotAddress(dspSlot, 0x20000));
 }
-
 
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
 // clang-format off
@@ -108,5 +110,5 @@ constexpr int32_t kInitialWords[23] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoHarmonicChorus, "St.HarmonicChorus", kParams, kInitialWords, 19,
-          Setup, Modulate, (FXWetLevelCallback<kWetDry, kWetWord>));
+FX_EFFECT(StereoHarmonicChorus, "St.HarmonicChorus", kParams, kInitialWords, 19, Setup, Modulate,
+          (FXWetLevelCallback<kWetDry, kWetWord>));

@@ -149,12 +149,16 @@ void Modulate(const FXModulationArgs& args)
         const int64_t base = Gain(g);
         const int64_t step = (Gain(g + a) - base) / 127;
         const int64_t word = base + args.value * step;
-        args.image->SetCoef(args.dspSlot, band.word, static_cast<int32_t>(std::max<int64_t>(word, 0)));
+        args.image->SetCoef(args.dspSlot, band.word,
+                            static_cast<int32_t>(std::max<int64_t>(word, 0)));
     }
     FXModulateWet(args, {kWetDry, 1, 2, kWetWord, -1, false});
 }
 
-void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, dspSlot, {51, 101}); }
+void Setup(FXCoefImage& image, int16_t dspSlot)
+{
+    FXLowerProgramEntries(image, dspSlot, {51, 101});
+}
 
 // clang-format off
 //        name  label               type  byte shift width min    max   def   len flags    text                                 handler
@@ -175,13 +179,12 @@ FX_PARAM(p13,  "Src:",             u16,  10,  4,    6,    0,     37,   0,    0, 
 FX_PARAM(p14,  "Amt:",             s16,  11,  2,    8,    -72,   72,   0,    3,  0x8022,  FXTextFormat("%+d"),                 FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2,  &p3,  &p4,  &p5,  &p6, &p7,
+                                          &p8, &p9, &p10, &p11, &p12, &p13, &p14};
 // The isolator's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[32] = {};
 
 }  // namespace
 
-FX_EFFECT(StereoIsolator, "Stereo Isolator", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXWetLevelCallback<kWetDry, kWetWord>));
+FX_EFFECT(StereoIsolator, "Stereo Isolator", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXWetLevelCallback<kWetDry, kWetWord>));

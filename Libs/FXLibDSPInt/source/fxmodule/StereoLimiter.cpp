@@ -76,7 +76,10 @@ int32_t HandleGainAdjust(int32_t command, FXParamHandlerArgs& args)
     return FXDefaultParamHandler(command, args);
 }
 
-void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, dspSlot, {60, 107}); }
+void Setup(FXCoefImage& image, int16_t dspSlot)
+{
+    FXLowerProgramEntries(image, dspSlot, {60, 107});
+}
 
 // clang-format off
 //        name  label                     type  byte shift width min    max   def   len flags    text                                 handler
@@ -100,15 +103,13 @@ FX_PARAM(p16,  "Envelope Source:",       u16,  3,   5,    2,    0,     2,    0, 
 FX_PARAM(p17,  "FX Ctrl Trim:",          u16,  3,   7,    7,    0,     100,  100,  3,  0x8022,  FXTextFormat("%d"),                  FXEnvelopeRoutingHandler<kRouting>);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7,  &p8,
+                                          &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16, &p17};
 // The limiter's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[32] = {};
 
 }  // namespace
 
-FX_EFFECT(StereoLimiter, "Stereo Limiter", kParams, kInitialWords, kWetDry,
-          Setup,
+FX_EFFECT(StereoLimiter, "Stereo Limiter", kParams, kInitialWords, kWetDry, Setup,
           (FXGainAndWetModulationCallback<6, 5, 7, kGainAdjustWord, kWetDry, 14, 15, kWetWord>),
           (FXWetLevelCallback<kWetDry, kWetWord>));

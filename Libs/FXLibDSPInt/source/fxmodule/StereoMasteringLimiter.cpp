@@ -73,9 +73,9 @@ int32_t HandleCeiling(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdParseText) return TenthsFromText(args);
     if (command == FXCmdApply && args.image != nullptr)
-        args.image->SetCoef(args.dspSlot, 27,
-                            static_cast<int32_t>(int64_t{GainWord(args.value)} *
-                                                 (FXFullScale - 1) / FXFullScale));
+        args.image->SetCoef(
+            args.dspSlot, 27,
+            static_cast<int32_t>(int64_t{GainWord(args.value)} * (FXFullScale - 1) / FXFullScale));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -112,14 +112,12 @@ FX_PARAM(p4,  "Out Ceiling [dB]:",  s32,  4,   7,    10,   -300,  0,    0,    4,
 FX_PARAM(p5,  "Release [msec]:",    u16,  6,   1,    9,    10,    290,  20,   6,  0x8026,  FXTextFunc(FormatRelease),          HandleRelease);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5};
 // The mastering limiter's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[37] = {};
 
 }  // namespace
 
-FX_EFFECT(StereoMasteringLimiter, "St.MasteringLimtr", kParams, kInitialWords, kWetDry,
-          Setup, (FXWetModulationCallback<kWetDry, 1, 2, kWetWord>),
+FX_EFFECT(StereoMasteringLimiter, "St.MasteringLimtr", kParams, kInitialWords, kWetDry, Setup,
+          (FXWetModulationCallback<kWetDry, 1, 2, kWetWord>),
           (FXWetLevelCallback<kWetDry, kWetWord>));

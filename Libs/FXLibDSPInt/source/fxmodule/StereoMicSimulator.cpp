@@ -11,8 +11,7 @@ namespace {
 void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, dspSlot, {117}); }
 
 // Word 19 (wet) starts as the DSP program has it.
-constexpr auto kInitialWords = FXSparseWords<25>({
-    {19, 0x7fffffff}});
+constexpr auto kInitialWords = FXSparseWords<25>({{19, 0x7fffffff}});
 
 }  // namespace
 

@@ -13,8 +13,8 @@ namespace {
 
 // The synced LFO on word 0: frequency 5, MIDI Sync 22, BPM 23, Base Note 24,
 // Times 25, host flag 26; the tempo reaches it modulo 65536.
-constexpr FXLfoWiring kLfo = {0,  5,  -1, -1, 22, 23, 24, 25, 26, &FXTempoStereoModulationDelay,
-                              false, -1, 0, true};
+constexpr FXLfoWiring kLfo = {0,     5,  -1, -1,  22, 23, 24, 25, 26, &FXTempoStereoModulationDelay,
+                              false, -1, 0,  true};
 
 void Modulate(const FXModulationArgs& args)
 {
@@ -70,5 +70,5 @@ constexpr int32_t kInitialWords[34] = {
 
 }  // namespace
 
-FX_EFFECT(StereoModulationDelay, "St. Mod Delay", kParams, kInitialWords, 16,
-          FXModDelaySetup, Modulate, FXModDelayLevel);
+FX_EFFECT(StereoModulationDelay, "St. Mod Delay", kParams, kInitialWords, 16, FXModDelaySetup,
+          Modulate, FXModDelayLevel);

@@ -33,6 +33,6 @@ constexpr int32_t kInitialWords[25] = {
 
 }  // namespace
 
-FX_EFFECT(StereoMultibandLimiter, "St.Mltband Limiter", kParams, kInitialWords, kWetDry,
-          Setup, (FXGainAndWetModulationCallback<8, 7, 9, 6, kWetDry, 11, 12, kWetWord>),
+FX_EFFECT(StereoMultibandLimiter, "St.Mltband Limiter", kParams, kInitialWords, kWetDry, Setup,
+          (FXGainAndWetModulationCallback<8, 7, 9, 6, kWetDry, 11, 12, kWetWord>),
           (FXWetLevelCallback<kWetDry, kWetWord>));

@@ -14,8 +14,7 @@ namespace {
 void Modulate(const FXModulationArgs& args)
 {
     if (args.image == nullptr) return;
-    FXModulateMultitap(args.dspSlot, *args.image, args.enabled, args.unit, args.source,
-                       args.value);
+    FXModulateMultitap(args.dspSlot, *args.image, args.enabled, args.unit, args.source, args.value);
 }
 
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
@@ -39,9 +38,8 @@ FX_PARAM(p15, "Mode:",                 u16, 3,  5, 2,  0,    3,     0,    0, 0x8
 FX_PARAM(p16, "Tap1 Level:",           u16, 7,  3, 7,  0,    100,   30,   3, 0x8022, FXTextFormat("%d"),                 FXHandleMultitapTap1Level);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1,  &p2,  &p3,  &p4,  &p5,  &p6,  &p7, &p8,
+                                          &p9, &p10, &p11, &p12, &p13, &p14, &p15, &p16};
 // clang-format off
 constexpr int32_t kInitialWords[25] = {
     0x3fff, 0x7fffffff, 0x2bff, 0x7fffffff, 0x7fffffff, 0x3fffffff, 0x7fffffff,
@@ -52,5 +50,5 @@ constexpr int32_t kInitialWords[25] = {
 
 }  // namespace
 
-FX_EFFECT(StereoMultitapDelay, "St. Multitap Delay", kParams, kInitialWords, 2,
-          FXMultitapSetup, Modulate, FXMultitapLevel);
+FX_EFFECT(StereoMultitapDelay, "St. Multitap Delay", kParams, kInitialWords, 2, FXMultitapSetup,
+          Modulate, FXMultitapLevel);

@@ -42,13 +42,12 @@ void Modulate(const FXModulationArgs& args)
     if (args.enabled == 0 || args.image == nullptr) return;
     FXModulateLfoWiredRate(args, kLfo);
     if (args.source == FXGetParamValue(args.unit, 13))
-        args.image->SetCoef(args.dspSlot, 6,
-                            FXCalcDepthCoef(FXModulatedValue(FXGetParamValue(args.unit, 12),
-                                                             args.value,
-                                                             FXGetParamValue(args.unit, 14), 0,
-                                                             100)));
-    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 18,
-                     19, kWetWord, kDryWord, true);
+        args.image->SetCoef(
+            args.dspSlot, 6,
+            FXCalcDepthCoef(FXModulatedValue(FXGetParamValue(args.unit, 12), args.value,
+                                             FXGetParamValue(args.unit, 14), 0, 100)));
+    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 18, 19,
+                     kWetWord, kDryWord, true);
     FXModulateWet(args, {11, 22, 23, 0, -1, false});
 }
 
@@ -62,7 +61,6 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 {
     FXWriteLevelCoefs(image, dspSlot, unit, kWetDry, kWetWord, kDryWord, on);
 }
-
 
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
 // clang-format off
@@ -102,5 +100,4 @@ constexpr int32_t kInitialWords[21] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoPhaser, "Stereo Phaser", kParams, kInitialWords, 17,
-          Setup, Modulate, Level);
+FX_EFFECT(StereoPhaser, "Stereo Phaser", kParams, kInitialWords, 17, Setup, Modulate, Level);

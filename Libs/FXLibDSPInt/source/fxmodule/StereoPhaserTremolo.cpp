@@ -14,7 +14,8 @@
 namespace {
 
 // The LFO in the full rate form at word 0.
-constexpr FXLfoWiring kLfo = {0, 2, 4, 3, 5, 6, 7, 8, 9, &FXTempoStereoPhaserTremolo, false, -1, 0, true};
+constexpr FXLfoWiring kLfo = {0,     2,  4, 3,   5, 6, 7, 8, 9, &FXTempoStereoPhaserTremolo,
+                              false, -1, 0, true};
 
 const char* const kTypes[] = {"Phs - Trml",    "Phs - Trml Spin",    "Phs - Trml LR",
                               "Phs LR - Trml", "Phs LR - Trml Spin", "Phs LR - Trml LR"};
@@ -75,7 +76,9 @@ int32_t HandleTypePhase(int32_t command, FXParamHandlerArgs& args)
         FXWriteBatches(*args.image, args.dspSlot,
                        {{{1, t < 3 ? 0 : FXFullScale},
                          {2, AngleWord((p + 1) * 90 - (r == 1 ? 45 : 0))},
-                         {3, AngleWord(r == 2 ? 180 : r == 1 ? 90 : 0)}}});
+                         {3, AngleWord(r == 2   ? 180
+                                       : r == 1 ? 90
+                                                : 0)}}});
     }
     return 0;
 }
@@ -147,7 +150,6 @@ void Setup(FXCoefImage& image, int16_t dspSlot)
     FXMarkAddressPair(image, dspSlot, 85, 88);
 }
 
-
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
 // clang-format off
 FX_PARAM(p0,  "Type:",                u16, 4,  5, 3,  0,    5,     1,    3, 0x8020, FXTextFunc(FormatType), HandleTypePhase);
@@ -187,5 +189,5 @@ constexpr int32_t kInitialWords[23] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoPhaserTremolo, "St. Phaser + Trml", kParams, kInitialWords, 20,
-          Setup, Modulate, (FXWetLevelCallback<20, 11>));
+FX_EFFECT(StereoPhaserTremolo, "St. Phaser + Trml", kParams, kInitialWords, 20, Setup, Modulate,
+          (FXWetLevelCallback<20, 11>));

@@ -27,14 +27,27 @@ FX_PARAM(p13,  "High Damp [%]:",          u16, 11, 5, 7,      0,   100,     0, 3
 FX_PARAM(p14,  "Spread:",                 s16, 14, 2, 8,   -100,   100,    60, 3, 0x8022, FXTextFormat("%+d"),                 FXHandleStereoPitchSpread);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &FXStereoPitchShifterParam2,
-    &FXStereoPitchShifterParam3, &FXStereoPitchShifterParam4, &FXStereoPitchShifterParam5,
-    &FXStereoPitchShifterParam6, &FXStereoPitchShifterParam7, &FXStereoPitchShifterParam8, &p9,
-    &p10, &p11, &p12, &p13, &p14, &FXStereoPitchShifterParam15, &FXStereoPitchShifterParam16,
-    &FXStereoPitchShifterParam17};
+constexpr const FXParamDesc* kParams[] = {&p0,
+                                          &p1,
+                                          &FXStereoPitchShifterParam2,
+                                          &FXStereoPitchShifterParam3,
+                                          &FXStereoPitchShifterParam4,
+                                          &FXStereoPitchShifterParam5,
+                                          &FXStereoPitchShifterParam6,
+                                          &FXStereoPitchShifterParam7,
+                                          &FXStereoPitchShifterParam8,
+                                          &p9,
+                                          &p10,
+                                          &p11,
+                                          &p12,
+                                          &p13,
+                                          &p14,
+                                          &FXStereoPitchShifterParam15,
+                                          &FXStereoPitchShifterParam16,
+                                          &FXStereoPitchShifterParam17};
 constexpr int32_t kInitialWords[26] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoPitchShifter, "St. Pitch Shifter", kParams, kInitialWords, 15,
-          FXSetupStereoPitch, Modulate, FXStereoPitchLevel);
+FX_EFFECT(StereoPitchShifter, "St. Pitch Shifter", kParams, kInitialWords, 15, FXSetupStereoPitch,
+          Modulate, FXStereoPitchLevel);

@@ -20,8 +20,12 @@ constexpr int32_t kHostFlag = 23;
 
 // Line 0: L Delay Base Note 19 and Times 21 give word 3; line 1: R Delay
 // Base Note 20 and Times 22 give word 21.
-constexpr FXTempoDelayWiring kDelays = {kBPM, kHostFlag, &FXTempoStereoPitchShifterBPM,
-                                        FXPitchDelayMax, 2, {{19, 21, -1, 3}, {20, 22, -1, 21}}};
+constexpr FXTempoDelayWiring kDelays = {kBPM,
+                                        kHostFlag,
+                                        &FXTempoStereoPitchShifterBPM,
+                                        FXPitchDelayMax,
+                                        2,
+                                        {{19, 21, -1, 3}, {20, 22, -1, 21}}};
 
 int32_t HandleBPM(int32_t command, FXParamHandlerArgs& args)
 {
@@ -70,11 +74,30 @@ FX_PARAM(p22,  "Times:",                  u16, 11, 7, 6,      1,    32,     1, 2
 FX_PARAM(p23,  "Src:",                    u8,  17, 3, 1,      0,     1,     0, 0, 0xc020, FXTextNoFormat(),                    FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &FXStereoPitchShifterParam2,
-    &FXStereoPitchShifterParam3, &FXStereoPitchShifterParam4, &FXStereoPitchShifterParam5,
-    &FXStereoPitchShifterParam6, &FXStereoPitchShifterParam7, &FXStereoPitchShifterParam8, &p9,
-    &p10, &p11, &p12, &p13, &p14, &FXStereoPitchShifterParam15, &FXStereoPitchShifterParam16,
-    &FXStereoPitchShifterParam17, &p18, &p19, &p20, &p21, &p22, &p23};
+constexpr const FXParamDesc* kParams[] = {&p0,
+                                          &p1,
+                                          &FXStereoPitchShifterParam2,
+                                          &FXStereoPitchShifterParam3,
+                                          &FXStereoPitchShifterParam4,
+                                          &FXStereoPitchShifterParam5,
+                                          &FXStereoPitchShifterParam6,
+                                          &FXStereoPitchShifterParam7,
+                                          &FXStereoPitchShifterParam8,
+                                          &p9,
+                                          &p10,
+                                          &p11,
+                                          &p12,
+                                          &p13,
+                                          &p14,
+                                          &FXStereoPitchShifterParam15,
+                                          &FXStereoPitchShifterParam16,
+                                          &FXStereoPitchShifterParam17,
+                                          &p18,
+                                          &p19,
+                                          &p20,
+                                          &p21,
+                                          &p22,
+                                          &p23};
 constexpr int32_t kInitialWords[26] = {};  // the DSP program's own values
 
 }  // namespace

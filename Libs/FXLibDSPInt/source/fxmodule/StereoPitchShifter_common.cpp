@@ -82,6 +82,6 @@ void FXModulateStereoPitch(const FXModulationArgs& args)
 void FXModulateStereoPitchWetDry(const FXModulationArgs& args)
 {
     if (args.image == nullptr) return;
-    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 16,
-                     17, kWetWord, kDryWord, false);
+    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 16, 17,
+                     kWetWord, kDryWord, false);
 }

@@ -7,13 +7,13 @@
 
 #include "Libs/FXLibDSPInt/FXDescriptors.h"
 
-extern const FXParamDesc FXStereoPitchShifterParam2;  // Mode:
-extern const FXParamDesc FXStereoPitchShifterParam3;  // L/R Pitch:
-extern const FXParamDesc FXStereoPitchShifterParam4;  // Pitch Shift [1/2tone]:
-extern const FXParamDesc FXStereoPitchShifterParam5;  // Src:
-extern const FXParamDesc FXStereoPitchShifterParam6;  // Amt:
-extern const FXParamDesc FXStereoPitchShifterParam7;  // Fine [cents]:
-extern const FXParamDesc FXStereoPitchShifterParam8;  // Amt:
+extern const FXParamDesc FXStereoPitchShifterParam2;   // Mode:
+extern const FXParamDesc FXStereoPitchShifterParam3;   // L/R Pitch:
+extern const FXParamDesc FXStereoPitchShifterParam4;   // Pitch Shift [1/2tone]:
+extern const FXParamDesc FXStereoPitchShifterParam5;   // Src:
+extern const FXParamDesc FXStereoPitchShifterParam6;   // Amt:
+extern const FXParamDesc FXStereoPitchShifterParam7;   // Fine [cents]:
+extern const FXParamDesc FXStereoPitchShifterParam8;   // Amt:
 extern const FXParamDesc FXStereoPitchShifterParam15;  // Wet/Dry:
 extern const FXParamDesc FXStereoPitchShifterParam16;  // Src:
 extern const FXParamDesc FXStereoPitchShifterParam17;  // Amt:

@@ -190,5 +190,5 @@ constexpr int32_t kInitialWords[25] = {};
 
 }  // namespace
 
-FX_EFFECT(StereoRandomFilter, "St. Random Filter", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, Level);
+FX_EFFECT(StereoRandomFilter, "St. Random Filter", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          Level);

@@ -17,8 +17,13 @@ constexpr int32_t kDryWord = 10;
 constexpr int32_t kWetDry = 18;
 
 // The LFO (word 4) and its step generator (word 5).
-constexpr FXRandomLfo kRandom = {{4, 3, 5, 4, 8, 9, 10, 11, 14, &FXTempoStereoRandomFlanger, false, -1, 0, true},
-                                 5, 6, 7, 12, 13};
+constexpr FXRandomLfo kRandom = {
+    {4, 3, 5, 4, 8, 9, 10, 11, 14, &FXTempoStereoRandomFlanger, false, -1, 0, true},
+    5,
+    6,
+    7,
+    12,
+    13};
 // words 4, 5; MIDI Sync 8, BPM 9, Base Note 10, Times 11, Step Base Note 12,
 // Times 13, follow flag 14, frequencies 3 and 6.
 constexpr FXRandomSyncWiring kSync = {4, 5, 8, 9, 10, 11, 12, 13, 14, 3, 6};
@@ -51,8 +56,8 @@ void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
     FXModulateRandomLfo(args, kRandom);
-    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 19,
-                     20, kWetWord, kDryWord, true);
+    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 19, 20,
+                     kWetWord, kDryWord, true);
 }
 
 void Setup(FXCoefImage& image, int16_t dspSlot)
@@ -67,7 +72,6 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 {
     FXWriteLevelCoefs(image, dspSlot, unit, kWetDry, kWetWord, kDryWord, on);
 }
-
 
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
 // clang-format off
@@ -106,5 +110,5 @@ constexpr int32_t kInitialWords[23] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoRandomFlanger, "St. Random Flanger", kParams, kInitialWords, 18,
-          Setup, Modulate, Level);
+FX_EFFECT(StereoRandomFlanger, "St. Random Flanger", kParams, kInitialWords, 18, Setup, Modulate,
+          Level);

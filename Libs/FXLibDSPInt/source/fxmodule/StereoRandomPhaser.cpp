@@ -18,8 +18,8 @@ constexpr int32_t kDryWord = 11;
 constexpr int32_t kWetDry = 18;
 
 // The LFO (word 5) and its step generator (word 6).
-constexpr FXRandomLfo kRandom = {{5, 2, 4, 3, 7, 8, 9, 10, 13, &FXTempoStereoRandomPhaser, false, -1, 0, true},
-                                 6, 5, 6, 11, 12};
+constexpr FXRandomLfo kRandom = {
+    {5, 2, 4, 3, 7, 8, 9, 10, 13, &FXTempoStereoRandomPhaser, false, -1, 0, true}, 6, 5, 6, 11, 12};
 // words 5, 6; MIDI Sync 7, BPM 8, Base Note 9, Times 10, Step Base Note 11,
 // Times 12, follow flag 13, frequencies 2 and 5.
 constexpr FXRandomSyncWiring kSync = {5, 6, 7, 8, 9, 10, 11, 12, 13, 2, 5};
@@ -63,8 +63,8 @@ void Modulate(const FXModulationArgs& args)
 {
     if (args.enabled == 0 || args.image == nullptr) return;
     FXModulateRandomLfo(args, kRandom);
-    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 19,
-                     20, kWetWord, kDryWord, true);
+    FXModulateWetDry(*args.image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 19, 20,
+                     kWetWord, kDryWord, true);
     FXModulateWet(args, {14, 23, 24, 0, -1, false});
 }
 
@@ -78,7 +78,6 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
 {
     FXWriteLevelCoefs(image, dspSlot, unit, kWetDry, kWetWord, kDryWord, on);
 }
-
 
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
 // clang-format off
@@ -119,5 +118,5 @@ constexpr int32_t kInitialWords[23] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoRandomPhaser, "St. Random Phaser", kParams, kInitialWords, 18,
-          Setup, Modulate, Level);
+FX_EFFECT(StereoRandomPhaser, "St. Random Phaser", kParams, kInitialWords, 18, Setup, Modulate,
+          Level);

@@ -41,9 +41,10 @@ constexpr int32_t kWetWord = 7;
 constexpr int32_t kDryWord = 8;
 constexpr int32_t kHighestOsc = 0x7fff;
 
-constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kLfoAmount, kLfoSource, kSync, kBPM,
-                              kBaseNote, kTimes, kFollowHost, &FXTempoStereoRingModulator, false,
-                              -1, 0, false};
+constexpr FXLfoWiring kLfo = {
+    kRateWord, kFrequency, kLfoAmount, kLfoSource,  kSync,
+    kBPM,      kBaseNote,  kTimes,     kFollowHost, &FXTempoStereoRingModulator,
+    false,     -1,         0,          false};
 
 // The hertz of a frequency step: 1 Hz steps to 19, 10 Hz steps to 990 Hz,
 // 100 Hz steps to 12 kHz; a negative step the negated frequency.
@@ -200,5 +201,5 @@ constexpr int32_t kInitialWords[18] = {};
 
 }  // namespace
 
-FX_EFFECT(StereoRingModulator, "St. Ring Modulator", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));
+FX_EFFECT(StereoRingModulator, "St. Ring Modulator", kParams, kInitialWords, kWetDry, Setup,
+          Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));

@@ -111,13 +111,12 @@ FX_PARAM(p11,  "Src:",                   u16,  1,   0,    6,    0,     37,   0, 
 FX_PARAM(p12,  "Amt:",                   s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),            FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3,  &p4,  &p5, &p6,
+                                          &p7, &p8, &p9, &p10, &p11, &p12};
 // The oscillator's DSP program supplies no initial values of its own.
 constexpr int32_t kInitialWords[12] = {};
 
 }  // namespace
 
-FX_EFFECT(StereoSubOscillator, "St. Sub Oscillator", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));
+FX_EFFECT(StereoSubOscillator, "St. Sub Oscillator", kParams, kInitialWords, kWetDry, Setup,
+          Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));

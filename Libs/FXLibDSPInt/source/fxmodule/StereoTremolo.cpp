@@ -11,7 +11,8 @@
 namespace {
 
 // The LFO in the full rate form at word 7.
-constexpr FXLfoWiring kLfo = {7, 3, 5, 4, 6, 7, 8, 9, 10, &FXTempoStereoTremolo, false, -1, 0, true};
+constexpr FXLfoWiring kLfo = {7,     3,  5, 4,   6, 7, 8, 9, 10, &FXTempoStereoTremolo,
+                              false, -1, 0, true};
 
 const char* const kWaveforms[] = {"Triangle", "Sine", "Vintage", "Up", "Down"};
 
@@ -63,7 +64,6 @@ void Modulate(const FXModulationArgs& args)
 
 void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, dspSlot, {90, 98}); }
 
-
 //       name label                   type byte shift width min   max    def   len flags   text                                handler
 // clang-format off
 FX_PARAM(p0,  "LFO Waveform:",        u16, 3,  5, 3,  0,    4,     2,    0, 0x8020, FXTextFunc(FormatWaveform), HandleWaveform);
@@ -97,5 +97,5 @@ constexpr int32_t kInitialWords[22] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoTremolo, "Stereo Tremolo", kParams, kInitialWords, 14,
-          Setup, Modulate, (FXWetLevelCallback<14, 9>));
+FX_EFFECT(StereoTremolo, "Stereo Tremolo", kParams, kInitialWords, 14, Setup, Modulate,
+          (FXWetLevelCallback<14, 9>));

@@ -19,7 +19,8 @@ constexpr int32_t kLfoTypeParam = 20;
 constexpr int32_t kFadeRateWord = 16;
 
 // The LFO in the full rate form at word 3.
-constexpr FXLfoWiring kLfo = {3, kFrequency, kAmount, 4, kSync, 7, 8, 9, 10, &FXTempoStereoVibrato, false, -1, 0, true};
+constexpr FXLfoWiring kLfo = {
+    3, kFrequency, kAmount, 4, kSync, 7, 8, 9, 10, &FXTempoStereoVibrato, false, -1, 0, true};
 
 // The fade of the LFO rate: only for "AUTOFADE" on an individual LFO
 // without MIDI Sync, the amount's rate (negated for a negative amount),
@@ -111,7 +112,6 @@ void Level(FXCoefImage& image, int16_t dspSlot, int16_t unit, int32_t on)
     FXWriteWetDryLinear(image, dspSlot, unit, 14, 11, 12, on);
 }
 
-
 //       name label                    type byte shift width min   max    def   len flags   text                                handler
 // clang-format off
 FX_PARAM(p0,  "LFO Waveform:",         u8,  7,  2, 1,  0,    1,     1,    0, 0x8020, FXTextFunc(FXFormatLfoWave), (FXSwitchPairHandler<4, 5>));
@@ -148,5 +148,4 @@ constexpr int32_t kInitialWords[29] = {};  // the DSP program's own values
 
 }  // namespace
 
-FX_EFFECT(StereoVibrato, "Stereo Vibrato", kParams, kInitialWords, 14,
-          Setup, Modulate, Level);
+FX_EFFECT(StereoVibrato, "Stereo Vibrato", kParams, kInitialWords, 14, Setup, Modulate, Level);

@@ -45,9 +45,10 @@ constexpr int32_t kHalfScale = 0x40000000;
 
 // The LFO sweep's rate in the short form; it follows the host tempo only
 // while the sweep is the LFO.
-constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kAmount, kLfoSource, kSync, kBPM,
-                              kBaseNote, kTimes, kFollowHost, &FXTempoStereoVintageWah, true,
-                              kSweepMode, kSweepLfo, false};
+constexpr FXLfoWiring kLfo = {
+    kRateWord, kFrequency, kAmount,   kLfoSource,  kSync,
+    kBPM,      kBaseNote,  kTimes,    kFollowHost, &FXTempoStereoVintageWah,
+    true,      kSweepMode, kSweepLfo, false};
 
 // The preset ranges: frequency bottom and top, resonance bottom and top.
 constexpr int32_t kPresetL = 2142114937;
@@ -220,5 +221,5 @@ constexpr int32_t kInitialWords[28] = {};
 
 }  // namespace
 
-FX_EFFECT(StereoVintageWah, "St. Vintage Wah", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));
+FX_EFFECT(StereoVintageWah, "St. Vintage Wah", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));

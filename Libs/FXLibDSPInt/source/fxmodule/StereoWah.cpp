@@ -35,9 +35,9 @@ constexpr int32_t kPedalWord = 7;
 
 // The LFO sweep's rate; it follows the host tempo only while the sweep is
 // the LFO.
-constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kAmount, kLfoSource, kSync, kBPM,
-                              kBaseNote, kTimes, kFollowHost, &FXTempoStereoWah, false,
-                              kSweepMode, kSweepLfo, false};
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kAmount,   kLfoSource,  kSync,
+                              kBPM,      kBaseNote,  kTimes,    kFollowHost, &FXTempoStereoWah,
+                              false,     kSweepMode, kSweepLfo, false};
 
 void WriteRange(FXParamHandlerArgs& args)
 {
@@ -153,5 +153,5 @@ constexpr int32_t kInitialWords[22] = {};
 
 }  // namespace
 
-FX_EFFECT(StereoWah, "St. Wah/Auto Wah", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));
+FX_EFFECT(StereoWah, "St. Wah/Auto Wah", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));

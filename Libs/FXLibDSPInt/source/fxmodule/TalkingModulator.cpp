@@ -37,9 +37,10 @@ constexpr int32_t kHalfScale = 0x40000000;
 
 // The LFO sweep's rate; it follows the host tempo only while the sweep is
 // the LFO.
-constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, kAmount, kLfoSource, kSync, kBPM,
-                              kBaseNote, kTimes, kFollowHost, &FXTempoTalkingModulator, false,
-                              kSweepMode, kSweepLfo, false};
+constexpr FXLfoWiring kLfo = {
+    kRateWord, kFrequency, kAmount,   kLfoSource,  kSync,
+    kBPM,      kBaseNote,  kTimes,    kFollowHost, &FXTempoTalkingModulator,
+    false,     kSweepMode, kSweepLfo, false};
 
 // The vowels "A", "I", "U", "E", "O": four formant frequency words and four
 // bandwidth words each.
@@ -81,10 +82,7 @@ void WriteVowel(FXCoefImage& image, int16_t dspSlot, int32_t firstWord, int32_t 
 }
 
 // Voice Top at word 16, Center at 8, Bottom at 0.
-int32_t VoiceWord(int32_t param)
-{
-    return param == kVoiceTop ? 16 : param == kVoiceCenter ? 8 : 0;
-}
+int32_t VoiceWord(int32_t param) { return param == kVoiceTop ? 16 : param == kVoiceCenter ? 8 : 0; }
 
 int32_t HandleVoice(int32_t command, FXParamHandlerArgs& args)
 {
@@ -171,7 +169,10 @@ void Modulate(const FXModulationArgs& args)
                      kWetWord, kDryWord, false);
 }
 
-void Setup(FXCoefImage& image, int16_t dspSlot) { FXLowerProgramEntries(image, dspSlot, {103, 105}); }
+void Setup(FXCoefImage& image, int16_t dspSlot)
+{
+    FXLowerProgramEntries(image, dspSlot, {103, 105});
+}
 
 // clang-format off
 //        name  label                     type  byte shift width min    max     def    len flags    text                              handler
@@ -209,5 +210,5 @@ constexpr int32_t kInitialWords[50] = {};
 
 }  // namespace
 
-FX_EFFECT(TalkingModulator, "Talking Modulator", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));
+FX_EFFECT(TalkingModulator, "Talking Modulator", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));

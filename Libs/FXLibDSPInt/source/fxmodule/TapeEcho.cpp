@@ -88,5 +88,5 @@ constexpr int32_t kInitialWords[32] = {
 
 }  // namespace
 
-FX_EFFECT(TapeEcho, "Tape Echo", kParams, kInitialWords, 24,
-          FXTapeEchoSetup, Modulate, (FXLevelCoefsCallback<24, 1, 2>));
+FX_EFFECT(TapeEcho, "Tape Echo", kParams, kInitialWords, 24, FXTapeEchoSetup, Modulate,
+          (FXLevelCoefsCallback<24, 1, 2>));

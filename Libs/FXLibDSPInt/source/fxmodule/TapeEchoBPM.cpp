@@ -45,11 +45,11 @@ int32_t HandleDelay(int32_t command, FXParamHandlerArgs& args)
     }
     if (command == FXCmdApply) {
         if (args.image != nullptr)
-            args.image->SetCoef(args.dspSlot, kDelayWord,
-                                FXCapDelayLength(Length(FXCurrentValue(args, kBPM),
-                                                        FXCurrentValue(args, kNote),
-                                                        FXCurrentValue(args, kTimes)),
-                                                 kDelayMax));
+            args.image->SetCoef(
+                args.dspSlot, kDelayWord,
+                FXCapDelayLength(Length(FXCurrentValue(args, kBPM), FXCurrentValue(args, kNote),
+                                        FXCurrentValue(args, kTimes)),
+                                 kDelayMax));
         if (args.param == kBPM)
             // The flag is a parameter of the unit's own effect.
             (void)FXSetParam(args.unit, kHostFlag, args.value < FXMinBPM ? 1 : 0);
@@ -85,9 +85,9 @@ void Modulate(const FXModulationArgs& args)
     }
     if (param(kHostFlag) == 1 && args.source == FXSourceTempo) {
         FXTakeHostTempo(cell);
-        image.SetCoef(args.dspSlot, kDelayWord,
-                      FXCapDelayLength(Length(param(kBPM), param(kNote), param(kTimes)),
-                                       kDelayMax));
+        image.SetCoef(
+            args.dspSlot, kDelayWord,
+            FXCapDelayLength(Length(param(kBPM), param(kNote), param(kTimes)), kDelayMax));
     }
     if (args.source == param(20))
         FXModulateTapeEchoB(image, args.dspSlot, args.unit, 19, 21, args.value);
@@ -147,5 +147,5 @@ constexpr int32_t kInitialWords[32] = {
 
 }  // namespace
 
-FX_EFFECT(TapeEchoBPM, "Tape Echo BPM", kParams, kInitialWords, 27,
-          FXTapeEchoSetup, Modulate, (FXLevelCoefsCallback<27, 1, 2>));
+FX_EFFECT(TapeEchoBPM, "Tape Echo BPM", kParams, kInitialWords, 27, FXTapeEchoSetup, Modulate,
+          (FXLevelCoefsCallback<27, 1, 2>));

@@ -10,14 +10,17 @@ int32_t HandleSpread(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr) {
         args.image->SetCoef(args.dspSlot, 1, FXPercentQ31(args.value));
-        args.image->SetCoef(args.dspSlot, 2, static_cast<int32_t>(int64_t{args.value} * 0x2c000000 / 100 + 0x14000000));
+        args.image->SetCoef(
+            args.dspSlot, 2,
+            static_cast<int32_t>(int64_t{args.value} * 0x2c000000 / 100 + 0x14000000));
     }
     return FXDefaultParamHandler(command, args);
 }
 
 // Speed, speed Src/Amt, Depth, depth Src/Amt, Wet/Dry, its Src/Amt, the
 // words, setup entries and the module's own modulation steps.
-constexpr FXPedalLayout kLayout = {0, 4, 7, 8, 1, 5, 9, 10, 4, 5, 6, 6, -1, {51, -1}, {52, 54}, nullptr, nullptr};
+constexpr FXPedalLayout kLayout = {0, 4, 7, 8,  1,        5,        9,       10,     4,
+                                   5, 6, 6, -1, {51, -1}, {52, 54}, nullptr, nullptr};
 
 // clang-format off
 FX_PARAM(p0, "Speed [Hz]:", u16, 3, 5, 8, 5, 210, 194, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXWordHandler<FXHandleLfoFreq, 4>));

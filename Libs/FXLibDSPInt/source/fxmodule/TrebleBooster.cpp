@@ -66,4 +66,5 @@ constexpr int32_t kInitialWords[38] = {};
 }  // namespace
 
 FX_EFFECT(TrebleBooster, "Treble Booster", kParams, kInitialWords, kWetDry, Setup,
-          (FXWetModulationCallback<kWetDry, 4, 5, kWetWord>), (FXWetLevelCallback<kWetDry, kWetWord>));
+          (FXWetModulationCallback<kWetDry, 4, 5, kWetWord>),
+          (FXWetLevelCallback<kWetDry, kWetWord>));

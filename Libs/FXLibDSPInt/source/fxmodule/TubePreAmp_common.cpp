@@ -13,7 +13,8 @@ constexpr int32_t kInvertedPhase = static_cast<int32_t>(0x80000001u);
 int32_t HandlePhase(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdApply && args.image != nullptr)
-        args.image->SetCoef(args.dspSlot, kPhaseWord, args.value == 1 ? kInvertedPhase : FXFullScale);
+        args.image->SetCoef(args.dspSlot, kPhaseWord,
+                            args.value == 1 ? kInvertedPhase : FXFullScale);
     return FXDefaultParamHandler(command, args);
 }
 

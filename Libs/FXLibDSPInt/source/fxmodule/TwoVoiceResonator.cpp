@@ -33,8 +33,9 @@ constexpr int32_t kWetWord = 23;
 constexpr int32_t kDryWord = 24;
 
 // The LFO's rate has no Src/Amt pair: only the host tempo moves it.
-constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, -1, -1, kSync, kBPM, kBaseNote, kTimes,
-                              kFollowHost, &FXTempoTwoVoiceResonator, false, -1, 0, true};
+constexpr FXLfoWiring kLfo = {kRateWord, kFrequency, -1,     -1,          kSync,
+                              kBPM,      kBaseNote,  kTimes, kFollowHost, &FXTempoTwoVoiceResonator,
+                              false,     -1,         0,      true};
 
 // Words 8-11: the LFO or the D-mod input to the tuning, or neither.
 int32_t HandleControlMode(int32_t command, FXParamHandlerArgs& args)
@@ -135,9 +136,9 @@ void Modulate(const FXModulationArgs& args)
     if (args.enabled == 0 || args.image == nullptr) return;
     FXCoefImage& image = *args.image;
     if (args.source == FXGetParamValue(args.unit, kDmodSource))
-        image.SetCoef(args.dspSlot, 16,
-                      std::clamp(FXDoubleToS32(args.value * 2147483647.0 / 127), -FXFullScale,
-                                 FXFullScale));
+        image.SetCoef(
+            args.dspSlot, 16,
+            std::clamp(FXDoubleToS32(args.value * 2147483647.0 / 127), -FXFullScale, FXFullScale));
     FXModulateWetDry(image, args.dspSlot, args.unit, args.source, args.value, kWetDry, 17, 18,
                      kWetWord, kDryWord, false);
     FXModulateLfoWiredRate(args, kLfo);
@@ -199,5 +200,5 @@ constexpr int32_t kInitialWords[33] = {
 
 }  // namespace
 
-FX_EFFECT(TwoVoiceResonator, "2Voice Resonator", kParams, kInitialWords, kWetDry, Setup,
-          Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));
+FX_EFFECT(TwoVoiceResonator, "2Voice Resonator", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));

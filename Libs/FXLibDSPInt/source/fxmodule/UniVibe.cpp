@@ -12,8 +12,10 @@ int32_t HandleMix(int32_t command, FXParamHandlerArgs& args)
     if (command == FXCmdApply && args.image != nullptr) {
         const int64_t a = args.value;
         const int64_t b = 100 - args.value;
-        args.image->SetCoef(args.dspSlot, 0, static_cast<int32_t>(FXFullScale - a * a * FXFullScale / 10000));
-        args.image->SetCoef(args.dspSlot, 1, static_cast<int32_t>(FXFullScale - b * b * FXFullScale / 10000));
+        args.image->SetCoef(args.dspSlot, 0,
+                            static_cast<int32_t>(FXFullScale - a * a * FXFullScale / 10000));
+        args.image->SetCoef(args.dspSlot, 1,
+                            static_cast<int32_t>(FXFullScale - b * b * FXFullScale / 10000));
     }
     return FXDefaultParamHandler(command, args);
 }
@@ -31,7 +33,8 @@ void ModulateMix(const FXModulationArgs& args)
 
 // Speed, speed Src/Amt, Depth, depth Src/Amt, Wet/Dry, its Src/Amt, the
 // words, setup entries and the module's own modulation steps.
-constexpr FXPedalLayout kLayout = {0, 8, 6, 7, 1, 9, 8, 9, 3, 4, 5, 10, -1, {81, -1}, {82, 84}, nullptr, ModulateMix};
+constexpr FXPedalLayout kLayout = {0, 8, 6,  7,  1,        9,        8,       9,          3,
+                                   4, 5, 10, -1, {81, -1}, {82, 84}, nullptr, ModulateMix};
 
 // clang-format off
 FX_PARAM(p0, "Speed [Hz]:", u16, 3, 5, 8, 50, 210, 114, 5, 0x8026, FXTextFunc(FXFormatLfoFreq), (FXWordHandler<FXHandleLfoFreq, 8>));
@@ -48,9 +51,8 @@ FX_PARAM(p10, "Src:", u16, 9, 7, 6, 0, 37, 0, 0, 0xc020, FXTextFunc(FXFormatModS
 FX_PARAM(p11, "Amt:", s16, 10, 5, 8, -100, 100, 0, 3, 0x8022, FXTextFormat("%+d"), FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4,  &p5,
+                                          &p6, &p7, &p8, &p9, &p10, &p11};
 constexpr int32_t kInitialWords[13] = {};  // the DSP program's own values
 
 }  // namespace

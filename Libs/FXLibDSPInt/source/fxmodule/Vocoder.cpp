@@ -143,9 +143,8 @@ FX_PARAM(p13,  "Modulator Source:",     u16,  3,   5,    2,    0,     2,    1,  
 FX_PARAM(p14,  "Modulator Select:",     u16,  3,   7,    2,    0,     2,    0,    0,  0x8020,  FXTextFunc(FXFormatModulatorSelect),   HandleModulatorRouting);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {
-    &p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11, &p12, &p13, &p14
-};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2,  &p3,  &p4,  &p5,  &p6, &p7,
+                                          &p8, &p9, &p10, &p11, &p12, &p13, &p14};
 // The vocoder's DSP program supplies no initial coefficient or program
 // values of its own.
 constexpr int32_t kInitialWords[104] = {};

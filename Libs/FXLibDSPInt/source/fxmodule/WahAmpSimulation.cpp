@@ -47,11 +47,11 @@ FX_CHAIN_PARAM(p13, kSrc,                                                       
 FX_CHAIN_PARAM(p14, kAmt,                                                            10,  0,    FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10,
-    &p11, &p12, &p13, &p14};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2,  &p3,  &p4,  &p5,  &p6, &p7,
+                                          &p8, &p9, &p10, &p11, &p12, &p13, &p14};
 constexpr int32_t kInitialWords[48] = {FXChainWord0};  // the rest 0
 
 }  // namespace
 
-FX_EFFECT(WahAmpSimulation, "Wah - Amp Sim", kParams, kInitialWords, 9,
-          nullptr, FXChainModulation<kChain>, FXChainLevel<kChain>);
+FX_EFFECT(WahAmpSimulation, "Wah - Amp Sim", kParams, kInitialWords, 9, nullptr,
+          FXChainModulation<kChain>, FXChainLevel<kChain>);

@@ -44,8 +44,7 @@ int32_t HandleOpen(int32_t command, FXParamHandlerArgs& args)
 {
     if (command == FXCmdParseText) return ParseOneLess(args);
     if (command == FXCmdApply && args.image != nullptr)
-        Write(args, 8,
-              static_cast<int32_t>(2127707392 - int64_t{args.value} * 144999680 / 99));
+        Write(args, 8, static_cast<int32_t>(2127707392 - int64_t{args.value} * 144999680 / 99));
     return FXDefaultParamHandler(command, args);
 }
 
@@ -146,7 +145,8 @@ FX_PARAM(p10,  "Src:",               u16,  1,   0,    6,    0,     37,   0,    0
 FX_PARAM(p11,  "Amt:",               s16,  1,   6,    8,    -100,  100,  0,    3,  0x8022,  FXTextFormat("%+d"),            FXDefaultParamHandler);
 // clang-format on
 
-constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11};
+constexpr const FXParamDesc* kParams[] = {&p0, &p1, &p2, &p3, &p4,  &p5,
+                                          &p6, &p7, &p8, &p9, &p10, &p11};
 // Words 0-7 start as the default pedal model "W237"; the program gives the
 // others no values of their own.
 // clang-format off
@@ -158,5 +158,5 @@ constexpr int32_t kInitialWords[24] = {
 
 }  // namespace
 
-FX_EFFECT(ZebWah, "ZEB Wah", kParams, kInitialWords, kWetDry,
-          Setup, Modulate, (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));
+FX_EFFECT(ZebWah, "ZEB Wah", kParams, kInitialWords, kWetDry, Setup, Modulate,
+          (FXLevelCoefsCallback<kWetDry, kWetWord, kDryWord>));

@@ -42,16 +42,65 @@ enum CompRole { kCompSensitivity, kCompAttack, kCompOutput };
 enum PreEQRole { kPreTrim, kPreLow, kPreHigh };
 enum LimiterRole { kLimRatio, kLimThreshold, kLimAttack, kLimRelease, kLimGainAdjust };
 enum ExciterRole { kExBlend, kExEmphasis };
-enum WahRole { kWahBottom, kWahTop, kWahSweep, kWahPedalSrc, kWahLfo, kWahResonance, kWahLPF,
-               kWahWetDry, kWahSrc, kWahAmt };
-enum OverdriveRole { kODDriveMode, kODDrive, kODOutput, kODLowCutoff, kODLowGain, kODMid1Cutoff,
-                     kODMid1Q, kODMid1Gain, kODMid2Cutoff, kODMid2Q, kODMid2Gain, kODSrc, kODAmt };
-enum FlangerRole { kFlDelay, kFlWave, kFlLfo, kFlDepth, kFlFeedback, kFlWetDry, kFlOutputMode,
-                   kFlSrc, kFlAmt };
-enum PhaserRole { kPhWave, kPhLfo, kPhManual, kPhDepth, kPhResonance, kPhWetDry, kPhOutputMode,
-                  kPhSrc, kPhAmt };
-enum MultitapRole { kMtTap1, kMtTap2, kMtTap1Level, kMtFeedback, kMtHighDamp, kMtWetDry, kMtSrc,
-                    kMtAmt };
+enum WahRole {
+    kWahBottom,
+    kWahTop,
+    kWahSweep,
+    kWahPedalSrc,
+    kWahLfo,
+    kWahResonance,
+    kWahLPF,
+    kWahWetDry,
+    kWahSrc,
+    kWahAmt
+};
+enum OverdriveRole {
+    kODDriveMode,
+    kODDrive,
+    kODOutput,
+    kODLowCutoff,
+    kODLowGain,
+    kODMid1Cutoff,
+    kODMid1Q,
+    kODMid1Gain,
+    kODMid2Cutoff,
+    kODMid2Q,
+    kODMid2Gain,
+    kODSrc,
+    kODAmt
+};
+enum FlangerRole {
+    kFlDelay,
+    kFlWave,
+    kFlLfo,
+    kFlDepth,
+    kFlFeedback,
+    kFlWetDry,
+    kFlOutputMode,
+    kFlSrc,
+    kFlAmt
+};
+enum PhaserRole {
+    kPhWave,
+    kPhLfo,
+    kPhManual,
+    kPhDepth,
+    kPhResonance,
+    kPhWetDry,
+    kPhOutputMode,
+    kPhSrc,
+    kPhAmt
+};
+enum MultitapRole {
+    kMtTap1,
+    kMtTap2,
+    kMtTap1Level,
+    kMtFeedback,
+    kMtHighDamp,
+    kMtWetDry,
+    kMtSrc,
+    kMtAmt
+};
 enum DecimatorRole { kDecPreLPF, kDecSampling, kDecHighDamp, kDecResolution, kDecOutput };
 enum TremoloRole { kTrWave, kTrShape, kTrLfo, kTrDepth };
 enum LevelRole { kLvWetDry, kLvSrc, kLvAmt };
@@ -319,8 +368,8 @@ int32_t HandleMultitap(int32_t command, FXParamHandlerArgs& args, const FXChainS
     case kMtTap1Level: return OwnWord(command, args, m + 7, Percent, scale);
     case kMtFeedback: return OwnWord(command, args, m + 3, Percent, scale);
     case kMtHighDamp:
-        return OwnWord(command, args, m + 4, [](int32_t v) { return FXFullScale - Percent(v); },
-                       scale);
+        return OwnWord(
+            command, args, m + 4, [](int32_t v) { return FXFullScale - Percent(v); }, scale);
     default:
         if (command == FXCmdParseText && scale != 0) return FXParseScaled(args, scale);
         if (Applying(command, args)) {
@@ -422,8 +471,9 @@ void ModulateLead(const FXModulationArgs& args, const FXChainSection& s)
 {
     if (s.kind == FXChainKind::Wah) {
         if (Value(args.unit, s, kWahSweep) == 1 && args.source == Value(args.unit, s, kWahPedalSrc))
-            FXModulateWahPedal(*args.image, args.dspSlot, args.value, Value(args.unit, s, kWahBottom),
-                               Value(args.unit, s, kWahTop), s.base + 1);
+            FXModulateWahPedal(*args.image, args.dspSlot, args.value,
+                               Value(args.unit, s, kWahBottom), Value(args.unit, s, kWahTop),
+                               s.base + 1);
     } else if (s.kind == FXChainKind::Overdrive) {
         if (args.source != Value(args.unit, s, kODSrc)) return;
         const int32_t e = FXModulatedValue(Value(args.unit, s, kODOutput), args.value,
@@ -481,7 +531,9 @@ void FXChainModulate(const FXModulationArgs& args, const FXChainMember& member)
             FXModulateWet(args, {member.wetDry, member.src, member.amt, FXChainWetWord, -1, false});
             break;
         case FXChainStep::Lead: ModulateLead(args, member.sections[step.section]); break;
-        case FXChainStep::SectionWet: ModulateSectionWet(args, member.sections[step.section]); break;
+        case FXChainStep::SectionWet:
+            ModulateSectionWet(args, member.sections[step.section]);
+            break;
         }
     }
 }

@@ -112,9 +112,9 @@ constexpr int32_t FXChainMaxSteps = 4;
 
 struct FXChainMember {
     int8_t wetDry, src, amt;
-    int8_t routing;                    // -1: the sections always run in one order
-    const char* routingTexts[2];       // value 0: the first section named first
-    const char* outputModeInverted;    // the text of Output Mode 1 (null: none)
+    int8_t routing;                  // -1: the sections always run in one order
+    const char* routingTexts[2];     // value 0: the first section named first
+    const char* outputModeInverted;  // the text of Output Mode 1 (null: none)
     int32_t sectionCount;
     FXChainSection sections[FXChainMaxSections];
     int32_t stepCount;

@@ -25,7 +25,7 @@ int32_t FXPitchModCents(int32_t cents)
     const int32_t x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{cents} + 200, 0, 400));
     const int32_t i = x / 10;
     const int32_t f = x % 10;
-    const double sum = (10 - f) * (FXDetunePitchTable[i] * kScale) +
-                       f * (FXDetunePitchTable[i + 1] * kScale);
+    const double sum =
+        (10 - f) * (FXDetunePitchTable[i] * kScale) + f * (FXDetunePitchTable[i + 1] * kScale);
     return static_cast<int32_t>(sum / 20);
 }

@@ -27,8 +27,7 @@ void FXLowerProgramEntries(FXCoefImage& image, int16_t dspSlot,
         uint32_t lower;
         if (!image.GetProgramEntry(entry, upper, lower)) continue;
         // The entry was read above: it exists.
-        (void)image.SetProgramEntry(entry, static_cast<uint16_t>(upper - FXLoweredSlotStep),
-                                    lower);
+        (void)image.SetProgramEntry(entry, static_cast<uint16_t>(upper - FXLoweredSlotStep), lower);
     }
 }
 
@@ -76,8 +75,7 @@ void FXSetLfoCountLow(FXCoefImage& image, int32_t entry, int32_t count)
     (void)image.SetProgramEntry(entry, upper, lower);  // the entry was read above: it exists
 }
 
-int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args,
-                             const FXLfoTypePatch& patch)
+int32_t FXHandleLfoTypePatch(int32_t command, FXParamHandlerArgs& args, const FXLfoTypePatch& patch)
 {
     if (command == FXCmdApply && args.image != nullptr && args.dspSlot != -1)
         FXApplyLfoTypePatch(*args.image, args.dspSlot, patch, args.value);
@@ -176,9 +174,9 @@ int32_t FXModulatedValue(int32_t base, int32_t sourceValue, int32_t amount, int3
 
 int32_t FXModulatedDepth(const FXModulationArgs& args, int32_t baseParam, int32_t amountParam)
 {
-    const int64_t d = FXGetParamValue(args.unit, baseParam) +
-                      static_cast<int64_t>(args.value) * FXGetParamValue(args.unit, amountParam) /
-                          127;
+    const int64_t d =
+        FXGetParamValue(args.unit, baseParam) +
+        static_cast<int64_t>(args.value) * FXGetParamValue(args.unit, amountParam) / 127;
     return static_cast<int32_t>(std::clamp<int64_t>(d, 0, INT32_MAX));
 }
 
@@ -233,9 +231,9 @@ int32_t FXHandleEnvelopeRouting(int32_t command, FXParamHandlerArgs& args,
             const int32_t c = FXPercentQ31(FXCurrentValue(args, routing.trimParam));
             for (int32_t g = groups - 1; g >= 0; --g)
                 WriteSelectGroup(image, args.dspSlot, routing, g, routing.controlValues);
-            FXWriteBatches(image, args.dspSlot,
-                           {{{routing.trimWords[0], s == 1 ? c : 0},
-                             {routing.trimWords[1], s == 2 ? c : 0}}});
+            FXWriteBatches(
+                image, args.dspSlot,
+                {{{routing.trimWords[0], s == 1 ? c : 0}, {routing.trimWords[1], s == 2 ? c : 0}}});
         } else {
             const int32_t e =
                 s == -1 ? 0 : std::clamp(FXCurrentValue(args, routing.selectParam), 0, 3);

@@ -204,7 +204,7 @@ struct FXWetModulation {
     int32_t sourceParam;
     int32_t amountParam;
     int32_t wetWord;
-    int32_t dryWord;     // -1: no dry word
+    int32_t dryWord;    // -1: no dry word
     bool keepNegative;  // false: negative levels become 0
 };
 // FXModulateWetLevel with the pair's wiring (acts only when the source is

@@ -111,7 +111,7 @@ void FXModulateLfoWiredRate(const FXModulationArgs& args, const FXLfoWiring& lfo
             FXWriteLfoSyncRate2(image, args.dspSlot, args.unit, tempo, lfo.noteParam,
                                 lfo.timesParam, lfo.rateWord, *lfo.cell);
         else
-            FXWriteLfoSyncRate(image, args.dspSlot, args.unit, tempo, lfo.noteParam,
-                               lfo.timesParam, lfo.rateWord, *lfo.cell);
+            FXWriteLfoSyncRate(image, args.dspSlot, args.unit, tempo, lfo.noteParam, lfo.timesParam,
+                               lfo.rateWord, *lfo.cell);
     }
 }

@@ -27,21 +27,19 @@ struct FXLfoWiring {
     int32_t timesParam;
     int32_t followParam;
     FXTempoCell* cell;
-    bool shortForm;         // the "Q8" rate form
-    int32_t sweepParam;     // -1: the LFO always runs
-    int32_t sweepLfo;       // the sweep value of the LFO
-    bool wrapTempo;         // the tempo reaches the rate modulo 65536
+    bool shortForm;      // the "Q8" rate form
+    int32_t sweepParam;  // -1: the LFO always runs
+    int32_t sweepLfo;    // the sweep value of the LFO
+    bool wrapTempo;      // the tempo reaches the rate modulo 65536
 };
 
 // LFO Frequency: the free rate while MIDI Sync is off; typed hertz.
 int32_t FXHandleLfoFreeRate(int32_t command, FXParamHandlerArgs& args, const FXLfoWiring& lfo);
 // The Amt of the rate's pair: stored only; typed hertz, halved.
 int32_t FXHandleLfoRateAmount(int32_t command, FXParamHandlerArgs& args);
-int32_t FXHandleLfoWiredSyncMode(int32_t command, FXParamHandlerArgs& args,
-                                 const FXLfoWiring& lfo);
+int32_t FXHandleLfoWiredSyncMode(int32_t command, FXParamHandlerArgs& args, const FXLfoWiring& lfo);
 int32_t FXHandleLfoWiredSyncBPM(int32_t command, FXParamHandlerArgs& args, const FXLfoWiring& lfo);
-int32_t FXHandleLfoWiredBaseNote(int32_t command, FXParamHandlerArgs& args,
-                                 const FXLfoWiring& lfo);
+int32_t FXHandleLfoWiredBaseNote(int32_t command, FXParamHandlerArgs& args, const FXLfoWiring& lfo);
 int32_t FXHandleLfoWiredTimes(int32_t command, FXParamHandlerArgs& args, const FXLfoWiring& lfo);
 
 // After a sweep change: the flag set when the new sweep is the LFO with MIDI

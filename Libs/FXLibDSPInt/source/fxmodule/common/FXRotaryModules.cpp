@@ -8,7 +8,8 @@ void FXWriteRotarySpeed(FXCoefImage& image, int16_t dspSlot, int32_t h, int32_t 
 {
     const bool stopped = FXRotarySwitchState::IsSet(FXRotarySwitchStop, dspSlot);
     const bool fast = FXRotarySwitchState::IsSet(FXRotarySwitchFast, dspSlot);
-    if (words.modeWord >= 0) image.SetCoef(dspSlot, words.modeWord, stopped || fast ? 0x2300 : 0x3800);
+    if (words.modeWord >= 0)
+        image.SetCoef(dspSlot, words.modeWord, stopped || fast ? 0x2300 : 0x3800);
     if (stopped) {
         image.SetCoef(dspSlot, words.rotorAccelWord, (r * 40 / 100 + 32) << 8);
         image.SetCoef(dspSlot, words.hornAccelWord, (h * 192 / 100 + 96) << 8);
@@ -53,8 +54,8 @@ int32_t FXHandleRotaryAcceleration(int32_t command, FXParamHandlerArgs& args,
     return FXDefaultParamHandler(command, args);
 }
 
-bool FXModulateRotarySwitch(const FXModulationArgs& args, int32_t sourceParam,
-                            int32_t modeParam, int32_t set)
+bool FXModulateRotarySwitch(const FXModulationArgs& args, int32_t sourceParam, int32_t modeParam,
+                            int32_t set)
 {
     if (args.source != FXGetParamValue(args.unit, sourceParam)) return false;
     FXCalcRotorSpeed(args.dspSlot, args.value, FXGetParamValue(args.unit, modeParam), set,

@@ -45,8 +45,8 @@ int32_t FXHandleRotaryAcceleration(int32_t command, FXParamHandlerArgs& args,
                                    const FXRotarySpeedWords& words);
 // A switch modulation: when the source is the switch's Src, the slot's flag
 // through FXCalcRotorSpeed with the switch's Sw mode; true when it acted.
-bool FXModulateRotarySwitch(const FXModulationArgs& args, int32_t sourceParam,
-                            int32_t modeParam, int32_t set);
+bool FXModulateRotarySwitch(const FXModulationArgs& args, int32_t sourceParam, int32_t modeParam,
+                            int32_t set);
 
 template <const FXRotarySpeedWords& Words, int32_t Set>
 int32_t FXRotarySwitchHandler(int32_t command, FXParamHandlerArgs& args)

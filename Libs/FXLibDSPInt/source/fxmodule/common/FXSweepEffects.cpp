@@ -7,8 +7,7 @@
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
 #include "Libs/FXLibDSPInt/FXTempoSync.h"
 
-int32_t FXHandleSyncedStepFreq(int32_t command, FXParamHandlerArgs& args,
-                               const FXRandomLfo& random)
+int32_t FXHandleSyncedStepFreq(int32_t command, FXParamHandlerArgs& args, const FXRandomLfo& random)
 {
     if (command == FXCmdParseText) return FXStepFreqToIndex(FXParseFixed3(args.text));
     if (command != FXCmdApply) return FXDefaultParamHandler(command, args);
@@ -151,8 +150,7 @@ int32_t FXCorrectSweep(int32_t m, int32_t bottom, int32_t top)
     return m;
 }
 
-void FXWriteSweep(const FXModulationArgs& args, const int32_t (&left)[2],
-                  const int32_t (&right)[2])
+void FXWriteSweep(const FXModulationArgs& args, const int32_t (&left)[2], const int32_t (&right)[2])
 {
     int32_t m = std::clamp(args.value, -127, 127);
     m = FXCorrectSweep(m, left[0], left[1]);
