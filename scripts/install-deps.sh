@@ -11,7 +11,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-tidy-14
+  clang libclang-rt-14-dev clang-tidy-14 clang-format-14
   libwxgtk3.2-dev
   libtinyxml2-dev
   libboost-dev libboost-regex-dev libboost-filesystem-dev
