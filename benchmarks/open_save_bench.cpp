@@ -146,8 +146,9 @@ SOpened Open(const fs::path& tuneDeck, const std::vector<fs::path>& bankFiles)
         ResourceFileImporter importer(file.wstring(), false);
         importer.EnableKind(kKindTuneDeckEntry);
         importer.SetTargetVersion(product.version);
-        (void)importer.Import();
+        (void)importer.Import();  // the benchmark's own files read whole
         store.BeginBatch();
+        // Only the time is measured: an entry the book refuses stays out.
         for (const auto& storage : importer.GetStorages())
             (void)store.Add(std::static_pointer_cast<SingleTDSongStorage>(storage));
         store.EndBatch();
@@ -158,7 +159,7 @@ SOpened Open(const fs::path& tuneDeck, const std::vector<fs::path>& bankFiles)
     ResourceFileImporter lists((tuneDeck / "LISTDB.TDL").wstring(), false);
     lists.EnableKind(kKindTuneDeckList);
     lists.SetSongsStore(&store);
-    (void)lists.Import();
+    (void)lists.Import();  // the benchmark's own file reads whole
     opened.lists = lists.GetStorages();
     return opened;
 }
@@ -197,6 +198,7 @@ struct SBook {
         made.store = std::make_unique<CTDSongsStore>(kNumberingAutomatic, nullptr);
         made.store->SetTargetBank(product.bank);
         made.store->BeginBatch();
+        // Made entries of distinct names in an automatic book: none is refused.
         for (int i = 0; i < n; ++i) (void)made.store->Add(MakeEntry(i, product.bank));
         made.store->EndBatch();
         for (int l = 0; l < kLists; ++l) {
@@ -447,6 +449,7 @@ void ImportMidiFiles(benchmark::State& state, bool full)
         store.SetTargetBank(product.bank);
         if (full) store.SetBankRanges(&fullBook);
         store.BeginBatch();
+        // The same entries every round: the timed import meets the same book.
         for (const auto& entry : existing) (void)store.Add(entry);
         store.EndBatch();
         state.ResumeTiming();
@@ -458,7 +461,7 @@ void ImportMidiFiles(benchmark::State& state, bool full)
         store.BeginBatch();
         store.BeginLookups();
         for (const fs::path& path : files.paths) {
-            (void)fileNameReader.Open(path.wstring());
+            fileNameReader.Open(path.wstring());
             ITagReader* reader = &fileNameReader;
             if (id3Reader.Open(&fileNameReader))
                 reader = &id3Reader;

@@ -29,6 +29,7 @@ constexpr uint32_t kBar = 1536;
 // seed, with a controller sweep on melodic tracks.
 Bytes Track(uint32_t bars, uint32_t step, int seed, bool sweep)
 {
+    // Valid events into memory: the encoder refuses none of them.
     CMemEncoder encoder(false);
     const uint32_t length = bars * kBar;
     for (uint32_t at = 0, i = 0; at + step / 2 < length; at += step, ++i) {
@@ -62,6 +63,7 @@ Bytes Track(uint32_t bars, uint32_t step, int seed, bool sweep)
 Bytes StoredStyle()
 {
     CStyleContainer style(NstStyleDefaults(), nullptr, 0);
+    // Settings in range and a style in memory: nothing here is refused.
     (void)style.SetVersion(5);
     (void)style.SetName("Benchmark Style");
     for (int e = 0; e < kNstElementCount; ++e) {
@@ -136,6 +138,7 @@ BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 Bytes ManyBlockStyle(int64_t patterns)
 {
     CStyleContainer style(NstStyleDefaults(), nullptr, 0);
+    // Settings in range and valid events in memory: nothing here is refused.
     (void)style.SetVersion(5);
     constexpr uint8_t bars = 32;
     int64_t filled = 0;

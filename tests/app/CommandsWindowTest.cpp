@@ -567,7 +567,7 @@ TEST_F(CommandsTest, AddSongPerConflictAnswerAndNumberClash)
         bool abort = false;
         (void)frame->AddSong(
             std::make_shared<SingleTDSongStorage>(L"Taken", kSongMidi, frame->GetTargetBank()),
-            abort);
+            abort);  // only the attention request is checked
         EXPECT_EQ(frame->attentionRequests, focus ? 0 : 1);
     }
     frame->SetModified(false);
@@ -639,7 +639,7 @@ TEST_F(CommandsTest, ModifiedOnlyWhenSomethingChanged)
         if (row.intoList)
             frame->InsertIntoCurrentList(*data, -1);
         else
-            (void)frame->AddSongsFromData(*data);
+            frame->AddSongsFromData(*data);
         EXPECT_EQ(frame->GetSongsStore()->GetCount(), 1u);
         EXPECT_EQ(list->GetCount(), row.modified ? 1u : 0u);
         EXPECT_EQ(frame->IsModified(), row.modified);

@@ -368,6 +368,7 @@ TEST_F(EntryDialogTest, NoOpEditLeavesEveryByte)
     ref.bank = 77;
     ref.position = 3;
     style->SetVPPreset(ref);
+    // A style entry has a performance, which takes QSP names.
     (void)style->SetQSPName(0, L"Q\u0080\u009F one");
     (void)style->SetQSPName(2, L"Third");
     entries.push_back(style);
@@ -397,7 +398,7 @@ TEST_F(EntryDialogTest, NoOpEditLeavesEveryByte)
 
 TEST_F(EntryDialogTest, ModalLoopRefusesTakenNameThenNumberAndCancelWritesNothing)
 {
-    SongPtr other = frame->Add(L"Other", kSongMidi, 5);
+    frame->Add(L"Other", kSongMidi, 5);  // holds the name and number taken
     SongPtr edited = frame->Add(L"Edited", kSongMidi, 4);
     const ISongDialog::Songs songs{edited};
     dialog->SetSongs(&songs);
@@ -431,7 +432,6 @@ TEST_F(EntryDialogTest, ModalLoopRefusesTakenNameThenNumberAndCancelWritesNothin
     EXPECT_EQ(edited->GetName(0), L"Edited");
     EXPECT_EQ(edited->GetSelectionNumber(), 4u);
     EXPECT_FALSE(edited->IsModified());
-    (void)other;
 }
 
 TEST_F(EntryDialogTest, ReturnActsAsOk)
@@ -539,6 +539,7 @@ TEST_F(EntryDialogTest, GroupsFollowTheTarget)
 TEST_F(EntryDialogTest, CopyAllQSPsFromAnotherEntry)
 {
     SongPtr source = frame->Add(L"Source", kSongStyle);
+    // A style entry has a performance, which takes the names.
     for (int n = 0; n < 4; ++n) (void)source->SetQSPName(n, L"Src" + std::to_wstring(n + 1));
     SongPtr target = frame->Add(L"Target", kSongStyle);
     const ISongDialog::Songs songs{target};
@@ -584,6 +585,7 @@ TEST_F(EntryDialogTest, CopyAllQSPsFromAnotherEntry)
 TEST_F(EntryDialogTest, SourceChooserIsTheListMessageBox)
 {
     SongPtr source = frame->Add(L"Source", kSongStyle);
+    // A style entry has a performance, which takes the names.
     for (int n = 0; n < 4; ++n) (void)source->SetQSPName(n, L"Src" + std::to_wstring(n + 1));
     SongPtr target = frame->Add(L"Target", kSongStyle);
     const ISongDialog::Songs songs{target};

@@ -938,6 +938,7 @@ TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
         }
         return places;
     };
+    // The base part never refuses a position.
     for (long row = 0; row < 2; ++row)
         (void)ListsItemData::Get(frame->Lists(), row)->SetPosition(static_cast<uint8_t>(7 - row));
     const auto placesBefore = numbers();
@@ -964,7 +965,7 @@ TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
     frame->AddEntry(L"Song");
     for (int n = 0; n < 257; ++n) frame->AddList(wxString::Format("List %d", n).wc_str(), 1);
     const auto last = ListsItemData::Get(frame->Lists(), 256);
-    (void)last->SetPosition(9);
+    (void)last->SetPosition(9);  // the base part never refuses a position
     frame->SetSetPath(Path(root / "MANY.SET") + wxS("/"));
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);

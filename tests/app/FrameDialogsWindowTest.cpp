@@ -475,7 +475,7 @@ TEST_F(FrameDialogsTest, SaveChosenWithNothingRemovedStillWritesTheSet)
 
 TEST_F(FrameDialogsTest, FolderForRemovedEntriesIsCheckedBeforeTheRun)
 {
-    SongPtr entry = frame->AddStyle(L"Not Listed", 7, 7);
+    frame->AddStyle(L"Not Listed", 7, 7);
     const std::string table = WriteTable("styles.txt", "1 2 1 3\n");
     fs::create_directories(folder / "HELD.SET" / "TuneDeck");
     fs::create_directories(folder / "CAPS.SET" / "TUNEDECK");
@@ -507,7 +507,6 @@ TEST_F(FrameDialogsTest, FolderForRemovedEntriesIsCheckedBeforeTheRun)
         }
     }
     EXPECT_FALSE(fs::exists(fs::current_path() / "OUT.SET"));
-    (void)entry;
 }
 
 TEST_F(FrameDialogsTest, SecondRunStartsAfreshWithTheSameChoices)

@@ -22,13 +22,12 @@ frmNameConflict* MakeDialog()
                                wxSize(400, 300), kStyle);
 }
 
-void Choose(frmNameConflict* dialog, wxRadioButton* choice)
+void Choose(wxRadioButton* choice)
 {
     choice->SetValue(true);
     wxCommandEvent selected(wxEVT_RADIOBUTTON, choice->GetId());
     selected.SetEventObject(choice);
     choice->ProcessWindowEvent(selected);
-    (void)dialog;
 }
 
 void Click(wxDialog* dialog, wxWindowID id)
@@ -66,14 +65,14 @@ TEST(NameConflictTest, ControlsAndTheirFirstState)
                           {dialog->keepChoice, false}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.choice->GetLabel().ToStdString());
-        Choose(dialog, step.choice);
+        Choose(step.choice);
         EXPECT_EQ(dialog->newName->IsEnabled(), step.fieldEnabled);
         // One group: the others went off.
         EXPECT_EQ(int(dialog->keepChoice->GetValue()) + int(dialog->overwriteChoice->GetValue()) +
                       int(dialog->renameChoice->GetValue()),
                   1);
     }
-    Choose(dialog, dialog->renameChoice);
+    Choose(dialog->renameChoice);
     dialog->newName->ChangeValue(wxS("Bossa Nova 2"));
 
     dialog->Show();
@@ -125,7 +124,7 @@ TEST(NameConflictTest, ResultsPerWayOfEnding)
 TEST(NameConflictTest, EnterInTheNameFieldAccepts)
 {
     frmNameConflict* dialog = MakeDialog();
-    Choose(dialog, dialog->renameChoice);
+    Choose(dialog->renameChoice);
     dialog->newName->ChangeValue(wxEmptyString);
     const int result = ShowModalWhile(
         dialog,

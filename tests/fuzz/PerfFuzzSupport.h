@@ -38,13 +38,12 @@ inline uint32_t IdWord(const uint8_t id[4]) { return GetLE32(id); }
 // The effects index, the legacy type map and the performance codecs, once.
 inline void StartLibraries()
 {
-    static const bool started = [] {
+    [[maybe_unused]] static const bool started = [] {
         FXBuildEffectIndex();
         FXGetLibInterface()->BuildLegacyTypeMap();
         Lumora::Performance::RegisterPerformanceStartup();
         return true;
     }();
-    (void)started;
 }
 
 inline std::unique_ptr<Lumora::Ordivo::ChunkedFileReaderItem>

@@ -17,6 +17,7 @@ constexpr int kMaxDepth = 512;
 
 void ReadValues(CChunk& chunk)
 {
+    // Answers cast away below are not checked: those calls run only for a fault to show.
     uint32_t u32 = 0;
     int32_t i32 = 0;
     uint16_t u16 = 0;
@@ -42,12 +43,13 @@ void TouchTags(const CChunkTag* tag)
         for (uint8_t i = 0; i < tag->GetKeyLength(); ++i) sum += tag->GetKey()[i];
         sum += tag->GetName().size() + tag->GetValue(0) + tag->GetValue(3);
     }
-    (void)sum;
+    (void)sum;  // the sum only makes the reads happen
 }
 
 // Copies a leaf through an orphan into the writer.
 void CopyLeaf(CChunk& leaf, CChunkBase* writer)
 {
+    // Answers cast away below are not checked: those calls run only for a fault to show.
     std::vector<uint8_t> data(leaf.GetRemaining());
     data.resize(leaf.ReadBufferRaw(data.data(), static_cast<uint32_t>(data.size())));
     SChunkHdr header = leaf.GetHeader();
@@ -66,6 +68,7 @@ void CopyLeaf(CChunk& leaf, CChunkBase* writer)
 
 void Walk(CChunkBase& parent, int depth, CChunkBase* writer)
 {
+    // Answers cast away below are not checked: those calls run only for a fault to show.
     std::unique_ptr<CChunk> child;
     while (parent.OpenNextChunk(child)) {
         if (child->IsLeaf()) {
@@ -84,6 +87,7 @@ void Walk(CChunkBase& parent, int depth, CChunkBase* writer)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Answers cast away below are not checked: those calls run only for a fault to show.
     if (size > 0xFFFFFFFFu) return 0;
     CMemoryChunk copies(256u, 0, 0, 0, 0, "LUMF");
     {

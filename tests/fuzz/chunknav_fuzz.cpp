@@ -138,10 +138,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         Check(static_cast<bool>(nav.GoTo(a, 0)));
         Check(nav.GetHeader().address == a);
     }
+    // A fuzzed address: found or not, the edits below start from the root.
     (void)nav.GoTo(tree.data() + (script[5] % tree.size()), script[6] % 3);
 
     // Edits on copies: an owned one with room to grow, one in a caller buffer.
     nav.GoRoot();
+    // Found or not, the edits below work where the navigator stands.
     if (script[7] & 1) (void)nav.Find(SChunkWanted(), 0, 0, 0, 0);
     const uint32_t extra = script[8];
     CChunkNav copy(nav, extra);

@@ -97,6 +97,7 @@ void RunReload(CFXLibInterface* lib)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Answers cast away below are not checked: those calls run only for a fault to show.
     CFXLibInterface* lib = Library();
     if (size < 2 || gTypes.empty()) return 0;
     const int32_t type = gTypes[data[0] % gTypes.size()];

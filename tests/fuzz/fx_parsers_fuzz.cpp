@@ -29,12 +29,11 @@ void Check(bool condition)
 
 void BuildOnce()
 {
-    static const bool built = [] {
-        (void)FXGetLibInterface();
+    [[maybe_unused]] static const bool built = [] {
+        (void)FXGetLibInterface();  // makes the library; the pointer is not needed
         FXBuildEffectIndex();
         return true;
     }();
-    (void)built;
 }
 
 // The shared cores' handlers that modules bind with their own indices.
@@ -64,6 +63,7 @@ constexpr FXParamHandler kCoreHandlers[] = {Ratio,     PEQQ,       MidCutoff,  M
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Answers cast away below are not checked: those calls run only for a fault to show.
     BuildOnce();
     // The host's typed text is at most 255 bytes and zero-terminated.
     const size_t length = size < 255 ? size : 255;

@@ -36,12 +36,13 @@ void Check(bool condition, int line = __builtin_LINE())
 
 void CheckMainWindow(wxConfigBase& config, const SScreenMetrics& metrics)
 {
+    // Answers cast away below are not checked: those calls run only for a fault to show.
     wxString text;
     (void)config.Read(wxS("Target"), &text);
     if (config.Read(wxS("LastPath"), &text)) {
         wxFileName folder;
         folder.AssignDir(text);
-        (void)folder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+        folder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     }
     long xy0 = 0;
     long xy1 = 0;
@@ -71,6 +72,7 @@ void CheckMainWindow(wxConfigBase& config, const SScreenMetrics& metrics)
 // The keys a report list reads for itself, and the colour keys of a group.
 void CheckReportKeys(wxConfigBase& config)
 {
+    // Answers cast away below are not checked: those calls run only for a fault to show.
     long sortColumn = 0;
     bool ascending = true;
     (void)config.Read(wxS("Sort.Column"), &sortColumn, 0L);
@@ -120,11 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1u << 16) return 0;
     // wxFileConfig reports a file it cannot parse through the log.
-    static const bool quiet = [] {
+    [[maybe_unused]] static const bool quiet = [] {
         wxLog::EnableLogging(false);
         return true;
     }();
-    (void)quiet;
     const std::string& path = fuzzfile::WriteInput("tdedit.ini", data, size);
 
     wxFileConfig config(wxS("tdedit"), wxEmptyString, wxString::FromUTF8(path.c_str()),

@@ -77,7 +77,7 @@ void ReadVersion(CProductVersion& version)
         (void)version.FindVPPresetsBank(b);
         (void)version.FindAreaIndexByBank(2, b);
     }
-    if (maxStyles >= 0) (void)version.FindStylesBank(maxStyles);
+    if (maxStyles >= 0) (void)version.FindStylesBank(maxStyles);  // ignored as above
     CStylesNames styles;
     styles.Fill(&version);
     CVPPresetsNames presets;

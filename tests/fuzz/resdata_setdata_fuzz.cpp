@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sender.Add(receiver.GetResource(i));
     }
     Check(receiver.GetResource(receiver.GetCount()) == nullptr);
-    (void)sender.ExportTable(kExportText);
+    (void)sender.ExportTable(kExportText);  // refused or not, the bound below holds
     Check(sender.SylkBytes().size() <= sender.SylkAnnouncedSize());
 
     std::vector<uint8_t> block;

@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         choice < 4 ? products.products[size_t(choice)]->GetVersion(0) : nullptr;
 
     CTDSongsStore store(kNumberingUnnumbered, nullptr);
+    // Names for the import to meet: distinct, so the book takes each.
     for (const wchar_t* name : {L"Song", L"Ballad", L"NoName"})
         (void)store.Add(std::make_shared<SingleTDSongStorage>(name, kSongStyle, nullptr));
 

@@ -167,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                   JoinPath(save.GetBuilding(), wxS("SONGDB.TDD")).ToStdWstring(),
                                   L"BANK", L"TDD", true);
     for (const auto& entry : entries) exporter.Add(entry, false);
+    // Fuzzed entries may not write: the save goes on with what it has.
     if (exporter.GetGroupCount() > 0) (void)exporter.Write();
     Check(save.KeepUnread(read));
     Check(save.Commit());

@@ -12,6 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Answers cast away below are not checked: those calls run only for a fault to show.
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::wstring wide(text.begin(), text.end());
 

@@ -36,6 +36,7 @@ bool FitsTheLimit(std::vector<uint8_t> bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Answers cast away below are not checked: those calls run only for a fault to show.
     if (size == 0) return 0;
     {
         CStyleContainer container(NstStyleDefaults(), data, size);

@@ -97,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(event.GetKind() == kEventSysEx);
         uint8_t type = 0;
         uint32_t bulkSize = 0;
+        // Only that it parses without a fault matters here.
         (void)CInstrumentSysExMessage::ParseBulkMessage(event, &type, nullptr, bulkSize);
     }
     Bulk(exact.get(), length);

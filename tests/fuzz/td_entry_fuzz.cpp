@@ -60,6 +60,7 @@ std::vector<uint8_t> Write(SingleResourceStorage& storage, int item, bool& ok)
 
 void FuzzEntry(uint8_t release, const uint8_t* data, size_t size)
 {
+    // Answers cast away below are not checked: those calls run only for a fault to show.
     const uint8_t id[4] = {8, 0, release, 0x10};
     auto item = MakeItem(id, data, size, kKindTuneDeckEntry);
     std::unique_ptr<SingleTDSongStorage> entry = SingleTDSongStorage::CreateFromItem(*item);
@@ -79,8 +80,8 @@ void FuzzEntry(uint8_t release, const uint8_t* data, size_t size)
     SKeySignature key;
     (void)entry->GetMeter(meter);
     (void)entry->GetKey(key);
-    (void)entry->GetResourceFileName();
-    (void)entry->GetTxtFolder();
+    entry->GetResourceFileName();
+    entry->GetTxtFolder();
 
     bool ok = false;
     const std::vector<uint8_t> first = Write(*entry, 0, ok);
@@ -95,11 +96,12 @@ void FuzzEntry(uint8_t release, const uint8_t* data, size_t size)
 
 void FuzzPerformance(uint8_t release, const uint8_t* data, size_t size)
 {
+    // Answers cast away below are not checked: those calls run only for a fault to show.
     const uint8_t id[4] = {9, 0, release, 0x18};
     auto item = MakeItem(id, data, size, kKindStylePerformance);
     std::unique_ptr<SingleStylePerfStorage> perf = CreateStylePerfStorage(*item, nullptr);
     if (!perf) return;
-    (void)perf->GetStyleBank();
+    perf->GetStyleBank();
     (void)perf->SetStylePosition(perf->GetStylePosition());
     bool ok = false;
     const std::vector<uint8_t> written = Write(*perf, 0, ok);

@@ -26,6 +26,7 @@ void Range(const std::vector<S>& source, size_t room, Converter convert)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Answers cast away below are not checked: those calls run only for a fault to show.
     if (size == 0) return 0;
     const uint8_t control = data[0];
     const std::vector<uint8_t> bytes(data + 1, data + size);

@@ -429,6 +429,7 @@ TEST(ChunkedFileWriter, AnItemUnderTheIdOfTheFilesOwnChunksIsRefused)
         writer.Add(Storage(L"Before", {Payload(300, 1)}));
         auto odd = Storage(L"Odd", {Payload(300, 2)});
         odd->SetTargetChunkType(row.type);
+        // No row's version is 255, 255, the one refused.
         (void)odd->SetTargetVersion(row.version, row.release);
         writer.Add(odd);
         writer.Add(Storage(L"After", {Payload(300, 3)}));
@@ -637,8 +638,7 @@ std::string SaveAgainWhileTheOutputFails(const std::string& folder,
     if (saved) problems += "the second save succeeded; ";
     if (ReadPath(path) != previous) problems += "the previous file changed; ";
     size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        (void)entry;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
         ++entries;
     }
     // clang-format off
@@ -741,6 +741,7 @@ TEST_F(SaveFailureTest, AFullDiskLeavesThePreviousFileIntact)
                                   folder, [] {}, [] {}, L"out of space");
         else
             answer = "skip:" + answer;
+        // A child about to exit has no one to tell of a failed write.
         (void)!::write(channel[1], answer.data(), answer.size());
         ::_exit(0);
     }

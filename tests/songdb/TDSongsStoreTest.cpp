@@ -375,6 +375,7 @@ TEST(TDSongsStoreTest, LookupsAnswerAsTheWalks)
                 case 2: {
                     // A name conflict renames the incoming entry, then adds it.
                     Entry entry = make();
+                    // The name is set even when a performance refuses it.
                     (void)entry->SetName(
                         kLookupNames[static_cast<size_t>(pick(kLookupNames.size()))]);
                     (void)store.Add(entry);  // refused when the grid is full
@@ -388,11 +389,12 @@ TEST(TDSongsStoreTest, LookupsAnswerAsTheWalks)
                     (void)store.RemoveAt(pick(static_cast<size_t>(count) + 1));  // may be refused
                     break;
                 case 5:
+                    // May be refused.
                     (void)store.Remove(static_cast<size_t>(pick(static_cast<size_t>(count) + 1)));
                     break;
                 case 6:
                     (void)store.Move(pick(static_cast<size_t>(count) + 1),
-                                     pick(static_cast<size_t>(count) + 1));
+                                     pick(static_cast<size_t>(count) + 1));  // may be refused
                     break;
                 case 7:
                     (void)store.ReplaceAt(make(),

@@ -645,7 +645,7 @@ void wxVirtualReport::LoadColumns(wxConfigBase* config)
 
     // Column index and field are still the same here.
     for (size_t slot = 0; slot < fields.size(); ++slot) SetColumnWidth(fields[slot], widths[slot]);
-    (void)columnMap.Assign(fields);
+    (void)columnMap.Assign(fields);  // the fields were checked above
     int deleted = 0;
     for (int field = 0; field < fieldCount; ++field) {
         if (columnMap.FieldToColumn(field) != -1) continue;
