@@ -327,7 +327,7 @@ void SingleStylePerfStorage::CreateDefault(int target)
                                                        DefaultLegacyPerformanceImage(), GetName(0));
     }
     const uint16_t version = PerfVersionForGeneration(target);
-    // A known generation's version is never 255, 255, the one refused.
+    // No generation's version is 255, 255, the one refused.
     (void)SetTargetVersion(static_cast<uint8_t>(version >> 8), static_cast<uint8_t>(version));
 }
 
