@@ -417,7 +417,7 @@ void frmTDEdit::OnLstListsEndLabelEdit(wxListEvent& event)
         event.Veto();
         return;
     }
-    list->SetName(name);
+    (void)list->SetName(name);  // a list takes any name
     modified = true;
     wxCommandEvent edited(EVT_LIST_LABEL_EDITED);
     edited.SetInt(static_cast<int>(item));

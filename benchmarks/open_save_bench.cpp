@@ -53,7 +53,6 @@ using namespace Lumora::Ordivo;
 namespace fs = std::filesystem;
 using Bytes = std::vector<char>;
 
-constexpr int kPositions = 120;
 constexpr int kLists = 256;
 constexpr int kListLength = 12;
 constexpr int kMidiFiles = 1000;
@@ -207,7 +206,7 @@ struct SBook {
             // A list never refuses an entry.
             for (int k = 0; k < kListLength; ++k)
                 (void)list->Insert(made.store->GetAt((l * 7 + k * 13) % n), -1);
-            list->SetPosition(static_cast<uint8_t>(l));
+            (void)list->SetPosition(static_cast<uint8_t>(l));  // a list takes any position
             made.lists.push_back(list);
         }
         ok = Save(made, source);

@@ -109,8 +109,9 @@ bool WriteDemoSet(const std::wstring& setFolder, std::wstring& error)
     uint8_t listPosition = 0;
     for (const SDemoList& demo : DemoLists()) {
         auto list = std::make_shared<SingleTDListStorage>(demo.name, nullptr);
-        list->SetBank(0);
-        list->SetPosition(listPosition++);
+        // A list takes any bank and position.
+        (void)list->SetBank(0);
+        (void)list->SetPosition(listPosition++);
         for (const wchar_t* name : demo.entries)
             for (const auto& entry : entries)
                 if (entry->GetName(0) == name) {

@@ -127,11 +127,11 @@ protected:
         EXPECT_TRUE(gig->Insert(store.GetAt(4), -1));
         EXPECT_TRUE(gig->Insert(store.GetAt(0), -1));
         EXPECT_TRUE(gig->Insert(store.GetAt(4), -1));
-        gig->SetPosition(0);
+        EXPECT_TRUE(gig->SetPosition(0));
         gig->SetTargetBank(bank);
         auto ballads = std::make_shared<SingleTDListStorage>(L"Ballads", &store);
         EXPECT_TRUE(ballads->Insert(store.GetAt(1), -1));
-        ballads->SetPosition(1);
+        EXPECT_TRUE(ballads->SetPosition(1));
         ballads->SetTargetBank(bank);
         ResourceFileExporter lists(version, (set / "TuneDeck").wstring(), L"LISTDB", L"TDL", false);
         lists.Add(gig);

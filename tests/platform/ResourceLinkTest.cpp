@@ -386,7 +386,7 @@ public:
     {
         std::unique_ptr<CChunk> child;
         ASSERT_TRUE(chunk.CreateChunk(child, id));
-        child->WriteBuffer(data.data(), static_cast<uint32_t>(data.size()));
+        ASSERT_EQ(child->WriteBuffer(data.data(), static_cast<uint32_t>(data.size())), data.size());
         ASSERT_TRUE(chunk.CloseChunk(child));
     }
     CChunkOrphan chunk;

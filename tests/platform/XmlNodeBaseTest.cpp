@@ -92,7 +92,7 @@ TEST(XmlNodeBaseTest, RemoveChildDestroysTheChildAndItsSubtree)
     CXMLRootNodeBase root("R");
     EXPECT_TRUE(root.AddChild("a"));
     IXMLNode* b = root.AddChild("b");
-    b->AddChild("inner")->AddChild("deeper");
+    ASSERT_TRUE(b->AddChild("inner")->AddChild("deeper"));
     EXPECT_TRUE(root.AddChild("c"));
 
     root.RemoveChild(b);  // `b` and everything below it are gone now
@@ -110,7 +110,7 @@ TEST(XmlNodeBaseTest, DeletingANodeTakesItOutOfItsParent)
     CXMLRootNodeBase root("R");
     EXPECT_TRUE(root.AddChild("a"));
     IXMLNode* b = root.AddChild("b");
-    b->AddChild("x")->AddChild("y");
+    ASSERT_TRUE(b->AddChild("x")->AddChild("y"));
     EXPECT_TRUE(root.AddChild("c"));
 
     delete b;

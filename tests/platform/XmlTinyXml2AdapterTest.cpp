@@ -25,7 +25,7 @@ Doc Parse(const char* text, bool preserveWhitespace = true)
 std::string TextOf(IXMLNode* node)
 {
     std::string out = "<none>";
-    node->GetText(out);
+    (void)node->GetText(out);  // "<none>" stays when the node has no text
     return out;
 }
 

@@ -49,9 +49,9 @@ TEST(BlackBoxStorage, RenamingReachesTheHeader)
     auto item = MakeItem(id, {9}, kKindGlobal, 0, 0, L"Old");
     auto storage = BlackBoxStorage::CreateBlackBoxStorage(*item);
     ASSERT_NE(storage, nullptr);
-    storage->SetName(L"New");
-    storage->SetBank(4);
-    storage->SetPosition(6);
+    EXPECT_TRUE(storage->SetName(L"New"));
+    EXPECT_TRUE(storage->SetBank(4));
+    EXPECT_TRUE(storage->SetPosition(6));
     CResourceHeader header;
     storage->GetResourceHeader(header, 0);
     std::wstring name;

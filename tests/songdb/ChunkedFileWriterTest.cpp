@@ -428,7 +428,7 @@ TEST(ChunkedFileWriter, AnItemUnderTheIdOfTheFilesOwnChunksIsRefused)
         ChunkedFileWriter writer(owner);
         writer.Add(Storage(L"Before", {Payload(300, 1)}));
         auto odd = Storage(L"Odd", {Payload(300, 2)});
-        odd->SetTargetChunkType(row.type);
+        EXPECT_TRUE(odd->SetTargetChunkType(row.type));
         // No row's version is 255, 255, the one refused.
         (void)odd->SetTargetVersion(row.version, row.release);
         writer.Add(odd);

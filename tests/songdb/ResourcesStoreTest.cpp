@@ -187,7 +187,7 @@ const OperationCase kOperationCases[] = {
     {"manual insert into an empty slot", kNumberingManual, [](Fixture& f) -> long { return f.store.Insert(f.d, 4); }, 1,
      "A@0/0 B@0/1 C@0/2 _ D@1/1 _", "OnAdd D@4 [ ]"},
     {"manual insert by the entry's place", kNumberingManual,
-     [](Fixture& f) -> long { f.d->SetBank(1); f.d->SetPosition(2); return f.store.Insert(f.d, -1); }, 1,
+     [](Fixture& f) -> long { EXPECT_TRUE(f.d->SetBank(1) && f.d->SetPosition(2)); return f.store.Insert(f.d, -1); }, 1,
      "A@0/0 B@0/1 C@0/2 _ _ D@1/2", "OnAdd D@5 [ ]"},
     {"manual insert by a place outside the grid", kNumberingManual, [](Fixture& f) -> long { return f.store.Insert(f.d, 6); }, 0,
      "A@0/0 B@0/1 C@0/2 _ _ _", ""},
@@ -243,7 +243,7 @@ const OperationCase kOperationCases[] = {
      "A@- B@- C@-", ""},
     {"unnumbered move 0 to 2", kNumberingUnnumbered, [](Fixture& f) -> long { return f.store.Move(0, 2); }, 1,
      "B@- A@- C@-", "[ OnAdd A@1 ]"},
-    {"unnumbered replaceAt 1", kNumberingUnnumbered, [](Fixture& f) -> long { f.d->SetBank(1); return f.store.ReplaceAt(f.d, 1); }, 1,
+    {"unnumbered replaceAt 1", kNumberingUnnumbered, [](Fixture& f) -> long { EXPECT_TRUE(f.d->SetBank(1)); return f.store.ReplaceAt(f.d, 1); }, 1,
      "A@- D@- C@-", "OnReplace B>D [ ]"},
     {"unnumbered replaceAt vetoed", kNumberingUnnumbered, [](Fixture& f) -> long { return Veto(f, &Observer::vetoReplace, [](Fixture& g) -> long { return g.store.ReplaceAt(g.d, 1); }); },
      0, "A@- B@- C@-", "OnReplace B>D"},
@@ -457,8 +457,8 @@ TEST(ResourcesStoreTest, NoRangesNumbersTheFirst255)
     for (int i = 0; i < 16130; ++i) {
         Item item = Make(L"S" + std::to_wstring(i));
         ASSERT_TRUE(store.Add(item)) << i;
-        item->SetBank(3);
-        item->SetPosition(7);
+        EXPECT_TRUE(item->SetBank(3));
+        EXPECT_TRUE(item->SetPosition(7));
     }
     store.SetNumberingMode(kNumberingAutomatic);
     EXPECT_EQ(store.GetCount(), 16129u);
@@ -561,8 +561,8 @@ TEST(ResourcesStoreTest, PlaceholderSoundsTakeNoSlot)
     Store store(kKindTuneDeckEntry, "Test", kNumberingAutomatic, &area);
     auto sound = std::make_shared<StoreItem>(L"P", kKindSound);
     sound->MakePlaceholder();
-    sound->SetBank(9);
-    sound->SetPosition(9);
+    EXPECT_TRUE(sound->SetBank(9));
+    EXPECT_TRUE(sound->SetPosition(9));
     auto plainSound = std::make_shared<StoreItem>(L"S", kKindSound);
     EXPECT_TRUE(store.Add(Make(L"A")));
     EXPECT_TRUE(store.Add(sound));
