@@ -4,6 +4,7 @@
 // drop between the lists and between running copies of the program.
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include <wx/clipbrd.h>
 #include <wx/dialog.h>
@@ -196,14 +197,20 @@ size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
     CollectSupportedSongs(data, incoming);
     std::vector<SongPtr> added;
     if (dataView) dataView->BeginUpdate(true);
-    for (const SongPtr& entry : incoming) {
-        bool abort = false;
-        SongPtr result = AddSong(entry, abort);
-        if (abort) break;
-        if (result) {
-            // A kept entry of the book changed nothing.
-            if (result == entry) modified = true;
-            added.push_back(result);
+    {
+        // Names and selection numbers are looked up from indexes, as in an
+        // import: the entries in the book keep theirs while these are added.
+        std::optional<CTDSongsStore::LookupScope> lookups;
+        if (songsStore) lookups.emplace(*songsStore);
+        for (const SongPtr& entry : incoming) {
+            bool abort = false;
+            SongPtr result = AddSong(entry, abort);
+            if (abort) break;
+            if (result) {
+                // A kept entry of the book changed nothing.
+                if (result == entry) modified = true;
+                added.push_back(result);
+            }
         }
     }
     if (dataView) {
@@ -228,6 +235,8 @@ void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
     int position = row < 0 ? static_cast<int>(selectedList->GetCount()) : row;
     const int first = position;
     bool changed = false;
+    std::optional<CTDSongsStore::LookupScope> lookups;
+    if (songsStore) lookups.emplace(*songsStore);
     for (const SongPtr& entry : incoming) {
         SongPtr inserted;
         const int own = ownData && songsStore ? songsStore->FindByName(entry->GetName(0)) : -1;
@@ -245,6 +254,7 @@ void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
             changed = true;
         }
     }
+    lookups.reset();
     // Nothing inserted and nothing added (all refused, or the batch
     // cancelled at its first entry) leaves the flag as it was.
     if (changed) modified = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "platform/Chunk.h"
 #include "platform/ResourceLink.h"
@@ -126,8 +127,6 @@ void ResourceFileImporter::Clear()
     storages.clear();
     pendingPCMInfo.reset();
     dropped.clear();
-    // The store may have changed since the last import.
-    songNames.reset();
 }
 
 int ResourceFileImporter::ImportBuffer(const uint8_t* buffer, uint32_t size)
@@ -141,6 +140,11 @@ int ResourceFileImporter::Import()
 {
     Clear();
     if (!reader.IsOpen()) return 0;
+    // The store does not change while a file is imported: the names of the
+    // list entries are looked up in it from an index made once for the
+    // whole file, not by a walk of the store per name.
+    std::optional<CTDSongsStore::LookupScope> lookups;
+    if (songsStore) lookups.emplace(*songsStore);
     std::copy(std::begin(enabled), std::end(enabled), std::begin(savedKinds));
     enabled[kKindStylePerformance] = false;
     const bool performancesLater = savedKinds[kKindStyle] || savedKinds[kKindTuneDeckEntry];
@@ -243,11 +247,7 @@ ResourceFileImporter::Create(const ChunkedFileReaderItem& item, int& count)
             std::wstring name;
             // A name that is not UTF-8 keeps what came before the fault.
             (void)item.header.GetNameW(name);
-            // The store does not change while a file is imported: its names
-            // are indexed once for every list of the file.
-            if (songsStore && !songNames) songNames = std::make_unique<CSongNameIndex>(*songsStore);
-            made =
-                SingleTDListStorage::CreateFromItem(item, songsStore, &unmatched, songNames.get());
+            made = SingleTDListStorage::CreateFromItem(item, songsStore, &unmatched);
             for (const std::wstring& entry : unmatched)
                 dropped.push_back(L"List '" + name + L"': no entry named '" + entry + L"'");
             break;

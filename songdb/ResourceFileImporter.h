@@ -40,7 +40,6 @@ namespace Lumora {
 namespace Ordivo {
 
 class CProductVersion;
-class CSongNameIndex;
 class CTDSongsStore;
 class SingleResourceStorage;
 class SinglePCMInfoStorage;
@@ -116,8 +115,6 @@ private:
     CProductVersion* targetVersion = nullptr;
     std::unique_ptr<SinglePCMInfoStorage> pendingPCMInfo;
     std::vector<std::wstring> dropped;
-    // The songs store's names, made at the first list item of an import.
-    std::unique_ptr<CSongNameIndex> songNames;
 };
 
 }  // namespace Ordivo

@@ -172,26 +172,10 @@ SingleTDListStorage::Entry SingleTDListStorage::GetAt(int index) const
     return entries[static_cast<size_t>(index)];
 }
 
-CSongNameIndex::CSongNameIndex(const CTDSongsStore& store)
-{
-    const int count = static_cast<int>(store.GetCount());
-    for (int i = 0; i < count; ++i) {
-        const auto entry = store.GetAt(i);
-        // emplace keeps the first entry of a name.
-        if (entry) first.emplace(entry->GetName(0), i);
-    }
-}
-
-int CSongNameIndex::Find(const std::wstring& name) const
-{
-    const auto found = first.find(name);
-    return found == first.end() ? -1 : found->second;
-}
-
-bool SingleTDListStorage::AppendByName(const std::wstring& name, const CSongNameIndex* index)
+bool SingleTDListStorage::AppendByName(const std::wstring& name)
 {
     if (!store) return false;
-    const int at = index ? index->Find(name) : store->FindByName(name);
+    const int at = store->FindByName(name);
     if (at < 0) return false;
     entries.push_back(store->GetAt(at));
     return true;
@@ -199,8 +183,7 @@ bool SingleTDListStorage::AppendByName(const std::wstring& name, const CSongName
 
 std::unique_ptr<SingleTDListStorage>
 SingleTDListStorage::CreateFromItem(const ChunkedFileReaderItem& item, CTDSongsStore* store,
-                                    std::vector<std::wstring>* unmatched,
-                                    const CSongNameIndex* index)
+                                    std::vector<std::wstring>* unmatched)
 {
     CChunkOrphan* chunk = item.GetChunk();
     if (!chunk || item.GetVersion() != kListVersion || item.GetRelease() > kMaxListRelease)
@@ -213,7 +196,7 @@ SingleTDListStorage::CreateFromItem(const ChunkedFileReaderItem& item, CTDSongsS
             std::wstring name;
             ReadCP1252String(*sub, name);
             if (IdByte(id, 2) != 0) ReadUTF16String(*sub, name);
-            if (store && !list->AppendByName(name, index) && unmatched) unmatched->push_back(name);
+            if (store && !list->AppendByName(name) && unmatched) unmatched->push_back(name);
         }
         if (!chunk->CloseChunk(sub)) break;
     }

@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Views.h"
@@ -32,20 +31,6 @@ namespace Lumora {
 namespace Ordivo {
 
 class CTDSongsStore;
-
-// The entries of a songs store by name, the first in store order for each
-// name, as the store's FindByName would give them: made once for a whole
-// lists file, so matching its names is not a walk of the store per name.
-// Valid while the store's entries and their names stay as they were.
-class CSongNameIndex {
-public:
-    explicit CSongNameIndex(const CTDSongsStore& store);
-    // Index in the store, -1 when no entry has the name.
-    int Find(const std::wstring& name) const;
-
-private:
-    std::unordered_map<std::wstring, int> first;
-};
 
 class SingleTDListStorage : public SingleResourceStorage,
                             public Pellis::IViewable,
@@ -77,11 +62,10 @@ public:
     // Reads a list item: null for a chunk of a version other than 0, a
     // release above 3, or no chunk. Each name that matches no entry of the
     // store is appended to unmatched (may be null), in file order, for the
-    // caller to report. Names are looked up in index when given (made over
-    // the same store), else in the store itself.
+    // caller to report.
     static std::unique_ptr<SingleTDListStorage>
     CreateFromItem(const ChunkedFileReaderItem& item, CTDSongsStore* store,
-                   std::vector<std::wstring>* unmatched, const CSongNameIndex* index = nullptr);
+                   std::vector<std::wstring>* unmatched);
 
     // --- Overrides of the storage base
     SingleTDListStorage* Clone() const override;
@@ -128,7 +112,7 @@ public:
 private:
     void Register();
     // Appends the first entry of the store named so; false when none is.
-    [[nodiscard]] bool AppendByName(const std::wstring& name, const CSongNameIndex* index);
+    [[nodiscard]] bool AppendByName(const std::wstring& name);
 
     std::vector<Entry> entries;
     CTDSongsStore* store = nullptr;  // borrowed

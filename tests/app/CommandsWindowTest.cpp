@@ -610,6 +610,50 @@ TEST_F(CommandsTest, BatchCancelledMidway)
     frame->SetModified(false);
 }
 
+// A paste looks names up as an import does: names taken earlier in the same
+// paste, by an overwrite or a rename, are found, into the book and into the
+// current list alike.
+TEST_F(CommandsTest, NamesTakenDuringAPasteAreFound)
+{
+    for (const bool intoList : {false, true}) {
+        SCOPED_TRACE(intoList ? "into the current list" : "into the book");
+        Clear();
+        SongPtr old = frame->Entry(L"Song", 5);
+        frame->Entry(L"Other");
+        ListPtr list = frame->AddList(L"Set");
+        frame->Refresh();
+        ShowList(list);
+        std::vector<SongPtr> sent;
+        for (const wchar_t* name : {L"Song", L"Song", L"Song 2", L"Fresh", L"Fresh"})
+            sent.push_back(
+                std::make_shared<SingleTDSongStorage>(name, kSongMidi, frame->GetTargetBank()));
+        auto data = Received(sent, OtherProcess(), Version());
+        frame->conflictShowings = 0;
+        frame->answers = {
+            {SConflictAnswer::Overwrite, nullptr, wxID_OK},  // the first Song over the book's
+            {SConflictAnswer::Rename, L"Song 2", wxID_OK},   // the second Song
+            {SConflictAnswer::Keep, nullptr, wxID_OK},       // Song 2, the renamed Song
+            {SConflictAnswer::Keep, nullptr, wxID_OK},       // the second Fresh
+        };
+        if (intoList)
+            frame->InsertIntoCurrentList(*data, -1);
+        else
+            EXPECT_EQ(frame->AddSongsFromData(*data), 5u);
+        EXPECT_EQ(frame->conflictShowings, 4);
+        EXPECT_TRUE(frame->answers.empty());
+        const auto* store = frame->GetSongsStore();
+        EXPECT_EQ(Names(store->GetEntries()),
+                  (std::vector<std::wstring>{L"Song", L"Other", L"Song 2", L"Fresh"}));
+        EXPECT_NE(store->GetAt(0), old);
+        EXPECT_EQ(store->FindBySelectionNumber(5), 0);
+        const std::vector<std::wstring> listed =
+            intoList ? std::vector<std::wstring>{L"Song", L"Song 2", L"Song 2", L"Fresh", L"Fresh"}
+                     : std::vector<std::wstring>{};
+        EXPECT_EQ(Names(Songs(list)), listed);
+    }
+    frame->SetModified(false);
+}
+
 TEST_F(CommandsTest, ModifiedOnlyWhenSomethingChanged)
 {
     struct Row {
