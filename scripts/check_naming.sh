@@ -27,6 +27,12 @@ jobs=${JOBS:-2}
 tidy=${CLANG_TIDY:-clang-tidy-14}
 folders='platform|mididata|songdb|app|dialogs|performance|Libs|wxControls|tests|benchmarks'
 
+# Without the tool every check would be silently empty.
+if ! command -v "$tidy" >/dev/null 2>&1; then
+    echo "check_naming: $tidy not found (scripts/install-deps.sh installs clang-tidy-14)" >&2
+    exit 2
+fi
+
 if [ ! -f "$build/compile_commands.json" ]; then
     echo "check_naming: no $build/compile_commands.json (configure the build first)" >&2
     exit 2
