@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -9,6 +11,8 @@
 #include <id3/readers.h>
 #include <id3/tag.h>
 
+#include "platform/BigEndian.h"
+#include "platform/BoundedReader.h"
 #include "platform/CodePageConverter.h"
 #include "platform/Unicode.h"
 
@@ -175,13 +179,52 @@ std::wstring DecodeID3Text(int encoding, const uint8_t* bytes, size_t size)
 namespace {
 
 const size_t kID3HeaderSize = 10;
-const size_t kID3FrameHeaderSize = 10;
+const char kID3Magic[] = "ID3";
+const size_t kID3MagicSize = 3;
+// Places in the tag header: major version, flags, syncsafe size of the
+// tag after the header (footer not counted).
+const size_t kID3MajorAt = 3;
+const size_t kID3FlagsAt = 5;
+const size_t kID3SizeAt = 6;
+// Size fields of frame headers and extended headers.
+const size_t kID3SizeFieldSize = 4;
+// Tag header flags. In version 2.2 the extended-header bit says the whole
+// tag is compressed, a scheme that was never defined: such a tag is skipped.
 const uint8_t kID3Unsynchronised = 0x80;
 const uint8_t kID3ExtendedHeader = 0x40;
+const uint8_t kID3v24Footer = 0x10;
+const uint8_t kID3MajorOldest = 2;
+const uint8_t kID3MajorV23 = 3;
+const uint8_t kID3MajorV24 = 4;
+// Frame headers: a 3-character id and a 24-bit size in version 2.2; a
+// 4-character id, a 32-bit size (syncsafe in version 2.4) and two flag
+// bytes, the second the format flags, in versions 2.3 and 2.4.
+const size_t kID3v22FrameHeaderSize = 6;
+const size_t kID3FrameHeaderSize = 10;
+const size_t kID3v22IdSize = 3;
+const size_t kID3IdSize = 4;
+const size_t kID3FrameFlagsSize = 2;
 const uint8_t kID3v23Compressed = 0x80;
+const uint8_t kID3v23Encrypted = 0x40;
+const uint8_t kID3v23Grouped = 0x20;
+const uint8_t kID3v24Grouped = 0x40;
 const uint8_t kID3v24Compressed = 0x08;
-const uint8_t kID3v23UndefinedFlags = 0x1F;
-const uint8_t kID3v24UndefinedFlags = 0x0F;
+const uint8_t kID3v24Encrypted = 0x04;
+const uint8_t kID3v24Unsynchronised = 0x02;
+const uint8_t kID3v24DataLength = 0x01;
+const size_t kID3GroupIdSize = 1;
+const size_t kID3DataLengthSize = 4;
+const uint8_t kUnsyncMark = 0xFF;
+
+// The frames this reader answers from, by their names in versions 2.3/2.4
+// and 2.2.
+struct SKeptFrame {
+    const char* id;
+    const char* oldId;
+};
+const SKeptFrame kKeptFrames[] = {
+    {"TPE1", "TP1"}, {"TIT2", "TT2"}, {"TCON", "TCO"}, {"TBPM", "TBP"}};
+const size_t kKeptFrameCount = sizeof(kKeptFrames) / sizeof(kKeptFrames[0]);
 
 uint32_t Syncsafe(const uint8_t* p)
 {
@@ -189,50 +232,244 @@ uint32_t Syncsafe(const uint8_t* p)
            uint32_t(p[3] & 0x7F);
 }
 
-uint32_t Big32(const uint8_t* p)
+void PutSyncsafe(std::vector<uint8_t>& out, uint32_t value)
 {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    for (int shift = 21; shift >= 0; shift -= 7) out.push_back(uint8_t((value >> shift) & 0x7F));
+}
+
+bool StartsID3v2Tag(const uint8_t* bytes, size_t size)
+{
+    return size >= kID3HeaderSize && std::memcmp(bytes, kID3Magic, kID3MagicSize) == 0;
+}
+
+// Bytes the tag whose header is given spans after that header (its footer
+// included).
+uint64_t ID3v2TagBodySize(const uint8_t* header)
+{
+    const bool footer =
+        header[kID3MajorAt] == kID3MajorV24 && (header[kID3FlagsAt] & kID3v24Footer) != 0;
+    return uint64_t(Syncsafe(header + kID3SizeAt)) + (footer ? kID3HeaderSize : 0);
+}
+
+// Undoes unsynchronisation: 0xFF 0x00 stands for 0xFF.
+std::vector<uint8_t> Resynchronise(const uint8_t* bytes, size_t size)
+{
+    std::vector<uint8_t> out;
+    out.reserve(size);
+    for (size_t i = 0; i < size; ++i) {
+        out.push_back(bytes[i]);
+        if (bytes[i] == kUnsyncMark && i + 1 < size && bytes[i + 1] == 0x00) ++i;
+    }
+    return out;
+}
+
+int KeptFrameSlot(const uint8_t* id, uint8_t major)
+{
+    for (size_t i = 0; i < kKeptFrameCount; ++i) {
+        const char* name = major == kID3MajorOldest ? kKeptFrames[i].oldId : kKeptFrames[i].id;
+        if (std::memcmp(id, name, major == kID3MajorOldest ? kID3v22IdSize : kID3IdSize) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+// The frame's data as a kept text: an encoding id3lib reads to the frame's
+// end (ISO-8859-1, or UTF-16 in whole units) and at least one character
+// byte; false for anything else.
+bool MakeKeptText(std::vector<uint8_t>& data)
+{
+    if (data.size() < 2) return false;
+    if (data[0] == kEncodingUtf16) {
+        if ((data.size() - 1) % 2 != 0) data.pop_back();
+        return data.size() >= 3;
+    }
+    return data[0] == kEncodingLatin1;
+}
+
+// Adds the kept frames of one tag's frame area to `found`, the first
+// readable one of each name winning. `unsynchronised`: a version 2.4 tag
+// whose header says every frame is unsynchronised.
+void CollectKeptFrames(CBoundedReader frames, uint8_t major, bool unsynchronised,
+                       std::vector<uint8_t> (&found)[kKeptFrameCount])
+{
+    const bool oldest = major == kID3MajorOldest;
+    const size_t headerSize = oldest ? kID3v22FrameHeaderSize : kID3FrameHeaderSize;
+    while (frames.Has(headerSize) && *frames.Current() != 0) {
+        const uint8_t* id = frames.Current();
+        CBoundedReader header = frames.Sub(headerSize);
+        header.Skip(oldest ? kID3v22IdSize : kID3IdSize);
+        uint64_t dataSize = 0;
+        if (major == kID3MajorV24) {
+            dataSize = Syncsafe(header.Current());
+            header.Skip(kID3SizeFieldSize);
+        } else {
+            dataSize = oldest ? header.U24BE() : header.U32BE();
+        }
+        uint8_t format = 0;
+        if (!oldest) {
+            header.Skip(1);  // status flags
+            format = header.U8();
+        }
+        CBoundedReader data = frames.Sub(dataSize);
+        if (!data.Ok()) break;
+        const int slot = KeptFrameSlot(id, major);
+        if (slot < 0 || !found[slot].empty()) continue;
+
+        std::vector<uint8_t> bytes(data.Data(), data.Data() + data.Size());
+        size_t prefix = 0;
+        if (major == kID3MajorV23) {
+            if (format & (kID3v23Compressed | kID3v23Encrypted)) continue;
+            if (format & kID3v23Grouped) prefix += kID3GroupIdSize;
+        } else if (major == kID3MajorV24) {
+            if (format & (kID3v24Compressed | kID3v24Encrypted)) continue;
+            if (unsynchronised || (format & kID3v24Unsynchronised))
+                bytes = Resynchronise(bytes.data(), bytes.size());
+            if (format & kID3v24Grouped) prefix += kID3GroupIdSize;
+            if (format & kID3v24DataLength) prefix += kID3DataLengthSize;
+        }
+        if (prefix > bytes.size()) continue;
+        bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(prefix));
+        if (MakeKeptText(bytes)) found[slot] = std::move(bytes);
+    }
 }
 
 }  // namespace
 
-bool IsID3v2TagReadable(const uint8_t* bytes, size_t size)
+std::vector<uint8_t> RebuildID3v2Tag(const uint8_t* bytes, size_t size, size_t& tagsEnd)
 {
-    if (bytes == nullptr || size < kID3HeaderSize || std::memcmp(bytes, "ID3", 3) != 0) return true;
-    const uint8_t major = bytes[3];
-    // Version 2.2 frames carry no flags; versions id3lib does not know it skips.
-    if (major != 3 && major != 4) return true;
-    const uint8_t flags = bytes[5];
-    // Header flags the version does not define, or an extended header
-    // larger than the tag, send id3lib past the tag's end.
-    if (flags & (major == 3 ? kID3v23UndefinedFlags : kID3v24UndefinedFlags)) return false;
-    const size_t tagSize = std::min<size_t>(Syncsafe(bytes + 6), size - kID3HeaderSize);
-    std::vector<uint8_t> tag(bytes + kID3HeaderSize, bytes + kID3HeaderSize + tagSize);
-    if (flags & kID3Unsynchronised) {
-        // 0xFF 0x00 stands for 0xFF.
-        size_t out = 0;
-        for (size_t i = 0; i < tag.size(); ++i) {
-            tag[out++] = tag[i];
-            if (tag[i] == 0xFF && i + 1 < tag.size() && tag[i + 1] == 0x00) ++i;
+    tagsEnd = 0;
+    if (bytes == nullptr) return {};
+    std::vector<uint8_t> found[kKeptFrameCount];
+    while (StartsID3v2Tag(bytes + tagsEnd, size - tagsEnd)) {
+        const uint8_t* header = bytes + tagsEnd;
+        const uint8_t major = header[kID3MajorAt];
+        const uint8_t flags = header[kID3FlagsAt];
+        const size_t available = size - tagsEnd - kID3HeaderSize;
+        const size_t bodySize = size_t(std::min<uint64_t>(ID3v2TagBodySize(header), available));
+        // The frame area ends where the footer starts.
+        const size_t framesSize = std::min<size_t>(Syncsafe(header + kID3SizeAt), bodySize);
+        const uint8_t* body = header + kID3HeaderSize;
+        tagsEnd += kID3HeaderSize + bodySize;
+
+        if (major < kID3MajorOldest || major > kID3MajorV24) continue;
+        if (major == kID3MajorOldest && (flags & kID3ExtendedHeader)) continue;
+        // Versions 2.2 and 2.3 unsynchronise the whole tag, extended header
+        // included; version 2.4 each frame on its own.
+        const bool wholeTag = (flags & kID3Unsynchronised) && major != kID3MajorV24;
+        const std::vector<uint8_t> frameArea = wholeTag
+                                                   ? Resynchronise(body, framesSize)
+                                                   : std::vector<uint8_t>(body, body + framesSize);
+        CBoundedReader frames(frameArea.data(), frameArea.size());
+        if (major != kID3MajorOldest && (flags & kID3ExtendedHeader)) {
+            // Version 2.3 counts the extended header without its size field,
+            // version 2.4 with it.
+            if (!frames.Has(kID3SizeFieldSize)) continue;
+            CBoundedReader sizeField = frames;
+            const uint64_t extended = major == kID3MajorV23
+                                          ? uint64_t(sizeField.U32BE()) + kID3SizeFieldSize
+                                          : uint64_t(Syncsafe(frames.Current()));
+            if (!frames.Skip(extended)) continue;
         }
-        tag.resize(out);
+        CollectKeptFrames(frames, major, !wholeTag && (flags & kID3Unsynchronised) != 0, found);
     }
-    size_t at = 0;
-    if (flags & kID3ExtendedHeader) {
-        if (tag.size() < 4) return false;
-        at = major == 3 ? size_t(Big32(tag.data())) + 4 : size_t(Syncsafe(tag.data()));
-        if (at > tag.size()) return false;
+
+    std::vector<uint8_t> frames;
+    for (size_t i = 0; i < kKeptFrameCount; ++i) {
+        if (found[i].empty()) continue;
+        frames.insert(frames.end(), kKeptFrames[i].id, kKeptFrames[i].id + kID3IdSize);
+        const size_t sizeAt = frames.size();
+        frames.resize(sizeAt + kID3SizeFieldSize + kID3FrameFlagsSize, 0);
+        PutBE32(frames.data() + sizeAt, uint32_t(found[i].size()));
+        frames.insert(frames.end(), found[i].begin(), found[i].end());
     }
-    while (at < tag.size() && tag.size() - at >= kID3FrameHeaderSize && tag[at] != 0) {
-        const uint8_t* frame = tag.data() + at;
-        const uint8_t format = frame[9];
-        if (format & (major == 3 ? kID3v23Compressed : kID3v24Compressed)) return false;
-        const size_t frameSize = major == 3 ? Big32(frame + 4) : Syncsafe(frame + 4);
-        if (frameSize > tag.size() - at - kID3FrameHeaderSize) break;
-        at += kID3FrameHeaderSize + frameSize;
-    }
-    return true;
+    if (frames.empty()) return {};
+    std::vector<uint8_t> tag(kID3Magic, kID3Magic + kID3MagicSize);
+    tag.insert(tag.end(), {kID3MajorV23, 0, 0});
+    PutSyncsafe(tag, uint32_t(frames.size()));
+    tag.insert(tag.end(), frames.begin(), frames.end());
+    return tag;
 }
+
+// What id3lib reads: the rebuilt ID3v2 tag, then the file from the end of
+// its own ID3v2 tags on, read a block at a time (id3lib looks at padding and
+// at the audio's first bytes one byte at a time).
+class CID3TagReader::CJoinedReader final : public ID3_Reader {
+public:
+    CJoinedReader(std::vector<uint8_t> tag, std::ifstream& file, uint64_t fileFrom,
+                  uint64_t fileEnd)
+        : tag(std::move(tag)), file(file), fileFrom(fileFrom)
+    {
+        // id3lib counts positions in 32 bits.
+        const uint64_t total = uint64_t(this->tag.size()) + (fileEnd - fileFrom);
+        end = pos_type(std::min<uint64_t>(total, UINT32_MAX - 1));
+    }
+
+    void close() override {}
+    pos_type getEnd() override { return end; }
+    pos_type getCur() override { return cur; }
+    pos_type setCur(pos_type pos) override
+    {
+        cur = std::min(pos, end);
+        return cur;
+    }
+
+    int_type peekChar() override
+    {
+        const pos_type at = cur;
+        char_type ch = 0;
+        if (readChars(&ch, 1) == 0) return END_OF_READER;
+        cur = at;
+        return ch;
+    }
+
+    using ID3_Reader::readChars;
+    size_type readChars(char_type buf[], size_type len) override
+    {
+        size_type done = 0;
+        len = std::min<size_type>(len, end - cur);
+        while (done < len) {
+            if (cur < tag.size()) {
+                const size_type n = std::min<size_type>(len - done, size_type(tag.size() - cur));
+                std::memcpy(buf + done, tag.data() + cur, n);
+                done += n;
+                cur += n;
+                continue;
+            }
+            const uint64_t at = fileFrom + (cur - tag.size());
+            if (at < blockAt || at >= blockAt + block.size()) {
+                if (!Fill(at)) break;
+            }
+            const size_t offset = size_t(at - blockAt);
+            const size_type n = std::min<size_type>(len - done, size_type(block.size() - offset));
+            std::memcpy(buf + done, block.data() + offset, n);
+            done += n;
+            cur += n;
+        }
+        return done;
+    }
+
+private:
+    static constexpr size_t kBlockSize = 1 << 16;
+
+    bool Fill(uint64_t at)
+    {
+        block.resize(kBlockSize);
+        file.clear();
+        file.seekg(std::streamoff(at));
+        file.read(reinterpret_cast<char*>(block.data()), std::streamsize(block.size()));
+        block.resize(size_t(std::max<std::streamsize>(file.gcount(), 0)));
+        blockAt = at;
+        return !block.empty();
+    }
+
+    std::vector<uint8_t> tag;
+    std::ifstream& file;
+    uint64_t fileFrom;
+    pos_type end = 0;
+    pos_type cur = 0;
+    std::vector<uint8_t> block;
+    uint64_t blockAt = 0;
+};
 
 struct CID3TagReader::SStream {
     std::ifstream file;
@@ -258,29 +495,33 @@ bool CID3TagReader::Open(CFileNameTagReader* fileNameReader)
     auto opened = std::make_unique<SStream>();
     opened->file.open(WideToUtf8String(fileNameReader->GetPath()), std::ios::in | std::ios::binary);
     if (!opened->file.is_open()) return false;
-    // The ID3v2 tag at the start is looked at first: one id3lib cannot parse
-    // safely is left out, and the other tags are still read.
     opened->file.seekg(0, std::ios::end);
-    const std::streamoff length = opened->file.tellg();
+    const std::streamoff length = std::max<std::streamoff>(opened->file.tellg(), 0);
     opened->file.seekg(0);
-    std::vector<uint8_t> head(kID3HeaderSize);
-    opened->file.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
-    head.resize(size_t(opened->file.gcount()));
-    if (head.size() == kID3HeaderSize && std::memcmp(head.data(), "ID3", 3) == 0 && length > 0) {
-        // Never more than the file holds, whatever the header claims.
-        head.resize(kID3HeaderSize + std::min<size_t>(Syncsafe(head.data() + 6), size_t(length)));
-        opened->file.read(reinterpret_cast<char*>(head.data() + kID3HeaderSize),
-                          std::streamsize(head.size() - kID3HeaderSize));
-        head.resize(kID3HeaderSize + size_t(opened->file.gcount()));
+    // The ID3v2 tags at the start, one after another, never more than the
+    // file holds whatever their headers claim.
+    std::vector<uint8_t> head;
+    for (;;) {
+        const size_t at = head.size();
+        head.resize(at + kID3HeaderSize);
+        opened->file.read(reinterpret_cast<char*>(head.data() + at),
+                          std::streamsize(kID3HeaderSize));
+        head.resize(at + size_t(opened->file.gcount()));
+        if (!StartsID3v2Tag(head.data() + at, head.size() - at)) break;
+        const uint64_t left = uint64_t(length) - head.size();
+        const size_t body = size_t(std::min<uint64_t>(ID3v2TagBodySize(head.data() + at), left));
+        head.resize(head.size() + body);
+        opened->file.read(reinterpret_cast<char*>(head.data() + head.size() - body),
+                          std::streamsize(body));
+        if (size_t(opened->file.gcount()) != body) break;
     }
-    const bool readV2 = IsID3v2TagReadable(head.data(), head.size());
-    opened->file.clear();
-    opened->file.seekg(0);
+    size_t tagsEnd = 0;
+    std::vector<uint8_t> rebuilt = RebuildID3v2Tag(head.data(), head.size(), tagsEnd);
     stream = std::move(opened);
-    reader = std::make_unique<ID3_IFStreamReader>(stream->file);
+    reader = std::make_unique<CJoinedReader>(std::move(rebuilt), stream->file, tagsEnd,
+                                             uint64_t(length));
     tag = std::make_unique<ID3_Tag>();
-    const int types = readV2 ? ID3TT_ALL : (ID3TT_ALL & ~ID3TT_ID3V2);
-    tag->Link(*reader, static_cast<flags_t>(types));
+    tag->Link(*reader, static_cast<flags_t>(ID3TT_ALL));
     fileName = fileNameReader;
     return true;
 }

@@ -11,9 +11,10 @@
 // naming one of the 126 ID3v1 genres), "TBPM" tempo. Artist and title fall
 // back to the file-name reader. Text frames in ISO-8859-1 are read as code
 // page 1252; UTF-16 frames honour their byte-order mark (dropped) and are
-// big-endian without one; every text is bounded by its field. An ID3v2
-// tag with a compressed frame is left unread (id3lib cannot parse those
-// safely): the ID3v1 tag and the file name answer then.
+// big-endian without one; every text is bounded by its field. id3lib is
+// given the file with its ID3v2 tags replaced by one rebuilt from the frames
+// read here (see RebuildID3v2Tag): a compressed frame is left unread, and
+// the ID3v1 tag and the file name answer what no readable frame gives.
 //
 // The content readers are opened with an opened file-name reader, which
 // they borrow and which must outlive them. Paths are wide text, opened as
@@ -23,11 +24,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "songdb/SingleTDSongStorage.h"
 
 class ID3_Tag;
-class ID3_IFStreamReader;
 
 namespace Lumora {
 namespace Ordivo {
@@ -72,13 +73,17 @@ int32_t ParseID3Tempo(const std::wstring& text);
 // byte or unit. Other encodings give an empty text.
 std::wstring DecodeID3Text(int encoding, const uint8_t* bytes, size_t size);
 
-// Whether id3lib may parse the ID3v2 tag at the start of the bytes (the
-// tag's header and as much of it as the file holds): false when a frame is
-// compressed, as id3lib trusts a compressed frame's stored sizes and breaks
-// on damaged ones, and when the header sets flags its version does not
-// define or its extended header runs past the tag, which send id3lib past
-// the tag's end. Bytes without such a tag answer true.
-bool IsID3v2TagReadable(const uint8_t* bytes, size_t size);
+// The ID3v2 tags at the start of the bytes (one after another, as many as
+// the bytes hold), rebuilt as one plain ID3v2.3 tag that id3lib is given in
+// their place: it holds only the first readable "TPE1", "TIT2", "TCON" and
+// "TBPM" frames ("TP1", "TT2", "TCO", "TBP" in version 2.2), in ISO-8859-1
+// or in whole UTF-16 units, with no flags. Compressed and encrypted frames
+// are left out, as id3lib trusts a compressed frame's stored sizes and
+// breaks on damaged ones, and id3lib goes on reading frames wherever a
+// frame's fields stop, so it never sees a frame this reader has not walked
+// itself. Empty when no such frame is found. `tagsEnd` receives where the
+// original tags end: id3lib reads the file from there on.
+std::vector<uint8_t> RebuildID3v2Tag(const uint8_t* bytes, size_t size, size_t& tagsEnd);
 
 class CID3TagReader : public ITagReader {
 public:
@@ -106,8 +111,9 @@ private:
     std::wstring ReadFrameText(int frameId) const;
 
     struct SStream;
+    class CJoinedReader;
     std::unique_ptr<SStream> stream;
-    std::unique_ptr<ID3_IFStreamReader> reader;
+    std::unique_ptr<CJoinedReader> reader;
     std::unique_ptr<ID3_Tag> tag;
     CFileNameTagReader* fileName = nullptr;
 };

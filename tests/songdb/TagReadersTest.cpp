@@ -329,79 +329,172 @@ TEST(ID3TagReaderTest, RefusesWhatItCannotRead)
     EXPECT_EQ(Ask(reader), (Answers{L"", L"plain", L"", -1}));
 }
 
-// An ID3v2 tag of one frame with the given format flags byte, in version
-// 3 or 4, its data a stored uncompressed size far beyond the file and a few
-// bytes that do not inflate.
-Bytes Id3v2WithFlaggedFrame(uint8_t major, uint8_t format, uint8_t tagFlags = 0)
+// ---- ID3v2 tags id3lib is given ------------------------------------------------------
+
+// One frame: a version 2.3/2.4 header (4-character id, size as the version
+// writes it, status flags 0, the given format flags) or a version 2.2 header
+// (3-character id, 24-bit size), then the data.
+Bytes Frame(uint8_t major, const std::string& id, const Bytes& data, uint8_t format = 0)
 {
-    Bytes frame = {'T',  'P',  'E',  '1',  0,    0,    0,    9,    0,   format,
-                   0x7F, 0xFF, 0xFF, 0xF0, 0x78, 0x9C, 0xFF, 0x00, 0x01};
-    const uint32_t size = uint32_t(frame.size());
-    Bytes file = {
-        'I', 'D', '3', major, 0, tagFlags, 0, 0, uint8_t(size >> 7), uint8_t(size & 0x7F)};
-    file.insert(file.end(), frame.begin(), frame.end());
-    return file;
+    Bytes out(id.begin(), id.end());
+    const uint32_t size = uint32_t(data.size());
+    if (major == 2) {
+        out.insert(out.end(), {uint8_t(size >> 16), uint8_t(size >> 8), uint8_t(size)});
+    } else {
+        if (major == 4) {
+            out.insert(out.end(), {uint8_t((size >> 21) & 0x7F), uint8_t((size >> 14) & 0x7F),
+                                   uint8_t((size >> 7) & 0x7F), uint8_t(size & 0x7F)});
+        } else {
+            PutBig32(out, size);
+        }
+        out.insert(out.end(), {0, format});
+    }
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
 }
 
-TEST(ID3TagReaderTest, LeavesOutAnID3v2TagWithCompressedFrames)
+// A tag header of the given version and flags, its syncsafe size counting
+// the body, then the body.
+Bytes Tag(uint8_t major, uint8_t flags, const Bytes& body)
+{
+    const uint32_t size = uint32_t(body.size());
+    Bytes out = {'I',
+                 'D',
+                 '3',
+                 major,
+                 0,
+                 flags,
+                 uint8_t((size >> 21) & 0x7F),
+                 uint8_t((size >> 14) & 0x7F),
+                 uint8_t((size >> 7) & 0x7F),
+                 uint8_t(size & 0x7F)};
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+Bytes Latin1(const std::string& text)
+{
+    Bytes out = {0};
+    out.insert(out.end(), text.begin(), text.end());
+    return out;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// Compressed data as a damaged file may hold it: an expanded size far beyond
+// the file and a few bytes that do not inflate. Read as uncompressed text it
+// would be ISO-8859-1.
+const Bytes kBadCompressedData = {0x00, 0xFF, 0xFF, 0xF0, 0x78, 0x9C, 0xFF, 0x00, 0x01};
+
+TEST(ID3TagReaderTest, RebuildsTheTagsAsOnePlainTag)
+{
+    // A version 2.2 tag whose title comes before its artist, a compressed
+    // version 2.3 artist, then a few audio bytes: the rebuilt tag holds the
+    // two readable frames under their version 2.3 names, artist first.
+    const Bytes v22 =
+        Tag(2, 0, Join({Frame(2, "TT2", Latin1("Tune")), Frame(2, "TP1", Latin1("Band"))}));
+    const Bytes v23 = Tag(3, 0, Frame(3, "TPE1", kBadCompressedData, 0x80));
+    const Bytes file = Join({v22, v23, {0xFF, 0xFB, 0x90, 0x64}});
+    size_t tagsEnd = 0;
+    const Bytes rebuilt = RebuildID3v2Tag(file.data(), file.size(), tagsEnd);
+    // clang-format off
+    const Bytes expected = {
+        'I', 'D', '3', 3, 0, 0, 0, 0, 0, 30,
+        'T', 'P', 'E', '1', 0, 0, 0, 5, 0, 0, 0, 'B', 'a', 'n', 'd',
+        'T', 'I', 'T', '2', 0, 0, 0, 5, 0, 0, 0, 'T', 'u', 'n', 'e'};
+    // clang-format on
+    EXPECT_EQ(rebuilt, expected);
+    EXPECT_EQ(tagsEnd, v22.size() + v23.size());
+
+    // Without a readable frame nothing is rebuilt; tags cut short by the end
+    // of the bytes end there.
+    const Bytes cut = Bytes(v23.begin(), v23.end() - 3);
+    EXPECT_TRUE(RebuildID3v2Tag(cut.data(), cut.size(), tagsEnd).empty());
+    EXPECT_EQ(tagsEnd, cut.size());
+    const Bytes audio = {0xFF, 0xFB, 'I', 'D', '3'};
+    EXPECT_TRUE(RebuildID3v2Tag(audio.data(), audio.size(), tagsEnd).empty());
+    EXPECT_EQ(tagsEnd, 0u);
+}
+
+TEST(ID3TagReaderTest, ReadsOnlyFramesItHasWalked)
 {
     struct Row {
         const char* name;
-        Bytes bytes;
-        bool readable;
+        Bytes tags;
+        Answers answers;
     };
+    // Every file ends in an ID3v1 tag with the title "Old Title" and the
+    // genre Rock: it answers what no readable ID3v2 frame gives.
+    const Answers v1Only = {L"", L"Old Title", L"Rock", -1};
+    // A frame of unknown name whose data hides a compressed frame header.
+    const Bytes hidden = Frame(3, "TPE1", kBadCompressedData, 0x80);
     // clang-format off
     const Row rows[] = {
-        {"no tag", Bytes(16, 0xFF), true},
-        {"plain frame", Id3v23WithTitle({0, 'T', 'u', 'n', 'e'}), true},
-        {"version 3 compressed frame", Id3v2WithFlaggedFrame(3, 0x80), false},
-        {"version 4 compressed frame", Id3v2WithFlaggedFrame(4, 0x08), false},
-        {"version 4 grouping flag only", Id3v2WithFlaggedFrame(4, 0x40), true},
+        {"no tag", {}, v1Only},
+        {"plain frames", Tag(3, 0, Join({Frame(3, "TIT2", Latin1("Tune")), Frame(3, "TBPM", Latin1("128"))})),
+         {L"", L"Tune", L"Rock", 128}},
+        {"version 3 compressed frame", Tag(3, 0, Frame(3, "TPE1", kBadCompressedData, 0x80)), v1Only},
+        {"version 4 compressed frame", Tag(4, 0, Frame(4, "TPE1", kBadCompressedData, 0x08)), v1Only},
+        {"version 3 encrypted frame", Tag(3, 0, Frame(3, "TIT2", Latin1("Secret"), 0x40)), v1Only},
         {"version 3 compression bit hidden by unsynchronisation",
-         [] {
-             Bytes b = Id3v2WithFlaggedFrame(3, 0x80, 0x80);
-             b[18] = 0xFF;
-             b.insert(b.begin() + 19, 0x00);
-             b[9] += 1;
-             return b;
-         }(),
-         false},
-        {"undefined header flags", Id3v2WithFlaggedFrame(3, 0, 0x5B), false},
-        {"extended header past the tag", Id3v2WithFlaggedFrame(4, 0, 0x40), false},
-        // A fuzzed file on which id3lib wrote through a bad pointer.
-        {"damaged compressed frame",
-         {0x49, 0x44, 0x33, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x4e, 0x54, 0x50, 0x45, 0x30, 0x00, 0x00, 0x00,
-          0x09, 0x00, 0xf9, 0x00, 0x54, 0x68, 0x65, 0x20, 0x42, 0x54, 0x75, 0x6e, 0x65, 0x20, 0xe9, 0x80, 0x54,
-          0x43, 0x4f, 0x4e, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x28, 0x31, 0x37, 0x29, 0x52, 0x6f, 0x63,
-          0x6b, 0x20, 0x26, 0x20, 0x52, 0x6f, 0x6c, 0x6c, 0x54, 0x42, 0x7e, 0x50, 0x4d, 0x00, 0x00, 0x10, 0xff,
-          0xff, 0x5f, 0x40, 0x00, 0x00, 0xd3, 0xee, 0xff, 0xfb, 0x90, 0x64, 0x00},
-         false},
+         Tag(3, 0x80, {'T', 'P', 'E', '1', 0, 0, 0, 9, 0xFF, 0x00, 0x80, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xF0, 0x78,
+                       0x9C, 0xFF, 0x00, 0x00, 0x01}),
+         v1Only},
+        {"version 3 grouped frame", Tag(3, 0, Frame(3, "TIT2", Join({{7}, Latin1("Grouped")}), 0x20)),
+         {L"", L"Grouped", L"Rock", -1}},
+        {"version 4 frame sizes are syncsafe",
+         Tag(4, 0, Join({Frame(4, "PRIV", Bytes(200, 'x')), Frame(4, "TIT2", Latin1("After"))})),
+         {L"", L"After", L"Rock", -1}},
+        {"version 4 unsynchronised frame with group and data length",
+         Tag(4, 0, Frame(4, "TIT2", {9, 0, 0, 0, 4, 0, 'A', 0xFF, 0x00, 'b'}, 0x40 | 0x02 | 0x01)),
+         {L"", L"A\u00ffb", L"Rock", -1}},
+        {"version 3 extended header is skipped",
+         Tag(3, 0x40, Join({{0, 0, 0, 6, 0, 0, 0, 0, 0, 0}, Frame(3, "TPE1", Latin1("Band"))})),
+         {L"Band", L"Old Title", L"Rock", -1}},
+        {"extended header past the tag", Tag(4, 0x40, {0x7F, 0x7F, 0x7F, 0x7F, 0, 0}), v1Only},
+        {"version 2.2 compressed tag", Tag(2, 0x40, Frame(2, "TT2", Latin1("Packed"))), v1Only},
+        {"version 2.2 frames with a compressed meta frame",
+         Tag(2, 0, Join({Frame(2, "CDM", Join({{'z', 0x7F, 0xFF, 0xFF, 0xF0}, kBadCompressedData})),
+                         Frame(2, "TT2", Latin1("Old Form"))})),
+         {L"", L"Old Form", L"Rock", -1}},
+        {"unknown version", Tag(5, 0, Frame(3, "TIT2", Latin1("Future"))), v1Only},
+        // id3lib would go on reading inside a frame whose fields stop early.
+        {"compressed frame hidden inside another frame",
+         Tag(3, 0, Join({Frame(3, "PCNT", Join({{0, 0, 0, 1}, hidden})), Frame(3, "TPE1", Latin1("Band"))})),
+         {L"Band", L"Old Title", L"Rock", -1}},
+        {"tags one after another",
+         Join({Tag(3, 0, Frame(3, "TIT2", Latin1("First"))),
+               Tag(3, 0, Join({Frame(3, "TPE1", kBadCompressedData, 0x80), Frame(3, "TPE1", Latin1("Second")),
+                               Frame(3, "TIT2", Latin1("Later"))}))}),
+         {L"Second", L"First", L"Rock", -1}},
+        {"UTF-16 text in whole units", Tag(3, 0, Frame(3, "TIT2", {1, 0xFF, 0xFE, 'A', 0, 'B'})),
+         {L"", L"A", L"Rock", -1}},
+        {"UTF-8 text is not read", Tag(4, 0, Frame(4, "TIT2", {3, 'U', 't', 'f'})), v1Only},
+        {"empty text", Tag(3, 0, Frame(3, "TIT2", {0})), v1Only},
+        {"frame past the tag's end", Tag(3, 0, Bytes{'T', 'I', 'T', '2', 0, 0, 1, 0, 0, 0, 0, 'L', 'o', 's', 't'}),
+         v1Only},
     };
     // clang-format on
+    Bytes v1 = {'T', 'A', 'G'};
+    const std::string title = "Old Title";
+    v1.insert(v1.end(), title.begin(), title.end());
+    v1.resize(127, 0);
+    v1.push_back(17);
     TempFolder folder("id3");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(IsID3v2TagReadable(row.bytes.data(), row.bytes.size()), row.readable);
-        // The file opens; without its ID3v2 tag the ID3v1 tag and the file
-        // name answer.
-        Bytes file = row.bytes;
-        if (!row.readable) {
-            Bytes v1 = {'T', 'A', 'G'};
-            const std::string title = "Old Title";
-            v1.insert(v1.end(), title.begin(), title.end());
-            v1.resize(127, 0);
-            v1.push_back(17);
-            file.insert(file.end(), v1.begin(), v1.end());
-        }
-        filetest::WriteBytes(folder / "f.mp3", file);
+        filetest::WriteBytes(folder / "f.mp3",
+                             Join({row.tags, {0xFF, 0xFB, 0x90, 0x64}, Bytes(64, 0), v1}));
         CFileNameTagReader names;
         ASSERT_TRUE(names.Open(folder.Wide("f.mp3")));
         CID3TagReader reader;
         ASSERT_TRUE(reader.Open(&names));
-        const Answers answers = Ask(reader);
-        if (!row.readable) {
-            EXPECT_EQ(answers, (Answers{L"", L"Old Title", L"Rock", -1}));
-        }
+        EXPECT_EQ(Ask(reader), row.answers);
     }
 }
 
