@@ -1,6 +1,7 @@
 #include "songdb/TagReaders.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -225,6 +226,11 @@ struct SKeptFrame {
 const SKeptFrame kKeptFrames[] = {
     {"TPE1", "TP1"}, {"TIT2", "TT2"}, {"TCON", "TCO"}, {"TBPM", "TBP"}};
 const size_t kKeptFrameCount = sizeof(kKeptFrames) / sizeof(kKeptFrames[0]);
+// The data of each kept frame, encoding byte first; empty when none was found.
+using KeptTexts = std::array<std::vector<uint8_t>, kKeptFrameCount>;
+// A kept frame's data is cut after 64 KiB of text, far beyond any title:
+// the rebuilt tag's 28-bit size then always holds its frames.
+const size_t kMaxKeptFrameData = 1 + (size_t(1) << 16);
 
 uint32_t Syncsafe(const uint8_t* p)
 {
@@ -279,6 +285,7 @@ int KeptFrameSlot(const uint8_t* id, uint8_t major)
 bool MakeKeptText(std::vector<uint8_t>& data)
 {
     if (data.size() < 2) return false;
+    if (data.size() > kMaxKeptFrameData) data.resize(kMaxKeptFrameData);
     if (data[0] == kEncodingUtf16) {
         if ((data.size() - 1) % 2 != 0) data.pop_back();
         return data.size() >= 3;
@@ -289,8 +296,7 @@ bool MakeKeptText(std::vector<uint8_t>& data)
 // Adds the kept frames of one tag's frame area to `found`, the first
 // readable one of each name winning. `unsynchronised`: a version 2.4 tag
 // whose header says every frame is unsynchronised.
-void CollectKeptFrames(CBoundedReader frames, uint8_t major, bool unsynchronised,
-                       std::vector<uint8_t> (&found)[kKeptFrameCount])
+void CollectKeptFrames(CBoundedReader frames, uint8_t major, bool unsynchronised, KeptTexts& found)
 {
     const bool oldest = major == kID3MajorOldest;
     const size_t headerSize = oldest ? kID3v22FrameHeaderSize : kID3FrameHeaderSize;
@@ -333,46 +339,38 @@ void CollectKeptFrames(CBoundedReader frames, uint8_t major, bool unsynchronised
     }
 }
 
-}  // namespace
-
-std::vector<uint8_t> RebuildID3v2Tag(const uint8_t* bytes, size_t size, size_t& tagsEnd)
+// Adds the kept frames of one tag: its header and as much of the body
+// (frames, then a version 2.4 footer) as there is.
+void CollectTag(const uint8_t* header, const uint8_t* body, size_t bodySize, KeptTexts& found)
 {
-    tagsEnd = 0;
-    if (bytes == nullptr) return {};
-    std::vector<uint8_t> found[kKeptFrameCount];
-    while (StartsID3v2Tag(bytes + tagsEnd, size - tagsEnd)) {
-        const uint8_t* header = bytes + tagsEnd;
-        const uint8_t major = header[kID3MajorAt];
-        const uint8_t flags = header[kID3FlagsAt];
-        const size_t available = size - tagsEnd - kID3HeaderSize;
-        const size_t bodySize = size_t(std::min<uint64_t>(ID3v2TagBodySize(header), available));
-        // The frame area ends where the footer starts.
-        const size_t framesSize = std::min<size_t>(Syncsafe(header + kID3SizeAt), bodySize);
-        const uint8_t* body = header + kID3HeaderSize;
-        tagsEnd += kID3HeaderSize + bodySize;
-
-        if (major < kID3MajorOldest || major > kID3MajorV24) continue;
-        if (major == kID3MajorOldest && (flags & kID3ExtendedHeader)) continue;
-        // Versions 2.2 and 2.3 unsynchronise the whole tag, extended header
-        // included; version 2.4 each frame on its own.
-        const bool wholeTag = (flags & kID3Unsynchronised) && major != kID3MajorV24;
-        const std::vector<uint8_t> frameArea = wholeTag
-                                                   ? Resynchronise(body, framesSize)
-                                                   : std::vector<uint8_t>(body, body + framesSize);
-        CBoundedReader frames(frameArea.data(), frameArea.size());
-        if (major != kID3MajorOldest && (flags & kID3ExtendedHeader)) {
-            // Version 2.3 counts the extended header without its size field,
-            // version 2.4 with it.
-            if (!frames.Has(kID3SizeFieldSize)) continue;
-            CBoundedReader sizeField = frames;
-            const uint64_t extended = major == kID3MajorV23
-                                          ? uint64_t(sizeField.U32BE()) + kID3SizeFieldSize
-                                          : uint64_t(Syncsafe(frames.Current()));
-            if (!frames.Skip(extended)) continue;
-        }
-        CollectKeptFrames(frames, major, !wholeTag && (flags & kID3Unsynchronised) != 0, found);
+    const uint8_t major = header[kID3MajorAt];
+    const uint8_t flags = header[kID3FlagsAt];
+    if (major < kID3MajorOldest || major > kID3MajorV24) return;
+    if (major == kID3MajorOldest && (flags & kID3ExtendedHeader)) return;
+    // The frame area ends where the footer starts.
+    const size_t framesSize = std::min<size_t>(Syncsafe(header + kID3SizeAt), bodySize);
+    // Versions 2.2 and 2.3 unsynchronise the whole tag, extended header
+    // included; version 2.4 each frame on its own.
+    const bool wholeTag = (flags & kID3Unsynchronised) && major != kID3MajorV24;
+    const std::vector<uint8_t> frameArea =
+        wholeTag ? Resynchronise(body, framesSize) : std::vector<uint8_t>(body, body + framesSize);
+    CBoundedReader frames(frameArea.data(), frameArea.size());
+    if (major != kID3MajorOldest && (flags & kID3ExtendedHeader)) {
+        // Version 2.3 counts the extended header without its size field,
+        // version 2.4 with it.
+        if (!frames.Has(kID3SizeFieldSize)) return;
+        CBoundedReader sizeField = frames;
+        const uint64_t extended = major == kID3MajorV23
+                                      ? uint64_t(sizeField.U32BE()) + kID3SizeFieldSize
+                                      : uint64_t(Syncsafe(frames.Current()));
+        if (!frames.Skip(extended)) return;
     }
+    CollectKeptFrames(frames, major, !wholeTag && (flags & kID3Unsynchronised) != 0, found);
+}
 
+// One plain version 2.3 tag of the kept frames; empty when there are none.
+std::vector<uint8_t> BuildTag(const KeptTexts& found)
+{
     std::vector<uint8_t> frames;
     for (size_t i = 0; i < kKeptFrameCount; ++i) {
         if (found[i].empty()) continue;
@@ -390,6 +388,23 @@ std::vector<uint8_t> RebuildID3v2Tag(const uint8_t* bytes, size_t size, size_t& 
     return tag;
 }
 
+}  // namespace
+
+std::vector<uint8_t> RebuildID3v2Tag(const uint8_t* bytes, size_t size, size_t& tagsEnd)
+{
+    tagsEnd = 0;
+    if (bytes == nullptr) return {};
+    KeptTexts found;
+    while (StartsID3v2Tag(bytes + tagsEnd, size - tagsEnd)) {
+        const uint8_t* header = bytes + tagsEnd;
+        const size_t available = size - tagsEnd - kID3HeaderSize;
+        const size_t bodySize = size_t(std::min<uint64_t>(ID3v2TagBodySize(header), available));
+        CollectTag(header, header + kID3HeaderSize, bodySize, found);
+        tagsEnd += kID3HeaderSize + bodySize;
+    }
+    return BuildTag(found);
+}
+
 // What id3lib reads: the rebuilt ID3v2 tag, then the file from the end of
 // its own ID3v2 tags on, read a block at a time (id3lib looks at padding and
 // at the audio's first bytes one byte at a time).
@@ -400,7 +415,8 @@ public:
         : tag(std::move(tag)), file(file), fileFrom(fileFrom)
     {
         // id3lib counts positions in 32 bits.
-        const uint64_t total = uint64_t(this->tag.size()) + (fileEnd - fileFrom);
+        const uint64_t total =
+            uint64_t(this->tag.size()) + (fileEnd > fileFrom ? fileEnd - fileFrom : 0);
         end = pos_type(std::min<uint64_t>(total, UINT32_MAX - 1));
     }
 
@@ -436,8 +452,11 @@ public:
                 continue;
             }
             const uint64_t at = fileFrom + (cur - tag.size());
-            if (at < blockAt || at >= blockAt + block.size()) {
-                if (!Fill(at)) break;
+            if ((at < blockAt || at >= blockAt + block.size()) && !Fill(at)) {
+                // The file is shorter than it was or cannot be read: it ends
+                // here, so id3lib's loops that read until the end stop.
+                end = cur;
+                break;
             }
             const size_t offset = size_t(at - blockAt);
             const size_type n = std::min<size_type>(len - done, size_type(block.size() - offset));
@@ -498,25 +517,26 @@ bool CID3TagReader::Open(CFileNameTagReader* fileNameReader)
     opened->file.seekg(0, std::ios::end);
     const std::streamoff length = std::max<std::streamoff>(opened->file.tellg(), 0);
     opened->file.seekg(0);
-    // The ID3v2 tags at the start, one after another, never more than the
-    // file holds whatever their headers claim.
-    std::vector<uint8_t> head;
+    // The ID3v2 tags at the start, one after another, each read whole but
+    // never more than the file holds, whatever its header claims.
+    KeptTexts found;
+    uint64_t tagsEnd = 0;
+    uint8_t header[kID3HeaderSize];
+    std::vector<uint8_t> body;
     for (;;) {
-        const size_t at = head.size();
-        head.resize(at + kID3HeaderSize);
-        opened->file.read(reinterpret_cast<char*>(head.data() + at),
-                          std::streamsize(kID3HeaderSize));
-        head.resize(at + size_t(opened->file.gcount()));
-        if (!StartsID3v2Tag(head.data() + at, head.size() - at)) break;
-        const uint64_t left = uint64_t(length) - head.size();
-        const size_t body = size_t(std::min<uint64_t>(ID3v2TagBodySize(head.data() + at), left));
-        head.resize(head.size() + body);
-        opened->file.read(reinterpret_cast<char*>(head.data() + head.size() - body),
-                          std::streamsize(body));
-        if (size_t(opened->file.gcount()) != body) break;
+        opened->file.read(reinterpret_cast<char*>(header), std::streamsize(kID3HeaderSize));
+        if (!StartsID3v2Tag(header, size_t(opened->file.gcount()))) break;
+        const uint64_t from = tagsEnd + kID3HeaderSize;
+        const uint64_t left = uint64_t(length) > from ? uint64_t(length) - from : 0;
+        const size_t wanted = size_t(std::min<uint64_t>(ID3v2TagBodySize(header), left));
+        body.resize(wanted);
+        opened->file.read(reinterpret_cast<char*>(body.data()), std::streamsize(wanted));
+        body.resize(size_t(opened->file.gcount()));
+        CollectTag(header, body.data(), body.size(), found);
+        tagsEnd = from + body.size();
+        if (body.size() != wanted) break;
     }
-    size_t tagsEnd = 0;
-    std::vector<uint8_t> rebuilt = RebuildID3v2Tag(head.data(), head.size(), tagsEnd);
+    std::vector<uint8_t> rebuilt = BuildTag(found);
     stream = std::move(opened);
     reader = std::make_unique<CJoinedReader>(std::move(rebuilt), stream->file, tagsEnd,
                                              uint64_t(length));

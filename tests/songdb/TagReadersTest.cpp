@@ -419,6 +419,12 @@ TEST(ID3TagReaderTest, RebuildsTheTagsAsOnePlainTag)
     const Bytes audio = {0xFF, 0xFB, 'I', 'D', '3'};
     EXPECT_TRUE(RebuildID3v2Tag(audio.data(), audio.size(), tagsEnd).empty());
     EXPECT_EQ(tagsEnd, 0u);
+
+    // UTF-16 text keeps whole units only: a last odd byte is dropped.
+    const Bytes odd = Tag(3, 0, Frame(3, "TIT2", {1, 0xFF, 0xFE, 'A', 0, 'B'}));
+    const Bytes even = {'I', 'D', '3', 3, 0, 0, 0, 0, 0,    15,   'T', 'I', 'T',
+                        '2', 0,   0,   0, 5, 0, 0, 1, 0xFF, 0xFE, 'A', 0};
+    EXPECT_EQ(RebuildID3v2Tag(odd.data(), odd.size(), tagsEnd), even);
 }
 
 TEST(ID3TagReaderTest, ReadsOnlyFramesItHasWalked)
@@ -431,8 +437,13 @@ TEST(ID3TagReaderTest, ReadsOnlyFramesItHasWalked)
     // Every file ends in an ID3v1 tag with the title "Old Title" and the
     // genre Rock: it answers what no readable ID3v2 frame gives.
     const Answers v1Only = {L"", L"Old Title", L"Rock", -1};
-    // A frame of unknown name whose data hides a compressed frame header.
+    // A compressed frame that a play counter's data hides past its four
+    // counter bytes.
     const Bytes hidden = Frame(3, "TPE1", kBadCompressedData, 0x80);
+    // A version 2.4 tag that claims more than the file holds (the ID3v1 tag
+    // after it is then part of it).
+    Bytes overlong = Tag(4, 0, Frame(4, "TIT2", Latin1("Cut")));
+    overlong[8] = 0x7F;
     // clang-format off
     const Row rows[] = {
         {"no tag", {}, v1Only},
@@ -441,10 +452,13 @@ TEST(ID3TagReaderTest, ReadsOnlyFramesItHasWalked)
         {"version 3 compressed frame", Tag(3, 0, Frame(3, "TPE1", kBadCompressedData, 0x80)), v1Only},
         {"version 4 compressed frame", Tag(4, 0, Frame(4, "TPE1", kBadCompressedData, 0x08)), v1Only},
         {"version 3 encrypted frame", Tag(3, 0, Frame(3, "TIT2", Latin1("Secret"), 0x40)), v1Only},
-        {"version 3 compression bit hidden by unsynchronisation",
+        {"compressed frame under unsynchronisation",
          Tag(3, 0x80, {'T', 'P', 'E', '1', 0, 0, 0, 9, 0xFF, 0x00, 0x80, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xF0, 0x78,
                        0x9C, 0xFF, 0x00, 0x00, 0x01}),
          v1Only},
+        {"version 3 unsynchronised tag",
+         Tag(3, 0x80, {'T', 'I', 'T', '2', 0, 0, 0, 4, 0, 0, 0, 'A', 0xFF, 0x00, 'b'}),
+         {L"", L"A\u00ffb", L"Rock", -1}},
         {"version 3 grouped frame", Tag(3, 0, Frame(3, "TIT2", Join({{7}, Latin1("Grouped")}), 0x20)),
          {L"", L"Grouped", L"Rock", -1}},
         {"version 4 frame sizes are syncsafe",
@@ -456,7 +470,18 @@ TEST(ID3TagReaderTest, ReadsOnlyFramesItHasWalked)
         {"version 3 extended header is skipped",
          Tag(3, 0x40, Join({{0, 0, 0, 6, 0, 0, 0, 0, 0, 0}, Frame(3, "TPE1", Latin1("Band"))})),
          {L"Band", L"Old Title", L"Rock", -1}},
+        {"version 4 extended header counts its size field",
+         Tag(4, 0x40, Join({{0, 0, 0, 6, 1, 0}, Frame(4, "TPE1", Latin1("Band"))})),
+         {L"Band", L"Old Title", L"Rock", -1}},
         {"extended header past the tag", Tag(4, 0x40, {0x7F, 0x7F, 0x7F, 0x7F, 0, 0}), v1Only},
+        {"version 4 footer before the next tag",
+         [] {
+             Bytes first = Tag(4, 0x10, Frame(4, "TPE1", Latin1("Band")));
+             const Bytes footer = {'3', 'D', 'I', 4, 0, 0x10, first[6], first[7], first[8], first[9]};
+             return Join({first, footer, Tag(4, 0, Frame(4, "TIT2", Latin1("Next")))});
+         }(),
+         {L"Band", L"Next", L"Rock", -1}},
+        {"tag claiming more than the file holds", overlong, {L"", L"Cut", L"", -1}},
         {"version 2.2 compressed tag", Tag(2, 0x40, Frame(2, "TT2", Latin1("Packed"))), v1Only},
         {"version 2.2 frames with a compressed meta frame",
          Tag(2, 0, Join({Frame(2, "CDM", Join({{'z', 0x7F, 0xFF, 0xFF, 0xF0}, kBadCompressedData})),
@@ -472,8 +497,11 @@ TEST(ID3TagReaderTest, ReadsOnlyFramesItHasWalked)
                Tag(3, 0, Join({Frame(3, "TPE1", kBadCompressedData, 0x80), Frame(3, "TPE1", Latin1("Second")),
                                Frame(3, "TIT2", Latin1("Later"))}))}),
          {L"Second", L"First", L"Rock", -1}},
-        {"UTF-16 text in whole units", Tag(3, 0, Frame(3, "TIT2", {1, 0xFF, 0xFE, 'A', 0, 'B'})),
-         {L"", L"A", L"Rock", -1}},
+        {"UTF-16 text in whole units",
+         Tag(3, 0, Join({Frame(3, "TIT2", {1, 0xFF, 0xFE, 'A', 0, 'B'}), Frame(3, "TPE1", Latin1("Band"))})),
+         {L"Band", L"A", L"Rock", -1}},
+        {"long text is cut", Tag(3, 0, Frame(3, "TIT2", Latin1(std::string(70000, 'x')))),
+         {L"", std::wstring(65536, L'x'), L"Rock", -1}},
         {"UTF-8 text is not read", Tag(4, 0, Frame(4, "TIT2", {3, 'U', 't', 'f'})), v1Only},
         {"empty text", Tag(3, 0, Frame(3, "TIT2", {0})), v1Only},
         {"frame past the tag's end", Tag(3, 0, Bytes{'T', 'I', 'T', '2', 0, 0, 1, 0, 0, 0, 0, 'L', 'o', 's', 't'}),
