@@ -390,17 +390,26 @@ std::vector<uint8_t> BuildTag(const KeptTexts& found)
 
 }  // namespace
 
-std::vector<uint8_t> RebuildID3v2Tag(const uint8_t* bytes, size_t size, size_t& tagsEnd)
+std::vector<uint8_t> RebuildID3v2Tag(std::istream& in, uint64_t length, uint64_t& tagsEnd)
 {
-    tagsEnd = 0;
-    if (bytes == nullptr) return {};
+    // Each tag is read whole, but never more than the stream holds, whatever
+    // its header claims.
     KeptTexts found;
-    while (StartsID3v2Tag(bytes + tagsEnd, size - tagsEnd)) {
-        const uint8_t* header = bytes + tagsEnd;
-        const size_t available = size - tagsEnd - kID3HeaderSize;
-        const size_t bodySize = size_t(std::min<uint64_t>(ID3v2TagBodySize(header), available));
-        CollectTag(header, header + kID3HeaderSize, bodySize, found);
-        tagsEnd += kID3HeaderSize + bodySize;
+    tagsEnd = 0;
+    uint8_t header[kID3HeaderSize];
+    std::vector<uint8_t> body;
+    for (;;) {
+        in.read(reinterpret_cast<char*>(header), std::streamsize(kID3HeaderSize));
+        if (!StartsID3v2Tag(header, size_t(in.gcount()))) break;
+        const uint64_t from = tagsEnd + kID3HeaderSize;
+        const uint64_t left = length > from ? length - from : 0;
+        const size_t wanted = size_t(std::min<uint64_t>(ID3v2TagBodySize(header), left));
+        body.resize(wanted);
+        in.read(reinterpret_cast<char*>(body.data()), std::streamsize(wanted));
+        body.resize(size_t(in.gcount()));
+        CollectTag(header, body.data(), body.size(), found);
+        tagsEnd = from + body.size();
+        if (body.size() != wanted) break;
     }
     return BuildTag(found);
 }
@@ -517,26 +526,8 @@ bool CID3TagReader::Open(CFileNameTagReader* fileNameReader)
     opened->file.seekg(0, std::ios::end);
     const std::streamoff length = std::max<std::streamoff>(opened->file.tellg(), 0);
     opened->file.seekg(0);
-    // The ID3v2 tags at the start, one after another, each read whole but
-    // never more than the file holds, whatever its header claims.
-    KeptTexts found;
     uint64_t tagsEnd = 0;
-    uint8_t header[kID3HeaderSize];
-    std::vector<uint8_t> body;
-    for (;;) {
-        opened->file.read(reinterpret_cast<char*>(header), std::streamsize(kID3HeaderSize));
-        if (!StartsID3v2Tag(header, size_t(opened->file.gcount()))) break;
-        const uint64_t from = tagsEnd + kID3HeaderSize;
-        const uint64_t left = uint64_t(length) > from ? uint64_t(length) - from : 0;
-        const size_t wanted = size_t(std::min<uint64_t>(ID3v2TagBodySize(header), left));
-        body.resize(wanted);
-        opened->file.read(reinterpret_cast<char*>(body.data()), std::streamsize(wanted));
-        body.resize(size_t(opened->file.gcount()));
-        CollectTag(header, body.data(), body.size(), found);
-        tagsEnd = from + body.size();
-        if (body.size() != wanted) break;
-    }
-    std::vector<uint8_t> rebuilt = BuildTag(found);
+    std::vector<uint8_t> rebuilt = RebuildID3v2Tag(opened->file, uint64_t(length), tagsEnd);
     stream = std::move(opened);
     reader = std::make_unique<CJoinedReader>(std::move(rebuilt), stream->file, tagsEnd,
                                              uint64_t(length));

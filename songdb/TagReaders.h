@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,8 +74,8 @@ int32_t ParseID3Tempo(const std::wstring& text);
 // byte or unit. Other encodings give an empty text.
 std::wstring DecodeID3Text(int encoding, const uint8_t* bytes, size_t size);
 
-// The ID3v2 tags at the start of the bytes (one after another, as many as
-// the bytes hold), rebuilt as one plain ID3v2.3 tag that id3lib is given in
+// The ID3v2 tags at the stream's position (one after another, as many as
+// the `length` bytes of the stream hold), rebuilt as one plain ID3v2.3 tag that id3lib is given in
 // their place: it holds only the first readable "TPE1", "TIT2", "TCON" and
 // "TBPM" frames ("TP1", "TT2", "TCO", "TBP" in version 2.2), in ISO-8859-1
 // or in whole UTF-16 units, with no flags. Compressed and encrypted frames
@@ -82,8 +83,9 @@ std::wstring DecodeID3Text(int encoding, const uint8_t* bytes, size_t size);
 // breaks on damaged ones, and id3lib goes on reading frames wherever a
 // frame's fields stop, so it never sees a frame this reader has not walked
 // itself. Empty when no such frame is found. `tagsEnd` receives where the
-// original tags end: id3lib reads the file from there on.
-std::vector<uint8_t> RebuildID3v2Tag(const uint8_t* bytes, size_t size, size_t& tagsEnd);
+// original tags end: id3lib reads the file from there on. Tags are read one
+// at a time, so memory is bounded by the largest.
+std::vector<uint8_t> RebuildID3v2Tag(std::istream& in, uint64_t length, uint64_t& tagsEnd);
 
 class CID3TagReader : public ITagReader {
 public:

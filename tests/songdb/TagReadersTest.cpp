@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <id3/globals.h>
 #include <id3/tag.h>
 
+#include "../platform/ChunkTestSupport.h"
 #include "songdb/SMFTagReader.h"
 #include "songdb/TagReaders.h"
 #include "support/SmfTagAnswers.h"
@@ -17,6 +19,7 @@ namespace {
 
 using namespace Lumora::Ordivo;
 using Bytes = std::vector<uint8_t>;
+using chunktest::Concat;
 using filetest::TempFolder;
 using smftest::AnswersOf;
 using smftest::SmfTagAnswers;
@@ -379,17 +382,17 @@ Bytes Latin1(const std::string& text)
     return out;
 }
 
-Bytes Join(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
-
 // Compressed data as a damaged file may hold it: an expanded size far beyond
 // the file and a few bytes that do not inflate. Read as uncompressed text it
 // would be ISO-8859-1.
 const Bytes kBadCompressedData = {0x00, 0xFF, 0xFF, 0xF0, 0x78, 0x9C, 0xFF, 0x00, 0x01};
+
+// The rebuilt tag of the bytes; `tagsEnd` receives where their tags end.
+Bytes Rebuild(const Bytes& bytes, uint64_t& tagsEnd)
+{
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    return RebuildID3v2Tag(in, bytes.size(), tagsEnd);
+}
 
 TEST(ID3TagReaderTest, RebuildsTheTagsAsOnePlainTag)
 {
@@ -397,11 +400,11 @@ TEST(ID3TagReaderTest, RebuildsTheTagsAsOnePlainTag)
     // version 2.3 artist, then a few audio bytes: the rebuilt tag holds the
     // two readable frames under their version 2.3 names, artist first.
     const Bytes v22 =
-        Tag(2, 0, Join({Frame(2, "TT2", Latin1("Tune")), Frame(2, "TP1", Latin1("Band"))}));
+        Tag(2, 0, Concat({Frame(2, "TT2", Latin1("Tune")), Frame(2, "TP1", Latin1("Band"))}));
     const Bytes v23 = Tag(3, 0, Frame(3, "TPE1", kBadCompressedData, 0x80));
-    const Bytes file = Join({v22, v23, {0xFF, 0xFB, 0x90, 0x64}});
-    size_t tagsEnd = 0;
-    const Bytes rebuilt = RebuildID3v2Tag(file.data(), file.size(), tagsEnd);
+    const Bytes file = Concat({v22, v23, {0xFF, 0xFB, 0x90, 0x64}});
+    uint64_t tagsEnd = 0;
+    const Bytes rebuilt = Rebuild(file, tagsEnd);
     // clang-format off
     const Bytes expected = {
         'I', 'D', '3', 3, 0, 0, 0, 0, 0, 30,
@@ -414,17 +417,17 @@ TEST(ID3TagReaderTest, RebuildsTheTagsAsOnePlainTag)
     // Without a readable frame nothing is rebuilt; tags cut short by the end
     // of the bytes end there.
     const Bytes cut = Bytes(v23.begin(), v23.end() - 3);
-    EXPECT_TRUE(RebuildID3v2Tag(cut.data(), cut.size(), tagsEnd).empty());
+    EXPECT_TRUE(Rebuild(cut, tagsEnd).empty());
     EXPECT_EQ(tagsEnd, cut.size());
     const Bytes audio = {0xFF, 0xFB, 'I', 'D', '3'};
-    EXPECT_TRUE(RebuildID3v2Tag(audio.data(), audio.size(), tagsEnd).empty());
+    EXPECT_TRUE(Rebuild(audio, tagsEnd).empty());
     EXPECT_EQ(tagsEnd, 0u);
 
     // UTF-16 text keeps whole units only: a last odd byte is dropped.
     const Bytes odd = Tag(3, 0, Frame(3, "TIT2", {1, 0xFF, 0xFE, 'A', 0, 'B'}));
     const Bytes even = {'I', 'D', '3', 3, 0, 0, 0, 0, 0,    15,   'T', 'I', 'T',
                         '2', 0,   0,   0, 5, 0, 0, 1, 0xFF, 0xFE, 'A', 0};
-    EXPECT_EQ(RebuildID3v2Tag(odd.data(), odd.size(), tagsEnd), even);
+    EXPECT_EQ(Rebuild(odd, tagsEnd), even);
 }
 
 TEST(ID3TagReaderTest, ReadsOnlyFramesItHasWalked)
@@ -447,7 +450,7 @@ TEST(ID3TagReaderTest, ReadsOnlyFramesItHasWalked)
     // clang-format off
     const Row rows[] = {
         {"no tag", {}, v1Only},
-        {"plain frames", Tag(3, 0, Join({Frame(3, "TIT2", Latin1("Tune")), Frame(3, "TBPM", Latin1("128"))})),
+        {"plain frames", Tag(3, 0, Concat({Frame(3, "TIT2", Latin1("Tune")), Frame(3, "TBPM", Latin1("128"))})),
          {L"", L"Tune", L"Rock", 128}},
         {"version 3 compressed frame", Tag(3, 0, Frame(3, "TPE1", kBadCompressedData, 0x80)), v1Only},
         {"version 4 compressed frame", Tag(4, 0, Frame(4, "TPE1", kBadCompressedData, 0x08)), v1Only},
@@ -459,46 +462,46 @@ TEST(ID3TagReaderTest, ReadsOnlyFramesItHasWalked)
         {"version 3 unsynchronised tag",
          Tag(3, 0x80, {'T', 'I', 'T', '2', 0, 0, 0, 4, 0, 0, 0, 'A', 0xFF, 0x00, 'b'}),
          {L"", L"A\u00ffb", L"Rock", -1}},
-        {"version 3 grouped frame", Tag(3, 0, Frame(3, "TIT2", Join({{7}, Latin1("Grouped")}), 0x20)),
+        {"version 3 grouped frame", Tag(3, 0, Frame(3, "TIT2", Concat({{7}, Latin1("Grouped")}), 0x20)),
          {L"", L"Grouped", L"Rock", -1}},
         {"version 4 frame sizes are syncsafe",
-         Tag(4, 0, Join({Frame(4, "PRIV", Bytes(200, 'x')), Frame(4, "TIT2", Latin1("After"))})),
+         Tag(4, 0, Concat({Frame(4, "PRIV", Bytes(200, 'x')), Frame(4, "TIT2", Latin1("After"))})),
          {L"", L"After", L"Rock", -1}},
         {"version 4 unsynchronised frame with group and data length",
          Tag(4, 0, Frame(4, "TIT2", {9, 0, 0, 0, 4, 0, 'A', 0xFF, 0x00, 'b'}, 0x40 | 0x02 | 0x01)),
          {L"", L"A\u00ffb", L"Rock", -1}},
         {"version 3 extended header is skipped",
-         Tag(3, 0x40, Join({{0, 0, 0, 6, 0, 0, 0, 0, 0, 0}, Frame(3, "TPE1", Latin1("Band"))})),
+         Tag(3, 0x40, Concat({{0, 0, 0, 6, 0, 0, 0, 0, 0, 0}, Frame(3, "TPE1", Latin1("Band"))})),
          {L"Band", L"Old Title", L"Rock", -1}},
         {"version 4 extended header counts its size field",
-         Tag(4, 0x40, Join({{0, 0, 0, 6, 1, 0}, Frame(4, "TPE1", Latin1("Band"))})),
+         Tag(4, 0x40, Concat({{0, 0, 0, 6, 1, 0}, Frame(4, "TPE1", Latin1("Band"))})),
          {L"Band", L"Old Title", L"Rock", -1}},
         {"extended header past the tag", Tag(4, 0x40, {0x7F, 0x7F, 0x7F, 0x7F, 0, 0}), v1Only},
         {"version 4 footer before the next tag",
          [] {
              Bytes first = Tag(4, 0x10, Frame(4, "TPE1", Latin1("Band")));
              const Bytes footer = {'3', 'D', 'I', 4, 0, 0x10, first[6], first[7], first[8], first[9]};
-             return Join({first, footer, Tag(4, 0, Frame(4, "TIT2", Latin1("Next")))});
+             return Concat({first, footer, Tag(4, 0, Frame(4, "TIT2", Latin1("Next")))});
          }(),
          {L"Band", L"Next", L"Rock", -1}},
         {"tag claiming more than the file holds", overlong, {L"", L"Cut", L"", -1}},
         {"version 2.2 compressed tag", Tag(2, 0x40, Frame(2, "TT2", Latin1("Packed"))), v1Only},
         {"version 2.2 frames with a compressed meta frame",
-         Tag(2, 0, Join({Frame(2, "CDM", Join({{'z', 0x7F, 0xFF, 0xFF, 0xF0}, kBadCompressedData})),
+         Tag(2, 0, Concat({Frame(2, "CDM", Concat({{'z', 0x7F, 0xFF, 0xFF, 0xF0}, kBadCompressedData})),
                          Frame(2, "TT2", Latin1("Old Form"))})),
          {L"", L"Old Form", L"Rock", -1}},
         {"unknown version", Tag(5, 0, Frame(3, "TIT2", Latin1("Future"))), v1Only},
         // id3lib would go on reading inside a frame whose fields stop early.
         {"compressed frame hidden inside another frame",
-         Tag(3, 0, Join({Frame(3, "PCNT", Join({{0, 0, 0, 1}, hidden})), Frame(3, "TPE1", Latin1("Band"))})),
+         Tag(3, 0, Concat({Frame(3, "PCNT", Concat({{0, 0, 0, 1}, hidden})), Frame(3, "TPE1", Latin1("Band"))})),
          {L"Band", L"Old Title", L"Rock", -1}},
         {"tags one after another",
-         Join({Tag(3, 0, Frame(3, "TIT2", Latin1("First"))),
-               Tag(3, 0, Join({Frame(3, "TPE1", kBadCompressedData, 0x80), Frame(3, "TPE1", Latin1("Second")),
+         Concat({Tag(3, 0, Frame(3, "TIT2", Latin1("First"))),
+               Tag(3, 0, Concat({Frame(3, "TPE1", kBadCompressedData, 0x80), Frame(3, "TPE1", Latin1("Second")),
                                Frame(3, "TIT2", Latin1("Later"))}))}),
          {L"Second", L"First", L"Rock", -1}},
         {"UTF-16 text in whole units",
-         Tag(3, 0, Join({Frame(3, "TIT2", {1, 0xFF, 0xFE, 'A', 0, 'B'}), Frame(3, "TPE1", Latin1("Band"))})),
+         Tag(3, 0, Concat({Frame(3, "TIT2", {1, 0xFF, 0xFE, 'A', 0, 'B'}), Frame(3, "TPE1", Latin1("Band"))})),
          {L"Band", L"A", L"Rock", -1}},
         {"long text is cut", Tag(3, 0, Frame(3, "TIT2", Latin1(std::string(70000, 'x')))),
          {L"", std::wstring(65536, L'x'), L"Rock", -1}},
@@ -517,7 +520,7 @@ TEST(ID3TagReaderTest, ReadsOnlyFramesItHasWalked)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         filetest::WriteBytes(folder / "f.mp3",
-                             Join({row.tags, {0xFF, 0xFB, 0x90, 0x64}, Bytes(64, 0), v1}));
+                             Concat({row.tags, {0xFF, 0xFB, 0x90, 0x64}, Bytes(64, 0), v1}));
         CFileNameTagReader names;
         ASSERT_TRUE(names.Open(folder.Wide("f.mp3")));
         CID3TagReader reader;
