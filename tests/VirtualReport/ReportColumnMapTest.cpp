@@ -231,22 +231,26 @@ TEST(SortArrowsTest, Pixels)
         uint32_t colour;
     };
     const Row rows[] = {
-        {"up: apex left", kSortArrowUp, 6, 4, kArrowShadow},
-        {"up: apex right", kSortArrowUp, 7, 4, kArrowLight},
+        {"up: apex left", kSortArrowUp, 6, 4, kArrowFill},
+        {"up: apex right", kSortArrowUp, 7, 4, kArrowFill},
+        {"up: beside the apex", kSortArrowUp, 5, 4, kArrowBackground},
         {"up: above the apex", kSortArrowUp, 6, 3, kArrowBackground},
-        {"up: left edge row 7", kSortArrowUp, 5, 7, kArrowShadow},
-        {"up: right edge row 7", kSortArrowUp, 8, 7, kArrowLight},
-        {"up: inside", kSortArrowUp, 6, 8, kArrowBackground},
-        {"up: base start", kSortArrowUp, 3, 10, kArrowLight},
-        {"up: base end", kSortArrowUp, 10, 10, kArrowLight},
+        {"up: left edge row 7", kSortArrowUp, 5, 7, kArrowFill},
+        {"up: right edge row 7", kSortArrowUp, 8, 7, kArrowFill},
+        {"up: outside row 7", kSortArrowUp, 4, 7, kArrowBackground},
+        {"up: inside", kSortArrowUp, 6, 8, kArrowFill},
+        {"up: base start", kSortArrowUp, 3, 10, kArrowFill},
+        {"up: base end", kSortArrowUp, 10, 10, kArrowFill},
         {"up: past the base", kSortArrowUp, 11, 10, kArrowBackground},
         {"up: below the base", kSortArrowUp, 5, 11, kArrowBackground},
-        {"down: base start", kSortArrowDown, 3, 4, kArrowShadow},
-        {"down: base end", kSortArrowDown, 10, 4, kArrowShadow},
-        {"down: left edge row 6", kSortArrowDown, 4, 6, kArrowShadow},
-        {"down: right edge row 6", kSortArrowDown, 9, 6, kArrowLight},
-        {"down: apex left", kSortArrowDown, 6, 10, kArrowShadow},
-        {"down: apex right", kSortArrowDown, 7, 10, kArrowLight},
+        {"down: base start", kSortArrowDown, 3, 4, kArrowFill},
+        {"down: base end", kSortArrowDown, 10, 4, kArrowFill},
+        {"down: left edge row 6", kSortArrowDown, 4, 6, kArrowFill},
+        {"down: right edge row 6", kSortArrowDown, 9, 6, kArrowFill},
+        {"down: inside", kSortArrowDown, 6, 7, kArrowFill},
+        {"down: apex left", kSortArrowDown, 6, 10, kArrowFill},
+        {"down: apex right", kSortArrowDown, 7, 10, kArrowFill},
+        {"down: beside the apex", kSortArrowDown, 8, 10, kArrowBackground},
         {"down: under the apex", kSortArrowDown, 6, 11, kArrowBackground},
         {"empty picture", kSortArrowNone, 6, 4, kArrowBackground},
         {"padding", kSortArrowUp, 15, 15, kArrowBackground},
@@ -256,6 +260,21 @@ TEST(SortArrowsTest, Pixels)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(SortArrowPixel(row.picture, row.x, row.y), row.colour);
     }
+}
+
+// The two arrows are the same solid triangle, one the vertical mirror of the
+// other about row 7, so neither direction is fainter than the other.
+TEST(SortArrowsTest, DescendingIsTheMirrorOfAscending)
+{
+    int filled = 0;
+    for (int y = 0; y < kSortArrowImageSize; ++y)
+        for (int x = 0; x < kSortArrowImageSize; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            const uint32_t up = SortArrowPixel(kSortArrowUp, x, y);
+            EXPECT_EQ(SortArrowPixel(kSortArrowDown, x, 14 - y), up);
+            if (up != kArrowBackground) ++filled;
+        }
+    EXPECT_EQ(filled, 8 + 6 + 6 + 4 + 4 + 2 + 2);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The report list control under Xvfb over a fake provider: attaching and
-// the viewer registration, header clicks and the sort arrows, the field
+// the viewer registration, header clicks and the sort arrows (as drawn in
+// the header in both directions), the field
 // menu, ShowField and HideField, the configuration keys and a round trip
 // through a wxFileConfig file, corrupt column groups, row appearance and the
 // drop marker.
@@ -712,6 +713,62 @@ TEST_F(VirtualReportTest, DropMarkerPositions)
     EXPECT_EQ(report->GetDropMarkerY(), -1);
 }
 
+// The header of column 0 as the screen shows it, from the frame's picture.
+wxImage HeaderPicture(wxFrame* frame, wxVirtualReport* report, const std::string& name)
+{
+    const std::string shot = SaveScreenshot(frame, name);
+    wxImage image;
+    if (shot.empty() || !image.LoadFile(wxString(shot), wxBITMAP_TYPE_PNG)) return image;
+    const wxPoint top = report->GetScreenPosition() - frame->GetScreenPosition();
+    const wxPoint rows = report->GetRowsWindow()->GetScreenPosition() - frame->GetScreenPosition();
+    const wxRect header(top.x, top.y, report->GetColumnWidth(0), rows.y - top.y);
+    if (header.IsEmpty() || !wxRect(image.GetSize()).Contains(header)) return wxImage();
+    return image.GetSubImage(header);
+}
+
+bool IsDark(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 160;
+}
+
+// Both sort arrows are drawn as clear triangles: where the two pictures of
+// the header differ (the arrow), the ascending one is the vertical mirror of
+// the descending one, with as many dark pixels.
+TEST_F(VirtualReportTest, SortArrowsShowInBothDirections)
+{
+    Attach();
+    report->SetColumnWidth(0, 120);
+    report->SetSortIndicator(0, true);
+    const wxImage ascending = HeaderPicture(frame, report, "ascending");
+    report->SetSortIndicator(0, false);
+    const wxImage descending = HeaderPicture(frame, report, "descending");
+    ASSERT_TRUE(ascending.IsOk());
+    ASSERT_TRUE(descending.IsOk());
+    ASSERT_EQ(ascending.GetSize(), descending.GetSize());
+    wxRect arrow;
+    for (int y = 0; y < ascending.GetHeight(); ++y)
+        for (int x = 0; x < ascending.GetWidth(); ++x)
+            if (IsDark(ascending, x, y) != IsDark(descending, x, y))
+                arrow = arrow.IsEmpty() ? wxRect(x, y, 1, 1) : arrow.Union(wxRect(x, y, 1, 1));
+    ASSERT_FALSE(arrow.IsEmpty()) << "the arrow does not change with the direction";
+    EXPECT_LE(arrow.width, 16);
+    EXPECT_LE(arrow.height, 16);
+    int darkUp = 0;
+    int darkDown = 0;
+    int mirrored = 0;
+    for (int y = arrow.GetTop(); y <= arrow.GetBottom(); ++y)
+        for (int x = arrow.GetLeft(); x <= arrow.GetRight(); ++x) {
+            darkUp += IsDark(ascending, x, y);
+            darkDown += IsDark(descending, x, y);
+            const int mirrorY = arrow.GetBottom() - (y - arrow.GetTop());
+            mirrored += IsDark(ascending, x, y) == IsDark(descending, x, mirrorY);
+        }
+    EXPECT_EQ(mirrored, arrow.width * arrow.height);
+    EXPECT_EQ(darkUp, darkDown);
+    // A triangle, not a line: at least half the box is drawn.
+    EXPECT_GE(2 * darkUp, arrow.width * arrow.height);
+}
+
 TEST_F(VirtualReportTest, SharedImageListHoldsTheArrows)
 {
     wxImageList* images = wxVirtualReport::GetSharedImageList();
@@ -724,8 +781,10 @@ TEST_F(VirtualReportTest, SharedImageListHoldsTheArrows)
     EXPECT_EQ(height, 16);
     const wxImage up = images->GetBitmap(0).ConvertToImage();
     EXPECT_EQ(wxColour(up.GetRed(6, 4), up.GetGreen(6, 4), up.GetBlue(6, 4)),
-              wxColour(0x80, 0x80, 0x80));
-    EXPECT_EQ(wxColour(up.GetRed(10, 10), up.GetGreen(10, 10), up.GetBlue(10, 10)), *wxWHITE);
+              wxColour(0x50, 0x50, 0x50));
+    EXPECT_EQ(wxColour(up.GetRed(10, 10), up.GetGreen(10, 10), up.GetBlue(10, 10)),
+              wxColour(0x50, 0x50, 0x50));
+    EXPECT_TRUE(up.IsTransparent(5, 4));
     // A second control shares the list; it stays while one is alive.
     auto* second = new wxVirtualReport(frame, wxID_ANY);
     EXPECT_EQ(second->GetImageList(wxIMAGE_LIST_SMALL), images);

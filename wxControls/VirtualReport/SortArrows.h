@@ -2,13 +2,12 @@
 // a #C0C0C0 background (the list's mask colour), padded with background to
 // the list's 16 x 16 images.
 //   0  ascending sort: a triangle pointing up, apex at columns 6-7 of row 4,
-//      base on row 10 from column 3 to column 10; left edge #808080, right
-//      edge and base white.
-//   1  descending sort: the same triangle pointing down, base on row 4 in
-//      #808080, left edge #808080, right edge white.
+//      base on row 10 from column 3 to column 10, filled in #505050.
+//   1  descending sort: the same triangle pointing down (the vertical mirror
+//      of picture 0), base on row 4, apex on row 10.
 //   2  empty: shown by every row, so that rows show no arrow.
-// An edge climbs one column every two rows; where the base meets an edge,
-// the base colour holds.
+// An edge climbs one column every two rows. Both arrows are solid, so that
+// they show on light and dark column headers alike.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +23,7 @@ constexpr int kSortArrowImageSize = 16;
 
 // Colours of the pictures as 0xRRGGBB.
 constexpr uint32_t kArrowBackground = 0xC0C0C0u;
-constexpr uint32_t kArrowShadow = 0x808080u;
-constexpr uint32_t kArrowLight = 0xFFFFFFu;
+constexpr uint32_t kArrowFill = 0x505050u;
 
 // The colour of pixel (x, y) of a picture; the background outside the
 // triangle, outside the image and for an unknown picture.
