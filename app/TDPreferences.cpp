@@ -72,6 +72,15 @@ wxButton* AddGridButton(wxWindow* parent, wxFlexGridSizer* grid, int id, const w
     return button;
 }
 
+// Gives a sample at least the size of its text in its font as Pango
+// measures it at once: GTK measures a label in a new font only once it has
+// restyled it, after the events of the change, so the dialog would be
+// fitted to the old font. GTK rounds the label's size up, hence the pixel.
+void SizeToText(wxStaticText* sample)
+{
+    if (sample) sample->SetMinSize(sample->GetTextExtent(sample->GetLabel()) + wxSize(1, 1));
+}
+
 void AddSpacerRow(wxFlexGridSizer* grid)
 {
     for (int column = 0; column < 4; ++column) grid->Add(5, 5, 0, 0, 0);
@@ -226,6 +235,7 @@ void frmTDPreferences::ShowFontSample(wxStaticText* sample, const wxFont& font,
     sample->SetFont(shown);
     sample->SetForegroundColour(colour);
     sample->SetLabel(text);
+    SizeToText(sample);
 
     if (sample == oddSample) {
         ShowFontSample(evenSample, shown, colour);
@@ -236,7 +246,14 @@ void frmTDPreferences::ShowFontSample(wxStaticText* sample, const wxFont& font,
         if (editedSample) editedSample->SetForegroundColour(editedColour);
         SetFontStyle(style);
     }
+    FitToFonts();
+}
+
+void frmTDPreferences::FitToFonts()
+{
     Fit();
+    // Fitted again once GTK has measured the samples in their new fonts.
+    CallAfter([this] { Fit(); });
 }
 
 void frmTDPreferences::SetFontStyle(int code)
@@ -250,6 +267,7 @@ void frmTDPreferences::SetFontStyle(int code)
     font.SetStyle(italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
     if (italicCheck) italicCheck->SetValue(italic);
     editedSample->SetFont(font);
+    SizeToText(editedSample);
 }
 
 int frmTDPreferences::GetFontStyle() const
@@ -323,13 +341,13 @@ void frmTDPreferences::OnBoldClick(wxCommandEvent&)
 {
     // Only the edited lines change; the boxes say both weight and slant.
     SetFontStyle(GetFontStyle());
-    Fit();
+    FitToFonts();
 }
 
 void frmTDPreferences::OnItalicClick(wxCommandEvent&)
 {
     SetFontStyle(GetFontStyle());
-    Fit();
+    FitToFonts();
 }
 
 void frmTDPreferences::OnListsFontClick(wxCommandEvent&) { ChooseSampleFont(listsSample); }

@@ -98,6 +98,9 @@ protected:
     // The colour dialog for a sample's background; on OK the sample (and
     // the other one, when given) takes it.
     void ChooseSampleBackground(wxStaticText* sample, wxStaticText* alsoSample);
+    // Lays the dialog out for its fonts and sizes it to fit: now and once
+    // the toolkit has measured the controls in their new fonts.
+    void FitToFonts();
 
     wxBoxSizer* topRow = nullptr;
     wxStaticText* targetLabel = nullptr;

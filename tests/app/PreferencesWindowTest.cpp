@@ -1,15 +1,19 @@
 // The preferences dialog under Xvfb: its style codes, the odd lines' font
 // passed on to the even and edited lines, which samples each background
-// button colours, the bold and italic boxes, cancelled choosers, the ways it
-// ends, and a screenshot.
+// button colours, the bold and italic boxes, cancelled choosers, the layout
+// after a larger font, the ways it ends, and a screenshot.
 #include "app/TDPreferences.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -232,6 +236,65 @@ TEST_F(PreferencesTest, ExactFitButtonsShowTheirWholeLabel)
         SCOPED_TRACE(button->GetId());
         EXPECT_GE(button->GetSize().x,
                   button->GetTextExtent(button->GetLabel()).x + button->GetCharWidth());
+    }
+    dialog->Show(false);
+}
+
+// The windows a sizer holds, through its nested sizers.
+void CollectWindows(wxSizer* sizer, std::vector<wxWindow*>& windows)
+{
+    for (wxSizerItem* item : sizer->GetChildren()) {
+        if (item->IsWindow()) windows.push_back(item->GetWindow());
+        if (item->IsSizer()) CollectWindows(item->GetSizer(), windows);
+    }
+}
+
+// A larger font chosen in the shown dialog lays it out again: every control
+// of the group box keeps its best size inside the box, and the dialog is at
+// least its best size.
+TEST_F(PreferencesTest, LargerFontsGrowTheShownDialog)
+{
+    struct Row {
+        const char* name;
+        int button;
+        int points;
+    };
+    const Row rows[] = {
+        {"lists font", ID_PREF_LISTS_FONT, 12},
+        {"selected list font", ID_PREF_SELECTED_FONT, 14},
+        {"odd lines font", ID_PREF_ODD_FONT, 16},
+    };
+    wxStaticBoxSizer* group = nullptr;
+    for (wxSizerItem* item : dialog->GetSizer()->GetChildren())
+        if (auto* found = dynamic_cast<wxStaticBoxSizer*>(item->GetSizer())) group = found;
+    ASSERT_NE(group, nullptr);
+    std::vector<wxWindow*> controls;
+    CollectWindows(group, controls);
+    ASSERT_GT(controls.size(), 10u);
+    dialog->Show(true);
+    ASSERT_TRUE(WaitUntilShown(dialog));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetFontColourChooserHandler(
+            [&](wxWindow*, const wxFont&, const wxColour&, wxFont& out, wxColour& colour) {
+                out = wxFont(wxFontInfo(row.points).Family(wxFONTFAMILY_SWISS));
+                colour = *wxBLACK;
+                return true;
+            });
+        Click(row.button);
+        PumpUntilSettled();
+        const wxRect box = group->GetStaticBox()->GetRect();
+        for (wxWindow* control : controls) {
+            SCOPED_TRACE(control->GetLabel());
+            EXPECT_TRUE(box.Contains(control->GetRect()))
+                << "control " << control->GetRect().x << "," << control->GetRect().y << " "
+                << control->GetRect().width << "x" << control->GetRect().height << ", box " << box.x
+                << "," << box.y << " " << box.width << "x" << box.height;
+            EXPECT_GE(control->GetSize().x, control->GetBestSize().x);
+        }
+        EXPECT_GE(dialog->GetSize().x, dialog->GetBestSize().x);
+        EXPECT_GE(dialog->GetSize().y, dialog->GetBestSize().y);
+        EXPECT_TRUE(LayoutIsSound(dialog));
     }
     dialog->Show(false);
 }
