@@ -674,10 +674,12 @@ void frmTDEdit::OnFitListsColumn(wxCommandEvent&)
 // ---------------------------------------------------------------------------
 // Drag and drop
 
+// Moves are the default: GTK would suggest a copy for a drag without a
+// modifier; Ctrl still makes it a copy.
 wxDragResult frmTDEdit::RunDragLoop(ResDataObject& data)
 {
     wxDropSource source(data, this);
-    return source.DoDragDrop(wxDrag_AllowMove);
+    return source.DoDragDrop(wxDrag_DefaultMove);
 }
 
 void frmTDEdit::BeginDrag(wxWindow* list)

@@ -2,8 +2,9 @@
 // their handlers: the context menus against their tables, the command
 // states per focus, selection and clipboard, the pop-up's selection rule,
 // adding entries with name conflicts, batches cancelled midway, moves,
-// drops and copies in the current list, the lists' names, renames and
-// deletes, and a copy and paste through the X clipboard.
+// drops and copies in the current list, a real mouse drag there (a move,
+// a copy with Ctrl), the lists' names, renames and deletes, and a copy and
+// paste through the X clipboard.
 #include "app/AppEvents.h"
 #include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
@@ -41,7 +42,10 @@
 #include <wx/radiobut.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
+
+#include <dlfcn.h>
 
 using namespace Lumora::Ordivo;
 using SongPtr = std::shared_ptr<SingleTDSongStorage>;
@@ -65,6 +69,8 @@ public:
     wxMenu* poppedMenu = nullptr;
     wxPoint poppedAt;
     std::function<void(ResDataObject&)> duringDrag;
+    bool realDrag = false;  // run the toolkit's own drag loop
+    std::vector<wxDragResult> dragResults;
     std::optional<bool> clipboardOffers;
     bool clipboardRefuses = false;
 
@@ -107,6 +113,10 @@ protected:
     }
     wxDragResult RunDragLoop(ResDataObject& data) override
     {
+        if (realDrag) {
+            dragResults.push_back(frmTDEdit::RunDragLoop(data));
+            return dragResults.back();
+        }
         if (duringDrag) duringDrag(data);
         return wxDragNone;
     }
@@ -823,6 +833,139 @@ TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
     }
     frame->duringDrag = nullptr;
     EXPECT_TRUE(ScreenshotShowsWindow(frame, "frmTDEdit-after-drop"));
+    frame->SetModified(false);
+}
+
+// The pointer and the keyboard through the X server's test extension, on
+// the display GTK uses. wxUIActionSimulator yields after each event, which is
+// refused inside the toolkit's drag loop (itself run from a yield); these
+// calls only queue the events, which the loop then handles in their order.
+class CXTestInput {
+public:
+    CXTestInput()
+    {
+        display =
+            reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"))();
+        motion = reinterpret_cast<Motion>(dlsym(RTLD_DEFAULT, "XTestFakeMotionEvent"));
+        button = reinterpret_cast<Button>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+        key = reinterpret_cast<Button>(dlsym(RTLD_DEFAULT, "XTestFakeKeyEvent"));
+        keycode = reinterpret_cast<Keycode>(dlsym(RTLD_DEFAULT, "XKeysymToKeycode"));
+        flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
+    }
+    bool IsOk() const { return display && motion && button && key && keycode && flush; }
+    void Move(const wxPoint& screen)
+    {
+        motion(display, -1, screen.x, screen.y, 0);
+        flush(display);
+    }
+    void LeftButton(bool down)
+    {
+        button(display, 1, down, 0);
+        flush(display);
+    }
+    void Control(bool down)
+    {
+        constexpr unsigned long kControlL = 0xffe3;  // XK_Control_L
+        key(display, keycode(display, kControlL), down, 0);
+        flush(display);
+    }
+
+private:
+    using Motion = int (*)(void*, int, int, int, unsigned long);
+    using Button = int (*)(void*, unsigned int, int, unsigned long);
+    using Keycode = unsigned char (*)(void*, unsigned long);
+    using Flush = int (*)(void*);
+    void* display = nullptr;
+    Motion motion = nullptr;
+    Button button = nullptr;
+    Button key = nullptr;
+    Keycode keycode = nullptr;
+    Flush flush = nullptr;
+};
+
+// Runs one step of input each time its timer fires, inside the drag loop as
+// outside it, until the steps are used up.
+class CInputScript : public wxTimer {
+public:
+    explicit CInputScript(std::vector<std::function<void()>> steps) : steps(std::move(steps)) {}
+    bool Done() const { return next >= steps.size(); }
+    void Notify() override
+    {
+        if (Done()) {
+            Stop();
+            return;
+        }
+        steps[next++]();
+    }
+
+private:
+    std::vector<std::function<void()>> steps;
+    size_t next = 0;
+};
+
+// A real drag with the mouse in the current list, under the window manager:
+// row 4 dropped onto row 1 moves it there; with Ctrl held it is copied.
+TEST_F(CommandsTest, MouseDragMovesAndCtrlDragCopies)
+{
+    CXTestInput input;
+    ASSERT_TRUE(input.IsOk());
+    std::vector<SongPtr> entries;
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E"})
+        entries.push_back(frame->Entry(name));
+    ListPtr list = frame->AddList(L"Set");
+    frame->Refresh();
+    Lumora::Pellis::wxVirtualReport* current = frame->GetCurrentListControl();
+    struct Row {
+        const char* name;
+        bool control;
+        wxDragResult result;
+        std::vector<std::wstring> after;
+    };
+    const Row rows[] = {
+        {"plain drag moves", false, wxDragMove, {L"D", L"A", L"B", L"C", L"E"}},
+        {"Ctrl drag copies", true, wxDragCopy, {L"D", L"A", L"B", L"C", L"D", L"E"}},
+    };
+    frame->realDrag = true;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        while (list->GetCount() > 0) EXPECT_TRUE(list->RemoveAt(0));
+        for (const SongPtr& entry : entries) EXPECT_TRUE(list->Insert(entry, -1));
+        ShowList(list);
+        SelectOnly(current, {});
+        frame->Raise();
+        frame->dragResults.clear();
+        // The pointer goes to the rows on the screen: they must be there.
+        wxWindow* rowsWindow = current->GetRowsWindow();
+        frame->SetSize(900, 700);
+        ASSERT_TRUE(PumpUntil([&] { return rowsWindow->GetClientSize().y > 150; }));
+        ASSERT_TRUE(PumpUntilSettled());
+        const wxPoint from = rowsWindow->ClientToScreen(RowPoint(current, 3));
+        const wxPoint to = rowsWindow->ClientToScreen(RowPoint(current, 0));
+        std::vector<std::function<void()>> steps;
+        steps.push_back([&] { input.Move(from); });
+        steps.push_back([&] { input.LeftButton(true); });
+        // Past the toolkit's drag threshold, then up to the first row.
+        for (int step = 1; step <= 4; ++step)
+            steps.push_back([&, step] { input.Move(from + wxPoint(4 * step, 0)); });
+        if (row.control) steps.push_back([&] { input.Control(true); });
+        for (int step = 1; step <= 6; ++step)
+            steps.push_back([&, step] {
+                input.Move(wxPoint(from.x + 16, from.y + (to.y - from.y) * step / 6));
+            });
+        steps.push_back([&] { input.Move(to + wxPoint(12, 0)); });
+        steps.push_back([&] { input.LeftButton(false); });
+        if (row.control) steps.push_back([&] { input.Control(false); });
+        CInputScript script(std::move(steps));
+        script.Start(40);
+        EXPECT_TRUE(PumpUntil([&] { return script.Done() && !frame->dragResults.empty(); }, 15000));
+        script.Stop();
+        PumpUntilSettled();
+        ASSERT_EQ(frame->dragResults.size(), 1u) << "the drag did not start or did not end";
+        EXPECT_EQ(frame->dragResults[0], row.result);
+        EXPECT_EQ(Names(Songs(list)), row.after);
+        EXPECT_EQ(current->GetItemCount(), static_cast<int>(row.after.size()));
+    }
+    frame->realDrag = false;
     frame->SetModified(false);
 }
 
