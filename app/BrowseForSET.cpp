@@ -6,6 +6,52 @@
 
 #include <wx/filename.h>
 
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+constexpr wxChar kTuneDeckFolder[] = wxS("TuneDeck");
+
+// The existing folder nearest to a path: the path itself or the closest of
+// its parents; empty when none exists.
+wxString NearestExistingFolder(const wxString& path)
+{
+    wxFileName folder = wxFileName::DirName(WithoutTrailingSeparator(path));
+    while (folder.GetDirCount() > 0 && !folder.DirExists()) folder.RemoveLastDir();
+    return !path.empty() && folder.DirExists() ? folder.GetPath() : wxString();
+}
+
+// Puts a label on the folder dialog's accept button. The GTK dialog
+// carries the stock "Open" button and wxWidgets offers no call to change it,
+// so GTK's own calls are looked up in the toolkit wxWidgets has loaded.
+void SetAcceptLabel(wxDirDialog& dialog, const wxString& label)
+{
+#ifdef __WXGTK__
+    using WidgetForResponse = void* (*)(void*, int);
+    using SetUseStock = void (*)(void*, int);
+    using SetLabel = void (*)(void*, const char*);
+    static const auto widgetFor = reinterpret_cast<WidgetForResponse>(
+        dlsym(RTLD_DEFAULT, "gtk_dialog_get_widget_for_response"));
+    static const auto setUseStock =
+        reinterpret_cast<SetUseStock>(dlsym(RTLD_DEFAULT, "gtk_button_set_use_stock"));
+    static const auto setLabel =
+        reinterpret_cast<SetLabel>(dlsym(RTLD_DEFAULT, "gtk_button_set_label"));
+    constexpr int kResponseAccept = -3;  // GTK_RESPONSE_ACCEPT
+    if (!widgetFor || !setLabel || !dialog.GetHandle()) return;
+    void* button = widgetFor(dialog.GetHandle(), kResponseAccept);
+    if (!button) return;
+    if (setUseStock) setUseStock(button, 0);
+    setLabel(button, label.utf8_str());
+#else
+    (void)dialog;
+    (void)label;
+#endif
+}
+
+}  // namespace
+
 // The prompt goes to the constructor: the folder dialog of some platforms
 // (GTK) shows the prompt it was built with as its title and ignores one set
 // later.
@@ -15,6 +61,7 @@ frmBrowseForSET::frmBrowseForSET(wxWindow* parent, int mode, const wxString& sta
 {
     SetPath(startPath);
     chosenPath = startPath;
+    SetAcceptLabel(*this, AcceptLabelFor(mode));
 }
 
 wxString frmBrowseForSET::GetPath() const { return chosenPath; }
@@ -25,6 +72,11 @@ wxString frmBrowseForSET::PromptFor(int mode)
                              : wxS("Select a .SET folder as destination");
 }
 
+wxString frmBrowseForSET::AcceptLabelFor(int mode)
+{
+    return mode == kModeRead ? wxS("_Open") : wxS("_Save");
+}
+
 bool frmBrowseForSET::HasSetExtension(const wxString& path)
 {
     // A trailing separator would leave no name to take the extension from.
@@ -32,9 +84,25 @@ bool frmBrowseForSET::HasSetExtension(const wxString& path)
     return name.HasExt() && SameNameIgnoringCase(name.GetExt(), wxS("SET"));
 }
 
+wxString frmBrowseForSET::SetFolderOf(const wxString& path)
+{
+    if (HasSetExtension(path)) return path;
+    const wxFileName folder = wxFileName::DirName(WithoutTrailingSeparator(path));
+    if (folder.GetDirCount() < 2 || !SameNameIgnoringCase(folder.GetDirs().Last(), kTuneDeckFolder))
+        return wxString();
+    wxFileName set = folder;
+    set.RemoveLastDir();
+    const wxString setPath = WithoutTrailingSeparator(set.GetPath());
+    return HasSetExtension(setPath) ? setPath : wxString();
+}
+
 int frmBrowseForSET::ShowFolderDialog()
 {
     if (!HasFolderChooserHandler()) {
+        // GTK forgets the folder shown once the dialog is hidden and would
+        // come back in its "Recent" view, where typed paths go nowhere.
+        const wxString folder = NearestExistingFolder(chosenPath);
+        if (!folder.empty()) SetPath(folder);
         const int result = wxDirDialog::ShowModal();
         if (result == wxID_OK) chosenPath = wxDirDialog::GetPath();
         return result;
@@ -55,8 +123,13 @@ int frmBrowseForSET::ShowModal()
     for (;;) {
         const int result = ShowFolderDialog();
         if (result != wxID_OK) return result;
-        if (HasSetExtension(GetPath())) return wxID_OK;
-        ShowMessageBox(wxS("You must select a folder having the .SET extension"),
+        const wxString set = SetFolderOf(GetPath());
+        if (!set.empty()) {
+            chosenPath = set;
+            return wxID_OK;
+        }
+        ShowMessageBox(wxString(wxS("You must select a folder having the .SET extension")) +
+                           wxS("\n\nThe folder chosen: ") + DisplayPath(GetPath()),
                        wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, nullptr);
     }
 }

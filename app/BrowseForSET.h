@@ -1,7 +1,11 @@
 // The ".SET" folder chooser: the library's folder dialog with a prompt
 // chosen by a mode, which returns OK only for a folder whose name has the
-// extension "SET" (in any case). Any other folder brings a warning and the
-// dialog again, until the user picks a ".SET" folder or cancels.
+// extension "SET" (in any case). The "TuneDeck" folder of a ".SET" folder
+// stands for that SET (GTK's location bar completes a typed ".../X.SET/" with
+// a SET's only subfolder). Any other folder brings a warning naming it and
+// the dialog again, opened in that folder, until the user picks a ".SET"
+// folder or cancels. In destination mode the dialog's accept button reads
+// "Save".
 #pragma once
 
 #include <wx/dirdlg.h>
@@ -26,9 +30,15 @@ public:
     // Whether a chosen path names a folder with the extension SET: the
     // text after the last dot of its last component, in any case.
     static bool HasSetExtension(const wxString& path);
+    // The ".SET" folder a chosen path stands for: the path itself, or the
+    // SET of a chosen "TuneDeck" folder; empty for any other folder.
+    static wxString SetFolderOf(const wxString& path);
+    // The accept button's label of a mode, with its mnemonic.
+    static wxString AcceptLabelFor(int mode);
 
 private:
-    // One showing of the folder dialog (or of the test's handler).
+    // One showing of the folder dialog (or of the test's handler), opened in
+    // the folder last chosen.
     int ShowFolderDialog();
 
     wxString chosenPath;

@@ -1,16 +1,19 @@
-// The ".SET" folder chooser under Xvfb: its prompts by mode, and its loop
-// that refuses every folder without the extension SET with a warning until
-// the user picks one or cancels.
+// The ".SET" folder chooser under Xvfb: its prompts by mode, its loop that
+// refuses every folder without the extension SET with a warning naming it
+// until the user picks one or cancels, and the native dialog's accept button
+// and folder after a refusal.
 #include "app/BrowseForSET.h"
 #include "app/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <string>
-#include <dlfcn.h>
 #include <vector>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -90,13 +93,28 @@ TEST(BrowseForSETTest, LoopRefusesFoldersWithoutTheExtension)
         {"SET inside the name, then a SET", {"/m/MyBackup.SET.old", "/m/Good.Set"}, wxID_OK, "/m/Good.Set", 1},
         {"a folder named SET alone", {"/m/SET", nullptr}, wxID_CANCEL, "", 1},
         {"cancelled at once", {nullptr}, wxID_CANCEL, "", 0},
+        // GTK's location bar completes a typed ".../X.SET/" with the SET's
+        // only subfolder.
+        {"the TuneDeck folder of a SET is its SET", {"/m/X.SET/TuneDeck"}, wxID_OK, "/m/X.SET", 0},
+        {"with a separator and another case", {"/m/x.set/TUNEDECK/"}, wxID_OK, "/m/x.set", 0},
+        {"another folder of a SET", {"/m/X.SET/STYLE", nullptr}, wxID_CANCEL, "", 1},
+        {"a TuneDeck folder outside a SET", {"/m/Plain/TuneDeck", nullptr}, wxID_CANCEL, "", 1},
+        {"a TuneDeck folder deeper in a SET", {"/m/X.SET/A/TuneDeck", nullptr}, wxID_CANCEL, "", 1},
+        {"two refusals", {"/m/One", "/m/Two", nullptr}, wxID_CANCEL, "", 2},
     };
     // clang-format on
+    // The handler goes with the row, also when an assertion ends it.
+    struct SHandlerReset {
+        ~SHandlerReset() { SetFolderChooserHandler(nullptr); }
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        SHandlerReset reset;
         size_t next = 0;
+        std::vector<wxString> startedIn;
         SetFolderChooserHandler([&](const SFolderChooserRequest& request, wxString& path) {
             EXPECT_EQ(request.message, "Select a .SET folder to read from");
+            startedIn.push_back(request.defaultPath);
             const char* answer = next < row.answers.size() ? row.answers[next] : nullptr;
             ++next;
             if (!answer) return static_cast<int>(wxID_CANCEL);
@@ -110,14 +128,111 @@ TEST(BrowseForSETTest, LoopRefusesFoldersWithoutTheExtension)
         if (row.result == wxID_OK) {
             EXPECT_EQ(chooser.GetPath(), row.path);
         }
+        // Each showing starts in the folder chosen before it.
+        ASSERT_EQ(startedIn.size(), std::min(row.answers.size(), row.warnings + 1));
+        EXPECT_EQ(startedIn[0], "/m");
+        for (size_t showing = 1; showing < startedIn.size(); ++showing)
+            EXPECT_EQ(startedIn[showing], row.answers[showing - 1]);
         ASSERT_EQ(boxes.Asked().size(), row.warnings);
-        for (const SAskedBox& box : boxes.Asked()) {
-            EXPECT_EQ(box.message, "You must select a folder having the .SET extension");
-            EXPECT_EQ(box.style, wxOK | wxICON_EXCLAMATION);
-            EXPECT_EQ(box.parent, nullptr);
+        for (size_t box = 0; box < boxes.Asked().size(); ++box) {
+            // The warning, then the folder it refuses.
+            EXPECT_EQ(boxes.Asked()[box].message.utf8_string(),
+                      std::string("You must select a folder having the .SET extension\n\n"
+                                  "The folder chosen: ") +
+                          row.answers[box]);
+            EXPECT_EQ(boxes.Asked()[box].style, wxOK | wxICON_EXCLAMATION);
+            EXPECT_EQ(boxes.Asked()[box].parent, nullptr);
         }
-        SetFolderChooserHandler(nullptr);
     }
+}
+
+// GTK's own calls on the shown folder dialog, looked up in the toolkit.
+struct SGtkChooser {
+    using WidgetForResponse = void* (*)(void*, int);
+    using LabelOf = const char* (*)(void*);
+    using FolderOf = char* (*)(void*);
+    using SetFolder = int (*)(void*, const char*);
+    using Response = void (*)(void*, int);
+    using Free = void (*)(void*);
+    // clang-format off
+    WidgetForResponse widgetFor = reinterpret_cast<WidgetForResponse>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_widget_for_response"));
+    LabelOf labelOf = reinterpret_cast<LabelOf>(dlsym(RTLD_DEFAULT, "gtk_button_get_label"));
+    FolderOf folderOf = reinterpret_cast<FolderOf>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_current_folder"));
+    SetFolder setFolder = reinterpret_cast<SetFolder>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_set_current_folder"));
+    Response response = reinterpret_cast<Response>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    Free free = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
+    // clang-format on
+    static constexpr int kAccept = -3;  // GTK_RESPONSE_ACCEPT
+    static constexpr int kCancel = -6;  // GTK_RESPONSE_CANCEL
+
+    bool IsOk() const { return widgetFor && labelOf && folderOf && setFolder && response && free; }
+    std::string AcceptLabel(void* dialog) const
+    {
+        void* button = widgetFor(dialog, kAccept);
+        const char* label = button ? labelOf(button) : nullptr;
+        return label ? label : "";
+    }
+    // Empty in GTK's "Recent" view, which shows no folder.
+    std::string CurrentFolder(void* dialog) const
+    {
+        char* folder = folderOf(dialog);
+        const std::string shown = folder ? folder : "";
+        if (folder) free(folder);
+        return shown;
+    }
+};
+
+// The native folder dialog as the user meets it: the accept button reads
+// "Save" for a destination and "Open" for a SET to read, and after a refusal
+// the dialog comes back showing the folder refused (not GTK's "Recent"
+// view, where the accept button stays greyed and typed paths go nowhere).
+TEST(BrowseForSETTest, NativeDialogLabelAndFolderAfterARefusal)
+{
+    SGtkChooser gtk;
+    ASSERT_TRUE(gtk.IsOk());
+    const std::filesystem::path base = MakeTestFolder("browse-set-");
+    const std::filesystem::path plain = base / "Plain";
+    std::filesystem::create_directories(plain);
+    struct Row {
+        const char* name;
+        int mode;
+        const char* label;
+    };
+    const Row rows[] = {
+        {"destination", frmBrowseForSET::kModeDestination, "_Save"},
+        {"read", frmBrowseForSET::kModeRead, "_Open"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MessageBoxScript boxes({wxOK});
+        frmBrowseForSET chooser(nullptr, row.mode, wxString(base.string()));
+        std::vector<std::string> labels;
+        std::vector<std::string> folders;
+        ModalAction answer(&chooser, [&] {
+            void* dialog = chooser.GetHandle();
+            labels.push_back(gtk.AcceptLabel(dialog));
+            folders.push_back(gtk.CurrentFolder(dialog));
+            if (folders.size() == 1) {
+                // As the user would: go into the folder, then press the
+                // accept button.
+                gtk.setFolder(dialog, plain.string().c_str());
+                EXPECT_TRUE(PumpUntil([&] { return gtk.CurrentFolder(dialog) == plain.string(); }));
+                gtk.response(dialog, SGtkChooser::kAccept);
+            } else {
+                gtk.response(dialog, SGtkChooser::kCancel);
+            }
+        });
+        EXPECT_EQ(chooser.ShowModal(), wxID_CANCEL);
+        ASSERT_EQ(answer.Runs(), 2);
+        EXPECT_EQ(labels, std::vector<std::string>(2, row.label));
+        ASSERT_EQ(folders.size(), 2u);
+        EXPECT_EQ(folders[0], base.string());
+        EXPECT_EQ(folders[1], plain.string());
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_TRUE(boxes.Asked()[0].message.EndsWith(wxString(plain.string())));
+        PumpUntilSettled();
+    }
+    std::filesystem::remove_all(base);
 }
 
 // The title GTK shows on the folder dialog is the mode's prompt (the

@@ -1023,7 +1023,9 @@ TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
         FolderScript chooser({Path(root / "plain"), Path(demo)});
         MessageBoxScript boxes({wxOK, wxYES});
         EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Saved);
-        EXPECT_EQ(boxes.Asked()[0].message, "You must select a folder having the .SET extension");
+        EXPECT_EQ(boxes.Asked()[0].message,
+                  "You must select a folder having the .SET extension\n\nThe folder chosen: " +
+                      Path(root / "plain"));
     }
     EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Mine"});
     EXPECT_FALSE(fs::exists(demo / "TuneDeck.bak"));
