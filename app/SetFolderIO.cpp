@@ -434,10 +434,11 @@ bool RemoveTree(const fs::path& folder)
     const auto failed = [&](int error) {
         if (reason == 0) reason = error != 0 ? error : EIO;
     };
+    // Best effort: what still stands in the way shows when the members or
+    // the folder itself are removed.
     struct stat status {};
-    if (::lstat(folder.c_str(), &status) == 0 && (status.st_mode & S_IRWXU) != S_IRWXU &&
-        ::chmod(folder.c_str(), (status.st_mode & 07777) | S_IRWXU) != 0)
-        failed(errno);
+    if (::lstat(folder.c_str(), &status) == 0 && (status.st_mode & S_IRWXU) != S_IRWXU)
+        (void)::chmod(folder.c_str(), (status.st_mode & 07777) | S_IRWXU);
     std::vector<fs::path> members;
     std::error_code error;
     fs::directory_iterator it(folder, error);

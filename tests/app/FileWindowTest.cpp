@@ -811,6 +811,33 @@ TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
     EXPECT_TRUE(frame->IsModified());
 }
 
+// A failed save whose own new folder cannot be removed says so with its
+// failure, naming that folder beside the user's SET.
+TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)
+{
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    const auto before = Tree(demo / "TuneDeck");
+    frame->AddEntry(L"Edited");
+    FailingIO failing;
+    failing.failing = {2, 3};  // the bank files, then the removal of the new folder
+    failing.error = ENOSPC;
+    SetSetFolderIOForTest(&failing);
+    MessageBoxScript boxes({wxOK});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+    SetSetFolderIOForTest(nullptr);
+    ASSERT_EQ(failing.steps.size(), 4u);
+    EXPECT_EQ(failing.steps[3], "delete TuneDeck.new");
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    const wxString reason = wxString::FromUTF8(std::strerror(ENOSPC));
+    EXPECT_EQ(boxes.Asked()[0].message,
+              wxS("Error saving Data file in the SET '") + Path(demo) + wxS("/':\r\n") + reason +
+                  wxS("\r\nThe unfinished new TuneDeck in '") + Path(demo / "TuneDeck.new") +
+                  wxS("' could not be removed:\r\n") + reason);
+    EXPECT_EQ(Tree(demo / "TuneDeck"), before);
+    EXPECT_TRUE(frame->IsModified());
+}
+
 TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
 {
     const fs::path demo = Demo();
