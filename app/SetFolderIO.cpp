@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -259,33 +260,64 @@ bool IsRegularFile(const wxString& path)
     return !path.empty() && fs::is_regular_file(ToPath(path), error);
 }
 
+bool SameFolder(const wxString& a, const wxString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (!a.empty() && !b.empty() && ::stat(ToNativeName(a).c_str(), &first) == 0 &&
+        ::stat(ToNativeName(b).c_str(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return WithoutTrailingSeparator(a) == WithoutTrailingSeparator(b);
+}
+
 bool ListFolder(const wxString& folder, std::vector<wxString>& names)
 {
     names.clear();
     std::error_code error;
     fs::directory_iterator it(ToPath(folder), error);
-    if (error) return false;
+    if (Failed(error)) return false;
     for (; it != fs::directory_iterator(); it.increment(error)) {
-        if (error) return false;
+        if (Failed(error)) return false;
         names.push_back(FromPath(it->path().filename()));
     }
-    return !error;
+    return !Failed(error);
+}
+
+bool LookUpMember(const wxString& folder, const wxString& name, wxString& path)
+{
+    path.clear();
+    // No folder names no member: the bare name would be looked up in the
+    // working folder, outside any SET.
+    if (folder.empty()) return true;
+    const wxString exact = JoinPath(folder, name);
+    std::error_code error;
+    if (fs::exists(ToPath(exact), error)) {
+        path = exact;
+        return true;
+    }
+    std::vector<wxString> names;
+    errno = 0;
+    if (!ListFolder(folder, names)) {
+        // A folder that is not there has no members; one that is there but
+        // cannot be listed may have any.
+        const int reason = errno != 0 ? errno : EIO;
+        if (!IsDirectory(folder)) return true;
+        errno = reason;
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    for (const wxString& candidate : names)
+        if (SameNameIgnoringCase(candidate, name)) {
+            path = JoinPath(folder, candidate);
+            break;
+        }
+    return true;
 }
 
 wxString FindMember(const wxString& folder, const wxString& name)
 {
-    // No folder names no member: the bare name would be looked up in the
-    // working folder, outside any SET.
-    if (folder.empty()) return wxString();
-    const wxString exact = JoinPath(folder, name);
-    std::error_code error;
-    if (fs::exists(ToPath(exact), error)) return exact;
-    std::vector<wxString> names;
-    if (!ListFolder(folder, names)) return wxString();
-    std::sort(names.begin(), names.end());
-    for (const wxString& candidate : names)
-        if (SameNameIgnoringCase(candidate, name)) return JoinPath(folder, candidate);
-    return wxString();
+    wxString path;
+    return LookUpMember(folder, name, path) ? path : wxString();
 }
 
 bool ListBankFiles(const wxString& folder, std::vector<wxString>& paths)
@@ -303,9 +335,12 @@ bool ListBankFiles(const wxString& folder, std::vector<wxString>& paths)
 wxString FreeMemberName(const wxString& folder, const wxString& base)
 {
     wxString name = base;
-    for (int number = 2; !FindMember(folder, name).empty(); ++number)
+    for (int number = 2;; ++number) {
+        wxString used;
+        if (!LookUpMember(folder, name, used)) return wxString();
+        if (used.empty()) return name;
         name = base + wxString::Format(wxS("%d"), number);
-    return name;
+    }
 }
 
 bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes)
@@ -387,6 +422,84 @@ bool CLocalSetFolderIO::Rename(const wxString& from, const wxString& to)
     return !Failed(error);
 }
 
+namespace {
+
+// Removes a real folder with everything in it, links as links. Each folder
+// is opened to its owner first: a read-only folder (kept from a TuneDeck,
+// or cut short while it was copied) must not keep its members. Every entry
+// is tried; false (errno at the first reason) when anything stays.
+bool RemoveTree(const fs::path& folder)
+{
+    int reason = 0;
+    const auto failed = [&](int error) {
+        if (reason == 0) reason = error != 0 ? error : EIO;
+    };
+    // Best effort: what still stands in the way shows when the members or
+    // the folder itself are removed.
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) == 0 && (status.st_mode & S_IRWXU) != S_IRWXU)
+        (void)::chmod(folder.c_str(), (status.st_mode & 07777) | S_IRWXU);
+    std::vector<fs::path> members;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error))
+        members.push_back(it->path());
+    if (error) failed(error.value());
+    for (const fs::path& member : members) {
+        std::error_code kind;
+        if (fs::is_directory(fs::symlink_status(member, kind))) {
+            if (!RemoveTree(member)) failed(errno);
+        } else if (::unlink(member.c_str()) != 0 && errno != ENOENT) {
+            failed(errno);
+        }
+    }
+    if (::rmdir(folder.c_str()) != 0 && errno != ENOENT) failed(errno);
+    errno = reason;
+    return reason == 0;
+}
+
+// Copies one file system entry as CLocalSetFolderIO::Copy describes.
+bool CopyTree(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(from, error);
+    if (Failed(error)) return false;
+    if (fs::is_symlink(status)) {
+        fs::copy_symlink(from, to, error);
+        return !Failed(error);
+    }
+    if (fs::is_regular_file(status)) {
+        fs::copy_file(from, to, error);
+        return !Failed(error);
+    }
+    if (!fs::is_directory(status)) {
+        errno = ENOTSUP;  // a device, pipe or socket is no member of a SET
+        return false;
+    }
+    if (::mkdir(to.c_str(), S_IRWXU) != 0) return false;
+    fs::directory_iterator it(from, error);
+    for (; !Failed(error) && it != fs::directory_iterator(); it.increment(error))
+        if (!CopyTree(it->path(), to / it->path().filename())) return false;
+    if (Failed(error)) return false;
+    fs::permissions(to, status.permissions(), error);
+    return !Failed(error);
+}
+
+// fsync of one file or folder, not through a link.
+bool SyncEntry(const fs::path& path, bool folder)
+{
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+    return synced;
+}
+
+}  // namespace
+
 bool CLocalSetFolderIO::DeleteFolder(const wxString& path)
 {
     const wxString folder = WithoutTrailingSeparator(path);
@@ -398,9 +511,7 @@ bool CLocalSetFolderIO::DeleteFolder(const wxString& path)
     if (!fs::is_directory(fs::symlink_status(native, error))) return false;
     // The program's own folders go whole: a hidden member must not keep
     // them (and every later save) alive.
-    fs::remove_all(native, error);
-    if (Failed(error)) return false;
-    return !fs::exists(fs::symlink_status(native, error));
+    return RemoveTree(native);
 }
 
 bool CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b)
@@ -424,10 +535,31 @@ bool CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b)
 bool CLocalSetFolderIO::Copy(const wxString& from, const wxString& to)
 {
     if (from.empty() || to.empty()) return false;
+    return CopyTree(ToPath(WithoutTrailingSeparator(from)), ToPath(WithoutTrailingSeparator(to)));
+}
+
+bool CLocalSetFolderIO::Sync(const wxString& path, bool whole)
+{
+    if (path.empty()) return false;
+    const fs::path native = ToPath(WithoutTrailingSeparator(path));
     std::error_code error;
-    fs::copy(ToPath(WithoutTrailingSeparator(from)), ToPath(WithoutTrailingSeparator(to)),
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-    return !Failed(error);
+    const fs::file_status status = fs::symlink_status(native, error);
+    if (Failed(error)) return false;
+    const bool folder = fs::is_directory(status);
+    if (whole && folder) {
+        // Files and folders only: a link is an entry of its folder, and
+        // opening a pipe would wait for a writer.
+        fs::recursive_directory_iterator it(native, error);
+        for (; !Failed(error) && it != fs::recursive_directory_iterator(); it.increment(error)) {
+            const fs::file_status kind = it->symlink_status(error);
+            if (Failed(error)) return false;
+            if ((fs::is_directory(kind) || fs::is_regular_file(kind)) &&
+                !SyncEntry(it->path(), fs::is_directory(kind)))
+                return false;
+        }
+        if (Failed(error)) return false;
+    }
+    return SyncEntry(native, folder);
 }
 
 int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter)
@@ -455,6 +587,28 @@ wxString WithReason(const wxString& text, int error)
     return reason.empty() ? text : text + wxS(":\r\n") + reason;
 }
 
+// The message of a rename that failed: what could not be renamed, then the
+// system's reason once, then what the user can do about that reason.
+wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error)
+{
+    const wxString what = lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) + wxS("'");
+    const wxString inUse = wxS("Please check that it is not open in another application.");
+    if (error == 0) return what + wxS(". ") + inUse;
+    wxString text = WithReason(what, error);
+    if (error == EBUSY || error == ETXTBSY)
+        text += wxS(".\r\n") + inUse;
+    else if (error == EACCES || error == EPERM || error == EROFS)
+        text += wxS(".\r\nPlease check that the SET folder may be changed.");
+    return text;
+}
+
+// The errors with which a file system refuses the one-step swap itself
+// (rather than the folders): only then do two renames take its place.
+bool ExchangeRefused(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
 bool StartsWithIgnoringCase(const wxString& name, const wxString& start)
 {
     return name.length() >= start.length() &&
@@ -475,10 +629,42 @@ bool IsLeftoverName(const wxString& name)
     return false;
 }
 
+// The folder that path names on disk, through links and ".." parts, without
+// a trailing separator; the path itself when it cannot be resolved.
+wxString ResolvedFolder(const wxString& path)
+{
+    const wxString text = WithoutTrailingSeparator(path);
+    if (text.empty()) return text;
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(ToPath(text), error);
+    if (error || resolved.empty()) return text;
+    return WithoutTrailingSeparator(FromPath(resolved));
+}
+
+// When a copy of a TuneDeck last changed: the latest change of its entries
+// (the "SONGDB.TDD" file, or that folder and its bank files) and lists file.
+fs::file_time_type LatestChange(const wxString& copy)
+{
+    fs::file_time_type latest = fs::file_time_type::min();
+    const auto take = [&](const wxString& path) {
+        std::error_code error;
+        const fs::file_time_type time = fs::last_write_time(ToPath(path), error);
+        if (!error && time > latest) latest = time;
+    };
+    const wxString entries = FindMember(copy, wxS("SONGDB.TDD"));
+    take(entries);
+    std::vector<wxString> banks;
+    if (IsDirectory(entries) && ListBankFiles(entries, banks))
+        for (const wxString& bank : banks) take(bank);
+    const wxString lists = FindMember(copy, wxS("LISTDB.TDL"));
+    if (IsRegularFile(lists)) take(lists);
+    return latest;
+}
+
 }  // namespace
 
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder)
-    : io(setIO), set(WithoutTrailingSeparator(setFolder))
+    : io(setIO), set(ResolvedFolder(setFolder))
 {}
 
 wxString CTuneDeckSave::GetTuneDeck() const
@@ -498,11 +684,19 @@ bool CTuneDeckSave::Begin()
     if (set.empty() || (!IsDirectory(set) && !io.MakeFolder(set)))
         return Fail(wxS("Error creating SET directory '") +
                     DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
-    previous = FindMember(set, kTuneDeckName);
+    // A SET whose listing fails may hold its TuneDeck under another
+    // spelling: saving beside it would leave two.
+    const wxString unreadable =
+        wxS("Cannot read the SET folder '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
+    errno = 0;
+    if (!LookUpMember(set, kTuneDeckName, previous)) return Fail(unreadable);
     if (!IsDirectory(previous)) previous.clear();
     // The new TuneDeck is built beside the old one, under a name nothing
     // uses, and takes the old one's place only once it is complete.
-    const wxString folder = JoinPath(set, FreeMemberName(set, kBuildingName));
+    errno = 0;
+    const wxString name = FreeMemberName(set, kBuildingName);
+    if (name.empty()) return Fail(unreadable);
+    const wxString folder = JoinPath(set, name);
     const wxString failed = wxS("Error creating TuneDeck folder '") +
                             DisplayPath(WithTrailingSeparator(GetTuneDeck())) +
                             wxS("' in the SET '") + DisplayPath(WithTrailingSeparator(set)) +
@@ -542,18 +736,21 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         const wxString member = relative.empty() ? name : relative + wxS("/") + name;
         if (read.count(member) != 0) continue;
         const wxString source = JoinPath(from, name);
+        const wxString failed = wxS("Error keeping '") + DisplayPath(member) +
+                                wxS("' of the TuneDeck folder '") + DisplayPath(GetTuneDeck()) +
+                                wxS("'");
         std::error_code status;
         const bool folder = fs::is_directory(fs::symlink_status(ToPath(source), status));
-        const wxString match = FindMember(to, name);
+        wxString match;
+        errno = 0;
+        if (!LookUpMember(to, name, match)) return Fail(failed);
         if (folder && IsDirectory(match)) {
             if (!KeepFolder(source, match, member, read)) return false;
             continue;
         }
-        const wxString target = FreeMemberName(to, name);
         errno = 0;
-        if (!io.Copy(source, JoinPath(to, target)))
-            return Fail(wxS("Error keeping '") + DisplayPath(member) +
-                        wxS("' of the TuneDeck folder '") + DisplayPath(GetTuneDeck()) + wxS("'"));
+        const wxString target = FreeMemberName(to, name);
+        if (target.empty() || !io.Copy(source, JoinPath(to, target))) return Fail(failed);
         const wxString within = to.Mid(building.length());
         wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
         keptPath.Replace(kSeparator, wxS("/"));
@@ -567,64 +764,119 @@ bool CTuneDeckSave::Commit()
     if (building.empty())
         return Fail(wxS("Error creating TuneDeck folder '") +
                     DisplayPath(WithTrailingSeparator(GetTuneDeck())) + wxS("'"));
+    // Everything in the new folder, kept members included, is on the disk
+    // before the folder takes the old one's place.
+    errno = 0;
+    if (!io.Sync(building, true)) {
+        (void)Fail(wxS("Error writing the TuneDeck folder '") +
+                   DisplayPath(WithTrailingSeparator(GetTuneDeck())) + wxS("' to the disk"));
+        Abandon();
+        return false;
+    }
     wxString old;
     if (previous.empty()) {
         const wxString tuneDeck = JoinPath(set, kTuneDeckName);
         if (!RenameOrAbandon(building, tuneDeck, wxS("Cannot rename the new TuneDeck folder '")))
             return false;
         previous = tuneDeck;
-    } else if (wxFileName(previous).GetFullName() == kTuneDeckName &&
-               io.Exchange(building, previous)) {
-        // One step: the SET never lacks its TuneDeck folder.
-        old = building;
     } else {
-        // The system cannot swap: the old one steps aside first. A backup
-        // that cannot be cleared only makes the next one take a free name.
-        const wxString stale = FindMember(set, kBackupName);
-        if (IsDirectory(stale)) (void)io.DeleteFolder(stale);
-        const wxString backup = JoinPath(set, FreeMemberName(set, kBackupName));
-        if (!RenameOrAbandon(previous, backup, wxS("Cannot rename existing TuneDeck folder '")))
-            return false;
-        // The new folder takes the name as this program writes it.
-        const wxString tuneDeck = JoinPath(set, kTuneDeckName);
         errno = 0;
-        if (!io.Rename(building, tuneDeck)) {
-            const int reason = errno;
-            if (io.Rename(backup, previous)) {
-                errno = reason;
-                RenameFailed(building, tuneDeck, wxS("Cannot rename the new TuneDeck folder '"));
-                return false;
-            }
-            // Neither folder could take the name: keep both and say where.
-            errno = reason;
-            return Fail(
-                wxS("The TuneDeck folder '") + DisplayPath(previous) +
-                wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
-                DisplayPath(backup) + wxS("',\r\nthe new one in '") + DisplayPath(building) +
-                wxS("'"));
+        if (io.Exchange(building, previous)) {
+            // One step: the SET never lacks its TuneDeck folder.
+            old = building;
+        } else if (!ExchangeRefused(errno)) {
+            RenameFailed(previous, building, wxS("Cannot rename existing TuneDeck folder '"));
+            return false;
+        } else if (!SwapByRenames(old)) {
+            return false;
         }
-        old = backup;
-        previous = tuneDeck;
     }
     building.clear();
-    if (!old.empty()) Clear(old);
-    // What an interrupted save left goes with the next one that succeeds.
-    std::vector<wxString> names;
-    if (ListFolder(set, names)) {
-        std::sort(names.begin(), names.end());
-        for (const wxString& name : names) {
-            const wxString path = JoinPath(set, name);
-            if (path != old && IsLeftoverName(name) && IsDirectory(path)) Clear(path);
-        }
+    // The SET folder's changed entries reach the disk before the old copy
+    // goes: after a power cut the SET holds the one or the other.
+    errno = 0;
+    if (!io.Sync(set, false)) {
+        wxString line = wxS("The changes of the SET folder '") +
+                        DisplayPath(WithTrailingSeparator(set)) +
+                        wxS("' could not be forced to the disk");
+        if (!old.empty())
+            line += wxS(", so the previous TuneDeck is kept in '") + DisplayPath(old) + wxS("'");
+        leftBehind.push_back(WithReason(line, errno));
+        return true;
     }
+    if (!old.empty())
+        Clear(old, wxS("The previous TuneDeck, now in '") + DisplayPath(old) +
+                       wxS("', could not be removed"));
+    ClearLeftovers(old);
     return true;
+}
+
+bool CTuneDeckSave::SwapByRenames(wxString& old)
+{
+    // The system cannot swap: the old one steps aside first, under a name
+    // nothing uses (whatever an interrupted save left stays untouched).
+    errno = 0;
+    const wxString name = FreeMemberName(set, kBackupName);
+    if (name.empty()) {
+        (void)Fail(wxS("Cannot read the SET folder '") + DisplayPath(WithTrailingSeparator(set)) +
+                   wxS("'"));  // records the error
+        Abandon();
+        return false;
+    }
+    const wxString backup = JoinPath(set, name);
+    if (!RenameOrAbandon(previous, backup, wxS("Cannot rename existing TuneDeck folder '")))
+        return false;
+    // The new folder takes the SET's own spelling of the name.
+    errno = 0;
+    if (!io.Rename(building, previous)) {
+        const int reason = errno;
+        if (io.Rename(backup, previous)) {
+            errno = reason;
+            RenameFailed(building, previous, wxS("Cannot rename the new TuneDeck folder '"));
+            return false;
+        }
+        // Neither folder could take the name: keep both and say where.
+        errno = reason;
+        return Fail(wxS("The TuneDeck folder '") + DisplayPath(previous) +
+                    wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
+                    DisplayPath(backup) + wxS("',\r\nthe new one in '") + DisplayPath(building) +
+                    wxS("'"));
+    }
+    old = backup;
+    return true;
+}
+
+void CTuneDeckSave::ClearLeftovers(const wxString& old)
+{
+    // What an interrupted save left goes with the next one that succeeds,
+    // but for a complete TuneDeck: the user may still want it back.
+    std::vector<wxString> names;
+    errno = 0;
+    if (!ListFolder(set, names)) {
+        leftBehind.push_back(WithReason(wxS("The SET folder '") +
+                                            DisplayPath(WithTrailingSeparator(set)) +
+                                            wxS("' could not be searched for folders that "
+                                                "interrupted saves left"),
+                                        errno));
+        return;
+    }
+    std::sort(names.begin(), names.end());
+    for (const wxString& name : names) {
+        const wxString path = JoinPath(set, name);
+        if (path == old || !IsLeftoverName(name) || !IsDirectory(path)) continue;
+        if (HoldsTuneDeck(path))
+            leftBehind.push_back(wxS("The folder '") + DisplayPath(path) +
+                                 wxS("' holds a complete TuneDeck that an interrupted save left: "
+                                     "it was kept"));
+        else
+            Clear(path, wxS("The folder '") + DisplayPath(path) +
+                            wxS("' that an interrupted save left could not be removed"));
+    }
 }
 
 void CTuneDeckSave::RenameFailed(const wxString& from, const wxString& to, const wxString& lead)
 {
-    (void)Fail(
-        lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) +
-        wxS("'. Please check that it is not open in another application."));  // records the error
+    error = RenameMessage(lead, from, to, errno);
     Abandon();
 }
 
@@ -636,37 +888,44 @@ bool CTuneDeckSave::RenameOrAbandon(const wxString& from, const wxString& to, co
     return false;
 }
 
-void CTuneDeckSave::Clear(const wxString& folder)
+void CTuneDeckSave::Clear(const wxString& folder, const wxString& line)
 {
     errno = 0;
-    if (!io.DeleteFolder(folder))
-        leftBehind.push_back(WithReason(
-            wxS("The folder '") + DisplayPath(folder) + wxS("' could not be removed"), errno));
+    if (!io.DeleteFolder(folder)) leftBehind.push_back(WithReason(line, errno));
 }
 
 void CTuneDeckSave::Abandon()
 {
     if (building.empty()) return;
     const int reason = errno;
-    Clear(building);
+    Clear(building, wxS("The unfinished new TuneDeck in '") + DisplayPath(building) +
+                        wxS("' could not be removed"));
     building.clear();
     errno = reason;
 }
 
-wxString FindTuneDeckCopy(const wxString& setFolder)
+std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
 {
     std::vector<wxString> names;
-    if (!ListFolder(setFolder, names)) return wxString();
+    if (!ListFolder(setFolder, names)) return {};
     std::sort(names.begin(), names.end());
-    for (const bool backup : {true, false})
-        for (const wxString& name : names) {
-            const bool match =
-                backup ? SameNameIgnoringCase(name, kBackupName)
-                       : (IsLeftoverName(name) && StartsWithIgnoringCase(name, kBuildingName));
-            const wxString path = JoinPath(setFolder, name);
-            if (match && IsDirectory(path) && HoldsTuneDeck(path)) return path;
-        }
-    return wxString();
+    std::vector<std::pair<fs::file_time_type, wxString>> copies;
+    for (const wxString& name : names) {
+        const wxString path = JoinPath(setFolder, name);
+        if (IsLeftoverName(name) && IsDirectory(path) && HoldsTuneDeck(path))
+            copies.emplace_back(LatestChange(path), path);
+    }
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<wxString> paths;
+    for (const auto& copy : copies) paths.push_back(copy.second);
+    return paths;
+}
+
+wxString FindTuneDeckCopy(const wxString& setFolder)
+{
+    const std::vector<wxString> copies = FindTuneDeckCopies(setFolder);
+    return copies.empty() ? wxString() : copies.front();
 }
 
 namespace {

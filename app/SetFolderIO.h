@@ -94,18 +94,28 @@ CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListSt
 
 bool IsDirectory(const wxString& path);
 bool IsRegularFile(const wxString& path);
+// Whether two paths name the same folder on disk (device and inode),
+// however each is spelt: through a link, with ".." or "." parts, with
+// trailing separators. Paths that do not both exist are compared as text,
+// trailing separators aside.
+bool SameFolder(const wxString& a, const wxString& b);
 // The names of the entries of a folder (files and folders, no "." or
 // ".."); false when the folder cannot be read.
 [[nodiscard]] bool ListFolder(const wxString& folder, std::vector<wxString>& names);
 // The member of folder named name: the exact name when it exists, else the
-// first entry (in name order) whose name differs only in ASCII case. The
-// full path, empty when there is none (always for an empty folder).
+// first entry (in name order) whose name differs only in ASCII case; path
+// is the full path, empty when there is none (always for an empty folder).
+// False, with errno at the system's reason, when the folder exists but
+// cannot be listed: nothing can then be said about its members.
+[[nodiscard]] bool LookUpMember(const wxString& folder, const wxString& name, wxString& path);
+// LookUpMember's path; empty also when the folder cannot be listed.
 wxString FindMember(const wxString& folder, const wxString& name);
 // The bank files of a "SONGDB.TDD" folder as full paths, in name order;
 // false when the folder cannot be read. Only regular files count.
 [[nodiscard]] bool ListBankFiles(const wxString& folder, std::vector<wxString>& paths);
 // A name for a new folder inside folder that nothing there uses yet: base,
-// else base followed by 2, 3, ...
+// else base followed by 2, 3, ...; empty (errno at the reason) when the
+// folder cannot be listed.
 wxString FreeMemberName(const wxString& folder, const wxString& base);
 // The whole content of a regular file; false when it cannot be read or
 // holds more than a chunked file can (2 GiB).
@@ -151,14 +161,22 @@ public:
     [[nodiscard]] virtual bool Exchange(const wxString& a, const wxString& b) = 0;
     // Copies a file or a folder with everything in it to a new name.
     [[nodiscard]] virtual bool Copy(const wxString& from, const wxString& to) = 0;
+    // Forces a file or a folder's entries to the disk; with whole, also
+    // everything below a folder.
+    [[nodiscard]] virtual bool Sync(const wxString& path, bool whole) = 0;
     // Lets the exporter write its files; the number of files written.
     virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) = 0;
 };
 
 // The local file system. DeleteFolder refuses an empty path, the root, a
 // link and any path with a ".." part; it is used only on the program's own
-// folders and removes them whole, hidden members included. Exchange is
-// Linux's renameat2 with RENAME_EXCHANGE.
+// folders and removes them whole, hidden members included, giving the
+// owner access to each folder inside first (a kept copy of a read-only
+// folder goes too). Exchange is Linux's renameat2 with RENAME_EXCHANGE.
+// Copy keeps links as links and each file's and folder's permission bits,
+// but a folder gets its own bits only once everything in it was copied:
+// until then it stays open to its owner, so a copy cut short can be
+// removed.
 class CLocalSetFolderIO : public ISetFolderIO {
 public:
     [[nodiscard]] bool MakeFolder(const wxString& path) override;
@@ -166,6 +184,7 @@ public:
     [[nodiscard]] bool DeleteFolder(const wxString& path) override;
     [[nodiscard]] bool Exchange(const wxString& a, const wxString& b) override;
     [[nodiscard]] bool Copy(const wxString& from, const wxString& to) override;
+    [[nodiscard]] bool Sync(const wxString& path, bool whole) override;
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
 };
 
@@ -173,14 +192,19 @@ public:
 //
 // A save builds the new TuneDeck in a folder "TuneDeck.new" (or the next
 // free name) beside the old one, copies into it every member of the old one
-// that opening did not read, and swaps the two in one step where the system
-// can (else: the old one to "TuneDeck.bak", the new one to its place, the
-// old one put back when that fails). Only then is the old TuneDeck deleted,
-// with any "TuneDeck.bak" and "TuneDeck.new*" folder an interrupted save
-// left. Every failure before the swap leaves the SET as it was.
+// that opening did not read, forces it whole to the disk and swaps the two
+// in one step where the file system can (else: the old one to
+// "TuneDeck.bak", or the next free name, the new one to its place, the old
+// one put back when that fails). The SET keeps its own spelling of the
+// TuneDeck folder. Only once the SET folder's changed entries are on the
+// disk is the old TuneDeck deleted, with any incomplete "TuneDeck.bak" and
+// "TuneDeck.new*" folder an interrupted save left; a complete one (a
+// TuneDeck that opening could read) is kept and reported, never deleted.
+// Every failure before the swap leaves the SET as it was.
 //
-// Messages name the user's SET and TuneDeck folders (never the temporary
-// one alone) and the system's reason.
+// The SET folder is taken as the folder it names on disk, however it is
+// spelt. Messages name the user's SET and TuneDeck folders (never the
+// temporary one alone) and the system's reason.
 class CTuneDeckSave {
 public:
     CTuneDeckSave(ISetFolderIO& io, const wxString& setFolder);
@@ -199,22 +223,29 @@ public:
     const std::vector<wxString>& GetKept() const { return kept; }
     // Puts the new folder in place and clears the old one.
     [[nodiscard]] bool Commit();
-    // After a failure before Commit: deletes the new folder.
+    // After a failure before Commit: deletes the new folder; when it
+    // cannot, says so in the error.
     void Abandon();
     // The last failure's message; lines about what was left behind (folders
-    // that could not be removed) also after a success.
+    // that could not be removed, complete copies kept) also after a
+    // success.
     const wxString& GetError() const { return error; }
     const std::vector<wxString>& GetLeftBehind() const { return leftBehind; }
 
 private:
     [[nodiscard]] bool Fail(const wxString& text);
-    void Clear(const wxString& folder);
+    // Deletes a folder; a line in leftBehind (what, the path, the reason)
+    // when it stays.
+    void Clear(const wxString& folder, const wxString& what);
     // A rename that failed: its message (lead, from, to), then Abandon.
     void RenameFailed(const wxString& from, const wxString& to, const wxString& lead);
     [[nodiscard]] bool RenameOrAbandon(const wxString& from, const wxString& to,
                                        const wxString& lead);
     [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
                                   const wxString& relative, const std::set<wxString>& read);
+    // The old TuneDeck in a free "TuneDeck.bak*", the new one in its place.
+    [[nodiscard]] bool SwapByRenames(wxString& old);
+    void ClearLeftovers(const wxString& old);
     ISetFolderIO& io;
     wxString set;
     wxString building;
@@ -224,9 +255,12 @@ private:
     std::vector<wxString> leftBehind;
 };
 
-// The folder a SET without "TuneDeck" can be restored from: "TuneDeck.bak",
-// else the first "TuneDeck.new*" in name order, that holds a TuneDeck;
-// empty when none does.
+// The complete copies of a TuneDeck ("TuneDeck.bak*" and "TuneDeck.new*"
+// folders that hold a TuneDeck opening can read) that interrupted saves
+// left in a SET, the newest first (by the latest change of its entries and
+// lists files); empty when there is none or the SET cannot be listed.
+std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder);
+// The newest of them, empty when there is none.
 wxString FindTuneDeckCopy(const wxString& setFolder);
 
 // The interface in use: the local file system unless a test installed

@@ -132,14 +132,27 @@ void CollectReadProblems(const ResourceFileImporter& importer, const wxString& p
 // complete copy: offer to put it back. The restored folder, or "".
 wxString RestoreTuneDeck(frmTDEdit& frame, const wxString& setFolder)
 {
-    const wxString copy = FindTuneDeckCopy(setFolder);
-    if (copy.empty()) return wxString();
+    // The newest copy is offered; every other one is named and stays.
+    const std::vector<wxString> copies = FindTuneDeckCopies(setFolder);
+    if (copies.empty()) return wxString();
+    const wxString copy = copies.front();
+    wxString question;
+    if (copies.size() == 1) {
+        question = wxS("The SET has no TuneDeck folder, but a save that was interrupted left a "
+                       "complete copy in '") +
+                   DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?");
+    } else {
+        question = wxS("The SET has no TuneDeck folder, but saves that were interrupted left "
+                       "complete copies in '") +
+                   DisplayPath(copy) + wxS("' (the newest)");
+        for (size_t k = 1; k < copies.size(); ++k)
+            question += (k + 1 == copies.size() ? wxS(" and '") : wxS(", '")) +
+                        DisplayPath(copies[k]) + wxS("'");
+        question += wxS(".\r\nDo you want to restore the newest one? The other copies stay where "
+                        "they are.");
+    }
     const wxString appName = wxGetApp().GetAppName();
-    if (ShowMessageBox(
-            wxS("The SET has no TuneDeck folder, but a save that was interrupted left a complete "
-                "copy in '") +
-                DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?"),
-            appName, wxYES_NO | wxICON_QUESTION, &frame) != wxYES)
+    if (ShowMessageBox(question, appName, wxYES_NO | wxICON_QUESTION, &frame) != wxYES)
         return wxString();
     const wxString tuneDeck = JoinPath(setFolder, kTuneDeckFolder);
     errno = 0;
@@ -225,10 +238,24 @@ void frmTDEdit::OpenSET(const wxString& path)
         wxLogDebug(wxS("SET open: not a .SET dir! Path='%s'"), path);
         stop = EOpenStop::NotSet;
     } else {
-        tuneDeck = FindMember(folder, kTuneDeckFolder);
-        if (!IsDirectory(tuneDeck)) tuneDeck = RestoreTuneDeck(*this, folder);
-        entries = IsDirectory(tuneDeck) ? FindMember(tuneDeck, kEntriesName) : wxString();
-        if (!IsDirectory(entries) && !IsRegularFile(entries)) {
+        // A folder that cannot be listed may hold its members under other
+        // spellings: that is no "no TuneDeck".
+        wxString unreadable;
+        errno = 0;
+        if (!LookUpMember(folder, kTuneDeckFolder, tuneDeck)) {
+            unreadable = wxS("Cannot read the SET folder '") + DisplayPath(folder) + wxS("'");
+        } else {
+            if (!IsDirectory(tuneDeck)) tuneDeck = RestoreTuneDeck(*this, folder);
+            errno = 0;
+            if (IsDirectory(tuneDeck) && !LookUpMember(tuneDeck, kEntriesName, entries))
+                unreadable = wxS("Cannot read the TuneDeck folder '") +
+                             DisplayPath(WithTrailingSeparator(tuneDeck)) + wxS("'");
+        }
+        if (!unreadable.empty()) {
+            if (errno != 0) unreadable += wxS(":\r\n") + SystemReason(errno);
+            ShowMessageBox(unreadable, wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
+            stop = EOpenStop::Silent;
+        } else if (!IsDirectory(entries) && !IsRegularFile(entries)) {
             wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
             stop = EOpenStop::NoTuneDeck;
         } else if (!ClearAll()) {
@@ -506,14 +533,14 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder)
     if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
                                     wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
-    if (!partlyReadSet.empty() && partlyReadSet == folder &&
+    if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder) &&
         ShowMessageBox(
             wxS("The TuneDeck of this SET was read only in part.\r\nSaving replaces it without what "
                 "could not be read.\r\nDo you want to continue?"),
             wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
     if (!SaveSET(folder, songsStore.get(), listsList)) return ESaveResult::Failed;
-    if (partlyReadSet == folder) partlyReadSet.clear();
+    if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder)) partlyReadSet.clear();
     setPath = folder;
     lastFolder.AssignDir(folder);
     // Lists beyond the target's limit were not written: the book still
@@ -530,7 +557,9 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
                             lastFolder.GetPath(wxPATH_GET_VOLUME));
     while (chooser.ShowModal() == wxID_OK) {
         const wxString chosen = chooser.GetPath();
-        if (IsDirectory(FindMember(chosen, kTuneDeckFolder))) {
+        // A complete copy that an interrupted save left is TuneDeck data
+        // too: the save would otherwise go on as if the SET held none.
+        if (IsDirectory(FindMember(chosen, kTuneDeckFolder)) || !FindTuneDeckCopy(chosen).empty()) {
             const int answer = ShowMessageBox(
                 wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
                 wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
@@ -567,8 +596,13 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
     };
     listsPlan = SListsPlan();
     CTuneDeckSave save(GetSetFolderIO(), setFolder);
+    // What a failed save could not clear away is said with its failure.
+    const auto withLeftBehind = [&](wxString text) {
+        for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
+        return text;
+    };
     if (!save.Begin()) {
-        report(save.GetError());
+        report(withLeftBehind(save.GetError()));
         return false;
     }
     const wxString building = save.GetBuilding();
@@ -577,7 +611,7 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
                            wxS("'");
     const auto fail = [&](const wxString& text) {
         save.Abandon();
-        report(text);
+        report(withLeftBehind(text));
         FinishListsPlan(false);
         return false;
     };
@@ -592,10 +626,10 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
     // goes into the new one. Another SET's TuneDeck is replaced whole, as
     // the user confirmed: keeping its members would bring the entries the
     // user overwrote back at the next open.
-    const bool readHere =
-        !readSet.empty() && WithTrailingSeparator(readSet) == WithTrailingSeparator(setFolder);
+    // The same SET is the same folder on disk, whatever path spells it.
+    const bool readHere = !readSet.empty() && SameFolder(readSet, setFolder);
     if ((readHere && !save.KeepUnread(readMembers)) || !save.Commit()) {
-        report(save.GetError());
+        report(withLeftBehind(save.GetError()));
         FinishListsPlan(false);
         return false;
     }

@@ -30,11 +30,15 @@
 #include <map>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <set>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
@@ -159,13 +163,17 @@ private:
     size_t next = 0;
 };
 
-// The local file system with chosen steps made to fail; records every step
-// it was asked for.
+// The local file system with chosen steps made to fail with error as
+// errno; records every step it was asked for, and runs before (when set)
+// ahead of each, as a kill just before that step would leave the disk.
+// With failExchange the file system refuses the one-step swap itself.
 class FailingIO : public CLocalSetFolderIO {
 public:
     std::set<int> failing;  // the step numbers (from 0) that fail
+    int error = EIO;
     bool failExchange = false;
     std::vector<std::string> steps;
+    std::function<void(const std::string&)> before;
 
     bool MakeFolder(const wxString& path) override
     {
@@ -181,11 +189,21 @@ public:
     }
     bool Exchange(const wxString& a, const wxString& b) override
     {
-        return Step("exchange", a) && !failExchange && CLocalSetFolderIO::Exchange(a, b);
+        if (!Step("exchange", a)) return false;
+        if (failExchange) {
+            errno = EINVAL;
+            return false;
+        }
+        return CLocalSetFolderIO::Exchange(a, b);
     }
     bool Copy(const wxString& from, const wxString& to) override
     {
         return Step("copy", from) && CLocalSetFolderIO::Copy(from, to);
+    }
+    bool Sync(const wxString& path, bool whole) override
+    {
+        return Step(whole ? "sync" : "sync entries of", path) &&
+               CLocalSetFolderIO::Sync(path, whole);
     }
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override
     {
@@ -199,7 +217,10 @@ private:
         const int number = static_cast<int>(steps.size());
         steps.push_back(std::string(kind) + " " +
                         wxFileName(WithoutTrailingSeparator(path)).GetFullName().ToStdString());
-        return failing.count(number) == 0;
+        if (before) before(steps.back());
+        if (failing.count(number) == 0) return true;
+        errno = error;
+        return false;
     }
 };
 
@@ -380,13 +401,14 @@ TEST_F(FileWindowTest, MixedCaseSetWithSingleEntriesFileAndNoListsFile)
     EXPECT_EQ(frame->BookNames(), DemoNames());
     EXPECT_EQ(frame->Lists()->GetItemCount(), 0);
 
-    // Saving writes "TuneDeck" with a folder of bank files; the folder that
-    // differed in case is the one replaced.
+    // Saving writes a folder of bank files into the TuneDeck folder, which
+    // keeps the SET's own spelling.
     frame->SetModified(true);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-    EXPECT_TRUE(fs::is_regular_file(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
-    EXPECT_FALSE(fs::exists(set / "tunedeck"));
-    EXPECT_FALSE(fs::exists(set / "TuneDeck" / "LISTDB.TDL"));
+    EXPECT_TRUE(fs::is_regular_file(set / "tunedeck" / "SONGDB.TDD" / "BANK01.TDD"));
+    EXPECT_FALSE(fs::exists(set / "tunedeck" / "songdb.tdd"));
+    EXPECT_FALSE(fs::exists(set / "TuneDeck"));
+    EXPECT_FALSE(fs::exists(set / "tunedeck" / "LISTDB.TDL"));
     EXPECT_FALSE(frame->IsModified());
 }
 
@@ -643,11 +665,14 @@ TEST_F(FileWindowTest, RoundTripThroughTheDemoSet)
 }
 
 // Every step of a save over an existing TuneDeck made to fail in turn, with
-// the one-step swap and with its fallback of two renames: a failure before
-// the swap, or a swap that could be undone, leaves the previous TuneDeck
-// byte for byte, the book modified and nothing else in the SET; a swap
-// refused by the system falls back to the renames; a folder that could not
-// be cleared after the swap is reported and the save stands.
+// each of the errors a disk gives, with the one-step swap and with its
+// fallback of two renames where the file system refuses it: a failure before
+// the swap, or a swap that could be undone, leaves the previous TuneDeck and
+// an old backup byte for byte, the book modified and nothing else in the
+// SET, and says why once, with a hint only where it fits; the new folder is
+// on the disk before the swap, the SET folder's entries before anything
+// old goes; a folder that could not be cleared after the swap is reported
+// and the save stands.
 TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
 {
     const fs::path demo = Demo();
@@ -661,20 +686,29 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
     // clang-format off
     const std::vector<SMode> modes = {
         {false,
-         {"make TuneDeck.new", "make SONGDB.TDD", "write .TDD", "write .TDL", "exchange TuneDeck.new",
-          "delete TuneDeck.new", "delete TuneDeck.bak"},
-         {0, 1, 2, 3},
-         {5, 6}},
+         {"make TuneDeck.new", "make SONGDB.TDD", "write .TDD", "write .TDL", "sync TuneDeck.new",
+          "exchange TuneDeck.new", "sync entries of DEMO.SET", "delete TuneDeck.new",
+          "delete TuneDeck.bak"},
+         {0, 1, 2, 3, 4, 5},
+         {6, 7, 8}},
         {true,
-         {"make TuneDeck.new", "make SONGDB.TDD", "write .TDD", "write .TDL", "exchange TuneDeck.new",
-          "delete TuneDeck.bak", "rename TuneDeck", "rename TuneDeck.new", "delete TuneDeck.bak"},
-         {0, 1, 2, 3, 6, 7},
-         {8}},
+         {"make TuneDeck.new", "make SONGDB.TDD", "write .TDD", "write .TDL", "sync TuneDeck.new",
+          "exchange TuneDeck.new", "rename TuneDeck", "rename TuneDeck.new",
+          "sync entries of DEMO.SET", "delete TuneDeck.bak2", "delete TuneDeck.bak"},
+         {0, 1, 2, 3, 4, 5, 6, 7},
+         {8, 9, 10}},
     };
     // clang-format on
+    const auto fresh = [&] {
+        fs::remove_all(demo);
+        Demo();
+        fs::create_directories(demo / "TuneDeck.bak" / "old");
+        std::ofstream(demo / "TuneDeck.bak" / "old" / "keep.txt") << "older";
+    };
     for (const SMode& mode : modes) {
         SCOPED_TRACE(mode.failExchange ? "two renames" : "one-step swap");
         {
+            fresh();
             MessageBoxScript none;
             FailingIO recording;
             recording.failExchange = mode.failExchange;
@@ -686,55 +720,69 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
             ASSERT_EQ(recording.steps, mode.steps);
             EXPECT_EQ(none.Asked().size(), 0u);
         }
-        for (size_t step = 0; step < mode.steps.size(); ++step) {
-            SCOPED_TRACE(mode.steps[step]);
-            MessageBoxScript boxes;
-            fs::remove_all(demo);
-            Demo();
-            fs::create_directories(demo / "TuneDeck.bak" / "old");
-            SetSetFolderIOForTest(nullptr);
-            frame->SetModified(false);
-            frame->OpenSET(Path(demo));
-            const auto before = Tree(demo / "TuneDeck");
-            frame->AddEntry(L"Edited");
-            const auto edited = frame->GetSongsStore()->GetAt(static_cast<int>(Entries() - 1));
+        for (const int error : {ENOSPC, EIO, EBUSY, EPERM}) {
+            const wxString reason = wxString::FromUTF8(std::strerror(error));
+            for (size_t step = 0; step < mode.steps.size(); ++step) {
+                SCOPED_TRACE(mode.steps[step] + " failing with " + reason.ToStdString());
+                MessageBoxScript boxes;
+                fresh();
+                SetSetFolderIOForTest(nullptr);
+                frame->SetModified(false);
+                frame->OpenSET(Path(demo));
+                const auto before = Tree(demo / "TuneDeck");
+                const auto backup = Tree(demo / "TuneDeck.bak");
+                frame->AddEntry(L"Edited");
+                const auto edited = frame->GetSongsStore()->GetAt(static_cast<int>(Entries() - 1));
 
-            FailingIO failing;
-            failing.failExchange = mode.failExchange;
-            failing.failing = {static_cast<int>(step)};
-            SetSetFolderIOForTest(&failing);
-            boxes.Queue(wxOK);
-            boxes.Queue(wxOK);
-            const auto result = frame->Save();
-            if (mode.failedSaves.count(step) == 0) {
-                EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
-                EXPECT_FALSE(frame->IsModified());
-                EXPECT_NE(Tree(demo / "TuneDeck"), before);
-                const bool reported = mode.leftBehind.count(step) != 0;
-                ASSERT_EQ(boxes.Asked().size(), reported ? 1u : 0u);
-                if (reported) {
-                    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(
-                        wxS("The TuneDeck was saved in the SET '") + Path(demo) +
-                        wxS("/', but:\r\nThe folder '")));
-                    EXPECT_NE(boxes.Asked()[0].message.Find(wxS("' could not be removed")),
-                              wxNOT_FOUND);
+                FailingIO failing;
+                failing.failExchange = mode.failExchange;
+                failing.failing = {static_cast<int>(step)};
+                failing.error = error;
+                SetSetFolderIOForTest(&failing);
+                boxes.Queue(wxOK);
+                boxes.Queue(wxOK);
+                const auto result = frame->Save();
+                SetSetFolderIOForTest(nullptr);
+                if (mode.failedSaves.count(step) == 0) {
+                    EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
+                    EXPECT_FALSE(frame->IsModified());
+                    EXPECT_NE(Tree(demo / "TuneDeck"), before);
+                    const bool reported = mode.leftBehind.count(step) != 0;
+                    ASSERT_EQ(boxes.Asked().size(), reported ? 1u : 0u);
+                    if (reported) {
+                        const wxString& message = boxes.Asked()[0].message;
+                        EXPECT_TRUE(message.StartsWith(wxS("The TuneDeck was saved in the SET '") +
+                                                       Path(demo) + wxS("/', but:\r\n")))
+                            << message;
+                        EXPECT_TRUE(message.EndsWith(wxS(":\r\n") + reason)) << message;
+                    }
+                    continue;
                 }
-                continue;
+                EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
+                ASSERT_EQ(boxes.Asked().size(), 1u);
+                const wxString& message = boxes.Asked()[0].message;
+                EXPECT_NE(message.Find(Path(demo)), wxNOT_FOUND) << message;
+                // The reason once, and the hint about another application
+                // only where the folder is busy.
+                const size_t first = message.find(reason);
+                EXPECT_NE(first, wxString::npos) << message;
+                EXPECT_EQ(message.find(reason, first + 1), wxString::npos) << message;
+                EXPECT_EQ(message.Find(wxS(".:")), wxNOT_FOUND) << message;
+                const bool renaming = mode.steps[step].rfind("rename", 0) == 0 ||
+                                      mode.steps[step].rfind("exchange", 0) == 0;
+                EXPECT_EQ(message.Find(wxS("another application")) != wxNOT_FOUND,
+                          renaming && error == EBUSY)
+                    << message;
+                EXPECT_EQ(Tree(demo / "TuneDeck"), before);
+                EXPECT_EQ(Tree(demo / "TuneDeck.bak"), backup);
+                EXPECT_TRUE(frame->IsModified());
+                EXPECT_TRUE(edited->IsModified());
+                for (const auto& item : fs::directory_iterator(demo))
+                    EXPECT_TRUE(item.path().filename() == "TuneDeck" ||
+                                item.path().filename() == "TuneDeck.bak")
+                        << item.path().filename();
             }
-            EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
-            EXPECT_GE(boxes.Asked().size(), 1u);
-            EXPECT_EQ(Tree(demo / "TuneDeck"), before);
-            EXPECT_TRUE(frame->IsModified());
-            EXPECT_TRUE(edited->IsModified());
-            for (const auto& item : fs::directory_iterator(demo))
-                EXPECT_TRUE(item.path().filename() == "TuneDeck" ||
-                            item.path().filename() == "TuneDeck.bak")
-                    << item.path().filename();
         }
-        fs::remove_all(demo);
-        Demo();
-        fs::create_directories(demo / "TuneDeck.bak" / "old");
-        SetSetFolderIOForTest(nullptr);
     }
 }
 
@@ -763,6 +811,33 @@ TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
     EXPECT_TRUE(frame->IsModified());
 }
 
+// A failed save whose own new folder cannot be removed says so with its
+// failure, naming that folder beside the user's SET.
+TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)
+{
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    const auto before = Tree(demo / "TuneDeck");
+    frame->AddEntry(L"Edited");
+    FailingIO failing;
+    failing.failing = {2, 3};  // the bank files, then the removal of the new folder
+    failing.error = ENOSPC;
+    SetSetFolderIOForTest(&failing);
+    MessageBoxScript boxes({wxOK});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+    SetSetFolderIOForTest(nullptr);
+    ASSERT_EQ(failing.steps.size(), 4u);
+    EXPECT_EQ(failing.steps[3], "delete TuneDeck.new");
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    const wxString reason = wxString::FromUTF8(std::strerror(ENOSPC));
+    EXPECT_EQ(boxes.Asked()[0].message,
+              wxS("Error saving Data file in the SET '") + Path(demo) + wxS("/':\r\n") + reason +
+                  wxS("\r\nThe unfinished new TuneDeck in '") + Path(demo / "TuneDeck.new") +
+                  wxS("' could not be removed:\r\n") + reason);
+    EXPECT_EQ(Tree(demo / "TuneDeck"), before);
+    EXPECT_TRUE(frame->IsModified());
+}
+
 TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
 {
     const fs::path demo = Demo();
@@ -771,7 +846,7 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     frame->AddEntry(L"Edited");
     FailingIO failing;
     failing.failExchange = true;
-    failing.failing = {6, 7};  // the new folder into "TuneDeck", the backup back
+    failing.failing = {7, 8};  // the new folder into "TuneDeck", the backup back
     SetSetFolderIOForTest(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
@@ -782,25 +857,38 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     EXPECT_TRUE(fs::exists(demo / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD"));
     EXPECT_TRUE(frame->IsModified());
 
-    // Opening the SET now offers the complete copy back; the next save
-    // clears what the interrupted one left.
+    // Opening the SET now offers the newest complete copy back and names
+    // the other, which the next save keeps and reports.
     SetSetFolderIOForTest(nullptr);
     frame->SetModified(false);
     boxes.Queue(wxYES);
     frame->OpenSET(Path(demo));
     ASSERT_EQ(boxes.Asked().size(), 2u);
     EXPECT_EQ(boxes.Asked()[1].message,
-              wxS("The SET has no TuneDeck folder, but a save that was interrupted left a "
-                  "complete copy in '") +
-                  Path(demo / "TuneDeck.bak") + wxS("'.\r\nDo you want to restore it?"));
+              wxS("The SET has no TuneDeck folder, but saves that were interrupted left complete "
+                  "copies in '") +
+                  Path(demo / "TuneDeck.new") + wxS("' (the newest) and '") +
+                  Path(demo / "TuneDeck.bak") +
+                  wxS("'.\r\nDo you want to restore the newest one? The other copies stay where "
+                      "they are."));
     EXPECT_EQ(boxes.Asked()[1].style, wxYES_NO | wxICON_QUESTION);
-    EXPECT_EQ(Tree(demo / "TuneDeck"), before);
-    EXPECT_EQ(frame->BookNames(), DemoNames());
+    EXPECT_EQ(Tree(demo / "TuneDeck.bak"), before);
+    auto names = DemoNames();
+    names.push_back(L"Edited");
+    auto book = frame->BookNames();
+    std::sort(names.begin(), names.end());
+    std::sort(book.begin(), book.end());
+    EXPECT_EQ(book, names);
     frame->SetModified(true);
+    boxes.Queue(wxOK);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-    EXPECT_EQ(boxes.Asked().size(), 2u);
+    ASSERT_EQ(boxes.Asked().size(), 3u);
+    EXPECT_NE(boxes.Asked()[2].message.Find(
+                  wxS("The folder '") + Path(demo / "TuneDeck.bak") +
+                  wxS("' holds a complete TuneDeck that an interrupted save left: it was kept")),
+              wxNOT_FOUND);
     EXPECT_FALSE(fs::exists(demo / "TuneDeck.new"));
-    EXPECT_FALSE(fs::exists(demo / "TuneDeck.bak"));
+    EXPECT_EQ(Tree(demo / "TuneDeck.bak"), before);
 }
 
 // A SET left without "TuneDeck" by a save killed between its two renames:
@@ -855,7 +943,8 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
 }
 
 // A backup holding a hidden folder, and stale folders of interrupted
-// saves, go with the next save, by either way of swapping.
+// saves, go with the next save, by either way of swapping; a complete
+// TuneDeck that an interrupted save left is kept and reported.
 TEST_F(FileWindowTest, LeftoverFoldersGoWholeWithTheNextSave)
 {
     for (const bool twoRenames : {false, true}) {
@@ -867,21 +956,289 @@ TEST_F(FileWindowTest, LeftoverFoldersGoWholeWithTheNextSave)
         fs::create_directories(demo / "TuneDeck.new" / ".cache");
         fs::create_directories(demo / "TuneDeck.new7" / "SONGDB.TDD");
         fs::create_directories(demo / "TuneDeck.newer");
+        fs::copy(demo / "TuneDeck", demo / "TuneDeck.NEW5", fs::copy_options::recursive);
+        const auto complete = Tree(demo / "TuneDeck.NEW5");
         FailingIO io;
         io.failExchange = twoRenames;
         SetSetFolderIOForTest(&io);
-        MessageBoxScript boxes;
+        MessageBoxScript boxes({wxOK});
         frame->SetModified(false);
         frame->OpenSET(Path(demo));
         frame->AddEntry(L"Edited");
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-        EXPECT_EQ(boxes.Asked().size(), 0u);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].message,
+                  wxS("The TuneDeck was saved in the SET '") + Path(demo) +
+                      wxS("/', but:\r\nThe folder '") + Path(demo / "TuneDeck.NEW5") +
+                      wxS("' holds a complete TuneDeck that an interrupted save left: it was "
+                          "kept"));
         std::set<std::string> names;
         for (const auto& item : fs::directory_iterator(demo))
             names.insert(item.path().filename().string());
-        EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.newer"}));
+        EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.newer", "TuneDeck.NEW5"}));
+        EXPECT_EQ(Tree(demo / "TuneDeck.NEW5"), complete);
         SetSetFolderIOForTest(nullptr);
     }
+}
+
+// A save killed just before each of its file system steps, over a TuneDeck
+// with an unread member and an old backup, by either way of swapping and
+// with the instrument's spelling "TUNEDECK": every SET so left opens with
+// the old book or the new one (the complete copy of an interrupted swap
+// offered back, the newest), the unread member byte for byte.
+TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
+{
+    struct SMode {
+        const char* name;
+        const char* spelling;
+        bool twoRenames;
+    };
+    const SMode modes[] = {
+        {"one-step swap", "TuneDeck", false},
+        {"two renames", "TuneDeck", true},
+        {"upper case, one-step swap", "TUNEDECK", false},
+        {"upper case, two renames", "TUNEDECK", true},
+    };
+    auto oldBook = DemoNames();
+    auto newBook = oldBook;
+    newBook.push_back(L"Edited");
+    std::sort(oldBook.begin(), oldBook.end());
+    std::sort(newBook.begin(), newBook.end());
+    const auto tuneDeckOf = [](const fs::path& set) {
+        for (const auto& item : fs::directory_iterator(set)) {
+            const std::string name = item.path().filename().string();
+            if (item.is_directory() && (name == "TuneDeck" || name == "TUNEDECK"))
+                return item.path();
+        }
+        return fs::path();
+    };
+    for (const SMode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        if (std::string(mode.spelling) != "TuneDeck")
+            fs::rename(demo / "TuneDeck", demo / mode.spelling);
+        std::ofstream(demo / mode.spelling / "NOTES.TXT") << "mine";
+        fs::create_directories(demo / "TuneDeck.bak" / "old");
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        frame->AddEntry(L"Edited");
+
+        // Each snapshot is the disk as a kill just before that step leaves
+        // it, modification times included; the last one is the disk after
+        // the whole save.
+        std::vector<std::pair<std::string, fs::path>> snapshots;
+        const auto snapshot = [&](const std::string& step) {
+            const fs::path copy = root / ("kill" + std::to_string(snapshots.size())) / "DEMO.SET";
+            fs::create_directories(copy.parent_path());
+            fs::copy(demo, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+            for (const auto& item : fs::recursive_directory_iterator(demo))
+                fs::last_write_time(copy / fs::relative(item.path(), demo),
+                                    fs::last_write_time(item.path()));
+            snapshots.emplace_back(step, copy);
+        };
+        FailingIO killing;
+        killing.failExchange = mode.twoRenames;
+        killing.before = snapshot;
+        SetSetFolderIOForTest(&killing);
+        {
+            MessageBoxScript none;
+            ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        }
+        SetSetFolderIOForTest(nullptr);
+        snapshot("after the save");
+        // Until the old TuneDeck moves, the old book; from then on the new.
+        const std::string move = mode.twoRenames ? "rename" : "exchange";
+        const auto swapped =
+            std::find_if(killing.steps.begin(), killing.steps.end(),
+                         [&](const std::string& step) { return step.rfind(move, 0) == 0; });
+        ASSERT_NE(swapped, killing.steps.end());
+        const size_t firstNew = static_cast<size_t>(swapped - killing.steps.begin()) + 1;
+        for (size_t k = 0; k < snapshots.size(); ++k) {
+            SCOPED_TRACE("killed before " + snapshots[k].first);
+            const fs::path set = snapshots[k].second;
+            const bool missing = tuneDeckOf(set).empty();
+            MessageBoxScript boxes;
+            if (missing) boxes.Queue(wxYES);
+            frame->SetModified(false);
+            frame->OpenSET(Path(set));
+            EXPECT_EQ(boxes.Asked().size(), missing ? 1u : 0u);
+            auto book = frame->BookNames();
+            std::sort(book.begin(), book.end());
+            EXPECT_EQ(book, k >= firstNew ? newBook : oldBook);
+            const fs::path tuneDeck = tuneDeckOf(set);
+            ASSERT_FALSE(tuneDeck.empty());
+            EXPECT_EQ(Bytes(tuneDeck / "NOTES.TXT"), "mine");
+            fs::remove_all(set.parent_path());
+        }
+        // The SET keeps its own spelling, swapped in one step where the
+        // file system can.
+        EXPECT_TRUE(fs::is_directory(demo / mode.spelling));
+        EXPECT_EQ(std::count(killing.steps.begin(), killing.steps.end(), "rename TuneDeck.new"),
+                  mode.twoRenames ? 1 : 0);
+    }
+}
+
+// Save As into the open SET spelt another way (a link to it, a path with
+// ".." or "." parts, trailing separators) saves into the same SET: its
+// unread members are kept and the "read only in part" question is asked.
+TEST_F(FileWindowTest, SaveAsThroughAnotherSpellingIsTheSameSet)
+{
+    const fs::path demo = Demo();
+    std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "mine";
+    std::ofstream(demo / "TuneDeck" / "SONGDB.TDD" / "BANK99.TDD", std::ios::binary) << "damaged";
+    fs::create_directories(root / "sub");
+    fs::create_directory_symlink(demo, root / "LINK.SET");
+    struct SRow {
+        const char* name;
+        wxString path;
+        bool saveAs;  // through the chooser (else straight into the folder)
+    };
+    const SRow rows[] = {
+        {"a link", Path(root / "LINK.SET"), true},
+        {"a path through ..", Path(root / "sub" / ".." / "DEMO.SET"), true},
+        {"a path through .", Path(root / "." / "DEMO.SET"), true},
+        {"trailing separators", Path(demo) + wxS("//"), false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        ASSERT_FALSE(frame->GetPartlyReadSet().empty());
+        frame->AddEntry(L"Edited");
+        MessageBoxScript boxes;
+        if (row.saveAs) boxes.Queue(wxYES);  // the overwrite question
+        boxes.Queue(wxYES);                  // the "read only in part" question
+        if (row.saveAs) {
+            FolderScript chooser({row.path});
+            EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Saved);
+        } else {
+            EXPECT_EQ(frame->SaveInto(row.path), frmTDEdit::ESaveResult::Saved);
+        }
+        ASSERT_EQ(boxes.Asked().size(), row.saveAs ? 2u : 1u);
+        EXPECT_TRUE(boxes.Asked().back().message.StartsWith(
+            wxS("The TuneDeck of this SET was read only in part.")));
+        EXPECT_EQ(Bytes(demo / "TuneDeck" / "NOTES.TXT"), "mine");
+        EXPECT_EQ(Bytes(demo / "TuneDeck" / "SONGDB.TDD" / "BANK99.TDD"), "damaged");
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator(demo))
+            names.insert(item.path().filename().string());
+        EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+        EXPECT_TRUE(frame->GetPartlyReadSet().empty());
+    }
+}
+
+// The restore offer takes the newest complete copy, whatever its name, and
+// names the others; a SET whose only TuneDeck data is such a copy is asked
+// about before Save As writes into it, and the copy is kept.
+TEST_F(FileWindowTest, NewestCopyIsOfferedAndCopiesCountAsTuneDeckData)
+{
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    frame->AddEntry(L"Edited");
+    {
+        FolderScript chooser({Path(root / "EDITED.SET")});
+        MessageBoxScript none;
+        ASSERT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Saved);
+    }
+    auto editedBook = frame->BookNames();
+    std::sort(editedBook.begin(), editedBook.end());
+    const auto age = [](const fs::path& folder, std::chrono::hours hours) {
+        for (const auto& item : fs::recursive_directory_iterator(folder))
+            fs::last_write_time(item.path(), fs::file_time_type::clock::now() - hours);
+    };
+    struct SRow {
+        const char* name;
+        const char* newer;  // holds the edited book
+        const char* older;  // holds the demo's book
+    };
+    const SRow rows[] = {
+        {"the new copy is newer", "TuneDeck.new", "TuneDeck.bak"},
+        {"the backup is newer", "TuneDeck.bak", "TuneDeck.new3"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / "COPIES.SET";
+        fs::remove_all(set);
+        fs::create_directories(set);
+        fs::copy(demo / "TuneDeck", set / row.older, fs::copy_options::recursive);
+        fs::copy(root / "EDITED.SET" / "TuneDeck", set / row.newer, fs::copy_options::recursive);
+        age(set / row.older, std::chrono::hours(2));
+        age(set / row.newer, std::chrono::hours(1));
+        const auto older = Tree(set / row.older);
+        frame->SetModified(false);
+        MessageBoxScript boxes({wxYES});
+        frame->OpenSET(Path(set));
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].message,
+                  wxS("The SET has no TuneDeck folder, but saves that were interrupted left "
+                      "complete copies in '") +
+                      Path(set / row.newer) + wxS("' (the newest) and '") + Path(set / row.older) +
+                      wxS("'.\r\nDo you want to restore the newest one? The other copies stay "
+                          "where they are."));
+        auto book = frame->BookNames();
+        std::sort(book.begin(), book.end());
+        EXPECT_EQ(book, editedBook);
+        EXPECT_EQ(Tree(set / row.older), older);
+    }
+
+    // Save As into a SET that holds only a copy.
+    frame->SetModified(false);
+    ASSERT_TRUE(frame->ClearAll());
+    frame->AddEntry(L"Mine");
+    for (const char* copy : {"TuneDeck.bak", "TuneDeck.new2"}) {
+        SCOPED_TRACE(copy);
+        const fs::path set = root / "ONLYCOPY.SET";
+        fs::remove_all(set);
+        fs::create_directories(set);
+        fs::copy(demo / "TuneDeck", set / copy, fs::copy_options::recursive);
+        const auto before = Tree(set);
+        {
+            FolderScript chooser({Path(set), wxString()});
+            MessageBoxScript boxes({wxNO});
+            EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Declined);
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_EQ(boxes.Asked()[0].message, "The destination SET already contains TuneDeck "
+                                                "data.\r\nDo you want to overwrite it?");
+        }
+        EXPECT_EQ(Tree(set), before);
+        FolderScript chooser({Path(set)});
+        MessageBoxScript boxes({wxYES, wxOK});
+        EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Saved);
+        ASSERT_EQ(boxes.Asked().size(), 2u);
+        EXPECT_NE(boxes.Asked()[1].message.Find(wxS("' holds a complete TuneDeck that an "
+                                                    "interrupted save left: it was kept")),
+                  wxNOT_FOUND);
+        EXPECT_EQ(Tree(set / copy), Tree(demo / "TuneDeck"));
+        EXPECT_TRUE(fs::is_regular_file(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
+    }
+}
+
+// A SET folder whose listing fails (here: no file descriptor is left) is an
+// error of the open with the system's reason, not a SET without TuneDeck.
+TEST_F(FileWindowTest, ListingThatFailsIsAnErrorOfTheOpen)
+{
+    const fs::path demo = Demo();
+    fs::rename(demo / "TuneDeck", demo / "TUNEDECK");
+    frame->AddEntry(L"Kept");
+    frame->SetModified(false);
+    MessageBoxScript boxes({wxOK});
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    const int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowest, 0);
+    close(lowest);
+    rlimit none = old;
+    none.rlim_cur = static_cast<rlim_t>(lowest);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    frame->OpenSET(Path(demo));
+    setrlimit(RLIMIT_NOFILE, &old);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message, wxS("Cannot read the SET folder '") + Path(demo) +
+                                            wxS("/':\r\n") +
+                                            wxString::FromUTF8(std::strerror(EMFILE)));
+    EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Kept"});
 }
 
 TEST_F(FileWindowTest, MissingSetFolderIsCreatedButNotItsParent)
@@ -945,8 +1302,9 @@ TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
     boxes.Queue(wxYES);
     boxes.Queue(wxOK);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
-    EXPECT_EQ(boxes.Asked().back().message,
-              wxS("Error saving List file in the SET '") + Path(demo) + wxS("/'"));
+    EXPECT_EQ(boxes.Asked().back().message, wxS("Error saving List file in the SET '") +
+                                                Path(demo) + wxS("/':\r\n") +
+                                                wxString::FromUTF8(std::strerror(EIO)));
     EXPECT_EQ(frame->Lists()->GetItemCount(), 4);
     EXPECT_EQ(numbers(), placesBefore);
     EXPECT_NE(frame->Selected(), nullptr);

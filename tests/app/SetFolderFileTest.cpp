@@ -1,15 +1,26 @@
 // The names and paths of a SET folder without a display: which names are SET
 // folders and bank files, the SET that encloses a dropped file, the members
 // found by exact name or by case, the bank files in name order, the empty
-// lists question and count, and the refusals of the folder deletion.
+// lists question and count, the refusals of the folder deletion, folders
+// the same by identity, the flush of a tree, and what a save of a SET leaves
+// when a folder's permissions stand in its way.
 #include "app/SetFolderIO.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <set>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -221,6 +232,171 @@ TEST_F(SetFolderFilesTest, MakeFolderAndRename)
     EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET"))));
     EXPECT_TRUE(IsDirectory(JoinPath(Root(), wxS("OTHER.SET"))));
     EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET"))));
+}
+
+TEST_F(SetFolderFilesTest, SameFolderByIdentityHoweverSpelt)
+{
+    fs::create_directories(root / "A.SET" / "TuneDeck");
+    fs::create_directories(root / "B.SET");
+    fs::create_directories(root / "sub");
+    fs::create_directory_symlink(root / "A.SET", root / "LINK.SET");
+    const wxString a = JoinPath(Root(), wxS("A.SET"));
+    struct Row {
+        const char* name;
+        wxString other;
+        bool same;
+    };
+    const Row rows[] = {
+        {"the same text", a, true},
+        {"trailing separators", a + wxS("//"), true},
+        {"a link", JoinPath(Root(), wxS("LINK.SET/")), true},
+        {"a path through ..", JoinPath(Root(), wxS("sub/../A.SET")), true},
+        {"a path through .", JoinPath(Root(), wxS("./A.SET/.")), true},
+        {"another folder", JoinPath(Root(), wxS("B.SET")), false},
+        {"a folder inside", JoinPath(a, wxS("TuneDeck")), false},
+        {"a missing folder", JoinPath(Root(), wxS("C.SET")), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(SameFolder(a, row.other), row.same);
+        EXPECT_EQ(SameFolder(row.other, a), row.same);
+    }
+    // Folders that are not there are the same only by their text.
+    EXPECT_TRUE(SameFolder(JoinPath(Root(), wxS("C.SET/")), JoinPath(Root(), wxS("C.SET"))));
+    EXPECT_FALSE(SameFolder(JoinPath(Root(), wxS("C.SET")), JoinPath(Root(), wxS("D.SET"))));
+}
+
+// The flush of a whole tree passes over links and pipes (opening a pipe
+// would wait for a writer) and fails on what is not there.
+TEST_F(SetFolderFilesTest, SyncFlushesFilesAndFoldersOnly)
+{
+    CLocalSetFolderIO io;
+    Touch(root / "T" / "SONGDB.TDD" / "BANK01.TDD");
+    ASSERT_EQ(::mkfifo((root / "T" / "PIPE").c_str(), 0600), 0);
+    fs::create_symlink(root / "nowhere", root / "T" / "LINK");
+    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), true));
+    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), false));
+    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T/SONGDB.TDD/BANK01.TDD")), false));
+    EXPECT_FALSE(io.Sync(JoinPath(Root(), wxS("none")), true));
+}
+
+// Runs body as the unprivileged user "nobody" in a child process when the
+// tests run as root (whose access no permission bits limit; tree is given
+// to that user first), else here. Whether body answered true.
+bool AsUnprivilegedUser(const fs::path& tree, const std::function<bool()>& body)
+{
+    if (::geteuid() != 0) return body();
+    constexpr uid_t kNobody = 65534;
+    if (::lchown(tree.c_str(), kNobody, kNobody) != 0) return false;
+    for (const auto& item : fs::recursive_directory_iterator(tree))
+        if (::lchown(item.path().c_str(), kNobody, kNobody) != 0) return false;
+    std::cout.flush();
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        const bool answer = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && body();
+        std::cout.flush();
+        ::_exit(answer ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The local file system with the one-step swap failing as a disk would.
+class FailingSwapIO : public CLocalSetFolderIO {
+public:
+    bool Exchange(const wxString&, const wxString&) override
+    {
+        errno = EIO;
+        return false;
+    }
+};
+
+// Unread members whose folders their owner may not read or change: a
+// member that cannot be read fails the save, a read-only one is kept with
+// its permission bits; either way a failed save removes all it built and
+// leaves the TuneDeck as it was.
+TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
+{
+    struct Row {
+        const char* name;
+        const char* member;
+        fs::perms mode;
+        bool keeps;  // the member can be kept (the swap fails then)
+    };
+    const Row rows[] = {
+        {"a folder that cannot be read", "LOCKED", fs::perms::none, false},
+        {"a read-only folder", "READONLY", fs::perms::owner_read | fs::perms::owner_exec, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / "A.SET";
+        fs::remove_all(set);
+        Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+        Touch(set / "TuneDeck" / row.member / "inner.txt");
+        fs::permissions(set / "TuneDeck" / row.member, row.mode);
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        const bool answered = AsUnprivilegedUser(root, [&] {
+            FailingSwapIO io;
+            CTuneDeckSave save(io, setFolder);
+            if (!save.Begin()) return false;
+            const bool kept = save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")});
+            if (kept != row.keeps) return false;
+            if (kept) {
+                struct stat copied {};
+                const std::string copy = (set / "TuneDeck.new" / row.member).string();
+                if (::stat(copy.c_str(), &copied) != 0 || (copied.st_mode & 07777) != 0500)
+                    return false;
+                if (save.Commit()) return false;
+            }
+            const wxString reason = wxString::FromUTF8(std::strerror(kept ? EIO : EACCES));
+            if (save.GetError().EndsWith(wxS(":\r\n") + reason) && save.GetLeftBehind().empty())
+                return true;
+            std::cout << save.GetError().utf8_string() << "\n";
+            return false;
+        });
+        EXPECT_TRUE(answered);
+        fs::permissions(set / "TuneDeck" / row.member, fs::perms::owner_all);
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator(set))
+            names.insert(item.path().filename().string());
+        EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+        EXPECT_TRUE(fs::exists(set / "TuneDeck" / row.member / "inner.txt"));
+        EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
+    }
+}
+
+// A SET folder that cannot be listed may hold its TuneDeck under another
+// spelling: the save fails with the system's reason instead of making a
+// second TuneDeck beside it.
+TEST_F(SetFolderFilesTest, SetFolderThatCannotBeListedFailsTheSave)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TUNEDECK" / "SONGDB.TDD" / "BANK01.TDD");
+    fs::permissions(set, fs::perms::owner_write | fs::perms::owner_exec);
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const bool answered = AsUnprivilegedUser(root, [&] {
+        CLocalSetFolderIO io;
+        CTuneDeckSave save(io, setFolder);
+        if (save.Begin()) {
+            // What a save that took the SET for one without TuneDeck does.
+            (void)save.KeepUnread({});  // the outcome shows on the disk
+            (void)save.Commit();        // the outcome shows on the disk
+            return false;
+        }
+        if (save.GetError() == wxS("Cannot read the SET folder '") + setFolder + wxS("/':\r\n") +
+                                   wxString::FromUTF8(std::strerror(EACCES)))
+            return true;
+        std::cout << save.GetError().utf8_string() << "\n";
+        return false;
+    });
+    fs::permissions(set, fs::perms::owner_all);
+    EXPECT_TRUE(answered);
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(set))
+        names.insert(item.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"TUNEDECK"});
 }
 
 }  // namespace
