@@ -164,7 +164,7 @@ public:
     // Cut removes only what Copy put on the clipboard.
     void Cut();
     void Cut(wxWindow* list);
-    // False when the clipboard did not take the entries.
+    // False when the clipboard did not take the entries (the user is told).
     [[nodiscard]] bool Copy();
     [[nodiscard]] bool Copy(wxWindow* list);
     void Paste();
@@ -299,8 +299,10 @@ protected:
     virtual void PopupContextMenu(wxMenu* menu, const wxPoint& framePoint);
     virtual wxDragResult RunDragLoop(ResDataObject& data);
     virtual bool ClipboardHasResData() const;
-    // Hands the data to the clipboard; false when it could not take it.
-    [[nodiscard]] virtual bool PutOnClipboard(std::unique_ptr<ResDataObject> data);
+    // Hands the data to the clipboard: taken, or not, because the clipboard
+    // did not open or refused the data.
+    enum class EClipboardPut { Taken, NotOpened, Refused };
+    [[nodiscard]] virtual EClipboardPut PutOnClipboard(std::unique_ptr<ResDataObject> data);
     void BeginDrag(wxWindow* list);
     // The list a context menu's command acts on: the menu's own list, with
     // the selection it had when the menu opened (GTK moves the keyboard
