@@ -236,6 +236,14 @@ void ListMessageBox::SetMessage(int kind, const wxString& title, const wxString&
     SetEscapeId(cancelButton->IsShown() ? wxID_CANCEL : okButton->IsShown() ? wxID_OK : wxID_ANY);
 }
 
+void ListMessageBox::SetDefaultButton(wxWindowID id)
+{
+    wxButton* button = GetButton(id);
+    if (!button || !button->IsShown()) return;
+    button->SetDefault();
+    button->SetFocus();
+}
+
 void ListMessageBox::SetContents(int kind, const wxString& title, const wxString& message,
                                  const std::vector<std::wstring>& items)
 {

@@ -56,6 +56,10 @@ public:
                 long style = wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX);
 
     void SetMessage(int kind, const wxString& title, const wxString& message);
+    // Makes a shown button the default one, with the focus, so that Return
+    // gives its answer (OK is the default until then); call after the
+    // contents are set.
+    void SetDefaultButton(wxWindowID id);
     // List mode: one column of the items, no labels, no grid lines.
     void SetContents(int kind, const wxString& title, const wxString& message,
                      const std::vector<std::wstring>& items);

@@ -479,6 +479,7 @@ bool frmTDEdit::ClearAll()
     FillFactoryVPPresetNames();
     setPath.clear();
     partlyReadSet.clear();
+    partlyReadDropped = 0;
     readSet.clear();
     readMembers.clear();
     if (filterCheck) filterCheck->SetValue(false);

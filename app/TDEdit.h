@@ -164,7 +164,7 @@ public:
     // Cut removes only what Copy put on the clipboard.
     void Cut();
     void Cut(wxWindow* list);
-    // False when the clipboard did not take the entries.
+    // False when the clipboard did not take the entries (the user is told).
     [[nodiscard]] bool Copy();
     [[nodiscard]] bool Copy(wxWindow* list);
     void Paste();
@@ -299,8 +299,10 @@ protected:
     virtual void PopupContextMenu(wxMenu* menu, const wxPoint& framePoint);
     virtual wxDragResult RunDragLoop(ResDataObject& data);
     virtual bool ClipboardHasResData() const;
-    // Hands the data to the clipboard; false when it could not take it.
-    [[nodiscard]] virtual bool PutOnClipboard(std::unique_ptr<ResDataObject> data);
+    // Hands the data to the clipboard: taken, or not, because the clipboard
+    // did not open or refused the data.
+    enum class EClipboardPut { Taken, NotOpened, Refused };
+    [[nodiscard]] virtual EClipboardPut PutOnClipboard(std::unique_ptr<ResDataObject> data);
     void BeginDrag(wxWindow* list);
     // The list a context menu's command acts on: the menu's own list, with
     // the selection it had when the menu opened (GTK moves the keyboard
@@ -354,11 +356,11 @@ public:
     int LoadVPPresetNames(const wxString& folder, Lumora::Ordivo::CBank* bank);
     void FillFactoryStyleNames();
     void FillFactoryVPPresetNames();
-    // The list message box of entries (kind as ListMessageBox's); wxID_OK
-    // without a dialog when there are no entries.
+    // The list message box of entries (kind as ListMessageBox's, with its
+    // default button); wxID_OK without a dialog when there are no entries.
     int ShowEntriesMessage(
         const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>>& entries, int kind,
-        const wxString& message);
+        const wxString& message, wxWindowID defaultButton = wxID_OK);
 
     // The save step of Save, New, Open and Quit.
     virtual ESaveResult Save();
@@ -384,8 +386,8 @@ public:
     // other member.
     const std::set<wxString>& GetReadMembers() const { return readMembers; }
     size_t CountEmptyLists() const;
-    // The SET whose TuneDeck was read only in part ("" when none): saving
-    // over it asks first.
+    // The SET whose TuneDeck was read only in part, or whose entries the
+    // target did not take ("" when none): saving over it asks first.
     const wxString& GetPartlyReadSet() const { return partlyReadSet; }
 
 protected:
@@ -401,6 +403,13 @@ protected:
     // gives the lists their places back.
     void FinishListsPlan(bool saved);
     wxString partlyReadSet;
+    // Entries read from partlyReadSet that the book no longer holds (refused
+    // by it, or unsupported by the target at opening or after a target
+    // change): a save into that SET drops them.
+    size_t partlyReadDropped = 0;
+    // Marks the open SET read in part because count of its entries left the
+    // book.
+    void NoteDroppedEntries(size_t count);
     // What opening could not read: a file that did not open, the importer's
     // lines, entries the book refused; one line each, with the file's name.
     std::vector<wxString> readProblems;

@@ -492,13 +492,13 @@ bool frmTDEdit::ClipboardHasResData() const
     return wxTheClipboard->IsSupported(ResDataObject::GetResDataFormat());
 }
 
-bool frmTDEdit::PutOnClipboard(std::unique_ptr<ResDataObject> data)
+frmTDEdit::EClipboardPut frmTDEdit::PutOnClipboard(std::unique_ptr<ResDataObject> data)
 {
-    if (!wxTheClipboard->Open()) return false;
+    if (!wxTheClipboard->Open()) return EClipboardPut::NotOpened;
     // The clipboard owns the data once handed over.
     const bool taken = wxTheClipboard->SetData(data.release());
     wxTheClipboard->Close();
-    return taken;
+    return taken ? EClipboardPut::Taken : EClipboardPut::Refused;
 }
 
 bool frmTDEdit::Copy() { return Copy(GetFocusedList()); }
@@ -507,7 +507,17 @@ bool frmTDEdit::Copy(wxWindow* list)
 {
     wxWindow* source = list == currentList ? static_cast<wxWindow*>(currentList)
                                            : static_cast<wxWindow*>(dataList);
-    return PutOnClipboard(CreateDataObject(source));
+    const EClipboardPut put = PutOnClipboard(CreateDataObject(source));
+    if (put == EClipboardPut::Taken) return true;
+    // Otherwise the clipboard keeps what it held, and the user would paste
+    // that believing it is what was just copied.
+    ShowMessageBox(
+        put == EClipboardPut::NotOpened
+            ? wxS("The clipboard cannot be opened: the selected entries were not copied.")
+            : wxS("The clipboard did not take the selected entries: they were not "
+                  "copied."),
+        wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+    return false;
 }
 
 void frmTDEdit::Cut() { Cut(GetFocusedList()); }

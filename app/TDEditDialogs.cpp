@@ -122,7 +122,10 @@ void frmTDEdit::OnPreferencesClick(wxCommandEvent&)
     }
     std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>> unsupported;
     CollectUnsupportedSongs(bank, unsupported);
-    if (ShowEntriesMessage(unsupported, kEntriesOkCancel, kUnsupportedEntries) != wxID_OK) return;
+    // Return keeps the entries and the target: only OK drops them.
+    if (ShowEntriesMessage(unsupported, kEntriesOkCancel, kUnsupportedEntries, wxID_CANCEL) !=
+        wxID_OK)
+        return;
     ApplyTarget(bank);
     ShowAgain(dataList);
 }
@@ -150,7 +153,8 @@ bool frmTDEdit::CheckDeletedSETPath(const wxString& path)
     if (!IsDirectory(FindMember(WithoutTrailingSeparator(path), wxS("TuneDeck")))) return true;
     return ShowMessageBox(
                wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
-               wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxICON_QUESTION, this) == wxYES;
+               wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION,
+               this) == wxYES;
 }
 
 void frmTDEdit::SongRemap()

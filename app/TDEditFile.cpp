@@ -164,6 +164,19 @@ wxString RestoreTuneDeck(frmTDEdit& frame, const wxString& setFolder)
     return wxString();
 }
 
+// Saving over a SET read only in part; dropped is the number of entries read
+// from it that the book no longer holds.
+wxString PartlyReadQuestion(size_t dropped)
+{
+    wxString text = wxS("The TuneDeck of this SET was read only in part.\r\nSaving replaces it "
+                        "without what could not be read.\r\n");
+    if (dropped > 0)
+        text << wxS("The save drops ") << dropped
+             << (dropped == 1 ? wxS(" entry") : wxS(" entries"))
+             << wxS(" read from it that the book no longer holds.\r\n");
+    return text + wxS("Do you want to continue?");
+}
+
 // The exporter's lines name the folder being built: messages name the
 // user's TuneDeck folder instead.
 wxString ExporterLines(const std::wstring& errors, const wxString& building,
@@ -357,8 +370,12 @@ void frmTDEdit::OpenSET(const wxString& path)
                     marked, kListKindOk,
                     wxS("The following entries are not supported in the current Target\nand will "
                         "be discarded."));
+                // The discarded entries are still in the SET: the next save
+                // into it asks before it drops them.
+                const size_t before = songsStore->GetCount();
                 songsStore->RemoveMarkedSongs();
                 songsStore->SetTargetBank(targetBank);
+                NoteDroppedEntries(before - songsStore->GetCount());
             }
         }
     }
@@ -396,6 +413,7 @@ void frmTDEdit::OpenTDD(const wxString& path)
         auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(n));
         if (!entry) continue;
         if (!songsStore->Add(entry)) {
+            ++partlyReadDropped;
             readProblems.push_back(fileName + wxS(": '") + wxString(entry->GetName(0)) +
                                    wxS("' does not fit into the book"));
             continue;
@@ -495,7 +513,7 @@ void frmTDEdit::FillFactoryVPPresetNames()
 }
 
 int frmTDEdit::ShowEntriesMessage(const std::vector<std::shared_ptr<SingleTDSongStorage>>& entries,
-                                  int kind, const wxString& message)
+                                  int kind, const wxString& message, wxWindowID defaultButton)
 {
     if (entries.empty()) return wxID_OK;
     std::vector<std::wstring> names;
@@ -504,6 +522,7 @@ int frmTDEdit::ShowEntriesMessage(const std::vector<std::shared_ptr<SingleTDSong
     ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
                        wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
     box.SetContents(kind, wxGetApp().GetAppName(), message, names);
+    box.SetDefaultButton(defaultButton);
     return box.ShowModal();
 }
 
@@ -527,6 +546,14 @@ frmTDEdit::ESaveResult frmTDEdit::Save()
     return SaveInto(setPath);
 }
 
+void frmTDEdit::NoteDroppedEntries(size_t count)
+{
+    if (count == 0 || setPath.empty()) return;
+    if (partlyReadSet != setPath) partlyReadDropped = 0;
+    partlyReadSet = setPath;
+    partlyReadDropped += count;
+}
+
 frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder)
 {
     const size_t empty = CountEmptyLists();
@@ -534,13 +561,14 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder)
                                     wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
     if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder) &&
-        ShowMessageBox(
-            wxS("The TuneDeck of this SET was read only in part.\r\nSaving replaces it without what "
-                "could not be read.\r\nDo you want to continue?"),
-            wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        ShowMessageBox(PartlyReadQuestion(partlyReadDropped), wxGetApp().GetAppName(),
+                       wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
     if (!SaveSET(folder, songsStore.get(), listsList)) return ESaveResult::Failed;
-    if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder)) partlyReadSet.clear();
+    if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder)) {
+        partlyReadSet.clear();
+        partlyReadDropped = 0;
+    }
     setPath = folder;
     lastFolder.AssignDir(folder);
     // Lists beyond the target's limit were not written: the book still
@@ -562,7 +590,8 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         if (IsDirectory(FindMember(chosen, kTuneDeckFolder)) || !FindTuneDeckCopy(chosen).empty()) {
             const int answer = ShowMessageBox(
                 wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
-                wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+                wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION,
+                this);
             if (answer == wxCANCEL) return result;
             if (answer != wxYES) continue;
         }

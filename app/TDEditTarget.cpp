@@ -56,7 +56,14 @@ void frmTDEdit::ApplyTarget(CBank* bank)
     if (vpPresetsNames) vpPresetsNames->Fill(version);
     FillFactoryVPPresetNames();
 
-    if (songsStore) songsStore->SetTargetBank(bank);
+    if (songsStore) {
+        // Entries the new target cannot load leave the book: a save into the
+        // open SET would drop them from it, so that save asks first.
+        const size_t before = songsStore->GetCount();
+        songsStore->SetTargetBank(bank);
+        const size_t after = songsStore->GetCount();
+        if (after < before) NoteDroppedEntries(before - after);
+    }
     if (listsList) {
         for (long row = 0; row < listsList->GetItemCount(); ++row)
             if (auto list = ListsItemData::Get(listsList, row)) list->SetTargetBank(bank);

@@ -6,6 +6,7 @@
 #include <wx/listctrl.h>
 #include <wx/utils.h>
 
+#include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
 #include "app/NameConflict.h"
@@ -131,6 +132,8 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
     // the file and the path on it, as the instrument finds it.
     const std::vector<TDFields::SDrive> drives = TDFields::GetDriveList().GetDrives();
     std::vector<std::shared_ptr<SingleTDSongStorage>> imported;
+    // Tags a file has that its entry could not take, one line each.
+    std::vector<std::wstring> report;
     int count = 0;
 
     if (dataView) dataView->BeginUpdate(true);
@@ -164,6 +167,16 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
         const auto added = AddSong(entry, abort);
         if (!added) continue;
         if (added == entry) {
+            const int32_t transpose = reader->GetTranspose();
+            if (reader->HasTranspose() && entry->GetMasterTranspose() != transpose) {
+                const int most = SingleTDSongStorage::kMaxTranspose;
+                report.push_back(paths[i].ToStdWstring() + L": the master transpose " +
+                                 (transpose > 0 ? L"+" : L"") + std::to_wstring(transpose) +
+                                 (transpose < -most || transpose > most
+                                      ? L" lies outside -" + std::to_wstring(most) + L" to +" +
+                                            std::to_wstring(most) + L" and was not taken"
+                                      : std::wstring(L" was not taken")));
+            }
             // A labelled medium: the instrument finds the file by the label.
             const std::wstring unit = TDFields::UnitOfText(unitText);
             if (onDrive && !unit.empty() && unit.front() == L'[')
@@ -183,6 +196,13 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
     if (dataList) dataList->SetFocus();
     if (dataView) dataView->select(&imported);
     UpdateCounters();
+    if (!report.empty()) {
+        ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
+                           wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
+        box.SetContents(3, wxGetApp().GetAppName(),
+                        wxS("Some tags of the imported files were not taken:"), report);
+        RunModalDialog(box);
+    }
     return count;
 }
 

@@ -374,7 +374,7 @@ void frmTDEdit::OnDataListNewMp3Click(wxCommandEvent&) { NewSong(Lumora::Ordivo:
 void frmTDEdit::OnDataListCutClick(wxCommandEvent&) { Cut(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListCopyClick(wxCommandEvent&)
 {
-    (void)Copy(PopupCommandList(dataList));  // a clipboard that is busy keeps what it held
+    (void)Copy(PopupCommandList(dataList));  // a refusal is shown to the user
 }
 void frmTDEdit::OnDataListPasteClick(wxCommandEvent&) { Paste(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListDeleteClick(wxCommandEvent&) { Delete(PopupCommandList(dataList)); }
@@ -402,7 +402,7 @@ void frmTDEdit::OnCurrentListNewMp3Click(wxCommandEvent&) { NewSong(Lumora::Ordi
 void frmTDEdit::OnCurrentListCutClick(wxCommandEvent&) { Cut(PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListCopyClick(wxCommandEvent&)
 {
-    (void)Copy(PopupCommandList(currentList));  // a clipboard that is busy keeps what it held
+    (void)Copy(PopupCommandList(currentList));  // a refusal is shown to the user
 }
 void frmTDEdit::OnCurrentListPasteClick(wxCommandEvent&) { Paste(PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListDeleteClick(wxCommandEvent&) { Delete(PopupCommandList(currentList)); }
@@ -421,7 +421,7 @@ void frmTDEdit::OnCurrentListMoveDownClick(wxCommandEvent&)
 void frmTDEdit::OnCutClick(wxCommandEvent&) { Cut(); }
 void frmTDEdit::OnCopyClick(wxCommandEvent&)
 {
-    (void)Copy();  // a clipboard that is busy keeps what it held
+    (void)Copy();  // a refusal is shown to the user
 }
 void frmTDEdit::OnPasteClick(wxCommandEvent&) { Paste(); }
 void frmTDEdit::OnDeleteClick(wxCommandEvent&) { Delete(); }

@@ -36,6 +36,13 @@ int ShowMessageBox(const wxString& message, const wxString& caption, long style,
     return wxMessageBox(message, caption, style, parent);
 }
 
+int MessageBoxDefaultAnswer(long style)
+{
+    if ((style & wxCANCEL) && (style & wxCANCEL_DEFAULT)) return wxCANCEL;
+    if (style & wxYES_NO) return (style & wxNO_DEFAULT) ? wxNO : wxYES;
+    return wxOK;
+}
+
 int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths)
 {
     if (Seams().fileChooser) return Seams().fileChooser(request, paths);

@@ -15,10 +15,13 @@
 class wxWindow;
 
 // Message boxes: wxMessageBox's arguments and answer (wxYES, wxNO,
-// wxCANCEL, wxOK).
+// wxCANCEL, wxOK). The style carries the default button as wxMessageBox
+// takes it (wxNO_DEFAULT, wxCANCEL_DEFAULT; Yes or OK without them).
 using MessageBoxHandler = std::function<int(const wxString& message, const wxString& caption,
                                             long style, wxWindow* parent)>;
 int ShowMessageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent);
+// The answer of a box of this style's default button: what Return gives.
+int MessageBoxDefaultAnswer(long style);
 
 // File chooser: wxFileDialog's arguments; the chosen paths (one unless the
 // style allows many). Answers wxID_OK or wxID_CANCEL.

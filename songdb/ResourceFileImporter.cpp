@@ -187,6 +187,10 @@ int ResourceFileImporter::ImportPass(
             Take(*item, count);
         else if (performances && item->header.key.kind == kKindStylePerformance)
             performances->push_back(std::move(item));
+        else
+            // A caller that rewrites the file from what it took would lose
+            // the item: it is listed.
+            Drop(*item, L"of a kind not read from this file");
     }
     InsertPendingPCMInfo(count);
     return count;

@@ -15,9 +15,10 @@
 // makes a storage of its own (the one pending before it is inserted first);
 // an item of a version nobody reads is kept opaque.
 //
-// Nothing goes silently: the items the reader skipped, the items a factory
-// refused, performances without an owner and list entries without a match
-// in the songs store are listed (GetDropped) for the caller to show.
+// Nothing goes silently: the items the reader skipped, the items of kinds
+// not enabled, the items a factory refused, performances without an owner
+// and list entries without a match in the songs store are listed
+// (GetDropped) for the caller to show.
 //
 // An importer made to recover reads a file cut short (or whose root size is
 // damaged) up to its end: every item wholly inside the file becomes a

@@ -72,7 +72,10 @@ public:
     bool realDrag = false;  // run the toolkit's own drag loop
     std::vector<wxDragResult> dragResults;
     std::optional<bool> clipboardOffers;
-    bool clipboardRefuses = false;
+    // What the clipboard makes of the data handed to it (Taken: the real
+    // clipboard decides).
+    using frmTDEdit::EClipboardPut;
+    EClipboardPut clipboardAnswer = EClipboardPut::Taken;
 
     TDTuneDeckView* GetDataView() const { return dataView.get(); }
 
@@ -124,9 +127,11 @@ protected:
     {
         return clipboardOffers ? *clipboardOffers : frmTDEdit::ClipboardHasResData();
     }
-    bool PutOnClipboard(std::unique_ptr<ResDataObject> data) override
+    EClipboardPut PutOnClipboard(std::unique_ptr<ResDataObject> data) override
     {
-        return clipboardRefuses ? false : frmTDEdit::PutOnClipboard(std::move(data));
+        if (clipboardAnswer == EClipboardPut::Taken)
+            return frmTDEdit::PutOnClipboard(std::move(data));
+        return clipboardAnswer;
     }
 };
 
@@ -1368,7 +1373,9 @@ TEST_F(CommandsTest, CopyAndPasteThroughTheXClipboard)
     }
 }
 
-TEST_F(CommandsTest, CutKeepsWhatTheClipboardDidNotTake)
+// A clipboard that does not open or does not take the data: Cut and Copy
+// say so, and Cut removes nothing.
+TEST_F(CommandsTest, CutAndCopyTellWhatTheClipboardDidNotTake)
 {
     MessageBoxScript boxes;
     SongPtr a = frame->Entry(L"A");
@@ -1376,19 +1383,43 @@ TEST_F(CommandsTest, CutKeepsWhatTheClipboardDidNotTake)
     ListPtr list = frame->AddList(L"Set", {a, b});
     frame->Refresh();
     ShowList(list);
-    frame->clipboardRefuses = true;
-    for (wxListCtrl* focus : {static_cast<wxListCtrl*>(frame->GetDataList()),
-                              static_cast<wxListCtrl*>(frame->GetCurrentListControl())}) {
-        SCOPED_TRACE(focus == frame->GetDataList() ? "book" : "current list");
-        Focus(focus);
-        SelectOnly(focus, {0, 1});
-        Command(frame, ID_MENU_CUT);
-        EXPECT_EQ(frame->BookNames(), (std::vector<std::wstring>{L"A", L"B"}));
-        EXPECT_EQ(Names(Songs(list)), (std::vector<std::wstring>{L"A", L"B"}));
-        EXPECT_TRUE(boxes.Asked().empty());
-        EXPECT_FALSE(frame->IsModified());
+    using EClipboardPut = TestFrame::EClipboardPut;
+    struct Row {
+        const char* name;
+        EClipboardPut answer;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"not opened", EClipboardPut::NotOpened,
+         "The clipboard cannot be opened: the selected entries were not copied."},
+        {"refused", EClipboardPut::Refused,
+         "The clipboard did not take the selected entries: they were not copied."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frame->clipboardAnswer = row.answer;
+        for (wxListCtrl* focus : {static_cast<wxListCtrl*>(frame->GetDataList()),
+                                  static_cast<wxListCtrl*>(frame->GetCurrentListControl())}) {
+            SCOPED_TRACE(focus == frame->GetDataList() ? "book" : "current list");
+            for (int command : {ID_MENU_CUT, ID_MENU_COPY}) {
+                SCOPED_TRACE(command == ID_MENU_CUT ? "cut" : "copy");
+                Focus(focus);
+                SelectOnly(focus, {0, 1});
+                boxes.Queue(wxOK);
+                Command(frame, command);
+                EXPECT_EQ(frame->BookNames(), (std::vector<std::wstring>{L"A", L"B"}));
+                EXPECT_EQ(Names(Songs(list)), (std::vector<std::wstring>{L"A", L"B"}));
+                ASSERT_FALSE(boxes.Asked().empty());
+                EXPECT_EQ(boxes.Asked().back().message, row.message);
+                EXPECT_EQ(boxes.Asked().back().style, wxOK | wxICON_EXCLAMATION);
+                EXPECT_EQ(boxes.Asked().back().parent, frame);
+                EXPECT_EQ(boxes.Left(), 0u);
+                EXPECT_FALSE(frame->IsModified());
+            }
+        }
     }
-    frame->clipboardRefuses = false;
+    EXPECT_EQ(boxes.Asked().size(), 8u);
+    frame->clipboardAnswer = EClipboardPut::Taken;
 }
 
 TEST_F(CommandsTest, UserGuide)

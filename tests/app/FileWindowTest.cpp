@@ -1,5 +1,7 @@
 // Opening and saving a SET folder under Xvfb: the checks of opening and
 // their messages, mixed case and single-file entries, damaged bank files,
+// entries the target dropped and items of other kinds in a bank file (the
+// save then asks first, No its default),
 // the start-up file and dropped files; the tree a save leaves, the empty
 // lists question, the limit of lists, Save As's overwrite question, the
 // three outcomes of a save through New and Quit, a failure injected at every
@@ -15,6 +17,7 @@
 #include "platform/ChunkRoot.h"
 #include "platform/FileStream.h"
 #include "platform/ResourceHeaderList.h"
+#include "songdb/ProductBank.h"
 #include "songdb/ResourceFileExporter.h"
 #include "songdb/ResourcesNames.h"
 #include "songdb/SingleTDListStorage.h"
@@ -511,10 +514,10 @@ TEST_F(FileWindowTest, EntriesTheTargetCannotTakeAreListedAndDropped)
     ASSERT_TRUE(frame->ClearAll());
     ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen2")));
     frame->OpenSET(Path(demo));
-    // Listed once, as unsupported (not again as unreadable); the SET is not
-    // taken for one read only in part.
+    // Listed once, as unsupported (not again as unreadable); they are still
+    // in the SET, which a save would drop them from.
     ASSERT_EQ(listBoxes->shown.size(), 1u);
-    EXPECT_EQ(frame->GetPartlyReadSet(), wxString());
+    EXPECT_EQ(frame->GetPartlyReadSet(), frame->GetSetPath());
     EXPECT_EQ(
         listBoxes->shown[0].message,
         "The following entries are not supported in the current Target\nand will be discarded.");
@@ -531,8 +534,112 @@ TEST_F(FileWindowTest, EntriesTheTargetCannotTakeAreListedAndDropped)
     boxes.Queue(wxOK);
     frame->OpenSET(Path(demo));
     EXPECT_EQ(listBoxes->shown.size(), 1u);
+    EXPECT_EQ(frame->GetPartlyReadSet(), wxString());
     EXPECT_EQ(frame->BookNames(),
               (std::vector<std::wstring>{L"Plain Song", L"Style One", L"Style Two"}));
+}
+
+// Entries that the target cannot take leave the book, not the SET: opening
+// it with such a target, or changing to one while it is open, makes the next
+// save into it ask first, saying how many entries it drops, with No as the
+// answer that Return gives.
+TEST_F(FileWindowTest, EntriesTheTargetDroppedMakeTheSaveAskFirst)
+{
+    const fs::path set = root / "GEN3.SET";
+    {
+        MessageBoxScript boxes;
+        frame->AddEntry(L"Plain Song");
+        frame->AddPerformanceEntry(L"Style One");
+        frame->AddPerformanceEntry(L"Style Two");
+        frame->SetSetPath(Path(set) + wxS("/"));
+        ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    }
+    const wxString question =
+        wxS("The TuneDeck of this SET was read only in part.\r\nSaving replaces it without what "
+            "could not be read.\r\nThe save drops 3 entries read from it that the book no longer "
+            "holds.\r\nDo you want to continue?");
+    struct Row {
+        const char* name;
+        const char* openWith;  // the target while the SET opens
+    };
+    const Row rows[] = {{"unsupported when opened", "Fixture Gen2"},
+                        {"dropped by a target change", "Fixture Gen3"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MessageBoxScript boxes({wxOK});  // no lists file
+        frame->SetModified(false);
+        ASSERT_TRUE(frame->ClearAll());
+        ASSERT_TRUE(frame->SetTarget(wxString::FromUTF8(row.openWith)));
+        frame->OpenSET(Path(set));
+        EXPECT_EQ(frame->GetSetPath(), Path(set) + wxS("/"));
+        ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen2")));
+        EXPECT_TRUE(frame->BookNames().empty());
+        EXPECT_EQ(frame->GetPartlyReadSet(), frame->GetSetPath());
+
+        frame->AddEntry(L"New Song");
+        const auto before = Tree(set);
+        boxes.Queue(MessageBoxScript::kPressReturn);
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
+        ASSERT_EQ(boxes.Asked().size(), 2u);
+        EXPECT_EQ(boxes.Asked()[1].message, question);
+        EXPECT_EQ(boxes.Asked()[1].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        EXPECT_EQ(MessageBoxDefaultAnswer(boxes.Asked()[1].style), wxNO);
+        EXPECT_EQ(Tree(set), before);
+        EXPECT_TRUE(frame->IsModified());
+    }
+    // Yes drops them: the SET then holds the book, and the next save asks
+    // nothing.
+    MessageBoxScript boxes({wxYES});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    EXPECT_EQ(frame->GetPartlyReadSet(), wxString());
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    EXPECT_EQ(boxes.Asked().size(), 1u);
+    ASSERT_TRUE(frame->ClearAll());
+    boxes.Queue(wxOK);  // no lists file
+    frame->OpenSET(Path(set));
+    EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"New Song"});
+}
+
+// A bank file may hold items of other kinds than entries (a list placed
+// there): they are listed as not read, and the save that would rewrite the
+// file without them asks first.
+TEST_F(FileWindowTest, ItemsOfOtherKindsInABankFileAreReportedAndTheSaveAsksFirst)
+{
+    const fs::path set = root / "ODD.SET";
+    const fs::path banks = set / "TuneDeck" / "SONGDB.TDD";
+    fs::create_directories(banks);
+    {
+        auto entry = std::make_shared<SingleTDSongStorage>(L"Guest", 1, frame->GetTargetBank());
+        auto list = std::make_shared<SingleTDListStorage>(L"Stray", nullptr);
+        ASSERT_TRUE(list->Insert(entry, -1));
+        ASSERT_TRUE(list->SetBank(0));
+        ASSERT_TRUE(list->SetPosition(3));
+        Lumora::Ordivo::ResourceFileExporter exporter(frame->GetTargetBank()->GetOwner(),
+                                                      banks.wstring(), L"BANK01", L"TDD", false);
+        exporter.Add(entry, false);
+        exporter.Add(list, true);
+        ASSERT_EQ(exporter.Write(), 1) << wxString(exporter.GetErrors()).ToStdString();
+    }
+    const auto before = Tree(set);
+    MessageBoxScript boxes({wxOK});  // no lists file
+    frame->OpenSET(Path(set));
+    EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Guest"});
+    ASSERT_EQ(listBoxes->shown.size(), 1u);
+    EXPECT_EQ(listBoxes->shown[0].message,
+              "Some of the TuneDeck data could not be read and is missing:");
+    ASSERT_EQ(listBoxes->shown[0].rows.size(), 1u);
+    EXPECT_EQ(listBoxes->shown[0].rows[0].ToStdString(),
+              "BANK01.TDD: Item 'Stray' (kind 12, bank 0, position 3): of a kind not read from "
+              "this file");
+    EXPECT_EQ(frame->GetPartlyReadSet(), frame->GetSetPath());
+
+    frame->SetModified(true);
+    boxes.Queue(MessageBoxScript::kPressReturn);
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
+    ASSERT_EQ(boxes.Asked().size(), 2u);
+    EXPECT_TRUE(boxes.Asked()[1].message.StartsWith(
+        wxS("The TuneDeck of this SET was read only in part.")));
+    EXPECT_EQ(Tree(set), before);
 }
 
 TEST_F(FileWindowTest, DamagedBankFileIsReportedAndItsSaveAsksFirst)
@@ -1357,15 +1464,16 @@ TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
     frame->AddEntry(L"Mine");
     const auto before = Tree(demo);
     {
+        // Return answers No: the chooser again, then cancelled.
         FolderScript chooser({Path(demo), wxString()});
-        MessageBoxScript boxes({wxNO});
+        MessageBoxScript boxes({MessageBoxScript::kPressReturn});
         EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Declined);
-        EXPECT_EQ(chooser.asked.size(), 2u);  // No: the chooser again, then cancelled
+        EXPECT_EQ(chooser.asked.size(), 2u);
         ASSERT_EQ(boxes.Asked().size(), 1u);
         EXPECT_EQ(
             boxes.Asked()[0].message,
             "The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?");
-        EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION);
     }
     EXPECT_EQ(Tree(demo), before);
     {

@@ -7,6 +7,7 @@
 // into a new SET that then opens, a refused folder, a second run that starts
 // afresh, the demo SET with its tables; the about box.
 #include "app/BookTestFrame.h"
+#include "app/ListMessageBox.h"
 #include "app/MainMenus.h"
 #include "app/TDAbout.h"
 #include "app/TDEdit.h"
@@ -34,6 +35,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -184,8 +186,8 @@ TEST_F(FrameDialogsTest, CancelChangesNothing)
 
 // The target dialog from "Change...": Cancel keeps the name, a chosen
 // product shows at once; then the entries Fixture Gen2 cannot keep are
-// listed: Cancel keeps target and entries (the colours stay applied), OK
-// drops them and applies the target.
+// listed: Cancel, and Return, its default, keep target and entries (the
+// colours stay applied), OK drops them and applies the target.
 TEST_F(FrameDialogsTest, NewTargetListsTheEntriesItCannotKeep)
 {
     frame->AddStyle(L"Gen3 Style", 0, 1);
@@ -196,8 +198,11 @@ TEST_F(FrameDialogsTest, NewTargetListsTheEntriesItCannotKeep)
         const char* target;
         size_t entries;
     };
+    // Return is pressed as a key: the list's default button answers.
+    constexpr int kReturn = -1;
     const Row rows[] = {
         {"Cancel keeps the target", wxID_CANCEL, "Target: Fixture Gen3", 1},
+        {"Return keeps the target", kReturn, "Target: Fixture Gen3", 1},
         {"OK drops the entries", wxID_OK, "Target: Fixture Gen2", 0},
     };
     for (const Row& row : rows) {
@@ -227,7 +232,20 @@ TEST_F(FrameDialogsTest, NewTargetListsTheEntriesItCannotKeep)
             },
             [&](wxDialog* list) {
                 EXPECT_EQ(list->GetId(), 10044);
-                Press(list, row.listAnswer);
+                // Dropping entries is no default answer.
+                auto* box = dynamic_cast<ListMessageBox*>(list);
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->GetDefaultItem(), box->GetButton(wxID_CANCEL));
+                if (row.listAnswer != kReturn) {
+                    Press(list, row.listAnswer);
+                    return;
+                }
+                ASSERT_TRUE(WaitUntilShown(box));
+                box->Raise();
+                const wxRect area = box->GetScreenRect();
+                wxUIActionSimulator keys;
+                keys.MouseMove(area.GetPosition() + wxPoint(area.width / 2, 10));
+                keys.Char(WXK_RETURN);
             },
         });
         frame->Command(ID_MENU_PREFERENCES);
@@ -492,6 +510,11 @@ TEST_F(FrameDialogsTest, FolderForRemovedEntriesIsCheckedBeforeTheRun)
         {"holds TuneDeck data, No", (folder / "HELD.SET").string(), {wxNO}, 1},
         {"holds TuneDeck data, Cancel", (folder / "HELD.SET").string(), {wxCANCEL}, 1},
         {"holds TuneDeck data in capitals, No", (folder / "CAPS.SET").string(), {wxNO}, 1},
+        // The overwrite is no default answer.
+        {"holds TuneDeck data, Return",
+         (folder / "HELD.SET").string(),
+         {MessageBoxScript::kPressReturn},
+         1},
         {"holds TuneDeck data, Yes", (folder / "HELD.SET").string(), {wxYES}, 0},
     };
     for (const Row& row : rows) {

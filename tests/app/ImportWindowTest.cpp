@@ -4,6 +4,7 @@
 // medium without label, the system drive), the file dialog's request, the
 // selection afterwards, and a taken name kept or a batch cancelled in the
 // name conflict dialog.
+#include "app/ListMessageBox.h"
 #include "app/MainMenus.h"
 #include "app/NameConflict.h"
 #include "app/TDEdit.h"
@@ -29,6 +30,7 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 using Lumora::Ordivo::SingleTDSongStorage;
@@ -51,6 +53,22 @@ const Bytes kMidiFile = {
     0x00, 0xFF, 0x2F, 0x00,                                  //
 };
 // clang-format on
+
+// A format-0 MIDI file whose master coarse tuning message sets the
+// transpose to msb - 64 semitones.
+Bytes MidiWithTuning(unsigned char msb)
+{
+    // clang-format off
+    return {
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0x80,  //
+        'M', 'T', 'r', 'k', 0, 0, 0, 23,                         //
+        0x00, 0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x04, 0x00, msb, 0xF7,
+        0x00, 0x90, 0x3C, 0x64,                                  //
+        0x83, 0x00, 0x80, 0x3C, 0x00,                            //
+        0x00, 0xFF, 0x2F, 0x00,                                  //
+    };
+    // clang-format on
+}
 
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
 {
@@ -134,6 +152,8 @@ public:
     // ending it with OK; otherwise it is shown.
     std::deque<SConflictAnswer> conflictAnswers;
     int conflictShowings = 0;
+    // The list message boxes shown (ended with OK): message and rows.
+    std::vector<std::pair<wxString, std::vector<wxString>>> listBoxes;
 
     SongPtr Find(const wchar_t* name) const
     {
@@ -154,6 +174,13 @@ public:
 protected:
     int RunModalDialog(wxDialog& dialog) override
     {
+        if (auto* box = dynamic_cast<ListMessageBox*>(&dialog)) {
+            std::vector<wxString> rows;
+            for (int row = 0; row < box->GetGrid()->GetNumberRows(); ++row)
+                rows.push_back(box->GetGrid()->GetCellValue(row, 0));
+            listBoxes.emplace_back(box->GetMessageText()->GetLabel(), rows);
+            return wxID_OK;
+        }
         auto* conflict = dynamic_cast<frmNameConflict*>(&dialog);
         if (!conflict || conflictAnswers.empty()) return frmTDEdit::RunModalDialog(dialog);
         ++conflictShowings;
@@ -394,6 +421,40 @@ TEST_F(ImportTest, CancelInTheNameConflictStopsTheBatch)
     EXPECT_EQ(frame->Find(L"Four"), nullptr);
     EXPECT_EQ(frame->Find(L"Five"), nullptr);
     EXPECT_TRUE(frame->IsEnabled());
+}
+
+// A transpose that an entry cannot take is named, with its file, in the
+// import's report; one it takes is not.
+TEST_F(ImportTest, TransposeOutsideTheRangeIsNamedInTheReport)
+{
+    const auto high = folder / "High.mid";
+    const auto low = folder / "Low.mid";
+    const auto taken = folder / "Taken.mid";
+    WriteBytes(high, MidiWithTuning(64 + 24));
+    WriteBytes(low, MidiWithTuning(64 - 12));
+    WriteBytes(taken, MidiWithTuning(64 + 3));
+    EXPECT_EQ(frame->ImportFiles(Paths({high, low, taken})), 3);
+    ASSERT_NE(frame->Find(L"Taken"), nullptr);
+    EXPECT_EQ(frame->Find(L"Taken")->GetMasterTranspose(), 3);
+    ASSERT_NE(frame->Find(L"High"), nullptr);
+    EXPECT_EQ(frame->Find(L"High")->GetMasterTranspose(), 0);
+    ASSERT_EQ(frame->listBoxes.size(), 1u);
+    EXPECT_EQ(frame->listBoxes[0].first, "Some tags of the imported files were not taken:");
+    const std::vector<wxString> expected = {
+        wxString::FromUTF8(high.string()) +
+            ": the master transpose +24 lies outside -11 to +11 and was not taken",
+        wxString::FromUTF8(low.string()) +
+            ": the master transpose -12 lies outside -11 to +11 and was not taken",
+    };
+    EXPECT_EQ(frame->listBoxes[0].second, expected);
+
+    // Every tag taken: no report.
+    frame->listBoxes.clear();
+    const auto again = folder / "Again.mid";
+    WriteBytes(again, MidiWithTuning(64 - 11));
+    EXPECT_EQ(frame->ImportFiles(Paths({again})), 1);
+    EXPECT_EQ(frame->Find(L"Again")->GetMasterTranspose(), -11);
+    EXPECT_TRUE(frame->listBoxes.empty());
 }
 
 }  // namespace

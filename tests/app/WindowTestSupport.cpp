@@ -50,7 +50,7 @@ MessageBoxScript::MessageBoxScript(std::deque<int> queued) : answers(std::move(q
             }
             const int answer = answers.front();
             answers.pop_front();
-            return answer;
+            return answer == kPressReturn ? MessageBoxDefaultAnswer(style) : answer;
         });
 }
 

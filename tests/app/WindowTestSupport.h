@@ -3,8 +3,9 @@
 // active event loop and a configuration folder inside the build tree; the
 // tests then drive frames and dialogs through their handlers.
 //
-// - MessageBoxScript answers every message box from a queue and records
-//   what was asked; a box without a queued answer fails the test.
+// - MessageBoxScript answers every message box from a queue (or with its
+//   default button, as Return does) and records what was asked; a box
+//   without a queued answer fails the test.
 // - PumpUntil runs the event loop (timers, queued events, idle time and
 //   delayed destruction) until a condition holds or the time is up.
 // - PumpUntilSettled and PumpPastTimer wait for the event loop itself,
@@ -56,6 +57,10 @@ public:
     ~MessageBoxScript();
     MessageBoxScript(const MessageBoxScript&) = delete;
     MessageBoxScript& operator=(const MessageBoxScript&) = delete;
+
+    // Queued as an answer: the user pressed Return, which gives the box's
+    // default button.
+    static constexpr int kPressReturn = -1;
 
     void Queue(int answer) { answers.push_back(answer); }
     const std::vector<SAskedBox>& Asked() const { return asked; }

@@ -256,9 +256,13 @@ TEST_F(ImportExportTest, EntriesGetTheirPerformances)
         EXPECT_FALSE(entry->IsModified());
     }
     EXPECT_EQ(importer.GetStorage(3), nullptr);
-    ASSERT_EQ(importer.GetDropped().size(), 2u);
-    EXPECT_NE(importer.GetDropped()[0].find(L"'Orphan'"), std::wstring::npos);
-    EXPECT_NE(importer.GetDropped()[1].find(L"'Low'"), std::wstring::npos);
+    // The item of a kind not enabled is listed too: a caller that writes the
+    // file again from the entries would lose it.
+    ASSERT_EQ(importer.GetDropped().size(), 3u);
+    EXPECT_EQ(importer.GetDropped()[0],
+              L"Item 'Global' (kind 3, bank 0, position 0): of a kind not read from this file");
+    EXPECT_NE(importer.GetDropped()[1].find(L"'Orphan'"), std::wstring::npos);
+    EXPECT_NE(importer.GetDropped()[2].find(L"'Low'"), std::wstring::npos);
     // The kinds are as they were before the import.
     EXPECT_TRUE(importer.IsKindEnabled(kKindTuneDeckEntry));
     EXPECT_TRUE(importer.IsKindEnabled(kKindStylePerformance));
