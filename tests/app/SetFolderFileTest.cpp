@@ -16,8 +16,10 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <set>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -280,27 +282,40 @@ TEST_F(SetFolderFilesTest, SyncFlushesFilesAndFoldersOnly)
     EXPECT_FALSE(io.Sync(JoinPath(Root(), wxS("none")), true));
 }
 
+// Why a case that needs the unprivileged user was skipped.
+constexpr const char* kNoUnprivilegedUser =
+    "running as root, and the user \"nobody\" cannot be taken on or cannot reach the "
+    "temporary folder";
+
 // Runs body as the unprivileged user "nobody" in a child process when the
 // tests run as root (whose access no permission bits limit; tree is given
-// to that user first), else here. Whether body answered true.
-bool AsUnprivilegedUser(const fs::path& tree, const std::function<bool()>& body)
+// to that user first), else here. Whether body answered true; nothing when
+// the tests run as root but that user cannot be taken on or cannot reach
+// tree (a temporary folder inside one that only root may enter, a
+// container that maps no such user): the case then cannot be tried here.
+std::optional<bool> AsUnprivilegedUser(const fs::path& tree, const std::function<bool()>& body)
 {
     if (::geteuid() != 0) return body();
     constexpr uid_t kNobody = 65534;
-    if (::lchown(tree.c_str(), kNobody, kNobody) != 0) return false;
+    constexpr int kCannotRun = 77;
+    if (::lchown(tree.c_str(), kNobody, kNobody) != 0) return std::nullopt;
     for (const auto& item : fs::recursive_directory_iterator(tree))
-        if (::lchown(item.path().c_str(), kNobody, kNobody) != 0) return false;
+        if (::lchown(item.path().c_str(), kNobody, kNobody) != 0) return std::nullopt;
     std::cout.flush();
     const pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {
-        const bool answer = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && body();
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
+            ::access(tree.c_str(), R_OK | W_OK | X_OK) != 0)
+            ::_exit(kCannotRun);
+        const bool answer = body();
         std::cout.flush();
         ::_exit(answer ? 0 : 1);
     }
     int status = 0;
-    if (::waitpid(child, &status, 0) != child) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
+    if (WEXITSTATUS(status) == kCannotRun) return std::nullopt;
+    return WEXITSTATUS(status) == 0;
 }
 
 // The local file system with the one-step swap failing as a disk would.
@@ -337,7 +352,7 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
         Touch(set / "TuneDeck" / row.member / "inner.txt");
         fs::permissions(set / "TuneDeck" / row.member, row.mode);
         const wxString setFolder = wxString::FromUTF8(set.string());
-        const bool answered = AsUnprivilegedUser(root, [&] {
+        const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
             FailingSwapIO io;
             CTuneDeckSave save(io, setFolder);
             if (!save.Begin()) return false;
@@ -356,7 +371,8 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
             std::cout << save.GetError().utf8_string() << "\n";
             return false;
         });
-        EXPECT_TRUE(answered);
+        if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
+        EXPECT_TRUE(*answered);
         fs::permissions(set / "TuneDeck" / row.member, fs::perms::owner_all);
         std::set<std::string> names;
         for (const auto& item : fs::directory_iterator(set))
@@ -376,7 +392,7 @@ TEST_F(SetFolderFilesTest, SetFolderThatCannotBeListedFailsTheSave)
     Touch(set / "TUNEDECK" / "SONGDB.TDD" / "BANK01.TDD");
     fs::permissions(set, fs::perms::owner_write | fs::perms::owner_exec);
     const wxString setFolder = wxString::FromUTF8(set.string());
-    const bool answered = AsUnprivilegedUser(root, [&] {
+    const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
         CLocalSetFolderIO io;
         CTuneDeckSave save(io, setFolder);
         if (save.Begin()) {
@@ -392,7 +408,8 @@ TEST_F(SetFolderFilesTest, SetFolderThatCannotBeListedFailsTheSave)
         return false;
     });
     fs::permissions(set, fs::perms::owner_all);
-    EXPECT_TRUE(answered);
+    if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
+    EXPECT_TRUE(*answered);
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(set))
         names.insert(item.path().filename().string());
