@@ -416,4 +416,58 @@ TEST_F(SetFolderFilesTest, SetFolderThatCannotBeListedFailsTheSave)
     EXPECT_EQ(names, std::set<std::string>{"TUNEDECK"});
 }
 
+// A folder an interrupted save left whose content cannot be told (it, or
+// its entries folder, cannot be listed) may hold a complete TuneDeck: a
+// successful save keeps it and says why, and removes only what it knows
+// to be incomplete.
+TEST_F(SetFolderFilesTest, LeftoverThatCannotBeExaminedIsKept)
+{
+    struct Row {
+        const char* name;
+        const char* locked;  // relative to the leftover "TuneDeck.bak"
+    };
+    const Row rows[] = {
+        {"the folder itself", ""},
+        {"its entries folder", "SONGDB.TDD"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / "A.SET";
+        fs::remove_all(set);
+        Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+        Touch(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD");
+        Touch(set / "TuneDeck.new5" / "notes.txt");
+        const fs::path locked = set / "TuneDeck.bak" / row.locked;
+        fs::permissions(locked, fs::perms::none);
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
+            CLocalSetFolderIO io;
+            CTuneDeckSave save(io, setFolder);
+            if (!save.Begin() || !save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}) ||
+                !save.Commit()) {
+                std::cout << save.GetError().utf8_string() << "\n";
+                return false;
+            }
+            const std::vector<wxString> expected = {
+                wxS("The folder '") + setFolder +
+                wxS("/TuneDeck.bak' that an interrupted save left could not be examined, so it "
+                    "was kept:\r\n") +
+                wxString::FromUTF8(std::strerror(EACCES))};
+            if (save.GetLeftBehind() == expected) return true;
+            for (const wxString& line : save.GetLeftBehind())
+                std::cout << line.utf8_string() << "\n";
+            return false;
+        });
+        std::error_code gone;  // the old code removed it
+        fs::permissions(locked, fs::perms::owner_all, gone);
+        if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
+        EXPECT_TRUE(*answered);
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator(set))
+            names.insert(item.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
+        EXPECT_TRUE(fs::exists(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD"));
+    }
+}
+
 }  // namespace
