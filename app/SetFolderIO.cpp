@@ -931,16 +931,27 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
     std::vector<wxString> names;
     if (!ListFolder(setFolder, names)) return {};
     std::sort(names.begin(), names.end());
-    std::vector<std::pair<fs::file_time_type, wxString>> copies;
+    struct SCopy {
+        fs::file_time_type changed;
+        bool building;  // a "TuneDeck.new*" folder
+        wxString path;
+    };
+    std::vector<SCopy> copies;
     for (const wxString& name : names) {
         const wxString path = JoinPath(setFolder, name);
         if (IsLeftoverName(name) && IsDirectory(path) && HoldsTuneDeck(path))
-            copies.emplace_back(LatestChange(path), path);
+            copies.push_back(
+                {LatestChange(path), StartsWithIgnoringCase(name, kBuildingName), path});
     }
-    std::stable_sort(copies.begin(), copies.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    // At the same time (file systems that keep times in steps of seconds)
+    // the copy that a save was building is newer than the one it moved
+    // aside.
+    std::stable_sort(copies.begin(), copies.end(), [](const SCopy& a, const SCopy& b) {
+        if (a.changed != b.changed) return a.changed > b.changed;
+        return a.building && !b.building;
+    });
     std::vector<wxString> paths;
-    for (const auto& copy : copies) paths.push_back(copy.second);
+    for (const SCopy& copy : copies) paths.push_back(copy.path);
     return paths;
 }
 

@@ -264,7 +264,8 @@ private:
 // The complete copies of a TuneDeck ("TuneDeck.bak*" and "TuneDeck.new*"
 // folders that hold a TuneDeck opening can read) that interrupted saves
 // left in a SET, the newest first (by the latest change of its entries and
-// lists files); empty when there is none or the SET cannot be listed.
+// lists files; at the same time a "TuneDeck.new*" before a "TuneDeck.bak*");
+// empty when there is none or the SET cannot be listed.
 std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder);
 // The newest of them, empty when there is none.
 wxString FindTuneDeckCopy(const wxString& setFolder);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -467,6 +468,42 @@ TEST_F(SetFolderFilesTest, LeftoverThatCannotBeExaminedIsKept)
             names.insert(item.path().filename().string());
         EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
         EXPECT_TRUE(fs::exists(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD"));
+    }
+}
+
+// The copies that interrupted saves left, newest first by the last change
+// of their entries and lists; at the same time (a file system that keeps
+// times in steps of seconds) the copy a save was building comes before the
+// one it moved aside.
+TEST_F(SetFolderFilesTest, CopiesNewestFirstTheNewOneAtTheSameTime)
+{
+    struct Row {
+        const char* name;
+        int newAge;  // seconds before now of "TuneDeck.new"'s files
+        int backupAge;
+        std::vector<std::string> order;
+    };
+    const Row rows[] = {
+        {"the new copy is newer", 10, 20, {"TuneDeck.new", "TuneDeck.bak"}},
+        {"the backup is newer", 20, 10, {"TuneDeck.bak", "TuneDeck.new"}},
+        {"the same time", 10, 10, {"TuneDeck.new", "TuneDeck.bak"}},
+    };
+    const auto now = fs::file_time_type::clock::now();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / "A.SET";
+        fs::remove_all(set);
+        for (const char* copy : {"TuneDeck.new", "TuneDeck.bak"}) {
+            Touch(set / copy / "SONGDB.TDD" / "BANK01.TDD");
+            Touch(set / copy / "LISTDB.TDL");
+            const int age = std::string(copy) == "TuneDeck.new" ? row.newAge : row.backupAge;
+            for (const auto& item : fs::recursive_directory_iterator(set / copy))
+                fs::last_write_time(item.path(), now - std::chrono::seconds(age));
+        }
+        std::vector<std::string> order;
+        for (const wxString& copy : FindTuneDeckCopies(wxString::FromUTF8(set.string())))
+            order.push_back(fs::path(copy.utf8_string()).filename().string());
+        EXPECT_EQ(order, row.order);
     }
 }
 
