@@ -378,12 +378,27 @@ void ListFilesBelow(const wxString& folder, std::set<wxString>& files)
     }
 }
 
+ETuneDeckContent ExamineTuneDeck(const wxString& folder)
+{
+    wxString entries;
+    errno = 0;
+    if (!LookUpMember(folder, wxS("SONGDB.TDD"), entries)) return ETuneDeckContent::Unknown;
+    if (entries.empty()) return ETuneDeckContent::None;
+    std::error_code error;
+    const fs::file_status status = fs::status(ToPath(entries), error);
+    if (error == std::errc::no_such_file_or_directory) return ETuneDeckContent::None;
+    if (Failed(error)) return ETuneDeckContent::Unknown;
+    if (fs::is_regular_file(status)) return ETuneDeckContent::Complete;
+    if (!fs::is_directory(status)) return ETuneDeckContent::None;
+    std::vector<wxString> banks;
+    errno = 0;
+    if (!ListBankFiles(entries, banks)) return ETuneDeckContent::Unknown;
+    return banks.empty() ? ETuneDeckContent::None : ETuneDeckContent::Complete;
+}
+
 bool HoldsTuneDeck(const wxString& folder)
 {
-    const wxString entries = FindMember(folder, wxS("SONGDB.TDD"));
-    if (IsRegularFile(entries)) return true;
-    std::vector<wxString> banks;
-    return IsDirectory(entries) && ListBankFiles(entries, banks) && !banks.empty();
+    return ExamineTuneDeck(folder) == ETuneDeckContent::Complete;
 }
 
 CMemberImporter::CMemberImporter(const wxString& member) : path(member)
@@ -864,10 +879,17 @@ void CTuneDeckSave::ClearLeftovers(const wxString& old)
     for (const wxString& name : names) {
         const wxString path = JoinPath(set, name);
         if (path == old || !IsLeftoverName(name) || !IsDirectory(path)) continue;
-        if (HoldsTuneDeck(path))
+        const ETuneDeckContent content = ExamineTuneDeck(path);
+        if (content == ETuneDeckContent::Complete)
             leftBehind.push_back(wxS("The folder '") + DisplayPath(path) +
                                  wxS("' holds a complete TuneDeck that an interrupted save left: "
                                      "it was kept"));
+        else if (content == ETuneDeckContent::Unknown)
+            // What cannot be examined may be complete.
+            leftBehind.push_back(WithReason(wxS("The folder '") + DisplayPath(path) +
+                                                wxS("' that an interrupted save left could not be "
+                                                    "examined, so it was kept"),
+                                            errno));
         else
             Clear(path, wxS("The folder '") + DisplayPath(path) +
                             wxS("' that an interrupted save left could not be removed"));
@@ -909,16 +931,27 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
     std::vector<wxString> names;
     if (!ListFolder(setFolder, names)) return {};
     std::sort(names.begin(), names.end());
-    std::vector<std::pair<fs::file_time_type, wxString>> copies;
+    struct SCopy {
+        fs::file_time_type changed;
+        bool building;  // a "TuneDeck.new*" folder
+        wxString path;
+    };
+    std::vector<SCopy> copies;
     for (const wxString& name : names) {
         const wxString path = JoinPath(setFolder, name);
         if (IsLeftoverName(name) && IsDirectory(path) && HoldsTuneDeck(path))
-            copies.emplace_back(LatestChange(path), path);
+            copies.push_back(
+                {LatestChange(path), StartsWithIgnoringCase(name, kBuildingName), path});
     }
-    std::stable_sort(copies.begin(), copies.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    // At the same time (file systems that keep times in steps of seconds)
+    // the copy that a save was building is newer than the one it moved
+    // aside.
+    std::stable_sort(copies.begin(), copies.end(), [](const SCopy& a, const SCopy& b) {
+        if (a.changed != b.changed) return a.changed > b.changed;
+        return a.building && !b.building;
+    });
     std::vector<wxString> paths;
-    for (const auto& copy : copies) paths.push_back(copy.second);
+    for (const SCopy& copy : copies) paths.push_back(copy.path);
     return paths;
 }
 

@@ -122,8 +122,13 @@ wxString FreeMemberName(const wxString& folder, const wxString& base);
 [[nodiscard]] bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes);
 // The relative paths ("/" between parts) of every file below folder.
 void ListFilesBelow(const wxString& folder, std::set<wxString>& files);
-// Whether a folder holds a TuneDeck that opening can read: a "SONGDB.TDD"
-// file, or a "SONGDB.TDD" folder with at least one bank file.
+// What a folder holds: a TuneDeck that opening can read (a "SONGDB.TDD"
+// file, or a "SONGDB.TDD" folder with at least one bank file), none, or
+// unknown when the folder or its "SONGDB.TDD" cannot be listed or examined
+// (errno at the system's reason).
+enum class ETuneDeckContent { Complete, None, Unknown };
+ETuneDeckContent ExamineTuneDeck(const wxString& folder);
+// Whether a folder holds a TuneDeck that opening can read.
 bool HoldsTuneDeck(const wxString& folder);
 
 // An importer over one member of a SET, whatever the bytes of its name: the
@@ -199,7 +204,8 @@ public:
 // TuneDeck folder. Only once the SET folder's changed entries are on the
 // disk is the old TuneDeck deleted, with any incomplete "TuneDeck.bak" and
 // "TuneDeck.new*" folder an interrupted save left; a complete one (a
-// TuneDeck that opening could read) is kept and reported, never deleted.
+// TuneDeck that opening could read), or one that cannot be examined, is
+// kept and reported, never deleted.
 // Every failure before the swap leaves the SET as it was.
 //
 // The SET folder is taken as the folder it names on disk, however it is
@@ -258,7 +264,8 @@ private:
 // The complete copies of a TuneDeck ("TuneDeck.bak*" and "TuneDeck.new*"
 // folders that hold a TuneDeck opening can read) that interrupted saves
 // left in a SET, the newest first (by the latest change of its entries and
-// lists files); empty when there is none or the SET cannot be listed.
+// lists files; at the same time a "TuneDeck.new*" before a "TuneDeck.bak*");
+// empty when there is none or the SET cannot be listed.
 std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder);
 // The newest of them, empty when there is none.
 wxString FindTuneDeckCopy(const wxString& setFolder);

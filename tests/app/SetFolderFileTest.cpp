@@ -11,13 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <set>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -280,27 +283,40 @@ TEST_F(SetFolderFilesTest, SyncFlushesFilesAndFoldersOnly)
     EXPECT_FALSE(io.Sync(JoinPath(Root(), wxS("none")), true));
 }
 
+// Why a case that needs the unprivileged user was skipped.
+constexpr const char* kNoUnprivilegedUser =
+    "running as root, and the user \"nobody\" cannot be taken on or cannot reach the "
+    "temporary folder";
+
 // Runs body as the unprivileged user "nobody" in a child process when the
 // tests run as root (whose access no permission bits limit; tree is given
-// to that user first), else here. Whether body answered true.
-bool AsUnprivilegedUser(const fs::path& tree, const std::function<bool()>& body)
+// to that user first), else here. Whether body answered true; nothing when
+// the tests run as root but that user cannot be taken on or cannot reach
+// tree (a temporary folder inside one that only root may enter, a
+// container that maps no such user): the case then cannot be tried here.
+std::optional<bool> AsUnprivilegedUser(const fs::path& tree, const std::function<bool()>& body)
 {
     if (::geteuid() != 0) return body();
     constexpr uid_t kNobody = 65534;
-    if (::lchown(tree.c_str(), kNobody, kNobody) != 0) return false;
+    constexpr int kCannotRun = 77;
+    if (::lchown(tree.c_str(), kNobody, kNobody) != 0) return std::nullopt;
     for (const auto& item : fs::recursive_directory_iterator(tree))
-        if (::lchown(item.path().c_str(), kNobody, kNobody) != 0) return false;
+        if (::lchown(item.path().c_str(), kNobody, kNobody) != 0) return std::nullopt;
     std::cout.flush();
     const pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {
-        const bool answer = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && body();
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
+            ::access(tree.c_str(), R_OK | W_OK | X_OK) != 0)
+            ::_exit(kCannotRun);
+        const bool answer = body();
         std::cout.flush();
         ::_exit(answer ? 0 : 1);
     }
     int status = 0;
-    if (::waitpid(child, &status, 0) != child) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
+    if (WEXITSTATUS(status) == kCannotRun) return std::nullopt;
+    return WEXITSTATUS(status) == 0;
 }
 
 // The local file system with the one-step swap failing as a disk would.
@@ -337,7 +353,7 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
         Touch(set / "TuneDeck" / row.member / "inner.txt");
         fs::permissions(set / "TuneDeck" / row.member, row.mode);
         const wxString setFolder = wxString::FromUTF8(set.string());
-        const bool answered = AsUnprivilegedUser(root, [&] {
+        const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
             FailingSwapIO io;
             CTuneDeckSave save(io, setFolder);
             if (!save.Begin()) return false;
@@ -356,7 +372,8 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
             std::cout << save.GetError().utf8_string() << "\n";
             return false;
         });
-        EXPECT_TRUE(answered);
+        if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
+        EXPECT_TRUE(*answered);
         fs::permissions(set / "TuneDeck" / row.member, fs::perms::owner_all);
         std::set<std::string> names;
         for (const auto& item : fs::directory_iterator(set))
@@ -376,7 +393,7 @@ TEST_F(SetFolderFilesTest, SetFolderThatCannotBeListedFailsTheSave)
     Touch(set / "TUNEDECK" / "SONGDB.TDD" / "BANK01.TDD");
     fs::permissions(set, fs::perms::owner_write | fs::perms::owner_exec);
     const wxString setFolder = wxString::FromUTF8(set.string());
-    const bool answered = AsUnprivilegedUser(root, [&] {
+    const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
         CLocalSetFolderIO io;
         CTuneDeckSave save(io, setFolder);
         if (save.Begin()) {
@@ -392,11 +409,102 @@ TEST_F(SetFolderFilesTest, SetFolderThatCannotBeListedFailsTheSave)
         return false;
     });
     fs::permissions(set, fs::perms::owner_all);
-    EXPECT_TRUE(answered);
+    if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
+    EXPECT_TRUE(*answered);
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(set))
         names.insert(item.path().filename().string());
     EXPECT_EQ(names, std::set<std::string>{"TUNEDECK"});
+}
+
+// A folder an interrupted save left whose content cannot be told (it, or
+// its entries folder, cannot be listed) may hold a complete TuneDeck: a
+// successful save keeps it and says why, and removes only what it knows
+// to be incomplete.
+TEST_F(SetFolderFilesTest, LeftoverThatCannotBeExaminedIsKept)
+{
+    struct Row {
+        const char* name;
+        const char* locked;  // relative to the leftover "TuneDeck.bak"
+    };
+    const Row rows[] = {
+        {"the folder itself", ""},
+        {"its entries folder", "SONGDB.TDD"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / "A.SET";
+        fs::remove_all(set);
+        Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+        Touch(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD");
+        Touch(set / "TuneDeck.new5" / "notes.txt");
+        const fs::path locked = set / "TuneDeck.bak" / row.locked;
+        fs::permissions(locked, fs::perms::none);
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
+            CLocalSetFolderIO io;
+            CTuneDeckSave save(io, setFolder);
+            if (!save.Begin() || !save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}) ||
+                !save.Commit()) {
+                std::cout << save.GetError().utf8_string() << "\n";
+                return false;
+            }
+            const std::vector<wxString> expected = {
+                wxS("The folder '") + setFolder +
+                wxS("/TuneDeck.bak' that an interrupted save left could not be examined, so it "
+                    "was kept:\r\n") +
+                wxString::FromUTF8(std::strerror(EACCES))};
+            if (save.GetLeftBehind() == expected) return true;
+            for (const wxString& line : save.GetLeftBehind())
+                std::cout << line.utf8_string() << "\n";
+            return false;
+        });
+        std::error_code gone;  // the old code removed it
+        fs::permissions(locked, fs::perms::owner_all, gone);
+        if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
+        EXPECT_TRUE(*answered);
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator(set))
+            names.insert(item.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
+        EXPECT_TRUE(fs::exists(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD"));
+    }
+}
+
+// The copies that interrupted saves left, newest first by the last change
+// of their entries and lists; at the same time (a file system that keeps
+// times in steps of seconds) the copy a save was building comes before the
+// one it moved aside.
+TEST_F(SetFolderFilesTest, CopiesNewestFirstTheNewOneAtTheSameTime)
+{
+    struct Row {
+        const char* name;
+        int newAge;  // seconds before now of "TuneDeck.new"'s files
+        int backupAge;
+        std::vector<std::string> order;
+    };
+    const Row rows[] = {
+        {"the new copy is newer", 10, 20, {"TuneDeck.new", "TuneDeck.bak"}},
+        {"the backup is newer", 20, 10, {"TuneDeck.bak", "TuneDeck.new"}},
+        {"the same time", 10, 10, {"TuneDeck.new", "TuneDeck.bak"}},
+    };
+    const auto now = fs::file_time_type::clock::now();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / "A.SET";
+        fs::remove_all(set);
+        for (const char* copy : {"TuneDeck.new", "TuneDeck.bak"}) {
+            Touch(set / copy / "SONGDB.TDD" / "BANK01.TDD");
+            Touch(set / copy / "LISTDB.TDL");
+            const int age = std::string(copy) == "TuneDeck.new" ? row.newAge : row.backupAge;
+            for (const auto& item : fs::recursive_directory_iterator(set / copy))
+                fs::last_write_time(item.path(), now - std::chrono::seconds(age));
+        }
+        std::vector<std::string> order;
+        for (const wxString& copy : FindTuneDeckCopies(wxString::FromUTF8(set.string())))
+            order.push_back(fs::path(copy.utf8_string()).filename().string());
+        EXPECT_EQ(order, row.order);
+    }
 }
 
 }  // namespace
