@@ -1130,17 +1130,21 @@ wxString CLinkedFileEditor::CheckTyped() const
         if (!unit.empty() && !SingleTDSongStorage::ParseUnit(unit, unitByte))
             return wxString::Format(_("The %s unit \"%s\" is not %s."), row, wxString(unit), units);
         // A path kept without a known unit takes a change only with a new
-        // unit, and only when it has a file name to keep.
+        // unit, and only when the parts it keeps (its file name, and its
+        // folder unless one is typed) can be taken from it whole.
         int stuck = 0;
         for (const std::wstring& path : loadedPaths) {
-            if (path.empty() || SingleTDSongStorage::ParseUnit(
-                                    SingleTDSongStorage::GetUnitFromPath(path), unitByte))
-                continue;
-            if (unit.empty() || SingleTDSongStorage::GetFileNameFromPath(path).empty()) ++stuck;
+            const std::wstring pathUnit = SingleTDSongStorage::GetUnitFromPath(path);
+            if (path.empty() || SingleTDSongStorage::ParseUnit(pathUnit, unitByte)) continue;
+            const std::wstring file = SingleTDSongStorage::GetFileNameFromPath(path);
+            const bool whole =
+                pathUnit + SingleTDSongStorage::GetFolderFromPath(path, false) + file == path;
+            if (unit.empty() || file.empty() || (folder.empty() && !whole)) ++stuck;
         }
         if (stuck == 0) return wxString();
-        return wxString::Format(_("%d of the entries link a %s whose path does not begin with %s; "
-                                  "its folder cannot be changed. Tick the unit and enter one."),
+        return wxString::Format(_("%d of the entries link a %s whose path does not begin with %s "
+                                  "and cannot take this change. Tick the unit and enter one, or "
+                                  "edit such an entry alone."),
                                 stuck, row, units);
     }
     if (!c.unit->IsEnabled() && !c.path->IsEnabled()) return wxString();

@@ -66,8 +66,9 @@ public:
         return entry;
     }
     // A MIDI entry read from a bank file whose links have units that are
-    // neither drives nor volume labels: "C_" and none.
-    SongPtr AddReadWithUnknownUnits(const wchar_t* name)
+    // neither drives nor volume labels: "C_" (or, with leadingSeparators,
+    // a path that starts with separators) and "__".
+    SongPtr AddReadWithUnknownUnits(const wchar_t* name, bool leadingSeparators = false)
     {
         SingleTDSongStorage written(name, kSongMidi, targetBank);
         written.SetResourceFile(L"C:\\SONGS\\A.MID");
@@ -75,10 +76,18 @@ public:
         entrytest::Written item = entrytest::WriteOne(written, 0);
         entrytest::Bytes& data = item.data;
         // "C:\" becomes "C_\"; "D:" is dropped with the byte before it kept.
+        const uint8_t first = leadingSeparators ? '\\' : 'C';
+        const uint8_t second = leadingSeparators ? '\\' : '_';
         for (size_t i = 0; i + 2 < data.size(); ++i)
-            if (data[i] == 'C' && data[i + 1] == ':') data[i + 1] = '_';
+            if (data[i] == 'C' && data[i + 1] == ':') {
+                data[i] = first;
+                data[i + 1] = second;
+            }
         for (size_t i = 0; i + 3 < data.size(); ++i)
-            if (data[i] == 'C' && data[i + 1] == 0 && data[i + 2] == ':') data[i + 2] = '_';
+            if (data[i] == 'C' && data[i + 1] == 0 && data[i + 2] == ':') {
+                data[i] = first;
+                data[i + 2] = second;
+            }
         for (size_t i = 0; i + 4 < data.size(); ++i)
             if (data[i] == 'D' && data[i + 1] == ':') data[i] = data[i + 1] = '_';
         for (size_t i = 0; i + 4 < data.size(); ++i)
@@ -563,11 +572,45 @@ TEST_F(EntryDialogTest, MultipleEditRefusesAFolderThatAKeptLinkCannotTake)
     ASSERT_EQ(boxes.Asked().size(), 2u);
     EXPECT_EQ(boxes.Asked()[0].message,
               "1 of the entries link a Resource File whose path does not begin with a drive (such "
-              "as C:) or a volume label (such as [MYSTICK]); its folder cannot be changed. Tick "
-              "the unit and enter one.");
+              "as C:) or a volume label (such as [MYSTICK]) and cannot take this change. Tick the "
+              "unit and enter one, or edit such an entry alone.");
     EXPECT_EQ(boxes.Asked()[1].message,
               "The Resource File unit \"stick\" is not a drive (such as C:) or a volume label "
               "(such as [MYSTICK]).");
+    EXPECT_TRUE(dialog->ApplyToSongs(&songs));
+    EXPECT_EQ(plain->GetResourcePath(), L"[MYSTICK]\\NEW\\one.mid");
+    EXPECT_EQ(kept->GetResourcePath(), L"[MYSTICK]\\NEW\\A.MID");
+}
+
+// A path without a known unit and without a folder before its file name
+// (three separators, then SONGS and the file) cannot take a unit alone:
+// its folder would be lost. With a folder typed as well it takes both.
+TEST_F(EntryDialogTest, MultipleEditRefusesAUnitThatWouldLoseAKeptFolder)
+{
+    SongPtr kept = frame->AddReadWithUnknownUnits(L"Kept", true);
+    ASSERT_EQ(kept->GetResourcePath(), L"\\\\\\SONGS\\A.MID");
+    SongPtr plain = frame->Add(L"Plain", kSongMidi, 3);
+    plain->SetResourceFile(L"C:\\a\\one.mid");
+    plain->ClearModified();
+    const ISongDialog::Songs songs{plain, kept};
+    dialog->SetSongs(&songs);
+    MessageBoxScript boxes({wxOK});
+    ModalScript script(dialog,
+                       {
+                           [&] {
+                               Tick(dialog, ID_RES_UNIT_CHANGE);
+                               Combo(ID_RES_UNIT_COMBO)->ChangeValue("E: [MYSTICK]");
+                               dialog->EndModal(wxID_OK);
+                           },
+                           [&] {
+                               Tick(dialog, ID_RES_PATH_CHANGE);
+                               Find<wxTextCtrl>(dialog, ID_RES_PATH_TEXT)->ChangeValue("\\NEW\\");
+                               dialog->EndModal(wxID_OK);
+                           },
+                       });
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message.Left(14), "1 of the entri");
     EXPECT_TRUE(dialog->ApplyToSongs(&songs));
     EXPECT_EQ(plain->GetResourcePath(), L"[MYSTICK]\\NEW\\one.mid");
     EXPECT_EQ(kept->GetResourcePath(), L"[MYSTICK]\\NEW\\A.MID");
