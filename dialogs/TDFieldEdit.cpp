@@ -529,8 +529,13 @@ void CQSPEditor::Get(const SongPtr& entry)
     if (!entry) return;
     for (int n = 0; n < 4; ++n) {
         if (!c.checks[n]->GetValue()) continue;
-        if (sources[n] && sourceIndexes[n] != -1)
-            entry->CopyQSP(n, sources[n].get(), sourceIndexes[n]);
+        if (sources[n] && sourceIndexes[n] != -1 &&
+            !entry->CopyQSP(n, sources[n].get(), sourceIndexes[n])) {
+            // The copied name alone would make a QSP that is neither the old
+            // one nor the copy: the QSP stays as it was.
+            refused.push_back({entry->GetName(0), n, sources[n]->GetName(0), sourceIndexes[n]});
+            continue;
+        }
         const std::wstring text = Ucs2FromWx(c.texts[n]->GetValue());
         // A name left as loaded is written only when it stands exactly for
         // the stored one; after a copy the shown name is the source's.
@@ -538,6 +543,13 @@ void CQSPEditor::Get(const SongPtr& entry)
         if (!text.empty() && !(unchanged && !exact[n]))
             (void)entry->SetQSPName(n, text);  // the fields show only for a song with a performance
     }
+}
+
+std::vector<CQSPEditor::SRefusedCopy> CQSPEditor::TakeRefusedCopies()
+{
+    std::vector<SRefusedCopy> out;
+    out.swap(refused);
+    return out;
 }
 
 void CQSPEditor::SetNew(ESongType, CBank*)
@@ -1057,12 +1069,18 @@ void CLinkedFileEditor::SetTo(const SongVector& entries)
         const SongPtr& first = entries[0];
         const std::wstring unit = isResource ? first->GetResourceUnit() : first->GetTxtUnit();
         const std::wstring folder = isResource ? first->GetResourceFolder() : first->GetTxtFolder();
-        const std::wstring file =
-            isResource ? first->GetResourceFileName() : first->GetTxtFileName();
+        storedPath = isResource ? first->GetResourcePath() : first->GetTxtPath();
         c.unit->SetSelection(wxNOT_FOUND);
         c.unit->ChangeValue(unit);
-        c.path->ChangeValue(multiple ? folder : folder + file);
-        storedPath = isResource ? first->GetResourcePath() : first->GetTxtPath();
+        // The path after its unit: folder and file name, or the whole of a
+        // path kept without a known unit (which may lack either).
+        c.path->ChangeValue(multiple ? folder : storedPath.substr(unit.size()));
+    }
+    loadedPaths.clear();
+    for (const SongPtr& entry : entries) {
+        if (!entry) continue;
+        if (isResource && entry->GetType() != kSongMidi && entry->GetType() != kSongMp3) continue;
+        loadedPaths.push_back(isResource ? entry->GetResourcePath() : entry->GetTxtPath());
     }
     loadedUnit = Ucs2FromWx(c.unit->GetValue());
     loadedPath = Ucs2FromWx(c.path->GetValue());
@@ -1097,6 +1115,51 @@ void CLinkedFileEditor::Get(const SongPtr& entry)
         entry->SetTxtFile(full);
 }
 
+wxString CLinkedFileEditor::CheckTyped() const
+{
+    const wxString row = isResource ? _("Resource File") : _("Txt File");
+    const wxString units = _("a drive (such as C:) or a volume label (such as [MYSTICK])");
+    if (isResource && c.splitter && !c.splitter->IsShown()) return wxString();
+    uint8_t unitByte = 0;
+    if (c.unitCheck->IsShown()) {
+        const bool unitTicked = c.unitCheck->GetValue();
+        const bool pathTicked = c.pathCheck->GetValue();
+        const std::wstring unit = unitTicked ? GetUnitText(c.unit) : std::wstring();
+        const std::wstring folder = pathTicked ? Ucs2FromWx(c.path->GetValue()) : std::wstring();
+        if (unit.empty() && folder.empty()) return wxString();
+        if (!unit.empty() && !SingleTDSongStorage::ParseUnit(unit, unitByte))
+            return wxString::Format(_("The %s unit \"%s\" is not %s."), row, wxString(unit), units);
+        // A path kept without a known unit takes a change only with a new
+        // unit, and only when the parts it keeps (its file name, and its
+        // folder unless one is typed) can be taken from it whole.
+        int stuck = 0;
+        for (const std::wstring& path : loadedPaths) {
+            const std::wstring pathUnit = SingleTDSongStorage::GetUnitFromPath(path);
+            if (path.empty() || SingleTDSongStorage::ParseUnit(pathUnit, unitByte)) continue;
+            const std::wstring file = SingleTDSongStorage::GetFileNameFromPath(path);
+            const bool whole =
+                pathUnit + SingleTDSongStorage::GetFolderFromPath(path, false) + file == path;
+            if (unit.empty() || file.empty() || (folder.empty() && !whole)) ++stuck;
+        }
+        if (stuck == 0) return wxString();
+        return wxString::Format(_("%d of the entries link a %s whose path does not begin with %s "
+                                  "and cannot take this change. Tick the unit and enter one, or "
+                                  "edit such an entry alone."),
+                                stuck, row, units);
+    }
+    if (!c.unit->IsEnabled() && !c.path->IsEnabled()) return wxString();
+    const std::wstring path = Ucs2FromWx(c.path->GetValue());
+    if (Ucs2FromWx(c.unit->GetValue()) == loadedUnit && path == loadedPath &&
+        c.unit->GetSelection() == wxNOT_FOUND)
+        return wxString();
+    const std::wstring full = GetUnitText(c.unit) + path;
+    if (full.empty() ||
+        SingleTDSongStorage::ParseUnit(SingleTDSongStorage::GetUnitFromPath(full), unitByte))
+        return wxString();
+    return wxString::Format(_("The %s \"%s\" does not begin with %s and cannot be linked."), row,
+                            wxString(full), units);
+}
+
 void CLinkedFileEditor::SetNew(ESongType type, CBank*)
 {
     ShowForType(isResource ? type : kSongMidi, false);
@@ -1112,4 +1175,5 @@ void CLinkedFileEditor::Clear()
     loadedUnit.clear();
     loadedPath.clear();
     storedPath.clear();
+    loadedPaths.clear();
 }

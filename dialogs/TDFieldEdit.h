@@ -240,10 +240,22 @@ public:
     [[nodiscard]] bool GetCopySource(int index, SongPtr& entry, int& sourceIndex) const;
     const wxColour& GetHighlightColour() const { return highlight; }
 
+    // A copy that an entry's performance refused on Get: that QSP (its data
+    // and its name) was left as it was.
+    struct SRefusedCopy {
+        std::wstring entry;
+        int index = 0;
+        std::wstring source;
+        int sourceIndex = 0;
+    };
+    // The copies refused since the last call, in the order of Get.
+    std::vector<SRefusedCopy> TakeRefusedCopies();
+
 private:
     void ShowCopiedQSP(int index, const SongPtr& entry, int sourceIndex);
 
     SControls c;
+    std::vector<SRefusedCopy> refused;
     SongPtr sources[4];
     int sourceIndexes[4] = {-1, -1, -1, -1};
     std::wstring loaded[4];
@@ -404,6 +416,10 @@ public:
     void Get(const SongPtr& entry) override;
     void SetNew(Lumora::Ordivo::ESongType type, Lumora::Ordivo::CBank* bank) override;
     void Clear() override;
+    // Why the link typed cannot be stored in the entries (a unit that is
+    // neither a drive nor a volume label, or entries whose path has no such
+    // unit and would not take the change); empty when Get can store it.
+    wxString CheckTyped() const;
 
 private:
     void ShowForType(int type, bool multiple);
@@ -413,6 +429,8 @@ private:
     std::wstring loadedUnit;
     std::wstring loadedPath;
     std::wstring storedPath;
+    // The linked paths of the entries shown (multiple mode).
+    std::vector<std::wstring> loadedPaths;
 };
 class CResFileEditor : public CLinkedFileEditor {
 public:

@@ -907,6 +907,7 @@ bool frmTDSong::ApplyToSongs(const Songs* entries)
         if (!entry) continue;
         for (ITDFieldEditor* editor : editors) editor->Get(entry);
     }
+    ReportRefusedCopies();
     if (entries->size() == 1 && (*entries)[0]) {
         (*entries)[0]->SetTempo(tempo);
         // The transpose is the song's own, or 0 for a new song: in range, so only a
@@ -921,7 +922,8 @@ bool frmTDSong::ApplyToSongs(const Songs* entries)
 int frmTDSong::ShowModal()
 {
     int result = wxDialog::ShowModal();
-    while (result == wxID_OK && !CheckNameAndNumber()) result = wxDialog::ShowModal();
+    while (result == wxID_OK && !(CheckNameAndNumber() && CheckLinkedPaths()))
+        result = wxDialog::ShowModal();
     if (result == wxID_OK) {
         AddArtist(Ucs2FromWx(artistCombo->GetValue()).c_str());
         AddGenre(Ucs2FromWx(genreCombo->GetValue()).c_str());
@@ -1236,6 +1238,21 @@ bool frmTDSong::ChooseSourceEntry(SongPtr& entry, int* qsp)
     return true;
 }
 
+void frmTDSong::ReportRefusedCopies()
+{
+    if (!qspEditor) return;
+    const std::vector<CQSPEditor::SRefusedCopy> refused = qspEditor->TakeRefusedCopies();
+    if (refused.empty()) return;
+    wxString message = wxString::Format(_("These %ss could not be copied and were left as they "
+                                          "were (their data is of another kind):"),
+                                        wxString(qspWord));
+    for (const CQSPEditor::SRefusedCopy& copy : refused)
+        message += wxString::Format("\n\"%s\" %s %d from \"%s\" #%d", wxString(copy.entry),
+                                    wxString(qspWord), copy.index + 1, wxString(copy.source),
+                                    copy.sourceIndex + 1);
+    ShowMessageBox(message, wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, nullptr);
+}
+
 void frmTDSong::OnCopyAllQSPClick(wxCommandEvent&)
 {
     if (!qspEditor) return;
@@ -1282,7 +1299,7 @@ void frmTDSong::StepTo(const wxEventType& type)
 {
     // A step applies the edit: the name and number are tested first, and a
     // refused one keeps the dialog on this entry.
-    if (!CheckNameAndNumber()) return;
+    if (!CheckNameAndNumber() || !CheckLinkedPaths()) return;
     AddArtist(Ucs2FromWx(artistCombo->GetValue()).c_str());
     AddGenre(Ucs2FromWx(genreCombo->GetValue()).c_str());
     if (GetParent()) GetParent()->GetEventHandler()->QueueEvent(new wxCommandEvent(type, 0));

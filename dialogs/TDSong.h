@@ -230,9 +230,14 @@ private:
     void LayoutPanes();
     void FitHeightToRows();
     void CopyQSPFromEntry(int n);
+    // Tells the user of the QSP copies that the last apply could not make.
+    void ReportRefusedCopies();
     // False, after telling the user, when another entry has the name or the
     // selection number shown.
     [[nodiscard]] bool CheckNameAndNumber();
+    // False, after telling the user, when a linked file's unit and path as
+    // typed cannot be stored.
+    [[nodiscard]] bool CheckLinkedPaths();
     void StepTo(const wxEventType& type);
     void EnableAsTicked(wxCommandEvent& event, wxWindow* control, bool focus);
     void OnUnitSelected(wxComboBox* combo);

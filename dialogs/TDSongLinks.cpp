@@ -222,3 +222,16 @@ void frmTDSong::ReadTags(const std::string& nativePath)
     // -1 is a transpose like any other: the reader tells whether it has one.
     if (reader->HasTranspose()) transpose = reader->GetTranspose();
 }
+
+bool frmTDSong::CheckLinkedPaths()
+{
+    for (ITDFieldEditor* editor : editors) {
+        const auto* linked = dynamic_cast<const CLinkedFileEditor*>(editor);
+        if (!linked) continue;
+        const wxString message = linked->CheckTyped();
+        if (message.empty()) continue;
+        ShowMessageBox(message, wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, nullptr);
+        return false;
+    }
+    return true;
+}

@@ -78,6 +78,7 @@ void CEncoderBase::DropPending()
 bool CEncoderBase::Open()
 {
     if (m_open) return false;
+    m_outOfMemory = false;
     m_current = 0;
     m_lastWritten = 0;
     m_open = true;
@@ -147,7 +148,10 @@ bool CEncoderBase::PutEvents(uint32_t delta, const SMidiEventNode* chain)
 bool CEncoderBase::PutEndOfTrack(uint32_t time)
 {
     SMidiEventNode* node = AllocEventNode();
-    if (!node) return false;
+    if (!node) {
+        NoteOutOfMemory();
+        return false;
+    }
     uint8_t* p = node->event.InitMeta(::kMetaEndOfTrack, 0);
     bool ok = p != nullptr && PutEvents(time > m_current ? time - m_current : 0, node);
     FreeEventChain(node);
@@ -160,7 +164,10 @@ bool CEncoderBase::NextSlot()
     if (m_current < m_windowEnd) {
         if (m_pendingTail && m_pendingTail->chain) {
             SPendingEvent* record = TakeRecord();
-            if (!record) return false;
+            if (!record) {
+                NoteOutOfMemory();
+                return false;
+            }
             m_pendingTail->next = record;
             m_pendingTail = record;
             m_pendingTailLast = nullptr;
@@ -178,7 +185,10 @@ bool CEncoderBase::CopyToPending(const SMidiEvent& event)
 {
     if (!m_pendingTail) return false;
     SMidiEventNode* node = AllocEventNode();
-    if (!node) return false;
+    if (!node) {
+        NoteOutOfMemory();
+        return false;
+    }
     if (!node->event.CopyFrom(event)) {
         FreeEventChain(node);
         return false;
@@ -707,6 +717,7 @@ CMemEncoder::CMemEncoder(bool notePairing) : m_ownsBuffer(true)
     SetOutput(buffer, buffer ? kOwnBufferSize : 0);
     SetNotePairing(notePairing);
     (void)Open();  // a new encoder is not open yet
+    if (!buffer) NoteOutOfMemory();
 }
 
 CMemEncoder::~CMemEncoder()
@@ -770,14 +781,29 @@ uint32_t CMemEncoder::GetEndTime() const
     return end;
 }
 
+namespace {
+
+bool& MemGrowthFails()
+{
+    static bool fails = false;
+    return fails;
+}
+
+}  // namespace
+
+void CMemEncoder::SetGrowthFailureForTest(bool fail) { MemGrowthFails() = fail; }
+
 bool CMemEncoder::Grow(size_t needed)
 {
     if (!m_ownsBuffer) return false;
     const size_t written = GetWrittenSize();
     // Doubling keeps a long stream's copies linear in its size.
     const size_t size = written + std::max(kOwnBufferSize, written) + needed;
-    uint8_t* buffer = static_cast<uint8_t*>(std::malloc(size));
-    if (!buffer) return false;
+    uint8_t* buffer = MemGrowthFails() ? nullptr : static_cast<uint8_t*>(std::malloc(size));
+    if (!buffer) {
+        NoteOutOfMemory();
+        return false;
+    }
     if (written) std::memcpy(buffer, m_start, written);
     std::free(m_start);
     m_start = buffer;

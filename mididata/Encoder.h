@@ -82,6 +82,14 @@ public:
     uint32_t SnapToGrid(uint32_t time) const;
 
     bool IsOpen() const { return m_open; }
+    // Whether a write since Open found no memory (a buffer that could not
+    // grow, no event record): the output is then cut short. A write that
+    // the encoder refuses for its content (a time out of reach, a kind it
+    // does not take) leaves this unset.
+    bool HasRunOutOfMemory() const { return m_outOfMemory; }
+    // Marks the output as cut short for lack of memory (also for callers
+    // whose event copy could not be had).
+    void NoteOutOfMemory() { m_outOfMemory = true; }
     uint32_t GetCurrentTime() const { return m_current; }
     uint32_t GetLastWritten() const { return m_lastWritten; }
     uint32_t GetGroupTime() const { return m_groupTime; }
@@ -102,6 +110,7 @@ protected:
     uint32_t m_windowEnd = 0;
     uint32_t m_snapped = 0;
     uint32_t m_groupTime = 0;
+    bool m_outOfMemory = false;
 
 private:
     void ApplyGrid();
@@ -287,6 +296,9 @@ public:
     [[nodiscard]] bool Grow(size_t needed) override;
 
     int GetQueuedNoteOffs() const { return m_noteOffs.GetCount(); }
+
+    // For tests: while set, an own buffer cannot grow, as if memory ran out.
+    static void SetGrowthFailureForTest(bool fail);
 
 private:
     [[nodiscard]] bool WriteQueued(uint32_t upTo, bool all);

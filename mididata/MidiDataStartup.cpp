@@ -76,4 +76,5 @@ void MidiDataResetForTest()
     DestroyEventNodePool();
     CEventNodePool::SetGrowthFailureForTest(false);
     CDMStream::SetReallocFailureForTest(false);
+    CMemEncoder::SetGrowthFailureForTest(false);
 }

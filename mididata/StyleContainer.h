@@ -68,6 +68,10 @@ struct SNstReadOptions {
     SNstMixerRecord* mixer = nullptr;
     // Out: the SysEx events of the settings, as one chain the caller frees.
     SMidiEventNode** sysEx = nullptr;
+    // Out: set true when the reading failed (the result -1 is also the
+    // result of a reading without tempo), for example when a stream could
+    // not be written for lack of memory.
+    bool* failed = nullptr;
 };
 
 // A transfer of one pattern as timed event lists, out of the container

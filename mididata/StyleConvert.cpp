@@ -48,7 +48,10 @@ uint32_t Word(uint8_t kind, uint8_t channel, uint8_t d1, uint8_t d2)
 bool PutCopyAt(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event, int channel = -1)
 {
     SMidiEventNode* node = AllocEventNode();
-    if (!node) return false;
+    if (!node) {
+        encoder.NoteOutOfMemory();
+        return false;
+    }
     bool ok = node->event.CopyFrom(event);
     if (ok && channel >= 0 && GetEventClass(event) == kClassChannel)
         node->event.eventWord = (node->event.eventWord & ~(0xFFu << kEventTypeShift)) |
@@ -180,13 +183,14 @@ struct SSource {
 
 // The track covering its bars, repeated when shorter, cleaned as a block
 // of that length, as a source on its channel.
+// ok is set false when the copy could not be written (memory ran out).
 SSource RenderTrackSource(const CNstTrack& source, uint8_t bars, uint32_t bar, uint8_t channel,
-                          uint8_t expression)
+                          uint8_t expression, bool& ok)
 {
     const uint32_t cover = uint32_t(std::min<uint64_t>(uint64_t(bars) * bar, 0xFFFFFFFFu));
     CNstTrack copy;
     copy.CopyFrom(source);
-    if (copy.length < cover) copy.Resize(cover, false);
+    if (copy.length < cover && !copy.Resize(cover, false)) ok = false;
     SNstTrackBlock block;
     block.length = cover ? cover : copy.length;
     block.stream = copy.GetData();
@@ -195,6 +199,7 @@ SSource RenderTrackSource(const CNstTrack& source, uint8_t bars, uint32_t bar, u
     CNstChannelState state;
     state.SetReferences(expression);
     state.NormaliseBlock(block, clean, false);
+    if (state.HasWriteFailed()) ok = false;
     CDecProp decoder(clean.stream, clean.streamSize);
     uint32_t end = 0;
     return {channel, ReadGroups(decoder, clean.streamSize, end), clean.length};
@@ -252,7 +257,7 @@ bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int patt
         // The track covers its bars (the pattern's when all are rendered).
         const uint8_t bars = allTracks ? p->bars : SnapTrackBars(source.bars, source.bars, p->bars);
         sources.push_back(
-            RenderTrackSource(source, bars, el.BarLength(), channel, b[kParamExpression]));
+            RenderTrackSource(source, bars, el.BarLength(), channel, b[kParamExpression], ok));
         last = std::max(last, sources.back().end);
     }
     if (allTracks && p->GetTempoData() && tempo > 0) {
@@ -263,6 +268,8 @@ bool CStyleContainer::RenderPattern(CEncoderBase& encoder, int element, int patt
             sources.push_back(
                 {-1, ReadGroups(decoder, tempoTrack.GetWrittenSize(), end), p->length});
             last = std::max(last, p->length);
+        } else if (tempoTrack.HasRunOutOfMemory()) {
+            ok = false;  // the pattern's tempo changes would be missing
         }
     }
     ok = MergeSources(encoder, sources) && ok;
@@ -482,8 +489,8 @@ void ReadSettings(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, SPatternR
 
 // The stream (up to 32 bars) split by channel into one encoder per target
 // track; meta and SysEx events go to every track, meta events also to the
-// tempo encoder.
-void SplitByChannel(SPatternRead& read, const SNstReadOptions& options)
+// tempo encoder. False when a stream could not be written (memory ran out).
+[[nodiscard]] bool SplitByChannel(SPatternRead& read, const SNstReadOptions& options)
 {
     const uint64_t limit = uint64_t(kMaxReadBars) * read.bar;
     for (int t = read.firstTarget; t < read.endTarget; ++t)
@@ -501,33 +508,40 @@ void SplitByChannel(SPatternRead& read, const SNstReadOptions& options)
             if (GetEventClass(e) == kClassChannel) {
                 const int t = read.channelTrack[e.GetChannel() & 0x0F];
                 if (t < 0 || filter.Accept(e, g.time)) continue;
-                // A growing memory encoder fails only when memory runs out.
+                // An event the encoder refuses is left out; memory running
+                // out shows in the encoder.
                 (void)PutCopyAt(*read.encoders[t], g.time, e, 0);
                 continue;
             }
             for (int t = read.firstTarget; t < read.endTarget; ++t)
-                // A growing memory encoder fails only when memory runs out.
                 (void)PutCopyAt(*read.encoders[t], g.time, e);
             if (options.withTempo && e.GetKind() == kEventMeta)
-                // A growing memory encoder fails only when memory runs out.
                 (void)PutCopyAt(*read.tempoEncoder, g.time, e);
         }
     }
     FreeGroups(read.groups);
+    bool ok = !read.tempoEncoder->HasRunOutOfMemory();
+    for (int t = read.firstTarget; t < read.endTarget; ++t)
+        ok = ok && !read.encoders[t]->HasRunOutOfMemory();
+    return ok;
 }
 
 // The tempo stream becomes the relative tempo track; an empty pattern (or
-// one read with repeat) takes the stream's length in whole bars.
-void StorePatternTempoAndBars(CNstPattern& p, SPatternRead& read, const SNstReadOptions& options,
-                              int baseTempo)
+// one read with repeat) takes the stream's length in whole bars. False,
+// the pattern unchanged, when the tempo track could not be written.
+[[nodiscard]] bool StorePatternTempoAndBars(CNstPattern& p, SPatternRead& read,
+                                            const SNstReadOptions& options, int baseTempo)
 {
     if (options.withTempo) {
         CMemEncoder& tempoEncoder = *read.tempoEncoder;
-        // A growing memory encoder fails only when memory runs out.
-        (void)tempoEncoder.PutEndOfTrack(read.end);
+        (void)tempoEncoder.PutEndOfTrack(read.end);  // an end out of reach is left out
         (void)tempoEncoder.Close();
-        p.SetTempoTrack(tempoEncoder.GetOutputStart(), uint32_t(tempoEncoder.GetWrittenSize()),
-                        read.tempo > 0 ? read.tempo : baseTempo);
+        if (tempoEncoder.HasRunOutOfMemory()) return false;
+        bool ok = true;
+        (void)p.SetTempoTrack(tempoEncoder.GetOutputStart(),
+                              uint32_t(tempoEncoder.GetWrittenSize()),
+                              read.tempo > 0 ? read.tempo : baseTempo, &ok);
+        if (!ok) return false;
     }
     if (p.IsEmptyByFlags() || options.repeat) {
         const uint64_t bars =
@@ -535,18 +549,21 @@ void StorePatternTempoAndBars(CNstPattern& p, SPatternRead& read, const SNstRead
         p.bars = uint8_t(bars);
         p.length = uint32_t(bars * read.bar);
     }
+    return true;
 }
 
 // Each target track gets its cleaned stream and its records; an empty one
 // is cleared, a short one lengthened with repeat, and its bars follow.
-void StoreTracks(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, int element, int pattern,
-                 SPatternRead& read, const SNstReadOptions& options)
+// False when a track could not be written (memory ran out): the tracks
+// from there on are left as they were.
+[[nodiscard]] bool StoreTracks(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, int element,
+                               int pattern, SPatternRead& read, const SNstReadOptions& options)
 {
     for (int t = read.firstTarget; t < read.endTarget; ++t) {
         CMemEncoder& encoder = *read.encoders[t];
-        // A growing memory encoder fails only when memory runs out.
-        (void)encoder.PutEndOfTrack(read.end);
+        (void)encoder.PutEndOfTrack(read.end);  // an end out of reach is left out
         (void)encoder.Close();
+        if (encoder.HasRunOutOfMemory()) return false;
         SNstTrackBlock block;
         block.length = read.end;
         block.stream = encoder.GetOutputStart();
@@ -555,6 +572,7 @@ void StoreTracks(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, int elemen
         CNstChannelState state;
         state.SetReferences(read.params[t].b[kParamExpression]);
         state.NormaliseBlock(block, clean, true);
+        if (state.HasWriteFailed()) return false;
         el.params[t] = read.params[t];
         CNstTrack& target = *p.GetTrack(t);
         target.SetStream(clean.stream, clean.streamSize, clean.length);
@@ -562,11 +580,20 @@ void StoreTracks(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, int elemen
             style.ClearTrack(element, pattern, t);
             continue;
         }
-        if (options.repeat && target.length < p.length) target.Resize(p.length, true);
+        if (options.repeat && target.length < p.length && !target.Resize(p.length, true))
+            return false;
         if (read.bar)
             target.bars = uint8_t(
                 std::min<uint64_t>((uint64_t(target.length) + read.bar - 1) / read.bar, 0xFE));
     }
+    return true;
+}
+
+// The failure result of a reading, also told through the options.
+int Failed(const SNstReadOptions& options)
+{
+    if (options.failed) *options.failed = true;
+    return -1;
 }
 
 // An empty pattern is cleared, the chord variations fixed, the meter read
@@ -585,7 +612,7 @@ int CStyleContainer::ReadPattern(CDecBase& decoder, int element, int pattern, in
                                  const SNstReadOptions& options)
 {
     CNstPattern* p = Pattern(element, pattern);
-    if (!p || !options.channelMap) return -1;
+    if (!p || !options.channelMap) return Failed(options);
     CNstElement& el = *m_style->GetElement(element);
     const bool allTracks = track < 0 || track >= kNstTrackCount;
     SPatternRead read;
@@ -598,9 +625,10 @@ int CStyleContainer::ReadPattern(CDecBase& decoder, int element, int pattern, in
     ReadSettings(*m_style, el, *p, read, options);
     // Bars follow the meter the first ticks may have set.
     read.bar = el.BarLength();
-    SplitByChannel(read, options);
-    StorePatternTempoAndBars(*p, read, options, baseTempo);
-    StoreTracks(*m_style, el, *p, element, pattern, read, options);
+    // A stream cut short (memory ran out) fails the reading.
+    if (!SplitByChannel(read, options) || !StorePatternTempoAndBars(*p, read, options, baseTempo) ||
+        !StoreTracks(*m_style, el, *p, element, pattern, read, options))
+        return Failed(options);
     FinishPattern(*m_style, el, *p, element, pattern, options);
     return read.tempo;
 }
@@ -609,14 +637,14 @@ int CStyleContainer::ReadPatternSmf(const uint8_t* data, uint32_t size, int elem
                                     int track, const SNstReadOptions& options)
 {
     CMemSMF0Reader reader(data, size);
-    if (!reader.Open() || !reader.GetDecoder()) return -1;
+    if (!reader.Open() || !reader.GetDecoder()) return Failed(options);
     return ReadPattern(*reader.GetDecoder(), element, pattern, track, options);
 }
 
 int CStyleContainer::ReadPatternStream(const uint8_t* data, uint32_t size, int element, int pattern,
                                        int track, const SNstReadOptions& options)
 {
-    if (!data) return -1;
+    if (!data) return Failed(options);
     CDecProp decoder(data, size);
     return ReadPattern(decoder, element, pattern, track, options);
 }
@@ -796,10 +824,11 @@ size_t CStyleContainer::SplitSections(const uint8_t* file, uint32_t size,
         const uint32_t from = sections[s].start;
         const uint32_t to = s + 1 < sections.size() ? sections[s + 1].start : stop;
         CMemEncoder encoder(false);
+        // Events the encoder refuses are left out; memory running out shows
+        // in the encoder.
         if (s == 0 && tempo > 0) {
             SMidiEvent meta;
             MakeTempoEvent(meta, uint32_t(tempo));
-            // A growing memory encoder fails only when memory runs out.
             (void)PutCopyAt(encoder, 0, meta);
         }
         for (const SGroup& g : groups) {
@@ -811,14 +840,17 @@ size_t CStyleContainer::SplitSections(const uint8_t* file, uint32_t size,
                     end = true;
                     break;
                 }
-                // A growing memory encoder fails only when memory runs out.
                 (void)PutCopyAt(encoder, g.time - from, n->event);
             }
-            if (end) break;
+            if (end || encoder.HasRunOutOfMemory()) break;
         }
-        // A growing memory encoder fails only when memory runs out.
         (void)encoder.PutEndOfTrack(to >= from ? to - from : 0);
         (void)encoder.Close();
+        if (encoder.HasRunOutOfMemory()) {
+            // A section cut short (memory ran out) fails the split.
+            sections.clear();
+            break;
+        }
         sections[s].stream = NstStream::Written(encoder);
     }
     FreeGroups(groups);
@@ -892,8 +924,11 @@ bool CStyleContainer::PutEventLists(STimedEvents* lists, bool finish)
     m_transfer->encoder.reset();
     if (!ok) return false;
     SNstReadOptions options;
+    bool failed = false;
+    options.failed = &failed;
     const int tempo = ReadPatternStream(stream.data(), uint32_t(stream.size()), m_transferElement,
                                         m_transferPattern, m_transferTrack, options);
+    if (failed) return false;
     if (tempo > 0) baseTempo = tempo;
     return true;
 }

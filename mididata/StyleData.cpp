@@ -111,9 +111,9 @@ bool IsEmptyStream(const uint8_t* data, uint32_t size)
 std::vector<uint8_t> MakeEmpty(uint32_t length)
 {
     CMemEncoder encoder(false);
-    // A growing memory encoder fails only when memory runs out.
-    (void)encoder.PutEndOfTrack(length);
+    (void)encoder.PutEndOfTrack(length);  // a length out of reach gives no end
     (void)encoder.Close();
+    if (encoder.HasRunOutOfMemory()) return std::vector<uint8_t>();
     return Written(encoder);
 }
 
@@ -126,7 +126,10 @@ bool PutAt(CEncoderBase& encoder, uint32_t time, const SMidiEventNode* chain)
 bool PutWordAt(CEncoderBase& encoder, uint32_t time, uint32_t eventWord)
 {
     SMidiEventNode* node = AllocEventNode();
-    if (!node) return false;
+    if (!node) {
+        encoder.NoteOutOfMemory();
+        return false;
+    }
     node->event.eventWord = eventWord;
     const bool ok = PutAt(encoder, time, node);
     FreeEventChain(node);
@@ -136,7 +139,10 @@ bool PutWordAt(CEncoderBase& encoder, uint32_t time, uint32_t eventWord)
 bool PutCopyAt(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event)
 {
     SMidiEventNode* node = AllocEventNode();
-    if (!node) return false;
+    if (!node) {
+        encoder.NoteOutOfMemory();
+        return false;
+    }
     const bool ok = node->event.CopyFrom(event) && PutAt(encoder, time, node);
     FreeEventChain(node);
     return ok;
@@ -145,7 +151,10 @@ bool PutCopyAt(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event)
 bool PutInternalAt(CEncoderBase& encoder, uint32_t time, const uint8_t* bytes, int length)
 {
     SMidiEventNode* node = AllocEventNode();
-    if (!node) return false;
+    if (!node) {
+        encoder.NoteOutOfMemory();
+        return false;
+    }
     const bool ok =
         SetMetaEvent(node->event, kMetaInternal, bytes, length) && PutAt(encoder, time, node);
     FreeEventChain(node);
@@ -189,9 +198,9 @@ void CNstTrack::Reset()
     empty = 1;
 }
 
-void CNstTrack::Resize(uint32_t newLength, bool once)
+bool CNstTrack::Resize(uint32_t newLength, bool once)
 {
-    if (newLength == length) return;
+    if (newLength == length) return true;
     CMemEncoder encoder(false);
     const uint32_t oldLength = length;
     if (!empty) {
@@ -211,20 +220,23 @@ void CNstTrack::Resize(uint32_t newLength, bool once)
                             metEnd = true;
                             continue;
                         }
-                        // A growing memory encoder fails only when memory runs out.
+                        // An event the encoder refuses (a time out of its
+                        // reach) is left out.
                         (void)NstStream::PutCopyAt(encoder, time + offset, n->event);
                     }
-                    return true;
+                    return !encoder.HasRunOutOfMemory();
                 });
             ++copies;
             // A block of length 0 is played once.
             if ((metEnd && once) || oldLength == 0) break;
         }
     }
-    // A growing memory encoder fails only when memory runs out.
-    (void)encoder.PutEndOfTrack(newLength);
+    (void)encoder.PutEndOfTrack(newLength);  // a length out of reach gives no end
     (void)encoder.Close();
+    // A stream cut short (memory ran out) is not taken.
+    if (encoder.HasRunOutOfMemory()) return false;
     SetStream(encoder.GetOutputStart(), uint32_t(encoder.GetWrittenSize()), newLength);
+    return true;
 }
 
 void CNstTrack::CopyFrom(const CNstTrack& source)
@@ -311,9 +323,8 @@ bool CNstPattern::EqualTracks(const CNstPattern& source, int track) const
 
 bool CNstPattern::EqualTempo(const CNstPattern& source) const { return m_tempo == source.m_tempo; }
 
-uint32_t CNstPattern::SetTempoTrack(const uint8_t* data, uint32_t size, int baseTempo)
+uint32_t CNstPattern::SetTempoTrack(const uint8_t* data, uint32_t size, int baseTempo, bool* ok)
 {
-    m_tempo.clear();
     CMemEncoder encoder(false);
     bool wrote = false;
     bool havePrevious = false;
@@ -344,15 +355,21 @@ uint32_t CNstPattern::SetTempoTrack(const uint8_t* data, uint32_t size, int base
                     previous = bpm;
                 }
             }
-            return true;
+            return !encoder.HasRunOutOfMemory();
         });
     if (wrote) {
-        // A growing memory encoder fails only when memory runs out.
-        (void)encoder.PutEndOfTrack(kNstOpenEnd);
+        (void)encoder.PutEndOfTrack(kNstOpenEnd);  // an end out of reach is left out
         (void)encoder.Close();
+    }
+    if (encoder.HasRunOutOfMemory()) {
+        // A track cut short (memory ran out) is not taken.
+        if (ok) *ok = false;
+        return end;
+    }
+    m_tempo.clear();
+    if (wrote)
         m_tempo.assign(encoder.GetOutputStart(),
                        encoder.GetOutputStart() + encoder.GetWrittenSize());
-    }
     return end;
 }
 

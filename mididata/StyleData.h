@@ -121,8 +121,9 @@ public:
     void SetStreamFrom(const CMemEncoder& encoder);
     // An empty stream of 384 ticks; bars, kind and track bytes stay.
     void Reset();
-    // Repeats (or cuts) the stream to a new length.
-    void Resize(uint32_t length, bool once);
+    // Repeats (or cuts) the stream to a new length; false, the track left as
+    // it was, when the new stream cannot be written (memory ran out).
+    [[nodiscard]] bool Resize(uint32_t length, bool once);
     void CopyFrom(const CNstTrack& source);
     bool EqualStream(const CNstTrack& source) const;
 
@@ -155,7 +156,9 @@ public:
     bool EqualTracks(const CNstPattern& source, int track) const;
     bool EqualTempo(const CNstPattern& source) const;
     // Builds the relative tempo track from a stream; the sum of its deltas.
-    uint32_t SetTempoTrack(const uint8_t* data, uint32_t size, int baseTempo);
+    // When the track cannot be written (memory ran out) the old one stays
+    // and ok, when given, is set false.
+    uint32_t SetTempoTrack(const uint8_t* data, uint32_t size, int baseTempo, bool* ok = nullptr);
     // Writes the tempo track as tempo meta events, ends and closes.
     [[nodiscard]] bool WriteTempoTrack(CEncoderBase& encoder, int baseTempo) const;
     uint64_t EstimateSize(bool repeat) const;
@@ -256,7 +259,8 @@ template <class Visit>
 uint32_t ForEachGroup(const uint8_t* data, uint32_t size, Visit visit);
 // True when the first event of the stream is an end of track.
 bool IsEmptyStream(const uint8_t* data, uint32_t size);
-// A stream holding only an end of track at length.
+// A stream holding only an end of track at length; no bytes when it cannot
+// be written.
 std::vector<uint8_t> MakeEmpty(uint32_t length);
 // Writers at an absolute time (never before the encoder's current time);
 // false when the encoder refuses or no event node can be had.

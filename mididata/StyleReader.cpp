@@ -434,7 +434,10 @@ bool CNstChannelState::NormaliseBlock(const SNstTrackBlock& source, SNstTrackBlo
             }
             for (const SMidiEvent* e : group) {
                 SMidiEventNode* node = AllocEventNode();
-                if (!node) continue;
+                if (!node) {
+                    encoder.NoteOutOfMemory();
+                    continue;
+                }
                 if (node->event.CopyFrom(*e) && NstStream::PutAt(encoder, at, node)) ++kept;
                 FreeEventChain(node);
             }
@@ -444,13 +447,14 @@ bool CNstChannelState::NormaliseBlock(const SNstTrackBlock& source, SNstTrackBlo
     if (!IsClean()) {
         MakeResetEvents(resets);
         const uint32_t at = length ? length - 1 : 0;
-        // A growing memory encoder fails only when memory runs out.
+        // Events the encoder refuses are left out; memory running out shows
+        // in the encoder.
         for (uint32_t w : resets) (void)NstStream::PutWordAt(encoder, at, w);
         changed = true;
     }
-    // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(length);
     (void)encoder.Close();
+    m_writeFailed = encoder.HasRunOutOfMemory();
     target.id = source.id;
     target.version = source.version;
     target.release = source.release;
@@ -644,16 +648,18 @@ void ReadTrackParams(CNstElement& element, CChunkNav& nav, const SNstElementInfo
 
 // One pattern leaf (nav on it): the pattern's tempo track, length and bars,
 // then for each reference the pool's next block becomes the track named.
-void ReadPatternLeaf(CNstArvoIfc& style, CNstElement& element, int patternIndex, CChunkNav& nav,
-                     CPoolBlocks& pool)
+// False when the tempo track could not be written (memory ran out).
+[[nodiscard]] bool ReadPatternLeaf(CNstArvoIfc& style, CNstElement& element, int patternIndex,
+                                   CChunkNav& nav, CPoolBlocks& pool)
 {
     SNstPatternLeaf leaf;
-    if (!leaf.Parse(nav.GetData(), nav.GetSize())) return;
+    if (!leaf.Parse(nav.GetData(), nav.GetSize())) return true;
     // A pattern beyond the element's count is read past, its blocks consumed.
     const bool stored = patternIndex < element.patternCount;
     CNstPattern* pattern = stored ? element.GetPattern(patternIndex) : nullptr;
+    bool ok = true;
     if (pattern) {
-        pattern->SetTempoTrack(leaf.stream, leaf.streamSize, -1);
+        (void)pattern->SetTempoTrack(leaf.stream, leaf.streamSize, -1, &ok);
         pattern->length = leaf.length;
         const uint32_t bar = element.BarLength();
         pattern->bars = uint8_t(std::min<uint32_t>(leaf.length / bar, 0xFE));
@@ -669,26 +675,32 @@ void ReadPatternLeaf(CNstArvoIfc& style, CNstElement& element, int patternIndex,
         track.bars = pattern->bars;
         track.SetStream(block.stream, block.streamSize, block.length);
     }
+    return ok;
 }
 
 // One element container (nav on it): its info, track parameters and
 // pattern leaves, then its chord variations fixed. An element without its
-// info leaf is passed over.
-void ReadElement(CNstArvoIfc& style, CChunkNav& nav, int elementIndex, CPoolBlocks& pool)
+// info leaf is passed over. False when a pattern's tempo track could not
+// be written.
+[[nodiscard]] bool ReadElement(CNstArvoIfc& style, CChunkNav& nav, int elementIndex,
+                               CPoolBlocks& pool)
 {
     CNstElement& element = *style.GetElement(elementIndex);
-    if (!nav.Enter(SChunkWanted(kElementInfoId), CChunkNav::BitClear, CChunkNav::BitSet)) return;
+    if (!nav.Enter(SChunkWanted(kElementInfoId), CChunkNav::BitClear, CChunkNav::BitSet))
+        return true;
     SNstElementInfo ei;
     ReadElementInfo(element, elementIndex, nav, ei);
     ReadTrackParams(element, nav, ei);
     int patternIndex = -1;
+    bool ok = true;
     while (nav.Next(SChunkWanted(kPatternId), CChunkNav::BitClear, CChunkNav::BitSet)) {
         patternIndex = NextBit(ei.patternMask, patternIndex, kNstMaxPatterns);
         if (patternIndex >= kNstMaxPatterns) break;
-        ReadPatternLeaf(style, element, patternIndex, nav, pool);
+        ok = ReadPatternLeaf(style, element, patternIndex, nav, pool) && ok;
     }
     element.FixChordVariationTable();
     (void)nav.Leave();  // the element's chunk was entered above
+    return ok;
 }
 
 }  // namespace
@@ -710,13 +722,14 @@ bool CNstArvoIfc::ReadChunk(CChunkNav& nav)
     CPoolBlocks pool(nav.GetHeader());
     // The containers take the elements of the stored-elements mask in order.
     int elementIndex = -1;
+    bool ok = true;
     while (nav.Next(SChunkWanted(kElementId), CChunkNav::BitClear, CChunkNav::BitClear)) {
         elementIndex = NextBit(info.storedMask, elementIndex, kNstElementCount);
         if (elementIndex >= kNstElementCount) break;
-        ReadElement(*this, nav, elementIndex, pool);
+        ok = ReadElement(*this, nav, elementIndex, pool) && ok;
     }
     nav.GoRoot();
-    return true;
+    return ok;
 }
 
 std::unique_ptr<CChunkNav> CNstArvoIfc::BuildChunk(bool keep, int elementCount)
@@ -767,9 +780,10 @@ namespace {
                                      const std::vector<SNstReference>& refs)
 {
     CMemEncoder encoder(false);
+    // Events the encoder refuses are left out; memory running out shows in
+    // the encoder.
     for (size_t k = 0; k < refs.size(); ++k) {
         const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
-        // A growing memory encoder fails only when memory runs out.
         (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
     }
     NstStream::ForEachGroup(
@@ -781,14 +795,14 @@ namespace {
                     continue;
                 const SEventData d = GetEventData(n->event);
                 if (d.length >= 1 && d.bytes[0] == kNstRelativeTempo)
-                    // A growing memory encoder fails only when memory runs out.
                     (void)NstStream::PutInternalAt(encoder, time, d.bytes, d.length);
             }
-            return true;
+            return !encoder.HasRunOutOfMemory();
         });
-    // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(pattern.length);
     (void)encoder.Close();
+    // A leaf cut short (memory ran out) is not written.
+    if (encoder.HasRunOutOfMemory()) return false;
     const std::vector<uint8_t> stream = NstStream::Written(encoder);
     SNstPatternLeaf leaf;
     leaf.length = pattern.length;
@@ -901,7 +915,7 @@ bool CNstArvoIfc::InsertTrackBlock(CChunkNav& nav, CNstChannelState& state, CNst
     if (copy.length < pattern.length && copy.length > 0) {
         const uint64_t rounded =
             (uint64_t(pattern.length) + copy.length - 1) / copy.length * copy.length;
-        copy.Resize(uint32_t(std::min<uint64_t>(rounded, 0xFFFFFFFFu)), false);
+        if (!copy.Resize(uint32_t(std::min<uint64_t>(rounded, 0xFFFFFFFFu)), false)) return false;
     }
     SNstTrackBlock block;
     block.id = uint8_t(std::min<uint8_t>(GetTrackKind(source, t), 3) + kFirstBlockId);
@@ -915,6 +929,7 @@ bool CNstArvoIfc::InsertTrackBlock(CChunkNav& nav, CNstChannelState& state, CNst
     SNstTrackBlock clean;
     state.SetReferences(element.params[t].b[kParamExpression]);
     state.NormaliseBlock(block, clean, false);
+    if (state.HasWriteFailed()) return false;
     const std::vector<uint8_t> bytes = clean.Write();
     return nav.InsertChunk(CChunkNav::BitClear, CChunkNav::BitSet, clean.id, clean.version, 0,
                            uint32_t(bytes.size())) &&

@@ -171,12 +171,16 @@ public:
     // Cleans a block's stream into target (whose buffer grows as needed);
     // true when the stream came out unchanged.
     bool NormaliseBlock(const SNstTrackBlock& source, SNstTrackBlock& target, bool keepLastTick);
+    // Whether the last NormaliseBlock ran out of memory: its target is
+    // then cut short and must not be used.
+    bool HasWriteFailed() const { return m_writeFailed; }
     // Finds where a block with many events can be cut (into block.pieces);
     // the number of extra pieces, 0 when it is not split. meter is
     // numerator << 8 | denominator.
     uint32_t FindSplitPieces(SNstTrackBlock& block, uint16_t meter, uint32_t target);
     // One piece of a block found by FindSplitPieces as a block of its own;
-    // false when there is no such piece.
+    // false when there is no such piece, or it cannot be written (memory
+    // ran out).
     [[nodiscard]] bool ExtractPiece(const SNstTrackBlock& block, size_t piece,
                                     SNstTrackBlock& target) const;
 
@@ -190,6 +194,7 @@ private:
     int8_t m_references[128];
     uint16_t m_pitchBend = 64;
     uint8_t m_pressure = 0;
+    bool m_writeFailed = false;
 };
 
 // Counts the events of a stream (the closing end of track included).
@@ -211,7 +216,8 @@ public:
     void SetTrackKind(CNstTrack& track, int index, uint8_t kind) override;
 
     // Fills the style from a plain-form tree; false (the style partly read)
-    // when the tree lacks its style info or pool, or its version is above 5.
+    // when the tree lacks its style info or pool, or its version is above 5,
+    // or a pattern's tempo track could not be written (memory ran out).
     [[nodiscard]] bool ReadChunk(CChunkNav& navigator);
     // The plain-form tree of the first elementCount elements, in a buffer
     // owned by the navigator; null when no buffer can be had.

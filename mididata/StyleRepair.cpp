@@ -66,7 +66,10 @@ void ForEachPatternLeaf(CChunkNav& nav, Visit visit)
 bool PutCopy(CEncoderBase& encoder, uint32_t time, const SMidiEvent& event, bool movePadNotes)
 {
     SMidiEventNode* node = AllocEventNode();
-    if (!node) return false;
+    if (!node) {
+        encoder.NoteOutOfMemory();
+        return false;
+    }
     bool ok = node->event.CopyFrom(event);
     if (ok && movePadNotes &&
         (event.GetKind() == kEventNoteOn || event.GetKind() == kEventNoteOff)) {
@@ -510,14 +513,16 @@ void RenderGroupBlock(SNormalising& run, const SNstPatternLeaf& leaf, size_t g, 
 
 // The bytes of a pattern leaf in the plain form: a start event at time 0
 // for each reference, then the old stream's internal events other than
-// references, ended at the pattern length.
+// references, ended at the pattern length. ok is set false when the stream
+// could not be written (memory ran out).
 std::vector<uint8_t> PlainPatternLeaf(const SNstPatternLeaf& leaf,
-                                      const std::vector<SNstReference>& references)
+                                      const std::vector<SNstReference>& references, bool& ok)
 {
     CMemEncoder encoder(false);
+    // Events the encoder refuses are left out; memory running out shows in
+    // the encoder.
     for (size_t k = 0; k < references.size(); ++k) {
         const uint8_t bytes[4] = {kNstRefStart, uint8_t(k), 0, 0};
-        // A growing memory encoder fails only when memory runs out.
         (void)NstStream::PutInternalAt(encoder, 0, bytes, 4);
     }
     NstStream::ForEachGroup(leaf.stream, leaf.streamSize,
@@ -526,14 +531,13 @@ std::vector<uint8_t> PlainPatternLeaf(const SNstPatternLeaf& leaf,
                                 for (const SMidiEventNode* e = chain; e; e = e->GetNext()) {
                                     uint8_t type = 0, r = 0;
                                     if (IsInternal(e->event) && !ReferenceEvent(e->event, type, r))
-                                        // A growing memory encoder fails only when memory runs out.
                                         (void)PutCopy(encoder, time, e->event, false);
                                 }
-                                return true;
+                                return !encoder.HasRunOutOfMemory();
                             });
-    // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(leaf.length);
     (void)encoder.Close();
+    if (encoder.HasRunOutOfMemory()) ok = false;
     const std::vector<uint8_t> stream = NstStream::Written(encoder);
     SNstPatternLeaf out;
     out.length = leaf.length;
@@ -559,7 +563,10 @@ std::vector<uint8_t> NormalisePattern(SNormalising& run, CChunkNav& n)
         RenderGroupBlock(run, leaf, g, h);
         g = h;
     }
-    std::vector<uint8_t> bytes = PlainPatternLeaf(leaf, firsts);
+    bool written = true;
+    std::vector<uint8_t> bytes = PlainPatternLeaf(leaf, firsts, written);
+    // A leaf cut short (memory ran out) ends the normalising.
+    if (!written) run.overflow = true;
     run.referenceBase += refs.size();
     return bytes;
 }
@@ -695,6 +702,8 @@ uint32_t CNstChunkFixer::NormaliseBlockStreams(CChunkNav& nav)
         if (!block.Parse(nav.GetData(), nav.GetSize(), h.id0, h.id1, h.id2)) continue;
         SNstTrackBlock clean;
         if (state.NormaliseBlock(block, clean, true)) continue;
+        // A stream cut short (memory ran out) does not replace the block.
+        if (state.HasWriteFailed()) continue;
         const std::vector<uint8_t> bytes = clean.Write();
         if (!nav.ResizeData(uint32_t(bytes.size())) ||
             !nav.WriteData(bytes.data(), uint32_t(bytes.size()), 0))
@@ -735,7 +744,8 @@ std::vector<std::vector<uint8_t>> NumberPieces(CNstChannelState& state, SNstTrac
     std::vector<std::vector<uint8_t>> distinct;
     for (size_t i = 0; i < block.pieces.size(); ++i) {
         SNstTrackBlock piece;
-        if (!state.ExtractPiece(block, i, piece)) continue;
+        // A piece that cannot be made (memory ran out): no split at all.
+        if (!state.ExtractPiece(block, i, piece)) return {};
         std::vector<uint8_t> bytes = piece.Write();
         size_t number = 0;
         while (number < distinct.size() && distinct[number] != bytes) ++number;
@@ -766,10 +776,11 @@ std::vector<uint16_t> RenumberEntries(const std::vector<uint16_t>& entries, uint
 // The pattern stream encoded again with reference d played as references d
 // to d + a, one per piece: each piece's start and stop events are written
 // when due, references above d move up by a, and d's own events are left
-// out. The stream ends at the pattern length.
+// out. The stream ends at the pattern length. ok is set false when the
+// stream could not be written (memory ran out).
 std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream,
                                            const std::vector<SNstSplitPiece>& pieces, size_t d,
-                                           uint32_t a, uint32_t length)
+                                           uint32_t a, uint32_t length, bool& ok)
 {
     std::vector<SPieceEvent> due;
     for (const SNstSplitPiece& piece : pieces) {
@@ -786,15 +797,15 @@ std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream,
     CMemEncoder encoder(false);
     NstStream::ForEachGroup(
         stream.data(), uint32_t(stream.size()), [&](uint32_t time, const SMidiEventNode* chain) {
+            // Events the encoder refuses are left out; memory running out
+            // shows in the encoder.
             for (; next < due.size() && due[next].time <= time; ++next)
-                // A growing memory encoder fails only when memory runs out.
                 (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes,
                                                due[next].length);
             for (const SMidiEventNode* e = chain; e; e = e->GetNext()) {
                 if (!IsInternal(e->event)) continue;
                 uint8_t type = 0, r = 0;
                 if (!ReferenceEvent(e->event, type, r)) {
-                    // A growing memory encoder fails only when memory runs out.
                     (void)PutCopy(encoder, time, e->event, false);
                     continue;
                 }
@@ -802,19 +813,17 @@ std::vector<uint8_t> EncodePieceReferences(const std::vector<uint8_t>& stream,
                 const SEventData data = GetEventData(e->event);
                 std::vector<uint8_t> bytes(data.bytes, data.bytes + data.length);
                 if (r > d) bytes[1] = uint8_t(r + a);
-                // A growing memory encoder fails only when memory runs out.
                 (void)NstStream::PutInternalAt(encoder, time, bytes.data(), int(bytes.size()));
             }
-            return true;
+            return !encoder.HasRunOutOfMemory();
         });
     for (; next < due.size(); ++next)
         if (due[next].time <= length)
-            // A growing memory encoder fails only when memory runs out.
             (void)NstStream::PutInternalAt(encoder, due[next].time, due[next].bytes,
                                            due[next].length);
-    // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(length);
     (void)encoder.Close();
+    if (encoder.HasRunOutOfMemory()) ok = false;
     return NstStream::Written(encoder);
 }
 
@@ -845,7 +854,14 @@ std::vector<std::vector<uint8_t>> ReferencePieces(CChunkNav& nav, const SNstTrac
             for (uint32_t k = 1; k <= a; ++k)
                 entries.insert(entries.begin() + std::ptrdiff_t(base + d + k), uint16_t(split + k));
             refs.insert(refs.begin() + std::ptrdiff_t(d + 1), a, refs[d]);
-            stream = EncodePieceReferences(stream, block.pieces, d, a, leaf.length);
+            bool written = true;
+            stream = EncodePieceReferences(stream, block.pieces, d, a, leaf.length, written);
+            if (!written) {
+                // A stream cut short (memory ran out): the block stays whole.
+                OsTrace("Block left whole: a pattern could not be written");
+                fits = false;
+                break;
+            }
             changed = true;
             d += a;
         }
@@ -937,6 +953,11 @@ uint32_t CNstChunkFixer::SplitLongBlocks(CChunkNav& nav, uint32_t target)
         }
         uint32_t sameHere = 0;
         const std::vector<std::vector<uint8_t>> distinct = NumberPieces(state, block, sameHere);
+        if (distinct.empty()) {
+            OsTrace("Block left whole: its pieces could not be made");
+            ++ordinal;
+            continue;
+        }
         const uint32_t a = uint32_t(distinct.size() - 1);
         const uint32_t split = uint32_t(ordinal + 1);  // its number in the index list
 

@@ -116,20 +116,24 @@ bool CNstChannelState::ExtractPiece(const SNstTrackBlock& block, size_t index,
                                 for (const SMidiEventNode* e = chain; e; e = e->GetNext()) {
                                     if (IsEndOfTrack(e->event)) continue;
                                     SMidiEventNode* node = AllocEventNode();
-                                    if (!node) continue;
+                                    if (!node) {
+                                        encoder.NoteOutOfMemory();
+                                        continue;
+                                    }
                                     if (node->event.CopyFrom(e->event)) {
                                         const uint32_t now = encoder.GetCurrentTime();
-                                        // A growing memory encoder fails only when memory runs out.
+                                        // An event the encoder refuses is left out.
                                         (void)encoder.PutEvents(at > now ? at - now : 0, node);
                                     }
                                     FreeEventChain(node);
                                 }
                                 written += events;
-                                return true;
+                                return !encoder.HasRunOutOfMemory();
                             });
-    // A growing memory encoder fails only when memory runs out.
     (void)encoder.PutEndOfTrack(piece.length);
     (void)encoder.Close();
+    // A piece cut short (memory ran out) is not made.
+    if (encoder.HasRunOutOfMemory()) return false;
     target.id = block.id;
     target.version = block.version;
     target.release = block.release;

@@ -89,14 +89,18 @@ private:
         return chunk.CloseChunk(sub) && written;
     }
     static void ApplyCommon(SingleTDSongStorage& entry, CChunk& sub);
+    static void ApplyPath(SingleTDSongStorage& entry, bool resource, const std::wstring& text,
+                          uint8_t unitByte);
 };
 
 bool TDSongChunkCodec::Write(SingleTDSongStorage& e, CChunk& chunk)
 {
     const uint8_t release = e.GetTargetRelease(0);
     const bool withResource = e.type != kSongStyle;
-    const std::wstring resourcePath = UnitToChunkForm(e.resourcePath);
-    const std::wstring txtPath = UnitToChunkForm(e.txtPath);
+    // A path kept without a known unit goes back as it was read.
+    const std::wstring resourcePath =
+        e.resourceAsRead.empty() ? UnitToChunkForm(e.resourcePath) : e.resourceAsRead;
+    const std::wstring txtPath = e.txtAsRead.empty() ? UnitToChunkForm(e.txtPath) : e.txtAsRead;
     bool ok = true;
 
     ok = WriteSub(chunk, SubChunkId(kSubCommon, 0, kCommonRelease),
@@ -212,6 +216,33 @@ void TDSongChunkCodec::ApplyCommon(SingleTDSongStorage& e, CChunk& sub)
     }
 }
 
+void TDSongChunkCodec::ApplyPath(SingleTDSongStorage& e, bool resource, const std::wstring& text,
+                                 uint8_t unitByte)
+{
+    if (resource && e.type != kSongMidi && e.type != kSongMp3) return;
+    const std::wstring path = UnitFromChunkForm(text);
+    uint8_t parsed = 0;
+    if (path.empty() ||
+        SingleTDSongStorage::ParseUnit(SingleTDSongStorage::GetUnitFromPath(path), parsed)) {
+        if (resource)
+            e.SetResourceFile(path);
+        else
+            e.SetTxtFile(path);
+        return;
+    }
+    // A unit the editor does not know (not a drive, not a volume label):
+    // the path is kept with the unit byte of its sub-chunk, so that the
+    // entry is written back with the link it was read with.
+    std::wstring& stored = resource ? e.resourcePath : e.txtPath;
+    std::wstring& asRead = resource ? e.resourceAsRead : e.txtAsRead;
+    uint8_t& unit = resource ? e.resourceUnit : e.txtUnit;
+    if (stored == path && asRead == text && unit == unitByte) return;
+    stored = path;
+    asRead = text;
+    unit = unitByte;
+    e.SetModified();
+}
+
 void TDSongChunkCodec::Apply(SingleTDSongStorage& e, CChunk& sub, bool& haveResourcePath,
                              bool& haveTxtPath)
 {
@@ -223,13 +254,13 @@ void TDSongChunkCodec::Apply(SingleTDSongStorage& e, CChunk& sub, bool& haveReso
         if (haveResourcePath) break;
         haveResourcePath = true;
         SingleResourceStorage::ReadCP1252String(sub, text);
-        e.SetResourceFile(UnitFromChunkForm(text));
+        ApplyPath(e, true, text, sub.GetHeader().id[1]);
         break;
     case kSubTxtPath:
         if (haveTxtPath) break;
         haveTxtPath = true;
         SingleResourceStorage::ReadCP1252String(sub, text);
-        e.SetTxtFile(UnitFromChunkForm(text));
+        ApplyPath(e, false, text, sub.GetHeader().id[1]);
         break;
     case kSubSelection: {
         unsigned int number = 0;
@@ -251,12 +282,12 @@ void TDSongChunkCodec::Apply(SingleTDSongStorage& e, CChunk& sub, bool& haveReso
     case kSubResourcePathWide:
         haveResourcePath = true;
         SingleResourceStorage::ReadUTF16String(sub, text);
-        e.SetResourceFile(UnitFromChunkForm(text));
+        ApplyPath(e, true, text, sub.GetHeader().id[1]);
         break;
     case kSubTxtPathWide:
         haveTxtPath = true;
         SingleResourceStorage::ReadUTF16String(sub, text);
-        e.SetTxtFile(UnitFromChunkForm(text));
+        ApplyPath(e, false, text, sub.GetHeader().id[1]);
         break;
     case kSubTempo: {
         unsigned short value = 0;

@@ -215,6 +215,8 @@ SingleTDSongStorage::SingleTDSongStorage(const SingleTDSongStorage& other)
     resourcePath = other.resourcePath;
     txtUnit = other.txtUnit;
     txtPath = other.txtPath;
+    resourceAsRead = other.resourceAsRead;
+    txtAsRead = other.txtAsRead;
     selectionNumber = other.selectionNumber;
     memory = other.memory;
     synchroStart = other.synchroStart;
@@ -253,6 +255,8 @@ void SingleTDSongStorage::InitFields()
     resourcePath.clear();
     txtUnit = 0;
     txtPath.clear();
+    resourceAsRead.clear();
+    txtAsRead.clear();
     selectionNumber = 0;
     selectionNumberText = L"--";
     memory = synchroStart = synchroStop = harmonyTrack = 0;
@@ -652,11 +656,13 @@ bool SingleTDSongStorage::ParseUnit(const std::wstring& unit, uint8_t& unitByte)
     return false;
 }
 
-bool SingleTDSongStorage::SetPath(std::wstring& path, uint8_t& unit, const std::wstring& value)
+bool SingleTDSongStorage::SetPath(std::wstring& path, uint8_t& unit, std::wstring& asRead,
+                                  const std::wstring& value)
 {
     if (value == path) return false;
     if (value.empty()) {
         path.clear();
+        asRead.clear();
         SetModified();
         return true;
     }
@@ -664,6 +670,7 @@ bool SingleTDSongStorage::SetPath(std::wstring& path, uint8_t& unit, const std::
     if (!ParseUnit(GetUnitFromPath(value), unitByte)) return false;
     path = value;
     unit = unitByte;
+    asRead.clear();
     SetModified();
     return true;
 }
@@ -671,15 +678,17 @@ bool SingleTDSongStorage::SetPath(std::wstring& path, uint8_t& unit, const std::
 void SingleTDSongStorage::SetResourceFile(const std::wstring& path)
 {
     if (type != kSongMidi && type != kSongMp3) return;
-    (void)SetPath(resourcePath, resourceUnit, path);  // same path, or no known unit: nothing stored
+    // Same path, or no known unit: nothing stored.
+    (void)SetPath(resourcePath, resourceUnit, resourceAsRead, path);
 }
 
 void SingleTDSongStorage::SetTxtFile(const std::wstring& path)
 {
-    (void)SetPath(txtPath, txtUnit, path);  // same path, or no known unit: nothing stored
+    (void)SetPath(txtPath, txtUnit, txtAsRead,
+                  path);  // same path, or no known unit: nothing stored
 }
 
-void SingleTDSongStorage::SetPathParts(std::wstring& path, uint8_t& unit,
+void SingleTDSongStorage::SetPathParts(std::wstring& path, uint8_t& unit, std::wstring& asRead,
                                        const std::wstring& unitPart, const std::wstring& folder,
                                        const std::wstring& file, bool folderOnly)
 {
@@ -688,6 +697,7 @@ void SingleTDSongStorage::SetPathParts(std::wstring& path, uint8_t& unit,
     if (!ComposePath(path, unitPart, folder, file, folderOnly, result, unitByte)) return;
     path = result;
     unit = unitByte;
+    asRead.clear();
     SetModified();
 }
 
@@ -695,13 +705,13 @@ void SingleTDSongStorage::SetResourceFileParts(const std::wstring& unitPart,
                                                const std::wstring& folder, const std::wstring& file)
 {
     if (type != kSongMidi && type != kSongMp3) return;
-    SetPathParts(resourcePath, resourceUnit, unitPart, folder, file, false);
+    SetPathParts(resourcePath, resourceUnit, resourceAsRead, unitPart, folder, file, false);
 }
 
 void SingleTDSongStorage::SetTxtFileParts(const std::wstring& unitPart, const std::wstring& folder,
                                           const std::wstring& file)
 {
-    SetPathParts(txtPath, txtUnit, unitPart, folder, file, false);
+    SetPathParts(txtPath, txtUnit, txtAsRead, unitPart, folder, file, false);
 }
 
 std::wstring SingleTDSongStorage::GetResourceFileName() const
@@ -756,12 +766,13 @@ bool SingleTDSongStorage::SetQSPName(int n, const std::wstring& text)
     return true;
 }
 
-void SingleTDSongStorage::CopyQSP(int n, const SingleTDSongStorage* other, int m)
+bool SingleTDSongStorage::CopyQSP(int n, const SingleTDSongStorage* other, int m)
 {
-    if (other == nullptr || !performance || !other->performance) return;
-    if (other == this && n == m) return;
-    (void)performance->CopyQSPFrom(n, *other->performance, m);  // numbers out of range copy nothing
+    if (other == nullptr || !performance || !other->performance) return false;
+    if (other == this && n == m) return true;
+    if (!performance->CopyQSPFrom(n, *other->performance, m)) return false;
     FollowPerformanceMark();
+    return true;
 }
 
 bool SingleTDSongStorage::GetVPPreset(SResourceRef& out) const

@@ -228,7 +228,11 @@ public:
     void SetStylePosition(uint8_t value);
     [[nodiscard]] bool GetQSPName(int n, std::wstring& out) const;
     [[nodiscard]] bool SetQSPName(int n, const std::wstring& text);
-    void CopyQSP(int n, const SingleTDSongStorage* other, int m);
+    // True when QSP n now holds QSP m of the other entry (copied, or the
+    // same block); false, changing nothing, when there is nothing to copy
+    // from or to, or the performance refuses (another generation, a number
+    // out of range).
+    [[nodiscard]] bool CopyQSP(int n, const SingleTDSongStorage* other, int m);
     [[nodiscard]] bool GetVPPreset(SResourceRef& out) const;
     void SetVPPreset(const SResourceRef& ref);
     uint8_t GetUseGlobalVPPreset() const;
@@ -280,9 +284,11 @@ private:
     void InitNew(uint8_t songType, CBank* bank);
     void RefreshKeyText();
     void RefreshMeterText();
-    [[nodiscard]] bool SetPath(std::wstring& path, uint8_t& unit, const std::wstring& value);
-    void SetPathParts(std::wstring& path, uint8_t& unit, const std::wstring& unitPart,
-                      const std::wstring& folder, const std::wstring& file, bool folderOnly);
+    [[nodiscard]] bool SetPath(std::wstring& path, uint8_t& unit, std::wstring& asRead,
+                               const std::wstring& value);
+    void SetPathParts(std::wstring& path, uint8_t& unit, std::wstring& asRead,
+                      const std::wstring& unitPart, const std::wstring& folder,
+                      const std::wstring& file, bool folderOnly);
     // Marks the entry when the performance is marked after an operation.
     void FollowPerformanceMark();
 
@@ -301,6 +307,11 @@ private:
     std::wstring resourcePath;
     uint8_t txtUnit = 0;
     std::wstring txtPath;
+    // A linked path read from a chunk whose unit is neither a drive nor a
+    // volume label, in its chunk form: kept, and written back as it was
+    // read. Empty for every other path.
+    std::wstring resourceAsRead;
+    std::wstring txtAsRead;
     uint32_t selectionNumber = 0;
     uint8_t memory = 0;
     uint8_t synchroStart = 0;

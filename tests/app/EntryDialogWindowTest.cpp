@@ -65,6 +65,42 @@ public:
         EXPECT_TRUE(songsStore->Add(entry));
         return entry;
     }
+    // A MIDI entry read from a bank file whose links have units that are
+    // neither drives nor volume labels: "C_" (or, with leadingSeparators,
+    // a path that starts with separators) and "__".
+    SongPtr AddReadWithUnknownUnits(const wchar_t* name, bool leadingSeparators = false)
+    {
+        SingleTDSongStorage written(name, kSongMidi, targetBank);
+        written.SetResourceFile(L"C:\\SONGS\\A.MID");
+        written.SetTxtFile(L"D:\\T\\B.TXT");
+        entrytest::Written item = entrytest::WriteOne(written, 0);
+        entrytest::Bytes& data = item.data;
+        // "C:\" becomes "C_\"; "D:" is dropped with the byte before it kept.
+        const uint8_t first = leadingSeparators ? '\\' : 'C';
+        const uint8_t second = leadingSeparators ? '\\' : '_';
+        for (size_t i = 0; i + 2 < data.size(); ++i)
+            if (data[i] == 'C' && data[i + 1] == ':') {
+                data[i] = first;
+                data[i + 1] = second;
+            }
+        for (size_t i = 0; i + 3 < data.size(); ++i)
+            if (data[i] == 'C' && data[i + 1] == 0 && data[i + 2] == ':') {
+                data[i] = first;
+                data[i + 2] = second;
+            }
+        for (size_t i = 0; i + 4 < data.size(); ++i)
+            if (data[i] == 'D' && data[i + 1] == ':') data[i] = data[i + 1] = '_';
+        for (size_t i = 0; i + 4 < data.size(); ++i)
+            if (data[i] == 'D' && data[i + 1] == 0 && data[i + 2] == ':')
+                data[i] = data[i + 2] = '_';
+        auto read = SingleTDSongStorage::CreateFromItem(
+            *entrytest::MakeItem(item.id, data, kKindTuneDeckEntry, 0, 0, name));
+        EXPECT_NE(read, nullptr);
+        SongPtr entry(read.release());
+        entry->ClearModified();
+        EXPECT_TRUE(songsStore->Add(entry));
+        return entry;
+    }
     void Refresh()
     {
         dataView->Update(true);
@@ -434,6 +470,152 @@ TEST_F(EntryDialogTest, ModalLoopRefusesTakenNameThenNumberAndCancelWritesNothin
     EXPECT_FALSE(edited->IsModified());
 }
 
+// Links whose unit is neither a drive nor a volume label are shown as read
+// and kept when left alone; a link typed that the entry cannot store is
+// refused at OK with a message, the typed text kept for a correction.
+TEST_F(EntryDialogTest, LinkWithoutKnownUnitIsKeptAndATypedOneRefused)
+{
+    SongPtr kept = frame->AddReadWithUnknownUnits(L"Kept");
+    ASSERT_EQ(kept->GetResourcePath(), L"C_\\SONGS\\A.MID");
+    ASSERT_EQ(kept->GetTxtPath(), L"__\\T\\B.TXT");
+    const ISongDialog::Songs songs{kept};
+    dialog->SetSongs(&songs);
+    EXPECT_EQ(Combo(ID_RES_UNIT_COMBO)->GetValue(), "C_");
+    EXPECT_EQ(Text(ID_RES_PATH_TEXT), "\\SONGS\\A.MID");
+    EXPECT_FALSE(dialog->ApplyToSongs(&songs));
+    EXPECT_EQ(kept->GetResourcePath(), L"C_\\SONGS\\A.MID");
+
+    struct SRow {
+        const char* name;
+        int unitCombo;
+        const char* unit;
+        int pathText;
+        const char* path;
+        const char* message;  // null: taken
+    };
+    const SRow rows[] = {
+        {"another file on the unknown unit", ID_RES_UNIT_COMBO, "C_", ID_RES_PATH_TEXT,
+         "\\SONGS\\B.MID",
+         "The Resource File \"C_\\SONGS\\B.MID\" does not begin with a drive (such as C:) or a "
+         "volume label (such as [MYSTICK]) and cannot be linked."},
+        {"a path without unit", ID_TXT_UNIT_COMBO, "", ID_TXT_PATH_TEXT, "\\T\\C.TXT",
+         "The Txt File \"\\T\\C.TXT\" does not begin with a drive (such as C:) or a volume "
+         "label (such as [MYSTICK]) and cannot be linked."},
+        {"a label", ID_RES_UNIT_COMBO, "E: [MYSTICK]", ID_RES_PATH_TEXT, "\\SONGS\\B.MID", nullptr},
+        {"unlinking", ID_TXT_UNIT_COMBO, "", ID_TXT_PATH_TEXT, "", nullptr},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        dialog->SetSongs(&songs);
+        MessageBoxScript boxes({wxOK});
+        ModalScript script(dialog,
+                           {
+                               [&] {
+                                   Combo(row.unitCombo)->ChangeValue(row.unit);
+                                   Find<wxTextCtrl>(dialog, row.pathText)->ChangeValue(row.path);
+                                   dialog->EndModal(wxID_OK);
+                               },
+                               [&] {
+                                   // The typed text is kept.
+                                   EXPECT_EQ(Text(row.pathText), row.path);
+                                   dialog->EndModal(wxID_CANCEL);
+                               },
+                           });
+        EXPECT_EQ(dialog->ShowModal(), row.message ? wxID_CANCEL : wxID_OK);
+        if (row.message) {
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_EQ(boxes.Asked()[0].message, row.message);
+            EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
+        } else {
+            EXPECT_TRUE(boxes.Asked().empty());
+        }
+    }
+    // The last two rows were taken: applied, they replace the kept links.
+    dialog->SetSongs(&songs);
+    Combo(ID_RES_UNIT_COMBO)->ChangeValue("E: [MYSTICK]");
+    Find<wxTextCtrl>(dialog, ID_TXT_PATH_TEXT)->ChangeValue("");
+    Combo(ID_TXT_UNIT_COMBO)->ChangeValue("");
+    EXPECT_TRUE(dialog->ApplyToSongs(&songs));
+    EXPECT_EQ(kept->GetResourcePath(), L"[MYSTICK]\\SONGS\\A.MID");
+    EXPECT_EQ(kept->GetTxtPath(), L"");
+}
+
+// Several entries, one linking a path without a known unit: a new folder
+// alone cannot reach it and is refused; with a unit it is taken by all.
+TEST_F(EntryDialogTest, MultipleEditRefusesAFolderThatAKeptLinkCannotTake)
+{
+    SongPtr kept = frame->AddReadWithUnknownUnits(L"Kept");
+    SongPtr plain = frame->Add(L"Plain", kSongMidi, 3);
+    plain->SetResourceFile(L"C:\\a\\one.mid");
+    plain->ClearModified();
+    const ISongDialog::Songs songs{plain, kept};
+    dialog->SetSongs(&songs);
+    MessageBoxScript boxes({wxOK, wxOK});
+    ModalScript script(dialog,
+                       {
+                           [&] {
+                               Tick(dialog, ID_RES_PATH_CHANGE);
+                               Find<wxTextCtrl>(dialog, ID_RES_PATH_TEXT)->ChangeValue("\\NEW\\");
+                               dialog->EndModal(wxID_OK);
+                           },
+                           [&] {
+                               Tick(dialog, ID_RES_UNIT_CHANGE);
+                               Combo(ID_RES_UNIT_COMBO)->ChangeValue("stick");
+                               dialog->EndModal(wxID_OK);
+                           },
+                           [&] {
+                               Combo(ID_RES_UNIT_COMBO)->ChangeValue("E: [MYSTICK]");
+                               dialog->EndModal(wxID_OK);
+                           },
+                       });
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    ASSERT_EQ(boxes.Asked().size(), 2u);
+    EXPECT_EQ(boxes.Asked()[0].message,
+              "1 of the entries link a Resource File whose path does not begin with a drive (such "
+              "as C:) or a volume label (such as [MYSTICK]) and cannot take this change. Tick the "
+              "unit and enter one, or edit such an entry alone.");
+    EXPECT_EQ(boxes.Asked()[1].message,
+              "The Resource File unit \"stick\" is not a drive (such as C:) or a volume label "
+              "(such as [MYSTICK]).");
+    EXPECT_TRUE(dialog->ApplyToSongs(&songs));
+    EXPECT_EQ(plain->GetResourcePath(), L"[MYSTICK]\\NEW\\one.mid");
+    EXPECT_EQ(kept->GetResourcePath(), L"[MYSTICK]\\NEW\\A.MID");
+}
+
+// A path without a known unit and without a folder before its file name
+// (three separators, then SONGS and the file) cannot take a unit alone:
+// its folder would be lost. With a folder typed as well it takes both.
+TEST_F(EntryDialogTest, MultipleEditRefusesAUnitThatWouldLoseAKeptFolder)
+{
+    SongPtr kept = frame->AddReadWithUnknownUnits(L"Kept", true);
+    ASSERT_EQ(kept->GetResourcePath(), L"\\\\\\SONGS\\A.MID");
+    SongPtr plain = frame->Add(L"Plain", kSongMidi, 3);
+    plain->SetResourceFile(L"C:\\a\\one.mid");
+    plain->ClearModified();
+    const ISongDialog::Songs songs{plain, kept};
+    dialog->SetSongs(&songs);
+    MessageBoxScript boxes({wxOK});
+    ModalScript script(dialog,
+                       {
+                           [&] {
+                               Tick(dialog, ID_RES_UNIT_CHANGE);
+                               Combo(ID_RES_UNIT_COMBO)->ChangeValue("E: [MYSTICK]");
+                               dialog->EndModal(wxID_OK);
+                           },
+                           [&] {
+                               Tick(dialog, ID_RES_PATH_CHANGE);
+                               Find<wxTextCtrl>(dialog, ID_RES_PATH_TEXT)->ChangeValue("\\NEW\\");
+                               dialog->EndModal(wxID_OK);
+                           },
+                       });
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message.Left(14), "1 of the entri");
+    EXPECT_TRUE(dialog->ApplyToSongs(&songs));
+    EXPECT_EQ(plain->GetResourcePath(), L"[MYSTICK]\\NEW\\one.mid");
+    EXPECT_EQ(kept->GetResourcePath(), L"[MYSTICK]\\NEW\\A.MID");
+}
+
 TEST_F(EntryDialogTest, ReturnActsAsOk)
 {
     SongPtr entry = frame->Add(L"Tune", kSongMidi);
@@ -577,6 +759,40 @@ TEST_F(EntryDialogTest, CopyAllQSPsFromAnotherEntry)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].column, 2);  // the copy-all source of QSP 3
     EXPECT_EQ(asked[1].row, 0);
+}
+
+// A QSP whose copy the entry's performance refuses (the source's data is
+// of another generation) keeps its data and its name, and the user is told.
+TEST_F(EntryDialogTest, RefusedQSPCopyIsReportedAndLeavesTheQSP)
+{
+    CProduct* older = CProductsDB::GetInstance()->FindProduct(L"Fixture Gen2");
+    ASSERT_NE(older, nullptr);
+    auto source = std::make_shared<SingleTDSongStorage>(L"Source", kSongStyle,
+                                                        older->GetVersion(0)->GetBank(0));
+    for (int n = 0; n < 4; ++n) (void)source->SetQSPName(n, L"Src" + std::to_wstring(n + 1));
+    ASSERT_TRUE(frame->GetSongsStore()->Add(source));
+    SongPtr target = frame->Add(L"Target", kSongStyle);
+    ASSERT_TRUE(target->SetQSPName(1, L"Own"));
+    ASSERT_NE(target->GetPerformance()->GetGeneration(), source->GetPerformance()->GetGeneration());
+    target->ClearModified();
+    const std::vector<entrytest::Bytes> before = EntryBytes(*target);
+    const ISongDialog::Songs songs{target};
+    dialog->SetSongs(&songs);
+    SetSourceChooserHandler([&](const SSourceChooserRequest&, int& row, int& column) {
+        row = 0;  // "Source"
+        column = 0;
+        return static_cast<int>(wxID_OK);
+    });
+    Tool(dialog, ID_QSP2_COPY);
+    EXPECT_EQ(Text(ID_QSP2_TEXT), "Src1");
+    MessageBoxScript boxes({wxOK});
+    EXPECT_FALSE(dialog->ApplyToSongs(&songs));
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message,
+              "These Keyboard Sets could not be copied and were left as they were (their data "
+              "is of another kind):\n\"Target\" Keyboard Set 2 from \"Source\" #1");
+    EXPECT_FALSE(target->IsModified());
+    EXPECT_EQ(EntryBytes(*target), before);
 }
 
 // Without a chooser handler the list message box asks: a table of the

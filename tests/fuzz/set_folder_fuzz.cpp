@@ -17,6 +17,7 @@
 #include "songdb/SingleTDSongStorage.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -108,6 +109,40 @@ std::vector<SMember> ParseMembers(const uint8_t* data, size_t size)
     return members;
 }
 
+// The run's own folder, made once and removed at exit: in memory
+// (/dev/shm) where the system has one, so that building, saving and
+// clearing a SET costs no disk writes and no waits for them.
+const fs::path& RunFolder()
+{
+    // Plain bytes, so that the name outlives the path for the exit handler.
+    static char name[4096];
+    static const fs::path folder = [] {
+        std::error_code error;
+        fs::path base = "/dev/shm";
+        if (!fs::is_directory(base, error) || access(base.c_str(), W_OK) != 0)
+            base = fs::temp_directory_path();
+        const std::string pattern = (base / "set-folder-fuzz.XXXXXX").native();
+        if (pattern.size() >= sizeof name) std::abort();
+        pattern.copy(name, pattern.size());
+        if (mkdtemp(name) == nullptr) std::abort();
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(fs::path(name), ignored);
+        });
+        return fs::path(name);
+    }();
+    return folder;
+}
+
+// Empties the SET folder for the next input: the folder itself stays.
+void ClearSet(const fs::path& set)
+{
+    std::error_code error;
+    std::vector<fs::path> items;
+    for (const auto& item : fs::directory_iterator(set, error)) items.push_back(item.path());
+    for (const fs::path& item : items) fs::remove_all(item, error);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -120,11 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     perffuzz::StartLibraries();
     const std::vector<SMember> members = ParseMembers(data, size);
-    // clang-format off
-    const fs::path root = fs::temp_directory_path() / ("set-folder-fuzz-" + std::to_string(getpid()));
-    const fs::path set = root / "F.SET";
-    // clang-format on
-    fs::remove_all(root);
+    const fs::path set = RunFolder() / "F.SET";
+    fs::create_directories(set);
+    ClearSet(set);
     fs::create_directories(set / "TuneDeck" / "SONGDB.TDD");
     fs::create_directories(set / "TuneDeck" / "EXTRA");
     for (const SMember& member : members)
@@ -183,6 +216,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (const auto& item : fs::directory_iterator(set))
         Check(item.path().filename() == "TuneDeck");
-    fs::remove_all(root);
     return 0;
 }

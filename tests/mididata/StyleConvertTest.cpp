@@ -7,6 +7,7 @@
 #include "mididata/TimedEvents.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -393,6 +394,135 @@ TEST_F(StyleConvertTest, TransfersHandOutAndTakeBackAPattern)
     EXPECT_EQ(back.baseTempo, 120);
     ExpectSamePattern(*source, back, false);
     EXPECT_FALSE(back.PutEventLists(nullptr, true));  // no writing transfer open
+}
+
+// Every conversion that writes a stream into a growing buffer fails when
+// the buffer cannot grow (memory ran out), instead of going on with the
+// stream cut short; what it would have replaced stays as it was.
+TEST_F(StyleConvertTest, ConversionsFailWhenAStreamCannotGrow)
+{
+    // Pattern 0 of element 0: track 0 holds two bars of sixteenth-note
+    // pairs (a stream of some kilobytes), track 1 its first bar only.
+    std::vector<std::pair<uint32_t, uint32_t>> events;
+    for (uint32_t t = 0; t < 3072; t += 4) {
+        events.push_back({t, On(36 + int(t % 24))});
+        events.push_back({t + 2, Off(36 + int(t % 24))});
+    }
+    const std::vector<uint8_t> busy = Stream(events, 3072);
+    const std::vector<uint8_t> firstBar(
+        Stream(std::vector<std::pair<uint32_t, uint32_t>>(events.begin(),
+                                                          events.begin() + events.size() / 2),
+               1536));
+    ASSERT_GT(firstBar.size(), CMemEncoder::kOwnBufferSize);
+    CStyleContainer c(NstStyleDefaults(), nullptr, 0);
+    ASSERT_TRUE(c.SetPatternBars(0, 0, 2));
+    c.GetStyle()->GetTrack(0, 0, 0)->SetStream(busy.data(), uint32_t(busy.size()), 3072);
+    c.GetStyle()->GetTrack(0, 0, 1)->SetStream(firstBar.data(), uint32_t(firstBar.size()), 1536);
+
+    std::vector<uint8_t> rendered;
+    ASSERT_GT(c.RenderPatternStream(rendered, 0, 0, 8, true, true, nullptr), 0u);
+    std::vector<uint8_t> smf;
+    ASSERT_GT(c.RenderPatternSmf(smf, 0, 0, 8), 0u);
+    std::vector<SNstSection> sections(1);
+    sections[0].element = 0;
+    sections[0].pattern = 0;
+    sections[0].stream = rendered;
+    std::vector<uint8_t> file;
+    ASSERT_GT(c.StyleToSmf(file, sections, false), 0u);
+    ASSERT_TRUE(c.OpenReading(0, 0, 8));
+    STimedEvents* lists = nullptr;
+    STimedEvents* tail = nullptr;
+    for (STimedEvents* list = nullptr; c.NextEventList(list) == 0; list = nullptr) {
+        if (tail)
+            tail->SetNext(list);
+        else
+            lists = list;
+        tail = list;
+    }
+    SNstTrackBlock block;
+    block.length = 3072;
+    block.stream = busy.data();
+    block.streamSize = uint32_t(busy.size());
+    CNstChannelState splitter;
+    splitter.SetReferences();
+    ASSERT_GT(splitter.FindSplitPieces(block, (4 << 8) | 4, 700), 0u);
+    SNstTrackBlock piece;
+    ASSERT_TRUE(splitter.ExtractPiece(block, 0, piece));
+    ASSERT_GT(piece.streamSize, CMemEncoder::kOwnBufferSize);
+
+    CStyleContainer back(NstStyleDefaults(), nullptr, 0);
+    const std::vector<uint8_t> emptyTrack(back.GetStyle()->GetTrack(0, 0, 0)->GetData(),
+                                          back.GetStyle()->GetTrack(0, 0, 0)->GetData() +
+                                              back.GetStyle()->GetTrack(0, 0, 0)->GetSize());
+    auto unchanged = [&] { return Bytes(*back.GetStyle()->GetTrack(0, 0, 0)) == emptyTrack; };
+    struct Row {
+        const char* name;
+        std::function<bool()> fails;  // true when the failure was reported
+    };
+    const Row rows[] = {
+        {"reading a property stream",
+         [&] {
+             bool failed = false;
+             SNstReadOptions options;
+             options.failed = &failed;
+             const int tempo = back.ReadPatternStream(rendered.data(), uint32_t(rendered.size()), 0,
+                                                      0, 8, options);
+             return tempo == -1 && failed && unchanged();
+         }},
+        {"reading a MIDI file",
+         [&] {
+             bool failed = false;
+             SNstReadOptions options;
+             options.failed = &failed;
+             const int tempo =
+                 back.ReadPatternSmf(smf.data(), uint32_t(smf.size()), 0, 0, 8, options);
+             return tempo == -1 && failed && unchanged();
+         }},
+        {"taking back a transfer",
+         [&] {
+             if (!back.OpenWriting(0, 0, 8)) return false;
+             const bool taken = back.PutEventLists(lists, true);
+             lists = nullptr;
+             return !taken && unchanged();
+         }},
+        {"splitting a style file",
+         [&] {
+             std::vector<SNstSection> split;
+             return CStyleContainer::SplitSections(file.data(), uint32_t(file.size()), split, 16) ==
+                        0 &&
+                    split.empty();
+         }},
+        {"lengthening a track",
+         [&] {
+             CNstTrack track;
+             track.CopyFrom(*c.GetStyle()->GetTrack(0, 0, 1));
+             return !track.Resize(3072, false) && track.length == 1536 && Bytes(track) == firstBar;
+         }},
+        {"rendering into the caller's buffer",
+         [&] {
+             std::vector<uint8_t> buffer(1 << 20);
+             CMemEncoder fixed(buffer.data(), buffer.size(), false);
+             return !c.RenderPattern(fixed, 0, 0, 8, kNstDefaultChannelMap, 120, nullptr, false);
+         }},
+        {"saving the style",
+         [&] {
+             std::vector<uint8_t> bytes;
+             return c.Write(bytes, true, true) == 0 && bytes.empty();
+         }},
+        {"cutting a piece out of a block",
+         [&] {
+             SNstTrackBlock cut;
+             return !splitter.ExtractPiece(block, 0, cut);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CMemEncoder::SetGrowthFailureForTest(true);
+        const bool reported = row.fails();
+        CMemEncoder::SetGrowthFailureForTest(false);
+        EXPECT_TRUE(reported);
+    }
+    FreeTimedEventList(lists);
 }
 
 }  // namespace

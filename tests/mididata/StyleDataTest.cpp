@@ -103,7 +103,7 @@ TEST_F(StyleTest, ResizeRepeatsOrCuts)
         SCOPED_TRACE(row.name);
         CNstTrack t;
         t.SetStream(notes.data(), uint32_t(notes.size()), 384);
-        t.Resize(row.length, row.once);
+        EXPECT_TRUE(t.Resize(row.length, row.once));
         EXPECT_EQ(t.length, row.length);
         EXPECT_EQ(Times(t), row.times);
         EXPECT_EQ(t.empty, row.times.empty() ? 1 : 0);

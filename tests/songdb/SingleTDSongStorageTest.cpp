@@ -392,8 +392,8 @@ TEST(TDSongPerformance, DelegationMarksTheEntry)
         {"direct set folder", [](SingleTDSongStorage& e) { e.SetDirectSET(L"", L"\\C\\D.SET"); }, true},
         {"QSP name", [](SingleTDSongStorage& e) { EXPECT_TRUE(e.SetQSPName(0, L"One")); }, true},
         {"same QSP name", [](SingleTDSongStorage& e) { EXPECT_TRUE(e.SetQSPName(0, L"One")); }, false},
-        {"copy QSP onto itself", [](SingleTDSongStorage& e) { e.CopyQSP(0, &e, 0); }, false},
-        {"copy QSP", [](SingleTDSongStorage& e) { e.CopyQSP(1, &e, 0); }, true},
+        {"copy QSP onto itself", [](SingleTDSongStorage& e) { EXPECT_TRUE(e.CopyQSP(0, &e, 0)); }, false},
+        {"copy QSP", [](SingleTDSongStorage& e) { EXPECT_TRUE(e.CopyQSP(1, &e, 0)); }, true},
     };
     // clang-format on
     for (const Row& row : rows) {
@@ -417,6 +417,47 @@ TEST(TDSongPerformance, DelegationMarksTheEntry)
     SResourceRef ref;
     EXPECT_TRUE(entry.GetVPPreset(ref));
     EXPECT_EQ(ref, (SResourceRef{15, 1, 2}));
+}
+
+// A QSP copy that the performance refuses is answered false and leaves the
+// entry as it was: another generation's performance, numbers out of range,
+// no source.
+TEST(TDSongPerformance, RefusedQSPCopyChangesNothing)
+{
+    FakeCodecs codecs{2, 3};
+    auto newer = EntryProduct(3, "Q7M3C");
+    auto older = EntryProduct(3, "Q7M2C");
+    SingleTDSongStorage entry(L"S", kSongStyle, FirstBank(newer));
+    SingleTDSongStorage same(L"Same", kSongStyle, FirstBank(newer));
+    SingleTDSongStorage other(L"Other", kSongStyle, FirstBank(older));
+    ASSERT_TRUE(entry.SetQSPName(0, L"Mine"));
+    ASSERT_TRUE(same.SetQSPName(1, L"Same"));
+    ASSERT_TRUE(other.SetQSPName(1, L"Theirs"));
+    struct Row {
+        const char* name;
+        const SingleTDSongStorage* source;
+        int to;
+        int from;
+    };
+    const Row rows[] = {
+        {"another generation", &other, 0, 1},
+        {"source QSP out of range", &same, 0, 7},
+        {"target QSP out of range", &same, 9, 1},
+        {"no source", nullptr, 0, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        entry.ClearModified();
+        EXPECT_FALSE(entry.CopyQSP(row.to, row.source, row.from));
+        EXPECT_FALSE(entry.IsModified());
+        std::wstring name;
+        EXPECT_TRUE(entry.GetQSPName(0, name));
+        EXPECT_EQ(name, L"Mine");
+    }
+    EXPECT_TRUE(entry.CopyQSP(0, &same, 1));
+    std::wstring name;
+    EXPECT_TRUE(entry.GetQSPName(0, name));
+    EXPECT_EQ(name, L"Same");
 }
 
 // A generation-0 performance: the tempo reaches it and changes nothing, a

@@ -327,6 +327,69 @@ TEST(TDSongChunkRead, NarrowPathAfterWideOneIsSkipped)
     EXPECT_EQ(entry->GetTxtPath(), L"C:\\\u0100\\A");
 }
 
+// A linked path whose unit is neither a drive nor a volume label (as
+// another program or a damaged file may leave it) is kept as read: the
+// entry is written back byte for byte, with the unit bytes of its
+// sub-chunks, also through a copy. A path set afterwards replaces it.
+TEST(TDSongChunkRoundTrip, PathWithoutKnownUnitIsKeptAsRead)
+{
+    struct Row {
+        const char* name;
+        std::string path;     // chunk form
+        std::wstring memory;  // as the entry holds it
+        uint8_t unit;
+    };
+    const Row rows[] = {
+        {"a word before the first separator", "_STICK_\\SONGS\\A.MID", L"_STICK_\\SONGS\\A.MID", 1},
+        {"no unit", "\\SONGS\\A.MID", L"\\SONGS\\A.MID", 0},
+        {"no separator", "A.MID", L"A.MID", 0},
+        {"label not closed", "<STICK\\A.MID", L"[STICK\\A.MID", 1},
+        {"label with a colon", "<C:X>\\A.MID", L"[C:X]\\A.MID", 1},
+        {"drive and label", "C:<X>\\A.MID", L"C:<X>\\A.MID", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Bytes common = Cat({{0x01},
+                                  CP("Pop"),
+                                  CP("Al"),
+                                  {120, 0x14, 0x35, 0x00},
+                                  {1, 2, 3, 4, 5, 6, 7},
+                                  U16("Pop"),
+                                  U16("Al")});
+        const Bytes data =
+            Cat({Sub(0, 0, 2, common), Sub(1, row.unit, 0, CP(row.path)),
+                 Sub(2, row.unit, 0, CP(row.path)), Sub(3, 0, 0, {0, 0, 0, 12, 2, 1, 0}),
+                 Sub(5, row.unit, 0, U16(row.path)), Sub(6, row.unit, 0, U16(row.path))});
+        auto entry = ReadEntry(2, data);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetResourcePath(), row.memory);
+        EXPECT_EQ(entry->GetTxtPath(), row.memory);
+        EXPECT_EQ(entry->GetResourceUnitByte(), row.unit);
+        const Written written = WriteOne(*entry, 0);
+        ASSERT_TRUE(written.ok);
+        EXPECT_EQ(written.data, data);
+        std::unique_ptr<SingleResourceStorage> copy(entry->Clone());
+        EXPECT_EQ(WriteOne(*copy, 0).data, data);
+
+        // The same path set again changes nothing; a path with a known unit
+        // replaces it and is written in the ordinary form.
+        entry->ClearModified();
+        entry->SetResourceFile(row.memory);
+        EXPECT_FALSE(entry->IsModified());
+        entry->SetResourceFile(L"[MYSTICK]\\A.MID");
+        entry->SetTxtFile(L"D:\\T.TXT");
+        const Written replaced = WriteOne(*entry, 0);
+        const Bytes label = Sub(5, 1, 0, U16("<MYSTICK>\\A.MID"));
+        EXPECT_NE(
+            std::search(replaced.data.begin(), replaced.data.end(), label.begin(), label.end()),
+            replaced.data.end());
+        const Bytes drive = Sub(6, 0, 0, U16("D:\\T.TXT"));
+        EXPECT_NE(
+            std::search(replaced.data.begin(), replaced.data.end(), drive.begin(), drive.end()),
+            replaced.data.end());
+    }
+}
+
 TEST(TDSongChunkRead, ReleaseOneWrittenForReleaseZeroGetsHarmonyZero)
 {
     auto release1 = EntryProduct(1);
