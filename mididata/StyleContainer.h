@@ -218,7 +218,8 @@ public:
                                                const SNstMixerRecord* mixer);
     // Reads a pattern (one track, or all above 7) back from a stream: the
     // settings from its first 20 ticks, the events split by channel. The
-    // tempo read, or -1 (also on failure).
+    // tempo read, or -1 (also on failure). A failed reading leaves the
+    // style as it was.
     int ReadPattern(CDecBase& decoder, int element, int pattern, int track,
                     const SNstReadOptions& options);
     int ReadPatternSmf(const uint8_t* data, uint32_t size, int element, int pattern, int track,

@@ -596,6 +596,57 @@ int Failed(const SNstReadOptions& options)
     return -1;
 }
 
+// What a reading may change in the style (the element's meter, records and
+// chord variations, the pattern's tempo, bars and target tracks, the style
+// kinds), taken before it and put back when it fails: a failed reading
+// leaves the style as it was.
+class CPatternReadUndo {
+public:
+    CPatternReadUndo(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, int firstTrack,
+                     int endTrack)
+        : m_style(style), m_el(el), m_p(p), m_firstTrack(firstTrack), m_endTrack(endTrack),
+          m_numerator(el.numerator), m_exponent(el.exponent), m_bars(p.bars), m_length(p.length)
+    {
+        std::copy(std::begin(el.params), std::end(el.params), m_params);
+        std::copy(std::begin(el.cvTable), std::end(el.cvTable), m_cvTable);
+        if (p.GetTempoData()) m_tempo.assign(p.GetTempoData(), p.GetTempoData() + p.GetTempoSize());
+        for (int t = firstTrack; t < endTrack; ++t) m_tracks[t] = p.RawTrack(t);
+        std::copy(std::begin(style.styleKinds), std::end(style.styleKinds), m_styleKinds);
+        std::copy(std::begin(style.styleTracks), std::end(style.styleTracks), m_styleTracks);
+    }
+
+    void Restore()
+    {
+        m_el.numerator = m_numerator;
+        m_el.exponent = m_exponent;
+        std::copy(std::begin(m_params), std::end(m_params), m_el.params);
+        std::copy(std::begin(m_cvTable), std::end(m_cvTable), m_el.cvTable);
+        m_p.bars = m_bars;
+        m_p.length = m_length;
+        m_p.SetTempoBytes(m_tempo.data(), uint32_t(m_tempo.size()));
+        for (int t = m_firstTrack; t < m_endTrack; ++t) m_p.RawTrack(t) = m_tracks[t];
+        std::copy(std::begin(m_styleKinds), std::end(m_styleKinds), m_style.styleKinds);
+        std::copy(std::begin(m_styleTracks), std::end(m_styleTracks), m_style.styleTracks);
+    }
+
+private:
+    CNstArvoIfc& m_style;
+    CNstElement& m_el;
+    CNstPattern& m_p;
+    const int m_firstTrack;
+    const int m_endTrack;
+    uint8_t m_numerator;
+    uint8_t m_exponent;
+    SNstTrackParams m_params[kNstTrackCount];
+    uint8_t m_cvTable[kNstCvEntries] = {};
+    uint8_t m_bars;
+    uint32_t m_length;
+    std::vector<uint8_t> m_tempo;
+    CNstTrack m_tracks[kNstTrackCount];
+    uint8_t m_styleKinds[kNstTrackCount] = {};
+    SNstStyleTrack m_styleTracks[kNstTrackCount];
+};
+
 // An empty pattern is cleared, the chord variations fixed, the meter read
 // handed back.
 void FinishPattern(CNstArvoIfc& style, CNstElement& el, CNstPattern& p, int element, int pattern,
@@ -619,16 +670,20 @@ int CStyleContainer::ReadPattern(CDecBase& decoder, int element, int pattern, in
     read.firstTarget = allTracks ? 0 : track;
     read.endTarget = allTracks ? kNstTrackCount : track + 1;
 
+    CPatternReadUndo undo(*m_style, el, *p, read.firstTarget, read.endTarget);
     MapChannelsToTracks(read, track, allTracks, options);
     ChooseMeter(*m_style, el, element, options);
     read.groups = ReadGroups(decoder, UINT32_MAX, read.streamEnd);
     ReadSettings(*m_style, el, *p, read, options);
     // Bars follow the meter the first ticks may have set.
     read.bar = el.BarLength();
-    // A stream cut short (memory ran out) fails the reading.
+    // A stream cut short (memory ran out) fails the reading, and what it
+    // changed so far is put back.
     if (!SplitByChannel(read, options) || !StorePatternTempoAndBars(*p, read, options, baseTempo) ||
-        !StoreTracks(*m_style, el, *p, element, pattern, read, options))
+        !StoreTracks(*m_style, el, *p, element, pattern, read, options)) {
+        undo.Restore();
         return Failed(options);
+    }
     FinishPattern(*m_style, el, *p, element, pattern, options);
     return read.tempo;
 }
@@ -920,6 +975,8 @@ bool CStyleContainer::PutEventLists(STimedEvents* lists, bool finish)
     if (!finish) return ok;
     ok = encoder.PutEndOfTrack(encoder.GetEndTime()) && ok;
     ok = encoder.Close() && ok;
+    // A stream cut short by an earlier call (memory ran out) is not taken.
+    ok = ok && !encoder.HasRunOutOfMemory();
     const std::vector<uint8_t> stream = NstStream::Written(encoder);
     m_transfer->encoder.reset();
     if (!ok) return false;

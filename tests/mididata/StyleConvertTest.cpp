@@ -450,11 +450,55 @@ TEST_F(StyleConvertTest, ConversionsFailWhenAStreamCannotGrow)
     ASSERT_TRUE(splitter.ExtractPiece(block, 0, piece));
     ASSERT_GT(piece.streamSize, CMemEncoder::kOwnBufferSize);
 
+    // The same pattern once more as event lists, for a transfer whose first
+    // part is cut short.
+    ASSERT_TRUE(c.OpenReading(0, 0, 8));
+    STimedEvents* moreLists = nullptr;
+    tail = nullptr;
+    for (STimedEvents* list = nullptr; c.NextEventList(list) == 0; list = nullptr) {
+        if (tail)
+            tail->SetNext(list);
+        else
+            moreLists = list;
+        tail = list;
+    }
+
+    // The style read into holds settings other than those the readings
+    // carry (a 3/4 meter, other track kinds and track bytes): a failed
+    // reading must leave every one of them, and every track, as it was.
     CStyleContainer back(NstStyleDefaults(), nullptr, 0);
-    const std::vector<uint8_t> emptyTrack(back.GetStyle()->GetTrack(0, 0, 0)->GetData(),
-                                          back.GetStyle()->GetTrack(0, 0, 0)->GetData() +
-                                              back.GetStyle()->GetTrack(0, 0, 0)->GetSize());
-    auto unchanged = [&] { return Bytes(*back.GetStyle()->GetTrack(0, 0, 0)) == emptyTrack; };
+    CNstArvoIfc& held = *back.GetStyle();
+    held.GetElement(0)->numerator = 3;
+    for (int t = 0; t < kNstTrackCount; ++t) {
+        held.styleKinds[t] = uint8_t(3 - t % 4);
+        held.styleTracks[t].first = 3;
+        held.GetTrack(0, 0, t)->firstByte = uint8_t(20 + t);
+        held.GetTrack(0, 0, t)->secondByte = uint8_t(t);
+    }
+    auto state = [&] {
+        std::vector<uint8_t> out;
+        CNstElement& el = *held.GetElement(0);
+        out.insert(out.end(), {el.numerator, el.exponent});
+        for (const SNstTrackParams& params : el.params)
+            out.insert(out.end(), std::begin(params.b), std::end(params.b));
+        out.insert(out.end(), std::begin(el.cvTable), std::end(el.cvTable));
+        CNstPattern& p = el.RawPattern(0);
+        out.insert(out.end(), {p.bars, uint8_t(p.length), uint8_t(p.length >> 8)});
+        if (p.GetTempoData())
+            out.insert(out.end(), p.GetTempoData(), p.GetTempoData() + p.GetTempoSize());
+        for (int t = 0; t < kNstTrackCount; ++t) {
+            const CNstTrack& track = p.RawTrack(t);
+            const std::vector<uint8_t> bytes = Bytes(track);
+            out.insert(out.end(), bytes.begin(), bytes.end());
+            out.insert(out.end(), {track.firstByte, track.secondByte, track.bars, track.empty,
+                                   uint8_t(track.length), uint8_t(track.length >> 8),
+                                   held.styleKinds[t], held.styleTracks[t].first,
+                                   held.styleTracks[t].second, held.styleTracks[t].third});
+        }
+        return out;
+    };
+    const std::vector<uint8_t> before = state();
+    auto unchanged = [&] { return state() == before; };
     struct Row {
         const char* name;
         std::function<bool()> fails;  // true when the failure was reported
@@ -484,6 +528,16 @@ TEST_F(StyleConvertTest, ConversionsFailWhenAStreamCannotGrow)
              const bool taken = back.PutEventLists(lists, true);
              lists = nullptr;
              return !taken && unchanged();
+         }},
+        {"taking back a transfer cut short by an earlier part",
+         [&] {
+             if (!back.OpenWriting(0, 0, 8)) return false;
+             const bool part = back.PutEventLists(moreLists, false);
+             moreLists = nullptr;
+             // Memory is back for the end: what was lost stays lost.
+             CMemEncoder::SetGrowthFailureForTest(false);
+             const bool taken = back.PutEventLists(nullptr, true);
+             return !part && !taken && unchanged();
          }},
         {"splitting a style file",
          [&] {
@@ -523,6 +577,7 @@ TEST_F(StyleConvertTest, ConversionsFailWhenAStreamCannotGrow)
         EXPECT_TRUE(reported);
     }
     FreeTimedEventList(lists);
+    FreeTimedEventList(moreLists);
 }
 
 }  // namespace
