@@ -944,10 +944,17 @@ TEST_F(CommandsTest, MouseDragMovesAndCtrlDragCopies)
         frame->SetSize(900, 700);
         ASSERT_TRUE(PumpUntil([&] { return rowsWindow->GetClientSize().y > 150; }));
         ASSERT_TRUE(PumpUntilSettled());
-        const wxPoint from = rowsWindow->ClientToScreen(RowPoint(current, 3));
-        const wxPoint to = rowsWindow->ClientToScreen(RowPoint(current, 0));
+        // The window manager may still move the window (into the screen)
+        // after the loop has settled: the rows' place on the screen is taken
+        // as the pointer goes there.
+        wxPoint from;
+        wxPoint to;
         std::vector<std::function<void()>> steps;
-        steps.push_back([&] { input.Move(from); });
+        steps.push_back([&] {
+            from = rowsWindow->ClientToScreen(RowPoint(current, 3));
+            to = rowsWindow->ClientToScreen(RowPoint(current, 0));
+            input.Move(from);
+        });
         steps.push_back([&] { input.LeftButton(true); });
         // Past the toolkit's drag threshold, then up to the first row.
         for (int step = 1; step <= 4; ++step)
@@ -963,7 +970,14 @@ TEST_F(CommandsTest, MouseDragMovesAndCtrlDragCopies)
         CInputScript script(std::move(steps));
         script.Start(40);
         EXPECT_TRUE(PumpUntil([&] { return script.Done() && !frame->dragResults.empty(); }, 15000));
+        const bool unfinished = !script.Done();
         script.Stop();
+        if (unfinished) {
+            // A button or Ctrl left down on the display would hold for the
+            // tests that follow.
+            input.LeftButton(false);
+            if (row.control) input.Control(false);
+        }
         PumpUntilSettled();
         ASSERT_EQ(frame->dragResults.size(), 1u) << "the drag did not start or did not end";
         EXPECT_EQ(frame->dragResults[0], row.result);
