@@ -500,19 +500,6 @@ bool CopyTree(const fs::path& from, const fs::path& to)
     return !Failed(error);
 }
 
-// fsync of one file or folder, not through a link.
-bool SyncEntry(const fs::path& path, bool folder)
-{
-    const int fd =
-        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0));
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int reason = errno;
-    ::close(fd);
-    errno = reason;
-    return synced;
-}
-
 }  // namespace
 
 bool CLocalSetFolderIO::DeleteFolder(const wxString& path)
@@ -553,6 +540,28 @@ bool CLocalSetFolderIO::Copy(const wxString& from, const wxString& to)
     return CopyTree(ToPath(WithoutTrailingSeparator(from)), ToPath(WithoutTrailingSeparator(to)));
 }
 
+bool FolderFlushUnsupported(int error)
+{
+    return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+int CLocalSetFolderIO::Flush(int descriptor, bool) { return ::fsync(descriptor); }
+
+bool CLocalSetFolderIO::SyncEntry(const std::string& path, bool folder)
+{
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    const int flushed = Flush(fd, folder);
+    const int reason = errno;
+    ::close(fd);
+    // A file system that cannot flush a folder (some answer so for every
+    // folder) leaves nothing more to do for it: saving there must go on.
+    if (flushed == 0 || (folder && FolderFlushUnsupported(reason))) return true;
+    errno = reason;
+    return false;
+}
+
 bool CLocalSetFolderIO::Sync(const wxString& path, bool whole)
 {
     if (path.empty()) return false;
@@ -569,12 +578,12 @@ bool CLocalSetFolderIO::Sync(const wxString& path, bool whole)
             const fs::file_status kind = it->symlink_status(error);
             if (Failed(error)) return false;
             if ((fs::is_directory(kind) || fs::is_regular_file(kind)) &&
-                !SyncEntry(it->path(), fs::is_directory(kind)))
+                !SyncEntry(it->path().string(), fs::is_directory(kind)))
                 return false;
         }
         if (Failed(error)) return false;
     }
-    return SyncEntry(native, folder);
+    return SyncEntry(native.string(), folder);
 }
 
 int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter)

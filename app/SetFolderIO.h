@@ -167,11 +167,18 @@ public:
     // Copies a file or a folder with everything in it to a new name.
     [[nodiscard]] virtual bool Copy(const wxString& from, const wxString& to) = 0;
     // Forces a file or a folder's entries to the disk; with whole, also
-    // everything below a folder.
+    // everything below a folder. A folder whose file system cannot flush
+    // folders (FolderFlushUnsupported) counts as flushed: nothing more can
+    // be done for it. A file has no such exception.
     [[nodiscard]] virtual bool Sync(const wxString& path, bool whole) = 0;
     // Lets the exporter write its files; the number of files written.
     virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) = 0;
 };
+
+// Whether a folder flush (fsync on a folder) that failed with error failed
+// only because the file system cannot flush a folder (EINVAL, ENOTSUP,
+// EOPNOTSUPP), not for a fault of the disk.
+bool FolderFlushUnsupported(int error);
 
 // The local file system. DeleteFolder refuses an empty path, the root, a
 // link and any path with a ".." part; it is used only on the program's own
@@ -191,6 +198,15 @@ public:
     [[nodiscard]] bool Copy(const wxString& from, const wxString& to) override;
     [[nodiscard]] bool Sync(const wxString& path, bool whole) override;
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
+
+protected:
+    // fsync of an open file (folder false) or folder: 0, else -1 with errno
+    // at the reason. Tests replace it to answer as other file systems do.
+    virtual int Flush(int descriptor, bool folder);
+
+private:
+    // Flushes one file or folder, not through a link.
+    [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
 };
 
 // --- The folder steps of a save

@@ -5,7 +5,8 @@
 // the start-up file and dropped files; the tree a save leaves, the empty
 // lists question, the limit of lists, Save As's overwrite question, the
 // three outcomes of a save through New and Quit, a failure injected at every
-// file step of a save, and the round trip through the demo SET.
+// file step of a save, folder flushes the file system cannot do, and the
+// round trip through the demo SET.
 #include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
@@ -169,12 +170,16 @@ private:
 // The local file system with chosen steps made to fail with error as
 // errno; records every step it was asked for, and runs before (when set)
 // ahead of each, as a kill just before that step would leave the disk.
-// With failExchange the file system refuses the one-step swap itself.
+// With failExchange the file system refuses the one-step swap itself; with
+// folderFlushError (fileFlushError) every flush of a folder (a file) inside
+// a Sync step answers that error, as another file system would.
 class FailingIO : public CLocalSetFolderIO {
 public:
     std::set<int> failing;  // the step numbers (from 0) that fail
     int error = EIO;
     bool failExchange = false;
+    int folderFlushError = 0;
+    int fileFlushError = 0;
     std::vector<std::string> steps;
     std::function<void(const std::string&)> before;
 
@@ -212,6 +217,15 @@ public:
     {
         if (!Step("write", exporter.GetExtension())) return 0;
         return CLocalSetFolderIO::WriteExport(exporter);
+    }
+
+protected:
+    int Flush(int descriptor, bool folder) override
+    {
+        const int answer = folder ? folderFlushError : fileFlushError;
+        if (answer == 0) return CLocalSetFolderIO::Flush(descriptor, folder);
+        errno = answer;
+        return -1;
     }
 
 private:
@@ -890,6 +904,69 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
                         << item.path().filename();
             }
         }
+    }
+}
+
+// A file system that cannot flush a folder (it answers EINVAL or ENOTSUP)
+// still saves: nothing more can be done for the folders, and the save
+// clears the old copy as it does elsewhere. A fault of the disk on a
+// folder's flush, or any failure of a file's, still fails the save with its
+// reason and leaves the SET as it was.
+TEST_F(FileWindowTest, FolderFlushTheFileSystemCannotDoDoesNotFailTheSave)
+{
+    struct SRow {
+        const char* name;
+        int folderError;
+        int fileError;
+        int failure;  // the reason of the failed save; 0 when it saves
+    };
+    const SRow rows[] = {
+        {"folders answer EINVAL", EINVAL, 0, 0},
+        {"folders answer ENOTSUP", ENOTSUP, 0, 0},
+        {"folders answer EIO", EIO, 0, EIO},
+        {"files answer EINVAL", 0, EINVAL, EINVAL},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        fs::create_directories(demo / "TuneDeck.bak" / "old");
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        const auto before = Tree(demo);
+        frame->AddEntry(L"Edited");
+
+        FailingIO answering;
+        answering.folderFlushError = row.folderError;
+        answering.fileFlushError = row.fileError;
+        SetSetFolderIOForTest(&answering);
+        MessageBoxScript boxes;
+        if (row.failure != 0) boxes.Queue(wxOK);
+        const auto result = frame->Save();
+        SetSetFolderIOForTest(nullptr);
+        if (row.failure == 0) {
+            EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
+            EXPECT_EQ(boxes.Asked().size(), 0u);
+            EXPECT_FALSE(frame->IsModified());
+            // The old TuneDeck and the leftover went: the SET folder's
+            // changes counted as on the disk.
+            std::vector<std::string> names;
+            for (const auto& item : fs::directory_iterator(demo))
+                names.push_back(item.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string>{"TuneDeck"});
+            frame->SetModified(false);
+            frame->OpenSET(Path(demo));
+            const auto book = frame->BookNames();
+            EXPECT_NE(std::find(book.begin(), book.end(), L"Edited"), book.end());
+            continue;
+        }
+        EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].message,
+                  wxS("Error writing the TuneDeck folder '") + Path(demo / "TuneDeck") +
+                      wxS("/' to the disk:\r\n") + wxString::FromUTF8(std::strerror(row.failure)));
+        EXPECT_EQ(Tree(demo), before);
+        EXPECT_TRUE(frame->IsModified());
     }
 }
 
