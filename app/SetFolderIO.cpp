@@ -653,6 +653,13 @@ bool IsLeftoverName(const wxString& name)
     return false;
 }
 
+// The folder that holds path ("." for a name alone).
+wxString ParentFolder(const wxString& path)
+{
+    const fs::path parent = ToPath(WithoutTrailingSeparator(path)).parent_path();
+    return parent.empty() ? wxString(wxS(".")) : FromPath(parent);
+}
+
 // The folder that path names on disk, through links and ".." parts, without
 // a trailing separator; the path itself when it cannot be resolved.
 wxString ResolvedFolder(const wxString& path)
@@ -702,38 +709,49 @@ bool CTuneDeckSave::Fail(const wxString& text)
     return false;
 }
 
+bool CTuneDeckSave::FailAndAbandon(const wxString& text)
+{
+    (void)Fail(text);
+    Abandon();
+    return false;
+}
+
 bool CTuneDeckSave::Begin()
 {
+    const wxString creating =
+        wxS("Error creating SET directory '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
     errno = 0;
-    if (set.empty() || (!IsDirectory(set) && !io.MakeFolder(set)))
-        return Fail(wxS("Error creating SET directory '") +
-                    DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
+    if (set.empty()) return Fail(creating);
+    if (!IsDirectory(set)) {
+        if (!io.MakeFolder(set)) return Fail(creating);
+        createdSet = true;
+        // The new SET's entry in its folder reaches the disk too: after a
+        // power cut the saved TuneDeck must not go with the SET.
+        errno = 0;
+        if (!io.Sync(ParentFolder(set), false)) return FailAndAbandon(creating);
+    }
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
     const wxString unreadable =
         wxS("Cannot read the SET folder '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
     errno = 0;
-    if (!LookUpMember(set, kTuneDeckName, previous)) return Fail(unreadable);
+    if (!LookUpMember(set, kTuneDeckName, previous)) return FailAndAbandon(unreadable);
     if (!IsDirectory(previous)) previous.clear();
     // The new TuneDeck is built beside the old one, under a name nothing
     // uses, and takes the old one's place only once it is complete.
     errno = 0;
     const wxString name = FreeMemberName(set, kBuildingName);
-    if (name.empty()) return Fail(unreadable);
+    if (name.empty()) return FailAndAbandon(unreadable);
     const wxString folder = JoinPath(set, name);
     const wxString failed = wxS("Error creating TuneDeck folder '") +
                             DisplayPath(WithTrailingSeparator(GetTuneDeck())) +
                             wxS("' in the SET '") + DisplayPath(WithTrailingSeparator(set)) +
                             wxS("'");
     errno = 0;
-    if (!io.MakeFolder(folder)) return Fail(failed);
+    if (!io.MakeFolder(folder)) return FailAndAbandon(failed);
     building = folder;
     errno = 0;
-    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) {
-        (void)Fail(failed);  // records the error
-        Abandon();
-        return false;
-    }
+    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) return FailAndAbandon(failed);
     return true;
 }
 
@@ -816,6 +834,7 @@ bool CTuneDeckSave::Commit()
         }
     }
     building.clear();
+    createdSet = false;  // it holds the TuneDeck now
     // The SET folder's changed entries reach the disk before the old copy
     // goes: after a power cut the SET holds the one or the other.
     errno = 0;
@@ -919,19 +938,28 @@ bool CTuneDeckSave::RenameOrAbandon(const wxString& from, const wxString& to, co
     return false;
 }
 
-void CTuneDeckSave::Clear(const wxString& folder, const wxString& line)
+bool CTuneDeckSave::Clear(const wxString& folder, const wxString& line)
 {
     errno = 0;
-    if (!io.DeleteFolder(folder)) leftBehind.push_back(WithReason(line, errno));
+    if (io.DeleteFolder(folder)) return true;
+    leftBehind.push_back(WithReason(line, errno));
+    return false;
 }
 
 void CTuneDeckSave::Abandon()
 {
-    if (building.empty()) return;
     const int reason = errno;
-    Clear(building, wxS("The unfinished new TuneDeck in '") + DisplayPath(building) +
-                        wxS("' could not be removed"));
+    bool cleared = true;
+    if (!building.empty())
+        cleared = Clear(building, wxS("The unfinished new TuneDeck in '") + DisplayPath(building) +
+                                      wxS("' could not be removed"));
     building.clear();
+    // A SET folder this save made holds nothing else: it goes too, so that
+    // the next save makes it, and forces its entry to the disk, anew.
+    if (createdSet && cleared)
+        (void)Clear(set, wxS("The new SET folder '") + DisplayPath(WithTrailingSeparator(set)) +
+                             wxS("' could not be removed"));
+    createdSet = false;
     errno = reason;
 }
 

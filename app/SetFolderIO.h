@@ -222,7 +222,8 @@ private:
 // "TuneDeck.new*" folder an interrupted save left; a complete one (a
 // TuneDeck that opening could read), or one that cannot be examined, is
 // kept and reported, never deleted.
-// Every failure before the swap leaves the SET as it was.
+// Every failure before the swap leaves the SET as it was; a SET folder
+// that the save made goes again.
 //
 // The SET folder is taken as the folder it names on disk, however it is
 // spelt. Messages name the user's SET and TuneDeck folders (never the
@@ -230,8 +231,9 @@ private:
 class CTuneDeckSave {
 public:
     CTuneDeckSave(ISetFolderIO& io, const wxString& setFolder);
-    // Makes the SET folder when missing, the new TuneDeck folder and its
-    // entries folder "SONGDB.TDD".
+    // Makes the SET folder when missing (and forces its entry in its
+    // folder to the disk), the new TuneDeck folder and its entries folder
+    // "SONGDB.TDD".
     [[nodiscard]] bool Begin();
     // The new TuneDeck folder, where the caller writes.
     const wxString& GetBuilding() const { return building; }
@@ -245,8 +247,9 @@ public:
     const std::vector<wxString>& GetKept() const { return kept; }
     // Puts the new folder in place and clears the old one.
     [[nodiscard]] bool Commit();
-    // After a failure before Commit: deletes the new folder; when it
-    // cannot, says so in the error.
+    // After a failure before Commit: deletes the new folder, and the SET
+    // folder when this save made it; what it cannot delete is named in
+    // GetLeftBehind.
     void Abandon();
     // The last failure's message; lines about what was left behind (folders
     // that could not be removed, complete copies kept) also after a
@@ -256,9 +259,11 @@ public:
 
 private:
     [[nodiscard]] bool Fail(const wxString& text);
+    // Fail, then Abandon.
+    [[nodiscard]] bool FailAndAbandon(const wxString& text);
     // Deletes a folder; a line in leftBehind (what, the path, the reason)
     // when it stays.
-    void Clear(const wxString& folder, const wxString& what);
+    bool Clear(const wxString& folder, const wxString& what);
     // A rename that failed: its message (lead, from, to), then Abandon.
     void RenameFailed(const wxString& from, const wxString& to, const wxString& lead);
     [[nodiscard]] bool RenameOrAbandon(const wxString& from, const wxString& to,
@@ -272,6 +277,7 @@ private:
     wxString set;
     wxString building;
     wxString previous;
+    bool createdSet = false;  // this save made the SET folder
     wxString error;
     std::vector<wxString> kept;
     std::vector<wxString> leftBehind;

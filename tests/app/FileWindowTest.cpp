@@ -1446,6 +1446,79 @@ TEST_F(FileWindowTest, MissingSetFolderIsCreatedButNotItsParent)
     EXPECT_TRUE(frame->IsModified());
 }
 
+// A save that makes the SET folder forces its entry in the folder above to
+// the disk (a file system that cannot flush folders aside). A failure at any
+// step before the new TuneDeck is in place removes the SET folder again, so
+// that the next save makes and flushes it anew.
+TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
+{
+    const fs::path set = root / "NEW.SET";
+    const wxString path = Path(set) + wxS("/");
+    frame->AddEntry(L"Song");
+    std::vector<std::string> steps;
+    {
+        FailingIO recording;
+        SetSetFolderIOForTest(&recording);
+        MessageBoxScript none;
+        frame->SetSetPath(path);
+        ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        SetSetFolderIOForTest(nullptr);
+        steps = recording.steps;
+    }
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps[0], "make NEW.SET");
+    EXPECT_EQ(steps[1], "sync entries of " + root.filename().string());
+    EXPECT_EQ(steps[2], "make TuneDeck.new");
+    EXPECT_EQ(steps.back(), "sync entries of NEW.SET");
+
+    for (const int error : {ENOSPC, EIO, EBUSY, EPERM}) {
+        const wxString reason = wxString::FromUTF8(std::strerror(error));
+        for (size_t step = 0; step < steps.size(); ++step) {
+            SCOPED_TRACE(steps[step] + " failing with " + reason.ToStdString());
+            fs::remove_all(set);
+            frame->SetModified(true);
+            frame->SetSetPath(path);
+            FailingIO failing;
+            failing.failing = {static_cast<int>(step)};
+            failing.error = error;
+            SetSetFolderIOForTest(&failing);
+            MessageBoxScript boxes({wxOK, wxOK});
+            const auto result = frame->Save();
+            SetSetFolderIOForTest(nullptr);
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            const wxString& message = boxes.Asked()[0].message;
+            EXPECT_NE(message.Find(wxS(":\r\n") + reason), wxNOT_FOUND) << message;
+            if (step + 1 == steps.size()) {
+                // After the swap: saved, the failed flush reported.
+                EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
+                EXPECT_TRUE(fs::is_directory(set / "TuneDeck"));
+                continue;
+            }
+            EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
+            EXPECT_NE(message.Find(path), wxNOT_FOUND) << message;
+            if (step <= 1) {
+                EXPECT_EQ(message,
+                          wxS("Error creating SET directory '") + path + wxS("':\r\n") + reason);
+            }
+            EXPECT_FALSE(fs::exists(set));
+            EXPECT_TRUE(frame->IsModified());
+        }
+    }
+
+    // Folder flushes that the file system cannot do leave nothing to do.
+    fs::remove_all(set);
+    frame->SetModified(true);
+    frame->SetSetPath(path);
+    FailingIO answering;
+    answering.folderFlushError = EINVAL;
+    SetSetFolderIOForTest(&answering);
+    MessageBoxScript none;
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    SetSetFolderIOForTest(nullptr);
+    EXPECT_EQ(answering.steps, steps);
+    EXPECT_TRUE(fs::is_regular_file(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
+}
+
 TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
 {
     const fs::path demo = Demo();
