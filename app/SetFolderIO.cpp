@@ -162,6 +162,12 @@ wxString SystemReason(int error)
     return error == 0 ? wxString() : wxString::FromUTF8(std::strerror(error));
 }
 
+wxString WithReason(const wxString& text, int error)
+{
+    const wxString reason = SystemReason(error);
+    return reason.empty() ? text : text + wxS(":\r\n") + reason;
+}
+
 int NoSpaceError(const wxString& path)
 {
     struct statvfs volume {};
@@ -231,6 +237,12 @@ wxString WithoutTrailingSeparator(const wxString& path)
 wxString WithTrailingSeparator(const wxString& path)
 {
     return EndsWithSeparator(path) ? path : path + kSeparator;
+}
+
+wxString UnreadableSetMessage(const wxString& setFolder)
+{
+    return wxS("Cannot read the SET folder '") + DisplayPath(WithTrailingSeparator(setFolder)) +
+           wxS("'");
 }
 
 wxString EmptyListsQuestion(size_t count)
@@ -604,13 +616,6 @@ const wxChar* const kTuneDeckName = wxS("TuneDeck");
 const wxChar* const kBackupName = wxS("TuneDeck.bak");
 const wxChar* const kBuildingName = wxS("TuneDeck.new");
 
-// text with ":\r\n" and the system's reason when errno holds one.
-wxString WithReason(const wxString& text, int error)
-{
-    const wxString reason = SystemReason(error);
-    return reason.empty() ? text : text + wxS(":\r\n") + reason;
-}
-
 // The message of a rename that failed: what could not be renamed, then the
 // system's reason once, then what the user can do about that reason.
 wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error)
@@ -732,8 +737,7 @@ bool CTuneDeckSave::Begin()
     }
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
-    const wxString unreadable =
-        wxS("Cannot read the SET folder '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
+    const wxString unreadable = UnreadableSetMessage(set);
     errno = 0;
     if (!LookUpMember(set, kTuneDeckName, previous)) return FailAndAbandon(unreadable);
     if (!IsDirectory(previous)) previous.clear();
@@ -860,12 +864,7 @@ bool CTuneDeckSave::SwapByRenames(wxString& old)
     // nothing uses (whatever an interrupted save left stays untouched).
     errno = 0;
     const wxString name = FreeMemberName(set, kBackupName);
-    if (name.empty()) {
-        (void)Fail(wxS("Cannot read the SET folder '") + DisplayPath(WithTrailingSeparator(set)) +
-                   wxS("'"));  // records the error
-        Abandon();
-        return false;
-    }
+    if (name.empty()) return FailAndAbandon(UnreadableSetMessage(set));
     const wxString backup = JoinPath(set, name);
     if (!RenameOrAbandon(previous, backup, wxS("Cannot rename existing TuneDeck folder '")))
         return false;

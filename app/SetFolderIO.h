@@ -56,6 +56,8 @@ bool IsWidePath(const wxString& path);
 wxString DisplayPath(const wxString& path);
 // The system's reason for errno ("" for 0).
 wxString SystemReason(int error);
+// text, then ":\r\n" and the system's reason when error is one (not 0).
+wxString WithReason(const wxString& text, int error);
 // ENOSPC when the file system of path has no block left for the user, else
 // 0: the reason of a failed write whose own error was not kept.
 int NoSpaceError(const wxString& path);
@@ -84,6 +86,8 @@ wxString JoinPath(const wxString& folder, const wxString& name);
 wxString WithoutTrailingSeparator(const wxString& path);
 // The path with a trailing separator.
 wxString WithTrailingSeparator(const wxString& path);
+// The message of a SET folder that cannot be listed (without the reason).
+wxString UnreadableSetMessage(const wxString& setFolder);
 // The question asked before empty lists are deleted by a save.
 wxString EmptyListsQuestion(size_t count);
 // The number of lists without entries; null lists are not counted.
