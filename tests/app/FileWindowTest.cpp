@@ -5,8 +5,9 @@
 // the start-up file and dropped files; the tree a save leaves, the empty
 // lists question, the limit of lists, Save As's overwrite question, the
 // three outcomes of a save through New and Quit, a failure injected at every
-// file step of a save, folder flushes the file system cannot do, and the
-// round trip through the demo SET.
+// file step of a save, folder flushes the file system cannot do, a new SET
+// folder failed or killed at every step, and the round trip through the
+// demo SET.
 #include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
@@ -1456,8 +1457,18 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
     const wxString path = Path(set) + wxS("/");
     frame->AddEntry(L"Song");
     std::vector<std::string> steps;
+    // The SET as a kill just before each step leaves it (none before the
+    // first).
+    std::vector<std::pair<std::string, fs::path>> snapshots;
     {
         FailingIO recording;
+        recording.before = [&](const std::string& step) {
+            const fs::path copy = root / ("kill" + std::to_string(snapshots.size())) / "NEW.SET";
+            fs::create_directories(copy.parent_path());
+            if (fs::exists(set))
+                fs::copy(set, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+            snapshots.emplace_back(step, copy);
+        };
         SetSetFolderIOForTest(&recording);
         MessageBoxScript none;
         frame->SetSetPath(path);
@@ -1517,6 +1528,24 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
     SetSetFolderIOForTest(nullptr);
     EXPECT_EQ(answering.steps, steps);
     EXPECT_TRUE(fs::is_regular_file(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
+
+    // Killed before any step, the SET holds no TuneDeck data yet, or it
+    // opens with the saved book (a complete copy offered back).
+    for (const auto& [step, copy] : snapshots) {
+        SCOPED_TRACE("killed before " + step);
+        const wxString folder = Path(copy);
+        const bool tuneDeck = fs::is_directory(copy / "TuneDeck");
+        const bool offered = !tuneDeck && !FindTuneDeckCopy(folder).empty();
+        if (!tuneDeck && !offered) continue;
+        MessageBoxScript boxes;
+        if (offered) boxes.Queue(wxYES);
+        boxes.Queue(wxOK);  // the book has no lists: their file is missing
+        frame->SetModified(false);
+        frame->OpenSET(folder);
+        ASSERT_EQ(boxes.Asked().size(), offered ? 2u : 1u);
+        EXPECT_TRUE(boxes.Asked().back().message.StartsWith(wxS("The Lists file")));
+        EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Song"});
+    }
 }
 
 TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
