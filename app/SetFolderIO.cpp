@@ -162,6 +162,12 @@ wxString SystemReason(int error)
     return error == 0 ? wxString() : wxString::FromUTF8(std::strerror(error));
 }
 
+wxString WithReason(const wxString& text, int error)
+{
+    const wxString reason = SystemReason(error);
+    return reason.empty() ? text : text + wxS(":\r\n") + reason;
+}
+
 int NoSpaceError(const wxString& path)
 {
     struct statvfs volume {};
@@ -231,6 +237,12 @@ wxString WithoutTrailingSeparator(const wxString& path)
 wxString WithTrailingSeparator(const wxString& path)
 {
     return EndsWithSeparator(path) ? path : path + kSeparator;
+}
+
+wxString UnreadableSetMessage(const wxString& setFolder)
+{
+    return wxS("Cannot read the SET folder '") + DisplayPath(WithTrailingSeparator(setFolder)) +
+           wxS("'");
 }
 
 wxString EmptyListsQuestion(size_t count)
@@ -500,19 +512,6 @@ bool CopyTree(const fs::path& from, const fs::path& to)
     return !Failed(error);
 }
 
-// fsync of one file or folder, not through a link.
-bool SyncEntry(const fs::path& path, bool folder)
-{
-    const int fd =
-        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0));
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int reason = errno;
-    ::close(fd);
-    errno = reason;
-    return synced;
-}
-
 }  // namespace
 
 bool CLocalSetFolderIO::DeleteFolder(const wxString& path)
@@ -553,6 +552,28 @@ bool CLocalSetFolderIO::Copy(const wxString& from, const wxString& to)
     return CopyTree(ToPath(WithoutTrailingSeparator(from)), ToPath(WithoutTrailingSeparator(to)));
 }
 
+bool FolderFlushUnsupported(int error)
+{
+    return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+int CLocalSetFolderIO::Flush(int descriptor, bool) { return ::fsync(descriptor); }
+
+bool CLocalSetFolderIO::SyncEntry(const std::string& path, bool folder)
+{
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    const int flushed = Flush(fd, folder);
+    const int reason = errno;
+    ::close(fd);
+    // A file system that cannot flush a folder (some answer so for every
+    // folder) leaves nothing more to do for it: saving there must go on.
+    if (flushed == 0 || (folder && FolderFlushUnsupported(reason))) return true;
+    errno = reason;
+    return false;
+}
+
 bool CLocalSetFolderIO::Sync(const wxString& path, bool whole)
 {
     if (path.empty()) return false;
@@ -569,12 +590,12 @@ bool CLocalSetFolderIO::Sync(const wxString& path, bool whole)
             const fs::file_status kind = it->symlink_status(error);
             if (Failed(error)) return false;
             if ((fs::is_directory(kind) || fs::is_regular_file(kind)) &&
-                !SyncEntry(it->path(), fs::is_directory(kind)))
+                !SyncEntry(it->path().string(), fs::is_directory(kind)))
                 return false;
         }
         if (Failed(error)) return false;
     }
-    return SyncEntry(native, folder);
+    return SyncEntry(native.string(), folder);
 }
 
 int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter)
@@ -594,13 +615,6 @@ namespace {
 const wxChar* const kTuneDeckName = wxS("TuneDeck");
 const wxChar* const kBackupName = wxS("TuneDeck.bak");
 const wxChar* const kBuildingName = wxS("TuneDeck.new");
-
-// text with ":\r\n" and the system's reason when errno holds one.
-wxString WithReason(const wxString& text, int error)
-{
-    const wxString reason = SystemReason(error);
-    return reason.empty() ? text : text + wxS(":\r\n") + reason;
-}
 
 // The message of a rename that failed: what could not be renamed, then the
 // system's reason once, then what the user can do about that reason.
@@ -642,6 +656,13 @@ bool IsLeftoverName(const wxString& name)
             return true;
     }
     return false;
+}
+
+// The folder that holds path ("." for a name alone).
+wxString ParentFolder(const wxString& path)
+{
+    const fs::path parent = ToPath(WithoutTrailingSeparator(path)).parent_path();
+    return parent.empty() ? wxString(wxS(".")) : FromPath(parent);
 }
 
 // The folder that path names on disk, through links and ".." parts, without
@@ -693,38 +714,48 @@ bool CTuneDeckSave::Fail(const wxString& text)
     return false;
 }
 
+bool CTuneDeckSave::FailAndAbandon(const wxString& text)
+{
+    (void)Fail(text);
+    Abandon();
+    return false;
+}
+
 bool CTuneDeckSave::Begin()
 {
+    const wxString creating =
+        wxS("Error creating SET directory '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
     errno = 0;
-    if (set.empty() || (!IsDirectory(set) && !io.MakeFolder(set)))
-        return Fail(wxS("Error creating SET directory '") +
-                    DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
+    if (set.empty()) return Fail(creating);
+    if (!IsDirectory(set)) {
+        if (!io.MakeFolder(set)) return Fail(creating);
+        createdSet = true;
+        // The new SET's entry in its folder reaches the disk too: after a
+        // power cut the saved TuneDeck must not go with the SET.
+        errno = 0;
+        if (!io.Sync(ParentFolder(set), false)) return FailAndAbandon(creating);
+    }
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
-    const wxString unreadable =
-        wxS("Cannot read the SET folder '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
+    const wxString unreadable = UnreadableSetMessage(set);
     errno = 0;
-    if (!LookUpMember(set, kTuneDeckName, previous)) return Fail(unreadable);
+    if (!LookUpMember(set, kTuneDeckName, previous)) return FailAndAbandon(unreadable);
     if (!IsDirectory(previous)) previous.clear();
     // The new TuneDeck is built beside the old one, under a name nothing
     // uses, and takes the old one's place only once it is complete.
     errno = 0;
     const wxString name = FreeMemberName(set, kBuildingName);
-    if (name.empty()) return Fail(unreadable);
+    if (name.empty()) return FailAndAbandon(unreadable);
     const wxString folder = JoinPath(set, name);
     const wxString failed = wxS("Error creating TuneDeck folder '") +
                             DisplayPath(WithTrailingSeparator(GetTuneDeck())) +
                             wxS("' in the SET '") + DisplayPath(WithTrailingSeparator(set)) +
                             wxS("'");
     errno = 0;
-    if (!io.MakeFolder(folder)) return Fail(failed);
+    if (!io.MakeFolder(folder)) return FailAndAbandon(failed);
     building = folder;
     errno = 0;
-    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) {
-        (void)Fail(failed);  // records the error
-        Abandon();
-        return false;
-    }
+    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) return FailAndAbandon(failed);
     return true;
 }
 
@@ -807,6 +838,7 @@ bool CTuneDeckSave::Commit()
         }
     }
     building.clear();
+    createdSet = false;  // it holds the TuneDeck now
     // The SET folder's changed entries reach the disk before the old copy
     // goes: after a power cut the SET holds the one or the other.
     errno = 0;
@@ -832,12 +864,7 @@ bool CTuneDeckSave::SwapByRenames(wxString& old)
     // nothing uses (whatever an interrupted save left stays untouched).
     errno = 0;
     const wxString name = FreeMemberName(set, kBackupName);
-    if (name.empty()) {
-        (void)Fail(wxS("Cannot read the SET folder '") + DisplayPath(WithTrailingSeparator(set)) +
-                   wxS("'"));  // records the error
-        Abandon();
-        return false;
-    }
+    if (name.empty()) return FailAndAbandon(UnreadableSetMessage(set));
     const wxString backup = JoinPath(set, name);
     if (!RenameOrAbandon(previous, backup, wxS("Cannot rename existing TuneDeck folder '")))
         return false;
@@ -910,19 +937,28 @@ bool CTuneDeckSave::RenameOrAbandon(const wxString& from, const wxString& to, co
     return false;
 }
 
-void CTuneDeckSave::Clear(const wxString& folder, const wxString& line)
+bool CTuneDeckSave::Clear(const wxString& folder, const wxString& line)
 {
     errno = 0;
-    if (!io.DeleteFolder(folder)) leftBehind.push_back(WithReason(line, errno));
+    if (io.DeleteFolder(folder)) return true;
+    leftBehind.push_back(WithReason(line, errno));
+    return false;
 }
 
 void CTuneDeckSave::Abandon()
 {
-    if (building.empty()) return;
     const int reason = errno;
-    Clear(building, wxS("The unfinished new TuneDeck in '") + DisplayPath(building) +
-                        wxS("' could not be removed"));
+    bool cleared = true;
+    if (!building.empty())
+        cleared = Clear(building, wxS("The unfinished new TuneDeck in '") + DisplayPath(building) +
+                                      wxS("' could not be removed"));
     building.clear();
+    // A SET folder this save made holds nothing else: it goes too, so that
+    // the next save makes it, and forces its entry to the disk, anew.
+    if (createdSet && cleared)
+        (void)Clear(set, wxS("The new SET folder '") + DisplayPath(WithTrailingSeparator(set)) +
+                             wxS("' could not be removed"));
+    createdSet = false;
     errno = reason;
 }
 

@@ -56,6 +56,8 @@ bool IsWidePath(const wxString& path);
 wxString DisplayPath(const wxString& path);
 // The system's reason for errno ("" for 0).
 wxString SystemReason(int error);
+// text, then ":\r\n" and the system's reason when error is one (not 0).
+wxString WithReason(const wxString& text, int error);
 // ENOSPC when the file system of path has no block left for the user, else
 // 0: the reason of a failed write whose own error was not kept.
 int NoSpaceError(const wxString& path);
@@ -84,6 +86,8 @@ wxString JoinPath(const wxString& folder, const wxString& name);
 wxString WithoutTrailingSeparator(const wxString& path);
 // The path with a trailing separator.
 wxString WithTrailingSeparator(const wxString& path);
+// The message of a SET folder that cannot be listed (without the reason).
+wxString UnreadableSetMessage(const wxString& setFolder);
 // The question asked before empty lists are deleted by a save.
 wxString EmptyListsQuestion(size_t count);
 // The number of lists without entries; null lists are not counted.
@@ -167,11 +171,18 @@ public:
     // Copies a file or a folder with everything in it to a new name.
     [[nodiscard]] virtual bool Copy(const wxString& from, const wxString& to) = 0;
     // Forces a file or a folder's entries to the disk; with whole, also
-    // everything below a folder.
+    // everything below a folder. A folder whose file system cannot flush
+    // folders (FolderFlushUnsupported) counts as flushed: nothing more can
+    // be done for it. A file has no such exception.
     [[nodiscard]] virtual bool Sync(const wxString& path, bool whole) = 0;
     // Lets the exporter write its files; the number of files written.
     virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) = 0;
 };
+
+// Whether a folder flush (fsync on a folder) that failed with error failed
+// only because the file system cannot flush a folder (EINVAL, ENOTSUP,
+// EOPNOTSUPP), not for a fault of the disk.
+bool FolderFlushUnsupported(int error);
 
 // The local file system. DeleteFolder refuses an empty path, the root, a
 // link and any path with a ".." part; it is used only on the program's own
@@ -191,6 +202,15 @@ public:
     [[nodiscard]] bool Copy(const wxString& from, const wxString& to) override;
     [[nodiscard]] bool Sync(const wxString& path, bool whole) override;
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
+
+protected:
+    // fsync of an open file (folder false) or folder: 0, else -1 with errno
+    // at the reason. Tests replace it to answer as other file systems do.
+    virtual int Flush(int descriptor, bool folder);
+
+private:
+    // Flushes one file or folder, not through a link.
+    [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
 };
 
 // --- The folder steps of a save
@@ -206,7 +226,8 @@ public:
 // "TuneDeck.new*" folder an interrupted save left; a complete one (a
 // TuneDeck that opening could read), or one that cannot be examined, is
 // kept and reported, never deleted.
-// Every failure before the swap leaves the SET as it was.
+// Every failure before the swap leaves the SET as it was; a SET folder
+// that the save made goes again.
 //
 // The SET folder is taken as the folder it names on disk, however it is
 // spelt. Messages name the user's SET and TuneDeck folders (never the
@@ -214,8 +235,9 @@ public:
 class CTuneDeckSave {
 public:
     CTuneDeckSave(ISetFolderIO& io, const wxString& setFolder);
-    // Makes the SET folder when missing, the new TuneDeck folder and its
-    // entries folder "SONGDB.TDD".
+    // Makes the SET folder when missing (and forces its entry in its
+    // folder to the disk), the new TuneDeck folder and its entries folder
+    // "SONGDB.TDD".
     [[nodiscard]] bool Begin();
     // The new TuneDeck folder, where the caller writes.
     const wxString& GetBuilding() const { return building; }
@@ -229,8 +251,9 @@ public:
     const std::vector<wxString>& GetKept() const { return kept; }
     // Puts the new folder in place and clears the old one.
     [[nodiscard]] bool Commit();
-    // After a failure before Commit: deletes the new folder; when it
-    // cannot, says so in the error.
+    // After a failure before Commit: deletes the new folder, and the SET
+    // folder when this save made it; what it cannot delete is named in
+    // GetLeftBehind.
     void Abandon();
     // The last failure's message; lines about what was left behind (folders
     // that could not be removed, complete copies kept) also after a
@@ -240,9 +263,11 @@ public:
 
 private:
     [[nodiscard]] bool Fail(const wxString& text);
+    // Fail, then Abandon.
+    [[nodiscard]] bool FailAndAbandon(const wxString& text);
     // Deletes a folder; a line in leftBehind (what, the path, the reason)
     // when it stays.
-    void Clear(const wxString& folder, const wxString& what);
+    bool Clear(const wxString& folder, const wxString& what);
     // A rename that failed: its message (lead, from, to), then Abandon.
     void RenameFailed(const wxString& from, const wxString& to, const wxString& lead);
     [[nodiscard]] bool RenameOrAbandon(const wxString& from, const wxString& to,
@@ -256,6 +281,7 @@ private:
     wxString set;
     wxString building;
     wxString previous;
+    bool createdSet = false;  // this save made the SET folder
     wxString error;
     std::vector<wxString> kept;
     std::vector<wxString> leftBehind;

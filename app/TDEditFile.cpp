@@ -157,9 +157,10 @@ wxString RestoreTuneDeck(frmTDEdit& frame, const wxString& setFolder)
     const wxString tuneDeck = JoinPath(setFolder, kTuneDeckFolder);
     errno = 0;
     if (GetSetFolderIO().Rename(copy, tuneDeck)) return tuneDeck;
-    wxString text = wxS("Cannot rename '") + DisplayPath(copy) + wxS("' to '") +
-                    DisplayPath(tuneDeck) + wxS("'");
-    if (errno != 0) text += wxS(":\r\n") + SystemReason(errno);
+    const int reason = errno;
+    const wxString text = WithReason(wxS("Cannot rename '") + DisplayPath(copy) + wxS("' to '") +
+                                         DisplayPath(tuneDeck) + wxS("'"),
+                                     reason);
     ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, &frame);
     return wxString();
 }
@@ -256,7 +257,7 @@ void frmTDEdit::OpenSET(const wxString& path)
         wxString unreadable;
         errno = 0;
         if (!LookUpMember(folder, kTuneDeckFolder, tuneDeck)) {
-            unreadable = wxS("Cannot read the SET folder '") + DisplayPath(folder) + wxS("'");
+            unreadable = UnreadableSetMessage(folder);
         } else {
             if (!IsDirectory(tuneDeck)) tuneDeck = RestoreTuneDeck(*this, folder);
             errno = 0;
@@ -265,7 +266,7 @@ void frmTDEdit::OpenSET(const wxString& path)
                              DisplayPath(WithTrailingSeparator(tuneDeck)) + wxS("'");
         }
         if (!unreadable.empty()) {
-            if (errno != 0) unreadable += wxS(":\r\n") + SystemReason(errno);
+            unreadable = WithReason(unreadable, errno);
             ShowMessageBox(unreadable, wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
             stop = EOpenStop::Silent;
         } else if (!IsDirectory(entries) && !IsRegularFile(entries)) {
@@ -645,9 +646,7 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
         return false;
     };
     const auto failedWrite = [&](const wxString& what) {
-        wxString text = what + where;
-        if (writeError != 0) text += wxS(":\r\n") + SystemReason(writeError);
-        return fail(text);
+        return fail(WithReason(what + where, writeError));
     };
     if (!SaveData(building, store)) return failedWrite(wxS("Error saving Data file"));
     if (lists && !SaveLists(building, lists)) return failedWrite(wxS("Error saving List file"));

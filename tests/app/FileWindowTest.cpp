@@ -5,7 +5,9 @@
 // the start-up file and dropped files; the tree a save leaves, the empty
 // lists question, the limit of lists, Save As's overwrite question, the
 // three outcomes of a save through New and Quit, a failure injected at every
-// file step of a save, and the round trip through the demo SET.
+// file step of a save, folder flushes the file system cannot do, a new SET
+// folder failed or killed at every step, and the round trip through the
+// demo SET.
 #include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
@@ -169,12 +171,16 @@ private:
 // The local file system with chosen steps made to fail with error as
 // errno; records every step it was asked for, and runs before (when set)
 // ahead of each, as a kill just before that step would leave the disk.
-// With failExchange the file system refuses the one-step swap itself.
+// With failExchange the file system refuses the one-step swap itself; with
+// folderFlushError (fileFlushError) every flush of a folder (a file) inside
+// a Sync step answers that error, as another file system would.
 class FailingIO : public CLocalSetFolderIO {
 public:
     std::set<int> failing;  // the step numbers (from 0) that fail
     int error = EIO;
     bool failExchange = false;
+    int folderFlushError = 0;
+    int fileFlushError = 0;
     std::vector<std::string> steps;
     std::function<void(const std::string&)> before;
 
@@ -212,6 +218,15 @@ public:
     {
         if (!Step("write", exporter.GetExtension())) return 0;
         return CLocalSetFolderIO::WriteExport(exporter);
+    }
+
+protected:
+    int Flush(int descriptor, bool folder) override
+    {
+        const int answer = folder ? folderFlushError : fileFlushError;
+        if (answer == 0) return CLocalSetFolderIO::Flush(descriptor, folder);
+        errno = answer;
+        return -1;
     }
 
 private:
@@ -893,6 +908,69 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
     }
 }
 
+// A file system that cannot flush a folder (it answers EINVAL or ENOTSUP)
+// still saves: nothing more can be done for the folders, and the save
+// clears the old copy as it does elsewhere. A fault of the disk on a
+// folder's flush, or any failure of a file's, still fails the save with its
+// reason and leaves the SET as it was.
+TEST_F(FileWindowTest, FolderFlushTheFileSystemCannotDoDoesNotFailTheSave)
+{
+    struct SRow {
+        const char* name;
+        int folderError;
+        int fileError;
+        int failure;  // the reason of the failed save; 0 when it saves
+    };
+    const SRow rows[] = {
+        {"folders answer EINVAL", EINVAL, 0, 0},
+        {"folders answer ENOTSUP", ENOTSUP, 0, 0},
+        {"folders answer EIO", EIO, 0, EIO},
+        {"files answer EINVAL", 0, EINVAL, EINVAL},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        fs::create_directories(demo / "TuneDeck.bak" / "old");
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        const auto before = Tree(demo);
+        frame->AddEntry(L"Edited");
+
+        FailingIO answering;
+        answering.folderFlushError = row.folderError;
+        answering.fileFlushError = row.fileError;
+        SetSetFolderIOForTest(&answering);
+        MessageBoxScript boxes;
+        if (row.failure != 0) boxes.Queue(wxOK);
+        const auto result = frame->Save();
+        SetSetFolderIOForTest(nullptr);
+        if (row.failure == 0) {
+            EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
+            EXPECT_EQ(boxes.Asked().size(), 0u);
+            EXPECT_FALSE(frame->IsModified());
+            // The old TuneDeck and the leftover went: the SET folder's
+            // changes counted as on the disk.
+            std::vector<std::string> names;
+            for (const auto& item : fs::directory_iterator(demo))
+                names.push_back(item.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string>{"TuneDeck"});
+            frame->SetModified(false);
+            frame->OpenSET(Path(demo));
+            const auto book = frame->BookNames();
+            EXPECT_NE(std::find(book.begin(), book.end(), L"Edited"), book.end());
+            continue;
+        }
+        EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].message,
+                  wxS("Error writing the TuneDeck folder '") + Path(demo / "TuneDeck") +
+                      wxS("/' to the disk:\r\n") + wxString::FromUTF8(std::strerror(row.failure)));
+        EXPECT_EQ(Tree(demo), before);
+        EXPECT_TRUE(frame->IsModified());
+    }
+}
+
 // A member of the previous TuneDeck that cannot be kept fails the save
 // before the swap: the SET is left as it was, without the new folder.
 TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
@@ -1367,6 +1445,107 @@ TEST_F(FileWindowTest, MissingSetFolderIsCreatedButNotItsParent)
     EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_EXCLAMATION);
     EXPECT_FALSE(fs::exists(root / "none"));
     EXPECT_TRUE(frame->IsModified());
+}
+
+// A save that makes the SET folder forces its entry in the folder above to
+// the disk (a file system that cannot flush folders aside). A failure at any
+// step before the new TuneDeck is in place removes the SET folder again, so
+// that the next save makes and flushes it anew.
+TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
+{
+    const fs::path set = root / "NEW.SET";
+    const wxString path = Path(set) + wxS("/");
+    frame->AddEntry(L"Song");
+    std::vector<std::string> steps;
+    // The SET as a kill just before each step leaves it (none before the
+    // first).
+    std::vector<std::pair<std::string, fs::path>> snapshots;
+    {
+        FailingIO recording;
+        recording.before = [&](const std::string& step) {
+            const fs::path copy = root / ("kill" + std::to_string(snapshots.size())) / "NEW.SET";
+            fs::create_directories(copy.parent_path());
+            if (fs::exists(set))
+                fs::copy(set, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+            snapshots.emplace_back(step, copy);
+        };
+        SetSetFolderIOForTest(&recording);
+        MessageBoxScript none;
+        frame->SetSetPath(path);
+        ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        SetSetFolderIOForTest(nullptr);
+        steps = recording.steps;
+    }
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps[0], "make NEW.SET");
+    EXPECT_EQ(steps[1], "sync entries of " + root.filename().string());
+    EXPECT_EQ(steps[2], "make TuneDeck.new");
+    EXPECT_EQ(steps.back(), "sync entries of NEW.SET");
+
+    for (const int error : {ENOSPC, EIO, EBUSY, EPERM}) {
+        const wxString reason = wxString::FromUTF8(std::strerror(error));
+        for (size_t step = 0; step < steps.size(); ++step) {
+            SCOPED_TRACE(steps[step] + " failing with " + reason.ToStdString());
+            fs::remove_all(set);
+            frame->SetModified(true);
+            frame->SetSetPath(path);
+            FailingIO failing;
+            failing.failing = {static_cast<int>(step)};
+            failing.error = error;
+            SetSetFolderIOForTest(&failing);
+            MessageBoxScript boxes({wxOK, wxOK});
+            const auto result = frame->Save();
+            SetSetFolderIOForTest(nullptr);
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            const wxString& message = boxes.Asked()[0].message;
+            EXPECT_NE(message.Find(wxS(":\r\n") + reason), wxNOT_FOUND) << message;
+            if (step + 1 == steps.size()) {
+                // After the swap: saved, the failed flush reported.
+                EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
+                EXPECT_TRUE(fs::is_directory(set / "TuneDeck"));
+                continue;
+            }
+            EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
+            EXPECT_NE(message.Find(path), wxNOT_FOUND) << message;
+            if (step <= 1) {
+                EXPECT_EQ(message,
+                          wxS("Error creating SET directory '") + path + wxS("':\r\n") + reason);
+            }
+            EXPECT_FALSE(fs::exists(set));
+            EXPECT_TRUE(frame->IsModified());
+        }
+    }
+
+    // Folder flushes that the file system cannot do leave nothing to do.
+    fs::remove_all(set);
+    frame->SetModified(true);
+    frame->SetSetPath(path);
+    FailingIO answering;
+    answering.folderFlushError = EINVAL;
+    SetSetFolderIOForTest(&answering);
+    MessageBoxScript none;
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    SetSetFolderIOForTest(nullptr);
+    EXPECT_EQ(answering.steps, steps);
+    EXPECT_TRUE(fs::is_regular_file(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
+
+    // Killed before any step, the SET holds no TuneDeck data yet, or it
+    // opens with the saved book (a complete copy offered back).
+    for (const auto& [step, copy] : snapshots) {
+        SCOPED_TRACE("killed before " + step);
+        const wxString folder = Path(copy);
+        const bool tuneDeck = fs::is_directory(copy / "TuneDeck");
+        const bool offered = !tuneDeck && !FindTuneDeckCopy(folder).empty();
+        if (!tuneDeck && !offered) continue;
+        MessageBoxScript boxes;
+        if (offered) boxes.Queue(wxYES);
+        boxes.Queue(wxOK);  // the book has no lists: their file is missing
+        frame->SetModified(false);
+        frame->OpenSET(folder);
+        ASSERT_EQ(boxes.Asked().size(), offered ? 2u : 1u);
+        EXPECT_TRUE(boxes.Asked().back().message.StartsWith(wxS("The Lists file")));
+        EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Song"});
+    }
 }
 
 TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)

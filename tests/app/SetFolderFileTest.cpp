@@ -2,7 +2,8 @@
 // folders and bank files, the SET that encloses a dropped file, the members
 // found by exact name or by case, the bank files in name order, the empty
 // lists question and count, the refusals of the folder deletion, folders
-// the same by identity, the flush of a tree, and what a save of a SET leaves
+// the same by identity, the flush of a tree (a folder that its file system
+// cannot flush counted as flushed), and what a save of a SET leaves
 // when a folder's permissions stand in its way.
 #include "app/SetFolderIO.h"
 #include "songdb/SingleTDListStorage.h"
@@ -20,6 +21,7 @@
 #include <optional>
 #include <set>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -281,6 +283,86 @@ TEST_F(SetFolderFilesTest, SyncFlushesFilesAndFoldersOnly)
     EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), false));
     EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T/SONGDB.TDD/BANK01.TDD")), false));
     EXPECT_FALSE(io.Sync(JoinPath(Root(), wxS("none")), true));
+}
+
+// The local file system whose flushes answer as another file system's
+// would: every folder's with folderError, every file's with fileError (0:
+// the real flush); it counts the flushes asked for.
+class FlushAnswerIO : public CLocalSetFolderIO {
+public:
+    int folderError = 0;
+    int fileError = 0;
+    int folders = 0;
+    int files = 0;
+
+protected:
+    int Flush(int descriptor, bool folder) override
+    {
+        ++(folder ? folders : files);
+        const int error = folder ? folderError : fileError;
+        if (error == 0) return CLocalSetFolderIO::Flush(descriptor, folder);
+        errno = error;
+        return -1;
+    }
+};
+
+// A file system that cannot flush a folder leaves nothing more to do for
+// it: the flush of a tree goes on to its files and succeeds. A fault of the
+// disk on a folder, and any failure on a file, still fail it with the
+// reason.
+TEST_F(SetFolderFilesTest, FolderFlushTheFileSystemCannotDoCountsAsDone)
+{
+    Touch(root / "T" / "SONGDB.TDD" / "BANK01.TDD");
+    Touch(root / "T" / "LISTDB.TDL");
+    struct Row {
+        const char* name;
+        int folderError;
+        int fileError;
+        int failure;  // errno of the failed flushes; 0 when they succeed
+    };
+    const Row rows[] = {
+        {"folders answer EINVAL", EINVAL, 0, 0},         {"folders answer ENOTSUP", ENOTSUP, 0, 0},
+        {"folders answer EOPNOTSUPP", EOPNOTSUPP, 0, 0}, {"folders answer EIO", EIO, 0, EIO},
+        {"folders answer ENOSPC", ENOSPC, 0, ENOSPC},    {"files answer EINVAL", 0, EINVAL, EINVAL},
+    };
+    const wxString tree = JoinPath(Root(), wxS("T"));
+    const wxString file = JoinPath(Root(), wxS("T/LISTDB.TDL"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FlushAnswerIO io;
+        io.folderError = row.folderError;
+        io.fileError = row.fileError;
+        errno = 0;
+        const bool whole = io.Sync(tree, true);
+        EXPECT_EQ(whole ? 0 : errno, row.failure);
+        if (whole) {
+            EXPECT_EQ(io.files, 2);  // no file is passed over
+        }
+        EXPECT_EQ(io.Sync(tree, false), row.folderError == 0 || row.failure == 0);
+        errno = 0;
+        const bool single = io.Sync(file, false);
+        EXPECT_EQ(single ? 0 : errno, row.fileError);
+    }
+}
+
+// The same on a real file system that cannot flush: procfs answers EINVAL
+// for its folders and its files alike.
+TEST_F(SetFolderFilesTest, ProcFoldersCountAsFlushedItsFilesDoNot)
+{
+    const auto answer = [](const char* path) {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return -1;
+        const int error = ::fsync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        return error;
+    };
+    if (answer("/proc/sys") != EINVAL || answer("/proc/version") != EINVAL)
+        GTEST_SKIP() << "procfs here does not answer EINVAL to a flush";
+    CLocalSetFolderIO io;
+    EXPECT_TRUE(io.Sync(wxS("/proc/sys"), false));
+    errno = 0;
+    EXPECT_FALSE(io.Sync(wxS("/proc/version"), false));
+    EXPECT_EQ(errno, EINVAL);
 }
 
 // Why a case that needs the unprivileged user was skipped.
