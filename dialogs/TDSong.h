@@ -228,7 +228,14 @@ private:
     void UpdateStyleBank();
     void ClearEditors();
     void LayoutPanes();
+    // The client height of the rows shown, fixed while the dialog is on
+    // the screen; the limits wait for the dialog to be shown.
     void FitHeightToRows();
+    [[nodiscard]] bool LimitsFitRows() const;
+    void KeepOnScreen();
+    void OnShown(wxShowEvent& event);
+    void OnSized(wxSizeEvent& event);
+    void OnIdleFit(wxIdleEvent& event);
     void CopyQSPFromEntry(int n);
     // False, after telling the user, when another entry has the name or the
     // selection number shown.
@@ -394,6 +401,8 @@ private:
     wxTimer mediaPollTimer;
     std::vector<TDFields::SDrive> polledDrives;
     int driveRefills = 0;
+    bool limitsPending = false;
+    wxSize shownFrame = wxDefaultSize;  // the window manager's, when last shown
 
     Lumora::Ordivo::CTDSongsStore* store = nullptr;
     const Lumora::Ordivo::CStylesNames* stylesNames = nullptr;

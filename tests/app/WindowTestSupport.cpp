@@ -39,6 +39,9 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+// Last: its macros (None, Status, Bool) would clash with the names above.
+#include <X11/Xlib.h>
+
 MessageBoxScript::MessageBoxScript(std::deque<int> queued) : answers(std::move(queued))
 {
     SetMessageBoxHandler(
@@ -157,6 +160,41 @@ bool WaitUntilShown(wxWindow* window, int timeoutMs)
     // asking for idle time is still shown.
     PumpUntilSettled(static_cast<int>(std::max(0L, timeoutMs - watch.Time())));
     return alive;
+}
+
+namespace {
+
+// True when the server maps the window and its parents; false when it does
+// not, or when the functions are not there (not X11).
+bool ServerShows(wxWindow* window)
+{
+    using WindowOf = void* (*)(void*);
+    using XidOf = unsigned long (*)(void*);
+    using DisplayOf = Display* (*)();
+    using Attributes = int (*)(Display*, Window, XWindowAttributes*);
+    // clang-format off
+    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    static const auto displayOf = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    static const auto attributes = reinterpret_cast<Attributes>(dlsym(RTLD_DEFAULT, "XGetWindowAttributes"));
+    // clang-format on
+    if (!window || !window->GetHandle() || !windowOf || !xidOf || !displayOf || !attributes)
+        return false;
+    void* gdkWindow = windowOf(window->GetHandle());
+    Display* display = displayOf();
+    if (!gdkWindow || !display) return false;
+    XWindowAttributes state{};
+    if (!attributes(display, xidOf(gdkWindow), &state)) return false;
+    return state.map_state == IsViewable;
+}
+
+}  // namespace
+
+bool WaitForServer(wxWindow* window, bool shown, int timeoutMs)
+{
+    wxStopWatch watch;
+    if (!PumpUntil([&] { return ServerShows(window) == shown; }, timeoutMs)) return false;
+    return PumpUntilSettled(static_cast<int>(std::max(0L, timeoutMs - watch.Time())));
 }
 
 bool PumpPastTimer(int milliseconds, int timeoutMs)
