@@ -1251,9 +1251,16 @@ void frmTDSong::OnSelNrUpRepeatTimer(wxTimerEvent&)
     if (selNrEditor) selNrEditor->StepUp();
 }
 
-void frmTDSong::OnSelNrChar(wxKeyEvent&)
+void frmTDSong::OnSelNrChar(wxKeyEvent& event)
 {
-    // The number changes only by the buttons: every key is swallowed.
+    // The number changes only by the buttons: no character, deletion or
+    // paste reaches the text. Tab, Return, Escape and the keys that only
+    // move (arrows, Home, End) go on, so the focus can leave the field.
+    const int key = event.GetKeyCode();
+    const bool passOn = key == WXK_TAB || key == WXK_RETURN || key == WXK_ESCAPE ||
+                        (event.GetUnicodeKey() == WXK_NONE && key != WXK_DELETE &&
+                         key != WXK_NUMPAD_DELETE && key != WXK_INSERT && key != WXK_NUMPAD_INSERT);
+    if (passOn) event.Skip();
 }
 
 // ---------------------------------------------------------------------------

@@ -993,3 +993,51 @@ TEST_F(EntryDialogTest, SavedPlaceKeepsTheDialogOnTheScreen)
         OpenAndCheck(dialog);
     }
 }
+
+// Tab leaves every control of the dialog as each kind of entry shows it,
+// "Selection No." included, which takes no typing.
+TEST_F(EntryDialogTest, TabLeavesEveryControl)
+{
+    SongPtr a = frame->Add(L"Alpha", kSongMidi, 1);
+    SongPtr s = frame->Add(L"Gamma", kSongStyle, 3);
+    const ISongDialog::Songs midi{a};
+    const ISongDialog::Songs style{s};
+    const ISongDialog::Songs both{a, s};
+    struct SRow {
+        const char* name;
+        std::function<void()> load;
+    };
+    const SRow rows[] = {
+        {"MIDI entry", [&] { dialog->SetSongs(&midi); }},
+        {"Style entry", [&] { dialog->SetSongs(&style); }},
+        {"several entries",
+         [&] {
+             dialog->SetSongs(&both);
+             for (int id :
+                  {ID_ARTIST_CHANGE, ID_GENRE_CHANGE, ID_RES_UNIT_CHANGE, ID_TXT_PATH_CHANGE})
+                 Tick(dialog, id);
+         }},
+        {"new MP3 entry", [&] { dialog->SetNewSong(kSongMp3); }},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.load();
+        int tried = 0;
+        std::vector<std::string> traps;
+        ModalAction open(
+            dialog,
+            [&] {
+                EXPECT_TRUE(ShownWhole(dialog));
+                traps = TabTraps(dialog, &tried);
+                dialog->EndModal(wxID_CANCEL);
+            },
+            60000);
+        dialog->ShowModal();
+        EXPECT_TRUE(WaitForServer(dialog, false));
+        EXPECT_GT(tried, 10);
+        EXPECT_TRUE(traps.empty()) << ::testing::PrintToString(traps);
+        if (&row == &rows[0]) {  // the number field was among them
+            EXPECT_TRUE(Find<wxTextCtrl>(dialog, ID_SELNR_TEXT)->IsEnabled());
+        }
+    }
+}

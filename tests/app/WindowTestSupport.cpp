@@ -35,6 +35,7 @@
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -195,6 +196,67 @@ bool WaitForServer(wxWindow* window, bool shown, int timeoutMs)
     wxStopWatch watch;
     if (!PumpUntil([&] { return ServerShows(window) == shown; }, timeoutMs)) return false;
     return PumpUntilSettled(static_cast<int>(std::max(0L, timeoutMs - watch.Time())));
+}
+
+namespace {
+
+// A round trip to the X server: every event that the server made before
+// (from a simulated key, say) is in the program's queue afterwards.
+void SyncWithServer()
+{
+    using DisplayOf = Display* (*)();
+    using Sync = int (*)(Display*, int);
+    // clang-format off
+    static const auto displayOf = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "XSync"));
+    // clang-format on
+    if (displayOf && sync && displayOf()) sync(displayOf(), 0);
+}
+
+void CollectFocusable(wxWindow* window, std::vector<wxWindow*>& out)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled()) continue;
+        if (child->AcceptsFocusFromKeyboard()) out.push_back(child);
+        CollectFocusable(child, out);
+    }
+}
+
+bool Holds(wxWindow* control, wxWindow* focus)
+{
+    for (wxWindow* w = focus; w; w = w->GetParent())
+        if (w == control) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> TabTraps(wxWindow* window, int* tried, int maxPresses)
+{
+    std::vector<wxWindow*> controls;
+    CollectFocusable(window, controls);
+    std::vector<std::string> traps;
+    int took = 0;
+    wxUIActionSimulator keys;
+    for (wxWindow* control : controls) {
+        control->SetFocus();
+        PumpUntilSettled();
+        if (wxWindow::FindFocus() != control) continue;
+        ++took;
+        bool left = false;
+        for (int press = 0; press < maxPresses && !left; ++press) {
+            keys.Char(WXK_TAB);
+            SyncWithServer();
+            PumpUntilSettled();
+            left = !Holds(control, wxWindow::FindFocus());
+        }
+        if (!left)
+            traps.push_back(wxString(control->GetClassInfo()->GetClassName()).ToStdString() + " " +
+                            std::to_string(control->GetId()) + " \"" +
+                            control->GetLabel().ToStdString() + "\"");
+    }
+    if (tried) *tried = took;
+    return traps;
 }
 
 bool PumpPastTimer(int milliseconds, int timeoutMs)

@@ -88,6 +88,12 @@ bool WaitUntilShown(wxWindow* window, int timeoutMs = 5000);
 // the map notification is on its way. False when that did not come within
 // timeoutMs or the display is not X11.
 bool WaitForServer(wxWindow* window, bool shown, int timeoutMs = 3000);
+// Presses Tab (a real key, through the X server) on every shown, enabled
+// control of the window that takes the focus, up to maxPresses times each
+// (a grid moves along its row first), and names the controls the focus
+// did not leave. tried counts the controls that took the focus. The window
+// must be shown and active.
+std::vector<std::string> TabTraps(wxWindow* window, int* tried = nullptr, int maxPresses = 1);
 // Runs the event loop until a timer started now for milliseconds has
 // fired. Every timer due before it has fired by then too, however slowly
 // the machine runs: the way to show that something timed did NOT happen.
