@@ -528,7 +528,7 @@ void frmTDSong::CreateDirectSETRow()
     wxBoxSizer* setRow = new wxBoxSizer(wxHORIZONTAL);
     setSizer = setRow;
     mainSizer->Add(setRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    RowHead(this, setRow, setSpacer, _("Direct Set:"), wxID_STATIC, 14, nullptr);
+    RowHead(this, setRow, setSpacer, _("Direct Set:"), wxID_STATIC, 14, &setLabel);
     SLinkRow set = LinkRow(this, setRow, ID_SET_SPLITTER, ID_SET_UNIT_PANE, ID_SET_PATH_PANE,
                            ID_SET_UNIT_CHANGE, ID_SET_UNIT_COMBO, ID_SET_PATH_CHANGE,
                            ID_SET_PATH_TEXT, ID_SET_TOOLBAR, true, true);
@@ -766,6 +766,7 @@ void frmTDSong::FitHeightToRows()
     // The rows shown depend on the target and on the loaded entry type:
     // the client height is always that of the rows shown, and only the
     // width stays the user's.
+    AlignLinkRows();
     mainSizer->Layout();
     const wxSize minimum = mainSizer->GetMinSize();
     const int width = std::max(GetClientSize().GetWidth(), minimum.GetWidth());
@@ -786,6 +787,17 @@ void frmTDSong::FitHeightToRows()
     if (!framed) return;
     shownFrame = frame;
     KeepOnScreen();
+}
+
+void frmTDSong::AlignLinkRows()
+{
+    // The labels of the link rows share the width of the widest, so that
+    // their splitters, whose sashes stand at one position, line up.
+    int width = 0;
+    for (wxStaticText* label : {setLabel, resLabel, txtLabel})
+        if (label) width = std::max(width, label->GetMinSize().GetWidth());
+    for (wxStaticText* label : {setLabel, resLabel, txtLabel})
+        if (label && label->GetMinSize().GetWidth() != width) label->SetMinSize(wxSize(width, -1));
 }
 
 bool frmTDSong::LimitsFitRows() const

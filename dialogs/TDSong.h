@@ -231,6 +231,8 @@ private:
     // The client height of the rows shown, fixed while the dialog is on
     // the screen; the limits wait for the dialog to be shown.
     void FitHeightToRows();
+    void AlignLinkRows();
+    void SizeUnitColumns();
     [[nodiscard]] bool LimitsFitRows() const;
     void KeepOnScreen();
     void OnShown(wxShowEvent& event);
@@ -360,6 +362,7 @@ private:
     wxToolBar* setTools = nullptr;
     wxSizer* resSizer = nullptr;
     wxStaticText* resSpacer = nullptr;
+    wxStaticText* setLabel = nullptr;
     wxStaticText* resLabel = nullptr;
     wxSplitterWindow* resSplitter = nullptr;
     wxSizer* resUnitPaneSizer = nullptr;

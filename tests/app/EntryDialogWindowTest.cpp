@@ -1041,3 +1041,62 @@ TEST_F(EntryDialogTest, TabLeavesEveryControl)
         }
     }
 }
+
+// The unit combos hold their longest item whole, and the splitters of the
+// link rows shown together split at one place on the screen.
+TEST_F(EntryDialogTest, UnitCombosHoldTheirItemsAndTheSplitsLineUp)
+{
+    drives.drives.push_back({'F', L"DEMOSTICK", "/media/user/DEMOSTICK"});
+    dialog->FillDriveCombos();
+    SongPtr a = frame->Add(L"Alpha", kSongMidi, 1);
+    SongPtr b = frame->Add(L"Beta", kSongMidi, 2);
+    SongPtr s = frame->Add(L"Gamma", kSongStyle, 3);
+    const ISongDialog::Songs midi{a};
+    const ISongDialog::Songs style{s};
+    const ISongDialog::Songs both{a, b};
+    struct SRow {
+        const char* name;
+        std::function<void()> load;
+        int upper;  // the splitter above the txt file's
+    };
+    const SRow rows[] = {
+        {"MIDI entry", [&] { dialog->SetSongs(&midi); }, ID_RES_SPLITTER},
+        {"several MIDI entries", [&] { dialog->SetSongs(&both); }, ID_RES_SPLITTER},
+        {"new MP3 entry", [&] { dialog->SetNewSong(kSongMp3); }, ID_RES_SPLITTER},
+        {"Style entry on a direct SET bank", [&] { dialog->SetSongs(&style); }, ID_SET_SPLITTER},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.load();
+        if (row.upper == ID_SET_SPLITTER) {
+            // The first bank that shows the direct SET row.
+            wxComboBox* banks = Combo(ID_STYLE_BANK_COMBO);
+            for (unsigned i = 0;
+                 i < banks->GetCount() && !dialog->FindWindow(ID_SET_SPLITTER)->IsShown(); ++i) {
+                banks->SetSelection(static_cast<int>(i));
+                wxCommandEvent chosen(wxEVT_COMBOBOX, ID_STYLE_BANK_COMBO);
+                chosen.SetEventObject(banks);
+                dialog->GetEventHandler()->ProcessEvent(chosen);
+            }
+            if (!dialog->FindWindow(ID_SET_SPLITTER)->IsShown()) continue;  // no such bank
+        }
+        dialog->Show(true);
+        ASSERT_TRUE(ShownWhole(dialog));
+        for (int id : {ID_RES_UNIT_COMBO, ID_TXT_UNIT_COMBO, ID_SET_UNIT_COMBO}) {
+            wxComboBox* combo = Combo(id);
+            if (!combo->IsShownOnScreen()) continue;
+            const int text = combo->GetTextExtent("[DEMOSTICK]").x;
+            EXPECT_GE(combo->GetSize().x, combo->GetSizeFromTextSize(text).x) << id;
+            EXPECT_GE(combo->GetEffectiveMinSize().x, combo->GetSizeFromTextSize(text).x) << id;
+        }
+        auto* upper = Find<wxSplitterWindow>(dialog, row.upper);
+        auto* lower = Find<wxSplitterWindow>(dialog, ID_TXT_SPLITTER);
+        ASSERT_TRUE(upper->IsShownOnScreen());
+        ASSERT_TRUE(lower->IsShownOnScreen());
+        EXPECT_EQ(upper->GetSashPosition(), lower->GetSashPosition());
+        EXPECT_EQ(upper->GetScreenPosition().x + upper->GetSashPosition(),
+                  lower->GetScreenPosition().x + lower->GetSashPosition());
+        dialog->Show(false);
+        EXPECT_TRUE(WaitForServer(dialog, false));
+    }
+}
