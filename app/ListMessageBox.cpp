@@ -113,6 +113,8 @@ bool CustomGrid::GetSinglePosition(int& row, int& col) const
 
 void CustomGrid::OnKeyDown(wxKeyEvent& event)
 {
+    // Tab is the grid's own (along the row, then on to the buttons).
+    if (event.GetKeyCode() == WXK_TAB) return event.Skip();
     int row = -1;
     int col = -1;
     if (!GetSinglePosition(row, col)) return;
@@ -196,6 +198,8 @@ void ListMessageBox::CreateControls()
     grid->SetColLabelSize(22);
     grid->SetRowLabelSize(49);
     grid->CreateGrid(5, 5, wxGrid::wxGridSelectCells);
+    // Tab at the end of a row goes on to the buttons instead of staying.
+    grid->SetTabBehaviour(wxGrid::Tab_Leave);
     top->Add(grid, 1, wxEXPAND | wxALL, 5);
 
     top->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),

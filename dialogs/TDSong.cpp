@@ -301,6 +301,9 @@ bool frmTDSong::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
         wxID_OK);
     CreateEditors();
     Bind(wxEVT_TIMER, &frmTDSong::OnMediaPollTimer, this, ID_TIMER_MEDIA_POLL);
+    Bind(wxEVT_SHOW, &frmTDSong::OnShown, this);
+    Bind(wxEVT_SIZE, &frmTDSong::OnSized, this);
+    Bind(wxEVT_IDLE, &frmTDSong::OnIdleFit, this);
     FillDriveCombos();
     polledDrives = Drives();
     mediaPollTimer.Start(kMediaPollMs, wxTIMER_CONTINUOUS);
@@ -525,7 +528,7 @@ void frmTDSong::CreateDirectSETRow()
     wxBoxSizer* setRow = new wxBoxSizer(wxHORIZONTAL);
     setSizer = setRow;
     mainSizer->Add(setRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    RowHead(this, setRow, setSpacer, _("Direct Set:"), wxID_STATIC, 14, nullptr);
+    RowHead(this, setRow, setSpacer, _("Direct Set:"), wxID_STATIC, 14, &setLabel);
     SLinkRow set = LinkRow(this, setRow, ID_SET_SPLITTER, ID_SET_UNIT_PANE, ID_SET_PATH_PANE,
                            ID_SET_UNIT_CHANGE, ID_SET_UNIT_COMBO, ID_SET_PATH_CHANGE,
                            ID_SET_PATH_TEXT, ID_SET_TOOLBAR, true, true);
@@ -763,15 +766,84 @@ void frmTDSong::FitHeightToRows()
     // The rows shown depend on the target and on the loaded entry type:
     // the client height is always that of the rows shown, and only the
     // width stays the user's.
+    AlignLinkRows();
     mainSizer->Layout();
     const wxSize minimum = mainSizer->GetMinSize();
+    const int width = std::max(GetClientSize().GetWidth(), minimum.GetWidth());
     SetMinClientSize(wxDefaultSize);
     SetMaxClientSize(wxDefaultSize);
     SetMinClientSize(minimum);
-    SetMaxClientSize(wxSize(-1, minimum.GetHeight()));
-    SetClientSize(
-        wxSize(std::max(GetClientSize().GetWidth(), minimum.GetWidth()), minimum.GetHeight()));
+    // A window manager takes its frame away from a hidden window and gives
+    // it back after the window is shown again. The limits count the frame
+    // as it is when they are set, so the height limit waits for the frame
+    // the dialog had when last shown: a limit set without it would squeeze
+    // the rows once it is back.
+    const wxSize frame = GetSize() - GetClientSize();
+    const bool framed = IsShown() && (shownFrame == wxDefaultSize || frame == shownFrame);
+    if (framed) SetMaxClientSize(wxSize(-1, minimum.GetHeight()));
+    SetClientSize(width, minimum.GetHeight());
     Layout();
+    limitsPending = !framed;
+    if (!framed) return;
+    shownFrame = frame;
+    KeepOnScreen();
+}
+
+void frmTDSong::AlignLinkRows()
+{
+    // The labels of the link rows share the width of the widest, so that
+    // their splitters, whose sashes stand at one position, line up.
+    int width = 0;
+    for (wxStaticText* label : {setLabel, resLabel, txtLabel})
+        if (label) width = std::max(width, label->GetMinSize().GetWidth());
+    for (wxStaticText* label : {setLabel, resLabel, txtLabel})
+        if (label && label->GetMinSize().GetWidth() != width) label->SetMinSize(wxSize(width, -1));
+}
+
+bool frmTDSong::LimitsFitRows() const
+{
+    const wxSize minimum = mainSizer->GetMinSize();
+    return GetMinClientSize() == minimum && GetMaxClientSize().GetHeight() == minimum.GetHeight();
+}
+
+void frmTDSong::KeepOnScreen()
+{
+    // The whole dialog on the display it is on, as far as it fits: a
+    // dialog that grew, or a place saved on a larger screen, never hides
+    // the buttons below the screen's edge.
+    const int index = wxDisplay::GetFromWindow(this);
+    const wxRect area =
+        wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    const wxRect rect = GetRect();
+    wxPoint place = rect.GetPosition();
+    place.x = std::max(std::min(place.x, area.GetRight() + 1 - rect.width), area.x);
+    place.y = std::max(std::min(place.y, area.GetBottom() + 1 - rect.height), area.y);
+    if (place != rect.GetPosition()) Move(place);
+}
+
+void frmTDSong::OnShown(wxShowEvent& event)
+{
+    event.Skip();
+    if (event.IsShown()) limitsPending = true;
+}
+
+void frmTDSong::OnSized(wxSizeEvent& event)
+{
+    event.Skip();
+    if (!IsShown()) return;
+    // The window manager's frame came (back) after the limits were set.
+    const wxSize frame = GetSize() - GetClientSize();
+    if (frame != wxSize(0, 0)) shownFrame = frame;
+    if (!limitsPending && !LimitsFitRows()) limitsPending = true;
+}
+
+void frmTDSong::OnIdleFit(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!limitsPending || !IsShownOnScreen()) return;
+    // Not before the window manager's frame is back.
+    if (shownFrame != wxDefaultSize && GetSize() - GetClientSize() != shownFrame) return;
+    FitHeightToRows();
 }
 
 void frmTDSong::SetStylesNames(const CStylesNames* names)
@@ -962,6 +1034,8 @@ void frmTDSong::LoadConfig(wxConfigBase* config)
     }
     rect = TDFields::KeepOnDisplays(rect, displays);
     SetSize(rect.x, rect.y, rect.width, rect.height, wxSIZE_AUTO);
+    // The saved height was that of the rows shown then.
+    FitHeightToRows();
 }
 
 // ---------------------------------------------------------------------------
@@ -1191,9 +1265,16 @@ void frmTDSong::OnSelNrUpRepeatTimer(wxTimerEvent&)
     if (selNrEditor) selNrEditor->StepUp();
 }
 
-void frmTDSong::OnSelNrChar(wxKeyEvent&)
+void frmTDSong::OnSelNrChar(wxKeyEvent& event)
 {
-    // The number changes only by the buttons: every key is swallowed.
+    // The number changes only by the buttons: no character, deletion or
+    // paste reaches the text. Tab, Return, Escape and the keys that only
+    // move (arrows, Home, End) go on, so the focus can leave the field.
+    const int key = event.GetKeyCode();
+    const bool passOn = key == WXK_TAB || key == WXK_RETURN || key == WXK_ESCAPE ||
+                        (event.GetUnicodeKey() == WXK_NONE && key != WXK_DELETE &&
+                         key != WXK_NUMPAD_DELETE && key != WXK_INSERT && key != WXK_NUMPAD_INSERT);
+    if (passOn) event.Skip();
 }
 
 // ---------------------------------------------------------------------------

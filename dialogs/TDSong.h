@@ -228,7 +228,16 @@ private:
     void UpdateStyleBank();
     void ClearEditors();
     void LayoutPanes();
+    // The client height of the rows shown, fixed while the dialog is on
+    // the screen; the limits wait for the dialog to be shown.
     void FitHeightToRows();
+    void AlignLinkRows();
+    void SizeUnitColumns();
+    [[nodiscard]] bool LimitsFitRows() const;
+    void KeepOnScreen();
+    void OnShown(wxShowEvent& event);
+    void OnSized(wxSizeEvent& event);
+    void OnIdleFit(wxIdleEvent& event);
     void CopyQSPFromEntry(int n);
     // Tells the user of the QSP copies that the last apply could not make.
     void ReportRefusedCopies();
@@ -358,6 +367,7 @@ private:
     wxToolBar* setTools = nullptr;
     wxSizer* resSizer = nullptr;
     wxStaticText* resSpacer = nullptr;
+    wxStaticText* setLabel = nullptr;
     wxStaticText* resLabel = nullptr;
     wxSplitterWindow* resSplitter = nullptr;
     wxSizer* resUnitPaneSizer = nullptr;
@@ -399,6 +409,8 @@ private:
     wxTimer mediaPollTimer;
     std::vector<TDFields::SDrive> polledDrives;
     int driveRefills = 0;
+    bool limitsPending = false;
+    wxSize shownFrame = wxDefaultSize;  // the window manager's, when last shown
 
     Lumora::Ordivo::CTDSongsStore* store = nullptr;
     const Lumora::Ordivo::CStylesNames* stylesNames = nullptr;

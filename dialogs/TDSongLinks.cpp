@@ -2,10 +2,14 @@
 // mounted media, units turned into drives and native paths, the browse
 // tools and the tag reading. Only a file the user chose or the entry links
 // is looked at, and only that file is read.
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -63,6 +67,28 @@ void frmTDSong::FillDriveCombos()
         for (const std::wstring& item : items) combo->Append(item);
         combo->ChangeValue(text);
     }
+    SizeUnitColumns();
+}
+
+void frmTDSong::SizeUnitColumns()
+{
+    // Each unit combo is as wide as its longest item ("[DEMOSTICK]" whole),
+    // and the three splitters put their sashes at one position that leaves
+    // the widest unit pane its width, so the unit and path columns line up.
+    int sash = 100;
+    for (wxComboBox* combo : {resUnitCombo, txtUnitCombo, setUnitCombo}) {
+        if (!combo) continue;
+        int longest = combo->GetTextExtent(combo->GetValue()).x;
+        for (unsigned i = 0; i < combo->GetCount(); ++i)
+            longest = std::max(longest, combo->GetTextExtent(combo->GetString(i)).x);
+        const int needed = combo->GetSizeFromTextSize(longest).x;
+        combo->SetMinSize(wxSize(std::max(40, needed), -1));
+        if (wxWindow* pane = combo->GetParent(); pane && pane->GetSizer())
+            sash = std::max(sash, pane->GetSizer()->GetMinSize().x);
+    }
+    for (wxSplitterWindow* splitter :
+         {static_cast<wxSplitterWindow*>(FindWindow(ID_SET_SPLITTER)), resSplitter, txtSplitter})
+        if (splitter) splitter->SetSashPosition(sash, true);
 }
 
 void frmTDSong::OnMediaChanged()

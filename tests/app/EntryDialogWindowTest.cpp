@@ -33,8 +33,10 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
+#include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -221,6 +223,80 @@ protected:
     frmTDSong* dialog = nullptr;
 };
 
+// The dialog as the user has it once it is on the screen: the client
+// height that of the rows shown and fixed there, OK, Cancel and the step
+// arrows at their size, the whole dialog on the display. Waits for the
+// window manager to have framed the dialog.
+::testing::AssertionResult ShownWhole(wxDialog* dialog)
+{
+    wxWindow* buttons[] = {dialog->FindWindow(wxID_OK), dialog->FindWindow(wxID_CANCEL),
+                           dialog->FindWindow(ID_STEP_TOOLBAR)};
+    const auto whole = [&](std::string* fault) {
+        const wxSize rows = dialog->GetSizer()->GetMinSize();
+        const wxSize client = dialog->GetClientSize();
+        if (client.y != rows.y || client.x < rows.x || dialog->GetMinClientSize() != rows ||
+            dialog->GetMaxClientSize().y != rows.y) {
+            if (fault)
+                *fault = wxString::Format("client %dx%d, limits %d..%d, rows %dx%d", client.x,
+                                          client.y, dialog->GetMinClientSize().y,
+                                          dialog->GetMaxClientSize().y, rows.x, rows.y)
+                             .ToStdString();
+            return false;
+        }
+        for (wxWindow* button : buttons) {
+            if (!button || !button->IsShown()) continue;
+            const wxSize size = button->GetSize();
+            const wxSize best = button->GetBestSize();
+            if (size.x < best.x || size.y < best.y) {
+                if (fault)
+                    *fault = wxString::Format("%s is %dx%d, needs %dx%d",
+                                              button->GetClassInfo()->GetClassName(), size.x,
+                                              size.y, best.x, best.y)
+                                 .ToStdString();
+                return false;
+            }
+        }
+        const int index = wxDisplay::GetFromWindow(dialog);
+        const wxRect area =
+            wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+        if (!area.Contains(dialog->GetRect())) {
+            if (fault)
+                *fault = wxString::Format("the dialog at %d,%d %dx%d leaves the display's %dx%d",
+                                          dialog->GetRect().x, dialog->GetRect().y,
+                                          dialog->GetRect().width, dialog->GetRect().height,
+                                          area.width, area.height)
+                             .ToStdString();
+            return false;
+        }
+        return true;
+    };
+    if (!WaitUntilShown(dialog) || !WaitForServer(dialog, true))
+        return ::testing::AssertionFailure() << "not shown";
+    if (PumpUntil([&] { return whole(nullptr); }, 3000)) return ::testing::AssertionSuccess();
+    std::string fault;
+    (void)whole(&fault);
+    return ::testing::AssertionFailure() << fault;
+}
+
+// Opens the loaded dialog as the main window does, checks it as shown and
+// closes it with Cancel.
+void OpenAndCheck(frmTDSong* dialog)
+{
+    ModalAction open(dialog, [dialog] {
+        EXPECT_TRUE(ShownWhole(dialog));
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        cancel.SetEventObject(dialog->FindWindow(wxID_CANCEL));
+        dialog->FindWindow(wxID_CANCEL)->ProcessWindowEvent(cancel);
+    });
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(open.Runs(), 1);
+    // As when the user opens it again later: the window manager has taken
+    // the hidden dialog's frame away (a dialog without a frame has no wait).
+    EXPECT_TRUE(WaitForServer(dialog, false));
+    (void)PumpUntil([dialog] { return dialog->GetSize() == dialog->GetClientSize(); }, 2000);
+}
+
 }  // namespace
 
 TEST_F(EntryDialogTest, EveryControlByIdentifier)
@@ -301,8 +377,10 @@ TEST_F(EntryDialogTest, EveryControlByIdentifier)
     ASSERT_EQ(Combo(ID_RES_UNIT_COMBO)->GetCount(), 3u);
     EXPECT_EQ(Combo(ID_RES_UNIT_COMBO)->GetString(1), "[MYSTICK]");
     EXPECT_EQ(Combo(ID_TXT_UNIT_COMBO)->GetString(2), "(refresh...)");
-    // The height is fixed once the target is set.
-    EXPECT_EQ(dialog->GetMaxClientSize().y, dialog->GetMinClientSize().y);
+    // The height is fixed once the target is set and the dialog shown.
+    dialog->Show(true);
+    EXPECT_TRUE(ShownWhole(dialog));
+    dialog->Show(false);
 }
 
 TEST_F(EntryDialogTest, SingleEntryLoadsEditsAndWrites)
@@ -707,8 +785,10 @@ TEST_F(EntryDialogTest, GroupsFollowTheTarget)
         EXPECT_EQ(dialog->FindWindow(ID_QSP_LINE) != nullptr, row.qsp);
         EXPECT_EQ(dialog->FindWindow(ID_VP_BANK_COMBO) != nullptr, row.voicePreset);
         EXPECT_EQ(dialog->FindWindow(ID_VP_LINE) != nullptr, row.voicePreset);
-        // The dialog can be widened, not made taller.
-        EXPECT_EQ(dialog->GetMaxClientSize().y, dialog->GetMinClientSize().y);
+        // Shown, the dialog can be widened, not made taller.
+        dialog->Show(true);
+        EXPECT_TRUE(ShownWhole(dialog));
+        dialog->Show(false);
         // An entry loads and applies without the removed groups, unchanged.
         SongPtr entry = frame->Add(L"Probe", kSongStyle);
         const ISongDialog::Songs songs{entry};
@@ -985,10 +1065,8 @@ TEST_F(EntryDialogTest, EveryEntryTypeFitsItsRows)
             SCOPED_TRACE(shot.name);
             shot.load();
             dialog->Show(true);
+            EXPECT_TRUE(ShownWhole(dialog));
             EXPECT_TRUE(LayoutIsSound(dialog));
-            const wxSize client = dialog->GetClientSize();
-            EXPECT_EQ(dialog->GetMinClientSize().y, client.y);
-            EXPECT_EQ(dialog->GetMaxClientSize().y, client.y);
             EXPECT_TRUE(
                 ScreenshotShowsWindow(dialog, std::string("frmTDSong-") + shot.name + suffix));
             dialog->Show(false);
@@ -1062,4 +1140,179 @@ TEST_F(EntryDialogTest, StepWithATakenNameStaysOnTheEntry)
     Find<wxTextCtrl>(dialog, ID_NAME_TEXT)->ChangeValue("Free");
     Tool(dialog, ID_NEXT_SONG);
     EXPECT_TRUE(PumpUntil([&] { return steps == 1; }, 2000));
+}
+
+// Reopening the dialog on another kind of entry after it was closed (the
+// window manager took its frame away meanwhile), for every ordered pair of
+// kinds: each time it shows all its rows and buttons, on the screen.
+TEST_F(EntryDialogTest, ReopenedOnEveryPairOfKindsKeepsItsButtons)
+{
+    SongPtr a = frame->Add(L"Alpha", kSongMidi, 1);
+    SongPtr b = frame->Add(L"Beta", kSongMp3, 2);
+    SongPtr s = frame->Add(L"Gamma", kSongStyle, 3);
+    const ISongDialog::Songs midi{a};
+    const ISongDialog::Songs mp3{b};
+    const ISongDialog::Songs style{s};
+    const ISongDialog::Songs several{a, b, s};
+    struct SKind {
+        const char* name;
+        std::function<void()> load;
+    };
+    const SKind kinds[] = {
+        {"MIDI", [&] { dialog->SetSongs(&midi); }},
+        {"MP3", [&] { dialog->SetSongs(&mp3); }},
+        {"Style", [&] { dialog->SetSongs(&style); }},
+        {"several", [&] { dialog->SetSongs(&several); }},
+        {"new MIDI", [&] { dialog->SetNewSong(kSongMidi); }},
+        {"new MP3", [&] { dialog->SetNewSong(kSongMp3); }},
+        {"new Style", [&] { dialog->SetNewSong(kSongStyle); }},
+    };
+    for (const SKind& first : kinds)
+        for (const SKind& second : kinds) {
+            if (&first == &second) continue;
+            SCOPED_TRACE(std::string(first.name) + ", then " + second.name);
+            for (const SKind* kind : {&first, &second}) {
+                kind->load();
+                OpenAndCheck(dialog);
+            }
+        }
+}
+
+// A place saved where the dialog does not fit on the screen, or with the
+// height of other rows: the dialog opens whole on the screen, its height
+// that of the rows shown.
+TEST_F(EntryDialogTest, SavedPlaceKeepsTheDialogOnTheScreen)
+{
+    SongPtr a = frame->Add(L"Alpha", kSongMidi, 1);
+    const ISongDialog::Songs midi{a};
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    struct SRow {
+        const char* name;
+        wxRect saved;
+    };
+    const SRow rows[] = {
+        {"near the bottom edge", wxRect(100, area.GetBottom() - 60, 600, 650)},
+        {"near the right edge", wxRect(area.GetRight() - 100, 40, 600, 650)},
+        {"a short height", wxRect(100, 40, 600, 300)},
+        {"a tall height", wxRect(100, 40, 600, 900)},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxStringInputStream empty(wxEmptyString);
+        wxFileConfig memory(empty);
+        memory.Write("XY0", static_cast<long>(row.saved.x) * 65536 + row.saved.y);
+        memory.Write("XY1",
+                     static_cast<long>(row.saved.GetRight()) * 65536 + row.saved.GetBottom());
+        dialog->LoadConfig(&memory);
+        EXPECT_EQ(dialog->GetClientSize().y, dialog->GetSizer()->GetMinSize().y);
+        dialog->SetSongs(&midi);
+        OpenAndCheck(dialog);
+    }
+}
+
+// Tab leaves every control of the dialog as each kind of entry shows it,
+// "Selection No." included, which takes no typing.
+TEST_F(EntryDialogTest, TabLeavesEveryControl)
+{
+    SongPtr a = frame->Add(L"Alpha", kSongMidi, 1);
+    SongPtr s = frame->Add(L"Gamma", kSongStyle, 3);
+    const ISongDialog::Songs midi{a};
+    const ISongDialog::Songs style{s};
+    const ISongDialog::Songs both{a, s};
+    struct SRow {
+        const char* name;
+        std::function<void()> load;
+    };
+    const SRow rows[] = {
+        {"MIDI entry", [&] { dialog->SetSongs(&midi); }},
+        {"Style entry", [&] { dialog->SetSongs(&style); }},
+        {"several entries",
+         [&] {
+             dialog->SetSongs(&both);
+             for (int id :
+                  {ID_ARTIST_CHANGE, ID_GENRE_CHANGE, ID_RES_UNIT_CHANGE, ID_TXT_PATH_CHANGE})
+                 Tick(dialog, id);
+         }},
+        {"new MP3 entry", [&] { dialog->SetNewSong(kSongMp3); }},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.load();
+        int tried = 0;
+        std::vector<std::string> traps;
+        ModalAction open(
+            dialog,
+            [&] {
+                EXPECT_TRUE(ShownWhole(dialog));
+                traps = TabTraps(dialog, &tried);
+                dialog->EndModal(wxID_CANCEL);
+            },
+            60000);
+        dialog->ShowModal();
+        EXPECT_TRUE(WaitForServer(dialog, false));
+        EXPECT_GT(tried, 10);
+        EXPECT_TRUE(traps.empty()) << ::testing::PrintToString(traps);
+        if (&row == &rows[0]) {  // the number field was among them
+            EXPECT_TRUE(Find<wxTextCtrl>(dialog, ID_SELNR_TEXT)->IsEnabled());
+        }
+    }
+}
+
+// The unit combos hold their longest item whole, and the splitters of the
+// link rows shown together split at one place on the screen.
+TEST_F(EntryDialogTest, UnitCombosHoldTheirItemsAndTheSplitsLineUp)
+{
+    drives.drives.push_back({'F', L"DEMOSTICK", "/media/user/DEMOSTICK"});
+    dialog->FillDriveCombos();
+    SongPtr a = frame->Add(L"Alpha", kSongMidi, 1);
+    SongPtr b = frame->Add(L"Beta", kSongMidi, 2);
+    SongPtr s = frame->Add(L"Gamma", kSongStyle, 3);
+    const ISongDialog::Songs midi{a};
+    const ISongDialog::Songs style{s};
+    const ISongDialog::Songs both{a, b};
+    struct SRow {
+        const char* name;
+        std::function<void()> load;
+        int upper;  // the splitter above the txt file's
+    };
+    const SRow rows[] = {
+        {"MIDI entry", [&] { dialog->SetSongs(&midi); }, ID_RES_SPLITTER},
+        {"several MIDI entries", [&] { dialog->SetSongs(&both); }, ID_RES_SPLITTER},
+        {"new MP3 entry", [&] { dialog->SetNewSong(kSongMp3); }, ID_RES_SPLITTER},
+        {"Style entry on a direct SET bank", [&] { dialog->SetSongs(&style); }, ID_SET_SPLITTER},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.load();
+        if (row.upper == ID_SET_SPLITTER) {
+            // The first bank that shows the direct SET row.
+            wxComboBox* banks = Combo(ID_STYLE_BANK_COMBO);
+            for (unsigned i = 0;
+                 i < banks->GetCount() && !dialog->FindWindow(ID_SET_SPLITTER)->IsShown(); ++i) {
+                banks->SetSelection(static_cast<int>(i));
+                wxCommandEvent chosen(wxEVT_COMBOBOX, ID_STYLE_BANK_COMBO);
+                chosen.SetEventObject(banks);
+                dialog->GetEventHandler()->ProcessEvent(chosen);
+            }
+            if (!dialog->FindWindow(ID_SET_SPLITTER)->IsShown()) continue;  // no such bank
+        }
+        dialog->Show(true);
+        ASSERT_TRUE(ShownWhole(dialog));
+        for (int id : {ID_RES_UNIT_COMBO, ID_TXT_UNIT_COMBO, ID_SET_UNIT_COMBO}) {
+            wxComboBox* combo = Combo(id);
+            if (!combo->IsShownOnScreen()) continue;
+            const int text = combo->GetTextExtent("[DEMOSTICK]").x;
+            EXPECT_GE(combo->GetSize().x, combo->GetSizeFromTextSize(text).x) << id;
+            EXPECT_GE(combo->GetEffectiveMinSize().x, combo->GetSizeFromTextSize(text).x) << id;
+        }
+        auto* upper = Find<wxSplitterWindow>(dialog, row.upper);
+        auto* lower = Find<wxSplitterWindow>(dialog, ID_TXT_SPLITTER);
+        ASSERT_TRUE(upper->IsShownOnScreen());
+        ASSERT_TRUE(lower->IsShownOnScreen());
+        EXPECT_EQ(upper->GetSashPosition(), lower->GetSashPosition());
+        EXPECT_EQ(upper->GetScreenPosition().x + upper->GetSashPosition(),
+                  lower->GetScreenPosition().x + lower->GetSashPosition());
+        dialog->Show(false);
+        EXPECT_TRUE(WaitForServer(dialog, false));
+    }
 }

@@ -35,9 +35,13 @@
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
+
+// Last: its macros (None, Status, Bool) would clash with the names above.
+#include <X11/Xlib.h>
 
 MessageBoxScript::MessageBoxScript(std::deque<int> queued) : answers(std::move(queued))
 {
@@ -157,6 +161,102 @@ bool WaitUntilShown(wxWindow* window, int timeoutMs)
     // asking for idle time is still shown.
     PumpUntilSettled(static_cast<int>(std::max(0L, timeoutMs - watch.Time())));
     return alive;
+}
+
+namespace {
+
+// True when the server maps the window and its parents; false when it does
+// not, or when the functions are not there (not X11).
+bool ServerShows(wxWindow* window)
+{
+    using WindowOf = void* (*)(void*);
+    using XidOf = unsigned long (*)(void*);
+    using DisplayOf = Display* (*)();
+    using Attributes = int (*)(Display*, Window, XWindowAttributes*);
+    // clang-format off
+    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    static const auto displayOf = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    static const auto attributes = reinterpret_cast<Attributes>(dlsym(RTLD_DEFAULT, "XGetWindowAttributes"));
+    // clang-format on
+    if (!window || !window->GetHandle() || !windowOf || !xidOf || !displayOf || !attributes)
+        return false;
+    void* gdkWindow = windowOf(window->GetHandle());
+    Display* display = displayOf();
+    if (!gdkWindow || !display) return false;
+    XWindowAttributes state{};
+    if (!attributes(display, xidOf(gdkWindow), &state)) return false;
+    return state.map_state == IsViewable;
+}
+
+}  // namespace
+
+bool WaitForServer(wxWindow* window, bool shown, int timeoutMs)
+{
+    wxStopWatch watch;
+    if (!PumpUntil([&] { return ServerShows(window) == shown; }, timeoutMs)) return false;
+    return PumpUntilSettled(static_cast<int>(std::max(0L, timeoutMs - watch.Time())));
+}
+
+namespace {
+
+// A round trip to the X server: every event that the server made before
+// (from a simulated key, say) is in the program's queue afterwards.
+void SyncWithServer()
+{
+    using DisplayOf = Display* (*)();
+    using Sync = int (*)(Display*, int);
+    // clang-format off
+    static const auto displayOf = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "XSync"));
+    // clang-format on
+    if (displayOf && sync && displayOf()) sync(displayOf(), 0);
+}
+
+void CollectFocusable(wxWindow* window, std::vector<wxWindow*>& out)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled()) continue;
+        if (child->AcceptsFocusFromKeyboard()) out.push_back(child);
+        CollectFocusable(child, out);
+    }
+}
+
+bool Holds(wxWindow* control, wxWindow* focus)
+{
+    for (wxWindow* w = focus; w; w = w->GetParent())
+        if (w == control) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> TabTraps(wxWindow* window, int* tried, int maxPresses)
+{
+    std::vector<wxWindow*> controls;
+    CollectFocusable(window, controls);
+    std::vector<std::string> traps;
+    int took = 0;
+    wxUIActionSimulator keys;
+    for (wxWindow* control : controls) {
+        control->SetFocus();
+        PumpUntilSettled();
+        if (wxWindow::FindFocus() != control) continue;
+        ++took;
+        bool left = false;
+        for (int press = 0; press < maxPresses && !left; ++press) {
+            keys.Char(WXK_TAB);
+            SyncWithServer();
+            PumpUntilSettled();
+            left = !Holds(control, wxWindow::FindFocus());
+        }
+        if (!left)
+            traps.push_back(wxString(control->GetClassInfo()->GetClassName()).ToStdString() + " " +
+                            std::to_string(control->GetId()) + " \"" +
+                            control->GetLabel().ToStdString() + "\"");
+    }
+    if (tried) *tried = took;
+    return traps;
 }
 
 bool PumpPastTimer(int milliseconds, int timeoutMs)

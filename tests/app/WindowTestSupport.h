@@ -83,6 +83,22 @@ bool PumpUntilSettled(int timeoutMs = 5000);
 // allows). False when the window was not on the screen within timeoutMs or
 // went meanwhile.
 bool WaitUntilShown(wxWindow* window, int timeoutMs = 5000);
+// Runs the event loop until the X server maps the window (shown true) or
+// no longer maps it, then until the program has taken in what came before.
+// A window manager maps a shown window a little after the program asked
+// for it and unmaps a hidden one a little after; GTK marks a window mapped
+// at once, so a window hidden before the window manager mapped it gets the
+// late map afterwards (and wxWidgets takes the hidden window for shown).
+// The server's own answer settles it: once it reports the window viewable,
+// the map notification is on its way. False when that did not come within
+// timeoutMs or the display is not X11.
+bool WaitForServer(wxWindow* window, bool shown, int timeoutMs = 3000);
+// Presses Tab (a real key, through the X server) on every shown, enabled
+// control of the window that takes the focus, up to maxPresses times each
+// (a grid moves along its row first), and names the controls the focus
+// did not leave. tried counts the controls that took the focus. The window
+// must be shown and active.
+std::vector<std::string> TabTraps(wxWindow* window, int* tried = nullptr, int maxPresses = 1);
 // Runs the event loop until a timer started now for milliseconds has
 // fired. Every timer due before it has fired by then too, however slowly
 // the machine runs: the way to show that something timed did NOT happen.
