@@ -18,7 +18,7 @@ PACKAGES=(
   libid3-3.8.3-dev
   liblzo2-dev
   zlib1g-dev zip
-  xvfb xauth
+  xvfb xauth openbox x11-utils
 )
 
 DRY_RUN=0
