@@ -128,6 +128,18 @@ void CollectReadProblems(const ResourceFileImporter& importer, const wxString& p
     }
 }
 
+// The line for a storage of the file that opening does not use (an item
+// read raw): the file is written again without it.
+wxString UnusedStorageLine(const wxString& fileName,
+                           const Lumora::Ordivo::SingleResourceStorage& storage)
+{
+    return fileName + wxS(": Item '") + wxString(storage.GetName(0)) +
+           wxString::Format(wxS("' (kind %u, bank %u, position %u): its data was kept raw and not "
+                                "read"),
+                            unsigned(storage.GetKind(0)), unsigned(storage.GetBank(0)),
+                            unsigned(storage.GetPosition(0)));
+}
+
 // A SET without "TuneDeck" whose save was interrupted still holds a
 // complete copy: offer to put it back. The restored folder, or "".
 wxString RestoreTuneDeck(frmTDEdit& frame, const wxString& setFolder)
@@ -412,7 +424,10 @@ void frmTDEdit::OpenTDD(const wxString& path)
     songsStore->BeginBatch();
     for (size_t n = 0; n < importer.GetCount(); ++n) {
         auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(n));
-        if (!entry) continue;
+        if (!entry) {
+            readProblems.push_back(UnusedStorageLine(fileName, *importer.GetStorage(n)));
+            continue;
+        }
         if (!songsStore->Add(entry)) {
             ++partlyReadDropped;
             readProblems.push_back(fileName + wxS(": '") + wxString(entry->GetName(0)) +
@@ -437,6 +452,7 @@ void frmTDEdit::OpenTDL(const wxString& path)
 {
     if (!listsList) return;
     wxLogDebug(wxS("Opening list file '%s'"), path);
+    const wxString fileName = DisplayPath(wxFileName(path).GetFullName());
     listsList->Freeze();
     CMemberImporter member(path);
     ResourceFileImporter& importer = member.Get();
@@ -450,7 +466,10 @@ void frmTDEdit::OpenTDL(const wxString& path)
     int inserted = 0;
     for (size_t n = 0; n < importer.GetCount(); ++n) {
         auto list = std::dynamic_pointer_cast<SingleTDListStorage>(importer.GetStorage(n));
-        if (!list) continue;
+        if (!list) {
+            readProblems.push_back(UnusedStorageLine(fileName, *importer.GetStorage(n)));
+            continue;
+        }
         list->SetTargetBank(targetBank);
         const long row =
             listsList->InsertItem(listsList->GetItemCount(), wxString(list->GetName(0)));

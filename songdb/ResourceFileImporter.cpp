@@ -1,6 +1,7 @@
 #include "songdb/ResourceFileImporter.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <iterator>
 #include <optional>
 
@@ -221,7 +222,17 @@ void ResourceFileImporter::Drop(const ChunkedFileReaderItem& item, const std::ws
 std::shared_ptr<SingleResourceStorage>
 ResourceFileImporter::Create(const ChunkedFileReaderItem& item, int& count)
 {
-    if (!item.IsValid()) return nullptr;
+    if (!item.IsValid()) {
+        // An item without its data was listed by the reader. One whose
+        // flags mark it as not valid is listed here: a caller that rewrites
+        // the file from what it took would lose it.
+        if (item.GetChunk()) {
+            wchar_t flags[8];
+            std::swprintf(flags, 8, L"0x%02X", unsigned(item.GetChunk()->GetFlags()));
+            Drop(item, L"its header has the invalid flags byte " + std::wstring(flags));
+        }
+        return nullptr;
+    }
     const uint8_t kind = item.header.key.kind;
     std::shared_ptr<SingleResourceStorage> made;
     if ((item.GetChunk()->GetFlags() & kRawFlag) != 0) {

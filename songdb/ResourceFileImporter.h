@@ -16,9 +16,11 @@
 // an item of a version nobody reads is kept opaque.
 //
 // Nothing goes silently: the items the reader skipped, the items of kinds
-// not enabled, the items a factory refused, performances without an owner
-// and list entries without a match in the songs store are listed
-// (GetDropped) for the caller to show.
+// not enabled, the items whose flags mark them as not valid, the items a
+// factory refused, performances without an owner and list entries without a
+// match in the songs store are listed (GetDropped) for the caller to show.
+// Items read raw become opaque storages: a caller that uses only storages
+// of one class says what it leaves of them.
 //
 // An importer made to recover reads a file cut short (or whose root size is
 // damaged) up to its end: every item wholly inside the file becomes a

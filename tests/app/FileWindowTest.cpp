@@ -1,7 +1,7 @@
 // Opening and saving a SET folder under Xvfb: the checks of opening and
 // their messages, mixed case and single-file entries, damaged bank files,
-// entries the target dropped and items of other kinds in a bank file (the
-// save then asks first, No its default),
+// entries the target dropped and items opening does not take (of other
+// kinds, not valid or raw; the save then asks first, No its default),
 // the start-up file and dropped files; the tree a save leaves, the empty
 // lists question, the limit of lists, Save As's overwrite question, the
 // three outcomes of a save through New and Quit, a failure injected at every
@@ -615,46 +615,121 @@ TEST_F(FileWindowTest, EntriesTheTargetDroppedMakeTheSaveAskFirst)
     EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"New Song"});
 }
 
-// A bank file may hold items of other kinds than entries (a list placed
-// there): they are listed as not read, and the save that would rewrite the
-// file without them asks first.
-TEST_F(FileWindowTest, ItemsOfOtherKindsInABankFileAreReportedAndTheSaveAsksFirst)
+// Ors flags into the flags byte (the last of the chunk id) of item chunk k
+// of a resource file: the root's children after its tag and Index chunks.
+void OrItemFlags(const fs::path& file, size_t k, uint8_t flags)
 {
-    const fs::path set = root / "ODD.SET";
-    const fs::path banks = set / "TuneDeck" / "SONGDB.TDD";
-    fs::create_directories(banks);
-    {
-        auto entry = std::make_shared<SingleTDSongStorage>(L"Guest", 1, frame->GetTargetBank());
-        auto list = std::make_shared<SingleTDListStorage>(L"Stray", nullptr);
-        ASSERT_TRUE(list->Insert(entry, -1));
-        ASSERT_TRUE(list->SetBank(0));
-        ASSERT_TRUE(list->SetPosition(3));
-        Lumora::Ordivo::ResourceFileExporter exporter(frame->GetTargetBank()->GetOwner(),
-                                                      banks.wstring(), L"BANK01", L"TDD", false);
-        exporter.Add(entry, false);
-        exporter.Add(list, true);
-        ASSERT_EQ(exporter.Write(), 1) << wxString(exporter.GetErrors()).ToStdString();
-    }
-    const auto before = Tree(set);
-    MessageBoxScript boxes({wxOK});  // no lists file
-    frame->OpenSET(Path(set));
-    EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Guest"});
-    ASSERT_EQ(listBoxes->shown.size(), 1u);
-    EXPECT_EQ(listBoxes->shown[0].message,
-              "Some of the TuneDeck data could not be read and is missing:");
-    ASSERT_EQ(listBoxes->shown[0].rows.size(), 1u);
-    EXPECT_EQ(listBoxes->shown[0].rows[0].ToStdString(),
-              "BANK01.TDD: Item 'Stray' (kind 12, bank 0, position 3): of a kind not read from "
-              "this file");
-    EXPECT_EQ(frame->GetPartlyReadSet(), frame->GetSetPath());
+    std::string bytes = Bytes(file);
+    size_t at = 8;
+    for (size_t child = 0; child < k + 2 && at + 8 <= bytes.size(); ++child)
+        at += 8 + ((size_t(uint8_t(bytes[at + 4])) << 24) | (size_t(uint8_t(bytes[at + 5])) << 16) |
+                   (size_t(uint8_t(bytes[at + 6])) << 8) | uint8_t(bytes[at + 7]));
+    ASSERT_LE(at + 8, bytes.size());
+    bytes[at + 3] = static_cast<char>(uint8_t(bytes[at + 3]) | flags);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
 
-    frame->SetModified(true);
-    boxes.Queue(MessageBoxScript::kPressReturn);
-    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
-    ASSERT_EQ(boxes.Asked().size(), 2u);
-    EXPECT_TRUE(boxes.Asked()[1].message.StartsWith(
-        wxS("The TuneDeck of this SET was read only in part.")));
-    EXPECT_EQ(Tree(set), before);
+// A bank file or the lists file may hold items that opening does not take:
+// items of another kind (a list placed in a bank file), items whose flags
+// mark them as not valid and items stored raw. Each is listed as not read,
+// and the save that would rewrite the file without it asks first.
+TEST_F(FileWindowTest, ItemsOpeningDoesNotTakeAreReportedAndTheSaveAsksFirst)
+{
+    enum class EPlace { ListInBank, EntryNotValid, EntryRaw, ListRaw };
+    struct Row {
+        const char* name;
+        EPlace place;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"a list placed in a bank file",
+         EPlace::ListInBank,
+         {"BANK01.TDD: Item 'Stray' (kind 12, bank 0, position 3): of a kind not read from this "
+          "file"}},
+        // Its performance then has no entry to belong to.
+        {"an entry marked not valid",
+         EPlace::EntryNotValid,
+         {"BANK01.TDD: Item 'Stray' (kind 11, bank 0, position 1): its header has the invalid "
+          "flags byte 0x90",
+          "BANK01.TDD: Item 'Stray' (kind 7, bank 32, position 1): performance without a style "
+          "or entry to belong to"}},
+        // Its performance stays raw beside it (listed in key order).
+        {"an entry stored raw",
+         EPlace::EntryRaw,
+         {"BANK01.TDD: Item 'Stray' (kind 7, bank 32, position 1): its data was kept raw and not "
+          "read",
+          "BANK01.TDD: Item 'Stray' (kind 11, bank 0, position 1): its data was kept raw and not "
+          "read"}},
+        {"a list stored raw",
+         EPlace::ListRaw,
+         {"LISTDB.TDL: Item 'Stray' (kind 12, bank 0, position 3): its data was kept raw and not "
+          "read"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / "ODD.SET";
+        const fs::path tuneDeck = set / "TuneDeck";
+        const fs::path banks = tuneDeck / "SONGDB.TDD";
+        fs::remove_all(set);
+        fs::create_directories(banks);
+        {
+            Lumora::Ordivo::CBank* bank = frame->GetTargetBank();
+            auto entry = std::make_shared<SingleTDSongStorage>(L"Guest", 1, bank);
+            auto stray = std::make_shared<SingleTDSongStorage>(L"Stray", 1, bank);
+            ASSERT_TRUE(entry->SetBank(0));
+            ASSERT_TRUE(entry->SetPosition(0));
+            ASSERT_TRUE(stray->SetBank(0));
+            ASSERT_TRUE(stray->SetPosition(1));
+            auto list = std::make_shared<SingleTDListStorage>(L"Stray", nullptr);
+            ASSERT_TRUE(list->Insert(entry, -1));
+            ASSERT_TRUE(list->SetBank(0));
+            ASSERT_TRUE(list->SetPosition(3));
+            const bool listInLists = row.place == EPlace::ListRaw;
+            Lumora::Ordivo::ResourceFileExporter entries(bank->GetOwner(), banks.wstring(),
+                                                         L"BANK01", L"TDD", false);
+            entries.SetCompression(false);
+            entries.Add(entry, false);
+            if (row.place == EPlace::ListInBank) entries.Add(list, true);
+            if (row.place == EPlace::EntryNotValid || row.place == EPlace::EntryRaw)
+                entries.Add(stray, true);
+            ASSERT_EQ(entries.Write(), 1) << wxString(entries.GetErrors()).ToStdString();
+            if (listInLists) {
+                Lumora::Ordivo::ResourceFileExporter lists(bank->GetOwner(), tuneDeck.wstring(),
+                                                           L"LISTDB", L"TDL", false);
+                lists.Add(list, false);
+                ASSERT_EQ(lists.Write(), 1) << wxString(lists.GetErrors()).ToStdString();
+                OrItemFlags(tuneDeck / "LISTDB.TDL", 0, 0x40);
+            }
+            // Guest's entry and performance items come first.
+            if (row.place == EPlace::EntryNotValid) OrItemFlags(banks / "BANK01.TDD", 2, 0x80);
+            if (row.place == EPlace::EntryRaw) OrItemFlags(banks / "BANK01.TDD", 2, 0x40);
+        }
+        const auto before = Tree(set);
+        listBoxes->shown.clear();
+        frame->SetModified(false);
+        ASSERT_TRUE(frame->ClearAll());
+        MessageBoxScript boxes;
+        if (row.place != EPlace::ListRaw) boxes.Queue(wxOK);  // no lists file
+        frame->OpenSET(Path(set));
+        EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Guest"});
+        EXPECT_TRUE(frame->ListContents().empty());
+        ASSERT_EQ(listBoxes->shown.size(), 1u);
+        EXPECT_EQ(listBoxes->shown[0].message,
+                  "Some of the TuneDeck data could not be read and is missing:");
+        std::vector<std::string> lines;
+        for (const wxString& line : listBoxes->shown[0].rows) lines.push_back(line.ToStdString());
+        EXPECT_EQ(lines, row.lines);
+        EXPECT_EQ(frame->GetPartlyReadSet(), frame->GetSetPath());
+
+        frame->SetModified(true);
+        boxes.Queue(MessageBoxScript::kPressReturn);
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
+        ASSERT_FALSE(boxes.Asked().empty());
+        EXPECT_TRUE(boxes.Asked().back().message.StartsWith(
+            wxS("The TuneDeck of this SET was read only in part.")));
+        EXPECT_EQ(Tree(set), before);
+        EXPECT_EQ(boxes.Left(), 0u);
+    }
 }
 
 TEST_F(FileWindowTest, DamagedBankFileIsReportedAndItsSaveAsksFirst)

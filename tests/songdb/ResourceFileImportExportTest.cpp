@@ -72,6 +72,19 @@ Bytes Image(const std::vector<Storage>& storages, const CProductVersion* target 
     return Bytes(data.get(), data.get() + size);
 }
 
+// Offset of each child of the root after the tag and Index chunks: the
+// items, then the seek table.
+std::vector<size_t> ItemOffsets(const Bytes& image)
+{
+    std::vector<size_t> items;
+    for (size_t at = 8, child = 0; at + 8 <= image.size(); ++child) {
+        if (child >= 2) items.push_back(at);
+        at += 8 + ((size_t(image[at + 4]) << 24) | (size_t(image[at + 5]) << 16) |
+                   (size_t(image[at + 6]) << 8) | image[at + 7]);
+    }
+    return items;
+}
+
 // kind:bank:position of each storage.
 std::vector<std::string> Keys(const ResourceFileImporter& importer)
 {
@@ -268,6 +281,30 @@ TEST_F(ImportExportTest, EntriesGetTheirPerformances)
     EXPECT_TRUE(importer.IsKindEnabled(kKindStylePerformance));
 }
 
+// An item whose flags byte marks it as not valid (0x80 or 0x01) yields no
+// storage; it is listed, as a file written again from what was taken lacks
+// it.
+TEST_F(ImportExportTest, ItemMarkedNotValidIsListed)
+{
+    Bytes image = Image({Entry(L"A", 0, 0), Entry(L"B", 0, 1), Entry(L"C", 0, 2)}, version);
+    const std::vector<size_t> items = ItemOffsets(image);
+    ASSERT_EQ(items.size(), 7u);  // each entry and its performance, the seek table
+    // B's entry item: the flags byte is the last of its chunk id.
+    ASSERT_EQ(image[items[2] + 3], 0x10);
+    image[items[2] + 3] = 0x90;
+    ResourceFileImporter importer(false);
+    importer.EnableKind(kKindTuneDeckEntry);
+    importer.SetTargetVersion(version);
+    EXPECT_EQ(importer.ImportBuffer(image.data(), uint32_t(image.size())), 2);
+    EXPECT_EQ(Keys(importer), (std::vector<std::string>{"11:0:0", "11:0:2"}));
+    EXPECT_EQ(importer.GetDropped(),
+              (std::vector<std::wstring>{
+                  L"Item 'B' (kind 11, bank 0, position 1): its header has the invalid flags "
+                  L"byte 0x90",
+                  L"Item 'B' (kind 7, bank 32, position 1): performance without a style or entry "
+                  L"to belong to"}));
+}
+
 TEST_F(ImportExportTest, UnreadablePerformanceIsListed)
 {
     // Performance items of version 3 are of no generation the target reads.
@@ -450,13 +487,7 @@ TEST_F(ImportExportTest, ABankCutShortGivesEveryEntryWhollyInsideIt)
     std::vector<Storage> entries;
     for (uint8_t k = 0; k < 4; ++k) entries.push_back(Entry(L"Song " + std::to_wstring(k), 0, k));
     const Bytes image = Image(entries, version);
-    // Offset of each child of the root after the tag and Index chunks.
-    std::vector<size_t> items;
-    for (size_t at = 8, child = 0; at + 8 <= image.size(); ++child) {
-        if (child >= 2) items.push_back(at);
-        at += 8 + ((size_t(image[at + 4]) << 24) | (size_t(image[at + 5]) << 16) |
-                   (size_t(image[at + 6]) << 8) | image[at + 7]);
-    }
+    const std::vector<size_t> items = ItemOffsets(image);
     ASSERT_EQ(items.size(), 9u);  // eight items and the seek table
     const struct {
         const char* name;
