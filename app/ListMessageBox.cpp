@@ -134,6 +134,10 @@ void CustomGrid::OnKeyDown(wxKeyEvent& event)
         return;
     }
     if (key == WXK_RETURN) {
+        // A question whose OK destroys data answers Return with its default
+        // button here too: a click on a name must not turn it into OK.
+        auto* box = wxDynamicCast(GetParent(), ListMessageBox);
+        if (box && box->AnswerEnterWithDefault()) return;
         wxGridEvent click(GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, this, row, col < 0 ? 0 : col);
         ProcessWindowEvent(click);
         return;
@@ -246,6 +250,15 @@ void ListMessageBox::SetDefaultButton(wxWindowID id)
     if (!button || !button->IsShown()) return;
     button->SetDefault();
     button->SetFocus();
+    declineDefault = id == wxID_OK || id == wxID_YES ? wxID_NONE : id;
+}
+
+bool ListMessageBox::AnswerEnterWithDefault()
+{
+    wxButton* button = GetButton(declineDefault);
+    if (!button || !button->IsShown()) return false;
+    EndDialog(declineDefault);
+    return true;
 }
 
 void ListMessageBox::SetContents(int kind, const wxString& title, const wxString& message,

@@ -5,7 +5,9 @@
 //
 // Kinds: 0 Yes, No, Cancel; 1 Yes, No; 2 OK, Cancel; 3 OK. Yes and No end
 // the dialog with wxID_YES and wxID_NO; a double click or Enter in the grid
-// ends it as OK when OK is shown, else as Yes.
+// ends it as OK when OK is shown, else as Yes. A box whose default button
+// was made Cancel or No (a question whose Yes or OK destroys data) answers
+// Enter in the grid with that button, as it answers Return anywhere else.
 #pragma once
 
 #include <string>
@@ -57,9 +59,12 @@ public:
 
     void SetMessage(int kind, const wxString& title, const wxString& message);
     // Makes a shown button the default one, with the focus, so that Return
-    // gives its answer (OK is the default until then); call after the
-    // contents are set.
+    // gives its answer (OK is the default until then), also in the grid;
+    // call after the contents are set.
     void SetDefaultButton(wxWindowID id);
+    // Enter in the grid: ends the box with its default button when that was
+    // made Cancel or No (true); false when Enter ends it as a double click.
+    [[nodiscard]] bool AnswerEnterWithDefault();
     // List mode: one column of the items, no labels, no grid lines.
     void SetContents(int kind, const wxString& title, const wxString& message,
                      const std::vector<std::wstring>& items);
@@ -102,6 +107,9 @@ private:
     wxButton* okButton = nullptr;
     wxButton* cancelButton = nullptr;
     bool batchOpen = false;
+    // The default button's answer when it does not accept; wxID_NONE when
+    // OK or Yes is the default.
+    wxWindowID declineDefault = wxID_NONE;
 
     wxDECLARE_DYNAMIC_CLASS(ListMessageBox);
     wxDECLARE_EVENT_TABLE();

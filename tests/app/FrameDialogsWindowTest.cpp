@@ -198,11 +198,14 @@ TEST_F(FrameDialogsTest, NewTargetListsTheEntriesItCannotKeep)
         const char* target;
         size_t entries;
     };
-    // Return is pressed as a key: the list's default button answers.
+    // Return is pressed as a key: the list's default button answers, also
+    // after a click on a name.
     constexpr int kReturn = -1;
+    constexpr int kReturnOnName = -2;
     const Row rows[] = {
         {"Cancel keeps the target", wxID_CANCEL, "Target: Fixture Gen3", 1},
         {"Return keeps the target", kReturn, "Target: Fixture Gen3", 1},
+        {"Return on a clicked name keeps the target", kReturnOnName, "Target: Fixture Gen3", 1},
         {"OK drops the entries", wxID_OK, "Target: Fixture Gen2", 0},
     };
     for (const Row& row : rows) {
@@ -236,7 +239,7 @@ TEST_F(FrameDialogsTest, NewTargetListsTheEntriesItCannotKeep)
                 auto* box = dynamic_cast<ListMessageBox*>(list);
                 ASSERT_NE(box, nullptr);
                 EXPECT_EQ(box->GetDefaultItem(), box->GetButton(wxID_CANCEL));
-                if (row.listAnswer != kReturn) {
+                if (row.listAnswer != kReturn && row.listAnswer != kReturnOnName) {
                     Press(list, row.listAnswer);
                     return;
                 }
@@ -245,6 +248,16 @@ TEST_F(FrameDialogsTest, NewTargetListsTheEntriesItCannotKeep)
                 const wxRect area = box->GetScreenRect();
                 wxUIActionSimulator keys;
                 keys.MouseMove(area.GetPosition() + wxPoint(area.width / 2, 10));
+                if (row.listAnswer == kReturnOnName) {
+                    // As a click on the first name leaves the box.
+                    box->SelectItem(0);
+                    box->FocusGrid();
+                    EXPECT_TRUE(PumpUntil([&] {
+                        wxWindow* focus = wxWindow::FindFocus();
+                        return focus &&
+                               (focus == box->GetGrid() || focus->GetParent() == box->GetGrid());
+                    }));
+                }
                 keys.Char(WXK_RETURN);
             },
         });
