@@ -1,6 +1,7 @@
 #include "app/TDAbout.h"
 
 #include "app/DialogFonts.h"
+#include "app/TitleBarWidth.h"
 #include "app/VersionText.h"
 
 #include <wx/bitmap.h>
@@ -59,6 +60,8 @@ void frmTDAbout::CreateControls()
     auto* close = new wxButton(this, wxID_CANCEL, wxS("&Close"));
     close->SetDefault();
     dialogSizer->Add(close, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    // At least as wide as the title bar needs to show the caption whole.
+    dialogSizer->Add(TitleBarWidth(GetTitle()), 0);
 }
 
 void frmTDAbout::FillVersion()

@@ -98,14 +98,15 @@ std::wstring PerformanceLineEnd(const SingleTDSongStorage& entry)
            std::to_wstring(entry.GetPosition(0)) + L"): could not be read";
 }
 
-// Every way out of opening: the stop's message, then title, counters, the
-// arrow cursor and an enabled window.
+// Every way out of opening: title and counters, then the stop's message
+// (over a window that shows what it holds by then), the arrow cursor and an
+// enabled window.
 void EndOpening(frmTDEdit& frame, EOpenStop stop)
 {
-    if (stop != EOpenStop::None && stop != EOpenStop::Silent)
-        ShowMessageBox(OpenStopMessage(stop), wxGetApp().GetAppName(), wxOK | wxICON_ERROR, &frame);
     frame.UpdateTitle();
     frame.UpdateCounters();
+    if (stop != EOpenStop::None && stop != EOpenStop::Silent)
+        ShowMessageBox(OpenStopMessage(stop), wxGetApp().GetAppName(), wxOK | wxICON_ERROR, &frame);
     frame.SetCursor(*wxSTANDARD_CURSOR);
     frame.Enable(true);
 }
@@ -315,9 +316,13 @@ void frmTDEdit::OpenSET(const wxString& path)
             lastFolder.AssignDir(setPath);
 
             const wxString lists = FindMember(tuneDeck, kListsName);
-            if (IsRegularFile(lists))
-                OpenTDL(lists);
-            else
+            const bool haveLists = IsRegularFile(lists);
+            if (haveLists) OpenTDL(lists);
+            // The messages below show over the window: it names the SET and
+            // counts what it shows by then.
+            UpdateTitle();
+            UpdateCounters();
+            if (!haveLists)
                 ShowMessageBox(wxS("The Lists file LISTDB.TDL was not found."),
                                wxGetApp().GetAppName(), wxOK | wxICON_INFORMATION, this);
             // What was read may be replaced by a save; every other member

@@ -136,6 +136,7 @@ wxBEGIN_EVENT_TABLE(frmTDFilter, wxDialog)
     EVT_SPIN_UP(ID_TEMPO_TO, frmTDFilter::OnToUp)
     EVT_SPIN_DOWN(ID_TEMPO_TO, frmTDFilter::OnToDown)
     EVT_BUTTON(wxID_REVERT, frmTDFilter::OnClearAllClick)
+    EVT_SHOW(frmTDFilter::OnShow)
 wxEND_EVENT_TABLE()
 
 frmTDFilter::frmTDFilter() { Init(); }
@@ -189,7 +190,9 @@ void frmTDFilter::CreateControls()
     auto* grid = new wxFlexGridSizer(3, 1, 2);
     for (int row = 0; row <= 5; ++row) grid->AddGrowableRow(row);
     grid->AddGrowableCol(2);
-    mainSizer->Add(grid, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
+    // A margin on both sides too: the value controls reach the grid's right
+    // edge and would touch the dialog's border.
+    mainSizer->Add(grid, 1, wxEXPAND | wxALL, 5);
 
     // One row: its box, its label and a box sizer for its value controls.
     auto addRow = [&](wxWindowID checkId, const wxString& label, long labelStyle) {
@@ -432,3 +435,14 @@ void frmTDFilter::OnToDown(wxSpinEvent& event)
 }
 
 void frmTDFilter::OnClearAllClick(wxCommandEvent&) { ClearAll(); }
+
+void frmTDFilter::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    // The main window makes the dialog once, before it has its own place,
+    // and may have moved since the last showing. The dialog is placed once
+    // it is on the screen: a window manager may put a hidden window that
+    // is shown again back where it was, whatever place was asked for while
+    // it was hidden.
+    if (event.IsShown() && GetParent()) CentreOnParent(wxBOTH);
+}

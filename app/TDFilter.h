@@ -134,6 +134,8 @@ private:
     void OnToUp(wxSpinEvent& event);
     void OnToDown(wxSpinEvent& event);
     void OnClearAllClick(wxCommandEvent& event);
+    // Each showing centres the dialog over its parent as it is then.
+    void OnShow(wxShowEvent& event);
 
     wxCheckBox* typeCheck = nullptr;
     wxComboBox* typeCombo = nullptr;

@@ -1,10 +1,15 @@
 #include "app/UiSeams.h"
 
+#include "app/TitleBarWidth.h"
+
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
+// After msgdlg.h, which declares its base class.
+#include <wx/generic/msgdlgg.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -28,12 +33,60 @@ SSeams& Seams()
     return seams;
 }
 
+// The library's own message dialog, built from its controls so that it can
+// be made as wide as its title bar needs (the toolkit's native box sizes
+// itself to its text alone and cannot be resized before it shows). Texts,
+// buttons, the default button and the icon are wxMessageBox's; Escape and
+// the close box answer Cancel as the native box does, also on a Yes/No box
+// without a Cancel button.
+class CMessageDialog : public wxGenericMessageDialog {
+public:
+    CMessageDialog(wxWindow* parent, const wxString& message, const wxString& caption, long style)
+        : wxGenericMessageDialog(parent, message, caption, style)
+    {
+        Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+            if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+                EndModal(wxID_CANCEL);
+            else
+                event.Skip();
+        });
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
+    }
+
+protected:
+    // A spacer as wide as the title bar needs, under the message.
+    void AddMessageDialogDetails(wxSizer* sizer) override
+    {
+        sizer->Add(TitleBarWidth(GetCaption()), 0);
+    }
+};
+
+// wxMessageBox through the dialog above: the same default icon and answers.
+int ShowMessageDialog(const wxString& message, const wxString& caption, long style,
+                      wxWindow* parent)
+{
+    if (!(style & wxICON_NONE) && !(style & wxICON_MASK))
+        style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
+    // The dialog puts each line into a label of its own; a carriage return
+    // left at a line's end would show as one more, empty line.
+    wxString lines(message);
+    lines.Replace(wxS("\r\n"), wxS("\n"));
+    CMessageDialog dialog(parent, lines, caption, style);
+    switch (dialog.ShowModal()) {
+    case wxID_OK: return wxOK;
+    case wxID_YES: return wxYES;
+    case wxID_NO: return wxNO;
+    case wxID_HELP: return wxHELP;
+    default: return wxCANCEL;
+    }
+}
+
 }  // namespace
 
 int ShowMessageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent)
 {
     if (Seams().messageBox) return Seams().messageBox(message, caption, style, parent);
-    return wxMessageBox(message, caption, style, parent);
+    return ShowMessageDialog(message, caption, style, parent);
 }
 
 int MessageBoxDefaultAnswer(long style)

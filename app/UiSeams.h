@@ -16,7 +16,8 @@ class wxWindow;
 
 // Message boxes: wxMessageBox's arguments and answer (wxYES, wxNO,
 // wxCANCEL, wxOK). The style carries the default button as wxMessageBox
-// takes it (wxNO_DEFAULT, wxCANCEL_DEFAULT; Yes or OK without them).
+// takes it (wxNO_DEFAULT, wxCANCEL_DEFAULT; Yes or OK without them). The
+// box shown by default is at least as wide as its title bar needs.
 using MessageBoxHandler = std::function<int(const wxString& message, const wxString& caption,
                                             long style, wxWindow* parent)>;
 int ShowMessageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent);

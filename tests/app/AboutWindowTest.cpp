@@ -1,6 +1,7 @@
-// The about box under Xvfb: fitted to its sizer and centred whatever size is
-// asked, the logo, the build's version, a screenshot, and the three ways
-// that end it (Close, Escape, the close box) alike.
+// The about box under Xvfb: fitted to its sizer (and to its title) and
+// centred whatever size is asked, the logo, the build's version, a
+// screenshot, and the three ways that end it (Close, Escape, the close box)
+// alike.
 #include "app/TDAbout.h"
 #include "app/VersionText.h"
 #include "app/WindowTestSupport.h"
@@ -29,6 +30,8 @@ TEST_F(AboutTest, FittedCentredWithLogoAndVersion)
 {
     EXPECT_NE(about->GetSize(), wxSize(400, 300));
     EXPECT_EQ(about->GetSize(), about->GetMinSize());
+    // Its caption is wider than its contents: the box takes the title's width.
+    EXPECT_TRUE(TitleShowsWhole(about));
     const SFileVersion version = ProgramFileVersion();
     ASSERT_NE(about->GetVersionText(), nullptr);
     EXPECT_EQ(about->GetVersionText()->GetLabel(), FormatFileVersion(&version));
@@ -67,6 +70,7 @@ TEST_F(AboutTest, CloseEscapeAndCloseBoxEndItAlike)
         {"Close",
          [](wxDialog* shown) {
              EXPECT_TRUE(LayoutIsSound(shown));
+             EXPECT_TRUE(TitleShowsWhole(shown));
              EXPECT_TRUE(ScreenshotShowsWindow(shown, "frmTDAbout"));
              wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
              shown->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(click);

@@ -68,6 +68,12 @@ public:
     Lumora::Ordivo::CStylesNames* Styles() const { return stylesNames.get(); }
     Lumora::Ordivo::CVPPresetsNames* Presets() const { return vpPresetsNames.get(); }
     const wxFileName& LastFolder() const { return lastFolder; }
+    // The title and the counters the window shows: total, filtered, lists.
+    std::vector<wxString> Shown() const
+    {
+        return {GetTitle(), totalCountLabel->GetLabel(), filteredCountLabel->GetLabel(),
+                listsCountLabel->GetLabel()};
+    }
     void SetSetPath(const wxString& path) { setPath = path; }
 
     std::shared_ptr<SingleTDListStorage> AddList(const wchar_t* name, size_t entries)
@@ -133,6 +139,7 @@ public:
                 for (int row = 0; row < box->GetGrid()->GetNumberRows(); ++row)
                     seen.rows.push_back(box->GetGrid()->GetCellValue(row, 0));
                 shown.push_back(seen);
+                if (onShown) onShown();
                 box->EndModal(wxID_OK);
             }
         });
@@ -140,6 +147,8 @@ public:
     }
     ~ListBoxAnswerer() { timer.Stop(); }
     std::vector<SShown> shown;
+    // Runs with each box while it is shown.
+    std::function<void()> onShown;
 
 private:
     wxTimer timer;
@@ -763,6 +772,48 @@ TEST_F(FileWindowTest, DamagedBankFileIsReportedAndItsSaveAsksFirst)
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
     EXPECT_EQ(frame->GetPartlyReadSet(), wxString());
     EXPECT_FALSE(fs::exists(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"));
+}
+
+// The messages that opening shows over the main window: by then the window
+// names the SET in its title and counts the entries and lists it shows.
+TEST_F(FileWindowTest, MessagesOfOpeningShowOverTheOpenedSet)
+{
+    struct Row {
+        const char* name;
+        bool listsFile;
+        size_t boxes;  // message boxes before the list of what was not read
+    };
+    const Row rows[] = {
+        {"a damaged bank file", true, 0},
+        {"a damaged bank file and no lists file", false, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path demo = Demo(row.listsFile ? "DEMO.SET" : "NOLISTS.SET");
+        std::ofstream(demo / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", std::ios::binary)
+            << "not a resource file";
+        if (!row.listsFile) fs::remove(demo / "TuneDeck" / "LISTDB.TDL");
+        ASSERT_TRUE(frame->ClearAll());
+        listBoxes->shown.clear();
+        // What the window shows while each box is up.
+        std::vector<std::vector<wxString>> seen;
+        listBoxes->onShown = [&] { seen.push_back(frame->Shown()); };
+        SetMessageBoxHandler([&](const wxString&, const wxString&, long, wxWindow*) {
+            seen.push_back(frame->Shown());
+            return static_cast<int>(wxOK);
+        });
+        frame->OpenSET(Path(demo));
+        SetMessageBoxHandler(nullptr);
+        listBoxes->onShown = nullptr;
+        ASSERT_EQ(listBoxes->shown.size(), 1u);
+        ASSERT_EQ(seen.size(), row.boxes + 1);
+        const wxString entries = wxString::Format(wxS("%zu"), Entries());
+        const std::vector<wxString> opened{wxGetApp().GetAppName() + wxS(" - [") +
+                                               frame->GetSetPath() + wxS("]"),
+                                           entries, entries, row.listsFile ? wxS("2") : wxS("0")};
+        EXPECT_EQ(frame->Shown(), opened);
+        for (const std::vector<wxString>& shown : seen) EXPECT_EQ(shown, opened);
+    }
 }
 
 TEST_F(FileWindowTest, BankFileCutShortGivesItsWholeEntriesAndSaysWhereItEnds)

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <dlfcn.h>
@@ -26,6 +27,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -306,6 +308,38 @@ TEST_F(FilterDialogTest, ShowsWithEveryRow)
     dialog->Hide();
 }
 
+// The value controls end as far from the right border as the checkboxes
+// start from the left one, and no nearer to it than the lines above and
+// below the rows.
+TEST_F(FilterDialogTest, FieldsKeepTheMarginOfTheLeftOnTheRight)
+{
+    dialog->Show(true);
+    ASSERT_TRUE(WaitUntilShown(dialog));
+    const int width = dialog->GetClientSize().x;
+    const auto gapRight = [&](wxWindow* control) {
+        return width - control->GetRect().GetRight() - 1;
+    };
+    int left = width;
+    for (int id :
+         {frmTDFilter::ID_TYPE_CHECK, frmTDFilter::ID_NAME_CHECK, frmTDFilter::ID_GENRE_CHECK,
+          frmTDFilter::ID_ARTIST_CHECK, frmTDFilter::ID_METER_CHECK, frmTDFilter::ID_TEMPO_CHECK})
+        left = std::min(left, dialog->FindWindow(id)->GetPosition().x);
+    const int lines = gapRight(dialog->FindWindow(frmTDFilter::ID_TOP_LINE));
+    EXPECT_GE(left, lines);
+    // The rows whose controls reach the end of the row.
+    for (wxWindow* control : {dialog->FindWindow(frmTDFilter::ID_TYPE_COMBO),
+                              dialog->FindWindow(frmTDFilter::ID_NAME_TEXT),
+                              dialog->FindWindow(frmTDFilter::ID_GENRE_COMBO),
+                              dialog->FindWindow(frmTDFilter::ID_ARTIST_COMBO),
+                              static_cast<wxWindow*>(dialog->GetTempoTo().GetArrows())}) {
+        SCOPED_TRACE(control->GetId());
+        EXPECT_EQ(gapRight(control), left);
+        EXPECT_GE(gapRight(control), lines);
+    }
+    EXPECT_TRUE(LayoutIsSound(dialog));
+    dialog->Hide();
+}
+
 // The main window's side of the filter.
 class FilterFrame : public frmTDEdit {
 public:
@@ -404,6 +438,61 @@ TEST_F(FilterCommandTest, OkFiltersTheBookAndCancelKeepsIt)
         wxCommandEvent item(wxEVT_MENU, ID_MENU_FILTER);
         frame->GetEventHandler()->ProcessEvent(item);
         EXPECT_EQ(menu.Runs(), 1);
+    }
+    frame->Destroy();
+}
+
+// Made once while the main window had no place yet, the dialog still opens
+// over the middle of the window wherever the window has been moved since.
+TEST_F(FilterCommandTest, OpensCentredOverTheMainWindowWhereverItIs)
+{
+    auto* frame = CreateMainFrame<FilterFrame>();
+    ASSERT_NE(frame, nullptr);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilShown(frame));
+    // The window manager has framed the window at its size.
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetSize().x >= 500; }));
+    frmTDFilter* dialog = frame->GetFilterDialog();
+    // Within the window manager's frame: a title bar and a border.
+    constexpr int kFrameTolerance = 32;
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    for (const wxPoint& place :
+         {wxPoint(screen.width - 600, screen.height - 500), wxPoint(150, 400)}) {
+        SCOPED_TRACE(place.x);
+        // The window manager places the frame around the window: the
+        // window ends near the place asked for.
+        frame->SetPosition(place);
+        const auto near = [&] {
+            const wxPoint at = frame->GetPosition();
+            return std::abs(at.x - place.x) < kFrameTolerance &&
+                   std::abs(at.y - place.y) < kFrameTolerance;
+        };
+        ASSERT_TRUE(PumpUntil(near))
+            << "the window stays at " << frame->GetPosition().x << "," << frame->GetPosition().y;
+        PumpUntilSettled();
+        const wxRect window = frame->GetScreenRect();
+        const wxPoint middle(window.x + window.width / 2, window.y + window.height / 2);
+        const auto middleOf = [](const wxRect& r) {
+            return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+        };
+        wxPoint shown;
+        ModalAction ok(dialog, [&] {
+            ASSERT_TRUE(WaitForServer(dialog, true));
+            // Where the window manager has put it once it is on the screen.
+            PumpUntil(
+                [&] {
+                    const wxPoint at = middleOf(dialog->GetScreenRect());
+                    return std::abs(at.x - middle.x) < kFrameTolerance &&
+                           std::abs(at.y - middle.y) < kFrameTolerance;
+                },
+                2000);
+            shown = middleOf(dialog->GetScreenRect());
+            Click(dialog, wxID_OK);
+        });
+        EXPECT_TRUE(frame->RunFilterDialog());
+        EXPECT_EQ(ok.Runs(), 1);
+        EXPECT_NEAR(shown.x, middle.x, kFrameTolerance);
+        EXPECT_NEAR(shown.y, middle.y, kFrameTolerance);
     }
     frame->Destroy();
 }

@@ -1,5 +1,6 @@
 #include "app/WindowTestSupport.h"
 
+#include "app/TitleBarWidth.h"
 #include "app/UiSeams.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
@@ -464,6 +466,25 @@ int EmptyBandUnder(wxWindow* window)
     ::testing::AssertionResult result = ::testing::AssertionFailure();
     for (const std::string& fault : faults) result << "\n  " << fault;
     return result;
+}
+
+::testing::AssertionResult TitleShowsWhole(wxTopLevelWindow* window)
+{
+    if (!window) return ::testing::AssertionFailure() << "no window";
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    font.MakeBold();
+    int textWidth = 0;
+    int textHeight = 0;
+    const wxString title = window->GetTitle();
+    window->GetTextExtent(title, &textWidth, &textHeight, nullptr, nullptr, &font);
+    const int needed = textWidth + kTitleBarButtonsWidth;
+    const int width = window->GetClientSize().x;
+    if (width >= needed)
+        return ::testing::AssertionSuccess()
+               << "\"" << title.ToStdString() << "\" in " << width << " pixels";
+    return ::testing::AssertionFailure()
+           << "\"" << title.ToStdString() << "\" needs " << needed << " pixels (" << textWidth
+           << " for the text), the window is " << width << " wide";
 }
 
 void ClickListHeader(wxListCtrl* list, int column)

@@ -121,6 +121,12 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName);
 // Controls inside scrolled windows are left to the scrolling.
 ::testing::AssertionResult LayoutIsSound(wxWindow* window);
 
+// Whether a shown window is wide enough for the window manager to show its
+// whole title: its client width at least the title's width in the bold
+// interface font (as title bars draw it) plus the allowance for the frame's
+// buttons. The window's width names itself in the message.
+::testing::AssertionResult TitleShowsWhole(wxTopLevelWindow* window);
+
 // Shows the dialog modally and runs the action inside its loop; a dialog
 // the action did not end is ended with -99 after guardMs (no hang).
 int ShowModalWhile(wxDialog* dialog, const std::function<void()>& action, int guardMs = 3000);

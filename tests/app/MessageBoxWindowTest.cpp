@@ -1,0 +1,152 @@
+// The message boxes the program shows through its seam, as a user gets them
+// under a window manager: at least as wide as their titles need, with the
+// message, buttons, default button and icon asked for; Return answers the
+// default button (as MessageBoxScript's kPressReturn does), Escape and the
+// close box answer Cancel.
+#include "app/OrdivoApp.h"
+#include "app/UiSeams.h"
+#include "app/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+// The labels of the window, top to bottom.
+std::vector<wxString> Labels(wxWindow* window)
+{
+    std::vector<std::pair<int, wxString>> found;
+    for (wxWindow* child : window->GetChildren())
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            found.emplace_back(label->GetScreenPosition().y, label->GetLabel());
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<wxString> labels;
+    for (const auto& item : found) labels.push_back(item.second);
+    return labels;
+}
+
+bool ShowsIcon(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+        if (auto* bitmap = dynamic_cast<wxStaticBitmap*>(child))
+            if (bitmap->GetBitmap().IsOk()) return true;
+    return false;
+}
+
+// Presses Escape now and then while it lives: a box that is not a wxDialog
+// of the program (the toolkit's own, which runs a loop of its own) ends
+// instead of hanging the test.
+class EscapeAfterAWhile : public wxTimer {
+public:
+    EscapeAfterAWhile() { Start(3000); }
+    ~EscapeAfterAWhile() override { Stop(); }
+    void Notify() override
+    {
+        ADD_FAILURE() << "the box is not the program's dialog; Escape ends it";
+        wxUIActionSimulator keys;
+        keys.Char(WXK_ESCAPE);
+    }
+};
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResetUiSeamsForTest(); }
+};
+
+TEST_F(MessageBoxTest, AsWideAsTheTitleWithTheAskedButtonsAndKeys)
+{
+    // 0 for the close box.
+    constexpr int kCloseBox = 0;
+    const wxString appName = wxGetApp().GetAppName();
+    struct Row {
+        const char* name;
+        wxString caption;
+        long style;
+        int key;
+        std::vector<int> buttons;
+        int defaultButton;
+        int answer;
+    };
+    const Row rows[] = {
+        {"notice, Return", appName, wxOK | wxICON_INFORMATION, WXK_RETURN, {wxID_OK}, wxID_OK,
+         wxOK},
+        {"failure, Escape", appName, wxOK | wxICON_EXCLAMATION, WXK_ESCAPE, {wxID_OK}, wxID_OK,
+         wxCANCEL},
+        {"question, Return gives Yes", appName, wxYES_NO | wxICON_QUESTION, WXK_RETURN,
+         {wxID_YES, wxID_NO}, wxID_YES, wxYES},
+        {"question defaulting to No, Return gives No", appName,
+         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, WXK_RETURN, {wxID_YES, wxID_NO}, wxID_NO,
+         wxNO},
+        {"question with Cancel, Return gives Yes", appName, wxYES_NO | wxCANCEL | wxICON_QUESTION,
+         WXK_RETURN, {wxID_YES, wxID_NO, wxID_CANCEL}, wxID_YES, wxYES},
+        {"question with Cancel defaulting to No, Return gives No", appName,
+         wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION, WXK_RETURN,
+         {wxID_YES, wxID_NO, wxID_CANCEL}, wxID_NO, wxNO},
+        {"question, Escape gives Cancel", appName, wxYES_NO | wxICON_QUESTION, WXK_ESCAPE,
+         {wxID_YES, wxID_NO}, wxID_YES, wxCANCEL},
+        {"question, the close box gives Cancel", appName, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+         kCloseBox, {wxID_YES, wxID_NO}, wxID_NO, wxCANCEL},
+        {"question with Cancel, Escape gives Cancel", appName,
+         wxYES_NO | wxCANCEL | wxICON_QUESTION, WXK_ESCAPE, {wxID_YES, wxID_NO, wxID_CANCEL},
+         wxID_YES, wxCANCEL},
+        {"a title far longer than the message", appName + wxS(" - a caption longer than any message"),
+         wxOK | wxICON_ERROR, WXK_RETURN, {wxID_OK}, wxID_OK, wxOK},
+    };
+    // The empty lists question: a message narrower than the program's name.
+    const wxString message = wxS("1 empty List will be deleted.\r\nDo you want to continue?");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ModalActions actions({[&](wxDialog* box) {
+            ASSERT_TRUE(WaitUntilShown(box));
+            EXPECT_EQ(box->GetTitle(), row.caption);
+            EXPECT_TRUE(TitleShowsWhole(box));
+            // Each line of the message, and nothing else.
+            EXPECT_EQ(Labels(box), (std::vector<wxString>{wxS("1 empty List will be deleted."),
+                                                          wxS("Do you want to continue?")}));
+            EXPECT_TRUE(ShowsIcon(box));
+            int buttons = 0;
+            for (wxWindow* child : box->GetChildren())
+                if (dynamic_cast<wxButton*>(child)) ++buttons;
+            EXPECT_EQ(buttons, static_cast<int>(row.buttons.size()));
+            for (int id : row.buttons) EXPECT_NE(box->FindWindow(id), nullptr) << id;
+            EXPECT_EQ(box->GetDefaultItem(), box->FindWindow(row.defaultButton));
+            EXPECT_TRUE(LayoutIsSound(box));
+            if (row.key == kCloseBox) {
+                box->Close();
+                return;
+            }
+            box->Raise();
+            const wxRect area = box->GetScreenRect();
+            wxUIActionSimulator keys;
+            keys.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
+            keys.Char(row.key);
+        }});
+        EscapeAfterAWhile guard;
+        EXPECT_EQ(ShowMessageBox(message, row.caption, row.style, nullptr), row.answer);
+        EXPECT_EQ(actions.Left(), 0u);
+        // Return gives what the test seam answers for it.
+        if (row.key == WXK_RETURN) {
+            EXPECT_EQ(row.answer, MessageBoxDefaultAnswer(row.style));
+        }
+    }
+    ModalActions shot({[](wxDialog* box) {
+        EXPECT_TRUE(ScreenshotShowsWindow(box, "MessageBox"));
+        box->Close();
+    }});
+    EscapeAfterAWhile guard;
+    (void)ShowMessageBox(message, appName, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, nullptr);
+}
+
+}  // namespace
