@@ -766,6 +766,7 @@ void frmTDSong::FitHeightToRows()
     // The rows shown depend on the target and on the loaded entry type:
     // the client height is always that of the rows shown, and only the
     // width stays the user's.
+    SizeUnitColumns();
     AlignLinkRows();
     mainSizer->Layout();
     const wxSize minimum = mainSizer->GetMinSize();

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1258,8 +1259,9 @@ TEST_F(EntryDialogTest, TabLeavesEveryControl)
     }
 }
 
-// The unit combos hold their longest item whole, and the splitters of the
-// link rows shown together split at one place on the screen.
+// The unit combos hold their longest item whole, and the unit an entry
+// links when its medium is not mounted (no item then), and the splitters of
+// the link rows shown together split at one place on the screen.
 TEST_F(EntryDialogTest, UnitCombosHoldTheirItemsAndTheSplitsLineUp)
 {
     drives.drives.push_back({'F', L"DEMOSTICK", "/media/user/DEMOSTICK"});
@@ -1267,9 +1269,13 @@ TEST_F(EntryDialogTest, UnitCombosHoldTheirItemsAndTheSplitsLineUp)
     SongPtr a = frame->Add(L"Alpha", kSongMidi, 1);
     SongPtr b = frame->Add(L"Beta", kSongMidi, 2);
     SongPtr s = frame->Add(L"Gamma", kSongStyle, 3);
+    SongPtr away = frame->Add(L"Night", kSongMp3, 4);
+    away->SetResourceFile(L"[NOT MOUNTED STICK]\\MP3\\NIGHT.MP3");
+    away->SetTxtFile(L"[ANOTHER MEDIUM AWAY]\\TXT\\NIGHT.TXT");
     const ISongDialog::Songs midi{a};
     const ISongDialog::Songs style{s};
     const ISongDialog::Songs both{a, b};
+    const ISongDialog::Songs unmounted{away};
     struct SRow {
         const char* name;
         std::function<void()> load;
@@ -1279,6 +1285,13 @@ TEST_F(EntryDialogTest, UnitCombosHoldTheirItemsAndTheSplitsLineUp)
         {"MIDI entry", [&] { dialog->SetSongs(&midi); }, ID_RES_SPLITTER},
         {"several MIDI entries", [&] { dialog->SetSongs(&both); }, ID_RES_SPLITTER},
         {"new MP3 entry", [&] { dialog->SetNewSong(kSongMp3); }, ID_RES_SPLITTER},
+        {"MP3 entry on media not mounted",
+         [&] {
+             dialog->SetSongs(&unmounted);
+             EXPECT_EQ(Combo(ID_RES_UNIT_COMBO)->GetValue(), "[NOT MOUNTED STICK]");
+             EXPECT_EQ(Combo(ID_TXT_UNIT_COMBO)->GetValue(), "[ANOTHER MEDIUM AWAY]");
+         },
+         ID_RES_SPLITTER},
         {"Style entry on a direct SET bank", [&] { dialog->SetSongs(&style); }, ID_SET_SPLITTER},
     };
     for (const SRow& row : rows) {
@@ -1301,7 +1314,8 @@ TEST_F(EntryDialogTest, UnitCombosHoldTheirItemsAndTheSplitsLineUp)
         for (int id : {ID_RES_UNIT_COMBO, ID_TXT_UNIT_COMBO, ID_SET_UNIT_COMBO}) {
             wxComboBox* combo = Combo(id);
             if (!combo->IsShownOnScreen()) continue;
-            const int text = combo->GetTextExtent("[DEMOSTICK]").x;
+            const int text = std::max(combo->GetTextExtent("[DEMOSTICK]").x,
+                                      combo->GetTextExtent(combo->GetValue()).x);
             EXPECT_GE(combo->GetSize().x, combo->GetSizeFromTextSize(text).x) << id;
             EXPECT_GE(combo->GetEffectiveMinSize().x, combo->GetSizeFromTextSize(text).x) << id;
         }
