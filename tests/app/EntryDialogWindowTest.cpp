@@ -50,6 +50,13 @@ namespace {
 
 constexpr long kFrameStyle =
     wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCLOSE_BOX | wxTAB_TRAVERSAL;
+// Style banks of the fixture's newest model whose styles come from a SET of
+// their own ("Direct:Favorite" and "Direct:User"): the direct SET row shows.
+constexpr int kDirectBank = 26;
+constexpr int kDirectUserBank = 36;
+// The panes of the three link rows' splitters.
+constexpr int kLinkPanes[] = {ID_SET_UNIT_PANE, ID_SET_PATH_PANE, ID_RES_UNIT_PANE,
+                              ID_RES_PATH_PANE, ID_TXT_UNIT_PANE, ID_TXT_PATH_PANE};
 
 class FakeDrives : public TDFields::IDriveList {
 public:
@@ -160,6 +167,44 @@ void Tool(wxWindow* dialog, int id)
 {
     wxCommandEvent event(wxEVT_TOOL, id);
     dialog->GetEventHandler()->ProcessEvent(event);
+}
+
+// The shown controls of the link rows' panes that overlap each other, by
+// their places in their pane.
+std::vector<std::string> LinkPaneOverlaps(wxWindow* dialog)
+{
+    std::vector<std::string> out;
+    for (int id : kLinkPanes) {
+        wxWindow* pane = dialog->FindWindow(id);
+        if (!pane || !pane->IsShownOnScreen()) continue;
+        std::vector<wxWindow*> shown;
+        for (wxWindow* child : pane->GetChildren())
+            if (child->IsShown()) shown.push_back(child);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                if (shown[i]->GetRect().Intersects(shown[j]->GetRect()))
+                    out.push_back(std::to_string(shown[i]->GetId()) + " \"" +
+                                  shown[i]->GetLabel().ToStdString() + "\" and " +
+                                  std::to_string(shown[j]->GetId()) + " \"" +
+                                  shown[j]->GetLabel().ToStdString() + "\" in " +
+                                  std::to_string(id));
+    }
+    return out;
+}
+
+// Chooses the style bank of that number in the bank combo, as the user does.
+bool ChooseStyleBank(wxWindow* dialog, int bank)
+{
+    auto* banks = wxDynamicCast(dialog->FindWindow(ID_STYLE_BANK_COMBO), wxComboBox);
+    for (unsigned i = 0; banks && i < banks->GetCount(); ++i) {
+        if (reinterpret_cast<intptr_t>(banks->GetClientData(i)) != bank) continue;
+        banks->SetSelection(static_cast<int>(i));
+        wxCommandEvent chosen(wxEVT_COMBOBOX, ID_STYLE_BANK_COMBO);
+        chosen.SetEventObject(banks);
+        dialog->GetEventHandler()->ProcessEvent(chosen);
+        return true;
+    }
+    return false;
 }
 
 // Adds a product with one version and a user bank holding the song database
@@ -1068,6 +1113,7 @@ TEST_F(EntryDialogTest, EveryEntryTypeFitsItsRows)
             dialog->Show(true);
             EXPECT_TRUE(ShownWhole(dialog));
             EXPECT_TRUE(LayoutIsSound(dialog));
+            EXPECT_EQ(LinkPaneOverlaps(dialog), std::vector<std::string>());
             EXPECT_TRUE(
                 ScreenshotShowsWindow(dialog, std::string("frmTDSong-") + shot.name + suffix));
             dialog->Show(false);
@@ -1298,16 +1344,8 @@ TEST_F(EntryDialogTest, UnitCombosHoldTheirItemsAndTheSplitsLineUp)
         SCOPED_TRACE(row.name);
         row.load();
         if (row.upper == ID_SET_SPLITTER) {
-            // The first bank that shows the direct SET row.
-            wxComboBox* banks = Combo(ID_STYLE_BANK_COMBO);
-            for (unsigned i = 0;
-                 i < banks->GetCount() && !dialog->FindWindow(ID_SET_SPLITTER)->IsShown(); ++i) {
-                banks->SetSelection(static_cast<int>(i));
-                wxCommandEvent chosen(wxEVT_COMBOBOX, ID_STYLE_BANK_COMBO);
-                chosen.SetEventObject(banks);
-                dialog->GetEventHandler()->ProcessEvent(chosen);
-            }
-            if (!dialog->FindWindow(ID_SET_SPLITTER)->IsShown()) continue;  // no such bank
+            ASSERT_TRUE(ChooseStyleBank(dialog, kDirectBank));
+            ASSERT_TRUE(dialog->FindWindow(ID_SET_SPLITTER)->IsShown());
         }
         dialog->Show(true);
         ASSERT_TRUE(ShownWhole(dialog));
@@ -1327,6 +1365,43 @@ TEST_F(EntryDialogTest, UnitCombosHoldTheirItemsAndTheSplitsLineUp)
         EXPECT_EQ(upper->GetScreenPosition().x + upper->GetSashPosition(),
                   lower->GetScreenPosition().x + lower->GetSashPosition());
         dialog->Show(false);
+        EXPECT_TRUE(WaitForServer(dialog, false));
+    }
+}
+
+// The direct SET row shows while the chosen style bank is one whose styles
+// come from a SET of their own, on a shown dialog too: choosing such a bank
+// brings it back after another bank hid it, and the dialog's height follows
+// the rows, OK and Cancel whole.
+TEST_F(EntryDialogTest, DirectSetRowFollowsTheChosenStyleBank)
+{
+    SongPtr s = frame->Add(L"Gamma", kSongStyle, 3);
+    SongPtr t = frame->Add(L"Delta", kSongStyle, 4);
+    const ISongDialog::Songs style{s};
+    const ISongDialog::Songs both{s, t};
+    struct SStep {
+        int bank;
+        bool direct;
+    };
+    const SStep steps[] = {
+        {kDirectBank, true}, {1, false}, {kDirectUserBank, true}, {0, false}, {kDirectBank, true}};
+    for (const ISongDialog::Songs* entries : {&style, &both}) {
+        SCOPED_TRACE(entries->size());
+        dialog->SetSongs(entries);
+        EXPECT_FALSE(dialog->FindWindow(ID_SET_SPLITTER)->IsShown());  // bank 0
+        ModalAction open(dialog, [&] {
+            for (const SStep& step : steps) {
+                SCOPED_TRACE(step.bank);
+                EXPECT_TRUE(ChooseStyleBank(dialog, step.bank));
+                EXPECT_EQ(dialog->FindWindow(ID_SET_SPLITTER)->IsShownOnScreen(), step.direct);
+                EXPECT_EQ(Combo(ID_SET_UNIT_COMBO)->IsShownOnScreen(), step.direct);
+                EXPECT_TRUE(ShownWhole(dialog));
+                EXPECT_EQ(LinkPaneOverlaps(dialog), std::vector<std::string>());
+            }
+            dialog->EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+        EXPECT_EQ(open.Runs(), 1);
         EXPECT_TRUE(WaitForServer(dialog, false));
     }
 }
