@@ -32,6 +32,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/config.h>
 #include <wx/display.h>
@@ -1302,6 +1303,59 @@ TEST_F(EntryDialogTest, TabLeavesEveryControl)
         if (&row == &rows[0]) {  // the number field was among them
             EXPECT_TRUE(Find<wxTextCtrl>(dialog, ID_SELNR_TEXT)->IsEnabled());
         }
+    }
+}
+
+// Real keys in "Selection No.": what would edit its text is swallowed (the
+// number changes by its buttons only), everything else goes on to the
+// dialog: Return, Escape and the mnemonics of "&OK" and "&Cancel" (Alt+O,
+// Alt+C) end it as they do from any other field.
+TEST_F(EntryDialogTest, SelectionNumberSwallowsEditingAndPassesTheDialogsKeys)
+{
+    SongPtr a = frame->Add(L"Alpha", kSongMidi, 4);
+    const ISongDialog::Songs midi{a};
+    constexpr int kStillOpen = 7777;
+    struct SRow {
+        const char* name;
+        int key;
+        int modifiers;
+        int result;  // kStillOpen: the dialog stays, the number as it was
+    };
+    const SRow rows[] = {
+        {"a digit", '9', wxMOD_NONE, kStillOpen},
+        {"Backspace", WXK_BACK, wxMOD_NONE, kStillOpen},
+        {"Delete", WXK_DELETE, wxMOD_NONE, kStillOpen},
+        {"Ctrl+V", 'v', wxMOD_CONTROL, kStillOpen},
+        {"Shift+Insert", WXK_INSERT, wxMOD_SHIFT, kStillOpen},
+        {"Ctrl+X", 'x', wxMOD_CONTROL, kStillOpen},
+        {"Return", WXK_RETURN, wxMOD_NONE, wxID_OK},
+        {"Escape", WXK_ESCAPE, wxMOD_NONE, wxID_CANCEL},
+        {"Alt+O", 'o', wxMOD_ALT, wxID_OK},
+        {"Alt+C", 'c', wxMOD_ALT, wxID_CANCEL},
+    };
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxS("77")));
+    wxTheClipboard->Close();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        dialog->SetSongs(&midi);
+        wxTextCtrl* number = Find<wxTextCtrl>(dialog, ID_SELNR_TEXT);
+        ModalAction open(dialog, [&] {
+            EXPECT_TRUE(ShownWhole(dialog));
+            number->SetFocus();
+            number->SetSelection(-1, -1);  // what a cut or a deletion would take
+            EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == number; }, 2000));
+            PressKey(row.key, row.modifiers);
+            (void)PumpUntil([&] { return !dialog->IsModal(); }, 1000);
+            if (dialog->IsModal()) dialog->EndModal(kStillOpen);
+        });
+        EXPECT_EQ(dialog->ShowModal(), row.result);
+        EXPECT_EQ(number->GetValue(), "4");
+        EXPECT_TRUE(WaitForServer(dialog, false));
+    }
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
     }
 }
 
