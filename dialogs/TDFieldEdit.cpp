@@ -838,7 +838,12 @@ void CStyleEditor::FillPositions(int bank)
 // ---------------------------------------------------------------------------
 // Direct SET
 
-bool CExternalSETEditor::IsRowShown() const { return c.unit && c.unit->IsShown(); }
+bool CExternalSETEditor::IsRowShown() const
+{
+    // Hiding the row hides its own items (the splitter), not the unit combo
+    // inside the splitter's pane, so the row's items tell.
+    return c.row && c.row->AreAnyItemsShown();
+}
 
 void CExternalSETEditor::ShowForType(int type, bool multipleMode)
 {
@@ -853,6 +858,10 @@ void CExternalSETEditor::ShowForType(int type, bool multipleMode)
     c.unit->Enable(!multipleMode);
     c.path->Enable(!multipleMode);
     if (c.tools) c.tools->EnableTool(c.browseTool, !multipleMode);
+    // The splitter's panes place the checkboxes they now show or hide: the
+    // row's layout does not reach into them.
+    for (wxWindow* control : {static_cast<wxWindow*>(c.unit), static_cast<wxWindow*>(c.path)})
+        if (control->GetParent()) control->GetParent()->Layout();
 }
 
 void CExternalSETEditor::SetTo(const SongVector& entries)

@@ -357,7 +357,11 @@ void frmTDSong::CreateNameRow()
     selNrDown = AtLeastBest(new wxButton(this, ID_SELNR_DOWN, wxS("-"), wxDefaultPosition,
                                          wxSize(15, 15), wxBU_EXACTFIT));
     nameRow->Add(selNrDown, 0, wxALIGN_CENTER_VERTICAL);
-    selNrText = new wxTextCtrl(this, ID_SELNR_TEXT, wxS("8888"), wxDefaultPosition, wxSize(40, -1));
+    // Read only as well: GTK takes a selected number away before it offers
+    // a typed character (which the key handler then swallows), and pastes
+    // by mouse or menu pass no key handler.
+    selNrText = new wxTextCtrl(this, ID_SELNR_TEXT, wxS("8888"), wxDefaultPosition, wxSize(40, -1),
+                               wxTE_READONLY);
     selNrText->Enable(false);
     nameRow->Add(selNrText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     selNrUp = AtLeastBest(new wxButton(this, ID_SELNR_UP, wxS("+"), wxDefaultPosition,
@@ -766,6 +770,7 @@ void frmTDSong::FitHeightToRows()
     // The rows shown depend on the target and on the loaded entry type:
     // the client height is always that of the rows shown, and only the
     // width stays the user's.
+    SizeUnitColumns();
     AlignLinkRows();
     mainSizer->Layout();
     const wxSize minimum = mainSizer->GetMinSize();
@@ -1268,13 +1273,15 @@ void frmTDSong::OnSelNrUpRepeatTimer(wxTimerEvent&)
 void frmTDSong::OnSelNrChar(wxKeyEvent& event)
 {
     // The number changes only by the buttons: no character, deletion or
-    // paste reaches the text. Tab, Return, Escape and the keys that only
-    // move (arrows, Home, End) go on, so the focus can leave the field.
+    // paste reaches the text. Every other key goes on: Tab, Return, Escape,
+    // the keys that only move (arrows, Home, End) and the dialog's
+    // mnemonics (Alt with a letter), as from any other field.
     const int key = event.GetKeyCode();
-    const bool passOn = key == WXK_TAB || key == WXK_RETURN || key == WXK_ESCAPE ||
-                        (event.GetUnicodeKey() == WXK_NONE && key != WXK_DELETE &&
-                         key != WXK_NUMPAD_DELETE && key != WXK_INSERT && key != WXK_NUMPAD_INSERT);
-    if (passOn) event.Skip();
+    const bool edits = key == WXK_BACK || key == WXK_DELETE || key == WXK_NUMPAD_DELETE ||
+                       key == WXK_INSERT || key == WXK_NUMPAD_INSERT ||
+                       (event.GetUnicodeKey() != WXK_NONE && key != WXK_TAB && key != WXK_RETURN &&
+                        key != WXK_ESCAPE && !(event.AltDown() && !event.ControlDown()));
+    if (!edits) event.Skip();
 }
 
 // ---------------------------------------------------------------------------

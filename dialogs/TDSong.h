@@ -409,6 +409,7 @@ private:
     wxTimer mediaPollTimer;
     std::vector<TDFields::SDrive> polledDrives;
     int driveRefills = 0;
+    int unitSash = 0;  // the sash position the unit columns last needed
     bool limitsPending = false;
     wxSize shownFrame = wxDefaultSize;  // the window manager's, when last shown
 

@@ -72,20 +72,28 @@ void frmTDSong::FillDriveCombos()
 
 void frmTDSong::SizeUnitColumns()
 {
-    // Each unit combo is as wide as its longest item ("[DEMOSTICK]" whole),
-    // and the three splitters put their sashes at one position that leaves
-    // the widest unit pane its width, so the unit and path columns line up.
+    // Each unit combo is as wide as its longest item ("[DEMOSTICK]" whole)
+    // and as the unit it shows, which is no item while its medium is not
+    // mounted. The three splitters put their sashes at one position that
+    // leaves the widest unit pane its width, so the unit and path columns
+    // line up; they move only when that width changes, so a sash the user
+    // moved stays while entries are loaded.
     int sash = 100;
     for (wxComboBox* combo : {resUnitCombo, txtUnitCombo, setUnitCombo}) {
         if (!combo) continue;
         int longest = combo->GetTextExtent(combo->GetValue()).x;
         for (unsigned i = 0; i < combo->GetCount(); ++i)
             longest = std::max(longest, combo->GetTextExtent(combo->GetString(i)).x);
-        const int needed = combo->GetSizeFromTextSize(longest).x;
-        combo->SetMinSize(wxSize(std::max(40, needed), -1));
+        const wxSize needed(std::max(40, combo->GetSizeFromTextSize(longest).x), -1);
+        if (combo->GetMinSize() != needed) {
+            combo->SetMinSize(needed);
+            combo->InvalidateBestSize();
+        }
         if (wxWindow* pane = combo->GetParent(); pane && pane->GetSizer())
             sash = std::max(sash, pane->GetSizer()->GetMinSize().x);
     }
+    if (sash == unitSash) return;
+    unitSash = sash;
     for (wxSplitterWindow* splitter :
          {static_cast<wxSplitterWindow*>(FindWindow(ID_SET_SPLITTER)), resSplitter, txtSplitter})
         if (splitter) splitter->SetSashPosition(sash, true);

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/config.h>
 #include <wx/display.h>
@@ -49,6 +51,13 @@ namespace {
 
 constexpr long kFrameStyle =
     wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCLOSE_BOX | wxTAB_TRAVERSAL;
+// Style banks of the fixture's newest model whose styles come from a SET of
+// their own ("Direct:Favorite" and "Direct:User"): the direct SET row shows.
+constexpr int kDirectBank = 26;
+constexpr int kDirectUserBank = 36;
+// The panes of the three link rows' splitters.
+constexpr int kLinkPanes[] = {ID_SET_UNIT_PANE, ID_SET_PATH_PANE, ID_RES_UNIT_PANE,
+                              ID_RES_PATH_PANE, ID_TXT_UNIT_PANE, ID_TXT_PATH_PANE};
 
 class FakeDrives : public TDFields::IDriveList {
 public:
@@ -159,6 +168,44 @@ void Tool(wxWindow* dialog, int id)
 {
     wxCommandEvent event(wxEVT_TOOL, id);
     dialog->GetEventHandler()->ProcessEvent(event);
+}
+
+// The shown controls of the link rows' panes that overlap each other, by
+// their places in their pane.
+std::vector<std::string> LinkPaneOverlaps(wxWindow* dialog)
+{
+    std::vector<std::string> out;
+    for (int id : kLinkPanes) {
+        wxWindow* pane = dialog->FindWindow(id);
+        if (!pane || !pane->IsShownOnScreen()) continue;
+        std::vector<wxWindow*> shown;
+        for (wxWindow* child : pane->GetChildren())
+            if (child->IsShown()) shown.push_back(child);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                if (shown[i]->GetRect().Intersects(shown[j]->GetRect()))
+                    out.push_back(std::to_string(shown[i]->GetId()) + " \"" +
+                                  shown[i]->GetLabel().ToStdString() + "\" and " +
+                                  std::to_string(shown[j]->GetId()) + " \"" +
+                                  shown[j]->GetLabel().ToStdString() + "\" in " +
+                                  std::to_string(id));
+    }
+    return out;
+}
+
+// Chooses the style bank of that number in the bank combo, as the user does.
+bool ChooseStyleBank(wxWindow* dialog, int bank)
+{
+    auto* banks = wxDynamicCast(dialog->FindWindow(ID_STYLE_BANK_COMBO), wxComboBox);
+    for (unsigned i = 0; banks && i < banks->GetCount(); ++i) {
+        if (reinterpret_cast<intptr_t>(banks->GetClientData(i)) != bank) continue;
+        banks->SetSelection(static_cast<int>(i));
+        wxCommandEvent chosen(wxEVT_COMBOBOX, ID_STYLE_BANK_COMBO);
+        chosen.SetEventObject(banks);
+        dialog->GetEventHandler()->ProcessEvent(chosen);
+        return true;
+    }
+    return false;
 }
 
 // Adds a product with one version and a user bank holding the song database
@@ -1067,6 +1114,7 @@ TEST_F(EntryDialogTest, EveryEntryTypeFitsItsRows)
             dialog->Show(true);
             EXPECT_TRUE(ShownWhole(dialog));
             EXPECT_TRUE(LayoutIsSound(dialog));
+            EXPECT_EQ(LinkPaneOverlaps(dialog), std::vector<std::string>());
             EXPECT_TRUE(
                 ScreenshotShowsWindow(dialog, std::string("frmTDSong-") + shot.name + suffix));
             dialog->Show(false);
@@ -1258,8 +1306,62 @@ TEST_F(EntryDialogTest, TabLeavesEveryControl)
     }
 }
 
-// The unit combos hold their longest item whole, and the splitters of the
-// link rows shown together split at one place on the screen.
+// Real keys in "Selection No.": what would edit its text is swallowed (the
+// number changes by its buttons only), everything else goes on to the
+// dialog: Return, Escape and the mnemonics of "&OK" and "&Cancel" (Alt+O,
+// Alt+C) end it as they do from any other field.
+TEST_F(EntryDialogTest, SelectionNumberSwallowsEditingAndPassesTheDialogsKeys)
+{
+    SongPtr a = frame->Add(L"Alpha", kSongMidi, 4);
+    const ISongDialog::Songs midi{a};
+    constexpr int kStillOpen = 7777;
+    struct SRow {
+        const char* name;
+        int key;
+        int modifiers;
+        int result;  // kStillOpen: the dialog stays, the number as it was
+    };
+    const SRow rows[] = {
+        {"a digit", '9', wxMOD_NONE, kStillOpen},
+        {"Backspace", WXK_BACK, wxMOD_NONE, kStillOpen},
+        {"Delete", WXK_DELETE, wxMOD_NONE, kStillOpen},
+        {"Ctrl+V", 'v', wxMOD_CONTROL, kStillOpen},
+        {"Shift+Insert", WXK_INSERT, wxMOD_SHIFT, kStillOpen},
+        {"Ctrl+X", 'x', wxMOD_CONTROL, kStillOpen},
+        {"Return", WXK_RETURN, wxMOD_NONE, wxID_OK},
+        {"Escape", WXK_ESCAPE, wxMOD_NONE, wxID_CANCEL},
+        {"Alt+O", 'o', wxMOD_ALT, wxID_OK},
+        {"Alt+C", 'c', wxMOD_ALT, wxID_CANCEL},
+    };
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxS("77")));
+    wxTheClipboard->Close();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        dialog->SetSongs(&midi);
+        wxTextCtrl* number = Find<wxTextCtrl>(dialog, ID_SELNR_TEXT);
+        ModalAction open(dialog, [&] {
+            EXPECT_TRUE(ShownWhole(dialog));
+            number->SetFocus();
+            number->SetSelection(-1, -1);  // what a cut or a deletion would take
+            EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == number; }, 2000));
+            PressKey(row.key, row.modifiers);
+            (void)PumpUntil([&] { return !dialog->IsModal(); }, 1000);
+            if (dialog->IsModal()) dialog->EndModal(kStillOpen);
+        });
+        EXPECT_EQ(dialog->ShowModal(), row.result);
+        EXPECT_EQ(number->GetValue(), "4");
+        EXPECT_TRUE(WaitForServer(dialog, false));
+    }
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+}
+
+// The unit combos hold their longest item whole, and the unit an entry
+// links when its medium is not mounted (no item then), and the splitters of
+// the link rows shown together split at one place on the screen.
 TEST_F(EntryDialogTest, UnitCombosHoldTheirItemsAndTheSplitsLineUp)
 {
     drives.drives.push_back({'F', L"DEMOSTICK", "/media/user/DEMOSTICK"});
@@ -1267,9 +1369,13 @@ TEST_F(EntryDialogTest, UnitCombosHoldTheirItemsAndTheSplitsLineUp)
     SongPtr a = frame->Add(L"Alpha", kSongMidi, 1);
     SongPtr b = frame->Add(L"Beta", kSongMidi, 2);
     SongPtr s = frame->Add(L"Gamma", kSongStyle, 3);
+    SongPtr away = frame->Add(L"Night", kSongMp3, 4);
+    away->SetResourceFile(L"[NOT MOUNTED STICK]\\MP3\\NIGHT.MP3");
+    away->SetTxtFile(L"[ANOTHER MEDIUM AWAY]\\TXT\\NIGHT.TXT");
     const ISongDialog::Songs midi{a};
     const ISongDialog::Songs style{s};
     const ISongDialog::Songs both{a, b};
+    const ISongDialog::Songs unmounted{away};
     struct SRow {
         const char* name;
         std::function<void()> load;
@@ -1279,29 +1385,29 @@ TEST_F(EntryDialogTest, UnitCombosHoldTheirItemsAndTheSplitsLineUp)
         {"MIDI entry", [&] { dialog->SetSongs(&midi); }, ID_RES_SPLITTER},
         {"several MIDI entries", [&] { dialog->SetSongs(&both); }, ID_RES_SPLITTER},
         {"new MP3 entry", [&] { dialog->SetNewSong(kSongMp3); }, ID_RES_SPLITTER},
+        {"MP3 entry on media not mounted",
+         [&] {
+             dialog->SetSongs(&unmounted);
+             EXPECT_EQ(Combo(ID_RES_UNIT_COMBO)->GetValue(), "[NOT MOUNTED STICK]");
+             EXPECT_EQ(Combo(ID_TXT_UNIT_COMBO)->GetValue(), "[ANOTHER MEDIUM AWAY]");
+         },
+         ID_RES_SPLITTER},
         {"Style entry on a direct SET bank", [&] { dialog->SetSongs(&style); }, ID_SET_SPLITTER},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         row.load();
         if (row.upper == ID_SET_SPLITTER) {
-            // The first bank that shows the direct SET row.
-            wxComboBox* banks = Combo(ID_STYLE_BANK_COMBO);
-            for (unsigned i = 0;
-                 i < banks->GetCount() && !dialog->FindWindow(ID_SET_SPLITTER)->IsShown(); ++i) {
-                banks->SetSelection(static_cast<int>(i));
-                wxCommandEvent chosen(wxEVT_COMBOBOX, ID_STYLE_BANK_COMBO);
-                chosen.SetEventObject(banks);
-                dialog->GetEventHandler()->ProcessEvent(chosen);
-            }
-            if (!dialog->FindWindow(ID_SET_SPLITTER)->IsShown()) continue;  // no such bank
+            ASSERT_TRUE(ChooseStyleBank(dialog, kDirectBank));
+            ASSERT_TRUE(dialog->FindWindow(ID_SET_SPLITTER)->IsShown());
         }
         dialog->Show(true);
         ASSERT_TRUE(ShownWhole(dialog));
         for (int id : {ID_RES_UNIT_COMBO, ID_TXT_UNIT_COMBO, ID_SET_UNIT_COMBO}) {
             wxComboBox* combo = Combo(id);
             if (!combo->IsShownOnScreen()) continue;
-            const int text = combo->GetTextExtent("[DEMOSTICK]").x;
+            const int text = std::max(combo->GetTextExtent("[DEMOSTICK]").x,
+                                      combo->GetTextExtent(combo->GetValue()).x);
             EXPECT_GE(combo->GetSize().x, combo->GetSizeFromTextSize(text).x) << id;
             EXPECT_GE(combo->GetEffectiveMinSize().x, combo->GetSizeFromTextSize(text).x) << id;
         }
@@ -1313,6 +1419,43 @@ TEST_F(EntryDialogTest, UnitCombosHoldTheirItemsAndTheSplitsLineUp)
         EXPECT_EQ(upper->GetScreenPosition().x + upper->GetSashPosition(),
                   lower->GetScreenPosition().x + lower->GetSashPosition());
         dialog->Show(false);
+        EXPECT_TRUE(WaitForServer(dialog, false));
+    }
+}
+
+// The direct SET row shows while the chosen style bank is one whose styles
+// come from a SET of their own, on a shown dialog too: choosing such a bank
+// brings it back after another bank hid it, and the dialog's height follows
+// the rows, OK and Cancel whole.
+TEST_F(EntryDialogTest, DirectSetRowFollowsTheChosenStyleBank)
+{
+    SongPtr s = frame->Add(L"Gamma", kSongStyle, 3);
+    SongPtr t = frame->Add(L"Delta", kSongStyle, 4);
+    const ISongDialog::Songs style{s};
+    const ISongDialog::Songs both{s, t};
+    struct SStep {
+        int bank;
+        bool direct;
+    };
+    const SStep steps[] = {
+        {kDirectBank, true}, {1, false}, {kDirectUserBank, true}, {0, false}, {kDirectBank, true}};
+    for (const ISongDialog::Songs* entries : {&style, &both}) {
+        SCOPED_TRACE(entries->size());
+        dialog->SetSongs(entries);
+        EXPECT_FALSE(dialog->FindWindow(ID_SET_SPLITTER)->IsShown());  // bank 0
+        ModalAction open(dialog, [&] {
+            for (const SStep& step : steps) {
+                SCOPED_TRACE(step.bank);
+                EXPECT_TRUE(ChooseStyleBank(dialog, step.bank));
+                EXPECT_EQ(dialog->FindWindow(ID_SET_SPLITTER)->IsShownOnScreen(), step.direct);
+                EXPECT_EQ(Combo(ID_SET_UNIT_COMBO)->IsShownOnScreen(), step.direct);
+                EXPECT_TRUE(ShownWhole(dialog));
+                EXPECT_EQ(LinkPaneOverlaps(dialog), std::vector<std::string>());
+            }
+            dialog->EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+        EXPECT_EQ(open.Runs(), 1);
         EXPECT_TRUE(WaitForServer(dialog, false));
     }
 }

@@ -233,13 +233,20 @@ bool Holds(wxWindow* control, wxWindow* focus)
 
 }  // namespace
 
+void PressKey(int key, int modifiers)
+{
+    wxUIActionSimulator keys;
+    keys.Char(key, modifiers);
+    SyncWithServer();
+    PumpUntilSettled();
+}
+
 std::vector<std::string> TabTraps(wxWindow* window, int* tried, int maxPresses)
 {
     std::vector<wxWindow*> controls;
     CollectFocusable(window, controls);
     std::vector<std::string> traps;
     int took = 0;
-    wxUIActionSimulator keys;
     for (wxWindow* control : controls) {
         control->SetFocus();
         PumpUntilSettled();
@@ -247,9 +254,7 @@ std::vector<std::string> TabTraps(wxWindow* window, int* tried, int maxPresses)
         ++took;
         bool left = false;
         for (int press = 0; press < maxPresses && !left; ++press) {
-            keys.Char(WXK_TAB);
-            SyncWithServer();
-            PumpUntilSettled();
+            PressKey(WXK_TAB);
             left = !Holds(control, wxWindow::FindFocus());
         }
         if (!left)

@@ -93,6 +93,9 @@ bool WaitUntilShown(wxWindow* window, int timeoutMs = 5000);
 // the map notification is on its way. False when that did not come within
 // timeoutMs or the display is not X11.
 bool WaitForServer(wxWindow* window, bool shown, int timeoutMs = 3000);
+// Presses a real key (through the X server) with the modifiers (wxMOD_*)
+// and runs the event loop until the program has taken it in.
+void PressKey(int key, int modifiers = wxMOD_NONE);
 // Presses Tab (a real key, through the X server) on every shown, enabled
 // control of the window that takes the focus, up to maxPresses times each
 // (a grid moves along its row first), and names the controls the focus
