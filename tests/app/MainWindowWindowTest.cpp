@@ -104,12 +104,12 @@ TEST_F(MainWindowTest, EveryControlShowsAtTheStartSize)
     TestFrame* frame = CreateFrame();
     ASSERT_NE(frame, nullptr);
     frame->Show(true);
-    // Under load the size events may come late: wait for the splitter to
-    // have placed the book panel, then for its own layout.
-    ASSERT_TRUE(PumpUntil([&] { return frame->BookPanel()->GetSize() == wxSize(500, 200); }, 5000))
-        << frame->BookPanel()->GetSize().x << "x" << frame->BookPanel()->GetSize().y;
-    PumpUntilSettled();
+    ASSERT_TRUE(WaitUntilShown(frame));
+    // The window manager's frame is part of the 500 by 400; the book panel
+    // spans the client area and keeps its 200 pixels.
+    ASSERT_EQ(FrameOnScreen(frame).GetSize(), wxSize(500, 400));
     ASSERT_EQ(frame->GetSize(), wxSize(500, 400));
+    EXPECT_EQ(frame->BookPanel()->GetSize(), wxSize(frame->GetClientSize().x, 200));
     const wxRect outer = frame->GetScreenRect();
     const wxRect book = ScreenArea(frame->BookPanel());
     wxWindow* totalSongs = frame->Total()->GetNextSibling();
