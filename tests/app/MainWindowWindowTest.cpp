@@ -262,8 +262,8 @@ TEST_F(MainWindowTest, BothListsShowTheSongViews)
     EXPECT_EQ(ColumnTexts(current, 3),
               (std::vector<wxString>{"Waltz", "Anthem", "Disco", "Bossa Nova"}));
 
-    PumpUntil([&] { return frame->BookPanel()->GetSize().x == 900; });
-    PumpUntilSettled();
+    ASSERT_TRUE(WaitUntilShown(frame));
+    EXPECT_EQ(frame->BookPanel()->GetSize().x, frame->GetClientSize().x);
     current->SetDropMarker(2);
     EXPECT_TRUE(ScreenshotShowsWindow(frame, "lists"));
 
