@@ -154,6 +154,7 @@ wxBEGIN_EVENT_TABLE(ListMessageBox, wxDialog)
     EVT_BUTTON(wxID_CANCEL, ListMessageBox::OnCancelClick)
     EVT_BUTTON(wxID_YES, ListMessageBox::OnYesNoClick)
     EVT_BUTTON(wxID_NO, ListMessageBox::OnYesNoClick)
+    EVT_SIZE(ListMessageBox::OnSize)
 wxEND_EVENT_TABLE()
 
 ListMessageBox::ListMessageBox() { Init(); }
@@ -325,6 +326,20 @@ void ListMessageBox::FitToContent()
     // out again for the size it now has.
     grid->ForceRefresh();
     CentreOnParent(wxBOTH);
+    fittedToContent = true;
+    fittedFrame = GetSize() - GetClientSize();
+}
+
+void ListMessageBox::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (!fittedToContent || !IsShown() || refitQueued || GetSize() - GetClientSize() == fittedFrame)
+        return;
+    refitQueued = true;
+    CallAfter([this] {
+        refitQueued = false;
+        FitToContent();
+    });
 }
 
 void ListMessageBox::FillGrid(int kind, const wxString& title, const wxString& message,

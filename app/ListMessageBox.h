@@ -95,6 +95,10 @@ private:
     // Sizes the grid to its content, at most to the screen's room (it
     // scrolls beyond), fits the box around it and centres it on its parent.
     void FitToContent();
+    // Once shown, the box learns the size of the window manager's frame
+    // around it: a box fitted to its content is fitted and centred again
+    // with the frame, so that the whole window fits the screen.
+    void OnSize(wxSizeEvent& event);
     void OnGridCellLeftDClick(wxGridEvent& event);
     void OnCancelClick(wxCommandEvent& event);
     void OnYesNoClick(wxCommandEvent& event);
@@ -110,6 +114,11 @@ private:
     // The default button's answer when it does not accept; wxID_NONE when
     // OK or Yes is the default.
     wxWindowID declineDefault = wxID_NONE;
+    // The frame around the client area when FitToContent last ran (none yet
+    // while fittedToContent is false).
+    bool fittedToContent = false;
+    wxSize fittedFrame;
+    bool refitQueued = false;
 
     wxDECLARE_DYNAMIC_CLASS(ListMessageBox);
     wxDECLARE_EVENT_TABLE();

@@ -3,6 +3,7 @@
 #include "app/AppEvents.h"
 #include "app/AppResources.h"
 #include "app/DialogFonts.h"
+#include "app/FirstShow.h"
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
 #include "app/MainWindowConfig.h"
@@ -233,6 +234,7 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     // screen, so that the sizes it goes through while it is built and shown
     // leave the sash where it starts.
     if (mainSplitter) mainSplitter->Bind(wxEVT_SIZE, &frmTDEdit::OnMainSplitterSize, this);
+    Bind(wxEVT_SIZE, &frmTDEdit::OnFrameSize, this);
     SetSizeHints(wxSize(280, 240), wxDefaultSize);
     // The frame got its size before it had controls: lay them out now.
     Layout();
@@ -688,6 +690,56 @@ void frmTDEdit::OnMainSplitterSize(wxSizeEvent& event)
     // After the splitter has taken this size as its own.
     CallAfter([this] {
         if (mainSplitter) mainSplitter->SetSashGravity(kMainSashGravity);
+    });
+}
+
+bool frmTDEdit::Show(bool show)
+{
+    if (show && !shownOnce) {
+        shownOnce = true;
+        // Mapped at once where and as large as it was placed; when its frame
+        // becomes known, OnFrameSize gives it back its outer size.
+        MapFirstShowAtOnce(*this);
+        heldSize = GetSize();
+        heldClientSize = GetClientSize();
+        awaitingFrame = true;
+    }
+    return wxFrame::Show(show);
+}
+
+void frmTDEdit::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    wxFrame::DoSetSize(x, y, width, height, sizeFlags);
+    if (awaitingFrame) {
+        heldSize = GetSize();
+        heldClientSize = GetClientSize();
+    }
+}
+
+void frmTDEdit::OnFrameSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (!awaitingFrame || !IsShown()) return;
+    // A new client area: the window manager or the user sized the window;
+    // that size stays.
+    if (GetClientSize() != heldClientSize) {
+        awaitingFrame = false;
+        return;
+    }
+    if (GetSize() == heldSize) return;
+    // The same client area in a larger outer size: the frame has become
+    // known and was added around the client area. The window takes back its
+    // outer size, the sashes stay where they are. Later, from the event
+    // loop: the client area set at the first show stays the window's
+    // minimum until the toolkit's next idle time, and a smaller size asked
+    // for before then would be cut to it.
+    awaitingFrame = false;
+    CallAfter([this, size = heldSize] {
+        const int mainSash = mainSplitter ? mainSplitter->GetSashPosition() : 0;
+        const int listsSash = listsSplitter ? listsSplitter->GetSashPosition() : 0;
+        SetSize(size);
+        if (mainSplitter) mainSplitter->SetSashPosition(mainSash, true);
+        if (listsSplitter) listsSplitter->SetSashPosition(listsSash, true);
     });
 }
 

@@ -101,6 +101,10 @@ public:
     void SetupFilterDialog();
     void ApplyEditedStyle();
     void SetStartupFile(const wxString& name) { startupFile = name; }
+    // The first show maps the window at once; once the window manager has
+    // put its frame around it, the window takes back the outer size it was
+    // given (OnFrameSize).
+    bool Show(bool show = true) override;
 
     // Reading for the commands and the tests.
     bool IsModified() const { return modified; }
@@ -453,6 +457,16 @@ protected:
     void OnPanelSize(wxSizeEvent& event);
     void OnMainSplitterSize(wxSizeEvent& event);
     bool sashGravitySet = false;
+    // From the first show until the window manager's frame around the
+    // window is known: the outer size the window is to keep, and the client
+    // area it had with that size before the frame was known. A size the
+    // program sets meanwhile becomes the one to keep.
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+    void OnFrameSize(wxSizeEvent& event);
+    bool shownOnce = false;
+    bool awaitingFrame = false;
+    wxSize heldSize;
+    wxSize heldClientSize;
     void OnNewClick(wxCommandEvent& event);
     void OnQuitClick(wxCommandEvent& event);
     // A new entry dialog for the target; the previous one is destroyed.

@@ -244,8 +244,7 @@ TEST(ListMessageBoxTest, LongLinesFitTheScreenAndReturnCloses)
 {
     auto* parent =
         new wxFrame(nullptr, wxID_ANY, wxS("parent"), wxPoint(100, 80), wxSize(700, 500));
-    parent->Show();
-    ASSERT_TRUE(PumpUntil([&] { return parent->IsShownOnScreen(); }));
+    ASSERT_TRUE(ShowAndWait(parent));
     const wxRect screen = wxDisplay(0u).GetClientArea();
 
     struct Row {

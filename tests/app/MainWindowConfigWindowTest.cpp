@@ -53,18 +53,28 @@ long ReadNumber(const wxString& key)
 
 class MainWindowConfigTest : public FixtureProductsTest {};
 
+// What the user sees after a restart under the window manager: the frame
+// where it was left and as large, both sashes where they were, also once
+// the window manager has framed the window and every event has come in.
 TEST_F(MainWindowConfigTest, ANewWindowTakesBackWhatTheLastOneWrote)
 {
+    const wxRect place(100, 50, 800, 600);
     ConfigFrame* first = CreateFrame();
     ASSERT_NE(first, nullptr);
     first->Show(true);
-    first->SetSize(100, 50, 800, 600);
-    ASSERT_TRUE(PumpUntil([&] { return first->GetRect() == wxRect(100, 50, 800, 600); }, 5000))
-        << first->GetRect().x << "," << first->GetRect().y;
+    ASSERT_TRUE(WaitUntilShown(first));
+    // The user moves and sizes the window and drags both sashes.
+    first->SetSize(place);
+    ASSERT_TRUE(PumpUntil([&] { return FrameOnScreen(first) == place; }))
+        << FrameOnScreen(first).x << "," << FrameOnScreen(first).y << " "
+        << FrameOnScreen(first).width << "x" << FrameOnScreen(first).height;
+    PumpUntilSettled();
+    ASSERT_EQ(first->GetRect(), place);
     first->MainSplitter()->SetSashPosition(250, true);
     first->ListsSplitter()->SetSashPosition(140, true);
-    ASSERT_TRUE(PumpUntil([&] { return first->ListsSplitter()->GetSashPosition() == 140; }, 2000))
-        << first->ListsSplitter()->GetSashPosition();
+    PumpUntilSettled();
+    ASSERT_EQ(first->MainSplitter()->GetSashPosition(), 250);
+    ASSERT_EQ(first->ListsSplitter()->GetSashPosition(), 140);
     first->DataList()->SetColumnWidth(0, 77);
     wxFont listsFont = first->ListsList()->GetFont();
     listsFont.SetPointSize(listsFont.GetPointSize() + 3);
@@ -92,15 +102,15 @@ TEST_F(MainWindowConfigTest, ANewWindowTakesBackWhatTheLastOneWrote)
     ConfigFrame* second = CreateFrame();
     ASSERT_NE(second, nullptr);
     second->Show(true);
-    EXPECT_TRUE(PumpUntil([&] { return second->GetRect() == wxRect(100, 50, 800, 600); }, 5000))
-        << second->GetRect().x << "," << second->GetRect().y << " " << second->GetRect().width
-        << "x" << second->GetRect().height;
-    PumpUntil([&] {
-        return second->MainSplitter()->GetSashPosition() == 250 &&
-               second->ListsSplitter()->GetSashPosition() == 140;
-    });
+    ASSERT_TRUE(WaitUntilShown(second));
+    PumpUntilSettled();
+    EXPECT_EQ(FrameOnScreen(second), place)
+        << FrameOnScreen(second).x << "," << FrameOnScreen(second).y << " "
+        << FrameOnScreen(second).width << "x" << FrameOnScreen(second).height;
+    EXPECT_EQ(second->GetRect(), place);
     EXPECT_EQ(second->MainSplitter()->GetSashPosition(), 250);
     EXPECT_EQ(second->ListsSplitter()->GetSashPosition(), 140);
+    EXPECT_TRUE(ScreenshotShowsWindow(second, "frmTDEdit-restarted"));
     EXPECT_EQ(second->DataList()->GetColumnWidth(0), 77);
     EXPECT_EQ(second->ListsList()->GetFont().GetPointSize(), listsFont.GetPointSize());
     EXPECT_EQ(second->ListsList()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);

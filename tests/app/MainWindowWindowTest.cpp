@@ -104,12 +104,12 @@ TEST_F(MainWindowTest, EveryControlShowsAtTheStartSize)
     TestFrame* frame = CreateFrame();
     ASSERT_NE(frame, nullptr);
     frame->Show(true);
-    // Under load the size events may come late: wait for the splitter to
-    // have placed the book panel, then for its own layout.
-    ASSERT_TRUE(PumpUntil([&] { return frame->BookPanel()->GetSize() == wxSize(500, 200); }, 5000))
-        << frame->BookPanel()->GetSize().x << "x" << frame->BookPanel()->GetSize().y;
-    PumpUntilSettled();
+    ASSERT_TRUE(WaitUntilShown(frame));
+    // The window manager's frame is part of the 500 by 400; the book panel
+    // spans the client area and keeps its 200 pixels.
+    ASSERT_EQ(FrameOnScreen(frame).GetSize(), wxSize(500, 400));
     ASSERT_EQ(frame->GetSize(), wxSize(500, 400));
+    EXPECT_EQ(frame->BookPanel()->GetSize(), wxSize(frame->GetClientSize().x, 200));
     const wxRect outer = frame->GetScreenRect();
     const wxRect book = ScreenArea(frame->BookPanel());
     wxWindow* totalSongs = frame->Total()->GetNextSibling();
@@ -262,8 +262,8 @@ TEST_F(MainWindowTest, BothListsShowTheSongViews)
     EXPECT_EQ(ColumnTexts(current, 3),
               (std::vector<wxString>{"Waltz", "Anthem", "Disco", "Bossa Nova"}));
 
-    PumpUntil([&] { return frame->BookPanel()->GetSize().x == 900; });
-    PumpUntilSettled();
+    ASSERT_TRUE(WaitUntilShown(frame));
+    EXPECT_EQ(frame->BookPanel()->GetSize().x, frame->GetClientSize().x);
     current->SetDropMarker(2);
     EXPECT_TRUE(ScreenshotShowsWindow(frame, "lists"));
 

@@ -1,7 +1,9 @@
-// Start-up under Xvfb: the command line, the splash screen before the main
-// window, the configuration folder, and the menu bar built from its table.
+// Start-up under Xvfb with a window manager: the command line, the splash
+// screen before the main window, the configuration folder, the menu bar
+// built from its table, and the program itself started as a user starts it.
 #include "app/AppResources.h"
 #include "app/AppTestSupport.h"
+#include "app/MainWindowPlacement.h"
 #include "app/MainMenus.h"
 #include "app/OrdivoApp.h"
 #include "app/Splash.h"
@@ -14,12 +16,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include <wx/cmdline.h>
 #include <wx/config.h>
+#include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
@@ -218,6 +229,117 @@ TEST(StartupFlowTest, WithoutSplashPictureTheMainWindowShowsAtOnce)
     EXPECT_TRUE(PumpUntil([&] { return !frameAlive; }));
     EXPECT_EQ(app.OnExit(), 0);
     RegisterAppResources();
+}
+
+// The program itself, run as a child process with a configuration folder
+// of its own and its output in a file; ended and reaped at the latest when
+// the object goes.
+class ProgramRun {
+public:
+    ProgramRun(const std::filesystem::path& configHome, const std::filesystem::path& output)
+    {
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry)
+            if (std::strncmp(*entry, "XDG_CONFIG_HOME=", 16) != 0) environment.emplace_back(*entry);
+        environment.push_back("XDG_CONFIG_HOME=" + configHome.string());
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        char program[] = TD_PROGRAM_PATH;
+        char* argv[] = {program, nullptr};
+        error = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (error) pid = 0;
+    }
+    ~ProgramRun()
+    {
+        if (!pid || Ended()) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    int Error() const { return error; }
+    pid_t Pid() const { return pid; }
+    // True once the program has ended; Status() then holds its wait status.
+    bool Ended()
+    {
+        if (!ended && pid) ended = waitpid(pid, &status, WNOHANG) == pid;
+        return ended;
+    }
+    int Status() const { return status; }
+
+private:
+    pid_t pid = 0;
+    int error = 0;
+    int status = 0;
+    bool ended = false;
+};
+
+// The program itself, started as a user starts it, under the window
+// manager: its main window, the first framed window of the process, comes
+// back where the configuration placed it, as large, with both sashes where
+// they were, and nothing in the start prints a toolkit warning or critical.
+TEST(ProgramStartTest, MainWindowComesBackWhereItWasLeft)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = MakeTestFolder("tdedit-start-");
+    const wxFileName ini = BuildConfigFilePath(wxS(TD_PROGRAM_PATH), wxString(home.string()),
+                                               kVendorName, kApplicationName);
+    ASSERT_TRUE(CreateConfigFolders(ini));
+    const wxRect place(100, 50, 800, 600);
+    {
+        std::ofstream file(ini.GetFullPath().ToStdString());
+        file << "[TDFrame]\n"
+             << "XY0=" << PackTopLeft(place.x, place.y) << "\n"
+             << "XY1=" << PackBottomRight(place.x, place.y, place.width, place.height) << "\n"
+             << "Splitters=" << PackHighLow(250, 140) << "\n";
+    }
+    const fs::path output = home / "output.txt";
+    {
+        ProgramRun program(home, output);
+        ASSERT_EQ(program.Error(), 0) << std::strerror(program.Error());
+
+        // The main window comes after the splash; then the window manager
+        // frames it and the program places it.
+        unsigned long window = 0;
+        PumpUntil(
+            [&] {
+                window = FindProgramWindow(program.Pid(), "(new SET)");
+                return program.Ended() || (window && !FrameOnScreenOf(window).IsEmpty());
+            },
+            60000);
+        ASSERT_FALSE(program.Ended()) << "the program ended";
+        ASSERT_FALSE(FrameOnScreenOf(window).IsEmpty()) << "no framed main window";
+        EXPECT_TRUE(PumpUntil([&] { return FrameOnScreenOf(window) == place; }, 10000))
+            << FrameOnScreenOf(window).x << "," << FrameOnScreenOf(window).y << " "
+            << FrameOnScreenOf(window).width << "x" << FrameOnScreenOf(window).height;
+
+        // Closed as with its close box: it writes what it shows.
+        ASSERT_TRUE(RequestClose(window));
+        ASSERT_TRUE(PumpUntil([&] { return program.Ended(); }, 60000)) << "the program runs on";
+        EXPECT_TRUE(WIFEXITED(program.Status()) && WEXITSTATUS(program.Status()) == 0)
+            << program.Status();
+    }
+    std::ifstream printed(output);
+    std::string line;
+    while (std::getline(printed, line))
+        EXPECT_TRUE(line.find("-CRITICAL") == std::string::npos &&
+                    line.find("-WARNING") == std::string::npos)
+            << line;
+    wxFileConfig written(wxEmptyString, wxEmptyString, ini.GetFullPath(), wxEmptyString,
+                         wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(written.ReadLong(wxS("/TDFrame/XY0"), 0), PackTopLeft(place.x, place.y));
+    EXPECT_EQ(written.ReadLong(wxS("/TDFrame/XY1"), 0),
+              PackBottomRight(place.x, place.y, place.width, place.height));
+    EXPECT_EQ(written.ReadLong(wxS("/TDFrame/Splitters"), 0), PackHighLow(250, 140));
+    fs::remove_all(home);
 }
 
 }  // namespace

@@ -173,9 +173,8 @@ protected:
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(report, 1, wxEXPAND);
         frame->SetSizer(sizer);
-        frame->Show(true);
         frame->Layout();
-        WaitUntilShown(report);
+        ASSERT_TRUE(ShowAndWait(frame));
         provider = std::make_unique<FakeProvider>(data, 22, 40);
     }
     void TearDown() override

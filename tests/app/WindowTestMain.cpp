@@ -114,8 +114,10 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
 
     // The program's configuration goes into the build tree, never into the
-    // user's own folder.
-    const std::filesystem::path configHome = std::filesystem::absolute("window-test-config");
+    // user's own folder; each shard of the tests has a folder of its own.
+    const char* shard = std::getenv("GTEST_SHARD_INDEX");
+    const std::filesystem::path configHome = std::filesystem::absolute(
+        std::string("window-test-config") + (shard ? std::string("-") + shard : std::string()));
     std::filesystem::remove_all(configHome);
     std::filesystem::create_directories(configHome);
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);

@@ -1,6 +1,7 @@
 #include "app/WindowTestSupport.h"
 
 #include "app/TitleBarWidth.h"
+#include "app/FirstShow.h"
 #include "app/UiSeams.h"
 
 #include <gtest/gtest.h>
@@ -144,12 +145,247 @@ bool PumpUntilSettled(int timeoutMs)
     }
 }
 
+namespace {
+
+// The Xlib and GDK functions the helpers below use, looked up once: the
+// libraries are loaded with GTK, their headers are not needed.
+struct SXlib {
+    using DisplayOf = Display* (*)();
+    using WindowOf = void* (*)(void*);
+    using XidOf = unsigned long (*)(void*);
+    using Attributes = int (*)(Display*, Window, XWindowAttributes*);
+    using QueryTree = int (*)(Display*, Window, Window*, Window*, Window**, unsigned*);
+    using InternAtom = Atom (*)(Display*, const char*, int);
+    using GetProperty = int (*)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*,
+                                unsigned long*, unsigned long*, unsigned char**);
+    using Translate = int (*)(Display*, Window, Window, int, int, int*, int*, Window*);
+    using Free = int (*)(void*);
+    using Sync = int (*)(Display*, int);
+    using RootOf = Window (*)(Display*);
+
+    // clang-format off
+    DisplayOf display = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    WindowOf windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    XidOf xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    Attributes attributes = reinterpret_cast<Attributes>(dlsym(RTLD_DEFAULT, "XGetWindowAttributes"));
+    QueryTree queryTree = reinterpret_cast<QueryTree>(dlsym(RTLD_DEFAULT, "XQueryTree"));
+    InternAtom internAtom = reinterpret_cast<InternAtom>(dlsym(RTLD_DEFAULT, "XInternAtom"));
+    GetProperty getProperty = reinterpret_cast<GetProperty>(dlsym(RTLD_DEFAULT, "XGetWindowProperty"));
+    Translate translate = reinterpret_cast<Translate>(dlsym(RTLD_DEFAULT, "XTranslateCoordinates"));
+    Free free = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "XFree"));
+    Sync sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "XSync"));
+    RootOf rootOf = reinterpret_cast<RootOf>(dlsym(RTLD_DEFAULT, "XDefaultRootWindow"));
+    // clang-format on
+
+    bool Usable() const
+    {
+        return display && windowOf && xidOf && attributes && queryTree && internAtom &&
+               getProperty && translate && free && sync && rootOf && display();
+    }
+    // The X window of a wxWidgets window; 0 when it has none (yet).
+    Window Xid(wxWindow* window) const
+    {
+        if (!Usable() || !window || !window->GetHandle()) return 0;
+        void* gdkWindow = windowOf(window->GetHandle());
+        return gdkWindow ? xidOf(gdkWindow) : 0;
+    }
+    // The 32-bit values of a window property of the type (XA_CARDINAL,
+    // XA_WINDOW); empty when it is not set.
+    std::vector<long> Values(Window window, const char* name, Atom kind) const
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> values;
+        if (getProperty(display(), window, internAtom(display(), name, 0), 0, 16, 0, kind, &type,
+                        &format, &count, &after, &data) == 0 &&
+            data && format == 32)
+            values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+        if (data) free(data);
+        return values;
+    }
+    // A text property (UTF-8 or Latin-1) as its bytes; empty when not set.
+    std::string Text(Window window, const char* name) const
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::string text;
+        constexpr Atom kAnyType = 0;
+        if (getProperty(display(), window, internAtom(display(), name, 0), 0, 1024, 0, kAnyType,
+                        &type, &format, &count, &after, &data) == 0 &&
+            data && format == 8)
+            text.assign(reinterpret_cast<char*>(data), count);
+        if (data) free(data);
+        return text;
+    }
+    std::vector<long> Cardinals(Window window, const char* name) const
+    {
+        return Values(window, name, 6);  // XA_CARDINAL
+    }
+    std::vector<long> Windows(Window window, const char* name) const
+    {
+        return Values(window, name, 33);  // XA_WINDOW
+    }
+};
+
+const SXlib& Xlib()
+{
+    static const SXlib functions;
+    return functions;
+}
+
+// While it lives, X errors (a window of another program destroyed while it
+// is looked at) are ignored instead of reported by GDK.
+class XErrorTrap {
+public:
+    XErrorTrap()
+    {
+        if (display && push) push(display);
+    }
+    ~XErrorTrap()
+    {
+        if (display && pop) pop(display);
+    }
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+
+private:
+    using DisplayOf = void* (*)();
+    using Trap = void (*)(void*);
+    // clang-format off
+    const Trap push = reinterpret_cast<Trap>(dlsym(RTLD_DEFAULT, "gdk_x11_display_error_trap_push"));
+    const Trap pop = reinterpret_cast<Trap>(dlsym(RTLD_DEFAULT, "gdk_x11_display_error_trap_pop_ignored"));
+    // clang-format on
+    void* const display = DefaultDisplay();
+
+    static void* DefaultDisplay()
+    {
+        const auto get =
+            reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+        return get ? get() : nullptr;
+    }
+};
+
+// A round trip to the X server: every event that the server made before
+// (from a simulated key, say) is in the program's queue afterwards.
+void SyncWithServer()
+{
+    if (Xlib().Usable()) Xlib().sync(Xlib().display(), 0);
+}
+
+// The window manager has taken the X window into a frame of its own and
+// published the frame's borders.
+bool Framed(Window xid)
+{
+    const SXlib& x = Xlib();
+    if (!xid || !x.Usable()) return false;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!x.queryTree(x.display(), xid, &root, &parent, &children, &count)) return false;
+    if (children) x.free(children);
+    return parent != root && x.Cardinals(xid, "_NET_FRAME_EXTENTS").size() == 4;
+}
+
+bool Framed(wxWindow* window) { return Framed(Xlib().Xid(window)); }
+
+// The X windows under window whose _NET_WM_PID is pid and whose title holds
+// the text, depth first.
+void FindWindows(Window window, long pid, const std::string& text, std::vector<Window>& out)
+{
+    const SXlib& x = Xlib();
+    const std::vector<long> owner = x.Cardinals(window, "_NET_WM_PID");
+    if (owner.size() == 1 && owner[0] == pid &&
+        x.Text(window, "_NET_WM_NAME").find(text) != std::string::npos)
+        out.push_back(window);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!x.queryTree(x.display(), window, &root, &parent, &children, &count)) return;
+    const std::vector<Window> below(children, children + count);
+    if (children) x.free(children);
+    for (Window child : below) FindWindows(child, pid, text, out);
+}
+
+}  // namespace
+
+bool WindowManagerRuns()
+{
+    const SXlib& x = Xlib();
+    return x.Usable() && !x.Windows(x.rootOf(x.display()), "_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+wxRect FrameOnScreen(wxWindow* window) { return FrameOnScreenOf(Xlib().Xid(window)); }
+
+wxRect FrameOnScreenOf(unsigned long xid)
+{
+    const XErrorTrap trap;
+    const SXlib& x = Xlib();
+    if (!xid || !Framed(xid)) return wxRect();
+    XWindowAttributes state{};
+    if (!x.attributes(x.display(), xid, &state) || state.map_state != IsViewable) return wxRect();
+    int left = 0;
+    int top = 0;
+    Window child = 0;
+    if (!x.translate(x.display(), xid, state.root, 0, 0, &left, &top, &child)) return wxRect();
+    const std::vector<long> extents = x.Cardinals(xid, "_NET_FRAME_EXTENTS");
+    if (extents.size() != 4) return wxRect();
+    // Left, right, top, bottom.
+    return wxRect(left - static_cast<int>(extents[0]), top - static_cast<int>(extents[2]),
+                  state.width + static_cast<int>(extents[0] + extents[1]),
+                  state.height + static_cast<int>(extents[2] + extents[3]));
+}
+
+unsigned long FindProgramWindow(long pid, const std::string& title)
+{
+    const XErrorTrap trap;
+    const SXlib& x = Xlib();
+    if (!x.Usable()) return 0;
+    std::vector<Window> found;
+    FindWindows(x.rootOf(x.display()), pid, title, found);
+    return found.empty() ? 0 : found.front();
+}
+
+bool RequestClose(unsigned long xid)
+{
+    using SendEvent = int (*)(Display*, Window, int, long, XEvent*);
+    static const auto sendEvent = reinterpret_cast<SendEvent>(dlsym(RTLD_DEFAULT, "XSendEvent"));
+    const XErrorTrap trap;
+    const SXlib& x = Xlib();
+    if (!xid || !x.Usable() || !sendEvent) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid;
+    event.xclient.message_type = x.internAtom(x.display(), "WM_PROTOCOLS", 0);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(x.internAtom(x.display(), "WM_DELETE_WINDOW", 0));
+    event.xclient.data.l[1] = 0;  // CurrentTime
+    if (!sendEvent(x.display(), xid, 0, 0, &event)) return false;
+    SyncWithServer();
+    return true;
+}
+
+bool ShowAndWait(wxTopLevelWindow* window, int timeoutMs)
+{
+    MapFirstShowAtOnce(*window);
+    window->Show(true);
+    return WaitUntilShown(window, timeoutMs);
+}
+
 bool WaitUntilShown(wxWindow* window, int timeoutMs)
 {
     using Mapped = int (*)(void*);
     static const auto mapped =
         reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
     wxStopWatch watch;
+    const auto left = [&] { return static_cast<int>(std::max(0L, timeoutMs - watch.Time())); };
     wxWeakRef<wxWindow> alive(window);
     const bool onScreen = PumpUntil(
         [&alive] {
@@ -159,9 +395,20 @@ bool WaitUntilShown(wxWindow* window, int timeoutMs)
         },
         timeoutMs);
     if (!onScreen || !alive) return false;
+    // Under a window manager the window is framed and placed a little
+    // later: wait until the frame is there and the program's rectangle of
+    // the window is the one on the screen.
+    wxWeakRef<wxWindow> top(wxGetTopLevelParent(window));
+    if (top && WindowManagerRuns()) {
+        if (!PumpUntil([&] { return !top || Framed(top); }, left())) return false;
+        SyncWithServer();
+        PumpUntilSettled(left());
+        if (!PumpUntil([&] { return !top || top->GetScreenRect() == FrameOnScreen(top); }, left()))
+            return false;
+    }
     // Settling is waited for as long as the time allows; a window that keeps
     // asking for idle time is still shown.
-    PumpUntilSettled(static_cast<int>(std::max(0L, timeoutMs - watch.Time())));
+    PumpUntilSettled(left());
     return alive;
 }
 
@@ -171,24 +418,10 @@ namespace {
 // not, or when the functions are not there (not X11).
 bool ServerShows(wxWindow* window)
 {
-    using WindowOf = void* (*)(void*);
-    using XidOf = unsigned long (*)(void*);
-    using DisplayOf = Display* (*)();
-    using Attributes = int (*)(Display*, Window, XWindowAttributes*);
-    // clang-format off
-    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    static const auto displayOf = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
-    static const auto attributes = reinterpret_cast<Attributes>(dlsym(RTLD_DEFAULT, "XGetWindowAttributes"));
-    // clang-format on
-    if (!window || !window->GetHandle() || !windowOf || !xidOf || !displayOf || !attributes)
-        return false;
-    void* gdkWindow = windowOf(window->GetHandle());
-    Display* display = displayOf();
-    if (!gdkWindow || !display) return false;
+    const SXlib& x = Xlib();
+    const Window xid = x.Xid(window);
     XWindowAttributes state{};
-    if (!attributes(display, xidOf(gdkWindow), &state)) return false;
-    return state.map_state == IsViewable;
+    return xid && x.attributes(x.display(), xid, &state) && state.map_state == IsViewable;
 }
 
 }  // namespace
@@ -201,19 +434,6 @@ bool WaitForServer(wxWindow* window, bool shown, int timeoutMs)
 }
 
 namespace {
-
-// A round trip to the X server: every event that the server made before
-// (from a simulated key, say) is in the program's queue afterwards.
-void SyncWithServer()
-{
-    using DisplayOf = Display* (*)();
-    using Sync = int (*)(Display*, int);
-    // clang-format off
-    static const auto displayOf = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
-    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "XSync"));
-    // clang-format on
-    if (displayOf && sync && displayOf()) sync(displayOf(), 0);
-}
 
 void CollectFocusable(wxWindow* window, std::vector<wxWindow*>& out)
 {
@@ -318,6 +538,8 @@ constexpr size_t kDrawnColours = 3;
 std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
 {
     if (!window || !window->IsShown()) return {};
+    // What the screen shows once the window manager has placed the window.
+    WaitUntilShown(window);
     // The capture reads the screen: the window is brought to the front and
     // painted first, so no stale picture of an earlier window is saved.
     window->Raise();

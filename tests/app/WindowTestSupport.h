@@ -79,10 +79,30 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // its delayed destruction. False when that did not come within timeoutMs.
 bool PumpUntilSettled(int timeoutMs = 5000);
 // Runs the event loop until the toolkit has put the shown window on the
-// screen, then until it has nothing left to do (as far as timeoutMs
-// allows). False when the window was not on the screen within timeoutMs or
-// went meanwhile.
+// screen and, under a window manager, until the window manager has framed
+// its top-level window and the program's rectangle of that window is the
+// one on the screen (FrameOnScreen); then until the loop has nothing left to
+// do (as far as timeoutMs allows). False when that did not come within
+// timeoutMs or the window went meanwhile.
 bool WaitUntilShown(wxWindow* window, int timeoutMs = 5000);
+// Shows a top-level window with a frame that the test made itself as the
+// program shows its main window (mapped at once: MapFirstShowAtOnce), then
+// waits as WaitUntilShown does.
+bool ShowAndWait(wxTopLevelWindow* window, int timeoutMs = 5000);
+// True when a window manager runs on the display (as the window tests
+// expect: scripts/run-window-tests.sh starts one).
+bool WindowManagerRuns();
+// What the user sees of a shown top-level window: its outer rectangle on
+// the screen as the X server holds it, the program's window and the window
+// manager's frame around it. Empty when the window is not framed.
+wxRect FrameOnScreen(wxWindow* window);
+// The same for an X window of any program.
+wxRect FrameOnScreenOf(unsigned long xid);
+// The top-level X window of another program (by its process id) whose
+// title holds the text; 0 when there is none.
+unsigned long FindProgramWindow(long pid, const std::string& title);
+// Asks an X window to close, as its close box does (WM_DELETE_WINDOW).
+bool RequestClose(unsigned long xid);
 // Runs the event loop until the X server maps the window (shown true) or
 // no longer maps it, then until the program has taken in what came before.
 // A window manager maps a shown window a little after the program asked

@@ -1,0 +1,5 @@
+#include "app/FirstShow.h"
+
+#include <wx/toplevel.h>
+
+void MapFirstShowAtOnce(wxTopLevelWindow& window) { window.SetClientSize(window.GetClientSize()); }

@@ -1,0 +1,21 @@
+// The first show of a top-level window under a window manager.
+//
+// wxGTK holds the first show of a window back until the window manager has
+// told the size of its frame, unless the program has set the window's client
+// area. It does so whenever it does not know that size yet: for the first
+// window of a process, and again after a window manager reported a frame of
+// nothing (openbox does so for a new dialog before it frames it). Under
+// openbox that held-back show maps the window at 2 by 1 pixels, so GTK lays
+// the window's contents out below their minimum (a critical for a menu bar
+// or scroll bar) before the real size comes, and the position the program
+// asked for is lost: the window opens at the screen's top-left corner.
+#pragma once
+
+class wxTopLevelWindow;
+
+// Call right before the first Show of a window with a frame (a caption and
+// a border): its client area, as laid out now, is set as the window's own,
+// so the window maps at once where and as large as it was placed. When the window manager's frame then becomes
+// known, the frame is added around that client area: a window whose outer
+// size counts takes it back itself (frmTDEdit::OnFrameSize).
+void MapFirstShowAtOnce(wxTopLevelWindow& window);
