@@ -1,6 +1,7 @@
 #include "app/SetFolderIO.h"
 
 #include "app/AsciiCase.h"
+#include "songdb/FolderDeleter.h"
 #include "songdb/ResourceFileExporter.h"
 #include "songdb/ResourceFileImporter.h"
 #include "songdb/SingleTDListStorage.h"
@@ -451,38 +452,21 @@ bool CLocalSetFolderIO::Rename(const wxString& from, const wxString& to)
 
 namespace {
 
-// Removes a real folder with everything in it, links as links. Each folder
-// is opened to its owner first: a read-only folder (kept from a TuneDeck,
-// or cut short while it was copied) must not keep its members. Every entry
-// is tried; false (errno at the first reason) when anything stays.
+// Removes a real folder with everything in it, links as links, by
+// descriptor: no link met on the way is followed and nothing on another
+// file system (a medium mounted inside) is entered. Each folder is opened
+// to its owner first: a read-only folder (kept from a TuneDeck, or cut short
+// while it was copied) must not keep its members. Every entry is tried;
+// false (errno at the first reason) when anything stays.
 bool RemoveTree(const fs::path& folder)
 {
-    int reason = 0;
-    const auto failed = [&](int error) {
-        if (reason == 0) reason = error != 0 ? error : EIO;
-    };
-    // Best effort: what still stands in the way shows when the members or
-    // the folder itself are removed.
-    struct stat status {};
-    if (::lstat(folder.c_str(), &status) == 0 && (status.st_mode & S_IRWXU) != S_IRWXU)
-        (void)::chmod(folder.c_str(), (status.st_mode & 07777) | S_IRWXU);
-    std::vector<fs::path> members;
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error))
-        members.push_back(it->path());
-    if (error) failed(error.value());
-    for (const fs::path& member : members) {
-        std::error_code kind;
-        if (fs::is_directory(fs::symlink_status(member, kind))) {
-            if (!RemoveTree(member)) failed(errno);
-        } else if (::unlink(member.c_str()) != 0 && errno != ENOENT) {
-            failed(errno);
-        }
-    }
-    if (::rmdir(folder.c_str()) != 0 && errno != ENOENT) failed(errno);
-    errno = reason;
-    return reason == 0;
+    Lumora::Ordivo::SFolderRemoval removal;
+    removal.removeFolder = true;
+    removal.openToOwner = true;
+    const Lumora::Ordivo::SFolderRemovalResult result =
+        Lumora::Ordivo::RemoveFolderMembers(folder.string(), removal);
+    errno = result.firstError;
+    return result.firstError == 0;
 }
 
 // Copies one file system entry as CLocalSetFolderIO::Copy describes.

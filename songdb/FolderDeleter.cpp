@@ -1,10 +1,16 @@
 #include "songdb/FolderDeleter.h"
 
+#include "platform/Unicode.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Unicode.h"
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Lumora {
 namespace Ordivo {
@@ -16,7 +22,6 @@ namespace {
 const char kSeparator = '/';
 const wchar_t kWindowsSeparator = L'\\';
 const char* const kEveryEntry = "*.*";
-const char kDot = '.';
 
 // The pattern with "\" read as "/", in UTF-8; split into folder and name
 // pattern at the last separator (no separator: the whole pattern is both,
@@ -45,7 +50,189 @@ bool NamesParent(const std::string& folder)
     return false;
 }
 
+// A descriptor closed when it goes out of scope.
+class CDescriptor {
+public:
+    explicit CDescriptor(int value = -1) : handle(value) {}
+    ~CDescriptor() { Reset(); }
+    CDescriptor(const CDescriptor&) = delete;
+    CDescriptor& operator=(const CDescriptor&) = delete;
+    int Get() const { return handle; }
+    bool IsOpen() const { return handle >= 0; }
+    void Reset(int value = -1)
+    {
+        if (handle >= 0) (void)::close(handle);
+        handle = value;
+    }
+
+private:
+    int handle;
+};
+
+const mode_t kOwnerAll = S_IRWXU;
+
+// Changes the mode of what the descriptor (opened with O_PATH) holds: the
+// descriptor names that very entry, so no link met on the way is followed.
+int ChangeModeOf(int handle, mode_t mode)
+{
+    char name[40];
+    std::snprintf(name, sizeof name, "/proc/self/fd/%d", handle);
+    return ::chmod(name, mode);
+}
+
+// Adds bits to the mode of the entry name in the folder parent, never
+// through a link: a link is left as it is.
+int AddModeBits(int parent, const char* name, mode_t bits)
+{
+    CDescriptor handle(::openat(parent, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!handle.IsOpen()) return -1;
+    struct stat status {};
+    if (::fstat(handle.Get(), &status) != 0) return -1;
+    if (S_ISLNK(status.st_mode) || (status.st_mode & bits) == bits) return 0;
+    return ChangeModeOf(handle.Get(), (status.st_mode & 07777) | bits);
+}
+
+// The walk of RemoveFolderMembers.
+class CRemovalWalk {
+public:
+    CRemovalWalk(const SFolderRemoval& how, SFolderRemovalResult& out) : options(how), result(out)
+    {}
+
+    // Opens the folder name in parent for listing, never through a link and
+    // never onto another file system than the first folder opened (whose
+    // device it then takes); with toOwner its owner gets every permission
+    // first. -1 with errno at the reason.
+    int OpenFolder(int parent, const char* name, bool toOwner)
+    {
+        CDescriptor handle(::openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!handle.IsOpen()) return -1;
+        struct stat status {};
+        if (::fstat(handle.Get(), &status) != 0) return -1;
+        if (haveDevice && status.st_dev != device) {
+            errno = EBUSY;
+            return -1;
+        }
+        device = status.st_dev;
+        haveDevice = true;
+        // Best effort: what still stands in the way shows when the members
+        // or the folder itself are removed.
+        if (toOwner && (status.st_mode & kOwnerAll) != kOwnerAll)
+            (void)ChangeModeOf(handle.Get(), (status.st_mode & 07777) | kOwnerAll);
+        return ::openat(handle.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+
+    // Removes the members of the open folder (at the path shown to the
+    // hook) that names admits.
+    void Empty(int folder, const std::string& path, const std::string& names)
+    {
+        std::vector<std::string> members;
+        if (!List(folder, members)) return;
+        const std::string prefix = path.empty() || path.back() == '/' ? path : path + '/';
+        for (const std::string& name : members) {
+            if (!CFolderDeleter::MatchName(names, name)) continue;
+            struct stat status {};
+            if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT) Fail(errno);
+                continue;
+            }
+            if (status.st_dev != device) {
+                // A mount point, or a file bound over one: another file
+                // system's, never ours to empty.
+                Fail(EBUSY);
+                continue;
+            }
+            if (!S_ISDIR(status.st_mode)) {
+                // Files and links of any kind: a link goes as a link.
+                if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) Fail(errno);
+                continue;
+            }
+            if (!options.recursive || (options.keepDotFolders && name[0] == '.')) continue;
+            if (options.beforeOpen) options.beforeOpen(prefix + name);
+            CDescriptor inner(OpenFolder(folder, name.c_str(), options.openToOwner));
+            if (!inner.IsOpen()) {
+                Fail(errno);
+                continue;
+            }
+            Empty(inner.Get(), prefix + name, kEveryEntry);
+            inner.Reset();
+            if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) Fail(errno);
+        }
+    }
+
+    void Fail(int error)
+    {
+        if (error == 0) error = EIO;
+        if (result.firstError == 0) result.firstError = error;
+        result.lastError = error;
+    }
+
+private:
+    // The names in the open folder ("." and ".." left out).
+    bool List(int folder, std::vector<std::string>& members)
+    {
+        const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+        DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
+        if (!listing) {
+            Fail(errno);
+            if (copy >= 0) (void)::close(copy);
+            return false;
+        }
+        errno = 0;
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") members.push_back(name);
+            errno = 0;
+        }
+        const int error = errno;
+        (void)::closedir(listing);
+        if (error != 0) Fail(error);
+        return error == 0;
+    }
+
+    const SFolderRemoval& options;
+    SFolderRemovalResult& result;
+    dev_t device = 0;
+    bool haveDevice = false;
+};
+
 }  // namespace
+
+SFolderRemovalResult RemoveFolderMembers(const std::string& folder, const SFolderRemoval& options)
+{
+    SFolderRemovalResult result;
+    CRemovalWalk walk(options, result);
+    const fs::path path(folder);
+    // The folder is opened from the one that holds it, so that it can be
+    // removed by name from there; the root (or a path ending in "/") is
+    // opened as it is.
+    std::string base = path.filename().string();
+    std::string parentPath = path.parent_path().string();
+    if (base.empty() || base == "." || base == "..") {
+        base = folder;
+        parentPath.clear();
+    } else if (parentPath.empty()) {
+        parentPath = ".";
+    }
+    CDescriptor parent(parentPath.empty()
+                           ? AT_FDCWD
+                           : ::open(parentPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (parent.Get() == -1) {
+        walk.Fail(errno);
+        return result;
+    }
+    const bool removeTop = options.removeFolder && !parentPath.empty();
+    CDescriptor top(walk.OpenFolder(parent.Get(), base.c_str(), removeTop && options.openToOwner));
+    if (!top.IsOpen()) {
+        walk.Fail(errno);
+        return result;
+    }
+    result.started = true;
+    walk.Empty(top.Get(), folder, options.names);
+    top.Reset();
+    if (removeTop && ::unlinkat(parent.Get(), base.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+        walk.Fail(errno);
+    return result;
+}
 
 CFolderDeleter::CFolderDeleter(const std::wstring& text) : pattern(text) {}
 
@@ -77,17 +264,11 @@ bool CFolderDeleter::MatchName(const std::string& namePattern, const std::string
 
 bool CFolderDeleter::SetAttributes(const std::string& path, uint32_t)
 {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (!error && fs::is_symlink(status)) {
-        // A link has no permissions of its own to change; its target is not
-        // ours to touch.
-        Keep(0);
-        return true;
-    }
-    if (!error) fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, error);
-    Keep(error.value());
-    return !error;
+    // A link has no permissions of its own to change, and its target is not
+    // ours to touch: AddModeBits leaves it as it is.
+    const int result = AddModeBits(AT_FDCWD, path.c_str(), S_IWUSR);
+    Keep(result == 0 ? 0 : errno);
+    return result == 0;
 }
 
 bool CFolderDeleter::DeleteOneFile(const std::string& path)
@@ -102,16 +283,10 @@ bool CFolderDeleter::DeleteOneFile(const std::string& path)
 bool CFolderDeleter::RemoveFolder(const std::string& path)
 {
     (void)SetAttributes(path, kAttributeDirectory);  // best effort: the removal reports the failure
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (error || !fs::is_directory(status)) {
-        Keep(error ? error.value() : ENOTDIR);
-        return false;
-    }
-    // remove() removes an empty folder only, never its content.
-    const bool removed = fs::remove(path, error);
-    Keep(error ? error.value() : (removed ? 0 : ENOENT));
-    return removed && !error;
+    // rmdir removes an empty real folder only: never a link, never content.
+    const bool removed = ::rmdir(path.c_str()) == 0;
+    Keep(removed ? 0 : errno);
+    return removed;
 }
 
 std::unique_ptr<CFolderDeleter::SSearch> CFolderDeleter::FindFirst(const std::wstring& text,
@@ -171,38 +346,20 @@ int CFolderDeleter::DeleteContents(bool recursive)
 
 int CFolderDeleter::DeleteIn(const std::string& folder, const std::string& names, bool recursive)
 {
-    SFindEntry entry;
-    bool found = false;
-    std::unique_ptr<SSearch> search = FindFirstIn(folder, names, entry, found);
-    if (!search) return -1;
-    const std::string prefix = folder.back() == kSeparator ? folder : folder + kSeparator;
-    bool stayed = false;
-    uint32_t failure = 0;
-    while (found) {
-        const std::string path = prefix + entry.name;
-        if (!entry.isFolder) {
-            // Files and links of any kind: a link goes as a link.
-            if (!DeleteOneFile(path)) {
-                stayed = true;
-                failure = lastError;
-            }
-        } else if (recursive && entry.name[0] != kDot) {
-            CFolderDeleter inner{std::wstring()};  // walks the folder as listed
-            if (inner.DeleteIn(path, kEveryEntry, true) != 0) {
-                stayed = true;
-                failure = inner.GetLastError();
-            }
-            if (!RemoveFolder(path)) {
-                stayed = true;
-                failure = lastError;
-            }
-        }
-        found = FindNext(search, entry);
+    if (NamesParent(folder)) {
+        Keep(ENOTDIR);
+        return -1;
     }
-    // The end of the search is no error: what survives is the error of the
-    // last entry that stayed, or 0.
-    Keep(static_cast<int>(stayed ? failure : 0));
-    return stayed ? -1 : 0;
+    SFolderRemoval removal;
+    removal.names = names;
+    removal.recursive = recursive;
+    removal.keepDotFolders = true;
+    removal.openToOwner = true;
+    removal.beforeOpen = [this](const std::string& path) { BeforeOpenFolder(path); };
+    const SFolderRemovalResult result = RemoveFolderMembers(folder, removal);
+    // What survives is the error of the last entry that stayed, or 0.
+    Keep(result.lastError);
+    return result.started && result.lastError == 0 ? 0 : -1;
 }
 
 }  // namespace Ordivo

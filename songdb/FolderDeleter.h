@@ -11,19 +11,62 @@
 // whose names begin with "." are kept, and a pattern whose folder is itself
 // a link or names ".." finds nothing. The folder itself is never removed.
 //
-// The thin wrappers over std::filesystem keep the error code of the last
-// operation (an errno value) as the last error. Setting the attributes to
-// "normal" (0x80) or "directory" (0x10) adds the owner's write permission,
-// the part of those attributes that stands between a file and its removal.
+// The walk goes by descriptor (RemoveFolderMembers below): each folder is
+// opened relative to the one that holds it, never through a link, and what
+// is removed is named relative to that open folder, so a folder swapped for
+// a link while the walk runs leads nowhere. A member on another file system
+// (a medium mounted inside the folder) is left whole and counts as a member
+// that stayed (EBUSY).
+//
+// The thin wrappers keep the error code of the last operation (an errno
+// value) as the last error. Setting the attributes to "normal" (0x80) or
+// "directory" (0x10) adds the owner's write permission to the entry itself,
+// never to what a link names.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Lumora {
 namespace Ordivo {
+
+// How RemoveFolderMembers walks a folder.
+struct SFolderRemoval {
+    // The members of the folder itself to take ("*.*": all); the members of
+    // its subfolders are always taken whole.
+    std::string names = "*.*";
+    // Subfolders are emptied and removed; without it they stay.
+    bool recursive = true;
+    // Subfolders whose names begin with "." stay, with their content.
+    bool keepDotFolders = false;
+    // The folder itself goes too once it is empty.
+    bool removeFolder = false;
+    // Each subfolder opened (and the folder itself when it is to go) gets
+    // its owner's read, write and search permission first, so that a
+    // read-only folder cannot keep its members. Only a folder that the walk
+    // opened, on the folder's own file system, is changed.
+    bool openToOwner = false;
+    // Runs after a member was found to be a subfolder and before the walk
+    // opens it, with the member's path: tests change the tree there.
+    std::function<void(const std::string& path)> beforeOpen;
+};
+
+struct SFolderRemovalResult {
+    bool started = false;  // the folder could be opened (a real folder, no link)
+    int firstError = 0;    // errno of the first member (or step) that failed, 0 when none
+    int lastError = 0;     // errno of the last one
+};
+
+// Removes what the options ask for from the folder (UTF-8 path; its last
+// part must not be a link). Every member is tried; a member on another file
+// system than the folder, and a folder that is a link by the time it is
+// opened, are left alone and count as failures.
+SFolderRemovalResult RemoveFolderMembers(const std::string& folder, const SFolderRemoval& options);
 
 class CFolderDeleter {
 public:
@@ -44,6 +87,7 @@ public:
     };
 
     explicit CFolderDeleter(const std::wstring& pattern);
+    virtual ~CFolderDeleter() = default;
 
     // Deletes what the pattern finds (Algorithms in the header comment).
     // -1 when the search cannot start (the folder is missing, is not a
@@ -73,6 +117,11 @@ public:
     // Whether a name pattern ("*", "?" and literal characters) matches a
     // name; "*.*" matches every name.
     static bool MatchName(const std::string& namePattern, const std::string& name);
+
+protected:
+    // Runs between finding a subfolder and opening it (nothing by default):
+    // tests change the tree there.
+    virtual void BeforeOpenFolder(const std::string& path) { (void)path; }
 
 private:
     void Keep(int code) { lastError = static_cast<uint32_t>(code); }

@@ -8,6 +8,7 @@
 #include "app/SetFolderIO.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
+#include "tests/songdb/support/ScopedMount.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,49 @@ TEST_F(SetFolderFilesTest, DeleteFolderRemovesTheTreeAndRefusesUnsafePaths)
         EXPECT_FALSE(io.DeleteFolder(row.path));
     }
     EXPECT_TRUE(fs::exists(root / "A.SET" / "STYLE" / "BANK01.STY"));
+}
+
+// The removal walks by descriptor: a link anywhere in the tree goes as a
+// link, its target keeps its content and mode; a medium mounted inside is
+// never entered, and the removal fails as busy, naming why the folder stays.
+TEST_F(SetFolderFilesTest, DeleteFolderNeverLeavesItsFileSystemNorFollowsLinks)
+{
+    struct Row {
+        const char* name;
+        const char* mountPoint;  // relative to TuneDeck.bak
+    };
+    const Row rows[] = {
+        {"a medium mounted on a member", "stick"},
+        {"a medium mounted deeper down", "SONGDB.TDD/stick"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path doomed = root / "A.SET" / "TuneDeck.bak";
+        const fs::path outside = root / "outside";
+        fs::remove_all(doomed);
+        Touch(doomed / "SONGDB.TDD" / "BANK01.TDD");
+        Touch(doomed / "LISTDB.TDL");
+        Touch(outside / "notes.txt");
+        fs::create_directory_symlink(outside, doomed / "SONGDB.TDD" / "linked");
+        fs::permissions(outside, fs::perms::owner_read | fs::perms::owner_exec);
+        const fs::path point = doomed / row.mountPoint;
+        fs::create_directories(point);
+        filetest::ScopedMount medium(point);
+        if (!medium.Mounted()) GTEST_SKIP() << medium.Reason();
+        Touch(point / "song.mid");
+
+        CLocalSetFolderIO io;
+        errno = 0;
+        EXPECT_FALSE(io.DeleteFolder(wxString::FromUTF8(doomed.string())));
+        EXPECT_EQ(errno, EBUSY);
+        EXPECT_TRUE(fs::exists(point / "song.mid"));
+        EXPECT_FALSE(fs::exists(doomed / "LISTDB.TDL"));
+        EXPECT_FALSE(fs::exists(doomed / "SONGDB.TDD" / "BANK01.TDD"));
+        EXPECT_FALSE(fs::is_symlink(doomed / "SONGDB.TDD" / "linked"));
+        EXPECT_EQ(fs::status(outside).permissions(), fs::perms::owner_read | fs::perms::owner_exec);
+        fs::permissions(outside, fs::perms::owner_all);
+        EXPECT_TRUE(fs::exists(outside / "notes.txt"));
+    }
 }
 
 TEST_F(SetFolderFilesTest, MakeFolderAndRename)

@@ -1,6 +1,8 @@
 // Emptying folders: files (read-only ones too), subfolders with and without
 // the recursive flag, dot-folders kept, links removed as links and never
-// followed, patterns that name nothing, and the result when something stays.
+// followed (also a link swapped in for a folder while the walk runs), a
+// medium mounted inside left whole, patterns that name nothing, and the
+// result when something stays.
 #include "songdb/FolderDeleter.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,9 @@
 #include <set>
 #include <string>
 
+#include <sys/stat.h>
+
+#include "tests/songdb/support/ScopedMount.h"
 #include "tests/songdb/support/TempFolder.h"
 
 namespace {
@@ -174,6 +179,101 @@ TEST(FolderDeleterTest, NamePatterns)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.pattern) + " " + row.name);
         EXPECT_EQ(CFolderDeleter::MatchName(row.pattern, row.name), row.match);
+    }
+}
+
+// A deleter that swaps a folder for a link to another folder after the walk
+// found it to be a folder and before it opens it: the window in which a
+// racing program could do the same.
+class SwappingDeleter : public CFolderDeleter {
+public:
+    SwappingDeleter(const std::wstring& pattern, fs::path victim, fs::path target)
+        : CFolderDeleter(pattern), victim(std::move(victim)), target(std::move(target))
+    {}
+    bool swapped = false;
+
+protected:
+    void BeforeOpenFolder(const std::string& path) override
+    {
+        if (fs::path(path) != victim) return;
+        fs::rename(victim, victim.string() + ".moved");
+        fs::create_directory_symlink(target, victim);
+        swapped = true;
+    }
+
+private:
+    fs::path victim;
+    fs::path target;
+};
+
+mode_t ModeOf(const fs::path& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+TEST(FolderDeleterTest, FolderSwappedForALinkIsNeitherWalkedNorChanged)
+{
+    struct Row {
+        const char* name;
+        const char* victim;  // relative to work/
+    };
+    const Row rows[] = {
+        {"a folder of the folder itself", "sub"},
+        {"a folder deeper down", "sub/deep"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        // A folder closed to its owner's writing: a walk that followed the
+        // link would open it up and empty it.
+        fs::permissions(fixture.outside, fs::perms::owner_read | fs::perms::owner_exec);
+        const mode_t outsideMode = ModeOf(fixture.outside);
+        SwappingDeleter deleter(Wide(fixture.work / "*.*"), fixture.work / row.victim,
+                                fixture.outside);
+        EXPECT_EQ(deleter.DeleteContents(true), -1);
+        EXPECT_TRUE(deleter.swapped);
+        EXPECT_NE(deleter.GetLastError(), 0u);
+        EXPECT_EQ(ModeOf(fixture.outside), outsideMode);
+        fs::permissions(fixture.outside, fs::perms::owner_all);
+        EXPECT_EQ(Tree(fixture.outside), fixture.outsideTree);
+        // The link is left where it was put, as a link.
+        EXPECT_TRUE(fs::is_symlink(fixture.work / row.victim));
+    }
+}
+
+TEST(FolderDeleterTest, MediumMountedInsideIsLeftWhole)
+{
+    struct Row {
+        const char* name;
+        const char* mountPoint;  // relative to work/
+        std::set<std::string> left;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"mounted on a folder of the folder itself", "media",
+         {".hidden/", ".hidden/d.txt", "media/", "media/song.mid", "media/inner/",
+          "media/inner/b.mid", "sub/", "sub/.keep/"}},
+        {"mounted deeper down", "sub/deep/media",
+         {".hidden/", ".hidden/d.txt", "sub/", "sub/.keep/", "sub/deep/", "sub/deep/media/",
+          "sub/deep/media/song.mid", "sub/deep/media/inner/", "sub/deep/media/inner/b.mid"}},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        const fs::path point = fixture.work / row.mountPoint;
+        fs::create_directories(point);
+        filetest::ScopedMount medium(point);
+        if (!medium.Mounted()) GTEST_SKIP() << medium.Reason();
+        fs::create_directories(point / "inner");
+        Touch(point / "song.mid");
+        Touch(point / "inner" / "b.mid");
+        CFolderDeleter deleter(Wide(fixture.work / "*.*"));
+        EXPECT_EQ(deleter.DeleteContents(true), -1);
+        EXPECT_EQ(Tree(fixture.work), row.left);
+        EXPECT_EQ(Tree(fixture.outside), fixture.outsideTree);
     }
 }
 
