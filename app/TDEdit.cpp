@@ -482,6 +482,7 @@ bool frmTDEdit::ClearAll()
     setPath.clear();
     partlyReadSet.clear();
     partlyReadDropped = 0;
+    setEntries.clear();
     readSet.clear();
     readMembers.clear();
     if (filterCheck) filterCheck->SetValue(false);

@@ -414,6 +414,15 @@ protected:
     // Marks the open SET read in part because count of its entries left the
     // book.
     void NoteDroppedEntries(size_t count);
+    // The entries the open SET holds: those opening read from it, or the
+    // book as the last save wrote it there. Only these count as dropped
+    // from the SET when a target change takes them out of the book; entries
+    // added, pasted or imported since are no part of it.
+    std::set<std::weak_ptr<Lumora::Ordivo::SingleTDSongStorage>,
+             std::owner_less<std::weak_ptr<Lumora::Ordivo::SingleTDSongStorage>>>
+        setEntries;
+    // Takes the entries the book holds now as the SET's.
+    void RememberSetEntries();
     // What opening could not read: a file that did not open, the importer's
     // lines, entries the book refused; one line each, with the file's name.
     std::vector<wxString> readProblems;

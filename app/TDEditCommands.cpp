@@ -468,8 +468,8 @@ void frmTDEdit::DeleteList()
     if (!list) return;
     const wxString question =
         wxS("Do you really want to delete the List '") + wxString(list->GetName(0)) + wxS("'?");
-    if (ShowMessageBox(question, wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) !=
-        wxYES)
+    if (ShowMessageBox(question, wxGetApp().GetAppName(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                       this) != wxYES)
         return;
     SetCurrentList(ListPtr());
     ListsItemData::Release(listsList, item);
@@ -583,8 +583,8 @@ void frmTDEdit::DeleteFromBook()
     if (rows.empty()) return;
     const wxString question = wxString::Format(wxS("Do you really want to delete %zu Song%s?"),
                                                rows.size(), rows.size() > 1 ? wxS("s") : wxS(""));
-    if (ShowMessageBox(question, wxGetApp().GetAppName(), wxYES_NO | wxICON_QUESTION, this) !=
-        wxYES)
+    if (ShowMessageBox(question, wxGetApp().GetAppName(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                       this) != wxYES)
         return;
     dataView->BeginUpdate(true);
     if (listView) listView->BeginUpdate(true);

@@ -394,6 +394,7 @@ void frmTDEdit::OpenSET(const wxString& path)
                 songsStore->RemoveMarkedSongs();
                 songsStore->SetTargetBank(targetBank);
                 NoteDroppedEntries(before - songsStore->GetCount());
+                RememberSetEntries();
             }
         }
     }
@@ -583,13 +584,14 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder)
 {
     const size_t empty = CountEmptyLists();
     if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
-                                    wxYES_NO | wxICON_QUESTION, this) != wxYES)
+                                    wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
     if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder) &&
         ShowMessageBox(PartlyReadQuestion(partlyReadDropped), wxGetApp().GetAppName(),
                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
     if (!SaveSET(folder, songsStore.get(), listsList)) return ESaveResult::Failed;
+    RememberSetEntries();
     if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder)) {
         partlyReadSet.clear();
         partlyReadDropped = 0;

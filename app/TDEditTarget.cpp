@@ -8,8 +8,13 @@
 #include "songdb/ProductsDB.h"
 #include "songdb/ResourcesNames.h"
 #include "songdb/SingleTDListStorage.h"
+#include "songdb/SingleTDSongStorage.h"
 #include "songdb/TDSongsStore.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
 
 #include <wx/listctrl.h>
 #include <wx/panel.h>
@@ -18,6 +23,7 @@
 using Lumora::Ordivo::CBank;
 using Lumora::Ordivo::CProductsDB;
 using Lumora::Ordivo::CProductVersion;
+using Lumora::Ordivo::SingleTDSongStorage;
 
 bool frmTDEdit::SetTarget(const wxString& productName)
 {
@@ -57,12 +63,19 @@ void frmTDEdit::ApplyTarget(CBank* bank)
     FillFactoryVPPresetNames();
 
     if (songsStore) {
-        // Entries the new target cannot load leave the book: a save into the
-        // open SET would drop them from it, so that save asks first.
-        const size_t before = songsStore->GetCount();
+        // Entries the new target cannot load leave the book. Those the open
+        // SET holds would leave it with the next save into it, so that save
+        // asks first; entries that never came from it are not counted.
+        std::vector<SongPtr> held;
+        for (const SongPtr& entry : songsStore->GetEntries())
+            if (entry && setEntries.count(entry) > 0) held.push_back(entry);
         songsStore->SetTargetBank(bank);
-        const size_t after = songsStore->GetCount();
-        if (after < before) NoteDroppedEntries(before - after);
+        std::set<const SingleTDSongStorage*> kept;
+        for (const SongPtr& entry : songsStore->GetEntries()) kept.insert(entry.get());
+        NoteDroppedEntries(
+            static_cast<size_t>(std::count_if(held.begin(), held.end(), [&](const SongPtr& entry) {
+                return kept.count(entry.get()) == 0;
+            })));
     }
     if (listsList) {
         for (long row = 0; row < listsList->GetItemCount(); ++row)
@@ -73,4 +86,12 @@ void frmTDEdit::ApplyTarget(CBank* bank)
     UpdateCounters();
     CreateSongDialog();
     SetupFilterDialog();
+}
+
+void frmTDEdit::RememberSetEntries()
+{
+    setEntries.clear();
+    if (!songsStore) return;
+    for (const SongPtr& entry : songsStore->GetEntries())
+        if (entry) setEntries.insert(entry);
 }

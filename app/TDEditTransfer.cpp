@@ -35,6 +35,7 @@ using Lumora::Ordivo::CSMFTagReader;
 using Lumora::Ordivo::ITagReader;
 using Lumora::Ordivo::SingleTDListStorage;
 using Lumora::Ordivo::SingleTDSongStorage;
+using Lumora::Ordivo::TagNotTakenText;
 
 namespace {
 
@@ -167,15 +168,21 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
         const auto added = AddSong(entry, abort);
         if (!added) continue;
         if (added == entry) {
+            // Tag values the entry did not take, each named with its file.
+            const int32_t tempo = reader->GetTempo();
+            if (tempo != -1 && entry->GetTempo() != tempo) {
+                int lowest = 0;
+                int highest = 0;
+                entry->GetTempoRange(lowest, highest);
+                report.push_back(path + L": " +
+                                 TagNotTakenText(L"tempo", tempo, lowest, highest, false));
+            }
             const int32_t transpose = reader->GetTranspose();
             if (reader->HasTranspose() && entry->GetMasterTranspose() != transpose) {
                 const int most = SingleTDSongStorage::kMaxTranspose;
-                report.push_back(paths[i].ToStdWstring() + L": the master transpose " +
-                                 (transpose > 0 ? L"+" : L"") + std::to_wstring(transpose) +
-                                 (transpose < -most || transpose > most
-                                      ? L" lies outside -" + std::to_wstring(most) + L" to +" +
-                                            std::to_wstring(most) + L" and was not taken"
-                                      : std::wstring(L" was not taken")));
+                report.push_back(
+                    path + L": " +
+                    TagNotTakenText(L"master transpose", transpose, -most, most, true));
             }
             // A labelled medium: the instrument finds the file by the label.
             const std::wstring unit = TDFields::UnitOfText(unitText);
@@ -252,7 +259,7 @@ void frmTDEdit::ExportText(const std::shared_ptr<SingleTDListStorage>& list)
         if (!wxFileName::Exists(path)) break;
         const int answer = ShowMessageBox(
             wxS("The destination file already exists.\r\nDo you want to overwrite it?"),
-            wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+            wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION, this);
         if (answer == wxYES) break;
         if (answer != wxNO) return;
     }

@@ -987,8 +987,9 @@ bool frmTDSong::ApplyToSongs(const Songs* entries)
     ReportRefusedCopies();
     if (entries->size() == 1 && (*entries)[0]) {
         (*entries)[0]->SetTempo(tempo);
-        // The transpose is the song's own, or 0 for a new song: in range, so only a
-        // song without a performance refuses it, and that has none to keep.
+        // The transpose is the song's own, 0 for a new song, or a tag's value
+        // that ReadTags took only within the range: so only a song without a
+        // performance refuses it, and that has none to keep.
         (void)(*entries)[0]->SetMasterTranspose(transpose);
     }
     for (const SongPtr& entry : *entries)

@@ -254,7 +254,19 @@ void frmTDSong::ReadTags(const std::string& nativePath)
     if (keyEditor) keyEditor->SetFromTag(key, keySet);
     if (reader->GetTempo() != -1) tempo = reader->GetTempo();
     // -1 is a transpose like any other: the reader tells whether it has one.
-    if (reader->HasTranspose()) transpose = reader->GetTranspose();
+    // One outside the range no entry takes is named and not taken: the
+    // dialog keeps the transpose it holds.
+    if (reader->HasTranspose()) {
+        const int32_t read = reader->GetTranspose();
+        const int most = SingleTDSongStorage::kMaxTranspose;
+        if (read >= -most && read <= most)
+            transpose = read;
+        else
+            ShowMessageBox(
+                wxString(path) + wxS(": ") +
+                    wxString(TagNotTakenText(L"master transpose", read, -most, most, true)),
+                wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, nullptr);
+    }
 }
 
 bool frmTDSong::CheckLinkedPaths()

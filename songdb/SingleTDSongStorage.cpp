@@ -423,11 +423,19 @@ void SingleTDSongStorage::SetArtist(const std::wstring& text)
     SetModified();
 }
 
+void SingleTDSongStorage::GetTempoRange(int& minimum, int& maximum) const
+{
+    minimum = kMinTempo;
+    maximum = GetTargetRelease(0) >= kWideTempoRelease ? kMaxTempoWide : kMaxTempo;
+}
+
 bool SingleTDSongStorage::IsValidTempo(int value) const
 {
     if (value == 0) return true;
-    const int maximum = GetTargetRelease(0) >= kWideTempoRelease ? kMaxTempoWide : kMaxTempo;
-    return value >= kMinTempo && value <= maximum;
+    int minimum = 0;
+    int maximum = 0;
+    GetTempoRange(minimum, maximum);
+    return value >= minimum && value <= maximum;
 }
 
 void SingleTDSongStorage::SetTempo(int value)

@@ -156,6 +156,9 @@ public:
     uint16_t GetTempo() const { return tempo; }
     void SetTempo(int value);
     bool IsValidTempo(int value) const;
+    // The lowest and highest tempo the entry's target takes (0, no tempo,
+    // is taken besides).
+    void GetTempoRange(int& minimum, int& maximum) const;
     static int GetDefaultTempo(uint8_t songType);
 
     void SetKey(const SKeySignature& value);

@@ -134,6 +134,18 @@ std::wstring ParseID3Genre(const std::wstring& text)
     return genre;
 }
 
+std::wstring TagNotTakenText(const std::wstring& tag, int value, int lowest, int highest,
+                             bool signedValues)
+{
+    const auto number = [signedValues](int n) {
+        return (signedValues && n > 0 ? L"+" : L"") + std::to_wstring(n);
+    };
+    std::wstring text = L"the " + tag + L" " + number(value);
+    if (value < lowest || value > highest)
+        text += L" lies outside " + number(lowest) + L" to " + number(highest) + L" and";
+    return text + L" was not taken";
+}
+
 int32_t ParseID3Tempo(const std::wstring& text)
 {
     size_t i = 0;

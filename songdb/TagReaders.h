@@ -69,6 +69,12 @@ std::wstring ParseID3Genre(const std::wstring& text);
 // The leading decimal number of a TBPM text (after blanks); -1 when the text
 // does not begin with one. Saturates rather than overflow.
 int32_t ParseID3Tempo(const std::wstring& text);
+// The words for a tag value that an entry did not take: "the " + tag + the
+// value (with its sign when signedValues and positive), then, when it lies
+// outside lowest to highest, " lies outside " + the limits, and " was not
+// taken". Import reports and the entry dialog both say it this way.
+std::wstring TagNotTakenText(const std::wstring& tag, int value, int lowest, int highest,
+                             bool signedValues);
 // Text of a frame's field: ISO-8859-1 (encoding 0) as code page 1252, UTF-16
 // (encoding 1) with an optional byte-order mark; size bytes, stopping at a 0
 // byte or unit. Other encodings give an empty text.

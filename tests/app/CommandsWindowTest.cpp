@@ -1227,14 +1227,18 @@ TEST_F(CommandsTest, ListDeletesAndMoves)
     EXPECT_EQ(frame->ListsTexts(), (std::vector<wxString>{"Two", "One", "Three"}));
     EXPECT_FALSE(frame->IsModified());
 
-    // No deletes nothing; Yes deletes and selects the list in its place,
-    // or the new last one.
+    // Return (No, the default) and No delete nothing; Yes deletes and
+    // selects the list in its place, or the new last one.
     SelectOnly(lists, {1});
-    boxes.Queue(wxNO);
-    Command(frame, ID_MENU_DELETE);
-    EXPECT_EQ(lists->GetItemCount(), 3);
-    EXPECT_EQ(boxes.Asked().back().message, "Do you really want to delete the List 'One'?");
-    EXPECT_EQ(boxes.Asked().back().style, wxYES_NO | wxICON_QUESTION);
+    for (const int answer : {int(MessageBoxScript::kPressReturn), int(wxNO)}) {
+        SCOPED_TRACE(answer);
+        boxes.Queue(answer);
+        Command(frame, ID_MENU_DELETE);
+        EXPECT_EQ(frame->ListsTexts(), (std::vector<wxString>{"Two", "One", "Three"}));
+        EXPECT_EQ(ListsItemData::Get(lists, 1), one);
+        EXPECT_EQ(boxes.Asked().back().message, "Do you really want to delete the List 'One'?");
+        EXPECT_EQ(boxes.Asked().back().style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    }
     boxes.Queue(wxYES);
     Command(frame, ID_LISTS_DELETE);
     EXPECT_EQ(frame->ListsTexts(), (std::vector<wxString>{"Two", "Three"}));
@@ -1307,14 +1311,19 @@ TEST_F(CommandsTest, DeleteMoveAndSelectAllByFocus)
     EXPECT_EQ(frame->GetSongsStore()->GetCount(), 4u);
     EXPECT_TRUE(boxes.Asked().empty());
 
-    // Deleting from the book asks; No keeps everything.
+    // Deleting from the book asks; Return (No, the default) and No keep
+    // everything, the lists too.
     Focus(data);
     SelectOnly(data, {1, 2});
-    boxes.Queue(wxNO);
-    Command(frame, ID_DATA_DELETE);
-    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 4u);
-    EXPECT_EQ(boxes.Asked().back().message, "Do you really want to delete 2 Songs?");
-    EXPECT_EQ(boxes.Asked().back().style, wxYES_NO | wxICON_QUESTION);
+    for (const int answer : {int(MessageBoxScript::kPressReturn), int(wxNO)}) {
+        SCOPED_TRACE(answer);
+        boxes.Queue(answer);
+        Command(frame, ID_DATA_DELETE);
+        EXPECT_EQ(frame->BookNames(), (std::vector<std::wstring>{L"A", L"B", L"C", L"D"}));
+        EXPECT_EQ(Names(Songs(list)), (std::vector<std::wstring>{L"A", L"D"}));
+        EXPECT_EQ(boxes.Asked().back().message, "Do you really want to delete 2 Songs?");
+        EXPECT_EQ(boxes.Asked().back().style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    }
     boxes.Queue(wxYES);
     Command(frame, ID_MENU_DELETE);
     EXPECT_EQ(frame->BookNames(), (std::vector<std::wstring>{L"A", L"D"}));

@@ -13,6 +13,7 @@
 #include "app/WindowTestSupport.h"
 #include "app/DriveUnits.h"
 #include "app/ListMessageBox.h"
+#include "app/SongFileBytes.h"
 #include "dialogs/TDSong.h"
 #include "platform/TinyXml2NodeAdapter.h"
 #include "songdb/ProductsDB.h"
@@ -1022,6 +1023,57 @@ TEST_F(EntryDialogTest, ReadTagsFillsEnabledControlsOnly)
     dialog->SetSongs(&one);
     dialog->ReadTags(file.string());
     EXPECT_NE(Text(ID_NAME_TEXT), "A");
+    std::filesystem::remove_all(folder);
+}
+
+// A transpose tag that no entry takes is not taken, and the dialog says so
+// in a box of its own (no parent, OK, the error icon); one in the range is
+// taken without a word, the limits included.
+TEST_F(EntryDialogTest, ReadTagsNamesATransposeOutsideTheRange)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / "entry-dialog-transpose";
+    std::filesystem::create_directories(folder);
+    struct Row {
+        const char* name;
+        int tag;           // the file's transpose
+        int kept;          // the dialog's and then the entry's transpose
+        const char* said;  // after the file's path; null: no box
+    };
+    const Row rows[] = {
+        {"Up", 3, 3, nullptr},
+        {"Lowest", -11, -11, nullptr},
+        {"Highest", 11, 11, nullptr},
+        {"High", 24, 2, ": the master transpose +24 lies outside -11 to +11 and was not taken"},
+        {"Low", -12, 2, ": the master transpose -12 lies outside -11 to +11 and was not taken"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::filesystem::path file = folder / (std::string(row.name) + ".mid");
+        const songfiles::Bytes bytes =
+            songfiles::MidiWithTuning(static_cast<unsigned char>(64 + row.tag));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        SongPtr entry = frame->Add(wxString::FromUTF8(row.name).wc_str(), kSongMidi);
+        ASSERT_TRUE(entry->SetMasterTranspose(2));
+        const ISongDialog::Songs one{entry};
+        dialog->SetSongs(&one);
+        MessageBoxScript boxes({wxOK});
+        dialog->ReadTags(file.string());
+        EXPECT_EQ(dialog->GetTranspose(), row.kept);
+        if (row.said) {
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_EQ(boxes.Asked()[0].message, wxString::FromUTF8(file.string() + row.said));
+            EXPECT_EQ(boxes.Asked()[0].caption, wxTheApp->GetAppDisplayName());
+            EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
+            EXPECT_EQ(boxes.Asked()[0].parent, nullptr);
+        } else {
+            EXPECT_TRUE(boxes.Asked().empty());
+        }
+        (void)dialog->ApplyToSongs(&one);
+        EXPECT_EQ(entry->GetMasterTranspose(), row.kept);
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -251,6 +251,7 @@ TEST_F(ExportTest, OverwriteQuestion)
         {"Cancel: nothing written", {wxCANCEL}, {existing.string()}, 1, false, false},
         {"No: the file dialog again, then another file", {wxNO}, {existing.string(), other.string()}, 2, false, true},
         {"No, then Cancel in the file dialog", {wxNO}, {existing.string(), ""}, 2, false, false},
+        {"Return gives No: the file dialog again", {MessageBoxScript::kPressReturn}, {existing.string(), ""}, 2, false, false},
         {"Yes: overwritten", {wxYES}, {existing.string()}, 1, true, false},
     };
     // clang-format on
@@ -268,7 +269,7 @@ TEST_F(ExportTest, OverwriteQuestion)
         EXPECT_EQ(boxes.Asked()[0].message,
                   "The destination file already exists.\r\nDo you want to overwrite it?");
         EXPECT_EQ(boxes.Asked()[0].caption, kApplicationName);
-        EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION);
         EXPECT_EQ(boxes.Asked()[0].parent, frame);
         EXPECT_EQ(ReadBytes(existing) != Bytes({'k', 'e', 'e', 'p'}), row.oldWritten);
         EXPECT_EQ(std::filesystem::exists(other), row.otherWritten);

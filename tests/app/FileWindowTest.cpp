@@ -20,6 +20,7 @@
 #include "platform/FileStream.h"
 #include "platform/ResourceHeaderList.h"
 #include "songdb/ProductBank.h"
+#include "songdb/ProductsDB.h"
 #include "songdb/ResourceFileExporter.h"
 #include "songdb/ResourcesNames.h"
 #include "songdb/SingleTDListStorage.h"
@@ -86,9 +87,11 @@ public:
         ListsItemData::Set(listsList, row, list);
         return list;
     }
-    void AddEntry(const wchar_t* name)
+    // An entry made for the target, or for another model's bank (as one
+    // added while that model was the target).
+    void AddEntry(const wchar_t* name, Lumora::Ordivo::CBank* madeFor = nullptr)
     {
-        auto entry = std::make_shared<SingleTDSongStorage>(name, 1, targetBank);
+        auto entry = std::make_shared<SingleTDSongStorage>(name, 1, madeFor ? madeFor : targetBank);
         entry->SetModified();
         ASSERT_TRUE(songsStore->Add(entry));
         modified = true;
@@ -738,6 +741,67 @@ TEST_F(FileWindowTest, ItemsOpeningDoesNotTakeAreReportedAndTheSaveAsksFirst)
             wxS("The TuneDeck of this SET was read only in part.")));
         EXPECT_EQ(Tree(set), before);
         EXPECT_EQ(boxes.Left(), 0u);
+    }
+}
+
+// Only entries read from the SET count as dropped from it: an entry added
+// after opening that a target change drops marks nothing and is not counted.
+TEST_F(FileWindowTest, OnlyEntriesReadFromTheSetCountAsDroppedFromIt)
+{
+    struct Row {
+        const char* name;
+        const char* folder;
+        const char* savedWith;  // the target the SET is saved and opened with
+        bool readDropped;       // the new target drops the entry read from the SET
+    };
+    const Row rows[] = {
+        {"only an added entry dropped", "ADDED.SET", "Fixture Gen2", false},
+        {"the read entry dropped too", "READ.SET", "Fixture Gen3", true},
+    };
+    Lumora::Ordivo::CBank* gen3 = frmTDEdit::FindTargetBank(
+        Lumora::Ordivo::CProductsDB::GetInstance()->FindProduct(L"Fixture Gen3"));
+    ASSERT_NE(gen3, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / row.folder;
+        MessageBoxScript boxes;
+        frame->SetModified(false);
+        ASSERT_TRUE(frame->ClearAll());
+        ASSERT_TRUE(frame->SetTarget(wxString::FromUTF8(row.savedWith)));
+        frame->AddEntry(L"Read Song");
+        frame->SetSetPath(Path(set) + wxS("/"));
+        ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        ASSERT_TRUE(frame->ClearAll());
+
+        boxes.Queue(wxOK);  // no lists file
+        frame->OpenSET(Path(set));
+        ASSERT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Read Song"});
+        EXPECT_EQ(frame->GetPartlyReadSet(), wxString());
+        // Added (pasted, imported) as the third model makes it, which the
+        // second cannot take.
+        frame->AddEntry(L"Added Song", gen3);
+        ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen2")));
+        const std::vector<std::wstring> left =
+            row.readDropped ? std::vector<std::wstring>{} : std::vector<std::wstring>{L"Read Song"};
+        ASSERT_EQ(frame->BookNames(), left);
+        EXPECT_EQ(frame->GetPartlyReadSet(), row.readDropped ? frame->GetSetPath() : wxString());
+
+        const size_t asked = boxes.Asked().size();
+        const auto before = Tree(set);
+        if (row.readDropped) {
+            boxes.Queue(MessageBoxScript::kPressReturn);
+            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
+            ASSERT_EQ(boxes.Asked().size(), asked + 1);
+            EXPECT_EQ(boxes.Asked().back().message,
+                      wxS("The TuneDeck of this SET was read only in part.\r\nSaving replaces it "
+                          "without what could not be read.\r\nThe save drops 1 entry read from "
+                          "it that the book no longer holds.\r\nDo you want to continue?"));
+            EXPECT_EQ(Tree(set), before);
+        } else {
+            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+            EXPECT_EQ(boxes.Asked().size(), asked);
+        }
+        frame->SetModified(false);
     }
 }
 
@@ -1685,15 +1749,20 @@ TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
     const auto before = Tree(demo);
 
     FolderScript chooser({});
-    MessageBoxScript boxes({wxNO});
-    frame->Command(ID_MENU_SAVE);
-    ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_EQ(boxes.Asked()[0].message, EmptyListsQuestion(2));
-    EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxICON_QUESTION);
-    EXPECT_TRUE(chooser.asked.empty());  // a declined save does not turn to Save As
-    EXPECT_EQ(Tree(demo), before);
-    EXPECT_TRUE(frame->IsModified());
-    EXPECT_EQ(frame->Lists()->GetItemCount(), 4);
+    MessageBoxScript boxes;
+    // Return gives No, the default: as No, nothing is saved or deleted.
+    for (const int answer : {int(MessageBoxScript::kPressReturn), int(wxNO)}) {
+        SCOPED_TRACE(answer);
+        boxes.Queue(answer);
+        frame->Command(ID_MENU_SAVE);
+        ASSERT_EQ(boxes.Asked().size(), answer == wxNO ? 2u : 1u);
+        EXPECT_EQ(boxes.Asked().back().message, EmptyListsQuestion(2));
+        EXPECT_EQ(boxes.Asked().back().style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        EXPECT_TRUE(chooser.asked.empty());  // a declined save does not turn to Save As
+        EXPECT_EQ(Tree(demo), before);
+        EXPECT_TRUE(frame->IsModified());
+        EXPECT_EQ(frame->Lists()->GetItemCount(), 4);
+    }
 
     // A failed save after Yes keeps the empty lists and the numbers.
     FailingIO failing;

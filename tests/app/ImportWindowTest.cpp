@@ -12,6 +12,7 @@
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 #include "app/DriveUnits.h"
+#include "app/SongFileBytes.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "songdb/TDSongsStore.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
@@ -54,21 +55,8 @@ const Bytes kMidiFile = {
 };
 // clang-format on
 
-// A format-0 MIDI file whose master coarse tuning message sets the
-// transpose to msb - 64 semitones.
-Bytes MidiWithTuning(unsigned char msb)
-{
-    // clang-format off
-    return {
-        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0x80,  //
-        'M', 'T', 'r', 'k', 0, 0, 0, 23,                         //
-        0x00, 0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x04, 0x00, msb, 0xF7,
-        0x00, 0x90, 0x3C, 0x64,                                  //
-        0x83, 0x00, 0x80, 0x3C, 0x00,                            //
-        0x00, 0xFF, 0x2F, 0x00,                                  //
-    };
-    // clang-format on
-}
+using songfiles::MidiWithTempo;
+using songfiles::MidiWithTuning;
 
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
 {
@@ -455,6 +443,44 @@ TEST_F(ImportTest, TransposeOutsideTheRangeIsNamedInTheReport)
     EXPECT_EQ(frame->ImportFiles(Paths({again})), 1);
     EXPECT_EQ(frame->Find(L"Again")->GetMasterTranspose(), -11);
     EXPECT_TRUE(frame->listBoxes.empty());
+}
+
+// A tempo that the entry's target cannot take (30 to 300 for the fixture's
+// first model) is named in the import's report as the transpose is, and the
+// entry keeps no tempo; the limits themselves are taken.
+TEST_F(ImportTest, TempoOutsideTheRangeIsNamedInTheReport)
+{
+    struct Row {
+        const char* name;
+        uint32_t bpm;
+        int kept;            // the entry's tempo
+        const char* report;  // the line after the file's path; null: none
+    };
+    const Row rows[] = {
+        {"Ten", 10, 0, ": the tempo 10 lies outside 30 to 300 and was not taken"},
+        {"Below", 29, 0, ": the tempo 29 lies outside 30 to 300 and was not taken"},
+        {"Lowest", 30, 30, nullptr},
+        {"Highest", 300, 300, nullptr},
+        {"Above", 301, 0, ": the tempo 301 lies outside 30 to 300 and was not taken"},
+        {"Fast", 400, 0, ": the tempo 400 lies outside 30 to 300 and was not taken"},
+    };
+    std::vector<std::filesystem::path> files;
+    std::vector<wxString> expected;
+    for (const Row& row : rows) {
+        files.push_back(folder / (std::string(row.name) + ".mid"));
+        WriteBytes(files.back(), MidiWithTempo(row.bpm));
+        if (row.report) expected.push_back(wxString::FromUTF8(files.back().string()) + row.report);
+    }
+    EXPECT_EQ(frame->ImportFiles(Paths(files)), static_cast<int>(std::size(rows)));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const wxString name = wxString::FromUTF8(row.name);
+        ASSERT_NE(frame->Find(name.wc_str()), nullptr);
+        EXPECT_EQ(frame->Find(name.wc_str())->GetTempo(), row.kept);
+    }
+    ASSERT_EQ(frame->listBoxes.size(), 1u);
+    EXPECT_EQ(frame->listBoxes[0].first, "Some tags of the imported files were not taken:");
+    EXPECT_EQ(frame->listBoxes[0].second, expected);
 }
 
 }  // namespace
