@@ -351,6 +351,14 @@ TEST_F(ScaledScreenTest, BookColumnsFittedAtFirstStartShowTheirTextsWhole)
         PumpUntilSettled(kWaitMs);
         ASSERT_GT(frame->GetDataList()->GetItemCount(), 0);
         EXPECT_EQ(CutCells(frame->GetDataList()), std::vector<std::string>());
+        // The selected list's columns, fitted when it first shows rows.
+        if (frame->GetListsList()->GetItemCount() > 0) {
+            frame->GetListsList()->Select(0);
+            ASSERT_TRUE(PumpUntil(
+                [&] { return frame->GetCurrentListControl()->GetItemCount() > 0; }, kWaitMs));
+            PumpUntilSettled(kWaitMs);
+            EXPECT_EQ(CutCells(frame->GetCurrentListControl()), std::vector<std::string>());
+        }
         (void)SaveScreenshot(frame, "book");
         frame->SetModified(false);
         DestroyAndWait(frame);
