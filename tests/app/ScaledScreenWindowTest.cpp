@@ -29,11 +29,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <utility>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/imaglist.h>
@@ -291,7 +294,9 @@ TEST_F(ScaledScreenTest, OtherDialogsFitTheScreen)
 
 // The list draws a cell's text 8 pixels narrower than its column, and the
 // first column after the row's (empty) picture: the cells whose text it
-// cuts.
+// cuts. The texts are measured as the list's painting measures them, in a
+// paint of its rows (on a scaled screen the toolkit's fonts can measure
+// wider there than elsewhere).
 std::vector<std::string> CutCells(Lumora::Pellis::wxVirtualReport* list)
 {
     std::vector<std::string> cut;
@@ -299,16 +304,36 @@ std::vector<std::string> CutCells(Lumora::Pellis::wxVirtualReport* list)
     int unused = 0;
     if (!list->GetImageList(wxIMAGE_LIST_SMALL)->GetSize(0, picture, unused))
         return {"no pictures"};
-    for (int col = 0; col < list->GetColumnCount(); ++col)
-        for (long row = 0; row < list->GetItemCount(); ++row) {
-            const wxString text = list->GetItemText(row, col);
-            if (text.empty()) continue;
-            const int needed = list->GetTextExtent(text).x + 8 + (col == 0 ? picture + 5 : 0);
-            if (list->GetColumnWidth(col) < needed)
-                cut.push_back(wxString::Format("column %d (%d wide) cuts \"%s\" (%d)", col,
-                                               list->GetColumnWidth(col), text, needed)
-                                  .ToStdString());
+    wxWindow* rows = list->GetRowsWindow();
+    std::map<std::pair<long, int>, int> extents;
+    bool painted = false;
+    const auto measure = [&](wxPaintEvent& event) {
+        event.Skip();
+        if (painted) return;
+        {
+            wxPaintDC dc(rows);
+            dc.SetFont(list->GetFont());
+            for (int col = 0; col < list->GetColumnCount(); ++col)
+                for (long row = 0; row < list->GetItemCount(); ++row)
+                    extents[{row, col}] = dc.GetTextExtent(list->GetItemText(row, col)).x;
         }
+        painted = true;
+    };
+    rows->Bind(wxEVT_PAINT, measure);
+    rows->Refresh();
+    rows->Update();
+    const bool done = PumpUntil([&] { return painted; }, kWaitMs);
+    rows->Unbind(wxEVT_PAINT, measure);
+    if (!done) return {"the rows were not painted"};
+    for (const auto& [cell, extent] : extents) {
+        const wxString text = list->GetItemText(cell.first, cell.second);
+        if (text.empty()) continue;
+        const int needed = extent + 8 + (cell.second == 0 ? picture + 5 : 0);
+        if (list->GetColumnWidth(cell.second) < needed)
+            cut.push_back(wxString::Format("column %d (%d wide) cuts \"%s\" (%d)", cell.second,
+                                           list->GetColumnWidth(cell.second), text, needed)
+                              .ToStdString());
+    }
     return cut;
 }
 
