@@ -1,6 +1,7 @@
 #include "app/TDRemap.h"
 
 #include "app/BrowseForSET.h"
+#include "app/ScrolledRows.h"
 #include "app/UiSeams.h"
 
 #include <algorithm>
@@ -136,6 +137,7 @@ void frmTDRemap::Init()
     logText = nullptr;
     gauge = nullptr;
     okButton = nullptr;
+    rows = nullptr;
     nesting = 0;
     rangeStart = 0;
 }
@@ -147,6 +149,7 @@ bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
     CreateControls();
     if (GetSizer()) GetSizer()->SetSizeHints(this);
+    KeepRowsInWorkArea(this, rows);
     Centre(wxBOTH);
     logText->Clear();
     gauge->SetValue(0);
@@ -158,69 +161,75 @@ bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption
 
 void frmTDRemap::CreateControls()
 {
+    // The options, the log and the gauge scroll on a screen too small for
+    // them; the buttons stay below them.
+    auto* outerSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(outerSizer);
+    wxPanel* panel = CreateScrolledRows(this, rows);
+    outerSizer->Add(rows, 1, wxEXPAND, 0);
     auto* dialogSizer = new wxBoxSizer(wxVERTICAL);
-    SetSizer(dialogSizer);
-    AddLine(this, dialogSizer);
+    panel->SetSizer(dialogSizer);
+    AddLine(panel, dialogSizer);
 
-    styleCheck = new wxCheckBox(this, ID_REMAP_STYLE, wxS("Style"));
+    styleCheck = new wxCheckBox(panel, ID_REMAP_STYLE, wxS("Style"));
     styleCheck->SetValue(false);
     dialogSizer->Add(styleCheck, 0, wxALIGN_LEFT | wxALL, 5);
     wxBoxSizer* row = AddIndentedRow(dialogSizer, kIndent);
-    stylesText = new wxStaticText(this, wxID_STATIC, kChooseTable);
+    stylesText = new wxStaticText(panel, wxID_STATIC, kChooseTable);
     row->Add(stylesText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row = AddIndentedRow(dialogSizer, kIndent);
-    stylesPath = AddPathRow(this, row, ID_REMAP_STYLES_PATH, ID_REMAP_STYLES_TOOLBAR,
+    stylesPath = AddPathRow(panel, row, ID_REMAP_STYLES_PATH, ID_REMAP_STYLES_TOOLBAR,
                             ID_REMAP_BROWSE_STYLES, wxS("Browse Styles remap table"), stylesTools);
     row = AddIndentedRow(dialogSizer, kIndent);
-    dontDeleteRadio = new wxRadioButton(this, ID_REMAP_DONT_DELETE, wxS("Don't delete any Song"),
+    dontDeleteRadio = new wxRadioButton(panel, ID_REMAP_DONT_DELETE, wxS("Don't delete any Song"),
                                         wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     row->Add(dontDeleteRadio, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row = AddIndentedRow(dialogSizer, kIndent);
-    deleteRadio = new wxRadioButton(this, ID_REMAP_DELETE, wxS("Delete:"));
+    deleteRadio = new wxRadioButton(panel, ID_REMAP_DELETE, wxS("Delete:"));
     row->Add(deleteRadio, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row = AddIndentedRow(dialogSizer, 2 * kIndent);
-    deleteNonRemapped = new wxCheckBox(this, ID_REMAP_DELETE_NON_REMAPPED,
+    deleteNonRemapped = new wxCheckBox(panel, ID_REMAP_DELETE_NON_REMAPPED,
                                        wxS("Song(s) based on non-remapped Styles"));
     row->Add(deleteNonRemapped, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row = AddIndentedRow(dialogSizer, 2 * kIndent);
-    deleteNonIncluded = new wxCheckBox(this, ID_REMAP_DELETE_NON_INCLUDED,
+    deleteNonIncluded = new wxCheckBox(panel, ID_REMAP_DELETE_NON_INCLUDED,
                                        wxS("Song(s) based on non-included Styles"));
     deleteNonIncluded->SetValue(false);
     row->Add(deleteNonIncluded, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row = AddIndentedRow(dialogSizer, kIndent);
     saveDeletedCheck =
-        new wxCheckBox(this, ID_REMAP_SAVE_DELETED, wxS("Save deleted Song(s) into a SET folder"));
+        new wxCheckBox(panel, ID_REMAP_SAVE_DELETED, wxS("Save deleted Song(s) into a SET folder"));
     row->Add(saveDeletedCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row = AddIndentedRow(dialogSizer, kIndent);
     row->Add(15, 5, 0, 0, 0);
     deletedPath =
-        AddPathRow(this, row, ID_REMAP_DELETED_PATH, ID_REMAP_DELETED_TOOLBAR,
+        AddPathRow(panel, row, ID_REMAP_DELETED_PATH, ID_REMAP_DELETED_TOOLBAR,
                    ID_REMAP_BROWSE_DELETED, wxS("Browse deleted Songs SET"), deletedTools);
-    AddLine(this, dialogSizer);
+    AddLine(panel, dialogSizer);
 
-    padCheck = new wxCheckBox(this, ID_REMAP_PAD, wxS("Pad"));
+    padCheck = new wxCheckBox(panel, ID_REMAP_PAD, wxS("Pad"));
     dialogSizer->Add(padCheck, 0, wxALIGN_LEFT | wxALL, 5);
     row = AddIndentedRow(dialogSizer, kIndent);
-    padsText = new wxStaticText(this, wxID_STATIC, kChooseTable);
+    padsText = new wxStaticText(panel, wxID_STATIC, kChooseTable);
     row->Add(padsText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row = AddIndentedRow(dialogSizer, kIndent);
-    padsPath = AddPathRow(this, row, ID_REMAP_PADS_PATH, ID_REMAP_PADS_TOOLBAR,
+    padsPath = AddPathRow(panel, row, ID_REMAP_PADS_PATH, ID_REMAP_PADS_TOOLBAR,
                           ID_REMAP_BROWSE_PADS, wxS("Browse Pad Remap table"), padsTools);
-    AddLine(this, dialogSizer);
+    AddLine(panel, dialogSizer);
 
-    logText = new wxTextCtrl(this, ID_REMAP_LOG, wxS("Log goes here"), wxDefaultPosition,
+    logText = new wxTextCtrl(panel, ID_REMAP_LOG, wxS("Log goes here"), wxDefaultPosition,
                              wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_NOHIDESEL);
     // Room for a few lines of log once the dialog is fitted.
     logText->SetMinSize(wxSize(360, 120));
     dialogSizer->Add(logText, 1, wxEXPAND | wxALL, 5);
-    gauge = new wxGauge(this, ID_REMAP_GAUGE, kGaugeRange, wxDefaultPosition, wxSize(-1, 12),
+    gauge = new wxGauge(panel, ID_REMAP_GAUGE, kGaugeRange, wxDefaultPosition, wxSize(-1, 12),
                         wxGA_HORIZONTAL);
     gauge->SetValue(0);
     dialogSizer->Add(gauge, 0, wxEXPAND | wxALL, 5);
-    AddLine(this, dialogSizer);
+    AddLine(this, outerSizer);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    dialogSizer->Add(buttons, 0, wxEXPAND | wxALL, 0);
+    outerSizer->Add(buttons, 0, wxEXPAND | wxALL, 0);
     buttons->Add(5, 5, 1, 0, 0);
     okButton = new wxButton(this, wxID_OK, wxS("&OK"));
     okButton->SetDefault();

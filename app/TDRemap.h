@@ -20,6 +20,7 @@ class wxButton;
 class wxCheckBox;
 class wxGauge;
 class wxRadioButton;
+class wxScrolledWindow;
 class wxStaticText;
 class wxTextCtrl;
 class wxToolBar;
@@ -152,6 +153,9 @@ protected:
     wxTextCtrl* logText = nullptr;
     wxGauge* gauge = nullptr;
     wxButton* okButton = nullptr;
+    // The options, log and gauge: they scroll when the dialog would be
+    // taller than the screen.
+    wxScrolledWindow* rows = nullptr;
     int nesting = 0;
     int rangeStart = 0;
 

@@ -20,6 +20,7 @@
 #include "app/AppEvents.h"
 #include "app/UiSeams.h"
 #include "app/DriveUnits.h"
+#include "app/ScrolledRows.h"
 #include "songdb/ProductBank.h"
 #include "songdb/ProductVersion.h"
 #include "songdb/ProductsDB.h"
@@ -324,8 +325,14 @@ frmTDSong::~frmTDSong()
 
 void frmTDSong::CreateControls()
 {
+    // The rows scroll when the dialog would be taller than the screen; the
+    // bottom row with OK and Cancel stays below them.
+    wxBoxSizer* outer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(outer);
+    rowsPanel = CreateScrolledRows(this, rowsWindow);
+    outer->Add(rowsWindow, 1, wxEXPAND);
     mainSizer = new wxBoxSizer(wxVERTICAL);
-    SetSizer(mainSizer);
+    rowsPanel->SetSizer(mainSizer);
     CreateNameRow();
     CreateFieldsGrid();
     CreateQSPGroup();
@@ -343,31 +350,31 @@ void frmTDSong::CreateNameRow()
     // Rows 1-4: spacer, line, name and selection number, line.
     mainSizer->Add(4, 4, 0, wxALIGN_CENTER_HORIZONTAL);
     mainSizer->Add(
-        new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-        wxEXPAND | wxALL, 5);
+        new wxStaticLine(rowsPanel, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
+        0, wxEXPAND | wxALL, 5);
     wxBoxSizer* nameRow = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(nameRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    nameSpacer = Spacer(this, 22, 5);
+    nameSpacer = Spacer(rowsPanel, 22, 5);
     nameRow->Add(nameSpacer, 0, wxALIGN_CENTER_VERTICAL);
-    nameRow->Add(Label(this, _("Name:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    nameText = new wxTextCtrl(this, ID_NAME_TEXT, wxEmptyString);
+    nameRow->Add(Label(rowsPanel, _("Name:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    nameText = new wxTextCtrl(rowsPanel, ID_NAME_TEXT, wxEmptyString);
     nameText->SetMaxLength(17);
     nameRow->Add(nameText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    nameRow->Add(Label(this, _("Selection No.:"), 80), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    selNrDown = AtLeastBest(new wxButton(this, ID_SELNR_DOWN, wxS("-"), wxDefaultPosition,
+    nameRow->Add(Label(rowsPanel, _("Selection No.:"), 80), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    selNrDown = AtLeastBest(new wxButton(rowsPanel, ID_SELNR_DOWN, wxS("-"), wxDefaultPosition,
                                          wxSize(15, 15), wxBU_EXACTFIT));
     nameRow->Add(selNrDown, 0, wxALIGN_CENTER_VERTICAL);
     // Read only as well: GTK takes a selected number away before it offers
     // a typed character (which the key handler then swallows), and pastes
     // by mouse or menu pass no key handler.
-    selNrText = new wxTextCtrl(this, ID_SELNR_TEXT, wxS("8888"), wxDefaultPosition, wxSize(40, -1),
-                               wxTE_READONLY);
+    selNrText = new wxTextCtrl(rowsPanel, ID_SELNR_TEXT, wxS("8888"), wxDefaultPosition,
+                               wxSize(40, -1), wxTE_READONLY);
     selNrText->Enable(false);
     nameRow->Add(selNrText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
-    selNrUp = AtLeastBest(new wxButton(this, ID_SELNR_UP, wxS("+"), wxDefaultPosition,
+    selNrUp = AtLeastBest(new wxButton(rowsPanel, ID_SELNR_UP, wxS("+"), wxDefaultPosition,
                                        wxSize(15, 15), wxBU_EXACTFIT));
     nameRow->Add(selNrUp, 0, wxALIGN_CENTER_VERTICAL);
-    mainSizer->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
+    mainSizer->Add(new wxStaticLine(rowsPanel, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
 }
 
 void frmTDSong::CreateFieldsGrid()
@@ -380,7 +387,7 @@ void frmTDSong::CreateFieldsGrid()
     auto addField = [&](wxCheckBox* check, const wxString& label, wxWindow* value, bool second,
                         wxSizer* valueSizer = nullptr, wxStaticText** labelOut = nullptr) {
         grid->Add(check, 0, wxALIGN_CENTER_VERTICAL | (second ? wxLEFT : 0), second ? 20 : 0);
-        wxStaticText* text = Label(this, label);
+        wxStaticText* text = Label(rowsPanel, label);
         if (labelOut) *labelOut = text;
         grid->Add(text, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
         if (valueSizer)
@@ -388,45 +395,45 @@ void frmTDSong::CreateFieldsGrid()
         else
             grid->Add(value, 1, wxEXPAND);
     };
-    artistChange = new wxCheckBox(this, ID_ARTIST_CHANGE, wxEmptyString);
-    artistCombo = new wxComboBox(this, ID_ARTIST_COMBO, wxEmptyString, wxDefaultPosition,
+    artistChange = new wxCheckBox(rowsPanel, ID_ARTIST_CHANGE, wxEmptyString);
+    artistCombo = new wxComboBox(rowsPanel, ID_ARTIST_COMBO, wxEmptyString, wxDefaultPosition,
                                  wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
     addField(artistChange, _("Artist:"), artistCombo, false);
-    genreChange = new wxCheckBox(this, ID_GENRE_CHANGE, wxEmptyString);
-    genreCombo = new wxComboBox(this, ID_GENRE_COMBO, wxEmptyString, wxDefaultPosition,
+    genreChange = new wxCheckBox(rowsPanel, ID_GENRE_CHANGE, wxEmptyString);
+    genreCombo = new wxComboBox(rowsPanel, ID_GENRE_COMBO, wxEmptyString, wxDefaultPosition,
                                 wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
     addField(genreChange, _("Genre:"), genreCombo, true);
-    keyChange = new wxCheckBox(this, ID_KEY_CHANGE, wxEmptyString);
-    tonicCombo = ReadOnlyCombo(this, ID_TONIC_COMBO, Items(TDFields::kTonicItems, 13));
-    modeCombo = ReadOnlyCombo(this, ID_MODE_COMBO, Items(TDFields::kModeItems, 3));
+    keyChange = new wxCheckBox(rowsPanel, ID_KEY_CHANGE, wxEmptyString);
+    tonicCombo = ReadOnlyCombo(rowsPanel, ID_TONIC_COMBO, Items(TDFields::kTonicItems, 13));
+    modeCombo = ReadOnlyCombo(rowsPanel, ID_MODE_COMBO, Items(TDFields::kModeItems, 3));
     wxBoxSizer* keySizer = new wxBoxSizer(wxHORIZONTAL);
     keySizer->Add(tonicCombo, 1, wxRIGHT, 2);
     keySizer->Add(modeCombo, 1);
     addField(keyChange, _("Key:"), nullptr, false, keySizer);
-    meterChange = new wxCheckBox(this, ID_METER_CHANGE, wxEmptyString);
+    meterChange = new wxCheckBox(rowsPanel, ID_METER_CHANGE, wxEmptyString);
     wxArrayString meters;
     for (int i = 0; i < TDFields::kMeterItemCount; ++i) meters.Add(TDFields::MeterItemText(i));
-    meterCombo = ReadOnlyCombo(this, ID_METER_COMBO, meters, 70);
+    meterCombo = ReadOnlyCombo(rowsPanel, ID_METER_COMBO, meters, 70);
     grid->Add(meterChange, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 20);
-    grid->Add(Label(this, _("Meter:"), -1, wxALIGN_RIGHT | wxST_NO_AUTORESIZE), 0,
+    grid->Add(Label(rowsPanel, _("Meter:"), -1, wxALIGN_RIGHT | wxST_NO_AUTORESIZE), 0,
               wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
     grid->Add(meterCombo, 1, wxEXPAND);
     const wxArrayString switches = Items(kSwitchItems, 3);
-    synchroStartChange = new wxCheckBox(this, ID_SYNCHRO_START_CHANGE, wxEmptyString);
-    synchroStartCombo = ReadOnlyCombo(this, ID_SYNCHRO_START_COMBO, switches);
+    synchroStartChange = new wxCheckBox(rowsPanel, ID_SYNCHRO_START_CHANGE, wxEmptyString);
+    synchroStartCombo = ReadOnlyCombo(rowsPanel, ID_SYNCHRO_START_COMBO, switches);
     addField(synchroStartChange, _("Synchro Start:"), synchroStartCombo, false);
-    synchroStopChange = new wxCheckBox(this, ID_SYNCHRO_STOP_CHANGE, wxEmptyString);
-    synchroStopCombo = ReadOnlyCombo(this, ID_SYNCHRO_STOP_COMBO, switches);
+    synchroStopChange = new wxCheckBox(rowsPanel, ID_SYNCHRO_STOP_CHANGE, wxEmptyString);
+    synchroStopCombo = ReadOnlyCombo(rowsPanel, ID_SYNCHRO_STOP_COMBO, switches);
     addField(synchroStopChange, _("Synchro Stop:"), synchroStopCombo, true);
-    memoryChange = new wxCheckBox(this, ID_MEMORY_CHANGE, wxEmptyString);
-    memoryCombo = ReadOnlyCombo(this, ID_MEMORY_COMBO, switches);
+    memoryChange = new wxCheckBox(rowsPanel, ID_MEMORY_CHANGE, wxEmptyString);
+    memoryCombo = ReadOnlyCombo(rowsPanel, ID_MEMORY_COMBO, switches);
     addField(memoryChange, _("Memory:"), memoryCombo, false);
-    harmonyChange = new wxCheckBox(this, ID_HARMONY_CHANGE, wxEmptyString);
+    harmonyChange = new wxCheckBox(rowsPanel, ID_HARMONY_CHANGE, wxEmptyString);
     wxArrayString harmony;
     for (const std::wstring& item : TDFields::HarmonyItems(2)) harmony.Add(item);
-    harmonyCombo = ReadOnlyCombo(this, ID_HARMONY_COMBO, harmony);
+    harmonyCombo = ReadOnlyCombo(rowsPanel, ID_HARMONY_COMBO, harmony);
     addField(harmonyChange, _("Harmony Track:"), harmonyCombo, true, nullptr, &harmonyLabel);
-    mainSizer->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
+    mainSizer->Add(new wxStaticLine(rowsPanel, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
 }
 
 void frmTDSong::CreateQSPGroup()
@@ -435,16 +442,16 @@ void frmTDSong::CreateQSPGroup()
     wxBoxSizer* qspRow = new wxBoxSizer(wxHORIZONTAL);
     qspSizer = qspRow;
     mainSizer->Add(qspRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    qspLabel = Label(this, _("<QSP>:"), 80);
+    qspLabel = Label(rowsPanel, _("<QSP>:"), 80);
     qspRow->Add(qspLabel, 0, wxALIGN_TOP | wxALL, 3);
     wxFlexGridSizer* qspGrid = new wxFlexGridSizer(3, 2, 0, 0);
     qspGrid->AddGrowableCol(0);
     qspGrid->AddGrowableCol(1);
     qspRow->Add(qspGrid, 1, wxEXPAND);
     wxBoxSizer* copyAll = new wxBoxSizer(wxHORIZONTAL);
-    qspCopyAllLabel = Label(this, _("Copy all <QSP>s:"));
+    qspCopyAllLabel = Label(rowsPanel, _("Copy all <QSP>s:"));
     copyAll->Add(qspCopyAllLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    wxToolBar* copyAllBar = ToolBar(this, ID_QSP_ALL_TOOLBAR, false);
+    wxToolBar* copyAllBar = ToolBar(rowsPanel, ID_QSP_ALL_TOOLBAR, false);
     AddTool(copyAllBar, ID_QSP_COPY_ALL, wxS("res/folder.xpm"), _("Copy from another Song"));
     copyAllBar->Realize();
     copyAll->Add(copyAllBar, 0, wxALIGN_CENTER_VERTICAL);
@@ -456,20 +463,20 @@ void frmTDSong::CreateQSPGroup()
     const int qspToolIds[4] = {ID_QSP1_COPY, ID_QSP2_COPY, ID_QSP3_COPY, ID_QSP4_COPY};
     for (int n = 0; n < 4; ++n) {
         wxBoxSizer* cell = new wxBoxSizer(wxHORIZONTAL);
-        qspChecks[n] = new wxCheckBox(this, qspCheckIds[n], wxEmptyString);
+        qspChecks[n] = new wxCheckBox(rowsPanel, qspCheckIds[n], wxEmptyString);
         cell->Add(qspChecks[n], 0, wxALIGN_CENTER_VERTICAL);
-        cell->Add(Label(this, wxString::Format("%d:", n + 1)), 0, wxALIGN_CENTER_VERTICAL | wxALL,
-                  3);
-        qspTexts[n] = new wxTextCtrl(this, qspTextIds[n], wxEmptyString);
+        cell->Add(Label(rowsPanel, wxString::Format("%d:", n + 1)), 0,
+                  wxALIGN_CENTER_VERTICAL | wxALL, 3);
+        qspTexts[n] = new wxTextCtrl(rowsPanel, qspTextIds[n], wxEmptyString);
         if (n == 0) qspTexts[n]->SetBackgroundColour(wxColour(255, 255, 128));
         cell->Add(qspTexts[n], 1, wxALIGN_CENTER_VERTICAL);
-        qspTools[n] = ToolBar(this, qspBarIds[n], false);
+        qspTools[n] = ToolBar(rowsPanel, qspBarIds[n], false);
         AddTool(qspTools[n], qspToolIds[n], wxS("res/folder.xpm"), _("Copy from another Song"));
         qspTools[n]->Realize();
         cell->Add(qspTools[n], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
         qspGrid->Add(cell, 1, wxEXPAND);
     }
-    qspLine = new wxStaticLine(this, ID_QSP_LINE);
+    qspLine = new wxStaticLine(rowsPanel, ID_QSP_LINE);
     mainSizer->Add(qspLine, 0, wxEXPAND | wxALL, 5);
 }
 
@@ -483,45 +490,45 @@ void frmTDSong::CreateVoicePresetRow()
     vpChangeSizer = vpChangeColumn;
     vpChangeColumn->Add(15, 17);
     vpChange = AtLeastBest(
-        new wxCheckBox(this, ID_VP_CHANGE, wxEmptyString, wxDefaultPosition, wxSize(15, 15)));
+        new wxCheckBox(rowsPanel, ID_VP_CHANGE, wxEmptyString, wxDefaultPosition, wxSize(15, 15)));
     vpChangeColumn->Add(vpChange, 0);
     vpRow->Add(vpChangeColumn, 0);
     wxBoxSizer* vpLabelColumn = new wxBoxSizer(wxVERTICAL);
     vpLabelColumn->Add(5, 7);
-    vpLabelColumn->Add(Label(this, _("Voice Preset:"), 80), 0, wxALL, 3);
+    vpLabelColumn->Add(Label(rowsPanel, _("Voice Preset:"), 80), 0, wxALL, 3);
     vpRow->Add(vpLabelColumn, 0);
     wxBoxSizer* vpBox = new wxBoxSizer(wxVERTICAL);
     wxBoxSizer* vpColumns = new wxBoxSizer(wxHORIZONTAL);
-    vpColumns->Add(BankColumn(this, vpBankChange, ID_VP_BANK_CHANGE, vpBankLabel, _("Bank"),
+    vpColumns->Add(BankColumn(rowsPanel, vpBankChange, ID_VP_BANK_CHANGE, vpBankLabel, _("Bank"),
                               vpBankCombo, ID_VP_BANK_COMBO),
                    1, wxEXPAND);
-    vpColumns->Add(BankColumn(this, vpPositionChange, ID_VP_POSITION_CHANGE, vpPositionLabel,
+    vpColumns->Add(BankColumn(rowsPanel, vpPositionChange, ID_VP_POSITION_CHANGE, vpPositionLabel,
                               _("Position"), vpPositionCombo, ID_VP_POSITION_COMBO),
                    2, wxEXPAND);
     vpBox->Add(vpColumns, 0, wxEXPAND);
-    vpUseGlobal = new wxCheckBox(this, ID_VP_USE_GLOBAL, _("Use global Voice Preset"));
+    vpUseGlobal = new wxCheckBox(rowsPanel, ID_VP_USE_GLOBAL, _("Use global Voice Preset"));
     vpBox->Add(vpUseGlobal, 0, wxTOP, 3);
     vpRow->Add(vpBox, 1, wxEXPAND);
-    vpLine = new wxStaticLine(this, ID_VP_LINE);
+    vpLine = new wxStaticLine(rowsPanel, ID_VP_LINE);
     mainSizer->Add(vpLine, 0, wxEXPAND | wxALL, 5);
 }
 
 void frmTDSong::CreateStyleRow()
 {
     // Row 11: the selection number's spacer, alone in its row.
-    selNrSpacer = Spacer(this, 17, 5);
+    selNrSpacer = Spacer(rowsPanel, 17, 5);
     mainSizer->Add(selNrSpacer, 0, wxLEFT, 5);
 
     // Row 12: the style bank and position.
     wxBoxSizer* styleRow = new wxBoxSizer(wxHORIZONTAL);
     styleSizer = styleRow;
     mainSizer->Add(styleRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    RowHead(this, styleRow, styleSpacer, _("Resource:"), ID_STYLE_LABEL, 7, nullptr);
+    RowHead(rowsPanel, styleRow, styleSpacer, _("Resource:"), ID_STYLE_LABEL, 7, nullptr);
     wxStaticText* unusedLabel = nullptr;
-    styleRow->Add(BankColumn(this, styleBankChange, ID_STYLE_BANK_CHANGE, unusedLabel, _("Bank"),
-                             styleBankCombo, ID_STYLE_BANK_COMBO),
+    styleRow->Add(BankColumn(rowsPanel, styleBankChange, ID_STYLE_BANK_CHANGE, unusedLabel,
+                             _("Bank"), styleBankCombo, ID_STYLE_BANK_COMBO),
                   1, wxEXPAND);
-    styleRow->Add(BankColumn(this, stylePositionChange, ID_STYLE_POSITION_CHANGE, unusedLabel,
+    styleRow->Add(BankColumn(rowsPanel, stylePositionChange, ID_STYLE_POSITION_CHANGE, unusedLabel,
                              _("Position"), stylePositionCombo, ID_STYLE_POSITION_COMBO),
                   2, wxEXPAND);
 }
@@ -532,8 +539,8 @@ void frmTDSong::CreateDirectSETRow()
     wxBoxSizer* setRow = new wxBoxSizer(wxHORIZONTAL);
     setSizer = setRow;
     mainSizer->Add(setRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    RowHead(this, setRow, setSpacer, _("Direct Set:"), wxID_STATIC, 14, &setLabel);
-    SLinkRow set = LinkRow(this, setRow, ID_SET_SPLITTER, ID_SET_UNIT_PANE, ID_SET_PATH_PANE,
+    RowHead(rowsPanel, setRow, setSpacer, _("Direct Set:"), wxID_STATIC, 14, &setLabel);
+    SLinkRow set = LinkRow(rowsPanel, setRow, ID_SET_SPLITTER, ID_SET_UNIT_PANE, ID_SET_PATH_PANE,
                            ID_SET_UNIT_CHANGE, ID_SET_UNIT_COMBO, ID_SET_PATH_CHANGE,
                            ID_SET_PATH_TEXT, ID_SET_TOOLBAR, true, true);
     setUnitChange = set.unitCheck;
@@ -551,8 +558,8 @@ void frmTDSong::CreateResourceFileRow()
     wxBoxSizer* resRow = new wxBoxSizer(wxHORIZONTAL);
     resSizer = resRow;
     mainSizer->Add(resRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    RowHead(this, resRow, resSpacer, _("Resource:"), ID_RES_LABEL, 7, &resLabel);
-    SLinkRow res = LinkRow(this, resRow, ID_RES_SPLITTER, ID_RES_UNIT_PANE, ID_RES_PATH_PANE,
+    RowHead(rowsPanel, resRow, resSpacer, _("Resource:"), ID_RES_LABEL, 7, &resLabel);
+    SLinkRow res = LinkRow(rowsPanel, resRow, ID_RES_SPLITTER, ID_RES_UNIT_PANE, ID_RES_PATH_PANE,
                            ID_RES_UNIT_CHANGE, ID_RES_UNIT_COMBO, ID_RES_PATH_CHANGE,
                            ID_RES_PATH_TEXT, ID_RES_TOOLBAR, false, false);
     resSplitter = res.splitter;
@@ -572,8 +579,8 @@ void frmTDSong::CreateTxtFileRow()
     // Row 15: the txt file, and the line below it.
     wxBoxSizer* txtRow = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(txtRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    RowHead(this, txtRow, txtSpacer, _("Txt File:"), ID_TXT_LABEL, 25, &txtLabel);
-    SLinkRow txt = LinkRow(this, txtRow, ID_TXT_SPLITTER, ID_TXT_UNIT_PANE, ID_TXT_PATH_PANE,
+    RowHead(rowsPanel, txtRow, txtSpacer, _("Txt File:"), ID_TXT_LABEL, 25, &txtLabel);
+    SLinkRow txt = LinkRow(rowsPanel, txtRow, ID_TXT_SPLITTER, ID_TXT_UNIT_PANE, ID_TXT_PATH_PANE,
                            ID_TXT_UNIT_CHANGE, ID_TXT_UNIT_COMBO, ID_TXT_PATH_CHANGE,
                            ID_TXT_PATH_TEXT, ID_TXT_TOOLBAR, true, true);
     txtSplitter = txt.splitter;
@@ -585,15 +592,15 @@ void frmTDSong::CreateTxtFileRow()
     txtTools = txt.tools;
     AddTool(txtTools, ID_TXT_BROWSE, wxS("res/folder.xpm"), _("Browse Txt File"));
     txtTools->Realize();
-
-    mainSizer->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
 }
 
 void frmTDSong::CreateBottomRow()
 {
-    // Row 17: previous and next, OK and Cancel.
+    // Row 16, the line above the buttons, and row 17: previous and next,
+    // OK and Cancel.
+    GetSizer()->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
     wxBoxSizer* bottom = new wxBoxSizer(wxHORIZONTAL);
-    mainSizer->Add(bottom, 0, wxEXPAND | wxALL, 5);
+    GetSizer()->Add(bottom, 0, wxEXPAND | wxALL, 5);
     stepTools = new wxToolBar(this, ID_STEP_TOOLBAR, wxDefaultPosition, wxDefaultSize,
                               wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER);
     stepTools->SetToolSeparation(20);
@@ -769,15 +776,12 @@ void frmTDSong::FitHeightToRows()
 {
     // The rows shown depend on the target and on the loaded entry type:
     // the client height is always that of the rows shown, and only the
-    // width stays the user's.
+    // width stays the user's. Rows taller than the screen's work area
+    // scroll: the client is then as tall as fits, and the user may make it
+    // taller up to all the rows.
     SizeUnitColumns();
     AlignLinkRows();
     mainSizer->Layout();
-    const wxSize minimum = mainSizer->GetMinSize();
-    const int width = std::max(GetClientSize().GetWidth(), minimum.GetWidth());
-    SetMinClientSize(wxDefaultSize);
-    SetMaxClientSize(wxDefaultSize);
-    SetMinClientSize(minimum);
     // A window manager takes its frame away from a hidden window and gives
     // it back after the window is shown again. The limits count the frame
     // as it is when they are set, so the height limit waits for the frame
@@ -785,13 +789,20 @@ void frmTDSong::FitHeightToRows()
     // the rows once it is back.
     const wxSize frame = GetSize() - GetClientSize();
     const bool framed = IsShown() && (shownFrame == wxDefaultSize || frame == shownFrame);
-    if (framed) SetMaxClientSize(wxSize(-1, minimum.GetHeight()));
+    const bool frameKnown = frame != wxSize(0, 0) || shownFrame == wxDefaultSize;
+    allRowsHeight = FitRowsToWorkArea(this, rowsWindow, frameKnown ? frame : shownFrame);
+    const wxSize minimum = GetSizer()->GetMinSize();
+    const int width = std::max(GetClientSize().GetWidth(), minimum.GetWidth());
+    SetMinClientSize(wxDefaultSize);
+    SetMaxClientSize(wxDefaultSize);
+    SetMinClientSize(minimum);
+    if (framed) SetMaxClientSize(wxSize(-1, allRowsHeight));
     SetClientSize(width, minimum.GetHeight());
     Layout();
     limitsPending = !framed;
     if (!framed) return;
     shownFrame = frame;
-    KeepOnScreen();
+    MoveIntoWorkArea(this);
 }
 
 void frmTDSong::AlignLinkRows()
@@ -807,23 +818,20 @@ void frmTDSong::AlignLinkRows()
 
 bool frmTDSong::LimitsFitRows() const
 {
-    const wxSize minimum = mainSizer->GetMinSize();
-    return GetMinClientSize() == minimum && GetMaxClientSize().GetHeight() == minimum.GetHeight();
+    const wxSize minimum = GetSizer()->GetMinSize();
+    return GetMinClientSize() == minimum && GetMaxClientSize().GetHeight() == allRowsHeight;
 }
 
-void frmTDSong::KeepOnScreen()
+bool frmTDSong::Layout()
 {
-    // The whole dialog on the display it is on, as far as it fits: a
-    // dialog that grew, or a place saved on a larger screen, never hides
-    // the buttons below the screen's edge.
-    const int index = wxDisplay::GetFromWindow(this);
-    const wxRect area =
-        wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
-    const wxRect rect = GetRect();
-    wxPoint place = rect.GetPosition();
-    place.x = std::max(std::min(place.x, area.GetRight() + 1 - rect.width), area.x);
-    place.y = std::max(std::min(place.y, area.GetBottom() + 1 - rect.height), area.y);
-    if (place != rect.GetPosition()) Move(place);
+    // The rows lie in a window of their own: their layout follows the
+    // dialog's, also when only rows inside it were shown or hidden.
+    if (rowsPanel && rowsPanel->GetSizer()) rowsPanel->SetMinSize(mainSizer->GetMinSize());
+    if (rowsWindow) rowsWindow->FitInside();
+    const bool done = wxDialog::Layout();
+    if (rowsWindow) rowsWindow->Layout();
+    if (rowsPanel) rowsPanel->Layout();
+    return done;
 }
 
 void frmTDSong::OnShown(wxShowEvent& event)

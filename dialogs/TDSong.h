@@ -30,6 +30,7 @@ class wxCheckBox;
 class wxComboBox;
 class wxFlexGridSizer;
 class wxPanel;
+class wxScrolledWindow;
 class wxSizer;
 class wxSplitterWindow;
 class wxStaticLine;
@@ -182,6 +183,8 @@ public:
     void SaveConfig(wxConfigBase* config) override;
     void LoadConfig(wxConfigBase* config) override;
     wxDialog* GetDialog() override { return this; }
+    // Lays out the rows' window with the dialog.
+    bool Layout() override;
 
     // Drives and linked files.
     void FillDriveCombos();
@@ -234,7 +237,6 @@ private:
     void AlignLinkRows();
     void SizeUnitColumns();
     [[nodiscard]] bool LimitsFitRows() const;
-    void KeepOnScreen();
     void OnShown(wxShowEvent& event);
     void OnSized(wxSizeEvent& event);
     void OnIdleFit(wxIdleEvent& event);
@@ -309,6 +311,10 @@ private:
     void OnSelNrChar(wxKeyEvent& event);
 
     // Controls and sizers.
+    // The rows (all but the bottom row), in a window that scrolls them when
+    // the dialog would be taller than the screen.
+    wxScrolledWindow* rowsWindow = nullptr;
+    wxPanel* rowsPanel = nullptr;  // inside rowsWindow: the rows' parent
     wxBoxSizer* mainSizer = nullptr;
     wxStaticText* nameSpacer = nullptr;
     wxTextCtrl* nameText = nullptr;
@@ -411,6 +417,7 @@ private:
     int driveRefills = 0;
     int unitSash = 0;  // the sash position the unit columns last needed
     bool limitsPending = false;
+    int allRowsHeight = 0;              // the client height that shows every row
     wxSize shownFrame = wxDefaultSize;  // the window manager's, when last shown
 
     Lumora::Ordivo::CTDSongsStore* store = nullptr;

@@ -151,8 +151,12 @@ void frmTDSong::SetUnitAndPath(const std::string& nativePath, wxComboBox* unitCo
     std::wstring path;
     if (!TDFields::SplitNativePath(nativePath, Drives(), unit, path)) return;
     if (unitCombo && unitCombo->IsEnabled()) {
+        // The unit as the entry stores it and as the combo shows it when the
+        // entry is opened again: the medium's "[label]", one of the combo's
+        // items, or the drive of a volume without a label.
         unitCombo->SetSelection(wxNOT_FOUND);
-        unitCombo->ChangeValue(unit);
+        unitCombo->ChangeValue(TDFields::UnitOfText(unit));
+        SizeUnitColumns();
     }
     if (pathText && pathText->IsEnabled()) pathText->ChangeValue(path);
 }

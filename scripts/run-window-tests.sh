@@ -5,14 +5,15 @@
 # (Xvfb, 1280x1024) with a window manager (openbox), as the editor runs on a
 # desktop, so that the tests see framed windows placed by a window manager.
 # Exits with the program's status. XVFB_RUN, OPENBOX and XPROP name the
-# tools when they are not on the PATH (CTest passes the ones it found).
+# tools when they are not on the PATH (CTest passes the ones it found);
+# TD_WINDOW_SCREEN gives another screen as Xvfb takes it (1600x1000x24).
 set -eu
 if [ "$#" -lt 1 ]; then
   echo "usage: run-window-tests.sh PROGRAM [ARGS...]" >&2
   exit 2
 fi
 if [ -z "${TD_WINDOW_TEST_INNER:-}" ]; then
-  TD_WINDOW_TEST_INNER=1 exec "${XVFB_RUN:-xvfb-run}" -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
+  TD_WINDOW_TEST_INNER=1 exec "${XVFB_RUN:-xvfb-run}" -a -s "-screen 0 ${TD_WINDOW_SCREEN:-1280x1024x24}" sh "$0" "$@"
 fi
 
 # Inside the virtual display: start the window manager, wait until it has

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 namespace Lumora {
@@ -275,6 +277,57 @@ TEST(SortArrowsTest, DescendingIsTheMirrorOfAscending)
             if (up != kArrowBackground) ++filled;
         }
     EXPECT_EQ(filled, 8 + 6 + 6 + 4 + 4 + 2 + 2);
+}
+
+// For a scaled screen the arrows are drawn with the device's pixels: the
+// same triangle (rows 4 to 10, base columns 3 to 10 of the 16-pixel
+// picture), widening by single device pixels, the descending one the
+// mirror of the ascending one; at scale 1 they are the pictures above.
+TEST(SortArrowsTest, ScaledArrowsKeepTheTriangleWithFinerSteps)
+{
+    EXPECT_EQ(ScaledArrowImageSize(1), kSortArrowImageSize);
+    EXPECT_EQ(ScaledArrowImageSize(0.5), kSortArrowImageSize);
+    for (int y = 0; y < kSortArrowImageSize; ++y)
+        for (int x = 0; x < kSortArrowImageSize; ++x)
+            for (int picture : {kSortArrowUp, kSortArrowDown, kSortArrowNone})
+                ASSERT_EQ(ScaledSortArrowPixel(picture, x, y, 1), SortArrowPixel(picture, x, y))
+                    << picture << " " << x << "," << y;
+    for (double scale : {2.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        const int side = ScaledArrowImageSize(scale);
+        EXPECT_EQ(side, static_cast<int>(kSortArrowImageSize * scale));
+        std::vector<int> widths;
+        for (int y = 0; y < side; ++y) {
+            int filled = 0;
+            int left = side;
+            int right = -1;
+            // The mirror row about the middle of rows 0 to 14, as at scale 1.
+            const int mirror = static_cast<int>(15 * scale) - 1 - y;
+            for (int x = 0; x < side; ++x) {
+                const uint32_t up = ScaledSortArrowPixel(kSortArrowUp, x, y, scale);
+                if (mirror >= 0) {
+                    EXPECT_EQ(ScaledSortArrowPixel(kSortArrowDown, x, mirror, scale), up);
+                }
+                EXPECT_EQ(ScaledSortArrowPixel(kSortArrowNone, x, y, scale), kArrowBackground);
+                if (up == kArrowBackground) continue;
+                EXPECT_EQ(up, kArrowFill);
+                ++filled;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+            const double row = (y + 0.5) / scale;
+            EXPECT_EQ(filled > 0, row >= 4 && row < 11) << y;
+            if (filled == 0) continue;
+            EXPECT_EQ(right - left + 1, filled) << y;  // solid
+            EXPECT_GE(left, static_cast<int>(3 * scale)) << y;
+            EXPECT_LT(right, static_cast<int>(11 * scale)) << y;
+            widths.push_back(filled);
+        }
+        ASSERT_FALSE(widths.empty());
+        EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end()));
+        EXPECT_EQ(widths.back(), static_cast<int>(8 * scale));
+        EXPECT_GT(std::set<int>(widths.begin(), widths.end()).size(), 4u);
+    }
 }
 
 }  // namespace

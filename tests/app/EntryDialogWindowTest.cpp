@@ -13,6 +13,7 @@
 #include "app/WindowTestSupport.h"
 #include "app/DriveUnits.h"
 #include "app/ListMessageBox.h"
+#include "app/ScrolledRows.h"
 #include "app/SongFileBytes.h"
 #include "dialogs/TDSong.h"
 #include "platform/TinyXml2NodeAdapter.h"
@@ -1166,6 +1167,8 @@ TEST_F(EntryDialogTest, EveryEntryTypeFitsItsRows)
             dialog->Show(true);
             EXPECT_TRUE(ShownWhole(dialog));
             EXPECT_TRUE(LayoutIsSound(dialog));
+            // The rows, which scroll only on a screen too small for them.
+            EXPECT_TRUE(LayoutIsSound(dialog->FindWindow(kRowsWindowName)));
             EXPECT_EQ(LinkPaneOverlaps(dialog), std::vector<std::string>());
             EXPECT_TRUE(
                 ScreenshotShowsWindow(dialog, std::string("frmTDSong-") + shot.name + suffix));
@@ -1509,5 +1512,59 @@ TEST_F(EntryDialogTest, DirectSetRowFollowsTheChosenStyleBank)
         EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
         EXPECT_EQ(open.Runs(), 1);
         EXPECT_TRUE(WaitForServer(dialog, false));
+    }
+}
+
+// Browse… writes the chosen file's unit as the entry stores it and as the
+// dialog shows it when the entry is opened again: the medium's item of the
+// unit combo ("[LUMO SYSTEM]" whole), or the drive of a volume without a
+// label, which no item names.
+TEST_F(EntryDialogTest, BrowsedFileShowsItsUnitAsReopeningDoes)
+{
+    drives.drives.push_back({'F', L"", "/media/user/PLAIN"});
+    dialog->FillDriveCombos();
+    SongPtr entry = frame->Add(L"Tune", kSongMidi, 1);
+    const ISongDialog::Songs songs{entry};
+    struct SRow {
+        const char* name;
+        int tool;
+        int unitId;
+        int pathId;
+        const char* chosen;
+        const char* unit;
+        const char* path;
+        bool item;
+    };
+    const SRow rows[] = {
+        {"resource file on the system volume", ID_RES_BROWSE, ID_RES_UNIT_COMBO, ID_RES_PATH_TEXT,
+         "/Songs/Bossa Lenta.mid", "[LUMO SYSTEM]", "\\Songs\\Bossa Lenta.mid", true},
+        {"txt file on a stick", ID_TXT_BROWSE, ID_TXT_UNIT_COMBO, ID_TXT_PATH_TEXT,
+         "/media/user/MYSTICK/Txt/Bossa Lenta.txt", "[MYSTICK]", "\\Txt\\Bossa Lenta.txt", true},
+        {"resource file on a volume without a label", ID_RES_BROWSE, ID_RES_UNIT_COMBO,
+         ID_RES_PATH_TEXT, "/media/user/PLAIN/Bossa.mid", "F:", "\\Bossa.mid", false},
+    };
+    wxString answer;
+    SetFileChooserHandler([&answer](const SFileChooserRequest&, wxArrayString& paths) {
+        paths.Clear();
+        paths.Add(answer);
+        return static_cast<int>(wxID_OK);
+    });
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        dialog->SetSongs(&songs);
+        answer = row.chosen;
+        Tool(dialog, row.tool);
+        wxComboBox* unit = Combo(row.unitId);
+        EXPECT_EQ(unit->GetValue(), row.unit);
+        EXPECT_EQ(Text(row.pathId), row.path);
+        EXPECT_EQ(unit->FindString(unit->GetValue(), true) != wxNOT_FOUND, row.item);
+        // Wide enough for the unit it shows.
+        EXPECT_GE(unit->GetEffectiveMinSize().x,
+                  unit->GetSizeFromTextSize(unit->GetTextExtent(unit->GetValue()).x).x);
+        const wxString browsed = unit->GetValue();
+        EXPECT_TRUE(dialog->ApplyToSongs(&songs));
+        dialog->SetSongs(&songs);
+        EXPECT_EQ(Combo(row.unitId)->GetValue(), browsed);
+        EXPECT_EQ(Text(row.pathId), row.path);
     }
 }

@@ -9,6 +9,7 @@
 #include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
 #include "app/MainMenus.h"
+#include "app/ScrolledRows.h"
 #include "app/TDAbout.h"
 #include "app/TDEdit.h"
 #include "app/TDPreferences.h"
@@ -372,6 +373,7 @@ ModalActions::Action SetUpRemap(const SRemapSetting& setting, const std::string&
         EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "Start");
         if (!screenshot.empty()) {
             EXPECT_TRUE(LayoutIsSound(dialog));
+            EXPECT_TRUE(LayoutIsSound(dialog->FindWindow(kRowsWindowName)));
             EXPECT_TRUE(ScreenshotShowsWindow(dialog, screenshot));
         }
         Press(dialog, wxID_OK);
@@ -410,6 +412,7 @@ TEST_F(FrameDialogsTest, RemapWithValidTablesMovesStyles)
     auto* gauge = dynamic_cast<wxGauge*>(dialog->FindWindow(ID_REMAP_GAUGE));
     EXPECT_EQ(gauge->GetValue(), gauge->GetRange());
     EXPECT_TRUE(LayoutIsSound(dialog));
+    EXPECT_TRUE(LayoutIsSound(dialog->FindWindow(kRowsWindowName)));
     EXPECT_TRUE(ScreenshotShowsWindow(dialog, "frmTDRemap-after"));
     // "Close" hides the dialog.
     Press(dialog, wxID_OK);

@@ -29,5 +29,13 @@ constexpr uint32_t kArrowFill = 0x505050u;
 // triangle, outside the image and for an unknown picture.
 uint32_t SortArrowPixel(int picture, int x, int y);
 
+// The pictures for a screen of the given scale (device pixels per pixel of
+// the layout): images of ScaledArrowImageSize(scale) device pixels a side,
+// the same triangle drawn with the device's finer pixels, its edges
+// straight lines rather than steps of two rows. At scale 1 (or below) they
+// are the pictures above.
+int ScaledArrowImageSize(double scale);
+uint32_t ScaledSortArrowPixel(int picture, int x, int y, double scale);
+
 }  // namespace Pellis
 }  // namespace Lumora

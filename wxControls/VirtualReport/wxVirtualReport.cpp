@@ -37,14 +37,17 @@ wxItemAttr& SharedRowAttr()
     return attr;
 }
 
-wxImageList* MakeArrowImages()
+// The pictures at the screen's scale: images of the device's pixels,
+// marked with the scale, which the list draws at the layout's 16 x 16.
+wxImageList* MakeArrowImages(double scale)
 {
+    const int side = ScaledArrowImageSize(scale);
     auto* images = new wxImageList(kSortArrowImageSize, kSortArrowImageSize, true);
     for (int picture = 0; picture < kSortArrowPictures; ++picture) {
-        wxImage image(kSortArrowImageSize, kSortArrowImageSize);
-        for (int y = 0; y < kSortArrowImageSize; ++y) {
-            for (int x = 0; x < kSortArrowImageSize; ++x) {
-                const uint32_t rgb = SortArrowPixel(picture, x, y);
+        wxImage image(side, side);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const uint32_t rgb = ScaledSortArrowPixel(picture, x, y, scale);
                 image.SetRGB(x, y, static_cast<unsigned char>(rgb >> 16),
                              static_cast<unsigned char>(rgb >> 8), static_cast<unsigned char>(rgb));
             }
@@ -52,7 +55,9 @@ wxImageList* MakeArrowImages()
         image.SetMaskColour(static_cast<unsigned char>(kArrowBackground >> 16),
                             static_cast<unsigned char>(kArrowBackground >> 8),
                             static_cast<unsigned char>(kArrowBackground));
-        images->Add(wxBitmap(image));
+        wxBitmap bitmap(image);
+        if (side != kSortArrowImageSize) bitmap.SetScaleFactor(scale);
+        images->Add(bitmap);
     }
     return images;
 }
@@ -155,7 +160,7 @@ bool wxVirtualReport::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
     sortingEnabled = true;
     Reset();
     SSharedResources& shared = Shared();
-    if (!shared.images) shared.images = MakeArrowImages();
+    if (!shared.images) shared.images = MakeArrowImages(GetContentScaleFactor());
     ++shared.liveControls;
     counted = true;
     SetImageList(shared.images, wxIMAGE_LIST_SMALL);

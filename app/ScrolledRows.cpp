@@ -1,0 +1,162 @@
+#include "app/ScrolledRows.h"
+
+#include <algorithm>
+
+#include <wx/display.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+// Lines scrolled by one step of the mouse wheel or the scroll bar's arrows.
+constexpr int kScrollStep = 10;
+// A cut rows window still shows this much of its rows.
+constexpr int kLeastRowsHeight = 60;
+
+}  // namespace
+
+const char* const kRowsWindowName = "rows";
+
+wxPanel* CreateScrolledRows(wxWindow* parent, wxScrolledWindow*& window)
+{
+    window = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxVSCROLL | wxTAB_TRAVERSAL | wxBORDER_NONE, kRowsWindowName);
+    window->SetScrollRate(0, 0);
+    // The rows are the panel's: scrolling moves the panel alone, never a
+    // hidden row.
+    auto* panel = new wxPanel(window, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL | wxBORDER_NONE);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(panel, 1, wxEXPAND);
+    window->SetSizer(sizer);
+    return panel;
+}
+
+wxRect WorkAreaOf(const wxWindow* window)
+{
+    const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wxSize& frame)
+{
+    if (!dialog || !rows || !rows->GetSizer() || !dialog->GetSizer()) return 0;
+    wxSizerItem* item = rows->GetSizer()->GetItem(static_cast<size_t>(0));
+    wxWindow* panel = item ? item->GetWindow() : nullptr;
+    if (!panel || !panel->GetSizer()) return 0;
+    const wxSize all = panel->GetSizer()->GetMinSize();
+    panel->SetMinSize(all);
+    // The dialog's client with every row shown: the rows at their full
+    // height and the parts outside the rows window.
+    rows->SetMinSize(all);
+    const int whole = dialog->GetSizer()->GetMinSize().y;
+    // The window manager's borders are drawn in device pixels: on a scaled
+    // screen they may take part of one pixel more than the toolkit counts.
+    const int rounding = dialog->GetContentScaleFactor() > 1 ? 1 : 0;
+    const int available = WorkAreaOf(dialog).height - std::max(frame.y, 0) - rounding;
+    const int excess = whole - available;
+    if (excess <= 0) {
+        rows->SetScrollRate(0, 0);
+        rows->Scroll(0, 0);
+    } else {
+        const int bar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, rows), 0);
+        rows->SetMinSize(
+            wxSize(all.x + bar, std::max(all.y - excess, std::min(all.y, kLeastRowsHeight))));
+        rows->SetScrollRate(0, kScrollStep);
+    }
+    rows->FitInside();
+    rows->InvalidateBestSize();
+    return whole;
+}
+
+void MoveIntoWorkArea(wxTopLevelWindow* window)
+{
+    if (!window) return;
+    const wxRect area = WorkAreaOf(window);
+    const wxRect rect = window->GetRect();
+    wxPoint place = rect.GetPosition();
+    place.x = std::max(std::min(place.x, area.GetRight() + 1 - rect.width), area.x);
+    place.y = std::max(std::min(place.y, area.GetBottom() + 1 - rect.height), area.y);
+    if (place != rect.GetPosition()) window->Move(place);
+}
+
+namespace {
+
+// Refits a dialog's rows whenever the frame it is shown with changes: the
+// window manager gives the frame only once the dialog is on the screen.
+class CRowsFit : public wxEvtHandler {
+public:
+    CRowsFit(wxTopLevelWindow* d, wxScrolledWindow* r) : dialog(d), rows(r)
+    {
+        dialog->Bind(wxEVT_SIZE, &CRowsFit::OnSize, this);
+        dialog->Bind(wxEVT_SHOW, &CRowsFit::OnShow, this);
+        Fit();
+    }
+    ~CRowsFit() override
+    {
+        dialog->Unbind(wxEVT_SIZE, &CRowsFit::OnSize, this);
+        dialog->Unbind(wxEVT_SHOW, &CRowsFit::OnShow, this);
+    }
+    CRowsFit(const CRowsFit&) = delete;
+    CRowsFit& operator=(const CRowsFit&) = delete;
+
+    void Fit()
+    {
+        const wxSize frame = dialog->GetSize() - dialog->GetClientSize();
+        fittedFrame = frame;
+        FitRowsToWorkArea(dialog, rows, frame);
+        const wxSize least = dialog->GetSizer()->GetMinSize();
+        dialog->SetMinClientSize(wxDefaultSize);
+        dialog->SetMinClientSize(least);
+        wxSize client = dialog->GetClientSize();
+        const int room = WorkAreaOf(dialog).height - std::max(frame.y, 0) -
+                         (dialog->GetContentScaleFactor() > 1 ? 1 : 0);
+        // Taller than the screen allows (fitted before the frame was known,
+        // or moved from a larger screen): as tall as fits.
+        if (client.y > room) client.y = std::max(room, least.y);
+        client.IncTo(least);
+        if (client != dialog->GetClientSize()) dialog->SetClientSize(client);
+        dialog->Layout();
+        if (dialog->IsShown()) MoveIntoWorkArea(dialog);
+    }
+
+private:
+    void OnSize(wxSizeEvent& event)
+    {
+        event.Skip();
+        if (dialog->GetSize() - dialog->GetClientSize() != fittedFrame) Later();
+    }
+    void OnShow(wxShowEvent& event)
+    {
+        event.Skip();
+        if (event.IsShown()) Later();
+    }
+    void Later()
+    {
+        if (pending) return;
+        pending = true;
+        dialog->CallAfter([this] {
+            pending = false;
+            Fit();
+        });
+    }
+
+    wxTopLevelWindow* dialog;
+    wxScrolledWindow* rows;
+    wxSize fittedFrame;
+    bool pending = false;
+};
+
+}  // namespace
+
+void KeepRowsInWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows)
+{
+    if (!dialog || !rows) return;
+    // The fitter lives as long as the dialog.
+    auto* fit = new CRowsFit(dialog, rows);
+    dialog->Bind(wxEVT_DESTROY, [fit, dialog](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == dialog) delete fit;
+    });
+}

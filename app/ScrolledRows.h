@@ -1,0 +1,40 @@
+// Dialogs that fit the screen's work area at any scale. A dialog keeps its
+// rows in a scrolled window above its buttons: while the whole dialog fits
+// the work area of its display the rows window is as tall as its rows;
+// when it would be taller, the rows window is cut to the height that fits
+// and its rows scroll, so that the buttons below stay on the screen.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/panel.h>
+#include <wx/scrolwin.h>
+
+class wxTopLevelWindow;
+
+// The window that holds a dialog's rows, named kRowsWindowName, and the
+// panel inside it that the rows are children of (give the panel a sizer).
+// The window scrolls the panel vertically, and only when
+// FitRowsToWorkArea cuts it; the rows, some of them hidden at times, move
+// with the panel.
+extern const char* const kRowsWindowName;
+wxPanel* CreateScrolledRows(wxWindow* parent, wxScrolledWindow*& window);
+
+// The work area (the screen without panels) of the display the window is
+// on, or of the first display.
+wxRect WorkAreaOf(const wxWindow* window);
+
+// Sets the rows window's smallest size: all of its panel's rows, or, when
+// the dialog's client would then not fit the work area below a frame of the
+// given size (the window manager's border and title), as many as fit, with a
+// scroll bar. Returns the client height that shows all the rows.
+int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wxSize& frame);
+
+// For a dialog that has no fitting of its own: fits the rows (above) and
+// makes the dialog's smallest size its sizer's, now and again whenever the
+// window manager's frame around the dialog changes, and keeps the dialog
+// inside the work area.
+void KeepRowsInWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows);
+
+// Moves a top-level window inside the work area of its display, as far as
+// it fits there.
+void MoveIntoWorkArea(wxTopLevelWindow* window);

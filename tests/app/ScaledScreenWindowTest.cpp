@@ -1,0 +1,426 @@
+// The program on a screen of scale 2: GDK_SCALE=2 on a virtual screen of
+// 1600 x 1000 device pixels, 800 x 500 in the toolkit's pixels, as CTest's
+// app_window_tests.scale2 runs these tests (elsewhere they are skipped).
+// Dialogs taller than that screen scroll their rows and keep their buttons
+// on it; the book's columns fitted at first start show their texts whole;
+// the sort arrows are drawn with the device's pixels.
+#include "app/AppTestSupport.h"
+#include "app/BookTestFrame.h"
+#include "app/FirstShow.h"
+#include "app/ListMessageBox.h"
+#include "app/ScrolledRows.h"
+#include "app/SongDialog.h"
+#include "app/TDAbout.h"
+#include "app/TDFilter.h"
+#include "app/TDPreferences.h"
+#include "app/TDRemap.h"
+#include "app/TargetDialog.h"
+#include "app/WindowTestSupport.h"
+#include "app/tools/DemoSet.h"
+#include "dialogs/TDSong.h"
+#include "songdb/SingleTDSongStorage.h"
+#include "wxControls/VirtualReport/SortArrows.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <utility>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <wx/dcclient.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/imaglist.h>
+#include <wx/scrolwin.h>
+
+using namespace Lumora::Ordivo;
+
+namespace {
+
+constexpr double kScale = 2;
+const wxSize kDeviceScreen(1600, 1000);
+// Waits for the window manager: generous, for a loaded machine.
+constexpr int kWaitMs = 10000;
+// The guard of a modal dialog outlasts every wait inside it.
+constexpr int kGuardMs = 4 * kWaitMs;
+
+// A rectangle of the toolkit's pixels in device pixels.
+wxRect ToDevice(const wxRect& rect, double scale)
+{
+    return wxRect(static_cast<int>(std::lround(rect.x * scale)),
+                  static_cast<int>(std::lround(rect.y * scale)),
+                  static_cast<int>(std::lround(rect.width * scale)),
+                  static_cast<int>(std::lround(rect.height * scale)));
+}
+
+std::string Describe(const wxRect& rect)
+{
+    return wxString::Format("%d,%d %dx%d", rect.x, rect.y, rect.width, rect.height).ToStdString();
+}
+
+// Waits until the window manager has framed and placed the shown window:
+// its frame on the screen (device pixels, from the X server) is the
+// toolkit's rectangle of it, as near as the scale rounds the frame's
+// borders. Gives the frame.
+::testing::AssertionResult PlacedOnScreen(wxTopLevelWindow* window, wxRect& frame)
+{
+    const double scale = window->GetContentScaleFactor();
+    const int slack = static_cast<int>(std::ceil(scale));
+    const auto placed = [&] {
+        frame = FrameOnScreen(window);
+        if (frame.IsEmpty() || !window->IsShownOnScreen()) return false;
+        const wxRect expected = ToDevice(window->GetScreenRect(), scale);
+        return std::abs(expected.x - frame.x) <= slack && std::abs(expected.y - frame.y) <= slack &&
+               std::abs(expected.width - frame.width) <= 2 * slack &&
+               std::abs(expected.height - frame.height) <= 2 * slack;
+    };
+    if (!PumpUntil(placed, kWaitMs))
+        return ::testing::AssertionFailure()
+               << "not placed: frame " << Describe(frame) << ", the program's "
+               << Describe(ToDevice(window->GetScreenRect(), scale));
+    PumpUntilSettled(kWaitMs);
+    frame = FrameOnScreen(window);
+    return ::testing::AssertionSuccess();
+}
+
+// The work area of the window's display in device pixels.
+wxRect DeviceWorkArea(wxWindow* window)
+{
+    return ToDevice(WorkAreaOf(window), window->GetContentScaleFactor());
+}
+
+// The shown dialog on the screen as the user has it: its frame inside the
+// work area, each of the buttons shown inside the frame and the work area.
+::testing::AssertionResult FitsTheWorkArea(wxDialog* dialog, const std::vector<int>& buttons)
+{
+    wxRect frame;
+    if (::testing::AssertionResult placed = PlacedOnScreen(dialog, frame); !placed) return placed;
+    const wxRect area = DeviceWorkArea(dialog);
+    if (!area.Contains(frame))
+        return ::testing::AssertionFailure()
+               << "the frame " << Describe(frame) << " leaves the work area " << Describe(area);
+    for (int id : buttons) {
+        wxWindow* button = dialog->FindWindow(id);
+        if (!button || !button->IsShownOnScreen())
+            return ::testing::AssertionFailure() << "button " << id << " not shown";
+        const wxRect rect = ToDevice(button->GetScreenRect(), dialog->GetContentScaleFactor());
+        if (!area.Contains(rect) || !frame.Contains(rect))
+            return ::testing::AssertionFailure()
+                   << "button " << id << " at " << Describe(rect) << " is off the screen";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The window that holds a dialog's rows, null when it has none.
+wxScrolledWindow* RowsOf(wxWindow* dialog)
+{
+    return dynamic_cast<wxScrolledWindow*>(dialog->FindWindow(kRowsWindowName));
+}
+
+// Rows that are cut scroll: scrolled to the end, the last row's control is
+// inside the rows window.
+::testing::AssertionResult LastRowReachable(wxDialog* dialog, int lastId)
+{
+    wxScrolledWindow* rows = RowsOf(dialog);
+    if (!rows) return ::testing::AssertionFailure() << "no scrolled rows";
+    if (rows->GetVirtualSize().y <= rows->GetClientSize().y)
+        return ::testing::AssertionFailure() << "the rows are not cut: " << rows->GetVirtualSize().y
+                                             << " in " << rows->GetClientSize().y;
+    rows->Scroll(0, INT_MAX);
+    PumpUntilSettled(kWaitMs);
+    wxWindow* last = dialog->FindWindow(lastId);
+    if (!last || !last->IsShownOnScreen())
+        return ::testing::AssertionFailure() << "control " << lastId << " not shown";
+    const wxRect inside = rows->GetScreenRect();
+    const wxRect rect = last->GetScreenRect();
+    if (!inside.Contains(rect))
+        return ::testing::AssertionFailure() << "control " << lastId << " at " << Describe(rect)
+                                             << " outside the rows at " << Describe(inside);
+    return ::testing::AssertionSuccess();
+}
+
+// Shows the dialog modally, checks it on the screen and ends it with Cancel.
+void CheckShownModal(wxDialog* dialog, const std::vector<int>& buttons, int lastId)
+{
+    ModalAction open(
+        dialog,
+        [&] {
+            EXPECT_TRUE(FitsTheWorkArea(dialog, buttons));
+            EXPECT_TRUE(LastRowReachable(dialog, lastId));
+            (void)SaveScreenshot(dialog, "scaled");
+            dialog->EndModal(wxID_CANCEL);
+        },
+        kGuardMs);
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(open.Runs(), 1);
+    EXPECT_TRUE(WaitForServer(dialog, false));
+}
+
+class ScaledScreenTest : public FixtureProductsTest {
+protected:
+    void SetUp() override
+    {
+        const char* scale = std::getenv("GDK_SCALE");
+        if (!scale || std::string(scale) != "2")
+            GTEST_SKIP() << "runs on a screen of scale 2 (app_window_tests.scale2)";
+        FixtureProductsTest::SetUp();
+        scaled = true;
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        ASSERT_EQ(ToDevice(screen, kScale).GetSize(), kDeviceScreen)
+            << "the screen is " << Describe(screen) << " in the toolkit's pixels";
+    }
+    void TearDown() override
+    {
+        DestroyAndWait(frame);
+        if (scaled) FixtureProductsTest::TearDown();
+    }
+    // The main window on the screen, as the program shows it at start.
+    void ShowFrame()
+    {
+        frame = CreateMainFrame<BookTestFrame>();
+        ASSERT_NE(frame, nullptr);
+        MapFirstShowAtOnce(*frame);
+        frame->Show(true);
+        wxRect placed;
+        ASSERT_TRUE(PlacedOnScreen(frame, placed));
+    }
+
+    BookTestFrame* frame = nullptr;
+    bool scaled = false;
+};
+
+TEST_F(ScaledScreenTest, EntryDialogScrollsItsRowsAndKeepsItsButtonsOnTheScreen)
+{
+    ShowFrame();
+    auto* dialog = dynamic_cast<frmTDSong*>(frame->GetSongDialog());
+    ASSERT_NE(dialog, nullptr);
+    const auto entry = frame->Entry(L"Bossa Lenta", 1);
+    const ISongDialog::Songs one{entry};
+    struct SRow {
+        const char* name;
+        std::function<void()> load;
+    };
+    const SRow rows[] = {
+        {"new style entry", [&] { dialog->SetNewSong(kSongStyle); }},
+        {"MIDI entry", [&] { dialog->SetSongs(&one); }},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.load();
+        CheckShownModal(dialog, {wxID_OK, wxID_CANCEL}, ID_TXT_PATH_TEXT);
+    }
+}
+
+TEST_F(ScaledScreenTest, RemapDialogScrollsItsRowsAndKeepsStartOnTheScreen)
+{
+    ShowFrame();
+    auto* dialog =
+        new frmTDRemap(frame, ID_REMAP_DIALOG, wxS("Song Remap"), wxDefaultPosition, wxDefaultSize,
+                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    dialog->Reset();
+    CheckShownModal(dialog, {wxID_OK, wxID_CANCEL}, ID_REMAP_GAUGE);
+    DestroyAndWait(dialog);
+}
+
+// The other dialogs fit the screen as they are: each on the screen whole,
+// with its buttons.
+TEST_F(ScaledScreenTest, OtherDialogsFitTheScreen)
+{
+    ShowFrame();
+    const long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+    struct SRow {
+        const char* name;
+        std::function<wxDialog*()> make;
+    };
+    const std::vector<std::wstring> names = {L"Bossa Lenta", L"Cha Cha Verano", L"Mambo"};
+    const SRow rows[] = {
+        {"preferences",
+         [&] {
+             return new frmTDPreferences(frame, ID_PREFERENCES_DIALOG, wxS("Preferences"),
+                                         wxDefaultPosition, wxSize(400, 300), style);
+         }},
+        {"filter",
+         [&] {
+             return new frmTDFilter(frame, frmTDFilter::ID_FRMTDFILTER, wxS("Filter"),
+                                    wxDefaultPosition, wxSize(400, 300), style | wxRESIZE_BORDER);
+         }},
+        {"target",
+         [&] {
+             return new dlgTarget(frame, dlgTarget::kDialogId, wxS("Target"), wxDefaultPosition,
+                                  wxSize(400, 300), wxDEFAULT_DIALOG_STYLE);
+         }},
+        {"about",
+         [&] {
+             return new frmTDAbout(frame, kAboutDialogId, wxString(L"About ") + kAboutProductTitle,
+                                   wxDefaultPosition, wxSize(400, 300), wxCAPTION | wxCLOSE_BOX);
+         }},
+        {"list message box",
+         [&] {
+             auto* box = new ListMessageBox(frame);
+             box->SetContents(2, wxS("Title"), wxS("Message"), names);
+             return box;
+         }},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxDialog* dialog = row.make();
+        std::vector<int> buttons;
+        for (int id : {wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO})
+            if (wxWindow* button = dialog->FindWindow(id); button && button->IsShown())
+                buttons.push_back(id);
+        {
+            ModalAction open(
+                dialog,
+                [&] {
+                    EXPECT_TRUE(FitsTheWorkArea(dialog, buttons));
+                    dialog->EndModal(wxID_CANCEL);
+                },
+                kGuardMs);
+            EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+            EXPECT_EQ(open.Runs(), 1);
+        }
+        DestroyAndWait(dialog);
+    }
+}
+
+// The list draws a cell's text 8 pixels narrower than its column, and the
+// first column after the row's (empty) picture: the cells whose text it
+// cuts. The texts are measured as the list's painting measures them, in a
+// paint of its rows (on a scaled screen the toolkit's fonts can measure
+// wider there than elsewhere).
+std::vector<std::string> CutCells(Lumora::Pellis::wxVirtualReport* list)
+{
+    std::vector<std::string> cut;
+    int picture = 0;
+    int unused = 0;
+    if (!list->GetImageList(wxIMAGE_LIST_SMALL)->GetSize(0, picture, unused))
+        return {"no pictures"};
+    wxWindow* rows = list->GetRowsWindow();
+    std::map<std::pair<long, int>, int> extents;
+    bool painted = false;
+    const auto measure = [&](wxPaintEvent& event) {
+        event.Skip();
+        if (painted) return;
+        {
+            wxPaintDC dc(rows);
+            dc.SetFont(list->GetFont());
+            for (int col = 0; col < list->GetColumnCount(); ++col)
+                for (long row = 0; row < list->GetItemCount(); ++row)
+                    extents[{row, col}] = dc.GetTextExtent(list->GetItemText(row, col)).x;
+        }
+        painted = true;
+    };
+    rows->Bind(wxEVT_PAINT, measure);
+    rows->Refresh();
+    rows->Update();
+    const bool done = PumpUntil([&] { return painted; }, kWaitMs);
+    rows->Unbind(wxEVT_PAINT, measure);
+    if (!done) return {"the rows were not painted"};
+    for (const auto& [cell, extent] : extents) {
+        const wxString text = list->GetItemText(cell.first, cell.second);
+        if (text.empty()) continue;
+        const int needed = extent + 8 + (cell.second == 0 ? picture + 5 : 0);
+        if (list->GetColumnWidth(cell.second) < needed)
+            cut.push_back(wxString::Format("column %d (%d wide) cuts \"%s\" (%d)", cell.second,
+                                           list->GetColumnWidth(cell.second), text, needed)
+                              .ToStdString());
+    }
+    return cut;
+}
+
+// At first start the book's columns take the width of their texts in the
+// scaled font, whether the book came before the window was shown or after,
+// from the book's file or entered: no text of a row is cut.
+TEST_F(ScaledScreenTest, BookColumnsFittedAtFirstStartShowTheirTextsWhole)
+{
+    const std::filesystem::path set = MakeTestFolder("tdedit-scaled-") / "DEMO.SET";
+    std::wstring error;
+    ASSERT_TRUE(demoset::WriteDemoSet(set.wstring(), error));
+    const wchar_t* const names[] = {L"Jive", L"Bossa Lenta Nocturna", L"Cha Cha Verano",
+                                    L"Slow Rock Ballad Number Two", L"Mambo"};
+    const auto enter = [&] {
+        for (const wchar_t* name : names) frame->Entry(name, 1);
+        frame->Refresh();
+    };
+    const auto open = [&] { frame->OpenSET(wxString(set.string())); };
+    struct SRow {
+        const char* name;
+        std::function<void()> fill;
+        bool beforeShowing;
+    };
+    const SRow rows[] = {
+        {"entries before showing", enter, true},
+        {"entries after showing", enter, false},
+        {"the demo SET before showing", open, true},
+        {"the demo SET after showing", open, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        frame = CreateMainFrame<BookTestFrame>();
+        ASSERT_NE(frame, nullptr);
+        if (row.beforeShowing) row.fill();
+        MapFirstShowAtOnce(*frame);
+        frame->Show(true);
+        wxRect placed;
+        ASSERT_TRUE(PlacedOnScreen(frame, placed));
+        if (!row.beforeShowing) row.fill();
+        PumpUntilSettled(kWaitMs);
+        ASSERT_GT(frame->GetDataList()->GetItemCount(), 0);
+        EXPECT_EQ(CutCells(frame->GetDataList()), std::vector<std::string>());
+        // The selected list's columns, fitted when it first shows rows.
+        if (frame->GetListsList()->GetItemCount() > 0) {
+            frame->GetListsList()->Select(0);
+            ASSERT_TRUE(PumpUntil(
+                [&] { return frame->GetCurrentListControl()->GetItemCount() > 0; }, kWaitMs));
+            PumpUntilSettled(kWaitMs);
+            EXPECT_EQ(CutCells(frame->GetCurrentListControl()), std::vector<std::string>());
+        }
+        (void)SaveScreenshot(frame, "book");
+        frame->SetModified(false);
+        DestroyAndWait(frame);
+        frame = nullptr;
+    }
+    std::filesystem::remove_all(set.parent_path());
+}
+
+// The sort arrows are pictures of the device's pixels, marked with the
+// screen's scale, whose edges climb in steps of single device pixels rather
+// than an enlarged picture's steps.
+TEST_F(ScaledScreenTest, SortArrowsAreDrawnAtTheDeviceScale)
+{
+    ShowFrame();
+    Lumora::Pellis::wxVirtualReport* list = frame->GetDataList();
+    wxImageList* images = list->GetImageList(wxIMAGE_LIST_SMALL);
+    ASSERT_NE(images, nullptr);
+    const double scale = list->GetContentScaleFactor();
+    ASSERT_EQ(scale, kScale);
+    for (int picture : {Lumora::Pellis::kSortArrowUp, Lumora::Pellis::kSortArrowDown}) {
+        SCOPED_TRACE(picture);
+        const wxBitmap bitmap = images->GetBitmap(picture);
+        EXPECT_EQ(bitmap.GetScaleFactor(), scale);
+        const int side = static_cast<int>(Lumora::Pellis::kSortArrowImageSize * scale);
+        EXPECT_EQ(bitmap.GetSize(), wxSize(side, side));
+        // The filled widths of the rows: an enlarged 16-pixel picture has
+        // four, each repeated over four device rows.
+        const wxImage image = bitmap.ConvertToImage();
+        std::set<int> widths;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            int filled = 0;
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (!image.IsTransparent(x, y)) ++filled;
+            if (filled > 0) widths.insert(filled);
+        }
+        EXPECT_GT(widths.size(), 4u);
+    }
+}
+
+}  // namespace
