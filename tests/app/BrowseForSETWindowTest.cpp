@@ -296,8 +296,14 @@ TEST(BrowseForSETTest, NativeDialogTakesAFolderInsideTheSetAndStartsAtHome)
         MessageBoxScript boxes;
         frmBrowseForSET chooser(nullptr, frmBrowseForSET::kModeRead, row.start);
         std::string openedIn;
+        int showings = 0;
         ModalAction answer(&chooser, [&] {
             void* dialog = chooser.GetHandle();
+            // A refusal brings the dialog back: it is cancelled then.
+            if (++showings > 1) {
+                gtk.response(dialog, SGtkChooser::kCancel);
+                return;
+            }
             openedIn = gtk.CurrentFolder(dialog);
             gtk.setFolder(dialog, entries.string().c_str());
             EXPECT_TRUE(PumpUntil([&] { return gtk.CurrentFolder(dialog) == entries.string(); }));
