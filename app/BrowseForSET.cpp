@@ -5,14 +5,13 @@
 #include "app/UiSeams.h"
 
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #ifdef __WXGTK__
 #include <dlfcn.h>
 #endif
 
 namespace {
-
-constexpr wxChar kTuneDeckFolder[] = wxS("TuneDeck");
 
 // The existing folder nearest to a path: the path itself or the closest of
 // its parents; empty when none exists.
@@ -87,13 +86,23 @@ bool frmBrowseForSET::HasSetExtension(const wxString& path)
 wxString frmBrowseForSET::SetFolderOf(const wxString& path)
 {
     if (HasSetExtension(path)) return path;
-    const wxFileName folder = wxFileName::DirName(WithoutTrailingSeparator(path));
-    if (folder.GetDirCount() < 2 || !SameNameIgnoringCase(folder.GetDirs().Last(), kTuneDeckFolder))
-        return wxString();
-    wxFileName set = folder;
-    set.RemoveLastDir();
-    const wxString setPath = WithoutTrailingSeparator(set.GetPath());
-    return HasSetExtension(setPath) ? setPath : wxString();
+    // The deepest enclosing folder with the extension, as opening a file
+    // takes the SET that holds it.
+    wxFileName folder = wxFileName::DirName(WithoutTrailingSeparator(path));
+    while (folder.GetDirCount() > 0) {
+        folder.RemoveLastDir();
+        const wxString enclosing = WithoutTrailingSeparator(folder.GetPath(wxPATH_GET_VOLUME));
+        if (HasSetExtension(enclosing)) return enclosing;
+    }
+    return wxString();
+}
+
+wxString frmBrowseForSET::StartFolder() const
+{
+    // Without a folder of its own GTK's dialog opens in its "Recent" view,
+    // where typed paths go nowhere: the home folder stands in.
+    const wxString folder = NearestExistingFolder(chosenPath);
+    return folder.empty() ? wxGetHomeDir() : folder;
 }
 
 int frmBrowseForSET::ShowFolderDialog()
@@ -101,8 +110,7 @@ int frmBrowseForSET::ShowFolderDialog()
     if (!HasFolderChooserHandler()) {
         // GTK forgets the folder shown once the dialog is hidden and would
         // come back in its "Recent" view, where typed paths go nowhere.
-        const wxString folder = NearestExistingFolder(chosenPath);
-        if (!folder.empty()) SetPath(folder);
+        SetPath(StartFolder());
         const int result = wxDirDialog::ShowModal();
         if (result == wxID_OK) chosenPath = wxDirDialog::GetPath();
         return result;
@@ -110,7 +118,7 @@ int frmBrowseForSET::ShowFolderDialog()
     SFolderChooserRequest request;
     request.parent = GetParent();
     request.message = GetMessage();
-    request.defaultPath = chosenPath;
+    request.defaultPath = chosenPath.empty() ? StartFolder() : chosenPath;
     request.style = GetWindowStyle();
     wxString chosen;
     const int result = ChooseFolder(request, chosen);

@@ -1,11 +1,12 @@
 // The ".SET" folder chooser: the library's folder dialog with a prompt
 // chosen by a mode, which returns OK only for a folder whose name has the
-// extension "SET" (in any case). The "TuneDeck" folder of a ".SET" folder
-// stands for that SET (GTK's location bar completes a typed ".../X.SET/" with
-// a SET's only subfolder). Any other folder brings a warning naming it and
-// the dialog again, opened in that folder, until the user picks a ".SET"
-// folder or cancels. In destination mode the dialog's accept button reads
-// "Save".
+// extension "SET" (in any case). Any folder inside a ".SET" folder stands
+// for that SET (GTK's location bar completes a typed ".../X.SET/" with a
+// SET's only subfolder, ".../X.SET/TuneDeck/SONGDB.TDD/"). Any other folder
+// brings a warning naming it and the dialog again, opened in that folder,
+// until the user picks a ".SET" folder or cancels. Without a start folder
+// the dialog opens in the home folder. In destination mode the dialog's
+// accept button reads "Save".
 #pragma once
 
 #include <wx/dirdlg.h>
@@ -31,7 +32,7 @@ public:
     // text after the last dot of its last component, in any case.
     static bool HasSetExtension(const wxString& path);
     // The ".SET" folder a chosen path stands for: the path itself, or the
-    // SET of a chosen "TuneDeck" folder; empty for any other folder.
+    // deepest ".SET" folder that holds it; empty for any other folder.
     static wxString SetFolderOf(const wxString& path);
     // The accept button's label of a mode, with its mnemonic.
     static wxString AcceptLabelFor(int mode);
@@ -40,6 +41,9 @@ private:
     // One showing of the folder dialog (or of the test's handler), opened in
     // the folder last chosen.
     int ShowFolderDialog();
+    // Where the folder dialog opens: the folder last chosen, or the nearest
+    // of its parents that exists; the home folder when there is none.
+    wxString StartFolder() const;
 
     wxString chosenPath;
 };

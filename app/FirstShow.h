@@ -19,3 +19,10 @@ class wxTopLevelWindow;
 // known, the frame is added around that client area: a window whose outer
 // size counts takes it back itself (frmTDEdit::OnFrameSize).
 void MapFirstShowAtOnce(wxTopLevelWindow& window);
+
+// Whether the window system shows the window where the program knows it:
+// the X server has mapped it, which under a window manager comes once the
+// manager has framed and placed it, and the window's rectangle as the
+// program holds it is the frame's on the screen (the program learns the
+// place a little after the map). True where the toolkit cannot tell.
+bool WindowSystemShows(wxTopLevelWindow& window);

@@ -237,6 +237,11 @@ void ListMessageBox::SetMessage(int kind, const wxString& title, const wxString&
 {
     SetTitle(title);
     messageText->SetLabel(message);
+    // An empty message takes no room above the list.
+    if (messageText->IsShown() == message.empty()) {
+        messageText->Show(!message.empty());
+        Layout();
+    }
     yesButton->Show(kind == 0 || kind == 1);
     noButton->Show(kind == 0 || kind == 1);
     okButton->Show(kind == 2 || kind == 3);

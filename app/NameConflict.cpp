@@ -16,6 +16,12 @@ std::wstring NormaliseResourceName(const std::wstring& name)
     return name;
 }
 
+namespace {
+
+const wxChar* const kMessage = wxS("A Resource with the same name already exists:");
+
+}  // namespace
+
 wxIMPLEMENT_DYNAMIC_CLASS(frmNameConflict, wxDialog);
 
 wxBEGIN_EVENT_TABLE(frmNameConflict, wxDialog)
@@ -52,9 +58,8 @@ void frmNameConflict::CreateControls()
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
 
-    sizer->Add(
-        new wxStaticText(this, wxID_STATIC, wxS("A Resource with the same name already exists:")),
-        0, wxALL, 5);
+    message = new wxStaticText(this, wxID_STATIC, kMessage);
+    sizer->Add(message, 0, wxALL, 5);
     // One group: only the first button starts it.
     keepChoice = new wxRadioButton(this, ID_NAME_CONFLICT_KEEP, wxS("Keep the original Resource"));
     keepChoice->SetValue(false);
@@ -86,6 +91,14 @@ void frmNameConflict::CreateControls()
 }
 
 int frmNameConflict::ShowModal() { return wxDialog::ShowModal(); }
+
+void frmNameConflict::SetEntryName(const wxString& name)
+{
+    // The name as it is written: an "&" in it is no mnemonic.
+    message->SetLabelText(wxString(kMessage) + wxS(" '") + name + wxS("'"));
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+}
 
 void frmNameConflict::OnKeepSelected(wxCommandEvent&) { newName->Enable(false); }
 

@@ -12,6 +12,7 @@
 #include <wx/dialog.h>
 
 class wxRadioButton;
+class wxStaticText;
 class wxTextCtrl;
 
 enum ENameConflictId {
@@ -36,6 +37,8 @@ public:
                 const wxSize& size, long style);
     void CreateControls();
     int ShowModal() override;
+    // Names the entry asked about in the message, after its first line.
+    void SetEntryName(const wxString& name);
 
     static bool ShowToolTips() { return true; }
 
@@ -48,6 +51,7 @@ public:
     wxRadioButton* overwriteChoice = nullptr;
     wxRadioButton* renameChoice = nullptr;
     wxTextCtrl* newName = nullptr;
+    wxStaticText* message = nullptr;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(frmNameConflict);

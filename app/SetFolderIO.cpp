@@ -600,11 +600,10 @@ const wxChar* const kTuneDeckName = wxS("TuneDeck");
 const wxChar* const kBackupName = wxS("TuneDeck.bak");
 const wxChar* const kBuildingName = wxS("TuneDeck.new");
 
-// The message of a rename that failed: what could not be renamed, then the
+// The message of a rename that failed: what could not be moved, then the
 // system's reason once, then what the user can do about that reason.
-wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error)
+wxString MoveFailureMessage(const wxString& what, int error)
 {
-    const wxString what = lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) + wxS("'");
     const wxString inUse = wxS("Please check that it is not open in another application.");
     if (error == 0) return what + wxS(". ") + inUse;
     wxString text = WithReason(what, error);
@@ -613,6 +612,12 @@ wxString RenameMessage(const wxString& lead, const wxString& from, const wxStrin
     else if (error == EACCES || error == EPERM || error == EROFS)
         text += wxS(".\r\nPlease check that the SET folder may be changed.");
     return text;
+}
+
+wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error)
+{
+    return MoveFailureMessage(lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) + wxS("'"),
+                              error);
 }
 
 // The errors with which a file system refuses the one-step swap itself
@@ -815,7 +820,13 @@ bool CTuneDeckSave::Commit()
             // One step: the SET never lacks its TuneDeck folder.
             old = building;
         } else if (!ExchangeRefused(errno)) {
-            RenameFailed(previous, building, wxS("Cannot rename existing TuneDeck folder '"));
+            // The swap names the user's folder alone: the folder being
+            // built is no place the user's TuneDeck was meant to go.
+            error = MoveFailureMessage(wxS("Cannot replace the TuneDeck folder '") +
+                                           DisplayPath(previous) +
+                                           wxS("' with the one the save has written"),
+                                       errno);
+            Abandon();
             return false;
         } else if (!SwapByRenames(old)) {
             return false;

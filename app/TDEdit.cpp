@@ -235,6 +235,7 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     // leave the sash where it starts.
     if (mainSplitter) mainSplitter->Bind(wxEVT_SIZE, &frmTDEdit::OnMainSplitterSize, this);
     Bind(wxEVT_SIZE, &frmTDEdit::OnFrameSize, this);
+    Bind(wxEVT_MOVE, &frmTDEdit::OnFrameMove, this);
     SetSizeHints(wxSize(280, 240), wxDefaultSize);
     // The frame got its size before it had controls: lay them out now.
     Layout();
@@ -270,6 +271,7 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     // The context menus and the drop targets of the three lists.
     CreateCommandParts();
 
+    normalRect = GetRect();
     LoadConfig();
     if (!targetBank && !SetTarget(CProductsDB::GetInstance()->GetProductName(0))) {
         ShowMessageBox(wxS("The first instrument model of the product database has no song "
@@ -591,6 +593,7 @@ void frmTDEdit::LoadConfig()
         const SWindowPlacement placement = PlacementFromConfig(
             static_cast<int32_t>(xy0), static_cast<int32_t>(xy1), CurrentScreenMetrics());
         SetSize(placement.x, placement.y, placement.width, placement.height, wxSIZE_AUTO);
+        normalRect = GetRect();  // before a maximized window takes the screen
     }
     long splitters = 0;
     if (config->Read(wxS("Splitters"), &splitters)) {
@@ -652,7 +655,9 @@ void frmTDEdit::SaveConfig()
     const bool maximized = IsMaximized();
     if (maximized) Maximize(false);
     config->Write(wxS("Maximized"), maximized ? 1L : 0L);
-    const wxRect rect = GetRect();
+    // The window manager restores a maximized window later, from the event
+    // loop: its normal rectangle is the one kept before it was maximized.
+    const wxRect rect = maximized ? normalRect : GetRect();
     config->Write(wxS("XY0"), static_cast<long>(PackTopLeft(rect.x, rect.y)));
     config->Write(wxS("XY1"),
                   static_cast<long>(PackBottomRight(rect.x, rect.y, rect.width, rect.height)));
@@ -720,6 +725,7 @@ void frmTDEdit::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 void frmTDEdit::OnFrameSize(wxSizeEvent& event)
 {
     event.Skip();
+    KeepNormalRect();
     if (!awaitingFrame || !IsShown()) return;
     // A new client area: the window manager or the user sized the window;
     // that size stays.
@@ -742,6 +748,17 @@ void frmTDEdit::OnFrameSize(wxSizeEvent& event)
         if (mainSplitter) mainSplitter->SetSashPosition(mainSash, true);
         if (listsSplitter) listsSplitter->SetSashPosition(listsSash, true);
     });
+}
+
+void frmTDEdit::OnFrameMove(wxMoveEvent& event)
+{
+    event.Skip();
+    KeepNormalRect();
+}
+
+void frmTDEdit::KeepNormalRect()
+{
+    if (!IsMaximized() && !IsIconized() && !IsFullScreen()) normalRect = GetRect();
 }
 
 void frmTDEdit::OnPanelSize(wxSizeEvent& event)

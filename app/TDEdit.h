@@ -19,6 +19,7 @@
 #include <wx/filename.h>
 #include <wx/dnd.h>
 #include <wx/frame.h>
+#include <wx/stopwatch.h>
 
 #include "app/MainMenus.h"
 #include "app/SongFilter.h"
@@ -181,6 +182,10 @@ public:
     void DeleteList();
     // direction -1 up, +1 down; list null: the focused one.
     void Move(int direction, wxWindow* list);
+    // The row the one selected row of the list (null: the focused one)
+    // would move to; -1 when Move would do nothing (none or several
+    // selected, the first row up, the last one down, the book).
+    long MoveTarget(int direction, wxWindow* list) const;
     void SetCurrentList(const ListPtr& list);
     // Index of the first list whose name equals the name ignoring case; -1.
     int FindListByName(const std::wstring& name) const;
@@ -396,6 +401,8 @@ public:
 
 protected:
     void OnShow(wxShowEvent& event);
+    // Opens the start-up file once the window system shows the window.
+    void OnStartupIdle(wxIdleEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
     void OnOpenClick(wxCommandEvent& event);
     void OnSaveClick(wxCommandEvent& event);
@@ -476,6 +483,12 @@ protected:
     bool awaitingFrame = false;
     wxSize heldSize;
     wxSize heldClientSize;
+    // The window's rectangle the last time it was neither maximized nor
+    // minimized: what the configuration keeps of a window closed maximized
+    // (the window manager restores it only after the close has read it).
+    void OnFrameMove(wxMoveEvent& event);
+    void KeepNormalRect();
+    wxRect normalRect;
     void OnNewClick(wxCommandEvent& event);
     void OnQuitClick(wxCommandEvent& event);
     // A new entry dialog for the target; the previous one is destroyed.
@@ -511,6 +524,8 @@ protected:
 
     // Data.
     wxString startupFile;
+    wxString placedStartupFile;  // waiting for the window to be placed
+    wxStopWatch startupWait;     // since the window was shown
     wxString setPath;
     wxFileName lastFolder;
     Lumora::Ordivo::CBank* targetBank = nullptr;  // not owned

@@ -125,6 +125,7 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort)
                                wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxTAB_TRAVERSAL);
         wxWindow* focus = GetFocusedWindow();
         if (!focus || wxGetTopLevelParent(focus) != this) RequestAttention();
+        dialog.SetEntryName(wxString(entry->GetName(0)));
         dialog.newName->ChangeValue(wxString(entry->GetName(0)));
         if (dialog.newName->IsEnabled()) {
             dialog.newName->SelectAll();
@@ -626,29 +627,45 @@ void frmTDEdit::RemoveFromCurrentList()
 // ---------------------------------------------------------------------------
 // Move
 
-void frmTDEdit::Move(int direction, wxWindow* list)
+long frmTDEdit::MoveTarget(int direction, wxWindow* list) const
 {
-    if (direction == 0) return;
+    if (direction == 0) return -1;
     if (!list) list = GetFocusedList();
+    long row = -1;
+    long count = 0;
     if (list == currentList && currentList && selectedList && listView) {
         const std::vector<int> rows = SelectedRows(currentList);
-        if (rows.size() != 1) return;
-        const int row = rows.front();
-        const int target = row + (direction < 0 ? -1 : 1);
-        if (target < 0 || target >= static_cast<int>(selectedList->GetCount())) return;
+        if (rows.size() != 1) return -1;
+        row = rows.front();
+        count = static_cast<long>(selectedList->GetCount());
+    } else if (list == listsList && listsList) {
+        if (listsList->GetSelectedItemCount() != 1) return -1;
+        row = FirstSelectedItem(listsList);
+        count = listsList->GetItemCount();
+    } else {
+        return -1;
+    }
+    const long target = row + (direction < 0 ? -1 : 1);
+    return row < 0 || target < 0 || target >= count ? -1 : target;
+}
+
+void frmTDEdit::Move(int direction, wxWindow* list)
+{
+    if (!list) list = GetFocusedList();
+    const long target = MoveTarget(direction, list);
+    if (target < 0) return;
+    const long row = target - (direction < 0 ? -1 : 1);
+    if (list == currentList) {
         listView->BeginUpdate(true);
-        const SongPtr entry = selectedList->GetAt(row);
-        (void)selectedList->RemoveAt(row);          // the row was checked above
-        (void)selectedList->Insert(entry, target);  // a list never refuses an entry
+        const SongPtr entry = selectedList->GetAt(static_cast<int>(row));
+        (void)selectedList->RemoveAt(static_cast<int>(row));  // the row was checked above
+        (void)selectedList->Insert(entry,
+                                   static_cast<int>(target));  // a list never refuses an entry
         listView->EndUpdate(true);
         currentList->OnUpdate();
-        SelectRow(currentList, target, true);
+        SelectRow(currentList, static_cast<int>(target), true);
         modified = true;
-    } else if (list == listsList && listsList) {
-        if (listsList->GetSelectedItemCount() != 1) return;
-        const long row = FirstSelectedItem(listsList);
-        const long target = row + (direction < 0 ? -1 : 1);
-        if (target < 0 || target >= listsList->GetItemCount()) return;
+    } else {
         if (!ListsItemData::Get(listsList, row)) {
             wxLogDebug(wxS("Move List: no data"));
             return;

@@ -6,6 +6,7 @@
 // one and swaps the two only when every file was written (CTuneDeckSave);
 // members of the old one that opening did not read are kept.
 #include "app/BrowseForSET.h"
+#include "app/FirstShow.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
 #include "app/OrdivoApp.h"
@@ -212,7 +213,33 @@ void frmTDEdit::OnShow(wxShowEvent& event)
     // window manager's) must not open it again over the user's work.
     const wxString file = startupFile;
     startupFile.clear();
-    OpenFile(file);
+    if (file.empty()) {
+        OpenFile(file);
+        return;
+    }
+    // Its messages are centred over the window: they wait until the window
+    // manager has placed it (it may put the window anywhere on the screen).
+    placedStartupFile = file;
+    startupWait.Start();
+    Bind(wxEVT_IDLE, &frmTDEdit::OnStartupIdle, this);
+}
+
+void frmTDEdit::OnStartupIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    // A window manager that never reports the window where the program
+    // holds it does not keep the file from opening.
+    constexpr long kLongestWaitMs = 5000;
+    if (!WindowSystemShows(*this) && startupWait.Time() < kLongestWaitMs) {
+        event.RequestMore();
+        return;
+    }
+    Unbind(wxEVT_IDLE, &frmTDEdit::OnStartupIdle, this);
+    const wxString file = placedStartupFile;
+    placedStartupFile.clear();
+    // After what the window system reported with the map (the place among
+    // it) has been taken in.
+    CallAfter([this, file] { OpenFile(file); });
 }
 
 void frmTDEdit::OnDropFiles(wxDropFilesEvent& event)

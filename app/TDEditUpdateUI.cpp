@@ -3,6 +3,7 @@
 // handlers that enable (and for 10009 relabel) the items, and the user
 // guide.
 #include <wx/clipbrd.h>
+#include <wx/control.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -249,7 +250,10 @@ void frmTDEdit::OnExportCurrentListUpdate(wxUpdateUIEvent& event)
 {
     if (SelectedCount(listsList) == 1) {
         const long item = listsList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        event.SetText(wxS("Export List '") + listsList->GetItemText(item) + wxS("'\tCtrl+Shift+E"));
+        // A name's "&" is text, not the mark of a mnemonic.
+        event.SetText(wxS("Export List '") +
+                      wxControl::EscapeMnemonics(listsList->GetItemText(item)) +
+                      wxS("'\tCtrl+Shift+E"));
         event.Enable(true);
     } else {
         event.SetText(wxS("Export Current List\tCtrl+Shift+E"));
@@ -274,14 +278,16 @@ void frmTDEdit::OnDeleteUpdate(wxUpdateUIEvent& event)
     event.Enable(HasFocusedSelection(kNoMaximum, true, true, true));
 }
 
+// The move commands also need a row to move to: the first row does not go
+// up, the last one not down.
 void frmTDEdit::OnMoveUpUpdate(wxUpdateUIEvent& event)
 {
-    event.Enable(HasFocusedSelection(1, true, false, true));
+    event.Enable(HasFocusedSelection(1, true, false, true) && MoveTarget(-1, nullptr) >= 0);
 }
 
 void frmTDEdit::OnMoveDownUpdate(wxUpdateUIEvent& event)
 {
-    event.Enable(HasFocusedSelection(1, true, false, true));
+    event.Enable(HasFocusedSelection(1, true, false, true) && MoveTarget(1, nullptr) >= 0);
 }
 
 void frmTDEdit::OnDataListEditUpdate(wxUpdateUIEvent& event)
@@ -321,12 +327,12 @@ void frmTDEdit::OnListsDeleteUpdate(wxUpdateUIEvent& event)
 
 void frmTDEdit::OnListsMoveUpUpdate(wxUpdateUIEvent& event)
 {
-    event.Enable(SelectedCount(listsList) == 1);
+    event.Enable(SelectedCount(listsList) == 1 && MoveTarget(-1, listsList) >= 0);
 }
 
 void frmTDEdit::OnListsMoveDownUpdate(wxUpdateUIEvent& event)
 {
-    event.Enable(SelectedCount(listsList) == 1);
+    event.Enable(SelectedCount(listsList) == 1 && MoveTarget(1, listsList) >= 0);
 }
 
 void frmTDEdit::OnCurrentListEditUpdate(wxUpdateUIEvent& event)
@@ -356,12 +362,12 @@ void frmTDEdit::OnCurrentListDeleteUpdate(wxUpdateUIEvent& event)
 
 void frmTDEdit::OnCurrentListMoveUpUpdate(wxUpdateUIEvent& event)
 {
-    event.Enable(SelectedCount(currentList) == 1);
+    event.Enable(SelectedCount(currentList) == 1 && MoveTarget(-1, currentList) >= 0);
 }
 
 void frmTDEdit::OnCurrentListMoveDownUpdate(wxUpdateUIEvent& event)
 {
-    event.Enable(SelectedCount(currentList) == 1);
+    event.Enable(SelectedCount(currentList) == 1 && MoveTarget(1, currentList) >= 0);
 }
 
 // ---------------------------------------------------------------------------

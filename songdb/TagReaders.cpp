@@ -250,9 +250,10 @@ uint32_t Syncsafe(const uint8_t* p)
            uint32_t(p[3] & 0x7F);
 }
 
-void PutSyncsafe(std::vector<uint8_t>& out, uint32_t value)
+// The four bytes of a syncsafe number, seven bits each, high first.
+void PutSyncsafe(uint8_t* p, uint32_t value)
 {
-    for (int shift = 21; shift >= 0; shift -= 7) out.push_back(uint8_t((value >> shift) & 0x7F));
+    for (int shift = 21; shift >= 0; shift -= 7) *p++ = uint8_t((value >> shift) & 0x7F);
 }
 
 bool StartsID3v2Tag(const uint8_t* bytes, size_t size)
@@ -393,10 +394,13 @@ std::vector<uint8_t> BuildTag(const KeptTexts& found)
         frames.insert(frames.end(), found[i].begin(), found[i].end());
     }
     if (frames.empty()) return {};
-    std::vector<uint8_t> tag(kID3Magic, kID3Magic + kID3MagicSize);
-    tag.insert(tag.end(), {kID3MajorV23, 0, 0});
-    PutSyncsafe(tag, uint32_t(frames.size()));
-    tag.insert(tag.end(), frames.begin(), frames.end());
+    // The header is written into the tag at its full size, not grown byte
+    // by byte.
+    std::vector<uint8_t> tag(kID3HeaderSize + frames.size(), 0);
+    std::memcpy(tag.data(), kID3Magic, kID3MagicSize);
+    tag[kID3MajorAt] = kID3MajorV23;  // revision 0, no flags
+    PutSyncsafe(tag.data() + kID3SizeAt, uint32_t(frames.size()));
+    std::copy(frames.begin(), frames.end(), tag.begin() + std::ptrdiff_t(kID3HeaderSize));
     return tag;
 }
 

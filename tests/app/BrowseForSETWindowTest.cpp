@@ -15,6 +15,8 @@
 
 #include <dlfcn.h>
 
+#include <wx/utils.h>
+
 namespace {
 
 // Writes the screen area of a native GTK window to screenshots/<test>-<name>.png;
@@ -94,12 +96,16 @@ TEST(BrowseForSETTest, LoopRefusesFoldersWithoutTheExtension)
         {"a folder named SET alone", {"/m/SET", nullptr}, wxID_CANCEL, "", 1},
         {"cancelled at once", {nullptr}, wxID_CANCEL, "", 0},
         // GTK's location bar completes a typed ".../X.SET/" with the SET's
-        // only subfolder.
+        // only subfolder, and that one's: any folder inside a SET is the SET.
         {"the TuneDeck folder of a SET is its SET", {"/m/X.SET/TuneDeck"}, wxID_OK, "/m/X.SET", 0},
         {"with a separator and another case", {"/m/x.set/TUNEDECK/"}, wxID_OK, "/m/x.set", 0},
-        {"another folder of a SET", {"/m/X.SET/STYLE", nullptr}, wxID_CANCEL, "", 1},
+        {"the entries folder of a SET", {"/m/WORK.SET/TuneDeck/SONGDB.TDD/"}, wxID_OK, "/m/WORK.SET", 0},
+        {"another folder of a SET", {"/m/X.SET/STYLE"}, wxID_OK, "/m/X.SET", 0},
+        {"a folder deeper in a SET", {"/m/X.SET/A/TuneDeck"}, wxID_OK, "/m/X.SET", 0},
+        {"nested SETs give the inner one", {"/m/A.SET/B.set/TuneDeck"}, wxID_OK, "/m/A.SET/B.set", 0},
         {"a TuneDeck folder outside a SET", {"/m/Plain/TuneDeck", nullptr}, wxID_CANCEL, "", 1},
-        {"a TuneDeck folder deeper in a SET", {"/m/X.SET/A/TuneDeck", nullptr}, wxID_CANCEL, "", 1},
+        {"inside a folder named like a SET", {"/m/B.SET.old/TuneDeck", nullptr}, wxID_CANCEL, "", 1},
+        {"inside a folder named SET", {"/m/SET/TuneDeck", nullptr}, wxID_CANCEL, "", 1},
         {"two refusals", {"/m/One", "/m/Two", nullptr}, wxID_CANCEL, "", 2},
     };
     // clang-format on
@@ -143,6 +149,34 @@ TEST(BrowseForSETTest, LoopRefusesFoldersWithoutTheExtension)
             EXPECT_EQ(boxes.Asked()[box].style, wxOK | wxICON_EXCLAMATION);
             EXPECT_EQ(boxes.Asked()[box].parent, nullptr);
         }
+    }
+}
+
+// Where the chooser opens: the folder given, or the home folder when none
+// is given (a fresh configuration has no last folder).
+TEST(BrowseForSETTest, StartFolderGivenOrHome)
+{
+    struct SHandlerReset {
+        ~SHandlerReset() { SetFolderChooserHandler(nullptr); }
+    } reset;
+    const struct {
+        const char* name;
+        wxString given;
+        wxString shown;
+    } rows[] = {
+        {"a folder given", wxS("/m"), wxS("/m")},
+        {"none given", wxEmptyString, wxGetHomeDir()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxString startedIn;
+        SetFolderChooserHandler([&](const SFolderChooserRequest& request, wxString&) {
+            startedIn = request.defaultPath;
+            return static_cast<int>(wxID_CANCEL);
+        });
+        frmBrowseForSET chooser(nullptr, frmBrowseForSET::kModeRead, row.given);
+        EXPECT_EQ(chooser.ShowModal(), wxID_CANCEL);
+        EXPECT_EQ(startedIn, row.shown);
     }
 }
 
@@ -230,6 +264,56 @@ TEST(BrowseForSETTest, NativeDialogLabelAndFolderAfterARefusal)
         EXPECT_EQ(folders[1], plain.string());
         ASSERT_EQ(boxes.Asked().size(), 1u);
         EXPECT_TRUE(boxes.Asked()[0].message.EndsWith(wxString(plain.string())));
+        PumpUntilSettled();
+    }
+    std::filesystem::remove_all(base);
+}
+
+// The native folder dialog as GTK's completion leaves it: the user typed
+// ".../WORK.SET/", Tab completed to the SET's only subfolders and Return
+// accepted the folder shown. The chooser answers that SET without a
+// warning. Without a start folder the dialog opens in the home folder, not
+// in GTK's "Recent" view.
+TEST(BrowseForSETTest, NativeDialogTakesAFolderInsideTheSetAndStartsAtHome)
+{
+    SGtkChooser gtk;
+    ASSERT_TRUE(gtk.IsOk());
+    const std::filesystem::path base = MakeTestFolder("browse-set-inside-");
+    const std::filesystem::path set = base / "WORK.SET";
+    const std::filesystem::path entries = set / "TuneDeck" / "SONGDB.TDD";
+    std::filesystem::create_directories(entries);
+    struct Row {
+        const char* name;
+        wxString start;
+        std::string opensIn;
+    };
+    const Row rows[] = {
+        {"started in a folder", wxString(base.string()), base.string()},
+        {"started without a folder", wxEmptyString, wxGetHomeDir().ToStdString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MessageBoxScript boxes;
+        frmBrowseForSET chooser(nullptr, frmBrowseForSET::kModeRead, row.start);
+        std::string openedIn;
+        int showings = 0;
+        ModalAction answer(&chooser, [&] {
+            void* dialog = chooser.GetHandle();
+            // A refusal brings the dialog back: it is cancelled then.
+            if (++showings > 1) {
+                gtk.response(dialog, SGtkChooser::kCancel);
+                return;
+            }
+            openedIn = gtk.CurrentFolder(dialog);
+            gtk.setFolder(dialog, entries.string().c_str());
+            EXPECT_TRUE(PumpUntil([&] { return gtk.CurrentFolder(dialog) == entries.string(); }));
+            gtk.response(dialog, SGtkChooser::kAccept);
+        });
+        EXPECT_EQ(chooser.ShowModal(), wxID_OK);
+        EXPECT_EQ(answer.Runs(), 1);
+        EXPECT_EQ(openedIn, row.opensIn);
+        EXPECT_EQ(chooser.GetPath(), wxString(set.string()));
+        EXPECT_TRUE(boxes.Asked().empty());
         PumpUntilSettled();
     }
     std::filesystem::remove_all(base);

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -64,6 +66,7 @@ class TestFrame : public BookTestFrame {
 public:
     std::deque<SConflictAnswer> answers;
     int conflictShowings = 0;
+    std::vector<wxString> conflictMessages;
     int attentionRequests = 0;
     std::vector<std::vector<wxString>> listMessages;
     wxMenu* poppedMenu = nullptr;
@@ -84,6 +87,12 @@ protected:
     {
         if (auto* conflict = dynamic_cast<frmNameConflict*>(&dialog)) {
             ++conflictShowings;
+            // The dialog's message: its first static text.
+            for (wxWindow* child : conflict->GetChildren())
+                if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+                    conflictMessages.push_back(text->GetLabelText());
+                    break;
+                }
             if (answers.empty()) {
                 ADD_FAILURE() << "unexpected name conflict";
                 return wxID_ABORT;
@@ -366,7 +375,8 @@ TEST_F(CommandsTest, EditMenuStatesPerFocusSelectionAndClipboard)
 {
     for (const wchar_t* name : {L"A", L"B", L"C"}) frame->Entry(name);
     auto list = frame->AddList(L"Set", {frame->BookEntry(L"A"), frame->BookEntry(L"B")});
-    frame->AddList(L"Other");
+    // Two rows as well: selecting it shows it as the current list.
+    frame->AddList(L"Other", {frame->BookEntry(L"C"), frame->BookEntry(L"A")});
     frame->Refresh();
     ShowList(list);
     wxListCtrl* data = frame->GetDataList();
@@ -388,10 +398,14 @@ TEST_F(CommandsTest, EditMenuStatesPerFocusSelectionAndClipboard)
         {"data, one selected", Data, {0}, {}, {}, false, true, true, false, true, false, false},
         {"data rows window, two", DataRows, {0, 2}, {}, {}, true, true, true, true, true, false, false},
         {"data, none selected", Data, {}, {0}, {0}, true, false, false, true, false, false, false},
-        {"current, one", Current, {0}, {1}, {}, false, true, true, false, true, true, true},
+        // A row moves only where there is a row to go to: the first one not
+        // up, the last one not down.
+        {"current, the last", Current, {0}, {1}, {}, false, true, true, false, true, true, false},
+        {"current, the first", Current, {0}, {0}, {}, false, true, true, false, true, false, true},
         {"current, two", Current, {}, {0, 1}, {}, false, true, true, false, true, false, false},
         {"current, none", Current, {0}, {}, {0}, false, false, false, false, false, false, false},
-        {"lists, one", Lists, {0}, {0}, {0}, false, false, false, false, true, true, true},
+        {"lists, the first", Lists, {0}, {0}, {0}, false, false, false, false, true, false, true},
+        {"lists, the last", Lists, {0}, {0}, {1}, false, false, false, false, true, true, false},
         {"lists, none", Lists, {0}, {0}, {}, true, false, false, true, false, false, false},
         {"a button", Other, {0}, {0}, {0}, true, false, false, true, false, false, false},
         {"no focus", None, {0}, {0}, {0}, false, false, false, false, false, false, false},
@@ -399,9 +413,11 @@ TEST_F(CommandsTest, EditMenuStatesPerFocusSelectionAndClipboard)
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        // The list selected in the lists list is the one the current list
+        // shows: it comes first.
+        SelectOnly(lists, row.lists);
         SelectOnly(data, row.data);
         SelectOnly(current, row.current);
-        SelectOnly(lists, row.lists);
         wxWindow* focus = row.focus == Data       ? static_cast<wxWindow*>(data)
                           : row.focus == DataRows ? frame->GetDataList()->GetRowsWindow()
                           : row.focus == Current  ? static_cast<wxWindow*>(current)
@@ -424,10 +440,16 @@ TEST_F(CommandsTest, EditMenuStatesPerFocusSelectionAndClipboard)
             EXPECT_EQ(Enabled(frame, id), anyData) << id;
         for (int id : {ID_CURRENT_EDIT, ID_CURRENT_CUT, ID_CURRENT_COPY, ID_CURRENT_DELETE})
             EXPECT_EQ(Enabled(frame, id), anyCurrent) << id;
-        for (int id : {ID_CURRENT_MOVE_UP, ID_CURRENT_MOVE_DOWN})
-            EXPECT_EQ(Enabled(frame, id), row.current.size() == 1) << id;
-        for (int id : {ID_LISTS_EDIT, ID_LISTS_DELETE, ID_LISTS_MOVE_UP, ID_LISTS_MOVE_DOWN})
+        // Both lists hold two rows: one selected row moves up unless it is
+        // the first, down unless it is the last.
+        const bool oneCurrent = row.current.size() == 1;
+        EXPECT_EQ(Enabled(frame, ID_CURRENT_MOVE_UP), oneCurrent && row.current[0] == 1);
+        EXPECT_EQ(Enabled(frame, ID_CURRENT_MOVE_DOWN), oneCurrent && row.current[0] == 0);
+        for (int id : {ID_LISTS_EDIT, ID_LISTS_DELETE})
             EXPECT_EQ(Enabled(frame, id), row.lists.size() == 1) << id;
+        const bool oneList = row.lists.size() == 1;
+        EXPECT_EQ(Enabled(frame, ID_LISTS_MOVE_UP), oneList && row.lists[0] == 1);
+        EXPECT_EQ(Enabled(frame, ID_LISTS_MOVE_DOWN), oneList && row.lists[0] == 0);
         for (int id : {ID_DATA_PASTE, ID_CURRENT_PASTE})
             EXPECT_EQ(Enabled(frame, id), row.clipboard) << id;
     }
@@ -435,19 +457,36 @@ TEST_F(CommandsTest, EditMenuStatesPerFocusSelectionAndClipboard)
 
 TEST_F(CommandsTest, ExportCurrentListItemNamesTheSelectedList)
 {
-    frame->AddList(L"Evening");
-    SelectOnly(frame->GetListsList(), {0});
-    SItemState state = UpdateState(frame, ID_MENU_EXPORT_CURRENT_LIST);
-    EXPECT_TRUE(state.enabled);
-    EXPECT_EQ(state.text, "Export List 'Evening'\tCtrl+Shift+E");
-    // The menu item itself takes the label when the library refreshes it.
-    frame->UpdateWindowUI();
-    EXPECT_EQ(frame->GetMenuBar()->FindItem(ID_MENU_EXPORT_CURRENT_LIST)->GetItemLabel(),
-              "Export List 'Evening'\tCtrl+Shift+E");
-    SelectOnly(frame->GetListsList(), {});
-    state = UpdateState(frame, ID_MENU_EXPORT_CURRENT_LIST);
-    EXPECT_FALSE(state.enabled);
-    EXPECT_EQ(state.text, "Export Current List\tCtrl+Shift+E");
+    // A name's "&" shows as itself: the label doubles it, so that it marks
+    // no mnemonic.
+    struct Row {
+        const wchar_t* name;
+        const char* label;  // as the update handler gives it
+        const char* shown;  // as the menu shows it
+    };
+    const Row rows[] = {
+        {L"Evening", "Export List 'Evening'\tCtrl+Shift+E", "Export List 'Evening'"},
+        {L"Rock & Roll", "Export List 'Rock && Roll'\tCtrl+Shift+E", "Export List 'Rock & Roll'"},
+        {L"&&", "Export List '&&&&'\tCtrl+Shift+E", "Export List '&&'"},
+    };
+    for (const Row& row : rows) frame->AddList(row.name);
+    for (size_t index = 0; index < std::size(rows); ++index) {
+        const Row& row = rows[index];
+        SCOPED_TRACE(wxString(row.name).utf8_string());
+        SelectOnly(frame->GetListsList(), {static_cast<int>(index)});
+        SItemState state = UpdateState(frame, ID_MENU_EXPORT_CURRENT_LIST);
+        EXPECT_TRUE(state.enabled);
+        EXPECT_EQ(state.text, row.label);
+        // The menu item itself takes the label when the library refreshes it.
+        frame->UpdateWindowUI();
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(ID_MENU_EXPORT_CURRENT_LIST);
+        EXPECT_EQ(item->GetItemLabel(), row.label);
+        EXPECT_EQ(item->GetItemLabelText(), row.shown);
+        SelectOnly(frame->GetListsList(), {});
+        state = UpdateState(frame, ID_MENU_EXPORT_CURRENT_LIST);
+        EXPECT_FALSE(state.enabled);
+        EXPECT_EQ(state.text, "Export Current List\tCtrl+Shift+E");
+    }
 }
 
 TEST_F(CommandsTest, RightClickSelectionRule)
@@ -551,9 +590,14 @@ TEST_F(CommandsTest, AddSongPerConflictAnswerAndNumberClash)
                                                                       : 50);
         frame->answers.assign(row.answers.begin(), row.answers.end());
         frame->conflictShowings = 0;
+        frame->conflictMessages.clear();
         bool abort = false;
         SongPtr result = frame->AddSong(incoming, abort);
         EXPECT_EQ(frame->conflictShowings, int(row.answers.size()));
+        // Each showing names the entry it asks about.
+        EXPECT_EQ(frame->conflictMessages,
+                  std::vector<wxString>(row.answers.size(),
+                                        "A Resource with the same name already exists: 'Taken'"));
         EXPECT_TRUE(frame->answers.empty());
         EXPECT_EQ(abort, row.aborts);
         EXPECT_EQ(frame->GetSongsStore()->GetCount(), row.bookCount);

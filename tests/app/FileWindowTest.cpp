@@ -1074,6 +1074,10 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
                 ASSERT_EQ(boxes.Asked().size(), 1u);
                 const wxString& message = boxes.Asked()[0].message;
                 EXPECT_NE(message.Find(Path(demo)), wxNOT_FOUND) << message;
+                // The folder being built is never named as where the user's
+                // TuneDeck was to go.
+                EXPECT_EQ(message.Find(wxS("to '") + Path(demo / "TuneDeck.new")), wxNOT_FOUND)
+                    << message;
                 // The reason once, and the hint about another application
                 // only where the folder is busy.
                 const size_t first = message.find(reason);

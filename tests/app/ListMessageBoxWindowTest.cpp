@@ -237,6 +237,46 @@ TEST(ListMessageBoxTest, TableModeRowsFitAndKeyGuards)
     DestroyAndWait(box);
 }
 
+// A table without a message (the choosers of a copy's source) has its list
+// at the top, no empty strip above it; a message shows above the list. One
+// box in turn, as the choosers keep theirs for later uses.
+TEST(ListMessageBoxTest, TableWithoutAMessageStartsAtTheTop)
+{
+    auto* box = new ListMessageBox(nullptr);
+    struct Row {
+        const char* name;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"no message", ""},
+        {"a message", "Pick one"},
+        {"no message again", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        box->FillGrid(2, wxS("Choose source Keyboard Set"), wxString::FromUTF8(row.message),
+                      {L"A", L"B", L"C", L"D"}, 2);
+        for (int line = 0; line < 2; ++line)
+            EXPECT_TRUE(box->SetRow(line, {L"Entry", L"1", L"2", L"3", L"4"}));
+        box->FitTable();
+        ASSERT_TRUE(ShowAndWait(box));
+        wxStaticText* message = box->GetMessageText();
+        const int gridTop = box->GetGrid()->GetPosition().y;
+        if (*row.message) {
+            EXPECT_TRUE(message->IsShown());
+            EXPECT_GE(gridTop, message->GetRect().GetBottom());
+        } else {
+            // Only the grid's own border above it.
+            EXPECT_EQ(gridTop, 5);
+        }
+        EXPECT_TRUE(LayoutIsSound(box));
+        EXPECT_TRUE(ScreenshotShowsWindow(box, std::string("ListMessageBox-") + row.name));
+        box->Hide();
+        ASSERT_TRUE(WaitForServer(box, false));
+    }
+    DestroyAndWait(box);
+}
+
 // List mode with long lines under a shown parent: the grid shows whole
 // lines where the screen has room and scrolls beyond it, the box sits in
 // the middle of its parent and Return closes it through its default button.

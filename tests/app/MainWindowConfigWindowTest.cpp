@@ -53,6 +53,16 @@ long ReadNumber(const wxString& key)
 
 class MainWindowConfigTest : public FixtureProductsTest {};
 
+// The window manager has maximized the window beyond its normal rectangle
+// and the program knows its size (its place may be a pixel off the frame's:
+// a maximized frame loses its border).
+bool ShownMaximized(wxTopLevelWindow* window, const wxRect& normal)
+{
+    const wxRect shown = FrameOnScreen(window);
+    return window->IsMaximized() && shown.width > normal.width && shown.height > normal.height &&
+           window->GetSize() == shown.GetSize();
+}
+
 // What the user sees after a restart under the window manager: the frame
 // where it was left and as large, both sashes where they were, also once
 // the window manager has framed the window and every event has come in.
@@ -118,6 +128,62 @@ TEST_F(MainWindowConfigTest, ANewWindowTakesBackWhatTheLastOneWrote)
     EXPECT_EQ(second->ListsList()->GetBackgroundColour(), wxColour(250, 240, 230));
     EXPECT_EQ(second->LastFolder().GetPath(), "/tmp/songs");
     CloseFrame(second);
+}
+
+// A window closed maximized: the window manager restores it only after the
+// close has written the configuration, which still holds the rectangle the
+// window had before it was maximized. A new window comes back maximized and,
+// restored, takes that rectangle again.
+TEST_F(MainWindowConfigTest, AWindowClosedMaximizedKeepsItsNormalRectangle)
+{
+    // Later windows of the tests are not to open maximized, whatever this
+    // one leaves.
+    struct SNotMaximized {
+        ~SNotMaximized() { wxConfigBase::Get()->DeleteEntry(wxS("/TDFrame/Maximized")); }
+    } notMaximized;
+    const wxRect place(120, 80, 700, 500);
+    ConfigFrame* first = CreateFrame();
+    ASSERT_NE(first, nullptr);
+    first->Show(true);
+    ASSERT_TRUE(WaitUntilShown(first));
+    first->SetSize(place);
+    ASSERT_TRUE(PumpUntil([&] { return FrameOnScreen(first) == place; }));
+    PumpUntilSettled();
+    first->Maximize(true);
+    ASSERT_TRUE(PumpUntil([&] { return ShownMaximized(first, place); }, 10000))
+        << "maximized " << first->IsMaximized() << ", on the screen " << FrameOnScreen(first).x
+        << "," << FrameOnScreen(first).y << " " << FrameOnScreen(first).width << "x"
+        << FrameOnScreen(first).height << ", known " << first->GetRect().x << ","
+        << first->GetRect().y << " " << first->GetRect().width << "x" << first->GetRect().height;
+    PumpUntilSettled();
+    CloseFrame(first);
+
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetPath(wxS("/TDFrame"));
+    EXPECT_EQ(ReadNumber(wxS("Maximized")), 1);
+    EXPECT_EQ(ReadNumber(wxS("XY0")), PackTopLeft(place.x, place.y));
+    EXPECT_EQ(ReadNumber(wxS("XY1")), PackBottomRight(place.x, place.y, place.width, place.height));
+    config->SetPath(wxS("/"));
+
+    ConfigFrame* second = CreateFrame();
+    ASSERT_NE(second, nullptr);
+    second->Show(true);
+    ASSERT_TRUE(PumpUntil([&] { return ShownMaximized(second, place); }, 10000));
+    PumpUntilSettled();
+    second->Maximize(false);
+    EXPECT_TRUE(
+        PumpUntil([&] { return !second->IsMaximized() && FrameOnScreen(second) == place; }, 10000))
+        << FrameOnScreen(second).x << "," << FrameOnScreen(second).y << " "
+        << FrameOnScreen(second).width << "x" << FrameOnScreen(second).height;
+    // The program learns the restored size from the toolkit a little later.
+    EXPECT_TRUE(PumpUntil([&] { return second->GetRect() == place; }, 10000))
+        << second->GetRect().x << "," << second->GetRect().y << " " << second->GetRect().width
+        << "x" << second->GetRect().height;
+    CloseFrame(second);
+    config->SetPath(wxS("/TDFrame"));
+    EXPECT_EQ(ReadNumber(wxS("Maximized")), 0);
+    EXPECT_EQ(ReadNumber(wxS("XY0")), PackTopLeft(place.x, place.y));
+    config->SetPath(wxS("/"));
 }
 
 // Damaged and missing values: a bad font and an unknown target leave the

@@ -31,6 +31,7 @@
 #include <wx/cmdline.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
@@ -229,6 +230,53 @@ TEST(StartupFlowTest, WithoutSplashPictureTheMainWindowShowsAtOnce)
     EXPECT_TRUE(PumpUntil([&] { return !frameAlive; }));
     EXPECT_EQ(app.OnExit(), 0);
     RegisterAppResources();
+}
+
+// A message of opening the start-up file waits until the window manager
+// has placed the main window, and is parented to it, so that it shows over
+// the window: with another window on the screen the manager puts the main
+// window elsewhere than the program created it.
+class StartupMessagesTest : public FixtureProductsTest {};
+
+TEST_F(StartupMessagesTest, MessagesOfTheStartupFileComeOverThePlacedWindow)
+{
+    auto* other =
+        new wxFrame(nullptr, wxID_ANY, wxS("Another program"), wxPoint(0, 0), wxSize(600, 500));
+    ASSERT_TRUE(ShowAndWait(other));
+    frmTDEdit* frame = CreateMainFrame<frmTDEdit>();
+    ASSERT_NE(frame, nullptr);
+    const std::filesystem::path folder = MakeTestFolder("startup-message-");
+    frame->SetStartupFile(wxString((folder / "PLAIN" / "BANK00.TDD").string()));
+    struct SAsked {
+        wxString message;
+        wxWindow* parent;
+        wxRect onScreen;  // the parent's frame as the X server shows it
+        wxRect known;     // the parent's place as the program knows it
+    };
+    std::vector<SAsked> asked;
+    SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow* parent) {
+        asked.push_back({message, parent, parent ? FrameOnScreen(parent) : wxRect(),
+                         parent ? parent->GetScreenRect() : wxRect()});
+        return static_cast<int>(wxOK);
+    });
+    frame->Show(true);
+    ASSERT_TRUE(WaitUntilShown(frame));
+    ASSERT_TRUE(PumpUntil([&] { return !asked.empty(); }, 10000));
+    PumpUntilSettled();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "The file you tried to open is not in a Arvo SET");
+    EXPECT_EQ(asked[0].parent, frame);
+    EXPECT_FALSE(asked[0].onScreen.IsEmpty()) << "the window was not placed yet";
+    EXPECT_EQ(asked[0].known, asked[0].onScreen)
+        << asked[0].known.x << "," << asked[0].known.y << " against " << asked[0].onScreen.x << ","
+        << asked[0].onScreen.y;
+    // The window manager kept the main window off the other one.
+    EXPECT_FALSE(FrameOnScreen(frame).Intersects(FrameOnScreen(other)));
+    wxWeakRef<wxWindow> alive(frame);
+    frame->Close();
+    EXPECT_TRUE(PumpUntil([&] { return !alive; }));
+    DestroyAndWait(other);
+    std::filesystem::remove_all(folder);
 }
 
 // The program itself, run as a child process with a configuration folder
