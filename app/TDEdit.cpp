@@ -484,6 +484,7 @@ bool frmTDEdit::ClearAll()
     partlyReadDropped = 0;
     readSet.clear();
     readMembers.clear();
+    readState.clear();
     if (filterCheck) filterCheck->SetValue(false);
     if (dataView) dataView->ClearFilter();
     if (songsStore) songsStore->Update();

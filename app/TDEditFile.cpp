@@ -191,6 +191,14 @@ wxString PartlyReadQuestion(size_t dropped)
     return text + wxS("Do you want to continue?");
 }
 
+// Saving over a SET whose TuneDeck another program changed since it was read.
+wxString ChangedElsewhereQuestion(const wxString& setFolder)
+{
+    return wxS("The TuneDeck of the SET '") + DisplayPath(WithTrailingSeparator(setFolder)) +
+           wxS("' was changed by another program since it was read.\r\nSaving replaces it, and "
+               "those changes are lost.\r\nDo you want to continue?");
+}
+
 // The exporter's lines name the folder being built: messages name the
 // user's TuneDeck folder instead.
 wxString ExporterLines(const std::wstring& errors, const wxString& building,
@@ -297,6 +305,10 @@ void frmTDEdit::OpenSET(const wxString& path)
         setPath.clear();
         readProblems.clear();
         openedFiles.clear();
+        // What the TuneDeck holds as it is read: a save checks that it is
+        // still so before it replaces it.
+        std::string opened;
+        if (!RecordTuneDeckState(folder, opened)) opened.clear();
 
         std::vector<wxString> bankFiles;
         if (IsDirectory(entries)) {
@@ -328,6 +340,7 @@ void frmTDEdit::OpenSET(const wxString& path)
             // What was read may be replaced by a save; every other member
             // of the TuneDeck folder is kept.
             readSet = setPath;
+            readState = opened;
             readMembers.clear();
             const wxString within = WithTrailingSeparator(tuneDeck);
             for (const wxString& file : openedFiles) {
@@ -579,7 +592,7 @@ void frmTDEdit::NoteDroppedEntries(size_t count)
     partlyReadDropped += count;
 }
 
-frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder)
+frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, bool overwriteAgreed)
 {
     const size_t empty = CountEmptyLists();
     if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
@@ -589,6 +602,21 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder)
         ShowMessageBox(PartlyReadQuestion(partlyReadDropped), wxGetApp().GetAppName(),
                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
+    // Another editor (or the instrument) may have saved into the SET since
+    // it was read here: replacing its TuneDeck would drop that work.
+    if (!overwriteAgreed && !readSet.empty() && SameFolder(readSet, folder)) {
+        std::string now;
+        errno = 0;
+        if (!RecordTuneDeckState(folder, now)) {
+            ShowMessageBox(WithReason(UnreadableSetMessage(folder), errno), wxGetApp().GetAppName(),
+                           wxOK | wxICON_EXCLAMATION, this);
+            return ESaveResult::Failed;
+        }
+        if (now != readState &&
+            ShowMessageBox(ChangedElsewhereQuestion(folder), wxGetApp().GetAppName(),
+                           wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+            return ESaveResult::Declined;
+    }
     if (!SaveSET(folder, songsStore.get(), listsList)) return ESaveResult::Failed;
     if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder)) {
         partlyReadSet.clear();
@@ -611,8 +639,12 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
     while (chooser.ShowModal() == wxID_OK) {
         const wxString chosen = chooser.GetPath();
         // A complete copy that an interrupted save left is TuneDeck data
-        // too: the save would otherwise go on as if the SET held none.
-        if (IsDirectory(FindMember(chosen, kTuneDeckFolder)) || !FindTuneDeckCopy(chosen).empty()) {
+        // too: the save would otherwise go on as if the SET held none. So
+        // is a TuneDeck that cannot be examined.
+        const EEntryKind existing = EntryKind(FindMember(chosen, kTuneDeckFolder));
+        const bool holdsData = existing == EEntryKind::Directory ||
+                               existing == EEntryKind::Unknown || !FindTuneDeckCopy(chosen).empty();
+        if (holdsData) {
             const int answer = ShowMessageBox(
                 wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
                 wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION,
@@ -622,7 +654,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         }
         // The SET path follows only a save that succeeded: a declined or
         // failed one leaves the next Save where the user saved before.
-        result = SaveInto(WithTrailingSeparator(chosen));
+        result = SaveInto(WithTrailingSeparator(chosen), holdsData);
         if (result != ESaveResult::Failed) return result;
     }
     return result;
@@ -694,6 +726,7 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
         // The next save into this SET replaces what this one wrote and
         // keeps again what it kept.
         readSet = WithTrailingSeparator(setFolder);
+        if (!RecordTuneDeckState(setFolder, readState)) readState.clear();
         ListFilesBelow(save.GetTuneDeck(), readMembers);
         for (const wxString& member : save.GetKept())
             for (auto it = readMembers.begin(); it != readMembers.end();)
