@@ -6,8 +6,10 @@
 // lists question, the limit of lists, Save As's overwrite question, the
 // three outcomes of a save through New and Quit, a failure injected at every
 // file step of a save, folder flushes the file system cannot do, a new SET
-// folder failed or killed at every step, and the round trip through the
-// demo SET.
+// folder failed or killed at every step (what another program put into it
+// kept), the folders a save removes by its marks and the ones it keeps, a
+// TuneDeck another program changed, saves running at once, examinations
+// that fail, and the round trip through the demo SET.
 #include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"

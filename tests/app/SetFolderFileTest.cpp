@@ -3,8 +3,9 @@
 // found by exact name or by case, the bank files in name order, the empty
 // lists question and count, the refusals of the folder deletion, folders
 // the same by identity, the flush of a tree (a folder that its file system
-// cannot flush counted as flushed), and what a save of a SET leaves
-// when a folder's permissions stand in its way.
+// cannot flush counted as flushed), what a save of a SET leaves when a
+// folder's permissions stand in its way, the marks of a save read as
+// untrusted input, examinations that fail, and two saves at once.
 #include "app/SetFolderIO.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
