@@ -945,6 +945,30 @@ fs::file_time_type LatestChange(const wxString& copy)
 
 }  // namespace
 
+EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& folder,
+                        const wxString& target, wxString& aside)
+{
+    aside = folder;
+    errno = 0;
+    if (io.Exchange(folder, target)) return EReplaced::Done;
+    if (!ExchangeRefused(errno)) return EReplaced::Unchanged;
+    // The system cannot swap: target steps aside first, under a name
+    // nothing uses (whatever an interrupted save left stays untouched).
+    errno = 0;
+    const wxString name = FreeMemberName(set, kBackupName);
+    aside = name.empty() ? wxString() : JoinPath(set, name);
+    if (aside.empty()) return EReplaced::Unchanged;
+    errno = 0;
+    if (!io.Rename(target, aside)) return EReplaced::Unchanged;
+    // folder takes target's own spelling of the name.
+    errno = 0;
+    if (io.Rename(folder, target)) return EReplaced::Done;
+    const int reason = errno;
+    const bool putBack = io.Rename(aside, target);
+    errno = reason;
+    return putBack ? EReplaced::PutBack : EReplaced::Stuck;
+}
+
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder)
     : io(setIO), set(ResolvedFolder(setFolder))
 {}
@@ -1129,15 +1153,25 @@ bool CTuneDeckSave::Commit()
             return false;
         previous = tuneDeck;
     } else {
-        errno = 0;
-        if (io.Exchange(building, previous)) {
-            // One step: the SET never lacks its TuneDeck folder.
-            old = building;
-        } else if (!ExchangeRefused(errno)) {
-            RenameFailed(previous, building, wxS("Cannot rename existing TuneDeck folder '"));
+        // One step where the system can: the SET never lacks its TuneDeck
+        // folder.
+        const wxString lead = wxS("Cannot rename existing TuneDeck folder '");
+        switch (ReplaceFolder(io, set, building, previous, old)) {
+        case EReplaced::Done: break;
+        case EReplaced::Unchanged:
+            if (old.empty()) return FailAndAbandon(UnreadableSetMessage(set));
+            RenameFailed(previous, old, lead);
             return false;
-        } else if (!SwapByRenames(old)) {
+        case EReplaced::PutBack:
+            RenameFailed(building, previous, wxS("Cannot rename the new TuneDeck folder '"));
             return false;
+        case EReplaced::Stuck:
+            // Neither folder could take the name: keep both and say where.
+            return Fail(wxS("The TuneDeck folder '") + DisplayPath(previous) +
+                        wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is "
+                            "in '") +
+                        DisplayPath(old) + wxS("',\r\nthe new one in '") + DisplayPath(building) +
+                        wxS("'"));
         }
     }
     building.clear();
@@ -1159,36 +1193,6 @@ bool CTuneDeckSave::Commit()
         Clear(old, wxS("The previous TuneDeck, now in '") + DisplayPath(old) +
                        wxS("', could not be removed"));
     ClearLeftovers(old);
-    return true;
-}
-
-bool CTuneDeckSave::SwapByRenames(wxString& old)
-{
-    // The system cannot swap: the old one steps aside first, under a name
-    // nothing uses (whatever an interrupted save left stays untouched).
-    errno = 0;
-    const wxString name = FreeMemberName(set, kBackupName);
-    if (name.empty()) return FailAndAbandon(UnreadableSetMessage(set));
-    const wxString backup = JoinPath(set, name);
-    if (!RenameOrAbandon(previous, backup, wxS("Cannot rename existing TuneDeck folder '")))
-        return false;
-    // The new folder takes the SET's own spelling of the name.
-    errno = 0;
-    if (!io.Rename(building, previous)) {
-        const int reason = errno;
-        if (io.Rename(backup, previous)) {
-            errno = reason;
-            RenameFailed(building, previous, wxS("Cannot rename the new TuneDeck folder '"));
-            return false;
-        }
-        // Neither folder could take the name: keep both and say where.
-        errno = reason;
-        return Fail(wxS("The TuneDeck folder '") + DisplayPath(previous) +
-                    wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
-                    DisplayPath(backup) + wxS("',\r\nthe new one in '") + DisplayPath(building) +
-                    wxS("'"));
-    }
-    old = backup;
     return true;
 }
 
@@ -1324,6 +1328,19 @@ wxString FindTuneDeckCopy(const wxString& setFolder)
 {
     const std::vector<wxString> copies = FindTuneDeckCopies(setFolder);
     return copies.empty() ? wxString() : copies.front();
+}
+
+wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck)
+{
+    uint64_t own = 0;
+    if (ReadSaveMarks(tuneDeck, own) != ESaveMarks::Complete) return wxString();
+    // The editor's whole builds come first, the highest number first.
+    const std::vector<wxString> copies = FindTuneDeckCopies(setFolder);
+    uint64_t newest = 0;
+    if (copies.empty() || ReadSaveMarks(copies.front(), newest) != ESaveMarks::Complete ||
+        newest <= own)
+        return wxString();
+    return copies.front();
 }
 
 namespace {

@@ -286,6 +286,19 @@ private:
     [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
 };
 
+// How putting a folder into another's place ended: done; nothing changed;
+// folder could not take the other's name, which was put back; or neither
+// could (the other is then in aside).
+enum class EReplaced { Done, Unchanged, PutBack, Stuck };
+// Puts folder into the place of target, both in the SET folder set: in
+// one step where the file system can (target then in folder's former
+// place), else by renames: target to a free "TuneDeck.bak*" name, folder
+// to target's own spelling, target put back when that fails. aside is
+// where target went, or was to go (empty when no free name could be
+// found); errno at the reason of the step that failed.
+EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& folder,
+                        const wxString& target, wxString& aside);
+
 // --- The folder steps of a save
 //
 // A save builds the new TuneDeck in a folder "TuneDeck.new" (or the next
@@ -355,8 +368,6 @@ private:
                                        const wxString& lead);
     [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
                                   const wxString& relative, const std::set<wxString>& read);
-    // The old TuneDeck in a free "TuneDeck.bak*", the new one in its place.
-    [[nodiscard]] bool SwapByRenames(wxString& old);
     void ClearLeftovers(const wxString& old);
     // Drops the lock of the build mark.
     void Release();
@@ -384,6 +395,12 @@ private:
 std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder);
 // The newest of them, empty when there is none.
 wxString FindTuneDeckCopy(const wxString& setFolder);
+// The newest of the editor's whole builds among those copies when its save
+// came after the one that wrote the SET's TuneDeck folder tuneDeck, as the
+// numbers in their marks tell; empty when there is none, or when tuneDeck
+// carries no marks of a whole build (nothing then tells which is newer:
+// file times are not trusted for that).
+wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck);
 
 // The interface in use: the local file system unless a test installed
 // another.

@@ -1355,9 +1355,15 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         FailingIO io;
         io.failExchange = twoRenames;
         SetSetFolderIOForTest(&io);
+        {
+            // Opening offers the whole build newer than the TuneDeck; kept.
+            MessageBoxScript opening({wxNO});
+            frame->SetModified(false);
+            frame->OpenSET(Path(demo));
+            ASSERT_EQ(opening.Asked().size(), 1u);
+            EXPECT_NE(opening.Asked()[0].message.Find(Path(demo / "TuneDeck.new3")), wxNOT_FOUND);
+        }
         MessageBoxScript none;
-        frame->SetModified(false);
-        frame->OpenSET(Path(demo));
         frame->AddEntry(L"Edited");
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
         SetSetFolderIOForTest(nullptr);
@@ -1490,6 +1496,221 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
         EXPECT_TRUE(fs::is_directory(demo / mode.spelling));
         EXPECT_EQ(std::count(killing.steps.begin(), killing.steps.end(), "rename TuneDeck.new"),
                   mode.twoRenames ? 1 : 0);
+    }
+}
+
+// A save killed once its build was whole and before the swap leaves the
+// TuneDeck of the save before it and a newer whole build beside it: opening
+// offers the build (Yes, the default, puts it in the TuneDeck's place, by
+// either way of swapping, and the next save removes the TuneDeck it
+// replaced; No opens the TuneDeck and the build stays, offered again). A
+// kill before the build is whole, or after the swap, asks nothing; without
+// a TuneDeck the build is offered as any copy.
+TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
+{
+    auto oldBook = DemoNames();
+    auto newBook = oldBook;
+    newBook.push_back(L"Edited");
+    std::sort(oldBook.begin(), oldBook.end());
+    std::sort(newBook.begin(), newBook.end());
+    for (const bool twoRenames : {false, true}) {
+        SCOPED_TRACE(twoRenames ? "two renames" : "one-step swap");
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        frame->OpenSET(Path(demo));
+        {
+            // The TuneDeck of a save of the editor, the first.
+            MessageBoxScript none;
+            frame->SetModified(true);
+            ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        }
+        frame->AddEntry(L"Edited");
+        std::vector<std::pair<std::string, fs::path>> snapshots;
+        FailingIO killing;
+        killing.failExchange = twoRenames;
+        killing.before = [&](const std::string& step) {
+            const fs::path copy = root / ("kill" + std::to_string(snapshots.size())) / "DEMO.SET";
+            fs::create_directories(copy.parent_path());
+            fs::copy(demo, copy, fs::copy_options::recursive);
+            snapshots.emplace_back(step, copy);
+        };
+        SetSetFolderIOForTest(&killing);
+        {
+            MessageBoxScript none;
+            ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        }
+        SetSetFolderIOForTest(nullptr);
+        const auto stepAt = [&](const std::string& step) {
+            return static_cast<size_t>(std::find(killing.steps.begin(), killing.steps.end(), step) -
+                                       killing.steps.begin());
+        };
+        const size_t whole = stepAt("mark " + Native(kDoneMarkName)) + 1;
+        const size_t swap = stepAt(twoRenames ? "rename TuneDeck" : "exchange TuneDeck.new");
+        ASSERT_LT(whole, swap);
+        ASSERT_LT(swap, killing.steps.size());
+        for (size_t k = 0; k < snapshots.size(); ++k) {
+            const fs::path set = snapshots[k].second;
+            const bool missing = !fs::exists(set / "TuneDeck");
+            const bool offered = k >= whole && k <= swap;
+            for (const int answer : {wxYES, wxNO}) {
+                SCOPED_TRACE("killed before " + snapshots[k].first +
+                             (answer == wxYES ? ", Yes" : ", No"));
+                if (missing && answer == wxNO) continue;
+                const fs::path run = root / "run" / "DEMO.SET";
+                fs::remove_all(run.parent_path());
+                fs::create_directories(run.parent_path());
+                fs::copy(set, run, fs::copy_options::recursive);
+                const auto copy = Tree(run / "TuneDeck.new");
+                const auto tuneDeck = Tree(run / "TuneDeck");
+                FailingIO io;
+                io.failExchange = twoRenames;
+                SetSetFolderIOForTest(&io);
+                MessageBoxScript boxes({answer});
+                frame->SetModified(false);
+                frame->OpenSET(Path(run));
+                SetSetFolderIOForTest(nullptr);
+                auto book = frame->BookNames();
+                std::sort(book.begin(), book.end());
+                if (missing) {
+                    ASSERT_EQ(boxes.Asked().size(), 1u);
+                    EXPECT_EQ(book, newBook);
+                    continue;
+                }
+                if (!offered) {
+                    EXPECT_EQ(boxes.Asked().size(), 0u);
+                    EXPECT_EQ(book, k > swap ? newBook : oldBook);
+                    continue;
+                }
+                ASSERT_EQ(boxes.Asked().size(), 1u);
+                const SAskedBox& asked = boxes.Asked()[0];
+                EXPECT_NE(asked.message.Find(wxS("'") + Path(run / "TuneDeck.new") + wxS("'")),
+                          wxNOT_FOUND)
+                    << asked.message;
+                EXPECT_EQ(asked.style, wxYES_NO | wxICON_QUESTION);
+                if (answer == wxNO) {
+                    EXPECT_EQ(book, oldBook);
+                    EXPECT_EQ(Tree(run / "TuneDeck.new"), copy);
+                    EXPECT_EQ(Tree(run / "TuneDeck"), tuneDeck);
+                    MessageBoxScript again({wxNO});
+                    frame->OpenSET(Path(run));
+                    EXPECT_EQ(again.Asked().size(), 1u);
+                    continue;
+                }
+                EXPECT_EQ(book, newBook);
+                EXPECT_EQ(Tree(run / "TuneDeck"), copy);
+                // The replaced TuneDeck stays until the next save, which
+                // removes it without a word.
+                const fs::path aside = run / (twoRenames ? "TuneDeck.bak" : "TuneDeck.new");
+                EXPECT_EQ(Tree(aside), tuneDeck);
+                MessageBoxScript none;
+                frame->SetModified(true);
+                EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+                EXPECT_EQ(none.Asked().size(), 0u);
+                std::vector<std::string> left;
+                for (const auto& item : fs::directory_iterator(run))
+                    left.push_back(item.path().filename().string());
+                EXPECT_EQ(left, std::vector<std::string>{"TuneDeck"});
+            }
+        }
+        for (size_t k = 0; k < snapshots.size(); ++k)
+            fs::remove_all(snapshots[k].second.parent_path());
+    }
+}
+
+// Restoring a newer whole build at opening whose swap fails says why, with
+// the system's reason, and leaves both folders; when neither could take
+// the TuneDeck's name, it says where each one is.
+TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
+{
+    auto oldBook = DemoNames();
+    std::sort(oldBook.begin(), oldBook.end());
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    {
+        MessageBoxScript none;
+        frame->SetModified(true);
+        ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    }
+    // The SET as a save killed just before its swap leaves it.
+    const fs::path killed = root / "killed" / "DEMO.SET";
+    frame->AddEntry(L"Edited");
+    FailingIO killing;
+    killing.before = [&](const std::string& step) {
+        if (step != "exchange TuneDeck.new") return;
+        fs::create_directories(killed.parent_path());
+        fs::copy(demo, killed, fs::copy_options::recursive);
+    };
+    SetSetFolderIOForTest(&killing);
+    {
+        MessageBoxScript none;
+        ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    }
+    SetSetFolderIOForTest(nullptr);
+    ASSERT_TRUE(fs::is_directory(killed / "TuneDeck.new"));
+    const wxString reason = wxString::FromUTF8(std::strerror(EIO));
+    const wxString set = Path(root / "run" / "DEMO.SET");
+    const wxString tuneDeck = set + wxS("/TuneDeck");
+    const wxString copy = set + wxS("/TuneDeck.new");
+    const wxString backup = set + wxS("/TuneDeck.bak");
+    struct SRow {
+        const char* name;
+        bool twoRenames;
+        std::set<int> failing;  // the steps of the restore that fail
+        wxString message;       // without the reason
+        bool opened;            // the TuneDeck as it was opens
+    };
+    const SRow rows[] = {
+        {"the swap",
+         false,
+         {0},
+         wxS("Cannot rename '") + tuneDeck + wxS("' to '") + copy + wxS("'"),
+         true},
+        {"the TuneDeck stepping aside",
+         true,
+         {1},
+         wxS("Cannot rename '") + tuneDeck + wxS("' to '") + backup + wxS("'"),
+         true},
+        {"the copy taking its place",
+         true,
+         {2},
+         wxS("Cannot rename '") + copy + wxS("' to '") + tuneDeck + wxS("'"),
+         true},
+        {"nor put back",
+         true,
+         {2, 3},
+         wxS("The TuneDeck folder '") + tuneDeck +
+             wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
+             backup + wxS("',\r\nthe copy in '") + copy + wxS("'"),
+         false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path run = root / "run" / "DEMO.SET";
+        fs::remove_all(run.parent_path());
+        fs::create_directories(run.parent_path());
+        fs::copy(killed, run, fs::copy_options::recursive);
+        const auto before = Tree(run);
+        FailingIO io;
+        io.failExchange = row.twoRenames;
+        io.failing = row.failing;
+        SetSetFolderIOForTest(&io);
+        MessageBoxScript boxes({wxYES, wxOK, wxOK});
+        frame->SetModified(false);
+        frame->OpenSET(Path(run));
+        SetSetFolderIOForTest(nullptr);
+        ASSERT_GE(boxes.Asked().size(), 2u);
+        EXPECT_EQ(boxes.Asked()[1].message, row.message + wxS(":\r\n") + reason);
+        EXPECT_EQ(boxes.Asked()[1].style, wxOK | wxICON_EXCLAMATION);
+        if (!row.opened) {
+            EXPECT_EQ(Tree(run / "TuneDeck.bak"), Tree(killed / "TuneDeck"));
+            EXPECT_EQ(Tree(run / "TuneDeck.new"), Tree(killed / "TuneDeck.new"));
+            continue;
+        }
+        EXPECT_EQ(boxes.Asked().size(), 2u);
+        EXPECT_EQ(Tree(run), before);
+        auto book = frame->BookNames();
+        std::sort(book.begin(), book.end());
+        EXPECT_EQ(book, oldBook);
     }
 }
 
@@ -1836,6 +2057,75 @@ TEST_F(FileWindowTest, ListingThatFailsIsAnErrorOfTheOpen)
                                             wxString::FromUTF8(std::strerror(EMFILE)));
     EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
     EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Kept"});
+}
+
+// Opening whose examination of the SET folder or its TuneDeck entries fails
+// (EIO on an unreliable stick) says so with the system's reason, never "not
+// found" or "no TuneDeck data", and keeps the book held.
+TEST_F(FileWindowTest, ExaminationThatFailsIsAnErrorOfTheOpen)
+{
+    struct SRow {
+        const char* name;
+        const char* failing;  // relative to the SET
+        const char* message;  // its start
+        const char* named;    // the folder named, relative to the SET
+    };
+    const SRow rows[] = {
+        {"the SET folder", "", "Cannot read the SET folder '", ""},
+        // The SET's member that cannot be examined: nothing can be said of
+        // the SET's TuneDeck.
+        {"the TuneDeck folder", "TuneDeck", "Cannot read the SET folder '", ""},
+        {"the entries folder", "TuneDeck/SONGDB.TDD", "Cannot read the TuneDeck folder '",
+         "TuneDeck/"},
+        {"a bank file", "TuneDeck/SONGDB.TDD/BANK00.TDD", "Cannot read the TuneDeck folder '",
+         "TuneDeck/"},
+    };
+    const fs::path demo = Demo();
+    ASSERT_TRUE(fs::is_regular_file(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"));
+    const wxString reason = wxString::FromUTF8(std::strerror(EIO));
+    frame->AddEntry(L"Kept");
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        frame->SetModified(false);
+        const wxString failing = WithoutTrailingSeparator(Path(demo / row.failing));
+        SetExaminationFaultForTest([&](const wxString& path) {
+            return WithoutTrailingSeparator(path) == failing ? EIO : 0;
+        });
+        MessageBoxScript boxes({wxOK});
+        frame->OpenSET(Path(demo));
+        SetExaminationFaultForTest(nullptr);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].message, wxString::FromUTF8(row.message) + Path(demo) +
+                                                wxS("/") + wxString::FromUTF8(row.named) +
+                                                wxS("':\r\n") + reason);
+        EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
+        EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Kept"});
+    }
+
+    // A lists file that cannot be examined is data that could not be read,
+    // not a missing file: the book opens and says so, and its save asks
+    // first.
+    const wxString lists = Path(demo / "TuneDeck" / "LISTDB.TDL");
+    ASSERT_TRUE(fs::is_regular_file(demo / "TuneDeck" / "LISTDB.TDL"));
+    listBoxes->shown.clear();
+    SetExaminationFaultForTest([&](const wxString& path) { return path == lists ? EIO : 0; });
+    {
+        MessageBoxScript none;
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        SetExaminationFaultForTest(nullptr);
+        EXPECT_EQ(none.Asked().size(), 0u);
+    }
+    EXPECT_EQ(frame->BookNames(), DemoNames());
+    ASSERT_EQ(listBoxes->shown.size(), 1u);
+    EXPECT_EQ(listBoxes->shown[0].rows,
+              std::vector<wxString>{wxS("LISTDB.TDL: the file cannot be examined: ") + reason});
+    MessageBoxScript question({wxNO});
+    frame->SetModified(true);
+    EXPECT_NE(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    ASSERT_EQ(question.Asked().size(), 1u);
+    EXPECT_TRUE(question.Asked()[0].message.StartsWith(
+        wxS("The TuneDeck of this SET was read only in part.")));
 }
 
 TEST_F(FileWindowTest, MissingSetFolderIsCreatedButNotItsParent)

@@ -616,6 +616,54 @@ TEST_F(SetFolderFilesTest, CopiesNewestFirstTheNewOneAtTheSameTime)
     }
 }
 
+// Which copy is newer than the SET's TuneDeck comes from the numbers of the
+// saves alone: only the editor's whole builds after the save that wrote a
+// marked TuneDeck, the highest one; never from file times, never over a
+// TuneDeck without the marks of a whole build.
+TEST_F(SetFolderFilesTest, NewerCopyByTheNumbersOfTheSaves)
+{
+    struct Row {
+        const char* name;
+        int tuneDeck;       // its marks: 0 none, else the save's number,
+                            // negative for a build that was not finished
+        int newMarks;       // of "TuneDeck.new", as above
+        int backupMarks;    // of "TuneDeck.bak", as above
+        const char* newer;  // "" for none
+    };
+    const Row rows[] = {
+        {"a later whole build", 3, 4, 0, "TuneDeck.new"},
+        {"the highest of two", 3, 4, 5, "TuneDeck.bak"},
+        {"an earlier whole build", 3, 2, 0, ""},
+        {"the same save", 3, 3, 0, ""},
+        {"an unfinished build", 3, -4, 0, ""},
+        {"a copy without marks, newer by time", 3, 0, 0, ""},
+        {"a TuneDeck without marks", 0, 4, 0, ""},
+        {"a TuneDeck whose build was not finished", -3, 4, 0, ""},
+    };
+    const auto now = fs::file_time_type::clock::now();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / "A.SET";
+        fs::remove_all(set);
+        const std::pair<const char*, int> folders[] = {{"TUNEDECK", row.tuneDeck},
+                                                       {"TuneDeck.new", row.newMarks},
+                                                       {"TuneDeck.bak", row.backupMarks}};
+        for (const auto& [name, marks] : folders) {
+            Touch(set / name / "SONGDB.TDD" / "BANK01.TDD");
+            if (marks != 0)
+                MarkBuild(set / name, static_cast<uint64_t>(std::abs(marks)), marks > 0);
+            // Every copy dated after the TuneDeck.
+            const int age = std::string(name) == "TUNEDECK" ? 100 : 10;
+            for (const auto& item : fs::recursive_directory_iterator(set / name))
+                fs::last_write_time(item.path(), now - std::chrono::seconds(age));
+        }
+        const wxString newer = FindNewerTuneDeckCopy(
+            wxString::FromUTF8(set.string()), wxString::FromUTF8((set / "TUNEDECK").string()));
+        EXPECT_EQ(newer,
+                  *row.newer == '\0' ? wxString() : wxString::FromUTF8((set / row.newer).string()));
+    }
+}
+
 // A save's marks are read as untrusted input: exactly the form a save
 // writes, bounded, one spelling per number; anything else is no mark.
 TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
