@@ -9,7 +9,9 @@
 // folder failed or killed at every step (what another program put into it
 // kept), the folders a save removes by its marks and the ones it keeps, a
 // TuneDeck another program changed, saves running at once, examinations
-// that fail, and the round trip through the demo SET.
+// that fail (of a save and of opening), a whole build newer than the
+// TuneDeck offered at opening (killed at every step, its swap failing),
+// and the round trip through the demo SET.
 #include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
@@ -1704,6 +1706,13 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
         if (!row.opened) {
             EXPECT_EQ(Tree(run / "TuneDeck.bak"), Tree(killed / "TuneDeck"));
             EXPECT_EQ(Tree(run / "TuneDeck.new"), Tree(killed / "TuneDeck.new"));
+            // The next opening offers the newer of the two back.
+            MessageBoxScript again({wxYES});
+            frame->OpenSET(Path(run));
+            ASSERT_EQ(again.Asked().size(), 1u);
+            EXPECT_NE(again.Asked()[0].message.Find(copy), wxNOT_FOUND);
+            EXPECT_EQ(Tree(run / "TuneDeck"), Tree(killed / "TuneDeck.new"));
+            EXPECT_EQ(frame->BookNames().size(), oldBook.size() + 1);
             continue;
         }
         EXPECT_EQ(boxes.Asked().size(), 2u);
