@@ -923,6 +923,24 @@ wxString ResolvedFolder(const wxString& path)
     return WithoutTrailingSeparator(FromPath(resolved));
 }
 
+// Which folder is the TuneDeck of a SET now, as a text: its spelling and
+// identity (device and inode), "none" when the SET has none. False (errno
+// at the reason) when it cannot be examined.
+bool TuneDeckIdentity(const wxString& set, std::string& identity)
+{
+    identity = "none";
+    wxString tuneDeck;
+    errno = 0;
+    if (!LookUpMember(set, kTuneDeckName, tuneDeck)) return false;
+    if (tuneDeck.empty()) return true;
+    struct stat status {};
+    if (StatPath(tuneDeck, true, status) != 0) return errno == ENOENT;
+    if (!S_ISDIR(status.st_mode)) return true;
+    identity = ToNativeName(tuneDeck) + "\n" + std::to_string(status.st_dev) + ":" +
+               std::to_string(status.st_ino);
+    return true;
+}
+
 // When a copy of a TuneDeck last changed: the latest change of its entries
 // (the "SONGDB.TDD" file, or that folder and its bank files) and lists file.
 fs::file_time_type LatestChange(const wxString& copy)
@@ -1042,6 +1060,10 @@ bool CTuneDeckSave::Begin()
         previousNumber = previousMarked ? highest : 0;
         if (marks == ESaveMarks::None) highest = 0;
     }
+    // Which folder the TuneDeck is: the swap replaces it only while it is
+    // that one.
+    errno = 0;
+    if (!TuneDeckIdentity(set, found)) return FailAndAbandon(unreadable);
     std::vector<wxString> names;
     errno = 0;
     if (!ListFolder(set, names)) return FailAndAbandon(unreadable);
@@ -1145,6 +1167,18 @@ bool CTuneDeckSave::Commit()
                    DisplayPath(WithTrailingSeparator(GetTuneDeck())) + wxS("' to the disk"));
         Abandon();
         return false;
+    }
+    // Another save that put its TuneDeck in place while this one built
+    // keeps its work: this save replaces nothing.
+    std::string now;
+    errno = 0;
+    if (!TuneDeckIdentity(set, now)) return FailAndAbandon(UnreadableSetMessage(set));
+    if (now != found) {
+        errno = 0;
+        return FailAndAbandon(wxS("The TuneDeck of the SET '") +
+                              DisplayPath(WithTrailingSeparator(set)) +
+                              wxS("' was changed by another program while it was saved, so it "
+                                  "was not replaced"));
     }
     wxString old;
     if (previous.empty()) {

@@ -343,7 +343,9 @@ public:
     [[nodiscard]] bool KeepUnread(const std::set<wxString>& read);
     // The members kept, relative to the new folder.
     const std::vector<wxString>& GetKept() const { return kept; }
-    // Puts the new folder in place and clears the old one.
+    // Puts the new folder in place and clears the old one; fails, and
+    // replaces nothing, when the TuneDeck is no longer the folder Begin
+    // found (another save put its own in place meanwhile).
     [[nodiscard]] bool Commit();
     // After a failure before Commit: deletes the new folder, and the SET
     // folder when this save made it and nothing else is in it; what it
@@ -380,6 +382,7 @@ private:
     bool previousMarked = false;  // the previous TuneDeck is a whole build
     uint64_t previousNumber = 0;  // of the editor, of this number
     int lock = -1;                // the build mark, locked while building
+    std::string found;            // the TuneDeck folder Begin found
     wxString error;
     std::vector<wxString> kept;
     std::vector<wxString> leftBehind;

@@ -1795,8 +1795,9 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
 }
 
 // A save that runs while another one builds (two editors saving at once)
-// leaves the other's unfinished folder alone: both succeed, the later
-// swap's book is the SET's.
+// leaves the other's unfinished folder alone, and the save that swaps
+// second does not replace the TuneDeck the first put in place: it fails,
+// saying why, and saved again it asks first.
 TEST_F(FileWindowTest, SavesRunningAtOnceKeepEachOthersFolders)
 {
     const fs::path demo = Demo();
@@ -1814,15 +1815,32 @@ TEST_F(FileWindowTest, SavesRunningAtOnceKeepEachOthersFolders)
         EXPECT_TRUE(other.GetLeftBehind().empty());
     };
     SetSetFolderIOForTest(&io);
-    MessageBoxScript none;
-    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    {
+        // The other save finished first: this one replaces nothing, says
+        // why and leaves nothing of its own.
+        MessageBoxScript failed({wxOK});
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+        ASSERT_EQ(failed.Asked().size(), 1u);
+        EXPECT_EQ(failed.Asked()[0].message,
+                  wxS("The TuneDeck of the SET '") + Path(demo) +
+                      wxS("/' was changed by another program while it was saved, so it was not "
+                          "replaced"));
+    }
     SetSetFolderIOForTest(nullptr);
     EXPECT_TRUE(ran);
-    EXPECT_EQ(none.Asked().size(), 0u);
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(demo))
         names.insert(item.path().filename().string());
     EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+    EXPECT_FALSE(fs::exists(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"));
+    EXPECT_TRUE(frame->IsModified());
+    {
+        // Saved again, it asks first (No the default); Yes replaces it.
+        MessageBoxScript asked({wxYES});
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        ASSERT_EQ(asked.Asked().size(), 1u);
+        EXPECT_EQ(asked.Asked()[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    }
     frame->SetModified(false);
     MessageBoxScript lists({wxOK});
     frame->OpenSET(Path(demo));

@@ -893,10 +893,15 @@ TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
     }
     EXPECT_TRUE(fs::is_directory(first.GetBuilding().utf8_string()));
     Touch(fs::path(first.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD");
-    ASSERT_TRUE(first.Commit());
+    // The TuneDeck the second save put in place is not the one the first
+    // found: the first replaces nothing and removes its own build.
+    EXPECT_FALSE(first.Commit());
+    EXPECT_NE(first.GetError().Find(wxS("was changed by another program while it was saved")),
+              wxNOT_FOUND)
+        << first.GetError();
     uint64_t number = 0;
     EXPECT_EQ(ReadSaveMarks(setFolder + wxS("/TuneDeck"), number), ESaveMarks::Complete);
-    EXPECT_EQ(number, 1u);  // the first save began first
+    EXPECT_EQ(number, 2u);  // the second save's, after the first's number
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(set))
         names.insert(item.path().filename().string());
