@@ -12,9 +12,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -102,7 +104,48 @@ bool ByNameIgnoringCase(const wxString& a, const wxString& b)
     return a.compare(b) < 0;
 }
 
+std::function<int(const wxString&)>& ExaminationFault()
+{
+    static std::function<int(const wxString&)> fault;
+    return fault;
+}
+
+// The error a test made the examination of path fail with, 0 for none.
+int InjectedFault(const wxString& path)
+{
+    const auto& fault = ExaminationFault();
+    return fault ? fault(path) : 0;
+}
+
+// stat (follow) or lstat of path: 0, else -1 with errno at the reason.
+int StatPath(const wxString& path, bool follow, struct stat& status)
+{
+    if (const int injected = InjectedFault(path)) {
+        errno = injected;
+        return -1;
+    }
+    const std::string native = ToNativeName(path);
+    return follow ? ::stat(native.c_str(), &status) : ::lstat(native.c_str(), &status);
+}
+
 }  // namespace
+
+void SetExaminationFaultForTest(std::function<int(const wxString& path)> fault)
+{
+    ExaminationFault() = std::move(fault);
+}
+
+EEntryKind EntryKind(const wxString& path, bool follow)
+{
+    if (path.empty()) return EEntryKind::Missing;
+    struct stat status {};
+    if (StatPath(path, follow, status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? EEntryKind::Missing : EEntryKind::Unknown;
+    if (S_ISDIR(status.st_mode)) return EEntryKind::Directory;
+    if (S_ISREG(status.st_mode)) return EEntryKind::RegularFile;
+    if (S_ISLNK(status.st_mode)) return EEntryKind::Link;
+    return EEntryKind::Other;
+}
 
 wxString FromNativeName(const std::string& bytes)
 {
@@ -261,17 +304,9 @@ CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListSt
     }));
 }
 
-bool IsDirectory(const wxString& path)
-{
-    std::error_code error;
-    return !path.empty() && fs::is_directory(ToPath(path), error);
-}
+bool IsDirectory(const wxString& path) { return EntryKind(path) == EEntryKind::Directory; }
 
-bool IsRegularFile(const wxString& path)
-{
-    std::error_code error;
-    return !path.empty() && fs::is_regular_file(ToPath(path), error);
-}
+bool IsRegularFile(const wxString& path) { return EntryKind(path) == EEntryKind::RegularFile; }
 
 bool SameFolder(const wxString& a, const wxString& b)
 {
@@ -286,6 +321,10 @@ bool SameFolder(const wxString& a, const wxString& b)
 bool ListFolder(const wxString& folder, std::vector<wxString>& names)
 {
     names.clear();
+    if (const int injected = InjectedFault(folder)) {
+        errno = injected;
+        return false;
+    }
     std::error_code error;
     fs::directory_iterator it(ToPath(folder), error);
     if (Failed(error)) return false;
@@ -303,18 +342,20 @@ bool LookUpMember(const wxString& folder, const wxString& name, wxString& path)
     // working folder, outside any SET.
     if (folder.empty()) return true;
     const wxString exact = JoinPath(folder, name);
-    std::error_code error;
-    if (fs::exists(ToPath(exact), error)) {
+    // A link counts as the member it is, wherever it points.
+    const EEntryKind kind = EntryKind(exact, false);
+    if (kind == EEntryKind::Unknown) return false;
+    if (kind != EEntryKind::Missing) {
         path = exact;
         return true;
     }
     std::vector<wxString> names;
     errno = 0;
     if (!ListFolder(folder, names)) {
-        // A folder that is not there has no members; one that is there but
-        // cannot be listed may have any.
+        // A folder that is not there has no members; one that is there (or
+        // cannot be examined) but cannot be listed may have any.
         const int reason = errno != 0 ? errno : EIO;
-        if (!IsDirectory(folder)) return true;
+        if (EntryKind(folder) == EEntryKind::Missing) return true;
         errno = reason;
         return false;
     }
@@ -340,7 +381,10 @@ bool ListBankFiles(const wxString& folder, std::vector<wxString>& paths)
     if (!ListFolder(folder, names)) return false;
     for (const wxString& name : SelectBankFiles(names)) {
         const wxString path = JoinPath(folder, name);
-        if (IsRegularFile(path)) paths.push_back(path);
+        // A bank file that cannot be examined may hold entries.
+        const EEntryKind kind = EntryKind(path);
+        if (kind == EEntryKind::Unknown) return false;
+        if (kind == EEntryKind::RegularFile) paths.push_back(path);
     }
     return true;
 }
@@ -397,12 +441,10 @@ ETuneDeckContent ExamineTuneDeck(const wxString& folder)
     errno = 0;
     if (!LookUpMember(folder, wxS("SONGDB.TDD"), entries)) return ETuneDeckContent::Unknown;
     if (entries.empty()) return ETuneDeckContent::None;
-    std::error_code error;
-    const fs::file_status status = fs::status(ToPath(entries), error);
-    if (error == std::errc::no_such_file_or_directory) return ETuneDeckContent::None;
-    if (Failed(error)) return ETuneDeckContent::Unknown;
-    if (fs::is_regular_file(status)) return ETuneDeckContent::Complete;
-    if (!fs::is_directory(status)) return ETuneDeckContent::None;
+    const EEntryKind kind = EntryKind(entries);
+    if (kind == EEntryKind::Unknown) return ETuneDeckContent::Unknown;
+    if (kind == EEntryKind::RegularFile) return ETuneDeckContent::Complete;
+    if (kind != EEntryKind::Directory) return ETuneDeckContent::None;
     std::vector<wxString> banks;
     errno = 0;
     if (!ListBankFiles(entries, banks)) return ETuneDeckContent::Unknown;
@@ -412,6 +454,167 @@ ETuneDeckContent ExamineTuneDeck(const wxString& folder)
 bool HoldsTuneDeck(const wxString& folder)
 {
     return ExamineTuneDeck(folder) == ETuneDeckContent::Complete;
+}
+
+namespace {
+
+// One line of RecordTuneDeckState for path (relative below the TuneDeck),
+// then the lines of everything below it, in name order; links are entries,
+// never followed.
+bool DescribeTree(const wxString& path, const wxString& relative, std::string& state)
+{
+    struct stat status {};
+    if (StatPath(path, false, status) != 0) return false;
+    state += ToNativeName(relative);
+    state += '\0';
+    state += std::to_string(status.st_mode) + ' ' + std::to_string(status.st_dev) + ' ' +
+             std::to_string(status.st_ino) + ' ' + std::to_string(status.st_size) + ' ' +
+             std::to_string(status.st_mtim.tv_sec) + '.' + std::to_string(status.st_mtim.tv_nsec) +
+             ' ' + std::to_string(status.st_ctim.tv_sec) + '.' +
+             std::to_string(status.st_ctim.tv_nsec) + '\n';
+    if (!S_ISDIR(status.st_mode)) return true;
+    std::vector<wxString> names;
+    if (!ListFolder(path, names)) return false;
+    std::sort(names.begin(), names.end());
+    for (const wxString& name : names)
+        if (!DescribeTree(JoinPath(path, name), relative + wxS("/") + name, state)) return false;
+    return true;
+}
+
+// What one mark file holds.
+enum class EMarkFile { Absent, NotAMark, Valid, Unknown };
+
+EMarkFile ReadMarkFile(const wxString& path, uint64_t& number)
+{
+    if (const int injected = InjectedFault(path)) {
+        errno = injected;
+        return EMarkFile::Unknown;
+    }
+    // Not through a link, and never waiting on a pipe.
+    const int fd =
+        ::open(ToNativeName(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT  ? EMarkFile::Absent
+               : errno == ELOOP ? EMarkFile::NotAMark
+                                : EMarkFile::Unknown;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int reason = errno;
+        ::close(fd);
+        errno = reason;
+        return EMarkFile::Unknown;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return EMarkFile::NotAMark;
+    }
+    std::string bytes(kMaxMarkSize + 1, '\0');
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd, &bytes[filled], bytes.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int reason = errno;
+            ::close(fd);
+            errno = reason;
+            return EMarkFile::Unknown;
+        }
+        if (got == 0) break;
+        filled += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(filled);
+    return ParseSaveMark(bytes, number) ? EMarkFile::Valid : EMarkFile::NotAMark;
+}
+
+}  // namespace
+
+bool RecordTuneDeckState(const wxString& setFolder, std::string& state)
+{
+    state.clear();
+    wxString tuneDeck;
+    errno = 0;
+    if (!LookUpMember(setFolder, wxS("TuneDeck"), tuneDeck)) return false;
+    const EEntryKind kind = EntryKind(tuneDeck);
+    if (kind == EEntryKind::Unknown) return false;
+    if (kind != EEntryKind::Directory) {
+        state = "none";
+        return true;
+    }
+    if (!DescribeTree(tuneDeck, wxFileName(tuneDeck).GetFullName(), state)) {
+        state.clear();
+        return false;
+    }
+    return true;
+}
+
+const wxChar* const kBuildMarkName = wxS(".TDEditBuild");
+const wxChar* const kDoneMarkName = wxS(".TDEditDone");
+
+namespace {
+
+const char kMarkHead[] = "TDEdit save\n";
+// Enough for every 64-bit number without overflow.
+constexpr size_t kMaxMarkDigits = 19;
+
+}  // namespace
+
+std::string SaveMarkText(uint64_t number) { return kMarkHead + std::to_string(number) + "\n"; }
+
+bool ParseSaveMark(const std::string& bytes, uint64_t& number)
+{
+    const size_t head = sizeof(kMarkHead) - 1;
+    if (bytes.size() > kMaxMarkSize || bytes.size() < head + 2 ||
+        bytes.compare(0, head, kMarkHead) != 0 || bytes.back() != '\n')
+        return false;
+    const size_t digits = bytes.size() - head - 1;
+    // One spelling per number: no leading zero.
+    if (digits > kMaxMarkDigits || (digits > 1 && bytes[head] == '0')) return false;
+    uint64_t value = 0;
+    for (size_t at = head; at < head + digits; ++at) {
+        if (bytes[at] < '0' || bytes[at] > '9') return false;
+        value = value * 10 + static_cast<uint64_t>(bytes[at] - '0');
+    }
+    number = value;
+    return true;
+}
+
+ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number)
+{
+    uint64_t built = 0;
+    switch (ReadMarkFile(JoinPath(folder, kBuildMarkName), built)) {
+    case EMarkFile::Unknown: return ESaveMarks::Unknown;
+    case EMarkFile::Valid: break;
+    default: return ESaveMarks::None;
+    }
+    uint64_t done = 0;
+    switch (ReadMarkFile(JoinPath(folder, kDoneMarkName), done)) {
+    case EMarkFile::Unknown: return ESaveMarks::Unknown;
+    case EMarkFile::Valid:
+        // Marks of two saves in one folder are none of a save's.
+        if (done != built) return ESaveMarks::None;
+        number = built;
+        return ESaveMarks::Complete;
+    default:
+        // The last mark missing, or cut short by a crash while it was
+        // written: the build was not finished.
+        number = built;
+        return ESaveMarks::Unfinished;
+    }
+}
+
+bool IsBuildInProgress(const wxString& folder)
+{
+    const wxString mark = JoinPath(folder, kBuildMarkName);
+    if (InjectedFault(mark) != 0) return true;
+    const int fd =
+        ::open(ToNativeName(mark).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;
+    // A running save holds the lock exclusively; a shared one is refused
+    // while it does.
+    const bool busy = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return busy;
 }
 
 CMemberImporter::CMemberImporter(const wxString& member) : path(member)
@@ -582,6 +785,49 @@ bool CLocalSetFolderIO::Sync(const wxString& path, bool whole)
     return SyncEntry(native.string(), folder);
 }
 
+bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text, int* held)
+{
+    if (held) *held = -1;
+    if (path.empty()) {
+        errno = EINVAL;
+        return false;
+    }
+    const int fd = ::open(ToNativeName(path).c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    // Locked before it says anything: a mark that can be read is locked
+    // while its save runs.
+    bool written = !held || ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    for (size_t done = 0; written && done < text.size();) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            written = false;
+        } else {
+            done += static_cast<size_t>(put);
+        }
+    }
+    if (written && !held && Flush(fd, false) != 0) written = false;
+    const int reason = errno;
+    if (written && held) {
+        *held = fd;
+        return true;
+    }
+    ::close(fd);
+    errno = reason;
+    return written;
+}
+
+bool CLocalSetFolderIO::RemoveEmptyFolder(const wxString& path)
+{
+    if (path.empty()) {
+        errno = EINVAL;
+        return false;
+    }
+    return ::rmdir(ToNativeName(WithoutTrailingSeparator(path)).c_str()) == 0;
+}
+
 int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter)
 {
     // The files go into the folder being built, which becomes the TuneDeck
@@ -666,6 +912,24 @@ wxString ResolvedFolder(const wxString& path)
     return WithoutTrailingSeparator(FromPath(resolved));
 }
 
+// Which folder is the TuneDeck of a SET now, as a text: its spelling and
+// identity (device and inode), "none" when the SET has none. False (errno
+// at the reason) when it cannot be examined.
+bool TuneDeckIdentity(const wxString& set, std::string& identity)
+{
+    identity = "none";
+    wxString tuneDeck;
+    errno = 0;
+    if (!LookUpMember(set, kTuneDeckName, tuneDeck)) return false;
+    if (tuneDeck.empty()) return true;
+    struct stat status {};
+    if (StatPath(tuneDeck, true, status) != 0) return errno == ENOENT;
+    if (!S_ISDIR(status.st_mode)) return true;
+    identity = ToNativeName(tuneDeck) + "\n" + std::to_string(status.st_dev) + ":" +
+               std::to_string(status.st_ino);
+    return true;
+}
+
 // When a copy of a TuneDeck last changed: the latest change of its entries
 // (the "SONGDB.TDD" file, or that folder and its bank files) and lists file.
 fs::file_time_type LatestChange(const wxString& copy)
@@ -688,9 +952,41 @@ fs::file_time_type LatestChange(const wxString& copy)
 
 }  // namespace
 
+EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& folder,
+                        const wxString& target, wxString& aside)
+{
+    aside = folder;
+    errno = 0;
+    if (io.Exchange(folder, target)) return EReplaced::Done;
+    if (!ExchangeRefused(errno)) return EReplaced::Unchanged;
+    // The system cannot swap: target steps aside first, under a name
+    // nothing uses (whatever an interrupted save left stays untouched).
+    errno = 0;
+    const wxString name = FreeMemberName(set, kBackupName);
+    aside = name.empty() ? wxString() : JoinPath(set, name);
+    if (aside.empty()) return EReplaced::Unchanged;
+    errno = 0;
+    if (!io.Rename(target, aside)) return EReplaced::Unchanged;
+    // folder takes target's own spelling of the name.
+    errno = 0;
+    if (io.Rename(folder, target)) return EReplaced::Done;
+    const int reason = errno;
+    const bool putBack = io.Rename(aside, target);
+    errno = reason;
+    return putBack ? EReplaced::PutBack : EReplaced::Stuck;
+}
+
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder)
     : io(setIO), set(ResolvedFolder(setFolder))
 {}
+
+CTuneDeckSave::~CTuneDeckSave() { Release(); }
+
+void CTuneDeckSave::Release()
+{
+    if (lock >= 0) ::close(lock);
+    lock = -1;
+}
 
 wxString CTuneDeckSave::GetTuneDeck() const
 {
@@ -716,7 +1012,11 @@ bool CTuneDeckSave::Begin()
         wxS("Error creating SET directory '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
     errno = 0;
     if (set.empty()) return Fail(creating);
-    if (!IsDirectory(set)) {
+    const EEntryKind setKind = EntryKind(set);
+    // A SET folder that cannot be examined is not missing.
+    if (setKind == EEntryKind::Unknown) return Fail(UnreadableSetMessage(set));
+    if (setKind != EEntryKind::Directory) {
+        errno = 0;
         if (!io.MakeFolder(set)) return Fail(creating);
         createdSet = true;
         // The new SET's entry in its folder reaches the disk too: after a
@@ -729,7 +1029,41 @@ bool CTuneDeckSave::Begin()
     const wxString unreadable = UnreadableSetMessage(set);
     errno = 0;
     if (!LookUpMember(set, kTuneDeckName, previous)) return FailAndAbandon(unreadable);
-    if (!IsDirectory(previous)) previous.clear();
+    // A TuneDeck that cannot be examined is not absent: a second one beside
+    // it would lose its members.
+    const wxString unreadableTuneDeck =
+        wxS("Cannot read the TuneDeck folder '") + DisplayPath(previous) + wxS("'");
+    errno = 0;
+    const EEntryKind kind = EntryKind(previous);
+    if (kind == EEntryKind::Unknown) return FailAndAbandon(unreadableTuneDeck);
+    if (kind != EEntryKind::Directory) previous.clear();
+    // This save's number follows every number that the marks in the SET
+    // hold; the marks of the TuneDeck it replaces also tell which copies
+    // earlier saves left are older than it.
+    uint64_t highest = 0;
+    if (!previous.empty()) {
+        errno = 0;
+        const ESaveMarks marks = ReadSaveMarks(previous, highest);
+        if (marks == ESaveMarks::Unknown) return FailAndAbandon(unreadableTuneDeck);
+        previousMarked = marks == ESaveMarks::Complete;
+        previousNumber = previousMarked ? highest : 0;
+        if (marks == ESaveMarks::None) highest = 0;
+    }
+    // Which folder the TuneDeck is: the swap replaces it only while it is
+    // that one.
+    errno = 0;
+    if (!TuneDeckIdentity(set, found)) return FailAndAbandon(unreadable);
+    std::vector<wxString> names;
+    errno = 0;
+    if (!ListFolder(set, names)) return FailAndAbandon(unreadable);
+    for (const wxString& name : names) {
+        uint64_t other = 0;
+        const ESaveMarks marks =
+            IsLeftoverName(name) ? ReadSaveMarks(JoinPath(set, name), other) : ESaveMarks::None;
+        if (marks == ESaveMarks::Unfinished || marks == ESaveMarks::Complete)
+            highest = std::max(highest, other);
+    }
+    number = highest + 1;
     // The new TuneDeck is built beside the old one, under a name nothing
     // uses, and takes the old one's place only once it is complete.
     errno = 0;
@@ -743,6 +1077,12 @@ bool CTuneDeckSave::Begin()
     errno = 0;
     if (!io.MakeFolder(folder)) return FailAndAbandon(failed);
     building = folder;
+    // The mark comes first: from here on the folder is known as this
+    // save's build, and its lock keeps other saves from taking it for a
+    // leftover.
+    errno = 0;
+    if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(number), &lock))
+        return FailAndAbandon(failed);
     errno = 0;
     if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) return FailAndAbandon(failed);
     return true;
@@ -770,12 +1110,18 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
     for (const wxString& name : names) {
         const wxString member = relative.empty() ? name : relative + wxS("/") + name;
         if (read.count(member) != 0) continue;
+        // The old TuneDeck's marks are of the save that wrote it: the new
+        // one has its own.
+        if (relative.empty() && (name == kBuildMarkName || name == kDoneMarkName)) continue;
         const wxString source = JoinPath(from, name);
         const wxString failed = wxS("Error keeping '") + DisplayPath(member) +
                                 wxS("' of the TuneDeck folder '") + DisplayPath(GetTuneDeck()) +
                                 wxS("'");
-        std::error_code status;
-        const bool folder = fs::is_directory(fs::symlink_status(ToPath(source), status));
+        errno = 0;
+        const EEntryKind kind = EntryKind(source, false);
+        // What cannot be examined cannot be kept as what it is.
+        if (kind == EEntryKind::Unknown) return Fail(failed);
+        const bool folder = kind == EEntryKind::Directory;
         wxString match;
         errno = 0;
         if (!LookUpMember(to, name, match)) return Fail(failed);
@@ -801,12 +1147,27 @@ bool CTuneDeckSave::Commit()
                     DisplayPath(WithTrailingSeparator(GetTuneDeck())) + wxS("'"));
     // Everything in the new folder, kept members included, is on the disk
     // before the folder takes the old one's place.
+    // Only then is it marked whole, and that mark reaches the disk too.
     errno = 0;
-    if (!io.Sync(building, true)) {
+    if (!io.Sync(building, true) ||
+        !io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(number), nullptr) ||
+        !io.Sync(building, false)) {
         (void)Fail(wxS("Error writing the TuneDeck folder '") +
                    DisplayPath(WithTrailingSeparator(GetTuneDeck())) + wxS("' to the disk"));
         Abandon();
         return false;
+    }
+    // Another save that put its TuneDeck in place while this one built
+    // keeps its work: this save replaces nothing.
+    std::string now;
+    errno = 0;
+    if (!TuneDeckIdentity(set, now)) return FailAndAbandon(UnreadableSetMessage(set));
+    if (now != found) {
+        errno = 0;
+        return FailAndAbandon(wxS("The TuneDeck of the SET '") +
+                              DisplayPath(WithTrailingSeparator(set)) +
+                              wxS("' was changed by another program while it was saved, so it "
+                                  "was not replaced"));
     }
     wxString old;
     if (previous.empty()) {
@@ -815,24 +1176,40 @@ bool CTuneDeckSave::Commit()
             return false;
         previous = tuneDeck;
     } else {
-        errno = 0;
-        if (io.Exchange(building, previous)) {
-            // One step: the SET never lacks its TuneDeck folder.
-            old = building;
-        } else if (!ExchangeRefused(errno)) {
-            // The swap names the user's folder alone: the folder being
-            // built is no place the user's TuneDeck was meant to go.
-            error = MoveFailureMessage(wxS("Cannot replace the TuneDeck folder '") +
-                                           DisplayPath(previous) +
-                                           wxS("' with the one the save has written"),
-                                       errno);
-            Abandon();
+        // One step where the system can: the SET never lacks its TuneDeck
+        // folder.
+        const wxString lead = wxS("Cannot rename existing TuneDeck folder '");
+        switch (ReplaceFolder(io, set, building, previous, old)) {
+        case EReplaced::Done: break;
+        case EReplaced::Unchanged:
+            if (old.empty()) return FailAndAbandon(UnreadableSetMessage(set));
+            if (old == building) {
+                // The one-step swap failed: the message names the user's
+                // folder alone, since the folder being built is no place
+                // the user's TuneDeck was meant to go.
+                error = MoveFailureMessage(wxS("Cannot replace the TuneDeck folder '") +
+                                               DisplayPath(previous) +
+                                               wxS("' with the one the save has written"),
+                                           errno);
+                Abandon();
+                return false;
+            }
+            RenameFailed(previous, old, lead);
             return false;
-        } else if (!SwapByRenames(old)) {
+        case EReplaced::PutBack:
+            RenameFailed(building, previous, wxS("Cannot rename the new TuneDeck folder '"));
             return false;
+        case EReplaced::Stuck:
+            // Neither folder could take the name: keep both and say where.
+            return Fail(wxS("The TuneDeck folder '") + DisplayPath(previous) +
+                        wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is "
+                            "in '") +
+                        DisplayPath(old) + wxS("',\r\nthe new one in '") + DisplayPath(building) +
+                        wxS("'"));
         }
     }
     building.clear();
+    Release();
     createdSet = false;  // it holds the TuneDeck now
     // The SET folder's changed entries reach the disk before the old copy
     // goes: after a power cut the SET holds the one or the other.
@@ -853,40 +1230,13 @@ bool CTuneDeckSave::Commit()
     return true;
 }
 
-bool CTuneDeckSave::SwapByRenames(wxString& old)
-{
-    // The system cannot swap: the old one steps aside first, under a name
-    // nothing uses (whatever an interrupted save left stays untouched).
-    errno = 0;
-    const wxString name = FreeMemberName(set, kBackupName);
-    if (name.empty()) return FailAndAbandon(UnreadableSetMessage(set));
-    const wxString backup = JoinPath(set, name);
-    if (!RenameOrAbandon(previous, backup, wxS("Cannot rename existing TuneDeck folder '")))
-        return false;
-    // The new folder takes the SET's own spelling of the name.
-    errno = 0;
-    if (!io.Rename(building, previous)) {
-        const int reason = errno;
-        if (io.Rename(backup, previous)) {
-            errno = reason;
-            RenameFailed(building, previous, wxS("Cannot rename the new TuneDeck folder '"));
-            return false;
-        }
-        // Neither folder could take the name: keep both and say where.
-        errno = reason;
-        return Fail(wxS("The TuneDeck folder '") + DisplayPath(previous) +
-                    wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
-                    DisplayPath(backup) + wxS("',\r\nthe new one in '") + DisplayPath(building) +
-                    wxS("'"));
-    }
-    old = backup;
-    return true;
-}
-
 void CTuneDeckSave::ClearLeftovers(const wxString& old)
 {
-    // What an interrupted save left goes with the next one that succeeds,
-    // but for a complete TuneDeck: the user may still want it back.
+    // What earlier saves of the editor left goes with the next one that
+    // succeeds, as their marks tell: an unfinished build that no running
+    // save holds, and a whole build older than the TuneDeck just replaced.
+    // A whole build that may be newer stays for opening to offer; a folder
+    // without marks is not the editor's to remove.
     std::vector<wxString> names;
     errno = 0;
     if (!ListFolder(set, names)) {
@@ -900,19 +1250,24 @@ void CTuneDeckSave::ClearLeftovers(const wxString& old)
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
         const wxString path = JoinPath(set, name);
-        if (path == old || !IsLeftoverName(name) || !IsDirectory(path)) continue;
-        const ETuneDeckContent content = ExamineTuneDeck(path);
-        if (content == ETuneDeckContent::Complete)
-            leftBehind.push_back(wxS("The folder '") + DisplayPath(path) +
-                                 wxS("' holds a complete TuneDeck that an interrupted save left: "
-                                     "it was kept"));
-        else if (content == ETuneDeckContent::Unknown)
-            // What cannot be examined may be complete.
+        if (path == old || !IsLeftoverName(name)) continue;
+        errno = 0;
+        const EEntryKind kind = EntryKind(path, false);
+        uint64_t found = 0;
+        const ESaveMarks marks =
+            kind == EEntryKind::Directory ? ReadSaveMarks(path, found) : ESaveMarks::None;
+        if (kind == EEntryKind::Unknown || marks == ESaveMarks::Unknown) {
+            // What cannot be examined may be a complete copy.
             leftBehind.push_back(WithReason(wxS("The folder '") + DisplayPath(path) +
                                                 wxS("' that an interrupted save left could not be "
                                                     "examined, so it was kept"),
                                             errno));
-        else
+            continue;
+        }
+        const bool stale =
+            (marks == ESaveMarks::Unfinished && !IsBuildInProgress(path)) ||
+            (marks == ESaveMarks::Complete && previousMarked && found < previousNumber);
+        if (stale)
             Clear(path, wxS("The folder '") + DisplayPath(path) +
                             wxS("' that an interrupted save left could not be removed"));
     }
@@ -948,11 +1303,17 @@ void CTuneDeckSave::Abandon()
         cleared = Clear(building, wxS("The unfinished new TuneDeck in '") + DisplayPath(building) +
                                       wxS("' could not be removed"));
     building.clear();
-    // A SET folder this save made holds nothing else: it goes too, so that
-    // the next save makes it, and forces its entry to the disk, anew.
-    if (createdSet && cleared)
-        (void)Clear(set, wxS("The new SET folder '") + DisplayPath(WithTrailingSeparator(set)) +
-                             wxS("' could not be removed"));
+    Release();
+    // A SET folder this save made goes too, so that the next save makes it,
+    // and forces its entry to the disk, anew; but only when it is empty:
+    // what another program put there meanwhile is not the save's.
+    errno = 0;
+    if (createdSet && cleared && !io.RemoveEmptyFolder(set) && errno != ENOTEMPTY &&
+        errno != EEXIST)
+        leftBehind.push_back(WithReason(wxS("The new SET folder '") +
+                                            DisplayPath(WithTrailingSeparator(set)) +
+                                            wxS("' could not be removed"),
+                                        errno));
     createdSet = false;
     errno = reason;
 }
@@ -963,6 +1324,8 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
     if (!ListFolder(setFolder, names)) return {};
     std::sort(names.begin(), names.end());
     struct SCopy {
+        bool marked;  // a whole build of the editor, of save number
+        uint64_t number;
         fs::file_time_type changed;
         bool building;  // a "TuneDeck.new*" folder
         wxString path;
@@ -970,14 +1333,23 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
     std::vector<SCopy> copies;
     for (const wxString& name : names) {
         const wxString path = JoinPath(setFolder, name);
-        if (IsLeftoverName(name) && IsDirectory(path) && HoldsTuneDeck(path))
-            copies.push_back(
-                {LatestChange(path), StartsWithIgnoringCase(name, kBuildingName), path});
+        if (!IsLeftoverName(name) || !IsDirectory(path)) continue;
+        uint64_t number = 0;
+        const ESaveMarks marks = ReadSaveMarks(path, number);
+        // An unfinished build is no copy, whatever it holds.
+        if ((marks != ESaveMarks::Complete && marks != ESaveMarks::None) || !HoldsTuneDeck(path))
+            continue;
+        const bool marked = marks == ESaveMarks::Complete;
+        copies.push_back({marked, number, marked ? fs::file_time_type::min() : LatestChange(path),
+                          StartsWithIgnoringCase(name, kBuildingName), path});
     }
-    // At the same time (file systems that keep times in steps of seconds)
-    // the copy that a save was building is newer than the one it moved
-    // aside.
+    // The editor's builds in the order of their saves, then the others by
+    // time; at the same time (file systems that keep times in steps of
+    // seconds) the copy that a save was building is newer than the one it
+    // moved aside.
     std::stable_sort(copies.begin(), copies.end(), [](const SCopy& a, const SCopy& b) {
+        if (a.marked != b.marked) return a.marked;
+        if (a.marked) return a.number > b.number;
         if (a.changed != b.changed) return a.changed > b.changed;
         return a.building && !b.building;
     });
@@ -990,6 +1362,19 @@ wxString FindTuneDeckCopy(const wxString& setFolder)
 {
     const std::vector<wxString> copies = FindTuneDeckCopies(setFolder);
     return copies.empty() ? wxString() : copies.front();
+}
+
+wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck)
+{
+    uint64_t own = 0;
+    if (ReadSaveMarks(tuneDeck, own) != ESaveMarks::Complete) return wxString();
+    // The editor's whole builds come first, the highest number first.
+    const std::vector<wxString> copies = FindTuneDeckCopies(setFolder);
+    uint64_t newest = 0;
+    if (copies.empty() || ReadSaveMarks(copies.front(), newest) != ESaveMarks::Complete ||
+        newest <= own)
+        return wxString();
+    return copies.front();
 }
 
 namespace {

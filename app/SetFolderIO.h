@@ -5,6 +5,11 @@
 //   <name>.SET/TuneDeck/SONGDB.TDD            a file, or a folder of bank
 //                                             files "*.tdd" (BANK01.TDD ...)
 //   <name>.SET/TuneDeck/LISTDB.TDL            the custom lists (optional)
+//   <name>.SET/TuneDeck/.TDEditBuild          the marks of the editor's save
+//   <name>.SET/TuneDeck/.TDEditDone           that wrote it (see "The marks
+//                                             of the editor's own saves")
+//   <name>.SET/TuneDeck.new*, TuneDeck.bak*   a save's build, or the TuneDeck
+//                                             it moved aside, while it runs
 //   <name>.SET/STYLE/<base>NN.STY             style names per bank group
 //   <name>.SET/VOICEPRESET/<base>NN.VOC       voice-preset names
 //   <name>.SET/GLOBAL/VPPRESET.VOC            read when VOICEPRESET is absent
@@ -27,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -94,10 +100,23 @@ wxString EmptyListsQuestion(size_t count);
 size_t
 CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>>& lists);
 
-// --- Reading the file system (no failure to inject: a miss is a miss)
+// --- Reading the file system
+//
+// Every examination (a stat, a listing) tells a failure from an answer: a
+// path that cannot be examined is never taken as absent or empty. Tests
+// make any examination fail through SetExaminationFaultForTest.
 
+// What a path names, through links (follow) or not; Unknown (errno at the
+// system's reason) when it cannot be examined.
+enum class EEntryKind { Missing, Directory, RegularFile, Link, Other, Unknown };
+EEntryKind EntryKind(const wxString& path, bool follow = true);
+// Whether path names a folder (a regular file): false also when it cannot
+// be examined; callers that must tell the two apart use EntryKind.
 bool IsDirectory(const wxString& path);
 bool IsRegularFile(const wxString& path);
+// Makes every examination of a path fail with the error fault answers for
+// it (0: none) until it is reset with null.
+void SetExaminationFaultForTest(std::function<int(const wxString& path)> fault);
 // Whether two paths name the same folder on disk (device and inode),
 // however each is spelt: through a link, with ".." or "." parts, with
 // trailing separators. Paths that do not both exist are compared as text,
@@ -115,7 +134,8 @@ bool SameFolder(const wxString& a, const wxString& b);
 // LookUpMember's path; empty also when the folder cannot be listed.
 wxString FindMember(const wxString& folder, const wxString& name);
 // The bank files of a "SONGDB.TDD" folder as full paths, in name order;
-// false when the folder cannot be read. Only regular files count.
+// false (errno at the reason) when the folder or one of its bank files
+// cannot be examined. Only regular files count.
 [[nodiscard]] bool ListBankFiles(const wxString& folder, std::vector<wxString>& paths);
 // A name for a new folder inside folder that nothing there uses yet: base,
 // else base followed by 2, 3, ...; empty (errno at the reason) when the
@@ -134,6 +154,48 @@ enum class ETuneDeckContent { Complete, None, Unknown };
 ETuneDeckContent ExamineTuneDeck(const wxString& folder);
 // Whether a folder holds a TuneDeck that opening can read.
 bool HoldsTuneDeck(const wxString& folder);
+
+// What the TuneDeck folder of a SET holds as one text: its spelling, its
+// identity (device and inode) and, for every entry below it, its kind,
+// size, identity and change times; "none" when the SET has no TuneDeck.
+// False (errno at the reason) when any of it cannot be examined. Two texts
+// that differ mean that the TuneDeck was changed in between.
+[[nodiscard]] bool RecordTuneDeckState(const wxString& setFolder, std::string& state);
+
+// --- The marks of the editor's own saves
+//
+// A save marks the folder it builds twice, with hidden files inside it:
+// ".TDEditBuild" is written first, as soon as the folder is made, and says
+// that the folder is the editor's own; ".TDEditDone" is written last, once
+// everything in the folder was forced to the disk, and says that it is
+// whole. Both hold the save's number, "TDEdit save" and a decimal number on
+// lines of their own, one more than the highest number any mark in the SET
+// held when the save began: the order of saves comes from the marks, never
+// from file times. The marks go with the folder into the TuneDeck's place
+// (the instrument reads only "SONGDB.TDD" and "LISTDB.TDL" there), so that
+// a TuneDeck a later save moves aside is known as the editor's own and
+// older; a save never keeps the previous TuneDeck's marks as unread
+// members. While a save builds, it holds an exclusive lock (flock) on its
+// ".TDEditBuild": a build whose mark is locked belongs to a save that is
+// still running and is not another save's leftover.
+// Marks are read as untrusted input: at most kMaxMarkSize bytes, exactly
+// the form above; anything else counts as no mark.
+extern const wxChar* const kBuildMarkName;
+extern const wxChar* const kDoneMarkName;
+constexpr size_t kMaxMarkSize = 64;
+// The text of a mark of save number.
+std::string SaveMarkText(uint64_t number);
+// The save number of a mark's bytes; false when they are not a mark.
+[[nodiscard]] bool ParseSaveMark(const std::string& bytes, uint64_t& number);
+// What the marks of a folder say: no mark of the editor (a folder the
+// editor did not make, or made before saves marked their folders), a
+// build that was not finished, a whole build, or unknown (errno at the
+// reason) when a mark cannot be read.
+enum class ESaveMarks { None, Unfinished, Complete, Unknown };
+ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number);
+// Whether a running save holds the lock of the build mark in folder (also
+// when the mark cannot be opened to find out).
+bool IsBuildInProgress(const wxString& folder);
 
 // An importer over one member of a SET, whatever the bytes of its name: the
 // library reads the path itself when its wide text reaches the same bytes,
@@ -177,6 +239,15 @@ public:
     [[nodiscard]] virtual bool Sync(const wxString& path, bool whole) = 0;
     // Lets the exporter write its files; the number of files written.
     virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) = 0;
+    // Writes a new small file (a save's mark) that must not exist yet and
+    // forces it to the disk. With held, the file is locked (flock,
+    // exclusive) before anything is written and stays open and locked:
+    // *held is its descriptor, which the caller closes; such a mark (the
+    // first of a build) is not flushed here but with the folder it marks.
+    [[nodiscard]] virtual bool WriteMark(const wxString& path, const std::string& text,
+                                         int* held) = 0;
+    // Removes a folder only when it is empty; true when it is gone.
+    [[nodiscard]] virtual bool RemoveEmptyFolder(const wxString& path) = 0;
 };
 
 // Whether a folder flush (fsync on a folder) that failed with error failed
@@ -202,6 +273,8 @@ public:
     [[nodiscard]] bool Copy(const wxString& from, const wxString& to) override;
     [[nodiscard]] bool Sync(const wxString& path, bool whole) override;
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
+    [[nodiscard]] bool WriteMark(const wxString& path, const std::string& text, int* held) override;
+    [[nodiscard]] bool RemoveEmptyFolder(const wxString& path) override;
 
 protected:
     // fsync of an open file (folder false) or folder: 0, else -1 with errno
@@ -213,21 +286,39 @@ private:
     [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
 };
 
+// How putting a folder into another's place ended: done; nothing changed;
+// folder could not take the other's name, which was put back; or neither
+// could (the other is then in aside).
+enum class EReplaced { Done, Unchanged, PutBack, Stuck };
+// Puts folder into the place of target, both in the SET folder set: in
+// one step where the file system can (target then in folder's former
+// place), else by renames: target to a free "TuneDeck.bak*" name, folder
+// to target's own spelling, target put back when that fails. aside is
+// where target went, or was to go (empty when no free name could be
+// found); errno at the reason of the step that failed.
+EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& folder,
+                        const wxString& target, wxString& aside);
+
 // --- The folder steps of a save
 //
 // A save builds the new TuneDeck in a folder "TuneDeck.new" (or the next
-// free name) beside the old one, copies into it every member of the old one
-// that opening did not read, forces it whole to the disk and swaps the two
-// in one step where the file system can (else: the old one to
-// "TuneDeck.bak", or the next free name, the new one to its place, the old
-// one put back when that fails). The SET keeps its own spelling of the
-// TuneDeck folder. Only once the SET folder's changed entries are on the
-// disk is the old TuneDeck deleted, with any incomplete "TuneDeck.bak" and
-// "TuneDeck.new*" folder an interrupted save left; a complete one (a
-// TuneDeck that opening could read), or one that cannot be examined, is
-// kept and reported, never deleted.
-// Every failure before the swap leaves the SET as it was; a SET folder
-// that the save made goes again.
+// free name) beside the old one, marks it as its build first (holding the
+// mark's lock while it builds), copies into it every member of the old one
+// that opening did not read (not the old one's marks), forces it whole to
+// the disk, marks it whole and swaps the two in one step where the file
+// system can (else: the old one to "TuneDeck.bak", or the next free name,
+// the new one to its place, the old one put back when that fails). The SET
+// keeps its own spelling of the TuneDeck folder. Only once the SET folder's
+// changed entries are on the disk is the old TuneDeck deleted, with what
+// earlier saves of the editor left, as their marks tell: a build that was
+// not finished (unless a running save holds its lock), and a whole build
+// older than the TuneDeck that was replaced. A whole build that may be
+// newer than that TuneDeck is kept for opening to offer; a folder without
+// the marks (made by hand, or by a version that did not mark its saves) is
+// never removed, and neither is one whose marks cannot be read (that one is
+// reported). Every failure before the swap leaves the SET as it was; a SET
+// folder that the save made goes again when nothing but the save's own
+// folder landed in it.
 //
 // The SET folder is taken as the folder it names on disk, however it is
 // spelt. Messages name the user's SET and TuneDeck folders (never the
@@ -235,6 +326,9 @@ private:
 class CTuneDeckSave {
 public:
     CTuneDeckSave(ISetFolderIO& io, const wxString& setFolder);
+    ~CTuneDeckSave();
+    CTuneDeckSave(const CTuneDeckSave&) = delete;
+    CTuneDeckSave& operator=(const CTuneDeckSave&) = delete;
     // Makes the SET folder when missing (and forces its entry in its
     // folder to the disk), the new TuneDeck folder and its entries folder
     // "SONGDB.TDD".
@@ -249,11 +343,13 @@ public:
     [[nodiscard]] bool KeepUnread(const std::set<wxString>& read);
     // The members kept, relative to the new folder.
     const std::vector<wxString>& GetKept() const { return kept; }
-    // Puts the new folder in place and clears the old one.
+    // Puts the new folder in place and clears the old one; fails, and
+    // replaces nothing, when the TuneDeck is no longer the folder Begin
+    // found (another save put its own in place meanwhile).
     [[nodiscard]] bool Commit();
     // After a failure before Commit: deletes the new folder, and the SET
-    // folder when this save made it; what it cannot delete is named in
-    // GetLeftBehind.
+    // folder when this save made it and nothing else is in it; what it
+    // cannot delete is named in GetLeftBehind.
     void Abandon();
     // The last failure's message; lines about what was left behind (folders
     // that could not be removed, complete copies kept) also after a
@@ -274,14 +370,19 @@ private:
                                        const wxString& lead);
     [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
                                   const wxString& relative, const std::set<wxString>& read);
-    // The old TuneDeck in a free "TuneDeck.bak*", the new one in its place.
-    [[nodiscard]] bool SwapByRenames(wxString& old);
     void ClearLeftovers(const wxString& old);
+    // Drops the lock of the build mark.
+    void Release();
     ISetFolderIO& io;
     wxString set;
     wxString building;
     wxString previous;
-    bool createdSet = false;  // this save made the SET folder
+    bool createdSet = false;      // this save made the SET folder
+    uint64_t number = 0;          // this save's number, in its marks
+    bool previousMarked = false;  // the previous TuneDeck is a whole build
+    uint64_t previousNumber = 0;  // of the editor, of this number
+    int lock = -1;                // the build mark, locked while building
+    std::string found;            // the TuneDeck folder Begin found
     wxString error;
     std::vector<wxString> kept;
     std::vector<wxString> leftBehind;
@@ -289,12 +390,20 @@ private:
 
 // The complete copies of a TuneDeck ("TuneDeck.bak*" and "TuneDeck.new*"
 // folders that hold a TuneDeck opening can read) that interrupted saves
-// left in a SET, the newest first (by the latest change of its entries and
-// lists files; at the same time a "TuneDeck.new*" before a "TuneDeck.bak*");
-// empty when there is none or the SET cannot be listed.
+// left in a SET, the newest first: the editor's whole builds by the number
+// of their save, highest first; then folders without marks by the latest
+// change of their entries and lists files (at the same time a
+// "TuneDeck.new*" before a "TuneDeck.bak*"). A build that was not finished
+// is no copy. Empty when there is none or the SET cannot be listed.
 std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder);
 // The newest of them, empty when there is none.
 wxString FindTuneDeckCopy(const wxString& setFolder);
+// The newest of the editor's whole builds among those copies when its save
+// came after the one that wrote the SET's TuneDeck folder tuneDeck, as the
+// numbers in their marks tell; empty when there is none, or when tuneDeck
+// carries no marks of a whole build (nothing then tells which is newer:
+// file times are not trusted for that).
+wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck);
 
 // The interface in use: the local file system unless a test installed
 // another.

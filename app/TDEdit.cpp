@@ -487,6 +487,7 @@ bool frmTDEdit::ClearAll()
     setEntries.clear();
     readSet.clear();
     readMembers.clear();
+    readState.clear();
     if (filterCheck) filterCheck->SetValue(false);
     if (dataView) dataView->ClearFilter();
     if (songsStore) songsStore->Update();

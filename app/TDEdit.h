@@ -375,8 +375,10 @@ public:
     virtual ESaveResult Save();
     ESaveResult SaveAs();
     // Save into folder; the current SET path becomes folder only when the
-    // save succeeded.
-    ESaveResult SaveInto(const wxString& folder);
+    // save succeeded. Unless the user already agreed to overwrite the
+    // folder's TuneDeck data, a TuneDeck that another program changed since
+    // this window read it is asked about first.
+    ESaveResult SaveInto(const wxString& folder, bool overwriteAgreed = false);
     // Writes the TuneDeck of store (and of the lists list, when given) into
     // the SET folder; the previous TuneDeck is replaced only when every file
     // of the new one was written. True when everything was written.
@@ -438,6 +440,10 @@ protected:
     std::vector<wxString> openedFiles;
     wxString readSet;
     std::set<wxString> readMembers;
+    // What readSet's TuneDeck held when it was read or written
+    // (RecordTuneDeckState); empty when that could not be told. A save into
+    // readSet that finds it otherwise asks first.
+    std::string readState;
     // What SaveData and SaveLists could not write: the system's errno and
     // the exporter's lines.
     int writeError = 0;

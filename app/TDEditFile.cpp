@@ -179,6 +179,58 @@ wxString RestoreTuneDeck(frmTDEdit& frame, const wxString& setFolder)
     return wxString();
 }
 
+// A whole build that an interrupted save left after the save that wrote
+// the SET's TuneDeck (a save killed once its build was whole, before the
+// swap): offer to put it in the TuneDeck's place, in one step where the
+// file system can. Yes is the default: nothing is lost, the TuneDeck in
+// use stays in the SET (as an older build, which the next save removes).
+// Declined, both stay and the TuneDeck opens as it is.
+void OfferNewerCopy(frmTDEdit& frame, const wxString& setFolder, const wxString& tuneDeck)
+{
+    const wxString copy = FindNewerTuneDeckCopy(setFolder, tuneDeck);
+    if (copy.empty()) return;
+    const wxString appName = wxGetApp().GetAppName();
+    const wxString question =
+        wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
+        DisplayPath(copy) + wxS("', saved after the TuneDeck folder '") + DisplayPath(tuneDeck) +
+        wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now stays in the SET "
+            "until the next save.");
+    if (ShowMessageBox(question, appName, wxYES_NO | wxICON_QUESTION, &frame) != wxYES) return;
+    wxString aside;
+    wxString text;
+    switch (ReplaceFolder(GetSetFolderIO(), setFolder, copy, tuneDeck, aside)) {
+    case EReplaced::Done: return;
+    case EReplaced::Unchanged:
+        if (aside.empty())
+            text = UnreadableSetMessage(setFolder);
+        else if (aside == copy)  // the one-step swap itself failed
+            text = wxS("Cannot replace the TuneDeck folder '") + DisplayPath(tuneDeck) +
+                   wxS("' with the copy in '") + DisplayPath(copy) + wxS("'");
+        else
+            text = wxS("Cannot rename '") + DisplayPath(tuneDeck) + wxS("' to '") +
+                   DisplayPath(aside) + wxS("'");
+        break;
+    case EReplaced::PutBack:
+        text = wxS("Cannot rename '") + DisplayPath(copy) + wxS("' to '") + DisplayPath(tuneDeck) +
+               wxS("'");
+        break;
+    case EReplaced::Stuck:
+        text = wxS("The TuneDeck folder '") + DisplayPath(tuneDeck) +
+               wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
+               DisplayPath(aside) + wxS("',\r\nthe copy in '") + DisplayPath(copy) + wxS("'");
+        break;
+    }
+    ShowMessageBox(WithReason(text, errno), appName, wxOK | wxICON_EXCLAMATION, &frame);
+}
+
+// The message of a TuneDeck folder that cannot be listed or examined
+// (without the reason).
+wxString UnreadableTuneDeckMessage(const wxString& tuneDeck)
+{
+    return wxS("Cannot read the TuneDeck folder '") + DisplayPath(WithTrailingSeparator(tuneDeck)) +
+           wxS("'");
+}
+
 // Saving over a SET read only in part; dropped is the number of entries read
 // from it that the book no longer holds.
 wxString PartlyReadQuestion(size_t dropped)
@@ -190,6 +242,14 @@ wxString PartlyReadQuestion(size_t dropped)
              << (dropped == 1 ? wxS(" entry") : wxS(" entries"))
              << wxS(" read from it that the book no longer holds.\r\n");
     return text + wxS("Do you want to continue?");
+}
+
+// Saving over a SET whose TuneDeck another program changed since it was read.
+wxString ChangedElsewhereQuestion(const wxString& setFolder)
+{
+    return wxS("The TuneDeck of the SET '") + DisplayPath(WithTrailingSeparator(setFolder)) +
+           wxS("' was changed by another program since it was read.\r\nSaving replaces it, and "
+               "those changes are lost.\r\nDo you want to continue?");
 }
 
 // The exporter's lines name the folder being built: messages name the
@@ -283,9 +343,21 @@ void frmTDEdit::OpenSET(const wxString& path)
     const wxString folder = path.empty() ? wxString() : WithTrailingSeparator(path);
     wxString tuneDeck;
     wxString entries;
+    // Found before the book is cleared: a folder that cannot be listed
+    // must not cost the book the user holds.
+    std::vector<wxString> bankFiles;
+    EEntryKind entriesKind = EEntryKind::Missing;
+    // An examination that fails is no answer: its reason is shown, never
+    // "not found".
+    errno = 0;
+    const EEntryKind setKind = path.empty() ? EEntryKind::Missing : EntryKind(folder);
     if (path.empty()) {
         stop = EOpenStop::Silent;
-    } else if (!IsDirectory(folder)) {
+    } else if (setKind == EEntryKind::Unknown) {
+        ShowMessageBox(WithReason(UnreadableSetMessage(folder), errno), wxGetApp().GetAppName(),
+                       wxOK | wxICON_ERROR, this);
+        stop = EOpenStop::Silent;
+    } else if (setKind != EEntryKind::Directory) {
         wxLogDebug(wxS("SET open: dir not found! Path='%s'"), path);
         stop = EOpenStop::NotFound;
     } else if (!IsSetFolderName(wxFileName(WithoutTrailingSeparator(folder)).GetFullName())) {
@@ -299,17 +371,38 @@ void frmTDEdit::OpenSET(const wxString& path)
         if (!LookUpMember(folder, kTuneDeckFolder, tuneDeck)) {
             unreadable = UnreadableSetMessage(folder);
         } else {
-            if (!IsDirectory(tuneDeck)) tuneDeck = RestoreTuneDeck(*this, folder);
             errno = 0;
-            if (IsDirectory(tuneDeck) && !LookUpMember(tuneDeck, kEntriesName, entries))
-                unreadable = wxS("Cannot read the TuneDeck folder '") +
-                             DisplayPath(WithTrailingSeparator(tuneDeck)) + wxS("'");
+            EEntryKind kind = tuneDeck.empty() ? EEntryKind::Missing : EntryKind(tuneDeck);
+            if (kind == EEntryKind::Directory) {
+                OfferNewerCopy(*this, folder, tuneDeck);
+            } else if (kind != EEntryKind::Unknown) {
+                tuneDeck = RestoreTuneDeck(*this, folder);
+            }
+            if (kind != EEntryKind::Unknown) {
+                errno = 0;
+                kind = tuneDeck.empty() ? EEntryKind::Missing : EntryKind(tuneDeck);
+            }
+            if (kind == EEntryKind::Directory) {
+                errno = 0;
+                if (!LookUpMember(tuneDeck, kEntriesName, entries)) {
+                    entriesKind = EEntryKind::Unknown;
+                } else if (!entries.empty()) {
+                    errno = 0;
+                    entriesKind = EntryKind(entries);
+                }
+                if (entriesKind == EEntryKind::Directory) {
+                    errno = 0;
+                    if (!ListBankFiles(entries, bankFiles)) entriesKind = EEntryKind::Unknown;
+                }
+            }
+            if (kind == EEntryKind::Unknown || entriesKind == EEntryKind::Unknown)
+                unreadable = UnreadableTuneDeckMessage(tuneDeck);
         }
         if (!unreadable.empty()) {
             unreadable = WithReason(unreadable, errno);
             ShowMessageBox(unreadable, wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
             stop = EOpenStop::Silent;
-        } else if (!IsDirectory(entries) && !IsRegularFile(entries)) {
+        } else if (entriesKind != EEntryKind::Directory && entriesKind != EEntryKind::RegularFile) {
             wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
             stop = EOpenStop::NoTuneDeck;
         } else if (!ClearAll()) {
@@ -324,10 +417,13 @@ void frmTDEdit::OpenSET(const wxString& path)
         setPath.clear();
         readProblems.clear();
         openedFiles.clear();
+        // What the TuneDeck holds as it is read: a save checks that it is
+        // still so before it replaces it.
+        std::string opened;
+        if (!RecordTuneDeckState(folder, opened)) opened.clear();
 
-        std::vector<wxString> bankFiles;
-        if (IsDirectory(entries)) {
-            if (!ListBankFiles(entries, bankFiles) || bankFiles.empty()) {
+        if (entriesKind == EEntryKind::Directory) {
+            if (bankFiles.empty()) {
                 wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
                 stop = EOpenStop::NoTuneDeck;
             }
@@ -342,19 +438,32 @@ void frmTDEdit::OpenSET(const wxString& path)
             setPath = full.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
             lastFolder.AssignDir(setPath);
 
-            const wxString lists = FindMember(tuneDeck, kListsName);
-            const bool haveLists = IsRegularFile(lists);
+            // A lists file that cannot be examined is no missing one: it is
+            // data that could not be read.
+            wxString lists;
+            errno = 0;
+            EEntryKind listsKind = EEntryKind::Unknown;
+            if (LookUpMember(tuneDeck, kListsName, lists)) {
+                errno = 0;
+                listsKind = lists.empty() ? EEntryKind::Missing : EntryKind(lists);
+            }
+            if (listsKind == EEntryKind::Unknown)
+                readProblems.push_back(wxString(kListsName) +
+                                       wxS(": the file cannot be examined: ") +
+                                       SystemReason(errno));
+            const bool haveLists = listsKind == EEntryKind::RegularFile;
             if (haveLists) OpenTDL(lists);
             // The messages below show over the window: it names the SET and
             // counts what it shows by then.
             UpdateTitle();
             UpdateCounters();
-            if (!haveLists)
+            if (!haveLists && listsKind != EEntryKind::Unknown)
                 ShowMessageBox(wxS("The Lists file LISTDB.TDL was not found."),
                                wxGetApp().GetAppName(), wxOK | wxICON_INFORMATION, this);
             // What was read may be replaced by a save; every other member
             // of the TuneDeck folder is kept.
             readSet = setPath;
+            readState = opened;
             readMembers.clear();
             const wxString within = WithTrailingSeparator(tuneDeck);
             for (const wxString& file : openedFiles) {
@@ -607,7 +716,7 @@ void frmTDEdit::NoteDroppedEntries(size_t count)
     partlyReadDropped += count;
 }
 
-frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder)
+frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, bool overwriteAgreed)
 {
     const size_t empty = CountEmptyLists();
     if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
@@ -617,6 +726,21 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder)
         ShowMessageBox(PartlyReadQuestion(partlyReadDropped), wxGetApp().GetAppName(),
                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
+    // Another editor (or the instrument) may have saved into the SET since
+    // it was read here: replacing its TuneDeck would drop that work.
+    if (!overwriteAgreed && !readSet.empty() && SameFolder(readSet, folder)) {
+        std::string now;
+        errno = 0;
+        if (!RecordTuneDeckState(folder, now)) {
+            ShowMessageBox(WithReason(UnreadableSetMessage(folder), errno), wxGetApp().GetAppName(),
+                           wxOK | wxICON_EXCLAMATION, this);
+            return ESaveResult::Failed;
+        }
+        if (now != readState &&
+            ShowMessageBox(ChangedElsewhereQuestion(folder), wxGetApp().GetAppName(),
+                           wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+            return ESaveResult::Declined;
+    }
     if (!SaveSET(folder, songsStore.get(), listsList)) return ESaveResult::Failed;
     RememberSetEntries();
     if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder)) {
@@ -640,8 +764,12 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
     while (chooser.ShowModal() == wxID_OK) {
         const wxString chosen = chooser.GetPath();
         // A complete copy that an interrupted save left is TuneDeck data
-        // too: the save would otherwise go on as if the SET held none.
-        if (IsDirectory(FindMember(chosen, kTuneDeckFolder)) || !FindTuneDeckCopy(chosen).empty()) {
+        // too: the save would otherwise go on as if the SET held none. So
+        // is a TuneDeck that cannot be examined.
+        const EEntryKind existing = EntryKind(FindMember(chosen, kTuneDeckFolder));
+        const bool holdsData = existing == EEntryKind::Directory ||
+                               existing == EEntryKind::Unknown || !FindTuneDeckCopy(chosen).empty();
+        if (holdsData) {
             const int answer = ShowMessageBox(
                 wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
                 wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION,
@@ -651,7 +779,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         }
         // The SET path follows only a save that succeeded: a declined or
         // failed one leaves the next Save where the user saved before.
-        result = SaveInto(WithTrailingSeparator(chosen));
+        result = SaveInto(WithTrailingSeparator(chosen), holdsData);
         if (result != ESaveResult::Failed) return result;
     }
     return result;
@@ -723,6 +851,7 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
         // The next save into this SET replaces what this one wrote and
         // keeps again what it kept.
         readSet = WithTrailingSeparator(setFolder);
+        if (!RecordTuneDeckState(setFolder, readState)) readState.clear();
         ListFilesBelow(save.GetTuneDeck(), readMembers);
         for (const wxString& member : save.GetKept())
             for (auto it = readMembers.begin(); it != readMembers.end();)

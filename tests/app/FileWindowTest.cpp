@@ -6,8 +6,12 @@
 // lists question, the limit of lists, Save As's overwrite question, the
 // three outcomes of a save through New and Quit, a failure injected at every
 // file step of a save, folder flushes the file system cannot do, a new SET
-// folder failed or killed at every step, and the round trip through the
-// demo SET.
+// folder failed or killed at every step (what another program put into it
+// kept), the folders a save removes by its marks and the ones it keeps, a
+// TuneDeck another program changed, saves running at once, examinations
+// that fail (of a save and of opening), a whole build newer than the
+// TuneDeck offered at opening (killed at every step, its swap failing),
+// and the round trip through the demo SET.
 #include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
@@ -43,6 +47,7 @@
 #include <set>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -76,6 +81,13 @@ public:
                 listsCountLabel->GetLabel()};
     }
     void SetSetPath(const wxString& path) { setPath = path; }
+    // Forgets the SET this window read or saved (as after a new book), so
+    // that a test may make it anew without being asked about its change.
+    void ForgetReadSet()
+    {
+        readSet.clear();
+        readState.clear();
+    }
 
     std::shared_ptr<SingleTDListStorage> AddList(const wchar_t* name, size_t entries)
     {
@@ -231,6 +243,14 @@ public:
         if (!Step("write", exporter.GetExtension())) return 0;
         return CLocalSetFolderIO::WriteExport(exporter);
     }
+    bool WriteMark(const wxString& path, const std::string& text, int* held) override
+    {
+        return Step("mark", path) && CLocalSetFolderIO::WriteMark(path, text, held);
+    }
+    bool RemoveEmptyFolder(const wxString& path) override
+    {
+        return Step("rmdir", path) && CLocalSetFolderIO::RemoveEmptyFolder(path);
+    }
 
 protected:
     int Flush(int descriptor, bool folder) override
@@ -271,6 +291,9 @@ std::map<std::string, std::string> Tree(const fs::path& folder)
     return files;
 }
 
+// A name of the editor's as the file system spells it.
+std::string Native(const wxChar* name) { return wxString(name).utf8_string(); }
+
 std::string Bytes(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -300,6 +323,7 @@ protected:
     void TearDown() override
     {
         SetSetFolderIOForTest(nullptr);
+        SetExaminationFaultForTest(nullptr);
         // Gone before the product database it shows is replaced.
         if (frame) {
             frame->SetModified(false);
@@ -326,6 +350,20 @@ std::vector<std::wstring> DemoNames()
     std::vector<std::wstring> names;
     for (const auto& entry : demoset::DemoEntries()) names.push_back(entry.name);
     return names;
+}
+
+std::vector<std::wstring> Sorted(std::vector<std::wstring> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The demo's entry names with one more, in name order.
+std::vector<std::wstring> SortedDemoNamesWith(const std::wstring& added)
+{
+    auto names = DemoNames();
+    names.push_back(added);
+    return Sorted(names);
 }
 
 TEST_F(FileWindowTest, OpeningChecksInOrderWithTheirMessages)
@@ -998,17 +1036,18 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
     // clang-format off
     const std::vector<SMode> modes = {
         {false,
-         {"make TuneDeck.new", "make SONGDB.TDD", "write .TDD", "write .TDL", "sync TuneDeck.new",
-          "exchange TuneDeck.new", "sync entries of DEMO.SET", "delete TuneDeck.new",
-          "delete TuneDeck.bak"},
-         {0, 1, 2, 3, 4, 5},
-         {6, 7, 8}},
+         {"make TuneDeck.new", "mark .TDEditBuild", "make SONGDB.TDD", "write .TDD", "write .TDL",
+          "sync TuneDeck.new", "mark .TDEditDone", "sync entries of TuneDeck.new",
+          "exchange TuneDeck.new", "sync entries of DEMO.SET", "delete TuneDeck.new"},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8},
+         {9, 10}},
         {true,
-         {"make TuneDeck.new", "make SONGDB.TDD", "write .TDD", "write .TDL", "sync TuneDeck.new",
+         {"make TuneDeck.new", "mark .TDEditBuild", "make SONGDB.TDD", "write .TDD", "write .TDL",
+          "sync TuneDeck.new", "mark .TDEditDone", "sync entries of TuneDeck.new",
           "exchange TuneDeck.new", "rename TuneDeck", "rename TuneDeck.new",
-          "sync entries of DEMO.SET", "delete TuneDeck.bak2", "delete TuneDeck.bak"},
-         {0, 1, 2, 3, 4, 5, 6, 7},
-         {8, 9, 10}},
+          "sync entries of DEMO.SET", "delete TuneDeck.bak2"},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         {11, 12}},
     };
     // clang-format on
     const auto fresh = [&] {
@@ -1143,12 +1182,12 @@ TEST_F(FileWindowTest, FolderFlushTheFileSystemCannotDoDoesNotFailTheSave)
             EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
             EXPECT_EQ(boxes.Asked().size(), 0u);
             EXPECT_FALSE(frame->IsModified());
-            // The old TuneDeck and the leftover went: the SET folder's
-            // changes counted as on the disk.
-            std::vector<std::string> names;
+            // The old TuneDeck went: the SET folder's changes counted as on
+            // the disk. The folder the editor did not make stays.
+            std::set<std::string> names;
             for (const auto& item : fs::directory_iterator(demo))
-                names.push_back(item.path().filename().string());
-            EXPECT_EQ(names, std::vector<std::string>{"TuneDeck"});
+                names.insert(item.path().filename().string());
+            EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
             frame->SetModified(false);
             frame->OpenSET(Path(demo));
             const auto book = frame->BookNames();
@@ -1175,13 +1214,13 @@ TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
     const auto before = Tree(demo / "TuneDeck");
     frame->AddEntry(L"Edited");
     FailingIO failing;
-    failing.failing = {4};
+    failing.failing = {5};
     SetSetFolderIOForTest(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
     SetSetFolderIOForTest(nullptr);
-    ASSERT_GE(failing.steps.size(), 5u);
-    EXPECT_EQ(failing.steps[4], "copy NOTES.TXT");
+    ASSERT_GE(failing.steps.size(), 6u);
+    EXPECT_EQ(failing.steps[5], "copy NOTES.TXT");
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("Error keeping 'NOTES.TXT'")));
     EXPECT_EQ(Tree(demo / "TuneDeck"), before);
@@ -1199,14 +1238,14 @@ TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)
     const auto before = Tree(demo / "TuneDeck");
     frame->AddEntry(L"Edited");
     FailingIO failing;
-    failing.failing = {2, 3};  // the bank files, then the removal of the new folder
+    failing.failing = {3, 4};  // the bank files, then the removal of the new folder
     failing.error = ENOSPC;
     SetSetFolderIOForTest(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
     SetSetFolderIOForTest(nullptr);
-    ASSERT_EQ(failing.steps.size(), 4u);
-    EXPECT_EQ(failing.steps[3], "delete TuneDeck.new");
+    ASSERT_EQ(failing.steps.size(), 5u);
+    EXPECT_EQ(failing.steps[4], "delete TuneDeck.new");
     ASSERT_EQ(boxes.Asked().size(), 1u);
     const wxString reason = wxString::FromUTF8(std::strerror(ENOSPC));
     EXPECT_EQ(boxes.Asked()[0].message,
@@ -1225,7 +1264,7 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     frame->AddEntry(L"Edited");
     FailingIO failing;
     failing.failExchange = true;
-    failing.failing = {7, 8};  // the new folder into "TuneDeck", the backup back
+    failing.failing = {10, 11};  // the new folder into "TuneDeck", the backup back
     SetSetFolderIOForTest(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
@@ -1237,7 +1276,8 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     EXPECT_TRUE(frame->IsModified());
 
     // Opening the SET now offers the newest complete copy back and names
-    // the other, which the next save keeps and reports.
+    // the other, which the next save keeps without a word: no save of the
+    // editor made it.
     SetSetFolderIOForTest(nullptr);
     frame->SetModified(false);
     boxes.Queue(wxYES);
@@ -1252,20 +1292,10 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
                       "they are."));
     EXPECT_EQ(boxes.Asked()[1].style, wxYES_NO | wxICON_QUESTION);
     EXPECT_EQ(Tree(demo / "TuneDeck.bak"), before);
-    auto names = DemoNames();
-    names.push_back(L"Edited");
-    auto book = frame->BookNames();
-    std::sort(names.begin(), names.end());
-    std::sort(book.begin(), book.end());
-    EXPECT_EQ(book, names);
+    EXPECT_EQ(Sorted(frame->BookNames()), SortedDemoNamesWith(L"Edited"));
     frame->SetModified(true);
-    boxes.Queue(wxOK);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-    ASSERT_EQ(boxes.Asked().size(), 3u);
-    EXPECT_NE(boxes.Asked()[2].message.Find(
-                  wxS("The folder '") + Path(demo / "TuneDeck.bak") +
-                  wxS("' holds a complete TuneDeck that an interrupted save left: it was kept")),
-              wxNOT_FOUND);
+    EXPECT_EQ(boxes.Asked().size(), 2u);
     EXPECT_FALSE(fs::exists(demo / "TuneDeck.new"));
     EXPECT_EQ(Tree(demo / "TuneDeck.bak"), before);
 }
@@ -1321,42 +1351,109 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
     }
 }
 
-// A backup holding a hidden folder, and stale folders of interrupted
-// saves, go with the next save, by either way of swapping; a complete
-// TuneDeck that an interrupted save left is kept and reported.
-TEST_F(FileWindowTest, LeftoverFoldersGoWholeWithTheNextSave)
+// What the editor's own saves left goes with the next save, as their marks
+// tell, without a word and by either way of swapping: a build that was not
+// finished (hidden members and all) unless a running save holds its lock,
+// and a whole build older than the TuneDeck it replaces. A whole build that
+// may be newer stays for opening to offer. Folders without the marks (a
+// user's "TuneDeck.bak" with notes or a lists file, a version's that did
+// not mark its saves) or with marks that are no marks are never removed.
+TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
 {
+    struct SFolder {
+        const char* name;
+        std::function<void(const fs::path& folder)> make;
+        bool kept;
+    };
+    const auto unfinished = [](const fs::path& folder) {
+        fs::create_directories(folder / "SONGDB.TDD");
+        std::ofstream(folder / kBuildMarkName) << SaveMarkText(5);
+        std::ofstream(folder / "SONGDB.TDD" / "BANK01.TDD") << "part of a bank";
+        fs::create_directories(folder / ".hidden" / ".deeper");
+        std::ofstream(folder / ".hidden" / ".file") << "x";
+    };
+    const auto whole = [](uint64_t number) {
+        return [number](const fs::path& folder) {
+            fs::create_directories(folder / "SONGDB.TDD");
+            std::ofstream(folder / "SONGDB.TDD" / "BANK01.TDD") << "bank";
+            std::ofstream(folder / kBuildMarkName) << SaveMarkText(number);
+            std::ofstream(folder / kDoneMarkName) << SaveMarkText(number);
+        };
+    };
+    const std::vector<SFolder> folders = {
+        {"TuneDeck.bak",
+         [](const fs::path& folder) {
+             fs::create_directories(folder);
+             std::ofstream(folder / "NOTES.TXT") << "my notes";
+             std::ofstream(folder / "LISTDB.TDL") << "my lists";
+         },
+         true},
+        {"tunedeck.BAK7",
+         [](const fs::path& folder) {
+             fs::create_directories(folder / "SONGDB.TDD");
+             std::ofstream(folder / "SONGDB.TDD" / "README") << "mine";
+         },
+         true},
+        {"TuneDeck.new", unfinished, false},
+        {"TuneDeck.new2", unfinished, true},  // its save still runs
+        {"TuneDeck.bak2", whole(3), false},
+        {"TuneDeck.new3", whole(6), true},
+        {"TuneDeck.new4",
+         [](const fs::path& folder) {
+             fs::create_directories(folder);
+             std::ofstream(folder / kBuildMarkName) << "TDEdit save\n5";
+         },
+         true},
+        {"TuneDeck.newer", [](const fs::path& folder) { fs::create_directories(folder); }, true},
+    };
     for (const bool twoRenames : {false, true}) {
         SCOPED_TRACE(twoRenames ? "two renames" : "one-step swap");
         fs::remove_all(root / "DEMO.SET");
         const fs::path demo = Demo();
-        fs::create_directories(demo / "TuneDeck.bak" / ".hidden" / ".deeper");
-        std::ofstream(demo / "TuneDeck.bak" / ".hidden" / ".file") << "x";
-        fs::create_directories(demo / "TuneDeck.new" / ".cache");
-        fs::create_directories(demo / "TuneDeck.new7" / "SONGDB.TDD");
-        fs::create_directories(demo / "TuneDeck.newer");
-        fs::copy(demo / "TuneDeck", demo / "TuneDeck.NEW5", fs::copy_options::recursive);
-        const auto complete = Tree(demo / "TuneDeck.NEW5");
+        // The TuneDeck a save of the editor wrote, the fourth.
+        std::ofstream(demo / "TuneDeck" / kBuildMarkName) << SaveMarkText(4);
+        std::ofstream(demo / "TuneDeck" / kDoneMarkName) << SaveMarkText(4);
+        std::map<std::string, std::map<std::string, std::string>> kept;
+        for (const SFolder& folder : folders) {
+            folder.make(demo / folder.name);
+            if (folder.kept) kept[folder.name] = Tree(demo / folder.name);
+        }
+        const std::string running = (demo / "TuneDeck.new2" / kBuildMarkName).string();
+        const int lock = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
         FailingIO io;
         io.failExchange = twoRenames;
         SetSetFolderIOForTest(&io);
-        MessageBoxScript boxes({wxOK});
-        frame->SetModified(false);
-        frame->OpenSET(Path(demo));
+        {
+            // Opening offers the whole build newer than the TuneDeck; kept.
+            MessageBoxScript opening({wxNO});
+            frame->SetModified(false);
+            frame->OpenSET(Path(demo));
+            ASSERT_EQ(opening.Asked().size(), 1u);
+            EXPECT_NE(opening.Asked()[0].message.Find(Path(demo / "TuneDeck.new3")), wxNOT_FOUND);
+        }
+        MessageBoxScript none;
         frame->AddEntry(L"Edited");
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-        ASSERT_EQ(boxes.Asked().size(), 1u);
-        EXPECT_EQ(boxes.Asked()[0].message,
-                  wxS("The TuneDeck was saved in the SET '") + Path(demo) +
-                      wxS("/', but:\r\nThe folder '") + Path(demo / "TuneDeck.NEW5") +
-                      wxS("' holds a complete TuneDeck that an interrupted save left: it was "
-                          "kept"));
-        std::set<std::string> names;
-        for (const auto& item : fs::directory_iterator(demo))
-            names.insert(item.path().filename().string());
-        EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.newer", "TuneDeck.NEW5"}));
-        EXPECT_EQ(Tree(demo / "TuneDeck.NEW5"), complete);
         SetSetFolderIOForTest(nullptr);
+        ::close(lock);
+        EXPECT_EQ(none.Asked().size(), 0u);
+        std::map<std::string, std::map<std::string, std::string>> left;
+        for (const auto& item : fs::directory_iterator(demo))
+            if (item.path().filename() != "TuneDeck")
+                left[item.path().filename().string()] = Tree(item.path());
+        EXPECT_EQ(left, kept);
+        // The new TuneDeck carries its own marks, after every number in the
+        // SET, and none of the old one's as kept members.
+        uint64_t number = 0;
+        EXPECT_EQ(ReadSaveMarks(Path(demo / "TuneDeck"), number), ESaveMarks::Complete);
+        EXPECT_EQ(number, 7u);
+        std::set<std::string> marks;
+        for (const auto& item : fs::directory_iterator(demo / "TuneDeck"))
+            if (item.path().filename().string().rfind(".TDEdit", 0) == 0)
+                marks.insert(item.path().filename().string());
+        EXPECT_EQ(marks, (std::set<std::string>{Native(kBuildMarkName), Native(kDoneMarkName)}));
     }
 }
 
@@ -1448,6 +1545,20 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
             const fs::path tuneDeck = tuneDeckOf(set);
             ASSERT_FALSE(tuneDeck.empty());
             EXPECT_EQ(Bytes(tuneDeck / "NOTES.TXT"), "mine");
+            // The next save removes the unfinished build the kill left,
+            // without a word, and keeps the folder the editor did not make.
+            {
+                MessageBoxScript none;
+                frame->SetModified(true);
+                EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+                EXPECT_EQ(none.Asked().size(), 0u);
+            }
+            for (const auto& item : fs::directory_iterator(set)) {
+                uint64_t number = 0;
+                EXPECT_NE(ReadSaveMarks(Path(item.path()), number), ESaveMarks::Unfinished)
+                    << item.path().filename();
+            }
+            EXPECT_TRUE(fs::is_directory(set / "TuneDeck.bak" / "old"));
             fs::remove_all(set.parent_path());
         }
         // The SET keeps its own spelling, swapped in one step where the
@@ -1455,6 +1566,431 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
         EXPECT_TRUE(fs::is_directory(demo / mode.spelling));
         EXPECT_EQ(std::count(killing.steps.begin(), killing.steps.end(), "rename TuneDeck.new"),
                   mode.twoRenames ? 1 : 0);
+    }
+}
+
+// A save killed once its build was whole and before the swap leaves the
+// TuneDeck of the save before it and a newer whole build beside it: opening
+// offers the build (Yes, the default, puts it in the TuneDeck's place, by
+// either way of swapping, and the next save removes the TuneDeck it
+// replaced; No opens the TuneDeck and the build stays, offered again). A
+// kill before the build is whole, or after the swap, asks nothing; without
+// a TuneDeck the build is offered as any copy.
+TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
+{
+    auto oldBook = DemoNames();
+    auto newBook = oldBook;
+    newBook.push_back(L"Edited");
+    std::sort(oldBook.begin(), oldBook.end());
+    std::sort(newBook.begin(), newBook.end());
+    for (const bool twoRenames : {false, true}) {
+        SCOPED_TRACE(twoRenames ? "two renames" : "one-step swap");
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        frame->OpenSET(Path(demo));
+        {
+            // The TuneDeck of a save of the editor, the first.
+            MessageBoxScript none;
+            frame->SetModified(true);
+            ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        }
+        frame->AddEntry(L"Edited");
+        std::vector<std::pair<std::string, fs::path>> snapshots;
+        FailingIO killing;
+        killing.failExchange = twoRenames;
+        killing.before = [&](const std::string& step) {
+            const fs::path copy = root / ("kill" + std::to_string(snapshots.size())) / "DEMO.SET";
+            fs::create_directories(copy.parent_path());
+            fs::copy(demo, copy, fs::copy_options::recursive);
+            snapshots.emplace_back(step, copy);
+        };
+        SetSetFolderIOForTest(&killing);
+        {
+            MessageBoxScript none;
+            ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        }
+        SetSetFolderIOForTest(nullptr);
+        const auto stepAt = [&](const std::string& step) {
+            return static_cast<size_t>(std::find(killing.steps.begin(), killing.steps.end(), step) -
+                                       killing.steps.begin());
+        };
+        const size_t whole = stepAt("mark " + Native(kDoneMarkName)) + 1;
+        const size_t swap = stepAt(twoRenames ? "rename TuneDeck" : "exchange TuneDeck.new");
+        ASSERT_LT(whole, swap);
+        ASSERT_LT(swap, killing.steps.size());
+        for (size_t k = 0; k < snapshots.size(); ++k) {
+            const fs::path set = snapshots[k].second;
+            const bool missing = !fs::exists(set / "TuneDeck");
+            const bool offered = k >= whole && k <= swap;
+            for (const int answer : {wxYES, wxNO}) {
+                SCOPED_TRACE("killed before " + snapshots[k].first +
+                             (answer == wxYES ? ", Yes" : ", No"));
+                if (missing && answer == wxNO) continue;
+                const fs::path run = root / "run" / "DEMO.SET";
+                fs::remove_all(run.parent_path());
+                fs::create_directories(run.parent_path());
+                fs::copy(set, run, fs::copy_options::recursive);
+                const auto copy = Tree(run / "TuneDeck.new");
+                const auto tuneDeck = Tree(run / "TuneDeck");
+                FailingIO io;
+                io.failExchange = twoRenames;
+                SetSetFolderIOForTest(&io);
+                MessageBoxScript boxes({answer});
+                frame->SetModified(false);
+                frame->OpenSET(Path(run));
+                SetSetFolderIOForTest(nullptr);
+                auto book = frame->BookNames();
+                std::sort(book.begin(), book.end());
+                if (missing) {
+                    ASSERT_EQ(boxes.Asked().size(), 1u);
+                    EXPECT_EQ(book, newBook);
+                    continue;
+                }
+                if (!offered) {
+                    EXPECT_EQ(boxes.Asked().size(), 0u);
+                    EXPECT_EQ(book, k > swap ? newBook : oldBook);
+                    continue;
+                }
+                ASSERT_EQ(boxes.Asked().size(), 1u);
+                const SAskedBox& asked = boxes.Asked()[0];
+                EXPECT_NE(asked.message.Find(wxS("'") + Path(run / "TuneDeck.new") + wxS("'")),
+                          wxNOT_FOUND)
+                    << asked.message;
+                EXPECT_EQ(asked.style, wxYES_NO | wxICON_QUESTION);
+                if (answer == wxNO) {
+                    EXPECT_EQ(book, oldBook);
+                    EXPECT_EQ(Tree(run / "TuneDeck.new"), copy);
+                    EXPECT_EQ(Tree(run / "TuneDeck"), tuneDeck);
+                    MessageBoxScript again({wxNO});
+                    frame->OpenSET(Path(run));
+                    EXPECT_EQ(again.Asked().size(), 1u);
+                    continue;
+                }
+                EXPECT_EQ(book, newBook);
+                EXPECT_EQ(Tree(run / "TuneDeck"), copy);
+                // The replaced TuneDeck stays until the next save, which
+                // removes it without a word.
+                const fs::path aside = run / (twoRenames ? "TuneDeck.bak" : "TuneDeck.new");
+                EXPECT_EQ(Tree(aside), tuneDeck);
+                MessageBoxScript none;
+                frame->SetModified(true);
+                EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+                EXPECT_EQ(none.Asked().size(), 0u);
+                std::vector<std::string> left;
+                for (const auto& item : fs::directory_iterator(run))
+                    left.push_back(item.path().filename().string());
+                EXPECT_EQ(left, std::vector<std::string>{"TuneDeck"});
+            }
+        }
+        for (size_t k = 0; k < snapshots.size(); ++k)
+            fs::remove_all(snapshots[k].second.parent_path());
+    }
+}
+
+// Restoring a newer whole build at opening whose swap fails says why, with
+// the system's reason, and leaves both folders; when neither could take
+// the TuneDeck's name, it says where each one is.
+TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
+{
+    auto oldBook = DemoNames();
+    std::sort(oldBook.begin(), oldBook.end());
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    {
+        MessageBoxScript none;
+        frame->SetModified(true);
+        ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    }
+    // The SET as a save killed just before its swap leaves it.
+    const fs::path killed = root / "killed" / "DEMO.SET";
+    frame->AddEntry(L"Edited");
+    FailingIO killing;
+    killing.before = [&](const std::string& step) {
+        if (step != "exchange TuneDeck.new") return;
+        fs::create_directories(killed.parent_path());
+        fs::copy(demo, killed, fs::copy_options::recursive);
+    };
+    SetSetFolderIOForTest(&killing);
+    {
+        MessageBoxScript none;
+        ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    }
+    SetSetFolderIOForTest(nullptr);
+    ASSERT_TRUE(fs::is_directory(killed / "TuneDeck.new"));
+    const wxString reason = wxString::FromUTF8(std::strerror(EIO));
+    const wxString set = Path(root / "run" / "DEMO.SET");
+    const wxString tuneDeck = set + wxS("/TuneDeck");
+    const wxString copy = set + wxS("/TuneDeck.new");
+    const wxString backup = set + wxS("/TuneDeck.bak");
+    struct SRow {
+        const char* name;
+        bool twoRenames;
+        std::set<int> failing;  // the steps of the restore that fail
+        wxString message;       // without the reason
+        bool opened;            // the TuneDeck as it was opens
+    };
+    const SRow rows[] = {
+        {"the swap",
+         false,
+         {0},
+         wxS("Cannot replace the TuneDeck folder '") + tuneDeck + wxS("' with the copy in '") +
+             copy + wxS("'"),
+         true},
+        {"the TuneDeck stepping aside",
+         true,
+         {1},
+         wxS("Cannot rename '") + tuneDeck + wxS("' to '") + backup + wxS("'"),
+         true},
+        {"the copy taking its place",
+         true,
+         {2},
+         wxS("Cannot rename '") + copy + wxS("' to '") + tuneDeck + wxS("'"),
+         true},
+        {"nor put back",
+         true,
+         {2, 3},
+         wxS("The TuneDeck folder '") + tuneDeck +
+             wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
+             backup + wxS("',\r\nthe copy in '") + copy + wxS("'"),
+         false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path run = root / "run" / "DEMO.SET";
+        fs::remove_all(run.parent_path());
+        fs::create_directories(run.parent_path());
+        fs::copy(killed, run, fs::copy_options::recursive);
+        const auto before = Tree(run);
+        FailingIO io;
+        io.failExchange = row.twoRenames;
+        io.failing = row.failing;
+        SetSetFolderIOForTest(&io);
+        MessageBoxScript boxes({wxYES, wxOK, wxOK});
+        frame->SetModified(false);
+        frame->OpenSET(Path(run));
+        SetSetFolderIOForTest(nullptr);
+        ASSERT_GE(boxes.Asked().size(), 2u);
+        EXPECT_EQ(boxes.Asked()[1].message, row.message + wxS(":\r\n") + reason);
+        EXPECT_EQ(boxes.Asked()[1].style, wxOK | wxICON_EXCLAMATION);
+        if (!row.opened) {
+            EXPECT_EQ(Tree(run / "TuneDeck.bak"), Tree(killed / "TuneDeck"));
+            EXPECT_EQ(Tree(run / "TuneDeck.new"), Tree(killed / "TuneDeck.new"));
+            // The next opening offers the newer of the two back.
+            MessageBoxScript again({wxYES});
+            frame->OpenSET(Path(run));
+            ASSERT_EQ(again.Asked().size(), 1u);
+            EXPECT_NE(again.Asked()[0].message.Find(copy), wxNOT_FOUND);
+            EXPECT_EQ(Tree(run / "TuneDeck"), Tree(killed / "TuneDeck.new"));
+            EXPECT_EQ(frame->BookNames().size(), oldBook.size() + 1);
+            continue;
+        }
+        EXPECT_EQ(boxes.Asked().size(), 2u);
+        EXPECT_EQ(Tree(run), before);
+        auto book = frame->BookNames();
+        std::sort(book.begin(), book.end());
+        EXPECT_EQ(book, oldBook);
+    }
+}
+
+// Another program (a second editor, the instrument, a file manager) that
+// changed the TuneDeck since this editor read it: the save asks first, No
+// its default; No writes nothing, Yes saves, and a second save of this
+// editor asks nothing.
+TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
+{
+    struct SChange {
+        const char* name;
+        std::function<void(const fs::path& demo)> change;
+    };
+    const std::vector<SChange> changes = {
+        {"another editor saved",
+         [this](const fs::path& demo) {
+             FileFrame* other = CreateMainFrame<FileFrame>();
+             ASSERT_NE(other, nullptr);
+             other->OpenSET(Path(demo));
+             other->AddEntry(L"Theirs");
+             MessageBoxScript none;
+             EXPECT_EQ(other->Save(), frmTDEdit::ESaveResult::Saved);
+             other->SetModified(false);
+             DestroyAndWait(other);
+         }},
+        {"a bank file was added",
+         [](const fs::path& demo) {
+             fs::copy_file(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD",
+                           demo / "TuneDeck" / "SONGDB.TDD" / "BANK09.TDD");
+         }},
+        {"a bank file was written again",
+         [](const fs::path& demo) {
+             const fs::path bank = demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD";
+             const std::string bytes = Bytes(bank);
+             std::ofstream(bank, std::ios::binary | std::ios::trunc) << bytes;
+         }},
+        {"the TuneDeck was taken away",
+         [this](const fs::path& demo) { fs::rename(demo / "TuneDeck", root / "away"); }},
+    };
+    for (const SChange& change : changes) {
+        for (const int answer : {wxNO, wxYES}) {
+            SCOPED_TRACE(std::string(change.name) + (answer == wxYES ? ", Yes" : ", No"));
+            fs::remove_all(root / "DEMO.SET");
+            fs::remove_all(root / "away");
+            const fs::path demo = Demo();
+            frame->SetModified(false);
+            frame->OpenSET(Path(demo));
+            frame->AddEntry(L"Mine");
+            change.change(demo);
+            const auto changed = Tree(demo);
+            MessageBoxScript boxes({answer});
+            const auto result = frame->Save();
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_EQ(boxes.Asked()[0].message,
+                      wxS("The TuneDeck of the SET '") + Path(demo) +
+                          wxS("/' was changed by another program since it was read.\r\nSaving "
+                              "replaces it, and those changes are lost.\r\nDo you want to "
+                              "continue?"));
+            EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+            if (answer == wxNO) {
+                EXPECT_EQ(result, frmTDEdit::ESaveResult::Declined);
+                EXPECT_EQ(Tree(demo), changed);
+                EXPECT_TRUE(frame->IsModified());
+                continue;
+            }
+            EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
+            MessageBoxScript none;
+            frame->AddEntry(L"Again");
+            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+            EXPECT_EQ(none.Asked().size(), 0u);
+        }
+    }
+}
+
+// A save that runs while another one builds (two editors saving at once)
+// leaves the other's unfinished folder alone, and the save that swaps
+// second does not replace the TuneDeck the first put in place: it fails,
+// saying why, and saved again it asks first.
+TEST_F(FileWindowTest, SavesRunningAtOnceKeepEachOthersFolders)
+{
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    frame->AddEntry(L"Edited");
+    bool ran = false;
+    FailingIO io;
+    io.before = [&](const std::string& step) {
+        if (ran || step != "write .TDD") return;
+        ran = true;
+        CLocalSetFolderIO local;
+        CTuneDeckSave other(local, Path(demo));
+        ASSERT_TRUE(other.Begin());
+        ASSERT_TRUE(other.Commit());
+        EXPECT_TRUE(other.GetLeftBehind().empty());
+    };
+    SetSetFolderIOForTest(&io);
+    {
+        // The other save finished first: this one replaces nothing, says
+        // why and leaves nothing of its own.
+        MessageBoxScript failed({wxOK});
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+        ASSERT_EQ(failed.Asked().size(), 1u);
+        EXPECT_EQ(failed.Asked()[0].message,
+                  wxS("The TuneDeck of the SET '") + Path(demo) +
+                      wxS("/' was changed by another program while it was saved, so it was not "
+                          "replaced"));
+    }
+    SetSetFolderIOForTest(nullptr);
+    EXPECT_TRUE(ran);
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(demo))
+        names.insert(item.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+    EXPECT_FALSE(fs::exists(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"));
+    EXPECT_TRUE(frame->IsModified());
+    {
+        // Saved again, it asks first (No the default); Yes replaces it.
+        MessageBoxScript asked({wxYES});
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        ASSERT_EQ(asked.Asked().size(), 1u);
+        EXPECT_EQ(asked.Asked()[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    }
+    frame->SetModified(false);
+    MessageBoxScript lists({wxOK});
+    frame->OpenSET(Path(demo));
+    EXPECT_EQ(Sorted(frame->BookNames()), SortedDemoNamesWith(L"Edited"));
+}
+
+// An examination that fails (EIO on an unreliable stick) is no answer: a
+// TuneDeck that cannot be examined is not absent, an unread member whose
+// kind cannot be told is not copied as a file, a copy whose bank file
+// cannot be examined is not empty. The save fails with the system's reason
+// and leaves the SET as it was, or keeps what it could not examine.
+TEST_F(FileWindowTest, ExaminationThatFailsIsNoAnswer)
+{
+    const wxString reason = wxString::FromUTF8(std::strerror(EIO));
+    struct SRow {
+        const char* name;
+        const char* set;      // the SET saved into
+        const char* failing;  // the path, relative to root, that cannot be examined
+        bool duringSave;      // only once the save writes
+        const char* message;  // how the failure message starts; "" when it saves
+    };
+    const SRow rows[] = {
+        {"the SET's TUNEDECK, by Save As", "OTHER.SET", "OTHER.SET/TUNEDECK", false,
+         "Cannot read the TuneDeck folder '"},
+        {"the kind of an unread member", "DEMO.SET", "DEMO.SET/TuneDeck/SONGDB.TDD", true,
+         "Error keeping 'SONGDB.TDD' of the TuneDeck folder '"},
+        {"the TuneDeck before the save", "DEMO.SET", "DEMO.SET/TuneDeck", false,
+         "Cannot read the SET folder '"},
+        {"a copy's bank file", "DEMO.SET", "DEMO.SET/TuneDeck.bak/SONGDB.TDD/BANK00.TDD", false,
+         ""},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root / "DEMO.SET");
+        fs::remove_all(root / "OTHER.SET");
+        const fs::path demo = Demo();
+        std::ofstream(demo / "TuneDeck" / "SONGDB.TDD" / "README.TXT") << "mine";
+        fs::copy(demo / "TuneDeck", demo / "TuneDeck.bak", fs::copy_options::recursive);
+        fs::create_directories(root / "OTHER.SET");
+        fs::copy(demo / "TuneDeck", root / "OTHER.SET" / "TUNEDECK", fs::copy_options::recursive);
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        frame->AddEntry(L"Edited");
+        const fs::path set = root / row.set;
+        const auto before = Tree(set);
+        const auto backup = Tree(demo / "TuneDeck.bak");
+        const wxString failing = Path(root / row.failing);
+        bool armed = !row.duringSave;
+        SetExaminationFaultForTest(
+            [&](const wxString& path) { return armed && path == failing ? EIO : 0; });
+        FailingIO io;
+        io.before = [&](const std::string& step) {
+            if (step == "write .TDD") armed = true;
+        };
+        SetSetFolderIOForTest(&io);
+        MessageBoxScript boxes;
+        frmTDEdit::ESaveResult result;
+        if (set == demo) {
+            if (*row.message != '\0') boxes.Queue(wxOK);
+            result = frame->Save();
+        } else {
+            boxes.Queue(wxYES);  // what cannot be examined may be TuneDeck data
+            boxes.Queue(wxOK);
+            FolderScript chooser({Path(set), wxString()});
+            result = frame->SaveAs();
+        }
+        SetSetFolderIOForTest(nullptr);
+        SetExaminationFaultForTest(nullptr);
+        if (*row.message == '\0') {
+            EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
+            EXPECT_EQ(boxes.Asked().size(), 0u);
+            EXPECT_EQ(Tree(demo / "TuneDeck.bak"), backup);
+            continue;
+        }
+        EXPECT_NE(result, frmTDEdit::ESaveResult::Saved);
+        ASSERT_FALSE(boxes.Asked().empty());
+        const wxString& message = boxes.Asked().back().message;
+        EXPECT_TRUE(message.StartsWith(wxString::FromUTF8(row.message))) << message;
+        EXPECT_TRUE(message.EndsWith(wxS(":\r\n") + reason)) << message;
+        EXPECT_EQ(Tree(set), before);
+        EXPECT_TRUE(frame->IsModified());
     }
 }
 
@@ -1581,13 +2117,12 @@ TEST_F(FileWindowTest, NewestCopyIsOfferedAndCopiesCountAsTuneDeckData)
                                                 "data.\r\nDo you want to overwrite it?");
         }
         EXPECT_EQ(Tree(set), before);
+        // The copy was not made by a save of the editor: it stays, and
+        // nothing is said about it at every save.
         FolderScript chooser({Path(set)});
-        MessageBoxScript boxes({wxYES, wxOK});
+        MessageBoxScript boxes({wxYES});
         EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Saved);
-        ASSERT_EQ(boxes.Asked().size(), 2u);
-        EXPECT_NE(boxes.Asked()[1].message.Find(wxS("' holds a complete TuneDeck that an "
-                                                    "interrupted save left: it was kept")),
-                  wxNOT_FOUND);
+        EXPECT_EQ(boxes.Asked().size(), 1u);
         EXPECT_EQ(Tree(set / copy), Tree(demo / "TuneDeck"));
         EXPECT_TRUE(fs::is_regular_file(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
     }
@@ -1618,6 +2153,75 @@ TEST_F(FileWindowTest, ListingThatFailsIsAnErrorOfTheOpen)
                                             wxString::FromUTF8(std::strerror(EMFILE)));
     EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
     EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Kept"});
+}
+
+// Opening whose examination of the SET folder or its TuneDeck entries fails
+// (EIO on an unreliable stick) says so with the system's reason, never "not
+// found" or "no TuneDeck data", and keeps the book held.
+TEST_F(FileWindowTest, ExaminationThatFailsIsAnErrorOfTheOpen)
+{
+    struct SRow {
+        const char* name;
+        const char* failing;  // relative to the SET
+        const char* message;  // its start
+        const char* named;    // the folder named, relative to the SET
+    };
+    const SRow rows[] = {
+        {"the SET folder", "", "Cannot read the SET folder '", ""},
+        // The SET's member that cannot be examined: nothing can be said of
+        // the SET's TuneDeck.
+        {"the TuneDeck folder", "TuneDeck", "Cannot read the SET folder '", ""},
+        {"the entries folder", "TuneDeck/SONGDB.TDD", "Cannot read the TuneDeck folder '",
+         "TuneDeck/"},
+        {"a bank file", "TuneDeck/SONGDB.TDD/BANK00.TDD", "Cannot read the TuneDeck folder '",
+         "TuneDeck/"},
+    };
+    const fs::path demo = Demo();
+    ASSERT_TRUE(fs::is_regular_file(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"));
+    const wxString reason = wxString::FromUTF8(std::strerror(EIO));
+    frame->AddEntry(L"Kept");
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        frame->SetModified(false);
+        const wxString failing = WithoutTrailingSeparator(Path(demo / row.failing));
+        SetExaminationFaultForTest([&](const wxString& path) {
+            return WithoutTrailingSeparator(path) == failing ? EIO : 0;
+        });
+        MessageBoxScript boxes({wxOK});
+        frame->OpenSET(Path(demo));
+        SetExaminationFaultForTest(nullptr);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].message, wxString::FromUTF8(row.message) + Path(demo) +
+                                                wxS("/") + wxString::FromUTF8(row.named) +
+                                                wxS("':\r\n") + reason);
+        EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
+        EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Kept"});
+    }
+
+    // A lists file that cannot be examined is data that could not be read,
+    // not a missing file: the book opens and says so, and its save asks
+    // first.
+    const wxString lists = Path(demo / "TuneDeck" / "LISTDB.TDL");
+    ASSERT_TRUE(fs::is_regular_file(demo / "TuneDeck" / "LISTDB.TDL"));
+    listBoxes->shown.clear();
+    SetExaminationFaultForTest([&](const wxString& path) { return path == lists ? EIO : 0; });
+    {
+        MessageBoxScript none;
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        SetExaminationFaultForTest(nullptr);
+        EXPECT_EQ(none.Asked().size(), 0u);
+    }
+    EXPECT_EQ(frame->BookNames(), DemoNames());
+    ASSERT_EQ(listBoxes->shown.size(), 1u);
+    EXPECT_EQ(listBoxes->shown[0].rows,
+              std::vector<wxString>{wxS("LISTDB.TDL: the file cannot be examined: ") + reason});
+    MessageBoxScript question({wxNO});
+    frame->SetModified(true);
+    EXPECT_NE(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    ASSERT_EQ(question.Asked().size(), 1u);
+    EXPECT_TRUE(question.Asked()[0].message.StartsWith(
+        wxS("The TuneDeck of this SET was read only in part.")));
 }
 
 TEST_F(FileWindowTest, MissingSetFolderIsCreatedButNotItsParent)
@@ -1676,13 +2280,18 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
     EXPECT_EQ(steps[2], "make TuneDeck.new");
     EXPECT_EQ(steps.back(), "sync entries of NEW.SET");
 
+    // Each save below goes into a SET folder not there yet.
+    const auto anew = [&] {
+        fs::remove_all(set);
+        frame->ForgetReadSet();
+        frame->SetModified(true);
+        frame->SetSetPath(path);
+    };
     for (const int error : {ENOSPC, EIO, EBUSY, EPERM}) {
         const wxString reason = wxString::FromUTF8(std::strerror(error));
         for (size_t step = 0; step < steps.size(); ++step) {
             SCOPED_TRACE(steps[step] + " failing with " + reason.ToStdString());
-            fs::remove_all(set);
-            frame->SetModified(true);
-            frame->SetSetPath(path);
+            anew();
             FailingIO failing;
             failing.failing = {static_cast<int>(step)};
             failing.error = error;
@@ -1710,10 +2319,30 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
         }
     }
 
+    // What another program put into the new SET folder while the save ran
+    // stays: a failed save removes its own folder, and the SET folder only
+    // when nothing else is in it.
+    const size_t swap = static_cast<size_t>(
+        std::find(steps.begin(), steps.end(), "rename TuneDeck.new") - steps.begin());
+    ASSERT_LT(swap, steps.size());
+    for (size_t step = 2; step <= swap; ++step) {
+        SCOPED_TRACE(steps[step] + " failing after a file landed in the SET");
+        anew();
+        FailingIO failing;
+        failing.failing = {static_cast<int>(step)};
+        failing.before = [&](const std::string&) {
+            if (failing.steps.size() == step + 1) std::ofstream(set / "NOTES.TXT") << "theirs";
+        };
+        SetSetFolderIOForTest(&failing);
+        MessageBoxScript boxes({wxOK});
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+        SetSetFolderIOForTest(nullptr);
+        EXPECT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(Tree(set), (std::map<std::string, std::string>{{"NOTES.TXT", "theirs"}}));
+    }
+
     // Folder flushes that the file system cannot do leave nothing to do.
-    fs::remove_all(set);
-    frame->SetModified(true);
-    frame->SetSetPath(path);
+    anew();
     FailingIO answering;
     answering.folderFlushError = EINVAL;
     SetSetFolderIOForTest(&answering);
@@ -1770,7 +2399,7 @@ TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
 
     // A failed save after Yes keeps the empty lists and the numbers.
     FailingIO failing;
-    failing.failing = {3};  // the lists file
+    failing.failing = {4};  // the lists file
     SetSetFolderIOForTest(&failing);
     const auto numbers = [&] {
         std::vector<int> places;
@@ -1928,7 +2557,13 @@ TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
     frame->SetModified(true);
     boxes.Queue(wxYES);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-    EXPECT_EQ(Tree(demo / "TuneDeck"), saved);
+    // The same but for the marks of the save that wrote it.
+    const auto withoutMarks = [](std::map<std::string, std::string> tree) {
+        EXPECT_EQ(tree.erase(Native(kBuildMarkName)), 1u);
+        EXPECT_EQ(tree.erase(Native(kDoneMarkName)), 1u);
+        return tree;
+    };
+    EXPECT_EQ(withoutMarks(Tree(demo / "TuneDeck")), withoutMarks(saved));
 }
 
 // Names round-trip byte for byte through their text.

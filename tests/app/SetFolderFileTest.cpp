@@ -3,8 +3,9 @@
 // found by exact name or by case, the bank files in name order, the empty
 // lists question and count, the refusals of the folder deletion, folders
 // the same by identity, the flush of a tree (a folder that its file system
-// cannot flush counted as flushed), and what a save of a SET leaves
-// when a folder's permissions stand in its way.
+// cannot flush counted as flushed), what a save of a SET leaves when a
+// folder's permissions stand in its way, the marks of a save read as
+// untrusted input, examinations that fail, and two saves at once.
 #include "app/SetFolderIO.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
@@ -14,6 +15,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,14 @@ TEST(SetFolderNamesTest, PathJoining)
     EXPECT_EQ(WithoutTrailingSeparator(wxS("/a/B.SET//")), wxS("/a/B.SET"));
     EXPECT_EQ(WithoutTrailingSeparator(wxS("/")), wxS("/"));
     EXPECT_EQ(WithTrailingSeparator(wxS("/a/B.SET")), wxS("/a/B.SET/"));
+}
+
+// Marks folder as the build of save number, whole or not.
+void MarkBuild(const fs::path& folder, uint64_t number, bool whole)
+{
+    fs::create_directories(folder);
+    std::ofstream(folder / kBuildMarkName, std::ios::binary) << SaveMarkText(number);
+    if (whole) std::ofstream(folder / kDoneMarkName, std::ios::binary) << SaveMarkText(number);
 }
 
 class SetFolderFilesTest : public ::testing::Test {
@@ -543,19 +553,21 @@ TEST_F(SetFolderFilesTest, SetFolderThatCannotBeListedFailsTheSave)
     EXPECT_EQ(names, std::set<std::string>{"TUNEDECK"});
 }
 
-// A folder an interrupted save left whose content cannot be told (it, or
-// its entries folder, cannot be listed) may hold a complete TuneDeck: a
-// successful save keeps it and says why, and removes only what it knows
-// to be incomplete.
+// A folder named like a leftover whose marks cannot be read (it cannot be
+// listed) may hold a complete TuneDeck: a successful save keeps it and
+// says why. One whose marks can be read and that has none (its entries
+// folder cannot be listed) is not the editor's: kept without a word, as is
+// any other folder without marks.
 TEST_F(SetFolderFilesTest, LeftoverThatCannotBeExaminedIsKept)
 {
     struct Row {
         const char* name;
         const char* locked;  // relative to the leftover "TuneDeck.bak"
+        bool reported;       // its marks cannot be read
     };
     const Row rows[] = {
-        {"the folder itself", ""},
-        {"its entries folder", "SONGDB.TDD"},
+        {"the folder itself", "", true},
+        {"its entries folder", "SONGDB.TDD", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -575,11 +587,12 @@ TEST_F(SetFolderFilesTest, LeftoverThatCannotBeExaminedIsKept)
                 std::cout << save.GetError().utf8_string() << "\n";
                 return false;
             }
-            const std::vector<wxString> expected = {
-                wxS("The folder '") + setFolder +
-                wxS("/TuneDeck.bak' that an interrupted save left could not be examined, so it "
-                    "was kept:\r\n") +
-                wxString::FromUTF8(std::strerror(EACCES))};
+            std::vector<wxString> expected;
+            if (row.reported)
+                expected.push_back(wxS("The folder '") + setFolder +
+                                   wxS("/TuneDeck.bak' that an interrupted save left could not be "
+                                       "examined, so it was kept:\r\n") +
+                                   wxString::FromUTF8(std::strerror(EACCES)));
             if (save.GetLeftBehind() == expected) return true;
             for (const wxString& line : save.GetLeftBehind())
                 std::cout << line.utf8_string() << "\n";
@@ -592,15 +605,18 @@ TEST_F(SetFolderFilesTest, LeftoverThatCannotBeExaminedIsKept)
         std::set<std::string> names;
         for (const auto& item : fs::directory_iterator(set))
             names.insert(item.path().filename().string());
-        EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
+        // Neither folder carries the marks of a save of the editor.
+        EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.bak", "TuneDeck.new5"}));
         EXPECT_TRUE(fs::exists(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD"));
     }
 }
 
-// The copies that interrupted saves left, newest first by the last change
-// of their entries and lists; at the same time (a file system that keeps
-// times in steps of seconds) the copy a save was building comes before the
-// one it moved aside.
+// The copies that interrupted saves left, newest first: the editor's whole
+// builds by the number of their save, whatever their times say; then
+// folders without marks by the last change of their entries and lists; at
+// the same time (a file system that keeps times in steps of seconds) the
+// copy a save was building comes before the one it moved aside. A build
+// that was not finished is no copy, bank file or not.
 TEST_F(SetFolderFilesTest, CopiesNewestFirstTheNewOneAtTheSameTime)
 {
     struct Row {
@@ -608,11 +624,18 @@ TEST_F(SetFolderFilesTest, CopiesNewestFirstTheNewOneAtTheSameTime)
         int newAge;  // seconds before now of "TuneDeck.new"'s files
         int backupAge;
         std::vector<std::string> order;
+        // The marks of a save of the editor: 0 none, else the save's
+        // number, negative for a build that was not finished.
+        int newMarks = 0;
+        int backupMarks = 0;
     };
     const Row rows[] = {
         {"the new copy is newer", 10, 20, {"TuneDeck.new", "TuneDeck.bak"}},
         {"the backup is newer", 20, 10, {"TuneDeck.bak", "TuneDeck.new"}},
         {"the same time", 10, 10, {"TuneDeck.new", "TuneDeck.bak"}},
+        {"saves in order, times ahead", 10, 20, {"TuneDeck.bak", "TuneDeck.new"}, 4, 5},
+        {"a save's copy before an unmarked one", 20, 10, {"TuneDeck.new", "TuneDeck.bak"}, 2, 0},
+        {"an unfinished build is no copy", 10, 20, {"TuneDeck.bak"}, -6, 0},
     };
     const auto now = fs::file_time_type::clock::now();
     for (const Row& row : rows) {
@@ -622,7 +645,11 @@ TEST_F(SetFolderFilesTest, CopiesNewestFirstTheNewOneAtTheSameTime)
         for (const char* copy : {"TuneDeck.new", "TuneDeck.bak"}) {
             Touch(set / copy / "SONGDB.TDD" / "BANK01.TDD");
             Touch(set / copy / "LISTDB.TDL");
-            const int age = std::string(copy) == "TuneDeck.new" ? row.newAge : row.backupAge;
+            const bool isNew = std::string(copy) == "TuneDeck.new";
+            const int age = isNew ? row.newAge : row.backupAge;
+            const int marks = isNew ? row.newMarks : row.backupMarks;
+            if (marks != 0)
+                MarkBuild(set / copy, static_cast<uint64_t>(std::abs(marks)), marks > 0);
             for (const auto& item : fs::recursive_directory_iterator(set / copy))
                 fs::last_write_time(item.path(), now - std::chrono::seconds(age));
         }
@@ -631,6 +658,316 @@ TEST_F(SetFolderFilesTest, CopiesNewestFirstTheNewOneAtTheSameTime)
             order.push_back(fs::path(copy.utf8_string()).filename().string());
         EXPECT_EQ(order, row.order);
     }
+}
+
+// Which copy is newer than the SET's TuneDeck comes from the numbers of the
+// saves alone: only the editor's whole builds after the save that wrote a
+// marked TuneDeck, the highest one; never from file times, never over a
+// TuneDeck without the marks of a whole build.
+TEST_F(SetFolderFilesTest, NewerCopyByTheNumbersOfTheSaves)
+{
+    struct Row {
+        const char* name;
+        int tuneDeck;       // its marks: 0 none, else the save's number,
+                            // negative for a build that was not finished
+        int newMarks;       // of "TuneDeck.new", as above
+        int backupMarks;    // of "TuneDeck.bak", as above
+        const char* newer;  // "" for none
+    };
+    const Row rows[] = {
+        {"a later whole build", 3, 4, 0, "TuneDeck.new"},
+        {"the highest of two", 3, 4, 5, "TuneDeck.bak"},
+        {"an earlier whole build", 3, 2, 0, ""},
+        {"the same save", 3, 3, 0, ""},
+        {"an unfinished build", 3, -4, 0, ""},
+        {"a copy without marks, newer by time", 3, 0, 0, ""},
+        {"a TuneDeck without marks", 0, 4, 0, ""},
+        {"a TuneDeck whose build was not finished", -3, 4, 0, ""},
+    };
+    const auto now = fs::file_time_type::clock::now();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / "A.SET";
+        fs::remove_all(set);
+        const std::pair<const char*, int> folders[] = {{"TUNEDECK", row.tuneDeck},
+                                                       {"TuneDeck.new", row.newMarks},
+                                                       {"TuneDeck.bak", row.backupMarks}};
+        for (const auto& [name, marks] : folders) {
+            Touch(set / name / "SONGDB.TDD" / "BANK01.TDD");
+            if (marks != 0)
+                MarkBuild(set / name, static_cast<uint64_t>(std::abs(marks)), marks > 0);
+            // Every copy dated after the TuneDeck.
+            const int age = std::string(name) == "TUNEDECK" ? 100 : 10;
+            for (const auto& item : fs::recursive_directory_iterator(set / name))
+                fs::last_write_time(item.path(), now - std::chrono::seconds(age));
+        }
+        const wxString newer = FindNewerTuneDeckCopy(
+            wxString::FromUTF8(set.string()), wxString::FromUTF8((set / "TUNEDECK").string()));
+        EXPECT_EQ(newer,
+                  *row.newer == '\0' ? wxString() : wxString::FromUTF8((set / row.newer).string()));
+    }
+}
+
+// A save's marks are read as untrusted input: exactly the form a save
+// writes, bounded, one spelling per number; anything else is no mark.
+TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool mark;
+        uint64_t number;
+    };
+    const Row rows[] = {
+        {"a save's mark", SaveMarkText(7), true, 7},
+        {"number zero", "TDEdit save\n0\n", true, 0},
+        {"the highest number", "TDEdit save\n9999999999999999999\n", true, 9999999999999999999u},
+        {"twenty digits", "TDEdit save\n10000000000000000000\n", false, 0},
+        {"a leading zero", "TDEdit save\n07\n", false, 0},
+        {"no number", "TDEdit save\n\n", false, 0},
+        {"cut short", "TDEdit save\n7", false, 0},
+        {"a sign", "TDEdit save\n-7\n", false, 0},
+        {"another line after", "TDEdit save\n7\nmore\n", false, 0},
+        {"another head", "TDEDIT SAVE\n7\n", false, 0},
+        {"a zero byte", std::string("TDEdit save\n7\0\n", 15), false, 0},
+        {"empty", "", false, 0},
+        {"too long", SaveMarkText(7) + std::string(kMaxMarkSize, '\n'), false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        uint64_t number = 12345;
+        EXPECT_EQ(ParseSaveMark(row.bytes, number), row.mark);
+        EXPECT_EQ(number, row.mark ? row.number : 12345u);
+    }
+}
+
+// What the two marks of a folder say together; a mark that is no regular
+// file, is too long or is a link counts as none.
+TEST_F(SetFolderFilesTest, MarksOfAFolder)
+{
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path& folder)> make;
+        ESaveMarks marks;
+        uint64_t number;
+    };
+    const auto write = [](const fs::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    };
+    const Row rows[] = {
+        {"no marks", [](const fs::path&) {}, ESaveMarks::None, 0},
+        {"a build", [](const fs::path& f) { MarkBuild(f, 3, false); }, ESaveMarks::Unfinished, 3},
+        {"a whole build", [](const fs::path& f) { MarkBuild(f, 3, true); }, ESaveMarks::Complete,
+         3},
+        {"the last mark cut short",
+         [&](const fs::path& f) {
+             MarkBuild(f, 3, false);
+             write(f / kDoneMarkName, "TDEdit sa");
+         },
+         ESaveMarks::Unfinished, 3},
+        {"marks of two saves",
+         [&](const fs::path& f) {
+             MarkBuild(f, 3, true);
+             write(f / kDoneMarkName, SaveMarkText(4));
+         },
+         ESaveMarks::None, 0},
+        {"only the last mark",
+         [&](const fs::path& f) { write(f / kDoneMarkName, SaveMarkText(3)); }, ESaveMarks::None,
+         0},
+        {"a first mark that is no mark",
+         [&](const fs::path& f) {
+             write(f / kBuildMarkName, "notes");
+             write(f / kDoneMarkName, SaveMarkText(3));
+         },
+         ESaveMarks::None, 0},
+        {"a first mark too long",
+         [&](const fs::path& f) {
+             write(f / kBuildMarkName, SaveMarkText(3) + std::string(1 << 20, 'x'));
+         },
+         ESaveMarks::None, 0},
+        {"a first mark that is a folder",
+         [&](const fs::path& f) { fs::create_directories(f / kBuildMarkName); }, ESaveMarks::None,
+         0},
+        {"a first mark that is a link",
+         [&](const fs::path& f) {
+             write(f / "elsewhere", SaveMarkText(3));
+             fs::create_symlink("elsewhere", f / kBuildMarkName);
+         },
+         ESaveMarks::None, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path folder = root / "TuneDeck.new";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        row.make(folder);
+        uint64_t number = 0;
+        EXPECT_EQ(ReadSaveMarks(wxString::FromUTF8(folder.string()), number), row.marks);
+        if (row.marks != ESaveMarks::None) {
+            EXPECT_EQ(number, row.number);
+        }
+    }
+}
+
+// An examination that fails (EIO on an unreliable stick) is no answer:
+// nothing that could not be examined is taken as absent, empty or not
+// marked, and the error is the system's reason.
+TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TUNEDECK" / "SONGDB.TDD" / "BANK01.TDD");
+    Touch(set / "TUNEDECK" / "NOTES.TXT");
+    MarkBuild(set / "TUNEDECK", 2, true);
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const wxString tuneDeck = setFolder + wxS("/TUNEDECK");
+    const wxString entries = tuneDeck + wxS("/SONGDB.TDD");
+    const wxString bank = entries + wxS("/BANK01.TDD");
+    const wxString notes = tuneDeck + wxS("/NOTES.TXT");
+    struct Row {
+        const char* name;
+        wxString failing;
+        std::function<bool()> noAnswer;
+    };
+    const Row rows[] = {
+        {"a file's kind", bank,
+         [&] { return EntryKind(bank) == EEntryKind::Unknown && !IsRegularFile(bank); }},
+        {"the bank files", bank,
+         [&] {
+             std::vector<wxString> banks;
+             return !ListBankFiles(entries, banks);
+         }},
+        {"a TuneDeck's bank file", bank,
+         [&] { return ExamineTuneDeck(tuneDeck) == ETuneDeckContent::Unknown; }},
+        {"a TuneDeck's entries", entries,
+         [&] { return ExamineTuneDeck(tuneDeck) == ETuneDeckContent::Unknown; }},
+        {"a member by its name", notes,
+         [&] {
+             wxString path;
+             return !LookUpMember(tuneDeck, wxS("NOTES.TXT"), path);
+         }},
+        {"a listing", tuneDeck,
+         [&] {
+             wxString path;
+             return !LookUpMember(tuneDeck, wxS("notes.txt"), path);
+         }},
+        {"a mark", tuneDeck + wxS("/") + kDoneMarkName,
+         [&] {
+             uint64_t number = 0;
+             return ReadSaveMarks(tuneDeck, number) == ESaveMarks::Unknown;
+         }},
+        {"a file below the TuneDeck", notes,
+         [&] {
+             std::string state;
+             return !RecordTuneDeckState(setFolder, state);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetExaminationFaultForTest(
+            [&](const wxString& path) { return path == row.failing ? EIO : 0; });
+        errno = 0;
+        const bool noAnswer = row.noAnswer();
+        const int reason = errno;
+        SetExaminationFaultForTest(nullptr);
+        EXPECT_TRUE(noAnswer);
+        EXPECT_EQ(reason, EIO);
+    }
+
+    // A save over a TuneDeck that cannot be examined fails with the
+    // reason, as does one that cannot tell an unread member's kind; both
+    // leave the SET as it was.
+    const auto before = [&] {
+        std::set<std::string> files;
+        for (const auto& item : fs::recursive_directory_iterator(set))
+            files.insert(fs::relative(item.path(), set).string());
+        return files;
+    }();
+    const wxString reason = wxString::FromUTF8(std::strerror(EIO));
+    struct SaveRow {
+        const char* name;
+        wxString failing;
+        bool begins;
+        wxString error;
+    };
+    const SaveRow saves[] = {
+        {"the TuneDeck", tuneDeck, false,
+         wxS("Cannot read the TuneDeck folder '") + tuneDeck + wxS("':\r\n") + reason},
+        {"an unread member", entries, true,
+         wxS("Error keeping 'SONGDB.TDD' of the TuneDeck folder '") + tuneDeck + wxS("':\r\n") +
+             reason},
+    };
+    for (const SaveRow& row : saves) {
+        SCOPED_TRACE(row.name);
+        CLocalSetFolderIO io;
+        CTuneDeckSave save(io, setFolder);
+        const auto fault = [&](const wxString& path) { return path == row.failing ? EIO : 0; };
+        if (!row.begins) SetExaminationFaultForTest(fault);
+        const bool began = save.Begin();
+        EXPECT_EQ(began, row.begins);
+        if (began) {
+            SetExaminationFaultForTest(fault);
+            EXPECT_FALSE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}));
+        }
+        SetExaminationFaultForTest(nullptr);
+        EXPECT_EQ(save.GetError(), row.error);
+        std::set<std::string> files;
+        for (const auto& item : fs::recursive_directory_iterator(set))
+            files.insert(fs::relative(item.path(), set).string());
+        EXPECT_EQ(files, before);
+    }
+}
+
+// A save that runs while another one builds does not take the other's
+// folder for a leftover: the running save holds its mark's lock until its
+// folder is in place or gone.
+TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CLocalSetFolderIO io;
+    CTuneDeckSave first(io, setFolder);
+    ASSERT_TRUE(first.Begin());
+    EXPECT_TRUE(IsBuildInProgress(first.GetBuilding()));
+    {
+        CTuneDeckSave second(io, setFolder);
+        ASSERT_TRUE(second.Begin());
+        ASSERT_TRUE(second.Commit());
+        EXPECT_TRUE(second.GetLeftBehind().empty());
+    }
+    EXPECT_TRUE(fs::is_directory(first.GetBuilding().utf8_string()));
+    Touch(fs::path(first.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD");
+    // The TuneDeck the second save put in place is not the one the first
+    // found: the first replaces nothing and removes its own build.
+    EXPECT_FALSE(first.Commit());
+    EXPECT_NE(first.GetError().Find(wxS("was changed by another program while it was saved")),
+              wxNOT_FOUND)
+        << first.GetError();
+    uint64_t number = 0;
+    EXPECT_EQ(ReadSaveMarks(setFolder + wxS("/TuneDeck"), number), ESaveMarks::Complete);
+    EXPECT_EQ(number, 2u);  // the second save's, after the first's number
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(set))
+        names.insert(item.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+
+    // A build whose save ended without finishing it holds no lock: the next
+    // save removes it.
+    {
+        CTuneDeckSave cut(io, setFolder);
+        ASSERT_TRUE(cut.Begin());
+        fs::copy(cut.GetBuilding().utf8_string(), (set / "TuneDeck.new7").string(),
+                 fs::copy_options::recursive);
+        cut.Abandon();
+    }
+    EXPECT_FALSE(IsBuildInProgress(setFolder + wxS("/TuneDeck.new7")));
+    CTuneDeckSave next(io, setFolder);
+    ASSERT_TRUE(next.Begin());
+    ASSERT_TRUE(next.Commit());
+    names.clear();
+    for (const auto& item : fs::directory_iterator(set))
+        names.insert(item.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 // Input: records of [kind][name length][name][content length, 2 bytes]
 // [content]. Kind 0: a bank file "<name>.TDD" in SONGDB.TDD; 1: a file in
 // TuneDeck; 2: a file in TuneDeck/EXTRA; 3: the valid bank cut after content
-// length bytes, each content byte XORed into it.
+// length bytes, each content byte XORed into it. Every content is also read
+// as a save's mark: one taken as a mark is exactly the mark of its number.
+// Members named as the marks of a save are the old TuneDeck's marks, which
+// the save replaces with its own.
 #include "PerfFuzzSupport.h"
 
 #include "app/SetFolderIO.h"
@@ -163,6 +166,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const SMember& member : members)
         std::ofstream(set / "TuneDeck" / member.relative, std::ios::binary) << member.content;
 
+    for (const SMember& member : members) {
+        uint64_t number = 0;
+        if (ParseSaveMark(member.content, number)) Check(SaveMarkText(number) == member.content);
+    }
+
     // Opening: every bank file is found by its own bytes and imported.
     const wxString setFolder = FromNativeName(set.native());
     const wxString tuneDeck = FindMember(setFolder, wxS("TuneDeck"));
@@ -211,9 +219,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (item.is_regular_file()) saved.insert(Bytes(item.path()));
     for (const SMember& member : members) {
         const wxString relative = FromNativeName(member.relative);
-        if (read.count(relative) != 0) continue;
+        if (read.count(relative) != 0 || relative == kBuildMarkName || relative == kDoneMarkName)
+            continue;
         Check(saved.count(member.content) != 0);
     }
+    uint64_t number = 0;
+    Check(ReadSaveMarks(FromNativeName((set / "TuneDeck").native()), number) ==
+          ESaveMarks::Complete);
     for (const auto& item : fs::directory_iterator(set))
         Check(item.path().filename() == "TuneDeck");
     return 0;
