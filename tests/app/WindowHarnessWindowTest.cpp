@@ -94,7 +94,7 @@ TEST(WindowHarnessTest, ScreenshotCheckWantsTheDrawnWindow)
                               wxBORDER_NONE);
     blank->SetBackgroundColour(*wxWHITE);
     blank->Show();
-    ASSERT_TRUE(WaitUntilShown(blank));
+    ASSERT_TRUE(ShownOnScreen(blank));
     const ::testing::AssertionResult empty = ScreenshotShowsWindow(blank, "blank");
     EXPECT_FALSE(empty);
     EXPECT_NE(std::string(empty.message()).find("blank"), std::string::npos) << empty.message();
