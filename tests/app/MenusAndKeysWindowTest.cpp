@@ -539,15 +539,20 @@ TEST_F(MenusAndKeysTest, BookPaneGrowsWithTheWindowFromItsFixedStart)
     auto* fresh = CreateMainFrame<MenuFrame>();
     ASSERT_NE(fresh, nullptr);
     fresh->Show(true);
+    ASSERT_TRUE(ShownOnScreen(fresh));
     // The start sash stays where it is fixed.
-    ASSERT_TRUE(PumpUntil([&] { return fresh->BookPanel()->GetSize().y == 200; }, 5000))
+    ASSERT_TRUE(PumpUntil([&] { return fresh->BookPanel()->GetSize().y == 200; }, kWindowManagerMs))
         << fresh->BookPanel()->GetSize().y;
     fresh->SetSize(900, 800);
-    EXPECT_TRUE(PumpUntil([&] { return fresh->BookPanel()->GetSize().y >= 200 + 150; }, 5000))
+    ASSERT_TRUE(SizedOnScreen(fresh, wxSize(900, 800)));
+    EXPECT_TRUE(
+        PumpUntil([&] { return fresh->BookPanel()->GetSize().y >= 200 + 150; }, kWindowManagerMs))
         << fresh->BookPanel()->GetSize().y;
     const int grown = fresh->BookPanel()->GetSize().y;
     fresh->SetSize(500, 400);
-    EXPECT_TRUE(PumpUntil([&] { return fresh->BookPanel()->GetSize().y < grown; }, 5000));
+    ASSERT_TRUE(SizedOnScreen(fresh, wxSize(500, 400)));
+    EXPECT_TRUE(
+        PumpUntil([&] { return fresh->BookPanel()->GetSize().y < grown; }, kWindowManagerMs));
     fresh->SetModified(false);
     wxWeakRef<wxWindow> alive(fresh);
     fresh->Close(true);
