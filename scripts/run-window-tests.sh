@@ -83,6 +83,18 @@ until grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; do
 done
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
+# The window manager needs a display that answers: wait until a client of
+# its own connects and reads the root window.
+ticks=0
+until "${XPROP:-xprop}" -root _NET_SUPPORTING_WM_CHECK >"$work/xprop.log" 2>&1; do
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "the X server ended before $DISPLAY answered"
+  ticks=$((ticks + 1))
+  if [ "$ticks" -ge "$start_ticks" ]; then
+    show_log "xprop" "$work/xprop.log"
+    fail "the X server on $DISPLAY did not answer within $((start_ticks / 20)) s"
+  fi
+  sleep 0.05
+done
 # GTK keeps its settings in memory: there is no session bus to reach dconf.
 export GSETTINGS_BACKEND=memory
 
@@ -97,6 +109,7 @@ until "${XPROP:-xprop}" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "wi
     status=$?
     wm_pid=
     show_log "the window manager" "$work/wm.log"
+    kill -0 "$xvfb_pid" 2>/dev/null || echo "$me: the X server had gone" >&2
     fail "the window manager ended (status $status) before it took the screen $DISPLAY"
   }
   ticks=$((ticks + 1))
