@@ -67,8 +67,11 @@ fail() {
 
 # The X server chooses a free display number itself (it takes the number's
 # lock file, or moves on to the next) and writes it to descriptor 3 once it
-# accepts connections: two runs at the same time never share a display.
-"${XVFB:-Xvfb}" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+# accepts connections: two runs at the same time never share a display. It
+# must not reset when its last client leaves (as it does by default): a
+# client connecting during the reset is refused, and the window manager
+# started right after the first check below would be.
+"${XVFB:-Xvfb}" -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp \
   3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 ticks=0
