@@ -96,6 +96,13 @@ TEST(WindowHarnessTest, ScreenshotCheckWantsTheDrawnWindow)
                               wxBORDER_NONE);
     blank->SetBackgroundColour(*wxWHITE);
     blank->Show();
+    // Without a frame, the toolkit may keep the place the window manager
+    // gave the window while taking it in (the screen's corner) after the
+    // window manager has put it where it was asked: the window is placed
+    // again once the server shows it, so that both agree.
+    ASSERT_TRUE(WaitForServer(blank, true));
+    blank->Move(wxPoint(41, 41));
+    blank->Move(wxPoint(40, 40));
     ASSERT_TRUE(ShownOnScreen(blank));
     const ::testing::AssertionResult empty = ScreenshotShowsWindow(blank, "blank");
     EXPECT_FALSE(empty);
