@@ -337,8 +337,7 @@ TEST(BrowseForSETTest, ShownTitleIsThePrompt)
         // Shown once (not modally), for the picture of the screen where GTK
         // put it (the library does not know the native dialog's size).
         chooser.Show();
-        PumpUntil([&] { return chooser.IsShownOnScreen(); }, 3000);
-        PumpUntilSettled();
+        ASSERT_TRUE(WaitForServer(&chooser, true));
         EXPECT_FALSE(SaveNativeScreenshot(chooser.GetHandle(), "frmBrowseForSET-read").empty());
         chooser.Hide();
         PumpUntilSettled();

@@ -240,7 +240,10 @@ protected:
         ASSERT_NE(frame, nullptr);
         frame->SetSize(900, 700);
         frame->Show(true);
-        ASSERT_TRUE(PumpUntil([&] { return frame->GetDataList()->IsShownOnScreen(); }));
+        // Placed by the window manager before a test turns points of the
+        // lists into screen points: a window moved meanwhile would put them
+        // elsewhere.
+        ASSERT_TRUE(ShownOnScreen(frame));
     }
     void TearDown() override
     {
@@ -498,6 +501,9 @@ TEST_F(CommandsTest, RightClickSelectionRule)
     wxWindow* rows = data->GetRowsWindow();
     auto screen = [&](int row) { return rows->ClientToScreen(RowPoint(data, row)); };
     SetFocusHandler([] { return wxWindow::FindFocus(); });
+    // The pop-up puts the focus on its list: the window must have the
+    // keyboard for that.
+    ASSERT_TRUE(FocusedOnScreen(frame));
 
     struct Row {
         const char* name;
@@ -523,7 +529,7 @@ TEST_F(CommandsTest, RightClickSelectionRule)
         EXPECT_EQ(Selected(data), row.after);
         EXPECT_EQ(frame->poppedMenu, frame->GetContextMenu(EContextMenu::DataList));
         EXPECT_EQ(frame->poppedAt, frame->ScreenToClient(at));
-        EXPECT_TRUE(PumpUntil([&] { return frame->GetFocusedList() == data; }, 2000));
+        EXPECT_TRUE(PumpUntil([&] { return frame->GetFocusedList() == data; }, kWindowManagerMs));
         for (int id : {ID_DATA_EDIT, ID_DATA_CUT, ID_DATA_COPY, ID_DATA_DELETE})
             EXPECT_EQ(Enabled(frame, id), !row.after.empty()) << id;
         EXPECT_FALSE(Enabled(frame, ID_DATA_PASTE));
@@ -986,11 +992,10 @@ TEST_F(CommandsTest, MouseDragMovesAndCtrlDragCopies)
         // The pointer goes to the rows on the screen: they must be there.
         wxWindow* rowsWindow = current->GetRowsWindow();
         frame->SetSize(900, 700);
-        ASSERT_TRUE(PumpUntil([&] { return rowsWindow->GetClientSize().y > 150; }));
-        ASSERT_TRUE(PumpUntilSettled());
-        // The window manager may still move the window (into the screen)
-        // after the loop has settled: the rows' place on the screen is taken
-        // as the pointer goes there.
+        ASSERT_TRUE(SizedOnScreen(frame, wxSize(900, 700)));
+        ASSERT_TRUE(FocusedOnScreen(frame));
+        ASSERT_GT(rowsWindow->GetClientSize().y, 150);
+        // The rows' place on the screen is taken as the pointer goes there.
         wxPoint from;
         wxPoint to;
         std::vector<std::function<void()>> steps;

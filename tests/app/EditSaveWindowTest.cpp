@@ -87,7 +87,7 @@ TEST_F(EditSaveWindowTest, EditStepOkSaveAndReopen)
     const wxString setPath = wxString::FromUTF8(set.string());
     frame->OpenSET(setPath);
     frame->Show(true);
-    WaitUntilShown(frame);
+    ASSERT_TRUE(ShownOnScreen(frame));
     const auto before = frame->StoredBytes();
     ASSERT_GE(before.size(), 3u);
 

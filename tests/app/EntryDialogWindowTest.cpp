@@ -319,9 +319,12 @@ protected:
         }
         return true;
     };
-    if (!WaitUntilShown(dialog) || !WaitForServer(dialog, true))
-        return ::testing::AssertionFailure() << "not shown";
-    if (PumpUntil([&] { return whole(nullptr); }, 3000)) return ::testing::AssertionSuccess();
+    const ::testing::AssertionResult shown = ShownOnScreen(dialog);
+    if (!shown) return shown;
+    if (!WaitForServer(dialog, true))
+        return ::testing::AssertionFailure() << "the X server does not show the dialog";
+    if (PumpUntil([&] { return whole(nullptr); }, kWindowManagerMs))
+        return ::testing::AssertionSuccess();
     std::string fault;
     (void)whole(&fault);
     return ::testing::AssertionFailure() << fault;
@@ -343,7 +346,9 @@ void OpenAndCheck(frmTDSong* dialog)
     // As when the user opens it again later: the window manager has taken
     // the hidden dialog's frame away (a dialog without a frame has no wait).
     EXPECT_TRUE(WaitForServer(dialog, false));
-    (void)PumpUntil([dialog] { return dialog->GetSize() == dialog->GetClientSize(); }, 2000);
+    EXPECT_TRUE(PumpUntil([dialog] { return dialog->GetSize() == dialog->GetClientSize(); },
+                          kWindowManagerMs))
+        << "the hidden dialog keeps a frame";
 }
 
 }  // namespace
@@ -979,7 +984,7 @@ TEST_F(EntryDialogTest, StepToTheNextEntryKeepsTheDialogOpen)
     SongPtr second = frame->Add(L"Second", kSongMidi);
     frame->Refresh();
     frame->Show(true);
-    WaitUntilShown(frame);
+    ASSERT_TRUE(ShownOnScreen(frame));
     Lumora::Pellis::wxVirtualReport* list = frame->DataList();
     ASSERT_EQ(list->GetItemCount(), 2);
     list->GetRow(0)->Select(true);
@@ -1397,9 +1402,9 @@ TEST_F(EntryDialogTest, SelectionNumberSwallowsEditingAndPassesTheDialogsKeys)
         wxTextCtrl* number = Find<wxTextCtrl>(dialog, ID_SELNR_TEXT);
         ModalAction open(dialog, [&] {
             EXPECT_TRUE(ShownWhole(dialog));
-            number->SetFocus();
+            // A real key goes to the window that has the keyboard.
+            EXPECT_TRUE(FocusedOnScreen(number));
             number->SetSelection(-1, -1);  // what a cut or a deletion would take
-            EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == number; }, 2000));
             PressKey(row.key, row.modifiers);
             (void)PumpUntil([&] { return !dialog->IsModal(); }, 1000);
             if (dialog->IsModal()) dialog->EndModal(kStillOpen);

@@ -302,10 +302,9 @@ std::string Bytes(const fs::path& file)
 
 class FileWindowTest : public FixtureProductsTest {
 protected:
-    fs::path root =
-        fs::temp_directory_path() /
-        ("tdedit-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = fs::temp_directory_path() /
+                    ("tdedit-file-" + std::to_string(getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     FileFrame* frame = nullptr;
     // Every list message box (unsupported entries, unreadable data) is
     // answered and recorded.
@@ -961,7 +960,7 @@ TEST_F(FileWindowTest, StartupFileOpensOnceAndDroppedFilesOpenTheFirst)
     // ask to save).
     frame->Show(false);
     frame->Show(true);
-    WaitUntilShown(frame);
+    ASSERT_TRUE(ShownOnScreen(frame));
     EXPECT_EQ(Entries(), DemoNames().size() + 1);
 
     const fs::path other = Demo("OTHER.SET");

@@ -302,7 +302,7 @@ TEST_F(FilterDialogTest, ShowsWithEveryRow)
     EXPECT_EQ(dialog->GetMinSize(), start);
     EXPECT_EQ(dialog->GetMaxSize().y, start.y);
     dialog->Show(true);
-    ASSERT_TRUE(PumpUntil([&] { return dialog->IsShownOnScreen(); }));
+    ASSERT_TRUE(ShownOnScreen(dialog));
     EXPECT_TRUE(LayoutIsSound(dialog));
     EXPECT_TRUE(ScreenshotShowsWindow(dialog, "frmTDFilter"));
     dialog->Hide();

@@ -27,6 +27,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -86,10 +87,12 @@ protected:
         frame = CreateMainFrame<DialogsFrame>();
         ASSERT_NE(frame, nullptr);
         frame->Show(true);
-        folder =
-            fs::temp_directory_path() /
-            ("tdedit-dialogs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The dialogs open over the window once the window manager has
+        // placed it.
+        ASSERT_TRUE(ShownOnScreen(frame));
+        folder = fs::temp_directory_path() /
+                 ("tdedit-dialogs-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -244,8 +247,8 @@ TEST_F(FrameDialogsTest, NewTargetListsTheEntriesItCannotKeep)
                     Press(list, row.listAnswer);
                     return;
                 }
-                ASSERT_TRUE(WaitUntilShown(box));
-                box->Raise();
+                // A real key goes to the window that has the keyboard.
+                ASSERT_TRUE(FocusedOnScreen(box));
                 const wxRect area = box->GetScreenRect();
                 wxUIActionSimulator keys;
                 keys.MouseMove(area.GetPosition() + wxPoint(area.width / 2, 10));
@@ -253,11 +256,7 @@ TEST_F(FrameDialogsTest, NewTargetListsTheEntriesItCannotKeep)
                     // As a click on the first name leaves the box.
                     box->SelectItem(0);
                     box->FocusGrid();
-                    EXPECT_TRUE(PumpUntil([&] {
-                        wxWindow* focus = wxWindow::FindFocus();
-                        return focus &&
-                               (focus == box->GetGrid() || focus->GetParent() == box->GetGrid());
-                    }));
+                    EXPECT_TRUE(FocusedOnScreen(box->GetGrid()));
                 }
                 keys.Char(WXK_RETURN);
             },

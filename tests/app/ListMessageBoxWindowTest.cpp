@@ -15,25 +15,11 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 namespace {
 
 const std::vector<std::wstring> kNames = {L"Alpha", L"Bravo", L"Charlie"};
-
-// Shows the dialog modally and runs the action inside its loop.
-int RunModal(ListMessageBox* box, const std::function<void()>& action)
-{
-    box->CallAfter([action] { action(); });
-    // A way of ending that did not end the dialog shows as -99, not as a hang.
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [box](wxTimerEvent&) {
-        if (box->IsModal()) box->EndModal(-99);
-    });
-    guard.StartOnce(3000);
-    return box->ShowModal();
-}
 
 void Click(ListMessageBox* box, wxWindowID id)
 {
@@ -110,7 +96,7 @@ TEST(ListMessageBoxTest, ResultsPerKindAndWayOfEnding)
         SCOPED_TRACE(row.name);
         auto* box = new ListMessageBox(nullptr);
         box->SetContents(row.kind, wxS("Title"), wxS("Message"), kNames);
-        const int result = RunModal(box, [&] {
+        const int result = ShowModalWhile(box, [&] {
             switch (row.way) {
             case EWay::Yes: Click(box, wxID_YES); break;
             case EWay::No: Click(box, wxID_NO); break;
@@ -311,8 +297,8 @@ TEST(ListMessageBoxTest, LongLinesFitTheScreenAndReturnCloses)
         // The column holds the longest line whole.
         for (const std::wstring& item : row.items)
             EXPECT_GE(grid->GetColSize(0), grid->GetTextExtent(wxString(item)).x);
-        const int result = RunModal(box, [&] {
-            WaitUntilShown(box);
+        const int result = ShowModalWhile(box, [&] {
+            ASSERT_TRUE(ShownOnScreen(box));
             EXPECT_TRUE(LayoutIsSound(box));
             const wxRect area = box->GetScreenRect();
             EXPECT_TRUE(screen.Contains(area))
@@ -345,7 +331,7 @@ TEST(ListMessageBoxTest, LongLinesFitTheScreenAndReturnCloses)
                                                            : "ListMessageBox-long-lines"));
             }
             // Return, pressed as a key, closes the box.
-            box->Raise();
+            ASSERT_TRUE(FocusedOnScreen(box));
             wxUIActionSimulator keys;
             keys.MouseMove(area.GetPosition() + wxPoint(area.width / 2, 10));
             keys.Char(WXK_RETURN);

@@ -75,7 +75,8 @@ TEST_F(MainWindowConfigTest, ANewWindowTakesBackWhatTheLastOneWrote)
     ASSERT_TRUE(WaitUntilShown(first));
     // The user moves and sizes the window and drags both sashes.
     first->SetSize(place);
-    ASSERT_TRUE(PumpUntil([&] { return FrameOnScreen(first) == place; }))
+    ASSERT_TRUE(SizedOnScreen(first, place.GetSize()));
+    ASSERT_EQ(FrameOnScreen(first), place)
         << FrameOnScreen(first).x << "," << FrameOnScreen(first).y << " "
         << FrameOnScreen(first).width << "x" << FrameOnScreen(first).height;
     PumpUntilSettled();

@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, EveryControlShowsAtTheStartSize)
     TestFrame* frame = CreateFrame();
     ASSERT_NE(frame, nullptr);
     frame->Show(true);
-    ASSERT_TRUE(WaitUntilShown(frame));
+    ASSERT_TRUE(ShownOnScreen(frame));
     // The window manager's frame is part of the 500 by 400; the book panel
     // spans the client area and keeps its 200 pixels.
     ASSERT_EQ(FrameOnScreen(frame).GetSize(), wxSize(500, 400));
@@ -161,13 +161,21 @@ TEST_F(MainWindowTest, RightAfterCreation)
         EXPECT_EQ(bar->FindItem(removed), nullptr) << removed;
 
     frame->Show(true);
-    frame->Raise();
-    EXPECT_TRUE(PumpUntil([&] { return GetFocusedWindow() == frame->DataList(); }, 2000));
+    // The book takes the focus once the window manager has activated the
+    // window.
+    ASSERT_TRUE(FocusedOnScreen(frame));
+    EXPECT_TRUE(
+        PumpUntil([&] { return GetFocusedWindow() == frame->DataList(); }, kWindowManagerMs));
+    // The smallest size is kept on the screen, once the window manager has
+    // applied it.
     frame->SetSize(100, 100);
-    PumpUntilSettled();
+    ASSERT_TRUE(ShownOnScreen(frame));
     EXPECT_GE(frame->GetSize().x, 280);
     EXPECT_GE(frame->GetSize().y, 240);
+    EXPECT_GE(FrameOnScreen(frame).width, 280);
+    EXPECT_GE(FrameOnScreen(frame).height, 240);
     frame->SetSize(700, 500);
+    ASSERT_TRUE(SizedOnScreen(frame, wxSize(700, 500)));
     EXPECT_TRUE(ScreenshotShowsWindow(frame, "frmTDEdit"));
 
     wxWeakRef<wxWindow> alive(frame);
@@ -204,7 +212,7 @@ TEST_F(MainWindowTest, BothListsShowTheSongViews)
     Lumora::Pellis::wxVirtualReport* current = frame->CurrentList();
     frame->SetSize(900, 600);
     frame->Show(true);
-    ASSERT_TRUE(PumpUntil([&] { return data->IsShownOnScreen(); }));
+    ASSERT_TRUE(ShownOnScreen(frame));
     // "Fixture Gen3": generation 3 with a vocal processor, "Keyboard Set" titles.
     ASSERT_EQ(data->GetColumnCount(), 20);
     ASSERT_EQ(current->GetColumnCount(), 21);
@@ -357,7 +365,12 @@ TEST_F(MainWindowTest, ClosingWithChanges)
         wxWeakRef<wxWindow> alive(frame);
         MessageBoxScript boxes({row.answer});
         frame->Close();
-        PumpUntil([&] { return !alive; }, row.closes ? 5000 : 200);
+        // A window that closes goes at the next idle time; one that stays
+        // is still there once the event loop has nothing left to do.
+        if (row.closes)
+            PumpUntil([&] { return !alive; });
+        else
+            EXPECT_TRUE(PumpUntilSettled());
         EXPECT_EQ(!alive, row.closes);
         EXPECT_EQ(boxes.Asked().size(), 1u);
         if (alive) {

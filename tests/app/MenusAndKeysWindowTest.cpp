@@ -156,7 +156,10 @@ protected:
         ASSERT_NE(frame, nullptr);
         frame->SetSize(900, 700);
         frame->Show(true);
-        ASSERT_TRUE(PumpUntil([&] { return frame->GetDataList()->IsShownOnScreen(); }));
+        // Placed by the window manager before a test turns points of the
+        // lists into screen points: a window moved meanwhile would put them
+        // elsewhere.
+        ASSERT_TRUE(ShownOnScreen(frame));
     }
     void TearDown() override
     {
@@ -217,8 +220,9 @@ protected:
     // Puts the focus on the list and presses the key there as a user does.
     void Press(wxListCtrl* list, int key, int modifiers)
     {
-        list->SetFocus();
-        ASSERT_TRUE(PumpUntil([&] { return frame->GetFocusedList() == list; }, 2000));
+        // A real key goes to the window that has the keyboard.
+        ASSERT_TRUE(FocusedOnScreen(list));
+        ASSERT_TRUE(PumpUntil([&] { return frame->GetFocusedList() == list; }, kWindowManagerMs));
         input.Char(key, modifiers);
     }
     // Keys go where the pointer is when no window manager runs.
@@ -535,15 +539,20 @@ TEST_F(MenusAndKeysTest, BookPaneGrowsWithTheWindowFromItsFixedStart)
     auto* fresh = CreateMainFrame<MenuFrame>();
     ASSERT_NE(fresh, nullptr);
     fresh->Show(true);
+    ASSERT_TRUE(ShownOnScreen(fresh));
     // The start sash stays where it is fixed.
-    ASSERT_TRUE(PumpUntil([&] { return fresh->BookPanel()->GetSize().y == 200; }, 5000))
+    ASSERT_TRUE(PumpUntil([&] { return fresh->BookPanel()->GetSize().y == 200; }, kWindowManagerMs))
         << fresh->BookPanel()->GetSize().y;
     fresh->SetSize(900, 800);
-    EXPECT_TRUE(PumpUntil([&] { return fresh->BookPanel()->GetSize().y >= 200 + 150; }, 5000))
+    ASSERT_TRUE(SizedOnScreen(fresh, wxSize(900, 800)));
+    EXPECT_TRUE(
+        PumpUntil([&] { return fresh->BookPanel()->GetSize().y >= 200 + 150; }, kWindowManagerMs))
         << fresh->BookPanel()->GetSize().y;
     const int grown = fresh->BookPanel()->GetSize().y;
     fresh->SetSize(500, 400);
-    EXPECT_TRUE(PumpUntil([&] { return fresh->BookPanel()->GetSize().y < grown; }, 5000));
+    ASSERT_TRUE(SizedOnScreen(fresh, wxSize(500, 400)));
+    EXPECT_TRUE(
+        PumpUntil([&] { return fresh->BookPanel()->GetSize().y < grown; }, kWindowManagerMs));
     fresh->SetModified(false);
     wxWeakRef<wxWindow> alive(fresh);
     fresh->Close(true);

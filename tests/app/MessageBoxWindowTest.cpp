@@ -45,15 +45,21 @@ bool ShowsIcon(wxWindow* window)
     return false;
 }
 
-// Presses Escape now and then while it lives: a box that is not a wxDialog
-// of the program (the toolkit's own, which runs a loop of its own) ends
-// instead of hanging the test.
+// Presses Escape now and then while it lives and no dialog of the program
+// is modal: a box that is not a wxDialog of the program (the toolkit's own,
+// which runs a loop of its own) ends instead of hanging the test. The
+// program's own boxes are left to ModalActions, whose guard never cuts
+// short the waits of an action.
 class EscapeAfterAWhile : public wxTimer {
 public:
     EscapeAfterAWhile() { Start(3000); }
     ~EscapeAfterAWhile() override { Stop(); }
     void Notify() override
     {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (dialog && dialog->IsModal()) return;
+        }
         ADD_FAILURE() << "the box is not the program's dialog; Escape ends it";
         wxUIActionSimulator keys;
         keys.Char(WXK_ESCAPE);
@@ -156,7 +162,7 @@ TEST_F(MessageBoxTest, AsWideAsTheTitleWithTheAskedButtonsAndKeys)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ModalActions actions({[&](wxDialog* box) {
-            ASSERT_TRUE(WaitUntilShown(box));
+            ASSERT_TRUE(ShownOnScreen(box));
             EXPECT_EQ(box->GetTitle(), row.caption);
             EXPECT_TRUE(TitleShowsWhole(box));
             // Each line of the message, and nothing else.
@@ -174,7 +180,8 @@ TEST_F(MessageBoxTest, AsWideAsTheTitleWithTheAskedButtonsAndKeys)
                 box->Close();
                 return;
             }
-            box->Raise();
+            // A real key goes to the window that has the keyboard.
+            ASSERT_TRUE(FocusedOnScreen(box));
             const wxRect area = box->GetScreenRect();
             wxUIActionSimulator keys;
             keys.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));

@@ -129,8 +129,8 @@ TEST(NameConflictTest, EnterInTheNameFieldAccepts)
     const int result = ShowModalWhile(
         dialog,
         [dialog] {
-            dialog->Raise();
-            dialog->newName->SetFocus();
+            // Real keys go to the window that has the keyboard.
+            ASSERT_TRUE(FocusedOnScreen(dialog->newName));
             dialog->CallAfter([] {
                 wxUIActionSimulator keys;
                 keys.Text("abcdefghijklmnopqrstu");

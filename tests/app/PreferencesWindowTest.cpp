@@ -226,7 +226,7 @@ TEST_F(PreferencesTest, TargetNameShowsInTheTopRow)
 TEST_F(PreferencesTest, ExactFitButtonsShowTheirWholeLabel)
 {
     dialog->Show(true);
-    WaitUntilShown(dialog);
+    ASSERT_TRUE(ShownOnScreen(dialog));
     std::vector<wxButton*> exactFit;
     for (wxWindow* child : dialog->GetChildren())
         if (auto* button = dynamic_cast<wxButton*>(child); button && button->HasFlag(wxBU_EXACTFIT))

@@ -34,6 +34,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -167,8 +168,10 @@ TEST(StartupFlowTest, MainWindowShowsOnlyAfterTheSplash)
     const fs::path configFolder =
         fs::path(TestConfigHome()) / "LUMO" / "LUMO ARVO-Daviru TuneDeck Editor";
     fs::remove_all(fs::path(TestConfigHome()) / "LUMO");
-    // Long enough that the splash outlives its screenshot on a loaded machine.
-    SetTimerInterval(ETimerInterval::Splash, 3000);
+    // The splash stays until the test has its screenshot, however slowly the
+    // window manager shows it; the test then runs the splash's own time-out.
+    constexpr int kSplashOutlivesTheTest = 60 * 60 * 1000;
+    SetTimerInterval(ETimerInterval::Splash, kSplashOutlivesTheTest);
 
     COrdivoApp& app = wxGetApp();
     ASSERT_TRUE(app.OnInit());
@@ -176,6 +179,7 @@ TEST(StartupFlowTest, MainWindowShowsOnlyAfterTheSplash)
     frmSplash* splash = app.GetSplash();
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->GetTimeout(), kSplashOutlivesTheTest);
     EXPECT_TRUE(fs::is_directory(configFolder));
     EXPECT_GT(FXEffectCount, 0);
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
@@ -189,8 +193,13 @@ TEST(StartupFlowTest, MainWindowShowsOnlyAfterTheSplash)
     EXPECT_TRUE(splash->IsShown());
     EXPECT_FALSE(frame->IsShown());
     EXPECT_TRUE(ScreenshotShowsWindow(splash, "frmSplash"));
+    ASSERT_TRUE(splashAlive);
+    EXPECT_FALSE(frame->IsShown());
+    wxTimer timeOut;
+    wxTimerEvent timedOut(timeOut);
+    splash->OnNotify(timedOut);
 
-    EXPECT_TRUE(PumpUntil([&] { return frame->IsShown(); }, 20000));
+    EXPECT_TRUE(PumpUntil([&] { return frame->IsShown(); }, kWindowManagerMs));
     EXPECT_TRUE(splashGoneWhenShown);
     EXPECT_EQ(frame->GetTitle(), wxString(kApplicationName) + " - (new SET)");
     EXPECT_TRUE(LayoutIsSound(frame));

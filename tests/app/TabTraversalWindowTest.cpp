@@ -30,7 +30,7 @@ std::vector<std::string> TrapsOf(wxDialog* dialog, int& tried, int maxPresses)
     const int result = ShowModalWhile(
         dialog,
         [&] {
-            EXPECT_TRUE(WaitUntilShown(dialog));
+            EXPECT_TRUE(ShownOnScreen(dialog));
             EXPECT_TRUE(WaitForServer(dialog, true));
             traps = TabTraps(dialog, &tried, maxPresses);
             dialog->EndModal(wxID_CANCEL);

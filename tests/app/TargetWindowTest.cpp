@@ -26,7 +26,6 @@
 #include <wx/weakref.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
 
 namespace {
 
@@ -39,17 +38,6 @@ dlgTarget* MakeTargetDialog()
 {
     return new dlgTarget(nullptr, dlgTarget::kDialogId, wxS("Target"), wxDefaultPosition,
                          wxSize(400, 300), wxDEFAULT_DIALOG_STYLE);
-}
-
-int RunModal(wxDialog* dialog, const std::function<void()>& action)
-{
-    dialog->CallAfter([action] { action(); });
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
-        if (dialog->IsModal()) dialog->EndModal(-99);
-    });
-    guard.StartOnce(3000);
-    return dialog->ShowModal();
 }
 
 TEST_F(TargetTest, DialogListsProductsAndGivesBackTheChosenName)
@@ -110,7 +98,7 @@ TEST_F(TargetTest, DialogListsProductsAndGivesBackTheChosenName)
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(RunModal(dialog, row.end), row.expected);
+        EXPECT_EQ(ShowModalWhile(dialog, row.end), row.expected);
     }
     dialog->GetTarget(name);
     EXPECT_EQ(name, L"Fixture Gen2");

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -94,7 +96,14 @@ TEST(WindowHarnessTest, ScreenshotCheckWantsTheDrawnWindow)
                               wxBORDER_NONE);
     blank->SetBackgroundColour(*wxWHITE);
     blank->Show();
-    ASSERT_TRUE(WaitUntilShown(blank));
+    // Without a frame, the toolkit may keep the place the window manager
+    // gave the window while taking it in (the screen's corner) after the
+    // window manager has put it where it was asked: the window is placed
+    // again once the server shows it, so that both agree.
+    ASSERT_TRUE(WaitForServer(blank, true));
+    blank->Move(wxPoint(41, 41));
+    blank->Move(wxPoint(40, 40));
+    ASSERT_TRUE(ShownOnScreen(blank));
     const ::testing::AssertionResult empty = ScreenshotShowsWindow(blank, "blank");
     EXPECT_FALSE(empty);
     EXPECT_NE(std::string(empty.message()).find("blank"), std::string::npos) << empty.message();
@@ -102,6 +111,107 @@ TEST(WindowHarnessTest, ScreenshotCheckWantsTheDrawnWindow)
     blank->Refresh();
     EXPECT_TRUE(ScreenshotShowsWindow(blank, "drawn"));
     DestroyAndWait(blank);
+}
+
+// The guards of modal dialogs never end a dialog while the test's action
+// is still at work with it, however long the action waits: each runner
+// gets an action that pumps the loop well past the guard's time, then ends
+// the dialog itself.
+TEST(WindowHarnessTest, GuardsOutlastTheActionsTheyGuard)
+{
+    constexpr int kGuardMs = 200;
+    constexpr int kEnded = 7;
+    struct SRow {
+        const char* name;
+        std::function<int(wxDialog*, const std::function<void(wxDialog*)>&)> run;
+    };
+    const SRow rows[] = {
+        {"ShowModalWhile",
+         [](wxDialog* dialog, const std::function<void(wxDialog*)>& act) {
+             return ShowModalWhile(
+                 dialog, [dialog, act] { act(dialog); }, kGuardMs);
+         }},
+        {"ModalAction",
+         [](wxDialog* dialog, const std::function<void(wxDialog*)>& act) {
+             ModalAction action(
+                 dialog, [dialog, act] { act(dialog); }, kGuardMs);
+             const int result = dialog->ShowModal();
+             EXPECT_EQ(action.Runs(), 1);
+             return result;
+         }},
+        {"ModalActions",
+         [](wxDialog* dialog, const std::function<void(wxDialog*)>& act) {
+             ModalActions actions({act}, kGuardMs);
+             const int result = dialog->ShowModal();
+             EXPECT_EQ(actions.Left(), 0u);
+             return result;
+         }},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxS("Guarded"));
+        bool acted = false;
+        const int result = row.run(dialog, [&acted](wxDialog* shown) {
+            EXPECT_TRUE(PumpPastTimer(3 * kGuardMs));
+            EXPECT_TRUE(shown->IsModal());
+            acted = true;
+            shown->EndModal(kEnded);
+        });
+        EXPECT_TRUE(acted);
+        EXPECT_EQ(result, kEnded);
+        DestroyAndWait(dialog);
+    }
+}
+
+// A dialog shown modally again and again, its action ending it at once:
+// the action runs once per showing and never ends a dialog that is not
+// modal.
+TEST(WindowHarnessTest, ModalActionRunsOncePerShowing)
+{
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, wxS("Again"));
+    {
+        ModalAction action(dialog, [dialog] { dialog->EndModal(wxID_OK); });
+        for (int showing = 1; showing <= 3; ++showing) {
+            SCOPED_TRACE(showing);
+            EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+            EXPECT_EQ(action.Runs(), showing);
+            // Everything the window manager still sends about the dialog.
+            ASSERT_TRUE(WaitForServer(dialog, false));
+            EXPECT_EQ(action.Runs(), showing);
+            EXPECT_FALSE(dialog->IsShown());
+        }
+    }
+    DestroyAndWait(dialog);
+}
+
+// A size the window manager does not give fails the wait, naming the size
+// asked for and the one on the screen.
+TEST(WindowHarnessTest, SizeWaitFailsNamingTheSize)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("Sized"), wxPoint(60, 60), wxSize(300, 200));
+    ASSERT_TRUE(ShowAndWait(frame));
+    frame->SetSize(360, 240);
+    EXPECT_TRUE(SizedOnScreen(frame, wxSize(360, 240)));
+    EXPECT_EQ(FrameOnScreen(frame).GetSize(), wxSize(360, 240));
+    // Asked for something else than the program asked the window manager.
+    const ::testing::AssertionResult other = SizedOnScreen(frame, wxSize(123, 45), 300);
+    EXPECT_FALSE(other);
+    EXPECT_NE(std::string(other.message()).find("did not take the size 123x45"), std::string::npos)
+        << other.message();
+    EXPECT_NE(std::string(other.message()).find("360x240"), std::string::npos) << other.message();
+    DestroyAndWait(frame);
+}
+
+// Concurrent runs of the tests (shards, other checkouts) get folders of
+// their own.
+TEST(WindowHarnessTest, TestFoldersAreThisRunsOwn)
+{
+    const std::filesystem::path folder = MakeTestFolder("harness-");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_NE(folder.filename().string().find(std::to_string(getpid())), std::string::npos)
+        << folder;
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

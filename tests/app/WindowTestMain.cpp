@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 
@@ -107,6 +109,33 @@ class FreshConfigPerTest : public ::testing::EmptyTestEventListener {
     }
 };
 
+// The test running now, for a run stopped from outside (its time is up):
+// written out by the signal handler, which may only write what is ready.
+char runningTest[512] = "no test";
+
+class NameTheRunningTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        std::snprintf(runningTest, sizeof runningTest, "%s.%s", test.test_suite_name(),
+                      test.name());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        std::snprintf(runningTest, sizeof runningTest, "no test");
+    }
+};
+
+extern "C" void SayWhereStopped(int signal)
+{
+    const char before[] = "\nwindow tests: stopped from outside while running ";
+    ssize_t written = write(STDERR_FILENO, before, sizeof before - 1);
+    written += write(STDERR_FILENO, runningTest, std::strlen(runningTest));
+    written += write(STDERR_FILENO, "\n", 1);
+    (void)written;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -127,7 +156,8 @@ int main(int argc, char** argv)
     StartProgramLibraries();
     RegisterSongDialog();
     if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "window tests: no display (run them under xvfb-run)\n");
+        std::fprintf(stderr,
+                     "window tests: no display (run them through scripts/run-window-tests.sh)\n");
         return 1;
     }
     wxTheApp->SetVendorName(kVendorName);
@@ -136,6 +166,10 @@ int main(int argc, char** argv)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
 
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshConfigPerTest);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new NameTheRunningTest);
+    // A run that hangs is stopped by scripts/run-window-tests.sh, which
+    // sends SIGTERM: it says which test hung.
+    std::signal(SIGTERM, SayWhereStopped);
     int result = 0;
     {
         wxEventLoop loop;

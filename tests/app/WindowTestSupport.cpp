@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <unistd.h>
 #include <filesystem>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/evtloop.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/frame.h>
@@ -379,13 +381,55 @@ bool ShowAndWait(wxTopLevelWindow* window, int timeoutMs)
     return WaitUntilShown(window, timeoutMs);
 }
 
-bool WaitUntilShown(wxWindow* window, int timeoutMs)
+namespace {
+
+std::string Describe(const wxWindow* window)
+{
+    wxString text = window->GetClassInfo()->GetClassName();
+    text << " " << window->GetId();
+    if (!window->GetLabel().empty()) text << " \"" << window->GetLabel() << "\"";
+    return text.ToStdString();
+}
+
+std::string Text(const wxRect& r)
+{
+    // clang-format off
+    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height) + ")";
+    // clang-format on
+}
+
+// The time left of a deadline of timeoutMs that started with the watch.
+int Left(const wxStopWatch& watch, int timeoutMs)
+{
+    return static_cast<int>(std::max(0L, timeoutMs - watch.Time()));
+}
+
+// Runs the event loop until the condition holds, and still holds once the
+// program has taken in every event the X server had sent by then (a late
+// configure or focus notification may undo what the condition saw).
+bool PumpUntilStable(const std::function<bool()>& condition, int timeoutMs)
+{
+    wxStopWatch watch;
+    for (;;) {
+        if (!PumpUntil(condition, Left(watch, timeoutMs))) return false;
+        SyncWithServer();
+        PumpUntilSettled(Left(watch, timeoutMs));
+        if (condition()) return true;
+        if (watch.Time() > timeoutMs) return false;
+    }
+}
+
+}  // namespace
+
+::testing::AssertionResult ShownOnScreen(wxWindow* window, int timeoutMs)
 {
     using Mapped = int (*)(void*);
     static const auto mapped =
         reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    if (!window) return ::testing::AssertionFailure() << "no window to wait for";
+    const std::string name = Describe(window);
     wxStopWatch watch;
-    const auto left = [&] { return static_cast<int>(std::max(0L, timeoutMs - watch.Time())); };
     wxWeakRef<wxWindow> alive(window);
     const bool onScreen = PumpUntil(
         [&alive] {
@@ -394,22 +438,98 @@ bool WaitUntilShown(wxWindow* window, int timeoutMs)
                    (!mapped || !alive->GetHandle() || mapped(alive->GetHandle()));
         },
         timeoutMs);
-    if (!onScreen || !alive) return false;
+    if (!alive) return ::testing::AssertionFailure() << name << " went while it was waited for";
+    if (!onScreen)
+        return ::testing::AssertionFailure()
+               << name << " was not mapped by the toolkit within " << timeoutMs << " ms";
     // Under a window manager the window is framed and placed a little
     // later: wait until the frame is there and the program's rectangle of
     // the window is the one on the screen.
     wxWeakRef<wxWindow> top(wxGetTopLevelParent(window));
     if (top && WindowManagerRuns()) {
-        if (!PumpUntil([&] { return !top || Framed(top); }, left())) return false;
-        SyncWithServer();
-        PumpUntilSettled(left());
-        if (!PumpUntil([&] { return !top || top->GetScreenRect() == FrameOnScreen(top); }, left()))
-            return false;
+        if (!PumpUntil([&] { return !top || Framed(top); }, Left(watch, timeoutMs)))
+            return ::testing::AssertionFailure()
+                   << name << " was not framed by the window manager within " << timeoutMs << " ms";
+        if (!PumpUntilStable([&] { return !top || top->GetScreenRect() == FrameOnScreen(top); },
+                             Left(watch, timeoutMs)))
+            return ::testing::AssertionFailure()
+                   << name << " was not placed within " << timeoutMs
+                   << " ms: the program has it at " << Text(top->GetScreenRect())
+                   << ", the screen at " << Text(FrameOnScreen(top));
     }
     // Settling is waited for as long as the time allows; a window that keeps
     // asking for idle time is still shown.
-    PumpUntilSettled(left());
-    return alive;
+    PumpUntilSettled(Left(watch, timeoutMs));
+    if (!alive) return ::testing::AssertionFailure() << name << " went while it was waited for";
+    return ::testing::AssertionSuccess();
+}
+
+bool WaitUntilShown(wxWindow* window, int timeoutMs)
+{
+    return static_cast<bool>(ShownOnScreen(window, timeoutMs));
+}
+
+::testing::AssertionResult SizedOnScreen(wxTopLevelWindow* window, const wxSize& size,
+                                         int timeoutMs)
+{
+    wxStopWatch watch;
+    const ::testing::AssertionResult shown = ShownOnScreen(window, timeoutMs);
+    if (!shown) return shown;
+    const std::string name = Describe(window);
+    wxWeakRef<wxTopLevelWindow> alive(window);
+    const bool managed = WindowManagerRuns();
+    const bool sized = PumpUntilStable(
+        [&] {
+            return !alive || (alive->GetSize() == size &&
+                              (!managed || alive->GetScreenRect() == FrameOnScreen(alive)));
+        },
+        Left(watch, timeoutMs));
+    if (!alive) return ::testing::AssertionFailure() << name << " went while it was waited for";
+    if (!sized)
+        return ::testing::AssertionFailure()
+               << name << " did not take the size " << size.x << "x" << size.y << " within "
+               << timeoutMs << " ms: the program has it at " << Text(window->GetScreenRect())
+               << ", the screen at " << Text(FrameOnScreen(window));
+    return ::testing::AssertionSuccess();
+}
+
+namespace {
+
+bool Holds(wxWindow* control, wxWindow* focus)
+{
+    for (wxWindow* w = focus; w; w = w->GetParent())
+        if (w == control) return true;
+    return false;
+}
+
+}  // namespace
+
+::testing::AssertionResult FocusedOnScreen(wxWindow* window, int timeoutMs)
+{
+    wxStopWatch watch;
+    const ::testing::AssertionResult shown = ShownOnScreen(window, timeoutMs);
+    if (!shown) return shown;
+    const std::string name = Describe(window);
+    wxWeakRef<wxWindow> alive(window);
+    wxWeakRef<wxTopLevelWindow> top(wxDynamicCast(wxGetTopLevelParent(window), wxTopLevelWindow));
+    if (!top) return ::testing::AssertionFailure() << name << " has no top-level window";
+    // The window manager gives the keyboard to a new window as it maps it;
+    // a window that did not get it asks for it as a click on it does.
+    if (!top->IsActive()) top->Raise();
+    if (!window->IsTopLevel() && !Holds(window, wxWindow::FindFocus())) window->SetFocus();
+    const bool focused = PumpUntilStable(
+        [&] { return !alive || !top || (top->IsActive() && Holds(alive, wxWindow::FindFocus())); },
+        Left(watch, timeoutMs));
+    if (!alive || !top)
+        return ::testing::AssertionFailure() << name << " went while it was waited for";
+    if (!focused) {
+        wxWindow* focus = wxWindow::FindFocus();
+        return ::testing::AssertionFailure()
+               << name << " did not get the keyboard focus within " << timeoutMs
+               << " ms: " << (top->IsActive() ? "its window is active" : "its window is not active")
+               << ", the focus is on " << (focus ? Describe(focus) : std::string("no window"));
+    }
+    return ::testing::AssertionSuccess();
 }
 
 namespace {
@@ -444,13 +564,6 @@ void CollectFocusable(wxWindow* window, std::vector<wxWindow*>& out)
     }
 }
 
-bool Holds(wxWindow* control, wxWindow* focus)
-{
-    for (wxWindow* w = focus; w; w = w->GetParent())
-        if (w == control) return true;
-    return false;
-}
-
 }  // namespace
 
 void PressKey(int key, int modifiers)
@@ -467,6 +580,12 @@ std::vector<std::string> TabTraps(wxWindow* window, int* tried, int maxPresses)
     CollectFocusable(window, controls);
     std::vector<std::string> traps;
     int took = 0;
+    // Real keys go to the window that has the keyboard.
+    const ::testing::AssertionResult focused = FocusedOnScreen(window);
+    if (!focused) {
+        ADD_FAILURE() << "no Tab pressed: " << focused.message();
+        controls.clear();
+    }
     for (wxWindow* control : controls) {
         control->SetFocus();
         PumpUntilSettled();
@@ -535,25 +654,37 @@ constexpr size_t kDrawnColours = 3;
 
 }  // namespace
 
-std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
+namespace {
+
+// Saves what the screen shows of the window as SaveScreenshot does; the
+// path, or empty with why in fault (empty too when the window closed itself
+// meanwhile, as the splash does on its time-out: nothing to save).
+std::string Screenshot(wxWindow* window, const std::string& windowName, std::string& fault)
 {
     if (!window || !window->IsShown()) return {};
+    wxWeakRef<wxWindow> alive(window);
     // What the screen shows once the window manager has placed the window.
-    WaitUntilShown(window);
+    const ::testing::AssertionResult shown = ShownOnScreen(window);
+    if (!alive) return {};
+    if (!shown) {
+        fault = shown.message();
+        return {};
+    }
     // The capture reads the screen: the window is brought to the front and
     // painted first, so no stale picture of an earlier window is saved.
     window->Raise();
     window->Refresh();
     window->Update();
-    // A window that closes itself (the splash on its time-out) may go while
-    // the events are pumped; then there is nothing to save.
-    wxWeakRef<wxWindow> alive(window);
     PumpUntilSettled();
     if (!alive || !window->IsShown()) return {};
     const wxRect area = window->GetScreenRect();
-    if (area.IsEmpty()) return {};
+    if (area.IsEmpty()) {
+        fault = Describe(window) + " has an empty rectangle " + Text(area);
+        return {};
+    }
     // The picture is taken once the window is drawn: two captures in a row
-    // alike and not one flat colour (or the time-out, for a test to judge).
+    // alike and not one flat colour. A window that stays one flat colour is
+    // saved as it is when the time is up, for the test to judge.
     wxImage image;
     PumpUntil(
         [&] {
@@ -564,22 +695,43 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
             image = std::move(next);
             return stable;
         },
-        3000);
-    if (!alive || !window->IsShown() || !image.IsOk()) return {};
+        kWindowManagerMs);
+    if (!alive || !window->IsShown()) return {};
+    if (!image.IsOk()) {
+        fault = "the screen could not be read at " + Text(area);
+        return {};
+    }
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::create_directories("screenshots");
     // clang-format off
     const std::string path = std::string("screenshots/") + (test ? test->name() : "test") + "-" +
                              windowName + ".png";
     // clang-format on
-    if (!image.SaveFile(path, wxBITMAP_TYPE_PNG)) return {};
+    if (!image.SaveFile(path, wxBITMAP_TYPE_PNG)) {
+        fault = path + " could not be written";
+        return {};
+    }
+    return path;
+}
+
+}  // namespace
+
+std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
+{
+    std::string fault;
+    const std::string path = Screenshot(window, windowName, fault);
+    if (!fault.empty()) ADD_FAILURE() << "no screenshot of " << windowName << ": " << fault;
     return path;
 }
 
 ::testing::AssertionResult ScreenshotShowsWindow(wxWindow* window, const std::string& windowName)
 {
-    const std::string path = SaveScreenshot(window, windowName);
-    if (path.empty()) return ::testing::AssertionFailure() << "no screenshot of " << windowName;
+    std::string fault;
+    const std::string path = Screenshot(window, windowName, fault);
+    if (path.empty())
+        return ::testing::AssertionFailure()
+               << "no screenshot of " << windowName
+               << (fault.empty() ? std::string(": the window is not shown") : ": " + fault);
     const wxImage image(path, wxBITMAP_TYPE_PNG);
     if (!image.IsOk()) return ::testing::AssertionFailure() << path << " cannot be read back";
     const wxSize size = window->GetSize();
@@ -594,22 +746,6 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName)
 }
 
 namespace {
-
-std::string Describe(const wxWindow* window)
-{
-    wxString text = window->GetClassInfo()->GetClassName();
-    text << " " << window->GetId();
-    if (!window->GetLabel().empty()) text << " \"" << window->GetLabel() << "\"";
-    return text.ToStdString();
-}
-
-std::string Text(const wxRect& r)
-{
-    // clang-format off
-    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-           std::to_string(r.height) + ")";
-    // clang-format on
-}
 
 // The menu, tool and status bars of a frame lie outside its client area.
 bool IsFrameBar(const wxWindow* parent, const wxWindow* child)
@@ -677,9 +813,10 @@ int EmptyBandUnder(wxWindow* window)
 ::testing::AssertionResult LayoutIsSound(wxWindow* window)
 {
     // A window that closes itself while the events are pumped is not shown.
-    wxWeakRef<wxWindow> alive(window);
-    if (!window || !window->IsShown() || !WaitUntilShown(window) || !alive)
+    if (!window || !window->IsShown())
         return ::testing::AssertionFailure() << "the window is not shown";
+    const ::testing::AssertionResult shown = ShownOnScreen(window);
+    if (!shown) return shown;
     std::vector<std::string> faults;
     FindLayoutFaults(window, faults);
     const int band = EmptyBandUnder(window);
@@ -728,11 +865,38 @@ std::string TestConfigHome()
     return home ? home : "";
 }
 
+namespace {
+
+// Waits until the window manager shows the dialog before an action acts on
+// it. A dialog ended before the window manager mapped it gets the map
+// afterwards, and wxWidgets then takes the hidden dialog for shown (a show
+// event of its own, the next ShowModal not showing it at all).
+// (The server's map is waited for, not the placing: the library does not
+// know the size of a native dialog.)
+void AwaitShownBeforeActing(wxDialog* dialog)
+{
+    EXPECT_TRUE(WaitForServer(dialog, true))
+        << Describe(dialog) << " was not mapped on the screen within " << kWindowManagerMs
+        << " ms; the test acted on it all the same";
+}
+
+bool AnyModal()
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsModal()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 class ModalActions::Poller : public wxTimer {
 public:
-    Poller(std::vector<Action> steps, int guard) : actions(std::move(steps)), guardMs(guard)
+    Poller(std::vector<Action> steps, int guard)
+        : actions(std::move(steps)), guardMs(guard), acting(std::make_shared<SActing>())
     {
-        watch.Start();
+        acting->quiet.Start();
         Start(20);
     }
     size_t Left() const { return actions.size() - next; }
@@ -756,12 +920,25 @@ public:
             // opens a nested modal dialog must not block the timer.
             const Action action = actions[next++];
             wxWeakRef<wxDialog> target(top);
-            wxTheApp->CallAfter([action, target] {
+            std::shared_ptr<SActing> state = acting;
+            state->quiet.Start();
+            wxTheApp->CallAfter([action, target, state] {
+                if (!target) return;
+                state->loops.push_back(wxEventLoopBase::GetActive());
+                AwaitShownBeforeActing(target.get());
                 if (target) action(target.get());
+                state->loops.pop_back();
+                state->quiet.Start();
             });
             return;
         }
-        if (top || (watch.Time() > guardMs && AnyModal())) {
+        // The guard's time runs while no action is at work: an action
+        // waiting for the window manager is never cut short. An action
+        // whose dialog opened another modal dialog waits in that dialog's
+        // loop, which the guard watches again.
+        const bool working =
+            !acting->loops.empty() && acting->loops.back() == wxEventLoopBase::GetActive();
+        if (top || (!working && acting->quiet.Time() > guardMs && AnyModal())) {
             ADD_FAILURE() << "a modal dialog was left without an action; ended as Cancel";
             for (wxWindow* window : wxTopLevelWindows) {
                 auto* dialog = dynamic_cast<wxDialog*>(window);
@@ -771,25 +948,24 @@ public:
     }
 
 private:
+    // The event loops in which actions are at work, innermost last, and
+    // the time since the last action began or ended.
+    struct SActing {
+        std::vector<wxEventLoopBase*> loops;
+        wxStopWatch quiet;
+    };
+
     bool IsAnswered(const wxDialog* dialog) const
     {
         for (const wxWeakRef<wxDialog>& d : answered)
             if (d.get() == dialog) return true;
         return false;
     }
-    static bool AnyModal()
-    {
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = dynamic_cast<wxDialog*>(window);
-            if (dialog && dialog->IsModal()) return true;
-        }
-        return false;
-    }
 
     std::vector<Action> actions;
     size_t next = 0;
     int guardMs;
-    wxStopWatch watch;
+    std::shared_ptr<SActing> acting;
     std::vector<wxWeakRef<wxDialog>> answered;
 };
 
@@ -807,17 +983,22 @@ size_t ModalActions::Left() const { return poller->Left(); }
 
 int ShowModalWhile(wxDialog* dialog, const std::function<void()>& action, int guardMs)
 {
-    dialog->CallAfter([action] { action(); });
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
-        if (dialog->IsModal()) dialog->EndModal(-99);
+        if (dialog->IsModal()) dialog->EndModal(ModalAction::kTimedOut);
     });
-    guard.StartOnce(guardMs);
+    // The guard starts once the action is over, waits and all.
+    dialog->CallAfter([dialog, action, guardMs, &guard] {
+        AwaitShownBeforeActing(dialog);
+        action();
+        if (dialog->IsModal()) guard.StartOnce(guardMs);
+    });
     return dialog->ShowModal();
 }
 
 ModalAction::ModalAction(wxDialog* shown, std::function<void()> run, int timeout)
-    : dialog(shown), action(std::move(run)), guard(std::make_unique<wxTimer>()), timeoutMs(timeout)
+    : dialog(shown), action(std::move(run)), guard(std::make_unique<wxTimer>()), timeoutMs(timeout),
+      alive(std::make_shared<bool>(true))
 {
     dialog->Bind(wxEVT_SHOW, &ModalAction::OnShow, this);
     guard->Bind(wxEVT_TIMER, &ModalAction::OnTimer, this);
@@ -833,10 +1014,21 @@ void ModalAction::OnShow(wxShowEvent& event)
 {
     event.Skip();
     if (!event.IsShown()) return;
-    ++runs;
-    guard->StartOnce(timeoutMs);
-    std::function<void()> run = action;
-    dialog->CallAfter([run] { run(); });
+    guard->Stop();
+    // Inside the modal loop ShowModal runs next.
+    std::weak_ptr<bool> living = alive;
+    dialog->CallAfter([this, living] {
+        if (living.expired()) return;
+        if (!dialog->IsModal()) {
+            ADD_FAILURE() << "the dialog was shown outside a modal loop; no action run";
+            return;
+        }
+        ++runs;
+        AwaitShownBeforeActing(dialog);
+        action();
+        // The guard starts once the action is over, waits and all.
+        if (!living.expired() && dialog->IsModal()) guard->StartOnce(timeoutMs);
+    });
 }
 
 void ModalAction::OnTimer(wxTimerEvent&)
@@ -850,8 +1042,11 @@ void ModalAction::OnTimer(wxTimerEvent&)
 std::filesystem::path MakeTestFolder(const std::string& prefix)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The process in the name: runs of the tests at the same time (the
+    // shards, other checkouts on the machine) never share a folder.
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / (prefix + (test ? test->name() : "test"));
+        std::filesystem::temp_directory_path() /
+        (prefix + (test ? test->name() : "test") + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

@@ -72,6 +72,11 @@ private:
     std::vector<SAskedBox> asked;
 };
 
+// The longest a test waits for the window manager to do what was asked
+// (map, frame, place, size, give the focus): far longer than it takes on a
+// loaded machine, so that a wait that runs out means it did not happen.
+constexpr int kWindowManagerMs = 10000;
+
 // True when the condition held before timeoutMs had passed.
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Runs the event loop until it has nothing left to do: no queued or
@@ -81,14 +86,29 @@ bool PumpUntilSettled(int timeoutMs = 5000);
 // Runs the event loop until the toolkit has put the shown window on the
 // screen and, under a window manager, until the window manager has framed
 // its top-level window and the program's rectangle of that window is the
-// one on the screen (FrameOnScreen); then until the loop has nothing left to
-// do (as far as timeoutMs allows). False when that did not come within
-// timeoutMs or the window went meanwhile.
-bool WaitUntilShown(wxWindow* window, int timeoutMs = 5000);
+// one on the screen (FrameOnScreen), also once the program has taken in
+// every event the X server had sent; then until the loop has nothing left
+// to do (as far as timeoutMs allows). A failure names the step that did
+// not come within timeoutMs, or says that the window went meanwhile.
+::testing::AssertionResult ShownOnScreen(wxWindow* window, int timeoutMs = kWindowManagerMs);
+// ShownOnScreen as a yes or no.
+bool WaitUntilShown(wxWindow* window, int timeoutMs = kWindowManagerMs);
+// After SetSize: waits until the window is shown (ShownOnScreen) and both
+// the program and the screen have it at the size asked for. A window
+// manager applies a new size a little after the program asked for it, and
+// until then a picture or a layout shows the old one.
+::testing::AssertionResult SizedOnScreen(wxTopLevelWindow* window, const wxSize& size,
+                                         int timeoutMs = kWindowManagerMs);
+// Waits until the window is shown (ShownOnScreen), its top-level window is
+// the active one and the keyboard focus is in the window, as real keys
+// need. A top-level window that the window manager did not activate asks
+// for it once (as a click on it does); a control not holding the focus
+// takes it. A failure says where the focus is.
+::testing::AssertionResult FocusedOnScreen(wxWindow* window, int timeoutMs = kWindowManagerMs);
 // Shows a top-level window with a frame that the test made itself as the
 // program shows its main window (mapped at once: MapFirstShowAtOnce), then
 // waits as WaitUntilShown does.
-bool ShowAndWait(wxTopLevelWindow* window, int timeoutMs = 5000);
+bool ShowAndWait(wxTopLevelWindow* window, int timeoutMs = kWindowManagerMs);
 // True when a window manager runs on the display (as the window tests
 // expect: scripts/run-window-tests.sh starts one).
 bool WindowManagerRuns();
@@ -112,15 +132,16 @@ bool RequestClose(unsigned long xid);
 // The server's own answer settles it: once it reports the window viewable,
 // the map notification is on its way. False when that did not come within
 // timeoutMs or the display is not X11.
-bool WaitForServer(wxWindow* window, bool shown, int timeoutMs = 3000);
+bool WaitForServer(wxWindow* window, bool shown, int timeoutMs = kWindowManagerMs);
 // Presses a real key (through the X server) with the modifiers (wxMOD_*)
 // and runs the event loop until the program has taken it in.
 void PressKey(int key, int modifiers = wxMOD_NONE);
 // Presses Tab (a real key, through the X server) on every shown, enabled
 // control of the window that takes the focus, up to maxPresses times each
 // (a grid moves along its row first), and names the controls the focus
-// did not leave. tried counts the controls that took the focus. The window
-// must be shown and active.
+// did not leave. tried counts the controls that took the focus. Waits for
+// the window to have the keyboard first (FocusedOnScreen); a failure if it
+// does not get it.
 std::vector<std::string> TabTraps(wxWindow* window, int* tried = nullptr, int maxPresses = 1);
 // Runs the event loop until a timer started now for milliseconds has
 // fired. Every timer due before it has fired by then too, however slowly
@@ -131,7 +152,9 @@ bool PumpPastTimer(int milliseconds, int timeoutMs = 10000);
 // (wxEVT_LIST_COL_CLICK with that column), handled by the list.
 void ClickListHeader(wxListCtrl* list, int column);
 
-// The PNG's path, empty when it could not be written.
+// The PNG's path; empty when the window is not shown or closed itself
+// meanwhile, and empty with a test failure saying why when the window
+// manager did not show it or the picture could not be taken.
 std::string SaveScreenshot(wxWindow* window, const std::string& windowName);
 // Saves the screenshot and checks that it shows the window: a picture of
 // the window's size, drawn (not one flat colour).
@@ -150,15 +173,18 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName);
 // buttons. The window's width names itself in the message.
 ::testing::AssertionResult TitleShowsWhole(wxTopLevelWindow* window);
 
-// Shows the dialog modally and runs the action inside its loop; a dialog
-// the action did not end is ended with -99 after guardMs (no hang).
+// Shows the dialog modally and runs the action inside its loop once the
+// window manager shows the dialog; a dialog the action did not end is ended
+// with -99 guardMs after the action returned (no hang; the guard never cuts
+// short a wait of the action).
 int ShowModalWhile(wxDialog* dialog, const std::function<void()>& action, int guardMs = 3000);
 
 // The configuration folder the test main gives the program (XDG_CONFIG_HOME).
 std::string TestConfigHome();
 
 // A new empty folder for the running test: the system's temporary folder +
-// prefix + the test's name.
+// prefix + the test's name + the process identifier (runs at the same
+// time never share a folder).
 std::filesystem::path MakeTestFolder(const std::string& prefix);
 // Destroys a window (null: nothing) and runs the event loop until it is gone.
 void DestroyAndWait(wxWindow* window);
@@ -167,9 +193,11 @@ void DestroyAndWait(wxWindow* window);
 void TickCheckBox(wxWindow* window, int id, bool value = true);
 
 // Runs an action inside a dialog's modal loop, each time the dialog is
-// shown while the object lives (the dialog is ended by the action). A
-// dialog still modal when the time is up is ended with kTimedOut, so a test
-// whose action did not end it fails instead of hanging.
+// shown modally while the object lives, once the window manager shows it
+// (the dialog is ended by the action). A dialog still modal timeoutMs after
+// the action returned is ended with kTimedOut, so a test whose action did
+// not end it fails instead of hanging; the time starts when the action is
+// over, so the guard never cuts short a wait of the action.
 class ModalAction {
 public:
     static constexpr int kTimedOut = -99;
@@ -188,6 +216,9 @@ private:
     std::unique_ptr<wxTimer> guard;
     int timeoutMs;
     int runs = 0;
+    // Expires with the object: an action queued for a dialog shown at the
+    // object's end is not run.
+    std::shared_ptr<bool> alive;
 };
 
 // A main window of the test's own subclass, created as the program creates
@@ -224,9 +255,11 @@ class wxDialog;
 // Answers modal dialogs that the code under test creates itself: each time
 // a modal dialog that has not been answered yet is on the screen, the next
 // action runs with it (a nested dialog opened by an action gets the action
-// after). A guard ends, as Cancel, every modal dialog still shown once the
-// actions are used up or the time is over, and fails the test, so a test
-// never hangs in a modal loop. Install it before the call that shows the
+// after), once the window manager shows it. A guard ends, as Cancel, every
+// modal dialog still shown once the actions are used up, or guardMs after
+// the last action began or ended while no action is at work (an action's
+// own waits are never cut short), and fails the test, so a test never hangs
+// in a modal loop. Install it before the call that shows the
 // dialog; it stops at its destruction.
 class ModalActions {
 public:
