@@ -53,15 +53,6 @@ constexpr int kWaitMs = 10000;
 // The guard of a modal dialog outlasts every wait inside it.
 constexpr int kGuardMs = 4 * kWaitMs;
 
-// A rectangle of the toolkit's pixels in device pixels.
-wxRect ToDevice(const wxRect& rect, double scale)
-{
-    return wxRect(static_cast<int>(std::lround(rect.x * scale)),
-                  static_cast<int>(std::lround(rect.y * scale)),
-                  static_cast<int>(std::lround(rect.width * scale)),
-                  static_cast<int>(std::lround(rect.height * scale)));
-}
-
 std::string Describe(const wxRect& rect)
 {
     return wxString::Format("%d,%d %dx%d", rect.x, rect.y, rect.width, rect.height).ToStdString();
@@ -74,15 +65,7 @@ std::string Describe(const wxRect& rect)
 ::testing::AssertionResult PlacedOnScreen(wxTopLevelWindow* window, wxRect& frame)
 {
     const double scale = window->GetContentScaleFactor();
-    const int slack = static_cast<int>(std::ceil(scale));
-    const auto placed = [&] {
-        frame = FrameOnScreen(window);
-        if (frame.IsEmpty() || !window->IsShownOnScreen()) return false;
-        const wxRect expected = ToDevice(window->GetScreenRect(), scale);
-        return std::abs(expected.x - frame.x) <= slack && std::abs(expected.y - frame.y) <= slack &&
-               std::abs(expected.width - frame.width) <= 2 * slack &&
-               std::abs(expected.height - frame.height) <= 2 * slack;
-    };
+    const auto placed = [&] { return window->IsShownOnScreen() && AtFrameOnScreen(window, frame); };
     if (!PumpUntil(placed, kWaitMs))
         return ::testing::AssertionFailure()
                << "not placed: frame " << Describe(frame) << ", the program's "

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -326,6 +327,28 @@ bool WindowManagerRuns()
 
 wxRect FrameOnScreen(wxWindow* window) { return FrameOnScreenOf(Xlib().Xid(window)); }
 
+wxRect ToDevice(const wxRect& rect, double scale)
+{
+    return wxRect(static_cast<int>(std::lround(rect.x * scale)),
+                  static_cast<int>(std::lround(rect.y * scale)),
+                  static_cast<int>(std::lround(rect.width * scale)),
+                  static_cast<int>(std::lround(rect.height * scale)));
+}
+
+bool AtFrameOnScreen(wxWindow* window, wxRect& frame)
+{
+    frame = FrameOnScreen(window);
+    const wxRect rect = window->GetScreenRect();
+    const double scale = window->GetContentScaleFactor();
+    if (scale == 1.0) return rect == frame;
+    if (frame.IsEmpty()) return false;
+    const int slack = static_cast<int>(std::ceil(scale));
+    const wxRect expected = ToDevice(rect, scale);
+    return std::abs(expected.x - frame.x) <= slack && std::abs(expected.y - frame.y) <= slack &&
+           std::abs(expected.width - frame.width) <= 2 * slack &&
+           std::abs(expected.height - frame.height) <= 2 * slack;
+}
+
 wxRect FrameOnScreenOf(unsigned long xid)
 {
     const XErrorTrap trap;
@@ -450,7 +473,8 @@ bool PumpUntilStable(const std::function<bool()>& condition, int timeoutMs)
         if (!PumpUntil([&] { return !top || Framed(top); }, Left(watch, timeoutMs)))
             return ::testing::AssertionFailure()
                    << name << " was not framed by the window manager within " << timeoutMs << " ms";
-        if (!PumpUntilStable([&] { return !top || top->GetScreenRect() == FrameOnScreen(top); },
+        wxRect frame;
+        if (!PumpUntilStable([&] { return !top || AtFrameOnScreen(top, frame); },
                              Left(watch, timeoutMs)))
             return ::testing::AssertionFailure()
                    << name << " was not placed within " << timeoutMs
@@ -480,8 +504,9 @@ bool WaitUntilShown(wxWindow* window, int timeoutMs)
     const bool managed = WindowManagerRuns();
     const bool sized = PumpUntilStable(
         [&] {
-            return !alive || (alive->GetSize() == size &&
-                              (!managed || alive->GetScreenRect() == FrameOnScreen(alive)));
+            wxRect frame;
+            return !alive ||
+                   (alive->GetSize() == size && (!managed || AtFrameOnScreen(alive, frame)));
         },
         Left(watch, timeoutMs));
     if (!alive) return ::testing::AssertionFailure() << name << " went while it was waited for";

@@ -118,6 +118,13 @@ bool WindowManagerRuns();
 wxRect FrameOnScreen(wxWindow* window);
 // The same for an X window of any program.
 wxRect FrameOnScreenOf(unsigned long xid);
+// A rectangle of the toolkit's pixels in the screen's device pixels.
+wxRect ToDevice(const wxRect& rect, double scale);
+// Whether the program's rectangle of a top-level window is the frame on
+// the screen (frame receives FrameOnScreen): the same on a screen of scale
+// 1; on a scaled one the same once turned into device pixels, as near as
+// the scale rounds the frame's borders.
+bool AtFrameOnScreen(wxWindow* window, wxRect& frame);
 // The top-level X window of another program (by its process id) whose
 // title holds the text; 0 when there is none.
 unsigned long FindProgramWindow(long pid, const std::string& title);
