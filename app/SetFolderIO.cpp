@@ -1125,7 +1125,12 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         wxString match;
         errno = 0;
         if (!LookUpMember(to, name, match)) return Fail(failed);
-        if (folder && IsDirectory(match)) {
+        // Nor can a folder of the new TuneDeck that cannot be examined be
+        // told from a file: the old folder would be copied whole beside it.
+        errno = 0;
+        const EEntryKind matchKind = EntryKind(match);
+        if (matchKind == EEntryKind::Unknown) return Fail(failed);
+        if (folder && matchKind == EEntryKind::Directory) {
             if (!KeepFolder(source, match, member, read)) return false;
             continue;
         }

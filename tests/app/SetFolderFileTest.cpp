@@ -917,6 +917,33 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     }
 }
 
+// A folder of the new TuneDeck that cannot be examined, met while the old
+// one's unread members are kept under another spelling, is no file: the
+// save fails with the reason instead of copying the old folder whole beside
+// it.
+TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "songdb.tdd" / "BANK01.TDD");
+    Touch(set / "TuneDeck" / "songdb.tdd" / "EXTRA.BIN");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CLocalSetFolderIO io;
+    CTuneDeckSave save(io, setFolder);
+    ASSERT_TRUE(save.Begin());
+    const wxString entries = save.GetBuilding() + wxS("/SONGDB.TDD");
+    SetExaminationFaultForTest([&](const wxString& path) { return path == entries ? EIO : 0; });
+    const bool kept = save.KeepUnread({wxS("songdb.tdd/BANK01.TDD")});
+    SetExaminationFaultForTest(nullptr);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(save.GetError(), wxS("Error keeping 'songdb.tdd' of the TuneDeck folder '") +
+                                   setFolder + wxS("/TuneDeck':\r\n") +
+                                   wxString::FromUTF8(std::strerror(EIO)));
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(set))
+        names.insert(item.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+}
+
 // A save that runs while another one builds does not take the other's
 // folder for a leftover: the running save holds its mark's lock until its
 // folder is in place or gone.
