@@ -1038,15 +1038,12 @@ bool CTuneDeckSave::Begin()
     if (kind == EEntryKind::Unknown) return FailAndAbandon(unreadableTuneDeck);
     if (kind != EEntryKind::Directory) previous.clear();
     // This save's number follows every number that the marks in the SET
-    // hold; the marks of the TuneDeck it replaces also tell which copies
-    // earlier saves left are older than it.
+    // hold.
     uint64_t highest = 0;
     if (!previous.empty()) {
         errno = 0;
         const ESaveMarks marks = ReadSaveMarks(previous, highest);
         if (marks == ESaveMarks::Unknown) return FailAndAbandon(unreadableTuneDeck);
-        previousMarked = marks == ESaveMarks::Complete;
-        previousNumber = previousMarked ? highest : 0;
         if (marks == ESaveMarks::None) highest = 0;
     }
     // Which folder the TuneDeck is: the swap replaces it only while it is
@@ -1239,9 +1236,10 @@ void CTuneDeckSave::ClearLeftovers(const wxString& old)
 {
     // What earlier saves of the editor left goes with the next one that
     // succeeds, as their marks tell: an unfinished build that no running
-    // save holds, and a whole build older than the TuneDeck just replaced.
-    // A whole build that may be newer stays for opening to offer; a folder
-    // without marks is not the editor's to remove.
+    // save holds. A whole build stays: one that may be newer for opening to
+    // offer, an older one because a copy the user made of the TuneDeck (a
+    // backup by hand) carries the very same marks. A folder without marks
+    // is not the editor's to remove.
     std::vector<wxString> names;
     errno = 0;
     if (!ListFolder(set, names)) {
@@ -1269,10 +1267,7 @@ void CTuneDeckSave::ClearLeftovers(const wxString& old)
                                             errno));
             continue;
         }
-        const bool stale =
-            (marks == ESaveMarks::Unfinished && !IsBuildInProgress(path)) ||
-            (marks == ESaveMarks::Complete && previousMarked && found < previousNumber);
-        if (stale)
+        if (marks == ESaveMarks::Unfinished && !IsBuildInProgress(path))
             Clear(path, wxS("The folder '") + DisplayPath(path) +
                             wxS("' that an interrupted save left could not be removed"));
     }

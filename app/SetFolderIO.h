@@ -311,9 +311,10 @@ EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& f
 // keeps its own spelling of the TuneDeck folder. Only once the SET folder's
 // changed entries are on the disk is the old TuneDeck deleted, with what
 // earlier saves of the editor left, as their marks tell: a build that was
-// not finished (unless a running save holds its lock), and a whole build
-// older than the TuneDeck that was replaced. A whole build that may be
-// newer than that TuneDeck is kept for opening to offer; a folder without
+// not finished (unless a running save holds its lock). A whole build is
+// kept: one that may be newer than that TuneDeck for opening to offer, an
+// older one because a copy the user made of a TuneDeck carries the same
+// marks as a TuneDeck an interrupted save left aside; a folder without
 // the marks (made by hand, or by a version that did not mark its saves) is
 // never removed, and neither is one whose marks cannot be read (that one is
 // reported). Every failure before the swap leaves the SET as it was; a SET
@@ -377,12 +378,10 @@ private:
     wxString set;
     wxString building;
     wxString previous;
-    bool createdSet = false;      // this save made the SET folder
-    uint64_t number = 0;          // this save's number, in its marks
-    bool previousMarked = false;  // the previous TuneDeck is a whole build
-    uint64_t previousNumber = 0;  // of the editor, of this number
-    int lock = -1;                // the build mark, locked while building
-    std::string found;            // the TuneDeck folder Begin found
+    bool createdSet = false;  // this save made the SET folder
+    uint64_t number = 0;      // this save's number, in its marks
+    int lock = -1;            // the build mark, locked while building
+    std::string found;        // the TuneDeck folder Begin found
     wxString error;
     std::vector<wxString> kept;
     std::vector<wxString> leftBehind;

@@ -182,8 +182,9 @@ wxString RestoreTuneDeck(frmTDEdit& frame, const wxString& setFolder)
 // A whole build that an interrupted save left after the save that wrote
 // the SET's TuneDeck (a save killed once its build was whole, before the
 // swap): offer to put it in the TuneDeck's place, in one step where the
-// file system can. Yes is the default: nothing is lost, the TuneDeck in
-// use stays in the SET (as an older build, which the next save removes).
+// file system can; the TuneDeck in use stays in the SET beside it. No is
+// the default: the save numbers that order the two are only as good as the
+// marks in the SET (a copy brought from another SET carries its own).
 // Declined, both stay and the TuneDeck opens as it is.
 void OfferNewerCopy(frmTDEdit& frame, const wxString& setFolder, const wxString& tuneDeck)
 {
@@ -193,9 +194,11 @@ void OfferNewerCopy(frmTDEdit& frame, const wxString& setFolder, const wxString&
     const wxString question =
         wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
         DisplayPath(copy) + wxS("', saved after the TuneDeck folder '") + DisplayPath(tuneDeck) +
-        wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now stays in the SET "
-            "until the next save.");
-    if (ShowMessageBox(question, appName, wxYES_NO | wxICON_QUESTION, &frame) != wxYES) return;
+        wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now is kept in the "
+            "SET.");
+    if (ShowMessageBox(question, appName, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, &frame) !=
+        wxYES)
+        return;
     wxString aside;
     wxString text;
     switch (ReplaceFolder(GetSetFolderIO(), setFolder, copy, tuneDeck, aside)) {

@@ -1352,9 +1352,10 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
 
 // What the editor's own saves left goes with the next save, as their marks
 // tell, without a word and by either way of swapping: a build that was not
-// finished (hidden members and all) unless a running save holds its lock,
-// and a whole build older than the TuneDeck it replaces. A whole build that
-// may be newer stays for opening to offer. Folders without the marks (a
+// finished (hidden members and all) unless a running save holds its lock.
+// A whole build stays: one that may be newer for opening to offer, an older
+// one since a copy the user made of the TuneDeck (as a backup, with notes
+// added) carries the same marks. Folders without the marks (a
 // user's "TuneDeck.bak" with notes or a lists file, a version's that did
 // not mark its saves) or with marks that are no marks are never removed.
 TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
@@ -1395,7 +1396,14 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
          true},
         {"TuneDeck.new", unfinished, false},
         {"TuneDeck.new2", unfinished, true},  // its save still runs
-        {"TuneDeck.bak2", whole(3), false},
+        {"TuneDeck.bak2", whole(3), true},
+        {"TuneDeck.bak3",
+         [&](const fs::path& folder) {
+             // The user's copy of the TuneDeck (the fourth save) with notes.
+             whole(4)(folder);
+             std::ofstream(folder / "NOTES.TXT") << "before the tour";
+         },
+         true},
         {"TuneDeck.new3", whole(6), true},
         {"TuneDeck.new4",
          [](const fs::path& folder) {
@@ -1570,9 +1578,10 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
 
 // A save killed once its build was whole and before the swap leaves the
 // TuneDeck of the save before it and a newer whole build beside it: opening
-// offers the build (Yes, the default, puts it in the TuneDeck's place, by
-// either way of swapping, and the next save removes the TuneDeck it
-// replaced; No opens the TuneDeck and the build stays, offered again). A
+// offers the build (Yes puts it in the TuneDeck's place, by either way of
+// swapping, and the TuneDeck it replaced stays in the SET, also after the
+// next save; No, the default, opens the TuneDeck and the build stays,
+// offered again). A
 // kill before the build is whole, or after the swap, asks nothing; without
 // a TuneDeck the build is offered as any copy.
 TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
@@ -1655,7 +1664,7 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                 EXPECT_NE(asked.message.Find(wxS("'") + Path(run / "TuneDeck.new") + wxS("'")),
                           wxNOT_FOUND)
                     << asked.message;
-                EXPECT_EQ(asked.style, wxYES_NO | wxICON_QUESTION);
+                EXPECT_EQ(asked.style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
                 if (answer == wxNO) {
                     EXPECT_EQ(book, oldBook);
                     EXPECT_EQ(Tree(run / "TuneDeck.new"), copy);
@@ -1667,18 +1676,19 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                 }
                 EXPECT_EQ(book, newBook);
                 EXPECT_EQ(Tree(run / "TuneDeck"), copy);
-                // The replaced TuneDeck stays until the next save, which
-                // removes it without a word.
-                const fs::path aside = run / (twoRenames ? "TuneDeck.bak" : "TuneDeck.new");
-                EXPECT_EQ(Tree(aside), tuneDeck);
+                // The replaced TuneDeck stays, also after the next save:
+                // it is whole, and the user was not asked about it.
+                const std::string asideName = twoRenames ? "TuneDeck.bak" : "TuneDeck.new";
+                EXPECT_EQ(Tree(run / asideName), tuneDeck);
                 MessageBoxScript none;
                 frame->SetModified(true);
                 EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
                 EXPECT_EQ(none.Asked().size(), 0u);
-                std::vector<std::string> left;
+                std::set<std::string> left;
                 for (const auto& item : fs::directory_iterator(run))
-                    left.push_back(item.path().filename().string());
-                EXPECT_EQ(left, std::vector<std::string>{"TuneDeck"});
+                    left.insert(item.path().filename().string());
+                EXPECT_EQ(left, (std::set<std::string>{"TuneDeck", asideName}));
+                EXPECT_EQ(Tree(run / asideName), tuneDeck);
             }
         }
         for (size_t k = 0; k < snapshots.size(); ++k)
