@@ -716,6 +716,7 @@ bool frmTDEdit::Show(bool show)
 
 void frmTDEdit::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
+    givingBackSize = false;
     wxFrame::DoSetSize(x, y, width, height, sizeFlags);
     if (awaitingFrame) {
         heldSize = GetSize();
@@ -742,7 +743,12 @@ void frmTDEdit::OnFrameSize(wxSizeEvent& event)
     // minimum until the toolkit's next idle time, and a smaller size asked
     // for before then would be cut to it.
     awaitingFrame = false;
+    givingBackSize = true;
     CallAfter([this, size = heldSize] {
+        // A size asked for since the frame became known (by the program, the
+        // configuration or the window manager) is newer and stays.
+        if (!givingBackSize) return;
+        givingBackSize = false;
         const int mainSash = mainSplitter ? mainSplitter->GetSashPosition() : 0;
         const int listsSash = listsSplitter ? listsSplitter->GetSashPosition() : 0;
         SetSize(size);

@@ -482,11 +482,15 @@ protected:
     // From the first show until the window manager's frame around the
     // window is known: the outer size the window is to keep, and the client
     // area it had with that size before the frame was known. A size the
-    // program sets meanwhile becomes the one to keep.
+    // program sets meanwhile becomes the one to keep; one set after the
+    // frame became known and before the window took back its outer size
+    // replaces that size (givingBackSize: the outer size is still to be
+    // given back).
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
     void OnFrameSize(wxSizeEvent& event);
     bool shownOnce = false;
     bool awaitingFrame = false;
+    bool givingBackSize = false;
     wxSize heldSize;
     wxSize heldClientSize;
     // The window's rectangle the last time it was neither maximized nor

@@ -1014,8 +1014,7 @@ TEST_F(EntryDialogTest, StepToTheNextEntryKeepsTheDialogOpen)
 
 TEST_F(EntryDialogTest, ReadTagsFillsEnabledControlsOnly)
 {
-    const std::filesystem::path folder = std::filesystem::absolute("entry-dialog-tags");
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = MakeTestFolder("entry-dialog-");
     const std::filesystem::path file = folder / "Some Artist - Great Tune.txt";
     std::ofstream(file) << "not a song file";
     SongPtr a = frame->Add(L"A", kSongMidi);
@@ -1037,9 +1036,7 @@ TEST_F(EntryDialogTest, ReadTagsFillsEnabledControlsOnly)
 // taken without a word, the limits included.
 TEST_F(EntryDialogTest, ReadTagsNamesATransposeOutsideTheRange)
 {
-    const std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) / "entry-dialog-transpose";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = MakeTestFolder("entry-dialog-");
     struct Row {
         const char* name;
         int tag;           // the file's transpose

@@ -148,8 +148,12 @@ TEST_F(MainWindowConfigTest, AWindowClosedMaximizedKeepsItsNormalRectangle)
     first->Show(true);
     ASSERT_TRUE(WaitUntilShown(first));
     first->SetSize(place);
-    ASSERT_TRUE(PumpUntil([&] { return FrameOnScreen(first) == place; }));
+    ASSERT_TRUE(SizedOnScreen(first, place.GetSize()));
+    ASSERT_EQ(FrameOnScreen(first), place)
+        << FrameOnScreen(first).x << "," << FrameOnScreen(first).y << " "
+        << FrameOnScreen(first).width << "x" << FrameOnScreen(first).height;
     PumpUntilSettled();
+    ASSERT_EQ(first->GetRect(), place);
     first->Maximize(true);
     ASSERT_TRUE(PumpUntil([&] { return ShownMaximized(first, place); }, 10000))
         << "maximized " << first->IsMaximized() << ", on the screen " << FrameOnScreen(first).x

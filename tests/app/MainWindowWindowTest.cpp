@@ -129,6 +129,44 @@ TEST_F(MainWindowTest, EveryControlShowsAtTheStartSize)
     frame->Destroy();
 }
 
+// A size asked for in the same turn of the event loop in which the window
+// learns its frame stays: the start size the window takes back once the
+// frame is known does not undo it.
+TEST_F(MainWindowTest, ASizeAskedWhenTheFrameBecomesKnownStays)
+{
+    TestFrame* frame = CreateFrame();
+    ASSERT_NE(frame, nullptr);
+    const wxRect place(120, 80, 700, 500);
+    {
+        // Work queued for later waits, as it does while the toolkit reports
+        // the frame and the new size is asked for before the next turn.
+        wxTheApp->SuspendProcessingOfPendingEvents();
+        struct SResume {
+            ~SResume() { wxTheApp->ResumeProcessingOfPendingEvents(); }
+        } resume;
+        frame->Show(true);
+        // The frame is known to the program once its outer size is the one
+        // the window manager's frame has on the screen.
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                const wxRect shown = FrameOnScreen(frame);
+                return !shown.IsEmpty() && frame->GetSize() == shown.GetSize();
+            },
+            kWindowManagerMs))
+            << "the program has " << frame->GetSize().x << "x" << frame->GetSize().y
+            << ", the screen " << FrameOnScreen(frame).width << "x" << FrameOnScreen(frame).height;
+        frame->SetSize(place);
+    }
+    ASSERT_TRUE(SizedOnScreen(frame, place.GetSize()));
+    PumpUntilSettled();
+    EXPECT_EQ(frame->GetRect(), place) << frame->GetRect().x << "," << frame->GetRect().y << " "
+                                       << frame->GetRect().width << "x" << frame->GetRect().height;
+    EXPECT_EQ(FrameOnScreen(frame), place)
+        << FrameOnScreen(frame).x << "," << FrameOnScreen(frame).y << " "
+        << FrameOnScreen(frame).width << "x" << FrameOnScreen(frame).height;
+    DestroyAndWait(frame);
+}
+
 TEST_F(MainWindowTest, RightAfterCreation)
 {
     TestFrame* frame = CreateFrame();
