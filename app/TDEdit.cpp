@@ -716,8 +716,9 @@ bool frmTDEdit::Show(bool show)
 
 void frmTDEdit::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
-    givingBackSize = false;
+    const wxSize before = GetSize();
     wxFrame::DoSetSize(x, y, width, height, sizeFlags);
+    if (GetSize() != before) givingBackSize = false;
     if (awaitingFrame) {
         heldSize = GetSize();
         heldClientSize = GetClientSize();
@@ -745,8 +746,8 @@ void frmTDEdit::OnFrameSize(wxSizeEvent& event)
     awaitingFrame = false;
     givingBackSize = true;
     CallAfter([this, size = heldSize] {
-        // A size asked for since the frame became known (by the program, the
-        // configuration or the window manager) is newer and stays.
+        // A size the program asked for since the frame became known is newer
+        // and stays.
         if (!givingBackSize) return;
         givingBackSize = false;
         const int mainSash = mainSplitter ? mainSplitter->GetSashPosition() : 0;

@@ -482,10 +482,10 @@ protected:
     // From the first show until the window manager's frame around the
     // window is known: the outer size the window is to keep, and the client
     // area it had with that size before the frame was known. A size the
-    // program sets meanwhile becomes the one to keep; one set after the
-    // frame became known and before the window took back its outer size
+    // program sets meanwhile becomes the one to keep; a new size set after
+    // the frame became known and before the window took back its outer size
     // replaces that size (givingBackSize: the outer size is still to be
-    // given back).
+    // given back; a move alone leaves it so).
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
     void OnFrameSize(wxSizeEvent& event);
     bool shownOnce = false;

@@ -131,40 +131,57 @@ TEST_F(MainWindowTest, EveryControlShowsAtTheStartSize)
 
 // A size asked for in the same turn of the event loop in which the window
 // learns its frame stays: the start size the window takes back once the
-// frame is known does not undo it.
+// frame is known does not undo it. A move alone keeps the start size.
 TEST_F(MainWindowTest, ASizeAskedWhenTheFrameBecomesKnownStays)
 {
-    TestFrame* frame = CreateFrame();
-    ASSERT_NE(frame, nullptr);
-    const wxRect place(120, 80, 700, 500);
-    {
-        // Work queued for later waits, as it does while the toolkit reports
-        // the frame and the new size is asked for before the next turn.
-        wxTheApp->SuspendProcessingOfPendingEvents();
-        struct SResume {
-            ~SResume() { wxTheApp->ResumeProcessingOfPendingEvents(); }
-        } resume;
-        frame->Show(true);
-        // The frame is known to the program once its outer size is the one
-        // the window manager's frame has on the screen.
-        ASSERT_TRUE(PumpUntil(
-            [&] {
-                const wxRect shown = FrameOnScreen(frame);
-                return !shown.IsEmpty() && frame->GetSize() == shown.GetSize();
-            },
-            kWindowManagerMs))
-            << "the program has " << frame->GetSize().x << "x" << frame->GetSize().y
-            << ", the screen " << FrameOnScreen(frame).width << "x" << FrameOnScreen(frame).height;
-        frame->SetSize(place);
+    struct Row {
+        const char* name;
+        bool sized;    // SetSize to 700x500, else SetPosition
+        wxRect shown;  // the frame in the end
+    };
+    const Row rows[] = {
+        {"new size", true, wxRect(120, 80, 700, 500)},
+        {"move", false, wxRect(120, 80, 500, 400)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestFrame* frame = CreateFrame();
+        ASSERT_NE(frame, nullptr);
+        {
+            // Work queued for later waits, as it does while the toolkit
+            // reports the frame and the new size is asked for before the
+            // next turn.
+            wxTheApp->SuspendProcessingOfPendingEvents();
+            struct SResume {
+                ~SResume() { wxTheApp->ResumeProcessingOfPendingEvents(); }
+            } resume;
+            frame->Show(true);
+            // The frame is known to the program once its outer size is the
+            // one the window manager's frame has on the screen.
+            ASSERT_TRUE(PumpUntil(
+                [&] {
+                    const wxRect shown = FrameOnScreen(frame);
+                    return !shown.IsEmpty() && frame->GetSize() == shown.GetSize();
+                },
+                kWindowManagerMs))
+                << "the program has " << frame->GetSize().x << "x" << frame->GetSize().y
+                << ", the screen " << FrameOnScreen(frame).width << "x"
+                << FrameOnScreen(frame).height;
+            if (row.sized)
+                frame->SetSize(row.shown);
+            else
+                frame->SetPosition(row.shown.GetPosition());
+        }
+        ASSERT_TRUE(SizedOnScreen(frame, row.shown.GetSize()));
+        PumpUntilSettled();
+        EXPECT_EQ(frame->GetRect(), row.shown)
+            << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width
+            << "x" << frame->GetRect().height;
+        EXPECT_EQ(FrameOnScreen(frame), row.shown)
+            << FrameOnScreen(frame).x << "," << FrameOnScreen(frame).y << " "
+            << FrameOnScreen(frame).width << "x" << FrameOnScreen(frame).height;
+        DestroyAndWait(frame);
     }
-    ASSERT_TRUE(SizedOnScreen(frame, place.GetSize()));
-    PumpUntilSettled();
-    EXPECT_EQ(frame->GetRect(), place) << frame->GetRect().x << "," << frame->GetRect().y << " "
-                                       << frame->GetRect().width << "x" << frame->GetRect().height;
-    EXPECT_EQ(FrameOnScreen(frame), place)
-        << FrameOnScreen(frame).x << "," << FrameOnScreen(frame).y << " "
-        << FrameOnScreen(frame).width << "x" << FrameOnScreen(frame).height;
-    DestroyAndWait(frame);
 }
 
 TEST_F(MainWindowTest, RightAfterCreation)
