@@ -1,9 +1,9 @@
 #include "app/ListMessageBox.h"
+#include "app/ScrolledRows.h"
 
 #include <algorithm>
 
 #include <wx/button.h>
-#include <wx/display.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -312,9 +312,7 @@ void ListMessageBox::FitToContent()
     grid->SetMinSize(content);
     SetMinSize(wxDefaultSize);
     const wxSize whole = GetSizer()->ComputeFittingWindowSize(this);
-    const int display = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
-    const wxRect screen =
-        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect screen = WorkAreaOf(GetParent() ? GetParent() : this);
     const int roomX = screen.width - (whole.x - content.x);
     const int roomY = screen.height - (whole.y - content.y);
     const int barX = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid);

@@ -39,6 +39,19 @@ wxRect WorkAreaOf(const wxWindow* window)
     return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
 }
 
+namespace {
+
+// The client height the work area leaves below a frame of the given size.
+// The window manager's borders are drawn in device pixels: on a scaled
+// screen they may take part of one pixel more than the toolkit counts.
+int RoomBelowFrame(const wxTopLevelWindow* dialog, const wxSize& frame)
+{
+    const int rounding = dialog->GetContentScaleFactor() > 1 ? 1 : 0;
+    return WorkAreaOf(dialog).height - std::max(frame.y, 0) - rounding;
+}
+
+}  // namespace
+
 int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wxSize& frame)
 {
     if (!dialog || !rows || !rows->GetSizer() || !dialog->GetSizer()) return 0;
@@ -51,11 +64,7 @@ int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wx
     // height and the parts outside the rows window.
     rows->SetMinSize(all);
     const int whole = dialog->GetSizer()->GetMinSize().y;
-    // The window manager's borders are drawn in device pixels: on a scaled
-    // screen they may take part of one pixel more than the toolkit counts.
-    const int rounding = dialog->GetContentScaleFactor() > 1 ? 1 : 0;
-    const int available = WorkAreaOf(dialog).height - std::max(frame.y, 0) - rounding;
-    const int excess = whole - available;
+    const int excess = whole - RoomBelowFrame(dialog, frame);
     if (excess <= 0) {
         rows->SetScrollRate(0, 0);
         rows->Scroll(0, 0);
@@ -110,8 +119,7 @@ public:
         dialog->SetMinClientSize(wxDefaultSize);
         dialog->SetMinClientSize(least);
         wxSize client = dialog->GetClientSize();
-        const int room = WorkAreaOf(dialog).height - std::max(frame.y, 0) -
-                         (dialog->GetContentScaleFactor() > 1 ? 1 : 0);
+        const int room = RoomBelowFrame(dialog, frame);
         // Taller than the screen allows (fitted before the frame was known,
         // or moved from a larger screen): as tall as fits.
         if (client.y > room) client.y = std::max(room, least.y);

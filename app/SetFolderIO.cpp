@@ -1044,7 +1044,6 @@ bool CTuneDeckSave::Begin()
         errno = 0;
         const ESaveMarks marks = ReadSaveMarks(previous, highest);
         if (marks == ESaveMarks::Unknown) return FailAndAbandon(unreadableTuneDeck);
-        if (marks == ESaveMarks::None) highest = 0;
     }
     // Which folder the TuneDeck is: the swap replaces it only while it is
     // that one.

@@ -13,8 +13,6 @@
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 
 #include <algorithm>
-#include <set>
-#include <vector>
 
 #include <wx/listctrl.h>
 #include <wx/panel.h>
@@ -66,16 +64,17 @@ void frmTDEdit::ApplyTarget(CBank* bank)
         // Entries the new target cannot load leave the book. Those the open
         // SET holds would leave it with the next save into it, so that save
         // asks first; entries that never came from it are not counted.
-        std::vector<SongPtr> held;
-        for (const SongPtr& entry : songsStore->GetEntries())
-            if (entry && setEntries.count(entry) > 0) held.push_back(entry);
+        // A target change only removes entries.
+        const auto held = [this] {
+            const auto& entries = songsStore->GetEntries();
+            return static_cast<size_t>(
+                std::count_if(entries.begin(), entries.end(), [this](const SongPtr& entry) {
+                    return entry && setEntries.count(entry) > 0;
+                }));
+        };
+        const size_t before = held();
         songsStore->SetTargetBank(bank);
-        std::set<const SingleTDSongStorage*> kept;
-        for (const SongPtr& entry : songsStore->GetEntries()) kept.insert(entry.get());
-        NoteDroppedEntries(
-            static_cast<size_t>(std::count_if(held.begin(), held.end(), [&](const SongPtr& entry) {
-                return kept.count(entry.get()) == 0;
-            })));
+        NoteDroppedEntries(before - held());
     }
     if (listsList) {
         for (long row = 0; row < listsList->GetItemCount(); ++row)

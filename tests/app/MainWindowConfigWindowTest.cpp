@@ -63,6 +63,25 @@ bool ShownMaximized(wxTopLevelWindow* window, const wxRect& normal)
            window->GetSize() == shown.GetSize();
 }
 
+// Shows the window and moves and sizes it to place as a user does; true
+// once the screen and the program agree on place and every event has come
+// in.
+::testing::AssertionResult ShowAndPlace(ConfigFrame* frame, const wxRect& place)
+{
+    frame->Show(true);
+    const ::testing::AssertionResult shown = ShownOnScreen(frame);
+    if (!shown) return shown;
+    frame->SetSize(place);
+    const ::testing::AssertionResult sized = SizedOnScreen(frame, place.GetSize());
+    if (!sized) return sized;
+    if (FrameOnScreen(frame) != place)
+        return ::testing::AssertionFailure() << "on the screen at " << Text(FrameOnScreen(frame));
+    PumpUntilSettled();
+    if (frame->GetRect() != place)
+        return ::testing::AssertionFailure() << "the program has it at " << Text(frame->GetRect());
+    return ::testing::AssertionSuccess();
+}
+
 // What the user sees after a restart under the window manager: the frame
 // where it was left and as large, both sashes where they were, also once
 // the window manager has framed the window and every event has come in.
@@ -71,16 +90,8 @@ TEST_F(MainWindowConfigTest, ANewWindowTakesBackWhatTheLastOneWrote)
     const wxRect place(100, 50, 800, 600);
     ConfigFrame* first = CreateFrame();
     ASSERT_NE(first, nullptr);
-    first->Show(true);
-    ASSERT_TRUE(WaitUntilShown(first));
     // The user moves and sizes the window and drags both sashes.
-    first->SetSize(place);
-    ASSERT_TRUE(SizedOnScreen(first, place.GetSize()));
-    ASSERT_EQ(FrameOnScreen(first), place)
-        << FrameOnScreen(first).x << "," << FrameOnScreen(first).y << " "
-        << FrameOnScreen(first).width << "x" << FrameOnScreen(first).height;
-    PumpUntilSettled();
-    ASSERT_EQ(first->GetRect(), place);
+    ASSERT_TRUE(ShowAndPlace(first, place));
     first->MainSplitter()->SetSashPosition(250, true);
     first->ListsSplitter()->SetSashPosition(140, true);
     PumpUntilSettled();
@@ -145,15 +156,7 @@ TEST_F(MainWindowConfigTest, AWindowClosedMaximizedKeepsItsNormalRectangle)
     const wxRect place(120, 80, 700, 500);
     ConfigFrame* first = CreateFrame();
     ASSERT_NE(first, nullptr);
-    first->Show(true);
-    ASSERT_TRUE(WaitUntilShown(first));
-    first->SetSize(place);
-    ASSERT_TRUE(SizedOnScreen(first, place.GetSize()));
-    ASSERT_EQ(FrameOnScreen(first), place)
-        << FrameOnScreen(first).x << "," << FrameOnScreen(first).y << " "
-        << FrameOnScreen(first).width << "x" << FrameOnScreen(first).height;
-    PumpUntilSettled();
-    ASSERT_EQ(first->GetRect(), place);
+    ASSERT_TRUE(ShowAndPlace(first, place));
     first->Maximize(true);
     ASSERT_TRUE(PumpUntil([&] { return ShownMaximized(first, place); }, 10000))
         << "maximized " << first->IsMaximized() << ", on the screen " << FrameOnScreen(first).x

@@ -53,11 +53,6 @@ constexpr int kWaitMs = 10000;
 // The guard of a modal dialog outlasts every wait inside it.
 constexpr int kGuardMs = 4 * kWaitMs;
 
-std::string Describe(const wxRect& rect)
-{
-    return wxString::Format("%d,%d %dx%d", rect.x, rect.y, rect.width, rect.height).ToStdString();
-}
-
 // Waits until the window manager has framed and placed the shown window:
 // its frame on the screen (device pixels, from the X server) is the
 // toolkit's rectangle of it, as near as the scale rounds the frame's
@@ -68,8 +63,8 @@ std::string Describe(const wxRect& rect)
     const auto placed = [&] { return window->IsShownOnScreen() && AtFrameOnScreen(window, frame); };
     if (!PumpUntil(placed, kWaitMs))
         return ::testing::AssertionFailure()
-               << "not placed: frame " << Describe(frame) << ", the program's "
-               << Describe(ToDevice(window->GetScreenRect(), scale));
+               << "not placed: frame " << Text(frame) << ", the program's "
+               << Text(ToDevice(window->GetScreenRect(), scale));
     PumpUntilSettled(kWaitMs);
     frame = FrameOnScreen(window);
     return ::testing::AssertionSuccess();
@@ -90,7 +85,7 @@ wxRect DeviceWorkArea(wxWindow* window)
     const wxRect area = DeviceWorkArea(dialog);
     if (!area.Contains(frame))
         return ::testing::AssertionFailure()
-               << "the frame " << Describe(frame) << " leaves the work area " << Describe(area);
+               << "the frame " << Text(frame) << " leaves the work area " << Text(area);
     for (int id : buttons) {
         wxWindow* button = dialog->FindWindow(id);
         if (!button || !button->IsShownOnScreen())
@@ -98,7 +93,7 @@ wxRect DeviceWorkArea(wxWindow* window)
         const wxRect rect = ToDevice(button->GetScreenRect(), dialog->GetContentScaleFactor());
         if (!area.Contains(rect) || !frame.Contains(rect))
             return ::testing::AssertionFailure()
-                   << "button " << id << " at " << Describe(rect) << " is off the screen";
+                   << "button " << id << " at " << Text(rect) << " is off the screen";
     }
     return ::testing::AssertionSuccess();
 }
@@ -126,8 +121,8 @@ wxScrolledWindow* RowsOf(wxWindow* dialog)
     const wxRect inside = rows->GetScreenRect();
     const wxRect rect = last->GetScreenRect();
     if (!inside.Contains(rect))
-        return ::testing::AssertionFailure() << "control " << lastId << " at " << Describe(rect)
-                                             << " outside the rows at " << Describe(inside);
+        return ::testing::AssertionFailure() << "control " << lastId << " at " << Text(rect)
+                                             << " outside the rows at " << Text(inside);
     return ::testing::AssertionSuccess();
 }
 
@@ -159,7 +154,7 @@ protected:
         scaled = true;
         const wxRect screen = wxDisplay(0u).GetGeometry();
         ASSERT_EQ(ToDevice(screen, kScale).GetSize(), kDeviceScreen)
-            << "the screen is " << Describe(screen) << " in the toolkit's pixels";
+            << "the screen is " << Text(screen) << " in the toolkit's pixels";
     }
     void TearDown() override
     {

@@ -404,6 +404,14 @@ bool ShowAndWait(wxTopLevelWindow* window, int timeoutMs)
     return WaitUntilShown(window, timeoutMs);
 }
 
+std::string Text(const wxRect& r)
+{
+    // clang-format off
+    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height) + ")";
+    // clang-format on
+}
+
 namespace {
 
 std::string Describe(const wxWindow* window)
@@ -412,14 +420,6 @@ std::string Describe(const wxWindow* window)
     text << " " << window->GetId();
     if (!window->GetLabel().empty()) text << " \"" << window->GetLabel() << "\"";
     return text.ToStdString();
-}
-
-std::string Text(const wxRect& r)
-{
-    // clang-format off
-    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-           std::to_string(r.height) + ")";
-    // clang-format on
 }
 
 // The time left of a deadline of timeoutMs that started with the watch.

@@ -120,6 +120,8 @@ wxRect FrameOnScreen(wxWindow* window);
 wxRect FrameOnScreenOf(unsigned long xid);
 // A rectangle of the toolkit's pixels in the screen's device pixels.
 wxRect ToDevice(const wxRect& rect, double scale);
+// "(x,y widthxheight)", for failure messages.
+std::string Text(const wxRect& rect);
 // Whether the program's rectangle of a top-level window is the frame on
 // the screen (frame receives FrameOnScreen): the same on a screen of scale
 // 1; on a scaled one the same once turned into device pixels, as near as
