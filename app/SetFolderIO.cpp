@@ -656,8 +656,8 @@ bool CLocalSetFolderIO::Rename(const wxString& from, const wxString& to)
 namespace {
 
 // Removes a real folder with everything in it, links as links, by
-// descriptor: no link met on the way is followed and nothing on another
-// file system (a medium mounted inside) is entered. Each folder is opened
+// descriptor: no link met on the way is followed and no mount point (a
+// medium, or a folder bound there) is entered. Each folder is opened
 // to its owner first: a read-only folder (kept from a TuneDeck, or cut short
 // while it was copied) must not keep its members. Every entry is tried;
 // false (errno at the first reason) when anything stays.
