@@ -867,10 +867,13 @@ wxString RenameMessage(const wxString& lead, const wxString& from, const wxStrin
 }
 
 // The errors with which a file system refuses the one-step swap itself
-// (rather than the folders): only then do two renames take its place.
+// (rather than the folders): only then do two renames take its place. An
+// overlay answers EXDEV to the swap of a folder of a lower layer; the
+// renames then tell whether that folder can move at all.
 bool ExchangeRefused(int error)
 {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP ||
+           error == EXDEV;
 }
 
 bool StartsWithIgnoringCase(const wxString& name, const wxString& start)
