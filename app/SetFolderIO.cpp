@@ -656,8 +656,8 @@ bool CLocalSetFolderIO::Rename(const wxString& from, const wxString& to)
 namespace {
 
 // Removes a real folder with everything in it, links as links, by
-// descriptor: no link met on the way is followed and nothing on another
-// file system (a medium mounted inside) is entered. Each folder is opened
+// descriptor: no link met on the way is followed and no mount point (a
+// medium, or a folder bound there) is entered. Each folder is opened
 // to its owner first: a read-only folder (kept from a TuneDeck, or cut short
 // while it was copied) must not keep its members. Every entry is tried;
 // false (errno at the first reason) when anything stays.
@@ -867,10 +867,13 @@ wxString RenameMessage(const wxString& lead, const wxString& from, const wxStrin
 }
 
 // The errors with which a file system refuses the one-step swap itself
-// (rather than the folders): only then do two renames take its place.
+// (rather than the folders): only then do two renames take its place. An
+// overlay answers EXDEV to the swap of a folder of a lower layer; the
+// renames then tell whether that folder can move at all.
 bool ExchangeRefused(int error)
 {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP ||
+           error == EXDEV;
 }
 
 bool StartsWithIgnoringCase(const wxString& name, const wxString& start)

@@ -10,7 +10,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+// Older headers lack the mount facts of statx (kernel 5.8): the kernel then
+// answers without them, and the device decides.
+#ifndef STATX_MNT_ID
+#define STATX_MNT_ID 0x00001000U
+#endif
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
 
 namespace Lumora {
 namespace Ordivo {
@@ -92,32 +102,92 @@ int AddModeBits(int parent, const char* name, mode_t bits)
     return ChangeModeOf(handle.Get(), (status.st_mode & 07777) | bits);
 }
 
+// Where a folder lies: the mount it belongs to (its mount id) and whether
+// it is the root of a mount, where the system tells (statx, kernel 5.8);
+// its device always.
+struct SPlace {
+    bool haveMount = false;
+    uint64_t mount = 0;
+    bool mountRoot = false;
+    dev_t device = 0;
+    mode_t mode = 0;
+};
+
+// The place of what the descriptor holds (opened with O_PATH: never what a
+// link names). 0, else -1 with errno at the reason.
+int PlaceOf(int handle, SPlace& place)
+{
+    struct statx facts {};
+    if (::statx(handle, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                STATX_TYPE | STATX_MODE | STATX_MNT_ID, &facts) == 0) {
+        place.haveMount = (facts.stx_mask & STATX_MNT_ID) != 0;
+        place.mount = facts.stx_mnt_id;
+        place.mountRoot = (facts.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+                          (facts.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+        place.device = makedev(facts.stx_dev_major, facts.stx_dev_minor);
+        place.mode = facts.stx_mode;
+        return 0;
+    }
+    // A kernel without statx (or a sandbox that forbids it) leaves the
+    // device alone to tell one file system from another.
+    if (errno != ENOSYS && errno != EPERM) return -1;
+    struct stat plain {};
+    if (::fstat(handle, &plain) != 0) return -1;
+    place = SPlace();
+    place.device = plain.st_dev;
+    place.mode = plain.st_mode;
+    return 0;
+}
+
+// Whether a folder at inner, found in a folder at outer, is a mount point:
+// the root of a mount, or of another mount than outer's (a medium, or a
+// bind mount of a folder of the same file system); by the devices alone
+// where the mounts are not told.
+bool IsMountPoint(const SPlace& outer, const SPlace& inner)
+{
+    if (inner.mountRoot) return true;
+    if (outer.haveMount && inner.haveMount) return inner.mount != outer.mount;
+    return inner.device != outer.device;
+}
+
 // The walk of RemoveFolderMembers.
 class CRemovalWalk {
 public:
     CRemovalWalk(const SFolderRemoval& how, SFolderRemovalResult& out) : options(how), result(out)
     {}
 
-    // Opens the folder name in parent for listing, never through a link and
-    // never onto another file system than the first folder opened (whose
-    // device it then takes); with toOwner its owner gets every permission
-    // first. -1 with errno at the reason.
-    int OpenFolder(int parent, const char* name, bool toOwner)
+    // Opens the folder name in parent for listing, never through a link.
+    // The first folder opened sets the mount of the walk (with topFrom, a
+    // descriptor of its parent, it must not be a mount point itself); every
+    // later one must be no mount point, so the walk never leaves that mount.
+    // The check is made on the folder as opened, so a mount made after it
+    // was listed is seen too. With toOwner its owner gets every permission
+    // first. -1 with errno at the reason (EBUSY for a mount point).
+    int OpenFolder(int parent, const char* name, bool toOwner, int topFrom = -1)
     {
         CDescriptor handle(::openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!handle.IsOpen()) return -1;
-        struct stat status {};
-        if (::fstat(handle.Get(), &status) != 0) return -1;
-        if (haveDevice && status.st_dev != device) {
-            errno = EBUSY;
-            return -1;
+        SPlace place;
+        if (PlaceOf(handle.Get(), place) != 0) return -1;
+        if (havePlace) {
+            if (IsMountPoint(walkPlace, place)) {
+                errno = EBUSY;
+                return -1;
+            }
+        } else {
+            SPlace outer;
+            if (topFrom >= 0 && PlaceOf(topFrom, outer) != 0) return -1;
+            if (topFrom >= 0 && IsMountPoint(outer, place)) {
+                errno = EBUSY;
+                return -1;
+            }
+            walkPlace = place;
+            havePlace = true;
         }
-        device = status.st_dev;
-        haveDevice = true;
         // Best effort: what still stands in the way shows when the members
         // or the folder itself are removed.
-        if (toOwner && (status.st_mode & kOwnerAll) != kOwnerAll)
-            (void)ChangeModeOf(handle.Get(), (status.st_mode & 07777) | kOwnerAll);
+        if (toOwner && (place.mode & kOwnerAll) != kOwnerAll)
+            (void)ChangeModeOf(handle.Get(), (place.mode & 07777) | kOwnerAll);
         return ::openat(handle.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
 
@@ -135,14 +205,11 @@ public:
                 if (errno != ENOENT) Fail(errno);
                 continue;
             }
-            if (status.st_dev != device) {
-                // A mount point, or a file bound over one: another file
-                // system's, never ours to empty.
-                Fail(EBUSY);
-                continue;
-            }
             if (!S_ISDIR(status.st_mode)) {
-                // Files and links of any kind: a link goes as a link.
+                // Files and links of any kind: a link goes as a link. The
+                // device of a file tells nothing (an overlay's files report
+                // their layers'); a file mounted over one stays, as the
+                // system refuses to remove a mount point (EBUSY).
                 if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) Fail(errno);
                 continue;
             }
@@ -191,8 +258,8 @@ private:
 
     const SFolderRemoval& options;
     SFolderRemovalResult& result;
-    dev_t device = 0;
-    bool haveDevice = false;
+    SPlace walkPlace;  // of the first folder opened
+    bool havePlace = false;
 };
 
 }  // namespace
@@ -221,7 +288,10 @@ SFolderRemovalResult RemoveFolderMembers(const std::string& folder, const SFolde
         return result;
     }
     const bool removeTop = options.removeFolder && !parentPath.empty();
-    CDescriptor top(walk.OpenFolder(parent.Get(), base.c_str(), removeTop && options.openToOwner));
+    // A folder that is to go must not be a mount point itself: the walk
+    // would empty what is mounted there and then fail to remove it.
+    CDescriptor top(walk.OpenFolder(parent.Get(), base.c_str(), removeTop && options.openToOwner,
+                                    removeTop ? parent.Get() : -1));
     if (!top.IsOpen()) {
         walk.Fail(errno);
         return result;

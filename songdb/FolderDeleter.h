@@ -14,9 +14,13 @@
 // The walk goes by descriptor (RemoveFolderMembers below): each folder is
 // opened relative to the one that holds it, never through a link, and what
 // is removed is named relative to that open folder, so a folder swapped for
-// a link while the walk runs leads nowhere. A member on another file system
-// (a medium mounted inside the folder) is left whole and counts as a member
-// that stayed (EBUSY).
+// a link while the walk runs leads nowhere. A mount point (a medium mounted
+// inside the folder, or a folder of the same file system bound there) is
+// left whole and counts as a member that stayed (EBUSY). Mount points are
+// recognised where the walk enters a folder, by the mount the folder
+// belongs to (by its device only where the system cannot tell the mount),
+// never by the device of each file: an overlay's files report the devices
+// of its layers.
 //
 // The thin wrappers keep the error code of the last operation (an errno
 // value) as the last error. Setting the attributes to "normal" (0x80) or
@@ -63,9 +67,9 @@ struct SFolderRemovalResult {
 };
 
 // Removes what the options ask for from the folder (UTF-8 path; its last
-// part must not be a link). Every member is tried; a member on another file
-// system than the folder, and a folder that is a link by the time it is
-// opened, are left alone and count as failures.
+// part must not be a link). Every member is tried; a mount point (and with
+// removeFolder a folder that is one itself), and a folder that is a link by
+// the time it is opened, are left alone and count as failures.
 SFolderRemovalResult RemoveFolderMembers(const std::string& folder, const SFolderRemoval& options);
 
 class CFolderDeleter {

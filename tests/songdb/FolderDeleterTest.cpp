@@ -1,25 +1,31 @@
 // Emptying folders: files (read-only ones too), subfolders with and without
 // the recursive flag, dot-folders kept, links removed as links and never
-// followed (also a link swapped in for a folder while the walk runs), a
-// medium mounted inside left whole, patterns that name nothing, and the
-// result when something stays.
+// followed (also a link swapped in for a folder while the walk runs), mount
+// points inside left whole (a medium, a bind mount of the same file system),
+// an overlay's files removed whatever devices they report, patterns that
+// name nothing, and the result when something stays.
 #include "songdb/FolderDeleter.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
-#include "tests/songdb/support/ScopedMount.h"
+#include "tests/songdb/support/PrivateMounts.h"
 #include "tests/songdb/support/TempFolder.h"
 
 namespace {
 
 using Lumora::Ordivo::CFolderDeleter;
+using Lumora::Ordivo::RemoveFolderMembers;
+using Lumora::Ordivo::SFolderRemoval;
+using Lumora::Ordivo::SFolderRemovalResult;
 namespace fs = std::filesystem;
 
 void Touch(const fs::path& path) { filetest::WriteBytes(path.string(), {1, 2, 3}); }
@@ -206,12 +212,14 @@ private:
     fs::path target;
 };
 
-mode_t ModeOf(const fs::path& path)
+struct stat StatusOf(const fs::path& path)
 {
     struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-    return status.st_mode & 07777;
+    return status;
 }
+
+mode_t ModeOf(const fs::path& path) { return StatusOf(path).st_mode & 07777; }
 
 TEST(FolderDeleterTest, FolderSwappedForALinkIsNeitherWalkedNorChanged)
 {
@@ -243,38 +251,127 @@ TEST(FolderDeleterTest, FolderSwappedForALinkIsNeitherWalkedNorChanged)
     }
 }
 
-TEST(FolderDeleterTest, MediumMountedInsideIsLeftWhole)
+// A mount point anywhere in the tree is never entered: a medium (a tmpfs),
+// a folder of the same file system bound there (whose files report the
+// same device as the folder's own) and a file bound over a member keep
+// everything; the walk fails as busy.
+TEST(FolderDeleterTest, MountPointsAreLeftWhole)
 {
+    enum class EMount { Medium, BoundFolder, BoundFile };
     struct Row {
         const char* name;
+        EMount mount;
         const char* mountPoint;  // relative to work/
         std::set<std::string> left;
     };
     // clang-format off
     const Row rows[] = {
-        {"mounted on a folder of the folder itself", "media",
+        {"a medium mounted on a folder of the folder itself", EMount::Medium, "media",
          {".hidden/", ".hidden/d.txt", "media/", "media/song.mid", "media/inner/",
           "media/inner/b.mid", "sub/", "sub/.keep/"}},
-        {"mounted deeper down", "sub/deep/media",
+        {"a medium mounted deeper down", EMount::Medium, "sub/deep/media",
          {".hidden/", ".hidden/d.txt", "sub/", "sub/.keep/", "sub/deep/", "sub/deep/media/",
           "sub/deep/media/song.mid", "sub/deep/media/inner/", "sub/deep/media/inner/b.mid"}},
+        {"a folder of the same file system bound on a folder", EMount::BoundFolder, "BIND",
+         {".hidden/", ".hidden/d.txt", "BIND/", "BIND/keep.txt", "BIND/inner/",
+          "BIND/inner/keep2.txt", "sub/", "sub/.keep/"}},
+        {"a folder of the same file system bound deeper down", EMount::BoundFolder, "sub/deep/BIND",
+         {".hidden/", ".hidden/d.txt", "sub/", "sub/.keep/", "sub/deep/", "sub/deep/BIND/",
+          "sub/deep/BIND/keep.txt", "sub/deep/BIND/inner/", "sub/deep/BIND/inner/keep2.txt"}},
+        {"a file bound over a member", EMount::BoundFile, "a.tdd",
+         {".hidden/", ".hidden/d.txt", "a.tdd", "sub/", "sub/.keep/"}},
     };
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Fixture fixture;
         const fs::path point = fixture.work / row.mountPoint;
-        fs::create_directories(point);
-        filetest::ScopedMount medium(point);
-        if (!medium.Mounted()) GTEST_SKIP() << medium.Reason();
-        fs::create_directories(point / "inner");
-        Touch(point / "song.mid");
-        Touch(point / "inner" / "b.mid");
-        CFolderDeleter deleter(Wide(fixture.work / "*.*"));
-        EXPECT_EQ(deleter.DeleteContents(true), -1);
-        EXPECT_EQ(Tree(fixture.work), row.left);
+        if (row.mount != EMount::BoundFile) fs::create_directories(point);
+        const std::string refused = filetest::PrivateMounts::Run([&] {
+            using filetest::PrivateMounts;
+            if (row.mount == EMount::Medium) {
+                PrivateMounts::Mount("tdtest", point, "tmpfs", 0, "size=1m,mode=0755");
+                fs::create_directories(point / "inner");
+                Touch(point / "song.mid");
+                Touch(point / "inner" / "b.mid");
+            } else {
+                const fs::path source =
+                    row.mount == EMount::BoundFile ? fixture.outside / "keep.txt" : fixture.outside;
+                PrivateMounts::Mount(source.string(), point, nullptr, MS_BIND);
+                // The precondition of the case: the device tells nothing.
+                ASSERT_EQ(StatusOf(point).st_dev, StatusOf(fixture.work).st_dev);
+            }
+            CFolderDeleter deleter(Wide(fixture.work / "*.*"));
+            EXPECT_EQ(deleter.DeleteContents(true), -1);
+            EXPECT_EQ(Tree(fixture.work), row.left);
+            EXPECT_EQ(Tree(fixture.outside), fixture.outsideTree);
+        });
+        if (!refused.empty()) GTEST_SKIP() << refused;
         EXPECT_EQ(Tree(fixture.outside), fixture.outsideTree);
     }
+}
+
+// A folder that is to go and is a mount point itself is not entered: what
+// is mounted there keeps everything.
+TEST(FolderDeleterTest, FolderThatIsAMountPointIsNotEmptied)
+{
+    Fixture fixture;
+    const std::string refused = filetest::PrivateMounts::Run([&] {
+        filetest::PrivateMounts::Mount(fixture.outside.string(), fixture.work, nullptr, MS_BIND);
+        SFolderRemoval removal;
+        removal.removeFolder = true;
+        removal.openToOwner = true;
+        const SFolderRemovalResult result = RemoveFolderMembers(fixture.work.string(), removal);
+        EXPECT_FALSE(result.started);
+        EXPECT_EQ(result.firstError, EBUSY);
+        EXPECT_EQ(Tree(fixture.outside), fixture.outsideTree);
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
+    EXPECT_EQ(Tree(fixture.outside), fixture.outsideTree);
+}
+
+// On an overlay whose layers are file systems of their own, each file
+// reports the device of its layer, not that of its folder: the folder is
+// removed whole all the same, files of both layers and read-only ones.
+TEST(FolderDeleterTest, OverlayFilesAreRemoved)
+{
+    filetest::TempFolder temp("overlay");
+    const fs::path lower = temp.Path() / "lower";
+    const fs::path upper = temp.Path() / "upper";
+    const fs::path merged = temp.Path() / "merged";
+    for (const fs::path& folder : {lower, upper, merged}) fs::create_directories(folder);
+    const std::string refused = filetest::PrivateMounts::Run([&] {
+        using filetest::PrivateMounts;
+        PrivateMounts::Mount("tdlower", lower, "tmpfs", 0, "size=1m");
+        PrivateMounts::Mount("tdupper", upper, "tmpfs", 0, "size=1m");
+        fs::create_directories(lower / "work" / "sub" / "deep");
+        Touch(lower / "work" / "a.tdd");
+        Touch(lower / "work" / "sub" / "b.txt");
+        Touch(lower / "work" / "sub" / "deep" / "c.txt");
+        fs::permissions(lower / "work" / "sub" / "b.txt", fs::perms::owner_read);
+        fs::create_directories(upper / "layer");
+        fs::create_directories(upper / "scratch");
+        PrivateMounts::Mount("tdoverlay", merged, "overlay", 0,
+                             "lowerdir=" + lower.string() +
+                                 ",upperdir=" + (upper / "layer").string() +
+                                 ",workdir=" + (upper / "scratch").string() + ",xino=off" +
+                                 (PrivateMounts::InUserNamespace() ? ",userxattr" : ""));
+        const fs::path work = merged / "work";
+        Touch(work / "sub" / "new.txt");  // in the upper layer
+        // The precondition of the case: files report their layers' devices.
+        ASSERT_NE(StatusOf(work / "a.tdd").st_dev, StatusOf(work).st_dev);
+        ASSERT_NE(StatusOf(work / "sub" / "new.txt").st_dev, StatusOf(work).st_dev);
+        SFolderRemoval removal;
+        removal.removeFolder = true;
+        removal.openToOwner = true;
+        const SFolderRemovalResult result = RemoveFolderMembers(work.string(), removal);
+        EXPECT_TRUE(result.started);
+        EXPECT_EQ(result.firstError, 0) << std::strerror(result.firstError);
+        EXPECT_FALSE(fs::exists(work));
+        // The lower layer is only covered, never changed.
+        EXPECT_TRUE(fs::exists(lower / "work" / "sub" / "deep" / "c.txt"));
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
 }
 
 TEST(FolderDeleterTest, SingleOperations)

@@ -1,0 +1,242 @@
+// Saves of a SET where mounts meet it: a folder bound inside the TuneDeck
+// keeps every file of its own when the old TuneDeck is removed, and a SET
+// on an overlay whose layers are file systems of their own is saved, or
+// refused with the reason, without leaving a build behind. The mounts are
+// made in a namespace of their own (tests/songdb/support/PrivateMounts.h);
+// without the right to mount, the tests are skipped.
+#include "app/SetFolderIO.h"
+#include "tests/songdb/support/PrivateMounts.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/mount.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using filetest::PrivateMounts;
+
+void Write(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every file below folder with its bytes, and every folder ("/" after it).
+std::set<std::string> Contents(const fs::path& folder)
+{
+    std::set<std::string> out;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(item.path(), folder).string();
+        out.insert(item.is_directory() ? name + "/" : name + " = " + Read(item.path()));
+    }
+    return out;
+}
+
+std::set<std::string> Names(const fs::path& folder)
+{
+    std::set<std::string> out;
+    for (const auto& item : fs::directory_iterator(folder))
+        out.insert(item.path().filename().string());
+    return out;
+}
+
+// The reason the system gives for an error, as messages end with it.
+wxString Reason(int error) { return wxString::FromUTF8(std::strerror(error)); }
+
+// A TuneDeck as opening read it: its entries and lists, and a member the
+// editor does not read.
+void MakeSet(const fs::path& set)
+{
+    Write(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+    Write(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+    Write(set / "TuneDeck" / "NOTES" / "setlist.txt", "the user's notes");
+}
+
+struct SSaved {
+    bool saved = false;
+    wxString error;
+    std::vector<wxString> leftBehind;
+};
+
+// Saves the SET as the program does: builds the new TuneDeck beside the
+// old one, writes the entries and lists there, keeps what opening did not
+// read, and puts the build in place.
+SSaved Save(ISetFolderIO& io, const fs::path& set)
+{
+    CTuneDeckSave save(io, wxString::FromUTF8(set.string()));
+    SSaved out;
+    if (save.Begin()) {
+        const fs::path building(save.GetBuilding().utf8_string());
+        Write(building / "SONGDB.TDD" / "BANK01.TDD", "new entries");
+        Write(building / "LISTDB.TDL", "new lists");
+        out.saved =
+            save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}) && save.Commit();
+    }
+    out.error = save.GetError();
+    out.leftBehind = save.GetLeftBehind();
+    return out;
+}
+
+// What the SET's TuneDeck holds, without the marks of the save that wrote
+// it.
+std::set<std::string> SavedTuneDeck(const fs::path& set)
+{
+    std::set<std::string> contents = Contents(set / "TuneDeck");
+    for (const wxChar* mark : {kBuildMarkName, kDoneMarkName}) {
+        const std::string name = wxString(mark).utf8_string() + " = ";
+        for (auto it = contents.begin(); it != contents.end();)
+            it = it->compare(0, name.size(), name) == 0 ? contents.erase(it) : std::next(it);
+    }
+    return contents;
+}
+
+const std::set<std::string> kSavedTuneDeck = {
+    "SONGDB.TDD/", "SONGDB.TDD/BANK01.TDD = new entries",  "LISTDB.TDL = new lists",
+    "NOTES/",      "NOTES/setlist.txt = the user's notes",
+};
+
+class SetFolderMountTest : public ::testing::Test {
+protected:
+    fs::path root =
+        fs::temp_directory_path() /
+        ("tdedit-mounts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    void SetUp() override
+    {
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+};
+
+// A folder of the same file system bound at TuneDeck/BIND: its files report
+// the very device of the TuneDeck. The save puts the new TuneDeck (with a
+// copy of what BIND held) in place; the old one cannot go while the folder
+// is bound in it, and the save says so instead of emptying the bound folder.
+TEST_F(SetFolderMountTest, FolderBoundInTheTuneDeckKeepsEveryFile)
+{
+    const fs::path set = root / "A.SET";
+    const fs::path outside = root / "outside";
+    MakeSet(set);
+    fs::create_directories(set / "TuneDeck" / "BIND");
+    Write(outside / "notes.txt", "notes outside the SET");
+    Write(outside / "deep" / "song.mid", std::string("MThd\0\0\0\6", 8));
+    const std::set<std::string> outsideBefore = Contents(outside);
+    const std::string refused = PrivateMounts::Run([&] {
+        PrivateMounts::Mount(outside.string(), set / "TuneDeck" / "BIND", nullptr, MS_BIND);
+        CLocalSetFolderIO io;
+        const SSaved saved = Save(io, set);
+        EXPECT_TRUE(saved.saved) << saved.error;
+        ASSERT_EQ(saved.leftBehind.size(), 1u);
+        EXPECT_NE(saved.leftBehind[0].Find(wxS("could not be removed")), wxNOT_FOUND)
+            << saved.leftBehind[0];
+        EXPECT_TRUE(saved.leftBehind[0].EndsWith(wxS(":\r\n") + Reason(EBUSY)))
+            << saved.leftBehind[0];
+        EXPECT_EQ(Contents(outside), outsideBefore);
+        std::set<std::string> tuneDeck = kSavedTuneDeck;
+        for (const std::string& item : outsideBefore) tuneDeck.insert("BIND/" + item);
+        tuneDeck.insert("BIND/");
+        EXPECT_EQ(SavedTuneDeck(set), tuneDeck);
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
+    EXPECT_EQ(Contents(outside), outsideBefore);
+}
+
+// A SET on an overlay of two file systems of their own, its TuneDeck in the
+// lower layer: every file there reports its layer's device, and the swap
+// in one step is refused with EXDEV. Where the overlay can move the lower
+// layer's folders, the save succeeds and the old TuneDeck goes whole; where
+// it cannot, no rename can move the TuneDeck aside, and the save fails with
+// the reason, leaving the SET as it was. Either way no build stays.
+TEST_F(SetFolderMountTest, SetOnAnOverlay)
+{
+    struct Row {
+        const char* name;
+        const char* option;
+        bool saves;
+    };
+    const Row rows[] = {
+        {"folders of the lower layer can move", "redirect_dir=on", true},
+        {"folders of the lower layer cannot move", "redirect_dir=off", false},
+    };
+    std::string skipped;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path base = root / row.option;
+        const fs::path lower = base / "lower";
+        const fs::path upper = base / "upper";
+        const fs::path merged = base / "merged";
+        for (const fs::path& folder : {lower, upper, merged}) fs::create_directories(folder);
+        const std::string refused = PrivateMounts::Run([&] {
+            PrivateMounts::Mount("tdlower", lower, "tmpfs", 0, "size=1m");
+            PrivateMounts::Mount("tdupper", upper, "tmpfs", 0, "size=1m");
+            MakeSet(lower / "A.SET");
+            fs::create_directories(upper / "layer");
+            fs::create_directories(upper / "scratch");
+            PrivateMounts::Mount(
+                "tdoverlay", merged, "overlay", 0,
+                "lowerdir=" + lower.string() + ",upperdir=" + (upper / "layer").string() +
+                    ",workdir=" + (upper / "scratch").string() + ",xino=off," + row.option +
+                    (PrivateMounts::InUserNamespace() ? ",userxattr" : ""));
+            const fs::path set = merged / "A.SET";
+            const std::set<std::string> before = Contents(set);
+            CLocalSetFolderIO io;
+            const SSaved saved = Save(io, set);
+            EXPECT_EQ(saved.saved, row.saves) << saved.error;
+            EXPECT_TRUE(saved.leftBehind.empty())
+                << (saved.leftBehind.empty() ? wxString() : saved.leftBehind[0]);
+            EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+            if (row.saves) {
+                EXPECT_EQ(SavedTuneDeck(set), kSavedTuneDeck);
+            } else {
+                EXPECT_TRUE(saved.error.EndsWith(wxS(":\r\n") + Reason(EXDEV))) << saved.error;
+                EXPECT_EQ(Contents(set), before);
+            }
+        });
+        // A row the system refuses to mount is skipped; the others run.
+        if (!refused.empty()) skipped += std::string(row.name) + ": " + refused + "\n";
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// The local file system with the swap in one step refused as an overlay
+// refuses it: the save goes by the two renames.
+class CrossDeviceSwapIO : public CLocalSetFolderIO {
+public:
+    bool Exchange(const wxString&, const wxString&) override
+    {
+        errno = EXDEV;
+        return false;
+    }
+};
+
+TEST_F(SetFolderMountTest, SwapRefusedAcrossDevicesGoesByRenames)
+{
+    const fs::path set = root / "A.SET";
+    MakeSet(set);
+    CrossDeviceSwapIO io;
+    const SSaved saved = Save(io, set);
+    EXPECT_TRUE(saved.saved) << saved.error;
+    EXPECT_TRUE(saved.leftBehind.empty());
+    EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+    EXPECT_EQ(SavedTuneDeck(set), kSavedTuneDeck);
+}
+
+}  // namespace
