@@ -145,7 +145,16 @@ public:
     // The one way entries from outside enter the book, asking about a taken
     // name. The entry now in the book for it (the incoming one or the kept
     // one); empty with abort set when the user cancelled the batch.
+    // An entry the store refused (the book is full) gives an empty result
+    // with abort clear.
     SongPtr AddSong(SongPtr entry, bool& abort);
+    // Tells the user that the book holds as many entries as the target
+    // takes; consequence, when not empty, follows on a line of its own.
+    void ShowBookFull(const wxString& consequence);
+    // "1 entry was not added." and the like: the count, the noun in the
+    // singular or plural, and what was not done to them.
+    static wxString NotTakenLine(size_t count, const wxString& one, const wxString& many,
+                                 const wxString& what);
     // Adds the data object's supported entries to the book; the number
     // added or kept.
     size_t AddSongsFromData(ResDataObject& data);

@@ -164,6 +164,22 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort)
     return entry;
 }
 
+void frmTDEdit::ShowBookFull(const wxString& consequence)
+{
+    const unsigned long limit = songsStore ? songsStore->GetCapacity() : 0;
+    wxString text = wxS("The book is full: it holds ") + wxString::Format(wxS("%lu"), limit) +
+                    wxS(" entries, the most the target takes.");
+    if (!consequence.empty()) text += wxS("\r\n") + consequence;
+    ShowMessageBox(text, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+}
+
+wxString frmTDEdit::NotTakenLine(size_t count, const wxString& one, const wxString& many,
+                                 const wxString& what)
+{
+    return wxString::Format(wxS("%lu "), static_cast<unsigned long>(count)) +
+           (count == 1 ? one + wxS(" was ") : many + wxS(" were ")) + what + wxS(".");
+}
+
 void frmTDEdit::CollectSupportedSongs(ResDataObject& data, std::vector<SongPtr>& out)
 {
     out.clear();
@@ -197,6 +213,7 @@ size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
     std::vector<SongPtr> incoming;
     CollectSupportedSongs(data, incoming);
     std::vector<SongPtr> added;
+    size_t refused = 0;  // by a full book
     if (dataView) dataView->BeginUpdate(true);
     {
         // Names and selection numbers are looked up from indexes, as in an
@@ -211,6 +228,8 @@ size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
                 // A kept entry of the book changed nothing.
                 if (result == entry) modified = true;
                 added.push_back(result);
+            } else {
+                ++refused;
             }
         }
     }
@@ -222,6 +241,8 @@ size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
     if (dataList) dataList->SetFocus();
     if (dataView) dataView->select(&added);
     UpdateCounters();
+    if (refused > 0)
+        ShowBookFull(NotTakenLine(refused, wxS("entry"), wxS("entries"), wxS("not added")));
     return added.size();
 }
 
@@ -236,6 +257,7 @@ void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
     int position = row < 0 ? static_cast<int>(selectedList->GetCount()) : row;
     const int first = position;
     bool changed = false;
+    size_t refused = 0;  // by a full book
     std::optional<CTDSongsStore::LookupScope> lookups;
     if (songsStore) lookups.emplace(*songsStore);
     for (const SongPtr& entry : incoming) {
@@ -248,6 +270,7 @@ void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
             inserted = AddSong(entry, abort);
             if (abort) break;
             if (inserted == entry) changed = true;
+            if (!inserted) ++refused;
         }
         if (!inserted) continue;
         if (selectedList->Insert(inserted, position)) {
@@ -265,6 +288,8 @@ void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
     }
     if (listView) listView->EndUpdate(true);
     SelectInsertedRows(first, position);
+    if (refused > 0)
+        ShowBookFull(NotTakenLine(refused, wxS("entry"), wxS("entries"), wxS("not added")));
 }
 
 void frmTDEdit::SelectInsertedRows(int first, int end)

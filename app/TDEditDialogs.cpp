@@ -149,8 +149,13 @@ bool frmTDEdit::CheckDeletedSETPath(const wxString& path)
         return false;
     }
     // The save replaces a TuneDeck folder whatever the case of its name
-    // (media written by the instrument use capitals), so ask for any.
-    if (!IsDirectory(FindMember(WithoutTrailingSeparator(path), wxS("TuneDeck")))) return true;
+    // (media written by the instrument use capitals), so ask for any. A
+    // TuneDeck, or a SET folder, that cannot be examined may hold data: that
+    // is asked about too.
+    wxString tuneDeck;
+    const bool listed = LookUpMember(WithoutTrailingSeparator(path), wxS("TuneDeck"), tuneDeck);
+    const EEntryKind existing = listed ? EntryKind(tuneDeck) : EEntryKind::Unknown;
+    if (existing != EEntryKind::Directory && existing != EEntryKind::Unknown) return true;
     return ShowMessageBox(
                wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
                wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION,

@@ -144,6 +144,11 @@ void frmTDEdit::StepSong(int step)
 void frmTDEdit::NewSong(Lumora::Ordivo::ESongType type)
 {
     if (!songDialog || !songsStore) return;
+    // Said before the dialog opens: the entry typed into it would be lost.
+    if (songsStore->IsFull()) {
+        ShowBookFull(wxS("No new entry can be added."));
+        return;
+    }
     std::wstring name = L"Song 001";
     if (songsStore->FindByName(name) != -1) {
         name.clear();
@@ -173,6 +178,7 @@ void frmTDEdit::NewSong(Lumora::Ordivo::ESongType type)
     if (dataList) dataList->OnEndUpdate();
     if (added) modified = true;
     UpdateCounters();
+    if (!added) ShowBookFull(wxS("The new entry was not added."));
 }
 
 void frmTDEdit::OnListItemActivated(wxListEvent& event)

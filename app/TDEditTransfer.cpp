@@ -136,6 +136,7 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
     // Tags a file has that its entry could not take, one line each.
     std::vector<std::wstring> report;
     int count = 0;
+    size_t refused = 0;  // by a full book
 
     if (dataView) dataView->BeginUpdate(true);
     // The book is numbered once, after the last file. Names and selection
@@ -166,7 +167,10 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
         if (onDrive) entry->SetResourceFile(Ucs2FromWx(unitText.substr(0, 2) + pathText));
 
         const auto added = AddSong(entry, abort);
-        if (!added) continue;
+        if (!added) {
+            if (!abort) ++refused;
+            continue;
+        }
         if (added == entry) {
             // Tag values the entry did not take, each named with its file.
             const int32_t tempo = reader->GetTempo();
@@ -203,6 +207,8 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
     if (dataList) dataList->SetFocus();
     if (dataView) dataView->select(&imported);
     UpdateCounters();
+    if (refused > 0)
+        ShowBookFull(NotTakenLine(refused, wxS("file"), wxS("files"), wxS("not imported")));
     if (!report.empty()) {
         ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
                            wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);

@@ -102,6 +102,8 @@ public:
         virtual ENumberingMode GetMode() const = 0;
         // Fits the sequence to a changed grid.
         virtual void Adapt() = 0;
+        // Whether Add would find no place for another entry.
+        virtual bool IsFull() const = 0;
         [[nodiscard]] virtual bool Add(const Entry& entry) = 0;
         [[nodiscard]] virtual bool Insert(const Entry& entry, int index) = 0;
         virtual size_t Remove(size_t position) = 0;
@@ -182,6 +184,10 @@ public:
     // The mode the strategy numbers by (0, 1 or 2); -1 without one.
     int GetStrategyMode() const { return strategy ? strategy->GetMode() : -1; }
 
+    // Whether the store has no place left for another entry: its grid is
+    // taken (automatic numbering: as many entries as the capacity; manual:
+    // no empty slot). An unnumbered store is never full.
+    bool IsFull() const { return !strategy || strategy->IsFull(); }
     [[nodiscard]] virtual bool Add(const Entry& entry)
     {
         if (!strategy) return false;
@@ -658,7 +664,7 @@ protected:
     struct Adopt {};
     CAutoNumberingStrategy(_TResourcesStore* owner, Adopt) : Base(owner) {}
 
-    virtual bool IsFull() const { return store->entries.size() >= store->capacity; }
+    bool IsFull() const override { return store->entries.size() >= store->capacity; }
     // To may be the count itself (the end) in automatic mode.
     virtual bool MoveTargetFits(int to, size_t count) const
     {
@@ -727,6 +733,12 @@ public:
     explicit CManualNumberingStrategy(_TResourcesStore* owner) : Base(owner) { Adapt(); }
 
     ENumberingMode GetMode() const override { return kNumberingManual; }
+    bool IsFull() const override
+    {
+        for (const Entry& element : store->entries)
+            if (!element) return false;
+        return true;
+    }
     // The sequence becomes the grid: cut to the capacity, empty slots
     // appended up to it, every slot numbered by its index.
     void Adapt() override

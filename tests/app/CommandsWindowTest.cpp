@@ -32,6 +32,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,26 @@ public:
     EClipboardPut clipboardAnswer = EClipboardPut::Taken;
 
     TDTuneDeckView* GetDataView() const { return dataView.get(); }
+    // Entries "Held 1", "Held 2" ... added straight into the store, in one
+    // batch, until the book has room for only `room` more.
+    std::vector<SongPtr> FillBook(size_t room)
+    {
+        std::vector<SongPtr> held;
+        songsStore->BeginBatch();
+        for (size_t n = 1; n + room <= songsStore->GetCapacity(); ++n) {
+            auto entry = std::make_shared<SingleTDSongStorage>(
+                (L"Held " + std::to_wstring(n)).c_str(), kSongMidi, targetBank);
+            entry->ClearModified();
+            if (!songsStore->Add(entry)) {
+                ADD_FAILURE() << "the book took only " << held.size();
+                break;
+            }
+            held.push_back(entry);
+        }
+        songsStore->EndBatch();
+        Refresh();
+        return held;
+    }
 
 protected:
     int RunModalDialog(wxDialog& dialog) override
@@ -1131,6 +1152,138 @@ TEST_F(CommandsTest, DropsRefusedOrTakenByTheBook)
     EXPECT_EQ(target.OnData(1, 1, wxDragCopy), wxDragError);
     EXPECT_EQ(target.OnDragOver(1, 1, wxDragNone), wxDragNone);
     frame->SetModified(false);
+}
+
+// ---------------------------------------------------------------------------
+// A full book
+
+// Every way entries enter a book that has room for one more: the first
+// incoming entry is taken, the user is told once how many were not and
+// why, and every entry held before stays. New Entry in a full book is
+// refused before its dialog opens; with room it adds the entry.
+TEST_F(CommandsTest, FullBookSaysWhatItDidNotTake)
+{
+    const std::filesystem::path folder = MakeTestFolder("td-full-book-");
+    enum EWay { Import, PasteIntoBook, PasteIntoList, DropOnBook, DropOnList, NewEntry };
+    struct Row {
+        const char* name;
+        EWay way;
+        size_t room;
+        const char* message;  // null: none
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"import", Import, 1, "The book is full: it holds 3000 entries, the most the target takes.\r\n"
+                              "2 files were not imported."},
+        {"paste into the book", PasteIntoBook, 1, "The book is full: it holds 3000 entries, the most the "
+                                                  "target takes.\r\n2 entries were not added."},
+        {"paste into the current list", PasteIntoList, 1, "The book is full: it holds 3000 entries, the "
+                                                          "most the target takes.\r\n2 entries were not added."},
+        {"drop on the book", DropOnBook, 1, "The book is full: it holds 3000 entries, the most the target "
+                                            "takes.\r\n2 entries were not added."},
+        {"drop on the current list", DropOnList, 1, "The book is full: it holds 3000 entries, the most the "
+                                                    "target takes.\r\n2 entries were not added."},
+        {"new entry in a full book", NewEntry, 0, "The book is full: it holds 3000 entries, the most the "
+                                                  "target takes.\r\nNo new entry can be added."},
+        {"new entry with room for one", NewEntry, 1, nullptr},
+    };
+    // clang-format on
+    const std::vector<const wchar_t*> incoming = {L"Fresh 1", L"Fresh 2", L"Fresh 3"};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        ASSERT_EQ(frame->GetSongsStore()->GetCapacity(), 3000u);
+        const std::vector<SongPtr> held = frame->FillBook(row.room);
+        ListPtr list = frame->AddList(L"Set");
+        frame->Refresh();
+        ShowList(list);
+        frame->SetModified(false);
+        std::vector<SongPtr> sent;
+        for (const wchar_t* name : incoming)
+            sent.push_back(
+                std::make_shared<SingleTDSongStorage>(name, kSongMidi, frame->GetTargetBank()));
+
+        MessageBoxScript boxes(row.message ? std::deque<int>{wxOK} : std::deque<int>{});
+        switch (row.way) {
+        case Import: {
+            wxArrayString paths;
+            for (const wchar_t* name : incoming) {
+                const std::filesystem::path path = folder / (wxString(name) + ".mid").utf8_string();
+                std::ofstream(path) << "MThd";
+                paths.push_back(wxString::FromUTF8(path.string()));
+            }
+            EXPECT_EQ(frame->ImportFiles(paths), 1);
+            break;
+        }
+        case PasteIntoBook:
+        case PasteIntoList: {
+            ASSERT_TRUE(wxTheClipboard->Open());
+            auto* data = new ResDataObject;  // the clipboard takes it
+            for (const SongPtr& entry : sent) data->AddResource(entry);
+            ASSERT_TRUE(wxTheClipboard->SetData(data));
+            wxTheClipboard->Close();
+            ASSERT_TRUE(PumpUntil(
+                [&] { return wxTheClipboard->IsSupported(ResDataObject::GetResDataFormat()); }));
+            frame->Paste(row.way == PasteIntoBook
+                             ? static_cast<wxWindow*>(frame->GetDataList())
+                             : static_cast<wxWindow*>(frame->GetCurrentListControl()));
+            break;
+        }
+        case DropOnBook:
+        case DropOnList: {
+            auto data = Received(sent, OtherProcess(), Version());
+            ResDataDropEvent drop(data.get(),
+                                  row.way == DropOnBook ? ID_DATA_LIST : ID_CURRENT_LIST);
+            drop.result = wxDragCopy;
+            frame->ProcessWindowEvent(drop);
+            break;
+        }
+        case NewEntry: {
+            // The entry dialog: none may open in a full book.
+            std::vector<ModalActions::Action> actions;
+            if (row.room > 0)
+                actions.push_back([](wxDialog* dialog) { dialog->EndModal(wxID_OK); });
+            ModalActions dialogs(actions);
+            Command(frame, ID_MENU_NEW_MIDI);
+            EXPECT_EQ(dialogs.Left(), 0u);
+            break;
+        }
+        }
+
+        EXPECT_EQ(boxes.Left(), 0u);
+        EXPECT_EQ(boxes.Asked().size(), row.message ? 1u : 0u);
+        if (row.message && !boxes.Asked().empty()) {
+            EXPECT_EQ(boxes.Asked()[0].message, row.message);
+            EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_EXCLAMATION);
+            EXPECT_EQ(boxes.Asked()[0].parent, frame);
+        }
+        // Nothing held is lost; what fitted is in the book (and in the list
+        // it was dropped or pasted on), what did not is nowhere.
+        const CTDSongsStore* store = frame->GetSongsStore();
+        EXPECT_EQ(store->GetCount(), 3000u);
+        const std::set<const SingleTDSongStorage*> book = [&] {
+            std::set<const SingleTDSongStorage*> out;
+            for (const SongPtr& entry : store->GetEntries()) out.insert(entry.get());
+            return out;
+        }();
+        size_t kept = 0;
+        for (const SongPtr& entry : held) kept += book.count(entry.get());
+        EXPECT_EQ(kept, held.size());
+        EXPECT_EQ(frame->IsModified(), row.room > 0);
+        if (row.way == NewEntry) continue;
+        EXPECT_NE(store->FindByName(L"Fresh 1"), -1);
+        EXPECT_EQ(store->FindByName(L"Fresh 2"), -1);
+        EXPECT_EQ(store->FindByName(L"Fresh 3"), -1);
+        const bool intoList = row.way == PasteIntoList || row.way == DropOnList;
+        EXPECT_EQ(Names(Songs(list)),
+                  intoList ? std::vector<std::wstring>{L"Fresh 1"} : std::vector<std::wstring>{});
+    }
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    frame->SetModified(false);
+    std::filesystem::remove_all(folder);
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "app/ListMessageBox.h"
 #include "app/MainMenus.h"
 #include "app/ScrolledRows.h"
+#include "app/SetFolderIO.h"
 #include "app/TDAbout.h"
 #include "app/TDEdit.h"
 #include "app/TDPreferences.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -512,6 +514,14 @@ TEST_F(FrameDialogsTest, FolderForRemovedEntriesIsCheckedBeforeTheRun)
     const std::string table = WriteTable("styles.txt", "1 2 1 3\n");
     fs::create_directories(folder / "HELD.SET" / "TuneDeck");
     fs::create_directories(folder / "CAPS.SET" / "TUNEDECK");
+    fs::create_directories(folder / "LOCKED.SET" / "TuneDeck");
+    // The TuneDeck of LOCKED.SET cannot be examined: it may hold data.
+    struct SFaultReset {
+        ~SFaultReset() { SetExaminationFaultForTest(nullptr); }
+    } faultReset;
+    SetExaminationFaultForTest([](const wxString& path) {
+        return path.EndsWith(wxS("LOCKED.SET/TuneDeck")) ? EACCES : 0;
+    });
     struct Row {
         const char* name;
         std::string path;
@@ -525,6 +535,10 @@ TEST_F(FrameDialogsTest, FolderForRemovedEntriesIsCheckedBeforeTheRun)
         {"holds TuneDeck data, No", (folder / "HELD.SET").string(), {wxNO}, 1},
         {"holds TuneDeck data, Cancel", (folder / "HELD.SET").string(), {wxCANCEL}, 1},
         {"holds TuneDeck data in capitals, No", (folder / "CAPS.SET").string(), {wxNO}, 1},
+        {"a TuneDeck that cannot be examined, Return",
+         (folder / "LOCKED.SET").string(),
+         {MessageBoxScript::kPressReturn},
+         1},
         // The overwrite is no default answer.
         {"holds TuneDeck data, Return",
          (folder / "HELD.SET").string(),
@@ -538,6 +552,16 @@ TEST_F(FrameDialogsTest, FolderForRemovedEntriesIsCheckedBeforeTheRun)
         MessageBoxScript boxes(row.answers);
         frame->Command(ID_MENU_SONG_REMAP);
         EXPECT_EQ(boxes.Left(), 0u);
+        // A SET that holds, or may hold, TuneDeck data is asked about first,
+        // No the default; the others are refused with OK.
+        ASSERT_FALSE(boxes.Asked().empty());
+        const bool asked = boxes.Asked()[0].message ==
+                           "The destination SET already contains TuneDeck data.\r\nDo you "
+                           "want to overwrite it?";
+        EXPECT_EQ(asked, row.answers.front() != wxOK);
+        if (asked) {
+            EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION);
+        }
         EXPECT_EQ(frame->GetSongsStore()->GetCount(), row.entriesLeft);
         if (row.entriesLeft == 1) {
             // Nothing ran: the log stays empty.

@@ -413,6 +413,30 @@ TEST(ResourcesStoreTest, AutomaticFillsTheGridInOrder)
     EXPECT_EQ(Layout(store), "Z@0/0 A@0/1 B@0/2 C@1/0 D@1/1 E@1/2");
 }
 
+// Full means that Add finds no place: as many entries as the grid holds in
+// automatic numbering, no empty slot in manual numbering, never without
+// numbering; a removal makes room again.
+TEST(ResourcesStoreTest, FullWhenAddFindsNoPlace)
+{
+    for (ENumberingMode mode : {kNumberingAutomatic, kNumberingManual, kNumberingUnnumbered}) {
+        SCOPED_TRACE(mode);
+        CRMArea area = Grid({{0, 1, 3}});
+        Store store(kKindTuneDeckEntry, "Test", mode, &area);
+        const bool limited = mode != kNumberingUnnumbered;
+        for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E", L"F"}) {
+            EXPECT_FALSE(store.IsFull());
+            ASSERT_TRUE(store.Add(Make(name)));
+        }
+        EXPECT_EQ(store.IsFull(), limited);
+        EXPECT_EQ(store.Add(Make(L"G")), !limited);
+        if (!limited) continue;
+        ASSERT_TRUE(store.RemoveAt(2));
+        EXPECT_FALSE(store.IsFull());
+        EXPECT_TRUE(store.Add(Make(L"H")));
+        EXPECT_TRUE(store.IsFull());
+    }
+}
+
 // Four entries A, B, C, D: the move target counts positions before the
 // removal.
 TEST(ResourcesStoreTest, AutomaticMoveTargets)
