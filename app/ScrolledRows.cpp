@@ -41,13 +41,16 @@ wxRect WorkAreaOf(const wxWindow* window)
 
 namespace {
 
+// The window manager draws its borders in device pixels: on a scaled
+// screen the toolkit counts each border in whole pixels of its own, down,
+// so a framed window may take part of one of those pixels more each way
+// than its rectangle says.
+int FrameRounding(const wxWindow* window) { return window->GetContentScaleFactor() > 1 ? 1 : 0; }
+
 // The client height the work area leaves below a frame of the given size.
-// The window manager's borders are drawn in device pixels: on a scaled
-// screen they may take part of one pixel more than the toolkit counts.
 int RoomBelowFrame(const wxTopLevelWindow* dialog, const wxSize& frame)
 {
-    const int rounding = dialog->GetContentScaleFactor() > 1 ? 1 : 0;
-    return WorkAreaOf(dialog).height - std::max(frame.y, 0) - rounding;
+    return WorkAreaOf(dialog).height - std::max(frame.y, 0) - FrameRounding(dialog);
 }
 
 }  // namespace
@@ -79,14 +82,39 @@ int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wx
     return whole;
 }
 
+void ScrollRowsToShow(wxScrolledWindow* rows, const wxWindow* first, const wxWindow* last)
+{
+    if (!rows || !first || !last) return;
+    int unitX = 0;
+    int unit = 0;
+    rows->GetScrollPixelsPerUnit(&unitX, &unit);
+    if (unit <= 0) return;
+    // The panel's coordinates are the rows' virtual ones.
+    const int top = first->GetPosition().y;
+    const int bottom = last->GetPosition().y + last->GetSize().y;
+    const int view = rows->GetClientSize().y;
+    int startX = 0;
+    int start = 0;
+    rows->GetViewStart(&startX, &start);
+    const int viewTop = start * unit;
+    // In whole scroll steps: up to the step that shows the end, or down to
+    // the one that shows the top.
+    if (bottom - top > view || bottom > viewTop + view)
+        rows->Scroll(-1, std::max(0, (bottom - view + unit - 1) / unit));
+    else if (top < viewTop)
+        rows->Scroll(-1, std::max(0, top / unit));
+}
+
 void MoveIntoWorkArea(wxTopLevelWindow* window)
 {
     if (!window) return;
     const wxRect area = WorkAreaOf(window);
     const wxRect rect = window->GetRect();
+    // The whole frame, with the part of a pixel its borders may add.
+    const wxSize size = rect.GetSize() + wxSize(FrameRounding(window), FrameRounding(window));
     wxPoint place = rect.GetPosition();
-    place.x = std::max(std::min(place.x, area.GetRight() + 1 - rect.width), area.x);
-    place.y = std::max(std::min(place.y, area.GetBottom() + 1 - rect.height), area.y);
+    place.x = std::max(std::min(place.x, area.GetRight() + 1 - size.x), area.x);
+    place.y = std::max(std::min(place.y, area.GetBottom() + 1 - size.y), area.y);
     if (place != rect.GetPosition()) window->Move(place);
 }
 

@@ -35,6 +35,11 @@ int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wx
 // inside the work area.
 void KeepRowsInWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows);
 
+// Scrolls a cut rows window so that the rows from the top of `first` to the
+// bottom of `last` (windows of its panel) are in view; when they are taller
+// than the view, their end is. Rows that are not cut do not move.
+void ScrollRowsToShow(wxScrolledWindow* rows, const wxWindow* first, const wxWindow* last);
+
 // Moves a top-level window inside the work area of its display, as far as
 // it fits there.
 void MoveIntoWorkArea(wxTopLevelWindow* window);

@@ -118,8 +118,15 @@ void CollectReadProblems(const ResourceFileImporter& importer, const wxString& p
                          const std::vector<std::wstring>& reported, std::vector<wxString>& problems)
 {
     const wxString fileName = DisplayPath(wxFileName(path).GetFullName());
-    if (!importer.GetReader().IsOpen())
-        problems.push_back(fileName + wxS(": the file cannot be opened"));
+    const Lumora::Ordivo::ChunkedFileReader& reader = importer.GetReader();
+    if (!reader.IsOpen()) {
+        if (reader.IsDamaged())
+            problems.push_back(fileName + wxS(": the file is damaged and cannot be read"));
+        else if (const wxString reason = SystemReason(reader.GetOpenError()); !reason.empty())
+            problems.push_back(fileName + wxS(": the file cannot be opened (") + reason + wxS(")"));
+        else
+            problems.push_back(fileName + wxS(": the file cannot be opened"));
+    }
     for (const std::wstring& line : importer.GetDropped()) {
         const bool said =
             std::any_of(reported.begin(), reported.end(), [&](const std::wstring& end) {

@@ -313,6 +313,9 @@ void frmTDRemap::OnBegin()
     Enable(false);
     ++nesting;
     okButton->SetLabel(wxS("Working..."));
+    // On a screen too small for the options the run's log and gauge are
+    // what the user now follows.
+    if (nesting == 1) ScrollRowsToShow(rows, logText, gauge);
 }
 
 void frmTDRemap::EndOne()

@@ -1,6 +1,7 @@
 #include "dialogs/TDFieldEdit.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -35,15 +36,32 @@ void ShowCheck(wxCheckBox* check, bool multiple)
 void Select(wxComboBox* combo, int item)
 {
     if (!combo) return;
-    if (item >= 0 && static_cast<unsigned>(item) < combo->GetCount())
+    if (item >= 0 && static_cast<unsigned>(item) < combo->GetCount()) {
         combo->SetSelection(item);
-    else
-        combo->SetSelection(wxNOT_FOUND);
+        return;
+    }
+    combo->SetSelection(wxNOT_FOUND);
+    // The window system keeps showing the item chosen before a selection
+    // of none.
+    if (!combo->GetValue().empty()) combo->ChangeValue(wxEmptyString);
 }
 
 int Selection(wxComboBox* combo)
 {
     return combo ? combo->GetSelection() : static_cast<int>(wxNOT_FOUND);
+}
+
+// Whether the entries of a selection all hold the first entry's value of a
+// field (null entries are not looked at). A field whose values differ shows
+// blank in a multiple edit: an empty text, or a list with no item chosen.
+template <class Value>
+bool Shared(const SongVector& entries, Value value)
+{
+    if (entries.size() < 2 || !entries[0]) return true;
+    const auto first = value(*entries[0]);
+    for (const SongPtr& entry : entries)
+        if (entry && !(value(*entry) == first)) return false;
+    return true;
 }
 
 // Shows or hides every window of a sizer and of its sub-sizers.
@@ -150,9 +168,11 @@ void CTextComboEditor::SetTo(const SongVector& entries)
     c.combo->Enable(!multiple);
     if (isArtist && multiple) c.combo->ChangeValue(wxEmptyString);
     if (isArtist) c.combo->SetSelection(wxNOT_FOUND);
+    const auto field = [this](const SingleTDSongStorage& entry) {
+        return isArtist ? entry.GetArtist() : entry.GetGenre();
+    };
     std::wstring value;
-    if (!entries.empty() && entries[0])
-        value = isArtist ? entries[0]->GetArtist() : entries[0]->GetGenre();
+    if (!entries.empty() && entries[0] && Shared(entries, field)) value = field(*entries[0]);
     c.combo->ChangeValue(value);
     loaded = Ucs2FromWx(c.combo->GetValue());
     exact = loaded == value;
@@ -200,17 +220,30 @@ void CKeySignatureEditor::SetTo(const SongVector& entries)
     ShowCheck(c.check, multiple);
     c.tonic->Enable(!multiple);
     c.mode->Enable(!multiple);
+    const auto field = [](const SingleTDSongStorage& entry) {
+        SKeySignature key;
+        if (!entry.GetKey(key)) return std::make_tuple(false, 0, 0);
+        return std::make_tuple(true, int(key.mode), int(key.accidentals));
+    };
     SKeySignature key;
     bool set = false;
     if (!entries.empty() && entries[0]) set = entries[0]->GetKey(key);
-    ShowKey(key, set);
+    const bool shared = Shared(entries, field);
+    if (shared) {
+        ShowKey(key, set);
+    } else {
+        Select(c.tonic, -1);
+        Select(c.mode, -1);
+    }
     loaded = Selection(c.tonic) * 16 + Selection(c.mode);
     // The key shown is the key stored when writing it back gives the same
     // accidentals ("C#" major is written as five flats, so seven sharps are
     // not shown exactly).
     const int tonic = Selection(c.tonic);
     const int mode = Selection(c.mode);
-    if (!set)
+    if (!shared)
+        exact = false;  // nothing chosen stands for no key of its own
+    else if (!set)
         exact = true;
     else
         exact = tonic >= 1 && mode >= 1 && key.mode == mode - 1 &&
@@ -273,13 +306,22 @@ void CTimeSignatureEditor::SetTo(const SongVector& entries)
     const bool multiple = entries.size() > 1;
     ShowCheck(c.check, multiple);
     c.combo->Enable(!multiple);
+    const auto field = [](const SingleTDSongStorage& entry) {
+        SMeter meter;
+        if (!entry.GetMeter(meter)) return std::make_tuple(false, 0, 0);
+        return std::make_tuple(true, int(meter.numerator), int(meter.denominatorCode));
+    };
     SMeter meter;
     bool set = false;
     if (!entries.empty() && entries[0]) set = entries[0]->GetMeter(meter);
-    ShowMeter(meter, set);
+    const bool shared = Shared(entries, field);
+    if (shared)
+        ShowMeter(meter, set);
+    else
+        Select(c.combo, -1);
     loaded = Selection(c.combo);
     // "---" stands exactly for no meter, not for a meter outside the list.
-    exact = !set || TDFields::MeterItemOf(meter.numerator, meter.denominatorCode) != 0;
+    exact = shared && (!set || TDFields::MeterItemOf(meter.numerator, meter.denominatorCode) != 0);
 }
 
 void CTimeSignatureEditor::ShowMeter(const SMeter& meter, bool set)
@@ -351,6 +393,14 @@ void CSynchroStEditor::SetTo(const SongVector& entries)
     if (style && !entries.empty() && entries[0]) {
         exactStart = ShowSwitch(c.start, entries[0]->GetSynchroStart());
         exactStop = ShowSwitch(c.stop, entries[0]->GetSynchroStop());
+        if (!Shared(entries, [](const SingleTDSongStorage& e) { return e.GetSynchroStart(); })) {
+            Select(c.start, -1);
+            exactStart = false;
+        }
+        if (!Shared(entries, [](const SingleTDSongStorage& e) { return e.GetSynchroStop(); })) {
+            Select(c.stop, -1);
+            exactStop = false;
+        }
     } else {
         exactStart = exactStop = false;
     }
@@ -392,6 +442,10 @@ void CMemoryEditor::SetTo(const SongVector& entries)
     ShowCheck(c.check, multiple);
     c.combo->Enable(!multiple);
     exact = !entries.empty() && entries[0] ? ShowSwitch(c.combo, entries[0]->GetMemory()) : true;
+    if (!Shared(entries, [](const SingleTDSongStorage& e) { return e.GetMemory(); })) {
+        Select(c.combo, -1);
+        exact = false;
+    }
     loaded = Selection(c.combo);
 }
 
@@ -432,7 +486,9 @@ void CHarmonyTrackEditor::SetTo(const SongVector& entries)
     if (editLevel == 0) return;
     const int code = !entries.empty() && entries[0] ? entries[0]->GetHarmonyTrack() : 0;
     const int item = TDFields::HarmonyCodeToItem(editLevel, code);
-    if (item != -1) {
+    if (!Shared(entries, [](const SingleTDSongStorage& e) { return e.GetHarmonyTrack(); })) {
+        Select(c.combo, -1);
+    } else if (item != -1) {
         Select(c.combo, item);
         exact = true;
     } else {
@@ -515,8 +571,12 @@ void CQSPEditor::SetTo(const SongVector& entries)
         }
         c.texts[n]->Enable(!multiple);
         c.tools[n]->Enable(!multiple);
-        std::wstring name;
-        if (!first->GetQSPName(n, name)) name.clear();
+        const auto field = [n](const SingleTDSongStorage& entry) {
+            std::wstring text;
+            if (!entry.GetQSPName(n, text)) text.clear();
+            return text;
+        };
+        const std::wstring name = Shared(entries, field) ? field(*first) : std::wstring();
         c.texts[n]->SetMaxLength(maxLength);
         c.texts[n]->ChangeValue(name);
         loaded[n] = Ucs2FromWx(c.texts[n]->GetValue());
@@ -776,13 +836,18 @@ void CStyleEditor::SetTo(const SongVector& entries)
     if (type != kSongStyle || entries.empty() || !entries[0]) return;
     const int bank = entries[0]->GetStyleBank();
     const int position = entries[0]->GetStylePosition();
-    const int item = FindBankItem(c.bank, bank);
+    const bool sharedBank =
+        Shared(entries, [](const SingleTDSongStorage& e) { return e.GetStyleBank(); });
+    const bool sharedPosition = sharedBank && Shared(entries, [](const SingleTDSongStorage& e) {
+                                    return e.GetStylePosition();
+                                });
+    const int item = sharedBank ? FindBankItem(c.bank, bank) : -1;
     Select(c.bank, item);
-    FillPositions(bank);
-    Select(c.position, item == -1 ? -1 : position);
+    FillPositions(item == -1 ? -1 : bank);
+    Select(c.position, item == -1 || !sharedPosition ? -1 : position);
     exactBank = item != -1;
-    exactPosition =
-        item != -1 && position >= 0 && position < static_cast<int>(c.position->GetCount());
+    exactPosition = item != -1 && sharedPosition && position >= 0 &&
+                    position < static_cast<int>(c.position->GetCount());
     loadedBank = Selection(c.bank);
     loadedPosition = Selection(c.position);
 }
@@ -812,6 +877,7 @@ void CStyleEditor::SetNew(ESongType type, CBank*)
 
 void CStyleEditor::Clear()
 {
+    filledBank = -1;
     Select(c.bank, 0);
     FillPositions(0);
     Select(c.position, 0);
@@ -823,13 +889,18 @@ void CStyleEditor::Clear()
 void CStyleEditor::SetNames(const CStylesNames* value)
 {
     names = value;
+    filledBank = -1;
     FillBankCombo(c.bank, names);
 }
 
 void CStyleEditor::FillPositions(int bank)
 {
     const int previous = Selection(c.position);
+    // The positions of a bank already listed stay as they are, none chosen
+    // included (a multiple edit whose entries differ in position).
+    if (bank >= 0 && bank == filledBank && previous == wxNOT_FOUND) return;
     FillPositionCombo(c.position, names, bank);
+    filledBank = bank;
     if (bank < 0) return;
     Select(c.position,
            previous >= 0 && previous < static_cast<int>(c.position->GetCount()) ? previous : 0);
@@ -874,10 +945,18 @@ void CExternalSETEditor::SetTo(const SongVector& entries)
     loadedPath.clear();
     if (type == kSongStyle && !entries.empty() && entries[0]) {
         if (CBank* bank = entries[0]->GetTargetBank()) version = bank->GetOwner();
-        std::wstring unit;
-        std::wstring path;
-        if (!entries[0]->GetDirectSETUnit(unit)) unit.clear();
-        if (!entries[0]->GetDirectSETPath(path)) path.clear();
+        const auto unitOf = [](const SingleTDSongStorage& entry) {
+            std::wstring text;
+            if (!entry.GetDirectSETUnit(text)) text.clear();
+            return text;
+        };
+        const auto pathOf = [](const SingleTDSongStorage& entry) {
+            std::wstring text;
+            if (!entry.GetDirectSETPath(text)) text.clear();
+            return text;
+        };
+        const std::wstring unit = Shared(entries, unitOf) ? unitOf(*entries[0]) : std::wstring();
+        const std::wstring path = Shared(entries, pathOf) ? pathOf(*entries[0]) : std::wstring();
         c.unit->SetSelection(wxNOT_FOUND);
         c.unit->ChangeValue(unit);
         c.path->ChangeValue(path);
@@ -967,17 +1046,26 @@ void CVPPresetEditor::SetTo(const SongVector& entries)
     exactBank = exactPosition = false;
     loadedGlobal = -1;
     if (entries.empty() || !entries[0]) return;
-    SResourceRef ref;
-    if (!entries[0]->GetVPPreset(ref)) ref = SResourceRef();
-    const int item = FindBankItem(c.bank, ref.bank);
+    const auto refOf = [](const SingleTDSongStorage& entry) {
+        SResourceRef ref;
+        if (!entry.GetVPPreset(ref)) ref = SResourceRef();
+        return ref;
+    };
+    const SResourceRef ref = refOf(*entries[0]);
+    const bool sharedBank =
+        Shared(entries, [&refOf](const SingleTDSongStorage& e) { return refOf(e).bank; });
+    const bool sharedPosition =
+        sharedBank &&
+        Shared(entries, [&refOf](const SingleTDSongStorage& e) { return refOf(e).position; });
+    const int item = sharedBank ? FindBankItem(c.bank, ref.bank) : -1;
     Select(c.bank, item);
-    FillPositions(ref.bank == 255 ? -1 : ref.bank);
-    Select(c.position, item == -1 ? -1 : ref.position);
+    FillPositions(item == -1 || ref.bank == 255 ? -1 : ref.bank);
+    Select(c.position, item == -1 || !sharedPosition ? -1 : ref.position);
     c.useGlobal->SetValue(entries[0]->GetUseGlobalVPPreset() != 0);
     loadedGlobal = entries[0]->GetUseGlobalVPPreset();
     UpdateEnabling();
     exactBank = item != -1;
-    exactPosition = item != -1 && ref.position < c.position->GetCount();
+    exactPosition = item != -1 && sharedPosition && ref.position < c.position->GetCount();
     loadedBank = Selection(c.bank);
     loadedPosition = Selection(c.position);
 }
@@ -1076,8 +1164,14 @@ void CLinkedFileEditor::SetTo(const SongVector& entries)
     const bool fill = isResource ? (type == kSongMidi || type == kSongMp3) : true;
     if (fill && !entries.empty() && entries[0]) {
         const SongPtr& first = entries[0];
-        const std::wstring unit = isResource ? first->GetResourceUnit() : first->GetTxtUnit();
-        const std::wstring folder = isResource ? first->GetResourceFolder() : first->GetTxtFolder();
+        const auto unitOf = [this](const SingleTDSongStorage& entry) {
+            return isResource ? entry.GetResourceUnit() : entry.GetTxtUnit();
+        };
+        const auto folderOf = [this](const SingleTDSongStorage& entry) {
+            return isResource ? entry.GetResourceFolder() : entry.GetTxtFolder();
+        };
+        const std::wstring unit = Shared(entries, unitOf) ? unitOf(*first) : std::wstring();
+        const std::wstring folder = Shared(entries, folderOf) ? folderOf(*first) : std::wstring();
         storedPath = isResource ? first->GetResourcePath() : first->GetTxtPath();
         c.unit->SetSelection(wxNOT_FOUND);
         c.unit->ChangeValue(unit);

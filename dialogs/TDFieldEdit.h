@@ -322,6 +322,8 @@ private:
 
     SControls c;
     const Lumora::Ordivo::CStylesNames* names = nullptr;
+    // The bank whose positions the position combo lists; -1 when none.
+    int filledBank = -1;
     int loadedBank = -1;
     int loadedPosition = -1;
     bool exactBank = true;

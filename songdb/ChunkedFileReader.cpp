@@ -1,6 +1,7 @@
 #include "songdb/ChunkedFileReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -102,6 +103,8 @@ void ChunkedFileReader::Reset()
     errors.clear();
     walkBroken = false;
     isOpen = false;
+    damaged = false;
+    openError = 0;
     rootRecovered = false;
     declaredFileSize = 0;
 }
@@ -122,6 +125,7 @@ bool ChunkedFileReader::Open(const uint8_t* data, uint32_t size)
     bufferSize = data ? size : 0;
     ownsBuffer = false;
     isOpen = AcceptRoot() && Scan();
+    damaged = !isOpen;
     return isOpen;
 }
 
@@ -129,15 +133,31 @@ bool ChunkedFileReader::Open(const std::wstring& filePath)
 {
     Close();
     path = filePath;
+    // A file that cannot be opened or read keeps the system's reason; one
+    // that is read but refused is damaged.
+    const auto unread = [this](int error) {
+        openError = error;
+        return false;
+    };
+    const auto refused = [this] {
+        damaged = true;
+        return false;
+    };
     CSynStdio file;
+    errno = 0;
     file.Open(filePath, STREAM_MODE_READ, nullptr);
-    if (file.GetStatus() != STREAM_READING || file.GetError() != STREAM_ERR_NONE) return false;
+    if (file.GetStatus() != STREAM_READING || file.GetError() != STREAM_ERR_NONE)
+        return unread(errno);
     file.Seek(0, SEEK_FROM_END, nullptr);
     const int32_t end = file.GetPosition();
     file.Seek(0, SEEK_FROM_START, nullptr);
-    if (file.GetError() != STREAM_ERR_NONE || end <= 0) {
+    if (file.GetError() != STREAM_ERR_NONE) {
         file.Close(nullptr);
-        return false;
+        return unread(0);
+    }
+    if (end < static_cast<int32_t>(CHUNK_HEADER_SIZE)) {
+        file.Close(nullptr);
+        return refused();
     }
     const uint32_t size = static_cast<uint32_t>(end);
     // The root header first: a file that is no resource file, or whose root
@@ -151,27 +171,32 @@ bool ChunkedFileReader::Open(const std::wstring& filePath)
     // (AcceptRoot below); only its id must be one of a resource file.
     SChunkHdr probe = rootHeader;
     if (recover) probe.size = size - CHUNK_HEADER_SIZE;
-    if (file.GetError() != STREAM_ERR_NONE || file.GetLastCount() != CHUNK_HEADER_SIZE ||
-        size < CHUNK_HEADER_SIZE || !CResourceChunk::IsResourceRootHeader(probe, size)) {
+    if (file.GetError() != STREAM_ERR_NONE) {
         file.Close(nullptr);
-        return false;
+        return unread(0);
+    }
+    if (file.GetLastCount() != CHUNK_HEADER_SIZE ||
+        !CResourceChunk::IsResourceRootHeader(probe, size)) {
+        file.Close(nullptr);
+        return refused();
     }
     std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[size]);
     if (!image) {
         file.Close(nullptr);
-        return false;
+        return unread(ENOMEM);
     }
     std::memcpy(image.get(), first, CHUNK_HEADER_SIZE);
     const uint32_t rest = size - CHUNK_HEADER_SIZE;
     file.ReadEx(image.get() + CHUNK_HEADER_SIZE, rest, nullptr);
     const bool complete = file.GetError() == STREAM_ERR_NONE && file.GetLastCount() == rest;
     file.Close(nullptr);
-    if (!complete) return false;
+    if (!complete) return unread(0);
     ownedBuffer = std::move(image);
     buffer = ownedBuffer.get();
     bufferSize = size;
     ownsBuffer = true;
     isOpen = AcceptRoot() && Scan();
+    damaged = !isOpen;
     return isOpen;
 }
 

@@ -122,6 +122,14 @@ public:
     // The last Open succeeded (a failed one keeps what it had read until
     // Close, but is not open).
     bool IsOpen() const { return isOpen; }
+    // The last Open failed on what the file or buffer holds: it could be
+    // opened and read, but is too short for a root, no resource file, or its
+    // chunks do not fit it. False after an Open that could not open or read
+    // the file, and after a successful one.
+    bool IsDamaged() const { return damaged; }
+    // The system's error number of an Open of a path that could not open or
+    // read the file; 0 when there was none or the system gave none.
+    int GetOpenError() const { return openError; }
     const std::wstring& GetPath() const { return path; }
     uint32_t GetBufferSize() const { return bufferSize; }
     const uint8_t* GetBuffer() const { return buffer; }
@@ -203,6 +211,8 @@ private:
     // An item chunk ended the walk; later reads find nothing.
     bool walkBroken = false;
     bool isOpen = false;
+    bool damaged = false;
+    int openError = 0;
     bool recover = false;
     bool rootRecovered = false;
     uint64_t declaredFileSize = 0;

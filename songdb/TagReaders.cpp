@@ -27,11 +27,15 @@ const wchar_t kBackslash = L'\\';
 const wchar_t kSlash = L'/';
 const wchar_t* const kMp3Extension = L"MP3";
 const int kCodePage1252 = 1252;
-// id3lib's text encodings that this reader knows.
+// The text encodings of ID3v2 frames: ISO-8859-1, UTF-16 with an optional
+// byte-order mark, UTF-16 big-endian, UTF-8. id3lib reads the first two.
 const int kEncodingLatin1 = 0;
 const int kEncodingUtf16 = 1;
+const int kEncodingUtf16BigEndian = 2;
+const int kEncodingUtf8 = 3;
 const uint8_t kBomFirstBigEndian = 0xFE;
 const uint8_t kBomSecondBigEndian = 0xFF;
+const wchar_t kReplacement = 0xFFFD;
 
 // The ID3v1 genre list with its customary extension, spelled as in that
 // list ("Psychadelic", "Bebob").
@@ -153,11 +157,69 @@ int32_t ParseID3Tempo(const std::wstring& text)
     return ParseDigits(text, i);
 }
 
+namespace {
+
+bool IsHighSurrogate(uint16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(uint16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// UTF-16 units from `i` in whole units, up to the first zero unit. A
+// surrogate pair (a character above U+FFFF) and an unpaired surrogate each
+// become U+FFFD.
+std::wstring DecodeUtf16(const uint8_t* bytes, size_t size, size_t i, bool bigEndian)
+{
+    std::wstring out;
+    const auto unitAt = [&](size_t at) {
+        return bigEndian ? uint16_t((bytes[at] << 8) | bytes[at + 1])
+                         : uint16_t((bytes[at + 1] << 8) | bytes[at]);
+    };
+    for (; i + 1 < size; i += 2) {
+        const uint16_t unit = unitAt(i);
+        if (unit == 0) break;
+        if (IsHighSurrogate(unit) && i + 3 < size && IsLowSurrogate(unitAt(i + 2))) {
+            out += kReplacement;
+            i += 2;
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            out += kReplacement;
+        } else {
+            out += static_cast<wchar_t>(unit);
+        }
+    }
+    return out;
+}
+
+// UTF-8 up to the first 0 byte. A character above U+FFFF becomes U+FFFD; so
+// does each ill-formed sequence (its first byte and the continuation bytes
+// it announced), and the text goes on after it.
+std::wstring DecodeUtf8(const uint8_t* bytes, size_t size)
+{
+    std::wstring out;
+    size_t length = 0;
+    while (length < size && bytes[length] != 0) ++length;
+    const uint8_t* p = bytes;
+    const uint8_t* const end = bytes + length;
+    while (p < end) {
+        uint32_t value = 0;
+        int read = 0;
+        if (Utf8ReadChar(p, end, value, read) == ConversionOK) {
+            out += value > 0xFFFF ? kReplacement : static_cast<wchar_t>(value);
+            p += read;
+            continue;
+        }
+        out += kReplacement;
+        int trailing = Utf8TrailingBytes(*p++);
+        while (trailing-- > 0 && p < end && (*p & 0xC0) == 0x80) ++p;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::wstring DecodeID3Text(int encoding, const uint8_t* bytes, size_t size)
 {
     std::wstring out;
     if (bytes == nullptr) return out;
-    if (encoding == kEncodingLatin1) {
+    switch (encoding) {
+    case kEncodingLatin1: {
         size_t length = 0;
         while (length < size && bytes[length] != 0) ++length;
         if (length > UINT32_MAX) length = UINT32_MAX;
@@ -166,25 +228,18 @@ std::wstring DecodeID3Text(int encoding, const uint8_t* bytes, size_t size)
                                                                kCodePage1252, out, true);
         return out;
     }
-    if (encoding != kEncodingUtf16) return out;
-    // Big-endian unless a byte-order mark says otherwise; the mark is dropped.
-    bool bigEndian = true;
-    size_t i = 0;
-    if (size >= 2) {
-        if (bytes[0] == kBomFirstBigEndian && bytes[1] == kBomSecondBigEndian) {
-            i = 2;
-        } else if (bytes[0] == kBomSecondBigEndian && bytes[1] == kBomFirstBigEndian) {
-            bigEndian = false;
-            i = 2;
-        }
+    case kEncodingUtf16:
+        // Big-endian unless a byte-order mark says otherwise; the mark is
+        // dropped.
+        if (size >= 2 && bytes[0] == kBomFirstBigEndian && bytes[1] == kBomSecondBigEndian)
+            return DecodeUtf16(bytes, size, 2, true);
+        if (size >= 2 && bytes[0] == kBomSecondBigEndian && bytes[1] == kBomFirstBigEndian)
+            return DecodeUtf16(bytes, size, 2, false);
+        return DecodeUtf16(bytes, size, 0, true);
+    case kEncodingUtf16BigEndian: return DecodeUtf16(bytes, size, 0, true);
+    case kEncodingUtf8: return DecodeUtf8(bytes, size);
+    default: return out;
     }
-    for (; i + 1 < size; i += 2) {
-        const uint16_t unit = bigEndian ? uint16_t((bytes[i] << 8) | bytes[i + 1])
-                                        : uint16_t((bytes[i + 1] << 8) | bytes[i]);
-        if (unit == 0) break;
-        out += static_cast<wchar_t>(unit);
-    }
-    return out;
 }
 
 // ---- CID3TagReader -------------------------------------------------------------
@@ -294,10 +349,21 @@ int KeptFrameSlot(const uint8_t* id, uint8_t major)
 
 // The frame's data as a kept text: an encoding id3lib reads to the frame's
 // end (ISO-8859-1, or UTF-16 in whole units) and at least one character
-// byte; false for anything else.
+// byte; false for anything else. Text in UTF-16 big-endian or UTF-8, which
+// id3lib does not read, is decoded here and kept as UTF-16 with a
+// big-endian byte-order mark.
 bool MakeKeptText(std::vector<uint8_t>& data)
 {
     if (data.size() < 2) return false;
+    if (data[0] == kEncodingUtf16BigEndian || data[0] == kEncodingUtf8) {
+        const std::wstring text = DecodeID3Text(data[0], data.data() + 1, data.size() - 1);
+        data.assign({uint8_t(kEncodingUtf16), kBomFirstBigEndian, kBomSecondBigEndian});
+        for (const wchar_t c : text) {
+            if (data.size() + 2 > kMaxKeptFrameData) break;
+            data.push_back(uint8_t(uint16_t(c) >> 8));
+            data.push_back(uint8_t(uint16_t(c) & 0xFF));
+        }
+    }
     if (data.size() > kMaxKeptFrameData) data.resize(kMaxKeptFrameData);
     if (data[0] == kEncodingUtf16) {
         if ((data.size() - 1) % 2 != 0) data.pop_back();

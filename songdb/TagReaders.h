@@ -11,7 +11,9 @@
 // naming one of the 126 ID3v1 genres), "TBPM" tempo. Artist and title fall
 // back to the file-name reader. Text frames in ISO-8859-1 are read as code
 // page 1252; UTF-16 frames honour their byte-order mark (dropped) and are
-// big-endian without one; every text is bounded by its field. id3lib is
+// big-endian without one; UTF-16 big-endian and UTF-8 frames, which id3lib
+// cannot read, are decoded by this reader; every text is bounded by its
+// field. Characters above U+FFFF become U+FFFD. id3lib is
 // given the file with its ID3v2 tags replaced by one rebuilt from the frames
 // read here (see RebuildID3v2Tag): a compressed frame is left unread, and
 // the ID3v1 tag and the file name answer what no readable frame gives.
@@ -76,15 +78,19 @@ int32_t ParseID3Tempo(const std::wstring& text);
 std::wstring TagNotTakenText(const std::wstring& tag, int value, int lowest, int highest,
                              bool signedValues);
 // Text of a frame's field: ISO-8859-1 (encoding 0) as code page 1252, UTF-16
-// (encoding 1) with an optional byte-order mark; size bytes, stopping at a 0
-// byte or unit. Other encodings give an empty text.
+// (encoding 1) with an optional byte-order mark (big-endian without one),
+// UTF-16 big-endian (encoding 2), UTF-8 (encoding 3); size bytes, stopping
+// at a 0 byte or unit. A last odd byte of UTF-16 is ignored; a character
+// above U+FFFF, an unpaired surrogate and an ill-formed UTF-8 sequence each
+// become U+FFFD. Other encodings give an empty text.
 std::wstring DecodeID3Text(int encoding, const uint8_t* bytes, size_t size);
 
 // The ID3v2 tags at the stream's position (one after another, as many as
 // the `length` bytes of the stream hold), rebuilt as one plain ID3v2.3 tag that id3lib is given in
 // their place: it holds only the first readable "TPE1", "TIT2", "TCON" and
 // "TBPM" frames ("TP1", "TT2", "TCO", "TBP" in version 2.2), in ISO-8859-1
-// or in whole UTF-16 units, with no flags. Compressed and encrypted frames
+// or in whole UTF-16 units (UTF-16 big-endian and UTF-8 texts decoded and
+// kept as UTF-16 with a big-endian mark), with no flags. Compressed and encrypted frames
 // are left out, as id3lib trusts a compressed frame's stored sizes and
 // breaks on damaged ones, and id3lib goes on reading frames wherever a
 // frame's fields stop, so it never sees a frame this reader has not walked

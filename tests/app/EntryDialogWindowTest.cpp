@@ -512,6 +512,173 @@ TEST_F(EntryDialogTest, MultipleEditWritesOnlyTickedFields)
     EXPECT_EQ(b->GetResourcePath(), L"[MYSTICK]\\b\\two.mp3");
 }
 
+// A multiple edit shows a field's value where every selected entry holds
+// it, and every field whose entries differ blank (an empty text, no item
+// chosen); a blank list left as it is writes nothing when its box is
+// ticked.
+TEST_F(EntryDialogTest, MultipleEditShowsDifferingFieldsBlank)
+{
+    // Two style banks and two voice-preset banks of the name tables, and a
+    // style bank whose styles come from a SET of their own.
+    const auto bankAt = [&](int id, unsigned item) {
+        wxComboBox* banks = Combo(id);
+        return banks && banks->GetCount() > item
+                   ? static_cast<int>(reinterpret_cast<intptr_t>(banks->GetClientData(item)))
+                   : -1;
+    };
+    const int styleBanks[] = {bankAt(ID_STYLE_BANK_COMBO, 0), bankAt(ID_STYLE_BANK_COMBO, 1)};
+    const int vpBanks[] = {bankAt(ID_VP_BANK_COMBO, 0), bankAt(ID_VP_BANK_COMBO, 1)};
+    ASSERT_GE(styleBanks[1], 0);
+    ASSERT_GE(vpBanks[1], 0);
+    // Variant 0 and 1 differ in every field.
+    const auto fill = [&](const SongPtr& entry, int v, bool direct) {
+        entry->SetArtist(v ? L"Bob" : L"Ann");
+        entry->SetGenre(v ? L"Rock" : L"Pop");
+        SKeySignature key;
+        key.mode = 0;
+        key.accidentals = static_cast<int8_t>(v ? 2 : 0);
+        entry->SetKey(key);
+        entry->SetMeter(static_cast<uint8_t>(v ? 6 : 3), static_cast<uint8_t>(v ? 3 : 2));
+        entry->SetSynchroStart(static_cast<uint8_t>(v ? 2 : 1));
+        entry->SetSynchroStop(static_cast<uint8_t>(v ? 1 : 2));
+        entry->SetMemory(static_cast<uint8_t>(v ? 2 : 1));
+        entry->SetHarmonyTrack(static_cast<uint8_t>(v ? 3 : 2));
+        entry->SetResourceFile(v ? L"E:\\b\\two.mid" : L"C:\\a\\one.mid");
+        entry->SetTxtFile(v ? L"E:\\d\\two.txt" : L"C:\\c\\one.txt");
+        if (entry->GetType() != kSongStyle) return;
+        (void)entry->SetQSPName(0, v ? L"Uno" : L"One");
+        (void)entry->SetQSPName(3, v ? L"Cuatro" : L"Four");
+        entry->SetStyleBank(static_cast<uint8_t>(direct ? kDirectBank : styleBanks[v]));
+        entry->SetStylePosition(static_cast<uint8_t>(v ? 2 : 1));
+        SResourceRef ref;
+        ref.kind = 15;
+        ref.bank = static_cast<uint8_t>(vpBanks[v]);
+        ref.position = static_cast<uint8_t>(v ? 2 : 1);
+        entry->SetVPPreset(ref);
+        entry->SetDirectSET(v ? L"E:" : L"C:", v ? L"\\SETS\\B.SET" : L"\\SETS\\A.SET");
+        entry->ClearModified();
+    };
+    struct SField {
+        const char* name;
+        int id;
+        // What entries alike show, when not what one of them shows: a
+        // multiple edit shows the folder of a link.
+        const char* alike = nullptr;
+    };
+    const SField styleFields[] = {
+        {"artist", ID_ARTIST_COMBO},
+        {"genre", ID_GENRE_COMBO},
+        {"key tonic", ID_TONIC_COMBO},
+        {"key mode", ID_MODE_COMBO},
+        {"meter", ID_METER_COMBO},
+        {"synchro start", ID_SYNCHRO_START_COMBO},
+        {"synchro stop", ID_SYNCHRO_STOP_COMBO},
+        {"memory", ID_MEMORY_COMBO},
+        {"QSP 1", ID_QSP1_TEXT},
+        {"QSP 4", ID_QSP4_TEXT},
+        {"style bank", ID_STYLE_BANK_COMBO},
+        {"style position", ID_STYLE_POSITION_COMBO},
+        {"voice-preset bank", ID_VP_BANK_COMBO},
+        {"voice-preset position", ID_VP_POSITION_COMBO},
+        {"txt unit", ID_TXT_UNIT_COMBO},
+        {"txt folder", ID_TXT_PATH_TEXT, "\\c\\"},
+    };
+    const SField directFields[] = {{"direct SET unit", ID_SET_UNIT_COMBO},
+                                   {"direct SET path", ID_SET_PATH_TEXT}};
+    const SField midiFields[] = {{"resource unit", ID_RES_UNIT_COMBO},
+                                 {"resource folder", ID_RES_PATH_TEXT, "\\a\\"}};
+    const auto shown = [&](int id) {
+        wxWindow* window = dialog->FindWindow(id);
+        if (auto* combo = dynamic_cast<wxComboBox*>(window)) return combo->GetValue();
+        if (auto* text = dynamic_cast<wxTextCtrl*>(window)) return text->GetValue();
+        return wxString("(no such control)");
+    };
+    struct SCase {
+        const char* name;
+        uint8_t type;
+        bool direct;
+        std::vector<SField> fields;
+        // A target to take first (one with a harmony track), or null.
+        const char* product = nullptr;
+    };
+    const SCase cases[] = {
+        {"style entries", kSongStyle, false,
+         std::vector<SField>(std::begin(styleFields), std::end(styleFields))},
+        {"style entries of a direct-SET bank", kSongStyle, true,
+         std::vector<SField>(std::begin(directFields), std::end(directFields))},
+        {"MIDI entries", kSongMidi, false,
+         std::vector<SField>(std::begin(midiFields), std::end(midiFields))},
+        {"MIDI entries with a harmony track",
+         kSongMidi,
+         false,
+         {{"harmony track", ID_HARMONY_COMBO}},
+         "Harmony Model"},
+    };
+    int made = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.product) {
+            ASSERT_TRUE(AddTestProduct(c.product, true, "", 0, 0));
+            ASSERT_TRUE(frame->SetTarget(c.product));
+            Reattach();
+        }
+        const auto add = [&](int v) {
+            ++made;
+            SongPtr entry =
+                frame->Add((L"E" + std::to_wstring(made)).c_str(), c.type, uint32_t(made));
+            fill(entry, v, c.direct);
+            return entry;
+        };
+        const SongPtr a = add(0);
+        const SongPtr same = add(0);
+        const SongPtr other = add(1);
+        // What one entry shows is what two that hold the same values show.
+        const ISongDialog::Songs one{a};
+        dialog->SetSongs(&one);
+        std::vector<wxString> alone;
+        for (const SField& field : c.fields) {
+            SCOPED_TRACE(field.name);
+            alone.push_back(shown(field.id));
+            EXPECT_NE(alone.back(), "");
+        }
+        const ISongDialog::Songs alike{a, same};
+        dialog->SetSongs(&alike);
+        for (size_t i = 0; i < c.fields.size(); ++i) {
+            SCOPED_TRACE(c.fields[i].name);
+            EXPECT_EQ(shown(c.fields[i].id),
+                      c.fields[i].alike ? wxString(c.fields[i].alike) : alone[i]);
+        }
+        const ISongDialog::Songs differ{a, other};
+        dialog->SetSongs(&differ);
+        for (const SField& field : c.fields) {
+            SCOPED_TRACE(field.name);
+            EXPECT_EQ(shown(field.id), "");
+            if (auto* combo = dynamic_cast<wxComboBox*>(dialog->FindWindow(field.id))) {
+                EXPECT_EQ(combo->GetSelection(), wxNOT_FOUND);
+            }
+        }
+        if (c.type != kSongStyle || c.direct) continue;
+        // Ticked and left blank, the lists and the names write nothing.
+        for (int check :
+             {ID_KEY_CHANGE, ID_METER_CHANGE, ID_SYNCHRO_START_CHANGE, ID_SYNCHRO_STOP_CHANGE,
+              ID_MEMORY_CHANGE, ID_QSP1_CHANGE, ID_STYLE_BANK_CHANGE, ID_STYLE_POSITION_CHANGE,
+              ID_VP_CHANGE, ID_VP_BANK_CHANGE, ID_VP_POSITION_CHANGE})
+            Tick(dialog, check);
+        const auto bytesA = EntryBytes(*a);
+        const auto bytesOther = EntryBytes(*other);
+        EXPECT_FALSE(dialog->ApplyToSongs(&differ));
+        EXPECT_EQ(EntryBytes(*a), bytesA);
+        EXPECT_EQ(EntryBytes(*other), bytesOther);
+        // The same bank at other positions: the bank shows, the position is
+        // blank.
+        other->SetStyleBank(static_cast<uint8_t>(styleBanks[0]));
+        other->ClearModified();
+        dialog->SetSongs(&differ);
+        EXPECT_EQ(shown(ID_STYLE_BANK_COMBO), alone[10]);
+        EXPECT_EQ(shown(ID_STYLE_POSITION_COMBO), "");
+    }
+}
+
 TEST_F(EntryDialogTest, NoOpEditLeavesEveryByte)
 {
     std::vector<SongPtr> entries;

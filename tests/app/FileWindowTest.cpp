@@ -2517,6 +2517,24 @@ TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
     EXPECT_EQ(Tree(demo / "TuneDeck").count("NOTES.TXT"), 0u);
 }
 
+// A lists file that is there but holds no lists file is said to be
+// damaged, not to be a file that cannot be opened; the book opens without
+// its lists.
+TEST_F(FileWindowTest, DamagedListsFileIsSaidToBeDamaged)
+{
+    const fs::path demo = Demo();
+    std::ofstream(demo / "TuneDeck" / "LISTDB.TDL", std::ios::binary | std::ios::trunc)
+        << "these are not lists";
+    MessageBoxScript none;
+    frame->OpenSET(Path(demo));
+    EXPECT_EQ(none.Asked().size(), 0u);
+    EXPECT_EQ(frame->BookNames(), DemoNames());
+    EXPECT_TRUE(frame->ListContents().empty());
+    ASSERT_EQ(listBoxes->shown.size(), 1u);
+    EXPECT_EQ(listBoxes->shown[0].rows,
+              std::vector<wxString>{wxS("LISTDB.TDL: the file is damaged and cannot be read")});
+}
+
 // New, Open and Quit go on only after a save that wrote the book.
 // A bank file whose name is no UTF-8 is read and its entries saved back; a
 // member that cannot be read is reported and kept by every save byte for
@@ -2549,7 +2567,7 @@ TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
     ASSERT_EQ(listBoxes->shown.size(), 1u);
     const wxString shownName = DisplayPath(FromNativeName(unreadable));
     EXPECT_EQ(listBoxes->shown[0].rows,
-              std::vector<wxString>{shownName + wxS(": the file cannot be opened")});
+              std::vector<wxString>{shownName + wxS(": the file is damaged and cannot be read")});
 
     frame->SetModified(true);
     MessageBoxScript boxes({wxYES});

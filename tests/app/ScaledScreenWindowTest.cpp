@@ -26,6 +26,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -47,7 +48,16 @@ using namespace Lumora::Ordivo;
 namespace {
 
 constexpr double kScale = 2;
-const wxSize kDeviceScreen(1600, 1000);
+// The screen CTest gives these tests, unless TD_WINDOW_SCREEN names
+// another (as run-window-tests.sh takes it: "1400x1000x24").
+wxSize DeviceScreen()
+{
+    int width = 1600;
+    int height = 1000;
+    if (const char* screen = std::getenv("TD_WINDOW_SCREEN"))
+        if (std::sscanf(screen, "%dx%d", &width, &height) != 2) return wxSize();
+    return wxSize(width, height);
+}
 // Waits for the window manager: generous, for a loaded machine.
 constexpr int kWaitMs = 10000;
 // The guard of a modal dialog outlasts every wait inside it.
@@ -153,7 +163,7 @@ protected:
         FixtureProductsTest::SetUp();
         scaled = true;
         const wxRect screen = wxDisplay(0u).GetGeometry();
-        ASSERT_EQ(ToDevice(screen, kScale).GetSize(), kDeviceScreen)
+        ASSERT_EQ(ToDevice(screen, kScale).GetSize(), DeviceScreen())
             << "the screen is " << Text(screen) << " in the toolkit's pixels";
     }
     void TearDown() override
@@ -206,6 +216,96 @@ TEST_F(ScaledScreenTest, RemapDialogScrollsItsRowsAndKeepsStartOnTheScreen)
                        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
     dialog->Reset();
     CheckShownModal(dialog, {wxID_OK, wxID_CANCEL}, ID_REMAP_GAUGE);
+    DestroyAndWait(dialog);
+}
+
+// A dialog low on the screen (where the user moved it, or shown where a
+// saved place put it) is moved up until its whole frame is on the screen
+// once it fits itself again (the entry dialog at a step to another entry):
+// the window manager's borders, drawn in device pixels, take half a pixel
+// of the toolkit's more than its rectangle says, on either axis.
+TEST_F(ScaledScreenTest, DialogsLowOnTheScreenAreMovedWhollyOntoIt)
+{
+    ShowFrame();
+    const wxRect area = WorkAreaOf(frame);
+    const auto moveLow = [&](wxDialog* dialog) {
+        dialog->Move(area.GetRight() - dialog->GetSize().x / 2, area.y + area.height / 3);
+    };
+    auto* entryDialog = dynamic_cast<frmTDSong*>(frame->GetSongDialog());
+    ASSERT_NE(entryDialog, nullptr);
+    const auto entry = frame->Entry(L"Bossa Lenta", 1);
+    const ISongDialog::Songs one{entry};
+    entryDialog->SetSongs(&one);
+    {
+        ModalAction open(
+            entryDialog,
+            [&] {
+                wxRect placed;
+                EXPECT_TRUE(PlacedOnScreen(entryDialog, placed));
+                moveLow(entryDialog);
+                EXPECT_TRUE(PlacedOnScreen(entryDialog, placed));
+                entryDialog->SetSongs(&one);
+                EXPECT_TRUE(FitsTheWorkArea(entryDialog, {wxID_OK, wxID_CANCEL}));
+                entryDialog->EndModal(wxID_CANCEL);
+            },
+            kGuardMs);
+        EXPECT_EQ(entryDialog->ShowModal(), wxID_CANCEL);
+        EXPECT_EQ(open.Runs(), 1);
+        EXPECT_TRUE(WaitForServer(entryDialog, false));
+    }
+    auto* remap =
+        new frmTDRemap(frame, ID_REMAP_DIALOG, wxS("Song Remap"), wxDefaultPosition, wxDefaultSize,
+                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    remap->Reset();
+    moveLow(remap);
+    CheckShownModal(remap, {wxID_OK, wxID_CANCEL}, ID_REMAP_GAUGE);
+    DestroyAndWait(remap);
+}
+
+// After Start the run's log and gauge are in view, however far down the
+// options scroll.
+TEST_F(ScaledScreenTest, RemapLogIsInViewAfterStart)
+{
+    ShowFrame();
+    auto* dialog =
+        new frmTDRemap(frame, ID_REMAP_DIALOG, wxS("Song Remap"), wxDefaultPosition, wxDefaultSize,
+                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    dialog->Reset();
+    {
+        ModalAction open(
+            dialog,
+            [&] {
+                wxRect placed;
+                EXPECT_TRUE(PlacedOnScreen(dialog, placed));
+                dialog->EndModal(wxID_OK);
+            },
+            kGuardMs);
+        EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    }
+    // The run as the remapper reports it, with the dialog shown again.
+    dialog->OnBegin();
+    dialog->Log("Starting...");
+    dialog->SetRange(0, 4);
+    dialog->Step(1);
+    dialog->Log("Operation completed.");
+    dialog->OnEnd("");
+    wxRect placed;
+    ASSERT_TRUE(PlacedOnScreen(dialog, placed));
+    wxScrolledWindow* rows = RowsOf(dialog);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_GT(rows->GetVirtualSize().y, rows->GetClientSize().y) << "the rows are not cut";
+    const wxRect view = rows->GetScreenRect();
+    for (int id : {ID_REMAP_LOG, ID_REMAP_GAUGE}) {
+        SCOPED_TRACE(id);
+        wxWindow* control = dialog->FindWindow(id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(view.Intersects(control->GetScreenRect()))
+            << Text(control->GetScreenRect()) << " outside the rows at " << Text(view);
+    }
+    EXPECT_TRUE(view.Contains(dialog->FindWindow(ID_REMAP_GAUGE)->GetScreenRect()));
+    (void)SaveScreenshot(dialog, "remap-run");
+    dialog->Hide();
+    EXPECT_TRUE(WaitForServer(dialog, false));
     DestroyAndWait(dialog);
 }
 

@@ -106,6 +106,35 @@ TEST_F(TargetTest, DialogListsProductsAndGivesBackTheChosenName)
     frame->Destroy();
 }
 
+// The products combo takes no typing: keys typed into it leave the chosen
+// product, so OK gives back a product of the database.
+TEST_F(TargetTest, TypedKeysLeaveTheChosenProduct)
+{
+    frmTDEdit* frame = CreateMainFrame<frmTDEdit>();
+    ASSERT_NE(frame, nullptr);
+    dlgTarget* dialog = MakeTargetDialog();
+    wxComboBox* combo = dialog->GetCombo();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->HasFlag(wxCB_READONLY));
+    dialog->SetTarget(wxS("Fixture Gen2"));
+    std::wstring name;
+    EXPECT_EQ(ShowModalWhile(dialog,
+                             [&] {
+                                 EXPECT_TRUE(FocusedOnScreen(combo));
+                                 for (int key : {int('X'), int('Y'), int(WXK_BACK), int('Z')})
+                                     PressKey(key);
+                                 EXPECT_EQ(combo->GetValue(), "Fixture Gen2");
+                                 dialog->GetTarget(name);
+                                 wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+                                 click.SetEventObject(dialog->FindWindow(wxID_OK));
+                                 dialog->FindWindow(wxID_OK)->ProcessWindowEvent(click);
+                             }),
+              wxID_OK);
+    EXPECT_EQ(name, L"Fixture Gen2");
+    dialog->Destroy();
+    frame->Destroy();
+}
+
 class TargetFrame : public frmTDEdit {
 public:
     wxStaticText* TargetLabel() const { return targetLabel; }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -498,6 +500,55 @@ TEST(ChunkedFileReader, OpensFilesFromDiskAndRefusesWhatIsNotAResourceFile)
     EXPECT_FALSE(reader.Open(nullptr, 100));
     std::remove(path.c_str());
     std::remove(empty.c_str());
+}
+
+// A file that was read but holds no resource file is told from one that
+// could not be opened or read, which keeps the system's reason.
+TEST(ChunkedFileReader, TellsADamagedFileFromOneThatCannotBeOpened)
+{
+    const Bytes good = BuildFile(IndexBytes(kThreeHeaders), {{0x18000108, Payload(3, 1)}});
+    Bytes claimsMore = good;
+    PutBE32(claimsMore.data() + 4, uint32_t(good.size()));
+    const std::string folder = ::testing::TempDir() + "reader_damage/";
+    ::mkdir(folder.c_str(), 0700);
+    const struct {
+        const char* name;
+        const char* file;  // null: the path is not created
+        Bytes bytes;
+        bool opens;
+        bool damaged;
+        int error;  // -1: any
+    } rows[] = {
+        {"a resource file", "good.tdl", good, true, false, 0},
+        {"an empty file", "empty.tdl", {}, false, true, 0},
+        {"a file shorter than a chunk header", "short.tdl", {0x01, 0x00}, false, true, 0},
+        {"text", "text.tdl", {'n', 'o', 't', ' ', 'a', ' ', 'T', 'D', 'L', '!'}, false, true, 0},
+        {"a root claiming more than the file", "more.tdl", claimsMore, false, true, 0},
+        {"a missing file", nullptr, {}, false, false, ENOENT},
+        {"a folder", "", {}, false, false, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = row.file ? folder + row.file : folder + "missing.tdl";
+        if (row.file && *row.file)
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(row.bytes.data()),
+                       static_cast<std::streamsize>(row.bytes.size()));
+        ChunkedFileReader reader;
+        EXPECT_EQ(reader.Open(std::wstring(path.begin(), path.end())), row.opens);
+        EXPECT_EQ(reader.IsDamaged(), row.damaged);
+        if (row.error >= 0) {
+            EXPECT_EQ(reader.GetOpenError(), row.error);
+        }
+        if (row.file && *row.file) {
+            // The same bytes in memory tell the same.
+            EXPECT_EQ(reader.Open(row.bytes.data(), static_cast<uint32_t>(row.bytes.size())),
+                      row.opens);
+            EXPECT_EQ(reader.IsDamaged(), row.damaged);
+            std::remove(path.c_str());
+        }
+    }
+    ::rmdir(folder.c_str());
 }
 
 TEST(ChunkedFileReader, AFileIsRefusedByItsRootHeaderBeforeItIsLoaded)

@@ -157,7 +157,22 @@ TEST(ID3TagReaderTest, DecodesFieldTextWithinItsSize)
         {"utf-16 without zero unit ends with the field", 1, {0x00, 'A', 0x00, 'B'}, L"AB"},
         {"utf-16 odd byte ignored", 1, {0x00, 'A', 0x00}, L"A"},
         {"utf-16 stops at zero unit", 1, {0x00, 'A', 0x00, 0x00, 0x00, 'B'}, L"A"},
-        {"utf-8 is not read", 3, {'a'}, L""},
+        {"utf-16 pair above U+FFFF", 1, {0xD8, 0x3D, 0xDE, 0x00, 0x00, 'A'}, L"\ufffdA"},
+        {"utf-16 unpaired surrogates", 1, {0xDE, 0x00, 0x00, 'A', 0xD8, 0x3D}, L"\ufffdA\ufffd"},
+        {"utf-16 big-endian", 2, {0x00, 'A', 0x20, 0xAC}, L"A\u20ac"},
+        {"utf-16 big-endian odd byte ignored", 2, {0x00, 'A', 0x20, 0xAC, 0x00}, L"A\u20ac"},
+        {"utf-16 big-endian stops at zero unit", 2, {0x00, 'A', 0x00, 0x00, 0x00, 'B'}, L"A"},
+        {"utf-16 big-endian single byte", 2, {0x41}, L""},
+        {"utf-8", 3, {'C', 'r', 0xC3, 0xA8, 0xE2, 0x82, 0xAC}, L"Cr\u00e8\u20ac"},
+        {"utf-8 stops at 0", 3, {'a', 0, 'b'}, L"a"},
+        {"utf-8 above U+FFFF", 3, {0xF0, 0x9F, 0x98, 0x80, 'A'}, L"\ufffdA"},
+        {"utf-8 stray continuation byte", 3, {'a', 0x80, 'b'}, L"a\ufffdb"},
+        {"utf-8 sequence cut by the next character", 3, {0xE2, 0x82, 'b'}, L"\ufffdb"},
+        {"utf-8 sequence cut by the field's end", 3, {'a', 0xE2, 0x82}, L"a\ufffd"},
+        {"utf-8 overlong form", 3, {0xC0, 0xAF, 'b'}, L"\ufffdb"},
+        {"utf-8 encoded surrogate", 3, {0xED, 0xA0, 0x80, 'b'}, L"\ufffdb"},
+        {"utf-8 byte that starts nothing", 3, {0xFF, 'b'}, L"\ufffdb"},
+        {"unknown encoding", 4, {'a'}, L""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -505,7 +520,7 @@ TEST(ID3TagReaderTest, ReadsOnlyFramesItHasWalked)
          {L"Band", L"A", L"Rock", -1}},
         {"long text is cut", Tag(3, 0, Frame(3, "TIT2", Latin1(std::string(70000, 'x')))),
          {L"", std::wstring(65536, L'x'), L"Rock", -1}},
-        {"UTF-8 text is not read", Tag(4, 0, Frame(4, "TIT2", {3, 'U', 't', 'f'})), v1Only},
+        {"UTF-8 text", Tag(4, 0, Frame(4, "TIT2", {3, 'U', 't', 'f'})), {L"", L"Utf", L"Rock", -1}},
         {"empty text", Tag(3, 0, Frame(3, "TIT2", {0})), v1Only},
         {"frame past the tag's end", Tag(3, 0, Bytes{'T', 'I', 'T', '2', 0, 0, 1, 0, 0, 0, 0, 'L', 'o', 's', 't'}),
          v1Only},
@@ -526,6 +541,60 @@ TEST(ID3TagReaderTest, ReadsOnlyFramesItHasWalked)
         CID3TagReader reader;
         ASSERT_TRUE(reader.Open(&names));
         EXPECT_EQ(Ask(reader), row.answers);
+    }
+}
+
+// A title in each of the four text encodings, in tags of versions 2.3 and
+// 2.4, names the entry made from the file; texts that break their encoding
+// keep what can be read.
+TEST(ID3TagReaderTest, ReadsTitlesInEveryTextEncoding)
+{
+    const std::wstring creme = L"Cr\u00e8me \u20ac";
+    const Bytes latin1 = {0, 'C', 'r', 0xE8, 'm', 'e', ' ', 0x80};
+    const Bytes utf16Le = {1,   0xFF, 0xFE, 'C', 0,   'r', 0,    0xE8, 0,
+                           'm', 0,    'e',  0,   ' ', 0,   0xAC, 0x20};
+    const Bytes utf16Be = {2, 0, 'C', 0, 'r', 0, 0xE8, 0, 'm', 0, 'e', 0, ' ', 0x20, 0xAC};
+    const Bytes utf8 = {3, 'C', 'r', 0xC3, 0xA8, 'm', 'e', ' ', 0xE2, 0x82, 0xAC};
+    struct Row {
+        const char* name;
+        Bytes frameData;
+        std::wstring title;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"ISO-8859-1", latin1, creme},
+        {"UTF-16 with a mark", utf16Le, creme},
+        {"UTF-16 big-endian", utf16Be, creme},
+        {"UTF-8", utf8, creme},
+        {"UTF-8 closed by a zero byte", Concat({utf8, {0, 'x'}}), creme},
+        {"UTF-16 big-endian closed by a zero unit", Concat({utf16Be, {0, 0, 0, 'x'}}), creme},
+        {"UTF-16 big-endian of odd length", Concat({utf16Be, {0}}), creme},
+        {"UTF-16 big-endian above U+FFFF", {2, 0xD8, 0x3D, 0xDE, 0x00, 0, 'A'}, L"\ufffdA"},
+        {"invalid UTF-8", {3, 'C', 'r', 0xC3, 'm', 0xFF, 'e'}, L"Cr\ufffdm\ufffde"},
+        {"UTF-8 above U+FFFF", {3, 0xF0, 0x9F, 0x8E, 0xB5, ' ', 'A'}, L"\ufffd A"},
+        {"UTF-8 cut at the frame's end", {3, 'A', 0xE2, 0x82}, L"A\ufffd"},
+        {"empty UTF-8 text", {3, 0}, L"u8"},
+        {"UTF-16 big-endian of a single byte", {2, 'A'}, L"u8"},
+    };
+    // clang-format on
+    TempFolder folder("id3");
+    for (const uint8_t major : {uint8_t(3), uint8_t(4)}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + ", version 2." + std::to_string(major));
+            filetest::WriteBytes(folder / "u8.mp3",
+                                 Concat({Tag(major, 0, Frame(major, "TIT2", row.frameData)),
+                                         {0xFF, 0xFB, 0x90, 0x64},
+                                         Bytes(64, 0)}));
+            CFileNameTagReader names;
+            ASSERT_TRUE(names.Open(folder.Wide("u8.mp3")));
+            CID3TagReader reader;
+            ASSERT_TRUE(reader.Open(&names));
+            std::wstring title;
+            reader.GetTitle(title);
+            EXPECT_EQ(title, row.title);
+            SingleTDSongStorage entry(names.GetPath(), &reader, nullptr);
+            EXPECT_EQ(entry.GetName(0), row.title);
+        }
     }
 }
 
