@@ -558,8 +558,8 @@ protected:
     std::shared_ptr<ResDataObject> dragData;
     uint32_t editedColour = 255;
     uint32_t editedFontStyle = 0;
-    // The configuration held no column widths for the list: its columns
-    // are sized to their content when it first shows rows.
+    // The list's columns are still to be sized to their content when it
+    // first shows rows (those the user has sized keep their widths).
     bool fitDataColumns = true;
     bool fitCurrentColumns = true;
 
