@@ -266,6 +266,10 @@ public:
     void OnCurrentListMoveUpUpdate(wxUpdateUIEvent& event);
     void OnCurrentListMoveDownUpdate(wxUpdateUIEvent& event);
     void OnExportCurrentListUpdate(wxUpdateUIEvent& event);
+    // Keeps the label of 10009 up to date while the File menu is closed:
+    // GTK sizes a menu for the labels it has as it opens, and a label that
+    // grows as it opens loses its key hint.
+    void OnIdleExportLabel(wxIdleEvent& event);
     void OnCutUpdate(wxUpdateUIEvent& event);
     void OnCopyUpdate(wxUpdateUIEvent& event);
     void OnPasteUpdate(wxUpdateUIEvent& event);
