@@ -13,6 +13,8 @@ namespace {
 
 constexpr wxWindowID ID_MESSAGE_TEXT = 10049;
 constexpr wxWindowID ID_GRID = 10000;
+// The border around the message and the grid, on each side.
+constexpr int kBorder = 5;
 
 }  // namespace
 
@@ -194,7 +196,7 @@ void ListMessageBox::CreateControls()
     SetSizer(top);
 
     messageText = new wxStaticText(this, ID_MESSAGE_TEXT, wxS("<Set a Text Message here>"));
-    top->Add(messageText, 0, wxALL, 5);
+    top->Add(messageText, 0, wxALL, kBorder);
 
     grid = new CustomGrid(this, ID_GRID, wxDefaultPosition, wxSize(200, 150),
                           wxSUNKEN_BORDER | wxHSCROLL | wxVSCROLL);
@@ -205,7 +207,7 @@ void ListMessageBox::CreateControls()
     grid->CreateGrid(5, 5, wxGrid::wxGridSelectCells);
     // Tab at the end of a row goes on to the buttons instead of staying.
     grid->SetTabBehaviour(wxGrid::Tab_Leave);
-    top->Add(grid, 1, wxEXPAND | wxALL, 5);
+    top->Add(grid, 1, wxEXPAND | wxALL, kBorder);
 
     top->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
              0, wxEXPAND | wxALL, 5);
@@ -236,6 +238,7 @@ wxButton* ListMessageBox::GetButton(wxWindowID id) const
 void ListMessageBox::SetMessage(int kind, const wxString& title, const wxString& message)
 {
     SetTitle(title);
+    messageLabel = message;
     messageText->SetLabel(message);
     // An empty message takes no room above the list.
     if (messageText->IsShown() == message.empty()) {
@@ -289,7 +292,10 @@ void ListMessageBox::SetContents(int kind, const wxString& title, const wxString
         grid->DeleteRows(wanted, grid->GetNumberRows() - wanted);
     for (int row = 0; row < wanted; ++row)
         grid->SetCellValue(row, 0, wxString(items[static_cast<size_t>(row)]));
+    // The lines' own width, before any wrapping of an earlier filling.
+    grid->SetColAttr(0, nullptr);
     grid->AutoSize();
+    linesWidth = grid->GetColSize(0);
     grid->EndBatch();
     grid->ClearSelection();
     FitToContent();
@@ -303,6 +309,24 @@ void ListMessageBox::SetContents(int kind, const wxString& title, const wxString
 
 void ListMessageBox::FitToContent()
 {
+    const wxRect screen = WorkAreaOf(GetParent() ? GetParent() : this);
+    // The room across for the message and the grid: the work area less the
+    // window manager's frame (once known) and their borders. A message or a
+    // line wider than that wraps, so that the user reads all of it without
+    // scrolling sideways.
+    const int across = screen.width - (GetSize().x - GetClientSize().x) - 2 * kBorder;
+    messageText->SetLabel(messageLabel);
+    if (messageText->GetBestSize().x > across) messageText->Wrap(std::max(across, 1));
+    const int barX = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid);
+    const int gridBorder = grid->GetWindowBorderSize().x;
+    const bool wrapLines = linesWidth + gridBorder > across;
+    auto* lines = new wxGridCellAttr;
+    if (wrapLines) lines->SetRenderer(new wxGridCellAutoWrapStringRenderer);
+    grid->SetColAttr(0, lines);
+    // Wrapped lines leave room for the scroll bar that their rows may need.
+    grid->SetColSize(0, wrapLines ? std::max(across - gridBorder - barX, 1) : linesWidth);
+    grid->AutoSizeRows(false);
+
     // The grid shows all of its content where the screen has room for it,
     // and scrolls beyond that.
     wxSize content(grid->GetRowLabelSize(), grid->GetColLabelSize());
@@ -312,16 +336,14 @@ void ListMessageBox::FitToContent()
     grid->SetMinSize(content);
     SetMinSize(wxDefaultSize);
     const wxSize whole = GetSizer()->ComputeFittingWindowSize(this);
-    const wxRect screen = WorkAreaOf(GetParent() ? GetParent() : this);
     const int roomX = screen.width - (whole.x - content.x);
     const int roomY = screen.height - (whole.y - content.y);
-    const int barX = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid);
     const int barY = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, grid);
-    bool across = content.x > roomX;
-    const bool down = content.y + (across ? barY : 0) > roomY;
-    across = content.x + (down ? barX : 0) > roomX;
+    bool sideways = content.x > roomX;
+    const bool down = content.y + (sideways ? barY : 0) > roomY;
+    sideways = content.x + (down ? barX : 0) > roomX;
     const wxSize shown(std::min(content.x + (down ? barX : 0), std::max(roomX, 0)),
-                       std::min(content.y + (across ? barY : 0), std::max(roomY, 0)));
+                       std::min(content.y + (sideways ? barY : 0), std::max(roomY, 0)));
     grid->SetMinSize(shown);
     GetSizer()->SetSizeHints(this);
     Layout();

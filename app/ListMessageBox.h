@@ -94,6 +94,7 @@ private:
     void CreateControls();
     // Sizes the grid to its content, at most to the screen's room (it
     // scrolls beyond), fits the box around it and centres it on its parent.
+    // A message or a line wider than the screen's room wraps within it.
     void FitToContent();
     // Once shown, the box learns the size of the window manager's frame
     // around it: a box fitted to its content is fitted and centred again
@@ -111,6 +112,10 @@ private:
     wxButton* okButton = nullptr;
     wxButton* cancelButton = nullptr;
     bool batchOpen = false;
+    // The message as given, before any wrapping.
+    wxString messageLabel;
+    // The width of the list's column with every line on one row.
+    int linesWidth = 0;
     // The default button's answer when it does not accept; wxID_NONE when
     // OK or Yes is the default.
     wxWindowID declineDefault = wxID_NONE;

@@ -124,6 +124,7 @@ wxBEGIN_EVENT_TABLE(frmTDEdit, wxFrame)
     EVT_MENU(ID_MENU_EXPORT_BOOK, frmTDEdit::OnExportBookClick)
     EVT_MENU(ID_MENU_EXPORT_CURRENT_LIST, frmTDEdit::OnExportCurrentListClick)
     EVT_UPDATE_UI(ID_MENU_EXPORT_CURRENT_LIST, frmTDEdit::OnExportCurrentListUpdate)
+    EVT_IDLE(frmTDEdit::OnIdleExportLabel)
     EVT_MENU(ID_MENU_OPEN, frmTDEdit::OnOpenClick)
     EVT_MENU(ID_MENU_SAVE, frmTDEdit::OnSaveClick)
     EVT_MENU(ID_MENU_SAVE_AS, frmTDEdit::OnSaveAsClick)
@@ -443,17 +444,12 @@ void frmTDEdit::UpdateCounters()
 
 void frmTDEdit::FitColumnsOnce(Lumora::Pellis::wxVirtualReport* list, bool& pending)
 {
-    // Without widths from the configuration the columns take the width of
-    // what they show, header included, the first time the list has rows;
-    // from then on the user's widths stand.
+    // The first time the list has rows, its columns take the width of what
+    // they show, header included, whatever widths the configuration gave
+    // them, except those the user set; from then on the widths stand.
     if (!pending || !list || list->GetItemCount() == 0) return;
     pending = false;
-    for (int col = 0; col < list->GetColumnCount(); ++col) {
-        list->SetColumnWidth(col, wxLIST_AUTOSIZE_USEHEADER);
-        const int header = list->GetColumnWidth(col);
-        list->SetColumnWidth(col, wxLIST_AUTOSIZE);
-        if (list->GetColumnWidth(col) < header) list->SetColumnWidth(col, header);
-    }
+    list->FitColumnsToContents();
 }
 
 bool frmTDEdit::ClearAll()
@@ -608,7 +604,6 @@ void frmTDEdit::LoadConfig()
     if (config->Read(wxS("Maximized"), &maximized)) Maximize(maximized);
 
     config->SetPath(wxS("DataList"));
-    fitDataColumns = !config->HasEntry(wxS("Column.0.Width"));
     if (dataList) dataList->LoadConfig(config);
     long value = 0;
     if (config->Read(wxS("Color.Edited"), &value)) editedColour = static_cast<uint32_t>(value);
@@ -616,7 +611,6 @@ void frmTDEdit::LoadConfig()
     config->SetPath(wxS(".."));
 
     config->SetPath(wxS("CurrentList"));
-    fitCurrentColumns = !config->HasEntry(wxS("Column.0.Width"));
     if (currentList) currentList->LoadConfig(config);
     config->SetPath(wxS(".."));
 

@@ -275,6 +275,10 @@ public:
     void OnCurrentListMoveUpUpdate(wxUpdateUIEvent& event);
     void OnCurrentListMoveDownUpdate(wxUpdateUIEvent& event);
     void OnExportCurrentListUpdate(wxUpdateUIEvent& event);
+    // Keeps the label of 10009 up to date while the File menu is closed:
+    // GTK sizes a menu for the labels it has as it opens, and a label that
+    // grows as it opens loses its key hint.
+    void OnIdleExportLabel(wxIdleEvent& event);
     void OnCutUpdate(wxUpdateUIEvent& event);
     void OnCopyUpdate(wxUpdateUIEvent& event);
     void OnPasteUpdate(wxUpdateUIEvent& event);
@@ -567,8 +571,8 @@ protected:
     std::shared_ptr<ResDataObject> dragData;
     uint32_t editedColour = 255;
     uint32_t editedFontStyle = 0;
-    // The configuration held no column widths for the list: its columns
-    // are sized to their content when it first shows rows.
+    // The list's columns are still to be sized to their content when it
+    // first shows rows (those the user has sized keep their widths).
     bool fitDataColumns = true;
     bool fitCurrentColumns = true;
 

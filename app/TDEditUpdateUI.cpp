@@ -47,6 +47,16 @@ wxWindow* RowsWindowOf(wxWindow* list)
 
 int SelectedCount(const wxListCtrl* list) { return list ? list->GetSelectedItemCount() : 0; }
 
+// The label of "Export Current List": it names the one selected list.
+wxString ExportListLabel(const wxListCtrl* lists)
+{
+    if (SelectedCount(lists) != 1) return wxS("Export Current List\tCtrl+Shift+E");
+    const long row = lists->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    // A name's "&" is text, not the mark of a mnemonic.
+    return wxS("Export List '") + wxControl::EscapeMnemonics(lists->GetItemText(row)) +
+           wxS("'\tCtrl+Shift+E");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -248,17 +258,22 @@ bool frmTDEdit::HasFocusedSelection(int maximum, bool listsAllowed, bool dataAll
 
 void frmTDEdit::OnExportCurrentListUpdate(wxUpdateUIEvent& event)
 {
-    if (SelectedCount(listsList) == 1) {
-        const long item = listsList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        // A name's "&" is text, not the mark of a mnemonic.
-        event.SetText(wxS("Export List '") +
-                      wxControl::EscapeMnemonics(listsList->GetItemText(item)) +
-                      wxS("'\tCtrl+Shift+E"));
-        event.Enable(true);
-    } else {
-        event.SetText(wxS("Export Current List\tCtrl+Shift+E"));
-        event.Enable(false);
-    }
+    event.SetText(ExportListLabel(listsList));
+    event.Enable(SelectedCount(listsList) == 1);
+}
+
+void frmTDEdit::OnIdleExportLabel(wxIdleEvent& event)
+{
+    event.Skip();
+    // GTK lays a menu out for the labels it has as it opens and draws an
+    // item's key hint only where the item is wide enough for the label and
+    // the hint: a label that its update handler lengthens as the menu opens
+    // stays without its hint. Set while the menu is closed, the label is
+    // already in place when the menu opens.
+    wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(ID_MENU_EXPORT_CURRENT_LIST) : nullptr;
+    if (!item) return;
+    const wxString label = ExportListLabel(listsList);
+    if (item->GetItemLabel() != label) item->SetItemLabel(label);
 }
 
 void frmTDEdit::OnCutUpdate(wxUpdateUIEvent& event)

@@ -263,72 +263,108 @@ TEST(ListMessageBoxTest, TableWithoutAMessageStartsAtTheTop)
     DestroyAndWait(box);
 }
 
+// Whether the grid shows the row's text whole without scrolling sideways:
+// its column lies within the grid's window and the row is as tall as the
+// lines the text needs at that width. why receives the sizes when not.
+bool ShowsWhole(CustomGrid* grid, int row, std::string& why)
+{
+    const int column = grid->GetColSize(0);
+    const int shown = grid->GetGridWindow()->GetClientSize().x;
+    const int text = grid->GetTextExtent(grid->GetCellValue(row, 0)).x;
+    const int lines = (text + column - 1) / std::max(column, 1);
+    why = "row " + std::to_string(row) + ": column " + std::to_string(column) + " px in " +
+          std::to_string(shown) + " px shown, text " + std::to_string(text) + " px, row " +
+          std::to_string(grid->GetRowSize(row)) + " px high";
+    return column <= shown && grid->GetRowSize(row) >= lines * grid->GetCharHeight();
+}
+
 // List mode with long lines under a shown parent: the grid shows whole
-// lines where the screen has room and scrolls beyond it, the box sits in
-// the middle of its parent and Return closes it through its default button.
-TEST(ListMessageBoxTest, LongLinesFitTheScreenAndReturnCloses)
+// lines where the screen has room and wraps them within the screen's width
+// beyond that (so does the message), it scrolls down when the lines are
+// taller than the screen, the box sits in the middle of its parent as far
+// as the screen allows and Return closes it through its default button.
+TEST(ListMessageBoxTest, LongLinesWrapToTheScreenAndReturnCloses)
 {
     auto* parent =
         new wxFrame(nullptr, wxID_ANY, wxS("parent"), wxPoint(100, 80), wxSize(700, 500));
     ASSERT_TRUE(ShowAndWait(parent));
     const wxRect screen = wxDisplay(0u).GetClientArea();
+    const wxString shortMessage =
+        wxS("Some of the TuneDeck data could not be read and is missing:");
+    wxString longMessage;
+    while (longMessage.length() < 400) longMessage += shortMessage + wxS(" ");
 
     struct Row {
         const char* name;
         std::vector<std::wstring> items;
-        bool scrollsAcross;
+        wxString message;
+        bool wraps;  // the box takes the screen's width
         bool scrollsDown;
     };
     const std::wstring longLine =
         L"LISTDB.TDL: list 'Evening' (bank 0, position 3) refers to no entry named 'Harbour Lights'";
+    // A damaged SET's report as opening gives it.
+    const std::wstring damaged =
+        L"SONG03.TDB: item 12 \"Harbour Lights\", the chunk at byte 40960: its header has the "
+        L"invalid flags byte 0x7F and it claims 4294967295 bytes, but only 1830 bytes of the file "
+        L"follow its header; 10 items from here on could not be read";
     std::vector<std::wstring> many(200, L"An entry among many");
     const Row rows[] = {
-        {"a long line", {L"Alpha", longLine, L"Bravo"}, false, false},
-        {"wider than the screen", {L"Alpha", std::wstring(600, L'W')}, true, false},
-        {"taller than the screen", many, false, true},
+        {"a long line", {L"Alpha", longLine, L"Bravo"}, shortMessage, false, false},
+        {"a damaged SET",
+         {damaged, L"LISTDB.TDL: the file cannot be opened"},
+         shortMessage,
+         true,
+         false},
+        {"one word wider than the screen",
+         {L"Alpha", std::wstring(600, L'W')},
+         shortMessage,
+         true,
+         false},
+        {"a message wider than the screen", {L"Alpha", L"Bravo"}, longMessage, true, false},
+        {"taller than the screen", many, shortMessage, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto* box = new ListMessageBox(parent);
-        box->SetContents(3, wxS("Problems"),
-                         wxS("Some of the TuneDeck data could not be read and is missing:"),
-                         row.items);
+        box->SetContents(3, wxS("Problems"), row.message, row.items);
         CustomGrid* grid = box->GetGrid();
-        // The column holds the longest line whole.
-        for (const std::wstring& item : row.items)
-            EXPECT_GE(grid->GetColSize(0), grid->GetTextExtent(wxString(item)).x);
         const int result = ShowModalWhile(box, [&] {
             ASSERT_TRUE(ShownOnScreen(box));
             EXPECT_TRUE(LayoutIsSound(box));
             const wxRect area = box->GetScreenRect();
-            EXPECT_TRUE(screen.Contains(area))
-                << area.x << "," << area.y << " " << area.width << "x" << area.height;
+            EXPECT_TRUE(screen.Contains(area)) << Text(area);
             // Centred on the parent where the screen allows it.
             const wxPoint middle = parent->GetScreenRect().GetPosition() + parent->GetSize() / 2;
             const wxPoint centre = area.GetPosition() + area.GetSize() / 2;
-            if (!row.scrollsAcross) {
+            if (!row.wraps) {
                 EXPECT_NEAR(centre.x, middle.x, 2);
             }
             if (!row.scrollsDown) {
                 EXPECT_NEAR(centre.y, middle.y, 2);
             }
-            // Whole where it fits, scroll bars beyond.
-            const int cellsWidth = grid->GetColSize(0);
-            const int shownWidth = grid->GetGridWindow()->GetClientSize().x;
-            EXPECT_EQ(shownWidth < cellsWidth, row.scrollsAcross)
-                << shownWidth << " " << cellsWidth;
-            for (int orientation : {wxHORIZONTAL, wxVERTICAL}) {
-                const bool scrolls =
-                    grid->GetScrollRange(orientation) > grid->GetScrollThumb(orientation);
-                EXPECT_EQ(scrolls,
-                          orientation == wxHORIZONTAL ? row.scrollsAcross : row.scrollsDown)
-                    << orientation << " " << grid->GetScrollRange(orientation) << " "
-                    << grid->GetScrollThumb(orientation);
-            }
-            if (row.items.front() == L"Alpha") {
-                EXPECT_TRUE(ScreenshotShowsWindow(box, row.scrollsAcross
-                                                           ? "ListMessageBox-wider-than-screen"
-                                                           : "ListMessageBox-long-lines"));
+            // Every line whole, never a scroll bar across; one down beyond
+            // the screen's height.
+            std::string why;
+            for (int line = 0; line < grid->GetNumberRows(); ++line)
+                EXPECT_TRUE(ShowsWhole(grid, line, why)) << why;
+            EXPECT_LE(grid->GetScrollRange(wxHORIZONTAL), grid->GetScrollThumb(wxHORIZONTAL));
+            EXPECT_EQ(grid->GetScrollRange(wxVERTICAL) > grid->GetScrollThumb(wxVERTICAL),
+                      row.scrollsDown)
+                << grid->GetScrollRange(wxVERTICAL) << " " << grid->GetScrollThumb(wxVERTICAL);
+            // The message whole within the box, and all of it.
+            wxStaticText* message = box->GetMessageText();
+            EXPECT_LE(message->GetRect().GetRight(), box->GetClientSize().x)
+                << Text(message->GetRect()) << " in " << box->GetClientSize().x;
+            EXPECT_GE(message->GetSize().x, message->GetBestSize().x);
+            wxString said = message->GetLabelText();
+            said.Replace(wxS("\n"), wxS(" "));
+            wxString given = row.message;
+            EXPECT_EQ(said.Trim().Freq(' '), given.Trim().Freq(' '));
+            if (row.items.front() == L"Alpha" || row.items.front() == damaged) {
+                EXPECT_TRUE(ScreenshotShowsWindow(box, std::string("ListMessageBox-") +
+                                                           (row.wraps ? "wrapped-" : "") +
+                                                           std::to_string(&row - rows)));
             }
             // Return, pressed as a key, closes the box.
             ASSERT_TRUE(FocusedOnScreen(box));

@@ -1,8 +1,10 @@
 // The main window's configuration under Xvfb: what a closing window writes
 // and what a new window takes back (rectangle, sashes, a column width, the
-// lists list's font and colours, the edited-lines values), and the
-// configuration's damaged or missing values.
+// lists list's font and colours, the edited-lines values), the column
+// widths against the fit of the first rows, and the configuration's damaged
+// or missing values.
 #include "app/AppTestSupport.h"
+#include "app/BookTestFrame.h"
 #include "app/MainMenus.h"
 #include "app/MainWindowConfig.h"
 #include "app/OrdivoApp.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-class ConfigFrame : public frmTDEdit {
+class ConfigFrame : public BookTestFrame {
 public:
     wxSplitterWindow* MainSplitter() const { return mainSplitter; }
     wxSplitterWindow* ListsSplitter() const { return listsSplitter; }
@@ -218,6 +220,74 @@ TEST_F(MainWindowConfigTest, DamagedAndMissingValues)
     EXPECT_EQ(frame->EditedFontStyle(), 9u);
     EXPECT_FALSE(frame->LastFolder().IsOk());
     CloseFrame(frame);
+}
+
+// Column widths in the configuration that the user never set (a first run
+// without rows wrote the list's default widths) give way to the fit of the
+// first rows; a width the user set stays, and is written as set again.
+TEST_F(MainWindowConfigTest, FirstRowsFitTheColumnsUnlessTheUserSetTheirWidths)
+{
+    struct Row {
+        const char* name;
+        bool nameSetByUser;  // Column.2.WidthSet: the names' column
+    };
+    const Row rows[] = {
+        {"the default widths of a run without rows", false},
+        {"the names' width set by the user", true},
+    };
+    const wchar_t* const name = L"Harbour Lights W";  // 16 letters, the longest name
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxConfigBase* config = wxConfigBase::Get();
+        config->DeleteAll();
+        config->Write(wxS("/TDFrame/Target"), wxS("Fixture Gen3"));
+        config->SetPath(wxS("/TDFrame/DataList"));
+        // As many slots as the data list has fields at most (those past
+        // its fields are not read).
+        for (int slot = 0; slot < 22; ++slot) {
+            config->Write(wxString::Format("Column.%d.Field", slot), static_cast<long>(slot));
+            config->Write(wxString::Format("Column.%d.Width", slot), 80L);
+            config->Write(wxString::Format("Column.%d.Order", slot), static_cast<long>(slot));
+        }
+        if (row.nameSetByUser) config->Write(wxS("Column.2.WidthSet"), 1L);
+        config->SetPath(wxS("/"));
+
+        ConfigFrame* frame = CreateFrame();
+        ASSERT_NE(frame, nullptr);
+        frame->SetSize(900, 600);
+        frame->Show(true);
+        ASSERT_TRUE(ShownOnScreen(frame));
+        Lumora::Pellis::wxVirtualReport* list = frame->DataList();
+        ASSERT_EQ(list->GetColumnCount(), list->GetFieldCount());
+        for (int col = 0; col < list->GetColumnCount(); ++col)
+            ASSERT_EQ(list->GetColumnWidth(col), 80) << col;
+        frame->Entry(name);
+        frame->Refresh();
+        ASSERT_EQ(list->GetItemCount(), 1);
+        ASSERT_EQ(list->GetItemText(0, 2), wxString(name));
+        const int nameWidth = list->GetTextExtent(wxString(name)).x;
+        ASSERT_GT(nameWidth, 80);
+        if (row.nameSetByUser) {
+            EXPECT_EQ(list->GetColumnWidth(2), 80);
+        } else {
+            EXPECT_GE(list->GetColumnWidth(2), nameWidth);
+        }
+        // The other columns are as wide as their titles at least.
+        for (int col = 0; col < list->GetColumnCount(); ++col) {
+            if (col == 2) continue;
+            wxListItem head;
+            head.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(col, head);
+            EXPECT_GE(list->GetColumnWidth(col), list->GetTextExtent(head.GetText()).x) << col;
+        }
+        const int width = list->GetColumnWidth(2);
+        frame->SetModified(false);
+        CloseFrame(frame);
+        EXPECT_EQ(ReadNumber(wxS("/TDFrame/DataList/Column.2.Width")), width);
+        EXPECT_EQ(ReadNumber(wxS("/TDFrame/DataList/Column.2.WidthSet")),
+                  row.nameSetByUser ? 1 : 0);
+        EXPECT_EQ(ReadNumber(wxS("/TDFrame/DataList/Column.0.WidthSet")), 0);
+    }
 }
 
 // A window above and left of the screen comes back pulled onto it.

@@ -492,6 +492,71 @@ TEST_F(MenusAndKeysTest, ExportListKeepsItsShortcutWhenRelabelled)
     }
 }
 
+// Whether GTK draws the item's key hint: its label widget draws the hint
+// only while it is at least as wide as its text and the hint together.
+// why receives the widths when it is not.
+bool KeyHintShown(wxMenuItem* item, std::string& why)
+{
+    using Child = void* (*)(void*);
+    using Width = int (*)(void*);
+    using Preferred = void (*)(void*, int*, int*);
+    using AccelWidth = unsigned (*)(void*);
+    // clang-format off
+    const auto child = reinterpret_cast<Child>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
+    const auto allocated = reinterpret_cast<Width>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    const auto preferred = reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
+    const auto accelWidth = reinterpret_cast<AccelWidth>(dlsym(RTLD_DEFAULT, "gtk_accel_label_get_accel_width"));
+    // clang-format on
+    if (!child || !allocated || !preferred || !accelWidth || !item->GetMenuItem()) {
+        why = "no GTK label to look at";
+        return false;
+    }
+    void* label = child(item->GetMenuItem());
+    int minimum = 0;
+    int natural = 0;
+    preferred(label, &minimum, &natural);
+    const int hint = static_cast<int>(accelWidth(label));
+    const int width = allocated(label);
+    why = "label " + std::to_string(width) + " px wide for a text of " + std::to_string(natural) +
+          " px and a hint of " + std::to_string(hint) + " px";
+    return hint > 0 && width >= natural + hint;
+}
+
+bool Mapped(wxMenu* menu)
+{
+    using IsMapped = int (*)(void*);
+    const auto mapped = reinterpret_cast<IsMapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    return mapped && menu && menu->m_menu && mapped(menu->m_menu);
+}
+
+// The File menu opened by its key shows the export item's key hint beside
+// "Export List '...'" whatever the length of the list's name, also when the
+// menu last opened with a shorter one.
+TEST_F(MenusAndKeysTest, ExportListShowsItsKeyHintForEveryName)
+{
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(ID_MENU_EXPORT_CURRENT_LIST);
+    ASSERT_NE(item, nullptr);
+    wxMenu* file = item->GetMenu();
+    ASSERT_NE(file, nullptr);
+    // Each longer than the one before; the last is 16 of the widest letter.
+    const wchar_t* const names[] = {L"Warm Up", L"Rock & Roll", L"Sixteen letters!",
+                                    L"WWWWWWWWWWWWWWWW"};
+    for (const wchar_t* name : names) {
+        SCOPED_TRACE(wxString(name).ToStdString());
+        ListsItemData::ReleaseAll(frame->GetListsList());
+        frame->AddList(name);
+        SelectOnly(frame->GetListsList(), {0});
+        ASSERT_TRUE(FocusedOnScreen(frame->GetListsList()));
+        PressKey('F', wxMOD_ALT);
+        ASSERT_TRUE(PumpUntil([&] { return Mapped(file); }, kWindowManagerMs));
+        EXPECT_EQ(item->GetItemLabelText(), wxS("Export List '") + wxString(name) + wxS("'"));
+        std::string why;
+        EXPECT_TRUE(PumpUntil([&] { return KeyHintShown(item, why); }, kWindowManagerMs)) << why;
+        PressKey(WXK_ESCAPE);
+        ASSERT_TRUE(PumpUntil([&] { return !Mapped(file); }, kWindowManagerMs));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // First layout
 

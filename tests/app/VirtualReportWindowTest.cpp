@@ -26,6 +26,7 @@
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
 #include <wx/wfstream.h>
 
 namespace Lumora {
@@ -110,6 +111,15 @@ public:
         wxVirtualReport::OnUpdate();
     }
     wxItemAttr* Attr(long item) const { return OnGetItemAttr(item); }
+    // The generic control's header, where the user drags column edges (its
+    // class is private to the library: found among the children by address).
+    wxWindow* Header() const
+    {
+        for (wxWindow* child : GetChildren())
+            if (static_cast<const void*>(child) == static_cast<const void*>(m_headerWin))
+                return child;
+        return nullptr;
+    }
     wxString Text(long item, long column) const { return OnGetItemText(item, column); }
     int Image(long item) const { return OnGetItemImage(item); }
 
@@ -472,6 +482,80 @@ TEST_F(VirtualReportTest, SaveConfigKeys)
     EXPECT_EQ(config.ReadLong("Color.AltBackground", 0), 0x02302010);
     EXPECT_FALSE(config.Read("Font", wxString()).empty());
     EXPECT_FALSE(config.Exists("Column.22.Field"));
+}
+
+// A width the user set by dragging a column's edge stays through the fit to
+// the contents and goes round the configuration marked as the user's; the
+// other columns fit their contents, also those whose widths a file of an
+// older run holds without the mark.
+TEST_F(VirtualReportTest, WidthsTheUserDraggedStayThroughTheFitAndTheFile)
+{
+    Attach();
+    for (int column = 0; column < 3; ++column) report->SetColumnWidth(column, 150);
+    wxWindow* header = report->Header();
+    ASSERT_NE(header, nullptr);
+    // The user drags the right edge of column 1 (at x 300) 40 pixels on.
+    const wxPoint edge = header->ClientToScreen(wxPoint(300, header->GetClientSize().y / 2));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(edge);
+    PumpUntilSettled();
+    mouse.MouseDown();
+    PumpUntilSettled();
+    mouse.MouseMove(edge + wxPoint(20, 0));
+    PumpUntilSettled();
+    mouse.MouseMove(edge + wxPoint(40, 0));
+    PumpUntilSettled();
+    mouse.MouseUp();
+    ASSERT_TRUE(PumpUntil([&] { return report->GetColumnWidth(1) == 190; }))
+        << report->GetColumnWidth(1);
+    EXPECT_TRUE(report->IsColumnWidthSetByUser(1));
+    EXPECT_FALSE(report->IsColumnWidthSetByUser(0));
+
+    report->FitColumnsToContents();
+    EXPECT_EQ(report->GetColumnWidth(1), 190);
+    EXPECT_LT(report->GetColumnWidth(0), 150);
+    EXPECT_GE(report->GetColumnWidth(0), report->GetTextExtent(wxS("r0c0")).x);
+
+    std::unique_ptr<wxFileConfig> file =
+        RoundTripFile([&](wxFileConfig& out) { report->SaveConfig(&out); });
+    for (int slot = 0; slot < 22; ++slot)
+        EXPECT_EQ(file->ReadLong(wxString::Format("Column.%d.WidthSet", slot), -99),
+                  slot == 1 ? 1 : 0)
+            << slot;
+    EXPECT_EQ(file->ReadLong("Column.1.Width", -99), 190);
+
+    // Read back: the mark stays with the column; the fit passes it by.
+    report->AttachDataProvider(provider.get());
+    report->LoadConfig(file.get());
+    EXPECT_TRUE(report->IsColumnWidthSetByUser(1));
+    EXPECT_FALSE(report->IsColumnWidthSetByUser(0));
+    report->SetColumnWidth(0, 150);
+    report->FitColumnsToContents();
+    EXPECT_EQ(report->GetColumnWidth(1), 190);
+    EXPECT_LT(report->GetColumnWidth(0), 150);
+
+    // A column hidden and shown again comes back at the default width: its
+    // width is no longer the user's.
+    report->HideField(1);
+    report->ShowField(1);
+    EXPECT_FALSE(report->IsColumnWidthSetByUser(1));
+
+    // A file without the marks (an older run's): every width gives way to
+    // the fit.
+    wxFileConfig old(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString,
+                     wxCONFIG_USE_LOCAL_FILE);
+    for (int slot = 0; slot < 22; ++slot) {
+        old.Write(wxString::Format("Column.%d.Field", slot), static_cast<long>(slot));
+        old.Write(wxString::Format("Column.%d.Width", slot), 150L);
+        old.Write(wxString::Format("Column.%d.Order", slot), static_cast<long>(slot));
+    }
+    report->LoadConfig(&old);
+    ASSERT_EQ(report->GetColumnWidth(1), 150);
+    report->FitColumnsToContents();
+    for (int column = 0; column < report->GetColumnCount(); ++column) {
+        EXPECT_FALSE(report->IsColumnWidthSetByUser(column)) << column;
+        EXPECT_LT(report->GetColumnWidth(column), 150) << column;
+    }
 }
 
 TEST_F(VirtualReportTest, LoadConfigRoundTripThroughAFile)

@@ -5,6 +5,7 @@
 // messages of GTK and GLib, into test failures.
 #include "app/OrdivoApp.h"
 #include "app/UiSeams.h"
+#include "app/WindowTestSupport.h"
 #include "dialogs/TDSong.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,19 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr,
                      "window tests: no display (run them through scripts/run-window-tests.sh)\n");
+        return 1;
+    }
+    // Every wait for a window checks what the window manager made of it
+    // (frame, place, size): on a display without one they would all fail
+    // for that one reason, or a test would pass on what it did not see.
+    // Listing the tests needs no window manager.
+    if (!::testing::GTEST_FLAG(list_tests) && !WindowManagerRuns()) {
+        std::fprintf(stderr,
+                     "window tests: no window manager runs on the display %s (run them through "
+                     "scripts/run-window-tests.sh, which starts one)\n",
+                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(none)");
+        wxEntryCleanup();
+        StopProgramLibraries();
         return 1;
     }
     wxTheApp->SetVendorName(kVendorName);

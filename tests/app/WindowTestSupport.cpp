@@ -465,11 +465,11 @@ bool PumpUntilStable(const std::function<bool()>& condition, int timeoutMs)
     if (!onScreen)
         return ::testing::AssertionFailure()
                << name << " was not mapped by the toolkit within " << timeoutMs << " ms";
-    // Under a window manager the window is framed and placed a little
-    // later: wait until the frame is there and the program's rectangle of
-    // the window is the one on the screen.
+    // The window manager frames and places the window a little later: wait
+    // until the frame is there and the program's rectangle of the window is
+    // the one on the screen.
     wxWeakRef<wxWindow> top(wxGetTopLevelParent(window));
-    if (top && WindowManagerRuns()) {
+    if (top) {
         if (!PumpUntil([&] { return !top || Framed(top); }, Left(watch, timeoutMs)))
             return ::testing::AssertionFailure()
                    << name << " was not framed by the window manager within " << timeoutMs << " ms";
@@ -501,12 +501,10 @@ bool WaitUntilShown(wxWindow* window, int timeoutMs)
     if (!shown) return shown;
     const std::string name = Describe(window);
     wxWeakRef<wxTopLevelWindow> alive(window);
-    const bool managed = WindowManagerRuns();
     const bool sized = PumpUntilStable(
         [&] {
             wxRect frame;
-            return !alive ||
-                   (alive->GetSize() == size && (!managed || AtFrameOnScreen(alive, frame)));
+            return !alive || (alive->GetSize() == size && AtFrameOnScreen(alive, frame));
         },
         Left(watch, timeoutMs));
     if (!alive) return ::testing::AssertionFailure() << name << " went while it was waited for";

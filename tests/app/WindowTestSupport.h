@@ -84,11 +84,11 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // its delayed destruction. False when that did not come within timeoutMs.
 bool PumpUntilSettled(int timeoutMs = 5000);
 // Runs the event loop until the toolkit has put the shown window on the
-// screen and, under a window manager, until the window manager has framed
-// its top-level window and the program's rectangle of that window is the
-// one on the screen (FrameOnScreen), also once the program has taken in
-// every event the X server had sent; then until the loop has nothing left
-// to do (as far as timeoutMs allows). A failure names the step that did
+// screen, the window manager has framed its top-level window and the
+// program's rectangle of that window is the one on the screen
+// (FrameOnScreen), also once the program has taken in every event the X
+// server had sent; then until the loop has nothing left to do (as far as
+// timeoutMs allows). A failure names the step that did
 // not come within timeoutMs, or says that the window went meanwhile.
 ::testing::AssertionResult ShownOnScreen(wxWindow* window, int timeoutMs = kWindowManagerMs);
 // ShownOnScreen as a yes or no.
@@ -109,8 +109,9 @@ bool WaitUntilShown(wxWindow* window, int timeoutMs = kWindowManagerMs);
 // program shows its main window (mapped at once: MapFirstShowAtOnce), then
 // waits as WaitUntilShown does.
 bool ShowAndWait(wxTopLevelWindow* window, int timeoutMs = kWindowManagerMs);
-// True when a window manager runs on the display (as the window tests
-// expect: scripts/run-window-tests.sh starts one).
+// True when a window manager runs on the display. The window tests need
+// one (scripts/run-window-tests.sh starts it): their main refuses to run
+// without.
 bool WindowManagerRuns();
 // What the user sees of a shown top-level window: its outer rectangle on
 // the screen as the X server holds it, the program's window and the window

@@ -138,6 +138,7 @@ wxBEGIN_EVENT_TABLE(wxVirtualReport, wxListView)
     EVT_LIST_COL_RIGHT_CLICK(wxID_ANY, wxVirtualReport::OnColRightClick)
     EVT_LIST_COL_CLICK(wxID_ANY, wxVirtualReport::OnColClick)
     EVT_MENU(wxID_ANY, wxVirtualReport::OnFieldMenu)
+    EVT_LIST_COL_END_DRAG(wxID_ANY, wxVirtualReport::OnColEndDrag)
 wxEND_EVENT_TABLE()
 
 wxVirtualReport::wxVirtualReport() = default;
@@ -242,6 +243,7 @@ void wxVirtualReport::Reset()
     ReleaseFieldMenu();
     rows.clear();
     columnMap.Clear();
+    widthSetByUser.clear();
     dropMarker = -1;
     if (m_mainWin) {
         DeleteAllColumns();
@@ -272,6 +274,7 @@ void wxVirtualReport::Attach(IVirtualReportDataProviderW* direct,
     provider->SetViewer(static_cast<IVirtualReport*>(this));
     const int count = std::max(0, provider->GetFieldCount());
     columnMap.Reset(count);
+    widthSetByUser.assign(static_cast<size_t>(count), false);
     fieldMenu = new wxMenu;
     if (count > 0) {
         firstMenuId = NewControlId(count);
@@ -438,6 +441,8 @@ void wxVirtualReport::ShowField(int field)
     default: return;
     }
     InsertFieldColumn(column, field);
+    // The column comes back at the default width, not one the user set.
+    widthSetByUser[static_cast<size_t>(field)] = false;
     if (fieldMenu) fieldMenu->Check(firstMenuId + field, true);
     Refresh();
 }
@@ -557,6 +562,35 @@ wxItemAttr* wxVirtualReport::OnGetItemAttr(long item) const
     return &attr;
 }
 
+// --- Column widths
+
+bool wxVirtualReport::IsColumnWidthSetByUser(int column) const
+{
+    const int field = columnMap.GetField(column);
+    return field >= 0 && static_cast<size_t>(field) < widthSetByUser.size() &&
+           widthSetByUser[static_cast<size_t>(field)];
+}
+
+void wxVirtualReport::OnColEndDrag(wxListEvent& event)
+{
+    // The list has taken the new width; it is the user's from now on.
+    const int field = columnMap.GetField(event.GetColumn());
+    if (field >= 0 && static_cast<size_t>(field) < widthSetByUser.size())
+        widthSetByUser[static_cast<size_t>(field)] = true;
+    event.Skip();
+}
+
+void wxVirtualReport::FitColumnsToContents()
+{
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        if (IsColumnWidthSetByUser(column)) continue;
+        SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+        const int header = GetColumnWidth(column);
+        SetColumnWidth(column, wxLIST_AUTOSIZE);
+        if (GetColumnWidth(column) < header) SetColumnWidth(column, header);
+    }
+}
+
 // --- Configuration
 
 void wxVirtualReport::SaveConfig(wxConfigBase* config)
@@ -577,6 +611,7 @@ void wxVirtualReport::SaveConfig(wxConfigBase* config)
         config->Write(ColumnKey(slot, "Width"), static_cast<long>(used ? GetColumnWidth(slot) : 0));
         const long position = used && static_cast<size_t>(slot) < order.size() ? order[slot] : -1;
         config->Write(ColumnKey(slot, "Order"), position);
+        config->Write(ColumnKey(slot, "WidthSet"), used && IsColumnWidthSetByUser(slot) ? 1L : 0L);
     }
     config->Write(wxS("Sort.Column"), static_cast<long>(columnMap.GetSortColumn()));
     config->Write(wxS("Sort.Dir"), columnMap.IsAscending());
@@ -627,6 +662,7 @@ void wxVirtualReport::LoadColumns(wxConfigBase* config)
     const int fieldCount = columnMap.GetFieldCount();
     std::vector<int> fields;
     std::vector<int> widths;
+    std::vector<bool> widthsSet;
     std::vector<int> order;
     for (int slot = 0; slot < fieldCount; ++slot) {
         long field = -1;
@@ -637,6 +673,9 @@ void wxVirtualReport::LoadColumns(wxConfigBase* config)
         // Out of range for an int is out of range for the map as well.
         fields.push_back(field < 0 || field > fieldCount ? fieldCount : static_cast<int>(field));
         widths.push_back(ColumnWidthFromConfig(width));
+        long set = 0;
+        config->Read(ColumnKey(slot, "WidthSet"), &set, 0L);
+        widthsSet.push_back(set == 1 && width >= 0);
         long position = -1;
         config->Read(ColumnKey(slot, "Order"), &position, -1L);
         if (position != -1)
@@ -649,7 +688,10 @@ void wxVirtualReport::LoadColumns(wxConfigBase* config)
         return;
 
     // Column index and field are still the same here.
-    for (size_t slot = 0; slot < fields.size(); ++slot) SetColumnWidth(fields[slot], widths[slot]);
+    for (size_t slot = 0; slot < fields.size(); ++slot) {
+        SetColumnWidth(fields[slot], widths[slot]);
+        widthSetByUser[static_cast<size_t>(fields[slot])] = widthsSet[slot];
+    }
     (void)columnMap.Assign(fields);  // the fields were checked above
     int deleted = 0;
     for (int field = 0; field < fieldCount; ++field) {

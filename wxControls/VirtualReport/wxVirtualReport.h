@@ -16,6 +16,9 @@
 //   Column.<n>.Field   field shown in column slot n, -1 for a free slot
 //   Column.<n>.Width   its width in pixels, 0 for a free slot
 //   Column.<n>.Order   the column shown at screen position n, -1 for none
+//   Column.<n>.WidthSet 1 when the user set the width (dragged the column's
+//                      edge), 0 when it is the control's own; a file
+//                      without it holds no width the user set
 //   Sort.Column, Sort.Dir, Color.Foreground, Color.Background,
 //   Color.AltBackground (colour values of ColourValue.h), Font (the
 //   library's native font description)
@@ -119,6 +122,12 @@ public:
     bool IsSortAscending() const { return columnMap.IsAscending(); }
     void ShowField(int field);
     void HideField(int field);
+    // Sizes every column whose width the user has not set to what it shows
+    // now, its title included; a column the user has sized keeps its width.
+    void FitColumnsToContents();
+    // Whether the user set the column's width (by dragging its edge) since
+    // the provider was attached, or the configuration read says so.
+    bool IsColumnWidthSetByUser(int column) const;
     // The column showing a field; -1 when hidden.
     int FieldToColumn(int field) const { return columnMap.FieldToColumn(field); }
     const CReportColumnMap& GetColumnMap() const { return columnMap; }
@@ -157,6 +166,7 @@ protected:
     void OnColRightClick(wxListEvent& event);
     void OnColClick(wxListEvent& event);
     void OnFieldMenu(wxCommandEvent& event);
+    void OnColEndDrag(wxListEvent& event);
     void OnPaint(wxPaintEvent& event);
 
 private:
@@ -174,6 +184,8 @@ private:
     IVirtualReportDataProviderW* provider = nullptr;  // borrowed; may be the widener
     CVirtualReportDataProviderWidener widener;
     CReportColumnMap columnMap;
+    // By field: the user set the width of that field's column.
+    std::vector<bool> widthSetByUser;
     bool sortingEnabled = true;
     wxMenu* fieldMenu = nullptr;  // owned
     int firstMenuId = -1;
