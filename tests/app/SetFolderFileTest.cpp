@@ -7,6 +7,7 @@
 // folder's permissions stand in its way, the marks of a save read as
 // untrusted input, examinations that fail, and two saves at once.
 #include "app/SetFolderIO.h"
+#include "app/TuneDeckSave.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "tests/songdb/support/ScopedMount.h"
@@ -858,7 +859,7 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
         {"a file below the TuneDeck", notes,
          [&] {
              std::string state;
-             return !RecordTuneDeckState(setFolder, state);
+             return RecordTuneDeckState(setFolder, state) == ETuneDeckState::Unknown;
          }},
     };
     for (const Row& row : rows) {
@@ -944,57 +945,80 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
     EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
 }
 
-// A save that runs while another one builds does not take the other's
-// folder for a leftover: the running save holds its mark's lock until its
-// folder is in place or gone.
+// Two saves of one SET exclude each other: the lock of the SET belongs to
+// the descriptor, so a second save of the same program finds it held, says
+// so and writes nothing, and the first goes on. A program that puts
+// another TuneDeck in place while a save builds keeps its work: the save
+// replaces nothing and removes its own build.
 TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
 {
     const fs::path set = root / "A.SET";
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
     const wxString setFolder = wxString::FromUTF8(set.string());
+    const auto names = [&] {
+        std::set<std::string> found;
+        for (const auto& item : fs::directory_iterator(set))
+            found.insert(item.path().filename().string());
+        return found;
+    };
     CLocalSetFolderIO io;
-    CTuneDeckSave first(io, setFolder);
-    ASSERT_TRUE(first.Begin());
-    EXPECT_TRUE(IsBuildInProgress(first.GetBuilding()));
+    SetSetLockWaitForTest(0);
     {
-        CTuneDeckSave second(io, setFolder);
-        ASSERT_TRUE(second.Begin());
-        ASSERT_TRUE(second.Commit());
-        EXPECT_TRUE(second.GetLeftBehind().empty());
+        CTuneDeckSave first(io, setFolder);
+        ASSERT_TRUE(first.Begin());
+        EXPECT_TRUE(IsBuildInProgress(first.GetBuilding()));
+        const std::set<std::string> building = names();
+        {
+            CTuneDeckSave second(io, setFolder);
+            EXPECT_FALSE(second.Begin());
+            EXPECT_EQ(second.GetError(), SaveRunningMessage(setFolder, false));
+        }
+        EXPECT_EQ(names(), building);
+        Touch(fs::path(first.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD");
+        ASSERT_TRUE(first.Commit());
+        EXPECT_TRUE(first.GetLeftBehind().empty());
     }
-    EXPECT_TRUE(fs::is_directory(first.GetBuilding().utf8_string()));
-    Touch(fs::path(first.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD");
-    // The TuneDeck the second save put in place is not the one the first
-    // found: the first replaces nothing and removes its own build.
-    EXPECT_FALSE(first.Commit());
-    EXPECT_NE(first.GetError().Find(wxS("was changed by another program while it was saved")),
-              wxNOT_FOUND)
-        << first.GetError();
-    uint64_t number = 0;
-    EXPECT_EQ(ReadSaveMarks(setFolder + wxS("/TuneDeck"), number), ESaveMarks::Complete);
-    EXPECT_EQ(number, 2u);  // the second save's, after the first's number
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(set))
-        names.insert(item.path().filename().string());
-    EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+    EXPECT_EQ(names(), std::set<std::string>{"TuneDeck"});
 
-    // A build whose save ended without finishing it holds no lock: the next
-    // save removes it.
+    CTuneDeckSave overtaken(io, setFolder);
+    ASSERT_TRUE(overtaken.Begin());
+    fs::rename(set / "TuneDeck", root / "away");
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK07.TDD");
+    EXPECT_FALSE(overtaken.Commit());
+    EXPECT_NE(overtaken.GetError().Find(wxS("was changed by another program while it was saved")),
+              wxNOT_FOUND)
+        << overtaken.GetError();
+    EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK07.TDD"));
+    EXPECT_EQ(names(), std::set<std::string>{"TuneDeck"});
+    SetSetLockWaitForTest(-1);
+}
+
+// A save that ended without finishing its build (killed: its lock went with
+// it) leaves a build the next save removes; a copy of that build (the user's,
+// with the same marks) is kept with what was added to it.
+TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CLocalSetFolderIO io;
     {
-        CTuneDeckSave cut(io, setFolder);
-        ASSERT_TRUE(cut.Begin());
-        fs::copy(cut.GetBuilding().utf8_string(), (set / "TuneDeck.new7").string(),
-                 fs::copy_options::recursive);
-        cut.Abandon();
+        CTuneDeckSave killed(io, setFolder);
+        ASSERT_TRUE(killed.Begin());
+        // Its end without Abandon is what a kill leaves.
     }
-    EXPECT_FALSE(IsBuildInProgress(setFolder + wxS("/TuneDeck.new7")));
+    ASSERT_TRUE(fs::is_directory(set / "TuneDeck.new"));
+    fs::copy(set / "TuneDeck.new", set / "TuneDeck.new7", fs::copy_options::recursive);
+    Touch(set / "TuneDeck.new7" / "MyNotes" / "setlist.txt");
+    EXPECT_FALSE(IsBuildInProgress(setFolder + wxS("/TuneDeck.new")));
     CTuneDeckSave next(io, setFolder);
     ASSERT_TRUE(next.Begin());
     ASSERT_TRUE(next.Commit());
-    names.clear();
+    std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(set))
         names.insert(item.path().filename().string());
-    EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+    EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.new7"}));
+    EXPECT_TRUE(fs::exists(set / "TuneDeck.new7" / "MyNotes" / "setlist.txt"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "PerfFuzzSupport.h"
 
 #include "app/SetFolderIO.h"
+#include "app/TuneDeckSave.h"
 #include "songdb/ResourceFileExporter.h"
 #include "songdb/ResourceFileImporter.h"
 #include "songdb/SingleTDSongStorage.h"
