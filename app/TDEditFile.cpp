@@ -145,6 +145,21 @@ wxString UnusedStorageLine(const wxString& fileName,
                             unsigned(storage.GetPosition(0)));
 }
 
+// Takes the lock of the SET for a save or an opening; false, said in a
+// message, when another save holds it all through the wait or the SET
+// folder cannot be locked.
+bool TakeSetLock(frmTDEdit& frame, CSetLock& lock, const wxString& setFolder, bool opening)
+{
+    errno = 0;
+    const CSetLock::ETake taken = lock.Take(setFolder);
+    if (taken == CSetLock::ETake::Taken) return true;
+    ShowMessageBox(
+        taken == CSetLock::ETake::Busy ? SaveRunningMessage(setFolder, opening)
+                                       : WithReason(UnreadableSetMessage(setFolder), errno),
+        wxGetApp().GetAppName(), wxOK | (opening ? wxICON_ERROR : wxICON_EXCLAMATION), &frame);
+    return false;
+}
+
 // A SET without "TuneDeck" whose save was interrupted still holds a
 // complete copy: offer to put it back. The restored folder, or "".
 wxString RestoreTuneDeck(frmTDEdit& frame, const wxString& setFolder)
@@ -370,13 +385,7 @@ void frmTDEdit::OpenSET(const wxString& path)
         // save replaces the TuneDeck while it is read.
         CSetLock lock;
         STuneDeckFound found;
-        errno = 0;
-        const CSetLock::ETake taken = lock.Take(folder);
-        if (taken != CSetLock::ETake::Taken) {
-            ShowMessageBox(taken == CSetLock::ETake::Busy
-                               ? SaveRunningMessage(folder, true)
-                               : WithReason(UnreadableSetMessage(folder), errno),
-                           appName, wxOK | wxICON_ERROR, this);
+        if (!TakeSetLock(*this, lock, folder, true)) {
             stop = EOpenStop::Silent;
         } else {
             found = ExamineSetTuneDeck(folder);
@@ -717,17 +726,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, bool overwrit
     // The state the user agreed to replace: at first the one read.
     std::string agreed = readState;
     while (lockable || checking) {
-        if (lockable) {
-            errno = 0;
-            const CSetLock::ETake taken = lock.Take(folder);
-            if (taken != CSetLock::ETake::Taken) {
-                ShowMessageBox(taken == CSetLock::ETake::Busy
-                                   ? SaveRunningMessage(folder, false)
-                                   : WithReason(UnreadableSetMessage(folder), errno),
-                               appName, wxOK | wxICON_EXCLAMATION, this);
-                return ESaveResult::Failed;
-            }
-        }
+        if (lockable && !TakeSetLock(*this, lock, folder, false)) return ESaveResult::Failed;
         if (!checking) break;
         std::string now;
         errno = 0;

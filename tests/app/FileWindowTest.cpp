@@ -1554,6 +1554,20 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
     }
 }
 
+// The ways a save swaps the TuneDeck, with the TuneDeck's two spellings:
+// in one step, or by two renames where the file system refuses that step.
+struct SSwapMode {
+    const char* name;
+    const char* spelling;
+    bool twoRenames;
+};
+const SSwapMode kSwapModes[] = {
+    {"one-step swap", "TuneDeck", false},
+    {"two renames", "TuneDeck", true},
+    {"upper case, one-step swap", "TUNEDECK", false},
+    {"upper case, two renames", "TUNEDECK", true},
+};
+
 // A save killed just before each of its file system steps, over a TuneDeck
 // with an unread member and an old backup, by either way of swapping and
 // with the instrument's spelling "TUNEDECK": every SET so left opens with
@@ -1565,17 +1579,6 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
 // removal begun.
 TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
 {
-    struct SMode {
-        const char* name;
-        const char* spelling;
-        bool twoRenames;
-    };
-    const SMode modes[] = {
-        {"one-step swap", "TuneDeck", false},
-        {"two renames", "TuneDeck", true},
-        {"upper case, one-step swap", "TUNEDECK", false},
-        {"upper case, two renames", "TUNEDECK", true},
-    };
     auto oldBook = DemoNames();
     auto newBook = oldBook;
     newBook.push_back(L"Edited");
@@ -1590,7 +1593,7 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
         }
         return fs::path();
     };
-    for (const SMode& mode : modes) {
+    for (const SSwapMode& mode : kSwapModes) {
         SCOPED_TRACE(mode.name);
         const auto fresh = [&] {
             fs::remove_all(demo);
@@ -1993,24 +1996,13 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
 TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
 {
     SetSetLockWaitForTest(0);
-    struct SMode {
-        const char* name;
-        const char* spelling;
-        bool twoRenames;
-    };
-    const SMode modes[] = {
-        {"one-step swap", "TuneDeck", false},
-        {"two renames", "TuneDeck", true},
-        {"upper case, one-step swap", "TUNEDECK", false},
-        {"upper case, two renames", "TUNEDECK", true},
-    };
     FileFrame* saving = CreateMainFrame<FileFrame>();
     FileFrame* opening = CreateMainFrame<FileFrame>();
     ASSERT_NE(saving, nullptr);
     ASSERT_NE(opening, nullptr);
     const fs::path demo = root / "DEMO.SET";
     const wxString set = Path(demo) + wxS("/");
-    for (const SMode& mode : modes) {
+    for (const SSwapMode& mode : kSwapModes) {
         SCOPED_TRACE(mode.name);
         fs::remove_all(demo);
         Demo();

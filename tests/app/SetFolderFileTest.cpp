@@ -24,6 +24,7 @@
 #include <iostream>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -733,13 +734,32 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
         {"a zero byte", std::string("TDEdit save\n7\0\n", 15), false, 0},
         {"empty", "", false, 0},
         {"too long", SaveMarkText(7) + std::string(kMaxMarkSize, '\n'), false, 0},
+        {"with its folder and what it replaces",
+         SaveMarkText(SSaveMark{8, "1234-1700000000.000000005", "0123456789abcdef"}), true, 8},
+        {"replacing no TuneDeck", "TDEdit save\n8\nfolder 12\nreplaces none\n", true, 8},
+        {"the folder alone", "TDEdit save\n8\nfolder 12\n", false, 0},
+        {"a folder that is no identity", "TDEdit save\n8\nfolder /a\nreplaces none\n", false, 0},
+        {"a fingerprint cut short", "TDEdit save\n8\nfolder 12\nreplaces 0123\n", false, 0},
+        {"upper-case digits", "TDEdit save\n8\nfolder 12\nreplaces 0123456789ABCDEF\n", false, 0},
+        {"the highest number with all lines",
+         SaveMarkText(SSaveMark{kMaxSaveNumber, std::string(48, '9'), "none"}), true,
+         kMaxSaveNumber},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         uint64_t number = 12345;
         EXPECT_EQ(ParseSaveMark(row.bytes, number), row.mark);
         EXPECT_EQ(number, row.mark ? row.number : 12345u);
+        SSaveMark mark;
+        if (ParseSaveMark(row.bytes, mark)) {
+            EXPECT_EQ(SaveMarkText(mark), row.bytes);
+        }
     }
+    std::string folder;
+    EXPECT_TRUE(ParseRemovalMark(RemovalMarkText("77-5.000000001"), folder));
+    EXPECT_EQ(folder, "77-5.000000001");
+    EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77", folder));
+    EXPECT_FALSE(ParseRemovalMark(SaveMarkText(7), folder));
 }
 
 // What the two marks of a folder say together; a mark that is no regular
@@ -1019,6 +1039,152 @@ TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
         names.insert(item.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.new7"}));
     EXPECT_TRUE(fs::exists(set / "TuneDeck.new7" / "MyNotes" / "setlist.txt"));
+}
+
+// Marks at the highest number a mark holds: the next saves keep that
+// number, every mark they write reads back, and a killed save's build is
+// still known as the editor's own and removed.
+TEST_F(SetFolderFilesTest, SaveNumbersStopAtTheHighestAMarkHolds)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    MarkBuild(set / "TuneDeck", kMaxSaveNumber, true);
+    MarkBuild(set / "TuneDeck.bak", kMaxSaveNumber, true);
+    Touch(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CLocalSetFolderIO io;
+    {
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_TRUE(save.Begin());
+        ASSERT_TRUE(save.Commit());
+    }
+    uint64_t number = 0;
+    EXPECT_EQ(ReadSaveMarks(setFolder + wxS("/TuneDeck"), number), ESaveMarks::Complete);
+    EXPECT_EQ(number, kMaxSaveNumber);
+    {
+        CTuneDeckSave killed(io, setFolder);
+        ASSERT_TRUE(killed.Begin());
+        const SFolderMarks marks = ReadFolderMarks(killed.GetBuilding());
+        EXPECT_EQ(marks.state, ESaveMarks::Unfinished);
+        EXPECT_TRUE(marks.own);
+        EXPECT_EQ(marks.mark.number, kMaxSaveNumber);
+    }
+    CTuneDeckSave next(io, setFolder);
+    ASSERT_TRUE(next.Begin());
+    ASSERT_TRUE(next.Commit());
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(set))
+        names.insert(item.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
+}
+
+// The marks of the old TuneDeck, in whatever case a medium that ignores case
+// holds them, are the old save's: none is kept as an unread member.
+TEST_F(SetFolderFilesTest, OldMarksInAnyCaseAreNotKept)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    for (const char* name : {".tdeditdone", ".TDEDITBUILD", ".TDEditRemoval"})
+        std::ofstream(set / "TuneDeck" / name) << "TDEdit save\n3\n";
+    Touch(set / "TuneDeck" / "NOTES.TXT");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CLocalSetFolderIO io;
+    CTuneDeckSave save(io, setFolder);
+    ASSERT_TRUE(save.Begin());
+    ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}));
+    EXPECT_EQ(save.GetKept(), std::vector<wxString>{wxS("NOTES.TXT")});
+    ASSERT_TRUE(save.Commit());
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(set / "TuneDeck"))
+        names.insert(item.path().filename().string());
+    EXPECT_EQ(names,
+              (std::set<std::string>{"NOTES.TXT", "SONGDB.TDD", ".TDEditBuild", ".TDEditDone"}));
+}
+
+// The local file system whose one-step swap answers error, and that runs
+// afterSwap once the SET's entries are flushed after the swap.
+class SwapAnsweringIO : public CLocalSetFolderIO {
+public:
+    int error = 0;
+    std::function<void()> afterSwap;
+    bool Exchange(const wxString& a, const wxString& b) override
+    {
+        if (error == 0) return CLocalSetFolderIO::Exchange(a, b);
+        errno = error;
+        return false;
+    }
+    bool Sync(const wxString& path, bool whole) override
+    {
+        const bool synced = CLocalSetFolderIO::Sync(path, whole);
+        if (!whole && afterSwap && path.EndsWith(wxS(".SET"))) std::exchange(afterSwap, nullptr)();
+        return synced;
+    }
+};
+
+// An overlay whose layers are other file systems refuses the one-step swap
+// with EXDEV: the two renames take its place.
+TEST_F(SetFolderFilesTest, CrossDeviceSwapTakesTheTwoRenames)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    SwapAnsweringIO io;
+    io.error = EXDEV;
+    CTuneDeckSave save(io, wxString::FromUTF8(set.string()));
+    ASSERT_TRUE(save.Begin());
+    Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+    ASSERT_TRUE(save.Commit()) << save.GetError();
+    EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(set))
+        names.insert(item.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+}
+
+// What stands under the name the swap moved the old TuneDeck to is removed
+// only when it is that folder: another one put there is kept and named.
+TEST_F(SetFolderFilesTest, OnlyTheTuneDeckTheSaveReplacedIsRemoved)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    SwapAnsweringIO io;
+    io.afterSwap = [&] {
+        fs::rename(set / "TuneDeck.new", root / "old");
+        Touch(set / "TuneDeck.new" / "THEIRS.TXT");
+    };
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CTuneDeckSave save(io, setFolder);
+    ASSERT_TRUE(save.Begin());
+    ASSERT_TRUE(save.Commit());
+    EXPECT_TRUE(fs::exists(set / "TuneDeck.new" / "THEIRS.TXT"));
+    EXPECT_EQ(save.GetLeftBehind(),
+              std::vector<wxString>{wxS("The folder '") + setFolder +
+                                    wxS("/TuneDeck.new' is not the TuneDeck that the save "
+                                        "replaced, so it was kept")});
+}
+
+// A save killed once its build was whole and before the swap, over a
+// TuneDeck without marks: opening is offered the build, made to replace
+// that very TuneDeck; once the TuneDeck changed, the build is no longer
+// known as newer.
+TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const wxString tuneDeck = setFolder + wxS("/TuneDeck");
+    class KilledAtTheSwap : public CLocalSetFolderIO {
+    public:
+        bool Exchange(const wxString&, const wxString&) override { throw 1; }
+    } io;
+    {
+        CTuneDeckSave killed(io, setFolder);
+        ASSERT_TRUE(killed.Begin());
+        Touch(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+        EXPECT_THROW((void)killed.Commit(), int);
+    }
+    EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), setFolder + wxS("/TuneDeck.new"));
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK03.TDD");
+    EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), wxString());
 }
 
 }  // namespace
