@@ -809,11 +809,15 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
 {
     wxLogDebug(wxS("Saving SET '%s'"), setFolder);
     const wxString appName = wxGetApp().GetAppName();
-    const auto report = [&](const wxString& text) {
-        ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, this);
-    };
     listsPlan = SListsPlan();
     CTuneDeckSave save(GetSetFolderIO(), setFolder, lock);
+    // What a save says at its end is said once the SET is free for others:
+    // no other save waits on the user reading it.
+    const auto report = [&](const wxString& text) {
+        save.ReleaseLocks();
+        if (lock) lock->Release();
+        ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, this);
+    };
     // What a failed save could not clear away is said with its failure.
     const auto withLeftBehind = [&](wxString text) {
         for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
@@ -849,11 +853,6 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
         FinishListsPlan(false);
         return false;
     }
-    if (!save.GetLeftBehind().empty()) {
-        wxString text = wxS("The TuneDeck was saved") + where + wxS(", but:");
-        for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
-        report(text);
-    }
     if (lists == listsList && store == songsStore.get()) {
         // The next save into this SET replaces what this one wrote and
         // keeps again what it kept.
@@ -865,6 +864,11 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
             for (auto it = readMembers.begin(); it != readMembers.end();)
                 it = (*it == member || it->StartsWith(member + wxS("/"))) ? readMembers.erase(it)
                                                                           : std::next(it);
+    }
+    if (!save.GetLeftBehind().empty()) {
+        wxString text = wxS("The TuneDeck was saved") + where + wxS(", but:");
+        for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
+        report(text);
     }
     if (store) store->ClearAllModified();
     FinishListsPlan(true);

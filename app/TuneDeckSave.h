@@ -221,6 +221,9 @@ public:
     // success.
     const wxString& GetError() const { return error; }
     const std::vector<wxString>& GetLeftBehind() const { return leftBehind; }
+    // Once the save has ended (done, failed or abandoned): lets go of what
+    // it holds, its own lock of the SET included.
+    void ReleaseLocks() { Release(); }
 
 private:
     [[nodiscard]] bool Fail(const wxString& text);
