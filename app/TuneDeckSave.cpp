@@ -247,6 +247,19 @@ std::string IdentityText(uint64_t inode, bool born, int64_t seconds, uint32_t na
 
 }  // namespace
 
+bool IsSameFolder(const std::string& marked, const std::string& now)
+{
+    if (marked.empty() || now.empty()) return false;
+    if (marked == now) return true;
+    // The same birth, to the nanosecond the file system keeps: a file
+    // system that numbers a folder anew each time it reads it (FAT) still
+    // keeps when it was made; a copy is made later.
+    const size_t markedBirth = marked.find('-');
+    const size_t nowBirth = now.find('-');
+    return markedBirth != std::string::npos && nowBirth != std::string::npos &&
+           marked.compare(markedBirth, std::string::npos, now, nowBirth, std::string::npos) == 0;
+}
+
 std::string SaveMarkText(const SSaveMark& mark)
 {
     std::string text = kMarkHead + std::to_string(mark.number) + "\n";
@@ -385,7 +398,7 @@ SFolderMarks ReadFolderMarks(const wxString& folder)
     marks.mark = built;
     errno = 0;
     const std::string identity = built.folder.empty() ? std::string() : FolderIdentity(folder);
-    marks.own = !identity.empty() && identity == built.folder;
+    marks.own = IsSameFolder(built.folder, identity);
     return marks;
 }
 
@@ -1033,7 +1046,7 @@ void CTuneDeckSave::ClearLeftovers(const wxString& old)
             leftBehind.push_back(WithReason(unexamined, errno));
             continue;
         }
-        if (removal == EMarkFile::Present && removing == identity) {
+        if (removal == EMarkFile::Present && IsSameFolder(removing, identity)) {
             Clear(path, identity, stays, true);
             continue;
         }
@@ -1115,7 +1128,7 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
         // A folder whose removal a save began is no copy.
         std::string removing;
         if (ReadRemovalMark(path, removing) == EMarkFile::Present &&
-            removing == FolderIdentity(path))
+            IsSameFolder(removing, FolderIdentity(path)))
             continue;
         const SFolderMarks marks = ReadFolderMarks(path);
         // An unfinished build is no copy, whatever it holds.

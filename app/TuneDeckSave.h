@@ -116,6 +116,11 @@ std::string RemovalMarkText(const std::string& folder);
 // The identity of a folder as marks hold it (not through a link); empty
 // (errno at the reason) when it cannot be examined.
 std::string FolderIdentity(const wxString& folder);
+// Whether the identity a mark holds is that of the folder now: the same
+// inode number and birth, or, where the file system keeps births, the same
+// birth under another number (FAT numbers a folder anew when it reads it
+// again).
+bool IsSameFolder(const std::string& marked, const std::string& now);
 // The fingerprint of the TuneDeck folder tuneDeck (its tree's names, kinds,
 // sizes and modification times, the marks at its top aside), "none" for
 // an empty path; empty (errno at the reason) when it cannot be examined.

@@ -755,6 +755,25 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
             EXPECT_EQ(SaveMarkText(mark), row.bytes);
         }
     }
+    // A folder is the one a mark names by its number and birth, or by its
+    // birth alone (FAT numbers folders anew); never by a number alone that
+    // differs, never by nothing.
+    struct SSame {
+        const char* marked;
+        const char* now;
+        bool same;
+    };
+    const SSame identities[] = {
+        {"12-5.000000001", "12-5.000000001", true},
+        {"13-5.000000001", "12-5.000000001", true},
+        {"12-5.000000002", "12-5.000000001", false},
+        {"12", "12", true},
+        {"12", "13", false},
+        {"12", "12-5.000000001", false},
+        {"", "", false},
+    };
+    for (const SSame& row : identities)
+        EXPECT_EQ(IsSameFolder(row.marked, row.now), row.same) << row.marked << " " << row.now;
     std::string folder;
     EXPECT_TRUE(ParseRemovalMark(RemovalMarkText("77-5.000000001"), folder));
     EXPECT_EQ(folder, "77-5.000000001");
