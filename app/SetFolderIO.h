@@ -6,10 +6,9 @@
 //                                             files "*.tdd" (BANK01.TDD ...)
 //   <name>.SET/TuneDeck/LISTDB.TDL            the custom lists (optional)
 //   <name>.SET/TuneDeck/.TDEditBuild          the marks of the editor's save
-//   <name>.SET/TuneDeck/.TDEditDone           that wrote it (see "The marks
-//                                             of the editor's own saves")
-//   <name>.SET/TuneDeck.new*, TuneDeck.bak*   a save's build, or the TuneDeck
-//                                             it moved aside, while it runs
+//   <name>.SET/TuneDeck/.TDEditDone           that wrote it (TuneDeckSave.h)
+//   <name>.SET/TuneDeck.new*, TuneDeck.bak*,  a save's build, or the TuneDeck
+//   <name>.SET/TuneDeck.tmp*                  it moved aside, while it runs
 //   <name>.SET/STYLE/<base>NN.STY             style names per bank group
 //   <name>.SET/VOICEPRESET/<base>NN.VOC       voice-preset names
 //   <name>.SET/GLOBAL/VPPRESET.VOC            read when VOICEPRESET is absent
@@ -27,7 +26,9 @@
 // Folder creation, renames, deletion, copies and the writing of the
 // exporter's files go through one replaceable interface (ISetFolderIO), so
 // that tests make any single step fail; the program uses the local file
-// system. A failing step leaves errno at the system's reason.
+// system. A failing step leaves errno at the system's reason. The steps of
+// a save that use it (the lock, the marks, the build, the swap and the
+// removal) are in TuneDeckSave.h.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +40,8 @@
 #include <vector>
 
 #include <wx/string.h>
+
+struct stat;
 
 namespace Lumora {
 namespace Ordivo {
@@ -155,47 +158,52 @@ ETuneDeckContent ExamineTuneDeck(const wxString& folder);
 // Whether a folder holds a TuneDeck that opening can read.
 bool HoldsTuneDeck(const wxString& folder);
 
+// How recording a TuneDeck's state ended: recorded; the TuneDeck changed
+// while it was recorded (a member went between its listing and its
+// examination, which is no failure to read the SET); or it could not be
+// examined (errno at the reason).
+enum class ETuneDeckState { Recorded, Changing, Unknown };
 // What the TuneDeck folder of a SET holds as one text: its spelling, its
 // identity (device and inode) and, for every entry below it, its kind,
 // size, identity and change times; "none" when the SET has no TuneDeck.
-// False (errno at the reason) when any of it cannot be examined. Two texts
-// that differ mean that the TuneDeck was changed in between.
-[[nodiscard]] bool RecordTuneDeckState(const wxString& setFolder, std::string& state);
+// Two texts that differ mean that the TuneDeck was changed in between.
+[[nodiscard]] ETuneDeckState RecordTuneDeckState(const wxString& setFolder, std::string& state);
 
-// --- The marks of the editor's own saves
-//
-// A save marks the folder it builds twice, with hidden files inside it:
-// ".TDEditBuild" is written first, as soon as the folder is made, and says
-// that the folder is the editor's own; ".TDEditDone" is written last, once
-// everything in the folder was forced to the disk, and says that it is
-// whole. Both hold the save's number, "TDEdit save" and a decimal number on
-// lines of their own, one more than the highest number any mark in the SET
-// held when the save began: the order of saves comes from the marks, never
-// from file times. The marks go with the folder into the TuneDeck's place
-// (the instrument reads only "SONGDB.TDD" and "LISTDB.TDL" there), so that
-// a TuneDeck a later save moves aside is known as the editor's own and
-// older; a save never keeps the previous TuneDeck's marks as unread
-// members. While a save builds, it holds an exclusive lock (flock) on its
-// ".TDEditBuild": a build whose mark is locked belongs to a save that is
-// still running and is not another save's leftover.
-// Marks are read as untrusted input: at most kMaxMarkSize bytes, exactly
-// the form above; anything else counts as no mark.
-extern const wxChar* const kBuildMarkName;
-extern const wxChar* const kDoneMarkName;
-constexpr size_t kMaxMarkSize = 64;
-// The text of a mark of save number.
-std::string SaveMarkText(uint64_t number);
-// The save number of a mark's bytes; false when they are not a mark.
-[[nodiscard]] bool ParseSaveMark(const std::string& bytes, uint64_t& number);
-// What the marks of a folder say: no mark of the editor (a folder the
-// editor did not make, or made before saves marked their folders), a
-// build that was not finished, a whole build, or unknown (errno at the
-// reason) when a mark cannot be read.
-enum class ESaveMarks { None, Unfinished, Complete, Unknown };
-ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number);
-// Whether a running save holds the lock of the build mark in folder (also
-// when the mark cannot be opened to find out).
-bool IsBuildInProgress(const wxString& folder);
+// lstat (follow false) or stat of path: 0, else -1 with errno at the reason
+// (also the reason a test injected for it).
+int StatEntry(const wxString& path, bool follow, struct stat& status);
+// The error a test made every examination of path fail with; 0 for none.
+int InjectedExaminationFault(const wxString& path);
+// Calls visit for path (relative: its name as the caller gives it) and then
+// for everything below it, in name order, relative paths with "/" between
+// parts; links are entries, never followed. False (errno at the reason)
+// when anything cannot be examined or listed.
+[[nodiscard]] bool
+VisitTree(const wxString& path, const wxString& relative,
+          const std::function<void(const wxString& relative, const struct stat& status)>& visit);
+
+// What opening finds of a SET's TuneDeck, by examination alone: the
+// TuneDeck folder (empty when the SET has none as a folder), its entries
+// ("SONGDB.TDD") with their kind and, for a folder, its bank files; and the
+// message (with the system's reason) of an examination that failed, empty
+// when none did.
+struct STuneDeckFound {
+    wxString tuneDeck;
+    wxString entries;
+    EEntryKind entriesKind = EEntryKind::Missing;
+    std::vector<wxString> bankFiles;
+    wxString unreadable;
+    // Whether there is something that opening can read.
+    bool Readable() const
+    {
+        return unreadable.empty() && (entriesKind == EEntryKind::RegularFile ||
+                                      (entriesKind == EEntryKind::Directory && !bankFiles.empty()));
+    }
+};
+STuneDeckFound ExamineSetTuneDeck(const wxString& setFolder);
+// The message of a TuneDeck folder that cannot be listed or examined
+// (without the reason).
+wxString UnreadableTuneDeckMessage(const wxString& tuneDeck);
 
 // An importer over one member of a SET, whatever the bytes of its name: the
 // library reads the path itself when its wide text reaches the same bytes,
@@ -248,6 +256,9 @@ public:
                                          int* held) = 0;
     // Removes a folder only when it is empty; true when it is gone.
     [[nodiscard]] virtual bool RemoveEmptyFolder(const wxString& path) = 0;
+    // Removes one entry that is no folder (a file, a link); true when it is
+    // gone.
+    [[nodiscard]] virtual bool RemoveFile(const wxString& path) = 0;
 };
 
 // Whether a folder flush (fsync on a folder) that failed with error failed
@@ -275,6 +286,7 @@ public:
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
     [[nodiscard]] bool WriteMark(const wxString& path, const std::string& text, int* held) override;
     [[nodiscard]] bool RemoveEmptyFolder(const wxString& path) override;
+    [[nodiscard]] bool RemoveFile(const wxString& path) override;
 
 protected:
     // fsync of an open file (folder false) or folder: 0, else -1 with errno
@@ -285,124 +297,6 @@ private:
     // Flushes one file or folder, not through a link.
     [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
 };
-
-// How putting a folder into another's place ended: done; nothing changed;
-// folder could not take the other's name, which was put back; or neither
-// could (the other is then in aside).
-enum class EReplaced { Done, Unchanged, PutBack, Stuck };
-// Puts folder into the place of target, both in the SET folder set: in
-// one step where the file system can (target then in folder's former
-// place), else by renames: target to a free "TuneDeck.bak*" name, folder
-// to target's own spelling, target put back when that fails. aside is
-// where target went, or was to go (empty when no free name could be
-// found); errno at the reason of the step that failed.
-EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& folder,
-                        const wxString& target, wxString& aside);
-
-// --- The folder steps of a save
-//
-// A save builds the new TuneDeck in a folder "TuneDeck.new" (or the next
-// free name) beside the old one, marks it as its build first (holding the
-// mark's lock while it builds), copies into it every member of the old one
-// that opening did not read (not the old one's marks), forces it whole to
-// the disk, marks it whole and swaps the two in one step where the file
-// system can (else: the old one to "TuneDeck.bak", or the next free name,
-// the new one to its place, the old one put back when that fails). The SET
-// keeps its own spelling of the TuneDeck folder. Only once the SET folder's
-// changed entries are on the disk is the old TuneDeck deleted, with what
-// earlier saves of the editor left, as their marks tell: a build that was
-// not finished (unless a running save holds its lock). A whole build is
-// kept: one that may be newer than that TuneDeck for opening to offer, an
-// older one because a copy the user made of a TuneDeck carries the same
-// marks as a TuneDeck an interrupted save left aside; a folder without
-// the marks (made by hand, or by a version that did not mark its saves) is
-// never removed, and neither is one whose marks cannot be read (that one is
-// reported). Every failure before the swap leaves the SET as it was; a SET
-// folder that the save made goes again when nothing but the save's own
-// folder landed in it.
-//
-// The SET folder is taken as the folder it names on disk, however it is
-// spelt. Messages name the user's SET and TuneDeck folders (never the
-// temporary one alone) and the system's reason.
-class CTuneDeckSave {
-public:
-    CTuneDeckSave(ISetFolderIO& io, const wxString& setFolder);
-    ~CTuneDeckSave();
-    CTuneDeckSave(const CTuneDeckSave&) = delete;
-    CTuneDeckSave& operator=(const CTuneDeckSave&) = delete;
-    // Makes the SET folder when missing (and forces its entry in its
-    // folder to the disk), the new TuneDeck folder and its entries folder
-    // "SONGDB.TDD".
-    [[nodiscard]] bool Begin();
-    // The new TuneDeck folder, where the caller writes.
-    const wxString& GetBuilding() const { return building; }
-    // The TuneDeck folder as the user knows it.
-    wxString GetTuneDeck() const;
-    // Copies the members of the previous TuneDeck folder that are not in
-    // read (paths relative to it, "/" between parts) into the new one, a
-    // member whose name the new one uses under a free name.
-    [[nodiscard]] bool KeepUnread(const std::set<wxString>& read);
-    // The members kept, relative to the new folder.
-    const std::vector<wxString>& GetKept() const { return kept; }
-    // Puts the new folder in place and clears the old one; fails, and
-    // replaces nothing, when the TuneDeck is no longer the folder Begin
-    // found (another save put its own in place meanwhile).
-    [[nodiscard]] bool Commit();
-    // After a failure before Commit: deletes the new folder, and the SET
-    // folder when this save made it and nothing else is in it; what it
-    // cannot delete is named in GetLeftBehind.
-    void Abandon();
-    // The last failure's message; lines about what was left behind (folders
-    // that could not be removed, complete copies kept) also after a
-    // success.
-    const wxString& GetError() const { return error; }
-    const std::vector<wxString>& GetLeftBehind() const { return leftBehind; }
-
-private:
-    [[nodiscard]] bool Fail(const wxString& text);
-    // Fail, then Abandon.
-    [[nodiscard]] bool FailAndAbandon(const wxString& text);
-    // Deletes a folder; a line in leftBehind (what, the path, the reason)
-    // when it stays.
-    bool Clear(const wxString& folder, const wxString& what);
-    // A rename that failed: its message (lead, from, to), then Abandon.
-    void RenameFailed(const wxString& from, const wxString& to, const wxString& lead);
-    [[nodiscard]] bool RenameOrAbandon(const wxString& from, const wxString& to,
-                                       const wxString& lead);
-    [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
-                                  const wxString& relative, const std::set<wxString>& read);
-    void ClearLeftovers(const wxString& old);
-    // Drops the lock of the build mark.
-    void Release();
-    ISetFolderIO& io;
-    wxString set;
-    wxString building;
-    wxString previous;
-    bool createdSet = false;  // this save made the SET folder
-    uint64_t number = 0;      // this save's number, in its marks
-    int lock = -1;            // the build mark, locked while building
-    std::string found;        // the TuneDeck folder Begin found
-    wxString error;
-    std::vector<wxString> kept;
-    std::vector<wxString> leftBehind;
-};
-
-// The complete copies of a TuneDeck ("TuneDeck.bak*" and "TuneDeck.new*"
-// folders that hold a TuneDeck opening can read) that interrupted saves
-// left in a SET, the newest first: the editor's whole builds by the number
-// of their save, highest first; then folders without marks by the latest
-// change of their entries and lists files (at the same time a
-// "TuneDeck.new*" before a "TuneDeck.bak*"). A build that was not finished
-// is no copy. Empty when there is none or the SET cannot be listed.
-std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder);
-// The newest of them, empty when there is none.
-wxString FindTuneDeckCopy(const wxString& setFolder);
-// The newest of the editor's whole builds among those copies when its save
-// came after the one that wrote the SET's TuneDeck folder tuneDeck, as the
-// numbers in their marks tell; empty when there is none, or when tuneDeck
-// carries no marks of a whole build (nothing then tells which is newer:
-// file times are not trusted for that).
-wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck);
 
 // The interface in use: the local file system unless a test installed
 // another.

@@ -25,6 +25,7 @@
 #include "app/SongFilter.h"
 #include "songdb/SongType.h"
 
+class CSetLock;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
@@ -394,9 +395,11 @@ public:
     ESaveResult SaveInto(const wxString& folder, bool overwriteAgreed = false);
     // Writes the TuneDeck of store (and of the lists list, when given) into
     // the SET folder; the previous TuneDeck is replaced only when every file
-    // of the new one was written. True when everything was written.
+    // of the new one was written. True when everything was written. lock:
+    // the lock of the SET the caller holds since its check (null, or not
+    // held: the save takes it).
     [[nodiscard]] bool SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
-                               wxListCtrl* lists);
+                               wxListCtrl* lists, CSetLock* lock = nullptr);
     // Write into a TuneDeck folder being built (its SONGDB.TDD exists).
     [[nodiscard]] bool SaveData(const wxString& tuneDeckFolder,
                                 Lumora::Ordivo::CTDSongsStore* store);

@@ -14,6 +14,7 @@
 #include "app/SongDialog.h"
 #include "app/TDEdit.h"
 #include "app/TDTuneDeckView.h"
+#include "app/TuneDeckSave.h"
 #include "app/UiSeams.h"
 #include "songdb/ProductsDB.h"
 #include "songdb/ResourceFileExporter.h"
@@ -51,13 +52,14 @@ const wxChar* const kFactoryBank = wxS("Factory");
 // The checks of opening that end it, with their messages.
 enum class EOpenStop { None, Silent, NotTdd, NotInSet, NotSet, NotFound, NoTuneDeck };
 
-wxString OpenStopMessage(EOpenStop stop)
+// path: the folder that was to be opened.
+wxString OpenStopMessage(EOpenStop stop, const wxString& path)
 {
     switch (stop) {
     case EOpenStop::NotTdd: return wxS("This program can only read .TDD files");
-    case EOpenStop::NotInSet: return wxS("The file you tried to open is not in a Arvo SET");
-    case EOpenStop::NotSet: return wxS("The specified folder is not a Arvo SET");
-    case EOpenStop::NotFound: return wxS("SET not found");
+    case EOpenStop::NotInSet: return wxS("The file you tried to open is not in an Arvo SET");
+    case EOpenStop::NotSet: return wxS("The specified folder is not an Arvo SET");
+    case EOpenStop::NotFound: return wxS("SET '") + DisplayPath(path) + wxS("' not found");
     case EOpenStop::NoTuneDeck: return wxS("The specified SET does not contain any TuneDeck data");
     default: return wxString();
     }
@@ -102,12 +104,13 @@ std::wstring PerformanceLineEnd(const SingleTDSongStorage& entry)
 // Every way out of opening: title and counters, then the stop's message
 // (over a window that shows what it holds by then), the arrow cursor and an
 // enabled window.
-void EndOpening(frmTDEdit& frame, EOpenStop stop)
+void EndOpening(frmTDEdit& frame, EOpenStop stop, const wxString& path = wxString())
 {
     frame.UpdateTitle();
     frame.UpdateCounters();
     if (stop != EOpenStop::None && stop != EOpenStop::Silent)
-        ShowMessageBox(OpenStopMessage(stop), wxGetApp().GetAppName(), wxOK | wxICON_ERROR, &frame);
+        ShowMessageBox(OpenStopMessage(stop, path), wxGetApp().GetAppName(), wxOK | wxICON_ERROR,
+                       &frame);
     frame.SetCursor(*wxSTANDARD_CURSOR);
     frame.Enable(true);
 }
@@ -147,6 +150,21 @@ wxString UnusedStorageLine(const wxString& fileName,
                                 "read"),
                             unsigned(storage.GetKind(0)), unsigned(storage.GetBank(0)),
                             unsigned(storage.GetPosition(0)));
+}
+
+// Takes the lock of the SET for a save or an opening; false, said in a
+// message, when another save holds it all through the wait or the SET
+// folder cannot be locked.
+bool TakeSetLock(frmTDEdit& frame, CSetLock& lock, const wxString& setFolder, bool opening)
+{
+    errno = 0;
+    const CSetLock::ETake taken = lock.Take(setFolder);
+    if (taken == CSetLock::ETake::Taken) return true;
+    ShowMessageBox(
+        taken == CSetLock::ETake::Busy ? SaveRunningMessage(setFolder, opening)
+                                       : WithReason(UnreadableSetMessage(setFolder), errno),
+        wxGetApp().GetAppName(), wxOK | (opening ? wxICON_ERROR : wxICON_EXCLAMATION), &frame);
+    return false;
 }
 
 // A SET without "TuneDeck" whose save was interrupted still holds a
@@ -207,38 +225,11 @@ void OfferNewerCopy(frmTDEdit& frame, const wxString& setFolder, const wxString&
         wxYES)
         return;
     wxString aside;
-    wxString text;
-    switch (ReplaceFolder(GetSetFolderIO(), setFolder, copy, tuneDeck, aside)) {
-    case EReplaced::Done: return;
-    case EReplaced::Unchanged:
-        if (aside.empty())
-            text = UnreadableSetMessage(setFolder);
-        else if (aside == copy)  // the one-step swap itself failed
-            text = wxS("Cannot replace the TuneDeck folder '") + DisplayPath(tuneDeck) +
-                   wxS("' with the copy in '") + DisplayPath(copy) + wxS("'");
-        else
-            text = wxS("Cannot rename '") + DisplayPath(tuneDeck) + wxS("' to '") +
-                   DisplayPath(aside) + wxS("'");
-        break;
-    case EReplaced::PutBack:
-        text = wxS("Cannot rename '") + DisplayPath(copy) + wxS("' to '") + DisplayPath(tuneDeck) +
-               wxS("'");
-        break;
-    case EReplaced::Stuck:
-        text = wxS("The TuneDeck folder '") + DisplayPath(tuneDeck) +
-               wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
-               DisplayPath(aside) + wxS("',\r\nthe copy in '") + DisplayPath(copy) + wxS("'");
-        break;
-    }
-    ShowMessageBox(WithReason(text, errno), appName, wxOK | wxICON_EXCLAMATION, &frame);
-}
-
-// The message of a TuneDeck folder that cannot be listed or examined
-// (without the reason).
-wxString UnreadableTuneDeckMessage(const wxString& tuneDeck)
-{
-    return wxS("Cannot read the TuneDeck folder '") + DisplayPath(WithTrailingSeparator(tuneDeck)) +
-           wxS("'");
+    const EReplaced outcome = ReplaceFolder(GetSetFolderIO(), setFolder, copy, tuneDeck, aside);
+    if (outcome == EReplaced::Done) return;
+    const int reason = errno;
+    ShowMessageBox(ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason),
+                   appName, wxOK | wxICON_EXCLAMATION, &frame);
 }
 
 // Saving over a SET read only in part; dropped is the number of entries read
@@ -351,12 +342,7 @@ void frmTDEdit::OpenSET(const wxString& path)
 {
     EOpenStop stop = EOpenStop::None;
     const wxString folder = path.empty() ? wxString() : WithTrailingSeparator(path);
-    wxString tuneDeck;
-    wxString entries;
-    // Found before the book is cleared: a folder that cannot be listed
-    // must not cost the book the user holds.
-    std::vector<wxString> bankFiles;
-    EEntryKind entriesKind = EEntryKind::Missing;
+    const wxString appName = wxGetApp().GetAppName();
     // An examination that fails is no answer: its reason is shown, never
     // "not found".
     errno = 0;
@@ -364,7 +350,7 @@ void frmTDEdit::OpenSET(const wxString& path)
     if (path.empty()) {
         stop = EOpenStop::Silent;
     } else if (setKind == EEntryKind::Unknown) {
-        ShowMessageBox(WithReason(UnreadableSetMessage(folder), errno), wxGetApp().GetAppName(),
+        ShowMessageBox(WithReason(UnreadableSetMessage(folder), errno), appName,
                        wxOK | wxICON_ERROR, this);
         stop = EOpenStop::Silent;
     } else if (setKind != EEntryKind::Directory) {
@@ -374,48 +360,22 @@ void frmTDEdit::OpenSET(const wxString& path)
         wxLogDebug(wxS("SET open: not a .SET dir! Path='%s'"), path);
         stop = EOpenStop::NotSet;
     } else {
-        // A folder that cannot be listed may hold its members under other
-        // spellings: that is no "no TuneDeck".
-        wxString unreadable;
-        errno = 0;
-        if (!LookUpMember(folder, kTuneDeckFolder, tuneDeck)) {
-            unreadable = UnreadableSetMessage(folder);
-        } else {
-            errno = 0;
-            EEntryKind kind = tuneDeck.empty() ? EEntryKind::Missing : EntryKind(tuneDeck);
-            if (kind == EEntryKind::Directory) {
-                OfferNewerCopy(*this, folder, tuneDeck);
-            } else if (kind != EEntryKind::Unknown) {
-                tuneDeck = RestoreTuneDeck(*this, folder);
-            }
-            if (kind != EEntryKind::Unknown) {
-                errno = 0;
-                kind = tuneDeck.empty() ? EEntryKind::Missing : EntryKind(tuneDeck);
-            }
-            if (kind == EEntryKind::Directory) {
-                errno = 0;
-                if (!LookUpMember(tuneDeck, kEntriesName, entries)) {
-                    entriesKind = EEntryKind::Unknown;
-                } else if (!entries.empty()) {
-                    errno = 0;
-                    entriesKind = EntryKind(entries);
-                }
-                if (entriesKind == EEntryKind::Directory) {
-                    errno = 0;
-                    if (!ListBankFiles(entries, bankFiles)) entriesKind = EEntryKind::Unknown;
-                }
-            }
-            if (kind == EEntryKind::Unknown || entriesKind == EEntryKind::Unknown)
-                unreadable = UnreadableTuneDeckMessage(tuneDeck);
-        }
-        if (!unreadable.empty()) {
-            unreadable = WithReason(unreadable, errno);
-            ShowMessageBox(unreadable, wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
+        // Examined before the book is cleared, changing nothing: a folder
+        // that cannot be read, or holds nothing to open, must not cost the
+        // book the user holds.
+        const STuneDeckFound found = ExamineSetTuneDeck(folder);
+        const bool entries = found.entriesKind == EEntryKind::Directory ||
+                             found.entriesKind == EEntryKind::RegularFile;
+        if (!found.unreadable.empty()) {
+            ShowMessageBox(found.unreadable, appName, wxOK | wxICON_ERROR, this);
             stop = EOpenStop::Silent;
-        } else if (entriesKind != EEntryKind::Directory && entriesKind != EEntryKind::RegularFile) {
+        } else if (found.tuneDeck.empty()
+                       ? FindTuneDeckCopies(folder).empty()
+                       : !entries && FindNewerTuneDeckCopy(folder, found.tuneDeck).empty()) {
             wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
             stop = EOpenStop::NoTuneDeck;
         } else if (!ClearAll()) {
+            // Asked before any copy is offered: a restore changes the disk.
             stop = EOpenStop::Silent;
         }
     }
@@ -427,20 +387,42 @@ void frmTDEdit::OpenSET(const wxString& path)
         setPath.clear();
         readProblems.clear();
         openedFiles.clear();
-        // What the TuneDeck holds as it is read: a save checks that it is
-        // still so before it replaces it.
-        std::string opened;
-        if (!RecordTuneDeckState(folder, opened)) opened.clear();
-
-        if (entriesKind == EEntryKind::Directory) {
-            if (bankFiles.empty()) {
+        // Copies are examined and restored, and the TuneDeck read, under
+        // the lock of the SET: a running save's build is no copy, and no
+        // save replaces the TuneDeck while it is read.
+        CSetLock lock;
+        STuneDeckFound found;
+        if (!TakeSetLock(*this, lock, folder, true)) {
+            stop = EOpenStop::Silent;
+        } else {
+            found = ExamineSetTuneDeck(folder);
+            if (found.unreadable.empty()) {
+                if (!found.tuneDeck.empty())
+                    OfferNewerCopy(*this, folder, found.tuneDeck);
+                else
+                    (void)RestoreTuneDeck(*this, folder);
+                found = ExamineSetTuneDeck(folder);
+            }
+            if (!found.unreadable.empty()) {
+                ShowMessageBox(found.unreadable, appName, wxOK | wxICON_ERROR, this);
+                stop = EOpenStop::Silent;
+            } else if (!found.Readable()) {
                 wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
                 stop = EOpenStop::NoTuneDeck;
             }
-        } else {
-            bankFiles.push_back(entries);
         }
+        // What the TuneDeck holds as it is read: a save checks that it is
+        // still so before it replaces it.
+        std::string opened;
+        if (stop == EOpenStop::None &&
+            RecordTuneDeckState(folder, opened) != ETuneDeckState::Recorded)
+            opened.clear();
+
         if (stop == EOpenStop::None) {
+            const wxString tuneDeck = found.tuneDeck;
+            const std::vector<wxString> bankFiles = found.entriesKind == EEntryKind::Directory
+                                                        ? found.bankFiles
+                                                        : std::vector<wxString>{found.entries};
             for (const wxString& file : bankFiles) OpenTDD(file);
             wxFileName full;
             full.AssignDir(folder);
@@ -463,6 +445,9 @@ void frmTDEdit::OpenSET(const wxString& path)
                                        SystemReason(errno));
             const bool haveLists = listsKind == EEntryKind::RegularFile;
             if (haveLists) OpenTDL(lists);
+            // Everything read: saves may go on while the user reads the
+            // messages below.
+            lock.Release();
             // The messages below show over the window: it names the SET and
             // counts what it shows by then.
             UpdateTitle();
@@ -545,7 +530,7 @@ void frmTDEdit::OpenSET(const wxString& path)
         }
     }
 
-    EndOpening(*this, stop);
+    EndOpening(*this, stop, path);
 }
 
 void frmTDEdit::OpenTDD(const wxString& path)
@@ -737,21 +722,40 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, bool overwrit
                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
     // Another editor (or the instrument) may have saved into the SET since
-    // it was read here: replacing its TuneDeck would drop that work.
-    if (!overwriteAgreed && !readSet.empty() && SameFolder(readSet, folder)) {
+    // it was read here: replacing its TuneDeck would drop that work. The
+    // check and the whole save hold the lock of the SET, so that no other
+    // save comes in between; it is not held while the user is asked. A SET
+    // folder the save must make has nothing to lock before it exists.
+    CSetLock lock;
+    const bool checking = !overwriteAgreed && !readSet.empty() && SameFolder(readSet, folder);
+    const bool lockable = EntryKind(folder) == EEntryKind::Directory;
+    const wxString appName = wxGetApp().GetAppName();
+    // The state the user agreed to replace: at first the one read.
+    std::string agreed = readState;
+    while (lockable || checking) {
+        if (lockable && !TakeSetLock(*this, lock, folder, false)) return ESaveResult::Failed;
+        if (!checking) break;
         std::string now;
         errno = 0;
-        if (!RecordTuneDeckState(folder, now)) {
-            ShowMessageBox(WithReason(UnreadableSetMessage(folder), errno), wxGetApp().GetAppName(),
+        const ETuneDeckState recorded = RecordTuneDeckState(folder, now);
+        if (recorded == ETuneDeckState::Unknown) {
+            ShowMessageBox(WithReason(UnreadableSetMessage(folder), errno), appName,
                            wxOK | wxICON_EXCLAMATION, this);
             return ESaveResult::Failed;
         }
-        if (now != readState &&
-            ShowMessageBox(ChangedElsewhereQuestion(folder), wxGetApp().GetAppName(),
+        // A TuneDeck that changed while it was recorded is no state to agree
+        // to: asked again, until it holds still.
+        if (recorded == ETuneDeckState::Recorded && now == agreed) break;
+        lock.Release();
+        if (ShowMessageBox(ChangedElsewhereQuestion(folder), appName,
                            wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
             return ESaveResult::Declined;
+        // Yes holds for the TuneDeck as it was asked about; one changed
+        // again meanwhile is asked about again.
+        // (A recorded state is never empty.)
+        agreed = recorded == ETuneDeckState::Recorded ? now : std::string();
     }
-    if (!SaveSET(folder, songsStore.get(), listsList)) return ESaveResult::Failed;
+    if (!SaveSET(folder, songsStore.get(), listsList, &lock)) return ESaveResult::Failed;
     RememberSetEntries();
     if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder)) {
         partlyReadSet.clear();
@@ -808,15 +812,19 @@ frmTDEdit::ListsOfRows(const wxListCtrl* lists) const
 }
 
 bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
-                        wxListCtrl* lists)
+                        wxListCtrl* lists, CSetLock* lock)
 {
     wxLogDebug(wxS("Saving SET '%s'"), setFolder);
     const wxString appName = wxGetApp().GetAppName();
+    listsPlan = SListsPlan();
+    CTuneDeckSave save(GetSetFolderIO(), setFolder, lock);
+    // What a save says at its end is said once the SET is free for others:
+    // no other save waits on the user reading it.
     const auto report = [&](const wxString& text) {
+        save.ReleaseLocks();
+        if (lock) lock->Release();
         ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, this);
     };
-    listsPlan = SListsPlan();
-    CTuneDeckSave save(GetSetFolderIO(), setFolder);
     // What a failed save could not clear away is said with its failure.
     const auto withLeftBehind = [&](wxString text) {
         for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
@@ -852,21 +860,22 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
         FinishListsPlan(false);
         return false;
     }
-    if (!save.GetLeftBehind().empty()) {
-        wxString text = wxS("The TuneDeck was saved") + where + wxS(", but:");
-        for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
-        report(text);
-    }
     if (lists == listsList && store == songsStore.get()) {
         // The next save into this SET replaces what this one wrote and
         // keeps again what it kept.
         readSet = WithTrailingSeparator(setFolder);
-        if (!RecordTuneDeckState(setFolder, readState)) readState.clear();
+        if (RecordTuneDeckState(setFolder, readState) != ETuneDeckState::Recorded)
+            readState.clear();
         ListFilesBelow(save.GetTuneDeck(), readMembers);
         for (const wxString& member : save.GetKept())
             for (auto it = readMembers.begin(); it != readMembers.end();)
                 it = (*it == member || it->StartsWith(member + wxS("/"))) ? readMembers.erase(it)
                                                                           : std::next(it);
+    }
+    if (!save.GetLeftBehind().empty()) {
+        wxString text = wxS("The TuneDeck was saved") + where + wxS(", but:");
+        for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
+        report(text);
     }
     if (store) store->ClearAllModified();
     FinishListsPlan(true);

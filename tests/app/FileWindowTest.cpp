@@ -17,6 +17,7 @@
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
 #include "app/SetFolderIO.h"
+#include "app/TuneDeckSave.h"
 #include "app/TDEdit.h"
 #include "app/WindowTestSupport.h"
 #include "app/tools/DemoSet.h"
@@ -207,6 +208,11 @@ public:
     int fileFlushError = 0;
     std::vector<std::string> steps;
     std::function<void(const std::string&)> before;
+    // The step (from 0) before which the save is killed: SKilled is thrown
+    // there, and nothing of the save runs after it but the release of what
+    // it held, as a process's end releases it.
+    int killAt = -1;
+    struct SKilled {};
 
     bool MakeFolder(const wxString& path) override
     {
@@ -251,6 +257,10 @@ public:
     {
         return Step("rmdir", path) && CLocalSetFolderIO::RemoveEmptyFolder(path);
     }
+    bool RemoveFile(const wxString& path) override
+    {
+        return Step("unlink", path) && CLocalSetFolderIO::RemoveFile(path);
+    }
 
 protected:
     int Flush(int descriptor, bool folder) override
@@ -268,6 +278,7 @@ private:
         steps.push_back(std::string(kind) + " " +
                         wxFileName(WithoutTrailingSeparator(path)).GetFullName().ToStdString());
         if (before) before(steps.back());
+        if (number == killAt) throw SKilled{};
         if (failing.count(number) == 0) return true;
         errno = error;
         return false;
@@ -323,6 +334,7 @@ protected:
     {
         SetSetFolderIOForTest(nullptr);
         SetExaminationFaultForTest(nullptr);
+        SetSetLockWaitForTest(-1);
         // Gone before the product database it shows is replaced.
         if (frame) {
             frame->SetModified(false);
@@ -376,19 +388,21 @@ TEST_F(FileWindowTest, OpeningChecksInOrderWithTheirMessages)
         const char* name;
         bool file;  // OpenFile, else OpenSET
         wxString path;
-        const char* message;  // "" for none
+        wxString message;  // "" for none
         bool opens;
     };
+    const wxString missingSet = wxS("SET '") + Path(root / "MISSING.SET") + wxS("' not found");
+    const wxString missing = wxS("SET '") + Path(root / "missing") + wxS("' not found");
     // clang-format off
     const Row rows[] = {
         {"empty file path", true, wxString(), "", false},
         {"lists file", true, Path(demo / "TuneDeck" / "LISTDB.TDL"), "This program can only read .TDD files", false},
         {"file outside any SET", true, Path(root / "NOSET" / "TuneDeck" / "SONGDB.TDD"),
-         "The file you tried to open is not in a Arvo SET", false},
-        {"missing folder that ends in .set is not found first", false, Path(root / "MISSING.SET"), "SET not found",
+         "The file you tried to open is not in an Arvo SET", false},
+        {"missing folder that ends in .set is not found first", false, Path(root / "MISSING.SET"), missingSet,
          false},
-        {"missing folder", false, Path(root / "missing"), "SET not found", false},
-        {"folder that is no SET", false, Path(root / "plain"), "The specified folder is not a Arvo SET", false},
+        {"missing folder", false, Path(root / "missing"), missing, false},
+        {"folder that is no SET", false, Path(root / "plain"), "The specified folder is not an Arvo SET", false},
         {"SET without TuneDeck", false, Path(root / "NOTD.SET"), "The specified SET does not contain any TuneDeck data",
          false},
         {"TuneDeck without SONGDB.TDD", false, Path(root / "NODB.SET"),
@@ -406,13 +420,13 @@ TEST_F(FileWindowTest, OpeningChecksInOrderWithTheirMessages)
         frame->AddEntry(L"Kept");
         frame->SetModified(false);
         MessageBoxScript boxes;
-        if (*row.message) boxes.Queue(wxOK);
+        if (!row.message.empty()) boxes.Queue(wxOK);
         if (row.file)
             frame->OpenFile(row.path);
         else
             frame->OpenSET(row.path);
-        ASSERT_EQ(boxes.Asked().size(), *row.message ? 1u : 0u);
-        if (*row.message) {
+        ASSERT_EQ(boxes.Asked().size(), !row.message.empty() ? 1u : 0u);
+        if (!row.message.empty()) {
             EXPECT_EQ(boxes.Asked()[0].message, row.message);
             EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
             EXPECT_EQ(boxes.Asked()[0].parent, frame);
@@ -1033,20 +1047,29 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
         std::set<size_t> leftBehind;   // the steps whose failure leaves a folder, reported
     };
     // clang-format off
+    // The old TuneDeck is marked for removal, then goes member by member,
+    // takes a name of the editor's own, and its mark goes last; when the
+    // mark cannot be written it goes whole, and a flush of the marked
+    // folder or its renaming that fails is no failure of the save.
     const std::vector<SMode> modes = {
         {false,
-         {"make TuneDeck.new", "mark .TDEditBuild", "make SONGDB.TDD", "write .TDD", "write .TDL",
-          "sync TuneDeck.new", "mark .TDEditDone", "sync entries of TuneDeck.new",
-          "exchange TuneDeck.new", "sync entries of DEMO.SET", "delete TuneDeck.new"},
-         {0, 1, 2, 3, 4, 5, 6, 7, 8},
-         {9, 10}},
+         {"make TuneDeck.tmp", "mark .TDEditBuild", "rename TuneDeck.tmp", "make SONGDB.TDD",
+          "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
+          "sync entries of TuneDeck.new", "exchange TuneDeck.new", "sync entries of DEMO.SET",
+          "mark .TDEditRemoval", "sync entries of TuneDeck.new", "unlink LISTDB.TDL",
+          "delete SONGDB.TDD", "rename TuneDeck.new", "unlink .TDEditRemoval",
+          "rmdir TuneDeck.tmp"},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         {10, 13, 14, 16, 17}},
         {true,
-         {"make TuneDeck.new", "mark .TDEditBuild", "make SONGDB.TDD", "write .TDD", "write .TDL",
-          "sync TuneDeck.new", "mark .TDEditDone", "sync entries of TuneDeck.new",
-          "exchange TuneDeck.new", "rename TuneDeck", "rename TuneDeck.new",
-          "sync entries of DEMO.SET", "delete TuneDeck.bak2"},
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-         {11, 12}},
+         {"make TuneDeck.tmp", "mark .TDEditBuild", "rename TuneDeck.tmp", "make SONGDB.TDD",
+          "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
+          "sync entries of TuneDeck.new", "exchange TuneDeck.new", "rename TuneDeck",
+          "rename TuneDeck.new", "sync entries of DEMO.SET", "mark .TDEditRemoval",
+          "sync entries of TuneDeck.bak2", "unlink LISTDB.TDL", "delete SONGDB.TDD",
+          "rename TuneDeck.bak2", "unlink .TDEditRemoval", "rmdir TuneDeck.tmp"},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         {12, 15, 16, 18, 19}},
     };
     // clang-format on
     const auto fresh = [&] {
@@ -1122,8 +1145,11 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
                 EXPECT_NE(first, wxString::npos) << message;
                 EXPECT_EQ(message.find(reason, first + 1), wxString::npos) << message;
                 EXPECT_EQ(message.Find(wxS(".:")), wxNOT_FOUND) << message;
-                const bool renaming = mode.steps[step].rfind("rename", 0) == 0 ||
-                                      mode.steps[step].rfind("exchange", 0) == 0;
+                // (The folder made for the build taking its name is no
+                // move of the user's.)
+                const bool renaming = (mode.steps[step].rfind("rename", 0) == 0 ||
+                                       mode.steps[step].rfind("exchange", 0) == 0) &&
+                                      mode.steps[step] != "rename TuneDeck.tmp";
                 EXPECT_EQ(message.Find(wxS("another application")) != wxNOT_FOUND,
                           renaming && error == EBUSY)
                     << message;
@@ -1213,13 +1239,13 @@ TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
     const auto before = Tree(demo / "TuneDeck");
     frame->AddEntry(L"Edited");
     FailingIO failing;
-    failing.failing = {5};
+    failing.failing = {6};
     SetSetFolderIOForTest(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
     SetSetFolderIOForTest(nullptr);
-    ASSERT_GE(failing.steps.size(), 6u);
-    EXPECT_EQ(failing.steps[5], "copy NOTES.TXT");
+    ASSERT_GE(failing.steps.size(), 7u);
+    EXPECT_EQ(failing.steps[6], "copy NOTES.TXT");
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("Error keeping 'NOTES.TXT'")));
     EXPECT_EQ(Tree(demo / "TuneDeck"), before);
@@ -1237,14 +1263,17 @@ TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)
     const auto before = Tree(demo / "TuneDeck");
     frame->AddEntry(L"Edited");
     FailingIO failing;
-    failing.failing = {3, 4};  // the bank files, then the removal of the new folder
+    // The bank files, then the removal of the new folder: its mark, then
+    // the folder whole.
+    failing.failing = {4, 5, 6};
     failing.error = ENOSPC;
     SetSetFolderIOForTest(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
     SetSetFolderIOForTest(nullptr);
-    ASSERT_EQ(failing.steps.size(), 5u);
-    EXPECT_EQ(failing.steps[4], "delete TuneDeck.new");
+    ASSERT_EQ(failing.steps.size(), 7u);
+    EXPECT_EQ(failing.steps[5], "mark .TDEditRemoval");
+    EXPECT_EQ(failing.steps[6], "delete TuneDeck.new");
     ASSERT_EQ(boxes.Asked().size(), 1u);
     const wxString reason = wxString::FromUTF8(std::strerror(ENOSPC));
     EXPECT_EQ(boxes.Asked()[0].message,
@@ -1263,7 +1292,7 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     frame->AddEntry(L"Edited");
     FailingIO failing;
     failing.failExchange = true;
-    failing.failing = {10, 11};  // the new folder into "TuneDeck", the backup back
+    failing.failing = {11, 12};  // the new folder into "TuneDeck", the backup back
     SetSetFolderIOForTest(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
@@ -1352,7 +1381,12 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
 
 // What the editor's own saves left goes with the next save, as their marks
 // tell, without a word and by either way of swapping: a build that was not
-// finished (hidden members and all) unless a running save holds its lock.
+// finished (hidden members and all), its mark written into that very
+// folder, unless a running save holds its lock; a removal that was begun;
+// a folder made for a build that holds nothing but its mark, perhaps cut
+// short. A copy of a marked folder (the user's, with notes added), a
+// build mark of an earlier version, a whole copy whose last mark was cut
+// short, a folder made for a build that holds more, are kept.
 // A whole build stays: one that may be newer for opening to offer, an older
 // one since a copy the user made of the TuneDeck (as a backup, with notes
 // added) carries the same marks. Folders without the marks (a
@@ -1365,12 +1399,22 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         std::function<void(const fs::path& folder)> make;
         bool kept;
     };
-    const auto unfinished = [](const fs::path& folder) {
+    // A build of save 5 whose mark says it was written into the folder of
+    // that identity.
+    const auto unfinishedAs = [&](const fs::path& folder, const std::string& identity) {
         fs::create_directories(folder / "SONGDB.TDD");
-        std::ofstream(folder / kBuildMarkName) << SaveMarkText(5);
+        std::ofstream(folder / kBuildMarkName) << SaveMarkText(SSaveMark{5, identity, "none"});
         std::ofstream(folder / "SONGDB.TDD" / "BANK01.TDD") << "part of a bank";
         fs::create_directories(folder / ".hidden" / ".deeper");
         std::ofstream(folder / ".hidden" / ".file") << "x";
+    };
+    const auto unfinished = [&](const fs::path& folder) {
+        fs::create_directories(folder);
+        unfinishedAs(folder, FolderIdentity(Path(folder)));
+    };
+    // Marks copied from another folder (of the identity of the SET's parent).
+    const auto copied = [&](const fs::path& folder) {
+        unfinishedAs(folder, FolderIdentity(Path(folder.parent_path().parent_path())));
     };
     const auto whole = [](uint64_t number) {
         return [number](const fs::path& folder) {
@@ -1396,6 +1440,52 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
          true},
         {"TuneDeck.new", unfinished, false},
         {"TuneDeck.new2", unfinished, true},  // its save still runs
+        {"tunedeck.NEW5", unfinished, false},
+        {"TuneDeck.new6",
+         [&](const fs::path& folder) {
+             copied(folder);
+             fs::create_directories(folder / "MyNotes");
+             std::ofstream(folder / "MyNotes" / "setlist.txt") << "encore";
+         },
+         true},
+        {"tunedeck.NEW7", copied, true},
+        {"TuneDeck.bak8",
+         [&](const fs::path& folder) {
+             // A whole copy whose last mark was cut short while it was copied.
+             copied(folder);
+             std::ofstream(folder / kDoneMarkName) << "TDEdit save\n5\nfol";
+         },
+         true},
+        {"TuneDeck.new9",
+         [](const fs::path& folder) {
+             fs::create_directories(folder / "SONGDB.TDD");
+             std::ofstream(folder / kBuildMarkName) << SaveMarkText(5);  // an earlier version's
+         },
+         true},
+        {"TuneDeck.bak10",
+         [&](const fs::path& folder) {
+             // A removal begun: the old TuneDeck half gone, still whole-marked.
+             fs::create_directories(folder / "SONGDB.TDD");
+             std::ofstream(folder / "SONGDB.TDD" / "BANK01.TDD") << "bank";
+             std::ofstream(folder / kBuildMarkName) << SaveMarkText(3);
+             std::ofstream(folder / kDoneMarkName) << SaveMarkText(3);
+             std::ofstream(folder / kRemovalMarkName)
+                 << RemovalMarkText(FolderIdentity(Path(folder)));
+         },
+         false},
+        {"TuneDeck.tmp",
+         [](const fs::path& folder) {
+             fs::create_directories(folder);
+             std::ofstream(folder / kBuildMarkName) << "TDEdit sa";
+         },
+         false},
+        {"TuneDeck.tmp2", [](const fs::path& folder) { fs::create_directories(folder); }, false},
+        {"TuneDeck.tmp3",
+         [](const fs::path& folder) {
+             fs::create_directories(folder);
+             std::ofstream(folder / "NOTES.TXT") << "mine";
+         },
+         true},
         {"TuneDeck.bak2", whole(3), true},
         {"TuneDeck.bak3",
          [&](const fs::path& folder) {
@@ -1464,115 +1554,139 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
     }
 }
 
+// The ways a save swaps the TuneDeck, with the TuneDeck's two spellings:
+// in one step, or by two renames where the file system refuses that step.
+struct SSwapMode {
+    const char* name;
+    const char* spelling;
+    bool twoRenames;
+};
+const SSwapMode kSwapModes[] = {
+    {"one-step swap", "TuneDeck", false},
+    {"two renames", "TuneDeck", true},
+    {"upper case, one-step swap", "TUNEDECK", false},
+    {"upper case, two renames", "TUNEDECK", true},
+};
+
 // A save killed just before each of its file system steps, over a TuneDeck
 // with an unread member and an old backup, by either way of swapping and
 // with the instrument's spelling "TUNEDECK": every SET so left opens with
-// the old book or the new one (the complete copy of an interrupted swap
-// offered back, the newest), the unread member byte for byte.
+// the old book or the new one, the unread member byte for byte. A build
+// that was whole before the kill is offered (the TuneDeck it was made to
+// replace carries no marks of the editor: its first save), as is the
+// complete copy of an interrupted swap. The next save leaves nothing of the
+// killed one behind: no unfinished build, no folder made for one, no
+// removal begun.
 TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
 {
-    struct SMode {
-        const char* name;
-        const char* spelling;
-        bool twoRenames;
-    };
-    const SMode modes[] = {
-        {"one-step swap", "TuneDeck", false},
-        {"two renames", "TuneDeck", true},
-        {"upper case, one-step swap", "TUNEDECK", false},
-        {"upper case, two renames", "TUNEDECK", true},
-    };
     auto oldBook = DemoNames();
     auto newBook = oldBook;
     newBook.push_back(L"Edited");
     std::sort(oldBook.begin(), oldBook.end());
     std::sort(newBook.begin(), newBook.end());
-    const auto tuneDeckOf = [](const fs::path& set) {
-        for (const auto& item : fs::directory_iterator(set)) {
+    const fs::path demo = root / "DEMO.SET";
+    const auto tuneDeckOf = [&] {
+        for (const auto& item : fs::directory_iterator(demo)) {
             const std::string name = item.path().filename().string();
             if (item.is_directory() && (name == "TuneDeck" || name == "TUNEDECK"))
                 return item.path();
         }
         return fs::path();
     };
-    for (const SMode& mode : modes) {
+    for (const SSwapMode& mode : kSwapModes) {
         SCOPED_TRACE(mode.name);
-        fs::remove_all(root / "DEMO.SET");
-        const fs::path demo = Demo();
-        if (std::string(mode.spelling) != "TuneDeck")
-            fs::rename(demo / "TuneDeck", demo / mode.spelling);
-        std::ofstream(demo / mode.spelling / "NOTES.TXT") << "mine";
-        fs::create_directories(demo / "TuneDeck.bak" / "old");
-        frame->SetModified(false);
-        frame->OpenSET(Path(demo));
-        frame->AddEntry(L"Edited");
-
-        // Each snapshot is the disk as a kill just before that step leaves
-        // it, modification times included; the last one is the disk after
-        // the whole save.
-        std::vector<std::pair<std::string, fs::path>> snapshots;
-        const auto snapshot = [&](const std::string& step) {
-            const fs::path copy = root / ("kill" + std::to_string(snapshots.size())) / "DEMO.SET";
-            fs::create_directories(copy.parent_path());
-            fs::copy(demo, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-            for (const auto& item : fs::recursive_directory_iterator(demo))
-                fs::last_write_time(copy / fs::relative(item.path(), demo),
-                                    fs::last_write_time(item.path()));
-            snapshots.emplace_back(step, copy);
+        const auto fresh = [&] {
+            fs::remove_all(demo);
+            Demo();
+            if (std::string(mode.spelling) != "TuneDeck")
+                fs::rename(demo / "TuneDeck", demo / mode.spelling);
+            std::ofstream(demo / mode.spelling / "NOTES.TXT") << "mine";
+            fs::create_directories(demo / "TuneDeck.bak" / "old");
+            frame->SetModified(false);
+            frame->OpenSET(Path(demo));
+            frame->AddEntry(L"Edited");
         };
-        FailingIO killing;
-        killing.failExchange = mode.twoRenames;
-        killing.before = snapshot;
-        SetSetFolderIOForTest(&killing);
+        std::vector<std::string> steps;
         {
+            fresh();
+            FailingIO recording;
+            recording.failExchange = mode.twoRenames;
+            SetSetFolderIOForTest(&recording);
             MessageBoxScript none;
             ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+            SetSetFolderIOForTest(nullptr);
+            steps = recording.steps;
         }
-        SetSetFolderIOForTest(nullptr);
-        snapshot("after the save");
-        // Until the old TuneDeck moves, the old book; from then on the new.
-        const std::string move = mode.twoRenames ? "rename" : "exchange";
-        const auto swapped =
-            std::find_if(killing.steps.begin(), killing.steps.end(),
-                         [&](const std::string& step) { return step.rfind(move, 0) == 0; });
-        ASSERT_NE(swapped, killing.steps.end());
-        const size_t firstNew = static_cast<size_t>(swapped - killing.steps.begin()) + 1;
-        for (size_t k = 0; k < snapshots.size(); ++k) {
-            SCOPED_TRACE("killed before " + snapshots[k].first);
-            const fs::path set = snapshots[k].second;
-            const bool missing = tuneDeckOf(set).empty();
+        const auto at = [&](const std::string& step) {
+            return static_cast<size_t>(std::find(steps.begin(), steps.end(), step) - steps.begin());
+        };
+        // Whole from the step after its last mark; the old TuneDeck moves
+        // at the swap.
+        const size_t whole = at("mark " + Native(kDoneMarkName)) + 1;
+        const size_t swap = mode.twoRenames ? at(std::string("rename ") + mode.spelling)
+                                            : at("exchange TuneDeck.new");
+        ASSERT_LT(whole, swap);
+        ASSERT_LT(swap + 1, steps.size());
+        // The SET keeps its own spelling, swapped in one step where the
+        // file system can.
+        EXPECT_TRUE(fs::is_directory(demo / mode.spelling));
+        EXPECT_EQ(steps[swap + 1],
+                  mode.twoRenames ? "rename TuneDeck.new" : "sync entries of DEMO.SET");
+        // Until the old TuneDeck is marked for removal, it is a whole copy
+        // of the old book like any other: kept.
+        const size_t marked = at("mark " + Native(kRemovalMarkName));
+        for (size_t k = 0; k <= steps.size(); ++k) {
+            SCOPED_TRACE(k < steps.size() ? "killed before " + steps[k] : "not killed");
+            fresh();
+            FailingIO killing;
+            killing.failExchange = mode.twoRenames;
+            killing.killAt = static_cast<int>(k);
+            SetSetFolderIOForTest(&killing);
+            {
+                MessageBoxScript none;
+                try {
+                    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+                    EXPECT_EQ(k, steps.size());
+                } catch (const FailingIO::SKilled&) {
+                    EXPECT_LT(k, steps.size());
+                }
+            }
+            SetSetFolderIOForTest(nullptr);
+            const bool missing = tuneDeckOf().empty();
+            const bool offered = missing || (k >= whole && k <= swap);
             MessageBoxScript boxes;
-            if (missing) boxes.Queue(wxYES);
+            if (offered) boxes.Queue(wxYES);
             frame->SetModified(false);
-            frame->OpenSET(Path(set));
-            EXPECT_EQ(boxes.Asked().size(), missing ? 1u : 0u);
+            frame->OpenSET(Path(demo));
+            EXPECT_EQ(boxes.Asked().size(), offered ? 1u : 0u);
             auto book = frame->BookNames();
             std::sort(book.begin(), book.end());
-            EXPECT_EQ(book, k >= firstNew ? newBook : oldBook);
-            const fs::path tuneDeck = tuneDeckOf(set);
+            EXPECT_EQ(book, offered || k > swap ? newBook : oldBook);
+            const fs::path tuneDeck = tuneDeckOf();
             ASSERT_FALSE(tuneDeck.empty());
             EXPECT_EQ(Bytes(tuneDeck / "NOTES.TXT"), "mine");
-            // The next save removes the unfinished build the kill left,
-            // without a word, and keeps the folder the editor did not make.
             {
                 MessageBoxScript none;
                 frame->SetModified(true);
                 EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
                 EXPECT_EQ(none.Asked().size(), 0u);
             }
-            for (const auto& item : fs::directory_iterator(set)) {
+            // Besides the TuneDeck and the user's folder, at most the
+            // TuneDeck a restore put aside, whole.
+            std::set<std::string> others;
+            for (const auto& item : fs::directory_iterator(demo)) {
+                const std::string name = item.path().filename().string();
+                if (item.path() == tuneDeckOf() || name == "TuneDeck.bak") continue;
+                others.insert(name);
                 uint64_t number = 0;
-                EXPECT_NE(ReadSaveMarks(Path(item.path()), number), ESaveMarks::Unfinished)
-                    << item.path().filename();
+                EXPECT_NE(ReadSaveMarks(Path(item.path()), number), ESaveMarks::Unfinished) << name;
+                EXPECT_FALSE(fs::exists(item.path() / kRemovalMarkName)) << name;
+                EXPECT_EQ(name.rfind("TuneDeck.tmp", 0), std::string::npos) << name;
+                EXPECT_EQ(ExamineTuneDeck(Path(item.path())), ETuneDeckContent::Complete) << name;
             }
-            EXPECT_TRUE(fs::is_directory(set / "TuneDeck.bak" / "old"));
-            fs::remove_all(set.parent_path());
+            EXPECT_LE(others.size(), offered || (k > swap && k <= marked) ? 1u : 0u);
+            EXPECT_TRUE(fs::is_directory(demo / "TuneDeck.bak" / "old"));
         }
-        // The SET keeps its own spelling, swapped in one step where the
-        // file system can.
-        EXPECT_TRUE(fs::is_directory(demo / mode.spelling));
-        EXPECT_EQ(std::count(killing.steps.begin(), killing.steps.end(), "rename TuneDeck.new"),
-                  mode.twoRenames ? 1 : 0);
     }
 }
 
@@ -1872,57 +1986,148 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
     }
 }
 
-// A save that runs while another one builds (two editors saving at once)
-// leaves the other's unfinished folder alone, and the save that swaps
-// second does not replace the TuneDeck the first put in place: it fails,
-// saying why, and saved again it asks first.
-TEST_F(FileWindowTest, SavesRunningAtOnceKeepEachOthersFolders)
+// Two editors at once: while one editor's save runs, held at each of its
+// file system steps in turn (by either way of swapping, with either
+// spelling), the other editor's save finds the SET locked, says that
+// another save of it is running and writes nothing, and its opening of the
+// SET says the same, offers no copy (not the running save's build) and
+// changes nothing. The running save completes; saved again afterwards, the
+// other editor asks first.
+TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
+{
+    SetSetLockWaitForTest(0);
+    FileFrame* saving = CreateMainFrame<FileFrame>();
+    FileFrame* opening = CreateMainFrame<FileFrame>();
+    ASSERT_NE(saving, nullptr);
+    ASSERT_NE(opening, nullptr);
+    const fs::path demo = root / "DEMO.SET";
+    const wxString set = Path(demo) + wxS("/");
+    for (const SSwapMode& mode : kSwapModes) {
+        SCOPED_TRACE(mode.name);
+        fs::remove_all(demo);
+        Demo();
+        if (std::string(mode.spelling) != "TuneDeck")
+            fs::rename(demo / "TuneDeck", demo / mode.spelling);
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        frame->AddEntry(L"Mine");
+        saving->SetModified(false);
+        saving->OpenSET(Path(demo));
+        saving->AddEntry(L"Theirs");
+        MessageBoxScript boxes;
+        size_t held = 0;
+        FailingIO io;
+        io.failExchange = mode.twoRenames;
+        io.before = [&](const std::string& step) {
+            SCOPED_TRACE("held before " + step);
+            const auto before = Tree(demo);
+            const size_t asked = boxes.Asked().size();
+            boxes.Queue(wxOK);
+            EXPECT_EQ(saving->Save(), frmTDEdit::ESaveResult::Failed);
+            boxes.Queue(wxOK);
+            opening->SetModified(false);
+            opening->OpenSET(Path(demo));
+            ASSERT_EQ(boxes.Asked().size(), asked + 2);
+            EXPECT_EQ(boxes.Asked()[asked].message, SaveRunningMessage(set, false));
+            EXPECT_EQ(boxes.Asked()[asked].style, wxOK | wxICON_EXCLAMATION);
+            EXPECT_EQ(boxes.Asked()[asked + 1].message, SaveRunningMessage(set, true));
+            EXPECT_EQ(Tree(demo), before);
+            EXPECT_TRUE(opening->BookNames().empty());
+            ++held;
+        };
+        SetSetFolderIOForTest(&io);
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        SetSetFolderIOForTest(nullptr);
+        EXPECT_EQ(held, io.steps.size());
+        EXPECT_GE(held, 15u);
+        EXPECT_EQ(boxes.Asked().size(), 2 * held);
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator(demo))
+            names.insert(item.path().filename().string());
+        EXPECT_EQ(names, std::set<std::string>{mode.spelling});
+        opening->OpenSET(Path(demo));
+        EXPECT_EQ(Sorted(opening->BookNames()), SortedDemoNamesWith(L"Mine"));
+        // The other editor's work is still in its window; its next save
+        // asks before it replaces this one's.
+        EXPECT_TRUE(saving->IsModified());
+        boxes.Queue(wxNO);
+        EXPECT_EQ(saving->Save(), frmTDEdit::ESaveResult::Declined);
+        EXPECT_EQ(boxes.Asked().back().message,
+                  wxS("The TuneDeck of the SET '") + set +
+                      wxS("' was changed by another program since it was read.\r\nSaving "
+                          "replaces it, and those changes are lost.\r\nDo you want to "
+                          "continue?"));
+    }
+    saving->SetModified(false);
+    opening->SetModified(false);
+    DestroyAndWait(saving);
+    DestroyAndWait(opening);
+    SetSetLockWaitForTest(-1);
+}
+
+// A member that goes while the save's check records the TuneDeck (another
+// save removing the old one) means that the TuneDeck changed: the save
+// asks, as for any change, and does not call the SET unreadable.
+TEST_F(FileWindowTest, MemberGoneDuringTheCheckIsAChange)
 {
     const fs::path demo = Demo();
     frame->OpenSET(Path(demo));
-    frame->AddEntry(L"Edited");
-    bool ran = false;
-    FailingIO io;
-    io.before = [&](const std::string& step) {
-        if (ran || step != "write .TDD") return;
-        ran = true;
-        CLocalSetFolderIO local;
-        CTuneDeckSave other(local, Path(demo));
-        ASSERT_TRUE(other.Begin());
-        ASSERT_TRUE(other.Commit());
-        EXPECT_TRUE(other.GetLeftBehind().empty());
-    };
-    SetSetFolderIOForTest(&io);
-    {
-        // The other save finished first: this one replaces nothing, says
-        // why and leaves nothing of its own.
-        MessageBoxScript failed({wxOK});
-        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
-        ASSERT_EQ(failed.Asked().size(), 1u);
-        EXPECT_EQ(failed.Asked()[0].message,
-                  wxS("The TuneDeck of the SET '") + Path(demo) +
-                      wxS("/' was changed by another program while it was saved, so it was not "
-                          "replaced"));
-    }
-    SetSetFolderIOForTest(nullptr);
-    EXPECT_TRUE(ran);
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(demo))
-        names.insert(item.path().filename().string());
-    EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
-    EXPECT_FALSE(fs::exists(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"));
+    frame->AddEntry(L"Mine");
+    const wxString lists = Path(demo / "TuneDeck" / "LISTDB.TDL");
+    bool gone = false;
+    SetExaminationFaultForTest([&](const wxString& path) {
+        if (path != lists || gone) return 0;
+        gone = true;
+        return ENOENT;
+    });
+    MessageBoxScript boxes({wxNO});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
+    SetExaminationFaultForTest(nullptr);
+    EXPECT_TRUE(gone);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("The TuneDeck of the SET '") + Path(demo) +
+                                                    wxS("/' was changed by another program")))
+        << boxes.Asked()[0].message;
     EXPECT_TRUE(frame->IsModified());
-    {
-        // Saved again, it asks first (No the default); Yes replaces it.
-        MessageBoxScript asked({wxYES});
-        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-        ASSERT_EQ(asked.Asked().size(), 1u);
-        EXPECT_EQ(asked.Asked()[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
-    }
-    frame->SetModified(false);
-    MessageBoxScript lists({wxOK});
+}
+
+// A TuneDeck that is a symbolic link is not replaced by a folder: the save
+// fails naming it and saying why, and writes nothing.
+TEST_F(FileWindowTest, TuneDeckThatIsALinkIsNotReplaced)
+{
+    const fs::path demo = Demo();
+    fs::rename(demo / "TuneDeck", root / "elsewhere");
+    fs::create_directory_symlink(root / "elsewhere", demo / "TuneDeck");
     frame->OpenSET(Path(demo));
-    EXPECT_EQ(Sorted(frame->BookNames()), SortedDemoNamesWith(L"Edited"));
+    frame->AddEntry(L"Mine");
+    const auto before = Tree(demo);
+    const auto target = Tree(root / "elsewhere");
+    MessageBoxScript boxes({wxOK});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message,
+              wxS("The TuneDeck folder '") + Path(demo / "TuneDeck") +
+                  wxS("' is a symbolic link, so nothing was saved: a save does not replace a "
+                      "link."));
+    EXPECT_TRUE(fs::is_symlink(demo / "TuneDeck"));
+    EXPECT_EQ(Tree(demo), before);
+    EXPECT_EQ(Tree(root / "elsewhere"), target);
+}
+
+// Opening asks whether to save the book before it offers a copy, whose
+// restore changes the disk: Cancel leaves the book and the SET as they were.
+TEST_F(FileWindowTest, SaveQuestionComesBeforeTheOfferOfACopy)
+{
+    const fs::path demo = Demo();
+    fs::rename(demo / "TuneDeck", demo / "TuneDeck.bak");
+    frame->AddEntry(L"Unsaved");
+    const auto before = Tree(demo);
+    MessageBoxScript cancel({wxCANCEL});
+    frame->OpenSET(Path(demo));
+    ASSERT_EQ(cancel.Asked().size(), 1u);
+    EXPECT_EQ(cancel.Asked()[0].message, wxS("Do you want to save?"));
+    EXPECT_EQ(Tree(demo), before);
+    EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Unsaved"});
 }
 
 // An examination that fails (EIO on an unreliable stick) is no answer: a
@@ -2286,7 +2491,7 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
     ASSERT_GE(steps.size(), 3u);
     EXPECT_EQ(steps[0], "make NEW.SET");
     EXPECT_EQ(steps[1], "sync entries of " + root.filename().string());
-    EXPECT_EQ(steps[2], "make TuneDeck.new");
+    EXPECT_EQ(steps[2], "make TuneDeck.tmp");
     EXPECT_EQ(steps.back(), "sync entries of NEW.SET");
 
     // Each save below goes into a SET folder not there yet.
@@ -2408,7 +2613,7 @@ TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
 
     // A failed save after Yes keeps the empty lists and the numbers.
     FailingIO failing;
-    failing.failing = {4};  // the lists file
+    failing.failing = {5};  // the lists file
     SetSetFolderIOForTest(&failing);
     const auto numbers = [&] {
         std::vector<int> places;
@@ -2661,7 +2866,7 @@ TEST_F(FileWindowTest, RefusedWriteNamesTheSetAndTheReason)
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit tiny = old;
-    tiny.rlim_cur = 16;
+    tiny.rlim_cur = kMaxMarkSize;  // room for the marks, not for a bank file
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     MessageBoxScript boxes({wxOK, wxOK, wxOK});
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);

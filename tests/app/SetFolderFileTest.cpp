@@ -7,6 +7,7 @@
 // folder's permissions stand in its way, the marks of a save read as
 // untrusted input, examinations that fail, and two saves at once.
 #include "app/SetFolderIO.h"
+#include "app/TuneDeckSave.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "tests/songdb/support/ScopedMount.h"
@@ -23,6 +24,7 @@
 #include <iostream>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -732,13 +734,51 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
         {"a zero byte", std::string("TDEdit save\n7\0\n", 15), false, 0},
         {"empty", "", false, 0},
         {"too long", SaveMarkText(7) + std::string(kMaxMarkSize, '\n'), false, 0},
+        {"with its folder and what it replaces",
+         SaveMarkText(SSaveMark{8, "1234-1700000000.000000005", "0123456789abcdef"}), true, 8},
+        {"replacing no TuneDeck", "TDEdit save\n8\nfolder 12\nreplaces none\n", true, 8},
+        {"the folder alone", "TDEdit save\n8\nfolder 12\n", false, 0},
+        {"a folder that is no identity", "TDEdit save\n8\nfolder /a\nreplaces none\n", false, 0},
+        {"a fingerprint cut short", "TDEdit save\n8\nfolder 12\nreplaces 0123\n", false, 0},
+        {"upper-case digits", "TDEdit save\n8\nfolder 12\nreplaces 0123456789ABCDEF\n", false, 0},
+        {"the highest number with all lines",
+         SaveMarkText(SSaveMark{kMaxSaveNumber, std::string(48, '9'), "none"}), true,
+         kMaxSaveNumber},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         uint64_t number = 12345;
         EXPECT_EQ(ParseSaveMark(row.bytes, number), row.mark);
         EXPECT_EQ(number, row.mark ? row.number : 12345u);
+        SSaveMark mark;
+        if (ParseSaveMark(row.bytes, mark)) {
+            EXPECT_EQ(SaveMarkText(mark), row.bytes);
+        }
     }
+    // A folder is the one a mark names by its number and birth, or by its
+    // birth alone (FAT numbers folders anew); never by a number alone that
+    // differs, never by nothing.
+    struct SSame {
+        const char* marked;
+        const char* now;
+        bool same;
+    };
+    const SSame identities[] = {
+        {"12-5.000000001", "12-5.000000001", true},
+        {"13-5.000000001", "12-5.000000001", true},
+        {"12-5.000000002", "12-5.000000001", false},
+        {"12", "12", true},
+        {"12", "13", false},
+        {"12", "12-5.000000001", false},
+        {"", "", false},
+    };
+    for (const SSame& row : identities)
+        EXPECT_EQ(IsSameFolder(row.marked, row.now), row.same) << row.marked << " " << row.now;
+    std::string folder;
+    EXPECT_TRUE(ParseRemovalMark(RemovalMarkText("77-5.000000001"), folder));
+    EXPECT_EQ(folder, "77-5.000000001");
+    EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77", folder));
+    EXPECT_FALSE(ParseRemovalMark(SaveMarkText(7), folder));
 }
 
 // What the two marks of a folder say together; a mark that is no regular
@@ -858,7 +898,7 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
         {"a file below the TuneDeck", notes,
          [&] {
              std::string state;
-             return !RecordTuneDeckState(setFolder, state);
+             return RecordTuneDeckState(setFolder, state) == ETuneDeckState::Unknown;
          }},
     };
     for (const Row& row : rows) {
@@ -944,57 +984,226 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
     EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
 }
 
-// A save that runs while another one builds does not take the other's
-// folder for a leftover: the running save holds its mark's lock until its
-// folder is in place or gone.
+// Two saves of one SET exclude each other: the lock of the SET belongs to
+// the descriptor, so a second save of the same program finds it held, says
+// so and writes nothing, and the first goes on. A program that puts
+// another TuneDeck in place while a save builds keeps its work: the save
+// replaces nothing and removes its own build.
 TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
 {
     const fs::path set = root / "A.SET";
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
     const wxString setFolder = wxString::FromUTF8(set.string());
+    const auto names = [&] {
+        std::set<std::string> found;
+        for (const auto& item : fs::directory_iterator(set))
+            found.insert(item.path().filename().string());
+        return found;
+    };
     CLocalSetFolderIO io;
-    CTuneDeckSave first(io, setFolder);
-    ASSERT_TRUE(first.Begin());
-    EXPECT_TRUE(IsBuildInProgress(first.GetBuilding()));
+    SetSetLockWaitForTest(0);
     {
-        CTuneDeckSave second(io, setFolder);
-        ASSERT_TRUE(second.Begin());
-        ASSERT_TRUE(second.Commit());
-        EXPECT_TRUE(second.GetLeftBehind().empty());
+        CTuneDeckSave first(io, setFolder);
+        ASSERT_TRUE(first.Begin());
+        EXPECT_TRUE(IsBuildInProgress(first.GetBuilding()));
+        const std::set<std::string> building = names();
+        {
+            CTuneDeckSave second(io, setFolder);
+            EXPECT_FALSE(second.Begin());
+            EXPECT_EQ(second.GetError(), SaveRunningMessage(setFolder, false));
+        }
+        EXPECT_EQ(names(), building);
+        Touch(fs::path(first.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD");
+        ASSERT_TRUE(first.Commit());
+        EXPECT_TRUE(first.GetLeftBehind().empty());
     }
-    EXPECT_TRUE(fs::is_directory(first.GetBuilding().utf8_string()));
-    Touch(fs::path(first.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD");
-    // The TuneDeck the second save put in place is not the one the first
-    // found: the first replaces nothing and removes its own build.
-    EXPECT_FALSE(first.Commit());
-    EXPECT_NE(first.GetError().Find(wxS("was changed by another program while it was saved")),
+    EXPECT_EQ(names(), std::set<std::string>{"TuneDeck"});
+
+    CTuneDeckSave overtaken(io, setFolder);
+    ASSERT_TRUE(overtaken.Begin());
+    fs::rename(set / "TuneDeck", root / "away");
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK07.TDD");
+    EXPECT_FALSE(overtaken.Commit());
+    EXPECT_NE(overtaken.GetError().Find(wxS("was changed by another program while it was saved")),
               wxNOT_FOUND)
-        << first.GetError();
+        << overtaken.GetError();
+    EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK07.TDD"));
+    EXPECT_EQ(names(), std::set<std::string>{"TuneDeck"});
+    SetSetLockWaitForTest(-1);
+}
+
+// A save that ended without finishing its build (killed: its lock went with
+// it) leaves a build the next save removes; a copy of that build (the user's,
+// with the same marks) is kept with what was added to it.
+TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CLocalSetFolderIO io;
+    {
+        CTuneDeckSave killed(io, setFolder);
+        ASSERT_TRUE(killed.Begin());
+        // Its end without Abandon is what a kill leaves.
+    }
+    ASSERT_TRUE(fs::is_directory(set / "TuneDeck.new"));
+    fs::copy(set / "TuneDeck.new", set / "TuneDeck.new7", fs::copy_options::recursive);
+    Touch(set / "TuneDeck.new7" / "MyNotes" / "setlist.txt");
+    EXPECT_FALSE(IsBuildInProgress(setFolder + wxS("/TuneDeck.new")));
+    CTuneDeckSave next(io, setFolder);
+    ASSERT_TRUE(next.Begin());
+    ASSERT_TRUE(next.Commit());
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(set))
+        names.insert(item.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.new7"}));
+    EXPECT_TRUE(fs::exists(set / "TuneDeck.new7" / "MyNotes" / "setlist.txt"));
+}
+
+// Marks at the highest number a mark holds: the next saves keep that
+// number, every mark they write reads back, and a killed save's build is
+// still known as the editor's own and removed.
+TEST_F(SetFolderFilesTest, SaveNumbersStopAtTheHighestAMarkHolds)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    MarkBuild(set / "TuneDeck", kMaxSaveNumber, true);
+    MarkBuild(set / "TuneDeck.bak", kMaxSaveNumber, true);
+    Touch(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CLocalSetFolderIO io;
+    {
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_TRUE(save.Begin());
+        ASSERT_TRUE(save.Commit());
+    }
     uint64_t number = 0;
     EXPECT_EQ(ReadSaveMarks(setFolder + wxS("/TuneDeck"), number), ESaveMarks::Complete);
-    EXPECT_EQ(number, 2u);  // the second save's, after the first's number
+    EXPECT_EQ(number, kMaxSaveNumber);
+    {
+        CTuneDeckSave killed(io, setFolder);
+        ASSERT_TRUE(killed.Begin());
+        const SFolderMarks marks = ReadFolderMarks(killed.GetBuilding());
+        EXPECT_EQ(marks.state, ESaveMarks::Unfinished);
+        EXPECT_TRUE(marks.own);
+        EXPECT_EQ(marks.mark.number, kMaxSaveNumber);
+    }
+    CTuneDeckSave next(io, setFolder);
+    ASSERT_TRUE(next.Begin());
+    ASSERT_TRUE(next.Commit());
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(set))
+        names.insert(item.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
+}
+
+// The marks of the old TuneDeck, in whatever case a medium that ignores case
+// holds them, are the old save's: none is kept as an unread member.
+TEST_F(SetFolderFilesTest, OldMarksInAnyCaseAreNotKept)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    for (const char* name : {".tdeditdone", ".TDEDITBUILD", ".TDEditRemoval"})
+        std::ofstream(set / "TuneDeck" / name) << "TDEdit save\n3\n";
+    Touch(set / "TuneDeck" / "NOTES.TXT");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CLocalSetFolderIO io;
+    CTuneDeckSave save(io, setFolder);
+    ASSERT_TRUE(save.Begin());
+    ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}));
+    EXPECT_EQ(save.GetKept(), std::vector<wxString>{wxS("NOTES.TXT")});
+    ASSERT_TRUE(save.Commit());
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(set / "TuneDeck"))
+        names.insert(item.path().filename().string());
+    EXPECT_EQ(names,
+              (std::set<std::string>{"NOTES.TXT", "SONGDB.TDD", ".TDEditBuild", ".TDEditDone"}));
+}
+
+// The local file system whose one-step swap answers error, and that runs
+// afterSwap once the SET's entries are flushed after the swap.
+class SwapAnsweringIO : public CLocalSetFolderIO {
+public:
+    int error = 0;
+    std::function<void()> afterSwap;
+    bool Exchange(const wxString& a, const wxString& b) override
+    {
+        if (error == 0) return CLocalSetFolderIO::Exchange(a, b);
+        errno = error;
+        return false;
+    }
+    bool Sync(const wxString& path, bool whole) override
+    {
+        const bool synced = CLocalSetFolderIO::Sync(path, whole);
+        if (!whole && afterSwap && path.EndsWith(wxS(".SET"))) std::exchange(afterSwap, nullptr)();
+        return synced;
+    }
+};
+
+// An overlay whose layers are other file systems refuses the one-step swap
+// with EXDEV: the two renames take its place.
+TEST_F(SetFolderFilesTest, CrossDeviceSwapTakesTheTwoRenames)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    SwapAnsweringIO io;
+    io.error = EXDEV;
+    CTuneDeckSave save(io, wxString::FromUTF8(set.string()));
+    ASSERT_TRUE(save.Begin());
+    Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+    ASSERT_TRUE(save.Commit()) << save.GetError();
+    EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(set))
         names.insert(item.path().filename().string());
     EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+}
 
-    // A build whose save ended without finishing it holds no lock: the next
-    // save removes it.
+// What stands under the name the swap moved the old TuneDeck to is removed
+// only when it is that folder: another one put there is kept and named.
+TEST_F(SetFolderFilesTest, OnlyTheTuneDeckTheSaveReplacedIsRemoved)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    SwapAnsweringIO io;
+    io.afterSwap = [&] {
+        fs::rename(set / "TuneDeck.new", root / "old");
+        Touch(set / "TuneDeck.new" / "THEIRS.TXT");
+    };
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CTuneDeckSave save(io, setFolder);
+    ASSERT_TRUE(save.Begin());
+    ASSERT_TRUE(save.Commit());
+    EXPECT_TRUE(fs::exists(set / "TuneDeck.new" / "THEIRS.TXT"));
+    EXPECT_EQ(save.GetLeftBehind(),
+              std::vector<wxString>{wxS("The folder '") + setFolder +
+                                    wxS("/TuneDeck.new' is not the TuneDeck that the save "
+                                        "replaced, so it was kept")});
+}
+
+// A save killed once its build was whole and before the swap, over a
+// TuneDeck without marks: opening is offered the build, made to replace
+// that very TuneDeck; once the TuneDeck changed, the build is no longer
+// known as newer.
+TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const wxString tuneDeck = setFolder + wxS("/TuneDeck");
+    class KilledAtTheSwap : public CLocalSetFolderIO {
+    public:
+        bool Exchange(const wxString&, const wxString&) override { throw 1; }
+    } io;
     {
-        CTuneDeckSave cut(io, setFolder);
-        ASSERT_TRUE(cut.Begin());
-        fs::copy(cut.GetBuilding().utf8_string(), (set / "TuneDeck.new7").string(),
-                 fs::copy_options::recursive);
-        cut.Abandon();
+        CTuneDeckSave killed(io, setFolder);
+        ASSERT_TRUE(killed.Begin());
+        Touch(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+        EXPECT_THROW((void)killed.Commit(), int);
     }
-    EXPECT_FALSE(IsBuildInProgress(setFolder + wxS("/TuneDeck.new7")));
-    CTuneDeckSave next(io, setFolder);
-    ASSERT_TRUE(next.Begin());
-    ASSERT_TRUE(next.Commit());
-    names.clear();
-    for (const auto& item : fs::directory_iterator(set))
-        names.insert(item.path().filename().string());
-    EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+    EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), setFolder + wxS("/TuneDeck.new"));
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK03.TDD");
+    EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), wxString());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // made in a namespace of their own (tests/songdb/support/PrivateMounts.h);
 // without the right to mount, the tests are skipped.
 #include "app/SetFolderIO.h"
+#include "app/TuneDeckSave.h"
 #include "tests/songdb/support/PrivateMounts.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ SSaved Save(ISetFolderIO& io, const fs::path& set)
 std::set<std::string> SavedTuneDeck(const fs::path& set)
 {
     std::set<std::string> contents = Contents(set / "TuneDeck");
-    for (const wxChar* mark : {kBuildMarkName, kDoneMarkName}) {
+    for (const wxChar* mark : {kBuildMarkName, kDoneMarkName, kRemovalMarkName}) {
         const std::string name = wxString(mark).utf8_string() + " = ";
         for (auto it = contents.begin(); it != contents.end();)
             it = it->compare(0, name.size(), name) == 0 ? contents.erase(it) : std::next(it);

@@ -9,12 +9,13 @@
 // [content]. Kind 0: a bank file "<name>.TDD" in SONGDB.TDD; 1: a file in
 // TuneDeck; 2: a file in TuneDeck/EXTRA; 3: the valid bank cut after content
 // length bytes, each content byte XORed into it. Every content is also read
-// as a save's mark: one taken as a mark is exactly the mark of its number.
-// Members named as the marks of a save are the old TuneDeck's marks, which
-// the save replaces with its own.
+// as a save's mark and as a removal mark: one taken as a mark is exactly
+// the text of what was read. Members named as the marks of a save (in any
+// case) are the old TuneDeck's marks, which the save replaces with its own.
 #include "PerfFuzzSupport.h"
 
 #include "app/SetFolderIO.h"
+#include "app/TuneDeckSave.h"
 #include "songdb/ResourceFileExporter.h"
 #include "songdb/ResourceFileImporter.h"
 #include "songdb/SingleTDSongStorage.h"
@@ -167,8 +168,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::ofstream(set / "TuneDeck" / member.relative, std::ios::binary) << member.content;
 
     for (const SMember& member : members) {
-        uint64_t number = 0;
-        if (ParseSaveMark(member.content, number)) Check(SaveMarkText(number) == member.content);
+        SSaveMark mark;
+        if (ParseSaveMark(member.content, mark)) Check(SaveMarkText(mark) == member.content);
+        std::string folder;
+        if (ParseRemovalMark(member.content, folder))
+            Check(RemovalMarkText(folder) == member.content);
     }
 
     // Opening: every bank file is found by its own bytes and imported.
@@ -219,8 +223,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (item.is_regular_file()) saved.insert(Bytes(item.path()));
     for (const SMember& member : members) {
         const wxString relative = FromNativeName(member.relative);
-        if (read.count(relative) != 0 || relative == kBuildMarkName || relative == kDoneMarkName)
-            continue;
+        const bool mark =
+            relative.Find('/') == wxNOT_FOUND && (SameNameIgnoringCase(relative, kBuildMarkName) ||
+                                                  SameNameIgnoringCase(relative, kDoneMarkName) ||
+                                                  SameNameIgnoringCase(relative, kRemovalMarkName));
+        if (read.count(relative) != 0 || mark) continue;
         Check(saved.count(member.content) != 0);
     }
     uint64_t number = 0;
