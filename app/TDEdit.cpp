@@ -604,8 +604,10 @@ void frmTDEdit::LoadConfig()
             listsSplitter->SetSashPosition(UnpackLowUnsigned(static_cast<int32_t>(splitters)),
                                            true);
     }
+    // A maximized window is maximized once it is placed at its normal
+    // rectangle (OnPlacementIdle).
     bool maximized = false;
-    if (config->Read(wxS("Maximized"), &maximized)) Maximize(maximized);
+    if (config->Read(wxS("Maximized"), &maximized)) maximizeWhenPlaced = maximized;
 
     config->SetPath(wxS("DataList"));
     fitDataColumns = !config->HasEntry(wxS("Column.0.Width"));
@@ -653,16 +655,19 @@ void frmTDEdit::SaveConfig()
                       lastFolder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR));
 
     if (IsIconized()) Iconize(false);
-    const bool maximized = IsMaximized();
-    if (maximized) Maximize(false);
-    config->Write(wxS("Maximized"), maximized ? 1L : 0L);
+    // A window still to be maximized counts as maximized; once asked, the
+    // window manager's answer counts (the user may have restored it since).
+    const bool maximized = IsMaximized() || (maximizeWhenPlaced && !maximizeAsked);
     // The window manager restores a maximized window later, from the event
-    // loop: its normal rectangle is the one kept before it was maximized.
+    // loop: its normal rectangle and sash are the ones it had before it was
+    // maximized.
+    const int mainSash = NormalMainSash();
+    if (IsMaximized()) Maximize(false);
+    config->Write(wxS("Maximized"), maximized ? 1L : 0L);
     const wxRect rect = maximized ? normalRect : GetRect();
     config->Write(wxS("XY0"), static_cast<long>(PackTopLeft(rect.x, rect.y)));
     config->Write(wxS("XY1"),
                   static_cast<long>(PackBottomRight(rect.x, rect.y, rect.width, rect.height)));
-    const int mainSash = mainSplitter ? mainSplitter->GetSashPosition() : 0;
     const int listsSash = listsSplitter ? listsSplitter->GetSashPosition() : 0;
     config->Write(wxS("Splitters"), static_cast<long>(PackHighLow(mainSash, listsSash)));
 
@@ -710,26 +715,79 @@ bool frmTDEdit::Show(bool show)
         heldSize = GetSize();
         heldClientSize = GetClientSize();
         awaitingFrame = true;
+        if (maximizeWhenPlaced) {
+            placementWait.Start();
+            Bind(wxEVT_IDLE, &frmTDEdit::OnPlacementIdle, this);
+        }
     }
     return wxFrame::Show(show);
+}
+
+void frmTDEdit::OnPlacementIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    const bool late = placementWait.Time() >= kLongestPlacementWaitMs;
+    if (!maximizeAsked) {
+        if (!late && !(OuterSizeSettled() && WindowSystemShows(*this))) {
+            event.RequestMore();
+            return;
+        }
+        maximizeAsked = true;
+        Maximize(true);
+    }
+    if (!late && !IsMaximized()) {
+        event.RequestMore();
+        return;
+    }
+    maximizeWhenPlaced = false;
+    Unbind(wxEVT_IDLE, &frmTDEdit::OnPlacementIdle, this);
+}
+
+bool frmTDEdit::OuterSizeSettled() const
+{
+    // The toolkit adds a frame that has become known around the client area
+    // before it reports the new size: until OnFrameSize has seen it, the
+    // outer size is still to be given back.
+    return !givingBackSize && (settingSize || !awaitingFrame || GetSize() == heldSize);
+}
+
+bool frmTDEdit::IsPlaced()
+{
+    return OuterSizeSettled() && !maximizeWhenPlaced && WindowSystemShows(*this);
+}
+
+int frmTDEdit::NormalMainSash() const
+{
+    if (!mainSplitter) return 0;
+    const int sash = mainSplitter->GetSashPosition();
+    if (!IsMaximized() || normalClientHeight <= 0) return sash;
+    // Restored, the splitter gives back its share of the height it gained
+    // (truncated, as the splitter moves its sash).
+    const int gained = GetClientSize().y - normalClientHeight;
+    return sash - static_cast<int>(gained * mainSplitter->GetSashGravity());
 }
 
 void frmTDEdit::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
     const wxSize before = GetSize();
+    // The toolkit may report the new size from inside the call, before the
+    // sizes to keep are updated below.
+    settingSize = true;
     wxFrame::DoSetSize(x, y, width, height, sizeFlags);
+    settingSize = false;
     if (GetSize() != before) givingBackSize = false;
     if (awaitingFrame) {
         heldSize = GetSize();
         heldClientSize = GetClientSize();
     }
+    KeepNormalRect();
 }
 
 void frmTDEdit::OnFrameSize(wxSizeEvent& event)
 {
     event.Skip();
     KeepNormalRect();
-    if (!awaitingFrame || !IsShown()) return;
+    if (!awaitingFrame || !IsShown() || settingSize) return;
     // A new client area: the window manager or the user sized the window;
     // that size stays.
     if (GetClientSize() != heldClientSize) {
@@ -766,7 +824,11 @@ void frmTDEdit::OnFrameMove(wxMoveEvent& event)
 
 void frmTDEdit::KeepNormalRect()
 {
-    if (!IsMaximized() && !IsIconized() && !IsFullScreen()) normalRect = GetRect();
+    // Not while a frame that became known is still around the client area
+    // instead of inside the outer size.
+    if (IsMaximized() || IsIconized() || IsFullScreen() || !OuterSizeSettled()) return;
+    normalRect = GetRect();
+    normalClientHeight = GetClientSize().y;
 }
 
 void frmTDEdit::OnPanelSize(wxSizeEvent& event)

@@ -111,6 +111,9 @@ public:
     bool IsModified() const { return modified; }
     void SetModified(bool value) { modified = value; }
     const wxString& GetStartupFile() const { return startupFile; }
+    // Whether the start-up file was opened only because the window system
+    // did not show the window placed in time.
+    bool StartupWaitRanOut() const { return startupWaitRanOut; }
     const wxString& GetSetPath() const { return setPath; }
     Lumora::Ordivo::CBank* GetTargetBank() const { return targetBank; }
     Lumora::Ordivo::CTDSongsStore* GetSongsStore() const { return songsStore.get(); }
@@ -491,6 +494,7 @@ protected:
     bool shownOnce = false;
     bool awaitingFrame = false;
     bool givingBackSize = false;
+    bool settingSize = false;  // inside DoSetSize
     wxSize heldSize;
     wxSize heldClientSize;
     // The window's rectangle the last time it was neither maximized nor
@@ -499,6 +503,26 @@ protected:
     void OnFrameMove(wxMoveEvent& event);
     void KeepNormalRect();
     wxRect normalRect;
+    int normalClientHeight = 0;
+    // A window that the configuration leaves maximized is shown first at
+    // its normal rectangle and maximized once it is placed there, so that
+    // its frame is known and its outer size given back before it is
+    // maximized: restored, it then takes its normal rectangle again.
+    void OnPlacementIdle(wxIdleEvent& event);
+    // The longest the window waits to be placed: a window manager that
+    // never shows it where the program holds it keeps nothing from coming.
+    static constexpr long kLongestPlacementWaitMs = 5000;
+    bool maximizeWhenPlaced = false;
+    bool maximizeAsked = false;
+    wxStopWatch placementWait;  // since the window was shown
+    // Placed where it is to stay: the window system shows it where the
+    // program knows it, with no outer size to give back and no maximizing
+    // to come.
+    bool IsPlaced();
+    // No outer size is left to give back for a frame that became known.
+    bool OuterSizeSettled() const;
+    // The sash position of the main splitter at the normal size.
+    int NormalMainSash() const;
     void OnNewClick(wxCommandEvent& event);
     void OnQuitClick(wxCommandEvent& event);
     // A new entry dialog for the target; the previous one is destroyed.
@@ -536,6 +560,7 @@ protected:
     wxString startupFile;
     wxString placedStartupFile;  // waiting for the window to be placed
     wxStopWatch startupWait;     // since the window was shown
+    bool startupWaitRanOut = false;
     wxString setPath;
     wxFileName lastFolder;
     Lumora::Ordivo::CBank* targetBank = nullptr;  // not owned

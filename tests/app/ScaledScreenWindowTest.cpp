@@ -370,6 +370,16 @@ TEST_F(ScaledScreenTest, BookColumnsFittedAtFirstStartShowTheirTextsWhole)
     std::filesystem::remove_all(set.parent_path());
 }
 
+// The start-up file opens as soon as the window is placed on the scaled
+// screen, normal or maximized.
+TEST_F(ScaledScreenTest, StartupFileOpensOnceTheWindowIsPlaced)
+{
+    for (const bool maximized : {false, true}) {
+        SCOPED_TRACE(maximized ? "maximized" : "normal");
+        EXPECT_TRUE(StartupSetOpensOncePlaced(wxRect(40, 30, 500, 351), maximized));
+    }
+}
+
 // The sort arrows are pictures of the device's pixels, marked with the
 // screen's scale, whose edges climb in steps of single device pixels rather
 // than an enlarged picture's steps.
