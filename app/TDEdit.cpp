@@ -23,6 +23,8 @@
 #include "platform/RMApi.h"
 #include "platform/RMBankRange.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
@@ -56,6 +58,12 @@ constexpr double kMainSashGravity = 0.5;
 wxFont MakeFont(const wxString& face, int points, bool bold)
 {
     return MakeDialogFont(face, points, bold);
+}
+
+// A pane at least as large as its sizer needs it, with its border.
+wxSize PaneMinimum(wxWindow* pane)
+{
+    return pane->GetSizer()->GetMinSize() + (pane->GetSize() - pane->GetClientSize());
 }
 
 void SetLabelNumber(wxStaticText* label, size_t number)
@@ -236,9 +244,9 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     if (mainSplitter) mainSplitter->Bind(wxEVT_SIZE, &frmTDEdit::OnMainSplitterSize, this);
     Bind(wxEVT_SIZE, &frmTDEdit::OnFrameSize, this);
     Bind(wxEVT_MOVE, &frmTDEdit::OnFrameMove, this);
-    SetSizeHints(wxSize(280, 240), wxDefaultSize);
     // The frame got its size before it had controls: lay them out now.
     Layout();
+    ApplyMinimumSize();
 
     const wxBitmap icon = LoadResourceBitmap(kIconResourceName);
     if (icon.IsOk()) {
@@ -435,6 +443,8 @@ void frmTDEdit::UpdateCounters()
     SetLabelNumber(filteredCountLabel,
                    dataList ? static_cast<size_t>(dataList->GetItemCount()) : 0);
     if (countersSizer) countersSizer->Layout();
+    // Longer numbers need a wider window.
+    ApplyMinimumSize();
     SetLabelNumber(listsCountLabel, listsList ? static_cast<size_t>(listsList->GetItemCount()) : 0);
     SetLabelNumber(currentCountLabel, selectedList ? selectedList->GetCount() : 0);
     FitColumnsOnce(dataList, fitDataColumns);
@@ -787,6 +797,8 @@ void frmTDEdit::OnFrameSize(wxSizeEvent& event)
 {
     event.Skip();
     KeepNormalRect();
+    // The frame around the client area may have become known or changed.
+    ApplyMinimumSize();
     if (!awaitingFrame || !IsShown() || settingSize) return;
     // A new client area: the window manager or the user sized the window;
     // that size stays.
@@ -814,6 +826,43 @@ void frmTDEdit::OnFrameSize(wxSizeEvent& event)
         if (mainSplitter) mainSplitter->SetSashPosition(mainSash, true);
         if (listsSplitter) listsSplitter->SetSashPosition(listsSash, true);
     });
+}
+
+wxSize frmTDEdit::LayoutMinimumClientSize() const
+{
+    if (!mainSplitter || !bookPanel || !listsPanel || !currentPanel || !countersSizer) return {};
+    // The book's two counter groups keep a gap between them.
+    wxSize book = PaneMinimum(bookPanel);
+    const int countersBorder = 2 * 2;
+    book.x = std::max(book.x, countersSizer->GetMinSize().x + countersBorder +
+                                  2 * bookPanel->GetCharWidth() +
+                                  (bookPanel->GetSize().x - bookPanel->GetClientSize().x));
+    const wxSize listsArea = ListsAreaMinimum();
+    return wxSize(std::max(book.x, listsArea.x),
+                  book.y + mainSplitter->GetSashSize() + listsArea.y);
+}
+
+wxSize frmTDEdit::ListsAreaMinimum() const
+{
+    const wxSize lists = PaneMinimum(listsPanel);
+    const wxSize current = PaneMinimum(currentPanel);
+    return wxSize(lists.x + listsSplitter->GetSashSize() + current.x, std::max(lists.y, current.y));
+}
+
+void frmTDEdit::ApplyMinimumSize()
+{
+    if (!mainSplitter || !bookPanel || !listsPanel || !currentPanel || !countersSizer) return;
+    // The splitters keep each pane at least at its own minimum size.
+    const wxSize client = LayoutMinimumClientSize();
+    listsPanel->SetMinSize(PaneMinimum(listsPanel));
+    currentPanel->SetMinSize(PaneMinimum(currentPanel));
+    bookPanel->SetMinSize(wxSize(client.x, PaneMinimum(bookPanel).y));
+    if (wxWindow* listsArea = mainSplitter->GetWindow2()) listsArea->SetMinSize(ListsAreaMinimum());
+    // The window's frame and menu bar around the client area; the smallest
+    // size stays at least 280 by 240.
+    const wxSize outer = client + (GetSize() - GetClientSize());
+    const wxSize minimum(std::max(280, outer.x), std::max(240, outer.y));
+    if (GetMinSize() != minimum) SetSizeHints(minimum, wxDefaultSize);
 }
 
 void frmTDEdit::OnFrameMove(wxMoveEvent& event)

@@ -480,6 +480,16 @@ protected:
     // list sorts by the column and direction it had before.
     void CreateViews(int sortColumn, bool ascending);
     void OnPanelSize(wxSizeEvent& event);
+    // The smallest client area in which every control gets at least its
+    // minimum size: the panes' sizers side by side and one above the
+    // other with the sashes between, the book's counters with a gap.
+    wxSize LayoutMinimumClientSize() const;
+    // The lists area's part of it: the two lists' panes side by side.
+    wxSize ListsAreaMinimum() const;
+    // Makes that (with the frame and menu bar around it, and at least 280
+    // by 240) the window's minimum size, and each pane's own minimum that
+    // the splitters keep.
+    void ApplyMinimumSize();
     void OnMainSplitterSize(wxSizeEvent& event);
     bool sashGravitySet = false;
     // From the first show until the window manager's frame around the

@@ -389,6 +389,19 @@ const SendEvent sendEvent = reinterpret_cast<SendEvent>(dlsym(RTLD_DEFAULT, "XSe
 
 }  // namespace
 
+bool RequestSize(wxWindow* window, const wxSize& size)
+{
+    using Resize = int (*)(Display*, Window, unsigned, unsigned);
+    static const auto resize = reinterpret_cast<Resize>(dlsym(RTLD_DEFAULT, "XResizeWindow"));
+    const XErrorTrap trap;
+    const SXlib& x = Xlib();
+    const Window xid = x.Xid(window);
+    if (!xid || !x.Usable() || !resize) return false;
+    resize(x.display(), xid, static_cast<unsigned>(size.x), static_cast<unsigned>(size.y));
+    SyncWithServer();
+    return true;
+}
+
 bool RequestRestore(unsigned long xid)
 {
     const XErrorTrap trap;

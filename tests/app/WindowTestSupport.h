@@ -138,6 +138,9 @@ bool AtFrameOnScreen(wxWindow* window, wxRect& frame);
 unsigned long FindProgramWindow(long pid, const std::string& title);
 // Asks an X window to close, as its close box does (WM_DELETE_WINDOW).
 bool RequestClose(unsigned long xid);
+// Asks the X server to size the top-level window's own X window (inside
+// the frame) to size, in the screen's pixels, as another program does.
+bool RequestSize(wxWindow* window, const wxSize& size);
 // Asks the window manager to restore a maximized X window, as its restore
 // button does.
 bool RequestRestore(unsigned long xid);
