@@ -672,9 +672,10 @@ void frmTDEdit::SaveConfig()
     // loop: its normal rectangle and sash are the ones it had before it was
     // maximized.
     const int mainSash = NormalMainSash();
+    const bool atMaximizedSize = maximized || RestorePending();
     if (IsMaximized()) Maximize(false);
     config->Write(wxS("Maximized"), maximized ? 1L : 0L);
-    const wxRect rect = maximized ? normalRect : GetRect();
+    const wxRect rect = atMaximizedSize ? normalRect : GetRect();
     config->Write(wxS("XY0"), static_cast<long>(PackTopLeft(rect.x, rect.y)));
     config->Write(wxS("XY1"),
                   static_cast<long>(PackBottomRight(rect.x, rect.y, rect.width, rect.height)));
@@ -766,11 +767,19 @@ bool frmTDEdit::IsPlaced()
     return OuterSizeSettled() && !maximizeWhenPlaced && WindowSystemShows(*this);
 }
 
+bool frmTDEdit::RestorePending() const
+{
+    // The window manager reports a restored window's new state, and its
+    // frame, before its new size.
+    return !IsMaximized() && maximizedClientSize != wxDefaultSize &&
+           GetClientSize() == maximizedClientSize;
+}
+
 int frmTDEdit::NormalMainSash() const
 {
     if (!mainSplitter) return 0;
     const int sash = mainSplitter->GetSashPosition();
-    if (!IsMaximized() || normalClientHeight <= 0) return sash;
+    if (!(IsMaximized() || RestorePending()) || normalClientHeight <= 0) return sash;
     // Restored, the splitter gives back its share of the height it gained
     // (truncated, as the splitter moves its sash).
     const int gained = GetClientSize().y - normalClientHeight;
@@ -873,9 +882,15 @@ void frmTDEdit::OnFrameMove(wxMoveEvent& event)
 
 void frmTDEdit::KeepNormalRect()
 {
+    if (IsMaximized()) {
+        maximizedClientSize = GetClientSize();
+        return;
+    }
     // Not while a frame that became known is still around the client area
-    // instead of inside the outer size.
-    if (IsMaximized() || IsIconized() || IsFullScreen() || !OuterSizeSettled()) return;
+    // instead of inside the outer size, nor while a restored window still
+    // has its maximized size.
+    if (IsIconized() || IsFullScreen() || !OuterSizeSettled() || RestorePending()) return;
+    maximizedClientSize = wxDefaultSize;
     normalRect = GetRect();
     normalClientHeight = GetClientSize().y;
 }

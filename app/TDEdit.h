@@ -514,6 +514,11 @@ protected:
     void KeepNormalRect();
     wxRect normalRect;
     int normalClientHeight = 0;
+    // The client size while the window was last maximized (wxDefaultSize
+    // once a normal size has been seen since).
+    wxSize maximizedClientSize = wxDefaultSize;
+    // Restored, but still at its maximized size.
+    bool RestorePending() const;
     // A window that the configuration leaves maximized is shown first at
     // its normal rectangle and maximized once it is placed there, so that
     // its frame is known and its outer size given back before it is
