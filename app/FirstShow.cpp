@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 #endif
 
@@ -43,6 +44,27 @@ bool ServerMaps(void* gdkWindow)
 }  // namespace
 #endif
 
+#ifdef __WXGTK__
+namespace {
+
+// Whether the program's rectangle of the window is the frame the window
+// system shows. On a scaled screen a frame border of an odd number of
+// device pixels is half a pixel of the toolkit's, which the toolkit and the
+// window system round differently: each edge may then be a pixel off. A
+// maximized window has the geometry the window manager gives it, whose
+// border differs from the normal frame's that the program measures its
+// place with: there the program's size is the frame's.
+bool AtFrame(const wxRect& known, const wxRect& frame, double scale, bool maximized)
+{
+    const int slack = scale > 1.0 ? 1 : 0;
+    const auto near = [slack](int a, int b, int edges) { return std::abs(a - b) <= edges * slack; };
+    if (!near(known.width, frame.width, 2) || !near(known.height, frame.height, 2)) return false;
+    return maximized || (near(known.x, frame.x, 1) && near(known.y, frame.y, 1));
+}
+
+}  // namespace
+#endif
+
 bool WindowSystemShows(wxTopLevelWindow& window)
 {
     if (!window.IsShown()) return false;
@@ -61,14 +83,21 @@ bool WindowSystemShows(wxTopLevelWindow& window)
     static const auto frameOf =
         reinterpret_cast<FrameOf>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
     constexpr int kWithdrawn = 1;  // GDK_WINDOW_STATE_WITHDRAWN
+    constexpr int kMaximized = 4;  // GDK_WINDOW_STATE_MAXIMIZED
     if (!windowOf || !stateOf || !frameOf || !window.GetHandle()) return true;
     void* gdkWindow = windowOf(window.GetHandle());
-    if (!gdkWindow || (stateOf(gdkWindow) & kWithdrawn) != 0 || !ServerMaps(gdkWindow))
-        return false;
+    if (!gdkWindow) return false;
+    const int state = stateOf(gdkWindow);
+    if ((state & kWithdrawn) != 0 || !ServerMaps(gdkWindow)) return false;
+    // A window asked to be maximized is placed once the window manager has
+    // maximized it and the program knows that.
+    const bool maximized = (state & kMaximized) != 0;
+    if (maximized != window.IsMaximized()) return false;
     // The frame as the server has it, where the program is to know it.
     SRect frame{0, 0, 0, 0};
     frameOf(gdkWindow, &frame);
-    return window.GetScreenRect() == wxRect(frame.x, frame.y, frame.width, frame.height);
+    return AtFrame(window.GetScreenRect(), wxRect(frame.x, frame.y, frame.width, frame.height),
+                   window.GetContentScaleFactor(), maximized);
 #else
     return true;
 #endif

@@ -24,5 +24,8 @@ void MapFirstShowAtOnce(wxTopLevelWindow& window);
 // the X server has mapped it, which under a window manager comes once the
 // manager has framed and placed it, and the window's rectangle as the
 // program holds it is the frame's on the screen (the program learns the
-// place a little after the map). True where the toolkit cannot tell.
+// place a little after the map), as near as a scaled screen rounds the
+// frame's borders. A maximized window is where the window manager put it
+// once the program knows it maximized and as large as its frame. True
+// where the toolkit cannot tell.
 bool WindowSystemShows(wxTopLevelWindow& window);

@@ -23,6 +23,8 @@
 #include "platform/RMApi.h"
 #include "platform/RMBankRange.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
@@ -56,6 +58,12 @@ constexpr double kMainSashGravity = 0.5;
 wxFont MakeFont(const wxString& face, int points, bool bold)
 {
     return MakeDialogFont(face, points, bold);
+}
+
+// A pane at least as large as its sizer needs it, with its border.
+wxSize PaneMinimum(wxWindow* pane)
+{
+    return pane->GetSizer()->GetMinSize() + (pane->GetSize() - pane->GetClientSize());
 }
 
 void SetLabelNumber(wxStaticText* label, size_t number)
@@ -237,9 +245,9 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     if (mainSplitter) mainSplitter->Bind(wxEVT_SIZE, &frmTDEdit::OnMainSplitterSize, this);
     Bind(wxEVT_SIZE, &frmTDEdit::OnFrameSize, this);
     Bind(wxEVT_MOVE, &frmTDEdit::OnFrameMove, this);
-    SetSizeHints(wxSize(280, 240), wxDefaultSize);
     // The frame got its size before it had controls: lay them out now.
     Layout();
+    ApplyMinimumSize();
 
     const wxBitmap icon = LoadResourceBitmap(kIconResourceName);
     if (icon.IsOk()) {
@@ -436,6 +444,8 @@ void frmTDEdit::UpdateCounters()
     SetLabelNumber(filteredCountLabel,
                    dataList ? static_cast<size_t>(dataList->GetItemCount()) : 0);
     if (countersSizer) countersSizer->Layout();
+    // Longer numbers need a wider window.
+    ApplyMinimumSize();
     SetLabelNumber(listsCountLabel, listsList ? static_cast<size_t>(listsList->GetItemCount()) : 0);
     SetLabelNumber(currentCountLabel, selectedList ? selectedList->GetCount() : 0);
     FitColumnsOnce(dataList, fitDataColumns);
@@ -600,8 +610,10 @@ void frmTDEdit::LoadConfig()
             listsSplitter->SetSashPosition(UnpackLowUnsigned(static_cast<int32_t>(splitters)),
                                            true);
     }
+    // A maximized window is maximized once it is placed at its normal
+    // rectangle (OnPlacementIdle).
     bool maximized = false;
-    if (config->Read(wxS("Maximized"), &maximized)) Maximize(maximized);
+    if (config->Read(wxS("Maximized"), &maximized)) maximizeWhenPlaced = maximized;
 
     config->SetPath(wxS("DataList"));
     if (dataList) dataList->LoadConfig(config);
@@ -647,16 +659,20 @@ void frmTDEdit::SaveConfig()
                       lastFolder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR));
 
     if (IsIconized()) Iconize(false);
-    const bool maximized = IsMaximized();
-    if (maximized) Maximize(false);
-    config->Write(wxS("Maximized"), maximized ? 1L : 0L);
+    // A window still to be maximized counts as maximized; once asked, the
+    // window manager's answer counts (the user may have restored it since).
+    const bool maximized = IsMaximized() || (maximizeWhenPlaced && !maximizeAsked);
     // The window manager restores a maximized window later, from the event
-    // loop: its normal rectangle is the one kept before it was maximized.
-    const wxRect rect = maximized ? normalRect : GetRect();
+    // loop: its normal rectangle and sash are the ones it had before it was
+    // maximized.
+    const int mainSash = NormalMainSash();
+    const bool atMaximizedSize = maximized || RestorePending();
+    if (IsMaximized()) Maximize(false);
+    config->Write(wxS("Maximized"), maximized ? 1L : 0L);
+    const wxRect rect = atMaximizedSize ? normalRect : GetRect();
     config->Write(wxS("XY0"), static_cast<long>(PackTopLeft(rect.x, rect.y)));
     config->Write(wxS("XY1"),
                   static_cast<long>(PackBottomRight(rect.x, rect.y, rect.width, rect.height)));
-    const int mainSash = mainSplitter ? mainSplitter->GetSashPosition() : 0;
     const int listsSash = listsSplitter ? listsSplitter->GetSashPosition() : 0;
     config->Write(wxS("Splitters"), static_cast<long>(PackHighLow(mainSash, listsSash)));
 
@@ -704,26 +720,89 @@ bool frmTDEdit::Show(bool show)
         heldSize = GetSize();
         heldClientSize = GetClientSize();
         awaitingFrame = true;
+        if (maximizeWhenPlaced) {
+            placementWait.Start();
+            Bind(wxEVT_IDLE, &frmTDEdit::OnPlacementIdle, this);
+        }
     }
     return wxFrame::Show(show);
+}
+
+void frmTDEdit::OnPlacementIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    const bool late = placementWait.Time() >= kLongestPlacementWaitMs;
+    if (!maximizeAsked) {
+        if (!late && !(OuterSizeSettled() && WindowSystemShows(*this))) {
+            event.RequestMore();
+            return;
+        }
+        maximizeAsked = true;
+        Maximize(true);
+    }
+    if (!late && !IsMaximized()) {
+        event.RequestMore();
+        return;
+    }
+    maximizeWhenPlaced = false;
+    Unbind(wxEVT_IDLE, &frmTDEdit::OnPlacementIdle, this);
+}
+
+bool frmTDEdit::OuterSizeSettled() const
+{
+    // The toolkit adds a frame that has become known around the client area
+    // before it reports the new size: until OnFrameSize has seen it, the
+    // outer size is still to be given back.
+    return !givingBackSize && (settingSize || !awaitingFrame || GetSize() == heldSize);
+}
+
+bool frmTDEdit::IsPlaced()
+{
+    return OuterSizeSettled() && !maximizeWhenPlaced && WindowSystemShows(*this);
+}
+
+bool frmTDEdit::RestorePending() const
+{
+    // The window manager reports a restored window's new state, and its
+    // frame, before its new size.
+    return !IsMaximized() && maximizedClientSize != wxDefaultSize &&
+           GetClientSize() == maximizedClientSize;
+}
+
+int frmTDEdit::NormalMainSash() const
+{
+    if (!mainSplitter) return 0;
+    const int sash = mainSplitter->GetSashPosition();
+    if (!(IsMaximized() || RestorePending()) || normalClientHeight <= 0) return sash;
+    // Restored, the splitter gives back its share of the height it gained
+    // (truncated, as the splitter moves its sash).
+    const int gained = GetClientSize().y - normalClientHeight;
+    return sash - static_cast<int>(gained * mainSplitter->GetSashGravity());
 }
 
 void frmTDEdit::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
     const wxSize before = GetSize();
+    // The toolkit may report the new size from inside the call, before the
+    // sizes to keep are updated below.
+    settingSize = true;
     wxFrame::DoSetSize(x, y, width, height, sizeFlags);
+    settingSize = false;
     if (GetSize() != before) givingBackSize = false;
     if (awaitingFrame) {
         heldSize = GetSize();
         heldClientSize = GetClientSize();
     }
+    KeepNormalRect();
 }
 
 void frmTDEdit::OnFrameSize(wxSizeEvent& event)
 {
     event.Skip();
     KeepNormalRect();
-    if (!awaitingFrame || !IsShown()) return;
+    // The frame around the client area may have become known or changed.
+    ApplyMinimumSize();
+    if (!awaitingFrame || !IsShown() || settingSize) return;
     // A new client area: the window manager or the user sized the window;
     // that size stays.
     if (GetClientSize() != heldClientSize) {
@@ -752,6 +831,43 @@ void frmTDEdit::OnFrameSize(wxSizeEvent& event)
     });
 }
 
+wxSize frmTDEdit::LayoutMinimumClientSize() const
+{
+    if (!mainSplitter || !bookPanel || !listsPanel || !currentPanel || !countersSizer) return {};
+    // The book's two counter groups keep a gap between them.
+    wxSize book = PaneMinimum(bookPanel);
+    const int countersBorder = 2 * 2;
+    book.x = std::max(book.x, countersSizer->GetMinSize().x + countersBorder +
+                                  2 * bookPanel->GetCharWidth() +
+                                  (bookPanel->GetSize().x - bookPanel->GetClientSize().x));
+    const wxSize listsArea = ListsAreaMinimum();
+    return wxSize(std::max(book.x, listsArea.x),
+                  book.y + mainSplitter->GetSashSize() + listsArea.y);
+}
+
+wxSize frmTDEdit::ListsAreaMinimum() const
+{
+    const wxSize lists = PaneMinimum(listsPanel);
+    const wxSize current = PaneMinimum(currentPanel);
+    return wxSize(lists.x + listsSplitter->GetSashSize() + current.x, std::max(lists.y, current.y));
+}
+
+void frmTDEdit::ApplyMinimumSize()
+{
+    if (!mainSplitter || !bookPanel || !listsPanel || !currentPanel || !countersSizer) return;
+    // The splitters keep each pane at least at its own minimum size.
+    const wxSize client = LayoutMinimumClientSize();
+    listsPanel->SetMinSize(PaneMinimum(listsPanel));
+    currentPanel->SetMinSize(PaneMinimum(currentPanel));
+    bookPanel->SetMinSize(wxSize(client.x, PaneMinimum(bookPanel).y));
+    if (wxWindow* listsArea = mainSplitter->GetWindow2()) listsArea->SetMinSize(ListsAreaMinimum());
+    // The window's frame and menu bar around the client area; the smallest
+    // size stays at least 280 by 240.
+    const wxSize outer = client + (GetSize() - GetClientSize());
+    const wxSize minimum(std::max(280, outer.x), std::max(240, outer.y));
+    if (GetMinSize() != minimum) SetSizeHints(minimum, wxDefaultSize);
+}
+
 void frmTDEdit::OnFrameMove(wxMoveEvent& event)
 {
     event.Skip();
@@ -760,7 +876,17 @@ void frmTDEdit::OnFrameMove(wxMoveEvent& event)
 
 void frmTDEdit::KeepNormalRect()
 {
-    if (!IsMaximized() && !IsIconized() && !IsFullScreen()) normalRect = GetRect();
+    if (IsMaximized()) {
+        maximizedClientSize = GetClientSize();
+        return;
+    }
+    // Not while a frame that became known is still around the client area
+    // instead of inside the outer size, nor while a restored window still
+    // has its maximized size.
+    if (IsIconized() || IsFullScreen() || !OuterSizeSettled() || RestorePending()) return;
+    maximizedClientSize = wxDefaultSize;
+    normalRect = GetRect();
+    normalClientHeight = GetClientSize().y;
 }
 
 void frmTDEdit::OnPanelSize(wxSizeEvent& event)

@@ -112,6 +112,9 @@ public:
     bool IsModified() const { return modified; }
     void SetModified(bool value) { modified = value; }
     const wxString& GetStartupFile() const { return startupFile; }
+    // Whether the start-up file was opened only because the window system
+    // did not show the window placed in time.
+    bool StartupWaitRanOut() const { return startupWaitRanOut; }
     const wxString& GetSetPath() const { return setPath; }
     Lumora::Ordivo::CBank* GetTargetBank() const { return targetBank; }
     Lumora::Ordivo::CTDSongsStore* GetSongsStore() const { return songsStore.get(); }
@@ -493,6 +496,16 @@ protected:
     // list sorts by the column and direction it had before.
     void CreateViews(int sortColumn, bool ascending);
     void OnPanelSize(wxSizeEvent& event);
+    // The smallest client area in which every control gets at least its
+    // minimum size: the panes' sizers side by side and one above the
+    // other with the sashes between, the book's counters with a gap.
+    wxSize LayoutMinimumClientSize() const;
+    // The lists area's part of it: the two lists' panes side by side.
+    wxSize ListsAreaMinimum() const;
+    // Makes that (with the frame and menu bar around it, and at least 280
+    // by 240) the window's minimum size, and each pane's own minimum that
+    // the splitters keep.
+    void ApplyMinimumSize();
     void OnMainSplitterSize(wxSizeEvent& event);
     bool sashGravitySet = false;
     // From the first show until the window manager's frame around the
@@ -507,6 +520,7 @@ protected:
     bool shownOnce = false;
     bool awaitingFrame = false;
     bool givingBackSize = false;
+    bool settingSize = false;  // inside DoSetSize
     wxSize heldSize;
     wxSize heldClientSize;
     // The window's rectangle the last time it was neither maximized nor
@@ -515,6 +529,31 @@ protected:
     void OnFrameMove(wxMoveEvent& event);
     void KeepNormalRect();
     wxRect normalRect;
+    int normalClientHeight = 0;
+    // The client size while the window was last maximized (wxDefaultSize
+    // once a normal size has been seen since).
+    wxSize maximizedClientSize = wxDefaultSize;
+    // Restored, but still at its maximized size.
+    bool RestorePending() const;
+    // A window that the configuration leaves maximized is shown first at
+    // its normal rectangle and maximized once it is placed there, so that
+    // its frame is known and its outer size given back before it is
+    // maximized: restored, it then takes its normal rectangle again.
+    void OnPlacementIdle(wxIdleEvent& event);
+    // The longest the window waits to be placed: a window manager that
+    // never shows it where the program holds it keeps nothing from coming.
+    static constexpr long kLongestPlacementWaitMs = 5000;
+    bool maximizeWhenPlaced = false;
+    bool maximizeAsked = false;
+    wxStopWatch placementWait;  // since the window was shown
+    // Placed where it is to stay: the window system shows it where the
+    // program knows it, with no outer size to give back and no maximizing
+    // to come.
+    bool IsPlaced();
+    // No outer size is left to give back for a frame that became known.
+    bool OuterSizeSettled() const;
+    // The sash position of the main splitter at the normal size.
+    int NormalMainSash() const;
     void OnNewClick(wxCommandEvent& event);
     void OnQuitClick(wxCommandEvent& event);
     // A new entry dialog for the target; the previous one is destroyed.
@@ -552,6 +591,7 @@ protected:
     wxString startupFile;
     wxString placedStartupFile;  // waiting for the window to be placed
     wxStopWatch startupWait;     // since the window was shown
+    bool startupWaitRanOut = false;
     wxString setPath;
     wxFileName lastFolder;
     Lumora::Ordivo::CBank* targetBank = nullptr;  // not owned

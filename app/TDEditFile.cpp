@@ -290,10 +290,12 @@ void frmTDEdit::OnStartupIdle(wxIdleEvent& event)
     event.Skip();
     // A window manager that never reports the window where the program
     // holds it does not keep the file from opening.
-    constexpr long kLongestWaitMs = 5000;
-    if (!WindowSystemShows(*this) && startupWait.Time() < kLongestWaitMs) {
-        event.RequestMore();
-        return;
+    if (!IsPlaced()) {
+        if (startupWait.Time() < kLongestPlacementWaitMs) {
+            event.RequestMore();
+            return;
+        }
+        startupWaitRanOut = true;
     }
     Unbind(wxEVT_IDLE, &frmTDEdit::OnStartupIdle, this);
     const wxString file = placedStartupFile;

@@ -145,9 +145,9 @@ TEST_F(MainWindowConfigTest, ANewWindowTakesBackWhatTheLastOneWrote)
 }
 
 // A window closed maximized: the window manager restores it only after the
-// close has written the configuration, which still holds the rectangle the
-// window had before it was maximized. A new window comes back maximized and,
-// restored, takes that rectangle again.
+// close has written the configuration, which still holds the rectangle and
+// the sash the window had before it was maximized. A new window comes back
+// maximized and, restored, takes that rectangle and sash again.
 TEST_F(MainWindowConfigTest, AWindowClosedMaximizedKeepsItsNormalRectangle)
 {
     // Later windows of the tests are not to open maximized, whatever this
@@ -159,6 +159,9 @@ TEST_F(MainWindowConfigTest, AWindowClosedMaximizedKeepsItsNormalRectangle)
     ConfigFrame* first = CreateFrame();
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(ShowAndPlace(first, place));
+    first->MainSplitter()->SetSashPosition(230, true);
+    PumpUntilSettled();
+    ASSERT_EQ(first->MainSplitter()->GetSashPosition(), 230);
     first->Maximize(true);
     ASSERT_TRUE(PumpUntil([&] { return ShownMaximized(first, place); }, 10000))
         << "maximized " << first->IsMaximized() << ", on the screen " << FrameOnScreen(first).x
@@ -173,6 +176,7 @@ TEST_F(MainWindowConfigTest, AWindowClosedMaximizedKeepsItsNormalRectangle)
     EXPECT_EQ(ReadNumber(wxS("Maximized")), 1);
     EXPECT_EQ(ReadNumber(wxS("XY0")), PackTopLeft(place.x, place.y));
     EXPECT_EQ(ReadNumber(wxS("XY1")), PackBottomRight(place.x, place.y, place.width, place.height));
+    EXPECT_EQ(UnpackHighSigned(static_cast<int32_t>(ReadNumber(wxS("Splitters")))), 230);
     config->SetPath(wxS("/"));
 
     ConfigFrame* second = CreateFrame();
@@ -189,6 +193,8 @@ TEST_F(MainWindowConfigTest, AWindowClosedMaximizedKeepsItsNormalRectangle)
     EXPECT_TRUE(PumpUntil([&] { return second->GetRect() == place; }, 10000))
         << second->GetRect().x << "," << second->GetRect().y << " " << second->GetRect().width
         << "x" << second->GetRect().height;
+    EXPECT_TRUE(PumpUntil([&] { return second->MainSplitter()->GetSashPosition() == 230; }, 10000))
+        << second->MainSplitter()->GetSashPosition();
     CloseFrame(second);
     config->SetPath(wxS("/TDFrame"));
     EXPECT_EQ(ReadNumber(wxS("Maximized")), 0);

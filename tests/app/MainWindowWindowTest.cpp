@@ -8,6 +8,7 @@
 #include "app/TDTuneDeckView.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
+#include "app/tools/DemoSet.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 #include "platform/ProgramResources.h"
 #include "songdb/ProductsDB.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <wx/sizer.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <wx/checkbox.h>
@@ -182,6 +185,50 @@ TEST_F(MainWindowTest, ASizeAskedWhenTheFrameBecomesKnownStays)
             << FrameOnScreen(frame).width << "x" << FrameOnScreen(frame).height;
         DestroyAndWait(frame);
     }
+}
+
+// Sized down as far as it goes, by the program or through the window
+// system, with a book whose lists scroll: every control keeps at least its
+// minimum size (no toolkit critical for a scroll bar squeezed below its
+// own), and the counters' two groups keep a gap.
+TEST_F(MainWindowTest, AtItsSmallestSizeEveryControlKeepsItsRoom)
+{
+    struct Row {
+        const char* name;
+        std::function<void(wxTopLevelWindow*)> shrink;
+    };
+    const Row rows[] = {
+        {"by the program", [](wxTopLevelWindow* frame) { frame->SetSize(100, 100); }},
+        {"through the window system",
+         [](wxTopLevelWindow* frame) { ASSERT_TRUE(RequestSize(frame, wxSize(100, 100))); }},
+    };
+    const std::filesystem::path set = MakeTestFolder("tdedit-smallest-") / "DEMO.SET";
+    std::wstring error;
+    ASSERT_TRUE(demoset::WriteDemoSet(set.wstring(), error));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestFrame* frame = CreateFrame();
+        ASSERT_NE(frame, nullptr);
+        frame->OpenSET(wxString(set.string()));
+        ASSERT_EQ(frame->GetSetPath(), wxString(set.string()) + "/");
+        frame->Show(true);
+        ASSERT_TRUE(ShownOnScreen(frame));
+        row.shrink(frame);
+        ASSERT_TRUE(SizedOnScreen(frame, frame->GetMinSize()));
+        PumpUntilSettled();
+        EXPECT_TRUE(LayoutIsSound(frame));
+        // "Songs" of the filtered count, then "Total:".
+        wxWindow* filteredSongs = frame->Filtered()->GetNextSibling();
+        wxWindow* total = frame->Total()->GetPrevSibling();
+        ASSERT_NE(filteredSongs, nullptr);
+        ASSERT_NE(total, nullptr);
+        EXPECT_GE(total->GetScreenRect().GetLeft() - filteredSongs->GetScreenRect().GetRight(),
+                  frame->BookPanel()->GetCharWidth())
+            << Text(filteredSongs->GetScreenRect()) << " " << Text(total->GetScreenRect());
+        EXPECT_TRUE(ScreenshotShowsWindow(frame, "frmTDEdit-smallest"));
+        DestroyAndWait(frame);
+    }
+    std::filesystem::remove_all(set.parent_path());
 }
 
 TEST_F(MainWindowTest, RightAfterCreation)

@@ -470,6 +470,36 @@ TEST_F(ScaledScreenTest, BookColumnsFittedAtFirstStartShowTheirTextsWhole)
     std::filesystem::remove_all(set.parent_path());
 }
 
+// The start-up file opens as soon as the window is placed on the scaled
+// screen, normal or maximized.
+TEST_F(ScaledScreenTest, StartupFileOpensOnceTheWindowIsPlaced)
+{
+    for (const bool maximized : {false, true}) {
+        SCOPED_TRACE(maximized ? "maximized" : "normal");
+        EXPECT_TRUE(StartupSetOpensOncePlaced(wxRect(40, 30, 500, 351), maximized));
+    }
+}
+
+// Sized down as far as it goes with a book whose lists scroll, the main
+// window keeps every control at least at its own size on the scaled screen
+// too (a scroll bar squeezed below its own is a toolkit critical).
+TEST_F(ScaledScreenTest, AtItsSmallestSizeEveryControlKeepsItsRoom)
+{
+    const std::filesystem::path set = MakeTestFolder("tdedit-scaled-smallest-") / "DEMO.SET";
+    std::wstring error;
+    ASSERT_TRUE(demoset::WriteDemoSet(set.wstring(), error));
+    ShowFrame();
+    frame->OpenSET(wxString(set.string()));
+    ASSERT_GT(frame->GetDataList()->GetItemCount(), 0);
+    frame->SetSize(100, 100);
+    ASSERT_TRUE(SizedOnScreen(frame, frame->GetMinSize()));
+    PumpUntilSettled(kWaitMs);
+    EXPECT_TRUE(LayoutIsSound(frame));
+    (void)SaveScreenshot(frame, "smallest");
+    frame->SetModified(false);
+    std::filesystem::remove_all(set.parent_path());
+}
+
 // The sort arrows are pictures of the device's pixels, marked with the
 // screen's scale, whose edges climb in steps of single device pixels rather
 // than an enlarged picture's steps.

@@ -288,6 +288,16 @@ TEST_F(StartupMessagesTest, MessagesOfTheStartupFileComeOverThePlacedWindow)
     std::filesystem::remove_all(folder);
 }
 
+// The start-up file opens as soon as the window is placed, whether the
+// configuration leaves it normal or maximized.
+TEST_F(StartupMessagesTest, StartupFileOpensOnceTheWindowIsPlaced)
+{
+    for (const bool maximized : {false, true}) {
+        SCOPED_TRACE(maximized ? "maximized" : "normal");
+        EXPECT_TRUE(StartupSetOpensOncePlaced(wxRect(100, 80, 900, 600), maximized));
+    }
+}
+
 // The program itself, run as a child process with a configuration folder
 // of its own and its output in a file; ended and reaped at the latest when
 // the object goes.
@@ -343,60 +353,90 @@ private:
 // manager: its main window, the first framed window of the process, comes
 // back where the configuration placed it, as large, with both sashes where
 // they were, and nothing in the start prints a toolkit warning or critical.
+// A window left maximized comes back maximized and, restored, takes its
+// normal rectangle and sashes again; closed maximized, it writes them
+// unchanged.
 TEST(ProgramStartTest, MainWindowComesBackWhereItWasLeft)
 {
     namespace fs = std::filesystem;
-    const fs::path home = MakeTestFolder("tdedit-start-");
-    const wxFileName ini = BuildConfigFilePath(wxS(TD_PROGRAM_PATH), wxString(home.string()),
-                                               kVendorName, kApplicationName);
-    ASSERT_TRUE(CreateConfigFolders(ini));
+    struct Row {
+        const char* name;
+        bool maximized;
+        bool restored;  // by the user, before closing
+    };
+    const Row rows[] = {
+        {"normal", false, false},
+        {"maximized, restored", true, true},
+        {"maximized, closed maximized", true, false},
+    };
     const wxRect place(100, 50, 800, 600);
-    {
-        std::ofstream file(ini.GetFullPath().ToStdString());
-        file << "[TDFrame]\n"
-             << "XY0=" << PackTopLeft(place.x, place.y) << "\n"
-             << "XY1=" << PackBottomRight(place.x, place.y, place.width, place.height) << "\n"
-             << "Splitters=" << PackHighLow(250, 140) << "\n";
-    }
-    const fs::path output = home / "output.txt";
-    {
-        ProgramRun program(home, output);
-        ASSERT_EQ(program.Error(), 0) << std::strerror(program.Error());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path home = MakeTestFolder("tdedit-start-");
+        const wxFileName ini = BuildConfigFilePath(wxS(TD_PROGRAM_PATH), wxString(home.string()),
+                                                   kVendorName, kApplicationName);
+        ASSERT_TRUE(CreateConfigFolders(ini));
+        {
+            std::ofstream file(ini.GetFullPath().ToStdString());
+            file << "[TDFrame]\n"
+                 << "Maximized=" << (row.maximized ? 1 : 0) << "\n"
+                 << "XY0=" << PackTopLeft(place.x, place.y) << "\n"
+                 << "XY1=" << PackBottomRight(place.x, place.y, place.width, place.height) << "\n"
+                 << "Splitters=" << PackHighLow(250, 140) << "\n";
+        }
+        const fs::path output = home / "output.txt";
+        {
+            ProgramRun program(home, output);
+            ASSERT_EQ(program.Error(), 0) << std::strerror(program.Error());
 
-        // The main window comes after the splash; then the window manager
-        // frames it and the program places it.
-        unsigned long window = 0;
-        PumpUntil(
-            [&] {
-                window = FindProgramWindow(program.Pid(), "(new SET)");
-                return program.Ended() || (window && !FrameOnScreenOf(window).IsEmpty());
-            },
-            60000);
-        ASSERT_FALSE(program.Ended()) << "the program ended";
-        ASSERT_FALSE(FrameOnScreenOf(window).IsEmpty()) << "no framed main window";
-        EXPECT_TRUE(PumpUntil([&] { return FrameOnScreenOf(window) == place; }, 10000))
-            << FrameOnScreenOf(window).x << "," << FrameOnScreenOf(window).y << " "
-            << FrameOnScreenOf(window).width << "x" << FrameOnScreenOf(window).height;
+            // The main window comes after the splash; then the window manager
+            // frames it and the program places it.
+            unsigned long window = 0;
+            PumpUntil(
+                [&] {
+                    window = FindProgramWindow(program.Pid(), "(new SET)");
+                    return program.Ended() || (window && !FrameOnScreenOf(window).IsEmpty());
+                },
+                60000);
+            ASSERT_FALSE(program.Ended()) << "the program ended";
+            ASSERT_FALSE(FrameOnScreenOf(window).IsEmpty()) << "no framed main window";
+            const auto shown = [&] {
+                const wxRect frame = FrameOnScreenOf(window);
+                // Maximized: far larger than a frame added around the place.
+                const int margin = 100;
+                return row.maximized ? frame.width > place.width + margin &&
+                                           frame.height > place.height + margin
+                                     : frame == place;
+            };
+            EXPECT_TRUE(PumpUntil(shown, 10000)) << Text(FrameOnScreenOf(window));
+            if (row.restored) {
+                ASSERT_TRUE(RequestRestore(window));
+                EXPECT_TRUE(PumpUntil([&] { return FrameOnScreenOf(window) == place; }, 10000))
+                    << Text(FrameOnScreenOf(window));
+            }
 
-        // Closed as with its close box: it writes what it shows.
-        ASSERT_TRUE(RequestClose(window));
-        ASSERT_TRUE(PumpUntil([&] { return program.Ended(); }, 60000)) << "the program runs on";
-        EXPECT_TRUE(WIFEXITED(program.Status()) && WEXITSTATUS(program.Status()) == 0)
-            << program.Status();
+            // Closed as with its close box: it writes what it shows.
+            ASSERT_TRUE(RequestClose(window));
+            ASSERT_TRUE(PumpUntil([&] { return program.Ended(); }, 60000)) << "the program runs on";
+            EXPECT_TRUE(WIFEXITED(program.Status()) && WEXITSTATUS(program.Status()) == 0)
+                << program.Status();
+        }
+        std::ifstream printed(output);
+        std::string line;
+        while (std::getline(printed, line))
+            EXPECT_TRUE(line.find("-CRITICAL") == std::string::npos &&
+                        line.find("-WARNING") == std::string::npos)
+                << line;
+        wxFileConfig written(wxEmptyString, wxEmptyString, ini.GetFullPath(), wxEmptyString,
+                             wxCONFIG_USE_LOCAL_FILE);
+        EXPECT_EQ(written.ReadLong(wxS("/TDFrame/Maximized"), -1),
+                  row.maximized && !row.restored ? 1 : 0);
+        EXPECT_EQ(written.ReadLong(wxS("/TDFrame/XY0"), 0), PackTopLeft(place.x, place.y));
+        EXPECT_EQ(written.ReadLong(wxS("/TDFrame/XY1"), 0),
+                  PackBottomRight(place.x, place.y, place.width, place.height));
+        EXPECT_EQ(written.ReadLong(wxS("/TDFrame/Splitters"), 0), PackHighLow(250, 140));
+        fs::remove_all(home);
     }
-    std::ifstream printed(output);
-    std::string line;
-    while (std::getline(printed, line))
-        EXPECT_TRUE(line.find("-CRITICAL") == std::string::npos &&
-                    line.find("-WARNING") == std::string::npos)
-            << line;
-    wxFileConfig written(wxEmptyString, wxEmptyString, ini.GetFullPath(), wxEmptyString,
-                         wxCONFIG_USE_LOCAL_FILE);
-    EXPECT_EQ(written.ReadLong(wxS("/TDFrame/XY0"), 0), PackTopLeft(place.x, place.y));
-    EXPECT_EQ(written.ReadLong(wxS("/TDFrame/XY1"), 0),
-              PackBottomRight(place.x, place.y, place.width, place.height));
-    EXPECT_EQ(written.ReadLong(wxS("/TDFrame/Splitters"), 0), PackHighLow(250, 140));
-    fs::remove_all(home);
 }
 
 }  // namespace

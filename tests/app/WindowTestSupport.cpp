@@ -2,6 +2,9 @@
 
 #include "app/TitleBarWidth.h"
 #include "app/FirstShow.h"
+#include "app/MainWindowPlacement.h"
+#include "app/TDEdit.h"
+#include "app/tools/DemoSet.h"
 #include "app/UiSeams.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +27,7 @@
 #include <wx/anybutton.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/config.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/evtloop.h>
@@ -378,10 +382,50 @@ unsigned long FindProgramWindow(long pid, const std::string& title)
     return found.empty() ? 0 : found.front();
 }
 
+namespace {
+
+using SendEvent = int (*)(Display*, Window, int, long, XEvent*);
+const SendEvent sendEvent = reinterpret_cast<SendEvent>(dlsym(RTLD_DEFAULT, "XSendEvent"));
+
+}  // namespace
+
+bool RequestSize(wxWindow* window, const wxSize& size)
+{
+    using Resize = int (*)(Display*, Window, unsigned, unsigned);
+    static const auto resize = reinterpret_cast<Resize>(dlsym(RTLD_DEFAULT, "XResizeWindow"));
+    const XErrorTrap trap;
+    const SXlib& x = Xlib();
+    const Window xid = x.Xid(window);
+    if (!xid || !x.Usable() || !resize) return false;
+    resize(x.display(), xid, static_cast<unsigned>(size.x), static_cast<unsigned>(size.y));
+    SyncWithServer();
+    return true;
+}
+
+bool RequestRestore(unsigned long xid)
+{
+    const XErrorTrap trap;
+    const SXlib& x = Xlib();
+    if (!xid || !x.Usable() || !sendEvent) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid;
+    event.xclient.message_type = x.internAtom(x.display(), "_NET_WM_STATE", 0);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 0;  // _NET_WM_STATE_REMOVE
+    event.xclient.data.l[1] =
+        static_cast<long>(x.internAtom(x.display(), "_NET_WM_STATE_MAXIMIZED_VERT", 0));
+    event.xclient.data.l[2] =
+        static_cast<long>(x.internAtom(x.display(), "_NET_WM_STATE_MAXIMIZED_HORZ", 0));
+    event.xclient.data.l[3] = 1;  // asked for by a program of the user
+    const long mask = SubstructureRedirectMask | SubstructureNotifyMask;
+    if (!sendEvent(x.display(), x.rootOf(x.display()), 0, mask, &event)) return false;
+    SyncWithServer();
+    return true;
+}
+
 bool RequestClose(unsigned long xid)
 {
-    using SendEvent = int (*)(Display*, Window, int, long, XEvent*);
-    static const auto sendEvent = reinterpret_cast<SendEvent>(dlsym(RTLD_DEFAULT, "XSendEvent"));
     const XErrorTrap trap;
     const SXlib& x = Xlib();
     if (!xid || !x.Usable() || !sendEvent) return false;
@@ -395,6 +439,50 @@ bool RequestClose(unsigned long xid)
     if (!sendEvent(x.display(), xid, 0, 0, &event)) return false;
     SyncWithServer();
     return true;
+}
+
+::testing::AssertionResult StartupSetOpensOncePlaced(const wxRect& place, bool maximized)
+{
+    namespace fs = std::filesystem;
+    wxConfigBase* config = wxConfigBase::Get();
+    config->Write(wxS("/TDFrame/XY0"), static_cast<long>(PackTopLeft(place.x, place.y)));
+    config->Write(wxS("/TDFrame/XY1"),
+                  static_cast<long>(PackBottomRight(place.x, place.y, place.width, place.height)));
+    config->Write(wxS("/TDFrame/Maximized"), maximized ? 1L : 0L);
+    // Later windows of the tests are not to open maximized.
+    struct SNotMaximized {
+        ~SNotMaximized() { wxConfigBase::Get()->DeleteEntry(wxS("/TDFrame/Maximized")); }
+    } notMaximized;
+    const fs::path folder = MakeTestFolder("startup-placed-");
+    const fs::path set = folder / "DEMO.SET";
+    std::wstring error;
+    if (!demoset::WriteDemoSet(set.wstring(), error))
+        return ::testing::AssertionFailure() << "no demo SET: " << fs::path(error).string();
+    frmTDEdit* frame = CreateMainFrame<frmTDEdit>();
+    if (!frame) return ::testing::AssertionFailure() << "no main window";
+    frame->SetStartupFile(wxString((set / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD").string()));
+    bool maximizedWhenOpened = false;
+    frame->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+        event.Skip();
+        if (frame->GetSetPath().empty()) maximizedWhenOpened = frame->IsMaximized();
+    });
+    MessageBoxScript none;
+    frame->Show(true);
+    const bool opened = PumpUntil([&] { return !frame->GetSetPath().empty(); }, kWindowManagerMs);
+    const bool ranOut = frame->StartupWaitRanOut();
+    const wxRect known = frame->GetScreenRect();
+    DestroyAndWait(frame);
+    fs::remove_all(folder);
+    if (!opened) return ::testing::AssertionFailure() << "the start-up SET was not opened";
+    if (ranOut)
+        return ::testing::AssertionFailure()
+               << "the start-up SET was opened when the wait for the window ran out; the "
+                  "program has the window at "
+               << Text(known);
+    if (maximizedWhenOpened != maximized)
+        return ::testing::AssertionFailure() << "the start-up SET was opened with the window "
+                                             << (maximized ? "not " : "") << "maximized";
+    return ::testing::AssertionSuccess();
 }
 
 bool ShowAndWait(wxTopLevelWindow* window, int timeoutMs)

@@ -105,6 +105,12 @@ bool WaitUntilShown(wxWindow* window, int timeoutMs = kWindowManagerMs);
 // for it once (as a click on it does); a control not holding the focus
 // takes it. A failure says where the focus is.
 ::testing::AssertionResult FocusedOnScreen(wxWindow* window, int timeoutMs = kWindowManagerMs);
+// A main window made as the program makes it, placed by the configuration
+// at place (maximized or not) and given the demo SET as its start-up file,
+// then shown: success once the SET is open, the window shown as the
+// configuration asked, and the start-up file opened because the window was
+// placed, not because the wait for its placement ran out.
+::testing::AssertionResult StartupSetOpensOncePlaced(const wxRect& place, bool maximized);
 // Shows a top-level window with a frame that the test made itself as the
 // program shows its main window (mapped at once: MapFirstShowAtOnce), then
 // waits as WaitUntilShown does.
@@ -133,6 +139,12 @@ bool AtFrameOnScreen(wxWindow* window, wxRect& frame);
 unsigned long FindProgramWindow(long pid, const std::string& title);
 // Asks an X window to close, as its close box does (WM_DELETE_WINDOW).
 bool RequestClose(unsigned long xid);
+// Asks the X server to size the top-level window's own X window (inside
+// the frame) to size, in the screen's pixels, as another program does.
+bool RequestSize(wxWindow* window, const wxSize& size);
+// Asks the window manager to restore a maximized X window, as its restore
+// button does.
+bool RequestRestore(unsigned long xid);
 // Runs the event loop until the X server maps the window (shown true) or
 // no longer maps it, then until the program has taken in what came before.
 // A window manager maps a shown window a little after the program asked
