@@ -389,10 +389,10 @@ public:
     virtual ESaveResult Save();
     ESaveResult SaveAs();
     // Save into folder; the current SET path becomes folder only when the
-    // save succeeded. Unless the user already agreed to overwrite the
-    // folder's TuneDeck data, a TuneDeck that another program changed since
-    // this window read it is asked about first.
-    ESaveResult SaveInto(const wxString& folder, bool overwriteAgreed = false);
+    // save succeeded. A TuneDeck that another program changed since this
+    // window read it (with agreedState: since it was in the state the user
+    // agreed to overwrite, RecordTuneDeckState's) is asked about first.
+    ESaveResult SaveInto(const wxString& folder, const std::string* agreedState = nullptr);
     // Writes the TuneDeck of store (and of the lists list, when given) into
     // the SET folder; the previous TuneDeck is replaced only when every file
     // of the new one was written. True when everything was written. lock:

@@ -711,7 +711,7 @@ void frmTDEdit::NoteDroppedEntries(size_t count)
     partlyReadDropped += count;
 }
 
-frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, bool overwriteAgreed)
+frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, const std::string* agreedState)
 {
     const size_t empty = CountEmptyLists();
     if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
@@ -722,16 +722,18 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, bool overwrit
                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
     // Another editor (or the instrument) may have saved into the SET since
-    // it was read here: replacing its TuneDeck would drop that work. The
-    // check and the whole save hold the lock of the SET, so that no other
-    // save comes in between; it is not held while the user is asked. A SET
-    // folder the save must make has nothing to lock before it exists.
+    // it was read here, or since the user agreed to overwrite it: replacing
+    // its TuneDeck would drop that work. The check and the whole save hold
+    // the lock of the SET, so that no other save comes in between; it is
+    // not held while the user is asked. A SET folder the save must make has
+    // nothing to lock before it exists.
     CSetLock lock;
-    const bool checking = !overwriteAgreed && !readSet.empty() && SameFolder(readSet, folder);
+    const bool checking = agreedState || (!readSet.empty() && SameFolder(readSet, folder));
     const bool lockable = EntryKind(folder) == EEntryKind::Directory;
     const wxString appName = wxGetApp().GetAppName();
-    // The state the user agreed to replace: at first the one read.
-    std::string agreed = readState;
+    // The state the user agreed to replace: at first the one read, or the
+    // one the user was asked about.
+    std::string agreed = agreedState ? *agreedState : readState;
     while (lockable || checking) {
         if (lockable && !TakeSetLock(*this, lock, folder, false)) return ESaveResult::Failed;
         if (!checking) break;
@@ -777,10 +779,21 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
                             lastFolder.GetPath(wxPATH_GET_VOLUME));
     while (chooser.ShowModal() == wxID_OK) {
         const wxString chosen = chooser.GetPath();
+        // What the destination holds as the user is asked about it: the
+        // save replaces it only while it is so (another editor may save
+        // there meanwhile). The open SET is compared with what was read.
+        std::string asked;
+        if (RecordTuneDeckState(chosen, asked) != ETuneDeckState::Recorded) asked.clear();
+        const bool readHere = !readSet.empty() && SameFolder(readSet, chosen);
         // A complete copy that an interrupted save left is TuneDeck data
         // too: the save would otherwise go on as if the SET held none. So
-        // is a TuneDeck that cannot be examined.
-        const EEntryKind existing = EntryKind(FindMember(chosen, kTuneDeckFolder));
+        // is a TuneDeck that cannot be examined, and a SET folder that
+        // cannot be listed (it may hold its TuneDeck under another
+        // spelling).
+        wxString tuneDeck;
+        const EEntryKind existing = LookUpMember(chosen, kTuneDeckFolder, tuneDeck)
+                                        ? EntryKind(tuneDeck)
+                                        : EEntryKind::Unknown;
         const bool holdsData = existing == EEntryKind::Directory ||
                                existing == EEntryKind::Unknown || !FindTuneDeckCopy(chosen).empty();
         if (holdsData) {
@@ -793,7 +806,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         }
         // The SET path follows only a save that succeeded: a declined or
         // failed one leaves the next Save where the user saved before.
-        result = SaveInto(WithTrailingSeparator(chosen), holdsData);
+        result = SaveInto(WithTrailingSeparator(chosen), readHere ? nullptr : &asked);
         if (result != ESaveResult::Failed) return result;
     }
     return result;

@@ -2147,7 +2147,7 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsNoAnswer)
     };
     const SRow rows[] = {
         {"the SET's TUNEDECK, by Save As", "OTHER.SET", "OTHER.SET/TUNEDECK", false,
-         "Cannot read the TuneDeck folder '"},
+         "Cannot read the SET folder '"},
         {"the kind of an unread member", "DEMO.SET", "DEMO.SET/TuneDeck/SONGDB.TDD", true,
          "Error keeping 'SONGDB.TDD' of the TuneDeck folder '"},
         {"the TuneDeck before the save", "DEMO.SET", "DEMO.SET/TuneDeck", false,
@@ -2317,7 +2317,10 @@ TEST_F(FileWindowTest, NewestCopyIsOfferedAndCopiesCountAsTuneDeckData)
     frame->AddEntry(L"Mine");
     for (const char* copy : {"TuneDeck.bak", "TuneDeck.new2"}) {
         SCOPED_TRACE(copy);
-        const fs::path set = root / "ONLYCOPY.SET";
+        // A SET of its own each time: the one saved into before is the
+        // SET the book was last saved in, whose TuneDeck a new folder
+        // under its name would have changed.
+        const fs::path set = root / (std::string(copy) + ".SET");
         fs::remove_all(set);
         fs::create_directories(set);
         fs::copy(demo / "TuneDeck", set / copy, fs::copy_options::recursive);
@@ -2720,6 +2723,76 @@ TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
     // The overwrite the user confirmed replaces that SET's TuneDeck whole:
     // nothing of the old one is kept beside the book.
     EXPECT_EQ(Tree(demo / "TuneDeck").count("NOTES.TXT"), 0u);
+}
+
+// Save As replaces a TuneDeck only as the user agreed to replace it: one
+// that another editor saved meanwhile (while the overwrite question was
+// shown, or, in the open SET, since it was read) is asked about again, and
+// a SET folder that cannot be listed counts as holding TuneDeck data.
+TEST_F(FileWindowTest, SaveAsReplacesOnlyTheTuneDeckTheUserAgreedTo)
+{
+    struct SRow {
+        const char* name;
+        const char* set;        // the destination
+        bool changeWhileAsked;  // else changed before Save As
+        bool unlistable;        // the destination's listing fails, its TuneDeck spelt TUNEDECK
+    };
+    const SRow rows[] = {
+        {"another SET, saved into while the user was asked", "OTHER.SET", true, false},
+        {"the open SET, saved into since it was read", "DEMO.SET", false, false},
+        {"a SET folder that cannot be listed", "OTHER.SET", false, true},
+    };
+    const wxString overwrite =
+        wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?");
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root / "DEMO.SET");
+        fs::remove_all(root / "OTHER.SET");
+        const fs::path demo = Demo();
+        fs::create_directories(root / "OTHER.SET");
+        fs::copy(demo / "TuneDeck", root / "OTHER.SET" / (row.unlistable ? "TUNEDECK" : "TuneDeck"),
+                 fs::copy_options::recursive);
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        frame->AddEntry(L"Mine");
+        const fs::path set = root / row.set;
+        auto expected = Tree(set);
+        // Another editor's save, as far as the TuneDeck tells.
+        const auto change = [&] {
+            const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD";
+            const std::string bytes = Bytes(bank);
+            std::ofstream(bank, std::ios::binary | std::ios::trunc) << bytes;
+            expected = Tree(set);
+        };
+        if (!row.changeWhileAsked && !row.unlistable) change();
+        const wxString unlistable = Path(set);
+        if (row.unlistable)
+            SetExaminationFaultForTest([&](const wxString& path) {
+                return WithoutTrailingSeparator(path) == unlistable ? EIO : 0;
+            });
+        std::vector<wxString> asked;
+        SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+            asked.push_back(message);
+            if (message != overwrite) return static_cast<int>(wxNO);
+            if (row.changeWhileAsked) change();
+            return static_cast<int>(row.unlistable ? wxCANCEL : wxYES);
+        });
+        FolderScript chooser({Path(set)});
+        const frmTDEdit::ESaveResult result = frame->SaveAs();
+        SetMessageBoxHandler(nullptr);
+        SetExaminationFaultForTest(nullptr);
+        EXPECT_EQ(result, frmTDEdit::ESaveResult::Declined);
+        EXPECT_EQ(Tree(set), expected);
+        EXPECT_TRUE(frame->IsModified());
+        EXPECT_EQ(asked.size(), row.unlistable ? 1u : 2u);
+        if (asked.size() != (row.unlistable ? 1u : 2u)) continue;
+        EXPECT_EQ(asked[0], overwrite);
+        if (!row.unlistable) {
+            EXPECT_TRUE(asked[1].StartsWith(wxS("The TuneDeck of the SET '") + Path(set) +
+                                            wxS("/' was changed by another program")))
+                << asked[1];
+        }
+    }
 }
 
 // A lists file that is there but holds no lists file is said to be
