@@ -393,6 +393,12 @@ public:
     // window read it (with agreedState: since it was in the state the user
     // agreed to overwrite, RecordTuneDeckState's) is asked about first.
     ESaveResult SaveInto(const wxString& folder, const std::string* agreedState = nullptr);
+    // Takes the lock of the SET folder (when it exists) and checks under it
+    // that its TuneDeck is what was read there (with agreedState: in that
+    // state), asking the user while it is not. Saved: the save may go on,
+    // holding lock.
+    ESaveResult LockIfUnchanged(const wxString& folder, const std::string* agreedState,
+                                CSetLock& lock);
     // Writes the TuneDeck of store (and of the lists list, when given) into
     // the SET folder; the previous TuneDeck is replaced only when every file
     // of the new one was written. True when everything was written. lock:
@@ -472,8 +478,9 @@ protected:
     void OnSongRemapClick(wxCommandEvent& event);
     void OnAboutClick(wxCommandEvent& event);
     // False (after telling the user or asking) when the removed entries may
-    // not go into that folder.
-    [[nodiscard]] bool CheckDeletedSETPath(const wxString& path);
+    // not go into that folder; state: what its TuneDeck holds as the user
+    // was asked (RecordTuneDeckState's, empty when that could not be told).
+    [[nodiscard]] bool CheckDeletedSETPath(const wxString& path, std::string& state);
     // What a custom list held before a remap.
     struct ListContents {
         std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;

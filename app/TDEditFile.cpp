@@ -711,23 +711,15 @@ void frmTDEdit::NoteDroppedEntries(size_t count)
     partlyReadDropped += count;
 }
 
-frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, const std::string* agreedState)
+frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
+                                                  const std::string* agreedState, CSetLock& lock)
 {
-    const size_t empty = CountEmptyLists();
-    if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
-                                    wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
-        return ESaveResult::Declined;
-    if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder) &&
-        ShowMessageBox(PartlyReadQuestion(partlyReadDropped), wxGetApp().GetAppName(),
-                       wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
-        return ESaveResult::Declined;
     // Another editor (or the instrument) may have saved into the SET since
     // it was read here, or since the user agreed to overwrite it: replacing
     // its TuneDeck would drop that work. The check and the whole save hold
     // the lock of the SET, so that no other save comes in between; it is
     // not held while the user is asked. A SET folder the save must make has
     // nothing to lock before it exists.
-    CSetLock lock;
     const bool checking = agreedState || (!readSet.empty() && SameFolder(readSet, folder));
     const bool lockable = EntryKind(folder) == EEntryKind::Directory;
     const wxString appName = wxGetApp().GetAppName();
@@ -757,6 +749,22 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, const std::st
         // (A recorded state is never empty.)
         agreed = recorded == ETuneDeckState::Recorded ? now : std::string();
     }
+    return ESaveResult::Saved;
+}
+
+frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, const std::string* agreedState)
+{
+    const size_t empty = CountEmptyLists();
+    if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
+                                    wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+        return ESaveResult::Declined;
+    if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder) &&
+        ShowMessageBox(PartlyReadQuestion(partlyReadDropped), wxGetApp().GetAppName(),
+                       wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+        return ESaveResult::Declined;
+    CSetLock lock;
+    const ESaveResult checked = LockIfUnchanged(folder, agreedState, lock);
+    if (checked != ESaveResult::Saved) return checked;
     if (!SaveSET(folder, songsStore.get(), listsList, &lock)) return ESaveResult::Failed;
     RememberSetEntries();
     if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder)) {
