@@ -65,11 +65,11 @@ CSetLock::ETake CSetLock::Take(const wxString& setFolder)
     if (folder < 0) return ETake::Failed;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockWait());
     for (;;) {
-        if (::flock(folder, LOCK_EX | LOCK_NB) == 0) break;
+        if (LockDescriptor(folder, LOCK_EX | LOCK_NB) == 0) break;
         if (errno == EINTR) continue;
         // A file system that keeps no locks cannot tell of other saves:
         // saving there goes on as before locks.
-        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP || errno == EINVAL) break;
+        if (LocksUnsupported(errno)) break;
         if (errno != EWOULDBLOCK) {
             CloseKeepingReason(folder);
             return ETake::Failed;
@@ -419,7 +419,7 @@ bool IsBuildInProgress(const wxString& folder)
     if (fd < 0) return errno != ENOENT;
     // A running save holds the lock exclusively; a shared one is refused
     // while it does.
-    const bool busy = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    const bool busy = LockDescriptor(fd, LOCK_SH | LOCK_NB) != 0;
     ::close(fd);
     return busy;
 }

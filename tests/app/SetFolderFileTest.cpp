@@ -1206,4 +1206,40 @@ TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
     EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), wxString());
 }
 
+// A file system that keeps no locks (flock refused with ENOLCK, EOPNOTSUPP
+// or EINVAL) is saved to as before locks: neither the lock of the SET nor
+// that of the build mark stops the save. A lock another save holds still
+// does.
+TEST_F(SetFolderFilesTest, SaveGoesOnWhereTheFileSystemKeepsNoLocks)
+{
+    struct SReset {
+        ~SReset()
+        {
+            SetLockRefusalForTest(0);
+            SetSetLockWaitForTest(-1);
+        }
+    } reset;
+    SetSetLockWaitForTest(0);
+    for (const int refusal : {ENOLCK, EOPNOTSUPP, EINVAL, EWOULDBLOCK}) {
+        SCOPED_TRACE(refusal);
+        const fs::path set = root / ("A" + std::to_string(refusal) + ".SET");
+        Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        CLocalSetFolderIO io;
+        SetLockRefusalForTest(refusal);
+        CTuneDeckSave save(io, setFolder);
+        const bool began = save.Begin();
+        if (refusal == EWOULDBLOCK) {
+            EXPECT_FALSE(began);
+            EXPECT_EQ(save.GetError(), SaveRunningMessage(setFolder, false));
+            continue;
+        }
+        ASSERT_TRUE(began) << save.GetError();
+        Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+        ASSERT_TRUE(save.Commit()) << save.GetError();
+        EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
+        EXPECT_FALSE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
+    }
+}
+
 }  // namespace
