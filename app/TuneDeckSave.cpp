@@ -108,8 +108,15 @@ const char kFolderKey[] = "folder ";
 const char kReplacesKey[] = "replaces ";
 // Enough for every number up to kMaxSaveNumber.
 constexpr size_t kMaxMarkDigits = 19;
-constexpr size_t kMaxIdentity = 48;
+// The widest identity IdentityText writes: an inode number of 20 digits,
+// a birth second of 20 characters with its sign, 10 digits of nanoseconds.
+constexpr size_t kMaxIdentity = 20 + 1 + 20 + 1 + 10;
 constexpr size_t kFingerprintDigits = 16;
+// The widest mark written reads back.
+static_assert(sizeof(kMarkHead) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 1 + kMaxIdentity +
+                      1 + sizeof(kReplacesKey) - 1 + kFingerprintDigits + 1 <=
+                  kMaxMarkSize,
+              "a mark must fit its reader");
 // What a build replaces when that TuneDeck could not be examined whole: it
 // matches no TuneDeck.
 const char kUnknownFingerprint[] = "unknown";

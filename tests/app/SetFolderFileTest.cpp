@@ -744,6 +744,13 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
         {"the highest number with all lines",
          SaveMarkText(SSaveMark{kMaxSaveNumber, std::string(48, '9'), "none"}), true,
          kMaxSaveNumber},
+        // The highest inode number, birth second and nanosecond field the
+        // system can report.
+        {"the widest folder identity",
+         SaveMarkText(SSaveMark{kMaxSaveNumber,
+                                "18446744073709551615--9223372036854775808.4294967295",
+                                "0123456789abcdef"}),
+         true, kMaxSaveNumber},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -777,6 +784,8 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
     std::string folder;
     EXPECT_TRUE(ParseRemovalMark(RemovalMarkText("77-5.000000001"), folder));
     EXPECT_EQ(folder, "77-5.000000001");
+    EXPECT_TRUE(ParseRemovalMark(
+        RemovalMarkText("18446744073709551615--9223372036854775808.4294967295"), folder));
     EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77", folder));
     EXPECT_FALSE(ParseRemovalMark(SaveMarkText(7), folder));
 }
