@@ -167,69 +167,108 @@ bool TakeSetLock(frmTDEdit& frame, CSetLock& lock, const wxString& setFolder, bo
     return false;
 }
 
-// A SET without "TuneDeck" whose save was interrupted still holds a
-// complete copy: offer to put it back. The restored folder, or "".
-wxString RestoreTuneDeck(frmTDEdit& frame, const wxString& setFolder)
+// The question that offers the copies that interrupted saves left in a
+// SET without "TuneDeck", the newest first.
+wxString RestoreQuestion(const std::vector<wxString>& copies)
 {
-    // The newest copy is offered; every other one is named and stays.
-    const std::vector<wxString> copies = FindTuneDeckCopies(setFolder);
-    if (copies.empty()) return wxString();
-    const wxString copy = copies.front();
-    wxString question;
-    if (copies.size() == 1) {
-        question = wxS("The SET has no TuneDeck folder, but a save that was interrupted left a "
-                       "complete copy in '") +
-                   DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?");
-    } else {
-        question = wxS("The SET has no TuneDeck folder, but saves that were interrupted left "
-                       "complete copies in '") +
-                   DisplayPath(copy) + wxS("' (the newest)");
-        for (size_t k = 1; k < copies.size(); ++k)
-            question += (k + 1 == copies.size() ? wxS(" and '") : wxS(", '")) +
-                        DisplayPath(copies[k]) + wxS("'");
-        question += wxS(".\r\nDo you want to restore the newest one? The other copies stay where "
-                        "they are.");
-    }
-    const wxString appName = wxGetApp().GetAppName();
-    if (ShowMessageBox(question, appName, wxYES_NO | wxICON_QUESTION, &frame) != wxYES)
-        return wxString();
-    const wxString tuneDeck = JoinPath(setFolder, kTuneDeckFolder);
-    errno = 0;
-    if (GetSetFolderIO().Rename(copy, tuneDeck)) return tuneDeck;
-    const int reason = errno;
-    const wxString text = WithReason(wxS("Cannot rename '") + DisplayPath(copy) + wxS("' to '") +
-                                         DisplayPath(tuneDeck) + wxS("'"),
-                                     reason);
-    ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, &frame);
-    return wxString();
+    const wxString& copy = copies.front();
+    if (copies.size() == 1)
+        return wxS("The SET has no TuneDeck folder, but a save that was interrupted left a "
+                   "complete copy in '") +
+               DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?");
+    wxString question = wxS("The SET has no TuneDeck folder, but saves that were interrupted left "
+                            "complete copies in '") +
+                        DisplayPath(copy) + wxS("' (the newest)");
+    for (size_t k = 1; k < copies.size(); ++k)
+        question += (k + 1 == copies.size() ? wxS(" and '") : wxS(", '")) + DisplayPath(copies[k]) +
+                    wxS("'");
+    return question + wxS(".\r\nDo you want to restore the newest one? The other copies stay "
+                          "where they are.");
 }
 
-// A whole build that an interrupted save left after the save that wrote
-// the SET's TuneDeck (a save killed once its build was whole, before the
-// swap): offer to put it in the TuneDeck's place, in one step where the
-// file system can; the TuneDeck in use stays in the SET beside it. No is
-// the default: the save numbers that order the two are only as good as the
-// marks in the SET (a copy brought from another SET carries its own).
-// Declined, both stay and the TuneDeck opens as it is.
-void OfferNewerCopy(frmTDEdit& frame, const wxString& setFolder, const wxString& tuneDeck)
+// The question that offers a whole build that an interrupted save left
+// after the save that wrote the TuneDeck.
+wxString NewerCopyQuestion(const wxString& copy, const wxString& tuneDeck)
 {
-    const wxString copy = FindNewerTuneDeckCopy(setFolder, tuneDeck);
-    if (copy.empty()) return;
+    return wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
+           DisplayPath(copy) + wxS("', saved after the TuneDeck folder '") + DisplayPath(tuneDeck) +
+           wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now is kept in the "
+               "SET.");
+}
+
+// Offers to put in place a copy that an interrupted save left: in a SET
+// without "TuneDeck", the newest complete copy (the others are named and
+// stay); beside a TuneDeck, a whole build that came after the save that
+// wrote it (a save killed once its build was whole, before the swap), No
+// the default (the save numbers that order the two are only as good as the
+// marks in the SET: a copy brought from another SET carries its own); Yes
+// swaps the two, in one step where the file system can, and the TuneDeck
+// in use stays in the SET beside it. The copies are examined and restored
+// under the lock of the SET, which is let go while the user is asked (a
+// save waits on no question): the copy is restored only when the SET is,
+// under the lock again, as the user was asked about it, else the user is
+// asked again. False when the lock could not be taken again (said in a
+// message); the caller holds it again otherwise.
+bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFolder)
+{
     const wxString appName = wxGetApp().GetAppName();
-    const wxString question =
-        wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
-        DisplayPath(copy) + wxS("', saved after the TuneDeck folder '") + DisplayPath(tuneDeck) +
-        wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now is kept in the "
-            "SET.");
-    if (ShowMessageBox(question, appName, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, &frame) !=
-        wxYES)
-        return;
-    wxString aside;
-    const EReplaced outcome = ReplaceFolder(GetSetFolderIO(), setFolder, copy, tuneDeck, aside);
-    if (outcome == EReplaced::Done) return;
-    const int reason = errno;
-    ShowMessageBox(ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason),
-                   appName, wxOK | wxICON_EXCLAMATION, &frame);
+    // What the SET held when the user said Yes.
+    std::string agreed;
+    for (;;) {
+        const STuneDeckFound found = ExamineSetTuneDeck(setFolder);
+        // What cannot be examined is said by the caller.
+        if (!found.unreadable.empty()) return true;
+        std::vector<wxString> copies;
+        wxString copy;
+        wxString question;
+        std::string situation;
+        if (found.tuneDeck.empty()) {
+            copies = FindTuneDeckCopies(setFolder);
+            if (copies.empty()) return true;
+            copy = copies.front();
+            question = RestoreQuestion(copies);
+            situation = "none";
+        } else {
+            copy = FindNewerTuneDeckCopy(setFolder, found.tuneDeck);
+            if (copy.empty()) return true;
+            question = NewerCopyQuestion(copy, found.tuneDeck);
+            errno = 0;
+            situation = ToNativeName(found.tuneDeck) + '\n' + FolderIdentity(found.tuneDeck) +
+                        '\n' + TuneDeckFingerprint(found.tuneDeck);
+        }
+        for (const wxString& each : copies) situation += '\n' + ToNativeName(each);
+        situation += '\n' + ToNativeName(copy) + '\n' + FolderIdentity(copy);
+        if (!agreed.empty() && situation == agreed) {
+            const wxString tuneDeck =
+                found.tuneDeck.empty() ? JoinPath(setFolder, kTuneDeckFolder) : found.tuneDeck;
+            wxString text;
+            errno = 0;
+            if (found.tuneDeck.empty()) {
+                if (!GetSetFolderIO().Rename(copy, tuneDeck))
+                    text = WithReason(wxS("Cannot rename '") + DisplayPath(copy) + wxS("' to '") +
+                                          DisplayPath(tuneDeck) + wxS("'"),
+                                      errno);
+            } else {
+                wxString aside;
+                const EReplaced outcome =
+                    ReplaceFolder(GetSetFolderIO(), setFolder, copy, tuneDeck, aside);
+                if (outcome != EReplaced::Done)
+                    text = ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside,
+                                                 errno);
+            }
+            if (text.empty()) return true;
+            lock.Release();
+            ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, &frame);
+            return TakeSetLock(frame, lock, setFolder, true);
+        }
+        lock.Release();
+        const int answer = ShowMessageBox(
+            question, appName,
+            wxYES_NO | (found.tuneDeck.empty() ? 0 : wxNO_DEFAULT) | wxICON_QUESTION, &frame);
+        if (!TakeSetLock(frame, lock, setFolder, true)) return false;
+        if (answer != wxYES) return true;
+        agreed = situation;
+    }
 }
 
 // Saving over a SET read only in part; dropped is the number of entries read
@@ -392,17 +431,10 @@ void frmTDEdit::OpenSET(const wxString& path)
         // save replaces the TuneDeck while it is read.
         CSetLock lock;
         STuneDeckFound found;
-        if (!TakeSetLock(*this, lock, folder, true)) {
+        if (!TakeSetLock(*this, lock, folder, true) || !OfferTuneDeckCopy(*this, lock, folder)) {
             stop = EOpenStop::Silent;
         } else {
             found = ExamineSetTuneDeck(folder);
-            if (found.unreadable.empty()) {
-                if (!found.tuneDeck.empty())
-                    OfferNewerCopy(*this, folder, found.tuneDeck);
-                else
-                    (void)RestoreTuneDeck(*this, folder);
-                found = ExamineSetTuneDeck(folder);
-            }
             if (!found.unreadable.empty()) {
                 ShowMessageBox(found.unreadable, appName, wxOK | wxICON_ERROR, this);
                 stop = EOpenStop::Silent;

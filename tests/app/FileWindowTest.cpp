@@ -1810,6 +1810,48 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
     }
 }
 
+// Opening asks about a copy with the SET free for other saves, and
+// restores the copy only when the SET is still as the user was asked about
+// it: a copy put in its place meanwhile is asked about again.
+TEST_F(FileWindowTest, CopyIsOfferedWithTheSetFreeAndRestoredAsAskedAbout)
+{
+    SetSetLockWaitForTest(0);
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "the copy replaced while the user was asked"
+                              : "a save may run while the user is asked");
+        fs::remove_all(root / "DEMO.SET");
+        fs::remove_all(root / "away");
+        const fs::path demo = Demo();
+        fs::rename(demo / "TuneDeck", demo / "TuneDeck.bak");
+        std::vector<wxString> questions;
+        std::vector<wxString> others;
+        SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+            if (!message.StartsWith(wxS("The SET has no TuneDeck folder"))) {
+                others.push_back(message);
+                return static_cast<int>(wxOK);
+            }
+            questions.push_back(message);
+            CSetLock probe;
+            EXPECT_EQ(probe.Take(Path(demo)), CSetLock::ETake::Taken);
+            probe.Release();
+            if (!replaced) return static_cast<int>(wxYES);
+            if (questions.size() > 1) return static_cast<int>(wxNO);
+            fs::rename(demo / "TuneDeck.bak", root / "away");
+            fs::copy(root / "away", demo / "TuneDeck.bak", fs::copy_options::recursive);
+            return static_cast<int>(wxYES);
+        });
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        SetMessageBoxHandler(nullptr);
+        EXPECT_EQ(questions.size(), replaced ? 2u : 1u);
+        EXPECT_EQ(fs::exists(demo / "TuneDeck"), !replaced);
+        EXPECT_EQ(fs::exists(demo / "TuneDeck.bak"), replaced);
+        EXPECT_EQ(frame->BookNames().size(), replaced ? 0u : DemoNames().size());
+        // Declined, the SET holds no TuneDeck to open, which is said.
+        EXPECT_EQ(others.size(), replaced ? 1u : 0u);
+    }
+}
+
 // Restoring a newer whole build at opening whose swap fails says why, with
 // the system's reason, and leaves both folders; when neither could take
 // the TuneDeck's name, it says where each one is.
