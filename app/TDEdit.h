@@ -437,6 +437,10 @@ protected:
     // After the whole save: drops the rows of empty lists; after a failure:
     // gives the lists their places back.
     void FinishListsPlan(bool saved);
+    // A notice of SaveData or SaveLists (the exporter's lines, too many
+    // lists): while SaveSET holds the lock of a SET it is kept until the
+    // lock is let go, so that no other save waits on the user reading it.
+    void SaveNotice(const wxString& text);
     wxString partlyReadSet;
     // Entries read from partlyReadSet that the book no longer holds (refused
     // by it, or unsupported by the target at opening or after a target
@@ -470,6 +474,9 @@ protected:
     // the exporter's lines.
     int writeError = 0;
     SListsPlan listsPlan;
+    // The notices kept while SaveSET holds the lock (SaveNotice).
+    bool keepingNotices = false;
+    std::vector<wxString> keptNotices;
     // --- end of target change, opening and saving
 
 protected:

@@ -871,11 +871,25 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
     const wxString appName = wxGetApp().GetAppName();
     listsPlan = SListsPlan();
     CTuneDeckSave save(GetSetFolderIO(), setFolder, lock);
-    // What a save says at its end is said once the SET is free for others:
-    // no other save waits on the user reading it.
-    const auto report = [&](const wxString& text) {
+    // What a save says is said once the SET is free for others: no other
+    // save waits on the user reading it. The notices of the writing come
+    // first, in their order.
+    keptNotices.clear();
+    keepingNotices = true;
+    struct SStopKeeping {
+        bool& keeping;
+        ~SStopKeeping() { keeping = false; }
+    } stopKeeping{keepingNotices};
+    const auto release = [&] {
         save.ReleaseLocks();
         if (lock) lock->Release();
+        keepingNotices = false;
+        std::vector<wxString> notices;
+        notices.swap(keptNotices);
+        for (const wxString& notice : notices) SaveNotice(notice);
+    };
+    const auto report = [&](const wxString& text) {
+        release();
         ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, this);
     };
     // What a failed save could not clear away is said with its failure.
@@ -930,6 +944,7 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
         for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
         report(text);
     }
+    release();
     if (store) store->ClearAllModified();
     FinishListsPlan(true);
     return true;
@@ -964,10 +979,8 @@ bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists)
         // Rows without entries are dropped once the save has succeeded.
         if (!list || list->GetCount() == 0) continue;
         if (numbered >= limit) {
-            ShowMessageBox(
-                wxString::Format(wxS("Too many Lists defined: only the first %d will be saved."),
-                                 limit),
-                wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+            SaveNotice(wxString::Format(
+                wxS("Too many Lists defined: only the first %d will be saved."), limit));
             for (long rest = row; rest < rows; ++rest) {
                 const auto unsaved = ListsItemData::Get(lists, rest);
                 if (unsaved && unsaved->GetCount() > 0) ++listsPlan.leftUnsaved;
@@ -1003,9 +1016,17 @@ bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tu
         const wxString text =
             ExporterLines(errors, WithoutTrailingSeparator(tuneDeckFolder), DisplayPath(tuneDeck));
         wxLogDebug(logLine, text);
-        ShowMessageBox(text, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+        SaveNotice(text);
     }
     return complete;
+}
+
+void frmTDEdit::SaveNotice(const wxString& text)
+{
+    if (keepingNotices)
+        keptNotices.push_back(text);
+    else
+        ShowMessageBox(text, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
 }
 
 void frmTDEdit::FinishListsPlan(bool saved)

@@ -2698,11 +2698,22 @@ TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
     const auto last = ListsItemData::Get(frame->Lists(), 256);
     (void)last->SetPosition(9);  // the base part never refuses a position
     frame->SetSetPath(Path(root / "MANY.SET") + wxS("/"));
-    MessageBoxScript boxes({wxOK});
-    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-    ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_EQ(boxes.Asked()[0].message,
-              "Too many Lists defined: only the first 256 will be saved.");
+    {
+        // Said once the SET is free for other saves.
+        SetSetLockWaitForTest(0);
+        std::vector<wxString> asked;
+        SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+            asked.push_back(message);
+            CSetLock probe;
+            EXPECT_EQ(probe.Take(Path(root / "MANY.SET")), CSetLock::ETake::Taken);
+            return static_cast<int>(wxOK);
+        });
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        SetMessageBoxHandler(nullptr);
+        EXPECT_EQ(asked, std::vector<wxString>{
+                             wxS("Too many Lists defined: only the first 256 will be saved.")});
+    }
+    MessageBoxScript boxes;
     EXPECT_EQ(ListsItemData::Get(frame->Lists(), 255)->GetPosition(0), 255);
     EXPECT_EQ(last->GetPosition(0), 9);
     EXPECT_TRUE(frame->IsModified());
@@ -2713,10 +2724,10 @@ TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
     boxes.Queue(wxYES);
     boxes.Queue(wxOK);
     frame->Command(ID_MENU_NEW);
-    ASSERT_EQ(boxes.Asked().size(), 3u);
+    ASSERT_EQ(boxes.Asked().size(), 2u);
     // clang-format off
-    EXPECT_EQ(boxes.Asked()[1].message, "Do you want to save?");
-    EXPECT_EQ(boxes.Asked()[2].message, "Too many Lists defined: only the first 256 will be saved.");
+    EXPECT_EQ(boxes.Asked()[0].message, "Do you want to save?");
+    EXPECT_EQ(boxes.Asked()[1].message, "Too many Lists defined: only the first 256 will be saved.");
     // clang-format on
     EXPECT_EQ(frame->Lists()->GetItemCount(), 257);
     EXPECT_EQ(Entries(), 1u);
