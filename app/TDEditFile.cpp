@@ -436,6 +436,8 @@ void frmTDEdit::OpenSET(const wxString& path)
         } else {
             found = ExamineSetTuneDeck(folder);
             if (!found.unreadable.empty()) {
+                // Said with the SET free for others' saves.
+                lock.Release();
                 ShowMessageBox(found.unreadable, appName, wxOK | wxICON_ERROR, this);
                 stop = EOpenStop::Silent;
             } else if (!found.Readable()) {

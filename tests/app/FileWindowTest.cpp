@@ -2414,6 +2414,35 @@ TEST_F(FileWindowTest, ListingThatFailsIsAnErrorOfTheOpen)
     EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Kept"});
 }
 
+// A TuneDeck that cannot be examined once opening holds the lock of the
+// SET is said with the lock let go: no other save waits on the message.
+TEST_F(FileWindowTest, ExaminationThatFailsUnderTheLockIsSaidWithTheSetFree)
+{
+    const fs::path demo = Demo();
+    const wxString tuneDeck = Path(demo / "TuneDeck");
+    SetSetLockWaitForTest(0);
+    // The TuneDeck fails only while the opening holds the lock.
+    SetExaminationFaultForTest([&](const wxString& path) {
+        if (WithoutTrailingSeparator(path) != tuneDeck) return 0;
+        CSetLock probe;
+        return probe.Take(Path(demo)) == CSetLock::ETake::Busy ? EIO : 0;
+    });
+    std::vector<wxString> asked;
+    SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+        asked.push_back(message);
+        CSetLock probe;
+        EXPECT_EQ(probe.Take(Path(demo)), CSetLock::ETake::Taken);
+        return static_cast<int>(wxOK);
+    });
+    frame->OpenSET(Path(demo));
+    SetMessageBoxHandler(nullptr);
+    SetExaminationFaultForTest(nullptr);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], wxS("Cannot read the SET folder '") + Path(demo) + wxS("/':\r\n") +
+                            wxString::FromUTF8(std::strerror(EIO)));
+    EXPECT_TRUE(frame->BookNames().empty());
+}
+
 // Opening whose examination of the SET folder or its TuneDeck entries fails
 // (EIO on an unreliable stick) says so with the system's reason, never "not
 // found" or "no TuneDeck data", and keeps the book held.
