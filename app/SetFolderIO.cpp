@@ -135,6 +135,32 @@ void SetExaminationFaultForTest(std::function<int(const wxString& path)> fault)
     ExaminationFault() = std::move(fault);
 }
 
+namespace {
+
+int& LockRefusal()
+{
+    static int refusal = 0;
+    return refusal;
+}
+
+}  // namespace
+
+int LockDescriptor(int fd, int operation)
+{
+    if (const int refused = LockRefusal()) {
+        errno = refused;
+        return -1;
+    }
+    return ::flock(fd, operation);
+}
+
+void SetLockRefusalForTest(int error) { LockRefusal() = error; }
+
+bool LocksUnsupported(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
+}
+
 EEntryKind EntryKind(const wxString& path, bool follow)
 {
     if (path.empty()) return EEntryKind::Missing;
@@ -734,8 +760,10 @@ bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text,
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     // Locked before it says anything: a mark that can be read is locked
-    // while its save runs.
-    bool written = !held || ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // while its save runs. A file system that keeps no locks cannot tell
+    // of running saves (their builds then count as running for good), but
+    // saving there goes on.
+    bool written = !held || LockDescriptor(fd, LOCK_EX | LOCK_NB) == 0 || LocksUnsupported(errno);
     for (size_t done = 0; written && done < text.size();) {
         const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
         if (put < 0 && errno == EINTR) continue;

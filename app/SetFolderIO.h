@@ -120,6 +120,16 @@ bool IsRegularFile(const wxString& path);
 // Makes every examination of a path fail with the error fault answers for
 // it (0: none) until it is reset with null.
 void SetExaminationFaultForTest(std::function<int(const wxString& path)> fault);
+
+// flock(fd, operation): 0, else -1 with errno at the reason (also the one
+// a test made every lock answer with).
+int LockDescriptor(int fd, int operation);
+// Makes every LockDescriptor fail with error (0: locks as the system does).
+void SetLockRefusalForTest(int error);
+// Whether a lock refused with error was refused because the file system
+// keeps no locks (rather than because another holds one): there the
+// saves go on without them.
+bool LocksUnsupported(int error);
 // Whether two paths name the same folder on disk (device and inode),
 // however each is spelt: through a link, with ".." or "." parts, with
 // trailing separators. Paths that do not both exist are compared as text,
@@ -249,9 +259,10 @@ public:
     virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) = 0;
     // Writes a new small file (a save's mark) that must not exist yet and
     // forces it to the disk. With held, the file is locked (flock,
-    // exclusive) before anything is written and stays open and locked:
-    // *held is its descriptor, which the caller closes; such a mark (the
-    // first of a build) is not flushed here but with the folder it marks.
+    // exclusive; not on a file system that keeps no locks) before anything
+    // is written and stays open and locked: *held is its descriptor, which
+    // the caller closes; such a mark (the first of a build) is not flushed
+    // here but with the folder it marks.
     [[nodiscard]] virtual bool WriteMark(const wxString& path, const std::string& text,
                                          int* held) = 0;
     // Removes a folder only when it is empty; true when it is gone.

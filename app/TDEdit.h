@@ -392,10 +392,16 @@ public:
     virtual ESaveResult Save();
     ESaveResult SaveAs();
     // Save into folder; the current SET path becomes folder only when the
-    // save succeeded. Unless the user already agreed to overwrite the
-    // folder's TuneDeck data, a TuneDeck that another program changed since
-    // this window read it is asked about first.
-    ESaveResult SaveInto(const wxString& folder, bool overwriteAgreed = false);
+    // save succeeded. A TuneDeck that another program changed since this
+    // window read it (with agreedState: since it was in the state the user
+    // agreed to overwrite, RecordTuneDeckState's) is asked about first.
+    ESaveResult SaveInto(const wxString& folder, const std::string* agreedState = nullptr);
+    // Takes the lock of the SET folder (when it exists) and checks under it
+    // that its TuneDeck is what was read there (with agreedState: in that
+    // state), asking the user while it is not. Saved: the save may go on,
+    // holding lock.
+    ESaveResult LockIfUnchanged(const wxString& folder, const std::string* agreedState,
+                                CSetLock& lock);
     // Writes the TuneDeck of store (and of the lists list, when given) into
     // the SET folder; the previous TuneDeck is replaced only when every file
     // of the new one was written. True when everything was written. lock:
@@ -434,6 +440,10 @@ protected:
     // After the whole save: drops the rows of empty lists; after a failure:
     // gives the lists their places back.
     void FinishListsPlan(bool saved);
+    // A notice of SaveData or SaveLists (the exporter's lines, too many
+    // lists): while SaveSET holds the lock of a SET it is kept until the
+    // lock is let go, so that no other save waits on the user reading it.
+    void SaveNotice(const wxString& text);
     wxString partlyReadSet;
     // Entries read from partlyReadSet that the book no longer holds (refused
     // by it, or unsupported by the target at opening or after a target
@@ -467,6 +477,9 @@ protected:
     // the exporter's lines.
     int writeError = 0;
     SListsPlan listsPlan;
+    // The notices kept while SaveSET holds the lock (SaveNotice).
+    bool keepingNotices = false;
+    std::vector<wxString> keptNotices;
     // --- end of target change, opening and saving
 
 protected:
@@ -475,8 +488,9 @@ protected:
     void OnSongRemapClick(wxCommandEvent& event);
     void OnAboutClick(wxCommandEvent& event);
     // False (after telling the user or asking) when the removed entries may
-    // not go into that folder.
-    [[nodiscard]] bool CheckDeletedSETPath(const wxString& path);
+    // not go into that folder; state: what its TuneDeck holds as the user
+    // was asked (RecordTuneDeckState's, empty when that could not be told).
+    [[nodiscard]] bool CheckDeletedSETPath(const wxString& path, std::string& state);
     // What a custom list held before a remap.
     struct ListContents {
         std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;

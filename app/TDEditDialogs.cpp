@@ -8,6 +8,7 @@
 #include "app/TDPreferences.h"
 #include "app/TDRemap.h"
 #include "app/TDTuneDeckView.h"
+#include "app/TuneDeckSave.h"
 #include "app/UiSeams.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 #include "songdb/ProductBank.h"
@@ -138,7 +139,7 @@ bool frmTDEdit::CanRemapPads() const
     return Lumora::Ordivo::HasPerformanceLoader(version) && version->GetPadBanksCount() > 0;
 }
 
-bool frmTDEdit::CheckDeletedSETPath(const wxString& path)
+bool frmTDEdit::CheckDeletedSETPath(const wxString& path, std::string& state)
 {
     if (!IsUsableSETDestination(path)) {
         ShowMessageBox(
@@ -148,6 +149,11 @@ bool frmTDEdit::CheckDeletedSETPath(const wxString& path)
             wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
         return false;
     }
+    // What the SET holds as the user is asked about it: the save replaces
+    // it only while it is so (another editor may save there while the
+    // remap runs).
+    if (RecordTuneDeckState(WithoutTrailingSeparator(path), state) != ETuneDeckState::Recorded)
+        state.clear();
     // The save replaces a TuneDeck folder whatever the case of its name
     // (media written by the instrument use capitals), so ask for any. A
     // TuneDeck, or a SET folder, that cannot be examined may hold data: that
@@ -176,7 +182,8 @@ void frmTDEdit::SongRemap()
     const wxString deletedPath = remapDialog->GetDeletedSETPath();
     // A folder that is no ".SET" would be written wherever it points, and an
     // existing one would lose its TuneDeck without a question.
-    if (saveDeleted && !CheckDeletedSETPath(deletedPath)) return;
+    std::string deletedState;
+    if (saveDeleted && !CheckDeletedSETPath(deletedPath, deletedState)) return;
 
     wxBusyCursor busy;
     dataList->OnBeginUpdate();
@@ -205,7 +212,10 @@ void frmTDEdit::SongRemap()
             modified = true;
         // Written even when nothing was removed: the user asked for the SET.
         // Nothing leaves the book unless it was saved there.
-        if (saveDeleted && !SaveSET(deletedPath, remapper.GetDeletedStore(), nullptr))
+        CSetLock lock;
+        if (saveDeleted &&
+            (LockIfUnchanged(deletedPath, &deletedState, lock) != ESaveResult::Saved ||
+             !SaveSET(deletedPath, remapper.GetDeletedStore(), nullptr, &lock)))
             PutBackRemovedEntries(*remapper.GetDeletedStore(), listsBefore);
     }
 

@@ -167,69 +167,108 @@ bool TakeSetLock(frmTDEdit& frame, CSetLock& lock, const wxString& setFolder, bo
     return false;
 }
 
-// A SET without "TuneDeck" whose save was interrupted still holds a
-// complete copy: offer to put it back. The restored folder, or "".
-wxString RestoreTuneDeck(frmTDEdit& frame, const wxString& setFolder)
+// The question that offers the copies that interrupted saves left in a
+// SET without "TuneDeck", the newest first.
+wxString RestoreQuestion(const std::vector<wxString>& copies)
 {
-    // The newest copy is offered; every other one is named and stays.
-    const std::vector<wxString> copies = FindTuneDeckCopies(setFolder);
-    if (copies.empty()) return wxString();
-    const wxString copy = copies.front();
-    wxString question;
-    if (copies.size() == 1) {
-        question = wxS("The SET has no TuneDeck folder, but a save that was interrupted left a "
-                       "complete copy in '") +
-                   DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?");
-    } else {
-        question = wxS("The SET has no TuneDeck folder, but saves that were interrupted left "
-                       "complete copies in '") +
-                   DisplayPath(copy) + wxS("' (the newest)");
-        for (size_t k = 1; k < copies.size(); ++k)
-            question += (k + 1 == copies.size() ? wxS(" and '") : wxS(", '")) +
-                        DisplayPath(copies[k]) + wxS("'");
-        question += wxS(".\r\nDo you want to restore the newest one? The other copies stay where "
-                        "they are.");
-    }
-    const wxString appName = wxGetApp().GetAppName();
-    if (ShowMessageBox(question, appName, wxYES_NO | wxICON_QUESTION, &frame) != wxYES)
-        return wxString();
-    const wxString tuneDeck = JoinPath(setFolder, kTuneDeckFolder);
-    errno = 0;
-    if (GetSetFolderIO().Rename(copy, tuneDeck)) return tuneDeck;
-    const int reason = errno;
-    const wxString text = WithReason(wxS("Cannot rename '") + DisplayPath(copy) + wxS("' to '") +
-                                         DisplayPath(tuneDeck) + wxS("'"),
-                                     reason);
-    ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, &frame);
-    return wxString();
+    const wxString& copy = copies.front();
+    if (copies.size() == 1)
+        return wxS("The SET has no TuneDeck folder, but a save that was interrupted left a "
+                   "complete copy in '") +
+               DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?");
+    wxString question = wxS("The SET has no TuneDeck folder, but saves that were interrupted left "
+                            "complete copies in '") +
+                        DisplayPath(copy) + wxS("' (the newest)");
+    for (size_t k = 1; k < copies.size(); ++k)
+        question += (k + 1 == copies.size() ? wxS(" and '") : wxS(", '")) + DisplayPath(copies[k]) +
+                    wxS("'");
+    return question + wxS(".\r\nDo you want to restore the newest one? The other copies stay "
+                          "where they are.");
 }
 
-// A whole build that an interrupted save left after the save that wrote
-// the SET's TuneDeck (a save killed once its build was whole, before the
-// swap): offer to put it in the TuneDeck's place, in one step where the
-// file system can; the TuneDeck in use stays in the SET beside it. No is
-// the default: the save numbers that order the two are only as good as the
-// marks in the SET (a copy brought from another SET carries its own).
-// Declined, both stay and the TuneDeck opens as it is.
-void OfferNewerCopy(frmTDEdit& frame, const wxString& setFolder, const wxString& tuneDeck)
+// The question that offers a whole build that an interrupted save left
+// after the save that wrote the TuneDeck.
+wxString NewerCopyQuestion(const wxString& copy, const wxString& tuneDeck)
 {
-    const wxString copy = FindNewerTuneDeckCopy(setFolder, tuneDeck);
-    if (copy.empty()) return;
+    return wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
+           DisplayPath(copy) + wxS("', saved after the TuneDeck folder '") + DisplayPath(tuneDeck) +
+           wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now is kept in the "
+               "SET.");
+}
+
+// Offers to put in place a copy that an interrupted save left: in a SET
+// without "TuneDeck", the newest complete copy (the others are named and
+// stay); beside a TuneDeck, a whole build that came after the save that
+// wrote it (a save killed once its build was whole, before the swap), No
+// the default (the save numbers that order the two are only as good as the
+// marks in the SET: a copy brought from another SET carries its own); Yes
+// swaps the two, in one step where the file system can, and the TuneDeck
+// in use stays in the SET beside it. The copies are examined and restored
+// under the lock of the SET, which is let go while the user is asked (a
+// save waits on no question): the copy is restored only when the SET is,
+// under the lock again, as the user was asked about it, else the user is
+// asked again. False when the lock could not be taken again (said in a
+// message); the caller holds it again otherwise.
+bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFolder)
+{
     const wxString appName = wxGetApp().GetAppName();
-    const wxString question =
-        wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
-        DisplayPath(copy) + wxS("', saved after the TuneDeck folder '") + DisplayPath(tuneDeck) +
-        wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now is kept in the "
-            "SET.");
-    if (ShowMessageBox(question, appName, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, &frame) !=
-        wxYES)
-        return;
-    wxString aside;
-    const EReplaced outcome = ReplaceFolder(GetSetFolderIO(), setFolder, copy, tuneDeck, aside);
-    if (outcome == EReplaced::Done) return;
-    const int reason = errno;
-    ShowMessageBox(ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason),
-                   appName, wxOK | wxICON_EXCLAMATION, &frame);
+    // What the SET held when the user said Yes.
+    std::string agreed;
+    for (;;) {
+        const STuneDeckFound found = ExamineSetTuneDeck(setFolder);
+        // What cannot be examined is said by the caller.
+        if (!found.unreadable.empty()) return true;
+        std::vector<wxString> copies;
+        wxString copy;
+        wxString question;
+        std::string situation;
+        if (found.tuneDeck.empty()) {
+            copies = FindTuneDeckCopies(setFolder);
+            if (copies.empty()) return true;
+            copy = copies.front();
+            question = RestoreQuestion(copies);
+            situation = "none";
+        } else {
+            copy = FindNewerTuneDeckCopy(setFolder, found.tuneDeck);
+            if (copy.empty()) return true;
+            question = NewerCopyQuestion(copy, found.tuneDeck);
+            errno = 0;
+            situation = ToNativeName(found.tuneDeck) + '\n' + FolderIdentity(found.tuneDeck) +
+                        '\n' + TuneDeckFingerprint(found.tuneDeck);
+        }
+        for (const wxString& each : copies) situation += '\n' + ToNativeName(each);
+        situation += '\n' + ToNativeName(copy) + '\n' + FolderIdentity(copy);
+        if (!agreed.empty() && situation == agreed) {
+            const wxString tuneDeck =
+                found.tuneDeck.empty() ? JoinPath(setFolder, kTuneDeckFolder) : found.tuneDeck;
+            wxString text;
+            errno = 0;
+            if (found.tuneDeck.empty()) {
+                if (!GetSetFolderIO().Rename(copy, tuneDeck))
+                    text = WithReason(wxS("Cannot rename '") + DisplayPath(copy) + wxS("' to '") +
+                                          DisplayPath(tuneDeck) + wxS("'"),
+                                      errno);
+            } else {
+                wxString aside;
+                const EReplaced outcome =
+                    ReplaceFolder(GetSetFolderIO(), setFolder, copy, tuneDeck, aside);
+                if (outcome != EReplaced::Done)
+                    text = ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside,
+                                                 errno);
+            }
+            if (text.empty()) return true;
+            lock.Release();
+            ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, &frame);
+            return TakeSetLock(frame, lock, setFolder, true);
+        }
+        lock.Release();
+        const int answer = ShowMessageBox(
+            question, appName,
+            wxYES_NO | (found.tuneDeck.empty() ? 0 : wxNO_DEFAULT) | wxICON_QUESTION, &frame);
+        if (!TakeSetLock(frame, lock, setFolder, true)) return false;
+        if (answer != wxYES) return true;
+        agreed = situation;
+    }
 }
 
 // Saving over a SET read only in part; dropped is the number of entries read
@@ -394,18 +433,13 @@ void frmTDEdit::OpenSET(const wxString& path)
         // save replaces the TuneDeck while it is read.
         CSetLock lock;
         STuneDeckFound found;
-        if (!TakeSetLock(*this, lock, folder, true)) {
+        if (!TakeSetLock(*this, lock, folder, true) || !OfferTuneDeckCopy(*this, lock, folder)) {
             stop = EOpenStop::Silent;
         } else {
             found = ExamineSetTuneDeck(folder);
-            if (found.unreadable.empty()) {
-                if (!found.tuneDeck.empty())
-                    OfferNewerCopy(*this, folder, found.tuneDeck);
-                else
-                    (void)RestoreTuneDeck(*this, folder);
-                found = ExamineSetTuneDeck(folder);
-            }
             if (!found.unreadable.empty()) {
+                // Said with the SET free for others' saves.
+                lock.Release();
                 ShowMessageBox(found.unreadable, appName, wxOK | wxICON_ERROR, this);
                 stop = EOpenStop::Silent;
             } else if (!found.Readable()) {
@@ -713,27 +747,21 @@ void frmTDEdit::NoteDroppedEntries(size_t count)
     partlyReadDropped += count;
 }
 
-frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, bool overwriteAgreed)
+frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
+                                                  const std::string* agreedState, CSetLock& lock)
 {
-    const size_t empty = CountEmptyLists();
-    if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
-                                    wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
-        return ESaveResult::Declined;
-    if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder) &&
-        ShowMessageBox(PartlyReadQuestion(partlyReadDropped), wxGetApp().GetAppName(),
-                       wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
-        return ESaveResult::Declined;
     // Another editor (or the instrument) may have saved into the SET since
-    // it was read here: replacing its TuneDeck would drop that work. The
-    // check and the whole save hold the lock of the SET, so that no other
-    // save comes in between; it is not held while the user is asked. A SET
-    // folder the save must make has nothing to lock before it exists.
-    CSetLock lock;
-    const bool checking = !overwriteAgreed && !readSet.empty() && SameFolder(readSet, folder);
+    // it was read here, or since the user agreed to overwrite it: replacing
+    // its TuneDeck would drop that work. The check and the whole save hold
+    // the lock of the SET, so that no other save comes in between; it is
+    // not held while the user is asked. A SET folder the save must make has
+    // nothing to lock before it exists.
+    const bool checking = agreedState || (!readSet.empty() && SameFolder(readSet, folder));
     const bool lockable = EntryKind(folder) == EEntryKind::Directory;
     const wxString appName = wxGetApp().GetAppName();
-    // The state the user agreed to replace: at first the one read.
-    std::string agreed = readState;
+    // The state the user agreed to replace: at first the one read, or the
+    // one the user was asked about.
+    std::string agreed = agreedState ? *agreedState : readState;
     while (lockable || checking) {
         if (lockable && !TakeSetLock(*this, lock, folder, false)) return ESaveResult::Failed;
         if (!checking) break;
@@ -757,6 +785,22 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, bool overwrit
         // (A recorded state is never empty.)
         agreed = recorded == ETuneDeckState::Recorded ? now : std::string();
     }
+    return ESaveResult::Saved;
+}
+
+frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, const std::string* agreedState)
+{
+    const size_t empty = CountEmptyLists();
+    if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
+                                    wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+        return ESaveResult::Declined;
+    if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder) &&
+        ShowMessageBox(PartlyReadQuestion(partlyReadDropped), wxGetApp().GetAppName(),
+                       wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+        return ESaveResult::Declined;
+    CSetLock lock;
+    const ESaveResult checked = LockIfUnchanged(folder, agreedState, lock);
+    if (checked != ESaveResult::Saved) return checked;
     if (!SaveSET(folder, songsStore.get(), listsList, &lock)) return ESaveResult::Failed;
     RememberSetEntries();
     if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder)) {
@@ -779,10 +823,21 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
                             lastFolder.GetPath(wxPATH_GET_VOLUME));
     while (chooser.ShowModal() == wxID_OK) {
         const wxString chosen = chooser.GetPath();
+        // What the destination holds as the user is asked about it: the
+        // save replaces it only while it is so (another editor may save
+        // there meanwhile). The open SET is compared with what was read.
+        std::string asked;
+        if (RecordTuneDeckState(chosen, asked) != ETuneDeckState::Recorded) asked.clear();
+        const bool readHere = !readSet.empty() && SameFolder(readSet, chosen);
         // A complete copy that an interrupted save left is TuneDeck data
         // too: the save would otherwise go on as if the SET held none. So
-        // is a TuneDeck that cannot be examined.
-        const EEntryKind existing = EntryKind(FindMember(chosen, kTuneDeckFolder));
+        // is a TuneDeck that cannot be examined, and a SET folder that
+        // cannot be listed (it may hold its TuneDeck under another
+        // spelling).
+        wxString tuneDeck;
+        const EEntryKind existing = LookUpMember(chosen, kTuneDeckFolder, tuneDeck)
+                                        ? EntryKind(tuneDeck)
+                                        : EEntryKind::Unknown;
         const bool holdsData = existing == EEntryKind::Directory ||
                                existing == EEntryKind::Unknown || !FindTuneDeckCopy(chosen).empty();
         if (holdsData) {
@@ -795,7 +850,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         }
         // The SET path follows only a save that succeeded: a declined or
         // failed one leaves the next Save where the user saved before.
-        result = SaveInto(WithTrailingSeparator(chosen), holdsData);
+        result = SaveInto(WithTrailingSeparator(chosen), readHere ? nullptr : &asked);
         if (result != ESaveResult::Failed) return result;
     }
     return result;
@@ -820,11 +875,25 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
     const wxString appName = wxGetApp().GetAppName();
     listsPlan = SListsPlan();
     CTuneDeckSave save(GetSetFolderIO(), setFolder, lock);
-    // What a save says at its end is said once the SET is free for others:
-    // no other save waits on the user reading it.
-    const auto report = [&](const wxString& text) {
+    // What a save says is said once the SET is free for others: no other
+    // save waits on the user reading it. The notices of the writing come
+    // first, in their order.
+    keptNotices.clear();
+    keepingNotices = true;
+    struct SStopKeeping {
+        bool& keeping;
+        ~SStopKeeping() { keeping = false; }
+    } stopKeeping{keepingNotices};
+    const auto release = [&] {
         save.ReleaseLocks();
         if (lock) lock->Release();
+        keepingNotices = false;
+        std::vector<wxString> notices;
+        notices.swap(keptNotices);
+        for (const wxString& notice : notices) SaveNotice(notice);
+    };
+    const auto report = [&](const wxString& text) {
+        release();
         ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, this);
     };
     // What a failed save could not clear away is said with its failure.
@@ -879,6 +948,7 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
         for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
         report(text);
     }
+    release();
     if (store) store->ClearAllModified();
     FinishListsPlan(true);
     return true;
@@ -913,10 +983,8 @@ bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists)
         // Rows without entries are dropped once the save has succeeded.
         if (!list || list->GetCount() == 0) continue;
         if (numbered >= limit) {
-            ShowMessageBox(
-                wxString::Format(wxS("Too many Lists defined: only the first %d will be saved."),
-                                 limit),
-                wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+            SaveNotice(wxString::Format(
+                wxS("Too many Lists defined: only the first %d will be saved."), limit));
             for (long rest = row; rest < rows; ++rest) {
                 const auto unsaved = ListsItemData::Get(lists, rest);
                 if (unsaved && unsaved->GetCount() > 0) ++listsPlan.leftUnsaved;
@@ -952,9 +1020,17 @@ bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tu
         const wxString text =
             ExporterLines(errors, WithoutTrailingSeparator(tuneDeckFolder), DisplayPath(tuneDeck));
         wxLogDebug(logLine, text);
-        ShowMessageBox(text, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+        SaveNotice(text);
     }
     return complete;
+}
+
+void frmTDEdit::SaveNotice(const wxString& text)
+{
+    if (keepingNotices)
+        keptNotices.push_back(text);
+    else
+        ShowMessageBox(text, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
 }
 
 void frmTDEdit::FinishListsPlan(bool saved)

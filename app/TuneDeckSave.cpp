@@ -65,11 +65,11 @@ CSetLock::ETake CSetLock::Take(const wxString& setFolder)
     if (folder < 0) return ETake::Failed;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockWait());
     for (;;) {
-        if (::flock(folder, LOCK_EX | LOCK_NB) == 0) break;
+        if (LockDescriptor(folder, LOCK_EX | LOCK_NB) == 0) break;
         if (errno == EINTR) continue;
         // A file system that keeps no locks cannot tell of other saves:
         // saving there goes on as before locks.
-        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP || errno == EINVAL) break;
+        if (LocksUnsupported(errno)) break;
         if (errno != EWOULDBLOCK) {
             CloseKeepingReason(folder);
             return ETake::Failed;
@@ -108,8 +108,15 @@ const char kFolderKey[] = "folder ";
 const char kReplacesKey[] = "replaces ";
 // Enough for every number up to kMaxSaveNumber.
 constexpr size_t kMaxMarkDigits = 19;
-constexpr size_t kMaxIdentity = 48;
+// The widest identity IdentityText writes: an inode number of 20 digits,
+// a birth second of 20 characters with its sign, 10 digits of nanoseconds.
+constexpr size_t kMaxIdentity = 20 + 1 + 20 + 1 + 10;
 constexpr size_t kFingerprintDigits = 16;
+// The widest mark written reads back.
+static_assert(sizeof(kMarkHead) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 1 + kMaxIdentity +
+                      1 + sizeof(kReplacesKey) - 1 + kFingerprintDigits + 1 <=
+                  kMaxMarkSize,
+              "a mark must fit its reader");
 // What a build replaces when that TuneDeck could not be examined whole: it
 // matches no TuneDeck.
 const char kUnknownFingerprint[] = "unknown";
@@ -419,7 +426,7 @@ bool IsBuildInProgress(const wxString& folder)
     if (fd < 0) return errno != ENOENT;
     // A running save holds the lock exclusively; a shared one is refused
     // while it does.
-    const bool busy = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    const bool busy = LockDescriptor(fd, LOCK_SH | LOCK_NB) != 0;
     ::close(fd);
     return busy;
 }

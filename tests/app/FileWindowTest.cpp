@@ -1810,6 +1810,48 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
     }
 }
 
+// Opening asks about a copy with the SET free for other saves, and
+// restores the copy only when the SET is still as the user was asked about
+// it: a copy put in its place meanwhile is asked about again.
+TEST_F(FileWindowTest, CopyIsOfferedWithTheSetFreeAndRestoredAsAskedAbout)
+{
+    SetSetLockWaitForTest(0);
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "the copy replaced while the user was asked"
+                              : "a save may run while the user is asked");
+        fs::remove_all(root / "DEMO.SET");
+        fs::remove_all(root / "away");
+        const fs::path demo = Demo();
+        fs::rename(demo / "TuneDeck", demo / "TuneDeck.bak");
+        std::vector<wxString> questions;
+        std::vector<wxString> others;
+        SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+            if (!message.StartsWith(wxS("The SET has no TuneDeck folder"))) {
+                others.push_back(message);
+                return static_cast<int>(wxOK);
+            }
+            questions.push_back(message);
+            CSetLock probe;
+            EXPECT_EQ(probe.Take(Path(demo)), CSetLock::ETake::Taken);
+            probe.Release();
+            if (!replaced) return static_cast<int>(wxYES);
+            if (questions.size() > 1) return static_cast<int>(wxNO);
+            fs::rename(demo / "TuneDeck.bak", root / "away");
+            fs::copy(root / "away", demo / "TuneDeck.bak", fs::copy_options::recursive);
+            return static_cast<int>(wxYES);
+        });
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        SetMessageBoxHandler(nullptr);
+        EXPECT_EQ(questions.size(), replaced ? 2u : 1u);
+        EXPECT_EQ(fs::exists(demo / "TuneDeck"), !replaced);
+        EXPECT_EQ(fs::exists(demo / "TuneDeck.bak"), replaced);
+        EXPECT_EQ(frame->BookNames().size(), replaced ? 0u : DemoNames().size());
+        // Declined, the SET holds no TuneDeck to open, which is said.
+        EXPECT_EQ(others.size(), replaced ? 1u : 0u);
+    }
+}
+
 // Restoring a newer whole build at opening whose swap fails says why, with
 // the system's reason, and leaves both folders; when neither could take
 // the TuneDeck's name, it says where each one is.
@@ -2147,7 +2189,7 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsNoAnswer)
     };
     const SRow rows[] = {
         {"the SET's TUNEDECK, by Save As", "OTHER.SET", "OTHER.SET/TUNEDECK", false,
-         "Cannot read the TuneDeck folder '"},
+         "Cannot read the SET folder '"},
         {"the kind of an unread member", "DEMO.SET", "DEMO.SET/TuneDeck/SONGDB.TDD", true,
          "Error keeping 'SONGDB.TDD' of the TuneDeck folder '"},
         {"the TuneDeck before the save", "DEMO.SET", "DEMO.SET/TuneDeck", false,
@@ -2317,7 +2359,10 @@ TEST_F(FileWindowTest, NewestCopyIsOfferedAndCopiesCountAsTuneDeckData)
     frame->AddEntry(L"Mine");
     for (const char* copy : {"TuneDeck.bak", "TuneDeck.new2"}) {
         SCOPED_TRACE(copy);
-        const fs::path set = root / "ONLYCOPY.SET";
+        // A SET of its own each time: the one saved into before is the
+        // SET the book was last saved in, whose TuneDeck a new folder
+        // under its name would have changed.
+        const fs::path set = root / (std::string(copy) + ".SET");
         fs::remove_all(set);
         fs::create_directories(set);
         fs::copy(demo / "TuneDeck", set / copy, fs::copy_options::recursive);
@@ -2367,6 +2412,35 @@ TEST_F(FileWindowTest, ListingThatFailsIsAnErrorOfTheOpen)
                                             wxString::FromUTF8(std::strerror(EMFILE)));
     EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_ERROR);
     EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Kept"});
+}
+
+// A TuneDeck that cannot be examined once opening holds the lock of the
+// SET is said with the lock let go: no other save waits on the message.
+TEST_F(FileWindowTest, ExaminationThatFailsUnderTheLockIsSaidWithTheSetFree)
+{
+    const fs::path demo = Demo();
+    const wxString tuneDeck = Path(demo / "TuneDeck");
+    SetSetLockWaitForTest(0);
+    // The TuneDeck fails only while the opening holds the lock.
+    SetExaminationFaultForTest([&](const wxString& path) {
+        if (WithoutTrailingSeparator(path) != tuneDeck) return 0;
+        CSetLock probe;
+        return probe.Take(Path(demo)) == CSetLock::ETake::Busy ? EIO : 0;
+    });
+    std::vector<wxString> asked;
+    SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+        asked.push_back(message);
+        CSetLock probe;
+        EXPECT_EQ(probe.Take(Path(demo)), CSetLock::ETake::Taken);
+        return static_cast<int>(wxOK);
+    });
+    frame->OpenSET(Path(demo));
+    SetMessageBoxHandler(nullptr);
+    SetExaminationFaultForTest(nullptr);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], wxS("Cannot read the SET folder '") + Path(demo) + wxS("/':\r\n") +
+                            wxString::FromUTF8(std::strerror(EIO)));
+    EXPECT_TRUE(frame->BookNames().empty());
 }
 
 // Opening whose examination of the SET folder or its TuneDeck entries fails
@@ -2653,11 +2727,22 @@ TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
     const auto last = ListsItemData::Get(frame->Lists(), 256);
     (void)last->SetPosition(9);  // the base part never refuses a position
     frame->SetSetPath(Path(root / "MANY.SET") + wxS("/"));
-    MessageBoxScript boxes({wxOK});
-    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-    ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_EQ(boxes.Asked()[0].message,
-              "Too many Lists defined: only the first 256 will be saved.");
+    {
+        // Said once the SET is free for other saves.
+        SetSetLockWaitForTest(0);
+        std::vector<wxString> asked;
+        SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+            asked.push_back(message);
+            CSetLock probe;
+            EXPECT_EQ(probe.Take(Path(root / "MANY.SET")), CSetLock::ETake::Taken);
+            return static_cast<int>(wxOK);
+        });
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        SetMessageBoxHandler(nullptr);
+        EXPECT_EQ(asked, std::vector<wxString>{
+                             wxS("Too many Lists defined: only the first 256 will be saved.")});
+    }
+    MessageBoxScript boxes;
     EXPECT_EQ(ListsItemData::Get(frame->Lists(), 255)->GetPosition(0), 255);
     EXPECT_EQ(last->GetPosition(0), 9);
     EXPECT_TRUE(frame->IsModified());
@@ -2668,10 +2753,10 @@ TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
     boxes.Queue(wxYES);
     boxes.Queue(wxOK);
     frame->Command(ID_MENU_NEW);
-    ASSERT_EQ(boxes.Asked().size(), 3u);
+    ASSERT_EQ(boxes.Asked().size(), 2u);
     // clang-format off
-    EXPECT_EQ(boxes.Asked()[1].message, "Do you want to save?");
-    EXPECT_EQ(boxes.Asked()[2].message, "Too many Lists defined: only the first 256 will be saved.");
+    EXPECT_EQ(boxes.Asked()[0].message, "Do you want to save?");
+    EXPECT_EQ(boxes.Asked()[1].message, "Too many Lists defined: only the first 256 will be saved.");
     // clang-format on
     EXPECT_EQ(frame->Lists()->GetItemCount(), 257);
     EXPECT_EQ(Entries(), 1u);
@@ -2720,6 +2805,76 @@ TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
     // The overwrite the user confirmed replaces that SET's TuneDeck whole:
     // nothing of the old one is kept beside the book.
     EXPECT_EQ(Tree(demo / "TuneDeck").count("NOTES.TXT"), 0u);
+}
+
+// Save As replaces a TuneDeck only as the user agreed to replace it: one
+// that another editor saved meanwhile (while the overwrite question was
+// shown, or, in the open SET, since it was read) is asked about again, and
+// a SET folder that cannot be listed counts as holding TuneDeck data.
+TEST_F(FileWindowTest, SaveAsReplacesOnlyTheTuneDeckTheUserAgreedTo)
+{
+    struct SRow {
+        const char* name;
+        const char* set;        // the destination
+        bool changeWhileAsked;  // else changed before Save As
+        bool unlistable;        // the destination's listing fails, its TuneDeck spelt TUNEDECK
+    };
+    const SRow rows[] = {
+        {"another SET, saved into while the user was asked", "OTHER.SET", true, false},
+        {"the open SET, saved into since it was read", "DEMO.SET", false, false},
+        {"a SET folder that cannot be listed", "OTHER.SET", false, true},
+    };
+    const wxString overwrite =
+        wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?");
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root / "DEMO.SET");
+        fs::remove_all(root / "OTHER.SET");
+        const fs::path demo = Demo();
+        fs::create_directories(root / "OTHER.SET");
+        fs::copy(demo / "TuneDeck", root / "OTHER.SET" / (row.unlistable ? "TUNEDECK" : "TuneDeck"),
+                 fs::copy_options::recursive);
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        frame->AddEntry(L"Mine");
+        const fs::path set = root / row.set;
+        auto expected = Tree(set);
+        // Another editor's save, as far as the TuneDeck tells.
+        const auto change = [&] {
+            const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD";
+            const std::string bytes = Bytes(bank);
+            std::ofstream(bank, std::ios::binary | std::ios::trunc) << bytes;
+            expected = Tree(set);
+        };
+        if (!row.changeWhileAsked && !row.unlistable) change();
+        const wxString unlistable = Path(set);
+        if (row.unlistable)
+            SetExaminationFaultForTest([&](const wxString& path) {
+                return WithoutTrailingSeparator(path) == unlistable ? EIO : 0;
+            });
+        std::vector<wxString> asked;
+        SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+            asked.push_back(message);
+            if (message != overwrite) return static_cast<int>(wxNO);
+            if (row.changeWhileAsked) change();
+            return static_cast<int>(row.unlistable ? wxCANCEL : wxYES);
+        });
+        FolderScript chooser({Path(set)});
+        const frmTDEdit::ESaveResult result = frame->SaveAs();
+        SetMessageBoxHandler(nullptr);
+        SetExaminationFaultForTest(nullptr);
+        EXPECT_EQ(result, frmTDEdit::ESaveResult::Declined);
+        EXPECT_EQ(Tree(set), expected);
+        EXPECT_TRUE(frame->IsModified());
+        EXPECT_EQ(asked.size(), row.unlistable ? 1u : 2u);
+        if (asked.size() != (row.unlistable ? 1u : 2u)) continue;
+        EXPECT_EQ(asked[0], overwrite);
+        if (!row.unlistable) {
+            EXPECT_TRUE(asked[1].StartsWith(wxS("The TuneDeck of the SET '") + Path(set) +
+                                            wxS("/' was changed by another program")))
+                << asked[1];
+        }
+    }
 }
 
 // A lists file that is there but holds no lists file is said to be

@@ -497,6 +497,45 @@ TEST_F(FrameDialogsTest, RemovedEntriesThatCannotBeSavedStayInTheBook)
     EXPECT_EQ(kept->GetEntries(), (std::vector<SongPtr>{listed}));
 }
 
+// The SET for the removed entries is replaced only as the user agreed to
+// replace it: one that another editor saved into meanwhile is asked about
+// again, and No puts the removed entries back into the book.
+TEST_F(FrameDialogsTest, RemovedEntriesReplaceOnlyTheTuneDeckTheUserAgreedTo)
+{
+    frame->AddStyle(L"Listed", 0, 1);
+    frame->AddStyle(L"Not Listed", 7, 7);
+    const std::string table = WriteTable("styles.txt", "1 2 1 3\n");
+    const fs::path deleted = folder / "HELD.SET";
+    const fs::path bank = deleted / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD";
+    fs::create_directories(bank.parent_path());
+    std::ofstream(bank, std::ios::binary) << "theirs";
+    const wxString overwrite =
+        wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?");
+    std::vector<wxString> asked;
+    SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+        asked.push_back(message);
+        if (message != overwrite) return static_cast<int>(wxNO);
+        // Another editor saves there while the user is asked.
+        std::ofstream(bank, std::ios::binary | std::ios::trunc) << "theirs, saved again";
+        return static_cast<int>(wxYES);
+    });
+    ModalActions actions({SetUpRemap({table, true, true, deleted.string()})});
+    frame->Command(ID_MENU_SONG_REMAP);
+    SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(actions.Left(), 0u);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], overwrite);
+    EXPECT_TRUE(asked[1].StartsWith(wxS("The TuneDeck of the SET '") + wxString(deleted.string()) +
+                                    wxS("/' was changed by another program")))
+        << asked[1];
+    std::ifstream in(bank, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs, saved again");
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 2u);
+    EXPECT_TRUE(RemapLog(frame).Contains(
+        wxS("The deleted Songs could not be saved: 1 of 1 put back into the book.")))
+        << RemapLog(frame);
+}
+
 TEST_F(FrameDialogsTest, SaveChosenWithNothingRemovedStillWritesTheSet)
 {
     frame->AddStyle(L"Listed", 0, 1);

@@ -744,6 +744,13 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
         {"the highest number with all lines",
          SaveMarkText(SSaveMark{kMaxSaveNumber, std::string(48, '9'), "none"}), true,
          kMaxSaveNumber},
+        // The highest inode number, birth second and nanosecond field the
+        // system can report.
+        {"the widest folder identity",
+         SaveMarkText(SSaveMark{kMaxSaveNumber,
+                                "18446744073709551615--9223372036854775808.4294967295",
+                                "0123456789abcdef"}),
+         true, kMaxSaveNumber},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -777,6 +784,8 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
     std::string folder;
     EXPECT_TRUE(ParseRemovalMark(RemovalMarkText("77-5.000000001"), folder));
     EXPECT_EQ(folder, "77-5.000000001");
+    EXPECT_TRUE(ParseRemovalMark(
+        RemovalMarkText("18446744073709551615--9223372036854775808.4294967295"), folder));
     EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77", folder));
     EXPECT_FALSE(ParseRemovalMark(SaveMarkText(7), folder));
 }
@@ -1204,6 +1213,42 @@ TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
     EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), setFolder + wxS("/TuneDeck.new"));
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK03.TDD");
     EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), wxString());
+}
+
+// A file system that keeps no locks (flock refused with ENOLCK, EOPNOTSUPP
+// or EINVAL) is saved to as before locks: neither the lock of the SET nor
+// that of the build mark stops the save. A lock another save holds still
+// does.
+TEST_F(SetFolderFilesTest, SaveGoesOnWhereTheFileSystemKeepsNoLocks)
+{
+    struct SReset {
+        ~SReset()
+        {
+            SetLockRefusalForTest(0);
+            SetSetLockWaitForTest(-1);
+        }
+    } reset;
+    SetSetLockWaitForTest(0);
+    for (const int refusal : {ENOLCK, EOPNOTSUPP, EINVAL, EWOULDBLOCK}) {
+        SCOPED_TRACE(refusal);
+        const fs::path set = root / ("A" + std::to_string(refusal) + ".SET");
+        Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        CLocalSetFolderIO io;
+        SetLockRefusalForTest(refusal);
+        CTuneDeckSave save(io, setFolder);
+        const bool began = save.Begin();
+        if (refusal == EWOULDBLOCK) {
+            EXPECT_FALSE(began);
+            EXPECT_EQ(save.GetError(), SaveRunningMessage(setFolder, false));
+            continue;
+        }
+        ASSERT_TRUE(began) << save.GetError();
+        Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+        ASSERT_TRUE(save.Commit()) << save.GetError();
+        EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
+        EXPECT_FALSE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
+    }
 }
 
 }  // namespace
