@@ -267,6 +267,10 @@ void CKeySignatureEditor::Get(const SongPtr& entry)
     const int tonic = Selection(c.tonic);
     const int mode = Selection(c.mode);
     if (tonic * 16 + mode == loaded && !exact) return;
+    // A tonic or a mode chosen while the other list is still blank (a
+    // multiple edit of entries in different keys) names no key: each entry
+    // keeps its own. "---" in either list stands for no key.
+    if ((tonic == wxNOT_FOUND || mode == wxNOT_FOUND) && tonic != 0 && mode != 0) return;
     if (tonic < 1 || mode < 1) {
         entry->ClearKey();
         return;

@@ -15,6 +15,7 @@
 #include "app/ListMessageBox.h"
 #include "app/ScrolledRows.h"
 #include "app/SongFileBytes.h"
+#include "dialogs/FieldTables.h"
 #include "dialogs/TDSong.h"
 #include "platform/TinyXml2NodeAdapter.h"
 #include "songdb/ProductsDB.h"
@@ -676,6 +677,67 @@ TEST_F(EntryDialogTest, MultipleEditShowsDifferingFieldsBlank)
         dialog->SetSongs(&differ);
         EXPECT_EQ(shown(ID_STYLE_BANK_COMBO), alone[10]);
         EXPECT_EQ(shown(ID_STYLE_POSITION_COMBO), "");
+    }
+}
+
+// A multiple edit of entries in different keys shows both key lists blank;
+// a key is written only once both lists name it, or one of them says "---"
+// (no key): a tonic or a mode chosen alone leaves every entry its key.
+TEST_F(EntryDialogTest, MultipleEditWritesAKeyOnlyWhenWhole)
+{
+    const SongPtr a = frame->Add(L"A", kSongMidi, 1);
+    const SongPtr b = frame->Add(L"B", kSongMidi, 2);
+    struct SKey {
+        bool set;
+        int mode;
+        int accidentals;
+    };
+    const SKey cMajor{true, 0, 0};
+    const SKey dMinor{true, 1, -1};
+    const SKey dMajor{true, 0, TDFields::AccidentalsOfTonic(0, 2)};
+    const SKey none{false, 0, 0};
+    struct SRow {
+        const char* name;
+        int tonic;  // items: "---", then the pitch classes from C
+        int mode;   // items: "---", "maj", "min"
+        SKey a;
+        SKey b;
+    };
+    const SRow rows[] = {
+        {"left blank", wxNOT_FOUND, wxNOT_FOUND, cMajor, dMinor},
+        {"a tonic alone", 3, wxNOT_FOUND, cMajor, dMinor},
+        {"a mode alone", wxNOT_FOUND, 1, cMajor, dMinor},
+        {"tonic and mode", 3, 1, dMajor, dMajor},
+        {"no tonic", 0, wxNOT_FOUND, none, none},
+        {"no mode", wxNOT_FOUND, 0, none, none},
+    };
+    const auto keyOf = [](const SongPtr& entry) {
+        SKeySignature key;
+        const bool set = entry->GetKey(key);
+        return set ? SKey{true, int(key.mode), int(key.accidentals)} : SKey{false, 0, 0};
+    };
+    const auto same = [](const SKey& x, const SKey& y) {
+        return x.set == y.set && (!x.set || (x.mode == y.mode && x.accidentals == y.accidentals));
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SKeySignature key;
+        key.mode = 0;
+        key.accidentals = 0;
+        a->SetKey(key);
+        key.mode = 1;
+        key.accidentals = -1;
+        b->SetKey(key);
+        const ISongDialog::Songs both{a, b};
+        dialog->SetSongs(&both);
+        ASSERT_EQ(Combo(ID_TONIC_COMBO)->GetSelection(), wxNOT_FOUND);
+        ASSERT_EQ(Combo(ID_MODE_COMBO)->GetSelection(), wxNOT_FOUND);
+        Tick(dialog, ID_KEY_CHANGE);
+        Combo(ID_TONIC_COMBO)->SetSelection(row.tonic);
+        Combo(ID_MODE_COMBO)->SetSelection(row.mode);
+        (void)dialog->ApplyToSongs(&both);  // whether anything changed is checked below
+        EXPECT_TRUE(same(keyOf(a), row.a));
+        EXPECT_TRUE(same(keyOf(b), row.b));
     }
 }
 
