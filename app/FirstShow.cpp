@@ -102,3 +102,27 @@ bool WindowSystemShows(wxTopLevelWindow& window)
     return true;
 #endif
 }
+
+wxSize SizeNotTakenIn(wxTopLevelWindow& window)
+{
+#ifdef __WXGTK__
+    using WindowOf = void* (*)(void*);
+    using Extent = int (*)(void*);
+    // clang-format off
+    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto widthOf = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
+    static const auto heightOf = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
+    // clang-format on
+    if (!windowOf || !widthOf || !heightOf || !window.GetHandle() || !window.IsShown()) return {};
+    void* gdkWindow = windowOf(window.GetHandle());
+    if (!gdkWindow) return {};
+    // The toolkit's window inside the frame, as wxWidgets holds it.
+    int width = 0;
+    int height = 0;
+    window.GTKDoGetSize(&width, &height);
+    return wxSize(widthOf(gdkWindow) - width, heightOf(gdkWindow) - height);
+#else
+    (void)window;
+    return {};
+#endif
+}

@@ -11,6 +11,8 @@
 // asked for is lost: the window opens at the screen's top-left corner.
 #pragma once
 
+#include <wx/gdicmn.h>
+
 class wxTopLevelWindow;
 
 // Call right before the first Show of a window with a frame (a caption and
@@ -29,3 +31,10 @@ void MapFirstShowAtOnce(wxTopLevelWindow& window);
 // once the program knows it maximized and as large as its frame. True
 // where the toolkit cannot tell.
 bool WindowSystemShows(wxTopLevelWindow& window);
+
+// How much larger (negative: smaller) the window system has reported the
+// shown top-level window than wxWidgets holds it: GDK takes in a new size as
+// soon as the X server reports it, wxWidgets when GTK next lays the window
+// out, later in the event loop. Nothing when the two agree or the toolkit
+// cannot tell.
+wxSize SizeNotTakenIn(wxTopLevelWindow& window);

@@ -662,14 +662,22 @@ void frmTDEdit::SaveConfig()
     // A window still to be maximized counts as maximized; once asked, the
     // window manager's answer counts (the user may have restored it since).
     const bool maximized = IsMaximized() || (maximizeWhenPlaced && !maximizeAsked);
+    // A normal window whose new size the window system has reported, closed
+    // before the toolkit laid it out at that size and told the window (in the
+    // same turn of the event loop): its rectangle and sash are the ones it is
+    // about to take.
+    const wxSize notTakenIn = maximized ? wxSize() : SizeNotTakenIn(*this);
+    const bool sizeReported = notTakenIn != wxSize();
     // The window manager restores a maximized window later, from the event
     // loop: its normal rectangle and sash are the ones it had before it was
     // maximized.
-    const int mainSash = NormalMainSash();
-    const bool atMaximizedSize = maximized || RestorePending();
+    const int mainSash = NormalMainSash(notTakenIn);
+    const bool atMaximizedSize = maximized || (!sizeReported && RestorePending());
     if (IsMaximized()) Maximize(false);
     config->Write(wxS("Maximized"), maximized ? 1L : 0L);
-    const wxRect rect = atMaximizedSize ? normalRect : GetRect();
+    const wxRect rect = atMaximizedSize ? normalRect
+                        : sizeReported  ? wxRect(GetPosition(), GetSize() + notTakenIn)
+                                        : GetRect();
     config->Write(wxS("XY0"), static_cast<long>(PackTopLeft(rect.x, rect.y)));
     config->Write(wxS("XY1"),
                   static_cast<long>(PackBottomRight(rect.x, rect.y, rect.width, rect.height)));
@@ -769,10 +777,14 @@ bool frmTDEdit::RestorePending() const
            GetClientSize() == maximizedClientSize;
 }
 
-int frmTDEdit::NormalMainSash() const
+int frmTDEdit::NormalMainSash(const wxSize& notTakenIn) const
 {
     if (!mainSplitter) return 0;
     const int sash = mainSplitter->GetSashPosition();
+    // At the size reported, the splitter takes its share of the height
+    // changed (truncated, as the splitter moves its sash).
+    if (notTakenIn.y != 0)
+        return sash + static_cast<int>(notTakenIn.y * mainSplitter->GetSashGravity());
     if (!(IsMaximized() || RestorePending()) || normalClientHeight <= 0) return sash;
     // Restored, the splitter gives back its share of the height it gained
     // (truncated, as the splitter moves its sash).

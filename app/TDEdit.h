@@ -566,8 +566,10 @@ protected:
     bool IsPlaced();
     // No outer size is left to give back for a frame that became known.
     bool OuterSizeSettled() const;
-    // The sash position of the main splitter at the normal size.
-    int NormalMainSash() const;
+    // The sash position of the main splitter at the normal size; at the
+    // size the window system reported when the window has not taken it in
+    // yet (notTakenIn: how much larger that size is, SizeNotTakenIn).
+    int NormalMainSash(const wxSize& notTakenIn) const;
     void OnNewClick(wxCommandEvent& event);
     void OnQuitClick(wxCommandEvent& event);
     // A new entry dialog for the target; the previous one is destroyed.

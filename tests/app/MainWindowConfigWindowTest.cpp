@@ -21,7 +21,13 @@
 #include <wx/config.h>
 #include <wx/listctrl.h>
 #include <wx/splitter.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
+
+#include <dlfcn.h>
+
+#include <functional>
 
 namespace {
 
@@ -63,6 +69,80 @@ bool ShownMaximized(wxTopLevelWindow* window, const wxRect& normal)
     const wxRect shown = FrameOnScreen(window);
     return window->IsMaximized() && shown.width > normal.width && shown.height > normal.height &&
            window->GetSize() == shown.GetSize();
+}
+
+// The toolkit's calls that take in the X server's events one by one and lay
+// a window out, looked up in the toolkit wxWidgets has loaded; each is null
+// when it is not there.
+struct SToolkitSteps {
+    using Sync = void (*)(void*);
+    using DisplayOf = void* (*)();
+    using Next = void* (*)();
+    using Handle = void (*)(void*);
+    // clang-format off
+    const Sync sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    const DisplayOf display = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    const Next next = reinterpret_cast<Next>(dlsym(RTLD_DEFAULT, "gdk_event_get"));
+    const Handle handle = reinterpret_cast<Handle>(dlsym(RTLD_DEFAULT, "gtk_main_do_event"));
+    const Handle release = reinterpret_cast<Handle>(dlsym(RTLD_DEFAULT, "gdk_event_free"));
+    const Handle checkResize = reinterpret_cast<Handle>(dlsym(RTLD_DEFAULT, "gtk_container_check_resize"));
+    // clang-format on
+    bool Usable() const
+    {
+        return sync && display && next && handle && release && checkResize && display();
+    }
+};
+
+const SToolkitSteps& ToolkitSteps()
+{
+    static const SToolkitSteps steps;
+    return steps;
+}
+
+// Takes in the events the X server has sent, one by one (GDK's queue,
+// handed on to GTK and the program's handlers), without running the event
+// loop: no layout by GTK, no queued work of the program. True as soon as
+// the condition holds (checked before each event) within timeoutMs; false
+// also when the toolkit's calls are not there.
+bool TakeInServerEventsUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const SToolkitSteps& gtk = ToolkitSteps();
+    if (!gtk.Usable()) return false;
+    wxStopWatch watch;
+    for (;;) {
+        gtk.sync(gtk.display());
+        if (condition()) return true;
+        if (void* event = gtk.next()) {
+            gtk.handle(event);
+            gtk.release(event);
+            continue;
+        }
+        if (watch.Time() > timeoutMs) return false;
+        wxMilliSleep(5);
+    }
+}
+
+// Takes in, as above, every event the X server has sent so far.
+bool TakeInServerEvents()
+{
+    const SToolkitSteps& gtk = ToolkitSteps();
+    if (!gtk.Usable()) return false;
+    gtk.sync(gtk.display());
+    while (void* event = gtk.next()) {
+        gtk.handle(event);
+        gtk.release(event);
+    }
+    return true;
+}
+
+// Has GTK lay the top-level window out now, at the size its window system
+// reported last, as its layout step in the event loop does.
+bool LayOutNow(wxTopLevelWindow* window)
+{
+    const SToolkitSteps& gtk = ToolkitSteps();
+    if (!gtk.Usable() || !window->GetHandle()) return false;
+    gtk.checkResize(window->GetHandle());
+    return true;
 }
 
 // Shows the window and moves and sizes it to place as a user does; true
@@ -200,6 +280,82 @@ TEST_F(MainWindowConfigTest, AWindowClosedMaximizedKeepsItsNormalRectangle)
     EXPECT_EQ(ReadNumber(wxS("Maximized")), 0);
     EXPECT_EQ(ReadNumber(wxS("XY0")), PackTopLeft(place.x, place.y));
     config->SetPath(wxS("/"));
+}
+
+// Closed right after the window manager restored it, before the toolkit has
+// laid the window out at its restored size (the window system has reported
+// the state and the size, the program still holds a maximized size): the
+// configuration gets the restored rectangle and the sash as the restored
+// window has them. The program may have taken in the maximized size while
+// the window was maximized, or only once the window manager had reported
+// the restore (the toolkit lays out at the size the window system reported
+// last, and that size comes after the state).
+TEST_F(MainWindowConfigTest, AWindowClosedRightAfterItWasRestoredWritesItsNormalRectangle)
+{
+    struct Row {
+        const char* name;
+        bool laidOutMaximized;  // before the restore, else after its state came
+    };
+    const Row rows[] = {
+        {"maximized size taken in while maximized", true},
+        {"maximized size taken in once restored", false},
+    };
+    const wxRect place(120, 80, 700, 500);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ConfigFrame* frame = CreateFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(ShowAndPlace(frame, place));
+        frame->MainSplitter()->SetSashPosition(230, true);
+        PumpUntilSettled();
+        ASSERT_EQ(frame->MainSplitter()->GetSashPosition(), 230);
+
+        frame->Maximize(true);
+        const auto serverMaximized = [&] {
+            const wxRect shown = FrameOnScreen(frame);
+            return frame->IsMaximized() && shown.width > place.width && shown.height > place.height;
+        };
+        if (row.laidOutMaximized) {
+            ASSERT_TRUE(PumpUntil(
+                [&] {
+                    return serverMaximized() && frame->GetSize() == FrameOnScreen(frame).GetSize();
+                },
+                kWindowManagerMs))
+                << "on the screen " << Text(FrameOnScreen(frame)) << ", known "
+                << Text(frame->GetRect());
+            PumpUntilSettled();
+            ASSERT_GT(frame->MainSplitter()->GetSashPosition(), 230);
+            frame->Maximize(false);
+        } else {
+            ASSERT_TRUE(TakeInServerEventsUntil(serverMaximized, kWindowManagerMs))
+                << "on the screen " << Text(FrameOnScreen(frame));
+            ASSERT_TRUE(TakeInServerEvents());
+            frame->Maximize(false);
+            // The state comes first; the toolkit lays the window out at the
+            // maximized size the window system still reports.
+            ASSERT_TRUE(
+                TakeInServerEventsUntil([&] { return !frame->IsMaximized(); }, kWindowManagerMs));
+            ASSERT_TRUE(LayOutNow(frame));
+            ASSERT_GT(frame->GetClientSize().x, place.width) << Text(frame->GetRect());
+        }
+        ASSERT_TRUE(TakeInServerEventsUntil(
+            [&] { return !frame->IsMaximized() && FrameOnScreen(frame) == place; },
+            kWindowManagerMs))
+            << "on the screen " << Text(FrameOnScreen(frame));
+        ASSERT_TRUE(TakeInServerEvents());
+        // The toolkit has not laid the window out at its restored size yet.
+        ASSERT_GT(frame->GetClientSize().x, place.width) << Text(frame->GetRect());
+        CloseFrame(frame);
+
+        wxConfigBase* config = wxConfigBase::Get();
+        config->SetPath(wxS("/TDFrame"));
+        EXPECT_EQ(ReadNumber(wxS("Maximized")), 0);
+        EXPECT_EQ(ReadNumber(wxS("XY0")), PackTopLeft(place.x, place.y));
+        EXPECT_EQ(ReadNumber(wxS("XY1")),
+                  PackBottomRight(place.x, place.y, place.width, place.height));
+        EXPECT_EQ(UnpackHighSigned(static_cast<int32_t>(ReadNumber(wxS("Splitters")))), 230);
+        config->SetPath(wxS("/"));
+    }
 }
 
 // Damaged and missing values: a bad font and an unknown target leave the
