@@ -402,7 +402,12 @@ bool RequestSize(wxWindow* window, const wxSize& size)
     return true;
 }
 
-bool RequestRestore(unsigned long xid)
+namespace {
+
+// Sends a client message of type with data about window xid: to the root
+// window for the window manager (mask), else to the window itself.
+bool SendClientMessage(unsigned long xid, const char* type, const std::vector<long>& data,
+                       bool toRoot)
 {
     const XErrorTrap trap;
     const SXlib& x = Xlib();
@@ -410,35 +415,38 @@ bool RequestRestore(unsigned long xid)
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = xid;
-    event.xclient.message_type = x.internAtom(x.display(), "_NET_WM_STATE", 0);
+    event.xclient.message_type = x.internAtom(x.display(), type, 0);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = 0;  // _NET_WM_STATE_REMOVE
-    event.xclient.data.l[1] =
-        static_cast<long>(x.internAtom(x.display(), "_NET_WM_STATE_MAXIMIZED_VERT", 0));
-    event.xclient.data.l[2] =
-        static_cast<long>(x.internAtom(x.display(), "_NET_WM_STATE_MAXIMIZED_HORZ", 0));
-    event.xclient.data.l[3] = 1;  // asked for by a program of the user
-    const long mask = SubstructureRedirectMask | SubstructureNotifyMask;
-    if (!sendEvent(x.display(), x.rootOf(x.display()), 0, mask, &event)) return false;
+    for (size_t k = 0; k < data.size() && k < 5; ++k) event.xclient.data.l[k] = data[k];
+    const long mask = toRoot ? SubstructureRedirectMask | SubstructureNotifyMask : 0;
+    if (!sendEvent(x.display(), toRoot ? x.rootOf(x.display()) : xid, 0, mask, &event))
+        return false;
     SyncWithServer();
     return true;
 }
 
+long AtomOf(const char* name)
+{
+    const SXlib& x = Xlib();
+    return x.Usable() ? static_cast<long>(x.internAtom(x.display(), name, 0)) : 0;
+}
+
+}  // namespace
+
+bool RequestRestore(unsigned long xid)
+{
+    // _NET_WM_STATE_REMOVE (0) of both maximized states, asked for by a
+    // program of the user (1).
+    return SendClientMessage(
+        xid, "_NET_WM_STATE",
+        {0, AtomOf("_NET_WM_STATE_MAXIMIZED_VERT"), AtomOf("_NET_WM_STATE_MAXIMIZED_HORZ"), 1},
+        true);
+}
+
 bool RequestClose(unsigned long xid)
 {
-    const XErrorTrap trap;
-    const SXlib& x = Xlib();
-    if (!xid || !x.Usable() || !sendEvent) return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = xid;
-    event.xclient.message_type = x.internAtom(x.display(), "WM_PROTOCOLS", 0);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(x.internAtom(x.display(), "WM_DELETE_WINDOW", 0));
-    event.xclient.data.l[1] = 0;  // CurrentTime
-    if (!sendEvent(x.display(), xid, 0, 0, &event)) return false;
-    SyncWithServer();
-    return true;
+    // At CurrentTime (0).
+    return SendClientMessage(xid, "WM_PROTOCOLS", {AtomOf("WM_DELETE_WINDOW"), 0}, false);
 }
 
 ::testing::AssertionResult StartupSetOpensOncePlaced(const wxRect& place, bool maximized)
