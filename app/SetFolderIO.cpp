@@ -477,6 +477,15 @@ ETuneDeckContent ExamineTuneDeck(const wxString& folder)
     return banks.empty() ? ETuneDeckContent::None : ETuneDeckContent::Complete;
 }
 
+EEntryKind TuneDeckKind(const wxString& setFolder)
+{
+    wxString tuneDeck;
+    errno = 0;
+    if (!LookUpMember(WithoutTrailingSeparator(setFolder), wxS("TuneDeck"), tuneDeck))
+        return EEntryKind::Unknown;
+    return tuneDeck.empty() ? EEntryKind::Missing : EntryKind(tuneDeck);
+}
+
 bool HoldsTuneDeck(const wxString& folder)
 {
     return ExamineTuneDeck(folder) == ETuneDeckContent::Complete;

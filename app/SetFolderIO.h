@@ -167,6 +167,10 @@ enum class ETuneDeckContent { Complete, None, Unknown };
 ETuneDeckContent ExamineTuneDeck(const wxString& folder);
 // Whether a folder holds a TuneDeck that opening can read.
 bool HoldsTuneDeck(const wxString& folder);
+// What the TuneDeck folder of a SET is, whatever the case of its name:
+// Unknown (errno at the reason) also when the SET folder cannot be listed,
+// since it may then hold its TuneDeck under another spelling.
+EEntryKind TuneDeckKind(const wxString& setFolder);
 
 // How recording a TuneDeck's state ended: recorded; the TuneDeck changed
 // while it was recorded (a member went between its listing and its

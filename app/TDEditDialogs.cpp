@@ -158,9 +158,7 @@ bool frmTDEdit::CheckDeletedSETPath(const wxString& path, std::string& state)
     // (media written by the instrument use capitals), so ask for any. A
     // TuneDeck, or a SET folder, that cannot be examined may hold data: that
     // is asked about too.
-    wxString tuneDeck;
-    const bool listed = LookUpMember(WithoutTrailingSeparator(path), wxS("TuneDeck"), tuneDeck);
-    const EEntryKind existing = listed ? EntryKind(tuneDeck) : EEntryKind::Unknown;
+    const EEntryKind existing = TuneDeckKind(path);
     if (existing != EEntryKind::Directory && existing != EEntryKind::Unknown) return true;
     return ShowMessageBox(
                wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),

@@ -834,10 +834,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         // is a TuneDeck that cannot be examined, and a SET folder that
         // cannot be listed (it may hold its TuneDeck under another
         // spelling).
-        wxString tuneDeck;
-        const EEntryKind existing = LookUpMember(chosen, kTuneDeckFolder, tuneDeck)
-                                        ? EntryKind(tuneDeck)
-                                        : EEntryKind::Unknown;
+        const EEntryKind existing = TuneDeckKind(chosen);
         const bool holdsData = existing == EEntryKind::Directory ||
                                existing == EEntryKind::Unknown || !FindTuneDeckCopy(chosen).empty();
         if (holdsData) {
