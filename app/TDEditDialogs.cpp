@@ -8,7 +8,7 @@
 #include "app/TDPreferences.h"
 #include "app/TDRemap.h"
 #include "app/TDTuneDeckView.h"
-#include "app/TuneDeckSave.h"
+#include "app/SetLock.h"
 #include "app/UiSeams.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 #include "songdb/ProductBank.h"

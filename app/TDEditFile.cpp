@@ -14,6 +14,8 @@
 #include "app/SongDialog.h"
 #include "app/TDEdit.h"
 #include "app/TDTuneDeckView.h"
+#include "app/FolderSwap.h"
+#include "app/TuneDeckCopies.h"
 #include "app/TuneDeckSave.h"
 #include "app/UiSeams.h"
 #include "songdb/ProductsDB.h"

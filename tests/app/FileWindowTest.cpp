@@ -17,6 +17,7 @@
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
 #include "app/SetFolderIO.h"
+#include "app/TuneDeckCopies.h"
 #include "app/TuneDeckSave.h"
 #include "app/TDEdit.h"
 #include "app/WindowTestSupport.h"

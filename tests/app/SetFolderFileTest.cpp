@@ -7,6 +7,7 @@
 // folder's permissions stand in its way, the marks of a save read as
 // untrusted input, examinations that fail, and two saves at once.
 #include "app/SetFolderIO.h"
+#include "app/TuneDeckCopies.h"
 #include "app/TuneDeckSave.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"

@@ -1,0 +1,75 @@
+// The folders of the editor's saves in a ".SET" folder and the marks they
+// carry, as found on disk: the names of the folders a save builds and
+// leaves, the reading of the marks in a folder (SaveMarks.h holds their
+// text), the identity of a folder and the fingerprint of a TuneDeck.
+#pragma once
+
+#include "app/SaveMarks.h"
+
+#include <cstdint>
+#include <string>
+
+#include <wx/string.h>
+
+// The TuneDeck folder, and the names of the folders a save builds in
+// ("TuneDeck.tmp*", then "TuneDeck.new*") and moves the old TuneDeck aside
+// to ("TuneDeck.bak*").
+extern const wxChar* const kTuneDeckName;
+extern const wxChar* const kBackupName;
+extern const wxChar* const kBuildingName;
+extern const wxChar* const kTemporaryName;
+// The mark files.
+extern const wxChar* const kBuildMarkName;
+extern const wxChar* const kDoneMarkName;
+extern const wxChar* const kRemovalMarkName;
+
+// Whether name is start, in any case, followed by something or nothing.
+bool StartsWithIgnoringCase(const wxString& name, const wxString& start);
+// Whether name is start, in any case, with digits after it or none.
+bool IsNumbered(const wxString& name, const wxChar* start);
+// The folders that may hold a complete copy of a TuneDeck: "TuneDeck.bak"
+// and "TuneDeck.new", each also with a number after it.
+bool IsCopyName(const wxString& name);
+// The folders a save of this program leaves only when it was interrupted
+// or could not clear them: the copy names and "TuneDeck.tmp*".
+bool IsLeftoverName(const wxString& name);
+// Whether name is that of a mark file, in any case.
+bool IsMarkName(const wxString& name);
+
+// What one mark file holds.
+enum class EMarkFile { Absent, NotAMark, Present, Unknown };
+// The bytes of a mark file (at most kMaxMarkSize + 1 of them), never
+// through a link.
+EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes);
+// The removal mark of folder: Present (identity in removing), Absent,
+// NotAMark or Unknown.
+EMarkFile ReadRemovalMark(const wxString& folder, std::string& removing);
+// Whether a folder holds nothing but one mark: a build mark, perhaps cut
+// short (what a save killed while it marked its build leaves), or a removal
+// mark (a removal killed at its end).
+bool HoldsOnlyAMark(const wxString& folder);
+
+// The identity of a folder as marks hold it (not through a link); empty
+// (errno at the reason) when it cannot be examined.
+std::string FolderIdentity(const wxString& folder);
+// The fingerprint of the TuneDeck folder tuneDeck (its tree's names, kinds,
+// sizes and modification times, the marks at its top aside), "none" for
+// an empty path; empty (errno at the reason) when it cannot be examined.
+std::string TuneDeckFingerprint(const wxString& tuneDeck);
+
+// What the marks of a folder say: no mark of the editor (a folder the
+// editor did not make), a build that was not finished, a whole build, or
+// unknown (errno at the reason) when a mark cannot be read.
+enum class ESaveMarks { None, Unfinished, Complete, Unknown };
+struct SFolderMarks {
+    ESaveMarks state = ESaveMarks::None;
+    SSaveMark mark;  // the build mark
+    // The build mark was written into this very folder: the folder is the
+    // editor's own, not a copy of one.
+    bool own = false;
+};
+SFolderMarks ReadFolderMarks(const wxString& folder);
+ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number);
+// Whether a running save holds the lock of the build mark in folder (also
+// when the mark cannot be opened to find out).
+bool IsBuildInProgress(const wxString& folder);

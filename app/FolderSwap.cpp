@@ -1,0 +1,99 @@
+#include "app/FolderSwap.h"
+
+#include "app/FolderMarks.h"
+
+#include <cerrno>
+
+namespace {
+
+// The message of a rename that failed: what could not be moved, then the
+// system's reason once, then what the user can do about that reason.
+wxString MoveFailureMessage(const wxString& what, int error)
+{
+    const wxString inUse = wxS("Please check that it is not open in another application.");
+    if (error == 0) return what + wxS(". ") + inUse;
+    wxString text = WithReason(what, error);
+    if (error == EBUSY || error == ETXTBSY)
+        text += wxS(".\r\n") + inUse;
+    else if (error == EACCES || error == EPERM || error == EROFS)
+        text += wxS(".\r\nPlease check that the SET folder may be changed.");
+    return text;
+}
+
+// The errors with which a file system refuses the one-step swap itself
+// (rather than the folders): only then do two renames take its place. An
+// overlay whose layers are other file systems answers EXDEV.
+bool ExchangeRefused(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP ||
+           error == EXDEV;
+}
+
+}  // namespace
+
+wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error)
+{
+    return MoveFailureMessage(lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) + wxS("'"),
+                              error);
+}
+
+EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& folder,
+                        const wxString& target, wxString& aside)
+{
+    aside = folder;
+    errno = 0;
+    if (io.Exchange(folder, target)) return EReplaced::Done;
+    if (!ExchangeRefused(errno)) return EReplaced::SwapFailed;
+    // The system cannot swap: target steps aside first, under a name
+    // nothing uses (whatever an interrupted save left stays untouched).
+    errno = 0;
+    const wxString name = FreeMemberName(set, kBackupName);
+    aside = name.empty() ? wxString() : JoinPath(set, name);
+    if (aside.empty()) return EReplaced::NoFreeName;
+    errno = 0;
+    if (!io.Rename(target, aside)) return EReplaced::AsideFailed;
+    // folder takes target's own spelling of the name.
+    errno = 0;
+    if (io.Rename(folder, target)) return EReplaced::Done;
+    const int reason = errno;
+    const bool putBack = io.Rename(aside, target);
+    errno = reason;
+    return putBack ? EReplaced::PutBack : EReplaced::Stuck;
+}
+
+wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString& set,
+                               const wxString& folder, const wxString& target,
+                               const wxString& aside, int error)
+{
+    switch (outcome) {
+    case EReplaced::Done: return wxString();
+    case EReplaced::NoFreeName: return WithReason(UnreadableSetMessage(set), error);
+    case EReplaced::SwapFailed:
+        // The message names the user's folders alone: the folder being
+        // built is no place the user's TuneDeck was meant to go.
+        return MoveFailureMessage(
+            wxS("Cannot replace the TuneDeck folder '") + DisplayPath(target) +
+                (restoring ? wxS("' with the copy in '") + DisplayPath(folder) + wxS("'")
+                           : wxString(wxS("' with the one the save has written"))),
+            error);
+    case EReplaced::AsideFailed:
+        return RenameMessage(restoring ? wxS("Cannot rename '")
+                                       : wxS("Cannot rename existing TuneDeck folder '"),
+                             target, aside, error);
+    case EReplaced::PutBack:
+        return RenameMessage(restoring ? wxS("Cannot rename '")
+                                       : wxS("Cannot rename the new TuneDeck folder '"),
+                             folder, target, error);
+    case EReplaced::Stuck:
+        // Neither folder could take the name: both are kept, and where.
+        return WithReason(
+            wxS("The TuneDeck folder '") + DisplayPath(target) +
+                wxS("' could not be replaced, nor put back.\r\nThe previous "
+                    "TuneDeck is in '") +
+                DisplayPath(aside) +
+                (restoring ? wxS("',\r\nthe copy in '") : wxS("',\r\nthe new one in '")) +
+                DisplayPath(folder) + wxS("'"),
+            error);
+    }
+    return wxString();
+}

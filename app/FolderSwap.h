@@ -1,0 +1,31 @@
+// Putting one folder into another's place in a ".SET" folder: in one step
+// where the file system can, else by two renames with the way back, and the
+// messages of each way it can fail.
+#pragma once
+
+#include "app/SetFolderIO.h"
+
+#include <wx/string.h>
+
+// How putting a folder into another's place ended: done; no free name to
+// move target aside under (the SET could not be listed); the one-step swap
+// failed; target could not be moved aside; folder could not take target's
+// name, and target was put back; or neither could (target is in aside).
+enum class EReplaced { Done, NoFreeName, SwapFailed, AsideFailed, PutBack, Stuck };
+// Puts folder into the place of target, both in the SET folder set: in
+// one step where the file system can (target then in folder's former
+// place), else by renames: target to a free "TuneDeck.bak*" name, folder
+// to target's own spelling, target put back when that fails. aside is
+// where target went, or was to go; errno at the reason of the step that
+// failed.
+EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& folder,
+                        const wxString& target, wxString& aside);
+// The message of an outcome other than Done, with the reason error: of a
+// save (folder is its build) or of the restore of a copy.
+wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString& set,
+                               const wxString& folder, const wxString& target,
+                               const wxString& aside, int error);
+
+// The message of a rename of from to to that failed with error, led by
+// lead (which ends with an opening apostrophe).
+wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error);

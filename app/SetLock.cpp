@@ -1,0 +1,80 @@
+#include "app/SetLock.h"
+
+#include "app/SetFolderIO.h"
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+int& LockWait()
+{
+    static int wait = kSetLockWaitMs;
+    return wait;
+}
+
+// Closes a descriptor and keeps errno.
+void CloseKeepingReason(int fd)
+{
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+}
+
+}  // namespace
+
+void SetSetLockWaitForTest(int ms) { LockWait() = ms < 0 ? kSetLockWaitMs : ms; }
+
+CSetLock::~CSetLock() { Release(); }
+
+void CSetLock::Release()
+{
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+CSetLock::ETake CSetLock::Take(const wxString& setFolder)
+{
+    Release();
+    if (const int injected = InjectedExaminationFault(setFolder)) {
+        errno = injected;
+        return ETake::Failed;
+    }
+    const int folder = ::open(ToNativeName(WithoutTrailingSeparator(setFolder)).c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return ETake::Failed;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockWait());
+    for (;;) {
+        if (LockDescriptor(folder, LOCK_EX | LOCK_NB) == 0) break;
+        if (errno == EINTR) continue;
+        // A file system that keeps no locks cannot tell of other saves:
+        // saving there goes on as before locks.
+        if (LocksUnsupported(errno)) break;
+        if (errno != EWOULDBLOCK) {
+            CloseKeepingReason(folder);
+            return ETake::Failed;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::close(folder);
+            errno = EWOULDBLOCK;
+            return ETake::Busy;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    fd = folder;
+    return ETake::Taken;
+}
+
+wxString SaveRunningMessage(const wxString& setFolder, bool opening)
+{
+    return wxS("Another save of the SET '") + DisplayPath(WithTrailingSeparator(setFolder)) +
+           (opening ? wxS("' is running, so it was not opened.")
+                    : wxS("' is running, so nothing "
+                          "was saved.")) +
+           wxS("\r\nPlease try again when it has finished.");
+}
