@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -219,6 +221,26 @@ ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number)
     return marks.state;
 }
 
+namespace {
+
+// Whether anything in folder (the folder, its marks, its contents) was
+// modified within the last kRunningBuildSeconds, or that cannot be told.
+bool ChangedLately(const wxString& folder)
+{
+    timespec latest{};
+    const bool walked =
+        VisitTree(folder, wxString(), [&](const wxString&, const struct stat& status) {
+            if (std::tie(status.st_mtim.tv_sec, status.st_mtim.tv_nsec) >
+                std::tie(latest.tv_sec, latest.tv_nsec))
+                latest = status.st_mtim;
+        });
+    timespec now{};
+    if (!walked || ::clock_gettime(CLOCK_REALTIME, &now) != 0) return true;
+    return latest.tv_sec >= now.tv_sec - kRunningBuildSeconds;
+}
+
+}  // namespace
+
 bool IsBuildInProgress(const wxString& folder)
 {
     const wxString mark = JoinPath(folder, kBuildMarkName);
@@ -229,7 +251,11 @@ bool IsBuildInProgress(const wxString& folder)
     // A running save holds the lock exclusively; a shared one is refused
     // while it does.
     const bool busy = LockDescriptor(fd, LOCK_SH | LOCK_NB) != 0;
+    const int reason = errno;
     ::close(fd);
+    // Where the file system keeps no locks, a running save cannot be told
+    // by its lock: a build that changed lately may be one.
+    if (busy && LocksUnsupported(reason)) return ChangedLately(folder);
     return busy;
 }
 

@@ -71,5 +71,9 @@ struct SFolderMarks {
 SFolderMarks ReadFolderMarks(const wxString& folder);
 ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number);
 // Whether a running save holds the lock of the build mark in folder (also
-// when the mark cannot be opened to find out).
+// when the mark cannot be opened to find out). Where the file system keeps
+// no locks: whether anything in the build was modified within the last
+// kRunningBuildSeconds (or that cannot be told), since a save that runs
+// there cannot be told by its lock.
+constexpr long kRunningBuildSeconds = 30;
 bool IsBuildInProgress(const wxString& folder);

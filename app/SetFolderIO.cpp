@@ -513,39 +513,6 @@ int StatEntry(const wxString& path, bool follow, struct stat& status)
 
 int InjectedExaminationFault(const wxString& path) { return InjectedFault(path); }
 
-ETuneDeckState RecordTuneDeckState(const wxString& setFolder, std::string& state)
-{
-    state.clear();
-    wxString tuneDeck;
-    errno = 0;
-    if (!LookUpMember(setFolder, wxS("TuneDeck"), tuneDeck)) return ETuneDeckState::Unknown;
-    const EEntryKind kind = EntryKind(tuneDeck);
-    if (kind == EEntryKind::Unknown) return ETuneDeckState::Unknown;
-    if (kind != EEntryKind::Directory) {
-        state = "none";
-        return ETuneDeckState::Recorded;
-    }
-    errno = 0;
-    const bool described = VisitTree(tuneDeck, wxFileName(tuneDeck).GetFullName(),
-                                     [&](const wxString& relative, const struct stat& status) {
-                                         state += ToNativeName(relative);
-                                         state += '\0';
-                                         state += std::to_string(status.st_mode) + ' ' +
-                                                  std::to_string(status.st_dev) + ' ' +
-                                                  std::to_string(status.st_ino) + ' ' +
-                                                  std::to_string(status.st_size) + ' ' +
-                                                  std::to_string(status.st_mtim.tv_sec) + '.' +
-                                                  std::to_string(status.st_mtim.tv_nsec) + ' ' +
-                                                  std::to_string(status.st_ctim.tv_sec) + '.' +
-                                                  std::to_string(status.st_ctim.tv_nsec) + '\n';
-                                     });
-    if (described) return ETuneDeckState::Recorded;
-    state.clear();
-    // What went between its listing and its examination was changed, not
-    // unreadable.
-    return errno == ENOENT || errno == ENOTDIR ? ETuneDeckState::Changing : ETuneDeckState::Unknown;
-}
-
 wxString UnreadableTuneDeckMessage(const wxString& tuneDeck)
 {
     return wxS("Cannot read the TuneDeck folder '") + DisplayPath(WithTrailingSeparator(tuneDeck)) +

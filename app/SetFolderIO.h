@@ -172,17 +172,6 @@ bool HoldsTuneDeck(const wxString& folder);
 // since it may then hold its TuneDeck under another spelling.
 EEntryKind TuneDeckKind(const wxString& setFolder);
 
-// How recording a TuneDeck's state ended: recorded; the TuneDeck changed
-// while it was recorded (a member went between its listing and its
-// examination, which is no failure to read the SET); or it could not be
-// examined (errno at the reason).
-enum class ETuneDeckState { Recorded, Changing, Unknown };
-// What the TuneDeck folder of a SET holds as one text: its spelling, its
-// identity (device and inode) and, for every entry below it, its kind,
-// size, identity and change times; "none" when the SET has no TuneDeck.
-// Two texts that differ mean that the TuneDeck was changed in between.
-[[nodiscard]] ETuneDeckState RecordTuneDeckState(const wxString& setFolder, std::string& state);
-
 // lstat (follow false) or stat of path: 0, else -1 with errno at the reason
 // (also the reason a test injected for it).
 int StatEntry(const wxString& path, bool follow, struct stat& status);

@@ -493,7 +493,7 @@ bool frmTDEdit::ClearAll()
     setEntries.clear();
     readSet.clear();
     readMembers.clear();
-    readState.clear();
+    readState = STuneDeckSnapshot();
     if (filterCheck) filterCheck->SetValue(false);
     if (dataView) dataView->ClearFilter();
     if (songsStore) songsStore->Update();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,9 +24,11 @@
 
 #include "app/MainMenus.h"
 #include "app/SongFilter.h"
+#include "app/TuneDeckSnapshot.h"
 #include "songdb/SongType.h"
 
 class CSetLock;
+enum class ESaveStep;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
@@ -394,21 +397,30 @@ public:
     // Save into folder; the current SET path becomes folder only when the
     // save succeeded. A TuneDeck that another program changed since this
     // window read it (with agreedState: since it was in the state the user
-    // agreed to overwrite, RecordTuneDeckState's) is asked about first.
-    ESaveResult SaveInto(const wxString& folder, const std::string* agreedState = nullptr);
+    // agreed to overwrite) is asked about first.
+    ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState = nullptr);
+    // Saves store (and the lists list, when given) into folder, replacing
+    // its TuneDeck only while it is in the state agreed (none: whatever it
+    // holds): LockIfUnchanged, then SaveSET, asking again when the save
+    // found the TuneDeck changed after the check.
+    ESaveResult SaveUnlessChanged(const wxString& folder, std::optional<STuneDeckSnapshot> agreed,
+                                  Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists);
     // Takes the lock of the SET folder (when it exists) and checks under it
-    // that its TuneDeck is what was read there (with agreedState: in that
-    // state), asking the user while it is not. Saved: the save may go on,
-    // holding lock.
-    ESaveResult LockIfUnchanged(const wxString& folder, const std::string* agreedState,
+    // that its TuneDeck is in the state agreed (none: no check), asking the
+    // user while it is not; Yes makes the state asked about the one agreed.
+    // Saved: the save may go on, holding lock.
+    ESaveResult LockIfUnchanged(const wxString& folder, std::optional<STuneDeckSnapshot>& agreed,
                                 CSetLock& lock);
     // Writes the TuneDeck of store (and of the lists list, when given) into
     // the SET folder; the previous TuneDeck is replaced only when every file
-    // of the new one was written. True when everything was written. lock:
+    // of the new one was written, and, with agreed, only while it is in
+    // that state (Changed otherwise, said by nobody: the caller asks). Done
+    // when everything was written; a failure is said here (Failed). lock:
     // the lock of the SET the caller holds since its check (null, or not
     // held: the save takes it).
-    [[nodiscard]] bool SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
-                               wxListCtrl* lists, CSetLock* lock = nullptr);
+    [[nodiscard]] ESaveStep SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
+                                    wxListCtrl* lists, CSetLock* lock = nullptr,
+                                    const STuneDeckSnapshot* agreed = nullptr);
     // Write into a TuneDeck folder being built (its SONGDB.TDD exists).
     [[nodiscard]] bool SaveData(const wxString& tuneDeckFolder,
                                 Lumora::Ordivo::CTDSongsStore* store);
@@ -470,12 +482,14 @@ protected:
     wxString readSet;
     std::set<wxString> readMembers;
     // What readSet's TuneDeck held when it was read or written
-    // (RecordTuneDeckState); empty when that could not be told. A save into
-    // readSet that finds it otherwise asks first.
-    std::string readState;
-    // What SaveData and SaveLists could not write: the system's errno and
-    // the exporter's lines.
+    // (RecordTuneDeckState; Unknown when that could not be told). A save
+    // into readSet that finds it otherwise asks first.
+    STuneDeckSnapshot readState;
+    // What SaveData and SaveLists could not write: the system's errno and,
+    // when the write failed, the exporter's lines (said with the failure,
+    // once).
     int writeError = 0;
+    wxString writeLines;
     SListsPlan listsPlan;
     // The notices kept while SaveSET holds the lock (SaveNotice).
     bool keepingNotices = false;
@@ -489,8 +503,8 @@ protected:
     void OnAboutClick(wxCommandEvent& event);
     // False (after telling the user or asking) when the removed entries may
     // not go into that folder; state: what its TuneDeck holds as the user
-    // was asked (RecordTuneDeckState's, empty when that could not be told).
-    [[nodiscard]] bool CheckDeletedSETPath(const wxString& path, std::string& state);
+    // was asked (RecordTuneDeckState's, Unknown when that could not be told).
+    [[nodiscard]] bool CheckDeletedSETPath(const wxString& path, STuneDeckSnapshot& state);
     // What a custom list held before a remap.
     struct ListContents {
         std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;

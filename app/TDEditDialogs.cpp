@@ -8,7 +8,6 @@
 #include "app/TDPreferences.h"
 #include "app/TDRemap.h"
 #include "app/TDTuneDeckView.h"
-#include "app/SetLock.h"
 #include "app/UiSeams.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 #include "songdb/ProductBank.h"
@@ -139,7 +138,7 @@ bool frmTDEdit::CanRemapPads() const
     return Lumora::Ordivo::HasPerformanceLoader(version) && version->GetPadBanksCount() > 0;
 }
 
-bool frmTDEdit::CheckDeletedSETPath(const wxString& path, std::string& state)
+bool frmTDEdit::CheckDeletedSETPath(const wxString& path, STuneDeckSnapshot& state)
 {
     if (!IsUsableSETDestination(path)) {
         ShowMessageBox(
@@ -152,8 +151,7 @@ bool frmTDEdit::CheckDeletedSETPath(const wxString& path, std::string& state)
     // What the SET holds as the user is asked about it: the save replaces
     // it only while it is so (another editor may save there while the
     // remap runs).
-    if (RecordTuneDeckState(WithoutTrailingSeparator(path), state) != ETuneDeckState::Recorded)
-        state.clear();
+    (void)RecordTuneDeckState(WithoutTrailingSeparator(path), state);
     // The save replaces a TuneDeck folder whatever the case of its name
     // (media written by the instrument use capitals), so ask for any. A
     // TuneDeck, or a SET folder, that cannot be examined may hold data: that
@@ -180,7 +178,7 @@ void frmTDEdit::SongRemap()
     const wxString deletedPath = remapDialog->GetDeletedSETPath();
     // A folder that is no ".SET" would be written wherever it points, and an
     // existing one would lose its TuneDeck without a question.
-    std::string deletedState;
+    STuneDeckSnapshot deletedState;
     if (saveDeleted && !CheckDeletedSETPath(deletedPath, deletedState)) return;
 
     wxBusyCursor busy;
@@ -210,10 +208,8 @@ void frmTDEdit::SongRemap()
             modified = true;
         // Written even when nothing was removed: the user asked for the SET.
         // Nothing leaves the book unless it was saved there.
-        CSetLock lock;
-        if (saveDeleted &&
-            (LockIfUnchanged(deletedPath, &deletedState, lock) != ESaveResult::Saved ||
-             !SaveSET(deletedPath, remapper.GetDeletedStore(), nullptr, &lock)))
+        if (saveDeleted && SaveUnlessChanged(deletedPath, deletedState, remapper.GetDeletedStore(),
+                                             nullptr) != ESaveResult::Saved)
             PutBackRemovedEntries(*remapper.GetDeletedStore(), listsBefore);
     }
 

@@ -451,10 +451,8 @@ void frmTDEdit::OpenSET(const wxString& path)
         }
         // What the TuneDeck holds as it is read: a save checks that it is
         // still so before it replaces it.
-        std::string opened;
-        if (stop == EOpenStop::None &&
-            RecordTuneDeckState(folder, opened) != ETuneDeckState::Recorded)
-            opened.clear();
+        STuneDeckSnapshot opened;
+        if (stop == EOpenStop::None) (void)RecordTuneDeckState(folder, opened);
 
         if (stop == EOpenStop::None) {
             const wxString tuneDeck = found.tuneDeck;
@@ -750,24 +748,23 @@ void frmTDEdit::NoteDroppedEntries(size_t count)
 }
 
 frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
-                                                  const std::string* agreedState, CSetLock& lock)
+                                                  std::optional<STuneDeckSnapshot>& agreed,
+                                                  CSetLock& lock)
 {
     // Another editor (or the instrument) may have saved into the SET since
     // it was read here, or since the user agreed to overwrite it: replacing
     // its TuneDeck would drop that work. The check and the whole save hold
     // the lock of the SET, so that no other save comes in between; it is
     // not held while the user is asked. A SET folder the save must make has
-    // nothing to lock before it exists.
-    const bool checking = agreedState || (!readSet.empty() && SameFolder(readSet, folder));
+    // nothing to lock before it exists: the save compares again once it
+    // holds the lock (CTuneDeckSave::Begin).
+    const bool checking = agreed.has_value();
     const bool lockable = EntryKind(folder) == EEntryKind::Directory;
     const wxString appName = wxGetApp().GetAppName();
-    // The state the user agreed to replace: at first the one read, or the
-    // one the user was asked about.
-    std::string agreed = agreedState ? *agreedState : readState;
     while (lockable || checking) {
         if (lockable && !TakeSetLock(*this, lock, folder, false)) return ESaveResult::Failed;
         if (!checking) break;
-        std::string now;
+        STuneDeckSnapshot now;
         errno = 0;
         const ETuneDeckState recorded = RecordTuneDeckState(folder, now);
         if (recorded == ETuneDeckState::Unknown) {
@@ -776,21 +773,41 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
             return ESaveResult::Failed;
         }
         // A TuneDeck that changed while it was recorded is no state to agree
-        // to: asked again, until it holds still.
-        if (recorded == ETuneDeckState::Recorded && now == agreed) break;
+        // to (its snapshot is Unknown, the same as none): asked again, until
+        // it holds still.
+        if (SameTuneDeck(now, *agreed)) break;
         lock.Release();
         if (ShowMessageBox(ChangedElsewhereQuestion(folder), appName,
                            wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
             return ESaveResult::Declined;
         // Yes holds for the TuneDeck as it was asked about; one changed
         // again meanwhile is asked about again.
-        // (A recorded state is never empty.)
-        agreed = recorded == ETuneDeckState::Recorded ? now : std::string();
+        agreed = now;
     }
     return ESaveResult::Saved;
 }
 
-frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, const std::string* agreedState)
+frmTDEdit::ESaveResult frmTDEdit::SaveUnlessChanged(const wxString& folder,
+                                                    std::optional<STuneDeckSnapshot> agreed,
+                                                    Lumora::Ordivo::CTDSongsStore* store,
+                                                    wxListCtrl* lists)
+{
+    for (;;) {
+        CSetLock lock;
+        const ESaveResult checked = LockIfUnchanged(folder, agreed, lock);
+        if (checked != ESaveResult::Saved) return checked;
+        const ESaveStep saved = SaveSET(folder, store, lists, &lock, agreed ? &*agreed : nullptr);
+        if (saved == ESaveStep::Done) return ESaveResult::Saved;
+        if (saved != ESaveStep::Changed) return ESaveResult::Failed;
+        // The TuneDeck changed after the check, where no lock kept other
+        // saves out (a new SET folder, a file system that keeps no locks):
+        // the user is asked about it as it is now, whatever it holds.
+        agreed = STuneDeckSnapshot();
+    }
+}
+
+frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
+                                           const STuneDeckSnapshot* agreedState)
 {
     const size_t empty = CountEmptyLists();
     if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
@@ -800,10 +817,15 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder, const std::st
         ShowMessageBox(PartlyReadQuestion(partlyReadDropped), wxGetApp().GetAppName(),
                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
-    CSetLock lock;
-    const ESaveResult checked = LockIfUnchanged(folder, agreedState, lock);
-    if (checked != ESaveResult::Saved) return checked;
-    if (!SaveSET(folder, songsStore.get(), listsList, &lock)) return ESaveResult::Failed;
+    // The state the user agreed to replace: the one read, or the one the
+    // user was asked about.
+    std::optional<STuneDeckSnapshot> agreed;
+    if (agreedState)
+        agreed = *agreedState;
+    else if (!readSet.empty() && SameFolder(readSet, folder))
+        agreed = readState;
+    const ESaveResult saved = SaveUnlessChanged(folder, agreed, songsStore.get(), listsList);
+    if (saved != ESaveResult::Saved) return saved;
     RememberSetEntries();
     if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder)) {
         partlyReadSet.clear();
@@ -828,8 +850,8 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         // What the destination holds as the user is asked about it: the
         // save replaces it only while it is so (another editor may save
         // there meanwhile). The open SET is compared with what was read.
-        std::string asked;
-        if (RecordTuneDeckState(chosen, asked) != ETuneDeckState::Recorded) asked.clear();
+        STuneDeckSnapshot asked;
+        (void)RecordTuneDeckState(chosen, asked);
         const bool readHere = !readSet.empty() && SameFolder(readSet, chosen);
         // A complete copy that an interrupted save left is TuneDeck data
         // too: the save would otherwise go on as if the SET held none. So
@@ -867,8 +889,8 @@ frmTDEdit::ListsOfRows(const wxListCtrl* lists) const
     return result;
 }
 
-bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
-                        wxListCtrl* lists, CSetLock* lock)
+ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
+                             wxListCtrl* lists, CSetLock* lock, const STuneDeckSnapshot* agreed)
 {
     wxLogDebug(wxS("Saving SET '%s'"), setFolder);
     const wxString appName = wxGetApp().GetAppName();
@@ -900,22 +922,27 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
         for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
         return text;
     };
-    if (!save.Begin()) {
+    const ESaveStep began = save.Begin(agreed);
+    if (began == ESaveStep::Changed) {
+        release();
+        return began;
+    }
+    if (began != ESaveStep::Done) {
         report(withLeftBehind(save.GetError()));
-        return false;
+        return ESaveStep::Failed;
     }
     const wxString building = save.GetBuilding();
     const wxString where = wxS(" in the SET '") +
                            DisplayPath(WithTrailingSeparator(WithoutTrailingSeparator(setFolder))) +
                            wxS("'");
-    const auto fail = [&](const wxString& text) {
-        save.Abandon();
-        report(withLeftBehind(text));
-        FinishListsPlan(false);
-        return false;
-    };
+    // A write that failed is said once: what failed, the system's reason
+    // (else the exporter's lines), and that the SET was not changed.
     const auto failedWrite = [&](const wxString& what) {
-        return fail(WithReason(what + where, writeError));
+        save.Abandon();
+        report(withLeftBehind(SaveFailedMessage(
+            what + where, writeError != 0 ? SystemReason(writeError) : writeLines)));
+        FinishListsPlan(false);
+        return ESaveStep::Failed;
     };
     if (!SaveData(building, store)) return failedWrite(wxS("Error saving Data file"));
     if (lists && !SaveLists(building, lists)) return failedWrite(wxS("Error saving List file"));
@@ -925,17 +952,26 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
     // user overwrote back at the next open.
     // The same SET is the same folder on disk, whatever path spells it.
     const bool readHere = !readSet.empty() && SameFolder(readSet, setFolder);
-    if ((readHere && !save.KeepUnread(readMembers)) || !save.Commit()) {
+    if (readHere && !save.KeepUnread(readMembers)) {
         report(withLeftBehind(save.GetError()));
         FinishListsPlan(false);
-        return false;
+        return ESaveStep::Failed;
+    }
+    const ESaveStep committed = save.Commit();
+    if (committed != ESaveStep::Done) {
+        FinishListsPlan(false);
+        if (committed == ESaveStep::Changed && save.GetLeftBehind().empty()) {
+            release();
+            return committed;
+        }
+        report(withLeftBehind(save.GetError()));
+        return committed == ESaveStep::Changed ? committed : ESaveStep::Failed;
     }
     if (lists == listsList && store == songsStore.get()) {
         // The next save into this SET replaces what this one wrote and
         // keeps again what it kept.
         readSet = WithTrailingSeparator(setFolder);
-        if (RecordTuneDeckState(setFolder, readState) != ETuneDeckState::Recorded)
-            readState.clear();
+        (void)RecordTuneDeckState(setFolder, readState);
         ListFilesBelow(save.GetTuneDeck(), readMembers);
         for (const wxString& member : save.GetKept())
             for (auto it = readMembers.begin(); it != readMembers.end();)
@@ -950,7 +986,7 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
     release();
     if (store) store->ClearAllModified();
     FinishListsPlan(true);
-    return true;
+    return ESaveStep::Done;
 }
 
 bool frmTDEdit::SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSongsStore* store)
@@ -1011,6 +1047,7 @@ bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tu
     const bool complete = written >= 0 && static_cast<size_t>(written) == groups;
     writeError = complete ? 0 : errno;
     if (!complete && writeError == 0) writeError = NoSpaceError(tuneDeckFolder);
+    writeLines.clear();
     const std::wstring errors = exporter.GetErrors();
     if (!errors.empty()) {
         const wxString set =
@@ -1019,7 +1056,11 @@ bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tu
         const wxString text =
             ExporterLines(errors, WithoutTrailingSeparator(tuneDeckFolder), DisplayPath(tuneDeck));
         wxLogDebug(logLine, text);
-        SaveNotice(text);
+        // A write that failed is said once, with the save's failure.
+        if (complete)
+            SaveNotice(text);
+        else
+            writeLines = text;
     }
     return complete;
 }

@@ -56,8 +56,10 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
             IsSameFolder(removing, FolderIdentity(path)))
             continue;
         const SFolderMarks marks = ReadFolderMarks(path);
-        // An unfinished build is no copy, whatever it holds.
+        // An unfinished build is no copy, whatever it holds; nor is a whole
+        // one that a running save may still hold (where locks are not kept).
         if ((marks.state != ESaveMarks::Complete && marks.state != ESaveMarks::None) ||
+            (marks.state == ESaveMarks::Complete && IsBuildInProgress(path)) ||
             !HoldsTuneDeck(path))
             continue;
         const bool marked = marks.state == ESaveMarks::Complete;

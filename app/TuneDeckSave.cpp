@@ -37,27 +37,11 @@ wxString ResolvedFolder(const wxString& path)
     return WithoutTrailingSeparator(FromNativeName(resolved.native()));
 }
 
-std::string IdentityOf(const wxString& spelling, const struct stat& status)
+// The message of the SET's TuneDeck folder that cannot be examined
+// (without the reason).
+wxString UnreadableTuneDeck(const wxString& tuneDeck)
 {
-    return ToNativeName(spelling) + "\n" + std::to_string(status.st_dev) + ":" +
-           std::to_string(status.st_ino);
-}
-
-// Which folder the TuneDeck of a SET is now, as a text: its spelling and
-// identity (device and inode), "none" when the SET has none. False (errno
-// at the reason) when it cannot be examined.
-bool TuneDeckIdentity(const wxString& set, std::string& identity)
-{
-    identity = "none";
-    wxString tuneDeck;
-    errno = 0;
-    if (!LookUpMember(set, kTuneDeckName, tuneDeck)) return false;
-    if (tuneDeck.empty()) return true;
-    struct stat status {};
-    if (StatEntry(tuneDeck, false, status) != 0) return errno == ENOENT;
-    if (!S_ISDIR(status.st_mode)) return true;
-    identity = IdentityOf(tuneDeck, status);
-    return true;
+    return wxS("Cannot read the TuneDeck folder '") + DisplayPath(tuneDeck) + wxS("'");
 }
 
 // Whether the folder a descriptor holds open is the one path names (not
@@ -140,6 +124,14 @@ void CTuneDeckSave::Release()
     ownLock.Release();
 }
 
+wxString SaveFailedMessage(const wxString& what, const wxString& reason)
+{
+    wxString text = what;
+    if (!reason.empty()) text += wxS(":\r\n") + reason;
+    return text + wxS("\r\nThe SET on disk was not changed. Please try again once the cause is "
+                      "removed, or save the book into another SET (Save As).");
+}
+
 wxString CTuneDeckSave::GetTuneDeck() const
 {
     return previous.empty() ? JoinPath(set, kTuneDeckName) : previous;
@@ -151,55 +143,81 @@ bool CTuneDeckSave::Fail(const wxString& text)
     return false;
 }
 
-bool CTuneDeckSave::FailAndAbandon(const wxString& text)
+ESaveStep CTuneDeckSave::FailAndAbandon(const wxString& text)
 {
     (void)Fail(text);
     Abandon();
-    return false;
+    return ESaveStep::Failed;
 }
 
-bool CTuneDeckSave::Begin()
+wxString CTuneDeckSave::Unreadable() const { return UnreadableSetMessage(set); }
+
+ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot* agreed)
+{
+    ESaveStep step = MakeSetFolder();
+    if (step == ESaveStep::Done) step = LockSet();
+    // The new SET's entry in its folder reaches the disk too: after a power
+    // cut the saved TuneDeck must not go with the SET.
+    errno = 0;
+    if (step == ESaveStep::Done && createdSet && !io.Sync(ParentFolder(set), false))
+        step = FailAndAbandon(wxS("Error creating SET directory '") +
+                              DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
+    if (step == ESaveStep::Done) step = PinTuneDeck();
+    if (step == ESaveStep::Done && agreed) step = CompareWithAgreed(*agreed);
+    if (step == ESaveStep::Done) step = NumberSave();
+    if (step == ESaveStep::Done) step = MakeBuild();
+    return step;
+}
+
+ESaveStep CTuneDeckSave::MakeSetFolder()
 {
     const wxString creating =
         wxS("Error creating SET directory '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
     errno = 0;
-    if (set.empty()) return Fail(creating);
+    if (set.empty()) return FailAndAbandon(creating);
     const EEntryKind setKind = EntryKind(set);
     // A SET folder that cannot be examined is not missing.
-    if (setKind == EEntryKind::Unknown) return Fail(UnreadableSetMessage(set));
-    if (setKind != EEntryKind::Directory) {
-        errno = 0;
-        if (!io.MakeFolder(set)) return Fail(creating);
+    if (setKind == EEntryKind::Unknown) return FailAndAbandon(Unreadable());
+    if (setKind == EEntryKind::Directory) return ESaveStep::Done;
+    errno = 0;
+    if (io.MakeFolder(set)) {
         createdSet = true;
-        // The new SET's entry in its folder reaches the disk too: after a
-        // power cut the saved TuneDeck must not go with the SET.
-        errno = 0;
-        if (!io.Sync(ParentFolder(set), false)) return FailAndAbandon(creating);
+        return ESaveStep::Done;
     }
-    // A SET folder that did not exist had nothing to lock before.
-    const wxString unreadable = UnreadableSetMessage(set);
-    if (!setLock.Held()) {
-        errno = 0;
-        switch (setLock.Take(set)) {
-        case CSetLock::ETake::Taken: break;
-        case CSetLock::ETake::Busy:
-            error = SaveRunningMessage(set, false);
-            Abandon();
-            return false;
-        case CSetLock::ETake::Failed: return FailAndAbandon(unreadable);
-        }
+    // Another program (another editor's save) made it meanwhile: it is
+    // the SET now, whose TuneDeck is compared like any other.
+    const int reason = errno;
+    if (reason == EEXIST && EntryKind(set) == EEntryKind::Directory) return ESaveStep::Done;
+    errno = reason;
+    return FailAndAbandon(creating);
+}
+
+ESaveStep CTuneDeckSave::LockSet()
+{
+    if (setLock.Held()) return ESaveStep::Done;
+    errno = 0;
+    switch (setLock.Take(set)) {
+    case CSetLock::ETake::Taken: return ESaveStep::Done;
+    case CSetLock::ETake::Busy:
+        error = SaveRunningMessage(set, false);
+        Abandon();
+        return ESaveStep::Busy;
+    case CSetLock::ETake::Failed: break;
     }
+    return FailAndAbandon(Unreadable());
+}
+
+ESaveStep CTuneDeckSave::PinTuneDeck()
+{
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
     errno = 0;
-    if (!LookUpMember(set, kTuneDeckName, previous)) return FailAndAbandon(unreadable);
+    if (!LookUpMember(set, kTuneDeckName, previous)) return FailAndAbandon(Unreadable());
     // A TuneDeck that cannot be examined is not absent: a second one beside
     // it would lose its members.
-    const wxString unreadableTuneDeck =
-        wxS("Cannot read the TuneDeck folder '") + DisplayPath(previous) + wxS("'");
     errno = 0;
     const EEntryKind kind = EntryKind(previous, false);
-    if (kind == EEntryKind::Unknown) return FailAndAbandon(unreadableTuneDeck);
+    if (kind == EEntryKind::Unknown) return FailAndAbandon(UnreadableTuneDeck(previous));
     if (kind == EEntryKind::Link) {
         // The swap would put a folder in the link's place: the user's link
         // (and where it points) is no folder of the save's to replace.
@@ -207,30 +225,56 @@ bool CTuneDeckSave::Begin()
                 wxS("' is a symbolic link, so nothing was saved: a save does not replace a "
                     "link.");
         Abandon();
-        return false;
+        return ESaveStep::Failed;
     }
-    if (kind != EEntryKind::Directory) previous.clear();
+    if (kind != EEntryKind::Directory) {
+        previous.clear();
+        return ESaveStep::Done;
+    }
     // Which folder the TuneDeck is: the swap replaces it only while it is
     // that one, and only that one is removed once it was moved aside. The
     // descriptor keeps its identity (an unreferenced folder's inode number
     // may change on some file systems).
-    if (!previous.empty()) {
-        if (InjectedExaminationFault(previous) == 0)
-            pinned = ::open(ToNativeName(previous).c_str(),
-                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat status {};
-        if (pinned < 0 || ::fstat(pinned, &status) != 0) return FailAndAbandon(unreadableTuneDeck);
-        found = IdentityOf(previous, status);
-    } else {
-        found = "none";
-    }
+    errno = 0;
+    if (InjectedExaminationFault(previous) == 0)
+        pinned =
+            ::open(ToNativeName(previous).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    else
+        errno = InjectedExaminationFault(previous);
+    if (pinned < 0) return FailAndAbandon(UnreadableTuneDeck(previous));
+    return ESaveStep::Done;
+}
+
+ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
+{
+    // The TuneDeck pinned, as it is now: what the save replaces. It is
+    // compared under the lock where one is kept; where none could be taken
+    // (a SET folder this save or another just made, a file system that
+    // keeps no locks) this comparison is what keeps another save's work.
+    STuneDeckSnapshot now;
+    errno = 0;
+    const ETuneDeckState recorded = RecordTuneDeckFolder(previous, now);
+    if (recorded == ETuneDeckState::Unknown) return FailAndAbandon(UnreadableTuneDeck(previous));
+    bool examined = true;
+    const bool still = StillPinned(examined);
+    if (!examined) return FailAndAbandon(Unreadable());
+    if (recorded == ETuneDeckState::Recorded && still && SameTuneDeck(now, agreed))
+        return ESaveStep::Done;
+    error = wxS("The TuneDeck of the SET '") + DisplayPath(WithTrailingSeparator(set)) +
+            wxS("' was changed by another program since it was read, so it was not replaced");
+    Abandon();
+    return ESaveStep::Changed;
+}
+
+ESaveStep CTuneDeckSave::NumberSave()
+{
     // This save's number follows every number that the marks in the SET
     // hold.
     uint64_t highest = 0;
     if (!previous.empty()) {
         errno = 0;
         const SFolderMarks marks = ReadFolderMarks(previous);
-        if (marks.state == ESaveMarks::Unknown) return FailAndAbandon(unreadableTuneDeck);
+        if (marks.state == ESaveMarks::Unknown) return FailAndAbandon(UnreadableTuneDeck(previous));
         if (marks.state != ESaveMarks::None) highest = marks.mark.number;
     }
     // What the build replaces, for opening to tell it newer whatever marks
@@ -242,7 +286,7 @@ bool CTuneDeckSave::Begin()
     if (mark.replaces.empty()) mark.replaces = kUnknownFingerprint;
     std::vector<wxString> names;
     errno = 0;
-    if (!ListFolder(set, names)) return FailAndAbandon(unreadable);
+    if (!ListFolder(set, names)) return FailAndAbandon(Unreadable());
     for (const wxString& name : names) {
         if (!IsLeftoverName(name)) continue;
         const SFolderMarks marks = ReadFolderMarks(JoinPath(set, name));
@@ -252,37 +296,65 @@ bool CTuneDeckSave::Begin()
     // The numbers stay within what a mark can hold: past the highest, saves
     // keep it (the fingerprints still tell a build newer).
     mark.number = highest >= kMaxSaveNumber ? kMaxSaveNumber : highest + 1;
+    return ESaveStep::Done;
+}
+
+ESaveStep CTuneDeckSave::MakeBuild()
+{
     // The new TuneDeck is built beside the old one, under a name nothing
     // uses, and takes the old one's place only once it is complete. Its
     // folder is made under a name of its own and marked before it takes
     // the build's name: no build is ever without its mark.
-    const wxString failed = wxS("Error creating TuneDeck folder '") +
-                            DisplayPath(WithTrailingSeparator(GetTuneDeck())) +
-                            wxS("' in the SET '") + DisplayPath(WithTrailingSeparator(set)) +
-                            wxS("'");
+    const wxString failed = wxS("The new TuneDeck folder could not be made in the SET '") +
+                            DisplayPath(WithTrailingSeparator(set)) + wxS("'");
+    const auto failedHere = [&] {
+        const int reason = errno;
+        error = SaveFailedMessage(failed, SystemReason(reason));
+        Abandon();
+        return ESaveStep::Failed;
+    };
     errno = 0;
     const wxString temporary = FreeMemberName(set, kTemporaryName);
-    if (temporary.empty()) return FailAndAbandon(unreadable);
+    if (temporary.empty()) return FailAndAbandon(Unreadable());
     errno = 0;
-    if (!io.MakeFolder(JoinPath(set, temporary))) return FailAndAbandon(failed);
+    if (!io.MakeFolder(JoinPath(set, temporary))) return failedHere();
     building = JoinPath(set, temporary);
     errno = 0;
     mark.folder = FolderIdentity(building);
-    if (mark.folder.empty()) return FailAndAbandon(failed);
+    if (mark.folder.empty()) return failedHere();
     // The mark's lock keeps other saves from taking the folder for a
     // leftover.
     errno = 0;
     if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock))
-        return FailAndAbandon(failed);
+        return failedHere();
     errno = 0;
     const wxString name = FreeMemberName(set, kBuildingName);
-    if (name.empty()) return FailAndAbandon(unreadable);
+    if (name.empty()) return FailAndAbandon(Unreadable());
     errno = 0;
-    if (!io.Rename(building, JoinPath(set, name))) return FailAndAbandon(failed);
+    if (!io.Rename(building, JoinPath(set, name))) return failedHere();
     building = JoinPath(set, name);
     errno = 0;
-    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) return FailAndAbandon(failed);
-    return true;
+    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) return failedHere();
+    return ESaveStep::Done;
+}
+
+bool CTuneDeckSave::StillPinned(bool& examined) const
+{
+    examined = true;
+    wxString now;
+    errno = 0;
+    if (!LookUpMember(set, kTuneDeckName, now)) {
+        examined = false;
+        return false;
+    }
+    errno = 0;
+    const EEntryKind kind = EntryKind(now, false);
+    if (kind == EEntryKind::Unknown) {
+        examined = false;
+        return false;
+    }
+    if (previous.empty()) return kind != EEntryKind::Directory && kind != EEntryKind::Link;
+    return now == previous && IsPinnedFolder(pinned, now);
 }
 
 bool CTuneDeckSave::KeepUnread(const std::set<wxString>& read)
@@ -343,11 +415,11 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
     return true;
 }
 
-bool CTuneDeckSave::Commit()
+ESaveStep CTuneDeckSave::Commit()
 {
     if (building.empty())
-        return Fail(wxS("Error creating TuneDeck folder '") +
-                    DisplayPath(WithTrailingSeparator(GetTuneDeck())) + wxS("'"));
+        return FailAndAbandon(wxS("The new TuneDeck folder could not be made in the SET '") +
+                              DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
     // Everything in the new folder, kept members included, is on the disk
     // before the folder takes the old one's place.
     // Only then is it marked whole, and that mark reaches the disk too.
@@ -355,22 +427,25 @@ bool CTuneDeckSave::Commit()
     if (!io.Sync(building, true) ||
         !io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr) ||
         !io.Sync(building, false)) {
-        (void)Fail(wxS("Error writing the TuneDeck folder '") +
-                   DisplayPath(WithTrailingSeparator(GetTuneDeck())) + wxS("' to the disk"));
+        const int reason = errno;
+        error = SaveFailedMessage(wxS("The new TuneDeck could not be written to the disk in the "
+                                      "SET '") +
+                                      DisplayPath(WithTrailingSeparator(set)) + wxS("'"),
+                                  SystemReason(reason));
         Abandon();
-        return false;
+        return ESaveStep::Failed;
     }
     // A program that put another TuneDeck in place while this save built
-    // keeps its work: this save replaces nothing.
-    std::string now;
-    errno = 0;
-    if (!TuneDeckIdentity(set, now)) return FailAndAbandon(UnreadableSetMessage(set));
-    if (now != found) {
-        errno = 0;
-        return FailAndAbandon(wxS("The TuneDeck of the SET '") +
-                              DisplayPath(WithTrailingSeparator(set)) +
-                              wxS("' was changed by another program while it was saved, so it "
-                                  "was not replaced"));
+    // keeps its work: this save replaces nothing, and the caller asks.
+    bool examined = true;
+    const bool still = StillPinned(examined);
+    if (!examined) return FailAndAbandon(Unreadable());
+    if (!still) {
+        error = wxS("The TuneDeck of the SET '") + DisplayPath(WithTrailingSeparator(set)) +
+                wxS("' was changed by another program while it was saved, so it was not "
+                    "replaced");
+        Abandon();
+        return ESaveStep::Changed;
     }
     wxString old;
     if (previous.empty()) {
@@ -380,7 +455,7 @@ bool CTuneDeckSave::Commit()
             error = RenameMessage(wxS("Cannot rename the new TuneDeck folder '"), building,
                                   tuneDeck, errno);
             Abandon();
-            return false;
+            return ESaveStep::Failed;
         }
         previous = tuneDeck;
     } else {
@@ -392,7 +467,7 @@ bool CTuneDeckSave::Commit()
             error = ReplaceFailureMessage(outcome, false, set, building, previous, old, reason);
             // Neither folder could take the name: both are kept.
             if (outcome != EReplaced::Stuck) Abandon();
-            return false;
+            return ESaveStep::Failed;
         }
     }
     building.clear();
@@ -409,13 +484,13 @@ bool CTuneDeckSave::Commit()
         if (!old.empty())
             line += wxS(", so the previous TuneDeck is kept in '") + DisplayPath(old) + wxS("'");
         leftBehind.push_back(WithReason(line, errno));
-        return true;
+        return ESaveStep::Done;
     }
     if (!old.empty()) RemoveOld(old);
     ClearLeftovers(old);
     if (pinned >= 0) ::close(pinned);
     pinned = -1;
-    return true;
+    return ESaveStep::Done;
 }
 
 void CTuneDeckSave::RemoveOld(const wxString& old)

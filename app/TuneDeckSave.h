@@ -10,6 +10,7 @@
 #include "app/FolderMarks.h"
 #include "app/SetFolderIO.h"
 #include "app/SetLock.h"
+#include "app/TuneDeckSnapshot.h"
 
 #include <set>
 #include <string>
@@ -44,6 +45,18 @@
 // The SET folder is taken as the folder it names on disk, however it is
 // spelt. Messages name the user's SET and TuneDeck folders (never the
 // temporary one alone) and the system's reason.
+// How a step of a save ended: taken; not taken because the TuneDeck is not
+// the one the user agreed to replace (nothing was replaced: the caller
+// asks); not taken because another save of the SET holds its lock all
+// through the wait; failed (GetError says why). A step that did not end
+// Done has left the SET as it was (Abandon ran).
+enum class ESaveStep { Done, Changed, Busy, Failed };
+
+// The message of a save that failed before it replaced anything: what
+// failed, the reason (the system's, or lines that say it; may be empty),
+// that the SET on disk was not changed, and what the user can do.
+wxString SaveFailedMessage(const wxString& what, const wxString& reason);
+
 class CTuneDeckSave {
 public:
     // held: the lock of the SET the caller took (null, or not held: Begin
@@ -53,9 +66,14 @@ public:
     CTuneDeckSave(const CTuneDeckSave&) = delete;
     CTuneDeckSave& operator=(const CTuneDeckSave&) = delete;
     // Makes the SET folder when missing (and forces its entry in its
-    // folder to the disk), takes the lock, makes the new TuneDeck folder and
-    // its entries folder "SONGDB.TDD".
-    [[nodiscard]] bool Begin();
+    // folder to the disk), takes the lock, pins the TuneDeck and, with
+    // agreed, compares it with the state the user agreed to replace (a
+    // snapshot recorded when the book was read, or when the user was asked;
+    // None for a SET folder that did not exist): Changed when they differ,
+    // also where no lock could be taken (a new SET folder, a file system
+    // that keeps no locks). Then numbers the save and makes the new
+    // TuneDeck folder with its mark and its entries folder "SONGDB.TDD".
+    [[nodiscard]] ESaveStep Begin(const STuneDeckSnapshot* agreed = nullptr);
     // The new TuneDeck folder, where the caller writes.
     const wxString& GetBuilding() const { return building; }
     // The TuneDeck folder as the user knows it.
@@ -66,10 +84,10 @@ public:
     [[nodiscard]] bool KeepUnread(const std::set<wxString>& read);
     // The members kept, relative to the new folder.
     const std::vector<wxString>& GetKept() const { return kept; }
-    // Puts the new folder in place and clears the old one; fails, and
+    // Puts the new folder in place and clears the old one; Changed, and
     // replaces nothing, when the TuneDeck is no longer the folder Begin
-    // found.
-    [[nodiscard]] bool Commit();
+    // pinned.
+    [[nodiscard]] ESaveStep Commit();
     // After a failure before Commit: removes the new folder, and the SET
     // folder when this save made it and nothing else is in it; what it
     // cannot remove is named in GetLeftBehind.
@@ -86,7 +104,21 @@ public:
 private:
     [[nodiscard]] bool Fail(const wxString& text);
     // Fail, then Abandon.
-    [[nodiscard]] bool FailAndAbandon(const wxString& text);
+    [[nodiscard]] ESaveStep FailAndAbandon(const wxString& text);
+    // The steps of Begin, each Done or having abandoned the save.
+    [[nodiscard]] ESaveStep MakeSetFolder();
+    [[nodiscard]] ESaveStep LockSet();
+    [[nodiscard]] ESaveStep PinTuneDeck();
+    [[nodiscard]] ESaveStep CompareWithAgreed(const STuneDeckSnapshot& agreed);
+    [[nodiscard]] ESaveStep NumberSave();
+    [[nodiscard]] ESaveStep MakeBuild();
+    // Whether the SET's TuneDeck is still the folder Begin pinned (none
+    // when it pinned none), by the descriptor it holds: within one mount
+    // the folder's identity; false (errno at the reason) also when it
+    // cannot be examined.
+    [[nodiscard]] bool StillPinned(bool& examined) const;
+    // The message of the SET folder that cannot be read.
+    wxString Unreadable() const;
     // Removes a folder of the editor's own of that identity, marked for
     // removal first unless marked says it is already (whole when the mark
     // cannot be written); a line in leftBehind (line, the reason) when it
@@ -110,7 +142,6 @@ private:
     SSaveMark mark;           // this save's marks
     int lock = -1;            // the build mark, locked while building
     int pinned = -1;          // the TuneDeck folder Begin found
-    std::string found;        // its spelling and identity
     wxString error;
     std::vector<wxString> kept;
     std::vector<wxString> leftBehind;

@@ -19,6 +19,8 @@
 #include "app/SetFolderIO.h"
 #include "app/TuneDeckCopies.h"
 #include "app/TuneDeckSave.h"
+#include "app/TuneDeckSnapshot.h"
+#include "app/UiSeams.h"
 #include "app/TDEdit.h"
 #include "app/WindowTestSupport.h"
 #include "app/tools/DemoSet.h"
@@ -88,7 +90,7 @@ public:
     void ForgetReadSet()
     {
         readSet.clear();
-        readState.clear();
+        readState = STuneDeckSnapshot();
     }
 
     std::shared_ptr<SingleTDListStorage> AddList(const wchar_t* name, size_t entries)
@@ -311,6 +313,10 @@ std::string Bytes(const fs::path& file)
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// How every message of a save that failed before it replaced anything ends.
+const wxString kUnchanged = wxS("\r\nThe SET on disk was not changed. Please try again once the "
+                                "cause is removed, or save the book into another SET (Save As).");
 
 class FileWindowTest : public FixtureProductsTest {
 protected:
@@ -1223,8 +1229,9 @@ TEST_F(FileWindowTest, FolderFlushTheFileSystemCannotDoDoesNotFailTheSave)
         EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
         ASSERT_EQ(boxes.Asked().size(), 1u);
         EXPECT_EQ(boxes.Asked()[0].message,
-                  wxS("Error writing the TuneDeck folder '") + Path(demo / "TuneDeck") +
-                      wxS("/' to the disk:\r\n") + wxString::FromUTF8(std::strerror(row.failure)));
+                  wxS("The new TuneDeck could not be written to the disk in the SET '") +
+                      Path(demo) + wxS("/':\r\n") + wxString::FromUTF8(std::strerror(row.failure)) +
+                      kUnchanged);
         EXPECT_EQ(Tree(demo), before);
         EXPECT_TRUE(frame->IsModified());
     }
@@ -1279,8 +1286,8 @@ TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)
     const wxString reason = wxString::FromUTF8(std::strerror(ENOSPC));
     EXPECT_EQ(boxes.Asked()[0].message,
               wxS("Error saving Data file in the SET '") + Path(demo) + wxS("/':\r\n") + reason +
-                  wxS("\r\nThe unfinished new TuneDeck in '") + Path(demo / "TuneDeck.new") +
-                  wxS("' could not be removed:\r\n") + reason);
+                  kUnchanged + wxS("\r\nThe unfinished new TuneDeck in '") +
+                  Path(demo / "TuneDeck.new") + wxS("' could not be removed:\r\n") + reason);
     EXPECT_EQ(Tree(demo / "TuneDeck"), before);
     EXPECT_TRUE(frame->IsModified());
 }
@@ -2108,6 +2115,156 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
     SetSetLockWaitForTest(-1);
 }
 
+// Two editors saving one SET where no lock keeps them apart all through:
+// Save As into a SET folder that does not exist yet (nothing to lock before
+// the folder is made), and a SET on a file system that keeps no locks.
+// While one editor's save is held at each of its file system steps in turn
+// (the making of the SET folder and the flush of the folder above it
+// included), the other editor's whole save runs, answering Yes to every
+// question. No save replaces the other's book without a word: the other's
+// save finds the SET locked and says so, or it saves, and the held one then
+// asks before it replaces that book (No keeps it), or, where it came only
+// after the held one's last check before its swap, its TuneDeck is kept and
+// named.
+TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
+{
+    SetSetLockWaitForTest(0);
+    struct SReset {
+        ~SReset() { SetLockRefusalForTest(0); }
+    } reset;
+    FileFrame* other = CreateMainFrame<FileFrame>();
+    ASSERT_NE(other, nullptr);
+    struct SRow {
+        const char* name;
+        bool newFolder;
+        int refusal;
+    };
+    const SRow rows[] = {
+        {"Save As into a new SET folder", true, 0},
+        {"a file system that keeps no locks", false, ENOLCK},
+    };
+    const fs::path demo = root / "DEMO.SET";
+    const fs::path fresh = root / "NEW.SET";
+    const wxString changedStart = wxS("The TuneDeck of the SET '");
+    const wxString changedEnd = wxS("' was changed by another program since it was read.");
+    const auto isChanged = [&](const wxString& message) {
+        return message.StartsWith(changedStart) && message.Find(changedEnd) != wxNOT_FOUND;
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = row.newFolder ? fresh : demo;
+        const wxString folder = Path(set) + wxS("/");
+        // Each editor's book before the save: the other's read of the SET
+        // as the user would have it.
+        const auto prepare = [&] {
+            fs::remove_all(set);
+            SetLockRefusalForTest(0);
+            for (FileFrame* editor : {frame, other}) {
+                editor->SetModified(false);
+                if (row.newFolder) {
+                    EXPECT_TRUE(editor->ClearAll());
+                    editor->ForgetReadSet();
+                } else {
+                    if (editor == frame) Demo();
+                    editor->OpenSET(Path(set));
+                }
+                editor->AddEntry(editor == frame ? L"Mine" : L"Theirs");
+            }
+            SetLockRefusalForTest(row.refusal);
+        };
+        const auto save = [&](FileFrame* editor) {
+            if (!row.newFolder) return editor->Save();
+            // As Save As does once the user chose the folder: the
+            // destination as the user was asked about it.
+            STuneDeckSnapshot asked;
+            (void)RecordTuneDeckState(folder, asked);
+            return editor->SaveInto(folder, &asked);
+        };
+        std::vector<std::string> steps;
+        {
+            MessageBoxScript none({wxOK});  // the lists file the new book lacks
+            prepare();
+            FailingIO recording;
+            SetSetFolderIOForTest(&recording);
+            EXPECT_EQ(save(frame), frmTDEdit::ESaveResult::Saved);
+            SetSetFolderIOForTest(nullptr);
+            steps = recording.steps;
+            if (row.newFolder) {
+                ASSERT_GE(steps.size(), 2u);
+                EXPECT_EQ(steps[0], "make NEW.SET");
+            }
+        }
+        for (size_t k = 0; k < steps.size(); ++k) {
+            SCOPED_TRACE("held before " + steps[k]);
+            {
+                MessageBoxScript none;
+                prepare();
+            }
+            struct SBox {
+                wxWindow* parent;
+                wxString message;
+            };
+            std::vector<SBox> boxes;
+            SetMessageBoxHandler(
+                [&](const wxString& message, const wxString&, long, wxWindow* parent) {
+                    boxes.push_back({parent, message});
+                    // The held editor keeps the other's work; the other says Yes.
+                    if (parent == frame) return isChanged(message) ? int(wxNO) : int(wxOK);
+                    return message.Contains(wxS("?")) ? int(wxYES) : int(wxOK);
+                });
+            FailingIO io;
+            frmTDEdit::ESaveResult theirs = frmTDEdit::ESaveResult::Declined;
+            io.before = [&](const std::string&) {
+                if (io.steps.size() != k + 1) return;
+                SetSetFolderIOForTest(nullptr);
+                theirs = save(other);
+                SetSetFolderIOForTest(&io);
+            };
+            SetSetFolderIOForTest(&io);
+            const frmTDEdit::ESaveResult mine = save(frame);
+            SetSetFolderIOForTest(nullptr);
+            SetMessageBoxHandler(nullptr);
+            SetLockRefusalForTest(0);
+            bool frameAsked = false;
+            bool otherAgreed = false;
+            bool keptNamed = false;
+            for (const SBox& box : boxes) {
+                if (box.parent == frame && isChanged(box.message)) frameAsked = true;
+                if (box.parent == other && isChanged(box.message)) otherAgreed = true;
+                if (box.message.Contains(wxS("so it was kept"))) keptNamed = true;
+            }
+            // What the SET holds now.
+            FileFrame* reader = CreateMainFrame<FileFrame>();
+            ASSERT_NE(reader, nullptr);
+            {
+                MessageBoxScript lists({wxOK, wxOK});
+                reader->OpenSET(Path(set));
+            }
+            const auto book = reader->BookNames();
+            reader->SetModified(false);
+            DestroyAndWait(reader);
+            const bool mineThere = std::find(book.begin(), book.end(), L"Mine") != book.end();
+            const bool theirsThere = std::find(book.begin(), book.end(), L"Theirs") != book.end();
+            EXPECT_NE(mineThere, theirsThere);
+            if (mine == frmTDEdit::ESaveResult::Saved && !mineThere) {
+                EXPECT_TRUE(otherAgreed) << "the held editor's book went without a word";
+            }
+            if (theirs == frmTDEdit::ESaveResult::Saved && !theirsThere) {
+                EXPECT_TRUE(keptNamed) << "the other editor's book went without a word";
+            }
+            // Where no lock keeps the other save out, it may also take the
+            // held one's folder for a leftover: that save then fails, saying so.
+            if (theirs == frmTDEdit::ESaveResult::Saved && mine != frmTDEdit::ESaveResult::Saved) {
+                EXPECT_TRUE(frameAsked ||
+                            (row.refusal != 0 && mine == frmTDEdit::ESaveResult::Failed));
+            }
+        }
+    }
+    for (FileFrame* editor : {frame, other}) editor->SetModified(false);
+    DestroyAndWait(other);
+    SetSetLockWaitForTest(-1);
+}
+
 // A member that goes while the save's check records the TuneDeck (another
 // save removing the old one) means that the TuneDeck changed: the save
 // asks, as for any change, and does not call the SET unreadable.
@@ -2705,9 +2862,9 @@ TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
     boxes.Queue(wxYES);
     boxes.Queue(wxOK);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
-    EXPECT_EQ(boxes.Asked().back().message, wxS("Error saving List file in the SET '") +
-                                                Path(demo) + wxS("/':\r\n") +
-                                                wxString::FromUTF8(std::strerror(EIO)));
+    EXPECT_EQ(boxes.Asked().back().message,
+              wxS("Error saving List file in the SET '") + Path(demo) + wxS("/':\r\n") +
+                  wxString::FromUTF8(std::strerror(EIO)) + kUnchanged);
     EXPECT_EQ(frame->Lists()->GetItemCount(), 4);
     EXPECT_EQ(numbers(), placesBefore);
     EXPECT_NE(frame->Selected(), nullptr);
@@ -3012,7 +3169,9 @@ TEST_F(FileWindowTest, SaveAsThatDidNotSaveKeepsTheSetPath)
 
 // A write the file system refuses (beyond the process's file size limit)
 // fails the save naming the user's SET, never the folder being built, and
-// leaves the SET as it was; a reason the system gave is named with it.
+// leaves the SET as it was; a reason the system gave is named with it, once
+// (a full disk), and so is a SET the system will not write into. Each
+// message says that the SET was not changed and what the user can do.
 TEST_F(FileWindowTest, RefusedWriteNamesTheSetAndTheReason)
 {
     const fs::path demo = Demo();
@@ -3030,11 +3189,15 @@ TEST_F(FileWindowTest, RefusedWriteNamesTheSetAndTheReason)
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
-    ASSERT_FALSE(boxes.Asked().empty());
+    // Said once: the exporter's lines about the same write are not said
+    // again.
+    ASSERT_EQ(boxes.Asked().size(), 1u);
     for (const auto& box : boxes.Asked())
         EXPECT_EQ(box.message.Find(wxS("TuneDeck.new")), wxNOT_FOUND) << box.message.utf8_string();
     EXPECT_TRUE(boxes.Asked().back().message.StartsWith(wxS("Error saving Data file in the SET '") +
                                                         Path(demo) + wxS("/'")))
+        << boxes.Asked().back().message.utf8_string();
+    EXPECT_TRUE(boxes.Asked().back().message.EndsWith(kUnchanged))
         << boxes.Asked().back().message.utf8_string();
     EXPECT_EQ(Tree(demo), before);
     EXPECT_TRUE(frame->IsModified());
@@ -3051,10 +3214,31 @@ TEST_F(FileWindowTest, RefusedWriteNamesTheSetAndTheReason)
     SetSetFolderIOForTest(&full);
     boxes.Queue(wxOK);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
-    EXPECT_EQ(boxes.Asked().back().message, wxS("Error saving Data file in the SET '") +
-                                                Path(demo) + wxS("/':\r\n") +
-                                                wxString::FromUTF8(std::strerror(ENOSPC)));
+    ASSERT_EQ(boxes.Asked().size(), 2u);
+    EXPECT_EQ(boxes.Asked().back().message,
+              wxS("Error saving Data file in the SET '") + Path(demo) + wxS("/':\r\n") +
+                  wxString::FromUTF8(std::strerror(ENOSPC)) + kUnchanged);
     EXPECT_EQ(Tree(demo), before);
+
+    // A SET the system will not write into (a stick locked, a folder
+    // without write permission): what failed is the new TuneDeck folder,
+    // not the TuneDeck that exists.
+    SetSetFolderIOForTest(nullptr);
+    for (const int error : {EROFS, EACCES}) {
+        FailingIO readOnly;
+        readOnly.failing = {0};
+        readOnly.error = error;
+        SetSetFolderIOForTest(&readOnly);
+        boxes.Queue(wxOK);
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+        SetSetFolderIOForTest(nullptr);
+        ASSERT_EQ(readOnly.steps.at(0), "make TuneDeck.tmp");
+        EXPECT_EQ(boxes.Asked().back().message,
+                  wxS("The new TuneDeck folder could not be made in the SET '") + Path(demo) +
+                      wxS("/':\r\n") + wxString::FromUTF8(std::strerror(error)) + kUnchanged);
+        EXPECT_EQ(Tree(demo), before);
+    }
+    EXPECT_EQ(boxes.Asked().size(), 4u);
 }
 
 TEST_F(FileWindowTest, ClearingGoesOnOnlyAfterARealSave)

@@ -9,6 +9,7 @@
 #include "app/SetFolderIO.h"
 #include "app/TuneDeckCopies.h"
 #include "app/TuneDeckSave.h"
+#include "app/TuneDeckSnapshot.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "tests/songdb/support/ScopedMount.h"
@@ -495,7 +496,7 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
         const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
             FailingSwapIO io;
             CTuneDeckSave save(io, setFolder);
-            if (!save.Begin()) return false;
+            if (save.Begin() != ESaveStep::Done) return false;
             const bool kept = save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")});
             if (kept != row.keeps) return false;
             if (kept) {
@@ -503,7 +504,7 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
                 const std::string copy = (set / "TuneDeck.new" / row.member).string();
                 if (::stat(copy.c_str(), &copied) != 0 || (copied.st_mode & 07777) != 0500)
                     return false;
-                if (save.Commit()) return false;
+                if (save.Commit() == ESaveStep::Done) return false;
             }
             const wxString reason = wxString::FromUTF8(std::strerror(kept ? EIO : EACCES));
             if (save.GetError().EndsWith(wxS(":\r\n") + reason) && save.GetLeftBehind().empty())
@@ -535,7 +536,7 @@ TEST_F(SetFolderFilesTest, SetFolderThatCannotBeListedFailsTheSave)
     const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
         CLocalSetFolderIO io;
         CTuneDeckSave save(io, setFolder);
-        if (save.Begin()) {
+        if (save.Begin() == ESaveStep::Done) {
             // What a save that took the SET for one without TuneDeck does.
             (void)save.KeepUnread({});  // the outcome shows on the disk
             (void)save.Commit();        // the outcome shows on the disk
@@ -585,8 +586,9 @@ TEST_F(SetFolderFilesTest, LeftoverThatCannotBeExaminedIsKept)
         const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
             CLocalSetFolderIO io;
             CTuneDeckSave save(io, setFolder);
-            if (!save.Begin() || !save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}) ||
-                !save.Commit()) {
+            if (save.Begin() != ESaveStep::Done ||
+                !save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}) ||
+                save.Commit() != ESaveStep::Done) {
                 std::cout << save.GetError().utf8_string() << "\n";
                 return false;
             }
@@ -907,7 +909,7 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
          }},
         {"a file below the TuneDeck", notes,
          [&] {
-             std::string state;
+             STuneDeckSnapshot state;
              return RecordTuneDeckState(setFolder, state) == ETuneDeckState::Unknown;
          }},
     };
@@ -952,7 +954,7 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
         CTuneDeckSave save(io, setFolder);
         const auto fault = [&](const wxString& path) { return path == row.failing ? EIO : 0; };
         if (!row.begins) SetExaminationFaultForTest(fault);
-        const bool began = save.Begin();
+        const bool began = save.Begin() == ESaveStep::Done;
         EXPECT_EQ(began, row.begins);
         if (began) {
             SetExaminationFaultForTest(fault);
@@ -979,7 +981,7 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
     const wxString setFolder = wxString::FromUTF8(set.string());
     CLocalSetFolderIO io;
     CTuneDeckSave save(io, setFolder);
-    ASSERT_TRUE(save.Begin());
+    ASSERT_EQ(save.Begin(), ESaveStep::Done);
     const wxString entries = save.GetBuilding() + wxS("/SONGDB.TDD");
     SetExaminationFaultForTest([&](const wxString& path) { return path == entries ? EIO : 0; });
     const bool kept = save.KeepUnread({wxS("songdb.tdd/BANK01.TDD")});
@@ -1014,26 +1016,26 @@ TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
     SetSetLockWaitForTest(0);
     {
         CTuneDeckSave first(io, setFolder);
-        ASSERT_TRUE(first.Begin());
+        ASSERT_EQ(first.Begin(), ESaveStep::Done);
         EXPECT_TRUE(IsBuildInProgress(first.GetBuilding()));
         const std::set<std::string> building = names();
         {
             CTuneDeckSave second(io, setFolder);
-            EXPECT_FALSE(second.Begin());
+            EXPECT_EQ(second.Begin(), ESaveStep::Busy);
             EXPECT_EQ(second.GetError(), SaveRunningMessage(setFolder, false));
         }
         EXPECT_EQ(names(), building);
         Touch(fs::path(first.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD");
-        ASSERT_TRUE(first.Commit());
+        ASSERT_EQ(first.Commit(), ESaveStep::Done);
         EXPECT_TRUE(first.GetLeftBehind().empty());
     }
     EXPECT_EQ(names(), std::set<std::string>{"TuneDeck"});
 
     CTuneDeckSave overtaken(io, setFolder);
-    ASSERT_TRUE(overtaken.Begin());
+    ASSERT_EQ(overtaken.Begin(), ESaveStep::Done);
     fs::rename(set / "TuneDeck", root / "away");
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK07.TDD");
-    EXPECT_FALSE(overtaken.Commit());
+    EXPECT_EQ(overtaken.Commit(), ESaveStep::Changed);
     EXPECT_NE(overtaken.GetError().Find(wxS("was changed by another program while it was saved")),
               wxNOT_FOUND)
         << overtaken.GetError();
@@ -1053,7 +1055,7 @@ TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
     CLocalSetFolderIO io;
     {
         CTuneDeckSave killed(io, setFolder);
-        ASSERT_TRUE(killed.Begin());
+        ASSERT_EQ(killed.Begin(), ESaveStep::Done);
         // Its end without Abandon is what a kill leaves.
     }
     ASSERT_TRUE(fs::is_directory(set / "TuneDeck.new"));
@@ -1061,8 +1063,8 @@ TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
     Touch(set / "TuneDeck.new7" / "MyNotes" / "setlist.txt");
     EXPECT_FALSE(IsBuildInProgress(setFolder + wxS("/TuneDeck.new")));
     CTuneDeckSave next(io, setFolder);
-    ASSERT_TRUE(next.Begin());
-    ASSERT_TRUE(next.Commit());
+    ASSERT_EQ(next.Begin(), ESaveStep::Done);
+    ASSERT_EQ(next.Commit(), ESaveStep::Done);
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(set))
         names.insert(item.path().filename().string());
@@ -1084,23 +1086,23 @@ TEST_F(SetFolderFilesTest, SaveNumbersStopAtTheHighestAMarkHolds)
     CLocalSetFolderIO io;
     {
         CTuneDeckSave save(io, setFolder);
-        ASSERT_TRUE(save.Begin());
-        ASSERT_TRUE(save.Commit());
+        ASSERT_EQ(save.Begin(), ESaveStep::Done);
+        ASSERT_EQ(save.Commit(), ESaveStep::Done);
     }
     uint64_t number = 0;
     EXPECT_EQ(ReadSaveMarks(setFolder + wxS("/TuneDeck"), number), ESaveMarks::Complete);
     EXPECT_EQ(number, kMaxSaveNumber);
     {
         CTuneDeckSave killed(io, setFolder);
-        ASSERT_TRUE(killed.Begin());
+        ASSERT_EQ(killed.Begin(), ESaveStep::Done);
         const SFolderMarks marks = ReadFolderMarks(killed.GetBuilding());
         EXPECT_EQ(marks.state, ESaveMarks::Unfinished);
         EXPECT_TRUE(marks.own);
         EXPECT_EQ(marks.mark.number, kMaxSaveNumber);
     }
     CTuneDeckSave next(io, setFolder);
-    ASSERT_TRUE(next.Begin());
-    ASSERT_TRUE(next.Commit());
+    ASSERT_EQ(next.Begin(), ESaveStep::Done);
+    ASSERT_EQ(next.Commit(), ESaveStep::Done);
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(set))
         names.insert(item.path().filename().string());
@@ -1119,10 +1121,10 @@ TEST_F(SetFolderFilesTest, OldMarksInAnyCaseAreNotKept)
     const wxString setFolder = wxString::FromUTF8(set.string());
     CLocalSetFolderIO io;
     CTuneDeckSave save(io, setFolder);
-    ASSERT_TRUE(save.Begin());
+    ASSERT_EQ(save.Begin(), ESaveStep::Done);
     ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}));
     EXPECT_EQ(save.GetKept(), std::vector<wxString>{wxS("NOTES.TXT")});
-    ASSERT_TRUE(save.Commit());
+    ASSERT_EQ(save.Commit(), ESaveStep::Done);
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(set / "TuneDeck"))
         names.insert(item.path().filename().string());
@@ -1159,9 +1161,9 @@ TEST_F(SetFolderFilesTest, CrossDeviceSwapTakesTheTwoRenames)
     SwapAnsweringIO io;
     io.error = EXDEV;
     CTuneDeckSave save(io, wxString::FromUTF8(set.string()));
-    ASSERT_TRUE(save.Begin());
+    ASSERT_EQ(save.Begin(), ESaveStep::Done);
     Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
-    ASSERT_TRUE(save.Commit()) << save.GetError();
+    ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
     EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(set))
@@ -1182,8 +1184,8 @@ TEST_F(SetFolderFilesTest, OnlyTheTuneDeckTheSaveReplacedIsRemoved)
     };
     const wxString setFolder = wxString::FromUTF8(set.string());
     CTuneDeckSave save(io, setFolder);
-    ASSERT_TRUE(save.Begin());
-    ASSERT_TRUE(save.Commit());
+    ASSERT_EQ(save.Begin(), ESaveStep::Done);
+    ASSERT_EQ(save.Commit(), ESaveStep::Done);
     EXPECT_TRUE(fs::exists(set / "TuneDeck.new" / "THEIRS.TXT"));
     EXPECT_EQ(save.GetLeftBehind(),
               std::vector<wxString>{wxS("The folder '") + setFolder +
@@ -1207,7 +1209,7 @@ TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
     } io;
     {
         CTuneDeckSave killed(io, setFolder);
-        ASSERT_TRUE(killed.Begin());
+        ASSERT_EQ(killed.Begin(), ESaveStep::Done);
         Touch(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
         EXPECT_THROW((void)killed.Commit(), int);
     }
@@ -1238,7 +1240,7 @@ TEST_F(SetFolderFilesTest, SaveGoesOnWhereTheFileSystemKeepsNoLocks)
         CLocalSetFolderIO io;
         SetLockRefusalForTest(refusal);
         CTuneDeckSave save(io, setFolder);
-        const bool began = save.Begin();
+        const bool began = save.Begin() == ESaveStep::Done;
         if (refusal == EWOULDBLOCK) {
             EXPECT_FALSE(began);
             EXPECT_EQ(save.GetError(), SaveRunningMessage(setFolder, false));
@@ -1246,9 +1248,258 @@ TEST_F(SetFolderFilesTest, SaveGoesOnWhereTheFileSystemKeepsNoLocks)
         }
         ASSERT_TRUE(began) << save.GetError();
         Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
-        ASSERT_TRUE(save.Commit()) << save.GetError();
+        ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
         EXPECT_FALSE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
+    }
+}
+
+// The comparison of two snapshots of a TuneDeck: what a change alters
+// counts (names, kinds, sizes, modification times, the marks, a change time
+// recorded on both sides); nothing a medium hands out anew at a mount is
+// recorded, and a snapshot that could not be recorded matches none.
+TEST(TuneDeckSnapshotTest, ComparisonCountsWhatAChangeAlters)
+{
+    STuneDeckSnapshot base;
+    base.state = STuneDeckSnapshot::EState::Present;
+    base.spelling = "TuneDeck";
+    STuneDeckEntry folder;
+    folder.name = "SONGDB.TDD";
+    folder.kind = EEntryKind::Directory;
+    STuneDeckEntry bank;
+    bank.name = "SONGDB.TDD/BANK01.TDD";
+    bank.kind = EEntryKind::RegularFile;
+    bank.size = 120;
+    bank.modifiedSeconds = 1700000000;
+    bank.modifiedNanoseconds = 5;
+    bank.changeTimeKept = true;
+    bank.changedSeconds = 1700000001;
+    base.entries = {folder, bank};
+    base.marks = std::string(".TDEditDone\0"
+                             "3\0"
+                             "abc",
+                             17);
+    struct Row {
+        const char* name;
+        std::function<void(STuneDeckSnapshot&)> change;
+        bool same;
+    };
+    const Row rows[] = {
+        {"the same tree", [](STuneDeckSnapshot&) {}, true},
+        {"a folder's times and size are no part of it",
+         [](STuneDeckSnapshot& s) {
+             s.entries[0].size = 4096;
+             s.entries[0].modifiedSeconds = 1;
+             s.entries[0].changedSeconds = 1;
+         },
+         true},
+        {"a change time recorded on one side only",
+         [](STuneDeckSnapshot& s) {
+             s.entries[1].changeTimeKept = false;
+             s.entries[1].changedSeconds = 0;
+         },
+         true},
+        {"another size", [](STuneDeckSnapshot& s) { s.entries[1].size = 121; }, false},
+        {"another modification time",
+         [](STuneDeckSnapshot& s) { s.entries[1].modifiedNanoseconds = 6; }, false},
+        {"another change time", [](STuneDeckSnapshot& s) { s.entries[1].changedSeconds += 1; },
+         false},
+        {"another name", [](STuneDeckSnapshot& s) { s.entries[1].name = "SONGDB.TDD/BANK02.TDD"; },
+         false},
+        {"another kind", [](STuneDeckSnapshot& s) { s.entries[1].kind = EEntryKind::Link; }, false},
+        {"an entry more", [](STuneDeckSnapshot& s) { s.entries.push_back(s.entries[1]); }, false},
+        {"another spelling", [](STuneDeckSnapshot& s) { s.spelling = "TUNEDECK"; }, false},
+        {"marks of another save", [](STuneDeckSnapshot& s) { s.marks.back() = 'd'; }, false},
+        {"no TuneDeck", [](STuneDeckSnapshot& s) { s = STuneDeckSnapshot::None(); }, false},
+        {"not recorded", [](STuneDeckSnapshot& s) { s = STuneDeckSnapshot(); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        STuneDeckSnapshot other = base;
+        row.change(other);
+        EXPECT_EQ(SameTuneDeck(base, other), row.same);
+        EXPECT_EQ(SameTuneDeck(other, base), row.same);
+    }
+    EXPECT_TRUE(SameTuneDeck(STuneDeckSnapshot::None(), STuneDeckSnapshot::None()));
+    EXPECT_FALSE(SameTuneDeck(STuneDeckSnapshot(), STuneDeckSnapshot()));
+}
+
+// Recorded from the disk: the same tree recorded twice is the same; a bank
+// file written again, a member added, the marks of another save, the
+// TuneDeck taken away, each is a change. A SET without a TuneDeck (or not
+// there at all) is recorded as none.
+TEST_F(SetFolderFilesTest, RecordedSnapshotSeesWhatChanged)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    STuneDeckSnapshot none;
+    EXPECT_EQ(RecordTuneDeckState(setFolder, none), ETuneDeckState::Recorded);
+    EXPECT_TRUE(SameTuneDeck(none, STuneDeckSnapshot::None()));
+    fs::create_directories(set);
+    EXPECT_EQ(RecordTuneDeckState(setFolder, none), ETuneDeckState::Recorded);
+    EXPECT_TRUE(SameTuneDeck(none, STuneDeckSnapshot::None()));
+
+    const auto fresh = [&] {
+        fs::remove_all(set);
+        Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+        std::ofstream(set / "TuneDeck" / ".TDEditDone") << "mark 1";
+        const fs::file_time_type time = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const auto& item : fs::recursive_directory_iterator(set))
+            fs::last_write_time(item.path(), time);
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+        bool same;
+    };
+    const Row rows[] = {
+        {"nothing", [] {}, true},
+        {"a bank file written again",
+         [&] { std::ofstream(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD") << "x"; }, false},
+        {"a member added", [&] { Touch(set / "TuneDeck" / "NOTES.TXT"); }, false},
+        {"the marks of another save, times kept",
+         [&] {
+             const fs::path mark = set / "TuneDeck" / ".TDEditDone";
+             const fs::file_time_type time = fs::last_write_time(mark);
+             std::ofstream(mark) << "mark 2";
+             fs::last_write_time(mark, time);
+         },
+         false},
+        {"the TuneDeck taken away", [&] { fs::rename(set / "TuneDeck", root / "away"); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root / "away");
+        fresh();
+        STuneDeckSnapshot before;
+        ASSERT_EQ(RecordTuneDeckState(setFolder, before), ETuneDeckState::Recorded);
+        row.change();
+        STuneDeckSnapshot after;
+        ASSERT_EQ(RecordTuneDeckState(setFolder, after), ETuneDeckState::Recorded);
+        EXPECT_EQ(SameTuneDeck(before, after), row.same);
+    }
+}
+
+// The save compares the TuneDeck it pins with the state the user agreed to
+// replace: none for a SET folder that did not exist, whatever another save
+// put there meanwhile; the TuneDeck as it was read, also where the file
+// system keeps no locks. A TuneDeck that differs is not replaced: Changed,
+// and the SET is left as it is.
+TEST_F(SetFolderFilesTest, SaveReplacesOnlyTheTuneDeckAgreedTo)
+{
+    struct SReset {
+        ~SReset() { SetLockRefusalForTest(0); }
+    } reset;
+    const fs::path set = root / "NEW.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CLocalSetFolderIO io;
+    for (const int refusal : {0, ENOLCK}) {
+        SCOPED_TRACE(refusal == 0 ? "with locks" : "locks refused");
+        SetLockRefusalForTest(refusal);
+        fs::remove_all(set);
+        const STuneDeckSnapshot none = STuneDeckSnapshot::None();
+        // Another save made the folder and its TuneDeck after this one was
+        // agreed on as new.
+        Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+        const std::set<std::string> theirs = [&] {
+            std::set<std::string> files;
+            for (const auto& item : fs::recursive_directory_iterator(set))
+                files.insert(fs::relative(item.path(), set).string());
+            return files;
+        }();
+        {
+            CTuneDeckSave save(io, setFolder);
+            EXPECT_EQ(save.Begin(&none), ESaveStep::Changed);
+        }
+        std::set<std::string> files;
+        for (const auto& item : fs::recursive_directory_iterator(set))
+            files.insert(fs::relative(item.path(), set).string());
+        EXPECT_EQ(files, theirs);
+
+        // Read, then saved by another program: not replaced; as read: saved.
+        STuneDeckSnapshot read;
+        ASSERT_EQ(RecordTuneDeckState(setFolder, read), ETuneDeckState::Recorded);
+        Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD");
+        {
+            CTuneDeckSave save(io, setFolder);
+            EXPECT_EQ(save.Begin(&read), ESaveStep::Changed);
+        }
+        ASSERT_EQ(RecordTuneDeckState(setFolder, read), ETuneDeckState::Recorded);
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_EQ(save.Begin(&read), ESaveStep::Done) << save.GetError();
+        Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK03.TDD");
+        ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+        EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK03.TDD"));
+        EXPECT_FALSE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
+    }
+}
+
+// Where the file system keeps no locks, a build a running save may still
+// hold cannot be told by its lock: a whole build modified within the last
+// moments is not offered at opening, and an unfinished one is not removed
+// by another save; once nothing in them has changed for a while, the whole
+// one is offered and the unfinished one removed. Where locks are kept, the
+// lock alone tells.
+TEST_F(SetFolderFilesTest, RecentBuildIsTakenForARunningSaveWhereLocksAreNotKept)
+{
+    struct SReset {
+        ~SReset() { SetLockRefusalForTest(0); }
+    } reset;
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const wxString tuneDeck = setFolder + wxS("/TuneDeck");
+    class KilledAtTheSwap : public CLocalSetFolderIO {
+    public:
+        bool Exchange(const wxString&, const wxString&) override { throw 1; }
+    } killing;
+    const auto age = [&](const fs::path& folder) {
+        const fs::file_time_type time =
+            fs::file_time_type::clock::now() - std::chrono::seconds(kRunningBuildSeconds + 5);
+        fs::last_write_time(folder, time);
+        for (const auto& item : fs::recursive_directory_iterator(folder))
+            fs::last_write_time(item.path(), time);
+    };
+    for (const int refusal : {0, ENOLCK}) {
+        SCOPED_TRACE(refusal == 0 ? "with locks" : "locks refused");
+        SetLockRefusalForTest(0);
+        fs::remove_all(set);
+        Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+        {
+            CTuneDeckSave killed(killing, setFolder);
+            ASSERT_EQ(killed.Begin(), ESaveStep::Done);
+            Touch(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+            EXPECT_THROW((void)killed.Commit(), int);
+        }
+        SetLockRefusalForTest(refusal);
+        const wxString build = setFolder + wxS("/TuneDeck.new");
+        EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), refusal == 0 ? build : wxString());
+        age(set / "TuneDeck.new");
+        EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), build);
+
+        // An unfinished build of a save that is gone (its mark's lock with
+        // it), left beside the TuneDeck.
+        SetLockRefusalForTest(0);
+        fs::remove_all(set / "TuneDeck.new");
+        {
+            CLocalSetFolderIO io;
+            CTuneDeckSave gone(io, setFolder);
+            ASSERT_EQ(gone.Begin(), ESaveStep::Done);
+            fs::rename(fs::path(gone.GetBuilding().utf8_string()), set / "TuneDeck.new5");
+        }
+        SetLockRefusalForTest(refusal);
+        CLocalSetFolderIO io;
+        {
+            CTuneDeckSave next(io, setFolder);
+            ASSERT_EQ(next.Begin(), ESaveStep::Done);
+            ASSERT_EQ(next.Commit(), ESaveStep::Done) << next.GetError();
+        }
+        EXPECT_EQ(fs::exists(set / "TuneDeck.new5"), refusal != 0);
+        if (refusal == 0) continue;
+        age(set / "TuneDeck.new5");
+        CTuneDeckSave last(io, setFolder);
+        ASSERT_EQ(last.Begin(), ESaveStep::Done);
+        ASSERT_EQ(last.Commit(), ESaveStep::Done) << last.GetError();
+        EXPECT_FALSE(fs::exists(set / "TuneDeck.new5"));
     }
 }
 

@@ -6,6 +6,7 @@
 // without the right to mount, the tests are skipped.
 #include "app/SetFolderIO.h"
 #include "app/TuneDeckSave.h"
+#include "app/TuneDeckSnapshot.h"
 #include "tests/songdb/support/PrivateMounts.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,12 +85,12 @@ SSaved Save(ISetFolderIO& io, const fs::path& set)
 {
     CTuneDeckSave save(io, wxString::FromUTF8(set.string()));
     SSaved out;
-    if (save.Begin()) {
+    if (save.Begin() == ESaveStep::Done) {
         const fs::path building(save.GetBuilding().utf8_string());
         Write(building / "SONGDB.TDD" / "BANK01.TDD", "new entries");
         Write(building / "LISTDB.TDL", "new lists");
-        out.saved =
-            save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}) && save.Commit();
+        out.saved = save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}) &&
+                    save.Commit() == ESaveStep::Done;
     }
     out.error = save.GetError();
     out.leftBehind = save.GetLeftBehind();
@@ -238,6 +241,103 @@ TEST_F(SetFolderMountTest, SwapRefusedAcrossDevicesGoesByRenames)
     EXPECT_TRUE(saved.leftBehind.empty());
     EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
     EXPECT_EQ(SavedTuneDeck(set), kSavedTuneDeck);
+}
+
+// The output of a shell command and whether it succeeded.
+bool RunCommand(const std::string& command, std::string& output)
+{
+    output.clear();
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return false;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = ::pclose(pipe);
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+    return status == 0;
+}
+
+ino_t InodeOf(const fs::path& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// A stick that numbers its inodes anew at each mount (exFAT through FUSE,
+// Debian's exfat-fuse, on a loop device): a SET opened (its TuneDeck
+// recorded), the stick unmounted and mounted again, other entries looked
+// up first so that every inode number of the TuneDeck changes. The save's
+// check finds the TuneDeck as it was opened, and the save replaces it.
+// Skipped where the test may not mount, or exfat-fuse is not installed.
+TEST_F(SetFolderMountTest, StickMountedAgainIsNoChange)
+{
+    for (const char* tool : {"/usr/sbin/mkfs.exfat", "/usr/sbin/mount.exfat-fuse"})
+        if (::access(tool, X_OK) != 0)
+            GTEST_SKIP() << tool << " is not installed (packages exfatprogs, exfat-fuse)";
+    const fs::path image = root / "stick.img";
+    const fs::path mount = root / "stick";
+    fs::create_directories(mount);
+    std::string output;
+    ASSERT_TRUE(RunCommand("truncate -s 16M " + image.string(), output)) << output;
+    if (!RunCommand("/usr/sbin/mkfs.exfat " + image.string(), output))
+        GTEST_SKIP() << "cannot make an exFAT image: " << output;
+    std::string loop;
+    if (!RunCommand("losetup -f --show " + image.string(), loop))
+        GTEST_SKIP() << "no loop device: " << loop;
+    struct SDetach {
+        std::string loop;
+        ~SDetach()
+        {
+            std::string ignored;
+            (void)RunCommand("losetup -d " + loop, ignored);
+        }
+    } detach{loop};
+    const fs::path refusal = root / "refused.txt";
+    const std::string refused = PrivateMounts::Run([&] {
+        const auto mountStick = [&] {
+            std::string said;
+            if (RunCommand("/usr/sbin/mount.exfat-fuse " + loop + " " + mount.string(), said))
+                return true;
+            std::ofstream(refusal) << "cannot mount exFAT through FUSE: " << said;
+            return false;
+        };
+        const auto unmountStick = [&] { ASSERT_EQ(::umount2(mount.c_str(), 0), 0) << errno; };
+        if (!mountStick()) return;
+        const fs::path set = mount / "A.SET";
+        MakeSet(set);
+        Write(set / "STYLE" / "BANK01.STY", "styles");
+        Write(set / "OTHER" / "a" / "b" / "c.txt", "other");
+        // The SET as it is read from the stick.
+        unmountStick();
+        if (!mountStick()) return;
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
+        const ino_t before = InodeOf(bank);
+        STuneDeckSnapshot opened;
+        ASSERT_EQ(RecordTuneDeckState(setFolder, opened), ETuneDeckState::Recorded);
+        unmountStick();
+        if (!mountStick()) return;
+        // A file manager looks elsewhere first.
+        for (const char* other : {"OTHER/a/b/c.txt", "STYLE/BANK01.STY"})
+            EXPECT_NE(InodeOf(set / other), ino_t(0));
+        EXPECT_NE(InodeOf(bank), before) << "the stick kept its inode numbers";
+        STuneDeckSnapshot again;
+        ASSERT_EQ(RecordTuneDeckState(setFolder, again), ETuneDeckState::Recorded);
+        EXPECT_TRUE(SameTuneDeck(opened, again));
+        CLocalSetFolderIO io;
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_EQ(save.Begin(&opened), ESaveStep::Done) << save.GetError();
+        Write(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD",
+              "new entries");
+        Write(fs::path(save.GetBuilding().utf8_string()) / "LISTDB.TDL", "new lists");
+        ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
+        EXPECT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+        save.ReleaseLocks();
+        EXPECT_EQ(SavedTuneDeck(set), kSavedTuneDeck);
+        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "STYLE", "OTHER"}));
+        unmountStick();
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
+    if (fs::exists(refusal)) GTEST_SKIP() << Read(refusal);
 }
 
 }  // namespace

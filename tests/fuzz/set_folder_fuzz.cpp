@@ -16,6 +16,7 @@
 
 #include "app/SetFolderIO.h"
 #include "app/TuneDeckSave.h"
+#include "app/TuneDeckSnapshot.h"
 #include "songdb/ResourceFileExporter.h"
 #include "songdb/ResourceFileImporter.h"
 #include "songdb/SingleTDSongStorage.h"
@@ -205,9 +206,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // Saving: what was read is written anew, everything else kept.
+    // The TuneDeck as it was read: nothing changed it since, so the save
+    // finds it in the state agreed to, however its tree is made.
+    STuneDeckSnapshot opened;
+    Check(RecordTuneDeckState(setFolder, opened) == ETuneDeckState::Recorded);
     CLocalSetFolderIO io;
     CTuneDeckSave save(io, setFolder);
-    Check(save.Begin());
+    Check(save.Begin(&opened) == ESaveStep::Done);
     ResourceFileExporter exporter(nullptr,
                                   JoinPath(save.GetBuilding(), wxS("SONGDB.TDD")).ToStdWstring(),
                                   L"BANK", L"TDD", true);
@@ -215,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Fuzzed entries may not write: the save goes on with what it has.
     if (exporter.GetGroupCount() > 0) (void)exporter.Write();
     Check(save.KeepUnread(read));
-    Check(save.Commit());
+    Check(save.Commit() == ESaveStep::Done);
     Check(save.GetLeftBehind().empty());
 
     std::multiset<std::string> saved;

@@ -1,0 +1,138 @@
+#include "app/TuneDeckSnapshot.h"
+
+#include "app/FolderMarks.h"
+
+#include <cerrno>
+#include <tuple>
+
+#include <sys/stat.h>
+#include <sys/vfs.h>
+
+#include <wx/filename.h>
+
+namespace {
+
+// The media whose change times are made up at each mount (FAT keeps
+// none, exFAT none the kernel reads back; a FUSE driver answers what it
+// likes): there the change time tells nothing across a mount.
+constexpr long kFatMagic = 0x4d44;
+constexpr long kExFatMagic = 0x2011BAB0;
+constexpr long kFuseMagic = 0x65735546;
+
+bool ChangeTimesSurviveMounts(const wxString& folder)
+{
+    struct statfs medium {};
+    if (::statfs(ToNativeName(folder).c_str(), &medium) != 0) return false;
+    const long type = static_cast<long>(medium.f_type);
+    return type != kFatMagic && type != kExFatMagic && type != kFuseMagic;
+}
+
+EEntryKind KindOf(const struct stat& status)
+{
+    if (S_ISDIR(status.st_mode)) return EEntryKind::Directory;
+    if (S_ISREG(status.st_mode)) return EEntryKind::RegularFile;
+    if (S_ISLNK(status.st_mode)) return EEntryKind::Link;
+    return EEntryKind::Other;
+}
+
+// What a failed examination means: a member that went between its listing
+// and its examination was changed, not unreadable.
+ETuneDeckState NotRecorded(STuneDeckSnapshot& snapshot)
+{
+    const int reason = errno;
+    snapshot = STuneDeckSnapshot();
+    errno = reason;
+    return reason == ENOENT || reason == ENOTDIR ? ETuneDeckState::Changing
+                                                 : ETuneDeckState::Unknown;
+}
+
+}  // namespace
+
+bool STuneDeckEntry::operator==(const STuneDeckEntry& other) const
+{
+    if (name != other.name || kind != other.kind) return false;
+    if (kind == EEntryKind::Directory) return true;
+    if (std::tie(size, modifiedSeconds, modifiedNanoseconds) !=
+        std::tie(other.size, other.modifiedSeconds, other.modifiedNanoseconds))
+        return false;
+    // A change time recorded on one side only (the medium told apart
+    // differently) is no difference of the TuneDeck.
+    return !changeTimeKept || !other.changeTimeKept ||
+           std::tie(changedSeconds, changedNanoseconds) ==
+               std::tie(other.changedSeconds, other.changedNanoseconds);
+}
+
+bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b)
+{
+    using EState = STuneDeckSnapshot::EState;
+    if (a.state == EState::Unknown || b.state == EState::Unknown || a.state != b.state)
+        return false;
+    if (a.state == EState::None) return true;
+    return a.spelling == b.spelling && a.entries == b.entries && a.marks == b.marks;
+}
+
+ETuneDeckState RecordTuneDeckState(const wxString& setFolder, STuneDeckSnapshot& snapshot)
+{
+    snapshot = STuneDeckSnapshot();
+    wxString tuneDeck;
+    errno = 0;
+    if (!LookUpMember(WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck))
+        return ETuneDeckState::Unknown;
+    return RecordTuneDeckFolder(tuneDeck, snapshot);
+}
+
+ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot& snapshot)
+{
+    snapshot = STuneDeckSnapshot();
+    errno = 0;
+    // A link in the TuneDeck's place is recorded as the link it is.
+    const EEntryKind kind = EntryKind(tuneDeck, false);
+    if (kind == EEntryKind::Unknown) return ETuneDeckState::Unknown;
+    if (kind != EEntryKind::Directory && kind != EEntryKind::Link) {
+        snapshot = STuneDeckSnapshot::None();
+        return ETuneDeckState::Recorded;
+    }
+    STuneDeckSnapshot recorded;
+    recorded.state = STuneDeckSnapshot::EState::Present;
+    recorded.spelling = ToNativeName(wxFileName(WithoutTrailingSeparator(tuneDeck)).GetFullName());
+    const bool changeTimes = ChangeTimesSurviveMounts(tuneDeck);
+    std::vector<wxString> marks;
+    errno = 0;
+    const bool walked =
+        VisitTree(tuneDeck, wxString(), [&](const wxString& relative, const struct stat& status) {
+            STuneDeckEntry entry;
+            entry.kind = KindOf(status);
+            // The folder itself is its spelling.
+            if (relative.empty() && entry.kind == EEntryKind::Directory) return;
+            const wxString name = relative.Mid(1);
+            entry.name = ToNativeName(name);
+            if (entry.kind != EEntryKind::Directory) {
+                entry.size = static_cast<uint64_t>(status.st_size);
+                entry.modifiedSeconds = status.st_mtim.tv_sec;
+                entry.modifiedNanoseconds = status.st_mtim.tv_nsec;
+                entry.changeTimeKept = changeTimes;
+                if (changeTimes) {
+                    entry.changedSeconds = status.st_ctim.tv_sec;
+                    entry.changedNanoseconds = status.st_ctim.tv_nsec;
+                }
+            }
+            if (entry.kind == EEntryKind::RegularFile && name.find('/') == wxString::npos &&
+                IsMarkName(name))
+                marks.push_back(name);
+            recorded.entries.push_back(std::move(entry));
+        });
+    if (!walked) return NotRecorded(snapshot);
+    for (const wxString& name : marks) {
+        std::string bytes;
+        errno = 0;
+        const EMarkFile read = ReadMarkBytes(JoinPath(tuneDeck, name), bytes);
+        if (read == EMarkFile::Unknown) return NotRecorded(snapshot);
+        if (read == EMarkFile::Absent) {
+            errno = ENOENT;
+            return NotRecorded(snapshot);
+        }
+        recorded.marks += ToNativeName(name) + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
+    }
+    snapshot = std::move(recorded);
+    return ETuneDeckState::Recorded;
+}

@@ -1,0 +1,74 @@
+// What the TuneDeck folder of a ".SET" folder holds, as a save compares it
+// with what the user agreed to replace: recorded when the book was read
+// (or saved), when the user was asked about a destination, and by the save
+// itself under the lock of the SET, for the TuneDeck it pins.
+//
+// A snapshot holds what a change of the TuneDeck alters: the spelling of
+// its folder in the SET; for every entry below it, its relative name and
+// kind and, for what is no folder, its size and modification time; the
+// bytes of the marks at its top (they name the save that wrote it, so two
+// saves within one tick of a coarse clock still differ); and each entry's
+// change time only where the medium keeps it across mounts. It never holds
+// inode or device numbers: FAT and exFAT (the kernel numbers their inodes in
+// memory) and FUSE hand them out anew at each mount and after the kernel
+// forgets an inode, so a stick mounted again would look changed. Which
+// folder a save moves aside is told by the descriptor it holds open
+// (TuneDeckSave.h), within one mount.
+#pragma once
+
+#include "app/SetFolderIO.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+// One entry of a TuneDeck folder.
+struct STuneDeckEntry {
+    std::string name;  // relative to the TuneDeck folder, "/" between parts
+    EEntryKind kind = EEntryKind::Other;
+    // Size and modification time: not for a folder (its entries are
+    // recorded themselves).
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    // The change time, only where the medium keeps it across mounts.
+    bool changeTimeKept = false;
+    int64_t changedSeconds = 0;
+    long changedNanoseconds = 0;
+    bool operator==(const STuneDeckEntry& other) const;
+    bool operator!=(const STuneDeckEntry& other) const { return !(*this == other); }
+};
+
+struct STuneDeckSnapshot {
+    // Not recorded (it could not be examined, or changed while it was);
+    // the SET has no TuneDeck folder; it has one.
+    enum class EState { Unknown, None, Present };
+    EState state = EState::Unknown;
+    std::string spelling;                 // the TuneDeck folder's name in the SET
+    std::vector<STuneDeckEntry> entries;  // below it, in name order
+    std::string marks;                    // the marks at its top: name, bytes, ...
+
+    static STuneDeckSnapshot None()
+    {
+        STuneDeckSnapshot none;
+        none.state = EState::None;
+        return none;
+    }
+};
+
+// Whether two snapshots show the same TuneDeck: both without one, or both
+// with one of the same spelling, entries and marks. A snapshot that was not
+// recorded is the same as no other, itself included: nothing is replaced
+// on the strength of it.
+bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b);
+
+// How recording a TuneDeck ended: recorded; the TuneDeck changed while it
+// was recorded (a member went between its listing and its examination,
+// which is no failure to read the SET); or it could not be examined (errno
+// at the reason). Only Recorded leaves a snapshot that is not Unknown.
+enum class ETuneDeckState { Recorded, Changing, Unknown };
+ETuneDeckState RecordTuneDeckState(const wxString& setFolder, STuneDeckSnapshot& snapshot);
+// The same, for the TuneDeck folder tuneDeck of a SET (empty: none).
+ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot& snapshot);
