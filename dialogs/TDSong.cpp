@@ -776,9 +776,9 @@ void frmTDSong::FitHeightToRows()
 {
     // The rows shown depend on the target and on the loaded entry type:
     // the client height is always that of the rows shown, and only the
-    // width stays the user's. Rows taller than the screen's work area
-    // scroll: the client is then as tall as fits, and the user may make it
-    // taller up to all the rows.
+    // width stays the user's. Rows taller or wider than the screen's work
+    // area scroll: the client is then as large as fits, and the user may
+    // make it taller up to all the rows.
     SizeUnitColumns();
     AlignLinkRows();
     mainSizer->Layout();
@@ -790,9 +790,13 @@ void frmTDSong::FitHeightToRows()
     const wxSize frame = GetSize() - GetClientSize();
     const bool framed = IsShown() && (shownFrame == wxDefaultSize || frame == shownFrame);
     const bool frameKnown = frame != wxSize(0, 0) || shownFrame == wxDefaultSize;
-    allRowsHeight = FitRowsToWorkArea(this, rowsWindow, frameKnown ? frame : shownFrame);
+    const wxSize fitFrame = frameKnown ? frame : shownFrame;
+    allRowsHeight = FitRowsToWorkArea(this, rowsWindow, fitFrame);
     const wxSize minimum = GetSizer()->GetMinSize();
-    const int width = std::max(GetClientSize().GetWidth(), minimum.GetWidth());
+    // The user's width, as far as the work area has room for it.
+    const int width =
+        std::max(std::min(GetClientSize().GetWidth(), RoomInsideFrame(this, fitFrame).x),
+                 minimum.GetWidth());
     SetMinClientSize(wxDefaultSize);
     SetMaxClientSize(wxDefaultSize);
     SetMinClientSize(minimum);
