@@ -1799,3 +1799,108 @@ TEST_F(EntryDialogTest, BrowsedFileShowsItsUnitAsReopeningDoes)
         EXPECT_EQ(Text(row.pathId), row.path);
     }
 }
+
+namespace {
+
+// Whether the window and every window between it and the dialog are shown.
+bool ShownIn(wxWindow* window, wxWindow* dialog)
+{
+    for (wxWindow* w = window; w && w != dialog; w = w->GetParent())
+        if (!w->IsShown()) return false;
+    return true;
+}
+
+// What the dialog shows of every field: each shown text, combo and
+// checkbox by identifier, with its value and whether it takes input.
+std::vector<std::string> ShownFields(wxWindow* dialog)
+{
+    std::vector<std::string> out;
+    const std::function<void(wxWindow*)> walk = [&](wxWindow* parent) {
+        for (wxWindow* child : parent->GetChildren()) {
+            if (!ShownIn(child, dialog)) continue;
+            wxString value;
+            if (auto* combo = dynamic_cast<wxComboBox*>(child))
+                value = combo->GetValue();
+            else if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+                value = text->GetValue();
+            else if (auto* check = dynamic_cast<wxCheckBox*>(child))
+                value = check->GetValue() ? "ticked" : "clear";
+            else {
+                walk(child);
+                continue;
+            }
+            out.push_back(std::to_string(child->GetId()) + " \"" + value.ToStdString() + "\"" +
+                          (child->IsEnabled() ? "" : " (disabled)"));
+        }
+    };
+    walk(dialog);
+    return out;
+}
+
+// Chooses an item of a read-only combo as the user does.
+void ChooseItem(wxWindow* dialog, int id, int item)
+{
+    auto* combo = dynamic_cast<wxComboBox*>(dialog->FindWindow(id));
+    ASSERT_NE(combo, nullptr) << id;
+    ASSERT_TRUE(combo->IsEnabled()) << id;
+    combo->SetSelection(item);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, id);
+    chosen.SetEventObject(combo);
+    chosen.SetInt(item);
+    combo->GetEventHandler()->ProcessEvent(chosen);
+}
+
+}  // namespace
+
+// A new entry keeps what its dialog showed: New Entry of each type, OK at
+// once or after choosing "Off" where the dialog offers it, gives an entry
+// that the dialog, opened on it, shows exactly as it showed the new one.
+TEST_F(EntryDialogTest, NewEntryKeepsWhatItsDialogShowed)
+{
+    struct SRow {
+        const char* name;
+        ESongType type;
+        std::vector<std::pair<int, int>> choices;  // combo, item
+    };
+    const SRow rows[] = {
+        {"MIDI, as shown", kSongMidi, {}},
+        {"MP3, as shown", kSongMp3, {}},
+        {"Style, as shown", kSongStyle, {}},
+        {"MIDI, memory Off", kSongMidi, {{ID_MEMORY_COMBO, 1}}},
+        {"MP3, memory Off", kSongMp3, {{ID_MEMORY_COMBO, 1}}},
+        {"Style, synchro and memory Off",
+         kSongStyle,
+         {{ID_SYNCHRO_START_COMBO, 1}, {ID_SYNCHRO_STOP_COMBO, 1}, {ID_MEMORY_COMBO, 1}}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> shown;
+        wxString name;
+        ModalAction open(dialog, [&] {
+            for (const auto& [id, item] : row.choices) ChooseItem(dialog, id, item);
+            shown = ShownFields(dialog);
+            name = Text(ID_NAME_TEXT);
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(dialog->FindWindow(wxID_OK));
+            dialog->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+        });
+        frame->NewSong(row.type);
+        ASSERT_EQ(open.Runs(), 1);
+        CTDSongsStore* store = frame->GetSongsStore();
+        const SongPtr stored = store->GetAt(store->FindByName(Ucs2FromWx(name)));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->GetType(), row.type);
+        // The synchro switches of a style entry hold the choice, and the
+        // book shows it; the other types have none.
+        const bool style = row.type == kSongStyle;
+        const std::wstring synchro = style && !row.choices.empty() ? L"off"
+                                     : style                       ? L"unchanged"
+                                                                   : L"n/a";
+        EXPECT_EQ(stored->GetSynchroStartText(), synchro);
+        EXPECT_EQ(stored->GetSynchroStopText(), synchro);
+        EXPECT_EQ(stored->GetMemoryText(), row.choices.empty() ? L"unchanged" : L"off");
+        const ISongDialog::Songs one{stored};
+        dialog->SetSongs(&one);
+        EXPECT_EQ(ShownFields(dialog), shown);
+    }
+}
