@@ -1904,3 +1904,81 @@ TEST_F(EntryDialogTest, NewEntryKeepsWhatItsDialogShowed)
         EXPECT_EQ(ShownFields(dialog), shown);
     }
 }
+
+// Every command of the dialog without the mouse, as real keys: the tools,
+// which the keyboard's focus does not reach, by the keys their tool tips
+// name, and the selection number's buttons by Space once focused.
+TEST_F(EntryDialogTest, EveryCommandHasAKey)
+{
+    frame->Add(L"Source", kSongMidi, 1);
+    SongPtr entry = frame->Add(L"Alpha", kSongMidi, 2);
+    frame->Add(L"Beta", kSongMidi, 3);
+    const ISongDialog::Songs midi{entry};
+    int sources = 0;
+    SetSourceChooserHandler([&](const SSourceChooserRequest&, int&, int&) {
+        ++sources;
+        return wxID_CANCEL;
+    });
+    int files = 0;
+    SetFileChooserHandler([&](const SFileChooserRequest&, wxArrayString&) {
+        ++files;
+        return wxID_CANCEL;
+    });
+    int next = 0;
+    int previous = 0;
+    frame->Bind(EVT_NEXT_SONG, [&](wxCommandEvent&) { ++next; });
+    frame->Bind(EVT_PREV_SONG, [&](wxCommandEvent&) { ++previous; });
+    MessageBoxScript boxes({wxOK});
+    struct SRow {
+        const char* name;
+        int key;
+        int modifiers;
+        std::function<bool()> done;
+    };
+    const SRow rows[] = {
+        {"copy all keyboard sets, Ctrl+K", 'k', wxMOD_CONTROL, [&] { return sources == 1; }},
+        {"copy keyboard set 3, Ctrl+3", '3', wxMOD_CONTROL, [&] { return sources == 2; }},
+        {"browse resource file, Ctrl+O", 'o', wxMOD_CONTROL, [&] { return files == 1; }},
+        {"browse txt file, Ctrl+T", 't', wxMOD_CONTROL, [&] { return files == 2; }},
+        {"read tags, F5", WXK_F5, wxMOD_NONE, [&] { return boxes.Asked().size() == 1; }},
+        {"next entry, Alt+Right", WXK_RIGHT, wxMOD_ALT, [&] { return next == 1; }},
+        {"previous entry, Alt+Left", WXK_LEFT, wxMOD_ALT, [&] { return previous == 1; }},
+    };
+    dialog->SetSongs(&midi);
+    dialog->EnablePrevious(true);
+    dialog->EnableNext(true);
+    ModalAction open(
+        dialog,
+        [&] {
+            EXPECT_TRUE(ShownWhole(dialog));
+            for (const SRow& row : rows) {
+                SCOPED_TRACE(row.name);
+                EXPECT_TRUE(FocusedOnScreen(dialog->FindWindow(ID_ARTIST_COMBO)));
+                PressKey(row.key, row.modifiers);
+                EXPECT_TRUE(PumpUntil(row.done, kWindowManagerMs));
+                EXPECT_TRUE(dialog->IsModal());
+            }
+            // "+" from 2 skips the taken 3; "-" comes back to the entry's own.
+            const std::pair<int, const char*> presses[] = {{ID_SELNR_UP, "4"},
+                                                           {ID_SELNR_DOWN, "2"}};
+            for (const auto& [button, shown] : presses) {
+                SCOPED_TRACE(button);
+                EXPECT_TRUE(FocusedOnScreen(dialog->FindWindow(button)));
+                PressKey(WXK_SPACE);
+                EXPECT_TRUE(PumpUntil([&] { return Text(ID_SELNR_TEXT) == shown; }, 2000))
+                    << Text(ID_SELNR_TEXT);
+            }
+            dialog->EndModal(wxID_CANCEL);
+        },
+        60000);
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(open.Runs(), 1);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message, "File not found.");
+    // The tool tips name the keys.
+    EXPECT_EQ(Find<wxToolBar>(dialog, ID_QSP_ALL_TOOLBAR)->GetToolShortHelp(ID_QSP_COPY_ALL),
+              "Copy from another Song (Ctrl+K)");
+    EXPECT_EQ(Find<wxToolBar>(dialog, ID_STEP_TOOLBAR)->GetToolShortHelp(ID_NEXT_SONG),
+              "Next Song (Alt+Right)");
+    SetFileChooserHandler(nullptr);
+}
