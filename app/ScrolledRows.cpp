@@ -13,6 +13,7 @@ namespace {
 constexpr int kScrollStep = 10;
 // A cut rows window still shows this much of its rows.
 constexpr int kLeastRowsHeight = 60;
+constexpr int kLeastRowsWidth = 120;
 
 }  // namespace
 
@@ -47,13 +48,14 @@ namespace {
 // than its rectangle says.
 int FrameRounding(const wxWindow* window) { return window->GetContentScaleFactor() > 1 ? 1 : 0; }
 
-// The client height the work area leaves below a frame of the given size.
-int RoomBelowFrame(const wxTopLevelWindow* dialog, const wxSize& frame)
-{
-    return WorkAreaOf(dialog).height - std::max(frame.y, 0) - FrameRounding(dialog);
-}
-
 }  // namespace
+
+wxSize RoomInsideFrame(const wxTopLevelWindow* dialog, const wxSize& frame)
+{
+    const wxRect area = WorkAreaOf(dialog);
+    return wxSize(area.width - std::max(frame.x, 0) - FrameRounding(dialog),
+                  area.height - std::max(frame.y, 0) - FrameRounding(dialog));
+}
 
 int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wxSize& frame)
 {
@@ -64,22 +66,36 @@ int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wx
     const wxSize all = panel->GetSizer()->GetMinSize();
     panel->SetMinSize(all);
     // The dialog's client with every row shown: the rows at their full
-    // height and the parts outside the rows window.
+    // size and the parts outside the rows window (above and below it; the
+    // rows window spans the client's width).
     rows->SetMinSize(all);
     const int whole = dialog->GetSizer()->GetMinSize().y;
-    const int excess = whole - RoomBelowFrame(dialog, frame);
-    if (excess <= 0) {
-        rows->SetScrollRate(0, 0);
-        rows->Scroll(0, 0);
-    } else {
-        const int bar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, rows), 0);
-        rows->SetMinSize(
-            wxSize(all.x + bar, std::max(all.y - excess, std::min(all.y, kLeastRowsHeight))));
-        rows->SetScrollRate(0, kScrollStep);
+    const int outside = whole - all.y;
+    const wxSize room = RoomInsideFrame(dialog, frame);
+    const int vbar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, rows), 0);
+    const int hbar = std::max(wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, rows), 0);
+    // Rows too wide for the work area scroll sideways, rows too tall
+    // scroll up and down; each scroll bar takes room from the other way.
+    bool wide = false;
+    bool tall = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        wide = all.x + (tall ? vbar : 0) > room.x;
+        tall = outside + all.y + (wide ? hbar : 0) > room.y;
     }
+    wxSize size(all.x + (tall ? vbar : 0), all.y + (wide ? hbar : 0));
+    if (wide) size.x = std::max(room.x, std::min(size.x, kLeastRowsWidth));
+    if (tall) size.y = std::max(room.y - outside, std::min(size.y, kLeastRowsHeight));
+    rows->SetMinSize(size);
+    rows->SetScrollRate(wide ? kScrollStep : 0, tall ? kScrollStep : 0);
+    // The toolkit shows a scroll bar across the rows only when told to.
+    rows->ShowScrollbars(wide ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
+    // A way the rows no longer scroll starts at their beginning.
+    rows->Scroll(wide ? -1 : 0, tall ? -1 : 0);
     rows->FitInside();
     rows->InvalidateBestSize();
-    return whole;
+    // With a scroll bar below the rows, showing all of them takes its
+    // height too.
+    return whole + (wide ? hbar : 0);
 }
 
 void ScrollRowsToShow(wxScrolledWindow* rows, const wxWindow* first, const wxWindow* last)
@@ -147,10 +163,10 @@ public:
         dialog->SetMinClientSize(wxDefaultSize);
         dialog->SetMinClientSize(least);
         wxSize client = dialog->GetClientSize();
-        const int room = RoomBelowFrame(dialog, frame);
-        // Taller than the screen allows (fitted before the frame was known,
-        // or moved from a larger screen): as tall as fits.
-        if (client.y > room) client.y = std::max(room, least.y);
+        const wxSize room = RoomInsideFrame(dialog, frame);
+        // Larger than the screen allows (fitted before the frame was known,
+        // or moved from a larger screen): as large as fits.
+        client.DecTo(room);
         client.IncTo(least);
         if (client != dialog->GetClientSize()) dialog->SetClientSize(client);
         dialog->Layout();

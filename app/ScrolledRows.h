@@ -1,8 +1,8 @@
 // Dialogs that fit the screen's work area at any scale. A dialog keeps its
 // rows in a scrolled window above its buttons: while the whole dialog fits
-// the work area of its display the rows window is as tall as its rows;
-// when it would be taller, the rows window is cut to the height that fits
-// and its rows scroll, so that the buttons below stay on the screen.
+// the work area of its display the rows window is as large as its rows;
+// when it would be taller or wider, the rows window is cut to the size that
+// fits and its rows scroll, so that the buttons below stay on the screen.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -13,9 +13,8 @@ class wxTopLevelWindow;
 
 // The window that holds a dialog's rows, named kRowsWindowName, and the
 // panel inside it that the rows are children of (give the panel a sizer).
-// The window scrolls the panel vertically, and only when
-// FitRowsToWorkArea cuts it; the rows, some of them hidden at times, move
-// with the panel.
+// The window scrolls the panel, each way only when FitRowsToWorkArea cuts
+// it that way; the rows, some of them hidden at times, move with the panel.
 extern const char* const kRowsWindowName;
 wxPanel* CreateScrolledRows(wxWindow* parent, wxScrolledWindow*& window);
 
@@ -23,10 +22,14 @@ wxPanel* CreateScrolledRows(wxWindow* parent, wxScrolledWindow*& window);
 // on, or of the first display.
 wxRect WorkAreaOf(const wxWindow* window);
 
+// The client size that the work area leaves inside a frame of the given
+// size (the window manager's border and title).
+wxSize RoomInsideFrame(const wxTopLevelWindow* dialog, const wxSize& frame);
+
 // Sets the rows window's smallest size: all of its panel's rows, or, when
-// the dialog's client would then not fit the work area below a frame of the
-// given size (the window manager's border and title), as many as fit, with a
-// scroll bar. Returns the client height that shows all the rows.
+// the dialog's client would then not fit the work area inside a frame of
+// the given size, as much of them as fits, with a scroll bar each way the
+// rows do not fit. Returns the client height that shows all the rows.
 int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wxSize& frame);
 
 // For a dialog that has no fitting of its own: fits the rows (above) and

@@ -47,13 +47,14 @@ wxWindow* RowsWindowOf(wxWindow* list)
 
 int SelectedCount(const wxListCtrl* list) { return list ? list->GetSelectedItemCount() : 0; }
 
-// The label of "Export Current List": it names the one selected list.
+// The label of "Export Current List": it names the one selected list, and
+// keeps the item's mnemonic (Alt+F, X) whatever it reads.
 wxString ExportListLabel(const wxListCtrl* lists)
 {
-    if (SelectedCount(lists) != 1) return wxS("Export Current List\tCtrl+Shift+E");
+    if (SelectedCount(lists) != 1) return wxS("E&xport Current List\tCtrl+Shift+E");
     const long row = lists->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     // A name's "&" is text, not the mark of a mnemonic.
-    return wxS("Export List '") + wxControl::EscapeMnemonics(lists->GetItemText(row)) +
+    return wxS("E&xport List '") + wxControl::EscapeMnemonics(lists->GetItemText(row)) +
            wxS("'\tCtrl+Shift+E");
 }
 
@@ -129,6 +130,17 @@ void frmTDEdit::ShowPopupMenu(wxWindow* list, const wxPoint& screenPoint, wxMenu
             if (onRow) control->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         }
         listPoint = control->ScreenToClient(screenPoint);
+    } else {
+        // From the keyboard (the menu key, Shift+F10): at the row the keys
+        // work on, the focused one, else the first selected one, scrolled
+        // into view; at its bottom edge, so that the menu leaves it readable.
+        long row = control->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        if (row == -1) row = control->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        wxRect rect;
+        if (row != -1) {
+            control->EnsureVisible(row);
+            if (control->GetItemRect(row, rect)) listPoint = wxPoint(rect.x + 4, rect.GetBottom());
+        }
     }
     popupList = control;
     popupRows.clear();

@@ -423,12 +423,14 @@ void CSynchroStEditor::Get(const SongPtr& entry)
         entry->SetSynchroStop(static_cast<uint8_t>(Selection(c.stop)));
 }
 
-void CSynchroStEditor::SetNew(ESongType, CBank*)
+void CSynchroStEditor::SetNew(ESongType type, CBank*)
 {
     ShowCheck(c.startCheck, false);
     ShowCheck(c.stopCheck, false);
-    c.start->Enable(true);
-    c.stop->Enable(true);
+    // Only a style has synchro switches (the other types show "n/a" for
+    // them): a new entry offers them as the entry, once stored, shows them.
+    c.start->Enable(type == kSongStyle);
+    c.stop->Enable(type == kSongStyle);
     Clear();
 }
 
@@ -558,6 +560,7 @@ CQSPEditor::CQSPEditor(const SControls& controls) : c(controls)
 
 void CQSPEditor::SetTo(const SongVector& entries)
 {
+    newEntry = false;
     Clear();
     if (entries.empty() || !entries[0]) return;
     const SongPtr& first = entries[0];
@@ -604,7 +607,10 @@ void CQSPEditor::Get(const SongPtr& entry)
         // A name left as loaded is written only when it stands exactly for
         // the stored one; after a copy the shown name is the source's.
         const bool unchanged = text == loaded[n] && !sources[n];
-        if (!text.empty() && !(unchanged && !exact[n]))
+        // An empty name leaves the stored one, except in a new entry, whose
+        // names are the ones its dialog showed (a copy keeps the source's).
+        const bool written = !text.empty() || (newEntry && !sources[n]);
+        if (written && !(unchanged && !exact[n]))
             (void)entry->SetQSPName(n, text);  // the fields show only for a song with a performance
     }
 }
@@ -618,6 +624,7 @@ std::vector<CQSPEditor::SRefusedCopy> CQSPEditor::TakeRefusedCopies()
 
 void CQSPEditor::SetNew(ESongType, CBank*)
 {
+    newEntry = true;
     for (int n = 0; n < 4; ++n) {
         c.checks[n]->Hide();
         c.checks[n]->SetValue(true);

@@ -260,6 +260,8 @@ private:
     int sourceIndexes[4] = {-1, -1, -1, -1};
     std::wstring loaded[4];
     bool exact[4] = {true, true, true, true};
+    // A new entry: every name is written as shown, an empty one too.
+    bool newEntry = false;
     wxColour highlight;
     wxColour normal;
 };

@@ -85,6 +85,36 @@ wxEND_EVENT_TABLE()
 namespace {
 
 const wchar_t* const kSwitchItems[] = {L"Unchanged", L"Off", L"On"};
+
+// The keys of the tools, which the keyboard's focus does not reach: none
+// that a text or a combo takes for itself.
+struct SToolKey {
+    int tool;
+    int flags;
+    int key;
+    const char* name;  // as the tool tip names it
+};
+const SToolKey kToolKeys[] = {
+    {ID_PREV_SONG, wxACCEL_ALT, WXK_LEFT, "Alt+Left"},
+    {ID_NEXT_SONG, wxACCEL_ALT, WXK_RIGHT, "Alt+Right"},
+    {ID_QSP_COPY_ALL, wxACCEL_CTRL, 'K', "Ctrl+K"},
+    {ID_QSP1_COPY, wxACCEL_CTRL, '1', "Ctrl+1"},
+    {ID_QSP2_COPY, wxACCEL_CTRL, '2', "Ctrl+2"},
+    {ID_QSP3_COPY, wxACCEL_CTRL, '3', "Ctrl+3"},
+    {ID_QSP4_COPY, wxACCEL_CTRL, '4', "Ctrl+4"},
+    {ID_SET_BROWSE, wxACCEL_CTRL, 'D', "Ctrl+D"},
+    {ID_READ_TAGS, wxACCEL_NORMAL, WXK_F5, "F5"},
+    {ID_RES_BROWSE, wxACCEL_CTRL, 'O', "Ctrl+O"},
+    {ID_TXT_BROWSE, wxACCEL_CTRL, 'T', "Ctrl+T"},
+};
+
+// A tool's tip followed by its key.
+wxString TipWithKey(const wxString& tip, int tool)
+{
+    for (const SToolKey& key : kToolKeys)
+        if (key.tool == tool) return tip + wxS(" (") + key.name + wxS(")");
+    return tip;
+}
 // How often the mount table is looked at, in place of the system's media
 // notifications.
 constexpr int kMediaPollMs = 2000;
@@ -141,7 +171,7 @@ wxToolBar* ToolBar(wxWindow* parent, wxWindowID id, bool border)
 void AddTool(wxToolBar* bar, int id, const wxString& picture, const wxString& tip)
 {
     bar->AddTool(id, wxEmptyString, frmTDSong::GetToolBitmap(picture), wxNullBitmap, wxITEM_NORMAL,
-                 tip, wxEmptyString);
+                 TipWithKey(tip, id), wxEmptyString);
 }
 
 wxArrayString Items(const wchar_t* const* items, size_t count)
@@ -287,9 +317,12 @@ bool frmTDSong::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     for (wxSplitterWindow* splitter :
          {static_cast<wxSplitterWindow*>(FindWindow(ID_SET_SPLITTER)), resSplitter, txtSplitter})
         if (splitter) splitter->SetSashPosition(100, true);
-    wxAcceleratorEntry entries[1];
-    entries[0].Set(wxACCEL_NORMAL, WXK_RETURN, wxID_OK);
-    SetAcceleratorTable(wxAcceleratorTable(1, entries));
+    // Return is OK; the tools, which the keyboard's focus never reaches,
+    // have keys of their own (their tool tips name them).
+    std::vector<wxAcceleratorEntry> entries{{wxACCEL_NORMAL, WXK_RETURN, wxID_OK}};
+    for (const SToolKey& key : kToolKeys) entries.emplace_back(key.flags, key.key, key.tool);
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+    for (const SToolKey& key : kToolKeys) Bind(wxEVT_MENU, &frmTDSong::OnToolKey, this, key.tool);
     // The accelerator sends a menu command; the dialog's OK handling
     // answers buttons, so the command is passed on as the OK button's.
     Bind(
@@ -607,11 +640,11 @@ void frmTDSong::CreateBottomRow()
     stepTools->SetMargins(2, 2);
     stepTools->SetToolBitmapSize(wxSize(16, 16));
     stepTools->AddTool(ID_PREV_SONG, wxEmptyString, GetToolBitmap(wxS("res/GoRtlHS.png")),
-                       GetToolBitmap(wxS("res/GoRtlHS_disabled.png")), wxITEM_NORMAL, wxEmptyString,
-                       wxEmptyString);
+                       GetToolBitmap(wxS("res/GoRtlHS_disabled.png")), wxITEM_NORMAL,
+                       TipWithKey(_("Previous Song"), ID_PREV_SONG), wxEmptyString);
     stepTools->AddTool(ID_NEXT_SONG, wxEmptyString, GetToolBitmap(wxS("res/GoLtrHS.png")),
-                       GetToolBitmap(wxS("res/GoLtrHS_disabled.png")), wxITEM_NORMAL, wxEmptyString,
-                       wxEmptyString);
+                       GetToolBitmap(wxS("res/GoLtrHS_disabled.png")), wxITEM_NORMAL,
+                       TipWithKey(_("Next Song"), ID_NEXT_SONG), wxEmptyString);
     stepTools->Realize();
     bottom->Add(stepTools, 0, wxALIGN_CENTER_VERTICAL);
     bottom->Add(5, 1, 1);
@@ -631,6 +664,8 @@ void frmTDSong::BindSelectionNumber()
     selNrText->Bind(wxEVT_CHAR, &frmTDSong::OnSelNrChar, this);
     selNrUp->Bind(wxEVT_LEFT_DOWN, &frmTDSong::OnSelNrUpMouseDown, this);
     selNrUp->Bind(wxEVT_LEFT_UP, &frmTDSong::OnSelNrUpMouseUp, this);
+    selNrDown->Bind(wxEVT_BUTTON, &frmTDSong::OnSelNrButton, this);
+    selNrUp->Bind(wxEVT_BUTTON, &frmTDSong::OnSelNrButton, this);
 }
 
 void frmTDSong::CreateEditors()
@@ -776,9 +811,9 @@ void frmTDSong::FitHeightToRows()
 {
     // The rows shown depend on the target and on the loaded entry type:
     // the client height is always that of the rows shown, and only the
-    // width stays the user's. Rows taller than the screen's work area
-    // scroll: the client is then as tall as fits, and the user may make it
-    // taller up to all the rows.
+    // width stays the user's. Rows taller or wider than the screen's work
+    // area scroll: the client is then as large as fits, and the user may
+    // make it taller up to all the rows.
     SizeUnitColumns();
     AlignLinkRows();
     mainSizer->Layout();
@@ -790,9 +825,13 @@ void frmTDSong::FitHeightToRows()
     const wxSize frame = GetSize() - GetClientSize();
     const bool framed = IsShown() && (shownFrame == wxDefaultSize || frame == shownFrame);
     const bool frameKnown = frame != wxSize(0, 0) || shownFrame == wxDefaultSize;
-    allRowsHeight = FitRowsToWorkArea(this, rowsWindow, frameKnown ? frame : shownFrame);
+    const wxSize fitFrame = frameKnown ? frame : shownFrame;
+    allRowsHeight = FitRowsToWorkArea(this, rowsWindow, fitFrame);
     const wxSize minimum = GetSizer()->GetMinSize();
-    const int width = std::max(GetClientSize().GetWidth(), minimum.GetWidth());
+    // The user's width, as far as the work area has room for it.
+    const int width =
+        std::max(std::min(GetClientSize().GetWidth(), RoomInsideFrame(this, fitFrame).x),
+                 minimum.GetWidth());
     SetMinClientSize(wxDefaultSize);
     SetMaxClientSize(wxDefaultSize);
     SetMinClientSize(minimum);
@@ -1225,6 +1264,7 @@ void frmTDSong::OnGenreTextUpdated(wxCommandEvent& event)
 
 void frmTDSong::OnSelNrDownMouseDown(wxMouseEvent& event)
 {
+    mouseStepping = true;
     if (selNrEditor && selNrDown->IsEnabled()) {
         selNrEditor->StepDown();
         downDelayTimer.StartOnce(GetTimerInterval(ETimerInterval::RepeatFirstDelay));
@@ -1234,6 +1274,8 @@ void frmTDSong::OnSelNrDownMouseDown(wxMouseEvent& event)
 
 void frmTDSong::OnSelNrDownMouseUp(wxMouseEvent& event)
 {
+    // The click that the release makes comes before this.
+    CallAfter([this] { mouseStepping = false; });
     downDelayTimer.Stop();
     downRepeatTimer.Stop();
     event.Skip();
@@ -1241,6 +1283,7 @@ void frmTDSong::OnSelNrDownMouseUp(wxMouseEvent& event)
 
 void frmTDSong::OnSelNrUpMouseDown(wxMouseEvent& event)
 {
+    mouseStepping = true;
     if (selNrEditor && selNrUp->IsEnabled()) {
         selNrEditor->StepUp();
         upDelayTimer.StartOnce(GetTimerInterval(ETimerInterval::RepeatFirstDelay));
@@ -1250,6 +1293,8 @@ void frmTDSong::OnSelNrUpMouseDown(wxMouseEvent& event)
 
 void frmTDSong::OnSelNrUpMouseUp(wxMouseEvent& event)
 {
+    // The click that the release makes comes before this.
+    CallAfter([this] { mouseStepping = false; });
     upDelayTimer.Stop();
     upRepeatTimer.Stop();
     event.Skip();
@@ -1277,6 +1322,35 @@ void frmTDSong::OnSelNrUpDelayTimer(wxTimerEvent&)
 void frmTDSong::OnSelNrUpRepeatTimer(wxTimerEvent&)
 {
     if (selNrEditor) selNrEditor->StepUp();
+}
+
+void frmTDSong::OnSelNrButton(wxCommandEvent& event)
+{
+    // A press of the mouse has stepped already; the keyboard's press
+    // (Space on the focused button) steps here, once per press.
+    if (mouseStepping || !selNrEditor) return;
+    if (event.GetId() == ID_SELNR_UP)
+        selNrEditor->StepUp();
+    else
+        selNrEditor->StepDown();
+}
+
+void frmTDSong::OnToolKey(wxCommandEvent& event)
+{
+    // The tools' own commands have the same type as the keys'; a key's
+    // comes from the dialog's table. It does what a click does where the
+    // tool can be clicked: shown and enabled.
+    if (event.GetEventObject() != this) {
+        event.Skip();
+        return;
+    }
+    wxToolBar* bar = nullptr;
+    for (wxToolBar* tools :
+         {stepTools, setTools, resTools, txtTools, qspTools[0], qspTools[1], qspTools[2],
+          qspTools[3], dynamic_cast<wxToolBar*>(FindWindow(ID_QSP_ALL_TOOLBAR))})
+        if (tools && tools->FindById(event.GetId())) bar = tools;
+    if (bar && bar->IsShownOnScreen() && bar->IsEnabled() && bar->GetToolEnabled(event.GetId()))
+        event.Skip();
 }
 
 void frmTDSong::OnSelNrChar(wxKeyEvent& event)

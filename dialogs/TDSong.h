@@ -309,6 +309,8 @@ private:
     void OnSelNrUpMouseDown(wxMouseEvent& event);
     void OnSelNrUpMouseUp(wxMouseEvent& event);
     void OnSelNrChar(wxKeyEvent& event);
+    void OnSelNrButton(wxCommandEvent& event);
+    void OnToolKey(wxCommandEvent& event);
 
     // Controls and sizers.
     // The rows (all but the bottom row), in a window that scrolls them when
@@ -415,7 +417,8 @@ private:
     wxTimer mediaPollTimer;
     std::vector<TDFields::SDrive> polledDrives;
     int driveRefills = 0;
-    int unitSash = 0;  // the sash position the unit columns last needed
+    int unitSash = 0;            // the sash position the unit columns last needed
+    bool mouseStepping = false;  // a selection-number button held by the mouse
     bool limitsPending = false;
     int allRowsHeight = 0;              // the client height that shows every row
     wxSize shownFrame = wxDefaultSize;  // the window manager's, when last shown

@@ -489,9 +489,9 @@ TEST_F(CommandsTest, ExportCurrentListItemNamesTheSelectedList)
         const char* shown;  // as the menu shows it
     };
     const Row rows[] = {
-        {L"Evening", "Export List 'Evening'\tCtrl+Shift+E", "Export List 'Evening'"},
-        {L"Rock & Roll", "Export List 'Rock && Roll'\tCtrl+Shift+E", "Export List 'Rock & Roll'"},
-        {L"&&", "Export List '&&&&'\tCtrl+Shift+E", "Export List '&&'"},
+        {L"Evening", "E&xport List 'Evening'\tCtrl+Shift+E", "Export List 'Evening'"},
+        {L"Rock & Roll", "E&xport List 'Rock && Roll'\tCtrl+Shift+E", "Export List 'Rock & Roll'"},
+        {L"&&", "E&xport List '&&&&'\tCtrl+Shift+E", "Export List '&&'"},
     };
     for (const Row& row : rows) frame->AddList(row.name);
     for (size_t index = 0; index < std::size(rows); ++index) {
@@ -509,7 +509,7 @@ TEST_F(CommandsTest, ExportCurrentListItemNamesTheSelectedList)
         SelectOnly(frame->GetListsList(), {});
         state = UpdateState(frame, ID_MENU_EXPORT_CURRENT_LIST);
         EXPECT_FALSE(state.enabled);
-        EXPECT_EQ(state.text, "Export Current List\tCtrl+Shift+E");
+        EXPECT_EQ(state.text, "E&xport Current List\tCtrl+Shift+E");
     }
 }
 

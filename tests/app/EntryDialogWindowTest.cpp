@@ -1799,3 +1799,186 @@ TEST_F(EntryDialogTest, BrowsedFileShowsItsUnitAsReopeningDoes)
         EXPECT_EQ(Text(row.pathId), row.path);
     }
 }
+
+namespace {
+
+// Whether the window and every window between it and the dialog are shown.
+bool ShownIn(wxWindow* window, wxWindow* dialog)
+{
+    for (wxWindow* w = window; w && w != dialog; w = w->GetParent())
+        if (!w->IsShown()) return false;
+    return true;
+}
+
+// What the dialog shows of every field: each shown text, combo and
+// checkbox by identifier, with its value and whether it takes input.
+std::vector<std::string> ShownFields(wxWindow* dialog)
+{
+    std::vector<std::string> out;
+    const std::function<void(wxWindow*)> walk = [&](wxWindow* parent) {
+        for (wxWindow* child : parent->GetChildren()) {
+            if (!ShownIn(child, dialog)) continue;
+            wxString value;
+            if (auto* combo = dynamic_cast<wxComboBox*>(child))
+                value = combo->GetValue();
+            else if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+                value = text->GetValue();
+            else if (auto* check = dynamic_cast<wxCheckBox*>(child))
+                value = check->GetValue() ? "ticked" : "clear";
+            else {
+                walk(child);
+                continue;
+            }
+            out.push_back(std::to_string(child->GetId()) + " \"" + value.ToStdString() + "\"" +
+                          (child->IsEnabled() ? "" : " (disabled)"));
+        }
+    };
+    walk(dialog);
+    return out;
+}
+
+// Chooses an item of a read-only combo as the user does.
+void ChooseItem(wxWindow* dialog, int id, int item)
+{
+    auto* combo = dynamic_cast<wxComboBox*>(dialog->FindWindow(id));
+    ASSERT_NE(combo, nullptr) << id;
+    ASSERT_TRUE(combo->IsEnabled()) << id;
+    combo->SetSelection(item);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, id);
+    chosen.SetEventObject(combo);
+    chosen.SetInt(item);
+    combo->GetEventHandler()->ProcessEvent(chosen);
+}
+
+}  // namespace
+
+// A new entry keeps what its dialog showed: New Entry of each type, OK at
+// once or after choosing "Off" where the dialog offers it, gives an entry
+// that the dialog, opened on it, shows exactly as it showed the new one.
+TEST_F(EntryDialogTest, NewEntryKeepsWhatItsDialogShowed)
+{
+    struct SRow {
+        const char* name;
+        ESongType type;
+        std::vector<std::pair<int, int>> choices;  // combo, item
+    };
+    const SRow rows[] = {
+        {"MIDI, as shown", kSongMidi, {}},
+        {"MP3, as shown", kSongMp3, {}},
+        {"Style, as shown", kSongStyle, {}},
+        {"MIDI, memory Off", kSongMidi, {{ID_MEMORY_COMBO, 1}}},
+        {"MP3, memory Off", kSongMp3, {{ID_MEMORY_COMBO, 1}}},
+        {"Style, synchro and memory Off",
+         kSongStyle,
+         {{ID_SYNCHRO_START_COMBO, 1}, {ID_SYNCHRO_STOP_COMBO, 1}, {ID_MEMORY_COMBO, 1}}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> shown;
+        wxString name;
+        ModalAction open(dialog, [&] {
+            for (const auto& [id, item] : row.choices) ChooseItem(dialog, id, item);
+            shown = ShownFields(dialog);
+            name = Text(ID_NAME_TEXT);
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(dialog->FindWindow(wxID_OK));
+            dialog->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+        });
+        frame->NewSong(row.type);
+        ASSERT_EQ(open.Runs(), 1);
+        CTDSongsStore* store = frame->GetSongsStore();
+        const SongPtr stored = store->GetAt(store->FindByName(Ucs2FromWx(name)));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->GetType(), row.type);
+        // The synchro switches of a style entry hold the choice, and the
+        // book shows it; the other types have none.
+        const bool style = row.type == kSongStyle;
+        const std::wstring synchro = style && !row.choices.empty() ? L"off"
+                                     : style                       ? L"unchanged"
+                                                                   : L"n/a";
+        EXPECT_EQ(stored->GetSynchroStartText(), synchro);
+        EXPECT_EQ(stored->GetSynchroStopText(), synchro);
+        EXPECT_EQ(stored->GetMemoryText(), row.choices.empty() ? L"unchanged" : L"off");
+        const ISongDialog::Songs one{stored};
+        dialog->SetSongs(&one);
+        EXPECT_EQ(ShownFields(dialog), shown);
+    }
+}
+
+// Every command of the dialog without the mouse, as real keys: the tools,
+// which the keyboard's focus does not reach, by the keys their tool tips
+// name, and the selection number's buttons by Space once focused.
+TEST_F(EntryDialogTest, EveryCommandHasAKey)
+{
+    frame->Add(L"Source", kSongMidi, 1);
+    SongPtr entry = frame->Add(L"Alpha", kSongMidi, 2);
+    frame->Add(L"Beta", kSongMidi, 3);
+    const ISongDialog::Songs midi{entry};
+    int sources = 0;
+    SetSourceChooserHandler([&](const SSourceChooserRequest&, int&, int&) {
+        ++sources;
+        return wxID_CANCEL;
+    });
+    int files = 0;
+    SetFileChooserHandler([&](const SFileChooserRequest&, wxArrayString&) {
+        ++files;
+        return wxID_CANCEL;
+    });
+    int next = 0;
+    int previous = 0;
+    frame->Bind(EVT_NEXT_SONG, [&](wxCommandEvent&) { ++next; });
+    frame->Bind(EVT_PREV_SONG, [&](wxCommandEvent&) { ++previous; });
+    MessageBoxScript boxes({wxOK});
+    struct SRow {
+        const char* name;
+        int key;
+        int modifiers;
+        std::function<bool()> done;
+    };
+    const SRow rows[] = {
+        {"copy all keyboard sets, Ctrl+K", 'k', wxMOD_CONTROL, [&] { return sources == 1; }},
+        {"copy keyboard set 3, Ctrl+3", '3', wxMOD_CONTROL, [&] { return sources == 2; }},
+        {"browse resource file, Ctrl+O", 'o', wxMOD_CONTROL, [&] { return files == 1; }},
+        {"browse txt file, Ctrl+T", 't', wxMOD_CONTROL, [&] { return files == 2; }},
+        {"read tags, F5", WXK_F5, wxMOD_NONE, [&] { return boxes.Asked().size() == 1; }},
+        {"next entry, Alt+Right", WXK_RIGHT, wxMOD_ALT, [&] { return next == 1; }},
+        {"previous entry, Alt+Left", WXK_LEFT, wxMOD_ALT, [&] { return previous == 1; }},
+    };
+    dialog->SetSongs(&midi);
+    dialog->EnablePrevious(true);
+    dialog->EnableNext(true);
+    ModalAction open(
+        dialog,
+        [&] {
+            EXPECT_TRUE(ShownWhole(dialog));
+            for (const SRow& row : rows) {
+                SCOPED_TRACE(row.name);
+                EXPECT_TRUE(FocusedOnScreen(dialog->FindWindow(ID_ARTIST_COMBO)));
+                PressKey(row.key, row.modifiers);
+                EXPECT_TRUE(PumpUntil(row.done, kWindowManagerMs));
+                EXPECT_TRUE(dialog->IsModal());
+            }
+            // "+" from 2 skips the taken 3; "-" comes back to the entry's own.
+            const std::pair<int, const char*> presses[] = {{ID_SELNR_UP, "4"},
+                                                           {ID_SELNR_DOWN, "2"}};
+            for (const auto& [button, shown] : presses) {
+                SCOPED_TRACE(button);
+                EXPECT_TRUE(FocusedOnScreen(dialog->FindWindow(button)));
+                PressKey(WXK_SPACE);
+                EXPECT_TRUE(PumpUntil([&] { return Text(ID_SELNR_TEXT) == shown; }, 2000))
+                    << Text(ID_SELNR_TEXT);
+            }
+            dialog->EndModal(wxID_CANCEL);
+        },
+        60000);
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(open.Runs(), 1);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message, "File not found.");
+    // The tool tips name the keys.
+    EXPECT_EQ(Find<wxToolBar>(dialog, ID_QSP_ALL_TOOLBAR)->GetToolShortHelp(ID_QSP_COPY_ALL),
+              "Copy from another Song (Ctrl+K)");
+    EXPECT_EQ(Find<wxToolBar>(dialog, ID_STEP_TOOLBAR)->GetToolShortHelp(ID_NEXT_SONG),
+              "Next Song (Alt+Right)");
+    SetFileChooserHandler(nullptr);
+}

@@ -74,6 +74,8 @@ public:
     std::function<void(wxMenu*)> whileOpen;
     std::deque<wxString> renames;  // answers of the name conflict dialog
     bool popupShown = false;
+    int popups = 0;
+    wxPoint poppedAt;  // where the last context menu opened, in the client
 
     wxSplitterWindow* MainSplitter() const { return mainSplitter; }
     wxPanel* BookPanel() const { return bookPanel; }
@@ -83,6 +85,8 @@ public:
 protected:
     void PopupContextMenu(wxMenu* menu, const wxPoint& framePoint) override
     {
+        ++popups;
+        poppedAt = framePoint;
         popupShown = false;
         wxTimer choose;
         choose.Bind(wxEVT_TIMER, [this, menu](wxTimerEvent&) {
@@ -456,6 +460,52 @@ TEST_F(MenusAndKeysTest, MenuShortcutsWaitWhileAListIsRenamed)
     EXPECT_TRUE(boxes.Asked().empty());
 }
 
+// The context-menu key and Shift+F10 open a list's menu at the row the
+// keys work on, scrolled into view, not at the list's corner.
+TEST_F(MenusAndKeysTest, MenuKeyOpensTheContextMenuAtTheFocusedRow)
+{
+    Fill();
+    for (int i = 0; i < 80; ++i) frame->Entry(wxString::Format("Entry %02d", i).wc_str());
+    frame->Refresh();
+    wxListCtrl* data = frame->GetDataList();
+    ASSERT_TRUE(PumpUntil([&] { return data->GetItemCount() == 83; }));
+    struct SRow {
+        const char* name;
+        wxListCtrl* list;
+        long row;
+        int key;
+        int modifiers;
+        int item;  // chosen to close the menu
+    };
+    const SRow rows[] = {
+        {"menu key in the book", data, 75, WXK_MENU, wxMOD_NONE, ID_DATA_SELECT_ALL},
+        {"Shift+F10 in the book", data, 60, WXK_F10, wxMOD_SHIFT, ID_DATA_SELECT_ALL},
+        {"menu key in the lists", frame->GetListsList(), 1, WXK_MENU, wxMOD_NONE, ID_LISTS_MOVE_UP},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SelectOnly(row.list, {static_cast<int>(row.row)});
+        row.list->SetItemState(row.row, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        row.list->EnsureVisible(0);
+        PumpUntilSettled();
+        const int before = frame->popups;
+        bool chosen = false;
+        frame->whileOpen = [&](wxMenu* menu) { chosen = ActivateMenuItem(menu, row.item); };
+        Press(row.list, row.key, row.modifiers);
+        EXPECT_TRUE(PumpUntil([&] { return frame->popups > before; }, kWindowManagerMs));
+        frame->whileOpen = nullptr;
+        EXPECT_TRUE(chosen);
+        PumpUntilSettled();
+        // The row is in view and the menu opened on it.
+        wxRect rect;
+        ASSERT_TRUE(row.list->GetItemRect(row.row, rect));
+        EXPECT_GE(rect.y, 0);
+        EXPECT_LE(rect.GetBottom(), row.list->GetClientSize().y);
+        const wxPoint at = row.list->ScreenToClient(frame->ClientToScreen(frame->poppedAt));
+        EXPECT_TRUE(rect.Contains(at)) << at.x << "," << at.y << " outside " << Text(rect);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The export item's label
 
@@ -470,8 +520,8 @@ TEST_F(MenusAndKeysTest, ExportListKeepsItsShortcutWhenRelabelled)
         frame->UpdateWindowUI();
         PumpUntilSettled();
         EXPECT_EQ(item->GetItemLabel(), selection.empty()
-                                            ? wxString("Export Current List\tCtrl+Shift+E")
-                                            : wxString("Export List 'Set'\tCtrl+Shift+E"));
+                                            ? wxString("E&xport Current List\tCtrl+Shift+E")
+                                            : wxString("E&xport List 'Set'\tCtrl+Shift+E"));
         std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
         ASSERT_NE(accel, nullptr);
         EXPECT_EQ(accel->GetFlags(), wxACCEL_CTRL | wxACCEL_SHIFT);
@@ -531,9 +581,15 @@ bool Mapped(wxMenu* menu)
 
 // The File menu opened by its key shows the export item's key hint beside
 // "Export List '...'" whatever the length of the list's name, also when the
-// menu last opened with a shorter one.
+// menu last opened with a shorter one, and the item keeps its mnemonic: X
+// in the open menu exports the list.
 TEST_F(MenusAndKeysTest, ExportListShowsItsKeyHintForEveryName)
 {
+    std::vector<wxString> asked;
+    SetFileChooserHandler([&](const SFileChooserRequest& request, wxArrayString&) {
+        asked.push_back(request.message);
+        return wxID_CANCEL;
+    });
     wxMenuItem* item = frame->GetMenuBar()->FindItem(ID_MENU_EXPORT_CURRENT_LIST);
     ASSERT_NE(item, nullptr);
     wxMenu* file = item->GetMenu();
@@ -552,9 +608,15 @@ TEST_F(MenusAndKeysTest, ExportListShowsItsKeyHintForEveryName)
         EXPECT_EQ(item->GetItemLabelText(), wxS("Export List '") + wxString(name) + wxS("'"));
         std::string why;
         EXPECT_TRUE(PumpUntil([&] { return KeyHintShown(item, why); }, kWindowManagerMs)) << why;
-        PressKey(WXK_ESCAPE);
+        asked.clear();
+        PressKey('x');
+        EXPECT_TRUE(PumpUntil([&] { return !asked.empty(); }, kWindowManagerMs));
+        EXPECT_EQ(asked, std::vector<wxString>{wxS("Export List '") + wxString(name) +
+                                               wxS("' as text file")});
+        if (Mapped(file)) PressKey(WXK_ESCAPE);
         ASSERT_TRUE(PumpUntil([&] { return !Mapped(file); }, kWindowManagerMs));
     }
+    SetFileChooserHandler(nullptr);
 }
 
 // ---------------------------------------------------------------------------

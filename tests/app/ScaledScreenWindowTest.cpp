@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -114,8 +116,8 @@ wxScrolledWindow* RowsOf(wxWindow* dialog)
     return dynamic_cast<wxScrolledWindow*>(dialog->FindWindow(kRowsWindowName));
 }
 
-// Rows that are cut scroll: scrolled to the end, the last row's control is
-// inside the rows window.
+// Rows that are cut scroll: scrolled to the end (each way they scroll),
+// the last row's control is inside the rows window.
 ::testing::AssertionResult LastRowReachable(wxDialog* dialog, int lastId)
 {
     wxScrolledWindow* rows = RowsOf(dialog);
@@ -123,7 +125,7 @@ wxScrolledWindow* RowsOf(wxWindow* dialog)
     if (rows->GetVirtualSize().y <= rows->GetClientSize().y)
         return ::testing::AssertionFailure() << "the rows are not cut: " << rows->GetVirtualSize().y
                                              << " in " << rows->GetClientSize().y;
-    rows->Scroll(0, INT_MAX);
+    rows->Scroll(INT_MAX, INT_MAX);
     PumpUntilSettled(kWaitMs);
     wxWindow* last = dialog->FindWindow(lastId);
     if (!last || !last->IsShownOnScreen())
@@ -206,6 +208,103 @@ TEST_F(ScaledScreenTest, EntryDialogScrollsItsRowsAndKeepsItsButtonsOnTheScreen)
         row.load();
         CheckShownModal(dialog, {wxID_OK, wxID_CANCEL}, ID_TXT_PATH_TEXT);
     }
+}
+
+// Rows wider than the screen scroll sideways: scrolled to their right end,
+// the rightmost shown control of the rows is inside the rows window.
+::testing::AssertionResult RightEndReachable(wxDialog* dialog)
+{
+    wxScrolledWindow* rows = RowsOf(dialog);
+    if (!rows) return ::testing::AssertionFailure() << "no scrolled rows";
+    rows->Scroll(INT_MAX, -1);
+    PumpUntilSettled(kWaitMs);
+    // Cut sideways, the rows show a scroll bar below them for the mouse.
+    if (rows->GetVirtualSize().x > rows->GetClientSize().x) {
+        using Bar = void* (*)(void*);
+        using Mapped = int (*)(void*);
+        const auto bar =
+            reinterpret_cast<Bar>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_hscrollbar"));
+        const auto mapped = reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+        if (!bar || !mapped) return ::testing::AssertionFailure() << "no GTK functions";
+        if (!mapped(bar(rows->GetHandle())))
+            return ::testing::AssertionFailure() << "the rows scroll sideways without a scroll bar";
+    }
+    const wxRect inside = rows->GetScreenRect();
+    wxWindow* rightmost = nullptr;
+    const std::function<void(wxWindow*)> walk = [&](wxWindow* parent) {
+        for (wxWindow* child : parent->GetChildren()) {
+            if (!child->IsShownOnScreen()) continue;
+            if (!rightmost ||
+                child->GetScreenRect().GetRight() > rightmost->GetScreenRect().GetRight())
+                rightmost = child;
+            walk(child);
+        }
+    };
+    walk(rows);
+    if (!rightmost) return ::testing::AssertionFailure() << "no rows shown";
+    const wxRect rect = rightmost->GetScreenRect();
+    rows->Scroll(0, 0);
+    if (rect.GetRight() > inside.GetRight())
+        return ::testing::AssertionFailure()
+               << "control " << rightmost->GetId() << " at " << Text(rect)
+               << " ends right of the rows at " << Text(inside);
+    return ::testing::AssertionSuccess();
+}
+
+// Every kind of entry of the demo SET, the Style entry of its first row
+// included, opens in an entry dialog that is on the screen whole with OK
+// and Cancel, on a small screen too (app_window_tests.scale2_small runs
+// this on 1024 x 768): rows too wide for it scroll sideways.
+TEST_F(ScaledScreenTest, EveryEntryDialogFitsTheWorkArea)
+{
+    const std::filesystem::path set = MakeTestFolder("tdedit-scaled-entries-") / "DEMO.SET";
+    std::wstring error;
+    ASSERT_TRUE(demoset::WriteDemoSet(set.wstring(), error));
+    // The program's own models, with their style names, as a user has them.
+    UseProgramProducts();
+    ShowFrame();
+    frame->OpenSET(wxString(set.string()));
+    auto* dialog = dynamic_cast<frmTDSong*>(frame->GetSongDialog());
+    ASSERT_NE(dialog, nullptr);
+    struct SRow {
+        const char* name;
+        const wchar_t* entry;  // null: a new entry of the type
+        ESongType type;
+    };
+    const SRow rows[] = {
+        {"Style entry", L"Bossa Lesson", kSongStyle},
+        {"MIDI entry", L"Morning Walk", kSongMidi},
+        {"MP3 entry", L"Night Train", kSongMp3},
+        {"entry of no type", L"Empty Slot", kSongNone},
+        {"new Style entry", nullptr, kSongStyle},
+        {"new MIDI entry", nullptr, kSongMidi},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ISongDialog::Songs one;
+        if (row.entry) {
+            one.push_back(frame->BookEntry(row.entry));
+            ASSERT_NE(one[0], nullptr);
+            ASSERT_EQ(one[0]->GetType(), row.type);
+            dialog->SetSongs(&one);
+        } else {
+            dialog->SetNewSong(row.type);
+        }
+        ModalAction open(
+            dialog,
+            [&] {
+                EXPECT_TRUE(FitsTheWorkArea(dialog, {wxID_OK, wxID_CANCEL}));
+                EXPECT_TRUE(RightEndReachable(dialog));
+                (void)SaveScreenshot(dialog, "entry");
+                dialog->EndModal(wxID_CANCEL);
+            },
+            kGuardMs);
+        EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+        EXPECT_EQ(open.Runs(), 1);
+        EXPECT_TRUE(WaitForServer(dialog, false));
+    }
+    frame->SetModified(false);
+    std::filesystem::remove_all(set.parent_path());
 }
 
 TEST_F(ScaledScreenTest, RemapDialogScrollsItsRowsAndKeepsStartOnTheScreen)
