@@ -495,19 +495,25 @@ TEST_F(VirtualReportTest, WidthsTheUserDraggedStayThroughTheFitAndTheFile)
     wxWindow* header = report->Header();
     ASSERT_NE(header, nullptr);
     // The user drags the right edge of column 1 (at x 300) 40 pixels on.
+    // The pointer goes where the window manager placed the frame; each step
+    // of the drag is waited for until the column took it (a loaded machine
+    // delivers the motion later than the event loop first settles), and the
+    // button goes up only after the last one.
+    ASSERT_TRUE(ShownOnScreen(frame));
     const wxPoint edge = header->ClientToScreen(wxPoint(300, header->GetClientSize().y / 2));
     wxUIActionSimulator mouse;
     mouse.MouseMove(edge);
     PumpUntilSettled();
     mouse.MouseDown();
     PumpUntilSettled();
-    mouse.MouseMove(edge + wxPoint(20, 0));
-    PumpUntilSettled();
-    mouse.MouseMove(edge + wxPoint(40, 0));
-    PumpUntilSettled();
+    for (const int step : {20, 40}) {
+        mouse.MouseMove(edge + wxPoint(step, 0));
+        ASSERT_TRUE(PumpUntil([&] { return report->GetColumnWidth(1) == 150 + step; }))
+            << step << ": " << report->GetColumnWidth(1);
+    }
     mouse.MouseUp();
-    ASSERT_TRUE(PumpUntil([&] { return report->GetColumnWidth(1) == 190; }))
-        << report->GetColumnWidth(1);
+    PumpUntilSettled();
+    ASSERT_EQ(report->GetColumnWidth(1), 190);
     EXPECT_TRUE(report->IsColumnWidthSetByUser(1));
     EXPECT_FALSE(report->IsColumnWidthSetByUser(0));
 
