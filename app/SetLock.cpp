@@ -18,6 +18,13 @@ int& LockWait()
     return wait;
 }
 
+// The SET locks this process holds.
+int& HeldCount()
+{
+    static int held = 0;
+    return held;
+}
+
 // Closes a descriptor and keeps errno.
 void CloseKeepingReason(int fd)
 {
@@ -34,9 +41,20 @@ CSetLock::~CSetLock() { Release(); }
 
 void CSetLock::Release()
 {
-    if (fd >= 0) ::close(fd);
+    if (fd < 0) return;
+    ::close(fd);
     fd = -1;
+    --HeldCount();
 }
+
+int HeldSetLocks() { return HeldCount(); }
+
+CSetLocksOfAnotherProcessForTest::CSetLocksOfAnotherProcessForTest() : setAside(HeldCount())
+{
+    HeldCount() = 0;
+}
+
+CSetLocksOfAnotherProcessForTest::~CSetLocksOfAnotherProcessForTest() { HeldCount() += setAside; }
 
 CSetLock::ETake CSetLock::Take(const wxString& setFolder)
 {
@@ -67,6 +85,7 @@ CSetLock::ETake CSetLock::Take(const wxString& setFolder)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     fd = folder;
+    ++HeldCount();
     return ETake::Taken;
 }
 

@@ -2063,6 +2063,8 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
         io.failExchange = mode.twoRenames;
         io.before = [&](const std::string& step) {
             SCOPED_TRACE("held before " + step);
+            // The other editor as another process would run it.
+            CSetLocksOfAnotherProcessForTest otherProcess;
             const auto before = Tree(demo);
             const size_t asked = boxes.Asked().size();
             boxes.Queue(wxOK);
@@ -2415,33 +2417,48 @@ TEST_F(FileWindowTest, ListingThatFailsIsAnErrorOfTheOpen)
     EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Kept"});
 }
 
-// A TuneDeck that cannot be examined once opening holds the lock of the
-// SET is said with the lock let go: no other save waits on the message.
+// A TuneDeck that cannot be examined once an opening, or a save's check
+// that the SET is unchanged, holds the lock of the SET is said with the
+// lock let go: another editor's save or opening of the SET is not refused
+// while the message shows.
 TEST_F(FileWindowTest, ExaminationThatFailsUnderTheLockIsSaidWithTheSetFree)
 {
-    const fs::path demo = Demo();
-    const wxString tuneDeck = Path(demo / "TuneDeck");
     SetSetLockWaitForTest(0);
-    // The TuneDeck fails only while the opening holds the lock.
-    SetExaminationFaultForTest([&](const wxString& path) {
-        if (WithoutTrailingSeparator(path) != tuneDeck) return 0;
-        CSetLock probe;
-        return probe.Take(Path(demo)) == CSetLock::ETake::Busy ? EIO : 0;
-    });
-    std::vector<wxString> asked;
-    SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
-        asked.push_back(message);
-        CSetLock probe;
-        EXPECT_EQ(probe.Take(Path(demo)), CSetLock::ETake::Taken);
-        return static_cast<int>(wxOK);
-    });
-    frame->OpenSET(Path(demo));
-    SetMessageBoxHandler(nullptr);
-    SetExaminationFaultForTest(nullptr);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], wxS("Cannot read the SET folder '") + Path(demo) + wxS("/':\r\n") +
-                            wxString::FromUTF8(std::strerror(EIO)));
-    EXPECT_TRUE(frame->BookNames().empty());
+    for (const bool saving : {false, true}) {
+        SCOPED_TRACE(saving ? "the save's check" : "opening");
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        const wxString tuneDeck = Path(demo / "TuneDeck");
+        frame->SetModified(false);
+        if (saving) {
+            frame->OpenSET(Path(demo));
+            frame->AddEntry(L"Mine");
+        }
+        // The TuneDeck fails only while the lock is held.
+        SetExaminationFaultForTest([&](const wxString& path) {
+            if (WithoutTrailingSeparator(path) != tuneDeck) return 0;
+            CSetLock probe;
+            return probe.Take(Path(demo)) == CSetLock::ETake::Busy ? EIO : 0;
+        });
+        std::vector<wxString> asked;
+        SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+            asked.push_back(message);
+            CSetLock probe;
+            EXPECT_EQ(probe.Take(Path(demo)), CSetLock::ETake::Taken);
+            return static_cast<int>(wxOK);
+        });
+        if (saving)
+            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+        else
+            frame->OpenSET(Path(demo));
+        SetMessageBoxHandler(nullptr);
+        SetExaminationFaultForTest(nullptr);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], wxS("Cannot read the SET folder '") + Path(demo) + wxS("/':\r\n") +
+                                wxString::FromUTF8(std::strerror(EIO)));
+        EXPECT_EQ(frame->BookNames().empty(), !saving);
+        frame->SetModified(false);
+    }
 }
 
 // Opening whose examination of the SET folder or its TuneDeck entries fails
