@@ -91,9 +91,10 @@ CSetLock::ETake CSetLock::Take(const wxString& setFolder)
 
 wxString SaveRunningMessage(const wxString& setFolder, bool opening)
 {
-    return wxS("Another save of the SET '") + DisplayPath(WithTrailingSeparator(setFolder)) +
-           (opening ? wxS("' is running, so it was not opened.")
-                    : wxS("' is running, so nothing "
-                          "was saved.")) +
+    // The lock tells that another save or opening holds the SET, not which.
+    return wxS("The SET '") + DisplayPath(WithTrailingSeparator(setFolder)) +
+           (opening ? wxS("' is being saved or opened by another editor, so it was not opened.")
+                    : wxS("' is being saved or opened by another editor, so nothing was "
+                          "saved.")) +
            wxS("\r\nPlease try again when it has finished.");
 }

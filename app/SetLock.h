@@ -54,5 +54,5 @@ private:
 };
 
 // The message of a save (opening false) or an opening that found the SET
-// held by another save all through its wait.
+// held by another save or opening all through its wait.
 wxString SaveRunningMessage(const wxString& setFolder, bool opening);

@@ -2032,7 +2032,7 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
 // Two editors at once: while one editor's save runs, held at each of its
 // file system steps in turn (by either way of swapping, with either
 // spelling), the other editor's save finds the SET locked, says that
-// another save of it is running and writes nothing, and its opening of the
+// it is being saved or opened and writes nothing, and its opening of the
 // SET says the same, offers no copy (not the running save's build) and
 // changes nothing. The running save completes; saved again afterwards, the
 // other editor asks first.
@@ -2073,9 +2073,17 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
             opening->SetModified(false);
             opening->OpenSET(Path(demo));
             ASSERT_EQ(boxes.Asked().size(), asked + 2);
-            EXPECT_EQ(boxes.Asked()[asked].message, SaveRunningMessage(set, false));
+            // The lock does not tell a save from an opening: the messages
+            // name both.
+            EXPECT_EQ(boxes.Asked()[asked].message,
+                      wxS("The SET '") + set +
+                          wxS("' is being saved or opened by another editor, so nothing was "
+                              "saved.\r\nPlease try again when it has finished."));
             EXPECT_EQ(boxes.Asked()[asked].style, wxOK | wxICON_EXCLAMATION);
-            EXPECT_EQ(boxes.Asked()[asked + 1].message, SaveRunningMessage(set, true));
+            EXPECT_EQ(boxes.Asked()[asked + 1].message,
+                      wxS("The SET '") + set +
+                          wxS("' is being saved or opened by another editor, so it was not "
+                              "opened.\r\nPlease try again when it has finished."));
             EXPECT_EQ(Tree(demo), before);
             EXPECT_TRUE(opening->BookNames().empty());
             ++held;
