@@ -108,6 +108,7 @@ wxString frmBrowseForSET::StartFolder() const
 int frmBrowseForSET::ShowFolderDialog()
 {
     if (!HasFolderChooserHandler()) {
+        CheckNoSetLockHeld("A folder chooser");
         // GTK forgets the folder shown once the dialog is hidden and would
         // come back in its "Recent" view, where typed paths go nowhere.
         SetPath(StartFolder());

@@ -1,20 +1,45 @@
 #include "app/FolderSwap.h"
 
 #include "app/FolderMarks.h"
+#include "songdb/FolderDeleter.h"
 
 #include <cerrno>
+#include <initializer_list>
 
 namespace {
 
-// The message of a rename that failed: what could not be moved, then the
-// system's reason once, then what the user can do about that reason.
-wxString MoveFailureMessage(const wxString& what, int error)
+// Whether a folder of the SET is a mount point (a medium or another folder
+// mounted there): the system answers EBUSY to any move of it.
+bool IsMountPoint(const wxString& folder)
+{
+    return !folder.empty() &&
+           Lumora::Ordivo::IsMountPointFolder(ToNativeName(WithoutTrailingSeparator(folder)));
+}
+
+// The message of a move that failed and left the SET as it was: what could
+// not be moved, then the system's reason once, then what that reason means
+// for the folders moved (the first that is a mount point, for EBUSY; the
+// first, for a file system that cannot move it) and what the user can do.
+wxString MoveFailureMessage(const wxString& what, std::initializer_list<wxString> moved, int error)
 {
     const wxString inUse = wxS("Please check that it is not open in another application.");
     if (error == 0) return what + wxS(". ") + inUse;
     wxString text = WithReason(what, error);
+    if (error == EBUSY)
+        for (const wxString& folder : moved)
+            if (IsMountPoint(folder))
+                return text + wxS(".\r\nThe folder '") + DisplayPath(folder) +
+                       wxS("' is a mount point (a medium or another folder is mounted there), "
+                           "which cannot be moved, so the SET was not changed.");
     if (error == EBUSY || error == ETXTBSY)
         text += wxS(".\r\n") + inUse;
+    else if (error == EXDEV && moved.size() > 0)
+        // An overlay cannot move a folder of its lower layer unless it was
+        // mounted to redirect folders.
+        text += wxS(".\r\nThis file system cannot move the folder '") +
+                DisplayPath(*moved.begin()) +
+                wxS("' (as an overlay cannot move a folder of its lower layer), so the SET was "
+                    "not changed.");
     else if (error == EACCES || error == EPERM || error == EROFS)
         text += wxS(".\r\nPlease check that the SET folder may be changed.");
     return text;
@@ -34,7 +59,7 @@ bool ExchangeRefused(int error)
 wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error)
 {
     return MoveFailureMessage(lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) + wxS("'"),
-                              error);
+                              {from, to}, error);
 }
 
 EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& folder,
@@ -75,7 +100,7 @@ wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString
             wxS("Cannot replace the TuneDeck folder '") + DisplayPath(target) +
                 (restoring ? wxS("' with the copy in '") + DisplayPath(folder) + wxS("'")
                            : wxString(wxS("' with the one the save has written"))),
-            error);
+            {target, folder}, error);
     case EReplaced::AsideFailed:
         return RenameMessage(restoring ? wxS("Cannot rename '")
                                        : wxS("Cannot rename existing TuneDeck folder '"),

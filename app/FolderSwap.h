@@ -26,6 +26,8 @@ wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString
                                const wxString& folder, const wxString& target,
                                const wxString& aside, int error);
 
-// The message of a rename of from to to that failed with error, led by
-// lead (which ends with an opening apostrophe).
+// The message of a rename of from to to that failed with error and left
+// the SET as it was, led by lead (which ends with an opening apostrophe);
+// a folder that is a mount point, or that the file system cannot move, is
+// named with that cause.
 wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error);

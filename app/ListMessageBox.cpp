@@ -1,5 +1,6 @@
 #include "app/ListMessageBox.h"
 #include "app/ScrolledRows.h"
+#include "app/UiSeams.h"
 
 #include <algorithm>
 
@@ -160,6 +161,12 @@ wxBEGIN_EVENT_TABLE(ListMessageBox, wxDialog)
 wxEND_EVENT_TABLE()
 
 ListMessageBox::ListMessageBox() { Init(); }
+
+int ListMessageBox::ShowModal()
+{
+    CheckNoSetLockHeld("A list message box");
+    return wxDialog::ShowModal();
+}
 
 ListMessageBox::ListMessageBox(wxWindow* parent, wxWindowID id, const wxString& caption,
                                const wxPoint& pos, const wxSize& size, long style)

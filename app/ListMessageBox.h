@@ -57,6 +57,10 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                 long style = wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX);
 
+    // Shows the box modally; a box shown while this process holds the lock
+    // of a SET is reported (CheckNoSetLockHeld).
+    int ShowModal() override;
+
     void SetMessage(int kind, const wxString& title, const wxString& message);
     // Makes a shown button the default one, with the focus, so that Return
     // gives its answer (OK is the default until then), also in the grid;

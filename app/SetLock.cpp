@@ -18,6 +18,13 @@ int& LockWait()
     return wait;
 }
 
+// The SET locks this process holds.
+int& HeldCount()
+{
+    static int held = 0;
+    return held;
+}
+
 // Closes a descriptor and keeps errno.
 void CloseKeepingReason(int fd)
 {
@@ -34,9 +41,20 @@ CSetLock::~CSetLock() { Release(); }
 
 void CSetLock::Release()
 {
-    if (fd >= 0) ::close(fd);
+    if (fd < 0) return;
+    ::close(fd);
     fd = -1;
+    --HeldCount();
 }
+
+int HeldSetLocks() { return HeldCount(); }
+
+CSetLocksOfAnotherProcessForTest::CSetLocksOfAnotherProcessForTest() : setAside(HeldCount())
+{
+    HeldCount() = 0;
+}
+
+CSetLocksOfAnotherProcessForTest::~CSetLocksOfAnotherProcessForTest() { HeldCount() += setAside; }
 
 CSetLock::ETake CSetLock::Take(const wxString& setFolder)
 {
@@ -67,14 +85,16 @@ CSetLock::ETake CSetLock::Take(const wxString& setFolder)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     fd = folder;
+    ++HeldCount();
     return ETake::Taken;
 }
 
 wxString SaveRunningMessage(const wxString& setFolder, bool opening)
 {
-    return wxS("Another save of the SET '") + DisplayPath(WithTrailingSeparator(setFolder)) +
-           (opening ? wxS("' is running, so it was not opened.")
-                    : wxS("' is running, so nothing "
-                          "was saved.")) +
+    // The lock tells that another save or opening holds the SET, not which.
+    return wxS("The SET '") + DisplayPath(WithTrailingSeparator(setFolder)) +
+           (opening ? wxS("' is being saved or opened by another editor, so it was not opened.")
+                    : wxS("' is being saved or opened by another editor, so nothing was "
+                          "saved.")) +
            wxS("\r\nPlease try again when it has finished.");
 }

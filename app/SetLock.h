@@ -6,6 +6,10 @@
 // swap, to the removal of the old TuneDeck; opening holds it while it
 // examines and restores copies and reads the TuneDeck. The lock belongs to
 // the descriptor, so two saves of one program exclude each other too.
+//
+// No dialog shows while this process holds a SET lock: another editor's
+// save or opening of the SET would wait on the user and fail. The lock
+// counts the locks held, and the dialog seams (app/UiSeams.h) check it.
 #pragma once
 
 #include <wx/string.h>
@@ -32,6 +36,23 @@ private:
     int fd = -1;
 };
 
+// How many SET locks this process holds now (taken, not let go).
+int HeldSetLocks();
+
+// While it lives, the locks held before it do not count: a test that runs
+// a second editor inside the first one's save (as another process would
+// run beside it) lets the second show its dialogs.
+class CSetLocksOfAnotherProcessForTest {
+public:
+    CSetLocksOfAnotherProcessForTest();
+    ~CSetLocksOfAnotherProcessForTest();
+    CSetLocksOfAnotherProcessForTest(const CSetLocksOfAnotherProcessForTest&) = delete;
+    CSetLocksOfAnotherProcessForTest& operator=(const CSetLocksOfAnotherProcessForTest&) = delete;
+
+private:
+    int setAside;
+};
+
 // The message of a save (opening false) or an opening that found the SET
-// held by another save all through its wait.
+// held by another save or opening all through its wait.
 wxString SaveRunningMessage(const wxString& setFolder, bool opening);

@@ -29,6 +29,7 @@
 
 class CSetLock;
 enum class ESaveStep;
+struct STuneDeckFound;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
@@ -376,6 +377,9 @@ public:
     // lists, new song views and a new entry dialog.
     void ApplyTarget(Lumora::Ordivo::CBank* bank);
 
+    // How opening ends: read, stopped without a message, or stopped by a
+    // check with its message (said once the window shows what it holds).
+    enum class EOpenStop { None, Silent, NotTdd, NotInSet, NotSet, NotFound, NoTuneDeck };
     // Opens the SET folder that encloses a ".TDD" file (which need not exist).
     void OpenFile(const wxString& path);
     void OpenSET(const wxString& path);
@@ -439,6 +443,32 @@ public:
     const wxString& GetPartlyReadSet() const { return partlyReadSet; }
 
 protected:
+    // The steps of OpenSET, in their order. path: the folder as given;
+    // folder: with a trailing separator.
+    // The folder is a SET that holds TuneDeck data, or a copy of it to
+    // offer (None), examined before the book is cleared.
+    EOpenStop CheckSetToOpen(const wxString& path, const wxString& folder);
+    // Everything after the book was cleared.
+    EOpenStop ReadSet(const wxString& path, const wxString& folder);
+    // Takes the lock, offers the copies interrupted saves left and finds
+    // the TuneDeck to read (None: found, the lock held).
+    EOpenStop LockAndFindTuneDeck(const wxString& path, const wxString& folder, CSetLock& lock,
+                                  STuneDeckFound& found);
+    // How the lists file was found: read, missing, or not examinable (a
+    // read problem).
+    enum class EListsFile { Read, Missing, Unknown };
+    // Reads the entries and the lists and makes the folder the SET path.
+    EListsFile ReadTuneDeck(const wxString& folder, const STuneDeckFound& found);
+    // What a save into this SET may replace: the files read from the
+    // TuneDeck folder, and its state as it was read.
+    void RememberReadSet(const wxString& tuneDeck, const STuneDeckSnapshot& state);
+    // Says what could not be read (the next save asks first).
+    void ReportReadProblems();
+    // The style and voice-preset names of the SET's name files.
+    void ReadNames();
+    // Lists and drops the entries the target cannot take.
+    void DropUnsupportedEntries();
+
     void OnShow(wxShowEvent& event);
     // Opens the start-up file once the window system shows the window.
     void OnStartupIdle(wxIdleEvent& event);

@@ -109,7 +109,11 @@ void AutoScroll(wxListCtrl* list, wxWindow* rows, int y, int topExtra)
 // ---------------------------------------------------------------------------
 // Adding entries from outside
 
-int frmTDEdit::RunModalDialog(wxDialog& dialog) { return dialog.ShowModal(); }
+int frmTDEdit::RunModalDialog(wxDialog& dialog)
+{
+    CheckNoSetLockHeld("A dialog");
+    return dialog.ShowModal();
+}
 
 void frmTDEdit::RequestAttention() { RequestUserAttention(wxUSER_ATTENTION_INFO); }
 

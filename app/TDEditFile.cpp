@@ -11,6 +11,7 @@
 #include "app/ListsItemData.h"
 #include "app/OrdivoApp.h"
 #include "app/SetFolderIO.h"
+#include "app/SetQuestions.h"
 #include "app/SongDialog.h"
 #include "app/TDEdit.h"
 #include "app/TDTuneDeckView.h"
@@ -51,8 +52,7 @@ const wxChar* const kEntriesName = wxS("SONGDB.TDD");
 const wxChar* const kListsName = wxS("LISTDB.TDL");
 const wxChar* const kFactoryBank = wxS("Factory");
 
-// The checks of opening that end it, with their messages.
-enum class EOpenStop { None, Silent, NotTdd, NotInSet, NotSet, NotFound, NoTuneDeck };
+using EOpenStop = frmTDEdit::EOpenStop;
 
 // path: the folder that was to be opened.
 wxString OpenStopMessage(EOpenStop stop, const wxString& path)
@@ -154,21 +154,6 @@ wxString UnusedStorageLine(const wxString& fileName,
                             unsigned(storage.GetPosition(0)));
 }
 
-// Takes the lock of the SET for a save or an opening; false, said in a
-// message, when another save holds it all through the wait or the SET
-// folder cannot be locked.
-bool TakeSetLock(frmTDEdit& frame, CSetLock& lock, const wxString& setFolder, bool opening)
-{
-    errno = 0;
-    const CSetLock::ETake taken = lock.Take(setFolder);
-    if (taken == CSetLock::ETake::Taken) return true;
-    ShowMessageBox(
-        taken == CSetLock::ETake::Busy ? SaveRunningMessage(setFolder, opening)
-                                       : WithReason(UnreadableSetMessage(setFolder), errno),
-        wxGetApp().GetAppName(), wxOK | (opening ? wxICON_ERROR : wxICON_EXCLAMATION), &frame);
-    return false;
-}
-
 // The question that offers the copies that interrupted saves left in a
 // SET without "TuneDeck", the newest first.
 wxString RestoreQuestion(const std::vector<wxString>& copies)
@@ -198,79 +183,79 @@ wxString NewerCopyQuestion(const wxString& copy, const wxString& tuneDeck)
                "SET.");
 }
 
-// Offers to put in place a copy that an interrupted save left: in a SET
-// without "TuneDeck", the newest complete copy (the others are named and
-// stay); beside a TuneDeck, a whole build that came after the save that
-// wrote it (a save killed once its build was whole, before the swap), No
-// the default (the save numbers that order the two are only as good as the
-// marks in the SET: a copy brought from another SET carries its own); Yes
-// swaps the two, in one step where the file system can, and the TuneDeck
-// in use stays in the SET beside it. The copies are examined and restored
-// under the lock of the SET, which is let go while the user is asked (a
-// save waits on no question): the copy is restored only when the SET is,
-// under the lock again, as the user was asked about it, else the user is
-// asked again. False when the lock could not be taken again (said in a
-// message); the caller holds it again otherwise.
+// Takes the lock of the SET for opening and offers to put in place a copy
+// that an interrupted save left: in a SET without "TuneDeck", the newest
+// complete copy (the others are named and stay); beside a TuneDeck, a
+// whole build that came after the save that wrote it (a save killed once
+// its build was whole, before the swap), No the default (the save numbers
+// that order the two are only as good as the marks in the SET: a copy
+// brought from another SET carries its own); Yes swaps the two, in one step
+// where the file system can, and the TuneDeck in use stays in the SET
+// beside it. The copies are examined and restored under the lock, which is
+// let go while the user is asked (a save waits on no question): the copy
+// is restored only when the SET is, under the lock again, as the user was
+// asked about it, else the user is asked again. False when the lock could
+// not be taken (said in a message); the lock is held otherwise.
 bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFolder)
 {
-    const wxString appName = wxGetApp().GetAppName();
-    // What the SET held when the user said Yes.
-    std::string agreed;
-    for (;;) {
-        const STuneDeckFound found = ExamineSetTuneDeck(setFolder);
-        // What cannot be examined is said by the caller.
-        if (!found.unreadable.empty()) return true;
-        std::vector<wxString> copies;
-        wxString copy;
-        wxString question;
-        std::string situation;
-        if (found.tuneDeck.empty()) {
-            copies = FindTuneDeckCopies(setFolder);
-            if (copies.empty()) return true;
-            copy = copies.front();
-            question = RestoreQuestion(copies);
-            situation = "none";
-        } else {
-            copy = FindNewerTuneDeckCopy(setFolder, found.tuneDeck);
-            if (copy.empty()) return true;
-            question = NewerCopyQuestion(copy, found.tuneDeck);
-            errno = 0;
-            situation = ToNativeName(found.tuneDeck) + '\n' + FolderIdentity(found.tuneDeck) +
-                        '\n' + TuneDeckFingerprint(found.tuneDeck);
-        }
-        for (const wxString& each : copies) situation += '\n' + ToNativeName(each);
-        situation += '\n' + ToNativeName(copy) + '\n' + FolderIdentity(copy);
-        if (!agreed.empty() && situation == agreed) {
-            const wxString tuneDeck =
-                found.tuneDeck.empty() ? JoinPath(setFolder, kTuneDeckFolder) : found.tuneDeck;
-            wxString text;
-            errno = 0;
+    // The SET as last looked at.
+    STuneDeckFound found;
+    wxString copy;
+    const ESetAnswer answer =
+        AskWithSetFree(&frame, lock, setFolder, true, true, std::nullopt, [&] {
+            found = ExamineSetTuneDeck(setFolder);
+            // What cannot be examined is said by the caller.
+            if (!found.unreadable.empty()) return SSetLook::Settled();
+            std::vector<wxString> copies;
+            wxString question;
+            std::string situation;
             if (found.tuneDeck.empty()) {
-                if (!GetSetFolderIO().Rename(copy, tuneDeck))
-                    text = WithReason(wxS("Cannot rename '") + DisplayPath(copy) + wxS("' to '") +
-                                          DisplayPath(tuneDeck) + wxS("'"),
-                                      errno);
+                copies = FindTuneDeckCopies(setFolder);
+                if (copies.empty()) return SSetLook::Settled();
+                copy = copies.front();
+                question = RestoreQuestion(copies);
+                situation = "none";
             } else {
-                wxString aside;
-                const EReplaced outcome =
-                    ReplaceFolder(GetSetFolderIO(), setFolder, copy, tuneDeck, aside);
-                if (outcome != EReplaced::Done)
-                    text = ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside,
-                                                 errno);
+                copy = FindNewerTuneDeckCopy(setFolder, found.tuneDeck);
+                if (copy.empty()) return SSetLook::Settled();
+                question = NewerCopyQuestion(copy, found.tuneDeck);
+                errno = 0;
+                situation = ToNativeName(found.tuneDeck) + '\n' + FolderIdentity(found.tuneDeck) +
+                            '\n' + TuneDeckFingerprint(found.tuneDeck);
             }
-            if (text.empty()) return true;
-            lock.Release();
-            ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, &frame);
-            return TakeSetLock(frame, lock, setFolder, true);
-        }
-        lock.Release();
-        const int answer = ShowMessageBox(
-            question, appName,
-            wxYES_NO | (found.tuneDeck.empty() ? 0 : wxNO_DEFAULT) | wxICON_QUESTION, &frame);
-        if (!TakeSetLock(frame, lock, setFolder, true)) return false;
-        if (answer != wxYES) return true;
-        agreed = situation;
+            for (const wxString& each : copies) situation += '\n' + ToNativeName(each);
+            situation += '\n' + ToNativeName(copy) + '\n' + FolderIdentity(copy);
+            return SSetLook::Ask(
+                question, wxYES_NO | (found.tuneDeck.empty() ? 0 : wxNO_DEFAULT) | wxICON_QUESTION,
+                situation);
+        });
+    switch (answer) {
+    case ESetAnswer::NotLocked: return false;
+    // Opening goes on under the lock.
+    case ESetAnswer::Declined: return TakeSetLock(&frame, lock, setFolder, true);
+    case ESetAnswer::Agreed: break;
+    default: return true;
     }
+    const wxString tuneDeck =
+        found.tuneDeck.empty() ? JoinPath(setFolder, kTuneDeckFolder) : found.tuneDeck;
+    wxString text;
+    errno = 0;
+    if (found.tuneDeck.empty()) {
+        if (!GetSetFolderIO().Rename(copy, tuneDeck)) {
+            const int reason = errno;
+            text = RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, reason);
+        }
+    } else {
+        wxString aside;
+        const EReplaced outcome = ReplaceFolder(GetSetFolderIO(), setFolder, copy, tuneDeck, aside);
+        const int reason = errno;
+        if (outcome != EReplaced::Done)
+            text = ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason);
+    }
+    if (text.empty()) return true;
+    lock.Release();
+    ShowMessageBox(text, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, &frame);
+    return TakeSetLock(&frame, lock, setFolder, true);
 }
 
 // Saving over a SET read only in part; dropped is the number of entries read
@@ -383,190 +368,217 @@ void frmTDEdit::OpenFile(const wxString& path)
 
 void frmTDEdit::OpenSET(const wxString& path)
 {
-    EOpenStop stop = EOpenStop::None;
     const wxString folder = path.empty() ? wxString() : WithTrailingSeparator(path);
+    EOpenStop stop = CheckSetToOpen(path, folder);
+    // Asked before any copy is offered: a restore changes the disk.
+    if (stop == EOpenStop::None && !ClearAll()) stop = EOpenStop::Silent;
+    if (stop == EOpenStop::None) stop = ReadSet(path, folder);
+    EndOpening(*this, stop, path);
+}
+
+frmTDEdit::EOpenStop frmTDEdit::CheckSetToOpen(const wxString& path, const wxString& folder)
+{
+    if (path.empty()) return EOpenStop::Silent;
     const wxString appName = wxGetApp().GetAppName();
     // An examination that fails is no answer: its reason is shown, never
     // "not found".
     errno = 0;
-    const EEntryKind setKind = path.empty() ? EEntryKind::Missing : EntryKind(folder);
-    if (path.empty()) {
-        stop = EOpenStop::Silent;
-    } else if (setKind == EEntryKind::Unknown) {
-        ShowMessageBox(WithReason(UnreadableSetMessage(folder), errno), appName,
+    const EEntryKind setKind = EntryKind(folder);
+    const int reason = errno;
+    if (setKind == EEntryKind::Unknown) {
+        ShowMessageBox(WithReason(UnreadableSetMessage(folder), reason), appName,
                        wxOK | wxICON_ERROR, this);
-        stop = EOpenStop::Silent;
-    } else if (setKind != EEntryKind::Directory) {
+        return EOpenStop::Silent;
+    }
+    if (setKind != EEntryKind::Directory) {
         wxLogDebug(wxS("SET open: dir not found! Path='%s'"), path);
-        stop = EOpenStop::NotFound;
-    } else if (!IsSetFolderName(wxFileName(WithoutTrailingSeparator(folder)).GetFullName())) {
+        return EOpenStop::NotFound;
+    }
+    if (!IsSetFolderName(wxFileName(WithoutTrailingSeparator(folder)).GetFullName())) {
         wxLogDebug(wxS("SET open: not a .SET dir! Path='%s'"), path);
-        stop = EOpenStop::NotSet;
-    } else {
-        // Examined before the book is cleared, changing nothing: a folder
-        // that cannot be read, or holds nothing to open, must not cost the
-        // book the user holds.
-        const STuneDeckFound found = ExamineSetTuneDeck(folder);
-        const bool entries = found.entriesKind == EEntryKind::Directory ||
-                             found.entriesKind == EEntryKind::RegularFile;
-        if (!found.unreadable.empty()) {
-            ShowMessageBox(found.unreadable, appName, wxOK | wxICON_ERROR, this);
-            stop = EOpenStop::Silent;
-        } else if (found.tuneDeck.empty()
-                       ? FindTuneDeckCopies(folder).empty()
-                       : !entries && FindNewerTuneDeckCopy(folder, found.tuneDeck).empty()) {
-            wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
-            stop = EOpenStop::NoTuneDeck;
-        } else if (!ClearAll()) {
-            // Asked before any copy is offered: a restore changes the disk.
-            stop = EOpenStop::Silent;
+        return EOpenStop::NotSet;
+    }
+    // Examined before the book is cleared, changing nothing: a folder that
+    // cannot be read, or holds nothing to open, must not cost the book the
+    // user holds.
+    const STuneDeckFound found = ExamineSetTuneDeck(folder);
+    const bool entries =
+        found.entriesKind == EEntryKind::Directory || found.entriesKind == EEntryKind::RegularFile;
+    if (!found.unreadable.empty()) {
+        ShowMessageBox(found.unreadable, appName, wxOK | wxICON_ERROR, this);
+        return EOpenStop::Silent;
+    }
+    if (found.tuneDeck.empty()
+            ? FindTuneDeckCopies(folder).empty()
+            : !entries && FindNewerTuneDeckCopy(folder, found.tuneDeck).empty()) {
+        wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
+        return EOpenStop::NoTuneDeck;
+    }
+    return EOpenStop::None;
+}
+
+frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& folder)
+{
+    // From here on the previous book is gone.
+    Enable(false);
+    SetCursor(wxCursor(wxCURSOR_WAIT));
+    setPath.clear();
+    readProblems.clear();
+    openedFiles.clear();
+    CSetLock lock;
+    STuneDeckFound found;
+    const EOpenStop stop = LockAndFindTuneDeck(path, folder, lock, found);
+    if (stop != EOpenStop::None) return stop;
+    // What the TuneDeck holds as it is read: a save checks that it is
+    // still so before it replaces it.
+    STuneDeckSnapshot opened;
+    (void)RecordTuneDeckState(folder, opened);
+    const EListsFile lists = ReadTuneDeck(folder, found);
+    // Everything read: saves may go on while the user reads the messages
+    // below.
+    lock.Release();
+    // The messages below show over the window: it names the SET and counts
+    // what it shows by then.
+    UpdateTitle();
+    UpdateCounters();
+    if (lists == EListsFile::Missing)
+        ShowMessageBox(wxS("The Lists file LISTDB.TDL was not found."), wxGetApp().GetAppName(),
+                       wxOK | wxICON_INFORMATION, this);
+    RememberReadSet(found.tuneDeck, opened);
+    ReportReadProblems();
+    ReadNames();
+    DropUnsupportedEntries();
+    return EOpenStop::None;
+}
+
+frmTDEdit::EOpenStop frmTDEdit::LockAndFindTuneDeck(const wxString& path, const wxString& folder,
+                                                    CSetLock& lock, STuneDeckFound& found)
+{
+    // Copies are examined and restored, and the TuneDeck read, under the
+    // lock of the SET: a running save's build is no copy, and no save
+    // replaces the TuneDeck while it is read.
+    if (!OfferTuneDeckCopy(*this, lock, folder)) return EOpenStop::Silent;
+    found = ExamineSetTuneDeck(folder);
+    if (!found.unreadable.empty()) {
+        // Said with the SET free for others' saves.
+        lock.Release();
+        ShowMessageBox(found.unreadable, wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
+        return EOpenStop::Silent;
+    }
+    if (!found.Readable()) {
+        wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
+        return EOpenStop::NoTuneDeck;
+    }
+    return EOpenStop::None;
+}
+
+frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STuneDeckFound& found)
+{
+    const std::vector<wxString> bankFiles = found.entriesKind == EEntryKind::Directory
+                                                ? found.bankFiles
+                                                : std::vector<wxString>{found.entries};
+    for (const wxString& file : bankFiles) OpenTDD(file);
+    wxFileName full;
+    full.AssignDir(folder);
+    full.MakeAbsolute();
+    setPath = full.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    lastFolder.AssignDir(setPath);
+
+    // A lists file that cannot be examined is no missing one: it is data
+    // that could not be read.
+    wxString lists;
+    errno = 0;
+    EEntryKind listsKind = EEntryKind::Unknown;
+    if (LookUpMember(found.tuneDeck, kListsName, lists)) {
+        errno = 0;
+        listsKind = lists.empty() ? EEntryKind::Missing : EntryKind(lists);
+    }
+    const int reason = errno;
+    if (listsKind == EEntryKind::Unknown) {
+        readProblems.push_back(wxString(kListsName) + wxS(": the file cannot be examined: ") +
+                               SystemReason(reason));
+        return EListsFile::Unknown;
+    }
+    if (listsKind != EEntryKind::RegularFile) return EListsFile::Missing;
+    OpenTDL(lists);
+    return EListsFile::Read;
+}
+
+void frmTDEdit::RememberReadSet(const wxString& tuneDeck, const STuneDeckSnapshot& state)
+{
+    // What was read may be replaced by a save; every other member of the
+    // TuneDeck folder is kept.
+    readSet = setPath;
+    readState = state;
+    readMembers.clear();
+    const wxString within = WithTrailingSeparator(tuneDeck);
+    for (const wxString& file : openedFiles) {
+        wxString relative = file.StartsWith(within) ? file.Mid(within.length()) : wxString();
+        relative.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
+        if (!relative.empty()) readMembers.insert(relative);
+    }
+}
+
+void frmTDEdit::ReportReadProblems()
+{
+    // Data that could not be read would be missing from the next save: say
+    // so now, and have that save ask first.
+    if (readProblems.empty()) return;
+    partlyReadSet = setPath;
+    std::vector<std::wstring> lines;
+    for (const wxString& line : readProblems) lines.push_back(line.ToStdWstring());
+    ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
+                       wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
+    box.SetContents(kListKindOk, wxGetApp().GetAppName(),
+                    wxS("Some of the TuneDeck data could not be read and is missing:"), lines);
+    box.ShowModal();
+}
+
+void frmTDEdit::ReadNames()
+{
+    CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
+    if (stylesNames) {
+        stylesNames->ResetNames();
+        const CBank* factory = version ? version->FindBank(kFactoryBank) : nullptr;
+        const wxString styleFolder = FindMember(setPath, wxS("STYLE"));
+        for (unsigned index = 0; version && index < version->GetBankCount(); ++index) {
+            CBank* bank = version->GetBank(index);
+            if (!bank || bank->GetStyles().setPath.empty()) continue;
+            if (LoadStyleNames(styleFolder, bank) == 0 && bank == factory) FillFactoryStyleNames();
         }
     }
-
-    if (stop == EOpenStop::None) {
-        // From here on the previous book is gone.
-        Enable(false);
-        SetCursor(wxCursor(wxCURSOR_WAIT));
-        setPath.clear();
-        readProblems.clear();
-        openedFiles.clear();
-        // Copies are examined and restored, and the TuneDeck read, under
-        // the lock of the SET: a running save's build is no copy, and no
-        // save replaces the TuneDeck while it is read.
-        CSetLock lock;
-        STuneDeckFound found;
-        if (!TakeSetLock(*this, lock, folder, true) || !OfferTuneDeckCopy(*this, lock, folder)) {
-            stop = EOpenStop::Silent;
+    if (vpPresetsNames) {
+        vpPresetsNames->ResetNames();
+        FillFactoryVPPresetNames();
+        const wxString presetsFolder = FindMember(setPath, wxS("VOICEPRESET"));
+        if (IsDirectory(presetsFolder)) {
+            for (unsigned index = 0; version && index < version->GetBankCount(); ++index)
+                LoadVPPresetNames(presetsFolder, version->GetBank(index));
         } else {
-            found = ExamineSetTuneDeck(folder);
-            if (!found.unreadable.empty()) {
-                // Said with the SET free for others' saves.
-                lock.Release();
-                ShowMessageBox(found.unreadable, appName, wxOK | wxICON_ERROR, this);
-                stop = EOpenStop::Silent;
-            } else if (!found.Readable()) {
-                wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
-                stop = EOpenStop::NoTuneDeck;
-            }
-        }
-        // What the TuneDeck holds as it is read: a save checks that it is
-        // still so before it replaces it.
-        STuneDeckSnapshot opened;
-        if (stop == EOpenStop::None) (void)RecordTuneDeckState(folder, opened);
-
-        if (stop == EOpenStop::None) {
-            const wxString tuneDeck = found.tuneDeck;
-            const std::vector<wxString> bankFiles = found.entriesKind == EEntryKind::Directory
-                                                        ? found.bankFiles
-                                                        : std::vector<wxString>{found.entries};
-            for (const wxString& file : bankFiles) OpenTDD(file);
-            wxFileName full;
-            full.AssignDir(folder);
-            full.MakeAbsolute();
-            setPath = full.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
-            lastFolder.AssignDir(setPath);
-
-            // A lists file that cannot be examined is no missing one: it is
-            // data that could not be read.
-            wxString lists;
-            errno = 0;
-            EEntryKind listsKind = EEntryKind::Unknown;
-            if (LookUpMember(tuneDeck, kListsName, lists)) {
-                errno = 0;
-                listsKind = lists.empty() ? EEntryKind::Missing : EntryKind(lists);
-            }
-            if (listsKind == EEntryKind::Unknown)
-                readProblems.push_back(wxString(kListsName) +
-                                       wxS(": the file cannot be examined: ") +
-                                       SystemReason(errno));
-            const bool haveLists = listsKind == EEntryKind::RegularFile;
-            if (haveLists) OpenTDL(lists);
-            // Everything read: saves may go on while the user reads the
-            // messages below.
-            lock.Release();
-            // The messages below show over the window: it names the SET and
-            // counts what it shows by then.
-            UpdateTitle();
-            UpdateCounters();
-            if (!haveLists && listsKind != EEntryKind::Unknown)
-                ShowMessageBox(wxS("The Lists file LISTDB.TDL was not found."),
-                               wxGetApp().GetAppName(), wxOK | wxICON_INFORMATION, this);
-            // What was read may be replaced by a save; every other member
-            // of the TuneDeck folder is kept.
-            readSet = setPath;
-            readState = opened;
-            readMembers.clear();
-            const wxString within = WithTrailingSeparator(tuneDeck);
-            for (const wxString& file : openedFiles) {
-                wxString relative =
-                    file.StartsWith(within) ? file.Mid(within.length()) : wxString();
-                relative.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
-                if (!relative.empty()) readMembers.insert(relative);
-            }
-
-            // Data that could not be read would be missing from the next save:
-            // say so now, and have that save ask first.
-            if (!readProblems.empty()) {
-                partlyReadSet = setPath;
-                std::vector<std::wstring> lines;
-                for (const wxString& line : readProblems) lines.push_back(line.ToStdWstring());
-                ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"),
-                                   wxDefaultPosition, wxSize(400, 300),
-                                   wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
-                box.SetContents(kListKindOk, wxGetApp().GetAppName(),
-                                wxS("Some of the TuneDeck data could not be read and is missing:"),
-                                lines);
-                box.ShowModal();
-            }
-
-            CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
-            if (stylesNames) {
-                stylesNames->ResetNames();
-                const CBank* factory = version ? version->FindBank(kFactoryBank) : nullptr;
-                const wxString styleFolder = FindMember(setPath, wxS("STYLE"));
-                for (unsigned index = 0; version && index < version->GetBankCount(); ++index) {
-                    CBank* bank = version->GetBank(index);
-                    if (!bank || bank->GetStyles().setPath.empty()) continue;
-                    if (LoadStyleNames(styleFolder, bank) == 0 && bank == factory)
-                        FillFactoryStyleNames();
-                }
-            }
-            if (vpPresetsNames) {
-                vpPresetsNames->ResetNames();
-                FillFactoryVPPresetNames();
-                const wxString presetsFolder = FindMember(setPath, wxS("VOICEPRESET"));
-                if (IsDirectory(presetsFolder)) {
-                    for (unsigned index = 0; version && index < version->GetBankCount(); ++index)
-                        LoadVPPresetNames(presetsFolder, version->GetBank(index));
-                } else {
-                    const wxString global =
-                        FindMember(FindMember(setPath, wxS("GLOBAL")), wxS("VPPRESET.VOC"));
-                    // Best effort: a file that cannot be read gives no names.
-                    if (IsRegularFile(global))
-                        (void)vpPresetsNames->LoadFromFile(global.ToStdWstring(), 0);
-                }
-            }
-            if (songDialog) songDialog->SetVPPresetsNames(vpPresetsNames.get());
-
-            if (songsStore) {
-                std::vector<std::shared_ptr<SingleTDSongStorage>> marked;
-                songsStore->GetMarkedSongs(marked);
-                ShowEntriesMessage(
-                    marked, kListKindOk,
-                    wxS("The following entries are not supported in the current Target\nand will "
-                        "be discarded."));
-                // The discarded entries are still in the SET: the next save
-                // into it asks before it drops them.
-                const size_t before = songsStore->GetCount();
-                songsStore->RemoveMarkedSongs();
-                songsStore->SetTargetBank(targetBank);
-                NoteDroppedEntries(before - songsStore->GetCount());
-                RememberSetEntries();
-            }
+            const wxString global =
+                FindMember(FindMember(setPath, wxS("GLOBAL")), wxS("VPPRESET.VOC"));
+            // Best effort: a file that cannot be read gives no names.
+            if (IsRegularFile(global)) (void)vpPresetsNames->LoadFromFile(global.ToStdWstring(), 0);
         }
     }
+    if (songDialog) songDialog->SetVPPresetsNames(vpPresetsNames.get());
+}
 
-    EndOpening(*this, stop, path);
+void frmTDEdit::DropUnsupportedEntries()
+{
+    if (!songsStore) return;
+    std::vector<std::shared_ptr<SingleTDSongStorage>> marked;
+    songsStore->GetMarkedSongs(marked);
+    ShowEntriesMessage(marked, kListKindOk,
+                       wxS("The following entries are not supported in the current Target\nand "
+                           "will be discarded."));
+    // The discarded entries are still in the SET: the next save into it
+    // asks before it drops them.
+    const size_t before = songsStore->GetCount();
+    songsStore->RemoveMarkedSongs();
+    songsStore->SetTargetBank(targetBank);
+    NoteDroppedEntries(before - songsStore->GetCount());
+    RememberSetEntries();
 }
 
 void frmTDEdit::OpenTDD(const wxString& path)
@@ -760,31 +772,37 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
     // holds the lock (CTuneDeckSave::Begin).
     const bool checking = agreed.has_value();
     const bool lockable = EntryKind(folder) == EEntryKind::Directory;
-    const wxString appName = wxGetApp().GetAppName();
-    while (lockable || checking) {
-        if (lockable && !TakeSetLock(*this, lock, folder, false)) return ESaveResult::Failed;
-        if (!checking) break;
-        STuneDeckSnapshot now;
-        errno = 0;
-        const ETuneDeckState recorded = RecordTuneDeckState(folder, now);
-        if (recorded == ETuneDeckState::Unknown) {
-            ShowMessageBox(WithReason(UnreadableSetMessage(folder), errno), appName,
-                           wxOK | wxICON_EXCLAMATION, this);
-            return ESaveResult::Failed;
-        }
-        // A TuneDeck that changed while it was recorded is no state to agree
-        // to (its snapshot is Unknown, the same as none): asked again, until
-        // it holds still.
-        if (SameTuneDeck(now, *agreed)) break;
-        lock.Release();
-        if (ShowMessageBox(ChangedElsewhereQuestion(folder), appName,
-                           wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
-            return ESaveResult::Declined;
-        // Yes holds for the TuneDeck as it was asked about; one changed
-        // again meanwhile is asked about again.
-        agreed = now;
+    // The TuneDeck the user was last asked about: a Yes holds for it as it
+    // was then (the look runs again only after a Yes).
+    std::optional<STuneDeckSnapshot> asked;
+    const ESetAnswer answer =
+        AskWithSetFree(this, lock, folder, false, lockable, std::nullopt, [&] {
+            if (!checking) return SSetLook::Settled();
+            if (asked) {
+                agreed = *asked;
+                asked.reset();
+            }
+            STuneDeckSnapshot now;
+            errno = 0;
+            const ETuneDeckState recorded = RecordTuneDeckState(folder, now);
+            const int reason = errno;
+            if (recorded == ETuneDeckState::Unknown)
+                return SSetLook::Tell(WithReason(UnreadableSetMessage(folder), reason),
+                                      wxOK | wxICON_EXCLAMATION);
+            if (SameTuneDeck(now, *agreed)) return SSetLook::Settled();
+            // A TuneDeck that changed while it was recorded is no state to
+            // agree to (its snapshot is Unknown, the same as none): asked
+            // again, until it holds still.
+            asked = now;
+            return SSetLook::Ask(ChangedElsewhereQuestion(folder),
+                                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, std::nullopt);
+        });
+    switch (answer) {
+    case ESetAnswer::Settled:
+    case ESetAnswer::Agreed: return ESaveResult::Saved;
+    case ESetAnswer::Declined: return ESaveResult::Declined;
+    default: return ESaveResult::Failed;
     }
-    return ESaveResult::Saved;
 }
 
 frmTDEdit::ESaveResult frmTDEdit::SaveUnlessChanged(const wxString& folder,

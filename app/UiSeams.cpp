@@ -1,6 +1,9 @@
 #include "app/UiSeams.h"
 
+#include "app/SetLock.h"
 #include "app/TitleBarWidth.h"
+
+#include <cstdio>
 
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
@@ -83,8 +86,21 @@ int ShowMessageDialog(const wxString& message, const wxString& caption, long sty
 
 }  // namespace
 
+void CheckNoSetLockHeld(const char* dialog)
+{
+    if (HeldSetLocks() <= 0) return;
+    const wxString text = wxString::Format(
+        wxS("%s shown while the lock of a SET is held: other saves and openings of it wait"),
+        dialog);
+    if (wxTheAssertHandler)
+        wxFAIL_MSG(text);
+    else
+        std::fprintf(stderr, "%s\n", text.utf8_str().data());
+}
+
 int ShowMessageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent)
 {
+    CheckNoSetLockHeld("A message box");
     if (Seams().messageBox) return Seams().messageBox(message, caption, style, parent);
     return ShowMessageDialog(message, caption, style, parent);
 }
@@ -98,6 +114,7 @@ int MessageBoxDefaultAnswer(long style)
 
 int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths)
 {
+    CheckNoSetLockHeld("A file chooser");
     if (Seams().fileChooser) return Seams().fileChooser(request, paths);
     wxFileDialog dialog(request.parent, request.message, request.defaultDir, request.defaultFile,
                         request.wildcard, request.style);
@@ -112,6 +129,7 @@ int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths)
 
 int ChooseFolder(const SFolderChooserRequest& request, wxString& path)
 {
+    CheckNoSetLockHeld("A folder chooser");
     if (Seams().folderChooser) return Seams().folderChooser(request, path);
     wxDirDialog dialog(request.parent, request.message, request.defaultPath, request.style);
     if (dialog.ShowModal() != wxID_OK) return wxID_CANCEL;
@@ -123,6 +141,7 @@ bool HasFolderChooserHandler() { return static_cast<bool>(Seams().folderChooser)
 
 bool ChooseFont(wxWindow* parent, const wxFont& initial, wxFont& out)
 {
+    CheckNoSetLockHeld("A font chooser");
     if (Seams().fontChooser) return Seams().fontChooser(parent, initial, out);
     wxFontData data;
     data.SetInitialFont(initial);
@@ -134,6 +153,7 @@ bool ChooseFont(wxWindow* parent, const wxFont& initial, wxFont& out)
 
 bool ChooseColour(wxWindow* parent, const wxColour& initial, wxColour& out)
 {
+    CheckNoSetLockHeld("A colour chooser");
     if (Seams().colourChooser) return Seams().colourChooser(parent, initial, out);
     wxColourData data;
     data.SetColour(initial);
@@ -146,6 +166,7 @@ bool ChooseColour(wxWindow* parent, const wxColour& initial, wxColour& out)
 bool ChooseFontAndColour(wxWindow* parent, const wxFont& initialFont, const wxColour& initialColour,
                          wxFont& font, wxColour& colour)
 {
+    CheckNoSetLockHeld("A font chooser");
     if (Seams().fontColourChooser)
         return Seams().fontColourChooser(parent, initialFont, initialColour, font, colour);
     wxFontData data;

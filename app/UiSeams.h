@@ -3,6 +3,11 @@
 // focus" and the intervals of the program's timers go through the functions
 // here. By default they ask the window system; tests install handlers that
 // answer at once and record what was asked, so window code runs unattended.
+//
+// No dialog may show while this process holds the lock of a SET (another
+// editor's save or opening of it would wait on the user and fail): every
+// seam that shows one checks it, handler or not, and reports a dialog
+// under a lock as a fault of its caller (CheckNoSetLockHeld).
 #pragma once
 
 #include <functional>
@@ -88,6 +93,12 @@ enum class ETimerInterval {
     RepeatNext,        //   and every further step
 };
 int GetTimerInterval(ETimerInterval timer);
+
+// Reports a dialog about to show while a SET lock is held: an assertion
+// (a failure of the test that shows it); where assertions are off, as in
+// the program, a line on the error output. The dialog still shows: the
+// user must not lose the message. dialog names it in the report.
+void CheckNoSetLockHeld(const char* dialog);
 
 // Installing an empty handler restores the default.
 void SetMessageBoxHandler(MessageBoxHandler handler);

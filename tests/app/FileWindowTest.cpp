@@ -2039,7 +2039,7 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
 // Two editors at once: while one editor's save runs, held at each of its
 // file system steps in turn (by either way of swapping, with either
 // spelling), the other editor's save finds the SET locked, says that
-// another save of it is running and writes nothing, and its opening of the
+// it is being saved or opened and writes nothing, and its opening of the
 // SET says the same, offers no copy (not the running save's build) and
 // changes nothing. The running save completes; saved again afterwards, the
 // other editor asks first.
@@ -2070,6 +2070,8 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
         io.failExchange = mode.twoRenames;
         io.before = [&](const std::string& step) {
             SCOPED_TRACE("held before " + step);
+            // The other editor as another process would run it.
+            CSetLocksOfAnotherProcessForTest otherProcess;
             const auto before = Tree(demo);
             const size_t asked = boxes.Asked().size();
             boxes.Queue(wxOK);
@@ -2078,9 +2080,17 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
             opening->SetModified(false);
             opening->OpenSET(Path(demo));
             ASSERT_EQ(boxes.Asked().size(), asked + 2);
-            EXPECT_EQ(boxes.Asked()[asked].message, SaveRunningMessage(set, false));
+            // The lock does not tell a save from an opening: the messages
+            // name both.
+            EXPECT_EQ(boxes.Asked()[asked].message,
+                      wxS("The SET '") + set +
+                          wxS("' is being saved or opened by another editor, so nothing was "
+                              "saved.\r\nPlease try again when it has finished."));
             EXPECT_EQ(boxes.Asked()[asked].style, wxOK | wxICON_EXCLAMATION);
-            EXPECT_EQ(boxes.Asked()[asked + 1].message, SaveRunningMessage(set, true));
+            EXPECT_EQ(boxes.Asked()[asked + 1].message,
+                      wxS("The SET '") + set +
+                          wxS("' is being saved or opened by another editor, so it was not "
+                              "opened.\r\nPlease try again when it has finished."));
             EXPECT_EQ(Tree(demo), before);
             EXPECT_TRUE(opening->BookNames().empty());
             ++held;
@@ -2216,6 +2226,8 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
             frmTDEdit::ESaveResult theirs = frmTDEdit::ESaveResult::Declined;
             io.before = [&](const std::string&) {
                 if (io.steps.size() != k + 1) return;
+                // The other editor as another process would run it.
+                CSetLocksOfAnotherProcessForTest otherProcess;
                 SetSetFolderIOForTest(nullptr);
                 theirs = save(other);
                 SetSetFolderIOForTest(&io);
@@ -2572,33 +2584,48 @@ TEST_F(FileWindowTest, ListingThatFailsIsAnErrorOfTheOpen)
     EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Kept"});
 }
 
-// A TuneDeck that cannot be examined once opening holds the lock of the
-// SET is said with the lock let go: no other save waits on the message.
+// A TuneDeck that cannot be examined once an opening, or a save's check
+// that the SET is unchanged, holds the lock of the SET is said with the
+// lock let go: another editor's save or opening of the SET is not refused
+// while the message shows.
 TEST_F(FileWindowTest, ExaminationThatFailsUnderTheLockIsSaidWithTheSetFree)
 {
-    const fs::path demo = Demo();
-    const wxString tuneDeck = Path(demo / "TuneDeck");
     SetSetLockWaitForTest(0);
-    // The TuneDeck fails only while the opening holds the lock.
-    SetExaminationFaultForTest([&](const wxString& path) {
-        if (WithoutTrailingSeparator(path) != tuneDeck) return 0;
-        CSetLock probe;
-        return probe.Take(Path(demo)) == CSetLock::ETake::Busy ? EIO : 0;
-    });
-    std::vector<wxString> asked;
-    SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
-        asked.push_back(message);
-        CSetLock probe;
-        EXPECT_EQ(probe.Take(Path(demo)), CSetLock::ETake::Taken);
-        return static_cast<int>(wxOK);
-    });
-    frame->OpenSET(Path(demo));
-    SetMessageBoxHandler(nullptr);
-    SetExaminationFaultForTest(nullptr);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], wxS("Cannot read the SET folder '") + Path(demo) + wxS("/':\r\n") +
-                            wxString::FromUTF8(std::strerror(EIO)));
-    EXPECT_TRUE(frame->BookNames().empty());
+    for (const bool saving : {false, true}) {
+        SCOPED_TRACE(saving ? "the save's check" : "opening");
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        const wxString tuneDeck = Path(demo / "TuneDeck");
+        frame->SetModified(false);
+        if (saving) {
+            frame->OpenSET(Path(demo));
+            frame->AddEntry(L"Mine");
+        }
+        // The TuneDeck fails only while the lock is held.
+        SetExaminationFaultForTest([&](const wxString& path) {
+            if (WithoutTrailingSeparator(path) != tuneDeck) return 0;
+            CSetLock probe;
+            return probe.Take(Path(demo)) == CSetLock::ETake::Busy ? EIO : 0;
+        });
+        std::vector<wxString> asked;
+        SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+            asked.push_back(message);
+            CSetLock probe;
+            EXPECT_EQ(probe.Take(Path(demo)), CSetLock::ETake::Taken);
+            return static_cast<int>(wxOK);
+        });
+        if (saving)
+            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+        else
+            frame->OpenSET(Path(demo));
+        SetMessageBoxHandler(nullptr);
+        SetExaminationFaultForTest(nullptr);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], wxS("Cannot read the SET folder '") + Path(demo) + wxS("/':\r\n") +
+                                wxString::FromUTF8(std::strerror(EIO)));
+        EXPECT_EQ(frame->BookNames().empty(), !saving);
+        frame->SetModified(false);
+    }
 }
 
 // Opening whose examination of the SET folder or its TuneDeck entries fails

@@ -3,13 +3,17 @@
 // message, buttons, default button and icon asked for; Return answers the
 // default button (as MessageBoxScript's kPressReturn does), Escape and the
 // close box answer Cancel.
+#include "app/ListMessageBox.h"
 #include "app/OrdivoApp.h"
+#include "app/SetLock.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +24,8 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -201,6 +207,77 @@ TEST_F(MessageBoxTest, AsWideAsTheTitleWithTheAskedButtonsAndKeys)
     }});
     EscapeAfterAWhile guard;
     (void)ShowMessageBox(message, appName, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, nullptr);
+}
+
+// Each dialog seam shown once, its handler (or, for the list message box,
+// the test) answering at once.
+void ShowListMessageBox()
+{
+    auto* box = new ListMessageBox(nullptr);
+    box->SetContents(3, wxS("Title"), wxS("Message"), {L"one"});
+    (void)ShowModalWhile(box, [box] { box->EndModal(wxID_OK); });
+    box->Destroy();
+}
+const std::pair<const char*, void (*)()> kDialogs[] = {
+    {"message box", [] { (void)ShowMessageBox(wxS("Message"), wxS("Title"), wxOK, nullptr); }},
+    {"file chooser",
+     [] {
+         wxArrayString paths;
+         (void)ChooseFiles(SFileChooserRequest(), paths);
+     }},
+    {"folder chooser",
+     [] {
+         wxString path;
+         (void)ChooseFolder(SFolderChooserRequest(), path);
+     }},
+    {"font chooser",
+     [] {
+         wxFont font;
+         (void)ChooseFont(nullptr, *wxNORMAL_FONT, font);
+     }},
+    {"colour chooser",
+     [] {
+         wxColour colour;
+         (void)ChooseColour(nullptr, *wxBLACK, colour);
+     }},
+    {"font and colour chooser",
+     [] {
+         wxFont font;
+         wxColour colour;
+         (void)ChooseFontAndColour(nullptr, *wxNORMAL_FONT, *wxBLACK, font, colour);
+     }},
+    {"list message box", ShowListMessageBox},
+};
+size_t shownDialog = 0;
+
+// A dialog shown while this process holds the lock of a SET would keep
+// every other editor's save and opening of that SET waiting: each seam
+// reports it as a failure of the test that shows it, and only then.
+TEST_F(MessageBoxTest, DialogUnderASetLockIsAFailure)
+{
+    SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return wxOK; });
+    SetFileChooserHandler([](const SFileChooserRequest&, wxArrayString&) { return wxID_CANCEL; });
+    SetFolderChooserHandler([](const SFolderChooserRequest&, wxString&) { return wxID_CANCEL; });
+    SetFontChooserHandler([](wxWindow*, const wxFont&, wxFont&) { return false; });
+    SetColourChooserHandler([](wxWindow*, const wxColour&, wxColour&) { return false; });
+    SetFontColourChooserHandler(
+        [](wxWindow*, const wxFont&, const wxColour&, wxFont&, wxColour&) { return false; });
+    const std::filesystem::path set =
+        std::filesystem::temp_directory_path() / ("tdedit-held-" + std::to_string(getpid()));
+    std::filesystem::create_directories(set);
+    for (shownDialog = 0; shownDialog < std::size(kDialogs); ++shownDialog) {
+        SCOPED_TRACE(kDialogs[shownDialog].first);
+        // Free: nothing is reported (an assertion would fail the test).
+        kDialogs[shownDialog].second();
+        CSetLock lock;
+        ASSERT_EQ(lock.Take(wxString::FromUTF8(set.string())), CSetLock::ETake::Taken);
+        EXPECT_EQ(HeldSetLocks(), 1);
+        EXPECT_NONFATAL_FAILURE(kDialogs[shownDialog].second(),
+                                "shown while the lock of a SET is held");
+        lock.Release();
+        EXPECT_EQ(HeldSetLocks(), 0);
+    }
+    std::filesystem::remove_all(set);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Saves of a SET where mounts meet it: a folder bound inside the TuneDeck
-// keeps every file of its own when the old TuneDeck is removed, and a SET
-// on an overlay whose layers are file systems of their own is saved, or
-// refused with the reason, without leaving a build behind. The mounts are
+// keeps every file of its own when the old TuneDeck is removed, a SET on an
+// overlay whose layers are file systems of their own is saved, or refused
+// with the reason and what it means, without leaving a build behind, and a
+// TuneDeck that is a mount point is said to be one. The mounts are
 // made in a namespace of their own (tests/songdb/support/PrivateMounts.h);
 // without the right to mount, the tests are skipped.
 #include "app/SetFolderIO.h"
@@ -210,11 +211,78 @@ TEST_F(SetFolderMountTest, SetOnAnOverlay)
             if (row.saves) {
                 EXPECT_EQ(SavedTuneDeck(set), kSavedTuneDeck);
             } else {
-                EXPECT_TRUE(saved.error.EndsWith(wxS(":\r\n") + Reason(EXDEV))) << saved.error;
+                // The reason, and what it means: the TuneDeck cannot move.
+                EXPECT_TRUE(saved.error.EndsWith(
+                    wxS(":\r\n") + Reason(EXDEV) +
+                    wxS(".\r\nThis file system cannot move the folder '") +
+                    wxString::FromUTF8((set / "TuneDeck").string()) +
+                    wxS("' (as an overlay cannot move a folder of its lower layer), so the SET "
+                        "was not changed.")))
+                    << saved.error;
                 EXPECT_EQ(Contents(set), before);
             }
         });
         // A row the system refuses to mount is skipped; the others run.
+        if (!refused.empty()) skipped += std::string(row.name) + ": " + refused + "\n";
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// The local file system whose swap in one step answers EBUSY, as for a
+// folder in use on some file systems.
+class BusySwapIO : public CLocalSetFolderIO {
+public:
+    bool Exchange(const wxString&, const wxString&) override
+    {
+        errno = EBUSY;
+        return false;
+    }
+};
+
+// A TuneDeck that cannot be replaced because it is busy: a TuneDeck that is
+// a mount point (a medium mounted there) is said to be one; any other is
+// said to be maybe open in another application. Either way the save fails
+// and the SET stays as it was, without a build.
+TEST_F(SetFolderMountTest, BusyTuneDeckSaysWhy)
+{
+    struct Row {
+        const char* name;
+        bool mounted;
+        wxString hint;  // after the reason
+    };
+    const fs::path set = root / "A.SET";
+    const Row rows[] = {
+        {"a mount point", true,
+         wxS("The folder '") + wxString::FromUTF8((set / "TuneDeck").string()) +
+             wxS("' is a mount point (a medium or another folder is mounted there), which "
+                 "cannot be moved, so the SET was not changed.")},
+        {"in use", false, wxS("Please check that it is not open in another application.")},
+    };
+    std::string skipped;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        fs::create_directories(set / "TuneDeck");
+        const auto save = [&] {
+            MakeSet(set);
+            const std::set<std::string> before = Contents(set);
+            BusySwapIO busy;
+            CLocalSetFolderIO local;
+            const SSaved saved = row.mounted ? Save(local, set) : Save(busy, set);
+            EXPECT_FALSE(saved.saved);
+            EXPECT_TRUE(
+                saved.error.EndsWith(wxS(":\r\n") + Reason(EBUSY) + wxS(".\r\n") + row.hint))
+                << saved.error;
+            EXPECT_EQ(Contents(set), before);
+        };
+        if (!row.mounted) {
+            save();
+            continue;
+        }
+        const std::string refused = PrivateMounts::Run([&] {
+            PrivateMounts::Mount("tdtunedeck", set / "TuneDeck", "tmpfs", 0, "size=1m");
+            save();
+        });
         if (!refused.empty()) skipped += std::string(row.name) + ": " + refused + "\n";
     }
     if (!skipped.empty()) GTEST_SKIP() << skipped;

@@ -1,0 +1,44 @@
+#include "app/SetQuestions.h"
+
+#include "app/OrdivoApp.h"
+#include "app/SetFolderIO.h"
+#include "app/UiSeams.h"
+
+#include <cerrno>
+
+#include <wx/msgdlg.h>
+
+bool TakeSetLock(wxWindow* parent, CSetLock& lock, const wxString& setFolder, bool opening)
+{
+    errno = 0;
+    const CSetLock::ETake taken = lock.Take(setFolder);
+    if (taken == CSetLock::ETake::Taken) return true;
+    const int reason = errno;
+    const wxString text = taken == CSetLock::ETake::Busy
+                              ? SaveRunningMessage(setFolder, opening)
+                              : WithReason(UnreadableSetMessage(setFolder), reason);
+    ShowMessageBox(text, wxGetApp().GetAppName(),
+                   wxOK | (opening ? wxICON_ERROR : wxICON_EXCLAMATION), parent);
+    return false;
+}
+
+ESetAnswer AskWithSetFree(wxWindow* parent, CSetLock& lock, const wxString& setFolder, bool opening,
+                          bool lockable, std::optional<std::string> agreed,
+                          const std::function<SSetLook()>& look)
+{
+    for (;;) {
+        if (lockable && !TakeSetLock(parent, lock, setFolder, opening))
+            return ESetAnswer::NotLocked;
+        const SSetLook found = look();
+        if (found.kind == SSetLook::EKind::Settled) return ESetAnswer::Settled;
+        if (found.kind == SSetLook::EKind::Ask && found.state && agreed && *found.state == *agreed)
+            return ESetAnswer::Agreed;
+        lock.Release();
+        const int answer = ShowMessageBox(found.text, wxGetApp().GetAppName(), found.style, parent);
+        if (found.kind == SSetLook::EKind::Tell) return ESetAnswer::Told;
+        if (answer != wxYES) return ESetAnswer::Declined;
+        // Yes holds for the SET as it was asked about; one changed again
+        // meanwhile is asked about again.
+        agreed = found.state;
+    }
+}
