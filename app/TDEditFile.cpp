@@ -459,6 +459,7 @@ void frmTDEdit::OpenSET(const wxString& path)
             const std::vector<wxString> bankFiles = found.entriesKind == EEntryKind::Directory
                                                         ? found.bankFiles
                                                         : std::vector<wxString>{found.entries};
+            ShowReading(folder);
             for (const wxString& file : bankFiles) OpenTDD(file);
             wxFileName full;
             full.AssignDir(folder);
