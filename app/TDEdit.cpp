@@ -438,6 +438,16 @@ void frmTDEdit::UpdateTitle()
     SetTitle(title);
 }
 
+void frmTDEdit::ShowReading(const wxString& setFolder)
+{
+    const wxArrayString folders = wxFileName::DirName(setFolder).GetDirs();
+    SetTitle(wxGetApp().GetAppName() + wxS(" - Reading ") +
+             (folders.empty() ? setFolder : folders.Last()) + wxS("..."));
+    // Sends the title to the window system now: the reading that follows
+    // lets no event through until it is done.
+    Update();
+}
+
 void frmTDEdit::UpdateCounters()
 {
     SetLabelNumber(totalCountLabel, songsStore ? songsStore->GetCount() : 0);

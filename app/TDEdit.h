@@ -95,6 +95,10 @@ public:
     [[nodiscard]] bool LoadProductsDB(std::wstring& error);
 
     void UpdateTitle();
+    // While a SET folder is read: the title says so ("Reading <folder>..."),
+    // and the window system has it before the reading begins. UpdateTitle
+    // puts the usual title back.
+    void ShowReading(const wxString& setFolder);
     void UpdateCounters();
     // Empties the book, first asking to save a modified one. False when the
     // user cancelled or the save did not succeed: nothing changed then.

@@ -477,6 +477,7 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
     const std::vector<wxString> bankFiles = found.entriesKind == EEntryKind::Directory
                                                 ? found.bankFiles
                                                 : std::vector<wxString>{found.entries};
+    ShowReading(folder);
     for (const wxString& file : bankFiles) OpenTDD(file);
     wxFileName full;
     full.AssignDir(folder);

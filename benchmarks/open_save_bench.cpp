@@ -4,7 +4,9 @@
 // its anchor in the same run: reading and writing the same files plainly,
 // with the same fsync policy (every file forced to the disk once all are
 // written). Importing 1,000 small MIDI files into a book of 3,000 entries
-// the way the editor does, beside reading the same files.
+// the way the editor does, beside reading the same files. The program's main
+// window opening a SET of 3,000 entries as importing MIDI files makes them,
+// beside the songs store's read of the same files.
 //
 // Opening: each bank file read into the songs store in one numbering batch,
 // the modified marks cleared, then the lists file. Saving: the entries split
@@ -14,9 +16,11 @@
 // Each reports CPU time per iteration and the time "per_entry" ("per_file"
 // for the MIDI import). The open and save also reports its anchor beside it:
 // "anchor_cpu" and the ratio "x_anchor" (the target: at most 4 at 3,000
-// entries). With TD_BENCH_SMOKE set (the CI smoke run) only a
-// book of 300 entries is registered and a tenth of the MIDI files is
-// imported into a tenth of the book, so that the smoke run stays short.
+// entries). The window's open reports "store_read_cpu" and "x_store_read"
+// (the target: at most 2); it needs a display and is left out, saying so,
+// without one. With TD_BENCH_SMOKE set (the CI smoke run) only a book of 300
+// entries is registered (for the window too) and a tenth of the MIDI files
+// is imported into a tenth of the book, so that the smoke run stays short.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -47,6 +51,19 @@
 #include "songdb/TDSongsStore.h"
 #include "songdb/TagReaders.h"
 
+#ifdef TD_BENCH_WINDOW
+#include "app/OrdivoApp.h"
+#include "app/TDEdit.h"
+#include "app/UiSeams.h"
+#include "dialogs/TDSong.h"
+
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/sstream.h>
+#endif
+
 namespace {
 
 using namespace Lumora::Ordivo;
@@ -73,9 +90,6 @@ int BookForImportCount() { return IsSmokeRun() ? kBookForImport / 10 : kBookForI
 struct SProduct {
     SProduct()
     {
-        FXBuildEffectIndex();
-        FXGetLibInterface()->BuildLegacyTypeMap();
-        Lumora::Performance::RegisterPerformanceStartup();
         std::unique_ptr<Lumora::Pellis::CTinyXML2NodeAdapter> root(
             Lumora::Pellis::CTinyXML2NodeAdapter::ParseText(kProduct, true));
         product = std::make_unique<CProduct>(root.get());
@@ -132,19 +146,18 @@ std::vector<fs::path> BankFiles(const fs::path& tuneDeck)
     return files;
 }
 
-// Opens a TuneDeck folder the way the editor does.
-SOpened Open(const fs::path& tuneDeck, const std::vector<fs::path>& bankFiles)
+// Opens a TuneDeck folder the way the editor does, for the target bank.
+SOpened Open(const fs::path& tuneDeck, const std::vector<fs::path>& bankFiles, CBank* bank)
 {
-    SProduct& product = Product();
     SOpened opened;
     opened.store = std::make_unique<CTDSongsStore>(kNumberingAutomatic, nullptr);
     CTDSongsStore& store = *opened.store;
-    store.SetTargetBank(product.bank);
+    store.SetTargetBank(bank);
     for (const fs::path& file : bankFiles) {
         store.BeginUpdate();
         ResourceFileImporter importer(file.wstring(), false);
         importer.EnableKind(kKindTuneDeckEntry);
-        importer.SetTargetVersion(product.version);
+        importer.SetTargetVersion(bank->GetOwner());
         (void)importer.Import();  // the benchmark's own files read whole
         store.BeginBatch();
         // Only the time is measured: an entry the book refuses stays out.
@@ -163,26 +176,26 @@ SOpened Open(const fs::path& tuneDeck, const std::vector<fs::path>& bankFiles)
     return opened;
 }
 
-// Saves into a fresh folder the way the editor does: the entries split by
-// bank, the lists, then every file forced to the disk.
-bool Save(const SOpened& opened, const fs::path& tuneDeck)
+// Saves into a fresh folder the way the editor does, for the target bank:
+// the entries split by bank, the lists, then every file forced to the disk.
+bool Save(const SOpened& opened, const fs::path& tuneDeck, CBank* bank)
 {
-    SProduct& product = Product();
+    CProductVersion* version = bank->GetOwner();
     std::error_code error;
     fs::remove_all(tuneDeck, error);
     // clang-format off
     fs::create_directories(tuneDeck / "SONGDB.TDD");
-    ResourceFileExporter entries(product.version, (tuneDeck / "SONGDB.TDD").wstring(), L"BANK", L"TDD", true);
+    ResourceFileExporter entries(version, (tuneDeck / "SONGDB.TDD").wstring(), L"BANK", L"TDD", true);
     // clang-format on
     entries.SetCompression(true);
     entries.SetSyncDeferred(true);
     for (const auto& entry : opened.store->GetEntries()) entries.Add(entry);
     const bool entriesOk =
         entries.Write() == static_cast<int>(entries.GetGroupCount()) && entries.SyncWritten();
-    ResourceFileExporter lists(product.version, tuneDeck.wstring(), L"LISTDB", L"TDL", false);
+    ResourceFileExporter lists(version, tuneDeck.wstring(), L"LISTDB", L"TDL", false);
     lists.SetSyncDeferred(true);
     for (const auto& list : opened.lists) {
-        list->SetTargetBank(product.bank);
+        list->SetTargetBank(bank);
         lists.Add(list);
     }
     return entriesOk && lists.Write() == 1 && lists.SyncWritten();
@@ -209,7 +222,7 @@ struct SBook {
             (void)list->SetPosition(static_cast<uint8_t>(l));  // a list takes any position
             made.lists.push_back(list);
         }
-        ok = Save(made, source);
+        ok = Save(made, source, product.bank);
         files = BankFiles(source);
         files.push_back(source / "LISTDB.TDL");
     }
@@ -255,8 +268,9 @@ void BM_OpenAndSave(benchmark::State& state)
     const std::vector<fs::path> bankFiles = BankFiles(book.source);
     const double start = CpuSeconds();
     for (auto _ : state) {
-        const SOpened opened = Open(book.source, bankFiles);
-        if (opened.store->GetCount() != static_cast<size_t>(book.entries) || !Save(opened, out)) {
+        const SOpened opened = Open(book.source, bankFiles, Product().bank);
+        if (opened.store->GetCount() != static_cast<size_t>(book.entries) ||
+            !Save(opened, out, Product().bank)) {
             state.SkipWithError("open or save failed");
             return;
         }
@@ -282,7 +296,7 @@ void BM_Open(benchmark::State& state)
     SBook& book = Book(static_cast<int>(state.range(0)));
     const std::vector<fs::path> bankFiles = BankFiles(book.source);
     for (auto _ : state) {
-        const SOpened opened = Open(book.source, bankFiles);
+        const SOpened opened = Open(book.source, bankFiles, Product().bank);
         benchmark::DoNotOptimize(opened.store->GetCount());
     }
     PerEntry(state, book.entries);
@@ -509,6 +523,206 @@ void BM_ReadMidiFiles(benchmark::State& state)
 }
 BENCHMARK(BM_ReadMidiFiles)->Unit(benchmark::kMillisecond);
 
+#ifdef TD_BENCH_WINDOW
+// ---------------------------------------------------------------------------
+// The main window's open of a SET, beside the songs store's read of the same
+// files.
+
+// The main window, hidden; its target is the first product of the
+// program's database that reads third-generation performances.
+frmTDEdit* mainWindow = nullptr;
+
+void DestroyMainWindow()
+{
+    if (!mainWindow) return;
+    mainWindow->Destroy();
+    mainWindow = nullptr;
+    wxTheApp->ProcessIdle();
+}
+
+bool MakeMainWindow()
+{
+    DestroyMainWindow();
+    mainWindow = new frmTDEdit;
+    if (!mainWindow->Create(nullptr, wxID_ANY, kMainWindowCaption, wxDefaultPosition,
+                            wxSize(500, 400), wxDEFAULT_FRAME_STYLE)) {
+        mainWindow->Destroy();
+        mainWindow = nullptr;
+        return false;
+    }
+    CProductsDB* db = CProductsDB::GetInstance();
+    for (unsigned index = 0; index < db->GetProductCount(); ++index) {
+        CProduct* product = db->GetProduct(index);
+        CBank* bank = frmTDEdit::FindTargetBank(product);
+        if (bank && bank->GetOwner()->GetPerformanceGeneration() == 3)
+            return mainWindow->SetTarget(product->GetName());
+    }
+    return false;
+}
+
+// A SET of n entries as importing n MIDI files makes them (each with the
+// target's default performance) and a few lists, saved as the editor saves
+// it: one bank file per bank, then the lists file.
+struct SImportedSet {
+    SImportedSet(int n, CBank* bank)
+        : entries(n), folder(Product().folder / ("IMPORTED" + std::to_string(n) + ".SET")),
+          tuneDeck(folder / "TuneDeck")
+    {
+        SOpened made;
+        made.store = std::make_unique<CTDSongsStore>(kNumberingAutomatic, nullptr);
+        CTDSongsStore& store = *made.store;
+        store.SetTargetBank(bank);
+        store.BeginBatch();
+        CFileNameTagReader reader;
+        for (int i = 0; i < n; ++i) {
+            reader.Open(L"/music/tune" + std::to_wstring(i) + L".mid");
+            if (!store.Add(std::make_shared<SingleTDSongStorage>(reader.GetPath(), &reader, bank)))
+                return;
+        }
+        store.EndBatch();
+        for (int l = 0; l < 4; ++l) {
+            auto list =
+                std::make_shared<SingleTDListStorage>(L"List " + std::to_wstring(l), &store);
+            // A list never refuses an entry.
+            for (int k = 0; k < kListLength; ++k) (void)list->Insert(store.GetAt(l + k * 7), -1);
+            (void)list->SetPosition(static_cast<uint8_t>(l));  // a list takes any position
+            made.lists.push_back(list);
+        }
+        ok = Save(made, tuneDeck, bank);
+        bankFiles = BankFiles(tuneDeck);
+    }
+
+    int entries;
+    fs::path folder;
+    fs::path tuneDeck;
+    std::vector<fs::path> bankFiles;
+    bool ok = false;
+};
+
+// Reports the window's CPU time per open, and beside it, measured in the same
+// run right after it: "store_read_cpu" (CPU seconds of the songs store's read
+// of the same bank files and lists file for the same target) and
+// "x_store_read", the window's time over that (the target: at most 2). Each
+// open is a new window's first, as at start-up (the first rows fit the
+// columns); the window is made and the book released outside the timing, as
+// the store read releases its store outside it.
+void BM_WindowOpen(benchmark::State& state)
+{
+    if (!MakeMainWindow()) {
+        state.SkipWithError("the main window could not be made");
+        return;
+    }
+    CBank* bank = mainWindow->GetTargetBank();
+    const SImportedSet set(static_cast<int>(state.range(0)), bank);
+    if (!set.ok) {
+        state.SkipWithError("the SET could not be made");
+        return;
+    }
+    int messages = 0;
+    SetMessageBoxHandler([&messages](const wxString&, const wxString&, long, wxWindow*) {
+        ++messages;
+        return wxOK;
+    });
+    double own = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!MakeMainWindow() || mainWindow->GetTargetBank() != bank) {
+            state.SkipWithError("the main window could not be made");
+            return;
+        }
+        state.ResumeTiming();
+        const double start = CpuSeconds();
+        mainWindow->OpenSET(wxString(set.folder.wstring()));
+        own += CpuSeconds() - start;
+        if (mainWindow->GetSongsStore()->GetCount() != static_cast<size_t>(set.entries) ||
+            messages != 0) {
+            state.SkipWithError("the window did not open the SET without a word");
+            return;
+        }
+    }
+    SetMessageBoxHandler(nullptr);
+    DestroyMainWindow();
+    own /= static_cast<double>(state.iterations());
+
+    const int64_t anchorRuns = std::max<int64_t>(state.iterations(), 5);
+    double anchor = 0;
+    for (int64_t i = 0; i < anchorRuns; ++i) {
+        const double start = CpuSeconds();
+        SOpened opened = Open(set.tuneDeck, set.bankFiles, bank);
+        anchor += CpuSeconds() - start;
+        if (opened.store->GetCount() != static_cast<size_t>(set.entries)) {
+            state.SkipWithError("the store did not read the SET");
+            return;
+        }
+    }
+    anchor /= static_cast<double>(anchorRuns);
+    state.counters["store_read_cpu"] = anchor;
+    state.counters["x_store_read"] = anchor > 0 ? own / anchor : 0;
+    PerEntry(state, set.entries);
+}
+
+void WindowSizes(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("entries")->Unit(benchmark::kMillisecond);
+    bench->Arg(IsSmokeRun() ? 300 : 3000);
+}
+
+// Opens the display and makes a main window there; false, saying why, when
+// either cannot be done (the case is then left out).
+bool StartWindow(int& argc, char** argv)
+{
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "open_save_bench: no display: the main window's open is left out\n");
+        return false;
+    }
+    wxLog::EnableLogging(false);
+    wxTheApp->SetVendorName(kVendorName);
+    wxTheApp->SetAppName(kApplicationName);
+    // The configuration stays in memory: the benchmark writes nothing of
+    // the user's.
+    wxStringInputStream empty(wxEmptyString);
+    delete wxConfigBase::Set(new wxFileConfig(empty));
+    // A window is what needs the display: the case runs only where one can
+    // be made.
+    const bool made = MakeMainWindow();
+    DestroyMainWindow();
+    if (!made)
+        std::fprintf(stderr, "open_save_bench: no main window for a third-generation target: "
+                             "its open is left out\n");
+    return made;
+}
+
+void StopWindow()
+{
+    DestroyMainWindow();
+    delete wxConfigBase::Set(nullptr);
+    wxEntryCleanup();
+}
+#endif
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+#ifdef TD_BENCH_WINDOW
+    StartProgramLibraries();
+    RegisterSongDialog();
+#else
+    (void)FXBuildEffectIndex();
+    Lumora::Performance::RegisterPerformanceStartup();
+#endif
+    FXGetLibInterface()->BuildLegacyTypeMap();
+#ifdef TD_BENCH_WINDOW
+    const bool window = StartWindow(argc, argv);
+    if (window) benchmark::RegisterBenchmark("BM_WindowOpen", BM_WindowOpen)->Apply(WindowSizes);
+#endif
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+#ifdef TD_BENCH_WINDOW
+    if (window) StopWindow();
+    StopProgramLibraries();
+#endif
+    return 0;
+}

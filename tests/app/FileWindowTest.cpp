@@ -27,6 +27,7 @@
 #include "platform/ChunkRoot.h"
 #include "platform/FileStream.h"
 #include "platform/ResourceHeaderList.h"
+#include "platform/Views.h"
 #include "songdb/ProductBank.h"
 #include "songdb/ProductsDB.h"
 #include "songdb/ResourceFileExporter.h"
@@ -936,6 +937,66 @@ TEST_F(FileWindowTest, MessagesOfOpeningShowOverTheOpenedSet)
         EXPECT_EQ(frame->Shown(), opened);
         for (const std::vector<wxString>& shown : seen) EXPECT_EQ(shown, opened);
     }
+}
+
+// Calls back at every update of the book that its views hear of.
+class BookUpdates : public Lumora::Pellis::IView {
+public:
+    BookUpdates(Lumora::Ordivo::CTDSongsStore& store, std::function<void()> onUpdate)
+        : store(&store), onUpdate(std::move(onUpdate))
+    {
+        store.AddView(this);
+    }
+    ~BookUpdates()
+    {
+        if (store) store->RemoveView(this);
+    }
+    BookUpdates(const BookUpdates&) = delete;
+    BookUpdates& operator=(const BookUpdates&) = delete;
+    void BeginUpdate(bool) override {}
+    void EndUpdate(bool) override {}
+    void Update(bool) override {}
+    void OnBeginUpdate() override {}
+    void OnEndUpdate() override {}
+    void OnUpdate() override { onUpdate(); }
+    void OnViewableDestroyed(Lumora::Pellis::IViewable*) override { store = nullptr; }
+
+private:
+    Lumora::Ordivo::CTDSongsStore* store;
+    std::function<void()> onUpdate;
+};
+
+// While a SET is read the title says so, in the window and on the X server
+// (where the window manager takes it from), already when the first entries
+// come in; afterwards it names the open SET.
+TEST_F(FileWindowTest, TitleSaysTheSetIsReadWhileItIsRead)
+{
+    const fs::path demo = Demo();
+    ASSERT_TRUE(ShowAndWait(frame));
+    struct SSeen {
+        size_t entries;
+        wxString title;
+        std::string onServer;
+    };
+    std::vector<SSeen> seen;
+    {
+        BookUpdates updates(*frame->GetSongsStore(), [&] {
+            seen.push_back({Entries(), frame->GetTitle(), TitleOnServer(frame)});
+        });
+        frame->OpenSET(Path(demo));
+    }
+    ASSERT_EQ(frame->GetSetPath(), Path(demo) + wxS("/"));
+    // The update that brought the bank file's entries in.
+    const auto read = std::find_if(seen.begin(), seen.end(),
+                                   [&](const SSeen& update) { return update.entries > 0; });
+    ASSERT_NE(read, seen.end());
+    const wxString reading = wxGetApp().GetAppName() + wxS(" - Reading DEMO.SET...");
+    EXPECT_EQ(read->title.utf8_string(), reading.utf8_string());
+    EXPECT_EQ(read->onServer, reading.utf8_string());
+    const wxString opened = wxGetApp().GetAppName() + wxS(" - [") + frame->GetSetPath() + wxS("]");
+    EXPECT_EQ(frame->GetTitle().utf8_string(), opened.utf8_string());
+    EXPECT_TRUE(PumpUntil([&] { return TitleOnServer(frame) == opened.utf8_string(); }))
+        << TitleOnServer(frame);
 }
 
 TEST_F(FileWindowTest, BankFileCutShortGivesItsWholeEntriesAndSaysWhereItEnds)

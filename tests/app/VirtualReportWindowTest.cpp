@@ -80,12 +80,13 @@ public:
     }
     const wchar_t* GetFieldTitleW(int position) override
     {
-        text = L"F" + std::to_wstring(position);
+        text = title ? title(position) : L"F" + std::to_wstring(position);
         return text.c_str();
     }
     const wchar_t* GetCellTextW(IVirtualRow* row, int position) override
     {
-        text = L"r" + std::to_wstring(row->GetIndex()) + L"c" + std::to_wstring(position);
+        text = cell ? cell(row->GetIndex(), position)
+                    : L"r" + std::to_wstring(row->GetIndex()) + L"c" + std::to_wstring(position);
         return text.c_str();
     }
 
@@ -95,6 +96,9 @@ public:
     int rows;
     std::vector<std::pair<int, bool>> sorts;
     std::map<int, std::pair<int, unsigned long>> colours;  // row: style, colour value
+    // Other titles and cells than "F<field>" and "r<row>c<field>".
+    std::function<std::wstring(int field)> title;
+    std::function<std::wstring(int row, int field)> cell;
     std::wstring text;
 };
 
@@ -856,6 +860,79 @@ TEST_F(VirtualReportTest, SortArrowsShowInBothDirections)
     EXPECT_EQ(darkUp, darkDown);
     // A triangle, not a line: at least half the box is drawn.
     EXPECT_GE(2 * darkUp, arrow.width * arrow.height);
+}
+
+// The fit gives every column the width the list's own sizing gives it
+// (to its contents with its title) when that sizing measures every row:
+// titles wider and narrower than the cells, empty cells and columns, the
+// picture in the first column's cells and the sort arrow in a header, a
+// bold row, and few columns that leave room at the right.
+TEST_F(VirtualReportTest, FitGivesTheListsOwnWidthsOverEveryRow)
+{
+    struct SCase {
+        const char* name;
+        int fields;
+        int rows;
+        int sortColumn;  // -1: none
+        std::function<std::wstring(int field)> title;
+        std::function<std::wstring(int row, int field)> cell;
+    };
+    const std::vector<SCase> cases = {
+        {"plain cells", 22, 40, -1, nullptr, nullptr},
+        {"one wide cell far down, an arrow, long and empty titles", 6, 300, 2,
+         [](int field) {
+             return field == 1   ? std::wstring(L"A title wider than its cells")
+                    : field == 4 ? std::wstring()
+                                 : L"F" + std::to_wstring(field);
+         },
+         [](int row, int field) {
+             if (field == 3) return std::wstring();
+             if (row == 257 && field != 1) return std::wstring(L"WWWW wide cell WWWW ") + L"\u00e9";
+             return std::to_wstring(row * 7 % 13) + (field == 0 ? L"" : L" x");
+         }},
+        {"few narrow columns", 3, 5, 0, nullptr,
+         [](int row, int) { return std::wstring(static_cast<size_t>(row), L'i'); }},
+    };
+    for (const SCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        report->AttachDataProvider(nullptr);
+        provider = std::make_unique<FakeProvider>(data, row.fields, row.rows);
+        provider->title = row.title;
+        provider->cell = row.cell;
+        provider->colours[1] = {kFontStyleBold, 0};
+        Attach();
+        if (row.sortColumn >= 0) report->SetSortIndicator(row.sortColumn, true);
+        ASSERT_EQ(report->GetItemCount(), row.rows);
+
+        std::vector<int> expected;
+        for (int column = 0; column < report->GetColumnCount(); ++column) {
+            report->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+            expected.push_back(report->GetColumnWidth(column));
+        }
+        for (int column = 0; column < report->GetColumnCount(); ++column)
+            report->SetColumnWidth(column, 50);
+        report->FitColumnsToContents();
+        std::vector<int> fitted;
+        for (int column = 0; column < report->GetColumnCount(); ++column)
+            fitted.push_back(report->GetColumnWidth(column));
+        EXPECT_EQ(fitted, expected);
+    }
+}
+
+// In a long list, a wide cell far from its top and bottom widens its
+// column too (the list's own sizing stops measuring after 20 ms a column).
+TEST_F(VirtualReportTest, FitMeasuresEveryRowOfALongList)
+{
+    const std::wstring wide = L"A cell far down the list, wider than every other";
+    constexpr int kRows = 100000;
+    report->AttachDataProvider(nullptr);
+    provider = std::make_unique<FakeProvider>(data, 2, kRows);
+    provider->cell = [&](int row, int) { return row == kRows / 2 ? wide : std::wstring(L"r"); };
+    Attach();
+    ASSERT_EQ(report->GetItemCount(), kRows);
+    report->FitColumnsToContents();
+    for (int column = 0; column < 2; ++column)
+        EXPECT_GT(report->GetColumnWidth(column), report->GetTextExtent(wide).x) << column;
 }
 
 TEST_F(VirtualReportTest, SharedImageListHoldsTheArrows)

@@ -331,6 +331,12 @@ bool WindowManagerRuns()
 
 wxRect FrameOnScreen(wxWindow* window) { return FrameOnScreenOf(Xlib().Xid(window)); }
 
+std::string TitleOnServer(wxWindow* window)
+{
+    const Window xid = Xlib().Xid(window);
+    return xid ? Xlib().Text(xid, "_NET_WM_NAME") : std::string();
+}
+
 wxRect ToDevice(const wxRect& rect, double scale)
 {
     return wxRect(static_cast<int>(std::lround(rect.x * scale)),

@@ -125,6 +125,9 @@ bool WindowManagerRuns();
 wxRect FrameOnScreen(wxWindow* window);
 // The same for an X window of any program.
 wxRect FrameOnScreenOf(unsigned long xid);
+// The title of a top-level window as the X server holds it (_NET_WM_NAME,
+// UTF-8), which the window manager shows; empty when it has none.
+std::string TitleOnServer(wxWindow* window);
 // A rectangle of the toolkit's pixels in the screen's device pixels.
 wxRect ToDevice(const wxRect& rect, double scale);
 // "(x,y widthxheight)", for failure messages.

@@ -4,6 +4,8 @@
 #include "wxControls/VirtualReport/SortArrows.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include <wx/confbase.h>
 #include <wx/dcclient.h>
@@ -29,6 +31,38 @@ SSharedResources& Shared()
 {
     static SSharedResources shared;
     return shared;
+}
+
+// What a column's width is made of when the generic list control sizes it
+// to its contents (pixels).
+struct SColumnExtents {
+    int title = 0;        // the title's text
+    int titleImage = -1;  // the picture in the header, -1 for none
+    bool rows = false;
+    int widestCell = 0;  // the widest cell's text
+    int cellImage = -1;  // the picture in every cell of the column, -1 for none
+};
+
+// The generic list control's sizing to contents with its title
+// (wxLIST_AUTOSIZE_USEHEADER) on GTK, from the same extents: 10 pixels
+// around what is measured, 6 more on each side of the title, 2 between the
+// header's picture and the title and 5 between a cell's picture and its
+// text; at least 10 for an empty column.
+int GenericAutosizeWidth(const SColumnExtents& extents)
+{
+    constexpr int kMargin = 10;
+    constexpr int kTitleExtra = 6;
+    constexpr int kTitleImageGap = 2;
+    constexpr int kCellImageGap = 5;
+    int widest = kMargin;
+    int title = extents.title + kMargin + 2 * kTitleExtra;
+    if (extents.titleImage >= 0) title += extents.titleImage + kTitleImageGap;
+    widest = std::max(widest, title);
+    if (extents.rows) {
+        const int image = extents.cellImage >= 0 ? extents.cellImage + kCellImageGap : 0;
+        widest = std::max(widest, image + extents.widestCell);
+    }
+    return widest + kMargin;
 }
 
 wxItemAttr& SharedRowAttr()
@@ -582,12 +616,61 @@ void wxVirtualReport::OnColEndDrag(wxListEvent& event)
 
 void wxVirtualReport::FitColumnsToContents()
 {
+    wxWindow* rowsWindow = GetRowsWindow();
+    if (!provider || rowsWindow == this) {
+        // A native list measures its rows itself.
+        for (int column = 0; column < GetColumnCount(); ++column) {
+            if (IsColumnWidthSetByUser(column)) continue;
+            SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+            const int header = GetColumnWidth(column);
+            SetColumnWidth(column, wxLIST_AUTOSIZE);
+            if (GetColumnWidth(column) < header) SetColumnWidth(column, header);
+        }
+        return;
+    }
+    // The generic list's own sizing asks for every cell of a row to measure
+    // one, and gives up after 20 ms a column, leaving the rows it did not
+    // reach unmeasured: each width is worked out here instead, over every
+    // row, as the list works it out (GenericAutosizeWidth), measuring each
+    // text once.
+    wxClientDC dc(rowsWindow);
+    dc.SetFont(rowsWindow->GetFont());
+    std::unordered_map<std::wstring, int> measured;
+    const auto textWidth = [&](const wchar_t* text) {
+        if (!text || !*text) return 0;
+        auto found = measured.find(text);
+        if (found == measured.end())
+            found = measured.emplace(text, dc.GetTextExtent(wxString(text)).x).first;
+        return found->second;
+    };
+    wxImageList* images = GetImageList(wxIMAGE_LIST_SMALL);
+    const auto imageWidth = [images](int image) {
+        int width = 0;
+        int height = 0;
+        if (image < 0 || !images) return -1;
+        (void)images->GetSize(image, width, height);  // a picture it lacks is 0 wide
+        return width;
+    };
+    const int rowImage = imageWidth(OnGetItemImage(0));
+    const int count = GetItemCount();
     for (int column = 0; column < GetColumnCount(); ++column) {
         if (IsColumnWidthSetByUser(column)) continue;
-        SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
-        const int header = GetColumnWidth(column);
-        SetColumnWidth(column, wxLIST_AUTOSIZE);
-        if (GetColumnWidth(column) < header) SetColumnWidth(column, header);
+        const int field = columnMap.GetField(column);
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_IMAGE);
+        if (!GetColumn(column, header)) continue;
+        SColumnExtents extents;
+        extents.title = dc.GetTextExtent(header.GetText()).x;
+        extents.titleImage = imageWidth(header.GetImage());
+        extents.rows = count > 0;
+        // A column without a field shows empty cells.
+        for (int item = 0; field >= 0 && item < count; ++item) {
+            wxVirtualReportRow row(this, item);
+            extents.widestCell =
+                std::max(extents.widestCell, textWidth(provider->GetCellTextW(&row, field)));
+        }
+        if (column == 0) extents.cellImage = rowImage;
+        SetColumnWidth(column, GenericAutosizeWidth(extents));
     }
 }
 

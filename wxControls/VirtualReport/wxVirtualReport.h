@@ -123,7 +123,8 @@ public:
     void ShowField(int field);
     void HideField(int field);
     // Sizes every column whose width the user has not set to what it shows
-    // now, its title included; a column the user has sized keeps its width.
+    // now, its title included and every row measured; a column the user has
+    // sized keeps its width.
     void FitColumnsToContents();
     // Whether the user set the column's width (by dragging its edge) since
     // the provider was attached, or the configuration read says so.
