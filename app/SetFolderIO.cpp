@@ -444,21 +444,13 @@ bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes)
     return true;
 }
 
-void ListFilesBelow(const wxString& folder, std::set<wxString>& files)
+bool ListFilesBelow(const wxString& folder, std::set<wxString>& files)
 {
     files.clear();
-    const fs::path base = ToPath(folder);
-    std::error_code error;
-    fs::recursive_directory_iterator it(base, error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        std::error_code kind;
-        if (it->is_directory(kind)) continue;
-        const fs::path relative = it->path().lexically_relative(base);
-        wxString text;
-        for (const fs::path& part : relative)
-            text += (text.empty() ? wxString() : wxString(wxS("/"))) + FromPath(part);
-        files.insert(text);
-    }
+    errno = 0;
+    return VisitTree(folder, wxString(), [&](const wxString& relative, const struct stat& status) {
+        if (!S_ISDIR(status.st_mode)) files.insert(relative.Mid(1));
+    });
 }
 
 ETuneDeckContent ExamineTuneDeck(const wxString& folder)

@@ -235,11 +235,11 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
             if (copy.empty()) return true;
             question = NewerCopyQuestion(copy, found.tuneDeck);
             errno = 0;
-            situation = ToNativeName(found.tuneDeck) + '\n' + FolderIdentity(found.tuneDeck) +
+            situation = ToNativeName(found.tuneDeck) + '\n' + FolderIdentityText(found.tuneDeck) +
                         '\n' + TuneDeckFingerprint(found.tuneDeck);
         }
         for (const wxString& each : copies) situation += '\n' + ToNativeName(each);
-        situation += '\n' + ToNativeName(copy) + '\n' + FolderIdentity(copy);
+        situation += '\n' + ToNativeName(copy) + '\n' + FolderIdentityText(copy);
         if (!agreed.empty() && situation == agreed) {
             const wxString tuneDeck =
                 found.tuneDeck.empty() ? JoinPath(setFolder, kTuneDeckFolder) : found.tuneDeck;
@@ -250,6 +250,13 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
                     text = WithReason(wxS("Cannot rename '") + DisplayPath(copy) + wxS("' to '") +
                                           DisplayPath(tuneDeck) + wxS("'"),
                                       errno);
+            } else if (!MarkKeptBeside(GetSetFolderIO(), tuneDeck, copy)) {
+                // The TuneDeck in use must stay beside the copy: without its
+                // mark nothing is restored.
+                const int reason = errno;
+                text = WithReason(wxS("Cannot mark the TuneDeck folder '") +
+                                      DisplayPath(tuneDeck) + wxS("' to be kept"),
+                                  reason);
             } else {
                 wxString aside;
                 const EReplaced outcome =
@@ -936,7 +943,13 @@ bool frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore
         readSet = WithTrailingSeparator(setFolder);
         if (RecordTuneDeckState(setFolder, readState) != ETuneDeckState::Recorded)
             readState.clear();
-        ListFilesBelow(save.GetTuneDeck(), readMembers);
+        // A member that could not be listed counts as unread: the next save
+        // keeps it (under a free name beside what it writes) rather than
+        // lose it.
+        if (!ListFilesBelow(save.GetTuneDeck(), readMembers)) {
+            const int reason = errno;
+            wxLogDebug(wxS("Listing the saved TuneDeck failed: %s"), SystemReason(reason));
+        }
         for (const wxString& member : save.GetKept())
             for (auto it = readMembers.begin(); it != readMembers.end();)
                 it = (*it == member || it->StartsWith(member + wxS("/"))) ? readMembers.erase(it)

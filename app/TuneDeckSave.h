@@ -88,14 +88,20 @@ private:
     // Fail, then Abandon.
     [[nodiscard]] bool FailAndAbandon(const wxString& text);
     // Removes a folder of the editor's own of that identity, marked for
-    // removal first unless marked says it is already (whole when the mark
-    // cannot be written); a line in leftBehind (line, the reason) when it
-    // stays.
-    bool Clear(const wxString& folder, const std::string& identity, const wxString& line,
-               bool marked = false);
+    // removal first unless it is already (identity null; whole when the
+    // mark cannot be written); false, with a line in leftBehind (line, the
+    // reason), when it stays.
+    [[nodiscard]] bool Clear(const wxString& folder, const SFolderIdentity* identity,
+                             const wxString& line);
+    // Whether the folder building names is the one this save built.
+    bool IsOwnBuild() const;
     [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
                                   const wxString& relative, const std::set<wxString>& read);
     void RemoveOld(const wxString& old);
+    // Finds, before the old TuneDeck goes, the TuneDecks that saves
+    // replaced but were interrupted before they removed them (superseded),
+    // and names the whole builds opening offered beside them.
+    void SurveyLeftovers(const wxString& old);
     void ClearLeftovers(const wxString& old);
     // Drops the lock of the build mark, the pinned TuneDeck, and the lock of
     // the SET when it is this save's own.
@@ -114,4 +120,6 @@ private:
     wxString error;
     std::vector<wxString> kept;
     std::vector<wxString> leftBehind;
+    bool surveyed = false;
+    std::vector<wxString> superseded;
 };
