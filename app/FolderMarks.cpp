@@ -350,8 +350,8 @@ SFolderMarks ReadFolderMarks(const wxString& folder)
     marks.mark = built;
     errno = 0;
     SFolderIdentity identity;
-    marks.own = built.folder && FolderIdentity(folder, identity) &&
-                IsSameFolder(*built.folder, identity);
+    marks.own =
+        built.folder && FolderIdentity(folder, identity) && IsSameFolder(*built.folder, identity);
     return marks;
 }
 

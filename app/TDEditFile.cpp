@@ -254,8 +254,8 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
                 // The TuneDeck in use must stay beside the copy: without its
                 // mark nothing is restored.
                 const int reason = errno;
-                text = WithReason(wxS("Cannot mark the TuneDeck folder '") +
-                                      DisplayPath(tuneDeck) + wxS("' to be kept"),
+                text = WithReason(wxS("Cannot mark the TuneDeck folder '") + DisplayPath(tuneDeck) +
+                                      wxS("' to be kept"),
                                   reason);
             } else {
                 wxString aside;

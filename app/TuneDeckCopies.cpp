@@ -75,9 +75,8 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
                 if (later.marked && earlier.marked && &later != &earlier &&
                     later.number == earlier.number && !earlier.fingerprint.empty() &&
                     later.replaces == earlier.fingerprint)
-                    later.successions =
-                        std::max(later.successions,
-                                 std::min(earlier.successions + 1, copies.size()));
+                    later.successions = std::max(later.successions,
+                                                 std::min(earlier.successions + 1, copies.size()));
     // The editor's builds in the order of their saves, then the others by
     // time; at the same time (file systems that keep times in steps of
     // seconds) the copy that a save was building is newer than the one it

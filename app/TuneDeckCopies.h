@@ -48,5 +48,4 @@ wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDe
 // tuneDeck: marks tuneDeck as kept beside that copy, so that no save takes
 // it for the TuneDeck the copy replaced. False (errno at the reason) when
 // the mark cannot be written.
-[[nodiscard]] bool MarkKeptBeside(ISetFolderIO& io, const wxString& tuneDeck,
-                                  const wxString& copy);
+[[nodiscard]] bool MarkKeptBeside(ISetFolderIO& io, const wxString& tuneDeck, const wxString& copy);

@@ -172,8 +172,8 @@ bool HoldsOnlyWhatASaveWrites(const wxString& build, const wxString& reference)
         VisitTree(build, wxString(), [&](const wxString& relative, const struct stat& status) {
             if (!only || relative.empty()) return;
             const size_t second = relative.find('/', 1);
-            const wxString top = relative.Mid(1, second == wxString::npos ? wxString::npos
-                                                                          : second - 1);
+            const wxString top =
+                relative.Mid(1, second == wxString::npos ? wxString::npos : second - 1);
             if (IsMarkName(top)) return;
             const bool folder = S_ISDIR(status.st_mode);
             if (relative == wxS("/SONGDB.TDD") && folder) return;
@@ -375,8 +375,7 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
     std::vector<wxString> names;
     errno = 0;
     // What cannot be listed cannot be kept: the old folder stays.
-    if (!ListFolder(from, names))
-        return Fail(UnreadableTuneDeckMessage(from));
+    if (!ListFolder(from, names)) return Fail(UnreadableTuneDeckMessage(from));
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
         const wxString member = relative.empty() ? name : relative + wxS("/") + name;
@@ -649,8 +648,7 @@ void CTuneDeckSave::ClearLeftovers(const wxString& old)
         SRemovalMark removing;
         errno = 0;
         const bool identified = FolderIdentity(path, identity);
-        const EMarkFile removal =
-            identified ? ReadRemovalMark(path, removing) : EMarkFile::Unknown;
+        const EMarkFile removal = identified ? ReadRemovalMark(path, removing) : EMarkFile::Unknown;
         if (removal == EMarkFile::Unknown) {
             const int reason = errno;
             leftBehind.push_back(WithReason(unexamined, reason));

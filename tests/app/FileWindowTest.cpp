@@ -1648,101 +1648,140 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
         }
         return fs::path();
     };
-    for (const SSwapMode& mode : kSwapModes) {
-        SCOPED_TRACE(mode.name);
-        const auto fresh = [&] {
-            fs::remove_all(demo);
-            Demo();
-            if (std::string(mode.spelling) != "TuneDeck")
-                fs::rename(demo / "TuneDeck", demo / mode.spelling);
-            std::ofstream(demo / mode.spelling / "NOTES.TXT") << "mine";
-            fs::create_directories(demo / "TuneDeck.bak" / "old");
-            frame->SetModified(false);
-            frame->OpenSET(Path(demo));
-            frame->AddEntry(L"Edited");
-        };
-        std::vector<std::string> steps;
-        {
-            fresh();
-            FailingIO recording;
-            recording.failExchange = mode.twoRenames;
-            SetSetFolderIOForTest(&recording);
-            MessageBoxScript none;
-            ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-            SetSetFolderIOForTest(nullptr);
-            steps = recording.steps;
-        }
-        const auto at = [&](const std::string& step) {
-            return static_cast<size_t>(std::find(steps.begin(), steps.end(), step) - steps.begin());
-        };
-        // Whole from the step after its last mark; the old TuneDeck moves
-        // at the swap.
-        const size_t whole = at("mark " + Native(kDoneMarkName)) + 1;
-        const size_t swap = mode.twoRenames ? at(std::string("rename ") + mode.spelling)
-                                            : at("exchange TuneDeck.new");
-        ASSERT_LT(whole, swap);
-        ASSERT_LT(swap + 1, steps.size());
-        // The SET keeps its own spelling, swapped in one step where the
-        // file system can.
-        EXPECT_TRUE(fs::is_directory(demo / mode.spelling));
-        EXPECT_EQ(steps[swap + 1],
-                  mode.twoRenames ? "rename TuneDeck.new" : "sync entries of DEMO.SET");
-        // Until the old TuneDeck is marked for removal, it is a whole copy
-        // of the old book like any other: kept.
-        const size_t marked = at("mark " + Native(kRemovalMarkName));
-        for (size_t k = 0; k <= steps.size(); ++k) {
-            SCOPED_TRACE(k < steps.size() ? "killed before " + steps[k] : "not killed");
-            fresh();
-            FailingIO killing;
-            killing.failExchange = mode.twoRenames;
-            killing.killAt = static_cast<int>(k);
-            SetSetFolderIOForTest(&killing);
-            {
-                MessageBoxScript none;
-                try {
-                    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-                    EXPECT_EQ(k, steps.size());
-                } catch (const FailingIO::SKilled&) {
-                    EXPECT_LT(k, steps.size());
+    for (const bool ownTuneDeck : {false, true})
+        for (const SSwapMode& mode : kSwapModes) {
+            SCOPED_TRACE(mode.name);
+            SCOPED_TRACE(ownTuneDeck ? "over a TuneDeck the editor saved"
+                                     : "over the instrument's");
+            const auto fresh = [&] {
+                fs::remove_all(demo);
+                Demo();
+                if (std::string(mode.spelling) != "TuneDeck")
+                    fs::rename(demo / "TuneDeck", demo / mode.spelling);
+                std::ofstream(demo / mode.spelling / "NOTES.TXT") << "mine";
+                fs::create_directories(demo / "TuneDeck.bak" / "old");
+                frame->SetModified(false);
+                frame->OpenSET(Path(demo));
+                if (ownTuneDeck) {
+                    MessageBoxScript none;
+                    frame->SetModified(true);
+                    ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
                 }
-            }
-            SetSetFolderIOForTest(nullptr);
-            const bool missing = tuneDeckOf().empty();
-            const bool offered = missing || (k >= whole && k <= swap);
-            MessageBoxScript boxes;
-            if (offered) boxes.Queue(wxYES);
-            frame->SetModified(false);
-            frame->OpenSET(Path(demo));
-            EXPECT_EQ(boxes.Asked().size(), offered ? 1u : 0u);
-            auto book = frame->BookNames();
-            std::sort(book.begin(), book.end());
-            EXPECT_EQ(book, offered || k > swap ? newBook : oldBook);
-            const fs::path tuneDeck = tuneDeckOf();
-            ASSERT_FALSE(tuneDeck.empty());
-            EXPECT_EQ(Bytes(tuneDeck / "NOTES.TXT"), "mine");
+                frame->AddEntry(L"Edited");
+            };
+            std::vector<std::string> steps;
             {
+                fresh();
+                FailingIO recording;
+                recording.failExchange = mode.twoRenames;
+                SetSetFolderIOForTest(&recording);
                 MessageBoxScript none;
-                frame->SetModified(true);
-                EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-                EXPECT_EQ(none.Asked().size(), 0u);
+                ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+                SetSetFolderIOForTest(nullptr);
+                steps = recording.steps;
             }
-            // Besides the TuneDeck and the user's folder, at most the
-            // TuneDeck a restore put aside, whole.
-            std::set<std::string> others;
-            for (const auto& item : fs::directory_iterator(demo)) {
-                const std::string name = item.path().filename().string();
-                if (item.path() == tuneDeckOf() || name == "TuneDeck.bak") continue;
-                others.insert(name);
-                uint64_t number = 0;
-                EXPECT_NE(ReadSaveMarks(Path(item.path()), number), ESaveMarks::Unfinished) << name;
-                EXPECT_FALSE(fs::exists(item.path() / kRemovalMarkName)) << name;
-                EXPECT_EQ(name.rfind("TuneDeck.tmp", 0), std::string::npos) << name;
-                EXPECT_EQ(ExamineTuneDeck(Path(item.path())), ETuneDeckContent::Complete) << name;
+            const auto at = [&](const std::string& step) {
+                return static_cast<size_t>(std::find(steps.begin(), steps.end(), step) -
+                                           steps.begin());
+            };
+            // Whole from the step after its last mark; the old TuneDeck moves
+            // at the swap.
+            const size_t whole = at("mark " + Native(kDoneMarkName)) + 1;
+            const size_t swap = mode.twoRenames ? at(std::string("rename ") + mode.spelling)
+                                                : at("exchange TuneDeck.new");
+            ASSERT_LT(whole, swap);
+            ASSERT_LT(swap + 1, steps.size());
+            // The SET keeps its own spelling, swapped in one step where the
+            // file system can.
+            EXPECT_TRUE(fs::is_directory(demo / mode.spelling));
+            EXPECT_EQ(steps[swap + 1],
+                      mode.twoRenames ? "rename TuneDeck.new" : "sync entries of DEMO.SET");
+            // Between the swap and its removal mark the old TuneDeck is a whole
+            // copy of the old book, exactly what the new one was made to
+            // replace: the next save removes it when its marks prove it the
+            // editor's own (one without marks may be a copy the user made; it
+            // stays). So it does where the removal mark was being written when
+            // the save was killed (empty, or cut short).
+            const size_t marked = at("mark " + Native(kRemovalMarkName));
+            struct SKill {
+                size_t step;
+                const char* cutMark;  // the removal mark a kill inside its writing leaves
+            };
+            std::vector<SKill> kills;
+            for (size_t k = 0; k <= steps.size(); ++k) kills.push_back({k, nullptr});
+            kills.push_back({marked, ""});
+            kills.push_back({marked, "TDEdit removal\nfol"});
+            for (const SKill& kill : kills) {
+                const size_t k = kill.step;
+                SCOPED_TRACE((k < steps.size() ? "killed before " + steps[k] : "not killed") +
+                             (kill.cutMark ? " writing " + std::string(kill.cutMark) : ""));
+                fresh();
+                FailingIO killing;
+                killing.failExchange = mode.twoRenames;
+                killing.killAt = static_cast<int>(k);
+                if (kill.cutMark)
+                    killing.before = [&](const std::string& step) {
+                        if (step != steps[marked]) return;
+                        // The old TuneDeck, moved aside by the swap.
+                        for (const auto& item : fs::directory_iterator(demo)) {
+                            const std::string name = item.path().filename().string();
+                            if (item.is_directory() && item.path() != tuneDeckOf() &&
+                                name != "TuneDeck.bak")
+                                std::ofstream(item.path() / kRemovalMarkName) << kill.cutMark;
+                        }
+                    };
+                SetSetFolderIOForTest(&killing);
+                {
+                    MessageBoxScript none;
+                    try {
+                        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+                        EXPECT_EQ(k, steps.size());
+                    } catch (const FailingIO::SKilled&) {
+                        EXPECT_LT(k, steps.size());
+                    }
+                }
+                SetSetFolderIOForTest(nullptr);
+                const bool missing = tuneDeckOf().empty();
+                const bool offered = missing || (k >= whole && k <= swap);
+                MessageBoxScript boxes;
+                if (offered) boxes.Queue(wxYES);
+                frame->SetModified(false);
+                frame->OpenSET(Path(demo));
+                EXPECT_EQ(boxes.Asked().size(), offered ? 1u : 0u);
+                auto book = frame->BookNames();
+                std::sort(book.begin(), book.end());
+                EXPECT_EQ(book, offered || k > swap ? newBook : oldBook);
+                const fs::path tuneDeck = tuneDeckOf();
+                ASSERT_FALSE(tuneDeck.empty());
+                EXPECT_EQ(Bytes(tuneDeck / "NOTES.TXT"), "mine");
+                {
+                    MessageBoxScript none;
+                    frame->SetModified(true);
+                    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+                    EXPECT_EQ(none.Asked().size(), 0u);
+                }
+                // Besides the TuneDeck and the user's folder, at most the
+                // TuneDeck a restore put aside, whole.
+                std::set<std::string> others;
+                for (const auto& item : fs::directory_iterator(demo)) {
+                    const std::string name = item.path().filename().string();
+                    if (item.path() == tuneDeckOf() || name == "TuneDeck.bak") continue;
+                    others.insert(name);
+                    uint64_t number = 0;
+                    EXPECT_NE(ReadSaveMarks(Path(item.path()), number), ESaveMarks::Unfinished)
+                        << name;
+                    if (ownTuneDeck) {
+                        EXPECT_FALSE(fs::exists(item.path() / kRemovalMarkName)) << name;
+                    }
+                    EXPECT_EQ(name.rfind("TuneDeck.tmp", 0), std::string::npos) << name;
+                    EXPECT_EQ(ExamineTuneDeck(Path(item.path())), ETuneDeckContent::Complete)
+                        << name;
+                }
+                EXPECT_LE(others.size(),
+                          offered || (!ownTuneDeck && k > swap && k <= marked) ? 1u : 0u);
+                EXPECT_TRUE(fs::is_directory(demo / "TuneDeck.bak" / "old"));
             }
-            EXPECT_LE(others.size(), offered || (k > swap && k <= marked) ? 1u : 0u);
-            EXPECT_TRUE(fs::is_directory(demo / "TuneDeck.bak" / "old"));
         }
-    }
 }
 
 // A save killed once its build was whole and before the swap leaves the
@@ -1862,6 +1901,75 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
         }
         for (size_t k = 0; k < snapshots.size(); ++k)
             fs::remove_all(snapshots[k].second.parent_path());
+    }
+}
+
+// A whole build that a save killed just before its swap left beside the
+// TuneDeck is offered at opening. A save that goes past it (of an editor
+// that read the SET before, or after the user declined the build at
+// opening) says so, and opening goes on offering it after that save and
+// the saves after it, until Yes restores it.
+TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndStaysOffered)
+{
+    for (const bool declined : {false, true}) {
+        SCOPED_TRACE(declined ? "declined at opening" : "read before the other save");
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        const fs::path build = demo / "TuneDeck.new";
+        const auto offersTheBuild = [&](FileFrame* editor, int answer) {
+            MessageBoxScript opening({answer});
+            editor->SetModified(false);
+            editor->OpenSET(Path(demo));
+            return opening.Asked().size() == 1 &&
+                   opening.Asked()[0].message.Find(wxS("'") + Path(build) + wxS("'")) !=
+                       wxNOT_FOUND;
+        };
+        FileFrame* other = CreateMainFrame<FileFrame>();
+        ASSERT_NE(other, nullptr);
+        if (!declined) other->OpenSET(Path(demo));
+        {
+            // This editor's save, killed just before its swap.
+            frame->SetModified(false);
+            frame->OpenSET(Path(demo));
+            frame->AddEntry(L"Theirs");
+            FailingIO killing;
+            killing.before = [](const std::string& step) {
+                if (step == "exchange TuneDeck.new") throw FailingIO::SKilled{};
+            };
+            SetSetFolderIOForTest(&killing);
+            MessageBoxScript none;
+            EXPECT_THROW(frame->Save(), FailingIO::SKilled);
+            SetSetFolderIOForTest(nullptr);
+        }
+        uint64_t number = 0;
+        ASSERT_EQ(ReadSaveMarks(Path(build), number), ESaveMarks::Complete);
+        if (declined) {
+            EXPECT_TRUE(offersTheBuild(other, wxNO));
+        }
+        other->AddEntry(L"Mine");
+        {
+            MessageBoxScript notice({wxOK});
+            ASSERT_EQ(other->Save(), frmTDEdit::ESaveResult::Saved);
+            ASSERT_EQ(notice.Asked().size(), 1u);
+            const wxString& said = notice.Asked()[0].message;
+            EXPECT_NE(said.Find(wxS("'") + Path(build) + wxS("'")), wxNOT_FOUND) << said;
+            EXPECT_NE(said.Find(wxS("opening offers it again")), wxNOT_FOUND) << said;
+        }
+        other->SetModified(false);
+        DestroyAndWait(other);
+        for (const wchar_t* added : {L"Again", L"More"}) {
+            SCOPED_TRACE(wxString(added).utf8_string());
+            EXPECT_TRUE(offersTheBuild(frame, wxNO));
+            EXPECT_TRUE(fs::is_directory(build));
+            MessageBoxScript none;
+            frame->AddEntry(added);
+            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+            EXPECT_EQ(none.Asked().size(), 0u);
+        }
+        EXPECT_TRUE(offersTheBuild(frame, wxYES));
+        const auto book = frame->BookNames();
+        EXPECT_NE(std::find(book.begin(), book.end(), L"Theirs"), book.end());
+        EXPECT_EQ(std::find(book.begin(), book.end(), L"Mine"), book.end());
     }
 }
 

@@ -768,10 +768,10 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
         // The highest inode number, birth second and nanosecond field the
         // system can report.
         {"the widest folder identity",
-         SaveMarkText(SSaveMark{
-             kMaxSaveNumber,
-             Identity("18446744073709551615--9223372036854775808.4294967295 renumbered"),
-             "0123456789abcdef"}),
+         SaveMarkText(
+             SSaveMark{kMaxSaveNumber,
+                       Identity("18446744073709551615--9223372036854775808.4294967295 renumbered"),
+                       "0123456789abcdef"}),
          true, kMaxSaveNumber},
     };
     for (const Row& row : rows) {
@@ -1145,6 +1145,44 @@ TEST_F(SetFolderFilesTest, SaveNumbersStopAtTheHighestAMarkHolds)
     for (const auto& item : fs::directory_iterator(set))
         names.insert(item.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
+}
+
+// At the highest number every save ties: a SET without TuneDeck whose
+// copies are a TuneDeck and the build made to replace it (the swap stuck
+// between its renames) offers the build as the newest, whatever their
+// names, and a chain of three in its order.
+TEST_F(SetFolderFilesTest, CopiesOfTheHighestNumberInTheOrderOfWhatTheyReplaced)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    // A whole build of the highest number in folder, made to replace the
+    // folder replaced (its fingerprint), or nothing.
+    const auto build = [&](const char* name, const char* replaced) {
+        const fs::path folder = set / name;
+        Touch(folder / "SONGDB.TDD" / (std::string("BANK") + name + ".TDD"));
+        SFolderIdentity identity;
+        ASSERT_TRUE(FolderIdentity(wxString::FromUTF8(folder.string()), identity));
+        const std::string replaces =
+            replaced ? TuneDeckFingerprint(wxString::FromUTF8((set / replaced).string())) : "none";
+        const std::string text = SaveMarkText(SSaveMark{kMaxSaveNumber, identity, replaces});
+        std::ofstream(folder / kBuildMarkName, std::ios::binary) << text;
+        std::ofstream(folder / kDoneMarkName, std::ios::binary) << text;
+    };
+    const auto copies = [&] {
+        std::vector<std::string> names;
+        for (const wxString& copy : FindTuneDeckCopies(setFolder))
+            names.push_back(fs::path(copy.utf8_string()).filename().string());
+        return names;
+    };
+    build("TuneDeck.bak", nullptr);
+    build("TuneDeck.new", "TuneDeck.bak");
+    EXPECT_EQ(copies(), (std::vector<std::string>{"TuneDeck.new", "TuneDeck.bak"}));
+    fs::remove_all(set);
+    build("TuneDeck.bak", nullptr);
+    build("TuneDeck.new", "TuneDeck.bak");
+    build("TuneDeck.bak2", "TuneDeck.new");
+    EXPECT_EQ(copies(),
+              (std::vector<std::string>{"TuneDeck.bak2", "TuneDeck.new", "TuneDeck.bak"}));
 }
 
 // The marks of the old TuneDeck, in whatever case a medium that ignores case
