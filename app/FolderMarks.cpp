@@ -116,22 +116,30 @@ EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes)
 
 namespace {
 
-EMarkFile ReadMarkFile(const wxString& path, SSaveMark& mark)
+// The mark file at path as parse reads its bytes: Present when it is one,
+// NotAMark when it is not, else as ReadMarkBytes found it.
+template <typename Parse>
+EMarkFile ReadParsedMark(const wxString& path, Parse parse)
 {
     std::string bytes;
     const EMarkFile read = ReadMarkBytes(path, bytes);
     if (read != EMarkFile::Present) return read;
-    return ParseSaveMark(bytes, mark) ? EMarkFile::Present : EMarkFile::NotAMark;
+    return parse(bytes) ? EMarkFile::Present : EMarkFile::NotAMark;
+}
+
+EMarkFile ReadMarkFile(const wxString& path, SSaveMark& mark)
+{
+    return ReadParsedMark(path,
+                          [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); });
 }
 
 }  // namespace
 
 EMarkFile ReadRemovalMark(const wxString& folder, SRemovalMark& removing)
 {
-    std::string bytes;
-    const EMarkFile read = ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes);
-    if (read != EMarkFile::Present) return read;
-    return ParseRemovalMark(bytes, removing) ? EMarkFile::Present : EMarkFile::NotAMark;
+    return ReadParsedMark(JoinPath(folder, kRemovalMarkName), [&](const std::string& bytes) {
+        return ParseRemovalMark(bytes, removing);
+    });
 }
 
 bool HoldsCutRemovalMark(const wxString& folder)
@@ -144,18 +152,13 @@ bool HoldsCutRemovalMark(const wxString& folder)
 
 EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside)
 {
-    std::string bytes;
-    const EMarkFile read = ReadMarkBytes(JoinPath(folder, kKeptMarkName), bytes);
-    if (read != EMarkFile::Present) return read;
-    return ParseKeptMark(bytes, beside) ? EMarkFile::Present : EMarkFile::NotAMark;
+    return ReadParsedMark(JoinPath(folder, kKeptMarkName),
+                          [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); });
 }
 
 EMarkFile ReadOfferedMark(const wxString& folder)
 {
-    std::string bytes;
-    const EMarkFile read = ReadMarkBytes(JoinPath(folder, kOfferedMarkName), bytes);
-    if (read != EMarkFile::Present) return read;
-    return ParseOfferedMark(bytes) ? EMarkFile::Present : EMarkFile::NotAMark;
+    return ReadParsedMark(JoinPath(folder, kOfferedMarkName), ParseOfferedMark);
 }
 
 namespace {

@@ -551,15 +551,17 @@ STuneDeckFound ExamineSetTuneDeck(const wxString& setFolder)
     // spellings: that is no "no TuneDeck".
     errno = 0;
     if (!LookUpMember(setFolder, wxS("TuneDeck"), found.tuneDeck)) {
+        const int reason = errno;
         found.tuneDeck.clear();
-        found.unreadable = WithReason(UnreadableSetMessage(setFolder), errno);
+        found.unreadable = WithReason(UnreadableSetMessage(setFolder), reason);
         return found;
     }
     errno = 0;
     const EEntryKind kind =
         found.tuneDeck.empty() ? EEntryKind::Missing : EntryKind(found.tuneDeck);
     if (kind == EEntryKind::Unknown) {
-        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), errno);
+        const int reason = errno;
+        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), reason);
         return found;
     }
     if (kind != EEntryKind::Directory) {
@@ -577,8 +579,10 @@ STuneDeckFound ExamineSetTuneDeck(const wxString& setFolder)
         errno = 0;
         if (!ListBankFiles(found.entries, found.bankFiles)) found.entriesKind = EEntryKind::Unknown;
     }
-    if (found.entriesKind == EEntryKind::Unknown)
-        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), errno);
+    if (found.entriesKind == EEntryKind::Unknown) {
+        const int reason = errno;
+        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), reason);
+    }
     return found;
 }
 

@@ -450,8 +450,9 @@ bool CTuneDeckSave::Commit()
         const wxString tuneDeck = JoinPath(set, kTuneDeckName);
         errno = 0;
         if (!io.Rename(building, tuneDeck)) {
+            const int reason = errno;
             error = RenameMessage(wxS("Cannot rename the new TuneDeck folder '"), building,
-                                  tuneDeck, errno);
+                                  tuneDeck, reason);
             Abandon();
             return false;
         }
@@ -593,7 +594,8 @@ void CTuneDeckSave::SurveyLeftovers(const wxString& old)
             leftBehind.push_back(line + wxS(": it is kept, and opening offers it again"));
             continue;
         }
-        leftBehind.push_back(WithReason(line + wxS(": it is kept"), errno));
+        const int reason = errno;
+        leftBehind.push_back(WithReason(line + wxS(": it is kept"), reason));
     }
 }
 

@@ -31,13 +31,18 @@
 // removed, when the folder moved aside is the one Begin found (its
 // descriptor is kept open: an unreferenced folder's inode number may change
 // on some file systems), with what earlier saves of the editor left, as
-// their marks tell: a build that was not finished, provably the editor's
-// own, that no running save holds; a removal that was not finished; a
-// "TuneDeck.tmp*" folder holding nothing but a build mark. A whole build is
-// kept (one that may be newer than that TuneDeck for opening to offer, an
-// older one because a copy the user made of a TuneDeck carries marks too);
-// a folder without the marks, a copy of a marked folder, one whose marks
-// cannot be read (reported) are never removed. Every failure before the
+// their marks tell, each only while it holds nothing but what those saves
+// put there (one a user filled is kept and named): a build that was not
+// finished, provably the editor's own, that no running save holds; a
+// removal that was not finished; the TuneDeck a save replaced, exactly as
+// it was, when that save was interrupted before it removed it (not one a
+// restore kept aside); a "TuneDeck.tmp*" folder holding nothing but a build
+// mark. Another whole build is kept (one that may be newer than that
+// TuneDeck for opening to offer, an older one because a copy the user made
+// of a TuneDeck carries marks too); one that opening offered beside the
+// TuneDeck this save replaced is named, and, being the editor's own, marked
+// to be offered on. A folder without the marks, a copy of a marked folder,
+// one whose marks cannot be read (reported) are never removed. Every failure before the
 // swap leaves the SET as it was; a SET folder that the save made goes again
 // when nothing but the save's own folder landed in it.
 //
@@ -70,9 +75,10 @@ public:
     // replaces nothing, when the TuneDeck is no longer the folder Begin
     // found.
     [[nodiscard]] bool Commit();
-    // After a failure before Commit: removes the new folder, and the SET
-    // folder when this save made it and nothing else is in it; what it
-    // cannot remove is named in GetLeftBehind.
+    // After a failure before Commit: removes the new folder (only while it
+    // is the one this save built), and the SET folder when this save made it
+    // and nothing else is in it; what it cannot remove is named in
+    // GetLeftBehind.
     void Abandon();
     // The last failure's message; lines about what was left behind (folders
     // that could not be removed, complete copies kept) also after a

@@ -1942,16 +1942,18 @@ TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndStaysOffered)
             SetSetFolderIOForTest(nullptr);
         }
         uint64_t number = 0;
-        ASSERT_EQ(ReadSaveMarks(Path(build), number), ESaveMarks::Complete);
+        EXPECT_EQ(ReadSaveMarks(Path(build), number), ESaveMarks::Complete);
         if (declined) {
             EXPECT_TRUE(offersTheBuild(other, wxNO));
         }
         other->AddEntry(L"Mine");
         {
             MessageBoxScript notice({wxOK});
-            ASSERT_EQ(other->Save(), frmTDEdit::ESaveResult::Saved);
-            ASSERT_EQ(notice.Asked().size(), 1u);
-            const wxString& said = notice.Asked()[0].message;
+            // (No ASSERT before this editor saves again: the killed save
+            // left its state as a process's end would.)
+            EXPECT_EQ(other->Save(), frmTDEdit::ESaveResult::Saved);
+            EXPECT_EQ(notice.Asked().size(), 1u);
+            const wxString said = notice.Asked().empty() ? wxString() : notice.Asked()[0].message;
             EXPECT_NE(said.Find(wxS("'") + Path(build) + wxS("'")), wxNOT_FOUND) << said;
             EXPECT_NE(said.Find(wxS("opening offers it again")), wxNOT_FOUND) << said;
         }
