@@ -161,21 +161,8 @@ EMarkFile ReadOfferedMark(const wxString& folder)
     return ReadParsedMark(JoinPath(folder, kOfferedMarkName), ParseOfferedMark);
 }
 
-namespace {
-
-const bool*& RenumberingForTest()
-{
-    static const bool* renumbers = nullptr;
-    return renumbers;
-}
-
-}  // namespace
-
-void SetRenumberingForTest(const bool* renumbers) { RenumberingForTest() = renumbers; }
-
 bool RenumbersFolders(const wxString& path)
 {
-    if (const bool* renumbers = RenumberingForTest()) return *renumbers;
     struct statfs medium {};
     if (::statfs(ToNativeName(path).c_str(), &medium) != 0) return false;
     // FAT and exFAT number an inode when they read it; FUSE hands out node

@@ -71,9 +71,6 @@ std::string FolderIdentityText(const wxString& folder);
 // Whether the file system of path numbers its folders anew (FAT, exFAT,
 // FUSE); false when that cannot be told.
 bool RenumbersFolders(const wxString& path);
-// Makes RenumbersFolders answer renumbers for every path (until reset with
-// null), as such a medium would.
-void SetRenumberingForTest(const bool* renumbers);
 // The fingerprint of the TuneDeck folder tuneDeck (its tree's names, kinds,
 // sizes and modification times, the marks at its top aside), "none" for
 // an empty path; empty (errno at the reason) when it cannot be examined.
