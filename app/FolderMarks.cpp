@@ -10,8 +10,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 const wxChar* const kTuneDeckName = wxS("TuneDeck");
@@ -21,6 +23,9 @@ const wxChar* const kTemporaryName = wxS("TuneDeck.tmp");
 const wxChar* const kBuildMarkName = wxS(".TDEditBuild");
 const wxChar* const kDoneMarkName = wxS(".TDEditDone");
 const wxChar* const kRemovalMarkName = wxS(".TDEditRemoval");
+const wxChar* const kKeptMarkName = wxS(".TDEditKept");
+const wxChar* const kOfferedMarkName = wxS(".TDEditOffered");
+const wxChar* const kRemovedName = wxS(".TDEditRemoved");
 
 namespace {
 
@@ -64,7 +69,8 @@ bool IsLeftoverName(const wxString& name)
 
 bool IsMarkName(const wxString& name)
 {
-    for (const wxChar* mark : {kBuildMarkName, kDoneMarkName, kRemovalMarkName})
+    for (const wxChar* mark : {kBuildMarkName, kDoneMarkName, kRemovalMarkName, kKeptMarkName,
+                               kOfferedMarkName, kRemovedName})
         if (SameNameIgnoringCase(name, mark)) return true;
     return false;
 }
@@ -112,75 +118,202 @@ EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes)
 
 namespace {
 
-EMarkFile ReadMarkFile(const wxString& path, SSaveMark& mark)
+// The mark file at path as parse reads its bytes: Present when it is one,
+// NotAMark when it is not, else as ReadMarkBytes found it.
+template <typename Parse>
+EMarkFile ReadParsedMark(const wxString& path, Parse parse)
 {
     std::string bytes;
     const EMarkFile read = ReadMarkBytes(path, bytes);
     if (read != EMarkFile::Present) return read;
-    return ParseSaveMark(bytes, mark) ? EMarkFile::Present : EMarkFile::NotAMark;
+    return parse(bytes) ? EMarkFile::Present : EMarkFile::NotAMark;
+}
+
+EMarkFile ReadMarkFile(const wxString& path, SSaveMark& mark)
+{
+    return ReadParsedMark(path,
+                          [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); });
 }
 
 }  // namespace
 
-EMarkFile ReadRemovalMark(const wxString& folder, std::string& removing)
+EMarkFile ReadRemovalMark(const wxString& folder, SRemovalMark& removing)
 {
-    std::string bytes;
-    const EMarkFile read = ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes);
-    if (read != EMarkFile::Present) return read;
-    return ParseRemovalMark(bytes, removing) ? EMarkFile::Present : EMarkFile::NotAMark;
+    return ReadParsedMark(JoinPath(folder, kRemovalMarkName), [&](const std::string& bytes) {
+        return ParseRemovalMark(bytes, removing);
+    });
 }
 
-std::string FolderIdentity(const wxString& folder)
+bool HoldsCutRemovalMark(const wxString& folder)
+{
+    std::string bytes;
+    SRemovalMark removal;
+    return ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes) == EMarkFile::Present &&
+           IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
+}
+
+EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside)
+{
+    return ReadParsedMark(JoinPath(folder, kKeptMarkName),
+                          [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); });
+}
+
+EMarkFile ReadOfferedMark(const wxString& folder)
+{
+    return ReadParsedMark(JoinPath(folder, kOfferedMarkName), ParseOfferedMark);
+}
+
+bool RenumbersFolders(const wxString& path)
+{
+    struct statfs medium {};
+    if (::statfs(ToNativeName(path).c_str(), &medium) != 0) return false;
+    // FAT and exFAT number an inode when they read it; FUSE hands out node
+    // numbers that last only while the kernel remembers the node.
+    switch (static_cast<unsigned long>(medium.f_type)) {
+    case MSDOS_SUPER_MAGIC:
+    case 0x2011BAB0UL:  // exFAT
+    case FUSE_SUPER_MAGIC: return true;
+    default: return false;
+    }
+}
+
+bool FolderIdentity(const wxString& folder, SFolderIdentity& identity)
 {
     if (const int injected = InjectedExaminationFault(folder)) {
         errno = injected;
-        return std::string();
+        return false;
     }
     const std::string native = ToNativeName(WithoutTrailingSeparator(folder));
+    SFolderIdentity read;
     struct statx status {};
-    if (::statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &status) !=
-        0)
-        return std::string();
-    return IdentityText(status.stx_ino, (status.stx_mask & STATX_BTIME) != 0,
-                        status.stx_btime.tv_sec, status.stx_btime.tv_nsec);
+    if (::statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &status) ==
+        0) {
+        read.inode = status.stx_ino;
+        read.born = (status.stx_mask & STATX_BTIME) != 0;
+        if (read.born) {
+            read.birthSeconds = status.stx_btime.tv_sec;
+            read.birthNanoseconds = status.stx_btime.tv_nsec;
+        }
+    } else {
+        // A kernel without statx (or a sandbox that forbids it): the inode
+        // number alone, which a copy never shares on a medium that keeps
+        // its numbers.
+        if (errno != ENOSYS && errno != EPERM) return false;
+        struct stat plain {};
+        if (::lstat(native.c_str(), &plain) != 0) return false;
+        read.inode = plain.st_ino;
+    }
+    read.renumbers = RenumbersFolders(WithoutTrailingSeparator(folder));
+    identity = read;
+    return true;
 }
 
-std::string TuneDeckFingerprint(const wxString& tuneDeck)
-{
-    if (tuneDeck.empty()) return "none";
-    // FNV-1a over every entry's relative name, kind, and a file's size and
-    // modification time.
-    uint64_t hash = 14695981039346656037u;
-    const auto add = [&hash](const std::string& bytes) {
+namespace {
+
+// FNV-1a over every entry's relative name, kind, and a file's size and
+// modification time.
+class CFingerprint {
+public:
+    void Add(const wxString& relative, const struct stat& status)
+    {
+        Part(ToNativeName(relative));
+        if (S_ISDIR(status.st_mode)) {
+            Part("d");
+            return;
+        }
+        Part(std::string(S_ISREG(status.st_mode)   ? "f "
+                         : S_ISLNK(status.st_mode) ? "l "
+                                                   : "o ") +
+             std::to_string(status.st_size) + ' ' + std::to_string(status.st_mtim.tv_sec) + '.' +
+             std::to_string(status.st_mtim.tv_nsec));
+    }
+    std::string Text() const
+    {
+        char text[kFingerprintDigits + 1];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        return text;
+    }
+
+private:
+    void Part(const std::string& bytes)
+    {
         for (const char c : bytes) {
             hash ^= static_cast<unsigned char>(c);
             hash *= 1099511628211u;
         }
         hash ^= 0xFF;  // the end of this part
         hash *= 1099511628211u;
-    };
+    }
+    uint64_t hash = 14695981039346656037u;
+};
+
+// Adds the members of folder to fingerprint, each under "/" + its name, in
+// name order; with removed, also the members of that folder as if they
+// stood in folder. The marks at their tops are the saves', not the
+// TuneDeck's. False (errno at the reason) when
+// anything cannot be examined, or a name stands in both.
+bool AddMembers(CFingerprint& fingerprint, const wxString& folder, const wxString& removed)
+{
+    std::vector<std::pair<wxString, wxString>> members;  // name, path
+    for (const wxString& from : {folder, removed}) {
+        if (from.empty()) continue;
+        std::vector<wxString> names;
+        errno = 0;
+        if (!ListFolder(from, names)) return false;
+        for (const wxString& name : names)
+            if (!IsMarkName(name)) members.emplace_back(name, JoinPath(from, name));
+    }
+    std::sort(members.begin(), members.end());
+    for (size_t k = 1; k < members.size(); ++k)
+        if (members[k].first == members[k - 1].first) {
+            errno = EEXIST;
+            return false;
+        }
+    for (const auto& member : members)
+        if (!VisitTree(member.second, wxS("/") + member.first,
+                       [&](const wxString& relative, const struct stat& status) {
+                           fingerprint.Add(relative, status);
+                       }))
+            return false;
+    return true;
+}
+
+// The fingerprint of folder as a TuneDeck, with removed's members as its
+// own.
+std::string FolderFingerprint(const wxString& folder, const wxString& removed)
+{
+    struct stat status {};
     errno = 0;
-    const bool walked =
-        VisitTree(tuneDeck, wxString(), [&](const wxString& relative, const struct stat& status) {
-            // The marks at the top are the save's, not the TuneDeck's.
-            if (!relative.empty() && relative.find('/', 1) == wxString::npos &&
-                IsMarkName(relative.Mid(1)))
-                return;
-            add(ToNativeName(relative));
-            if (S_ISDIR(status.st_mode)) {
-                add("d");
-                return;
-            }
-            add(std::string(S_ISREG(status.st_mode)   ? "f "
-                            : S_ISLNK(status.st_mode) ? "l "
-                                                      : "o ") +
-                std::to_string(status.st_size) + ' ' + std::to_string(status.st_mtim.tv_sec) + '.' +
-                std::to_string(status.st_mtim.tv_nsec));
-        });
-    if (!walked) return std::string();
-    char text[kFingerprintDigits + 1];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    if (StatEntry(folder, false, status) != 0) return std::string();
+    CFingerprint fingerprint;
+    fingerprint.Add(wxString(), status);
+    if (!S_ISDIR(status.st_mode)) return fingerprint.Text();
+    if (!AddMembers(fingerprint, folder, removed)) return std::string();
+    return fingerprint.Text();
+}
+
+}  // namespace
+
+std::string FolderIdentityText(const wxString& folder)
+{
+    SFolderIdentity identity;
+    return FolderIdentity(folder, identity) ? IdentityText(identity) : std::string();
+}
+
+std::string TuneDeckFingerprint(const wxString& tuneDeck)
+{
+    if (tuneDeck.empty()) return "none";
+    return FolderFingerprint(tuneDeck, wxString());
+}
+
+std::string RemovalFingerprint(const wxString& folder)
+{
+    const wxString removed = JoinPath(folder, kRemovedName);
+    errno = 0;
+    const EEntryKind kind = EntryKind(removed, false);
+    if (kind == EEntryKind::Unknown) return std::string();
+    if (kind != EEntryKind::Directory && kind != EEntryKind::Missing) return std::string();
+    return FolderFingerprint(folder, kind == EEntryKind::Directory ? removed : wxString());
 }
 
 SFolderMarks ReadFolderMarks(const wxString& folder)
@@ -208,8 +341,9 @@ SFolderMarks ReadFolderMarks(const wxString& folder)
     }
     marks.mark = built;
     errno = 0;
-    const std::string identity = built.folder.empty() ? std::string() : FolderIdentity(folder);
-    marks.own = IsSameFolder(built.folder, identity);
+    SFolderIdentity identity;
+    marks.own =
+        built.folder && FolderIdentity(folder, identity) && IsSameFolder(*built.folder, identity);
     return marks;
 }
 
@@ -240,6 +374,15 @@ bool ChangedLately(const wxString& folder)
 }
 
 }  // namespace
+
+bool IsRemovalBegun(const wxString& folder)
+{
+    SRemovalMark removing;
+    SFolderIdentity identity;
+    if (ReadRemovalMark(folder, removing) == EMarkFile::Present)
+        return FolderIdentity(folder, identity) && IsSameFolder(removing.folder, identity);
+    return HoldsCutRemovalMark(folder) && ReadFolderMarks(folder).own;
+}
 
 bool IsBuildInProgress(const wxString& folder)
 {

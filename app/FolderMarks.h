@@ -22,6 +22,11 @@ extern const wxChar* const kTemporaryName;
 extern const wxChar* const kBuildMarkName;
 extern const wxChar* const kDoneMarkName;
 extern const wxChar* const kRemovalMarkName;
+extern const wxChar* const kKeptMarkName;
+extern const wxChar* const kOfferedMarkName;
+// The hidden folder a removal moves a folder's members into before it
+// deletes them.
+extern const wxChar* const kRemovedName;
 
 // Whether name is start, in any case, followed by something or nothing.
 bool StartsWithIgnoringCase(const wxString& name, const wxString& start);
@@ -33,7 +38,8 @@ bool IsCopyName(const wxString& name);
 // The folders a save of this program leaves only when it was interrupted
 // or could not clear them: the copy names and "TuneDeck.tmp*".
 bool IsLeftoverName(const wxString& name);
-// Whether name is that of a mark file, in any case.
+// Whether name is that of a mark file (or of a removal's hidden folder), in
+// any case.
 bool IsMarkName(const wxString& name);
 
 // What one mark file holds.
@@ -41,21 +47,39 @@ enum class EMarkFile { Absent, NotAMark, Present, Unknown };
 // The bytes of a mark file (at most kMaxMarkSize + 1 of them), never
 // through a link.
 EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes);
-// The removal mark of folder: Present (identity in removing), Absent,
-// NotAMark or Unknown.
-EMarkFile ReadRemovalMark(const wxString& folder, std::string& removing);
+// The removal mark of folder: Present (in removing), Absent, NotAMark or
+// Unknown.
+EMarkFile ReadRemovalMark(const wxString& folder, SRemovalMark& removing);
+// Whether folder holds a removal mark that was being written: empty, or the
+// start of one cut short.
+bool HoldsCutRemovalMark(const wxString& folder);
+// The mark of a TuneDeck a restore put aside (the copy's identity in
+// beside), and the mark of a build that opening goes on offering.
+EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside);
+EMarkFile ReadOfferedMark(const wxString& folder);
 // Whether a folder holds nothing but one mark: a build mark, perhaps cut
 // short (what a save killed while it marked its build leaves), or a removal
 // mark (a removal killed at its end).
 bool HoldsOnlyAMark(const wxString& folder);
 
-// The identity of a folder as marks hold it (not through a link); empty
-// (errno at the reason) when it cannot be examined.
-std::string FolderIdentity(const wxString& folder);
+// The identity of a folder as marks hold it (not through a link); false
+// (errno at the reason) when it cannot be examined. Where the system
+// refuses statx, the inode number alone.
+[[nodiscard]] bool FolderIdentity(const wxString& folder, SFolderIdentity& identity);
+// The text of that identity, empty when it cannot be examined.
+std::string FolderIdentityText(const wxString& folder);
+// Whether the file system of path numbers its folders anew (FAT, exFAT,
+// FUSE); false when that cannot be told.
+bool RenumbersFolders(const wxString& path);
 // The fingerprint of the TuneDeck folder tuneDeck (its tree's names, kinds,
 // sizes and modification times, the marks at its top aside), "none" for
 // an empty path; empty (errno at the reason) when it cannot be examined.
 std::string TuneDeckFingerprint(const wxString& tuneDeck);
+// The fingerprint of what a folder under removal held: its members and
+// those already moved into its hidden removal folder, as if they were still
+// in it; empty (errno at the reason) when it cannot be examined, or when a
+// name stands in both places (which no removal leaves).
+std::string RemovalFingerprint(const wxString& folder);
 
 // What the marks of a folder say: no mark of the editor (a folder the
 // editor did not make), a build that was not finished, a whole build, or
@@ -70,6 +94,10 @@ struct SFolderMarks {
 };
 SFolderMarks ReadFolderMarks(const wxString& folder);
 ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number);
+// Whether the removal of folder was begun: it holds a removal mark of its
+// own identity, or, being the editor's own by its build mark, one that was
+// being written (empty or cut short).
+bool IsRemovalBegun(const wxString& folder);
 // Whether a running save holds the lock of the build mark in folder (also
 // when the mark cannot be opened to find out). Where the file system keeps
 // no locks: whether anything in the build was modified within the last

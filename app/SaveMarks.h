@@ -18,17 +18,29 @@
 // TuneDeck the build was made to replace ("replaces", "none" when the SET
 // had none, "unknown" when it could not be examined whole), so that
 // opening tells a whole build newer than the TuneDeck
-// whatever marks the TuneDeck carries. Marks of earlier versions hold only
-// the first two lines: they order saves but never prove a folder the
-// editor's own.
+// whatever marks the TuneDeck carries, and a save tells the TuneDeck it
+// replaced when a swap was interrupted before its removal. Marks of earlier
+// versions hold only the first two lines: they order saves but never prove
+// a folder the editor's own.
 //
 // The marks go with the folder into the TuneDeck's place (the instrument
 // reads only "SONGDB.TDD" and "LISTDB.TDL" there). Before a save removes a
 // folder of its own (the old TuneDeck, an unfinished build) it writes
-// ".TDEditRemoval" into it ("TDEdit removal" and the folder's identity),
-// forced to the disk, removes everything else and that mark last: a later
-// save finishes what an interrupted removal left. While a save builds, it
-// holds an exclusive lock (flock) on its ".TDEditBuild".
+// ".TDEditRemoval" into it ("TDEdit removal", the folder's identity and the
+// fingerprint of what it holds, "holds"), forced to the disk, moves
+// everything else into the hidden folder ".TDEditRemoved" inside it,
+// removes that, and that mark last: a later save finishes what an
+// interrupted removal left, as long as the folder holds nothing but what
+// the removal found there. While a save builds, it holds an exclusive lock
+// (flock) on its ".TDEditBuild".
+//
+// Two more marks keep whole copies in the user's reach. Opening that
+// restores a copy over the TuneDeck writes ".TDEditKept" into the TuneDeck
+// it puts aside ("TDEdit kept" and "beside", the identity of the copy's
+// folder as its marks name it): that one stays, though the copy was made to
+// replace it. A save that puts a whole build, which opening offers, below
+// itself writes ".TDEditOffered" ("TDEdit offered") into it: opening goes
+// on offering it.
 //
 // Marks are read as untrusted input: at most kMaxMarkSize bytes, exactly
 // the forms above; anything else counts as no mark.
@@ -36,6 +48,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 constexpr size_t kMaxMarkSize = 160;
@@ -46,11 +59,42 @@ constexpr size_t kFingerprintDigits = 16;
 // matches no TuneDeck.
 extern const char kUnknownFingerprint[];
 
+// Which folder a mark was written into: its inode number, its birth time
+// where the file system keeps one, and whether the medium numbers its
+// folders anew (FAT, exFAT and FUSE hand out inode numbers at each mount
+// and whenever the kernel forgets a folder). Never the device, which
+// changes when a medium is plugged in again.
+//
+// Its text: the inode number, then "-" seconds "." nanoseconds (nine digits
+// or more) when born, then " renumbered" on such a medium. Marks of earlier
+// versions hold the first two parts only and read as not renumbered.
+struct SFolderIdentity {
+    uint64_t inode = 0;
+    bool born = false;
+    int64_t birthSeconds = 0;
+    uint32_t birthNanoseconds = 0;
+    bool renumbers = false;
+    bool operator==(const SFolderIdentity& other) const
+    {
+        return inode == other.inode && born == other.born && birthSeconds == other.birthSeconds &&
+               birthNanoseconds == other.birthNanoseconds && renumbers == other.renumbers;
+    }
+};
+std::string IdentityText(const SFolderIdentity& identity);
+// The identity of text; false when it is not exactly such a text.
+[[nodiscard]] bool ParseIdentity(const std::string& text, SFolderIdentity& identity);
+// Whether the folder a mark names (marked) is the folder examined now: on a
+// medium that numbers folders anew (both say so), the same birth, since
+// the number does not last and a copy is born later (without a birth
+// nothing proves it); anywhere else the same inode number and the same
+// birth (or none on both).
+bool IsSameFolder(const SFolderIdentity& marked, const SFolderIdentity& now);
+
 struct SSaveMark {
     uint64_t number = 0;
-    // The identity of the folder the mark was written into; empty in the
+    // The identity of the folder the mark was written into; none in the
     // form of earlier versions.
-    std::string folder;
+    std::optional<SFolderIdentity> folder;
     // The fingerprint of the TuneDeck the build replaces, or "none"; empty
     // in the form of earlier versions.
     std::string replaces;
@@ -59,25 +103,33 @@ struct SSaveMark {
         return number == other.number && folder == other.folder && replaces == other.replaces;
     }
 };
-// The text of a mark (of the earlier form when mark.folder is empty).
+// The text of a mark (of the earlier form when mark.folder is none).
 std::string SaveMarkText(const SSaveMark& mark);
 // The text of a mark of earlier versions, of save number.
 std::string SaveMarkText(uint64_t number);
 // The mark of bytes; false when they are not a mark.
 [[nodiscard]] bool ParseSaveMark(const std::string& bytes, SSaveMark& mark);
 [[nodiscard]] bool ParseSaveMark(const std::string& bytes, uint64_t& number);
-// The text of a removal mark of the folder of that identity, and its
-// reading (false when the bytes are no such mark).
-std::string RemovalMarkText(const std::string& folder);
-[[nodiscard]] bool ParseRemovalMark(const std::string& bytes, std::string& folder);
-// The identity text of a folder: its inode number and, when born, its
-// birth time.
-std::string IdentityText(uint64_t inode, bool born, int64_t seconds, uint32_t nanoseconds);
+
+// A removal mark: the folder under removal and the fingerprint of what it
+// held when the removal began (empty in the form of earlier versions).
+struct SRemovalMark {
+    SFolderIdentity folder;
+    std::string holds;
+    bool operator==(const SRemovalMark& other) const
+    {
+        return folder == other.folder && holds == other.holds;
+    }
+};
+std::string RemovalMarkText(const SRemovalMark& mark);
+[[nodiscard]] bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark);
+// The mark of a TuneDeck a restore put aside, beside the copy of that
+// identity, and its reading.
+std::string KeptMarkText(const SFolderIdentity& beside);
+[[nodiscard]] bool ParseKeptMark(const std::string& bytes, SFolderIdentity& beside);
+// The mark of a whole build that opening goes on offering.
+std::string OfferedMarkText();
+[[nodiscard]] bool ParseOfferedMark(const std::string& bytes);
 // Whether bytes are the start of a build mark (removal false) or a removal
 // mark, within a mark's size: what a write cut short leaves.
 bool IsMarkBeginning(const std::string& bytes, bool removal);
-// Whether the identity a mark holds is that of the folder now: the same
-// inode number and birth, or, where the file system keeps births, the same
-// birth under another number (FAT numbers a folder anew when it reads it
-// again).
-bool IsSameFolder(const std::string& marked, const std::string& now);

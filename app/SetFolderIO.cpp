@@ -444,21 +444,13 @@ bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes)
     return true;
 }
 
-void ListFilesBelow(const wxString& folder, std::set<wxString>& files)
+bool ListFilesBelow(const wxString& folder, std::set<wxString>& files)
 {
     files.clear();
-    const fs::path base = ToPath(folder);
-    std::error_code error;
-    fs::recursive_directory_iterator it(base, error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        std::error_code kind;
-        if (it->is_directory(kind)) continue;
-        const fs::path relative = it->path().lexically_relative(base);
-        wxString text;
-        for (const fs::path& part : relative)
-            text += (text.empty() ? wxString() : wxString(wxS("/"))) + FromPath(part);
-        files.insert(text);
-    }
+    errno = 0;
+    return VisitTree(folder, wxString(), [&](const wxString& relative, const struct stat& status) {
+        if (!S_ISDIR(status.st_mode)) files.insert(relative.Mid(1));
+    });
 }
 
 ETuneDeckContent ExamineTuneDeck(const wxString& folder)
@@ -526,15 +518,17 @@ STuneDeckFound ExamineSetTuneDeck(const wxString& setFolder)
     // spellings: that is no "no TuneDeck".
     errno = 0;
     if (!LookUpMember(setFolder, wxS("TuneDeck"), found.tuneDeck)) {
+        const int reason = errno;
         found.tuneDeck.clear();
-        found.unreadable = WithReason(UnreadableSetMessage(setFolder), errno);
+        found.unreadable = WithReason(UnreadableSetMessage(setFolder), reason);
         return found;
     }
     errno = 0;
     const EEntryKind kind =
         found.tuneDeck.empty() ? EEntryKind::Missing : EntryKind(found.tuneDeck);
     if (kind == EEntryKind::Unknown) {
-        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), errno);
+        const int reason = errno;
+        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), reason);
         return found;
     }
     if (kind != EEntryKind::Directory) {
@@ -552,8 +546,10 @@ STuneDeckFound ExamineSetTuneDeck(const wxString& setFolder)
         errno = 0;
         if (!ListBankFiles(found.entries, found.bankFiles)) found.entriesKind = EEntryKind::Unknown;
     }
-    if (found.entriesKind == EEntryKind::Unknown)
-        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), errno);
+    if (found.entriesKind == EEntryKind::Unknown) {
+        const int reason = errno;
+        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), reason);
+    }
     return found;
 }
 

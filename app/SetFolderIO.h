@@ -157,8 +157,11 @@ wxString FreeMemberName(const wxString& folder, const wxString& base);
 // The whole content of a regular file; false when it cannot be read or
 // holds more than a chunked file can (2 GiB).
 [[nodiscard]] bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes);
-// The relative paths ("/" between parts) of every file below folder.
-void ListFilesBelow(const wxString& folder, std::set<wxString>& files);
+// The relative paths ("/" between parts) of every entry below folder that
+// is no folder (links as links, never followed); false (errno at the
+// reason, files holding what could be listed) when anything below it
+// cannot be examined or listed.
+[[nodiscard]] bool ListFilesBelow(const wxString& folder, std::set<wxString>& files);
 // What a folder holds: a TuneDeck that opening can read (a "SONGDB.TDD"
 // file, or a "SONGDB.TDD" folder with at least one bank file), none, or
 // unknown when the folder or its "SONGDB.TDD" cannot be listed or examined

@@ -220,11 +220,12 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
                 if (copy.empty()) return SSetLook::Settled();
                 question = NewerCopyQuestion(copy, found.tuneDeck);
                 errno = 0;
-                situation = ToNativeName(found.tuneDeck) + '\n' + FolderIdentity(found.tuneDeck) +
-                            '\n' + TuneDeckFingerprint(found.tuneDeck);
+                situation = ToNativeName(found.tuneDeck) + '\n' +
+                            FolderIdentityText(found.tuneDeck) + '\n' +
+                            TuneDeckFingerprint(found.tuneDeck);
             }
             for (const wxString& each : copies) situation += '\n' + ToNativeName(each);
-            situation += '\n' + ToNativeName(copy) + '\n' + FolderIdentity(copy);
+            situation += '\n' + ToNativeName(copy) + '\n' + FolderIdentityText(copy);
             return SSetLook::Ask(
                 question, wxYES_NO | (found.tuneDeck.empty() ? 0 : wxNO_DEFAULT) | wxICON_QUESTION,
                 situation);
@@ -245,6 +246,13 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
             const int reason = errno;
             text = RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, reason);
         }
+    } else if (!MarkKeptBeside(GetSetFolderIO(), tuneDeck, copy)) {
+        // The TuneDeck in use must stay beside the copy: without its mark
+        // nothing is restored.
+        const int reason = errno;
+        text = WithReason(wxS("Cannot mark the TuneDeck folder '") + DisplayPath(tuneDeck) +
+                              wxS("' to be kept"),
+                          reason);
     } else {
         wxString aside;
         const EReplaced outcome = ReplaceFolder(GetSetFolderIO(), setFolder, copy, tuneDeck, aside);
@@ -991,7 +999,13 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         // keeps again what it kept.
         readSet = WithTrailingSeparator(setFolder);
         (void)RecordTuneDeckState(setFolder, readState);
-        ListFilesBelow(save.GetTuneDeck(), readMembers);
+        // A member that could not be listed counts as unread: the next save
+        // keeps it (under a free name beside what it writes) rather than
+        // lose it.
+        if (!ListFilesBelow(save.GetTuneDeck(), readMembers)) {
+            const int reason = errno;
+            wxLogDebug(wxS("Listing the saved TuneDeck failed: %s"), SystemReason(reason));
+        }
         for (const wxString& member : save.GetKept())
             for (auto it = readMembers.begin(); it != readMembers.end();)
                 it = (*it == member || it->StartsWith(member + wxS("/"))) ? readMembers.erase(it)

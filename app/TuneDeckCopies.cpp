@@ -1,9 +1,9 @@
 #include "app/TuneDeckCopies.h"
 
-#include "app/FolderMarks.h"
 #include "app/SetFolderIO.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -42,6 +42,9 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
     struct SCopy {
         bool marked;  // a whole build of the editor, of save number
         uint64_t number;
+        std::string fingerprint;
+        std::string replaces;
+        size_t successions;  // builds of its number it comes after
         fs::file_time_type changed;
         bool building;  // a "TuneDeck.new*" folder
         wxString path;
@@ -51,10 +54,7 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
         const wxString path = JoinPath(setFolder, name);
         if (!IsCopyName(name) || !IsDirectory(path)) continue;
         // A folder whose removal a save began is no copy.
-        std::string removing;
-        if (ReadRemovalMark(path, removing) == EMarkFile::Present &&
-            IsSameFolder(removing, FolderIdentity(path)))
-            continue;
+        if (IsRemovalBegun(path)) continue;
         const SFolderMarks marks = ReadFolderMarks(path);
         // An unfinished build is no copy, whatever it holds; nor is a whole
         // one that a running save may still hold (where locks are not kept).
@@ -64,16 +64,31 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
             continue;
         const bool marked = marks.state == ESaveMarks::Complete;
         copies.push_back({marked, marks.mark.number,
-                          marked ? fs::file_time_type::min() : LatestChange(path),
+                          marked ? TuneDeckFingerprint(path) : std::string(), marks.mark.replaces,
+                          0, marked ? fs::file_time_type::min() : LatestChange(path),
                           StartsWithIgnoringCase(name, kBuildingName), path});
     }
+    // Past the highest number saves keep it: a build made to replace
+    // another of its number comes after it, and after what that one came
+    // after (the chain is followed as far as the copies go, never round).
+    for (size_t pass = 0; pass < copies.size(); ++pass)
+        for (SCopy& later : copies)
+            for (const SCopy& earlier : copies)
+                if (later.marked && earlier.marked && &later != &earlier &&
+                    later.number == earlier.number && !earlier.fingerprint.empty() &&
+                    later.replaces == earlier.fingerprint)
+                    later.successions = std::max(later.successions,
+                                                 std::min(earlier.successions + 1, copies.size()));
     // The editor's builds in the order of their saves, then the others by
     // time; at the same time (file systems that keep times in steps of
     // seconds) the copy that a save was building is newer than the one it
     // moved aside.
     std::stable_sort(copies.begin(), copies.end(), [](const SCopy& a, const SCopy& b) {
         if (a.marked != b.marked) return a.marked;
-        if (a.marked) return a.number > b.number;
+        if (a.marked) {
+            if (a.number != b.number) return a.number > b.number;
+            return a.successions > b.successions;
+        }
         if (a.changed != b.changed) return a.changed > b.changed;
         return a.building && !b.building;
     });
@@ -88,17 +103,59 @@ wxString FindTuneDeckCopy(const wxString& setFolder)
     return copies.empty() ? wxString() : copies.front();
 }
 
+STuneDeckMarks ReadTuneDeckMarks(const wxString& tuneDeck)
+{
+    STuneDeckMarks read;
+    read.marks = ReadFolderMarks(tuneDeck);
+    read.fingerprint = TuneDeckFingerprint(tuneDeck);
+    return read;
+}
+
+bool OffersBeside(const wxString& copy, const SFolderMarks& copyMarks,
+                  const std::string& copyFingerprint, const STuneDeckMarks& tuneDeck)
+{
+    if (copyMarks.state != ESaveMarks::Complete) return false;
+    const bool marked = tuneDeck.marks.state == ESaveMarks::Complete;
+    const std::string& replaced = tuneDeck.marks.mark.replaces;
+    // The TuneDeck took exactly this one's place.
+    if (marked && !copyFingerprint.empty() && replaced == copyFingerprint) return false;
+    const std::string& copyReplaces = copyMarks.mark.replaces;
+    if (!tuneDeck.fingerprint.empty() && tuneDeck.fingerprint != kUnknownFingerprint &&
+        copyReplaces == tuneDeck.fingerprint)
+        return true;
+    if (marked && copyMarks.mark.number > tuneDeck.marks.mark.number) return true;
+    if (!copyMarks.own) return false;
+    SFolderIdentity beside;
+    if (ReadKeptMark(copy, beside) != EMarkFile::Absent) return false;
+    if (ReadOfferedMark(copy) == EMarkFile::Present) return true;
+    return marked && tuneDeck.marks.own && !copyReplaces.empty() &&
+           copyReplaces != kUnknownFingerprint && copyReplaces == replaced;
+}
+
 wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck)
 {
-    const SFolderMarks own = ReadFolderMarks(tuneDeck);
-    const std::string fingerprint = TuneDeckFingerprint(tuneDeck);
+    const STuneDeckMarks own = ReadTuneDeckMarks(tuneDeck);
     // The editor's whole builds come first, the highest number first.
     for (const wxString& copy : FindTuneDeckCopies(setFolder)) {
         const SFolderMarks marks = ReadFolderMarks(copy);
         if (marks.state != ESaveMarks::Complete) break;
-        const bool replacesIt = !fingerprint.empty() && marks.mark.replaces == fingerprint;
-        const bool after = own.state == ESaveMarks::Complete && marks.mark.number > own.mark.number;
-        if (replacesIt || after) return copy;
+        if (OffersBeside(copy, marks, TuneDeckFingerprint(copy), own)) return copy;
     }
     return wxString();
+}
+
+bool MarkKeptBeside(ISetFolderIO& io, const wxString& tuneDeck, const wxString& copy)
+{
+    const SFolderMarks marks = ReadFolderMarks(copy);
+    // A copy whose marks name no folder replaces nothing for good.
+    if (marks.state != ESaveMarks::Complete || !marks.mark.folder) return true;
+    const wxString path = JoinPath(tuneDeck, kKeptMarkName);
+    errno = 0;
+    const EEntryKind kind = EntryKind(path, false);
+    if (kind == EEntryKind::Unknown) return false;
+    // One that an earlier restore wrote before it failed names another copy.
+    errno = 0;
+    if (kind != EEntryKind::Missing && !io.RemoveFile(path)) return false;
+    errno = 0;
+    return io.WriteMark(path, KeptMarkText(*marks.mark.folder), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "app/TuneDeckSave.h"
 
 #include "app/FolderSwap.h"
+#include "app/TuneDeckCopies.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,13 +38,6 @@ wxString ResolvedFolder(const wxString& path)
     return WithoutTrailingSeparator(FromNativeName(resolved.native()));
 }
 
-// The message of the SET's TuneDeck folder that cannot be examined
-// (without the reason).
-wxString UnreadableTuneDeck(const wxString& tuneDeck)
-{
-    return wxS("Cannot read the TuneDeck folder '") + DisplayPath(tuneDeck) + wxS("'");
-}
-
 // Whether the folder a descriptor holds open is the one path names (not
 // through a link).
 bool IsPinnedFolder(int pinned, const wxString& path)
@@ -55,43 +49,79 @@ bool IsPinnedFolder(int pinned, const wxString& path)
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-// Removes a folder of the editor's own: with a removal mark of its identity
-// written (and forced to the disk) first unless it carries one already,
-// then everything else, the mark last, then the folder; a folder whose mark
-// cannot be written goes whole. False (errno at the first reason) when
-// anything stays.
-bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const std::string& identity,
-                        bool marked)
+// Whether a folder holds nothing but marks (and a removal's hidden folder):
+// what a removal leaves once every member was moved aside. False when it
+// cannot be listed.
+bool HoldsOnlyMarks(const wxString& folder)
+{
+    std::vector<wxString> names;
+    if (!ListFolder(folder, names)) return false;
+    return std::all_of(names.begin(), names.end(), IsMarkName);
+}
+
+// Removes the files a removal leaves at a folder's top: every mark but the
+// removal mark. False (errno at the reason) when one stays.
+bool RemoveOtherMarks(ISetFolderIO& io, const wxString& folder)
+{
+    for (const wxChar* name : {kBuildMarkName, kDoneMarkName, kKeptMarkName, kOfferedMarkName}) {
+        wxString path;
+        errno = 0;
+        if (!LookUpMember(folder, name, path)) return false;
+        if (path.empty() || EntryKind(path, false) == EEntryKind::Directory) continue;
+        errno = 0;
+        if (!io.RemoveFile(path)) return false;
+    }
+    return true;
+}
+
+// Removes a folder of the editor's own: unless it carries a removal mark
+// already (identity null), a removal mark of its identity and of what it
+// holds is written (and forced to the disk) first; then every member goes
+// into the hidden folder ".TDEditRemoved" inside it, one rename each (so
+// that a removal cut short can be told from a folder someone filled since),
+// that folder goes, then the other marks, and the removal mark last. A
+// folder whose mark cannot be written goes whole. False (errno at the first
+// reason) when anything stays.
+bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const SFolderIdentity* identity)
 {
     const wxString removal = JoinPath(folder, kRemovalMarkName);
-    if (!marked) {
+    if (identity) {
+        // A mark that was being written when a save was killed is of no use.
         errno = 0;
-        if (identity.empty() || !io.WriteMark(removal, RemovalMarkText(identity), nullptr))
+        if (HoldsCutRemovalMark(folder) && !io.RemoveFile(removal)) return false;
+        const SRemovalMark mark{*identity, RemovalFingerprint(folder)};
+        errno = 0;
+        if (mark.holds.empty() || !io.WriteMark(removal, RemovalMarkText(mark), nullptr))
             return io.DeleteFolder(folder);
         // The mark's entry reaches the disk before anything goes; a folder
         // that cannot be flushed is removed all the same.
         (void)io.Sync(folder, false);
     }
+    const wxString removed = JoinPath(folder, kRemovedName);
+    errno = 0;
+    const EEntryKind removedKind = EntryKind(removed, false);
+    if (removedKind == EEntryKind::Unknown) return false;
+    errno = 0;
+    if (removedKind == EEntryKind::Missing && !io.MakeFolder(removed)) return false;
     std::vector<wxString> names;
     errno = 0;
     if (!ListFolder(folder, names)) return false;
     std::sort(names.begin(), names.end());
-    int firstError = 0;
     for (const wxString& name : names) {
-        if (name == kRemovalMarkName) continue;
+        if (IsMarkName(name)) continue;
         const wxString path = JoinPath(folder, name);
-        // Told by the entry itself: what goes is the save's own.
+        // A folder moves to another only when it may be written (its ".."
+        // changes): a read-only one kept from a TuneDeck is opened to its
+        // owner first, as the deleter would.
         struct stat status {};
-        const bool folder =
-            ::lstat(ToNativeName(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        if (StatEntry(path, false, status) == 0 && S_ISDIR(status.st_mode) &&
+            (status.st_mode & S_IWUSR) == 0)
+            (void)::chmod(ToNativeName(path).c_str(), (status.st_mode & 07777) | S_IRWXU);
         errno = 0;
-        const bool gone = folder ? io.DeleteFolder(path) : io.RemoveFile(path);
-        if (!gone && firstError == 0) firstError = errno != 0 ? errno : EIO;
+        if (!io.Rename(path, JoinPath(removed, name))) return false;
     }
-    if (firstError != 0) {
-        errno = firstError;
-        return false;
-    }
+    errno = 0;
+    if (!io.DeleteFolder(removed) || !RemoveOtherMarks(io, folder)) return false;
     // Emptied but for its mark, it takes a name of the editor's own before
     // the mark goes: no folder of the editor's is ever left unmarked under
     // a name a user may have chosen.
@@ -103,6 +133,43 @@ bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const std::str
         last = JoinPath(set, temporary);
     errno = 0;
     return io.RemoveFile(JoinPath(last, kRemovalMarkName)) && io.RemoveEmptyFolder(last);
+}
+
+// Whether an unfinished build holds nothing but what a save writes there:
+// its marks, the entries folder "SONGDB.TDD" with bank files, the lists
+// file, and members it keeps from the TuneDeck (found, of the same kind, in
+// reference, the TuneDeck the SET holds now). False also when it cannot be
+// examined whole: errno is then the reason, else 0.
+bool HoldsOnlyWhatASaveWrites(const wxString& build, const wxString& reference)
+{
+    bool only = true;
+    int failure = 0;
+    errno = 0;
+    const bool walked =
+        VisitTree(build, wxString(), [&](const wxString& relative, const struct stat& status) {
+            if (!only || relative.empty()) return;
+            const size_t second = relative.find('/', 1);
+            const wxString top =
+                relative.Mid(1, second == wxString::npos ? wxString::npos : second - 1);
+            if (IsMarkName(top)) return;
+            const bool folder = S_ISDIR(status.st_mode);
+            if (relative == wxS("/SONGDB.TDD") && folder) return;
+            if (relative == wxS("/LISTDB.TDL") && S_ISREG(status.st_mode)) return;
+            if (top == wxS("SONGDB.TDD") && relative.find('/', second + 1) == wxString::npos &&
+                IsBankFileName(relative.Mid(second + 1)) && S_ISREG(status.st_mode))
+                return;
+            struct stat kept {};
+            errno = 0;
+            const bool found =
+                !reference.empty() &&
+                StatEntry(WithoutTrailingSeparator(reference) + relative, false, kept) == 0;
+            // A reference that cannot be examined proves nothing.
+            if (!found && errno != ENOENT && errno != ENOTDIR) failure = errno;
+            only = found && (kept.st_mode & S_IFMT) == (status.st_mode & S_IFMT);
+        });
+    if (!walked) return false;
+    errno = failure;
+    return only;
 }
 
 }  // namespace
@@ -217,7 +284,7 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     // it would lose its members.
     errno = 0;
     const EEntryKind kind = EntryKind(previous, false);
-    if (kind == EEntryKind::Unknown) return FailAndAbandon(UnreadableTuneDeck(previous));
+    if (kind == EEntryKind::Unknown) return FailAndAbandon(UnreadableTuneDeckMessage(previous));
     if (kind == EEntryKind::Link) {
         // The swap would put a folder in the link's place: the user's link
         // (and where it points) is no folder of the save's to replace.
@@ -241,7 +308,7 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
             ::open(ToNativeName(previous).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     else
         errno = InjectedExaminationFault(previous);
-    if (pinned < 0) return FailAndAbandon(UnreadableTuneDeck(previous));
+    if (pinned < 0) return FailAndAbandon(UnreadableTuneDeckMessage(previous));
     return ESaveStep::Done;
 }
 
@@ -254,7 +321,8 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
     STuneDeckSnapshot now;
     errno = 0;
     const ETuneDeckState recorded = RecordTuneDeckFolder(previous, now);
-    if (recorded == ETuneDeckState::Unknown) return FailAndAbandon(UnreadableTuneDeck(previous));
+    if (recorded == ETuneDeckState::Unknown)
+        return FailAndAbandon(UnreadableTuneDeckMessage(previous));
     bool examined = true;
     const bool still = StillPinned(examined);
     if (!examined) return FailAndAbandon(Unreadable());
@@ -274,7 +342,8 @@ ESaveStep CTuneDeckSave::NumberSave()
     if (!previous.empty()) {
         errno = 0;
         const SFolderMarks marks = ReadFolderMarks(previous);
-        if (marks.state == ESaveMarks::Unknown) return FailAndAbandon(UnreadableTuneDeck(previous));
+        if (marks.state == ESaveMarks::Unknown)
+            return FailAndAbandon(UnreadableTuneDeckMessage(previous));
         if (marks.state != ESaveMarks::None) highest = marks.mark.number;
     }
     // What the build replaces, for opening to tell it newer whatever marks
@@ -319,9 +388,10 @@ ESaveStep CTuneDeckSave::MakeBuild()
     errno = 0;
     if (!io.MakeFolder(JoinPath(set, temporary))) return failedHere();
     building = JoinPath(set, temporary);
+    SFolderIdentity identity;
     errno = 0;
-    mark.folder = FolderIdentity(building);
-    if (mark.folder.empty()) return failedHere();
+    if (!FolderIdentity(building, identity)) return failedHere();
+    mark.folder = identity;
     // The mark's lock keeps other saves from taking the folder for a
     // leftover.
     errno = 0;
@@ -373,8 +443,7 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
     std::vector<wxString> names;
     errno = 0;
     // What cannot be listed cannot be kept: the old folder stays.
-    if (!ListFolder(from, names))
-        return Fail(wxS("Cannot read the TuneDeck folder '") + DisplayPath(from) + wxS("'"));
+    if (!ListFolder(from, names)) return Fail(UnreadableTuneDeckMessage(from));
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
         const wxString member = relative.empty() ? name : relative + wxS("/") + name;
@@ -452,8 +521,9 @@ ESaveStep CTuneDeckSave::Commit()
         const wxString tuneDeck = JoinPath(set, kTuneDeckName);
         errno = 0;
         if (!io.Rename(building, tuneDeck)) {
+            const int reason = errno;
             error = RenameMessage(wxS("Cannot rename the new TuneDeck folder '"), building,
-                                  tuneDeck, errno);
+                                  tuneDeck, reason);
             Abandon();
             return ESaveStep::Failed;
         }
@@ -495,6 +565,9 @@ ESaveStep CTuneDeckSave::Commit()
 
 void CTuneDeckSave::RemoveOld(const wxString& old)
 {
+    // What an interrupted save left is judged against the TuneDeck this
+    // one replaced while that one is still there to tell.
+    SurveyLeftovers(old);
     // Only the folder this save compared goes: whatever else stands under
     // the name it moved aside is not the save's.
     if (!IsPinnedFolder(pinned, old)) {
@@ -502,59 +575,170 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
                              wxS("' is not the TuneDeck that the save replaced, so it was kept"));
         return;
     }
+    const wxString line =
+        wxS("The previous TuneDeck, now in '") + DisplayPath(old) + wxS("', could not be removed");
+    SFolderIdentity identity;
     errno = 0;
-    Clear(old, FolderIdentity(old),
-          wxS("The previous TuneDeck, now in '") + DisplayPath(old) +
-              wxS("', could not be removed"));
+    if (!FolderIdentity(old, identity)) {
+        leftBehind.push_back(WithReason(line, errno));
+        return;
+    }
+    // Said in leftBehind when it stays; the leftovers are cleared either way.
+    (void)Clear(old, &identity, line);
+}
+
+namespace {
+
+// A folder of a copy's name that an earlier save of the editor left whole.
+struct SWholeLeftover {
+    wxString path;
+    SFolderMarks marks;
+    std::string fingerprint;
+};
+
+}  // namespace
+
+void CTuneDeckSave::SurveyLeftovers(const wxString& old)
+{
+    if (surveyed) return;
+    surveyed = true;
+    std::vector<wxString> names;
+    errno = 0;
+    // What cannot be listed is said by ClearLeftovers.
+    if (!ListFolder(set, names)) return;
+    std::sort(names.begin(), names.end());
+    std::vector<SWholeLeftover> whole;
+    for (const wxString& name : names) {
+        const wxString path = JoinPath(set, name);
+        if (path == old || !IsCopyName(name) || EntryKind(path, false) != EEntryKind::Directory ||
+            IsRemovalBegun(path))
+            continue;
+        const SFolderMarks marks = ReadFolderMarks(path);
+        if (marks.state != ESaveMarks::Complete) continue;
+        errno = 0;
+        whole.push_back({path, marks, TuneDeckFingerprint(path)});
+    }
+    // The TuneDecks the SET held before this save, newest first: the one it
+    // replaced, and those that earlier saves replaced but were interrupted
+    // before they removed them (each exactly what its successor was made
+    // to replace, the editor's own, not one a restore put aside beside
+    // it). Those go with this save.
+    std::vector<STuneDeckMarks> chain;
+    if (!old.empty()) chain.push_back({mark.replaces, ReadFolderMarks(old)});
+    std::vector<bool> replaced(whole.size(), false);
+    for (size_t link = 0; link < chain.size(); ++link) {
+        const SFolderMarks& successor = chain[link].marks;
+        if (successor.state != ESaveMarks::Complete || !successor.own || !successor.mark.folder)
+            continue;
+        for (size_t k = 0; k < whole.size(); ++k) {
+            const SWholeLeftover& leftover = whole[k];
+            if (replaced[k] || !leftover.marks.own || leftover.fingerprint.empty() ||
+                leftover.fingerprint != successor.mark.replaces)
+                continue;
+            SFolderIdentity beside;
+            const EMarkFile kept = ReadKeptMark(leftover.path, beside);
+            if (kept == EMarkFile::Unknown ||
+                (kept == EMarkFile::Present && beside == *successor.mark.folder))
+                continue;
+            replaced[k] = true;
+            superseded.push_back(leftover.path);
+            chain.push_back({leftover.fingerprint, leftover.marks});
+        }
+    }
+    // A whole build that opening offered beside one of those TuneDecks is
+    // not put out of reach without a word: it is named, and one of the
+    // editor's own is marked to be offered on.
+    for (size_t k = 0; k < whole.size(); ++k) {
+        const SWholeLeftover& build = whole[k];
+        if (replaced[k] || ReadOfferedMark(build.path) != EMarkFile::Absent) continue;
+        const bool offered =
+            std::any_of(chain.begin(), chain.end(), [&](const STuneDeckMarks& tuneDeck) {
+                return OffersBeside(build.path, build.marks, build.fingerprint, tuneDeck);
+            });
+        if (!offered) continue;
+        const wxString line = wxS("A save that was interrupted left a complete copy of the "
+                                  "TuneDeck in '") +
+                              DisplayPath(build.path) + wxS("', which this save did not replace");
+        errno = 0;
+        if (build.marks.own &&
+            io.WriteMark(JoinPath(build.path, kOfferedMarkName), OfferedMarkText(), nullptr)) {
+            leftBehind.push_back(line + wxS(": it is kept, and opening offers it again"));
+            continue;
+        }
+        const int reason = errno;
+        leftBehind.push_back(WithReason(line + wxS(": it is kept"), reason));
+    }
 }
 
 void CTuneDeckSave::ClearLeftovers(const wxString& old)
 {
+    SurveyLeftovers(old);
     // What earlier saves of the editor left goes with the next one that
-    // succeeds, as their marks tell: a removal begun, an unfinished build
-    // provably the editor's own that no running save holds, a folder made
-    // for a build that holds nothing but its mark. A whole build stays: one
-    // that may be newer for opening to offer, an older one because a copy
-    // the user made of the TuneDeck (a backup by hand) carries marks too.
-    // A folder without marks, or a copy of a marked one, is not the
-    // editor's to remove.
+    // succeeds, as their marks tell, when it holds nothing but what those
+    // saves put there: a removal begun; an unfinished build provably the
+    // editor's own that no running save holds; a TuneDeck that a save
+    // replaced, exactly as it was, before it was interrupted; a folder made
+    // for a build that holds nothing but its mark. Other whole builds stay:
+    // one that may be newer for opening to offer, an older one because a
+    // copy the user made of the TuneDeck (a backup by hand) carries marks
+    // too. A folder without marks, or a copy of a marked one, is not the
+    // editor's to remove; one of the editor's own that holds anything else
+    // (a user renamed it and put files in) is kept and named.
     std::vector<wxString> names;
     errno = 0;
     if (!ListFolder(set, names)) {
+        const int reason = errno;
         leftBehind.push_back(WithReason(wxS("The SET folder '") +
                                             DisplayPath(WithTrailingSeparator(set)) +
                                             wxS("' could not be searched for folders that "
                                                 "interrupted saves left"),
-                                        errno));
+                                        reason));
         return;
     }
     std::sort(names.begin(), names.end());
+    const wxString tuneDeck = GetTuneDeck();
     for (const wxString& name : names) {
         const wxString path = JoinPath(set, name);
-        if (path == old || !IsLeftoverName(name)) continue;
+        if (path == old || path == tuneDeck || !IsLeftoverName(name)) continue;
         const wxString unexamined = wxS("The folder '") + DisplayPath(path) +
                                     wxS("' that an interrupted save left could not be "
                                         "examined, so it was kept");
         const wxString stays = wxS("The folder '") + DisplayPath(path) +
                                wxS("' that an interrupted save left could not be removed");
+        const wxString filled = wxS("The folder '") + DisplayPath(path) +
+                                wxS("' that an interrupted save left holds files that the save "
+                                    "did not put there, so it was kept");
         errno = 0;
         const EEntryKind kind = EntryKind(path, false);
         if (kind == EEntryKind::Unknown) {
             // What cannot be examined may be a complete copy.
-            leftBehind.push_back(WithReason(unexamined, errno));
+            const int reason = errno;
+            leftBehind.push_back(WithReason(unexamined, reason));
             continue;
         }
         if (kind != EEntryKind::Directory) continue;
+        SFolderIdentity identity;
+        SRemovalMark removing;
         errno = 0;
-        const std::string identity = FolderIdentity(path);
-        std::string removing;
-        const EMarkFile removal = ReadRemovalMark(path, removing);
-        if (identity.empty() || removal == EMarkFile::Unknown) {
-            leftBehind.push_back(WithReason(unexamined, errno));
+        const bool identified = FolderIdentity(path, identity);
+        const EMarkFile removal = identified ? ReadRemovalMark(path, removing) : EMarkFile::Unknown;
+        if (removal == EMarkFile::Unknown) {
+            const int reason = errno;
+            leftBehind.push_back(WithReason(unexamined, reason));
             continue;
         }
-        if (removal == EMarkFile::Present && IsSameFolder(removing, identity)) {
-            Clear(path, identity, stays, true);
+        if (removal == EMarkFile::Present && IsSameFolder(removing.folder, identity)) {
+            // A removal goes on only over what it found: the members it
+            // held then (some perhaps moved aside already), or nothing but
+            // the marks and what was moved aside.
+            errno = 0;
+            const bool found =
+                (!removing.holds.empty() && RemovalFingerprint(path) == removing.holds) ||
+                HoldsOnlyMarks(path);
+            if (!found)
+                leftBehind.push_back(filled);
+            else
+                (void)Clear(path, nullptr, stays);  // what stays is said
             continue;
         }
         if (IsNumbered(name, kTemporaryName)) {
@@ -566,39 +750,91 @@ void CTuneDeckSave::ClearLeftovers(const wxString& old)
                     if (gone && EntryKind(markPath, false) != EEntryKind::Missing)
                         gone = io.RemoveFile(markPath);
                 }
-                if (!gone || !io.RemoveEmptyFolder(path))
-                    leftBehind.push_back(WithReason(stays, errno));
+                if (!gone || !io.RemoveEmptyFolder(path)) {
+                    const int reason = errno;
+                    leftBehind.push_back(WithReason(stays, reason));
+                }
             }
             continue;
         }
         errno = 0;
         const SFolderMarks marks = ReadFolderMarks(path);
         if (marks.state == ESaveMarks::Unknown) {
-            leftBehind.push_back(WithReason(unexamined, errno));
+            const int reason = errno;
+            leftBehind.push_back(WithReason(unexamined, reason));
             continue;
         }
-        if (marks.state == ESaveMarks::Unfinished && marks.own && !IsBuildInProgress(path))
-            Clear(path, identity, stays);
+        if (std::find(superseded.begin(), superseded.end(), path) != superseded.end()) {
+            // Exactly the TuneDeck a save replaced (its fingerprint told);
+            // what stays is said.
+            (void)Clear(path, &identity, stays);
+            continue;
+        }
+        // A removal mark cut short in the editor's own folder: a removal
+        // begun, of an unfinished build or of a whole one.
+        const bool begun = marks.own && HoldsCutRemovalMark(path);
+        if (!marks.own || (marks.state != ESaveMarks::Unfinished && !begun) ||
+            IsBuildInProgress(path))
+            continue;
+        errno = 0;
+        if (!HoldsOnlyWhatASaveWrites(path, tuneDeck)) {
+            const int reason = errno;
+            leftBehind.push_back(WithReason(filled, reason));
+            continue;
+        }
+        (void)Clear(path, &identity, stays);  // what stays is said
     }
 }
 
-bool CTuneDeckSave::Clear(const wxString& folder, const std::string& identity, const wxString& line,
-                          bool marked)
+bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identity,
+                          const wxString& line)
 {
     errno = 0;
-    if (RemoveMarkedFolder(io, folder, identity, marked)) return true;
-    leftBehind.push_back(WithReason(line, errno));
+    if (RemoveMarkedFolder(io, folder, identity)) return true;
+    const int reason = errno;
+    leftBehind.push_back(WithReason(line, reason));
     return false;
+}
+
+bool CTuneDeckSave::IsOwnBuild() const
+{
+    // The build mark this save holds open is the one in the folder: the
+    // folder is the build (its inode number may not last on some media).
+    if (lock >= 0) {
+        struct stat held {};
+        struct stat named {};
+        return ::fstat(lock, &held) == 0 &&
+               StatEntry(JoinPath(building, kBuildMarkName), false, named) == 0 &&
+               held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    }
+    // Not marked yet: the folder this save made, as it was found then.
+    SFolderIdentity now;
+    return mark.folder && FolderIdentity(building, now) && now == *mark.folder;
 }
 
 void CTuneDeckSave::Abandon()
 {
     const int reason = errno;
     bool cleared = true;
-    if (!building.empty())
-        cleared = Clear(building, mark.folder,
-                        wxS("The unfinished new TuneDeck in '") + DisplayPath(building) +
-                            wxS("' could not be removed"));
+    if (!building.empty()) {
+        const wxString line = wxS("The unfinished new TuneDeck in '") + DisplayPath(building) +
+                              wxS("' could not be removed");
+        if (!IsOwnBuild()) {
+            // Whatever stands under its name now is not what this save built.
+            leftBehind.push_back(wxS("The folder '") + DisplayPath(building) +
+                                 wxS("' is not the TuneDeck that the save built, so it was kept"));
+            cleared = false;
+        } else if (mark.folder) {
+            cleared = Clear(building, &*mark.folder, line);
+        } else {
+            errno = 0;
+            cleared = io.DeleteFolder(building);
+            if (!cleared) {
+                const int failure = errno;
+                leftBehind.push_back(WithReason(line, failure));
+            }
+        }
+    }
     building.clear();
     if (lock >= 0) ::close(lock);
     lock = -1;
@@ -607,11 +843,13 @@ void CTuneDeckSave::Abandon()
     // what another program put there meanwhile is not the save's.
     errno = 0;
     if (createdSet && cleared && !io.RemoveEmptyFolder(set) && errno != ENOTEMPTY &&
-        errno != EEXIST)
+        errno != EEXIST) {
+        const int failure = errno;
         leftBehind.push_back(WithReason(wxS("The new SET folder '") +
                                             DisplayPath(WithTrailingSeparator(set)) +
                                             wxS("' could not be removed"),
-                                        errno));
+                                        failure));
+    }
     createdSet = false;
     errno = reason;
 }

@@ -32,13 +32,18 @@
 // removed, when the folder moved aside is the one Begin found (its
 // descriptor is kept open: an unreferenced folder's inode number may change
 // on some file systems), with what earlier saves of the editor left, as
-// their marks tell: a build that was not finished, provably the editor's
-// own, that no running save holds; a removal that was not finished; a
-// "TuneDeck.tmp*" folder holding nothing but a build mark. A whole build is
-// kept (one that may be newer than that TuneDeck for opening to offer, an
-// older one because a copy the user made of a TuneDeck carries marks too);
-// a folder without the marks, a copy of a marked folder, one whose marks
-// cannot be read (reported) are never removed. Every failure before the
+// their marks tell, each only while it holds nothing but what those saves
+// put there (one a user filled is kept and named): a build that was not
+// finished, provably the editor's own, that no running save holds; a
+// removal that was not finished; the TuneDeck a save replaced, exactly as
+// it was, when that save was interrupted before it removed it (not one a
+// restore kept aside); a "TuneDeck.tmp*" folder holding nothing but a build
+// mark. Another whole build is kept (one that may be newer than that
+// TuneDeck for opening to offer, an older one because a copy the user made
+// of a TuneDeck carries marks too); one that opening offered beside the
+// TuneDeck this save replaced is named, and, being the editor's own, marked
+// to be offered on. A folder without the marks, a copy of a marked folder,
+// one whose marks cannot be read (reported) are never removed. Every failure before the
 // swap leaves the SET as it was; a SET folder that the save made goes again
 // when nothing but the save's own folder landed in it.
 //
@@ -88,9 +93,10 @@ public:
     // replaces nothing, when the TuneDeck is no longer the folder Begin
     // pinned.
     [[nodiscard]] ESaveStep Commit();
-    // After a failure before Commit: removes the new folder, and the SET
-    // folder when this save made it and nothing else is in it; what it
-    // cannot remove is named in GetLeftBehind.
+    // After a failure before Commit: removes the new folder (only while it
+    // is the one this save built), and the SET folder when this save made it
+    // and nothing else is in it; what it cannot remove is named in
+    // GetLeftBehind.
     void Abandon();
     // The last failure's message; lines about what was left behind (folders
     // that could not be removed, complete copies kept) also after a
@@ -120,14 +126,20 @@ private:
     // The message of the SET folder that cannot be read.
     wxString Unreadable() const;
     // Removes a folder of the editor's own of that identity, marked for
-    // removal first unless marked says it is already (whole when the mark
-    // cannot be written); a line in leftBehind (line, the reason) when it
-    // stays.
-    bool Clear(const wxString& folder, const std::string& identity, const wxString& line,
-               bool marked = false);
+    // removal first unless it is already (identity null; whole when the
+    // mark cannot be written); false, with a line in leftBehind (line, the
+    // reason), when it stays.
+    [[nodiscard]] bool Clear(const wxString& folder, const SFolderIdentity* identity,
+                             const wxString& line);
+    // Whether the folder building names is the one this save built.
+    bool IsOwnBuild() const;
     [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
                                   const wxString& relative, const std::set<wxString>& read);
     void RemoveOld(const wxString& old);
+    // Finds, before the old TuneDeck goes, the TuneDecks that saves
+    // replaced but were interrupted before they removed them (superseded),
+    // and names the whole builds opening offered beside them.
+    void SurveyLeftovers(const wxString& old);
     void ClearLeftovers(const wxString& old);
     // Drops the lock of the build mark, the pinned TuneDeck, and the lock of
     // the SET when it is this save's own.
@@ -145,4 +157,6 @@ private:
     wxString error;
     std::vector<wxString> kept;
     std::vector<wxString> leftBehind;
+    bool surveyed = false;
+    std::vector<wxString> superseded;
 };

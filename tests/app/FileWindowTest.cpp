@@ -306,8 +306,26 @@ std::map<std::string, std::string> Tree(const fs::path& folder)
     return files;
 }
 
+// A tree without the marks a restore writes into the TuneDeck it keeps
+// aside.
+std::map<std::string, std::string> Unkept(std::map<std::string, std::string> tree)
+{
+    const std::string kept = wxString(kKeptMarkName).utf8_string();
+    for (auto it = tree.begin(); it != tree.end();)
+        it = fs::path(it->first).filename() == kept ? tree.erase(it) : std::next(it);
+    return tree;
+}
+
 // A name of the editor's as the file system spells it.
 std::string Native(const wxChar* name) { return wxString(name).utf8_string(); }
+
+// The identity of a folder as marks hold it.
+SFolderIdentity IdentityOf(const fs::path& folder)
+{
+    SFolderIdentity identity;
+    EXPECT_TRUE(FolderIdentity(wxString::FromUTF8(folder.string()), identity)) << folder;
+    return identity;
+}
 
 std::string Bytes(const fs::path& file)
 {
@@ -1115,8 +1133,9 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
         std::set<size_t> leftBehind;   // the steps whose failure leaves a folder, reported
     };
     // clang-format off
-    // The old TuneDeck is marked for removal, then goes member by member,
-    // takes a name of the editor's own, and its mark goes last; when the
+    // The old TuneDeck is marked for removal, then its members move into a
+    // hidden folder inside it, which goes; it takes a name of the editor's
+    // own, and its mark goes last; when the
     // mark cannot be written it goes whole, and a flush of the marked
     // folder or its renaming that fails is no failure of the save.
     const std::vector<SMode> modes = {
@@ -1124,20 +1143,21 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
          {"make TuneDeck.tmp", "mark .TDEditBuild", "rename TuneDeck.tmp", "make SONGDB.TDD",
           "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
           "sync entries of TuneDeck.new", "exchange TuneDeck.new", "sync entries of DEMO.SET",
-          "mark .TDEditRemoval", "sync entries of TuneDeck.new", "unlink LISTDB.TDL",
-          "delete SONGDB.TDD", "rename TuneDeck.new", "unlink .TDEditRemoval",
-          "rmdir TuneDeck.tmp"},
+          "mark .TDEditRemoval", "sync entries of TuneDeck.new", "make .TDEditRemoved",
+          "rename LISTDB.TDL", "rename SONGDB.TDD", "delete .TDEditRemoved",
+          "rename TuneDeck.new", "unlink .TDEditRemoval", "rmdir TuneDeck.tmp"},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-         {10, 13, 14, 16, 17}},
+         {10, 13, 14, 15, 16, 18, 19}},
         {true,
          {"make TuneDeck.tmp", "mark .TDEditBuild", "rename TuneDeck.tmp", "make SONGDB.TDD",
           "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
           "sync entries of TuneDeck.new", "exchange TuneDeck.new", "rename TuneDeck",
           "rename TuneDeck.new", "sync entries of DEMO.SET", "mark .TDEditRemoval",
-          "sync entries of TuneDeck.bak2", "unlink LISTDB.TDL", "delete SONGDB.TDD",
-          "rename TuneDeck.bak2", "unlink .TDEditRemoval", "rmdir TuneDeck.tmp"},
+          "sync entries of TuneDeck.bak2", "make .TDEditRemoved", "rename LISTDB.TDL",
+          "rename SONGDB.TDD", "delete .TDEditRemoved", "rename TuneDeck.bak2",
+          "unlink .TDEditRemoval", "rmdir TuneDeck.tmp"},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
-         {12, 15, 16, 18, 19}},
+         {12, 15, 16, 17, 18, 20, 21}},
     };
     // clang-format on
     const auto fresh = [&] {
@@ -1467,10 +1487,11 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         const char* name;
         std::function<void(const fs::path& folder)> make;
         bool kept;
+        bool named = false;  // kept and named in the save's notice
     };
     // A build of save 5 whose mark says it was written into the folder of
     // that identity.
-    const auto unfinishedAs = [&](const fs::path& folder, const std::string& identity) {
+    const auto unfinishedAs = [&](const fs::path& folder, const SFolderIdentity& identity) {
         fs::create_directories(folder / "SONGDB.TDD");
         std::ofstream(folder / kBuildMarkName) << SaveMarkText(SSaveMark{5, identity, "none"});
         std::ofstream(folder / "SONGDB.TDD" / "BANK01.TDD") << "part of a bank";
@@ -1479,11 +1500,24 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
     };
     const auto unfinished = [&](const fs::path& folder) {
         fs::create_directories(folder);
-        unfinishedAs(folder, FolderIdentity(Path(folder)));
+        unfinishedAs(folder, IdentityOf(folder));
+    };
+    // A removal begun of a folder that held a bank file, some of it moved
+    // aside already.
+    const auto removalBegun = [&](const fs::path& folder, bool earlierForm) {
+        fs::create_directories(folder / "SONGDB.TDD");
+        std::ofstream(folder / "SONGDB.TDD" / "BANK01.TDD") << "bank";
+        std::ofstream(folder / "LISTDB.TDL") << "lists";
+        std::ofstream(folder / kBuildMarkName) << SaveMarkText(3);
+        std::ofstream(folder / kDoneMarkName) << SaveMarkText(3);
+        std::ofstream(folder / kRemovalMarkName) << RemovalMarkText(
+            {IdentityOf(folder), earlierForm ? std::string() : RemovalFingerprint(Path(folder))});
+        fs::create_directories(folder / kRemovedName);
+        fs::rename(folder / "LISTDB.TDL", folder / kRemovedName / "LISTDB.TDL");
     };
     // Marks copied from another folder (of the identity of the SET's parent).
     const auto copied = [&](const fs::path& folder) {
-        unfinishedAs(folder, FolderIdentity(Path(folder.parent_path().parent_path())));
+        unfinishedAs(folder, IdentityOf(folder.parent_path().parent_path()));
     };
     const auto whole = [](uint64_t number) {
         return [number](const fs::path& folder) {
@@ -1531,17 +1565,25 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
              std::ofstream(folder / kBuildMarkName) << SaveMarkText(5);  // an earlier version's
          },
          true},
-        {"TuneDeck.bak10",
+        {"TuneDeck.bak10", [&](const fs::path& folder) { removalBegun(folder, false); }, false},
+        // A user renamed a leftover of the editor's and put notes in: an
+        // unfinished build, a removal begun, and a removal of an earlier
+        // version (which did not note what it held).
+        {"TuneDeck.bak11",
          [&](const fs::path& folder) {
-             // A removal begun: the old TuneDeck half gone, still whole-marked.
-             fs::create_directories(folder / "SONGDB.TDD");
-             std::ofstream(folder / "SONGDB.TDD" / "BANK01.TDD") << "bank";
-             std::ofstream(folder / kBuildMarkName) << SaveMarkText(3);
-             std::ofstream(folder / kDoneMarkName) << SaveMarkText(3);
-             std::ofstream(folder / kRemovalMarkName)
-                 << RemovalMarkText(FolderIdentity(Path(folder)));
+             unfinished(folder);
+             fs::create_directories(folder / "MyNotes");
+             std::ofstream(folder / "MyNotes" / "setlist.txt") << "encore";
          },
-         false},
+         true, true},
+        {"TuneDeck.new12",
+         [&](const fs::path& folder) {
+             removalBegun(folder, false);
+             fs::create_directories(folder / "MyNotes");
+             std::ofstream(folder / "MyNotes" / "setlist.txt") << "encore";
+         },
+         true, true},
+        {"TuneDeck.bak12", [&](const fs::path& folder) { removalBegun(folder, true); }, true, true},
         {"TuneDeck.tmp",
          [](const fs::path& folder) {
              fs::create_directories(folder);
@@ -1563,7 +1605,8 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
              std::ofstream(folder / "NOTES.TXT") << "before the tour";
          },
          true},
-        {"TuneDeck.new3", whole(6), true},
+        // Offered at opening (No), so named by the save that goes past it.
+        {"TuneDeck.new3", whole(6), true, true},
         {"TuneDeck.new4",
          [](const fs::path& folder) {
              fs::create_directories(folder);
@@ -1576,7 +1619,10 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         SCOPED_TRACE(twoRenames ? "two renames" : "one-step swap");
         fs::remove_all(root / "DEMO.SET");
         const fs::path demo = Demo();
-        // The TuneDeck a save of the editor wrote, the fourth.
+        // The TuneDeck a save of the editor wrote, the fourth, with hidden
+        // members that an unfinished build may have kept.
+        fs::create_directories(demo / "TuneDeck" / ".hidden" / ".deeper");
+        std::ofstream(demo / "TuneDeck" / ".hidden" / ".file") << "x";
         std::ofstream(demo / "TuneDeck" / kBuildMarkName) << SaveMarkText(4);
         std::ofstream(demo / "TuneDeck" / kDoneMarkName) << SaveMarkText(4);
         std::map<std::string, std::map<std::string, std::string>> kept;
@@ -1599,12 +1645,20 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
             ASSERT_EQ(opening.Asked().size(), 1u);
             EXPECT_NE(opening.Asked()[0].message.Find(Path(demo / "TuneDeck.new3")), wxNOT_FOUND);
         }
-        MessageBoxScript none;
+        MessageBoxScript notice({wxOK});
         frame->AddEntry(L"Edited");
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
         SetSetFolderIOForTest(nullptr);
         ::close(lock);
-        EXPECT_EQ(none.Asked().size(), 0u);
+        // The save names what it keeps of the editor's own: the copies a
+        // user filled, the whole build opening offered.
+        ASSERT_EQ(notice.Asked().size(), 1u);
+        const wxString& said = notice.Asked()[0].message;
+        EXPECT_TRUE(said.StartsWith(wxS("The TuneDeck was saved in the SET '"))) << said;
+        for (const SFolder& folder : folders)
+            EXPECT_EQ(said.Find(wxS("'") + Path(demo / folder.name) + wxS("'")) != wxNOT_FOUND,
+                      folder.named)
+                << folder.name << ": " << said;
         std::map<std::string, std::map<std::string, std::string>> left;
         for (const auto& item : fs::directory_iterator(demo))
             if (item.path().filename() != "TuneDeck")
@@ -1662,101 +1716,140 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
         }
         return fs::path();
     };
-    for (const SSwapMode& mode : kSwapModes) {
-        SCOPED_TRACE(mode.name);
-        const auto fresh = [&] {
-            fs::remove_all(demo);
-            Demo();
-            if (std::string(mode.spelling) != "TuneDeck")
-                fs::rename(demo / "TuneDeck", demo / mode.spelling);
-            std::ofstream(demo / mode.spelling / "NOTES.TXT") << "mine";
-            fs::create_directories(demo / "TuneDeck.bak" / "old");
-            frame->SetModified(false);
-            frame->OpenSET(Path(demo));
-            frame->AddEntry(L"Edited");
-        };
-        std::vector<std::string> steps;
-        {
-            fresh();
-            FailingIO recording;
-            recording.failExchange = mode.twoRenames;
-            SetSetFolderIOForTest(&recording);
-            MessageBoxScript none;
-            ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-            SetSetFolderIOForTest(nullptr);
-            steps = recording.steps;
-        }
-        const auto at = [&](const std::string& step) {
-            return static_cast<size_t>(std::find(steps.begin(), steps.end(), step) - steps.begin());
-        };
-        // Whole from the step after its last mark; the old TuneDeck moves
-        // at the swap.
-        const size_t whole = at("mark " + Native(kDoneMarkName)) + 1;
-        const size_t swap = mode.twoRenames ? at(std::string("rename ") + mode.spelling)
-                                            : at("exchange TuneDeck.new");
-        ASSERT_LT(whole, swap);
-        ASSERT_LT(swap + 1, steps.size());
-        // The SET keeps its own spelling, swapped in one step where the
-        // file system can.
-        EXPECT_TRUE(fs::is_directory(demo / mode.spelling));
-        EXPECT_EQ(steps[swap + 1],
-                  mode.twoRenames ? "rename TuneDeck.new" : "sync entries of DEMO.SET");
-        // Until the old TuneDeck is marked for removal, it is a whole copy
-        // of the old book like any other: kept.
-        const size_t marked = at("mark " + Native(kRemovalMarkName));
-        for (size_t k = 0; k <= steps.size(); ++k) {
-            SCOPED_TRACE(k < steps.size() ? "killed before " + steps[k] : "not killed");
-            fresh();
-            FailingIO killing;
-            killing.failExchange = mode.twoRenames;
-            killing.killAt = static_cast<int>(k);
-            SetSetFolderIOForTest(&killing);
-            {
-                MessageBoxScript none;
-                try {
-                    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-                    EXPECT_EQ(k, steps.size());
-                } catch (const FailingIO::SKilled&) {
-                    EXPECT_LT(k, steps.size());
+    for (const bool ownTuneDeck : {false, true})
+        for (const SSwapMode& mode : kSwapModes) {
+            SCOPED_TRACE(mode.name);
+            SCOPED_TRACE(ownTuneDeck ? "over a TuneDeck the editor saved"
+                                     : "over the instrument's");
+            const auto fresh = [&] {
+                fs::remove_all(demo);
+                Demo();
+                if (std::string(mode.spelling) != "TuneDeck")
+                    fs::rename(demo / "TuneDeck", demo / mode.spelling);
+                std::ofstream(demo / mode.spelling / "NOTES.TXT") << "mine";
+                fs::create_directories(demo / "TuneDeck.bak" / "old");
+                frame->SetModified(false);
+                frame->OpenSET(Path(demo));
+                if (ownTuneDeck) {
+                    MessageBoxScript none;
+                    frame->SetModified(true);
+                    ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
                 }
-            }
-            SetSetFolderIOForTest(nullptr);
-            const bool missing = tuneDeckOf().empty();
-            const bool offered = missing || (k >= whole && k <= swap);
-            MessageBoxScript boxes;
-            if (offered) boxes.Queue(wxYES);
-            frame->SetModified(false);
-            frame->OpenSET(Path(demo));
-            EXPECT_EQ(boxes.Asked().size(), offered ? 1u : 0u);
-            auto book = frame->BookNames();
-            std::sort(book.begin(), book.end());
-            EXPECT_EQ(book, offered || k > swap ? newBook : oldBook);
-            const fs::path tuneDeck = tuneDeckOf();
-            ASSERT_FALSE(tuneDeck.empty());
-            EXPECT_EQ(Bytes(tuneDeck / "NOTES.TXT"), "mine");
+                frame->AddEntry(L"Edited");
+            };
+            std::vector<std::string> steps;
             {
+                fresh();
+                FailingIO recording;
+                recording.failExchange = mode.twoRenames;
+                SetSetFolderIOForTest(&recording);
                 MessageBoxScript none;
-                frame->SetModified(true);
-                EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-                EXPECT_EQ(none.Asked().size(), 0u);
+                ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+                SetSetFolderIOForTest(nullptr);
+                steps = recording.steps;
             }
-            // Besides the TuneDeck and the user's folder, at most the
-            // TuneDeck a restore put aside, whole.
-            std::set<std::string> others;
-            for (const auto& item : fs::directory_iterator(demo)) {
-                const std::string name = item.path().filename().string();
-                if (item.path() == tuneDeckOf() || name == "TuneDeck.bak") continue;
-                others.insert(name);
-                uint64_t number = 0;
-                EXPECT_NE(ReadSaveMarks(Path(item.path()), number), ESaveMarks::Unfinished) << name;
-                EXPECT_FALSE(fs::exists(item.path() / kRemovalMarkName)) << name;
-                EXPECT_EQ(name.rfind("TuneDeck.tmp", 0), std::string::npos) << name;
-                EXPECT_EQ(ExamineTuneDeck(Path(item.path())), ETuneDeckContent::Complete) << name;
+            const auto at = [&](const std::string& step) {
+                return static_cast<size_t>(std::find(steps.begin(), steps.end(), step) -
+                                           steps.begin());
+            };
+            // Whole from the step after its last mark; the old TuneDeck moves
+            // at the swap.
+            const size_t whole = at("mark " + Native(kDoneMarkName)) + 1;
+            const size_t swap = mode.twoRenames ? at(std::string("rename ") + mode.spelling)
+                                                : at("exchange TuneDeck.new");
+            ASSERT_LT(whole, swap);
+            ASSERT_LT(swap + 1, steps.size());
+            // The SET keeps its own spelling, swapped in one step where the
+            // file system can.
+            EXPECT_TRUE(fs::is_directory(demo / mode.spelling));
+            EXPECT_EQ(steps[swap + 1],
+                      mode.twoRenames ? "rename TuneDeck.new" : "sync entries of DEMO.SET");
+            // Between the swap and its removal mark the old TuneDeck is a whole
+            // copy of the old book, exactly what the new one was made to
+            // replace: the next save removes it when its marks prove it the
+            // editor's own (one without marks may be a copy the user made; it
+            // stays). So it does where the removal mark was being written when
+            // the save was killed (empty, or cut short).
+            const size_t marked = at("mark " + Native(kRemovalMarkName));
+            struct SKill {
+                size_t step;
+                const char* cutMark;  // the removal mark a kill inside its writing leaves
+            };
+            std::vector<SKill> kills;
+            for (size_t k = 0; k <= steps.size(); ++k) kills.push_back({k, nullptr});
+            kills.push_back({marked, ""});
+            kills.push_back({marked, "TDEdit removal\nfol"});
+            for (const SKill& kill : kills) {
+                const size_t k = kill.step;
+                SCOPED_TRACE((k < steps.size() ? "killed before " + steps[k] : "not killed") +
+                             (kill.cutMark ? " writing " + std::string(kill.cutMark) : ""));
+                fresh();
+                FailingIO killing;
+                killing.failExchange = mode.twoRenames;
+                killing.killAt = static_cast<int>(k);
+                if (kill.cutMark)
+                    killing.before = [&](const std::string& step) {
+                        if (step != steps[marked]) return;
+                        // The old TuneDeck, moved aside by the swap.
+                        for (const auto& item : fs::directory_iterator(demo)) {
+                            const std::string name = item.path().filename().string();
+                            if (item.is_directory() && item.path() != tuneDeckOf() &&
+                                name != "TuneDeck.bak")
+                                std::ofstream(item.path() / kRemovalMarkName) << kill.cutMark;
+                        }
+                    };
+                SetSetFolderIOForTest(&killing);
+                {
+                    MessageBoxScript none;
+                    try {
+                        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+                        EXPECT_EQ(k, steps.size());
+                    } catch (const FailingIO::SKilled&) {
+                        EXPECT_LT(k, steps.size());
+                    }
+                }
+                SetSetFolderIOForTest(nullptr);
+                const bool missing = tuneDeckOf().empty();
+                const bool offered = missing || (k >= whole && k <= swap);
+                MessageBoxScript boxes;
+                if (offered) boxes.Queue(wxYES);
+                frame->SetModified(false);
+                frame->OpenSET(Path(demo));
+                EXPECT_EQ(boxes.Asked().size(), offered ? 1u : 0u);
+                auto book = frame->BookNames();
+                std::sort(book.begin(), book.end());
+                EXPECT_EQ(book, offered || k > swap ? newBook : oldBook);
+                const fs::path tuneDeck = tuneDeckOf();
+                ASSERT_FALSE(tuneDeck.empty());
+                EXPECT_EQ(Bytes(tuneDeck / "NOTES.TXT"), "mine");
+                {
+                    MessageBoxScript none;
+                    frame->SetModified(true);
+                    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+                    EXPECT_EQ(none.Asked().size(), 0u);
+                }
+                // Besides the TuneDeck and the user's folder, at most the
+                // TuneDeck a restore put aside, whole.
+                std::set<std::string> others;
+                for (const auto& item : fs::directory_iterator(demo)) {
+                    const std::string name = item.path().filename().string();
+                    if (item.path() == tuneDeckOf() || name == "TuneDeck.bak") continue;
+                    others.insert(name);
+                    uint64_t number = 0;
+                    EXPECT_NE(ReadSaveMarks(Path(item.path()), number), ESaveMarks::Unfinished)
+                        << name;
+                    if (ownTuneDeck) {
+                        EXPECT_FALSE(fs::exists(item.path() / kRemovalMarkName)) << name;
+                    }
+                    EXPECT_EQ(name.rfind("TuneDeck.tmp", 0), std::string::npos) << name;
+                    EXPECT_EQ(ExamineTuneDeck(Path(item.path())), ETuneDeckContent::Complete)
+                        << name;
+                }
+                EXPECT_LE(others.size(),
+                          offered || (!ownTuneDeck && k > swap && k <= marked) ? 1u : 0u);
+                EXPECT_TRUE(fs::is_directory(demo / "TuneDeck.bak" / "old"));
             }
-            EXPECT_LE(others.size(), offered || (k > swap && k <= marked) ? 1u : 0u);
-            EXPECT_TRUE(fs::is_directory(demo / "TuneDeck.bak" / "old"));
         }
-    }
 }
 
 // A save killed once its build was whole and before the swap leaves the
@@ -1862,7 +1955,7 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                 // The replaced TuneDeck stays, also after the next save:
                 // it is whole, and the user was not asked about it.
                 const std::string asideName = twoRenames ? "TuneDeck.bak" : "TuneDeck.new";
-                EXPECT_EQ(Tree(run / asideName), tuneDeck);
+                EXPECT_EQ(Unkept(Tree(run / asideName)), tuneDeck);
                 MessageBoxScript none;
                 frame->SetModified(true);
                 EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
@@ -1871,11 +1964,82 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                 for (const auto& item : fs::directory_iterator(run))
                     left.insert(item.path().filename().string());
                 EXPECT_EQ(left, (std::set<std::string>{"TuneDeck", asideName}));
-                EXPECT_EQ(Tree(run / asideName), tuneDeck);
+                EXPECT_EQ(Unkept(Tree(run / asideName)), tuneDeck);
             }
         }
         for (size_t k = 0; k < snapshots.size(); ++k)
             fs::remove_all(snapshots[k].second.parent_path());
+    }
+}
+
+// A whole build that a save killed just before its swap left beside the
+// TuneDeck is offered at opening. A save that goes past it (of an editor
+// that read the SET before, or after the user declined the build at
+// opening) says so, and opening goes on offering it after that save and
+// the saves after it, until Yes restores it.
+TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndStaysOffered)
+{
+    for (const bool declined : {false, true}) {
+        SCOPED_TRACE(declined ? "declined at opening" : "read before the other save");
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        const fs::path build = demo / "TuneDeck.new";
+        const auto offersTheBuild = [&](FileFrame* editor, int answer) {
+            MessageBoxScript opening({answer});
+            editor->SetModified(false);
+            editor->OpenSET(Path(demo));
+            return opening.Asked().size() == 1 &&
+                   opening.Asked()[0].message.Find(wxS("'") + Path(build) + wxS("'")) !=
+                       wxNOT_FOUND;
+        };
+        FileFrame* other = CreateMainFrame<FileFrame>();
+        ASSERT_NE(other, nullptr);
+        if (!declined) other->OpenSET(Path(demo));
+        {
+            // This editor's save, killed just before its swap.
+            frame->SetModified(false);
+            frame->OpenSET(Path(demo));
+            frame->AddEntry(L"Theirs");
+            FailingIO killing;
+            killing.before = [](const std::string& step) {
+                if (step == "exchange TuneDeck.new") throw FailingIO::SKilled{};
+            };
+            SetSetFolderIOForTest(&killing);
+            MessageBoxScript none;
+            EXPECT_THROW(frame->Save(), FailingIO::SKilled);
+            SetSetFolderIOForTest(nullptr);
+        }
+        uint64_t number = 0;
+        EXPECT_EQ(ReadSaveMarks(Path(build), number), ESaveMarks::Complete);
+        if (declined) {
+            EXPECT_TRUE(offersTheBuild(other, wxNO));
+        }
+        other->AddEntry(L"Mine");
+        {
+            MessageBoxScript notice({wxOK});
+            // (No ASSERT before this editor saves again: the killed save
+            // left its state as a process's end would.)
+            EXPECT_EQ(other->Save(), frmTDEdit::ESaveResult::Saved);
+            EXPECT_EQ(notice.Asked().size(), 1u);
+            const wxString said = notice.Asked().empty() ? wxString() : notice.Asked()[0].message;
+            EXPECT_NE(said.Find(wxS("'") + Path(build) + wxS("'")), wxNOT_FOUND) << said;
+            EXPECT_NE(said.Find(wxS("opening offers it again")), wxNOT_FOUND) << said;
+        }
+        other->SetModified(false);
+        DestroyAndWait(other);
+        for (const wchar_t* added : {L"Again", L"More"}) {
+            SCOPED_TRACE(wxString(added).utf8_string());
+            EXPECT_TRUE(offersTheBuild(frame, wxNO));
+            EXPECT_TRUE(fs::is_directory(build));
+            MessageBoxScript none;
+            frame->AddEntry(added);
+            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+            EXPECT_EQ(none.Asked().size(), 0u);
+        }
+        EXPECT_TRUE(offersTheBuild(frame, wxYES));
+        const auto book = frame->BookNames();
+        EXPECT_NE(std::find(book.begin(), book.end(), L"Theirs"), book.end());
+        EXPECT_EQ(std::find(book.begin(), book.end(), L"Mine"), book.end());
     }
 }
 
@@ -1964,25 +2128,30 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
         bool opened;            // the TuneDeck as it was opens
     };
     const SRow rows[] = {
-        {"the swap",
+        {"the mark that keeps the TuneDeck in use",
          false,
          {0},
+         wxS("Cannot mark the TuneDeck folder '") + tuneDeck + wxS("' to be kept"),
+         true},
+        {"the swap",
+         false,
+         {1},
          wxS("Cannot replace the TuneDeck folder '") + tuneDeck + wxS("' with the copy in '") +
              copy + wxS("'"),
          true},
         {"the TuneDeck stepping aside",
          true,
-         {1},
+         {2},
          wxS("Cannot rename '") + tuneDeck + wxS("' to '") + backup + wxS("'"),
          true},
         {"the copy taking its place",
          true,
-         {2},
+         {3},
          wxS("Cannot rename '") + copy + wxS("' to '") + tuneDeck + wxS("'"),
          true},
         {"nor put back",
          true,
-         {2, 3},
+         {3, 4},
          wxS("The TuneDeck folder '") + tuneDeck +
              wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
              backup + wxS("',\r\nthe copy in '") + copy + wxS("'"),
@@ -2007,7 +2176,7 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
         EXPECT_EQ(boxes.Asked()[1].message, row.message + wxS(":\r\n") + reason);
         EXPECT_EQ(boxes.Asked()[1].style, wxOK | wxICON_EXCLAMATION);
         if (!row.opened) {
-            EXPECT_EQ(Tree(run / "TuneDeck.bak"), Tree(killed / "TuneDeck"));
+            EXPECT_EQ(Unkept(Tree(run / "TuneDeck.bak")), Tree(killed / "TuneDeck"));
             EXPECT_EQ(Tree(run / "TuneDeck.new"), Tree(killed / "TuneDeck.new"));
             // The next opening offers the newer of the two back.
             MessageBoxScript again({wxYES});
@@ -2019,7 +2188,7 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
             continue;
         }
         EXPECT_EQ(boxes.Asked().size(), 2u);
-        EXPECT_EQ(Tree(run), before);
+        EXPECT_EQ(Unkept(Tree(run)), before);
         auto book = frame->BookNames();
         std::sort(book.begin(), book.end());
         EXPECT_EQ(book, oldBook);

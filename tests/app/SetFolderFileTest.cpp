@@ -136,6 +136,14 @@ TEST(SetFolderNamesTest, PathJoining)
     EXPECT_EQ(WithTrailingSeparator(wxS("/a/B.SET")), wxS("/a/B.SET/"));
 }
 
+// The identity of its text (a test's own, always well formed).
+SFolderIdentity Identity(const std::string& text)
+{
+    SFolderIdentity identity;
+    EXPECT_TRUE(ParseIdentity(text, identity)) << text;
+    return identity;
+}
+
 // Marks folder as the build of save number, whole or not.
 void MarkBuild(const fs::path& folder, uint64_t number, bool whole)
 {
@@ -738,21 +746,34 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
         {"empty", "", false, 0},
         {"too long", SaveMarkText(7) + std::string(kMaxMarkSize, '\n'), false, 0},
         {"with its folder and what it replaces",
-         SaveMarkText(SSaveMark{8, "1234-1700000000.000000005", "0123456789abcdef"}), true, 8},
+         SaveMarkText(SSaveMark{8, Identity("1234-1700000000.000000005"), "0123456789abcdef"}),
+         true, 8},
+        {"an earlier version's folder and what it replaces",
+         "TDEdit save\n8\nfolder 1234-1700000000.000000005\nreplaces 0123456789abcdef\n", true, 8},
+        {"a folder on a medium that numbers folders anew",
+         "TDEdit save\n8\nfolder 1234-5.000000005 renumbered\nreplaces none\n", true, 8},
+        {"a folder's number with a leading zero", "TDEdit save\n8\nfolder 012\nreplaces none\n",
+         false, 0},
+        {"a birth without its nanoseconds", "TDEdit save\n8\nfolder 12-5\nreplaces none\n", false,
+         0},
+        {"a medium note alone", "TDEdit save\n8\nfolder  renumbered\nreplaces none\n", false, 0},
         {"replacing no TuneDeck", "TDEdit save\n8\nfolder 12\nreplaces none\n", true, 8},
         {"the folder alone", "TDEdit save\n8\nfolder 12\n", false, 0},
         {"a folder that is no identity", "TDEdit save\n8\nfolder /a\nreplaces none\n", false, 0},
         {"a fingerprint cut short", "TDEdit save\n8\nfolder 12\nreplaces 0123\n", false, 0},
         {"upper-case digits", "TDEdit save\n8\nfolder 12\nreplaces 0123456789ABCDEF\n", false, 0},
         {"the highest number with all lines",
-         SaveMarkText(SSaveMark{kMaxSaveNumber, std::string(48, '9'), "none"}), true,
+         SaveMarkText(SSaveMark{kMaxSaveNumber, Identity("18446744073709551615"), "none"}), true,
          kMaxSaveNumber},
+        {"an inode number beyond 64 bits",
+         "TDEdit save\n8\nfolder 18446744073709551616\nreplaces none\n", false, 0},
         // The highest inode number, birth second and nanosecond field the
         // system can report.
         {"the widest folder identity",
-         SaveMarkText(SSaveMark{kMaxSaveNumber,
-                                "18446744073709551615--9223372036854775808.4294967295",
-                                "0123456789abcdef"}),
+         SaveMarkText(
+             SSaveMark{kMaxSaveNumber,
+                       Identity("18446744073709551615--9223372036854775808.4294967295 renumbered"),
+                       "0123456789abcdef"}),
          true, kMaxSaveNumber},
     };
     for (const Row& row : rows) {
@@ -765,9 +786,10 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
             EXPECT_EQ(SaveMarkText(mark), row.bytes);
         }
     }
-    // A folder is the one a mark names by its number and birth, or by its
-    // birth alone (FAT numbers folders anew); never by a number alone that
-    // differs, never by nothing.
+    // A folder is the one a mark names by its number and birth; by its
+    // birth alone only on a medium that numbers folders anew (FAT, exFAT,
+    // FUSE), and there never without a birth; never by a number alone that
+    // differs.
     struct SSame {
         const char* marked;
         const char* now;
@@ -775,22 +797,40 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
     };
     const SSame identities[] = {
         {"12-5.000000001", "12-5.000000001", true},
-        {"13-5.000000001", "12-5.000000001", true},
+        {"13-5.000000001", "12-5.000000001", false},
+        {"13-5.000000001 renumbered", "12-5.000000001 renumbered", true},
+        {"13-5.000000001", "12-5.000000001 renumbered", false},
+        {"12-5.000000002 renumbered", "12-5.000000001 renumbered", false},
         {"12-5.000000002", "12-5.000000001", false},
         {"12", "12", true},
         {"12", "13", false},
+        {"12 renumbered", "12 renumbered", false},
         {"12", "12-5.000000001", false},
-        {"", "", false},
     };
     for (const SSame& row : identities)
-        EXPECT_EQ(IsSameFolder(row.marked, row.now), row.same) << row.marked << " " << row.now;
-    std::string folder;
-    EXPECT_TRUE(ParseRemovalMark(RemovalMarkText("77-5.000000001"), folder));
-    EXPECT_EQ(folder, "77-5.000000001");
+        EXPECT_EQ(IsSameFolder(Identity(row.marked), Identity(row.now)), row.same)
+            << row.marked << " / " << row.now;
+    // Removal marks: the folder, and what it held (not in an earlier
+    // version's form).
+    const SRemovalMark removal{Identity("77-5.000000001"), "0123456789abcdef"};
+    SRemovalMark read;
+    EXPECT_TRUE(ParseRemovalMark(RemovalMarkText(removal), read));
+    EXPECT_EQ(read, removal);
+    EXPECT_TRUE(ParseRemovalMark("TDEdit removal\nfolder 77-5.000000001\n", read));
+    EXPECT_EQ(read, (SRemovalMark{Identity("77-5.000000001"), ""}));
     EXPECT_TRUE(ParseRemovalMark(
-        RemovalMarkText("18446744073709551615--9223372036854775808.4294967295"), folder));
-    EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77", folder));
-    EXPECT_FALSE(ParseRemovalMark(SaveMarkText(7), folder));
+        RemovalMarkText({Identity("18446744073709551615--9223372036854775808.4294967295"), ""}),
+        read));
+    EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77", read));
+    EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77\nholds 0123\n", read));
+    EXPECT_FALSE(ParseRemovalMark(SaveMarkText(7), read));
+    // The marks that keep a copy aside, or offered.
+    SFolderIdentity beside;
+    EXPECT_TRUE(ParseKeptMark(KeptMarkText(Identity("9-1.000000000")), beside));
+    EXPECT_EQ(beside, Identity("9-1.000000000"));
+    EXPECT_FALSE(ParseKeptMark("TDEdit kept\nbeside 9", beside));
+    EXPECT_TRUE(ParseOfferedMark(OfferedMarkText()));
+    EXPECT_FALSE(ParseOfferedMark(OfferedMarkText() + "\n"));
 }
 
 // What the two marks of a folder say together; a mark that is no regular
@@ -943,7 +983,7 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     };
     const SaveRow saves[] = {
         {"the TuneDeck", tuneDeck, false,
-         wxS("Cannot read the TuneDeck folder '") + tuneDeck + wxS("':\r\n") + reason},
+         wxS("Cannot read the TuneDeck folder '") + tuneDeck + wxS("/':\r\n") + reason},
         {"an unread member", entries, true,
          wxS("Error keeping 'SONGDB.TDD' of the TuneDeck folder '") + tuneDeck + wxS("':\r\n") +
              reason},
@@ -1107,6 +1147,44 @@ TEST_F(SetFolderFilesTest, SaveNumbersStopAtTheHighestAMarkHolds)
     for (const auto& item : fs::directory_iterator(set))
         names.insert(item.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
+}
+
+// At the highest number every save ties: a SET without TuneDeck whose
+// copies are a TuneDeck and the build made to replace it (the swap stuck
+// between its renames) offers the build as the newest, whatever their
+// names, and a chain of three in its order.
+TEST_F(SetFolderFilesTest, CopiesOfTheHighestNumberInTheOrderOfWhatTheyReplaced)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    // A whole build of the highest number in folder, made to replace the
+    // folder replaced (its fingerprint), or nothing.
+    const auto build = [&](const char* name, const char* replaced) {
+        const fs::path folder = set / name;
+        Touch(folder / "SONGDB.TDD" / (std::string("BANK") + name + ".TDD"));
+        SFolderIdentity identity;
+        ASSERT_TRUE(FolderIdentity(wxString::FromUTF8(folder.string()), identity));
+        const std::string replaces =
+            replaced ? TuneDeckFingerprint(wxString::FromUTF8((set / replaced).string())) : "none";
+        const std::string text = SaveMarkText(SSaveMark{kMaxSaveNumber, identity, replaces});
+        std::ofstream(folder / kBuildMarkName, std::ios::binary) << text;
+        std::ofstream(folder / kDoneMarkName, std::ios::binary) << text;
+    };
+    const auto copies = [&] {
+        std::vector<std::string> names;
+        for (const wxString& copy : FindTuneDeckCopies(setFolder))
+            names.push_back(fs::path(copy.utf8_string()).filename().string());
+        return names;
+    };
+    build("TuneDeck.bak", nullptr);
+    build("TuneDeck.new", "TuneDeck.bak");
+    EXPECT_EQ(copies(), (std::vector<std::string>{"TuneDeck.new", "TuneDeck.bak"}));
+    fs::remove_all(set);
+    build("TuneDeck.bak", nullptr);
+    build("TuneDeck.new", "TuneDeck.bak");
+    build("TuneDeck.bak2", "TuneDeck.new");
+    EXPECT_EQ(copies(),
+              (std::vector<std::string>{"TuneDeck.bak2", "TuneDeck.new", "TuneDeck.bak"}));
 }
 
 // The marks of the old TuneDeck, in whatever case a medium that ignores case

@@ -1,8 +1,10 @@
 // Reads arbitrary bytes as the marks the editor's saves leave in a SET
-// folder: a build or done mark and a removal mark. A mark is untrusted input
-// (a user or another program may have written the file): what parses must
-// be exactly the text of what was read, and what was read must be a mark
-// the editor can write.
+// folder: a build or done mark, a removal mark, the mark of a TuneDeck a
+// restore kept, the mark of a build offered on, and a folder's identity
+// alone. A mark is untrusted input (a user or another program may have
+// written the file): what parses must be exactly the text of what was
+// read, and what was read must be a mark the editor can write; marks of
+// earlier versions read as they always did.
 #include "app/SaveMarks.h"
 
 #include <cstddef>
@@ -19,10 +21,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SSaveMark again;
         if (!ParseSaveMark(SaveMarkText(mark), again) || !(again == mark)) std::abort();
     }
-    std::string folder;
-    if (ParseRemovalMark(bytes, folder) && RemovalMarkText(folder) != bytes) std::abort();
+    SRemovalMark removal;
+    if (ParseRemovalMark(bytes, removal) && RemovalMarkText(removal) != bytes) std::abort();
+    SFolderIdentity kept;
+    if (ParseKeptMark(bytes, kept) && KeptMarkText(kept) != bytes) std::abort();
+    if (ParseOfferedMark(bytes) && OfferedMarkText() != bytes) std::abort();
+    SFolderIdentity identity;
+    if (ParseIdentity(bytes, identity)) {
+        if (IdentityText(identity) != bytes) std::abort();
+        // A folder is the same as itself, unless nothing can prove it.
+        if (IsSameFolder(identity, identity) != (!identity.renumbers || identity.born))
+            std::abort();
+    }
     // Whatever a mark holds as a folder's identity compares without fault.
-    (void)IsSameFolder(mark.folder, folder);
+    if (mark.folder) {
+        (void)IsSameFolder(*mark.folder, removal.folder);
+        (void)IsSameFolder(removal.folder, *mark.folder);
+    }
     (void)IsMarkBeginning(bytes, false);
     (void)IsMarkBeginning(bytes, true);
     return 0;

@@ -171,9 +171,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const SMember& member : members) {
         SSaveMark mark;
         if (ParseSaveMark(member.content, mark)) Check(SaveMarkText(mark) == member.content);
-        std::string folder;
-        if (ParseRemovalMark(member.content, folder))
-            Check(RemovalMarkText(folder) == member.content);
+        SRemovalMark removal;
+        if (ParseRemovalMark(member.content, removal))
+            Check(RemovalMarkText(removal) == member.content);
     }
 
     // Opening: every bank file is found by its own bytes and imported.
