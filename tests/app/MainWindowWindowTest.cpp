@@ -148,13 +148,14 @@ TEST_F(MainWindowTest, TheFirstResizeAfterStartSharesTheHeight)
         SCOPED_TRACE(row.name);
         TestFrame* frame = CreateFrame();
         ASSERT_NE(frame, nullptr);
+        // Placed as a configuration places it, large enough for the book's
+        // start height above the lists' minimum.
+        frame->SetSize(700, 500);
         frame->Show(true);
         ASSERT_TRUE(ShownOnScreen(frame));
         wxSplitterWindow* splitter = frame->MainSplitter();
-        // Where the sash starts (200, or less where the lists' minimum
-        // height leaves the book less of the 500 by 400).
         const int start = splitter->GetSashPosition();
-        ASSERT_LE(start, 200);
+        ASSERT_EQ(start, 200);
         const int startHeight = splitter->GetClientSize().y;
         if (row.way == EWay::Resize) {
             frame->SetSize(1200, 800);
