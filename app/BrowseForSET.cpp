@@ -4,8 +4,11 @@
 #include "app/SetFolderIO.h"
 #include "app/UiSeams.h"
 
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
+
+#include <unistd.h>
 
 #ifdef __WXGTK__
 #include <dlfcn.h>
@@ -47,6 +50,20 @@ void SetAcceptLabel(wxDirDialog& dialog, const wxString& label)
     (void)dialog;
     (void)label;
 #endif
+}
+
+// The names in a folder (all of them: a new folder may be named like a
+// hidden one); empty when it cannot be listed.
+std::set<wxString> NamesIn(const wxString& folder)
+{
+    std::set<wxString> names;
+    wxDir dir;
+    if (folder.empty() || !wxDir::Exists(folder) || !dir.Open(folder)) return names;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+         more; more = dir.GetNext(&name))
+        names.insert(name);
+    return names;
 }
 
 }  // namespace
@@ -105,8 +122,25 @@ wxString frmBrowseForSET::StartFolder() const
     return folder.empty() ? wxGetHomeDir() : folder;
 }
 
+void frmBrowseForSET::RemoveIfMadeByTheDialog(const wxString& refused) const
+{
+    if (shownFolder.empty()) return;
+    const wxFileName folder(WithoutTrailingSeparator(refused));
+    if (!folder.HasName() ||
+        WithoutTrailingSeparator(folder.GetPath()) != WithoutTrailingSeparator(shownFolder))
+        return;
+    if (shownNames.count(folder.GetFullName()) != 0) return;
+    // rmdir removes only an empty folder, and never one reached through a
+    // link: anything put into it meanwhile keeps it.
+    (void)::rmdir(folder.GetFullPath().fn_str());
+}
+
 int frmBrowseForSET::ShowFolderDialog()
 {
+    // What the folder the dialog opens in holds now: a folder that is new
+    // there afterwards was made by the dialog's "create folder" button.
+    shownFolder = StartFolder();
+    shownNames = NamesIn(shownFolder);
     if (!HasFolderChooserHandler()) {
         CheckNoSetLockHeld("A folder chooser");
         // GTK forgets the folder shown once the dialog is hidden and would
@@ -137,6 +171,7 @@ int frmBrowseForSET::ShowModal()
             chosenPath = set;
             return wxID_OK;
         }
+        RemoveIfMadeByTheDialog(GetPath());
         ShowMessageBox(wxString(wxS("You must select a folder having the .SET extension")) +
                            wxS("\n\nThe folder chosen: ") + DisplayPath(GetPath()),
                        wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, nullptr);

@@ -6,8 +6,12 @@
 // brings a warning naming it and the dialog again, opened in that folder,
 // until the user picks a ".SET" folder or cancels. Without a start folder
 // the dialog opens in the home folder. In destination mode the dialog's
-// accept button reads "Save".
+// accept button reads "Save". A refused folder that the dialog's own
+// "create folder" button made (it was not in the folder the dialog opened
+// in, and is still empty) is removed again.
 #pragma once
+
+#include <set>
 
 #include <wx/dirdlg.h>
 
@@ -44,6 +48,12 @@ private:
     // Where the folder dialog opens: the folder last chosen, or the nearest
     // of its parents that exists; the home folder when there is none.
     wxString StartFolder() const;
+    // Removes a refused folder when the last showing made it: it lies in the
+    // folder the dialog opened in, was not there then and is empty.
+    void RemoveIfMadeByTheDialog(const wxString& refused) const;
 
     wxString chosenPath;
+    // The folder the last showing opened in, and the names in it then.
+    wxString shownFolder;
+    std::set<wxString> shownNames;
 };

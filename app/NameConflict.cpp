@@ -1,6 +1,9 @@
 #include "app/NameConflict.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -60,6 +63,14 @@ void frmNameConflict::CreateControls()
 
     message = new wxStaticText(this, wxID_STATIC, kMessage);
     sizer->Add(message, 0, wxALL, 5);
+    // A long path is shortened in its middle, where the folders are.
+    fileLine = new wxStaticText(this, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxST_ELLIPSIZE_MIDDLE);
+    fileLine->Hide();
+    sizer->Add(fileLine, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+    noteLine = new wxStaticText(this, wxID_STATIC, wxEmptyString);
+    noteLine->Hide();
+    sizer->Add(noteLine, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
     // One group: only the first button starts it.
     keepChoice = new wxRadioButton(this, ID_NAME_CONFLICT_KEEP, wxS("Keep the original Resource"));
     keepChoice->SetValue(false);
@@ -92,10 +103,33 @@ void frmNameConflict::CreateControls()
 
 int frmNameConflict::ShowModal() { return wxDialog::ShowModal(); }
 
-void frmNameConflict::SetEntryName(const wxString& name)
+void frmNameConflict::SetEntryName(const wxString& name, const wxString& file)
 {
     // The name as it is written: an "&" in it is no mnemonic.
     message->SetLabelText(wxString(kMessage) + wxS(" '") + name + wxS("'"));
+    fileLine->SetLabelText(file.empty() ? wxString() : wxS("File being imported: ") + file);
+    fileLine->SetToolTip(file);
+    fileLine->Show(!file.empty());
+    // The line takes the width of the rest of the dialog, and at most most
+    // of the screen's: a longer path is shortened.
+    fileLine->SetMinSize(wxDefaultSize);
+    if (!file.empty()) {
+        const int full = fileLine->GetTextExtent(fileLine->GetLabelText()).x;
+        const int display = wxDisplay::GetFromWindow(this);
+        const wxRect area =
+            wxDisplay(static_cast<unsigned>(display == wxNOT_FOUND ? 0 : display)).GetClientArea();
+        fileLine->SetMinSize(wxSize(std::min(full, area.width * 3 / 4), -1));
+    }
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+}
+
+void frmNameConflict::WithoutRename(const wxString& why)
+{
+    renameChoice->Enable(false);
+    newName->Enable(false);
+    noteLine->SetLabelText(why);
+    noteLine->Show(!why.empty());
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
 }
@@ -104,6 +138,9 @@ void frmNameConflict::OnKeepSelected(wxCommandEvent&) { newName->Enable(false); 
 
 void frmNameConflict::OnOverwriteSelected(wxCommandEvent&) { newName->Enable(false); }
 
-void frmNameConflict::OnRenameSelected(wxCommandEvent&) { newName->Enable(true); }
+void frmNameConflict::OnRenameSelected(wxCommandEvent&)
+{
+    newName->Enable(renameChoice->IsEnabled());
+}
 
 void frmNameConflict::OnCancelClick(wxCommandEvent&) { EndModal(wxID_ABORT); }

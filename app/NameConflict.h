@@ -37,8 +37,13 @@ public:
                 const wxSize& size, long style);
     void CreateControls();
     int ShowModal() override;
-    // Names the entry asked about in the message, after its first line.
-    void SetEntryName(const wxString& name);
+    // Names the entry asked about in the message, after its first line,
+    // and, when it comes from a file (an import), that file on a line of its
+    // own.
+    void SetEntryName(const wxString& name, const wxString& file = wxString());
+    // Takes away the choice of another name (the book has no room for one
+    // more entry), saying why under the message.
+    void WithoutRename(const wxString& why);
 
     static bool ShowToolTips() { return true; }
 
@@ -52,6 +57,10 @@ public:
     wxRadioButton* renameChoice = nullptr;
     wxTextCtrl* newName = nullptr;
     wxStaticText* message = nullptr;
+    // The file being imported, and why a choice is not offered; hidden
+    // while empty.
+    wxStaticText* fileLine = nullptr;
+    wxStaticText* noteLine = nullptr;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(frmNameConflict);

@@ -239,10 +239,13 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     if (auto* splitter = wxDynamicCast(FindWindow(ID_LISTS_SPLITTER), wxSplitterWindow))
         splitter->SetSashPosition(kListsSashPosition, true);
     // A taller window gives the book half of the height it gains, instead
-    // of all of it going to the lists below; from when the window is on the
-    // screen, so that the sizes it goes through while it is built and shown
-    // leave the sash where it starts.
-    if (mainSplitter) mainSplitter->Bind(wxEVT_SIZE, &frmTDEdit::OnMainSplitterSize, this);
+    // of all of it going to the lists below, from the first resize on; the
+    // sizes the window goes through while it is built, placed and shown
+    // leave the sash where it was put (OnMainSashResize).
+    if (mainSplitter) {
+        mainSplitter->SetSashGravity(kMainSashGravity);
+        mainSplitter->Bind(wxEVT_SPLITTER_SASH_POS_RESIZE, &frmTDEdit::OnMainSashResize, this);
+    }
     Bind(wxEVT_SIZE, &frmTDEdit::OnFrameSize, this);
     Bind(wxEVT_MOVE, &frmTDEdit::OnFrameMove, this);
     // The frame got its size before it had controls: lay them out now.
@@ -717,15 +720,19 @@ void frmTDEdit::SaveConfig()
     config->SetPath(wxS(".."));
 }
 
-void frmTDEdit::OnMainSplitterSize(wxSizeEvent& event)
+void frmTDEdit::OnMainSashResize(wxSplitterEvent& event)
 {
+    // The splitter's first size (from none), the sizes of a window not yet
+    // on the screen and those the window goes through until it has taken
+    // back its outer size around a frame that became known keep the sash:
+    // the program is still placing the window. Any other change of size
+    // (the user's, the window manager's, a maximize) moves the sash by the
+    // gravity's share of it.
+    if (mainSplitter && (event.GetOldSize() <= 0 || !IsShownOnScreen() || !OuterSizeSettled())) {
+        event.SetSashPosition(mainSplitter->GetSashPosition());
+        return;
+    }
     event.Skip();
-    if (sashGravitySet || !mainSplitter || !IsShownOnScreen()) return;
-    sashGravitySet = true;
-    // After the splitter has taken this size as its own.
-    CallAfter([this] {
-        if (mainSplitter) mainSplitter->SetSashGravity(kMainSashGravity);
-    });
 }
 
 bool frmTDEdit::Show(bool show)

@@ -158,8 +158,10 @@ public:
     // name. The entry now in the book for it (the incoming one or the kept
     // one); empty with abort set when the user cancelled the batch.
     // An entry the store refused (the book is full) gives an empty result
-    // with abort clear.
-    SongPtr AddSong(SongPtr entry, bool& abort);
+    // with abort clear; in a full book only a taken name is asked about, and
+    // without the choice of another name. file, when not empty, is the file
+    // the entry was imported from, named in the question.
+    SongPtr AddSong(SongPtr entry, bool& abort, const wxString& file = wxString());
     // Tells the user that the book holds as many entries as the target
     // takes; consequence, when not empty, follows on a line of its own.
     void ShowBookFull(const wxString& consequence);
@@ -568,8 +570,9 @@ protected:
     // by 240) the window's minimum size, and each pane's own minimum that
     // the splitters keep.
     void ApplyMinimumSize();
-    void OnMainSplitterSize(wxSizeEvent& event);
-    bool sashGravitySet = false;
+    // A new size of the main splitter: the sash keeps its place while the
+    // program places the window, else moves by the gravity's share.
+    void OnMainSashResize(wxSplitterEvent& event);
     // From the first show until the window manager's frame around the
     // window is known: the outer size the window is to keep, and the client
     // area it had with that size before the frame was known. A size the

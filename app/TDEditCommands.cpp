@@ -117,19 +117,27 @@ int frmTDEdit::RunModalDialog(wxDialog& dialog)
 
 void frmTDEdit::RequestAttention() { RequestUserAttention(wxUSER_ATTENTION_INFO); }
 
-frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort)
+frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort, const wxString& file)
 {
     abort = false;
     if (!entry || !songsStore) return SongPtr();
     int existing = songsStore->FindByName(entry->GetName(0));
     const int numbered = songsStore->FindBySelectionNumber(entry->GetSelectionNumber());
+    // A full book takes no entry that needs a place of its own: one without
+    // a conflict is refused without a question, and the question offers only
+    // what can be carried out (keep the entry there or overwrite it).
+    const bool full = songsStore->IsFull();
+    if (existing == -1 && full) return SongPtr();
     bool replace = false;
     if (existing != -1) {
         frmNameConflict dialog(this, ID_NAME_CONFLICT, wxS("Name conflict"), wxDefaultPosition,
                                wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxTAB_TRAVERSAL);
         wxWindow* focus = GetFocusedWindow();
         if (!focus || wxGetTopLevelParent(focus) != this) RequestAttention();
-        dialog.SetEntryName(wxString(entry->GetName(0)));
+        dialog.SetEntryName(wxString(entry->GetName(0)), file);
+        if (full)
+            dialog.WithoutRename(
+                wxS("The book is full: the entry cannot be added under another name."));
         dialog.newName->ChangeValue(wxString(entry->GetName(0)));
         if (dialog.newName->IsEnabled()) {
             dialog.newName->SelectAll();

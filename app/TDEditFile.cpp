@@ -8,6 +8,7 @@
 #include "app/BrowseForSET.h"
 #include "app/FirstShow.h"
 #include "app/ListMessageBox.h"
+#include "app/ListsReadProblem.h"
 #include "app/ListsItemData.h"
 #include "app/OrdivoApp.h"
 #include "app/SetFolderIO.h"
@@ -655,7 +656,11 @@ void frmTDEdit::OpenTDL(const wxString& path)
     const int read = member.Import();
     if (importer.GetReader().IsOpen()) openedFiles.push_back(path);
     wxLogDebug(wxS("%d resources read from Lists file"), read);
-    CollectReadProblems(importer, path, {}, readProblems);
+    // Lists lost to damage are named in plain words, in one line.
+    std::vector<std::wstring> folded;
+    const wxString listsLost = ListsNotReadLine(importer, fileName, folded);
+    if (!listsLost.empty()) readProblems.push_back(listsLost);
+    CollectReadProblems(importer, path, folded, readProblems);
 
     int inserted = 0;
     for (size_t n = 0; n < importer.GetCount(); ++n) {

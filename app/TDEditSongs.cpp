@@ -176,7 +176,13 @@ void frmTDEdit::NewSong(Lumora::Ordivo::ESongType type)
     const bool added = songsStore->Add(entry);
     if (dataView) dataView->Update(true);
     if (dataList) dataList->OnEndUpdate();
-    if (added) modified = true;
+    if (added) {
+        modified = true;
+        // The new entry is the one selected, and scrolled into view, as
+        // imported entries are.
+        if (dataList) dataList->SetFocus();
+        if (dataView) dataView->select(entry);
+    }
     UpdateCounters();
     if (!added) ShowBookFull(wxS("The new entry was not added."));
 }

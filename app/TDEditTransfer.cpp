@@ -11,6 +11,7 @@
 #include "app/MainMenus.h"
 #include "app/NameConflict.h"
 #include "app/OrdivoApp.h"
+#include "app/SetFolderIO.h"
 #include "app/SongDialog.h"
 #include "app/TDEdit.h"
 #include "app/TDFilter.h"
@@ -136,7 +137,8 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
     // Tags a file has that its entry could not take, one line each.
     std::vector<std::wstring> report;
     int count = 0;
-    size_t refused = 0;  // by a full book
+    size_t refused = 0;    // by a full book
+    size_t cancelled = 0;  // left when the user cancelled a name conflict
 
     if (dataView) dataView->BeginUpdate(true);
     // The book is numbered once, after the last file. Names and selection
@@ -166,9 +168,12 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
             TDFields::SplitNativePath(paths[i].utf8_string(), drives, unitText, pathText);
         if (onDrive) entry->SetResourceFile(Ucs2FromWx(unitText.substr(0, 2) + pathText));
 
-        const auto added = AddSong(entry, abort);
+        const auto added = AddSong(entry, abort, DisplayPath(paths[i]));
         if (!added) {
-            if (!abort) ++refused;
+            if (abort)
+                cancelled = paths.size() - i;  // this file and those after it
+            else
+                ++refused;
             continue;
         }
         if (added == entry) {
@@ -209,6 +214,10 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
     UpdateCounters();
     if (refused > 0)
         ShowBookFull(NotTakenLine(refused, wxS("file"), wxS("files"), wxS("not imported")));
+    if (cancelled > 0)
+        ShowMessageBox(wxS("The import was cancelled.\r\n") +
+                           NotTakenLine(cancelled, wxS("file"), wxS("files"), wxS("not imported")),
+                       wxGetApp().GetAppName(), wxOK | wxICON_INFORMATION, this);
     if (!report.empty()) {
         ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
                            wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);

@@ -234,8 +234,15 @@ void frmTDRemap::CreateControls()
     okButton = new wxButton(this, wxID_OK, wxS("&OK"));
     okButton->SetDefault();
     buttons->Add(okButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0,
-                 wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    cancelButton = new wxButton(this, wxID_CANCEL, wxS("&Cancel"));
+    buttons->Add(cancelButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+}
+
+void frmTDRemap::ShowCancel(bool show)
+{
+    if (!cancelButton || cancelButton->IsShown() == show) return;
+    cancelButton->Show(show);
+    Layout();
 }
 
 SRemapChoices frmTDRemap::Choices() const
@@ -280,6 +287,7 @@ void frmTDRemap::UpdateStartButton()
 void frmTDRemap::Reset()
 {
     okButton->SetLabel(wxS("Start"));
+    ShowCancel(true);
     gauge->SetValue(0);
     logText->Clear();
 }
@@ -323,7 +331,10 @@ void frmTDRemap::EndOne()
     if (nesting > 0) --nesting;
     if (nesting == 0) {
         Enable(true);
+        // A run cannot be undone: one button closes the log ("Close"), also
+        // for Escape and the close box.
         okButton->SetLabel(wxS("Close"));
+        ShowCancel(false);
     }
 }
 
@@ -357,7 +368,11 @@ void frmTDRemap::LogW(const std::wstring& text) { logText->AppendText(wxString(t
 
 void frmTDRemap::Log(const std::string& text)
 {
-    logText->AppendText(wxString::FromUTF8(text) + wxS("\n"));
+    // One line per log line: a text that ends its line itself gets no
+    // second line break (an empty text still adds an empty line).
+    wxString line = wxString::FromUTF8(text);
+    if (line.empty() || line.Last() != '\n') line += wxS("\n");
+    logText->AppendText(line);
 }
 
 void frmTDRemap::BrowseTable(const wxString& message, wxTextCtrl* field)

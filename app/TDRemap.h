@@ -110,7 +110,8 @@ public:
     void SetPosition(int position) override;
     void Step(int count) override;
     void LogW(const std::wstring& text) override;
-    // The text (UTF-8) and a line break.
+    // The text (UTF-8) and a line break, unless the text ends its line
+    // itself.
     void Log(const std::string& text) override;
 
     // The folder picture for "res/folder.xpm", an empty bitmap otherwise.
@@ -134,6 +135,9 @@ protected:
     void BrowseTable(const wxString& message, wxTextCtrl* field);
     // Ends one begun operation; the outermost end enables the dialog again.
     void EndOne();
+    // Shows or hides the Cancel button: hidden once a run has ended, when
+    // the one button left closes the dialog.
+    void ShowCancel(bool show);
 
     wxCheckBox* styleCheck = nullptr;
     wxStaticText* stylesText = nullptr;
@@ -153,6 +157,7 @@ protected:
     wxTextCtrl* logText = nullptr;
     wxGauge* gauge = nullptr;
     wxButton* okButton = nullptr;
+    wxButton* cancelButton = nullptr;
     // The options, log and gauge: they scroll when the dialog would be
     // taller than the screen.
     wxScrolledWindow* rows = nullptr;

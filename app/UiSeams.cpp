@@ -13,6 +13,7 @@
 // After msgdlg.h, which declares its base class.
 #include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
+#include <wx/arrstr.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -112,12 +113,47 @@ int MessageBoxDefaultAnswer(long style)
     return wxOK;
 }
 
+wxString CaseInsensitiveWildcard(const wxString& wildcard)
+{
+    // Texts and patterns alternate between the bars; a wildcard without a
+    // bar is patterns alone.
+    wxArrayString parts = wxSplit(wildcard, '|', '\0');
+    const size_t firstPatterns = parts.size() == 1 ? 0 : 1;
+    for (size_t n = firstPatterns; n < parts.size(); n += 2) {
+        wxString patterns;
+        bool inBracket = false;
+        for (const wxUniChar c : parts[n]) {
+            // A bracket the pattern has already matches what it says.
+            if (c == '[') inBracket = true;
+            const wxUniChar::value_type v = c.GetValue();
+            const bool lower = v >= 'a' && v <= 'z';
+            const bool upper = v >= 'A' && v <= 'Z';
+            if (inBracket || !(lower || upper)) {
+                patterns += c;
+            } else {
+                const wxUniChar::value_type l = lower ? v : v - 'A' + 'a';
+                patterns += '[';
+                patterns += wxUniChar(l);
+                patterns += wxUniChar(l - 'a' + 'A');
+                patterns += ']';
+            }
+            if (c == ']') inBracket = false;
+        }
+        parts[n] = patterns;
+    }
+    return wxJoin(parts, '|', '\0');
+}
+
 int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths)
 {
     CheckNoSetLockHeld("A file chooser");
     if (Seams().fileChooser) return Seams().fileChooser(request, paths);
+    // A chooser for saving keeps its patterns: it takes the extension it
+    // adds to a typed name from the chosen filter's first pattern.
+    const wxString wildcard =
+        (request.style & wxFD_SAVE) ? request.wildcard : CaseInsensitiveWildcard(request.wildcard);
     wxFileDialog dialog(request.parent, request.message, request.defaultDir, request.defaultFile,
-                        request.wildcard, request.style);
+                        wildcard, request.style);
     if (dialog.ShowModal() != wxID_OK) return wxID_CANCEL;
     paths.clear();
     if (request.style & wxFD_MULTIPLE)

@@ -42,6 +42,13 @@ struct SFileChooserRequest {
 using FileChooserHandler =
     std::function<int(const SFileChooserRequest& request, wxArrayString& paths)>;
 int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths);
+// A wildcard ("text|patterns|text|patterns...") whose patterns match letters
+// in either case, each letter given as a bracket of both ("*.mid" becomes
+// "*.[mM][iI][dD]"); the texts the user reads stay as they are. The file
+// chooser of the window system (GTK) matches patterns case-sensitively, and
+// instruments and other systems name files in capitals (SONG.MID): the
+// chooser shown for opening files takes its wildcard through this.
+wxString CaseInsensitiveWildcard(const wxString& wildcard);
 
 // Folder chooser: wxDirDialog's arguments; the chosen folder. Answers
 // wxID_OK or wxID_CANCEL.

@@ -306,12 +306,17 @@ bool ChunkedFileReader::NoteSkipped(uint32_t position)
 std::wstring ChunkedFileReader::ItemLabel(uint32_t position) const
 {
     std::wstring label = L"item " + std::to_wstring(uint64_t(position) + 1);
-    if (position < records.size() && recordValid[position]) {
-        std::wstring name;
-        (void)records[position].GetNameW(name);  // not UTF-8: what came before the fault
-        label += L" \"" + name + L"\"";
-    }
+    std::wstring name;
+    if (GetItemName(position, name)) label += L" \"" + name + L"\"";
     return label;
+}
+
+bool ChunkedFileReader::GetItemName(uint32_t position, std::wstring& name) const
+{
+    name.clear();
+    if (position >= records.size() || !recordValid[position]) return false;
+    (void)records[position].GetNameW(name);  // not UTF-8: what came before the fault
+    return true;
 }
 
 void ChunkedFileReader::AddError(uint32_t position, const std::wstring& text)

@@ -147,6 +147,9 @@ public:
     // their 0-based item positions.
     uint32_t GetSkippedCount() const { return static_cast<uint32_t>(skipped.size()); }
     const std::vector<uint32_t>& GetSkippedItems() const { return skipped; }
+    // The name in the identity header of the item at a 0-based position;
+    // false when that header could not be read (or there is none).
+    [[nodiscard]] bool GetItemName(uint32_t position, std::wstring& name) const;
     // One line for each item skipped or handed out without its chunk, and
     // for an item chunk that ended the walk, since the file was opened or
     // rewound; each names the item by its 1-based number and its name.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,55 @@ TEST(BrowseForSETTest, LoopRefusesFoldersWithoutTheExtension)
             EXPECT_EQ(boxes.Asked()[box].parent, nullptr);
         }
     }
+}
+
+// A refused folder that the dialog made (with its "create folder" button:
+// new in the folder it opened in, and still empty) is removed again; any
+// other refused folder stays, and so does a ".SET" folder it made.
+TEST(BrowseForSETTest, ARefusedFolderTheDialogMadeIsRemoved)
+{
+    const std::filesystem::path base = MakeTestFolder("browse-set-made-");
+    struct Row {
+        const char* name;
+        const char* folder;  // chosen, relative to the start folder
+        bool before;         // there before the dialog opened
+        bool fill;           // a file put into it while the dialog showed
+        bool kept;
+    };
+    const Row rows[] = {
+        {"made by the dialog", "New Folder", false, false, false},
+        {"made, named like a hidden folder", ".hidden", false, false, false},
+        {"there before", "Old", true, false, true},
+        {"made, then a file put into it", "Filled", false, true, true},
+        {"made in another folder", "Other/New", false, false, true},
+        {"made and accepted", "Good.SET", false, false, true},
+    };
+    struct SHandlerReset {
+        ~SHandlerReset() { SetFolderChooserHandler(nullptr); }
+    } reset;
+    std::filesystem::create_directories(base / "Other");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::filesystem::path folder = base / row.folder;
+        if (row.before) std::filesystem::create_directories(folder);
+        int showings = 0;
+        SetFolderChooserHandler([&](const SFolderChooserRequest&, wxString& path) {
+            if (++showings > 1) return static_cast<int>(wxID_CANCEL);
+            // What the dialog's button does: a new folder where it is.
+            std::filesystem::create_directories(folder);
+            if (row.fill) std::ofstream(folder / "note.txt") << "x";
+            path = wxString::FromUTF8(folder.string());
+            return static_cast<int>(wxID_OK);
+        });
+        const bool accepted = frmBrowseForSET::HasSetExtension(wxString(row.folder));
+        MessageBoxScript boxes(accepted ? std::deque<int>{} : std::deque<int>{wxOK});
+        frmBrowseForSET chooser(nullptr, frmBrowseForSET::kModeDestination,
+                                wxString::FromUTF8(base.string()));
+        EXPECT_EQ(chooser.ShowModal(), accepted ? wxID_OK : wxID_CANCEL);
+        EXPECT_EQ(boxes.Asked().size(), accepted ? 0u : 1u);
+        EXPECT_EQ(std::filesystem::exists(folder), row.kept);
+    }
+    std::filesystem::remove_all(base);
 }
 
 // Where the chooser opens: the folder given, or the home folder when none

@@ -68,6 +68,9 @@ public:
     std::deque<SConflictAnswer> answers;
     int conflictShowings = 0;
     std::vector<wxString> conflictMessages;
+    // Per showing: whether another name could be chosen, and the note why not.
+    std::vector<bool> renameOffered;
+    std::vector<wxString> conflictNotes;
     int attentionRequests = 0;
     std::vector<std::vector<wxString>> listMessages;
     wxMenu* poppedMenu = nullptr;
@@ -114,6 +117,9 @@ protected:
                     conflictMessages.push_back(text->GetLabelText());
                     break;
                 }
+            renameOffered.push_back(conflict->renameChoice->IsEnabled());
+            conflictNotes.push_back(conflict->noteLine->IsShown() ? conflict->noteLine->GetLabel()
+                                                                  : wxString());
             if (answers.empty()) {
                 ADD_FAILURE() << "unexpected name conflict";
                 return wxID_ABORT;
@@ -1284,6 +1290,100 @@ TEST_F(CommandsTest, FullBookSaysWhatItDidNotTake)
     }
     frame->SetModified(false);
     std::filesystem::remove_all(folder);
+}
+
+// A paste into a full book: an entry whose name is taken is asked about
+// with only the choices a full book can carry out (keep the entry there or
+// overwrite it), never with another name that would then be refused; an
+// entry without a conflict is refused without a question.
+TEST_F(CommandsTest, APasteIntoAFullBookAsksOnlyWhatItCanDo)
+{
+    struct Row {
+        const char* name;
+        SConflictAnswer::EChoice choice;
+        bool replaced;  // Held 2 is the pasted entry afterwards
+    };
+    const Row rows[] = {
+        {"overwrite", SConflictAnswer::Overwrite, true},
+        {"keep", SConflictAnswer::Keep, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        const std::vector<SongPtr> held = frame->FillBook(0);
+        frame->SetModified(false);
+        auto taken =
+            std::make_shared<SingleTDSongStorage>(L"Held 2", kSongMidi, frame->GetTargetBank());
+        auto fresh =
+            std::make_shared<SingleTDSongStorage>(L"Fresh 1", kSongMidi, frame->GetTargetBank());
+        ASSERT_TRUE(wxTheClipboard->Open());
+        auto* data = new ResDataObject;  // the clipboard takes it
+        data->AddResource(fresh);
+        data->AddResource(taken);
+        ASSERT_TRUE(wxTheClipboard->SetData(data));
+        wxTheClipboard->Close();
+        ASSERT_TRUE(PumpUntil(
+            [&] { return wxTheClipboard->IsSupported(ResDataObject::GetResDataFormat()); }));
+
+        frame->answers = {{row.choice, nullptr, wxID_OK}};
+        frame->renameOffered.clear();
+        frame->conflictNotes.clear();
+        MessageBoxScript boxes({wxOK});
+        frame->Paste(frame->GetDataList());
+
+        EXPECT_TRUE(frame->answers.empty());
+        EXPECT_EQ(frame->renameOffered, std::vector<bool>{false});
+        EXPECT_EQ(frame->conflictNotes,
+                  std::vector<wxString>{
+                      "The book is full: the entry cannot be added under another name."});
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].message, "The book is full: it holds 3000 entries, the most the "
+                                            "target takes.\r\n1 entry was not added.");
+        const CTDSongsStore* store = frame->GetSongsStore();
+        EXPECT_EQ(store->GetCount(), 3000u);
+        EXPECT_EQ(store->FindByName(L"Fresh 1"), -1);
+        ASSERT_NE(store->FindByName(L"Held 2"), -1);
+        EXPECT_EQ(store->GetAt(store->FindByName(L"Held 2")) != held[1], row.replaced);
+        EXPECT_EQ(frame->IsModified(), row.replaced);
+    }
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    frame->SetModified(false);
+}
+
+// New Entry: the entry made is the one selected in the book, and its row is
+// scrolled into view, as imported entries are; the others are deselected.
+TEST_F(CommandsTest, NewEntryIsSelectedAndShown)
+{
+    Clear();
+    // More rows than the list shows; the new entry sorts after all of them.
+    for (int n = 1; n <= 80; ++n) frame->Entry((L"Held " + std::to_wstring(100 + n)).c_str());
+    frame->Refresh();
+    wxListView* list = frame->GetDataList();
+    ASSERT_TRUE(PumpUntil([&] { return list->GetCountPerPage() > 0; }));
+    ASSERT_LT(list->GetCountPerPage(), 80);
+    list->EnsureVisible(0);
+    SelectOnly(list, {0, 1});
+    PumpUntilSettled();
+
+    ModalActions dialogs({[](wxDialog* dialog) { dialog->EndModal(wxID_OK); }});
+    Command(frame, ID_MENU_NEW_MIDI);
+    EXPECT_EQ(dialogs.Left(), 0u);
+    ASSERT_EQ(list->GetItemCount(), 81);
+    const int row = 80;
+    const SongPtr last = frame->GetDataView()->GetSong(frame->GetDataList()->GetRow(row));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetName(0), L"Song 001");
+    std::vector<long> selected;
+    for (long item = list->GetFirstSelected(); item != -1; item = list->GetNextSelected(item))
+        selected.push_back(item);
+    EXPECT_EQ(selected, std::vector<long>{row});
+    PumpUntilSettled();
+    EXPECT_LE(list->GetTopItem(), row);
+    EXPECT_LT(row, list->GetTopItem() + list->GetCountPerPage());
+    frame->SetModified(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -3310,6 +3310,60 @@ TEST_F(FileWindowTest, DamagedListsFileIsSaidToBeDamaged)
               std::vector<wxString>{wxS("LISTDB.TDL: the file is damaged and cannot be read")});
 }
 
+// A lists file cut short says in plain words which lists could not be
+// read, by name, in one line; the reader's item numbers and byte offsets
+// come only after, in parentheses. The lists wholly in the file open.
+TEST_F(FileWindowTest, ListsFileCutShortNamesTheListsLost)
+{
+    struct Row {
+        const char* name;
+        const char* set;
+        const char* cutAfter;  // the file ends after the first of these bytes
+        const wchar_t* lost;
+        std::vector<std::vector<std::wstring>> opened;
+    };
+    const Row rows[] = {
+        {"in the second list",
+         "CUT2.SET",
+         "Bossa Lesson",
+         L"the list 'Warm Up'",
+         {{L"Evening Set", L"Harbour Lights", L"Night Train", L"Waltz Practice"}}},
+        {"in the first list",
+         "CUT1.SET",
+         "Harbour Lights",
+         L"the lists 'Evening Set' and 'Warm Up'",
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path demo = Demo(row.set);
+        const fs::path lists = demo / "TuneDeck" / "LISTDB.TDL";
+        std::string bytes;
+        {
+            std::ifstream in(lists, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const size_t at = bytes.find(row.cutAfter);
+        ASSERT_NE(at, std::string::npos);
+        fs::resize_file(lists, at + std::strlen(row.cutAfter));
+        listBoxes->shown.clear();
+        MessageBoxScript none;
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        EXPECT_EQ(none.Asked().size(), 0u);
+        EXPECT_EQ(frame->ListContents(), row.opened);
+        ASSERT_EQ(listBoxes->shown.size(), 1u);
+        ASSERT_EQ(listBoxes->shown[0].rows.size(), 1u);
+        const wxString line = listBoxes->shown[0].rows[0];
+        const wxString plain = wxS("LISTDB.TDL: the file is cut short; ") + wxString(row.lost) +
+                               wxS(" could not be read (item ");
+        EXPECT_TRUE(line.StartsWith(plain)) << line;
+        EXPECT_TRUE(line.EndsWith(wxS(")"))) << line;
+        // No offset before the plain words.
+        EXPECT_GT(line.find(wxS("byte")), line.find(wxS("(item "))) << line;
+    }
+}
+
 // New, Open and Quit go on only after a save that wrote the book.
 // A bank file whose name is no UTF-8 is read and its entries saved back; a
 // member that cannot be read is reported and kept by every save byte for

@@ -405,19 +405,23 @@ TEST_F(FrameDialogsTest, RemapWithValidTablesMovesStyles)
     EXPECT_FALSE(dialog->IsModal());
     EXPECT_TRUE(dialog->IsEnabled());
     EXPECT_EQ(dialog->GetNesting(), 0);
+    // One button, which closes: a run cannot be undone.
     EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "Close");
-    const wxString log = RemapLog(frame);
-    EXPECT_TRUE(log.StartsWith("Starting...\n")) << log;
-    EXPECT_TRUE(log.Contains("'Moved': style remapped.")) << log;
-    EXPECT_TRUE(log.EndsWith("Operation completed.\n\n")) << log;
+    EXPECT_TRUE(dialog->FindWindow(wxID_OK)->IsShown());
+    EXPECT_FALSE(dialog->FindWindow(wxID_CANCEL)->IsShown());
+    // One line per log line; the closing empty text ends it.
+    EXPECT_EQ(RemapLog(frame), "Starting...\n'Moved': style remapped.\nOperation completed.\n\n");
     auto* gauge = dynamic_cast<wxGauge*>(dialog->FindWindow(ID_REMAP_GAUGE));
     EXPECT_EQ(gauge->GetValue(), gauge->GetRange());
     EXPECT_TRUE(LayoutIsSound(dialog));
     EXPECT_TRUE(LayoutIsSound(dialog->FindWindow(kRowsWindowName)));
     EXPECT_TRUE(ScreenshotShowsWindow(dialog, "frmTDRemap-after"));
-    // "Close" hides the dialog.
+    // "Close" hides the dialog; the next run offers Cancel again.
     Press(dialog, wxID_OK);
     EXPECT_FALSE(dialog->IsShown());
+    dialog->Reset();
+    EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "Start");
+    EXPECT_TRUE(dialog->FindWindow(wxID_CANCEL)->IsShown());
 }
 
 TEST_F(FrameDialogsTest, UnreadableTableChangesNothingAndSavesNothing)

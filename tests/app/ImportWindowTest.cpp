@@ -21,15 +21,19 @@
 #include <id3/globals.h>
 #include <id3/tag.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -104,10 +108,16 @@ public:
     {
         if (event.GetEventType() != wxEVT_SHOW || !static_cast<wxShowEvent&>(event).IsShown())
             return Event_Skip;
-        auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
+        // Controls are shown too: only a dialog is looked at.
+        auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject());
         if (!dialog || wxString(dialog->GetClassInfo()->GetClassName()) != "frmNameConflict")
             return Event_Skip;
         ++shown;
+        if (auto* conflict = dynamic_cast<frmNameConflict*>(dialog)) {
+            messages.push_back(conflict->message->GetLabelText());
+            files.push_back(conflict->fileLine->IsShown() ? conflict->fileLine->GetLabelText()
+                                                          : wxString());
+        }
         int button = wxID_CANCEL;
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected name conflict";
@@ -123,6 +133,9 @@ public:
         return Event_Skip;
     }
     int shown = 0;
+    // Per showing: the message and the line naming the file imported.
+    std::vector<wxString> messages;
+    std::vector<wxString> files;
 
 private:
     std::deque<int> answers;
@@ -316,6 +329,110 @@ TEST_F(ImportTest, EachFileGivesAnEntryWithItsTagsAndUnit)
     }));
 }
 
+// The patterns of a wildcard match letters in either case; the texts the
+// user reads stay.
+TEST(CaseInsensitiveWildcardTest, EveryPatternLetterInBothCases)
+{
+    struct Row {
+        const char* name;
+        const char* wildcard;
+        const char* expected;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"the import's song files", "All Songs files (*.mp3, *.mid, *.kar)|*.mp3;*.mid;*.kar",
+         "All Songs files (*.mp3, *.mid, *.kar)|*.[mM][pP]3;*.[mM][iI][dD];*.[kK][aA][rR]"},
+        {"capitals and every file", "Text files (*.txt)|*.TXT|All files|*.*",
+         "Text files (*.txt)|*.[tT][xX][tT]|All files|*.*"},
+        {"patterns alone", "*.Mid", "*.[mM][iI][dD]"},
+        {"a bracket kept as written", "Songs|*.[mk]ar;?x", "Songs|*.[mk][aA][rR];?[xX]"},
+        {"an empty wildcard", "", ""},
+        {"letters beyond ASCII stay", "Lieder|*.\xC3\xA4", "Lieder|*.\xC3\xA4"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CaseInsensitiveWildcard(wxString::FromUTF8(row.wildcard)),
+                  wxString::FromUTF8(row.expected));
+    }
+}
+
+// The window system's own file chooser, as Import shows it: its filter keeps
+// the text the user reads and shows song files whatever the case of their
+// extension (the instrument names them SONG.MID), and no other file.
+TEST_F(ImportTest, TheFileChooserShowsSongFilesInAnyCase)
+{
+    // GTK's calls, looked up in the toolkit that wxWidgets has loaded.
+    struct SFilterInfo {  // GtkFileFilterInfo
+        int contains;
+        const char* filename;
+        const char* uri;
+        const char* displayName;
+        const char* mimeType;
+    };
+    using GetFilter = void* (*)(void*);
+    using FilterName = const char* (*)(void*);
+    using Filter = int (*)(void*, const SFilterInfo*);
+    const auto getFilter =
+        reinterpret_cast<GetFilter>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filter"));
+    const auto filterName =
+        reinterpret_cast<FilterName>(dlsym(RTLD_DEFAULT, "gtk_file_filter_get_name"));
+    const auto filter = reinterpret_cast<Filter>(dlsym(RTLD_DEFAULT, "gtk_file_filter_filter"));
+    if (!getFilter || !filterName || !filter) GTEST_SKIP() << "not GTK's file chooser";
+    constexpr int kDisplayName = 1 << 2;  // GTK_FILE_FILTER_DISPLAY_NAME
+
+    struct Row {
+        const char* file;
+        bool shown;
+    };
+    const Row rows[] = {{"SONG.MID", true}, {"song.mid", true},  {"Song.Kar", true},
+                        {"SONG.MP3", true}, {"tune.mP3", true},  {"SONG.TXT", false},
+                        {"SONGMID", false}, {"song.midi", false}};
+    using Respond = void (*)(void*, int);
+    const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    ASSERT_NE(respond, nullptr);
+    constexpr int kCancel = -6;  // GTK_RESPONSE_CANCEL
+    // The chooser is the toolkit's own modal dialog: it is looked at from
+    // inside its modal loop, then cancelled as its Cancel button does.
+    class SChooserHook : public wxModalDialogHook {
+    public:
+        std::function<void(wxDialog*)> action;
+        int entered = 0;
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            // The file dialog's own ShowModal and the dialog's it calls
+            // both announce it: it is answered once.
+            if (dynamic_cast<wxFileDialog*>(dialog) && ++entered == 1)
+                dialog->CallAfter([this, dialog] { action(dialog); });
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override {}
+    } hook;
+    wxString shownFilter;
+    std::vector<std::string> wrong;
+    hook.action = [&](wxDialog* dialog) {
+        void* current = getFilter(dialog->GetHandle());
+        if (current) {
+            shownFilter = wxString::FromUTF8(filterName(current));
+            for (const Row& row : rows) {
+                const SFilterInfo info{kDisplayName, nullptr, nullptr, row.file, nullptr};
+                if ((filter(current, &info) != 0) != row.shown) wrong.push_back(row.file);
+            }
+        }
+        respond(dialog->GetHandle(), kCancel);
+    };
+    hook.Register();
+    wxCommandEvent command(wxEVT_MENU, ID_MENU_IMPORT_FILES);
+    frame->GetEventHandler()->ProcessEvent(command);
+    hook.Unregister();
+    EXPECT_GE(hook.entered, 1);
+    EXPECT_EQ(shownFilter, "All Songs files (*.mp3, *.mid, *.kar)");
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 0u);
+}
+
 TEST_F(ImportTest, CancelInTheFileDialogImportsNothing)
 {
     SetFileChooserHandler(
@@ -388,7 +505,8 @@ TEST_F(ImportTest, NamesTakenDuringTheImportAreFound)
 }
 
 // Cancel in the name conflict dialog on the third of five files keeps the
-// first two and stops.
+// first two and stops; the question named the file, and the user is told
+// how many files were not imported.
 TEST_F(ImportTest, CancelInTheNameConflictStopsTheBatch)
 {
     const auto music = folder / "media" / "MUSIC";
@@ -401,8 +519,17 @@ TEST_F(ImportTest, CancelInTheNameConflictStopsTheBatch)
         L"Three", Lumora::Ordivo::kSongMidi, frame->GetTargetBank())));
 
     NameConflictAnswers answers({wxID_CANCEL});
+    MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->ImportFiles(Paths(files)), 2);
     EXPECT_EQ(answers.shown, 1);
+    EXPECT_EQ(answers.messages,
+              std::vector<wxString>{"A Resource with the same name already exists: 'Three'"});
+    EXPECT_EQ(answers.files, std::vector<wxString>{"File being imported: " +
+                                                   wxString::FromUTF8(files[2].string())});
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message, "The import was cancelled.\r\n3 files were not imported.");
+    EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_INFORMATION);
+    EXPECT_EQ(boxes.Asked()[0].parent, frame);
     EXPECT_EQ(frame->GetSongsStore()->GetCount(), 3u);
     EXPECT_NE(frame->Find(L"One"), nullptr);
     EXPECT_NE(frame->Find(L"Two"), nullptr);

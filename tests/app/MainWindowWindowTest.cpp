@@ -58,6 +58,7 @@ public:
     Lumora::Pellis::wxVirtualReport* DataList() const { return dataList; }
     Lumora::Pellis::wxVirtualReport* CurrentList() const { return currentList; }
     wxPanel* BookPanel() const { return bookPanel; }
+    wxSplitterWindow* MainSplitter() const { return mainSplitter; }
     void SetSetPath(const wxString& path) { setPath = path; }
 
     std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage>
@@ -130,6 +131,58 @@ TEST_F(MainWindowTest, EveryControlShowsAtTheStartSize)
     EXPECT_TRUE(LayoutIsSound(frame));
     EXPECT_TRUE(ScreenshotShowsWindow(frame, "frmTDEdit-500x400"));
     frame->Destroy();
+}
+
+// The first resize or maximize right after start shares the height gained
+// between the book and the lists (half each), as every later one does; a
+// window made smaller again takes height from the book too.
+TEST_F(MainWindowTest, TheFirstResizeAfterStartSharesTheHeight)
+{
+    enum class EWay { Resize, Maximize };
+    struct Row {
+        const char* name;
+        EWay way;
+    };
+    const Row rows[] = {{"resized to 1200 by 800", EWay::Resize}, {"maximized", EWay::Maximize}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestFrame* frame = CreateFrame();
+        ASSERT_NE(frame, nullptr);
+        // Placed as a configuration places it, large enough for the book's
+        // start height above the lists' minimum.
+        frame->SetSize(700, 500);
+        frame->Show(true);
+        ASSERT_TRUE(ShownOnScreen(frame));
+        wxSplitterWindow* splitter = frame->MainSplitter();
+        const int start = splitter->GetSashPosition();
+        ASSERT_EQ(start, 200);
+        const int startHeight = splitter->GetClientSize().y;
+        if (row.way == EWay::Resize) {
+            frame->SetSize(1200, 800);
+            ASSERT_TRUE(SizedOnScreen(frame, wxSize(1200, 800)));
+        } else {
+            frame->Maximize(true);
+            ASSERT_TRUE(PumpUntil(
+                [&] {
+                    return frame->IsMaximized() && FrameOnScreen(frame).height > 400 &&
+                           frame->GetSize() == FrameOnScreen(frame).GetSize();
+                },
+                kWindowManagerMs));
+        }
+        PumpUntilSettled();
+        const int gained = splitter->GetClientSize().y - startHeight;
+        ASSERT_GT(gained, 100);
+        EXPECT_EQ(splitter->GetSashPosition(), start + gained / 2) << "gained " << gained;
+        if (row.way == EWay::Resize) {
+            // Smaller again, the book gives back height too.
+            const int grown = splitter->GetSashPosition();
+            frame->SetSize(500, 400);
+            ASSERT_TRUE(SizedOnScreen(frame, wxSize(500, 400)));
+            PumpUntilSettled();
+            EXPECT_LT(splitter->GetSashPosition(), grown);
+        }
+        DestroyAndWait(frame);
+    }
 }
 
 // A size asked for in the same turn of the event loop in which the window

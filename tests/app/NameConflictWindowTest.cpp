@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -80,6 +81,50 @@ TEST(NameConflictTest, ControlsAndTheirFirstState)
     EXPECT_TRUE(LayoutIsSound(dialog));
     EXPECT_TRUE(ScreenshotShowsWindow(dialog, "frmNameConflict"));
     DestroyAndWait(dialog);
+}
+
+// The question names the entry and, for an import, the file it comes
+// from; a path longer than the screen is shortened, not the dialog widened.
+// A full book takes away the choice of another name, saying why.
+TEST(NameConflictTest, NamesTheFileAndOffersOnlyWhatCanBeDone)
+{
+    struct Row {
+        const char* name;
+        wxString file;
+        bool full;
+    };
+    const wxString longPath = wxS("/media/user/MUSIC/") + wxString('x', 400) + wxS("/SONG.MID");
+    const Row rows[] = {
+        {"a paste", wxString(), false},
+        {"an import", wxS("/media/user/MUSIC/SONG.MID"), false},
+        {"a path wider than the screen", longPath, false},
+        {"a full book", wxS("/media/user/MUSIC/SONG.MID"), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frmNameConflict* dialog = MakeDialog();
+        dialog->SetEntryName(wxS("Bossa & Nova"), row.file);
+        if (row.full) dialog->WithoutRename(wxS("The book is full."));
+        EXPECT_EQ(dialog->message->GetLabelText(),
+                  "A Resource with the same name already exists: 'Bossa & Nova'");
+        EXPECT_EQ(dialog->fileLine->IsShown(), !row.file.empty());
+        if (!row.file.empty()) {
+            EXPECT_EQ(dialog->fileLine->GetLabelText(), "File being imported: " + row.file);
+        }
+        EXPECT_EQ(dialog->renameChoice->IsEnabled(), !row.full);
+        EXPECT_EQ(dialog->noteLine->IsShown(), row.full);
+        // Choosing the rename button of a full book enables no name field.
+        Choose(dialog->renameChoice);
+        EXPECT_EQ(dialog->newName->IsEnabled(), !row.full);
+        Choose(dialog->keepChoice);
+
+        dialog->Show();
+        ASSERT_TRUE(WaitUntilShown(dialog));
+        const wxRect area = wxDisplay(0u).GetClientArea();
+        EXPECT_LE(dialog->GetSize().x, area.width);
+        EXPECT_TRUE(LayoutIsSound(dialog));
+        DestroyAndWait(dialog);
+    }
 }
 
 TEST(NameConflictTest, ResultsPerWayOfEnding)

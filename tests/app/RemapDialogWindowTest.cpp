@@ -189,10 +189,12 @@ TEST_F(RemapDialogTest, NestedOperationsEndOnlyAtTheOutermostEnd)
          "Starting...\ninner done\n"},
         {"UTF-8 log", [](frmTDRemap& d) { d.Log("'Caf\xC3\xA9'"); }, 1, false, "Working...",
          "Starting...\ninner done\n'Caf\u00e9'\n"},
+        {"a line that ends itself is one line", [](frmTDRemap& d) { d.Log("'A': style remapped.\n"); }, 1,
+         false, "Working...", "Starting...\ninner done\n'Caf\u00e9'\n'A': style remapped.\n"},
         {"outer end, empty text", [](frmTDRemap& d) { d.OnEnd(std::string()); }, 0, true, "Close",
-         "Starting...\ninner done\n'Caf\u00e9'\n\n"},
+         "Starting...\ninner done\n'Caf\u00e9'\n'A': style remapped.\n\n"},
         {"an end too many stays at 0", [](frmTDRemap& d) { d.OnEnd("late"); }, 0, true, "Close",
-         "Starting...\ninner done\n'Caf\u00e9'\n\nlate\n"},
+         "Starting...\ninner done\n'Caf\u00e9'\n'A': style remapped.\n\nlate\n"},
     };
     // clang-format on
     dialog->Reset();
@@ -205,8 +207,12 @@ TEST_F(RemapDialogTest, NestedOperationsEndOnlyAtTheOutermostEnd)
         EXPECT_EQ(dialog->GetNesting(), step.nesting);
         EXPECT_EQ(dialog->IsEnabled(), step.enabled);
         EXPECT_EQ(Ok()->GetLabel(), step.label);
+        // Once the run has ended only the button that closes is left.
+        EXPECT_EQ(Find<wxButton>(wxID_CANCEL)->IsShown(), step.nesting > 0);
         EXPECT_EQ(LogText(), wxString::FromUTF8(step.log));
     }
+    dialog->Reset();
+    EXPECT_TRUE(Find<wxButton>(wxID_CANCEL)->IsShown());
 }
 
 TEST_F(RemapDialogTest, GaugeFollowsTheRangeAndResetClearsIt)
