@@ -260,6 +260,11 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
         const int reason = errno;
         if (outcome != EReplaced::Done)
             text = ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason);
+        // A TuneDeck that stayed in its place is kept beside nothing: its
+        // mark goes, so that an editor that read it before finds it as it
+        // was (a mark that stays only makes that editor's save ask).
+        if (outcome != EReplaced::Done && outcome != EReplaced::Stuck)
+            (void)GetSetFolderIO().RemoveFile(JoinPath(tuneDeck, kKeptMarkName));
     }
     if (text.empty()) return true;
     lock.Release();
@@ -950,9 +955,8 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         ShowMessageBox(text, appName, wxOK | wxICON_EXCLAMATION, this);
     };
     // What a failed save could not clear away is said with its failure.
-    const auto withLeftBehind = [&](wxString text) {
-        for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
-        return text;
+    const auto withLeftBehind = [&](const wxString& text) {
+        return SaveFailedWithLeftBehind(text, save.GetLeftBehind());
     };
     const ESaveStep began = save.Begin(agreed);
     if (began == ESaveStep::Changed) {

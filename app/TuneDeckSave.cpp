@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -135,11 +136,51 @@ bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const SFolderI
     return io.RemoveFile(JoinPath(last, kRemovalMarkName)) && io.RemoveEmptyFolder(last);
 }
 
+// Whether the entry at path holds what the entry of status at kept holds:
+// a file the same bytes, a link the same target; anything else (a folder,
+// whose members are compared themselves) its kind. False, errno the
+// reason, when either cannot be read; errno 0 when they differ.
+bool SameAsKept(const wxString& path, const struct stat& status, const wxString& kept,
+                const struct stat& keptStatus)
+{
+    errno = 0;
+    if ((keptStatus.st_mode & S_IFMT) != (status.st_mode & S_IFMT)) return false;
+    if (S_ISLNK(status.st_mode)) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(ToPath(path), error);
+        const fs::path keptTarget = error ? fs::path() : fs::read_symlink(ToPath(kept), error);
+        if (error) errno = error.value();
+        return !error && target == keptTarget;
+    }
+    if (!S_ISREG(status.st_mode)) return true;
+    if (status.st_size != keptStatus.st_size) return false;
+    std::ifstream file(ToPath(path), std::ios::binary);
+    std::ifstream keptFile(ToPath(kept), std::ios::binary);
+    if (!file || !keptFile) {
+        if (errno == 0) errno = EIO;
+        return false;
+    }
+    char block[8192];
+    char keptBlock[sizeof block];
+    for (;;) {
+        file.read(block, sizeof block);
+        keptFile.read(keptBlock, sizeof keptBlock);
+        const std::streamsize got = file.gcount();
+        if (got != keptFile.gcount() || !std::equal(block, block + got, keptBlock)) {
+            // A file that changed while it was read differs as well.
+            if (file.bad() || keptFile.bad()) errno = EIO;
+            return false;
+        }
+        if (got == 0 || file.eof()) return !file.bad() && !keptFile.bad();
+    }
+}
+
 // Whether an unfinished build holds nothing but what a save writes there:
 // its marks, the entries folder "SONGDB.TDD" with bank files, the lists
-// file, and members it keeps from the TuneDeck (found, of the same kind, in
-// reference, the TuneDeck the SET holds now). False also when it cannot be
-// examined whole: errno is then the reason, else 0.
+// file, and members it keeps from the TuneDeck (found in reference, the
+// TuneDeck the SET holds now, with the same bytes: one a user changed
+// since is the user's). False also when it cannot be examined whole: errno
+// is then the reason, else 0.
 bool HoldsOnlyWhatASaveWrites(const wxString& build, const wxString& reference)
 {
     bool only = true;
@@ -159,13 +200,14 @@ bool HoldsOnlyWhatASaveWrites(const wxString& build, const wxString& reference)
                 IsBankFileName(relative.Mid(second + 1)) && S_ISREG(status.st_mode))
                 return;
             struct stat kept {};
+            const wxString keptPath = WithoutTrailingSeparator(reference) + relative;
             errno = 0;
-            const bool found =
-                !reference.empty() &&
-                StatEntry(WithoutTrailingSeparator(reference) + relative, false, kept) == 0;
+            const bool found = !reference.empty() && StatEntry(keptPath, false, kept) == 0;
             // A reference that cannot be examined proves nothing.
             if (!found && errno != ENOENT && errno != ENOTDIR) failure = errno;
-            only = found && (kept.st_mode & S_IFMT) == (status.st_mode & S_IFMT);
+            only = found &&
+                   SameAsKept(WithoutTrailingSeparator(build) + relative, status, keptPath, kept);
+            if (found && !only) failure = errno;
         });
     if (!walked) return false;
     errno = failure;
@@ -191,12 +233,30 @@ void CTuneDeckSave::Release()
     ownLock.Release();
 }
 
+namespace {
+
+const wxChar* const kSetUnchanged = wxS("The SET on disk was not changed.");
+const wxChar* const kTuneDeckUnchanged = wxS("The TuneDeck of the SET on disk was not changed.");
+
+}  // namespace
+
 wxString SaveFailedMessage(const wxString& what, const wxString& reason)
 {
     wxString text = what;
     if (!reason.empty()) text += wxS(":\r\n") + reason;
-    return text + wxS("\r\nThe SET on disk was not changed. Please try again once the cause is "
-                      "removed, or save the book into another SET (Save As).");
+    return text + wxS("\r\n") + kSetUnchanged +
+           wxS(" Please try again once the cause is removed, or save the book into another SET "
+               "(Save As).");
+}
+
+wxString SaveFailedWithLeftBehind(const wxString& failure, const std::vector<wxString>& leftBehind)
+{
+    if (leftBehind.empty()) return failure;
+    // What stays of the save is in the SET: only its TuneDeck is as it was.
+    wxString text = failure;
+    text.Replace(kSetUnchanged, kTuneDeckUnchanged, false);
+    for (const wxString& line : leftBehind) text += wxS("\r\n") + line;
+    return text;
 }
 
 wxString CTuneDeckSave::GetTuneDeck() const

@@ -61,6 +61,10 @@ enum class ESaveStep { Done, Changed, Busy, Failed };
 // failed, the reason (the system's, or lines that say it; may be empty),
 // that the SET on disk was not changed, and what the user can do.
 wxString SaveFailedMessage(const wxString& what, const wxString& reason);
+// A failed save's message (GetError) followed by the lines about what it
+// left behind (GetLeftBehind): where anything stays, the message says that
+// the SET's TuneDeck was not changed, not the SET.
+wxString SaveFailedWithLeftBehind(const wxString& failure, const std::vector<wxString>& leftBehind);
 
 class CTuneDeckSave {
 public:

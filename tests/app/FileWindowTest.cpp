@@ -336,6 +336,11 @@ std::string Bytes(const fs::path& file)
 // How every message of a save that failed before it replaced anything ends.
 const wxString kUnchanged = wxS("\r\nThe SET on disk was not changed. Please try again once the "
                                 "cause is removed, or save the book into another SET (Save As).");
+// The same, when the save left something of its own in the SET (named on
+// the lines after it).
+const wxString kTuneDeckUnchanged =
+    wxS("\r\nThe TuneDeck of the SET on disk was not changed. Please try again once the cause is "
+        "removed, or save the book into another SET (Save As).");
 
 class FileWindowTest : public FixtureProductsTest {
 protected:
@@ -1367,7 +1372,7 @@ TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)
     const wxString reason = wxString::FromUTF8(std::strerror(ENOSPC));
     EXPECT_EQ(boxes.Asked()[0].message,
               wxS("Error saving Data file in the SET '") + Path(demo) + wxS("/':\r\n") + reason +
-                  kUnchanged + wxS("\r\nThe unfinished new TuneDeck in '") +
+                  kTuneDeckUnchanged + wxS("\r\nThe unfinished new TuneDeck in '") +
                   Path(demo / "TuneDeck.new") + wxS("' could not be removed:\r\n") + reason);
     EXPECT_EQ(Tree(demo / "TuneDeck"), before);
     EXPECT_TRUE(frame->IsModified());
@@ -1475,7 +1480,8 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
 // a folder made for a build that holds nothing but its mark, perhaps cut
 // short. A copy of a marked folder (the user's, with notes added), a
 // build mark of an earlier version, a whole copy whose last mark was cut
-// short, a folder made for a build that holds more, are kept.
+// short, a folder made for a build that holds more, one whose copy of a
+// member of the TuneDeck was changed, are kept.
 // A whole build stays: one that may be newer for opening to offer, an older
 // one since a copy the user made of the TuneDeck (as a backup, with notes
 // added) carries the same marks. Folders without the marks (a
@@ -1584,6 +1590,14 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
          },
          true, true},
         {"TuneDeck.bak12", [&](const fs::path& folder) { removalBegun(folder, true); }, true, true},
+        // An unfinished build whose copy of a member of the TuneDeck a user
+        // changed since: that file is the user's now.
+        {"TuneDeck.bak13",
+         [&](const fs::path& folder) {
+             unfinished(folder);
+             std::ofstream(folder / ".hidden" / ".file") << "my edit";
+         },
+         true, true},
         {"TuneDeck.tmp",
          [](const fs::path& folder) {
              fs::create_directories(folder);
@@ -2164,6 +2178,14 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
         fs::create_directories(run.parent_path());
         fs::copy(killed, run, fs::copy_options::recursive);
         const auto before = Tree(run);
+        // An editor that read the SET before (declining the copy).
+        FileFrame* other = CreateMainFrame<FileFrame>();
+        ASSERT_NE(other, nullptr);
+        {
+            MessageBoxScript declined({wxNO});
+            other->OpenSET(Path(run));
+            ASSERT_EQ(declined.Asked().size(), 1u);
+        }
         FailingIO io;
         io.failExchange = row.twoRenames;
         io.failing = row.failing;
@@ -2172,6 +2194,21 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
         frame->SetModified(false);
         frame->OpenSET(Path(run));
         SetSetFolderIOForTest(nullptr);
+        if (row.opened) {
+            // The TuneDeck left in its place is as that editor read it: its
+            // save asks nothing (it names the copy it goes past).
+            EXPECT_EQ(Tree(run), before);
+            other->AddEntry(L"Theirs");
+            MessageBoxScript saved({wxOK});
+            EXPECT_EQ(other->Save(), frmTDEdit::ESaveResult::Saved);
+            ASSERT_EQ(saved.Asked().size(), 1u);
+            EXPECT_TRUE(saved.Asked()[0].message.StartsWith(wxS("The TuneDeck was saved")))
+                << saved.Asked()[0].message;
+            fs::remove_all(run);
+            fs::copy(killed, run, fs::copy_options::recursive);
+        }
+        other->SetModified(false);
+        DestroyAndWait(other);
         ASSERT_GE(boxes.Asked().size(), 2u);
         EXPECT_EQ(boxes.Asked()[1].message, row.message + wxS(":\r\n") + reason);
         EXPECT_EQ(boxes.Asked()[1].style, wxOK | wxICON_EXCLAMATION);
