@@ -53,17 +53,17 @@ void SetAcceptLabel(wxDirDialog& dialog, const wxString& label)
 }
 
 // The names in a folder (all of them: a new folder may be named like a
-// hidden one); empty when it cannot be listed.
-std::set<wxString> NamesIn(const wxString& folder)
+// hidden one); false, with no names, when it cannot be listed.
+bool NamesIn(const wxString& folder, std::set<wxString>& names)
 {
-    std::set<wxString> names;
+    names.clear();
     wxDir dir;
-    if (folder.empty() || !wxDir::Exists(folder) || !dir.Open(folder)) return names;
+    if (folder.empty() || !wxDir::Exists(folder) || !dir.Open(folder)) return false;
     wxString name;
     for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
          more; more = dir.GetNext(&name))
         names.insert(name);
-    return names;
+    return true;
 }
 
 }  // namespace
@@ -124,7 +124,8 @@ wxString frmBrowseForSET::StartFolder() const
 
 void frmBrowseForSET::RemoveIfMadeByTheDialog(const wxString& refused) const
 {
-    if (shownFolder.empty()) return;
+    // Without the names that were there, no folder is known to be new.
+    if (shownFolder.empty() || !shownListed) return;
     const wxFileName folder(WithoutTrailingSeparator(refused));
     if (!folder.HasName() ||
         WithoutTrailingSeparator(folder.GetPath()) != WithoutTrailingSeparator(shownFolder))
@@ -140,7 +141,7 @@ int frmBrowseForSET::ShowFolderDialog()
     // What the folder the dialog opens in holds now: a folder that is new
     // there afterwards was made by the dialog's "create folder" button.
     shownFolder = StartFolder();
-    shownNames = NamesIn(shownFolder);
+    shownListed = NamesIn(shownFolder, shownNames);
     if (!HasFolderChooserHandler()) {
         CheckNoSetLockHeld("A folder chooser");
         // GTK forgets the folder shown once the dialog is hidden and would

@@ -53,7 +53,9 @@ private:
     void RemoveIfMadeByTheDialog(const wxString& refused) const;
 
     wxString chosenPath;
-    // The folder the last showing opened in, and the names in it then.
+    // The folder the last showing opened in, and the names in it then
+    // (shownListed false when it could not be listed).
     wxString shownFolder;
     std::set<wxString> shownNames;
+    bool shownListed = false;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 
 #include <wx/utils.h>
 
@@ -199,6 +200,44 @@ TEST(BrowseForSETTest, ARefusedFolderTheDialogMadeIsRemoved)
         EXPECT_EQ(boxes.Asked().size(), accepted ? 0u : 1u);
         EXPECT_EQ(std::filesystem::exists(folder), row.kept);
     }
+    std::filesystem::remove_all(base);
+}
+
+// When the folder the dialog opens in cannot be listed, no refused folder
+// is known to be new there: an empty folder that was there before stays.
+// (The listing is made to fail by allowing no more open files while the
+// dialog opens; the chooser's answer allows them again.)
+TEST(BrowseForSETTest, ARefusedFolderStaysWhenTheStartFolderCannotBeListed)
+{
+    const std::filesystem::path base = MakeTestFolder("browse-set-unlisted-");
+    const std::filesystem::path folder = base / "Old";
+    std::filesystem::create_directories(folder);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct SReset {
+        rlimit limit;
+        ~SReset()
+        {
+            (void)setrlimit(RLIMIT_NOFILE, &limit);
+            SetFolderChooserHandler(nullptr);
+        }
+    } reset{saved};
+    int showings = 0;
+    SetFolderChooserHandler([&](const SFolderChooserRequest&, wxString& path) {
+        (void)setrlimit(RLIMIT_NOFILE, &saved);
+        if (++showings > 1) return static_cast<int>(wxID_CANCEL);
+        path = wxString::FromUTF8(folder.string());
+        return static_cast<int>(wxID_OK);
+    });
+    MessageBoxScript boxes({wxOK});
+    frmBrowseForSET chooser(nullptr, frmBrowseForSET::kModeDestination,
+                            wxString::FromUTF8(base.string()));
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    EXPECT_EQ(chooser.ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder));
     std::filesystem::remove_all(base);
 }
 
