@@ -831,6 +831,13 @@ void frmTDEdit::OnFrameSize(wxSizeEvent& event)
     KeepNormalRect();
     // The frame around the client area may have become known or changed.
     ApplyMinimumSize();
+    // Once the program has placed the window, a sash position it asked for
+    // that the window was too small to give stays asked for no longer: the
+    // splitter would take it up at the next size and give all of that
+    // change to the lists, not its gravity's share. The sash stays where it
+    // is, and this size is shared.
+    if (mainSplitter && IsShownOnScreen() && OuterSizeSettled())
+        mainSplitter->SetSashPosition(mainSplitter->GetSashPosition(), true);
     if (!awaitingFrame || !IsShown() || settingSize) return;
     // A new client area: the window manager or the user sized the window;
     // that size stays.

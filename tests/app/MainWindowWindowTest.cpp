@@ -110,10 +110,12 @@ TEST_F(MainWindowTest, EveryControlShowsAtTheStartSize)
     frame->Show(true);
     ASSERT_TRUE(ShownOnScreen(frame));
     // The window manager's frame is part of the 500 by 400; the book panel
-    // spans the client area and keeps its 200 pixels.
+    // spans the client area and keeps its 200 pixels, or what the lists'
+    // own minimum height leaves of them, whichever windows came before.
     ASSERT_EQ(FrameOnScreen(frame).GetSize(), wxSize(500, 400));
     ASSERT_EQ(frame->GetSize(), wxSize(500, 400));
-    EXPECT_EQ(frame->BookPanel()->GetSize(), wxSize(frame->GetClientSize().x, 200));
+    EXPECT_EQ(frame->BookPanel()->GetSize(),
+              wxSize(frame->GetClientSize().x, StartBookHeight(frame)));
     const wxRect outer = frame->GetScreenRect();
     const wxRect book = ScreenArea(frame->BookPanel());
     wxWindow* totalSongs = frame->Total()->GetNextSibling();

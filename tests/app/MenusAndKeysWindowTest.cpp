@@ -667,9 +667,11 @@ TEST_F(MenusAndKeysTest, BookPaneGrowsWithTheWindowFromItsFixedStart)
     ASSERT_NE(fresh, nullptr);
     fresh->Show(true);
     ASSERT_TRUE(ShownOnScreen(fresh));
-    // The start sash stays where it is fixed.
-    ASSERT_TRUE(PumpUntil([&] { return fresh->BookPanel()->GetSize().y == 200; }, kWindowManagerMs))
-        << fresh->BookPanel()->GetSize().y;
+    // The start sash stays where it is fixed (or where the lists' own
+    // minimum height stops it).
+    ASSERT_TRUE(PumpUntil([&] { return fresh->BookPanel()->GetSize().y == StartBookHeight(fresh); },
+                          kWindowManagerMs))
+        << fresh->BookPanel()->GetSize().y << ", start " << StartBookHeight(fresh);
     fresh->SetSize(900, 800);
     ASSERT_TRUE(SizedOnScreen(fresh, wxSize(900, 800)));
     EXPECT_TRUE(

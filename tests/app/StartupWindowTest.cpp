@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -341,6 +342,20 @@ public:
         return ended;
     }
     int Status() const { return status; }
+    // Runs the event loop until the program's main window (after the
+    // splash; its title names the new SET) is framed and ready says so, or
+    // the program ended, for a minute at most; the main window, or 0.
+    unsigned long WaitForMainWindow(const std::function<bool(unsigned long)>& ready)
+    {
+        unsigned long window = 0;
+        PumpUntil(
+            [&] {
+                window = FindProgramWindow(pid, "(new SET)");
+                return Ended() || (window && !FrameOnScreenOf(window).IsEmpty() && ready(window));
+            },
+            60000);
+        return window;
+    }
 
 private:
     pid_t pid = 0;
@@ -391,13 +406,8 @@ TEST(ProgramStartTest, MainWindowComesBackWhereItWasLeft)
 
             // The main window comes after the splash; then the window manager
             // frames it and the program places it.
-            unsigned long window = 0;
-            PumpUntil(
-                [&] {
-                    window = FindProgramWindow(program.Pid(), "(new SET)");
-                    return program.Ended() || (window && !FrameOnScreenOf(window).IsEmpty());
-                },
-                60000);
+            const unsigned long window =
+                program.WaitForMainWindow([](unsigned long) { return true; });
             ASSERT_FALSE(program.Ended()) << "the program ended";
             ASSERT_FALSE(FrameOnScreenOf(window).IsEmpty()) << "no framed main window";
             const auto shown = [&] {
@@ -435,6 +445,59 @@ TEST(ProgramStartTest, MainWindowComesBackWhereItWasLeft)
         EXPECT_EQ(written.ReadLong(wxS("/TDFrame/XY1"), 0),
                   PackBottomRight(place.x, place.y, place.width, place.height));
         EXPECT_EQ(written.ReadLong(wxS("/TDFrame/Splitters"), 0), PackHighLow(250, 140));
+        fs::remove_all(home);
+    }
+}
+
+// A first run, as a new user starts the program (no configuration yet):
+// the main window comes up at its start size, where the lists' own minimum
+// height may keep the book a pixel or so below its start height; the
+// user's first resize gives the book half of the height gained, as every
+// later one does, and closing writes that sash.
+TEST(ProgramStartTest, TheFirstResizeOfAFirstRunSharesTheHeight)
+{
+    namespace fs = std::filesystem;
+    const wxSize start(500, 400);
+    const wxSize larger(1200, 800);
+    int startSash = -1;
+    for (const bool resized : {false, true}) {
+        SCOPED_TRACE(resized ? "resized" : "closed as it started");
+        const fs::path home = MakeTestFolder("tdedit-first-run-");
+        const wxFileName ini = BuildConfigFilePath(wxS(TD_PROGRAM_PATH), wxString(home.string()),
+                                                   kVendorName, kApplicationName);
+        const fs::path output = home / "output.txt";
+        {
+            ProgramRun program(home, output);
+            ASSERT_EQ(program.Error(), 0) << std::strerror(program.Error());
+            const unsigned long window = program.WaitForMainWindow(
+                [&](unsigned long xid) { return FrameOnScreenOf(xid).GetSize() == start; });
+            ASSERT_FALSE(program.Ended()) << "the program ended";
+            ASSERT_EQ(FrameOnScreenOf(window).GetSize(), start) << Text(FrameOnScreenOf(window));
+            if (resized) {
+                ASSERT_TRUE(RequestFrameSize(window, larger));
+                EXPECT_TRUE(
+                    PumpUntil([&] { return FrameOnScreenOf(window).GetSize() == larger; }, 10000))
+                    << Text(FrameOnScreenOf(window));
+            }
+            ASSERT_TRUE(RequestClose(window));
+            ASSERT_TRUE(PumpUntil([&] { return program.Ended(); }, 60000)) << "the program runs on";
+            EXPECT_TRUE(WIFEXITED(program.Status()) && WEXITSTATUS(program.Status()) == 0)
+                << program.Status();
+        }
+        wxFileConfig written(wxEmptyString, wxEmptyString, ini.GetFullPath(), wxEmptyString,
+                             wxCONFIG_USE_LOCAL_FILE);
+        const int sash =
+            UnpackHighSigned(static_cast<int32_t>(written.ReadLong(wxS("/TDFrame/Splitters"), 0)));
+        if (!resized) {
+            // The book's start height, or what the lists' minimum leaves.
+            EXPECT_LE(sash, 200);
+            EXPECT_GT(sash, 150);
+            startSash = sash;
+        } else {
+            // Half of the 400 pixels gained.
+            EXPECT_EQ(sash, startSash + (larger.y - start.y) / 2)
+                << "start " << startSash << ", now " << sash;
+        }
         fs::remove_all(home);
     }
 }

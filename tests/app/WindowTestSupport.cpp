@@ -2,6 +2,7 @@
 
 #include "app/TitleBarWidth.h"
 #include "app/FirstShow.h"
+#include "app/MainMenus.h"
 #include "app/MainWindowPlacement.h"
 #include "app/TDEdit.h"
 #include "app/tools/DemoSet.h"
@@ -42,6 +43,7 @@
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
+#include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
@@ -395,17 +397,48 @@ const SendEvent sendEvent = reinterpret_cast<SendEvent>(dlsym(RTLD_DEFAULT, "XSe
 
 }  // namespace
 
-bool RequestSize(wxWindow* window, const wxSize& size)
+namespace {
+
+// Asks the X server to size the X window xid (inside its frame) to size.
+bool ResizeXWindow(Window xid, const wxSize& size)
 {
     using Resize = int (*)(Display*, Window, unsigned, unsigned);
     static const auto resize = reinterpret_cast<Resize>(dlsym(RTLD_DEFAULT, "XResizeWindow"));
     const XErrorTrap trap;
     const SXlib& x = Xlib();
-    const Window xid = x.Xid(window);
-    if (!xid || !x.Usable() || !resize) return false;
+    if (!xid || !x.Usable() || !resize || size.x <= 0 || size.y <= 0) return false;
     resize(x.display(), xid, static_cast<unsigned>(size.x), static_cast<unsigned>(size.y));
     SyncWithServer();
     return true;
+}
+
+}  // namespace
+
+bool RequestSize(wxWindow* window, const wxSize& size)
+{
+    return ResizeXWindow(Xlib().Xid(window), size);
+}
+
+int StartBookHeight(wxWindow* mainWindow)
+{
+    constexpr int kStartSash = 200;
+    const auto* splitter =
+        wxDynamicCast(mainWindow->FindWindow(ID_MAIN_SPLITTER), wxSplitterWindow);
+    if (!splitter || !splitter->GetWindow2()) return kStartSash;
+    const int room = splitter->GetClientSize().y - splitter->GetSashSize() -
+                     splitter->GetWindow2()->GetMinHeight();
+    return std::min(kStartSash, room);
+}
+
+bool RequestFrameSize(unsigned long xid, const wxSize& frame)
+{
+    const XErrorTrap trap;
+    if (!Framed(xid)) return false;
+    // Left, right, top, bottom.
+    const std::vector<long> extents = Xlib().Cardinals(xid, "_NET_FRAME_EXTENTS");
+    if (extents.size() != 4) return false;
+    return ResizeXWindow(xid, wxSize(frame.x - static_cast<int>(extents[0] + extents[1]),
+                                     frame.y - static_cast<int>(extents[2] + extents[3])));
 }
 
 namespace {

@@ -145,6 +145,14 @@ bool RequestClose(unsigned long xid);
 // Asks the X server to size the top-level window's own X window (inside
 // the frame) to size, in the screen's pixels, as another program does.
 bool RequestSize(wxWindow* window, const wxSize& size);
+// The height the book of a main window starts with at the window's size:
+// 200 pixels, or less where the lists below would otherwise be smaller than
+// their own minimum height (as at 500 by 400 with some fonts).
+int StartBookHeight(wxWindow* mainWindow);
+// Asks the X server to size an X window of any program so that its frame on
+// the screen (FrameOnScreenOf) becomes frame, as the user's drag of the
+// frame's corner does; false when the window is not framed.
+bool RequestFrameSize(unsigned long xid, const wxSize& frame);
 // Asks the window manager to restore a maximized X window, as its restore
 // button does.
 bool RequestRestore(unsigned long xid);
