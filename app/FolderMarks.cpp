@@ -27,18 +27,6 @@ const wxChar* const kKeptMarkName = wxS(".TDEditKept");
 const wxChar* const kOfferedMarkName = wxS(".TDEditOffered");
 const wxChar* const kRemovedName = wxS(".TDEditRemoved");
 
-namespace {
-
-// Closes a descriptor and keeps errno.
-void CloseKeepingReason(int fd)
-{
-    const int reason = errno;
-    ::close(fd);
-    errno = reason;
-}
-
-}  // namespace
-
 bool StartsWithIgnoringCase(const wxString& name, const wxString& start)
 {
     return name.length() >= start.length() &&
@@ -163,18 +151,25 @@ EMarkFile ReadOfferedMark(const wxString& folder)
     return ReadParsedMark(JoinPath(folder, kOfferedMarkName), ParseOfferedMark);
 }
 
-bool RenumbersFolders(const wxString& path)
+EMediumNumbers MediumNumbers(const wxString& path)
 {
     struct statfs medium {};
-    if (::statfs(ToNativeName(path).c_str(), &medium) != 0) return false;
-    // FAT and exFAT number an inode when they read it; FUSE hands out node
-    // numbers that last only while the kernel remembers the node.
+    if (::statfs(ToNativeName(path).c_str(), &medium) != 0) return EMediumNumbers::Unknown;
+    // FAT and exFAT number an inode when they read it and keep no change
+    // time the kernel reads back; FUSE hands out node numbers that last
+    // only while the kernel remembers the node, and times as its driver
+    // likes.
     switch (static_cast<unsigned long>(medium.f_type)) {
     case MSDOS_SUPER_MAGIC:
     case 0x2011BAB0UL:  // exFAT
-    case FUSE_SUPER_MAGIC: return true;
-    default: return false;
+    case FUSE_SUPER_MAGIC: return EMediumNumbers::Renewed;
+    default: return EMediumNumbers::Kept;
     }
+}
+
+bool RenumbersFolders(const wxString& path)
+{
+    return MediumNumbers(path) == EMediumNumbers::Renewed;
 }
 
 bool FolderIdentity(const wxString& folder, SFolderIdentity& identity)

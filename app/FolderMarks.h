@@ -68,8 +68,13 @@ bool HoldsOnlyAMark(const wxString& folder);
 [[nodiscard]] bool FolderIdentity(const wxString& folder, SFolderIdentity& identity);
 // The text of that identity, empty when it cannot be examined.
 std::string FolderIdentityText(const wxString& folder);
-// Whether the file system of path numbers its folders anew (FAT, exFAT,
-// FUSE); false when that cannot be told.
+// Whether the file system of path hands out its inode numbers, and makes
+// up its change times, anew at each mount (FAT, exFAT, FUSE): Renewed;
+// Kept on any other; Unknown when that cannot be told.
+enum class EMediumNumbers { Kept, Renewed, Unknown };
+EMediumNumbers MediumNumbers(const wxString& path);
+// Whether the file system of path numbers its folders anew; false when
+// that cannot be told.
 bool RenumbersFolders(const wxString& path);
 // The fingerprint of the TuneDeck folder tuneDeck (its tree's names, kinds,
 // sizes and modification times, the marks at its top aside), "none" for

@@ -145,6 +145,13 @@ int& LockRefusal()
 
 }  // namespace
 
+void CloseKeepingReason(int fd)
+{
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+}
+
 int LockDescriptor(int fd, int operation)
 {
     if (const int refused = LockRefusal()) {

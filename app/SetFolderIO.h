@@ -121,6 +121,8 @@ bool IsRegularFile(const wxString& path);
 // it (0: none) until it is reset with null.
 void SetExaminationFaultForTest(std::function<int(const wxString& path)> fault);
 
+// Closes a descriptor and keeps errno (the reason of what failed before).
+void CloseKeepingReason(int fd);
 // flock(fd, operation): 0, else -1 with errno at the reason (also the one
 // a test made every lock answer with).
 int LockDescriptor(int fd, int operation);

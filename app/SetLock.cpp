@@ -25,14 +25,6 @@ int& HeldCount()
     return held;
 }
 
-// Closes a descriptor and keeps errno.
-void CloseKeepingReason(int fd)
-{
-    const int reason = errno;
-    ::close(fd);
-    errno = reason;
-}
-
 }  // namespace
 
 void SetSetLockWaitForTest(int ms) { LockWait() = ms < 0 ? kSetLockWaitMs : ms; }

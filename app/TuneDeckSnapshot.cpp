@@ -6,26 +6,10 @@
 #include <tuple>
 
 #include <sys/stat.h>
-#include <sys/vfs.h>
 
 #include <wx/filename.h>
 
 namespace {
-
-// The media whose change times are made up at each mount (FAT keeps
-// none, exFAT none the kernel reads back; a FUSE driver answers what it
-// likes): there the change time tells nothing across a mount.
-constexpr long kFatMagic = 0x4d44;
-constexpr long kExFatMagic = 0x2011BAB0;
-constexpr long kFuseMagic = 0x65735546;
-
-bool ChangeTimesSurviveMounts(const wxString& folder)
-{
-    struct statfs medium {};
-    if (::statfs(ToNativeName(folder).c_str(), &medium) != 0) return false;
-    const long type = static_cast<long>(medium.f_type);
-    return type != kFatMagic && type != kExFatMagic && type != kFuseMagic;
-}
 
 EEntryKind KindOf(const struct stat& status)
 {
@@ -95,7 +79,9 @@ ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot&
     STuneDeckSnapshot recorded;
     recorded.state = STuneDeckSnapshot::EState::Present;
     recorded.spelling = ToNativeName(wxFileName(WithoutTrailingSeparator(tuneDeck)).GetFullName());
-    const bool changeTimes = ChangeTimesSurviveMounts(tuneDeck);
+    // Where the medium makes change times up at each mount they tell
+    // nothing across one.
+    const bool changeTimes = MediumNumbers(tuneDeck) == EMediumNumbers::Kept;
     std::vector<wxString> marks;
     errno = 0;
     const bool walked =
