@@ -1,7 +1,7 @@
 #include "app/BrowseForSET.h"
 
 #include "app/OrdivoApp.h"
-#include "app/SetFolderIO.h"
+#include "app/setfolder/SetFolderIO.h"
 #include "app/UiSeams.h"
 
 #include <wx/dir.h>

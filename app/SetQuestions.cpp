@@ -1,7 +1,7 @@
 #include "app/SetQuestions.h"
 
 #include "app/OrdivoApp.h"
-#include "app/SetFolderIO.h"
+#include "app/setfolder/SetFolderIO.h"
 #include "app/UiSeams.h"
 
 #include <cerrno>

@@ -6,7 +6,7 @@
 // meanwhile, the user is asked again.
 #pragma once
 
-#include "app/SetLock.h"
+#include "app/setfolder/SetLock.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "app/SongFilter.h"
 
-#include "app/AsciiCase.h"
+#include "platform/AsciiCase.h"
 #include "songdb/SingleTDSongStorage.h"
 
 using Lumora::Ordivo::SingleTDSongStorage;

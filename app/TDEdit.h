@@ -24,7 +24,7 @@
 
 #include "app/MainMenus.h"
 #include "app/SongFilter.h"
-#include "app/TuneDeckSnapshot.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
 #include "songdb/SongType.h"
 
 class CSetLock;

@@ -11,7 +11,7 @@
 #include "app/MainMenus.h"
 #include "app/NameConflict.h"
 #include "app/OrdivoApp.h"
-#include "app/SetFolderIO.h"
+#include "app/setfolder/SetFolderIO.h"
 #include "app/SongDialog.h"
 #include "app/TDEdit.h"
 #include "app/TDFilter.h"

@@ -1,6 +1,6 @@
 #include "app/TDTuneDeckView.h"
 
-#include "app/AsciiCase.h"
+#include "platform/AsciiCase.h"
 #include "songdb/ProductsDB.h"
 #include "songdb/ResourcesNames.h"
 #include "songdb/SingleTDListStorage.h"

@@ -1,6 +1,6 @@
 #include "app/UiSeams.h"
 
-#include "app/SetLock.h"
+#include "app/setfolder/SetLock.h"
 #include "app/TitleBarWidth.h"
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 //   - beside them, a plain std::sort of the same 3,000 shared pointers by
 //     name with the same case fold.
 // Each reports the time per entry ("entries" counter, inverted rate).
-#include "app/AsciiCase.h"
+#include "platform/AsciiCase.h"
 #include "app/OrdivoApp.h"
 #include "app/ProductsLoader.h"
 #include "app/TDEdit.h"

@@ -10,7 +10,7 @@
 #include "app/ListMessageBox.h"
 #include "app/MainMenus.h"
 #include "app/ScrolledRows.h"
-#include "app/SetFolderIO.h"
+#include "app/setfolder/SetFolderIO.h"
 #include "app/TDAbout.h"
 #include "app/TDEdit.h"
 #include "app/TDPreferences.h"

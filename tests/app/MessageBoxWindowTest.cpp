@@ -5,7 +5,7 @@
 // close box answer Cancel.
 #include "app/ListMessageBox.h"
 #include "app/OrdivoApp.h"
-#include "app/SetLock.h"
+#include "app/setfolder/SetLock.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The book's filter criteria: the decision table of IsFilteredOut over
 // entries of every type, and the ASCII-only case fold of Contains.
-#include "app/AsciiCase.h"
+#include "platform/AsciiCase.h"
 #include "app/SongFilter.h"
 #include "songdb/SingleTDSongStorage.h"
 

@@ -5,7 +5,7 @@
 // written the file): what parses must be exactly the text of what was
 // read, and what was read must be a mark the editor can write; marks of
 // earlier versions read as they always did.
-#include "app/SaveMarks.h"
+#include "app/setfolder/SaveMarks.h"
 
 #include <cstddef>
 #include <cstdint>

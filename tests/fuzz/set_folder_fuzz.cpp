@@ -14,9 +14,9 @@
 // case) are the old TuneDeck's marks, which the save replaces with its own.
 #include "PerfFuzzSupport.h"
 
-#include "app/SetFolderIO.h"
-#include "app/TuneDeckSave.h"
-#include "app/TuneDeckSnapshot.h"
+#include "app/setfolder/SetFolderIO.h"
+#include "app/setfolder/TuneDeckSave.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
 #include "songdb/ResourceFileExporter.h"
 #include "songdb/ResourceFileImporter.h"
 #include "songdb/SingleTDSongStorage.h"

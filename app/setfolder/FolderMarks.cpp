@@ -1,6 +1,6 @@
-#include "app/FolderMarks.h"
+#include "app/setfolder/FolderMarks.h"
 
-#include "app/SetFolderIO.h"
+#include "app/setfolder/SetFolderIO.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "app/FolderSwap.h"
+#include "app/setfolder/FolderSwap.h"
 
-#include "app/FolderMarks.h"
+#include "app/setfolder/FolderMarks.h"
 #include "songdb/FolderDeleter.h"
 
 #include <cerrno>

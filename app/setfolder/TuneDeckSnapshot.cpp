@@ -1,6 +1,6 @@
-#include "app/TuneDeckSnapshot.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
 
-#include "app/FolderMarks.h"
+#include "app/setfolder/FolderMarks.h"
 
 #include <cerrno>
 #include <tuple>

@@ -1,4 +1,4 @@
-#include "app/SaveMarks.h"
+#include "app/setfolder/SaveMarks.h"
 
 #include <algorithm>
 #include <cstdio>

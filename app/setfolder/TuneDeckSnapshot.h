@@ -16,7 +16,7 @@
 // (TuneDeckSave.h), within one mount.
 #pragma once
 
-#include "app/SetFolderIO.h"
+#include "app/setfolder/SetFolderIO.h"
 
 #include <cstdint>
 #include <string>

@@ -6,10 +6,10 @@
 // cannot flush counted as flushed), what a save of a SET leaves when a
 // folder's permissions stand in its way, the marks of a save read as
 // untrusted input, examinations that fail, and two saves at once.
-#include "app/SetFolderIO.h"
-#include "app/TuneDeckCopies.h"
-#include "app/TuneDeckSave.h"
-#include "app/TuneDeckSnapshot.h"
+#include "app/setfolder/SetFolderIO.h"
+#include "app/setfolder/TuneDeckCopies.h"
+#include "app/setfolder/TuneDeckSave.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "tests/songdb/support/ScopedMount.h"

@@ -1,6 +1,6 @@
-#include "app/TuneDeckCopies.h"
+#include "app/setfolder/TuneDeckCopies.h"
 
-#include "app/SetFolderIO.h"
+#include "app/setfolder/SetFolderIO.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "app/SetFolderIO.h"
+#include "app/setfolder/SetFolderIO.h"
 
-#include "app/AsciiCase.h"
+#include "platform/AsciiCase.h"
 #include "songdb/FolderDeleter.h"
 #include "songdb/ResourceFileExporter.h"
 #include "songdb/ResourceFileImporter.h"

@@ -7,10 +7,10 @@
 // that tests make any single step fail or stop there.
 #pragma once
 
-#include "app/FolderMarks.h"
-#include "app/SetFolderIO.h"
-#include "app/SetLock.h"
-#include "app/TuneDeckSnapshot.h"
+#include "app/setfolder/FolderMarks.h"
+#include "app/setfolder/SetFolderIO.h"
+#include "app/setfolder/SetLock.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
 
 #include <set>
 #include <string>

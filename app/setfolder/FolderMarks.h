@@ -4,7 +4,7 @@
 // text), the identity of a folder and the fingerprint of a TuneDeck.
 #pragma once
 
-#include "app/SaveMarks.h"
+#include "app/setfolder/SaveMarks.h"
 
 #include <cstdint>
 #include <string>

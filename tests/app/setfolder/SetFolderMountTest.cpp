@@ -5,9 +5,9 @@
 // TuneDeck that is a mount point is said to be one. The mounts are
 // made in a namespace of their own (tests/songdb/support/PrivateMounts.h);
 // without the right to mount, the tests are skipped.
-#include "app/SetFolderIO.h"
-#include "app/TuneDeckSave.h"
-#include "app/TuneDeckSnapshot.h"
+#include "app/setfolder/SetFolderIO.h"
+#include "app/setfolder/TuneDeckSave.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
 #include "tests/songdb/support/PrivateMounts.h"
 
 #include <gtest/gtest.h>

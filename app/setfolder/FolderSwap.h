@@ -3,7 +3,7 @@
 // messages of each way it can fail.
 #pragma once
 
-#include "app/SetFolderIO.h"
+#include "app/setfolder/SetFolderIO.h"
 
 #include <wx/string.h>
 

@@ -1,7 +1,7 @@
-#include "app/TuneDeckSave.h"
+#include "app/setfolder/TuneDeckSave.h"
 
-#include "app/FolderSwap.h"
-#include "app/TuneDeckCopies.h"
+#include "app/setfolder/FolderSwap.h"
+#include "app/setfolder/TuneDeckCopies.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "app/SetLock.h"
+#include "app/setfolder/SetLock.h"
 
-#include "app/SetFolderIO.h"
+#include "app/setfolder/SetFolderIO.h"
 
 #include <cerrno>
 #include <chrono>

@@ -2,8 +2,8 @@
 // folder, as opening finds and offers them.
 #pragma once
 
-#include "app/FolderMarks.h"
-#include "app/SetFolderIO.h"
+#include "app/setfolder/FolderMarks.h"
+#include "app/setfolder/SetFolderIO.h"
 
 #include <string>
 #include <vector>
