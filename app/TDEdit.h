@@ -413,13 +413,26 @@ public:
     // its TuneDeck only while it is in the state agreed (none: whatever it
     // holds): LockIfUnchanged, then SaveSET, asking again when the save
     // found the TuneDeck changed after the check.
-    ESaveResult SaveUnlessChanged(const wxString& folder, std::optional<STuneDeckSnapshot> agreed,
+    // The state of a SET's TuneDeck that a save may replace, and what it is
+    // known as, so that a question about a change of it says what is known:
+    // read by this window, recorded when the user chose the SET to save
+    // into, the one the user was last asked about, or none (the save found
+    // the TuneDeck changed while it saved). askAnyway: the save found it
+    // changed after the check; the user is asked about it as it is now,
+    // whatever it holds.
+    struct SAgreedState {
+        enum class EFrom { Read, Chosen, Asked, Saving };
+        STuneDeckSnapshot state;
+        EFrom from = EFrom::Read;
+        bool askAnyway = false;
+    };
+    ESaveResult SaveUnlessChanged(const wxString& folder, std::optional<SAgreedState> agreed,
                                   Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists);
     // Takes the lock of the SET folder (when it exists) and checks under it
     // that its TuneDeck is in the state agreed (none: no check), asking the
     // user while it is not; Yes makes the state asked about the one agreed.
     // Saved: the save may go on, holding lock.
-    ESaveResult LockIfUnchanged(const wxString& folder, std::optional<STuneDeckSnapshot>& agreed,
+    ESaveResult LockIfUnchanged(const wxString& folder, std::optional<SAgreedState>& agreed,
                                 CSetLock& lock);
     // Writes the TuneDeck of store (and of the lists list, when given) into
     // the SET folder; the previous TuneDeck is replaced only when every file

@@ -208,8 +208,10 @@ void frmTDEdit::SongRemap()
             modified = true;
         // Written even when nothing was removed: the user asked for the SET.
         // Nothing leaves the book unless it was saved there.
-        if (saveDeleted && SaveUnlessChanged(deletedPath, deletedState, remapper.GetDeletedStore(),
-                                             nullptr) != ESaveResult::Saved)
+        if (saveDeleted &&
+            SaveUnlessChanged(deletedPath,
+                              SAgreedState{deletedState, SAgreedState::EFrom::Chosen, false},
+                              remapper.GetDeletedStore(), nullptr) != ESaveResult::Saved)
             PutBackRemovedEntries(*remapper.GetDeletedStore(), listsBefore);
     }
 

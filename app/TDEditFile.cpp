@@ -16,7 +16,6 @@
 #include "app/SongDialog.h"
 #include "app/TDEdit.h"
 #include "app/TDTuneDeckView.h"
-#include "app/setfolder/FolderSwap.h"
 #include "app/setfolder/TuneDeckCopies.h"
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/UiSeams.h"
@@ -155,120 +154,54 @@ wxString UnusedStorageLine(const wxString& fileName,
                             unsigned(storage.GetPosition(0)));
 }
 
-// The question that offers the copies that interrupted saves left in a
-// SET without "TuneDeck", the newest first.
-wxString RestoreQuestion(const std::vector<wxString>& copies)
-{
-    const wxString& copy = copies.front();
-    if (copies.size() == 1)
-        return wxS("The SET has no TuneDeck folder, but a save that was interrupted left a "
-                   "complete copy in '") +
-               DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?");
-    wxString question = wxS("The SET has no TuneDeck folder, but saves that were interrupted left "
-                            "complete copies in '") +
-                        DisplayPath(copy) + wxS("' (the newest)");
-    for (size_t k = 1; k < copies.size(); ++k)
-        question += (k + 1 == copies.size() ? wxS(" and '") : wxS(", '")) + DisplayPath(copies[k]) +
-                    wxS("'");
-    return question + wxS(".\r\nDo you want to restore the newest one? The other copies stay "
-                          "where they are.");
-}
-
-// The question that offers a whole build that an interrupted save left
-// after the save that wrote the TuneDeck.
-wxString NewerCopyQuestion(const wxString& copy, const wxString& tuneDeck)
-{
-    return wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
-           DisplayPath(copy) + wxS("', saved after the TuneDeck folder '") + DisplayPath(tuneDeck) +
-           wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now is kept in the "
-               "SET.");
-}
-
 // Takes the lock of the SET for opening and offers to put in place a copy
 // that an interrupted save left: in a SET without "TuneDeck", the newest
 // complete copy (the others are named and stay); beside a TuneDeck, a
 // whole build that came after the save that wrote it (a save killed once
 // its build was whole, before the swap), No the default (the save numbers
 // that order the two are only as good as the marks in the SET: a copy
-// brought from another SET carries its own); Yes swaps the two, in one step
-// where the file system can, and the TuneDeck in use stays in the SET
-// beside it. The copies are examined and restored under the lock, which is
-// let go while the user is asked (a save waits on no question): the copy
-// is restored only when the SET is, under the lock again, as the user was
-// asked about it, else the user is asked again. False when the lock could
-// not be taken (said in a message); the lock is held otherwise.
+// brought from another SET carries its own); Yes restores it
+// (RestoreTuneDeckCopy), and the TuneDeck in use stays in the SET beside
+// it. The copies are examined and restored under the lock, which is let go
+// while the user is asked or told (a save waits on no dialog): the copy is
+// restored only when the SET is, under the lock again, as the user was
+// asked about it, else the user is asked again. A whole build that cannot
+// be told from a running save's is said, and none is restored. False when
+// the lock could not be taken (said in a message); the lock is held
+// otherwise.
 bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFolder)
 {
     // The SET as last looked at.
-    STuneDeckFound found;
-    wxString copy;
+    STuneDeckOffer offer;
     const ESetAnswer answer =
         AskWithSetFree(&frame, lock, setFolder, true, true, std::nullopt, [&] {
-            found = ExamineSetTuneDeck(setFolder);
+            const STuneDeckFound found = ExamineSetTuneDeck(setFolder);
             // What cannot be examined is said by the caller.
             if (!found.unreadable.empty()) return SSetLook::Settled();
-            std::vector<wxString> copies;
-            wxString question;
-            std::string situation;
-            if (found.tuneDeck.empty()) {
-                copies = FindTuneDeckCopies(setFolder);
-                if (copies.empty()) return SSetLook::Settled();
-                copy = copies.front();
-                question = RestoreQuestion(copies);
-                situation = "none";
-            } else {
-                copy = FindNewerTuneDeckCopy(setFolder, found.tuneDeck);
-                if (copy.empty()) return SSetLook::Settled();
-                question = NewerCopyQuestion(copy, found.tuneDeck);
-                errno = 0;
-                situation = ToNativeName(found.tuneDeck) + '\n' +
-                            FolderIdentityText(found.tuneDeck) + '\n' +
-                            TuneDeckFingerprint(found.tuneDeck);
+            offer = FindTuneDeckOffer(setFolder, found);
+            switch (offer.kind) {
+            case STuneDeckOffer::EKind::None: return SSetLook::Settled();
+            case STuneDeckOffer::EKind::Unexamined:
+                return SSetLook::Tell(offer.text, wxOK | wxICON_EXCLAMATION);
+            case STuneDeckOffer::EKind::Offer: break;
             }
-            for (const wxString& each : copies) situation += '\n' + ToNativeName(each);
-            situation += '\n' + ToNativeName(copy) + '\n' + FolderIdentityText(copy);
-            return SSetLook::Ask(
-                question, wxYES_NO | (found.tuneDeck.empty() ? 0 : wxNO_DEFAULT) | wxICON_QUESTION,
-                situation);
+            return SSetLook::Ask(offer.text,
+                                 wxYES_NO | (offer.tuneDeck.empty() ? 0 : wxNO_DEFAULT) |
+                                     wxICON_QUESTION,
+                                 offer.situation);
         });
     switch (answer) {
     case ESetAnswer::NotLocked: return false;
-    // Opening goes on under the lock.
-    case ESetAnswer::Declined: return TakeSetLock(&frame, lock, setFolder, true);
+    case ESetAnswer::Settled: return true;
     case ESetAnswer::Agreed: break;
-    default: return true;
+    // Opening goes on under the lock.
+    case ESetAnswer::Declined:
+    case ESetAnswer::Told: return TakeSetLock(&frame, lock, setFolder, true);
     }
-    const wxString tuneDeck =
-        found.tuneDeck.empty() ? JoinPath(setFolder, kTuneDeckFolder) : found.tuneDeck;
-    wxString text;
-    errno = 0;
-    if (found.tuneDeck.empty()) {
-        if (!GetSetFolderIO().Rename(copy, tuneDeck)) {
-            const int reason = errno;
-            text = RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, reason);
-        }
-    } else if (!MarkKeptBeside(GetSetFolderIO(), tuneDeck, copy)) {
-        // The TuneDeck in use must stay beside the copy: without its mark
-        // nothing is restored.
-        const int reason = errno;
-        text = WithReason(wxS("Cannot mark the TuneDeck folder '") + DisplayPath(tuneDeck) +
-                              wxS("' to be kept"),
-                          reason);
-    } else {
-        wxString aside;
-        const EReplaced outcome = ReplaceFolder(GetSetFolderIO(), setFolder, copy, tuneDeck, aside);
-        const int reason = errno;
-        if (outcome != EReplaced::Done)
-            text = ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason);
-        // A TuneDeck that stayed in its place is kept beside nothing: its
-        // mark goes, so that an editor that read it before finds it as it
-        // was (a mark that stays only makes that editor's save ask).
-        if (outcome != EReplaced::Done && outcome != EReplaced::Stuck)
-            (void)GetSetFolderIO().RemoveFile(JoinPath(tuneDeck, kKeptMarkName));
-    }
-    if (text.empty()) return true;
+    const SRestoreOutcome restored = RestoreTuneDeckCopy(GetSetFolderIO(), setFolder, offer);
+    if (restored.outcome == ERestored::Restored) return true;
     lock.Release();
-    ShowMessageBox(text, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, &frame);
+    ShowMessageBox(restored.message, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, &frame);
     return TakeSetLock(&frame, lock, setFolder, true);
 }
 
@@ -285,12 +218,77 @@ wxString PartlyReadQuestion(size_t dropped)
     return text + wxS("Do you want to continue?");
 }
 
-// Saving over a SET whose TuneDeck another program changed since it was read.
-wxString ChangedElsewhereQuestion(const wxString& setFolder)
+using SAgreedState = frmTDEdit::SAgreedState;
+
+// What a save found of a SET whose TuneDeck is not as the user agreed to
+// replace: the SET folder that was there is gone (moved or deleted);
+// its TuneDeck is being changed as it is looked at; what it held could not
+// be recorded, so no change can be told; a TuneDeck is there where there
+// was none; or it was changed.
+enum class ESetChange { Gone, Changing, NotRecorded, Appeared, Changed };
+
+ESetChange SetChangeOf(bool setFolderGone, ETuneDeckState recorded, const SAgreedState& agreed,
+                       const STuneDeckSnapshot& now)
 {
-    return wxS("The TuneDeck of the SET '") + DisplayPath(WithTrailingSeparator(setFolder)) +
-           wxS("' was changed by another program since it was read.\r\nSaving replaces it, and "
-               "those changes are lost.\r\nDo you want to continue?");
+    using EState = STuneDeckSnapshot::EState;
+    using EFrom = SAgreedState::EFrom;
+    if (setFolderGone && agreed.state.state == EState::Present) return ESetChange::Gone;
+    if (recorded == ETuneDeckState::Changing) return ESetChange::Changing;
+    if (agreed.state.state == EState::Unknown &&
+        (agreed.from == EFrom::Read || agreed.from == EFrom::Chosen))
+        return ESetChange::NotRecorded;
+    if (agreed.state.state == EState::None && now.state == EState::Present)
+        return ESetChange::Appeared;
+    return ESetChange::Changed;
+}
+
+// When the state the user agreed to was taken, as the questions say it.
+wxString SinceAgreed(SAgreedState::EFrom from)
+{
+    switch (from) {
+    case SAgreedState::EFrom::Read: return wxS("since it was read");
+    case SAgreedState::EFrom::Chosen: return wxS("since the SET was chosen");
+    case SAgreedState::EFrom::Asked: return wxS("since you were asked");
+    case SAgreedState::EFrom::Saving: break;
+    }
+    return wxS("while it was saved");
+}
+
+// The question of a save into a SET whose TuneDeck is not as the user
+// agreed to replace, saying what is known of it.
+wxString ChangedElsewhereQuestion(const wxString& setFolder, ESetChange change,
+                                  SAgreedState::EFrom from)
+{
+    const wxString set = DisplayPath(WithTrailingSeparator(setFolder));
+    const wxString since = SinceAgreed(from);
+    const wxString ask = wxS("\r\nDo you want to continue?");
+    switch (change) {
+    case ESetChange::Gone:
+        return wxS("The SET folder '") + set +
+               wxS("' is no longer there: it was moved or deleted ") + since +
+               wxS(".\r\nSaving makes a new SET folder there, which holds only the TuneDeck.") +
+               ask;
+    case ESetChange::Changing:
+        return wxS("The TuneDeck of the SET '") + set +
+               wxS("' is being changed by another program.\r\nSaving replaces it, and those "
+                   "changes are lost.") +
+               ask;
+    case ESetChange::NotRecorded:
+        return wxS("What the TuneDeck of the SET '") + set + wxS("' held could not be recorded ") +
+               (from == SAgreedState::EFrom::Read ? wxS("when it was read")
+                                                  : wxS("when the SET was chosen")) +
+               wxS(", so whether another program changed it since cannot be told.\r\nSaving "
+                   "replaces it, and any such changes are lost.") +
+               ask;
+    case ESetChange::Appeared:
+        return wxS("The SET '") + set +
+               wxS("' now holds a TuneDeck folder that another program put "
+                   "there ") +
+               since + wxS(".\r\nSaving replaces it, and what it holds is lost.") + ask;
+    case ESetChange::Changed: break;
+    }
+    return wxS("The TuneDeck of the SET '") + set + wxS("' was changed by another program ") +
+           since + wxS(".\r\nSaving replaces it, and those changes are lost.") + ask;
 }
 
 // The exporter's lines name the folder being built: messages name the
@@ -422,9 +420,15 @@ frmTDEdit::EOpenStop frmTDEdit::CheckSetToOpen(const wxString& path, const wxStr
         ShowMessageBox(found.unreadable, appName, wxOK | wxICON_ERROR, this);
         return EOpenStop::Silent;
     }
-    if (found.tuneDeck.empty()
-            ? FindTuneDeckCopies(folder).empty()
-            : !entries && FindNewerTuneDeckCopy(folder, found.tuneDeck).empty()) {
+    if (!found.tuneDeck.empty() && entries) return EOpenStop::None;
+    // Only a copy could be opened: a whole build that cannot be told from a
+    // running save's is said before the book is cleared.
+    const STuneDeckOffer offer = FindTuneDeckOffer(folder, found);
+    if (offer.kind == STuneDeckOffer::EKind::Unexamined) {
+        ShowMessageBox(offer.text, appName, wxOK | wxICON_ERROR, this);
+        return EOpenStop::Silent;
+    }
+    if (offer.kind == STuneDeckOffer::EKind::None) {
         wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
         return EOpenStop::NoTuneDeck;
     }
@@ -779,7 +783,7 @@ void frmTDEdit::NoteDroppedEntries(size_t count)
 }
 
 frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
-                                                  std::optional<STuneDeckSnapshot>& agreed,
+                                                  std::optional<SAgreedState>& agreed,
                                                   CSetLock& lock)
 {
     // Another editor (or the instrument) may have saved into the SET since
@@ -798,7 +802,7 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
         AskWithSetFree(this, lock, folder, false, lockable, std::nullopt, [&] {
             if (!checking) return SSetLook::Settled();
             if (asked) {
-                agreed = *asked;
+                agreed = SAgreedState{*asked, SAgreedState::EFrom::Asked, false};
                 asked.reset();
             }
             STuneDeckSnapshot now;
@@ -808,12 +812,22 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
             if (recorded == ETuneDeckState::Unknown)
                 return SSetLook::Tell(WithReason(UnreadableSetMessage(folder), reason),
                                       wxOK | wxICON_EXCLAMATION);
-            if (SameTuneDeck(now, *agreed)) return SSetLook::Settled();
+            if (!agreed->askAnyway && SameTuneDeck(now, agreed->state)) return SSetLook::Settled();
+            // What the question says is known: whether the SET folder is
+            // still there (its examination failing is no answer).
+            errno = 0;
+            const EEntryKind setKind = EntryKind(folder);
+            const int setReason = errno;
+            if (setKind == EEntryKind::Unknown)
+                return SSetLook::Tell(WithReason(UnreadableSetMessage(folder), setReason),
+                                      wxOK | wxICON_EXCLAMATION);
+            const ESetChange change =
+                SetChangeOf(setKind == EEntryKind::Missing, recorded, *agreed, now);
             // A TuneDeck that changed while it was recorded is no state to
             // agree to (its snapshot is Unknown, the same as none): asked
             // again, until it holds still.
             asked = now;
-            return SSetLook::Ask(ChangedElsewhereQuestion(folder),
+            return SSetLook::Ask(ChangedElsewhereQuestion(folder, change, agreed->from),
                                  wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, std::nullopt);
         });
     switch (answer) {
@@ -825,7 +839,7 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
 }
 
 frmTDEdit::ESaveResult frmTDEdit::SaveUnlessChanged(const wxString& folder,
-                                                    std::optional<STuneDeckSnapshot> agreed,
+                                                    std::optional<SAgreedState> agreed,
                                                     Lumora::Ordivo::CTDSongsStore* store,
                                                     wxListCtrl* lists)
 {
@@ -833,13 +847,15 @@ frmTDEdit::ESaveResult frmTDEdit::SaveUnlessChanged(const wxString& folder,
         CSetLock lock;
         const ESaveResult checked = LockIfUnchanged(folder, agreed, lock);
         if (checked != ESaveResult::Saved) return checked;
-        const ESaveStep saved = SaveSET(folder, store, lists, &lock, agreed ? &*agreed : nullptr);
+        const ESaveStep saved =
+            SaveSET(folder, store, lists, &lock, agreed ? &agreed->state : nullptr);
         if (saved == ESaveStep::Done) return ESaveResult::Saved;
         if (saved != ESaveStep::Changed) return ESaveResult::Failed;
         // The TuneDeck changed after the check, where no lock kept other
         // saves out (a new SET folder, a file system that keeps no locks):
         // the user is asked about it as it is now, whatever it holds.
-        agreed = STuneDeckSnapshot();
+        if (!agreed) agreed = SAgreedState{STuneDeckSnapshot(), SAgreedState::EFrom::Saving, false};
+        agreed->askAnyway = true;
     }
 }
 
@@ -856,11 +872,11 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
         return ESaveResult::Declined;
     // The state the user agreed to replace: the one read, or the one the
     // user was asked about.
-    std::optional<STuneDeckSnapshot> agreed;
+    std::optional<SAgreedState> agreed;
     if (agreedState)
-        agreed = *agreedState;
+        agreed = SAgreedState{*agreedState, SAgreedState::EFrom::Chosen, false};
     else if (!readSet.empty() && SameFolder(readSet, folder))
-        agreed = readState;
+        agreed = SAgreedState{readState, SAgreedState::EFrom::Read, false};
     const ESaveResult saved = SaveUnlessChanged(folder, agreed, songsStore.get(), listsList);
     if (saved != ESaveResult::Saved) return saved;
     RememberSetEntries();

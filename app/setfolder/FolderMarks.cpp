@@ -379,22 +379,34 @@ bool IsRemovalBegun(const wxString& folder)
     return HoldsCutRemovalMark(folder) && ReadFolderMarks(folder).own;
 }
 
-bool IsBuildInProgress(const wxString& folder)
+EBuildRun ExamineBuildRun(const wxString& folder)
 {
     const wxString mark = JoinPath(folder, kBuildMarkName);
-    if (InjectedExaminationFault(mark) != 0) return true;
+    if (const int injected = InjectedExaminationFault(mark)) {
+        errno = injected;
+        return EBuildRun::Unknown;
+    }
     const int fd =
         ::open(ToNativeName(mark).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno != ENOENT;
+    if (fd < 0) return errno == ENOENT ? EBuildRun::Idle : EBuildRun::Unknown;
     // A running save holds the lock exclusively; a shared one is refused
     // while it does.
     const bool busy = LockDescriptor(fd, LOCK_SH | LOCK_NB) != 0;
     const int reason = errno;
     ::close(fd);
+    errno = reason;
+    if (!busy) return EBuildRun::Idle;
+    if (reason == EWOULDBLOCK) return EBuildRun::Running;
     // Where the file system keeps no locks, a running save cannot be told
     // by its lock: a build that changed lately may be one.
-    if (busy && LocksUnsupported(reason)) return ChangedLately(folder);
-    return busy;
+    if (LocksUnsupported(reason))
+        return ChangedLately(folder) ? EBuildRun::Running : EBuildRun::Idle;
+    return EBuildRun::Unknown;
+}
+
+bool IsBuildInProgress(const wxString& folder)
+{
+    return ExamineBuildRun(folder) != EBuildRun::Idle;
 }
 
 bool HoldsOnlyAMark(const wxString& folder)

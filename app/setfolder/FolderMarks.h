@@ -110,3 +110,8 @@ bool IsRemovalBegun(const wxString& folder);
 // there cannot be told by its lock.
 constexpr long kRunningBuildSeconds = 30;
 bool IsBuildInProgress(const wxString& folder);
+// The same, told apart from a look that failed: Running, Idle, or Unknown
+// (errno at the reason) when the mark cannot be opened or its lock not
+// examined.
+enum class EBuildRun { Idle, Running, Unknown };
+EBuildRun ExamineBuildRun(const wxString& folder);

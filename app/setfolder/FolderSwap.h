@@ -18,8 +18,8 @@ enum class EReplaced { Done, NoFreeName, SwapFailed, AsideFailed, PutBack, Stuck
 // to target's own spelling, target put back when that fails. aside is
 // where target went, or was to go; errno at the reason of the step that
 // failed.
-EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& folder,
-                        const wxString& target, wxString& aside);
+[[nodiscard]] EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& folder,
+                                      const wxString& target, wxString& aside);
 // The message of an outcome other than Done, with the reason error: of a
 // save (folder is its build) or of the restore of a copy.
 wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString& set,

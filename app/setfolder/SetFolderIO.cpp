@@ -143,6 +143,22 @@ int& LockRefusal()
     return refusal;
 }
 
+std::function<int(const wxString& path)>& LockFault()
+{
+    static std::function<int(const wxString& path)> fault;
+    return fault;
+}
+
+// The path a descriptor was opened with, empty when it cannot be told.
+wxString DescriptorPath(int fd)
+{
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::vector<char> target(4096);
+    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return wxString();
+    return FromNativeName(std::string(target.data(), static_cast<size_t>(length)));
+}
+
 }  // namespace
 
 void CloseKeepingReason(int fd)
@@ -158,10 +174,21 @@ int LockDescriptor(int fd, int operation)
         errno = refused;
         return -1;
     }
+    if (LockFault()) {
+        if (const int injected = LockFault()(DescriptorPath(fd))) {
+            errno = injected;
+            return -1;
+        }
+    }
     return ::flock(fd, operation);
 }
 
 void SetLockRefusalForTest(int error) { LockRefusal() = error; }
+
+void SetLockFaultForTest(std::function<int(const wxString& path)> fault)
+{
+    LockFault() = std::move(fault);
+}
 
 bool LocksUnsupported(int error)
 {

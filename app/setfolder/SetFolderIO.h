@@ -128,6 +128,9 @@ void CloseKeepingReason(int fd);
 int LockDescriptor(int fd, int operation);
 // Makes every LockDescriptor fail with error (0: locks as the system does).
 void SetLockRefusalForTest(int error);
+// Makes LockDescriptor fail, for a descriptor of the file at path, with the
+// error fault answers for that path (0: none) until it is reset with null.
+void SetLockFaultForTest(std::function<int(const wxString& path)> fault);
 // Whether a lock refused with error was refused because the file system
 // keeps no locks (rather than because another holds one): there the
 // saves go on without them.

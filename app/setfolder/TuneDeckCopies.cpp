@@ -1,5 +1,6 @@
 #include "app/setfolder/TuneDeckCopies.h"
 
+#include "app/setfolder/FolderSwap.h"
 #include "app/setfolder/SetFolderIO.h"
 
 #include <algorithm>
@@ -36,6 +37,12 @@ fs::file_time_type LatestChange(const wxString& copy)
 
 std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
 {
+    return FindTuneDeckCopies(setFolder, nullptr);
+}
+
+std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder,
+                                         std::vector<SUnexaminedCopy>* unexamined)
+{
     std::vector<wxString> names;
     if (!ListFolder(setFolder, names)) return {};
     std::sort(names.begin(), names.end());
@@ -59,10 +66,16 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
         // An unfinished build is no copy, whatever it holds; nor is a whole
         // one that a running save may still hold (where locks are not kept).
         if ((marks.state != ESaveMarks::Complete && marks.state != ESaveMarks::None) ||
-            (marks.state == ESaveMarks::Complete && IsBuildInProgress(path)) ||
             !HoldsTuneDeck(path))
             continue;
         const bool marked = marks.state == ESaveMarks::Complete;
+        if (marked) {
+            errno = 0;
+            const EBuildRun run = ExamineBuildRun(path);
+            const int reason = errno;
+            if (run == EBuildRun::Unknown && unexamined) unexamined->push_back({path, reason});
+            if (run != EBuildRun::Idle) continue;
+        }
         copies.push_back({marked, marks.mark.number,
                           marked ? TuneDeckFingerprint(path) : std::string(), marks.mark.replaces,
                           0, marked ? fs::file_time_type::min() : LatestChange(path),
@@ -134,9 +147,22 @@ bool OffersBeside(const wxString& copy, const SFolderMarks& copyMarks,
 
 wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck)
 {
+    return FindNewerTuneDeckCopy(setFolder, tuneDeck, nullptr);
+}
+
+wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck,
+                               std::vector<SUnexaminedCopy>* unexamined)
+{
     const STuneDeckMarks own = ReadTuneDeckMarks(tuneDeck);
+    std::vector<SUnexaminedCopy> builds;
+    const std::vector<wxString> copies = FindTuneDeckCopies(setFolder, &builds);
+    if (unexamined)
+        for (const SUnexaminedCopy& build : builds)
+            if (OffersBeside(build.path, ReadFolderMarks(build.path),
+                             TuneDeckFingerprint(build.path), own))
+                unexamined->push_back(build);
     // The editor's whole builds come first, the highest number first.
-    for (const wxString& copy : FindTuneDeckCopies(setFolder)) {
+    for (const wxString& copy : copies) {
         const SFolderMarks marks = ReadFolderMarks(copy);
         if (marks.state != ESaveMarks::Complete) break;
         if (OffersBeside(copy, marks, TuneDeckFingerprint(copy), own)) return copy;
@@ -144,7 +170,80 @@ wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDe
     return wxString();
 }
 
-bool MarkKeptBeside(ISetFolderIO& io, const wxString& tuneDeck, const wxString& copy)
+namespace {
+
+// Whether copy is a whole build of the editor's, its build mark written
+// into this very folder: a save that was interrupted left it.
+bool LeftByASave(const wxString& copy)
+{
+    const SFolderMarks marks = ReadFolderMarks(copy);
+    return marks.state == ESaveMarks::Complete && marks.own;
+}
+
+// The question that offers the copies in a SET without "TuneDeck", the
+// newest first. Only of a whole build of the editor's is it known that a
+// save left it: of any other folder, that the SET holds it.
+wxString RestoreQuestion(const std::vector<wxString>& copies)
+{
+    const bool saves = std::all_of(copies.begin(), copies.end(), LeftByASave);
+    const wxString& copy = copies.front();
+    if (copies.size() == 1)
+        return (saves ? wxS("The SET has no TuneDeck folder, but a save that was interrupted "
+                            "left a complete copy in '")
+                      : wxS("The SET has no TuneDeck folder, but it holds a complete copy of a "
+                            "TuneDeck in '")) +
+               DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?");
+    wxString question = (saves ? wxS("The SET has no TuneDeck folder, but saves that were "
+                                     "interrupted left complete copies in '")
+                               : wxS("The SET has no TuneDeck folder, but it holds complete "
+                                     "copies of a TuneDeck in '")) +
+                        DisplayPath(copy) + wxS("' (the newest)");
+    for (size_t k = 1; k < copies.size(); ++k)
+        question += (k + 1 == copies.size() ? wxS(" and '") : wxS(", '")) + DisplayPath(copies[k]) +
+                    wxS("'");
+    return question + wxS(".\r\nDo you want to restore the newest one? The other copies stay "
+                          "where they are.");
+}
+
+// The question that offers a whole build that an interrupted save left
+// after the save that wrote the TuneDeck.
+wxString NewerCopyQuestion(const wxString& copy, const wxString& tuneDeck)
+{
+    return wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
+           DisplayPath(copy) + wxS("', saved after the TuneDeck folder '") + DisplayPath(tuneDeck) +
+           wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now is kept in the "
+               "SET.");
+}
+
+// The message of whole builds whose run could not be told: none of them
+// is restored, and what opens instead.
+wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxString& tuneDeck)
+{
+    wxString text;
+    if (builds.size() == 1) {
+        text = WithReason(wxS("The complete copy of the TuneDeck in '") +
+                              DisplayPath(builds.front().path) +
+                              wxS("' could not be examined (whether a save is still writing it "
+                                  "cannot be told), so it is not restored"),
+                          builds.front().error);
+    } else {
+        text = wxS("Complete copies of the TuneDeck could not be examined (whether a save is "
+                   "still writing them cannot be told), so none of them is restored:");
+        for (const SUnexaminedCopy& build : builds)
+            text += wxS("\r\n'") + DisplayPath(build.path) + wxS("': ") + SystemReason(build.error);
+    }
+    const wxString stay =
+        builds.size() == 1 ? wxS("the copy stays in the SET.") : wxS("the copies stay in the SET.");
+    if (tuneDeck.empty()) return text + wxS("\r\nThe SET has no TuneDeck folder; ") + stay;
+    return text + wxS("\r\nThe TuneDeck folder '") + DisplayPath(tuneDeck) +
+           wxS("' in use now is opened; ") + stay;
+}
+
+// Before a restore puts copy into the place of the TuneDeck folder
+// tuneDeck: marks tuneDeck as kept beside that copy, so that no save takes
+// it for the TuneDeck the copy replaced. False (errno at the reason) when
+// the mark cannot be written.
+[[nodiscard]] bool MarkKeptBeside(ISetFolderIO& io, const wxString& tuneDeck, const wxString& copy)
 {
     const SFolderMarks marks = ReadFolderMarks(copy);
     // A copy whose marks name no folder replaces nothing for good.
@@ -158,4 +257,77 @@ bool MarkKeptBeside(ISetFolderIO& io, const wxString& tuneDeck, const wxString& 
     if (kind != EEntryKind::Missing && !io.RemoveFile(path)) return false;
     errno = 0;
     return io.WriteMark(path, KeptMarkText(*marks.mark.folder), nullptr);
+}
+
+}  // namespace
+
+STuneDeckOffer FindTuneDeckOffer(const wxString& setFolder, const STuneDeckFound& found)
+{
+    STuneDeckOffer offer;
+    offer.tuneDeck = found.tuneDeck;
+    std::vector<SUnexaminedCopy> unexamined;
+    std::vector<wxString> copies;
+    if (found.tuneDeck.empty()) {
+        copies = FindTuneDeckCopies(setFolder, &unexamined);
+        if (!copies.empty()) offer.copy = copies.front();
+    } else {
+        offer.copy = FindNewerTuneDeckCopy(setFolder, found.tuneDeck, &unexamined);
+    }
+    // A build that may be the newest is not passed over without a word.
+    if (!unexamined.empty()) {
+        offer.kind = STuneDeckOffer::EKind::Unexamined;
+        offer.copy.clear();
+        offer.text = UnexaminedMessage(unexamined, found.tuneDeck);
+        return offer;
+    }
+    if (offer.copy.empty()) return offer;
+    offer.kind = STuneDeckOffer::EKind::Offer;
+    if (found.tuneDeck.empty()) {
+        offer.text = RestoreQuestion(copies);
+        offer.situation = "none";
+    } else {
+        offer.text = NewerCopyQuestion(offer.copy, found.tuneDeck);
+        errno = 0;
+        offer.situation = ToNativeName(found.tuneDeck) + '\n' + FolderIdentityText(found.tuneDeck) +
+                          '\n' + TuneDeckFingerprint(found.tuneDeck);
+    }
+    for (const wxString& each : copies) offer.situation += '\n' + ToNativeName(each);
+    offer.situation += '\n' + ToNativeName(offer.copy) + '\n' + FolderIdentityText(offer.copy);
+    return offer;
+}
+
+SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
+                                    const STuneDeckOffer& offer)
+{
+    const wxString& copy = offer.copy;
+    const auto failed = [](const wxString& message) {
+        return SRestoreOutcome{ERestored::Failed, message};
+    };
+    errno = 0;
+    if (offer.tuneDeck.empty()) {
+        const wxString tuneDeck = JoinPath(setFolder, kTuneDeckName);
+        if (io.Rename(copy, tuneDeck)) return {};
+        const int reason = errno;
+        return failed(RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, reason));
+    }
+    const wxString& tuneDeck = offer.tuneDeck;
+    if (!MarkKeptBeside(io, tuneDeck, copy)) {
+        // The TuneDeck in use must stay beside the copy: without its mark
+        // nothing is restored.
+        const int reason = errno;
+        return failed(WithReason(wxS("Cannot mark the TuneDeck folder '") + DisplayPath(tuneDeck) +
+                                     wxS("' to be kept"),
+                                 reason));
+    }
+    wxString aside;
+    const EReplaced outcome = ReplaceFolder(io, setFolder, copy, tuneDeck, aside);
+    const int reason = errno;
+    if (outcome == EReplaced::Done) return {};
+    const wxString text =
+        ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason);
+    // A TuneDeck that stayed in its place is kept beside nothing: its mark
+    // goes, so that an editor that read it before finds it as it was (a
+    // mark that stays only makes that editor's save ask).
+    if (outcome != EReplaced::Stuck) (void)io.RemoveFile(JoinPath(tuneDeck, kKeptMarkName));
+    return failed(text);
 }

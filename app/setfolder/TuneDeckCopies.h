@@ -21,6 +21,17 @@
 // removal was begun, is no copy. Empty when there is none or the SET
 // cannot be listed.
 std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder);
+// A whole build among them that could not be told from one a running save
+// still writes (the look at its mark's lock failed): path, and the
+// system's reason.
+struct SUnexaminedCopy {
+    wxString path;
+    int error = 0;
+};
+// The same, adding each such build to unexamined rather than leave it out
+// without a word.
+std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder,
+                                         std::vector<SUnexaminedCopy>* unexamined);
 // The newest of them, empty when there is none.
 wxString FindTuneDeckCopy(const wxString& setFolder);
 
@@ -44,8 +55,43 @@ bool OffersBeside(const wxString& copy, const SFolderMarks& copyMarks,
 // offers beside the SET's TuneDeck folder tuneDeck; empty when there is
 // none (file times are not trusted for that).
 wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck);
-// Before a restore puts copy into the place of the TuneDeck folder
-// tuneDeck: marks tuneDeck as kept beside that copy, so that no save takes
-// it for the TuneDeck the copy replaced. False (errno at the reason) when
-// the mark cannot be written.
-[[nodiscard]] bool MarkKeptBeside(ISetFolderIO& io, const wxString& tuneDeck, const wxString& copy);
+// The same, adding to unexamined each build that opening would offer there
+// by its marks, but that could not be told from one a running save writes.
+wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck,
+                               std::vector<SUnexaminedCopy>* unexamined);
+
+// What opening has to say about the copies in a SET whose TuneDeck folder
+// was examined (found, without a failure): nothing; the offer of a copy
+// (in a SET without a TuneDeck folder, the newest complete copy, the
+// others named; beside a TuneDeck, a whole build that came after the save
+// that wrote it); or the message of whole builds that could not be
+// examined, so that none is restored (also after the user agreed to
+// restore one).
+struct STuneDeckOffer {
+    enum class EKind { None, Offer, Unexamined };
+    EKind kind = EKind::None;
+    wxString tuneDeck;  // the SET's TuneDeck folder; empty when it has none
+    wxString copy;      // the copy offered
+    wxString text;      // the question, or the message
+    // What the SET holds as the question describes it: a restore goes on
+    // only while it is so.
+    std::string situation;
+};
+STuneDeckOffer FindTuneDeckOffer(const wxString& setFolder, const STuneDeckFound& found);
+
+// How the restore of an offered copy ended: the copy is the TuneDeck (the
+// one in use before, if any, kept beside it), or nothing was restored and
+// message says why, with the system's reason (where both folders stay,
+// when neither could take the TuneDeck's name).
+enum class ERestored { Restored, Failed };
+struct SRestoreOutcome {
+    ERestored outcome = ERestored::Restored;
+    wxString message;
+};
+// Puts the copy offer offers into the TuneDeck's place (a rename in a SET
+// without a TuneDeck folder; beside one, the TuneDeck in use marked to be
+// kept beside the copy, then the swap, in one step where the file system
+// can). The caller holds the lock of the SET, and has found the SET as
+// the user agreed to it.
+[[nodiscard]] SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
+                                                  const STuneDeckOffer& offer);

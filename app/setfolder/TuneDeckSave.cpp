@@ -270,6 +270,13 @@ bool CTuneDeckSave::Fail(const wxString& text)
     return false;
 }
 
+bool CTuneDeckSave::FailKeeping(const wxString& text)
+{
+    const int reason = errno;
+    error = SaveFailedMessage(text, SystemReason(reason));
+    return false;
+}
+
 ESaveStep CTuneDeckSave::FailAndAbandon(const wxString& text)
 {
     (void)Fail(text);
@@ -503,7 +510,7 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
     std::vector<wxString> names;
     errno = 0;
     // What cannot be listed cannot be kept: the old folder stays.
-    if (!ListFolder(from, names)) return Fail(UnreadableTuneDeckMessage(from));
+    if (!ListFolder(from, names)) return FailKeeping(UnreadableTuneDeckMessage(from));
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
         const wxString member = relative.empty() ? name : relative + wxS("/") + name;
@@ -519,23 +526,23 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         errno = 0;
         const EEntryKind kind = EntryKind(source, false);
         // What cannot be examined cannot be kept as what it is.
-        if (kind == EEntryKind::Unknown) return Fail(failed);
+        if (kind == EEntryKind::Unknown) return FailKeeping(failed);
         const bool folder = kind == EEntryKind::Directory;
         wxString match;
         errno = 0;
-        if (!LookUpMember(to, name, match)) return Fail(failed);
+        if (!LookUpMember(to, name, match)) return FailKeeping(failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
         errno = 0;
         const EEntryKind matchKind = EntryKind(match);
-        if (matchKind == EEntryKind::Unknown) return Fail(failed);
+        if (matchKind == EEntryKind::Unknown) return FailKeeping(failed);
         if (folder && matchKind == EEntryKind::Directory) {
             if (!KeepFolder(source, match, member, read)) return false;
             continue;
         }
         errno = 0;
         const wxString target = FreeMemberName(to, name);
-        if (target.empty() || !io.Copy(source, JoinPath(to, target))) return Fail(failed);
+        if (target.empty() || !io.Copy(source, JoinPath(to, target))) return FailKeeping(failed);
         const wxString within = to.Mid(building.length());
         wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
         keptPath.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));

@@ -113,6 +113,9 @@ public:
 
 private:
     [[nodiscard]] bool Fail(const wxString& text);
+    // A failure while the members the save did not read are kept: the
+    // save's failure (SaveFailedMessage) with the reason errno holds.
+    [[nodiscard]] bool FailKeeping(const wxString& text);
     // Fail, then Abandon.
     [[nodiscard]] ESaveStep FailAndAbandon(const wxString& text);
     // The steps of Begin, each Done or having abandoned the save.

@@ -86,6 +86,9 @@ public:
                 listsCountLabel->GetLabel()};
     }
     void SetSetPath(const wxString& path) { setPath = path; }
+    // After a save killed halfway (as a process's end would leave it): the
+    // lists numbered for it get their places back, as after a failed save.
+    void EndKilledSave() { FinishListsPlan(false); }
     // Forgets the SET this window read or saved (as after a new book), so
     // that a test may make it anew without being asked about its change.
     void ForgetReadSet()
@@ -365,6 +368,7 @@ protected:
     {
         SetSetFolderIOForTest(nullptr);
         SetExaminationFaultForTest(nullptr);
+        SetLockFaultForTest(nullptr);
         SetSetLockWaitForTest(-1);
         // Gone before the product database it shows is replaced.
         if (frame) {
@@ -385,6 +389,41 @@ protected:
         return set;
     }
     size_t Entries() const { return frame->GetSongsStore()->GetCount(); }
+    // The demo SET saved by this window, then a save of one more entry
+    // ("Edited") as far as the step stop (by two renames with
+    // twoRenames): with copyTo, the SET as that step finds it is copied
+    // there and the save goes on; without, the save is killed there.
+    fs::path SaveAsFarAs(const std::string& stop, bool twoRenames, const fs::path& copyTo)
+    {
+        const fs::path demo = Demo();
+        frame->OpenSET(Path(demo));
+        {
+            MessageBoxScript none;
+            frame->SetModified(true);
+            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        }
+        frame->AddEntry(L"Edited");
+        FailingIO killing;
+        killing.failExchange = twoRenames;
+        killing.before = [&](const std::string& step) {
+            if (step != stop) return;
+            if (copyTo.empty()) throw FailingIO::SKilled{};
+            fs::create_directories(copyTo.parent_path());
+            fs::copy(demo, copyTo, fs::copy_options::recursive);
+        };
+        SetSetFolderIOForTest(&killing);
+        {
+            MessageBoxScript none;
+            if (copyTo.empty()) {
+                EXPECT_THROW(frame->Save(), FailingIO::SKilled);
+                frame->EndKilledSave();
+            } else {
+                EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+            }
+        }
+        SetSetFolderIOForTest(nullptr);
+        return demo;
+    }
 };
 
 std::vector<std::wstring> DemoNames()
@@ -1327,25 +1366,38 @@ TEST_F(FileWindowTest, FolderFlushTheFileSystemCannotDoDoesNotFailTheSave)
 // before the swap: the SET is left as it was, without the new folder.
 TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
 {
-    const fs::path demo = Demo();
-    std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "mine";
-    frame->OpenSET(Path(demo));
-    const auto before = Tree(demo / "TuneDeck");
-    frame->AddEntry(L"Edited");
-    FailingIO failing;
-    failing.failing = {6};
-    SetSetFolderIOForTest(&failing);
-    MessageBoxScript boxes({wxOK});
-    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
-    SetSetFolderIOForTest(nullptr);
-    ASSERT_GE(failing.steps.size(), 7u);
-    EXPECT_EQ(failing.steps[6], "copy NOTES.TXT");
-    ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("Error keeping 'NOTES.TXT'")));
-    EXPECT_EQ(Tree(demo / "TuneDeck"), before);
-    for (const auto& item : fs::directory_iterator(demo))
-        EXPECT_EQ(item.path().filename(), "TuneDeck");
-    EXPECT_TRUE(frame->IsModified());
+    // The disk full, an I/O error, a member the program may not read: the
+    // message says what could not be kept, why, that the SET on disk was
+    // not changed and what the user can do.
+    for (const int error : {EIO, ENOSPC, EACCES}) {
+        SCOPED_TRACE(std::strerror(error));
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "mine";
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        const auto before = Tree(demo / "TuneDeck");
+        frame->AddEntry(L"Edited");
+        FailingIO failing;
+        failing.failing = {6};
+        failing.error = error;
+        SetSetFolderIOForTest(&failing);
+        MessageBoxScript boxes({wxOK});
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+        SetSetFolderIOForTest(nullptr);
+        ASSERT_GE(failing.steps.size(), 7u);
+        EXPECT_EQ(failing.steps[6], "copy NOTES.TXT");
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].message,
+                  wxS("Error keeping 'NOTES.TXT' of the TuneDeck folder '") +
+                      Path(demo / "TuneDeck") + wxS("':\r\n") +
+                      wxString::FromUTF8(std::strerror(error)) + kUnchanged);
+        EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_EXCLAMATION);
+        EXPECT_EQ(Tree(demo / "TuneDeck"), before);
+        for (const auto& item : fs::directory_iterator(demo))
+            EXPECT_EQ(item.path().filename(), "TuneDeck");
+        EXPECT_TRUE(frame->IsModified());
+    }
 }
 
 // A failed save whose own new folder cannot be removed says so with its
@@ -1399,15 +1451,15 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
 
     // Opening the SET now offers the newest complete copy back and names
     // the other, which the next save keeps without a word: no save of the
-    // editor made it.
+    // editor made it (nor can the question say that a save left it).
     SetSetFolderIOForTest(nullptr);
     frame->SetModified(false);
     boxes.Queue(wxYES);
     frame->OpenSET(Path(demo));
     ASSERT_EQ(boxes.Asked().size(), 2u);
     EXPECT_EQ(boxes.Asked()[1].message,
-              wxS("The SET has no TuneDeck folder, but saves that were interrupted left complete "
-                  "copies in '") +
+              wxS("The SET has no TuneDeck folder, but it holds complete copies of a TuneDeck in "
+                  "'") +
                   Path(demo / "TuneDeck.new") + wxS("' (the newest) and '") +
                   Path(demo / "TuneDeck.bak") +
                   wxS("'.\r\nDo you want to restore the newest one? The other copies stay where "
@@ -1462,7 +1514,12 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
             continue;
         }
         ASSERT_GE(boxes.Asked().size(), 1u);
-        EXPECT_NE(boxes.Asked()[0].message.Find(Path(demo / c.restored)), wxNOT_FOUND);
+        // A folder without the editor's marks: what is known is that the
+        // SET holds it, not who left it.
+        EXPECT_EQ(boxes.Asked()[0].message,
+                  wxS("The SET has no TuneDeck folder, but it holds a complete copy of a TuneDeck "
+                      "in '") +
+                      Path(demo / c.restored) + wxS("'.\r\nDo you want to restore it?"));
         if (c.answer == wxNO) {
             EXPECT_FALSE(fs::exists(demo / "TuneDeck"));
             EXPECT_EQ(Tree(demo / c.restored), before);
@@ -2106,28 +2163,9 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
 {
     auto oldBook = DemoNames();
     std::sort(oldBook.begin(), oldBook.end());
-    const fs::path demo = Demo();
-    frame->OpenSET(Path(demo));
-    {
-        MessageBoxScript none;
-        frame->SetModified(true);
-        ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-    }
     // The SET as a save killed just before its swap leaves it.
     const fs::path killed = root / "killed" / "DEMO.SET";
-    frame->AddEntry(L"Edited");
-    FailingIO killing;
-    killing.before = [&](const std::string& step) {
-        if (step != "exchange TuneDeck.new") return;
-        fs::create_directories(killed.parent_path());
-        fs::copy(demo, killed, fs::copy_options::recursive);
-    };
-    SetSetFolderIOForTest(&killing);
-    {
-        MessageBoxScript none;
-        ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-    }
-    SetSetFolderIOForTest(nullptr);
+    (void)SaveAsFarAs("exchange TuneDeck.new", false, killed);
     ASSERT_TRUE(fs::is_directory(killed / "TuneDeck.new"));
     const wxString reason = wxString::FromUTF8(std::strerror(EIO));
     const wxString set = Path(root / "run" / "DEMO.SET");
@@ -2229,6 +2267,213 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
         auto book = frame->BookNames();
         std::sort(book.begin(), book.end());
         EXPECT_EQ(book, oldBook);
+    }
+}
+
+// Folders that saves of the editor made and left in a SET without a
+// TuneDeck folder (a save killed between its two renames) are offered as
+// what interrupted saves left.
+TEST_F(FileWindowTest, CopiesThatSavesLeftAreSaidToBeTheirs)
+{
+    const fs::path demo = SaveAsFarAs("rename TuneDeck.new", true, fs::path());
+    ASSERT_FALSE(fs::exists(demo / "TuneDeck"));
+    MessageBoxScript boxes({wxNO, wxOK});
+    frame->SetModified(false);
+    frame->OpenSET(Path(demo));
+    ASSERT_GE(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message,
+              wxS("The SET has no TuneDeck folder, but saves that were interrupted left complete "
+                  "copies in '") +
+                  Path(demo / "TuneDeck.new") + wxS("' (the newest) and '") +
+                  Path(demo / "TuneDeck.bak") +
+                  wxS("'.\r\nDo you want to restore the newest one? The other copies stay where "
+                      "they are."));
+}
+
+// A whole build whose mark's lock cannot be looked at (an I/O error) may
+// be one a running save still writes: it is not restored, and opening
+// says so with the system's reason, whether the look fails before the
+// user is asked or after a Yes; with a TuneDeck in use, that one opens.
+// In a SET without a TuneDeck folder nothing is opened and the book stays.
+TEST_F(FileWindowTest, BuildThatCannotBeToldFromARunningSaveIsSaid)
+{
+    auto oldBook = DemoNames();
+    std::sort(oldBook.begin(), oldBook.end());
+    // The SET as a save killed just before its swap leaves it.
+    const fs::path killed = root / "killed" / "DEMO.SET";
+    (void)SaveAsFarAs("exchange TuneDeck.new", false, killed);
+    ASSERT_TRUE(fs::is_directory(killed / "TuneDeck.new"));
+    const fs::path run = root / "run" / "DEMO.SET";
+    const wxString copy = Path(run / "TuneDeck.new");
+    const wxString mark = Path(run / "TuneDeck.new" / Native(kBuildMarkName));
+    const wxString notRestored =
+        wxS("The complete copy of the TuneDeck in '") + copy +
+        wxS("' could not be examined (whether a save is still writing it cannot be told), so it "
+            "is not restored:\r\n") +
+        wxString::FromUTF8(std::strerror(EIO));
+    struct SRow {
+        const char* name;
+        bool tuneDeck;  // the SET has its TuneDeck folder
+        bool afterYes;  // the look fails only once the user said Yes
+        int icon;       // of the message
+        bool opened;    // the TuneDeck in use opens
+    };
+    const SRow rows[] = {
+        {"before the question", true, false, wxICON_EXCLAMATION, true},
+        {"after Yes", true, true, wxICON_EXCLAMATION, true},
+        {"no TuneDeck folder", false, false, wxICON_ERROR, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(run.parent_path());
+        fs::create_directories(run.parent_path());
+        fs::copy(killed, run, fs::copy_options::recursive);
+        if (!row.tuneDeck) fs::remove_all(run / "TuneDeck");
+        const auto before = Tree(run);
+        bool armed = !row.afterYes;
+        SetLockFaultForTest([&](const wxString& path) { return armed && path == mark ? EIO : 0; });
+        struct SBox {
+            wxString message;
+            long style;
+        };
+        std::vector<SBox> boxes;
+        SetMessageBoxHandler([&](const wxString& message, const wxString&, long style, wxWindow*) {
+            boxes.push_back({message, style});
+            if ((style & wxYES_NO) == 0) return static_cast<int>(wxOK);
+            armed = true;
+            return static_cast<int>(wxYES);
+        });
+        frame->SetModified(false);
+        frame->AddEntry(L"Mine");
+        frame->SetModified(false);
+        frame->OpenSET(Path(run));
+        SetMessageBoxHandler(nullptr);
+        SetLockFaultForTest(nullptr);
+        ASSERT_EQ(boxes.size(), row.afterYes ? 2u : 1u);
+        if (row.afterYes) {
+            EXPECT_NE(boxes[0].message.Find(wxS("'") + copy + wxS("'")), wxNOT_FOUND);
+        }
+        const wxString end = row.tuneDeck
+                                 ? wxS("\r\nThe TuneDeck folder '") + Path(run / "TuneDeck") +
+                                       wxS("' in use now is opened; the copy stays in "
+                                           "the SET.")
+                                 : wxString(wxS("\r\nThe SET has no TuneDeck folder; "
+                                                "the copy stays in the SET."));
+        EXPECT_EQ(boxes.back().message, notRestored + end);
+        EXPECT_EQ(boxes.back().style, wxOK | row.icon);
+        EXPECT_EQ(Tree(run), before);
+        auto book = frame->BookNames();
+        std::sort(book.begin(), book.end());
+        if (row.opened) {
+            EXPECT_EQ(book, oldBook);
+        } else {
+            EXPECT_NE(std::find(book.begin(), book.end(), L"Mine"), book.end());
+        }
+    }
+}
+
+// A save asks before it replaces a TuneDeck that is not as the user agreed
+// to replace, and the question says what is known: the SET folder read is
+// gone (moved or deleted; Yes makes it anew with the book), a TuneDeck
+// appeared in a SET chosen without one, or what the TuneDeck held could not
+// be recorded when it was read. No writes nothing.
+TEST_F(FileWindowTest, QuestionAboutAChangedSetSaysWhatIsKnown)
+{
+    const fs::path demo = root / "DEMO.SET";
+    const fs::path fresh = root / "NEW.SET";
+    const wxString readSet = Path(demo) + wxS("/");
+    const wxString ask = wxS("\r\nDo you want to continue?");
+    const wxString gone = wxS("The SET folder '") + readSet +
+                          wxS("' is no longer there: it was moved or deleted since it was "
+                              "read.\r\nSaving makes a new SET folder there, which holds only "
+                              "the TuneDeck.") +
+                          ask;
+    struct SRow {
+        const char* name;
+        // Makes the SET as the save then finds it; the save.
+        std::function<void()> prepare;
+        std::function<frmTDEdit::ESaveResult()> save;
+        wxString question;
+        int answer;
+        fs::path saved;  // where the book is then, empty when nothing was written
+    };
+    const auto openDemo = [&] {
+        Demo();
+        MessageBoxScript none;
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        frame->AddEntry(L"Mine");
+    };
+    const auto save = [&] { return frame->Save(); };
+    STuneDeckSnapshot chosen;
+    const SRow rows[] = {
+        {"the SET folder moved",
+         [&] {
+             openDemo();
+             fs::rename(demo, root / "MOVED.SET");
+         },
+         save, gone, wxNO, fs::path()},
+        {"the SET folder deleted",
+         [&] {
+             openDemo();
+             fs::remove_all(demo);
+         },
+         save, gone, wxYES, demo},
+        {"a TuneDeck put into the SET chosen",
+         [&] {
+             openDemo();
+             ASSERT_EQ(RecordTuneDeckState(Path(fresh), chosen), ETuneDeckState::Recorded);
+             Demo("NEW.SET");
+         },
+         [&] { return frame->SaveInto(Path(fresh) + wxS("/"), &chosen); },
+         wxS("The SET '") + Path(fresh) +
+             wxS("/' now holds a TuneDeck folder that another program put there since the SET "
+                 "was chosen.\r\nSaving replaces it, and what it holds is lost.") +
+             ask,
+         wxNO, fs::path()},
+        {"no record of the TuneDeck read",
+         [&] {
+             Demo();
+             std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "mine";
+             const wxString notes = Path(demo / "TuneDeck" / "NOTES.TXT");
+             SetExaminationFaultForTest(
+                 [&](const wxString& path) { return path == notes ? EIO : 0; });
+             MessageBoxScript none;
+             frame->SetModified(false);
+             frame->OpenSET(Path(demo));
+             SetExaminationFaultForTest(nullptr);
+             frame->AddEntry(L"Mine");
+         },
+         save,
+         wxS("What the TuneDeck of the SET '") + readSet +
+             wxS("' held could not be recorded when it was read, so whether another program "
+                 "changed it since cannot be told.\r\nSaving replaces it, and any such changes "
+                 "are lost.") +
+             ask,
+         wxYES, demo},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const fs::path& set : {demo, fresh, root / "MOVED.SET"}) fs::remove_all(set);
+        row.prepare();
+        std::map<std::string, std::map<std::string, std::string>> before;
+        for (const fs::path& set : {demo, fresh, root / "MOVED.SET"})
+            before[set.string()] = Tree(set);
+        MessageBoxScript boxes({row.answer});
+        const frmTDEdit::ESaveResult result = row.save();
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].message, row.question);
+        EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        if (row.saved.empty()) {
+            EXPECT_EQ(result, frmTDEdit::ESaveResult::Declined);
+            for (const fs::path& set : {demo, fresh, root / "MOVED.SET"})
+                EXPECT_EQ(Tree(set), before[set.string()]) << set;
+            EXPECT_TRUE(frame->IsModified());
+            continue;
+        }
+        EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
+        EXPECT_TRUE(fs::is_regular_file(row.saved / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
+        EXPECT_FALSE(frame->IsModified());
     }
 }
 
@@ -2422,10 +2667,11 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
     };
     const fs::path demo = root / "DEMO.SET";
     const fs::path fresh = root / "NEW.SET";
-    const wxString changedStart = wxS("The TuneDeck of the SET '");
-    const wxString changedEnd = wxS("' was changed by another program since it was read.");
+    // The question about another program's work in the SET: of a new SET
+    // folder, that a TuneDeck appeared there (nothing of it was read).
     const auto isChanged = [&](const wxString& message) {
-        return message.StartsWith(changedStart) && message.Find(changedEnd) != wxNOT_FOUND;
+        return message.Contains(wxS("another program")) &&
+               message.EndsWith(wxS("Do you want to continue?"));
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -2508,6 +2754,12 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
             bool otherAgreed = false;
             bool keptNamed = false;
             for (const SBox& box : boxes) {
+                if (row.newFolder && box.parent == frame && isChanged(box.message)) {
+                    EXPECT_TRUE(box.message.Contains(wxS("' now holds a TuneDeck folder that "
+                                                         "another program put there since the "
+                                                         "SET was chosen.")))
+                        << box.message;
+                }
                 if (box.parent == frame && isChanged(box.message)) frameAsked = true;
                 if (box.parent == other && isChanged(box.message)) otherAgreed = true;
                 if (box.message.Contains(wxS("so it was kept"))) keptNamed = true;
@@ -2564,9 +2816,10 @@ TEST_F(FileWindowTest, MemberGoneDuringTheCheckIsAChange)
     SetExaminationFaultForTest(nullptr);
     EXPECT_TRUE(gone);
     ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("The TuneDeck of the SET '") + Path(demo) +
-                                                    wxS("/' was changed by another program")))
-        << boxes.Asked()[0].message;
+    EXPECT_EQ(boxes.Asked()[0].message,
+              wxS("The TuneDeck of the SET '") + Path(demo) +
+                  wxS("/' is being changed by another program.\r\nSaving replaces it, and those "
+                      "changes are lost.\r\nDo you want to continue?"));
     EXPECT_TRUE(frame->IsModified());
 }
 
@@ -2623,16 +2876,17 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsNoAnswer)
         const char* failing;  // the path, relative to root, that cannot be examined
         bool duringSave;      // only once the save writes
         const char* message;  // how the failure message starts; "" when it saves
+        bool unchangedSaid;   // it ends saying that the SET was not changed
     };
     const SRow rows[] = {
         {"the SET's TUNEDECK, by Save As", "OTHER.SET", "OTHER.SET/TUNEDECK", false,
-         "Cannot read the SET folder '"},
+         "Cannot read the SET folder '", false},
         {"the kind of an unread member", "DEMO.SET", "DEMO.SET/TuneDeck/SONGDB.TDD", true,
-         "Error keeping 'SONGDB.TDD' of the TuneDeck folder '"},
+         "Error keeping 'SONGDB.TDD' of the TuneDeck folder '", true},
         {"the TuneDeck before the save", "DEMO.SET", "DEMO.SET/TuneDeck", false,
-         "Cannot read the SET folder '"},
-        {"a copy's bank file", "DEMO.SET", "DEMO.SET/TuneDeck.bak/SONGDB.TDD/BANK00.TDD", false,
-         ""},
+         "Cannot read the SET folder '", false},
+        {"a copy's bank file", "DEMO.SET", "DEMO.SET/TuneDeck.bak/SONGDB.TDD/BANK00.TDD", false, "",
+         false},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -2681,7 +2935,9 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsNoAnswer)
         ASSERT_FALSE(boxes.Asked().empty());
         const wxString& message = boxes.Asked().back().message;
         EXPECT_TRUE(message.StartsWith(wxString::FromUTF8(row.message))) << message;
-        EXPECT_TRUE(message.EndsWith(wxS(":\r\n") + reason)) << message;
+        EXPECT_TRUE(
+            message.EndsWith(wxS(":\r\n") + reason + (row.unchangedSaid ? kUnchanged : wxString())))
+            << message;
         EXPECT_EQ(Tree(set), before);
         EXPECT_TRUE(frame->IsModified());
     }
@@ -2778,9 +3034,10 @@ TEST_F(FileWindowTest, NewestCopyIsOfferedAndCopiesCountAsTuneDeckData)
         MessageBoxScript boxes({wxYES});
         frame->OpenSET(Path(set));
         ASSERT_EQ(boxes.Asked().size(), 1u);
+        // Copied by the user: what is known is that the SET holds them.
         EXPECT_EQ(boxes.Asked()[0].message,
-                  wxS("The SET has no TuneDeck folder, but saves that were interrupted left "
-                      "complete copies in '") +
+                  wxS("The SET has no TuneDeck folder, but it holds complete copies of a "
+                      "TuneDeck in '") +
                       Path(set / row.newer) + wxS("' (the newest) and '") + Path(set / row.older) +
                       wxS("'.\r\nDo you want to restore the newest one? The other copies stay "
                           "where they are."));

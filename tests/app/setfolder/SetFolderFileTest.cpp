@@ -152,6 +152,11 @@ void MarkBuild(const fs::path& folder, uint64_t number, bool whole)
     if (whole) std::ofstream(folder / kDoneMarkName, std::ios::binary) << SaveMarkText(number);
 }
 
+// How the message of a save that failed before it replaced anything ends.
+const wxString kSetUnchanged = wxS("\r\nThe SET on disk was not changed. Please try again once "
+                                   "the cause is removed, or save the book into another SET "
+                                   "(Save As).");
+
 class SetFolderFilesTest : public ::testing::Test {
 protected:
     fs::path root =
@@ -515,7 +520,9 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
                 if (save.Commit() == ESaveStep::Done) return false;
             }
             const wxString reason = wxString::FromUTF8(std::strerror(kept ? EIO : EACCES));
-            if (save.GetError().EndsWith(wxS(":\r\n") + reason) && save.GetLeftBehind().empty())
+            if (save.GetError().EndsWith(wxS(":\r\n") + reason +
+                                         (kept ? wxS("") : kSetUnchanged)) &&
+                save.GetLeftBehind().empty())
                 return true;
             std::cout << save.GetError().utf8_string() << "\n";
             return false;
@@ -986,7 +993,7 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
          wxS("Cannot read the TuneDeck folder '") + tuneDeck + wxS("/':\r\n") + reason},
         {"an unread member", entries, true,
          wxS("Error keeping 'SONGDB.TDD' of the TuneDeck folder '") + tuneDeck + wxS("':\r\n") +
-             reason},
+             reason + kSetUnchanged},
     };
     for (const SaveRow& row : saves) {
         SCOPED_TRACE(row.name);
@@ -1029,11 +1036,54 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
     EXPECT_FALSE(kept);
     EXPECT_EQ(save.GetError(), wxS("Error keeping 'songdb.tdd' of the TuneDeck folder '") +
                                    setFolder + wxS("/TuneDeck':\r\n") +
-                                   wxString::FromUTF8(std::strerror(EIO)));
+                                   wxString::FromUTF8(std::strerror(EIO)) + kSetUnchanged);
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(set))
         names.insert(item.path().filename().string());
     EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+}
+
+// The members of the TuneDeck a save did not read are copied into its
+// build: a copy that fails (the disk full, an I/O error, a member the
+// program may not read) fails the save with what could not be kept, the
+// system's reason, that the SET on disk was not changed and what the user
+// can do; nothing of the save stays in the SET.
+class FailingCopyIO : public CLocalSetFolderIO {
+public:
+    int error = EIO;
+    bool Copy(const wxString&, const wxString&) override
+    {
+        errno = error;
+        return false;
+    }
+};
+
+TEST_F(SetFolderFilesTest, FailedKeepOfAnUnreadMemberSaysTheSetWasNotChanged)
+{
+    for (const char* member : {"NOTE.TXT", "SUBDIR/NOTE.TXT"})
+        for (const int error : {EIO, ENOSPC, EACCES}) {
+            SCOPED_TRACE(std::string(member) + ": " + std::strerror(error));
+            const fs::path set = root / "A.SET";
+            fs::remove_all(set);
+            Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+            Touch(set / "TuneDeck" / member);
+            const wxString setFolder = wxString::FromUTF8(set.string());
+            FailingCopyIO io;
+            io.error = error;
+            CTuneDeckSave save(io, setFolder);
+            ASSERT_EQ(save.Begin(), ESaveStep::Done);
+            EXPECT_FALSE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}));
+            const wxString kept = fs::path(member).begin()->string();
+            EXPECT_EQ(save.GetError(),
+                      wxS("Error keeping '") + kept + wxS("' of the TuneDeck folder '") +
+                          setFolder + wxS("/TuneDeck':\r\n") +
+                          wxString::FromUTF8(std::strerror(error)) + kSetUnchanged);
+            EXPECT_TRUE(save.GetLeftBehind().empty());
+            std::set<std::string> names;
+            for (const auto& item : fs::directory_iterator(set))
+                names.insert(item.path().filename().string());
+            EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+        }
 }
 
 // Two saves of one SET exclude each other: the lock of the SET belongs to
