@@ -30,6 +30,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1559,6 +1560,196 @@ TEST_F(SetFolderFilesTest, SaveReplacesOnlyTheTuneDeckAgreedTo)
         ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK03.TDD"));
         EXPECT_FALSE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
+    }
+}
+
+// A whole build that a save killed at its swap left beside the TuneDeck,
+// in a SET of its own; the TuneDeck (with one bank file) is the one it was
+// made to replace, the build holds a second bank file.
+void LeaveBuildOfAKilledSave(const fs::path& set)
+{
+    class KilledAtTheSwap : public CLocalSetFolderIO {
+    public:
+        bool Exchange(const wxString&, const wxString&) override { throw 1; }
+    } killing;
+    fs::create_directories(set / "TuneDeck" / "SONGDB.TDD");
+    std::ofstream(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD") << "x";
+    CTuneDeckSave killed(killing, wxString::FromUTF8(set.string()));
+    ASSERT_EQ(killed.Begin(), ESaveStep::Done);
+    std::ofstream(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD")
+        << "x";
+    EXPECT_THROW((void)killed.Commit(), int);
+}
+
+// What opening finds to offer, with the question that says what is known
+// of the copy: a whole build a save left (beside the TuneDeck, or in a SET
+// without one), a folder without the editor's marks (only that the SET
+// holds it). A build whose mark's lock cannot be looked at (an I/O error)
+// is named with the system's reason, not passed over as if a save still
+// wrote it; one a running save holds is not offered.
+TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const wxString tuneDeck = setFolder + wxS("/TuneDeck");
+    const wxString build = setFolder + wxS("/TuneDeck.new");
+    const wxString mark = build + wxS("/") + kBuildMarkName;
+    const wxString notRestored =
+        wxS("The complete copy of the TuneDeck in '") + build +
+        wxS("' could not be examined (whether a save is still writing it cannot be told), so it "
+            "is not restored:\r\n") +
+        wxString::FromUTF8(std::strerror(EIO));
+    using EKind = STuneDeckOffer::EKind;
+    struct Row {
+        const char* name;
+        bool tuneDeck;  // the TuneDeck stays beside the build
+        bool unmarked;  // the build's marks removed (a folder of the user's)
+        int lockFault;  // the look at the mark's lock fails with it
+        bool running;   // a save holds the mark's lock
+        EKind kind;
+        wxString text;
+    };
+    const Row rows[] = {
+        {"beside the TuneDeck", true, false, 0, false, EKind::Offer,
+         wxS("A save that was interrupted left a complete copy of the TuneDeck in '") + build +
+             wxS("', saved after the TuneDeck folder '") + tuneDeck +
+             wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now is kept in the "
+                 "SET.")},
+        {"without a TuneDeck", false, false, 0, false, EKind::Offer,
+         wxS("The SET has no TuneDeck folder, but a save that was interrupted left a complete "
+             "copy in '") +
+             build + wxS("'.\r\nDo you want to restore it?")},
+        {"a folder without marks", false, true, 0, false, EKind::Offer,
+         wxS("The SET has no TuneDeck folder, but it holds a complete copy of a TuneDeck in '") +
+             build + wxS("'.\r\nDo you want to restore it?")},
+        {"its lock not examined, beside the TuneDeck", true, false, EIO, false, EKind::Unexamined,
+         notRestored + wxS("\r\nThe TuneDeck folder '") + tuneDeck +
+             wxS("' in use now is opened; the copy stays in the SET.")},
+        {"its lock not examined, without a TuneDeck", false, false, EIO, false, EKind::Unexamined,
+         notRestored + wxS("\r\nThe SET has no TuneDeck folder; the copy stays in the SET.")},
+        {"a running save's", true, false, 0, true, EKind::None, wxString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
+        if (!row.tuneDeck) fs::remove_all(set / "TuneDeck");
+        if (row.unmarked)
+            for (const wxChar* name : {kBuildMarkName, kDoneMarkName})
+                fs::remove(set / "TuneDeck.new" / wxString(name).utf8_string());
+        const int held =
+            row.running ? ::open(mark.utf8_string().c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (row.running) {
+            ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        }
+        SetLockFaultForTest([&](const wxString& path) { return path == mark ? row.lockFault : 0; });
+        errno = 0;
+        const EBuildRun run = ExamineBuildRun(build);
+        const int reason = errno;
+        const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+        SetLockFaultForTest(nullptr);
+        if (held >= 0) ::close(held);
+        if (!row.unmarked) {
+            EXPECT_EQ(run, row.lockFault != 0 ? EBuildRun::Unknown
+                           : row.running      ? EBuildRun::Running
+                                              : EBuildRun::Idle);
+            if (row.lockFault != 0) {
+                EXPECT_EQ(reason, row.lockFault);
+            }
+        }
+        EXPECT_EQ(offer.kind, row.kind);
+        EXPECT_EQ(offer.text, row.text);
+        EXPECT_EQ(offer.copy, row.kind == EKind::Offer ? build : wxString());
+        EXPECT_EQ(offer.tuneDeck, row.tuneDeck ? tuneDeck : wxString());
+    }
+}
+
+// The restore of an offered copy at opening, and how it ended: the copy is
+// the TuneDeck, the one in use before kept beside it with the mark that
+// says so; or nothing was restored, with the step that failed and the
+// system's reason, and the TuneDeck left without that mark.
+class FailingStepsIO : public CLocalSetFolderIO {
+public:
+    bool failRename = false;
+    bool failMark = false;
+    bool failExchange = false;
+    int error = EACCES;
+    bool Rename(const wxString& from, const wxString& to) override
+    {
+        return !Failed(failRename) && CLocalSetFolderIO::Rename(from, to);
+    }
+    bool WriteMark(const wxString& path, const std::string& text, int* held) override
+    {
+        return !Failed(failMark) && CLocalSetFolderIO::WriteMark(path, text, held);
+    }
+    bool Exchange(const wxString& a, const wxString& b) override
+    {
+        return !Failed(failExchange) && CLocalSetFolderIO::Exchange(a, b);
+    }
+
+private:
+    bool Failed(bool failing) const
+    {
+        if (failing) errno = error;
+        return failing;
+    }
+};
+
+TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const wxString tuneDeck = setFolder + wxS("/TuneDeck");
+    const wxString build = setFolder + wxS("/TuneDeck.new");
+    const wxString reason = wxString::FromUTF8(std::strerror(ENOSPC));
+    struct Row {
+        const char* name;
+        bool tuneDeck;  // the build is restored beside the TuneDeck
+        bool failRename;
+        bool failMark;
+        bool failExchange;
+        wxString message;  // empty: restored
+    };
+    const Row rows[] = {
+        {"into a SET without a TuneDeck", false, false, false, false, wxString()},
+        {"beside the TuneDeck", true, false, false, false, wxString()},
+        {"the rename refused", false, true, false, false,
+         wxS("Cannot rename '") + build + wxS("' to '") + tuneDeck + wxS("':\r\n") + reason},
+        {"the mark that keeps the TuneDeck", true, false, true, false,
+         wxS("Cannot mark the TuneDeck folder '") + tuneDeck + wxS("' to be kept:\r\n") + reason},
+        {"the swap refused", true, false, false, true,
+         wxS("Cannot replace the TuneDeck folder '") + tuneDeck + wxS("' with the copy in '") +
+             build + wxS("':\r\n") + reason},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
+        if (!row.tuneDeck) fs::remove_all(set / "TuneDeck");
+        const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        FailingStepsIO io;
+        io.error = ENOSPC;
+        io.failRename = row.failRename;
+        io.failMark = row.failMark;
+        io.failExchange = row.failExchange;
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, offer);
+        const fs::path kept = set / "TuneDeck" / wxString(kKeptMarkName).utf8_string();
+        const fs::path keptAside = set / "TuneDeck.new" / wxString(kKeptMarkName).utf8_string();
+        if (row.message.empty()) {
+            EXPECT_EQ(restored.outcome, ERestored::Restored);
+            EXPECT_EQ(restored.message, wxString());
+            EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
+            // The TuneDeck in use before stays beside it, marked so.
+            EXPECT_EQ(fs::exists(set / "TuneDeck.new"), row.tuneDeck);
+            EXPECT_EQ(fs::exists(keptAside), row.tuneDeck);
+            EXPECT_FALSE(fs::exists(kept));
+            continue;
+        }
+        EXPECT_EQ(restored.outcome, ERestored::Failed);
+        EXPECT_EQ(restored.message, row.message);
+        EXPECT_TRUE(fs::exists(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK02.TDD"));
+        EXPECT_FALSE(fs::exists(kept));
     }
 }
 
