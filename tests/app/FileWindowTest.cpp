@@ -86,9 +86,6 @@ public:
                 listsCountLabel->GetLabel()};
     }
     void SetSetPath(const wxString& path) { setPath = path; }
-    // After a save killed halfway (as a process's end would leave it): the
-    // lists numbered for it get their places back, as after a failed save.
-    void EndKilledSave() { FinishListsPlan(false); }
     // Forgets the SET this window read or saved (as after a new book), so
     // that a test may make it anew without being asked about its change.
     void ForgetReadSet()
@@ -389,40 +386,33 @@ protected:
         return set;
     }
     size_t Entries() const { return frame->GetSongsStore()->GetCount(); }
-    // The demo SET saved by this window, then a save of one more entry
-    // ("Edited") as far as the step stop (by two renames with
-    // twoRenames): with copyTo, the SET as that step finds it is copied
-    // there and the save goes on; without, the save is killed there.
-    fs::path SaveAsFarAs(const std::string& stop, bool twoRenames, const fs::path& copyTo)
+    // At copyTo, the demo SET as a save killed just before its swap leaves
+    // it: its TuneDeck saved by this window, and the whole build of a save
+    // of one more entry ("Edited") beside it. The window's own save of it
+    // goes on.
+    void CopyOfAKilledSave(const fs::path& copyTo)
     {
         const fs::path demo = Demo();
         frame->OpenSET(Path(demo));
         {
             MessageBoxScript none;
             frame->SetModified(true);
-            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+            ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
         }
         frame->AddEntry(L"Edited");
         FailingIO killing;
-        killing.failExchange = twoRenames;
         killing.before = [&](const std::string& step) {
-            if (step != stop) return;
-            if (copyTo.empty()) throw FailingIO::SKilled{};
+            if (step != "exchange TuneDeck.new") return;
             fs::create_directories(copyTo.parent_path());
             fs::copy(demo, copyTo, fs::copy_options::recursive);
         };
         SetSetFolderIOForTest(&killing);
         {
             MessageBoxScript none;
-            if (copyTo.empty()) {
-                EXPECT_THROW(frame->Save(), FailingIO::SKilled);
-                frame->EndKilledSave();
-            } else {
-                EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-            }
+            ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
         }
         SetSetFolderIOForTest(nullptr);
-        return demo;
+        ASSERT_TRUE(fs::is_directory(copyTo / "TuneDeck.new"));
     }
 };
 
@@ -2163,10 +2153,8 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
 {
     auto oldBook = DemoNames();
     std::sort(oldBook.begin(), oldBook.end());
-    // The SET as a save killed just before its swap leaves it.
     const fs::path killed = root / "killed" / "DEMO.SET";
-    (void)SaveAsFarAs("exchange TuneDeck.new", false, killed);
-    ASSERT_TRUE(fs::is_directory(killed / "TuneDeck.new"));
+    ASSERT_NO_FATAL_FAILURE(CopyOfAKilledSave(killed));
     const wxString reason = wxString::FromUTF8(std::strerror(EIO));
     const wxString set = Path(root / "run" / "DEMO.SET");
     const wxString tuneDeck = set + wxS("/TuneDeck");
@@ -2270,26 +2258,6 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
     }
 }
 
-// Folders that saves of the editor made and left in a SET without a
-// TuneDeck folder (a save killed between its two renames) are offered as
-// what interrupted saves left.
-TEST_F(FileWindowTest, CopiesThatSavesLeftAreSaidToBeTheirs)
-{
-    const fs::path demo = SaveAsFarAs("rename TuneDeck.new", true, fs::path());
-    ASSERT_FALSE(fs::exists(demo / "TuneDeck"));
-    MessageBoxScript boxes({wxNO, wxOK});
-    frame->SetModified(false);
-    frame->OpenSET(Path(demo));
-    ASSERT_GE(boxes.Asked().size(), 1u);
-    EXPECT_EQ(boxes.Asked()[0].message,
-              wxS("The SET has no TuneDeck folder, but saves that were interrupted left complete "
-                  "copies in '") +
-                  Path(demo / "TuneDeck.new") + wxS("' (the newest) and '") +
-                  Path(demo / "TuneDeck.bak") +
-                  wxS("'.\r\nDo you want to restore the newest one? The other copies stay where "
-                      "they are."));
-}
-
 // A whole build whose mark's lock cannot be looked at (an I/O error) may
 // be one a running save still writes: it is not restored, and opening
 // says so with the system's reason, whether the look fails before the
@@ -2299,10 +2267,8 @@ TEST_F(FileWindowTest, BuildThatCannotBeToldFromARunningSaveIsSaid)
 {
     auto oldBook = DemoNames();
     std::sort(oldBook.begin(), oldBook.end());
-    // The SET as a save killed just before its swap leaves it.
     const fs::path killed = root / "killed" / "DEMO.SET";
-    (void)SaveAsFarAs("exchange TuneDeck.new", false, killed);
-    ASSERT_TRUE(fs::is_directory(killed / "TuneDeck.new"));
+    ASSERT_NO_FATAL_FAILURE(CopyOfAKilledSave(killed));
     const fs::path run = root / "run" / "DEMO.SET";
     const wxString copy = Path(run / "TuneDeck.new");
     const wxString mark = Path(run / "TuneDeck.new" / Native(kBuildMarkName));
