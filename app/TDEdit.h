@@ -409,10 +409,6 @@ public:
     // window read it (with agreedState: since it was in the state the user
     // agreed to overwrite) is asked about first.
     ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState = nullptr);
-    // Saves store (and the lists list, when given) into folder, replacing
-    // its TuneDeck only while it is in the state agreed (none: whatever it
-    // holds): LockIfUnchanged, then SaveSET, asking again when the save
-    // found the TuneDeck changed after the check.
     // The state of a SET's TuneDeck that a save may replace, and what it is
     // known as, so that a question about a change of it says what is known:
     // read by this window, recorded when the user chose the SET to save
@@ -426,6 +422,10 @@ public:
         EFrom from = EFrom::Read;
         bool askAnyway = false;
     };
+    // Saves store (and the lists list, when given) into folder, replacing
+    // its TuneDeck only while it is in the state agreed (none: whatever it
+    // holds): LockIfUnchanged, then SaveSET, asking again when the save
+    // found the TuneDeck changed after the check.
     ESaveResult SaveUnlessChanged(const wxString& folder, std::optional<SAgreedState> agreed,
                                   Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists);
     // Takes the lock of the SET folder (when it exists) and checks under it

@@ -1,5 +1,5 @@
 // The complete copies of a TuneDeck that interrupted saves left in a ".SET"
-// folder, as opening finds and offers them.
+// folder, as opening finds and offers them, and their restore.
 #pragma once
 
 #include "app/setfolder/FolderMarks.h"
