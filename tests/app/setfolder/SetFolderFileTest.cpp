@@ -1608,6 +1608,7 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
         bool running;   // a save holds the mark's lock
         EKind kind;
         wxString text;
+        bool second = false;  // a copy of the build beside it, as "TuneDeck.new2"
     };
     const Row rows[] = {
         {"beside the TuneDeck", true, false, 0, false, EKind::Offer,
@@ -1628,6 +1629,13 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
         {"its lock not examined, without a TuneDeck", false, false, EIO, false, EKind::Unexamined,
          notRestored + wxS("\r\nThe SET has no TuneDeck folder; the copy stays in the SET.")},
         {"a running save's", true, false, 0, true, EKind::None, wxString()},
+        {"two not examined", false, false, EIO, false, EKind::Unexamined,
+         wxS("Complete copies of the TuneDeck could not be examined (whether a save is still "
+             "writing them cannot be told), so none of them is restored:\r\n'") +
+             build + wxS("': ") + wxString::FromUTF8(std::strerror(EIO)) + wxS("\r\n'") + build +
+             wxS("2': ") + wxString::FromUTF8(std::strerror(EIO)) +
+             wxS("\r\nThe SET has no TuneDeck folder; the copies stay in the SET."),
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1642,7 +1650,12 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
         if (row.running) {
             ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
         }
-        SetLockFaultForTest([&](const wxString& path) { return path == mark ? row.lockFault : 0; });
+        if (row.second)
+            fs::copy(set / "TuneDeck.new", set / "TuneDeck.new2", fs::copy_options::recursive);
+        const wxString secondMark = build + wxS("2/") + kBuildMarkName;
+        SetLockFaultForTest([&](const wxString& path) {
+            return path == mark || path == secondMark ? row.lockFault : 0;
+        });
         errno = 0;
         const EBuildRun run = ExamineBuildRun(build);
         const int reason = errno;
