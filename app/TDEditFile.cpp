@@ -243,7 +243,7 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
     wxString text;
     errno = 0;
     if (found.tuneDeck.empty()) {
-        if (!GetSetFolderIO().Rename(copy, tuneDeck)) {
+        if (!GetSetFolderIO().Rename(copy, tuneDeck, lock.Folder())) {
             const int reason = errno;
             text = RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, reason);
         }
@@ -256,7 +256,8 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
                           reason);
     } else {
         wxString aside;
-        const EReplaced outcome = ReplaceFolder(GetSetFolderIO(), setFolder, copy, tuneDeck, aside);
+        const EReplaced outcome =
+            ReplaceFolder(GetSetFolderIO(), setFolder, lock.Folder(), copy, tuneDeck, aside);
         const int reason = errno;
         if (outcome != EReplaced::Done)
             text = ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason);
@@ -778,8 +779,7 @@ void frmTDEdit::NoteDroppedEntries(size_t count)
     partlyReadDropped += count;
 }
 
-frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
-                                                  std::optional<STuneDeckSnapshot>& agreed,
+frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, STuneDeckSnapshot& agreed,
                                                   CSetLock& lock)
 {
     // Another editor (or the instrument) may have saved into the SET since
@@ -789,14 +789,12 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
     // not held while the user is asked. A SET folder the save must make has
     // nothing to lock before it exists: the save compares again once it
     // holds the lock (CTuneDeckSave::Begin).
-    const bool checking = agreed.has_value();
     const bool lockable = EntryKind(folder) == EEntryKind::Directory;
     // The TuneDeck the user was last asked about: a Yes holds for it as it
     // was then (the look runs again only after a Yes).
     std::optional<STuneDeckSnapshot> asked;
     const ESetAnswer answer =
         AskWithSetFree(this, lock, folder, false, lockable, std::nullopt, [&] {
-            if (!checking) return SSetLook::Settled();
             if (asked) {
                 agreed = *asked;
                 asked.reset();
@@ -808,7 +806,7 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
             if (recorded == ETuneDeckState::Unknown)
                 return SSetLook::Tell(WithReason(UnreadableSetMessage(folder), reason),
                                       wxOK | wxICON_EXCLAMATION);
-            if (SameTuneDeck(now, *agreed)) return SSetLook::Settled();
+            if (SameTuneDeck(now, agreed)) return SSetLook::Settled();
             // A TuneDeck that changed while it was recorded is no state to
             // agree to (its snapshot is Unknown, the same as none): asked
             // again, until it holds still.
@@ -825,7 +823,7 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
 }
 
 frmTDEdit::ESaveResult frmTDEdit::SaveUnlessChanged(const wxString& folder,
-                                                    std::optional<STuneDeckSnapshot> agreed,
+                                                    STuneDeckSnapshot agreed,
                                                     Lumora::Ordivo::CTDSongsStore* store,
                                                     wxListCtrl* lists)
 {
@@ -833,7 +831,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveUnlessChanged(const wxString& folder,
         CSetLock lock;
         const ESaveResult checked = LockIfUnchanged(folder, agreed, lock);
         if (checked != ESaveResult::Saved) return checked;
-        const ESaveStep saved = SaveSET(folder, store, lists, &lock, agreed ? &*agreed : nullptr);
+        const ESaveStep saved = SaveSET(folder, store, lists, lock, agreed);
         if (saved == ESaveStep::Done) return ESaveResult::Saved;
         if (saved != ESaveStep::Changed) return ESaveResult::Failed;
         // The TuneDeck changed after the check, where no lock kept other
@@ -855,12 +853,16 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
     // The state the user agreed to replace: the one read, or the one the
-    // user was asked about.
-    std::optional<STuneDeckSnapshot> agreed;
+    // user was asked about; where this window neither read nor asked, the
+    // one the SET holds as the save is asked for (the save compares it
+    // again under the lock).
+    STuneDeckSnapshot agreed;
     if (agreedState)
         agreed = *agreedState;
     else if (!readSet.empty() && SameFolder(readSet, folder))
         agreed = readState;
+    else
+        (void)RecordTuneDeckState(folder, agreed);  // Unknown when it cannot be told
     const ESaveResult saved = SaveUnlessChanged(folder, agreed, songsStore.get(), listsList);
     if (saved != ESaveResult::Saved) return saved;
     RememberSetEntries();
@@ -927,12 +929,12 @@ frmTDEdit::ListsOfRows(const wxListCtrl* lists) const
 }
 
 ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
-                             wxListCtrl* lists, CSetLock* lock, const STuneDeckSnapshot* agreed)
+                             wxListCtrl* lists, CSetLock& lock, const STuneDeckSnapshot& agreed)
 {
     wxLogDebug(wxS("Saving SET '%s'"), setFolder);
     const wxString appName = wxGetApp().GetAppName();
     listsPlan = SListsPlan();
-    CTuneDeckSave save(GetSetFolderIO(), setFolder, lock);
+    CTuneDeckSave save(GetSetFolderIO(), setFolder, &lock);
     // What a save says is said once the SET is free for others: no other
     // save waits on the user reading it. The notices of the writing come
     // first, in their order.
@@ -944,7 +946,7 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
     } stopKeeping{keepingNotices};
     const auto release = [&] {
         save.ReleaseLocks();
-        if (lock) lock->Release();
+        lock.Release();
         keepingNotices = false;
         std::vector<wxString> notices;
         notices.swap(keptNotices);

@@ -222,22 +222,22 @@ public:
     {
         return Step("make", path) && CLocalSetFolderIO::MakeFolder(path);
     }
-    bool Rename(const wxString& from, const wxString& to) override
+    bool Rename(const wxString& from, const wxString& to, int within) override
     {
-        return Step("rename", from) && CLocalSetFolderIO::Rename(from, to);
+        return Step("rename", from) && CLocalSetFolderIO::Rename(from, to, within);
     }
     bool DeleteFolder(const wxString& path) override
     {
         return Step("delete", path) && CLocalSetFolderIO::DeleteFolder(path);
     }
-    bool Exchange(const wxString& a, const wxString& b) override
+    bool Exchange(const wxString& a, const wxString& b, int within) override
     {
         if (!Step("exchange", a)) return false;
         if (failExchange) {
             errno = EINVAL;
             return false;
         }
-        return CLocalSetFolderIO::Exchange(a, b);
+        return CLocalSetFolderIO::Exchange(a, b, within);
     }
     bool Copy(const wxString& from, const wxString& to) override
     {
@@ -253,7 +253,7 @@ public:
         if (!Step("write", exporter.GetExtension())) return 0;
         return CLocalSetFolderIO::WriteExport(exporter);
     }
-    bool WriteMark(const wxString& path, const std::string& text, int* held) override
+    bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override
     {
         return Step("mark", path) && CLocalSetFolderIO::WriteMark(path, text, held);
     }

@@ -84,9 +84,12 @@ struct SSaved {
 // read, and puts the build in place.
 SSaved Save(ISetFolderIO& io, const fs::path& set)
 {
-    CTuneDeckSave save(io, wxString::FromUTF8(set.string()));
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CTuneDeckSave save(io, setFolder);
     SSaved out;
-    if (save.Begin() == ESaveStep::Done) {
+    STuneDeckSnapshot read;
+    (void)RecordTuneDeckState(setFolder, read);
+    if (save.Begin(read) == ESaveStep::Done) {
         const fs::path building(save.GetBuilding().utf8_string());
         Write(building / "SONGDB.TDD" / "BANK01.TDD", "new entries");
         Write(building / "LISTDB.TDL", "new lists");
@@ -232,7 +235,7 @@ TEST_F(SetFolderMountTest, SetOnAnOverlay)
 // folder in use on some file systems.
 class BusySwapIO : public CLocalSetFolderIO {
 public:
-    bool Exchange(const wxString&, const wxString&) override
+    bool Exchange(const wxString&, const wxString&, int) override
     {
         errno = EBUSY;
         return false;
@@ -292,7 +295,7 @@ TEST_F(SetFolderMountTest, BusyTuneDeckSaysWhy)
 // refuses it: the save goes by the two renames.
 class CrossDeviceSwapIO : public CLocalSetFolderIO {
 public:
-    bool Exchange(const wxString&, const wxString&) override
+    bool Exchange(const wxString&, const wxString&, int) override
     {
         errno = EXDEV;
         return false;
@@ -393,7 +396,7 @@ TEST_F(SetFolderMountTest, StickMountedAgainIsNoChange)
         EXPECT_TRUE(SameTuneDeck(opened, again));
         CLocalSetFolderIO io;
         CTuneDeckSave save(io, setFolder);
-        ASSERT_EQ(save.Begin(&opened), ESaveStep::Done) << save.GetError();
+        ASSERT_EQ(save.Begin(opened), ESaveStep::Done) << save.GetError();
         Write(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD",
               "new entries");
         Write(fs::path(save.GetBuilding().utf8_string()) / "LISTDB.TDL", "new lists");
