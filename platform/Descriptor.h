@@ -9,33 +9,33 @@
 
 class CDescriptor {
 public:
-    explicit CDescriptor(int value = -1) : handle(value) {}
+    explicit CDescriptor(int value = -1) : m_handle(value) {}
     ~CDescriptor() { Reset(); }
     CDescriptor(const CDescriptor&) = delete;
     CDescriptor& operator=(const CDescriptor&) = delete;
-    CDescriptor(CDescriptor&& other) noexcept : handle(other.handle) { other.handle = -1; }
+    CDescriptor(CDescriptor&& other) noexcept : m_handle(other.m_handle) { other.m_handle = -1; }
     CDescriptor& operator=(CDescriptor&& other) noexcept
     {
         if (this != &other) {
             Reset();
-            handle = other.handle;
-            other.handle = -1;
+            m_handle = other.m_handle;
+            other.m_handle = -1;
         }
         return *this;
     }
-    int Get() const { return handle; }
-    bool IsOpen() const { return handle >= 0; }
+    int Get() const { return m_handle; }
+    bool IsOpen() const { return m_handle >= 0; }
     // Closes what it holds (errno kept) and holds value instead.
     void Reset(int value = -1)
     {
-        if (handle >= 0) {
+        if (m_handle >= 0) {
             const int reason = errno;
-            (void)::close(handle);
+            (void)::close(m_handle);
             errno = reason;
         }
-        handle = value;
+        m_handle = value;
     }
 
 private:
-    int handle;
+    int m_handle;
 };

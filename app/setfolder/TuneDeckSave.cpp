@@ -750,7 +750,7 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
     errno = reason;
     if (swapped == ESwapped::Unknown) {
         // What cannot be examined proves nothing: the SET stays as it was.
-        (void)Fail(reason, UnreadableTuneDeckMessage(previous));
+        error = SaveFailedMessage(UnreadableTuneDeckMessage(previous), SystemReason(reason));
         Abandon();
         return ESaveStep::Failed;
     }

@@ -2506,11 +2506,9 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
             SetLockRefusalForTest(0);
             bool frameAsked = false;
             bool otherAgreed = false;
-            bool keptNamed = false;
             for (const SBox& box : boxes) {
                 if (box.parent == frame && isChanged(box.message)) frameAsked = true;
                 if (box.parent == other && isChanged(box.message)) otherAgreed = true;
-                if (box.message.Contains(wxS("so it was kept"))) keptNamed = true;
             }
             // What the SET holds now.
             FileFrame* reader = CreateMainFrame<FileFrame>();
@@ -2528,8 +2526,10 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
             if (mine == frmTDEdit::ESaveResult::Saved && !mineThere) {
                 EXPECT_TRUE(otherAgreed) << "the held editor's book went without a word";
             }
-            if (theirs == frmTDEdit::ESaveResult::Saved && !theirsThere) {
-                EXPECT_TRUE(keptNamed) << "the other editor's book went without a word";
+            // The held editor, told No, never puts the other's saved book
+            // out of place.
+            if (theirs == frmTDEdit::ESaveResult::Saved) {
+                EXPECT_TRUE(theirsThere) << "the other editor's saved book is out of place";
             }
             // Where no lock keeps the other save out, it may also take the
             // held one's folder for a leftover: that save then fails, saying so.

@@ -1752,6 +1752,34 @@ void WriteBuild(CTuneDeckSave& save, const std::string& entries)
     ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
 }
 
+// Begins a save as agreed and writes its build; false when it did not
+// begin.
+[[nodiscard]] bool BeginAndBuild(CTuneDeckSave& save, const STuneDeckSnapshot& agreed,
+                                 const std::string& entries)
+{
+    const ESaveStep began = save.Begin(agreed);
+    EXPECT_EQ(began, ESaveStep::Done) << save.GetError();
+    if (began != ESaveStep::Done) return false;
+    WriteBuild(save, entries);
+    return true;
+}
+
+// A save of a SET as opening read it (MakeReadSet), through a HookedIO,
+// begun and its build written: up to its Commit.
+struct SBuiltSave {
+    explicit SBuiltSave(const fs::path& set)
+        : read(MakeReadSet(set)), save(io, wxString::FromUTF8(set.string()))
+    {
+        begun = BeginAndBuild(save, read, "new entries");
+        built = save.GetBuilding();
+    }
+    STuneDeckSnapshot read;
+    HookedIO io;
+    CTuneDeckSave save;
+    bool begun = false;
+    wxString built;  // where the build is
+};
+
 // Whether a line of lines holds part.
 bool SaysSomewhere(const std::vector<wxString>& lines, const wxString& part)
 {
@@ -1799,8 +1827,7 @@ TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
         HookedIO io;
         io.refuseExchange = row.refuseExchange;
         CTuneDeckSave held(io, setFolder);
-        ASSERT_EQ(held.Begin(read), ESaveStep::Done) << held.GetError();
-        WriteBuild(held, "my entries");
+        ASSERT_TRUE(BeginAndBuild(held, read, "my entries"));
         const wxString built = held.GetBuilding();
         bool ran = false;
         io.before = [&](const std::string& kind, const wxString&) {
@@ -1815,8 +1842,7 @@ TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
                       EReplaced::Done);
             if (row.otherSaves) {
                 CTuneDeckSave other(local, setFolder);
-                ASSERT_EQ(other.Begin(StateNow(setFolder)), ESaveStep::Done) << other.GetError();
-                WriteBuild(other, "their entries");
+                ASSERT_TRUE(BeginAndBuild(other, StateNow(setFolder), "their entries"));
                 EXPECT_EQ(other.Commit(), ESaveStep::Done) << other.GetError();
             }
             SetLockRefusalForTest(ENOLCK);
@@ -1860,12 +1886,11 @@ TEST_F(SetFolderFilesTest, ChangeDuringTheSaveIsNeitherLostNorOverwritten)
     const wxString setFolder = wxString::FromUTF8(set.string());
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const STuneDeckSnapshot read = MakeReadSet(set);
-        HookedIO io;
-        CTuneDeckSave save(io, setFolder);
-        ASSERT_EQ(save.Begin(read), ESaveStep::Done) << save.GetError();
-        WriteBuild(save, "new entries");
-        const fs::path built(save.GetBuilding().utf8_string());
+        SBuiltSave saving(set);
+        ASSERT_TRUE(saving.begun);
+        HookedIO& io = saving.io;
+        CTuneDeckSave& save = saving.save;
+        const fs::path built(saving.built.utf8_string());
         bool swapped = false;
         bool changed = false;
         io.before = [&](const std::string& kind, const wxString& path) {
@@ -1922,8 +1947,7 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
         SetLockRefusalForTest(ENOLCK);
         HookedIO io;
         CTuneDeckSave save(io, setFolder);
-        ASSERT_EQ(save.Begin(STuneDeckSnapshot::None()), ESaveStep::Done) << save.GetError();
-        WriteBuild(save, "my entries");
+        ASSERT_TRUE(BeginAndBuild(save, STuneDeckSnapshot::None(), "my entries"));
         io.before = [&](const std::string& kind, const wxString& path) {
             if (kind == "rename" && path.EndsWith(wxS("/TuneDeck")))
                 WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "their entries");
@@ -1943,22 +1967,45 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
     }
     {
         SCOPED_TRACE("a refused swap whose build stays");
-        const STuneDeckSnapshot read = MakeReadSet(set);
-        HookedIO io;
-        CTuneDeckSave save(io, setFolder);
-        ASSERT_EQ(save.Begin(read), ESaveStep::Done) << save.GetError();
-        WriteBuild(save, "my entries");
-        const wxString built = save.GetBuilding();
-        io.failRenames = true;
-        EXPECT_EQ(save.Commit(), ESaveStep::Failed);
-        save.ReleaseLocks();
-        const wxString said = SaveFailedWithLeftBehind(save.GetError(), save.GetLeftBehind());
+        SBuiltSave saving(set);
+        ASSERT_TRUE(saving.begun);
+        saving.io.failRenames = true;
+        EXPECT_EQ(saving.save.Commit(), ESaveStep::Failed);
+        saving.save.ReleaseLocks();
+        const wxString said =
+            SaveFailedWithLeftBehind(saving.save.GetError(), saving.save.GetLeftBehind());
         EXPECT_TRUE(said.Contains(wxS("(as an overlay cannot move a folder of its lower layer), "
                                       "so the TuneDeck of the SET was not changed.\r\nThe "
                                       "unfinished new TuneDeck in '") +
-                                  built + wxS("' could not be removed")))
+                                  saving.built + wxS("' could not be removed")))
             << said;
         EXPECT_FALSE(said.Contains(wxS("so the SET was not changed"))) << said;
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
+    }
+    {
+        SCOPED_TRACE("the folder moved aside cannot be examined");
+        SBuiltSave saving(set);
+        ASSERT_TRUE(saving.begun);
+        // Once, as the swap checks the folder it moved aside.
+        bool failed = false;
+        saving.io.before = [&](const std::string& kind, const wxString&) {
+            if (kind != "exchange") return;
+            SetExaminationFaultForTest([&](const wxString& path) {
+                if (failed || path != saving.built) return 0;
+                failed = true;
+                return EIO;
+            });
+        };
+        EXPECT_EQ(saving.save.Commit(), ESaveStep::Failed);
+        SetExaminationFaultForTest(nullptr);
+        saving.save.ReleaseLocks();
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(saving.save.GetError(),
+                  SaveFailedMessage(wxS("Cannot read the TuneDeck folder '") + setFolder +
+                                        wxS("/TuneDeck/'"),
+                                    wxString::FromUTF8(std::strerror(EIO))));
+        EXPECT_TRUE(saving.save.GetLeftBehind().empty());
+        EXPECT_EQ(NamesIn(set), std::set<std::string>{"TuneDeck"});
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
     }
 }
