@@ -31,7 +31,10 @@
 // the SET folder's changed entries are on the disk is the old TuneDeck
 // removed, when the folder moved aside is the one Begin found (its
 // descriptor is kept open: an unreferenced folder's inode number may change
-// on some file systems), with what earlier saves of the editor left, as
+// on some file systems) and still holds what Begin compared (a swap that
+// moved aside anything else is undone at once; a program that changed the
+// old TuneDeck since the swap keeps it, named), with what earlier saves of
+// the editor left, as
 // their marks tell, each only while it holds nothing but what those saves
 // put there (one a user filled is kept and named): a build that was not
 // finished, provably the editor's own, that no running save holds; a
