@@ -423,27 +423,26 @@ public:
         bool askAnyway = false;
     };
     // Saves store (and the lists list, when given) into folder, replacing
-    // its TuneDeck only while it is in the state agreed (none: whatever it
-    // holds): LockIfUnchanged, then SaveSET, asking again when the save
-    // found the TuneDeck changed after the check.
-    ESaveResult SaveUnlessChanged(const wxString& folder, std::optional<SAgreedState> agreed,
+    // its TuneDeck only while it is in the state agreed: LockIfUnchanged,
+    // then SaveSET, asking again when the save found the TuneDeck changed
+    // after the check.
+    ESaveResult SaveUnlessChanged(const wxString& folder, SAgreedState agreed,
                                   Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists);
     // Takes the lock of the SET folder (when it exists) and checks under it
-    // that its TuneDeck is in the state agreed (none: no check), asking the
-    // user while it is not; Yes makes the state asked about the one agreed.
-    // Saved: the save may go on, holding lock.
-    ESaveResult LockIfUnchanged(const wxString& folder, std::optional<SAgreedState>& agreed,
-                                CSetLock& lock);
+    // that its TuneDeck is in the state agreed, asking the user while it is
+    // not; Yes makes the state asked about the one agreed. Saved: the save
+    // may go on, holding lock.
+    ESaveResult LockIfUnchanged(const wxString& folder, SAgreedState& agreed, CSetLock& lock);
     // Writes the TuneDeck of store (and of the lists list, when given) into
     // the SET folder; the previous TuneDeck is replaced only when every file
-    // of the new one was written, and, with agreed, only while it is in
-    // that state (Changed otherwise, said by nobody: the caller asks). Done
-    // when everything was written; a failure is said here (Failed). lock:
-    // the lock of the SET the caller holds since its check (null, or not
-    // held: the save takes it).
+    // of the new one was written, and only while it is in the state agreed
+    // (Changed otherwise, said by nobody: the caller asks). Done when
+    // everything was written; a failure is said here (Failed). lock: the
+    // lock of the SET the caller holds since its check (not held: the save
+    // takes it).
     [[nodiscard]] ESaveStep SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
-                                    wxListCtrl* lists, CSetLock* lock = nullptr,
-                                    const STuneDeckSnapshot* agreed = nullptr);
+                                    wxListCtrl* lists, CSetLock& lock,
+                                    const STuneDeckSnapshot& agreed);
     // Write into a TuneDeck folder being built (its SONGDB.TDD exists).
     [[nodiscard]] bool SaveData(const wxString& tuneDeckFolder,
                                 Lumora::Ordivo::CTDSongsStore* store);

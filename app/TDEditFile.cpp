@@ -198,7 +198,7 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
     case ESetAnswer::Declined:
     case ESetAnswer::Told: return TakeSetLock(&frame, lock, setFolder, true);
     }
-    const SRestoreOutcome restored = RestoreTuneDeckCopy(GetSetFolderIO(), setFolder, offer);
+    const SRestoreOutcome restored = RestoreTuneDeckCopy(GetSetFolderIO(), setFolder, lock.Folder(), offer);
     if (restored.outcome == ERestored::Restored) return true;
     lock.Release();
     ShowMessageBox(restored.message, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, &frame);
@@ -782,8 +782,7 @@ void frmTDEdit::NoteDroppedEntries(size_t count)
     partlyReadDropped += count;
 }
 
-frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
-                                                  std::optional<SAgreedState>& agreed,
+frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgreedState& agreed,
                                                   CSetLock& lock)
 {
     // Another editor (or the instrument) may have saved into the SET since
@@ -793,14 +792,12 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
     // not held while the user is asked. A SET folder the save must make has
     // nothing to lock before it exists: the save compares again once it
     // holds the lock (CTuneDeckSave::Begin).
-    const bool checking = agreed.has_value();
     const bool lockable = EntryKind(folder) == EEntryKind::Directory;
     // The TuneDeck the user was last asked about: a Yes holds for it as it
     // was then (the look runs again only after a Yes).
     std::optional<STuneDeckSnapshot> asked;
     const ESetAnswer answer =
         AskWithSetFree(this, lock, folder, false, lockable, std::nullopt, [&] {
-            if (!checking) return SSetLook::Settled();
             if (asked) {
                 agreed = SAgreedState{*asked, SAgreedState::EFrom::Asked, false};
                 asked.reset();
@@ -812,7 +809,7 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
             if (recorded == ETuneDeckState::Unknown)
                 return SSetLook::Tell(WithReason(UnreadableSetMessage(folder), reason),
                                       wxOK | wxICON_EXCLAMATION);
-            if (!agreed->askAnyway && SameTuneDeck(now, agreed->state)) return SSetLook::Settled();
+            if (!agreed.askAnyway && SameTuneDeck(now, agreed.state)) return SSetLook::Settled();
             // What the question says is known: whether the SET folder is
             // still there (its examination failing is no answer).
             errno = 0;
@@ -822,12 +819,12 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
                 return SSetLook::Tell(WithReason(UnreadableSetMessage(folder), setReason),
                                       wxOK | wxICON_EXCLAMATION);
             const ESetChange change =
-                SetChangeOf(setKind == EEntryKind::Missing, recorded, *agreed, now);
+                SetChangeOf(setKind == EEntryKind::Missing, recorded, agreed, now);
             // A TuneDeck that changed while it was recorded is no state to
             // agree to (its snapshot is Unknown, the same as none): asked
             // again, until it holds still.
             asked = now;
-            return SSetLook::Ask(ChangedElsewhereQuestion(folder, change, agreed->from),
+            return SSetLook::Ask(ChangedElsewhereQuestion(folder, change, agreed.from),
                                  wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, std::nullopt);
         });
     switch (answer) {
@@ -839,7 +836,7 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder,
 }
 
 frmTDEdit::ESaveResult frmTDEdit::SaveUnlessChanged(const wxString& folder,
-                                                    std::optional<SAgreedState> agreed,
+                                                    SAgreedState agreed,
                                                     Lumora::Ordivo::CTDSongsStore* store,
                                                     wxListCtrl* lists)
 {
@@ -847,15 +844,13 @@ frmTDEdit::ESaveResult frmTDEdit::SaveUnlessChanged(const wxString& folder,
         CSetLock lock;
         const ESaveResult checked = LockIfUnchanged(folder, agreed, lock);
         if (checked != ESaveResult::Saved) return checked;
-        const ESaveStep saved =
-            SaveSET(folder, store, lists, &lock, agreed ? &agreed->state : nullptr);
+        const ESaveStep saved = SaveSET(folder, store, lists, lock, agreed.state);
         if (saved == ESaveStep::Done) return ESaveResult::Saved;
         if (saved != ESaveStep::Changed) return ESaveResult::Failed;
         // The TuneDeck changed after the check, where no lock kept other
         // saves out (a new SET folder, a file system that keeps no locks):
         // the user is asked about it as it is now, whatever it holds.
-        if (!agreed) agreed = SAgreedState{STuneDeckSnapshot(), SAgreedState::EFrom::Saving, false};
-        agreed->askAnyway = true;
+        agreed.askAnyway = true;
     }
 }
 
@@ -871,12 +866,18 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
     // The state the user agreed to replace: the one read, or the one the
-    // user was asked about.
-    std::optional<SAgreedState> agreed;
+    // user was asked about; where this window neither read nor asked, the
+    // one the SET holds as the save is asked for (the save compares it
+    // again under the lock).
+    SAgreedState agreed;
     if (agreedState)
         agreed = SAgreedState{*agreedState, SAgreedState::EFrom::Chosen, false};
     else if (!readSet.empty() && SameFolder(readSet, folder))
         agreed = SAgreedState{readState, SAgreedState::EFrom::Read, false};
+    else {
+        (void)RecordTuneDeckState(folder, agreed.state);  // Unknown when it cannot be told
+        agreed.from = SAgreedState::EFrom::Chosen;
+    }
     const ESaveResult saved = SaveUnlessChanged(folder, agreed, songsStore.get(), listsList);
     if (saved != ESaveResult::Saved) return saved;
     RememberSetEntries();
@@ -943,12 +944,12 @@ frmTDEdit::ListsOfRows(const wxListCtrl* lists) const
 }
 
 ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
-                             wxListCtrl* lists, CSetLock* lock, const STuneDeckSnapshot* agreed)
+                             wxListCtrl* lists, CSetLock& lock, const STuneDeckSnapshot& agreed)
 {
     wxLogDebug(wxS("Saving SET '%s'"), setFolder);
     const wxString appName = wxGetApp().GetAppName();
     listsPlan = SListsPlan();
-    CTuneDeckSave save(GetSetFolderIO(), setFolder, lock);
+    CTuneDeckSave save(GetSetFolderIO(), setFolder, &lock);
     // What a save says is said once the SET is free for others: no other
     // save waits on the user reading it. The notices of the writing come
     // first, in their order.
@@ -960,7 +961,7 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
     } stopKeeping{keepingNotices};
     const auto release = [&] {
         save.ReleaseLocks();
-        if (lock) lock->Release();
+        lock.Release();
         keepingNotices = false;
         std::vector<wxString> notices;
         notices.swap(keptNotices);

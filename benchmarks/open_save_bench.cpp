@@ -13,6 +13,11 @@
 // by bank and the lists written into a fresh folder, the files then forced
 // to the disk together.
 //
+// What a save compares: the snapshot of a TuneDeck of each size recorded
+// as it is where the medium keeps change times, and with the digest of
+// every file's content, as on media that keep none (FAT, exFAT, FUSE): the
+// cost of that digest ("x_snapshot": its time over the plain snapshot's).
+//
 // Each reports CPU time per iteration and the time "per_entry" ("per_file"
 // for the MIDI import). The open and save also reports its anchor beside it:
 // "anchor_cpu" and the ratio "x_anchor" (the target: at most 4 at 3,000
@@ -38,6 +43,7 @@
 #include <vector>
 
 #include "Libs/FXLibDSPInt/FXEffectTable.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
 #include "performance/PerfImageQ7M3C.h"
 #include "platform/SafeFileSave.h"
@@ -359,6 +365,55 @@ void Sizes(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_PlainReadWrite)->Apply(Sizes);
 BENCHMARK(BM_OpenAndSave)->Apply(Sizes);
 BENCHMARK(BM_Open)->Apply(Sizes);
+
+// One snapshot of the book's TuneDeck; false when it was not recorded.
+bool RecordSnapshot(const SBook& book, EContentDigests digests)
+{
+    STuneDeckSnapshot snapshot;
+    const bool ok = RecordTuneDeckFolder(wxString::FromUTF8(book.source.string()), snapshot,
+                                         digests) == ETuneDeckState::Recorded;
+    benchmark::DoNotOptimize(snapshot.entries.size());
+    return ok;
+}
+
+// The snapshot a save records of the TuneDeck, without digests (range 1 =
+// 0) or with the digest of each file (1); the one with digests also reports
+// the one without, measured right after it: "snapshot_cpu" (CPU seconds of
+// one) and "x_snapshot", its own CPU time over that.
+void BM_TuneDeckSnapshot(benchmark::State& state)
+{
+    SBook& book = Book(static_cast<int>(state.range(0)));
+    const EContentDigests digests =
+        state.range(1) != 0 ? EContentDigests::Always : EContentDigests::Never;
+    uintmax_t bytes = 0;
+    for (const fs::path& file : book.files) bytes += fs::file_size(file);
+    bool ok = book.ok;
+    const double start = CpuSeconds();
+    for (auto _ : state) ok = RecordSnapshot(book, digests) && ok;
+    const double own = (CpuSeconds() - start) / static_cast<double>(state.iterations());
+    if (digests == EContentDigests::Always) {
+        const int64_t runs = std::max<int64_t>(state.iterations(), 5);
+        const double plainStart = CpuSeconds();
+        for (int64_t i = 0; i < runs; ++i) ok = RecordSnapshot(book, EContentDigests::Never) && ok;
+        const double plain = (CpuSeconds() - plainStart) / static_cast<double>(runs);
+        state.counters["snapshot_cpu"] = plain;
+        state.counters["x_snapshot"] = plain > 0 ? own / plain : 0;
+    }
+    if (!ok) {
+        state.SkipWithError("the TuneDeck could not be recorded");
+        return;
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+    PerEntry(state, book.entries);
+}
+
+void SnapshotCases(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"entries", "digest"})->Unit(benchmark::kMillisecond);
+    for (int n : IsSmokeRun() ? std::vector<int>{300} : std::vector<int>{1000, 3000, 10000, 30000})
+        for (int digest : {0, 1}) bench->Args({n, digest});
+}
+BENCHMARK(BM_TuneDeckSnapshot)->Apply(SnapshotCases);
 
 // ---------------------------------------------------------------------------
 // Importing MIDI files.

@@ -1,5 +1,6 @@
 #include "songdb/FolderDeleter.h"
 
+#include "platform/Descriptor.h"
 #include "platform/Unicode.h"
 
 #include <cerrno>
@@ -59,25 +60,6 @@ bool NamesParent(const std::string& folder)
         if (part == "..") return true;
     return false;
 }
-
-// A descriptor closed when it goes out of scope.
-class CDescriptor {
-public:
-    explicit CDescriptor(int value = -1) : handle(value) {}
-    ~CDescriptor() { Reset(); }
-    CDescriptor(const CDescriptor&) = delete;
-    CDescriptor& operator=(const CDescriptor&) = delete;
-    int Get() const { return handle; }
-    bool IsOpen() const { return handle >= 0; }
-    void Reset(int value = -1)
-    {
-        if (handle >= 0) (void)::close(handle);
-        handle = value;
-    }
-
-private:
-    int handle;
-};
 
 const mode_t kOwnerAll = S_IRWXU;
 

@@ -1,6 +1,7 @@
 #include "app/setfolder/FolderMarks.h"
 
 #include "app/setfolder/SetFolderIO.h"
+#include "platform/Descriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -71,35 +72,27 @@ EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes)
         return EMarkFile::Unknown;
     }
     // Not through a link, and never waiting on a pipe.
-    const int fd =
-        ::open(ToNativeName(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const CDescriptor mark(
+        ::open(ToNativeName(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!mark.IsOpen())
         return errno == ENOENT  ? EMarkFile::Absent
                : errno == ELOOP ? EMarkFile::NotAMark
                                 : EMarkFile::Unknown;
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        CloseKeepingReason(fd);
-        return EMarkFile::Unknown;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return EMarkFile::NotAMark;
-    }
+    if (::fstat(mark.Get(), &status) != 0) return EMarkFile::Unknown;
+    if (!S_ISREG(status.st_mode)) return EMarkFile::NotAMark;
     bytes.assign(kMaxMarkSize + 1, '\0');
     size_t filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd, &bytes[filled], bytes.size() - filled);
+        const ssize_t got = ::read(mark.Get(), &bytes[filled], bytes.size() - filled);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            CloseKeepingReason(fd);
             bytes.clear();
             return EMarkFile::Unknown;
         }
         if (got == 0) break;
         filled += static_cast<size_t>(got);
     }
-    ::close(fd);
     bytes.resize(filled);
     return EMarkFile::Present;
 }

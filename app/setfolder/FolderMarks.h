@@ -97,7 +97,7 @@ struct SFolderMarks {
     // editor's own, not a copy of one.
     bool own = false;
 };
-SFolderMarks ReadFolderMarks(const wxString& folder);
+[[nodiscard]] SFolderMarks ReadFolderMarks(const wxString& folder);
 ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number);
 // Whether the removal of folder was begun: it holds a removal mark of its
 // own identity, or, being the editor's own by its build mark, one that was

@@ -19,9 +19,14 @@ bool IsMountPoint(const wxString& folder)
 // The message of a move that failed and left the SET as it was: what could
 // not be moved, then the system's reason once, then what that reason means
 // for the folders moved (the first that is a mount point, for EBUSY; the
-// first, for a file system that cannot move it) and what the user can do.
-wxString MoveFailureMessage(const wxString& what, std::initializer_list<wxString> moved, int error)
+// first, for a file system that cannot move it), and so what stayed as it
+// was (the SET, or its TuneDeck when something of the save was left in it),
+// and what the user can do.
+wxString MoveFailureMessage(const wxString& what, std::initializer_list<wxString> moved, int error,
+                            bool leftBehind)
 {
+    const wxString unchanged = leftBehind ? wxS(", so the TuneDeck of the SET was not changed.")
+                                          : wxS(", so the SET was not changed.");
     const wxString inUse = wxS("Please check that it is not open in another application.");
     if (error == 0) return what + wxS(". ") + inUse;
     wxString text = WithReason(what, error);
@@ -30,7 +35,8 @@ wxString MoveFailureMessage(const wxString& what, std::initializer_list<wxString
             if (IsMountPoint(folder))
                 return text + wxS(".\r\nThe folder '") + DisplayPath(folder) +
                        wxS("' is a mount point (a medium or another folder is mounted there), "
-                           "which cannot be moved, so the SET was not changed.");
+                           "which cannot be moved") +
+                       unchanged;
     if (error == EBUSY || error == ETXTBSY)
         text += wxS(".\r\n") + inUse;
     else if (error == EXDEV && moved.size() > 0)
@@ -38,8 +44,7 @@ wxString MoveFailureMessage(const wxString& what, std::initializer_list<wxString
         // mounted to redirect folders.
         text += wxS(".\r\nThis file system cannot move the folder '") +
                 DisplayPath(*moved.begin()) +
-                wxS("' (as an overlay cannot move a folder of its lower layer), so the SET was "
-                    "not changed.");
+                wxS("' (as an overlay cannot move a folder of its lower layer)") + unchanged;
     else if (error == EACCES || error == EPERM || error == EROFS)
         text += wxS(".\r\nPlease check that the SET folder may be changed.");
     return text;
@@ -56,18 +61,19 @@ bool ExchangeRefused(int error)
 
 }  // namespace
 
-wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error)
+wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error,
+                       bool leftBehind)
 {
     return MoveFailureMessage(lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) + wxS("'"),
-                              {from, to}, error);
+                              {from, to}, error, leftBehind);
 }
 
-EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& folder,
+EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, int within, const wxString& folder,
                         const wxString& target, wxString& aside)
 {
     aside = folder;
     errno = 0;
-    if (io.Exchange(folder, target)) return EReplaced::Done;
+    if (io.Exchange(folder, target, within)) return EReplaced::Done;
     if (!ExchangeRefused(errno)) return EReplaced::SwapFailed;
     // The system cannot swap: target steps aside first, under a name
     // nothing uses (whatever an interrupted save left stays untouched).
@@ -76,19 +82,19 @@ EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& f
     aside = name.empty() ? wxString() : JoinPath(set, name);
     if (aside.empty()) return EReplaced::NoFreeName;
     errno = 0;
-    if (!io.Rename(target, aside)) return EReplaced::AsideFailed;
+    if (!io.Rename(target, aside, within)) return EReplaced::AsideFailed;
     // folder takes target's own spelling of the name.
     errno = 0;
-    if (io.Rename(folder, target)) return EReplaced::Done;
+    if (io.Rename(folder, target, within)) return EReplaced::Done;
     const int reason = errno;
-    const bool putBack = io.Rename(aside, target);
+    const bool putBack = io.Rename(aside, target, within);
     errno = reason;
     return putBack ? EReplaced::PutBack : EReplaced::Stuck;
 }
 
 wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString& set,
                                const wxString& folder, const wxString& target,
-                               const wxString& aside, int error)
+                               const wxString& aside, int error, bool leftBehind)
 {
     switch (outcome) {
     case EReplaced::Done: return wxString();
@@ -100,15 +106,15 @@ wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString
             wxS("Cannot replace the TuneDeck folder '") + DisplayPath(target) +
                 (restoring ? wxS("' with the copy in '") + DisplayPath(folder) + wxS("'")
                            : wxString(wxS("' with the one the save has written"))),
-            {target, folder}, error);
+            {target, folder}, error, leftBehind);
     case EReplaced::AsideFailed:
         return RenameMessage(restoring ? wxS("Cannot rename '")
                                        : wxS("Cannot rename existing TuneDeck folder '"),
-                             target, aside, error);
+                             target, aside, error, leftBehind);
     case EReplaced::PutBack:
         return RenameMessage(restoring ? wxS("Cannot rename '")
                                        : wxS("Cannot rename the new TuneDeck folder '"),
-                             folder, target, error);
+                             folder, target, error, leftBehind);
     case EReplaced::Stuck:
         // Neither folder could take the name: both are kept, and where.
         return WithReason(

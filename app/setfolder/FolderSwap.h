@@ -18,16 +18,22 @@ enum class EReplaced { Done, NoFreeName, SwapFailed, AsideFailed, PutBack, Stuck
 // to target's own spelling, target put back when that fails. aside is
 // where target went, or was to go; errno at the reason of the step that
 // failed.
-[[nodiscard]] EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, const wxString& folder,
-                                      const wxString& target, wxString& aside);
+// within: kByPath, or the descriptor of the SET folder the caller checked
+// (ISetFolderIO::Rename).
+[[nodiscard]] EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, int within,
+                                      const wxString& folder, const wxString& target,
+                                      wxString& aside);
 // The message of an outcome other than Done, with the reason error: of a
-// save (folder is its build) or of the restore of a copy.
+// save (folder is its build) or of the restore of a copy. Where it says
+// what the failure left unchanged, that is the SET, or only its TuneDeck
+// when something of the save was left in it (leftBehind).
 wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString& set,
                                const wxString& folder, const wxString& target,
-                               const wxString& aside, int error);
+                               const wxString& aside, int error, bool leftBehind = false);
 
 // The message of a rename of from to to that failed with error and left
-// the SET as it was, led by lead (which ends with an opening apostrophe);
-// a folder that is a mount point, or that the file system cannot move, is
-// named with that cause.
-wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error);
+// the SET (or, with leftBehind, its TuneDeck) as it was, led by lead (which
+// ends with an opening apostrophe); a folder that is a mount point, or that
+// the file system cannot move, is named with that cause.
+wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error,
+                       bool leftBehind = false);

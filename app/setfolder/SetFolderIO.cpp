@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -160,13 +161,6 @@ wxString DescriptorPath(int fd)
 }
 
 }  // namespace
-
-void CloseKeepingReason(int fd)
-{
-    const int reason = errno;
-    ::close(fd);
-    errno = reason;
-}
 
 int LockDescriptor(int fd, int operation)
 {
@@ -615,12 +609,28 @@ bool CLocalSetFolderIO::MakeFolder(const wxString& path)
            !Failed(error);
 }
 
-bool CLocalSetFolderIO::Rename(const wxString& from, const wxString& to)
+namespace {
+
+// How Rename and Exchange name an entry: its path, or its last part in the
+// folder within holds open.
+std::string EntryName(const wxString& path, int within)
 {
-    if (from.empty() || to.empty()) return false;
-    std::error_code error;
-    fs::rename(ToPath(WithoutTrailingSeparator(from)), ToPath(WithoutTrailingSeparator(to)), error);
-    return !Failed(error);
+    const fs::path native = ToPath(WithoutTrailingSeparator(path));
+    return within == kByPath ? native.string() : native.filename().string();
+}
+
+int EntryFolder(int within) { return within == kByPath ? AT_FDCWD : within; }
+
+}  // namespace
+
+bool CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, int within)
+{
+    if (from.empty() || to.empty()) {
+        errno = EINVAL;
+        return false;
+    }
+    return ::renameat(EntryFolder(within), EntryName(from, within).c_str(), EntryFolder(within),
+                      EntryName(to, within).c_str()) == 0;
 }
 
 namespace {
@@ -685,19 +695,23 @@ bool CLocalSetFolderIO::DeleteFolder(const wxString& path)
     return RemoveTree(native);
 }
 
-bool CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b)
+bool CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int within)
 {
 #if defined(__linux__) && defined(SYS_renameat2)
     constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE
-    const std::string first = ToNativeName(WithoutTrailingSeparator(a));
-    const std::string second = ToNativeName(WithoutTrailingSeparator(b));
-    if (a.empty() || b.empty()) return false;
-    return syscall(SYS_renameat2, AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(),
-                   kRenameExchange) == 0;
+    if (a.empty() || b.empty()) {
+        errno = EINVAL;
+        return false;
+    }
+    const std::string first = EntryName(a, within);
+    const std::string second = EntryName(b, within);
+    return syscall(SYS_renameat2, EntryFolder(within), first.c_str(), EntryFolder(within),
+                   second.c_str(), kRenameExchange) == 0;
 #else
-    // Without the system call both paths go unused.
+    // Without the system call the entries go unused.
     (void)a;
     (void)b;
+    (void)within;
     errno = ENOSYS;
     return false;
 #endif
@@ -718,12 +732,12 @@ int CLocalSetFolderIO::Flush(int descriptor, bool) { return ::fsync(descriptor);
 
 bool CLocalSetFolderIO::SyncEntry(const std::string& path, bool folder)
 {
-    const int fd =
-        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0));
-    if (fd < 0) return false;
-    const int flushed = Flush(fd, folder);
+    CDescriptor entry(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0)));
+    if (!entry.IsOpen()) return false;
+    const int flushed = Flush(entry.Get(), folder);
     const int reason = errno;
-    ::close(fd);
+    entry.Reset();
     // A file system that cannot flush a folder (some answer so for every
     // folder) leaves nothing more to do for it: saving there must go on.
     if (flushed == 0 || (folder && FolderFlushUnsupported(reason))) return true;
@@ -755,16 +769,17 @@ bool CLocalSetFolderIO::Sync(const wxString& path, bool whole)
     return SyncEntry(native.string(), folder);
 }
 
-bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text, int* held)
+bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text, CDescriptor* held)
 {
-    if (held) *held = -1;
+    if (held) held->Reset();
     if (path.empty()) {
         errno = EINVAL;
         return false;
     }
-    const int fd = ::open(ToNativeName(path).c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    CDescriptor mark(::open(ToNativeName(path).c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!mark.IsOpen()) return false;
+    const int fd = mark.Get();
     // Locked before it says anything: a mark that can be read is locked
     // while its save runs. A file system that keeps no locks cannot tell
     // of running saves (a build changed lately then counts as running,
@@ -781,13 +796,7 @@ bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text,
         }
     }
     if (written && !held && Flush(fd, false) != 0) written = false;
-    const int reason = errno;
-    if (written && held) {
-        *held = fd;
-        return true;
-    }
-    ::close(fd);
-    errno = reason;
+    if (written && held) *held = std::move(mark);
     return written;
 }
 

@@ -31,6 +31,8 @@
 // removal) are in TuneDeckSave.h.
 #pragma once
 
+#include "platform/Descriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -121,8 +123,6 @@ bool IsRegularFile(const wxString& path);
 // it (0: none) until it is reset with null.
 void SetExaminationFaultForTest(std::function<int(const wxString& path)> fault);
 
-// Closes a descriptor and keeps errno (the reason of what failed before).
-void CloseKeepingReason(int fd);
 // flock(fd, operation): 0, else -1 with errno at the reason (also the one
 // a test made every lock answer with).
 int LockDescriptor(int fd, int operation);
@@ -237,18 +237,25 @@ private:
 
 // --- Changing the file system
 
+// Where Rename and Exchange take their entries: by the paths alone
+// (kByPath), or in the folder that a descriptor holds open, each entry by
+// the last part of its path: the folder a save checked is the one it
+// renames in, whatever its path names by then.
+constexpr int kByPath = -1;
+
 class ISetFolderIO {
 public:
     virtual ~ISetFolderIO() = default;
     // One folder level (the parent must exist); true when it was created.
     [[nodiscard]] virtual bool MakeFolder(const wxString& path) = 0;
-    // Moves a file or folder; true when it moved.
-    [[nodiscard]] virtual bool Rename(const wxString& from, const wxString& to) = 0;
+    // Moves a file or folder; true when it moved. within: kByPath, or the
+    // descriptor of the folder that holds both.
+    [[nodiscard]] virtual bool Rename(const wxString& from, const wxString& to, int within) = 0;
     // Deletes a folder with everything in it; true when it is gone.
     [[nodiscard]] virtual bool DeleteFolder(const wxString& path) = 0;
     // Swaps two folders in one step; false (nothing changed) where the
-    // system cannot.
-    [[nodiscard]] virtual bool Exchange(const wxString& a, const wxString& b) = 0;
+    // system cannot. within as for Rename.
+    [[nodiscard]] virtual bool Exchange(const wxString& a, const wxString& b, int within) = 0;
     // Copies a file or a folder with everything in it to a new name.
     [[nodiscard]] virtual bool Copy(const wxString& from, const wxString& to) = 0;
     // Forces a file or a folder's entries to the disk; with whole, also
@@ -261,11 +268,10 @@ public:
     // Writes a new small file (a save's mark) that must not exist yet and
     // forces it to the disk. With held, the file is locked (flock,
     // exclusive; not on a file system that keeps no locks) before anything
-    // is written and stays open and locked: *held is its descriptor, which
-    // the caller closes; such a mark (the first of a build) is not flushed
-    // here but with the folder it marks.
+    // is written and stays open and locked in *held; such a mark (the first
+    // of a build) is not flushed here but with the folder it marks.
     [[nodiscard]] virtual bool WriteMark(const wxString& path, const std::string& text,
-                                         int* held) = 0;
+                                         CDescriptor* held) = 0;
     // Removes a folder only when it is empty; true when it is gone.
     [[nodiscard]] virtual bool RemoveEmptyFolder(const wxString& path) = 0;
     // Removes one entry that is no folder (a file, a link); true when it is
@@ -290,13 +296,14 @@ bool FolderFlushUnsupported(int error);
 class CLocalSetFolderIO : public ISetFolderIO {
 public:
     [[nodiscard]] bool MakeFolder(const wxString& path) override;
-    [[nodiscard]] bool Rename(const wxString& from, const wxString& to) override;
+    [[nodiscard]] bool Rename(const wxString& from, const wxString& to, int within) override;
     [[nodiscard]] bool DeleteFolder(const wxString& path) override;
-    [[nodiscard]] bool Exchange(const wxString& a, const wxString& b) override;
+    [[nodiscard]] bool Exchange(const wxString& a, const wxString& b, int within) override;
     [[nodiscard]] bool Copy(const wxString& from, const wxString& to) override;
     [[nodiscard]] bool Sync(const wxString& path, bool whole) override;
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
-    [[nodiscard]] bool WriteMark(const wxString& path, const std::string& text, int* held) override;
+    [[nodiscard]] bool WriteMark(const wxString& path, const std::string& text,
+                                 CDescriptor* held) override;
     [[nodiscard]] bool RemoveEmptyFolder(const wxString& path) override;
     [[nodiscard]] bool RemoveFile(const wxString& path) override;
 

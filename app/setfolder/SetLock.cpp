@@ -5,10 +5,14 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+// A lock not held gives kByPath as its folder.
+static_assert(kByPath == -1, "a closed descriptor is -1");
 
 namespace {
 
@@ -33,9 +37,8 @@ CSetLock::~CSetLock() { Release(); }
 
 void CSetLock::Release()
 {
-    if (fd < 0) return;
-    ::close(fd);
-    fd = -1;
+    if (!fd.IsOpen()) return;
+    fd.Reset();
     --HeldCount();
 }
 
@@ -55,28 +58,24 @@ CSetLock::ETake CSetLock::Take(const wxString& setFolder)
         errno = injected;
         return ETake::Failed;
     }
-    const int folder = ::open(ToNativeName(WithoutTrailingSeparator(setFolder)).c_str(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return ETake::Failed;
+    CDescriptor folder(::open(ToNativeName(WithoutTrailingSeparator(setFolder)).c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen()) return ETake::Failed;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockWait());
     for (;;) {
-        if (LockDescriptor(folder, LOCK_EX | LOCK_NB) == 0) break;
+        if (LockDescriptor(folder.Get(), LOCK_EX | LOCK_NB) == 0) break;
         if (errno == EINTR) continue;
         // A file system that keeps no locks cannot tell of other saves:
         // saving there goes on as before locks.
         if (LocksUnsupported(errno)) break;
-        if (errno != EWOULDBLOCK) {
-            CloseKeepingReason(folder);
-            return ETake::Failed;
-        }
+        if (errno != EWOULDBLOCK) return ETake::Failed;
         if (std::chrono::steady_clock::now() >= deadline) {
-            ::close(folder);
             errno = EWOULDBLOCK;
             return ETake::Busy;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    fd = folder;
+    fd = std::move(folder);
     ++HeldCount();
     return ETake::Taken;
 }

@@ -12,6 +12,8 @@
 // counts the locks held, and the dialog seams (app/UiSeams.h) check it.
 #pragma once
 
+#include "platform/Descriptor.h"
+
 #include <wx/string.h>
 
 // How long taking the lock waits while another save holds it.
@@ -28,12 +30,16 @@ public:
     // Taken; held by another save all through the wait; or the folder could
     // not be opened or locked (errno at the reason).
     enum class ETake { Taken, Busy, Failed };
-    ETake Take(const wxString& setFolder);
+    [[nodiscard]] ETake Take(const wxString& setFolder);
     void Release();
-    bool Held() const { return fd >= 0; }
+    bool Held() const { return fd.IsOpen(); }
+    // The descriptor of the SET folder while the lock is held, else
+    // kByPath: what a save renames in it (ISetFolderIO::Rename), it renames
+    // in this very folder.
+    int Folder() const { return fd.Get(); }
 
 private:
-    int fd = -1;
+    CDescriptor fd;
 };
 
 // How many SET locks this process holds now (taken, not let go).

@@ -296,7 +296,7 @@ STuneDeckOffer FindTuneDeckOffer(const wxString& setFolder, const STuneDeckFound
     return offer;
 }
 
-SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
+SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder, int within,
                                     const STuneDeckOffer& offer)
 {
     const wxString& copy = offer.copy;
@@ -306,7 +306,7 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
     errno = 0;
     if (offer.tuneDeck.empty()) {
         const wxString tuneDeck = JoinPath(setFolder, kTuneDeckName);
-        if (io.Rename(copy, tuneDeck)) return {};
+        if (io.Rename(copy, tuneDeck, within)) return {};
         const int reason = errno;
         return failed(RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, reason));
     }
@@ -320,7 +320,7 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
                                  reason));
     }
     wxString aside;
-    const EReplaced outcome = ReplaceFolder(io, setFolder, copy, tuneDeck, aside);
+    const EReplaced outcome = ReplaceFolder(io, setFolder, within, copy, tuneDeck, aside);
     const int reason = errno;
     if (outcome == EReplaced::Done) return {};
     const wxString text =

@@ -92,6 +92,7 @@ struct SRestoreOutcome {
 // without a TuneDeck folder; beside one, the TuneDeck in use marked to be
 // kept beside the copy, then the swap, in one step where the file system
 // can). The caller holds the lock of the SET, and has found the SET as
-// the user agreed to it.
+// the user agreed to it; within: the SET folder that lock holds open
+// (ISetFolderIO::Rename), so that the renames stay in the SET it checked.
 [[nodiscard]] SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
-                                                  const STuneDeckOffer& offer);
+                                                  int within, const STuneDeckOffer& offer);

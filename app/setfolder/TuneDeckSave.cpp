@@ -39,15 +39,27 @@ wxString ResolvedFolder(const wxString& path)
     return WithoutTrailingSeparator(FromNativeName(resolved.native()));
 }
 
-// Whether the folder a descriptor holds open is the one path names (not
-// through a link).
-bool IsPinnedFolder(int pinned, const wxString& path)
+// Whether the entry a descriptor holds open is the one path names (not
+// through a link), looked up in the folder within holds open (kByPath: by
+// the path alone): where the swap renames. False (errno at the reason, 0
+// when it is another) also when either cannot be examined.
+bool IsHeldEntry(const CDescriptor& held, const wxString& path, int within)
 {
-    struct stat held {};
+    struct stat open {};
     struct stat named {};
-    if (pinned < 0 || ::fstat(pinned, &held) != 0 || StatEntry(path, false, named) != 0)
+    errno = 0;
+    if (!held.IsOpen() || ::fstat(held.Get(), &open) != 0) return false;
+    if (const int injected = InjectedExaminationFault(path)) {
+        errno = injected;
         return false;
-    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    }
+    if (within == kByPath) {
+        if (StatEntry(path, false, named) != 0) return false;
+    } else {
+        const std::string name = ToPath(WithoutTrailingSeparator(path)).filename().string();
+        if (::fstatat(within, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    }
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 // Whether a folder holds nothing but marks (and a removal's hidden folder):
@@ -119,7 +131,7 @@ bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const SFolderI
             (status.st_mode & S_IWUSR) == 0)
             (void)::chmod(ToNativeName(path).c_str(), (status.st_mode & 07777) | S_IRWXU);
         errno = 0;
-        if (!io.Rename(path, JoinPath(removed, name))) return false;
+        if (!io.Rename(path, JoinPath(removed, name), kByPath)) return false;
     }
     errno = 0;
     if (!io.DeleteFolder(removed) || !RemoveOtherMarks(io, folder)) return false;
@@ -130,7 +142,7 @@ bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const SFolderI
     errno = 0;
     const wxString set = ParentFolder(folder);
     const wxString temporary = FreeMemberName(set, kTemporaryName);
-    if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary)))
+    if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), kByPath))
         last = JoinPath(set, temporary);
     errno = 0;
     return io.RemoveFile(JoinPath(last, kRemovalMarkName)) && io.RemoveEmptyFolder(last);
@@ -226,10 +238,8 @@ CTuneDeckSave::~CTuneDeckSave() { Release(); }
 
 void CTuneDeckSave::Release()
 {
-    if (lock >= 0) ::close(lock);
-    lock = -1;
-    if (pinned >= 0) ::close(pinned);
-    pinned = -1;
+    lock.Reset();
+    pinned.Reset();
     ownLock.Release();
 }
 
@@ -264,40 +274,42 @@ wxString CTuneDeckSave::GetTuneDeck() const
     return previous.empty() ? JoinPath(set, kTuneDeckName) : previous;
 }
 
-bool CTuneDeckSave::Fail(const wxString& text)
+bool CTuneDeckSave::Fail(int reason, const wxString& text)
 {
-    error = WithReason(text, errno);
+    error = WithReason(text, reason);
     return false;
 }
 
-bool CTuneDeckSave::FailKeeping(const wxString& text)
+bool CTuneDeckSave::FailKeeping(int reason, const wxString& text)
 {
-    const int reason = errno;
     error = SaveFailedMessage(text, SystemReason(reason));
     return false;
 }
 
-ESaveStep CTuneDeckSave::FailAndAbandon(const wxString& text)
+ESaveStep CTuneDeckSave::FailAndAbandon(int reason, const wxString& text)
 {
-    (void)Fail(text);
+    (void)Fail(reason, text);
+    errno = reason;
     Abandon();
     return ESaveStep::Failed;
 }
 
 wxString CTuneDeckSave::Unreadable() const { return UnreadableSetMessage(set); }
 
-ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot* agreed)
+ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
 {
     ESaveStep step = MakeSetFolder();
     if (step == ESaveStep::Done) step = LockSet();
     // The new SET's entry in its folder reaches the disk too: after a power
     // cut the saved TuneDeck must not go with the SET.
     errno = 0;
-    if (step == ESaveStep::Done && createdSet && !io.Sync(ParentFolder(set), false))
-        step = FailAndAbandon(wxS("Error creating SET directory '") +
-                              DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
+    if (step == ESaveStep::Done && createdSet && !io.Sync(ParentFolder(set), false)) {
+        const int reason = errno;
+        step = FailAndAbandon(reason, wxS("Error creating SET directory '") +
+                                          DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
+    }
     if (step == ESaveStep::Done) step = PinTuneDeck();
-    if (step == ESaveStep::Done && agreed) step = CompareWithAgreed(*agreed);
+    if (step == ESaveStep::Done) step = CompareWithAgreed(agreed);
     if (step == ESaveStep::Done) step = NumberSave();
     if (step == ESaveStep::Done) step = MakeBuild();
     return step;
@@ -307,11 +319,12 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
 {
     const wxString creating =
         wxS("Error creating SET directory '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
+    if (set.empty()) return FailAndAbandon(0, creating);
     errno = 0;
-    if (set.empty()) return FailAndAbandon(creating);
     const EEntryKind setKind = EntryKind(set);
+    const int examined = errno;
     // A SET folder that cannot be examined is not missing.
-    if (setKind == EEntryKind::Unknown) return FailAndAbandon(Unreadable());
+    if (setKind == EEntryKind::Unknown) return FailAndAbandon(examined, Unreadable());
     if (setKind == EEntryKind::Directory) return ESaveStep::Done;
     errno = 0;
     if (io.MakeFolder(set)) {
@@ -322,8 +335,7 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     // the SET now, whose TuneDeck is compared like any other.
     const int reason = errno;
     if (reason == EEXIST && EntryKind(set) == EEntryKind::Directory) return ESaveStep::Done;
-    errno = reason;
-    return FailAndAbandon(creating);
+    return FailAndAbandon(reason, creating);
 }
 
 ESaveStep CTuneDeckSave::LockSet()
@@ -338,7 +350,8 @@ ESaveStep CTuneDeckSave::LockSet()
         return ESaveStep::Busy;
     case CSetLock::ETake::Failed: break;
     }
-    return FailAndAbandon(Unreadable());
+    const int reason = errno;
+    return FailAndAbandon(reason, Unreadable());
 }
 
 ESaveStep CTuneDeckSave::PinTuneDeck()
@@ -346,12 +359,17 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
     errno = 0;
-    if (!LookUpMember(set, kTuneDeckName, previous)) return FailAndAbandon(Unreadable());
+    if (!LookUpMember(set, kTuneDeckName, previous)) {
+        const int reason = errno;
+        return FailAndAbandon(reason, Unreadable());
+    }
     // A TuneDeck that cannot be examined is not absent: a second one beside
     // it would lose its members.
     errno = 0;
     const EEntryKind kind = EntryKind(previous, false);
-    if (kind == EEntryKind::Unknown) return FailAndAbandon(UnreadableTuneDeckMessage(previous));
+    const int examined = errno;
+    if (kind == EEntryKind::Unknown)
+        return FailAndAbandon(examined, UnreadableTuneDeckMessage(previous));
     if (kind == EEntryKind::Link) {
         // The swap would put a folder in the link's place: the user's link
         // (and where it points) is no folder of the save's to replace.
@@ -371,11 +389,12 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     // may change on some file systems).
     errno = 0;
     if (InjectedExaminationFault(previous) == 0)
-        pinned =
-            ::open(ToNativeName(previous).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        pinned.Reset(::open(ToNativeName(previous).c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     else
         errno = InjectedExaminationFault(previous);
-    if (pinned < 0) return FailAndAbandon(UnreadableTuneDeckMessage(previous));
+    const int reason = errno;
+    if (!pinned.IsOpen()) return FailAndAbandon(reason, UnreadableTuneDeckMessage(previous));
     return ESaveStep::Done;
 }
 
@@ -388,13 +407,18 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
     STuneDeckSnapshot now;
     errno = 0;
     const ETuneDeckState recorded = RecordTuneDeckFolder(previous, now);
+    const int reason = errno;
     if (recorded == ETuneDeckState::Unknown)
-        return FailAndAbandon(UnreadableTuneDeckMessage(previous));
+        return FailAndAbandon(reason, UnreadableTuneDeckMessage(previous));
     bool examined = true;
     const bool still = StillPinned(examined);
-    if (!examined) return FailAndAbandon(Unreadable());
-    if (recorded == ETuneDeckState::Recorded && still && SameTuneDeck(now, agreed))
+    const int unexamined = errno;
+    if (!examined) return FailAndAbandon(unexamined, Unreadable());
+    if (recorded == ETuneDeckState::Recorded && still && SameTuneDeck(now, agreed)) {
+        // What the swap may move aside, and the removal take.
+        compared = std::move(now);
         return ESaveStep::Done;
+    }
     error = wxS("The TuneDeck of the SET '") + DisplayPath(WithTrailingSeparator(set)) +
             wxS("' was changed by another program since it was read, so it was not replaced");
     Abandon();
@@ -409,8 +433,9 @@ ESaveStep CTuneDeckSave::NumberSave()
     if (!previous.empty()) {
         errno = 0;
         const SFolderMarks marks = ReadFolderMarks(previous);
+        const int reason = errno;
         if (marks.state == ESaveMarks::Unknown)
-            return FailAndAbandon(UnreadableTuneDeckMessage(previous));
+            return FailAndAbandon(reason, UnreadableTuneDeckMessage(previous));
         if (marks.state != ESaveMarks::None) highest = marks.mark.number;
     }
     // What the build replaces, for opening to tell it newer whatever marks
@@ -422,7 +447,10 @@ ESaveStep CTuneDeckSave::NumberSave()
     if (mark.replaces.empty()) mark.replaces = kUnknownFingerprint;
     std::vector<wxString> names;
     errno = 0;
-    if (!ListFolder(set, names)) return FailAndAbandon(Unreadable());
+    if (!ListFolder(set, names)) {
+        const int reason = errno;
+        return FailAndAbandon(reason, Unreadable());
+    }
     for (const wxString& name : names) {
         if (!IsLeftoverName(name)) continue;
         const SFolderMarks marks = ReadFolderMarks(JoinPath(set, name));
@@ -451,7 +479,10 @@ ESaveStep CTuneDeckSave::MakeBuild()
     };
     errno = 0;
     const wxString temporary = FreeMemberName(set, kTemporaryName);
-    if (temporary.empty()) return FailAndAbandon(Unreadable());
+    if (temporary.empty()) {
+        const int reason = errno;
+        return FailAndAbandon(reason, Unreadable());
+    }
     errno = 0;
     if (!io.MakeFolder(JoinPath(set, temporary))) return failedHere();
     building = JoinPath(set, temporary);
@@ -466,10 +497,14 @@ ESaveStep CTuneDeckSave::MakeBuild()
         return failedHere();
     errno = 0;
     const wxString name = FreeMemberName(set, kBuildingName);
-    if (name.empty()) return FailAndAbandon(Unreadable());
+    if (name.empty()) {
+        const int reason = errno;
+        return FailAndAbandon(reason, Unreadable());
+    }
     errno = 0;
-    if (!io.Rename(building, JoinPath(set, name))) return failedHere();
+    if (!io.Rename(building, JoinPath(set, name), setLock.Folder())) return failedHere();
     building = JoinPath(set, name);
+    built = building;
     errno = 0;
     if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) return failedHere();
     return ESaveStep::Done;
@@ -491,7 +526,11 @@ bool CTuneDeckSave::StillPinned(bool& examined) const
         return false;
     }
     if (previous.empty()) return kind != EEntryKind::Directory && kind != EEntryKind::Link;
-    return now == previous && IsPinnedFolder(pinned, now);
+    // Looked up where the swap renames: in the SET folder the lock holds.
+    if (now != previous) return false;
+    const bool still = IsHeldEntry(pinned, now, setLock.Folder());
+    if (!still && errno != 0 && errno != ENOENT && errno != ENOTDIR) examined = false;
+    return still;
 }
 
 bool CTuneDeckSave::KeepUnread(const std::set<wxString>& read)
@@ -510,7 +549,10 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
     std::vector<wxString> names;
     errno = 0;
     // What cannot be listed cannot be kept: the old folder stays.
-    if (!ListFolder(from, names)) return FailKeeping(UnreadableTuneDeckMessage(from));
+    if (!ListFolder(from, names)) {
+        const int reason = errno;
+        return FailKeeping(reason, UnreadableTuneDeckMessage(from));
+    }
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
         const wxString member = relative.empty() ? name : relative + wxS("/") + name;
@@ -526,23 +568,23 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         errno = 0;
         const EEntryKind kind = EntryKind(source, false);
         // What cannot be examined cannot be kept as what it is.
-        if (kind == EEntryKind::Unknown) return FailKeeping(failed);
+        if (kind == EEntryKind::Unknown) return FailKeeping(errno, failed);
         const bool folder = kind == EEntryKind::Directory;
         wxString match;
         errno = 0;
-        if (!LookUpMember(to, name, match)) return FailKeeping(failed);
+        if (!LookUpMember(to, name, match)) return FailKeeping(errno, failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
         errno = 0;
         const EEntryKind matchKind = EntryKind(match);
-        if (matchKind == EEntryKind::Unknown) return FailKeeping(failed);
+        if (matchKind == EEntryKind::Unknown) return FailKeeping(errno, failed);
         if (folder && matchKind == EEntryKind::Directory) {
             if (!KeepFolder(source, match, member, read)) return false;
             continue;
         }
         errno = 0;
         const wxString target = FreeMemberName(to, name);
-        if (target.empty() || !io.Copy(source, JoinPath(to, target))) return FailKeeping(failed);
+        if (target.empty() || !io.Copy(source, JoinPath(to, target))) return FailKeeping(errno, failed);
         const wxString within = to.Mid(building.length());
         wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
         keptPath.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
@@ -554,8 +596,8 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
 ESaveStep CTuneDeckSave::Commit()
 {
     if (building.empty())
-        return FailAndAbandon(wxS("The new TuneDeck folder could not be made in the SET '") +
-                              DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
+        return FailAndAbandon(0, wxS("The new TuneDeck folder could not be made in the SET '") +
+                                     DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
     // Everything in the new folder, kept members included, is on the disk
     // before the folder takes the old one's place.
     // Only then is it marked whole, and that mark reaches the disk too.
@@ -575,59 +617,152 @@ ESaveStep CTuneDeckSave::Commit()
     // keeps its work: this save replaces nothing, and the caller asks.
     bool examined = true;
     const bool still = StillPinned(examined);
-    if (!examined) return FailAndAbandon(Unreadable());
+    const int unexamined = errno;
+    if (!examined) return FailAndAbandon(unexamined, Unreadable());
     if (!still) {
-        error = wxS("The TuneDeck of the SET '") + DisplayPath(WithTrailingSeparator(set)) +
-                wxS("' was changed by another program while it was saved, so it was not "
-                    "replaced");
+        error = ChangedWhileSaved();
         Abandon();
         return ESaveStep::Changed;
     }
+    // The swap renames in the SET folder the lock holds open: the folder
+    // just checked.
+    const int within = setLock.Folder();
     wxString old;
     if (previous.empty()) {
         const wxString tuneDeck = JoinPath(set, kTuneDeckName);
         errno = 0;
-        if (!io.Rename(building, tuneDeck)) {
+        if (!io.Rename(building, tuneDeck, within)) {
             const int reason = errno;
-            error = RenameMessage(wxS("Cannot rename the new TuneDeck folder '"), building,
-                                  tuneDeck, reason);
+            // Another save put its TuneDeck there since the check (where no
+            // lock kept it out): it stays, and so does the SET.
+            const bool another = (reason == ENOTEMPTY || reason == EEXIST) &&
+                                 TuneDeckKind(set) == EEntryKind::Directory;
+            const wxString moved = building;
             Abandon();
+            error = another ? SaveFailedMessage(wxS("Another editor saved a TuneDeck into the "
+                                                    "SET '") +
+                                                    DisplayPath(WithTrailingSeparator(set)) +
+                                                    wxS("' while this save ran, so this save "
+                                                        "did not replace it"),
+                                                wxString())
+                            : RenameMessage(wxS("Cannot rename the new TuneDeck folder '"), moved,
+                                            tuneDeck, reason, !leftBehind.empty());
             return ESaveStep::Failed;
         }
         previous = tuneDeck;
     } else {
         // One step where the system can: the SET never lacks its TuneDeck
         // folder.
-        const EReplaced outcome = ReplaceFolder(io, set, building, previous, old);
+        const EReplaced outcome = ReplaceFolder(io, set, within, building, previous, old);
         if (outcome != EReplaced::Done) {
             const int reason = errno;
-            error = ReplaceFailureMessage(outcome, false, set, building, previous, old, reason);
+            const wxString moved = building;
             // Neither folder could take the name: both are kept.
             if (outcome != EReplaced::Stuck) Abandon();
+            // What is left is known once the build was cleared.
+            error = ReplaceFailureMessage(outcome, false, set, moved, previous, old, reason,
+                                          !leftBehind.empty());
             return ESaveStep::Failed;
+        }
+        // The swap may have met another save's work, where no lock kept it
+        // out: nothing but the folder pinned, as compared, is moved aside.
+        const ESwapped swapped = CheckSwap(old);
+        if (swapped != ESwapped::AsCompared) {
+            const int reason = errno;
+            return PutBack(old, swapped, reason);
         }
     }
     building.clear();
-    if (lock >= 0) ::close(lock);
-    lock = -1;
+    lock.Reset();
     createdSet = false;  // it holds the TuneDeck now
     // The SET folder's changed entries reach the disk before the old copy
     // goes: after a power cut the SET holds the one or the other.
     errno = 0;
     if (!io.Sync(set, false)) {
+        const int reason = errno;
         wxString line = wxS("The changes of the SET folder '") +
                         DisplayPath(WithTrailingSeparator(set)) +
                         wxS("' could not be forced to the disk");
         if (!old.empty())
             line += wxS(", so the previous TuneDeck is kept in '") + DisplayPath(old) + wxS("'");
-        leftBehind.push_back(WithReason(line, errno));
+        leftBehind.push_back(WithReason(line, reason));
         return ESaveStep::Done;
     }
     if (!old.empty()) RemoveOld(old);
     ClearLeftovers(old);
-    if (pinned >= 0) ::close(pinned);
-    pinned = -1;
+    pinned.Reset();
     return ESaveStep::Done;
+}
+
+wxString CTuneDeckSave::ChangedWhileSaved() const
+{
+    return wxS("The TuneDeck of the SET '") + DisplayPath(WithTrailingSeparator(set)) +
+           wxS("' was changed by another program while it was saved, so it was not replaced");
+}
+
+CTuneDeckSave::ESwapped CTuneDeckSave::HoldsCompared(const wxString& folder) const
+{
+    STuneDeckSnapshot now;
+    errno = 0;
+    const ETuneDeckState recorded = RecordTuneDeckFolder(folder, now);
+    if (recorded == ETuneDeckState::Unknown) return ESwapped::Unknown;
+    errno = 0;
+    return recorded == ETuneDeckState::Recorded && SameTuneDeckContent(now, compared)
+               ? ESwapped::AsCompared
+               : ESwapped::Otherwise;
+}
+
+CTuneDeckSave::ESwapped CTuneDeckSave::CheckSwap(const wxString& old) const
+{
+    const int within = setLock.Folder();
+    // In the TuneDeck's place: this save's build, its mark the one it holds.
+    errno = 0;
+    if (!IsHeldEntry(lock, JoinPath(previous, kBuildMarkName), kByPath))
+        return errno == 0 || errno == ENOENT || errno == ENOTDIR ? ESwapped::Otherwise
+                                                                 : ESwapped::Unknown;
+    // Moved aside: the folder pinned, holding what was compared.
+    errno = 0;
+    if (!IsHeldEntry(pinned, old, within))
+        return errno == 0 || errno == ENOENT || errno == ENOTDIR ? ESwapped::Otherwise
+                                                                 : ESwapped::Unknown;
+    return HoldsCompared(old);
+}
+
+ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reason)
+{
+    // What the swap moved aside takes the TuneDeck's name again, and the
+    // build goes where that was (by the same two renames where the system
+    // cannot swap).
+    wxString aside;
+    errno = 0;
+    const EReplaced back = ReplaceFolder(io, set, setLock.Folder(), old, previous, aside);
+    const int failure = errno;
+    if (back != EReplaced::Done) {
+        // The build stays where it is now (the TuneDeck, unless neither
+        // folder could take that name); what it moved aside is named.
+        wxString text = wxS("The save replaced the TuneDeck of the SET '") +
+                        DisplayPath(WithTrailingSeparator(set)) +
+                        wxS("' while it was changed by another program, and could not put it "
+                            "back.\r\nThe folder it moved aside is in '") +
+                        DisplayPath(old) + wxS("'");
+        if (back == EReplaced::Stuck)
+            text += wxS(", the new TuneDeck in '") + DisplayPath(aside) + wxS("'");
+        building.clear();
+        lock.Reset();
+        error = WithReason(text, failure);
+        return ESaveStep::Failed;
+    }
+    building = aside;
+    errno = reason;
+    if (swapped == ESwapped::Unknown) {
+        // What cannot be examined proves nothing: the SET stays as it was.
+        error = SaveFailedMessage(UnreadableTuneDeckMessage(previous), SystemReason(reason));
+        Abandon();
+        return ESaveStep::Failed;
+    }
+    error = ChangedWhileSaved();
+    Abandon();
+    return ESaveStep::Changed;
 }
 
 void CTuneDeckSave::RemoveOld(const wxString& old)
@@ -635,19 +770,33 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     // What an interrupted save left is judged against the TuneDeck this
     // one replaced while that one is still there to tell.
     SurveyLeftovers(old);
-    // Only the folder this save compared goes: whatever else stands under
-    // the name it moved aside is not the save's.
-    if (!IsPinnedFolder(pinned, old)) {
+    // Only the folder this save compared goes, and only while it holds
+    // what the save compared: another program may have put files into it,
+    // or rewritten one, since the swap.
+    const wxString changed = wxS("The previous TuneDeck, now in '") + DisplayPath(old) +
+                             wxS("', was changed by another program while it was saved, so it "
+                                 "was kept");
+    if (!IsHeldEntry(pinned, old, kByPath)) {
         leftBehind.push_back(wxS("The folder '") + DisplayPath(old) +
                              wxS("' is not the TuneDeck that the save replaced, so it was kept"));
         return;
     }
     const wxString line =
         wxS("The previous TuneDeck, now in '") + DisplayPath(old) + wxS("', could not be removed");
+    switch (HoldsCompared(old)) {
+    case ESwapped::AsCompared: break;
+    case ESwapped::Otherwise: leftBehind.push_back(changed); return;
+    case ESwapped::Unknown: {
+        const int reason = errno;
+        leftBehind.push_back(WithReason(line, reason));
+        return;
+    }
+    }
     SFolderIdentity identity;
     errno = 0;
     if (!FolderIdentity(old, identity)) {
-        leftBehind.push_back(WithReason(line, errno));
+        const int reason = errno;
+        leftBehind.push_back(WithReason(line, reason));
         return;
     }
     // Said in leftBehind when it stays; the leftovers are cleared either way.
@@ -863,17 +1012,30 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     return false;
 }
 
+wxString CTuneDeckSave::BuildGoneLine() const
+{
+    // The build mark held open tells whether the build is gone (its mark
+    // has no name left) or only moved (another editor restored it as the
+    // TuneDeck, or moved it aside).
+    struct stat held {};
+    const bool marked = lock.IsOpen() && ::fstat(lock.Get(), &held) == 0;
+    wxString text = wxS("The new TuneDeck that this save wrote in '") +
+                    DisplayPath(built.empty() ? building : built) +
+                    (!marked              ? wxS("' is no longer there")
+                     : held.st_nlink == 0 ? wxS("' was removed meanwhile by another program")
+                                          : wxS("' was moved meanwhile by another program"));
+    errno = 0;
+    const EEntryKind now = EntryKind(building, false);
+    if (now == EEntryKind::Missing) return text;
+    return text + wxS("; the folder now in '") + DisplayPath(building) +
+           wxS("' is not this save's, so it was left as it is");
+}
+
 bool CTuneDeckSave::IsOwnBuild() const
 {
     // The build mark this save holds open is the one in the folder: the
     // folder is the build (its inode number may not last on some media).
-    if (lock >= 0) {
-        struct stat held {};
-        struct stat named {};
-        return ::fstat(lock, &held) == 0 &&
-               StatEntry(JoinPath(building, kBuildMarkName), false, named) == 0 &&
-               held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-    }
+    if (lock.IsOpen()) return IsHeldEntry(lock, JoinPath(building, kBuildMarkName), kByPath);
     // Not marked yet: the folder this save made, as it was found then.
     SFolderIdentity now;
     return mark.folder && FolderIdentity(building, now) && now == *mark.folder;
@@ -888,8 +1050,7 @@ void CTuneDeckSave::Abandon()
                               wxS("' could not be removed");
         if (!IsOwnBuild()) {
             // Whatever stands under its name now is not what this save built.
-            leftBehind.push_back(wxS("The folder '") + DisplayPath(building) +
-                                 wxS("' is not the TuneDeck that the save built, so it was kept"));
+            leftBehind.push_back(BuildGoneLine());
             cleared = false;
         } else if (mark.folder) {
             cleared = Clear(building, &*mark.folder, line);
@@ -903,8 +1064,7 @@ void CTuneDeckSave::Abandon()
         }
     }
     building.clear();
-    if (lock >= 0) ::close(lock);
-    lock = -1;
+    lock.Reset();
     // A SET folder this save made goes too, so that the next save makes it,
     // and forces its entry to the disk, anew; but only when it is empty:
     // what another program put there meanwhile is not the save's.

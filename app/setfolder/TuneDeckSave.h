@@ -31,7 +31,10 @@
 // the SET folder's changed entries are on the disk is the old TuneDeck
 // removed, when the folder moved aside is the one Begin found (its
 // descriptor is kept open: an unreferenced folder's inode number may change
-// on some file systems), with what earlier saves of the editor left, as
+// on some file systems) and still holds what Begin compared (a swap that
+// moved aside anything else is undone at once; a program that changed the
+// old TuneDeck since the swap keeps it, named), with what earlier saves of
+// the editor left, as
 // their marks tell, each only while it holds nothing but what those saves
 // put there (one a user filled is kept and named): a build that was not
 // finished, provably the editor's own, that no running save holds; a
@@ -75,14 +78,15 @@ public:
     CTuneDeckSave(const CTuneDeckSave&) = delete;
     CTuneDeckSave& operator=(const CTuneDeckSave&) = delete;
     // Makes the SET folder when missing (and forces its entry in its
-    // folder to the disk), takes the lock, pins the TuneDeck and, with
-    // agreed, compares it with the state the user agreed to replace (a
-    // snapshot recorded when the book was read, or when the user was asked;
-    // None for a SET folder that did not exist): Changed when they differ,
-    // also where no lock could be taken (a new SET folder, a file system
-    // that keeps no locks). Then numbers the save and makes the new
-    // TuneDeck folder with its mark and its entries folder "SONGDB.TDD".
-    [[nodiscard]] ESaveStep Begin(const STuneDeckSnapshot* agreed = nullptr);
+    // folder to the disk), takes the lock, pins the TuneDeck and compares
+    // it with agreed, the state the user agreed to replace (a snapshot
+    // recorded when the book was read, or when the user was asked; None for
+    // a SET folder that did not exist; Unknown when nothing is known, which
+    // matches nothing): Changed when they differ, also where no lock could
+    // be taken (a new SET folder, a file system that keeps no locks). Then
+    // numbers the save and makes the new TuneDeck folder with its mark and
+    // its entries folder "SONGDB.TDD".
+    [[nodiscard]] ESaveStep Begin(const STuneDeckSnapshot& agreed);
     // The new TuneDeck folder, where the caller writes.
     const wxString& GetBuilding() const { return building; }
     // The TuneDeck folder as the user knows it.
@@ -95,7 +99,12 @@ public:
     const std::vector<wxString>& GetKept() const { return kept; }
     // Puts the new folder in place and clears the old one; Changed, and
     // replaces nothing, when the TuneDeck is no longer the folder Begin
-    // pinned.
+    // pinned holding what Begin compared. The swap renames in the SET
+    // folder the lock holds open; a swap that moved aside anything else
+    // (another save's TuneDeck put in place meanwhile, where no lock kept
+    // it out), or put anything but this save's build in place, is undone at
+    // once and answers Changed. The folder moved aside goes only while it
+    // still holds what Begin compared; else it is kept and named.
     [[nodiscard]] ESaveStep Commit();
     // After a failure before Commit: removes the new folder (only while it
     // is the one this save built), and the SET folder when this save made it
@@ -112,12 +121,14 @@ public:
     void ReleaseLocks() { Release(); }
 
 private:
-    [[nodiscard]] bool Fail(const wxString& text);
+    // The failure text with the reason (an errno value taken before the
+    // text was built).
+    [[nodiscard]] bool Fail(int reason, const wxString& text);
     // A failure while the members the save did not read are kept: the
-    // save's failure (SaveFailedMessage) with the reason errno holds.
-    [[nodiscard]] bool FailKeeping(const wxString& text);
+    // save's failure (SaveFailedMessage) with the reason.
+    [[nodiscard]] bool FailKeeping(int reason, const wxString& text);
     // Fail, then Abandon.
-    [[nodiscard]] ESaveStep FailAndAbandon(const wxString& text);
+    [[nodiscard]] ESaveStep FailAndAbandon(int reason, const wxString& text);
     // The steps of Begin, each Done or having abandoned the save.
     [[nodiscard]] ESaveStep MakeSetFolder();
     [[nodiscard]] ESaveStep LockSet();
@@ -130,6 +141,20 @@ private:
     // the folder's identity; false (errno at the reason) also when it
     // cannot be examined.
     [[nodiscard]] bool StillPinned(bool& examined) const;
+    // Whether the swap moved aside the folder Begin pinned, still holding
+    // what Begin compared, and put this save's build in its place.
+    enum class ESwapped { AsCompared, Otherwise, Unknown };
+    [[nodiscard]] ESwapped CheckSwap(const wxString& old) const;
+    // Undoes a swap that moved aside old: Changed when it was put back,
+    // Failed (said) when it could not be.
+    [[nodiscard]] ESaveStep PutBack(const wxString& old, ESwapped swapped, int reason);
+    // Whether folder holds what Begin compared (its spelling aside).
+    [[nodiscard]] ESwapped HoldsCompared(const wxString& folder) const;
+    // What is known of this save's build when the folder under its name is
+    // not it.
+    wxString BuildGoneLine() const;
+    // The answer of a save that found the TuneDeck changed as it swapped.
+    wxString ChangedWhileSaved() const;
     // The message of the SET folder that cannot be read.
     wxString Unreadable() const;
     // Removes a folder of the editor's own of that identity, marked for
@@ -154,13 +179,15 @@ private:
     ISetFolderIO& io;
     wxString set;
     wxString building;
+    wxString built;  // the name the build took, where the swap looks for it
     wxString previous;
     CSetLock ownLock;
     CSetLock& setLock;
-    bool createdSet = false;  // this save made the SET folder
-    SSaveMark mark;           // this save's marks
-    int lock = -1;            // the build mark, locked while building
-    int pinned = -1;          // the TuneDeck folder Begin found
+    bool createdSet = false;     // this save made the SET folder
+    SSaveMark mark;              // this save's marks
+    CDescriptor lock;            // the build mark, locked while building
+    CDescriptor pinned;          // the TuneDeck folder Begin found
+    STuneDeckSnapshot compared;  // what it held as Begin compared it
     wxString error;
     std::vector<wxString> kept;
     std::vector<wxString> leftBehind;

@@ -1,11 +1,15 @@
 #include "app/setfolder/TuneDeckSnapshot.h"
 
 #include "app/setfolder/FolderMarks.h"
+#include "platform/Descriptor.h"
 
 #include <cerrno>
 #include <tuple>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/filename.h>
 
@@ -39,20 +43,61 @@ bool STuneDeckEntry::operator==(const STuneDeckEntry& other) const
     if (std::tie(size, modifiedSeconds, modifiedNanoseconds) !=
         std::tie(other.size, other.modifiedSeconds, other.modifiedNanoseconds))
         return false;
-    // A change time recorded on one side only (the medium told apart
-    // differently) is no difference of the TuneDeck.
+    // A change time or a digest recorded on one side only (the medium told
+    // apart differently) is no difference of the TuneDeck.
+    if (digestKept && other.digestKept && digest != other.digest) return false;
     return !changeTimeKept || !other.changeTimeKept ||
            std::tie(changedSeconds, changedNanoseconds) ==
                std::tie(other.changedSeconds, other.changedNanoseconds);
 }
 
-bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b)
+bool SameTuneDeckContent(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b)
 {
     using EState = STuneDeckSnapshot::EState;
     if (a.state == EState::Unknown || b.state == EState::Unknown || a.state != b.state)
         return false;
     if (a.state == EState::None) return true;
-    return a.spelling == b.spelling && a.entries == b.entries && a.marks == b.marks;
+    return a.entries == b.entries && a.marks == b.marks;
+}
+
+bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b)
+{
+    return SameTuneDeckContent(a, b) && a.spelling == b.spelling;
+}
+
+uint64_t ContentDigest(uint64_t digest, const unsigned char* bytes, size_t size)
+{
+    constexpr uint64_t kPrime = 1099511628211ull;
+    for (size_t index = 0; index < size; ++index) digest = (digest ^ bytes[index]) * kPrime;
+    return digest;
+}
+
+bool FileDigest(const wxString& path, uint64_t& digest)
+{
+    digest = kEmptyDigest;
+    if (const int injected = InjectedExaminationFault(path)) {
+        errno = injected;
+        return false;
+    }
+    // Not through a link, and never waiting on a pipe.
+    const CDescriptor file(
+        ::open(ToNativeName(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.IsOpen()) return false;
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) return false;
+    // Another kind in the file's place: it changed since it was listed.
+    if (!S_ISREG(status.st_mode)) {
+        errno = ENOENT;
+        return false;
+    }
+    std::vector<unsigned char> block(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), block.data(), block.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        digest = ContentDigest(digest, block.data(), static_cast<size_t>(got));
+    }
 }
 
 ETuneDeckState RecordTuneDeckState(const wxString& setFolder, STuneDeckSnapshot& snapshot)
@@ -65,7 +110,8 @@ ETuneDeckState RecordTuneDeckState(const wxString& setFolder, STuneDeckSnapshot&
     return RecordTuneDeckFolder(tuneDeck, snapshot);
 }
 
-ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot& snapshot)
+ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot& snapshot,
+                                    EContentDigests digests)
 {
     snapshot = STuneDeckSnapshot();
     errno = 0;
@@ -82,6 +128,8 @@ ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot&
     // Where the medium makes change times up at each mount they tell
     // nothing across one.
     const bool changeTimes = MediumNumbers(tuneDeck) == EMediumNumbers::Kept;
+    const bool digest = digests == EContentDigests::Always ||
+                        (digests == EContentDigests::ByMedium && !changeTimes);
     std::vector<wxString> marks;
     errno = 0;
     const bool walked =
@@ -108,6 +156,13 @@ ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot&
             recorded.entries.push_back(std::move(entry));
         });
     if (!walked) return NotRecorded(snapshot);
+    for (STuneDeckEntry& entry : recorded.entries) {
+        if (!digest || entry.kind != EEntryKind::RegularFile) continue;
+        errno = 0;
+        if (!FileDigest(JoinPath(tuneDeck, FromNativeName(entry.name)), entry.digest))
+            return NotRecorded(snapshot);
+        entry.digestKept = true;
+    }
     for (const wxString& name : marks) {
         std::string bytes;
         errno = 0;

@@ -8,7 +8,11 @@
 // kind and, for what is no folder, its size and modification time; the
 // bytes of the marks at its top (they name the save that wrote it, so two
 // saves within one tick of a coarse clock still differ); and each entry's
-// change time only where the medium keeps it across mounts. It never holds
+// change time only where the medium keeps it across mounts. Where it does
+// not (FAT, exFAT, FUSE), a program that rewrites a file in place with the
+// same size and modification time leaves no other trace: there the snapshot
+// holds a digest of each file's content instead (read once as opening
+// records the TuneDeck, and again as the save compares it). It never holds
 // inode or device numbers: FAT and exFAT (the kernel numbers their inodes in
 // memory) and FUSE hand them out anew at each mount and after the kernel
 // forgets an inode, so a stick mounted again would look changed. Which
@@ -18,6 +22,7 @@
 
 #include "app/setfolder/SetFolderIO.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +42,10 @@ struct STuneDeckEntry {
     bool changeTimeKept = false;
     int64_t changedSeconds = 0;
     long changedNanoseconds = 0;
+    // A digest of a file's bytes (ContentDigest), where the medium keeps no
+    // change time.
+    bool digestKept = false;
+    uint64_t digest = 0;
     bool operator==(const STuneDeckEntry& other) const;
     bool operator!=(const STuneDeckEntry& other) const { return !(*this == other); }
 };
@@ -69,6 +78,25 @@ bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b);
 // which is no failure to read the SET); or it could not be examined (errno
 // at the reason). Only Recorded leaves a snapshot that is not Unknown.
 enum class ETuneDeckState { Recorded, Changing, Unknown };
-ETuneDeckState RecordTuneDeckState(const wxString& setFolder, STuneDeckSnapshot& snapshot);
+[[nodiscard]] ETuneDeckState RecordTuneDeckState(const wxString& setFolder,
+                                                 STuneDeckSnapshot& snapshot);
+// Whether a snapshot holds the digest of each file: where the medium keeps
+// no change time (or that cannot be told), always, or never.
+enum class EContentDigests { ByMedium, Always, Never };
 // The same, for the TuneDeck folder tuneDeck of a SET (empty: none).
-ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot& snapshot);
+[[nodiscard]] ETuneDeckState
+RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot& snapshot,
+                     EContentDigests digests = EContentDigests::ByMedium);
+// Whether two snapshots show the same content, the spelling of the folder
+// aside: the TuneDeck a swap moved aside (under another name) is compared
+// with the one the save pinned.
+bool SameTuneDeckContent(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b);
+
+// A 64-bit digest of bytes (FNV-1a): not for secrets, only to tell a
+// rewritten file from the one recorded. Start with kEmptyDigest and feed
+// the bytes in any pieces.
+constexpr uint64_t kEmptyDigest = 14695981039346656037ull;
+uint64_t ContentDigest(uint64_t digest, const unsigned char* bytes, size_t size);
+// The digest of a regular file's bytes, not through a link; false (errno
+// at the reason, also one a test injected for path) when it cannot be read.
+[[nodiscard]] bool FileDigest(const wxString& path, uint64_t& digest);

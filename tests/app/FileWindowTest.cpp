@@ -222,22 +222,22 @@ public:
     {
         return Step("make", path) && CLocalSetFolderIO::MakeFolder(path);
     }
-    bool Rename(const wxString& from, const wxString& to) override
+    bool Rename(const wxString& from, const wxString& to, int within) override
     {
-        return Step("rename", from) && CLocalSetFolderIO::Rename(from, to);
+        return Step("rename", from) && CLocalSetFolderIO::Rename(from, to, within);
     }
     bool DeleteFolder(const wxString& path) override
     {
         return Step("delete", path) && CLocalSetFolderIO::DeleteFolder(path);
     }
-    bool Exchange(const wxString& a, const wxString& b) override
+    bool Exchange(const wxString& a, const wxString& b, int within) override
     {
         if (!Step("exchange", a)) return false;
         if (failExchange) {
             errno = EINVAL;
             return false;
         }
-        return CLocalSetFolderIO::Exchange(a, b);
+        return CLocalSetFolderIO::Exchange(a, b, within);
     }
     bool Copy(const wxString& from, const wxString& to) override
     {
@@ -253,7 +253,7 @@ public:
         if (!Step("write", exporter.GetExtension())) return 0;
         return CLocalSetFolderIO::WriteExport(exporter);
     }
-    bool WriteMark(const wxString& path, const std::string& text, int* held) override
+    bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override
     {
         return Step("mark", path) && CLocalSetFolderIO::WriteMark(path, text, held);
     }
@@ -2718,7 +2718,6 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
             SetLockRefusalForTest(0);
             bool frameAsked = false;
             bool otherAgreed = false;
-            bool keptNamed = false;
             for (const SBox& box : boxes) {
                 if (row.newFolder && box.parent == frame && isChanged(box.message)) {
                     EXPECT_TRUE(box.message.Contains(wxS("' now holds a TuneDeck folder that "
@@ -2728,7 +2727,6 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
                 }
                 if (box.parent == frame && isChanged(box.message)) frameAsked = true;
                 if (box.parent == other && isChanged(box.message)) otherAgreed = true;
-                if (box.message.Contains(wxS("so it was kept"))) keptNamed = true;
             }
             // What the SET holds now.
             FileFrame* reader = CreateMainFrame<FileFrame>();
@@ -2746,8 +2744,10 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
             if (mine == frmTDEdit::ESaveResult::Saved && !mineThere) {
                 EXPECT_TRUE(otherAgreed) << "the held editor's book went without a word";
             }
-            if (theirs == frmTDEdit::ESaveResult::Saved && !theirsThere) {
-                EXPECT_TRUE(keptNamed) << "the other editor's book went without a word";
+            // The held editor, told No, never puts the other's saved book
+            // out of place.
+            if (theirs == frmTDEdit::ESaveResult::Saved) {
+                EXPECT_TRUE(theirsThere) << "the other editor's saved book is out of place";
             }
             // Where no lock keeps the other save out, it may also take the
             // held one's folder for a leftover: that save then fails, saying so.

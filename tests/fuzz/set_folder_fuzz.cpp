@@ -212,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(RecordTuneDeckState(setFolder, opened) == ETuneDeckState::Recorded);
     CLocalSetFolderIO io;
     CTuneDeckSave save(io, setFolder);
-    Check(save.Begin(&opened) == ESaveStep::Done);
+    Check(save.Begin(opened) == ESaveStep::Done);
     ResourceFileExporter exporter(nullptr,
                                   JoinPath(save.GetBuilding(), wxS("SONGDB.TDD")).ToStdWstring(),
                                   L"BANK", L"TDD", true);

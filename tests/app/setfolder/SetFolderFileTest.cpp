@@ -6,6 +6,7 @@
 // cannot flush counted as flushed), what a save of a SET leaves when a
 // folder's permissions stand in its way, the marks of a save read as
 // untrusted input, examinations that fail, and two saves at once.
+#include "app/setfolder/FolderSwap.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/TuneDeckCopies.h"
 #include "app/setfolder/TuneDeckSave.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <utility>
@@ -138,6 +141,15 @@ TEST(SetFolderNamesTest, PathJoining)
 }
 
 // The identity of its text (a test's own, always well formed).
+// What the TuneDeck of a SET holds now: the state a save is agreed to
+// replace when nothing changed it since.
+STuneDeckSnapshot StateNow(const wxString& setFolder)
+{
+    STuneDeckSnapshot state;
+    EXPECT_EQ(RecordTuneDeckState(setFolder, state), ETuneDeckState::Recorded);
+    return state;
+}
+
 SFolderIdentity Identity(const std::string& text)
 {
     SFolderIdentity identity;
@@ -306,9 +318,37 @@ TEST_F(SetFolderFilesTest, MakeFolderAndRename)
     EXPECT_TRUE(io.MakeFolder(set));
     EXPECT_FALSE(io.MakeFolder(set));                                    // exists already
     EXPECT_FALSE(io.MakeFolder(JoinPath(Root(), wxS("NONE/NEW.SET"))));  // one level only
-    EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET"))));
+    EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET")), kByPath));
     EXPECT_TRUE(IsDirectory(JoinPath(Root(), wxS("OTHER.SET"))));
-    EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET"))));
+    EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET")), kByPath));
+}
+
+// Renames and swaps in a folder held open name its entries there, whatever
+// the paths name by then: a SET folder moved away and another put under its
+// name keeps the other untouched.
+TEST_F(SetFolderFilesTest, RenamesInAHeldFolderStayInIt)
+{
+    CLocalSetFolderIO io;
+    const fs::path held = fs::path(Root().utf8_string()) / "A.SET";
+    const fs::path moved = fs::path(Root().utf8_string()) / "MOVED.SET";
+    fs::create_directories(held / "TuneDeck");
+    fs::create_directories(held / "TuneDeck.new");
+    const CDescriptor folder(::open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder.IsOpen());
+    fs::rename(held, moved);
+    fs::create_directories(held / "TuneDeck");
+    fs::create_directories(held / "TuneDeck.new");
+    std::ofstream(held / "TuneDeck" / "other") << "another SET";
+    std::ofstream(moved / "TuneDeck" / "mine") << "the held SET";
+    const wxString tuneDeck = wxString::FromUTF8((held / "TuneDeck").string());
+    const wxString building = wxString::FromUTF8((held / "TuneDeck.new").string());
+    ASSERT_TRUE(io.Exchange(building, tuneDeck, folder.Get()));
+    EXPECT_TRUE(fs::exists(moved / "TuneDeck.new" / "mine"));
+    EXPECT_TRUE(fs::exists(held / "TuneDeck" / "other"));
+    ASSERT_TRUE(
+        io.Rename(building, wxString::FromUTF8((held / "TuneDeck.bak").string()), folder.Get()));
+    EXPECT_TRUE(fs::exists(moved / "TuneDeck.bak" / "mine"));
+    EXPECT_TRUE(fs::exists(held / "TuneDeck.new"));
 }
 
 TEST_F(SetFolderFilesTest, SameFolderByIdentityHoweverSpelt)
@@ -476,7 +516,7 @@ std::optional<bool> AsUnprivilegedUser(const fs::path& tree, const std::function
 // The local file system with the one-step swap failing as a disk would.
 class FailingSwapIO : public CLocalSetFolderIO {
 public:
-    bool Exchange(const wxString&, const wxString&) override
+    bool Exchange(const wxString&, const wxString&, int) override
     {
         errno = EIO;
         return false;
@@ -510,8 +550,12 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
         const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
             FailingSwapIO io;
             CTuneDeckSave save(io, setFolder);
-            if (save.Begin() != ESaveStep::Done) return false;
-            const bool kept = save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")});
+            // A member that cannot be read leaves the TuneDeck unrecorded:
+            // the save's own look at it fails then.
+            STuneDeckSnapshot read;
+            (void)RecordTuneDeckState(setFolder, read);
+            const bool began = save.Begin(read) == ESaveStep::Done;
+            const bool kept = began && save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")});
             if (kept != row.keeps) return false;
             if (kept) {
                 struct stat copied {};
@@ -521,8 +565,10 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
                 if (save.Commit() == ESaveStep::Done) return false;
             }
             const wxString reason = wxString::FromUTF8(std::strerror(kept ? EIO : EACCES));
+            // A failure of keeping says that the SET was not changed; the
+            // save's own look fails before it keeps anything.
             if (save.GetError().EndsWith(wxS(":\r\n") + reason +
-                                         (kept ? wxS("") : kSetUnchanged)) &&
+                                         (began && !kept ? kSetUnchanged : wxS(""))) &&
                 save.GetLeftBehind().empty())
                 return true;
             std::cout << save.GetError().utf8_string() << "\n";
@@ -552,7 +598,8 @@ TEST_F(SetFolderFilesTest, SetFolderThatCannotBeListedFailsTheSave)
     const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
         CLocalSetFolderIO io;
         CTuneDeckSave save(io, setFolder);
-        if (save.Begin() == ESaveStep::Done) {
+        // Agreed to as a SET without TuneDeck, as it looks from here.
+        if (save.Begin(STuneDeckSnapshot::None()) == ESaveStep::Done) {
             // What a save that took the SET for one without TuneDeck does.
             (void)save.KeepUnread({});  // the outcome shows on the disk
             (void)save.Commit();        // the outcome shows on the disk
@@ -602,7 +649,7 @@ TEST_F(SetFolderFilesTest, LeftoverThatCannotBeExaminedIsKept)
         const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
             CLocalSetFolderIO io;
             CTuneDeckSave save(io, setFolder);
-            if (save.Begin() != ESaveStep::Done ||
+            if (save.Begin(StateNow(setFolder)) != ESaveStep::Done ||
                 !save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}) ||
                 save.Commit() != ESaveStep::Done) {
                 std::cout << save.GetError().utf8_string() << "\n";
@@ -1001,8 +1048,9 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
         CLocalSetFolderIO io;
         CTuneDeckSave save(io, setFolder);
         const auto fault = [&](const wxString& path) { return path == row.failing ? EIO : 0; };
+        const STuneDeckSnapshot read = StateNow(setFolder);
         if (!row.begins) SetExaminationFaultForTest(fault);
-        const bool began = save.Begin() == ESaveStep::Done;
+        const bool began = save.Begin(read) == ESaveStep::Done;
         EXPECT_EQ(began, row.begins);
         if (began) {
             SetExaminationFaultForTest(fault);
@@ -1029,7 +1077,7 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
     const wxString setFolder = wxString::FromUTF8(set.string());
     CLocalSetFolderIO io;
     CTuneDeckSave save(io, setFolder);
-    ASSERT_EQ(save.Begin(), ESaveStep::Done);
+    ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done);
     const wxString entries = save.GetBuilding() + wxS("/SONGDB.TDD");
     SetExaminationFaultForTest([&](const wxString& path) { return path == entries ? EIO : 0; });
     const bool kept = save.KeepUnread({wxS("songdb.tdd/BANK01.TDD")});
@@ -1072,7 +1120,7 @@ TEST_F(SetFolderFilesTest, FailedKeepOfAnUnreadMemberSaysTheSetWasNotChanged)
             FailingCopyIO io;
             io.error = error;
             CTuneDeckSave save(io, setFolder);
-            ASSERT_EQ(save.Begin(), ESaveStep::Done);
+            ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done);
             EXPECT_FALSE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}));
             const wxString kept = fs::path(member).begin()->string();
             EXPECT_EQ(save.GetError(),
@@ -1107,12 +1155,12 @@ TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
     SetSetLockWaitForTest(0);
     {
         CTuneDeckSave first(io, setFolder);
-        ASSERT_EQ(first.Begin(), ESaveStep::Done);
+        ASSERT_EQ(first.Begin(StateNow(setFolder)), ESaveStep::Done);
         EXPECT_TRUE(IsBuildInProgress(first.GetBuilding()));
         const std::set<std::string> building = names();
         {
             CTuneDeckSave second(io, setFolder);
-            EXPECT_EQ(second.Begin(), ESaveStep::Busy);
+            EXPECT_EQ(second.Begin(StateNow(setFolder)), ESaveStep::Busy);
             EXPECT_EQ(second.GetError(), SaveRunningMessage(setFolder, false));
         }
         EXPECT_EQ(names(), building);
@@ -1123,7 +1171,7 @@ TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
     EXPECT_EQ(names(), std::set<std::string>{"TuneDeck"});
 
     CTuneDeckSave overtaken(io, setFolder);
-    ASSERT_EQ(overtaken.Begin(), ESaveStep::Done);
+    ASSERT_EQ(overtaken.Begin(StateNow(setFolder)), ESaveStep::Done);
     fs::rename(set / "TuneDeck", root / "away");
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK07.TDD");
     EXPECT_EQ(overtaken.Commit(), ESaveStep::Changed);
@@ -1146,7 +1194,7 @@ TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
     CLocalSetFolderIO io;
     {
         CTuneDeckSave killed(io, setFolder);
-        ASSERT_EQ(killed.Begin(), ESaveStep::Done);
+        ASSERT_EQ(killed.Begin(StateNow(setFolder)), ESaveStep::Done);
         // Its end without Abandon is what a kill leaves.
     }
     ASSERT_TRUE(fs::is_directory(set / "TuneDeck.new"));
@@ -1154,7 +1202,7 @@ TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
     Touch(set / "TuneDeck.new7" / "MyNotes" / "setlist.txt");
     EXPECT_FALSE(IsBuildInProgress(setFolder + wxS("/TuneDeck.new")));
     CTuneDeckSave next(io, setFolder);
-    ASSERT_EQ(next.Begin(), ESaveStep::Done);
+    ASSERT_EQ(next.Begin(StateNow(setFolder)), ESaveStep::Done);
     ASSERT_EQ(next.Commit(), ESaveStep::Done);
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(set))
@@ -1177,7 +1225,7 @@ TEST_F(SetFolderFilesTest, SaveNumbersStopAtTheHighestAMarkHolds)
     CLocalSetFolderIO io;
     {
         CTuneDeckSave save(io, setFolder);
-        ASSERT_EQ(save.Begin(), ESaveStep::Done);
+        ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done);
         ASSERT_EQ(save.Commit(), ESaveStep::Done);
     }
     uint64_t number = 0;
@@ -1185,14 +1233,14 @@ TEST_F(SetFolderFilesTest, SaveNumbersStopAtTheHighestAMarkHolds)
     EXPECT_EQ(number, kMaxSaveNumber);
     {
         CTuneDeckSave killed(io, setFolder);
-        ASSERT_EQ(killed.Begin(), ESaveStep::Done);
+        ASSERT_EQ(killed.Begin(StateNow(setFolder)), ESaveStep::Done);
         const SFolderMarks marks = ReadFolderMarks(killed.GetBuilding());
         EXPECT_EQ(marks.state, ESaveMarks::Unfinished);
         EXPECT_TRUE(marks.own);
         EXPECT_EQ(marks.mark.number, kMaxSaveNumber);
     }
     CTuneDeckSave next(io, setFolder);
-    ASSERT_EQ(next.Begin(), ESaveStep::Done);
+    ASSERT_EQ(next.Begin(StateNow(setFolder)), ESaveStep::Done);
     ASSERT_EQ(next.Commit(), ESaveStep::Done);
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(set))
@@ -1250,7 +1298,7 @@ TEST_F(SetFolderFilesTest, OldMarksInAnyCaseAreNotKept)
     const wxString setFolder = wxString::FromUTF8(set.string());
     CLocalSetFolderIO io;
     CTuneDeckSave save(io, setFolder);
-    ASSERT_EQ(save.Begin(), ESaveStep::Done);
+    ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done);
     ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}));
     EXPECT_EQ(save.GetKept(), std::vector<wxString>{wxS("NOTES.TXT")});
     ASSERT_EQ(save.Commit(), ESaveStep::Done);
@@ -1267,9 +1315,9 @@ class SwapAnsweringIO : public CLocalSetFolderIO {
 public:
     int error = 0;
     std::function<void()> afterSwap;
-    bool Exchange(const wxString& a, const wxString& b) override
+    bool Exchange(const wxString& a, const wxString& b, int within) override
     {
-        if (error == 0) return CLocalSetFolderIO::Exchange(a, b);
+        if (error == 0) return CLocalSetFolderIO::Exchange(a, b, within);
         errno = error;
         return false;
     }
@@ -1290,7 +1338,7 @@ TEST_F(SetFolderFilesTest, CrossDeviceSwapTakesTheTwoRenames)
     SwapAnsweringIO io;
     io.error = EXDEV;
     CTuneDeckSave save(io, wxString::FromUTF8(set.string()));
-    ASSERT_EQ(save.Begin(), ESaveStep::Done);
+    ASSERT_EQ(save.Begin(StateNow(wxString::FromUTF8(set.string()))), ESaveStep::Done);
     Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
     ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
     EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
@@ -1313,7 +1361,7 @@ TEST_F(SetFolderFilesTest, OnlyTheTuneDeckTheSaveReplacedIsRemoved)
     };
     const wxString setFolder = wxString::FromUTF8(set.string());
     CTuneDeckSave save(io, setFolder);
-    ASSERT_EQ(save.Begin(), ESaveStep::Done);
+    ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done);
     ASSERT_EQ(save.Commit(), ESaveStep::Done);
     EXPECT_TRUE(fs::exists(set / "TuneDeck.new" / "THEIRS.TXT"));
     EXPECT_EQ(save.GetLeftBehind(),
@@ -1334,11 +1382,11 @@ TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
     const wxString tuneDeck = setFolder + wxS("/TuneDeck");
     class KilledAtTheSwap : public CLocalSetFolderIO {
     public:
-        bool Exchange(const wxString&, const wxString&) override { throw 1; }
+        bool Exchange(const wxString&, const wxString&, int) override { throw 1; }
     } io;
     {
         CTuneDeckSave killed(io, setFolder);
-        ASSERT_EQ(killed.Begin(), ESaveStep::Done);
+        ASSERT_EQ(killed.Begin(StateNow(setFolder)), ESaveStep::Done);
         Touch(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
         EXPECT_THROW((void)killed.Commit(), int);
     }
@@ -1369,7 +1417,7 @@ TEST_F(SetFolderFilesTest, SaveGoesOnWhereTheFileSystemKeepsNoLocks)
         CLocalSetFolderIO io;
         SetLockRefusalForTest(refusal);
         CTuneDeckSave save(io, setFolder);
-        const bool began = save.Begin() == ESaveStep::Done;
+        const bool began = save.Begin(StateNow(setFolder)) == ESaveStep::Done;
         if (refusal == EWOULDBLOCK) {
             EXPECT_FALSE(began);
             EXPECT_EQ(save.GetError(), SaveRunningMessage(setFolder, false));
@@ -1403,6 +1451,8 @@ TEST(TuneDeckSnapshotTest, ComparisonCountsWhatAChangeAlters)
     bank.modifiedNanoseconds = 5;
     bank.changeTimeKept = true;
     bank.changedSeconds = 1700000001;
+    bank.digestKept = true;
+    bank.digest = 0x0123456789abcdefull;
     base.entries = {folder, bank};
     base.marks = std::string(".TDEditDone\0"
                              "3\0"
@@ -1428,6 +1478,14 @@ TEST(TuneDeckSnapshotTest, ComparisonCountsWhatAChangeAlters)
              s.entries[1].changedSeconds = 0;
          },
          true},
+        {"a digest recorded on one side only",
+         [](STuneDeckSnapshot& s) {
+             s.entries[1].digestKept = false;
+             s.entries[1].digest = 0;
+         },
+         true},
+        {"another content, times and size alike",
+         [](STuneDeckSnapshot& s) { s.entries[1].digest ^= 1; }, false},
         {"another size", [](STuneDeckSnapshot& s) { s.entries[1].size = 121; }, false},
         {"another modification time",
          [](STuneDeckSnapshot& s) { s.entries[1].modifiedNanoseconds = 6; }, false},
@@ -1451,6 +1509,46 @@ TEST(TuneDeckSnapshotTest, ComparisonCountsWhatAChangeAlters)
     }
     EXPECT_TRUE(SameTuneDeck(STuneDeckSnapshot::None(), STuneDeckSnapshot::None()));
     EXPECT_FALSE(SameTuneDeck(STuneDeckSnapshot(), STuneDeckSnapshot()));
+    // The folder moved aside by a swap is compared by its content alone.
+    STuneDeckSnapshot aside = base;
+    aside.spelling = "TuneDeck.new";
+    EXPECT_FALSE(SameTuneDeck(base, aside));
+    EXPECT_TRUE(SameTuneDeckContent(base, aside));
+}
+
+// The digest of a file's bytes: FNV-1a (its published values), the same in
+// any pieces; a file read whole gives the digest of its bytes, a rewrite of
+// one byte another.
+TEST_F(SetFolderFilesTest, ContentDigestOfBytesAndFiles)
+{
+    const auto of = [](const std::string& text) {
+        return ContentDigest(kEmptyDigest, reinterpret_cast<const unsigned char*>(text.data()),
+                             text.size());
+    };
+    EXPECT_EQ(of(""), 0xcbf29ce484222325ull);
+    EXPECT_EQ(of("a"), 0xaf63dc4c8601ec8cull);
+    EXPECT_EQ(of("foobar"), 0x85944171f73967e8ull);
+    const std::string half = "foo";
+    EXPECT_EQ(ContentDigest(of(half), reinterpret_cast<const unsigned char*>("bar"), 3),
+              of("foobar"));
+    const fs::path file = root / "BANK01.TDD";
+    std::string bytes(200000, '\0');
+    for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 7);
+    std::ofstream(file, std::ios::binary) << bytes;
+    uint64_t digest = 0;
+    ASSERT_TRUE(FileDigest(wxString::FromUTF8(file.string()), digest));
+    EXPECT_EQ(digest, of(bytes));
+    bytes[150000] ^= 1;
+    std::ofstream(file, std::ios::binary) << bytes;
+    uint64_t again = 0;
+    ASSERT_TRUE(FileDigest(wxString::FromUTF8(file.string()), again));
+    EXPECT_NE(again, digest);
+    // A file that cannot be read gives no digest, and its reason.
+    SetExaminationFaultForTest([](const wxString&) { return EIO; });
+    errno = 0;
+    EXPECT_FALSE(FileDigest(wxString::FromUTF8(file.string()), again));
+    EXPECT_EQ(errno, EIO);
+    SetExaminationFaultForTest(nullptr);
 }
 
 // Recorded from the disk: the same tree recorded twice is the same; a bank
@@ -1538,7 +1636,7 @@ TEST_F(SetFolderFilesTest, SaveReplacesOnlyTheTuneDeckAgreedTo)
         }();
         {
             CTuneDeckSave save(io, setFolder);
-            EXPECT_EQ(save.Begin(&none), ESaveStep::Changed);
+            EXPECT_EQ(save.Begin(none), ESaveStep::Changed);
         }
         std::set<std::string> files;
         for (const auto& item : fs::recursive_directory_iterator(set))
@@ -1551,11 +1649,11 @@ TEST_F(SetFolderFilesTest, SaveReplacesOnlyTheTuneDeckAgreedTo)
         Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD");
         {
             CTuneDeckSave save(io, setFolder);
-            EXPECT_EQ(save.Begin(&read), ESaveStep::Changed);
+            EXPECT_EQ(save.Begin(read), ESaveStep::Changed);
         }
         ASSERT_EQ(RecordTuneDeckState(setFolder, read), ETuneDeckState::Recorded);
         CTuneDeckSave save(io, setFolder);
-        ASSERT_EQ(save.Begin(&read), ESaveStep::Done) << save.GetError();
+        ASSERT_EQ(save.Begin(read), ESaveStep::Done) << save.GetError();
         Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK03.TDD");
         ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK03.TDD"));
@@ -1570,12 +1668,12 @@ void LeaveBuildOfAKilledSave(const fs::path& set)
 {
     class KilledAtTheSwap : public CLocalSetFolderIO {
     public:
-        bool Exchange(const wxString&, const wxString&) override { throw 1; }
+        bool Exchange(const wxString&, const wxString&, int) override { throw 1; }
     } killing;
     fs::create_directories(set / "TuneDeck" / "SONGDB.TDD");
     std::ofstream(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD") << "x";
     CTuneDeckSave killed(killing, wxString::FromUTF8(set.string()));
-    ASSERT_EQ(killed.Begin(), ESaveStep::Done);
+    ASSERT_EQ(killed.Begin(StateNow(wxString::FromUTF8(set.string()))), ESaveStep::Done);
     std::ofstream(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD")
         << "x";
     EXPECT_THROW((void)killed.Commit(), int);
@@ -1687,17 +1785,17 @@ public:
     bool failMark = false;
     bool failExchange = false;
     int error = EACCES;
-    bool Rename(const wxString& from, const wxString& to) override
+    bool Rename(const wxString& from, const wxString& to, int within) override
     {
-        return !Failed(failRename) && CLocalSetFolderIO::Rename(from, to);
+        return !Failed(failRename) && CLocalSetFolderIO::Rename(from, to, within);
     }
-    bool WriteMark(const wxString& path, const std::string& text, int* held) override
+    bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override
     {
         return !Failed(failMark) && CLocalSetFolderIO::WriteMark(path, text, held);
     }
-    bool Exchange(const wxString& a, const wxString& b) override
+    bool Exchange(const wxString& a, const wxString& b, int within) override
     {
-        return !Failed(failExchange) && CLocalSetFolderIO::Exchange(a, b);
+        return !Failed(failExchange) && CLocalSetFolderIO::Exchange(a, b, within);
     }
 
 private:
@@ -1746,7 +1844,7 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         io.failRename = row.failRename;
         io.failMark = row.failMark;
         io.failExchange = row.failExchange;
-        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
         const fs::path kept = set / "TuneDeck" / wxString(kKeptMarkName).utf8_string();
         const fs::path keptAside = set / "TuneDeck.new" / wxString(kKeptMarkName).utf8_string();
         if (row.message.empty()) {
@@ -1782,7 +1880,7 @@ TEST_F(SetFolderFilesTest, RecentBuildIsTakenForARunningSaveWhereLocksAreNotKept
     const wxString tuneDeck = setFolder + wxS("/TuneDeck");
     class KilledAtTheSwap : public CLocalSetFolderIO {
     public:
-        bool Exchange(const wxString&, const wxString&) override { throw 1; }
+        bool Exchange(const wxString&, const wxString&, int) override { throw 1; }
     } killing;
     const auto age = [&](const fs::path& folder) {
         const fs::file_time_type time =
@@ -1798,7 +1896,7 @@ TEST_F(SetFolderFilesTest, RecentBuildIsTakenForARunningSaveWhereLocksAreNotKept
         Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
         {
             CTuneDeckSave killed(killing, setFolder);
-            ASSERT_EQ(killed.Begin(), ESaveStep::Done);
+            ASSERT_EQ(killed.Begin(StateNow(setFolder)), ESaveStep::Done);
             Touch(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
             EXPECT_THROW((void)killed.Commit(), int);
         }
@@ -1815,23 +1913,356 @@ TEST_F(SetFolderFilesTest, RecentBuildIsTakenForARunningSaveWhereLocksAreNotKept
         {
             CLocalSetFolderIO io;
             CTuneDeckSave gone(io, setFolder);
-            ASSERT_EQ(gone.Begin(), ESaveStep::Done);
+            ASSERT_EQ(gone.Begin(StateNow(setFolder)), ESaveStep::Done);
             fs::rename(fs::path(gone.GetBuilding().utf8_string()), set / "TuneDeck.new5");
         }
         SetLockRefusalForTest(refusal);
         CLocalSetFolderIO io;
         {
             CTuneDeckSave next(io, setFolder);
-            ASSERT_EQ(next.Begin(), ESaveStep::Done);
+            ASSERT_EQ(next.Begin(StateNow(setFolder)), ESaveStep::Done);
             ASSERT_EQ(next.Commit(), ESaveStep::Done) << next.GetError();
         }
         EXPECT_EQ(fs::exists(set / "TuneDeck.new5"), refusal != 0);
         if (refusal == 0) continue;
         age(set / "TuneDeck.new5");
         CTuneDeckSave last(io, setFolder);
-        ASSERT_EQ(last.Begin(), ESaveStep::Done);
+        ASSERT_EQ(last.Begin(StateNow(setFolder)), ESaveStep::Done);
         ASSERT_EQ(last.Commit(), ESaveStep::Done) << last.GetError();
         EXPECT_FALSE(fs::exists(set / "TuneDeck.new5"));
+    }
+}
+
+// The local file system that lets another program act just before a step:
+// before runs ahead of every swap in one step ("exchange", its first
+// folder), rename ("rename", the name it moves to) and flush ("sync", the
+// path), with the step's path. With refuseExchange the swap in one step is
+// refused as some file systems refuse it (two renames take its place);
+// with failRenames every rename fails with EXDEV.
+class HookedIO : public CLocalSetFolderIO {
+public:
+    std::function<void(const std::string& kind, const wxString& path)> before;
+    bool refuseExchange = false;
+    bool failRenames = false;
+
+    bool Exchange(const wxString& a, const wxString& b, int within) override
+    {
+        if (before) before("exchange", a);
+        if (refuseExchange || failRenames) {
+            errno = refuseExchange ? EINVAL : EXDEV;
+            return false;
+        }
+        return CLocalSetFolderIO::Exchange(a, b, within);
+    }
+    bool Rename(const wxString& from, const wxString& to, int within) override
+    {
+        if (before) before("rename", to);
+        if (failRenames) {
+            errno = EXDEV;
+            return false;
+        }
+        return CLocalSetFolderIO::Rename(from, to, within);
+    }
+    bool Sync(const wxString& path, bool whole) override
+    {
+        if (before) before("sync", path);
+        return CLocalSetFolderIO::Sync(path, whole);
+    }
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> NamesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder))
+        names.insert(item.path().filename().string());
+    return names;
+}
+
+// A SET as opening read it, and the state recorded then.
+STuneDeckSnapshot MakeReadSet(const fs::path& set)
+{
+    fs::remove_all(set);
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+    WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+    return StateNow(wxString::FromUTF8(set.string()));
+}
+
+// Writes what a save writes into its build and keeps the unread members.
+void WriteBuild(CTuneDeckSave& save, const std::string& entries)
+{
+    const fs::path building(save.GetBuilding().utf8_string());
+    WriteFile(building / "SONGDB.TDD" / "BANK01.TDD", entries);
+    WriteFile(building / "LISTDB.TDL", entries + " lists");
+    ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
+}
+
+// Begins a save as agreed and writes its build; false when it did not
+// begin.
+[[nodiscard]] bool BeginAndBuild(CTuneDeckSave& save, const STuneDeckSnapshot& agreed,
+                                 const std::string& entries)
+{
+    const ESaveStep began = save.Begin(agreed);
+    EXPECT_EQ(began, ESaveStep::Done) << save.GetError();
+    if (began != ESaveStep::Done) return false;
+    WriteBuild(save, entries);
+    return true;
+}
+
+// A save of a SET as opening read it (MakeReadSet), through a HookedIO,
+// begun and its build written: up to its Commit.
+struct SBuiltSave {
+    explicit SBuiltSave(const fs::path& set)
+        : read(MakeReadSet(set)), save(io, wxString::FromUTF8(set.string()))
+    {
+        begun = BeginAndBuild(save, read, "new entries");
+        built = save.GetBuilding();
+    }
+    STuneDeckSnapshot read;
+    HookedIO io;
+    CTuneDeckSave save;
+    bool begun = false;
+    wxString built;  // where the build is
+};
+
+// Whether a line of lines holds part.
+bool SaysSomewhere(const std::vector<wxString>& lines, const wxString& part)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const wxString& line) { return line.Contains(part); });
+}
+
+// A save held right before its swap while another editor, where locks are
+// refused (by both editors, or only by the held one: the other's lock on
+// the held save's mark is then no sign of it), restores the held save's
+// whole build as the TuneDeck and saves over it. The held save's swap
+// would move that TuneDeck aside: it is undone at once, the save answers
+// Changed (the caller asks) and says what it knows of its build; the
+// other editor's TuneDeck stays in place, and the one the held save
+// compared stays whole.
+TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
+{
+    struct SReset {
+        ~SReset() { SetLockRefusalForTest(0); }
+    } reset;
+    struct SRow {
+        const char* name;
+        bool otherLocks;      // the other editor's locks work
+        bool otherSaves;      // it saves over the restored build
+        bool refuseExchange;  // the held save's swap goes by two renames
+        const wxChar* said;   // what the held save says of its build
+        const char* inPlace;  // the entries of the TuneDeck after all
+    };
+    const SRow rows[] = {
+        {"locks refused, swap in one step", false, true, false, wxS("' was removed meanwhile"),
+         "their entries"},
+        {"locks refused, two renames", false, true, true, wxS("' was removed meanwhile"),
+         "their entries"},
+        {"only the held save's locks refused", true, true, false, wxS("' was removed meanwhile"),
+         "their entries"},
+        {"its build restored and not saved over", false, false, false, wxS("' was moved meanwhile"),
+         "my entries"},
+    };
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const STuneDeckSnapshot read = MakeReadSet(set);
+        SetLockRefusalForTest(ENOLCK);
+        HookedIO io;
+        io.refuseExchange = row.refuseExchange;
+        CTuneDeckSave held(io, setFolder);
+        ASSERT_TRUE(BeginAndBuild(held, read, "my entries"));
+        const wxString built = held.GetBuilding();
+        bool ran = false;
+        io.before = [&](const std::string& kind, const wxString&) {
+            if (ran || kind != "exchange") return;
+            ran = true;
+            SetLockRefusalForTest(row.otherLocks ? 0 : ENOLCK);
+            // As opening restores a whole build it offers.
+            CLocalSetFolderIO local;
+            wxString aside;
+            ASSERT_EQ(ReplaceFolder(local, setFolder, kByPath, built,
+                                    wxString::FromUTF8((set / "TuneDeck").string()), aside),
+                      EReplaced::Done);
+            if (row.otherSaves) {
+                CTuneDeckSave other(local, setFolder);
+                ASSERT_TRUE(BeginAndBuild(other, StateNow(setFolder), "their entries"));
+                EXPECT_EQ(other.Commit(), ESaveStep::Done) << other.GetError();
+            }
+            SetLockRefusalForTest(ENOLCK);
+        };
+        EXPECT_EQ(held.Commit(), ESaveStep::Changed) << held.GetError();
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(held.GetError().Contains(wxS("was changed by another program")))
+            << held.GetError();
+        EXPECT_TRUE(SaysSomewhere(held.GetLeftBehind(), row.said))
+            << (held.GetLeftBehind().empty() ? wxString() : held.GetLeftBehind()[0]);
+        EXPECT_FALSE(SaysSomewhere(held.GetLeftBehind(), wxS("so it was kept")));
+        held.ReleaseLocks();
+        SetLockRefusalForTest(0);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), row.inPlace);
+        // The TuneDeck the held save compared is whole beside it.
+        size_t old = 0;
+        for (const std::string& name : NamesIn(set))
+            if (ReadFile(set / name / "SONGDB.TDD" / "BANK01.TDD") == "old entries") ++old;
+        EXPECT_EQ(old, 1u);
+    }
+}
+
+// Another program (a file manager, a sync client) changes the TuneDeck
+// while a save flushes its build, where the lock keeps only other editors
+// out: a file added or a member rewritten before the swap undoes the swap
+// (Changed: the caller asks); one added after the swap keeps the previous
+// TuneDeck, named in the save's result. Nothing the program wrote is lost.
+TEST_F(SetFolderFilesTest, ChangeDuringTheSaveIsNeitherLostNorOverwritten)
+{
+    struct SRow {
+        const char* name;
+        bool afterSwap;
+        bool rewrite;  // LISTDB.TDL rewritten, else ADDED.TXT added
+    };
+    const SRow rows[] = {
+        {"a file added before the swap", false, false},
+        {"the lists rewritten before the swap", false, true},
+        {"a file added after the swap", true, false},
+    };
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SBuiltSave saving(set);
+        ASSERT_TRUE(saving.begun);
+        HookedIO& io = saving.io;
+        CTuneDeckSave& save = saving.save;
+        const fs::path built(saving.built.utf8_string());
+        bool swapped = false;
+        bool changed = false;
+        io.before = [&](const std::string& kind, const wxString& path) {
+            if (kind == "exchange") swapped = true;
+            const bool now =
+                row.afterSwap ? swapped && kind == "sync" && path == setFolder : kind == "exchange";
+            if (changed || !now) return;
+            changed = true;
+            const fs::path tuneDeck = row.afterSwap ? built : set / "TuneDeck";
+            if (!row.rewrite) {
+                WriteFile(tuneDeck / "ADDED.TXT", "the user's file");
+                return;
+            }
+            // Rewritten in place, the same size and modification time.
+            const auto time = fs::last_write_time(tuneDeck / "LISTDB.TDL");
+            WriteFile(tuneDeck / "LISTDB.TDL", "new lists");
+            fs::last_write_time(tuneDeck / "LISTDB.TDL", time);
+        };
+        const ESaveStep committed = save.Commit();
+        EXPECT_TRUE(changed);
+        save.ReleaseLocks();
+        const std::string file = row.rewrite ? "LISTDB.TDL" : "ADDED.TXT";
+        const std::string bytes = row.rewrite ? "new lists" : "the user's file";
+        if (row.afterSwap) {
+            EXPECT_EQ(committed, ESaveStep::Done) << save.GetError();
+            EXPECT_TRUE(SaysSomewhere(save.GetLeftBehind(),
+                                      wxS("was changed by another program while it was saved, "
+                                          "so it was kept")));
+            EXPECT_EQ(ReadFile(built / file), bytes);
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
+        } else {
+            EXPECT_EQ(committed, ESaveStep::Changed) << save.GetError();
+            EXPECT_EQ(NamesIn(set), std::set<std::string>{"TuneDeck"});
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / file), bytes);
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
+        }
+    }
+}
+
+// What a failed swap says: two editors saving into one new SET, where
+// locks are refused, the second to rename finds the other's TuneDeck in
+// place and says so, changing nothing of it; a swap the file system
+// refuses whose build cannot be removed either says once, from what is
+// left, that only the TuneDeck of the SET was not changed.
+TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
+{
+    struct SReset {
+        ~SReset() { SetLockRefusalForTest(0); }
+    } reset;
+    const fs::path set = root / "NEW.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    {
+        SCOPED_TRACE("another editor saved into the new SET");
+        SetLockRefusalForTest(ENOLCK);
+        HookedIO io;
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_TRUE(BeginAndBuild(save, STuneDeckSnapshot::None(), "my entries"));
+        io.before = [&](const std::string& kind, const wxString& path) {
+            if (kind == "rename" && path.EndsWith(wxS("/TuneDeck")))
+                WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "their entries");
+        };
+        EXPECT_EQ(save.Commit(), ESaveStep::Failed);
+        save.ReleaseLocks();
+        EXPECT_EQ(save.GetError(),
+                  SaveFailedMessage(wxS("Another editor saved a TuneDeck into the SET '") +
+                                        setFolder +
+                                        wxS("/' while this save ran, so this save did not "
+                                            "replace it"),
+                                    wxString()));
+        EXPECT_TRUE(save.GetLeftBehind().empty());
+        EXPECT_EQ(NamesIn(set), std::set<std::string>{"TuneDeck"});
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "their entries");
+        SetLockRefusalForTest(0);
+    }
+    {
+        SCOPED_TRACE("a refused swap whose build stays");
+        SBuiltSave saving(set);
+        ASSERT_TRUE(saving.begun);
+        saving.io.failRenames = true;
+        EXPECT_EQ(saving.save.Commit(), ESaveStep::Failed);
+        saving.save.ReleaseLocks();
+        const wxString said =
+            SaveFailedWithLeftBehind(saving.save.GetError(), saving.save.GetLeftBehind());
+        EXPECT_TRUE(said.Contains(wxS("(as an overlay cannot move a folder of its lower layer), "
+                                      "so the TuneDeck of the SET was not changed.\r\nThe "
+                                      "unfinished new TuneDeck in '") +
+                                  saving.built + wxS("' could not be removed")))
+            << said;
+        EXPECT_FALSE(said.Contains(wxS("so the SET was not changed"))) << said;
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
+    }
+    {
+        SCOPED_TRACE("the folder moved aside cannot be examined");
+        SBuiltSave saving(set);
+        ASSERT_TRUE(saving.begun);
+        // Once, as the swap checks the folder it moved aside.
+        bool failed = false;
+        saving.io.before = [&](const std::string& kind, const wxString&) {
+            if (kind != "exchange") return;
+            SetExaminationFaultForTest([&](const wxString& path) {
+                if (failed || path != saving.built) return 0;
+                failed = true;
+                return EIO;
+            });
+        };
+        EXPECT_EQ(saving.save.Commit(), ESaveStep::Failed);
+        SetExaminationFaultForTest(nullptr);
+        saving.save.ReleaseLocks();
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(saving.save.GetError(),
+                  SaveFailedMessage(wxS("Cannot read the TuneDeck folder '") + setFolder +
+                                        wxS("/TuneDeck/'"),
+                                    wxString::FromUTF8(std::strerror(EIO))));
+        EXPECT_TRUE(saving.save.GetLeftBehind().empty());
+        EXPECT_EQ(NamesIn(set), std::set<std::string>{"TuneDeck"});
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
     }
 }
 

@@ -16,11 +16,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,9 +86,12 @@ struct SSaved {
 // read, and puts the build in place.
 SSaved Save(ISetFolderIO& io, const fs::path& set)
 {
-    CTuneDeckSave save(io, wxString::FromUTF8(set.string()));
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CTuneDeckSave save(io, setFolder);
     SSaved out;
-    if (save.Begin() == ESaveStep::Done) {
+    STuneDeckSnapshot read;
+    (void)RecordTuneDeckState(setFolder, read);
+    if (save.Begin(read) == ESaveStep::Done) {
         const fs::path building(save.GetBuilding().utf8_string());
         Write(building / "SONGDB.TDD" / "BANK01.TDD", "new entries");
         Write(building / "LISTDB.TDL", "new lists");
@@ -232,7 +237,7 @@ TEST_F(SetFolderMountTest, SetOnAnOverlay)
 // folder in use on some file systems.
 class BusySwapIO : public CLocalSetFolderIO {
 public:
-    bool Exchange(const wxString&, const wxString&) override
+    bool Exchange(const wxString&, const wxString&, int) override
     {
         errno = EBUSY;
         return false;
@@ -292,7 +297,7 @@ TEST_F(SetFolderMountTest, BusyTuneDeckSaysWhy)
 // refuses it: the save goes by the two renames.
 class CrossDeviceSwapIO : public CLocalSetFolderIO {
 public:
-    bool Exchange(const wxString&, const wxString&) override
+    bool Exchange(const wxString&, const wxString&, int) override
     {
         errno = EXDEV;
         return false;
@@ -330,27 +335,27 @@ ino_t InodeOf(const fs::path& path)
     return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
-// A stick that numbers its inodes anew at each mount (exFAT through FUSE,
-// Debian's exfat-fuse, on a loop device): a SET opened (its TuneDeck
-// recorded), the stick unmounted and mounted again, other entries looked
-// up first so that every inode number of the TuneDeck changes. The save's
-// check finds the TuneDeck as it was opened, and the save replaces it.
-// Skipped where the test may not mount, or exfat-fuse is not installed.
-TEST_F(SetFolderMountTest, StickMountedAgainIsNoChange)
+// Runs body in a mount namespace of its own with a stick that numbers its
+// inodes anew at each mount, and keeps no change time (exFAT through FUSE,
+// Debian's exfat-fuse, on a loop device), mounted at root/stick; body's
+// mountAgain unmounts it and mounts it again (false when that failed).
+// Empty when it ran; else why it could not (the test is then skipped).
+std::string WithStick(
+    const fs::path& root,
+    const std::function<void(const fs::path& mount, const std::function<bool()>& mountAgain)>& body)
 {
     for (const char* tool : {"/usr/sbin/mkfs.exfat", "/usr/sbin/mount.exfat-fuse"})
         if (::access(tool, X_OK) != 0)
-            GTEST_SKIP() << tool << " is not installed (packages exfatprogs, exfat-fuse)";
+            return std::string(tool) + " is not installed (packages exfatprogs, exfat-fuse)";
     const fs::path image = root / "stick.img";
     const fs::path mount = root / "stick";
     fs::create_directories(mount);
     std::string output;
-    ASSERT_TRUE(RunCommand("truncate -s 16M " + image.string(), output)) << output;
+    if (!RunCommand("truncate -s 16M " + image.string(), output)) return "no image: " + output;
     if (!RunCommand("/usr/sbin/mkfs.exfat " + image.string(), output))
-        GTEST_SKIP() << "cannot make an exFAT image: " << output;
+        return "cannot make an exFAT image: " + output;
     std::string loop;
-    if (!RunCommand("losetup -f --show " + image.string(), loop))
-        GTEST_SKIP() << "no loop device: " << loop;
+    if (!RunCommand("losetup -f --show " + image.string(), loop)) return "no loop device: " + loop;
     struct SDetach {
         std::string loop;
         ~SDetach()
@@ -368,44 +373,98 @@ TEST_F(SetFolderMountTest, StickMountedAgainIsNoChange)
             std::ofstream(refusal) << "cannot mount exFAT through FUSE: " << said;
             return false;
         };
-        const auto unmountStick = [&] { ASSERT_EQ(::umount2(mount.c_str(), 0), 0) << errno; };
         if (!mountStick()) return;
-        const fs::path set = mount / "A.SET";
-        MakeSet(set);
-        Write(set / "STYLE" / "BANK01.STY", "styles");
-        Write(set / "OTHER" / "a" / "b" / "c.txt", "other");
-        // The SET as it is read from the stick.
-        unmountStick();
-        if (!mountStick()) return;
-        const wxString setFolder = wxString::FromUTF8(set.string());
-        const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
-        const ino_t before = InodeOf(bank);
-        STuneDeckSnapshot opened;
-        ASSERT_EQ(RecordTuneDeckState(setFolder, opened), ETuneDeckState::Recorded);
-        unmountStick();
-        if (!mountStick()) return;
-        // A file manager looks elsewhere first.
-        for (const char* other : {"OTHER/a/b/c.txt", "STYLE/BANK01.STY"})
-            EXPECT_NE(InodeOf(set / other), ino_t(0));
-        EXPECT_NE(InodeOf(bank), before) << "the stick kept its inode numbers";
-        STuneDeckSnapshot again;
-        ASSERT_EQ(RecordTuneDeckState(setFolder, again), ETuneDeckState::Recorded);
-        EXPECT_TRUE(SameTuneDeck(opened, again));
-        CLocalSetFolderIO io;
-        CTuneDeckSave save(io, setFolder);
-        ASSERT_EQ(save.Begin(&opened), ESaveStep::Done) << save.GetError();
-        Write(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD",
-              "new entries");
-        Write(fs::path(save.GetBuilding().utf8_string()) / "LISTDB.TDL", "new lists");
-        ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
-        EXPECT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
-        save.ReleaseLocks();
-        EXPECT_EQ(SavedTuneDeck(set), kSavedTuneDeck);
-        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "STYLE", "OTHER"}));
-        unmountStick();
+        body(mount, [&] {
+            EXPECT_EQ(::umount2(mount.c_str(), 0), 0) << errno;
+            return mountStick();
+        });
+        EXPECT_EQ(::umount2(mount.c_str(), 0), 0) << errno;
     });
-    if (!refused.empty()) GTEST_SKIP() << refused;
-    if (fs::exists(refusal)) GTEST_SKIP() << Read(refusal);
+    if (!refused.empty()) return refused;
+    if (fs::exists(refusal)) return Read(refusal);
+    return std::string();
+}
+
+// A SET opened from the stick (its TuneDeck recorded), the stick unmounted
+// and mounted again, other entries looked up first so that every inode
+// number of the TuneDeck changes. The save's check finds the TuneDeck as it
+// was opened, and the save replaces it.
+TEST_F(SetFolderMountTest, StickMountedAgainIsNoChange)
+{
+    const std::string skipped =
+        WithStick(root, [&](const fs::path& mount, const std::function<bool()>& mountAgain) {
+            const fs::path set = mount / "A.SET";
+            MakeSet(set);
+            Write(set / "STYLE" / "BANK01.STY", "styles");
+            Write(set / "OTHER" / "a" / "b" / "c.txt", "other");
+            // The SET as it is read from the stick.
+            if (!mountAgain()) return;
+            const wxString setFolder = wxString::FromUTF8(set.string());
+            const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
+            const ino_t before = InodeOf(bank);
+            STuneDeckSnapshot opened;
+            ASSERT_EQ(RecordTuneDeckState(setFolder, opened), ETuneDeckState::Recorded);
+            if (!mountAgain()) return;
+            // A file manager looks elsewhere first.
+            for (const char* other : {"OTHER/a/b/c.txt", "STYLE/BANK01.STY"})
+                EXPECT_NE(InodeOf(set / other), ino_t(0));
+            EXPECT_NE(InodeOf(bank), before) << "the stick kept its inode numbers";
+            STuneDeckSnapshot again;
+            ASSERT_EQ(RecordTuneDeckState(setFolder, again), ETuneDeckState::Recorded);
+            EXPECT_TRUE(SameTuneDeck(opened, again));
+            CLocalSetFolderIO io;
+            CTuneDeckSave save(io, setFolder);
+            ASSERT_EQ(save.Begin(opened), ESaveStep::Done) << save.GetError();
+            Write(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD",
+                  "new entries");
+            Write(fs::path(save.GetBuilding().utf8_string()) / "LISTDB.TDL", "new lists");
+            ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
+            EXPECT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+            save.ReleaseLocks();
+            EXPECT_EQ(SavedTuneDeck(set), kSavedTuneDeck);
+            EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "STYLE", "OTHER"}));
+        });
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// The stick keeps no change time: another program (the instrument, a sync
+// tool that keeps file times) rewrites a bank in place with bytes of the
+// same size and puts its modification time back. The digest of its content
+// tells the change: the save does not replace the TuneDeck (the caller
+// asks), also after the stick was mounted again.
+TEST_F(SetFolderMountTest, BankRewrittenInPlaceOnAStickIsAChange)
+{
+    const std::string skipped =
+        WithStick(root, [&](const fs::path& mount, const std::function<bool()>& mountAgain) {
+            const fs::path set = mount / "A.SET";
+            MakeSet(set);
+            const wxString setFolder = wxString::FromUTF8(set.string());
+            const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
+            STuneDeckSnapshot opened;
+            ASSERT_EQ(RecordTuneDeckState(setFolder, opened), ETuneDeckState::Recorded);
+            struct stat read {};
+            ASSERT_EQ(::stat(bank.c_str(), &read), 0);
+            {
+                // In place: the same file, its bytes overwritten.
+                std::fstream file(bank, std::ios::in | std::ios::out | std::ios::binary);
+                file << "OLD ENTRIES";
+            }
+            const timespec times[2] = {read.st_atim, read.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, bank.c_str(), times, 0), 0) << errno;
+            if (!mountAgain()) return;
+            struct stat now {};
+            ASSERT_EQ(::stat(bank.c_str(), &now), 0);
+            ASSERT_EQ(now.st_size, read.st_size);
+            ASSERT_EQ(now.st_mtim.tv_sec, read.st_mtim.tv_sec);
+            ASSERT_EQ(now.st_mtim.tv_nsec, read.st_mtim.tv_nsec);
+            CLocalSetFolderIO io;
+            CTuneDeckSave save(io, setFolder);
+            EXPECT_EQ(save.Begin(opened), ESaveStep::Changed) << save.GetError();
+            save.ReleaseLocks();
+            EXPECT_EQ(Read(bank), "OLD ENTRIES");
+            EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+        });
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 }  // namespace
