@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/setfolder/FolderMarks.h"
+#include "app/setfolder/Leftovers.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/SetLock.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
@@ -161,6 +162,5 @@ private:
     wxString error;
     std::vector<wxString> kept;
     std::vector<wxString> leftBehind;
-    bool surveyed = false;
-    std::vector<wxString> superseded;
+    CLeftovers leftovers;
 };

@@ -1517,7 +1517,8 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         std::ofstream(folder / kBuildMarkName) << SaveMarkText(3);
         std::ofstream(folder / kDoneMarkName) << SaveMarkText(3);
         std::ofstream(folder / kRemovalMarkName) << RemovalMarkText(
-            {IdentityOf(folder), earlierForm ? std::string() : RemovalFingerprint(Path(folder))});
+            {IdentityOf(folder), earlierForm ? std::string() : RemovalFingerprint(Path(folder)),
+             std::string()});
         fs::create_directories(folder / kRemovedName);
         fs::rename(folder / "LISTDB.TDL", folder / kRemovedName / "LISTDB.TDL");
     };
