@@ -15,21 +15,6 @@ static_assert(20 + 1 + 20 + 1 + 10 + sizeof(kGeneration) - 1 + 10 + sizeof(kRenu
                   kMaxIdentityText,
               "the widest identity");
 
-// Digits without a sign, at most maxDigits of them, within 64 bits.
-bool ParseDigits(const std::string& digits, size_t maxDigits, uint64_t& number)
-{
-    if (digits.empty() || digits.size() > maxDigits) return false;
-    uint64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return false;
-        const auto digit = static_cast<uint64_t>(c - '0');
-        if (value > (UINT64_MAX - digit) / 10) return false;
-        value = value * 10 + digit;
-    }
-    number = value;
-    return true;
-}
-
 // Whether text ends with end; if so, text loses it.
 bool TakeEnd(std::string& text, const std::string& end)
 {
@@ -46,8 +31,8 @@ bool ParseBirth(std::string birth, SFolderIdentity& read)
     const size_t point = birth.find('.');
     uint64_t seconds = 0;
     uint64_t nanoseconds = 0;
-    if (point == std::string::npos || !ParseDigits(birth.substr(0, point), 19, seconds) ||
-        !ParseDigits(birth.substr(point + 1), 10, nanoseconds) || nanoseconds > UINT32_MAX)
+    if (point == std::string::npos || !ParseDecimal(birth.substr(0, point), 19, seconds) ||
+        !ParseDecimal(birth.substr(point + 1), 10, nanoseconds) || nanoseconds > UINT32_MAX)
         return false;
     // -2^63 is the lowest second; anything wider is no birth.
     if (seconds > (negative ? static_cast<uint64_t>(INT64_MAX) + 1 : INT64_MAX)) return false;
@@ -59,6 +44,20 @@ bool ParseBirth(std::string birth, SFolderIdentity& read)
 }
 
 }  // namespace
+
+bool ParseDecimal(const std::string& digits, size_t maxDigits, uint64_t& number)
+{
+    if (digits.empty() || digits.size() > maxDigits) return false;
+    uint64_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+        const auto digit = static_cast<uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    number = value;
+    return true;
+}
 
 std::string IdentityText(const SFolderIdentity& identity)
 {
@@ -84,7 +83,7 @@ bool ParseIdentity(const std::string& text, SFolderIdentity& identity)
     const size_t generation = rest.find(kGeneration);
     if (generation != std::string::npos) {
         uint64_t number = 0;
-        if (!ParseDigits(rest.substr(generation + sizeof(kGeneration) - 1), 10, number) ||
+        if (!ParseDecimal(rest.substr(generation + sizeof(kGeneration) - 1), 10, number) ||
             number > UINT32_MAX)
             return false;
         read.generated = true;
@@ -92,7 +91,7 @@ bool ParseIdentity(const std::string& text, SFolderIdentity& identity)
         rest.resize(generation);
     }
     const size_t dash = rest.find('-');
-    if (!ParseDigits(rest.substr(0, dash), 20, read.inode)) return false;
+    if (!ParseDecimal(rest.substr(0, dash), 20, read.inode)) return false;
     if (dash != std::string::npos && !ParseBirth(rest.substr(dash + 1), read)) return false;
     // One spelling per identity: exactly what IdentityText writes.
     if (IdentityText(read) != text) return false;

@@ -18,6 +18,7 @@
 //   tools keep.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -49,6 +50,9 @@ struct SFolderIdentity {
 std::string IdentityText(const SFolderIdentity& identity);
 // The identity of text; false when it is not exactly such a text.
 [[nodiscard]] bool ParseIdentity(const std::string& text, SFolderIdentity& identity);
+// Digits without a sign, at most maxDigits of them, within 64 bits: the
+// numbers of the marks' texts.
+[[nodiscard]] bool ParseDecimal(const std::string& digits, size_t maxDigits, uint64_t& number);
 // The widest text IdentityText writes.
 constexpr size_t kMaxIdentityText = 85;
 

@@ -252,10 +252,13 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
     std::vector<SReplacedCandidate> found;
     for (const wxString& name : names) {
         const wxString path = JoinPath(set, name);
-        if (path == old || !IsCopyName(name) || EntryKind(path, false) != EEntryKind::Directory)
+        if (path == old || !IsLeftoverName(name) ||
+            EntryKind(path, false) != EEntryKind::Directory)
             continue;
         SRemovalMark removing;
         SFolderIdentity identity;
+        // A removal renames the folder it emptied to "TuneDeck.tmp*" before
+        // its mark goes.
         if (ReadRemovalMark(path, removing) == EMarkFile::Present) {
             // A removal begun of the editor's own still tells what the
             // folder held and replaced, though its build marks may be gone.
@@ -271,6 +274,7 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
             found.push_back(candidate);
             continue;
         }
+        if (!IsCopyName(name)) continue;
         const SFolderMarks marks = ReadFolderMarks(path);
         if (marks.state != ESaveMarks::Complete) continue;
         errno = 0;
@@ -309,7 +313,8 @@ CLeftovers::CLeftovers(ISetFolderIO& setIO, const wxString& setFolder, std::vect
     : io(setIO), set(setFolder), leftBehind(lines)
 {}
 
-void CLeftovers::Survey(const wxString& old, const std::string& replaces)
+void CLeftovers::Survey(const wxString& old, const std::string& replaces,
+                        const wxString& tuneDeck)
 {
     if (surveyed) return;
     surveyed = true;
@@ -343,6 +348,13 @@ void CLeftovers::Survey(const wxString& old, const std::string& replaces)
             (successor.own && leftover.marks.own ? superseded : earlier).push_back(leftover.path);
             chain.push_back({leftover.fingerprint, leftover.marks});
         }
+    }
+    // Those proven the editor's own go now, the oldest first: each stays
+    // until every TuneDeck before it is gone, so that a save killed at any
+    // step leaves whole the chain from the TuneDeck to each that is left.
+    for (auto it = superseded.rbegin(); it != superseded.rend(); ++it) {
+        Carry(*it, Judge(*it, wxFileName(*it).GetFullName(), tuneDeck));
+        carried.push_back(*it);
     }
     // A whole build that opening offered beside one of those TuneDecks is
     // not put out of reach without a word: it is named, and, unless it is
@@ -422,16 +434,19 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     // A save builds it still.
     if (running == EBuildRunning::Running) return {};
     if (onlyMarks) return Act(ELeftoverAction::RemoveTemporary, identity);
+    errno = 0;
+    const bool redundant = HoldsNothingButMarksAndTuneDeck(path, tuneDeck);
+    if (marks.state == ESaveMarks::None && removal != EMarkFile::Present)
+        // A removal of a folder without the editor's marks, cut short while
+        // its mark was written: nothing was moved, the folder is as its
+        // owner left it.
+        return redundant ? Act(ELeftoverAction::RemoveRedundant, identity) : SLeftoverJudgement{};
     const bool removalBegun = removal == EMarkFile::Present || cutRemoval;
-    const EFolderOwnership ownership = removal == EMarkFile::Present ? removalOwnership
-                                       : marks.state != ESaveMarks::None
-                                           ? marks.ownership
-                                           : EFolderOwnership::Unprovable;
+    const EFolderOwnership ownership =
+        removal == EMarkFile::Present ? removalOwnership : marks.ownership;
     // A copy the user made of a marked folder, where the medium tells.
     if (ownership == EFolderOwnership::Disproven) return {};
-    errno = 0;
-    if (HoldsNothingButMarksAndTuneDeck(path, tuneDeck))
-        return Act(ELeftoverAction::RemoveRedundant, identity);
+    if (redundant) return Act(ELeftoverAction::RemoveRedundant, identity);
     if (marks.state == ESaveMarks::Complete && !removalBegun) {
         // A TuneDeck a save replaced, where nothing proves it the editor's
         // own; any other whole build is for opening to offer.
@@ -465,7 +480,7 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
 
 void CLeftovers::Clear(const wxString& old, const std::string& replaces, const wxString& tuneDeck)
 {
-    Survey(old, replaces);
+    Survey(old, replaces, tuneDeck);
     std::vector<wxString> names;
     errno = 0;
     if (!ListFolder(set, names)) {
@@ -481,39 +496,43 @@ void CLeftovers::Clear(const wxString& old, const std::string& replaces, const w
     for (const wxString& name : names) {
         const wxString path = JoinPath(set, name);
         if (path == old || path == tuneDeck) continue;
-        const SLeftoverJudgement judgement = Judge(path, name, tuneDeck);
-        const wxString stays = wxS("The folder '") + DisplayPath(path) +
-                               wxS("' that an interrupted save left could not be removed");
-        switch (judgement.action) {
-        case ELeftoverAction::Leave: break;
-        case ELeftoverAction::KeepAndName:
-            leftBehind.push_back(WithReason(judgement.line, judgement.reason));
-            break;
-        case ELeftoverAction::ResumeRemoval: (void)Remove(path, nullptr, stays); break;
-        case ELeftoverAction::RemoveTemporary: {
-            std::vector<wxString> marks;
-            errno = 0;
-            bool gone = ListFolder(path, marks);
-            for (const wxString& mark : marks)
-                if (gone) gone = io.RemoveFile(JoinPath(path, mark));
-            if (!gone || !io.RemoveEmptyFolder(path)) {
-                const int reason = errno;
-                leftBehind.push_back(WithReason(stays, reason));
-            }
-            break;
+        if (!Contains(carried, path)) Carry(path, Judge(path, name, tuneDeck));
+    }
+}
+
+void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement)
+{
+    const wxString stays = wxS("The folder '") + DisplayPath(path) +
+                           wxS("' that an interrupted save left could not be removed");
+    switch (judgement.action) {
+    case ELeftoverAction::Leave: break;
+    case ELeftoverAction::KeepAndName:
+        leftBehind.push_back(WithReason(judgement.line, judgement.reason));
+        break;
+    case ELeftoverAction::ResumeRemoval: (void)Remove(path, nullptr, stays); break;
+    case ELeftoverAction::RemoveTemporary: {
+        std::vector<wxString> marks;
+        errno = 0;
+        bool gone = ListFolder(path, marks);
+        for (const wxString& mark : marks)
+            if (gone) gone = io.RemoveFile(JoinPath(path, mark));
+        if (!gone || !io.RemoveEmptyFolder(path)) {
+            const int reason = errno;
+            leftBehind.push_back(WithReason(stays, reason));
         }
-        case ELeftoverAction::RemoveSuperseded:
-        case ELeftoverAction::RemoveUnfinished:
-            (void)Remove(path, &judgement.identity, stays);
-            break;
-        case ELeftoverAction::RemoveRedundant: {
-            // A removal mark in it, whoever wrote it, goes on as it is.
-            SRemovalMark removing;
-            const bool marked = ReadRemovalMark(path, removing) == EMarkFile::Present;
-            (void)Remove(path, marked ? nullptr : &judgement.identity, stays);
-            break;
-        }
-        }
+        break;
+    }
+    case ELeftoverAction::RemoveSuperseded:
+    case ELeftoverAction::RemoveUnfinished:
+        (void)Remove(path, &judgement.identity, stays);
+        break;
+    case ELeftoverAction::RemoveRedundant: {
+        // A removal mark in it, whoever wrote it, goes on as it is.
+        SRemovalMark removing;
+        const bool marked = ReadRemovalMark(path, removing) == EMarkFile::Present;
+        (void)Remove(path, marked ? nullptr : &judgement.identity, stays);
+        break;
+    }
     }
 }
 

@@ -64,14 +64,17 @@ public:
     // finds the TuneDecks earlier saves replaced but did not remove (their
     // chain of "replaces", also through removals begun), and names the whole
     // builds opening offered beside one of them, marking them to be offered
-    // on. replaces: the fingerprint of old.
-    void Survey(const wxString& old, const std::string& replaces);
+    // on. replaces: the fingerprint of old. Those proven the editor's own
+    // are removed then, the oldest first, the TuneDeck (tuneDeck) in place.
+    void Survey(const wxString& old, const std::string& replaces, const wxString& tuneDeck);
     // How the folder at path (named name) is dealt with, the TuneDeck
     // (tuneDeck) in place.
     SLeftoverJudgement Judge(const wxString& path, const wxString& name, const wxString& tuneDeck);
     // Surveys (when not done yet), then deals with every folder of the SET
     // but old and tuneDeck as Judge says.
     void Clear(const wxString& old, const std::string& replaces, const wxString& tuneDeck);
+    // Does with the folder at path what judgement says.
+    void Carry(const wxString& path, const SLeftoverJudgement& judgement);
     // RemoveMarkedFolder, with line and the reason in leftBehind when the
     // folder stays.
     [[nodiscard]] bool Remove(const wxString& folder, const SFolderIdentity* identity,
@@ -86,4 +89,6 @@ private:
     // and those nothing proves so (kept and named).
     std::vector<wxString> superseded;
     std::vector<wxString> earlier;
+    // The folders dealt with already.
+    std::vector<wxString> carried;
 };

@@ -41,26 +41,11 @@ bool TakeLine(const std::string& text, size_t& at, std::string& line)
     return true;
 }
 
-// Digits without a sign, at most maxDigits of them, within 64 bits.
-bool ParseDigits(const std::string& digits, size_t maxDigits, uint64_t& number)
-{
-    if (digits.empty() || digits.size() > maxDigits) return false;
-    uint64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return false;
-        const auto digit = static_cast<uint64_t>(c - '0');
-        if (value > (UINT64_MAX - digit) / 10) return false;
-        value = value * 10 + digit;
-    }
-    number = value;
-    return true;
-}
-
 bool ParseNumber(const std::string& digits, uint64_t& number)
 {
     // One spelling per number: no leading zero.
     if (digits.size() > 1 && digits[0] == '0') return false;
-    return ParseDigits(digits, kMaxMarkDigits, number);
+    return ParseDecimal(digits, kMaxMarkDigits, number);
 }
 
 bool IsFingerprint(const std::string& text)

@@ -483,7 +483,10 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     (void)Clear(old, &identity, line);
 }
 
-void CTuneDeckSave::SurveyLeftovers(const wxString& old) { leftovers.Survey(old, mark.replaces); }
+void CTuneDeckSave::SurveyLeftovers(const wxString& old)
+{
+    leftovers.Survey(old, mark.replaces, GetTuneDeck());
+}
 
 void CTuneDeckSave::ClearLeftovers(const wxString& old)
 {

@@ -1479,9 +1479,10 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
 // folder, unless a running save holds its lock; a removal that was begun;
 // a folder made for a build that holds nothing but its mark, perhaps cut
 // short. A copy of a marked folder (the user's, with notes added), a
-// build mark of an earlier version, a whole copy whose last mark was cut
-// short, a folder made for a build that holds more, one whose copy of a
-// member of the TuneDeck was changed, are kept.
+// whole copy whose last mark was cut short, a folder made for a build that
+// holds more, one whose copy of a member of the TuneDeck was changed, are
+// kept; a build mark of an earlier version goes where nothing else is lost
+// with it.
 // A whole build stays: one that may be newer for opening to offer, an older
 // one since a copy the user made of the TuneDeck (as a backup, with notes
 // added) carries the same marks. Folders without the marks (a
@@ -1566,12 +1567,14 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
              std::ofstream(folder / kDoneMarkName) << "TDEdit save\n5\nfol";
          },
          true},
+        // An earlier version's build that holds nothing but its mark and a
+        // folder the TuneDeck holds too: nothing is lost with it.
         {"TuneDeck.new9",
          [](const fs::path& folder) {
              fs::create_directories(folder / "SONGDB.TDD");
              std::ofstream(folder / kBuildMarkName) << SaveMarkText(5);  // an earlier version's
          },
-         true},
+         false},
         {"TuneDeck.bak10", [&](const fs::path& folder) { removalBegun(folder, false); }, false},
         // A user renamed a leftover of the editor's and put notes in: an
         // unfinished build, a removal begun, and a removal of an earlier
@@ -1645,6 +1648,9 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
             folder.make(demo / folder.name);
             if (folder.kept) kept[folder.name] = Tree(demo / folder.name);
         }
+        // The whole build opening offered is marked to be offered on (its
+        // marks, of an earlier version, prove nothing against it).
+        kept["TuneDeck.new3"][Native(kOfferedMarkName)] = OfferedMarkText();
         const std::string running = (demo / "TuneDeck.new2" / kBuildMarkName).string();
         const int lock = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(lock, 0);
@@ -1984,6 +1990,77 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
         }
         for (size_t k = 0; k < snapshots.size(); ++k)
             fs::remove_all(snapshots[k].second.parent_path());
+    }
+}
+
+// A save killed right after its swap leaves the TuneDeck it replaced whole
+// beside the new one; the next save is killed at each step after its own
+// swap, while it removes the TuneDeck it replaced and the one before. The
+// save after that leaves nothing of either behind, without a word, and
+// neither of them is ever offered: the chain of what each TuneDeck
+// replaced is followed through every removal begun.
+TEST_F(FileWindowTest, KilledRemovalsOfReplacedTuneDecksLeaveTheChainWhole)
+{
+    const fs::path demo = root / "DEMO.SET";
+    const auto save = [&](const wchar_t* added, FailingIO& io) {
+        frame->AddEntry(added);
+        SetSetFolderIOForTest(&io);
+        MessageBoxScript none;
+        try {
+            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        } catch (const FailingIO::SKilled&) {
+        }
+        SetSetFolderIOForTest(nullptr);
+        EXPECT_EQ(none.Asked().size(), 0u);
+    };
+    const auto open = [&] {
+        MessageBoxScript none;
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        EXPECT_EQ(none.Asked().size(), 0u);
+    };
+    // The editor's TuneDeck, then a save killed right after its swap.
+    const auto fresh = [&] {
+        fs::remove_all(demo);
+        Demo();
+        open();
+        FailingIO first;
+        save(L"First", first);
+        FailingIO killed;
+        bool swapped = false;
+        killed.before = [&](const std::string& step) {
+            if (swapped) throw FailingIO::SKilled{};
+            swapped = step == "exchange TuneDeck.new";
+        };
+        save(L"Second", killed);
+        ASSERT_TRUE(swapped);
+        open();
+    };
+    fresh();
+    // The steps of the next save, unkilled.
+    FailingIO recording;
+    save(L"Third", recording);
+    const std::vector<std::string> steps = recording.steps;
+    // (Its build takes the next free name.)
+    const size_t swap = static_cast<size_t>(
+        std::find_if(steps.begin(), steps.end(),
+                     [](const std::string& step) { return step.rfind("exchange ", 0) == 0; }) -
+        steps.begin());
+    ASSERT_LT(swap, steps.size());
+    for (size_t k = swap + 1; k < steps.size(); ++k) {
+        SCOPED_TRACE("killed before " + steps[k]);
+        fresh();
+        FailingIO killing;
+        killing.killAt = static_cast<int>(k);
+        save(L"Third", killing);
+        open();
+        FailingIO last;
+        save(L"Fourth", last);
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator(demo))
+            if (item.path().filename().string().rfind("TuneDeck", 0) == 0)
+                names.insert(item.path().filename().string());
+        EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
     }
 }
 
