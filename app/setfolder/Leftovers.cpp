@@ -252,8 +252,7 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
     std::vector<SReplacedCandidate> found;
     for (const wxString& name : names) {
         const wxString path = JoinPath(set, name);
-        if (path == old || !IsLeftoverName(name) ||
-            EntryKind(path, false) != EEntryKind::Directory)
+        if (path == old || !IsLeftoverName(name) || EntryKind(path, false) != EEntryKind::Directory)
             continue;
         SRemovalMark removing;
         SFolderIdentity identity;
@@ -313,8 +312,7 @@ CLeftovers::CLeftovers(ISetFolderIO& setIO, const wxString& setFolder, std::vect
     : io(setIO), set(setFolder), leftBehind(lines)
 {}
 
-void CLeftovers::Survey(const wxString& old, const std::string& replaces,
-                        const wxString& tuneDeck)
+void CLeftovers::Survey(const wxString& old, const std::string& replaces, const wxString& tuneDeck)
 {
     if (surveyed) return;
     surveyed = true;
@@ -523,9 +521,7 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
         break;
     }
     case ELeftoverAction::RemoveSuperseded:
-    case ELeftoverAction::RemoveUnfinished:
-        (void)Remove(path, &judgement.identity, stays);
-        break;
+    case ELeftoverAction::RemoveUnfinished: (void)Remove(path, &judgement.identity, stays); break;
     case ELeftoverAction::RemoveRedundant: {
         // A removal mark in it, whoever wrote it, goes on as it is.
         SRemovalMark removing;

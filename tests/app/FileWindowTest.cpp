@@ -20,6 +20,7 @@
 #include "app/setfolder/TuneDeckCopies.h"
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
+#include "tests/app/setfolder/FailingSetFolderIO.h"
 #include "app/UiSeams.h"
 #include "app/TDEdit.h"
 #include "app/WindowTestSupport.h"
@@ -195,98 +196,6 @@ public:
 private:
     std::vector<wxString> answers;
     size_t next = 0;
-};
-
-// The local file system with chosen steps made to fail with error as
-// errno; records every step it was asked for, and runs before (when set)
-// ahead of each, as a kill just before that step would leave the disk.
-// With failExchange the file system refuses the one-step swap itself; with
-// folderFlushError (fileFlushError) every flush of a folder (a file) inside
-// a Sync step answers that error, as another file system would.
-class FailingIO : public CLocalSetFolderIO {
-public:
-    std::set<int> failing;  // the step numbers (from 0) that fail
-    int error = EIO;
-    bool failExchange = false;
-    int folderFlushError = 0;
-    int fileFlushError = 0;
-    std::vector<std::string> steps;
-    std::function<void(const std::string&)> before;
-    // The step (from 0) before which the save is killed: SKilled is thrown
-    // there, and nothing of the save runs after it but the release of what
-    // it held, as a process's end releases it.
-    int killAt = -1;
-    struct SKilled {};
-
-    bool MakeFolder(const wxString& path) override
-    {
-        return Step("make", path) && CLocalSetFolderIO::MakeFolder(path);
-    }
-    bool Rename(const wxString& from, const wxString& to) override
-    {
-        return Step("rename", from) && CLocalSetFolderIO::Rename(from, to);
-    }
-    bool DeleteFolder(const wxString& path) override
-    {
-        return Step("delete", path) && CLocalSetFolderIO::DeleteFolder(path);
-    }
-    bool Exchange(const wxString& a, const wxString& b) override
-    {
-        if (!Step("exchange", a)) return false;
-        if (failExchange) {
-            errno = EINVAL;
-            return false;
-        }
-        return CLocalSetFolderIO::Exchange(a, b);
-    }
-    bool Copy(const wxString& from, const wxString& to) override
-    {
-        return Step("copy", from) && CLocalSetFolderIO::Copy(from, to);
-    }
-    bool Sync(const wxString& path, bool whole) override
-    {
-        return Step(whole ? "sync" : "sync entries of", path) &&
-               CLocalSetFolderIO::Sync(path, whole);
-    }
-    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override
-    {
-        if (!Step("write", exporter.GetExtension())) return 0;
-        return CLocalSetFolderIO::WriteExport(exporter);
-    }
-    bool WriteMark(const wxString& path, const std::string& text, int* held) override
-    {
-        return Step("mark", path) && CLocalSetFolderIO::WriteMark(path, text, held);
-    }
-    bool RemoveEmptyFolder(const wxString& path) override
-    {
-        return Step("rmdir", path) && CLocalSetFolderIO::RemoveEmptyFolder(path);
-    }
-    bool RemoveFile(const wxString& path) override
-    {
-        return Step("unlink", path) && CLocalSetFolderIO::RemoveFile(path);
-    }
-
-protected:
-    int Flush(int descriptor, bool folder) override
-    {
-        const int answer = folder ? folderFlushError : fileFlushError;
-        if (answer == 0) return CLocalSetFolderIO::Flush(descriptor, folder);
-        errno = answer;
-        return -1;
-    }
-
-private:
-    bool Step(const char* kind, const wxString& path)
-    {
-        const int number = static_cast<int>(steps.size());
-        steps.push_back(std::string(kind) + " " +
-                        wxFileName(WithoutTrailingSeparator(path)).GetFullName().ToStdString());
-        if (before) before(steps.back());
-        if (number == killAt) throw SKilled{};
-        if (failing.count(number) == 0) return true;
-        errno = error;
-        return false;
-    }
 };
 
 // Every file under a folder with its bytes, by relative path.
@@ -2008,8 +1917,7 @@ TEST_F(FileWindowTest, KilledRemovalsOfReplacedTuneDecksLeaveTheChainWhole)
         MessageBoxScript none;
         try {
             EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-        } catch (const FailingIO::SKilled&) {
-        }
+        } catch (const FailingIO::SKilled&) {}
         SetSetFolderIOForTest(nullptr);
         EXPECT_EQ(none.Asked().size(), 0u);
     };
