@@ -1,5 +1,7 @@
 #include "app/setfolder/Leftovers.h"
 
+#include "app/setfolder/TuneDeckCopies.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -8,8 +10,6 @@
 #include <sys/stat.h>
 
 #include <wx/filename.h>
-
-#include "app/setfolder/TuneDeckCopies.h"
 
 namespace fs = std::filesystem;
 
@@ -267,7 +267,13 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
             SReplacedCandidate candidate{path, {}, removing.holds, true};
             candidate.marks.state = ESaveMarks::Complete;
             candidate.marks.mark.folder = removing.folder;
-            candidate.marks.mark.replaces = removing.replaces;
+            // (A removal mark of an earlier version does not say what the
+            // build replaced; its build marks do until they go.)
+            const SFolderMarks built = ReadFolderMarks(path);
+            candidate.marks.mark.replaces = !removing.replaces.empty() ? removing.replaces
+                                            : built.state == ESaveMarks::Complete
+                                                ? built.mark.replaces
+                                                : std::string();
             candidate.marks.ownership = EFolderOwnership::Proven;
             candidate.marks.own = true;
             found.push_back(candidate);
@@ -455,9 +461,8 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     if (ownership == EFolderOwnership::Proven) {
         // Where no lock tells, the save that built it may run still.
         if (running == EBuildRunning::Untold)
-            return Keep(shown + wxS(" holds a TuneDeck that a save was building; where locks are "
-                                    "refused nothing tells whether that save still runs, so it "
-                                    "was kept"),
+            return Keep(shown + wxS(" holds a TuneDeck that a save was building; no lock tells "
+                                    "whether that save still runs, so it was kept"),
                         0);
         errno = 0;
         if (!HoldsOnlyWhatASaveWrites(path, tuneDeck)) return Keep(filled, errno);
@@ -468,9 +473,9 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
                         unproven,
                     0);
     if (running == EBuildRunning::Untold)
-        return Keep(shown + wxS(" holds an unfinished TuneDeck; where locks are refused nothing "
-                                "tells whether its save still runs, and nothing on this medium "
-                                "proves that the editor made it there, so it was kept"),
+        return Keep(shown + wxS(" holds an unfinished TuneDeck; no lock tells whether its save "
+                                "still runs, and nothing on this medium proves that the editor "
+                                "made it there, so it was kept"),
                     0);
     return Keep(
         shown + wxS(" holds an unfinished TuneDeck that an interrupted save left") + unproven, 0);

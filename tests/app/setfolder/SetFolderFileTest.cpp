@@ -1623,8 +1623,8 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         SetLockRefusalForTest(0);
         const wxString named =
             wxS("The folder '") + setFolder +
-            wxS("/TuneDeck.new5' holds a TuneDeck that a save was building; where locks are "
-                "refused nothing tells whether that save still runs, so it was kept");
+            wxS("/TuneDeck.new5' holds a TuneDeck that a save was building; no lock tells "
+                "whether that save still runs, so it was kept");
         CLocalSetFolderIO io;
         {
             CTuneDeckSave next(io, setFolder);
