@@ -293,15 +293,6 @@ ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number)
     return marks.state;
 }
 
-bool IsRemovalBegun(const wxString& folder)
-{
-    SRemovalMark removing;
-    SFolderIdentity identity;
-    if (ReadRemovalMark(folder, removing) == EMarkFile::Present)
-        return FolderIdentity(folder, identity) && IsSameFolder(removing.folder, identity);
-    return HoldsCutRemovalMark(folder) && ReadFolderMarks(folder).own;
-}
-
 bool HoldsRemovalMark(const wxString& folder)
 {
     std::string bytes;
@@ -331,18 +322,4 @@ EBuildRunning BuildRunning(const wxString& folder)
     ::close(fd);
     if (!busy) return EBuildRunning::Stopped;
     return reason == EWOULDBLOCK ? EBuildRunning::Running : EBuildRunning::Untold;
-}
-
-bool HoldsOnlyAMark(const wxString& folder)
-{
-    std::vector<wxString> names;
-    if (!ListFolder(folder, names) || names.size() > 1) return false;
-    if (names.empty()) return true;
-    const bool build = names[0] == kBuildMarkName;
-    if (!build && names[0] != kRemovalMarkName) return false;
-    std::string bytes;
-    // A mark that was being written: the start of a mark, within a mark's
-    // size.
-    return ReadMarkBytes(JoinPath(folder, names[0]), bytes) == EMarkFile::Present &&
-           IsMarkBeginning(bytes, !build);
 }

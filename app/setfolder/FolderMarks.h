@@ -64,10 +64,6 @@ bool HoldsCutRemovalMark(const wxString& folder);
 // beside), and the mark of a build that opening goes on offering.
 EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside);
 EMarkFile ReadOfferedMark(const wxString& folder);
-// Whether a folder holds nothing but one mark: a build mark, perhaps cut
-// short (what a save killed while it marked its build leaves), or a removal
-// mark (a removal killed at its end).
-bool HoldsOnlyAMark(const wxString& folder);
 
 // The fingerprint of the TuneDeck folder tuneDeck (its tree's names, kinds,
 // sizes and modification times, the marks at its top aside), "none" for
@@ -95,10 +91,6 @@ struct SFolderMarks {
 };
 SFolderMarks ReadFolderMarks(const wxString& folder);
 ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number);
-// Whether the removal of folder was begun: it holds a removal mark of its
-// own identity, or, being the editor's own by its build mark, one that was
-// being written (empty or cut short).
-bool IsRemovalBegun(const wxString& folder);
 // Whether folder holds a removal mark, whole or cut short, whoever wrote
 // it (or that cannot be told).
 bool HoldsRemovalMark(const wxString& folder);
