@@ -239,6 +239,7 @@ struct SReplacedCandidate {
     SFolderMarks marks;
     std::string fingerprint;
     bool removing = false;  // its removal was begun: no copy to offer
+    bool numbered = true;   // its marks tell the number of its save
 };
 
 // The folders that may be TuneDecks earlier saves replaced.
@@ -264,16 +265,19 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
             if (!FolderIdentity(path, identity) || !IsSameFolder(removing.folder, identity) ||
                 removing.holds.empty())
                 continue;
-            SReplacedCandidate candidate{path, {}, removing.holds, true};
+            SReplacedCandidate candidate{path, {}, removing.holds, true, false};
             candidate.marks.state = ESaveMarks::Complete;
             candidate.marks.mark.folder = removing.folder;
             // (A removal mark of an earlier version does not say what the
             // build replaced; its build marks do until they go.)
             const SFolderMarks built = ReadFolderMarks(path);
+            const bool whole = built.state == ESaveMarks::Complete;
             candidate.marks.mark.replaces = !removing.replaces.empty() ? removing.replaces
-                                            : built.state == ESaveMarks::Complete
-                                                ? built.mark.replaces
-                                                : std::string();
+                                            : whole                    ? built.mark.replaces
+                                                                       : std::string();
+            // Its save's number, while its build marks tell it.
+            candidate.marks.mark.number = whole ? built.mark.number : 0;
+            candidate.numbered = whole;
             candidate.marks.ownership = EFolderOwnership::Proven;
             candidate.marks.own = true;
             found.push_back(candidate);
@@ -285,7 +289,7 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
         errno = 0;
         // A removal mark being written when a save was killed: nothing was
         // moved yet, the folder is whole.
-        found.push_back({path, marks, TuneDeckFingerprint(path), HoldsCutRemovalMark(path)});
+        found.push_back({path, marks, TuneDeckFingerprint(path), HoldsCutRemovalMark(path), true});
     }
     return found;
 }
@@ -330,7 +334,13 @@ void CLeftovers::Survey(const wxString& old, const std::string& replaces, const 
     // it). Those proven the editor's own, with a successor proven so, go
     // with this save; the others are named.
     std::vector<STuneDeckMarks> chain;
-    if (!old.empty()) chain.push_back({replaces, ReadFolderMarks(old)});
+    // Whether a build is offered beside each can be told (not beside a
+    // removal begun whose build marks went).
+    std::vector<bool> told;
+    if (!old.empty()) {
+        chain.push_back({replaces, ReadFolderMarks(old)});
+        told.push_back(true);
+    }
     std::vector<bool> replaced(candidates.size(), false);
     for (size_t link = 0; link < chain.size(); ++link) {
         const SFolderMarks successor = chain[link].marks;
@@ -351,6 +361,7 @@ void CLeftovers::Survey(const wxString& old, const std::string& replaces, const 
             replaced[k] = true;
             (successor.own && leftover.marks.own ? superseded : earlier).push_back(leftover.path);
             chain.push_back({leftover.fingerprint, leftover.marks});
+            told.push_back(leftover.numbered);
         }
     }
     // Those proven the editor's own go now, the oldest first: each stays
@@ -367,10 +378,10 @@ void CLeftovers::Survey(const wxString& old, const std::string& replaces, const 
         const SReplacedCandidate& build = candidates[k];
         if (replaced[k] || build.removing || ReadOfferedMark(build.path) != EMarkFile::Absent)
             continue;
-        const bool offered =
-            std::any_of(chain.begin(), chain.end(), [&](const STuneDeckMarks& tuneDeck) {
-                return OffersBeside(build.path, build.marks, build.fingerprint, tuneDeck);
-            });
+        bool offered = false;
+        for (size_t link = 0; link < chain.size() && !offered; ++link)
+            offered =
+                told[link] && OffersBeside(build.path, build.marks, build.fingerprint, chain[link]);
         if (!offered) continue;
         const wxString line = wxS("A save that was interrupted left a complete copy of the "
                                   "TuneDeck in '") +
