@@ -1646,4 +1646,127 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
     }
 }
 
+// How a save deals with each folder an earlier save may have left, the
+// TuneDeck in place: only what is proven the editor's own and no longer
+// built goes for who made it; what holds nothing but marks and the
+// TuneDeck's own bytes goes whoever made it; what nothing proves, or no
+// lock tells stopped, is kept and named; a folder without marks, and a copy
+// of a marked one, is left alone.
+TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const auto identityOf = [](const fs::path& folder) {
+        SFolderIdentity identity;
+        EXPECT_TRUE(FolderIdentity(wxString::FromUTF8(folder.string()), identity));
+        return identity;
+    };
+    const auto write = [](const fs::path& file, const std::string& bytes) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    };
+    // A build of save 5 marked as written into the folder of identity.
+    const auto build = [&](const fs::path& folder, const SFolderIdentity& identity,
+                           bool locksRefused) {
+        fs::create_directories(folder);
+        write(folder / kBuildMarkName, SaveMarkText(SSaveMark{5, identity, "none", locksRefused}));
+        write(folder / "SONGDB.TDD" / "BANK02.TDD", "part of a bank");
+    };
+    // A removal begun of identity, of what the folder holds.
+    const auto removal = [&](const fs::path& folder, const SFolderIdentity& identity) {
+        write(folder / "SONGDB.TDD" / "BANK03.TDD", "old bank");
+        write(folder / kRemovalMarkName,
+              RemovalMarkText({identity, RemovalFingerprint(wxString::FromUTF8(folder.string())),
+                               std::string()}));
+    };
+    const auto renumbered = [&](const fs::path& folder) {
+        SFolderIdentity identity = identityOf(folder);
+        identity.renumbers = true;
+        return identity;
+    };
+    struct Row {
+        const char* name;
+        const char* folder;
+        std::function<void(const fs::path& folder)> make;
+        ELeftoverAction action;
+        const char* said;  // in the line of a folder kept and named
+    };
+    const Row rows[] = {
+        {"a user's folder", "TuneDeck.bak",
+         [&](const fs::path& f) { write(f / "NOTES.TXT", "mine"); }, ELeftoverAction::Leave, ""},
+        {"a folder made for a build", "TuneDeck.tmp",
+         [&](const fs::path& f) { fs::create_directories(f); }, ELeftoverAction::RemoveTemporary,
+         ""},
+        {"a user's file in a folder made for a build", "TuneDeck.tmp2",
+         [&](const fs::path& f) { write(f / "NOTES.TXT", "mine"); }, ELeftoverAction::Leave, ""},
+        {"an unfinished build of the editor's own", "TuneDeck.new",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+         },
+         ELeftoverAction::RemoveUnfinished, ""},
+        {"one whose save could take no lock", "TuneDeck.new2",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), true);
+         },
+         ELeftoverAction::KeepAndName, "no lock tells whether that save still runs"},
+        {"a copy of an unfinished build", "TuneDeck.new3",
+         [&](const fs::path& f) { build(f, identityOf(set), false); }, ELeftoverAction::Leave, ""},
+        {"one that nothing on its medium proves the editor's own", "TuneDeck.new4",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, renumbered(f), false);
+         },
+         ELeftoverAction::KeepAndName, "nothing on this medium proves"},
+        {"one that holds nothing the TuneDeck does not", "TuneDeck.new5",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", true}));
+             write(f / "SONGDB.TDD" / "BANK01.TDD", "x");
+         },
+         ELeftoverAction::RemoveRedundant, ""},
+        {"a removal begun of the editor's own", "TuneDeck.bak2",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             removal(f, identityOf(f));
+         },
+         ELeftoverAction::ResumeRemoval, ""},
+        {"a removal begun in another folder", "TuneDeck.bak3",
+         [&](const fs::path& f) { removal(f, identityOf(set)); }, ELeftoverAction::Leave, ""},
+        {"a removal begun that nothing proves the editor's own", "TuneDeck.bak4",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
+             write(f / kDoneMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
+             removal(f, renumbered(f));
+         },
+         ELeftoverAction::KeepAndName, "whose removal was cut short"},
+        {"a whole build of the editor's own", "TuneDeck.new6",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / kDoneMarkName, SaveMarkText(SSaveMark{5, identityOf(f), "none", false}));
+         },
+         ELeftoverAction::Leave, ""},
+    };
+    std::vector<wxString> leftBehind;
+    CLocalSetFolderIO io;
+    CLeftovers leftovers(io, setFolder, leftBehind);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path folder = set / row.folder;
+        row.make(folder);
+        const SLeftoverJudgement judged =
+            leftovers.Judge(wxString::FromUTF8(folder.string()), wxString::FromUTF8(row.folder),
+                            setFolder + wxS("/TuneDeck"));
+        EXPECT_EQ(judged.action, row.action);
+        if (row.action == ELeftoverAction::KeepAndName) {
+            EXPECT_NE(judged.line.Find(wxString::FromUTF8(folder.string())), wxNOT_FOUND);
+            EXPECT_NE(judged.line.Find(wxString::FromUTF8(row.said)), wxNOT_FOUND) << judged.line;
+        }
+    }
+}
+
 }  // namespace
