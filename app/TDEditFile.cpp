@@ -198,7 +198,8 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
     case ESetAnswer::Declined:
     case ESetAnswer::Told: return TakeSetLock(&frame, lock, setFolder, true);
     }
-    const SRestoreOutcome restored = RestoreTuneDeckCopy(GetSetFolderIO(), setFolder, lock.Folder(), offer);
+    const SRestoreOutcome restored =
+        RestoreTuneDeckCopy(GetSetFolderIO(), setFolder, lock.Folder(), offer);
     if (restored.outcome == ERestored::Restored) return true;
     lock.Release();
     ShowMessageBox(restored.message, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, &frame);
@@ -835,8 +836,7 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
     }
 }
 
-frmTDEdit::ESaveResult frmTDEdit::SaveUnlessChanged(const wxString& folder,
-                                                    SAgreedState agreed,
+frmTDEdit::ESaveResult frmTDEdit::SaveUnlessChanged(const wxString& folder, SAgreedState agreed,
                                                     Lumora::Ordivo::CTDSongsStore* store,
                                                     wxListCtrl* lists)
 {

@@ -6,15 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
-#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 const wxChar* const kTuneDeckName = wxS("TuneDeck");
@@ -27,6 +23,8 @@ const wxChar* const kRemovalMarkName = wxS(".TDEditRemoval");
 const wxChar* const kKeptMarkName = wxS(".TDEditKept");
 const wxChar* const kOfferedMarkName = wxS(".TDEditOffered");
 const wxChar* const kRemovedName = wxS(".TDEditRemoved");
+const std::array<const wxChar*, 6> kMarkNames = {kBuildMarkName, kDoneMarkName,    kRemovalMarkName,
+                                                 kKeptMarkName,  kOfferedMarkName, kRemovedName};
 
 bool StartsWithIgnoringCase(const wxString& name, const wxString& start)
 {
@@ -58,10 +56,8 @@ bool IsLeftoverName(const wxString& name)
 
 bool IsMarkName(const wxString& name)
 {
-    for (const wxChar* mark : {kBuildMarkName, kDoneMarkName, kRemovalMarkName, kKeptMarkName,
-                               kOfferedMarkName, kRemovedName})
-        if (SameNameIgnoringCase(name, mark)) return true;
-    return false;
+    return std::any_of(kMarkNames.begin(), kMarkNames.end(),
+                       [&](const wxChar* mark) { return SameNameIgnoringCase(name, mark); });
 }
 
 EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes)
@@ -142,58 +138,6 @@ EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside)
 EMarkFile ReadOfferedMark(const wxString& folder)
 {
     return ReadParsedMark(JoinPath(folder, kOfferedMarkName), ParseOfferedMark);
-}
-
-EMediumNumbers MediumNumbers(const wxString& path)
-{
-    struct statfs medium {};
-    if (::statfs(ToNativeName(path).c_str(), &medium) != 0) return EMediumNumbers::Unknown;
-    // FAT and exFAT number an inode when they read it and keep no change
-    // time the kernel reads back; FUSE hands out node numbers that last
-    // only while the kernel remembers the node, and times as its driver
-    // likes.
-    switch (static_cast<unsigned long>(medium.f_type)) {
-    case MSDOS_SUPER_MAGIC:
-    case 0x2011BAB0UL:  // exFAT
-    case FUSE_SUPER_MAGIC: return EMediumNumbers::Renewed;
-    default: return EMediumNumbers::Kept;
-    }
-}
-
-bool RenumbersFolders(const wxString& path)
-{
-    return MediumNumbers(path) == EMediumNumbers::Renewed;
-}
-
-bool FolderIdentity(const wxString& folder, SFolderIdentity& identity)
-{
-    if (const int injected = InjectedExaminationFault(folder)) {
-        errno = injected;
-        return false;
-    }
-    const std::string native = ToNativeName(WithoutTrailingSeparator(folder));
-    SFolderIdentity read;
-    struct statx status {};
-    if (::statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &status) ==
-        0) {
-        read.inode = status.stx_ino;
-        read.born = (status.stx_mask & STATX_BTIME) != 0;
-        if (read.born) {
-            read.birthSeconds = status.stx_btime.tv_sec;
-            read.birthNanoseconds = status.stx_btime.tv_nsec;
-        }
-    } else {
-        // A kernel without statx (or a sandbox that forbids it): the inode
-        // number alone, which a copy never shares on a medium that keeps
-        // its numbers.
-        if (errno != ENOSYS && errno != EPERM) return false;
-        struct stat plain {};
-        if (::lstat(native.c_str(), &plain) != 0) return false;
-        read.inode = plain.st_ino;
-    }
-    read.renumbers = RenumbersFolders(WithoutTrailingSeparator(folder));
-    identity = read;
-    return true;
 }
 
 namespace {
@@ -282,12 +226,6 @@ std::string FolderFingerprint(const wxString& folder, const wxString& removed)
 
 }  // namespace
 
-std::string FolderIdentityText(const wxString& folder)
-{
-    SFolderIdentity identity;
-    return FolderIdentity(folder, identity) ? IdentityText(identity) : std::string();
-}
-
 std::string TuneDeckFingerprint(const wxString& tuneDeck)
 {
     if (tuneDeck.empty()) return "none";
@@ -330,8 +268,13 @@ SFolderMarks ReadFolderMarks(const wxString& folder)
     marks.mark = built;
     errno = 0;
     SFolderIdentity identity;
-    marks.own =
-        built.folder && FolderIdentity(folder, identity) && IsSameFolder(*built.folder, identity);
+    if (!FolderIdentity(folder, identity))
+        marks.ownership = EFolderOwnership::Disproven;
+    else if (!built.folder)
+        marks.ownership = EFolderOwnership::Unprovable;
+    else
+        marks.ownership = CompareIdentity(*built.folder, identity);
+    marks.own = marks.ownership == EFolderOwnership::Proven;
     return marks;
 }
 
@@ -343,75 +286,37 @@ ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number)
     return marks.state;
 }
 
-namespace {
-
-// Whether anything in folder (the folder, its marks, its contents) was
-// modified within the last kRunningBuildSeconds, or that cannot be told.
-bool ChangedLately(const wxString& folder)
+bool HoldsRemovalMark(const wxString& folder)
 {
-    timespec latest{};
-    const bool walked =
-        VisitTree(folder, wxString(), [&](const wxString&, const struct stat& status) {
-            if (std::tie(status.st_mtim.tv_sec, status.st_mtim.tv_nsec) >
-                std::tie(latest.tv_sec, latest.tv_nsec))
-                latest = status.st_mtim;
-        });
-    timespec now{};
-    if (!walked || ::clock_gettime(CLOCK_REALTIME, &now) != 0) return true;
-    return latest.tv_sec >= now.tv_sec - kRunningBuildSeconds;
+    std::string bytes;
+    const EMarkFile read = ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes);
+    SRemovalMark removal;
+    return read == EMarkFile::Unknown ||
+           (read == EMarkFile::Present &&
+            (ParseRemovalMark(bytes, removal) || IsMarkBeginning(bytes, true)));
 }
 
-}  // namespace
-
-bool IsRemovalBegun(const wxString& folder)
-{
-    SRemovalMark removing;
-    SFolderIdentity identity;
-    if (ReadRemovalMark(folder, removing) == EMarkFile::Present)
-        return FolderIdentity(folder, identity) && IsSameFolder(removing.folder, identity);
-    return HoldsCutRemovalMark(folder) && ReadFolderMarks(folder).own;
-}
-
-EBuildRun ExamineBuildRun(const wxString& folder)
+EBuildRunning BuildRunning(const wxString& folder)
 {
     const wxString mark = JoinPath(folder, kBuildMarkName);
     if (const int injected = InjectedExaminationFault(mark)) {
         errno = injected;
-        return EBuildRun::Unknown;
+        return EBuildRunning::Unknown;
     }
-    const int fd =
-        ::open(ToNativeName(mark).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? EBuildRun::Idle : EBuildRun::Unknown;
+    // A mark its save wrote without a lock says nothing by a lock this
+    // editor may take on it.
+    SSaveMark built;
+    if (ReadMarkFile(mark, built) == EMarkFile::Present && built.locksRefused)
+        return EBuildRunning::Untold;
+    const CDescriptor fd(
+        ::open(ToNativeName(mark).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.IsOpen()) return errno == ENOENT ? EBuildRunning::Stopped : EBuildRunning::Unknown;
     // A running save holds the lock exclusively; a shared one is refused
     // while it does.
-    const bool busy = LockDescriptor(fd, LOCK_SH | LOCK_NB) != 0;
+    const bool busy = LockDescriptor(fd.Get(), LOCK_SH | LOCK_NB) != 0;
     const int reason = errno;
-    ::close(fd);
-    errno = reason;
-    if (!busy) return EBuildRun::Idle;
-    if (reason == EWOULDBLOCK) return EBuildRun::Running;
-    // Where the file system keeps no locks, a running save cannot be told
-    // by its lock: a build that changed lately may be one.
-    if (LocksUnsupported(reason))
-        return ChangedLately(folder) ? EBuildRun::Running : EBuildRun::Idle;
-    return EBuildRun::Unknown;
-}
-
-bool IsBuildInProgress(const wxString& folder)
-{
-    return ExamineBuildRun(folder) != EBuildRun::Idle;
-}
-
-bool HoldsOnlyAMark(const wxString& folder)
-{
-    std::vector<wxString> names;
-    if (!ListFolder(folder, names) || names.size() > 1) return false;
-    if (names.empty()) return true;
-    const bool build = names[0] == kBuildMarkName;
-    if (!build && names[0] != kRemovalMarkName) return false;
-    std::string bytes;
-    // A mark that was being written: the start of a mark, within a mark's
-    // size.
-    return ReadMarkBytes(JoinPath(folder, names[0]), bytes) == EMarkFile::Present &&
-           IsMarkBeginning(bytes, !build);
+    if (!busy) return EBuildRunning::Stopped;
+    if (reason == EWOULDBLOCK) return EBuildRunning::Running;
+    // Where this editor's locks are refused, no lock tells.
+    return LocksUnsupported(reason) ? EBuildRunning::Untold : EBuildRunning::Unknown;
 }

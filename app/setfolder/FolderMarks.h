@@ -1,10 +1,14 @@
 // The folders of the editor's saves in a ".SET" folder and the marks they
 // carry, as found on disk: the names of the folders a save builds and
 // leaves, the reading of the marks in a folder (SaveMarks.h holds their
-// text), the identity of a folder and the fingerprint of a TuneDeck.
+// text, MediumIdentity.h the identity of a folder), the fingerprint of a
+// TuneDeck, and whether a save still builds a folder.
 #pragma once
 
+#include "app/setfolder/MediumIdentity.h"
 #include "app/setfolder/SaveMarks.h"
+
+#include <array>
 
 #include <cstdint>
 #include <string>
@@ -27,6 +31,9 @@ extern const wxChar* const kOfferedMarkName;
 // The hidden folder a removal moves a folder's members into before it
 // deletes them.
 extern const wxChar* const kRemovedName;
+// Every name above that a save puts into a folder it builds or removes:
+// the mark files and the removal's hidden folder.
+extern const std::array<const wxChar*, 6> kMarkNames;
 
 // Whether name is start, in any case, followed by something or nothing.
 bool StartsWithIgnoringCase(const wxString& name, const wxString& start);
@@ -57,25 +64,7 @@ bool HoldsCutRemovalMark(const wxString& folder);
 // beside), and the mark of a build that opening goes on offering.
 EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside);
 EMarkFile ReadOfferedMark(const wxString& folder);
-// Whether a folder holds nothing but one mark: a build mark, perhaps cut
-// short (what a save killed while it marked its build leaves), or a removal
-// mark (a removal killed at its end).
-bool HoldsOnlyAMark(const wxString& folder);
 
-// The identity of a folder as marks hold it (not through a link); false
-// (errno at the reason) when it cannot be examined. Where the system
-// refuses statx, the inode number alone.
-[[nodiscard]] bool FolderIdentity(const wxString& folder, SFolderIdentity& identity);
-// The text of that identity, empty when it cannot be examined.
-std::string FolderIdentityText(const wxString& folder);
-// Whether the file system of path hands out its inode numbers, and makes
-// up its change times, anew at each mount (FAT, exFAT, FUSE): Renewed;
-// Kept on any other; Unknown when that cannot be told.
-enum class EMediumNumbers { Kept, Renewed, Unknown };
-EMediumNumbers MediumNumbers(const wxString& path);
-// Whether the file system of path numbers its folders anew; false when
-// that cannot be told.
-bool RenumbersFolders(const wxString& path);
 // The fingerprint of the TuneDeck folder tuneDeck (its tree's names, kinds,
 // sizes and modification times, the marks at its top aside), "none" for
 // an empty path; empty (errno at the reason) when it cannot be examined.
@@ -93,25 +82,23 @@ enum class ESaveMarks { None, Unfinished, Complete, Unknown };
 struct SFolderMarks {
     ESaveMarks state = ESaveMarks::None;
     SSaveMark mark;  // the build mark
-    // The build mark was written into this very folder: the folder is the
-    // editor's own, not a copy of one.
-    bool own = false;
+    // Whether the build mark was written into this very folder (the folder
+    // is the editor's own, not a copy of one), it was not (a copy, or a
+    // mark of an earlier version that names no folder where the medium
+    // could tell), or nothing on the medium tells (FolderIdentity.h).
+    EFolderOwnership ownership = EFolderOwnership::Disproven;
+    bool own = false;  // ownership is Proven
 };
 [[nodiscard]] SFolderMarks ReadFolderMarks(const wxString& folder);
 ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number);
-// Whether the removal of folder was begun: it holds a removal mark of its
-// own identity, or, being the editor's own by its build mark, one that was
-// being written (empty or cut short).
-bool IsRemovalBegun(const wxString& folder);
-// Whether a running save holds the lock of the build mark in folder (also
-// when the mark cannot be opened to find out). Where the file system keeps
-// no locks: whether anything in the build was modified within the last
-// kRunningBuildSeconds (or that cannot be told), since a save that runs
-// there cannot be told by its lock.
-constexpr long kRunningBuildSeconds = 30;
-bool IsBuildInProgress(const wxString& folder);
-// The same, told apart from a look that failed: Running, Idle, or Unknown
-// (errno at the reason) when the mark cannot be opened or its lock not
-// examined.
-enum class EBuildRun { Idle, Running, Unknown };
-EBuildRun ExamineBuildRun(const wxString& folder);
+// Whether folder holds a removal mark, whole or cut short, whoever wrote
+// it (or that cannot be told).
+bool HoldsRemovalMark(const wxString& folder);
+// Whether a save still builds folder: Running while a save holds the lock
+// of its build mark; Stopped when this editor takes that lock at once;
+// Untold when no lock can tell (the mark says its save could take none, or
+// this editor's locks are refused); Unknown (errno at the reason) when the
+// mark cannot be opened or its lock not examined. No clock decides it: a
+// file server's clock, or a corrected one, can say anything.
+enum class EBuildRunning { Stopped, Running, Untold, Unknown };
+EBuildRunning BuildRunning(const wxString& folder);

@@ -15,20 +15,18 @@ const char kFolderKey[] = "folder ";
 const char kReplacesKey[] = "replaces ";
 const char kHoldsKey[] = "holds ";
 const char kBesideKey[] = "beside ";
-const char kRenumbered[] = " renumbered";
+const char kLocksRefused[] = "locks refused";
 // Enough for every number up to kMaxSaveNumber.
 constexpr size_t kMaxMarkDigits = 19;
-// The widest identity IdentityText writes: an inode number of 20 digits,
-// a birth second of 20 characters with its sign, 10 digits of nanoseconds,
-// and the medium's note.
-constexpr size_t kMaxIdentity = 20 + 1 + 20 + 1 + 10 + sizeof(kRenumbered) - 1;
 // The widest mark written reads back.
-static_assert(sizeof(kMarkHead) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 1 + kMaxIdentity +
-                      1 + sizeof(kReplacesKey) - 1 + kFingerprintDigits + 1 <=
+static_assert(sizeof(kMarkHead) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 1 +
+                      kMaxIdentityText + 1 + sizeof(kReplacesKey) - 1 + kFingerprintDigits + 1 +
+                      sizeof(kLocksRefused) - 1 + 1 <=
                   kMaxMarkSize,
               "a mark must fit its reader");
-static_assert(sizeof(kRemovalHead) - 1 + sizeof(kFolderKey) - 1 + kMaxIdentity + 1 +
-                      sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1 <=
+static_assert(sizeof(kRemovalHead) - 1 + sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
+                      sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1 + sizeof(kReplacesKey) - 1 +
+                      kFingerprintDigits + 1 <=
                   kMaxMarkSize,
               "a removal mark must fit its reader");
 
@@ -43,26 +41,11 @@ bool TakeLine(const std::string& text, size_t& at, std::string& line)
     return true;
 }
 
-// Digits without a sign, at most maxDigits of them, within 64 bits.
-bool ParseDigits(const std::string& digits, size_t maxDigits, uint64_t& number)
-{
-    if (digits.empty() || digits.size() > maxDigits) return false;
-    uint64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return false;
-        const auto digit = static_cast<uint64_t>(c - '0');
-        if (value > (UINT64_MAX - digit) / 10) return false;
-        value = value * 10 + digit;
-    }
-    number = value;
-    return true;
-}
-
 bool ParseNumber(const std::string& digits, uint64_t& number)
 {
     // One spelling per number: no leading zero.
     if (digits.size() > 1 && digits[0] == '0') return false;
-    return ParseDigits(digits, kMaxMarkDigits, number);
+    return ParseDecimal(digits, kMaxMarkDigits, number);
 }
 
 bool IsFingerprint(const std::string& text)
@@ -102,64 +85,6 @@ bool TakeIdentityLine(const std::string& bytes, size_t& at, const char* key,
 
 }  // namespace
 
-std::string IdentityText(const SFolderIdentity& identity)
-{
-    std::string text = std::to_string(identity.inode);
-    if (identity.born) {
-        char birth[48];
-        std::snprintf(birth, sizeof birth, "-%lld.%09u",
-                      static_cast<long long>(identity.birthSeconds),
-                      static_cast<unsigned>(identity.birthNanoseconds));
-        text += birth;
-    }
-    if (identity.renumbers) text += kRenumbered;
-    return text;
-}
-
-bool ParseIdentity(const std::string& text, SFolderIdentity& identity)
-{
-    if (text.empty() || text.size() > kMaxIdentity) return false;
-    SFolderIdentity read;
-    std::string rest = text;
-    const std::string renumbered(kRenumbered);
-    if (rest.size() > renumbered.size() &&
-        rest.compare(rest.size() - renumbered.size(), renumbered.size(), renumbered) == 0) {
-        read.renumbers = true;
-        rest.resize(rest.size() - renumbered.size());
-    }
-    const size_t dash = rest.find('-');
-    if (!ParseDigits(rest.substr(0, dash), 20, read.inode)) return false;
-    if (dash != std::string::npos) {
-        read.born = true;
-        std::string birth = rest.substr(dash + 1);
-        const bool negative = !birth.empty() && birth[0] == '-';
-        if (negative) birth.erase(0, 1);
-        const size_t point = birth.find('.');
-        uint64_t seconds = 0;
-        uint64_t nanoseconds = 0;
-        if (point == std::string::npos || !ParseDigits(birth.substr(0, point), 19, seconds) ||
-            !ParseDigits(birth.substr(point + 1), 10, nanoseconds) || nanoseconds > UINT32_MAX)
-            return false;
-        // -2^63 is the lowest second; anything wider is no birth.
-        if (seconds > (negative ? static_cast<uint64_t>(INT64_MAX) + 1 : INT64_MAX)) return false;
-        read.birthSeconds =
-            negative ? static_cast<int64_t>(0 - seconds) : static_cast<int64_t>(seconds);
-        read.birthNanoseconds = static_cast<uint32_t>(nanoseconds);
-    }
-    // One spelling per identity: exactly what IdentityText writes.
-    if (IdentityText(read) != text) return false;
-    identity = read;
-    return true;
-}
-
-bool IsSameFolder(const SFolderIdentity& marked, const SFolderIdentity& now)
-{
-    const bool sameBirth = marked.born == now.born && marked.birthSeconds == now.birthSeconds &&
-                           marked.birthNanoseconds == now.birthNanoseconds;
-    if (marked.renumbers && now.renumbers) return marked.born && now.born && sameBirth;
-    return marked.inode == now.inode && sameBirth;
-}
-
 bool IsMarkBeginning(const std::string& bytes, bool removal)
 {
     const std::string head = removal ? kRemovalHead : kMarkHead;
@@ -171,11 +96,12 @@ std::string SaveMarkText(const SSaveMark& mark)
 {
     std::string text = kMarkHead + std::to_string(mark.number) + "\n";
     if (!mark.folder) return text;
-    return text + kFolderKey + IdentityText(*mark.folder) + "\n" + kReplacesKey + mark.replaces +
-           "\n";
+    text += kFolderKey + IdentityText(*mark.folder) + "\n" + kReplacesKey + mark.replaces + "\n";
+    if (mark.locksRefused) text += kLocksRefused + std::string("\n");
+    return text;
 }
 
-std::string SaveMarkText(uint64_t number) { return SaveMarkText(SSaveMark{number, {}, {}}); }
+std::string SaveMarkText(uint64_t number) { return SaveMarkText(SSaveMark{number, {}, {}, false}); }
 
 bool ParseSaveMark(const std::string& bytes, SSaveMark& mark)
 {
@@ -188,11 +114,15 @@ bool ParseSaveMark(const std::string& bytes, SSaveMark& mark)
         SFolderIdentity folder;
         std::string replaces;
         if (!TakeIdentityLine(bytes, at, kFolderKey, folder) || !TakeLine(bytes, at, line) ||
-            !TakeKeyed(line, kReplacesKey, replaces) || !IsFingerprint(replaces) ||
-            at != bytes.size())
+            !TakeKeyed(line, kReplacesKey, replaces) || !IsFingerprint(replaces))
             return false;
         read.folder = folder;
         read.replaces = replaces;
+        if (at < bytes.size()) {
+            if (!TakeLine(bytes, at, line) || line != kLocksRefused) return false;
+            read.locksRefused = true;
+        }
+        if (at != bytes.size()) return false;
     }
     mark = read;
     return true;
@@ -209,7 +139,9 @@ bool ParseSaveMark(const std::string& bytes, uint64_t& number)
 std::string RemovalMarkText(const SRemovalMark& mark)
 {
     std::string text = kRemovalHead + std::string(kFolderKey) + IdentityText(mark.folder) + "\n";
-    if (!mark.holds.empty()) text += kHoldsKey + mark.holds + "\n";
+    if (mark.holds.empty()) return text;
+    text += kHoldsKey + mark.holds + "\n";
+    if (!mark.replaces.empty()) text += kReplacesKey + mark.replaces + "\n";
     return text;
 }
 
@@ -219,12 +151,16 @@ bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark)
     SRemovalMark read;
     if (!TakeHead(bytes, kRemovalHead, at) || !TakeIdentityLine(bytes, at, kFolderKey, read.folder))
         return false;
-    if (at < bytes.size()) {
-        std::string line;
-        if (!TakeLine(bytes, at, line) || !TakeKeyed(line, kHoldsKey, read.holds) ||
-            !IsFingerprint(read.holds) || at != bytes.size())
-            return false;
-    }
+    std::string line;
+    if (at < bytes.size() &&
+        (!TakeLine(bytes, at, line) || !TakeKeyed(line, kHoldsKey, read.holds) ||
+         !IsFingerprint(read.holds)))
+        return false;
+    if (at < bytes.size() &&
+        (!TakeLine(bytes, at, line) || !TakeKeyed(line, kReplacesKey, read.replaces) ||
+         !IsFingerprint(read.replaces)))
+        return false;
+    if (at != bytes.size()) return false;
     mark = read;
     return true;
 }

@@ -11,28 +11,28 @@
 // more than the highest number any mark in the SET held when the save
 // began (the order of saves comes from the marks, never from file times;
 // at most kMaxSaveNumber, which later saves keep); the identity of the
-// folder the mark was written into ("folder", its inode number and, where
-// the file system keeps it, its birth time; never the device, which
-// changes when a medium is plugged in again), so that a copy of a marked
-// folder is never taken for the editor's own; and the fingerprint of the
-// TuneDeck the build was made to replace ("replaces", "none" when the SET
-// had none, "unknown" when it could not be examined whole), so that
-// opening tells a whole build newer than the TuneDeck
+// folder the mark was written into ("folder", FolderIdentity.h), so that
+// a copy of a marked folder is never taken for the editor's own; the
+// fingerprint of the TuneDeck the build was made to replace ("replaces",
+// "none" when the SET had none, "unknown" when it could not be examined
+// whole), so that opening tells a whole build newer than the TuneDeck
 // whatever marks the TuneDeck carries, and a save tells the TuneDeck it
-// replaced when a swap was interrupted before its removal. Marks of earlier
+// replaced when a swap was interrupted before its removal; and, where the
+// save could take no lock, the line "locks refused". Marks of earlier
 // versions hold only the first two lines: they order saves but never prove
 // a folder the editor's own.
 //
 // The marks go with the folder into the TuneDeck's place (the instrument
 // reads only "SONGDB.TDD" and "LISTDB.TDL" there). Before a save removes a
 // folder of its own (the old TuneDeck, an unfinished build) it writes
-// ".TDEditRemoval" into it ("TDEdit removal", the folder's identity and the
-// fingerprint of what it holds, "holds"), forced to the disk, moves
+// ".TDEditRemoval" into it ("TDEdit removal", the folder's identity, the
+// fingerprint of what it holds, "holds", and for a whole build what that
+// replaced, "replaces"), forced to the disk, moves
 // everything else into the hidden folder ".TDEditRemoved" inside it,
 // removes that, and that mark last: a later save finishes what an
 // interrupted removal left, as long as the folder holds nothing but what
 // the removal found there. While a save builds, it holds an exclusive lock
-// (flock) on its ".TDEditBuild".
+// (flock) on its ".TDEditBuild", where the medium keeps locks.
 //
 // Two more marks keep whole copies in the user's reach. Opening that
 // restores a copy over the TuneDeck writes ".TDEditKept" into the TuneDeck
@@ -46,49 +46,20 @@
 // the forms above; anything else counts as no mark.
 #pragma once
 
+#include "app/setfolder/FolderIdentity.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-constexpr size_t kMaxMarkSize = 160;
+constexpr size_t kMaxMarkSize = 192;
 constexpr uint64_t kMaxSaveNumber = 9999999999999999999u;
 // The hexadecimal digits of a TuneDeck's fingerprint.
 constexpr size_t kFingerprintDigits = 16;
 // What a build replaces when that TuneDeck could not be examined whole: it
 // matches no TuneDeck.
 extern const char kUnknownFingerprint[];
-
-// Which folder a mark was written into: its inode number, its birth time
-// where the file system keeps one, and whether the medium numbers its
-// folders anew (FAT, exFAT and FUSE hand out inode numbers at each mount
-// and whenever the kernel forgets a folder). Never the device, which
-// changes when a medium is plugged in again.
-//
-// Its text: the inode number, then "-" seconds "." nanoseconds (nine digits
-// or more) when born, then " renumbered" on such a medium. Marks of earlier
-// versions hold the first two parts only and read as not renumbered.
-struct SFolderIdentity {
-    uint64_t inode = 0;
-    bool born = false;
-    int64_t birthSeconds = 0;
-    uint32_t birthNanoseconds = 0;
-    bool renumbers = false;
-    bool operator==(const SFolderIdentity& other) const
-    {
-        return inode == other.inode && born == other.born && birthSeconds == other.birthSeconds &&
-               birthNanoseconds == other.birthNanoseconds && renumbers == other.renumbers;
-    }
-};
-std::string IdentityText(const SFolderIdentity& identity);
-// The identity of text; false when it is not exactly such a text.
-[[nodiscard]] bool ParseIdentity(const std::string& text, SFolderIdentity& identity);
-// Whether the folder a mark names (marked) is the folder examined now: on a
-// medium that numbers folders anew (both say so), the same birth, since
-// the number does not last and a copy is born later (without a birth
-// nothing proves it); anywhere else the same inode number and the same
-// birth (or none on both).
-bool IsSameFolder(const SFolderIdentity& marked, const SFolderIdentity& now);
 
 struct SSaveMark {
     uint64_t number = 0;
@@ -98,9 +69,14 @@ struct SSaveMark {
     // The fingerprint of the TuneDeck the build replaces, or "none"; empty
     // in the form of earlier versions.
     std::string replaces;
+    // The save could take no lock where it built (a share mounted without
+    // locks, some FUSE file systems): no lock on this mark tells whether
+    // that save still runs.
+    bool locksRefused = false;
     bool operator==(const SSaveMark& other) const
     {
-        return number == other.number && folder == other.folder && replaces == other.replaces;
+        return number == other.number && folder == other.folder && replaces == other.replaces &&
+               locksRefused == other.locksRefused;
     }
 };
 // The text of a mark (of the earlier form when mark.folder is none).
@@ -111,14 +87,18 @@ std::string SaveMarkText(uint64_t number);
 [[nodiscard]] bool ParseSaveMark(const std::string& bytes, SSaveMark& mark);
 [[nodiscard]] bool ParseSaveMark(const std::string& bytes, uint64_t& number);
 
-// A removal mark: the folder under removal and the fingerprint of what it
-// held when the removal began (empty in the form of earlier versions).
+// A removal mark: the folder under removal, the fingerprint of what it
+// held when the removal began (empty in the form of earlier versions), and,
+// for a whole build, the fingerprint of the TuneDeck it was made to replace
+// (empty when none is known), so that a removal cut short still tells what
+// came before it.
 struct SRemovalMark {
     SFolderIdentity folder;
     std::string holds;
+    std::string replaces;
     bool operator==(const SRemovalMark& other) const
     {
-        return folder == other.folder && holds == other.holds;
+        return folder == other.folder && holds == other.holds && replaces == other.replaces;
     }
 };
 std::string RemovalMarkText(const SRemovalMark& mark);

@@ -782,8 +782,8 @@ bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text,
     const int fd = mark.Get();
     // Locked before it says anything: a mark that can be read is locked
     // while its save runs. A file system that keeps no locks cannot tell
-    // of running saves (a build changed lately then counts as running,
-    // IsBuildInProgress), but saving there goes on.
+    // of running saves (the mark says so, BuildRunning), but saving there
+    // goes on.
     bool written = !held || LockDescriptor(fd, LOCK_EX | LOCK_NB) == 0 || LocksUnsupported(errno);
     for (size_t done = 0; written && done < text.size();) {
         const ssize_t put = ::write(fd, text.data() + done, text.size() - done);

@@ -60,21 +60,25 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder,
     for (const wxString& name : names) {
         const wxString path = JoinPath(setFolder, name);
         if (!IsCopyName(name) || !IsDirectory(path)) continue;
-        // A folder whose removal a save began is no copy.
-        if (IsRemovalBegun(path)) continue;
+        // A folder whose removal a save began is no copy, whoever began it
+        // (where the medium cannot prove it the editor's own too: it may
+        // hold part of a TuneDeck).
+        if (HoldsRemovalMark(path)) continue;
         const SFolderMarks marks = ReadFolderMarks(path);
         // An unfinished build is no copy, whatever it holds; nor is a whole
-        // one that a running save may still hold (where locks are not kept).
+        // one whose save holds its lock still. Where no lock tells, a whole
+        // build is offered: the swap of a save that still runs puts back
+        // whatever a restore put in its place.
         if ((marks.state != ESaveMarks::Complete && marks.state != ESaveMarks::None) ||
             !HoldsTuneDeck(path))
             continue;
         const bool marked = marks.state == ESaveMarks::Complete;
         if (marked) {
             errno = 0;
-            const EBuildRun run = ExamineBuildRun(path);
+            const EBuildRunning run = BuildRunning(path);
             const int reason = errno;
-            if (run == EBuildRun::Unknown && unexamined) unexamined->push_back({path, reason});
-            if (run != EBuildRun::Idle) continue;
+            if (run == EBuildRunning::Unknown && unexamined) unexamined->push_back({path, reason});
+            if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
         }
         copies.push_back({marked, marks.mark.number,
                           marked ? TuneDeckFingerprint(path) : std::string(), marks.mark.replaces,
@@ -137,12 +141,15 @@ bool OffersBeside(const wxString& copy, const SFolderMarks& copyMarks,
         copyReplaces == tuneDeck.fingerprint)
         return true;
     if (marked && copyMarks.mark.number > tuneDeck.marks.mark.number) return true;
-    if (!copyMarks.own) return false;
+    // A copy of a build (the user's, on a medium that tells) is not offered
+    // for what its marks say; where nothing tells, a build is, since a save
+    // named it so (offering loses nothing).
+    if (copyMarks.ownership == EFolderOwnership::Disproven) return false;
     SFolderIdentity beside;
     if (ReadKeptMark(copy, beside) != EMarkFile::Absent) return false;
     if (ReadOfferedMark(copy) == EMarkFile::Present) return true;
-    return marked && tuneDeck.marks.own && !copyReplaces.empty() &&
-           copyReplaces != kUnknownFingerprint && copyReplaces == replaced;
+    return marked && tuneDeck.marks.ownership != EFolderOwnership::Disproven &&
+           !copyReplaces.empty() && copyReplaces != kUnknownFingerprint && copyReplaces == replaced;
 }
 
 wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck)

@@ -45,10 +45,11 @@ STuneDeckMarks ReadTuneDeckMarks(const wxString& tuneDeck);
 // beside that TuneDeck: never the TuneDeck's own predecessor (the TuneDeck
 // was made to replace exactly it); else a build made to replace that
 // TuneDeck, or whose save came after the one that wrote it, as the numbers
-// in their marks tell; and a build of the editor's own (not one a restore
-// put aside) that a save marked to be offered on, or that was made to
-// replace the TuneDeck that one replaced (a save beside it that was
-// interrupted before its swap).
+// in their marks tell; and a build not proven a copy (the editor's own, or
+// one on a medium that cannot tell), not one a restore put aside, that a
+// save marked to be offered on, or that was made to replace the TuneDeck
+// that one replaced (a save beside it that was interrupted before its
+// swap).
 bool OffersBeside(const wxString& copy, const SFolderMarks& copyMarks,
                   const std::string& copyFingerprint, const STuneDeckMarks& tuneDeck);
 // The newest of the editor's whole builds among those copies that opening

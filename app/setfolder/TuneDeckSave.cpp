@@ -1,12 +1,10 @@
 #include "app/setfolder/TuneDeckSave.h"
 
 #include "app/setfolder/FolderSwap.h"
-#include "app/setfolder/TuneDeckCopies.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,176 +60,13 @@ bool IsHeldEntry(const CDescriptor& held, const wxString& path, int within)
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-// Whether a folder holds nothing but marks (and a removal's hidden folder):
-// what a removal leaves once every member was moved aside. False when it
-// cannot be listed.
-bool HoldsOnlyMarks(const wxString& folder)
-{
-    std::vector<wxString> names;
-    if (!ListFolder(folder, names)) return false;
-    return std::all_of(names.begin(), names.end(), IsMarkName);
-}
-
-// Removes the files a removal leaves at a folder's top: every mark but the
-// removal mark. False (errno at the reason) when one stays.
-bool RemoveOtherMarks(ISetFolderIO& io, const wxString& folder)
-{
-    for (const wxChar* name : {kBuildMarkName, kDoneMarkName, kKeptMarkName, kOfferedMarkName}) {
-        wxString path;
-        errno = 0;
-        if (!LookUpMember(folder, name, path)) return false;
-        if (path.empty() || EntryKind(path, false) == EEntryKind::Directory) continue;
-        errno = 0;
-        if (!io.RemoveFile(path)) return false;
-    }
-    return true;
-}
-
-// Removes a folder of the editor's own: unless it carries a removal mark
-// already (identity null), a removal mark of its identity and of what it
-// holds is written (and forced to the disk) first; then every member goes
-// into the hidden folder ".TDEditRemoved" inside it, one rename each (so
-// that a removal cut short can be told from a folder someone filled since),
-// that folder goes, then the other marks, and the removal mark last. A
-// folder whose mark cannot be written goes whole. False (errno at the first
-// reason) when anything stays.
-bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const SFolderIdentity* identity)
-{
-    const wxString removal = JoinPath(folder, kRemovalMarkName);
-    if (identity) {
-        // A mark that was being written when a save was killed is of no use.
-        errno = 0;
-        if (HoldsCutRemovalMark(folder) && !io.RemoveFile(removal)) return false;
-        const SRemovalMark mark{*identity, RemovalFingerprint(folder)};
-        errno = 0;
-        if (mark.holds.empty() || !io.WriteMark(removal, RemovalMarkText(mark), nullptr))
-            return io.DeleteFolder(folder);
-        // The mark's entry reaches the disk before anything goes; a folder
-        // that cannot be flushed is removed all the same.
-        (void)io.Sync(folder, false);
-    }
-    const wxString removed = JoinPath(folder, kRemovedName);
-    errno = 0;
-    const EEntryKind removedKind = EntryKind(removed, false);
-    if (removedKind == EEntryKind::Unknown) return false;
-    errno = 0;
-    if (removedKind == EEntryKind::Missing && !io.MakeFolder(removed)) return false;
-    std::vector<wxString> names;
-    errno = 0;
-    if (!ListFolder(folder, names)) return false;
-    std::sort(names.begin(), names.end());
-    for (const wxString& name : names) {
-        if (IsMarkName(name)) continue;
-        const wxString path = JoinPath(folder, name);
-        // A folder moves to another only when it may be written (its ".."
-        // changes): a read-only one kept from a TuneDeck is opened to its
-        // owner first, as the deleter would.
-        struct stat status {};
-        if (StatEntry(path, false, status) == 0 && S_ISDIR(status.st_mode) &&
-            (status.st_mode & S_IWUSR) == 0)
-            (void)::chmod(ToNativeName(path).c_str(), (status.st_mode & 07777) | S_IRWXU);
-        errno = 0;
-        if (!io.Rename(path, JoinPath(removed, name), kByPath)) return false;
-    }
-    errno = 0;
-    if (!io.DeleteFolder(removed) || !RemoveOtherMarks(io, folder)) return false;
-    // Emptied but for its mark, it takes a name of the editor's own before
-    // the mark goes: no folder of the editor's is ever left unmarked under
-    // a name a user may have chosen.
-    wxString last = folder;
-    errno = 0;
-    const wxString set = ParentFolder(folder);
-    const wxString temporary = FreeMemberName(set, kTemporaryName);
-    if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), kByPath))
-        last = JoinPath(set, temporary);
-    errno = 0;
-    return io.RemoveFile(JoinPath(last, kRemovalMarkName)) && io.RemoveEmptyFolder(last);
-}
-
-// Whether the entry at path holds what the entry of status at kept holds:
-// a file the same bytes, a link the same target; anything else (a folder,
-// whose members are compared themselves) its kind. False, errno the
-// reason, when either cannot be read; errno 0 when they differ.
-bool SameAsKept(const wxString& path, const struct stat& status, const wxString& kept,
-                const struct stat& keptStatus)
-{
-    errno = 0;
-    if ((keptStatus.st_mode & S_IFMT) != (status.st_mode & S_IFMT)) return false;
-    if (S_ISLNK(status.st_mode)) {
-        std::error_code error;
-        const fs::path target = fs::read_symlink(ToPath(path), error);
-        const fs::path keptTarget = error ? fs::path() : fs::read_symlink(ToPath(kept), error);
-        if (error) errno = error.value();
-        return !error && target == keptTarget;
-    }
-    if (!S_ISREG(status.st_mode)) return true;
-    if (status.st_size != keptStatus.st_size) return false;
-    std::ifstream file(ToPath(path), std::ios::binary);
-    std::ifstream keptFile(ToPath(kept), std::ios::binary);
-    if (!file || !keptFile) {
-        if (errno == 0) errno = EIO;
-        return false;
-    }
-    char block[8192];
-    char keptBlock[sizeof block];
-    for (;;) {
-        file.read(block, sizeof block);
-        keptFile.read(keptBlock, sizeof keptBlock);
-        const std::streamsize got = file.gcount();
-        if (got != keptFile.gcount() || !std::equal(block, block + got, keptBlock)) {
-            // A file that changed while it was read differs as well.
-            if (file.bad() || keptFile.bad()) errno = EIO;
-            return false;
-        }
-        if (got == 0 || file.eof()) return !file.bad() && !keptFile.bad();
-    }
-}
-
-// Whether an unfinished build holds nothing but what a save writes there:
-// its marks, the entries folder "SONGDB.TDD" with bank files, the lists
-// file, and members it keeps from the TuneDeck (found in reference, the
-// TuneDeck the SET holds now, with the same bytes: one a user changed
-// since is the user's). False also when it cannot be examined whole: errno
-// is then the reason, else 0.
-bool HoldsOnlyWhatASaveWrites(const wxString& build, const wxString& reference)
-{
-    bool only = true;
-    int failure = 0;
-    errno = 0;
-    const bool walked =
-        VisitTree(build, wxString(), [&](const wxString& relative, const struct stat& status) {
-            if (!only || relative.empty()) return;
-            const size_t second = relative.find('/', 1);
-            const wxString top =
-                relative.Mid(1, second == wxString::npos ? wxString::npos : second - 1);
-            if (IsMarkName(top)) return;
-            const bool folder = S_ISDIR(status.st_mode);
-            if (relative == wxS("/SONGDB.TDD") && folder) return;
-            if (relative == wxS("/LISTDB.TDL") && S_ISREG(status.st_mode)) return;
-            if (top == wxS("SONGDB.TDD") && relative.find('/', second + 1) == wxString::npos &&
-                IsBankFileName(relative.Mid(second + 1)) && S_ISREG(status.st_mode))
-                return;
-            struct stat kept {};
-            const wxString keptPath = WithoutTrailingSeparator(reference) + relative;
-            errno = 0;
-            const bool found = !reference.empty() && StatEntry(keptPath, false, kept) == 0;
-            // A reference that cannot be examined proves nothing.
-            if (!found && errno != ENOENT && errno != ENOTDIR) failure = errno;
-            only = found &&
-                   SameAsKept(WithoutTrailingSeparator(build) + relative, status, keptPath, kept);
-            if (found && !only) failure = errno;
-        });
-    if (!walked) return false;
-    errno = failure;
-    return only;
-}
-
 }  // namespace
 
 // ---- The folder steps of a save
 
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held)
-    : io(setIO), set(ResolvedFolder(setFolder)), setLock(held ? *held : ownLock)
+    : io(setIO), set(ResolvedFolder(setFolder)), setLock(held ? *held : ownLock),
+      leftovers(io, set, leftBehind)
 {}
 
 CTuneDeckSave::~CTuneDeckSave() { Release(); }
@@ -491,7 +326,8 @@ ESaveStep CTuneDeckSave::MakeBuild()
     if (!FolderIdentity(building, identity)) return failedHere();
     mark.folder = identity;
     // The mark's lock keeps other saves from taking the folder for a
-    // leftover.
+    // leftover; where no lock can be taken, the mark says so.
+    mark.locksRefused = LocksRefused(building);
     errno = 0;
     if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock))
         return failedHere();
@@ -584,7 +420,8 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         }
         errno = 0;
         const wxString target = FreeMemberName(to, name);
-        if (target.empty() || !io.Copy(source, JoinPath(to, target))) return FailKeeping(errno, failed);
+        if (target.empty() || !io.Copy(source, JoinPath(to, target)))
+            return FailKeeping(errno, failed);
         const wxString within = to.Mid(building.length());
         wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
         keptPath.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
@@ -803,213 +640,20 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     (void)Clear(old, &identity, line);
 }
 
-namespace {
-
-// A folder of a copy's name that an earlier save of the editor left whole.
-struct SWholeLeftover {
-    wxString path;
-    SFolderMarks marks;
-    std::string fingerprint;
-};
-
-}  // namespace
-
 void CTuneDeckSave::SurveyLeftovers(const wxString& old)
 {
-    if (surveyed) return;
-    surveyed = true;
-    std::vector<wxString> names;
-    errno = 0;
-    // What cannot be listed is said by ClearLeftovers.
-    if (!ListFolder(set, names)) return;
-    std::sort(names.begin(), names.end());
-    std::vector<SWholeLeftover> whole;
-    for (const wxString& name : names) {
-        const wxString path = JoinPath(set, name);
-        if (path == old || !IsCopyName(name) || EntryKind(path, false) != EEntryKind::Directory ||
-            IsRemovalBegun(path))
-            continue;
-        const SFolderMarks marks = ReadFolderMarks(path);
-        if (marks.state != ESaveMarks::Complete) continue;
-        errno = 0;
-        whole.push_back({path, marks, TuneDeckFingerprint(path)});
-    }
-    // The TuneDecks the SET held before this save, newest first: the one it
-    // replaced, and those that earlier saves replaced but were interrupted
-    // before they removed them (each exactly what its successor was made
-    // to replace, the editor's own, not one a restore put aside beside
-    // it). Those go with this save.
-    std::vector<STuneDeckMarks> chain;
-    if (!old.empty()) chain.push_back({mark.replaces, ReadFolderMarks(old)});
-    std::vector<bool> replaced(whole.size(), false);
-    for (size_t link = 0; link < chain.size(); ++link) {
-        const SFolderMarks& successor = chain[link].marks;
-        if (successor.state != ESaveMarks::Complete || !successor.own || !successor.mark.folder)
-            continue;
-        for (size_t k = 0; k < whole.size(); ++k) {
-            const SWholeLeftover& leftover = whole[k];
-            if (replaced[k] || !leftover.marks.own || leftover.fingerprint.empty() ||
-                leftover.fingerprint != successor.mark.replaces)
-                continue;
-            SFolderIdentity beside;
-            const EMarkFile kept = ReadKeptMark(leftover.path, beside);
-            if (kept == EMarkFile::Unknown ||
-                (kept == EMarkFile::Present && beside == *successor.mark.folder))
-                continue;
-            replaced[k] = true;
-            superseded.push_back(leftover.path);
-            chain.push_back({leftover.fingerprint, leftover.marks});
-        }
-    }
-    // A whole build that opening offered beside one of those TuneDecks is
-    // not put out of reach without a word: it is named, and one of the
-    // editor's own is marked to be offered on.
-    for (size_t k = 0; k < whole.size(); ++k) {
-        const SWholeLeftover& build = whole[k];
-        if (replaced[k] || ReadOfferedMark(build.path) != EMarkFile::Absent) continue;
-        const bool offered =
-            std::any_of(chain.begin(), chain.end(), [&](const STuneDeckMarks& tuneDeck) {
-                return OffersBeside(build.path, build.marks, build.fingerprint, tuneDeck);
-            });
-        if (!offered) continue;
-        const wxString line = wxS("A save that was interrupted left a complete copy of the "
-                                  "TuneDeck in '") +
-                              DisplayPath(build.path) + wxS("', which this save did not replace");
-        errno = 0;
-        if (build.marks.own &&
-            io.WriteMark(JoinPath(build.path, kOfferedMarkName), OfferedMarkText(), nullptr)) {
-            leftBehind.push_back(line + wxS(": it is kept, and opening offers it again"));
-            continue;
-        }
-        const int reason = errno;
-        leftBehind.push_back(WithReason(line + wxS(": it is kept"), reason));
-    }
+    leftovers.Survey(old, mark.replaces, GetTuneDeck());
 }
 
 void CTuneDeckSave::ClearLeftovers(const wxString& old)
 {
-    SurveyLeftovers(old);
-    // What earlier saves of the editor left goes with the next one that
-    // succeeds, as their marks tell, when it holds nothing but what those
-    // saves put there: a removal begun; an unfinished build provably the
-    // editor's own that no running save holds; a TuneDeck that a save
-    // replaced, exactly as it was, before it was interrupted; a folder made
-    // for a build that holds nothing but its mark. Other whole builds stay:
-    // one that may be newer for opening to offer, an older one because a
-    // copy the user made of the TuneDeck (a backup by hand) carries marks
-    // too. A folder without marks, or a copy of a marked one, is not the
-    // editor's to remove; one of the editor's own that holds anything else
-    // (a user renamed it and put files in) is kept and named.
-    std::vector<wxString> names;
-    errno = 0;
-    if (!ListFolder(set, names)) {
-        const int reason = errno;
-        leftBehind.push_back(WithReason(wxS("The SET folder '") +
-                                            DisplayPath(WithTrailingSeparator(set)) +
-                                            wxS("' could not be searched for folders that "
-                                                "interrupted saves left"),
-                                        reason));
-        return;
-    }
-    std::sort(names.begin(), names.end());
-    const wxString tuneDeck = GetTuneDeck();
-    for (const wxString& name : names) {
-        const wxString path = JoinPath(set, name);
-        if (path == old || path == tuneDeck || !IsLeftoverName(name)) continue;
-        const wxString unexamined = wxS("The folder '") + DisplayPath(path) +
-                                    wxS("' that an interrupted save left could not be "
-                                        "examined, so it was kept");
-        const wxString stays = wxS("The folder '") + DisplayPath(path) +
-                               wxS("' that an interrupted save left could not be removed");
-        const wxString filled = wxS("The folder '") + DisplayPath(path) +
-                                wxS("' that an interrupted save left holds files that the save "
-                                    "did not put there, so it was kept");
-        errno = 0;
-        const EEntryKind kind = EntryKind(path, false);
-        if (kind == EEntryKind::Unknown) {
-            // What cannot be examined may be a complete copy.
-            const int reason = errno;
-            leftBehind.push_back(WithReason(unexamined, reason));
-            continue;
-        }
-        if (kind != EEntryKind::Directory) continue;
-        SFolderIdentity identity;
-        SRemovalMark removing;
-        errno = 0;
-        const bool identified = FolderIdentity(path, identity);
-        const EMarkFile removal = identified ? ReadRemovalMark(path, removing) : EMarkFile::Unknown;
-        if (removal == EMarkFile::Unknown) {
-            const int reason = errno;
-            leftBehind.push_back(WithReason(unexamined, reason));
-            continue;
-        }
-        if (removal == EMarkFile::Present && IsSameFolder(removing.folder, identity)) {
-            // A removal goes on only over what it found: the members it
-            // held then (some perhaps moved aside already), or nothing but
-            // the marks and what was moved aside.
-            errno = 0;
-            const bool found =
-                (!removing.holds.empty() && RemovalFingerprint(path) == removing.holds) ||
-                HoldsOnlyMarks(path);
-            if (!found)
-                leftBehind.push_back(filled);
-            else
-                (void)Clear(path, nullptr, stays);  // what stays is said
-            continue;
-        }
-        if (IsNumbered(name, kTemporaryName)) {
-            if (HoldsOnlyAMark(path) && !IsBuildInProgress(path)) {
-                errno = 0;
-                bool gone = true;
-                for (const wxChar* markName : {kBuildMarkName, kRemovalMarkName}) {
-                    const wxString markPath = JoinPath(path, markName);
-                    if (gone && EntryKind(markPath, false) != EEntryKind::Missing)
-                        gone = io.RemoveFile(markPath);
-                }
-                if (!gone || !io.RemoveEmptyFolder(path)) {
-                    const int reason = errno;
-                    leftBehind.push_back(WithReason(stays, reason));
-                }
-            }
-            continue;
-        }
-        errno = 0;
-        const SFolderMarks marks = ReadFolderMarks(path);
-        if (marks.state == ESaveMarks::Unknown) {
-            const int reason = errno;
-            leftBehind.push_back(WithReason(unexamined, reason));
-            continue;
-        }
-        if (std::find(superseded.begin(), superseded.end(), path) != superseded.end()) {
-            // Exactly the TuneDeck a save replaced (its fingerprint told);
-            // what stays is said.
-            (void)Clear(path, &identity, stays);
-            continue;
-        }
-        // A removal mark cut short in the editor's own folder: a removal
-        // begun, of an unfinished build or of a whole one.
-        const bool begun = marks.own && HoldsCutRemovalMark(path);
-        if (!marks.own || (marks.state != ESaveMarks::Unfinished && !begun) ||
-            IsBuildInProgress(path))
-            continue;
-        errno = 0;
-        if (!HoldsOnlyWhatASaveWrites(path, tuneDeck)) {
-            const int reason = errno;
-            leftBehind.push_back(WithReason(filled, reason));
-            continue;
-        }
-        (void)Clear(path, &identity, stays);  // what stays is said
-    }
+    leftovers.Clear(old, mark.replaces, GetTuneDeck());
 }
 
 bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identity,
                           const wxString& line)
 {
-    errno = 0;
-    if (RemoveMarkedFolder(io, folder, identity)) return true;
-    const int reason = errno;
-    leftBehind.push_back(WithReason(line, reason));
-    return false;
+    return leftovers.Remove(folder, identity, line);
 }
 
 wxString CTuneDeckSave::BuildGoneLine() const

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/setfolder/FolderMarks.h"
+#include "app/setfolder/Leftovers.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/SetLock.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
@@ -34,21 +35,13 @@
 // on some file systems) and still holds what Begin compared (a swap that
 // moved aside anything else is undone at once; a program that changed the
 // old TuneDeck since the swap keeps it, named), with what earlier saves of
-// the editor left, as
-// their marks tell, each only while it holds nothing but what those saves
-// put there (one a user filled is kept and named): a build that was not
-// finished, provably the editor's own, that no running save holds; a
-// removal that was not finished; the TuneDeck a save replaced, exactly as
-// it was, when that save was interrupted before it removed it (not one a
-// restore kept aside); a "TuneDeck.tmp*" folder holding nothing but a build
-// mark. Another whole build is kept (one that may be newer than that
-// TuneDeck for opening to offer, an older one because a copy the user made
-// of a TuneDeck carries marks too); one that opening offered beside the
-// TuneDeck this save replaced is named, and, being the editor's own, marked
-// to be offered on. A folder without the marks, a copy of a marked folder,
-// one whose marks cannot be read (reported) are never removed. Every failure before the
-// swap leaves the SET as it was; a SET folder that the save made goes again
-// when nothing but the save's own folder landed in it.
+// the editor left, as Leftovers.h decides: each only when nothing is lost
+// with it, and what nothing proves the editor's own, or no longer built, is
+// kept and named. A folder without the marks, a copy of a marked folder
+// (where the medium tells), and one whose marks cannot be read (reported)
+// are never removed. Every failure before the swap leaves the SET as it
+// was; a SET folder that the save made goes again when nothing but the
+// save's own folder landed in it.
 //
 // The SET folder is taken as the folder it names on disk, however it is
 // spelt. Messages name the user's SET and TuneDeck folders (never the
@@ -168,9 +161,10 @@ private:
     [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
                                   const wxString& relative, const std::set<wxString>& read);
     void RemoveOld(const wxString& old);
-    // Finds, before the old TuneDeck goes, the TuneDecks that saves
-    // replaced but were interrupted before they removed them (superseded),
-    // and names the whole builds opening offered beside them.
+    // Before the old TuneDeck goes: removes, oldest first, the TuneDecks
+    // that saves replaced but were interrupted before they removed them,
+    // and names the whole builds opening offered beside them
+    // (CLeftovers::Survey).
     void SurveyLeftovers(const wxString& old);
     void ClearLeftovers(const wxString& old);
     // Drops the lock of the build mark, the pinned TuneDeck, and the lock of
@@ -191,6 +185,5 @@ private:
     wxString error;
     std::vector<wxString> kept;
     std::vector<wxString> leftBehind;
-    bool surveyed = false;
-    std::vector<wxString> superseded;
+    CLeftovers leftovers;
 };

@@ -20,6 +20,7 @@
 #include "app/setfolder/TuneDeckCopies.h"
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
+#include "tests/app/setfolder/FailingSetFolderIO.h"
 #include "app/UiSeams.h"
 #include "app/TDEdit.h"
 #include "app/WindowTestSupport.h"
@@ -195,98 +196,6 @@ public:
 private:
     std::vector<wxString> answers;
     size_t next = 0;
-};
-
-// The local file system with chosen steps made to fail with error as
-// errno; records every step it was asked for, and runs before (when set)
-// ahead of each, as a kill just before that step would leave the disk.
-// With failExchange the file system refuses the one-step swap itself; with
-// folderFlushError (fileFlushError) every flush of a folder (a file) inside
-// a Sync step answers that error, as another file system would.
-class FailingIO : public CLocalSetFolderIO {
-public:
-    std::set<int> failing;  // the step numbers (from 0) that fail
-    int error = EIO;
-    bool failExchange = false;
-    int folderFlushError = 0;
-    int fileFlushError = 0;
-    std::vector<std::string> steps;
-    std::function<void(const std::string&)> before;
-    // The step (from 0) before which the save is killed: SKilled is thrown
-    // there, and nothing of the save runs after it but the release of what
-    // it held, as a process's end releases it.
-    int killAt = -1;
-    struct SKilled {};
-
-    bool MakeFolder(const wxString& path) override
-    {
-        return Step("make", path) && CLocalSetFolderIO::MakeFolder(path);
-    }
-    bool Rename(const wxString& from, const wxString& to, int within) override
-    {
-        return Step("rename", from) && CLocalSetFolderIO::Rename(from, to, within);
-    }
-    bool DeleteFolder(const wxString& path) override
-    {
-        return Step("delete", path) && CLocalSetFolderIO::DeleteFolder(path);
-    }
-    bool Exchange(const wxString& a, const wxString& b, int within) override
-    {
-        if (!Step("exchange", a)) return false;
-        if (failExchange) {
-            errno = EINVAL;
-            return false;
-        }
-        return CLocalSetFolderIO::Exchange(a, b, within);
-    }
-    bool Copy(const wxString& from, const wxString& to) override
-    {
-        return Step("copy", from) && CLocalSetFolderIO::Copy(from, to);
-    }
-    bool Sync(const wxString& path, bool whole) override
-    {
-        return Step(whole ? "sync" : "sync entries of", path) &&
-               CLocalSetFolderIO::Sync(path, whole);
-    }
-    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override
-    {
-        if (!Step("write", exporter.GetExtension())) return 0;
-        return CLocalSetFolderIO::WriteExport(exporter);
-    }
-    bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override
-    {
-        return Step("mark", path) && CLocalSetFolderIO::WriteMark(path, text, held);
-    }
-    bool RemoveEmptyFolder(const wxString& path) override
-    {
-        return Step("rmdir", path) && CLocalSetFolderIO::RemoveEmptyFolder(path);
-    }
-    bool RemoveFile(const wxString& path) override
-    {
-        return Step("unlink", path) && CLocalSetFolderIO::RemoveFile(path);
-    }
-
-protected:
-    int Flush(int descriptor, bool folder) override
-    {
-        const int answer = folder ? folderFlushError : fileFlushError;
-        if (answer == 0) return CLocalSetFolderIO::Flush(descriptor, folder);
-        errno = answer;
-        return -1;
-    }
-
-private:
-    bool Step(const char* kind, const wxString& path)
-    {
-        const int number = static_cast<int>(steps.size());
-        steps.push_back(std::string(kind) + " " +
-                        wxFileName(WithoutTrailingSeparator(path)).GetFullName().ToStdString());
-        if (before) before(steps.back());
-        if (number == killAt) throw SKilled{};
-        if (failing.count(number) == 0) return true;
-        errno = error;
-        return false;
-    }
 };
 
 // Every file under a folder with its bytes, by relative path.
@@ -1526,9 +1435,10 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
 // folder, unless a running save holds its lock; a removal that was begun;
 // a folder made for a build that holds nothing but its mark, perhaps cut
 // short. A copy of a marked folder (the user's, with notes added), a
-// build mark of an earlier version, a whole copy whose last mark was cut
-// short, a folder made for a build that holds more, one whose copy of a
-// member of the TuneDeck was changed, are kept.
+// whole copy whose last mark was cut short, a folder made for a build that
+// holds more, one whose copy of a member of the TuneDeck was changed, are
+// kept; a build mark of an earlier version goes where nothing else is lost
+// with it.
 // A whole build stays: one that may be newer for opening to offer, an older
 // one since a copy the user made of the TuneDeck (as a backup, with notes
 // added) carries the same marks. Folders without the marks (a
@@ -1564,7 +1474,8 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         std::ofstream(folder / kBuildMarkName) << SaveMarkText(3);
         std::ofstream(folder / kDoneMarkName) << SaveMarkText(3);
         std::ofstream(folder / kRemovalMarkName) << RemovalMarkText(
-            {IdentityOf(folder), earlierForm ? std::string() : RemovalFingerprint(Path(folder))});
+            {IdentityOf(folder), earlierForm ? std::string() : RemovalFingerprint(Path(folder)),
+             std::string()});
         fs::create_directories(folder / kRemovedName);
         fs::rename(folder / "LISTDB.TDL", folder / kRemovedName / "LISTDB.TDL");
     };
@@ -1612,12 +1523,14 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
              std::ofstream(folder / kDoneMarkName) << "TDEdit save\n5\nfol";
          },
          true},
+        // An earlier version's build that holds nothing but its mark and a
+        // folder the TuneDeck holds too: nothing is lost with it.
         {"TuneDeck.new9",
          [](const fs::path& folder) {
              fs::create_directories(folder / "SONGDB.TDD");
              std::ofstream(folder / kBuildMarkName) << SaveMarkText(5);  // an earlier version's
          },
-         true},
+         false},
         {"TuneDeck.bak10", [&](const fs::path& folder) { removalBegun(folder, false); }, false},
         // A user renamed a leftover of the editor's and put notes in: an
         // unfinished build, a removal begun, and a removal of an earlier
@@ -1691,6 +1604,9 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
             folder.make(demo / folder.name);
             if (folder.kept) kept[folder.name] = Tree(demo / folder.name);
         }
+        // The whole build opening offered is marked to be offered on (its
+        // marks, of an earlier version, prove nothing against it).
+        kept["TuneDeck.new3"][Native(kOfferedMarkName)] = OfferedMarkText();
         const std::string running = (demo / "TuneDeck.new2" / kBuildMarkName).string();
         const int lock = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(lock, 0);
@@ -2030,6 +1946,76 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
         }
         for (size_t k = 0; k < snapshots.size(); ++k)
             fs::remove_all(snapshots[k].second.parent_path());
+    }
+}
+
+// A save killed right after its swap leaves the TuneDeck it replaced whole
+// beside the new one; the next save is killed at each step after its own
+// swap, while it removes the TuneDeck it replaced and the one before. The
+// save after that leaves nothing of either behind, without a word, and
+// neither of them is ever offered: the chain of what each TuneDeck
+// replaced is followed through every removal begun.
+TEST_F(FileWindowTest, KilledRemovalsOfReplacedTuneDecksLeaveTheChainWhole)
+{
+    const fs::path demo = root / "DEMO.SET";
+    const auto save = [&](const wchar_t* added, FailingIO& io) {
+        frame->AddEntry(added);
+        SetSetFolderIOForTest(&io);
+        MessageBoxScript none;
+        try {
+            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        } catch (const FailingIO::SKilled&) {}
+        SetSetFolderIOForTest(nullptr);
+        EXPECT_EQ(none.Asked().size(), 0u);
+    };
+    const auto open = [&] {
+        MessageBoxScript none;
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        EXPECT_EQ(none.Asked().size(), 0u);
+    };
+    // The editor's TuneDeck, then a save killed right after its swap.
+    const auto fresh = [&] {
+        fs::remove_all(demo);
+        Demo();
+        open();
+        FailingIO first;
+        save(L"First", first);
+        FailingIO killed;
+        bool swapped = false;
+        killed.before = [&](const std::string& step) {
+            if (swapped) throw FailingIO::SKilled{};
+            swapped = step == "exchange TuneDeck.new";
+        };
+        save(L"Second", killed);
+        ASSERT_TRUE(swapped);
+        open();
+    };
+    fresh();
+    // The steps of the next save, unkilled.
+    FailingIO recording;
+    save(L"Third", recording);
+    const std::vector<std::string> steps = recording.steps;
+    // (Its build takes the next free name.)
+    const size_t swap = static_cast<size_t>(
+        std::find_if(steps.begin(), steps.end(),
+                     [](const std::string& step) { return step.rfind("exchange ", 0) == 0; }) -
+        steps.begin());
+    ASSERT_LT(swap, steps.size());
+    for (size_t k = swap + 1; k < steps.size(); ++k) {
+        SCOPED_TRACE("killed before " + steps[k]);
+        fresh();
+        FailingIO killing;
+        killing.killAt = static_cast<int>(k);
+        save(L"Third", killing);
+        open();
+        FailingIO last;
+        save(L"Fourth", last);
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator(demo))
+            if (item.path().filename().string().rfind("TuneDeck", 0) == 0)
+                names.insert(item.path().filename().string());
+        EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
     }
 }
 

@@ -29,8 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SFolderIdentity identity;
     if (ParseIdentity(bytes, identity)) {
         if (IdentityText(identity) != bytes) std::abort();
-        // A folder is the same as itself, unless nothing can prove it.
-        if (IsSameFolder(identity, identity) != (!identity.renumbers || identity.born))
+        // A folder is the same as itself, unless nothing can prove it: a
+        // medium that numbers folders anew, or neither a birth nor a
+        // generation.
+        if (IsSameFolder(identity, identity) !=
+            (!identity.renumbers && (identity.born || identity.generated)))
             std::abort();
     }
     // Whatever a mark holds as a folder's identity compares without fault.

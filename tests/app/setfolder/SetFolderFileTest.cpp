@@ -825,11 +825,25 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
         // The highest inode number, birth second and nanosecond field the
         // system can report.
         {"the widest folder identity",
-         SaveMarkText(
-             SSaveMark{kMaxSaveNumber,
-                       Identity("18446744073709551615--9223372036854775808.4294967295 renumbered"),
-                       "0123456789abcdef"}),
+         SaveMarkText(SSaveMark{kMaxSaveNumber,
+                                Identity("18446744073709551615--9223372036854775808.4294967295 "
+                                         "generation 4294967295 renumbered"),
+                                "0123456789abcdef", true}),
          true, kMaxSaveNumber},
+        {"a folder's generation, built where locks were refused",
+         "TDEdit save\n8\nfolder 12 generation 7\nreplaces none\nlocks refused\n", true, 8},
+        {"a generation beyond 32 bits",
+         "TDEdit save\n8\nfolder 12 generation 4294967296\nreplaces none\n", false, 0},
+        {"a generation with a leading zero",
+         "TDEdit save\n8\nfolder 12 generation 07\nreplaces none\n", false, 0},
+        {"a generation after the medium's note",
+         "TDEdit save\n8\nfolder 12 renumbered generation 7\nreplaces none\n", false, 0},
+        {"the locks line spelt otherwise",
+         "TDEdit save\n8\nfolder 12\nreplaces none\nlocks refused \n", false, 0},
+        {"the locks line twice",
+         "TDEdit save\n8\nfolder 12\nreplaces none\nlocks refused\nlocks refused\n", false, 0},
+        {"the locks line in an earlier version's form", "TDEdit save\n8\nlocks refused\n", false,
+         0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -841,41 +855,77 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
             EXPECT_EQ(SaveMarkText(mark), row.bytes);
         }
     }
-    // A folder is the one a mark names by its number and birth; by its
-    // birth alone only on a medium that numbers folders anew (FAT, exFAT,
-    // FUSE), and there never without a birth; never by a number alone that
-    // differs.
+    // A folder is the one a mark names only by an identity no copy carries
+    // and no reuse forges: the inode number with the birth time where the
+    // medium keeps both; without a birth, the number with the generation
+    // (ext2/3 with small inodes); on a medium that numbers folders anew
+    // (FAT, exFAT, FUSE) nothing proves it, a birth time alone (a creation
+    // time copy tools keep) least of all.
     struct SSame {
+        const char* medium;
         const char* marked;
         const char* now;
-        bool same;
+        EFolderOwnership ownership;
     };
     const SSame identities[] = {
-        {"12-5.000000001", "12-5.000000001", true},
-        {"13-5.000000001", "12-5.000000001", false},
-        {"13-5.000000001 renumbered", "12-5.000000001 renumbered", true},
-        {"13-5.000000001", "12-5.000000001 renumbered", false},
-        {"12-5.000000002 renumbered", "12-5.000000001 renumbered", false},
-        {"12-5.000000002", "12-5.000000001", false},
-        {"12", "12", true},
-        {"12", "13", false},
-        {"12 renumbered", "12 renumbered", false},
-        {"12", "12-5.000000001", false},
+        {"births: the folder itself", "12-5.000000001", "12-5.000000001", EFolderOwnership::Proven},
+        {"births: another number", "13-5.000000001", "12-5.000000001", EFolderOwnership::Disproven},
+        {"births: the number again, born later", "12-5.000000002", "12-5.000000001",
+         EFolderOwnership::Disproven},
+        {"births and generations: the folder itself", "12-5.000000001 generation 7",
+         "12-5.000000001 generation 7", EFolderOwnership::Proven},
+        {"births and generations: a mark without one", "12-5.000000001",
+         "12-5.000000001 generation 7", EFolderOwnership::Proven},
+        {"no births: the number alone", "12", "12", EFolderOwnership::Unprovable},
+        {"no births: another number", "12", "13", EFolderOwnership::Disproven},
+        {"no births: the folder itself by its generation", "12 generation 7", "12 generation 7",
+         EFolderOwnership::Proven},
+        {"no births: the number reused, a new generation", "12 generation 7", "12 generation 8",
+         EFolderOwnership::Disproven},
+        {"no births: a mark without a generation", "12", "12 generation 7",
+         EFolderOwnership::Unprovable},
+        {"a birth on one side only", "12", "12-5.000000001", EFolderOwnership::Unprovable},
+        {"renumbered: the same birth, another number", "13-5.000000001 renumbered",
+         "12-5.000000001 renumbered", EFolderOwnership::Unprovable},
+        {"renumbered: the same number and birth", "12-5.000000001 renumbered",
+         "12-5.000000001 renumbered", EFolderOwnership::Unprovable},
+        {"renumbered: a mark of an earlier version without the note", "5", "5 renumbered",
+         EFolderOwnership::Unprovable},
+        {"renumbered: a mark without the note, the same birth", "5-5.000000001",
+         "5-5.000000001 renumbered", EFolderOwnership::Unprovable},
+        {"renumbered: no birth", "12 renumbered", "12 renumbered", EFolderOwnership::Unprovable},
     };
-    for (const SSame& row : identities)
-        EXPECT_EQ(IsSameFolder(Identity(row.marked), Identity(row.now)), row.same)
+    for (const SSame& row : identities) {
+        SCOPED_TRACE(row.medium);
+        EXPECT_EQ(CompareIdentity(Identity(row.marked), Identity(row.now)), row.ownership)
             << row.marked << " / " << row.now;
+        EXPECT_EQ(IsSameFolder(Identity(row.marked), Identity(row.now)),
+                  row.ownership == EFolderOwnership::Proven);
+    }
+    // Which media number their folders anew, by the type statfs gives.
+    EXPECT_EQ(MediumNumbersOfType(0xEF53), EMediumNumbers::Kept);         // ext2/3/4
+    EXPECT_EQ(MediumNumbersOfType(0x9123683E), EMediumNumbers::Kept);     // btrfs
+    EXPECT_EQ(MediumNumbersOfType(0x6969), EMediumNumbers::Kept);         // NFS
+    EXPECT_EQ(MediumNumbersOfType(0x4D44), EMediumNumbers::Renewed);      // FAT
+    EXPECT_EQ(MediumNumbersOfType(0x2011BAB0), EMediumNumbers::Renewed);  // exFAT
+    EXPECT_EQ(MediumNumbersOfType(0x65735546), EMediumNumbers::Renewed);  // FUSE
     // Removal marks: the folder, and what it held (not in an earlier
     // version's form).
-    const SRemovalMark removal{Identity("77-5.000000001"), "0123456789abcdef"};
+    const SRemovalMark removal{Identity("77-5.000000001"), "0123456789abcdef", ""};
     SRemovalMark read;
     EXPECT_TRUE(ParseRemovalMark(RemovalMarkText(removal), read));
     EXPECT_EQ(read, removal);
     EXPECT_TRUE(ParseRemovalMark("TDEdit removal\nfolder 77-5.000000001\n", read));
-    EXPECT_EQ(read, (SRemovalMark{Identity("77-5.000000001"), ""}));
+    EXPECT_EQ(read, (SRemovalMark{Identity("77-5.000000001"), "", ""}));
     EXPECT_TRUE(ParseRemovalMark(
-        RemovalMarkText({Identity("18446744073709551615--9223372036854775808.4294967295"), ""}),
+        RemovalMarkText({Identity("18446744073709551615--9223372036854775808.4294967295"), "", ""}),
         read));
+    // What a whole build under removal replaced, after what it held.
+    const SRemovalMark chained{Identity("77 generation 3"), "0123456789abcdef", "none"};
+    EXPECT_TRUE(ParseRemovalMark(RemovalMarkText(chained), read));
+    EXPECT_EQ(read, chained);
+    EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77\nreplaces 0123456789abcdef\n", read));
+    EXPECT_FALSE(ParseRemovalMark(RemovalMarkText(chained) + "replaces none\n", read));
     EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77", read));
     EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77\nholds 0123\n", read));
     EXPECT_FALSE(ParseRemovalMark(SaveMarkText(7), read));
@@ -1156,7 +1206,7 @@ TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
     {
         CTuneDeckSave first(io, setFolder);
         ASSERT_EQ(first.Begin(StateNow(setFolder)), ESaveStep::Done);
-        EXPECT_TRUE(IsBuildInProgress(first.GetBuilding()));
+        EXPECT_TRUE(BuildRunning(first.GetBuilding()) == EBuildRunning::Running);
         const std::set<std::string> building = names();
         {
             CTuneDeckSave second(io, setFolder);
@@ -1200,7 +1250,7 @@ TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
     ASSERT_TRUE(fs::is_directory(set / "TuneDeck.new"));
     fs::copy(set / "TuneDeck.new", set / "TuneDeck.new7", fs::copy_options::recursive);
     Touch(set / "TuneDeck.new7" / "MyNotes" / "setlist.txt");
-    EXPECT_FALSE(IsBuildInProgress(setFolder + wxS("/TuneDeck.new")));
+    EXPECT_EQ(BuildRunning(setFolder + wxS("/TuneDeck.new")), EBuildRunning::Stopped);
     CTuneDeckSave next(io, setFolder);
     ASSERT_EQ(next.Begin(StateNow(setFolder)), ESaveStep::Done);
     ASSERT_EQ(next.Commit(), ESaveStep::Done);
@@ -1755,15 +1805,15 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
             return path == mark || path == secondMark ? row.lockFault : 0;
         });
         errno = 0;
-        const EBuildRun run = ExamineBuildRun(build);
+        const EBuildRunning run = BuildRunning(build);
         const int reason = errno;
         const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
         SetLockFaultForTest(nullptr);
         if (held >= 0) ::close(held);
         if (!row.unmarked) {
-            EXPECT_EQ(run, row.lockFault != 0 ? EBuildRun::Unknown
-                           : row.running      ? EBuildRun::Running
-                                              : EBuildRun::Idle);
+            EXPECT_EQ(run, row.lockFault != 0 ? EBuildRunning::Unknown
+                           : row.running      ? EBuildRunning::Running
+                                              : EBuildRunning::Stopped);
             if (row.lockFault != 0) {
                 EXPECT_EQ(reason, row.lockFault);
             }
@@ -1864,13 +1914,14 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
     }
 }
 
-// Where the file system keeps no locks, a build a running save may still
-// hold cannot be told by its lock: a whole build modified within the last
-// moments is not offered at opening, and an unfinished one is not removed
-// by another save; once nothing in them has changed for a while, the whole
-// one is offered and the unfinished one removed. Where locks are kept, the
-// lock alone tells.
-TEST_F(SetFolderFilesTest, RecentBuildIsTakenForARunningSaveWhereLocksAreNotKept)
+// No clock decides whether a build is running: where no lock tells, a
+// killed save's whole build is offered at opening whatever its file times
+// say (here an hour ahead, as a file server's clock may put them). A build
+// whose mark says its save could take no lock is never taken for a stopped
+// one by a lock an editor whose locks work gets on it: while it holds
+// anything but marks and the TuneDeck's own bytes, it is kept and named;
+// once it holds nothing more, it goes.
+TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
 {
     struct SReset {
         ~SReset() { SetLockRefusalForTest(0); }
@@ -1882,16 +1933,15 @@ TEST_F(SetFolderFilesTest, RecentBuildIsTakenForARunningSaveWhereLocksAreNotKept
     public:
         bool Exchange(const wxString&, const wxString&, int) override { throw 1; }
     } killing;
-    const auto age = [&](const fs::path& folder) {
-        const fs::file_time_type time =
-            fs::file_time_type::clock::now() - std::chrono::seconds(kRunningBuildSeconds + 5);
+    const auto ahead = [&](const fs::path& folder) {
+        const fs::file_time_type time = fs::file_time_type::clock::now() + std::chrono::hours(1);
         fs::last_write_time(folder, time);
         for (const auto& item : fs::recursive_directory_iterator(folder))
             fs::last_write_time(item.path(), time);
     };
     for (const int refusal : {0, ENOLCK}) {
         SCOPED_TRACE(refusal == 0 ? "with locks" : "locks refused");
-        SetLockRefusalForTest(0);
+        SetLockRefusalForTest(refusal);
         fs::remove_all(set);
         Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
         {
@@ -1900,36 +1950,174 @@ TEST_F(SetFolderFilesTest, RecentBuildIsTakenForARunningSaveWhereLocksAreNotKept
             Touch(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
             EXPECT_THROW((void)killed.Commit(), int);
         }
-        SetLockRefusalForTest(refusal);
         const wxString build = setFolder + wxS("/TuneDeck.new");
-        EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), refusal == 0 ? build : wxString());
-        age(set / "TuneDeck.new");
+        ahead(set / "TuneDeck.new");
         EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), build);
-
-        // An unfinished build of a save that is gone (its mark's lock with
-        // it), left beside the TuneDeck.
-        SetLockRefusalForTest(0);
         fs::remove_all(set / "TuneDeck.new");
+
+        // An unfinished build of a save that is gone, its mark written
+        // where locks were refused (or not), found by an editor whose
+        // locks work.
         {
             CLocalSetFolderIO io;
             CTuneDeckSave gone(io, setFolder);
             ASSERT_EQ(gone.Begin(StateNow(setFolder)), ESaveStep::Done);
+            Touch(fs::path(gone.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
             fs::rename(fs::path(gone.GetBuilding().utf8_string()), set / "TuneDeck.new5");
         }
-        SetLockRefusalForTest(refusal);
+        SSaveMark written;
+        std::string bytes;
+        ASSERT_EQ(ReadMarkBytes(
+                      wxString::FromUTF8((set / "TuneDeck.new5" / kBuildMarkName).string()), bytes),
+                  EMarkFile::Present);
+        ASSERT_TRUE(ParseSaveMark(bytes, written));
+        EXPECT_EQ(written.locksRefused, refusal != 0);
+        SetLockRefusalForTest(0);
+        const wxString named =
+            wxS("The folder '") + setFolder +
+            wxS("/TuneDeck.new5' holds a TuneDeck that a save was building; no lock tells "
+                "whether that save still runs, so it was kept");
         CLocalSetFolderIO io;
         {
             CTuneDeckSave next(io, setFolder);
             ASSERT_EQ(next.Begin(StateNow(setFolder)), ESaveStep::Done);
             ASSERT_EQ(next.Commit(), ESaveStep::Done) << next.GetError();
+            EXPECT_EQ(fs::exists(set / "TuneDeck.new5"), refusal != 0);
+            EXPECT_EQ(next.GetLeftBehind(),
+                      refusal != 0 ? std::vector<wxString>{named} : std::vector<wxString>{});
         }
-        EXPECT_EQ(fs::exists(set / "TuneDeck.new5"), refusal != 0);
         if (refusal == 0) continue;
-        age(set / "TuneDeck.new5");
+        // Nothing but its marks and what the TuneDeck holds too: nothing
+        // is lost with it.
+        fs::remove(set / "TuneDeck.new5" / "SONGDB.TDD" / "BANK02.TDD");
         CTuneDeckSave last(io, setFolder);
         ASSERT_EQ(last.Begin(StateNow(setFolder)), ESaveStep::Done);
         ASSERT_EQ(last.Commit(), ESaveStep::Done) << last.GetError();
         EXPECT_FALSE(fs::exists(set / "TuneDeck.new5"));
+        EXPECT_TRUE(last.GetLeftBehind().empty());
+    }
+}
+
+// How a save deals with each folder an earlier save may have left, the
+// TuneDeck in place: only what is proven the editor's own and no longer
+// built goes for who made it; what holds nothing but marks and the
+// TuneDeck's own bytes goes whoever made it; what nothing proves, or no
+// lock tells stopped, is kept and named; a folder without marks, and a copy
+// of a marked one, is left alone.
+TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const auto identityOf = [](const fs::path& folder) {
+        SFolderIdentity identity;
+        EXPECT_TRUE(FolderIdentity(wxString::FromUTF8(folder.string()), identity));
+        return identity;
+    };
+    const auto write = [](const fs::path& file, const std::string& bytes) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    };
+    // A build of save 5 marked as written into the folder of identity.
+    const auto build = [&](const fs::path& folder, const SFolderIdentity& identity,
+                           bool locksRefused) {
+        fs::create_directories(folder);
+        write(folder / kBuildMarkName, SaveMarkText(SSaveMark{5, identity, "none", locksRefused}));
+        write(folder / "SONGDB.TDD" / "BANK02.TDD", "part of a bank");
+    };
+    // A removal begun of identity, of what the folder holds.
+    const auto removal = [&](const fs::path& folder, const SFolderIdentity& identity) {
+        write(folder / "SONGDB.TDD" / "BANK03.TDD", "old bank");
+        write(folder / kRemovalMarkName,
+              RemovalMarkText({identity, RemovalFingerprint(wxString::FromUTF8(folder.string())),
+                               std::string()}));
+    };
+    const auto renumbered = [&](const fs::path& folder) {
+        SFolderIdentity identity = identityOf(folder);
+        identity.renumbers = true;
+        return identity;
+    };
+    struct Row {
+        const char* name;
+        const char* folder;
+        std::function<void(const fs::path& folder)> make;
+        ELeftoverAction action;
+        const char* said;  // in the line of a folder kept and named
+    };
+    const Row rows[] = {
+        {"a user's folder", "TuneDeck.bak",
+         [&](const fs::path& f) { write(f / "NOTES.TXT", "mine"); }, ELeftoverAction::Leave, ""},
+        {"a folder made for a build", "TuneDeck.tmp",
+         [&](const fs::path& f) { fs::create_directories(f); }, ELeftoverAction::RemoveTemporary,
+         ""},
+        {"a user's file in a folder made for a build", "TuneDeck.tmp2",
+         [&](const fs::path& f) { write(f / "NOTES.TXT", "mine"); }, ELeftoverAction::Leave, ""},
+        {"an unfinished build of the editor's own", "TuneDeck.new",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+         },
+         ELeftoverAction::RemoveUnfinished, ""},
+        {"one whose save could take no lock", "TuneDeck.new2",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), true);
+         },
+         ELeftoverAction::KeepAndName, "no lock tells whether that save still runs"},
+        {"a copy of an unfinished build", "TuneDeck.new3",
+         [&](const fs::path& f) { build(f, identityOf(set), false); }, ELeftoverAction::Leave, ""},
+        {"one that nothing on its medium proves the editor's own", "TuneDeck.new4",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, renumbered(f), false);
+         },
+         ELeftoverAction::KeepAndName, "nothing on this medium proves"},
+        {"one that holds nothing the TuneDeck does not", "TuneDeck.new5",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", true}));
+             write(f / "SONGDB.TDD" / "BANK01.TDD", "x");
+         },
+         ELeftoverAction::RemoveRedundant, ""},
+        {"a removal begun of the editor's own", "TuneDeck.bak2",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             removal(f, identityOf(f));
+         },
+         ELeftoverAction::ResumeRemoval, ""},
+        {"a removal begun in another folder", "TuneDeck.bak3",
+         [&](const fs::path& f) { removal(f, identityOf(set)); }, ELeftoverAction::Leave, ""},
+        {"a removal begun that nothing proves the editor's own", "TuneDeck.bak4",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
+             write(f / kDoneMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
+             removal(f, renumbered(f));
+         },
+         ELeftoverAction::KeepAndName, "whose removal was cut short"},
+        {"a whole build of the editor's own", "TuneDeck.new6",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / kDoneMarkName, SaveMarkText(SSaveMark{5, identityOf(f), "none", false}));
+         },
+         ELeftoverAction::Leave, ""},
+    };
+    std::vector<wxString> leftBehind;
+    CLocalSetFolderIO io;
+    CLeftovers leftovers(io, setFolder, leftBehind);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path folder = set / row.folder;
+        row.make(folder);
+        const SLeftoverJudgement judged =
+            leftovers.Judge(wxString::FromUTF8(folder.string()), wxString::FromUTF8(row.folder),
+                            setFolder + wxS("/TuneDeck"));
+        EXPECT_EQ(judged.action, row.action);
+        if (row.action == ELeftoverAction::KeepAndName) {
+            EXPECT_NE(judged.line.Find(wxString::FromUTF8(folder.string())), wxNOT_FOUND);
+            EXPECT_NE(judged.line.Find(wxString::FromUTF8(row.said)), wxNOT_FOUND) << judged.line;
+        }
     }
 }
 

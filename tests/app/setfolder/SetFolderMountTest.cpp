@@ -7,13 +7,17 @@
 // without the right to mount, the tests are skipped.
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/TuneDeckSave.h"
+#include "app/setfolder/TuneDeckCopies.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
+#include "tests/app/setfolder/FailingSetFolderIO.h"
 #include "tests/songdb/support/PrivateMounts.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -84,7 +88,7 @@ struct SSaved {
 // Saves the SET as the program does: builds the new TuneDeck beside the
 // old one, writes the entries and lists there, keeps what opening did not
 // read, and puts the build in place.
-SSaved Save(ISetFolderIO& io, const fs::path& set)
+SSaved Save(ISetFolderIO& io, const fs::path& set, const std::string& book = "new")
 {
     const wxString setFolder = wxString::FromUTF8(set.string());
     CTuneDeckSave save(io, setFolder);
@@ -93,8 +97,8 @@ SSaved Save(ISetFolderIO& io, const fs::path& set)
     (void)RecordTuneDeckState(setFolder, read);
     if (save.Begin(read) == ESaveStep::Done) {
         const fs::path building(save.GetBuilding().utf8_string());
-        Write(building / "SONGDB.TDD" / "BANK01.TDD", "new entries");
-        Write(building / "LISTDB.TDL", "new lists");
+        Write(building / "SONGDB.TDD" / "BANK01.TDD", book + " entries");
+        Write(building / "LISTDB.TDL", book + " lists");
         out.saved = save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}) &&
                     save.Commit() == ESaveStep::Done;
     }
@@ -335,25 +339,28 @@ ino_t InodeOf(const fs::path& path)
     return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
-// Runs body in a mount namespace of its own with a stick that numbers its
-// inodes anew at each mount, and keeps no change time (exFAT through FUSE,
-// Debian's exfat-fuse, on a loop device), mounted at root/stick; body's
-// mountAgain unmounts it and mounts it again (false when that failed).
-// Empty when it ran; else why it could not (the test is then skipped).
-std::string WithStick(
-    const fs::path& root,
-    const std::function<void(const fs::path& mount, const std::function<bool()>& mountAgain)>& body)
+// Runs part on a medium of its own: a 16 MiB image that make (a command,
+// the image's path after it) lays a file system on, on a loop device, in a
+// mount namespace of its own; mountMedium mounts it at the folder it is
+// given (again after unmountMedium). Empty when part ran, else why it could
+// not (the test is then skipped).
+struct SLoopMedium {
+    std::function<bool()> mountMedium;
+    std::function<void()> unmountMedium;
+    fs::path mount;
+};
+std::string OnLoopMedium(const fs::path& root, const std::string& make,
+                         const std::function<bool(const std::string& loop, const fs::path& mount,
+                                                  std::string& said)>& mountLoop,
+                         const std::function<void(SLoopMedium& medium)>& part)
 {
-    for (const char* tool : {"/usr/sbin/mkfs.exfat", "/usr/sbin/mount.exfat-fuse"})
-        if (::access(tool, X_OK) != 0)
-            return std::string(tool) + " is not installed (packages exfatprogs, exfat-fuse)";
-    const fs::path image = root / "stick.img";
-    const fs::path mount = root / "stick";
+    const fs::path image = root / "medium.img";
+    const fs::path mount = root / "medium";
     fs::create_directories(mount);
     std::string output;
     if (!RunCommand("truncate -s 16M " + image.string(), output)) return "no image: " + output;
-    if (!RunCommand("/usr/sbin/mkfs.exfat " + image.string(), output))
-        return "cannot make an exFAT image: " + output;
+    if (!RunCommand(make + " " + image.string(), output))
+        return "cannot make the file system: " + output;
     std::string loop;
     if (!RunCommand("losetup -f --show " + image.string(), loop)) return "no loop device: " + loop;
     struct SDetach {
@@ -366,65 +373,84 @@ std::string WithStick(
     } detach{loop};
     const fs::path refusal = root / "refused.txt";
     const std::string refused = PrivateMounts::Run([&] {
-        const auto mountStick = [&] {
+        SLoopMedium medium;
+        medium.mount = mount;
+        medium.mountMedium = [&] {
             std::string said;
-            if (RunCommand("/usr/sbin/mount.exfat-fuse " + loop + " " + mount.string(), said))
-                return true;
-            std::ofstream(refusal) << "cannot mount exFAT through FUSE: " << said;
+            if (mountLoop(loop, mount, said)) return true;
+            std::ofstream(refusal) << "cannot mount the medium: " << said;
             return false;
         };
-        if (!mountStick()) return;
-        body(mount, [&] {
-            EXPECT_EQ(::umount2(mount.c_str(), 0), 0) << errno;
-            return mountStick();
-        });
-        EXPECT_EQ(::umount2(mount.c_str(), 0), 0) << errno;
+        medium.unmountMedium = [&] { ASSERT_EQ(::umount2(mount.c_str(), 0), 0) << errno; };
+        if (!medium.mountMedium()) return;
+        part(medium);
+        if (!fs::exists(refusal)) medium.unmountMedium();
     });
     if (!refused.empty()) return refused;
     if (fs::exists(refusal)) return Read(refusal);
     return std::string();
 }
 
-// A SET opened from the stick (its TuneDeck recorded), the stick unmounted
-// and mounted again, other entries looked up first so that every inode
-// number of the TuneDeck changes. The save's check finds the TuneDeck as it
-// was opened, and the save replaces it.
+// An exFAT stick through FUSE (Debian's exfat-fuse), which numbers its
+// inodes anew at each mount and keeps no birth time that statx reports.
+std::string OnStick(const fs::path& root, const std::function<void(SLoopMedium& stick)>& part)
+{
+    for (const char* tool : {"/usr/sbin/mkfs.exfat", "/usr/sbin/mount.exfat-fuse"})
+        if (::access(tool, X_OK) != 0)
+            return std::string(tool) + " is not installed (packages exfatprogs, exfat-fuse)";
+    return OnLoopMedium(
+        root, "/usr/sbin/mkfs.exfat",
+        [](const std::string& loop, const fs::path& mount, std::string& said) {
+            return RunCommand("/usr/sbin/mount.exfat-fuse " + loop + " " + mount.string(), said);
+        },
+        part);
+}
+
+// A stick that numbers its inodes anew at each mount (exFAT through FUSE,
+// Debian's exfat-fuse, on a loop device): a SET opened (its TuneDeck
+// recorded), the stick unmounted and mounted again, other entries looked
+// up first so that every inode number of the TuneDeck changes. The save's
+// check finds the TuneDeck as it was opened, and the save replaces it.
+// Skipped where the test may not mount, or exfat-fuse is not installed.
 TEST_F(SetFolderMountTest, StickMountedAgainIsNoChange)
 {
-    const std::string skipped =
-        WithStick(root, [&](const fs::path& mount, const std::function<bool()>& mountAgain) {
-            const fs::path set = mount / "A.SET";
-            MakeSet(set);
-            Write(set / "STYLE" / "BANK01.STY", "styles");
-            Write(set / "OTHER" / "a" / "b" / "c.txt", "other");
-            // The SET as it is read from the stick.
-            if (!mountAgain()) return;
-            const wxString setFolder = wxString::FromUTF8(set.string());
-            const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
-            const ino_t before = InodeOf(bank);
-            STuneDeckSnapshot opened;
-            ASSERT_EQ(RecordTuneDeckState(setFolder, opened), ETuneDeckState::Recorded);
-            if (!mountAgain()) return;
-            // A file manager looks elsewhere first.
-            for (const char* other : {"OTHER/a/b/c.txt", "STYLE/BANK01.STY"})
-                EXPECT_NE(InodeOf(set / other), ino_t(0));
-            EXPECT_NE(InodeOf(bank), before) << "the stick kept its inode numbers";
-            STuneDeckSnapshot again;
-            ASSERT_EQ(RecordTuneDeckState(setFolder, again), ETuneDeckState::Recorded);
-            EXPECT_TRUE(SameTuneDeck(opened, again));
-            CLocalSetFolderIO io;
-            CTuneDeckSave save(io, setFolder);
-            ASSERT_EQ(save.Begin(opened), ESaveStep::Done) << save.GetError();
-            Write(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD",
-                  "new entries");
-            Write(fs::path(save.GetBuilding().utf8_string()) / "LISTDB.TDL", "new lists");
-            ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
-            EXPECT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
-            save.ReleaseLocks();
-            EXPECT_EQ(SavedTuneDeck(set), kSavedTuneDeck);
-            EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "STYLE", "OTHER"}));
-        });
-    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    const std::string refused = OnStick(root, [&](SLoopMedium& stick) {
+        const auto mountAgain = [&] {
+            stick.unmountMedium();
+            return stick.mountMedium();
+        };
+        const fs::path set = stick.mount / "A.SET";
+        MakeSet(set);
+        Write(set / "STYLE" / "BANK01.STY", "styles");
+        Write(set / "OTHER" / "a" / "b" / "c.txt", "other");
+        // The SET as it is read from the stick.
+        if (!mountAgain()) return;
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
+        const ino_t before = InodeOf(bank);
+        STuneDeckSnapshot opened;
+        ASSERT_EQ(RecordTuneDeckState(setFolder, opened), ETuneDeckState::Recorded);
+        if (!mountAgain()) return;
+        // A file manager looks elsewhere first.
+        for (const char* other : {"OTHER/a/b/c.txt", "STYLE/BANK01.STY"})
+            EXPECT_NE(InodeOf(set / other), ino_t(0));
+        EXPECT_NE(InodeOf(bank), before) << "the stick kept its inode numbers";
+        STuneDeckSnapshot again;
+        ASSERT_EQ(RecordTuneDeckState(setFolder, again), ETuneDeckState::Recorded);
+        EXPECT_TRUE(SameTuneDeck(opened, again));
+        CLocalSetFolderIO io;
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_EQ(save.Begin(opened), ESaveStep::Done) << save.GetError();
+        Write(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD",
+              "new entries");
+        Write(fs::path(save.GetBuilding().utf8_string()) / "LISTDB.TDL", "new lists");
+        ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
+        EXPECT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+        save.ReleaseLocks();
+        EXPECT_EQ(SavedTuneDeck(set), kSavedTuneDeck);
+        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "STYLE", "OTHER"}));
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
 }
 
 // The stick keeps no change time: another program (the instrument, a sync
@@ -434,37 +460,173 @@ TEST_F(SetFolderMountTest, StickMountedAgainIsNoChange)
 // asks), also after the stick was mounted again.
 TEST_F(SetFolderMountTest, BankRewrittenInPlaceOnAStickIsAChange)
 {
-    const std::string skipped =
-        WithStick(root, [&](const fs::path& mount, const std::function<bool()>& mountAgain) {
-            const fs::path set = mount / "A.SET";
+    const std::string refused = OnStick(root, [&](SLoopMedium& stick) {
+        const fs::path set = stick.mount / "A.SET";
+        MakeSet(set);
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
+        STuneDeckSnapshot opened;
+        ASSERT_EQ(RecordTuneDeckState(setFolder, opened), ETuneDeckState::Recorded);
+        struct stat read {};
+        ASSERT_EQ(::stat(bank.c_str(), &read), 0);
+        {
+            // In place: the same file, its bytes overwritten.
+            std::fstream file(bank, std::ios::in | std::ios::out | std::ios::binary);
+            file << "OLD ENTRIES";
+        }
+        const timespec times[2] = {read.st_atim, read.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, bank.c_str(), times, 0), 0) << errno;
+        stick.unmountMedium();
+        if (!stick.mountMedium()) return;
+        struct stat now {};
+        ASSERT_EQ(::stat(bank.c_str(), &now), 0);
+        ASSERT_EQ(now.st_size, read.st_size);
+        ASSERT_EQ(now.st_mtim.tv_sec, read.st_mtim.tv_sec);
+        ASSERT_EQ(now.st_mtim.tv_nsec, read.st_mtim.tv_nsec);
+        CLocalSetFolderIO io;
+        CTuneDeckSave save(io, setFolder);
+        EXPECT_EQ(save.Begin(opened), ESaveStep::Changed) << save.GetError();
+        save.ReleaseLocks();
+        EXPECT_EQ(Read(bank), "OLD ENTRIES");
+        EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
+}
+
+// A disk that keeps inode numbers but no birth times (ext2 with 128-byte
+// inodes) hands a freed number out again. A user's copy of the first
+// TuneDeck ("cp -a", marks and file times and all), put back into the SET
+// once the second save removed that TuneDeck, takes its number: the
+// inode generation tells it apart, and the third save keeps it.
+TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
+{
+    if (::access("/usr/sbin/mkfs.ext2", X_OK) != 0)
+        GTEST_SKIP() << "/usr/sbin/mkfs.ext2 is not installed (package e2fsprogs)";
+    const std::string refused = OnLoopMedium(
+        root, "/usr/sbin/mkfs.ext2 -q -F -I 128",
+        [](const std::string& loop, const fs::path& mount, std::string& said) {
+            if (::mount(loop.c_str(), mount.c_str(), "ext2", 0, nullptr) == 0) return true;
+            said = std::strerror(errno);
+            return false;
+        },
+        [&](SLoopMedium& disk) {
+            const fs::path set = disk.mount / "A.SET";
+            const fs::path backup = disk.mount / "MyBackup";
             MakeSet(set);
-            const wxString setFolder = wxString::FromUTF8(set.string());
-            const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
-            STuneDeckSnapshot opened;
-            ASSERT_EQ(RecordTuneDeckState(setFolder, opened), ETuneDeckState::Recorded);
-            struct stat read {};
-            ASSERT_EQ(::stat(bank.c_str(), &read), 0);
-            {
-                // In place: the same file, its bytes overwritten.
-                std::fstream file(bank, std::ios::in | std::ios::out | std::ios::binary);
-                file << "OLD ENTRIES";
-            }
-            const timespec times[2] = {read.st_atim, read.st_mtim};
-            ASSERT_EQ(::utimensat(AT_FDCWD, bank.c_str(), times, 0), 0) << errno;
-            if (!mountAgain()) return;
-            struct stat now {};
-            ASSERT_EQ(::stat(bank.c_str(), &now), 0);
-            ASSERT_EQ(now.st_size, read.st_size);
-            ASSERT_EQ(now.st_mtim.tv_sec, read.st_mtim.tv_sec);
-            ASSERT_EQ(now.st_mtim.tv_nsec, read.st_mtim.tv_nsec);
             CLocalSetFolderIO io;
-            CTuneDeckSave save(io, setFolder);
-            EXPECT_EQ(save.Begin(opened), ESaveStep::Changed) << save.GetError();
-            save.ReleaseLocks();
-            EXPECT_EQ(Read(bank), "OLD ENTRIES");
-            EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+            ASSERT_TRUE(Save(io, set, "first").saved);
+            SFolderIdentity first;
+            ASSERT_TRUE(FolderIdentity(wxString::FromUTF8((set / "TuneDeck").string()), first));
+            EXPECT_FALSE(first.born);
+            EXPECT_TRUE(first.generated);
+            std::string output;
+            ASSERT_TRUE(
+                RunCommand("cp -a " + (set / "TuneDeck").string() + " " + backup.string(), output))
+                << output;
+            const std::set<std::string> copied = Contents(backup);
+            ASSERT_TRUE(Save(io, set, "second").saved);
+            ASSERT_TRUE(RunCommand(
+                "cp -a " + backup.string() + " " + (set / "TuneDeck.bak").string(), output))
+                << output;
+            ASSERT_EQ(InodeOf(set / "TuneDeck.bak"), first.inode)
+                << "the disk did not hand the number out again";
+            const SSaved third = Save(io, set, "third");
+            EXPECT_TRUE(third.saved) << third.error;
+            EXPECT_TRUE(third.leftBehind.empty());
+            ASSERT_TRUE(fs::is_directory(set / "TuneDeck.bak"));
+            EXPECT_EQ(Contents(set / "TuneDeck.bak"), copied);
         });
-    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    if (!refused.empty()) GTEST_SKIP() << refused;
+}
+
+// On a stick that numbers its folders anew (exFAT through FUSE) nothing
+// proves a folder the editor's own. What a save killed at any step leaves
+// there (an unfinished build, the previous TuneDeck whole, a TuneDeck half
+// removed, a folder holding only its removal mark) the next save removes
+// when nothing is lost with it, and otherwise keeps and names, at this save
+// and at the next, after the stick was plugged in again. A whole build a
+// save goes past is named and offered at the next opening.
+TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
+{
+    const std::string refused = OnStick(root, [&](SLoopMedium& stick) {
+        const fs::path set = stick.mount / "A.SET";
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        // The save's first step (from 0) of a kind after the step that
+        // begins a part of it.
+        const auto after = [](const std::vector<std::string>& steps, const std::string& begun,
+                              const std::string& kind, int nth) {
+            const auto from = std::find(steps.begin(), steps.end(), begun);
+            int seen = 0;
+            for (auto it = from; it != steps.end(); ++it)
+                if (it->rfind(kind, 0) == 0 && ++seen == nth)
+                    return static_cast<int>(it - steps.begin());
+            return -1;
+        };
+        // The steps of a save over a TuneDeck a save of the editor wrote.
+        fs::remove_all(set);
+        MakeSet(set);
+        CLocalSetFolderIO local;
+        ASSERT_TRUE(Save(local, set, "first").saved);
+        FailingIO recording;
+        ASSERT_TRUE(Save(recording, set, "second").saved);
+        const std::vector<std::string>& steps = recording.steps;
+        const std::string removal = "mark " + wxString(kRemovalMarkName).utf8_string();
+        struct Row {
+            const char* name;
+            int killAt;
+        };
+        const Row rows[] = {
+            {"an unfinished build", after(steps, steps.front(), "sync TuneDeck.new", 1)},
+            {"a whole build", after(steps, steps.front(), "exchange", 1)},
+            {"the previous TuneDeck whole", after(steps, steps.front(), "exchange", 1) + 1},
+            {"a TuneDeck half removed", after(steps, removal, "rename", 2)},
+            {"a folder holding only its removal mark", after(steps, removal, "unlink", 3)},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            ASSERT_GT(row.killAt, 0);
+            fs::remove_all(set);
+            MakeSet(set);
+            ASSERT_TRUE(Save(local, set, "first").saved);
+            FailingIO killing;
+            killing.killAt = row.killAt;
+            EXPECT_THROW(Save(killing, set, "second"), FailingIO::SKilled);
+            std::set<std::string> left = Names(set);
+            left.erase("TuneDeck");
+            ASSERT_FALSE(left.empty());
+            const wxString tuneDeck = setFolder + wxS("/TuneDeck");
+            const wxString offered = FindNewerTuneDeckCopy(setFolder, tuneDeck);
+            for (int save = 0; save < 2; ++save) {
+                SCOPED_TRACE(save == 0 ? "the next save" : "the save after it");
+                const SSaved saved = Save(local, set, "third");
+                EXPECT_TRUE(saved.saved) << saved.error;
+                EXPECT_EQ(Read(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
+                // Each folder left is named, or offered at opening.
+                for (const std::string& name : Names(set)) {
+                    if (name == "TuneDeck") continue;
+                    const wxString path = wxString::FromUTF8((set / name).string());
+                    EXPECT_TRUE(std::any_of(saved.leftBehind.begin(), saved.leftBehind.end(),
+                                            [&](const wxString& line) {
+                                                return line.Find(wxS("'") + path + wxS("'")) !=
+                                                       wxNOT_FOUND;
+                                            }) ||
+                                FindNewerTuneDeckCopy(setFolder, tuneDeck) == path)
+                        << name << " is left without a word";
+                }
+                // What the save says opening offers, opening offers.
+                const bool saysOffered = std::any_of(
+                    saved.leftBehind.begin(), saved.leftBehind.end(), [](const wxString& line) {
+                        return line.Find(wxS("opening offers it again")) != wxNOT_FOUND;
+                    });
+                if (saysOffered || !offered.empty()) {
+                    EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), offered);
+                }
+                stick.unmountMedium();
+                if (!stick.mountMedium()) return;
+            }
+        }
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
 }
 
 }  // namespace
