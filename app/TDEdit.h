@@ -162,6 +162,10 @@ public:
     // without the choice of another name. file, when not empty, is the file
     // the entry was imported from, named in the question.
     SongPtr AddSong(SongPtr entry, bool& abort, const wxString& file = wxString());
+    // Shows the book with every one of the entries a command added in it:
+    // a filter that hides any of them is turned off (its criteria stay for
+    // the "Filtered:" checkbox), so that what was added can be selected.
+    void ShowAddedInBook(const std::vector<SongPtr>& added);
     // Tells the user that the book holds as many entries as the target
     // takes; consequence, when not empty, follows on a line of its own.
     void ShowBookFull(const wxString& consequence);
