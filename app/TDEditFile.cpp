@@ -909,6 +909,10 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         // The SET path follows only a save that succeeded: a declined or
         // failed one leaves the next Save where the user saved before.
         result = SaveInto(WithTrailingSeparator(chosen), readHere ? nullptr : &asked);
+        if (result == ESaveResult::Saved) return result;
+        // Nothing was saved there: a folder the chooser made for this save
+        // goes again while it is empty.
+        chooser.RemoveIfMadeAndEmpty(chosen);
         if (result != ESaveResult::Failed) return result;
     }
     return result;

@@ -3259,6 +3259,58 @@ TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
     EXPECT_EQ(Tree(demo / "TuneDeck").count("NOTES.TXT"), 0u);
 }
 
+// A SET folder that the chooser made for Save As (with its "create
+// folder" button, wherever the user went) goes again when nothing was saved
+// there, the save failing (the disk full) or declined (the empty lists
+// question answered No); one that was there before stays.
+TEST_F(FileWindowTest, SetFolderTheChooserMadeGoesWhenSaveAsSavesNothing)
+{
+    const fs::path away = root / "away";
+    fs::create_directories(away);
+    const fs::path set = away / "NEW.SET";
+    struct Row {
+        const char* name;
+        bool before;   // there before the chooser opened
+        bool decline;  // an empty list, and No to its question
+        frmTDEdit::ESaveResult result;
+    };
+    const Row rows[] = {
+        {"made, the disk full", false, false, frmTDEdit::ESaveResult::Failed},
+        {"made, the save declined", false, true, frmTDEdit::ESaveResult::Declined},
+        {"there before, the disk full", true, false, frmTDEdit::ESaveResult::Failed},
+    };
+    frame->AddEntry(L"Song");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        if (row.before) fs::create_directories(set);
+        if (row.decline) frame->AddList(L"Empty", 0);
+        int showings = 0;
+        SetFolderChooserHandler([&](const SFolderChooserRequest& request, wxString& path) {
+            if (++showings > 1) return static_cast<int>(wxID_CANCEL);
+            // The user moves to another folder and makes the SET there.
+            if (request.folderShown) request.folderShown(Path(away));
+            fs::create_directories(set);
+            path = Path(set);
+            return static_cast<int>(wxID_OK);
+        });
+        FailingIO failing;
+        for (int step = 0; step < 100; ++step) failing.failing.insert(step);
+        failing.error = ENOSPC;
+        SetSetFolderIOForTest(&failing);
+        MessageBoxScript boxes({row.decline ? wxNO : wxOK});
+        EXPECT_EQ(frame->SaveAs(), row.result);
+        SetSetFolderIOForTest(nullptr);
+        SetFolderChooserHandler(nullptr);
+        EXPECT_EQ(showings, row.decline ? 1 : 2);
+        EXPECT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(fs::exists(set), row.before);
+        EXPECT_TRUE(fs::is_directory(away));
+        EXPECT_TRUE(frame->IsModified());
+        ListsItemData::ReleaseAll(frame->Lists());
+    }
+}
+
 // Save As replaces a TuneDeck only as the user agreed to replace it: one
 // that another editor saved meanwhile (while the overwrite question was
 // shown, or, in the open SET, since it was read) is asked about again, and
