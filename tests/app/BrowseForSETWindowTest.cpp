@@ -328,6 +328,13 @@ struct SGtkChooser {
         if (folder) free(folder);
         return shown;
     }
+    // Moves the dialog into the folder, as the user does, and waits until
+    // it shows it; false when it did not.
+    bool MoveTo(void* dialog, const std::filesystem::path& folder) const
+    {
+        setFolder(dialog, folder.string().c_str());
+        return PumpUntil([&] { return CurrentFolder(dialog) == folder.string(); });
+    }
 };
 
 // The native folder dialog as the user meets it: the accept button reads
@@ -363,8 +370,7 @@ TEST(BrowseForSETTest, NativeDialogLabelAndFolderAfterARefusal)
             if (folders.size() == 1) {
                 // As the user would: go into the folder, then press the
                 // accept button.
-                gtk.setFolder(dialog, plain.string().c_str());
-                EXPECT_TRUE(PumpUntil([&] { return gtk.CurrentFolder(dialog) == plain.string(); }));
+                EXPECT_TRUE(gtk.MoveTo(dialog, plain));
                 gtk.response(dialog, SGtkChooser::kAccept);
             } else {
                 gtk.response(dialog, SGtkChooser::kCancel);
@@ -403,11 +409,9 @@ TEST(BrowseForSETTest, NativeDialogRemovesARefusedFolderMadeWhereTheUserWent)
             gtk.response(dialog, SGtkChooser::kCancel);
             return;
         }
-        gtk.setFolder(dialog, other.string().c_str());
-        EXPECT_TRUE(PumpUntil([&] { return gtk.CurrentFolder(dialog) == other.string(); }));
+        EXPECT_TRUE(gtk.MoveTo(dialog, other));
         std::filesystem::create_directories(made);
-        gtk.setFolder(dialog, made.string().c_str());
-        EXPECT_TRUE(PumpUntil([&] { return gtk.CurrentFolder(dialog) == made.string(); }));
+        EXPECT_TRUE(gtk.MoveTo(dialog, made));
         gtk.response(dialog, SGtkChooser::kAccept);
     });
     EXPECT_EQ(chooser.ShowModal(), wxID_CANCEL);
@@ -456,8 +460,7 @@ TEST(BrowseForSETTest, NativeDialogTakesAFolderInsideTheSetAndStartsAtHome)
                 return;
             }
             openedIn = gtk.CurrentFolder(dialog);
-            gtk.setFolder(dialog, entries.string().c_str());
-            EXPECT_TRUE(PumpUntil([&] { return gtk.CurrentFolder(dialog) == entries.string(); }));
+            EXPECT_TRUE(gtk.MoveTo(dialog, entries));
             gtk.response(dialog, SGtkChooser::kAccept);
         });
         EXPECT_EQ(chooser.ShowModal(), wxID_OK);
