@@ -99,6 +99,14 @@ public:
     // and the window system has it before the reading begins. UpdateTitle
     // puts the usual title back.
     void ShowReading(const wxString& setFolder);
+    // Before long work (a book read, thousands of entries deleted): the
+    // window painted whole, menu bar and panes, with nothing left on it of
+    // a dialog of this program that closed over it just now (the window
+    // manager takes that away and hands the focus back, which is waited
+    // for a moment). Only the window system's own events are taken in
+    // meanwhile: what the user types or clicks stays queued and reaches
+    // the window once the work is done.
+    void PaintBeforeLongWork();
     void UpdateCounters();
     // Empties the book, first asking to save a modified one. False when the
     // user cancelled or the save did not succeed: nothing changed then.

@@ -665,6 +665,10 @@ void frmTDEdit::DeleteFromBook()
     if (ShowMessageBox(question, wxGetApp().GetAppName(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                        this) != wxYES)
         return;
+    // Thousands of entries take a while: the busy cursor, over a window
+    // that no longer shows the question.
+    wxBusyCursor busy;
+    PaintBeforeLongWork();
     dataView->BeginUpdate(true);
     if (listView) listView->BeginUpdate(true);
     std::vector<SongPtr> doomed;

@@ -33,6 +33,7 @@
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 using Lumora::Ordivo::CBank;
 using Lumora::Ordivo::CProductVersion;
@@ -352,9 +353,16 @@ void frmTDEdit::OnDropFiles(wxDropFilesEvent& event)
 
 void frmTDEdit::OnOpenClick(wxCommandEvent&)
 {
-    frmBrowseForSET chooser(this, frmBrowseForSET::kModeRead,
-                            lastFolder.GetPath(wxPATH_GET_VOLUME));
-    if (chooser.ShowModal() == wxID_OK) OpenSET(chooser.GetPath());
+    wxString chosen;
+    {
+        // The chooser's window is gone before the SET is read: nothing of
+        // it stays over the window, and the focus comes back to it.
+        frmBrowseForSET chooser(this, frmBrowseForSET::kModeRead,
+                                lastFolder.GetPath(wxPATH_GET_VOLUME));
+        if (chooser.ShowModal() != wxID_OK) return;
+        chosen = chooser.GetPath();
+    }
+    OpenSET(chosen);
 }
 
 void frmTDEdit::OpenFile(const wxString& path)
@@ -491,6 +499,8 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
     const std::vector<wxString> bankFiles = found.entriesKind == EEntryKind::Directory
                                                 ? found.bankFiles
                                                 : std::vector<wxString>{found.entries};
+    // The busy cursor while the files are read, over a window painted first.
+    wxBusyCursor busy;
     ShowReading(folder);
     for (const wxString& file : bankFiles) OpenTDD(file);
     wxFileName full;

@@ -24,6 +24,7 @@
 #include "app/TDEdit.h"
 #include "app/WindowTestSupport.h"
 #include "app/tools/DemoSet.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
 #include "platform/ChunkRoot.h"
 #include "platform/FileStream.h"
 #include "platform/ResourceHeaderList.h"
@@ -49,16 +50,22 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -1020,6 +1027,172 @@ TEST_F(FileWindowTest, TitleSaysTheSetIsReadWhileItIsRead)
     EXPECT_EQ(frame->GetTitle().utf8_string(), opened.utf8_string());
     EXPECT_TRUE(PumpUntil([&] { return TitleOnServer(frame) == opened.utf8_string(); }))
         << TitleOnServer(frame);
+}
+
+// Presses a key with Alt through the X server, as the user does while the
+// program is busy: the event loop does not run here.
+void PressAltKeyUnseen(unsigned long keysym)
+{
+    using Display = void* (*)();
+    using Key = int (*)(void*, unsigned int, int, unsigned long);
+    using Keycode = unsigned char (*)(void*, unsigned long);
+    using Flush = int (*)(void*);
+    // clang-format off
+    const auto display = reinterpret_cast<Display>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    const auto key = reinterpret_cast<Key>(dlsym(RTLD_DEFAULT, "XTestFakeKeyEvent"));
+    const auto keycode = reinterpret_cast<Keycode>(dlsym(RTLD_DEFAULT, "XKeysymToKeycode"));
+    const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
+    // clang-format on
+    ASSERT_TRUE(display && key && keycode && flush);
+    void* x = display();
+    constexpr unsigned long kAltL = 0xffe9;  // XK_Alt_L
+    key(x, keycode(x, kAltL), 1, 0);
+    key(x, keycode(x, keysym), 1, 0);
+    key(x, keycode(x, keysym), 0, 0);
+    key(x, keycode(x, kAltL), 0, 0);
+    flush(x);
+}
+
+// The colour of the dialog that covers the window; nothing of the window
+// is drawn in it.
+const wxColour kCoverColour(255, 0, 255);
+
+// Shows a dialog of the program over the whole window and closes it, as a
+// chooser or a question does just before long work.
+void CoverAndClose(wxTopLevelWindow* frame)
+{
+    wxDialog cover(frame, wxID_ANY, wxS("Cover"), frame->GetScreenPosition(), frame->GetSize());
+    cover.SetBackgroundColour(kCoverColour);
+    ShowModalWhile(&cover, [&] { cover.EndModal(wxID_OK); });
+}
+
+// Whether the picture holds a pixel of the colour.
+bool HasColour(const wxImage& image, const wxColour& colour)
+{
+    const unsigned char* data = image.GetData();
+    const size_t pixels = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
+    for (size_t i = 0; i < pixels; ++i)
+        if (data[3 * i] == colour.Red() && data[3 * i + 1] == colour.Green() &&
+            data[3 * i + 2] == colour.Blue())
+            return true;
+    return false;
+}
+
+// A full book's open and the delete of all its entries paint the window
+// whole first (nothing stays of the dialog that closed over it just
+// before; the menu bar and the panes' titles are drawn), show the busy
+// cursor while they work, and Alt+F pressed meanwhile opens the File menu
+// afterwards.
+TEST_F(FileWindowTest, LongWorkPaintsTheWindowFirstShowsBusyAndKeepsKeys)
+{
+    const fs::path set = root / "FULL.SET";
+    fs::create_directories(set);
+    Lumora::Ordivo::CTDSongsStore* store = frame->GetSongsStore();
+    store->BeginBatch();
+    for (size_t n = 1; n <= store->GetCapacity(); ++n)
+        frame->AddEntry((L"Entry " + std::to_wstring(n)).c_str());
+    store->EndBatch();
+    frame->SetSetPath(Path(set) + wxS("/"));
+    {
+        MessageBoxScript none;
+        ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    }
+    const size_t full = Entries();
+    frame->SetModified(false);
+    ASSERT_TRUE(frame->ClearAll());
+    ASSERT_TRUE(ShowAndWait(frame));
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsActive(); }, kWindowManagerMs));
+
+    // The menu bar and the panes' titles.
+    std::vector<wxRect> areas{frame->GetMenuBar()->GetScreenRect()};
+    std::function<void(wxWindow*)> findTitles = [&](wxWindow* window) {
+        for (wxWindow* child : window->GetChildren()) {
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                if (text->GetLabel() == wxS("Book") || text->GetLabel() == wxS("Selected List"))
+                    areas.push_back(text->GetScreenRect());
+            findTitles(child);
+        }
+    };
+    findTitles(frame);
+    ASSERT_EQ(areas.size(), 3u);
+
+    struct SSeen {
+        bool busy = false;
+        bool painted = false;
+    };
+    // While the window works: the busy cursor, nothing of the dialog left
+    // anywhere on the window, text on the menu bar and the titles (more
+    // than two colours); then
+    // Alt+F, typed while nothing is taken in.
+    const auto look = [&] {
+        SSeen seen;
+        seen.busy = wxIsBusy();
+        seen.painted = !HasColour(CaptureArea(frame->GetScreenRect()), kCoverColour);
+        for (const wxRect& area : areas)
+            seen.painted = seen.painted && ColourCount(CaptureArea(area), 3) >= 3;
+        PressAltKeyUnseen('f');
+        return seen;
+    };
+    int menuOpenings = 0;
+    const auto opened = [&](wxMenuEvent& event) {
+        ++menuOpenings;
+        event.Skip();
+    };
+    frame->Bind(wxEVT_MENU_OPEN, opened);
+    const auto closeMenu = [&] {
+        PressKey(WXK_ESCAPE);
+        ASSERT_TRUE(PumpUntilSettled());
+    };
+
+    // Opened with the Open command, its chooser closing over the window.
+    std::optional<SSeen> reading;
+    SetFolderChooserHandler([&](const SFolderChooserRequest&, wxString& path) {
+        CoverAndClose(frame);
+        path = Path(set);
+        return static_cast<int>(wxID_OK);
+    });
+    {
+        // No lists file was saved: that is said after the read.
+        MessageBoxScript boxes({wxOK});
+        BookUpdates updates(*store, [&] {
+            if (!reading && Entries() > 0) reading = look();
+        });
+        wxCommandEvent open(wxEVT_MENU, ID_MENU_OPEN);
+        frame->ProcessWindowEvent(open);
+    }
+    SetFolderChooserHandler(nullptr);
+    ASSERT_EQ(Entries(), full);
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_TRUE(reading->busy);
+    EXPECT_TRUE(reading->painted);
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(PumpUntil([&] { return menuOpenings == 1; }, kWindowManagerMs));
+    closeMenu();
+
+    // Every entry deleted, the question closing over the window.
+    std::optional<SSeen> deleting;
+    Lumora::Pellis::wxVirtualReport* book = frame->GetDataList();
+    for (long row = 0; row < book->GetItemCount(); ++row)
+        book->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    SetMessageBoxHandler([&](const wxString&, const wxString&, long, wxWindow*) {
+        CoverAndClose(frame);
+        return static_cast<int>(wxYES);
+    });
+    {
+        BookUpdates updates(*store, [&] {
+            if (!deleting) deleting = look();
+        });
+        frame->DeleteFromBook();
+    }
+    SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(Entries(), 0u);
+    ASSERT_TRUE(deleting.has_value());
+    EXPECT_TRUE(deleting->busy);
+    EXPECT_TRUE(deleting->painted);
+    EXPECT_TRUE(PumpUntil([&] { return menuOpenings == 2; }, kWindowManagerMs));
+    closeMenu();
+    frame->Unbind(wxEVT_MENU_OPEN, opened);
+    frame->SetModified(false);
 }
 
 TEST_F(FileWindowTest, BankFileCutShortGivesItsWholeEntriesAndSaysWhereItEnds)
