@@ -1082,7 +1082,8 @@ bool HasColour(const wxImage& image, const wxColour& colour)
 // whole first (nothing stays of the dialog that closed over it just
 // before; the menu bar and the panes' titles are drawn), show the busy
 // cursor while they work, and Alt+F pressed meanwhile opens the File menu
-// afterwards.
+// afterwards. Started with a bank file of the book, the window is drawn on
+// the screen before the book is read.
 TEST_F(FileWindowTest, LongWorkPaintsTheWindowFirstShowsBusyAndKeepsKeys)
 {
     const fs::path set = root / "FULL.SET";
@@ -1193,6 +1194,36 @@ TEST_F(FileWindowTest, LongWorkPaintsTheWindowFirstShowsBusyAndKeepsKeys)
     closeMenu();
     frame->Unbind(wxEVT_MENU_OPEN, opened);
     frame->SetModified(false);
+
+    // Started with a bank file of the book: the window is on the screen,
+    // its menu bar drawn, and the cursor busy while the book is read.
+    fs::path bankFile;
+    for (const auto& file : fs::directory_iterator(set / "TuneDeck" / "SONGDB.TDD"))
+        if (bankFile.empty() || file.path() < bankFile) bankFile = file.path();
+    ASSERT_FALSE(bankFile.empty());
+    FileFrame* started = CreateMainFrame<FileFrame>();
+    ASSERT_NE(started, nullptr);
+    started->SetStartupFile(Path(bankFile));
+    std::optional<SSeen> starting;
+    {
+        MessageBoxScript boxes({wxOK});
+        BookUpdates updates(*started->GetSongsStore(), [&] {
+            if (starting || started->GetSongsStore()->GetCount() == 0) return;
+            SSeen seen;
+            seen.busy = wxIsBusy();
+            seen.painted = started->IsShownOnScreen() &&
+                           ColourCount(CaptureArea(started->GetMenuBar()->GetScreenRect()), 3) >= 3;
+            starting = seen;
+        });
+        started->Show(true);
+        EXPECT_TRUE(PumpUntil([&] { return !started->GetSetPath().empty(); }, kWindowManagerMs));
+    }
+    EXPECT_EQ(started->GetSongsStore()->GetCount(), full);
+    ASSERT_TRUE(starting.has_value());
+    EXPECT_TRUE(starting->busy);
+    EXPECT_TRUE(starting->painted);
+    started->SetModified(false);
+    DestroyAndWait(started);
 }
 
 TEST_F(FileWindowTest, BankFileCutShortGivesItsWholeEntriesAndSaysWhereItEnds)
