@@ -71,19 +71,35 @@ void OnCurrentFolderChanged(void* widget, void* chooser)
 #endif
 
 // Has the chooser told of every folder its dialog moves to, through the
-// toolkit wxWidgets has loaded (wxWidgets passes on no such event).
-void FollowShownFolders(frmBrowseForSET& chooser)
+// toolkit wxWidgets has loaded (wxWidgets passes on no such event); the
+// connection, 0 when there is none.
+unsigned long FollowShownFolders(frmBrowseForSET& chooser)
 {
 #ifdef __WXGTK__
     using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
     static const auto connect =
         reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    if (!connect || !chooser.GetHandle()) return;
-    // The dialog is the chooser's own window: the handler never outlives it.
-    (void)connect(chooser.GetHandle(), "current-folder-changed",
-                  reinterpret_cast<void (*)()>(&OnCurrentFolderChanged), &chooser, nullptr, 0);
+    if (!connect || !chooser.GetHandle()) return 0;
+    return connect(chooser.GetHandle(), "current-folder-changed",
+                   reinterpret_cast<void (*)()>(&OnCurrentFolderChanged), &chooser, nullptr, 0);
 #else
     (void)chooser;
+    return 0;
+#endif
+}
+
+// Ends a connection FollowShownFolders made.
+void StopFollowingShownFolders(frmBrowseForSET& chooser, unsigned long connection)
+{
+#ifdef __WXGTK__
+    using Disconnect = void (*)(void*, unsigned long);
+    static const auto disconnect =
+        reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+    if (disconnect && connection != 0 && chooser.GetHandle())
+        disconnect(chooser.GetHandle(), connection);
+#else
+    (void)chooser;
+    (void)connection;
 #endif
 }
 
@@ -113,8 +129,12 @@ frmBrowseForSET::frmBrowseForSET(wxWindow* parent, int mode, const wxString& sta
     SetPath(startPath);
     chosenPath = startPath;
     SetAcceptLabel(*this, AcceptLabelFor(mode));
-    FollowShownFolders(*this);
+    folderSignal = FollowShownFolders(*this);
 }
+
+// The dialog's window outlives this part of the chooser: it no longer
+// reports to it.
+frmBrowseForSET::~frmBrowseForSET() { StopFollowingShownFolders(*this, folderSignal); }
 
 wxString frmBrowseForSET::GetPath() const { return chosenPath; }
 

@@ -26,6 +26,7 @@ public:
     static constexpr int kModeDestination = 2;
 
     frmBrowseForSET(wxWindow* parent, int mode, const wxString& startPath);
+    ~frmBrowseForSET() override;
 
     // wxID_OK once a ".SET" folder was chosen (GetPath gives it), else the
     // result the user closed the folder dialog with.
@@ -66,4 +67,7 @@ private:
     // The names each folder held when the dialog first showed it, by the
     // folder's path; a folder that could not be listed is not here.
     std::map<wxString, std::set<wxString>> shownNames;
+    // The dialog's report of the folders it shows (0: none); it ends
+    // before the names above go.
+    unsigned long folderSignal = 0;
 };

@@ -24,6 +24,7 @@
 #include "platform/RMBankRange.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -37,7 +38,6 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
-#include <wx/time.h>
 
 using Lumora::Ordivo::CBank;
 using Lumora::Ordivo::CProduct;
@@ -470,8 +470,9 @@ void frmTDEdit::PaintBeforeLongWork()
         // Another window of this program had the focus (a dialog that has
         // just closed): its leftovers go once the window manager has
         // handed the focus back to this one.
-        const wxLongLong until = wxGetLocalTimeMillis() + kLongestFocusReturnMs;
-        while (wxTheApp->IsActive() && !IsActive() && wxGetLocalTimeMillis() < until) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestFocusReturnMs);
+        while (wxTheApp->IsActive() && !IsActive() && std::chrono::steady_clock::now() < until) {
             wxMilliSleep(kFocusReturnPollMs);
             loop->YieldFor(wxEVT_CATEGORY_UI);
         }
