@@ -60,7 +60,7 @@ constexpr double kMainSashGravity = 0.5;
 // back from a dialog that closed over the window (it takes milliseconds; a
 // window manager that gives it elsewhere must not hold the work up), and
 // how often it looks meanwhile.
-constexpr long kLongestFocusReturnMs = 500;
+constexpr long kLongestFocusReturnMs = 1000;
 constexpr unsigned long kFocusReturnPollMs = 5;
 
 // A font of the swiss family; the face only where the system has it.
