@@ -13,6 +13,7 @@
 #include "app/NameConflict.h"
 #include "app/OrdivoApp.h"
 #include "app/ResDataObject.h"
+#include "app/SongFileBytes.h"
 #include "app/TDEdit.h"
 #include "app/TDFilter.h"
 #include "app/TDTuneDeckView.h"
@@ -1402,17 +1403,27 @@ TEST_F(CommandsTest, NewEntryIsSelectedAndShown)
 // kept), one that lets it through stays on.
 TEST_F(CommandsTest, WhatACommandAddsIsShownUnderAFilter)
 {
+    enum EHow { NewEntry, Paste, Import };
     struct Row {
         const char* name;
         const wchar_t* filtered;  // the name criterion
-        bool paste;               // else New MIDI through the entry dialog
+        EHow how;                 // New MIDI goes through the entry dialog
         bool filterStays;
     };
     const Row rows[] = {
-        {"new entry hidden by the filter", L"Held", false, false},
-        {"pasted entry hidden by the filter", L"Held", true, false},
-        {"pasted entry the filter lets through", L"Paste", true, true},
+        {"new entry hidden by the filter", L"Held", NewEntry, false},
+        {"pasted entry hidden by the filter", L"Held", Paste, false},
+        {"pasted entry the filter lets through", L"Paste", Paste, true},
+        {"imported entry hidden by the filter", L"Held", Import, false},
     };
+    const std::filesystem::path files = MakeTestFolder("filtered-import-");
+    const std::filesystem::path song = files / "Imported.mid";
+    {
+        const std::vector<unsigned char> bytes = songfiles::MidiWithTempo(120);
+        std::ofstream(song, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Clear();
@@ -1434,13 +1445,16 @@ TEST_F(CommandsTest, WhatACommandAddsIsShownUnderAFilter)
         ASSERT_EQ(frame->GetDataList()->GetItemCount(), row.filterStays ? 0 : 2);
 
         SongPtr added;
-        if (row.paste) {
+        if (row.how == Paste) {
             auto sent =
                 std::make_shared<SingleTDSongStorage>(L"Pasted", kSongMidi, frame->GetTargetBank());
             sent->SetTempo(120);
             auto data = Received({sent}, OtherProcess(), Version());
             EXPECT_EQ(frame->AddSongsFromData(*data), 1u);
             added = frame->BookEntry(L"Pasted");
+        } else if (row.how == Import) {
+            EXPECT_EQ(frame->ImportFiles(wxArrayString(1, wxString::FromUTF8(song.string()))), 1);
+            added = frame->BookEntry(L"Imported");
         } else {
             ModalActions dialogs({[](wxDialog* dialog) { dialog->EndModal(wxID_OK); }});
             Command(frame, ID_MENU_NEW_MIDI);
@@ -1463,6 +1477,7 @@ TEST_F(CommandsTest, WhatACommandAddsIsShownUnderAFilter)
         EXPECT_EQ(frame->GetFilter().name, wxString(row.filtered));
     }
     frame->SetModified(false);
+    std::filesystem::remove_all(files);
 }
 
 // A taken name's question offers a free name: OK with "Specify a different
