@@ -1,7 +1,8 @@
 // The main window's entry and list commands under Xvfb, driven through
 // their handlers: the context menus against their tables, the command
 // states per focus, selection and clipboard, the pop-up's selection rule,
-// adding entries with name conflicts, batches cancelled midway, moves,
+// adding entries with name conflicts (the free name offered), what a
+// command adds shown under a filter, batches cancelled midway, moves,
 // drops and copies in the current list, a real mouse drag there (a move,
 // a copy with Ctrl), the lists' names, renames and deletes, and a copy and
 // paste through the X clipboard.

@@ -11,7 +11,9 @@
 // TuneDeck another program changed, saves running at once, examinations
 // that fail (of a save and of opening), a whole build newer than the
 // TuneDeck offered at opening (killed at every step, its swap failing),
-// and the round trip through the demo SET.
+// a SET folder the chooser made that Save As left empty, a full book's
+// open and delete over a window painted first and busy (keys typed
+// meanwhile kept), and the round trip through the demo SET.
 #include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
