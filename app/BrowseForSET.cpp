@@ -52,6 +52,57 @@ void SetAcceptLabel(wxDirDialog& dialog, const wxString& label)
 #endif
 }
 
+#ifdef __WXGTK__
+// GTK's "current-folder-changed" of the folder dialog: the chooser notes the
+// folder the dialog shows now (none in GTK's "Recent" view).
+void OnCurrentFolderChanged(void* widget, void* chooser)
+{
+    using FolderOf = char* (*)(void*);
+    using Free = void (*)(void*);
+    static const auto folderOf =
+        reinterpret_cast<FolderOf>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_current_folder"));
+    static const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
+    if (!folderOf || !release) return;
+    char* folder = folderOf(widget);
+    if (!folder) return;
+    static_cast<frmBrowseForSET*>(chooser)->NoteShownFolder(wxString(folder, *wxConvFileName));
+    release(folder);
+}
+#endif
+
+// Has the chooser told of every folder its dialog moves to, through the
+// toolkit wxWidgets has loaded (wxWidgets passes on no such event); the
+// connection, 0 when there is none.
+unsigned long FollowShownFolders(frmBrowseForSET& chooser)
+{
+#ifdef __WXGTK__
+    using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
+    static const auto connect =
+        reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    if (!connect || !chooser.GetHandle()) return 0;
+    return connect(chooser.GetHandle(), "current-folder-changed",
+                   reinterpret_cast<void (*)()>(&OnCurrentFolderChanged), &chooser, nullptr, 0);
+#else
+    (void)chooser;
+    return 0;
+#endif
+}
+
+// Ends a connection FollowShownFolders made.
+void StopFollowingShownFolders(frmBrowseForSET& chooser, unsigned long connection)
+{
+#ifdef __WXGTK__
+    using Disconnect = void (*)(void*, unsigned long);
+    static const auto disconnect =
+        reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+    if (disconnect && connection != 0 && chooser.GetHandle())
+        disconnect(chooser.GetHandle(), connection);
+#else
+    (void)chooser;
+    (void)connection;
+#endif
+}
+
 // The names in a folder (all of them: a new folder may be named like a
 // hidden one); false, with no names, when it cannot be listed.
 bool NamesIn(const wxString& folder, std::set<wxString>& names)
@@ -78,7 +129,12 @@ frmBrowseForSET::frmBrowseForSET(wxWindow* parent, int mode, const wxString& sta
     SetPath(startPath);
     chosenPath = startPath;
     SetAcceptLabel(*this, AcceptLabelFor(mode));
+    folderSignal = FollowShownFolders(*this);
 }
+
+// The dialog's window outlives this part of the chooser: it no longer
+// reports to it.
+frmBrowseForSET::~frmBrowseForSET() { StopFollowingShownFolders(*this, folderSignal); }
 
 wxString frmBrowseForSET::GetPath() const { return chosenPath; }
 
@@ -122,26 +178,38 @@ wxString frmBrowseForSET::StartFolder() const
     return folder.empty() ? wxGetHomeDir() : folder;
 }
 
-void frmBrowseForSET::RemoveIfMadeByTheDialog(const wxString& refused) const
+void frmBrowseForSET::NoteShownFolder(const wxString& folder)
 {
-    // Without the names that were there, no folder is known to be new.
-    if (shownFolder.empty() || !shownListed) return;
-    const wxFileName folder(WithoutTrailingSeparator(refused));
-    if (!folder.HasName() ||
-        WithoutTrailingSeparator(folder.GetPath()) != WithoutTrailingSeparator(shownFolder))
-        return;
-    if (shownNames.count(folder.GetFullName()) != 0) return;
-    // rmdir removes only an empty folder, and never one reached through a
-    // link: anything put into it meanwhile keeps it.
-    (void)::rmdir(folder.GetFullPath().fn_str());
+    // The first listing counts: a folder made there later is new.
+    const wxString key = WithoutTrailingSeparator(folder);
+    if (key.empty() || shownNames.count(key) != 0) return;
+    std::set<wxString> names;
+    if (NamesIn(key, names)) shownNames.emplace(key, std::move(names));
+}
+
+void frmBrowseForSET::RemoveIfMadeAndEmpty(const wxString& folder) const
+{
+    wxString current = WithoutTrailingSeparator(folder);
+    for (;;) {
+        const wxFileName name(current);
+        if (current.empty() || !name.HasName()) return;
+        const wxString parent = WithoutTrailingSeparator(name.GetPath());
+        // Without a listing of the folder that holds it, no folder is known
+        // to be new.
+        const auto listed = shownNames.find(parent);
+        if (listed == shownNames.end() || listed->second.count(name.GetFullName()) != 0) return;
+        // rmdir removes only an empty folder, never one reached through a
+        // link or a mount point: anything put into it meanwhile keeps it.
+        if (::rmdir(current.fn_str()) != 0) return;
+        current = parent;
+    }
 }
 
 int frmBrowseForSET::ShowFolderDialog()
 {
     // What the folder the dialog opens in holds now: a folder that is new
     // there afterwards was made by the dialog's "create folder" button.
-    shownFolder = StartFolder();
-    shownListed = NamesIn(shownFolder, shownNames);
+    NoteShownFolder(StartFolder());
     if (!HasFolderChooserHandler()) {
         CheckNoSetLockHeld("A folder chooser");
         // GTK forgets the folder shown once the dialog is hidden and would
@@ -156,6 +224,7 @@ int frmBrowseForSET::ShowFolderDialog()
     request.message = GetMessage();
     request.defaultPath = chosenPath.empty() ? StartFolder() : chosenPath;
     request.style = GetWindowStyle();
+    request.folderShown = [this](const wxString& folder) { NoteShownFolder(folder); };
     wxString chosen;
     const int result = ChooseFolder(request, chosen);
     if (result == wxID_OK) chosenPath = chosen;
@@ -172,7 +241,7 @@ int frmBrowseForSET::ShowModal()
             chosenPath = set;
             return wxID_OK;
         }
-        RemoveIfMadeByTheDialog(GetPath());
+        RemoveIfMadeAndEmpty(GetPath());
         ShowMessageBox(wxString(wxS("You must select a folder having the .SET extension")) +
                            wxS("\n\nThe folder chosen: ") + DisplayPath(GetPath()),
                        wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, nullptr);

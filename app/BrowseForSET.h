@@ -6,11 +6,15 @@
 // brings a warning naming it and the dialog again, opened in that folder,
 // until the user picks a ".SET" folder or cancels. Without a start folder
 // the dialog opens in the home folder. In destination mode the dialog's
-// accept button reads "Save". A refused folder that the dialog's own
-// "create folder" button made (it was not in the folder the dialog opened
-// in, and is still empty) is removed again.
+// accept button reads "Save". A refused folder that was made while the
+// chooser was open (the dialog's own "create folder" button) and is still
+// empty is removed again, wherever the user made it: the chooser lists each
+// folder the dialog shows when it first shows it, and a folder missing from
+// its parent's listing was made since. A folder in a folder that was never
+// listed is kept.
 #pragma once
 
+#include <map>
 #include <set>
 
 #include <wx/dirdlg.h>
@@ -22,6 +26,7 @@ public:
     static constexpr int kModeDestination = 2;
 
     frmBrowseForSET(wxWindow* parent, int mode, const wxString& startPath);
+    ~frmBrowseForSET() override;
 
     // wxID_OK once a ".SET" folder was chosen (GetPath gives it), else the
     // result the user closed the folder dialog with.
@@ -41,6 +46,15 @@ public:
     // The accept button's label of a mode, with its mnemonic.
     static wxString AcceptLabelFor(int mode);
 
+    // Removes the folder when it was made while the chooser was open and is
+    // empty, then each folder holding it that was made so and is left
+    // empty by that; anything else stays. For the caller of a save into
+    // the chosen folder that saved nothing there.
+    void RemoveIfMadeAndEmpty(const wxString& folder) const;
+    // Notes what a folder the dialog shows holds, unless it was noted
+    // before (the dialog's own folder changes call it).
+    void NoteShownFolder(const wxString& folder);
+
 private:
     // One showing of the folder dialog (or of the test's handler), opened in
     // the folder last chosen.
@@ -48,14 +62,12 @@ private:
     // Where the folder dialog opens: the folder last chosen, or the nearest
     // of its parents that exists; the home folder when there is none.
     wxString StartFolder() const;
-    // Removes a refused folder when the last showing made it: it lies in the
-    // folder the dialog opened in, was not there then and is empty.
-    void RemoveIfMadeByTheDialog(const wxString& refused) const;
 
     wxString chosenPath;
-    // The folder the last showing opened in, and the names in it then
-    // (shownListed false when it could not be listed).
-    wxString shownFolder;
-    std::set<wxString> shownNames;
-    bool shownListed = false;
+    // The names each folder held when the dialog first showed it, by the
+    // folder's path; a folder that could not be listed is not here.
+    std::map<wxString, std::set<wxString>> shownNames;
+    // The dialog's report of the folders it shows (0: none); it ends
+    // before the names above go.
+    unsigned long folderSignal = 0;
 };

@@ -24,11 +24,13 @@
 #include "platform/RMBankRange.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/config.h>
+#include <wx/evtloop.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -53,6 +55,13 @@ constexpr int kStoreSlotsPerBank = 50;
 constexpr int kMainSashPosition = 200;
 constexpr int kListsSashPosition = 94;
 constexpr double kMainSashGravity = 0.5;
+
+// The longest long work waits for the window manager to hand the focus
+// back from a dialog that closed over the window (it takes milliseconds; a
+// window manager that gives it elsewhere must not hold the work up), and
+// how often it looks meanwhile.
+constexpr long kLongestFocusReturnMs = 1000;
+constexpr unsigned long kFocusReturnPollMs = 5;
 
 // A font of the swiss family; the face only where the system has it.
 wxFont MakeFont(const wxString& face, int points, bool bold)
@@ -446,8 +455,30 @@ void frmTDEdit::ShowReading(const wxString& setFolder)
     const wxArrayString folders = wxFileName::DirName(setFolder).GetDirs();
     SetTitle(wxGetApp().GetAppName() + wxS(" - Reading ") +
              (folders.empty() ? setFolder : folders.Last()) + wxS("..."));
-    // Sends the title to the window system now: the reading that follows
-    // lets no event through until it is done.
+    // The title and the window reach the screen now: the reading that
+    // follows lets no event through until it is done.
+    PaintBeforeLongWork();
+}
+
+void frmTDEdit::PaintBeforeLongWork()
+{
+    if (!IsShown()) return;
+    if (wxEventLoopBase* const loop = wxEventLoopBase::GetActive()) {
+        // Maps, exposures and focus changes, never input: keys and clicks
+        // are put back in the queue.
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+        // Another window of this program had the focus (a dialog that has
+        // just closed): its leftovers go once the window manager has
+        // handed the focus back to this one.
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestFocusReturnMs);
+        while (wxTheApp->IsActive() && !IsActive() && std::chrono::steady_clock::now() < until) {
+            wxMilliSleep(kFocusReturnPollMs);
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+        }
+    }
+    Refresh();
+    if (wxMenuBar* menus = GetMenuBar()) menus->Refresh();
     Update();
 }
 

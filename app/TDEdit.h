@@ -99,6 +99,14 @@ public:
     // and the window system has it before the reading begins. UpdateTitle
     // puts the usual title back.
     void ShowReading(const wxString& setFolder);
+    // Before long work (a book read, thousands of entries deleted): the
+    // window painted whole, menu bar and panes, with nothing left on it of
+    // a dialog of this program that closed over it just now (the window
+    // manager takes that away and hands the focus back, which is waited
+    // for a moment). Only the window system's own events are taken in
+    // meanwhile: what the user types or clicks stays queued and reaches
+    // the window once the work is done.
+    void PaintBeforeLongWork();
     void UpdateCounters();
     // Empties the book, first asking to save a modified one. False when the
     // user cancelled or the save did not succeed: nothing changed then.
@@ -162,6 +170,10 @@ public:
     // without the choice of another name. file, when not empty, is the file
     // the entry was imported from, named in the question.
     SongPtr AddSong(SongPtr entry, bool& abort, const wxString& file = wxString());
+    // Shows the book with every one of the entries a command added in it:
+    // a filter that hides any of them is turned off (its criteria stay for
+    // the "Filtered:" checkbox), so that what was added can be selected.
+    void ShowAddedInBook(const std::vector<SongPtr>& added);
     // Tells the user that the book holds as many entries as the target
     // takes; consequence, when not empty, follows on a line of its own.
     void ShowBookFull(const wxString& consequence);

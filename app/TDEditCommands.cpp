@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
+#include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
@@ -91,6 +93,27 @@ bool EqualIgnoringAsciiCase(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
+// A name that no entry of the book has, for an incoming entry whose own
+// name is taken: that name followed by " (2)", " (3)" ..., the name cut
+// where the number would not fit in a resource name (never between the two
+// halves of a surrogate pair). Each candidate is stored as it is written
+// (short enough, not empty), so the store's exact comparison decides.
+// Empty when none is free.
+std::wstring FreeNameLike(const CTDSongsStore& store, const std::wstring& taken)
+{
+    const size_t most = SingleResourceStorage::kMaxNameLength;
+    // One more number than the book has entries: one of them is free.
+    const size_t last = store.GetCount() + 2;
+    for (size_t number = 2; number <= last; ++number) {
+        const std::wstring suffix = L" (" + std::to_wstring(number) + L")";
+        std::wstring base = taken.substr(0, most - std::min(most, suffix.size()));
+        if (!base.empty() && base.back() >= 0xD800 && base.back() <= 0xDBFF) base.pop_back();
+        const std::wstring candidate = base + suffix;
+        if (store.FindByName(candidate) == -1) return candidate;
+    }
+    return std::wstring();
+}
+
 // Scrolls the list one line when y (in the window drawing its rows, where
 // drops are reported) lies within the margin of that window's top (plus
 // topExtra) or bottom edge.
@@ -138,7 +161,11 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort, const wxString
         if (full)
             dialog.WithoutRename(
                 wxS("The book is full: the entry cannot be added under another name."));
-        dialog.newName->ChangeValue(wxString(entry->GetName(0)));
+        // The field offers a name that is free: OK with the rename choice
+        // then adds the entry at once.
+        const std::wstring suggested =
+            full ? std::wstring() : FreeNameLike(*songsStore, entry->GetName(0));
+        dialog.newName->ChangeValue(wxString(suggested.empty() ? entry->GetName(0) : suggested));
         if (dialog.newName->IsEnabled()) {
             dialog.newName->SelectAll();
             dialog.newName->SetFocus();
@@ -174,6 +201,19 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort, const wxString
     }
     entry->SetModified();
     return entry;
+}
+
+void frmTDEdit::ShowAddedInBook(const std::vector<SongPtr>& added)
+{
+    if (!dataView || !dataView->IsFilterOn()) return;
+    std::unordered_set<const SingleTDSongStorage*> shown;
+    for (const SongPtr& row : dataView->GetRows()) shown.insert(row.get());
+    const bool hidden = std::any_of(added.begin(), added.end(), [&](const SongPtr& entry) {
+        return entry && shown.count(entry.get()) == 0;
+    });
+    if (!hidden) return;
+    if (filterCheck) filterCheck->SetValue(false);
+    dataView->ClearFilter();
 }
 
 void frmTDEdit::ShowBookFull(const wxString& consequence)
@@ -250,6 +290,7 @@ size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
         dataView->Update(true);
     }
     Enable(true);
+    ShowAddedInBook(added);
     if (dataList) dataList->SetFocus();
     if (dataView) dataView->select(&added);
     UpdateCounters();
@@ -624,6 +665,10 @@ void frmTDEdit::DeleteFromBook()
     if (ShowMessageBox(question, wxGetApp().GetAppName(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                        this) != wxYES)
         return;
+    // Thousands of entries take a while: the busy cursor, over a window
+    // that no longer shows the question.
+    wxBusyCursor busy;
+    PaintBeforeLongWork();
     dataView->BeginUpdate(true);
     if (listView) listView->BeginUpdate(true);
     std::vector<SongPtr> doomed;

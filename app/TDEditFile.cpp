@@ -32,6 +32,7 @@
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 using Lumora::Ordivo::CBank;
 using Lumora::Ordivo::CProductVersion;
@@ -351,9 +352,16 @@ void frmTDEdit::OnDropFiles(wxDropFilesEvent& event)
 
 void frmTDEdit::OnOpenClick(wxCommandEvent&)
 {
-    frmBrowseForSET chooser(this, frmBrowseForSET::kModeRead,
-                            lastFolder.GetPath(wxPATH_GET_VOLUME));
-    if (chooser.ShowModal() == wxID_OK) OpenSET(chooser.GetPath());
+    wxString chosen;
+    {
+        // The chooser's window is gone before the SET is read: nothing of
+        // it stays over the window, and the focus comes back to it.
+        frmBrowseForSET chooser(this, frmBrowseForSET::kModeRead,
+                                lastFolder.GetPath(wxPATH_GET_VOLUME));
+        if (chooser.ShowModal() != wxID_OK) return;
+        chosen = chooser.GetPath();
+    }
+    OpenSET(chosen);
 }
 
 void frmTDEdit::OpenFile(const wxString& path)
@@ -496,6 +504,8 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
     const std::vector<wxString> bankFiles = found.entriesKind == EEntryKind::Directory
                                                 ? found.bankFiles
                                                 : std::vector<wxString>{found.entries};
+    // The busy cursor while the files are read, over a window painted first.
+    wxBusyCursor busy;
     ShowReading(folder);
     for (const wxString& file : bankFiles) OpenTDD(file);
     wxFileName full;
@@ -926,6 +936,10 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         // The SET path follows only a save that succeeded: a declined or
         // failed one leaves the next Save where the user saved before.
         result = SaveInto(WithTrailingSeparator(chosen), readHere ? nullptr : &asked);
+        if (result == ESaveResult::Saved) return result;
+        // Nothing was saved there: a folder the chooser made for this save
+        // goes again while it is empty.
+        chooser.RemoveIfMadeAndEmpty(chosen);
         if (result != ESaveResult::Failed) return result;
     }
     return result;

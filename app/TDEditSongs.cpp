@@ -179,7 +179,8 @@ void frmTDEdit::NewSong(Lumora::Ordivo::ESongType type)
     if (added) {
         modified = true;
         // The new entry is the one selected, and scrolled into view, as
-        // imported entries are.
+        // imported entries are, also where the filter would hide it.
+        ShowAddedInBook({entry});
         if (dataList) dataList->SetFocus();
         if (dataView) dataView->select(entry);
     }

@@ -209,6 +209,7 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
         dataView->EndUpdate(true);
         dataView->Update(true);
     }
+    ShowAddedInBook(imported);
     if (dataList) dataList->SetFocus();
     if (dataView) dataView->select(&imported);
     UpdateCounters();

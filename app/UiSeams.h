@@ -51,12 +51,16 @@ int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths);
 wxString CaseInsensitiveWildcard(const wxString& wildcard);
 
 // Folder chooser: wxDirDialog's arguments; the chosen folder. Answers
-// wxID_OK or wxID_CANCEL.
+// wxID_OK or wxID_CANCEL. folderShown, when set, is told each folder the
+// chooser shows as the user moves into it, before the user can make a
+// folder there (a handler standing in for the dialog calls it where its
+// user moves).
 struct SFolderChooserRequest {
     wxWindow* parent = nullptr;
     wxString message;
     wxString defaultPath;
     long style = 0;
+    std::function<void(const wxString& folder)> folderShown;
 };
 using FolderChooserHandler =
     std::function<int(const SFolderChooserRequest& request, wxString& path)>;

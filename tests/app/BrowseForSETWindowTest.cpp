@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -154,39 +155,57 @@ TEST(BrowseForSETTest, LoopRefusesFoldersWithoutTheExtension)
     }
 }
 
-// A refused folder that the dialog made (with its "create folder" button:
-// new in the folder it opened in, and still empty) is removed again; any
-// other refused folder stays, and so does a ".SET" folder it made.
+// A refused folder that the dialog made (with its "create folder" button,
+// wherever the user moved to: new in a folder the dialog showed, and still
+// empty) is removed again, and so is a folder made to hold it, left empty;
+// any other refused folder stays (there before, filled, in a folder the
+// dialog never showed), and so does a ".SET" folder it made.
 TEST(BrowseForSETTest, ARefusedFolderTheDialogMadeIsRemoved)
 {
     const std::filesystem::path base = MakeTestFolder("browse-set-made-");
     struct Row {
         const char* name;
         const char* folder;  // chosen, relative to the start folder
+        bool moves;          // the user moves into each folder on the way
         bool before;         // there before the dialog opened
         bool fill;           // a file put into it while the dialog showed
         bool kept;
+        const char* holder;  // the folder on the way made for it, if any
     };
     const Row rows[] = {
-        {"made by the dialog", "New Folder", false, false, false},
-        {"made, named like a hidden folder", ".hidden", false, false, false},
-        {"there before", "Old", true, false, true},
-        {"made, then a file put into it", "Filled", false, true, true},
-        {"made in another folder", "Other/New", false, false, true},
-        {"made and accepted", "Good.SET", false, false, true},
+        {"made by the dialog", "New Folder", true, false, false, false, nullptr},
+        {"made, named like a hidden folder", ".hidden", true, false, false, false, nullptr},
+        {"there before", "Old", true, true, false, true, nullptr},
+        {"made, then a file put into it", "Filled", true, false, true, true, nullptr},
+        {"made in another folder", "Other/NOTSET", true, false, false, false, nullptr},
+        {"there before in another folder", "Other/Old", true, true, false, true, nullptr},
+        {"made inside a folder it made", "Made/Inner", true, false, false, false, "Made"},
+        {"in a folder the dialog never showed", "Unshown/New", false, false, false, true, nullptr},
+        {"made and accepted", "Good.SET", true, false, false, true, nullptr},
     };
     struct SHandlerReset {
         ~SHandlerReset() { SetFolderChooserHandler(nullptr); }
     } reset;
     std::filesystem::create_directories(base / "Other");
+    std::filesystem::create_directories(base / "Unshown");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::filesystem::path folder = base / row.folder;
         if (row.before) std::filesystem::create_directories(folder);
         int showings = 0;
-        SetFolderChooserHandler([&](const SFolderChooserRequest&, wxString& path) {
+        SetFolderChooserHandler([&](const SFolderChooserRequest& request, wxString& path) {
             if (++showings > 1) return static_cast<int>(wxID_CANCEL);
-            // What the dialog's button does: a new folder where it is.
+            // What the user does in the dialog: moves into each folder on
+            // the way (making it with the dialog's button where it is not
+            // there), then makes the folder where the dialog is.
+            std::filesystem::path way = base;
+            const std::filesystem::path relative(row.folder);
+            for (auto part = relative.begin(); part != std::prev(relative.end()); ++part) {
+                way /= *part;
+                std::filesystem::create_directories(way);
+                if (row.moves && request.folderShown)
+                    request.folderShown(wxString::FromUTF8(way.string()));
+            }
             std::filesystem::create_directories(folder);
             if (row.fill) std::ofstream(folder / "note.txt") << "x";
             path = wxString::FromUTF8(folder.string());
@@ -199,7 +218,13 @@ TEST(BrowseForSETTest, ARefusedFolderTheDialogMadeIsRemoved)
         EXPECT_EQ(chooser.ShowModal(), accepted ? wxID_OK : wxID_CANCEL);
         EXPECT_EQ(boxes.Asked().size(), accepted ? 0u : 1u);
         EXPECT_EQ(std::filesystem::exists(folder), row.kept);
+        if (row.holder) {
+            EXPECT_EQ(std::filesystem::exists(base / row.holder), row.kept);
+        }
     }
+    // Nothing else went.
+    EXPECT_TRUE(std::filesystem::is_directory(base / "Other"));
+    EXPECT_TRUE(std::filesystem::is_directory(base / "Unshown"));
     std::filesystem::remove_all(base);
 }
 
@@ -303,6 +328,13 @@ struct SGtkChooser {
         if (folder) free(folder);
         return shown;
     }
+    // Moves the dialog into the folder, as the user does, and waits until
+    // it shows it; false when it did not.
+    bool MoveTo(void* dialog, const std::filesystem::path& folder) const
+    {
+        setFolder(dialog, folder.string().c_str());
+        return PumpUntil([&] { return CurrentFolder(dialog) == folder.string(); });
+    }
 };
 
 // The native folder dialog as the user meets it: the accept button reads
@@ -338,8 +370,7 @@ TEST(BrowseForSETTest, NativeDialogLabelAndFolderAfterARefusal)
             if (folders.size() == 1) {
                 // As the user would: go into the folder, then press the
                 // accept button.
-                gtk.setFolder(dialog, plain.string().c_str());
-                EXPECT_TRUE(PumpUntil([&] { return gtk.CurrentFolder(dialog) == plain.string(); }));
+                EXPECT_TRUE(gtk.MoveTo(dialog, plain));
                 gtk.response(dialog, SGtkChooser::kAccept);
             } else {
                 gtk.response(dialog, SGtkChooser::kCancel);
@@ -355,6 +386,41 @@ TEST(BrowseForSETTest, NativeDialogLabelAndFolderAfterARefusal)
         EXPECT_TRUE(boxes.Asked()[0].message.EndsWith(wxString(plain.string())));
         PumpUntilSettled();
     }
+    std::filesystem::remove_all(base);
+}
+
+// The native folder dialog follows the user: a folder made (as the
+// dialog's button makes it) in a folder the user moved to after the dialog
+// opened, then refused, is removed again; the folder that holds it stays.
+TEST(BrowseForSETTest, NativeDialogRemovesARefusedFolderMadeWhereTheUserWent)
+{
+    SGtkChooser gtk;
+    ASSERT_TRUE(gtk.IsOk());
+    const std::filesystem::path base = MakeTestFolder("browse-set-went-");
+    const std::filesystem::path other = base / "Other_Folder";
+    const std::filesystem::path made = other / "NOTSET";
+    std::filesystem::create_directories(other);
+    MessageBoxScript boxes({wxOK});
+    frmBrowseForSET chooser(nullptr, frmBrowseForSET::kModeDestination, wxString(base.string()));
+    int showings = 0;
+    ModalAction answer(&chooser, [&] {
+        void* dialog = chooser.GetHandle();
+        if (++showings > 1) {
+            gtk.response(dialog, SGtkChooser::kCancel);
+            return;
+        }
+        EXPECT_TRUE(gtk.MoveTo(dialog, other));
+        std::filesystem::create_directories(made);
+        EXPECT_TRUE(gtk.MoveTo(dialog, made));
+        gtk.response(dialog, SGtkChooser::kAccept);
+    });
+    EXPECT_EQ(chooser.ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(answer.Runs(), 2);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_TRUE(boxes.Asked()[0].message.EndsWith(wxString(made.string())));
+    EXPECT_FALSE(std::filesystem::exists(made));
+    EXPECT_TRUE(std::filesystem::is_directory(other));
+    PumpUntilSettled();
     std::filesystem::remove_all(base);
 }
 
@@ -394,8 +460,7 @@ TEST(BrowseForSETTest, NativeDialogTakesAFolderInsideTheSetAndStartsAtHome)
                 return;
             }
             openedIn = gtk.CurrentFolder(dialog);
-            gtk.setFolder(dialog, entries.string().c_str());
-            EXPECT_TRUE(PumpUntil([&] { return gtk.CurrentFolder(dialog) == entries.string(); }));
+            EXPECT_TRUE(gtk.MoveTo(dialog, entries));
             gtk.response(dialog, SGtkChooser::kAccept);
         });
         EXPECT_EQ(chooser.ShowModal(), wxID_OK);

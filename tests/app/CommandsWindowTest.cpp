@@ -1,7 +1,8 @@
 // The main window's entry and list commands under Xvfb, driven through
 // their handlers: the context menus against their tables, the command
 // states per focus, selection and clipboard, the pop-up's selection rule,
-// adding entries with name conflicts, batches cancelled midway, moves,
+// adding entries with name conflicts (the free name offered), what a
+// command adds shown under a filter, batches cancelled midway, moves,
 // drops and copies in the current list, a real mouse drag there (a move,
 // a copy with Ctrl), the lists' names, renames and deletes, and a copy and
 // paste through the X clipboard.
@@ -13,7 +14,9 @@
 #include "app/NameConflict.h"
 #include "app/OrdivoApp.h"
 #include "app/ResDataObject.h"
+#include "app/SongFileBytes.h"
 #include "app/TDEdit.h"
+#include "app/TDFilter.h"
 #include "app/TDTuneDeckView.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
@@ -37,6 +40,7 @@
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
@@ -66,6 +70,11 @@ struct SConflictAnswer {
 class TestFrame : public BookTestFrame {
 public:
     std::deque<SConflictAnswer> answers;
+    // Shows the name conflict dialog itself (answered by the test's modal
+    // actions) instead of answering from the queue.
+    bool realConflictDialog = false;
+    // What the new-name field held as each showing began.
+    std::vector<wxString> conflictFields;
     int conflictShowings = 0;
     std::vector<wxString> conflictMessages;
     // Per showing: whether another name could be chosen, and the note why not.
@@ -85,6 +94,8 @@ public:
     EClipboardPut clipboardAnswer = EClipboardPut::Taken;
 
     TDTuneDeckView* GetDataView() const { return dataView.get(); }
+    wxCheckBox* GetFilterCheck() const { return filterCheck; }
+    wxStaticText* GetFilteredCount() const { return filteredCountLabel; }
     // Entries "Held 1", "Held 2" ... added straight into the store, in one
     // batch, until the book has room for only `room` more.
     std::vector<SongPtr> FillBook(size_t room)
@@ -117,6 +128,8 @@ protected:
                     conflictMessages.push_back(text->GetLabelText());
                     break;
                 }
+            conflictFields.push_back(conflict->newName->GetValue());
+            if (realConflictDialog) return frmTDEdit::RunModalDialog(dialog);
             renameOffered.push_back(conflict->renameChoice->IsEnabled());
             conflictNotes.push_back(conflict->noteLine->IsShown() ? conflict->noteLine->GetLabel()
                                                                   : wxString());
@@ -1383,6 +1396,141 @@ TEST_F(CommandsTest, NewEntryIsSelectedAndShown)
     PumpUntilSettled();
     EXPECT_LE(list->GetTopItem(), row);
     EXPECT_LT(row, list->GetTopItem() + list->GetCountPerPage());
+    frame->SetModified(false);
+}
+
+// What New Entry or a paste adds is shown and selected: a filter that would
+// hide it is turned off (the "Filtered:" checkbox unticked, the criteria
+// kept), one that lets it through stays on.
+TEST_F(CommandsTest, WhatACommandAddsIsShownUnderAFilter)
+{
+    enum EHow { NewEntry, Paste, Import };
+    struct Row {
+        const char* name;
+        const wchar_t* filtered;  // the name criterion
+        EHow how;                 // New MIDI goes through the entry dialog
+        bool filterStays;
+    };
+    const Row rows[] = {
+        {"new entry hidden by the filter", L"Held", NewEntry, false},
+        {"pasted entry hidden by the filter", L"Held", Paste, false},
+        {"pasted entry the filter lets through", L"Paste", Paste, true},
+        {"imported entry hidden by the filter", L"Held", Import, false},
+    };
+    const std::filesystem::path files = MakeTestFolder("filtered-import-");
+    const std::filesystem::path song = files / "Imported.mid";
+    {
+        const std::vector<unsigned char> bytes = songfiles::MidiWithTempo(120);
+        std::ofstream(song, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        for (const wchar_t* name : {L"Held 1", L"Held 2", L"Other"})
+            frame->Entry(name)->SetTempo(120);
+        frame->Refresh();
+        frmTDFilter* filterDialog = frame->GetFilterDialog();
+        ASSERT_NE(filterDialog, nullptr);
+        {
+            ModalAction ok(filterDialog, [&] {
+                TickCheckBox(filterDialog, frmTDFilter::ID_NAME_CHECK);
+                wxDynamicCast(filterDialog->FindWindow(frmTDFilter::ID_NAME_TEXT), wxTextCtrl)
+                    ->ChangeValue(row.filtered);
+                filterDialog->EndModal(wxID_OK);
+            });
+            ASSERT_TRUE(frame->RunFilterDialog());
+        }
+        ASSERT_TRUE(frame->GetFilterCheck()->GetValue());
+        ASSERT_EQ(frame->GetDataList()->GetItemCount(), row.filterStays ? 0 : 2);
+
+        SongPtr added;
+        if (row.how == Paste) {
+            auto sent =
+                std::make_shared<SingleTDSongStorage>(L"Pasted", kSongMidi, frame->GetTargetBank());
+            sent->SetTempo(120);
+            auto data = Received({sent}, OtherProcess(), Version());
+            EXPECT_EQ(frame->AddSongsFromData(*data), 1u);
+            added = frame->BookEntry(L"Pasted");
+        } else if (row.how == Import) {
+            EXPECT_EQ(frame->ImportFiles(wxArrayString(1, wxString::FromUTF8(song.string()))), 1);
+            added = frame->BookEntry(L"Imported");
+        } else {
+            ModalActions dialogs({[](wxDialog* dialog) { dialog->EndModal(wxID_OK); }});
+            Command(frame, ID_MENU_NEW_MIDI);
+            EXPECT_EQ(dialogs.Left(), 0u);
+            added = frame->BookEntry(L"Song 001");
+        }
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(frame->GetSongsStore()->GetCount(), 4u);
+        EXPECT_EQ(frame->GetFilterCheck()->GetValue(), row.filterStays);
+        EXPECT_EQ(frame->GetDataView()->IsFilterOn(), row.filterStays);
+        const int shown = row.filterStays ? 1 : 4;
+        EXPECT_EQ(frame->GetDataList()->GetItemCount(), shown);
+        EXPECT_EQ(frame->GetFilteredCount()->GetLabel(), wxString::Format("%d", shown));
+        // Exactly the added entry is selected.
+        const std::vector<int> selected = Selected(frame->GetDataList());
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(frame->GetDataView()->GetSong(frame->GetDataList()->GetRow(selected[0])), added);
+        // The criteria stay for the checkbox.
+        EXPECT_TRUE(frame->GetFilter().nameOn);
+        EXPECT_EQ(frame->GetFilter().name, wxString(row.filtered));
+    }
+    frame->SetModified(false);
+    std::filesystem::remove_all(files);
+}
+
+// A taken name's question offers a free name: OK with "Specify a different
+// name" adds the entry under it at the first showing.
+TEST_F(CommandsTest, TheRenameOffersAFreeName)
+{
+    struct Row {
+        const char* name;
+        const wchar_t* incoming;
+        std::vector<const wchar_t*> book;
+        const wchar_t* offered;
+    };
+    const Row rows[] = {
+        {"short name", L"Taken", {L"Taken"}, L"Taken (2)"},
+        {"second number taken too", L"Taken", {L"Taken", L"Taken (2)"}, L"Taken (3)"},
+        {"name of the longest length",
+         L"SameFirst16Chars_",
+         {L"SameFirst16Chars_", L"SameFirst16Chars2", L"SameFirst16Ch (2)"},
+         L"SameFirst16Ch (3)"},
+    };
+    frame->realConflictDialog = true;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        for (const wchar_t* name : row.book) frame->Entry(name);
+        frame->Refresh();
+        frame->conflictShowings = 0;
+        frame->conflictFields.clear();
+        ModalActions dialogs({[](wxDialog* dialog) {
+            auto* conflict = dynamic_cast<frmNameConflict*>(dialog);
+            ASSERT_NE(conflict, nullptr);
+            conflict->renameChoice->SetValue(true);
+            wxCommandEvent chosen(wxEVT_RADIOBUTTON, ID_NAME_CONFLICT_RENAME);
+            chosen.SetEventObject(conflict->renameChoice);
+            conflict->renameChoice->ProcessWindowEvent(chosen);
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(conflict->FindWindow(wxID_OK));
+            conflict->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+        }});
+        bool abort = false;
+        const SongPtr result = frame->AddSong(
+            std::make_shared<SingleTDSongStorage>(row.incoming, kSongMidi, frame->GetTargetBank()),
+            abort);
+        EXPECT_EQ(dialogs.Left(), 0u);
+        EXPECT_FALSE(abort);
+        EXPECT_EQ(frame->conflictShowings, 1);
+        EXPECT_EQ(frame->conflictFields, std::vector<wxString>{wxString(row.offered)});
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->GetName(0), row.offered);
+        EXPECT_EQ(frame->GetSongsStore()->GetCount(), row.book.size() + 1);
+    }
+    frame->realConflictDialog = false;
     frame->SetModified(false);
 }
 

@@ -11,7 +11,9 @@
 // TuneDeck another program changed, saves running at once, examinations
 // that fail (of a save and of opening), a whole build newer than the
 // TuneDeck offered at opening (killed at every step, its swap failing),
-// and the round trip through the demo SET.
+// a SET folder the chooser made that Save As left empty, a full book's
+// open and delete over a window painted first and busy (keys typed
+// meanwhile kept), and the round trip through the demo SET.
 #include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
@@ -25,6 +27,7 @@
 #include "app/TDEdit.h"
 #include "app/WindowTestSupport.h"
 #include "app/tools/DemoSet.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
 #include "platform/ChunkRoot.h"
 #include "platform/FileStream.h"
 #include "platform/ResourceHeaderList.h"
@@ -50,16 +53,22 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -958,6 +967,203 @@ TEST_F(FileWindowTest, TitleSaysTheSetIsReadWhileItIsRead)
     EXPECT_EQ(frame->GetTitle().utf8_string(), opened.utf8_string());
     EXPECT_TRUE(PumpUntil([&] { return TitleOnServer(frame) == opened.utf8_string(); }))
         << TitleOnServer(frame);
+}
+
+// Presses a key with Alt through the X server, as the user does while the
+// program is busy: the event loop does not run here.
+void PressAltKeyUnseen(unsigned long keysym)
+{
+    using Display = void* (*)();
+    using Key = int (*)(void*, unsigned int, int, unsigned long);
+    using Keycode = unsigned char (*)(void*, unsigned long);
+    using Flush = int (*)(void*);
+    // clang-format off
+    const auto display = reinterpret_cast<Display>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    const auto key = reinterpret_cast<Key>(dlsym(RTLD_DEFAULT, "XTestFakeKeyEvent"));
+    const auto keycode = reinterpret_cast<Keycode>(dlsym(RTLD_DEFAULT, "XKeysymToKeycode"));
+    const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
+    // clang-format on
+    ASSERT_TRUE(display && key && keycode && flush);
+    void* x = display();
+    constexpr unsigned long kAltL = 0xffe9;  // XK_Alt_L
+    key(x, keycode(x, kAltL), 1, 0);
+    key(x, keycode(x, keysym), 1, 0);
+    key(x, keycode(x, keysym), 0, 0);
+    key(x, keycode(x, kAltL), 0, 0);
+    flush(x);
+}
+
+// The colour of the dialog that covers the window; nothing of the window
+// is drawn in it.
+const wxColour kCoverColour(255, 0, 255);
+
+// Shows a dialog of the program over the whole window and closes it, as a
+// chooser or a question does just before long work.
+void CoverAndClose(wxTopLevelWindow* frame)
+{
+    wxDialog cover(frame, wxID_ANY, wxS("Cover"), frame->GetScreenPosition(), frame->GetSize());
+    cover.SetBackgroundColour(kCoverColour);
+    ShowModalWhile(&cover, [&] { cover.EndModal(wxID_OK); });
+}
+
+// Whether the picture holds a pixel of the colour.
+bool HasColour(const wxImage& image, const wxColour& colour)
+{
+    const unsigned char* data = image.GetData();
+    const size_t pixels = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
+    for (size_t i = 0; i < pixels; ++i)
+        if (data[3 * i] == colour.Red() && data[3 * i + 1] == colour.Green() &&
+            data[3 * i + 2] == colour.Blue())
+            return true;
+    return false;
+}
+
+// A full book's open and the delete of all its entries paint the window
+// whole first (nothing stays of the dialog that closed over it just
+// before; the menu bar and the panes' titles are drawn), show the busy
+// cursor while they work, and Alt+F pressed meanwhile opens the File menu
+// afterwards. Started with a bank file of the book, the window is drawn on
+// the screen before the book is read.
+TEST_F(FileWindowTest, LongWorkPaintsTheWindowFirstShowsBusyAndKeepsKeys)
+{
+    const fs::path set = root / "FULL.SET";
+    fs::create_directories(set);
+    Lumora::Ordivo::CTDSongsStore* store = frame->GetSongsStore();
+    store->BeginBatch();
+    for (size_t n = 1; n <= store->GetCapacity(); ++n)
+        frame->AddEntry((L"Entry " + std::to_wstring(n)).c_str());
+    store->EndBatch();
+    frame->SetSetPath(Path(set) + wxS("/"));
+    {
+        MessageBoxScript none;
+        ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    }
+    const size_t full = Entries();
+    frame->SetModified(false);
+    ASSERT_TRUE(frame->ClearAll());
+    ASSERT_TRUE(ShowAndWait(frame));
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsActive(); }, kWindowManagerMs));
+
+    // The menu bar and the panes' titles.
+    std::vector<wxRect> areas{frame->GetMenuBar()->GetScreenRect()};
+    std::function<void(wxWindow*)> findTitles = [&](wxWindow* window) {
+        for (wxWindow* child : window->GetChildren()) {
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                if (text->GetLabel() == wxS("Book") || text->GetLabel() == wxS("Selected List"))
+                    areas.push_back(text->GetScreenRect());
+            findTitles(child);
+        }
+    };
+    findTitles(frame);
+    ASSERT_EQ(areas.size(), 3u);
+
+    struct SSeen {
+        bool busy = false;
+        bool painted = false;
+    };
+    // While the window works: the busy cursor, nothing of the dialog left
+    // anywhere on the window, text on the menu bar and the titles (more
+    // than two colours); then
+    // Alt+F, typed while nothing is taken in.
+    const auto look = [&] {
+        SSeen seen;
+        seen.busy = wxIsBusy();
+        seen.painted = !HasColour(CaptureArea(frame->GetScreenRect()), kCoverColour);
+        for (const wxRect& area : areas)
+            seen.painted = seen.painted && ColourCount(CaptureArea(area), 3) >= 3;
+        PressAltKeyUnseen('f');
+        return seen;
+    };
+    int menuOpenings = 0;
+    const auto opened = [&](wxMenuEvent& event) {
+        ++menuOpenings;
+        event.Skip();
+    };
+    frame->Bind(wxEVT_MENU_OPEN, opened);
+    const auto closeMenu = [&] {
+        PressKey(WXK_ESCAPE);
+        ASSERT_TRUE(PumpUntilSettled());
+    };
+
+    // Opened with the Open command, its chooser closing over the window.
+    std::optional<SSeen> reading;
+    SetFolderChooserHandler([&](const SFolderChooserRequest&, wxString& path) {
+        CoverAndClose(frame);
+        path = Path(set);
+        return static_cast<int>(wxID_OK);
+    });
+    {
+        // No lists file was saved: that is said after the read.
+        MessageBoxScript boxes({wxOK});
+        BookUpdates updates(*store, [&] {
+            if (!reading && Entries() > 0) reading = look();
+        });
+        wxCommandEvent open(wxEVT_MENU, ID_MENU_OPEN);
+        frame->ProcessWindowEvent(open);
+    }
+    SetFolderChooserHandler(nullptr);
+    ASSERT_EQ(Entries(), full);
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_TRUE(reading->busy);
+    EXPECT_TRUE(reading->painted);
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(PumpUntil([&] { return menuOpenings == 1; }, kWindowManagerMs));
+    closeMenu();
+
+    // Every entry deleted, the question closing over the window.
+    std::optional<SSeen> deleting;
+    Lumora::Pellis::wxVirtualReport* book = frame->GetDataList();
+    for (long row = 0; row < book->GetItemCount(); ++row)
+        book->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    SetMessageBoxHandler([&](const wxString&, const wxString&, long, wxWindow*) {
+        CoverAndClose(frame);
+        return static_cast<int>(wxYES);
+    });
+    {
+        BookUpdates updates(*store, [&] {
+            if (!deleting) deleting = look();
+        });
+        frame->DeleteFromBook();
+    }
+    SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(Entries(), 0u);
+    ASSERT_TRUE(deleting.has_value());
+    EXPECT_TRUE(deleting->busy);
+    EXPECT_TRUE(deleting->painted);
+    EXPECT_TRUE(PumpUntil([&] { return menuOpenings == 2; }, kWindowManagerMs));
+    closeMenu();
+    frame->Unbind(wxEVT_MENU_OPEN, opened);
+    frame->SetModified(false);
+
+    // Started with a bank file of the book: the window is on the screen,
+    // its menu bar drawn, and the cursor busy while the book is read.
+    fs::path bankFile;
+    for (const auto& file : fs::directory_iterator(set / "TuneDeck" / "SONGDB.TDD"))
+        if (bankFile.empty() || file.path() < bankFile) bankFile = file.path();
+    ASSERT_FALSE(bankFile.empty());
+    FileFrame* started = CreateMainFrame<FileFrame>();
+    ASSERT_NE(started, nullptr);
+    started->SetStartupFile(Path(bankFile));
+    std::optional<SSeen> starting;
+    {
+        MessageBoxScript boxes({wxOK});
+        BookUpdates updates(*started->GetSongsStore(), [&] {
+            if (starting || started->GetSongsStore()->GetCount() == 0) return;
+            SSeen seen;
+            seen.busy = wxIsBusy();
+            seen.painted = started->IsShownOnScreen() &&
+                           ColourCount(CaptureArea(started->GetMenuBar()->GetScreenRect()), 3) >= 3;
+            starting = seen;
+        });
+        started->Show(true);
+        EXPECT_TRUE(PumpUntil([&] { return !started->GetSetPath().empty(); }, kWindowManagerMs));
+    }
+    EXPECT_EQ(started->GetSongsStore()->GetCount(), full);
+    ASSERT_TRUE(starting.has_value());
+    EXPECT_TRUE(starting->busy);
+    EXPECT_TRUE(starting->painted);
+    started->SetModified(false);
+    DestroyAndWait(started);
 }
 
 TEST_F(FileWindowTest, BankFileCutShortGivesItsWholeEntriesAndSaysWhereItEnds)
@@ -3466,6 +3672,58 @@ TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
     // The overwrite the user confirmed replaces that SET's TuneDeck whole:
     // nothing of the old one is kept beside the book.
     EXPECT_EQ(Tree(demo / "TuneDeck").count("NOTES.TXT"), 0u);
+}
+
+// A SET folder that the chooser made for Save As (with its "create
+// folder" button, wherever the user went) goes again when nothing was saved
+// there, the save failing (the disk full) or declined (the empty lists
+// question answered No); one that was there before stays.
+TEST_F(FileWindowTest, SetFolderTheChooserMadeGoesWhenSaveAsSavesNothing)
+{
+    const fs::path away = root / "away";
+    fs::create_directories(away);
+    const fs::path set = away / "NEW.SET";
+    struct Row {
+        const char* name;
+        bool before;   // there before the chooser opened
+        bool decline;  // an empty list, and No to its question
+        frmTDEdit::ESaveResult result;
+    };
+    const Row rows[] = {
+        {"made, the disk full", false, false, frmTDEdit::ESaveResult::Failed},
+        {"made, the save declined", false, true, frmTDEdit::ESaveResult::Declined},
+        {"there before, the disk full", true, false, frmTDEdit::ESaveResult::Failed},
+    };
+    frame->AddEntry(L"Song");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        if (row.before) fs::create_directories(set);
+        if (row.decline) frame->AddList(L"Empty", 0);
+        int showings = 0;
+        SetFolderChooserHandler([&](const SFolderChooserRequest& request, wxString& path) {
+            if (++showings > 1) return static_cast<int>(wxID_CANCEL);
+            // The user moves to another folder and makes the SET there.
+            if (request.folderShown) request.folderShown(Path(away));
+            fs::create_directories(set);
+            path = Path(set);
+            return static_cast<int>(wxID_OK);
+        });
+        FailingIO failing;
+        for (int step = 0; step < 100; ++step) failing.failing.insert(step);
+        failing.error = ENOSPC;
+        SetSetFolderIOForTest(&failing);
+        MessageBoxScript boxes({row.decline ? wxNO : wxOK});
+        EXPECT_EQ(frame->SaveAs(), row.result);
+        SetSetFolderIOForTest(nullptr);
+        SetFolderChooserHandler(nullptr);
+        EXPECT_EQ(showings, row.decline ? 1 : 2);
+        EXPECT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(fs::exists(set), row.before);
+        EXPECT_TRUE(fs::is_directory(away));
+        EXPECT_TRUE(frame->IsModified());
+        ListsItemData::ReleaseAll(frame->Lists());
+    }
 }
 
 // Save As replaces a TuneDeck only as the user agreed to replace it: one

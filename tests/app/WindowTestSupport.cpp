@@ -772,9 +772,6 @@ bool PumpPastTimer(int milliseconds, int timeoutMs)
     return PumpUntil([&fired] { return fired; }, milliseconds + timeoutMs);
 }
 
-namespace {
-
-// What the screen shows of an area: through GDK, else through wxScreenDC.
 wxImage CaptureArea(const wxRect& area)
 {
     wxImage image = CaptureScreenArea(area);
@@ -788,14 +785,6 @@ wxImage CaptureArea(const wxRect& area)
     return bitmap.ConvertToImage();
 }
 
-bool SamePicture(const wxImage& a, const wxImage& b)
-{
-    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-           std::memcmp(a.GetData(), b.GetData(),
-                       static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3) == 0;
-}
-
-// The number of different colours of the picture, counted up to limit.
 size_t ColourCount(const wxImage& image, size_t limit)
 {
     std::set<unsigned long> colours;
@@ -805,6 +794,15 @@ size_t ColourCount(const wxImage& image, size_t limit)
         colours.insert((static_cast<unsigned long>(data[3 * i]) << 16) | (data[3 * i + 1] << 8) |
                        data[3 * i + 2]);
     return colours.size();
+}
+
+namespace {
+
+bool SamePicture(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::memcmp(a.GetData(), b.GetData(),
+                       static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3) == 0;
 }
 
 // A drawn window shows text and frames: more than a couple of colours.

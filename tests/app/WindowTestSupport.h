@@ -36,6 +36,7 @@
 #include <wx/string.h>
 
 class wxDialog;
+class wxImage;
 class wxListCtrl;
 class wxShowEvent;
 class wxTimer;
@@ -184,6 +185,11 @@ bool PumpPastTimer(int milliseconds, int timeoutMs = 10000);
 // A click on a list's column header as the list control reports it
 // (wxEVT_LIST_COL_CLICK with that column), handled by the list.
 void ClickListHeader(wxListCtrl* list, int column);
+
+// What the screen shows of an area (screen pixels), and the number of
+// different colours of such a picture, counted up to limit.
+wxImage CaptureArea(const wxRect& area);
+size_t ColourCount(const wxImage& image, size_t limit);
 
 // The PNG's path; empty when the window is not shown or closed itself
 // meanwhile, and empty with a test failure saying why when the window
