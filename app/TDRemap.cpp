@@ -150,6 +150,7 @@ bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     CreateControls();
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     KeepRowsInWorkArea(this, rows);
+    WheelScrollsRows(rows);
     Centre(wxBOTH);
     logText->Clear();
     gauge->SetValue(0);

@@ -169,6 +169,12 @@ bool WaitForServer(wxWindow* window, bool shown, int timeoutMs = kWindowManagerM
 // Presses a real key (through the X server) with the modifiers (wxMOD_*)
 // and runs the event loop until the program has taken it in.
 void PressKey(int key, int modifiers = wxMOD_NONE);
+// Moves the real pointer (through the X server) over a point of a shown
+// window (in its own pixels; the middle when not given) and rolls the mouse
+// wheel there by notches (down when positive, up when negative), then runs
+// the event loop until the program has taken it in. False when the X
+// server could not be asked.
+bool RollWheelOver(wxWindow* window, int notches, wxPoint at = wxDefaultPosition);
 // Presses Tab (a real key, through the X server) on every shown, enabled
 // control of the window that takes the focus, up to maxPresses times each
 // (a grid moves along its row first), and names the controls the focus
