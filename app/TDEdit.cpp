@@ -3,6 +3,7 @@
 #include "app/AppEvents.h"
 #include "app/AppResources.h"
 #include "app/DialogFonts.h"
+#include "app/ExactFitButton.h"
 #include "app/FirstShow.h"
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
@@ -334,8 +335,7 @@ void frmTDEdit::CreateControls()
     bookSizer->Add(countersSizer, 0, wxEXPAND | wxALL, 2);
     auto* leftGroup = new wxBoxSizer(wxHORIZONTAL);
     countersSizer->Add(leftGroup, 1, wxALIGN_CENTER_VERTICAL, 0);
-    filterButton = new wxButton(bookPanel, ID_MENU_FILTER, wxS("Filter..."), wxDefaultPosition,
-                                wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, wxS("button"));
+    filterButton = new CExactFitButton(bookPanel, ID_MENU_FILTER, wxS("Filter..."), wxS("button"));
     filterButton->SetFont(MakeFont(wxS("Microsoft Sans Serif"), 8, false));
     leftGroup->Add(filterButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
     filterCheck = new wxCheckBox(bookPanel, ID_FILTER_CHECK, wxS("Filtered:"), wxDefaultPosition,

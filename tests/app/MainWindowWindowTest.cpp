@@ -135,6 +135,25 @@ TEST_F(MainWindowTest, EveryControlShowsAtTheStartSize)
     frame->Destroy();
 }
 
+// The "Filter..." button leaves room beside its label at the start size and
+// maximized.
+TEST_F(MainWindowTest, FilterButtonShowsItsWholeLabelAtEverySize)
+{
+    TestFrame* frame = CreateFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->Show(true);
+    ASSERT_TRUE(ShownOnScreen(frame));
+    wxWindow* button = frame->FindWindow(ID_MENU_FILTER);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(RoomBesideLabel(button));
+    const wxSize start = frame->GetSize();
+    frame->Maximize(true);
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetSize().x > start.x; }, kWindowManagerMs));
+    PumpUntilSettled();
+    EXPECT_TRUE(RoomBesideLabel(button));
+    frame->Destroy();
+}
+
 // The first resize or maximize right after start shares the height gained
 // between the book and the lists (half each), as every later one does; a
 // window made smaller again takes height from the book too.

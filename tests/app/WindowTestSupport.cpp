@@ -761,6 +761,16 @@ bool RollWheelOver(wxWindow* window, int notches, wxPoint at)
     return true;
 }
 
+::testing::AssertionResult RoomBesideLabel(wxWindow* button)
+{
+    const int label = button->GetTextExtent(wxStripMenuCodes(button->GetLabel())).x;
+    const int needed = label + button->GetCharWidth();
+    if (button->GetSize().x >= needed) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "\"" << button->GetLabel() << "\" is " << button->GetSize().x
+           << " wide for a label of " << label << " (" << needed << " with room)";
+}
+
 std::vector<std::string> TabTraps(wxWindow* window, int* tried, int maxPresses)
 {
     std::vector<wxWindow*> controls;

@@ -206,6 +206,10 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName);
 // Controls inside scrolled windows are left to the scrolling.
 ::testing::AssertionResult LayoutIsSound(wxWindow* window);
 
+// Whether a shown button leaves room beside its label: at least one
+// character of its font more than the label's width.
+::testing::AssertionResult RoomBesideLabel(wxWindow* button);
+
 // Whether a shown window is wide enough for the window manager to show its
 // whole title: its client width at least the title's width in the bold
 // interface font (as title bars draw it) plus the allowance for the frame's
