@@ -336,6 +336,10 @@ void frmTDRemap::EndOne()
         // for Escape and the close box.
         okButton->SetLabel(wxS("Close"));
         ShowCancel(false);
+        // The run took the keyboard from the disabled dialog: it comes back
+        // to "Close", so that Escape and Return reach the dialog.
+        okButton->SetFocus();
+        Raise();
     }
 }
 
