@@ -218,16 +218,21 @@ void ScrollRowsHome(wxScrolledWindow* rows)
     rows->Scroll(-1, bottom - top > view ? top / unit : (bottom - view + unit - 1) / unit);
 }
 
+wxPoint PlaceInWorkArea(const wxWindow* reference, const wxPoint& place, const wxSize& outer)
+{
+    const wxRect area = WorkAreaOf(reference);
+    // The whole frame, with the part of a pixel its borders may add.
+    const int rounding = reference ? FrameRounding(reference) : 0;
+    const wxSize size = outer + wxSize(rounding, rounding);
+    return wxPoint(std::max(std::min(place.x, area.GetRight() + 1 - size.x), area.x),
+                   std::max(std::min(place.y, area.GetBottom() + 1 - size.y), area.y));
+}
+
 void MoveIntoWorkArea(wxTopLevelWindow* window)
 {
     if (!window) return;
-    const wxRect area = WorkAreaOf(window);
     const wxRect rect = window->GetRect();
-    // The whole frame, with the part of a pixel its borders may add.
-    const wxSize size = rect.GetSize() + wxSize(FrameRounding(window), FrameRounding(window));
-    wxPoint place = rect.GetPosition();
-    place.x = std::max(std::min(place.x, area.GetRight() + 1 - size.x), area.x);
-    place.y = std::max(std::min(place.y, area.GetBottom() + 1 - size.y), area.y);
+    const wxPoint place = PlaceInWorkArea(window, rect.GetPosition(), rect.GetSize());
     if (place != rect.GetPosition()) window->Move(place);
 }
 

@@ -57,3 +57,9 @@ void ScrollRowsHome(wxScrolledWindow* rows);
 // Moves a top-level window inside the work area of its display, as far as
 // it fits there.
 void MoveIntoWorkArea(wxTopLevelWindow* window);
+
+// The place nearest to place where a window whose frame, the window
+// manager's borders included, is outer large lies inside the work area of
+// the display that reference is on, as far as it fits there (its top left
+// corner on the screen when it does not).
+wxPoint PlaceInWorkArea(const wxWindow* reference, const wxPoint& place, const wxSize& outer);
