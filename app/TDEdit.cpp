@@ -18,6 +18,7 @@
 #include "songdb/ProductsArchive.h"
 #include "songdb/ProductsDB.h"
 #include "songdb/ResourcesNames.h"
+#include "songdb/SingleResourceStorage.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/TDSongsStore.h"
 #include "platform/ProgramResources.h"
@@ -54,6 +55,8 @@ constexpr int kStoreSlotsPerBank = 50;
 constexpr int kMainSashPosition = 200;
 constexpr int kListsSashPosition = 94;
 constexpr double kMainSashGravity = 0.5;
+// The lists draw a cell's text this much narrower than its column.
+constexpr int kCellMargin = 8;
 
 // A font of the swiss family; the face only where the system has it.
 wxFont MakeFont(const wxString& face, int points, bool bold)
@@ -473,6 +476,15 @@ void frmTDEdit::FitColumnsOnce(Lumora::Pellis::wxVirtualReport* list, bool& pend
     if (!pending || !list || list->GetItemCount() == 0) return;
     pending = false;
     list->FitColumnsToContents();
+    // A name may be as long as the name field allows: its column has room
+    // for that many average characters, whatever the names of the first
+    // rows, unless the user set its width.
+    const int column = list->FieldToColumn(CSongColumnModel::kFieldName);
+    if (column < 0 || list->IsColumnWidthSetByUser(column)) return;
+    const int full = static_cast<int>(Lumora::Ordivo::SingleResourceStorage::kMaxNameLength) *
+                         list->GetRowsWindow()->GetCharWidth() +
+                     kCellMargin;
+    if (list->GetColumnWidth(column) < full) list->SetColumnWidth(column, full);
 }
 
 bool frmTDEdit::ClearAll()

@@ -94,7 +94,8 @@ TEST_F(ChooserTest, EveryChooserFitsTheWorkArea)
 {
     const wxRect area = WorkAreaOf(parent);
     parent->Move(area.GetRight() - parent->GetSize().x / 2, area.y + 20);
-    ASSERT_TRUE(PumpUntil([&] { return AtFrameOnScreen(parent, frameOfParent); }, kWindowManagerMs));
+    ASSERT_TRUE(
+        PumpUntil([&] { return AtFrameOnScreen(parent, frameOfParent); }, kWindowManagerMs));
     const RememberedChooserSize remembered(area.GetSize() * 2);
     ASSERT_TRUE(remembered.Set());
     // A folder with a long name, as the user may browse into.
@@ -127,30 +128,30 @@ TEST_F(ChooserTest, EveryChooserFitsTheWorkArea)
         SCOPED_TRACE(row.name);
         wxDialog* dialog = row.make();
         {
-        ModalAction answer(
-            dialog,
-            [&] {
-                // The program does not follow a chooser's place: the X
-                // server tells it, once the window manager has framed it.
-                // A frame that leaves the work area for the moment (as the
-                // toolkit sizes it to its contents) is moved and sized back
-                // into it.
-                const wxRect device = ToDevice(area, dialog->GetContentScaleFactor());
-                const auto fits = [&] {
+            ModalAction answer(
+                dialog,
+                [&] {
+                    // The program does not follow a chooser's place: the X
+                    // server tells it, once the window manager has framed it.
+                    // A frame that leaves the work area for the moment (as the
+                    // toolkit sizes it to its contents) is moved and sized back
+                    // into it.
+                    const wxRect device = ToDevice(area, dialog->GetContentScaleFactor());
+                    const auto fits = [&] {
+                        const wxRect frame = FrameOnScreen(dialog);
+                        return !frame.IsEmpty() && device.Contains(frame);
+                    };
+                    (void)PumpUntil(fits, kWindowManagerMs);
+                    PumpUntilSettled();
                     const wxRect frame = FrameOnScreen(dialog);
-                    return !frame.IsEmpty() && device.Contains(frame);
-                };
-                (void)PumpUntil(fits, kWindowManagerMs);
-                PumpUntilSettled();
-                const wxRect frame = FrameOnScreen(dialog);
-                EXPECT_FALSE(frame.IsEmpty());
-                EXPECT_TRUE(device.Contains(frame))
-                    << "the frame " << Text(frame) << " leaves the work area " << Text(device);
-                CancelChooser(dialog);
-            },
-            kWindowManagerMs * 2);
-        EXPECT_EQ(ShowChooserModal(*dialog), wxID_CANCEL);
-        EXPECT_EQ(answer.Runs(), 1);
+                    EXPECT_FALSE(frame.IsEmpty());
+                    EXPECT_TRUE(device.Contains(frame))
+                        << "the frame " << Text(frame) << " leaves the work area " << Text(device);
+                    CancelChooser(dialog);
+                },
+                kWindowManagerMs * 2);
+            EXPECT_EQ(ShowChooserModal(*dialog), wxID_CANCEL);
+            EXPECT_EQ(answer.Runs(), 1);
         }
         DestroyAndWait(dialog);
     }
