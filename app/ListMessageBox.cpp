@@ -16,6 +16,10 @@ constexpr wxWindowID ID_MESSAGE_TEXT = 10049;
 constexpr wxWindowID ID_GRID = 10000;
 // The border around the message and the grid, on each side.
 constexpr int kBorder = 5;
+// A message or a line wraps at this many average characters of the box's
+// font, or at the screen's width when that is narrower: longer lines are
+// hard to follow from one end to the next.
+constexpr int kReadableChars = 100;
 
 }  // namespace
 
@@ -317,11 +321,12 @@ void ListMessageBox::SetContents(int kind, const wxString& title, const wxString
 void ListMessageBox::FitToContent()
 {
     const wxRect screen = WorkAreaOf(GetParent() ? GetParent() : this);
-    // The room across for the message and the grid: the work area less the
-    // window manager's frame (once known) and their borders. A message or a
-    // line wider than that wraps, so that the user reads all of it without
-    // scrolling sideways.
-    const int across = screen.width - (GetSize().x - GetClientSize().x) - 2 * kBorder;
+    // The room across for the message and the grid: a readable width, or
+    // the work area less the window manager's frame (once known) and their
+    // borders where that is less. A message or a line wider than that
+    // wraps, so that the user reads all of it without scrolling sideways.
+    const int across = std::min(kReadableChars * GetCharWidth(),
+                                screen.width - (GetSize().x - GetClientSize().x) - 2 * kBorder);
     messageText->SetLabel(messageLabel);
     if (messageText->GetBestSize().x > across) messageText->Wrap(std::max(across, 1));
     const int barX = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid);

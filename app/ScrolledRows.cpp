@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include <dlfcn.h>
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/display.h>
+#include <wx/slider.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
@@ -121,16 +128,111 @@ void ScrollRowsToShow(wxScrolledWindow* rows, const wxWindow* first, const wxWin
         rows->Scroll(-1, std::max(0, top / unit));
 }
 
+namespace {
+
+// Whether a control turns the wheel into a change of its value.
+bool TakesWheelAsValue(const wxWindow* window)
+{
+    return wxDynamicCast(window, wxComboBox) || wxDynamicCast(window, wxChoice) ||
+           wxDynamicCast(window, wxSpinCtrl) || wxDynamicCast(window, wxSpinCtrlDouble) ||
+           wxDynamicCast(window, wxSpinButton) || wxDynamicCast(window, wxSlider);
+}
+
+bool HoldsFocus(const wxWindow* window)
+{
+    const wxWindow* focus = wxWindow::FindFocus();
+    for (; focus; focus = focus->GetParent())
+        if (focus == window) return true;
+    return false;
+}
+
+// The toolkit's signal of the wheel over a control, taken before the
+// control's own handling: over a control without the focus the event goes
+// to the rows window, which scrolls as it does under the wheel anywhere
+// else, and the control never sees it. The toolkit's functions are looked
+// up in the running program (its headers are not used).
+using ScrollHandler = int (*)(void* widget, void* event, void* control);
+using ConnectData = unsigned long (*)(void* instance, const char* signal, ScrollHandler handler,
+                                      void* data, void* destroy, int flags);
+using WidgetEvent = int (*)(void* widget, void* event);
+
+WidgetEvent WidgetEventFunction()
+{
+    static const auto send = reinterpret_cast<WidgetEvent>(dlsym(RTLD_DEFAULT, "gtk_widget_event"));
+    return send;
+}
+
+int OnControlScroll(void*, void* event, void* data)
+{
+    auto* control = static_cast<wxWindow*>(data);
+    if (HoldsFocus(control)) return 0;
+    wxWindow* rows = control->GetParent();
+    while (rows && rows->GetName() != kRowsWindowName) rows = rows->GetParent();
+    if (rows && rows->GetHandle() && WidgetEventFunction())
+        (void)WidgetEventFunction()(rows->GetHandle(), event);
+    return 1;
+}
+
+void BindWheel(wxWindow* parent)
+{
+    static const auto connect =
+        reinterpret_cast<ConnectData>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    if (!connect || !WidgetEventFunction()) return;
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (TakesWheelAsValue(child) && child->GetHandle())
+            (void)connect(child->GetHandle(), "scroll-event", &OnControlScroll, child, nullptr, 0);
+        BindWheel(child);
+    }
+}
+
+}  // namespace
+
+void WheelScrollsRows(wxScrolledWindow* rows)
+{
+    if (rows) BindWheel(rows);
+}
+
+void ScrollRowsHome(wxScrolledWindow* rows)
+{
+    if (!rows) return;
+    rows->Scroll(0, 0);
+    wxWindow* focus = wxWindow::FindFocus();
+    int unitX = 0;
+    int unit = 0;
+    rows->GetScrollPixelsPerUnit(&unitX, &unit);
+    if (!focus || unit <= 0) return;
+    // The focused window's top in the coordinates of the rows' panel (the
+    // rows window's only child), when it lies in the panel.
+    int top = 0;
+    const wxWindow* inner = focus;
+    for (; inner && inner->GetParent() != rows; inner = inner->GetParent()) {
+        if (inner->IsTopLevel()) return;
+        top += inner->GetPosition().y;
+    }
+    if (!inner || inner == focus) return;
+    const int bottom = top + focus->GetSize().y;
+    const int view = rows->GetClientSize().y;
+    if (bottom <= view) return;
+    // Its top in view, and its end too when it fits.
+    rows->Scroll(-1, bottom - top > view ? top / unit : (bottom - view + unit - 1) / unit);
+}
+
+wxPoint PlaceInWorkArea(const wxWindow* reference, const wxPoint& place, const wxSize& outer)
+{
+    const wxRect area = WorkAreaOf(reference);
+    // The whole frame, with the part of a pixel its borders may add.
+    const int rounding = reference ? FrameRounding(reference) : 0;
+    const wxSize size = outer + wxSize(rounding, rounding);
+    return wxPoint(std::max(std::min(place.x, area.GetRight() + 1 - size.x), area.x),
+                   std::max(std::min(place.y, area.GetBottom() + 1 - size.y), area.y));
+}
+
 void MoveIntoWorkArea(wxTopLevelWindow* window)
 {
     if (!window) return;
-    const wxRect area = WorkAreaOf(window);
     const wxRect rect = window->GetRect();
-    // The whole frame, with the part of a pixel its borders may add.
-    const wxSize size = rect.GetSize() + wxSize(FrameRounding(window), FrameRounding(window));
-    wxPoint place = rect.GetPosition();
-    place.x = std::max(std::min(place.x, area.GetRight() + 1 - size.x), area.x);
-    place.y = std::max(std::min(place.y, area.GetBottom() + 1 - size.y), area.y);
+    const wxPoint place = PlaceInWorkArea(window, rect.GetPosition(), rect.GetSize());
     if (place != rect.GetPosition()) window->Move(place);
 }
 

@@ -43,6 +43,23 @@ void KeepRowsInWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows);
 // than the view, their end is. Rows that are not cut do not move.
 void ScrollRowsToShow(wxScrolledWindow* rows, const wxWindow* first, const wxWindow* last);
 
+// The mouse wheel over a control of the rows that changes its value by the
+// wheel (a drop-down, a spin control, a slider) and that does not have the
+// focus scrolls the rows instead, as over the rest of them; a control the
+// user focused keeps the wheel. For every such control of the rows' panel
+// at the time of the call.
+void WheelScrollsRows(wxScrolledWindow* rows);
+
+// Scrolls a cut rows window back to its top left, and then, when the window
+// that has the focus lies in the rows, far enough to show it.
+void ScrollRowsHome(wxScrolledWindow* rows);
+
 // Moves a top-level window inside the work area of its display, as far as
 // it fits there.
 void MoveIntoWorkArea(wxTopLevelWindow* window);
+
+// The place nearest to place where a window whose frame, the window
+// manager's borders included, is outer large lies inside the work area of
+// the display that reference is on, as far as it fits there (its top left
+// corner on the screen when it does not).
+wxPoint PlaceInWorkArea(const wxWindow* reference, const wxPoint& place, const wxSize& outer);

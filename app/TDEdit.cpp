@@ -3,6 +3,7 @@
 #include "app/AppEvents.h"
 #include "app/AppResources.h"
 #include "app/DialogFonts.h"
+#include "app/ExactFitButton.h"
 #include "app/FirstShow.h"
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
@@ -17,6 +18,7 @@
 #include "songdb/ProductsArchive.h"
 #include "songdb/ProductsDB.h"
 #include "songdb/ResourcesNames.h"
+#include "songdb/SingleResourceStorage.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/TDSongsStore.h"
 #include "platform/ProgramResources.h"
@@ -55,6 +57,8 @@ constexpr int kStoreSlotsPerBank = 50;
 constexpr int kMainSashPosition = 200;
 constexpr int kListsSashPosition = 94;
 constexpr double kMainSashGravity = 0.5;
+// The lists draw a cell's text this much narrower than its column.
+constexpr int kCellMargin = 8;
 
 // The longest long work waits for the window manager to hand the focus
 // back from a dialog that closed over the window (it takes milliseconds; a
@@ -343,8 +347,7 @@ void frmTDEdit::CreateControls()
     bookSizer->Add(countersSizer, 0, wxEXPAND | wxALL, 2);
     auto* leftGroup = new wxBoxSizer(wxHORIZONTAL);
     countersSizer->Add(leftGroup, 1, wxALIGN_CENTER_VERTICAL, 0);
-    filterButton = new wxButton(bookPanel, ID_MENU_FILTER, wxS("Filter..."), wxDefaultPosition,
-                                wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, wxS("button"));
+    filterButton = new CExactFitButton(bookPanel, ID_MENU_FILTER, wxS("Filter..."), wxS("button"));
     filterButton->SetFont(MakeFont(wxS("Microsoft Sans Serif"), 8, false));
     leftGroup->Add(filterButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
     filterCheck = new wxCheckBox(bookPanel, ID_FILTER_CHECK, wxS("Filtered:"), wxDefaultPosition,
@@ -504,6 +507,15 @@ void frmTDEdit::FitColumnsOnce(Lumora::Pellis::wxVirtualReport* list, bool& pend
     if (!pending || !list || list->GetItemCount() == 0) return;
     pending = false;
     list->FitColumnsToContents();
+    // A name may be as long as the name field allows: its column has room
+    // for that many average characters, whatever the names of the first
+    // rows, unless the user set its width.
+    const int column = list->FieldToColumn(CSongColumnModel::kFieldName);
+    if (column < 0 || list->IsColumnWidthSetByUser(column)) return;
+    const int full = static_cast<int>(Lumora::Ordivo::SingleResourceStorage::kMaxNameLength) *
+                         list->GetRowsWindow()->GetCharWidth() +
+                     kCellMargin;
+    if (list->GetColumnWidth(column) < full) list->SetColumnWidth(column, full);
 }
 
 bool frmTDEdit::ClearAll()

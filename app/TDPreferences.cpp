@@ -1,6 +1,7 @@
 #include "app/TDPreferences.h"
 
 #include "app/DialogFonts.h"
+#include "app/ExactFitButton.h"
 #include "app/TargetDialog.h"
 #include "app/UiSeams.h"
 
@@ -43,24 +44,6 @@ wxStaticText* AddSample(wxWindow* parent, wxFlexGridSizer* grid, int id, bool wh
     cell->Add(sample, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     return sample;
 }
-
-// An exact-fit button with a little room around its label: GTK sizes such a
-// button to the bare label and draws it flush against the border, where its
-// closing dots look cut off.
-class CExactFitButton : public wxButton {
-public:
-    CExactFitButton(wxWindow* parent, int id, const wxString& label)
-        : wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT)
-    {}
-
-protected:
-    wxSize DoGetBestSize() const override
-    {
-        wxSize size = wxButton::DoGetBestSize();
-        size.x += GetCharWidth();
-        return size;
-    }
-};
 
 wxButton* AddGridButton(wxWindow* parent, wxFlexGridSizer* grid, int id, const wxString& label,
                         bool exactFit)

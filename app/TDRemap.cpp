@@ -150,6 +150,7 @@ bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     CreateControls();
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     KeepRowsInWorkArea(this, rows);
+    WheelScrollsRows(rows);
     Centre(wxBOTH);
     logText->Clear();
     gauge->SetValue(0);
@@ -335,6 +336,10 @@ void frmTDRemap::EndOne()
         // for Escape and the close box.
         okButton->SetLabel(wxS("Close"));
         ShowCancel(false);
+        // The run took the keyboard from the disabled dialog: it comes back
+        // to "Close", so that Escape and Return reach the dialog.
+        okButton->SetFocus();
+        Raise();
     }
 }
 

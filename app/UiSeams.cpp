@@ -1,9 +1,14 @@
 #include "app/UiSeams.h"
 
+#include "app/ScrolledRows.h"
 #include "app/setfolder/SetLock.h"
 #include "app/TitleBarWidth.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+#include <dlfcn.h>
 
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
@@ -13,6 +18,8 @@
 // After msgdlg.h, which declares its base class.
 #include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
+#include <wx/toplevel.h>
+#include <wx/app.h>
 #include <wx/arrstr.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -144,6 +151,145 @@ wxString CaseInsensitiveWildcard(const wxString& wildcard)
     return wxJoin(parts, '|', '\0');
 }
 
+namespace {
+
+// The toolkit's calls on the chooser's own window, looked up in the running
+// program (its headers are not used). Sizes and places are the toolkit's
+// pixels, without the window manager's frame.
+struct SGtkWindow {
+    using Size = void (*)(void*, int*, int*);
+    using Resize = void (*)(void*, int, int);
+    using Position = void (*)(void*, int);
+    using Each = void (*)(void* widget, void* data);
+    using ForAll = void (*)(void* container, Each each, void* data);
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void* instance, unsigned long type);
+    using TypeName = const char* (*)(void* instance);
+    using Ellipsize = int (*)(void* label);
+    using SetEllipsize = void (*)(void* label, int mode);
+    // clang-format off
+    const Size getSize = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
+    const Size getPosition = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
+    const Resize resize = reinterpret_cast<Resize>(dlsym(RTLD_DEFAULT, "gtk_window_resize"));
+    const Resize move = reinterpret_cast<Resize>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
+    const Position setPosition = reinterpret_cast<Position>(dlsym(RTLD_DEFAULT, "gtk_window_set_position"));
+    const ForAll forAll = reinterpret_cast<ForAll>(dlsym(RTLD_DEFAULT, "gtk_container_forall"));
+    const TypeOf containerType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_container_get_type"));
+    const TypeOf labelType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_label_get_type"));
+    const IsA isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    const TypeName typeName = reinterpret_cast<TypeName>(dlsym(RTLD_DEFAULT, "g_type_name_from_instance"));
+    const Ellipsize ellipsize = reinterpret_cast<Ellipsize>(dlsym(RTLD_DEFAULT, "gtk_label_get_ellipsize"));
+    const SetEllipsize setEllipsize = reinterpret_cast<SetEllipsize>(dlsym(RTLD_DEFAULT, "gtk_label_set_ellipsize"));
+    const Resize sizeRequest = reinterpret_cast<Resize>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
+    const Size getSizeRequest = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_widget_get_size_request"));
+    // clang-format on
+    bool Usable() const
+    {
+        return getSize && getPosition && resize && move && setPosition && forAll && containerType &&
+               labelType && isA && typeName && ellipsize && setEllipsize && sizeRequest;
+    }
+};
+
+const SGtkWindow& Gtk()
+{
+    static const SGtkWindow gtk;
+    return gtk;
+}
+
+// The labels of the file chooser's path bar (a button for each folder above
+// the one shown) are each as wide as the folder's whole name: a folder with
+// a long name makes the chooser wider than the screen. They are made to
+// shrink to an ellipsis in the middle of the name instead, as far as the
+// room asks.
+constexpr int kEllipsizeMiddle = 2;  // PANGO_ELLIPSIZE_MIDDLE
+
+struct SShrinkLabels {
+    bool inPathBar = false;
+};
+
+void ShrinkPathBarLabels(void* widget, void* data)
+{
+    const SGtkWindow& gtk = Gtk();
+    auto* state = static_cast<SShrinkLabels*>(data);
+    const bool wasInPathBar = state->inPathBar;
+    if (std::strcmp(gtk.typeName(widget), "GtkPathBar") == 0) state->inPathBar = true;
+    if (state->inPathBar && gtk.isA(widget, gtk.labelType())) {
+        // The path bar sets a label's width again whenever it shows it anew.
+        wxSize asked;
+        gtk.getSizeRequest(widget, &asked.x, &asked.y);
+        if (gtk.ellipsize(widget) != kEllipsizeMiddle || asked.x != -1) {
+            gtk.sizeRequest(widget, -1, -1);
+            gtk.setEllipsize(widget, kEllipsizeMiddle);
+        }
+    }
+    if (gtk.isA(widget, gtk.containerType())) gtk.forAll(widget, &ShrinkPathBarLabels, state);
+    state->inPathBar = wasInPathBar;
+}
+
+// Fits a shown chooser into the work area of its parent's screen: no larger
+// than the work area leaves inside a frame like the parent's, and placed
+// where it is, or over the middle of the parent, as far as the work area
+// allows.
+void FitChooser(wxDialog& dialog, bool overParent)
+{
+    const SGtkWindow& gtk = Gtk();
+    void* window = dialog.GetHandle();
+    if (!gtk.Usable() || !window) return;
+    const wxTopLevelWindow* parent =
+        dialog.GetParent()
+            ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(dialog.GetParent()))
+            : nullptr;
+    const wxRect area = WorkAreaOf(parent);
+    const wxSize frame = parent ? parent->GetSize() - parent->GetClientSize() : wxSize(0, 0);
+    const wxSize room = parent ? RoomInsideFrame(parent, frame) : area.GetSize();
+    wxSize size;
+    gtk.getSize(window, &size.x, &size.y);
+    const wxSize fitted(std::max(std::min(size.x, room.x), 1),
+                        std::max(std::min(size.y, room.y), 1));
+    if (fitted != size) gtk.resize(window, fitted.x, fitted.y);
+    const wxSize whole = fitted + frame;
+    wxPoint wanted;
+    if (overParent) {
+        const wxRect over = parent ? parent->GetScreenRect() : area;
+        wanted = over.GetPosition() + (over.GetSize() - whole) / 2;
+        // The toolkit's own placement over the parent would come after this.
+        gtk.setPosition(window, 0);
+    } else {
+        gtk.getPosition(window, &wanted.x, &wanted.y);
+    }
+    const wxPoint place = PlaceInWorkArea(parent, wanted, whole);
+    // Where it is, it moves only when it was made smaller here.
+    if (overParent || (fitted != size && place != wanted)) gtk.move(window, place.x, place.y);
+}
+
+}  // namespace
+
+int ShowChooserModal(wxDialog& dialog)
+{
+    // The toolkit gives the chooser its remembered size as it shows it.
+    dialog.Bind(wxEVT_SHOW, [&dialog](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown() || !Gtk().Usable() || !dialog.GetHandle()) return;
+        SShrinkLabels labels;
+        ShrinkPathBarLabels(dialog.GetHandle(), &labels);
+        FitChooser(dialog, true);
+    });
+    // The path bar takes new labels whenever the user goes to another
+    // folder: they shrink too, and the chooser fits again.
+    const auto refit = [&dialog](wxIdleEvent& event) {
+        event.Skip();
+        if (!dialog.IsShown() || !Gtk().Usable() || !dialog.GetHandle()) return;
+        SShrinkLabels labels;
+        ShrinkPathBarLabels(dialog.GetHandle(), &labels);
+        // The toolkit may have grown the chooser to its labels' old width.
+        FitChooser(dialog, false);
+    };
+    wxTheApp->Bind(wxEVT_IDLE, refit);
+    const int result = dialog.ShowModal();
+    wxTheApp->Unbind(wxEVT_IDLE, refit);
+    return result;
+}
+
 int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths)
 {
     CheckNoSetLockHeld("A file chooser");
@@ -154,7 +300,7 @@ int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths)
         (request.style & wxFD_SAVE) ? request.wildcard : CaseInsensitiveWildcard(request.wildcard);
     wxFileDialog dialog(request.parent, request.message, request.defaultDir, request.defaultFile,
                         wildcard, request.style);
-    if (dialog.ShowModal() != wxID_OK) return wxID_CANCEL;
+    if (ShowChooserModal(dialog) != wxID_OK) return wxID_CANCEL;
     paths.clear();
     if (request.style & wxFD_MULTIPLE)
         dialog.GetPaths(paths);
@@ -168,7 +314,7 @@ int ChooseFolder(const SFolderChooserRequest& request, wxString& path)
     CheckNoSetLockHeld("A folder chooser");
     if (Seams().folderChooser) return Seams().folderChooser(request, path);
     wxDirDialog dialog(request.parent, request.message, request.defaultPath, request.style);
-    if (dialog.ShowModal() != wxID_OK) return wxID_CANCEL;
+    if (ShowChooserModal(dialog) != wxID_OK) return wxID_CANCEL;
     path = dialog.GetPath();
     return wxID_OK;
 }
@@ -182,7 +328,7 @@ bool ChooseFont(wxWindow* parent, const wxFont& initial, wxFont& out)
     wxFontData data;
     data.SetInitialFont(initial);
     wxFontDialog dialog(parent, data);
-    if (dialog.ShowModal() != wxID_OK) return false;
+    if (ShowChooserModal(dialog) != wxID_OK) return false;
     out = dialog.GetFontData().GetChosenFont();
     return true;
 }
@@ -194,7 +340,7 @@ bool ChooseColour(wxWindow* parent, const wxColour& initial, wxColour& out)
     wxColourData data;
     data.SetColour(initial);
     wxColourDialog dialog(parent, &data);
-    if (dialog.ShowModal() != wxID_OK) return false;
+    if (ShowChooserModal(dialog) != wxID_OK) return false;
     out = dialog.GetColourData().GetColour();
     return true;
 }
@@ -209,7 +355,7 @@ bool ChooseFontAndColour(wxWindow* parent, const wxFont& initialFont, const wxCo
     data.SetInitialFont(initialFont);
     data.SetColour(initialColour);
     wxFontDialog dialog(parent, data);
-    if (dialog.ShowModal() != wxID_OK) return false;
+    if (ShowChooserModal(dialog) != wxID_OK) return false;
     font = dialog.GetFontData().GetChosenFont();
     colour = dialog.GetFontData().GetColour();
     return true;

@@ -17,6 +17,7 @@
 #include <wx/font.h>
 #include <wx/string.h>
 
+class wxDialog;
 class wxWindow;
 
 // Message boxes: wxMessageBox's arguments and answer (wxYES, wxNO,
@@ -68,6 +69,13 @@ int ChooseFolder(const SFolderChooserRequest& request, wxString& path);
 // Whether a handler answers the folder chooser (a dialog that is itself the
 // library's folder dialog then asks the handler instead of showing itself).
 bool HasFolderChooserHandler();
+
+// Shows a chooser of the window system (the file, folder, font and colour
+// dialogs above show through this) modally, fitted to the work area of the
+// screen: the toolkit's file chooser opens at the size it had last time,
+// which a larger screen or a long folder name may have made wider than this
+// screen. It opens centred on its parent as far as the work area allows.
+int ShowChooserModal(wxDialog& dialog);
 
 // Font and colour choosers: true with the chosen value, false when cancelled
 // (the value is then untouched).

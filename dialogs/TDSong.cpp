@@ -376,6 +376,7 @@ void frmTDSong::CreateControls()
     CreateTxtFileRow();
     CreateBottomRow();
     BindSelectionNumber();
+    WheelScrollsRows(rowsWindow);
 }
 
 void frmTDSong::CreateNameRow()
@@ -1044,8 +1045,21 @@ bool frmTDSong::ApplyToSongs(const Songs* entries)
     return false;
 }
 
+void frmTDSong::FocusFirstField()
+{
+    for (wxWindow* child : rowsPanel->GetChildren())
+        if (child->IsShown() && child->IsEnabled() && child->AcceptsFocusFromKeyboard()) {
+            child->SetFocus();
+            return;
+        }
+}
+
 int frmTDSong::ShowModal()
 {
+    // Every opening shows the rows from their top, with the first field
+    // focused, wherever the last one left them.
+    FocusFirstField();
+    ScrollRowsHome(rowsWindow);
     int result = wxDialog::ShowModal();
     while (result == wxID_OK && !(CheckNameAndNumber() && CheckLinkedPaths()))
         result = wxDialog::ShowModal();

@@ -237,6 +237,7 @@ private:
     void AlignLinkRows();
     void SizeUnitColumns();
     [[nodiscard]] bool LimitsFitRows() const;
+    void FocusFirstField();
     void OnShown(wxShowEvent& event);
     void OnSized(wxSizeEvent& event);
     void OnIdleFit(wxIdleEvent& event);

@@ -424,6 +424,30 @@ TEST_F(FrameDialogsTest, RemapWithValidTablesMovesStyles)
     EXPECT_TRUE(dialog->FindWindow(wxID_CANCEL)->IsShown());
 }
 
+// After a run the dialog has the keyboard: Escape, a real key, closes it as
+// "Close" does.
+TEST_F(FrameDialogsTest, EscapeClosesTheRemapDialogAfterARun)
+{
+    frame->AddStyle(L"Moved", 0, 1);
+    const std::string table = WriteTable("styles.txt", "1 2 5 6\n");
+    ModalActions actions({SetUpRemap(StylesOnly(table))});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(actions.Left(), 0u);
+    frmTDRemap* dialog = frame->RemapDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ShownOnScreen(dialog));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            wxWindow* focus = wxWindow::FindFocus();
+            return focus && wxGetTopLevelParent(focus) == dialog;
+        },
+        kWindowManagerMs))
+        << "the keyboard is not in the dialog";
+    PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return !dialog->IsShown(); }));
+    EXPECT_TRUE(WaitForServer(dialog, false));
+}
+
 TEST_F(FrameDialogsTest, UnreadableTableChangesNothingAndSavesNothing)
 {
     SongPtr entry = frame->AddStyle(L"Untouched", 0, 1);

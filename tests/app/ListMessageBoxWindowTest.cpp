@@ -279,11 +279,11 @@ bool ShowsWhole(CustomGrid* grid, int row, std::string& why)
 }
 
 // List mode with long lines under a shown parent: the grid shows whole
-// lines where the screen has room and wraps them within the screen's width
-// beyond that (so does the message), it scrolls down when the lines are
-// taller than the screen, the box sits in the middle of its parent as far
-// as the screen allows and Return closes it through its default button.
-TEST(ListMessageBoxTest, LongLinesWrapToTheScreenAndReturnCloses)
+// lines up to a readable width of 100 average characters and wraps them
+// there beyond that (so does the message), it scrolls down when the lines
+// are taller than the screen, the box sits in the middle of its parent as
+// far as the screen allows and Return closes it through its default button.
+TEST(ListMessageBoxTest, LongLinesWrapAtAReadableWidthAndReturnCloses)
 {
     auto* parent =
         new wxFrame(nullptr, wxID_ANY, wxS("parent"), wxPoint(100, 80), wxSize(700, 500));
@@ -298,7 +298,7 @@ TEST(ListMessageBoxTest, LongLinesWrapToTheScreenAndReturnCloses)
         const char* name;
         std::vector<std::wstring> items;
         wxString message;
-        bool wraps;  // the box takes the screen's width
+        bool wraps;  // at the readable width
         bool scrollsDown;
     };
     const std::wstring longLine =
@@ -337,8 +337,12 @@ TEST(ListMessageBoxTest, LongLinesWrapToTheScreenAndReturnCloses)
             // Centred on the parent where the screen allows it.
             const wxPoint middle = parent->GetScreenRect().GetPosition() + parent->GetSize() / 2;
             const wxPoint centre = area.GetPosition() + area.GetSize() / 2;
-            if (!row.wraps) {
-                EXPECT_NEAR(centre.x, middle.x, 2);
+            EXPECT_NEAR(centre.x, middle.x, 2);
+            // Wrapped at a readable width, with room for the borders, the
+            // frame and a scroll bar.
+            if (row.wraps) {
+                EXPECT_LE(area.width, 100 * box->GetCharWidth() + 80) << Text(area);
+                EXPECT_GT(area.width, 90 * box->GetCharWidth()) << Text(area);
             }
             if (!row.scrollsDown) {
                 EXPECT_NEAR(centre.y, middle.y, 2);

@@ -135,6 +135,73 @@ TEST_F(MainWindowTest, EveryControlShowsAtTheStartSize)
     frame->Destroy();
 }
 
+// The "Filter..." button leaves room beside its label at the start size and
+// maximized.
+TEST_F(MainWindowTest, FilterButtonShowsItsWholeLabelAtEverySize)
+{
+    TestFrame* frame = CreateFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->Show(true);
+    ASSERT_TRUE(ShownOnScreen(frame));
+    wxWindow* button = frame->FindWindow(ID_MENU_FILTER);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(RoomBesideLabel(button));
+    const wxSize start = frame->GetSize();
+    frame->Maximize(true);
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetSize().x > start.x; }, kWindowManagerMs));
+    PumpUntilSettled();
+    EXPECT_TRUE(RoomBesideLabel(button));
+    frame->Destroy();
+}
+
+// The book's Name column, fitted when the book first shows rows, has room
+// for a name as long as the name field allows, however short the names
+// then shown, in a maximized window; a width the user set stays.
+TEST_F(MainWindowTest, NameColumnHasRoomForAFullNameAtTheFirstOpen)
+{
+    const std::filesystem::path set = MakeTestFolder("tdedit-name-column-") / "DEMO.SET";
+    std::wstring error;
+    ASSERT_TRUE(demoset::WriteDemoSet(set.wstring(), error));
+    struct SRow {
+        const char* name;
+        bool userWidth;
+    };
+    const SRow rows[] = {{"fitted", false}, {"set by the user", true}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestFrame* frame = CreateFrame();
+        ASSERT_NE(frame, nullptr);
+        frame->Show(true);
+        ASSERT_TRUE(ShownOnScreen(frame));
+        const wxSize start = frame->GetSize();
+        frame->Maximize(true);
+        ASSERT_TRUE(PumpUntil([&] { return frame->GetSize().x > start.x; }, kWindowManagerMs));
+        Lumora::Pellis::wxVirtualReport* list = frame->DataList();
+        const int column = list->FieldToColumn(CSongColumnModel::kFieldName);
+        ASSERT_GE(column, 0);
+        if (row.userWidth) {
+            // The user drags the column's edge.
+            list->SetColumnWidth(column, 60);
+            wxListEvent drag(wxEVT_LIST_COL_END_DRAG, list->GetId());
+            drag.SetEventObject(list);
+            drag.m_col = column;
+            list->GetEventHandler()->ProcessEvent(drag);
+        }
+        frame->OpenSET(wxString(set.string()));
+        PumpUntilSettled();
+        ASSERT_GT(list->GetItemCount(), 0);
+        const int full = 17 * list->GetRowsWindow()->GetCharWidth() + 8;  // the cell's margin
+        if (row.userWidth)
+            EXPECT_EQ(list->GetColumnWidth(column), 60);
+        else
+            EXPECT_GE(list->GetColumnWidth(column), full);
+        frame->SetModified(false);
+        frame->Destroy();
+        PumpUntilSettled();
+    }
+    std::filesystem::remove_all(set.parent_path());
+}
+
 // The first resize or maximize right after start shares the height gained
 // between the book and the lists (half each), as every later one does; a
 // window made smaller again takes height from the book too.

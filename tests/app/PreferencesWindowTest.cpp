@@ -234,8 +234,7 @@ TEST_F(PreferencesTest, ExactFitButtonsShowTheirWholeLabel)
     ASSERT_EQ(exactFit.size(), 4u);  // three "Font..." and "Color..."
     for (wxButton* button : exactFit) {
         SCOPED_TRACE(button->GetId());
-        EXPECT_GE(button->GetSize().x,
-                  button->GetTextExtent(button->GetLabel()).x + button->GetCharWidth());
+        EXPECT_TRUE(RoomBesideLabel(button));
     }
     dialog->Show(false);
 }

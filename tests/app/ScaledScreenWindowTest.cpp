@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -138,21 +139,30 @@ wxScrolledWindow* RowsOf(wxWindow* dialog)
     return ::testing::AssertionSuccess();
 }
 
-// Shows the dialog modally, checks it on the screen and ends it with Cancel.
-void CheckShownModal(wxDialog* dialog, const std::vector<int>& buttons, int lastId)
+// Shows the dialog modally, runs the checks once it is shown, ends it with
+// Cancel and waits until it is off the screen.
+void CheckThenCancel(wxDialog* dialog, const std::function<void()>& checks)
 {
     ModalAction open(
         dialog,
         [&] {
-            EXPECT_TRUE(FitsTheWorkArea(dialog, buttons));
-            EXPECT_TRUE(LastRowReachable(dialog, lastId));
-            (void)SaveScreenshot(dialog, "scaled");
+            checks();
             dialog->EndModal(wxID_CANCEL);
         },
         kGuardMs);
     EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
     EXPECT_EQ(open.Runs(), 1);
     EXPECT_TRUE(WaitForServer(dialog, false));
+}
+
+// Shows the dialog modally, checks it on the screen and ends it with Cancel.
+void CheckShownModal(wxDialog* dialog, const std::vector<int>& buttons, int lastId)
+{
+    CheckThenCancel(dialog, [&] {
+        EXPECT_TRUE(FitsTheWorkArea(dialog, buttons));
+        EXPECT_TRUE(LastRowReachable(dialog, lastId));
+        (void)SaveScreenshot(dialog, "scaled");
+    });
 }
 
 class ScaledScreenTest : public FixtureProductsTest {
@@ -184,26 +194,36 @@ protected:
         ASSERT_TRUE(PlacedOnScreen(frame, placed));
     }
 
+    // The main window on the screen with one entry in its book (one), and
+    // its entry dialog; null when it has none.
+    frmTDSong* ShowEntryDialogFrame()
+    {
+        ShowFrame();
+        if (!frame) return nullptr;
+        one = {frame->Entry(L"Bossa Lenta", 1)};
+        return dynamic_cast<frmTDSong*>(frame->GetSongDialog());
+    }
+
     BookTestFrame* frame = nullptr;
+    ISongDialog::Songs one;
     bool scaled = false;
+};
+
+// A way to load the entry dialog, named.
+struct SLoad {
+    const char* name;
+    std::function<void()> load;
 };
 
 TEST_F(ScaledScreenTest, EntryDialogScrollsItsRowsAndKeepsItsButtonsOnTheScreen)
 {
-    ShowFrame();
-    auto* dialog = dynamic_cast<frmTDSong*>(frame->GetSongDialog());
+    frmTDSong* dialog = ShowEntryDialogFrame();
     ASSERT_NE(dialog, nullptr);
-    const auto entry = frame->Entry(L"Bossa Lenta", 1);
-    const ISongDialog::Songs one{entry};
-    struct SRow {
-        const char* name;
-        std::function<void()> load;
-    };
-    const SRow rows[] = {
+    const SLoad rows[] = {
         {"new style entry", [&] { dialog->SetNewSong(kSongStyle); }},
         {"MIDI entry", [&] { dialog->SetSongs(&one); }},
     };
-    for (const SRow& row : rows) {
+    for (const SLoad& row : rows) {
         SCOPED_TRACE(row.name);
         row.load();
         CheckShownModal(dialog, {wxID_OK, wxID_CANCEL}, ID_TXT_PATH_TEXT);
@@ -305,6 +325,170 @@ TEST_F(ScaledScreenTest, EveryEntryDialogFitsTheWorkArea)
     }
     frame->SetModified(false);
     std::filesystem::remove_all(set.parent_path());
+}
+
+// The first row of the rows window's view, in the panel's pixels.
+int RowsViewTop(wxScrolledWindow* rows)
+{
+    int unitX = 0;
+    int unit = 0;
+    rows->GetScrollPixelsPerUnit(&unitX, &unit);
+    int startX = 0;
+    int start = 0;
+    rows->GetViewStart(&startX, &start);
+    return start * unit;
+}
+
+// While it lives, the toolkit scrolls a view at once instead of gliding
+// to the new place over a few frames, so that a test reads where the wheel
+// took the rows (windows realized meanwhile take it up).
+class NoScrollAnimations {
+public:
+    NoScrollAnimations() { Set(false, &before); }
+    ~NoScrollAnimations() { Set(before != 0, nullptr); }
+    NoScrollAnimations(const NoScrollAnimations&) = delete;
+    NoScrollAnimations& operator=(const NoScrollAnimations&) = delete;
+
+private:
+    static void Set(bool on, int* old)
+    {
+        using Settings = void* (*)();
+        using Property = void (*)(void*, const char*, ...);
+        const auto settings =
+            reinterpret_cast<Settings>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+        const auto get = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_get"));
+        const auto set = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_set"));
+        if (!settings || !get || !set || !settings()) return;
+        if (old) get(settings(), "gtk-enable-animations", old, nullptr);
+        set(settings(), "gtk-enable-animations", on ? 1 : 0, nullptr);
+    }
+    int before = 1;
+};
+
+// Shown at the bottom of the dialog's view of its rows, the drop-down gets a notch of the
+// wheel over its text and one over its arrow without the focus: its value
+// stays and the rows scroll down each time; then one over its arrow with
+// the focus: its value steps and the rows stay.
+::testing::AssertionResult WheelScrollsPastUnfocused(wxDialog* dialog, wxComboBox* combo)
+{
+    wxRect placed;
+    if (::testing::AssertionResult shown = PlacedOnScreen(dialog, placed); !shown) return shown;
+    wxScrolledWindow* rows = RowsOf(dialog);
+    if (!rows) return ::testing::AssertionFailure() << "no scrolled rows";
+    if (rows->GetVirtualSize().y <= rows->GetClientSize().y)
+        return ::testing::AssertionFailure() << "the rows are not cut";
+    if (::testing::AssertionResult focused = FocusedOnScreen(dialog->FindWindow(ID_NAME_TEXT));
+        !focused)
+        return focused;
+    // The drop-down at the bottom of the view, with rows below it.
+    const auto toView = [&] {
+        int unitX = 0;
+        int unit = 0;
+        rows->GetScrollPixelsPerUnit(&unitX, &unit);
+        rows->Scroll(unitX > 0 ? combo->GetPosition().x / unitX : -1, 0);
+        ScrollRowsToShow(rows, combo, combo);
+        PumpUntilSettled(kWaitMs);
+        return rows->GetScreenRect().Contains(combo->GetScreenRect());
+    };
+    const wxString value = combo->GetStringSelection();
+    // Over its text and over its arrow.
+    const wxSize size = combo->GetSize();
+    const wxPoint arrow(size.x - 6, size.y / 2);
+    for (const wxPoint& at : {wxPoint(size.x / 3, size.y / 2), arrow}) {
+        if (!toView())
+            return ::testing::AssertionFailure()
+                   << "the drop-down at " << Text(combo->GetScreenRect())
+                   << " is not in the rows' view at " << Text(rows->GetScreenRect());
+        const int top = RowsViewTop(rows);
+        if (!RollWheelOver(combo, 1, at)) return ::testing::AssertionFailure() << "no wheel";
+        if (combo->GetStringSelection() != value)
+            return ::testing::AssertionFailure()
+                   << "the wheel at " << at.x << " changed \"" << value << "\" to \""
+                   << combo->GetStringSelection() << "\"";
+        if (RowsViewTop(rows) <= top)
+            return ::testing::AssertionFailure()
+                   << "the wheel at " << at.x << " did not scroll the rows from " << top;
+    }
+    // Focused by the user, the drop-down takes the wheel.
+    if (::testing::AssertionResult focused = FocusedOnScreen(combo); !focused) return focused;
+    if (!toView()) return ::testing::AssertionFailure() << "the drop-down left the view";
+    const int focusedTop = RowsViewTop(rows);
+    if (!RollWheelOver(combo, 1, arrow)) return ::testing::AssertionFailure() << "no wheel";
+    if (combo->GetStringSelection() == value)
+        return ::testing::AssertionFailure()
+               << "the focused drop-down did not take the wheel (rows from " << focusedTop << " to "
+               << RowsViewTop(rows) << ", focus on "
+               << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetId() : 0) << ")";
+    if (RowsViewTop(rows) != focusedTop)
+        return ::testing::AssertionFailure() << "the rows scrolled under the focused drop-down";
+    return ::testing::AssertionSuccess();
+}
+
+// The mouse wheel over a drop-down that the user did not focus scrolls the
+// entry dialog's rows and leaves the drop-down's value alone; once the user
+// has focused it, the wheel is the drop-down's.
+TEST_F(ScaledScreenTest, WheelOverAnEntryFieldScrollsTheRowsInstead)
+{
+    const NoScrollAnimations atOnce;
+    frmTDSong* dialog = ShowEntryDialogFrame();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetNewSong(kSongStyle);
+    auto* memory = dynamic_cast<wxComboBox*>(dialog->FindWindow(ID_MEMORY_COMBO));
+    ASSERT_NE(memory, nullptr);
+    ASSERT_EQ(memory->GetStringSelection(), wxS("Unchanged"));
+    CheckThenCancel(dialog, [&] { EXPECT_TRUE(WheelScrollsPastUnfocused(dialog, memory)); });
+}
+
+// Opened again after the user left it scrolled to its end with a field far
+// down focused, every kind of entry dialog starts at the top of its rows
+// with the Name field focused and in view.
+TEST_F(ScaledScreenTest, EntryDialogOpensAtTheTopOfItsRows)
+{
+    frmTDSong* dialog = ShowEntryDialogFrame();
+    ASSERT_NE(dialog, nullptr);
+    const SLoad rows[] = {
+        {"style entry", [&] { dialog->SetSongs(&one); }},
+        {"new style entry", [&] { dialog->SetNewSong(kSongStyle); }},
+        {"new MIDI entry", [&] { dialog->SetNewSong(kSongMidi); }},
+    };
+    wxWindow* name = dialog->FindWindow(ID_NAME_TEXT);
+    wxWindow* memory = dialog->FindWindow(ID_MEMORY_COMBO);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(memory, nullptr);
+    // Left scrolled to the end from a field far down.
+    const auto leaveAtTheEnd = [&] {
+        memory->SetFocus();
+        RowsOf(dialog)->Scroll(INT_MAX, INT_MAX);
+        PumpUntilSettled(kWaitMs);
+        EXPECT_GT(RowsViewTop(RowsOf(dialog)), 0);
+    };
+    dialog->SetSongs(&one);
+    CheckThenCancel(dialog, [&] {
+        wxRect placed;
+        EXPECT_TRUE(PlacedOnScreen(dialog, placed));
+        leaveAtTheEnd();
+    });
+    for (const SLoad& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.load();
+        CheckThenCancel(dialog, [&] {
+            wxRect placed;
+            EXPECT_TRUE(PlacedOnScreen(dialog, placed));
+            wxScrolledWindow* scrolled = RowsOf(dialog);
+            int x = -1;
+            int y = -1;
+            scrolled->GetViewStart(&x, &y);
+            EXPECT_EQ(x, 0);
+            EXPECT_EQ(y, 0);
+            EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == name; }, kWaitMs))
+                << "the focus is on "
+                << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetId() : 0);
+            EXPECT_TRUE(scrolled->GetScreenRect().Contains(name->GetScreenRect()))
+                << Text(name->GetScreenRect()) << " outside the rows at "
+                << Text(scrolled->GetScreenRect());
+            leaveAtTheEnd();
+        });
+    }
 }
 
 TEST_F(ScaledScreenTest, RemapDialogScrollsItsRowsAndKeepsStartOnTheScreen)

@@ -732,6 +732,45 @@ void PressKey(int key, int modifiers)
     PumpUntilSettled();
 }
 
+bool RollWheelOver(wxWindow* window, int notches, wxPoint at)
+{
+    using Motion = int (*)(Display*, int, int, int, unsigned long);
+    using Button = int (*)(Display*, unsigned, int, unsigned long);
+    static const auto motion =
+        reinterpret_cast<Motion>(dlsym(RTLD_DEFAULT, "XTestFakeMotionEvent"));
+    static const auto button =
+        reinterpret_cast<Button>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+    const SXlib& x = Xlib();
+    if (!window || !x.Usable() || !motion || !button) return false;
+    // The X server counts device pixels.
+    const wxRect rect = window->GetScreenRect();
+    if (at == wxDefaultPosition) at = wxPoint(rect.width / 2, rect.height / 2);
+    const wxRect device =
+        ToDevice(wxRect(rect.GetPosition() + at, wxSize(1, 1)), window->GetContentScaleFactor());
+    motion(x.display(), -1, device.x, device.y, 0);
+    SyncWithServer();
+    PumpUntilSettled();
+    // Buttons 4 and 5 are the wheel's notches up and down.
+    const unsigned wheel = notches < 0 ? 4 : 5;
+    for (int n = 0; n < std::abs(notches); ++n) {
+        button(x.display(), wheel, 1, 0);
+        button(x.display(), wheel, 0, 0);
+    }
+    SyncWithServer();
+    PumpUntilSettled();
+    return true;
+}
+
+::testing::AssertionResult RoomBesideLabel(wxWindow* button)
+{
+    const int label = button->GetTextExtent(wxStripMenuCodes(button->GetLabel())).x;
+    const int needed = label + button->GetCharWidth();
+    if (button->GetSize().x >= needed) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "\"" << button->GetLabel() << "\" is " << button->GetSize().x
+           << " wide for a label of " << label << " (" << needed << " with room)";
+}
+
 std::vector<std::string> TabTraps(wxWindow* window, int* tried, int maxPresses)
 {
     std::vector<wxWindow*> controls;

@@ -170,6 +170,12 @@ bool WaitForServer(wxWindow* window, bool shown, int timeoutMs = kWindowManagerM
 // Presses a real key (through the X server) with the modifiers (wxMOD_*)
 // and runs the event loop until the program has taken it in.
 void PressKey(int key, int modifiers = wxMOD_NONE);
+// Moves the real pointer (through the X server) over a point of a shown
+// window (in its own pixels; the middle when not given) and rolls the mouse
+// wheel there by notches (down when positive, up when negative), then runs
+// the event loop until the program has taken it in. False when the X
+// server could not be asked.
+bool RollWheelOver(wxWindow* window, int notches, wxPoint at = wxDefaultPosition);
 // Presses Tab (a real key, through the X server) on every shown, enabled
 // control of the window that takes the focus, up to maxPresses times each
 // (a grid moves along its row first), and names the controls the focus
@@ -205,6 +211,10 @@ std::string SaveScreenshot(wxWindow* window, const std::string& windowName);
 // best size, an empty band taller than one row under the last control.
 // Controls inside scrolled windows are left to the scrolling.
 ::testing::AssertionResult LayoutIsSound(wxWindow* window);
+
+// Whether a shown button leaves room beside its label: at least one
+// character of its font more than the label's width.
+::testing::AssertionResult RoomBesideLabel(wxWindow* button);
 
 // Whether a shown window is wide enough for the window manager to show its
 // whole title: its client width at least the title's width in the bold
