@@ -215,7 +215,8 @@ int frmBrowseForSET::ShowFolderDialog()
         // GTK forgets the folder shown once the dialog is hidden and would
         // come back in its "Recent" view, where typed paths go nowhere.
         SetPath(StartFolder());
-        const int result = wxDirDialog::ShowModal();
+        // Fitted to the work area, as every chooser is.
+        const int result = ShowChooserModal(*this, [this] { return wxDirDialog::ShowModal(); });
         if (result == wxID_OK) chosenPath = wxDirDialog::GetPath();
         return result;
     }

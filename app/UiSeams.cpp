@@ -266,6 +266,11 @@ void FitChooser(wxDialog& dialog, bool overParent)
 
 int ShowChooserModal(wxDialog& dialog)
 {
+    return ShowChooserModal(dialog, [&dialog] { return dialog.ShowModal(); });
+}
+
+int ShowChooserModal(wxDialog& dialog, const std::function<int()>& show)
+{
     // The toolkit gives the chooser its remembered size as it shows it.
     dialog.Bind(wxEVT_SHOW, [&dialog](wxShowEvent& event) {
         event.Skip();
@@ -285,7 +290,7 @@ int ShowChooserModal(wxDialog& dialog)
         FitChooser(dialog, false);
     };
     wxTheApp->Bind(wxEVT_IDLE, refit);
-    const int result = dialog.ShowModal();
+    const int result = show();
     wxTheApp->Unbind(wxEVT_IDLE, refit);
     return result;
 }

@@ -76,6 +76,9 @@ bool HasFolderChooserHandler();
 // which a larger screen or a long folder name may have made wider than this
 // screen. It opens centred on its parent as far as the work area allows.
 int ShowChooserModal(wxDialog& dialog);
+// The same for a chooser whose own modal loop show runs (a dialog derived
+// from a chooser that shows its base class's loop).
+int ShowChooserModal(wxDialog& dialog, const std::function<int()>& show);
 
 // Font and colour choosers: true with the chosen value, false when cancelled
 // (the value is then untouched).

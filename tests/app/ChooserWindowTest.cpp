@@ -2,6 +2,7 @@
 // handler (ShowChooserModal): each fits the screen's work area, also a file
 // chooser that remembers a size larger than the screen from an earlier run
 // and one that opens in a folder with a long name.
+#include "app/BrowseForSET.h"
 #include "app/ScrolledRows.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
@@ -105,6 +106,7 @@ TEST_F(ChooserTest, EveryChooserFitsTheWorkArea)
     struct SRow {
         const char* name;
         std::function<wxDialog*()> make;
+        bool ownLoop = false;  // the dialog fits itself in its ShowModal
     };
     const SRow rows[] = {
         {"import file chooser",
@@ -121,6 +123,12 @@ TEST_F(ChooserTest, EveryChooserFitsTheWorkArea)
                                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
          }},
         {"folder chooser", [&] { return new wxDirDialog(parent, wxS("Choose a folder")); }},
+        {"SET folder chooser",
+         [&] {
+             return new frmBrowseForSET(parent, frmBrowseForSET::kModeDestination,
+                                        wxString(longFolder.string()));
+         },
+         true},
         {"font chooser", [&] { return new wxFontDialog(parent); }},
         {"colour chooser", [&] { return new wxColourDialog(parent); }},
     };
@@ -150,7 +158,7 @@ TEST_F(ChooserTest, EveryChooserFitsTheWorkArea)
                     CancelChooser(dialog);
                 },
                 kWindowManagerMs * 2);
-            EXPECT_EQ(ShowChooserModal(*dialog), wxID_CANCEL);
+            EXPECT_EQ(row.ownLoop ? dialog->ShowModal() : ShowChooserModal(*dialog), wxID_CANCEL);
             EXPECT_EQ(answer.Runs(), 1);
         }
         DestroyAndWait(dialog);
