@@ -445,9 +445,17 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     if (marks.state == ESaveMarks::None && removal != EMarkFile::Present && !cutRemoval &&
         !onlyMarks)
         return {};  // no folder of the editor's saves
+    errno = 0;
     const EBuildRunning running = BuildRunning(path);
+    const int unexaminedRun = errno;
     // A save builds it still.
     if (running == EBuildRunning::Running) return {};
+    // A build whose run cannot be examined may be written still: it is not
+    // taken for stopped.
+    if (running == EBuildRunning::Unknown)
+        return Keep(shown + wxS(" holds a TuneDeck that a save wrote; whether that save still "
+                                "runs could not be examined, so it was kept"),
+                    unexaminedRun);
     if (onlyMarks) return Act(ELeftoverAction::RemoveTemporary, identity);
     errno = 0;
     const bool redundant = HoldsNothingButMarksAndTuneDeck(path, tuneDeck);

@@ -2043,6 +2043,7 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         std::function<void(const fs::path& folder)> make;
         ELeftoverAction action;
         const char* said;  // in the line of a folder kept and named
+        int lockFault = 0;  // the look at its build mark's lock fails with it
     };
     const Row rows[] = {
         {"a user's folder", "TuneDeck.bak",
@@ -2102,6 +2103,21 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              write(f / kDoneMarkName, SaveMarkText(SSaveMark{5, identityOf(f), "none", false}));
          },
          ELeftoverAction::Leave, ""},
+        // Whether a save still writes it cannot be told: it is not taken
+        // for stopped, whatever it holds.
+        {"an unfinished build of the editor's own whose lock is not examined", "TuneDeck.new7",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+         },
+         ELeftoverAction::KeepAndName, "whether that save still runs could not be examined", EIO},
+        {"one that holds nothing the TuneDeck does not, its lock not examined", "TuneDeck.new8",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
+             write(f / "SONGDB.TDD" / "BANK01.TDD", "x");
+         },
+         ELeftoverAction::KeepAndName, "whether that save still runs could not be examined", EIO},
     };
     std::vector<wxString> leftBehind;
     CLocalSetFolderIO io;
@@ -2110,13 +2126,17 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         SCOPED_TRACE(row.name);
         const fs::path folder = set / row.folder;
         row.make(folder);
+        const wxString mark = wxString::FromUTF8((folder / kBuildMarkName).string());
+        SetLockFaultForTest([&](const wxString& path) { return path == mark ? row.lockFault : 0; });
         const SLeftoverJudgement judged =
             leftovers.Judge(wxString::FromUTF8(folder.string()), wxString::FromUTF8(row.folder),
                             setFolder + wxS("/TuneDeck"));
+        SetLockFaultForTest(nullptr);
         EXPECT_EQ(judged.action, row.action);
         if (row.action == ELeftoverAction::KeepAndName) {
             EXPECT_NE(judged.line.Find(wxString::FromUTF8(folder.string())), wxNOT_FOUND);
             EXPECT_NE(judged.line.Find(wxString::FromUTF8(row.said)), wxNOT_FOUND) << judged.line;
+            EXPECT_EQ(judged.reason, row.lockFault);
         }
     }
 }
