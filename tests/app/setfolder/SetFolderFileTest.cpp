@@ -2042,7 +2042,7 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         const char* folder;
         std::function<void(const fs::path& folder)> make;
         ELeftoverAction action;
-        const char* said;  // in the line of a folder kept and named
+        const char* said;   // in the line of a folder kept and named
         int lockFault = 0;  // the look at its build mark's lock fails with it
     };
     const Row rows[] = {
