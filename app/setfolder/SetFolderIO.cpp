@@ -343,6 +343,32 @@ wxString UnreadableSetMessage(const wxString& setFolder)
            wxS("'");
 }
 
+namespace {
+
+const wxChar* const kSetUnchanged = wxS("The SET on disk was not changed.");
+const wxChar* const kTuneDeckUnchanged = wxS("The TuneDeck of the SET on disk was not changed.");
+
+}  // namespace
+
+wxString SaveFailedMessage(const wxString& what, const wxString& reason)
+{
+    wxString text = what;
+    if (!reason.empty()) text += wxS(":\r\n") + reason;
+    return text + wxS("\r\n") + kSetUnchanged +
+           wxS(" Please try again once the cause is removed, or save the book into another SET "
+               "(Save As).");
+}
+
+wxString SaveFailedWithLeftBehind(const wxString& failure, const std::vector<wxString>& leftBehind)
+{
+    if (leftBehind.empty()) return failure;
+    // What stays of the save is in the SET: only its TuneDeck is as it was.
+    wxString text = failure;
+    text.Replace(kSetUnchanged, kTuneDeckUnchanged, false);
+    for (const wxString& line : leftBehind) text += wxS("\r\n") + line;
+    return text;
+}
+
 wxString EmptyListsQuestion(size_t count)
 {
     wxString text = wxString::Format(wxS("%zu"), count) + wxS(" empty List");

@@ -565,10 +565,10 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
                 if (save.Commit() == ESaveStep::Done) return false;
             }
             const wxString reason = wxString::FromUTF8(std::strerror(kept ? EIO : EACCES));
-            // A failure of keeping says that the SET was not changed; the
-            // save's own look fails before it keeps anything.
-            if (save.GetError().EndsWith(wxS(":\r\n") + reason +
-                                         (began && !kept ? kSetUnchanged : wxS(""))) &&
+            // Every failure says that the SET was not changed: the save's
+            // own look that fails before it keeps anything, the keeping, and
+            // the swap.
+            if (save.GetError().EndsWith(wxS(":\r\n") + reason + kSetUnchanged) &&
                 save.GetLeftBehind().empty())
                 return true;
             std::cout << save.GetError().utf8_string() << "\n";
@@ -606,7 +606,7 @@ TEST_F(SetFolderFilesTest, SetFolderThatCannotBeListedFailsTheSave)
             return false;
         }
         if (save.GetError() == wxS("Cannot read the SET folder '") + setFolder + wxS("/':\r\n") +
-                                   wxString::FromUTF8(std::strerror(EACCES)))
+                                   wxString::FromUTF8(std::strerror(EACCES)) + kSetUnchanged)
             return true;
         std::cout << save.GetError().utf8_string() << "\n";
         return false;
@@ -1088,7 +1088,8 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     };
     const SaveRow saves[] = {
         {"the TuneDeck", tuneDeck, false,
-         wxS("Cannot read the TuneDeck folder '") + tuneDeck + wxS("/':\r\n") + reason},
+         wxS("Cannot read the TuneDeck folder '") + tuneDeck + wxS("/':\r\n") + reason +
+             kSetUnchanged},
         {"an unread member", entries, true,
          wxS("Error keeping 'SONGDB.TDD' of the TuneDeck folder '") + tuneDeck + wxS("':\r\n") +
              reason + kSetUnchanged},
@@ -2438,11 +2439,14 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
         saving.save.ReleaseLocks();
         const wxString said =
             SaveFailedWithLeftBehind(saving.save.GetError(), saving.save.GetLeftBehind());
-        EXPECT_TRUE(said.Contains(wxS("(as an overlay cannot move a folder of its lower layer), "
-                                      "so the TuneDeck of the SET was not changed.\r\nThe "
+        EXPECT_TRUE(said.Contains(wxS("(as an overlay cannot move a folder of its lower "
+                                      "layer).\r\nThe TuneDeck of the SET on disk was not "
+                                      "changed. Please try again once the cause is removed, or "
+                                      "save the book into another SET (Save As).\r\nThe "
                                       "unfinished new TuneDeck in '") +
                                   saving.built + wxS("' could not be removed")))
             << said;
+        EXPECT_FALSE(said.Contains(wxS("The SET on disk was not changed"))) << said;
         EXPECT_FALSE(said.Contains(wxS("so the SET was not changed"))) << said;
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
     }

@@ -36,6 +36,11 @@ namespace {
 namespace fs = std::filesystem;
 using filetest::PrivateMounts;
 
+// How the message of a save that failed before it replaced anything ends.
+const wxString kSetUnchanged = wxS("\r\nThe SET on disk was not changed. Please try again once "
+                                   "the cause is removed, or save the book into another SET "
+                                   "(Save As).");
+
 void Write(const fs::path& path, const std::string& bytes)
 {
     fs::create_directories(path.parent_path());
@@ -225,8 +230,8 @@ TEST_F(SetFolderMountTest, SetOnAnOverlay)
                     wxS(":\r\n") + Reason(EXDEV) +
                     wxS(".\r\nThis file system cannot move the folder '") +
                     wxString::FromUTF8((set / "TuneDeck").string()) +
-                    wxS("' (as an overlay cannot move a folder of its lower layer), so the SET "
-                        "was not changed.")))
+                    wxS("' (as an overlay cannot move a folder of its lower layer).") +
+                    kSetUnchanged))
                     << saved.error;
                 EXPECT_EQ(Contents(set), before);
             }
@@ -264,8 +269,10 @@ TEST_F(SetFolderMountTest, BusyTuneDeckSaysWhy)
         {"a mount point", true,
          wxS("The folder '") + wxString::FromUTF8((set / "TuneDeck").string()) +
              wxS("' is a mount point (a medium or another folder is mounted there), which "
-                 "cannot be moved, so the SET was not changed.")},
-        {"in use", false, wxS("Please check that it is not open in another application.")},
+                 "cannot be moved.") +
+             kSetUnchanged},
+        {"in use", false,
+         wxS("Please check that it is not open in another application.") + kSetUnchanged},
     };
     std::string skipped;
     for (const Row& row : rows) {
