@@ -78,10 +78,6 @@ void EncodeCharacter(uint32_t code, std::string& out)
     }
 }
 
-// Paths keep the file system's bytes: converted here, never through the
-// locale.
-fs::path ToPath(const wxString& text) { return fs::path(ToNativeName(text)); }
-
 wxString FromPath(const fs::path& path) { return FromNativeName(path.native()); }
 
 // errno for a failed std::filesystem call.
@@ -235,6 +231,8 @@ std::string ToNativeName(const wxString& text)
     }
     return bytes;
 }
+
+fs::path ToPath(const wxString& text) { return fs::path(ToNativeName(text)); }
 
 bool IsWidePath(const wxString& path)
 {

@@ -35,6 +35,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -60,6 +61,8 @@ class SingleTDListStorage;
 wxString FromNativeName(const std::string& bytes);
 // The bytes of such a text (FromNativeName's inverse).
 std::string ToNativeName(const wxString& text);
+// A path of the file system's bytes (never converted through the locale).
+std::filesystem::path ToPath(const wxString& text);
 // Whether the libraries' wide paths (one unit of at most 0xFFFF per
 // character) reach the same bytes.
 bool IsWidePath(const wxString& path);

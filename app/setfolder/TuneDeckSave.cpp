@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ToPath(const wxString& text) { return fs::path(ToNativeName(text)); }
-
 // The folder that holds path ("." for a name alone).
 wxString ParentFolder(const wxString& path)
 {
@@ -66,7 +64,7 @@ bool IsHeldEntry(const CDescriptor& held, const wxString& path, int within)
 
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held)
     : io(setIO), set(ResolvedFolder(setFolder)), setLock(held ? *held : ownLock),
-      leftovers(io, set, leftBehind)
+      leftovers(io, set, leftBehind, &setLock)
 {}
 
 CTuneDeckSave::~CTuneDeckSave() { Release(); }

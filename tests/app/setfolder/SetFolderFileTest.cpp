@@ -2147,12 +2147,14 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
 // folder), rename ("rename", the name it moves to) and flush ("sync", the
 // path), with the step's path. With refuseExchange the swap in one step is
 // refused as some file systems refuse it (two renames take its place);
-// with failRenames every rename fails with EXDEV.
+// with failRenames every rename fails with EXDEV. Every rename is recorded
+// in renamed: the name it moves to, and the folder it was made in.
 class HookedIO : public CLocalSetFolderIO {
 public:
     std::function<void(const std::string& kind, const wxString& path)> before;
     bool refuseExchange = false;
     bool failRenames = false;
+    std::vector<std::pair<wxString, int>> renamed;
 
     bool Exchange(const wxString& a, const wxString& b, int within) override
     {
@@ -2165,6 +2167,7 @@ public:
     }
     bool Rename(const wxString& from, const wxString& to, int within) override
     {
+        renamed.emplace_back(to, within);
         if (before) before("rename", to);
         if (failRenames) {
             errno = EXDEV;
@@ -2244,6 +2247,34 @@ struct SBuiltSave {
     bool begun = false;
     wxString built;  // where the build is
 };
+
+// Every rename a save makes among the folders of its SET (its build taking
+// its name, the removal of the TuneDeck it replaced) is made in the SET
+// folder its lock holds open: the folder it checked, whatever the SET's
+// path names by then.
+TEST_F(SetFolderFilesTest, RenamesInTheSetAreMadeInTheFolderTheLockHolds)
+{
+    const fs::path set = root / "A.SET";
+    SBuiltSave saving(set);
+    ASSERT_TRUE(saving.begun);
+    EXPECT_EQ(saving.save.Commit(), ESaveStep::Done) << saving.save.GetError();
+    struct stat setStatus {};
+    ASSERT_EQ(::stat(set.c_str(), &setStatus), 0);
+    size_t inTheSet = 0;
+    for (const auto& [to, within] : saving.io.renamed) {
+        if (fs::path(to.utf8_string()).parent_path() != set) continue;
+        SCOPED_TRACE(to.utf8_string());
+        ++inTheSet;
+        struct stat held {};
+        ASSERT_EQ(::fstat(within, &held), 0);
+        EXPECT_EQ(held.st_dev, setStatus.st_dev);
+        EXPECT_EQ(held.st_ino, setStatus.st_ino);
+    }
+    // The build's name, and the emptied TuneDeck's last one.
+    EXPECT_EQ(inTheSet, 2u);
+    saving.save.ReleaseLocks();
+    EXPECT_EQ(NamesIn(set), std::set<std::string>{"TuneDeck"});
+}
 
 // Whether a line of lines holds part.
 bool SaysSomewhere(const std::vector<wxString>& lines, const wxString& part)
