@@ -383,6 +383,10 @@ void CLeftovers::Survey(const wxString& old, const std::string& replaces, const 
             offered =
                 told[link] && OffersBeside(build.path, build.marks, build.fingerprint, chain[link]);
         if (!offered) continue;
+        // Nor is a build a save still writes, or one whose run cannot be
+        // examined: opening does not offer it (Judge names the latter).
+        const EBuildRunning run = BuildRunning(build.path);
+        if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
         const wxString line = wxS("A save that was interrupted left a complete copy of the "
                                   "TuneDeck in '") +
                               DisplayPath(build.path) + wxS("', which this save did not replace");

@@ -70,7 +70,8 @@ public:
     // finds the TuneDecks earlier saves replaced but did not remove (their
     // chain of "replaces", also through removals begun), and names the whole
     // builds opening offered beside one of them, marking them to be offered
-    // on. replaces: the fingerprint of old. Those proven the editor's own
+    // on (not one a save still writes, or whose run cannot be examined:
+    // opening does not offer those). replaces: the fingerprint of old. Those proven the editor's own
     // are removed then, the oldest first, the TuneDeck (tuneDeck) in place.
     void Survey(const wxString& old, const std::string& replaces, const wxString& tuneDeck);
     // How the folder at path (named name) is dealt with, the TuneDeck

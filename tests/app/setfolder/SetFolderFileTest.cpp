@@ -13,6 +13,7 @@
 #include "app/setfolder/TuneDeckSnapshot.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
+#include "tests/app/setfolder/FailingSetFolderIO.h"
 #include "tests/songdb/support/ScopedMount.h"
 
 #include <gtest/gtest.h>
@@ -2274,6 +2275,56 @@ TEST_F(SetFolderFilesTest, RenamesInTheSetAreMadeInTheFolderTheLockHolds)
     EXPECT_EQ(inTheSet, 2u);
     saving.save.ReleaseLocks();
     EXPECT_EQ(NamesIn(set), std::set<std::string>{"TuneDeck"});
+}
+
+// A whole build that a save killed before its swap left beside the
+// TuneDeck is offered at opening, and the next save says so; but where the
+// look at its mark's lock fails, whether a save still writes it cannot be
+// told: the save does not mark it to be offered on, nor say that opening
+// offers it (opening names it, unexamined), and names it once, with the
+// reason.
+TEST_F(SetFolderFilesTest, WholeBuildWhoseRunCannotBeToldIsNotSaidOffered)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    for (const bool examined : {true, false}) {
+        SCOPED_TRACE(examined ? "its lock examined" : "its lock not examined");
+        {
+            SBuiltSave first(set);
+            ASSERT_TRUE(first.begun);
+            ASSERT_EQ(first.save.Commit(), ESaveStep::Done) << first.save.GetError();
+        }
+        wxString build;
+        {
+            FailingIO killing;
+            CTuneDeckSave save(killing, setFolder);
+            ASSERT_TRUE(BeginAndBuild(save, StateNow(setFolder), "killed entries"));
+            build = save.GetBuilding();
+            killing.before = [](const std::string& step) {
+                if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+            };
+            EXPECT_THROW((void)save.Commit(), FailingIO::SKilled);
+        }
+        HookedIO io;
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_TRUE(BeginAndBuild(save, StateNow(setFolder), "third entries"));
+        const wxString mark = JoinPath(build, kBuildMarkName);
+        SetLockFaultForTest(
+            [&](const wxString& path) { return !examined && path == mark ? EIO : 0; });
+        const ESaveStep committed = save.Commit();
+        SetLockFaultForTest(nullptr);
+        ASSERT_EQ(committed, ESaveStep::Done) << save.GetError();
+        std::vector<wxString> named;
+        for (const wxString& line : save.GetLeftBehind())
+            if (line.Contains(wxS("'") + build + wxS("'"))) named.push_back(line);
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(named[0].Contains(wxS("opening offers it again")), examined) << named[0];
+        EXPECT_EQ(named[0].Contains(wxS("could not be examined")), !examined) << named[0];
+        EXPECT_EQ(ReadOfferedMark(build), examined ? EMarkFile::Present : EMarkFile::Absent);
+        save.ReleaseLocks();
+        // What the save said of it, opening does.
+        EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, setFolder + wxS("/TuneDeck")), build);
+    }
 }
 
 // Whether a line of lines holds part.
