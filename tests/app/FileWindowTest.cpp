@@ -2547,9 +2547,8 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
             // The lock does not tell a save from an opening: the messages
             // name both.
             EXPECT_EQ(boxes.Asked()[asked].message,
-                      wxS("The SET '") + set +
-                          wxS("' is being saved or opened by another editor, so nothing was "
-                              "saved.\r\nPlease try again when it has finished."));
+                      wxS("The SET '") + set + wxS("' is being saved or opened by another editor") +
+                          kUnchanged);
             EXPECT_EQ(boxes.Asked()[asked].style, wxOK | wxICON_EXCLAMATION);
             EXPECT_EQ(boxes.Asked()[asked + 1].message,
                       wxS("The SET '") + set +
