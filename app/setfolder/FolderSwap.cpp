@@ -53,12 +53,15 @@ wxString MoveFailureMessage(const wxString& what, std::initializer_list<wxString
 {
     bool cannotMove = false;
     const wxString cause = MoveFailureCause(moved, error, cannotMove);
-    if (saving) {
-        wxString reason = SystemReason(error);
-        if (!cause.empty()) reason += (reason.empty() ? wxS("") : wxS(".\r\n")) + cause + wxS(".");
-        return SaveFailedMessage(what, reason);
+    // Without a reason, what the user can do follows what failed.
+    if (error == 0) {
+        const wxString text = what + wxS(". ") + cause + wxS(".");
+        return saving ? SaveFailedMessage(text, wxString()) : text;
     }
-    if (error == 0) return what + wxS(". ") + cause + wxS(".");
+    if (saving)
+        return SaveFailedMessage(
+            what,
+            SystemReason(error) + (cause.empty() ? wxString() : wxS(".\r\n") + cause + wxS(".")));
     const wxString text = WithReason(what, error);
     if (cause.empty()) return text;
     return text + wxS(".\r\n") + cause +

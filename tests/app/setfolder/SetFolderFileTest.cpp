@@ -2327,6 +2327,41 @@ TEST_F(SetFolderFilesTest, WholeBuildWhoseRunCannotBeToldIsNotSaidOffered)
     }
 }
 
+// A rename that failed says what failed, the reason and what it means:
+// a save's message ends as every failed save's does, once; a restore's
+// says where the reason tells it that the SET was not changed.
+TEST(SetFolderMessages, RenameFailureSaysItOnce)
+{
+    const wxString lead = wxS("Cannot rename existing TuneDeck folder '");
+    const wxString what = lead + wxS("/S.SET/TuneDeck' to '/S.SET/TuneDeck.bak'");
+    const wxString inUse = wxS("Please check that it is not open in another application.");
+    const wxString busy = wxString::FromUTF8(std::strerror(EBUSY));
+    const wxString denied = wxString::FromUTF8(std::strerror(EACCES));
+    const wxString spaceless = wxString::FromUTF8(std::strerror(ENOSPC));
+    struct Row {
+        int error;
+        bool saving;
+        wxString said;
+    };
+    const Row rows[] = {
+        {0, false, what + wxS(". ") + inUse},
+        {0, true, what + wxS(". ") + inUse + kSetUnchanged},
+        {EBUSY, false, what + wxS(":\r\n") + busy + wxS(".\r\n") + inUse},
+        {EBUSY, true, what + wxS(":\r\n") + busy + wxS(".\r\n") + inUse + kSetUnchanged},
+        {EACCES, true,
+         what + wxS(":\r\n") + denied +
+             wxS(".\r\nPlease check that the SET folder may be changed.") + kSetUnchanged},
+        {ENOSPC, false, what + wxS(":\r\n") + spaceless},
+        {ENOSPC, true, what + wxS(":\r\n") + spaceless + kSetUnchanged},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.error) + (row.saving ? " saving" : " restoring"));
+        EXPECT_EQ(RenameMessage(lead, wxS("/S.SET/TuneDeck"), wxS("/S.SET/TuneDeck.bak"), row.error,
+                                row.saving),
+                  row.said);
+    }
+}
+
 // Whether a line of lines holds part.
 bool SaysSomewhere(const std::vector<wxString>& lines, const wxString& part)
 {
