@@ -14,6 +14,7 @@
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "tests/app/setfolder/FailingSetFolderIO.h"
+#include "tests/app/setfolder/SetFolderTestFiles.h"
 #include "tests/songdb/support/ScopedMount.h"
 
 #include <gtest/gtest.h>
@@ -166,10 +167,9 @@ void MarkBuild(const fs::path& folder, uint64_t number, bool whole)
     if (whole) std::ofstream(folder / kDoneMarkName, std::ios::binary) << SaveMarkText(number);
 }
 
-// How the message of a save that failed before it replaced anything ends.
-const wxString kSetUnchanged = wxS("\r\nThe SET on disk was not changed. Please try again once "
-                                   "the cause is removed, or save the book into another SET "
-                                   "(Save As).");
+using setfoldertest::kSetUnchanged;
+using setfoldertest::ReadFile;
+using setfoldertest::WriteFile;
 
 class SetFolderFilesTest : public ::testing::Test {
 protected:
@@ -2182,18 +2182,6 @@ public:
         return CLocalSetFolderIO::Sync(path, whole);
     }
 };
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::set<std::string> NamesIn(const fs::path& folder)
 {
