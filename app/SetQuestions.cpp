@@ -14,9 +14,11 @@ bool TakeSetLock(wxWindow* parent, CSetLock& lock, const wxString& setFolder, bo
     const CSetLock::ETake taken = lock.Take(setFolder);
     if (taken == CSetLock::ETake::Taken) return true;
     const int reason = errno;
-    const wxString text = taken == CSetLock::ETake::Busy
-                              ? SaveRunningMessage(setFolder, opening)
-                              : WithReason(UnreadableSetMessage(setFolder), reason);
+    // A save that cannot take the lock fails as every save does.
+    const wxString text =
+        taken == CSetLock::ETake::Busy ? SaveRunningMessage(setFolder, opening)
+        : opening                      ? WithReason(UnreadableSetMessage(setFolder), reason)
+                  : SaveFailedMessage(UnreadableSetMessage(setFolder), SystemReason(reason));
     ShowMessageBox(text, wxGetApp().GetAppName(),
                    wxOK | (opening ? wxICON_ERROR : wxICON_EXCLAMATION), parent);
     return false;

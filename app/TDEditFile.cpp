@@ -818,8 +818,9 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
             const ETuneDeckState recorded = RecordTuneDeckState(folder, now);
             const int reason = errno;
             if (recorded == ETuneDeckState::Unknown)
-                return SSetLook::Tell(WithReason(UnreadableSetMessage(folder), reason),
-                                      wxOK | wxICON_EXCLAMATION);
+                return SSetLook::Tell(
+                    SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(reason)),
+                    wxOK | wxICON_EXCLAMATION);
             if (!agreed.askAnyway && SameTuneDeck(now, agreed.state)) return SSetLook::Settled();
             // What the question says is known: whether the SET folder is
             // still there (its examination failing is no answer).
@@ -827,8 +828,9 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
             const EEntryKind setKind = EntryKind(folder);
             const int setReason = errno;
             if (setKind == EEntryKind::Unknown)
-                return SSetLook::Tell(WithReason(UnreadableSetMessage(folder), setReason),
-                                      wxOK | wxICON_EXCLAMATION);
+                return SSetLook::Tell(
+                    SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(setReason)),
+                    wxOK | wxICON_EXCLAMATION);
             const ESetChange change =
                 SetChangeOf(setKind == EEntryKind::Missing, recorded, agreed, now);
             // A TuneDeck that changed while it was recorded is no state to

@@ -16,38 +16,56 @@ bool IsMountPoint(const wxString& folder)
            Lumora::Ordivo::IsMountPointFolder(ToNativeName(WithoutTrailingSeparator(folder)));
 }
 
-// The message of a move that failed and left the SET as it was: what could
-// not be moved, then the system's reason once, then what that reason means
-// for the folders moved (the first that is a mount point, for EBUSY; the
-// first, for a file system that cannot move it), and so what stayed as it
-// was (the SET, or its TuneDeck when something of the save was left in it),
-// and what the user can do.
-wxString MoveFailureMessage(const wxString& what, std::initializer_list<wxString> moved, int error,
-                            bool leftBehind)
+// What error means for the folders of a move that failed (the first that
+// is a mount point, for EBUSY; the first, for a file system that cannot
+// move it), or what the user can do, as a sentence without its full stop;
+// empty when nothing is known. cannotMove: the sentence says that the
+// folder cannot be moved (so nothing was).
+wxString MoveFailureCause(std::initializer_list<wxString> moved, int error, bool& cannotMove)
 {
-    const wxString unchanged = leftBehind ? wxS(", so the TuneDeck of the SET was not changed.")
-                                          : wxS(", so the SET was not changed.");
-    const wxString inUse = wxS("Please check that it is not open in another application.");
-    if (error == 0) return what + wxS(". ") + inUse;
-    wxString text = WithReason(what, error);
+    cannotMove = true;
     if (error == EBUSY)
         for (const wxString& folder : moved)
             if (IsMountPoint(folder))
-                return text + wxS(".\r\nThe folder '") + DisplayPath(folder) +
+                return wxS("The folder '") + DisplayPath(folder) +
                        wxS("' is a mount point (a medium or another folder is mounted there), "
-                           "which cannot be moved") +
-                       unchanged;
-    if (error == EBUSY || error == ETXTBSY)
-        text += wxS(".\r\n") + inUse;
-    else if (error == EXDEV && moved.size() > 0)
-        // An overlay cannot move a folder of its lower layer unless it was
-        // mounted to redirect folders.
-        text += wxS(".\r\nThis file system cannot move the folder '") +
-                DisplayPath(*moved.begin()) +
-                wxS("' (as an overlay cannot move a folder of its lower layer)") + unchanged;
-    else if (error == EACCES || error == EPERM || error == EROFS)
-        text += wxS(".\r\nPlease check that the SET folder may be changed.");
-    return text;
+                           "which cannot be moved");
+    // An overlay cannot move a folder of its lower layer unless it was
+    // mounted to redirect folders.
+    if (error == EXDEV && moved.size() > 0)
+        return wxS("This file system cannot move the folder '") + DisplayPath(*moved.begin()) +
+               wxS("' (as an overlay cannot move a folder of its lower layer)");
+    cannotMove = false;
+    if (error == 0 || error == EBUSY || error == ETXTBSY)
+        return wxS("Please check that it is not open in another application");
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return wxS("Please check that the SET folder may be changed");
+    return wxString();
+}
+
+// The message of a move that failed and left the SET as it was: what could
+// not be moved, then the system's reason once, then what that reason means
+// (MoveFailureCause). A save's ends as every failed save's does
+// (SaveFailedMessage); a restore's says, where the cause tells it, that the
+// SET was not changed.
+wxString MoveFailureMessage(const wxString& what, std::initializer_list<wxString> moved, int error,
+                            bool saving)
+{
+    bool cannotMove = false;
+    const wxString cause = MoveFailureCause(moved, error, cannotMove);
+    // Without a reason, what the user can do follows what failed.
+    if (error == 0) {
+        const wxString text = what + wxS(". ") + cause + wxS(".");
+        return saving ? SaveFailedMessage(text, wxString()) : text;
+    }
+    if (saving)
+        return SaveFailedMessage(
+            what,
+            SystemReason(error) + (cause.empty() ? wxString() : wxS(".\r\n") + cause + wxS(".")));
+    const wxString text = WithReason(what, error);
+    if (cause.empty()) return text;
+    return text + wxS(".\r\n") + cause +
+           (cannotMove ? wxS(", so the SET was not changed.") : wxS("."));
 }
 
 // The errors with which a file system refuses the one-step swap itself
@@ -62,10 +80,10 @@ bool ExchangeRefused(int error)
 }  // namespace
 
 wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error,
-                       bool leftBehind)
+                       bool saving)
 {
     return MoveFailureMessage(lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) + wxS("'"),
-                              {from, to}, error, leftBehind);
+                              {from, to}, error, saving);
 }
 
 EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, int within, const wxString& folder,
@@ -94,11 +112,14 @@ EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, int within, const
 
 wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString& set,
                                const wxString& folder, const wxString& target,
-                               const wxString& aside, int error, bool leftBehind)
+                               const wxString& aside, int error)
 {
+    const bool saving = !restoring;
     switch (outcome) {
     case EReplaced::Done: return wxString();
-    case EReplaced::NoFreeName: return WithReason(UnreadableSetMessage(set), error);
+    case EReplaced::NoFreeName:
+        return saving ? SaveFailedMessage(UnreadableSetMessage(set), SystemReason(error))
+                      : WithReason(UnreadableSetMessage(set), error);
     case EReplaced::SwapFailed:
         // The message names the user's folders alone: the folder being
         // built is no place the user's TuneDeck was meant to go.
@@ -106,15 +127,15 @@ wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString
             wxS("Cannot replace the TuneDeck folder '") + DisplayPath(target) +
                 (restoring ? wxS("' with the copy in '") + DisplayPath(folder) + wxS("'")
                            : wxString(wxS("' with the one the save has written"))),
-            {target, folder}, error, leftBehind);
+            {target, folder}, error, saving);
     case EReplaced::AsideFailed:
         return RenameMessage(restoring ? wxS("Cannot rename '")
                                        : wxS("Cannot rename existing TuneDeck folder '"),
-                             target, aside, error, leftBehind);
+                             target, aside, error, saving);
     case EReplaced::PutBack:
         return RenameMessage(restoring ? wxS("Cannot rename '")
                                        : wxS("Cannot rename the new TuneDeck folder '"),
-                             folder, target, error, leftBehind);
+                             folder, target, error, saving);
     case EReplaced::Stuck:
         // Neither folder could take the name: both are kept, and where.
         return WithReason(

@@ -24,16 +24,16 @@ enum class EReplaced { Done, NoFreeName, SwapFailed, AsideFailed, PutBack, Stuck
                                       const wxString& folder, const wxString& target,
                                       wxString& aside);
 // The message of an outcome other than Done, with the reason error: of a
-// save (folder is its build) or of the restore of a copy. Where it says
-// what the failure left unchanged, that is the SET, or only its TuneDeck
-// when something of the save was left in it (leftBehind).
+// save (folder is its build), which but for Stuck ends as every failed
+// save's does (SaveFailedMessage), or of the restore of a copy.
 wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString& set,
                                const wxString& folder, const wxString& target,
-                               const wxString& aside, int error, bool leftBehind = false);
+                               const wxString& aside, int error);
 
 // The message of a rename of from to to that failed with error and left
-// the SET (or, with leftBehind, its TuneDeck) as it was, led by lead (which
-// ends with an opening apostrophe); a folder that is a mount point, or that
-// the file system cannot move, is named with that cause.
+// the SET as it was, led by lead (which ends with an opening apostrophe); a
+// folder that is a mount point, or that the file system cannot move, is
+// named with that cause. A save's (saving) ends as every failed save's
+// does (SaveFailedMessage).
 wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error,
-                       bool leftBehind = false);
+                       bool saving = false);

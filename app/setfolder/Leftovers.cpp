@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ToPath(const wxString& text) { return fs::path(ToNativeName(text)); }
-
 // Whether a folder holds nothing but marks (and a removal's hidden folder):
 // what a removal leaves once every member was moved aside. False when it
 // cannot be listed.
@@ -123,7 +121,8 @@ bool HoldsOnlyWhatASaveWrites(const wxString& build, const wxString& reference)
 
 }  // namespace
 
-bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const SFolderIdentity* identity)
+bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const SFolderIdentity* identity,
+                        int within)
 {
     const wxString removal = JoinPath(folder, kRemovalMarkName);
     if (identity) {
@@ -175,7 +174,7 @@ bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const SFolderI
     errno = 0;
     const wxString set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
     const wxString temporary = FreeMemberName(set, kTemporaryName);
-    if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), kByPath))
+    if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), within))
         last = JoinPath(set, temporary);
     errno = 0;
     return io.RemoveFile(JoinPath(last, kRemovalMarkName)) && io.RemoveEmptyFolder(last);
@@ -318,8 +317,9 @@ SLeftoverJudgement Act(ELeftoverAction action, const SFolderIdentity& identity)
 
 }  // namespace
 
-CLeftovers::CLeftovers(ISetFolderIO& setIO, const wxString& setFolder, std::vector<wxString>& lines)
-    : io(setIO), set(setFolder), leftBehind(lines)
+CLeftovers::CLeftovers(ISetFolderIO& setIO, const wxString& setFolder, std::vector<wxString>& lines,
+                       const CSetLock* lock)
+    : io(setIO), set(setFolder), leftBehind(lines), setLock(lock)
 {}
 
 void CLeftovers::Survey(const wxString& old, const std::string& replaces, const wxString& tuneDeck)
@@ -383,6 +383,10 @@ void CLeftovers::Survey(const wxString& old, const std::string& replaces, const 
             offered =
                 told[link] && OffersBeside(build.path, build.marks, build.fingerprint, chain[link]);
         if (!offered) continue;
+        // Nor is a build a save still writes, or one whose run cannot be
+        // examined: opening does not offer it (Judge names the latter).
+        const EBuildRunning run = BuildRunning(build.path);
+        if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
         const wxString line = wxS("A save that was interrupted left a complete copy of the "
                                   "TuneDeck in '") +
                               DisplayPath(build.path) + wxS("', which this save did not replace");
@@ -445,9 +449,17 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     if (marks.state == ESaveMarks::None && removal != EMarkFile::Present && !cutRemoval &&
         !onlyMarks)
         return {};  // no folder of the editor's saves
+    errno = 0;
     const EBuildRunning running = BuildRunning(path);
+    const int unexaminedRun = errno;
     // A save builds it still.
     if (running == EBuildRunning::Running) return {};
+    // A build whose run cannot be examined may be written still: it is not
+    // taken for stopped.
+    if (running == EBuildRunning::Unknown)
+        return Keep(shown + wxS(" holds a TuneDeck that a save wrote; whether that save still "
+                                "runs could not be examined, so it was kept"),
+                    unexaminedRun);
     if (onlyMarks) return Act(ELeftoverAction::RemoveTemporary, identity);
     errno = 0;
     const bool redundant = HoldsNothingButMarksAndTuneDeck(path, tuneDeck);
@@ -552,7 +564,8 @@ bool CLeftovers::Remove(const wxString& folder, const SFolderIdentity* identity,
                         const wxString& line)
 {
     errno = 0;
-    if (RemoveMarkedFolder(io, folder, identity)) return true;
+    if (RemoveMarkedFolder(io, folder, identity, setLock ? setLock->Folder() : kByPath))
+        return true;
     const int reason = errno;
     leftBehind.push_back(WithReason(line, reason));
     return false;

@@ -21,6 +21,7 @@
 
 #include "app/setfolder/FolderMarks.h"
 #include "app/setfolder/SetFolderIO.h"
+#include "app/setfolder/SetLock.h"
 
 #include <string>
 #include <vector>
@@ -34,9 +35,11 @@
 // rename each (so that a removal cut short can be told from a folder
 // someone filled since), that folder goes, then the other marks, and the
 // removal mark last. A folder whose mark cannot be written goes whole.
-// False (errno at the first reason) when anything stays.
+// False (errno at the first reason) when anything stays. within: kByPath,
+// or the descriptor of the SET folder that holds folder, in which the
+// emptied folder takes its last name (ISetFolderIO::Rename).
 [[nodiscard]] bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder,
-                                      const SFolderIdentity* identity);
+                                      const SFolderIdentity* identity, int within);
 
 // What a save does with one folder of its SET.
 enum class ELeftoverAction {
@@ -58,13 +61,17 @@ struct SLeftoverJudgement {
 // The leftovers of one save, cleared once its swap is done.
 class CLeftovers {
 public:
-    // leftBehind: the save's lines of what it left behind.
-    CLeftovers(ISetFolderIO& io, const wxString& set, std::vector<wxString>& leftBehind);
+    // leftBehind: the save's lines of what it left behind. lock: the lock
+    // of the SET the save holds (none: kByPath), in whose folder the
+    // removals rename what they move in the SET.
+    CLeftovers(ISetFolderIO& io, const wxString& set, std::vector<wxString>& leftBehind,
+               const CSetLock* lock = nullptr);
     // Once, before the TuneDeck the save replaced (old, empty for none) goes:
     // finds the TuneDecks earlier saves replaced but did not remove (their
     // chain of "replaces", also through removals begun), and names the whole
     // builds opening offered beside one of them, marking them to be offered
-    // on. replaces: the fingerprint of old. Those proven the editor's own
+    // on (not one a save still writes, or whose run cannot be examined:
+    // opening does not offer those). replaces: the fingerprint of old. Those proven the editor's own
     // are removed then, the oldest first, the TuneDeck (tuneDeck) in place.
     void Survey(const wxString& old, const std::string& replaces, const wxString& tuneDeck);
     // How the folder at path (named name) is dealt with, the TuneDeck
@@ -84,6 +91,7 @@ private:
     ISetFolderIO& io;
     const wxString& set;
     std::vector<wxString>& leftBehind;
+    const CSetLock* setLock;
     bool surveyed = false;
     // TuneDecks earlier saves replaced: proven the editor's own (removed),
     // and those nothing proves so (kept and named).

@@ -1,6 +1,7 @@
 #include "app/setfolder/MediumIdentity.h"
 
 #include "app/setfolder/SetFolderIO.h"
+#include "platform/Descriptor.h"
 
 #include <cerrno>
 
@@ -30,16 +31,15 @@ namespace {
 // gives one; false when it gives none or the folder cannot be opened.
 bool ReadGeneration(const std::string& native, uint64_t inode, uint32_t& generation)
 {
-    const int fd =
-        ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    const CDescriptor fd(
+        ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.IsOpen()) return false;
     // The ioctl is declared for a long and answered with an int by ext2/3/4
     // and btrfs: the low 32 bits hold it.
     long value = 0;
     struct stat status {};
-    const bool read = ::ioctl(fd, FS_IOC_GETVERSION, &value) == 0 && ::fstat(fd, &status) == 0 &&
-                      status.st_ino == inode;
-    ::close(fd);
+    const bool read = ::ioctl(fd.Get(), FS_IOC_GETVERSION, &value) == 0 &&
+                      ::fstat(fd.Get(), &status) == 0 && status.st_ino == inode;
     if (read) generation = static_cast<uint32_t>(static_cast<unsigned long>(value) & 0xFFFFFFFFu);
     return read;
 }
@@ -88,10 +88,8 @@ std::string FolderIdentityText(const wxString& folder)
 
 bool LocksRefused(const wxString& folder)
 {
-    const int fd = ::open(ToNativeName(WithoutTrailingSeparator(folder)).c_str(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool refused = LockDescriptor(fd, LOCK_SH | LOCK_NB) != 0 && LocksUnsupported(errno);
-    ::close(fd);
-    return refused;
+    const CDescriptor fd(::open(ToNativeName(WithoutTrailingSeparator(folder)).c_str(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return fd.IsOpen() && LockDescriptor(fd.Get(), LOCK_SH | LOCK_NB) != 0 &&
+           LocksUnsupported(errno);
 }

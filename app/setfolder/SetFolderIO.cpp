@@ -78,10 +78,6 @@ void EncodeCharacter(uint32_t code, std::string& out)
     }
 }
 
-// Paths keep the file system's bytes: converted here, never through the
-// locale.
-fs::path ToPath(const wxString& text) { return fs::path(ToNativeName(text)); }
-
 wxString FromPath(const fs::path& path) { return FromNativeName(path.native()); }
 
 // errno for a failed std::filesystem call.
@@ -236,6 +232,8 @@ std::string ToNativeName(const wxString& text)
     return bytes;
 }
 
+fs::path ToPath(const wxString& text) { return fs::path(ToNativeName(text)); }
+
 bool IsWidePath(const wxString& path)
 {
     for (wxString::const_iterator it = path.begin(); it != path.end(); ++it) {
@@ -341,6 +339,32 @@ wxString UnreadableSetMessage(const wxString& setFolder)
 {
     return wxS("Cannot read the SET folder '") + DisplayPath(WithTrailingSeparator(setFolder)) +
            wxS("'");
+}
+
+namespace {
+
+const wxChar* const kSetUnchanged = wxS("The SET on disk was not changed.");
+const wxChar* const kTuneDeckUnchanged = wxS("The TuneDeck of the SET on disk was not changed.");
+
+}  // namespace
+
+wxString SaveFailedMessage(const wxString& what, const wxString& reason)
+{
+    wxString text = what;
+    if (!reason.empty()) text += wxS(":\r\n") + reason;
+    return text + wxS("\r\n") + kSetUnchanged +
+           wxS(" Please try again once the cause is removed, or save the book into another SET "
+               "(Save As).");
+}
+
+wxString SaveFailedWithLeftBehind(const wxString& failure, const std::vector<wxString>& leftBehind)
+{
+    if (leftBehind.empty()) return failure;
+    // What stays of the save is in the SET: only its TuneDeck is as it was.
+    wxString text = failure;
+    text.Replace(kSetUnchanged, kTuneDeckUnchanged, false);
+    for (const wxString& line : leftBehind) text += wxS("\r\n") + line;
+    return text;
 }
 
 wxString EmptyListsQuestion(size_t count)

@@ -35,6 +35,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -60,6 +61,8 @@ class SingleTDListStorage;
 wxString FromNativeName(const std::string& bytes);
 // The bytes of such a text (FromNativeName's inverse).
 std::string ToNativeName(const wxString& text);
+// A path of the file system's bytes (never converted through the locale).
+std::filesystem::path ToPath(const wxString& text);
 // Whether the libraries' wide paths (one unit of at most 0xFFFF per
 // character) reach the same bytes.
 bool IsWidePath(const wxString& path);
@@ -99,6 +102,14 @@ wxString WithoutTrailingSeparator(const wxString& path);
 wxString WithTrailingSeparator(const wxString& path);
 // The message of a SET folder that cannot be listed (without the reason).
 wxString UnreadableSetMessage(const wxString& setFolder);
+// The one message of a save that failed before it replaced anything: what
+// failed, the reason (the system's, or lines that say it; may be empty),
+// that the SET on disk was not changed, and what the user can do.
+wxString SaveFailedMessage(const wxString& what, const wxString& reason);
+// A failed save's message followed by the lines about what it left behind:
+// where anything stays, the message says that the SET's TuneDeck was not
+// changed, not the SET.
+wxString SaveFailedWithLeftBehind(const wxString& failure, const std::vector<wxString>& leftBehind);
 // The question asked before empty lists are deleted by a save.
 wxString EmptyListsQuestion(size_t count);
 // The number of lists without entries; null lists are not counted.

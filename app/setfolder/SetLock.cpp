@@ -83,9 +83,9 @@ CSetLock::ETake CSetLock::Take(const wxString& setFolder)
 wxString SaveRunningMessage(const wxString& setFolder, bool opening)
 {
     // The lock tells that another save or opening holds the SET, not which.
-    return wxS("The SET '") + DisplayPath(WithTrailingSeparator(setFolder)) +
-           (opening ? wxS("' is being saved or opened by another editor, so it was not opened.")
-                    : wxS("' is being saved or opened by another editor, so nothing was "
-                          "saved.")) +
-           wxS("\r\nPlease try again when it has finished.");
+    const wxString held = wxS("The SET '") + DisplayPath(WithTrailingSeparator(setFolder)) +
+                          wxS("' is being saved or opened by another editor");
+    // A save that cannot begin fails as every failed save does.
+    if (!opening) return SaveFailedMessage(held, wxString());
+    return held + wxS(", so it was not opened.\r\nPlease try again when it has finished.");
 }

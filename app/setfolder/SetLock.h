@@ -59,6 +59,7 @@ private:
     int setAside;
 };
 
-// The message of a save (opening false) or an opening that found the SET
-// held by another save or opening all through its wait.
+// The message of a save (opening false; as every failed save's,
+// SaveFailedMessage) or an opening that found the SET held by another save
+// or opening all through its wait.
 wxString SaveRunningMessage(const wxString& setFolder, bool opening);

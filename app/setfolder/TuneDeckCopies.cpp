@@ -11,8 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ToPath(const wxString& text) { return fs::path(ToNativeName(text)); }
-
 // When a copy of a TuneDeck last changed: the latest change of its entries
 // (the "SONGDB.TDD" file, or that folder and its bank files) and lists file.
 fs::file_time_type LatestChange(const wxString& copy)

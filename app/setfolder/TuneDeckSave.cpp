@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ToPath(const wxString& text) { return fs::path(ToNativeName(text)); }
-
 // The folder that holds path ("." for a name alone).
 wxString ParentFolder(const wxString& path)
 {
@@ -66,7 +64,7 @@ bool IsHeldEntry(const CDescriptor& held, const wxString& path, int within)
 
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held)
     : io(setIO), set(ResolvedFolder(setFolder)), setLock(held ? *held : ownLock),
-      leftovers(io, set, leftBehind)
+      leftovers(io, set, leftBehind, &setLock)
 {}
 
 CTuneDeckSave::~CTuneDeckSave() { Release(); }
@@ -78,44 +76,12 @@ void CTuneDeckSave::Release()
     ownLock.Release();
 }
 
-namespace {
-
-const wxChar* const kSetUnchanged = wxS("The SET on disk was not changed.");
-const wxChar* const kTuneDeckUnchanged = wxS("The TuneDeck of the SET on disk was not changed.");
-
-}  // namespace
-
-wxString SaveFailedMessage(const wxString& what, const wxString& reason)
-{
-    wxString text = what;
-    if (!reason.empty()) text += wxS(":\r\n") + reason;
-    return text + wxS("\r\n") + kSetUnchanged +
-           wxS(" Please try again once the cause is removed, or save the book into another SET "
-               "(Save As).");
-}
-
-wxString SaveFailedWithLeftBehind(const wxString& failure, const std::vector<wxString>& leftBehind)
-{
-    if (leftBehind.empty()) return failure;
-    // What stays of the save is in the SET: only its TuneDeck is as it was.
-    wxString text = failure;
-    text.Replace(kSetUnchanged, kTuneDeckUnchanged, false);
-    for (const wxString& line : leftBehind) text += wxS("\r\n") + line;
-    return text;
-}
-
 wxString CTuneDeckSave::GetTuneDeck() const
 {
     return previous.empty() ? JoinPath(set, kTuneDeckName) : previous;
 }
 
 bool CTuneDeckSave::Fail(int reason, const wxString& text)
-{
-    error = WithReason(text, reason);
-    return false;
-}
-
-bool CTuneDeckSave::FailKeeping(int reason, const wxString& text)
 {
     error = SaveFailedMessage(text, SystemReason(reason));
     return false;
@@ -208,9 +174,9 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     if (kind == EEntryKind::Link) {
         // The swap would put a folder in the link's place: the user's link
         // (and where it points) is no folder of the save's to replace.
-        error = wxS("The TuneDeck folder '") + DisplayPath(previous) +
-                wxS("' is a symbolic link, so nothing was saved: a save does not replace a "
-                    "link.");
+        error = SaveFailedMessage(wxS("The TuneDeck folder '") + DisplayPath(previous) +
+                                      wxS("' is a symbolic link, which a save does not replace"),
+                                  wxString());
         Abandon();
         return ESaveStep::Failed;
     }
@@ -308,9 +274,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
                             DisplayPath(WithTrailingSeparator(set)) + wxS("'");
     const auto failedHere = [&] {
         const int reason = errno;
-        error = SaveFailedMessage(failed, SystemReason(reason));
-        Abandon();
-        return ESaveStep::Failed;
+        return FailAndAbandon(reason, failed);
     };
     errno = 0;
     const wxString temporary = FreeMemberName(set, kTemporaryName);
@@ -387,7 +351,7 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
     // What cannot be listed cannot be kept: the old folder stays.
     if (!ListFolder(from, names)) {
         const int reason = errno;
-        return FailKeeping(reason, UnreadableTuneDeckMessage(from));
+        return Fail(reason, UnreadableTuneDeckMessage(from));
     }
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
@@ -404,24 +368,23 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         errno = 0;
         const EEntryKind kind = EntryKind(source, false);
         // What cannot be examined cannot be kept as what it is.
-        if (kind == EEntryKind::Unknown) return FailKeeping(errno, failed);
+        if (kind == EEntryKind::Unknown) return Fail(errno, failed);
         const bool folder = kind == EEntryKind::Directory;
         wxString match;
         errno = 0;
-        if (!LookUpMember(to, name, match)) return FailKeeping(errno, failed);
+        if (!LookUpMember(to, name, match)) return Fail(errno, failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
         errno = 0;
         const EEntryKind matchKind = EntryKind(match);
-        if (matchKind == EEntryKind::Unknown) return FailKeeping(errno, failed);
+        if (matchKind == EEntryKind::Unknown) return Fail(errno, failed);
         if (folder && matchKind == EEntryKind::Directory) {
             if (!KeepFolder(source, match, member, read)) return false;
             continue;
         }
         errno = 0;
         const wxString target = FreeMemberName(to, name);
-        if (target.empty() || !io.Copy(source, JoinPath(to, target)))
-            return FailKeeping(errno, failed);
+        if (target.empty() || !io.Copy(source, JoinPath(to, target))) return Fail(errno, failed);
         const wxString within = to.Mid(building.length());
         wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
         keptPath.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
@@ -443,12 +406,9 @@ ESaveStep CTuneDeckSave::Commit()
         !io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr) ||
         !io.Sync(building, false)) {
         const int reason = errno;
-        error = SaveFailedMessage(wxS("The new TuneDeck could not be written to the disk in the "
-                                      "SET '") +
-                                      DisplayPath(WithTrailingSeparator(set)) + wxS("'"),
-                                  SystemReason(reason));
-        Abandon();
-        return ESaveStep::Failed;
+        return FailAndAbandon(
+            reason, wxS("The new TuneDeck could not be written to the disk in the SET '") +
+                        DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
     }
     // A program that put another TuneDeck in place while this save built
     // keeps its work: this save replaces nothing, and the caller asks.
@@ -483,7 +443,7 @@ ESaveStep CTuneDeckSave::Commit()
                                                         "did not replace it"),
                                                 wxString())
                             : RenameMessage(wxS("Cannot rename the new TuneDeck folder '"), moved,
-                                            tuneDeck, reason, !leftBehind.empty());
+                                            tuneDeck, reason, true);
             return ESaveStep::Failed;
         }
         previous = tuneDeck;
@@ -497,8 +457,7 @@ ESaveStep CTuneDeckSave::Commit()
             // Neither folder could take the name: both are kept.
             if (outcome != EReplaced::Stuck) Abandon();
             // What is left is known once the build was cleared.
-            error = ReplaceFailureMessage(outcome, false, set, moved, previous, old, reason,
-                                          !leftBehind.empty());
+            error = ReplaceFailureMessage(outcome, false, set, moved, previous, old, reason);
             return ESaveStep::Failed;
         }
         // The swap may have met another save's work, where no lock kept it

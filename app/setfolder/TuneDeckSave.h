@@ -53,15 +53,6 @@
 // Done has left the SET as it was (Abandon ran).
 enum class ESaveStep { Done, Changed, Busy, Failed };
 
-// The message of a save that failed before it replaced anything: what
-// failed, the reason (the system's, or lines that say it; may be empty),
-// that the SET on disk was not changed, and what the user can do.
-wxString SaveFailedMessage(const wxString& what, const wxString& reason);
-// A failed save's message (GetError) followed by the lines about what it
-// left behind (GetLeftBehind): where anything stays, the message says that
-// the SET's TuneDeck was not changed, not the SET.
-wxString SaveFailedWithLeftBehind(const wxString& failure, const std::vector<wxString>& leftBehind);
-
 class CTuneDeckSave {
 public:
     // held: the lock of the SET the caller took (null, or not held: Begin
@@ -114,12 +105,10 @@ public:
     void ReleaseLocks() { Release(); }
 
 private:
-    // The failure text with the reason (an errno value taken before the
-    // text was built).
+    // The failure's one message (SaveFailedMessage): text, the reason (an
+    // errno value taken before the text was built), that the SET was not
+    // changed and what to do.
     [[nodiscard]] bool Fail(int reason, const wxString& text);
-    // A failure while the members the save did not read are kept: the
-    // save's failure (SaveFailedMessage) with the reason.
-    [[nodiscard]] bool FailKeeping(int reason, const wxString& text);
     // Fail, then Abandon.
     [[nodiscard]] ESaveStep FailAndAbandon(int reason, const wxString& text);
     // The steps of Begin, each Done or having abandoned the save.

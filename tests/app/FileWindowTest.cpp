@@ -2753,9 +2753,8 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
             // The lock does not tell a save from an opening: the messages
             // name both.
             EXPECT_EQ(boxes.Asked()[asked].message,
-                      wxS("The SET '") + set +
-                          wxS("' is being saved or opened by another editor, so nothing was "
-                              "saved.\r\nPlease try again when it has finished."));
+                      wxS("The SET '") + set + wxS("' is being saved or opened by another editor") +
+                          kUnchanged);
             EXPECT_EQ(boxes.Asked()[asked].style, wxOK | wxICON_EXCLAMATION);
             EXPECT_EQ(boxes.Asked()[asked + 1].message,
                       wxS("The SET '") + set +
@@ -2982,7 +2981,8 @@ TEST_F(FileWindowTest, MemberGoneDuringTheCheckIsAChange)
 }
 
 // A TuneDeck that is a symbolic link is not replaced by a folder: the save
-// fails naming it and saying why, and writes nothing.
+// fails naming it and saying why, as every failed save ends, and writes
+// nothing.
 TEST_F(FileWindowTest, TuneDeckThatIsALinkIsNotReplaced)
 {
     const fs::path demo = Demo();
@@ -2997,8 +2997,7 @@ TEST_F(FileWindowTest, TuneDeckThatIsALinkIsNotReplaced)
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].message,
               wxS("The TuneDeck folder '") + Path(demo / "TuneDeck") +
-                  wxS("' is a symbolic link, so nothing was saved: a save does not replace a "
-                      "link."));
+                  wxS("' is a symbolic link, which a save does not replace") + kUnchanged);
     EXPECT_TRUE(fs::is_symlink(demo / "TuneDeck"));
     EXPECT_EQ(Tree(demo), before);
     EXPECT_EQ(Tree(root / "elsewhere"), target);
@@ -3023,8 +3022,9 @@ TEST_F(FileWindowTest, SaveQuestionComesBeforeTheOfferOfACopy)
 // An examination that fails (EIO on an unreliable stick) is no answer: a
 // TuneDeck that cannot be examined is not absent, an unread member whose
 // kind cannot be told is not copied as a file, a copy whose bank file
-// cannot be examined is not empty. The save fails with the system's reason
-// and leaves the SET as it was, or keeps what it could not examine.
+// cannot be examined is not empty. The save fails with the system's reason,
+// saying that the SET was not changed, and leaves it as it was, or keeps
+// what it could not examine.
 TEST_F(FileWindowTest, ExaminationThatFailsIsNoAnswer)
 {
     const wxString reason = wxString::FromUTF8(std::strerror(EIO));
@@ -3034,17 +3034,16 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsNoAnswer)
         const char* failing;  // the path, relative to root, that cannot be examined
         bool duringSave;      // only once the save writes
         const char* message;  // how the failure message starts; "" when it saves
-        bool unchangedSaid;   // it ends saying that the SET was not changed
     };
     const SRow rows[] = {
         {"the SET's TUNEDECK, by Save As", "OTHER.SET", "OTHER.SET/TUNEDECK", false,
-         "Cannot read the SET folder '", false},
+         "Cannot read the SET folder '"},
         {"the kind of an unread member", "DEMO.SET", "DEMO.SET/TuneDeck/SONGDB.TDD", true,
-         "Error keeping 'SONGDB.TDD' of the TuneDeck folder '", true},
+         "Error keeping 'SONGDB.TDD' of the TuneDeck folder '"},
         {"the TuneDeck before the save", "DEMO.SET", "DEMO.SET/TuneDeck", false,
-         "Cannot read the SET folder '", false},
-        {"a copy's bank file", "DEMO.SET", "DEMO.SET/TuneDeck.bak/SONGDB.TDD/BANK00.TDD", false, "",
-         false},
+         "Cannot read the SET folder '"},
+        {"a copy's bank file", "DEMO.SET", "DEMO.SET/TuneDeck.bak/SONGDB.TDD/BANK00.TDD", false,
+         ""},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -3093,9 +3092,7 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsNoAnswer)
         ASSERT_FALSE(boxes.Asked().empty());
         const wxString& message = boxes.Asked().back().message;
         EXPECT_TRUE(message.StartsWith(wxString::FromUTF8(row.message))) << message;
-        EXPECT_TRUE(
-            message.EndsWith(wxS(":\r\n") + reason + (row.unchangedSaid ? kUnchanged : wxString())))
-            << message;
+        EXPECT_TRUE(message.EndsWith(wxS(":\r\n") + reason + kUnchanged)) << message;
         EXPECT_EQ(Tree(set), before);
         EXPECT_TRUE(frame->IsModified());
     }
@@ -3303,11 +3300,35 @@ TEST_F(FileWindowTest, ExaminationThatFailsUnderTheLockIsSaidWithTheSetFree)
         SetMessageBoxHandler(nullptr);
         SetExaminationFaultForTest(nullptr);
         ASSERT_EQ(asked.size(), 1u);
+        // A save that fails says so as every failed save does.
         EXPECT_EQ(asked[0], wxS("Cannot read the SET folder '") + Path(demo) + wxS("/':\r\n") +
-                                wxString::FromUTF8(std::strerror(EIO)));
+                                wxString::FromUTF8(std::strerror(EIO)) +
+                                (saving ? kUnchanged : wxString()));
         EXPECT_EQ(frame->BookNames().empty(), !saving);
         frame->SetModified(false);
     }
+}
+
+// A save whose lock of the SET cannot be taken (the system answers EIO)
+// fails as every failed save does: the reason, that the SET was not
+// changed, and what to do; nothing is written.
+TEST_F(FileWindowTest, SetLockThatFailsFailsTheSave)
+{
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    frame->AddEntry(L"Mine");
+    const auto before = Tree(demo);
+    const wxString set = Path(demo);
+    SetLockFaultForTest([&](const wxString& path) { return path == set ? EIO : 0; });
+    MessageBoxScript boxes({wxOK});
+    const frmTDEdit::ESaveResult result = frame->Save();
+    SetLockFaultForTest(nullptr);
+    EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message, wxS("Cannot read the SET folder '") + set + wxS("/':\r\n") +
+                                            wxString::FromUTF8(std::strerror(EIO)) + kUnchanged);
+    EXPECT_EQ(Tree(demo), before);
+    EXPECT_TRUE(frame->IsModified());
 }
 
 // Opening whose examination of the SET folder or its TuneDeck entries fails
@@ -3394,7 +3415,7 @@ TEST_F(FileWindowTest, MissingSetFolderIsCreatedButNotItsParent)
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].message, wxS("Error creating SET directory '") +
                                             Path(root / "none" / "NEW.SET") + wxS("/':\r\n") +
-                                            wxString::FromUTF8(std::strerror(ENOENT)));
+                                            wxString::FromUTF8(std::strerror(ENOENT)) + kUnchanged);
     EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_EXCLAMATION);
     EXPECT_FALSE(fs::exists(root / "none"));
     EXPECT_TRUE(frame->IsModified());
@@ -3466,8 +3487,8 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
             EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
             EXPECT_NE(message.Find(path), wxNOT_FOUND) << message;
             if (step <= 1) {
-                EXPECT_EQ(message,
-                          wxS("Error creating SET directory '") + path + wxS("':\r\n") + reason);
+                EXPECT_EQ(message, wxS("Error creating SET directory '") + path + wxS("':\r\n") +
+                                       reason + kUnchanged);
             }
             EXPECT_FALSE(fs::exists(set));
             EXPECT_TRUE(frame->IsModified());

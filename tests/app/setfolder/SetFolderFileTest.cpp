@@ -13,6 +13,8 @@
 #include "app/setfolder/TuneDeckSnapshot.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
+#include "tests/app/setfolder/FailingSetFolderIO.h"
+#include "tests/app/setfolder/SetFolderTestFiles.h"
 #include "tests/songdb/support/ScopedMount.h"
 
 #include <gtest/gtest.h>
@@ -165,10 +167,9 @@ void MarkBuild(const fs::path& folder, uint64_t number, bool whole)
     if (whole) std::ofstream(folder / kDoneMarkName, std::ios::binary) << SaveMarkText(number);
 }
 
-// How the message of a save that failed before it replaced anything ends.
-const wxString kSetUnchanged = wxS("\r\nThe SET on disk was not changed. Please try again once "
-                                   "the cause is removed, or save the book into another SET "
-                                   "(Save As).");
+using setfoldertest::kSetUnchanged;
+using setfoldertest::ReadFile;
+using setfoldertest::WriteFile;
 
 class SetFolderFilesTest : public ::testing::Test {
 protected:
@@ -565,10 +566,10 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
                 if (save.Commit() == ESaveStep::Done) return false;
             }
             const wxString reason = wxString::FromUTF8(std::strerror(kept ? EIO : EACCES));
-            // A failure of keeping says that the SET was not changed; the
-            // save's own look fails before it keeps anything.
-            if (save.GetError().EndsWith(wxS(":\r\n") + reason +
-                                         (began && !kept ? kSetUnchanged : wxS(""))) &&
+            // Every failure says that the SET was not changed: the save's
+            // own look that fails before it keeps anything, the keeping, and
+            // the swap.
+            if (save.GetError().EndsWith(wxS(":\r\n") + reason + kSetUnchanged) &&
                 save.GetLeftBehind().empty())
                 return true;
             std::cout << save.GetError().utf8_string() << "\n";
@@ -606,7 +607,7 @@ TEST_F(SetFolderFilesTest, SetFolderThatCannotBeListedFailsTheSave)
             return false;
         }
         if (save.GetError() == wxS("Cannot read the SET folder '") + setFolder + wxS("/':\r\n") +
-                                   wxString::FromUTF8(std::strerror(EACCES)))
+                                   wxString::FromUTF8(std::strerror(EACCES)) + kSetUnchanged)
             return true;
         std::cout << save.GetError().utf8_string() << "\n";
         return false;
@@ -1088,7 +1089,8 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     };
     const SaveRow saves[] = {
         {"the TuneDeck", tuneDeck, false,
-         wxS("Cannot read the TuneDeck folder '") + tuneDeck + wxS("/':\r\n") + reason},
+         wxS("Cannot read the TuneDeck folder '") + tuneDeck + wxS("/':\r\n") + reason +
+             kSetUnchanged},
         {"an unread member", entries, true,
          wxS("Error keeping 'SONGDB.TDD' of the TuneDeck folder '") + tuneDeck + wxS("':\r\n") +
              reason + kSetUnchanged},
@@ -2042,7 +2044,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         const char* folder;
         std::function<void(const fs::path& folder)> make;
         ELeftoverAction action;
-        const char* said;  // in the line of a folder kept and named
+        const char* said;   // in the line of a folder kept and named
+        int lockFault = 0;  // the look at its build mark's lock fails with it
     };
     const Row rows[] = {
         {"a user's folder", "TuneDeck.bak",
@@ -2102,6 +2105,21 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              write(f / kDoneMarkName, SaveMarkText(SSaveMark{5, identityOf(f), "none", false}));
          },
          ELeftoverAction::Leave, ""},
+        // Whether a save still writes it cannot be told: it is not taken
+        // for stopped, whatever it holds.
+        {"an unfinished build of the editor's own whose lock is not examined", "TuneDeck.new7",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+         },
+         ELeftoverAction::KeepAndName, "whether that save still runs could not be examined", EIO},
+        {"one that holds nothing the TuneDeck does not, its lock not examined", "TuneDeck.new8",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
+             write(f / "SONGDB.TDD" / "BANK01.TDD", "x");
+         },
+         ELeftoverAction::KeepAndName, "whether that save still runs could not be examined", EIO},
     };
     std::vector<wxString> leftBehind;
     CLocalSetFolderIO io;
@@ -2110,13 +2128,17 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         SCOPED_TRACE(row.name);
         const fs::path folder = set / row.folder;
         row.make(folder);
+        const wxString mark = wxString::FromUTF8((folder / kBuildMarkName).string());
+        SetLockFaultForTest([&](const wxString& path) { return path == mark ? row.lockFault : 0; });
         const SLeftoverJudgement judged =
             leftovers.Judge(wxString::FromUTF8(folder.string()), wxString::FromUTF8(row.folder),
                             setFolder + wxS("/TuneDeck"));
+        SetLockFaultForTest(nullptr);
         EXPECT_EQ(judged.action, row.action);
         if (row.action == ELeftoverAction::KeepAndName) {
             EXPECT_NE(judged.line.Find(wxString::FromUTF8(folder.string())), wxNOT_FOUND);
             EXPECT_NE(judged.line.Find(wxString::FromUTF8(row.said)), wxNOT_FOUND) << judged.line;
+            EXPECT_EQ(judged.reason, row.lockFault);
         }
     }
 }
@@ -2126,12 +2148,14 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
 // folder), rename ("rename", the name it moves to) and flush ("sync", the
 // path), with the step's path. With refuseExchange the swap in one step is
 // refused as some file systems refuse it (two renames take its place);
-// with failRenames every rename fails with EXDEV.
+// with failRenames every rename fails with EXDEV. Every rename is recorded
+// in renamed: the name it moves to, and the folder it was made in.
 class HookedIO : public CLocalSetFolderIO {
 public:
     std::function<void(const std::string& kind, const wxString& path)> before;
     bool refuseExchange = false;
     bool failRenames = false;
+    std::vector<std::pair<wxString, int>> renamed;
 
     bool Exchange(const wxString& a, const wxString& b, int within) override
     {
@@ -2144,6 +2168,7 @@ public:
     }
     bool Rename(const wxString& from, const wxString& to, int within) override
     {
+        renamed.emplace_back(to, within);
         if (before) before("rename", to);
         if (failRenames) {
             errno = EXDEV;
@@ -2157,18 +2182,6 @@ public:
         return CLocalSetFolderIO::Sync(path, whole);
     }
 };
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::set<std::string> NamesIn(const fs::path& folder)
 {
@@ -2223,6 +2236,119 @@ struct SBuiltSave {
     bool begun = false;
     wxString built;  // where the build is
 };
+
+// Every rename a save makes among the folders of its SET (its build taking
+// its name, the removal of the TuneDeck it replaced) is made in the SET
+// folder its lock holds open: the folder it checked, whatever the SET's
+// path names by then.
+TEST_F(SetFolderFilesTest, RenamesInTheSetAreMadeInTheFolderTheLockHolds)
+{
+    const fs::path set = root / "A.SET";
+    SBuiltSave saving(set);
+    ASSERT_TRUE(saving.begun);
+    EXPECT_EQ(saving.save.Commit(), ESaveStep::Done) << saving.save.GetError();
+    struct stat setStatus {};
+    ASSERT_EQ(::stat(set.c_str(), &setStatus), 0);
+    size_t inTheSet = 0;
+    for (const auto& [to, within] : saving.io.renamed) {
+        if (fs::path(to.utf8_string()).parent_path() != set) continue;
+        SCOPED_TRACE(to.utf8_string());
+        ++inTheSet;
+        struct stat held {};
+        ASSERT_EQ(::fstat(within, &held), 0);
+        EXPECT_EQ(held.st_dev, setStatus.st_dev);
+        EXPECT_EQ(held.st_ino, setStatus.st_ino);
+    }
+    // The build's name, and the emptied TuneDeck's last one.
+    EXPECT_EQ(inTheSet, 2u);
+    saving.save.ReleaseLocks();
+    EXPECT_EQ(NamesIn(set), std::set<std::string>{"TuneDeck"});
+}
+
+// A whole build that a save killed before its swap left beside the
+// TuneDeck is offered at opening, and the next save says so; but where the
+// look at its mark's lock fails, whether a save still writes it cannot be
+// told: the save does not mark it to be offered on, nor say that opening
+// offers it (opening names it, unexamined), and names it once, with the
+// reason.
+TEST_F(SetFolderFilesTest, WholeBuildWhoseRunCannotBeToldIsNotSaidOffered)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    for (const bool examined : {true, false}) {
+        SCOPED_TRACE(examined ? "its lock examined" : "its lock not examined");
+        {
+            SBuiltSave first(set);
+            ASSERT_TRUE(first.begun);
+            ASSERT_EQ(first.save.Commit(), ESaveStep::Done) << first.save.GetError();
+        }
+        wxString build;
+        {
+            FailingIO killing;
+            CTuneDeckSave save(killing, setFolder);
+            ASSERT_TRUE(BeginAndBuild(save, StateNow(setFolder), "killed entries"));
+            build = save.GetBuilding();
+            killing.before = [](const std::string& step) {
+                if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+            };
+            EXPECT_THROW((void)save.Commit(), FailingIO::SKilled);
+        }
+        HookedIO io;
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_TRUE(BeginAndBuild(save, StateNow(setFolder), "third entries"));
+        const wxString mark = JoinPath(build, kBuildMarkName);
+        SetLockFaultForTest(
+            [&](const wxString& path) { return !examined && path == mark ? EIO : 0; });
+        const ESaveStep committed = save.Commit();
+        SetLockFaultForTest(nullptr);
+        ASSERT_EQ(committed, ESaveStep::Done) << save.GetError();
+        std::vector<wxString> named;
+        for (const wxString& line : save.GetLeftBehind())
+            if (line.Contains(wxS("'") + build + wxS("'"))) named.push_back(line);
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(named[0].Contains(wxS("opening offers it again")), examined) << named[0];
+        EXPECT_EQ(named[0].Contains(wxS("could not be examined")), !examined) << named[0];
+        EXPECT_EQ(ReadOfferedMark(build), examined ? EMarkFile::Present : EMarkFile::Absent);
+        save.ReleaseLocks();
+        // What the save said of it, opening does.
+        EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, setFolder + wxS("/TuneDeck")), build);
+    }
+}
+
+// A rename that failed says what failed, the reason and what it means:
+// a save's message ends as every failed save's does, once; a restore's
+// says where the reason tells it that the SET was not changed.
+TEST(SetFolderMessages, RenameFailureSaysItOnce)
+{
+    const wxString lead = wxS("Cannot rename existing TuneDeck folder '");
+    const wxString what = lead + wxS("/S.SET/TuneDeck' to '/S.SET/TuneDeck.bak'");
+    const wxString inUse = wxS("Please check that it is not open in another application.");
+    const wxString busy = wxString::FromUTF8(std::strerror(EBUSY));
+    const wxString denied = wxString::FromUTF8(std::strerror(EACCES));
+    const wxString spaceless = wxString::FromUTF8(std::strerror(ENOSPC));
+    struct Row {
+        int error;
+        bool saving;
+        wxString said;
+    };
+    const Row rows[] = {
+        {0, false, what + wxS(". ") + inUse},
+        {0, true, what + wxS(". ") + inUse + kSetUnchanged},
+        {EBUSY, false, what + wxS(":\r\n") + busy + wxS(".\r\n") + inUse},
+        {EBUSY, true, what + wxS(":\r\n") + busy + wxS(".\r\n") + inUse + kSetUnchanged},
+        {EACCES, true,
+         what + wxS(":\r\n") + denied +
+             wxS(".\r\nPlease check that the SET folder may be changed.") + kSetUnchanged},
+        {ENOSPC, false, what + wxS(":\r\n") + spaceless},
+        {ENOSPC, true, what + wxS(":\r\n") + spaceless + kSetUnchanged},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.error) + (row.saving ? " saving" : " restoring"));
+        EXPECT_EQ(RenameMessage(lead, wxS("/S.SET/TuneDeck"), wxS("/S.SET/TuneDeck.bak"), row.error,
+                                row.saving),
+                  row.said);
+    }
+}
 
 // Whether a line of lines holds part.
 bool SaysSomewhere(const std::vector<wxString>& lines, const wxString& part)
@@ -2418,11 +2544,14 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
         saving.save.ReleaseLocks();
         const wxString said =
             SaveFailedWithLeftBehind(saving.save.GetError(), saving.save.GetLeftBehind());
-        EXPECT_TRUE(said.Contains(wxS("(as an overlay cannot move a folder of its lower layer), "
-                                      "so the TuneDeck of the SET was not changed.\r\nThe "
+        EXPECT_TRUE(said.Contains(wxS("(as an overlay cannot move a folder of its lower "
+                                      "layer).\r\nThe TuneDeck of the SET on disk was not "
+                                      "changed. Please try again once the cause is removed, or "
+                                      "save the book into another SET (Save As).\r\nThe "
                                       "unfinished new TuneDeck in '") +
                                   saving.built + wxS("' could not be removed")))
             << said;
+        EXPECT_FALSE(said.Contains(wxS("The SET on disk was not changed"))) << said;
         EXPECT_FALSE(said.Contains(wxS("so the SET was not changed"))) << said;
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
     }

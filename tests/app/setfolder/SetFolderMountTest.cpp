@@ -10,6 +10,7 @@
 #include "app/setfolder/TuneDeckCopies.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 #include "tests/app/setfolder/FailingSetFolderIO.h"
+#include "tests/app/setfolder/SetFolderTestFiles.h"
 #include "tests/songdb/support/PrivateMounts.h"
 
 #include <gtest/gtest.h>
@@ -36,17 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 using filetest::PrivateMounts;
 
-void Write(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using setfoldertest::kSetUnchanged;
+using setfoldertest::ReadFile;
+using setfoldertest::WriteFile;
 
 // Every file below folder with its bytes, and every folder ("/" after it).
 std::set<std::string> Contents(const fs::path& folder)
@@ -54,7 +47,7 @@ std::set<std::string> Contents(const fs::path& folder)
     std::set<std::string> out;
     for (const auto& item : fs::recursive_directory_iterator(folder)) {
         const std::string name = fs::relative(item.path(), folder).string();
-        out.insert(item.is_directory() ? name + "/" : name + " = " + Read(item.path()));
+        out.insert(item.is_directory() ? name + "/" : name + " = " + ReadFile(item.path()));
     }
     return out;
 }
@@ -74,9 +67,9 @@ wxString Reason(int error) { return wxString::FromUTF8(std::strerror(error)); }
 // editor does not read.
 void MakeSet(const fs::path& set)
 {
-    Write(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
-    Write(set / "TuneDeck" / "LISTDB.TDL", "old lists");
-    Write(set / "TuneDeck" / "NOTES" / "setlist.txt", "the user's notes");
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+    WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+    WriteFile(set / "TuneDeck" / "NOTES" / "setlist.txt", "the user's notes");
 }
 
 struct SSaved {
@@ -97,8 +90,8 @@ SSaved Save(ISetFolderIO& io, const fs::path& set, const std::string& book = "ne
     (void)RecordTuneDeckState(setFolder, read);
     if (save.Begin(read) == ESaveStep::Done) {
         const fs::path building(save.GetBuilding().utf8_string());
-        Write(building / "SONGDB.TDD" / "BANK01.TDD", book + " entries");
-        Write(building / "LISTDB.TDL", book + " lists");
+        WriteFile(building / "SONGDB.TDD" / "BANK01.TDD", book + " entries");
+        WriteFile(building / "LISTDB.TDL", book + " lists");
         out.saved = save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}) &&
                     save.Commit() == ESaveStep::Done;
     }
@@ -150,8 +143,8 @@ TEST_F(SetFolderMountTest, FolderBoundInTheTuneDeckKeepsEveryFile)
     const fs::path outside = root / "outside";
     MakeSet(set);
     fs::create_directories(set / "TuneDeck" / "BIND");
-    Write(outside / "notes.txt", "notes outside the SET");
-    Write(outside / "deep" / "song.mid", std::string("MThd\0\0\0\6", 8));
+    WriteFile(outside / "notes.txt", "notes outside the SET");
+    WriteFile(outside / "deep" / "song.mid", std::string("MThd\0\0\0\6", 8));
     const std::set<std::string> outsideBefore = Contents(outside);
     const std::string refused = PrivateMounts::Run([&] {
         PrivateMounts::Mount(outside.string(), set / "TuneDeck" / "BIND", nullptr, MS_BIND);
@@ -225,8 +218,8 @@ TEST_F(SetFolderMountTest, SetOnAnOverlay)
                     wxS(":\r\n") + Reason(EXDEV) +
                     wxS(".\r\nThis file system cannot move the folder '") +
                     wxString::FromUTF8((set / "TuneDeck").string()) +
-                    wxS("' (as an overlay cannot move a folder of its lower layer), so the SET "
-                        "was not changed.")))
+                    wxS("' (as an overlay cannot move a folder of its lower layer).") +
+                    kSetUnchanged))
                     << saved.error;
                 EXPECT_EQ(Contents(set), before);
             }
@@ -264,8 +257,10 @@ TEST_F(SetFolderMountTest, BusyTuneDeckSaysWhy)
         {"a mount point", true,
          wxS("The folder '") + wxString::FromUTF8((set / "TuneDeck").string()) +
              wxS("' is a mount point (a medium or another folder is mounted there), which "
-                 "cannot be moved, so the SET was not changed.")},
-        {"in use", false, wxS("Please check that it is not open in another application.")},
+                 "cannot be moved.") +
+             kSetUnchanged},
+        {"in use", false,
+         wxS("Please check that it is not open in another application.") + kSetUnchanged},
     };
     std::string skipped;
     for (const Row& row : rows) {
@@ -387,7 +382,7 @@ std::string OnLoopMedium(const fs::path& root, const std::string& make,
         if (!fs::exists(refusal)) medium.unmountMedium();
     });
     if (!refused.empty()) return refused;
-    if (fs::exists(refusal)) return Read(refusal);
+    if (fs::exists(refusal)) return ReadFile(refusal);
     return std::string();
 }
 
@@ -421,8 +416,8 @@ TEST_F(SetFolderMountTest, StickMountedAgainIsNoChange)
         };
         const fs::path set = stick.mount / "A.SET";
         MakeSet(set);
-        Write(set / "STYLE" / "BANK01.STY", "styles");
-        Write(set / "OTHER" / "a" / "b" / "c.txt", "other");
+        WriteFile(set / "STYLE" / "BANK01.STY", "styles");
+        WriteFile(set / "OTHER" / "a" / "b" / "c.txt", "other");
         // The SET as it is read from the stick.
         if (!mountAgain()) return;
         const wxString setFolder = wxString::FromUTF8(set.string());
@@ -441,9 +436,9 @@ TEST_F(SetFolderMountTest, StickMountedAgainIsNoChange)
         CLocalSetFolderIO io;
         CTuneDeckSave save(io, setFolder);
         ASSERT_EQ(save.Begin(opened), ESaveStep::Done) << save.GetError();
-        Write(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD",
-              "new entries");
-        Write(fs::path(save.GetBuilding().utf8_string()) / "LISTDB.TDL", "new lists");
+        WriteFile(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD",
+                  "new entries");
+        WriteFile(fs::path(save.GetBuilding().utf8_string()) / "LISTDB.TDL", "new lists");
         ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
         EXPECT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
         save.ReleaseLocks();
@@ -487,7 +482,7 @@ TEST_F(SetFolderMountTest, BankRewrittenInPlaceOnAStickIsAChange)
         CTuneDeckSave save(io, setFolder);
         EXPECT_EQ(save.Begin(opened), ESaveStep::Changed) << save.GetError();
         save.ReleaseLocks();
-        EXPECT_EQ(Read(bank), "OLD ENTRIES");
+        EXPECT_EQ(ReadFile(bank), "OLD ENTRIES");
         EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
     });
     if (!refused.empty()) GTEST_SKIP() << refused;
@@ -600,7 +595,7 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
                 SCOPED_TRACE(save == 0 ? "the next save" : "the save after it");
                 const SSaved saved = Save(local, set, "third");
                 EXPECT_TRUE(saved.saved) << saved.error;
-                EXPECT_EQ(Read(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
+                EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
                 // Each folder left is named, or offered at opening.
                 for (const std::string& name : Names(set)) {
                     if (name == "TuneDeck") continue;

@@ -1,0 +1,31 @@
+// What the tests of the SET folder share about files: one file's bytes
+// written (its folders made) and read back, and how the message of a save
+// that failed before it replaced anything ends.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <wx/string.h>
+
+namespace setfoldertest {
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline const wxString kSetUnchanged =
+    wxS("\r\nThe SET on disk was not changed. Please try again once the cause is removed, or save "
+        "the book into another SET (Save As).");
+
+}  // namespace setfoldertest
