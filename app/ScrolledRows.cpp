@@ -1,6 +1,7 @@
 #include "app/ScrolledRows.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <dlfcn.h>
 
@@ -133,9 +134,13 @@ namespace {
 // Whether a control turns the wheel into a change of its value.
 bool TakesWheelAsValue(const wxWindow* window)
 {
-    return wxDynamicCast(window, wxComboBox) || wxDynamicCast(window, wxChoice) ||
-           wxDynamicCast(window, wxSpinCtrl) || wxDynamicCast(window, wxSpinCtrlDouble) ||
-           wxDynamicCast(window, wxSpinButton) || wxDynamicCast(window, wxSlider);
+    // By the run-time class alone: a cast to each kind would first name the
+    // window as that kind, which it need not be.
+    for (const wxClassInfo* kind :
+         {wxCLASSINFO(wxComboBox), wxCLASSINFO(wxChoice), wxCLASSINFO(wxSpinCtrl),
+          wxCLASSINFO(wxSpinCtrlDouble), wxCLASSINFO(wxSpinButton), wxCLASSINFO(wxSlider)})
+        if (window->IsKindOf(kind)) return true;
+    return false;
 }
 
 bool HoldsFocus(const wxWindow* window)
