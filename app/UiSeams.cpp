@@ -167,6 +167,8 @@ struct SGtkWindow {
     using TypeName = const char* (*)(void* instance);
     using Ellipsize = int (*)(void* label);
     using SetEllipsize = void (*)(void* label, int mode);
+    using Get = int (*)(void* widget);
+    using Set = void (*)(void* widget, int value);
     // clang-format off
     const Size getSize = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
     const Size getPosition = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
@@ -182,11 +184,19 @@ struct SGtkWindow {
     const SetEllipsize setEllipsize = reinterpret_cast<SetEllipsize>(dlsym(RTLD_DEFAULT, "gtk_label_set_ellipsize"));
     const Resize sizeRequest = reinterpret_cast<Resize>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
     const Size getSizeRequest = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_widget_get_size_request"));
+    const TypeOf entryType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_entry_get_type"));
+    const Get widthChars = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_entry_get_width_chars"));
+    const Set setWidthChars = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_entry_set_width_chars"));
+    const TypeOf scrolledType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
+    const Get minContentHeight = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_min_content_height"));
+    const Set setMinContentHeight = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_min_content_height"));
     // clang-format on
     bool Usable() const
     {
         return getSize && getPosition && resize && move && setPosition && forAll && containerType &&
-               labelType && isA && typeName && ellipsize && setEllipsize && sizeRequest;
+               labelType && isA && typeName && ellipsize && setEllipsize && sizeRequest &&
+               entryType && widthChars && setWidthChars && scrolledType && minContentHeight &&
+               setMinContentHeight && getSizeRequest;
     }
 };
 
@@ -226,6 +236,37 @@ void ShrinkPathBarLabels(void* widget, void* data)
     state->inPathBar = wasInPathBar;
 }
 
+// The chooser's own smallest size comes from its text fields (the file
+// chooser's search and name fields ask for room for many characters) and
+// from its lists (the font chooser's asks for a tall view): on a small
+// screen at a large scale that is more than the work area. Where the
+// chooser does not fit, those that ask for more than a few characters
+// across, or a few rows down, ask for only that much; the chooser is then
+// fitted to the room and they take what it leaves them.
+constexpr int kFewChars = 20;
+constexpr int kFewRowsHeight = 100;
+
+struct SShrinkParts {
+    bool across = false;
+    bool down = false;
+};
+
+void LetPartsShrink(void* widget, void* data)
+{
+    const SGtkWindow& gtk = Gtk();
+    const auto* shrink = static_cast<const SShrinkParts*>(data);
+    if (shrink->across && gtk.isA(widget, gtk.entryType()) && gtk.widthChars(widget) > kFewChars)
+        gtk.setWidthChars(widget, kFewChars);
+    if (shrink->down && gtk.isA(widget, gtk.scrolledType())) {
+        if (gtk.minContentHeight(widget) > kFewRowsHeight)
+            gtk.setMinContentHeight(widget, kFewRowsHeight);
+        wxSize asked;
+        gtk.getSizeRequest(widget, &asked.x, &asked.y);
+        if (asked.y > kFewRowsHeight) gtk.sizeRequest(widget, asked.x, kFewRowsHeight);
+    }
+    if (gtk.isA(widget, gtk.containerType())) gtk.forAll(widget, &LetPartsShrink, data);
+}
+
 // Fits a shown chooser into the work area of its parent's screen: no larger
 // than the work area leaves inside a frame like the parent's, and placed
 // where it is, or over the middle of the parent, as far as the work area
@@ -244,6 +285,12 @@ void FitChooser(wxDialog& dialog, bool overParent)
     const wxSize room = parent ? RoomInsideFrame(parent, frame) : area.GetSize();
     wxSize size;
     gtk.getSize(window, &size.x, &size.y);
+    if (size.x > room.x || size.y > room.y) {
+        SShrinkParts shrink;
+        shrink.across = size.x > room.x;
+        shrink.down = size.y > room.y;
+        LetPartsShrink(window, &shrink);
+    }
     const wxSize fitted(std::max(std::min(size.x, room.x), 1),
                         std::max(std::min(size.y, room.y), 1));
     if (fitted != size) gtk.resize(window, fitted.x, fitted.y);

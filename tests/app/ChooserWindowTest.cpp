@@ -1,7 +1,8 @@
 // The window system's own choosers, shown as the seams show them without a
 // handler (ShowChooserModal): each fits the screen's work area, also a file
 // chooser that remembers a size larger than the screen from an earlier run
-// and one that opens in a folder with a long name.
+// and one that opens in a folder with a long name, also on a screen smaller
+// than the toolkit's own smallest size of the chooser.
 #include "app/BrowseForSET.h"
 #include "app/ScrolledRows.h"
 #include "app/UiSeams.h"
@@ -107,6 +108,10 @@ TEST_F(ChooserTest, EveryChooserFitsTheWorkArea)
         const char* name;
         std::function<wxDialog*()> make;
         bool ownLoop = false;  // the dialog fits itself in its ShowModal
+        // Nothing of it gives way (a colour wheel beside rows of numbers):
+        // on a screen narrower than the toolkit's smallest size of it, it
+        // lies at the left edge of the work area and inside it down.
+        bool fixedSize = false;
     };
     const SRow rows[] = {
         {"import file chooser",
@@ -130,7 +135,7 @@ TEST_F(ChooserTest, EveryChooserFitsTheWorkArea)
          },
          true},
         {"font chooser", [&] { return new wxFontDialog(parent); }},
-        {"colour chooser", [&] { return new wxColourDialog(parent); }},
+        {"colour chooser", [&] { return new wxColourDialog(parent); }, false, true},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -145,15 +150,20 @@ TEST_F(ChooserTest, EveryChooserFitsTheWorkArea)
                     // toolkit sizes it to its contents) is moved and sized back
                     // into it.
                     const wxRect device = ToDevice(area, dialog->GetContentScaleFactor());
+                    const auto inside = [&](const wxRect& frame) {
+                        if (device.Contains(frame)) return true;
+                        return row.fixedSize && frame.width > device.width && frame.x == device.x &&
+                               frame.y >= device.y && frame.GetBottom() <= device.GetBottom();
+                    };
                     const auto fits = [&] {
                         const wxRect frame = FrameOnScreen(dialog);
-                        return !frame.IsEmpty() && device.Contains(frame);
+                        return !frame.IsEmpty() && inside(frame);
                     };
                     (void)PumpUntil(fits, kWindowManagerMs);
                     PumpUntilSettled();
                     const wxRect frame = FrameOnScreen(dialog);
                     EXPECT_FALSE(frame.IsEmpty());
-                    EXPECT_TRUE(device.Contains(frame))
+                    EXPECT_TRUE(inside(frame))
                         << "the frame " << Text(frame) << " leaves the work area " << Text(device);
                     CancelChooser(dialog);
                 },
