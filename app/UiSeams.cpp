@@ -318,14 +318,17 @@ int ShowChooserModal(wxDialog& dialog)
 
 int ShowChooserModal(wxDialog& dialog, const std::function<int()>& show)
 {
-    // The toolkit gives the chooser its remembered size as it shows it.
-    dialog.Bind(wxEVT_SHOW, [&dialog](wxShowEvent& event) {
+    // The toolkit gives the chooser its remembered size as it shows it. The
+    // handler goes with this showing: a dialog shown again (the SET folder
+    // chooser after a refused folder) is fitted once each time.
+    const auto fit = [&dialog](wxShowEvent& event) {
         event.Skip();
         if (!event.IsShown() || !Gtk().Usable() || !dialog.GetHandle()) return;
         SShrinkLabels labels;
         ShrinkPathBarLabels(dialog.GetHandle(), &labels);
         FitChooser(dialog, true);
-    });
+    };
+    dialog.Bind(wxEVT_SHOW, fit);
     // The path bar takes new labels whenever the user goes to another
     // folder: they shrink too, and the chooser fits again.
     const auto refit = [&dialog](wxIdleEvent& event) {
@@ -339,6 +342,7 @@ int ShowChooserModal(wxDialog& dialog, const std::function<int()>& show)
     wxTheApp->Bind(wxEVT_IDLE, refit);
     const int result = show();
     wxTheApp->Unbind(wxEVT_IDLE, refit);
+    dialog.Unbind(wxEVT_SHOW, fit);
     return result;
 }
 
