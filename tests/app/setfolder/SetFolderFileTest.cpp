@@ -168,6 +168,7 @@ void MarkBuild(const fs::path& folder, uint64_t number, bool whole)
 }
 
 using setfoldertest::kSetUnchanged;
+using setfoldertest::Names;
 using setfoldertest::ReadFile;
 using setfoldertest::WriteFile;
 
@@ -578,10 +579,7 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
         if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
         EXPECT_TRUE(*answered);
         fs::permissions(set / "TuneDeck" / row.member, fs::perms::owner_all);
-        std::set<std::string> names;
-        for (const auto& item : fs::directory_iterator(set))
-            names.insert(item.path().filename().string());
-        EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+        EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / row.member / "inner.txt"));
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
     }
@@ -615,10 +613,7 @@ TEST_F(SetFolderFilesTest, SetFolderThatCannotBeListedFailsTheSave)
     fs::permissions(set, fs::perms::owner_all);
     if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
     EXPECT_TRUE(*answered);
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(set))
-        names.insert(item.path().filename().string());
-    EXPECT_EQ(names, std::set<std::string>{"TUNEDECK"});
+    EXPECT_EQ(Names(set), std::set<std::string>{"TUNEDECK"});
 }
 
 // A folder named like a leftover whose marks cannot be read (it cannot be
@@ -671,11 +666,8 @@ TEST_F(SetFolderFilesTest, LeftoverThatCannotBeExaminedIsKept)
         fs::permissions(locked, fs::perms::owner_all, gone);
         if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
         EXPECT_TRUE(*answered);
-        std::set<std::string> names;
-        for (const auto& item : fs::directory_iterator(set))
-            names.insert(item.path().filename().string());
         // Neither folder carries the marks of a save of the editor.
-        EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.bak", "TuneDeck.new5"}));
+        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.bak", "TuneDeck.new5"}));
         EXPECT_TRUE(fs::exists(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD"));
     }
 }
@@ -1138,10 +1130,7 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
     EXPECT_EQ(save.GetError(), wxS("Error keeping 'songdb.tdd' of the TuneDeck folder '") +
                                    setFolder + wxS("/TuneDeck':\r\n") +
                                    wxString::FromUTF8(std::strerror(EIO)) + kSetUnchanged);
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(set))
-        names.insert(item.path().filename().string());
-    EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+    EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
 }
 
 // The members of the TuneDeck a save did not read are copied into its
@@ -1180,10 +1169,7 @@ TEST_F(SetFolderFilesTest, FailedKeepOfAnUnreadMemberSaysTheSetWasNotChanged)
                           setFolder + wxS("/TuneDeck':\r\n") +
                           wxString::FromUTF8(std::strerror(error)) + kSetUnchanged);
             EXPECT_TRUE(save.GetLeftBehind().empty());
-            std::set<std::string> names;
-            for (const auto& item : fs::directory_iterator(set))
-                names.insert(item.path().filename().string());
-            EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+            EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
         }
 }
 
@@ -1197,12 +1183,7 @@ TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
     const fs::path set = root / "A.SET";
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
     const wxString setFolder = wxString::FromUTF8(set.string());
-    const auto names = [&] {
-        std::set<std::string> found;
-        for (const auto& item : fs::directory_iterator(set))
-            found.insert(item.path().filename().string());
-        return found;
-    };
+    const auto names = [&] { return Names(set); };
     CLocalSetFolderIO io;
     SetSetLockWaitForTest(0);
     {
@@ -1256,10 +1237,7 @@ TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
     CTuneDeckSave next(io, setFolder);
     ASSERT_EQ(next.Begin(StateNow(setFolder)), ESaveStep::Done);
     ASSERT_EQ(next.Commit(), ESaveStep::Done);
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(set))
-        names.insert(item.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.new7"}));
+    EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.new7"}));
     EXPECT_TRUE(fs::exists(set / "TuneDeck.new7" / "MyNotes" / "setlist.txt"));
 }
 
@@ -1294,10 +1272,7 @@ TEST_F(SetFolderFilesTest, SaveNumbersStopAtTheHighestAMarkHolds)
     CTuneDeckSave next(io, setFolder);
     ASSERT_EQ(next.Begin(StateNow(setFolder)), ESaveStep::Done);
     ASSERT_EQ(next.Commit(), ESaveStep::Done);
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(set))
-        names.insert(item.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
+    EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
 }
 
 // At the highest number every save ties: a SET without TuneDeck whose
@@ -1394,10 +1369,7 @@ TEST_F(SetFolderFilesTest, CrossDeviceSwapTakesTheTwoRenames)
     Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
     ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
     EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(set))
-        names.insert(item.path().filename().string());
-    EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+    EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
 }
 
 // What stands under the name the swap moved the old TuneDeck to is removed
@@ -2183,14 +2155,6 @@ public:
     }
 };
 
-std::set<std::string> NamesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder))
-        names.insert(item.path().filename().string());
-    return names;
-}
-
 // A SET as opening read it, and the state recorded then.
 STuneDeckSnapshot MakeReadSet(const fs::path& set)
 {
@@ -2262,7 +2226,7 @@ TEST_F(SetFolderFilesTest, RenamesInTheSetAreMadeInTheFolderTheLockHolds)
     // The build's name, and the emptied TuneDeck's last one.
     EXPECT_EQ(inTheSet, 2u);
     saving.save.ReleaseLocks();
-    EXPECT_EQ(NamesIn(set), std::set<std::string>{"TuneDeck"});
+    EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
 }
 
 // A whole build that a save killed before its swap left beside the
@@ -2429,7 +2393,7 @@ TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), row.inPlace);
         // The TuneDeck the held save compared is whole beside it.
         size_t old = 0;
-        for (const std::string& name : NamesIn(set))
+        for (const std::string& name : Names(set))
             if (ReadFile(set / name / "SONGDB.TDD" / "BANK01.TDD") == "old entries") ++old;
         EXPECT_EQ(old, 1u);
     }
@@ -2493,7 +2457,7 @@ TEST_F(SetFolderFilesTest, ChangeDuringTheSaveIsNeitherLostNorOverwritten)
             EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
         } else {
             EXPECT_EQ(committed, ESaveStep::Changed) << save.GetError();
-            EXPECT_EQ(NamesIn(set), std::set<std::string>{"TuneDeck"});
+            EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
             EXPECT_EQ(ReadFile(set / "TuneDeck" / file), bytes);
             EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
         }
@@ -2531,7 +2495,7 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
                                             "replace it"),
                                     wxString()));
         EXPECT_TRUE(save.GetLeftBehind().empty());
-        EXPECT_EQ(NamesIn(set), std::set<std::string>{"TuneDeck"});
+        EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "their entries");
         SetLockRefusalForTest(0);
     }
@@ -2578,7 +2542,7 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
                                         wxS("/TuneDeck/'"),
                                     wxString::FromUTF8(std::strerror(EIO))));
         EXPECT_TRUE(saving.save.GetLeftBehind().empty());
-        EXPECT_EQ(NamesIn(set), std::set<std::string>{"TuneDeck"});
+        EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
     }
 }

@@ -38,6 +38,7 @@ namespace fs = std::filesystem;
 using filetest::PrivateMounts;
 
 using setfoldertest::kSetUnchanged;
+using setfoldertest::Names;
 using setfoldertest::ReadFile;
 using setfoldertest::WriteFile;
 
@@ -49,14 +50,6 @@ std::set<std::string> Contents(const fs::path& folder)
         const std::string name = fs::relative(item.path(), folder).string();
         out.insert(item.is_directory() ? name + "/" : name + " = " + ReadFile(item.path()));
     }
-    return out;
-}
-
-std::set<std::string> Names(const fs::path& folder)
-{
-    std::set<std::string> out;
-    for (const auto& item : fs::directory_iterator(folder))
-        out.insert(item.path().filename().string());
     return out;
 }
 

@@ -1,11 +1,12 @@
 // What the tests of the SET folder share about files: one file's bytes
-// written (its folders made) and read back, and how the message of a save
-// that failed before it replaced anything ends.
+// written (its folders made) and read back, the names a folder holds, and
+// how the message of a save that failed before it replaced anything ends.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include <wx/string.h>
@@ -22,6 +23,15 @@ inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names of the entries directly in folder.
+inline std::set<std::string> Names(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        names.insert(item.path().filename().string());
+    return names;
 }
 
 inline const wxString kSetUnchanged =
