@@ -23,6 +23,7 @@
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 #include "tests/app/setfolder/FailingSetFolderIO.h"
+#include "tests/app/setfolder/SetFolderTestFiles.h"
 #include "app/UiSeams.h"
 #include "app/TDEdit.h"
 #include "app/WindowTestSupport.h"
@@ -252,8 +253,7 @@ std::string Bytes(const fs::path& file)
 }
 
 // How every message of a save that failed before it replaced anything ends.
-const wxString kUnchanged = wxS("\r\nThe SET on disk was not changed. Please try again once the "
-                                "cause is removed, or save the book into another SET (Save As).");
+const wxString& kUnchanged = setfoldertest::kSetUnchanged;
 // The same, when the save left something of its own in the SET (named on
 // the lines after it).
 const wxString kTuneDeckUnchanged =
