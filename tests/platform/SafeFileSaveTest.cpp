@@ -319,7 +319,8 @@ TEST_F(SafeFileSaveTest, DeferredSyncChecksEachNameStillHoldsTheFileWritten)
     int error = -1;
     EXPECT_TRUE(SyncSavedFiles(saved, error));
     EXPECT_EQ(error, 0);
-    fs::remove(Path("bank02.tdd"));
+    // Moved aside, not removed: its inode number stays taken.
+    fs::rename(Path("bank02.tdd"), Path("moved"));
     WriteFile("outside", "outside bytes");
     fs::create_symlink(Path("outside"), Path("bank02.tdd"));
     EXPECT_FALSE(SyncSavedFiles(saved, error));
