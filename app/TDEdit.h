@@ -455,10 +455,12 @@ public:
     [[nodiscard]] ESaveStep SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
                                     wxListCtrl* lists, CSetLock& lock,
                                     const STuneDeckSnapshot& agreed);
-    // Write into a TuneDeck folder being built (its SONGDB.TDD exists).
+    // Write into a TuneDeck folder being built (its SONGDB.TDD exists):
+    // into the folder (the entries folder for SaveData) held open, which
+    // the path only names.
     [[nodiscard]] bool SaveData(const wxString& tuneDeckFolder,
-                                Lumora::Ordivo::CTDSongsStore* store);
-    [[nodiscard]] bool SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists);
+                                Lumora::Ordivo::CTDSongsStore* store, int folder);
+    [[nodiscard]] bool SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists, int folder);
     // Lets the exporter write its files; true when all were written. The
     // exporter's lines are shown naming the user's TuneDeck folder.
     [[nodiscard]] bool WriteExported(Lumora::Ordivo::ResourceFileExporter& exporter,

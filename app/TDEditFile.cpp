@@ -1009,12 +1009,25 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
     const auto failedWrite = [&](const wxString& what) {
         save.Abandon();
         report(withLeftBehind(SaveFailedMessage(
-            what + where, writeError != 0 ? SystemReason(writeError) : writeLines)));
+            what + where, writeError != 0 ? WriteReason(writeError) : writeLines)));
         FinishListsPlan(false);
         return ESaveStep::Failed;
     };
-    if (!SaveData(building, store)) return failedWrite(wxS("Error saving Data file"));
-    if (lists && !SaveLists(building, lists)) return failedWrite(wxS("Error saving List file"));
+    // The files go into the build as the save holds it: never through a
+    // link, nor into another folder put under its name.
+    CDescriptor buildFolder;
+    CDescriptor entriesFolder;
+    const bool opened = save.OpenBuilding(wxString(), buildFolder) &&
+                        save.OpenBuilding(kEntriesName, entriesFolder);
+    if (!opened) {
+        writeError = errno;
+        writeLines.clear();
+        return failedWrite(wxS("Error saving Data file"));
+    }
+    if (!SaveData(building, store, entriesFolder.Get()))
+        return failedWrite(wxS("Error saving Data file"));
+    if (lists && !SaveLists(building, lists, buildFolder.Get()))
+        return failedWrite(wxS("Error saving List file"));
     // Only the open SET's own TuneDeck was read: what it holds besides
     // goes into the new one. Another SET's TuneDeck is replaced whole, as
     // the user confirmed: keeping its members would bring the entries the
@@ -1064,11 +1077,13 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
     return ESaveStep::Done;
 }
 
-bool frmTDEdit::SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSongsStore* store)
+bool frmTDEdit::SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSongsStore* store,
+                         int folder)
 {
-    const wxString folder = JoinPath(tuneDeckFolder, kEntriesName);
+    const wxString entries = JoinPath(tuneDeckFolder, kEntriesName);
     ResourceFileExporter exporter(targetBank ? targetBank->GetOwner() : nullptr,
-                                  folder.ToStdWstring(), L"BANK", L"TDD", true);
+                                  entries.ToStdWstring(), L"BANK", L"TDD", true);
+    exporter.SetFolder(folder);
     exporter.SetCompression(true);
     if (store)
         for (size_t index = 0; index < store->GetCount(); ++index)
@@ -1076,11 +1091,12 @@ bool frmTDEdit::SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSong
     return WriteExported(exporter, tuneDeckFolder, wxS("While saving data file: %s"));
 }
 
-bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists)
+bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists, int folder)
 {
     ResourceFileExporter exporter(targetBank ? targetBank->GetOwner() : nullptr,
                                   WithoutTrailingSeparator(tuneDeckFolder).ToStdWstring(),
                                   L"LISTDB", L"TDL", false);
+    exporter.SetFolder(folder);
     listsPlan = SListsPlan();
     listsPlan.lists = lists;
     listsPlan.active = true;
@@ -1121,7 +1137,12 @@ bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tu
     const int written = groups > 0 ? GetSetFolderIO().WriteExport(exporter) : 0;
     const bool complete = written >= 0 && static_cast<size_t>(written) == groups;
     writeError = complete ? 0 : errno;
-    if (!complete && writeError == 0) writeError = NoSpaceError(tuneDeckFolder);
+    // A file another program replaced under its name is said by the
+    // exporter's line, which names it.
+    if (!complete && exporter.WasReplaced())
+        writeError = 0;
+    else if (!complete && writeError == 0)
+        writeError = NoSpaceError(tuneDeckFolder);
     writeLines.clear();
     const std::wstring errors = exporter.GetErrors();
     if (!errors.empty()) {

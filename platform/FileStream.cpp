@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 #include <limits>
 #include <vector>
 
@@ -82,7 +84,36 @@ void CSynStdio::Open(const std::wstring& path, int mode, IStreamListener* listen
                            : mode == STREAM_MODE_APPEND ? "ab"
                                                         : "rb";
     errno = 0;
-    m_file = std::fopen(name.c_str(), fileMode);
+    Attach(std::fopen(name.c_str(), fileMode), mode, listener);
+}
+
+void CSynStdio::OpenDescriptor(int descriptor, const std::wstring& name, IStreamListener* listener)
+{
+    if (m_openCount > 0) {
+        // Only a stream that is not open takes a descriptor.
+        if (listener != nullptr) listener->OnComplete(STREAM_ERR_FAILED, STREAM_OP_OPEN);
+        return;
+    }
+    (void)PrepareOpen(name);  // the open count was checked above: not open here
+    CInOut::OpenW(name, STREAM_MODE_WRITE);
+    // A copy: the caller's descriptor stays open when the stream closes.
+    int copy = -1;
+    if (descriptor < 0)
+        errno = EBADF;
+    else
+        copy = ::dup(descriptor);
+    FILE* file = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
+    if (file == nullptr && copy >= 0) {
+        const int reason = errno;
+        ::close(copy);
+        errno = reason;
+    }
+    Attach(file, STREAM_MODE_WRITE, listener);
+}
+
+void CSynStdio::Attach(FILE* file, int mode, IStreamListener* listener)
+{
+    m_file = file;
     if (m_file == nullptr) {
         SetPlatformError(errno);
         m_status = STREAM_CLOSED;

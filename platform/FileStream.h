@@ -48,6 +48,11 @@ public:
     ~CSynStdio() override;
 
     void Open(const std::wstring& path, int mode, IStreamListener* listener) override;
+    // Opens the stream for writing over a copy (dup) of an open descriptor:
+    // the file the descriptor was created as, whatever its name names by
+    // now; name is only the stream's name. Closing the stream closes the
+    // copy; the descriptor stays open.
+    void OpenDescriptor(int descriptor, const std::wstring& name, IStreamListener* listener);
     void Close(IStreamListener* listener) override;
     CStream& Seek(int32_t offset, int whence, IStreamListener* listener) override;
     CIn& ReadEx(void* buffer, uint32_t count, IStreamListener* listener) override;
@@ -64,6 +69,8 @@ public:
 
 private:
     void SetPlatformError(int platformError) { m_error = ErrorFromPlatform(platformError); }
+    // The open's end: takes the file (null: the open failed with errno).
+    void Attach(FILE* file, int mode, IStreamListener* listener);
 
     FILE* m_file = nullptr;
 };

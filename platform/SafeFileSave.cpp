@@ -4,13 +4,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,10 +21,10 @@ constexpr char kSuffixChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu
 constexpr size_t kSuffixLength = 6;
 // Names that already exist are skipped; this many tries find a free one.
 constexpr int kNameTries = 100;
-// The target's name is cut to this many units in the temporary's name, so
-// that the dot, the separator and the suffix still fit in a 255-byte name
-// (a unit takes at most 3 bytes of UTF-8).
-constexpr size_t kMaxNameUnits = 80;
+// The target's name is cut to this many bytes (at a character's start) in
+// the temporary's name, so that the dot, the separator and the suffix still
+// fit in a 255-byte name.
+constexpr size_t kMaxNameBytes = 240;
 
 // The UTF-8 form of a path; false when it cannot name a file.
 bool NarrowPath(const std::wstring& path, std::string& out)
@@ -36,13 +37,35 @@ bool NarrowPath(const std::wstring& path, std::string& out)
     return true;
 }
 
-// Forces the folder's entry for the renamed file to the disk. The file is
-// already in place, so a failure here changes nothing the caller could undo.
+// Whether name can be an entry of a folder: not empty, no "/" nor 0 byte,
+// not "." or "..".
+bool IsEntryName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
+// The name cut to at most kMaxNameBytes, never inside a UTF-8 sequence.
+std::string CutName(const std::string& name)
+{
+    if (name.size() <= kMaxNameBytes) return name;
+    size_t cut = kMaxNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return name.substr(0, cut);
+}
+
+// Forces a folder's entries to the disk. The files are already in place, so
+// a failure here changes nothing the caller could undo.
+void SyncFolder(int folder)
+{
+    (void)::fsync(folder);  // a folder's sync is a best effort: the files themselves are synced
+}
+
 void SyncFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    (void)::fsync(fd);  // a folder's sync is a best effort: the file itself is synced
+    SyncFolder(fd);
     ::close(fd);
 }
 
@@ -55,7 +78,13 @@ std::string FolderOf(const std::string& path)
 
 }  // namespace
 
-CSafeFileSave::CSafeFileSave(const std::wstring& target) : m_target(target) {}
+CSafeFileSave::CSafeFileSave(const std::wstring& target, int folder)
+    : m_target(target), m_givenFolder(folder)
+{}
+
+CSafeFileSave::CSafeFileSave(int folder, const std::string& name)
+    : m_name(name), m_givenFolder(folder)
+{}
 
 CSafeFileSave::~CSafeFileSave() { Abandon(); }
 
@@ -63,6 +92,27 @@ bool CSafeFileSave::Fail(int platformError)
 {
     m_platformError = platformError != 0 ? platformError : EIO;
     Abandon();
+    errno = m_platformError;
+    return false;
+}
+
+void CSafeFileSave::Tell(ESafeSaveStep step, const std::string& name)
+{
+    if (m_listener) m_listener->OnSafeSaveStep(step, Folder(), name);
+}
+
+bool EntryHoldsFile(int folder, const std::string& name, int descriptor)
+{
+    struct stat written {};
+    struct stat named {};
+    if (::fstat(descriptor, &written) != 0) return false;
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        // Nothing under the name: the file written is not there either.
+        if (errno == ENOENT) errno = kSafeSaveReplacedError;
+        return false;
+    }
+    if (named.st_dev == written.st_dev && named.st_ino == written.st_ino) return true;
+    errno = kSafeSaveReplacedError;
     return false;
 }
 
@@ -70,32 +120,44 @@ bool CSafeFileSave::Begin()
 {
     Abandon();
     m_platformError = 0;
-    const size_t slash = m_target.rfind(L'/');
-    const std::wstring folder =
-        slash == std::wstring::npos ? std::wstring() : m_target.substr(0, slash + 1);
-    std::wstring name = slash == std::wstring::npos ? m_target : m_target.substr(slash + 1);
-    if (name.empty() || name == L"." || name == L"..") return Fail(EINVAL);
-    if (!NarrowPath(m_target, m_targetName)) return Fail(EINVAL);
-    if (name.size() > kMaxNameUnits) name.resize(kMaxNameUnits);
+    m_saved = SSavedFile();
+    if (!m_target.empty() || m_givenFolder < 0) {
+        std::string path;
+        if (!NarrowPath(m_target, path)) return Fail(EINVAL);
+        const size_t slash = path.rfind('/');
+        m_name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (!IsEntryName(m_name)) return Fail(EINVAL);
+        if (m_givenFolder < 0) {
+            // The folder is opened once, here; its last part is not taken
+            // through a link. Everything later is relative to it.
+            std::string folder =
+                slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+            if (folder.empty()) folder = "/";
+            m_ownFolder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (m_ownFolder < 0) return Fail(errno);
+        }
+    } else if (!IsEntryName(m_name)) {
+        return Fail(EINVAL);
+    }
 
     std::random_device seed;
     std::mt19937 random(seed());
     std::uniform_int_distribution<size_t> pick(0, sizeof kSuffixChars - 2);
+    const std::string stem = "." + CutName(m_name) + ".";
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
-        std::wstring temp = folder + L"." + name + L".";
-        for (size_t k = 0; k < kSuffixLength; ++k)
-            temp += static_cast<wchar_t>(kSuffixChars[pick(random)]);
-        std::string narrow;
-        if (!NarrowPath(temp, narrow)) return Fail(EINVAL);
-        // O_EXCL: never reuse or follow a file that is already there.
-        const int fd = ::open(narrow.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string temp = stem;
+        for (size_t k = 0; k < kSuffixLength; ++k) temp += kSuffixChars[pick(random)];
+        // O_EXCL and O_NOFOLLOW: never reuse or follow anything that is
+        // already there.
+        const int fd = ::openat(Folder(), temp.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return Fail(errno);
         }
         m_fd = fd;
-        m_tempPath = temp;
-        m_tempName = narrow;
+        m_tempName = temp;
+        Tell(ESafeSaveStep::Created, m_tempName);
         return true;
     }
     return Fail(EEXIST);
@@ -106,51 +168,127 @@ bool CSafeFileSave::Commit()
     if (m_fd < 0) return Fail(EBADF);
     // The successor keeps the permissions of the file it replaces; set only
     // now, so that a read-only target does not keep the writer out.
-    struct stat current;
-    if (::stat(m_targetName.c_str(), &current) == 0 && S_ISREG(current.st_mode))
+    struct stat current {};
+    if (::fstatat(Folder(), m_name.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(current.st_mode))
         (void)::fchmod(m_fd, current.st_mode & 07777);  // the temporary file keeps its default mode
     // The data must be on the disk before the name points at it (or, when
     // deferred, before the folder holding it takes its place).
     if (!m_syncDeferred && ::fsync(m_fd) != 0) return Fail(errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) return Fail(errno);
-    if (std::rename(m_tempName.c_str(), m_targetName.c_str()) != 0) return Fail(errno);
-    m_tempPath.clear();
-    m_tempName.clear();
-    if (!m_syncDeferred) SyncFolder(FolderOf(m_targetName));
+    // Closing a copy of the descriptor runs the file system's flush, where
+    // some (NFS, FUSE) report late write errors, while the descriptor
+    // itself stays open for the checks below.
+    const int copy = ::dup(m_fd);
+    if (copy < 0) return Fail(errno);
+    if (::close(copy) != 0) return Fail(errno);
+    struct stat written {};
+    if (::fstat(m_fd, &written) != 0) return Fail(errno);
+    // What takes the target's name is the file written, not what another
+    // program put under the temporary's name.
+    if (!NameHoldsFile(m_tempName)) return Fail(errno);
+    if (!RenameToTarget()) return Fail(errno);
+    m_tempName.clear();  // renamed: nothing of the save's is left to remove
+    Tell(ESafeSaveStep::Renamed, m_name);
+    if (!NameHoldsFile(m_name)) return Fail(errno);
+    m_saved.path = m_target;
+    m_saved.device = static_cast<uint64_t>(written.st_dev);
+    m_saved.inode = static_cast<uint64_t>(written.st_ino);
+    m_saved.known = true;
+    if (!m_syncDeferred) SyncFolder(Folder());
+    Abandon();
     return true;
 }
 
-bool SyncSavedFiles(const std::vector<std::wstring>& paths, int& platformError)
+bool CSafeFileSave::RenameToTarget()
+{
+    if (!m_noReplace)
+        return ::renameat(Folder(), m_tempName.c_str(), Folder(), m_name.c_str()) == 0;
+#if defined(__linux__) && defined(SYS_renameat2)
+    constexpr unsigned kRenameNoReplace = 1u << 0;  // RENAME_NOREPLACE
+    if (::syscall(SYS_renameat2, Folder(), m_tempName.c_str(), Folder(), m_name.c_str(),
+                  kRenameNoReplace) == 0)
+        return true;
+    // Only a file system that cannot rename so is asked the other way.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
+    // The name is looked at just before the rename: what another program
+    // puts there in between is the one case left to chance.
+    struct stat named {};
+    if (::fstatat(Folder(), m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT) return false;
+    return ::renameat(Folder(), m_tempName.c_str(), Folder(), m_name.c_str()) == 0;
+}
+
+void CSafeFileSave::Abandon()
+{
+    if (m_fd >= 0) {
+        // Only the save's own file goes: whatever another program put under
+        // the temporary's name stays.
+        if (!m_tempName.empty() && NameHoldsFile(m_tempName))
+            (void)::unlinkat(Folder(), m_tempName.c_str(), 0);  // a temporary left is harmless
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_tempName.clear();
+    if (m_ownFolder >= 0) {
+        ::close(m_ownFolder);
+        m_ownFolder = -1;
+    }
+}
+
+bool SyncSavedFiles(const std::vector<SSavedFile>& saved, int& platformError,
+                    std::wstring* failedPath)
 {
     platformError = 0;
+    const SSavedFile* current = nullptr;
     const auto failed = [&](int error) {
-        if (platformError == 0) platformError = error != 0 ? error : EIO;
+        if (platformError != 0) return;
+        platformError = error != 0 ? error : EIO;
+        if (failedPath && current) *failedPath = current->path;
     };
-    std::vector<int> files;
+    std::vector<std::pair<int, const SSavedFile*>> files;
     std::vector<std::string> folders;
-    for (const std::wstring& path : paths) {
+    for (const SSavedFile& file : saved) {
+        current = &file;
         std::string name;
-        if (!NarrowPath(path, name)) {
+        if (!NarrowPath(file.path, name)) {
             failed(EINVAL);
             continue;
         }
-        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not through a link, and without waiting for a writer should a
+        // pipe stand under the name.
+        const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             failed(errno);
+            continue;
+        }
+        struct stat status {};
+        if (::fstat(fd, &status) != 0) {
+            failed(errno);
+            ::close(fd);
+            continue;
+        }
+        if (file.known && (static_cast<uint64_t>(status.st_dev) != file.device ||
+                           static_cast<uint64_t>(status.st_ino) != file.inode)) {
+            // Flushing another file would say nothing of the one written.
+            failed(kSafeSaveReplacedError);
+            ::close(fd);
             continue;
         }
 #ifdef __linux__
         // Starts the writing out without waiting for it.
         (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
-        files.push_back(fd);
+        files.emplace_back(fd, &file);
         const std::string folder = FolderOf(name);
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
     }
-    for (const int fd : files) {
+    for (const auto& [fd, file] : files) {
+        current = file;
         if (::fsync(fd) != 0) failed(errno);
         ::close(fd);
     }
@@ -158,13 +296,9 @@ bool SyncSavedFiles(const std::vector<std::wstring>& paths, int& platformError)
     return platformError == 0;
 }
 
-void CSafeFileSave::Abandon()
+bool SyncSavedFiles(const std::vector<std::wstring>& paths, int& platformError)
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_tempName.empty()) ::unlink(m_tempName.c_str());
-    m_tempName.clear();
-    m_tempPath.clear();
+    std::vector<SSavedFile> files(paths.size());
+    for (size_t k = 0; k < paths.size(); ++k) files[k].path = paths[k];
+    return SyncSavedFiles(files, platformError);
 }

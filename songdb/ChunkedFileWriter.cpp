@@ -49,14 +49,22 @@ const wchar_t* StreamErrorText(int32_t error)
     }
 }
 
-// The file stream of a save. Every stream error is sticky until Close, which
-// clears it; this stream keeps the first one it met, so that a failure the
-// chunk layer did not notice still fails the save, and the message can name
-// its reason.
+// The file stream of a save: it writes through the descriptor that created
+// the save's temporary, never through a name (the root's open by name lands
+// here). Every stream error is sticky until Close, which clears it; this
+// stream keeps the first one it met, so that a failure the chunk layer did
+// not notice still fails the save, and the message can name its reason.
 class CSaveStream : public CSynStdio {
 public:
     using CSynStdio::Close;
+    using CSynStdio::Open;
 
+    explicit CSaveStream(int descriptor) : file(descriptor) {}
+
+    void Open(const std::wstring& path, int /*mode*/, IStreamListener* listener) override
+    {
+        OpenDescriptor(file, path, listener);
+    }
     void Close(IStreamListener* listener) override
     {
         Remember();
@@ -75,6 +83,7 @@ private:
         if (firstError == STREAM_ERR_NONE) firstError = GetError();
     }
 
+    int file;
     int32_t firstError = STREAM_ERR_NONE;
 };
 
@@ -282,9 +291,12 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
     SBuiltFile built;
     BuildItems(built);
     if (!AcceptRefused(built, refused, L"; the file on disk is unchanged")) return false;
+    replaced = false;
+    written = SSavedFile();
     // The previous file stays as it is until its successor is complete.
-    CSafeFileSave save(path);
+    CSafeFileSave save(path, folder);
     save.SetSyncDeferred(syncDeferred);
+    save.SetListener(saveListener);
     if (!save.Begin()) {
         owner.AddError(L"Error creating the Index chunk");
         return false;
@@ -294,10 +306,9 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
     bool output = false;
     int32_t streamError = STREAM_ERR_NONE;
     {
-        auto stream = std::make_unique<CSaveStream>();
+        auto stream = std::make_unique<CSaveStream>(save.GetDescriptor());
         CSaveStream* file = stream.get();
-        TFileChunk<CSaveStream> root(std::move(stream), save.GetTempPath().c_str(), 0, 0, 0, 0,
-                                     kFileTagName, 0);
+        TFileChunk<CSaveStream> root(std::move(stream), path.c_str(), 0, 0, 0, 0, kFileTagName, 0);
         output = WriteBuilt(root, built, reported);
         // Closing writes the seek table, patches the root size and closes
         // the file, which writes what stdio still buffers.
@@ -312,11 +323,18 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
         return false;  // the save removes the temporary
     }
     if (!save.Commit()) {
+        if (save.WasReplaced()) {
+            replaced = true;
+            owner.AddError(L"The file '" + path +
+                           L"' was replaced by another program while it was written");
+            return false;
+        }
         owner.AddError(std::wstring(L"Error replacing the file (") +
                        StreamErrorText(CSynStdio::ErrorFromPlatform(save.GetPlatformError())) +
                        L"); the file on disk is unchanged");
         return false;
     }
+    written = save.GetSaved();
     return true;
 }
 

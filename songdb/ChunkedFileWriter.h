@@ -20,9 +20,10 @@
 // every item keeps its own header. A failure of the output itself (disk
 // full, I/O error, a chunk that cannot be closed) is no item's fault: it
 // fails the whole save with one message and drops nothing. A file is
-// written to a temporary beside the target and renamed over it only when it
-// is complete (CSafeFileSave); a write that answers failure leaves the
-// previous file as it was.
+// written to a temporary beside the target, through the descriptor that
+// created it and never through a name, and renamed over the target only
+// when it is complete (CSafeFileSave); a write that answers failure leaves
+// the previous file as it was.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "platform/ResourceHeaderList.h"
+#include "platform/SafeFileSave.h"
 
 class CResourceChunk;
 
@@ -78,15 +80,29 @@ public:
     // nothing, or write every other item.
     enum class ERefused { Fail, LeaveOut };
 
-    // Writes the file: a temporary beside path, renamed over path once it is
-    // complete. True when the file was replaced: with every item, or with
-    // LeaveOut every item but the refused ones (each named in an error
-    // line). On failure path keeps its previous contents byte for byte and
-    // no temporary is left.
+    // Writes the file: a temporary beside path, written only through the
+    // descriptor that created it and renamed over path once it is complete
+    // (CSafeFileSave, the one way this writer writes a file). True when the
+    // file was replaced: with every item, or with LeaveOut every item but
+    // the refused ones (each named in an error line). On failure path keeps
+    // its previous contents byte for byte and no temporary is left, unless
+    // another program replaced the file under path right after the rename
+    // (WasReplaced): what it put there is left as it is.
     [[nodiscard]] bool WriteToFile(const std::wstring& path, ERefused refused = ERefused::Fail);
     // WriteToFile leaves forcing the file to the disk to its caller
     // (CSafeFileSave::SetSyncDeferred).
     void SetSyncDeferred(bool deferred) { syncDeferred = deferred; }
+    // The folder WriteToFile writes in, held open by the caller (not owned;
+    // -1: the folder of the path, opened then): the path's last part is the
+    // file's name there, and the path only names it.
+    void SetFolder(int descriptor) { folder = descriptor; }
+    // Hears of the steps of WriteToFile's save (not owned; null: none).
+    void SetSaveListener(ISafeFileSaveListener* listener) { saveListener = listener; }
+    // Whether the last WriteToFile failed because a name held another file
+    // than the one written (said in an error line naming path).
+    bool WasReplaced() const { return replaced; }
+    // The file the last WriteToFile put in place (unknown after a failure).
+    const SSavedFile& GetWritten() const { return written; }
     // Writes the image into a new buffer that the caller owns; size 0 and no
     // buffer on failure. Refused items as for WriteToFile.
     [[nodiscard]] bool WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t& size,
@@ -148,6 +164,10 @@ private:
     // grows, and no item pays for clearing it.
     std::vector<uint8_t> blockBuffer;
     bool syncDeferred = false;
+    int folder = -1;
+    ISafeFileSaveListener* saveListener = nullptr;
+    bool replaced = false;
+    SSavedFile written;
 };
 
 }  // namespace Ordivo

@@ -130,8 +130,11 @@ std::wstring ResourceFileExporter::JoinPath(const std::wstring& name) const
 bool ResourceFileExporter::WriteGroup(size_t k, const std::wstring& path)
 {
     groups[k]->SetSyncDeferred(syncDeferred);
+    groups[k]->SetFolder(folderDescriptor);
+    groups[k]->SetSaveListener(saveListener);
     const bool ok = groups[k]->WriteToFile(path, RefusedItems());
-    if (ok) written.push_back(path);
+    if (ok) written.push_back(groups[k]->GetWritten());
+    if (groups[k]->WasReplaced()) replaced = true;
     return ok;
 }
 
@@ -144,6 +147,7 @@ ChunkedFileWriter::ERefused ResourceFileExporter::RefusedItems() const
 int ResourceFileExporter::Write()
 {
     written.clear();
+    replaced = false;
     if (GetItemCount() == 0) return 0;
     if (!splitByBank) {
         errorGroup = kNoErrorGroup;
@@ -162,9 +166,16 @@ int ResourceFileExporter::Write()
 bool ResourceFileExporter::SyncWritten()
 {
     int error = 0;
-    if (SyncSavedFiles(written, error)) return true;
+    std::wstring failed;
+    if (SyncSavedFiles(written, error, &failed)) return true;
     errorGroup = kNoErrorGroup;
-    AddError(L"Error writing the files to the disk");
+    if (error == kSafeSaveReplacedError) {
+        replaced = true;
+        AddError(L"The file '" + failed +
+                 L"' was replaced by another program before it reached the disk");
+    } else {
+        AddError(L"Error writing the files to the disk");
+    }
     return false;
 }
 

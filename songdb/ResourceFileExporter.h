@@ -65,9 +65,20 @@ public:
     // SyncWritten forces them all to the disk together afterwards: for a
     // save into a folder that takes its place only after the whole save.
     void SetSyncDeferred(bool deferred) { syncDeferred = deferred; }
-    // Forces every file Write put in place to the disk; false (with an
-    // error line) when one of them could not be.
+    // Forces every file Write put in place to the disk, each only while its
+    // name still holds the file written; false (with an error line) when
+    // one of them could not be.
     [[nodiscard]] bool SyncWritten();
+    // The folder the files are written in, held open by the caller (not
+    // owned; -1: the folder of their paths, opened by each file's save);
+    // the folder path then only names them.
+    void SetFolder(int descriptor) { folderDescriptor = descriptor; }
+    // Hears of the steps of every file's save (not owned; null: none).
+    void SetSaveListener(ISafeFileSaveListener* listener) { saveListener = listener; }
+    // Whether a file failed because a name held another file than the one
+    // written: another program replaced it (said in an error line naming
+    // the file).
+    bool WasReplaced() const { return replaced; }
     // Group n into a new buffer; false (size 0) when n is not a group or
     // the image cannot be written.
     [[nodiscard]] bool WriteGroupToMemory(size_t n, std::unique_ptr<uint8_t[]>& data,
@@ -110,7 +121,10 @@ private:
     std::unique_ptr<CVQBlockCodec> compressor;
     std::vector<uint8_t> workMemory;
     bool syncDeferred = false;
-    std::vector<std::wstring> written;  // the files Write put in place
+    int folderDescriptor = -1;
+    ISafeFileSaveListener* saveListener = nullptr;
+    bool replaced = false;
+    std::vector<SSavedFile> written;  // the files Write put in place
 };
 
 }  // namespace Ordivo

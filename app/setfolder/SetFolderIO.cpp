@@ -16,6 +16,7 @@
 #include <system_error>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -676,33 +677,6 @@ bool RemoveTree(const fs::path& folder)
     return result.firstError == 0;
 }
 
-// Copies one file system entry as CLocalSetFolderIO::Copy describes.
-bool CopyTree(const fs::path& from, const fs::path& to)
-{
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(from, error);
-    if (Failed(error)) return false;
-    if (fs::is_symlink(status)) {
-        fs::copy_symlink(from, to, error);
-        return !Failed(error);
-    }
-    if (fs::is_regular_file(status)) {
-        fs::copy_file(from, to, error);
-        return !Failed(error);
-    }
-    if (!fs::is_directory(status)) {
-        errno = ENOTSUP;  // a device, pipe or socket is no member of a SET
-        return false;
-    }
-    if (::mkdir(to.c_str(), S_IRWXU) != 0) return false;
-    fs::directory_iterator it(from, error);
-    for (; !Failed(error) && it != fs::directory_iterator(); it.increment(error))
-        if (!CopyTree(it->path(), to / it->path().filename())) return false;
-    if (Failed(error)) return false;
-    fs::permissions(to, status.permissions(), error);
-    return !Failed(error);
-}
-
 }  // namespace
 
 bool CLocalSetFolderIO::DeleteFolder(const wxString& path)
@@ -741,10 +715,161 @@ bool CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int withi
 #endif
 }
 
+namespace {
+
+// The folder of a path (opened, not through a link at its last part) and
+// the entry's name in it; false (errno at the reason) when the path names
+// no entry or the folder cannot be opened.
+bool OpenEntryFolder(const wxString& path, CDescriptor& folder, std::string& name)
+{
+    const fs::path native = ToPath(WithoutTrailingSeparator(path));
+    name = native.filename().string();
+    if (path.empty() || name.empty() || name == "." || name == "..") {
+        errno = EINVAL;
+        return false;
+    }
+    const fs::path parent = native.parent_path();
+    const std::string where = parent.empty() ? std::string(".") : parent.string();
+    folder.Reset(::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return folder.IsOpen();
+}
+
+// Writes all of bytes through a descriptor; false with errno at the reason.
+bool WriteAll(int fd, const char* bytes, size_t size)
+{
+    for (size_t done = 0; done < size;) {
+        const ssize_t put = ::write(fd, bytes + done, size - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+// The names in a folder held open (no "." or ".."), in name order; false
+// with errno at the reason.
+bool ListHeldFolder(int folder, std::vector<std::string>& names)
+{
+    names.clear();
+    const int copy = ::dup(folder);
+    if (copy < 0) return false;
+    DIR* listing = ::fdopendir(copy);
+    if (!listing) {
+        const int reason = errno;
+        ::close(copy);
+        errno = reason;
+        return false;
+    }
+    ::rewinddir(listing);
+    bool ok = true;
+    for (;;) {
+        errno = 0;  // readdir tells its end from a failure only by errno
+        const dirent* entry = ::readdir(listing);
+        if (!entry) {
+            ok = errno == 0;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    const int reason = errno;
+    ::closedir(listing);
+    errno = reason;
+    std::sort(names.begin(), names.end());
+    return ok;
+}
+
+}  // namespace
+
 bool CLocalSetFolderIO::Copy(const wxString& from, const wxString& to)
 {
-    if (from.empty() || to.empty()) return false;
-    return CopyTree(ToPath(WithoutTrailingSeparator(from)), ToPath(WithoutTrailingSeparator(to)));
+    CDescriptor fromFolder;
+    CDescriptor toFolder;
+    std::string fromName;
+    std::string toName;
+    if (!OpenEntryFolder(from, fromFolder, fromName) || !OpenEntryFolder(to, toFolder, toName))
+        return false;
+    return CopyEntry(fromFolder.Get(), fromName, toFolder.Get(), toName);
+}
+
+bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
+                                  const std::string& toName)
+{
+    struct stat status {};
+    if (::fstatat(from, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (S_ISLNK(status.st_mode)) {
+        // A link is copied as the link it is, never followed.
+        std::vector<char> target(PATH_MAX + 1);
+        const ssize_t length = ::readlinkat(from, name.c_str(), target.data(), target.size());
+        if (length < 0) return false;
+        if (static_cast<size_t>(length) >= target.size()) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        target[static_cast<size_t>(length)] = '\0';
+        return ::symlinkat(target.data(), to, toName.c_str()) == 0;
+    }
+    if (S_ISREG(status.st_mode)) return CopyFile(from, name, to, toName);
+    if (!S_ISDIR(status.st_mode)) {
+        errno = ENOTSUP;  // a device, pipe or socket is no member of a SET
+        return false;
+    }
+    CDescriptor source(
+        ::openat(from, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!source.IsOpen()) return false;
+    if (::mkdirat(to, toName.c_str(), S_IRWXU) != 0) return false;
+    CDescriptor copy(::openat(to, toName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!copy.IsOpen()) return false;
+    std::vector<std::string> names;
+    if (!ListHeldFolder(source.Get(), names)) return false;
+    for (const std::string& member : names)
+        if (!CopyEntry(source.Get(), member, copy.Get(), member)) return false;
+    return ::fchmod(copy.Get(), status.st_mode & 07777) == 0;
+}
+
+bool CLocalSetFolderIO::CopyFile(int from, const std::string& name, int to,
+                                 const std::string& toName)
+{
+    // Opened not through a link and without waiting for a writer: what is
+    // copied is the regular file found, as it is when opened.
+    CDescriptor source(
+        ::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!source.IsOpen()) return false;
+    struct stat status {};
+    if (::fstat(source.Get(), &status) != 0) return false;
+    if (!S_ISREG(status.st_mode)) {
+        errno = ENOTSUP;
+        return false;
+    }
+    CSafeFileSave save(to, toName);
+    // The copy is flushed with the folder it is in, before that takes its
+    // place; the name is new, and stays what another program put there.
+    save.SetSyncDeferred(true);
+    save.SetNoReplace(true);
+    save.SetListener(this);
+    if (!save.Begin()) return false;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t got = ::read(source.Get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        if (!WriteAll(save.GetDescriptor(), buffer.data(), static_cast<size_t>(got))) return false;
+    }
+    if (::fchmod(save.GetDescriptor(), status.st_mode & 07777) != 0) return false;
+    return save.Commit();
+}
+
+void CLocalSetFolderIO::OnSafeSaveStep(ESafeSaveStep, int, const std::string&) {}
+
+wxString WriteReason(int error)
+{
+    if (error == kSafeSaveReplacedError)
+        return wxS("Another program replaced the file under its name while the save wrote it");
+    return SystemReason(error);
 }
 
 bool FolderFlushUnsupported(int error)
@@ -796,30 +921,24 @@ bool CLocalSetFolderIO::Sync(const wxString& path, bool whole)
 bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text, CDescriptor* held)
 {
     if (held) held->Reset();
-    if (path.empty()) {
-        errno = EINVAL;
-        return false;
-    }
-    CDescriptor mark(::open(ToNativeName(path).c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    CDescriptor folder;
+    std::string name;
+    if (!OpenEntryFolder(path, folder, name)) return false;
+    CDescriptor mark(::openat(folder.Get(), name.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!mark.IsOpen()) return false;
     const int fd = mark.Get();
+    OnSafeSaveStep(ESafeSaveStep::Created, folder.Get(), name);
     // Locked before it says anything: a mark that can be read is locked
     // while its save runs. A file system that keeps no locks cannot tell
     // of running saves (the mark says so, BuildRunning), but saving there
     // goes on.
     bool written = !held || LockDescriptor(fd, LOCK_EX | LOCK_NB) == 0 || LocksUnsupported(errno);
-    for (size_t done = 0; written && done < text.size();) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            if (put == 0) errno = EIO;
-            written = false;
-        } else {
-            done += static_cast<size_t>(put);
-        }
-    }
+    if (written) written = WriteAll(fd, text.data(), text.size());
     if (written && !held && Flush(fd, false) != 0) written = false;
+    // Written in place: the name must still hold the file written (another
+    // program may have put a link or another file there meanwhile).
+    if (written) written = EntryHoldsFile(folder.Get(), name, fd);
     if (written && held) *held = std::move(mark);
     return written;
 }
@@ -848,6 +967,7 @@ int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporte
     // only after the whole save: they are forced to the disk together once
     // all are written, still before that swap.
     exporter.SetSyncDeferred(true);
+    exporter.SetSaveListener(this);
     const int written = exporter.Write();
     return exporter.SyncWritten() ? written : -1;
 }

@@ -32,6 +32,7 @@
 #pragma once
 
 #include "platform/Descriptor.h"
+#include "platform/SafeFileSave.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -300,11 +301,23 @@ bool FolderFlushUnsupported(int error);
 // folders and removes them whole, hidden members included, giving the
 // owner access to each folder inside first (a kept copy of a read-only
 // folder goes too). Exchange is Linux's renameat2 with RENAME_EXCHANGE.
-// Copy keeps links as links and each file's and folder's permission bits,
-// but a folder gets its own bits only once everything in it was copied:
-// until then it stays open to its owner, so a copy cut short can be
-// removed.
-class CLocalSetFolderIO : public ISetFolderIO {
+//
+// Nothing is written through a name. Every file it writes (the exporter's
+// files, the copies, the marks) is created with O_CREAT|O_EXCL|O_NOFOLLOW
+// in a folder it holds open, written only through the descriptor that
+// created it, renamed (where it is written under a temporary name) relative
+// to that folder's descriptor, and then checked, not through a link, to be
+// the file written under its name; where it is not, the step fails with
+// errno at kSafeSaveReplacedError (WriteReason says it).
+//
+// Copy walks both trees by descriptors, never through a link: it keeps
+// links as links and each file's and folder's permission bits, but a
+// folder gets its own bits only once everything in it was copied: until
+// then it stays open to its owner, so a copy cut short can be removed. Each
+// file is copied into a temporary and renamed to its name without
+// replacing anything there (CSafeFileSave); the copies are flushed with
+// the folder they are in (Sync).
+class CLocalSetFolderIO : public ISetFolderIO, protected ISafeFileSaveListener {
 public:
     [[nodiscard]] bool MakeFolder(const wxString& path) override;
     [[nodiscard]] bool Rename(const wxString& from, const wxString& to, int within) override;
@@ -322,11 +335,26 @@ protected:
     // fsync of an open file (folder false) or folder: 0, else -1 with errno
     // at the reason. Tests replace it to answer as other file systems do.
     virtual int Flush(int descriptor, bool folder);
+    // Hears of every file written, once it was created (nothing written
+    // yet) and once it took its name (not yet checked): tests hold the
+    // write there to change what lies under its names. Nothing by default.
+    void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override;
 
 private:
     // Flushes one file or folder, not through a link.
     [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
+    // Copies the entry name of the folder from holds open into the folder
+    // to holds open, under toName.
+    [[nodiscard]] bool CopyEntry(int from, const std::string& name, int to,
+                                 const std::string& toName);
+    [[nodiscard]] bool CopyFile(int from, const std::string& name, int to,
+                                const std::string& toName);
 };
+
+// The reason of a step that wrote a file, for a message: the system's
+// (SystemReason), or for kSafeSaveReplacedError that another program
+// replaced the file under its name.
+wxString WriteReason(int error);
 
 // The interface in use: the local file system unless a test installed
 // another.

@@ -83,7 +83,9 @@ wxString CTuneDeckSave::GetTuneDeck() const
 
 bool CTuneDeckSave::Fail(int reason, const wxString& text)
 {
-    error = SaveFailedMessage(text, SystemReason(reason));
+    // A file the save wrote (a mark, a kept member) that another program
+    // replaced under its name is said as that.
+    error = SaveFailedMessage(text, WriteReason(reason));
     return false;
 }
 
@@ -308,6 +310,29 @@ ESaveStep CTuneDeckSave::MakeBuild()
     errno = 0;
     if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) return failedHere();
     return ESaveStep::Done;
+}
+
+bool CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folder) const
+{
+    folder.Reset();
+    if (building.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    const int within = setLock.Folder();
+    const fs::path native = ToPath(WithoutTrailingSeparator(building));
+    CDescriptor build(within >= 0 ? ::openat(within, native.filename().c_str(), kFolderFlags)
+                                  : ::open(native.c_str(), kFolderFlags));
+    if (!build.IsOpen()) return false;
+    if (lock.IsOpen() && !EntryHoldsFile(build.Get(), ToNativeName(kBuildMarkName), lock.Get()))
+        return false;
+    if (member.empty()) {
+        folder = std::move(build);
+        return true;
+    }
+    folder.Reset(::openat(build.Get(), ToNativeName(member).c_str(), kFolderFlags));
+    return folder.IsOpen();
 }
 
 bool CTuneDeckSave::StillPinned(bool& examined) const

@@ -73,6 +73,13 @@ public:
     [[nodiscard]] ESaveStep Begin(const STuneDeckSnapshot& agreed);
     // The new TuneDeck folder, where the caller writes.
     const wxString& GetBuilding() const { return building; }
+    // Opens the new TuneDeck folder, or its folder member when given, for
+    // the caller to write in: relative to the SET folder the lock holds,
+    // never through a link, and only while the folder is this save's build
+    // (the build mark it holds is in it). False, errno at the reason
+    // (kSafeSaveReplacedError: another folder is under the build's name),
+    // otherwise.
+    [[nodiscard]] bool OpenBuilding(const wxString& member, CDescriptor& folder) const;
     // The TuneDeck folder as the user knows it.
     wxString GetTuneDeck() const;
     // Copies the members of the previous TuneDeck folder that are not in

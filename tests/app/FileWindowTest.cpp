@@ -1505,6 +1505,84 @@ TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
     }
 }
 
+// Every file a save writes is written only through the descriptor that
+// created it. Another local user who puts a link to a file outside the SET
+// in place of a file's temporary (a bank file, the lists file, the copy of
+// a kept member) or of a mark before anything is written, or in place of a
+// bank file right after it took its name, gets nothing written through
+// it: the outside file keeps its bytes, the save fails and says which file
+// was replaced, and the SET's TuneDeck is as it was.
+TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
+{
+    const wxString replaced =
+        wxS("Another program replaced the file under its name while the save wrote it");
+    struct SRow {
+        const char* name;
+        ESafeSaveStep at;
+        const char* entry;  // the name the link takes (a temporary's: its start)
+        const char* what;   // how the message starts
+        const char* file;   // the file the message names, in the TuneDeck ("": none)
+    };
+    const SRow rows[] = {
+        {"bank file", ESafeSaveStep::Created, ".BANK01.TDD.", "Error saving Data file in the SET '",
+         "SONGDB.TDD/BANK01.TDD"},
+        {"bank file after its rename", ESafeSaveStep::Renamed, "BANK01.TDD",
+         "Error saving Data file in the SET '", "SONGDB.TDD/BANK01.TDD"},
+        {"lists file", ESafeSaveStep::Created, ".LISTDB.TDL.",
+         "Error saving List file in the SET '", "LISTDB.TDL"},
+        {"kept member", ESafeSaveStep::Created, ".NOTES.TXT.",
+         "Error keeping 'NOTES.TXT' of the TuneDeck folder '", ""},
+        {"done mark", ESafeSaveStep::Created, ".TDEditDone",
+         "The new TuneDeck could not be written to the disk in the SET '", ""},
+    };
+    const fs::path outside = root / "outside.txt";
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "mine";
+        std::ofstream(outside, std::ios::binary | std::ios::trunc) << "outside bytes";
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        ASSERT_GT(frame->GetListsList()->GetItemCount(), 0);
+        const auto before = Tree(demo / "TuneDeck");
+        frame->AddEntry(L"Edited");
+
+        FailingIO planting;
+        bool planted = false;
+        planting.atWrite = [&](ESafeSaveStep step, int folder, const std::string& name) {
+            if (planted || step != row.at || name.rfind(row.entry, 0) != 0) return;
+            planted = ::unlinkat(folder, name.c_str(), 0) == 0 &&
+                      ::symlinkat(outside.c_str(), folder, name.c_str()) == 0;
+        };
+        SetSetFolderIOForTest(&planting);
+        MessageBoxScript boxes({wxOK});
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+        SetSetFolderIOForTest(nullptr);
+        EXPECT_TRUE(planted);
+        EXPECT_EQ(Bytes(outside), "outside bytes");
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        const wxString message = boxes.Asked()[0].message;
+        EXPECT_TRUE(message.StartsWith(wxString::FromUTF8(row.what))) << message;
+        if (*row.file != 0) {
+            EXPECT_NE(message.Find(Path(demo / "TuneDeck" / row.file) +
+                                   wxS("' was replaced by another program while it was written")),
+                      wxNOT_FOUND)
+                << message;
+        } else {
+            EXPECT_NE(message.Find(wxS(":\r\n") + replaced + kUnchanged), wxNOT_FOUND) << message;
+        }
+        EXPECT_TRUE(message.EndsWith(kUnchanged)) << message;
+        EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_EXCLAMATION);
+        EXPECT_EQ(Tree(demo / "TuneDeck"), before);
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator(demo))
+            names.insert(item.path().filename().string());
+        EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+        EXPECT_TRUE(frame->IsModified());
+    }
+}
+
 // A failed save whose own new folder cannot be removed says so with its
 // failure, naming that folder beside the user's SET.
 TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -84,6 +85,34 @@ TEST_F(FileStreamTest, WrittenBytesReadBack)
     EXPECT_EQ(file.GetLastCount(), 11u);
     EXPECT_EQ(file.GetError(), STREAM_ERR_NONE);
     EXPECT_TRUE(file.AtEnd());
+}
+
+// A stream over a descriptor writes into the file the descriptor holds,
+// whatever its name holds by then (here a link to another file, which keeps
+// its bytes); closing the stream leaves the descriptor open. A stream that
+// is open already, or a descriptor that is not, is refused.
+TEST_F(FileStreamTest, StreamOverADescriptorWritesTheFileItHolds)
+{
+    const int fd = ::open(Path("made").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    fs::rename(Path("made"), Path("moved"));
+    WriteFile("other", "other bytes");
+    fs::create_symlink(Path("other"), Path("made"));
+    CSynStdio file;
+    file.OpenDescriptor(fd, Wide("made"), nullptr);
+    ASSERT_EQ(file.GetStatus(), STREAM_WRITING);
+    file.Write("written", 7);
+    file.OpenDescriptor(fd, Wide("made"), nullptr);  // open already: no change
+    file.Close();
+    EXPECT_EQ(file.GetError(), STREAM_ERR_NONE);
+    EXPECT_EQ(ReadFile("moved"), "written");
+    EXPECT_EQ(ReadFile("other"), "other bytes");
+    EXPECT_NE(::fcntl(fd, F_GETFD), -1);  // still open
+    ::close(fd);
+    CSynStdio closed;
+    closed.OpenDescriptor(-1, Wide("none"), nullptr);
+    EXPECT_EQ(closed.GetStatus(), STREAM_CLOSED);
+    EXPECT_NE(closed.GetError(), STREAM_ERR_NONE);
 }
 
 TEST_F(FileStreamTest, WriteModeCutsTheFileAndAppendStartsAtItsEnd)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -63,11 +65,11 @@ protected:
         return names;
     }
     // Writes the temporary the way the program's savers do: a file stream
-    // opened by the temporary's path, closed before Commit.
+    // over its descriptor, closed before Commit.
     static bool WriteTemp(const CSafeFileSave& save, const std::string& bytes)
     {
         CSynStdio file;
-        file.Open(save.GetTempPath(), STREAM_MODE_WRITE, nullptr);
+        file.OpenDescriptor(save.GetDescriptor(), L"temporary", nullptr);
         file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
         const bool written = file.GetError() == STREAM_ERR_NONE;
         file.Close();
@@ -85,8 +87,10 @@ TEST_F(SafeFileSaveTest, CommitReplacesTheTargetAndKeepsItsPermissions)
     CSafeFileSave save(Wide("bank.tdd"));
     ASSERT_TRUE(save.Begin());
     // The temporary is a hidden file beside the target, named after it.
-    const std::wstring temp = save.GetTempPath();
-    const std::wstring prefix = Wide(".bank.tdd.");
+    const std::vector<std::string> entries = Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    const std::string temp = entries[0];
+    const std::string prefix = ".bank.tdd.";
     ASSERT_EQ(temp.size(), prefix.size() + 6);
     EXPECT_EQ(temp.compare(0, prefix.size(), prefix), 0);
     ASSERT_TRUE(WriteTemp(save, "new"));
@@ -95,7 +99,7 @@ TEST_F(SafeFileSaveTest, CommitReplacesTheTargetAndKeepsItsPermissions)
     ASSERT_TRUE(save.Commit());
     EXPECT_EQ(ReadFile("bank.tdd"), "new");
     EXPECT_EQ(Entries(), std::vector<std::string>{"bank.tdd"});
-    EXPECT_TRUE(save.GetTempPath().empty());
+    EXPECT_EQ(save.GetDescriptor(), -1);
     EXPECT_EQ(fs::status(Path("bank.tdd")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
@@ -144,7 +148,7 @@ TEST_F(SafeFileSaveTest, FailuresLeaveNothingBehind)
     CSafeFileSave missing(Wide("no/such/bank.tdd"));
     EXPECT_FALSE(missing.Begin());
     EXPECT_EQ(missing.GetPlatformError(), ENOENT);
-    EXPECT_TRUE(missing.GetTempPath().empty());
+    EXPECT_EQ(missing.GetDescriptor(), -1);
 
     // Names that cannot be a file.
     for (const std::wstring& path :
@@ -198,9 +202,131 @@ TEST_F(SafeFileSaveTest, DeferredSyncCommitsAndSyncsLater)
     int error = -1;
     EXPECT_TRUE(SyncSavedFiles(saved, error));
     EXPECT_EQ(error, 0);
-    EXPECT_TRUE(SyncSavedFiles({}, error));
+    EXPECT_TRUE(SyncSavedFiles(std::vector<std::wstring>{}, error));
 
     saved.insert(saved.begin(), Wide("missing.tdd"));
     EXPECT_FALSE(SyncSavedFiles(saved, error));
     EXPECT_EQ(error, ENOENT);
+}
+
+namespace {
+
+// Runs a test's change of the folder at one step of a save.
+class StepListener : public ISafeFileSaveListener {
+public:
+    ESafeSaveStep at = ESafeSaveStep::Created;
+    std::function<void(int folder, const std::string& name)> change;
+    void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
+    {
+        if (step == at && change) change(folder, name);
+    }
+};
+
+}  // namespace
+
+// Another program that puts a link (or a file of its own) under the
+// temporary's name before it is written, or under the target's name right
+// after the rename, gets nothing written through it: the file outside keeps
+// its bytes, Commit fails and says the name was replaced, and what that
+// program put there is left as it is. Before the rename, the target also
+// keeps its previous bytes.
+TEST_F(SafeFileSaveTest, ANameReplacedMeanwhileIsNeitherWrittenThroughNorKept)
+{
+    struct Case {
+        const char* name;
+        ESafeSaveStep at;
+        bool link;  // a link to the outside file, else a file of its own
+    } cases[] = {
+        {"link in place of the temporary", ESafeSaveStep::Created, true},
+        {"file in place of the temporary", ESafeSaveStep::Created, false},
+        {"link in place of the target after the rename", ESafeSaveStep::Renamed, true},
+        {"file in place of the target after the rename", ESafeSaveStep::Renamed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : Entries()) fs::remove(Path(name));
+        WriteFile("outside", "outside bytes");
+        WriteFile("bank.tdd", "previous");
+        const std::string outside = Path("outside").string();
+        StepListener listener;
+        listener.at = c.at;
+        std::string planted;
+        listener.change = [&](int folder, const std::string& name) {
+            planted = name;
+            ASSERT_EQ(::unlinkat(folder, name.c_str(), 0), 0);
+            if (c.link) {
+                ASSERT_EQ(::symlinkat(outside.c_str(), folder, name.c_str()), 0);
+            } else {
+                const int other = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                ASSERT_GE(other, 0);
+                ASSERT_EQ(::write(other, "theirs", 6), 6);
+                ::close(other);
+            }
+        };
+        CSafeFileSave save(Wide("bank.tdd"));
+        save.SetListener(&listener);
+        ASSERT_TRUE(save.Begin());
+        ASSERT_TRUE(WriteTemp(save, "new bytes"));
+        EXPECT_FALSE(save.Commit());
+        EXPECT_TRUE(save.WasReplaced());
+        EXPECT_EQ(save.GetPlatformError(), kSafeSaveReplacedError);
+        EXPECT_EQ(ReadFile("outside"), "outside bytes");
+        if (c.at == ESafeSaveStep::Created) {
+            EXPECT_EQ(ReadFile("bank.tdd"), "previous");
+        }
+        ASSERT_FALSE(planted.empty());
+        // What the other program put there stays as it put it.
+        EXPECT_EQ(fs::is_symlink(Path(planted)), c.link);
+        if (!c.link) {
+            EXPECT_EQ(ReadFile(planted), "theirs");
+        }
+        // outside, bank.tdd and, before the rename, the planted name.
+        EXPECT_EQ(Entries().size(), c.at == ESafeSaveStep::Created ? 3u : 2u);
+    }
+}
+
+// A save that must not replace anything (a copy under a free name) fails
+// when an entry appeared under the target's name, which keeps its bytes;
+// the temporary goes.
+TEST_F(SafeFileSaveTest, ANewFileNeverReplacesWhatAppearedUnderItsName)
+{
+    CSafeFileSave save(Wide("copy.txt"));
+    save.SetNoReplace(true);
+    ASSERT_TRUE(save.Begin());
+    ASSERT_TRUE(WriteTemp(save, "copied"));
+    WriteFile("copy.txt", "another program's");
+    EXPECT_FALSE(save.Commit());
+    EXPECT_EQ(save.GetPlatformError(), EEXIST);
+    EXPECT_EQ(ReadFile("copy.txt"), "another program's");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"copy.txt"});
+}
+
+// The files a deferred save put in place are flushed only while their
+// names still hold them: one replaced meanwhile fails the flush with the
+// error that says so.
+TEST_F(SafeFileSaveTest, DeferredSyncChecksEachNameStillHoldsTheFileWritten)
+{
+    std::vector<SSavedFile> saved;
+    for (const char* name : {"bank01.tdd", "bank02.tdd"}) {
+        CSafeFileSave save(Wide(name));
+        save.SetSyncDeferred(true);
+        ASSERT_TRUE(save.Begin());
+        ASSERT_TRUE(WriteTemp(save, name));
+        ASSERT_TRUE(save.Commit());
+        saved.push_back(save.GetSaved());
+        EXPECT_TRUE(saved.back().known);
+    }
+    int error = -1;
+    EXPECT_TRUE(SyncSavedFiles(saved, error));
+    EXPECT_EQ(error, 0);
+    // Moved aside, not removed: its inode number stays taken.
+    fs::rename(Path("bank02.tdd"), Path("moved"));
+    WriteFile("outside", "outside bytes");
+    fs::create_symlink(Path("outside"), Path("bank02.tdd"));
+    EXPECT_FALSE(SyncSavedFiles(saved, error));
+    EXPECT_EQ(error, ELOOP);  // not opened through the link
+    fs::remove(Path("bank02.tdd"));
+    WriteFile("bank02.tdd", "another file");
+    EXPECT_FALSE(SyncSavedFiles(saved, error));
+    EXPECT_EQ(error, kSafeSaveReplacedError);
 }

@@ -818,4 +818,61 @@ TEST_F(SaveFailureTest, ATargetThatCannotBeReplacedStaysAsItWas)
               1);
 }
 
+// The writer writes a file only through the descriptor that created its
+// temporary: a link to a file outside, put in place of the temporary before
+// anything is written, or in place of the file right after it took its
+// name, gets none of its bytes. The write fails with one line naming the
+// file, the previous file keeps its bytes where the rename did not happen,
+// and the link stays as it was put there.
+TEST_F(SaveFailureTest, ALinkPutInPlaceOfTheFileGetsNothingWrittenThroughIt)
+{
+    class Planting : public ISafeFileSaveListener {
+    public:
+        ESafeSaveStep at = ESafeSaveStep::Created;
+        std::string outside;
+        bool planted = false;
+        void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
+        {
+            if (step != at || planted) return;
+            planted = ::unlinkat(folder, name.c_str(), 0) == 0 &&
+                      ::symlinkat(outside.c_str(), folder, name.c_str()) == 0;
+        }
+    };
+    for (const ESafeSaveStep at : {ESafeSaveStep::Created, ESafeSaveStep::Renamed}) {
+        SCOPED_TRACE(at == ESafeSaveStep::Created ? "the temporary" : "the file after its rename");
+        const std::string path = folder + "/BANK01.TDD";
+        const std::string outside = folder + "/outside";
+        std::ofstream(outside, std::ios::binary | std::ios::trunc) << "outside bytes";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "previous";
+        Owner owner;
+        ChunkedFileWriter writer(owner);
+        writer.Add(Storage(L"X", {Payload(1000, 1)}));
+        Planting planting;
+        planting.at = at;
+        planting.outside = outside;
+        writer.SetSaveListener(&planting);
+        EXPECT_FALSE(writer.WriteToFile(WidePath(path)));
+        EXPECT_TRUE(planting.planted);
+        EXPECT_TRUE(writer.WasReplaced());
+        EXPECT_EQ(owner.errors, std::vector<std::wstring>{L"The file '" + WidePath(path) +
+                                                          L"' was replaced by another program "
+                                                          L"while it was written"});
+        const auto text = [](const std::string& bytes) {
+            return Bytes(bytes.begin(), bytes.end());
+        };
+        EXPECT_EQ(ReadPath(outside), text("outside bytes"));
+        if (at == ESafeSaveStep::Created) {
+            EXPECT_EQ(ReadPath(path), text("previous"));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_symlink(path));
+            std::filesystem::remove(path);
+        }
+        std::filesystem::remove(outside);
+        // Only what was planted is left beside the file (the link in place
+        // of the temporary; after the rename, that in place of the file).
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path() != path) std::filesystem::remove(entry.path());
+    }
+}
+
 }  // namespace

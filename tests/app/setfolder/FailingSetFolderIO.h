@@ -33,6 +33,11 @@ public:
     // it held, as a process's end releases it.
     int killAt = -1;
     struct SKilled {};
+    // Runs at the steps of every file the save writes (a bank file, the
+    // lists file, a kept member's copy, a mark): once it was created,
+    // nothing written yet, and once it took its name; with the folder it is
+    // in, held open, and its name there at that step.
+    std::function<void(ESafeSaveStep step, int folder, const std::string& name)> atWrite;
 
     bool MakeFolder(const wxString& path) override
     {
@@ -83,6 +88,10 @@ public:
     }
 
 protected:
+    void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
+    {
+        if (atWrite) atWrite(step, folder, name);
+    }
     int Flush(int descriptor, bool folder) override
     {
         const int answer = folder ? folderFlushError : fileFlushError;

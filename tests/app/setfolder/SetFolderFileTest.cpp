@@ -325,6 +325,70 @@ TEST_F(SetFolderFilesTest, MakeFolderAndRename)
     EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET")), kByPath));
 }
 
+// A copy keeps links as links (never followed, in the tree or at its top),
+// each file's bytes and permission bits, and each folder's bits once it is
+// full. It never replaces what stands under its name, and a file whose name
+// another program replaces by a link while it is copied gets nothing
+// written through the link: the copy fails and says why.
+class CopyPlantingIO : public CLocalSetFolderIO {
+public:
+    std::string outside;
+    std::string entry;  // the start of the name the link takes
+    bool planted = false;
+
+protected:
+    void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
+    {
+        if (entry.empty() || planted || step != ESafeSaveStep::Created || name.rfind(entry, 0) != 0)
+            return;
+        planted = ::unlinkat(folder, name.c_str(), 0) == 0 &&
+                  ::symlinkat(outside.c_str(), folder, name.c_str()) == 0;
+    }
+};
+
+TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
+{
+    const fs::path from = root / "from";
+    WriteFile(from / "notes.txt", "my notes");
+    WriteFile(from / "inner" / "deep.bin", "deep");
+    WriteFile(root / "outside.txt", "outside bytes");
+    fs::create_symlink(root / "outside.txt", from / "link");
+    fs::permissions(from / "notes.txt", fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(from / "inner", fs::perms::owner_read | fs::perms::owner_exec);
+    CopyPlantingIO io;
+    const auto path = [](const fs::path& native) { return wxString::FromUTF8(native.string()); };
+    ASSERT_TRUE(io.Copy(path(from), path(root / "to")));
+    EXPECT_EQ(ReadFile(root / "to" / "notes.txt"), "my notes");
+    EXPECT_EQ(ReadFile(root / "to" / "inner" / "deep.bin"), "deep");
+    EXPECT_EQ(fs::read_symlink(root / "to" / "link"), root / "outside.txt");
+    EXPECT_EQ(fs::status(root / "to" / "notes.txt").permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(fs::status(root / "to" / "inner").permissions(),
+              fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(Names(root / "to"), (std::set<std::string>{"inner", "link", "notes.txt"}));
+    ASSERT_TRUE(io.Copy(path(from / "link"), path(root / "link copy")));
+    EXPECT_TRUE(fs::is_symlink(root / "link copy"));
+    // What stands under the name stays.
+    WriteFile(root / "taken.txt", "taken");
+    errno = 0;
+    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "taken.txt")));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(ReadFile(root / "taken.txt"), "taken");
+
+    io.outside = (root / "outside.txt").string();
+    io.entry = ".kept.txt.";
+    errno = 0;
+    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "kept.txt")));
+    EXPECT_EQ(errno, kSafeSaveReplacedError);
+    EXPECT_TRUE(io.planted);
+    EXPECT_EQ(ReadFile(root / "outside.txt"), "outside bytes");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "kept.txt")));
+    EXPECT_EQ(WriteReason(kSafeSaveReplacedError),
+              wxS("Another program replaced the file under its name while the save wrote it"));
+    fs::permissions(from / "inner", fs::perms::owner_all);
+    fs::permissions(root / "to" / "inner", fs::perms::owner_all);
+}
+
 // Renames and swaps in a folder held open name its entries there, whatever
 // the paths name by then: a SET folder moved away and another put under its
 // name keeps the other untouched.
