@@ -27,6 +27,13 @@ constexpr int kLeastRowsWidth = 120;
 
 const char* const kRowsWindowName = "rows";
 
+namespace {
+
+void FollowFocus(wxScrolledWindow* rows);
+void ShiftWheelScrollsSideways(wxScrolledWindow* rows);
+
+}  // namespace
+
 wxPanel* CreateScrolledRows(wxWindow* parent, wxScrolledWindow*& window)
 {
     window = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -39,6 +46,8 @@ wxPanel* CreateScrolledRows(wxWindow* parent, wxScrolledWindow*& window)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panel, 1, wxEXPAND);
     window->SetSizer(sizer);
+    FollowFocus(window);
+    ShiftWheelScrollsSideways(window);
     return panel;
 }
 
@@ -131,6 +140,53 @@ void ScrollRowsToShow(wxScrolledWindow* rows, const wxWindow* first, const wxWin
 
 namespace {
 
+// The window's place in the coordinates of the rows' panel (the rows
+// window's only child, whose coordinates are the rows' virtual ones); false
+// when it does not lie in the panel.
+bool PlaceInRows(const wxScrolledWindow* rows, const wxWindow* window, wxRect& place)
+{
+    place = wxRect(wxPoint(0, 0), window->GetSize());
+    const wxWindow* inner = window;
+    for (; inner && inner->GetParent() != rows; inner = inner->GetParent()) {
+        if (inner->IsTopLevel()) return false;
+        place.Offset(inner->GetPosition());
+    }
+    return inner && inner != window;
+}
+
+// The first scroll unit of one way that shows the span [begin, end) in a
+// view of the given length now starting at unit start: the span's start
+// when it is longer than the view, else as little a move as shows it
+// whole; -1 when it is shown already, or the rows do not scroll that way.
+int UnitToShow(int unit, int start, int view, int begin, int end)
+{
+    if (unit <= 0) return -1;
+    const int viewBegin = start * unit;
+    if (begin < viewBegin || (end - begin > view && begin > viewBegin)) return begin / unit;
+    if (end - begin <= view && end > viewBegin + view) return (end - view + unit - 1) / unit;
+    return -1;
+}
+
+}  // namespace
+
+void ScrollRowsToWindow(wxScrolledWindow* rows, const wxWindow* window)
+{
+    wxRect place;
+    if (!rows || !window || !PlaceInRows(rows, window, place)) return;
+    int unitX = 0;
+    int unitY = 0;
+    rows->GetScrollPixelsPerUnit(&unitX, &unitY);
+    int startX = 0;
+    int startY = 0;
+    rows->GetViewStart(&startX, &startY);
+    const wxSize view = rows->GetClientSize();
+    const int x = UnitToShow(unitX, startX, view.x, place.GetLeft(), place.GetRight() + 1);
+    const int y = UnitToShow(unitY, startY, view.y, place.GetTop(), place.GetBottom() + 1);
+    if (x >= 0 || y >= 0) rows->Scroll(x, y);
+}
+
+namespace {
+
 // Whether a control turns the wheel into a change of its value.
 bool TakesWheelAsValue(const wxWindow* window)
 {
@@ -191,6 +247,91 @@ void BindWheel(wxWindow* parent)
     }
 }
 
+// The toolkit tells the window that holds the rows each time the keyboard
+// focus moves in it ("set-focus"), also to the parts of a control that are
+// no window of the program (a drop-down's arrow button, which Shift+Tab
+// reaches first): the control of the rows that holds the new focus is
+// scrolled into view.
+using SetFocusHandler = void (*)(void* window, void* widget, void* rows);
+using ConnectFocus = unsigned long (*)(void* instance, const char* signal, SetFocusHandler handler,
+                                       void* data, void* destroy, int flags);
+using Disconnect = void (*)(void* instance, unsigned long id);
+using IsAncestor = int (*)(void* widget, void* ancestor);
+constexpr int kConnectAfter = 1;  // G_CONNECT_AFTER: once the focus has moved
+
+IsAncestor IsAncestorFunction()
+{
+    static const auto isAncestor =
+        reinterpret_cast<IsAncestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
+    return isAncestor;
+}
+
+// The innermost window of the program under parent whose toolkit widget is
+// the widget or holds it; null when none does.
+wxWindow* OwnerOf(wxWindow* parent, void* widget)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        void* handle = child->GetHandle();
+        if (child->IsTopLevel() || !handle) continue;
+        if (handle != widget && !IsAncestorFunction()(widget, handle)) continue;
+        wxWindow* inner = OwnerOf(child, widget);
+        return inner ? inner : child;
+    }
+    return nullptr;
+}
+
+void OnSetFocus(void*, void* widget, void* data)
+{
+    auto* rows = static_cast<wxScrolledWindow*>(data);
+    if (!widget) return;
+    if (wxWindow* control = OwnerOf(rows, widget)) ScrollRowsToWindow(rows, control);
+}
+
+void FollowFocus(wxScrolledWindow* rows)
+{
+    static const auto connect =
+        reinterpret_cast<ConnectFocus>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    static const auto disconnect =
+        reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+    wxWindow* top = wxGetTopLevelParent(rows);
+    void* window = top ? top->GetHandle() : nullptr;
+    if (!connect || !disconnect || !IsAncestorFunction() || !window) return;
+    const unsigned long id =
+        connect(window, "set-focus", &OnSetFocus, rows, nullptr, kConnectAfter);
+    // The rows go before the window that holds them.
+    rows->Bind(wxEVT_DESTROY, [rows, window, id](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == rows) disconnect(window, id);
+    });
+}
+
+// Shift with the wheel scrolls the rows sideways, as the toolkit's own
+// scrolled views do; the rows move by the steps the wheel would move them
+// down. Rows that do not scroll sideways stay where they are.
+void ShiftWheelScrollsSideways(wxScrolledWindow* rows)
+{
+    rows->Bind(wxEVT_MOUSEWHEEL, [rows, rotation = 0](wxMouseEvent& event) mutable {
+        if (!event.ShiftDown() || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL ||
+            event.GetWheelDelta() <= 0) {
+            event.Skip();
+            return;
+        }
+        int unitX = 0;
+        int unitY = 0;
+        rows->GetScrollPixelsPerUnit(&unitX, &unitY);
+        if (unitX <= 0) return;
+        rotation += event.GetWheelRotation();
+        const int notches = rotation / event.GetWheelDelta();
+        rotation -= notches * event.GetWheelDelta();
+        int startX = 0;
+        int startY = 0;
+        rows->GetViewStart(&startX, &startY);
+        // A notch down (a negative rotation) moves the view to the right.
+        const int step = notches * std::max(event.GetLinesPerAction(), 1);
+        if (step != 0) rows->Scroll(std::max(0, startX - step), -1);
+    });
+}
+
 }  // namespace
 
 void WheelScrollsRows(wxScrolledWindow* rows)
@@ -202,25 +343,7 @@ void ScrollRowsHome(wxScrolledWindow* rows)
 {
     if (!rows) return;
     rows->Scroll(0, 0);
-    wxWindow* focus = wxWindow::FindFocus();
-    int unitX = 0;
-    int unit = 0;
-    rows->GetScrollPixelsPerUnit(&unitX, &unit);
-    if (!focus || unit <= 0) return;
-    // The focused window's top in the coordinates of the rows' panel (the
-    // rows window's only child), when it lies in the panel.
-    int top = 0;
-    const wxWindow* inner = focus;
-    for (; inner && inner->GetParent() != rows; inner = inner->GetParent()) {
-        if (inner->IsTopLevel()) return;
-        top += inner->GetPosition().y;
-    }
-    if (!inner || inner == focus) return;
-    const int bottom = top + focus->GetSize().y;
-    const int view = rows->GetClientSize().y;
-    if (bottom <= view) return;
-    // Its top in view, and its end too when it fits.
-    rows->Scroll(-1, bottom - top > view ? top / unit : (bottom - view + unit - 1) / unit);
+    if (wxWindow* focus = wxWindow::FindFocus()) ScrollRowsToWindow(rows, focus);
 }
 
 wxPoint PlaceInWorkArea(const wxWindow* reference, const wxPoint& place, const wxSize& outer)

@@ -15,6 +15,8 @@ class wxTopLevelWindow;
 // panel inside it that the rows are children of (give the panel a sizer).
 // The window scrolls the panel, each way only when FitRowsToWorkArea cuts
 // it that way; the rows, some of them hidden at times, move with the panel.
+// A control that takes the keyboard focus is scrolled into view, both ways;
+// Shift with the mouse wheel scrolls sideways.
 extern const char* const kRowsWindowName;
 wxPanel* CreateScrolledRows(wxWindow* parent, wxScrolledWindow*& window);
 
@@ -42,6 +44,12 @@ void KeepRowsInWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows);
 // bottom of `last` (windows of its panel) are in view; when they are taller
 // than the view, their end is. Rows that are not cut do not move.
 void ScrollRowsToShow(wxScrolledWindow* rows, const wxWindow* first, const wxWindow* last);
+
+// Scrolls a cut rows window, each way it scrolls, as little as shows the
+// window (a control of its panel) whole; one larger than the view shows
+// its start. The rows do this themselves whenever the keyboard focus moves
+// to one of their controls.
+void ScrollRowsToWindow(wxScrolledWindow* rows, const wxWindow* window);
 
 // The mouse wheel over a control of the rows that changes its value by the
 // wheel (a drop-down, a spin control, a slider) and that does not have the

@@ -7,19 +7,24 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <dlfcn.h>
 
+#include <wx/button.h>
 #include <wx/colordlg.h>
+#include <wx/dcscreen.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
 // After msgdlg.h, which declares its base class.
 #include <wx/generic/msgdlgg.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/app.h>
+#include <wx/artprov.h>
 #include <wx/arrstr.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -44,6 +49,58 @@ SSeams& Seams()
     return seams;
 }
 
+// The library's margin around a message box's contents, and an allowance
+// for the window manager's frame around it.
+constexpr int kRowMargin = 10;
+constexpr int kFrameAllowance = 20;
+
+// The width a message box over parent (none: the first screen) may take
+// inside its frame.
+int BoxRoom(wxWindow* parent) { return WorkAreaOf(parent).width - kFrameAllowance; }
+
+// The room the library keeps for a message box's icon and beside it.
+constexpr int kLeastIconWidth = 48;
+constexpr int kIconGap = 20;
+
+// The interface font, in which message boxes show their texts.
+void UseInterfaceFont(wxDC& dc) { dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)); }
+
+// The message's lines broken where they would be wider than width in the
+// interface font: between words, and inside a word (a long path) that alone
+// is wider. The box shows each line as it is, however long.
+wxString WrapToWidth(const wxString& message, int width)
+{
+    wxScreenDC dc;
+    UseInterfaceFont(dc);
+    const auto fits = [&dc, width](const wxString& text) {
+        return dc.GetTextExtent(text).x <= width;
+    };
+    wxString wrapped;
+    const wxArrayString lines = wxSplit(message, '\n', '\0');
+    for (size_t n = 0; n < lines.size(); ++n) {
+        if (n > 0) wrapped += '\n';
+        wxString line;
+        for (wxString word : wxSplit(lines[n], ' ', '\0')) {
+            if (line.empty() || fits(line + ' ' + word)) {
+                line = line.empty() ? word : line + ' ' + word;
+                if (line != word) continue;
+            } else {
+                wrapped += line + '\n';
+                line = word;
+            }
+            // A word wider than the line on its own goes on in the next.
+            while (line.length() > 1 && !fits(line)) {
+                size_t keep = line.length() - 1;
+                while (keep > 1 && !fits(line.Left(keep))) --keep;
+                wrapped += line.Left(keep) + '\n';
+                line = line.Mid(keep);
+            }
+        }
+        wrapped += line;
+    }
+    return wrapped;
+}
+
 // The library's own message dialog, built from its controls so that it can
 // be made as wide as its title bar needs (the toolkit's native box sizes
 // itself to its text alone and cannot be resized before it shows). Texts,
@@ -64,12 +121,58 @@ public:
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
     }
 
+    // The library builds the box as it first shows it, and stands its
+    // buttons one above another, with the icon above the message, on a
+    // screen it takes for a hand-held's by its width alone (narrower than
+    // 640 of the toolkit's pixels, as a 1024-pixel screen at scale 2 is).
+    // The buttons stand in one row wherever the work area has room for it.
+    int ShowModal() override
+    {
+        const wxSystemScreenType before = wxSystemSettings::GetScreenType();
+        const bool row = before < wxSYS_SCREEN_SMALL && ButtonsFitInARow();
+        if (row) wxSystemSettings::SetScreenType(wxSYS_SCREEN_DESKTOP);
+        const int result = wxGenericMessageDialog::ShowModal();
+        if (row) wxSystemSettings::SetScreenType(before);
+        return result;
+    }
+
 protected:
     // A spacer as wide as the title bar needs, under the message.
     void AddMessageDialogDetails(wxSizer* sizer) override
     {
-        sizer->Add(TitleBarWidth(GetCaption()), 0);
+        // No wider than the work area: a title too long for it is cut anyway.
+        sizer->Add(std::min(TitleBarWidth(GetCaption()), BoxRoom(GetParent()) - 2 * kRowMargin), 0);
     }
+
+private:
+    // Whether the box's buttons side by side, with the library's margins
+    // around them and the window manager's frame, fit the work area's width.
+    bool ButtonsFitInARow() const
+    {
+        const long style = GetMessageDialogStyle();
+        wxArrayString labels;
+        if (style & wxYES_NO) {
+            labels.push_back(GetYesLabel());
+            labels.push_back(GetNoLabel());
+        }
+        if (style & wxOK) labels.push_back(GetOKLabel());
+        if (style & wxCANCEL) labels.push_back(GetCancelLabel());
+        if (style & wxHELP) labels.push_back(GetHelpLabel());
+        // A button is at least the library's standard size, else its label
+        // in the interface font with a little room each side (the box has
+        // no window yet to measure with).
+        const int least = wxButton::GetDefaultSize().x;
+        wxScreenDC dc;
+        UseInterfaceFont(dc);
+        int row = 2 * kRowMargin;
+        for (const wxString& label : labels)
+            row += std::max(least,
+                            dc.GetTextExtent(wxStripMenuCodes(label)).x + 4 * dc.GetCharWidth()) +
+                   2 * kButtonMargin;
+        return row <= BoxRoom(GetParent());
+    }
+
+    static constexpr int kButtonMargin = 3;
 };
 
 // wxMessageBox through the dialog above: the same default icon and answers.
@@ -82,6 +185,11 @@ int ShowMessageDialog(const wxString& message, const wxString& caption, long sty
     // left at a line's end would show as one more, empty line.
     wxString lines(message);
     lines.Replace(wxS("\r\n"), wxS("\n"));
+    // The labels do not wrap: lines wider than the room beside the icon
+    // are broken, so that the box fits the work area.
+    const wxSize icon = wxArtProvider::GetSizeHint(wxART_MESSAGE_BOX);
+    const int iconRoom = (style & wxICON_NONE) ? 0 : std::max(icon.x, kLeastIconWidth) + kIconGap;
+    lines = WrapToWidth(lines, std::max(BoxRoom(parent) - 2 * kRowMargin - iconRoom, 1));
     CMessageDialog dialog(parent, lines, caption, style);
     switch (dialog.ShowModal()) {
     case wxID_OK: return wxOK;
@@ -190,13 +298,17 @@ struct SGtkWindow {
     const TypeOf scrolledType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
     const Get minContentHeight = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_min_content_height"));
     const Set setMinContentHeight = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_min_content_height"));
+    const Get allocatedWidth = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    const Size preferredWidth = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
+    const Size preferredHeight = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
     // clang-format on
     bool Usable() const
     {
         return getSize && getPosition && resize && move && setPosition && forAll && containerType &&
                labelType && isA && typeName && ellipsize && setEllipsize && sizeRequest &&
                entryType && widthChars && setWidthChars && scrolledType && minContentHeight &&
-               setMinContentHeight && getSizeRequest;
+               setMinContentHeight && getSizeRequest && allocatedWidth && preferredWidth &&
+               preferredHeight;
     }
 };
 
@@ -206,34 +318,92 @@ const SGtkWindow& Gtk()
     return gtk;
 }
 
-// The labels of the file chooser's path bar (a button for each folder above
-// the one shown) are each as wide as the folder's whole name: a folder with
-// a long name makes the chooser wider than the screen. They are made to
-// shrink to an ellipsis in the middle of the name instead, as far as the
-// room asks.
+// The file chooser's path bar shows a button for the folder shown and one
+// for each folder above it; where they do not all fit, the bar shows those
+// nearest the folder shown and an arrow for the rest. Each button is as
+// wide as its folder's name: a folder whose name alone is wider than the
+// bar can be would make the chooser wider than the screen. Such a name,
+// and only such a name, is shortened with an ellipsis in its middle to the
+// width the bar has for one button; every other name shows whole.
+constexpr int kEllipsizeNone = 0;    // PANGO_ELLIPSIZE_NONE
 constexpr int kEllipsizeMiddle = 2;  // PANGO_ELLIPSIZE_MIDDLE
 
-struct SShrinkLabels {
-    bool inPathBar = false;
-};
-
-void ShrinkPathBarLabels(void* widget, void* data)
+// The labels inside a widget.
+void CollectLabels(void* widget, void* data)
 {
     const SGtkWindow& gtk = Gtk();
-    auto* state = static_cast<SShrinkLabels*>(data);
-    const bool wasInPathBar = state->inPathBar;
-    if (std::strcmp(gtk.typeName(widget), "GtkPathBar") == 0) state->inPathBar = true;
-    if (state->inPathBar && gtk.isA(widget, gtk.labelType())) {
-        // The path bar sets a label's width again whenever it shows it anew.
-        wxSize asked;
-        gtk.getSizeRequest(widget, &asked.x, &asked.y);
-        if (gtk.ellipsize(widget) != kEllipsizeMiddle || asked.x != -1) {
-            gtk.sizeRequest(widget, -1, -1);
-            gtk.setEllipsize(widget, kEllipsizeMiddle);
-        }
+    if (gtk.isA(widget, gtk.labelType()))
+        static_cast<std::vector<void*>*>(data)->push_back(widget);
+    else if (gtk.isA(widget, gtk.containerType()))
+        gtk.forAll(widget, &CollectLabels, data);
+}
+
+// One button of a path bar: its labels whole when they fit the width the
+// bar has for a button (the int data), else shortened to it.
+void FitButtonLabels(void* button, void* data)
+{
+    const SGtkWindow& gtk = Gtk();
+    const int room = *static_cast<const int*>(data);
+    std::vector<void*> labels;
+    CollectLabels(button, &labels);
+    for (void* label : labels) {
+        wxSize buttonWidth;
+        gtk.preferredWidth(button, &buttonWidth.x, &buttonWidth.y);
+        // A shortened label still asks for its whole name as its natural
+        // width; the button's own parts (padding, a picture) come on top.
+        wxSize labelWidth;
+        gtk.preferredWidth(label, &labelWidth.x, &labelWidth.y);
+        const int roomForLabel = room - (buttonWidth.y - labelWidth.y);
+        const bool whole = labelWidth.y <= roomForLabel;
+        const int mode = whole ? kEllipsizeNone : kEllipsizeMiddle;
+        const int asked = whole ? -1 : std::max(roomForLabel, 1);
+        wxSize request;
+        gtk.getSizeRequest(label, &request.x, &request.y);
+        if (gtk.ellipsize(label) == mode && request.x == asked) continue;
+        gtk.setEllipsize(label, mode);
+        gtk.sizeRequest(label, asked, -1);
     }
-    if (gtk.isA(widget, gtk.containerType())) gtk.forAll(widget, &ShrinkPathBarLabels, state);
-    state->inPathBar = wasInPathBar;
+}
+
+// The path bars under a widget; the int data is how much the chooser is
+// wider than the room it has, which the bars give up.
+void FitPathBarLabels(void* widget, void* data)
+{
+    const SGtkWindow& gtk = Gtk();
+    if (std::strcmp(gtk.typeName(widget), "GtkPathBar") != 0) {
+        if (gtk.isA(widget, gtk.containerType())) gtk.forAll(widget, &FitPathBarLabels, data);
+        return;
+    }
+    const int width = gtk.allocatedWidth(widget);
+    if (width <= 1) return;  // not laid out yet
+    // The bar keeps room for its two arrows, each two thirds of its height
+    // and 5 pixels, at most its height.
+    wxSize height;
+    gtk.preferredHeight(widget, &height.x, &height.y);
+    const int arrow = std::min(height.x * 2 / 3 + 5, height.x);
+    int room = width - *static_cast<const int*>(data) - 2 * arrow;
+    gtk.forAll(widget, &FitButtonLabels, &room);
+}
+
+// The room a chooser has: the work area, less a frame like its parent's.
+wxSize ChooserRoom(const wxDialog& dialog)
+{
+    const wxTopLevelWindow* parent =
+        dialog.GetParent()
+            ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(dialog.GetParent()))
+            : nullptr;
+    if (!parent) return WorkAreaOf(nullptr).GetSize();
+    return RoomInsideFrame(parent, parent->GetSize() - parent->GetClientSize());
+}
+
+void FitPathBars(wxDialog& dialog)
+{
+    const SGtkWindow& gtk = Gtk();
+    void* window = dialog.GetHandle();
+    wxSize size;
+    gtk.getSize(window, &size.x, &size.y);
+    int excess = std::max(size.x - ChooserRoom(dialog).x, 0);
+    FitPathBarLabels(window, &excess);
 }
 
 // The chooser's own smallest size comes from its text fields (the file
@@ -282,7 +452,7 @@ void FitChooser(wxDialog& dialog, bool overParent)
             : nullptr;
     const wxRect area = WorkAreaOf(parent);
     const wxSize frame = parent ? parent->GetSize() - parent->GetClientSize() : wxSize(0, 0);
-    const wxSize room = parent ? RoomInsideFrame(parent, frame) : area.GetSize();
+    const wxSize room = ChooserRoom(dialog);
     wxSize size;
     gtk.getSize(window, &size.x, &size.y);
     if (size.x > room.x || size.y > room.y) {
@@ -324,18 +494,17 @@ int ShowChooserModal(wxDialog& dialog, const std::function<int()>& show)
     const auto fit = [&dialog](wxShowEvent& event) {
         event.Skip();
         if (!event.IsShown() || !Gtk().Usable() || !dialog.GetHandle()) return;
-        SShrinkLabels labels;
-        ShrinkPathBarLabels(dialog.GetHandle(), &labels);
+        FitPathBars(dialog);
         FitChooser(dialog, true);
     };
     dialog.Bind(wxEVT_SHOW, fit);
     // The path bar takes new labels whenever the user goes to another
-    // folder: they shrink too, and the chooser fits again.
+    // folder, and has another width when the chooser is sized: the labels
+    // are fitted again, and the chooser too.
     const auto refit = [&dialog](wxIdleEvent& event) {
         event.Skip();
         if (!dialog.IsShown() || !Gtk().Usable() || !dialog.GetHandle()) return;
-        SShrinkLabels labels;
-        ShrinkPathBarLabels(dialog.GetHandle(), &labels);
+        FitPathBars(dialog);
         // The toolkit may have grown the chooser to its labels' old width.
         FitChooser(dialog, false);
     };

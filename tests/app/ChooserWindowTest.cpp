@@ -2,7 +2,8 @@
 // handler (ShowChooserModal): each fits the screen's work area, also a file
 // chooser that remembers a size larger than the screen from an earlier run
 // and one that opens in a folder with a long name, also on a screen smaller
-// than the toolkit's own smallest size of the chooser.
+// than the toolkit's own smallest size of the chooser; their path bars show
+// the folders' names, shortening only a name too wide for the bar.
 #include "app/BrowseForSET.h"
 #include "app/ScrolledRows.h"
 #include "app/UiSeams.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/colordlg.h>
 #include <wx/dialog.h>
@@ -88,6 +90,25 @@ void CancelChooser(wxDialog* dialog)
     response(dialog->GetHandle(), kCancel);
 }
 
+// Shows a chooser as the program does (a dialog that fits itself in its own
+// ShowModal through it, else through ShowChooserModal), runs the checks
+// once it is shown, answers it with Cancel and destroys it.
+void CheckChooserThenCancel(wxDialog* dialog, bool ownLoop, const std::function<void()>& checks)
+{
+    {
+        ModalAction answer(
+            dialog,
+            [&] {
+                checks();
+                CancelChooser(dialog);
+            },
+            kWindowManagerMs * 2);
+        EXPECT_EQ(ownLoop ? dialog->ShowModal() : ShowChooserModal(*dialog), wxID_CANCEL);
+        EXPECT_EQ(answer.Runs(), 1);
+    }
+    DestroyAndWait(dialog);
+}
+
 // Each chooser, opened over a window near the screen's right edge, is on
 // the screen whole: its frame inside the work area. The file chooser opens
 // in a folder whose long name the toolkit would show whole, wider than the
@@ -140,40 +161,250 @@ TEST_F(ChooserTest, EveryChooserFitsTheWorkArea)
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         wxDialog* dialog = row.make();
-        {
-            ModalAction answer(
-                dialog,
-                [&] {
-                    // The program does not follow a chooser's place: the X
-                    // server tells it, once the window manager has framed it.
-                    // A frame that leaves the work area for the moment (as the
-                    // toolkit sizes it to its contents) is moved and sized back
-                    // into it.
-                    const wxRect device = ToDevice(area, dialog->GetContentScaleFactor());
-                    const auto inside = [&](const wxRect& frame) {
-                        if (device.Contains(frame)) return true;
-                        return row.fixedSize && frame.width > device.width && frame.x == device.x &&
-                               frame.y >= device.y && frame.GetBottom() <= device.GetBottom();
-                    };
-                    const auto fits = [&] {
-                        const wxRect frame = FrameOnScreen(dialog);
-                        return !frame.IsEmpty() && inside(frame);
-                    };
-                    (void)PumpUntil(fits, kWindowManagerMs);
-                    PumpUntilSettled();
-                    const wxRect frame = FrameOnScreen(dialog);
-                    EXPECT_FALSE(frame.IsEmpty());
-                    EXPECT_TRUE(inside(frame))
-                        << "the frame " << Text(frame) << " leaves the work area " << Text(device);
-                    CancelChooser(dialog);
-                },
-                kWindowManagerMs * 2);
-            EXPECT_EQ(row.ownLoop ? dialog->ShowModal() : ShowChooserModal(*dialog), wxID_CANCEL);
-            EXPECT_EQ(answer.Runs(), 1);
-        }
-        DestroyAndWait(dialog);
+        CheckChooserThenCancel(dialog, row.ownLoop, [&] {
+            // The program does not follow a chooser's place: the X server
+            // tells it, once the window manager has framed it. A frame that
+            // leaves the work area for the moment (as the toolkit sizes it to
+            // its contents) is moved and sized back into it.
+            const wxRect device = ToDevice(area, dialog->GetContentScaleFactor());
+            const auto inside = [&](const wxRect& frame) {
+                if (device.Contains(frame)) return true;
+                return row.fixedSize && frame.width > device.width && frame.x == device.x &&
+                       frame.y >= device.y && frame.GetBottom() <= device.GetBottom();
+            };
+            const auto fits = [&] {
+                const wxRect frame = FrameOnScreen(dialog);
+                return !frame.IsEmpty() && inside(frame);
+            };
+            (void)PumpUntil(fits, kWindowManagerMs);
+            PumpUntilSettled();
+            const wxRect frame = FrameOnScreen(dialog);
+            EXPECT_FALSE(frame.IsEmpty());
+            EXPECT_TRUE(inside(frame))
+                << "the frame " << Text(frame) << " leaves the work area " << Text(device);
+        });
     }
     std::filesystem::remove_all(longFolder.parent_path());
+}
+
+// One folder button of a chooser's path bar, as the toolkit shows it.
+struct SPathButton {
+    std::string name;        // the label's text
+    int width = 0;           // the width the label asks for to show it whole
+    bool shown = false;      // on the bar (the others wait behind its arrows)
+    bool current = false;    // the folder the chooser shows
+    bool shortened = false;  // laid out with an ellipsis
+};
+
+struct SPathBar {
+    int width = 0;
+    std::vector<SPathButton> buttons;  // from the innermost folder up
+};
+
+struct SGtkParts {
+    using Get = int (*)(void*);
+    using Text = const char* (*)(void*);
+    using Pointer = void* (*)(void*);
+    using Each = void (*)(void*, void*);
+    using ForAll = void (*)(void*, Each, void*);
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using TypeName = const char* (*)(void*);
+    using Width = void (*)(void*, int*, int*);
+    // clang-format off
+    const TypeName typeName = reinterpret_cast<TypeName>(dlsym(RTLD_DEFAULT, "g_type_name_from_instance"));
+    const IsA isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    const ForAll forAll = reinterpret_cast<ForAll>(dlsym(RTLD_DEFAULT, "gtk_container_forall"));
+    const TypeOf containerType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_container_get_type"));
+    const TypeOf labelType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_label_get_type"));
+    const TypeOf toggleType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_toggle_button_get_type"));
+    const Get active = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_toggle_button_get_active"));
+    const Get childVisible = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
+    const Get mapped = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    const Get allocatedWidth = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    const Width preferredWidth = reinterpret_cast<Width>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
+    const Text text = reinterpret_cast<Text>(dlsym(RTLD_DEFAULT, "gtk_label_get_text"));
+    const Pointer layout = reinterpret_cast<Pointer>(dlsym(RTLD_DEFAULT, "gtk_label_get_layout"));
+    const Get ellipsized = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "pango_layout_is_ellipsized"));
+    // clang-format on
+    bool Usable() const
+    {
+        return typeName && isA && forAll && containerType && labelType && toggleType && active &&
+               childVisible && mapped && allocatedWidth && preferredWidth && text && layout &&
+               ellipsized;
+    }
+};
+
+const SGtkParts& GtkParts()
+{
+    static const SGtkParts gtk;
+    return gtk;
+}
+
+void FindLabel(void* widget, void* data)
+{
+    const SGtkParts& gtk = GtkParts();
+    if (gtk.isA(widget, gtk.labelType()))
+        *static_cast<void**>(data) = widget;
+    else if (gtk.isA(widget, gtk.containerType()))
+        gtk.forAll(widget, &FindLabel, data);
+}
+
+void AddPathButton(void* button, void* data)
+{
+    const SGtkParts& gtk = GtkParts();
+    // The bar's arrows are plain buttons; the root folder shows a picture.
+    void* label = nullptr;
+    if (!gtk.isA(button, gtk.toggleType())) return;
+    FindLabel(button, &label);
+    if (!label) return;
+    SPathButton found;
+    found.name = gtk.text(label);
+    int least = 0;
+    gtk.preferredWidth(label, &least, &found.width);
+    found.shown = gtk.childVisible(button) && gtk.mapped(button);
+    found.current = gtk.active(button) != 0;
+    found.shortened = gtk.ellipsized(gtk.layout(label)) != 0;
+    static_cast<SPathBar*>(data)->buttons.push_back(found);
+}
+
+// The shown path bar of a chooser (its folder buttons none when it has
+// none).
+void FindPathBar(void* widget, void* data)
+{
+    const SGtkParts& gtk = GtkParts();
+    if (std::string(gtk.typeName(widget)) == "GtkPathBar") {
+        if (!gtk.mapped(widget)) return;
+        auto* bar = static_cast<SPathBar*>(data);
+        bar->width = gtk.allocatedWidth(widget);
+        bar->buttons.clear();
+        gtk.forAll(widget, &AddPathButton, bar);
+        return;
+    }
+    if (gtk.isA(widget, gtk.containerType())) gtk.forAll(widget, &FindPathBar, data);
+}
+
+SPathBar PathBarOf(wxDialog* dialog)
+{
+    SPathBar bar;
+    if (GtkParts().Usable()) FindPathBar(dialog->GetHandle(), &bar);
+    return bar;
+}
+
+std::string Describe(const SPathBar& bar)
+{
+    std::string text = "bar " + std::to_string(bar.width) + " wide:";
+    for (const SPathButton& button : bar.buttons)
+        text += " [" + button.name + (button.current ? " current" : "") +
+                (button.shown ? "" : " hidden") + (button.shortened ? " shortened" : "") + " " +
+                std::to_string(button.width) + "]";
+    return text;
+}
+
+// What the user reads on a shown chooser's path bar: the folder shown, by
+// its name, and the folders above it nearest to it, as far as the bar has
+// room, each by its name; a name is shortened only when it alone is wider
+// than the bar could show (shortenedName names the one expected to be).
+::testing::AssertionResult PathBarShowsNames(const SPathBar& bar,
+                                             const std::string& shortenedName = std::string())
+{
+    size_t current = bar.buttons.size();
+    for (size_t n = 0; n < bar.buttons.size(); ++n)
+        if (bar.buttons[n].current) current = n;
+    if (current == bar.buttons.size())
+        return ::testing::AssertionFailure() << "no current folder: " << Describe(bar);
+    if (!bar.buttons[current].shown)
+        return ::testing::AssertionFailure()
+               << "the current folder is not shown: " << Describe(bar);
+    // The shown buttons follow on from the current one, nearest first.
+    for (size_t n = current + 1; n < bar.buttons.size(); ++n)
+        if (bar.buttons[n].shown && !bar.buttons[n - 1].shown)
+            return ::testing::AssertionFailure()
+                   << "a folder farther up is shown in place of a nearer one: " << Describe(bar);
+    for (const SPathButton& button : bar.buttons) {
+        if (!button.shown) continue;
+        const bool tooWide = button.width > bar.width / 2;
+        if (button.shortened && (!tooWide || button.name != shortenedName))
+            return ::testing::AssertionFailure()
+                   << "\"" << button.name << "\" is shortened: " << Describe(bar);
+        if (!button.shortened && button.name == shortenedName)
+            return ::testing::AssertionFailure()
+                   << "\"" << button.name << "\" is not shortened: " << Describe(bar);
+    }
+    return ::testing::AssertionSuccess() << Describe(bar);
+}
+
+// Each chooser of the program (Open, Save As, Import, Export) opened in a
+// folder with short names shows them whole on its path bar, the folder
+// shown and its parents nearest to it; opened in a folder whose name alone
+// is wider than the screen, only that name is shortened.
+TEST_F(ChooserTest, PathBarShowsFolderNamesWhereTheyFit)
+{
+    const std::filesystem::path base = MakeTestFolder("tdedit-pathbar-");
+    const std::filesystem::path deep = base / "Documents" / "projects";
+    const std::filesystem::path longFolder = base / std::string(200, 'L');
+    std::filesystem::create_directories(deep);
+    std::filesystem::create_directories(longFolder);
+    const wxString songs = wxS("All Songs files (*.mp3, *.mid, *.kar)|*.mp3;*.mid;*.kar");
+    struct SRow {
+        const char* name;
+        std::function<wxDialog*()> make;
+        bool ownLoop = false;  // the dialog fits itself in its ShowModal
+        std::string shortened;
+    };
+    const SRow rows[] = {
+        {"Open (SET folder chooser)",
+         [&] {
+             return new frmBrowseForSET(parent, frmBrowseForSET::kModeRead,
+                                        wxString(deep.string()));
+         },
+         true, std::string()},
+        {"Save As (SET folder chooser)",
+         [&] {
+             return new frmBrowseForSET(parent, frmBrowseForSET::kModeDestination,
+                                        wxString(deep.string()));
+         },
+         true, std::string()},
+        {"Import (file chooser)",
+         [&] {
+             return new wxFileDialog(parent, wxS("Import songs"), wxString(deep.string()),
+                                     wxEmptyString, songs,
+                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+         },
+         false, std::string()},
+        {"Export (file chooser for saving)",
+         [&] {
+             return new wxFileDialog(parent, wxS("Export"), wxString(deep.string()),
+                                     wxS("Book.txt"), wxS("Text files (*.txt)|*.txt"),
+                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+         },
+         false, std::string()},
+        {"Import in a folder with a long name",
+         [&] {
+             return new wxFileDialog(parent, wxS("Import songs"), wxString(longFolder.string()),
+                                     wxEmptyString, songs,
+                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+         },
+         false, std::string(200, 'L')},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxDialog* dialog = row.make();
+        CheckChooserThenCancel(dialog, row.ownLoop, [&] {
+            // The toolkit reads the folders' names after it shows the
+            // chooser; the bar gets its buttons once it has them all.
+            const auto laidOut = [&] {
+                const SPathBar bar = PathBarOf(dialog);
+                for (const SPathButton& button : bar.buttons)
+                    if (button.current && button.shown) return true;
+                return false;
+            };
+            EXPECT_TRUE(PumpUntil(laidOut, kWindowManagerMs));
+            PumpUntilSettled();
+            EXPECT_TRUE(PathBarShowsNames(PathBarOf(dialog), row.shortened));
+        });
+    }
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace

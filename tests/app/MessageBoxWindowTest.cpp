@@ -1,8 +1,8 @@
 // The message boxes the program shows through its seam, as a user gets them
 // under a window manager: at least as wide as their titles need, with the
-// message, buttons, default button and icon asked for; Return answers the
-// default button (as MessageBoxScript's kPressReturn does), Escape and the
-// close box answer Cancel.
+// message, buttons (side by side in one row), default button and icon asked
+// for; Return answers the default button (as MessageBoxScript's
+// kPressReturn does), Escape and the close box answer Cancel.
 #include "app/ListMessageBox.h"
 #include "app/OrdivoApp.h"
 #include "app/setfolder/SetLock.h"
@@ -182,6 +182,7 @@ TEST_F(MessageBoxTest, AsWideAsTheTitleWithTheAskedButtonsAndKeys)
             for (int id : row.buttons) EXPECT_NE(box->FindWindow(id), nullptr) << id;
             EXPECT_EQ(box->GetDefaultItem(), box->FindWindow(row.defaultButton));
             EXPECT_TRUE(LayoutIsSound(box));
+            EXPECT_TRUE(ButtonsInOneRow(box));
             if (row.key == kCloseBox) {
                 box->Close();
                 return;

@@ -181,6 +181,7 @@ protected:
     void TearDown() override
     {
         DestroyAndWait(frame);
+        if (!demoSet.empty()) std::filesystem::remove_all(demoSet.parent_path());
         if (scaled) FixtureProductsTest::TearDown();
     }
     // The main window on the screen, as the program shows it at start.
@@ -204,8 +205,40 @@ protected:
         return dynamic_cast<frmTDSong*>(frame->GetSongDialog());
     }
 
+    // The main window on the screen with the demo SET open, with the
+    // program's own models and their style names, as a user has them; its
+    // entry dialog, null when it has none.
+    frmTDSong* ShowDemoSetFrame()
+    {
+        demoSet = MakeTestFolder("tdedit-scaled-demo-") / "DEMO.SET";
+        std::wstring error;
+        if (!demoset::WriteDemoSet(demoSet.wstring(), error)) {
+            ADD_FAILURE() << "no demo SET: " << wxString(error).ToStdString();
+            return nullptr;
+        }
+        UseProgramProducts();
+        ShowFrame();
+        if (!frame) return nullptr;
+        frame->OpenSET(wxString(demoSet.string()));
+        return dynamic_cast<frmTDSong*>(frame->GetSongDialog());
+    }
+
+    // The entry dialog of the demo SET's main window with its Style entry
+    // loaded (held in style); null when it has none.
+    frmTDSong* ShowDemoStyleEntry()
+    {
+        frmTDSong* dialog = ShowDemoSetFrame();
+        if (!dialog) return nullptr;
+        style = {frame->BookEntry(L"Bossa Lesson")};
+        if (!style[0]) return nullptr;
+        dialog->SetSongs(&style);
+        return dialog;
+    }
+
     BookTestFrame* frame = nullptr;
     ISongDialog::Songs one;
+    ISongDialog::Songs style;
+    std::filesystem::path demoSet;
     bool scaled = false;
 };
 
@@ -277,14 +310,7 @@ TEST_F(ScaledScreenTest, EntryDialogScrollsItsRowsAndKeepsItsButtonsOnTheScreen)
 // this on 1024 x 768): rows too wide for it scroll sideways.
 TEST_F(ScaledScreenTest, EveryEntryDialogFitsTheWorkArea)
 {
-    const std::filesystem::path set = MakeTestFolder("tdedit-scaled-entries-") / "DEMO.SET";
-    std::wstring error;
-    ASSERT_TRUE(demoset::WriteDemoSet(set.wstring(), error));
-    // The program's own models, with their style names, as a user has them.
-    UseProgramProducts();
-    ShowFrame();
-    frame->OpenSET(wxString(set.string()));
-    auto* dialog = dynamic_cast<frmTDSong*>(frame->GetSongDialog());
+    frmTDSong* dialog = ShowDemoSetFrame();
     ASSERT_NE(dialog, nullptr);
     struct SRow {
         const char* name;
@@ -324,7 +350,6 @@ TEST_F(ScaledScreenTest, EveryEntryDialogFitsTheWorkArea)
         EXPECT_TRUE(WaitForServer(dialog, false));
     }
     frame->SetModified(false);
-    std::filesystem::remove_all(set.parent_path());
 }
 
 // The first row of the rows window's view, in the panel's pixels.
@@ -488,6 +513,202 @@ TEST_F(ScaledScreenTest, EntryDialogOpensAtTheTopOfItsRows)
                 << Text(scrolled->GetScreenRect());
             leaveAtTheEnd();
         });
+    }
+}
+
+// The toolkit's view of a scrolled rows window: its rectangle in its
+// top-level window's coordinates, less the scroll bars that take room from
+// it (overlaid ones take none).
+wxRect RowsView(wxScrolledWindow* rows)
+{
+    using Bar = void* (*)(void*);
+    using Get = int (*)(void*);
+    static const auto vbar =
+        reinterpret_cast<Bar>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_vscrollbar"));
+    static const auto hbar =
+        reinterpret_cast<Bar>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_hscrollbar"));
+    static const auto overlay =
+        reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_overlay_scrolling"));
+    wxRect view = WidgetPlace(rows->GetHandle());
+    if (!vbar || !hbar || !overlay || overlay(rows->GetHandle())) return view;
+    view.width -= WidgetPlace(vbar(rows->GetHandle())).width;
+    view.height -= WidgetPlace(hbar(rows->GetHandle())).height;
+    return view;
+}
+
+// The toolkit's widget with the keyboard focus in a top-level window (a
+// part of a control, such as a drop-down's arrow button, included).
+void* ToolkitFocus(wxWindow* window)
+{
+    using Focus = void* (*)(void*);
+    static const auto focus = reinterpret_cast<Focus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    return focus ? focus(window->GetHandle()) : nullptr;
+}
+
+bool WidgetInside(void* widget, void* ancestor)
+{
+    using IsAncestor = int (*)(void*, void*);
+    static const auto isAncestor =
+        reinterpret_cast<IsAncestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
+    return widget && isAncestor && (widget == ancestor || isAncestor(widget, ancestor));
+}
+
+// Presses Tab (or Shift+Tab) presses times in the shown dialog, or until
+// the focus comes back to home, and after each press checks where the
+// toolkit has the focus: inside the rows, the focused widget lies inside
+// the rows' view. Gives the number of presses that focused a part of the
+// rows.
+::testing::AssertionResult FocusStaysInView(wxDialog* dialog, wxWindow* home, int modifiers,
+                                            int presses, int& inRows)
+{
+    wxScrolledWindow* rows = RowsOf(dialog);
+    if (!rows) return ::testing::AssertionFailure() << "no scrolled rows";
+    inRows = 0;
+    for (int press = 0; press < presses; ++press) {
+        PressKey(WXK_TAB, modifiers);
+        void* focus = ToolkitFocus(dialog);
+        if (WidgetInside(focus, home->GetHandle())) break;
+        if (!WidgetInside(focus, rows->GetHandle())) continue;
+        ++inRows;
+        const wxRect place = WidgetPlace(focus);
+        const wxRect view = RowsView(rows);
+        if (place.IsEmpty() || !view.Contains(place)) {
+            wxWindow* window = wxWindow::FindFocus();
+            return ::testing::AssertionFailure()
+                   << "press " << press + 1 << " focused " << (window ? window->GetId() : 0)
+                   << " at " << Text(place) << " outside the view of the rows at " << Text(view);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// From the Name field, Tab moves the focus through the fields of the Style
+// entry, and Shift+Tab back: in every scrolled body the focused control is
+// scrolled into view, sideways too where the rows are wider than the
+// screen (app_window_tests.scale2_small runs this on 1024 x 768, where the
+// Selection No. buttons lie right of the view at first).
+TEST_F(ScaledScreenTest, EntryDialogScrollsTheFocusedFieldIntoView)
+{
+    frmTDSong* dialog = ShowDemoStyleEntry();
+    ASSERT_NE(dialog, nullptr);
+    wxWindow* name = dialog->FindWindow(ID_NAME_TEXT);
+    ASSERT_NE(name, nullptr);
+    CheckThenCancel(dialog, [&] {
+        ASSERT_TRUE(FocusedOnScreen(name));
+        wxScrolledWindow* rows = RowsOf(dialog);
+        ASSERT_NE(rows, nullptr);
+        ASSERT_GT(rows->GetVirtualSize().y, rows->GetClientSize().y) << "the rows are not cut";
+        constexpr int kPresses = 80;
+        int forward = 0;
+        EXPECT_TRUE(FocusStaysInView(dialog, name, wxMOD_NONE, kPresses, forward));
+        EXPECT_GT(forward, 10);
+        ASSERT_TRUE(FocusedOnScreen(name));
+        int backward = 0;
+        EXPECT_TRUE(FocusStaysInView(dialog, name, wxMOD_SHIFT, kPresses, backward));
+        EXPECT_GT(backward, 10);
+        (void)SaveScreenshot(dialog, "focus");
+    });
+    frame->SetModified(false);
+}
+
+// The toolkit's scroll positions of a scrolled rows window, across and down.
+wxPoint ToolkitScroll(wxScrolledWindow* rows)
+{
+    using Adjustment = void* (*)(void*);
+    using Value = double (*)(void*);
+    static const auto hadjustment =
+        reinterpret_cast<Adjustment>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_hadjustment"));
+    static const auto vadjustment =
+        reinterpret_cast<Adjustment>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_vadjustment"));
+    static const auto value =
+        reinterpret_cast<Value>(dlsym(RTLD_DEFAULT, "gtk_adjustment_get_value"));
+    if (!hadjustment || !vadjustment || !value) return wxDefaultPosition;
+    return wxPoint(static_cast<int>(std::lround(value(hadjustment(rows->GetHandle())))),
+                   static_cast<int>(std::lround(value(vadjustment(rows->GetHandle())))));
+}
+
+// Shift with the wheel over the rows, over a label and over a drop-down
+// the user did not focus, scrolls the entry dialog's rows sideways where
+// they are wider than the view (on 1024 x 768, app_window_tests.scale2_small)
+// and never down.
+TEST_F(ScaledScreenTest, EntryDialogScrollsSidewaysUnderShiftWheel)
+{
+    const NoScrollAnimations atOnce;
+    frmTDSong* dialog = ShowDemoStyleEntry();
+    ASSERT_NE(dialog, nullptr);
+    CheckThenCancel(dialog, [&] {
+        ASSERT_TRUE(FocusedOnScreen(dialog->FindWindow(ID_NAME_TEXT)));
+        wxScrolledWindow* rows = RowsOf(dialog);
+        ASSERT_NE(rows, nullptr);
+        const bool sideways = rows->GetVirtualSize().x > rows->GetClientSize().x;
+        struct SRow {
+            const char* name;
+            int id;
+        };
+        const SRow places[] = {{"over a label", ID_STYLE_LABEL},
+                               {"over a drop-down", ID_GENRE_COMBO}};
+        for (const SRow& row : places) {
+            SCOPED_TRACE(row.name);
+            wxWindow* over = dialog->FindWindow(row.id);
+            ASSERT_NE(over, nullptr);
+            rows->Scroll(0, 0);
+            ScrollRowsToWindow(rows, over);
+            PumpUntilSettled(kWaitMs);
+            const wxPoint before = ToolkitScroll(rows);
+            ASSERT_NE(before, wxDefaultPosition);
+            ASSERT_TRUE(RollWheelOver(
+                over, 1, wxPoint(over->GetSize().x / 3, over->GetSize().y / 2), wxMOD_SHIFT));
+            const wxPoint after = ToolkitScroll(rows);
+            EXPECT_EQ(after.y, before.y) << "Shift+wheel scrolled the rows down";
+            if (sideways) {
+                EXPECT_GT(after.x, before.x) << "Shift+wheel did not scroll the rows sideways";
+            }
+        }
+    });
+    frame->SetModified(false);
+}
+
+// The questions of the program (Delete in the book, the save question,
+// the question at opening) show their buttons side by side in one row on
+// the scaled screens, also on 1024 x 768 (app_window_tests.scale2_small),
+// which the library takes for a hand-held's.
+TEST_F(ScaledScreenTest, QuestionButtonsStandInOneRow)
+{
+    ShowFrame();
+    struct SRow {
+        const char* name;
+        const char* message;
+        long style;
+        std::vector<int> buttons;
+    };
+    const SRow rows[] = {
+        {"delete in the book",
+         "Do you really want to delete 3 Songs?",
+         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+         {wxID_YES, wxID_NO}},
+        {"save question",
+         "Do you want to save?",
+         wxYES_NO | wxCANCEL | wxICON_QUESTION,
+         {wxID_YES, wxID_NO, wxID_CANCEL}},
+        {"question at opening",
+         "A save that was interrupted left a complete copy of the TuneDeck.\n"
+         "Do you want to open it instead?",
+         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+         {wxID_YES, wxID_NO}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ModalActions answer({[&](wxDialog* box) {
+                                EXPECT_TRUE(FitsTheWorkArea(box, row.buttons));
+                                EXPECT_TRUE(ButtonsInOneRow(box));
+                                (void)SaveScreenshot(box, "question");
+                                box->EndModal(wxID_CANCEL);
+                            }},
+                            kGuardMs);
+        EXPECT_EQ(ShowMessageBox(wxString::FromUTF8(row.message), wxGetApp().GetAppName(),
+                                 row.style, frame),
+                  wxCANCEL);
+        EXPECT_EQ(answer.Left(), 0u);
     }
 }
 

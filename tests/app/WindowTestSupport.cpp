@@ -20,6 +20,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -732,7 +733,7 @@ void PressKey(int key, int modifiers)
     PumpUntilSettled();
 }
 
-bool RollWheelOver(wxWindow* window, int notches, wxPoint at)
+bool RollWheelOver(wxWindow* window, int notches, wxPoint at, int modifiers)
 {
     using Motion = int (*)(Display*, int, int, int, unsigned long);
     using Button = int (*)(Display*, unsigned, int, unsigned long);
@@ -750,15 +751,68 @@ bool RollWheelOver(wxWindow* window, int notches, wxPoint at)
     motion(x.display(), -1, device.x, device.y, 0);
     SyncWithServer();
     PumpUntilSettled();
+    // The modifier keys go through the same connection as the wheel, so
+    // that the server takes them first.
+    using Key = int (*)(Display*, unsigned, int, unsigned long);
+    using KeyCode = unsigned char (*)(Display*, unsigned long);
+    static const auto key = reinterpret_cast<Key>(dlsym(RTLD_DEFAULT, "XTestFakeKeyEvent"));
+    static const auto keyCode = reinterpret_cast<KeyCode>(dlsym(RTLD_DEFAULT, "XKeysymToKeycode"));
+    // XK_Shift_L and XK_Control_L.
+    const std::pair<int, unsigned long> held[] = {{wxMOD_SHIFT, 0xffe1}, {wxMOD_CONTROL, 0xffe3}};
+    if (modifiers != wxMOD_NONE && (!key || !keyCode)) return false;
+    for (const auto& [modifier, symbol] : held)
+        if (modifiers & modifier) key(x.display(), keyCode(x.display(), symbol), 1, 0);
     // Buttons 4 and 5 are the wheel's notches up and down.
     const unsigned wheel = notches < 0 ? 4 : 5;
     for (int n = 0; n < std::abs(notches); ++n) {
         button(x.display(), wheel, 1, 0);
         button(x.display(), wheel, 0, 0);
     }
+    for (const auto& [modifier, symbol] : held)
+        if (modifiers & modifier) key(x.display(), keyCode(x.display(), symbol), 0, 0);
     SyncWithServer();
     PumpUntilSettled();
     return true;
+}
+
+wxRect WidgetPlace(void* widget)
+{
+    using Get = int (*)(void*);
+    using Pointer = void* (*)(void*);
+    using Translate = int (*)(void*, void*, int, int, int*, int*);
+    static const auto width =
+        reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    static const auto height =
+        reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    static const auto mapped = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    static const auto top =
+        reinterpret_cast<Pointer>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+    static const auto translate =
+        reinterpret_cast<Translate>(dlsym(RTLD_DEFAULT, "gtk_widget_translate_coordinates"));
+    if (!widget || !width || !height || !mapped || !top || !translate || !mapped(widget))
+        return wxRect();
+    wxPoint place;
+    if (!translate(widget, top(widget), 0, 0, &place.x, &place.y)) return wxRect();
+    return wxRect(place, wxSize(width(widget), height(widget)));
+}
+
+::testing::AssertionResult ButtonsInOneRow(wxWindow* window)
+{
+    std::vector<wxRect> places;
+    std::string found;
+    for (wxWindow* child : window->GetChildren()) {
+        if (!dynamic_cast<wxButton*>(child) || !child->IsShown()) continue;
+        places.push_back(WidgetPlace(child->GetHandle()));
+        found += " \"" + child->GetLabel().ToStdString() + "\" at " + Text(places.back());
+    }
+    std::sort(places.begin(), places.end(),
+              [](const wxRect& a, const wxRect& b) { return a.x < b.x; });
+    for (size_t n = 0; n < places.size(); ++n) {
+        if (places[n].IsEmpty()) return ::testing::AssertionFailure() << "not shown:" << found;
+        if (places[n].y != places[0].y || (n > 0 && places[n].x < places[n - 1].GetRight() + 1))
+            return ::testing::AssertionFailure() << "not in one row:" << found;
+    }
+    return ::testing::AssertionSuccess() << found;
 }
 
 ::testing::AssertionResult RoomBesideLabel(wxWindow* button)

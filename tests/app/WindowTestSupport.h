@@ -172,10 +172,20 @@ bool WaitForServer(wxWindow* window, bool shown, int timeoutMs = kWindowManagerM
 void PressKey(int key, int modifiers = wxMOD_NONE);
 // Moves the real pointer (through the X server) over a point of a shown
 // window (in its own pixels; the middle when not given) and rolls the mouse
-// wheel there by notches (down when positive, up when negative), then runs
-// the event loop until the program has taken it in. False when the X
-// server could not be asked.
-bool RollWheelOver(wxWindow* window, int notches, wxPoint at = wxDefaultPosition);
+// wheel there by notches (down when positive, up when negative), holding
+// the modifier keys (wxMOD_SHIFT, wxMOD_CONTROL) meanwhile, then runs the
+// event loop until the program has taken it in. False when the X server
+// could not be asked.
+bool RollWheelOver(wxWindow* window, int notches, wxPoint at = wxDefaultPosition,
+                   int modifiers = wxMOD_NONE);
+// The rectangle of a toolkit widget (a GtkWidget) in the coordinates of its
+// top-level window, as the toolkit has laid it out; empty when it is not
+// shown.
+wxRect WidgetPlace(void* widget);
+// Whether the shown buttons of a window stand side by side in one row, as
+// the toolkit has placed them: the same top, one after another from left
+// to right. The places name themselves in the message.
+::testing::AssertionResult ButtonsInOneRow(wxWindow* window);
 // Presses Tab (a real key, through the X server) on every shown, enabled
 // control of the window that takes the focus, up to maxPresses times each
 // (a grid moves along its row first), and names the controls the focus
