@@ -264,7 +264,13 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
             if (!FolderIdentity(path, identity) || !IsSameFolder(removing.folder, identity) ||
                 removing.holds.empty())
                 continue;
-            SReplacedCandidate candidate{path, {}, removing.holds, true, false};
+            // Member by member: GCC 12 takes the marks of an aggregate
+            // initialiser for unset on its way out (-Wmaybe-uninitialized).
+            SReplacedCandidate candidate;
+            candidate.path = path;
+            candidate.fingerprint = removing.holds;
+            candidate.removing = true;
+            candidate.numbered = false;
             candidate.marks.state = ESaveMarks::Complete;
             candidate.marks.mark.folder = removing.folder;
             // (A removal mark of an earlier version does not say what the
