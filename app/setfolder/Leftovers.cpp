@@ -122,8 +122,9 @@ bool HoldsOnlyWhatASaveWrites(const wxString& build, const wxString& reference)
 }  // namespace
 
 bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const SFolderIdentity* identity,
-                        int within)
+                        int within, wxString* where)
 {
+    if (where) *where = folder;
     const wxString removal = JoinPath(folder, kRemovalMarkName);
     if (identity) {
         // A mark that was being written when a save was killed is of no use.
@@ -173,9 +174,10 @@ bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const SFolderI
     wxString last = folder;
     errno = 0;
     const wxString set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
-    const wxString temporary = FreeMemberName(set, kTemporaryName);
+    const wxString temporary = FreeMemberName(set, kTemporaryName, within);
     if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), within))
         last = JoinPath(set, temporary);
+    if (where) *where = last;
     errno = 0;
     return io.RemoveFile(JoinPath(last, kRemovalMarkName)) && io.RemoveEmptyFolder(last);
 }
@@ -534,8 +536,10 @@ void CLeftovers::Clear(const wxString& old, const std::string& replaces, const w
 
 void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement)
 {
-    const wxString stays = wxS("The folder '") + DisplayPath(path) +
-                           wxS("' that an interrupted save left could not be removed");
+    const auto stays = [](const wxString& where) {
+        return wxS("The folder '") + DisplayPath(where) +
+               wxS("' that an interrupted save left could not be removed");
+    };
     switch (judgement.action) {
     case ELeftoverAction::Leave: break;
     case ELeftoverAction::KeepAndName:
@@ -550,7 +554,7 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
             if (gone) gone = io.RemoveFile(JoinPath(path, mark));
         if (!gone || !io.RemoveEmptyFolder(path)) {
             const int reason = errno;
-            leftBehind.push_back(WithReason(stays, reason));
+            leftBehind.push_back(WithReason(stays(path), reason));
         }
         break;
     }
@@ -567,12 +571,15 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
 }
 
 bool CLeftovers::Remove(const wxString& folder, const SFolderIdentity* identity,
-                        const wxString& line)
+                        const std::function<wxString(const wxString& where)>& line)
 {
+    wxString where;
     errno = 0;
-    if (RemoveMarkedFolder(io, folder, identity, setLock ? setLock->Folder() : kByPath))
+    if (RemoveMarkedFolder(io, folder, identity, setLock ? setLock->Folder() : kByPath, &where))
         return true;
     const int reason = errno;
-    leftBehind.push_back(WithReason(line, reason));
+    leftBehind.push_back(WithReason(line(where), reason));
+    // Named as it is now, it is not judged again under that name.
+    carried.push_back(where);
     return false;
 }

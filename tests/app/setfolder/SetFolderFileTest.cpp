@@ -2611,4 +2611,143 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
     }
 }
 
+// A SET folder moved away while its save holds it, another SET put under
+// its name meanwhile: the save goes on in the SET it holds, checks and
+// looks up free names there as its renames do, and names its folders
+// where they are. The SET put in its place is left as it is.
+TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
+{
+    struct SRow {
+        const char* name;
+        bool twoRenames;   // the swap goes by two renames
+        bool usersBackup;  // the held SET holds a folder "TuneDeck.bak" of the user's
+        bool changeHeld;   // a file is added to the held SET's TuneDeck
+        bool removeBuild;  // another program removes the build
+        ESaveStep step;
+    };
+    const SRow rows[] = {
+        {"saved in one step", false, false, false, false, ESaveStep::Done},
+        {"saved by two renames beside the user's TuneDeck.bak", true, true, false, false,
+         ESaveStep::Done},
+        {"its TuneDeck changed", false, false, true, false, ESaveStep::Changed},
+        {"its TuneDeck changed, two renames", true, false, true, false, ESaveStep::Changed},
+        {"its build removed", false, false, false, true, ESaveStep::Failed},
+    };
+    const fs::path set = root / "A.SET";
+    const fs::path moved = root / "MOVED.SET";
+    const wxString movedFolder = wxString::FromUTF8(moved.string());
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(moved);
+        SBuiltSave saving(set);
+        ASSERT_TRUE(saving.begun);
+        if (row.usersBackup) WriteFile(set / "TuneDeck.bak" / "mine.txt", "the user's");
+        saving.io.refuseExchange = row.twoRenames;
+        bool ran = false;
+        saving.io.before = [&](const std::string& kind, const wxString&) {
+            if (ran || kind != "exchange") return;
+            ran = true;
+            fs::rename(set, moved);
+            // Another SET under the held one's name, with folders of the
+            // names the save uses.
+            WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+            WriteFile(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD", "another build");
+            if (row.changeHeld) WriteFile(moved / "TuneDeck" / "ADDED.TXT", "the user's file");
+            if (row.removeBuild) fs::remove_all(moved / "TuneDeck.new");
+        };
+        EXPECT_EQ(saving.save.Commit(), row.step) << saving.save.GetError();
+        EXPECT_TRUE(ran);
+        const std::vector<wxString> leftBehind = saving.save.GetLeftBehind();
+        const wxString error = saving.save.GetError();
+        saving.save.ReleaseLocks();
+        // The SET put in the held one's place is as it was put there.
+        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.new"}));
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "another SET");
+        EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD"), "another build");
+        std::set<std::string> left = {"TuneDeck"};
+        if (row.usersBackup) left.insert("TuneDeck.bak");
+        EXPECT_EQ(Names(moved), left);
+        if (row.usersBackup) {
+            EXPECT_EQ(ReadFile(moved / "TuneDeck.bak" / "mine.txt"), "the user's");
+        }
+        switch (row.step) {
+        case ESaveStep::Done:
+            EXPECT_EQ(ReadFile(moved / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
+            EXPECT_TRUE(leftBehind.empty()) << leftBehind.front();
+            break;
+        case ESaveStep::Changed:
+            EXPECT_EQ(error, wxS("The TuneDeck of the SET '") + movedFolder +
+                                 wxS("/' was changed by another program while it was saved, so "
+                                     "it was not replaced"));
+            EXPECT_EQ(ReadFile(moved / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
+            EXPECT_EQ(ReadFile(moved / "TuneDeck" / "ADDED.TXT"), "the user's file");
+            EXPECT_TRUE(leftBehind.empty()) << leftBehind.front();
+            break;
+        default:
+            EXPECT_EQ(ReadFile(moved / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
+            EXPECT_EQ(leftBehind,
+                      std::vector<wxString>{wxS("The new TuneDeck that this save wrote in '") +
+                                            movedFolder +
+                                            wxS("/TuneDeck.new' was removed meanwhile by another "
+                                                "program")});
+            break;
+        }
+        fs::remove_all(set);
+    }
+}
+
+// A removal that renamed the folder it emptied (to a name of the editor's
+// own) before a last step failed names the folder where it is, not where
+// it was: the TuneDeck a save replaced, and the unfinished build of a
+// save abandoned.
+TEST_F(SetFolderFilesTest, RemovalCutShortNamesTheFolderWhereItIs)
+{
+    struct SRow {
+        const char* name;
+        bool abandoned;    // the save is abandoned, else it replaces the TuneDeck
+        const char* step;  // the step that fails
+        const wxChar* said;
+    };
+    const wxString unlinkMark = wxS("unlink ") + wxString(kRemovalMarkName);
+    const SRow rows[] = {
+        {"the previous TuneDeck, its mark", false, "unlink",
+         wxS("The previous TuneDeck, now in '")},
+        {"the previous TuneDeck, its folder", false, "rmdir",
+         wxS("The previous TuneDeck, now in '")},
+        {"an abandoned build, its mark", true, "unlink", wxS("The unfinished new TuneDeck in '")},
+        {"an abandoned build, its folder", true, "rmdir", wxS("The unfinished new TuneDeck in '")},
+    };
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const STuneDeckSnapshot read = MakeReadSet(set);
+        FailingIO io;
+        io.error = EIO;
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_TRUE(BeginAndBuild(save, read, "new entries"));
+        const std::string failing =
+            std::string(row.step) + " " +
+            (std::string(row.step) == "unlink" ? wxString(kRemovalMarkName).utf8_string()
+                                               : std::string("TuneDeck.tmp"));
+        // Once: the next removal (of the folder left) goes on from there.
+        io.before = [&](const std::string& step) {
+            if (step == failing && io.failing.empty())
+                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+        };
+        if (row.abandoned) {
+            save.Abandon();
+        } else {
+            EXPECT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+        }
+        save.ReleaseLocks();
+        EXPECT_EQ(save.GetLeftBehind(),
+                  std::vector<wxString>{wxString(row.said) + setFolder + wxS("/TuneDeck.tmp") +
+                                        (row.abandoned ? wxS("'") : wxS("',")) +
+                                        wxS(" could not be removed:\r\n") +
+                                        wxString::FromUTF8(std::strerror(EIO))});
+        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.tmp"}));
+    }
+}
+
 }  // namespace
