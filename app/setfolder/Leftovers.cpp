@@ -449,6 +449,18 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     errno = 0;
     const SFolderMarks marks = ReadFolderMarks(path);
     if (marks.state == ESaveMarks::Unknown) return Keep(unexamined, errno);
+    // The TuneDeck a restore put aside is the user's to move: named by
+    // every save until then (unless the rules below remove it).
+    SFolderIdentity beside;
+    errno = 0;
+    const EMarkFile keptMark = ReadKeptMark(path, beside);
+    if (keptMark == EMarkFile::Unknown) return Keep(unexamined, errno);
+    const SLeftoverJudgement kept =
+        keptMark == EMarkFile::Present
+            ? Keep(shown + wxS(" holds the TuneDeck that was in use when a copy was restored in "
+                               "its place, so it was kept"),
+                   0)
+            : SLeftoverJudgement{};
     const bool temporary = IsNumbered(name, kTemporaryName);
     const bool cutRemoval = HoldsCutRemovalMark(path);
     // A folder made for a build holds nothing but a mark (or nothing yet)
@@ -456,7 +468,7 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     const bool onlyMarks = temporary && HoldsOnlyMarkFiles(path);
     if (marks.state == ESaveMarks::None && removal != EMarkFile::Present && !cutRemoval &&
         !onlyMarks)
-        return {};  // no folder of the editor's saves
+        return kept;  // no folder of the editor's saves (but one a restore put aside)
     errno = 0;
     const EBuildRunning running = BuildRunning(path);
     const int unexaminedRun = errno;
@@ -479,15 +491,16 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     const bool removalBegun = removal == EMarkFile::Present || cutRemoval;
     const EFolderOwnership ownership =
         removal == EMarkFile::Present ? removalOwnership : marks.ownership;
-    // A copy the user made of a marked folder, where the medium tells.
-    if (ownership == EFolderOwnership::Disproven) return {};
+    // A copy the user made of a marked folder, where the medium tells (one
+    // a restore put aside is named all the same).
+    if (ownership == EFolderOwnership::Disproven) return kept;
     if (redundant) return Act(ELeftoverAction::RemoveRedundant, identity);
     if (marks.state == ESaveMarks::Complete && !removalBegun) {
         // A TuneDeck a save replaced, where nothing proves it the editor's
         // own; any other whole build is for opening to offer.
         if (Contains(earlier, path))
             return Keep(shown + wxS(" holds a TuneDeck that a later save replaced") + unproven, 0);
-        return {};
+        return kept;
     }
     if (ownership == EFolderOwnership::Proven) {
         // Where no lock tells, the save that built it may run still.
