@@ -2841,4 +2841,28 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
         }
 }
 
+// By two renames the TuneDeck in use steps aside under a free name first and
+// then takes the copy's place; where that last rename fails, the restore is
+// done all the same and its outcome names the folder where it stays.
+TEST_F(SetFolderFilesTest, RestoreNamesTheTuneDeckInUseWhereItStays)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
+    const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+    ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+    FailingIO io;
+    io.failExchange = true;
+    io.before = [&](const std::string& step) {
+        if (step == "rename TuneDeck.bak") io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+    };
+    const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+    EXPECT_EQ(restored.outcome, ERestored::Restored);
+    EXPECT_TRUE(restored.message.EndsWith(wxS("is kept in '") + setFolder + wxS("/TuneDeck.bak'.")))
+        << restored.message;
+    EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
+    EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
+    EXPECT_TRUE(fs::exists(set / "TuneDeck.bak" / wxString(kKeptMarkName).utf8_string()));
+}
+
 }  // namespace
