@@ -122,8 +122,9 @@ bool HoldsOnlyWhatASaveWrites(const wxString& build, const wxString& reference)
 }  // namespace
 
 bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const SFolderIdentity* identity,
-                        int within)
+                        int within, wxString* where)
 {
+    if (where) *where = folder;
     const wxString removal = JoinPath(folder, kRemovalMarkName);
     if (identity) {
         // A mark that was being written when a save was killed is of no use.
@@ -173,9 +174,10 @@ bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const SFolderI
     wxString last = folder;
     errno = 0;
     const wxString set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
-    const wxString temporary = FreeMemberName(set, kTemporaryName);
+    const wxString temporary = FreeMemberName(set, kTemporaryName, within);
     if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), within))
         last = JoinPath(set, temporary);
+    if (where) *where = last;
     errno = 0;
     return io.RemoveFile(JoinPath(last, kRemovalMarkName)) && io.RemoveEmptyFolder(last);
 }
@@ -264,7 +266,13 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
             if (!FolderIdentity(path, identity) || !IsSameFolder(removing.folder, identity) ||
                 removing.holds.empty())
                 continue;
-            SReplacedCandidate candidate{path, {}, removing.holds, true, false};
+            // Member by member: GCC 12 takes the marks of an aggregate
+            // initialiser for unset on its way out (-Wmaybe-uninitialized).
+            SReplacedCandidate candidate;
+            candidate.path = path;
+            candidate.fingerprint = removing.holds;
+            candidate.removing = true;
+            candidate.numbered = false;
             candidate.marks.state = ESaveMarks::Complete;
             candidate.marks.mark.folder = removing.folder;
             // (A removal mark of an earlier version does not say what the
@@ -441,6 +449,18 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     errno = 0;
     const SFolderMarks marks = ReadFolderMarks(path);
     if (marks.state == ESaveMarks::Unknown) return Keep(unexamined, errno);
+    // The TuneDeck a restore put aside is the user's to move: named by
+    // every save until then (unless the rules below remove it).
+    SFolderIdentity beside;
+    errno = 0;
+    const EMarkFile keptMark = ReadKeptMark(path, beside);
+    if (keptMark == EMarkFile::Unknown) return Keep(unexamined, errno);
+    const SLeftoverJudgement kept =
+        keptMark == EMarkFile::Present
+            ? Keep(shown + wxS(" holds the TuneDeck that was in use when a copy was restored in "
+                               "its place, so it was kept"),
+                   0)
+            : SLeftoverJudgement{};
     const bool temporary = IsNumbered(name, kTemporaryName);
     const bool cutRemoval = HoldsCutRemovalMark(path);
     // A folder made for a build holds nothing but a mark (or nothing yet)
@@ -448,7 +468,7 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     const bool onlyMarks = temporary && HoldsOnlyMarkFiles(path);
     if (marks.state == ESaveMarks::None && removal != EMarkFile::Present && !cutRemoval &&
         !onlyMarks)
-        return {};  // no folder of the editor's saves
+        return kept;  // no folder of the editor's saves (but one a restore put aside)
     errno = 0;
     const EBuildRunning running = BuildRunning(path);
     const int unexaminedRun = errno;
@@ -471,15 +491,16 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     const bool removalBegun = removal == EMarkFile::Present || cutRemoval;
     const EFolderOwnership ownership =
         removal == EMarkFile::Present ? removalOwnership : marks.ownership;
-    // A copy the user made of a marked folder, where the medium tells.
-    if (ownership == EFolderOwnership::Disproven) return {};
+    // A copy the user made of a marked folder, where the medium tells (one
+    // a restore put aside is named all the same).
+    if (ownership == EFolderOwnership::Disproven) return kept;
     if (redundant) return Act(ELeftoverAction::RemoveRedundant, identity);
     if (marks.state == ESaveMarks::Complete && !removalBegun) {
         // A TuneDeck a save replaced, where nothing proves it the editor's
         // own; any other whole build is for opening to offer.
         if (Contains(earlier, path))
             return Keep(shown + wxS(" holds a TuneDeck that a later save replaced") + unproven, 0);
-        return {};
+        return kept;
     }
     if (ownership == EFolderOwnership::Proven) {
         // Where no lock tells, the save that built it may run still.
@@ -528,8 +549,10 @@ void CLeftovers::Clear(const wxString& old, const std::string& replaces, const w
 
 void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement)
 {
-    const wxString stays = wxS("The folder '") + DisplayPath(path) +
-                           wxS("' that an interrupted save left could not be removed");
+    const auto stays = [](const wxString& where) {
+        return wxS("The folder '") + DisplayPath(where) +
+               wxS("' that an interrupted save left could not be removed");
+    };
     switch (judgement.action) {
     case ELeftoverAction::Leave: break;
     case ELeftoverAction::KeepAndName:
@@ -544,7 +567,7 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
             if (gone) gone = io.RemoveFile(JoinPath(path, mark));
         if (!gone || !io.RemoveEmptyFolder(path)) {
             const int reason = errno;
-            leftBehind.push_back(WithReason(stays, reason));
+            leftBehind.push_back(WithReason(stays(path), reason));
         }
         break;
     }
@@ -561,12 +584,15 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
 }
 
 bool CLeftovers::Remove(const wxString& folder, const SFolderIdentity* identity,
-                        const wxString& line)
+                        const std::function<wxString(const wxString& where)>& line)
 {
+    wxString where;
     errno = 0;
-    if (RemoveMarkedFolder(io, folder, identity, setLock ? setLock->Folder() : kByPath))
+    if (RemoveMarkedFolder(io, folder, identity, setLock ? setLock->Folder() : kByPath, &where))
         return true;
     const int reason = errno;
-    leftBehind.push_back(WithReason(line, reason));
+    leftBehind.push_back(WithReason(line(where), reason));
+    // Named as it is now, it is not judged again under that name.
+    carried.push_back(where);
     return false;
 }

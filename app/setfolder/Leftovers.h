@@ -23,6 +23,7 @@
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/SetLock.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,11 @@
 // removal mark last. A folder whose mark cannot be written goes whole.
 // False (errno at the first reason) when anything stays. within: kByPath,
 // or the descriptor of the SET folder that holds folder, in which the
-// emptied folder takes its last name (ISetFolderIO::Rename).
+// emptied folder takes its last name (ISetFolderIO::Rename). where (when
+// given): the folder's path when the removal ends, that name or its own.
 [[nodiscard]] bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder,
-                                      const SFolderIdentity* identity, int within);
+                                      const SFolderIdentity* identity, int within,
+                                      wxString* where = nullptr);
 
 // What a save does with one folder of its SET.
 enum class ELeftoverAction {
@@ -82,10 +85,10 @@ public:
     void Clear(const wxString& old, const std::string& replaces, const wxString& tuneDeck);
     // Does with the folder at path what judgement says.
     void Carry(const wxString& path, const SLeftoverJudgement& judgement);
-    // RemoveMarkedFolder, with line and the reason in leftBehind when the
-    // folder stays.
+    // RemoveMarkedFolder, with line (of where the folder is then) and the
+    // reason in leftBehind when the folder stays.
     [[nodiscard]] bool Remove(const wxString& folder, const SFolderIdentity* identity,
-                              const wxString& line);
+                              const std::function<wxString(const wxString& where)>& line);
 
 private:
     ISetFolderIO& io;
