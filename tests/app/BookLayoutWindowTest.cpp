@@ -84,14 +84,10 @@ TEST_F(BookLayoutTest, RightAfterASetOpensTheKeysSelectAtOnce)
         long selected;
     };
     const SRow rows[] = {
-        {"End", {WXK_END}, -1},
-        {"Home", {WXK_HOME}, 0},
-        {"Down", {WXK_DOWN}, 0},
-        {"Down twice", {WXK_DOWN, WXK_DOWN}, 1},
-        {"Up", {WXK_UP}, 0},
-        {"Page Down", {WXK_PAGEDOWN}, -2},
-        {"Page Up", {WXK_PAGEUP}, 0},
-        {"End, then Up", {WXK_END, WXK_UP}, -3},
+        {"End", {WXK_END}, -1},       {"Home", {WXK_HOME}, 0},
+        {"Down", {WXK_DOWN}, 0},      {"Down twice", {WXK_DOWN, WXK_DOWN}, 1},
+        {"Up", {WXK_UP}, 0},          {"Page Down", {WXK_PAGEDOWN}, -2},
+        {"Page Up", {WXK_PAGEUP}, 0}, {"End, then Up", {WXK_END, WXK_UP}, -3},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -111,8 +107,8 @@ TEST_F(BookLayoutTest, RightAfterASetOpensTheKeysSelectAtOnce)
         // In view, among the rows the list shows a page of.
         const long top = book->GetTopItem();
         EXPECT_TRUE(expected >= top && expected < top + book->GetCountPerPage())
-            << "row " << expected << " out of the page of " << book->GetCountPerPage()
-            << " from " << top;
+            << "row " << expected << " out of the page of " << book->GetCountPerPage() << " from "
+            << top;
         frame->SetModified(false);
     }
 }
