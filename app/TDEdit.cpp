@@ -899,14 +899,15 @@ void frmTDEdit::OnFrameSize(wxSizeEvent& event)
     // that size stays.
     if (GetClientSize() != heldClientSize) {
         awaitingFrame = false;
-        // With the frame becoming known only now, that is the window manager
-        // placing the framed window, not a resize: it keeps a window that
-        // fills the screen (taller than it, say) at its outer size, and the
-        // frame then takes its room from the client area. The panes are laid
-        // out at the new client area with the sashes where they were put,
-        // so that a window started at the size it was closed at shows them
-        // as they were.
-        if (GetSize() - GetClientSize() != heldSize - heldClientSize) {
+        // Still at the outer size it was shown at, the window has a smaller
+        // client area because its frame became known only now: that is the
+        // window manager placing the framed window, not a resize. It keeps
+        // a window that fills the screen (taller than it, say) at its outer
+        // size, and the frame then takes its room from the client area. The
+        // panes are laid out at the new client area with the sashes where
+        // they were put, so that a window started at the size it was closed
+        // at shows them as they were.
+        if (GetSize() == heldSize && !IsMaximized()) {
             keepingSashes = true;
             Layout();
             keepingSashes = false;
