@@ -32,6 +32,7 @@
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/config.h>
+#include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -495,11 +496,15 @@ void frmTDEdit::UpdateCounters()
     ApplyMinimumSize();
     SetLabelNumber(listsCountLabel, listsList ? static_cast<size_t>(listsList->GetItemCount()) : 0);
     SetLabelNumber(currentCountLabel, selectedList ? selectedList->GetCount() : 0);
-    FitColumnsOnce(dataList, fitDataColumns);
-    FitColumnsOnce(currentList, fitCurrentColumns);
+    const auto namePosition = [](CSongViewBase* view) {
+        return view ? view->GetModel().GetFieldPosition(CSongColumnModel::kFieldName) : -1;
+    };
+    FitColumnsOnce(dataList, namePosition(dataView.get()), fitDataColumns);
+    FitColumnsOnce(currentList, namePosition(listView.get()), fitCurrentColumns);
 }
 
-void frmTDEdit::FitColumnsOnce(Lumora::Pellis::wxVirtualReport* list, bool& pending)
+void frmTDEdit::FitColumnsOnce(Lumora::Pellis::wxVirtualReport* list, int namePosition,
+                               bool& pending)
 {
     // The first time the list has rows, its columns take the width of what
     // they show, header included, whatever widths the configuration gave
@@ -508,13 +513,19 @@ void frmTDEdit::FitColumnsOnce(Lumora::Pellis::wxVirtualReport* list, bool& pend
     pending = false;
     list->FitColumnsToContents();
     // A name may be as long as the name field allows: its column has room
-    // for that many average characters, whatever the names of the first
-    // rows, unless the user set its width.
-    const int column = list->FieldToColumn(CSongColumnModel::kFieldName);
+    // for that many capitals of average width, in the font the rows are
+    // drawn in, whatever the names of the first rows, unless the user set
+    // its width. (The list takes its columns by the view's field position,
+    // not by the field's id.)
+    const int column = list->FieldToColumn(namePosition);
     if (column < 0 || list->IsColumnWidthSetByUser(column)) return;
-    const int full = static_cast<int>(Lumora::Ordivo::SingleResourceStorage::kMaxNameLength) *
-                         list->GetRowsWindow()->GetCharWidth() +
-                     kCellMargin;
+    wxWindow* rows = list->GetRowsWindow();
+    wxClientDC dc(rows);
+    dc.SetFont(rows->GetFont());
+    const wxString capitals = wxS("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const int letters = static_cast<int>(capitals.length());
+    const int most = static_cast<int>(Lumora::Ordivo::SingleResourceStorage::kMaxNameLength);
+    const int full = (dc.GetTextExtent(capitals).x * most + letters - 1) / letters + kCellMargin;
     if (list->GetColumnWidth(column) < full) list->SetColumnWidth(column, full);
 }
 
@@ -766,12 +777,14 @@ void frmTDEdit::SaveConfig()
 void frmTDEdit::OnMainSashResize(wxSplitterEvent& event)
 {
     // The splitter's first size (from none), the sizes of a window not yet
-    // on the screen and those the window goes through until it has taken
-    // back its outer size around a frame that became known keep the sash:
-    // the program is still placing the window. Any other change of size
+    // on the screen, the one the frame's becoming known gives the client
+    // area and those the window goes through until it has taken back its
+    // outer size around that frame keep the sash: the program and the
+    // window manager are still placing the window. Any other change of size
     // (the user's, the window manager's, a maximize) moves the sash by the
     // gravity's share of it.
-    if (mainSplitter && (event.GetOldSize() <= 0 || !IsShownOnScreen() || !OuterSizeSettled())) {
+    if (mainSplitter &&
+        (keepingSashes || event.GetOldSize() <= 0 || !IsShownOnScreen() || !OuterSizeSettled())) {
         event.SetSashPosition(mainSplitter->GetSashPosition());
         return;
     }
@@ -886,6 +899,19 @@ void frmTDEdit::OnFrameSize(wxSizeEvent& event)
     // that size stays.
     if (GetClientSize() != heldClientSize) {
         awaitingFrame = false;
+        // Still at the outer size it was shown at, the window has a smaller
+        // client area because its frame became known only now: that is the
+        // window manager placing the framed window, not a resize. It keeps
+        // a window that fills the screen (taller than it, say) at its outer
+        // size, and the frame then takes its room from the client area. The
+        // panes are laid out at the new client area with the sashes where
+        // they were put, so that a window started at the size it was closed
+        // at shows them as they were.
+        if (GetSize() == heldSize && !IsMaximized()) {
+            keepingSashes = true;
+            Layout();
+            keepingSashes = false;
+        }
         return;
     }
     if (GetSize() == heldSize) return;

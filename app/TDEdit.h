@@ -612,6 +612,9 @@ protected:
     bool awaitingFrame = false;
     bool givingBackSize = false;
     bool settingSize = false;  // inside DoSetSize
+    // While the panes are laid out at the client area the frame left when
+    // it became known: the sashes stay (OnMainSashResize).
+    bool keepingSashes = false;
     wxSize heldSize;
     wxSize heldClientSize;
     // The window's rectangle the last time it was neither maximized nor
@@ -658,8 +661,11 @@ protected:
     void OnNextSong(wxCommandEvent& event);
     void OnPrevSong(wxCommandEvent& event);
     // Sizes the list's columns to their content once, when pending is set
-    // and the list has rows; clears pending then.
-    static void FitColumnsOnce(Lumora::Pellis::wxVirtualReport* list, bool& pending);
+    // and the list has rows; clears pending then. The names' column (the
+    // view's field position namePosition; -1 for none) gets room for the
+    // longest name at least.
+    static void FitColumnsOnce(Lumora::Pellis::wxVirtualReport* list, int namePosition,
+                               bool& pending);
 
     // Controls, children of the window.
     wxSplitterWindow* mainSplitter = nullptr;

@@ -166,6 +166,12 @@ int CSongColumnModel::GetFieldId(int position) const
     return fieldIds[static_cast<size_t>(position)];
 }
 
+int CSongColumnModel::GetFieldPosition(int id) const
+{
+    const auto found = std::find(fieldIds.begin(), fieldIds.end(), id);
+    return found == fieldIds.end() ? -1 : static_cast<int>(found - fieldIds.begin());
+}
+
 const wchar_t* CSongColumnModel::GetFieldTitle(int id) const
 {
     if (id < 0 || id >= kFieldCount) return kUnknown;

@@ -87,6 +87,8 @@ public:
     int GetFieldCount() const { return static_cast<int>(fieldIds.size()); }
     // -1 outside 0 ... count - 1.
     int GetFieldId(int position) const;
+    // The position of a field id among the offered ones; -1 when not offered.
+    int GetFieldPosition(int id) const;
     // "<???>" for an id outside 0 ... 21.
     const wchar_t* GetFieldTitle(int id) const;
 

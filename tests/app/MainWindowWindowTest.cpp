@@ -49,6 +49,13 @@ public:
         return ESaveResult::Saved;
     }
 
+    // The book's column of the names: the list shows the view's field
+    // positions, not the fields' ids.
+    int NameColumn() const
+    {
+        return dataList->FieldToColumn(
+            dataView->GetModel().GetFieldPosition(CSongColumnModel::kFieldName));
+    }
     wxStaticText* Total() const { return totalCountLabel; }
     wxStaticText* Filtered() const { return filteredCountLabel; }
     wxStaticText* Lists() const { return listsCountLabel; }
@@ -177,8 +184,12 @@ TEST_F(MainWindowTest, NameColumnHasRoomForAFullNameAtTheFirstOpen)
         frame->Maximize(true);
         ASSERT_TRUE(PumpUntil([&] { return frame->GetSize().x > start.x; }, kWindowManagerMs));
         Lumora::Pellis::wxVirtualReport* list = frame->DataList();
-        const int column = list->FieldToColumn(CSongColumnModel::kFieldName);
+        const int column = frame->NameColumn();
         ASSERT_GE(column, 0);
+        wxListItem head;
+        head.SetMask(wxLIST_MASK_TEXT);
+        ASSERT_TRUE(list->GetColumn(column, head));
+        ASSERT_EQ(head.GetText(), wxS("Name"));
         if (row.userWidth) {
             // The user drags the column's edge.
             list->SetColumnWidth(column, 60);

@@ -10,6 +10,7 @@
 #include "app/TDEdit.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
+#include "app/tools/DemoSet.h"
 #include "Libs/FXLibDSPInt/FXEffectTable.h"
 #include "platform/ProgramResources.h"
 #include "songdb/ProductsArchive.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -300,11 +302,12 @@ TEST_F(StartupMessagesTest, StartupFileOpensOnceTheWindowIsPlaced)
 }
 
 // The program itself, run as a child process with a configuration folder
-// of its own and its output in a file; ended and reaped at the latest when
-// the object goes.
+// of its own, its output in a file and, when not empty, a file name on its
+// command line; ended and reaped at the latest when the object goes.
 class ProgramRun {
 public:
-    ProgramRun(const std::filesystem::path& configHome, const std::filesystem::path& output)
+    ProgramRun(const std::filesystem::path& configHome, const std::filesystem::path& output,
+               const std::string& startupFile = std::string())
     {
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry)
@@ -319,8 +322,11 @@ public:
                                          0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         char program[] = TD_PROGRAM_PATH;
-        char* argv[] = {program, nullptr};
-        error = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+        std::string file = startupFile;
+        std::vector<char*> argv{program};
+        if (!file.empty()) argv.push_back(file.data());
+        argv.push_back(nullptr);
+        error = posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (error) pid = 0;
     }
@@ -343,14 +349,16 @@ public:
     }
     int Status() const { return status; }
     // Runs the event loop until the program's main window (after the
-    // splash; its title names the new SET) is framed and ready says so, or
-    // the program ended, for a minute at most; the main window, or 0.
-    unsigned long WaitForMainWindow(const std::function<bool(unsigned long)>& ready)
+    // splash; its title holds the text, by default that of the new SET) is
+    // framed and ready says so, or the program ended, for a minute at most;
+    // the main window, or 0.
+    unsigned long WaitForMainWindow(const std::function<bool(unsigned long)>& ready,
+                                    const std::string& title = "(new SET)")
     {
         unsigned long window = 0;
         PumpUntil(
             [&] {
-                window = FindProgramWindow(pid, "(new SET)");
+                window = FindProgramWindow(pid, title);
                 return Ended() || (window && !FrameOnScreenOf(window).IsEmpty() && ready(window));
             },
             60000);
@@ -500,6 +508,85 @@ TEST(ProgramStartTest, TheFirstResizeOfAFirstRunSharesTheHeight)
         }
         fs::remove_all(home);
     }
+}
+
+// Every value of the configuration file, by its path ("/TDFrame/XY0").
+std::map<std::string, std::string> WrittenValues(const wxFileName& ini)
+{
+    wxFileConfig written(wxEmptyString, wxEmptyString, ini.GetFullPath(), wxEmptyString,
+                         wxCONFIG_USE_LOCAL_FILE);
+    std::map<std::string, std::string> values;
+    const std::function<void(const wxString&)> walk = [&](const wxString& path) {
+        written.SetPath(path);
+        wxString name;
+        long cookie = 0;
+        for (bool more = written.GetFirstEntry(name, cookie); more;
+             more = written.GetNextEntry(name, cookie))
+            values[(path + wxS("/") + name).ToStdString()] =
+                written.Read(name, wxString()).ToStdString();
+        std::vector<wxString> groups;
+        for (bool more = written.GetFirstGroup(name, cookie); more;
+             more = written.GetNextGroup(name, cookie))
+            groups.push_back(name);
+        for (const wxString& group : groups)
+            walk(path == wxS("/") ? wxS("/") + group : path + wxS("/") + group);
+    };
+    walk(wxS("/"));
+    return values;
+}
+
+// Started on the demo SET with a fresh configuration and closed without a
+// change, again and again, as a user does: every start writes what the one
+// before wrote, the main window's rectangle, both sashes and every column
+// exactly, also where the window manager fits the framed window into the
+// screen (GDK_SCALE=2 on 1024 x 768). CTest runs this at scale 1 and on two
+// screens of scale 2.
+TEST(ProgramRestartTest, RestartsWithoutAChangeWriteTheSameConfiguration)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = MakeTestFolder("tdedit-restart-");
+    const fs::path set = home / "DEMO.SET";
+    std::wstring error;
+    ASSERT_TRUE(demoset::WriteDemoSet(set.wstring(), error));
+    const std::string startup = (set / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD").string();
+    const wxFileName ini = BuildConfigFilePath(wxS(TD_PROGRAM_PATH), wxString(home.string()),
+                                               kVendorName, kApplicationName);
+    std::map<std::string, std::string> previous;
+    for (int start = 0; start < 4; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        {
+            ProgramRun program(home, home / "output.txt", startup);
+            ASSERT_EQ(program.Error(), 0) << std::strerror(program.Error());
+            // Its title names the SET once it is open.
+            const unsigned long window =
+                program.WaitForMainWindow([](unsigned long) { return true; }, "DEMO.SET/]");
+            ASSERT_FALSE(program.Ended()) << "the program ended";
+            ASSERT_NE(window, 0u) << "the demo SET was not opened";
+            ASSERT_TRUE(RequestClose(window));
+            ASSERT_TRUE(PumpUntil([&] { return program.Ended(); }, 60000)) << "the program runs on";
+            EXPECT_TRUE(WIFEXITED(program.Status()) && WEXITSTATUS(program.Status()) == 0)
+                << program.Status();
+        }
+        const std::map<std::string, std::string> written = WrittenValues(ini);
+        ASSERT_NE(written.count("/TDFrame/Splitters"), 0u) << "no configuration written";
+        if (start > 0) {
+            // Each value of the main window that changed, by name. (The
+            // entry dialog, never shown here, keeps its own placement.)
+            std::vector<std::string> changed;
+            for (const auto& [key, value] : written) {
+                if (key.rfind("/TDFrame/TDSongFrame/", 0) == 0) continue;
+                const auto before = previous.find(key);
+                if (before == previous.end() || before->second != value)
+                    changed.push_back(key + " = " + value + " (was " +
+                                      (before == previous.end() ? "absent" : before->second) + ")");
+            }
+            for (const auto& [key, value] : previous)
+                if (written.count(key) == 0) changed.push_back(key + " gone (was " + value + ")");
+            EXPECT_EQ(changed, std::vector<std::string>());
+        }
+        previous = written;
+    }
+    fs::remove_all(home);
 }
 
 }  // namespace

@@ -27,6 +27,10 @@
 // order entries are not a permutation of the columns, is not used: the
 // control then shows every field as after attaching.
 //
+// A list that shows rows always has a current row (the focused one, the first
+// after rows come to an empty list), so that the keys that move in a list
+// select at once.
+//
 // On GTK the list control is wxWidgets' generic one: the marker is drawn on
 // its inner window after the rows, and where the header cannot be dragged
 // the Order keys still go round unchanged.
@@ -169,9 +173,16 @@ protected:
     void OnFieldMenu(wxCommandEvent& event);
     void OnColEndDrag(wxListEvent& event);
     void OnPaint(wxPaintEvent& event);
+    // The keys that move in the list (arrows, Home, End, Page Up, Page
+    // Down) select at once: with no row selected, Up and Down select the
+    // current row itself, as GTK's own lists do, instead of moving past it.
+    void OnNavigationKey(wxKeyEvent& event);
 
 private:
     void Attach(IVirtualReportDataProviderW* direct, IVirtualReportDataProvider* narrow);
+    // A list that shows rows has a current row: the first one, when none
+    // is current yet (it is not selected).
+    void KeepCurrentRow();
     // Frees the field menu and its identifiers, the rows, the columns and the
     // sort state; the old provider forgets this control.
     void Reset();

@@ -1,0 +1,160 @@
+// The book as a user meets it right after a SET opens, on whatever screen
+// and scale the tests run (CTest runs these at scale 1 and on two screens
+// of scale 2): the keys that move in a list select at once, and the names'
+// column holds a name as long as the name field allows.
+#include "app/AppTestSupport.h"
+#include "app/BookTestFrame.h"
+#include "app/WindowTestSupport.h"
+#include "app/tools/DemoSet.h"
+#include "songdb/SingleResourceStorage.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/dcclient.h>
+#include <wx/imaglist.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BookLayoutTest : public FixtureProductsTest {
+protected:
+    void SetUp() override
+    {
+        FixtureProductsTest::SetUp();
+        // The program's own models, as a user opens the demo SET with them.
+        UseProgramProducts();
+        folder = MakeTestFolder("book-layout-");
+        std::wstring error;
+        ASSERT_TRUE(demoset::WriteDemoSet((folder / "DEMO.SET").wstring(), error));
+    }
+    void TearDown() override
+    {
+        DestroyAndWait(frame);
+        fs::remove_all(folder);
+        FixtureProductsTest::TearDown();
+    }
+    // A main window made as the program makes it with a fresh
+    // configuration, shown and placed, with the demo SET opened in it: the
+    // first SET the window opens.
+    void ShowWithDemoOpen()
+    {
+        DestroyAndWait(frame);
+        frame = CreateMainFrame<BookTestFrame>();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(ShowAndWait(frame));
+        MessageBoxScript none;
+        frame->OpenSET(wxString((folder / "DEMO.SET").string()));
+        ASSERT_FALSE(frame->GetSetPath().empty());
+        ASSERT_GT(frame->GetDataList()->GetItemCount(), 1);
+        ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    }
+
+    fs::path folder;
+    BookTestFrame* frame = nullptr;
+};
+
+// The rows of the list that are selected, as the list control holds them.
+std::vector<long> SelectedRows(wxListCtrl* list)
+{
+    std::vector<long> rows;
+    for (long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        rows.push_back(row);
+    return rows;
+}
+
+// Right after the SET opens the book holds a current row; with the book
+// focused, each key that moves in a list selects the row it moves to at
+// once, the first one included: nothing is skipped, and the selected row
+// is the current one, in view.
+TEST_F(BookLayoutTest, RightAfterASetOpensTheKeysSelectAtOnce)
+{
+    struct SRow {
+        const char* name;
+        std::vector<int> keys;
+        // The row selected at the end; -1 the last row, -2 the last row of
+        // the first page.
+        long selected;
+    };
+    const SRow rows[] = {
+        {"End", {WXK_END}, -1},       {"Home", {WXK_HOME}, 0},
+        {"Down", {WXK_DOWN}, 0},      {"Down twice", {WXK_DOWN, WXK_DOWN}, 1},
+        {"Up", {WXK_UP}, 0},          {"Page Down", {WXK_PAGEDOWN}, -2},
+        {"Page Up", {WXK_PAGEUP}, 0}, {"End, then Up", {WXK_END, WXK_UP}, -3},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShowWithDemoOpen();
+        Lumora::Pellis::wxVirtualReport* book = frame->GetDataList();
+        const long count = book->GetItemCount();
+        EXPECT_NE(book->GetFocusedItem(), -1) << "no current row";
+        EXPECT_EQ(SelectedRows(book), std::vector<long>());
+        ASSERT_TRUE(FocusedOnScreen(book));
+        for (int key : row.keys) PressKey(key);
+        long expected = row.selected;
+        if (expected == -1) expected = count - 1;
+        if (expected == -2) expected = std::min(count, long(book->GetCountPerPage())) - 1;
+        if (expected == -3) expected = count - 2;
+        EXPECT_EQ(SelectedRows(book), std::vector<long>{expected});
+        EXPECT_EQ(book->GetFocusedItem(), expected);
+        // In view, among the rows the list shows a page of.
+        const long top = book->GetTopItem();
+        EXPECT_TRUE(expected >= top && expected < top + book->GetCountPerPage())
+            << "row " << expected << " out of the page of " << book->GetCountPerPage() << " from "
+            << top;
+        frame->SetModified(false);
+    }
+}
+
+// At the first open, before the user has sized it, the names' column is
+// wide enough for a name as long as the name field allows, in the list's
+// font and at the screen's scale: measured as the list measures its texts
+// when it paints them, the list's 8 pixels around a cell's text included.
+TEST_F(BookLayoutTest, AtTheFirstOpenTheNameColumnHoldsTheLongestName)
+{
+    const std::vector<wxString> names = {wxS("Autumn Leaves Sky"), wxS("AUTUMN LEAVES SKY"),
+                                         wxS("Moonlight Serenad")};
+    for (const wxString& name : names)
+        ASSERT_EQ(name.length(), Lumora::Ordivo::SingleResourceStorage::kMaxNameLength);
+    ShowWithDemoOpen();
+    Lumora::Pellis::wxVirtualReport* book = frame->GetDataList();
+    // The column headed "Name", as the list shows it.
+    int column = -1;
+    for (int k = 0; k < book->GetColumnCount() && column < 0; ++k) {
+        wxListItem head;
+        head.SetMask(wxLIST_MASK_TEXT);
+        if (book->GetColumn(k, head) && head.GetText() == wxS("Name")) column = k;
+    }
+    ASSERT_GE(column, 1);  // no row picture before its texts
+    // The texts measured in a paint of the rows, as the list draws them.
+    wxWindow* rows = book->GetRowsWindow();
+    std::vector<int> extents;
+    const auto measure = [&](wxPaintEvent& event) {
+        event.Skip();
+        if (!extents.empty()) return;
+        wxPaintDC dc(rows);
+        dc.SetFont(book->GetFont());
+        for (const wxString& name : names) extents.push_back(dc.GetTextExtent(name).x);
+    };
+    rows->Bind(wxEVT_PAINT, measure);
+    rows->Refresh();
+    rows->Update();
+    const bool painted = PumpUntil([&] { return !extents.empty(); }, kWindowManagerMs);
+    rows->Unbind(wxEVT_PAINT, measure);
+    ASSERT_TRUE(painted) << "the rows were not painted";
+    for (size_t k = 0; k < names.size(); ++k) {
+        SCOPED_TRACE(names[k].ToStdString());
+        EXPECT_GE(book->GetColumnWidth(column), extents[k] + 8)
+            << "at scale " << book->GetContentScaleFactor();
+    }
+    frame->SetModified(false);
+}
+
+}  // namespace
