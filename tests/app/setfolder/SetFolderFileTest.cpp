@@ -959,13 +959,31 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
         EXPECT_EQ(IsSameFolder(Identity(row.marked), Identity(row.now)),
                   row.ownership == EFolderOwnership::Proven);
     }
-    // Which media number their folders anew, by the type statfs gives.
-    EXPECT_EQ(MediumNumbersOfType(0xEF53), EMediumNumbers::Kept);         // ext2/3/4
-    EXPECT_EQ(MediumNumbersOfType(0x9123683E), EMediumNumbers::Kept);     // btrfs
-    EXPECT_EQ(MediumNumbersOfType(0x6969), EMediumNumbers::Kept);         // NFS
-    EXPECT_EQ(MediumNumbersOfType(0x4D44), EMediumNumbers::Renewed);      // FAT
-    EXPECT_EQ(MediumNumbersOfType(0x2011BAB0), EMediumNumbers::Renewed);  // exFAT
-    EXPECT_EQ(MediumNumbersOfType(0x65735546), EMediumNumbers::Renewed);  // FUSE
+    // Which media prove nothing by their numbers, by the type statfs gives:
+    // those that number their folders anew, and network shares whatever
+    // numbers they report.
+    const struct {
+        const char* medium;
+        uint64_t type;
+        EMediumNumbers numbers;
+    } media[] = {
+        {"ext2/3/4", 0xEF53, EMediumNumbers::Kept},
+        {"btrfs", 0x9123683E, EMediumNumbers::Kept},
+        {"XFS", 0x58465342, EMediumNumbers::Kept},
+        {"tmpfs", 0x01021994, EMediumNumbers::Kept},
+        {"FAT", 0x4D44, EMediumNumbers::Renewed},
+        {"exFAT", 0x2011BAB0, EMediumNumbers::Renewed},
+        {"FUSE (every FUSE file system)", 0x65735546, EMediumNumbers::Renewed},
+        {"NFS", 0x6969, EMediumNumbers::Renewed},
+        {"CIFS", 0xFF534D42, EMediumNumbers::Renewed},
+        {"SMB2/3", 0xFE534D42, EMediumNumbers::Renewed},
+        {"SMB", 0x517B, EMediumNumbers::Renewed},
+        {"9p", 0x01021997, EMediumNumbers::Renewed},
+    };
+    for (const auto& row : media) {
+        SCOPED_TRACE(row.medium);
+        EXPECT_EQ(MediumNumbersOfType(row.type), row.numbers);
+    }
     // Removal marks: the folder, and what it held (not in an earlier
     // version's form).
     const SRemovalMark removal{Identity("77-5.000000001"), "0123456789abcdef", ""};
