@@ -46,6 +46,19 @@ namespace fs = std::filesystem;
 using Lumora::Ordivo::SingleTDListStorage;
 using Lumora::Ordivo::SingleTDSongStorage;
 
+// An entry of a snapshot: its name, kind, size and modification time.
+STuneDeckEntry SnapshotEntry(const std::string& name, EEntryKind kind, uint64_t size,
+                             int64_t seconds, long nanoseconds)
+{
+    STuneDeckEntry entry;
+    entry.name = name;
+    entry.kind = kind;
+    entry.size = size;
+    entry.modifiedSeconds = seconds;
+    entry.modifiedNanoseconds = nanoseconds;
+    return entry;
+}
+
 TEST(SetFolderNamesTest, SetFolderAndBankFileNames)
 {
     struct Row {
@@ -986,17 +999,18 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
     }
     // Removal marks: the folder, and what it held (not in an earlier
     // version's form).
-    const SRemovalMark removal{Identity("77-5.000000001"), "0123456789abcdef", ""};
+    const SRemovalMark removal{Identity("77-5.000000001"), "0123456789abcdef", "", false, {}};
     SRemovalMark read;
     EXPECT_TRUE(ParseRemovalMark(RemovalMarkText(removal), read));
     EXPECT_EQ(read, removal);
     EXPECT_TRUE(ParseRemovalMark("TDEdit removal\nfolder 77-5.000000001\n", read));
-    EXPECT_EQ(read, (SRemovalMark{Identity("77-5.000000001"), "", ""}));
+    EXPECT_EQ(read, (SRemovalMark{Identity("77-5.000000001"), "", "", false, {}}));
     EXPECT_TRUE(ParseRemovalMark(
-        RemovalMarkText({Identity("18446744073709551615--9223372036854775808.4294967295"), "", ""}),
+        RemovalMarkText(
+            {Identity("18446744073709551615--9223372036854775808.4294967295"), "", "", false, {}}),
         read));
     // What a whole build under removal replaced, after what it held.
-    const SRemovalMark chained{Identity("77 generation 3"), "0123456789abcdef", "none"};
+    const SRemovalMark chained{Identity("77 generation 3"), "0123456789abcdef", "none", false, {}};
     EXPECT_TRUE(ParseRemovalMark(RemovalMarkText(chained), read));
     EXPECT_EQ(read, chained);
     EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77\nreplaces 0123456789abcdef\n", read));
@@ -1004,6 +1018,47 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
     EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77", read));
     EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77\nholds 0123\n", read));
     EXPECT_FALSE(ParseRemovalMark(SaveMarkText(7), read));
+    // The entries a removal may take, each as the removal proves it: a
+    // folder, a file with its change time and inode, one with its digest,
+    // a link; names of any bytes, times before 1970.
+    SRemovalMark recorded{Identity("77-5.000000001"), "0123456789abcdef", "none", true, {}};
+    const STuneDeckEntry folder = SnapshotEntry("SONGDB.TDD", EEntryKind::Directory, 0, 0, 0);
+    STuneDeckEntry bank = SnapshotEntry("SONGDB.TDD/BANK01.TDD", EEntryKind::RegularFile, 8520,
+                                        1700000000, 123456789);
+    bank.changeTimeKept = true;
+    bank.changedSeconds = 1700000001;
+    bank.changedNanoseconds = 5;
+    bank.inode = 18446744073709551615u;
+    STuneDeckEntry odd;
+    odd.name = std::string("a \n\xff/ b\0c", 10);
+    odd.kind = EEntryKind::RegularFile;
+    odd.modifiedSeconds = -5;
+    odd.modifiedNanoseconds = 999999999;
+    odd.digestKept = true;
+    odd.digest = 0xfedcba9876543210u;
+    STuneDeckEntry link;
+    link.name = "LINK";
+    link.kind = EEntryKind::Link;
+    link.size = 3;
+    recorded.entries = {folder, bank, odd, link};
+    const std::string recordedText = RemovalMarkText(recorded);
+    EXPECT_GT(recordedText.size(), kMaxMarkSize / 2);
+    EXPECT_TRUE(ParseRemovalMark(recordedText, read));
+    EXPECT_EQ(read, recorded);
+    // An entry cut short, of another spelling, or a count that does not
+    // match is no mark; nor is one wider than a removal mark's reader.
+    EXPECT_FALSE(ParseRemovalMark(recordedText.substr(0, recordedText.size() - 2), read));
+    std::string respelt = recordedText;
+    respelt.replace(respelt.find(" 8520 "), 6, " 08520 ");
+    EXPECT_FALSE(ParseRemovalMark(respelt, read));
+    std::string miscounted = recordedText;
+    miscounted.replace(miscounted.find("recorded 4"), 10, "recorded 5");
+    EXPECT_FALSE(ParseRemovalMark(miscounted, read));
+    EXPECT_FALSE(ParseRemovalMark(recordedText + std::string(kMaxRemovalMarkSize, '\n'), read));
+    STuneDeckEntry wide = bank;
+    wide.name = std::string(kMaxRemovalMarkSize / 2, 'x');
+    recorded.entries = {wide};
+    EXPECT_EQ(RemovalMarkText(recorded), std::string());
     // The marks that keep a copy aside, or offered.
     SFolderIdentity beside;
     EXPECT_TRUE(ParseKeptMark(KeptMarkText(Identity("9-1.000000000")), beside));
@@ -1546,15 +1601,9 @@ TEST(TuneDeckSnapshotTest, ComparisonCountsWhatAChangeAlters)
     STuneDeckSnapshot base;
     base.state = STuneDeckSnapshot::EState::Present;
     base.spelling = "TuneDeck";
-    STuneDeckEntry folder;
-    folder.name = "SONGDB.TDD";
-    folder.kind = EEntryKind::Directory;
-    STuneDeckEntry bank;
-    bank.name = "SONGDB.TDD/BANK01.TDD";
-    bank.kind = EEntryKind::RegularFile;
-    bank.size = 120;
-    bank.modifiedSeconds = 1700000000;
-    bank.modifiedNanoseconds = 5;
+    const STuneDeckEntry folder = SnapshotEntry("SONGDB.TDD", EEntryKind::Directory, 0, 0, 0);
+    STuneDeckEntry bank =
+        SnapshotEntry("SONGDB.TDD/BANK01.TDD", EEntryKind::RegularFile, 120, 1700000000, 5);
     bank.changeTimeKept = true;
     bank.changedSeconds = 1700000001;
     bank.digestKept = true;
@@ -2081,12 +2130,15 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         write(folder / kBuildMarkName, SaveMarkText(SSaveMark{5, identity, "none", locksRefused}));
         write(folder / "SONGDB.TDD" / "BANK02.TDD", "part of a bank");
     };
-    // A removal begun of identity, of what the folder holds.
+    // A removal begun of identity, of what the folder holds (recorded in
+    // its mark).
     const auto removal = [&](const fs::path& folder, const SFolderIdentity& identity) {
         write(folder / "SONGDB.TDD" / "BANK03.TDD", "old bank");
-        write(folder / kRemovalMarkName,
-              RemovalMarkText({identity, RemovalFingerprint(wxString::FromUTF8(folder.string())),
-                               std::string()}));
+        STuneDeckSnapshot held;
+        ASSERT_EQ(RecordTuneDeckFolder(wxString::FromUTF8(folder.string()), held),
+                  ETuneDeckState::Recorded);
+        write(folder / kRemovalMarkName, RemovalMarkText({identity, SnapshotFingerprint(held),
+                                                          std::string(), true, held.entries}));
     };
     const auto renumbered = [&](const fs::path& folder) {
         SFolderIdentity identity = identityOf(folder);
@@ -2129,13 +2181,51 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              build(f, renumbered(f), false);
          },
          ELeftoverAction::KeepAndName, "nothing on this medium proves"},
+        // Equal bytes are no proof: a user's backup holds exactly those.
         {"one that holds nothing the TuneDeck does not", "TuneDeck.new5",
          [&](const fs::path& f) {
              fs::create_directories(f);
              write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", true}));
              write(f / "SONGDB.TDD" / "BANK01.TDD", "x");
          },
-         ELeftoverAction::RemoveRedundant, ""},
+         ELeftoverAction::KeepAndName, "nothing on this medium proves"},
+        {"a whole copy that holds nothing the TuneDeck does not", "TuneDeck.bak9",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
+             write(f / kDoneMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
+             write(f / "SONGDB.TDD" / "BANK01.TDD", "x");
+         },
+         ELeftoverAction::Leave, ""},
+        {"one nothing proves that holds no file but marks", "TuneDeck.bak10",
+         [&](const fs::path& f) {
+             fs::create_directories(f / "SONGDB.TDD");
+             write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
+         },
+         ELeftoverAction::RemoveTemporary, ""},
+        // What lies under a mark's name is judged like anything else.
+        {"an unfinished build with a file in a removal's hidden folder", "TuneDeck.new10",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / kRemovedName / "NOTES.TXT", "mine");
+         },
+         ELeftoverAction::KeepAndName, "files that the save did not put there"},
+        {"a removal an earlier version began, without a record", "TuneDeck.bak11",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             write(f / "SONGDB.TDD" / "BANK03.TDD", "old bank");
+             write(f / kRemovalMarkName,
+                   RemovalMarkText({identityOf(f), "0123456789abcdef", std::string(), false, {}}));
+         },
+         ELeftoverAction::KeepAndName, "without recording what it held"},
+        {"a removal begun of the editor's own, a file added since", "TuneDeck.bak12",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             removal(f, identityOf(f));
+             write(f / "NOTES.TXT", "mine");
+         },
+         ELeftoverAction::ResumeRemoval, ""},
         {"a removal begun of the editor's own", "TuneDeck.bak2",
          [&](const fs::path& f) {
              fs::create_directories(f);
@@ -2582,10 +2672,17 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
         SetLockRefusalForTest(0);
     }
     {
+        // Another program writes into the build as its removal begins: its
+        // file stays, and so does the build, named where it is.
         SCOPED_TRACE("a refused swap whose build stays");
         SBuiltSave saving(set);
         ASSERT_TRUE(saving.begun);
         saving.io.failRenames = true;
+        const fs::path built(saving.built.utf8_string());
+        saving.io.before = [&](const std::string& kind, const wxString&) {
+            if (kind == "sync" && fs::exists(built / kRemovalMarkName))
+                WriteFile(built / "NOTES.TXT", "theirs");
+        };
         EXPECT_EQ(saving.save.Commit(), ESaveStep::Failed);
         saving.save.ReleaseLocks();
         const wxString said =
@@ -2594,9 +2691,11 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
                                       "layer).\r\nThe TuneDeck of the SET on disk was not "
                                       "changed. Please try again once the cause is removed, or "
                                       "save the book into another SET (Save As).\r\nThe "
-                                      "unfinished new TuneDeck in '") +
-                                  saving.built + wxS("' could not be removed")))
+                                      "unfinished new TuneDeck was changed while it was "
+                                      "removed, so it was kept in '") +
+                                  saving.built + wxS("'")))
             << said;
+        EXPECT_EQ(ReadFile(built / "NOTES.TXT"), "theirs");
         EXPECT_FALSE(said.Contains(wxS("The SET on disk was not changed"))) << said;
         EXPECT_FALSE(said.Contains(wxS("so the SET was not changed"))) << said;
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");

@@ -567,8 +567,9 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
             {"an unfinished build", after(steps, steps.front(), "sync TuneDeck.new", 1)},
             {"a whole build", after(steps, steps.front(), "exchange", 1)},
             {"the previous TuneDeck whole", after(steps, steps.front(), "exchange", 1) + 1},
-            {"a TuneDeck half removed", after(steps, removal, "rename", 2)},
-            {"a folder holding only its removal mark", after(steps, removal, "unlink", 3)},
+            {"a TuneDeck half removed", after(steps, removal, "unlink", 2)},
+            {"a folder holding only its removal mark",
+             after(steps, removal, "unlink " + wxString(kRemovalMarkName).utf8_string(), 1)},
         };
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
