@@ -89,6 +89,12 @@ public:
             Note(errno);
             return;
         }
+        // The marks at the top go last, the removal mark after the walk: a
+        // removal cut short leaves a folder still marked as the save's.
+        if (relative.empty())
+            std::stable_partition(names.begin(), names.end(), [](const std::string& name) {
+                return !IsMarkName(FromNativeName(name));
+            });
         for (const std::string& name : names) {
             if (relative.empty() && SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName))
                 continue;
@@ -216,8 +222,9 @@ bool RecordRemoved(const wxString& folder, int within, std::vector<STuneDeckEntr
 }
 
 ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
-                              const SRemovalMark& removal, bool write)
+                              const SRemovalMark& removal, bool write, wxString* keptIn)
 {
+    if (keptIn) *keptIn = folder;
     const wxString mark = JoinPath(folder, kRemovalMarkName);
     const auto failed = [](int reason) {
         errno = reason;
@@ -235,8 +242,9 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
         if (!io.WriteMark(mark, text, nullptr)) return failed(errno);
         // The mark's entry reaches the disk before anything goes; a folder
         // whose file system cannot flush it is removed all the same.
-        errno = 0;
-        if (!io.Sync(folder, false)) return failed(errno);
+        // (A folder whose file system cannot flush it is removed all the
+        // same.)
+        (void)io.Sync(folder, false);
     }
     errno = 0;
     const CDescriptor fd = OpenRemoved(folder, within);
@@ -248,6 +256,11 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     walk.Walk(fd.Get(), std::string());
     if (walk.changed) return ERemoval::Changed;
     if (walk.failure != 0) return failed(walk.failure);
+    // What came in while it was walked stays, marked as it is.
+    std::vector<std::string> names;
+    if (!ListOpenFolder(fd.Get(), names)) return failed(errno);
+    for (const std::string& name : names)
+        if (!SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName)) return ERemoval::Changed;
     // Emptied but for its mark, it takes a name of the editor's own before
     // the mark goes: no folder of the editor's is ever left unmarked under
     // a name a user may have chosen.
@@ -271,7 +284,8 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
                           : io.RemoveEmptyFolderAt(
                                 within, ToPath(WithoutTrailingSeparator(last)).filename().string());
     if (gone) return ERemoval::Removed;
-    // Something came in since the walk: it stays.
+    // Something came in since the walk: it stays, where it is now.
+    if (keptIn) *keptIn = last;
     return errno == ENOTEMPTY || errno == EEXIST ? ERemoval::Changed : failed(errno);
 }
 
@@ -753,14 +767,15 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
                         const wxString& line, const wxString& changed)
 {
     errno = 0;
-    const ERemoval removed =
-        RemoveRecordedFolder(io, folder, setLock ? setLock->Folder() : kByPath, removal, write);
+    wxString keptIn;
+    const ERemoval removed = RemoveRecordedFolder(io, folder, setLock ? setLock->Folder() : kByPath,
+                                                  removal, write, &keptIn);
     const int reason = errno;
     if (removed == ERemoval::Removed) return true;
     if (removed == ERemoval::Changed)
         leftBehind.push_back(changed +
                              wxS(" was changed while it was removed, so it was kept in '") +
-                             DisplayPath(folder) + wxS("'"));
+                             DisplayPath(keptIn) + wxS("'"));
     else
         leftBehind.push_back(WithReason(line, reason));
     return false;

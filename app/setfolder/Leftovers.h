@@ -52,9 +52,10 @@ enum class ERemoval { Removed, Changed, Failed };
 // that needs one. Emptied but for its removal mark, it takes a
 // "TuneDeck.tmp*" name of its own before the mark goes. within: kByPath, or
 // the descriptor of the SET folder that holds folder, where it is opened
-// and renamed.
+// and renamed. keptIn (when given): where the folder is when it stays.
 [[nodiscard]] ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
-                                            const SRemovalMark& removal, bool write);
+                                            const SRemovalMark& removal, bool write,
+                                            wxString* keptIn = nullptr);
 
 // Records what the folder at folder holds, as a removal that takes it as
 // it is now (a save's own build) records it: through descriptors (within as

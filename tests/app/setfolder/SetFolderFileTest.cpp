@@ -2729,3 +2729,189 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
 }
 
 }  // namespace
+
+namespace {
+
+struct SSavedBook {
+    bool saved = false;
+    wxString error;
+    std::vector<wxString> leftBehind;
+};
+
+// Saves the book into set as the program does, through io: the entries and
+// lists written into the build, the rest of the TuneDeck kept, the swap.
+SSavedBook SaveBook(ISetFolderIO& io, const fs::path& set, const std::string& book)
+{
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CTuneDeckSave save(io, setFolder);
+    SSavedBook out;
+    if (save.Begin(StateNow(setFolder)) == ESaveStep::Done) {
+        const fs::path building(save.GetBuilding().utf8_string());
+        WriteFile(building / "SONGDB.TDD" / "BANK01.TDD", book + " entries");
+        WriteFile(building / "LISTDB.TDL", book + " lists");
+        out.saved = save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}) &&
+                    save.Commit() == ESaveStep::Done;
+    }
+    out.error = save.GetError();
+    out.leftBehind = save.GetLeftBehind();
+    return out;
+}
+
+// The folders of set but its TuneDeck.
+std::vector<fs::path> OtherFolders(const fs::path& set)
+{
+    std::vector<fs::path> others;
+    for (const auto& item : fs::directory_iterator(set))
+        if (item.path().filename() != "TuneDeck") others.push_back(item.path());
+    return others;
+}
+
+// Rewrites a file in place with bytes of the same size and puts its
+// modification time back, as a tool that keeps file times does.
+void RewriteInPlace(const fs::path& file, const std::string& bytes)
+{
+    struct stat read {};
+    ASSERT_EQ(::stat(file.c_str(), &read), 0);
+    ASSERT_EQ(static_cast<size_t>(read.st_size), bytes.size());
+    {
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out << bytes;
+    }
+    const timespec times[2] = {read.st_atim, read.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << errno;
+}
+
+bool SaysKeptIn(const std::vector<wxString>& lines, const fs::path& folder)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const wxString& line) {
+        return line.Contains(wxS("was changed while it was removed, so it was kept in '") +
+                             wxString::FromUTF8(folder.string()) + wxS("'"));
+    });
+}
+
+}  // namespace
+
+// Another program writes into the TuneDeck a save replaced while its removal
+// runs: a file added just before the removal mark, or as the first file
+// goes, and a bank rewritten in place with the same size. Each file goes
+// only while it is the one the save compared: what was added or changed
+// stays, and so does the folder holding it, named where it is.
+TEST_F(SetFolderFilesTest, RemovalTakesOnlyWhatWasCompared)
+{
+    const fs::path set = root / "A.SET";
+    struct Row {
+        const char* name;
+        const char* step;  // the step (its beginning) before which it acts
+        bool rewrite;      // rewrites the bank, else adds a file
+    };
+    const Row rows[] = {
+        {"a file added as the removal mark is written", "mark .TDEditRemoval", false},
+        {"a file added as the first file goes", "unlink", false},
+        {"a bank rewritten in place as the removal mark is written", "mark .TDEditRemoval", true},
+        {"a bank rewritten in place as the mark reaches the disk", "sync entries of TuneDeck.new",
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        FailingIO io;
+        fs::path old;
+        bool acted = false;
+        io.before = [&](const std::string& step) {
+            if (acted || step.rfind(row.step, 0) != 0) return;
+            const std::vector<fs::path> others = OtherFolders(set);
+            if (others.size() != 1) return;
+            // (The build is flushed by that name too: only once the folder
+            // the save replaced is marked for removal.)
+            if (step.rfind("sync", 0) == 0 && !fs::exists(others.front() / kRemovalMarkName))
+                return;
+            old = others.front();
+            acted = true;
+            if (row.rewrite)
+                RewriteInPlace(old / "SONGDB.TDD" / "BANK01.TDD", "OLD ENTRIES");
+            else
+                WriteFile(old / "NOTES.TXT", "theirs");
+        };
+        const SSavedBook saved = SaveBook(io, set, "new");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        ASSERT_TRUE(acted);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "new lists");
+        if (row.rewrite)
+            EXPECT_EQ(ReadFile(old / "SONGDB.TDD" / "BANK01.TDD"), "OLD ENTRIES");
+        else
+            EXPECT_EQ(ReadFile(old / "NOTES.TXT"), "theirs");
+        EXPECT_TRUE(SaysKeptIn(saved.leftBehind, old))
+            << (saved.leftBehind.empty() ? std::string("nothing said")
+                                         : saved.leftBehind[0].utf8_string());
+        // The next save finds the folder kept as its removal left it, and
+        // names it again; what was added or changed still stays.
+        const SSavedBook next = SaveBook(io, set, "newer");
+        EXPECT_TRUE(next.saved) << next.error;
+        EXPECT_TRUE(SaysKeptIn(next.leftBehind, old));
+        if (row.rewrite)
+            EXPECT_EQ(ReadFile(old / "SONGDB.TDD" / "BANK01.TDD"), "OLD ENTRIES");
+        else
+            EXPECT_EQ(ReadFile(old / "NOTES.TXT"), "theirs");
+    }
+}
+
+// A save killed right after its swap leaves the TuneDeck it replaced. A bank
+// of it is then rewritten with other bytes of the same size and its time
+// put back: that TuneDeck is no longer what the next save's chain of
+// "replaces" names (the change time tells it), so those bytes stay. A
+// build killed as its done mark was written, with a file put into a folder
+// of a mark's name inside it, holds more than a save writes: it stays,
+// named, with that file.
+TEST_F(SetFolderFilesTest, KilledSavesLeaveNothingTheNextSaveDeletesUnproven)
+{
+    const fs::path set = root / "A.SET";
+    struct Row {
+        const char* name;
+        const char* killAt;  // the step (its beginning) the save is killed before
+        std::function<void(const fs::path& left)> change;
+        std::string file;  // below the folder left
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"the replaced TuneDeck, a bank rewritten in place", "sync entries of A.SET",
+         [](const fs::path& left) {
+             RewriteInPlace(left / "SONGDB.TDD" / "BANK01.TDD", "FIRST ENTRIES");
+         },
+         "SONGDB.TDD/BANK01.TDD", "FIRST ENTRIES"},
+        {"an unfinished build, a file in its removal folder", "mark .TDEditDone",
+         [](const fs::path& left) {
+             WriteFile(left / wxString(kRemovedName).utf8_string() / "NOTES.TXT", "mine");
+         },
+         std::string(wxString(kRemovedName).utf8_string()) + "/NOTES.TXT", "mine"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        CLocalSetFolderIO local;
+        ASSERT_TRUE(SaveBook(local, set, "first").saved);
+        FailingIO recording;
+        ASSERT_TRUE(SaveBook(recording, set, "second").saved);
+        int killAt = -1;
+        for (size_t k = 0; k < recording.steps.size() && killAt < 0; ++k)
+            if (recording.steps[k].rfind(row.killAt, 0) == 0) killAt = static_cast<int>(k);
+        ASSERT_GE(killAt, 0);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        ASSERT_TRUE(SaveBook(local, set, "first").saved);
+        FailingIO killing;
+        killing.killAt = killAt;
+        EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
+        const std::vector<fs::path> left = OtherFolders(set);
+        ASSERT_EQ(left.size(), 1u);
+        row.change(left.front());
+        const SSavedBook next = SaveBook(local, set, "third");
+        EXPECT_TRUE(next.saved) << next.error;
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
+        EXPECT_EQ(ReadFile(left.front() / row.file), row.bytes);
+    }
+}
