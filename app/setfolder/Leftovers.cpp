@@ -76,7 +76,8 @@ bool ListOpenFolder(int fd, std::vector<std::string>& names)
 // each folder only once it is empty; what stays is noted.
 class CProvingWalk {
 public:
-    CProvingWalk(ISetFolderIO& setIO, const std::vector<STuneDeckEntry>& entries) : io(setIO)
+    CProvingWalk(ISetFolderIO& setIO, const std::vector<STuneDeckEntry>& entries, bool doneFirst)
+        : io(setIO), doneMarkFirst(doneFirst)
     {
         for (const STuneDeckEntry& entry : entries) recorded.emplace(entry.name, &entry);
     }
@@ -91,10 +92,15 @@ public:
         }
         // The marks at the top go last, the removal mark after the walk: a
         // removal cut short leaves a folder still marked as the save's.
-        if (relative.empty())
+        if (relative.empty()) {
             std::stable_partition(names.begin(), names.end(), [](const std::string& name) {
                 return !IsMarkName(FromNativeName(name));
             });
+            if (doneMarkFirst)
+                std::stable_partition(names.begin(), names.end(), [](const std::string& name) {
+                    return SameNameIgnoringCase(FromNativeName(name), kDoneMarkName);
+                });
+        }
         for (const std::string& name : names) {
             if (relative.empty() && SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName))
                 continue;
@@ -155,6 +161,7 @@ private:
             failure = reason;
     }
     ISetFolderIO& io;
+    bool doneMarkFirst;
     std::map<std::string, const STuneDeckEntry*> recorded;
 };
 
@@ -230,21 +237,17 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
         errno = reason;
         return ERemoval::Failed;
     };
+    bool marked = !write;
     if (write) {
         // A mark that was being written when a save was killed is of no use.
         errno = 0;
         if (HoldsCutRemovalMark(folder) && !io.RemoveFile(mark)) return failed(errno);
         const std::string text = RemovalMarkText(removal);
-        // Without its mark a removal cut short could not be told from a
-        // folder someone emptied: nothing goes.
-        if (text.empty()) return failed(EFBIG);
         errno = 0;
-        if (!io.WriteMark(mark, text, nullptr)) return failed(errno);
+        marked = !text.empty() && io.WriteMark(mark, text, nullptr);
         // The mark's entry reaches the disk before anything goes; a folder
         // whose file system cannot flush it is removed all the same.
-        // (A folder whose file system cannot flush it is removed all the
-        // same.)
-        (void)io.Sync(folder, false);
+        if (marked) (void)io.Sync(folder, false);
     }
     errno = 0;
     const CDescriptor fd = OpenRemoved(folder, within);
@@ -252,7 +255,10 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     struct stat status {};
     if (::fstat(fd.Get(), &status) == 0 && (status.st_mode & S_IWUSR) == 0)
         (void)::fchmod(fd.Get(), (status.st_mode & 07777) | S_IRWXU);
-    CProvingWalk walk(io, removal.entries);
+    // Without its mark (too wide, or its write failed) the removal still
+    // takes only what was recorded, the done mark first: cut short, the
+    // folder is never taken for a whole build.
+    CProvingWalk walk(io, removal.entries, !marked);
     walk.Walk(fd.Get(), std::string());
     if (walk.changed) return ERemoval::Changed;
     if (walk.failure != 0) return failed(walk.failure);

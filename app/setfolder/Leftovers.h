@@ -48,7 +48,9 @@ enum class ERemoval { Removed, Changed, Failed };
 // Removes the folder at folder, proving as it goes (see above), over the
 // entries of removal. With write, removal is first written into it as its
 // removal mark (a cut mark a killed save left goes first) and forced to the
-// disk; without, the folder carries that mark already, or holds nothing
+// disk; where that mark cannot be written, the done mark goes first, so
+// that a removal cut short never leaves what looks like a whole build.
+// Without write, the folder carries that mark already, or holds nothing
 // that needs one. Emptied but for its removal mark, it takes a
 // "TuneDeck.tmp*" name of its own before the mark goes. within: kByPath, or
 // the descriptor of the SET folder that holds folder, where it is opened

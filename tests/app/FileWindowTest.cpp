@@ -1286,8 +1286,9 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
     // then each file goes while it is the one recorded and each folder once
     // empty, the marks at its top last; it takes a name of the editor's
     // own, and its removal mark goes last. When that mark cannot be
-    // written nothing goes: the folder is kept and named. A flush of the
-    // marked folder or its renaming that fails is no failure of the save.
+    // written the removal goes on all the same, its done mark first. A
+    // flush of the marked folder or its renaming that fails is no failure
+    // of the save.
     const std::vector<SMode> modes = {
         {false,
          {"make TuneDeck.tmp", "mark .TDEditBuild", "rename TuneDeck.tmp", "make SONGDB.TDD",
@@ -1297,7 +1298,7 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
           "unlink BANK00.TDD", "rmdir SONGDB.TDD", "rename TuneDeck.new",
           "unlink .TDEditRemoval", "rmdir TuneDeck.tmp"},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-         {10, 11, 13, 14, 15, 17, 18}},
+         {10, 13, 14, 15, 17, 18}},
         {true,
          {"make TuneDeck.tmp", "mark .TDEditBuild", "rename TuneDeck.tmp", "make SONGDB.TDD",
           "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
@@ -1307,7 +1308,7 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
           "rmdir SONGDB.TDD", "rename TuneDeck.bak2", "unlink .TDEditRemoval",
           "rmdir TuneDeck.tmp"},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
-         {12, 13, 15, 16, 17, 19, 20}},
+         {12, 15, 16, 17, 19, 20}},
     };
     // clang-format on
     const auto fresh = [&] {
@@ -1593,16 +1594,17 @@ TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)
     const auto before = Tree(demo / "TuneDeck");
     frame->AddEntry(L"Edited");
     FailingIO failing;
-    // The bank files, then the removal of the new folder: its mark, without
-    // which nothing of it goes.
-    failing.failing = {4, 5};
+    // The bank files, then the removal of the new folder: its mark, then
+    // its entries folder.
+    failing.failing = {4, 5, 6};
     failing.error = ENOSPC;
     SetSetFolderIOForTest(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
     SetSetFolderIOForTest(nullptr);
-    ASSERT_EQ(failing.steps.size(), 6u);
+    ASSERT_GE(failing.steps.size(), 7u);
     EXPECT_EQ(failing.steps[5], "mark .TDEditRemoval");
+    EXPECT_EQ(failing.steps[6], "rmdir SONGDB.TDD");
     ASSERT_EQ(boxes.Asked().size(), 1u);
     const wxString reason = wxString::FromUTF8(std::strerror(ENOSPC));
     EXPECT_EQ(boxes.Asked()[0].message,
