@@ -13,6 +13,14 @@
 // by bank and the lists written into a fresh folder, the files then forced
 // to the disk together.
 //
+// A whole open and save of a SET through the program's save
+// ("BM_SetOpenAndSave"): the book read and its TuneDeck recorded, the new
+// TuneDeck built beside the old one, the swap, and the removal of the old
+// one, which proves each file against what the save compared before it
+// unlinks it; "x_open_save" is its time over the plain open and save of the
+// same book measured right after it, the cost of the save's checks and of
+// that removal.
+//
 // What a save compares: the snapshot of a TuneDeck of each size recorded
 // as it is where the medium keeps change times, and with the digest of
 // every file's content, as on media that keep none (FAT, exFAT, FUSE): the

@@ -704,11 +704,17 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     const bool marked =
         facts.marks != ESaveMarks::None || facts.removal == EMarkFile::Present || facts.cutRemoval;
     if (!marked && !facts.temporaryName) return judged();
-    // What it holds, each file with its digest: what a removal of it may
-    // take, and what is told of it.
+    // What it holds: what a removal of it may take, and what is told of
+    // it; each file with its digest but in a whole build (which is only
+    // ever left, named or offered), to tell the members a build kept from
+    // the TuneDeck.
+    const bool whole = facts.marks == ESaveMarks::Complete && !facts.cutRemoval &&
+                       facts.removal != EMarkFile::Present;
     STuneDeckSnapshot held;
     errno = 0;
-    if (RecordTuneDeckFolder(path, held, EContentDigests::Always) != ETuneDeckState::Recorded)
+    if (RecordTuneDeckFolder(path, held,
+                             whole ? EContentDigests::ByMedium : EContentDigests::Always) !=
+        ETuneDeckState::Recorded)
         return marked ? unexamined() : judged();
     facts.onlyMarks = OnlyMarks(held);
     errno = 0;
