@@ -163,7 +163,7 @@ wxString UnusedStorageLine(const wxString& fileName,
 // that order the two are only as good as the marks in the SET: a copy
 // brought from another SET carries its own); Yes restores it
 // (RestoreTuneDeckCopy), and the TuneDeck in use stays in the SET beside
-// it. The copies are examined and restored under the lock, which is let go
+// it, where the question and a notice after the restore say. The copies are examined and restored under the lock, which is let go
 // while the user is asked or told (a save waits on no dialog): the copy is
 // restored only when the SET is, under the lock again, as the user was
 // asked about it, else the user is asked again. A whole build that cannot
@@ -201,9 +201,13 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
     }
     const SRestoreOutcome restored =
         RestoreTuneDeckCopy(GetSetFolderIO(), setFolder, lock.Folder(), offer);
-    if (restored.outcome == ERestored::Restored) return true;
+    const bool done = restored.outcome == ERestored::Restored;
+    if (restored.message.empty()) return true;
+    // Where the TuneDeck in use went, or why nothing was restored, is said
+    // with the SET free.
     lock.Release();
-    ShowMessageBox(restored.message, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, &frame);
+    ShowMessageBox(restored.message, wxGetApp().GetAppName(),
+                   wxOK | (done ? wxICON_INFORMATION : wxICON_EXCLAMATION), &frame);
     return TakeSetLock(&frame, lock, setFolder, true);
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers and runs
-# every test: the unit tests, the layering check, the benchmark smoke runs and
-# the bounded fuzz runs.
+# Installs what is missing, builds everything with the sanitizers (and the
+# program once optimised, warnings as errors) and runs every test: the unit
+# tests, the layering check, the benchmark smoke runs and the bounded fuzz
+# runs.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
@@ -17,6 +18,14 @@ JOBS="$(nproc)"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTD_SANITIZE=ON -DTD_WERROR=ON -DTD_BUILD_TESTS=ON -DTD_BUILD_BENCHMARKS=ON
 cmake --build build/test -j "$JOBS"
+
+# The program once more as the README's editor command builds it (optimised,
+# no sanitizers), with warnings as errors: the optimiser warns of things the
+# build above never sees. Only the program's target, in a folder of its own
+# that later runs build on.
+cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DTD_WERROR=ON -DTD_BUILD_TESTS=OFF -DTD_BUILD_BENCHMARKS=OFF
+cmake --build build/optimised -j "$JOBS" --target tdedit
 
 # Data member names against each library's rule (needs the built tree's
 # compile commands and dependency log).

@@ -274,10 +274,12 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     const wxString set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
     if (!IsNumbered(wxFileName(WithoutTrailingSeparator(folder)).GetFullName(), kTemporaryName)) {
         errno = 0;
-        const wxString temporary = FreeMemberName(set, kTemporaryName);
+        const wxString temporary = FreeMemberName(set, kTemporaryName, within);
         if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), within))
             last = JoinPath(set, temporary);
     }
+    // A step that fails from here on leaves it under the name it took.
+    if (keptIn) *keptIn = last;
     const wxString lastMark = JoinPath(last, kRemovalMarkName);
     errno = 0;
     const EEntryKind markKind = EntryKind(lastMark, false);
@@ -291,7 +293,6 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
                                 within, ToPath(WithoutTrailingSeparator(last)).filename().string());
     if (gone) return ERemoval::Removed;
     // Something came in since the walk: it stays, where it is now.
-    if (keptIn) *keptIn = last;
     return errno == ENOTEMPTY || errno == EEXIST ? ERemoval::Changed : failed(errno);
 }
 
@@ -422,7 +423,14 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
             // A removal begun of the editor's own still tells what the
             // folder held and replaced, though its build marks may be gone.
             if (!IsSameFolder(removing.folder, identity) || removing.holds.empty()) continue;
-            SReplacedCandidate candidate{path, {}, removing.holds, true, false, removing};
+            // Member by member: GCC 12 takes the marks of an aggregate
+            // initialiser for unset on its way out (-Wmaybe-uninitialized).
+            SReplacedCandidate candidate;
+            candidate.path = path;
+            candidate.fingerprint = removing.holds;
+            candidate.removing = true;
+            candidate.numbered = false;
+            candidate.removal = removing;
             candidate.marks.state = ESaveMarks::Complete;
             candidate.marks.mark.folder = removing.folder;
             // (A removal mark of an earlier version does not say what the
@@ -468,6 +476,14 @@ SLeftoverDecision Keep(EKeptBecause because, int reason)
 
 SLeftoverDecision Act(ELeftoverAction action) { return {action, EKeptBecause::Unexamined, 0}; }
 
+// A folder no rule removes or names: left alone, but for the TuneDeck a
+// restore put aside, which is the user's to move and named until then.
+SLeftoverDecision LeftAlone(const SLeftoverFacts& facts)
+{
+    if (facts.kept == EMarkFile::Present) return Keep(EKeptBecause::RestoredAside, 0);
+    return {};
+}
+
 }  // namespace
 
 SLeftoverDecision Judge(const SLeftoverFacts& facts)
@@ -477,7 +493,7 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts)
     if (facts.kind == EEntryKind::Unknown) return Keep(EKeptBecause::Unexamined, facts.unexamined);
     if (facts.kind != EEntryKind::Directory) return {};
     if (facts.unexamined != 0 || facts.removal == EMarkFile::Unknown ||
-        facts.marks == ESaveMarks::Unknown)
+        facts.marks == ESaveMarks::Unknown || facts.kept == EMarkFile::Unknown)
         return Keep(EKeptBecause::Unexamined, facts.unexamined);
     const bool removalPresent = facts.removal == EMarkFile::Present;
     if (removalPresent && facts.removalOwnership == EFolderOwnership::Proven) {
@@ -491,7 +507,7 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts)
     // until it takes the build's name.
     const bool madeForABuild = facts.temporaryName && facts.onlyMarks;
     if (facts.marks == ESaveMarks::None && !removalPresent && !facts.cutRemoval && !madeForABuild)
-        return {};  // no folder of the editor's saves
+        return LeftAlone(facts);  // no folder of the editor's saves
     // A save builds it still.
     if (facts.running == EBuildRunning::Running) return {};
     // A build whose run cannot be examined may be written still: it is not
@@ -502,7 +518,7 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts)
     const bool removalBegun = removalPresent || facts.cutRemoval;
     const EFolderOwnership ownership = removalPresent ? facts.removalOwnership : facts.ownership;
     // A copy the user made of a marked folder, where the medium tells.
-    if (ownership == EFolderOwnership::Disproven) return {};
+    if (ownership == EFolderOwnership::Disproven) return LeftAlone(facts);
     // Nothing but marks: nothing is lost with it, whoever made it. (Equal
     // bytes are no proof: a user's backup holds exactly those.)
     if (facts.onlyMarks) return Act(ELeftoverAction::RemoveTemporary);
@@ -510,7 +526,7 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts)
         // A TuneDeck a save replaced, where nothing proves it the editor's
         // own; any other whole build is for opening to offer.
         if (facts.earlier) return Keep(EKeptBecause::SupersededUnproven, 0);
-        return {};
+        return LeftAlone(facts);
     }
     if (ownership == EFolderOwnership::Proven) {
         // Where no lock tells, the save that built it may run still.
@@ -555,6 +571,9 @@ wxString KeptLine(const wxString& path, EKeptBecause because)
     case EKeptBecause::UnfinishedUnproven:
         return shown + wxS(" holds an unfinished TuneDeck that an interrupted save left") +
                unproven;
+    case EKeptBecause::RestoredAside:
+        return shown + wxS(" holds the TuneDeck that was in use when a copy was restored in its "
+                           "place, so it was kept");
     }
     return shown;
 }
@@ -696,6 +715,10 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     facts.marks = marks.state;
     facts.ownership = marks.ownership;
     facts.cutRemoval = HoldsCutRemovalMark(path);
+    SFolderIdentity beside;
+    errno = 0;
+    facts.kept = ReadKeptMark(path, beside);
+    if (facts.kept == EMarkFile::Unknown) return unexamined();
     errno = 0;
     facts.running = BuildRunning(path);
     facts.runUnexamined = errno;
@@ -751,8 +774,10 @@ void CLeftovers::Clear(const wxString& old, const std::string& replaces, const w
 
 void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement)
 {
-    const wxString stays = wxS("The folder '") + DisplayPath(path) +
-                           wxS("' that an interrupted save left could not be removed");
+    const auto stays = [](const wxString& where) {
+        return wxS("The folder '") + DisplayPath(where) +
+               wxS("' that an interrupted save left could not be removed");
+    };
     const wxString changed =
         wxS("The folder '") + DisplayPath(path) + wxS("' that an interrupted save left");
     switch (judgement.action) {
@@ -776,7 +801,8 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
 }
 
 bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, bool write,
-                        const wxString& line, const wxString& changed)
+                        const std::function<wxString(const wxString& where)>& line,
+                        const wxString& changed)
 {
     errno = 0;
     wxString keptIn;
@@ -789,6 +815,8 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
                              wxS(" was changed while it was removed, so it was kept in '") +
                              DisplayPath(keptIn) + wxS("'"));
     else
-        leftBehind.push_back(WithReason(line, reason));
+        leftBehind.push_back(WithReason(line(keptIn), reason));
+    // Named as it is now, it is not judged again under that name.
+    carried.push_back(keptIn);
     return false;
 }

@@ -27,7 +27,8 @@
 // kept and named in the save's result. A folder without the editor's
 // marks, a copy of a marked one (where the medium tells), a whole build
 // that opening offers, and a build whose save holds its lock are left
-// alone.
+// alone; but the TuneDeck that was in use when a copy was restored in its
+// place (marked to be kept) is named by every save until the user moves it.
 #pragma once
 
 #include "app/setfolder/FolderMarks.h"
@@ -35,6 +36,7 @@
 #include "app/setfolder/SetLock.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,7 +56,8 @@ enum class ERemoval { Removed, Changed, Failed };
 // that needs one. Emptied but for its removal mark, it takes a
 // "TuneDeck.tmp*" name of its own before the mark goes. within: kByPath, or
 // the descriptor of the SET folder that holds folder, where it is opened
-// and renamed. keptIn (when given): where the folder is when it stays.
+// and renamed. keptIn (when given): where the folder is when it stays,
+// under that name once it took it.
 [[nodiscard]] ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
                                             const SRemovalMark& removal, bool write,
                                             wxString* keptIn = nullptr);
@@ -87,6 +90,7 @@ enum class EKeptBecause {
     RemovalUnproven,     // a removal cut short that nothing proves the editor's
     UnfinishedUntold,    // an unfinished build, no lock, nothing proves it
     UnfinishedUnproven,  // an unfinished build nothing proves the editor's
+    RestoredAside,       // the TuneDeck in use when a copy was restored
 };
 
 // The facts a save gathers about one folder of its SET before it decides.
@@ -101,6 +105,9 @@ struct SLeftoverFacts {
     bool cutRemoval = false;       // a removal mark cut short as it was written
     ESaveMarks marks = ESaveMarks::None;
     EFolderOwnership ownership = EFolderOwnership::Disproven;
+    // Marked to be kept: the TuneDeck in use when a copy was restored in
+    // its place (the user's to move).
+    EMarkFile kept = EMarkFile::Absent;
     bool superseded = false;  // a TuneDeck a later save replaced, proven so
     bool earlier = false;     // the same, where nothing proves it
     EBuildRunning running = EBuildRunning::Stopped;
@@ -153,13 +160,16 @@ public:
     void Clear(const wxString& old, const std::string& replaces, const wxString& tuneDeck);
     // Does with the folder at path what judgement says.
     void Carry(const wxString& path, const SLeftoverJudgement& judgement);
-    // RemoveRecordedFolder (removal written first when write), with line
-    // and the reason in leftBehind when the folder stays for a failure, and
-    // the line of a folder changed while it was removed when it stays for
+    // RemoveRecordedFolder (removal written first when write), with the
+    // line of where the folder is then (line, of that path) and the reason
+    // in leftBehind when it stays for a failure, and the line of a folder
+    // changed while it was removed, also of where it is, when it stays for
     // that; what line names is what changed says (the TuneDeck a save
-    // replaced, a folder an interrupted save left).
+    // replaced, a folder an interrupted save left). A folder that stays is
+    // not judged again in this save under the name it has then.
     [[nodiscard]] bool Remove(const wxString& folder, const SRemovalMark& removal, bool write,
-                              const wxString& line, const wxString& changed);
+                              const std::function<wxString(const wxString& where)>& line,
+                              const wxString& changed);
 
 private:
     ISetFolderIO& io;

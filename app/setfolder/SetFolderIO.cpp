@@ -188,16 +188,28 @@ bool LocksUnsupported(int error)
     return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
 }
 
-EEntryKind EntryKind(const wxString& path, bool follow)
+namespace {
+
+// The kind an examination found: stated, the result of a stat into status
+// (errno at the reason when it failed).
+EEntryKind KindFound(int stated, const struct stat& status)
 {
-    if (path.empty()) return EEntryKind::Missing;
-    struct stat status {};
-    if (StatPath(path, follow, status) != 0)
+    if (stated != 0)
         return errno == ENOENT || errno == ENOTDIR ? EEntryKind::Missing : EEntryKind::Unknown;
     if (S_ISDIR(status.st_mode)) return EEntryKind::Directory;
     if (S_ISREG(status.st_mode)) return EEntryKind::RegularFile;
     if (S_ISLNK(status.st_mode)) return EEntryKind::Link;
     return EEntryKind::Other;
+}
+
+}  // namespace
+
+EEntryKind EntryKind(const wxString& path, bool follow)
+{
+    if (path.empty()) return EEntryKind::Missing;
+    struct stat status {};
+    const int stated = StatPath(path, follow, status);
+    return KindFound(stated, status);
 }
 
 wxString FromNativeName(const std::string& bytes)
@@ -470,13 +482,62 @@ bool ListBankFiles(const wxString& folder, std::vector<wxString>& paths)
     return true;
 }
 
-wxString FreeMemberName(const wxString& folder, const wxString& base)
+namespace {
+
+// The names of the entries of the folder a descriptor holds open (no "."
+// or ".."); false (errno at the reason) when it cannot be listed.
+bool ListHeldFolder(int folder, std::vector<wxString>& names)
 {
+    names.clear();
+    // A descriptor of its own: the listing moves its position, and closes it.
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    DIR* const listing = ::fdopendir(fd);
+    if (!listing) {
+        CDescriptor closing(fd);
+        return false;
+    }
+    int reason = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (!entry) {
+            reason = errno;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(FromNativeName(name));
+    }
+    ::closedir(listing);
+    errno = reason;
+    return reason == 0;
+}
+
+}  // namespace
+
+wxString FreeMemberName(const wxString& folder, const wxString& base, int within)
+{
+    std::vector<wxString> names;
+    if (within != kByPath) {
+        if (const int injected = InjectedFault(folder)) {
+            errno = injected;
+            return wxString();
+        }
+        if (!ListHeldFolder(within, names)) return wxString();
+    }
     wxString name = base;
     for (int number = 2;; ++number) {
-        wxString used;
-        if (!LookUpMember(folder, name, used)) return wxString();
-        if (used.empty()) return name;
+        bool used = false;
+        if (within == kByPath) {
+            wxString member;
+            if (!LookUpMember(folder, name, member)) return wxString();
+            used = !member.empty();
+        } else {
+            used = std::any_of(names.begin(), names.end(), [&](const wxString& other) {
+                return SameNameIgnoringCase(other, name);
+            });
+        }
+        if (!used) return name;
         name = base + wxString::Format(wxS("%d"), number);
     }
 }
@@ -556,6 +617,59 @@ bool VisitTree(const wxString& path, const wxString& relative,
 int StatEntry(const wxString& path, bool follow, struct stat& status)
 {
     return StatPath(path, follow, status);
+}
+
+int StatInSet(const wxString& set, const wxString& path, int within, struct stat& status)
+{
+    const wxString below = WithTrailingSeparator(set);
+    if (within == kByPath || set.empty() || !path.StartsWith(below))
+        return StatPath(path, false, status);
+    if (const int injected = InjectedFault(path)) {
+        errno = injected;
+        return -1;
+    }
+    std::vector<std::string> parts;
+    for (const fs::path& part : ToPath(WithoutTrailingSeparator(path.Mid(below.length())))) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".") continue;
+        // Nothing outside the folder held is looked at through it.
+        if (name == "..") {
+            errno = EINVAL;
+            return -1;
+        }
+        parts.push_back(name);
+    }
+    if (parts.empty()) return ::fstat(within, &status);
+    // Each folder on the way opened in the one before it, not through a
+    // link (O_PATH: a folder its owner may not read is passed through, as a
+    // look by path passes it).
+    CDescriptor folder;
+    for (size_t k = 0; k + 1 < parts.size(); ++k) {
+        CDescriptor next(::openat(folder.IsOpen() ? folder.Get() : within, parts[k].c_str(),
+                                  O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.IsOpen()) return -1;
+        folder = std::move(next);
+    }
+    return ::fstatat(folder.IsOpen() ? folder.Get() : within, parts.back().c_str(), &status,
+                     AT_SYMLINK_NOFOLLOW);
+}
+
+EEntryKind EntryKindInSet(const wxString& set, const wxString& path, int within)
+{
+    if (path.empty()) return EEntryKind::Missing;
+    struct stat status {};
+    const int stated = StatInSet(set, path, within, status);
+    return KindFound(stated, status);
+}
+
+wxString HeldFolderPath(int folder)
+{
+    if (folder < 0) return wxString();
+    const wxString path = DescriptorPath(folder);
+    // The system names a folder that is gone so, or one outside this
+    // process's root without its leading separator.
+    if (path.empty() || path[0] != '/' || path.EndsWith(wxS(" (deleted)"))) return wxString();
+    return path;
 }
 
 int InjectedExaminationFault(const wxString& path) { return InjectedFault(path); }

@@ -118,6 +118,12 @@ wxString EmptyListsQuestion(size_t count);
 size_t
 CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>>& lists);
 
+// Where Rename and Exchange take their entries: by the paths alone
+// (kByPath), or in the folder that a descriptor holds open, each entry by
+// the last part of its path: the folder a save checked is the one it
+// renames in, whatever its path names by then.
+constexpr int kByPath = -1;
+
 // --- Reading the file system
 //
 // Every examination (a stat, a listing) tells a failure from an answer: a
@@ -169,8 +175,9 @@ wxString FindMember(const wxString& folder, const wxString& name);
 [[nodiscard]] bool ListBankFiles(const wxString& folder, std::vector<wxString>& paths);
 // A name for a new folder inside folder that nothing there uses yet: base,
 // else base followed by 2, 3, ...; empty (errno at the reason) when the
-// folder cannot be listed.
-wxString FreeMemberName(const wxString& folder, const wxString& base);
+// folder cannot be listed. within: kByPath, or the descriptor of folder
+// held open, which is then listed whatever folder's path names by then.
+wxString FreeMemberName(const wxString& folder, const wxString& base, int within = kByPath);
 // The whole content of a regular file; false when it cannot be read or
 // holds more than a chunked file can (2 GiB).
 [[nodiscard]] bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes);
@@ -195,6 +202,17 @@ EEntryKind TuneDeckKind(const wxString& setFolder);
 // lstat (follow false) or stat of path: 0, else -1 with errno at the reason
 // (also the reason a test injected for it).
 int StatEntry(const wxString& path, bool follow, struct stat& status);
+// lstat of path as a save looks in its SET folder set: by the path alone
+// (within kByPath), or, for a path below set, part by part below the folder
+// within holds open, never through a link: where the swap renames, whatever
+// set's path names by then. As StatEntry otherwise.
+int StatInSet(const wxString& set, const wxString& path, int within, struct stat& status);
+// EntryKind of path (not through a link), looked up as StatInSet does.
+EEntryKind EntryKindInSet(const wxString& set, const wxString& path, int within);
+// The path of the folder a descriptor holds open, as it is named now;
+// empty when it cannot be told (the folder was removed, or is out of this
+// process's reach).
+wxString HeldFolderPath(int folder);
 // The error a test made every examination of path fail with; 0 for none.
 int InjectedExaminationFault(const wxString& path);
 // Calls visit for path (relative: its name as the caller gives it) and then
@@ -248,12 +266,6 @@ private:
 };
 
 // --- Changing the file system
-
-// Where Rename and Exchange take their entries: by the paths alone
-// (kByPath), or in the folder that a descriptor holds open, each entry by
-// the last part of its path: the folder a save checked is the one it
-// renames in, whatever its path names by then.
-constexpr int kByPath = -1;
 
 class ISetFolderIO {
 public:

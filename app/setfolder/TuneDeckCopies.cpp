@@ -211,13 +211,15 @@ wxString RestoreQuestion(const std::vector<wxString>& copies)
 }
 
 // The question that offers a whole build that an interrupted save left
-// after the save that wrote the TuneDeck.
+// after the save that wrote the TuneDeck, and says where the TuneDeck in
+// use goes: into the copy's place (RestoreTuneDeckCopy).
 wxString NewerCopyQuestion(const wxString& copy, const wxString& tuneDeck)
 {
     return wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
            DisplayPath(copy) + wxS("', saved after the TuneDeck folder '") + DisplayPath(tuneDeck) +
            wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now is kept in the "
-               "SET.");
+               "SET, in '") +
+           DisplayPath(copy) + wxS("' where the copy is now.");
 }
 
 // The message of whole builds whose run could not be told: none of them
@@ -327,7 +329,19 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
     wxString aside;
     const EReplaced outcome = ReplaceFolder(io, setFolder, within, copy, tuneDeck, aside);
     const int reason = errno;
-    if (outcome == EReplaced::Done) return {};
+    if (outcome == EReplaced::Done) {
+        // By two renames the TuneDeck in use stepped aside under a free
+        // name: it takes the copy's, which the question named (where that
+        // fails it stays, and is named, where it is).
+        errno = 0;
+        if (aside != copy && io.Rename(aside, copy, within)) aside = copy;
+        return {ERestored::Restored, wxS("The copy in '") + DisplayPath(copy) +
+                                         wxS("' is now the TuneDeck folder '") +
+                                         DisplayPath(tuneDeck) +
+                                         wxS("'.\r\nThe TuneDeck folder that was in use is kept "
+                                             "in '") +
+                                         DisplayPath(aside) + wxS("'.")};
+    }
     const wxString text =
         ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason);
     // A TuneDeck that stayed in its place is kept beside nothing: its mark

@@ -81,9 +81,9 @@ struct STuneDeckOffer {
 STuneDeckOffer FindTuneDeckOffer(const wxString& setFolder, const STuneDeckFound& found);
 
 // How the restore of an offered copy ended: the copy is the TuneDeck (the
-// one in use before, if any, kept beside it), or nothing was restored and
-// message says why, with the system's reason (where both folders stay,
-// when neither could take the TuneDeck's name).
+// one in use before, if any, kept beside it, and message says where), or
+// nothing was restored and message says why, with the system's reason
+// (where both folders stay, when neither could take the TuneDeck's name).
 enum class ERestored { Restored, Failed };
 struct SRestoreOutcome {
     ERestored outcome = ERestored::Restored;
@@ -92,7 +92,7 @@ struct SRestoreOutcome {
 // Puts the copy offer offers into the TuneDeck's place (a rename in a SET
 // without a TuneDeck folder; beside one, the TuneDeck in use marked to be
 // kept beside the copy, then the swap, in one step where the file system
-// can). The caller holds the lock of the SET, and has found the SET as
+// can: the TuneDeck in use then stands where the copy stood). The caller holds the lock of the SET, and has found the SET as
 // the user agreed to it; within: the SET folder that lock holds open
 // (ISetFolderIO::Rename), so that the renames stay in the SET it checked.
 [[nodiscard]] SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,

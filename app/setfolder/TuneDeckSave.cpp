@@ -35,26 +35,18 @@ wxString ResolvedFolder(const wxString& path)
     return WithoutTrailingSeparator(FromNativeName(resolved.native()));
 }
 
-// Whether the entry a descriptor holds open is the one path names (not
-// through a link), looked up in the folder within holds open (kByPath: by
-// the path alone): where the swap renames. False (errno at the reason, 0
-// when it is another) also when either cannot be examined.
-bool IsHeldEntry(const CDescriptor& held, const wxString& path, int within)
+// Whether the entry a descriptor holds open is the one path (in the SET
+// folder set) names, not through a link, looked up below the folder within
+// holds open (kByPath: by the path alone): where the swap renames. False
+// (errno at the reason, 0 when it is another) also when either cannot be
+// examined.
+bool IsHeldEntry(const CDescriptor& held, const wxString& set, const wxString& path, int within)
 {
     struct stat open {};
     struct stat named {};
     errno = 0;
     if (!held.IsOpen() || ::fstat(held.Get(), &open) != 0) return false;
-    if (const int injected = InjectedExaminationFault(path)) {
-        errno = injected;
-        return false;
-    }
-    if (within == kByPath) {
-        if (StatEntry(path, false, named) != 0) return false;
-    } else {
-        const std::string name = ToPath(WithoutTrailingSeparator(path)).filename().string();
-        if (::fstatat(within, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    }
+    if (StatInSet(set, path, within, named) != 0) return false;
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
@@ -68,6 +60,29 @@ CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSe
 {}
 
 CTuneDeckSave::~CTuneDeckSave() { Release(); }
+
+void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
+{
+    const int held = setLock.Folder();
+    const wxString now = HeldFolderPath(held);
+    if (now.empty() || now == set) return;
+    struct stat open {};
+    struct stat named {};
+    if (::fstat(held, &open) != 0) return;
+    const auto names = [&](const wxString& path) {
+        return StatEntry(path, true, named) == 0 && named.st_dev == open.st_dev &&
+               named.st_ino == open.st_ino;
+    };
+    // Only a SET that its path no longer names, and that is where the
+    // system says it is.
+    if (names(set) || !names(now)) return;
+    const wxString from = WithTrailingSeparator(set);
+    std::vector<wxString*> paths = {&building, &built, &previous};
+    paths.insert(paths.end(), also.begin(), also.end());
+    for (wxString* path : paths)
+        if (path->StartsWith(from)) *path = JoinPath(now, path->Mid(from.length()));
+    set = now;
+}
 
 void CTuneDeckSave::Release()
 {
@@ -279,7 +294,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
         return FailAndAbandon(reason, failed);
     };
     errno = 0;
-    const wxString temporary = FreeMemberName(set, kTemporaryName);
+    const wxString temporary = FreeMemberName(set, kTemporaryName, setLock.Folder());
     if (temporary.empty()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
@@ -298,7 +313,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock))
         return failedHere();
     errno = 0;
-    const wxString name = FreeMemberName(set, kBuildingName);
+    const wxString name = FreeMemberName(set, kBuildingName, setLock.Folder());
     if (name.empty()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
@@ -353,7 +368,7 @@ bool CTuneDeckSave::StillPinned(bool& examined) const
     if (previous.empty()) return kind != EEntryKind::Directory && kind != EEntryKind::Link;
     // Looked up where the swap renames: in the SET folder the lock holds.
     if (now != previous) return false;
-    const bool still = IsHeldEntry(pinned, now, setLock.Folder());
+    const bool still = IsHeldEntry(pinned, set, now, setLock.Folder());
     if (!still && errno != 0 && errno != ENOENT && errno != ENOTDIR) examined = false;
     return still;
 }
@@ -420,6 +435,7 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
 
 ESaveStep CTuneDeckSave::Commit()
 {
+    FollowSet();
     if (building.empty())
         return FailAndAbandon(0, wxS("The new TuneDeck folder could not be made in the SET '") +
                                      DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
@@ -476,6 +492,11 @@ ESaveStep CTuneDeckSave::Commit()
         // One step where the system can: the SET never lacks its TuneDeck
         // folder.
         const EReplaced outcome = ReplaceFolder(io, set, within, building, previous, old);
+        const int swapError = errno;
+        // The SET the lock holds may have been moved meanwhile (another put
+        // under its name): what the swap did is looked at, and said, there.
+        FollowSet({&old});
+        errno = swapError;
         if (outcome != EReplaced::Done) {
             const int reason = errno;
             const wxString moved = building;
@@ -538,12 +559,12 @@ CTuneDeckSave::ESwapped CTuneDeckSave::CheckSwap(const wxString& old) const
     const int within = setLock.Folder();
     // In the TuneDeck's place: this save's build, its mark the one it holds.
     errno = 0;
-    if (!IsHeldEntry(lock, JoinPath(previous, kBuildMarkName), kByPath))
+    if (!IsHeldEntry(lock, set, JoinPath(previous, kBuildMarkName), within))
         return errno == 0 || errno == ENOENT || errno == ENOTDIR ? ESwapped::Otherwise
                                                                  : ESwapped::Unknown;
     // Moved aside: the folder pinned, holding what was compared.
     errno = 0;
-    if (!IsHeldEntry(pinned, old, within))
+    if (!IsHeldEntry(pinned, set, old, within))
         return errno == 0 || errno == ENOENT || errno == ENOTDIR ? ESwapped::Otherwise
                                                                  : ESwapped::Unknown;
     return HoldsCompared(old);
@@ -555,9 +576,11 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
     // build goes where that was (by the same two renames where the system
     // cannot swap).
     wxString aside;
+    wxString from = old;
     errno = 0;
-    const EReplaced back = ReplaceFolder(io, set, setLock.Folder(), old, previous, aside);
+    const EReplaced back = ReplaceFolder(io, set, setLock.Folder(), from, previous, aside);
     const int failure = errno;
+    FollowSet({&from, &aside});
     if (back != EReplaced::Done) {
         // The build stays where it is now (the TuneDeck, unless neither
         // folder could take that name); what it moved aside is named.
@@ -565,7 +588,7 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
                         DisplayPath(WithTrailingSeparator(set)) +
                         wxS("' while it was changed by another program, and could not put it "
                             "back.\r\nThe folder it moved aside is in '") +
-                        DisplayPath(old) + wxS("'");
+                        DisplayPath(from) + wxS("'");
         if (back == EReplaced::Stuck)
             text += wxS(", the new TuneDeck in '") + DisplayPath(aside) + wxS("'");
         building.clear();
@@ -597,19 +620,22 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     const wxString changed = wxS("The previous TuneDeck, now in '") + DisplayPath(old) +
                              wxS("', was changed by another program while it was saved, so it "
                                  "was kept");
-    if (!IsHeldEntry(pinned, old, kByPath)) {
+    if (!IsHeldEntry(pinned, set, old, setLock.Folder())) {
         leftBehind.push_back(wxS("The folder '") + DisplayPath(old) +
                              wxS("' is not the TuneDeck that the save replaced, so it was kept"));
         return;
     }
-    const wxString line =
-        wxS("The previous TuneDeck, now in '") + DisplayPath(old) + wxS("', could not be removed");
+    // Named where it is when it stays: a removal cut short has renamed it.
+    const auto line = [](const wxString& where) {
+        return wxS("The previous TuneDeck, now in '") + DisplayPath(where) +
+               wxS("', could not be removed");
+    };
     switch (HoldsCompared(old)) {
     case ESwapped::AsCompared: break;
     case ESwapped::Otherwise: leftBehind.push_back(changed); return;
     case ESwapped::Unknown: {
         const int reason = errno;
-        leftBehind.push_back(WithReason(line, reason));
+        leftBehind.push_back(WithReason(line(old), reason));
         return;
     }
     }
@@ -617,7 +643,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     errno = 0;
     if (!FolderIdentity(old, identity)) {
         const int reason = errno;
-        leftBehind.push_back(WithReason(line, reason));
+        leftBehind.push_back(WithReason(line(old), reason));
         return;
     }
     // The removal takes, file by file, only what the save compared: its
@@ -645,7 +671,7 @@ void CTuneDeckSave::ClearLeftovers(const wxString& old)
 }
 
 bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identity,
-                          const wxString& line)
+                          const std::function<wxString(const wxString& where)>& line)
 {
     // The removal takes what the folder holds as it begins, file by file,
     // and nothing that comes in or changes after that.
@@ -654,7 +680,7 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     errno = 0;
     if (!RecordRemoved(folder, setLock.Folder(), held.entries)) {
         const int reason = errno;
-        leftBehind.push_back(WithReason(line, reason));
+        leftBehind.push_back(WithReason(line(folder), reason));
         return false;
     }
     SRemovalMark removal;
@@ -678,7 +704,7 @@ wxString CTuneDeckSave::BuildGoneLine() const
                      : held.st_nlink == 0 ? wxS("' was removed meanwhile by another program")
                                           : wxS("' was moved meanwhile by another program"));
     errno = 0;
-    const EEntryKind now = EntryKind(building, false);
+    const EEntryKind now = EntryKindInSet(set, building, setLock.Folder());
     if (now == EEntryKind::Missing) return text;
     return text + wxS("; the folder now in '") + DisplayPath(building) +
            wxS("' is not this save's, so it was left as it is");
@@ -688,7 +714,8 @@ bool CTuneDeckSave::IsOwnBuild() const
 {
     // The build mark this save holds open is the one in the folder: the
     // folder is the build (its inode number may not last on some media).
-    if (lock.IsOpen()) return IsHeldEntry(lock, JoinPath(building, kBuildMarkName), kByPath);
+    if (lock.IsOpen())
+        return IsHeldEntry(lock, set, JoinPath(building, kBuildMarkName), setLock.Folder());
     // Not marked yet: the folder this save made, as it was found then.
     SFolderIdentity now;
     return mark.folder && FolderIdentity(building, now) && now == *mark.folder;
@@ -697,22 +724,31 @@ bool CTuneDeckSave::IsOwnBuild() const
 void CTuneDeckSave::Abandon()
 {
     const int reason = errno;
+    FollowSet();
     bool cleared = true;
     if (!building.empty()) {
-        const wxString line = wxS("The unfinished new TuneDeck in '") + DisplayPath(building) +
-                              wxS("' could not be removed");
+        const auto line = [](const wxString& where) {
+            return wxS("The unfinished new TuneDeck in '") + DisplayPath(where) +
+                   wxS("' could not be removed");
+        };
         if (!IsOwnBuild()) {
             // Whatever stands under its name now is not what this save built.
             leftBehind.push_back(BuildGoneLine());
             cleared = false;
-        } else if (mark.folder) {
-            cleared = Clear(building, &*mark.folder, line);
         } else {
-            errno = 0;
-            cleared = io.DeleteFolder(building);
-            if (!cleared) {
-                const int failure = errno;
-                leftBehind.push_back(WithReason(line, failure));
+            // Its mark, held open and locked, goes before the folder: a file
+            // system that keeps a removed file that is still open under a
+            // hidden name (FUSE) would keep the folder too.
+            lock.Reset();
+            if (mark.folder) {
+                cleared = Clear(building, &*mark.folder, line);
+            } else {
+                errno = 0;
+                cleared = io.DeleteFolder(building);
+                if (!cleared) {
+                    const int failure = errno;
+                    leftBehind.push_back(WithReason(line(building), failure));
+                }
             }
         }
     }

@@ -13,6 +13,8 @@
 #include "app/setfolder/SetLock.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 
+#include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,12 +148,13 @@ private:
     wxString ChangedWhileSaved() const;
     // The message of the SET folder that cannot be read.
     wxString Unreadable() const;
-    // Removes a folder of the editor's own of that identity, marked for
-    // removal first unless it is already (identity null; whole when the
-    // mark cannot be written); false, with a line in leftBehind (line, the
-    // reason), when it stays.
+    // Removes this save's build, the folder of that identity, over what it
+    // holds as the removal begins (CLeftovers::Remove, its removal mark
+    // written first); false, with a line in leftBehind (line of where the
+    // folder is then, and the reason; or what changed meanwhile), when it
+    // stays.
     [[nodiscard]] bool Clear(const wxString& folder, const SFolderIdentity* identity,
-                             const wxString& line);
+                             const std::function<wxString(const wxString& where)>& line);
     // Whether the folder building names is the one this save built.
     bool IsOwnBuild() const;
     [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
@@ -163,6 +166,11 @@ private:
     // (CLeftovers::Survey).
     void SurveyLeftovers(const wxString& old);
     void ClearLeftovers(const wxString& old);
+    // Where the SET folder the lock holds is now: one moved while the save
+    // held it (another perhaps put under its name) is examined and named
+    // there from then on, with the paths in it (those of this save, and
+    // also).
+    void FollowSet(std::initializer_list<wxString*> also = {});
     // Drops the lock of the build mark, the pinned TuneDeck, and the lock of
     // the SET when it is this save's own.
     void Release();

@@ -2089,11 +2089,26 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                 SetSetFolderIOForTest(nullptr);
                 const bool missing = tuneDeckOf().empty();
                 const bool offered = missing || (k >= whole && k <= swap);
+                // Restored beside a TuneDeck, the TuneDeck in use takes the
+                // build's place, as the question and the notice after the
+                // restore say.
+                const bool besideTuneDeck = offered && !missing;
+                const wxString keptAside = Path(demo / "TuneDeck.new");
                 MessageBoxScript boxes;
                 if (offered) boxes.Queue(wxYES);
+                if (besideTuneDeck) boxes.Queue(wxOK);
                 frame->SetModified(false);
                 frame->OpenSET(Path(demo));
-                EXPECT_EQ(boxes.Asked().size(), offered ? 1u : 0u);
+                EXPECT_EQ(boxes.Asked().size(), offered ? (besideTuneDeck ? 2u : 1u) : 0u);
+                if (besideTuneDeck && boxes.Asked().size() == 2) {
+                    EXPECT_TRUE(boxes.Asked()[0].message.EndsWith(wxS("in '") + keptAside +
+                                                                  wxS("' where the copy is now.")))
+                        << boxes.Asked()[0].message;
+                    EXPECT_TRUE(boxes.Asked()[1].message.EndsWith(wxS("is kept in '") + keptAside +
+                                                                  wxS("'.")))
+                        << boxes.Asked()[1].message;
+                    EXPECT_EQ(boxes.Asked()[1].style, wxOK | wxICON_INFORMATION);
+                }
                 auto book = frame->BookNames();
                 std::sort(book.begin(), book.end());
                 EXPECT_EQ(book, offered || k > swap ? newBook : oldBook);
@@ -2101,10 +2116,21 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                 ASSERT_FALSE(tuneDeck.empty());
                 EXPECT_EQ(Bytes(tuneDeck / "NOTES.TXT"), "mine");
                 {
-                    MessageBoxScript none;
+                    // The TuneDeck a restore put aside is named, nothing
+                    // else.
+                    MessageBoxScript notice;
+                    if (besideTuneDeck) notice.Queue(wxOK);
                     frame->SetModified(true);
                     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-                    EXPECT_EQ(none.Asked().size(), 0u);
+                    EXPECT_EQ(notice.Asked().size(), besideTuneDeck ? 1u : 0u);
+                    if (besideTuneDeck && notice.Asked().size() == 1) {
+                        EXPECT_NE(
+                            notice.Asked()[0].message.Find(wxS("'") + keptAside +
+                                                           wxS("' holds the TuneDeck that was "
+                                                               "in use")),
+                            wxNOT_FOUND)
+                            << notice.Asked()[0].message;
+                    }
                 }
                 // Besides the TuneDeck and the user's folder, at most the
                 // TuneDeck a restore put aside, whole.
@@ -2197,7 +2223,7 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                 FailingIO io;
                 io.failExchange = twoRenames;
                 SetSetFolderIOForTest(&io);
-                MessageBoxScript boxes({answer});
+                MessageBoxScript boxes({answer, wxOK});
                 frame->SetModified(false);
                 frame->OpenSET(Path(run));
                 SetSetFolderIOForTest(nullptr);
@@ -2213,7 +2239,9 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                     EXPECT_EQ(book, k > swap ? newBook : oldBook);
                     continue;
                 }
-                ASSERT_EQ(boxes.Asked().size(), 1u);
+                // The question, and after Yes the notice of where the
+                // TuneDeck in use went.
+                ASSERT_EQ(boxes.Asked().size(), answer == wxYES ? 2u : 1u);
                 const SAskedBox& asked = boxes.Asked()[0];
                 EXPECT_NE(asked.message.Find(wxS("'") + Path(run / "TuneDeck.new") + wxS("'")),
                           wxNOT_FOUND)
@@ -2230,14 +2258,31 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                 }
                 EXPECT_EQ(book, newBook);
                 EXPECT_EQ(Tree(run / "TuneDeck"), copy);
-                // The replaced TuneDeck stays, also after the next save:
-                // it is whole, and the user was not asked about it.
-                const std::string asideName = twoRenames ? "TuneDeck.bak" : "TuneDeck.new";
+                // The replaced TuneDeck stays where the question and the
+                // notice said, in the copy's place, by either way of
+                // swapping; the next save keeps it whole and names it, not
+                // asking about it.
+                const std::string asideName = "TuneDeck.new";
+                const wxString aside = Path(run / asideName);
+                EXPECT_TRUE(
+                    asked.message.EndsWith(wxS("in '") + aside + wxS("' where the copy is now.")))
+                    << asked.message;
+                EXPECT_EQ(boxes.Asked()[1].message,
+                          wxS("The copy in '") + aside + wxS("' is now the TuneDeck folder '") +
+                              Path(run / "TuneDeck") +
+                              wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") +
+                              aside + wxS("'."));
                 EXPECT_EQ(Unkept(Tree(run / asideName)), tuneDeck);
-                MessageBoxScript none;
+                MessageBoxScript notice({wxOK});
                 frame->SetModified(true);
                 EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-                EXPECT_EQ(none.Asked().size(), 0u);
+                ASSERT_EQ(notice.Asked().size(), 1u);
+                EXPECT_NE(notice.Asked()[0].message.Find(
+                              wxS("The folder '") + aside +
+                              wxS("' holds the TuneDeck that was in use when a copy was "
+                                  "restored in its place, so it was kept")),
+                          wxNOT_FOUND)
+                    << notice.Asked()[0].message;
                 std::set<std::string> left;
                 for (const auto& item : fs::directory_iterator(run))
                     left.insert(item.path().filename().string());
@@ -2332,11 +2377,12 @@ TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndStaysOffered)
         fs::remove_all(root / "DEMO.SET");
         const fs::path demo = Demo();
         const fs::path build = demo / "TuneDeck.new";
+        // Yes is followed by the notice of where the TuneDeck in use went.
         const auto offersTheBuild = [&](FileFrame* editor, int answer) {
-            MessageBoxScript opening({answer});
+            MessageBoxScript opening({answer, wxOK});
             editor->SetModified(false);
             editor->OpenSET(Path(demo));
-            return opening.Asked().size() == 1 &&
+            return opening.Asked().size() == (answer == wxYES ? 2u : 1u) &&
                    opening.Asked()[0].message.Find(wxS("'") + Path(build) + wxS("'")) !=
                        wxNOT_FOUND;
         };

@@ -1868,7 +1868,8 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
          wxS("A save that was interrupted left a complete copy of the TuneDeck in '") + build +
              wxS("', saved after the TuneDeck folder '") + tuneDeck +
              wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now is kept in the "
-                 "SET.")},
+                 "SET, in '") +
+             build + wxS("' where the copy is now.")},
         {"without a TuneDeck", false, false, 0, false, EKind::Offer,
          wxS("The SET has no TuneDeck folder, but a save that was interrupted left a complete "
              "copy in '") +
@@ -1974,11 +1975,19 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         bool failRename;
         bool failMark;
         bool failExchange;
-        wxString message;  // empty: restored
+        wxString message;
+        bool restored = false;
+        int error = ENOSPC;  // of the step that fails
     };
+    // Where the TuneDeck in use goes, as the question said: into the copy's
+    // place, whichever way the file system swaps.
+    const wxString keptThere =
+        wxS("The copy in '") + build + wxS("' is now the TuneDeck folder '") + tuneDeck +
+        wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") + build + wxS("'.");
     const Row rows[] = {
-        {"into a SET without a TuneDeck", false, false, false, false, wxString()},
-        {"beside the TuneDeck", true, false, false, false, wxString()},
+        {"into a SET without a TuneDeck", false, false, false, false, wxString(), true},
+        {"beside the TuneDeck", true, false, false, false, keptThere, true},
+        {"beside the TuneDeck, by two renames", true, false, false, true, keptThere, true, EINVAL},
         {"the rename refused", false, true, false, false,
          wxS("Cannot rename '") + build + wxS("' to '") + tuneDeck + wxS("':\r\n") + reason},
         {"the mark that keeps the TuneDeck", true, false, true, false,
@@ -1995,19 +2004,22 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         FailingStepsIO io;
-        io.error = ENOSPC;
+        io.error = row.error;
         io.failRename = row.failRename;
         io.failMark = row.failMark;
         io.failExchange = row.failExchange;
         const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
         const fs::path kept = set / "TuneDeck" / wxString(kKeptMarkName).utf8_string();
         const fs::path keptAside = set / "TuneDeck.new" / wxString(kKeptMarkName).utf8_string();
-        if (row.message.empty()) {
+        if (row.restored) {
             EXPECT_EQ(restored.outcome, ERestored::Restored);
-            EXPECT_EQ(restored.message, wxString());
+            EXPECT_EQ(restored.message, row.message);
             EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
             // The TuneDeck in use before stays beside it, marked so.
-            EXPECT_EQ(fs::exists(set / "TuneDeck.new"), row.tuneDeck);
+            const std::set<std::string> left =
+                row.tuneDeck ? std::set<std::string>{"TuneDeck", "TuneDeck.new"}
+                             : std::set<std::string>{"TuneDeck"};
+            EXPECT_EQ(Names(set), left);
             EXPECT_EQ(fs::exists(keptAside), row.tuneDeck);
             EXPECT_FALSE(fs::exists(kept));
             continue;
@@ -2257,6 +2269,23 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              build(f, identityOf(f), false);
          },
          ELeftoverAction::KeepAndName, "whether that save still runs could not be examined", EIO},
+        // The TuneDeck in use when a copy was restored in its place stays
+        // the user's, named until moved: one without marks, and a whole
+        // build of the editor's own.
+        {"the user's TuneDeck a restore put aside", "TuneDeck.bak5",
+         [&](const fs::path& f) {
+             write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
+             write(f / kKeptMarkName, KeptMarkText(identityOf(set)));
+         },
+         ELeftoverAction::KeepAndName, "that was in use when a copy was restored"},
+        {"a saved TuneDeck a restore put aside", "TuneDeck.new9",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / kDoneMarkName, SaveMarkText(SSaveMark{5, identityOf(f), "none", false}));
+             write(f / kKeptMarkName, KeptMarkText(identityOf(set)));
+         },
+         ELeftoverAction::KeepAndName, "that was in use when a copy was restored"},
         {"one that holds nothing the TuneDeck does not, its lock not examined", "TuneDeck.new8",
          [&](const fs::path& f) {
              fs::create_directories(f);
@@ -2726,6 +2755,231 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
         EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
     }
+}
+
+// A SET folder moved away while its save holds it, another SET put under
+// its name meanwhile: the save goes on in the SET it holds, checks and
+// looks up free names there as its renames do, and names its folders
+// where they are. The SET put in its place is left as it is.
+TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
+{
+    struct SRow {
+        const char* name;
+        bool twoRenames;   // the swap goes by two renames
+        bool usersBackup;  // the held SET holds a folder "TuneDeck.bak" of the user's
+        bool changeHeld;   // a file is added to the held SET's TuneDeck
+        bool removeBuild;  // another program removes the build
+        ESaveStep step;
+    };
+    const SRow rows[] = {
+        {"saved in one step", false, false, false, false, ESaveStep::Done},
+        {"saved by two renames beside the user's TuneDeck.bak", true, true, false, false,
+         ESaveStep::Done},
+        {"its TuneDeck changed", false, false, true, false, ESaveStep::Changed},
+        {"its TuneDeck changed, two renames", true, false, true, false, ESaveStep::Changed},
+        {"its build removed", false, false, false, true, ESaveStep::Failed},
+    };
+    const fs::path set = root / "A.SET";
+    const fs::path moved = root / "MOVED.SET";
+    const wxString movedFolder = wxString::FromUTF8(moved.string());
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(moved);
+        SBuiltSave saving(set);
+        ASSERT_TRUE(saving.begun);
+        if (row.usersBackup) WriteFile(set / "TuneDeck.bak" / "mine.txt", "the user's");
+        saving.io.refuseExchange = row.twoRenames;
+        bool ran = false;
+        saving.io.before = [&](const std::string& kind, const wxString&) {
+            if (ran || kind != "exchange") return;
+            ran = true;
+            fs::rename(set, moved);
+            // Another SET under the held one's name, with folders of the
+            // names the save uses.
+            WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+            WriteFile(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD", "another build");
+            if (row.changeHeld) WriteFile(moved / "TuneDeck" / "ADDED.TXT", "the user's file");
+            if (row.removeBuild) fs::remove_all(moved / "TuneDeck.new");
+        };
+        EXPECT_EQ(saving.save.Commit(), row.step) << saving.save.GetError();
+        EXPECT_TRUE(ran);
+        const std::vector<wxString> leftBehind = saving.save.GetLeftBehind();
+        const wxString error = saving.save.GetError();
+        saving.save.ReleaseLocks();
+        // The SET put in the held one's place is as it was put there.
+        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.new"}));
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "another SET");
+        EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD"), "another build");
+        std::set<std::string> left = {"TuneDeck"};
+        if (row.usersBackup) left.insert("TuneDeck.bak");
+        EXPECT_EQ(Names(moved), left);
+        if (row.usersBackup) {
+            EXPECT_EQ(ReadFile(moved / "TuneDeck.bak" / "mine.txt"), "the user's");
+        }
+        switch (row.step) {
+        case ESaveStep::Done:
+            EXPECT_EQ(ReadFile(moved / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
+            EXPECT_TRUE(leftBehind.empty()) << leftBehind.front();
+            break;
+        case ESaveStep::Changed:
+            EXPECT_EQ(error, wxS("The TuneDeck of the SET '") + movedFolder +
+                                 wxS("/' was changed by another program while it was saved, so "
+                                     "it was not replaced"));
+            EXPECT_EQ(ReadFile(moved / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
+            EXPECT_EQ(ReadFile(moved / "TuneDeck" / "ADDED.TXT"), "the user's file");
+            EXPECT_TRUE(leftBehind.empty()) << leftBehind.front();
+            break;
+        default:
+            EXPECT_EQ(ReadFile(moved / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
+            EXPECT_EQ(leftBehind,
+                      std::vector<wxString>{wxS("The new TuneDeck that this save wrote in '") +
+                                            movedFolder +
+                                            wxS("/TuneDeck.new' was removed meanwhile by another "
+                                                "program")});
+            break;
+        }
+        fs::remove_all(set);
+    }
+}
+
+// A removal that renamed the folder it emptied (to a name of the editor's
+// own) before a last step failed names the folder where it is, not where
+// it was: the TuneDeck a save replaced, and the unfinished build of a
+// save abandoned.
+TEST_F(SetFolderFilesTest, RemovalCutShortNamesTheFolderWhereItIs)
+{
+    struct SRow {
+        const char* name;
+        bool abandoned;    // the save is abandoned, else it replaces the TuneDeck
+        const char* step;  // the step that fails
+        const wxChar* said;
+    };
+    const wxString unlinkMark = wxS("unlink ") + wxString(kRemovalMarkName);
+    const SRow rows[] = {
+        {"the previous TuneDeck, its mark", false, "unlink",
+         wxS("The previous TuneDeck, now in '")},
+        {"the previous TuneDeck, its folder", false, "rmdir",
+         wxS("The previous TuneDeck, now in '")},
+        {"an abandoned build, its mark", true, "unlink", wxS("The unfinished new TuneDeck in '")},
+        {"an abandoned build, its folder", true, "rmdir", wxS("The unfinished new TuneDeck in '")},
+    };
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const STuneDeckSnapshot read = MakeReadSet(set);
+        FailingIO io;
+        io.error = EIO;
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_TRUE(BeginAndBuild(save, read, "new entries"));
+        const std::string failing =
+            std::string(row.step) + " " +
+            (std::string(row.step) == "unlink" ? wxString(kRemovalMarkName).utf8_string()
+                                               : std::string("TuneDeck.tmp"));
+        // Once: the next removal (of the folder left) goes on from there.
+        io.before = [&](const std::string& step) {
+            if (step == failing && io.failing.empty())
+                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+        };
+        if (row.abandoned) {
+            save.Abandon();
+        } else {
+            EXPECT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+        }
+        save.ReleaseLocks();
+        EXPECT_EQ(save.GetLeftBehind(),
+                  std::vector<wxString>{wxString(row.said) + setFolder + wxS("/TuneDeck.tmp") +
+                                        (row.abandoned ? wxS("'") : wxS("',")) +
+                                        wxS(" could not be removed:\r\n") +
+                                        wxString::FromUTF8(std::strerror(EIO))});
+        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.tmp"}));
+    }
+}
+
+// The TuneDeck in use when a copy was restored in its place, whichever way
+// the file system swaps, is where the question and the outcome of the
+// restore say: in the copy's place. Every later save names it there, and
+// keeps it whole, until the user moves it; then none names it.
+TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const wxString aside = setFolder + wxS("/TuneDeck.new");
+    const auto save = [&](const std::string& entries) {
+        CLocalSetFolderIO io;
+        CTuneDeckSave saving(io, setFolder);
+        EXPECT_TRUE(BeginAndBuild(saving, StateNow(setFolder), entries));
+        EXPECT_EQ(saving.Commit(), ESaveStep::Done) << saving.GetError();
+        saving.ReleaseLocks();
+        return saving.GetLeftBehind();
+    };
+    for (const bool saved : {false, true})
+        for (const bool twoRenames : {false, true}) {
+            SCOPED_TRACE(twoRenames ? "two renames" : "one-step swap");
+            SCOPED_TRACE(saved ? "over a TuneDeck a save wrote" : "over the user's");
+            fs::remove_all(set);
+            if (saved) {
+                (void)MakeReadSet(set);
+                ASSERT_TRUE(save("x").empty());
+                FailingIO killing;
+                CTuneDeckSave killed(killing, setFolder);
+                ASSERT_TRUE(BeginAndBuild(killed, StateNow(setFolder), "killed entries"));
+                killing.before = [](const std::string& step) {
+                    if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+                };
+                EXPECT_THROW((void)killed.Commit(), FailingIO::SKilled);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
+            }
+            const STuneDeckOffer offer =
+                FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+            ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+            EXPECT_TRUE(offer.text.EndsWith(wxS("in '") + aside + wxS("' where the copy is now.")))
+                << offer.text;
+            FailingStepsIO io;
+            io.failExchange = twoRenames;
+            io.error = EINVAL;
+            const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+            ASSERT_EQ(restored.outcome, ERestored::Restored);
+            EXPECT_TRUE(restored.message.EndsWith(wxS("is kept in '") + aside + wxS("'.")))
+                << restored.message;
+            for (const char* entries : {"second entries", "third entries"}) {
+                SCOPED_TRACE(entries);
+                EXPECT_EQ(save(entries), std::vector<wxString>{
+                                             wxS("The folder '") + aside +
+                                             wxS("' holds the TuneDeck that was in use when a copy "
+                                                 "was restored in its place, so it was kept")});
+                EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD"), "x");
+            }
+            fs::rename(set / "TuneDeck.new", set / "Before the restore");
+            EXPECT_TRUE(save("fourth entries").empty());
+            EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "Before the restore"}));
+            EXPECT_EQ(ReadFile(set / "Before the restore" / "SONGDB.TDD" / "BANK01.TDD"), "x");
+        }
+}
+
+// By two renames the TuneDeck in use steps aside under a free name first and
+// then takes the copy's place; where that last rename fails, the restore is
+// done all the same and its outcome names the folder where it stays.
+TEST_F(SetFolderFilesTest, RestoreNamesTheTuneDeckInUseWhereItStays)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
+    const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+    ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+    FailingIO io;
+    io.failExchange = true;
+    io.before = [&](const std::string& step) {
+        if (step == "rename TuneDeck.bak") io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+    };
+    const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+    EXPECT_EQ(restored.outcome, ERestored::Restored);
+    EXPECT_TRUE(restored.message.EndsWith(wxS("is kept in '") + setFolder + wxS("/TuneDeck.bak'.")))
+        << restored.message;
+    EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
+    EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
+    EXPECT_TRUE(fs::exists(set / "TuneDeck.bak" / wxString(kKeptMarkName).utf8_string()));
 }
 
 }  // namespace

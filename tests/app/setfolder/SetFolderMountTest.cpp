@@ -657,4 +657,61 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
     if (!refused.empty()) GTEST_SKIP() << refused;
 }
 
+// On a stick through FUSE, which keeps a removed file that is still open
+// under a hidden name: another program removes a member of the TuneDeck
+// while the save swaps (by two renames, as FUSE cannot swap in one step),
+// and the save puts the TuneDeck back (Changed: the caller asks). The build
+// it put back aside goes whole, its mark let go first, and nothing is
+// named: no folder is left. A SET moved away while its save holds it, with
+// another put under its name, is saved where it is.
+TEST_F(SetFolderMountTest, StickPutBackAndMovedSetLeaveNothingBehind)
+{
+    const std::string refused = OnStick(root, [&](SLoopMedium& stick) {
+        const fs::path set = stick.mount / "A.SET";
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        {
+            SCOPED_TRACE("a member removed as the save swaps");
+            MakeSet(set);
+            FailingIO io;
+            bool removed = false;
+            io.before = [&](const std::string& step) {
+                if (removed || step.rfind("exchange", 0) != 0) return;
+                removed = true;
+                fs::remove(set / "TuneDeck" / "NOTES" / "setlist.txt");
+            };
+            const SSaved saved = Save(io, set);
+            EXPECT_TRUE(removed);
+            EXPECT_FALSE(saved.saved);
+            EXPECT_TRUE(saved.error.Contains(wxS("was changed by another program"))) << saved.error;
+            EXPECT_TRUE(saved.leftBehind.empty()) << saved.leftBehind.front();
+            EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
+            EXPECT_FALSE(fs::exists(set / "TuneDeck" / "NOTES" / "setlist.txt"));
+        }
+        {
+            SCOPED_TRACE("the SET moved away as the save swaps");
+            fs::remove_all(set);
+            MakeSet(set);
+            const fs::path moved = stick.mount / "MOVED.SET";
+            FailingIO io;
+            bool ran = false;
+            io.before = [&](const std::string& step) {
+                if (ran || step.rfind("exchange", 0) != 0) return;
+                ran = true;
+                fs::rename(set, moved);
+                WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+            };
+            const SSaved saved = Save(io, set);
+            EXPECT_TRUE(ran);
+            EXPECT_TRUE(saved.saved) << saved.error;
+            EXPECT_TRUE(saved.leftBehind.empty()) << saved.leftBehind.front();
+            EXPECT_EQ(Names(moved), std::set<std::string>{"TuneDeck"});
+            EXPECT_EQ(SavedTuneDeck(moved), kSavedTuneDeck);
+            EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "another SET");
+        }
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
+}
+
 }  // namespace
